@@ -12,12 +12,12 @@
 using namespace VOZOrivu::Private;
 
 namespace {
-using E = OutlineElement;
-constexpr double L = kOutlineLimit;
+using OE = OutlineElement;
+constexpr double kOutlineTestLimit = kOutlineLimit;
 
-std::string Dump(const Outline& o) {
+std::string OutlineDump(const Outline& o) {
     std::string s;
-    for (const E& e : o.elements) {
+    for (const OE& e : o.elements) {
         static const char* const kNames[] = {"M", "L", "C", "Z"};
         s += (e.kind >= 0 && e.kind <= 3 ? kNames[e.kind] : "?");
         s += "(" + std::to_string(e.x) + "," + std::to_string(e.y) + ") ";
@@ -25,13 +25,13 @@ std::string Dump(const Outline& o) {
     return s;
 }
 
-Outline Rect(double x0, double y0, double x1, double y1) {
+Outline OutlineRect(double x0, double y0, double x1, double y1) {
     OutlineBuilder b;
     b.AddRect(x0, y0, x1, y1);
     return b.Take();
 }
 
-Outline Elements(const std::vector<E>& elements, double x0, double y0, double x1, double y1) {
+Outline OutlineOf(const std::vector<OE>& elements, double x0, double y0, double x1, double y1) {
     Outline o;
     o.elements = elements;
     o.x0 = x0;
@@ -41,7 +41,7 @@ Outline Elements(const std::vector<E>& elements, double x0, double y0, double x1
     return o;
 }
 
-bool SameElements(const Outline& o, const std::vector<E>& want) {
+bool OutlineSameElements(const Outline& o, const std::vector<OE>& want) {
     if (o.elements.size() != want.size()) return false;
     for (size_t i = 0; i < want.size(); ++i)
         if (o.elements[i].kind != want[i].kind || o.elements[i].x != want[i].x || o.elements[i].y != want[i].y)
@@ -60,8 +60,8 @@ TEST(OutlineTest, BuilderElementsAndBox) {
     b.LineTo(Point2D(5, -1));
     b.ClosePath();
     b.ClosePath();
-    EXPECT_TRUE(SameElements(b.GetOutline(), {{E::kMove, 2, 2}, {E::kLine, 5, -1}, {E::kClose, 2, 2}}))
-        << Dump(b.GetOutline());
+    EXPECT_TRUE(OutlineSameElements(b.GetOutline(), {{OE::kMove, 2, 2}, {OE::kLine, 5, -1}, {OE::kClose, 2, 2}}))
+        << OutlineDump(b.GetOutline());
     // The first segment starts the box at its move.
     EXPECT_EQ(b.GetOutline().x0, 2);
     EXPECT_EQ(b.GetOutline().y0, -1);
@@ -73,7 +73,7 @@ TEST(OutlineTest, BuilderElementsAndBox) {
     b.CurveToFromCurrent(Point2D(15, 0), Point2D(16, 1));
     const Outline o = b.Take();
     ASSERT_EQ(o.elements.size(), 10u);
-    EXPECT_EQ(o.elements[7].kind, E::kCurve);
+    EXPECT_EQ(o.elements[7].kind, OE::kCurve);
     EXPECT_EQ(o.elements[7].Point(), Point2D(14, 10));  // the current point as first control
     EXPECT_EQ(o.x1, 16);
     EXPECT_EQ(o.y1, 12);
@@ -91,7 +91,7 @@ TEST(OutlineTest, LoneMoveAndCloseGrowTheBox) {
     b.MoveTo(Point2D(20, 30));
     b.ClosePath();
     const Outline& o = b.GetOutline();
-    EXPECT_EQ(o.elements.back().kind, E::kClose);
+    EXPECT_EQ(o.elements.back().kind, OE::kClose);
     EXPECT_EQ(o.x0, 0);
     EXPECT_EQ(o.y0, 0);
     EXPECT_EQ(o.x1, 20.1);
@@ -104,30 +104,30 @@ TEST(OutlineTest, LoneMoveAndCloseGrowTheBox) {
 }
 
 TEST(OutlineTest, ExceedsLimit) {
-    EXPECT_FALSE(Rect(-L, -L, L, L).ExceedsLimit());
-    EXPECT_TRUE(Rect(-L - 1, 0, 0, 1).ExceedsLimit());
-    EXPECT_TRUE(Rect(0, 0, L + 0.5, 1).ExceedsLimit());
-    EXPECT_TRUE(Rect(0, -L - 1, 1, 1).ExceedsLimit());
-    EXPECT_TRUE(Rect(0, 0, 1, L + 1).ExceedsLimit());
+    EXPECT_FALSE(OutlineRect(-kOutlineTestLimit, -kOutlineTestLimit, kOutlineTestLimit, kOutlineTestLimit).ExceedsLimit());
+    EXPECT_TRUE(OutlineRect(-kOutlineTestLimit - 1, 0, 0, 1).ExceedsLimit());
+    EXPECT_TRUE(OutlineRect(0, 0, kOutlineTestLimit + 0.5, 1).ExceedsLimit());
+    EXPECT_TRUE(OutlineRect(0, -kOutlineTestLimit - 1, 1, 1).ExceedsLimit());
+    EXPECT_TRUE(OutlineRect(0, 0, 1, kOutlineTestLimit + 1).ExceedsLimit());
 }
 
 TEST(OutlineTest, FilledSquareIsClosedAlongTheLimit) {
-    Outline o = Rect(-300000, 0, 0, 100);
+    Outline o = OutlineRect(-300000, 0, 0, 100);
     o.ClipToLimit(false);
-    EXPECT_TRUE(SameElements(o, {{E::kMove, -L, 0},
-                                 {E::kLine, 0, 0},
-                                 {E::kLine, 0, 100},
-                                 {E::kLine, -L, 100},
-                                 {E::kClose, -L, 0}}))
-        << Dump(o);
+    EXPECT_TRUE(OutlineSameElements(o, {{OE::kMove, -kOutlineTestLimit, 0},
+                                 {OE::kLine, 0, 0},
+                                 {OE::kLine, 0, 100},
+                                 {OE::kLine, -kOutlineTestLimit, 100},
+                                 {OE::kClose, -kOutlineTestLimit, 0}}))
+        << OutlineDump(o);
     EXPECT_FALSE(o.ExceedsLimit());
 }
 
 TEST(OutlineTest, StrokedSquareKeepsThreeSidesOpen) {
-    Outline o = Rect(-300000, 0, 0, 100);
+    Outline o = OutlineRect(-300000, 0, 0, 100);
     o.ClipToLimit(true);
-    EXPECT_TRUE(SameElements(o, {{E::kMove, -L, 0}, {E::kLine, 0, 0}, {E::kLine, 0, 100}, {E::kLine, -L, 100}}))
-        << Dump(o);
+    EXPECT_TRUE(OutlineSameElements(o, {{OE::kMove, -kOutlineTestLimit, 0}, {OE::kLine, 0, 0}, {OE::kLine, 0, 100}, {OE::kLine, -kOutlineTestLimit, 100}}))
+        << OutlineDump(o);
 }
 
 // The square again, starting at a corner inside: the side back to the start
@@ -141,12 +141,12 @@ TEST(OutlineTest, StrokedClosingSideIsKept) {
     b.ClosePath();
     Outline o = b.Take();
     o.ClipToLimit(true);
-    EXPECT_TRUE(SameElements(o, {{E::kMove, 0, 0},
-                                 {E::kLine, -L, 0},
-                                 {E::kMove, -L, 100},
-                                 {E::kLine, 0, 100},
-                                 {E::kLine, 0, 0}}))
-        << Dump(o);
+    EXPECT_TRUE(OutlineSameElements(o, {{OE::kMove, 0, 0},
+                                 {OE::kLine, -kOutlineTestLimit, 0},
+                                 {OE::kMove, -kOutlineTestLimit, 100},
+                                 {OE::kLine, 0, 100},
+                                 {OE::kLine, 0, 0}}))
+        << OutlineDump(o);
 }
 
 TEST(OutlineTest, SegmentBeyondTheLimitIsDropped) {
@@ -156,7 +156,7 @@ TEST(OutlineTest, SegmentBeyondTheLimitIsDropped) {
         b.LineTo(Point2D(400000, 50));
         Outline o = b.Take();
         o.ClipToLimit(stroke);
-        EXPECT_TRUE(o.elements.empty()) << stroke << " " << Dump(o);
+        EXPECT_TRUE(o.elements.empty()) << stroke << " " << OutlineDump(o);
     }
     // Beside one that is kept.
     OutlineBuilder b;
@@ -165,32 +165,32 @@ TEST(OutlineTest, SegmentBeyondTheLimitIsDropped) {
     b.LineTo(Point2D(400000, 50));
     Outline o = b.Take();
     o.ClipToLimit(true);
-    EXPECT_EQ(o.elements.size(), 5u) << Dump(o);
+    EXPECT_EQ(o.elements.size(), 5u) << OutlineDump(o);
 }
 
 TEST(OutlineTest, WithinTheLimitNothingChanges) {
-    Outline o = Rect(-L, -L, L, L);
+    Outline o = OutlineRect(-kOutlineTestLimit, -kOutlineTestLimit, kOutlineTestLimit, kOutlineTestLimit);
     const Outline before = o;
     o.ClipToLimit(false);
-    EXPECT_TRUE(SameElements(o, before.elements));
+    EXPECT_TRUE(OutlineSameElements(o, before.elements));
 }
 
 TEST(OutlineTest, ClipAgainstSeveralEdges) {
     // A square much larger than the limit square becomes the limit square.
-    Outline o = Rect(-1e6, -1e6, 1e6, 1e6);
+    Outline o = OutlineRect(-1e6, -1e6, 1e6, 1e6);
     o.ClipToLimit(false);
-    for (const E& e : o.elements) {
-        EXPECT_LE(std::fabs(e.x), L);
-        EXPECT_LE(std::fabs(e.y), L);
+    for (const OE& e : o.elements) {
+        EXPECT_LE(std::fabs(e.x), kOutlineTestLimit);
+        EXPECT_LE(std::fabs(e.y), kOutlineTestLimit);
     }
-    EXPECT_EQ(o.elements.front().kind, E::kMove);
-    EXPECT_EQ(o.elements.back().kind, E::kClose);
-    EXPECT_EQ(o.x0, -L);
-    EXPECT_EQ(o.y1, L);
+    EXPECT_EQ(o.elements.front().kind, OE::kMove);
+    EXPECT_EQ(o.elements.back().kind, OE::kClose);
+    EXPECT_EQ(o.x0, -kOutlineTestLimit);
+    EXPECT_EQ(o.y1, kOutlineTestLimit);
     // Stroked, nothing of it is left: every side lies outside.
-    Outline s = Rect(-1e6, -1e6, 1e6, 1e6);
+    Outline s = OutlineRect(-1e6, -1e6, 1e6, 1e6);
     s.ClipToLimit(true);
-    EXPECT_TRUE(s.elements.empty()) << Dump(s);
+    EXPECT_TRUE(s.elements.empty()) << OutlineDump(s);
 }
 
 TEST(OutlineTest, CurveCrossingTheLimit) {
@@ -203,28 +203,28 @@ TEST(OutlineTest, CurveCrossingTheLimit) {
     fill.ClipToLimit(false);
     // Move, a sub-curve to the edge, a line along the edge, a sub-curve back,
     // close.
-    ASSERT_EQ(fill.elements.size(), 9u) << Dump(fill);
-    EXPECT_EQ(fill.elements[0].kind, E::kMove);
-    EXPECT_EQ(fill.elements[3].kind, E::kCurve);
-    EXPECT_EQ(fill.elements[3].x, L);
-    EXPECT_EQ(fill.elements[4].kind, E::kLine);
-    EXPECT_EQ(fill.elements[4].x, L);
+    ASSERT_EQ(fill.elements.size(), 9u) << OutlineDump(fill);
+    EXPECT_EQ(fill.elements[0].kind, OE::kMove);
+    EXPECT_EQ(fill.elements[3].kind, OE::kCurve);
+    EXPECT_EQ(fill.elements[3].x, kOutlineTestLimit);
+    EXPECT_EQ(fill.elements[4].kind, OE::kLine);
+    EXPECT_EQ(fill.elements[4].x, kOutlineTestLimit);
     EXPECT_EQ(fill.elements[7].Point(), Point2D(0, 100000));
-    EXPECT_EQ(fill.elements[8].kind, E::kClose);
-    for (const E& e : fill.elements) EXPECT_LE(e.x, L);
+    EXPECT_EQ(fill.elements[8].kind, OE::kClose);
+    for (const OE& e : fill.elements) EXPECT_LE(e.x, kOutlineTestLimit);
 
     Outline stroke = b.GetOutline();
     stroke.ClipToLimit(true);
     // Move, sub-curve, move, sub-curve, then the closing side as a line.
-    ASSERT_EQ(stroke.elements.size(), 9u) << Dump(stroke);
-    EXPECT_EQ(stroke.elements[4].kind, E::kMove);
-    EXPECT_EQ(stroke.elements[4].x, L);
-    EXPECT_EQ(stroke.elements[8].kind, E::kLine);
+    ASSERT_EQ(stroke.elements.size(), 9u) << OutlineDump(stroke);
+    EXPECT_EQ(stroke.elements[4].kind, OE::kMove);
+    EXPECT_EQ(stroke.elements[4].x, kOutlineTestLimit);
+    EXPECT_EQ(stroke.elements[8].kind, OE::kLine);
     EXPECT_EQ(stroke.elements[8].Point(), Point2D(0, 0));
 }
 
 TEST(OutlineTest, IsPixelRectangle) {
-    EXPECT_TRUE(Rect(10.2, 5, 20.7, 9.5).IsPixelRectangle());
+    EXPECT_TRUE(OutlineRect(10.2, 5, 20.7, 9.5).IsPixelRectangle());
     const auto quad = [](std::vector<Point2D> pts, int extra) {
         OutlineBuilder b;
         b.MoveTo(pts[0]);
@@ -249,7 +249,7 @@ TEST(OutlineTest, IsPixelRectangle) {
     EXPECT_FALSE(quad({{10.2, 5}, {10.2, 9.5}, {20.7, 9.5}, {20.7, 4.5}}, 2).IsPixelRectangle());
     // A fifth line that does not go back to the start.
     Outline open = quad(skewed, 0);
-    open.elements.push_back(E(E::kLine, 10.2, 5.5));
+    open.elements.push_back(OE(OE::kLine, 10.2, 5.5));
     EXPECT_FALSE(open.IsPixelRectangle());
     // Not four sides.
     EXPECT_FALSE(quad({{10.2, 5}, {20.7, 5}, {20.9, 9.5}}, 2).IsPixelRectangle());
