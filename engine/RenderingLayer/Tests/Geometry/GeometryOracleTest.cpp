@@ -158,9 +158,35 @@ std::string OracleShapeText(const Outline& o) {
     return s;
 }
 
+// A closed shape of one curve, made from a curve whose second half meets
+// the line x = 0 at about 0.0283836 and 0.0283827, in that order, moved so
+// that the line is the limit's left edge x = -L.
+Outline OracleDecreasingCrossings() {
+    const double xy[8] = {2.7473417173580943,  -0.33381643863847743, -1.3863978345919232, -0.38038691428762217,
+                          0.90542125442697596, -0.3373274576722185,  -1.1706631133525631, 0.68915020566253116};
+    Point2D p[4];
+    for (int i = 0; i < 4; ++i) p[i] = Point2D(xy[2 * i] * 100000 - kOracleLimit, xy[2 * i + 1] * 100000);
+    OutlineBuilder b;
+    b.MoveTo(p[0]);
+    b.CurveTo(p[1], p[2], p[3]);
+    b.ClosePath();
+    return b.Take();
+}
+
 bool OracleOnLimit(double v) { return std::fabs(v) == kOracleLimit; }
 
 }  // namespace
+
+TEST(GeometryOracleTest, FixtureCrossingsComeDecreasing) {
+    const Outline o = OracleDecreasingCrossings();
+    const CubicBezier c(o.elements[0].Point(), o.elements[1].Point(), o.elements[2].Point(), o.elements[3].Point());
+    double t[4];
+    const int32_t n = c.LineCrossingsSplit(Segment2D(-kOracleLimit, -100000000, -kOracleLimit, 100000000), t);
+    ASSERT_GE(n, 2);
+    bool decreasing = false;
+    for (int32_t i = 0; i + 1 < n; ++i) decreasing = decreasing || t[i] > t[i + 1];
+    EXPECT_TRUE(decreasing);
+}
 
 TEST(GeometryOracleTest, CurvesMatchExactArithmetic) {
     std::mt19937 random(20261229);
@@ -220,7 +246,12 @@ TEST(GeometryOracleTest, LimitClippingMatchesShapely) {
     OracleShapeMaker maker(5150);
     std::vector<Outline> shapes;
     std::string input;
-    for (int i = 0; i < kShapes; ++i) {
+    // First a curve that LineCrossingsSplit crosses with the edge x = -L
+    // twice in decreasing order (one crossing found from both starts), then
+    // the random shapes.
+    shapes.push_back(OracleDecreasingCrossings());
+    input += OracleShapeText(shapes.back());
+    for (int i = 1; i < kShapes; ++i) {
         shapes.push_back(maker.Make(i % 3));
         input += OracleShapeText(shapes.back());
     }

@@ -258,3 +258,94 @@ TEST(OutlineTest, IsPixelRectangle) {
     curve.CurveTo(Point2D(1, 0), Point2D(1, 1), Point2D(0, 1));
     EXPECT_FALSE(curve.GetOutline().IsPixelRectangle());
 }
+
+namespace {
+// After clipping: every coordinate and the box finite and within the
+// limit; for fills every subpath starts with a move and ends closed.
+void ExpectClipped(const Outline& o, bool forStroke, const std::string& name) {
+    for (const OE& e : o.elements) {
+        ASSERT_TRUE(std::isfinite(e.x) && std::isfinite(e.y)) << name;
+        ASSERT_LE(std::fabs(e.x), kOutlineTestLimit) << name;
+        ASSERT_LE(std::fabs(e.y), kOutlineTestLimit) << name;
+    }
+    for (const double v : {o.x0, o.y0, o.x1, o.y1}) {
+        EXPECT_TRUE(std::isfinite(v)) << name;
+        EXPECT_LE(std::fabs(v), kOutlineTestLimit) << name;
+    }
+    EXPECT_FALSE(o.ExceedsLimit()) << name;
+    if (forStroke || o.elements.empty()) return;
+    EXPECT_EQ(o.elements.front().kind, OE::kMove) << name;
+    EXPECT_EQ(o.elements.back().kind, OE::kClose) << name;
+    for (size_t i = 1; i < o.elements.size(); ++i)
+        if (o.elements[i].kind == OE::kMove) EXPECT_EQ(o.elements[i - 1].kind, OE::kClose) << name;
+}
+}  // namespace
+
+// Content can put anything into device space (a matrix such as
+// 1e308 0 0 1e308 0 0 makes infinities, and their differences NaN): such
+// subpaths are dropped, huge finite ones clipped, and nothing hangs.
+TEST(OutlineTest, HostileOutlinesEndClippedOrEmpty) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<Point2D> points;  // a closed polygon; three points after a "curve" marker make a curve
+        bool curve;
+        size_t keptElementsFill;      // elements left besides the 10 x 10 square added to each
+    };
+    const Case cases[] = {
+        {"NaN inside the limit box", {{0, 0}, {nan, 5}, {10, 10}}, false, 0},
+        {"NaN in a move alone", {{nan, nan}}, false, 0},
+        {"+inf", {{0, 0}, {inf, 0}, {inf, inf}}, false, 0},
+        {"-inf", {{-inf, 0}, {0, 5}, {5, 5}}, false, 0},
+        {"infinite times zero", {{inf * 0, 1}, {2, 2}, {3, 1}}, false, 0},
+        {"NaN control point", {{0, 0}, {nan, 0}, {5, 5}, {10, 0}}, true, 0},
+        {"infinite control point", {{0, 0}, {inf, 0}, {-inf, 5}, {10, 0}}, true, 0},
+        {"1e300 square", {{-1e300, -1e300}, {1e300, -1e300}, {1e300, 1e300}, {-1e300, 1e300}}, false, 5},
+        {"1e308 square", {{-1e308, -1e308}, {1e308, -1e308}, {1e308, 1e308}, {-1e308, 1e308}}, false, 5},
+        {"1e300 control points", {{0, 0}, {1e300, -1e300}, {-1e300, 1e300}, {10, 0}}, true, 0},
+        {"1e300 curve end", {{0, 0}, {1, 1e5}, {1e5, 1e300}, {1e300, -1e300}}, true, 0},
+    };
+    for (const Case& c : cases) {
+        for (const bool stroke : {false, true}) {
+            OutlineBuilder b;
+            b.AddRect(0, 0, 10, 10);
+            b.MoveTo(c.points[0]);
+            if (c.curve) {
+                b.CurveTo(c.points[1], c.points[2], c.points[3]);
+            } else {
+                for (size_t i = 1; i < c.points.size(); ++i) b.LineTo(c.points[i]);
+            }
+            b.ClosePath();
+            Outline o = b.Take();
+            ASSERT_TRUE(o.ExceedsLimit()) << c.name;
+            o.ClipToLimit(stroke);
+            ExpectClipped(o, stroke, c.name);
+            if (!stroke && c.keptElementsFill > 0) EXPECT_EQ(o.elements.size(), 5 + c.keptElementsFill) << c.name;
+            // The square within the limit is kept as it was.
+            ASSERT_GE(o.elements.size(), 5u) << c.name;
+            EXPECT_EQ(o.elements[2].Point(), Point2D(10, 10)) << c.name;
+        }
+    }
+}
+
+TEST(OutlineTest, AMillionElementsAreClipped) {
+    // A zigzag across the limit on the left and right, a million lines, and
+    // a hundred thousand curves with control points far beyond it.
+    OutlineBuilder b;
+    b.MoveTo(Point2D(0, -200000));
+    for (int i = 0; i < 1000000; ++i) b.LineTo(Point2D(i % 2 ? 300000.5 : -300000.5, -200000 + 0.4 * i));
+    b.ClosePath();
+    b.MoveTo(Point2D(0, 0));
+    for (int i = 0; i < 100000; ++i) {
+        const double far = (i % 3 == 0) ? 1e300 : (i % 3 == 1 ? 1e6 : 5e5);
+        b.CurveTo(Point2D(far, -far), Point2D(-far, far), Point2D((i % 7) * 1000.0, (i % 5) * 1000.0));
+    }
+    b.ClosePath();
+    for (const bool stroke : {false, true}) {
+        Outline o = b.GetOutline();
+        o.ClipToLimit(stroke);
+        ExpectClipped(o, stroke, stroke ? "stroke" : "fill");
+        EXPECT_GT(o.elements.size(), 1000000u);
+    }
+}
