@@ -40,8 +40,9 @@ void BM_OutlineBuild(benchmark::State& state) {
         benchmark::DoNotOptimize(b.GetOutline().elements.data());
     }
     state.SetItemsProcessed(state.iterations() * (lines + curves));
-    state.counters["s per element"] = benchmark::Counter(
-        static_cast<double>(lines + curves), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["s per element"] =
+        benchmark::Counter(static_cast<double>(lines + curves),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Arguments: lines, curves, 1 for the stroke variant.
@@ -63,8 +64,9 @@ void BM_OutlineClipToLimit(benchmark::State& state) {
     }
     state.counters["elements out"] = static_cast<double>(elements);
     state.SetItemsProcessed(state.iterations() * (lines + curves));
-    state.counters["s per element"] = benchmark::Counter(
-        static_cast<double>(lines + curves), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["s per element"] =
+        benchmark::Counter(static_cast<double>(lines + curves),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

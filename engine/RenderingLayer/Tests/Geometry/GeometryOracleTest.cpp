@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "OvTestSupport.h"
 #include "Outline.h"
+#include "OvTestSupport.h"
 #include "RenderGeometry.h"
 
 using namespace VOZOrivu::Private;
@@ -41,8 +41,8 @@ bool RunOracle(const std::string& script, const std::string& input, std::string&
     ovtest::ToolStreams streams;
     streams.input = in;
     streams.output = out;
-    const int rc =
-        ovtest::RunTool({OraclePython(), ovtest::SourceFile("engine/RenderingLayer/Tests/Geometry/" + script)}, streams);
+    const int rc = ovtest::RunTool(
+        {OraclePython(), ovtest::SourceFile("engine/RenderingLayer/Tests/Geometry/" + script)}, streams);
     output = ovtest::ReadFileBytes(out);
     if (rc != 0) {
         reason = script + " failed (" + std::to_string(rc) + ")";
@@ -148,7 +148,8 @@ std::string OracleShapeText(const Outline& o) {
             s += (e.kind == OutlineElement::kMove ? "M " : "L ") + OracleHex(e.x) + " " + OracleHex(e.y) + "\n";
         } else if (e.kind == OutlineElement::kCurve) {
             s += "C";
-            for (int k = 0; k < 3; ++k) s += " " + OracleHex(o.elements[i + k].x) + " " + OracleHex(o.elements[i + k].y);
+            for (int k = 0; k < 3; ++k)
+                s += " " + OracleHex(o.elements[i + k].x) + " " + OracleHex(o.elements[i + k].y);
             s += "\n";
             i += 2;
         } else {
@@ -288,7 +289,8 @@ TEST(GeometryOracleTest, LimitClippingMatchesShapely) {
             ASSERT_LE(std::fabs(e.x), kOracleLimit) << "shape " << i;
             ASSERT_LE(std::fabs(e.y), kOracleLimit) << "shape " << i;
             if (e.kind == OutlineElement::kLine || e.kind == OutlineElement::kClose) {
-                EXPECT_FALSE((OracleOnLimit(current.x) && current.x == e.x) || (OracleOnLimit(current.y) && current.y == e.y))
+                EXPECT_FALSE((OracleOnLimit(current.x) && current.x == e.x) ||
+                             (OracleOnLimit(current.y) && current.y == e.y))
                     << "shape " << i << ": a segment on the limit to (" << e.x << ", " << e.y << ")";
             } else if (e.kind == OutlineElement::kCurve) {
                 const OutlineElement& end = stroke.elements[k + 2];

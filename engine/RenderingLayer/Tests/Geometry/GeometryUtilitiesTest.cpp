@@ -27,9 +27,16 @@ TEST(GeometryUtilitiesTest, NearlyEqual) {
         bool equal;
     };
     const Case cases[] = {
-        {0.5, 0.500004, true},        {0.0001, 0.000105, false}, {0.000001, -0.000001, true},
-        {1000000, 1000000.000001, true}, {1000000, 1000000.5, false}, {1, 1.0001, false},        {0, 0, true},
-        {kGeomNaN, kGeomNaN, false},          {kGeomNaN, 0, false},          {1e300, 1e300, true},
+        {0.5, 0.500004, true},
+        {0.0001, 0.000105, false},
+        {0.000001, -0.000001, true},
+        {1000000, 1000000.000001, true},
+        {1000000, 1000000.5, false},
+        {1, 1.0001, false},
+        {0, 0, true},
+        {kGeomNaN, kGeomNaN, false},
+        {kGeomNaN, 0, false},
+        {1e300, 1e300, true},
     };
     for (const Case& c : cases) EXPECT_EQ(NearlyEqual(c.a, c.b), c.equal) << c.a << " " << c.b;
 }
@@ -111,8 +118,8 @@ TEST(GeometryUtilitiesTest, Segments) {
     EXPECT_EQ(s, 1);
     EXPECT_EQ(horizontal.IntersectSegment(Segment2D(0.25, -1, 0.25, 1), s), 1);
     EXPECT_EQ(s, 0.25);
-    EXPECT_EQ(horizontal.IntersectSegment(Segment2D(2, -1, 2, 1), s), 0);      // boxes apart
-    EXPECT_EQ(horizontal.IntersectSegment(Segment2D(0.5, 0, 2, 0), s), 2);     // parallel
+    EXPECT_EQ(horizontal.IntersectSegment(Segment2D(2, -1, 2, 1), s), 0);       // boxes apart
+    EXPECT_EQ(horizontal.IntersectSegment(Segment2D(0.5, 0, 2, 0), s), 2);      // parallel
     EXPECT_EQ(horizontal.IntersectSegment(Segment2D(0.9, 0.5, 1, 0.2), s), 0);  // boxes overlap, no meeting
     EXPECT_TRUE(horizontal.CrossesSegment(Segment2D(0.5, -1, 0.5, 1)));
     EXPECT_FALSE(horizontal.CrossesSegment(Segment2D(0.5, 0, 2, 0)));

@@ -104,7 +104,8 @@ TEST(OutlineTest, LoneMoveAndCloseGrowTheBox) {
 }
 
 TEST(OutlineTest, ExceedsLimit) {
-    EXPECT_FALSE(OutlineRect(-kOutlineTestLimit, -kOutlineTestLimit, kOutlineTestLimit, kOutlineTestLimit).ExceedsLimit());
+    EXPECT_FALSE(
+        OutlineRect(-kOutlineTestLimit, -kOutlineTestLimit, kOutlineTestLimit, kOutlineTestLimit).ExceedsLimit());
     EXPECT_TRUE(OutlineRect(-kOutlineTestLimit - 1, 0, 0, 1).ExceedsLimit());
     EXPECT_TRUE(OutlineRect(0, 0, kOutlineTestLimit + 0.5, 1).ExceedsLimit());
     EXPECT_TRUE(OutlineRect(0, -kOutlineTestLimit - 1, 1, 1).ExceedsLimit());
@@ -115,10 +116,10 @@ TEST(OutlineTest, FilledSquareIsClosedAlongTheLimit) {
     Outline o = OutlineRect(-300000, 0, 0, 100);
     o.ClipToLimit(false);
     EXPECT_TRUE(OutlineSameElements(o, {{OE::kMove, -kOutlineTestLimit, 0},
-                                 {OE::kLine, 0, 0},
-                                 {OE::kLine, 0, 100},
-                                 {OE::kLine, -kOutlineTestLimit, 100},
-                                 {OE::kClose, -kOutlineTestLimit, 0}}))
+                                        {OE::kLine, 0, 0},
+                                        {OE::kLine, 0, 100},
+                                        {OE::kLine, -kOutlineTestLimit, 100},
+                                        {OE::kClose, -kOutlineTestLimit, 0}}))
         << OutlineDump(o);
     EXPECT_FALSE(o.ExceedsLimit());
 }
@@ -126,7 +127,10 @@ TEST(OutlineTest, FilledSquareIsClosedAlongTheLimit) {
 TEST(OutlineTest, StrokedSquareKeepsThreeSidesOpen) {
     Outline o = OutlineRect(-300000, 0, 0, 100);
     o.ClipToLimit(true);
-    EXPECT_TRUE(OutlineSameElements(o, {{OE::kMove, -kOutlineTestLimit, 0}, {OE::kLine, 0, 0}, {OE::kLine, 0, 100}, {OE::kLine, -kOutlineTestLimit, 100}}))
+    EXPECT_TRUE(OutlineSameElements(o, {{OE::kMove, -kOutlineTestLimit, 0},
+                                        {OE::kLine, 0, 0},
+                                        {OE::kLine, 0, 100},
+                                        {OE::kLine, -kOutlineTestLimit, 100}}))
         << OutlineDump(o);
 }
 
@@ -142,10 +146,10 @@ TEST(OutlineTest, StrokedClosingSideIsKept) {
     Outline o = b.Take();
     o.ClipToLimit(true);
     EXPECT_TRUE(OutlineSameElements(o, {{OE::kMove, 0, 0},
-                                 {OE::kLine, -kOutlineTestLimit, 0},
-                                 {OE::kMove, -kOutlineTestLimit, 100},
-                                 {OE::kLine, 0, 100},
-                                 {OE::kLine, 0, 0}}))
+                                        {OE::kLine, -kOutlineTestLimit, 0},
+                                        {OE::kMove, -kOutlineTestLimit, 100},
+                                        {OE::kLine, 0, 100},
+                                        {OE::kLine, 0, 0}}))
         << OutlineDump(o);
 }
 
@@ -291,7 +295,7 @@ TEST(OutlineTest, HostileOutlinesEndClippedOrEmpty) {
         const char* name;
         std::vector<Point2D> points;  // a closed polygon; three points after a "curve" marker make a curve
         bool curve;
-        size_t keptElementsFill;      // elements left besides the 10 x 10 square added to each
+        size_t keptElementsFill;  // elements left besides the 10 x 10 square added to each
     };
     const Case cases[] = {
         {"NaN inside the limit box", {{0, 0}, {nan, 5}, {10, 10}}, false, 0},
@@ -348,4 +352,62 @@ TEST(OutlineTest, AMillionElementsAreClipped) {
         ExpectClipped(o, stroke, stroke ? "stroke" : "fill");
         EXPECT_GT(o.elements.size(), 1000000u);
     }
+}
+
+// Element lists not made by the builder: a close followed by segments
+// starts the next subpath at the close's point; an outline may start with a
+// segment; closes without segments after them end nothing.
+TEST(OutlineTest, SubpathsOfElementLists) {
+    const double L = kOutlineTestLimit;
+    Outline a = OutlineOf({{OE::kMove, -300000, 0},
+                           {OE::kLine, 0, 0},
+                           {OE::kLine, 0, 100},
+                           {OE::kClose, -300000, 0},
+                           {OE::kLine, 0, 200},
+                           {OE::kLine, -300000, 200}},
+                          -300000, 0, 0, 200);
+    a.ClipToLimit(false);
+    ASSERT_EQ(a.elements.size(), 9u) << OutlineDump(a);
+    EXPECT_EQ(a.elements[3].kind, OE::kLine);  // the closing segment's crossing
+    EXPECT_EQ(a.elements[3].x, -L);
+    EXPECT_NEAR(a.elements[3].y, 100 - 100 * L / 300000, 1e-9);
+    EXPECT_EQ(a.elements[4].kind, OE::kClose);
+    EXPECT_EQ(a.elements[5].kind, OE::kMove);
+    EXPECT_EQ(a.elements[5].x, -L);
+    EXPECT_NEAR(a.elements[5].y, 200 * (300000 - L) / 300000, 1e-9);
+    EXPECT_EQ(a.elements[8].kind, OE::kClose);
+    EXPECT_EQ(a.elements[8].Point(), a.elements[5].Point());
+
+    Outline b = OutlineOf({{OE::kLine, -300000, 5}, {OE::kLine, 0, 5}, {OE::kLine, 0, 10}}, -300000, 5, 0, 10);
+    b.ClipToLimit(false);
+    ASSERT_GE(b.elements.size(), 4u) << OutlineDump(b);
+    EXPECT_EQ(b.elements[0].kind, OE::kMove);
+    EXPECT_EQ(b.elements[0].Point(), Point2D(-L, 5));
+    EXPECT_EQ(b.elements.back().kind, OE::kClose);
+
+    Outline c = OutlineOf({{OE::kClose, 1, 1},
+                           {OE::kClose, 2, 2},
+                           {OE::kMove, 0, 0},
+                           {OE::kLine, -300000, 0},
+                           {OE::kLine, 0, 10},
+                           {OE::kClose, 0, 0},
+                           {OE::kClose, 0, 0}},
+                          -300000, 0, 0, 10);
+    for (const bool stroke : {false, true}) {
+        Outline o = c;
+        o.ClipToLimit(stroke);
+        ASSERT_FALSE(o.elements.empty());
+        EXPECT_EQ(o.elements[0].Point(), Point2D(0, 0)) << OutlineDump(o);
+        for (const OE& e : o.elements) EXPECT_GE(e.x, -L);
+    }
+}
+
+TEST(OutlineTest, SegmentWithoutMoveStartsAtTheStartPoint) {
+    OutlineBuilder b;
+    b.LineTo(Point2D(3, 4));
+    ASSERT_EQ(b.GetOutline().elements.size(), 2u);
+    EXPECT_EQ(b.GetOutline().elements[0].kind, OE::kMove);
+    EXPECT_EQ(b.GetOutline().elements[0].Point(), Point2D(0, 0));
+    EXPECT_EQ(b.GetOutline().x1, 3);
+    EXPECT_EQ(b.GetOutline().y1, 4);
 }

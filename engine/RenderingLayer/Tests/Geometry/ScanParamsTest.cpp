@@ -12,7 +12,7 @@ namespace {
 const std::array<double, 6> kScanTestMatrix = {{2, 0, 0, -2, 10, 20}};
 
 ScanParams ScanTestStroke(double width, int32_t cap, int32_t join, double miter, double phase,
-                  const GTable<double>& dashes = GTable<double>(), bool hairline = false) {
+                          const GTable<double>& dashes = GTable<double>(), bool hairline = false) {
     ScanParams p(ScanParams::kNonZero, 1);
     p.SetStroke(0.2f, width, cap, join, miter, hairline, phase, dashes, kScanTestMatrix);
     return p;
