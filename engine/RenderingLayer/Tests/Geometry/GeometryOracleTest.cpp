@@ -76,6 +76,38 @@ double OracleSignedArea(const Outline& o) {
     return area;
 }
 
+// The signed area of the outline with its curves replaced by line pieces
+// no farther than `flatness` from them (the uniform split whose pieces the
+// second differences of the control points bound).
+double OracleFlattenedArea(const Outline& o, double flatness) {
+    double area = 0;
+    Point2D start, current;
+    const auto line = [&](const Point2D& to) {
+        area += (current.x * to.y - current.y * to.x) / 2;
+        current = to;
+    };
+    for (size_t i = 0; i < o.elements.size(); ++i) {
+        const OutlineElement& e = o.elements[i];
+        if (e.kind == OutlineElement::kMove) {
+            line(start);
+            start = current = e.Point();
+        } else if (e.kind == OutlineElement::kLine || e.kind == OutlineElement::kClose) {
+            line(e.Point());
+        } else if (i + 2 < o.elements.size()) {
+            const CubicBezier c(current, e.Point(), o.elements[i + 1].Point(), o.elements[i + 2].Point());
+            const double dd =
+                std::max(std::hypot(c.p[0].x - 2 * c.p[1].x + c.p[2].x, c.p[0].y - 2 * c.p[1].y + c.p[2].y),
+                         std::hypot(c.p[1].x - 2 * c.p[2].x + c.p[3].x, c.p[1].y - 2 * c.p[2].y + c.p[3].y));
+            const int pieces = std::max(1, static_cast<int>(std::ceil(std::sqrt(0.75 * dd / flatness))));
+            for (int k = 1; k < pieces; ++k) line(c.PointAt(static_cast<double>(k) / pieces));
+            line(c.p[3]);
+            i += 2;
+        }
+    }
+    line(start);
+    return area;
+}
+
 // Random shapes that reach past the limit: star polygons, ellipses of four
 // curves, and convex polygons whose sides bulge out as curves.
 class OracleShapeMaker {
@@ -268,7 +300,8 @@ TEST(GeometryOracleTest, LimitClippingMatchesShapely) {
 
         Outline fill = shape;
         fill.ClipToLimit(false);
-        const double area = std::fabs(OracleSignedArea(fill));
+        // Filled as the scan converter fills it: flattened at 1e-3 pixels.
+        const double area = std::fabs(OracleFlattenedArea(fill, 1e-3));
         EXPECT_NEAR(std::fabs(OracleSignedArea(shape)), whole, 1e-6 * whole + 1) << "unclipped " << i;
         EXPECT_NEAR(area, inside, 1e-6 * inside + 1) << "shape " << i << " of kind " << i % 3 << ", whole " << whole;
         for (const OutlineElement& e : fill.elements) {
