@@ -31,9 +31,14 @@ std::string OracleHex(double v) {
 
 std::string OraclePython() { return ovtest::HaveTool("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
 
-// Runs an oracle script of this folder on the input text; false (and the
-// reason) when it cannot run.
-bool RunOracle(const std::string& script, const std::string& input, std::string& output, std::string& reason) {
+// Whether the oracles' interpreter can load these modules.
+bool OracleHasModules(const std::string& modules) {
+    return ovtest::RunTool({OraclePython(), "-c", "import " + modules}) == 0;
+}
+
+// Runs an oracle script of this folder on the input text into `output`;
+// false when it fails.
+bool RunOracle(const std::string& script, const std::string& input, std::string& output) {
     const ovtest::ScratchDir dir;
     const std::string in = dir.File("in.txt");
     const std::string out = dir.File("out.txt");
@@ -41,14 +46,11 @@ bool RunOracle(const std::string& script, const std::string& input, std::string&
     ovtest::ToolStreams streams;
     streams.input = in;
     streams.output = out;
+    streams.errorsToOutput = true;
     const int rc = ovtest::RunTool(
         {OraclePython(), ovtest::SourceFile("engine/RenderingLayer/Tests/Geometry/" + script)}, streams);
     output = ovtest::ReadFileBytes(out);
-    if (rc != 0) {
-        reason = script + " failed (" + std::to_string(rc) + ")";
-        return false;
-    }
-    return true;
+    return rc == 0;
 }
 
 // The signed area a closed outline encloses, exactly for its curves.
@@ -240,8 +242,9 @@ TEST(GeometryOracleTest, CurvesMatchExactArithmetic) {
         for (const Point2D& p : c.p) input += OracleHex(p.x) + " " + OracleHex(p.y) + " ";
         input += OracleHex(a[0]) + " " + OracleHex(a[1]) + " " + OracleHex(a[2]) + " " + OracleHex(a[3]) + "\n";
     }
-    std::string output, reason;
-    if (!RunOracle("curve_oracle.py", input, output, reason)) GTEST_SKIP() << reason;
+    if (!OracleHasModules("fractions")) GTEST_SKIP() << "python3 is not installed";
+    std::string output;
+    ASSERT_TRUE(RunOracle("curve_oracle.py", input, output)) << output.substr(0, 2000);
     std::istringstream lines(output);
     std::string line;
     int checked = 0;
@@ -288,8 +291,9 @@ TEST(GeometryOracleTest, LimitClippingMatchesShapely) {
         shapes.push_back(maker.Make(i % 3));
         input += OracleShapeText(shapes.back());
     }
-    std::string output, reason;
-    if (!RunOracle("clip_oracle.py", input, output, reason)) GTEST_SKIP() << reason;
+    if (!OracleHasModules("numpy, shapely")) GTEST_SKIP() << "python3-shapely or python3-numpy is not installed";
+    std::string output;
+    ASSERT_TRUE(RunOracle("clip_oracle.py", input, output)) << output.substr(0, 2000);
     std::istringstream lines(output);
     int checked = 0, crossing = 0;
     for (int i = 0; i < kShapes; ++i) {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 
 #include "ScanParams.h"
 
 using VOZOrivu::ScanParams;
 
 namespace {
+const float kScanTestFloatMax = std::numeric_limits<float>::max();
 const std::array<double, 6> kScanTestMatrix = {{2, 0, 0, -2, 10, 20}};
 
 ScanParams ScanTestStroke(double width, int32_t cap, int32_t join, double miter, double phase,
@@ -47,6 +49,8 @@ TEST(ScanParamsTest, StrokeValuesAreNormalised) {
         {"phase 2.5 stays", 2, 0, 0, 4, 2.5, 1, 0, 0, 4, 2.5f},
         {"width 0 gives half width 0", 0, 0, 0, 4, 0, 0, 0, 0, 4, 0},
         {"width 0.3", 0.3, 0, 0, 4, 0, 0.15f, 0, 0, 4, 0},
+        {"sizes beyond a float's range", 1e300, 70000, 0, 1e300, 1e300, kScanTestFloatMax, 32767, 0, kScanTestFloatMax,
+         kScanTestFloatMax},
     };
     for (const Case& c : cases) {
         const ScanParams p = ScanTestStroke(c.width, c.cap, c.join, c.miter, c.phase);
