@@ -12,6 +12,7 @@
 #include "GTable.h"
 #include "GcwHistoryKeys.h"
 #include "GcwHistoryValues.h"
+#include "GcwStreamFilters.h"
 
 namespace {
 
@@ -87,14 +88,7 @@ void GcwPrivateDataReaderWriter::Write(const std::string& id, const std::string&
             wrapped.Append(chain);
             chain = wrapped;
         }
-        const GADict scratch(fDocument, kGADirect);
-        scratch.Put(GName(GcwHistoryKeys::kFilter), chain);
-        GTable<GAFilter> decoding;
-        GetDocFactory()->GetFilters(scratch, decoding);
-        scratch.Remove(GName(GcwHistoryKeys::kFilter));
-        // The stream takes its encoders in the order they are applied: the
-        // last filter a reader decodes with comes first.
-        for (int32_t i = decoding.Count() - 1; i >= 0; --i) filters.Append(decoding[i]);
+        filters = GcwEncodingFilters(fDocument, chain);
     }
     // 0: the data are encoded through the filters, which the stream's
     // dictionary then names.

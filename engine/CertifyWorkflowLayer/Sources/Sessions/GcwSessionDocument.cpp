@@ -14,6 +14,7 @@
 #include "GODocument.h"
 #include "GTable.h"
 #include "GcwHistoryKeys.h"
+#include "GcwStreamFilters.h"
 
 namespace {
 
@@ -26,13 +27,7 @@ void GcwRemoveFile(const GPathName& path) {
 // A new stream of the target whose data is the file's bytes, encoded
 // through the filters the filter object names.
 GAStream GcwEmbedFile(const GPathName& path, const GADoc& target, const GAObject& filter) {
-    GTable<GAFilter> filters;
-    if (filter.IsValid() && filter.GetType() != kGANull) {
-        const GADict scratch(target, kGAInline);
-        scratch.Put(GName(GcwHistoryKeys::kFilter), filter);
-        GetDocFactory()->GetFilters(scratch, filters);
-        scratch.Remove(GName(GcwHistoryKeys::kFilter));
-    }
+    const GTable<GAFilter> filters = GcwEncodingFilters(target, filter);
     GFileInStream data(path);
     return GAStream(target, GADict(target, kGADirect), data, filters, 0);
 }

@@ -188,6 +188,38 @@ TEST_F(GcwSessionDocumentTest, AfterTheSaveTheRecordIsOpenAgainForTheNext) {
     EXPECT_LT(raw.Length(), data.Length());
 }
 
+// A chain of two filters names them in decoding order, and the stored bytes
+// decode back to the file through them (the raw data are hexadecimal text).
+TEST_F(GcwSessionDocumentTest, AChainOfFiltersEncodesInTheOrderItNames) {
+    const std::string path = File("ActSes_00004.pdf");
+    GcwSessionDocument session(Path(path));
+    PutRecord(session, "two filters");
+    GAArray chain(fDoc, kGADirect);
+    chain.Append(GAName(fDoc, GBuffer("ASCIIHexDecode"), kGADirect));
+    chain.Append(GAName(fDoc, GBuffer("FlateDecode"), kGADirect));
+    const GAStream stream = session.SaveAsStream(fDoc, chain);
+    GADict dict;
+    stream.GetDict(dict);
+    GAObject filter;
+    dict.Get(filter, GName(HK::kFilter));
+    ASSERT_EQ(filter.GetType(), kGAArray);
+    ASSERT_EQ(GAArray(filter).GetCount(), 2);
+    GBuffer name;
+    GAObject first;
+    GAArray(filter).Get(first, 0);
+    ASSERT_EQ(first.GetType(), kGAName);
+    GAName(first).GetString(name);
+    EXPECT_EQ(golexertest::Str(name), "ASCIIHexDecode");
+    std::unique_ptr<GInStream> stored(stream.GetInStream(false));
+    GBuffer raw;
+    GStreamReadAll(*stored, raw);
+    const std::string text = golexertest::Str(raw);
+    EXPECT_EQ(text.find_first_not_of("0123456789abcdefABCDEF \r\n>"), std::string::npos) << text.substr(0, 40);
+    GBuffer data;
+    stream.GetData(data);
+    EXPECT_EQ(golexertest::Str(data), ovtest::ReadFileBytes(path));
+}
+
 TEST_F(GcwSessionDocumentTest, TheFileGoesWithTheObject) {
     GPathName unique;
     GFileSystem::MakeUniqueFileName(Path(File("ActSes_XXXXX.pdf")), unique, nullptr, false);
