@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "OvTestSupport.h"
+#include "RessImpl_MRess.h"
 #include "ScanTestSupport.h"
 
 namespace ScanTest {
@@ -36,6 +37,10 @@ bool RunOracle(const std::string& arguments, std::string& output) {
 }
 
 void WriteShape(std::ostream& out, const Outline& outline, int32_t kind, double tolerance, const RessHandle& region) {
+    // Every banded answer is a valid shape.
+    if (const auto* banded = dynamic_cast<const VOZOrivu::Private::RessImpl_MRess*>(region.get())) {
+        EXPECT_TRUE(banded->checkShape());
+    }
     char line[256];
     std::snprintf(line, sizeof line, "S %d %.9g\n", kind, tolerance);
     out << line;
