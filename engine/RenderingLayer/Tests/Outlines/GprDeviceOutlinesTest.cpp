@@ -21,7 +21,7 @@
 #include "GprDeviceOutlines.h"
 #include "GprSimpleException.h"
 
-namespace {
+namespace deviceoutlinestest {
 
 using VOZOrivu::Private::Outline;
 using VOZOrivu::Private::OutlineBuilder;
@@ -162,4 +162,4 @@ TEST_F(GprGlyphOutlineTest, GlyphWithoutOutlineRaisesInGlyphPathAndIsSkippedInTe
     EXPECT_TRUE(builder.GetOutline().elements.empty());
 }
 
-}  // namespace
+}  // namespace deviceoutlinestest

@@ -9,7 +9,7 @@
 #include "StrokeTestSupport.h"
 #include "VOZOrivuException.h"
 
-namespace {
+namespace strokepathtest {
 
 using stroketest::Box;
 using stroketest::BoxOf;
@@ -264,4 +264,4 @@ TEST(StrokePathTest, MisuseThrowsTheStrokersTexts) {
     }
 }
 
-}  // namespace
+}  // namespace strokepathtest
