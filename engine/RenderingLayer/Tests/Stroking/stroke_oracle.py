@@ -5,15 +5,17 @@ pixels, identity matrix), cap, join, miter limit, dash array and phase, the
 subpaths (start point, segments "L" x y / "C" x1 y1 x2 y2 x3 y3, closed flag)
 and the region made for it as spans [y, x0, x1). For every stroke: each
 pixel whose centre lies in the exact stroke shrunk by 0.35 pixel must be in
-the region, and each region pixel must meet the exact stroke grown by 0.35.
+the region, and each region pixel must meet the exact stroke grown by 0.35
+(0.7 for strokes with curves, see TOL_CURVE_OUTSIDE).
 
 The exact stroke, as the union of its pieces: a rectangle per segment of
 every dash (or of the whole subpath), round joins between the chords of a
 curve, the caps, and at each corner a bevel and the join the line join
 asks for:
-a disc for round joins, the miter wedge for miter joins whose miter ratio
+the miter wedge for miter joins whose miter ratio
 stays within the limit (the ratio test uses |cos| of the turn, as the
-stroker does). Curves are cut into 64 chords each. Rows further than the pen reach beyond the path's rows are cut.
+stroker does). Curves are cut into 64 chords each. Rows further than the
+pen reach beyond the path's rows are cut.
 Undashed, a closed subpath of a single line keeps its caps and has no
 joins, as the stroker draws it. Prints "ok N" or one line per failing stroke.
 """
@@ -28,6 +30,11 @@ from shapely.ops import unary_union
 
 CHORDS = 64
 TOL = 0.35
+# Around curves the stroker strokes the chords of the curve flattened to 0.2
+# pixel, and draws a curve's end chords as plain quads unless they are
+# shorter than half the pen: the corners of wide pens reach somewhat further
+# out than the exact stroke. Nothing of the exact stroke may be missing.
+TOL_CURVE_OUTSIDE = 0.7
 
 
 def bezier(p0, p1, p2, p3, n):
@@ -129,6 +136,18 @@ def dash_intervals(total, dash, phase):
     return out
 
 
+def round_wedge(v, da, db, w):
+    """A round join: the wedge of the disc between the two offsets on the
+    outer side of the turn from direction da to db."""
+    la, lb = math.hypot(*da), math.hypot(*db)
+    side = 1 if da[0] * db[1] - da[1] * db[0] < 0 else -1
+    a0 = math.atan2(da[0] * side, -da[1] * side)
+    sweep = math.atan2(db[0] * side, -db[1] * side) - a0
+    sweep = (sweep + math.pi) % (2 * math.pi) - math.pi
+    arc = [(v[0] + w * math.cos(a0 + sweep * i / 64), v[1] + w * math.sin(a0 + sweep * i / 64)) for i in range(65)]
+    return Polygon([v] + arc)
+
+
 def join_pieces(piece, flags, w, join, ml, closed_ring, tin=None, tout=None):
     """The join shapes at the corners of one piece."""
     shapes = []
@@ -156,7 +175,10 @@ def join_pieces(piece, flags, w, join, ml, closed_ring, tin=None, tout=None):
         if abs(cross) > 1e-12 * la * lb:
             shapes.append(Polygon([v, pa, pb]))
         if join == 1:
-            shapes.append(Point(v).buffer(w, resolution=32))
+            if abs(cross) > 1e-12 * la * lb:
+                shapes.append(round_wedge(v, da, db, w))
+            else:
+                shapes.append(Point(v).buffer(w, resolution=32))
         elif join == 0 and abs(cross) > 1e-12 * la * lb:
             q = 1 - abs((da[0] * db[0] + da[1] * db[1]) / (la * lb))
             if q >= 2e-6 and ml * ml > 2 / q:
@@ -167,8 +189,8 @@ def join_pieces(piece, flags, w, join, ml, closed_ring, tin=None, tout=None):
 
 
 def piece_shapes(piece, flags, w, cap):
-    """The rectangles of the segments of one piece, discs where the chords
-    of a curve turn, and its caps (none for a ring)."""
+    """The rectangles of the segments of one piece, round joins where the
+    chords of a curve turn, and its caps (none for a ring)."""
     out = []
     n = len(piece)
     dirs = []
@@ -186,26 +208,28 @@ def piece_shapes(piece, flags, w, cap):
         a, b = dirs[k - 1], dirs[k]
         if flags[k] or a is None or b is None:
             continue
-        if a[0] * b[0] + a[1] * b[1] < math.cos(0.15):
-            out.append(Point(piece[k]).buffer(w, resolution=32))
+        if a[0] * b[0] + a[1] * b[1] < math.cos(0.15) and abs(a[0] * b[1] - a[1] * b[0]) > 1e-12:
+            out.append(round_wedge(piece[k], a, b, w))
     if cap and n >= 2:
         ends = [(piece[0], next((d for d in dirs if d), None), -1), (piece[-1], next((d for d in reversed(dirs) if d), None), 1)]
         for p, d, sign in ends:
             if d is None:
                 continue
-            if cap == 1:
-                out.append(Point(p).buffer(w, resolution=32))
-            else:
-                ux, uy = d[0] * w * sign, d[1] * w * sign
-                ox, oy = -d[1] * w, d[0] * w
-                out.append(Polygon([(p[0] + ox, p[1] + oy), (p[0] - ox, p[1] - oy), (p[0] - ox + ux, p[1] - oy + uy),
-                                    (p[0] + ox + ux, p[1] + oy + uy)]))
+            ux, uy = d[0] * w * sign, d[1] * w * sign
+            ox, oy = -d[1] * w, d[0] * w
+            square = Polygon([(p[0] + ox, p[1] + oy), (p[0] - ox, p[1] - oy), (p[0] - ox + ux, p[1] - oy + uy),
+                              (p[0] + ox + ux, p[1] + oy + uy)])
+            # A round cap is the half disc beyond the end.
+            out.append(square.intersection(Point(p).buffer(w, resolution=32)) if cap == 1 else square)
     return out
 
 
 def exact_stroke(case):
+    """The exact stroke and the rows of the path the stroker is given (the
+    dashes when dashed)."""
     w = case["w"] / 2
     shapes = []
+    ys = []
     for sub in case["subpaths"]:
         closed = sub["closed"]
         # Undashed, a closed subpath of one line is stroked as the open
@@ -230,28 +254,29 @@ def exact_stroke(case):
                 pieces.append((last[0] + [carry], last[1][:-1] + [True, False]))
             rings = [False] * len(pieces)
             tangents = [(None, None)] * len(pieces)
+            ys += [p[1] for piece, _ in pieces for p in piece]
         else:
             pieces = [(pts, corner)]
             rings = [closed]
             tangents = [(tin, tout)]
+            ys += [sub["start"][1]] + [v for seg in sub["segs"] for v in seg[2::2]]
         for (piece, flags), ring, (ti, to) in zip(pieces, rings, tangents):
             if len(piece) < 2 or length(piece) == 0:
                 continue
             shapes += piece_shapes(piece, flags, w, None if ring else case["cap"])
             shapes += join_pieces(piece, flags, w, case["join"], case["ml"], ring, ti, to)
-    return unary_union(shapes) if shapes else Polygon()
+    return (unary_union(shapes) if shapes else Polygon()), ys
 
 
-def band_of(case):
+def band_of(case, ys):
     """Rows further than the pen reach beyond the path's rows are cut."""
     w = case["w"] / 2
-    ys = [p[1] for sub in case["subpaths"] for p in [sub["start"]] + [tuple(s[-2:]) for s in sub["segs"]]]
-    ys += [s[2] for sub in case["subpaths"] for s in sub["segs"] if s[0] == "C"]
-    ys += [s[4] for sub in case["subpaths"] for s in sub["segs"] if s[0] == "C"]
     m = min(case["ml"], 2.0)
     if case["cap"] == 2:
         m = max(m, math.sqrt(2))
     f = w * m
+    if not ys:
+        return Polygon()
     return box(-1e6, min(ys) - f + 1, 1e6, max(ys) + f - 1)
 
 
@@ -260,8 +285,10 @@ def check(case):
     for y, x0, x1 in case["spans"]:
         for x in range(x0, x1):
             ours.add((x, y))
-    must = exact_stroke(case).intersection(band_of(case)).buffer(-TOL)
-    grown = exact_stroke(case).buffer(TOL)
+    exact, ys = exact_stroke(case)
+    must = exact.intersection(band_of(case, ys)).buffer(-TOL)
+    curved = any(seg[0] == "C" for sub in case["subpaths"] for seg in sub["segs"])
+    grown = exact.buffer(TOL_CURVE_OUTSIDE if curved else TOL)
     problems = []
     if not must.is_empty:
         bx0, by0, bx1, by1 = must.bounds
