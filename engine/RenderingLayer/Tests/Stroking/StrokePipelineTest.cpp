@@ -282,3 +282,44 @@ TEST(StrokePipelineTest, HostileDashPatternsStrokeSolid) {
 }
 
 }  // namespace strokepipelinetest
+
+namespace strokepipelinetest {
+
+// Curves are halved at most kMaxStrokeFlattenDepth times whatever their
+// size, while dashing and while stroking; a closed loop whose ends meet is
+// still flattened.
+TEST(StrokePipelineTest, CurveFlatteningIsBounded) {
+    Stroke s;
+    s.width = 2;
+    s.dash = {1e12, 1};  // one dash as long as anything: the chords themselves
+    {
+        SCOPED_TRACE("a curve reaching the coordinate limit");
+        OutlineBuilder b;
+        b.MoveTo(Point2D(-262000, -262000));
+        b.CurveTo(Point2D(262000, -262000), Point2D(-262000, 262000), Point2D(262000, 262000));
+        const Outline dashed = DashOutline(b.Take(), *Params(s).strokeParams, 1e-9);
+        EXPECT_GT(dashed.elements.size(), 1000u);
+        EXPECT_LE(dashed.elements.size(), (size_t{1} << VOZOrivu::Private::kMaxStrokeFlattenDepth) + 2);
+        OutlineBuilder c;
+        c.MoveTo(Point2D(-262000, -262000));
+        c.CurveTo(Point2D(262000, -262000), Point2D(-262000, 262000), Point2D(262000, 262000));
+        Stroke solid;
+        solid.width = 2;
+        ScanParams fine = Params(solid);
+        fine.flatness = 1e-9f;
+        EXPECT_TRUE(ScanConverter::Instance().Convert(c.Take(), RessRect{-100, -100, 100, 100}, fine));
+    }
+    {
+        SCOPED_TRACE("a closed loop: its ends meet");
+        OutlineBuilder b;
+        b.MoveTo(Point2D(0, 0));
+        b.CurveTo(Point2D(100, 100), Point2D(-100, 100), Point2D(0, 0));
+        const Outline dashed = DashOutline(b.Take(), *Params(s).strokeParams, 0.2);
+        EXPECT_GT(dashed.elements.size(), 10u);
+        double maxY = 0;
+        for (const OutlineElement& e : dashed.elements) maxY = std::max(maxY, e.y);
+        EXPECT_NEAR(maxY, 75, 0.5);
+    }
+}
+
+}  // namespace strokepipelinetest
