@@ -12,7 +12,7 @@ constexpr double kNearlyEqualEpsilon = 0.00001;
 // Three Newton steps for the square root of d = a^2 + b^2, from m, the
 // larger magnitude. The first two steps are kept doubled and halved so
 // that each costs one division.
-double NewtonLength(double a, double b, double m) {
+double ApproxNewtonLength(double a, double b, double m) {
     const double d = a * a + b * b;
     const double e1 = m + d / m;
     const double e2 = e1 / 4 + d / e1;
@@ -43,9 +43,9 @@ double ApproxLength(double a, double b) {
         const int exponent = std::ilogb(m);
         const double sa = std::scalbn(fa, -exponent);
         const double sb = std::scalbn(fb, -exponent);
-        return std::scalbn(NewtonLength(sa, sb, std::max(sa, sb)), exponent);
+        return std::scalbn(ApproxNewtonLength(sa, sb, std::max(sa, sb)), exponent);
     }
-    return NewtonLength(fa, fb, m);
+    return ApproxNewtonLength(fa, fb, m);
 }
 
 BitReader::BitReader(const uint8_t* begin, const uint8_t* end)

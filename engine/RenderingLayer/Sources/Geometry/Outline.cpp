@@ -9,17 +9,17 @@ namespace Private {
 
 namespace {
 
-constexpr double L = kOutlineLimit;
+constexpr double kClipLimit = kOutlineLimit;
 
-inline bool IsFinitePoint(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+inline bool OutlineFinitePoint(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
 
 // Deeper than this an emitted piece of curve whose control points reach
 // beyond the edge is not split further: it becomes a line.
-constexpr int32_t kMaxCurveSplitDepth = 4;
+constexpr int32_t kClipMaxCurveSplitDepth = 4;
 
 // One side of the limit square: the points whose coordinate on `axis` is at
 // least (lower) or at most (upper) `edge`. Points on the edge are inside.
-struct HalfPlane {
+struct LimitHalfPlane {
     int axis;  // 0 x, 1 y
     double edge;
     bool lower;
@@ -73,9 +73,9 @@ struct HalfPlane {
 };
 
 // One pass over the elements against one half-plane.
-class ClipPass {
+class LimitClipPass {
 public:
-    ClipPass(const HalfPlane& plane, bool forStroke, std::vector<OutlineElement>& out)
+    LimitClipPass(const LimitHalfPlane& plane, bool forStroke, std::vector<OutlineElement>& out)
         : fPlane(plane), fStroke(forStroke), fOut(out) {}
 
     void Run(const std::vector<OutlineElement>& in) {
@@ -105,7 +105,7 @@ private:
     // segments after it up to `end`, where a close may follow.
     void Subpath(const std::vector<OutlineElement>& in, size_t head, size_t end, bool hasClose) {
         for (size_t k = head; k < end + (hasClose ? 1 : 0); ++k)
-            if (!IsFinitePoint(in[k].x, in[k].y)) return;
+            if (!OutlineFinitePoint(in[k].x, in[k].y)) return;
         const Point2D first = in[head].Point();
         fStart = fOut.size();
         fPenValid = false;
@@ -239,7 +239,7 @@ private:
             fPen = c.p[3];
             return;
         }
-        if (depth >= kMaxCurveSplitDepth) {
+        if (depth >= kClipMaxCurveSplitDepth) {
             EmitLine(c.p[3]);
             return;
         }
@@ -250,7 +250,7 @@ private:
         EmitCurve(b, depth + 1);
     }
 
-    const HalfPlane fPlane;
+    const LimitHalfPlane fPlane;
     const bool fStroke;
     std::vector<OutlineElement>& fOut;
     size_t fStart = 0;
@@ -259,8 +259,8 @@ private:
     bool fClosed = false;
 };
 
-inline bool SameFloor(double a, double b) { return std::floor(a) == std::floor(b); }
-inline bool SameCeil(double a, double b) { return std::ceil(a) == std::ceil(b); }
+inline bool PixelSameFloor(double a, double b) { return std::floor(a) == std::floor(b); }
+inline bool PixelSameCeil(double a, double b) { return std::ceil(a) == std::ceil(b); }
 
 }  // namespace
 
@@ -281,18 +281,21 @@ void Outline::ExtendBox(double x, double y) {
         y1 = y;
 }
 
-bool Outline::ExceedsLimit() const { return !(x0 >= -L && x1 <= L && y0 >= -L && y1 <= L); }
+bool Outline::ExceedsLimit() const {
+    return !(x0 >= -kClipLimit && x1 <= kClipLimit && y0 >= -kClipLimit && y1 <= kClipLimit);
+}
 
 void Outline::ClipToLimit(bool forStroke) {
     if (!ExceedsLimit()) return;
-    const HalfPlane planes[4] = {{0, -L, true}, {0, L, false}, {1, -L, true}, {1, L, false}};
-    const bool crossed[4] = {!(x0 >= -L), !(x1 <= L), !(y0 >= -L), !(y1 <= L)};
+    const LimitHalfPlane planes[4] = {
+        {0, -kClipLimit, true}, {0, kClipLimit, false}, {1, -kClipLimit, true}, {1, kClipLimit, false}};
+    const bool crossed[4] = {!(x0 >= -kClipLimit), !(x1 <= kClipLimit), !(y0 >= -kClipLimit), !(y1 <= kClipLimit)};
     std::vector<OutlineElement> clipped;
     for (int i = 0; i < 4; ++i) {
         if (!crossed[i]) continue;
         clipped.clear();
         clipped.reserve(elements.size() + elements.size() / 4 + 8);
-        ClipPass(planes[i], forStroke, clipped).Run(elements);
+        LimitClipPass(planes[i], forStroke, clipped).Run(elements);
         elements.swap(clipped);
     }
     // The box still bounds what is left; where it was no number it is made
@@ -310,10 +313,10 @@ void Outline::ClipToLimit(bool forStroke) {
             }
         }
     }
-    x0 = std::max(x0, -L);
-    y0 = std::max(y0, -L);
-    x1 = std::min(x1, L);
-    y1 = std::min(y1, L);
+    x0 = std::max(x0, -kClipLimit);
+    y0 = std::max(y0, -kClipLimit);
+    x1 = std::min(x1, kClipLimit);
+    y1 = std::min(y1, kClipLimit);
 }
 
 bool Outline::IsPixelRectangle() const {
@@ -322,8 +325,7 @@ bool Outline::IsPixelRectangle() const {
     if (elements[0].kind != OutlineElement::kMove) return false;
     for (size_t i = 1; i < 4; ++i)
         if (elements[i].kind != OutlineElement::kLine) return false;
-    if (n == 5 && elements[4].kind != OutlineElement::kLine && elements[4].kind != OutlineElement::kClose)
-        return false;
+    if (n == 5 && elements[4].kind != OutlineElement::kLine && elements[4].kind != OutlineElement::kClose) return false;
     if (n == 6 && (elements[4].kind != OutlineElement::kLine || elements[5].kind != OutlineElement::kClose))
         return false;
     const Point2D p0 = elements[0].Point();
@@ -363,8 +365,8 @@ bool Outline::IsPixelRectangle() const {
             bottom = Segment2D(p3, p0);
         }
     }
-    if (!SameFloor(left.x0, left.x1) || !SameCeil(right.x0, right.x1) || !SameFloor(top.y0, top.y1) ||
-        !SameCeil(bottom.y0, bottom.y1))
+    if (!PixelSameFloor(left.x0, left.x1) || !PixelSameCeil(right.x0, right.x1) || !PixelSameFloor(top.y0, top.y1) ||
+        !PixelSameCeil(bottom.y0, bottom.y1))
         return false;
     if (n >= 5 && elements[4].kind == OutlineElement::kLine && elements[4].Point() != p0) return false;
     return true;

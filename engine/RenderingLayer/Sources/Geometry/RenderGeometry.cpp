@@ -10,34 +10,32 @@ namespace Private {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kGeometryPi = 3.14159265358979323846;
 
-inline double Finite(double v) { return std::isfinite(v) ? v : kNoValue; }
+inline double GeometryFinite(double v) { return std::isfinite(v) ? v : kNoValue; }
 
-inline Point2D Lerp(const Point2D& a, const Point2D& b, double t) {
+inline Point2D GeometryLerp(const Point2D& a, const Point2D& b, double t) {
     return Point2D((1 - t) * a.x + t * b.x, (1 - t) * a.y + t * b.y);
 }
 
 // asin of a ratio that may lie outside [-1, 1] (or be no number at all)
 // for inputs with no answer.
-inline double CheckedAsin(double v) { return v >= -1 && v <= 1 ? std::asin(v) : kNoValue; }
+inline double GeometryAsin(double v) { return v >= -1 && v <= 1 ? std::asin(v) : kNoValue; }
 
-inline double CentreDistance(const Circle& a, const Circle& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+inline double CircleCentreDistance(const Circle& a, const Circle& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 }  // namespace
 
 // --- Segment2D ---
 
-Point2D Segment2D::PointAt(double t) const {
-    return Point2D((1 - t) * x0 + t * x1, (1 - t) * y0 + t * y1);
-}
+Point2D Segment2D::PointAt(double t) const { return Point2D((1 - t) * x0 + t * x1, (1 - t) * y0 + t * y1); }
 
 double Segment2D::ProjectParameter(const Point2D& p) const {
-    if (x0 == x1) return y0 == y1 ? kNoValue : Finite((p.y - y0) / (y1 - y0));
-    if (y0 == y1) return Finite((p.x - x0) / (x1 - x0));
+    if (x0 == x1) return y0 == y1 ? kNoValue : GeometryFinite((p.y - y0) / (y1 - y0));
+    if (y0 == y1) return GeometryFinite((p.x - x0) / (x1 - x0));
     const double dx = x1 - x0;
     const double dy = y1 - y0;
-    return Finite((dx * (p.x - x0) + dy * (p.y - y0)) / (dx * dx + dy * dy));
+    return GeometryFinite((dx * (p.x - x0) + dy * (p.y - y0)) / (dx * dx + dy * dy));
 }
 
 double Segment2D::LineCrossingParameter(const Segment2D& other) const {
@@ -47,7 +45,7 @@ double Segment2D::LineCrossingParameter(const Segment2D& other) const {
     const double ey = other.y1 - other.y0;
     const double cross = dx * ey - dy * ex;
     if (cross == 0) return kNoValue;
-    return Finite(((other.x0 - x0) * ey - (other.y0 - y0) * ex) / cross);
+    return GeometryFinite(((other.x0 - x0) * ey - (other.y0 - y0) * ex) / cross);
 }
 
 int32_t Segment2D::IntersectSegment(const Segment2D& other, double& parameter) const {
@@ -121,12 +119,12 @@ Point2D CubicBezier::MidPoint() const {
 }
 
 Point2D CubicBezier::Blossom(double a, double b, double c) const {
-    const Point2D q0 = Lerp(p[0], p[1], a);
-    const Point2D q1 = Lerp(p[1], p[2], a);
-    const Point2D q2 = Lerp(p[2], p[3], a);
-    const Point2D r0 = Lerp(q0, q1, b);
-    const Point2D r1 = Lerp(q1, q2, b);
-    return Lerp(r0, r1, c);
+    const Point2D q0 = GeometryLerp(p[0], p[1], a);
+    const Point2D q1 = GeometryLerp(p[1], p[2], a);
+    const Point2D q2 = GeometryLerp(p[2], p[3], a);
+    const Point2D r0 = GeometryLerp(q0, q1, b);
+    const Point2D r1 = GeometryLerp(q1, q2, b);
+    return GeometryLerp(r0, r1, c);
 }
 
 Segment2D CubicBezier::TangentSegment(double t) const {
@@ -225,50 +223,50 @@ CubicBezier Circle::ArcBezier(double a1, double a2) const {
 }
 
 bool Circle::BoundariesCross(const Circle& other) const {
-    const double d = CentreDistance(*this, other);
+    const double d = CircleCentreDistance(*this, other);
     return d < r + other.r && d > std::fabs(r - other.r);
 }
 
-bool Circle::DiscsOverlap(const Circle& other) const { return CentreDistance(*this, other) < r + other.r; }
+bool Circle::DiscsOverlap(const Circle& other) const { return CircleCentreDistance(*this, other) < r + other.r; }
 
 double Circle::DirectionAngle(const Circle& other) const {
-    const double d = CentreDistance(*this, other);
+    const double d = CircleCentreDistance(*this, other);
     if (d == 0) return 0;
-    const double a = CheckedAsin((other.y - y) / d);
+    const double a = GeometryAsin((other.y - y) / d);
     if (IsNoValue(a)) return kNoValue;
-    return x > other.x ? kPi - a : a;
+    return x > other.x ? kGeometryPi - a : a;
 }
 
 void Circle::IntersectionAngles(const Circle& other, double& first, double& second) const {
-    const double d = CentreDistance(*this, other);
+    const double d = CircleCentreDistance(*this, other);
     if (d > r + other.r) {
         first = second = 0;
         return;
     }
     const double direction = DirectionAngle(other);
-    const double a = CheckedAsin((r * r - other.r * other.r + d * d) / (2 * d * r));
+    const double a = GeometryAsin((r * r - other.r * other.r + d * d) / (2 * d * r));
     if (IsNoValue(direction) || IsNoValue(a)) {
         first = second = kNoValue;
         return;
     }
-    const double h = kPi / 2 - a;
+    const double h = kGeometryPi / 2 - a;
     first = direction - h;
     second = direction + h;
 }
 
 void Circle::TangentAngles(const Circle& other, double& first, double& second) const {
-    const double d = CentreDistance(*this, other);
+    const double d = CircleCentreDistance(*this, other);
     if (d == 0) {
         first = second = 0;
         return;
     }
     const double direction = DirectionAngle(other);
-    const double a = CheckedAsin((other.r - r) / d);
+    const double a = GeometryAsin((other.r - r) / d);
     if (IsNoValue(direction) || IsNoValue(a)) {
         first = second = kNoValue;
         return;
     }
-    const double h = a + kPi / 2;
+    const double h = a + kGeometryPi / 2;
     first = direction + h;
     second = direction - h;
 }
@@ -290,9 +288,8 @@ void BezierPatch::CoonsInteriorPoints() {
     };
     for (const Weights& w : kInterior) {
         const auto coordinate = [&](double Point2D::*c) {
-            return (-4 * (p[w.corner].*c) + 6 * (p[w.near1].*c + p[w.near2].*c) -
-                    2 * (p[w.side1].*c + p[w.side2].*c) + 3 * (p[w.far1].*c + p[w.far2].*c) -
-                    p[w.opposite].*c) /
+            return (-4 * (p[w.corner].*c) + 6 * (p[w.near1].*c + p[w.near2].*c) - 2 * (p[w.side1].*c + p[w.side2].*c) +
+                    3 * (p[w.far1].*c + p[w.far2].*c) - p[w.opposite].*c) /
                    9;
         };
         p[w.target] = Point2D(coordinate(&Point2D::x), coordinate(&Point2D::y));
@@ -322,10 +319,9 @@ bool BezierPatch::IsIrregularNet() const {
         const Segment2D nextColumn(p[k + 1], p[12 + k + 1]);
         if (column.CrossesSegment(nextColumn)) return true;
     }
-    return !(Segment2D::ProjectsInOrder(p[4], p[5], p[6], p[7]) &&
-             Segment2D::ProjectsInOrder(p[8], p[9], p[10], p[11]) &&
-             Segment2D::ProjectsInOrder(p[1], p[5], p[9], p[13]) &&
-             Segment2D::ProjectsInOrder(p[2], p[6], p[10], p[14]));
+    return !(
+        Segment2D::ProjectsInOrder(p[4], p[5], p[6], p[7]) && Segment2D::ProjectsInOrder(p[8], p[9], p[10], p[11]) &&
+        Segment2D::ProjectsInOrder(p[1], p[5], p[9], p[13]) && Segment2D::ProjectsInOrder(p[2], p[6], p[10], p[14]));
 }
 
 }  // namespace Private

@@ -10,6 +10,13 @@ namespace {
 int16_t StyleCode(int32_t v) {
     return static_cast<int16_t>(std::min<int32_t>(std::max<int32_t>(v, 0), std::numeric_limits<int16_t>::max()));
 }
+
+// The record's sizes are floats; a size beyond their range becomes the
+// largest float (a NaN stays one).
+float StrokeSize(double v) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(v > kMax ? kMax : (v < -kMax ? -kMax : v));
+}
 }  // namespace
 
 void ScanParams::SetStroke(float flatness_, double lineWidth, int32_t lineCap, int32_t lineJoin, double miterLimit,
@@ -17,11 +24,11 @@ void ScanParams::SetStroke(float flatness_, double lineWidth, int32_t lineCap, i
                            const std::array<double, 6>& matrix) {
     auto params = std::make_shared<StrokeParams>();
     params->matrix = matrix;
-    params->halfWidth = static_cast<float>(lineWidth * 0.5);
+    params->halfWidth = StrokeSize(lineWidth * 0.5);
     params->lineCap = StyleCode(lineCap);
     params->lineJoin = StyleCode(lineJoin);
-    params->miterLimit = static_cast<float>(miterLimit < 1 ? 10.0 : miterLimit);
-    params->dashPhase = static_cast<float>(dashPhase < 0 ? 0.0 : dashPhase);
+    params->miterLimit = StrokeSize(miterLimit < 1 ? 10.0 : miterLimit);
+    params->dashPhase = StrokeSize(dashPhase < 0 ? 0.0 : dashPhase);
     params->strokeAdjust = hairlineAllowed ? 1 : 0;
     params->dashArray.reserve(static_cast<size_t>(dashArray.Count()));
     for (int32_t i = 0; i < dashArray.Count(); ++i) params->dashArray.push_back(dashArray[i]);
