@@ -6,6 +6,18 @@
 #include <set>
 #include <utility>
 
+#include "GAArray.h"
+#include "GADict.h"
+#include "GADoc.h"
+#include "GAFilter.h"
+#include "GAFileLayer.h"
+#include "GAName.h"
+#include "GANumber.h"
+#include "GAObjectLayer.h"
+#include "GAStream.h"
+#include "GName.h"
+#include "GOInitialize.h"
+#include "GOTilingColorSpace.h"
 #include "GprPatternCellIterator.h"
 #include "VOZOrivuException.h"
 
@@ -114,6 +126,52 @@ TEST(GprPatternCellIteratorTest, HostileStepsEndWithTheRenderingException) {
         EXPECT_THROW(GprPatternCellIterator(c.xStep, c.yStep, Rect(0, 0, 1, 1), Matrix(), area, Matrix()),
                      VOZOrivu::Exception);
     }
+}
+
+class GprPatternCellIteratorPatternTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterFileLayer();
+        ASSERT_TRUE(GOInitialize());
+        fDoc.Open();
+    }
+    void TearDown() override {
+        if (fDoc.IsValid()) fDoc.Close();
+        fDoc = GADoc();
+        GOTerminate();
+        SetObjectLayerHooks(GAObjectLayerHooks());
+    }
+    GAArray Numbers(std::initializer_list<double> values) {
+        GAArray a(fDoc, kGADirect);
+        for (double v : values) a.Append(GANumber(fDoc, v, kGADirect));
+        return a;
+    }
+    GADoc fDoc;
+};
+
+// The pattern's own XStep, YStep, BBox and Matrix are the ones used.
+TEST_F(GprPatternCellIteratorPatternTest, ReadsThePatternsEntries) {
+    GADict dict(fDoc, kGADirect);
+    dict.Put(GName("PatternType"), GANumber(fDoc, 1, kGADirect));
+    dict.Put(GName("PaintType"), GANumber(fDoc, 1, kGADirect));
+    dict.Put(GName("TilingType"), GANumber(fDoc, 1, kGADirect));
+    dict.Put(GName("XStep"), GANumber(fDoc, 25, kGADirect));
+    dict.Put(GName("YStep"), GANumber(fDoc, 25, kGADirect));
+    dict.Put(GName("BBox"), Numbers({0, 0, 25, 25}));
+    dict.Put(GName("Matrix"), Numbers({2, 0, 0, 2, 0, 0}));
+    const GTable<GAFilter> none;
+    GAStream stream(fDoc, dict, GBuffer("0 0 25 25 re f"), none, kGAIndirect);
+    GOTilingColorSpace pattern(stream);
+    // Cells of 50 device pixels: the same ranges as 50-point cells at identity.
+    GprPatternCellIterator it(pattern, MakeRectRegion(RessRect{0, 0, 100, 100}), Matrix());
+    EXPECT_EQ(it.FirstI(), -2);
+    EXPECT_EQ(it.EndI(), 3);
+    EXPECT_EQ(it.FirstJ(), -2);
+    EXPECT_EQ(it.EndJ(), 3);
+    ASSERT_TRUE(it.Next());
+    const RessHandle cell = it.CellRegion();
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->Box(), (RessRect{-100, -100, -50, -50}));
 }
 
 }  // namespace patterncelltest
