@@ -9,6 +9,7 @@
 #include "RessImpl_MRess.h"
 #include "ScanConverter.h"
 #include "ScanParams.h"
+#include "StrokePipeline.h"
 
 namespace VOZOrivu {
 namespace Private {
@@ -46,9 +47,10 @@ bool Curve(void* sink, const FixedSegment& firstHalf, const FixedSegment& second
     return FlattenCurveFixed(sink, firstHalf, secondHalf, line, flatness);
 }
 
-// The one place where a hairline's centre line is cut into dashes. Dashing
-// is not applied yet: the whole centre line is drawn.
-Outline DashesOf(const Outline& outline, const StrokeParams&, double) { return outline; }
+// The one place where a hairline's centre line is cut into dashes.
+Outline DashesOf(const Outline& outline, const StrokeParams& params, double flatness) {
+    return DashOutline(outline, params, flatness);
+}
 
 }  // namespace
 

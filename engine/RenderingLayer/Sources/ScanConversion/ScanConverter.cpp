@@ -7,6 +7,7 @@
 #include "Outline.h"
 #include "OutlineWalk.h"
 #include "ScanParams.h"
+#include "StrokePipeline.h"
 #include "VOZOrivuException.h"
 
 namespace VOZOrivu {
@@ -200,6 +201,9 @@ int32_t ScanConverter::Run(const Outline& outline, const RessRect& bounds, const
     case kScanNonZeroAlt:
     case kScanEvenOddAlt:
         return Fill(outline, bounds, params);
+    case kScanStroke:
+        if (!params.strokeParams) return kScanUnusable;
+        return StrokeOutline(*this, outline, bounds.y0, bounds.y1, *params.strokeParams, params.flatness);
     case kScanCentres:
         return CentreArea(outline, bounds);
     case kScanCentresKeepThin:
