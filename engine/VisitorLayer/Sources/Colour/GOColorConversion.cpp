@@ -128,13 +128,6 @@ GOColorSpec* GOConversionResult::Release() {
     return out;
 }
 
-int32_t RenderingIntentCode(const GBuffer& name) {
-    if (name == GBuffer("Perceptual")) return 1;
-    if (name == GBuffer("Saturation")) return 2;
-    if (name == GBuffer("AbsoluteColorimetric")) return 4;
-    return 3;
-}
-
 GOConversionSettings ElementConversionSettings(GOElement* element, int32_t category, int32_t sourceFlag) {
     GOConversionSettings settings;
     settings.category = category;
