@@ -94,3 +94,7 @@ GOColorSpaceResource* UncoloredPatternOver(GOColorSpaceResource* pattern, GOColo
 // past the [/Pattern base] space the content selected; null for other
 // spaces.
 GOColorSpaceResource* UncoloredPatternBase(GOColorSpaceResource* pattern);
+
+// Installs (or removes) these conversions as the rendering tools' colour
+// services: the rendering layer's start does it.
+void InstallRenderingColorServices(bool install);
