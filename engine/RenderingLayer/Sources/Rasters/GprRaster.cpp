@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 #include "GOColorSpaceResource.h"
@@ -35,23 +36,30 @@ int32_t CheckedPixelCount(const GprRect& r) {
 }
 
 // Finite values stay strictly inside the int range, clear of the ends that
-// mark unbounded edges.
+// mark unbounded edges, with room for one pixel.
 int32_t ClampedTrunc(double v) {
     if (v <= kIntMin + 1.0) return kIntMin + 1;
-    if (v >= kIntMax - 1.0) return kIntMax - 1;
+    if (v >= kIntMax - 2.0) return kIntMax - 2;
     return static_cast<int32_t>(std::trunc(v));
 }
 
-// The extent from `start`: truncated, at least 1, 1 for an infinite box,
-// and ending inside the int range.
-int32_t Extent(double low, double high, int32_t start) {
+// The end of an extent from `start`: the size truncated, at least 1, 1 for
+// an infinite box, and no further than the last bounded edge.
+int32_t ExtentEnd(double low, double high, int32_t start) {
     const double size = high - low;
     int64_t n = 1;
     if (std::isfinite(low) && std::isfinite(high) && std::isfinite(size)) {
-        n = size >= static_cast<double>(kIntMax) ? kIntMax : static_cast<int64_t>(std::trunc(size));
+        n = size >= 4294967296.0 ? 4294967296 : static_cast<int64_t>(std::trunc(size));
     }
-    const int64_t room = static_cast<int64_t>(kIntMax - 1) - start;
-    return static_cast<int32_t>(std::max<int64_t>(1, std::min(n, room)));
+    n = std::max<int64_t>(1, n);
+    return static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(start) + n, kIntMax - 1));
+}
+
+bool HasNaN(std::initializer_list<double> values) {
+    for (double v : values) {
+        if (std::isnan(v)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -79,17 +87,19 @@ GprRect GprRaster::Translate(const GprRect& r, int32_t dx, int32_t dy) {
 }
 
 GprRect GprRaster::DeviceBoundsOf(const GRectBase<double>& box, const GMatrixBase<double>& matrix) {
-    GRectBase<double> mapped = box;
-    mapped.Transform(matrix);
-    if (std::isnan(mapped.left) || std::isnan(mapped.right) || std::isnan(mapped.bottom) || std::isnan(mapped.top)) {
+    if (HasNaN({box.left, box.bottom, box.right, box.top, matrix.a, matrix.b, matrix.c, matrix.d, matrix.e,
+                matrix.f})) {
         throw GprSimpleException(kGprRasterTooLarge);
     }
+    GRectBase<double> mapped = box;
+    mapped.Transform(matrix);
+    if (HasNaN({mapped.left, mapped.bottom, mapped.right, mapped.top})) throw GprSimpleException(kGprRasterTooLarge);
     // In device space y grows downward: the box's smaller y is its upper edge.
     GprRect r;
     r.x0 = ClampedTrunc(mapped.left);
     r.y0 = ClampedTrunc(mapped.bottom);
-    r.x1 = r.x0 + Extent(mapped.left, mapped.right, r.x0);
-    r.y1 = r.y0 + Extent(mapped.bottom, mapped.top, r.y0);
+    r.x1 = ExtentEnd(mapped.left, mapped.right, r.x0);
+    r.y1 = ExtentEnd(mapped.bottom, mapped.top, r.y0);
     return r;
 }
 
