@@ -344,8 +344,8 @@ GprImageChannelValues GprChannelSet::ImageChannelValues(const GprComponentVector
                                                         GOColorSpaceResource* space,
                                                         GOColorSpaceResource* destination) {
     GprImageChannelValues out;
-    out.process.Clear();
-    out.spots.Clear();
+    out.process.Resize(0);
+    out.spots.Resize(0);
     std::vector<int32_t> process;
     std::vector<int32_t> spots;
     if (!SourceMaps(space, destination, process, spots, out.processSpace)) return out;
@@ -359,21 +359,20 @@ GprImageChannelValues GprChannelSet::ImageChannelValues(const GprComponentVector
     const int64_t processValues = static_cast<int64_t>(count) * p;
     const int64_t spotValues = static_cast<int64_t>(count) * m;
     if (processValues > INT32_MAX || spotValues > INT32_MAX) throw GMemoryException();
-    out.process.Reserve(static_cast<int32_t>(processValues));
-    out.spots.Reserve(static_cast<int32_t>(spotValues));
+    out.process.Resize(static_cast<int32_t>(processValues));
+    out.spots.Resize(static_cast<int32_t>(spotValues));
+    double* processOut = out.process.Data();
+    double* spotsOut = out.spots.Data();
     for (int32_t s = 0; s < count; ++s) {
         const double* sample = samples.Data() + static_cast<size_t>(s) * static_cast<size_t>(n);
         for (int32_t c = 0; c < p; ++c) {
             const int32_t source = process[static_cast<size_t>(c)];
             // A colorant beyond the components the space has feeds nothing.
-            if (source < 0 || source >= n)
-                out.process.Append(noInk);
-            else
-                out.process.Append(invert ? 1.0 - sample[source] : sample[source]);
+            *processOut++ = source < 0 || source >= n ? noInk : invert ? 1.0 - sample[source] : sample[source];
         }
         for (int32_t c = 0; c < m; ++c) {
             const int32_t source = spots[static_cast<size_t>(c)];
-            out.spots.Append(source < 0 || source >= n ? 0.0 : sample[source]);
+            *spotsOut++ = source < 0 || source >= n ? 0.0 : sample[source];
         }
     }
     return out;

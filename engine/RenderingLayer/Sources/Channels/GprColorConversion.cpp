@@ -18,6 +18,11 @@
 
 namespace {
 
+void GprToTable(const GprComponentVector& values, GTable<double>& out) {
+    out.RemoveAll();
+    out.AppendRange(values.Data(), values.Count());
+}
+
 // A space's bases lead this deep at most: a file whose spaces lead back to
 // themselves ends here with an engine exception.
 constexpr int32_t kGprMaxSpaceDepth = 16;
@@ -98,10 +103,10 @@ GprChannelValues GprConvertAt(const GTable<double>& v, GOColorSpaceResource* spa
     GprChannelColor special;
     if (channels.SpecialChannelValues(v, space, destination, special)) {
         GTable<double> process;
-        special.values.process.ToTable(process);
+        GprToTable(special.values.process, process);
         GprChannelValues out;
         out.process = GprConvertAt(process, special.processSpace, context, destination, channels, depth + 1).process;
-        out.spots = std::move(special.values.spots);
+        out.spots = special.values.spots;
         return out;
     }
     GprChannelValues out;

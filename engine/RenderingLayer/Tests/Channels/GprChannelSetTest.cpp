@@ -22,21 +22,21 @@
 
 namespace {
 
-std::vector<double> Values(const GprComponentVector& v) { return std::vector<double>(v.Data(), v.Data() + v.Count()); }
+std::vector<double> ChanValues(const GprComponentVector& v) { return std::vector<double>(v.Data(), v.Data() + v.Count()); }
 
-std::vector<int> Flags(const GTable<uint8_t>& flags) {
+std::vector<int> ChanFlags(const GTable<uint8_t>& flags) {
     std::vector<int> out;
     for (int32_t i = 0; i < flags.Count(); ++i) out.push_back(flags[i]);
     return out;
 }
 
-std::vector<std::string> SpotNames(const GprChannelSet& set) {
+std::vector<std::string> ChanSpotNames(const GprChannelSet& set) {
     std::vector<std::string> out;
     for (int32_t i = 0; i < set.GetSpotCount(); ++i) out.push_back(gprtest::Text(set.GetSpot(i).name));
     return out;
 }
 
-GOColorNValue Components(std::initializer_list<double> values) {
+GOColorNValue ChanComponents(std::initializer_list<double> values) {
     GTable<double> table;
     for (double v : values) table.Append(v);
     return GOColorNValue(table);
@@ -69,7 +69,7 @@ TEST_F(GprChannelSetTest, ChannelValuesOfOnePage) {
     GOColorSpaceResource* indexed = IndexedCMYK(std::string("\x00\x00\x00\xff\x33\x66\x99\x00", 8));
     ASSERT_TRUE(zeta && alpha && alphaCyan && cyan && all && none && spots && rgb && cmyk && indexed);
     GSharedObject<GprChannelSet> set = Build({zeta, alpha, alphaCyan, cyan, all, none, spots, rgb});
-    ASSERT_EQ(SpotNames(*set), (std::vector<std::string>{"Alpha", "Zeta"}));
+    ASSERT_EQ(ChanSpotNames(*set), (std::vector<std::string>{"Alpha", "Zeta"}));
     const GprChannelSet::DeviceNEntry* mapping = set->DeviceNMapping(alphaCyan);
     ASSERT_TRUE(mapping);
     EXPECT_EQ(mapping->channels, (std::vector<int32_t>{4, 0}));
@@ -89,41 +89,41 @@ TEST_F(GprChannelSetTest, ChannelValuesOfOnePage) {
         std::vector<int> spotFlags;
     };
     const std::vector<Row> rows = {
-        {"Separation Cyan 0.4", cyan, Components({0.4}), cmyk, {0.4, 0, 0, 0}, {0, 0}, {1, 0, 0, 0}, {0, 0}},
-        {"Separation All 0.25 into RGB", all, Components({0.25}), rgb, {0.75, 0.75, 0.75}, {0.25, 0.25},
+        {"Separation Cyan 0.4", cyan, ChanComponents({0.4}), cmyk, {0.4, 0, 0, 0}, {0, 0}, {1, 0, 0, 0}, {0, 0}},
+        {"Separation All 0.25 into RGB", all, ChanComponents({0.25}), rgb, {0.75, 0.75, 0.75}, {0.25, 0.25},
          {1, 1, 1}, {1, 1}},
-        {"Separation All 0.25 into CMYK", all, Components({0.25}), cmyk, {0.25, 0.25, 0.25, 0.25}, {0.25, 0.25},
+        {"Separation All 0.25 into CMYK", all, ChanComponents({0.25}), cmyk, {0.25, 0.25, 0.25, 0.25}, {0.25, 0.25},
          {1, 1, 1, 1}, {1, 1}},
-        {"Separation None into RGB", none, Components({0.7}), rgb, {1, 1, 1}, {0, 0}, {0, 0, 0}, {0, 0}},
-        {"Separation None into CMYK", none, Components({0.7}), cmyk, {0, 0, 0, 0}, {0, 0}, {0, 0, 0, 0}, {0, 0}},
-        {"Separation Zeta into RGB", zeta, Components({0.5}), rgb, {1, 1, 1}, {0, 0.5}, {0, 0, 0}, {0, 1}},
-        {"DeviceN of two spots into RGB", spots, Components({0.3, 0.6}), rgb, {1, 1, 1}, {0.6, 0.3}, {0, 0, 0},
+        {"Separation None into RGB", none, ChanComponents({0.7}), rgb, {1, 1, 1}, {0, 0}, {0, 0, 0}, {0, 0}},
+        {"Separation None into CMYK", none, ChanComponents({0.7}), cmyk, {0, 0, 0, 0}, {0, 0}, {0, 0, 0, 0}, {0, 0}},
+        {"Separation Zeta into RGB", zeta, ChanComponents({0.5}), rgb, {1, 1, 1}, {0, 0.5}, {0, 0, 0}, {0, 1}},
+        {"DeviceN of two spots into RGB", spots, ChanComponents({0.3, 0.6}), rgb, {1, 1, 1}, {0.6, 0.3}, {0, 0, 0},
          {1, 1}},
-        {"DeviceN of two spots into CMYK", spots, Components({0.3, 0.6}), cmyk, {0, 0, 0, 0}, {0.6, 0.3},
+        {"DeviceN of two spots into CMYK", spots, ChanComponents({0.3, 0.6}), cmyk, {0, 0, 0, 0}, {0.6, 0.3},
          {0, 0, 0, 0}, {1, 1}},
-        {"DeviceN Alpha, Cyan into CMYK", alphaCyan, Components({0.2, 0.9}), cmyk, {0.9, 0, 0, 0}, {0.2, 0},
+        {"DeviceN Alpha, Cyan into CMYK", alphaCyan, ChanComponents({0.2, 0.9}), cmyk, {0.9, 0, 0, 0}, {0.2, 0},
          {1, 0, 0, 0}, {1, 0}},
-        {"Indexed over DeviceCMYK", indexed, Components({1}), cmyk, {0.2, 0.4, 0.6, 0}, {0, 0}, {}, {}},
-        {"DeviceCMYK into DeviceCMYK", cmyk, Components({0.1, 0.2, 0.3, 0.4}), cmyk, {0.1, 0.2, 0.3, 0.4},
+        {"Indexed over DeviceCMYK", indexed, ChanComponents({1}), cmyk, {0.2, 0.4, 0.6, 0}, {0, 0}, {}, {}},
+        {"DeviceCMYK into DeviceCMYK", cmyk, ChanComponents({0.1, 0.2, 0.3, 0.4}), cmyk, {0.1, 0.2, 0.3, 0.4},
          {0, 0}, {}, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const GprChannelValues values =
             GprConvertColor(row.value, row.space, GprSourceObjectContext::Default(), row.destination, *set);
-        ASSERT_EQ(Values(values.process).size(), row.process.size());
+        ASSERT_EQ(ChanValues(values.process).size(), row.process.size());
         for (size_t i = 0; i < row.process.size(); ++i) EXPECT_NEAR(values.process[i], row.process[i], 1e-12) << i;
-        ASSERT_EQ(Values(values.spots).size(), row.spots.size());
+        ASSERT_EQ(ChanValues(values.spots).size(), row.spots.size());
         for (size_t i = 0; i < row.spots.size(); ++i) EXPECT_NEAR(values.spots[i], row.spots[i], 1e-12) << i;
         if (row.processFlags.empty()) continue;
         const GprOverprintFlags flags = set->OverprintFlags(row.space, row.destination);
-        EXPECT_EQ(Flags(flags.process), row.processFlags);
-        EXPECT_EQ(Flags(flags.spots), row.spotFlags);
+        EXPECT_EQ(ChanFlags(flags.process), row.processFlags);
+        EXPECT_EQ(ChanFlags(flags.spots), row.spotFlags);
     }
     // A Separation colour's process part lies in DeviceCMYK for a process
     // colorant, else in the destination.
-    EXPECT_EQ(set->SeparationChannelValues(Components({0.4}), cyan, rgb).processSpace, set->GetProcessColorSpace());
-    EXPECT_EQ(set->SeparationChannelValues(Components({0.4}), zeta, rgb).processSpace, rgb);
+    EXPECT_EQ(set->SeparationChannelValues(ChanComponents({0.4}), cyan, rgb).processSpace, set->GetProcessColorSpace());
+    EXPECT_EQ(set->SeparationChannelValues(ChanComponents({0.4}), zeta, rgb).processSpace, rgb);
 }
 
 // A space the set was not built from gets spot channels for its unknown
@@ -135,12 +135,12 @@ TEST_F(GprChannelSetTest, SpacesMissingFromTheSetAppendTheirColorants) {
     GOColorSpaceResource* mixed = DeviceN({"Beta", "Zeta", "Magenta", "Omega"});
     GOColorSpaceResource* cmyk = Device("DeviceCMYK");
     const GprChannelValues values =
-        GprConvertColor(Components({0.5}), omega, GprSourceObjectContext::Default(), cmyk, *set);
-    EXPECT_EQ(SpotNames(*set), (std::vector<std::string>{"Zeta", "Omega"}));
-    EXPECT_EQ(Values(values.spots), (std::vector<double>{0, 0.5}));
+        GprConvertColor(ChanComponents({0.5}), omega, GprSourceObjectContext::Default(), cmyk, *set);
+    EXPECT_EQ(ChanSpotNames(*set), (std::vector<std::string>{"Zeta", "Omega"}));
+    EXPECT_EQ(ChanValues(values.spots), (std::vector<double>{0, 0.5}));
     ASSERT_TRUE(set->DeviceNMapping(mixed));
     EXPECT_EQ(set->DeviceNMapping(mixed)->channels, (std::vector<int32_t>{6, 4, 1, 5}));
-    EXPECT_EQ(SpotNames(*set), (std::vector<std::string>{"Zeta", "Omega", "Beta"}));
+    EXPECT_EQ(ChanSpotNames(*set), (std::vector<std::string>{"Zeta", "Omega", "Beta"}));
     // Found again by equality under another object, and entered under it.
     GOColorSpaceResource* again = Separation("Omega");
     ASSERT_NE(again, omega);
@@ -156,18 +156,18 @@ TEST_F(GprChannelSetTest, ValuesOfOtherLengthsThanTheColorantsReadWithinBoth) {
     GOColorSpaceResource* rgb = Device("DeviceRGB");
     GSharedObject<GprChannelSet> set = Build({spots});
     const GprChannelColor longer =
-        set->DeviceNChannelValues(Components({0.1, 0.2, 0.3, 0.9, 0.9}), spots, rgb);
-    EXPECT_EQ(Values(longer.values.process), (std::vector<double>{0.3, 0, 0, 0}));
-    EXPECT_EQ(Values(longer.values.spots), (std::vector<double>{0.1, 0.2}));
-    const GprChannelColor shorter = set->DeviceNChannelValues(Components({0.1}), spots, rgb);
-    EXPECT_EQ(Values(shorter.values.process), (std::vector<double>{0, 0, 0, 0}));
-    EXPECT_EQ(Values(shorter.values.spots), (std::vector<double>{0.1, 0}));
+        set->DeviceNChannelValues(ChanComponents({0.1, 0.2, 0.3, 0.9, 0.9}), spots, rgb);
+    EXPECT_EQ(ChanValues(longer.values.process), (std::vector<double>{0.3, 0, 0, 0}));
+    EXPECT_EQ(ChanValues(longer.values.spots), (std::vector<double>{0.1, 0.2}));
+    const GprChannelColor shorter = set->DeviceNChannelValues(ChanComponents({0.1}), spots, rgb);
+    EXPECT_EQ(ChanValues(shorter.values.process), (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_EQ(ChanValues(shorter.values.spots), (std::vector<double>{0.1, 0}));
     // Two whole samples and a partial one.
     GTable<double> samples;
     for (double v : {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7}) samples.Append(v);
     const GprImageChannelValues image = set->ImageChannelValues(GprComponentVector(samples), spots, rgb);
-    EXPECT_EQ(Values(image.process), (std::vector<double>{0.3, 0, 0, 0, 0.6, 0, 0, 0}));
-    EXPECT_EQ(Values(image.spots), (std::vector<double>{0.1, 0.2, 0.4, 0.5}));
+    EXPECT_EQ(ChanValues(image.process), (std::vector<double>{0.3, 0, 0, 0, 0.6, 0, 0, 0}));
+    EXPECT_EQ(ChanValues(image.spots), (std::vector<double>{0.1, 0.2, 0.4, 0.5}));
     EXPECT_EQ(image.processSpace, set->GetProcessColorSpace());
 }
 
@@ -183,13 +183,13 @@ TEST_F(GprChannelSetTest, ImageSamplesOfSpecialColorants) {
     samples.Append(0.25);
     samples.Append(1.0);
     const GprImageChannelValues intoRGB = set->ImageChannelValues(GprComponentVector(samples), all, rgb);
-    EXPECT_EQ(Values(intoRGB.process), (std::vector<double>{0.75, 0.75, 0.75, 0, 0, 0}));
-    EXPECT_EQ(Values(intoRGB.spots), (std::vector<double>{0.25, 1.0}));
+    EXPECT_EQ(ChanValues(intoRGB.process), (std::vector<double>{0.75, 0.75, 0.75, 0, 0, 0}));
+    EXPECT_EQ(ChanValues(intoRGB.spots), (std::vector<double>{0.25, 1.0}));
     const GprImageChannelValues intoCMYK = set->ImageChannelValues(GprComponentVector(samples), all, cmyk);
-    EXPECT_EQ(Values(intoCMYK.process), (std::vector<double>{0.25, 0.25, 0.25, 0.25, 1, 1, 1, 1}));
+    EXPECT_EQ(ChanValues(intoCMYK.process), (std::vector<double>{0.25, 0.25, 0.25, 0.25, 1, 1, 1, 1}));
     const GprImageChannelValues spot = set->ImageChannelValues(GprComponentVector(samples), zeta, rgb);
-    EXPECT_EQ(Values(spot.process), (std::vector<double>{1, 1, 1, 1, 1, 1}));
-    EXPECT_EQ(Values(spot.spots), (std::vector<double>{0.25, 1.0}));
+    EXPECT_EQ(ChanValues(spot.process), (std::vector<double>{1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(ChanValues(spot.spots), (std::vector<double>{0.25, 1.0}));
 }
 
 // Many spot names (a hostile page) are sorted once; the list stays sorted
@@ -242,9 +242,9 @@ TEST_F(GprChannelSetTest, PredicatesAndEffectiveSpaces) {
     EXPECT_EQ(GprEffectiveColorSpace(rgb), rgb);
     GprComponentVector noInk;
     GprNoInkValues(rgb, noInk);
-    EXPECT_EQ(Values(noInk), (std::vector<double>{1, 1, 1}));
+    EXPECT_EQ(ChanValues(noInk), (std::vector<double>{1, 1, 1}));
     GprNoInkValues(cmyk, noInk);
-    EXPECT_EQ(Values(noInk), (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_EQ(ChanValues(noInk), (std::vector<double>{0, 0, 0, 0}));
 }
 
 // Without the engine's conversions installed a colour that needs one ends
@@ -254,32 +254,8 @@ TEST_F(GprChannelSetTest, ConversionsNeedTheInstalledServices) {
     GOColorSpaceResource* rgb = Device("DeviceRGB");
     GOColorSpaceResource* cmyk = Device("DeviceCMYK");
     GSharedObject<GprChannelSet> set = Build({rgb});
-    EXPECT_THROW(GprConvertColor(Components({1, 0, 0}), rgb, GprSourceObjectContext::Default(), cmyk, *set),
+    EXPECT_THROW(GprConvertColor(ChanComponents({1, 0, 0}), rgb, GprSourceObjectContext::Default(), cmyk, *set),
                  GOSimpleException);
     EXPECT_EQ(GprMakeRasterConverter(rgb, GprSourceObjectContext::Default(), rgb, *set), nullptr);
     EXPECT_THROW(GprMakeRasterConverter(rgb, GprSourceObjectContext::Default(), cmyk, *set), GOSimpleException);
-}
-
-TEST(GprComponentVectorTest, GrowthAndAssignment) {
-    GprComponentVector v;
-    EXPECT_EQ(v.Count(), 0);
-    EXPECT_EQ(v.Capacity(), 8);
-    v.Fill(3, 0.5);
-    v.Reserve(9);
-    EXPECT_EQ(v.Capacity(), 16);
-    EXPECT_EQ(v.Count(), 3);
-    EXPECT_EQ(v[2], 0.5);
-    v.Reserve(40);
-    EXPECT_EQ(v.Capacity(), 40);
-    GprComponentVector small;
-    small.Assign(v);
-    EXPECT_EQ(small.Count(), 3);
-    GprComponentVector big;
-    big.Fill(20, 1.0);
-    small.Assign(big);
-    EXPECT_EQ(small.Capacity(), 20);
-    EXPECT_EQ(small[19], 1.0);
-    GprComponentVector copy(v);
-    EXPECT_EQ(copy.Capacity(), v.Capacity());
-    EXPECT_THROW(v.Reserve(-1), GMemoryException);
 }
