@@ -13,12 +13,12 @@
 using namespace VOZOrivu::Private;
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-const double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kGeomPi = 3.14159265358979323846;
+const double kGeomInf = std::numeric_limits<double>::infinity();
+const double kGeomNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A value that is a number, or the no-value answer.
-bool NumberOrNoValue(double v) { return std::isfinite(v); }
+bool GeomNumberOrNoValue(double v) { return std::isfinite(v); }
 }  // namespace
 
 TEST(GeometryUtilitiesTest, NearlyEqual) {
@@ -29,7 +29,7 @@ TEST(GeometryUtilitiesTest, NearlyEqual) {
     const Case cases[] = {
         {0.5, 0.500004, true},        {0.0001, 0.000105, false}, {0.000001, -0.000001, true},
         {1000000, 1000000.000001, true}, {1000000, 1000000.5, false}, {1, 1.0001, false},        {0, 0, true},
-        {kNaN, kNaN, false},          {kNaN, 0, false},          {1e300, 1e300, true},
+        {kGeomNaN, kGeomNaN, false},          {kGeomNaN, 0, false},          {1e300, 1e300, true},
     };
     for (const Case& c : cases) EXPECT_EQ(NearlyEqual(c.a, c.b), c.equal) << c.a << " " << c.b;
 }
@@ -98,7 +98,7 @@ TEST(GeometryUtilitiesTest, ApproxLength) {
     // Squares that overflow or underflow: the same relative answer.
     EXPECT_NEAR(ApproxLength(3e200, 4e200) / 5e200, ApproxLength(3, 4) / 5, 1e-15);
     EXPECT_NEAR(ApproxLength(3e-200, 4e-200) / 5e-200, ApproxLength(3, 4) / 5, 1e-15);
-    EXPECT_EQ(ApproxLength(kInf, 1), kInf);
+    EXPECT_EQ(ApproxLength(kGeomInf, 1), kGeomInf);
 }
 
 TEST(GeometryUtilitiesTest, Segments) {
@@ -134,9 +134,9 @@ TEST(GeometryUtilitiesTest, Segments) {
 // caller could turn into an integer.
 TEST(GeometryUtilitiesTest, DegenerateInputsGiveNoValue) {
     EXPECT_EQ(Segment2D(2, 3, 2, 3).ProjectParameter(Point2D(5, 5)), kNoValue);
-    EXPECT_EQ(Segment2D(0, 0, 1, 1).ProjectParameter(Point2D(kNaN, 0)), kNoValue);
+    EXPECT_EQ(Segment2D(0, 0, 1, 1).ProjectParameter(Point2D(kGeomNaN, 0)), kNoValue);
     EXPECT_EQ(Segment2D(0, 0, 1e300, 1e300).ProjectParameter(Point2D(1e300, 0)), kNoValue);
-    EXPECT_EQ(Segment2D(0, 0, 1, 0).LineCrossingParameter(Segment2D(kNaN, 0, 1, 1)), kNoValue);
+    EXPECT_EQ(Segment2D(0, 0, 1, 0).LineCrossingParameter(Segment2D(kGeomNaN, 0, 1, 1)), kNoValue);
     EXPECT_FALSE(Segment2D::ProjectsInOrder(Point2D(1, 1), Point2D(1, 1), Point2D(1, 1), Point2D(1, 1)));
 
     const Circle unit(0, 0, 1);
@@ -163,12 +163,12 @@ TEST(GeometryUtilitiesTest, DegenerateInputsGiveNoValue) {
     unit.IntersectionAngles(Circle(5, 0, 1), a, b);  // apart
     EXPECT_EQ(a, 0);
     EXPECT_EQ(b, 0);
-    EXPECT_TRUE(NumberOrNoValue(unit.DirectionAngle(Circle(kNaN, 0, 1))));
+    EXPECT_TRUE(GeomNumberOrNoValue(unit.DirectionAngle(Circle(kGeomNaN, 0, 1))));
 }
 
 TEST(GeometryUtilitiesTest, Circles) {
     const Circle unit(0, 0, 1);
-    const CubicBezier arc = unit.ArcBezier(0, kPi / 2);
+    const CubicBezier arc = unit.ArcBezier(0, kGeomPi / 2);
     const double l = 4.0 / 3 * (std::sqrt(2.0) - 1);
     EXPECT_NEAR(arc.p[0].x, 1, 1e-15);
     EXPECT_NEAR(arc.p[0].y, 0, 1e-15);
@@ -195,15 +195,15 @@ TEST(GeometryUtilitiesTest, Circles) {
     EXPECT_TRUE(unit.DiscsOverlap(Circle(0.1, 0, 0.2)));
     EXPECT_FALSE(unit.DiscsOverlap(Circle(3, 0, 1)));
     EXPECT_EQ(unit.DirectionAngle(Circle(0, 0, 2)), 0);
-    EXPECT_NEAR(unit.DirectionAngle(Circle(0, 2, 1)), kPi / 2, 1e-15);
-    EXPECT_NEAR(unit.DirectionAngle(Circle(-2, 0, 1)), kPi, 1e-15);
+    EXPECT_NEAR(unit.DirectionAngle(Circle(0, 2, 1)), kGeomPi / 2, 1e-15);
+    EXPECT_NEAR(unit.DirectionAngle(Circle(-2, 0, 1)), kGeomPi, 1e-15);
     double a = 0, b = 0;
     unit.IntersectionAngles(Circle(1, 0, 1), a, b);
-    EXPECT_NEAR(a, -kPi / 3, 1e-12);
-    EXPECT_NEAR(b, kPi / 3, 1e-12);
+    EXPECT_NEAR(a, -kGeomPi / 3, 1e-12);
+    EXPECT_NEAR(b, kGeomPi / 3, 1e-12);
     unit.TangentAngles(Circle(4, 0, 1), a, b);  // equal radii: tangents at +-90 degrees
-    EXPECT_NEAR(a, kPi / 2, 1e-12);
-    EXPECT_NEAR(b, -kPi / 2, 1e-12);
+    EXPECT_NEAR(a, kGeomPi / 2, 1e-12);
+    EXPECT_NEAR(b, -kGeomPi / 2, 1e-12);
 }
 
 TEST(GeometryUtilitiesTest, CurveOperations) {

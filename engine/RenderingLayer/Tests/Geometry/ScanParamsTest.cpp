@@ -9,12 +9,12 @@
 using VOZOrivu::ScanParams;
 
 namespace {
-const std::array<double, 6> kMatrix = {{2, 0, 0, -2, 10, 20}};
+const std::array<double, 6> kScanTestMatrix = {{2, 0, 0, -2, 10, 20}};
 
-ScanParams Stroke(double width, int32_t cap, int32_t join, double miter, double phase,
+ScanParams ScanTestStroke(double width, int32_t cap, int32_t join, double miter, double phase,
                   const GTable<double>& dashes = GTable<double>(), bool hairline = false) {
     ScanParams p(ScanParams::kNonZero, 1);
-    p.SetStroke(0.2f, width, cap, join, miter, hairline, phase, dashes, kMatrix);
+    p.SetStroke(0.2f, width, cap, join, miter, hairline, phase, dashes, kScanTestMatrix);
     return p;
 }
 }  // namespace
@@ -49,7 +49,7 @@ TEST(ScanParamsTest, StrokeValuesAreNormalised) {
         {"width 0.3", 0.3, 0, 0, 4, 0, 0.15f, 0, 0, 4, 0},
     };
     for (const Case& c : cases) {
-        const ScanParams p = Stroke(c.width, c.cap, c.join, c.miter, c.phase);
+        const ScanParams p = ScanTestStroke(c.width, c.cap, c.join, c.miter, c.phase);
         ASSERT_TRUE(p.IsStroke()) << c.name;
         EXPECT_EQ(p.kind, ScanParams::kStroke) << c.name;
         EXPECT_EQ(p.flatness, 0.2f) << c.name;
@@ -58,7 +58,7 @@ TEST(ScanParamsTest, StrokeValuesAreNormalised) {
         EXPECT_EQ(p.strokeParams->lineJoin, c.wantJoin) << c.name;
         EXPECT_EQ(p.strokeParams->miterLimit, c.wantMiter) << c.name;
         EXPECT_EQ(p.strokeParams->dashPhase, c.wantPhase) << c.name;
-        EXPECT_EQ(p.strokeParams->matrix, kMatrix) << c.name;
+        EXPECT_EQ(p.strokeParams->matrix, kScanTestMatrix) << c.name;
         EXPECT_TRUE(p.strokeParams->dashArray.empty()) << c.name;
         EXPECT_EQ(p.strokeParams->strokeAdjust, 0) << c.name;
     }
@@ -69,7 +69,7 @@ TEST(ScanParamsTest, DashesHairlineAndSharing) {
     dashes.Append(3);
     dashes.Append(2);
     dashes.Append(0.5);
-    const ScanParams p = Stroke(1, 0, 0, 10, 4, dashes, true);
+    const ScanParams p = ScanTestStroke(1, 0, 0, 10, 4, dashes, true);
     EXPECT_EQ(p.strokeParams->dashArray, (std::vector<double>{3, 2, 0.5}));
     EXPECT_EQ(p.strokeParams->strokeAdjust, 1);
 
@@ -82,7 +82,7 @@ TEST(ScanParamsTest, DashesHairlineAndSharing) {
         EXPECT_EQ(copy.strokeParams.get(), p.strokeParams.get());
         EXPECT_EQ(another.strokeParams.get(), p.strokeParams.get());
         EXPECT_EQ(p.strokeParams.use_count(), 3);
-        ScanParams owner = Stroke(1, 0, 0, 10, 0);
+        ScanParams owner = ScanTestStroke(1, 0, 0, 10, 0);
         watch = owner.strokeParams;
         ScanParams keeper = owner;
         owner = ScanParams();
@@ -93,7 +93,7 @@ TEST(ScanParamsTest, DashesHairlineAndSharing) {
 
     // A second SetStroke makes new parameters; copies keep the old ones.
     ScanParams changing = p;
-    changing.SetStroke(0.5f, 4, 1, 1, 2, false, 0, GTable<double>(), kMatrix);
+    changing.SetStroke(0.5f, 4, 1, 1, 2, false, 0, GTable<double>(), kScanTestMatrix);
     EXPECT_NE(changing.strokeParams.get(), p.strokeParams.get());
     EXPECT_EQ(p.strokeParams->halfWidth, 0.5f);
     EXPECT_EQ(changing.strokeParams->halfWidth, 2.0f);
