@@ -6,6 +6,7 @@
 #include "GOSimpleException.h"
 #include "GSharedObject.h"
 #include "GprColorConversion.h"
+#include "GprRaster.h"
 #include "GprRowBuffer.h"
 #include "RasterTestSupport.h"
 
@@ -121,6 +122,37 @@ TEST_F(GprRowBufferTest, ZeroWidthSpanConvertsNothing) {
     row.ConvertTo(GprSourceObjectContext::Default(), &converter, Setup(Gray(), fChannels.Get()));
     EXPECT_EQ(converter.calls, 0);
     EXPECT_EQ(row.Process().Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A DeviceN raster of two spot colorants comes out of the conversion in the
+// destination's process space with no ink there and its tints in the spot
+// channels, and composites so onto a CMYK raster.
+TEST_F(GprRowBufferTest, DeviceNRowOfSpotColorants) {
+    GOColorSpaceResource* deviceN = DeviceN({"Silver", "Gold"});
+    GSharedObject<GprChannelSet> channels(Channels({"Gold", "Silver"}));
+    GprRaster source;
+    source.InitTransparent({0, 0, 3, 1}, deviceN, channels.Get());
+    ASSERT_EQ(source.ProcessCount(), 2);
+    source.PaintSpan(0, 2, 0, rastertest::Colour({0.25, 0.75}, {}), GprPaintParameters(), 0, nullptr);
+    GprRowBuffer row(Setup(deviceN, channels.Get()));
+    source.ReadRowSpan(0, 3, 0, row);
+    row.ConvertTo(GprSourceObjectContext::Default(), nullptr, Setup(CMYK(), channels.Get()));
+    EXPECT_TRUE(GprSameColorSpace(row.Setup().colorSpace.Get(), CMYK()));
+    EXPECT_EQ(row.ProcessCount(), 4);
+    EXPECT_TRUE(Near(Values(row.Process()), std::vector<double>(12, 0.0)));
+    // Gold sorts first: Silver's 0.25 goes to spot 1 and Gold's 0.75 to spot 0.
+    EXPECT_TRUE(Near(Values(row.Spots()), {0.75, 0.25, 0.75, 0.25, 0, 0}));
+    EXPECT_TRUE(Near(Values(row.Shape()), {1, 1, 0}));
+
+    GprRaster page;
+    page.InitTransparent({0, 0, 3, 1}, CMYK(), channels.Get());
+    page.CompositeRaster(source, GprSourceObjectContext::Default(), GprPaintParameters(), 0, nullptr);
+    EXPECT_TRUE(Near(rastertest::PixelAt(page, 1, 0), {0, 0, 0, 0, 0.75, 0.25, 1, 1}));
+    EXPECT_TRUE(Near(rastertest::PixelAt(page, 2, 0), {0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace
