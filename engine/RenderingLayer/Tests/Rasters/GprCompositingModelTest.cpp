@@ -21,35 +21,35 @@
 
 namespace {
 
-constexpr int32_t kPixels = 10000;
-constexpr int32_t kSpots = 2;
-constexpr double kSpecials[] = {0.0, 0.5, 1.0, 0.25};
+constexpr int32_t kModelPixels = 10000;
+constexpr int32_t kModelSpots = 2;
+constexpr double kModelSpecials[] = {0.0, 0.5, 1.0, 0.25};
 
-uint64_t SplitMix64(uint64_t x) {
+uint64_t ModelSplitMix64(uint64_t x) {
     uint64_t z = x + 0x9E3779B97F4A7C15ull;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
 
-uint64_t Raw(int32_t c, int32_t pixel, int32_t slot) {
-    return SplitMix64((static_cast<uint64_t>(c) << 40) + (static_cast<uint64_t>(pixel) << 6) +
+uint64_t ModelRaw(int32_t c, int32_t pixel, int32_t slot) {
+    return ModelSplitMix64((static_cast<uint64_t>(c) << 40) + (static_cast<uint64_t>(pixel) << 6) +
                       static_cast<uint64_t>(slot));
 }
 
-double Draw(int32_t c, int32_t pixel, int32_t slot) {
-    const uint64_t z = Raw(c, pixel, slot);
-    if ((z & 7) == 0) return kSpecials[(z >> 3) & 3];
+double ModelDraw(int32_t c, int32_t pixel, int32_t slot) {
+    const uint64_t z = ModelRaw(c, pixel, slot);
+    if ((z & 7) == 0) return kModelSpecials[(z >> 3) & 3];
     return static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
 }
 
-void MakePixel(int32_t c, int32_t pixel, int32_t base, int32_t n, GprPixel& p) {
+void ModelPixel(int32_t c, int32_t pixel, int32_t base, int32_t n, GprPixel& p) {
     p.process.Resize(n);
-    p.spots.Resize(kSpots);
-    for (int32_t k = 0; k < n; ++k) p.process[k] = Draw(c, pixel, base + k);
-    for (int32_t k = 0; k < kSpots; ++k) p.spots[k] = Draw(c, pixel, base + 4 + k);
-    p.shape = Draw(c, pixel, base + 6);
-    p.alpha = p.shape * Draw(c, pixel, base + 7);
+    p.spots.Resize(kModelSpots);
+    for (int32_t k = 0; k < n; ++k) p.process[k] = ModelDraw(c, pixel, base + k);
+    for (int32_t k = 0; k < kModelSpots; ++k) p.spots[k] = ModelDraw(c, pixel, base + 4 + k);
+    p.shape = ModelDraw(c, pixel, base + 6);
+    p.alpha = p.shape * ModelDraw(c, pixel, base + 7);
 }
 
 struct ModelCase {
@@ -58,12 +58,12 @@ struct ModelCase {
     int32_t overprint = 0, mode = 0, differs = 0;
 };
 
-std::string Python() { return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
+std::string ModelPython() { return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
 
 TEST(GprCompositingModelTest, KernelsAgreeWithTheTransparencyModel) {
     const std::string script = ovtest::SourceFile("engine/RenderingLayer/Tests/Rasters/compositing_model.py");
     ASSERT_TRUE(std::filesystem::exists(script)) << script;
-    const std::string command = Python() + " '" + script + "' " + std::to_string(kPixels);
+    const std::string command = ModelPython() + " '" + script + "' " + std::to_string(kModelPixels);
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::vector<ModelCase> cases;
@@ -94,24 +94,24 @@ TEST(GprCompositingModelTest, KernelsAgreeWithTheTransparencyModel) {
     for (const ModelCase& c : cases) {
         const int32_t n = c.space == "gray" ? 1 : c.space == "rgb" ? 3 : 4;
         const int32_t model = c.space == "gray" ? kGprGrayModel : c.space == "rgb" ? kGprRGBModel : kGprCMYKModel;
-        const int32_t width = n + kSpots + 2;
-        expected.resize(static_cast<size_t>(width) * kPixels);
+        const int32_t width = n + kModelSpots + 2;
+        expected.resize(static_cast<size_t>(width) * kModelPixels);
         ASSERT_EQ(std::fread(expected.data(), sizeof(double), expected.size(), pipe), expected.size()) << c.index;
         GprOverprintInfo overprint;
         overprint.mode = c.overprint;
         overprint.processPainted.AppendRange(reinterpret_cast<const uint8_t*>("\0\0\0\0"), n);
-        overprint.spotPainted.AppendRange(reinterpret_cast<const uint8_t*>("\0\0"), kSpots);
+        overprint.spotPainted.AppendRange(reinterpret_cast<const uint8_t*>("\0\0"), kModelSpots);
         GprBlendKernels kernels;
         kernels.Select(c.mode, &overprint, model, n);
         double worst = 0;
         int32_t wrong = 0;
-        for (int32_t p = 0; p < kPixels; ++p) {
-            MakePixel(c.index, p, 0, n, b);
-            MakePixel(c.index, p, 8, n, s);
-            MakePixel(c.index, p, 16, n, i);
-            const uint64_t z = Raw(c.index, p, 24);
+        for (int32_t p = 0; p < kModelPixels; ++p) {
+            ModelPixel(c.index, p, 0, n, b);
+            ModelPixel(c.index, p, 8, n, s);
+            ModelPixel(c.index, p, 16, n, i);
+            const uint64_t z = ModelRaw(c.index, p, 24);
             for (int32_t k = 0; k < n; ++k) overprint.processPainted[k] = (z >> (8 + k)) & 1;
-            for (int32_t k = 0; k < kSpots; ++k) overprint.spotPainted[k] = (z >> (12 + k)) & 1;
+            for (int32_t k = 0; k < kModelSpots; ++k) overprint.spotPainted[k] = (z >> (12 + k)) & 1;
             if (c.operation == "isolated") {
                 kernels.CompositeIsolated(b, s, r);
             } else if (c.operation == "nonisolated") {
@@ -124,9 +124,9 @@ TEST(GprCompositingModelTest, KernelsAgreeWithTheTransparencyModel) {
             const double* e = expected.data() + static_cast<size_t>(width) * p;
             double error = 0;
             for (int32_t k = 0; k < n; ++k) error = std::fmax(error, std::fabs(r.process[k] - e[k]));
-            for (int32_t k = 0; k < kSpots; ++k) error = std::fmax(error, std::fabs(r.spots[k] - e[n + k]));
-            error = std::fmax(error, std::fabs(r.shape - e[n + kSpots]));
-            error = std::fmax(error, std::fabs(r.alpha - e[n + kSpots + 1]));
+            for (int32_t k = 0; k < kModelSpots; ++k) error = std::fmax(error, std::fabs(r.spots[k] - e[n + k]));
+            error = std::fmax(error, std::fabs(r.shape - e[n + kModelSpots]));
+            error = std::fmax(error, std::fabs(r.alpha - e[n + kModelSpots + 1]));
             if (!(error <= 1e-12)) ++wrong;
             worst = std::fmax(worst, error);
         }
