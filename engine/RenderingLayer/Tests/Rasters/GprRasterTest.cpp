@@ -8,6 +8,8 @@
 #include "GOCMYKValue.h"
 #include "GOColorSpec.h"
 #include "GSharedObject.h"
+#include "GStringTable.h"
+#include "GUTF8Encoding.h"
 #include "GprRaster.h"
 #include "GprSimpleException.h"
 #include "RasterTestSupport.h"
@@ -167,7 +169,9 @@ TEST_F(GprRasterTest, UnboundedAndHugeRectanglesAreRefused) {
         EXPECT_EQ(ThrownId([&] { raster.InitGroup(r, setup); }), kGprRasterTooLarge);
         EXPECT_EQ(raster.PixelCount(), 0);
     }
-    // The largest that fits is counted exactly (not allocated here).
+    GprRegisterMessages();
+    EXPECT_EQ(GStringTable::GetString(kGprRasterTooLarge).ToStdString(GUTF8Encoding::Instance()),
+              "Raster area is unbounded or too large");
     GprRaster empty;
     empty.InitTransparent({0, 0, 0, 0}, CMYK(), channels.Get());
     EXPECT_EQ(empty.PixelCount(), 0);
