@@ -30,8 +30,11 @@ int64_t RasterAddressWidth(const GprRect& r) {
 // before anything is allocated.
 int32_t RasterPixelCount(const GprRect& r) {
     if (GprRaster::IsUnbounded(r) || r.x1 < r.x0 || r.y1 < r.y0) throw GprSimpleException(kGprRasterTooLarge);
-    const int64_t n = (static_cast<int64_t>(r.x1) - r.x0) * (static_cast<int64_t>(r.y1) - r.y0);
-    if (n > kRasterIntMax) throw GprSimpleException(kGprRasterTooLarge);
+    const int64_t width = static_cast<int64_t>(r.x1) - r.x0, height = static_cast<int64_t>(r.y1) - r.y0;
+    if (width > kRasterIntMax || height > kRasterIntMax || width * height > kRasterIntMax) {
+        throw GprSimpleException(kGprRasterTooLarge);
+    }
+    const int64_t n = width * height;
     return static_cast<int32_t>(n);
 }
 

@@ -158,6 +158,7 @@ TEST_F(GprRasterTest, UnboundedAndHugeRectanglesAreRefused) {
         {kRasterTestMin, 0, 10, 10}, {0, kRasterTestMin, 10, 10}, {0, 0, kRasterTestMax, 10}, {0, 0, 10, kRasterTestMax},
         {0, 0, 65536, 32768},   // 2^31 pixels
         {5, 0, 4, 10},          // reversed
+        {kRasterTestMin + 1, 0, kRasterTestMax - 1, 0},  // no pixels, but wider than an int
     };
     for (const GprRect& r : refused) {
         GprRaster raster;
