@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "GNumerics.h"
+#include "GODashPattern.h"
 #include "GOPath.h"
 #include "GPathBuffer.h"
 
@@ -18,8 +19,6 @@ using PathGeomMatrix = GMatrixBase<double>;
 const double kPathGeomArcFactor = 0.552;
 // The window of the stroked box, in the parent's space.
 const double kPathGeomBoxWindow = 100000.0;
-// Dash lengths of 0 become dots this long.
-const double kPathGeomDotLength = 1e-6;
 // Curves outside the window advance the dash pattern by their length to this tolerance.
 const double kPathGeomDashCurveTolerance = 0.0001;
 const double kPathGeomSqrt2 = 1.4142135623730951;
@@ -208,73 +207,10 @@ double PathGeomCurveLengthAt(const PathGeomPoint& p0, const PathGeomPoint& p1,
 
 // --- Dashing ---
 
-// The normalised dash pattern and where the walk stands in it.
-struct PathGeomDashPattern {
-    GTable<double> entries;
-    double period = 0;  // one full cycle: the entries once, twice for an odd count
-    int32_t index = 0;
-    bool on = true;
-    double remaining = 0;  // what is left of the current entry
-
-    void Step() {
-        index = index + 1 < entries.Count() ? index + 1 : 0;
-        on = !on;
-        remaining = entries[index];
-    }
-
-    // Steps over a stretch that is not drawn.
-    void Advance(double length) {
-        if (!(length > 0) || !std::isfinite(length)) return;
-        if (length > remaining) {
-            length -= remaining;
-            Step();
-            // Whole cycles bring the walk back to the same entry and state.
-            if (length > period) length = std::fmod(length, period);
-            for (int32_t guard = 2 * entries.Count() + 2; length > remaining && guard > 0; --guard) {
-                length -= remaining;
-                Step();
-            }
-        }
-        remaining -= length;
-    }
-};
-
-// False when the pattern cannot be drawn and the line stays solid.
-bool PathGeomMakePattern(const GOLineState& lineState, PathGeomDashPattern& pattern) {
-    pattern.entries = lineState.GetDashArray();
-    GTable<double>& e = pattern.entries;
-    while (e.Count() >= 2 && e[e.Count() - 1] == 0 && e[e.Count() - 2] == 0) {
-        e.RemoveAt(e.Count() - 1);
-        e.RemoveAt(e.Count() - 1);
-    }
-    if (e.IsEmpty()) return false;
-    double sum = 0;
-    for (int32_t i = 0; i < e.Count(); ++i) {
-        if (i % 2 == 0 && e[i] == 0) e[i] = kPathGeomDotLength;
-        if (!(e[i] >= 0) || !std::isfinite(e[i])) return false;
-        sum += e[i];
-    }
-    pattern.period = e.Count() % 2 == 1 ? 2 * sum : sum;
-    if (!(pattern.period > 0) || !std::isfinite(pattern.period)) return false;
-
-    double phase = lineState.GetDashPhase();
-    if (std::isnan(phase)) phase = 0;
-    if (phase > pattern.period) phase = std::fmod(phase, pattern.period);
-    pattern.index = 0;
-    pattern.on = true;
-    for (int32_t guard = 2 * e.Count() + 2; phase > e[pattern.index] && guard > 0; --guard) {
-        phase -= e[pattern.index];
-        pattern.index = pattern.index + 1 < e.Count() ? pattern.index + 1 : 0;
-        pattern.on = !pattern.on;
-    }
-    pattern.remaining = e[pattern.index] - phase;
-    return true;
-}
-
 // Cuts one contour into dashes, appending them to `out`.
 class PathGeomDasher {
 public:
-    PathGeomDasher(PathGeomDashPattern& pattern, GOPathContourSet& out, const PathGeomRect& window,
+    PathGeomDasher(GODashPattern& pattern, GOPathContourSet& out, const PathGeomRect& window,
                    int64_t& budget)
         : fPattern(pattern), fOut(out), fWindow(window), fBudget(budget) {}
 
@@ -423,7 +359,7 @@ private:
         }
     }
 
-    PathGeomDashPattern& fPattern;
+    GODashPattern& fPattern;
     GOPathContourSet& fOut;
     const PathGeomRect& fWindow;
     int64_t& fBudget;
@@ -1039,8 +975,9 @@ double GOPathGeometry::CurveLength(const GOPathSegment& curve, double tolerance)
 void GOPathGeometry::Dash(const GOPathContourSet& contours, GOPathContourSet& out,
                           const GOLineState& lineState, const Rect& window) {
     out.RemoveAll();
-    PathGeomDashPattern pattern;
-    if (!PathGeomMakePattern(lineState, pattern)) {
+    GODashPattern pattern;
+    const GTable<double>& array = lineState.GetDashArray();
+    if (!pattern.Make(array.Data(), array.Count(), lineState.GetDashPhase())) {
         out = contours;
         return;
     }

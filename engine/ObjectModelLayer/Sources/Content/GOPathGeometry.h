@@ -18,6 +18,7 @@
 
 #include "GBuffer.h"
 #include "GMatrixBase.h"
+#include "GODashPattern.h"
 #include "GOLineState.h"
 #include "GOPathSegment.h"
 #include "GPointBase.h"
@@ -43,7 +44,7 @@ public:
     static constexpr int32_t kMaxCurveLengthDepth = 14;
     // A dash pattern that would cut more pieces than this out of the part of
     // the contours inside the window is not drawn: the contours stay solid.
-    static constexpr int32_t kMaxDashPieces = 100000;
+    static constexpr int32_t kMaxDashPieces = GODashPattern::kMaxPieces;
 
     // --- Paths ---
 

@@ -34,12 +34,14 @@ std::unique_ptr<GprColorServices>& GprServicesSlot() {
     return services;
 }
 
-bool GprIsKind(GOObject* object, const GOTypeSet& kinds) { return object && object->GetTypeSet().Intersects(kinds); }
+// The kind sets hold their bases' kinds too: an object is of a class when
+// its set holds the class's own kind.
+bool GprIsKind(GOObject* object, int32_t kind) { return object && object->GetTypeSet().Intersects(GOTypeSet(kind)); }
 
 int32_t GprCategoryOf(GOObject* object) {
-    if (GprIsKind(object, GOPath::ClassTypeSet())) return GprSourceObjectContext::kPath;
-    if (GprIsKind(object, GOText::ClassTypeSet())) return GprSourceObjectContext::kText;
-    if (GprIsKind(object, GOImage::ClassTypeSet()) || GprIsKind(object, GOInlineImage::ClassTypeSet())) {
+    if (GprIsKind(object, GOPath::kKind)) return GprSourceObjectContext::kPath;
+    if (GprIsKind(object, GOText::kKind)) return GprSourceObjectContext::kText;
+    if (GprIsKind(object, GOImage::kKind) || GprIsKind(object, GOInlineImage::kKind)) {
         auto* image = dynamic_cast<GOImageInterface*>(object);
         if (image && GprComponentCount(image->GetColorSpace()) >= 1) return GprSourceObjectContext::kImage;
     }

@@ -1,0 +1,28 @@
+#pragma once
+// Device-space outlines of the content model's geometry: path data and the
+// glyphs of text objects, every point mapped by the caller's
+// content-to-device matrix and appended to an outline builder.
+#include "GBuffer.h"
+#include "GMatrixBase.h"
+#include "Outline.h"
+
+class GOTextBase;
+class GOTextIterator;
+
+// The elements of one path data buffer (GPathBuffer layout): m, l, c, v, y,
+// h and re, each point mapped by `matrix`. A rectangle becomes a move to its
+// first corner, lines to the other three in order and a close, so that under
+// a rotation it stays the rotated quadrilateral. A line or curve before any
+// move starts the outline at its end point instead of drawing.
+void GprAppendDevicePath(const GBuffer& pathData, const GMatrixBase<double>& matrix, VOZOrivu::Private::OutlineBuilder& out);
+
+// The glyph at the iterator's position: its outline in glyph space mapped
+// by the font matrix, the glyph's placement in the text, the text object's
+// own matrix and `matrix`. A glyph without an outline raises
+// GprSimpleException kGprFontMissingGlyphs.
+void GprAppendGlyphPath(const GOTextBase& text, GOTextIterator& glyph, const GMatrixBase<double>& matrix,
+                        VOZOrivu::Private::OutlineBuilder& out);
+
+// Every glyph of the text as GprAppendGlyphPath places it; glyphs without an
+// outline are left out.
+void GprAppendTextPath(const GOTextBase& text, const GMatrixBase<double>& matrix, VOZOrivu::Private::OutlineBuilder& out);
