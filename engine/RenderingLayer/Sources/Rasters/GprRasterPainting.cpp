@@ -150,7 +150,9 @@ void GprRaster::ReadRowSpan(int32_t xFrom, int32_t xTo, int32_t y, GprRowBuffer&
     setup.colorSpace = fContext.colorSpace;
     setup.channels = fContext.channels;
     out.Prepare(xFrom, xTo, setup);
-    const int32_t n = fProcessCount, m = SpotCount();
+    // The channel set may have taken colorants since the raster was made:
+    // the buffer holds its channels, 0 in those the raster has no plane for.
+    const int32_t n = fProcessCount, m = out.SpotCount(), planes = std::min(m, SpotCount());
     const double empty = GprIsSubtractive(fContext.colorSpace.Get()) ? 0.0 : 1.0;
     const PaintRowWindow window = PaintWindowOf(this, y);
     double* process = out.Process().Data();
@@ -168,7 +170,8 @@ void GprRaster::ReadRowSpan(int32_t xFrom, int32_t xTo, int32_t y, GprRowBuffer&
         }
         const int32_t k = window.Index(x);
         for (int32_t c = 0; c < n; ++c) pp[c] = fPlanes[c][k];
-        for (int32_t c = 0; c < m; ++c) ps[c] = fPlanes[n + c][k];
+        for (int32_t c = 0; c < planes; ++c) ps[c] = fPlanes[n + c][k];
+        std::fill(ps + planes, ps + m, 0.0);
         out.Shape()[i] = fShape[k];
         out.Alpha()[i] = fShape[k] * fRatio[k];
     }

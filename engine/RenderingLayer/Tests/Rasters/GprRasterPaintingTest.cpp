@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "GBuffer.h"
 #include "GOCMYKValue.h"
 #include "GOColorSpec.h"
 #include "GOColorValue.h"
@@ -235,6 +236,12 @@ TEST_F(GprRasterPaintingTest, ReadRowSpanGivesAlphaAndTransparentOutside) {
     EXPECT_TRUE(Near(rastertest::Values(row.Alpha()), {0, 0.25, 0.25, 0}));
     EXPECT_TRUE(Near(rastertest::Values(row.Process()), {1, 1, 1, 0.2, 0.4, 0.6, 0.2, 0.4, 0.6, 1, 1, 1}));
     EXPECT_TRUE(Near(rastertest::Values(row.Spots()), {0, 0.8, 0.8, 0}));
+    // A colorant the channel set takes later has no plane here: the row
+    // keeps the channel set's layout and reads 0 for it.
+    channels->AddSpotColorant(GBuffer("Zinc"), nullptr, 0);
+    r.ReadRowSpan(0, 2, 0, row);
+    EXPECT_EQ(row.SpotCount(), 2);
+    EXPECT_TRUE(Near(rastertest::Values(row.Spots()), {0.8, 0, 0.8, 0}));
 }
 
 }  // namespace
