@@ -6,12 +6,12 @@
 
 namespace {
 
-using Kernel = GprBlendKernels::Kernel;
+using BlendKernelFn = GprBlendKernels::Kernel;
 
 // The separable blend functions on additive values. The comparisons are the
 // exact ones of the transparency model; 0 and 1 are tested for equality.
 template <int Mode>
-inline double Blend(double cb, double cs) {
+inline double BlendOf(double cb, double cs) {
     switch (Mode) {
         case GprBlendKernels::kMultiply:
             return cb * cs;
@@ -56,63 +56,63 @@ inline double Blend(double cb, double cs) {
 // Count 0: as many components as the paint has; otherwise a fixed count, so
 // that the loop unrolls.
 template <int Count>
-inline int32_t Components(int32_t count) {
+inline int32_t BlendComponents(int32_t count) {
     return Count > 0 ? Count : count;
 }
 
 template <int Mode, int Count>
-void SeparableAdditive(const GprBlendKernels&, const double* cb, const double* cs, double* r, int32_t count) {
-    const int32_t n = Components<Count>(count);
-    for (int32_t i = 0; i < n; ++i) r[i] = Blend<Mode>(cb[i], cs[i]);
+void BlendSeparableAdditive(const GprBlendKernels&, const double* cb, const double* cs, double* r, int32_t count) {
+    const int32_t n = BlendComponents<Count>(count);
+    for (int32_t i = 0; i < n; ++i) r[i] = BlendOf<Mode>(cb[i], cs[i]);
 }
 
 // Subtractive values (CMYK, spots): the function of the complements, complemented.
 template <int Mode, int Count>
-void SeparableSubtractive(const GprBlendKernels&, const double* cb, const double* cs, double* r, int32_t count) {
-    const int32_t n = Components<Count>(count);
-    for (int32_t i = 0; i < n; ++i) r[i] = 1 - Blend<Mode>(1 - cb[i], 1 - cs[i]);
+void BlendSeparableSubtractive(const GprBlendKernels&, const double* cb, const double* cs, double* r, int32_t count) {
+    const int32_t n = BlendComponents<Count>(count);
+    for (int32_t i = 0; i < n; ++i) r[i] = 1 - BlendOf<Mode>(1 - cb[i], 1 - cs[i]);
 }
 
-void NormalKernel(const GprBlendKernels&, const double*, const double* cs, double* r, int32_t count) {
+void BlendNormal(const GprBlendKernels&, const double*, const double* cs, double* r, int32_t count) {
     if (count > 0) std::memcpy(r, cs, static_cast<size_t>(count) * sizeof(double));
 }
 
-void KeepBackdrop(const GprBlendKernels&, const double* cb, const double*, double* r, int32_t count) {
+void BlendKeepBackdrop(const GprBlendKernels&, const double* cb, const double*, double* r, int32_t count) {
     if (count > 0) std::memcpy(r, cb, static_cast<size_t>(count) * sizeof(double));
 }
 
 // A channel the painted flags do not mention is not painted.
-inline bool Painted(const GTable<uint8_t>& flags, int32_t i) { return i < flags.Count() && flags[i] != 0; }
+inline bool BlendPainted(const GTable<uint8_t>& flags, int32_t i) { return i < flags.Count() && flags[i] != 0; }
 
-void OverprintProcessFlags(const GprBlendKernels& k, const double* cb, const double* cs, double* r, int32_t count) {
+void BlendOverprintProcessFlags(const GprBlendKernels& k, const double* cb, const double* cs, double* r, int32_t count) {
     const GTable<uint8_t>& flags = k.Overprint()->processPainted;
-    for (int32_t i = 0; i < count; ++i) r[i] = Painted(flags, i) ? cs[i] : cb[i];
+    for (int32_t i = 0; i < count; ++i) r[i] = BlendPainted(flags, i) ? cs[i] : cb[i];
 }
 
-void OverprintSpotFlags(const GprBlendKernels& k, const double* cb, const double* cs, double* r, int32_t count) {
+void BlendOverprintSpotFlags(const GprBlendKernels& k, const double* cb, const double* cs, double* r, int32_t count) {
     const GTable<uint8_t>& flags = k.Overprint()->spotPainted;
-    for (int32_t i = 0; i < count; ++i) r[i] = Painted(flags, i) ? cs[i] : cb[i];
+    for (int32_t i = 0; i < count; ++i) r[i] = BlendPainted(flags, i) ? cs[i] : cb[i];
 }
 
-void OverprintNonZero(const GprBlendKernels&, const double* cb, const double* cs, double* r, int32_t count) {
+void BlendOverprintNonZero(const GprBlendKernels&, const double* cb, const double* cs, double* r, int32_t count) {
     for (int32_t i = 0; i < count; ++i) r[i] = cs[i] != 0 ? cs[i] : cb[i];
 }
 
 // The auxiliary functions of the non-separable modes, on R, G, B.
-struct RGB {
+struct BlendRGB {
     double c[3];
 };
 
-inline double Lum(const RGB& x) { return 0.3 * x.c[0] + 0.59 * x.c[1] + 0.11 * x.c[2]; }
+inline double BlendLum(const BlendRGB& x) { return 0.3 * x.c[0] + 0.59 * x.c[1] + 0.11 * x.c[2]; }
 
-inline double Sat(const RGB& x) {
+inline double BlendSat(const BlendRGB& x) {
     return std::max({x.c[0], x.c[1], x.c[2]}) - std::min({x.c[0], x.c[1], x.c[2]});
 }
 
 // Each step is skipped when the components all equal the luminosity (the
 // division would be 0 by 0 and the colour needs no clipping).
-inline RGB ClipColor(RGB x) {
-    const double l = Lum(x);
+inline BlendRGB BlendClipColor(BlendRGB x) {
+    const double l = BlendLum(x);
     const double low = std::min({x.c[0], x.c[1], x.c[2]});
     const double high = std::max({x.c[0], x.c[1], x.c[2]});
     if (low < 0 && l - low != 0) {
@@ -124,13 +124,13 @@ inline RGB ClipColor(RGB x) {
     return x;
 }
 
-inline RGB SetLum(RGB x, double l) {
-    const double d = l - Lum(x);
+inline BlendRGB BlendSetLum(BlendRGB x, double l) {
+    const double d = l - BlendLum(x);
     for (double& c : x.c) c += d;
-    return ClipColor(x);
+    return BlendClipColor(x);
 }
 
-inline RGB SetSat(RGB x, double s) {
+inline BlendRGB BlendSetSat(BlendRGB x, double s) {
     double& r = x.c[0];
     double& g = x.c[1];
     double& b = x.c[2];
@@ -163,22 +163,22 @@ inline RGB SetSat(RGB x, double s) {
 }
 
 template <int Mode>
-inline RGB NonSeparable(const RGB& cb, const RGB& cs) {
+inline BlendRGB BlendNonSeparable(const BlendRGB& cb, const BlendRGB& cs) {
     switch (Mode) {
         case GprBlendKernels::kHue:
-            return SetLum(SetSat(cs, Sat(cb)), Lum(cb));
+            return BlendSetLum(BlendSetSat(cs, BlendSat(cb)), BlendLum(cb));
         case GprBlendKernels::kSaturation:
-            return SetLum(SetSat(cb, Sat(cs)), Lum(cb));
+            return BlendSetLum(BlendSetSat(cb, BlendSat(cs)), BlendLum(cb));
         case GprBlendKernels::kColor:
-            return SetLum(cs, Lum(cb));
+            return BlendSetLum(cs, BlendLum(cb));
         default:
-            return SetLum(cb, Lum(cs));
+            return BlendSetLum(cb, BlendLum(cs));
     }
 }
 
 template <int Mode>
-void NonSeparableRGB(const GprBlendKernels&, const double* cb, const double* cs, double* r, int32_t) {
-    const RGB x = NonSeparable<Mode>(RGB{{cb[0], cb[1], cb[2]}}, RGB{{cs[0], cs[1], cs[2]}});
+void BlendNonSeparableRGB(const GprBlendKernels&, const double* cb, const double* cs, double* r, int32_t) {
+    const BlendRGB x = BlendNonSeparable<Mode>(BlendRGB{{cb[0], cb[1], cb[2]}}, BlendRGB{{cs[0], cs[1], cs[2]}});
     r[0] = x.c[0];
     r[1] = x.c[1];
     r[2] = x.c[2];
@@ -187,8 +187,8 @@ void NonSeparableRGB(const GprBlendKernels&, const double* cb, const double* cs,
 // C, M, Y through their complements R, G, B; K from the backdrop, or from
 // the source for Luminosity.
 template <int Mode>
-void NonSeparableCMYK(const GprBlendKernels&, const double* cb, const double* cs, double* r, int32_t) {
-    const RGB x = NonSeparable<Mode>(RGB{{1 - cb[0], 1 - cb[1], 1 - cb[2]}}, RGB{{1 - cs[0], 1 - cs[1], 1 - cs[2]}});
+void BlendNonSeparableCMYK(const GprBlendKernels&, const double* cb, const double* cs, double* r, int32_t) {
+    const BlendRGB x = BlendNonSeparable<Mode>(BlendRGB{{1 - cb[0], 1 - cb[1], 1 - cb[2]}}, BlendRGB{{1 - cs[0], 1 - cs[1], 1 - cs[2]}});
     r[0] = 1 - x.c[0];
     r[1] = 1 - x.c[1];
     r[2] = 1 - x.c[2];
@@ -196,20 +196,20 @@ void NonSeparableCMYK(const GprBlendKernels&, const double* cb, const double* cs
 }
 
 template <int Count>
-Kernel AdditiveKernel(int32_t mode) {
+BlendKernelFn BlendAdditiveKernel(int32_t mode) {
     switch (mode) {
-        case GprBlendKernels::kMultiply: return SeparableAdditive<GprBlendKernels::kMultiply, Count>;
-        case GprBlendKernels::kScreen: return SeparableAdditive<GprBlendKernels::kScreen, Count>;
-        case GprBlendKernels::kOverlay: return SeparableAdditive<GprBlendKernels::kOverlay, Count>;
-        case GprBlendKernels::kDarken: return SeparableAdditive<GprBlendKernels::kDarken, Count>;
-        case GprBlendKernels::kLighten: return SeparableAdditive<GprBlendKernels::kLighten, Count>;
-        case GprBlendKernels::kColorDodge: return SeparableAdditive<GprBlendKernels::kColorDodge, Count>;
-        case GprBlendKernels::kColorBurn: return SeparableAdditive<GprBlendKernels::kColorBurn, Count>;
-        case GprBlendKernels::kHardLight: return SeparableAdditive<GprBlendKernels::kHardLight, Count>;
-        case GprBlendKernels::kSoftLight: return SeparableAdditive<GprBlendKernels::kSoftLight, Count>;
-        case GprBlendKernels::kDifference: return SeparableAdditive<GprBlendKernels::kDifference, Count>;
-        case GprBlendKernels::kExclusion: return SeparableAdditive<GprBlendKernels::kExclusion, Count>;
-        default: return NormalKernel;
+        case GprBlendKernels::kMultiply: return BlendSeparableAdditive<GprBlendKernels::kMultiply, Count>;
+        case GprBlendKernels::kScreen: return BlendSeparableAdditive<GprBlendKernels::kScreen, Count>;
+        case GprBlendKernels::kOverlay: return BlendSeparableAdditive<GprBlendKernels::kOverlay, Count>;
+        case GprBlendKernels::kDarken: return BlendSeparableAdditive<GprBlendKernels::kDarken, Count>;
+        case GprBlendKernels::kLighten: return BlendSeparableAdditive<GprBlendKernels::kLighten, Count>;
+        case GprBlendKernels::kColorDodge: return BlendSeparableAdditive<GprBlendKernels::kColorDodge, Count>;
+        case GprBlendKernels::kColorBurn: return BlendSeparableAdditive<GprBlendKernels::kColorBurn, Count>;
+        case GprBlendKernels::kHardLight: return BlendSeparableAdditive<GprBlendKernels::kHardLight, Count>;
+        case GprBlendKernels::kSoftLight: return BlendSeparableAdditive<GprBlendKernels::kSoftLight, Count>;
+        case GprBlendKernels::kDifference: return BlendSeparableAdditive<GprBlendKernels::kDifference, Count>;
+        case GprBlendKernels::kExclusion: return BlendSeparableAdditive<GprBlendKernels::kExclusion, Count>;
+        default: return BlendNormal;
     }
 }
 
@@ -217,49 +217,49 @@ Kernel AdditiveKernel(int32_t mode) {
 // non-separable modes leave them Normal, as stored documents have always
 // rendered.
 template <int Count>
-Kernel SubtractiveKernel(int32_t mode, bool toExclusion) {
+BlendKernelFn BlendSubtractiveKernel(int32_t mode, bool toExclusion) {
     switch (mode) {
-        case GprBlendKernels::kMultiply: return SeparableSubtractive<GprBlendKernels::kMultiply, Count>;
-        case GprBlendKernels::kScreen: return SeparableSubtractive<GprBlendKernels::kScreen, Count>;
-        case GprBlendKernels::kOverlay: return SeparableSubtractive<GprBlendKernels::kOverlay, Count>;
-        case GprBlendKernels::kDarken: return SeparableSubtractive<GprBlendKernels::kDarken, Count>;
-        case GprBlendKernels::kLighten: return SeparableSubtractive<GprBlendKernels::kLighten, Count>;
-        case GprBlendKernels::kColorDodge: return SeparableSubtractive<GprBlendKernels::kColorDodge, Count>;
-        case GprBlendKernels::kColorBurn: return SeparableSubtractive<GprBlendKernels::kColorBurn, Count>;
-        case GprBlendKernels::kHardLight: return SeparableSubtractive<GprBlendKernels::kHardLight, Count>;
-        case GprBlendKernels::kSoftLight: return SeparableSubtractive<GprBlendKernels::kSoftLight, Count>;
+        case GprBlendKernels::kMultiply: return BlendSeparableSubtractive<GprBlendKernels::kMultiply, Count>;
+        case GprBlendKernels::kScreen: return BlendSeparableSubtractive<GprBlendKernels::kScreen, Count>;
+        case GprBlendKernels::kOverlay: return BlendSeparableSubtractive<GprBlendKernels::kOverlay, Count>;
+        case GprBlendKernels::kDarken: return BlendSeparableSubtractive<GprBlendKernels::kDarken, Count>;
+        case GprBlendKernels::kLighten: return BlendSeparableSubtractive<GprBlendKernels::kLighten, Count>;
+        case GprBlendKernels::kColorDodge: return BlendSeparableSubtractive<GprBlendKernels::kColorDodge, Count>;
+        case GprBlendKernels::kColorBurn: return BlendSeparableSubtractive<GprBlendKernels::kColorBurn, Count>;
+        case GprBlendKernels::kHardLight: return BlendSeparableSubtractive<GprBlendKernels::kHardLight, Count>;
+        case GprBlendKernels::kSoftLight: return BlendSeparableSubtractive<GprBlendKernels::kSoftLight, Count>;
         case GprBlendKernels::kDifference:
-            return toExclusion ? SeparableSubtractive<GprBlendKernels::kDifference, Count> : NormalKernel;
+            return toExclusion ? BlendSeparableSubtractive<GprBlendKernels::kDifference, Count> : BlendNormal;
         case GprBlendKernels::kExclusion:
-            return toExclusion ? SeparableSubtractive<GprBlendKernels::kExclusion, Count> : NormalKernel;
-        default: return NormalKernel;
+            return toExclusion ? BlendSeparableSubtractive<GprBlendKernels::kExclusion, Count> : BlendNormal;
+        default: return BlendNormal;
     }
 }
 
-Kernel NonSeparableKernel(int32_t mode, bool cmyk) {
+BlendKernelFn BlendNonSeparableKernel(int32_t mode, bool cmyk) {
     switch (mode) {
-        case GprBlendKernels::kHue: return cmyk ? NonSeparableCMYK<GprBlendKernels::kHue> : NonSeparableRGB<GprBlendKernels::kHue>;
+        case GprBlendKernels::kHue: return cmyk ? BlendNonSeparableCMYK<GprBlendKernels::kHue> : BlendNonSeparableRGB<GprBlendKernels::kHue>;
         case GprBlendKernels::kSaturation:
-            return cmyk ? NonSeparableCMYK<GprBlendKernels::kSaturation> : NonSeparableRGB<GprBlendKernels::kSaturation>;
-        case GprBlendKernels::kColor: return cmyk ? NonSeparableCMYK<GprBlendKernels::kColor> : NonSeparableRGB<GprBlendKernels::kColor>;
-        default: return cmyk ? NonSeparableCMYK<GprBlendKernels::kLuminosity> : NonSeparableRGB<GprBlendKernels::kLuminosity>;
+            return cmyk ? BlendNonSeparableCMYK<GprBlendKernels::kSaturation> : BlendNonSeparableRGB<GprBlendKernels::kSaturation>;
+        case GprBlendKernels::kColor: return cmyk ? BlendNonSeparableCMYK<GprBlendKernels::kColor> : BlendNonSeparableRGB<GprBlendKernels::kColor>;
+        default: return cmyk ? BlendNonSeparableCMYK<GprBlendKernels::kLuminosity> : BlendNonSeparableRGB<GprBlendKernels::kLuminosity>;
     }
 }
 
 // The process kernel of a blend mode (no overprint).
-Kernel ProcessKernel(int32_t mode, int32_t model, int32_t count) {
+BlendKernelFn BlendProcessKernel(int32_t mode, int32_t model, int32_t count) {
     const bool nonSeparable = mode >= GprBlendKernels::kHue && mode <= GprBlendKernels::kLuminosity;
     if (model == kGprRGBModel && count == 3) {
-        return nonSeparable ? NonSeparableKernel(mode, false) : AdditiveKernel<3>(mode);
+        return nonSeparable ? BlendNonSeparableKernel(mode, false) : BlendAdditiveKernel<3>(mode);
     }
     if (model == kGprCMYKModel && count == 4) {
-        return nonSeparable ? NonSeparableKernel(mode, true) : SubtractiveKernel<4>(mode, true);
+        return nonSeparable ? BlendNonSeparableKernel(mode, true) : BlendSubtractiveKernel<4>(mode, true);
     }
-    if (nonSeparable) return NormalKernel;
-    return count == 1 ? AdditiveKernel<1>(mode) : AdditiveKernel<0>(mode);
+    if (nonSeparable) return BlendNormal;
+    return count == 1 ? BlendAdditiveKernel<1>(mode) : BlendAdditiveKernel<0>(mode);
 }
 
-int32_t ModelCount(int32_t model) { return model == kGprRGBModel ? 3 : model == kGprCMYKModel ? 4 : 1; }
+int32_t BlendModelCount(int32_t model) { return model == kGprRGBModel ? 3 : model == kGprCMYKModel ? 4 : 1; }
 
 }  // namespace
 
@@ -272,15 +272,15 @@ void GprBlendKernels::Select(int32_t blendMode, const GprOverprintInfo* overprin
     if (colorModel != kGprRGBModel && colorModel != kGprCMYKModel) colorModel = kGprGrayModel;
     fOverprint = overprint;
     fBlendMode = blendMode;
-    fProcessCount = processCount >= 0 ? processCount : ModelCount(colorModel);
+    fProcessCount = processCount >= 0 ? processCount : BlendModelCount(colorModel);
     if (blendMode == kNormal && overprint && overprint->mode != GprOverprintInfo::kNone) {
         const bool nonZero = overprint->mode == GprOverprintInfo::kNonZero;
-        fProcess = nonZero && colorModel == kGprCMYKModel ? OverprintNonZero : OverprintProcessFlags;
-        fSpot = nonZero ? KeepBackdrop : OverprintSpotFlags;
+        fProcess = nonZero && colorModel == kGprCMYKModel ? BlendOverprintNonZero : BlendOverprintProcessFlags;
+        fSpot = nonZero ? BlendKeepBackdrop : BlendOverprintSpotFlags;
         return;
     }
-    fProcess = ProcessKernel(blendMode, colorModel, fProcessCount);
-    fSpot = SubtractiveKernel<0>(blendMode, false);
+    fProcess = BlendProcessKernel(blendMode, colorModel, fProcessCount);
+    fSpot = BlendSubtractiveKernel<0>(blendMode, false);
 }
 
 void GprBlendKernels::Blend(const GprPixel& b, const GprPixel& s, GprPixel& r) const {
@@ -294,7 +294,7 @@ namespace {
 
 // value = (1 − t) × cb + t × (1 − αb) × cs + t × αb × B, over the backdrop's
 // components; B is already in r.
-inline void Mix(const GprComponentVector& cb, const GprComponentVector& cs, GprComponentVector& r, int32_t n,
+inline void BlendMix(const GprComponentVector& cb, const GprComponentVector& cs, GprComponentVector& r, int32_t n,
                 double t, double alphaB) {
     const double wb = 1 - t, ws = t * (1 - alphaB), wx = t * alphaB;
     const double* pb = cb.Data();
@@ -303,12 +303,12 @@ inline void Mix(const GprComponentVector& cb, const GprComponentVector& cs, GprC
     for (int32_t i = 0; i < n; ++i) pr[i] = wb * pb[i] + ws * ps[i] + wx * pr[i];
 }
 
-inline void CopyColours(const GprPixel& from, GprPixel& to) {
+inline void BlendCopyColours(const GprPixel& from, GprPixel& to) {
     to.process.Assign(from.process);
     to.spots.Assign(from.spots);
 }
 
-inline void Zero(GprPixel& r, int32_t processCount, int32_t spotCount) {
+inline void BlendZero(GprPixel& r, int32_t processCount, int32_t spotCount) {
     r.process.Fill(processCount, 0);
     r.spots.Fill(spotCount, 0);
 }
@@ -319,27 +319,27 @@ void GprBlendKernels::CompositeIsolated(const GprPixel& b, const GprPixel& s, Gp
     r.shape = Union(b.shape, s.shape);
     r.alpha = Union(b.alpha, s.alpha);
     if (s.alpha == 0) {
-        CopyColours(b, r);
+        BlendCopyColours(b, r);
         return;
     }
     Blend(b, s, r);
     const double t = s.alpha / r.alpha;
-    Mix(b.process, s.process, r.process, fProcessCount, t, b.alpha);
-    Mix(b.spots, s.spots, r.spots, b.spots.Count(), t, b.alpha);
+    BlendMix(b.process, s.process, r.process, fProcessCount, t, b.alpha);
+    BlendMix(b.spots, s.spots, r.spots, b.spots.Count(), t, b.alpha);
 }
 
 void GprBlendKernels::CompositeNonIsolated(double alpha0, const GprPixel& b, const GprPixel& s, GprPixel& r) const {
     r.shape = Union(b.shape, s.shape);
     r.alpha = Union(b.alpha, s.alpha);
     if (s.alpha == 0) {
-        CopyColours(b, r);
+        BlendCopyColours(b, r);
         return;
     }
     Blend(b, s, r);
     const double t = s.alpha / Union(r.alpha, alpha0);
     const double alphaB = Union(b.alpha, alpha0);
-    Mix(b.process, s.process, r.process, fProcessCount, t, alphaB);
-    Mix(b.spots, s.spots, r.spots, b.spots.Count(), t, alphaB);
+    BlendMix(b.process, s.process, r.process, fProcessCount, t, alphaB);
+    BlendMix(b.spots, s.spots, r.spots, b.spots.Count(), t, alphaB);
 }
 
 void GprBlendKernels::CompositeKnockoutIsolated(const GprPixel& b, const GprPixel& s, GprPixel& r) const {
@@ -347,7 +347,7 @@ void GprBlendKernels::CompositeKnockoutIsolated(const GprPixel& b, const GprPixe
     r.alpha = s.alpha + (1 - s.shape) * b.alpha;
     const int32_t m = b.spots.Count();
     if (r.alpha == 0) {
-        Zero(r, fProcessCount, m);
+        BlendZero(r, fProcessCount, m);
         return;
     }
     r.process.Resize(fProcessCount);
@@ -364,7 +364,7 @@ void GprBlendKernels::CompositeKnockoutNonIsolated(const GprPixel& i, const GprP
     const int32_t m = b.spots.Count();
     const double w = Union(r.alpha, i.alpha);
     if (w == 0) {
-        Zero(r, fProcessCount, m);
+        BlendZero(r, fProcessCount, m);
         return;
     }
     r.process.Resize(fProcessCount);

@@ -14,48 +14,51 @@
 
 namespace {
 
-constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
-constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kRasterIntMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kRasterIntMax = std::numeric_limits<int32_t>::max();
 
-int32_t Saturate(int64_t v) {
-    return v < kIntMin ? kIntMin : v > kIntMax ? kIntMax : static_cast<int32_t>(v);
+int32_t RasterSaturate(int64_t v) {
+    return v < kRasterIntMin ? kRasterIntMin : v > kRasterIntMax ? kRasterIntMax : static_cast<int32_t>(v);
 }
 
-int64_t AddressWidth(const GprRect& r) {
-    if (GprRaster::IsUnbounded(r)) return kIntMax;
+int64_t RasterAddressWidth(const GprRect& r) {
+    if (GprRaster::IsUnbounded(r)) return kRasterIntMax;
     return static_cast<int64_t>(r.x1) - r.x0;
 }
 
 // The pixel count of a rectangle a raster may have; refuses the others
 // before anything is allocated.
-int32_t CheckedPixelCount(const GprRect& r) {
+int32_t RasterPixelCount(const GprRect& r) {
     if (GprRaster::IsUnbounded(r) || r.x1 < r.x0 || r.y1 < r.y0) throw GprSimpleException(kGprRasterTooLarge);
-    const int64_t n = (static_cast<int64_t>(r.x1) - r.x0) * (static_cast<int64_t>(r.y1) - r.y0);
-    if (n > kIntMax) throw GprSimpleException(kGprRasterTooLarge);
+    const int64_t width = static_cast<int64_t>(r.x1) - r.x0, height = static_cast<int64_t>(r.y1) - r.y0;
+    if (width > kRasterIntMax || height > kRasterIntMax || width * height > kRasterIntMax) {
+        throw GprSimpleException(kGprRasterTooLarge);
+    }
+    const int64_t n = width * height;
     return static_cast<int32_t>(n);
 }
 
 // Finite values stay strictly inside the int range, clear of the ends that
 // mark unbounded edges, with room for one pixel.
-int32_t ClampedTrunc(double v) {
-    if (v <= kIntMin + 1.0) return kIntMin + 1;
-    if (v >= kIntMax - 2.0) return kIntMax - 2;
+int32_t RasterClampedTrunc(double v) {
+    if (v <= kRasterIntMin + 1.0) return kRasterIntMin + 1;
+    if (v >= kRasterIntMax - 2.0) return kRasterIntMax - 2;
     return static_cast<int32_t>(std::trunc(v));
 }
 
 // The end of an extent from `start`: the size truncated, at least 1, 1 for
 // an infinite box, and no further than the last bounded edge.
-int32_t ExtentEnd(double low, double high, int32_t start) {
+int32_t RasterExtentEnd(double low, double high, int32_t start) {
     const double size = high - low;
     int64_t n = 1;
     if (std::isfinite(low) && std::isfinite(high) && std::isfinite(size)) {
         n = size >= 4294967296.0 ? 4294967296 : static_cast<int64_t>(std::trunc(size));
     }
     n = std::max<int64_t>(1, n);
-    return static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(start) + n, kIntMax - 1));
+    return static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(start) + n, kRasterIntMax - 1));
 }
 
-bool HasNaN(std::initializer_list<double> values) {
+bool RasterHasNaN(std::initializer_list<double> values) {
     for (double v : values) {
         if (std::isnan(v)) return true;
     }
@@ -68,43 +71,43 @@ GprRaster::GprRaster() = default;
 GprRaster::~GprRaster() = default;
 
 bool GprRaster::IsUnbounded(const GprRect& r) {
-    return r.x0 == kIntMin || r.y0 == kIntMin || r.x1 == kIntMax || r.y1 == kIntMax;
+    return r.x0 == kRasterIntMin || r.y0 == kRasterIntMin || r.x1 == kRasterIntMax || r.y1 == kRasterIntMax;
 }
 
 int32_t GprRaster::PixelIndex(const GprRect& bounds, int32_t x, int32_t y) {
-    return Saturate(AddressWidth(bounds) * (static_cast<int64_t>(y) - bounds.y0) + (static_cast<int64_t>(x) - bounds.x0));
+    return RasterSaturate(RasterAddressWidth(bounds) * (static_cast<int64_t>(y) - bounds.y0) + (static_cast<int64_t>(x) - bounds.x0));
 }
 
 void GprRaster::PixelPosition(int32_t index, const GprRect& bounds, int32_t& x, int32_t& y) {
-    const int64_t width = std::max<int64_t>(1, AddressWidth(bounds));
-    x = Saturate(index % width + bounds.x0);
-    y = Saturate(index / width + bounds.y0);
+    const int64_t width = std::max<int64_t>(1, RasterAddressWidth(bounds));
+    x = RasterSaturate(index % width + bounds.x0);
+    y = RasterSaturate(index / width + bounds.y0);
 }
 
 GprRect GprRaster::Translate(const GprRect& r, int32_t dx, int32_t dy) {
-    return GprRect{Saturate(static_cast<int64_t>(r.x0) + dx), Saturate(static_cast<int64_t>(r.y0) + dy),
-                   Saturate(static_cast<int64_t>(r.x1) + dx), Saturate(static_cast<int64_t>(r.y1) + dy)};
+    return GprRect{RasterSaturate(static_cast<int64_t>(r.x0) + dx), RasterSaturate(static_cast<int64_t>(r.y0) + dy),
+                   RasterSaturate(static_cast<int64_t>(r.x1) + dx), RasterSaturate(static_cast<int64_t>(r.y1) + dy)};
 }
 
 GprRect GprRaster::DeviceBoundsOf(const GRectBase<double>& box, const GMatrixBase<double>& matrix) {
-    if (HasNaN({box.left, box.bottom, box.right, box.top, matrix.a, matrix.b, matrix.c, matrix.d, matrix.e,
+    if (RasterHasNaN({box.left, box.bottom, box.right, box.top, matrix.a, matrix.b, matrix.c, matrix.d, matrix.e,
                 matrix.f})) {
         throw GprSimpleException(kGprRasterTooLarge);
     }
     GRectBase<double> mapped = box;
     mapped.Transform(matrix);
-    if (HasNaN({mapped.left, mapped.bottom, mapped.right, mapped.top})) throw GprSimpleException(kGprRasterTooLarge);
+    if (RasterHasNaN({mapped.left, mapped.bottom, mapped.right, mapped.top})) throw GprSimpleException(kGprRasterTooLarge);
     // In device space y grows downward: the box's smaller y is its upper edge.
     GprRect r;
-    r.x0 = ClampedTrunc(mapped.left);
-    r.y0 = ClampedTrunc(mapped.bottom);
-    r.x1 = ExtentEnd(mapped.left, mapped.right, r.x0);
-    r.y1 = ExtentEnd(mapped.bottom, mapped.top, r.y0);
+    r.x0 = RasterClampedTrunc(mapped.left);
+    r.y0 = RasterClampedTrunc(mapped.bottom);
+    r.x1 = RasterExtentEnd(mapped.left, mapped.right, r.x0);
+    r.y1 = RasterExtentEnd(mapped.bottom, mapped.top, r.y0);
     return r;
 }
 
 void GprRaster::Reset(const GprRect& rect, const GprRasterContext& context) {
-    CheckedPixelCount(rect);
+    RasterPixelCount(rect);
     fPlanes.RemoveAll();
     fShape.Resize(0);
     fRatio.Resize(0);
@@ -114,7 +117,7 @@ void GprRaster::Reset(const GprRect& rect, const GprRasterContext& context) {
 }
 
 void GprRaster::FillPlanes(const GTable<double>* components, double coverage) {
-    const int32_t n = CheckedPixelCount(fRect);
+    const int32_t n = RasterPixelCount(fRect);
     const int32_t spots = fContext.channels ? fContext.channels->GetSpotCount() : 0;
     const double empty = GprIsSubtractive(fContext.colorSpace.Get()) ? 0.0 : 1.0;
     fPlanes.Reserve(fProcessCount + spots);
@@ -161,7 +164,7 @@ void GprRaster::ReadComponents(int32_t from, int32_t to, GTable<double>& out) co
     if (to <= from) return;
     const int32_t planes = fPlanes.Count();
     const int64_t total = static_cast<int64_t>(out.Count()) + static_cast<int64_t>(to - from) * planes;
-    if (total > kIntMax) throw GprSimpleException(kGprRasterTooLarge);
+    if (total > kRasterIntMax) throw GprSimpleException(kGprRasterTooLarge);
     out.Reserve(static_cast<int32_t>(total));
     for (int32_t i = from; i < to; ++i) {
         for (int32_t k = 0; k < planes; ++k) out.Append(fPlanes[k][i]);
@@ -173,7 +176,7 @@ void GprRaster::ReadShapeAndOpacity(int32_t from, int32_t to, GTable<double>& ou
     to = std::min(to, PixelCount());
     if (to <= from) return;
     const int64_t total = static_cast<int64_t>(out.Count()) + 2 * static_cast<int64_t>(to - from);
-    if (total > kIntMax) throw GprSimpleException(kGprRasterTooLarge);
+    if (total > kRasterIntMax) throw GprSimpleException(kGprRasterTooLarge);
     out.Reserve(static_cast<int32_t>(total));
     for (int32_t i = from; i < to; ++i) {
         out.Append(fShape[i]);

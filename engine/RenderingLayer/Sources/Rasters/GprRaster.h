@@ -14,6 +14,7 @@
 
 #include "GMatrixBase.h"
 #include "GRectBase.h"
+#include "GOColorSpaceResource.h"
 #include "GSharedObject.h"
 #include "GTable.h"
 #include "GprBlendKernels.h"
@@ -22,7 +23,6 @@
 #include "GprPixel.h"
 #include "RessImpl.h"
 
-class GOColorSpaceResource;
 class GOColorSpec;
 class GprColorConverter;
 class GprRaster;

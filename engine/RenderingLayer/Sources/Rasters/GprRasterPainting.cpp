@@ -10,7 +10,7 @@ namespace {
 // The part of a row that lies inside a raster: [x0, x1) on a row inside
 // it, empty otherwise. Found once per row so that a group raster that
 // strays outside its backdrop (boxes round) reads no memory beyond it.
-struct RowWindow {
+struct PaintRowWindow {
     int32_t x0 = 0;
     int32_t x1 = 0;
     int32_t base = 0;  // the plane index of (0, y) relative to x0
@@ -18,8 +18,8 @@ struct RowWindow {
     int32_t Index(int32_t x) const { return base + (x - x0); }
 };
 
-RowWindow WindowOf(const GprRaster* raster, int32_t y) {
-    RowWindow w;
+PaintRowWindow PaintWindowOf(const GprRaster* raster, int32_t y) {
+    PaintRowWindow w;
     if (!raster) return w;
     const GprRect& r = raster->GetRect();
     if (y < r.y0 || y >= r.y1 || r.x1 <= r.x0) return w;
@@ -30,9 +30,9 @@ RowWindow WindowOf(const GprRaster* raster, int32_t y) {
 }
 
 // The scaling of a source pixel by the paint's factors and mask.
-class SourceScale {
+class PaintSourceScale {
 public:
-    SourceScale(const GprPaintParameters& p, int32_t y) : fParams(p), fMask(WindowOf(p.mask, y)) {}
+    PaintSourceScale(const GprPaintParameters& p, int32_t y) : fParams(p), fMask(PaintWindowOf(p.mask, y)) {}
 
     void Apply(int32_t x, GprPixel& s) const {
         const GprPaintParameters& p = fParams;
@@ -52,18 +52,18 @@ public:
 
 private:
     const GprPaintParameters& fParams;
-    RowWindow fMask;
+    PaintRowWindow fMask;
 };
 
 // The compositing operation of a destination raster's context, with the
 // destination's backdrop read at the same device position (transparent
 // where the destination strays outside it).
-class Compositor {
+class PaintCompositor {
 public:
-    Compositor(const GprRaster& destination, int32_t y, int32_t blendMode, const GprOverprintInfo* overprint)
+    PaintCompositor(const GprRaster& destination, int32_t y, int32_t blendMode, const GprOverprintInfo* overprint)
         : fBackdrop(destination.GetContext().backdrop),
           fKnockout(destination.GetContext().knockout != 0),
-          fWindow(WindowOf(fBackdrop, y)) {
+          fWindow(PaintWindowOf(fBackdrop, y)) {
         fKernels.Select(blendMode, overprint, GprColorModelKind(destination.GetColorSpace().Get()),
                         destination.ProcessCount());
         if (fBackdrop) fBackdrop->TransparentPixel(fInitial);
@@ -108,7 +108,7 @@ public:
 private:
     const GprRaster* fBackdrop;
     bool fKnockout;
-    RowWindow fWindow;
+    PaintRowWindow fWindow;
     GprBlendKernels fKernels;
     GprPixel fInitial;
     GprPixel fInitialAt;
@@ -128,8 +128,8 @@ void GprRaster::PaintSpan(int32_t xFrom, int32_t xTo, int32_t y, const GprChanne
     source.process.Resize(fProcessCount);
     source.spots.Assign(color.spots);
     source.spots.Resize(SpotCount());
-    const SourceScale scale(params, y);
-    Compositor compositor(*this, y, blendMode, overprint);
+    const PaintSourceScale scale(params, y);
+    PaintCompositor compositor(*this, y, blendMode, overprint);
     GprPixel b, s, r;
     s.process.Assign(source.process);
     s.spots.Assign(source.spots);
@@ -150,9 +150,11 @@ void GprRaster::ReadRowSpan(int32_t xFrom, int32_t xTo, int32_t y, GprRowBuffer&
     setup.colorSpace = fContext.colorSpace;
     setup.channels = fContext.channels;
     out.Prepare(xFrom, xTo, setup);
-    const int32_t n = fProcessCount, m = SpotCount();
+    // The channel set may have taken colorants since the raster was made:
+    // the buffer holds its channels, 0 in those the raster has no plane for.
+    const int32_t n = fProcessCount, m = out.SpotCount(), planes = std::min(m, SpotCount());
     const double empty = GprIsSubtractive(fContext.colorSpace.Get()) ? 0.0 : 1.0;
-    const RowWindow window = WindowOf(this, y);
+    const PaintRowWindow window = PaintWindowOf(this, y);
     double* process = out.Process().Data();
     double* spots = out.Spots().Data();
     for (int32_t x = out.X0(); x < out.X1(); ++x) {
@@ -168,7 +170,8 @@ void GprRaster::ReadRowSpan(int32_t xFrom, int32_t xTo, int32_t y, GprRowBuffer&
         }
         const int32_t k = window.Index(x);
         for (int32_t c = 0; c < n; ++c) pp[c] = fPlanes[c][k];
-        for (int32_t c = 0; c < m; ++c) ps[c] = fPlanes[n + c][k];
+        for (int32_t c = 0; c < planes; ++c) ps[c] = fPlanes[n + c][k];
+        std::fill(ps + planes, ps + m, 0.0);
         out.Shape()[i] = fShape[k];
         out.Alpha()[i] = fShape[k] * fRatio[k];
     }
@@ -202,15 +205,15 @@ void GprRaster::CompositeRowSpan(int32_t xFrom, int32_t xTo, int32_t y, const Gp
         row.RemoveBackdrop(initial);
     }
     row.ConvertTo(context, converter, mine);
-    const SourceScale scale(params, y);
-    Compositor compositor(*this, y, blendMode, overprint);
+    const PaintSourceScale scale(params, y);
+    PaintCompositor compositor(*this, y, blendMode, overprint);
     GprPixel b, s, r;
     const int32_t base = PixelIndex(fRect, xFrom, y);
     for (int32_t x = xFrom; x < xTo; ++x) {
         if (row.Shape()[x - xFrom] == 0) continue;
         destination.ReadPixel(x, b);
         row.ReadPixel(x, s);
-        Compositor::Fit(s, b);
+        PaintCompositor::Fit(s, b);
         scale.Apply(x, s);
         compositor.Composite(x, b, s, r);
         StorePixel(base + (x - xFrom), r);

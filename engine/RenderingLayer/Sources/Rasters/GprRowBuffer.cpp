@@ -12,9 +12,9 @@
 namespace {
 
 // A conversion that cannot be made.
-constexpr int32_t kConversionFailed = 1112023;
+constexpr int32_t kRowConversionFailed = 1112023;
 
-int32_t CheckedValues(int32_t pixels, int32_t perPixel) {
+int32_t RowValueCount(int32_t pixels, int32_t perPixel) {
     const int64_t n = static_cast<int64_t>(pixels) * perPixel;
     if (n > std::numeric_limits<int32_t>::max()) throw GprSimpleException(kGprRasterTooLarge);
     return static_cast<int32_t>(n);
@@ -42,8 +42,8 @@ void GprRowBuffer::Prepare(int32_t x0, int32_t x1, const GprColorSetup& setup) {
     if (width > std::numeric_limits<int32_t>::max()) throw GprSimpleException(kGprRasterTooLarge);
     TakeSetup(setup);
     const int32_t pixels = static_cast<int32_t>(width);
-    const int32_t processValues = CheckedValues(pixels, fProcessCount);
-    const int32_t spotValues = CheckedValues(pixels, fSpotCount);
+    const int32_t processValues = RowValueCount(pixels, fProcessCount);
+    const int32_t spotValues = RowValueCount(pixels, fSpotCount);
     fX0 = x0;
     fX1 = x1;
     fProcess.Resize(processValues);
@@ -106,19 +106,19 @@ void GprRowBuffer::ConvertTo(const GprSourceObjectContext& context, const GprCol
         // Every pixel keeps a full set of spot values, whatever the channel
         // set answered.
         fSpots.Assign(values.spots);
-        fSpots.Resize(CheckedValues(pixels, fSpotCount));
-        fProcess.Resize(CheckedValues(pixels, fProcessCount));
+        fSpots.Resize(RowValueCount(pixels, fSpotCount));
+        fProcess.Resize(RowValueCount(pixels, fProcessCount));
     }
     if (!converter) return;
     if (pixels > 0) {
         if (converter->GetInputCount() != fProcessCount ||
             converter->GetOutputCount() != GprComponentCount(destination.colorSpace.Get())) {
-            throw GOSimpleException(kConversionFailed);
+            throw GOSimpleException(kRowConversionFailed);
         }
         GTable<double> out;
-        if (!converter->ConvertPixels(fProcess.Data(), pixels, out)) throw GOSimpleException(kConversionFailed);
-        if (out.Count() != CheckedValues(pixels, converter->GetOutputCount())) {
-            throw GOSimpleException(kConversionFailed);
+        if (!converter->ConvertPixels(fProcess.Data(), pixels, out)) throw GOSimpleException(kRowConversionFailed);
+        if (out.Count() != RowValueCount(pixels, converter->GetOutputCount())) {
+            throw GOSimpleException(kRowConversionFailed);
         }
         fProcess = GprComponentVector(out);
     }

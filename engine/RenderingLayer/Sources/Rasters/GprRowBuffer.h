@@ -5,12 +5,12 @@
 // expressed in.
 #include <cstdint>
 
+#include "GOColorSpaceResource.h"
 #include "GSharedObject.h"
 #include "GprChannelSet.h"
 #include "GprComponentVector.h"
 #include "GprPixel.h"
 
-class GOColorSpaceResource;
 class GprColorConverter;
 class GprSourceObjectContext;
 

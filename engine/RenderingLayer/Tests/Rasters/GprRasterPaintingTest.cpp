@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "GBuffer.h"
 #include "GOCMYKValue.h"
 #include "GOColorSpec.h"
 #include "GOColorValue.h"
@@ -160,6 +161,32 @@ TEST_F(GprRasterPaintingTest, UntouchedPixelsOfANonIsolatedGroupAddNothing) {
     }
 }
 
+// A non-isolated group of one half-opaque paint, composited back onto its
+// backdrop, gives what the paint gives painted straight onto the backdrop:
+// the backdrop's share is taken out of the group's colours first.
+TEST_F(GprRasterPaintingTest, NonIsolatedGroupEqualsPaintingDirectly) {
+    GSharedObject<GprChannelSet> channels(Channels({"Gold"}));
+    GprPaintParameters half;
+    half.opacityFactor = 0.5;
+    for (int32_t mode : {0, 1, 7, 15}) {
+        GprRaster direct, page;
+        for (GprRaster* r : {&direct, &page}) {
+            r->InitFilled({0, 0, 4, 1}, GOColorSpec(CMYK(), new GOCMYKValue(0.2, 0.4, 0.1, 0.3)), channels.Get());
+            r->PaintSpan(0, 2, 0, Colour({0.1, 0.1, 0.5, 0}, {0.4}), half, 0, nullptr);
+        }
+        direct.PaintSpan(1, 3, 0, Colour({0.6, 0.2, 0.3, 0.1}, {0.8}), half, mode, nullptr);
+        GprRasterContext setup;
+        setup.backdrop = &page;
+        setup.colorSpace = CMYK();
+        setup.channels = channels;
+        GprRaster group;
+        group.InitGroup({0, 0, 4, 1}, setup);
+        group.PaintSpan(1, 3, 0, Colour({0.6, 0.2, 0.3, 0.1}, {0.8}), half, mode, nullptr);
+        page.CompositeRaster(group, GprSourceObjectContext::Default(), GprPaintParameters(), 0, nullptr);
+        for (int32_t x = 0; x < 4; ++x) EXPECT_TRUE(Near(PixelAt(page, x, 0), PixelAt(direct, x, 0))) << mode << " " << x;
+    }
+}
+
 // Rounded boxes can put a group raster partly outside its backdrop: the
 // part outside has a transparent backdrop, and no read leaves the
 // backdrop's planes.
@@ -209,6 +236,12 @@ TEST_F(GprRasterPaintingTest, ReadRowSpanGivesAlphaAndTransparentOutside) {
     EXPECT_TRUE(Near(rastertest::Values(row.Alpha()), {0, 0.25, 0.25, 0}));
     EXPECT_TRUE(Near(rastertest::Values(row.Process()), {1, 1, 1, 0.2, 0.4, 0.6, 0.2, 0.4, 0.6, 1, 1, 1}));
     EXPECT_TRUE(Near(rastertest::Values(row.Spots()), {0, 0.8, 0.8, 0}));
+    // A colorant the channel set takes later has no plane here: the row
+    // keeps the channel set's layout and reads 0 for it.
+    channels->AddSpotColorant(GBuffer("Zinc"), nullptr, 0);
+    r.ReadRowSpan(0, 2, 0, row);
+    EXPECT_EQ(row.SpotCount(), 2);
+    EXPECT_TRUE(Near(rastertest::Values(row.Spots()), {0.8, 0, 0.8, 0}));
 }
 
 }  // namespace

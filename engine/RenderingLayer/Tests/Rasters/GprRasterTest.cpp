@@ -8,6 +8,8 @@
 #include "GOCMYKValue.h"
 #include "GOColorSpec.h"
 #include "GSharedObject.h"
+#include "GStringTable.h"
+#include "GUTF8Encoding.h"
 #include "GprRaster.h"
 #include "GprSimpleException.h"
 #include "RasterTestSupport.h"
@@ -19,8 +21,8 @@ using rastertest::Near;
 using rastertest::PixelAt;
 using rastertest::ThrownId;
 
-constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kRasterTestMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kRasterTestMax = std::numeric_limits<int32_t>::max();
 
 class GprRasterTest : public rastertest::RasterTest {};
 
@@ -80,8 +82,8 @@ TEST_F(GprRasterTest, ClearShapeSpanIsClippedToTheRaster) {
         {0, 10, 20, {1, 1, 1, 1, 1, 1, 1, 1}},      // wholly left of x0
         {14, 30, 21, {1, 1, 1, 1, 1, 1, 1, 1}},     // wholly right
         {12, 11, 21, {1, 1, 1, 1, 1, 1, 1, 1}},     // reversed
-        {kMin, 12, 21, {1, 1, 1, 1, 0, 0, 1, 1}},   // from far left
-        {13, kMax, 20, {1, 1, 1, 0, 1, 1, 1, 1}},   // to far right
+        {kRasterTestMin, 12, 21, {1, 1, 1, 1, 0, 0, 1, 1}},   // from far left
+        {13, kRasterTestMax, 20, {1, 1, 1, 0, 1, 1, 1, 1}},   // to far right
     };
     for (const auto& row : rows) {
         GprRaster r;
@@ -107,19 +109,19 @@ TEST_F(GprRasterTest, PixelIndexAndPosition) {
     EXPECT_EQ(x, -2);
     EXPECT_EQ(y, 8);
     // Unbounded edges: the width is the largest int, and nothing overflows.
-    const GprRect unbounded{kMin, kMin, kMax, kMax};
-    EXPECT_EQ(GprRaster::PixelIndex(unbounded, kMin + 5, kMin), 5);
-    EXPECT_EQ(GprRaster::PixelIndex(unbounded, kMax, kMax), kMax);
-    EXPECT_EQ(GprRaster::PixelIndex(unbounded, kMin, kMin + 1), kMax);
-    GprRaster::PixelPosition(kMax, unbounded, x, y);
-    EXPECT_EQ(x, kMin);
-    EXPECT_EQ(y, kMin + 1);
+    const GprRect unbounded{kRasterTestMin, kRasterTestMin, kRasterTestMax, kRasterTestMax};
+    EXPECT_EQ(GprRaster::PixelIndex(unbounded, kRasterTestMin + 5, kRasterTestMin), 5);
+    EXPECT_EQ(GprRaster::PixelIndex(unbounded, kRasterTestMax, kRasterTestMax), kRasterTestMax);
+    EXPECT_EQ(GprRaster::PixelIndex(unbounded, kRasterTestMin, kRasterTestMin + 1), kRasterTestMax);
+    GprRaster::PixelPosition(kRasterTestMax, unbounded, x, y);
+    EXPECT_EQ(x, kRasterTestMin);
+    EXPECT_EQ(y, kRasterTestMin + 1);
     // An empty rectangle divides by nothing.
     GprRaster::PixelPosition(7, GprRect{3, 3, 3, 3}, x, y);
     EXPECT_EQ(x, 3);
     EXPECT_EQ(y, 10);
-    const GprRect moved = GprRaster::Translate(GprRect{kMax - 1, 0, kMax, 1}, 10, -1);
-    EXPECT_EQ(moved.x0, kMax);
+    const GprRect moved = GprRaster::Translate(GprRect{kRasterTestMax - 1, 0, kRasterTestMax, 1}, 10, -1);
+    EXPECT_EQ(moved.x0, kRasterTestMax);
     EXPECT_EQ(moved.y0, -1);
 }
 
@@ -135,10 +137,10 @@ TEST_F(GprRasterTest, DeviceBoundsOf) {
         {{0, 0, 10, 5}, {2, 0, 0, 2, 1, 1}, {1, 1, 21, 11}},         // mapped
         {{0, 0, 10, 5}, {0, 1, 1, 0, 0, 0}, {0, 0, 5, 10}},          // turned
         {{0, 0, inf, 5}, {}, {0, 0, 1, 5}},                          // infinite edge: width 1
-        {{-inf, 0, 4, inf}, {}, {kMin + 1, 0, kMin + 2, 1}},
-        {{1e30, -1e30, 2e30, 1e30}, {}, {kMax - 2, kMin + 1, kMax - 1, kMax - 1}},  // clamped
+        {{-inf, 0, 4, inf}, {}, {kRasterTestMin + 1, 0, kRasterTestMin + 2, 1}},
+        {{1e30, -1e30, 2e30, 1e30}, {}, {kRasterTestMax - 2, kRasterTestMin + 1, kRasterTestMax - 1, kRasterTestMax - 1}},  // clamped
         {{0, 0, 1e300, 1}, {1e10, 0, 0, 1, 0, 0}, {0, 0, 1, 1}},  // mapped to infinity
-        {{-1e30, 0, 1e30, 1}, {}, {kMin + 1, 0, kMax - 1, 1}},
+        {{-1e30, 0, 1e30, 1}, {}, {kRasterTestMin + 1, 0, kRasterTestMax - 1, 1}},
     };
     for (const auto& row : rows) {
         const GprRect r = GprRaster::DeviceBoundsOf(row.box, row.m);
@@ -153,9 +155,10 @@ TEST_F(GprRasterTest, DeviceBoundsOf) {
 TEST_F(GprRasterTest, UnboundedAndHugeRectanglesAreRefused) {
     GSharedObject<GprChannelSet> channels(Channels({"Gold"}));
     const GprRect refused[] = {
-        {kMin, 0, 10, 10}, {0, kMin, 10, 10}, {0, 0, kMax, 10}, {0, 0, 10, kMax},
+        {kRasterTestMin, 0, 10, 10}, {0, kRasterTestMin, 10, 10}, {0, 0, kRasterTestMax, 10}, {0, 0, 10, kRasterTestMax},
         {0, 0, 65536, 32768},   // 2^31 pixels
         {5, 0, 4, 10},          // reversed
+        {kRasterTestMin + 1, 0, kRasterTestMax - 1, 0},  // no pixels, but wider than an int
     };
     for (const GprRect& r : refused) {
         GprRaster raster;
@@ -167,7 +170,9 @@ TEST_F(GprRasterTest, UnboundedAndHugeRectanglesAreRefused) {
         EXPECT_EQ(ThrownId([&] { raster.InitGroup(r, setup); }), kGprRasterTooLarge);
         EXPECT_EQ(raster.PixelCount(), 0);
     }
-    // The largest that fits is counted exactly (not allocated here).
+    GprRegisterMessages();
+    EXPECT_EQ(GStringTable::GetString(kGprRasterTooLarge).ToStdString(GUTF8Encoding::Instance()),
+              "Raster area is unbounded or too large");
     GprRaster empty;
     empty.InitTransparent({0, 0, 0, 0}, CMYK(), channels.Get());
     EXPECT_EQ(empty.PixelCount(), 0);

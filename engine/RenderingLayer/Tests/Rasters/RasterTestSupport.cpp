@@ -3,24 +3,10 @@
 #include <cmath>
 #include <sstream>
 
-#include "GAFileLayer.h"
-#include "GAObjectLayer.h"
 #include "GBuffer.h"
 #include "GOObjectFactory.h"
 
 namespace rastertest {
-
-void RasterTest::SetUp() {
-    RegisterFileLayer();
-    ASSERT_TRUE(InitializeObjectLayer());
-    GOObjectFactory::SetInstance(new GOObjectFactory());
-}
-
-void RasterTest::TearDown() {
-    GOObjectFactory::SetInstance(nullptr);
-    TerminateObjectLayer();
-    SetObjectLayerHooks(GAObjectLayerHooks());
-}
 
 GOColorSpaceResource* RasterTest::Gray() const { return GOObjectFactory::GetInstance()->GetDeviceGraySpace(); }
 GOColorSpaceResource* RasterTest::RGB() const { return GOObjectFactory::GetInstance()->GetDeviceRGBSpace(); }

@@ -1,6 +1,6 @@
 #pragma once
-// What the raster tests share: the object layer and an object factory
-// started around each test, the device spaces, channel sets with spot
+// What the raster tests share: the object model around each test (that of
+// the channel tests), the device spaces, channel sets with spot
 // channels, pixels from lists of values, and plane reads.
 #include <gtest/gtest.h>
 
@@ -12,15 +12,13 @@
 #include "GprBlendKernels.h"
 #include "GprChannelSet.h"
 #include "GprPixel.h"
+#include "GprChannelTestSupport.h"
 #include "GprRaster.h"
 
 namespace rastertest {
 
-class RasterTest : public ::testing::Test {
+class RasterTest : public gprtest::ObjectModelTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     GOColorSpaceResource* Gray() const;
     GOColorSpaceResource* RGB() const;
     GOColorSpaceResource* CMYK() const;
