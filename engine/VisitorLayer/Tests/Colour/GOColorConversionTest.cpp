@@ -426,10 +426,16 @@ TEST_F(GOColorConversionTest, RenderingConversionsIntoRasterChannelsMatchTransic
     std::string version;
     if (ovtest::RunToolCapture({"transicc", "-v0", "-n", "-i*sRGB", "-o*sRGB"}, version) < 0)
         GTEST_SKIP() << "transicc is not installed";
-    InstallRenderingColorServices(true);
-    struct Uninstall {
-        ~Uninstall() { InstallRenderingColorServices(false); }
-    } uninstall;
+    // Installed for the test unless a start of the rendering tools did.
+    struct Installed {
+        bool had = GprInstalledColorServices() != nullptr;
+        Installed() {
+            if (!had) InstallRenderingColorServices(true);
+        }
+        ~Installed() {
+            if (!had) InstallRenderingColorServices(false);
+        }
+    } installed;
     GCColorManipulation::Instance().SetCMMMode(1, GCColorManipulation::kObjects);
     UseProfile(3, 0, kGOCVSRGB);
     UseProfile(3, 1, kGOCVSRGB);
@@ -535,10 +541,16 @@ TEST_F(GOColorConversionTest, RenderingConversionsIntoRasterChannelsMatchTransic
 // CMYK profile's message; without colour management the device formulas
 // convert it.
 TEST_F(GOColorConversionTest, ManagedImagesWithoutACMYKProfileFailWithItsMessage) {
-    InstallRenderingColorServices(true);
-    struct Uninstall {
-        ~Uninstall() { InstallRenderingColorServices(false); }
-    } uninstall;
+    // Installed for the test unless a start of the rendering tools did.
+    struct Installed {
+        bool had = GprInstalledColorServices() != nullptr;
+        Installed() {
+            if (!had) InstallRenderingColorServices(true);
+        }
+        ~Installed() {
+            if (!had) InstallRenderingColorServices(false);
+        }
+    } installed;
     // A page of one inline DeviceCMYK image.
     const std::string content = "q 10 0 0 10 0 0 cm BI /W 1 /H 1 /CS /DeviceCMYK /BPC 8 ID \x10\x20\x30\x40 EI Q";
     std::map<int, std::string> objects = {
