@@ -7,6 +7,7 @@ namespace {
 
 const GStringTableItem kGprMessages[] = {
     {kGprFontMissingGlyphs, "Font has missing glyphs or font not found"},
+    {kGprRasterTooLarge, "Raster area is unbounded or too large"},
 };
 
 }  // namespace

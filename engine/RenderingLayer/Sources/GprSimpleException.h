@@ -7,6 +7,9 @@
 
 // A glyph to paint has no outline, or its font is missing.
 constexpr int32_t kGprFontMissingGlyphs = 16000;
+// A raster's rectangle is unbounded, reversed or of more pixels than a
+// raster holds.
+constexpr int32_t kGprRasterTooLarge = 16001;
 
 class GprSimpleException : public GSimpleException {
 public:

@@ -40,16 +40,24 @@ bool ColorFunctionsIsDeviceNGray(GODeviceNSpace* space) {
 
 }  // namespace
 
+const char* const kGOProcessColorantNames[4] = {"Cyan", "Magenta", "Yellow", "Black"};
+const char* const kGOColorantNameNone = "None";
+const char* const kGOColorantNameAll = "All";
+
+int32_t GOProcessColorantIndex(const GBuffer& name) {
+    static const GBuffer kProcess[4] = {GBuffer(kGOProcessColorantNames[0]), GBuffer(kGOProcessColorantNames[1]),
+                                        GBuffer(kGOProcessColorantNames[2]), GBuffer(kGOProcessColorantNames[3])};
+    for (int32_t i = 0; i < 4; ++i)
+        if (name == kProcess[i]) return i;
+    return -1;
+}
+
 int32_t GOGetColorantKind(const GBuffer& name) {
-    static const GBuffer kNone("None");
-    static const GBuffer kAll("All");
-    static const GBuffer kCyan("Cyan");
-    static const GBuffer kMagenta("Magenta");
-    static const GBuffer kYellow("Yellow");
-    static const GBuffer kBlack("Black");
+    static const GBuffer kNone(kGOColorantNameNone);
+    static const GBuffer kAll(kGOColorantNameAll);
     if (name == kNone) return kGOColorantNone;
     if (name == kAll) return kGOColorantAll;
-    if (name == kCyan || name == kMagenta || name == kYellow || name == kBlack) return kGOColorantProcess;
+    if (GOProcessColorantIndex(name) >= 0) return kGOColorantProcess;
     return kGOColorantSpot;
 }
 

@@ -23,8 +23,15 @@ enum GOColorantKind : int32_t {
     kGOColorantSpot = 8
 };
 
+// The process colorants in plate order: "Cyan", "Magenta", "Yellow",
+// "Black"; the special colorants "None" and "All".
+extern const char* const kGOProcessColorantNames[4];
+extern const char* const kGOColorantNameNone;
+extern const char* const kGOColorantNameAll;
 // The kind of a colorant name, compared byte for byte ("black" is a spot).
 int32_t GOGetColorantKind(const GBuffer& name);
+// The place of a process colorant in plate order (0 to 3), or -1.
+int32_t GOProcessColorantIndex(const GBuffer& name);
 // Follows the base spaces of Indexed, shading-pattern and uncoloured-pattern
 // spaces to the first space of another family; null when a chain of bases
 // comes back on itself or runs deeper than any sound file needs.

@@ -27,6 +27,7 @@
 #include "GOSpecialColorSpace.h"
 #include "GOTintValue.h"
 #include "GOUncoloredTilingColorSpace.h"
+#include "GprColorConversion.h"
 
 namespace {
 
@@ -84,6 +85,44 @@ GOConversionResult GOCCResult(const GOColorSpec& color, GOColorSpaceResource* ta
     return GOConversionResult(made.release(), true);
 }
 
+// The description of a conversion from one engine space into another
+// under the settings (the values aside): the profiles of both sides, the
+// device link, the intent and the functions. Under `strict` a side without
+// a profile (and no device link) raises its missing-profile error.
+void GOCCDescribe(const GCColorSpace* sourceEngine, const GCColorSpace* targetEngine,
+                  const GOConversionSettings& settings, GCConversionDescription& description) {
+    ColorTypePair pair;
+    GICCProfileReader* sourceProfile = SelectProfile(sourceEngine, settings.category, true, &pair);
+    GICCProfileReader* targetProfile = SelectProfile(targetEngine, settings.category, false, &pair);
+    GCColorManipulation& context = GCColorManipulation::Instance();
+    GICCProfileReader* deviceLink = context.FindMappedProfile(pair, settings.category);
+
+    description.source.category = settings.category;
+    description.source.space = sourceEngine;
+    description.source.sourceFlag = settings.sourceFlag != 0;
+    description.source.profile = sourceProfile;
+    description.source.renderingIntent = settings.renderingIntent;
+    description.source.transferFunctions = settings.transferFunctions;
+    description.source.undercolourRemoval = settings.undercolourRemoval;
+    description.source.blackGeneration = settings.blackGeneration;
+    description.target = targetEngine;
+    description.targetProfile = targetProfile;
+    description.renderingIntent = settings.renderingIntent;
+
+    if (settings.strict) {
+        if (deviceLink) {
+            description.deviceLink = deviceLink;
+        } else {
+            // Spaces that describe themselves (calibrated, Lab) need no profile.
+            if (!targetProfile && targetEngine->GetEngineProfileKey().empty())
+                RaiseMissingProfile(targetEngine->GetFamily());
+            if (!sourceProfile && sourceEngine->GetEngineProfileKey().empty())
+                RaiseMissingProfile(sourceEngine->GetFamily());
+        }
+        description.blackPointCompensation = context.GetBlackPointCompensation(settings.category);
+    }
+}
+
 // Runs the converter of the description; false when the conversion cannot
 // be made or fails. Under colour management the engine's errors leave the
 // conversion; the device formulas that do not reach a space give no colour.
@@ -126,13 +165,6 @@ GOColorSpec* GOConversionResult::Release() {
     owned = false;
     color = nullptr;
     return out;
-}
-
-int32_t RenderingIntentCode(const GBuffer& name) {
-    if (name == GBuffer("Perceptual")) return 1;
-    if (name == GBuffer("Saturation")) return 2;
-    if (name == GBuffer("AbsoluteColorimetric")) return 4;
-    return 3;
 }
 
 GOConversionSettings ElementConversionSettings(GOElement* element, int32_t category, int32_t sourceFlag) {
@@ -194,39 +226,10 @@ GOConversionResult ConvertColor(const GOColorSpec& color, GOColorSpaceResource* 
 
     std::unique_ptr<GCColorSpace> sourceEngine(MakeEngineColorSpace(process->GetColorSpace()));
     if (!sourceEngine) return GOConversionResult();
-    ColorTypePair pair;
-    GICCProfileReader* sourceProfile = SelectProfile(sourceEngine.get(), settings.category, true, &pair);
-    GICCProfileReader* targetProfile = SelectProfile(targetEngine.get(), settings.category, false, &pair);
-    GCColorManipulation& context = GCColorManipulation::Instance();
-    GICCProfileReader* deviceLink = context.FindMappedProfile(pair, settings.category);
-
     GCConversionDescription description;
-    description.source.category = settings.category;
     GOCCComponents(*process, description.source.values);
     description.source.values.SetCount(std::min(description.source.values.Count(), sourceEngine->GetComponentCount()));
-    description.source.space = sourceEngine.get();
-    description.source.sourceFlag = settings.sourceFlag != 0;
-    description.source.profile = sourceProfile;
-    description.source.renderingIntent = settings.renderingIntent;
-    description.source.transferFunctions = settings.transferFunctions;
-    description.source.undercolourRemoval = settings.undercolourRemoval;
-    description.source.blackGeneration = settings.blackGeneration;
-    description.target = targetEngine.get();
-    description.targetProfile = targetProfile;
-    description.renderingIntent = settings.renderingIntent;
-
-    if (settings.strict) {
-        if (deviceLink) {
-            description.deviceLink = deviceLink;
-        } else {
-            // Spaces that describe themselves (calibrated, Lab) need no profile.
-            if (!targetProfile && targetEngine->GetEngineProfileKey().empty())
-                RaiseMissingProfile(targetEngine->GetFamily());
-            if (!sourceProfile && sourceEngine->GetEngineProfileKey().empty())
-                RaiseMissingProfile(sourceEngine->GetFamily());
-        }
-        description.blackPointCompensation = context.GetBlackPointCompensation(settings.category);
-    }
+    GOCCDescribe(sourceEngine.get(), targetEngine.get(), settings, description);
     GTable<double> converted;
     if (!GOCCRun(description, settings.strict, converted)) return GOConversionResult();
     changed = true;
@@ -384,4 +387,72 @@ GOConversionResult ConvertFromXYZ(const double xyz[3], GOColorSpaceResource* tar
     GTable<double> out;
     if (!GOCCRun(description, managed, out)) return GOConversionResult();
     return GOConversionResult(new GOColorSpec(target, new GOColorNValue(out)), true);
+}
+
+namespace {
+
+// Pixels of one engine space into another: the converter with the engine
+// spaces and the functions it reads.
+class GOCCPixelConverter : public GprColorConverter {
+public:
+    GOCCPixelConverter(std::unique_ptr<GCColorSpace> source, std::unique_ptr<GCColorSpace> target,
+                       std::shared_ptr<GCConverter> converter, const GOConversionSettings& settings)
+        : fSource(std::move(source)),
+          fTarget(std::move(target)),
+          fConverter(std::move(converter)),
+          fTransfer(settings.transferFunctions),
+          fUndercolourRemoval(settings.undercolourRemoval),
+          fBlackGeneration(settings.blackGeneration) {}
+
+    int32_t GetInputCount() const override { return fSource->GetComponentCount(); }
+    int32_t GetOutputCount() const override { return fTarget->GetComponentCount(); }
+    bool ConvertPixels(const double* in, int32_t pixels, GTable<double>& out) const override {
+        if (pixels <= 0) return true;
+        return fConverter->ConvertPixels(in, pixels, GetInputCount(), fTransfer, fUndercolourRemoval, fBlackGeneration,
+                                         out);
+    }
+
+private:
+    std::unique_ptr<GCColorSpace> fSource;
+    std::unique_ptr<GCColorSpace> fTarget;
+    std::shared_ptr<GCConverter> fConverter;
+    GTable<const GFunction*> fTransfer;
+    const GFunction* fUndercolourRemoval;
+    const GFunction* fBlackGeneration;
+};
+
+class GOCCRenderingServices : public GprColorServices {
+public:
+    bool ConvertColor(const GOColorSpec& color, GOColorSpaceResource* target, const GOConversionSettings& settings,
+                      GTable<double>& out) override {
+        out.RemoveAll();
+        GOConversionResult result = ::ConvertColor(color, target, settings);
+        if (result.IsEmpty() || !result.color->GetValue()) return false;
+        result.color->GetValue()->AppendComponents(out);
+        return true;
+    }
+
+    std::shared_ptr<GprColorConverter> MakeConverter(GOColorSpaceResource* source, GOColorSpaceResource* target,
+                                                     const GOConversionSettings& settings, int32_t kind) override {
+        std::unique_ptr<GCColorSpace> sourceEngine(MakeEngineColorSpace(source));
+        std::unique_ptr<GCColorSpace> targetEngine(MakeEngineColorSpace(target));
+        if (!sourceEngine || !targetEngine) return nullptr;
+        GOConversionSettings described = settings;
+        described.strict = kind == kManagedConverter;
+        GCConversionDescription description;
+        GOCCDescribe(sourceEngine.get(), targetEngine.get(), described, description);
+        std::shared_ptr<GCConverter> converter = MakeEngineConverter(description, described.strict);
+        if (!converter) return nullptr;
+        return std::make_shared<GOCCPixelConverter>(std::move(sourceEngine), std::move(targetEngine),
+                                                    std::move(converter), settings);
+    }
+};
+
+}  // namespace
+
+void InstallRenderingColorServices(bool install) {
+    if (install)
+        GprInstallColorServices(std::unique_ptr<GprColorServices>(new GOCCRenderingServices()));
+    else
+        GprInstallColorServices(nullptr);
 }

@@ -16,6 +16,7 @@
 #include "GOICCSpace.h"
 #include "GOLabSpace.h"
 #include "GOSimpleException.h"
+#include "GprColorConversion.h"
 #include "GString.h"
 
 namespace {
@@ -60,13 +61,8 @@ void ReportColorProblem(int32_t message, int32_t flag) {
 const GTable<GOColorProblem>& GetColorProblems() { return GOColorProblemList(); }
 
 void RaiseMissingProfile(int32_t model) {
-    switch (model) {
-        case 2: throw GOSimpleException(kGCErrNoGrayProfile);
-        case 3: throw GOSimpleException(kGCErrNoRGBProfile);
-        case 4: throw GOSimpleException(kGCErrNoCMYKProfile);
-        case 8: throw GOSimpleException(kGCErrNoLabProfile);
-        default: throw GOSimpleException(kGCErrWrongColorSpace);
-    }
+    GOThrowProfileMissing(model);
+    throw GOSimpleException(kGCErrWrongColorSpace);
 }
 
 GCCalGray* MakeCalGrayEngineSpace(GOColorSpaceResource* space) {

@@ -28,7 +28,8 @@
 
 namespace {
 
-const char* const kGOProcessPlates[4] = {"Cyan", "Magenta", "Yellow", "Black"};
+// The plates in plate order are the process colorants.
+const char* const (&kGOProcessPlates)[4] = kGOProcessColorantNames;
 
 // The colour-management level of a plate conversion: a fresh level, so the
 // settings in force stay, with conversion option 2 on while it lives.

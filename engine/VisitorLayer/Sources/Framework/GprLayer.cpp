@@ -1,5 +1,6 @@
 #include "GprLayer.h"
 
+#include "GOColorConversion.h"
 #include "GOVSupportLayer.h"
 #include "GprSimpleException.h"
 
@@ -12,6 +13,7 @@ bool GprLayerStart() {
         if (!GOVSupportLayerStart()) return false;
         try {
             GprRegisterMessages();
+            InstallRenderingColorServices(true);
         } catch (...) {
             GOVSupportLayerStop();
             throw;
@@ -23,7 +25,10 @@ bool GprLayerStart() {
 
 void GprLayerStop() {
     if (gGprLayerCount <= 0) return;
-    if (--gGprLayerCount == 0) GOVSupportLayerStop();
+    if (--gGprLayerCount == 0) {
+        InstallRenderingColorServices(false);
+        GOVSupportLayerStop();
+    }
 }
 
 int32_t GprLayerCount() { return gGprLayerCount; }

@@ -1,7 +1,8 @@
 #pragma once
 // The rendering tools' counted start and stop: the first start also starts
-// the support layer and registers the tools' texts, the last stop also stops
-// the support layer. Starts and stops come from start-up and shut-down on
+// the support layer, registers the tools' texts and installs the engine's
+// colour conversions as the tools' colour services; the last stop removes
+// them and stops the support layer. Starts and stops come from start-up and shut-down on
 // one thread.
 #include <cstdint>
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,6 +25,13 @@
 #include "GICCProfileReader.h"
 #include "GMemoryInStream.h"
 #include "GOColorSpec.h"
+#include "GOContent.h"
+#include "GODocument.h"
+#include "GOInlineImage.h"
+#include "GOPage.h"
+#include "GUTF8Encoding.h"
+#include "GprChannelSet.h"
+#include "GprColorConversion.h"
 #include "GOColorTestSupport.h"
 #include "GOColorValue.h"
 #include "GOObjectFactory.h"
@@ -403,6 +413,212 @@ TEST_F(GOColorConversionTest, ImageSettingsComeFromTheirStackAndTheImage) {
     for (const auto& row : std::vector<std::pair<const char*, int32_t>>{
              {"Perceptual", 1}, {"Saturation", 2}, {"RelativeColorimetric", 3}, {"AbsoluteColorimetric", 4}, {"Odd", 3}})
         EXPECT_EQ(RenderingIntentCode(GBuffer(row.first)), row.second) << row.first;
+}
+
+
+// The rendering tools' conversion of colours into a raster's process
+// channels goes through these conversions: device, calibrated, Lab and
+// ICC-based colours into DeviceCMYK and DeviceRGB rasters under colour
+// management, against transicc within 1/255. DeviceGray and the grays of
+// DeviceRGB stay device neutrals (no profile is applied to them).
+TEST_F(GOColorConversionTest, RenderingConversionsIntoRasterChannelsMatchTransicc) {
+    if (!GOCVHaveProfiles()) GTEST_SKIP() << "the Debian ICC profiles are not installed";
+    std::string version;
+    if (ovtest::RunToolCapture({"transicc", "-v0", "-n", "-i*sRGB", "-o*sRGB"}, version) < 0)
+        GTEST_SKIP() << "transicc is not installed";
+    // Installed for the test unless a start of the rendering tools did.
+    struct Installed {
+        bool had = GprInstalledColorServices() != nullptr;
+        Installed() {
+            if (!had) InstallRenderingColorServices(true);
+        }
+        ~Installed() {
+            if (!had) InstallRenderingColorServices(false);
+        }
+    } installed;
+    GCColorManipulation::Instance().SetCMMMode(1, GCColorManipulation::kObjects);
+    UseProfile(3, 0, kGOCVSRGB);
+    UseProfile(3, 1, kGOCVSRGB);
+    UseProfile(4, 1, kGOCVCMYK);
+    UseProfile(2, 0, kGOCVGray);
+    GOColorSpaceResource* rgb = fFactory->GetDeviceRGBSpace();
+    GOColorSpaceResource* cmyk = fFactory->GetDeviceCMYKSpace();
+    GOColorSpaceResource* gray = fFactory->GetDeviceGraySpace();
+    // Gamma 1.8 over the sRGB primaries adapted to D50, whose rows add up
+    // to the white point: XYZ = sum of A^1.8 times the matrix rows.
+    const double matrix[9] = {0.4360747, 0.2225045, 0.0139322, 0.3850649, 0.7168786,
+                              0.0971045, 0.1430804, 0.0606169, 0.7141733};
+    GOColorSpaceResource* calRGB =
+        Space(Arr({Name("CalRGB"), Dict({{"WhitePoint", Numbers({0.96422, 1, 0.82521})},
+                                         {"Gamma", Numbers({1.8, 1.8, 1.8})},
+                                         {"Matrix", Numbers({matrix[0], matrix[1], matrix[2], matrix[3], matrix[4],
+                                                             matrix[5], matrix[6], matrix[7], matrix[8]})}})},
+                  kGAIndirect));
+    struct Source {
+        const char* what;
+        GOColorSpaceResource* space;
+        std::string profile;  // transicc's input; empty: the device answer below
+        double scale;         // of the values transicc reads
+        std::vector<std::vector<double>> colours;
+    };
+    const std::vector<Source> sources = {
+        {"DeviceRGB", rgb, kGOCVSRGB, 255, {{1, 0, 0}, {0.2, 0.7, 0.3}, {0.9, 0.5, 0.1}}},
+        {"ICCBased RGB", SpaceFor(kGOCVSRGB), kGOCVSRGB, 255, {{0, 0.5, 1}, {0.3, 0.3, 0.9}}},
+        {"ICCBased CMYK", SpaceFor(kGOCVPSCMYK), kGOCVPSCMYK, 100, {{0, 0.6, 0.9, 0.1}, {0.7, 0.1, 0.2, 0}}},
+        {"ICCBased gray", SpaceFor(kGOCVGray), kGOCVGray, 255, {{0.25}, {0.8}}},
+        {"Lab", Lab(), "*Lab", 1, {{50, 20, -30}, {90, -10, 60}, {20, 40, 10}}},
+        {"CalRGB", calRGB, "*XYZ", 100, {{0.8, 0.2, 0.1}, {0.1, 0.6, 0.9}}},
+    };
+    struct Target {
+        GOColorSpaceResource* space;
+        const char* profile;
+        double scale;
+    };
+    const Target targets[] = {{cmyk, kGOCVCMYK, 100}, {rgb, kGOCVSRGB, 255}};
+    GprChannelSet channels;
+    const GprSourceObjectContext context = GprSourceObjectContext::ForOtherObjects();
+    ASSERT_TRUE(context.IsColorManaged());
+    ovtest::ScratchDir scratch;
+    for (const Source& source : sources) {
+        // A calibrated space describes itself: the RGB source profile of the
+        // settings would stand in for it.
+        GCColorManipulation::Instance().SetProfileMode(3, 0, source.space == calRGB ? 2 : 1,
+                                                       GCColorManipulation::kObjects);
+        for (const Target& target : targets) {
+            std::ofstream input(scratch.File("in.txt"));
+            for (const auto& colour : source.colours) {
+                std::vector<double> in = colour;
+                if (source.space == calRGB) {
+                    in.assign(3, 0);
+                    for (int32_t c = 0; c < 3; ++c)
+                        for (int32_t k = 0; k < 3; ++k) in[c] += std::pow(colour[k], 1.8) * matrix[3 * k + c];
+                }
+                for (double v : in) input << v * source.scale << " ";
+                input << "\n";
+            }
+            input.close();
+            ovtest::ToolStreams streams;
+            streams.input = scratch.File("in.txt");
+            streams.output = scratch.File("out.txt");
+            ASSERT_EQ(ovtest::RunTool({"transicc", "-v0", "-n", "-t1", "-i" + source.profile,
+                                       std::string("-o") + target.profile},
+                                      streams),
+                      0);
+            std::istringstream expected(ovtest::ReadFileBytes(scratch.File("out.txt")));
+            for (const auto& colour : source.colours) {
+                GTable<double> in;
+                for (double v : colour) in.Append(v);
+                const GprChannelValues values =
+                    GprConvertColor(GOColorNValue(in), source.space, context, target.space, channels);
+                ASSERT_EQ(values.process.Count(), target.space == cmyk ? 4 : 3) << source.what;
+                for (int32_t i = 0; i < values.process.Count(); ++i) {
+                    double tool = 0;
+                    ASSERT_TRUE(expected >> tool);
+                    EXPECT_NEAR(values.process[i], tool / target.scale, 1.0 / 255)
+                        << source.what << " into " << target.profile << " component " << i;
+                }
+            }
+        }
+    }
+    GCColorManipulation::Instance().SetProfileMode(3, 0, 1, GCColorManipulation::kObjects);
+    // Neutrals of device spaces keep the device answer.
+    GTable<double> half;
+    half.Append(0.5);
+    const GprChannelValues grayInCMYK = GprConvertColor(GOColorNValue(half), gray, context, cmyk, channels);
+    EXPECT_EQ((std::vector<double>(grayInCMYK.process.Data(), grayInCMYK.process.Data() + 4)),
+              (std::vector<double>{0, 0, 0, 0.5}));
+    GTable<double> grayRGB;
+    for (int32_t i = 0; i < 3; ++i) grayRGB.Append(0.25);
+    const GprChannelValues rgbGray = GprConvertColor(GOColorNValue(grayRGB), rgb, context, cmyk, channels);
+    EXPECT_NEAR(rgbGray.process[0], 0, 1e-9);
+    EXPECT_NEAR(rgbGray.process[1], 0, 1e-9);
+    EXPECT_NEAR(rgbGray.process[2], 0, 1e-9);
+    EXPECT_NEAR(rgbGray.process[3], 0.75, 1e-9);
+}
+
+// An image painted into an RGB raster with colour management on for
+// images and no CMYK profile: making its raster converter fails with the
+// CMYK profile's message; without colour management the device formulas
+// convert it.
+TEST_F(GOColorConversionTest, ManagedImagesWithoutACMYKProfileFailWithItsMessage) {
+    // Installed for the test unless a start of the rendering tools did.
+    struct Installed {
+        bool had = GprInstalledColorServices() != nullptr;
+        Installed() {
+            if (!had) InstallRenderingColorServices(true);
+        }
+        ~Installed() {
+            if (!had) InstallRenderingColorServices(false);
+        }
+    } installed;
+    // A page of one inline DeviceCMYK image.
+    const std::string content = "q 10 0 0 10 0 0 cm BI /W 1 /H 1 /CS /DeviceCMYK /BPC 8 ID \x10\x20\x30\x40 EI Q";
+    std::map<int, std::string> objects = {
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 20 20] /Contents 4 0 R >>"},
+        {4, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"}};
+    std::string bytes = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (const auto& object : objects) {
+        offsets.push_back(bytes.size());
+        bytes += std::to_string(object.first) + " 0 obj\n" + object.second + "\nendobj\n";
+    }
+    const size_t xref = bytes.size();
+    bytes += "xref\n0 5\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        bytes += line;
+    }
+    bytes += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    ovtest::ScratchDir scratch;
+    std::ofstream(scratch.File("image.pdf"), std::ios::binary) << bytes;
+    GODocument document(GPathName(GString(scratch.File("image.pdf").c_str(), GUTF8Encoding::Instance())));
+    GSharedObject<GOPage> page = document.GetPage(0);
+    ASSERT_TRUE(page);
+    GOContent* pageContent = page->GetContent();
+    ASSERT_TRUE(pageContent);
+    GOInlineImage* image = nullptr;
+    std::vector<GOContent*> open = {pageContent};
+    while (!open.empty() && !image) {
+        GOContent* at = open.back();
+        open.pop_back();
+        for (int32_t i = 0; i < at->GetCount() && !image; ++i) {
+            image = dynamic_cast<GOInlineImage*>(at->GetAt(i));
+            if (auto* inner = dynamic_cast<GOContent*>(at->GetAt(i))) open.push_back(inner);
+        }
+    }
+    ASSERT_TRUE(image);
+    GOColorSpaceResource* rgb = fFactory->GetDeviceRGBSpace();
+    GOColorSpaceResource* cmyk = fFactory->GetDeviceCMYKSpace();
+    GprChannelSet channels;
+    GCColorManipulation& manipulation = GCColorManipulation::Instance();
+    UseProfile(3, 1, kGOCVSRGB);
+    {
+        const GprSourceObjectContext context(image, 1);
+        EXPECT_EQ(context.GetCategory(), GprSourceObjectContext::kImage);
+        EXPECT_FALSE(context.IsColorManaged());
+        std::shared_ptr<GprColorConverter> converter = GprMakeRasterConverter(cmyk, context, rgb, channels);
+        ASSERT_TRUE(converter);
+        const double pixel[4] = {0, 0, 0, 1};
+        GTable<double> out;
+        ASSERT_TRUE(converter->ConvertPixels(pixel, 1, out));
+        ASSERT_EQ(out.Count(), 3);
+        EXPECT_NEAR(out[0], 0, 1e-9);
+    }
+    manipulation.SetCMMMode(1, GCColorManipulation::kImages);
+    manipulation.SetProfile(3, 1, new GICCProfileReader(GPathName(kGOCVSRGB)), GCColorManipulation::kImages);
+    manipulation.SetProfileMode(3, 1, 1, GCColorManipulation::kImages);
+    const GprSourceObjectContext context(image, 1);
+    EXPECT_TRUE(context.IsColorManaged());
+    EXPECT_EQ(gocolortest::ThrownId([&] { GprMakeRasterConverter(cmyk, context, rgb, channels); }), kGCErrNoCMYKProfile);
+    GTable<double> ink;
+    for (double v : {0.1, 0.2, 0.3, 0.4}) ink.Append(v);
+    EXPECT_EQ(gocolortest::ThrownId([&] { GprConvertColor(GOColorNValue(ink), cmyk, context, rgb, channels); }),
+              kGCErrNoCMYKProfile);
+    // A gray image needs no profile of its own under the device formulas.
+    EXPECT_TRUE(GprMakeRasterConverter(fFactory->GetDeviceGraySpace(), context, rgb, channels));
 }
 
 }  // namespace

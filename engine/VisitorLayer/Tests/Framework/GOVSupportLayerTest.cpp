@@ -1,5 +1,6 @@
 // The support layer's counted start and stop over the object model's, and
-// the rendering tools' over the support layer's.
+// the rendering tools' over the support layer's, which install the
+// engine's colour conversions as the tools' colour services.
 #include <gtest/gtest.h>
 
 #include "GAFileLayer.h"
@@ -10,6 +11,7 @@
 #include "GString.h"
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
+#include "GprColorConversion.h"
 #include "GprLayer.h"
 #include "GprSimpleException.h"
 #include "GOVOutputIntentCache.h"
@@ -53,10 +55,14 @@ TEST(GOVSupportLayerTest, TheRenderingToolsStartTheSupportLayerOnce) {
     EXPECT_TRUE(GprLayerStart());
     EXPECT_EQ(GprLayerCount(), 2);
     EXPECT_EQ(GOVSupportLayerCount(), support + 1);
+    // The engine's colour conversions serve the tools while they run.
+    EXPECT_NE(GprInstalledColorServices(), nullptr);
     GprLayerStop();
     EXPECT_EQ(GOVSupportLayerCount(), support + 1);
+    EXPECT_NE(GprInstalledColorServices(), nullptr);
     GprLayerStop();
     EXPECT_EQ(GprLayerCount(), 0);
+    EXPECT_EQ(GprInstalledColorServices(), nullptr);
     EXPECT_EQ(GOVSupportLayerCount(), support);
     GprLayerStop();
     EXPECT_EQ(GOVSupportLayerCount(), support);

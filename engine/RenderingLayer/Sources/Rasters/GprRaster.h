@@ -1,0 +1,152 @@
+#pragma once
+// The blender's floating-point raster over a rectangle of device pixels: one
+// plane per colour channel of its blending colour space, one per spot
+// channel, the pixels' shape and the ratio of their alpha to their shape
+// (alpha = shape × ratio). Values are doubles in [0, 1], not premultiplied;
+// for additive spaces 1 is full intensity, for subtractive spaces and spot
+// channels 1 is full ink.
+//
+// Rectangles are half open, x to the right and y downward. A raster is
+// bounded: a rectangle with an unbounded edge (the smallest int as x0 or
+// y0, the largest as x1 or y1), a reversed one, or one of more than 2^31 − 1
+// pixels is refused with kGprRasterTooLarge before anything is allocated.
+#include <cstdint>
+
+#include "GMatrixBase.h"
+#include "GRectBase.h"
+#include "GOColorSpaceResource.h"
+#include "GSharedObject.h"
+#include "GTable.h"
+#include "GprBlendKernels.h"
+#include "GprChannelSet.h"
+#include "GprComponentVector.h"
+#include "GprPixel.h"
+#include "RessImpl.h"
+
+class GOColorSpec;
+class GprColorConverter;
+class GprRaster;
+class GprRowBuffer;
+class GprSourceObjectContext;
+
+using GprRect = VOZOrivu::Private::RessRect;
+
+// The blending context of a raster; also what a group raster is made from.
+struct GprRasterContext {
+    // The raster of the group's backdrop for a non-isolated group (not owned).
+    GprRaster* backdrop = nullptr;
+    uint8_t knockout = 0;
+    GSharedObject<GOColorSpaceResource> colorSpace;
+    GSharedObject<GprChannelSet> channels;
+};
+
+// The constant factors and the mask of one paint or composite.
+struct GprPaintParameters {
+    double shapeFactor = 1;
+    double opacityFactor = 1;
+    // Its shape and opacity ratio give a per-pixel mask (not owned).
+    const GprRaster* mask = nullptr;
+    // The mask's values outside its rectangle.
+    double outsideShape = 1;
+    double outsideOpacity = 1;
+};
+
+class GprRaster {
+public:
+    GprRaster();
+    ~GprRaster();
+    GprRaster(const GprRaster&) = delete;
+    GprRaster& operator=(const GprRaster&) = delete;
+
+    // The index of (x, y) in the planes: width × (y − y0) + (x − x0). With
+    // an unbounded edge the width is the largest int. Worked in 64 bits;
+    // an index beyond the int range saturates.
+    static int32_t PixelIndex(const GprRect& bounds, int32_t x, int32_t y);
+    // The position of a plane index (width rule as above; a width below 1
+    // counts as 1).
+    static void PixelPosition(int32_t index, const GprRect& bounds, int32_t& x, int32_t& y);
+    // The rectangle moved by (dx, dy); edges that would leave the int range
+    // stop at its ends.
+    static GprRect Translate(const GprRect& rect, int32_t dx, int32_t dy);
+    // The device rectangle of a user box mapped through `matrix`: the left
+    // and upper edges truncated toward zero, width and height truncated and
+    // at least 1; an infinite edge gives width (height) 1. Finite edges
+    // beyond the int range are clamped inside it, so the answer is always a
+    // bounded rectangle; a NaN edge raises kGprRasterTooLarge.
+    static GprRect DeviceBoundsOf(const GRectBase<double>& box, const GMatrixBase<double>& matrix);
+    // Whether a rectangle has an unbounded edge.
+    static bool IsUnbounded(const GprRect& rect);
+
+    // Every pixel transparent: process planes 1 for an additive space and 0
+    // for a subtractive one, spots, shape and ratio 0.
+    void InitTransparent(const GprRect& rect, GOColorSpaceResource* colorSpace, GprChannelSet* channels);
+    // Opaque, of one colour: the colour's space is the blending space, its
+    // components fill the process planes (a missing one is 0), spots 0,
+    // shape and ratio 1.
+    void InitFilled(const GprRect& rect, const GOColorSpec& color, GprChannelSet* channels);
+    // A group's raster in the context `setup`. A non-isolated group starts
+    // with its backdrop's colours and opacity ratios and shape 0 everywhere.
+    void InitGroup(const GprRect& rect, const GprRasterContext& setup);
+
+    const GprRect& GetRect() const { return fRect; }
+    const GprRasterContext& GetContext() const { return fContext; }
+    GSharedObject<GOColorSpaceResource> GetColorSpace() const { return fContext.colorSpace; }
+    GSharedObject<GprChannelSet> GetChannelSet() const { return fContext.channels; }
+    int32_t Width() const { return fRect.x1 - fRect.x0; }
+    int32_t Height() const { return fRect.y1 - fRect.y0; }
+    int32_t PixelCount() const { return fShape.Count(); }
+    int32_t PlaneCount() const { return fPlanes.Count(); }
+    int32_t ProcessCount() const { return fProcessCount; }
+    int32_t SpotCount() const { return fPlanes.Count() - fProcessCount; }
+    const GprComponentVector& Plane(int32_t k) const { return fPlanes[k]; }
+    const GprComponentVector& ShapePlane() const { return fShape; }
+    const GprComponentVector& OpacityRatioPlane() const { return fRatio; }
+    bool Contains(int32_t x, int32_t y) const {
+        return x >= fRect.x0 && x < fRect.x1 && y >= fRect.y0 && y < fRect.y1;
+    }
+
+    // Appends, for each index in [from, to), the values of all planes in
+    // plane order; indexes outside the raster are left out.
+    void ReadComponents(int32_t from, int32_t to, GTable<double>& out) const;
+    // Appends the pair (shape, opacity ratio) of each index in [from, to).
+    void ReadShapeAndOpacity(int32_t from, int32_t to, GTable<double>& out) const;
+    // Shape 0 on row y from xFrom up to xTo, clipped to the raster.
+    void ClearShapeSpan(int32_t xFrom, int32_t xTo, int32_t y);
+
+    // Paints one colour over [xFrom, xTo) of row y (clipped to the raster):
+    // `color` holds process values in this raster's space and spot values
+    // in channel-set order. `overprint` may be null.
+    void PaintSpan(int32_t xFrom, int32_t xTo, int32_t y, const GprChannelValues& color,
+                   const GprPaintParameters& params, int32_t blendMode, const GprOverprintInfo* overprint);
+    // Composites [xFrom, xTo) of row y of `source` onto this raster.
+    // `converter` brings the source's values into this raster's space; none
+    // when the spaces are equal.
+    void CompositeRowSpan(int32_t xFrom, int32_t xTo, int32_t y, const GprRaster& source,
+                          const GprSourceObjectContext& context, const GprColorConverter* converter,
+                          const GprPaintParameters& params, int32_t blendMode, const GprOverprintInfo* overprint);
+    // Composites the whole of `source` onto this raster.
+    void CompositeRaster(const GprRaster& source, const GprSourceObjectContext& context,
+                         const GprPaintParameters& params, int32_t blendMode, const GprOverprintInfo* overprint);
+    // The pixels of [xFrom, xTo) of row y in this raster's space and channel
+    // set; positions outside the raster read as transparent pixels.
+    void ReadRowSpan(int32_t xFrom, int32_t xTo, int32_t y, GprRowBuffer& out) const;
+
+    // One pixel by plane index.
+    void ReadPixel(int32_t k, GprPixel& pixel) const;
+    // Stores the pixel's values; the ratio of a pixel of shape 0 is 0.
+    void StorePixel(int32_t k, const GprPixel& pixel);
+    // A transparent pixel of this raster's channels.
+    void TransparentPixel(GprPixel& pixel) const;
+
+private:
+    void Reset(const GprRect& rect, const GprRasterContext& context);
+    void FillPlanes(const GTable<double>* components, double coverage);
+
+    GprRect fRect{0, 0, 0, 0};
+    GprRasterContext fContext;
+    int32_t fProcessCount = 0;
+    // Process planes, then spot planes.
+    GTable<GprComponentVector> fPlanes;
+    GprComponentVector fShape;
+    GprComponentVector fRatio;
+};

@@ -1,0 +1,236 @@
+// Painting spans and compositing rasters onto a raster.
+#include <algorithm>
+
+#include "GprColorConversion.h"
+#include "GprRaster.h"
+#include "GprRowBuffer.h"
+
+namespace {
+
+// The part of a row that lies inside a raster: [x0, x1) on a row inside
+// it, empty otherwise. Found once per row so that a group raster that
+// strays outside its backdrop (boxes round) reads no memory beyond it.
+struct PaintRowWindow {
+    int32_t x0 = 0;
+    int32_t x1 = 0;
+    int32_t base = 0;  // the plane index of (0, y) relative to x0
+    bool Holds(int32_t x) const { return x >= x0 && x < x1; }
+    int32_t Index(int32_t x) const { return base + (x - x0); }
+};
+
+PaintRowWindow PaintWindowOf(const GprRaster* raster, int32_t y) {
+    PaintRowWindow w;
+    if (!raster) return w;
+    const GprRect& r = raster->GetRect();
+    if (y < r.y0 || y >= r.y1 || r.x1 <= r.x0) return w;
+    w.x0 = r.x0;
+    w.x1 = r.x1;
+    w.base = GprRaster::PixelIndex(r, r.x0, y);
+    return w;
+}
+
+// The scaling of a source pixel by the paint's factors and mask.
+class PaintSourceScale {
+public:
+    PaintSourceScale(const GprPaintParameters& p, int32_t y) : fParams(p), fMask(PaintWindowOf(p.mask, y)) {}
+
+    void Apply(int32_t x, GprPixel& s) const {
+        const GprPaintParameters& p = fParams;
+        if (!p.mask) {
+            s.shape *= p.shapeFactor;
+            s.alpha *= p.shapeFactor * p.opacityFactor;
+        } else if (!fMask.Holds(x)) {
+            s.shape *= p.shapeFactor * p.outsideShape;
+            s.alpha *= p.shapeFactor * p.opacityFactor * p.outsideShape * p.outsideOpacity;
+        } else {
+            const int32_t k = fMask.Index(x);
+            const double i = p.mask->ShapePlane()[k] * p.shapeFactor;
+            s.shape *= i;
+            s.alpha *= i * p.mask->OpacityRatioPlane()[k] * p.opacityFactor;
+        }
+    }
+
+private:
+    const GprPaintParameters& fParams;
+    PaintRowWindow fMask;
+};
+
+// The compositing operation of a destination raster's context, with the
+// destination's backdrop read at the same device position (transparent
+// where the destination strays outside it).
+class PaintCompositor {
+public:
+    PaintCompositor(const GprRaster& destination, int32_t y, int32_t blendMode, const GprOverprintInfo* overprint)
+        : fBackdrop(destination.GetContext().backdrop),
+          fKnockout(destination.GetContext().knockout != 0),
+          fWindow(PaintWindowOf(fBackdrop, y)) {
+        fKernels.Select(blendMode, overprint, GprColorModelKind(destination.GetColorSpace().Get()),
+                        destination.ProcessCount());
+        if (fBackdrop) fBackdrop->TransparentPixel(fInitial);
+    }
+
+    void Composite(int32_t x, const GprPixel& b, const GprPixel& s, GprPixel& r) {
+        if (!fBackdrop) {
+            if (fKnockout) {
+                fKernels.CompositeKnockoutIsolated(b, s, r);
+            } else {
+                fKernels.CompositeIsolated(b, s, r);
+            }
+            return;
+        }
+        const bool inside = fWindow.Holds(x);
+        if (!fKnockout) {
+            double alpha0 = 0;
+            if (inside) {
+                const int32_t k = fWindow.Index(x);
+                alpha0 = fBackdrop->ShapePlane()[k] * fBackdrop->OpacityRatioPlane()[k];
+            }
+            fKernels.CompositeNonIsolated(alpha0, b, s, r);
+            return;
+        }
+        if (inside) {
+            fBackdrop->ReadPixel(fWindow.Index(x), fInitialAt);
+            Fit(fInitialAt, b);
+            fKernels.CompositeKnockoutNonIsolated(fInitialAt, b, s, r);
+        } else {
+            Fit(fInitial, b);
+            fKernels.CompositeKnockoutNonIsolated(fInitial, b, s, r);
+        }
+    }
+
+    // A pixel whose counts differ from the destination's gets them (a
+    // backdrop of other channels contributes what it has, 0 for the rest).
+    static void Fit(GprPixel& p, const GprPixel& like) {
+        if (p.process.Count() != like.process.Count()) p.process.Resize(like.process.Count());
+        if (p.spots.Count() != like.spots.Count()) p.spots.Resize(like.spots.Count());
+    }
+
+private:
+    const GprRaster* fBackdrop;
+    bool fKnockout;
+    PaintRowWindow fWindow;
+    GprBlendKernels fKernels;
+    GprPixel fInitial;
+    GprPixel fInitialAt;
+};
+
+}  // namespace
+
+void GprRaster::PaintSpan(int32_t xFrom, int32_t xTo, int32_t y, const GprChannelValues& color,
+                          const GprPaintParameters& params, int32_t blendMode, const GprOverprintInfo* overprint) {
+    if (y < fRect.y0 || y >= fRect.y1) return;
+    xFrom = std::max(xFrom, fRect.x0);
+    xTo = std::min(xTo, fRect.x1);
+    if (xTo <= xFrom) return;
+    // The colour in this raster's counts: a missing value is 0.
+    GprPixel source;
+    source.process.Assign(color.process);
+    source.process.Resize(fProcessCount);
+    source.spots.Assign(color.spots);
+    source.spots.Resize(SpotCount());
+    const PaintSourceScale scale(params, y);
+    PaintCompositor compositor(*this, y, blendMode, overprint);
+    GprPixel b, s, r;
+    s.process.Assign(source.process);
+    s.spots.Assign(source.spots);
+    const int32_t base = PixelIndex(fRect, xFrom, y);
+    for (int32_t x = xFrom; x < xTo; ++x) {
+        const int32_t k = base + (x - xFrom);
+        ReadPixel(k, b);
+        s.shape = 1;
+        s.alpha = 1;
+        scale.Apply(x, s);
+        compositor.Composite(x, b, s, r);
+        StorePixel(k, r);
+    }
+}
+
+void GprRaster::ReadRowSpan(int32_t xFrom, int32_t xTo, int32_t y, GprRowBuffer& out) const {
+    GprColorSetup setup;
+    setup.colorSpace = fContext.colorSpace;
+    setup.channels = fContext.channels;
+    out.Prepare(xFrom, xTo, setup);
+    // The channel set may have taken colorants since the raster was made:
+    // the buffer holds its channels, 0 in those the raster has no plane for.
+    const int32_t n = fProcessCount, m = out.SpotCount(), planes = std::min(m, SpotCount());
+    const double empty = GprIsSubtractive(fContext.colorSpace.Get()) ? 0.0 : 1.0;
+    const PaintRowWindow window = PaintWindowOf(this, y);
+    double* process = out.Process().Data();
+    double* spots = out.Spots().Data();
+    for (int32_t x = out.X0(); x < out.X1(); ++x) {
+        const int32_t i = x - out.X0();
+        double* pp = process + static_cast<size_t>(n) * i;
+        double* ps = spots + static_cast<size_t>(m) * i;
+        if (!window.Holds(x)) {
+            std::fill(pp, pp + n, empty);
+            std::fill(ps, ps + m, 0.0);
+            out.Shape()[i] = 0;
+            out.Alpha()[i] = 0;
+            continue;
+        }
+        const int32_t k = window.Index(x);
+        for (int32_t c = 0; c < n; ++c) pp[c] = fPlanes[c][k];
+        for (int32_t c = 0; c < planes; ++c) ps[c] = fPlanes[n + c][k];
+        std::fill(ps + planes, ps + m, 0.0);
+        out.Shape()[i] = fShape[k];
+        out.Alpha()[i] = fShape[k] * fRatio[k];
+    }
+}
+
+void GprRaster::CompositeRowSpan(int32_t xFrom, int32_t xTo, int32_t y, const GprRaster& source,
+                                 const GprSourceObjectContext& context, const GprColorConverter* converter,
+                                 const GprPaintParameters& params, int32_t blendMode,
+                                 const GprOverprintInfo* overprint) {
+    const GprRect& sr = source.GetRect();
+    if (y < fRect.y0 || y >= fRect.y1 || y < sr.y0 || y >= sr.y1) return;
+    xFrom = std::max({xFrom, fRect.x0, sr.x0});
+    xTo = std::min({xTo, fRect.x1, sr.x1});
+    if (xTo <= xFrom) return;
+    GprColorSetup mine;
+    mine.colorSpace = fContext.colorSpace;
+    mine.channels = fContext.channels;
+    GprRowBuffer destination(mine);
+    ReadRowSpan(xFrom, xTo, y, destination);
+    GprColorSetup theirs;
+    theirs.colorSpace = source.fContext.colorSpace;
+    theirs.channels = source.fContext.channels;
+    GprRowBuffer row(theirs);
+    source.ReadRowSpan(xFrom, xTo, y, row);
+    if (const GprRaster* g = source.fContext.backdrop) {
+        GprColorSetup groups;
+        groups.colorSpace = g->fContext.colorSpace;
+        groups.channels = g->fContext.channels;
+        GprRowBuffer initial(groups);
+        g->ReadRowSpan(xFrom, xTo, y, initial);
+        row.RemoveBackdrop(initial);
+    }
+    row.ConvertTo(context, converter, mine);
+    const PaintSourceScale scale(params, y);
+    PaintCompositor compositor(*this, y, blendMode, overprint);
+    GprPixel b, s, r;
+    const int32_t base = PixelIndex(fRect, xFrom, y);
+    for (int32_t x = xFrom; x < xTo; ++x) {
+        if (row.Shape()[x - xFrom] == 0) continue;
+        destination.ReadPixel(x, b);
+        row.ReadPixel(x, s);
+        PaintCompositor::Fit(s, b);
+        scale.Apply(x, s);
+        compositor.Composite(x, b, s, r);
+        StorePixel(base + (x - xFrom), r);
+    }
+}
+
+void GprRaster::CompositeRaster(const GprRaster& source, const GprSourceObjectContext& context,
+                                const GprPaintParameters& params, int32_t blendMode,
+                                const GprOverprintInfo* overprint) {
+    std::shared_ptr<GprColorConverter> converter;
+    if (fContext.channels) {
+        converter = GprMakeRasterConverter(source.fContext.colorSpace.Get(), context, fContext.colorSpace.Get(),
+                                           *fContext.channels);
+    }
+    const GprRect& sr = source.GetRect();
+    const int32_t from = std::max(sr.y0, fRect.y0), to = std::min(sr.y1, fRect.y1);
+    for (int32_t y = from; y < to; ++y) {
+        CompositeRowSpan(sr.x0, sr.x1, y, source, context, converter.get(), params, blendMode, overprint);
+    }
+}

@@ -1,0 +1,130 @@
+#include "GprRowBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "GOColorSpaceResource.h"
+#include "GOSimpleException.h"
+#include "GprColorConversion.h"
+#include "GprSimpleException.h"
+
+namespace {
+
+// A conversion that cannot be made.
+constexpr int32_t kRowConversionFailed = 1112023;
+
+int32_t RowValueCount(int32_t pixels, int32_t perPixel) {
+    const int64_t n = static_cast<int64_t>(pixels) * perPixel;
+    if (n > std::numeric_limits<int32_t>::max()) throw GprSimpleException(kGprRasterTooLarge);
+    return static_cast<int32_t>(n);
+}
+
+}  // namespace
+
+GprRowBuffer::GprRowBuffer(const GprColorSetup& setup) {
+    TakeSetup(setup);
+    fProcess.Resize(0);
+    fSpots.Resize(0);
+    fShape.Resize(0);
+    fAlpha.Resize(0);
+}
+
+void GprRowBuffer::TakeSetup(const GprColorSetup& setup) {
+    fSetup = setup;
+    fProcessCount = GprComponentCount(fSetup.colorSpace.Get());
+    fSpotCount = fSetup.channels ? fSetup.channels->GetSpotCount() : 0;
+}
+
+void GprRowBuffer::Prepare(int32_t x0, int32_t x1, const GprColorSetup& setup) {
+    if (x1 < x0) x1 = x0;
+    const int64_t width = static_cast<int64_t>(x1) - x0;
+    if (width > std::numeric_limits<int32_t>::max()) throw GprSimpleException(kGprRasterTooLarge);
+    TakeSetup(setup);
+    const int32_t pixels = static_cast<int32_t>(width);
+    const int32_t processValues = RowValueCount(pixels, fProcessCount);
+    const int32_t spotValues = RowValueCount(pixels, fSpotCount);
+    fX0 = x0;
+    fX1 = x1;
+    fProcess.Resize(processValues);
+    fSpots.Resize(spotValues);
+    fShape.Resize(pixels);
+    fAlpha.Resize(pixels);
+}
+
+void GprRowBuffer::SizePixel(GprPixel& pixel) const {
+    pixel.process.Resize(fProcessCount);
+    pixel.spots.Resize(fSpotCount);
+}
+
+void GprRowBuffer::ReadPixel(int32_t x, GprPixel& pixel) const {
+    const int32_t i = x - fX0;
+    SizePixel(pixel);
+    std::memcpy(pixel.process.Data(), fProcess.Data() + static_cast<size_t>(fProcessCount) * i,
+                static_cast<size_t>(fProcessCount) * sizeof(double));
+    std::memcpy(pixel.spots.Data(), fSpots.Data() + static_cast<size_t>(fSpotCount) * i,
+                static_cast<size_t>(fSpotCount) * sizeof(double));
+    pixel.shape = fShape[i];
+    pixel.alpha = fAlpha[i];
+}
+
+void GprRowBuffer::RemoveBackdrop(const GprRowBuffer& g) {
+    // Only the span and channels both buffers hold take part.
+    const int32_t from = std::max(fX0, g.fX0), to = std::min(fX1, g.fX1);
+    const int32_t n = std::min(fProcessCount, g.fProcessCount), m = std::min(fSpotCount, g.fSpotCount);
+    for (int32_t x = from; x < to; ++x) {
+        const int32_t i = x - fX0, j = x - g.fX0;
+        const double ag = fAlpha[i], a0 = g.fAlpha[j];
+        if (ag == 0 || ag == 1 || a0 == 0) continue;
+        const double f = a0 / ag - a0;
+        double* c = fProcess.Data() + static_cast<size_t>(fProcessCount) * i;
+        const double* c0 = g.fProcess.Data() + static_cast<size_t>(g.fProcessCount) * j;
+        for (int32_t k = 0; k < n; ++k) c[k] += f * (c[k] - c0[k]);
+        double* s = fSpots.Data() + static_cast<size_t>(fSpotCount) * i;
+        const double* s0 = g.fSpots.Data() + static_cast<size_t>(g.fSpotCount) * j;
+        for (int32_t k = 0; k < m; ++k) s[k] += f * (s[k] - s0[k]);
+    }
+}
+
+void GprRowBuffer::ConvertTo(const GprSourceObjectContext& context, const GprColorConverter* converter,
+                             const GprColorSetup& destination) {
+    // The context's settings are part of the converter, made for it.
+    (void)context;
+    const int32_t pixels = fX1 - fX0;
+    GOColorSpaceResource* space = fSetup.colorSpace.Get();
+    const int32_t type = space ? space->GetColorSpaceType() : 0;
+    if (pixels > 0 && fSetup.channels &&
+        (type == GOColorSpaceResource::kSeparation || type == GOColorSpaceResource::kDeviceN)) {
+        GprComponentVector samples(fProcess);
+        GprImageChannelValues values =
+            fSetup.channels->ImageChannelValues(samples, space, destination.colorSpace.Get());
+        GprColorSetup setup;
+        setup.colorSpace = values.processSpace;
+        setup.channels = fSetup.channels;
+        TakeSetup(setup);
+        fProcess.Assign(values.process);
+        // Every pixel keeps a full set of spot values, whatever the channel
+        // set answered.
+        fSpots.Assign(values.spots);
+        fSpots.Resize(RowValueCount(pixels, fSpotCount));
+        fProcess.Resize(RowValueCount(pixels, fProcessCount));
+    }
+    if (!converter) return;
+    if (pixels > 0) {
+        if (converter->GetInputCount() != fProcessCount ||
+            converter->GetOutputCount() != GprComponentCount(destination.colorSpace.Get())) {
+            throw GOSimpleException(kRowConversionFailed);
+        }
+        GTable<double> out;
+        if (!converter->ConvertPixels(fProcess.Data(), pixels, out)) throw GOSimpleException(kRowConversionFailed);
+        if (out.Count() != RowValueCount(pixels, converter->GetOutputCount())) {
+            throw GOSimpleException(kRowConversionFailed);
+        }
+        fProcess = GprComponentVector(out);
+    }
+    // The spot values stay those of this buffer's channel set.
+    GprColorSetup setup;
+    setup.colorSpace = destination.colorSpace;
+    setup.channels = fSetup.channels;
+    TakeSetup(setup);
+}

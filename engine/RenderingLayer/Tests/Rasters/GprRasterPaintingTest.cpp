@@ -1,0 +1,247 @@
+// Painting spans and compositing rasters onto rasters.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "GBuffer.h"
+#include "GOCMYKValue.h"
+#include "GOColorSpec.h"
+#include "GOColorValue.h"
+#include "GSharedObject.h"
+#include "GprColorConversion.h"
+#include "GprRaster.h"
+#include "GprRowBuffer.h"
+#include "RasterTestSupport.h"
+
+namespace {
+
+using rastertest::Colour;
+using rastertest::Near;
+using rastertest::PixelAt;
+
+class GprRasterPaintingTest : public rastertest::RasterTest {
+protected:
+    // Every plane, the shape and the ratio of a raster.
+    static std::vector<double> Everything(const GprRaster& r) {
+        std::vector<double> all;
+        GTable<double> values;
+        r.ReadComponents(0, r.PixelCount(), values);
+        r.ReadShapeAndOpacity(0, r.PixelCount(), values);
+        all.assign(values.Data(), values.Data() + values.Count());
+        return all;
+    }
+};
+
+TEST_F(GprRasterPaintingTest, SpanIsClippedToTheRaster) {
+    GprRaster r;
+    r.InitTransparent({2, 0, 6, 2}, RGB(), nullptr);
+    r.PaintSpan(-10, 100, 0, Colour({0.2, 0.4, 0.6}, {}), GprPaintParameters(), 0, nullptr);
+    for (int32_t x = 2; x < 6; ++x) {
+        EXPECT_TRUE(Near(PixelAt(r, x, 0), {0.2, 0.4, 0.6, 1, 1})) << x;
+        EXPECT_TRUE(Near(PixelAt(r, x, 1), {1, 1, 1, 0, 0})) << x;
+    }
+    const std::vector<double> before = Everything(r);
+    for (int32_t y : {-1, 2}) r.PaintSpan(0, 10, y, Colour({0, 0, 0}, {}), GprPaintParameters(), 0, nullptr);
+    r.PaintSpan(6, 10, 1, Colour({0, 0, 0}, {}), GprPaintParameters(), 0, nullptr);
+    r.PaintSpan(4, 4, 1, Colour({0, 0, 0}, {}), GprPaintParameters(), 0, nullptr);
+    EXPECT_EQ(Everything(r), before);
+}
+
+// A row outside the destination returns before the mask or the backdrop is
+// looked at: here both are rasters without planes, which any read would
+// overrun.
+TEST_F(GprRasterPaintingTest, RowOutsideTouchesNothing) {
+    GprRaster unread;
+    unread.InitTransparent({0, 0, 0, 0}, RGB(), nullptr);
+    GprRaster backdrop;
+    backdrop.InitTransparent({0, 0, 4, 4}, RGB(), nullptr);
+    GprRasterContext setup;
+    setup.backdrop = &backdrop;
+    setup.colorSpace = RGB();
+    GprRaster group;
+    group.InitGroup({0, 0, 4, 4}, setup);
+    GprPaintParameters params;
+    params.mask = &unread;
+    const std::vector<double> before = Everything(group);
+    group.PaintSpan(0, 4, 7, Colour({0, 0, 0}, {}), params, 1, nullptr);
+    GprRaster source;
+    source.InitFilled({0, 6, 4, 9}, GOColorSpec(RGB(), new GORGBValue(0, 0, 0)), nullptr);
+    group.CompositeRaster(source, GprSourceObjectContext::Default(), params, 1, nullptr);
+    EXPECT_EQ(Everything(group), before);
+}
+
+TEST_F(GprRasterPaintingTest, TransparentSourceChangesNothing) {
+    GSharedObject<GprChannelSet> channels(Channels({"Gold"}));
+    GprRaster destination;
+    destination.InitTransparent({0, 0, 5, 3}, CMYK(), channels.Get());
+    GprPaintParameters half;
+    half.opacityFactor = 0.5;
+    destination.PaintSpan(1, 4, 1, Colour({0.3, 0.1, 0, 0.2}, {0.6}), half, 0, nullptr);
+    const std::vector<double> before = Everything(destination);
+    GprRaster source;
+    source.InitTransparent({-2, -2, 7, 7}, CMYK(), channels.Get());
+    for (int32_t mode = 0; mode < 16; ++mode) {
+        destination.CompositeRaster(source, GprSourceObjectContext::Default(), GprPaintParameters(), mode, nullptr);
+        EXPECT_EQ(Everything(destination), before) << mode;
+    }
+}
+
+TEST_F(GprRasterPaintingTest, MaskRasterAndOutsideValues) {
+    GprRaster mask;
+    mask.InitTransparent({2, 0, 4, 1}, Gray(), nullptr);
+    GprPaintParameters halfAlpha;
+    halfAlpha.opacityFactor = 0.5;
+    mask.PaintSpan(2, 4, 0, Colour({1}, {}), halfAlpha, 0, nullptr);  // shape 1, ratio 0.5
+    const struct {
+        double outsideShape, outsideOpacity;
+        std::vector<double> outside;  // shape and alpha left of the mask
+    } rows[] = {{1, 1, {1, 1}}, {0, 1, {0, 0}}, {0.5, 0.5, {0.5, 0.25}}};
+    for (const auto& row : rows) {
+        GprRaster r;
+        r.InitTransparent({0, 0, 6, 1}, RGB(), nullptr);
+        GprPaintParameters params;
+        params.mask = &mask;
+        params.outsideShape = row.outsideShape;
+        params.outsideOpacity = row.outsideOpacity;
+        r.PaintSpan(0, 6, 0, Colour({0.2, 0.4, 0.6}, {}), params, 0, nullptr);
+        EXPECT_TRUE(Near(PixelAt(r, 2, 0), {0.2, 0.4, 0.6, 1, 0.5}));
+        const std::vector<double> left = PixelAt(r, 0, 0);
+        EXPECT_TRUE(Near({left[3], left[4]}, row.outside)) << row.outsideShape;
+        if (row.outsideShape == 0) {
+            // Nothing painted: the transparent colour stays, and the ratio
+            // of a pixel without shape is 0, not 0 / 0.
+            EXPECT_TRUE(Near(left, {1, 1, 1, 0, 0}));
+            EXPECT_EQ(r.OpacityRatioPlane()[0], 0.0);
+            EXPECT_EQ(r.OpacityRatioPlane()[5], 0.0);
+        }
+    }
+}
+
+TEST_F(GprRasterPaintingTest, OpaqueNormalPaintGivesTheColour) {
+    GSharedObject<GprChannelSet> channels(Channels({"Gold", "Silver"}));
+    GprRaster r;
+    r.InitTransparent({0, 0, 3, 1}, CMYK(), channels.Get());
+    r.PaintSpan(0, 3, 0, Colour({0.1, 0.2, 0.3, 0.4}, {0.5, 0.6}), GprPaintParameters(), 0, nullptr);
+    EXPECT_TRUE(Near(PixelAt(r, 1, 0), {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 1, 1}, 0));
+    EXPECT_EQ(r.OpacityRatioPlane()[1], 1.0);
+    // A colour with too few or too many values paints what the raster has.
+    r.PaintSpan(0, 1, 0, Colour({0.7}, {0.8, 0.9, 0.95}), GprPaintParameters(), 0, nullptr);
+    EXPECT_TRUE(Near(PixelAt(r, 0, 0), {0.7, 0, 0, 0, 0.8, 0.9, 1, 1}, 0));
+}
+
+TEST_F(GprRasterPaintingTest, UntouchedPixelsOfANonIsolatedGroupAddNothing) {
+    GSharedObject<GprChannelSet> channels(Channels({"Gold"}));
+    GprRaster page;
+    page.InitFilled({0, 0, 6, 3}, GOColorSpec(CMYK(), new GOCMYKValue(0.1, 0.2, 0.3, 0.4)), channels.Get());
+    page.PaintSpan(0, 6, 2, Colour({0.5, 0.5, 0, 0}, {0.3}), GprPaintParameters(), 1, nullptr);
+    const std::vector<double> before = Everything(page);
+    for (uint8_t knockout : {0, 1}) {
+        GprRasterContext setup;
+        setup.backdrop = &page;
+        setup.knockout = knockout;
+        setup.colorSpace = CMYK();
+        setup.channels = channels;
+        GprRaster group;
+        group.InitGroup({1, 0, 5, 3}, setup);
+        group.PaintSpan(2, 4, 1, Colour({0, 0, 0, 1}, {1}), GprPaintParameters(), 0, nullptr);
+        GprRaster result;
+        result.InitFilled({0, 0, 6, 3}, GOColorSpec(CMYK(), new GOCMYKValue(0.1, 0.2, 0.3, 0.4)), channels.Get());
+        result.PaintSpan(0, 6, 2, Colour({0.5, 0.5, 0, 0}, {0.3}), GprPaintParameters(), 1, nullptr);
+        result.CompositeRaster(group, GprSourceObjectContext::Default(), GprPaintParameters(), 0, nullptr);
+        for (int32_t y = 0; y < 3; ++y) {
+            for (int32_t x = 0; x < 6; ++x) {
+                const bool painted = y == 1 && (x == 2 || x == 3);
+                EXPECT_TRUE(Near(PixelAt(result, x, y), painted ? std::vector<double>{0, 0, 0, 1, 1, 1, 1}
+                                                                : PixelAt(page, x, y)))
+                    << x << "," << y << " knockout " << int(knockout);
+            }
+        }
+        EXPECT_EQ(Everything(page), before);
+    }
+}
+
+// A non-isolated group of one half-opaque paint, composited back onto its
+// backdrop, gives what the paint gives painted straight onto the backdrop:
+// the backdrop's share is taken out of the group's colours first.
+TEST_F(GprRasterPaintingTest, NonIsolatedGroupEqualsPaintingDirectly) {
+    GSharedObject<GprChannelSet> channels(Channels({"Gold"}));
+    GprPaintParameters half;
+    half.opacityFactor = 0.5;
+    for (int32_t mode : {0, 1, 7, 15}) {
+        GprRaster direct, page;
+        for (GprRaster* r : {&direct, &page}) {
+            r->InitFilled({0, 0, 4, 1}, GOColorSpec(CMYK(), new GOCMYKValue(0.2, 0.4, 0.1, 0.3)), channels.Get());
+            r->PaintSpan(0, 2, 0, Colour({0.1, 0.1, 0.5, 0}, {0.4}), half, 0, nullptr);
+        }
+        direct.PaintSpan(1, 3, 0, Colour({0.6, 0.2, 0.3, 0.1}, {0.8}), half, mode, nullptr);
+        GprRasterContext setup;
+        setup.backdrop = &page;
+        setup.colorSpace = CMYK();
+        setup.channels = channels;
+        GprRaster group;
+        group.InitGroup({0, 0, 4, 1}, setup);
+        group.PaintSpan(1, 3, 0, Colour({0.6, 0.2, 0.3, 0.1}, {0.8}), half, mode, nullptr);
+        page.CompositeRaster(group, GprSourceObjectContext::Default(), GprPaintParameters(), 0, nullptr);
+        for (int32_t x = 0; x < 4; ++x) EXPECT_TRUE(Near(PixelAt(page, x, 0), PixelAt(direct, x, 0))) << mode << " " << x;
+    }
+}
+
+// Rounded boxes can put a group raster partly outside its backdrop: the
+// part outside has a transparent backdrop, and no read leaves the
+// backdrop's planes.
+TEST_F(GprRasterPaintingTest, GroupOutsideItsBackdropReadsNothingOutside) {
+    GSharedObject<GprChannelSet> channels(Channels({"Gold"}));
+    GprRaster page;
+    page.InitFilled({0, 0, 4, 4}, GOColorSpec(CMYK(), new GOCMYKValue(0.1, 0.2, 0.3, 0.4)), channels.Get());
+    for (uint8_t knockout : {0, 1}) {
+        GprRasterContext setup;
+        setup.backdrop = &page;
+        setup.knockout = knockout;
+        setup.colorSpace = CMYK();
+        setup.channels = channels;
+        GprRaster group;
+        group.InitGroup({-2, 2, 6, 6}, setup);
+        EXPECT_TRUE(Near(PixelAt(group, -1, 2), {0, 0, 0, 0, 0, 0, 0}));
+        EXPECT_TRUE(Near(PixelAt(group, 1, 3), {0.1, 0.2, 0.3, 0.4, 0, 0, 0}));
+        for (int32_t y = 2; y < 6; ++y) {
+            group.PaintSpan(-2, 6, y, Colour({0.5, 0, 0, 0}, {0.5}), GprPaintParameters(), 1, nullptr);
+        }
+        // Multiply over the backdrop inside it, over nothing outside.
+        EXPECT_TRUE(Near(PixelAt(group, 1, 3), {0.55, 0.2, 0.3, 0.4, 0.5, 1, 1}));
+        EXPECT_TRUE(Near(PixelAt(group, 5, 5), {0.5, 0, 0, 0, 0.5, 1, 1}));
+        GprRaster onto;
+        onto.InitTransparent({-4, -4, 8, 8}, CMYK(), channels.Get());
+        onto.CompositeRaster(group, GprSourceObjectContext::Default(), GprPaintParameters(), 0, nullptr);
+        EXPECT_TRUE(Near(PixelAt(onto, 5, 5), {0.5, 0, 0, 0, 0.5, 1, 1}));
+    }
+}
+
+TEST_F(GprRasterPaintingTest, ReadRowSpanGivesAlphaAndTransparentOutside) {
+    GSharedObject<GprChannelSet> channels(Channels({"Gold"}));
+    GprRaster r;
+    r.InitTransparent({0, 0, 2, 1}, RGB(), channels.Get());
+    GprPaintParameters p;
+    p.shapeFactor = 0.5;
+    p.opacityFactor = 0.5;
+    r.PaintSpan(0, 2, 0, Colour({0.2, 0.4, 0.6}, {0.8}), p, 0, nullptr);
+    GprColorSetup setup;
+    GprRowBuffer row(setup);
+    r.ReadRowSpan(-1, 3, 0, row);
+    EXPECT_EQ(row.X0(), -1);
+    EXPECT_EQ(row.X1(), 3);
+    EXPECT_EQ(row.ProcessCount(), 3);
+    EXPECT_EQ(row.SpotCount(), 1);
+    EXPECT_TRUE(Near(rastertest::Values(row.Shape()), {0, 0.5, 0.5, 0}));
+    EXPECT_TRUE(Near(rastertest::Values(row.Alpha()), {0, 0.25, 0.25, 0}));
+    EXPECT_TRUE(Near(rastertest::Values(row.Process()), {1, 1, 1, 0.2, 0.4, 0.6, 0.2, 0.4, 0.6, 1, 1, 1}));
+    EXPECT_TRUE(Near(rastertest::Values(row.Spots()), {0, 0.8, 0.8, 0}));
+    // A colorant the channel set takes later has no plane here: the row
+    // keeps the channel set's layout and reads 0 for it.
+    channels->AddSpotColorant(GBuffer("Zinc"), nullptr, 0);
+    r.ReadRowSpan(0, 2, 0, row);
+    EXPECT_EQ(row.SpotCount(), 2);
+    EXPECT_TRUE(Near(rastertest::Values(row.Spots()), {0.8, 0, 0.8, 0}));
+}
+
+}  // namespace
