@@ -28,7 +28,7 @@ constexpr int32_t kBenchBandRows = 5000000 / (kBenchBandWidth * 5);
 enum BenchCompositeOp { kBenchNormal, kBenchMultiply, kBenchLuminosity, kBenchKnockout, kBenchKnockoutNonIsolated };
 
 int32_t BenchBlendMode(int64_t op) {
-    return op == kBenchMultiply ? GprBlendKernels::kMultiply
+    return op == kBenchMultiply     ? GprBlendKernels::kMultiply
            : op == kBenchLuminosity ? GprBlendKernels::kLuminosity
                                     : GprBlendKernels::kNormal;
 }

@@ -13,19 +13,15 @@ using BlendKernelFn = GprBlendKernels::Kernel;
 template <int Mode>
 inline double BlendOf(double cb, double cs) {
     switch (Mode) {
-        case GprBlendKernels::kMultiply:
-            return cb * cs;
-        case GprBlendKernels::kScreen:
-            return cb + cs - cb * cs;
+        case GprBlendKernels::kMultiply: return cb * cs;
+        case GprBlendKernels::kScreen: return cb + cs - cb * cs;
         case GprBlendKernels::kOverlay: {
             if (cb <= 0.5) return 2 * cs * cb;
             const double t = 2 * cb - 1;
             return cs + t - cs * t;
         }
-        case GprBlendKernels::kDarken:
-            return std::min(cb, cs);
-        case GprBlendKernels::kLighten:
-            return std::max(cb, cs);
+        case GprBlendKernels::kDarken: return std::min(cb, cs);
+        case GprBlendKernels::kLighten: return std::max(cb, cs);
         case GprBlendKernels::kColorDodge:
             if (cb == 0) return 0;
             if (cb >= 1 - cs) return 1;
@@ -44,12 +40,9 @@ inline double BlendOf(double cb, double cs) {
             const double d = cb <= 0.25 ? ((16 * cb - 12) * cb + 4) * cb : std::sqrt(cb);
             return cb + (2 * cs - 1) * (d - cb);
         }
-        case GprBlendKernels::kDifference:
-            return std::fabs(cb - cs);
-        case GprBlendKernels::kExclusion:
-            return cb + cs - 2 * cb * cs;
-        default:
-            return cs;
+        case GprBlendKernels::kDifference: return std::fabs(cb - cs);
+        case GprBlendKernels::kExclusion: return cb + cs - 2 * cb * cs;
+        default: return cs;
     }
 }
 
@@ -84,7 +77,8 @@ void BlendKeepBackdrop(const GprBlendKernels&, const double* cb, const double*, 
 // A channel the painted flags do not mention is not painted.
 inline bool BlendPainted(const GTable<uint8_t>& flags, int32_t i) { return i < flags.Count() && flags[i] != 0; }
 
-void BlendOverprintProcessFlags(const GprBlendKernels& k, const double* cb, const double* cs, double* r, int32_t count) {
+void BlendOverprintProcessFlags(const GprBlendKernels& k, const double* cb, const double* cs, double* r,
+                                int32_t count) {
     const GTable<uint8_t>& flags = k.Overprint()->processPainted;
     for (int32_t i = 0; i < count; ++i) r[i] = BlendPainted(flags, i) ? cs[i] : cb[i];
 }
@@ -165,14 +159,10 @@ inline BlendRGB BlendSetSat(BlendRGB x, double s) {
 template <int Mode>
 inline BlendRGB BlendNonSeparable(const BlendRGB& cb, const BlendRGB& cs) {
     switch (Mode) {
-        case GprBlendKernels::kHue:
-            return BlendSetLum(BlendSetSat(cs, BlendSat(cb)), BlendLum(cb));
-        case GprBlendKernels::kSaturation:
-            return BlendSetLum(BlendSetSat(cb, BlendSat(cs)), BlendLum(cb));
-        case GprBlendKernels::kColor:
-            return BlendSetLum(cs, BlendLum(cb));
-        default:
-            return BlendSetLum(cb, BlendLum(cs));
+        case GprBlendKernels::kHue: return BlendSetLum(BlendSetSat(cs, BlendSat(cb)), BlendLum(cb));
+        case GprBlendKernels::kSaturation: return BlendSetLum(BlendSetSat(cb, BlendSat(cs)), BlendLum(cb));
+        case GprBlendKernels::kColor: return BlendSetLum(cs, BlendLum(cb));
+        default: return BlendSetLum(cb, BlendLum(cs));
     }
 }
 
@@ -188,7 +178,8 @@ void BlendNonSeparableRGB(const GprBlendKernels&, const double* cb, const double
 // the source for Luminosity.
 template <int Mode>
 void BlendNonSeparableCMYK(const GprBlendKernels&, const double* cb, const double* cs, double* r, int32_t) {
-    const BlendRGB x = BlendNonSeparable<Mode>(BlendRGB{{1 - cb[0], 1 - cb[1], 1 - cb[2]}}, BlendRGB{{1 - cs[0], 1 - cs[1], 1 - cs[2]}});
+    const BlendRGB x = BlendNonSeparable<Mode>(BlendRGB{{1 - cb[0], 1 - cb[1], 1 - cb[2]}},
+                                               BlendRGB{{1 - cs[0], 1 - cs[1], 1 - cs[2]}});
     r[0] = 1 - x.c[0];
     r[1] = 1 - x.c[1];
     r[2] = 1 - x.c[2];
@@ -217,7 +208,7 @@ BlendKernelFn BlendAdditiveKernel(int32_t mode) {
 // non-separable modes leave them Normal, as stored documents have always
 // rendered.
 template <int Count>
-BlendKernelFn BlendSubtractiveKernel(int32_t mode, bool toExclusion) {
+BlendKernelFn BlendSubtractiveKernel(int32_t mode, bool withDifference) {
     switch (mode) {
         case GprBlendKernels::kMultiply: return BlendSeparableSubtractive<GprBlendKernels::kMultiply, Count>;
         case GprBlendKernels::kScreen: return BlendSeparableSubtractive<GprBlendKernels::kScreen, Count>;
@@ -229,20 +220,26 @@ BlendKernelFn BlendSubtractiveKernel(int32_t mode, bool toExclusion) {
         case GprBlendKernels::kHardLight: return BlendSeparableSubtractive<GprBlendKernels::kHardLight, Count>;
         case GprBlendKernels::kSoftLight: return BlendSeparableSubtractive<GprBlendKernels::kSoftLight, Count>;
         case GprBlendKernels::kDifference:
-            return toExclusion ? BlendSeparableSubtractive<GprBlendKernels::kDifference, Count> : BlendNormal;
+            return withDifference ? BlendSeparableSubtractive<GprBlendKernels::kDifference, Count> : BlendNormal;
         case GprBlendKernels::kExclusion:
-            return toExclusion ? BlendSeparableSubtractive<GprBlendKernels::kExclusion, Count> : BlendNormal;
+            return withDifference ? BlendSeparableSubtractive<GprBlendKernels::kExclusion, Count> : BlendNormal;
         default: return BlendNormal;
     }
 }
 
 BlendKernelFn BlendNonSeparableKernel(int32_t mode, bool cmyk) {
     switch (mode) {
-        case GprBlendKernels::kHue: return cmyk ? BlendNonSeparableCMYK<GprBlendKernels::kHue> : BlendNonSeparableRGB<GprBlendKernels::kHue>;
+        case GprBlendKernels::kHue:
+            return cmyk ? BlendNonSeparableCMYK<GprBlendKernels::kHue> : BlendNonSeparableRGB<GprBlendKernels::kHue>;
         case GprBlendKernels::kSaturation:
-            return cmyk ? BlendNonSeparableCMYK<GprBlendKernels::kSaturation> : BlendNonSeparableRGB<GprBlendKernels::kSaturation>;
-        case GprBlendKernels::kColor: return cmyk ? BlendNonSeparableCMYK<GprBlendKernels::kColor> : BlendNonSeparableRGB<GprBlendKernels::kColor>;
-        default: return cmyk ? BlendNonSeparableCMYK<GprBlendKernels::kLuminosity> : BlendNonSeparableRGB<GprBlendKernels::kLuminosity>;
+            return cmyk ? BlendNonSeparableCMYK<GprBlendKernels::kSaturation>
+                        : BlendNonSeparableRGB<GprBlendKernels::kSaturation>;
+        case GprBlendKernels::kColor:
+            return cmyk ? BlendNonSeparableCMYK<GprBlendKernels::kColor>
+                        : BlendNonSeparableRGB<GprBlendKernels::kColor>;
+        default:
+            return cmyk ? BlendNonSeparableCMYK<GprBlendKernels::kLuminosity>
+                        : BlendNonSeparableRGB<GprBlendKernels::kLuminosity>;
     }
 }
 
@@ -295,7 +292,7 @@ namespace {
 // value = (1 − t) × cb + t × (1 − αb) × cs + t × αb × B, over the backdrop's
 // components; B is already in r.
 inline void BlendMix(const GprComponentVector& cb, const GprComponentVector& cs, GprComponentVector& r, int32_t n,
-                double t, double alphaB) {
+                     double t, double alphaB) {
     const double wb = 1 - t, ws = t * (1 - alphaB), wx = t * alphaB;
     const double* pb = cb.Data();
     const double* ps = cs.Data();

@@ -75,7 +75,8 @@ bool GprRaster::IsUnbounded(const GprRect& r) {
 }
 
 int32_t GprRaster::PixelIndex(const GprRect& bounds, int32_t x, int32_t y) {
-    return RasterSaturate(RasterAddressWidth(bounds) * (static_cast<int64_t>(y) - bounds.y0) + (static_cast<int64_t>(x) - bounds.x0));
+    return RasterSaturate(RasterAddressWidth(bounds) * (static_cast<int64_t>(y) - bounds.y0) +
+                          (static_cast<int64_t>(x) - bounds.x0));
 }
 
 void GprRaster::PixelPosition(int32_t index, const GprRect& bounds, int32_t& x, int32_t& y) {
@@ -90,13 +91,14 @@ GprRect GprRaster::Translate(const GprRect& r, int32_t dx, int32_t dy) {
 }
 
 GprRect GprRaster::DeviceBoundsOf(const GRectBase<double>& box, const GMatrixBase<double>& matrix) {
-    if (RasterHasNaN({box.left, box.bottom, box.right, box.top, matrix.a, matrix.b, matrix.c, matrix.d, matrix.e,
-                matrix.f})) {
+    if (RasterHasNaN(
+            {box.left, box.bottom, box.right, box.top, matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f})) {
         throw GprSimpleException(kGprRasterTooLarge);
     }
     GRectBase<double> mapped = box;
     mapped.Transform(matrix);
-    if (RasterHasNaN({mapped.left, mapped.bottom, mapped.right, mapped.top})) throw GprSimpleException(kGprRasterTooLarge);
+    if (RasterHasNaN({mapped.left, mapped.bottom, mapped.right, mapped.top}))
+        throw GprSimpleException(kGprRasterTooLarge);
     // In device space y grows downward: the box's smaller y is its upper edge.
     GprRect r;
     r.x0 = RasterClampedTrunc(mapped.left);

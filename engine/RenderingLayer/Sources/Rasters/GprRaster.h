@@ -13,8 +13,8 @@
 #include <cstdint>
 
 #include "GMatrixBase.h"
-#include "GRectBase.h"
 #include "GOColorSpaceResource.h"
+#include "GRectBase.h"
 #include "GSharedObject.h"
 #include "GTable.h"
 #include "GprBlendKernels.h"
@@ -101,9 +101,7 @@ public:
     const GprComponentVector& Plane(int32_t k) const { return fPlanes[k]; }
     const GprComponentVector& ShapePlane() const { return fShape; }
     const GprComponentVector& OpacityRatioPlane() const { return fRatio; }
-    bool Contains(int32_t x, int32_t y) const {
-        return x >= fRect.x0 && x < fRect.x1 && y >= fRect.y0 && y < fRect.y1;
-    }
+    bool Contains(int32_t x, int32_t y) const { return x >= fRect.x0 && x < fRect.x1 && y >= fRect.y0 && y < fRect.y1; }
 
     // Appends, for each index in [from, to), the values of all planes in
     // plane order; indexes outside the raster are left out.

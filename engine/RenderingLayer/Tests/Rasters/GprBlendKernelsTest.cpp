@@ -67,6 +67,7 @@ const GprPixel kKernelNone = Pixel({}, {}, 0, 0);
 
 std::vector<KernelCase> KernelCases() {
     const double lumB = 0.3 * 0.1 + 0.59 * 0.5 + 0.11 * 0.9;
+    // clang-format off
     return {
         {"normal opaque source", kGprRGBModel, -1, 0, -1, {}, kOpIsolated, kKernelNone,
          Pixel({0.2, 0.4, 0.6}, {0.3}, 0.5, 0.5), KernelOpaque({0.9, 0.1, 0.3}, {0.6}), {0.9, 0.1, 0.3, 0.6, 1, 1}},
@@ -127,6 +128,7 @@ std::vector<KernelCase> KernelCases() {
         {"five components: screen per component", kGprGrayModel, 5, 2, -1, {}, kOpIsolated, kKernelNone,
          KernelOpaque({0.5, 0.5, 0, 1, 0.2}), KernelOpaque({0.5, 0, 0.3, 0.1, 0.5}), {0.75, 0.5, 0.3, 1, 0.6, 1, 1}},
     };
+    // clang-format on
 }
 
 TEST(GprBlendKernelsTest, EdgeCases) {
@@ -142,10 +144,13 @@ TEST(GprBlendKernelsTest, EdgeCases) {
             case kOpIsolated: kernels.CompositeIsolated(c.backdrop, c.source, r); break;
             case kOpNonIsolated: kernels.CompositeNonIsolated(c.initial.alpha, c.backdrop, c.source, r); break;
             case kOpKnockout: kernels.CompositeKnockoutIsolated(c.backdrop, c.source, r); break;
-            case kOpKnockoutNonIsolated: kernels.CompositeKnockoutNonIsolated(c.initial, c.backdrop, c.source, r); break;
+            case kOpKnockoutNonIsolated:
+                kernels.CompositeKnockoutNonIsolated(c.initial, c.backdrop, c.source, r);
+                break;
         }
         const std::vector<double> actual = KernelFlatten(r);
-        EXPECT_TRUE(KernelSameMasked(actual, c.expected)) << c.name << ": " << Near(KernelMasked(actual, c.expected), c.expected).message();
+        EXPECT_TRUE(KernelSameMasked(actual, c.expected))
+            << c.name << ": " << Near(KernelMasked(actual, c.expected), c.expected).message();
     }
 }
 

@@ -34,7 +34,7 @@ uint64_t ModelSplitMix64(uint64_t x) {
 
 uint64_t ModelRaw(int32_t c, int32_t pixel, int32_t slot) {
     return ModelSplitMix64((static_cast<uint64_t>(c) << 40) + (static_cast<uint64_t>(pixel) << 6) +
-                      static_cast<uint64_t>(slot));
+                           static_cast<uint64_t>(slot));
 }
 
 double ModelDraw(int32_t c, int32_t pixel, int32_t slot) {

@@ -152,8 +152,8 @@ TEST_F(GprRasterPaintingTest, UntouchedPixelsOfANonIsolatedGroupAddNothing) {
         for (int32_t y = 0; y < 3; ++y) {
             for (int32_t x = 0; x < 6; ++x) {
                 const bool painted = y == 1 && (x == 2 || x == 3);
-                EXPECT_TRUE(Near(PixelAt(result, x, y), painted ? std::vector<double>{0, 0, 0, 1, 1, 1, 1}
-                                                                : PixelAt(page, x, y)))
+                EXPECT_TRUE(Near(PixelAt(result, x, y),
+                                 painted ? std::vector<double>{0, 0, 0, 1, 1, 1, 1} : PixelAt(page, x, y)))
                     << x << "," << y << " knockout " << int(knockout);
             }
         }
@@ -183,7 +183,8 @@ TEST_F(GprRasterPaintingTest, NonIsolatedGroupEqualsPaintingDirectly) {
         group.InitGroup({0, 0, 4, 1}, setup);
         group.PaintSpan(1, 3, 0, Colour({0.6, 0.2, 0.3, 0.1}, {0.8}), half, mode, nullptr);
         page.CompositeRaster(group, GprSourceObjectContext::Default(), GprPaintParameters(), 0, nullptr);
-        for (int32_t x = 0; x < 4; ++x) EXPECT_TRUE(Near(PixelAt(page, x, 0), PixelAt(direct, x, 0))) << mode << " " << x;
+        for (int32_t x = 0; x < 4; ++x)
+            EXPECT_TRUE(Near(PixelAt(page, x, 0), PixelAt(direct, x, 0))) << mode << " " << x;
     }
 }
 

@@ -59,8 +59,8 @@ TEST_F(GprRasterTest, FilledRasterReadsItsColourAndFullCoverage) {
     raster.ReadShapeAndOpacity(0, raster.PixelCount(), coverage);
     ASSERT_EQ(values.Count(), 6 * 6);
     for (int32_t p = 0; p < 6; ++p) {
-        EXPECT_TRUE(Near(std::vector<double>(values.Data() + 6 * p, values.Data() + 6 * p + 6),
-                         {0.1, 0.2, 0.3, 0.4, 0, 0}));
+        EXPECT_TRUE(
+            Near(std::vector<double>(values.Data() + 6 * p, values.Data() + 6 * p + 6), {0.1, 0.2, 0.3, 0.4, 0, 0}));
         EXPECT_TRUE(Near({coverage[2 * p], coverage[2 * p + 1]}, {1, 1}));
     }
     // Reads append, and indexes outside the raster are left out.
@@ -78,12 +78,12 @@ TEST_F(GprRasterTest, ClearShapeSpanIsClippedToTheRaster) {
         int32_t from, to, y;
         std::vector<double> shapes;  // row 20 then row 21
     } rows[] = {
-        {0, 100, 19, {1, 1, 1, 1, 1, 1, 1, 1}},     // above the raster
-        {0, 10, 20, {1, 1, 1, 1, 1, 1, 1, 1}},      // wholly left of x0
-        {14, 30, 21, {1, 1, 1, 1, 1, 1, 1, 1}},     // wholly right
-        {12, 11, 21, {1, 1, 1, 1, 1, 1, 1, 1}},     // reversed
-        {kRasterTestMin, 12, 21, {1, 1, 1, 1, 0, 0, 1, 1}},   // from far left
-        {13, kRasterTestMax, 20, {1, 1, 1, 0, 1, 1, 1, 1}},   // to far right
+        {0, 100, 19, {1, 1, 1, 1, 1, 1, 1, 1}},              // above the raster
+        {0, 10, 20, {1, 1, 1, 1, 1, 1, 1, 1}},               // wholly left of x0
+        {14, 30, 21, {1, 1, 1, 1, 1, 1, 1, 1}},              // wholly right
+        {12, 11, 21, {1, 1, 1, 1, 1, 1, 1, 1}},              // reversed
+        {kRasterTestMin, 12, 21, {1, 1, 1, 1, 0, 0, 1, 1}},  // from far left
+        {13, kRasterTestMax, 20, {1, 1, 1, 0, 1, 1, 1, 1}},  // to far right
     };
     for (const auto& row : rows) {
         GprRaster r;
@@ -132,14 +132,16 @@ TEST_F(GprRasterTest, DeviceBoundsOf) {
         GMatrixBase<double> m;
         GprRect expected;
     } rows[] = {
-        {{10.2, 20.7, 10.6, 20.9}, {}, {10, 20, 11, 21}},           // narrower than a pixel
-        {{-2.5, -4.5, 3.7, 1.2}, {}, {-2, -4, 4, 1}},               // toward zero
-        {{0, 0, 10, 5}, {2, 0, 0, 2, 1, 1}, {1, 1, 21, 11}},         // mapped
-        {{0, 0, 10, 5}, {0, 1, 1, 0, 0, 0}, {0, 0, 5, 10}},          // turned
-        {{0, 0, inf, 5}, {}, {0, 0, 1, 5}},                          // infinite edge: width 1
+        {{10.2, 20.7, 10.6, 20.9}, {}, {10, 20, 11, 21}},     // narrower than a pixel
+        {{-2.5, -4.5, 3.7, 1.2}, {}, {-2, -4, 4, 1}},         // toward zero
+        {{0, 0, 10, 5}, {2, 0, 0, 2, 1, 1}, {1, 1, 21, 11}},  // mapped
+        {{0, 0, 10, 5}, {0, 1, 1, 0, 0, 0}, {0, 0, 5, 10}},   // turned
+        {{0, 0, inf, 5}, {}, {0, 0, 1, 5}},                   // infinite edge: width 1
         {{-inf, 0, 4, inf}, {}, {kRasterTestMin + 1, 0, kRasterTestMin + 2, 1}},
-        {{1e30, -1e30, 2e30, 1e30}, {}, {kRasterTestMax - 2, kRasterTestMin + 1, kRasterTestMax - 1, kRasterTestMax - 1}},  // clamped
-        {{0, 0, 1e300, 1}, {1e10, 0, 0, 1, 0, 0}, {0, 0, 1, 1}},  // mapped to infinity
+        {{1e30, -1e30, 2e30, 1e30},
+         {},
+         {kRasterTestMax - 2, kRasterTestMin + 1, kRasterTestMax - 1, kRasterTestMax - 1}},  // clamped
+        {{0, 0, 1e300, 1}, {1e10, 0, 0, 1, 0, 0}, {0, 0, 1, 1}},                             // mapped to infinity
         {{-1e30, 0, 1e30, 1}, {}, {kRasterTestMin + 1, 0, kRasterTestMax - 1, 1}},
     };
     for (const auto& row : rows) {
@@ -155,9 +157,12 @@ TEST_F(GprRasterTest, DeviceBoundsOf) {
 TEST_F(GprRasterTest, UnboundedAndHugeRectanglesAreRefused) {
     GSharedObject<GprChannelSet> channels(Channels({"Gold"}));
     const GprRect refused[] = {
-        {kRasterTestMin, 0, 10, 10}, {0, kRasterTestMin, 10, 10}, {0, 0, kRasterTestMax, 10}, {0, 0, 10, kRasterTestMax},
-        {0, 0, 65536, 32768},   // 2^31 pixels
-        {5, 0, 4, 10},          // reversed
+        {kRasterTestMin, 0, 10, 10},
+        {0, kRasterTestMin, 10, 10},
+        {0, 0, kRasterTestMax, 10},
+        {0, 0, 10, kRasterTestMax},
+        {0, 0, 65536, 32768},                            // 2^31 pixels
+        {5, 0, 4, 10},                                   // reversed
         {kRasterTestMin + 1, 0, kRasterTestMax - 1, 0},  // no pixels, but wider than an int
     };
     for (const GprRect& r : refused) {
@@ -213,8 +218,7 @@ TEST_F(GprRasterTest, BandOfFiveMillionValues) {
     band.InitTransparent({0, 0, width, rows}, CMYK(), channels.Get());
     ASSERT_GE(band.PixelCount() * 5, 4990000);
     for (int32_t y = 0; y < rows; ++y) {
-        band.PaintSpan(y % 7, width - y % 5, y, Colour({0.1, 0.2, 0.3, 0.4}, {0.5}), GprPaintParameters(), 1,
-                       nullptr);
+        band.PaintSpan(y % 7, width - y % 5, y, Colour({0.1, 0.2, 0.3, 0.4}, {0.5}), GprPaintParameters(), 1, nullptr);
     }
     GTable<double> values;
     band.ReadComponents(0, band.PixelCount(), values);

@@ -104,8 +104,9 @@ TEST_F(GprRowBufferTest, ConverterThatDoesNotFitIsRefused) {
     for (const MeanConverter* converter : {&wrongInputs, &wrongOutputs, &failing}) {
         GprRowBuffer row(Setup(RGB(), fChannels.Get()));
         row.Prepare(0, 2, Setup(RGB(), fChannels.Get()));
-        EXPECT_EQ(ThrownId([&] { row.ConvertTo(GprSourceObjectContext::Default(), converter, Setup(Gray(), nullptr)); }),
-                  1112023);
+        EXPECT_EQ(
+            ThrownId([&] { row.ConvertTo(GprSourceObjectContext::Default(), converter, Setup(Gray(), nullptr)); }),
+            1112023);
     }
 }
 

@@ -11,8 +11,8 @@
 #include "GOColorSpaceResource.h"
 #include "GprBlendKernels.h"
 #include "GprChannelSet.h"
-#include "GprPixel.h"
 #include "GprChannelTestSupport.h"
+#include "GprPixel.h"
 #include "GprRaster.h"
 
 namespace rastertest {
