@@ -19,7 +19,7 @@
 #include "GOObjectFactory.h"
 #include "GTable.h"
 #include "NumericUtilities.h"
-#include "RenderingException.h"
+#include "VOZOrivuException.h"
 
 namespace VOZOrivu {
 

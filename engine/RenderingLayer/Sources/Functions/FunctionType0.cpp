@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "FunctionTypes.h"
-#include "RenderingException.h"
+#include "VOZOrivuException.h"
 
 namespace VOZOrivu {
 namespace Private {

@@ -1,6 +1,6 @@
 #include "FunctionTypes.h"
 #include "NumericUtilities.h"
-#include "RenderingException.h"
+#include "VOZOrivuException.h"
 
 namespace VOZOrivu {
 namespace Private {

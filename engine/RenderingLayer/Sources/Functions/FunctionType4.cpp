@@ -3,7 +3,7 @@
 #include "FunctionTypes.h"
 #include "GOFunctionType4.h"
 #include "GTable.h"
-#include "RenderingException.h"
+#include "VOZOrivuException.h"
 
 namespace VOZOrivu {
 namespace Private {

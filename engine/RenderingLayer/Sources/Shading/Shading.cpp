@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "GMatrixBase.h"
-#include "RenderingException.h"
+#include "VOZOrivuException.h"
 
 namespace VOZOrivu {
 

@@ -26,7 +26,7 @@
 #include "GOFunctionTestSupport.h"
 #include "GPathName.h"
 #include "OvTestSupport.h"
-#include "RenderingException.h"
+#include "VOZOrivuException.h"
 
 namespace {
 
@@ -204,7 +204,7 @@ TEST_F(RasterFunctionCorpusTest, EveryFunctionAgreesWithTheModels) {
                 f = factory.Create(go.Get());
             } catch (const VOZOrivu::Exception& e) {
                 ++refused;
-                std::printf("refused: %s: %s\n", where.c_str(), e.text().c_str());
+                std::printf("refused: %s: %s\n", where.c_str(), e.Text().c_str());
                 continue;
             }
             ASSERT_TRUE(f) << where;

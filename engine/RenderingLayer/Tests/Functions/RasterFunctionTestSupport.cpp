@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RenderingException.h"
+#include "VOZOrivuException.h"
 
 namespace rfntest {
 
@@ -10,7 +10,7 @@ std::string ThrownText(const std::function<void()>& call) {
     try {
         call();
     } catch (const VOZOrivu::Exception& e) {
-        return e.text();
+        return e.Text();
     }
     return "";
 }
