@@ -65,13 +65,14 @@ void FunctionType0::SetUp() {
     // What the evaluation relies on: a Size for every input, each at least
     // 1, a sample for every grid point and output, and Domain intervals of
     // some width (the position divides by it).
-    if (m < 1 || m > kMaxInputs || size.size() != static_cast<size_t>(m))
+    if (m < 1 || n < 1 || m > kMaxInputs || size.size() != static_cast<size_t>(m))
         throw Exception("Inconsistent type 0 function data");
+    const int64_t available = static_cast<int64_t>(samples.size()) / n;
     int64_t points = 1;
     for (int32_t i = 0; i < m; ++i) {
         if (size[i] < 1 || !(domain[2 * i + 1] != domain[2 * i])) throw Exception("Inconsistent type 0 function data");
         points *= size[i];
-        if (points * n > static_cast<int64_t>(samples.size())) throw Exception("Inconsistent type 0 function data");
+        if (points > available) throw Exception("Inconsistent type 0 function data");
     }
     fPointCount = points;
 

@@ -8,20 +8,6 @@
 namespace VOZOrivu {
 namespace Private {
 
-namespace {
-
-// The calculator's answer for the inputs, its first n values to outputs;
-// any it did not give are 0.
-void Calculate(const GOFunctionType4& calculator, const GTable<double>& in, int32_t n, double* outputs) {
-    GTable<double> out;
-    calculator.Evaluate(in, out);
-    const int32_t given = std::min(n, out.Count());
-    std::copy(out.Data(), out.Data() + given, outputs);
-    std::fill(outputs + given, outputs + n, 0.0);
-}
-
-}  // namespace
-
 FunctionType4::FunctionType4() = default;
 
 FunctionType4::~FunctionType4() = default;
@@ -36,17 +22,26 @@ void FunctionType4::SetUp() {
     n = static_cast<int32_t>(range.size() / 2);
 }
 
+// The calculator's answer for the inputs in fIn: its first n values to
+// outputs, and 0 for any it did not give.
+void FunctionType4::Calculate(double* outputs) const {
+    calculator->Evaluate(fIn, fOut);
+    const int32_t given = std::min(n, fOut.Count());
+    std::copy(fOut.Data(), fOut.Data() + given, outputs);
+    std::fill(outputs + given, outputs + n, 0.0);
+}
+
 void FunctionType4::Evaluate(const double* inputs, double* outputs) const {
-    GTable<double> in;
-    in.AppendRange(inputs, m);
-    Calculate(*calculator, in, n, outputs);
+    fIn.SetCount(m);
+    std::copy(inputs, inputs + m, fIn.Data());
+    Calculate(outputs);
 }
 
 void FunctionType4::EvaluateOne(double x, double* outputs) const {
     // One input whatever m is: a calculator of more inputs refuses it.
-    GTable<double> in;
-    in.Append(x);
-    Calculate(*calculator, in, n, outputs);
+    fIn.SetCount(1);
+    fIn[0] = x;
+    Calculate(outputs);
 }
 
 bool FunctionType4::IsLinear() const { return false; }

@@ -7,6 +7,7 @@
 
 #include "Function.h"
 #include "GSharedObject.h"
+#include "GTable.h"
 
 class GOFunctionType4;
 
@@ -87,6 +88,14 @@ public:
     bool IsLinear() const override;
 
     GSharedObject<GOFunctionType4> calculator;
+
+private:
+    void Calculate(double* outputs) const;
+
+    // The calculator's tables, kept from call to call (the calculator itself
+    // keeps its stack): one thread at a time.
+    mutable GTable<double> fIn;
+    mutable GTable<double> fOut;
 };
 
 }  // namespace Private

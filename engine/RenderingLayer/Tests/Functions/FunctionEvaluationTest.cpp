@@ -253,6 +253,7 @@ TEST(RasterFunctionEvaluationTest, SetUpRefusals) {
         {"Size of one value for two inputs", [] { return Sampled({0, 1, 0, 1}, {0, 1}, {2}, {0, 1, 0, 1}); },
          inconsistent0},
         {"fewer samples than Size", [] { return Sampled({0, 1}, {0, 1, 0, 1}, {3}, {0, 1, 0, 1, 0}); }, inconsistent0},
+        {"Range of one value", [] { return Sampled({0, 1}, {0}, {2}, {0, 1}); }, inconsistent0},
         {"Size 0", [] { return Sampled({0, 1}, {0, 1}, {0}, {0}); }, inconsistent0},
         {"Size -1", [] { return Sampled({0, 1}, {0, 1}, {-1}, {0}); }, inconsistent0},
         {"Domain [1 1]", [] { return Sampled({1, 1}, {0, 1}, {2}, {0, 1}); }, inconsistent0},
