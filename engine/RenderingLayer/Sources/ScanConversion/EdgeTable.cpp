@@ -26,6 +26,28 @@ bool Before(const Edge* a, const Edge* b) {
     return a->order > b->order;
 }
 
+// Puts the edges back in order after they moved to the next row. They
+// mostly keep their order, so an insertion sort is linear; edges that
+// cross in crowds make a stable sort cheaper.
+void Resort(std::vector<Edge*>& edges) {
+    const size_t count = edges.size();
+    size_t budget = 4 * count + 16;
+    for (size_t i = 1; i < count; ++i) {
+        Edge* edge = edges[i];
+        size_t j = i;
+        while (j > 0 && Before(edge, edges[j - 1])) {
+            edges[j] = edges[j - 1];
+            --j;
+            if (--budget == 0) {
+                edges[j] = edge;
+                std::stable_sort(edges.begin(), edges.end(), Before);
+                return;
+            }
+        }
+        edges[j] = edge;
+    }
+}
+
 }  // namespace
 
 bool EdgeTable::Init(double ya, double yb, int32_t firstRow, int32_t endRow) {
@@ -292,9 +314,7 @@ RessHandle EdgeTable::Scan(RegionLists& lists, Spans spansOf, Advance advance) {
             if (advance(*edge, row + 1)) active[kept++] = edge;
         }
         active.resize(kept);
-        if (!std::is_sorted(active.begin(), active.end(), Before)) {
-            std::stable_sort(active.begin(), active.end(), Before);
-        }
+        Resort(active);
         ++row;
     }
     Free();
@@ -319,18 +339,18 @@ RessHandle EdgeTable::ScanFill(bool evenOdd, RegionLists& lists) {
         for (const Edge* edge : active) {
             // A wide edge covers the pixels whose centres its part of the row
             // passes; one that passes none covers the pixel holding its
-            // right end. The others cover the pixel holding their point.
+            // middle (of two, the one inside the span: a middle on a pixel
+            // boundary only touches the pixel on the far side). The others
+            // cover the pixel holding their point.
             const bool wide = edge->kind == kEdgeWide;
             const int64_t lower = PixelOf(edge->lo);
             const int64_t upper = wide ? PixelOf(edge->hi) : CeilPixelOf(edge->lo);
+            const bool noCentre = wide && upper == lower;
+            const int64_t middleUnits = (edge->lo + edge->hi) / 2 - (kFixedHalf - 1);
             const bool outside = evenOdd ? !inside : winding == 0;
             if (first || (outside && lower > spanEnd)) {
-                int64_t start = lower;
-                int64_t end = upper;
-                if (upper == lower) {
-                    start = wide ? PixelOf(edge->hi - (kFixedHalf - 1)) : lower;
-                    end = start + 1;
-                }
+                const int64_t start = noCentre ? PixelOf(middleUnits) : lower;
+                const int64_t end = upper == lower ? start + 1 : upper;
                 if (first || start > spanEnd) {
                     if (!first) spans.push_back({static_cast<int32_t>(spanStart), static_cast<int32_t>(spanEnd)});
                     spanStart = start;
@@ -339,6 +359,8 @@ RessHandle EdgeTable::ScanFill(bool evenOdd, RegionLists& lists) {
                     spanEnd = std::max(spanEnd, end);
                 }
                 first = false;
+            } else if (noCentre) {
+                spanEnd = std::max(spanEnd, CeilPixelOf(middleUnits));
             } else if (upper > spanEnd) {
                 spanEnd = upper == spanStart ? upper + 1 : upper;
             }
