@@ -47,9 +47,14 @@ TriangleMeshShadingResolver::TriangleMeshShadingResolver(
     given.reserve(triangles.size());
     for (const std::shared_ptr<GourardShadedTriangle>& t : triangles) {
         if (!t) continue;
-        for (int32_t k = 0; k < 3; ++k)
+        bool finite = true;
+        for (int32_t k = 0; k < 3; ++k) {
             if (t->fVertex[k] >= fVertices.size()) throw Exception(kInvalidMesh);
-        given.push_back(t);
+            const Point2D& p = fVertices[t->fVertex[k]];
+            finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+        }
+        // A vertex beyond every number has no place in the sweep's order.
+        if (finite) given.push_back(t);
     }
     // The sweep order; a triangle whose key another already holds is left
     // out, the first given staying.
