@@ -142,7 +142,8 @@ void TriangleMeshShadingResolver::resolve(int32_t y, int32_t firstX, int32_t end
             Advance(position);
         }
     }
-    std::sort(fActive.begin(), fActive.end(), [](const GourardShadedTriangle* l, const GourardShadedTriangle* r) {
+    // Equal order numbers keep the sweep's order.
+    std::stable_sort(fActive.begin(), fActive.end(), [](const GourardShadedTriangle* l, const GourardShadedTriangle* r) {
         return l->fOrderNumber < r->fOrderNumber;
     });
 
