@@ -34,24 +34,6 @@ GAArray GOType0Array(const GADoc& doc, const double* values, int32_t count, int3
     return array;
 }
 
-// Reads `count` unsigned values of `bits` bits each, most significant bit
-// first and without padding; past the end of the data they are 0.
-void GOType0Unpack(const GBuffer& data, int32_t bits, int64_t count, GTable<double>& out) {
-    out.SetCount(static_cast<int32_t>(count));
-    const int64_t available = static_cast<int64_t>(data.Length()) * 8;
-    int64_t bit = 0;
-    for (int64_t i = 0; i < count; ++i, bit += bits) {
-        uint64_t value = 0;
-        for (int32_t b = 0; b < bits; ++b) {
-            const int64_t at = bit + b;
-            uint32_t one = 0;
-            if (at < available) one = (data[static_cast<int32_t>(at >> 3)] >> (7 - (at & 7))) & 1u;
-            value = (value << 1) | one;
-        }
-        out[static_cast<int32_t>(i)] = static_cast<double>(value);
-    }
-}
-
 }  // namespace
 
 GOFunctionType0::GOFunctionType0(const GAObject& object) : GOFunction(object), fSampled(nullptr) {}
@@ -134,7 +116,7 @@ void GOFunctionType0::BuildSampledFunction() const {
     const int64_t missing = bytes - data.Length();
     if (missing > std::max<int64_t>(data.Length(), kMaxMissingBytes)) throw GAExWrongObjectType();
     GTable<double> samples;
-    GOType0Unpack(data, bits, values, samples);
+    UnpackSamples(data, bits, values, samples);
     data = GBuffer();
 
     const double largest = bits >= 32 ? 4294967295.0 : static_cast<double>((uint64_t{1} << bits) - 1);
@@ -153,6 +135,23 @@ void GOFunctionType0::BuildSampledFunction() const {
     sampled->SetDomain(domain);
     fSampled = sampled.release();
 }
+
+void GOFunctionType0::UnpackSamples(const GBuffer& data, int32_t bits, int64_t count, GTable<double>& out) {
+    out.SetCount(static_cast<int32_t>(count));
+    const int64_t available = static_cast<int64_t>(data.Length()) * 8;
+    int64_t bit = 0;
+    for (int64_t i = 0; i < count; ++i, bit += bits) {
+        uint64_t value = 0;
+        for (int32_t b = 0; b < bits; ++b) {
+            const int64_t at = bit + b;
+            uint32_t one = 0;
+            if (at < available) one = (data[static_cast<int32_t>(at >> 3)] >> (7 - (at & 7))) & 1u;
+            value = (value << 1) | one;
+        }
+        out[static_cast<int32_t>(i)] = static_cast<double>(value);
+    }
+}
+
 
 const GSampledFunction& GOFunctionType0::GetSampledFunction() const {
     BuildSampledFunction();

@@ -22,6 +22,7 @@
 #include "GOFunction.h"
 
 class GADoc;
+class GBuffer;
 class GSampledFunction;
 
 class GOFunctionType0 : public GOFunction {
@@ -48,6 +49,14 @@ public:
     // The decoded, Range-clipped outputs of one grid point.
     void GetSampleValues(const GTable<double>& indices, GTable<double>& out) const;
     const GSampledFunction& GetSampledFunction() const;
+
+    // The sample data of a function stream: at most `maxBytes` bytes of its
+    // decoded data (true when the data ended there).
+    using GOFunction::ReadDecodedData;
+    // `count` unsigned values of `bits` bits each (1 to 32), most significant
+    // bit first and without padding, also across rows; past the end of the
+    // data they are 0.
+    static void UnpackSamples(const GBuffer& data, int32_t bits, int64_t count, GTable<double>& out);
 
 private:
     void BuildSampledFunction() const;

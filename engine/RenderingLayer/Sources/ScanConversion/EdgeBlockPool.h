@@ -1,0 +1,58 @@
+#pragma once
+// Edge records of one conversion, taken from blocks of 100 on the C heap
+// instead of one allocation each, and freed all at once when the scan ends.
+#include <cstddef>
+#include <cstdint>
+
+namespace VOZOrivu {
+namespace Private {
+
+// An edge of the scan. Unit values are 64-bit: a slope reaches 4096 x
+// 500000 and positions near the coordinate limit move by a row's slope.
+struct Edge {
+    Edge* next;        // the bucket's chain
+    int64_t lo;        // x, or the lower x bound of a wide edge
+    int64_t hi;        // the upper bound of a wide edge, the next x of a steep one
+    int64_t slope;     // units of x per row
+    int64_t lastStep;  // the step into the edge's last row
+    uint32_t order;    // order of making, newest largest
+    int32_t counter;   // rows still to visit
+    int8_t direction;  // +1 or -1
+    uint8_t kind;      // EdgeKind
+};
+
+enum EdgeKind : uint8_t { kEdgeWide = 0, kEdgeSteepFirstRow = 1, kEdgeSteep = 2, kEdgeVertical = 3 };
+
+class EdgeBlockPool {
+public:
+    static constexpr int kEntriesPerBlock = 100;
+
+    EdgeBlockPool() = default;
+    EdgeBlockPool(const EdgeBlockPool&) = delete;
+    EdgeBlockPool& operator=(const EdgeBlockPool&) = delete;
+    ~EdgeBlockPool() { FreeAll(); }
+
+    // The first entry of a new block linked at the head of the list, the
+    // rest of the block left free; null when the heap is exhausted.
+    Edge* NewBlock();
+    // The next free entry, from a new block when the newest is used up;
+    // null when the heap is exhausted.
+    Edge* Allocate();
+    void FreeAll();
+
+    size_t BlockCount() const;
+    int EntriesLeft() const { return fLeft; }
+
+private:
+    struct Block {
+        Block* next;
+        Edge entries[kEntriesPerBlock];
+    };
+
+    Block* fHead = nullptr;
+    Edge* fNextFree = nullptr;
+    int fLeft = 0;
+};
+
+}  // namespace Private
+}  // namespace VOZOrivu
