@@ -166,11 +166,14 @@ void DecodeTriangleMesh(int32_t type, MeshUnitReader& units, const MeshPacking& 
     }
 }
 
-int32_t MeshColourValues(GOShadingResource& resource, const GADict& dict) {
-    if (dict.Has(GName("Function"))) return 1;
+int32_t ShadingSpaceComponents(GOShadingResource& resource) {
     GOColorSpaceResource* space = resource.GetColorSpace();
     if (!space || !space->IsUniform()) return 0;
     return static_cast<GOUniformColorSpace*>(space)->GetComponentCount();
+}
+
+int32_t MeshColourValues(GOShadingResource& resource, const GADict& dict) {
+    return dict.Has(GName("Function")) ? 1 : ShadingSpaceComponents(resource);
 }
 
 void DecodeMeshShading(int32_t type, GOShadingResource& resource, const double deviceMatrix[6],

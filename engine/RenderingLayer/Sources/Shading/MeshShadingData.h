@@ -101,6 +101,10 @@ void DecodeTriangleMesh(int32_t type, MeshUnitReader& units, const MeshPacking& 
 // VOZOrivu::Exception when a mesh grows past kMaxMeshTriangles.
 void CheckMeshSize(int64_t count);
 
+// The components of the shading's colour space, 0 for a space without
+// components.
+int32_t ShadingSpaceComponents(GOShadingResource& resource);
+
 // The colour values a vertex of the shading carries: 1 when the shading
 // has a Function entry, else the components of its colour space (0 for a
 // space without components).

@@ -157,11 +157,19 @@ private:
         CheckMeshSize(static_cast<int64_t>(fOut.triangles.size()) + 2 * cells);
         CheckMeshSize(static_cast<int64_t>(fOut.vertices.size()) + int64_t{rows + 1} * (columns + 1));
 
-        const size_t m = static_cast<size_t>(fValues.ColourValues());
-        const int32_t base = static_cast<int32_t>(fOut.vertices.size());
+        // Points that overflowed leave the patch nowhere to paint.
+        fGrid.clear();
         for (double v : fV) {
             for (double u : fU) {
-                fOut.vertices.push_back(GridPoint(patch, u, v));
+                fGrid.push_back(GridPoint(patch, u, v));
+                if (!std::isfinite(fGrid.back().x) || !std::isfinite(fGrid.back().y)) return;
+            }
+        }
+        const size_t m = static_cast<size_t>(fValues.ColourValues());
+        const int32_t base = static_cast<int32_t>(fOut.vertices.size());
+        fOut.vertices.insert(fOut.vertices.end(), fGrid.begin(), fGrid.end());
+        for (double v : fV) {
+            for (double u : fU) {
                 for (size_t k = 0; k < m; ++k) {
                     const double c0 = fColours[k], c1 = fColours[m + k], c2 = fColours[2 * m + k],
                                  c3 = fColours[3 * m + k];
@@ -170,6 +178,7 @@ private:
                 }
             }
         }
+        // Two triangles a cell, which the coverage of the patch relies on.
         const int32_t stride = columns + 1;
         for (int32_t i = 0; i < rows; ++i) {
             for (int32_t j = 0; j < columns; ++j) {
@@ -183,13 +192,11 @@ private:
 
     // A triangle of the grid, turned counter-clockwise.
     void Add(int32_t a, int32_t b, int32_t c) {
-        const int32_t order = ++fMade;
         const Point2D& p0 = fOut.vertices[static_cast<size_t>(a)];
         const Point2D& p1 = fOut.vertices[static_cast<size_t>(b)];
         const Point2D& p2 = fOut.vertices[static_cast<size_t>(c)];
-        if (!std::isfinite(p0.x + p0.y + p1.x + p1.y + p2.x + p2.y)) return;
         if ((p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x) < 0) std::swap(b, c);
-        fOut.triangles.push_back(MeshTriangle{{a, b, c}, order});
+        fOut.triangles.push_back(MeshTriangle{{a, b, c}, static_cast<int32_t>(fOut.triangles.size()) + 1});
     }
 
     MeshValueReader fValues;
@@ -203,7 +210,7 @@ private:
     std::vector<float> fColours;  // c0 .. c3
     std::vector<int32_t> fRowDepths, fColumnDepths;
     std::vector<double> fU, fV;
-    int32_t fMade = 0;
+    std::vector<Point2D> fGrid;
 };
 
 }  // namespace
