@@ -9,6 +9,7 @@
 // object and generation numbers.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Function.h"
 

@@ -54,15 +54,21 @@ ShadingImpl::ShadingImpl(int32_t components, const double deviceMatrix[6], const
     } else if (tolerance >= kMinTolerance) {
         fTolerance = tolerance;
     }
-    fSamples.resize(static_cast<size_t>(std::max(GridIndex(fDeviceRect[2]) + 1, 0)) *
-                    static_cast<size_t>(fComponentsPerSample));
+    fSamples.resize(SampleBufferFloats());
 }
 
 ShadingImpl::~ShadingImpl() = default;
 
-int32_t ShadingImpl::GridIndex(int32_t x) const {
+int64_t ShadingImpl::GridIndex(int64_t x) const {
     const int64_t origin = static_cast<int64_t>(fDeviceRect[0]) - fDeviceRect[0] % fStep;
-    return static_cast<int32_t>((static_cast<int64_t>(x) - x % fStep - origin) / fStep);
+    return (x - x % fStep - origin) / fStep;
+}
+
+// Room for the samples of every grid column up to the rectangle's right
+// edge, and one more.
+size_t ShadingImpl::SampleBufferFloats() const {
+    return static_cast<size_t>(std::max<int64_t>(GridIndex(fDeviceRect[2]) + 1, 0)) *
+           static_cast<size_t>(fComponentsPerSample);
 }
 
 void ShadingImpl::setResolver(std::unique_ptr<ShadingResolver> resolver) { fResolver = std::move(resolver); }
@@ -82,9 +88,7 @@ void ShadingImpl::setFunctions(const std::vector<std::shared_ptr<Function>>& fun
     fFunctions = functions;
     fFunctionOutputs.assign(static_cast<size_t>(outputs), 0.0);
     fComponentsPerSample = functions.empty() ? fSpaceComponents : 1;
-    fSamples.assign(static_cast<size_t>(std::max(GridIndex(fDeviceRect[2]) + 1, 0)) *
-                        static_cast<size_t>(fComponentsPerSample),
-                    0.0f);
+    fSamples.assign(SampleBufferFloats(), 0.0f);
 }
 
 int32_t ShadingImpl::OutputComponents() const {
@@ -123,7 +127,7 @@ void ShadingImpl::getColours(ColourValue& value, int32_t y, int32_t x0, int32_t 
     const int32_t step = fStep;
     const int64_t last = static_cast<int64_t>(x1) + step - 1;
     const size_t first = static_cast<size_t>(GridIndex(x0));
-    const size_t end = static_cast<size_t>(GridIndex(static_cast<int32_t>(last)));
+    const size_t end = static_cast<size_t>(GridIndex(last));
     const size_t per = static_cast<size_t>(fComponentsPerSample);
     if (end * per > fSamples.size()) return;
     const int32_t firstX = x0 - x0 % step + step / 2;

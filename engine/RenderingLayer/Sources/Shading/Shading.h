@@ -62,7 +62,8 @@ public:
     float tolerance() const { return fTolerance; }
 
 private:
-    int32_t GridIndex(int32_t x) const;
+    int64_t GridIndex(int64_t x) const;
+    size_t SampleBufferFloats() const;
     int32_t OutputComponents() const;
     void SampleColour(const float* sample, int32_t components, float* colour);
 

@@ -98,6 +98,18 @@ TEST(RasterFunctionEvaluationTest, EdgeCases) {
              return f;
          },
          0.25, {0.75}},
+        // Intervals of no width that are no fault: a constant position.
+        {"Encode [1 1]",
+         [] {
+             auto f = Sampled({0, 1}, {0, 1}, {3}, {0, 0.5, 1});
+             f->encode = {1, 1};
+             return f;
+         },
+         0.9, {0.5}},
+        {"type 3, Bounds [0.5 0.5] at the bound",
+         [] { return Stitching({Constant(0.2), Constant(0.4), Constant(0.7)}, {0.5, 0.5}, {0, 1, 0, 1, 0, 1}); }, 0.5,
+         {0.7}},
+        {"type 3, Encode [0.5 0.5]", [] { return Stitching({Exponential({0}, {1}, 1.0)}, {}, {0.5, 0.5}); }, 0.9, {0.5}},
         {"Domain [2 4], Range [10 20]", [] { return Sampled({2, 4}, {10, 20}, {2}, {0, 1}); }, 3.0, {15.0}},
         {"two outputs", [] { return Sampled({0, 1}, {0, 1, 0, 1}, {2}, {0, 1, 1, 0}); }, 0.25, {0.25, 0.75}},
         {"type 2, N 2", [] { return Exponential({0}, {1}, 2.0); }, 0.5, {0.25}},

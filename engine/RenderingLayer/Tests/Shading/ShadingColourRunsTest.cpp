@@ -263,3 +263,23 @@ TEST(ShadingColourRunsTest, ResolverKeepsTheInverseDeviceMatrix) {
     EXPECT_EQ(std::vector<double>(singular.Inverse(), singular.Inverse() + 6), std::vector<double>({1, 0, 0, 1, 0, 0}));
     EXPECT_FALSE(singular.convertVertexColours([](std::vector<float>&, int32_t, int32_t) {}, 1, 2));
 }
+
+TEST(ShadingColourRunsTest, FunctionOfManyOutputs) {
+    // More outputs than the evaluation's fixed buffer holds.
+    std::vector<double> c0(70);
+    std::vector<double> c1(70);
+    for (size_t j = 0; j < 70; ++j) {
+        c0[j] = j / 70.0;
+        c1[j] = 1.0 - j / 70.0;
+    }
+    auto f = rfntest::Exponential(c0, c1, 1.0);
+    f->SetUp();
+    Shaded s = Make(70, 0.01f, Row(0, {0.0f, 0.0f, 1.0f}));
+    s.shading->setFunctions({f});
+    const ColourValue value = Colours(*s.shading, 0, 0, 3);
+    EXPECT_EQ(value.size, 70u);
+    EXPECT_EQ(value.runLengths, std::vector<int32_t>({2, 1}));
+    ASSERT_EQ(value.values.size(), 140u);
+    EXPECT_EQ(value.values[69], static_cast<float>(69 / 70.0));
+    EXPECT_EQ(value.values[70 + 69], static_cast<float>(1.0 - 69 / 70.0));
+}
