@@ -7,14 +7,20 @@
 namespace VOZOrivu {
 namespace Private {
 
-// An edge of the scan. Unit values are 64-bit: a slope reaches 4096 x
-// 500000 and positions near the coordinate limit move by a row's slope.
+// An edge of the scan. Its position on a row is worked out from its top
+// end and its slope for each row afresh, so that rounding does not pile up
+// down a tall edge; unit values are 64-bit, since a slope reaches 4096 x
+// 500000 units per row.
 struct Edge {
     Edge* next;        // the bucket's chain
-    int64_t lo;        // x, or the lower x bound of a wide edge
-    int64_t hi;        // the upper bound of a wide edge, the next x of a steep one
-    int64_t slope;     // units of x per row
-    int64_t lastStep;  // the step into the edge's last row
+    int64_t lo;        // x on this row, or the lower x bound of a wide edge
+    int64_t hi;        // the upper x bound of a wide edge
+    int64_t slope;     // units of x per row, rounded: the sort order's second key
+    double d;          // units of x per unit of y
+    int32_t xt;        // the top end, where the edge enters the table
+    int32_t yt;
+    int32_t xe;        // the bottom end
+    int32_t ye;
     uint32_t order;    // order of making, newest largest
     int32_t counter;   // rows still to visit
     int8_t direction;  // +1 or -1

@@ -26,6 +26,28 @@ bool Before(const Edge* a, const Edge* b) {
     return a->order > b->order;
 }
 
+// Puts the edges back in order after they moved to the next row. They
+// mostly keep their order, so an insertion sort is linear; edges that
+// cross in crowds make a stable sort cheaper.
+void Resort(std::vector<Edge*>& edges) {
+    const size_t count = edges.size();
+    size_t budget = 4 * count + 16;
+    for (size_t i = 1; i < count; ++i) {
+        Edge* edge = edges[i];
+        size_t j = i;
+        while (j > 0 && Before(edge, edges[j - 1])) {
+            edges[j] = edges[j - 1];
+            --j;
+            if (--budget == 0) {
+                edges[j] = edge;
+                std::stable_sort(edges.begin(), edges.end(), Before);
+                return;
+            }
+        }
+        edges[j] = edge;
+    }
+}
+
 }  // namespace
 
 bool EdgeTable::Init(double ya, double yb, int32_t firstRow, int32_t endRow) {
@@ -72,8 +94,7 @@ Edge* EdgeTable::NewEdge(int64_t row) {
     return edge;
 }
 
-bool EdgeTable::MakeFillEdge(int64_t xt, int64_t yt, int64_t xe, int64_t ye, int8_t direction, double d,
-                             bool fullLastStep) {
+bool EdgeTable::MakeFillEdge(int64_t xt, int64_t yt, int64_t xe, int64_t ye, int8_t direction, double d) {
     const int64_t firstRow = PixelOf(yt);
     const int64_t lastRow = PixelOf(ye - 1);
     const int64_t counter = 2 * (lastRow - firstRow) + (FractionOf(ye) == 0 ? 1 : 0);
@@ -81,40 +102,57 @@ bool EdgeTable::MakeFillEdge(int64_t xt, int64_t yt, int64_t xe, int64_t ye, int
     if (!edge) return false;
     edge->counter = static_cast<int32_t>(counter);
     edge->direction = direction;
-    const int64_t topFraction = FractionOf(yt);
-    const int64_t endFraction = FractionOf(ye);
+    edge->xt = static_cast<int32_t>(xt);
+    edge->yt = static_cast<int32_t>(yt);
+    edge->xe = static_cast<int32_t>(xe);
+    edge->ye = static_cast<int32_t>(ye);
+    edge->d = d;
+    edge->slope = 0;
+    edge->kind = kEdgeWide;
     if (firstRow != lastRow && SlopeWithinBound(d)) {
         const int64_t s = RoundToInt64(kFixedOne * d);
         edge->slope = s;
-        if (s > kFixedOne || s < -kFixedOne) {
-            edge->kind = kEdgeWide;
-            const int64_t a = xt + kFixedHalf - 1;
-            const int64_t b = a + RoundToInt64(static_cast<double>(kFixedOne - topFraction) * d);
-            edge->lo = std::min(a, b);
-            edge->hi = std::max(a, b);
-            edge->lastStep =
-                (counter & 1) != 0 || fullLastStep ? s : RoundToInt64(static_cast<double>(endFraction) * d);
-        } else if (s == 0) {
+        if (s == 0) {
             edge->kind = kEdgeVertical;
-            edge->lo = xt;
-            edge->hi = xt;
-            edge->lastStep = 0;
-        } else {
+        } else if (s <= kFixedOne && s >= -kFixedOne) {
             edge->kind = kEdgeSteepFirstRow;
-            const int64_t b = xt + RoundToInt64(static_cast<double>(kFixedOne - topFraction) * d);
-            edge->lo = topFraction < kFixedHalf ? b - s / 2 : xt;
-            const int64_t h = RoundToInt64(static_cast<double>(endFraction >> 1) * d);
-            edge->hi = lastRow == firstRow + 1 && endFraction < kFixedHalf ? b + h : b + s - s / 2;
-            edge->lastStep = h;
         }
-    } else {
-        edge->kind = kEdgeWide;
-        edge->slope = 0;
-        edge->lastStep = 0;
-        edge->lo = std::min(xt, xe) + kFixedHalf - 1;
-        edge->hi = std::max(xt, xe) + kFixedHalf - 1;
     }
+    PlaceFillEdge(*edge, firstRow);
     return true;
+}
+
+// Where a fill edge lies on a row: a wide edge between its x at the row's
+// top and bottom (or its ends), the others at one point, the row's centre
+// where the edge crosses it, else the middle of its part of the row.
+void EdgeTable::PlaceFillEdge(Edge& edge, int64_t row) {
+    const int64_t rowTop = row * kFixedOne;
+    const auto xAt = [&edge](int64_t y) {
+        return edge.xt + RoundToInt64(static_cast<double>(y - edge.yt) * edge.d);
+    };
+    if (edge.kind == kEdgeWide) {
+        const int64_t a = rowTop <= edge.yt ? edge.xt : xAt(rowTop);
+        const int64_t b = rowTop + kFixedOne >= edge.ye ? edge.xe : xAt(rowTop + kFixedOne);
+        edge.lo = std::min(a, b) + kFixedHalf - 1;
+        edge.hi = std::max(a, b) + kFixedHalf - 1;
+        return;
+    }
+    int64_t y = rowTop + kFixedHalf;
+    if (edge.yt > y) {
+        y = edge.yt;
+    } else if (edge.ye < y) {
+        y = (rowTop + edge.ye) / 2;
+    }
+    edge.lo = xAt(y);
+    edge.hi = edge.lo;
+}
+
+// A centre edge lies where it crosses the row's centre line, biased so
+// that the shift to pixels rounds to the nearest column boundary.
+void EdgeTable::PlaceCentreEdge(Edge& edge, int64_t row) {
+    const int64_t centre = row * kFixedOne + kFixedHalf;
+    edge.lo = edge.xt + RoundToInt64(static_cast<double>(centre - edge.yt) * edge.d) + kFixedHalf - 1;
+    edge.hi = edge.lo;
 }
 
 bool EdgeTable::AddFillEdge(int64_t xa, int64_t ya, int64_t xb, int64_t yb) {
@@ -126,7 +164,7 @@ bool EdgeTable::AddFillEdge(int64_t xa, int64_t ya, int64_t xb, int64_t yb) {
     const int64_t xe = aOnTop ? xb : xa;
     const int64_t ye = aOnTop ? yb : ya;
     const double d = ye == yt ? 0.0 : static_cast<double>(xe - xt) / static_cast<double>(ye - yt);
-    return MakeFillEdge(xt, yt, xe, ye, direction, d, false);
+    return MakeFillEdge(xt, yt, xe, ye, direction, d);
 }
 
 bool EdgeTable::AddFillEdgeInRows(int64_t xa, int64_t ya, int64_t xb, int64_t yb) {
@@ -151,32 +189,28 @@ bool EdgeTable::AddFillEdgeInRows(int64_t xa, int64_t ya, int64_t xb, int64_t yb
         }
         yt = top;
     }
-    bool cutAtBottom = false;
     if (ye > bottom) {
         xe = xt + RoundToInt64(static_cast<double>(xe - xt) * static_cast<double>(bottom - yt) /
                                static_cast<double>(ye - yt));
         ye = bottom;
-        cutAtBottom = true;
     }
-    return MakeFillEdge(xt, yt, xe, ye, direction, d, cutAtBottom);
+    return MakeFillEdge(xt, yt, xe, ye, direction, d);
 }
 
-bool EdgeTable::MakeCentreEdge(int64_t xt, int64_t yt, int64_t slope, int64_t counter, int8_t direction) {
+bool EdgeTable::MakeCentreEdge(int64_t xt, int64_t yt, int64_t ye, double d, int8_t direction) {
     const int64_t row = CentreRowOf(yt);
     Edge* edge = NewEdge(row);
     if (!edge) return false;
-    const int64_t firstCentre = row * kFixedOne + kFixedHalf;
-    const int64_t dx = slope > -262144 && slope < 262144
-                           ? (slope * (firstCentre - yt) + kFixedHalf) >> kFixedShift
-                           : RoundToInt64(static_cast<double>(firstCentre - yt) * static_cast<double>(slope) /
-                                          kFixedOne);
-    edge->lo = xt + dx + kFixedHalf - 1;
-    edge->hi = edge->lo;
-    edge->slope = slope;
-    edge->lastStep = slope;
-    edge->counter = static_cast<int32_t>(counter);
+    edge->xt = static_cast<int32_t>(xt);
+    edge->yt = static_cast<int32_t>(yt);
+    edge->xe = 0;
+    edge->ye = static_cast<int32_t>(ye);
+    edge->d = d;
+    edge->slope = RoundToInt64(kFixedOne * d);
+    edge->counter = static_cast<int32_t>(CentreRowOf(ye) - row);
     edge->direction = direction;
     edge->kind = kEdgeSteep;
+    PlaceCentreEdge(*edge, row);
     return true;
 }
 
@@ -184,10 +218,8 @@ bool EdgeTable::AddCentreEdge(int64_t xa, int64_t ya, int64_t xb, int64_t yb) {
     if (CentreRowOf(ya) == CentreRowOf(yb)) return true;
     const int8_t direction = yb < ya ? -1 : 1;
     const bool aOnTop = ya < yb;
-    const int64_t slope =
-        RoundToInt64(kFixedOne * (static_cast<double>(xa - xb) / static_cast<double>(ya - yb)));
-    return MakeCentreEdge(aOnTop ? xa : xb, aOnTop ? ya : yb, slope, std::llabs(CentreRowOf(yb) - CentreRowOf(ya)),
-                          direction);
+    const double d = static_cast<double>(xa - xb) / static_cast<double>(ya - yb);
+    return MakeCentreEdge(aOnTop ? xa : xb, aOnTop ? ya : yb, aOnTop ? yb : ya, d, direction);
 }
 
 bool EdgeTable::AddCentreEdgeInRows(int64_t xa, int64_t ya, int64_t xb, int64_t yb) {
@@ -207,19 +239,14 @@ bool EdgeTable::AddCentreEdgeInRows(int64_t xa, int64_t ya, int64_t xb, int64_t 
     };
     int64_t xt = x0;
     int64_t yt = y0;
-    int64_t xe = x1;
     int64_t ye = y1;
     if (y0 < top) {
         xt = xAt(top);
         yt = top;
     }
-    if (y1 >= bottom) {
-        xe = xAt(bottom - 1);
-        ye = bottom - 1;
-    }
+    if (y1 >= bottom) ye = bottom - 1;
     if (CentreRowOf(yt) == CentreRowOf(ye)) return true;
-    const int64_t slope = RoundToInt64(kFixedOne * (static_cast<double>(xe - xt) / static_cast<double>(ye - yt)));
-    return MakeCentreEdge(xt, yt, slope, CentreRowOf(ye) - CentreRowOf(yt), direction);
+    return MakeCentreEdge(xt, yt, ye, static_cast<double>(x1 - x0) / static_cast<double>(y1 - y0), direction);
 }
 
 template <class Spans, class Advance>
@@ -284,12 +311,10 @@ RessHandle EdgeTable::Scan(RegionLists& lists, Spans spansOf, Advance advance) {
 
         size_t kept = 0;
         for (Edge* edge : active) {
-            if (advance(*edge)) active[kept++] = edge;
+            if (advance(*edge, row + 1)) active[kept++] = edge;
         }
         active.resize(kept);
-        if (!std::is_sorted(active.begin(), active.end(), Before)) {
-            std::stable_sort(active.begin(), active.end(), Before);
-        }
+        Resort(active);
         ++row;
     }
     Free();
@@ -312,14 +337,30 @@ RessHandle EdgeTable::ScanFill(bool evenOdd, RegionLists& lists) {
         int64_t spanEnd = 0;
         bool first = true;
         for (const Edge* edge : active) {
+            // A wide edge covers the pixels whose centres its part of the row
+            // passes; one that passes none covers the pixel holding its
+            // middle (of two, the one inside the span: a middle on a pixel
+            // boundary only touches the pixel on the far side). The others
+            // cover the pixel holding their point.
+            const bool wide = edge->kind == kEdgeWide;
             const int64_t lower = PixelOf(edge->lo);
-            const int64_t upper = edge->kind == kEdgeWide ? PixelOf(edge->hi) : CeilPixelOf(edge->lo);
+            const int64_t upper = wide ? PixelOf(edge->hi) : CeilPixelOf(edge->lo);
+            const bool noCentre = wide && upper == lower;
+            const int64_t middleUnits = (edge->lo + edge->hi) / 2 - (kFixedHalf - 1);
             const bool outside = evenOdd ? !inside : winding == 0;
             if (first || (outside && lower > spanEnd)) {
-                if (!first) spans.push_back({static_cast<int32_t>(spanStart), static_cast<int32_t>(spanEnd)});
-                spanStart = lower;
-                spanEnd = upper == lower ? lower + 1 : upper;
+                const int64_t start = noCentre ? PixelOf(middleUnits) : lower;
+                const int64_t end = upper == lower ? start + 1 : upper;
+                if (first || start > spanEnd) {
+                    if (!first) spans.push_back({static_cast<int32_t>(spanStart), static_cast<int32_t>(spanEnd)});
+                    spanStart = start;
+                    spanEnd = end;
+                } else {
+                    spanEnd = std::max(spanEnd, end);
+                }
                 first = false;
+            } else if (noCentre) {
+                spanEnd = std::max(spanEnd, CeilPixelOf(middleUnits));
             } else if (upper > spanEnd) {
                 spanEnd = upper == spanStart ? upper + 1 : upper;
             }
@@ -330,28 +371,10 @@ RessHandle EdgeTable::ScanFill(bool evenOdd, RegionLists& lists) {
         }
         spans.push_back({static_cast<int32_t>(spanStart), static_cast<int32_t>(spanEnd)});
     };
-    const auto advance = [](Edge& edge) {
+    const auto advance = [](Edge& edge, int64_t next) {
         if (edge.counter < 2) return false;
         edge.counter -= 2;
-        const int64_t step = edge.counter > 1 ? edge.slope : edge.lastStep;
-        switch (edge.kind) {
-        case kEdgeWide:
-            if (step > 0) {
-                edge.lo = edge.hi;
-                edge.hi += step;
-            } else {
-                edge.hi = edge.lo;
-                edge.lo += step;
-            }
-            break;
-        case kEdgeSteepFirstRow:
-            edge.lo = edge.hi;
-            edge.kind = kEdgeSteep;
-            break;
-        default:
-            edge.lo += step;
-            break;
-        }
+        PlaceFillEdge(edge, next);
         return true;
     };
     return Scan(lists, spansOf, advance);
@@ -389,10 +412,10 @@ RessHandle EdgeTable::ScanCentres(bool atLeastOnePixel, RegionLists& lists) {
         }
         emit(spanStart, spanEnd);
     };
-    const auto advance = [](Edge& edge) {
+    const auto advance = [](Edge& edge, int64_t next) {
         if (edge.counter <= 1) return false;
         --edge.counter;
-        edge.lo += edge.slope;
+        PlaceCentreEdge(edge, next);
         return true;
     };
     return Scan(lists, spansOf, advance);

@@ -60,9 +60,10 @@ public:
 
 private:
     Edge* NewEdge(int64_t row);
-    bool MakeFillEdge(int64_t xt, int64_t yt, int64_t xe, int64_t ye, int8_t direction, double d,
-                      bool fullLastStep);
-    bool MakeCentreEdge(int64_t xt, int64_t yt, int64_t slope, int64_t counter, int8_t direction);
+    bool MakeFillEdge(int64_t xt, int64_t yt, int64_t xe, int64_t ye, int8_t direction, double d);
+    bool MakeCentreEdge(int64_t xt, int64_t yt, int64_t ye, double d, int8_t direction);
+    static void PlaceFillEdge(Edge& edge, int64_t row);
+    static void PlaceCentreEdge(Edge& edge, int64_t row);
     template <class Spans, class Advance>
     RessHandle Scan(RegionLists& lists, Spans spansOf, Advance advance);
 

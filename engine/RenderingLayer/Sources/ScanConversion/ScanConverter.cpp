@@ -37,6 +37,23 @@ void TouchedRange(double v0, double v1, int32_t& first, int32_t& end) {
     }
 }
 
+// Whether a pixel rectangle's four corners are those of an axis-parallel
+// rectangle: its box then holds exactly the pixel centres it holds. (Any
+// quadrilateral within the same whole pixels is a pixel rectangle.)
+bool IsAxisRectangle(const Outline& outline) {
+    const auto& e = outline.elements;
+    const auto same = [](const OutlineElement& a, const OutlineElement& b, bool onX) {
+        return onX ? a.x == b.x : a.y == b.y;
+    };
+    for (const bool firstSideHorizontal : {true, false}) {
+        if (same(e[0], e[1], !firstSideHorizontal) && same(e[1], e[2], firstSideHorizontal) &&
+            same(e[2], e[3], !firstSideHorizontal) && same(e[3], e[0], firstSideHorizontal)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // ceil(v - 0.5): the first pixel whose centre is not before v.
 int32_t FirstCentreAtOrAfter(double v) { return -FloorToInt(0.5 - v); }
 
@@ -230,7 +247,7 @@ int32_t ScanConverter::CentreArea(const Outline& outline, const RessRect& bounds
     const double ylo = std::max<double>(bounds.y0, y0);
     const double yhi = std::min<double>(bounds.y1, y1);
     if (ylo >= yhi) return kScanDone;
-    if (outline.IsPixelRectangle()) {
+    if (outline.IsPixelRectangle() && IsAxisRectangle(outline)) {
         const int32_t left = FirstCentreAtOrAfter(outline.x0);
         const int32_t top = FirstCentreAtOrAfter(ylo);
         const int32_t right = FirstCentreAtOrAfter(outline.x1);

@@ -20,6 +20,9 @@ namespace VOZOrivu {
 
 namespace Private {
 
+struct Point2D;
+class GourardShadedTriangle;
+
 // Computes the samples of spans for one shading family, in device space.
 class ShadingResolver {
 public:
@@ -99,6 +102,17 @@ public:
     // first outputs). Functions that do not give the colour space's
     // components are refused with VOZOrivu::Exception.
     void setFunctions(const std::vector<std::shared_ptr<Function>>& functions);
+
+    // Each of these replaces the resolver. matrix: shading space to user
+    // space; domain: xmin, ymin, xmax, ymax. Points and circles are in user
+    // space; the mesh is in device space and its two lists are taken over.
+    void setFunctionBased(const double matrix[6], const double domain[4],
+                          const std::vector<std::shared_ptr<Function>>& functions);
+    void setAxial(double x0, double y0, double x1, double y1, double t0, double t1);
+    void setRadial(double x0, double y0, double x1, double y1, double r0, double r1, double t0, double t1,
+                   bool extendEnd);
+    void setMesh(std::vector<Private::Point2D>& vertices, std::vector<float>& colours,
+                 const std::vector<std::shared_ptr<Private::GourardShadedTriangle>>& triangles);
 
     // The runs of the span x0 <= x < x1 of row y, counted from x0. A span
     // that is empty or not inside the device rectangle, and any span before

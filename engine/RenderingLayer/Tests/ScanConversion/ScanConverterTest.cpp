@@ -127,6 +127,45 @@ TEST(ScanConverter, EdgeCases) {
     }
 }
 
+// Where rounding the rules' positions once per row would break the pixel
+// rule: each case failed so before it was mended.
+TEST(ScanConverter, PixelRuleHoldsWhereRoundingWouldBreakIt) {
+    // Steep edges ending above the centre of their last row: that row
+    // holds the pixel their last part passes, not one beside it.
+    EXPECT_EQ(Describe(Convert(Polygon({{3.0, 0}, {19.8, 0}, {11.4, 9.3}}), 0)),
+              "0..0:[3,20) 1..1:[4,19) 2..2:[5,18) 3..3:[6,17) 4..4:[7,16) 5..5:[7,15) 6..6:[8,14) 7..7:[9,14) "
+              "8..8:[10,13) 9..9:[11,12)");
+    // A sliver in the right half of pixel -23 passes no pixel centre: it
+    // is drawn in the pixel it lies in, not the next one.
+    EXPECT_EQ(Describe(Convert(Polygon({{-22.065082329548744, -22.03751583629246},
+                                        {-22.152180325695337, -22.312536945457815},
+                                        {-22.064890166863474, -22.114227758010124}}),
+                               0)),
+              "-23..-23:[-23,-22)");
+    // A skewed quadrilateral within one pixel is a pixel rectangle, but
+    // its box holds a centre that it does not.
+    EXPECT_EQ(Describe(Convert(Polygon({{-1.0269351680042376, -44.48330038388378},
+                                        {-1.229445425829772, -44.822911784000212},
+                                        {-1.366447479676338, -44.54057545955002},
+                                        {-1.5113478264593658, -44.562708376717076}}),
+                               5)),
+              "");
+    // Positions are not summed row by row down a tall edge: the edge from
+    // (19.11, -20.99) to (5.76, 22.00) crosses the centre of row 3 at
+    // x = 11.5027, just right of pixel 11's centre.
+    const RessHandle tall = Convert(Polygon({{5.7559471008231169, 21.998035872602703},
+                                             {13.824578754224492, 34.574705364391278},
+                                             {23.484176716199677, 24.944733760823279},
+                                             {7.0940193148837443, 20.407768288315271},
+                                             {70.038581342200303, 8.7483153002054515},
+                                             {52.138841101404182, 33.732023855294358},
+                                             {19.110180661821538, -20.987278718500399}}),
+                                    5);
+    ASSERT_TRUE(tall);
+    EXPECT_FALSE(tall->Contains(11, 3));
+    EXPECT_TRUE(tall->Contains(12, 3));
+}
+
 TEST(ScanConverter, RectanglesSkipTheEdges) {
     const RessHandle region = Convert(Rectangle(10.2, 5.0, 20.0, 7.5), 0);
     ASSERT_TRUE(region);
