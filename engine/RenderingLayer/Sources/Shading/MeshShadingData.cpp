@@ -14,6 +14,8 @@
 #include "GTable.h"
 #include "MeshUnitReader.h"
 #include "PatchMeshData.h"
+#include "Shading.h"
+#include "TriangleMeshShadingResolver.h"
 #include "VOZOrivuException.h"
 
 namespace VOZOrivu {
@@ -194,6 +196,23 @@ void DecodeMeshShading(int32_t type, GOShadingResource& resource, const double d
     } else {
         DecodePatchMesh(type, units, packing, deviceMatrix, deviceRect, out);
     }
+}
+
+RessHandle readMeshShading(int32_t type, Shading& shading, GOShadingResource& resource, const double deviceMatrix[6],
+                           const int32_t deviceRect[4]) {
+    DecodedMesh mesh;
+    DecodeMeshShading(type, resource, deviceMatrix, deviceRect, mesh);
+    std::vector<std::shared_ptr<GourardShadedTriangle>> triangles;
+    triangles.reserve(mesh.triangles.size());
+    for (const MeshTriangle& t : mesh.triangles) {
+        triangles.push_back(std::make_shared<GourardShadedTriangle>(static_cast<uint32_t>(t.vertex[0]),
+                                                                    static_cast<uint32_t>(t.vertex[1]),
+                                                                    static_cast<uint32_t>(t.vertex[2]), t.order));
+    }
+    RessHandle region = type <= 5 ? triangleCoverage(mesh.vertices, triangles, deviceRect)
+                                  : patchCoverage(mesh.patches, mesh.vertices, triangles, deviceRect);
+    if (!mesh.vertices.empty()) shading.setMesh(mesh.vertices, mesh.colours, triangles);
+    return region;
 }
 
 }  // namespace Private

@@ -14,6 +14,7 @@
 #include "RangeDecoder.h"
 #include "RenderGeometry.h"
 #include "RessImpl.h"
+#include "ShadingCoverage.h"
 
 class GADict;
 class GOShadingResource;
@@ -48,19 +49,12 @@ struct MeshTriangle {
     int32_t order;
 };
 
-// What the coverage of a patch mesh needs of each patch kept.
-struct PatchGridInfo {
-    int32_t rows;     // of cells
-    int32_t columns;  // of cells
-    bool mayFold;
-};
-
 struct DecodedMesh {
     int32_t colourValues = 0;          // per vertex
     std::vector<Point2D> vertices;     // device space
     std::vector<float> colours;        // colourValues per vertex, in vertex order
     std::vector<MeshTriangle> triangles;
-    std::vector<PatchGridInfo> patches;  // patch meshes only, one per patch kept
+    std::vector<PatchInformation> patches;  // patch meshes only, one per patch kept
 };
 
 // The packing entries of a mesh of `type` (4 to 7).

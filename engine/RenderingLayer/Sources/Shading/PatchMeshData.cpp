@@ -187,7 +187,11 @@ private:
                 Add(p + stride + 1, p + stride, p + 1);
             }
         }
-        fOut.patches.push_back(PatchGridInfo{rows, columns, patch.IsIrregularNet()});
+        PatchInformation info;
+        info.rows = rows;
+        info.columns = columns;
+        info.mayFold = patch.IsIrregularNet();
+        fOut.patches.push_back(info);
     }
 
     // A triangle of the grid, turned counter-clockwise.
