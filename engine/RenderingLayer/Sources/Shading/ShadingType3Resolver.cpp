@@ -45,11 +45,16 @@ void ShadingType3Resolver::resolve(int32_t y, int32_t firstX, int32_t endX, int3
     const size_t per = static_cast<size_t>(std::max(componentsPerSample, 1));
     const size_t n = static_cast<size_t>(end - first) / per;
     if (n == 0) return;
+    // Samples lie at pixel centres. The coverage holds the pixels whose
+    // centres lie inside the shape, and just outside it no circle passes
+    // (the value drops to t0): a pixel's corner would give the pixels along
+    // the far edges the start colour.
     const double* m = fInverse;
-    double p = m[0] * firstX + m[2] * y + m[4] - fX0;
-    double q = m[1] * firstX + m[3] * y + m[5] - fY0;
-    const double dp = (m[0] * endX + m[2] * y + m[4] - fX0 - p) / static_cast<double>(n);
-    const double dq = (m[1] * endX + m[3] * y + m[5] - fY0 - q) / static_cast<double>(n);
+    const double x0 = firstX + 0.5, x1 = endX + 0.5, row = y + 0.5;
+    double p = m[0] * x0 + m[2] * row + m[4] - fX0;
+    double q = m[1] * x0 + m[3] * row + m[5] - fY0;
+    const double dp = (m[0] * x1 + m[2] * row + m[4] - fX0 - p) / static_cast<double>(n);
+    const double dq = (m[1] * x1 + m[3] * row + m[5] - fY0 - q) / static_cast<double>(n);
 
     if (fDx == 0 && fDy == 0) {
         for (size_t k = 0; k < n; ++k, p += dp, q += dq) {

@@ -19,7 +19,8 @@ public:
                          double r1, double t0, double t1, bool extendEnd);
     ~ShadingType3Resolver() override;
 
-    // One parameter per sample at the device point (firstX + k step, y).
+    // One parameter per sample at the centre of the pixel at (firstX + k
+    // step, y).
     void resolve(int32_t y, int32_t firstX, int32_t endX, int32_t step, float* first, float* end,
                  int32_t componentsPerSample) override;
 

@@ -26,6 +26,9 @@ using VOZOrivu::Private::ShadingType3Resolver;
 namespace resolvertest {
 
 const double kIdentity[6] = {1, 0, 0, 1, 0, 0};
+// Radial samples lie at pixel centres: this puts the centre of pixel (x, y)
+// at the user point (x, y).
+const double kCentred[6] = {1, 0, 0, 1, 0.5, 0.5};
 
 // The samples of row y at firstX, firstX + step, ... below endX.
 std::vector<float> Samples(ShadingResolver& r, int32_t y, int32_t firstX, int32_t endX, int32_t step = 1,
@@ -61,9 +64,8 @@ public:
     mutable std::vector<std::vector<double>> fAsked;
 };
 
-// The device-to-user translation that puts user point (p, q) at the device
-// origin.
-std::vector<double> Shift(double p, double q) { return {1, 0, 0, 1, -p, -q}; }
+// The translation that puts user point (p, q) at the centre of pixel (0, 0).
+std::vector<double> Shift(double p, double q) { return {1, 0, 0, 1, 0.5 - p, 0.5 - q}; }
 
 // A radial shading whose quadratic at the device origin has the roots l and
 // h: centres (0, 0) and (10, 0), radii 5 and 6.
@@ -98,15 +100,15 @@ TEST(ShadingResolversTest, AxialAndRadialValues) {
          [&] { return std::make_unique<ShadingType2Resolver>(singular.data(), 0, 0, 10, 0, 0, 1); }, 3, 5, 6, 1,
          {0.5f}},
         {"radial concentric 0..10 at (6, 0) and (12, 0)",
-         [] { return std::make_unique<ShadingType3Resolver>(kIdentity, 0, 0, 0, 0, 0, 10, 0, 1, false); }, 0, 6, 18,
+         [] { return std::make_unique<ShadingType3Resolver>(kCentred, 0, 0, 0, 0, 0, 10, 0, 1, false); }, 0, 6, 18,
          6, {0.6f, 1.0f}},
         {"radial r0 = r1 = 5 at (3, 0) and (5, 0)",
-         [] { return std::make_unique<ShadingType3Resolver>(kIdentity, 0, 0, 0, 0, 5, 5, 0.2, 0.9, false); }, 0, 3,
+         [] { return std::make_unique<ShadingType3Resolver>(kCentred, 0, 0, 0, 0, 5, 5, 0.2, 0.9, false); }, 0, 3,
          7, 2, {0.2f, 0.9f}},
         // dx² + dy² = dr²: the linear root; the circle of s = 0.4 passes
         // through (3, 4).
         {"radial, |A| < 0.00001: -C / B",
-         [] { return std::make_unique<ShadingType3Resolver>(kIdentity, 0, 0, 3, 4, 1, 6, 0, 1, false); }, 4, 3, 4, 1,
+         [] { return std::make_unique<ShadingType3Resolver>(kCentred, 0, 0, 3, 4, 1, 6, 0, 1, false); }, 4, 3, 4, 1,
          {0.4f}},
         {"radial, roots 0.3 and 1.4 with the end flag: 1.4", [] { return WithRoots(0.3, 1.4, true); }, 0, 0, 1, 1,
          {0.75f}},
@@ -116,8 +118,14 @@ TEST(ShadingResolversTest, AxialAndRadialValues) {
         {"radial, roots 0.2 and 0.6: the higher", [] { return WithRoots(0.2, 0.6, false); }, 0, 0, 1, 1,
          {0.25f + 0.6f * 0.5f}},
         {"radial, no root: t0",
-         [] { return std::make_unique<ShadingType3Resolver>(kIdentity, 0, 0, 10, 0, 1, 1, 0.3, 0.8, true); }, 10, 5,
+         [] { return std::make_unique<ShadingType3Resolver>(kCentred, 0, 0, 10, 0, 1, 1, 0.3, 0.8, true); }, 10, 5,
          6, 1, {0.3f}},
+        // Pixel (-38, -7) has its centre inside the end circle, near its far
+        // edge (on the circle of s = (37.5 - sqrt(57.75)) / 30), and its
+        // corner outside every circle.
+        {"radial, a pixel at the end circle's far edge",
+         [] { return std::make_unique<ShadingType3Resolver>(kIdentity, 0, 0, -30, 0, 10, 10, 0.25, 0.75, false); },
+         -7, -38, -37, 1, {0.7483443f}},
         // A radius at the largest double: the numbers overflow, the value
         // does not become a NaN.
         {"radial, radius of the largest double",
