@@ -3,6 +3,7 @@
 // hostile meshes carried through to their colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "GADict.h"
 #include "MakeShading.h"
 #include "MeshTestSupport.h"
+#include "ShadingPaintSupport.h"
 
 using meshtest::Pack;
 using meshtest::Thrown;
@@ -17,7 +19,6 @@ using meshtest::Unit;
 using VOZOrivu::ColourValue;
 using VOZOrivu::FunctionFactory;
 using VOZOrivu::Private::RessHandle;
-using VOZOrivu::Private::RessSpan;
 using VOZOrivu::ShadingWithRegion;
 
 namespace {
@@ -38,27 +39,14 @@ protected:
         return Make(gofntest::StreamBody(entries, data));
     }
 
-    // Every run of every span of the region, row by row: "y x0 x1: runs"
-    // with each run as its length and colour.
-    static std::string Painted(const ShadingWithRegion& made, const int32_t rect[4] = kSmall) {
-        std::string out;
-        if (!made.second) return out;
-        ColourValue value;
-        for (int32_t y = rect[1]; y < rect[3]; ++y) {
-            std::vector<RessSpan> spans;
-            made.second->AppendRowSpans(y, spans);
-            for (const RessSpan& s : spans) {
-                made.first->getColours(value, y, s.x0, s.x1);
-                EXPECT_TRUE(value.isValid());
-                out += std::to_string(y) + " " + std::to_string(s.x0) + " " + std::to_string(s.x1) + ":";
-                for (size_t r = 0; r < value.runLengths.size(); ++r) {
-                    out += " " + std::to_string(value.runLengths[r]);
-                    for (uint32_t c = 0; c < value.size; ++c) out += "/" + std::to_string(value.values[r * value.size + c]);
-                }
-                out += "\n";
-            }
-        }
-        return out;
+    // The colours of every pixel of the region, 0 outside (the runs of
+    // every answer checked on the way).
+    static std::vector<float> Painted(const ShadingWithRegion& made, int32_t components = 1) {
+        return shadetest::PaintCoverage(*made.first, made.second, kSmall, components).colours;
+    }
+    static bool Covers(const ShadingWithRegion& made) {
+        const shadetest::PaintedShading painted = shadetest::PaintCoverage(*made.first, made.second, kSmall, 1);
+        return std::find(painted.covered.begin(), painted.covered.end(), 1) != painted.covered.end();
     }
 
     static constexpr int32_t kSmall[4] = {0, 0, 20, 12};
@@ -97,7 +85,7 @@ TEST_F(MakeShadingTest, MissingEntriesTakeTheirDefaults) {
         const ShadingWithRegion full = object(c.full);
         ASSERT_TRUE(bare.second) << c.what;
         EXPECT_EQ(Painted(bare), Painted(full)) << c.what;
-        EXPECT_NE(Painted(bare), "") << c.what;
+        EXPECT_TRUE(Covers(bare)) << c.what;
     }
     // Without Extend the axial band ends at its points; the unit square
     // of the function-based shading under a scale of 10 is 10 pixels wide.
@@ -233,7 +221,7 @@ TEST_F(MakeShadingTest, MeshesArePaintedFromTheirTriangles) {
     ASSERT_TRUE(patches.second);
     EXPECT_TRUE(patches.second->Contains(5, 5));
     EXPECT_FALSE(patches.second->Contains(12, 5));
-    EXPECT_NE(Painted(patches), "");
+    EXPECT_TRUE(Covers(patches));
 }
 
 TEST_F(MakeShadingTest, HostileMeshesEndInAnExceptionOrAnEmptyRegion) {
@@ -285,7 +273,7 @@ TEST_F(MakeShadingTest, HostileMeshesEndInAnExceptionOrAnEmptyRegion) {
             EXPECT_FALSE(made.first) << c.what;
         } else {
             EXPECT_EQ(thrown, "") << c.what;
-            Painted(made);
+            if (made.first) Painted(made);
         }
     }
     // The flag-1 patches continue nothing: nothing is covered.
