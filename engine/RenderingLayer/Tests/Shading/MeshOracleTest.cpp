@@ -1,6 +1,8 @@
 // The shadings of corpus files, each copied alone onto a page, made with
 // makeShading and painted span by span through their coverage, against
-// Ghostscript's rendering of the same pages in the shading's own space.
+// Ghostscript's rendering of the same pages in the shading's own space (the
+// function-based ones against their functions as Ghostscript evaluates
+// them).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -84,6 +86,11 @@ TEST_F(MeshOracleTest, CorpusShadingsAgreeWithGhostscript) {
             const std::string base = fScratch.File(name + "-" + std::to_string(dpi));
             shadetest::WriteMask(base + ".mask", painted);
             shadetest::WriteColours(base + ".pnm", painted);
+            if (type == 1) {
+                std::ofstream floats(base + ".floats", std::ios::binary);
+                floats.write(reinterpret_cast<const char*>(painted.colours.data()),
+                             static_cast<std::streamsize>(painted.colours.size() * sizeof(float)));
+            }
         }
         ++fixtures;
     }

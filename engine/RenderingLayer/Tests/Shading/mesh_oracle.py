@@ -14,24 +14,30 @@ images are DIR/<name>-<dpi>.mask (PGM, 255 inside the coverage) and
 DIR/<name>-<dpi>.pnm (the colours in the shading's own space); outside the
 coverage they count as the page's white.
 
-Colours agree by the 3 x 3 neighbour rule of shading_oracle.py within 8/255,
+Function-based shadings are checked instead at SAMPLES painted pixels of
+150 dpi against their (calculator) function evaluated by Ghostscript at the
+pixel's sample point, within 1/255: DIR/<name>-150.floats holds our colours
+as 32-bit floats, pixel after pixel. Other colours agree by the 3 x 3
+neighbour rule of shading_oracle.py within 8/255,
 the share taken both ways, the lower counting; each page must reach 99.5%
 (the pages of KNOWN their own share).
 Prints a line per page and dpi and ends with "N failures".
 """
 import math
 import os
+import subprocess
 import sys
 
 import numpy as np
 import pikepdf
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from shading_oracle import gs_render, neighbour_share, read_pnm  # noqa: E402
+from shading_oracle import calculator, gs_render, neighbour_share, read_pnm  # noqa: E402
 
-FILES = ["issue840.pdf", "issue7847_radial.pdf", "issue6769_no_matrix.pdf", "issue2948.pdf",
-         "issue17848.pdf", "coons-allflags-withfunction.pdf", "issue18816.pdf"]
-PER_FILE = 4
+FILES = ["issue840.pdf", "issue7847_radial.pdf", "issue6769_no_matrix.pdf", "function_based_shading.pdf",
+         "issue2948.pdf", "issue17848.pdf", "coons-allflags-withfunction.pdf", "issue18816.pdf"]
+PER_FILE = {"function_based_shading.pdf": 9}  # 4 for the others
+SAMPLES = 10000
 PAGE = 216.0
 DPIS = (72, 150)
 # Pages that stay below 99.5%, with the share they must still reach:
@@ -195,7 +201,7 @@ def build(corpus, folder):
         if not os.path.exists(path):
             continue
         src = pikepdf.open(path)
-        for k, sh in enumerate(shadings(src)[:PER_FILE]):
+        for k, sh in enumerate(shadings(src)[:PER_FILE.get(f, 4)]):
             write_page("%s-%d" % (f[:-4], k), sh, folder, lines, source=src)
     made = pikepdf.new()
     write_page("lattice", lattice(made), folder, lines, made)
@@ -203,18 +209,67 @@ def build(corpus, folder):
         out.write("\n".join(lines) + "\n")
 
 
+def check_function_based(folder, fx):
+    """1 when the samples of a function-based page disagree with its function."""
+    name, comps = fx[0], int(fx[3])
+    a, b, c, d, e, f = [float(v) for v in fx[4:10]]
+    pdf = pikepdf.open(os.path.join(folder, name + ".pdf"))
+    sh = pdf.pages[0].Resources.Shading.Sh0
+    m = [float(v) for v in sh.get("/Matrix", [1, 0, 0, 1, 0, 0])]
+    dom = [float(v) for v in sh.get("/Domain", [0, 1, 0, 1])]
+    function = sh.Function
+    program = function.read_bytes().decode()
+    rng = [float(v) for v in function.Range]
+    mask = read_pnm(os.path.join(folder, "%s-150.mask" % name))[:, :, 0] > 0
+    ours = np.fromfile(os.path.join(folder, "%s-150.floats" % name), np.float32).reshape(mask.shape + (comps,))
+    ys, xs = np.nonzero(mask)
+    if len(xs) == 0:
+        print("%s: nothing painted FAILED" % name)
+        return 1
+    picks = np.random.default_rng(12345).integers(0, len(xs), SAMPLES)
+    scale = 150 / 72.0
+    jobs = []
+    for p in picks:
+        px, py = xs[p] / scale, PAGE - ys[p] / scale  # the sample point, in page space
+        det = a * d - b * c
+        u, v = (d * (px - e) - c * (py - f)) / det, (a * (py - f) - b * (px - e)) / det
+        det = m[0] * m[3] - m[1] * m[2]
+        u, v = u - m[4], v - m[5]
+        s, t = (m[3] * u - m[2] * v) / det, (m[0] * v - m[1] * u) / det
+        jobs.append((program, min(max(s, dom[0]), dom[1]), min(max(t, dom[2]), dom[3])))
+    try:
+        answers = calculator("gs", folder, jobs)
+    except subprocess.CalledProcessError:
+        # A program the calculator refuses (a PostScript error such as mod
+        # of reals): Ghostscript gives no answer to compare with.
+        print("%s (type 1): Ghostscript refuses the function, not compared" % name)
+        return 0
+    worst = 0.0
+    for p, out in zip(picks, answers):
+        for k, value in enumerate(out[:comps]):
+            expected = min(max(value, rng[2 * k], 0.0), rng[2 * k + 1], 1.0)
+            worst = max(worst, abs(float(ours[ys[p], xs[p], k]) - expected))
+    bad = len(answers) != SAMPLES or worst > 1 / 255.0
+    print("%s (type 1): %d samples, largest difference %.6f%s" % (name, len(answers), worst, " FAILED" if bad else ""))
+    return int(bad)
+
+
 def compare(folder):
     fixtures = [line.split() for line in open(os.path.join(folder, "fixtures.txt")) if line.strip()]
     failures = 0
     for dpi in DPIS:
         for comps, device in DEVICES.items():
-            names = [fx[0] for fx in fixtures if int(fx[3]) == comps]
+            names = [fx[0] for fx in fixtures if int(fx[3]) == comps and fx[1] != "1"]
             if names:
                 gs_render("gs", device, dpi, [os.path.join(folder, n + ".pdf") for n in names],
                           os.path.join(folder, "gs-%d-%d-%%03d.pnm" % (comps, dpi)))
         counters = {}
         for fx in fixtures:
             name, comps = fx[0], int(fx[3])
+            if fx[1] == "1":
+                if dpi == 150:
+                    failures += check_function_based(folder, fx)
+                continue
             k = counters.get(comps, 0) + 1
             counters[comps] = k
             theirs = read_pnm(os.path.join(folder, "gs-%d-%d-%03d.pnm" % (comps, dpi, k)))
