@@ -42,9 +42,10 @@ PAGE = 216.0
 DPIS = (72, 150)
 # Pages that stay below 99.5%, with the share they must still reach:
 # issue2948 at 72 dpi changes colour by up to 30/255 a pixel, where gs and
-# pdftoppm agree on 78% only; the Coons mesh of issue18816 at 72 dpi has a
-# patch edge where the colour steps, and grid points at pixel centres move
-# that edge by up to half a pixel (gs and pdftoppm agree on 99.996%).
+# pdftoppm agree on 78% only; the Coons mesh of issue18816 has patches that
+# collapse onto the mesh's edges with a colour step across them, which gs
+# and pdftoppm (99.996% alike) paint a pixel wide and grid points at pixel
+# centres leave without width: one row of 173 pixels at 72 dpi.
 KNOWN = {("issue2948-0", 72): 0.97, ("issue18816-0", 72): 0.985}
 CHANNELS = {"/DeviceGray": 1, "/DeviceRGB": 3, "/DeviceCMYK": 4}
 DEVICES = {1: "pgmraw", 3: "ppmraw", 4: "pamcmyk32"}
