@@ -161,8 +161,7 @@ void BM_ScanConvertFills(benchmark::State& state) {
     const double paths = static_cast<double>(path.Outlines().size());
     state.counters["paths"] = paths;
     state.counters["pixels"] = static_cast<double>(pixels);
-    state.counters["us_per_path"] =
-        benchmark::Counter(paths * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["us_per_path"] = oursMs * 1000 / paths;
 
     ovbench::ScratchFolder scratch("ovbench-scanconvert");
     const std::string file = scratch.Path() + "/paths.pdf";

@@ -27,7 +27,9 @@ struct Edge {
     uint8_t kind;      // EdgeKind
 };
 
-enum EdgeKind : uint8_t { kEdgeWide = 0, kEdgeSteepFirstRow = 1, kEdgeSteep = 2, kEdgeVertical = 3 };
+// Wide edges cross more than a pixel per row; steep ones at most a pixel,
+// vertical ones (nearly) none. Centre edges are held as steep ones.
+enum EdgeKind : uint8_t { kEdgeWide = 0, kEdgeSteep = 2, kEdgeVertical = 3 };
 
 class EdgeBlockPool {
 public:

@@ -115,7 +115,7 @@ bool EdgeTable::MakeFillEdge(int64_t xt, int64_t yt, int64_t xe, int64_t ye, int
         if (s == 0) {
             edge->kind = kEdgeVertical;
         } else if (s <= kFixedOne && s >= -kFixedOne) {
-            edge->kind = kEdgeSteepFirstRow;
+            edge->kind = kEdgeSteep;
         }
     }
     PlaceFillEdge(*edge, firstRow);
@@ -123,8 +123,9 @@ bool EdgeTable::MakeFillEdge(int64_t xt, int64_t yt, int64_t xe, int64_t ye, int
 }
 
 // Where a fill edge lies on a row: a wide edge between its x at the row's
-// top and bottom (or its ends), the others at one point, the row's centre
-// where the edge crosses it, else the middle of its part of the row.
+// top and bottom (or its ends there); the others at one point: where the
+// edge crosses the row's centre line, at its start when it starts below
+// that line, in the middle of its part of the row when it ends above it.
 void EdgeTable::PlaceFillEdge(Edge& edge, int64_t row) {
     const int64_t rowTop = row * kFixedOne;
     const auto xAt = [&edge](int64_t y) {

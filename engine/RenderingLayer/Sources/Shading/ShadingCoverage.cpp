@@ -26,6 +26,8 @@ Point2D Map(const GMatrixBase<double>& m, const Point2D& p) {
     return Point2D(m.a * p.x + m.c * p.y + m.e, m.b * p.x + m.d * p.y + m.f);
 }
 
+bool IsFinitePoint(const Point2D& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
 // Whether every point of the outline is a finite number: geometry without
 // an answer (no tangent, no crossing) paints nothing rather than handing a
 // NaN to the converter.
@@ -188,6 +190,8 @@ Outline TriangleOutline(const std::vector<Point2D>& vertices,
         const Point2D& a = vertices[t->Vertex(0)];
         const Point2D& b = vertices[t->Vertex(1)];
         const Point2D& c = vertices[t->Vertex(2)];
+        // One point beyond every number would spoil its whole batch.
+        if (!IsFinitePoint(a) || !IsFinitePoint(b) || !IsFinitePoint(c)) continue;
         const double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
         if (cross > 0) {
             path.MoveTo(a);
@@ -368,7 +372,11 @@ RessHandle patchCoverage(const std::vector<PatchInformation>& patches, const std
         const size_t points = (rows + 1) * (columns + 1);
         const size_t cells = 2 * rows * columns;
         if (vertex + points > vertices.size()) break;  // a patch the lists do not hold
-        if (patch.mayFold) {
+        bool finite = true;
+        for (size_t k = 0; k < points; ++k) finite = finite && IsFinitePoint(vertices[vertex + k]);
+        if (!finite) {
+            // Left out, so that the other patches' outlines still convert.
+        } else if (patch.mayFold) {
             folding.push_back({std::min(triangle, triangles.size()), std::min(triangle + cells, triangles.size())});
         } else {
             const auto grid = [&](size_t i, size_t j) { return vertices[vertex + i * (columns + 1) + j]; };

@@ -47,9 +47,14 @@ TriangleMeshShadingResolver::TriangleMeshShadingResolver(
     given.reserve(triangles.size());
     for (const std::shared_ptr<GourardShadedTriangle>& t : triangles) {
         if (!t) continue;
-        for (int32_t k = 0; k < 3; ++k)
+        bool finite = true;
+        for (int32_t k = 0; k < 3; ++k) {
             if (t->fVertex[k] >= fVertices.size()) throw Exception(kInvalidMesh);
-        given.push_back(t);
+            const Point2D& p = fVertices[t->fVertex[k]];
+            finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+        }
+        // A vertex beyond every number has no place in the sweep's order.
+        if (finite) given.push_back(t);
     }
     // The sweep order; a triangle whose key another already holds is left
     // out, the first given staying.
@@ -137,7 +142,8 @@ void TriangleMeshShadingResolver::resolve(int32_t y, int32_t firstX, int32_t end
             Advance(position);
         }
     }
-    std::sort(fActive.begin(), fActive.end(), [](const GourardShadedTriangle* l, const GourardShadedTriangle* r) {
+    // Equal order numbers keep the sweep's order.
+    std::stable_sort(fActive.begin(), fActive.end(), [](const GourardShadedTriangle* l, const GourardShadedTriangle* r) {
         return l->fOrderNumber < r->fOrderNumber;
     });
 

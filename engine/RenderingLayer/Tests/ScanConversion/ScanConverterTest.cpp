@@ -206,6 +206,39 @@ TEST(ScanConverter, CurveWithinOneUnitMakesAtMostOneEdge) {
     }
 }
 
+struct Pieces {
+    std::vector<FixedSegment> list;
+    static bool Add(void* sink, const FixedSegment& piece) {
+        static_cast<Pieces*>(sink)->list.push_back(piece);
+        return true;
+    }
+};
+
+TEST(ScanConverter, CurvePiecesJoinUpToTheCurvesEnd) {
+    // Halving the differences in integers rounds (a difference of 1 halves
+    // to two halves of 0): the pieces still run from p0 to p3 without a
+    // gap, each within the flatness of the curve.
+    const FixedSegment first{1, 3, 4096 * 40 + 7, 4096 * 90 + 1};
+    const FixedSegment second{-4096 * 30 + 5, 4096 * 70 + 3, 4096 * 60 + 1, 11};
+    for (const int32_t flatness : {819, 100, 8, 0}) {
+        SCOPED_TRACE(flatness);
+        Pieces pieces;
+        ASSERT_TRUE(VOZOrivu::Private::FlattenCurveFixed(&pieces, first, second, Pieces::Add, flatness));
+        ASSERT_GT(pieces.list.size(), 4u);
+        EXPECT_EQ(pieces.list.front().x0, first.x0);
+        EXPECT_EQ(pieces.list.front().y0, first.y0);
+        EXPECT_EQ(pieces.list.back().x1, second.x1);
+        EXPECT_EQ(pieces.list.back().y1, second.y1);
+        for (size_t i = 1; i < pieces.list.size(); ++i) {
+            EXPECT_EQ(pieces.list[i].x0, pieces.list[i - 1].x1);
+            EXPECT_EQ(pieces.list[i].y0, pieces.list[i - 1].y1);
+        }
+    }
+    // A callback's refusal stops the flattening.
+    const auto refuse = [](void*, const FixedSegment&) { return false; };
+    EXPECT_FALSE(VOZOrivu::Private::FlattenCurveFixed(nullptr, first, second, refuse, 819));
+}
+
 TEST(ScanConverter, CentresIgnoreTheFlatness) {
     // A circle under kind 5 is flattened to a pixel whatever the parameters
     // say; a fill follows them.

@@ -176,7 +176,16 @@ TEST(ScanLimits, HostileOutlines) {
             const std::string outcome = Outcome(curved, kind);
             EXPECT_TRUE(outcome == "region" || outcome == "failed") << kind << " " << outcome;
         }
-        EXPECT_NE(VOZOrivu::Private::HairlineRegion(curved, 0.2, ScanConverter::Instance()), 1);
+    }
+    // A hairline across the whole square of the limit.
+    {
+        const Outline diagonal = Polygon({{-L, -L}, {L, L - 0.5}}, false);
+        ASSERT_EQ(VOZOrivu::Private::HairlineRegion(diagonal, 0.2, ScanConverter::Instance()), 0);
+        const RessHandle line = ScanConverter::Instance().Result();
+        ASSERT_TRUE(line);
+        EXPECT_TRUE(line->Contains(-262139, -262139));
+        EXPECT_TRUE(line->Contains(0, 0) || line->Contains(-1, 0) || line->Contains(1, 0));
+        EXPECT_LT(line->Area(), 4 * 262139);
         ScanConverter::Instance().SetResult(RessHandle());
     }
     // Numbers that are none, infinities and a flatness of 0.

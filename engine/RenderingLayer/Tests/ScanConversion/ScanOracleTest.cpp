@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "OvTestSupport.h"
+#include "RessImpl_MRess.h"
 #include "ScanTestSupport.h"
 
 namespace ScanTest {
@@ -20,13 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kHere = fs::path(__FILE__).parent_path();
-
 std::string Python() { return fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
 
 // Runs the oracle; its output, and whether it exited 0.
 bool RunOracle(const std::string& arguments, std::string& output) {
-    const std::string command = Python() + " '" + (kHere / "scan_oracle.py").string() + "' " + arguments + " 2>&1";
+    const std::string script = ovtest::SourceFile("engine/RenderingLayer/Tests/ScanConversion/scan_oracle.py");
+    const std::string command = Python() + " '" + script + "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return false;
     char buffer[4096];
@@ -35,11 +36,11 @@ bool RunOracle(const std::string& arguments, std::string& output) {
     return pclose(pipe) == 0;
 }
 
-fs::path TempFile(const std::string& name) {
-    return fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".txt");
-}
-
 void WriteShape(std::ostream& out, const Outline& outline, int32_t kind, double tolerance, const RessHandle& region) {
+    // Every banded answer is a valid shape.
+    if (const auto* banded = dynamic_cast<const VOZOrivu::Private::RessImpl_MRess*>(region.get())) {
+        EXPECT_TRUE(banded->checkShape());
+    }
     char line[256];
     std::snprintf(line, sizeof line, "S %d %.9g\n", kind, tolerance);
     out << line;
@@ -77,12 +78,11 @@ void WriteShape(std::ostream& out, const Outline& outline, int32_t kind, double 
     out << "E\n";
 }
 
-void ExpectOraclePasses(const fs::path& file, size_t shapes) {
+void ExpectOraclePasses(const std::string& file, size_t shapes) {
     std::string output;
-    const bool passed = RunOracle("check '" + file.string() + "'", output);
+    const bool passed = RunOracle("check '" + file + "'", output);
     EXPECT_TRUE(passed) << output;
     EXPECT_NE(output.find(std::to_string(shapes) + " passed, 0 failed"), std::string::npos) << output;
-    if (!std::getenv("SCAN_ORACLE_KEEP")) fs::remove(file);
 }
 
 // Fractional points in a box of the given size, anywhere near the origin.
@@ -159,7 +159,8 @@ constexpr double kUnitTolerance = 1.0 / 2048;
 
 TEST(ScanOracle, RandomPolygonsAndCurves) {
     ShapeMaker maker;
-    const fs::path file = TempFile("scan-oracle-random");
+    const ovtest::ScratchDir scratch;
+    const std::string file = scratch.File("random.txt");
     std::ofstream out(file);
     size_t written = 0;
     for (int i = 0; i < 2000; ++i) {
@@ -183,7 +184,7 @@ TEST(ScanOracle, RandomPolygonsAndCurves) {
 }
 
 // Shapes as the oracle writes them (without regions).
-std::vector<Outline> ReadShapes(const fs::path& file) {
+std::vector<Outline> ReadShapes(const std::string& file) {
     std::vector<Outline> shapes;
     std::ifstream in(file);
     std::string line;
@@ -204,16 +205,16 @@ std::vector<Outline> ReadShapes(const fs::path& file) {
 }
 
 TEST(ScanOracle, GlyphOutlines) {
-    const char* corpus = std::getenv("OV_CORPUS_DIR");
-    const fs::path pdf = fs::path(corpus ? corpus : "") / "pdfjs_wikipedia.pdf";
-    if (!corpus || !fs::exists(pdf)) GTEST_SKIP() << "OV_CORPUS_DIR does not hold pdfjs_wikipedia.pdf";
-    const fs::path glyphs = TempFile("scan-oracle-glyphs");
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "OV_CORPUS_DIR is not set";
+    const std::string pdf = ovtest::CorpusDir() + "/pdfjs_wikipedia.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    const ovtest::ScratchDir scratch;
+    const std::string glyphs = scratch.File("glyphs.txt");
     std::string output;
-    ASSERT_TRUE(RunOracle("glyphs '" + pdf.string() + "' 50 '" + glyphs.string() + "'", output)) << output;
+    ASSERT_TRUE(RunOracle("glyphs '" + pdf + "' 50 '" + glyphs + "'", output)) << output;
     const std::vector<Outline> shapes = ReadShapes(glyphs);
-    fs::remove(glyphs);
     ASSERT_EQ(shapes.size(), 50u);
-    const fs::path file = TempFile("scan-oracle-glyph-regions");
+    const std::string file = scratch.File("glyph-regions.txt");
     std::ofstream out(file);
     for (const Outline& glyph : shapes) {
         WriteShape(out, glyph, 0, 0.2 + kUnitTolerance, Convert(glyph, 0, 0.2f));

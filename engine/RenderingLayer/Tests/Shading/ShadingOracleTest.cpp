@@ -148,7 +148,7 @@ int32_t Components(const std::string& space) { return space == "DeviceGray" ? 1 
 class ShadingOracleTest : public gofntest::FunctionTest {};
 
 TEST_F(ShadingOracleTest, PaintedShadingsAgreeWithGhostscript) {
-    if (!ovtest::HaveTool("gs")) GTEST_SKIP() << "no Ghostscript";
+    ASSERT_TRUE(ovtest::HaveTool("gs")) << "Ghostscript is an installed oracle";
     const std::vector<Fixture> fixtures = Fixtures();
     const std::string folder = fScratch.File("");
     const std::string spec = fScratch.File("spec.json");

@@ -2,12 +2,14 @@
 // the painting order and the filling of uncovered samples.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ColourValue.h"
 #include "Shading.h"
+#include "ShadingCoverage.h"
 #include "TriangleMeshShadingResolver.h"
 #include "VOZOrivuException.h"
 
@@ -170,6 +172,25 @@ TEST(TriangleMeshShadingResolverTest, ListsAndConversion) {
     std::unique_ptr<TriangleMeshShadingResolver> once = twice.Resolver();
     EXPECT_EQ(once->Triangles().size(), 1u);
     ExpectNear(Row(*once, 1, 0, 2), {0.3f, 0.3f});
+}
+
+// Vertices beyond every number leave their triangles out of the sweep and
+// of the coverage; the others paint as before.
+TEST(TriangleMeshShadingResolverTest, VerticesThatAreNoNumbers) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    Mesh m = Example();
+    m.Flat({nan, 0}, {8, 8}, {0, 8}, 0.9f, 2).Flat({0, -inf}, {8, 8}, {0, 8}, 0.9f, 3);
+    m.Flat({0, 1}, {inf, 8}, {0, 8}, 0.9f, 4).Flat({nan, nan}, {nan, 2}, {1, nan}, 0.9f, 0);
+    const int32_t rect[4] = {0, 0, 20, 20};
+    const VOZOrivu::Private::RessHandle all = VOZOrivu::Private::triangleCoverage(m.vertices, m.triangles, rect);
+    Mesh alone = Example();
+    const VOZOrivu::Private::RessHandle one = VOZOrivu::Private::triangleCoverage(alone.vertices, alone.triangles, rect);
+    ASSERT_TRUE(all && one);
+    EXPECT_EQ(all->Area(), one->Area());
+    std::unique_ptr<TriangleMeshShadingResolver> r = m.Resolver();
+    EXPECT_EQ(r->Triangles().size(), 1u);
+    ExpectNear(Row(*r, 3, 0, 5), {0.25f, 0.3125f, 0.375f, 0.375f, 0.375f});
 }
 
 // Through the shading's set operation: the caller's lists are left empty
