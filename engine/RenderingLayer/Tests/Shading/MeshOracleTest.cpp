@@ -52,7 +52,7 @@ class MeshOracleTest : public gofntest::FunctionTest {};
 TEST_F(MeshOracleTest, CorpusShadingsAgreeWithGhostscript) {
     const std::string corpus = ovtest::CorpusDir();
     if (corpus.empty()) GTEST_SKIP() << "no corpus";
-    if (!ovtest::HaveTool("gs")) GTEST_SKIP() << "no Ghostscript";
+    ASSERT_TRUE(ovtest::HaveTool("gs")) << "Ghostscript is an installed oracle";
     const std::string folder = fScratch.File("");
     const std::string script = ovtest::SourceFile("engine/RenderingLayer/Tests/Shading/mesh_oracle.py");
     std::string output;
