@@ -3,13 +3,12 @@
 #include "GADict.h"
 #include "GAException.h"
 #include "GAStream.h"
-#include "GBitReader.h"
-#include "GMemoryInStream.h"
 #include "GName.h"
 #include "GOColorSpaceResource.h"
 #include "GOShadingMesh.h"
 #include "GOShadingResource.h"
 #include "GOUniformColorSpace.h"
+#include "MeshUnitReader.h"
 
 ShadingMeshReader::ShadingMeshReader(GOShadingResource& shading, bool withFlag) : fComponentCount(0) {
     static const GName kKeyBitsPerCoordinate("BitsPerCoordinate");
@@ -46,39 +45,34 @@ ShadingMeshReader::ShadingMeshReader(GOShadingResource& shading, bool withFlag) 
         fLayout.colorRanges.Append(decode[5 + 2 * i]);
     }
     GOShadingMesh::ReadData(shading.GetObject(), fMeshData);
-    fStream.reset(new GMemoryInStream(fMeshData));
-    fBitReader.reset(new GBitReader(*fStream));
+    fUnits.reset(new VOZOrivu::Private::MeshUnitReader(fMeshData.Data(), fMeshData.Data() + fMeshData.Length()));
 }
 
 ShadingMeshReader::~ShadingMeshReader() {
-    // The reader borrows the stream, the stream the data.
-    fBitReader.reset();
-    fStream.reset();
+    // The reader borrows the data.
+    fUnits.reset();
 }
 
 template <class Traits>
 std::unique_ptr<GOShadingVertexBase> ShadingMeshReader::Read() {
-    GBitReader& reader = *fBitReader;
-    uint32_t flag = 0;
-    if (Traits::kHasFlag && !reader.Read(fLayout.bitsPerFlag, flag)) return nullptr;
-    GTable<uint32_t> coordinates;
+    using VOZOrivu::Private::MeshUnitReader;
+    MeshUnitReader& units = *fUnits;
+    // The flag says how many points and colours follow it.
+    const int64_t flagBits = Traits::kHasFlag ? fLayout.bitsPerFlag : 0;
+    if (!units.Begin(MeshUnitReader::UnitBytes(flagBits))) return nullptr;
+    const uint32_t flag = Traits::kHasFlag ? units.Read(fLayout.bitsPerFlag) : 0;
     const int32_t points = Traits::Points(flag);
-    for (int32_t i = 0; i < 2 * points; ++i) {
-        uint32_t value = 0;
-        if (!reader.Read(fLayout.bitsPerCoordinate, value)) return nullptr;
-        coordinates.Append(value);
-    }
-    GTable<GTable<uint32_t>> colors;
     const int32_t count = Traits::Colors(flag);
+    const int64_t bits = flagBits + int64_t{2} * points * fLayout.bitsPerCoordinate +
+                         int64_t{count} * fComponentCount * fLayout.bitsPerComponent;
+    if (!units.Extend(MeshUnitReader::UnitBytes(bits))) return nullptr;
+    GTable<uint32_t> coordinates;
+    for (int32_t i = 0; i < 2 * points; ++i) coordinates.Append(units.Read(fLayout.bitsPerCoordinate));
+    GTable<GTable<uint32_t>> colors;
     colors.SetCount(count);
     for (int32_t c = 0; c < count; ++c) {
-        for (int32_t i = 0; i < fComponentCount; ++i) {
-            uint32_t value = 0;
-            if (!reader.Read(fLayout.bitsPerComponent, value)) return nullptr;
-            colors[c].Append(value);
-        }
+        for (int32_t i = 0; i < fComponentCount; ++i) colors[c].Append(units.Read(fLayout.bitsPerComponent));
     }
-    reader.Align();
     return std::unique_ptr<GOShadingVertexBase>(new GOShadingVertex<Traits>(fLayout, flag, coordinates, colors));
 }
 

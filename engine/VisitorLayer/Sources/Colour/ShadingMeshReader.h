@@ -12,9 +12,13 @@
 #include "GOShadingVertex.h"
 #include "GTable.h"
 
-class GBitReader;
-class GInStream;
 class GOShadingResource;
+
+namespace VOZOrivu {
+namespace Private {
+class MeshUnitReader;
+}
+}  // namespace VOZOrivu
 
 class ShadingMeshReader {
 public:
@@ -49,6 +53,5 @@ private:
     GOShadingVertexLayout fLayout;
     int32_t fComponentCount;
     GBuffer fMeshData;
-    std::unique_ptr<GInStream> fStream;
-    std::unique_ptr<GBitReader> fBitReader;
+    std::unique_ptr<VOZOrivu::Private::MeshUnitReader> fUnits;
 };
