@@ -28,8 +28,6 @@ const char kVP2SessionIdRef[] = "session_id_ref";
 const char kVP2StatementDesc[] = "statement_desc";
 const char kVP2State[] = "state";
 const char kVP2StateDesc[] = "state_desc";
-const char kVP2Zones[] = "zones";
-const char kVP2Data[] = "data";
 const char kVP2DataDesc[] = "data_desc";
 const char kVP2Fingerprint[] = "fingerprint";
 const char kVP2Time[] = "time";
@@ -155,16 +153,10 @@ void GenericCertificateClass::Read(Root& root, const std::string& item, Certific
     x.GetLangAlt(FieldPath(item, kVP2StatementDesc), true, c.StatementDescription());
     c.SetState(WordToState(x.GetText(FieldPath(item, kVP2State), true)));
     x.GetLangAlt(FieldPath(item, kVP2StateDesc), false, c.StateDescription());
+    // The default "/All" is not what the item says.
     c.GetZones().clear();
-    const std::string zones = FieldPath(item, kVP2Zones);
-    const int32_t zoneCount = x.CountArray(zones, kAnyArray, false, true);
-    for (int32_t i = 1; i <= zoneCount; ++i) c.GetZones().insert(x.GetText(ItemPath(zones, i), false));
-    const std::string data = FieldPath(item, kVP2Data);
-    const int32_t dataCount = x.CountArray(data, kAnyArray, false, true);
-    for (int32_t i = 1; i <= dataCount; ++i) {
-        ReadDataStruct(root.GetWorkingXMP(), kHistoryNamespace, HistoryPrefix(), ItemPath(data, i),
-                       root.GetDataReaderWriter(), c.Data());
-    }
+    ReadZones(x, item, c.GetZones());
+    ReadData(x, root.GetDataReaderWriter(), item, c.Data());
     x.GetLangAlt(FieldPath(item, kVP2DataDesc), false, c.DataDescription());
     c.SetFingerprint(x.GetText(FieldPath(item, kVP2Fingerprint), false));
     c.SetTime(x.GetDate(FieldPath(item, kVP2Time), false));
@@ -184,13 +176,8 @@ void GenericCertificateClass::Write(const Certificate& c, Root& root, const std:
     x.SetLangAlt(FieldPath(item, kVP2StatementDesc), c.StatementDescription(), true);
     x.SetText(FieldPath(item, kVP2State), StateToWord(c.GetState()), true);
     x.SetLangAlt(FieldPath(item, kVP2StateDesc), c.StateDescription());
-    for (const std::string& zone : c.GetZones()) x.AppendText(FieldPath(item, kVP2Zones), kAnyArray, zone);
-    const std::string data = FieldPath(item, kVP2Data);
-    for (const auto& entry : c.Data()) {
-        x.AppendStruct(data, kAnyArray);
-        WriteDataStruct(root.GetWorkingXMP(), kHistoryNamespace, HistoryPrefix(), ItemPath(data, -1), entry.first,
-                        entry.second);
-    }
+    WriteZones(x, item, c.GetZones());
+    WriteData(x, item, c.Data());
     x.SetLangAlt(FieldPath(item, kVP2DataDesc), c.DataDescription());
     x.SetText(FieldPath(item, kVP2Fingerprint), c.GetFingerprint());
     x.SetDate(FieldPath(item, kVP2Time), c.GetTime());

@@ -268,4 +268,31 @@ void XMPAccess::Delete(const std::string& path) const {
     VP2Check(GOXMPToolkit::Delete(fXMP, fNS, path, error), error);
 }
 
+void ReadZones(const XMPAccess& x, const std::string& item, Zones& zones) {
+    const std::string path = FieldPath(item, "zones");
+    const int32_t count = x.CountArray(path, kAnyArray, false, true);
+    for (int32_t i = 1; i <= count; ++i) zones.insert(x.GetText(ItemPath(path, i), false));
+}
+
+void WriteZones(const XMPAccess& x, const std::string& item, const Zones& zones) {
+    for (const std::string& zone : zones) x.AppendText(FieldPath(item, "zones"), kAnyArray, zone);
+}
+
+void ReadData(const XMPAccess& x, PrivateDataReaderWriter* store, const std::string& item, DataMap& data) {
+    const std::string path = FieldPath(item, "data");
+    const int32_t count = x.CountArray(path, kAnyArray, false, true);
+    for (int32_t i = 1; i <= count; ++i) {
+        ReadDataStruct(x.GetXMP(), kHistoryNamespace, HistoryPrefix(), ItemPath(path, i), store, data);
+    }
+}
+
+void WriteData(const XMPAccess& x, const std::string& item, const DataMap& data) {
+    const std::string path = FieldPath(item, "data");
+    for (const auto& entry : data) {
+        x.AppendStruct(path, kAnyArray);
+        WriteDataStruct(x.GetXMP(), kHistoryNamespace, HistoryPrefix(), ItemPath(path, GOXMPToolkit::kLastItem),
+                        entry.first, entry.second);
+    }
+}
+
 }  // namespace VP2

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "VP2Certificate.h"
+#include "VP2DataItem.h"
 #include "VP2LangAlt.h"
 
 namespace VP2 {
@@ -83,5 +84,12 @@ private:
     void* fXMP;
     std::string fNS;
 };
+
+// The "zones" bag and the "data" bag of data structs of a session or
+// certificate item.
+void ReadZones(const XMPAccess& x, const std::string& item, Zones& zones);
+void WriteZones(const XMPAccess& x, const std::string& item, const Zones& zones);
+void ReadData(const XMPAccess& x, PrivateDataReaderWriter* store, const std::string& item, DataMap& data);
+void WriteData(const XMPAccess& x, const std::string& item, const DataMap& data);
 
 }  // namespace VP2

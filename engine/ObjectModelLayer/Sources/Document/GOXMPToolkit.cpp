@@ -330,9 +330,11 @@ std::string GOXMPToolkit::QualifierPath(const std::string& propertyPath, const s
 }
 
 void* GOXMPToolkit::Clone(void* xmp, int32_t& error) {
-    XmpPtr copy = xmp_copy(static_cast<XmpPtr>(xmp));
-    XMPToolkitCheck(copy != nullptr, error);
-    return copy;
+    // The library's own copy shares the tree with the original; a packet
+    // written and read again is a tree of its own.
+    std::string packet;
+    if (!Serialize(xmp, packet, error)) return nullptr;
+    return Parse(packet, error);
 }
 
 bool GOXMPToolkit::GetInteger(void* xmp, const std::string& ns, const std::string& name, int32_t& value,
@@ -404,7 +406,8 @@ bool GOXMPToolkit::InsertArrayItem(void* xmp, const std::string& ns, const std::
 
 bool GOXMPToolkit::DuplicateSubtree(void* source, void* dest, const std::string& ns, const std::string& sourcePath,
                                     const std::string& destPath, int32_t& error) {
-    void* iterator = NewIterator(source, ns, 0, error, sourcePath);
+    // A whole tree holds properties of any schema.
+    void* iterator = NewIterator(source, sourcePath.empty() ? std::string() : ns, 0, error, sourcePath);
     if (!iterator) return false;
     std::unique_ptr<void, void (*)(void*)> owned(iterator, &GOXMPToolkit::FreeIterator);
     std::string nodeNs, path, value;

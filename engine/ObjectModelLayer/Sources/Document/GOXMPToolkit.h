@@ -113,8 +113,9 @@ public:
                                 const std::string& value, uint32_t itemOptions, int32_t& error);
     // Copies the subtree of `sourcePath` (its fields, items and qualifiers)
     // of `source` to `destPath` of `dest`, walking the subtree's iterator.
-    // An empty source path copies every top-level property of the schema
-    // `ns`; an empty destination path puts the fields of the source node at
+    // `ns` is the schema of the source path's first step. An empty source
+    // path copies every top-level property of every schema; an empty
+    // destination path puts the fields of the source node at
     // the top level of `dest`. Nodes of other schemas inside the subtree are
     // copied too.
     static bool DuplicateSubtree(void* source, void* dest, const std::string& ns, const std::string& sourcePath,
