@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "OvTestSupport.h"
 #include "VP2Exception.h"
 #include "VP2HistoryXMP.h"
+#include "VP2PrivateDataReaderWriter.h"
 #include "VP2Root.h"
 #include "VP2TestSupport.h"
 
@@ -465,6 +467,62 @@ TEST_F(VP2HistoryXMPTest, TheToolkitStopsWithTheLastStop) {
         EXPECT_EQ(VP2::Toolkit::UseCount(), 0);
         VP2::Toolkit::Start();
         EXPECT_NE(VP2::CertificateClassRegistry::FindExact("Vudurudiz"), nullptr);
+    }
+}
+
+// Private data in memory.
+class MemoryStore : public VP2::PrivateDataReaderWriter {
+public:
+    explicit MemoryStore(std::map<std::string, std::string>* data) : fData(data) {}
+    void Read(const std::string& id, std::string& bytes) override { bytes = (*fData)[id]; }
+    void Write(const std::string& id, const std::string& bytes) override { (*fData)[id] = bytes; }
+    void Delete(const std::string& id) override { fData->erase(id); }
+    void Enumerate(std::set<std::string>& ids) override {
+        ids.clear();
+        for (const auto& entry : *fData) ids.insert(entry.first);
+    }
+
+private:
+    std::map<std::string, std::string>* fData;  // not owned
+};
+
+TEST_F(VP2HistoryXMPTest, ReferencedDataIsServedByTheRootsStoreAndCleanedUp) {
+    std::map<std::string, std::string> data = {{"7", "seven"}, {"8", "stale"}};
+    Root root(std::unique_ptr<VP2::PrivateDataReaderWriter>(new MemoryStore(&data)));
+    const std::string ref = "<VP2:data><rdf:Bag><rdf:li rdf:parseType=\"Resource\"><VP2:tag>big</VP2:tag>"
+                            "<VP2:ref>7</VP2:ref></rdf:li></rdf:Bag></VP2:data>";
+    vp2test::XMPHolder xmp = vp2test::ParsePacket(vp2test::Packet(Items({{"session_data", ref}})));
+    HistoryXMP::Read(xmp.get(), root);
+    std::string bytes;
+    root.Sessions()[0]->Data().at("big").GetBytes(bytes);
+    EXPECT_EQ(bytes, "seven");
+    HistoryXMP::Write(root);
+    EXPECT_EQ(data, (std::map<std::string, std::string>{{"7", "seven"}}));
+    // Without a store of its own a root refuses references, yet reads.
+    Root plain;
+    HistoryXMP::Read(xmp.get(), plain);
+    try {
+        plain.Sessions()[0]->Data().at("big").GetBytes(bytes);
+        ADD_FAILURE();
+    } catch (const VP2::SimpleException& e) {
+        EXPECT_EQ(e.GetType(), 6);
+    }
+    EXPECT_NO_THROW(HistoryXMP::Write(plain));
+}
+
+TEST_F(VP2HistoryXMPTest, AStoredArrayOfTheWrongFormIsRefusedOnWriting) {
+    vp2test::XMPHolder xmp = vp2test::ParsePacket(vp2test::Packet("<VP2:sessions>one</VP2:sessions>"));
+    Root root;
+    HistoryXMP::Read(vp2test::ParsePacket(vp2test::Packet("")).get(), root);
+    int32_t error = 0;
+    root.ReplaceWorkingXMP(GOXMPToolkit::Clone(xmp.get(), error));
+    root.StartSession(false)->SetStartByte(0);
+    try {
+        HistoryXMP::Write(root);
+        ADD_FAILURE();
+    } catch (const VP2::PropertyException& e) {
+        EXPECT_EQ(e.GetType(), 10);
+        EXPECT_EQ(e.GetName(), "VP2:sessions");
     }
 }
 
