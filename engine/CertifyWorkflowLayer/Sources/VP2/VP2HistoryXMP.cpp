@@ -128,6 +128,7 @@ void VP2ReadCertificates(const VP2::XMPAccess& x, VP2::Root& root) {
         certificateClass.Read(root, item, *certificate);
         certificate->SetPosition(i);
         VP2::Session* own = certificate->GetSession();
+        if (!own) throw VP2::PropertyException(VP2::PropertyException::kInvalidSessionIdRef, item);
         bool after = false;
         for (VP2::Session* session : sessions) {
             if (after) certificate->Invalidate(session->GetZones());

@@ -1,6 +1,7 @@
 #include "VP2Root.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <stdexcept>
 
@@ -92,6 +93,8 @@ Session* Root::StartSession(bool adoptPending) {
     if (ActiveSession()) throw SimpleException(SimpleException::kSessionAlreadyActive);
     int32_t greatest = 0;
     for (const auto& session : fSessions) greatest = std::max(greatest, session->GetSessionId());
+    // A history whose last id is the largest number has no next one.
+    if (greatest == INT32_MAX) throw PropertyException(PropertyException::kInvalidSessionId, "session_id");
     std::unique_ptr<Session> session(new Session());
     session->SetSessionId(greatest + 1);
     session->SetUser(fUser);

@@ -37,7 +37,8 @@ public:
     // The current user, and the active session's user.
     void SetUser(const UserPtr& user);
 
-    // SimpleException 5 while a session is active.
+    // SimpleException 5 while a session is active; PropertyException 13
+    // "session_id" when the greatest id has no successor.
     Session* StartSession(bool adoptPending);
     // SimpleException 4 without an active session; the session's checks
     // (PropertyException 9, SimpleException 7) leave it active.

@@ -3,6 +3,7 @@
 // the certificate list and its order, and indexes outside the lists.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -57,6 +58,18 @@ TEST_F(VP2RootTest, SessionIdsFollowTheGreatest) {
     EXPECT_EQ(read.ActiveSession(), next);
     EXPECT_EQ(read.FindSession(5), read.Sessions()[2]);
     EXPECT_EQ(read.FindSession(3), nullptr);
+    // The largest id has no successor: refused, not wrapped round.
+    Root full;
+    AppendStored(full, INT32_MAX);
+    try {
+        full.StartSession(false);
+        ADD_FAILURE();
+    } catch (const VP2::PropertyException& e) {
+        EXPECT_EQ(e.GetType(), 13);
+        EXPECT_EQ(e.GetName(), "session_id");
+    }
+    EXPECT_EQ(full.ActiveSession(), nullptr);
+    EXPECT_EQ(full.Sessions().size(), 1u);
 }
 
 TEST_F(VP2RootTest, ANewSessionCarriesTheToolAndApplicationIdentity) {
