@@ -294,13 +294,20 @@ TEST_F(VP2HistoryXMPTest, MovedAndRemovedCertificatesKeepTheirFields) {
         EXPECT_EQ(vp2test::Serialized(root.GetWorkingXMP()), vp2test::Serialized(built.GetWorkingXMP()));
     }
     {
+        // The second of three removed: its item goes, the third moves up.
+        Root three;
+        HistoryXMP::Read(built.GetWorkingXMP(), three);
+        three.RemoveCertificate(3);
+        HistoryXMP::Write(three);
         Root root;
-        HistoryXMP::Read(built.GetWorkingXMP(), root);
+        HistoryXMP::Read(three.GetWorkingXMP(), root);
+        ASSERT_EQ(root.Certificates().size(), 3u);
         root.RemoveCertificate(1);
         HistoryXMP::Write(root);
-        const int order[] = {0, 2, 3};
-        for (int32_t i = 1; i <= 3; ++i) EXPECT_EQ(ItemLeaves(root.GetWorkingXMP(), i), before[order[i - 1]]) << i;
-        EXPECT_EQ(vp2test::Value(root.GetWorkingXMP(), "VP2:certificates[4]"), "<absent>");
+        const int order[] = {0, 2};
+        for (int32_t i = 1; i <= 2; ++i) EXPECT_EQ(ItemLeaves(root.GetWorkingXMP(), i), before[order[i - 1]]) << i;
+        EXPECT_EQ(vp2test::Value(root.GetWorkingXMP(), "VP2:certificates[3]"), "<absent>");
+        EXPECT_EQ(root.Certificates()[1]->GetPosition(), 2);
     }
     {
         // A new certificate goes in where the list has it, the stored ones
