@@ -23,10 +23,11 @@ const char kVP2UserId[] = "user_id";
 const char kVP2Message[] = "message";
 // The text fields of a user in writing order, and where each is kept.
 const std::pair<const char*, std::string VP2::User::*> kVP2UserTexts[] = {
-    {"name", &VP2::User::name},   {"company", &VP2::User::company},         {"street", &VP2::User::street},
-    {"postal_code", &VP2::User::postal_code}, {"city", &VP2::User::city},    {"state", &VP2::User::state},
-    {"country", &VP2::User::country}, {"email", &VP2::User::email},         {"phone", &VP2::User::phone},
-    {"fax", &VP2::User::fax},
+    {"name", &VP2::User::name},       {"company", &VP2::User::company},
+    {"street", &VP2::User::street},   {"postal_code", &VP2::User::postal_code},
+    {"city", &VP2::User::city},       {"state", &VP2::User::state},
+    {"country", &VP2::User::country}, {"email", &VP2::User::email},
+    {"phone", &VP2::User::phone},     {"fax", &VP2::User::fax},
 };
 
 const char kVP2SessionId[] = "session_id";
@@ -46,8 +47,14 @@ const char kVP2ClassIdField[] = "class_id";
 
 // The proof-of-preflight ticket's top-level properties.
 const char* const kVP2TicketProperties[] = {
-    "profile_name",       "profile_creator",       "profile_creator_version",       "profile_format_version",
-    "vudurudiz_results", "vudurudiz_results_description", "vudurudiz_executed_date", "profile_fingerprint",
+    "profile_name",
+    "profile_creator",
+    "profile_creator_version",
+    "profile_format_version",
+    "vudurudiz_results",
+    "vudurudiz_results_description",
+    "vudurudiz_executed_date",
+    "profile_fingerprint",
 };
 
 void VP2Check(bool ok, int32_t error) {
@@ -65,7 +72,9 @@ std::map<std::string, VP2::UserPtr> VP2ReadUsers(const VP2::XMPAccess& x) {
         if (users.count(user->user_id) != 0) {
             throw VP2::PropertyException(VP2::PropertyException::kDuplicateUserId, item);
         }
-        for (const auto& field : kVP2UserTexts) (*user).*field.second = x.GetText(VP2::FieldPath(item, field.first), false);
+        for (const auto& field : kVP2UserTexts) {
+            (*user).*field.second = x.GetText(VP2::FieldPath(item, field.first), false);
+        }
         x.GetLangAlt(VP2::FieldPath(item, kVP2Message), false, user->message);
         users[user->user_id] = user;
     }

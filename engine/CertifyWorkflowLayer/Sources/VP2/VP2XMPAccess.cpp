@@ -231,13 +231,13 @@ void XMPAccess::SetLangAlt(const std::string& path, const LangAlt& value, bool w
     if (value.HasNoText() && !writeEmpty) return;
     for (const LangAlt::Item& item : value.GetItems()) {
         int32_t error = 0;
-        VP2Check(GOXMPToolkit::AppendArrayItem(fXMP, fNS, path, GOXMPToolkit::kAltText | GOXMPToolkit::kAlternative |
-                                                                   GOXMPToolkit::kOrdered | GOXMPToolkit::kUnordered,
+        VP2Check(GOXMPToolkit::AppendArrayItem(fXMP, fNS, path,
+                                               GOXMPToolkit::kAltText | GOXMPToolkit::kAlternative |
+                                                   GOXMPToolkit::kOrdered | GOXMPToolkit::kUnordered,
                                                item.second, error),
                  error);
         VP2Check(GOXMPToolkit::SetProperty(
-                     fXMP, fNS,
-                     GOXMPToolkit::QualifierPath(ItemPath(path, GOXMPToolkit::kLastItem), "xml", "lang"),
+                     fXMP, fNS, GOXMPToolkit::QualifierPath(ItemPath(path, GOXMPToolkit::kLastItem), "xml", "lang"),
                      item.first, 0, error),
                  error);
     }

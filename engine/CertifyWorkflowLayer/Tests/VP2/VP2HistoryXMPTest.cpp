@@ -134,11 +134,14 @@ TEST_F(VP2HistoryXMPTest, EveryFailureOfReadingNamesItsPathAndLeavesTheHistoryEm
         {{{"user_id_ref", "<VP2:user_id_ref>Bob</VP2:user_id_ref>"}}, 12, "VP2:sessions[1]"},
         {{{"session_id", ""}}, 9, "VP2:sessions[1]/VP2:session_id"},
         {{{"session_id", "<VP2:session_id>-1</VP2:session_id>"}}, 13, "VP2:sessions[1]"},
-        {{{"session2", "<rdf:li rdf:parseType=\"Resource\"><VP2:session_id>1</VP2:session_id>"
-                       "<VP2:start_byte>5</VP2:start_byte></rdf:li>"}},
-         13, "VP2:sessions[2]"},
+        {{{"session2",
+           "<rdf:li rdf:parseType=\"Resource\"><VP2:session_id>1</VP2:session_id>"
+           "<VP2:start_byte>5</VP2:start_byte></rdf:li>"}},
+         13,
+         "VP2:sessions[2]"},
         {{{"session_id", "<VP2:session_id>abc</VP2:session_id>"}}, 15, ""},
-        {{{"session_id", "<VP2:session_id><rdf:Bag><rdf:li>1</rdf:li></rdf:Bag></VP2:session_id>"}}, 10,
+        {{{"session_id", "<VP2:session_id><rdf:Bag><rdf:li>1</rdf:li></rdf:Bag></VP2:session_id>"}},
+         10,
          "VP2:sessions[1]/VP2:session_id"},
         {{{"start_byte", "<VP2:start_byte>-1</VP2:start_byte>"}}, 10, "VP2:sessions[1]/VP2:start_byte"},
         {{{"start_byte", ""}}, 9, "VP2:sessions[1]/VP2:start_byte"},
@@ -151,7 +154,8 @@ TEST_F(VP2HistoryXMPTest, EveryFailureOfReadingNamesItsPathAndLeavesTheHistoryEm
         {{{"session_id_ref", "<VP2:session_id_ref>2</VP2:session_id_ref>"}}, 14, "VP2:certificates[1]"},
         {{{"session_id_ref", ""}}, 9, "VP2:certificates[1]/VP2:session_id_ref"},
         {{{"type_id", ""}}, 9, "VP2:certificates[1]/VP2:type_id"},
-        {{{"type_id", "<VP2:type_id rdf:parseType=\"Resource\"><VP2:x>1</VP2:x></VP2:type_id>"}}, 10,
+        {{{"type_id", "<VP2:type_id rdf:parseType=\"Resource\"><VP2:x>1</VP2:x></VP2:type_id>"}},
+         10,
          "VP2:certificates[1]/VP2:type_id"},
         {{{"type_desc", ""}}, 9, "VP2:certificates[1]/VP2:type_desc"},
         {{{"type_desc", "<VP2:type_desc>T</VP2:type_desc>"}}, 10, "VP2:certificates[1]/VP2:type_desc"},
@@ -159,7 +163,8 @@ TEST_F(VP2HistoryXMPTest, EveryFailureOfReadingNamesItsPathAndLeavesTheHistoryEm
         {{{"zones", "<VP2:zones>/All</VP2:zones>"}}, 10, "VP2:certificates[1]/VP2:zones"},
         {{{"class_id", "<VP2:class_id>Vudurudiz</VP2:class_id>"},
           {"no_pop", "<gwg_vudurudiz:no_pop>perhaps</gwg_vudurudiz:no_pop>"}},
-         15, ""},
+         15,
+         ""},
     };
     for (const auto& c : cases) {
         Root root;
@@ -190,20 +195,22 @@ TEST_F(VP2HistoryXMPTest, EveryFailureOfReadingNamesItsPathAndLeavesTheHistoryEm
     HistoryXMP::Read(xmp.get(), root);
     ASSERT_EQ(root.Sessions().size(), 1u);
     EXPECT_EQ(root.Sessions()[0]->GetUser()->user_id, "Ann");
-    EXPECT_EQ(vp2test::Seconds(root.Sessions()[0]->GetStartTime()), vp2test::Seconds(vp2test::MakeTime(2026, 3, 1, 9, 30, 0)));
+    EXPECT_EQ(vp2test::Seconds(root.Sessions()[0]->GetStartTime()),
+              vp2test::Seconds(vp2test::MakeTime(2026, 3, 1, 9, 30, 0)));
     ASSERT_EQ(root.Certificates().size(), 1u);
 }
 
 TEST_F(VP2HistoryXMPTest, CertificatesReadWithTheirClassesAndDefaults) {
     Root root;
-    const std::string second = std::string("<rdf:li rdf:parseType=\"Resource\"><VP2:class_id>Vudurudiz</VP2:class_id>") +
-                               "<VP2:type_id>p</VP2:type_id><VP2:type_version>1</VP2:type_version><VP2:type_desc>"
-                               "<rdf:Alt><rdf:li xml:lang=\"x-default\">T</rdf:li></rdf:Alt></VP2:type_desc>"
-                               "<VP2:impl_id>i</VP2:impl_id><VP2:impl_version>1</VP2:impl_version>"
-                               "<VP2:session_id_ref>1</VP2:session_id_ref><VP2:statement_desc><rdf:Alt>"
-                               "<rdf:li xml:lang=\"EN-us\">S</rdf:li></rdf:Alt></VP2:statement_desc>"
-                               "<VP2:state>Errors</VP2:state><gwg_vudurudiz:no_pop>True</gwg_vudurudiz:no_pop>"
-                               "<VP2:zones><rdf:Bag><rdf:li>/All/PDF/Fonts</rdf:li></rdf:Bag></VP2:zones></rdf:li>";
+    const std::string second =
+        std::string("<rdf:li rdf:parseType=\"Resource\"><VP2:class_id>Vudurudiz</VP2:class_id>") +
+        "<VP2:type_id>p</VP2:type_id><VP2:type_version>1</VP2:type_version><VP2:type_desc>"
+        "<rdf:Alt><rdf:li xml:lang=\"x-default\">T</rdf:li></rdf:Alt></VP2:type_desc>"
+        "<VP2:impl_id>i</VP2:impl_id><VP2:impl_version>1</VP2:impl_version>"
+        "<VP2:session_id_ref>1</VP2:session_id_ref><VP2:statement_desc><rdf:Alt>"
+        "<rdf:li xml:lang=\"EN-us\">S</rdf:li></rdf:Alt></VP2:statement_desc>"
+        "<VP2:state>Errors</VP2:state><gwg_vudurudiz:no_pop>True</gwg_vudurudiz:no_pop>"
+        "<VP2:zones><rdf:Bag><rdf:li>/All/PDF/Fonts</rdf:li></rdf:Bag></VP2:zones></rdf:li>";
     std::string body = Items({{"class_id", "<VP2:class_id>com.example.unregistered</VP2:class_id>"}});
     body.insert(body.find("</rdf:Seq></VP2:certificates>"), second);
     vp2test::XMPHolder xmp = vp2test::ParsePacket(vp2test::Packet(body));
@@ -228,7 +235,8 @@ TEST_F(VP2HistoryXMPTest, CertificatesReadWithTheirClassesAndDefaults) {
     EXPECT_EQ(list[1]->GetPosition(), 2);
     // Without "no_pop" a preflight certificate is a proof of preflight.
     Root other;
-    vp2test::XMPHolder plain = vp2test::ParsePacket(vp2test::Packet(Items({{"class_id", "<VP2:class_id>Vudurudiz</VP2:class_id>"}})));
+    vp2test::XMPHolder plain =
+        vp2test::ParsePacket(vp2test::Packet(Items({{"class_id", "<VP2:class_id>Vudurudiz</VP2:class_id>"}})));
     HistoryXMP::Read(plain.get(), other);
     EXPECT_TRUE(static_cast<VP2::VudurudizCertificate&>(*other.Certificates()[0]).IsProofOfVudurudiz());
 }
@@ -358,7 +366,8 @@ TEST_F(VP2HistoryXMPTest, WritingIntoADocumentCopiesTheHistory) {
     Root root;
     BuildHistory(root);
     const std::string other = "<dc:format>application/pdf</dc:format>";
-    vp2test::XMPHolder target = vp2test::ParsePacket(vp2test::Packet(other + "<gwg_vudurudiz:profile_name>stale</gwg_vudurudiz:profile_name>"));
+    vp2test::XMPHolder target =
+        vp2test::ParsePacket(vp2test::Packet(other + "<gwg_vudurudiz:profile_name>stale</gwg_vudurudiz:profile_name>"));
     HistoryXMP::WriteInto(root, target.get());
     EXPECT_EQ(vp2test::Value(target.get(), "dc:format", "http://purl.org/dc/elements/1.1/"), "application/pdf");
     EXPECT_EQ(vp2test::Value(target.get(), "gwg_vudurudiz:profile_name", VP2::kGWGNamespace), "<absent>");
@@ -496,8 +505,9 @@ private:
 TEST_F(VP2HistoryXMPTest, ReferencedDataIsServedByTheRootsStoreAndCleanedUp) {
     std::map<std::string, std::string> data = {{"7", "seven"}, {"8", "stale"}};
     Root root(std::unique_ptr<VP2::PrivateDataReaderWriter>(new MemoryStore(&data)));
-    const std::string ref = "<VP2:data><rdf:Bag><rdf:li rdf:parseType=\"Resource\"><VP2:tag>big</VP2:tag>"
-                            "<VP2:ref>7</VP2:ref></rdf:li></rdf:Bag></VP2:data>";
+    const std::string ref =
+        "<VP2:data><rdf:Bag><rdf:li rdf:parseType=\"Resource\"><VP2:tag>big</VP2:tag>"
+        "<VP2:ref>7</VP2:ref></rdf:li></rdf:Bag></VP2:data>";
     vp2test::XMPHolder xmp = vp2test::ParsePacket(vp2test::Packet(Items({{"session_data", ref}})));
     HistoryXMP::Read(xmp.get(), root);
     std::string bytes;
@@ -553,8 +563,8 @@ TEST_F(VP2HistoryXMPTest, OraclesReadTheWrittenHistory) {
     }
     EXPECT_EQ(ids, std::vector<std::string>({"1", "2", "3"})) << output;
     EXPECT_EQ(starts, std::vector<std::string>({"0", "15000", "60000000000"}));
-    EXPECT_EQ(types, std::vector<std::string>({"com.example.pdfx", "com.example.fonts", "com.example.boxes",
-                                               "com.example.colour"}));
+    EXPECT_EQ(types, std::vector<std::string>(
+                         {"com.example.pdfx", "com.example.fonts", "com.example.boxes", "com.example.colour"}));
 }
 
 }  // namespace vp2historyxmptest

@@ -33,7 +33,9 @@ protected:
     static Session* EndedSessionWith(Root& root, const std::vector<VP2::Zones>& zones) {
         Session* session = root.StartSession(false);
         session->SetStartByte(100);
-        for (size_t i = 0; i < zones.size(); ++i) root.AppendCertificate(vp2test::Complete("t" + std::to_string(i), zones[i]));
+        for (size_t i = 0; i < zones.size(); ++i) {
+            root.AppendCertificate(vp2test::Complete("t" + std::to_string(i), zones[i]));
+        }
         root.EndSession();
         return session;
     }

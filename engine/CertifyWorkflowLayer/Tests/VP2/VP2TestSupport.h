@@ -80,9 +80,10 @@ private:
 // A packet of one description holding `body`, with the history's and the
 // preflight namespace declared under their prefixes.
 inline std::string Packet(const std::string& body) {
-    return std::string("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
-                       "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
-                       "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:VP2=\"") +
+    return std::string(
+               "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+               "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
+               "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:VP2=\"") +
            VP2::kHistoryNamespace + "\" xmlns:gwg_vudurudiz=\"" + VP2::kGWGNamespace + "\">" + body +
            "</rdf:Description></rdf:RDF></x:xmpmeta>";
 }

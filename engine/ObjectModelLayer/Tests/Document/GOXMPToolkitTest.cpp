@@ -71,11 +71,20 @@ TEST_F(GOXMPToolkitTest, IntegersAreReadStrictly) {
         bool ok;
         int32_t value;
     } cases[] = {
-        {"42", true, 42},          {"-7", true, -7},           {"+3", true, 3},
-        {"2147483647", true, INT32_MAX}, {"-2147483648", true, INT32_MIN},
-        {"2147483648", false, 0},  {"12abc", false, 0},        {"abc", false, 0},
-        {"", false, 0},            {" 5", false, 0},           {"5 ", false, 0},
-        {"-", false, 0},           {"1.5", false, 0},          {"0x10", false, 0},
+        {"42", true, 42},
+        {"-7", true, -7},
+        {"+3", true, 3},
+        {"2147483647", true, INT32_MAX},
+        {"-2147483648", true, INT32_MIN},
+        {"2147483648", false, 0},
+        {"12abc", false, 0},
+        {"abc", false, 0},
+        {"", false, 0},
+        {" 5", false, 0},
+        {"5 ", false, 0},
+        {"-", false, 0},
+        {"1.5", false, 0},
+        {"0x10", false, 0},
     };
     for (const auto& c : cases) {
         Set("adt:n", c.text);
@@ -109,7 +118,9 @@ TEST_F(GOXMPToolkitTest, CountsAndInsertsItems) {
     EXPECT_EQ(GOXMPToolkit::CountArrayItems(fXMP, kNS, "adt:a", error), 0);
     Set("adt:simple", "x");
     EXPECT_EQ(GOXMPToolkit::CountArrayItems(fXMP, kNS, "adt:simple", error), 0);
-    for (const char* v : {"b", "d"}) ASSERT_TRUE(GOXMPToolkit::AppendArrayItem(fXMP, kNS, "adt:a", GOXMPToolkit::kOrdered, v, error));
+    for (const char* v : {"b", "d"}) {
+        ASSERT_TRUE(GOXMPToolkit::AppendArrayItem(fXMP, kNS, "adt:a", GOXMPToolkit::kOrdered, v, error));
+    }
     EXPECT_EQ(GOXMPToolkit::CountArrayItems(fXMP, kNS, "adt:a", error), 2);
     ASSERT_TRUE(GOXMPToolkit::InsertArrayItem(fXMP, kNS, "adt:a", 1, "a", 0, error));
     ASSERT_TRUE(GOXMPToolkit::InsertArrayItem(fXMP, kNS, "adt:a", 3, "c", 0, error));
@@ -122,15 +133,14 @@ TEST_F(GOXMPToolkitTest, CountsAndInsertsItems) {
 
 TEST_F(GOXMPToolkitTest, CopiesSubtreesWithQualifiersAndOtherSchemas) {
     int32_t error = 0;
-    ASSERT_TRUE(GOXMPToolkit::AppendArrayItem(fXMP, kNS, "adt:list", GOXMPToolkit::kOrdered, "", error,
-                                              GOXMPToolkit::kStruct));
+    ASSERT_TRUE(
+        GOXMPToolkit::AppendArrayItem(fXMP, kNS, "adt:list", GOXMPToolkit::kOrdered, "", error, GOXMPToolkit::kStruct));
     Set("adt:list[1]/adt:id", "one");
     Set("adt:list[1]/adto:flag", "True");
-    ASSERT_TRUE(GOXMPToolkit::AppendArrayItem(fXMP, kNS, "adt:list[1]/adt:desc", GOXMPToolkit::kArrayForms, "Hallo",
-                                              error));
+    ASSERT_TRUE(
+        GOXMPToolkit::AppendArrayItem(fXMP, kNS, "adt:list[1]/adt:desc", GOXMPToolkit::kArrayForms, "Hallo", error));
     Set("adt:list[1]/adt:desc[1]/?xml:lang", "de-DE");
-    ASSERT_TRUE(GOXMPToolkit::AppendArrayItem(fXMP, kNS, "adt:list[1]/adt:bag", GOXMPToolkit::kUnordered, "z",
-                                              error));
+    ASSERT_TRUE(GOXMPToolkit::AppendArrayItem(fXMP, kNS, "adt:list[1]/adt:bag", GOXMPToolkit::kUnordered, "z", error));
 
     // The item's fields at the top level of another packet, and back into a
     // new item: what was there is there again.
@@ -139,8 +149,8 @@ TEST_F(GOXMPToolkitTest, CopiesSubtreesWithQualifiersAndOtherSchemas) {
     EXPECT_EQ(Get(holding, "adt:id"), "one");
     EXPECT_EQ(Get(holding, "adto:flag", kOtherNS), "True");
     EXPECT_EQ(Get(holding, "adt:desc[1]/?xml:lang"), "de-DE");
-    ASSERT_TRUE(GOXMPToolkit::AppendArrayItem(fXMP, kNS, "adt:list", GOXMPToolkit::kOrdered, "", error,
-                                              GOXMPToolkit::kStruct));
+    ASSERT_TRUE(
+        GOXMPToolkit::AppendArrayItem(fXMP, kNS, "adt:list", GOXMPToolkit::kOrdered, "", error, GOXMPToolkit::kStruct));
     ASSERT_TRUE(GOXMPToolkit::DuplicateSubtree(holding, fXMP, kNS, "", "adt:list[2]", error)) << error;
     GOXMPToolkit::Free(holding);
     for (const char* field : {"/adt:id", "/adt:desc[1]", "/adt:desc[1]/?xml:lang", "/adt:bag[1]"}) {
@@ -169,7 +179,7 @@ TEST_F(GOXMPToolkitTest, DatesMoveBetweenUTCAndLocalTime) {
         int32_t hour, day, sign, tzHour, tzMinute;
     } cases[] = {
         {"UTC0", 22, 31, 0, 0, 0},
-        {"IST-5:30", 4, 1, 1, 5, 30},   // ahead of UTC: the next day
+        {"IST-5:30", 4, 1, 1, 5, 30},  // ahead of UTC: the next day
         {"EST5", 17, 31, -1, 5, 0},
     };
     for (const auto& c : cases) {
