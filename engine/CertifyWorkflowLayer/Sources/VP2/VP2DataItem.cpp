@@ -6,6 +6,7 @@
 #include "VP2Base64.h"
 #include "VP2Exception.h"
 #include "VP2PrivateDataReaderWriter.h"
+#include "VP2XMPAccess.h"
 
 namespace {
 
@@ -16,13 +17,6 @@ const char kVP2Tag[] = "tag";
 const char kVP2Text[] = "text";
 const char kVP2Base64[] = "base64";
 const char kVP2Ref[] = "ref";
-
-[[noreturn]] void VP2ThrowToolkitError(int32_t error) {
-    VP2::XMPError e;
-    e.id = error;
-    e.message = "XMP toolkit error " + std::to_string(error);
-    throw VP2::XMPException(e);
-}
 
 std::string VP2FieldPath(const std::string& prefix, const std::string& itemPath, const char* field) {
     return itemPath + "/" + prefix + ":" + field;
@@ -35,7 +29,7 @@ bool VP2GetField(void* xmp, const std::string& ns, const std::string& path, std:
     // The toolkit's answer for an absent property is a failure like any
     // other; only asking first tells the two apart.
     if (!GOXMPToolkit::Has(xmp, ns, path, error)) {
-        if (error != 0) VP2ThrowToolkitError(error);
+        if (error != 0) VP2::ThrowToolkitError(error);
         value.clear();
         return false;
     }
@@ -48,12 +42,12 @@ bool VP2GetField(void* xmp, const std::string& ns, const std::string& path, std:
         }
         return true;
     }
-    VP2ThrowToolkitError(error);
+    VP2::ThrowToolkitError(error);
 }
 
 void VP2SetField(void* xmp, const std::string& ns, const std::string& path, const std::string& value) {
     int32_t error = 0;
-    if (!GOXMPToolkit::SetProperty(xmp, ns, path, value, GOXMPToolkit::kReplace, error)) VP2ThrowToolkitError(error);
+    if (!GOXMPToolkit::SetProperty(xmp, ns, path, value, GOXMPToolkit::kReplace, error)) VP2::ThrowToolkitError(error);
 }
 
 void VP2DeleteField(void* xmp, const std::string& ns, const std::string& path) {
@@ -155,10 +149,10 @@ void ReadDataStruct(void* xmp, const std::string& ns, const std::string& prefix,
         uint32_t options = 0;
         int32_t error = 0;
         if (!GOXMPToolkit::Has(xmp, ns, itemPath, error)) {
-            if (error != 0) VP2ThrowToolkitError(error);
+            if (error != 0) VP2::ThrowToolkitError(error);
             throw PropertyException(PropertyException::kWrongForm, itemPath);
         }
-        if (!GOXMPToolkit::GetProperty(xmp, ns, itemPath, ignored, options, error)) VP2ThrowToolkitError(error);
+        if (!GOXMPToolkit::GetProperty(xmp, ns, itemPath, ignored, options, error)) VP2::ThrowToolkitError(error);
         if ((options & kVP2StructValue) == 0) throw PropertyException(PropertyException::kWrongForm, itemPath);
     }
     std::string tag;
