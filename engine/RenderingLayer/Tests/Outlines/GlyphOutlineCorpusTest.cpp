@@ -2,7 +2,8 @@
 // against Ghostscript's text-only render of the same pages at 72 and 150
 // dpi: a pixel agrees when the other side's 3 x 3 neighbourhood holds a
 // pixel of the same kind (inked or blank); the share is taken both ways
-// and the lower must reach 99.9% (98.5% on the page of small body text).
+// and the lower must reach 99.9% (less on the page of small body text,
+// where the fill's pixel rule, not the outlines, makes the difference).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,6 +82,45 @@ Pgm ReadPgm(const std::string& path) {
     p.pixels.resize(static_cast<size_t>(p.width) * p.height);
     in.read(reinterpret_cast<char*>(p.pixels.data()), static_cast<std::streamsize>(p.pixels.size()));
     return p;
+}
+
+// How two renders of a page agree: a pixel of one agrees when the other's
+// 3 x 3 neighbourhood holds a pixel of the same kind.
+struct Agreement {
+    int64_t agreeOurs = 0, agreePeer = 0, total = 0, inkedPeer = 0, inkedOurs = 0, peerInkNotOurs = 0;
+    double Share() const { return static_cast<double>(std::min(agreeOurs, agreePeer)) / static_cast<double>(total); }
+    std::string Describe() const {
+        std::ostringstream s;
+        s << "inked by gs: " << inkedPeer << ", by us: " << inkedOurs << ", ours agree " << agreeOurs << ", gs agree "
+          << agreePeer << " of " << total << " (gs ink without ours near: " << peerInkNotOurs << ")";
+        return s.str();
+    }
+};
+
+Agreement Compare(const Pgm& peer, const std::vector<unsigned char>& mine) {
+    auto neighbourHas = [&](auto inked, int x, int y, bool want) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int u = x + dx, v = y + dy;
+                if (u >= 0 && v >= 0 && u < peer.width && v < peer.height && inked(u, v) == want) return true;
+            }
+        return false;
+    };
+    auto oursInked = [&](int x, int y) { return mine[static_cast<size_t>(y) * peer.width + x] != 0; };
+    auto peerInked = [&](int x, int y) { return peer.Inked(x, y); };
+    Agreement a;
+    a.total = static_cast<int64_t>(peer.width) * peer.height;
+    for (int y = 0; y < peer.height; ++y) {
+        for (int x = 0; x < peer.width; ++x) {
+            a.agreeOurs += neighbourHas(peerInked, x, y, oursInked(x, y));
+            const bool peerAgrees = neighbourHas(oursInked, x, y, peerInked(x, y));
+            a.agreePeer += peerAgrees;
+            a.peerInkNotOurs += !peerAgrees && peerInked(x, y);
+            a.inkedPeer += peerInked(x, y);
+            a.inkedOurs += oursInked(x, y);
+        }
+    }
+    return a;
 }
 
 class GlyphOutlineCorpusTest : public ::testing::Test {
@@ -162,55 +202,53 @@ TEST_F(GlyphOutlineCorpusTest, GlyphRegionsAgreeWithGhostscriptTextRender) {
             SCOPED_TRACE(dpi);
             const Pgm peer = ReadPgm(dpi == 72 ? pgm72 : pgm150);
             ASSERT_GT(peer.width, 0);
-            const double s = dpi / 72.0;
-            const Matrix device(s, 0, 0, -s, -box[0] * s, box[3] * s);
-            const RessRect bounds{0, 0, peer.width, peer.height};
-            RessHandle ours;
-            for (GOText* text : texts) {
-                if (!text->IsFilled()) continue;
-                OutlineBuilder builder;
-                GprAppendTextPath(*text, device, builder);
-                if (builder.GetOutline().IsEmpty()) continue;
-                ours = VOZOrivu::UniteRegions(
-                    ours, VOZOrivu::Private::ScanConvertOutline(builder.Take(), bounds, VOZOrivu::ScanParams(0, 0.2f)));
-            }
+            // The glyph fills of the page at `factor` times the resolution.
+            auto fillTexts = [&](int factor) {
+                const double s = dpi / 72.0 * factor;
+                const Matrix device(s, 0, 0, -s, -box[0] * s, box[3] * s);
+                const RessRect bounds{0, 0, peer.width * factor, peer.height * factor};
+                RessHandle region;
+                for (GOText* text : texts) {
+                    if (!text->IsFilled()) continue;
+                    OutlineBuilder builder;
+                    GprAppendTextPath(*text, device, builder);
+                    if (builder.GetOutline().IsEmpty()) continue;
+                    region = VOZOrivu::UniteRegions(region, VOZOrivu::Private::ScanConvertOutline(
+                                                                builder.Take(), bounds, VOZOrivu::ScanParams(0, 0.2f)));
+                }
+                return region;
+            };
+            const RessHandle ours = fillTexts(1);
             ASSERT_TRUE(ours);
             std::vector<unsigned char> mine(peer.pixels.size(), 0);
             for (int y = 0; y < peer.height; ++y)
                 for (int x = 0; x < peer.width; ++x) mine[static_cast<size_t>(y) * peer.width + x] = ours->Contains(x, y);
-            auto neighbourHas = [&](auto inked, int x, int y, bool want) {
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int u = x + dx, v = y + dy;
-                        if (u >= 0 && v >= 0 && u < peer.width && v < peer.height && inked(u, v) == want) return true;
-                    }
-                return false;
-            };
-            auto oursInked = [&](int x, int y) { return mine[static_cast<size_t>(y) * peer.width + x] != 0; };
-            auto peerInked = [&](int x, int y) { return peer.Inked(x, y); };
-            int64_t agreeOurs = 0, agreePeer = 0, inkedPixels = 0, oursInkedPixels = 0, peerInkNotOurs = 0;
-            const int64_t total = static_cast<int64_t>(peer.width) * peer.height;
-            for (int y = 0; y < peer.height; ++y) {
-                for (int x = 0; x < peer.width; ++x) {
-                    agreeOurs += neighbourHas(peerInked, x, y, oursInked(x, y));
-                    const bool peerAgrees = neighbourHas(oursInked, x, y, peerInked(x, y));
-                    agreePeer += peerAgrees;
-                    peerInkNotOurs += !peerAgrees && peerInked(x, y);
-                    inkedPixels += peerInked(x, y);
-                    oursInkedPixels += oursInked(x, y);
-                }
-            }
-            const double share = static_cast<double>(std::min(agreeOurs, agreePeer)) / static_cast<double>(total);
-            // The fills take every pixel an edge passes over: the small body
-            // text of the paper's first page (about 10 pixels a line at 72
-            // dpi) inks nearly twice gs's pixels and closes counters, and a
-            // few of its symbol glyphs come without an outline. That page
-            // reaches 98.9% (72 dpi) and 99.88% (150 dpi); the others 99.9%.
+            const Agreement fill = Compare(peer, mine);
+            // The fills take every pixel an edge passes over, gs about half
+            // as many: on the small body text of the paper's first page
+            // (about 10 pixels a line at 72 dpi) ours close counters and the
+            // gaps between letters, 4,729 pixels blank in gs with all nine of
+            // ours inked at 72 dpi and 577 at 150 dpi, so that page reaches
+            // 99.02% and 99.89%; the others 99.9%.
             const bool smallText = file.find("tracemonkey_a11y.pdf") != std::string::npos;
-            EXPECT_GE(share, smallText ? 0.985 : 0.999) << "inked by gs: " << inkedPixels << ", by us: " << oursInkedPixels
-                                    << ", ours agree " << agreeOurs << ", gs agree " << agreePeer << " of " << total
-                                    << " (gs ink without ours near: " << peerInkNotOurs << ")";
-            EXPECT_GT(inkedPixels, 100);
+            const double fillBar = !smallText ? 0.999 : dpi == 72 ? 0.989 : 0.998;
+            EXPECT_GE(fill.Share(), fillBar) << fill.Describe();
+            // Taking more pixels loses none of gs's ink: every pixel gs inks
+            // has one of ours beside it, bar a few (13 at most on these pages).
+            EXPECT_LE(fill.peerInkNotOurs, fill.total / 10000) << fill.Describe();
+            EXPECT_GT(fill.inkedPeer, 100);
+
+            // The same outlines taken where they meet the middle ninth of a
+            // pixel (filled at three times the resolution and read at the
+            // sub-pixel holding the centre) come close to gs's pixel rule,
+            // and then every page, the small text too, agrees to 99.9%.
+            const RessHandle fine = fillTexts(3);
+            ASSERT_TRUE(fine);
+            for (int y = 0; y < peer.height; ++y)
+                for (int x = 0; x < peer.width; ++x)
+                    mine[static_cast<size_t>(y) * peer.width + x] = fine->Contains(3 * x + 1, 3 * y + 1);
+            const Agreement centres = Compare(peer, mine);
+            EXPECT_GE(centres.Share(), 0.999) << centres.Describe();
         }
     }
     EXPECT_EQ(pages, 5);

@@ -4,8 +4,11 @@ Arguments: the corpus folder and an output folder. The pages: page 1 of
 tracemonkey_a11y.pdf and the first four other upright pages whose text is
 shown in the page's own content, in fonts with embedded programs, and that
 paint no form XObjects. Each page is rendered by gs at 72 and 150 dpi with
-text only, without anti-aliasing. One line per page: file, page object
-number, the MediaBox x0 y0 x1 y1, and the two PGM files.
+text only, without anti-aliasing, and without annotations: the glyphs
+compared are those of the page's content streams, and the appearances of
+the four FreeText annotations on the paper's first page (text in a font
+without an embedded program) are no part of them. One line per page:
+file, page object number, the MediaBox x0 y0 x1 y1, and the two PGM files.
 """
 import os
 import subprocess
@@ -68,6 +71,7 @@ for name, index in chosen:
         pgm = os.path.join(out, "%s-%d-%d.pgm" % (name, index, dpi))
         subprocess.run(["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pgmraw", "-r%d" % dpi,
                         "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1", "-dFILTERIMAGE", "-dFILTERVECTOR",
+                        "-dShowAnnots=false",
                         "-dFirstPage=%d" % (index + 1), "-dLastPage=%d" % (index + 1), "-sOutputFile=" + pgm, path],
                        check=True)
         pgms.append(pgm)
