@@ -3,6 +3,9 @@
 #include <exempi/xmp.h>
 #include <exempi/xmpconsts.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -80,6 +83,57 @@ std::string XMPToolkitWrapped(const std::string& bytes) {
     if (last == std::string::npos) return bytes;
     return bytes.substr(0, at) + "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">" + bytes.substr(at, last + 1 - at) +
            "</x:xmpmeta>" + bytes.substr(last + 1);
+}
+
+// A decimal integer of the whole text: an optional sign, then digits.
+bool XMPToolkitParseDecimal(const std::string& text, long long low, long long high, long long& value) {
+    size_t at = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    if (at >= text.size()) return false;
+    for (size_t i = at; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long long parsed = std::strtoll(text.c_str(), &end, 10);
+    if (errno == ERANGE || end != text.c_str() + text.size() || parsed < low || parsed > high) return false;
+    value = parsed;
+    return true;
+}
+
+// The namespace of a path's first step, by its prefix.
+bool XMPToolkitFirstStepNamespace(const std::string& path, std::string& ns, int32_t& error) {
+    const size_t colon = path.find(':');
+    if (colon == std::string::npos) {
+        error = GOXMPToolkit::kBadXPath;
+        return false;
+    }
+    return GOXMPToolkit::PrefixNamespace(path.substr(0, colon), ns, error);
+}
+
+// The seconds since the epoch of a date's calendar time and offset.
+bool XMPToolkitEpoch(const GOXMPToolkit::Date& date, time_t& epoch) {
+    std::tm fields{};
+    fields.tm_year = date.year - 1900;
+    fields.tm_mon = date.month - 1;
+    fields.tm_mday = date.day;
+    fields.tm_hour = date.hour;
+    fields.tm_min = date.minute;
+    fields.tm_sec = date.second;
+    const time_t utc = timegm(&fields);
+    if (utc == static_cast<time_t>(-1) && !(date.year == 1969 && date.month == 12 && date.day == 31)) return false;
+    const long offset = (date.tzSign < 0 ? -1L : (date.tzSign > 0 ? 1L : 0L)) *
+                        (static_cast<long>(date.tzHour) * 3600L + static_cast<long>(date.tzMinute) * 60L);
+    epoch = utc - offset;
+    return true;
+}
+
+void XMPToolkitFromFields(const std::tm& fields, GOXMPToolkit::Date& date) {
+    date.year = fields.tm_year + 1900;
+    date.month = fields.tm_mon + 1;
+    date.day = fields.tm_mday;
+    date.hour = fields.tm_hour;
+    date.minute = fields.tm_min;
+    date.second = fields.tm_sec;
 }
 
 }  // namespace
@@ -260,3 +314,152 @@ bool GOXMPToolkit::PrefixNamespace(const std::string& prefix, std::string& uri, 
     return true;
 }
 
+
+std::string GOXMPToolkit::StructFieldPath(const std::string& structPath, const std::string& fieldPrefix,
+                                          const std::string& fieldName) {
+    return structPath + "/" + fieldPrefix + ":" + fieldName;
+}
+
+std::string GOXMPToolkit::ArrayItemPath(const std::string& arrayPath, int32_t index) {
+    return arrayPath + (index == kLastItem ? std::string("[last()]") : "[" + std::to_string(index) + "]");
+}
+
+std::string GOXMPToolkit::QualifierPath(const std::string& propertyPath, const std::string& qualifierPrefix,
+                                        const std::string& qualifierName) {
+    return propertyPath + "/?" + qualifierPrefix + ":" + qualifierName;
+}
+
+void* GOXMPToolkit::Clone(void* xmp, int32_t& error) {
+    XmpPtr copy = xmp_copy(static_cast<XmpPtr>(xmp));
+    XMPToolkitCheck(copy != nullptr, error);
+    return copy;
+}
+
+bool GOXMPToolkit::GetInteger(void* xmp, const std::string& ns, const std::string& name, int32_t& value,
+                              int32_t& error) {
+    std::string text;
+    uint32_t options = 0;
+    if (!GetProperty(xmp, ns, name, text, options, error)) return false;
+    if ((options & (kStruct | kArrayForms)) != 0) {
+        error = kBadXPath;
+        return false;
+    }
+    long long parsed = 0;
+    if (!XMPToolkitParseDecimal(text, INT32_MIN, INT32_MAX, parsed)) {
+        error = kBadValue;
+        return false;
+    }
+    value = static_cast<int32_t>(parsed);
+    return true;
+}
+
+bool GOXMPToolkit::SetInteger(void* xmp, const std::string& ns, const std::string& name, int32_t value,
+                              uint32_t options, int32_t& error) {
+    return XMPToolkitCheck(xmp_set_property_int32(static_cast<XmpPtr>(xmp), ns.c_str(), name.c_str(), value, options),
+                           error);
+}
+
+bool GOXMPToolkit::SetInteger64(void* xmp, const std::string& ns, const std::string& name, int64_t value,
+                                uint32_t options, int32_t& error) {
+    return XMPToolkitCheck(xmp_set_property_int64(static_cast<XmpPtr>(xmp), ns.c_str(), name.c_str(), value, options),
+                           error);
+}
+
+bool GOXMPToolkit::GetBool(void* xmp, const std::string& ns, const std::string& name, bool& value, int32_t& error) {
+    bool read = false;
+    uint32_t options = 0;
+    if (!XMPToolkitCheck(xmp_get_property_bool(static_cast<XmpPtr>(xmp), ns.c_str(), name.c_str(), &read, &options),
+                         error)) {
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+bool GOXMPToolkit::SetBool(void* xmp, const std::string& ns, const std::string& name, bool value, uint32_t options,
+                           int32_t& error) {
+    return XMPToolkitCheck(xmp_set_property_bool(static_cast<XmpPtr>(xmp), ns.c_str(), name.c_str(), value, options),
+                           error);
+}
+
+int32_t GOXMPToolkit::CountArrayItems(void* xmp, const std::string& ns, const std::string& arrayName,
+                                      int32_t& error) {
+    std::string ignored;
+    uint32_t options = 0;
+    if (!Has(xmp, ns, arrayName, error)) return 0;
+    if (!GetProperty(xmp, ns, arrayName, ignored, options, error)) return 0;
+    if ((options & kArrayForms) == 0) return 0;
+    int32_t count = 0;
+    while (count < INT32_MAX && Has(xmp, ns, ArrayItemPath(arrayName, count + 1), error)) ++count;
+    return error == 0 ? count : 0;
+}
+
+bool GOXMPToolkit::InsertArrayItem(void* xmp, const std::string& ns, const std::string& arrayName, int32_t index,
+                                   const std::string& value, uint32_t itemOptions, int32_t& error) {
+    const bool composite = (itemOptions & (kStruct | kArrayForms)) != 0;
+    return XMPToolkitCheck(xmp_set_array_item(static_cast<XmpPtr>(xmp), ns.c_str(), arrayName.c_str(), index,
+                                              composite ? nullptr : value.c_str(), itemOptions | kInsertBefore),
+                           error);
+}
+
+bool GOXMPToolkit::DuplicateSubtree(void* source, void* dest, const std::string& ns, const std::string& sourcePath,
+                                    const std::string& destPath, int32_t& error) {
+    void* iterator = NewIterator(source, ns, 0, error, sourcePath);
+    if (!iterator) return false;
+    std::unique_ptr<void, void (*)(void*)> owned(iterator, &GOXMPToolkit::FreeIterator);
+    std::string nodeNs, path, value;
+    uint32_t options = 0;
+    while (IteratorNext(iterator, nodeNs, path, value, options, error)) {
+        // The schema node itself.
+        if (path.empty()) continue;
+        std::string target;
+        if (sourcePath.empty()) {
+            target = destPath.empty() ? path : destPath + "/" + path;
+        } else {
+            if (path.compare(0, sourcePath.size(), sourcePath) != 0) continue;
+            const std::string rest = path.substr(sourcePath.size());
+            if (destPath.empty()) {
+                // The source node's own form and qualifiers have no place
+                // at the top level; its fields do, its items do not.
+                if (rest.empty() || rest.compare(0, 2, "/?") == 0) continue;
+                if (rest[0] != '/') {
+                    error = kBadXPath;
+                    return false;
+                }
+                target = rest.substr(1);
+            } else {
+                target = destPath + rest;
+            }
+        }
+        std::string targetNs;
+        if (!XMPToolkitFirstStepNamespace(target, targetNs, error)) return false;
+        const uint32_t form = (options & kIsQualifier) != 0 ? 0 : (options & (kStruct | kArrayForms));
+        if (!SetProperty(dest, targetNs, target, form != 0 ? std::string() : value, form, error)) return false;
+    }
+    return error == 0;
+}
+
+bool GOXMPToolkit::ToUTC(Date& date) {
+    time_t epoch = 0;
+    std::tm fields{};
+    if (!XMPToolkitEpoch(date, epoch) || !gmtime_r(&epoch, &fields)) return false;
+    XMPToolkitFromFields(fields, date);
+    date.tzSign = 0;
+    date.tzHour = 0;
+    date.tzMinute = 0;
+    return true;
+}
+
+bool GOXMPToolkit::ToLocalTime(Date& date) {
+    time_t epoch = 0;
+    std::tm fields{};
+    tzset();
+    if (!XMPToolkitEpoch(date, epoch) || !localtime_r(&epoch, &fields)) return false;
+    XMPToolkitFromFields(fields, date);
+    const long offset = fields.tm_gmtoff;
+    const long magnitude = offset < 0 ? -offset : offset;
+    date.tzSign = offset < 0 ? -1 : (offset > 0 ? 1 : 0);
+    date.tzHour = static_cast<int32_t>(magnitude / 3600);
+    date.tzMinute = static_cast<int32_t>((magnitude % 3600) / 60);
+    return true;
+}
