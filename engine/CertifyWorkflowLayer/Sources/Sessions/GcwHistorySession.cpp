@@ -15,6 +15,10 @@
 #include "GcwPDFFileSession.h"
 #include "GcwSessionHost.h"
 #include "GcwTemporaryFile.h"
+#include "GStringTable.h"
+#include "GUTF8Encoding.h"
+#include "VP2Root.h"
+#include "VP2Session.h"
 
 namespace K = GcwHistoryKeys;
 namespace V = GcwHistoryValues;
@@ -25,6 +29,15 @@ bool GcwAllZero(const GBuffer& bytes) {
     for (int32_t i = 0; i < bytes.Length(); ++i)
         if (bytes.Data()[i] != 0) return false;
     return true;
+}
+
+// A workflow text by number, as UTF-8.
+std::string GcwEngineText(int32_t id) { return GStringTable::GetString(id).ToStdString(GUTF8Encoding::Instance()); }
+
+VP2::Time GcwVP2Time(const GDate& date) {
+    VP2::Time time{};
+    date.ToTm(time);
+    return time;
 }
 
 }  // namespace
@@ -306,6 +319,37 @@ bool GcwHistorySessionCertify1::GetEntrySessionStamp(int32_t index, GBuffer& out
 bool GcwHistorySessionCertify1::GetEntryFileID(int32_t index, GString& out) {
     return V::GetNameText(GetPrivateEntry(index), K::kFileID, out);
 }
+
+GcwHistorySessionCertify2::GcwHistorySessionCertify2(const GADoc& doc, VP2::Session* session)
+    : GcwSessionCertify2(doc, session), fVerification(0) {}
+
+GcwHistorySessionCertify2::GcwHistorySessionCertify2(const GADoc& doc, VP2::Root& root, int64_t startByte,
+                                                     GcwSessionCertify1* format1)
+    : GcwSessionCertify2(doc, nullptr), fVerification(1) {
+    VP2::Session* session = root.StartSession(false);
+    SetSession(session);
+    session->SetStartByte(startByte);
+    if (format1) {
+        GString comment;
+        format1->GetComment(comment);
+        session->Comment().SetDefaultText(comment.ToStdString(GUTF8Encoding::Instance()));
+        GDate date;
+        if (format1->GetStartTime(date)) session->SetStartTime(GcwVP2Time(date));
+        if (format1->GetEndTime(date)) session->SetEndTime(GcwVP2Time(date));
+        GcwUserInfo user;
+        format1->GetUserInfo(user);
+        SetUserFromPreferences(user, root);
+    } else {
+        session->Comment().SetDefaultText(GcwEngineText(1201082));
+    }
+    root.RegisterChange(VP2::Zones{"/All"});
+    VP2::LangAlt description;
+    description.SetDefaultText(GcwEngineText(1201110));
+    session->ChangeDescriptions().push_back(description);
+    root.EndSession();
+}
+
+GcwHistorySessionCertify2::~GcwHistorySessionCertify2() = default;
 
 GcwHistorySession::GcwHistorySession(GcwHistorySessionCertify1* format1, bool ownsFormat1,
                                      GcwSessionCertify2* format2, bool ownsFormat2, int64_t revisionEnd)

@@ -111,6 +111,24 @@ private:
     std::unique_ptr<GcwContactInfo> fJobInfo;
 };
 
+// The format-2 part of a stored session. Verification codes: 0 read from
+// the metadata, 1 made for a stretch edited outside the workflow, 2
+// declared corrupt.
+class GcwHistorySessionCertify2 : public GcwSessionCertify2 {
+public:
+    GcwHistorySessionCertify2(const GADoc& doc, VP2::Session* session);
+    // A new, ended session of the root for a stretch beginning at
+    // `startByte`, described by the format-1 session when there is one.
+    GcwHistorySessionCertify2(const GADoc& doc, VP2::Root& root, int64_t startByte, GcwSessionCertify1* format1);
+    ~GcwHistorySessionCertify2() override;
+
+    void MarkCorrupt() { fVerification = 2; }
+    int32_t GetVerification() override { return fVerification; }
+
+private:
+    int32_t fVerification;
+};
+
 class GcwHistorySession : public GcwSessionComposite {
 public:
     // Owns each part it is told to own; `revisionEnd` is the file length
