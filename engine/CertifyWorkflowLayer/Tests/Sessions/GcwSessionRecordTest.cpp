@@ -1,0 +1,242 @@
+// Session records written in the dictionary form and read back: the
+// record of the session in progress, records written afterwards, removed
+// signatures, the stamp written after the save (beside openssl's MD4 and
+// qpdf), and the stored session's reading, stamp and states.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GAArray.h"
+#include "GADict.h"
+#include "GADoc.h"
+#include "GADocDigSignatureMessage.h"
+#include "GADocSaveParams.h"
+#include "GAName.h"
+#include "GANumber.h"
+#include "GAStream.h"
+#include "GAString.h"
+#include "GBuffer.h"
+#include "GFileSystem.h"
+#include "GMD4Digest.h"
+#include "GMemoryInStream.h"
+#include "GName.h"
+#include "GOLexerTestSupport.h"
+#include "GONativeDigitalSignatureSupportImp.h"
+#include "GcwActiveSessionCertify1.h"
+#include "GcwEditLog.h"
+#include "GcwHistoryFormat1.h"
+#include "GcwHistoryKeys.h"
+#include "GcwHistorySession.h"
+#include "GcwHistoryValues.h"
+#include "GcwSessionTestSupport.h"
+#include "GcwTestSupport.h"
+#include "OvTestSupport.h"
+
+namespace gcwsessionrecordtest {
+
+namespace K = GcwHistoryKeys;
+namespace V = GcwHistoryValues;
+using gcwtest::U8;
+
+std::string Str(const GBuffer& b) { return std::string(reinterpret_cast<const char*>(b.Data()), static_cast<size_t>(b.Length())); }
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string Md4(const std::string& bytes) {
+    GMD4Digest digest;
+    digest.Update(bytes.data(), bytes.size());
+    uint8_t out[16];
+    digest.Final(out);
+    return std::string(reinterpret_cast<const char*>(out), 16);
+}
+
+bool HasKey(const GADict& dict, const char* key) {
+    const GAObject value = V::Get(dict, key);
+    return value.IsValid() && value.GetType() != kGANull;
+}
+
+// The record dictionary a record stream's data holds.
+GADict RecordOf(const GAStream& stream, const std::string& scratchFile) {
+    GBuffer data;
+    stream.GetData(data);
+    WriteFile(scratchFile, Str(data));
+    GADoc doc{GPathName(scratchFile.c_str())};
+    GADict record;
+    GcwHistoryFormat1::FindSessionRecord(doc, record);
+    return record;
+}
+
+GAArray SessionsOf(const GADoc& doc) {
+    const GADict history = GcwHistoryFormat1::GetOrCreateHistory(doc);
+    GAArray sessions;
+    if (!V::GetArray(history, K::kSessions, sessions)) {
+        sessions = GAArray(doc, kGAIndirect);
+        history.Put(GName(K::kSessions), sessions);
+    }
+    return sessions;
+}
+
+GAObject FlateName(const GADoc& doc) { return GAName(doc, GBuffer("FlateDecode"), kGADirect); }
+
+// Files "HistSes_..." or "CertProf_..." in the engine's temporary folder.
+std::vector<std::string> TemporaryFiles(const char* prefix) {
+    GPathName folder;
+    GFileSystem::GetTemporaryFolder(folder);
+    std::vector<std::string> out;
+    const std::string dir = U8(folder.GetString());
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name).rfind(prefix, 0) == 0) out.push_back(e->d_name);
+        closedir(d);
+    }
+    return out;
+}
+
+class GcwSessionRecordTest : public golexertest::LexerTest {
+protected:
+    std::string File(const std::string& name) const { return fScratch.File(name); }
+    std::string Copy(const std::string& corpusName) {
+        const std::string bytes = ovtest::ReadFileBytes(ovtest::CorpusDir() + "/" + corpusName);
+        const std::string path = File(corpusName);
+        WriteFile(path, bytes);
+        return path;
+    }
+    ovtest::ScratchDir fScratch;
+};
+
+TEST_F(GcwSessionRecordTest, ASessionAfterAPreflightedOneInheritsItsStateAndKeepsTheVersion1Database) {
+    gcwtest::TestHost host(fDoc);
+    for (const int32_t before : {3, 2, 4, 1}) {
+        GcwActiveSessionCertify1 previous(&host, nullptr);
+        previous.SetDocState(before);
+        GcwActiveSessionCertify1 part(&host, &previous);
+        const int32_t expected = before == 2 || before == 3 ? before : 1;
+        EXPECT_EQ(part.GetDocState(), expected) << before;
+        part.SetProfileDB(GcwSessionCertify1::EmptyStream());
+        const GAStream stream = part.WriteRecord(GAObject());
+        const GADict record = RecordOf(stream, File("record.pdf"));
+        EXPECT_EQ(HasKey(record, K::kProfileDB), expected != 1) << before;
+        EXPECT_TRUE(HasKey(record, K::kStartTime)) << before;
+        EXPECT_TRUE(HasKey(record, K::kEndTime)) << before;
+        EXPECT_TRUE(HasKey(record, K::kUserID)) << before;
+        EXPECT_TRUE(HasKey(record, K::kSessionEnv)) << before;
+        int32_t state = 0;
+        EXPECT_TRUE(V::GetInteger(record, K::kDocState, state));
+        EXPECT_EQ(state, expected);
+    }
+}
+
+TEST_F(GcwSessionRecordTest, ARecordWrittenAfterwardsCarriesOnlyItsCommentStateAndTheChecksumUpToItsSpan) {
+    const std::string path = Copy("asciihexdecode.pdf");
+    GADoc doc{GPathName(path.c_str())};
+    gcwtest::TestHost host(doc);
+    const std::string bytes = ovtest::ReadFileBytes(path);
+    const int64_t span = static_cast<int64_t>(bytes.size()) - 100;
+    GcwSessionUnknown outside(&host, GString("Non-Certified session"), span, 2);
+    // The record's dictionary held a version-1 database: it goes.
+    const GAStream stream =
+        GcwActiveSessionCertify1::WriteRecordAfterwards(&host, outside, GString("outside"), span, GAObject());
+    ASSERT_TRUE(stream.IsValid());
+    const GADict record = RecordOf(stream, File("afterwards.pdf"));
+    for (const char* key : {K::kSessionEnv, K::kApplications, K::kEditLog, K::kUserID, K::kJobInfo, K::kProfileDB,
+                            K::kStartTime, K::kEndTime})
+        EXPECT_FALSE(HasKey(record, key)) << key;
+    int32_t state = 0;
+    EXPECT_TRUE(V::GetInteger(record, K::kDocState, state));
+    EXPECT_EQ(state, 4);
+    GString comment;
+    EXPECT_TRUE(V::GetText(record, K::kComment, comment));
+    EXPECT_EQ(U8(comment), "outside");
+    GADict dict;
+    stream.GetDict(dict);
+    GBuffer stamp;
+    ASSERT_TRUE(V::GetBytes(dict, K::kStamp, stamp));
+    std::string expected = Md4(bytes.substr(0, static_cast<size_t>(span))).substr(0, 12);
+    for (int i = 0; i < 4; ++i) expected.push_back(static_cast<char>((span >> (24 - 8 * i)) & 0xff));
+    EXPECT_EQ(ovtest::HexText(Str(stamp)), ovtest::HexText(expected));
+    double version = 0;
+    EXPECT_TRUE(V::GetNumber(dict, K::kVersion, version));
+    EXPECT_EQ(version, 1.0);
+    // A dropped database of a record written afterwards is dropped.
+    GcwActiveSessionCertify1 part(&host, nullptr, GString("x"), doc, span);
+    part.SetProfileDB(GcwSessionCertify1::EmptyStream());
+    EXPECT_FALSE(HasKey(RecordOf(part.WriteRecord(GAObject()), File("afterwards2.pdf")), K::kProfileDB));
+    doc.Close();
+}
+
+TEST_F(GcwSessionRecordTest, RemovedSignaturesAreWrittenLatestFirstAndTakenBackInTheirOrder) {
+    gcwtest::TestHost host(fDoc);
+    GcwActiveSessionCertify1 part(&host, nullptr);
+    typedef GONativeDigitalSignatureSupportImp Sig;
+    GADict first(fDoc, kGAIndirect), second(fDoc, kGAIndirect), third(fDoc, kGAIndirect);
+    GADict fieldA(fDoc, kGAIndirect), fieldB(fDoc, kGAIndirect);
+    fieldA.Put(GName("V"), first);
+    fieldB.Put(GName("V"), second);
+    Sig::Send(Sig::kFieldRemovedSignal, fDoc, fieldA);
+    Sig::Send(Sig::kWillRemoveValueSignal, fDoc, fieldB, second);
+    // Another document's signature, and a message without a value dictionary.
+    GADoc other;
+    other.Open();
+    Sig::Send(Sig::kFieldRemovedSignal, other, fieldA);
+    Sig::Send(Sig::kFieldRemovedSignal, fDoc, GADict(), GADict());
+    Sig::Send(Sig::kWillPrepareSignal, fDoc, fieldA);
+    ASSERT_EQ(part.GetRemovedSignatures().Count(), 2);
+    const GAStream stream = part.WriteRecord(GAObject());
+    EXPECT_EQ(part.GetRemovedSignatures().Count(), 0);
+    GADict dict;
+    stream.GetDict(dict);
+    GAArray changes;
+    ASSERT_TRUE(V::GetArray(dict, K::kStampChanges, changes));
+    ASSERT_EQ(changes.GetCount(), 2);
+    GADict change, ref;
+    ASSERT_TRUE(V::GetDict(changes, 0, change));
+    EXPECT_TRUE(V::GetDict(change, K::kSigRef, ref) && ref.IsSameObject(second));
+    GBuffer type;
+    EXPECT_TRUE(V::GetName(change, K::kType, type));
+    EXPECT_EQ(Str(type), "RemovedDigSig");
+    ASSERT_TRUE(V::GetDict(changes, 1, change));
+    EXPECT_TRUE(V::GetDict(change, K::kSigRef, ref) && ref.IsSameObject(first));
+    // Entries of other types are skipped when taken back.
+    changes.Append(GANumber(fDoc, 3, kGADirect));
+    part.TakeBackRemovedSignatures(stream);
+    ASSERT_EQ(part.GetRemovedSignatures().Count(), 2);
+    EXPECT_TRUE(part.GetRemovedSignatures()[0].IsSameObject(first));
+    EXPECT_TRUE(part.GetRemovedSignatures()[1].IsSameObject(second));
+    const GAStream again = part.WriteRecord(GAObject());
+    again.GetDict(dict);
+    ASSERT_TRUE(V::GetArray(dict, K::kStampChanges, changes));
+    ASSERT_TRUE(V::GetDict(changes, 0, change));
+    EXPECT_TRUE(V::GetDict(change, K::kSigRef, ref) && ref.IsSameObject(second));
+    other.Close();
+}
+
+TEST_F(GcwSessionRecordTest, ProfileNoneWritesDeletedAndEndsTheEarlierProfile) {
+    gcwtest::TestHost host(fDoc);
+    GcwActiveSessionCertify1 part(&host, nullptr);
+    EXPECT_FALSE(part.HasCertificationData());
+    EXPECT_TRUE(part.SetProfile(nullptr));
+    EXPECT_TRUE(part.HasOwnProfile());
+    EXPECT_TRUE(part.HasCertificationData());
+    GADict record;
+    part.GetRecordDict(record);
+    GBuffer name;
+    EXPECT_TRUE(V::GetName(record, K::kNewProfile, name));
+    EXPECT_EQ(Str(name), "Deleted");
+    // Data that is no profile file gives no profile either.
+    std::unique_ptr<GInStream> junk(new GMemoryInStream(new GBuffer("no profile")));
+    EXPECT_TRUE(part.SetProfile(std::move(junk)));
+    EXPECT_TRUE(V::GetName(record, K::kNewProfile, name));
+    EXPECT_TRUE(TemporaryFiles("CertProf_").empty());
+    // Without a profile in effect the profile stream is empty.
+    std::unique_ptr<GInStream> profile = part.GetProfileStream();
+    GBuffer data;
+    EXPECT_LE(profile->Read(data, 10), 0);
+}
+
+}  // namespace gcwsessionrecordtest
