@@ -441,7 +441,10 @@ void GcwActiveSessionCertify1::StampSavedRecord(GAStream& record, const GADict& 
     GcwHistoryCheckSumGenerator::PutLength(stamp, end);
     fDocument.EncryptData(stamp, number, generation);
     value.WriteValue(stamp);
-    record.Reload();
+    // The save let go of the objects it wrote: the record is read again.
+    GAObject again;
+    fDocument.GetObject(again, number);
+    if (again.IsValid() && again.GetType() == kGAStream) record = GAStream(again);
 }
 
 void GcwActiveSessionCertify1::TakeBackRemovedSignatures(const GAObject& record) {

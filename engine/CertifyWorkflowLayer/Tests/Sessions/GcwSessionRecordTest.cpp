@@ -22,6 +22,7 @@
 #include "GAStream.h"
 #include "GAString.h"
 #include "GBuffer.h"
+#include "GException.h"
 #include "GFileSystem.h"
 #include "GMD4Digest.h"
 #include "GMemoryInStream.h"
@@ -30,11 +31,15 @@
 #include "GONativeDigitalSignatureSupportImp.h"
 #include "GcwActiveSessionCertify1.h"
 #include "GcwEditLog.h"
+#include "GcwHistoryCheckSumVerifier.h"
 #include "GcwHistoryFormat1.h"
 #include "GcwHistoryKeys.h"
 #include "GcwHistorySession.h"
 #include "GcwHistoryValues.h"
+#include "GcwSessionDocument.h"
 #include "GcwSessionTestSupport.h"
+#include "GcwTemporaryFile.h"
+#include "GOInteractiveFormManager.h"
 #include "GcwTestSupport.h"
 #include "OvTestSupport.h"
 
@@ -237,6 +242,224 @@ TEST_F(GcwSessionRecordTest, ProfileNoneWritesDeletedAndEndsTheEarlierProfile) {
     std::unique_ptr<GInStream> profile = part.GetProfileStream();
     GBuffer data;
     EXPECT_LE(profile->Read(data, 10), 0);
+}
+
+
+// Where the newest "/Stamp" value's text begins and how long it is.
+void StampText(const std::string& file, size_t& at, size_t& length) {
+    const size_t key = file.rfind("/Stamp");
+    at = file.find('<', key);
+    length = file.find('>', at) - at + 1;
+}
+
+// A record saved into a copy of `corpusName` by an incremental update and
+// stamped, then read back as a stored session.
+struct RoundTrip {
+    std::string path;
+    GBuffer stamp;
+};
+
+class GcwStoredSessionTest : public GcwSessionRecordTest {
+protected:
+    // Writes the session in progress of `doc` (saved at `path`) as a record
+    // with a comment, an edit-log record and job information, appends it,
+    // saves in place and stamps it.
+    // With `signed` the stamp leaves out the byte range of the form's first
+    // field.
+    void WriteAndStamp(GADoc& doc, const std::string& path, bool withSignature = false) {
+        gcwtest::TestHost host(doc);
+        GcwActiveSessionCertify1 part(&host, nullptr);
+        part.SetComment(GString("round trip"));
+        part.SetEndTime(GDate(2, 3, 2024, 4, 5, 6, true));
+        GcwEditLogRecord change(1201110);
+        part.GetEditLog()->AddRecord(1, change);
+        GADict record;
+        part.GetRecordDict(record);
+        const GADoc& sessionDoc = record.GetDoc();
+        GADict job(sessionDoc, kGADirect);
+        for (int i = 0; i < K::kJobInfoKeyCount; ++i)
+            job.Put(GName(K::kJobInfoKeys[i]), GAString(sessionDoc, GString(K::kJobInfoKeys[i]), kGADirect));
+        record.Put(GName(K::kJobInfo), job);
+        GAStream stream = part.WriteRecord(FlateName(doc));
+        SessionsOf(doc).Append(stream);
+        doc.Save(GADocSaveParams(GADocSaveParams::kIncremental, GPathName(path.c_str()), 0, 0));
+        part.StampSavedRecord(stream, withSignature ? FirstField(doc) : GADict());
+    }
+    static GADict FirstField(const GADoc& doc) {
+        GAArray fields;
+        GADict field;
+        if (GOInteractiveFormManager::GetFieldsArray(doc, fields)) V::GetDict(fields, 0, field);
+        return field;
+    }
+
+    // Reads session 0 back and checks what was written.
+    void CheckReadBack(const std::string& path, const std::string& password = std::string()) {
+        GADoc doc(GPathName(path.c_str()), GBuffer(password.c_str()), 0);
+        gcwtest::TestHost host(doc);
+        GcwHistorySessionCertify1* part =
+            new GcwHistorySessionCertify1(&host, new GcwCachedHistorySessionCertify1(&host, 0), nullptr);
+        GcwHistorySession session(part, true, nullptr, false, static_cast<int64_t>(ovtest::ReadFileBytes(path).size()));
+        host.OnVerify([&] {
+            GcwHistoryCheckSumVerifier verifier(doc);
+            part->SetVerified(verifier.VerifySession(*part, 0));
+        });
+        EXPECT_EQ(session.GetState(), 1) << path;
+        EXPECT_EQ(part->GetDocState(), 1) << path;
+        GString text;
+        session.GetComment(text);
+        EXPECT_EQ(U8(text), "round trip");
+        GDate date;
+        EXPECT_TRUE(session.GetStartTime(date));
+        EXPECT_TRUE(session.GetEndTime(date));
+        EXPECT_EQ(date.Year(), 2024);
+        EXPECT_EQ(date.Month(), 3);
+        EXPECT_EQ(date.Second(), 6);
+        ASSERT_TRUE(session.GetEditLog());
+        EXPECT_EQ(session.GetEditLog()->GetRecordCount(), 1);
+        const GcwContactInfo* job = part->GetJobInfo();
+        ASSERT_TRUE(job);
+        EXPECT_EQ(U8(job->fax), "Fax");
+        EXPECT_EQ(U8(job->postalCode), "PostalCode");
+        GcwUserInfo user;
+        session.GetUserInfo(user);
+        // The stamp beside openssl's MD4 of the file without its text.
+        const std::string file = ovtest::ReadFileBytes(path);
+        size_t at = 0, length = 0;
+        StampText(file, at, length);
+        GBuffer stamp;
+        ASSERT_TRUE(session.GetStamp(stamp));
+        EXPECT_EQ(session.GetStampLength(), static_cast<int64_t>(file.size()));
+        if (ovtest::HaveTool("openssl")) {
+            const std::string input = File("stamp-input.bin");
+            WriteFile(input, file.substr(0, at) + file.substr(at + length));
+            std::string digest;
+            ovtest::RunToolCapture({"openssl", "dgst", "-md4", "-provider", "legacy", "-provider", "default", input},
+                                   digest);
+            EXPECT_NE(digest.find(ovtest::HexText(Str(stamp)).substr(0, 24)), std::string::npos) << digest;
+        }
+        std::string tail;
+        for (int i = 0; i < 4; ++i) tail.push_back(static_cast<char>((file.size() >> (24 - 8 * i)) & 0xff));
+        EXPECT_EQ(Str(stamp).substr(12), tail);
+        // The session stream's data is a PDF of its own.
+        if (ovtest::HaveTool("qpdf")) {
+            GBuffer data;
+            GAStream(part->GetSessionStream()).GetData(data);
+            WriteFile(File("session.pdf"), Str(data));
+            EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", File("session.pdf")}), 0);
+        }
+        doc.Close();
+    }
+};
+
+TEST_F(GcwStoredSessionTest, ARecordSavedIntoCorpusFilesReadsBackWithItsStamp) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
+    for (const char* name : {"asciihexdecode.pdf", "file_url_link.pdf", "issue11555.pdf", "knockout_inner_backdrop.pdf",
+                             "90ms_rksj_h_sample.pdf"}) {
+        SCOPED_TRACE(name);
+        const std::string path = Copy(name);
+        {
+            GADoc doc(GPathName(path.c_str()), GBuffer(), 1);
+            try {
+                WriteAndStamp(doc, path);
+            } catch (const GException& e) {
+                ADD_FAILURE() << e.GetID() << " " << U8(e.GetFullMessageText());
+            }
+            doc.Close();
+        }
+        const std::string file = ovtest::ReadFileBytes(path);
+        size_t at = 0, length = 0;
+        StampText(file, at, length);
+        EXPECT_EQ(length, 34u);
+        if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
+        CheckReadBack(path);
+    }
+}
+
+TEST_F(GcwStoredSessionTest, TheStampOfAnEncryptedCopyTakesTheEncryptedLength) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    struct Case {
+        const char* aes;
+        size_t length;
+    };
+    for (const Case c : {Case{"n", 34}, Case{"y", 98}}) {
+        SCOPED_TRACE(c.aes);
+        const std::string source = Copy("asciihexdecode.pdf");
+        const std::string path = File(std::string("encrypted-") + c.aes + ".pdf");
+        ASSERT_EQ(ovtest::RunTool({"qpdf", "--allow-weak-crypto", "--encrypt", "", "owner", "128", std::string("--use-aes=") + c.aes, "--",
+                                   source, path}),
+                  0);
+        {
+            GADoc doc(GPathName(path.c_str()), GBuffer("owner"), 1);
+            ASSERT_TRUE(doc.IsEncrypted());
+            WriteAndStamp(doc, path);
+            doc.Close();
+        }
+        const std::string file = ovtest::ReadFileBytes(path);
+        size_t at = 0, length = 0;
+        StampText(file, at, length);
+        EXPECT_EQ(length, c.length);
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", "--password=owner", path}), 0);
+        CheckReadBack(path, "owner");
+    }
+}
+
+TEST_F(GcwStoredSessionTest, OnlyTheNumbersOfAByteRangeBeforeTheStampChanging) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
+    const std::string path = Copy("asciihexdecode.pdf");
+    // The byte range as our writer puts it before signing fills it: 36
+    // characters from the bracket.
+    const std::string placeholder = "[ 0 2147483647 2147483647 2147483647";
+    {
+        // A signature whose byte range signing has not filled yet.
+        GADoc doc(GPathName(path.c_str()), GBuffer(), 1);
+        GADict value(doc, kGAIndirect);
+        value.Put(GName("Type"), GAName(doc, GBuffer("Sig"), kGADirect));
+        GAArray range(doc, kGADirect);
+        range.Append(GANumber(doc, 0, kGADirect));
+        for (int i = 0; i < 3; ++i) range.Append(GANumber(doc, 2147483647.0, kGADirect));
+        value.Put(GName("ByteRange"), range);
+        GADict field(doc, kGAIndirect);
+        field.Put(GName("FT"), GAName(doc, GBuffer("Sig"), kGADirect));
+        field.Put(GName("T"), GAString(doc, GString("S"), kGADirect));
+        field.Put(GName("V"), value);
+        GOInteractiveFormManager::AddRootField(doc, field);
+        doc.Save(GADocSaveParams(GADocSaveParams::kIncremental, GPathName(path.c_str()), 0, 0));
+        doc.Close();
+    }
+    GBuffer stamps[2];
+    for (int round = 0; round < 2; ++round) {
+        GADoc doc(GPathName(path.c_str()), GBuffer(), 1);
+        const GADict field = FirstField(doc);
+        ASSERT_TRUE(field.IsValid());
+        if (round == 0) {
+            WriteAndStamp(doc, path, true);
+        } else {
+            // The stamp computed again over the file whose byte range now
+            // holds other numbers of the same width.
+            gcwtest::TestHost host(doc);
+            GcwActiveSessionCertify1 part(&host, nullptr);
+            GAArray sessions = SessionsOf(doc);
+            GAStream stream(V::Get(sessions, 0));
+            part.StampSavedRecord(stream, field);
+        }
+        doc.Close();
+        std::string file = ovtest::ReadFileBytes(path);
+        size_t at = 0, length = 0;
+        StampText(file, at, length);
+        const std::string filled = "[ 0 1234 5678 9012" + std::string(18, ' ');
+        const size_t bracket = file.find(round == 0 ? placeholder : filled);
+        ASSERT_NE(bracket, std::string::npos) << round;
+        ASSERT_LT(bracket, at);
+        stamps[round] = GBuffer(file.data() + at, static_cast<int32_t>(length));
+        if (round == 0) {
+            // Signing fills in the numbers.
+            file.replace(bracket, placeholder.size(), filled);
+            WriteFile(path, file);
+        } else {
+            EXPECT_EQ(file.find(placeholder), std::string::npos);
+        }
+    }
+    EXPECT_EQ(Str(stamps[0]), Str(stamps[1]));
 }
 
 }  // namespace gcwsessionrecordtest
