@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -41,6 +42,8 @@
 #include "GcwTemporaryFile.h"
 #include "GOInteractiveFormManager.h"
 #include "GcwTestSupport.h"
+#include "GmProfile.h"
+#include "GmProfileFile.h"
 #include "OvTestSupport.h"
 
 namespace gcwsessionrecordtest {
@@ -100,6 +103,7 @@ std::vector<std::string> TemporaryFiles(const char* prefix) {
             if (std::string(e->d_name).rfind(prefix, 0) == 0) out.push_back(e->d_name);
         closedir(d);
     }
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -244,6 +248,45 @@ TEST_F(GcwSessionRecordTest, ProfileNoneWritesDeletedAndEndsTheEarlierProfile) {
     EXPECT_LE(profile->Read(data, 10), 0);
 }
 
+
+TEST_F(GcwSessionRecordTest, TheProfileStreamReadsAProfileFileThatGoesWithTheStream) {
+    // A profile file as the profile tools write it.
+    const std::string source = File("source.qvp");
+    {
+        GmProfileFile file(GPathName(source.c_str()), true);
+        ASSERT_TRUE(file.GetProfile());
+        file.GetProfile()->SetName(GString("Certified Print"));
+        ASSERT_TRUE(file.WriteToFile());
+    }
+    const std::string bytes = ovtest::ReadFileBytes(source);
+    gcwtest::TestHost host(fDoc);
+    GcwActiveSessionCertify1 part(&host, nullptr);
+    const std::vector<std::string> before = TemporaryFiles("CertProf_");
+    std::unique_ptr<GInStream> data(new GMemoryInStream(new GBuffer(bytes.data(), static_cast<int32_t>(bytes.size()))));
+    ASSERT_TRUE(part.SetProfile(std::move(data)));
+    EXPECT_EQ(TemporaryFiles("CertProf_"), before);
+    GString name;
+    EXPECT_TRUE(part.GetProfileName(name));
+    EXPECT_EQ(U8(name), "Certified Print");
+    GcwActiveSessionCertify1 next(&host, &part);
+    EXPECT_TRUE(next.GetProfileName(name));
+    EXPECT_TRUE(next.HasCertificationData());
+    {
+        std::unique_ptr<GInStream> profile = next.GetProfileStream();
+        const std::vector<std::string> during = TemporaryFiles("CertProf_");
+        EXPECT_EQ(during.size(), before.size() + 1);
+        GBuffer all, piece;
+        while (profile->Read(piece, 4096) > 0) all.Append(piece);
+        const std::string copy = File("copy.qvp");
+        WriteFile(copy, Str(all));
+        GmProfileFile file(GPathName(copy.c_str()), false);
+        ASSERT_TRUE(file.GetProfile());
+        file.GetProfile()->GetName(name);
+        EXPECT_EQ(U8(name), "Certified Print");
+    }
+    // The stream's file went with it.
+    EXPECT_EQ(TemporaryFiles("CertProf_"), before);
+}
 
 // Where the newest "/Stamp" value's text begins and how long it is.
 void StampText(const std::string& file, size_t& at, size_t& length) {
