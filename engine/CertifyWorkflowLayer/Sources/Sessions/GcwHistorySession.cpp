@@ -329,24 +329,30 @@ GcwHistorySessionCertify2::GcwHistorySessionCertify2(const GADoc& doc, VP2::Root
     VP2::Session* session = root.StartSession(false);
     SetSession(session);
     session->SetStartByte(startByte);
+    // A new session starts now and ending stamps the current time: the
+    // stretch keeps its own times, or none.
+    VP2::Time start{}, end{};
     if (format1) {
         GString comment;
         format1->GetComment(comment);
         session->Comment().SetDefaultText(comment.ToStdString(GUTF8Encoding::Instance()));
         GDate date;
-        if (format1->GetStartTime(date)) session->SetStartTime(GcwVP2Time(date));
-        if (format1->GetEndTime(date)) session->SetEndTime(GcwVP2Time(date));
+        if (format1->GetStartTime(date)) start = GcwVP2Time(date);
+        if (format1->GetEndTime(date)) end = GcwVP2Time(date);
         GcwUserInfo user;
         format1->GetUserInfo(user);
         SetUserFromPreferences(user, root);
     } else {
         session->Comment().SetDefaultText(GcwEngineText(1201082));
+        session->SetUser(VP2::UserPtr());
     }
+    session->SetStartTime(start);
     root.RegisterChange(VP2::Zones{"/All"});
     VP2::LangAlt description;
     description.SetDefaultText(GcwEngineText(1201110));
     session->ChangeDescriptions().push_back(description);
     root.EndSession();
+    session->SetEndTime(end);
 }
 
 GcwHistorySessionCertify2::~GcwHistorySessionCertify2() = default;

@@ -25,6 +25,7 @@
 #include "GName.h"
 #include "GOLexerTestSupport.h"
 #include "GcwHistoryFormat1.h"
+#include "GcwStrings.h"
 #include "GcwHistoryKeys.h"
 #include "GcwHistorySession.h"
 #include "GcwHistoryValues.h"
@@ -32,6 +33,8 @@
 #include "GcwSessionTestSupport.h"
 #include "GcwTestSupport.h"
 #include "OvTestSupport.h"
+#include "VP2Root.h"
+#include "VP2Session.h"
 
 namespace gcwhistorysessiontest {
 
@@ -313,6 +316,98 @@ TEST_F(GcwHistorySessionTest, AZeroStampIsTakenFromTheFileAndThenFromEarlierCopi
         if (c.found) EXPECT_EQ(ovtest::HexText(Str(out)), kFirst) << c.name;
         doc.Close();
     }
+}
+
+}  // namespace gcwhistorysessiontest
+
+namespace gcwhistorysessiontest {
+
+TEST_F(GcwHistorySessionTest, AStretchEditedOutsideTheWorkflowGetsAVersion2SessionOfItsOwn) {
+    GcwRegisterStrings();
+    gcwtest::TestHost host(fDoc);
+    Append(SessionData([](const GADoc& doc, const GADict& record) {
+        record.Put(GName(K::kDocState), GANumber(doc, 4, kGADirect));
+        record.Put(GName(K::kComment), GAString(doc, GString("written afterwards"), kGADirect));
+        V::PutDate(doc, record, K::kStartTime, GDate(1, 2, 2023, 3, 4, 5, true));
+        GcwUserInfo user;
+        user.userName = GString("Cleo");
+        record.Put(GName(K::kUserID), user.WriteUserInfo(doc, true));
+    }));
+    GcwHistorySessionCertify1 part(&host, new GcwCachedHistorySessionCertify1(&host, 0), nullptr);
+    VP2::Root root;
+    GcwHistorySessionCertify2 described(fDoc, root, 1234, &part);
+    GcwHistorySessionCertify2 bare(fDoc, root, 5678, nullptr);
+    EXPECT_EQ(described.GetVerification(), 1);
+    ASSERT_EQ(root.Sessions().size(), 2u);
+    EXPECT_FALSE(root.ActiveSession());
+    GString text;
+    described.GetComment(text);
+    EXPECT_EQ(U8(text), "written afterwards");
+    bare.GetComment(text);
+    EXPECT_EQ(U8(text), "Edited outside the Varnet workflow");
+    EXPECT_EQ(described.GetSession()->GetStartByte(), 1234);
+    EXPECT_EQ(bare.GetSession()->GetStartByte(), 5678);
+    GDate date;
+    EXPECT_TRUE(described.GetStartTime(date));
+    EXPECT_EQ(date.Year(), 2023);
+    EXPECT_EQ(date.Second(), 5);
+    // Times the record does not know stay unset.
+    EXPECT_FALSE(described.GetEndTime(date));
+    EXPECT_FALSE(bare.GetStartTime(date));
+    EXPECT_FALSE(bare.GetEndTime(date));
+    GcwUserInfo user;
+    described.GetUserInfo(user);
+    EXPECT_EQ(U8(user.userName), "Cleo");
+    bare.GetUserInfo(user);
+    EXPECT_TRUE(GcwSession::IsEmptyUser(user));
+    for (VP2::Session* session : root.Sessions()) {
+        EXPECT_EQ(session->GetZones(), VP2::Zones{"/All"});
+        ASSERT_EQ(session->ChangeDescriptions().size(), 1u);
+        EXPECT_EQ(session->ChangeDescriptions()[0].GetDefaultText(), "Unknown edits done outside the Varnet workflow");
+    }
+    described.MarkCorrupt();
+    EXPECT_EQ(described.GetVerification(), 2);
+    // The composite of a record written afterwards and such a part.
+    part.SetVerified(true);
+    GcwHistorySession session(&part, false, &described, false, 0);
+    EXPECT_EQ(session.GetState(), 3);
+    GcwHistorySession outside(&part, false, &bare, false, 0);
+    EXPECT_EQ(outside.GetState(), 2);
+}
+
+TEST_F(GcwHistorySessionTest, ThePreflightStatusOfASessionInTheWorkflow) {
+    gcwtest::TestHost host(fDoc);
+    for (int32_t state : {1, 2, 3, 4}) Append(Record(state));
+    const int32_t results[] = {0, 2, 1};
+    for (int32_t index = 0; index < 4; ++index) {
+        GcwHistorySessionCertify1* part =
+            new GcwHistorySessionCertify1(&host, new GcwCachedHistorySessionCertify1(&host, index), nullptr);
+        part->SetVerified(true);
+        GcwHistorySession session(part, true, nullptr, false, 0);
+        GString profile("x");
+        bool own = true;
+        int32_t result = -1;
+        const bool known = GetSessionVudurudizStatus(session, profile, own, result);
+        EXPECT_EQ(known, index < 3) << index;
+        if (!known) continue;
+        EXPECT_EQ(result, results[index]) << index;
+        EXPECT_FALSE(own);
+        EXPECT_TRUE(profile.IsEmpty());
+    }
+    GcwSessionUnknown unknown(&host, GString("Original document"), 0, 0);
+    GString profile;
+    bool own = false;
+    int32_t result = 0;
+    EXPECT_FALSE(GetSessionVudurudizStatus(unknown, profile, own, result));
+}
+
+TEST_F(GcwHistorySessionTest, AStreamsDigestIsMD4OfItsDecodedData) {
+    GBuffer digest;
+    EXPECT_FALSE(GcwSessionCertify2::DigestStream(GAObject(), digest));
+    EXPECT_TRUE(digest.IsEmpty());
+    ASSERT_TRUE(GcwSessionCertify2::DigestStream(Flate("abc"), digest));
+    // RFC 1320's test value for "abc".
+    EXPECT_EQ(ovtest::HexText(Str(digest)), "a448017aaf21d8525fc10ae87aa6729d");
 }
 
 }  // namespace gcwhistorysessiontest

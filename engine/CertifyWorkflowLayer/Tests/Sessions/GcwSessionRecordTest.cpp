@@ -446,6 +446,44 @@ TEST_F(GcwStoredSessionTest, TheStampOfAnEncryptedCopyTakesTheEncryptedLength) {
     }
 }
 
+TEST_F(GcwStoredSessionTest, AStampValueThatIsNotThereOrDoesNotFitIsLeftAsItIs) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
+    struct Case {
+        const char* name;
+        std::string replacement;  // of the 40 bytes from the newest "/Stamp"
+    };
+    const Case cases[] = {
+        {"no stamp key", "/Stomp <" + std::string(32, '0') + ">"},
+        {"a value too short", "/Stamp ()" + std::string(32, ' ')},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Copy("asciihexdecode.pdf");
+        {
+            GADoc doc(GPathName(path.c_str()), GBuffer(), 1);
+            gcwtest::TestHost host(doc);
+            GcwActiveSessionCertify1 part(&host, nullptr);
+            SessionsOf(doc).Append(part.WriteRecord(GAObject()));
+            doc.Save(GADocSaveParams(GADocSaveParams::kIncremental, GPathName(path.c_str()), 0, 0));
+            doc.Close();
+        }
+        std::string file = ovtest::ReadFileBytes(path);
+        const size_t key = file.rfind("/Stamp");
+        ASSERT_NE(key, std::string::npos);
+        ASSERT_EQ(file.substr(key, 41), "/Stamp <" + std::string(32, '0') + ">") << c.name;
+        file.replace(key, 41, c.replacement);
+        WriteFile(path, file);
+        {
+            GADoc doc(GPathName(path.c_str()), GBuffer(), 1);
+            gcwtest::TestHost host(doc);
+            GcwActiveSessionCertify1 part(&host, nullptr);
+            GAStream stream(V::Get(SessionsOf(doc), 0));
+            part.StampSavedRecord(stream, GADict());
+            doc.Close();
+        }
+        EXPECT_EQ(ovtest::ReadFileBytes(path), file) << c.name;
+    }
+}
+
 TEST_F(GcwStoredSessionTest, OnlyTheNumbersOfAByteRangeBeforeTheStampChanging) {
     if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
     const std::string path = Copy("asciihexdecode.pdf");
