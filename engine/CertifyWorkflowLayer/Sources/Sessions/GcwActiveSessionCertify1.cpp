@@ -58,7 +58,7 @@ void GcwFeed(GAPDFFile& file, GMD4Digest& digest, int64_t from, int64_t to) {
     for (int64_t at = from; at < to;) {
         const int32_t n = static_cast<int32_t>(std::min<int64_t>(kBlock, to - at));
         file.Seek(at);
-        if (file.Read(block, n) <= 0) throw GException(40000);
+        if (file.Read(block, n) <= 0) throw GException();
         digest.Update(block);
         at += block.Length();
     }
