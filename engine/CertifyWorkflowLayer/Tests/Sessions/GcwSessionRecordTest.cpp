@@ -413,6 +413,13 @@ TEST_F(GcwStoredSessionTest, ARecordSavedIntoCorpusFilesReadsBackWithItsStamp) {
         size_t at = 0, length = 0;
         StampText(file, at, length);
         EXPECT_EQ(length, 34u);
+        // The record stream's dictionary: its version a number (our writer
+        // prints a whole real without its fraction), its length direct.
+        const size_t object = file.rfind(" obj", at);
+        const std::string dict = file.substr(object, file.find("stream", at) - object);
+        EXPECT_NE(dict.find("/Version 1 "), std::string::npos) << dict;
+        EXPECT_EQ(dict.find(" R"), std::string::npos) << dict;
+        EXPECT_NE(dict.find("/Length"), std::string::npos) << dict;
         if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
         CheckReadBack(path);
     }
