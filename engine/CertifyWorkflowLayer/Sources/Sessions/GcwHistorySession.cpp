@@ -17,6 +17,7 @@
 #include "GcwTemporaryFile.h"
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
+#include "GWinAnsiEncoding.h"
 #include "VP2Root.h"
 #include "VP2Session.h"
 
@@ -123,7 +124,9 @@ void GcwHistorySessionCertify1::ReadRecord() {
     double version = 0;
     if (!V::GetNumber(record, K::kVersion, version)) fRecordedState = 5;
     V::GetText(record, K::kComment, fComment);
-    V::GetNameText(record, K::kSessionEnv, fSessionEnv);
+    // Names carry the system's code page, which is Windows-1252 here.
+    GBuffer env;
+    if (V::GetName(record, K::kSessionEnv, env)) fSessionEnv = GString(env, GWinAnsiEncoding::Instance());
     V::GetDate(record, K::kStartTime, fStartTime);
     V::GetDate(record, K::kEndTime, fEndTime);
     const GAObject profile = V::Get(record, K::kNewProfile);

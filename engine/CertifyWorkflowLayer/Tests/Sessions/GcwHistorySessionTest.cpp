@@ -150,6 +150,7 @@ protected:
         return SessionData([&](const GADoc& doc, const GADict& record) {
             record.Put(GName(K::kDocState), GANumber(doc, docState, kGADirect));
             record.Put(GName(K::kComment), GAString(doc, GString("stored"), kGADirect));
+            record.Put(GName(K::kSessionEnv), GAName(doc, GBuffer("Writer \xE9 2.0"), kGADirect));
         });
     }
     ovtest::ScratchDir fScratch;
@@ -169,6 +170,9 @@ TEST_F(GcwHistorySessionTest, TheStateFollowsTheRecordAndTheVerification) {
     Append(Record(2));
     GcwHistorySessionCertify1 four(&host, new GcwCachedHistorySessionCertify1(&host, 0), nullptr);
     EXPECT_EQ(four.GetRecordedState(), 4);
+    GString env;
+    four.GetSessionEnv(env);
+    EXPECT_EQ(U8(env), "Writer \xC3\xA9 2.0");
     GString comment;
     four.GetComment(comment);
     EXPECT_EQ(U8(comment), "stored");
