@@ -101,6 +101,7 @@ void GcwHistorySessionCertify1::Read() {
         double version = 0;
         if (!V::GetNumber(dict, K::kVersion, version)) fRecordedState = 5;
         fTemporaryPath = GcwTemporaryFile::MakePath("HistSes_XXXXX.pdf");
+        fMadePath = fTemporaryPath;
         if (!fTemporaryPath.GetString().IsEmpty()) {
             GBuffer data;
             stream.GetData(data);

@@ -83,8 +83,9 @@ public:
     bool GetEntrySessionStamp(int32_t index, GBuffer& out);
     bool GetEntryFileID(int32_t index, GString& out);
 
-    // Where the session document's file is; empty when none was made.
-    const GPathName& GetTemporaryPath() const { return fTemporaryPath; }
+    // The file made for the session document; empty when none was made.
+    // It goes with the part, or at once when the record cannot be read.
+    const GPathName& GetTemporaryPath() const { return fMadePath; }
 
 private:
     void Read();
@@ -95,7 +96,8 @@ private:
     bool ReadStampAt(const GAStream& stream, int64_t offset, GBuffer& out);
 
     GcwCachedHistorySessionCertify1* fSource;  // one reference held
-    GPathName fTemporaryPath;
+    GPathName fTemporaryPath;  // the file while it is there
+    GPathName fMadePath;
     GADoc fSessionDoc;
     int32_t fRecordedState = -1;
     int32_t fVerification = 0;

@@ -5,8 +5,6 @@
 // temporary file behind.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -43,18 +41,6 @@ namespace V = GcwHistoryValues;
 using gcwtest::U8;
 
 std::string Str(const GBuffer& b) { return std::string(reinterpret_cast<const char*>(b.Data()), static_cast<size_t>(b.Length())); }
-
-std::set<std::string> HistSesFiles() {
-    GPathName folder;
-    GFileSystem::GetTemporaryFolder(folder);
-    std::set<std::string> out;
-    if (DIR* d = opendir(U8(folder.GetString()).c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::string(e->d_name).rfind("HistSes_", 0) == 0) out.insert(e->d_name);
-        closedir(d);
-    }
-    return out;
-}
 
 // A hand-made file: revision 0 with the catalog, its history and session
 // stream 4, then optional incremental updates, each a new copy of stream 4
@@ -180,6 +166,17 @@ TEST_F(GcwHistorySessionTest, TheStateFollowsTheRecordAndTheVerification) {
     EXPECT_EQ(host.Verifications(), 1);
     four.SetVerified(false);
     EXPECT_EQ(four.GetDocState(), 5);
+    {
+        // A readable record keeps its file for the part's life.
+        GPathName made;
+        {
+            GcwHistorySessionCertify1 part(&host, new GcwCachedHistorySessionCertify1(&host, 0), nullptr);
+            made = part.GetTemporaryPath();
+            EXPECT_TRUE(GFileSystem::FileExistsNoThrow(made));
+            EXPECT_NE(U8(made.GetString()).find("HistSes_"), std::string::npos);
+        }
+        EXPECT_FALSE(GFileSystem::FileExistsNoThrow(made));
+    }
     // The version of the stream as a name, or none: corrupt even with a
     // complete record; a record without a state, or of another type.
     for (int32_t index = 1; index <= 4; ++index) {
@@ -210,7 +207,6 @@ TEST_F(GcwHistorySessionTest, TheStateFollowsTheRecordAndTheVerification) {
 
 TEST_F(GcwHistorySessionTest, NothingEscapesTheConstructionAndNoTemporaryFileStays) {
     gcwtest::TestHost host(fDoc);
-    const std::set<std::string> before = HistSesFiles();
     Append("this is no PDF");
     Append(std::string());
     Append(SessionData([](const GADoc& doc, const GADict& record) {
@@ -253,10 +249,12 @@ TEST_F(GcwHistorySessionTest, NothingEscapesTheConstructionAndNoTemporaryFileSta
             continue;
         }
         EXPECT_EQ(part.GetRecordedState(), 5) << index;
-        EXPECT_TRUE(part.GetTemporaryPath().GetString().IsEmpty()) << index;
-        EXPECT_EQ(HistSesFiles(), before) << index;
+        // A stream that was there had its data written to a file, which
+        // is gone already.
+        const GPathName& made = part.GetTemporaryPath();
+        EXPECT_EQ(made.GetString().IsEmpty(), index >= 4) << index;
+        if (!made.GetString().IsEmpty()) EXPECT_FALSE(GFileSystem::FileExistsNoThrow(made)) << index;
     }
-    EXPECT_EQ(HistSesFiles(), before);
 }
 
 TEST_F(GcwHistorySessionTest, JobInformationWithoutAFaxIsThePreviousSessions) {

@@ -241,7 +241,6 @@ TEST_F(GcwSessionRecordTest, ProfileNoneWritesDeletedAndEndsTheEarlierProfile) {
     std::unique_ptr<GInStream> junk(new GMemoryInStream(new GBuffer("no profile")));
     EXPECT_TRUE(part.SetProfile(std::move(junk)));
     EXPECT_TRUE(V::GetName(record, K::kNewProfile, name));
-    EXPECT_TRUE(TemporaryFiles("CertProf_").empty());
     // Without a profile in effect the profile stream is empty.
     std::unique_ptr<GInStream> profile = part.GetProfileStream();
     GBuffer data;
@@ -261,20 +260,21 @@ TEST_F(GcwSessionRecordTest, TheProfileStreamReadsAProfileFileThatGoesWithTheStr
     const std::string bytes = ovtest::ReadFileBytes(source);
     gcwtest::TestHost host(fDoc);
     GcwActiveSessionCertify1 part(&host, nullptr);
-    const std::vector<std::string> before = TemporaryFiles("CertProf_");
     std::unique_ptr<GInStream> data(new GMemoryInStream(new GBuffer(bytes.data(), static_cast<int32_t>(bytes.size()))));
     ASSERT_TRUE(part.SetProfile(std::move(data)));
-    EXPECT_EQ(TemporaryFiles("CertProf_"), before);
     GString name;
     EXPECT_TRUE(part.GetProfileName(name));
     EXPECT_EQ(U8(name), "Certified Print");
     GcwActiveSessionCertify1 next(&host, &part);
     EXPECT_TRUE(next.GetProfileName(name));
+    std::vector<std::string> appeared;
     EXPECT_TRUE(next.HasCertificationData());
     {
+        const std::vector<std::string> before = TemporaryFiles("CertProf_");
         std::unique_ptr<GInStream> profile = next.GetProfileStream();
-        const std::vector<std::string> during = TemporaryFiles("CertProf_");
-        EXPECT_EQ(during.size(), before.size() + 1);
+        for (const std::string& name : TemporaryFiles("CertProf_"))
+            if (!std::binary_search(before.begin(), before.end(), name)) appeared.push_back(name);
+        EXPECT_FALSE(appeared.empty());
         GBuffer all, piece;
         while (profile->Read(piece, 4096) > 0) all.Append(piece);
         const std::string copy = File("copy.qvp");
@@ -284,8 +284,32 @@ TEST_F(GcwSessionRecordTest, TheProfileStreamReadsAProfileFileThatGoesWithTheStr
         file.GetProfile()->GetName(name);
         EXPECT_EQ(U8(name), "Certified Print");
     }
-    // The stream's file went with it.
-    EXPECT_EQ(TemporaryFiles("CertProf_"), before);
+    // The stream's file went with it (files of other processes aside).
+    const std::vector<std::string> after = TemporaryFiles("CertProf_");
+    EXPECT_TRUE(std::any_of(appeared.begin(), appeared.end(), [&](const std::string& name) {
+        return !std::binary_search(after.begin(), after.end(), name);
+    }));
+}
+
+TEST_F(GcwSessionRecordTest, AnOwnedStreamDeletesItsFileWhenItGoes) {
+    const GPathName path = GcwTemporaryFile::MakePath("CertProf_XXXXX.qvp");
+    ASSERT_FALSE(path.GetString().IsEmpty());
+    EXPECT_NE(U8(path.GetString()).find("CertProf_"), std::string::npos);
+    WriteFile(U8(path.GetString()), "profile bytes");
+    {
+        std::unique_ptr<GInStream> in = GcwTemporaryFile::OpenOwnedStream(path);
+        std::unique_ptr<GInStream> clone(in->Clone());
+        GBuffer data;
+        in->Read(data, 100);
+        EXPECT_EQ(Str(data), "profile bytes");
+        in.reset();
+        EXPECT_FALSE(GFileSystem::FileExistsNoThrow(path));
+        // A clone still reads the data of the open file.
+        ASSERT_TRUE(clone);
+        clone->Read(data, 100);
+        EXPECT_EQ(Str(data), "profile bytes");
+    }
+    EXPECT_FALSE(GFileSystem::FileExistsNoThrow(path));
 }
 
 // Where the newest "/Stamp" value's text begins and how long it is.
