@@ -78,6 +78,14 @@ GAObject GcwImportProfile(const GPathName& path, const GADoc& target) {
     return copy.GetRoot();
 }
 
+// The session document at a unique temporary path. Without such a path
+// the session cannot be recorded: the file error ends its construction.
+GcwSessionDocument* GcwNewSessionDocument() {
+    const GPathName path = GcwTemporaryFile::MakePath("ActSes_XXXXX.pdf");
+    if (path.GetString().IsEmpty()) throw GException(40068);
+    return new GcwSessionDocument(path);
+}
+
 }  // namespace
 
 GcwActiveSessionCertify1::GcwActiveSessionCertify1(GcwSessionHost* host, GcwSessionCertify1* previous)
@@ -87,7 +95,7 @@ GcwActiveSessionCertify1::GcwActiveSessionCertify1(GcwSessionHost* host, GcwSess
       fEndTime(V::NoDate()) {
     const int32_t before = previous ? previous->GetDocState() : 1;
     fDocState = before == 2 || before == 3 ? before : 1;
-    fSessionDocument.reset(new GcwSessionDocument(GcwTemporaryFile::MakePath("ActSes_XXXXX.pdf")));
+    fSessionDocument.reset(GcwNewSessionDocument());
     Subscribe();
 }
 
@@ -101,7 +109,7 @@ GcwActiveSessionCertify1::GcwActiveSessionCertify1(GcwSessionHost* host, GcwSess
       fChecksumDocument(document),
       fStartTime(V::NoDate()),
       fEndTime(V::NoDate()) {
-    fSessionDocument.reset(new GcwSessionDocument(GcwTemporaryFile::MakePath("ActSes_XXXXX.pdf")));
+    fSessionDocument.reset(GcwNewSessionDocument());
     if (version2) {
         version2->GetStartTime(fStartTime);
         version2->GetEndTime(fEndTime);
