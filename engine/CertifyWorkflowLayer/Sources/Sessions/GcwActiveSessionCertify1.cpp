@@ -20,6 +20,7 @@
 #include "GcwHistoryCheckSumGenerator.h"
 #include "GcwHistoryKeys.h"
 #include "GcwHistoryValues.h"
+#include "GcwJobInfo.h"
 #include "GcwPDFFileSession.h"
 #include "GcwSession.h"
 #include "GcwSessionCertify2.h"
@@ -342,16 +343,7 @@ GAStream GcwActiveSessionCertify1::WriteRecord(const GAObject& filter) {
         GcwUserInfo user;
         GetUserInfo(user);
         record.Put(GName(K::kUserID), user.WriteUserInfo(doc, true));
-        if (fJobInfo) {
-            GADict job(doc, kGAIndirect);
-            const GString* fields[K::kJobInfoKeyCount] = {
-                &fJobInfo->name,  &fJobInfo->company, &fJobInfo->street, &fJobInfo->city,
-                &fJobInfo->state, &fJobInfo->country, &fJobInfo->phone,  &fJobInfo->fax,
-                &fJobInfo->email, &fJobInfo->message, &fJobInfo->postalCode};
-            for (int i = 0; i < K::kJobInfoKeyCount; ++i)
-                job.Put(GName(K::kJobInfoKeys[i]), GAString(doc, *fields[i], kGADirect));
-            record.Put(GName(K::kJobInfo), job);
-        }
+        if (fJobInfo) record.Put(GName(K::kJobInfo), GcwJobInfo::Write(doc, *fJobInfo));
     }
     GADict catalog;
     doc.GetCatalog(catalog);

@@ -12,6 +12,7 @@
 #include "GcwHistoryFormat1.h"
 #include "GcwHistoryKeys.h"
 #include "GcwHistoryValues.h"
+#include "GcwJobInfo.h"
 #include "GcwPDFFileSession.h"
 #include "GcwSessionHost.h"
 #include "GcwTemporaryFile.h"
@@ -175,15 +176,9 @@ const GcwContactInfo* GcwHistorySessionCertify1::GetJobInfo() {
         GetRecordDict(record);
         if (V::GetDict(record, K::kJobInfo, job)) {
             std::unique_ptr<GcwContactInfo> info(new GcwContactInfo());
-            GString* fields[K::kJobInfoKeyCount] = {&info->name,    &info->company, &info->street, &info->city,
-                                                    &info->state,   &info->country, &info->phone,  &info->fax,
-                                                    &info->email,   &info->message, &info->postalCode};
-            bool complete = true;
-            for (int i = 0; i < K::kJobInfoKeyCount && complete; ++i)
-                complete = V::GetText(job, K::kJobInfoKeys[i], *fields[i]);
             // A record that lacks a text is no job information of this
             // session: the one before it stands.
-            if (complete) fJobInfo = std::move(info);
+            if (GcwJobInfo::Read(job, *info)) fJobInfo = std::move(info);
         }
     }
     if (fJobInfo) return fJobInfo.get();
