@@ -360,6 +360,17 @@ TEST_F(GcwHistorySessionTest, AStretchEditedOutsideTheWorkflowGetsAVersion2Sessi
     GcwUserInfo user;
     described.GetUserInfo(user);
     EXPECT_EQ(U8(user.userName), "Cleo");
+    // The same user again changes nothing; another one becomes the root's.
+    const VP2::UserPtr cleo = root.GetUser();
+    ASSERT_TRUE(cleo);
+    described.SetUserFromPreferences(user, root);
+    EXPECT_EQ(root.GetUser(), cleo);
+    user.fax = GString("12345");
+    described.SetUserFromPreferences(user, root);
+    ASSERT_TRUE(root.GetUser());
+    EXPECT_NE(root.GetUser(), cleo);
+    EXPECT_EQ(root.GetUser()->fax, "12345");
+    EXPECT_EQ(root.GetUser()->name, "Cleo");
     bare.GetUserInfo(user);
     EXPECT_TRUE(GcwSession::IsEmptyUser(user));
     for (VP2::Session* session : root.Sessions()) {
