@@ -1,6 +1,8 @@
 #include "GOSignatureField.h"
 
 #include "GAArray.h"
+#include "GAObjectImp.h"
+#include "GAString.h"
 #include "GADoc.h"
 #include "GANumber.h"
 #include "GException.h"
@@ -44,7 +46,26 @@ void GOSignatureField::Accept(GOVisitor& visitor) {
 
 bool GOSignatureField::Verify() const { return fImp && fImp->Verify(); }
 
+bool GOSignatureField::HasUnfilledValue() const {
+    try {
+        GAObject value;
+        GetDictionary().Get(value, GName("V"));
+        if (!value.IsValid() || value.GetType() != kGADict) return false;
+        GAObject contents;
+        GADict(value).Get(contents, GName("Contents"));
+        if (!contents.IsValid() || contents.GetType() != kGAString) return true;
+        GBuffer bytes;
+        GAString(contents).GetBytes(bytes);
+        for (int32_t i = 0; i < bytes.Length(); ++i)
+            if (bytes.Data()[i] != 0) return false;
+        return true;
+    } catch (GException&) {
+        return false;
+    }
+}
+
 int32_t GOSignatureField::CheckCoverage() const {
+    if (HasUnfilledValue()) return -1;
     if (!Verify()) return 0;
     try {
         const GADict dict = GetDictionary();

@@ -25,9 +25,13 @@ public:
     GOSignatureFieldImp* GetImp() const { return fImp; }
     // Whether the signature verifies against the file.
     bool Verify() const;
-    // 0 the signature does not verify (or cannot be read), 1 it verifies
-    // and covers the last revision, 2 it verifies but later revisions follow.
+    // 0 the signature does not verify (or there is no value), 1 it verifies
+    // and covers the last revision, 2 it verifies but later revisions follow,
+    // -1 the value is no signature yet: it has no "Contents" string, or only
+    // the zeros of a placeholder that signing never filled.
     int32_t CheckCoverage() const;
+    // Whether the field has a value dictionary that holds no signature yet.
+    bool HasUnfilledValue() const;
 
 protected:
     GOSignatureField() = default;

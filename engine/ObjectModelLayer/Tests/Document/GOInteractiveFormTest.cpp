@@ -210,3 +210,34 @@ TEST_F(GOInteractiveFormTest, ANewSignatureFieldSetsTheSignatureFlag) {
     EXPECT_FALSE(static_cast<GOSignatureField*>(field.Get())->Verify());
     EXPECT_EQ(static_cast<GOSignatureField*>(field.Get())->CheckCoverage(), 0);
 }
+
+TEST_F(GOInteractiveFormTest, AValueWithoutSignatureBytesIsNotYetASignature) {
+    // Contents: none, absent as a string, zeros of an unfilled placeholder,
+    // and bytes that are no valid signature.
+    struct Case {
+        const char* name;
+        int kind;  // 0 no "Contents", 1 a number, 2 a string
+        std::string bytes;
+        int32_t coverage;
+    };
+    const Case cases[] = {
+        {"none", 0, "", -1},
+        {"number", 1, "", -1},
+        {"empty", 2, "", -1},
+        {"zeros", 2, std::string(64, '\0'), -1},
+        {"filled", 2, std::string(63, '\0') + "\x01", 0},
+    };
+    for (const Case& c : cases) {
+        GOInteractiveFormManager::FieldRef field = Manager().NewSignatureField(GString(c.name));
+        GADict value(fDoc, kGAIndirect);
+        if (c.kind == 1) value.Put(GName("Contents"), GANumber(fDoc, 0, kGADirect));
+        if (c.kind == 2)
+            value.Put(GName("Contents"),
+                      GAString(fDoc, GBuffer(c.bytes.data(), static_cast<int32_t>(c.bytes.size())), kGADirect));
+        field->GetDictionary().Put(GName("V"), value);
+        GOSignatureField* signature = static_cast<GOSignatureField*>(field.Get());
+        EXPECT_EQ(signature->CheckCoverage(), c.coverage) << c.name;
+        EXPECT_EQ(signature->HasUnfilledValue(), c.coverage == -1) << c.name;
+        EXPECT_FALSE(signature->Verify()) << c.name;
+    }
+}
