@@ -57,10 +57,6 @@ const char* const kVP2TicketProperties[] = {
     "profile_fingerprint",
 };
 
-void VP2Check(bool ok, int32_t error) {
-    if (!ok) VP2::ThrowToolkitError(error);
-}
-
 std::map<std::string, VP2::UserPtr> VP2ReadUsers(const VP2::XMPAccess& x) {
     std::map<std::string, VP2::UserPtr> users;
     const std::string array = VP2::TopPath(kVP2Users);
@@ -202,7 +198,7 @@ void VP2WriteSession(const VP2::XMPAccess& x, VP2::Session& session, const std::
     const std::string changes = VP2::FieldPath(item, kVP2ChangeDesc);
     for (const VP2::LangAlt& change : session.ChangeDescriptions()) {
         int32_t error = 0;
-        VP2Check(GOXMPToolkit::AppendArrayItem(x.GetXMP(), VP2::kHistoryNamespace, changes, GOXMPToolkit::kOrdered,
+        VP2::CheckToolkit(GOXMPToolkit::AppendArrayItem(x.GetXMP(), VP2::kHistoryNamespace, changes, GOXMPToolkit::kOrdered,
                                                std::string(), error, GOXMPToolkit::kArrayForms),
                  error);
         x.SetLangAlt(VP2::ItemPath(changes, GOXMPToolkit::kLastItem), change, true);
@@ -243,7 +239,7 @@ void VP2MoveItem(const VP2::XMPAccess& x, const std::string& array, int32_t from
     int32_t error = 0;
     std::unique_ptr<void, void (*)(void*)> holding(GOXMPToolkit::NewEmpty(), &GOXMPToolkit::Free);
     if (!holding) VP2::ThrowToolkitError(-1);
-    VP2Check(GOXMPToolkit::DuplicateSubtree(x.GetXMP(), holding.get(), VP2::kHistoryNamespace,
+    VP2::CheckToolkit(GOXMPToolkit::DuplicateSubtree(x.GetXMP(), holding.get(), VP2::kHistoryNamespace,
                                             VP2::ItemPath(array, from), std::string(), error),
              error);
     x.Delete(VP2::ItemPath(array, from));
@@ -252,7 +248,7 @@ void VP2MoveItem(const VP2::XMPAccess& x, const std::string& array, int32_t from
     } else {
         x.InsertStruct(array, to);
     }
-    VP2Check(GOXMPToolkit::DuplicateSubtree(holding.get(), x.GetXMP(), VP2::kHistoryNamespace, std::string(),
+    VP2::CheckToolkit(GOXMPToolkit::DuplicateSubtree(holding.get(), x.GetXMP(), VP2::kHistoryNamespace, std::string(),
                                             VP2::ItemPath(array, to), error),
              error);
 }
@@ -348,7 +344,7 @@ void HistoryXMP::WriteInto(Root& root, void* target) {
         into.Delete(path);
         if (!from.Exists(path)) continue;
         int32_t error = 0;
-        VP2Check(GOXMPToolkit::DuplicateSubtree(working, target, kHistoryNamespace, path, path, error), error);
+        VP2::CheckToolkit(GOXMPToolkit::DuplicateSubtree(working, target, kHistoryNamespace, path, path, error), error);
     }
     for (const char* property : kVP2TicketProperties) {
         const std::string path = GWGPrefix() + ":" + property;
@@ -356,8 +352,8 @@ void HistoryXMP::WriteInto(Root& root, void* target) {
         uint32_t options = 0;
         int32_t error = 0;
         if (GOXMPToolkit::Has(working, kGWGNamespace, path, error)) {
-            VP2Check(GOXMPToolkit::GetProperty(working, kGWGNamespace, path, value, options, error), error);
-            VP2Check(GOXMPToolkit::SetProperty(target, kGWGNamespace, path, value, GOXMPToolkit::kReplace, error),
+            VP2::CheckToolkit(GOXMPToolkit::GetProperty(working, kGWGNamespace, path, value, options, error), error);
+            VP2::CheckToolkit(GOXMPToolkit::SetProperty(target, kGWGNamespace, path, value, GOXMPToolkit::kReplace, error),
                      error);
         } else {
             XMPAccess(target, kGWGNamespace).Delete(path);

@@ -14,10 +14,6 @@ uint32_t VP2ArrayBits(VP2::ArrayForm form) {
     return form == VP2::kOrderedArray ? GOXMPToolkit::kOrdered : GOXMPToolkit::kUnordered;
 }
 
-void VP2Check(bool ok, int32_t error) {
-    if (!ok) VP2::ThrowToolkitError(error);
-}
-
 }  // namespace
 
 namespace VP2 {
@@ -74,7 +70,7 @@ bool XMPAccess::Get(const std::string& path, std::string& value, uint32_t& optio
         options = 0;
         return false;
     }
-    VP2Check(GOXMPToolkit::GetProperty(fXMP, fNS, path, value, options, error), error);
+    VP2::CheckToolkit(GOXMPToolkit::GetProperty(fXMP, fNS, path, value, options, error), error);
     return true;
 }
 
@@ -129,9 +125,9 @@ Time XMPAccess::GetDate(const std::string& path, bool required) const {
     }
     GOXMPToolkit::Date date;
     int32_t error = 0;
-    VP2Check(GOXMPToolkit::GetDate(fXMP, fNS, path, date, error), error);
+    VP2::CheckToolkit(GOXMPToolkit::GetDate(fXMP, fNS, path, date, error), error);
     // A date the system cannot place in time is as unreadable as bad text.
-    VP2Check(GOXMPToolkit::ToUTC(date), GOXMPToolkit::kBadValue);
+    VP2::CheckToolkit(GOXMPToolkit::ToUTC(date), GOXMPToolkit::kBadValue);
     time.tm_year = date.year - 1900;
     time.tm_mon = date.month - 1;
     time.tm_mday = date.day;
@@ -145,7 +141,7 @@ bool XMPAccess::GetBool(const std::string& path) const {
     if (!Exists(path)) return false;
     bool value = false;
     int32_t error = 0;
-    VP2Check(GOXMPToolkit::GetBool(fXMP, fNS, path, value, error), error);
+    VP2::CheckToolkit(GOXMPToolkit::GetBool(fXMP, fNS, path, value, error), error);
     return value;
 }
 
@@ -195,22 +191,22 @@ int32_t XMPAccess::CountArray(const std::string& path, ArrayForm form, bool requ
 void XMPAccess::SetText(const std::string& path, const std::string& value, bool writeEmpty) const {
     if (value.empty() && !writeEmpty) return;
     int32_t error = 0;
-    VP2Check(GOXMPToolkit::SetProperty(fXMP, fNS, path, value, GOXMPToolkit::kReplace, error), error);
+    VP2::CheckToolkit(GOXMPToolkit::SetProperty(fXMP, fNS, path, value, GOXMPToolkit::kReplace, error), error);
 }
 
 void XMPAccess::SetInteger(const std::string& path, int32_t value) const {
     int32_t error = 0;
-    VP2Check(GOXMPToolkit::SetInteger(fXMP, fNS, path, value, GOXMPToolkit::kReplace, error), error);
+    VP2::CheckToolkit(GOXMPToolkit::SetInteger(fXMP, fNS, path, value, GOXMPToolkit::kReplace, error), error);
 }
 
 void XMPAccess::SetInteger64(const std::string& path, int64_t value) const {
     int32_t error = 0;
-    VP2Check(GOXMPToolkit::SetInteger64(fXMP, fNS, path, value, GOXMPToolkit::kReplace, error), error);
+    VP2::CheckToolkit(GOXMPToolkit::SetInteger64(fXMP, fNS, path, value, GOXMPToolkit::kReplace, error), error);
 }
 
 void XMPAccess::SetBool(const std::string& path, bool value) const {
     int32_t error = 0;
-    VP2Check(GOXMPToolkit::SetBool(fXMP, fNS, path, value, GOXMPToolkit::kReplace, error), error);
+    VP2::CheckToolkit(GOXMPToolkit::SetBool(fXMP, fNS, path, value, GOXMPToolkit::kReplace, error), error);
 }
 
 void XMPAccess::SetDate(const std::string& path, const Time& time, bool writeUnset) const {
@@ -222,21 +218,21 @@ void XMPAccess::SetDate(const std::string& path, const Time& time, bool writeUns
     date.hour = time.tm_hour;
     date.minute = time.tm_min;
     date.second = time.tm_sec;
-    VP2Check(GOXMPToolkit::ToLocalTime(date), GOXMPToolkit::kBadValue);
+    VP2::CheckToolkit(GOXMPToolkit::ToLocalTime(date), GOXMPToolkit::kBadValue);
     int32_t error = 0;
-    VP2Check(GOXMPToolkit::SetDate(fXMP, fNS, path, date, GOXMPToolkit::kReplace, error), error);
+    VP2::CheckToolkit(GOXMPToolkit::SetDate(fXMP, fNS, path, date, GOXMPToolkit::kReplace, error), error);
 }
 
 void XMPAccess::SetLangAlt(const std::string& path, const LangAlt& value, bool writeEmpty) const {
     if (value.HasNoText() && !writeEmpty) return;
     for (const LangAlt::Item& item : value.GetItems()) {
         int32_t error = 0;
-        VP2Check(GOXMPToolkit::AppendArrayItem(fXMP, fNS, path,
+        VP2::CheckToolkit(GOXMPToolkit::AppendArrayItem(fXMP, fNS, path,
                                                GOXMPToolkit::kAltText | GOXMPToolkit::kAlternative |
                                                    GOXMPToolkit::kOrdered | GOXMPToolkit::kUnordered,
                                                item.second, error),
                  error);
-        VP2Check(GOXMPToolkit::SetProperty(
+        VP2::CheckToolkit(GOXMPToolkit::SetProperty(
                      fXMP, fNS, GOXMPToolkit::QualifierPath(ItemPath(path, GOXMPToolkit::kLastItem), "xml", "lang"),
                      item.first, 0, error),
                  error);
@@ -245,19 +241,19 @@ void XMPAccess::SetLangAlt(const std::string& path, const LangAlt& value, bool w
 
 void XMPAccess::AppendText(const std::string& arrayPath, ArrayForm form, const std::string& value) const {
     int32_t error = 0;
-    VP2Check(GOXMPToolkit::AppendArrayItem(fXMP, fNS, arrayPath, VP2ArrayBits(form), value, error), error);
+    VP2::CheckToolkit(GOXMPToolkit::AppendArrayItem(fXMP, fNS, arrayPath, VP2ArrayBits(form), value, error), error);
 }
 
 void XMPAccess::AppendStruct(const std::string& arrayPath, ArrayForm form) const {
     int32_t error = 0;
-    VP2Check(GOXMPToolkit::AppendArrayItem(fXMP, fNS, arrayPath, VP2ArrayBits(form), std::string(), error,
+    VP2::CheckToolkit(GOXMPToolkit::AppendArrayItem(fXMP, fNS, arrayPath, VP2ArrayBits(form), std::string(), error,
                                            GOXMPToolkit::kStruct),
              error);
 }
 
 void XMPAccess::InsertStruct(const std::string& arrayPath, int32_t index) const {
     int32_t error = 0;
-    VP2Check(GOXMPToolkit::InsertArrayItem(fXMP, fNS, arrayPath, index, std::string(), GOXMPToolkit::kStruct, error),
+    VP2::CheckToolkit(GOXMPToolkit::InsertArrayItem(fXMP, fNS, arrayPath, index, std::string(), GOXMPToolkit::kStruct, error),
              error);
 }
 
@@ -265,7 +261,7 @@ void XMPAccess::Delete(const std::string& path) const {
     int32_t error = 0;
     // Deleting what is absent is no error of the history.
     if (!GOXMPToolkit::Has(fXMP, fNS, path, error)) return;
-    VP2Check(GOXMPToolkit::Delete(fXMP, fNS, path, error), error);
+    VP2::CheckToolkit(GOXMPToolkit::Delete(fXMP, fNS, path, error), error);
 }
 
 void ReadZones(const XMPAccess& x, const std::string& item, Zones& zones) {

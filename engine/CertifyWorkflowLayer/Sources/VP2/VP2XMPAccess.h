@@ -24,6 +24,10 @@ const std::string& GWGPrefix();
 
 // The toolkit's error as an XMPException.
 [[noreturn]] void ThrowToolkitError(int32_t error);
+// Raises the toolkit's error when a call of it failed.
+inline void CheckToolkit(bool ok, int32_t error) {
+    if (!ok) ThrowToolkitError(error);
+}
 
 // Paths in the history namespace.
 std::string FieldPath(const std::string& structPath, const char* field);
