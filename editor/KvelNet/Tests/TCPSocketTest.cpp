@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <atomic>
+#include <filesystem>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -300,4 +301,34 @@ TEST(TCPSocket, ReceiveTimeoutsAnswerOrThrow) {
     EXPECT_THROW(connection.client->ReceiveWithin(buffer, 4, 30, false), SocketException);
     kvelnettest::WriteAll(connection.server.Get(), "ab");
     EXPECT_EQ(connection.client->ReceiveWithin(buffer, 4, 1000, false), 2u);
+}
+
+namespace {
+
+size_t OpenDescriptors() {
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+// Abort from another thread shuts the connection down but leaves closing the
+// descriptor to the thread that owns the socket, so that a call woken by the
+// abort never meets a number the system has given out again.
+TEST(TCPSocket, AbortLeavesTheDescriptorToTheOwner) {
+    Connection connection;
+    const size_t before = OpenDescriptors();
+    std::thread aborter([&] { connection.client->Abort(); });
+    aborter.join();
+    EXPECT_EQ(OpenDescriptors(), before);
+    EXPECT_TRUE(connection.client->IsAborted());
+    char buffer[4];
+    EXPECT_THROW(connection.client->Receive(buffer, 4, 0, false), SocketUserAbortedException);
+    EXPECT_EQ(OpenDescriptors(), before - 1);
+    // The server sees the connection end.
+    EXPECT_EQ(kvelnettest::ReadExactly(connection.server.Get(), 1), "");
 }
