@@ -108,3 +108,9 @@ TEST(InternetAddress, IsReachableForAListenerNotForAClosedPort) {
     EXPECT_FALSE(InternetAddress::IsReachable(InternetAddress::Loopback(closed.Port()), 1000));
     EXPECT_FALSE(InternetAddress::IsReachable(InternetAddress("host.invalid", 80), 1000));
 }
+
+TEST(InternetAddress, ThisHostKeepsThePort) {
+    InternetAddress self = InternetAddress::ThisHost(81);
+    EXPECT_EQ(self.GetPort(), 81);
+    EXPECT_FALSE(self.GetText(false).empty());
+}

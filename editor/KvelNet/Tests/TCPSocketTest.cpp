@@ -332,3 +332,30 @@ TEST(TCPSocket, AbortLeavesTheDescriptorToTheOwner) {
     // The server sees the connection end.
     EXPECT_EQ(kvelnettest::ReadExactly(connection.server.Get(), 1), "");
 }
+
+TEST(TCPSocket, TryBindAnswersInsteadOfThrowing) {
+    LoopbackListener listener;
+    auto taken = NewSocket();
+    EXPECT_EQ(taken->TryBind(InternetAddress::Loopback(listener.Port()), false), -1);
+    EXPECT_FALSE(taken->IsBound());
+    EXPECT_THROW(taken->Bind(InternetAddress::Loopback(listener.Port()), false), SocketException);
+    auto free = NewSocket();
+    EXPECT_EQ(free->TryBind(InternetAddress::Loopback(0), true), 0);
+    EXPECT_TRUE(free->IsBound());
+    free->Listen(4);
+    EXPECT_TRUE(free->IsListening());
+    InternetAddress local;
+    free->GetLocalAddress(local);
+    auto client = NewSocket();
+    client->Connect(local, 1000);
+    std::unique_ptr<TCPSocket> accepted(free->Accept());
+    EXPECT_TRUE(accepted->IsConnected());
+    EXPECT_TRUE(free->IsListening());
+    EXPECT_EQ(client->SendOrFail("x", 1, 1000), 1u);
+    char byte = 0;
+    EXPECT_EQ(accepted->ReceiveAll(&byte, 1, 1000, false), 1u);
+    EXPECT_EQ(byte, 'x');
+    free->Close(true);
+    EXPECT_FALSE(free->IsBound());
+    EXPECT_FALSE(free->IsListening());
+}

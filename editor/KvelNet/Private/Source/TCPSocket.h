@@ -17,7 +17,7 @@ class SocketException : public ErrorException {
 public:
     explicit SocketException(std::string message = std::string(), int32_t errorCode = 0)
         : ErrorException(std::move(message), errorCode) {}
-    Exception* Clone() const override { return new SocketException(GetMessage(), GetErrorCode()); }
+    Exception* Clone() const override { return new SocketException(OwnMessage(), GetErrorCode()); }
     uint32_t GetTypeCode() const override { return FourCharCode("scke"); }
     const char* GetTypeName() const override { return "Socket error"; }
 };
