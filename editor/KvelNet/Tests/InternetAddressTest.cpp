@@ -34,9 +34,6 @@ TEST(InternetAddress, DottedTextWithoutLookUp) {
 // Only a whole text of four numbers up to 255 is a dotted number: a name
 // that begins with one is looked up as a name, an out-of-range number fails.
 TEST(InternetAddress, DottedFormOnlyForFourNumbersUpTo255) {
-    struct Case {
-        const char* text;
-    };
     const char* const failing[] = {"10.0.0.300", "10.0.0.1.example.invalid", "10.0.0", "1.2.3.4.5", "256.1.1.1"};
     for (const char* text : failing) {
         InternetAddress address(text, 0);

@@ -90,7 +90,6 @@ TEST(Thread, StopBeforeStartStillStarts) {
 }
 
 TEST(Thread, ExitExceptionGivesTheExitCode) {
-    Thread* self = nullptr;
     auto thrower = MakeTarget([](Target&) -> int32_t { throw ThreadExitException("done", 7); });
     Thread thread(&thrower);
     thread.Start();
@@ -105,7 +104,6 @@ TEST(Thread, ExitExceptionGivesTheExitCode) {
     owner = &exiting;
     exiting.Start();
     EXPECT_EQ(exiting.Join(), 9);
-    (void)self;
 }
 
 TEST(Thread, FailuresAreCaptured) {
