@@ -63,6 +63,8 @@ PACKAGES=(
   # The main job writes its items' JSON listing with nlohmann's library;
   # the tool's test validates that listing against a JSON schema.
   nlohmann-json3-dev python3-jsonschema
+  # The editor's network module runs its threads over Boost.Thread.
+  libboost-thread-dev
 )
 
 missing=()

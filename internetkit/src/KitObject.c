@@ -1,4 +1,5 @@
 #include "KitObject.h"
+#include "platform/PlatformSockets.h"
 
 #include <errno.h>
 #include <stdlib.h>
@@ -199,29 +200,7 @@ const char* FTP_GetLastError(void* handle) {
     return object->lastReply;
 }
 
-int KitSocketErrorCode(int err) {
-    /* The socket error numbering the kit's codes follow. */
-    static const int kOrder[] = {
-        EINPROGRESS, EALREADY, ENOTSOCK, EDESTADDRREQ, EMSGSIZE, EPROTOTYPE, ENOPROTOOPT,
-        EPROTONOSUPPORT, ESOCKTNOSUPPORT, EOPNOTSUPP, EPFNOSUPPORT, EAFNOSUPPORT, EADDRINUSE,
-        EADDRNOTAVAIL, ENETDOWN, ENETUNREACH, ENETRESET, ECONNABORTED, ECONNRESET, ENOBUFS,
-        EISCONN, ENOTCONN, ESHUTDOWN, ETOOMANYREFS, ETIMEDOUT, ECONNREFUSED, ELOOP,
-        ENAMETOOLONG, EHOSTDOWN, EHOSTUNREACH, ENOTEMPTY, 0 /* no process limit code */, EUSERS,
-        EDQUOT, ESTALE, EREMOTE};
-    switch (err) {
-    case EINTR: return 10004;
-    case EBADF: return 10009;
-    case EACCES: return 10013;
-    case EFAULT: return 10014;
-    case EINVAL: return 10022;
-    case EMFILE: return 10024;
-    case EWOULDBLOCK: return 10035;
-    default: break;
-    }
-    for (size_t i = 0; i < KIT_COUNT(kOrder); ++i)
-        if (kOrder[i] != 0 && kOrder[i] == err) return 10036 + (int)i;
-    return 0;
-}
+int KitSocketErrorCode(int err) { return ovplatform_SocketErrorCode(err); }
 
 int KitHostNameIsValid(const char* host) {
     if (host == NULL || host[0] == 0) return 0;
@@ -245,12 +224,4 @@ int KitHostNameIsValid(const char* host) {
     return 1;
 }
 
-int KitHostNameIsReserved(const char* host) {
-    size_t n = strlen(host);
-    while (n > 0 && host[n - 1] == '.') --n;
-    static const char kSuffix[] = "invalid";
-    size_t s = sizeof(kSuffix) - 1;
-    if (n < s) return 0;
-    if (strncasecmp(host + n - s, kSuffix, s) != 0) return 0;
-    return n == s || host[n - s - 1] == '.';
-}
+int KitHostNameIsReserved(const char* host) { return ovplatform_HostNameIsReserved(host); }
