@@ -171,11 +171,15 @@ bool DocumentReader::parseRoot(InStream& in) {
 
 bool VersionInfoReader::parse(InStream& in) {
     std::string token;
-    if (!readToken(in, token) || token != "<?xml") return false;
-    if (!readToken(in, token) || token != "version") return false;
-    if (!readToken(in, token) || token != "=") return false;
-    if (!readToken(in, token) || (token != "\"1.0\"" && token != "'1.0'")) return false;
-    if (!readToken(in, token) || (token != "?" && token != "encoding")) return false;
+    const auto accepted = [&](bool ok) {
+        if (!ok && fErrorText.empty()) setError(in, "not an accepted XML declaration: " + quoted(token));
+        return ok;
+    };
+    if (!accepted(readToken(in, token) && token == "<?xml")) return false;
+    if (!accepted(readToken(in, token) && token == "version")) return false;
+    if (!accepted(readToken(in, token) && token == "=")) return false;
+    if (!accepted(readToken(in, token) && (token == "\"1.0\"" || token == "'1.0'"))) return false;
+    if (!accepted(readToken(in, token) && (token == "?" || token == "encoding"))) return false;
     int32_t count = 5;
     if (token == "encoding") {
         std::string value, next;
@@ -245,9 +249,14 @@ DTDReader::DTDReader(const std::string& rootName, bool internalSubset)
 bool DTDReader::parse(InStream& in) {
     while (true) {
         in.skipWhitespace();
-        if (in.isEOF()) return !fInternal;
         std::string token;
-        if (!peekToken(in, token)) return !fInternal && in.isEOF();
+        if (in.isEOF() || !peekToken(in, token)) {
+            if (fInternal || !in.isEOF()) {
+                setError(in, "Unexpected end of stream");
+                return false;
+            }
+            return true;
+        }
         if (fInternal && token == "]") return readToken(in, token);
         bool read;
         if (token == "<!--") {
