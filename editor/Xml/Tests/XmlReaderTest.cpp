@@ -64,6 +64,8 @@ TEST(XmlReaderTest, AcceptedAndRefusedDocuments) {
         {"<a><!DOCTYPE x></a>", false, "markup not supported"},
         {"<a>text", false, "Unexpected end of stream"},
         {"<a x='1' x='2'/>", true, ""},
+        {"<a><b/>\"</a>", true, ""},
+        {"<a>'<b/>x</a>", true, ""},
         {"<a x=1/>", false, "expected"},
         {"<!DOCTYPE a [<!ELEMENT b EMPTY>]><a/>", false, "Doc could not be validated"},
         {"<!DOCTYPE a><a/>", false, "Unexpected token \">\""},

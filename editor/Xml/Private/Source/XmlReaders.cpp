@@ -477,8 +477,21 @@ bool ElementReader::parse(InStream& in) {
     }
     while (true) {
         const InStream::RestorePoint start = in.savePoint();
-        if (!readToken(in, token)) return false;
+        // Only markup is read as a token: a text run that begins with a
+        // quote or "&" would otherwise be scanned as a quoted string or a
+        // reference to its end, far beyond the text, or to the end of the input.
+        in.skipWhitespace();
+        char next = 0;
+        if (!in.getChar(next)) {
+            setError(in, in.errorText());
+            return false;
+        }
         in.restorePoint(start);
+        token.assign(1, next);
+        if (next == '<') {
+            if (!readToken(in, token)) return false;
+            in.restorePoint(start);
+        }
         if (token == "</") break;
         if (token == "<") {
             ElementReader child(fDtd, fDepth + 1);
