@@ -124,6 +124,11 @@ TEST(XmlReaderTest, SystemDtdFiles) {
     ovtest::ScratchDir dir;
     std::ofstream(dir.File("d.dtd")) << "<!ELEMENT a (b*)>\n<!ELEMENT b EMPTY>\n<!-- c -->\n";
     std::ofstream(dir.File("ok.xml")) << "<!DOCTYPE a SYSTEM \"" << dir.File("d.dtd") << "\"><a><b/></a>";
+    Xml::ZRNFileSpecInStream missing(KvelSys::FileSpec(dir.File("missing.xml")));
+    const Result none = Read(missing);
+    EXPECT_FALSE(none.read);
+    EXPECT_TRUE(Contains(none.error, "Unexpected end of stream")) << none.error;
+
     Xml::ZRNFileSpecInStream ok(KvelSys::FileSpec(dir.File("ok.xml")));
     Result read = Read(ok);
     ASSERT_TRUE(read.read) << read.error;
