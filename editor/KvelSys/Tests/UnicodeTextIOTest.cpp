@@ -17,13 +17,13 @@ using KvelSys::Core::uni16string;
 
 namespace {
 
-FileSpec Spec(const std::string& path) {
+FileSpec TextSpec(const std::string& path) {
     uni16string text;
     KvelSys::Core::Utf8ToUni16String(path, text);
     return FileSpec(text);
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
+void WriteTextFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
@@ -61,8 +61,8 @@ TEST(UnicodeTextIOTest, EncodingsByTheirMarks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteBytes(dir.File("t"), c.bytes);
-        UnicodeTextIO text(Spec(dir.File("t")));
+        WriteTextFile(dir.File("t"), c.bytes);
+        UnicodeTextIO text(TextSpec(dir.File("t")));
         ASSERT_TRUE(text.Open(FileIO::ModeRead, FileIO::LineEndAny));
         EXPECT_EQ(text.GetCharacterWidth(), c.width);
         EXPECT_TRUE(Lines(text) == expected);
@@ -72,8 +72,8 @@ TEST(UnicodeTextIOTest, EncodingsByTheirMarks) {
 // A letter followed by 0xFE is taken for a little-endian mark.
 TEST(UnicodeTextIOTest, SecondByteFEMeansLittleEndian) {
     ovtest::ScratchDir dir;
-    WriteBytes(dir.File("t"), std::string("A\xFE", 2) + Utf16(u"hi", false));
-    UnicodeTextIO text(Spec(dir.File("t")));
+    WriteTextFile(dir.File("t"), std::string("A\xFE", 2) + Utf16(u"hi", false));
+    UnicodeTextIO text(TextSpec(dir.File("t")));
     ASSERT_TRUE(text.Open(FileIO::ModeRead, FileIO::LineEndAny));
     EXPECT_EQ(text.GetCharacterWidth(), 16);
     EXPECT_TRUE(text.ReadLine() == u"hi");
@@ -81,31 +81,31 @@ TEST(UnicodeTextIOTest, SecondByteFEMeansLittleEndian) {
 
 TEST(UnicodeTextIOTest, WriteModeEmptiesAndWritesTheUtf8Mark) {
     ovtest::ScratchDir dir;
-    WriteBytes(dir.File("t"), "old text");
+    WriteTextFile(dir.File("t"), "old text");
     {
-        UnicodeTextIO text(Spec(dir.File("t")));
+        UnicodeTextIO text(TextSpec(dir.File("t")));
         ASSERT_TRUE(text.Open(FileIO::ModeWrite, FileIO::LineEndAny));
     }
     EXPECT_EQ(ovtest::ReadFileBytes(dir.File("t")), "\xEF\xBB\xBF");
-    UnicodeTextIO text(Spec(dir.File("t")));
+    UnicodeTextIO text(TextSpec(dir.File("t")));
     ASSERT_TRUE(text.Open(FileIO::ModeRead, FileIO::LineEndAny));
     EXPECT_TRUE(text.File().IsAtEnd());
     // An empty file opened for reading and writing gets the mark too.
-    WriteBytes(dir.File("e"), "");
+    WriteTextFile(dir.File("e"), "");
     {
-        UnicodeTextIO empty(Spec(dir.File("e")));
+        UnicodeTextIO empty(TextSpec(dir.File("e")));
         ASSERT_TRUE(empty.Open(FileIO::ModeReadWrite, FileIO::LineEndAny));
     }
     EXPECT_EQ(ovtest::ReadFileBytes(dir.File("e")), "\xEF\xBB\xBF");
-    UnicodeTextIO missing(Spec(dir.File("missing")));
+    UnicodeTextIO missing(TextSpec(dir.File("missing")));
     EXPECT_FALSE(missing.Open(FileIO::ModeRead, FileIO::LineEndAny));
 }
 
 // Damaged UTF-8 gives an empty line and reading goes on.
 TEST(UnicodeTextIOTest, DamagedUtf8LineIsEmpty) {
     ovtest::ScratchDir dir;
-    WriteBytes(dir.File("t"), "ok\n\xC3\x28\nnext");
-    UnicodeTextIO text(Spec(dir.File("t")));
+    WriteTextFile(dir.File("t"), "ok\n\xC3\x28\nnext");
+    UnicodeTextIO text(TextSpec(dir.File("t")));
     ASSERT_TRUE(text.Open(FileIO::ModeRead, FileIO::LineEndAny));
     EXPECT_TRUE(Lines(text) == (std::vector<uni16string>{u"ok", u"", u"next"}));
 }
