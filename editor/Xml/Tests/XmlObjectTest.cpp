@@ -162,6 +162,14 @@ TEST(XmlObjectTest, DeepTreesAreWrittenClonedAndDeletedWithoutOverflow) {
     EXPECT_NE(copy, nullptr);
     EXPECT_NE(root->findElement("none", 0), root.get());
     root->setDtd(nullptr);
+
+    // Validation stops at its depth limit instead of recursing through every level.
+    Xml::Dtd dtd("d");
+    auto optional = std::make_unique<Xml::SeqSpec>(&dtd);
+    optional->addName("d", Xml::kOptional);
+    dtd.addElementDecl("d", std::make_unique<Xml::ChildrenSpec>(&dtd, std::move(optional), Xml::kOnce));
+    EXPECT_FALSE(dtd.validate(*root));
+    EXPECT_TRUE(dtd.validate(*root->findElement("d", 20000 - 400)));
 }
 
 TEST(XmlObjectTest, ValueConversions) {

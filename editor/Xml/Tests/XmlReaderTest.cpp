@@ -183,6 +183,18 @@ TEST(XmlReaderTest, HostileInputsEndInAReaderError) {
     const Result ok = Read(within);
     EXPECT_TRUE(ok.read) << ok.error;
 
+    // A deep model under deep elements: validation has one budget for both.
+    std::string model = "<!DOCTYPE d [<!ELEMENT d ";
+    for (int i = 0; i < 500; ++i) model += "(";
+    model += "d?";
+    for (int i = 0; i < 500; ++i) model += ")";
+    model += ">]>";
+    for (int i = 0; i < 500; ++i) model += "<d>";
+    for (int i = 0; i < 500; ++i) model += "</d>";
+    const Result deepModel = Read(model);
+    EXPECT_FALSE(deepModel.read);
+    EXPECT_TRUE(Contains(deepModel.error, "Doc could not be validated")) << deepModel.error;
+
     for (const std::string& cut : {std::string("<a><!-- never ends"), std::string("<a b='never ends"),
                                    std::string("<?xml version='1.0'?><a><b>cut"), std::string("<!-- x")}) {
         const Result result = Read(cut);

@@ -16,14 +16,27 @@ const char* repetitionText(int32_t repetition) {
 }
 
 // The depth of the validation under way on this thread: content models
-// validate child elements through the DTD, so a deep tree recurses.
+// validate child elements through the DTD, and nested groups match through
+// each other, so a deep tree under a deep model recurses through both. One
+// budget counts the elements and the groups together.
+constexpr int32_t kMaxValidationDepth = 4 * kMaxNestingDepth;
 thread_local int32_t gValidationDepth = 0;
 
-struct DepthGuard {
-    DepthGuard() { ++gValidationDepth; }
-    ~DepthGuard() { --gValidationDepth; }
+class DepthGuard {
+public:
+    DepthGuard() : fEntered(gValidationDepth < kMaxValidationDepth) {
+        if (fEntered) ++gValidationDepth;
+    }
+    ~DepthGuard() {
+        if (fEntered) --gValidationDepth;
+    }
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;
+    // False when the budget is spent: the caller fails.
+    bool entered() const { return fEntered; }
+
+private:
+    bool fEntered;
 };
 
 }  // namespace
@@ -187,6 +200,8 @@ void ListSpec::cloneItemsInto(ListSpec& copy, Dtd* dtd) const {
 }
 
 bool SeqSpec::match(ChildQueue& queue) {
+    const DepthGuard guard;
+    if (!guard.entered()) return false;
     for (const auto& item : fItems)
         if (!item->matchRepeated(queue)) return false;
     return true;
@@ -210,6 +225,8 @@ std::unique_ptr<CpSpec> SeqSpec::clone(Dtd* dtd) const {
 }
 
 bool ChoiceSpec::match(ChildQueue& queue) {
+    const DepthGuard guard;
+    if (!guard.entered()) return false;
     for (const auto& item : fItems) {
         ChildQueue saved = queue;
         if (item->matchRepeated(queue)) return true;
@@ -361,8 +378,8 @@ std::string Dtd::getDefault(const std::string& element, const std::string& attri
 }
 
 bool Dtd::validate(Element& element) {
-    if (gValidationDepth >= kMaxNestingDepth) return false;
-    DepthGuard guard;
+    const DepthGuard guard;
+    if (!guard.entered()) return false;
     auto declaration = fElements.find(element.name());
     if (declaration == fElements.end()) return false;
     if (!declaration->second->validate(element.children())) return false;
