@@ -195,6 +195,15 @@ TEST(XmlReaderTest, HostileInputsEndInAReaderError) {
     EXPECT_FALSE(deepModel.read);
     EXPECT_TRUE(Contains(deepModel.error, "Doc could not be validated")) << deepModel.error;
 
+    // Every level offers its child to two items of a choice: each element
+    // is validated once, not once for every path to it.
+    std::string choices = "<!DOCTYPE a [<!ELEMENT a ((a, x) | (a, y))?><!ELEMENT x EMPTY><!ELEMENT y EMPTY>]>";
+    for (int i = 0; i < 200; ++i) choices += "<a>";
+    for (int i = 0; i < 200; ++i) choices += "</a><y/>";
+    choices.resize(choices.size() - 4);
+    const Result twice = Read(choices);
+    EXPECT_TRUE(twice.read) << twice.error;
+
     for (const std::string& cut : {std::string("<a><!-- never ends"), std::string("<a b='never ends"),
                                    std::string("<?xml version='1.0'?><a><b>cut"), std::string("<!-- x")}) {
         const Result result = Read(cut);

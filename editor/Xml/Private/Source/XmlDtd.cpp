@@ -1,5 +1,7 @@
 #include "XmlDtd.h"
 
+#include <unordered_map>
+
 #include "XmlStreams.h"
 
 namespace Xml {
@@ -38,6 +40,12 @@ public:
 private:
     bool fEntered;
 };
+
+// The elements already validated in the validation under way on this
+// thread, with their results: a choice may try the same child under
+// several of its items, and without the record each level of nesting
+// would multiply the work.
+thread_local std::unordered_map<const Element*, bool>* gValidated = nullptr;
 
 }  // namespace
 
@@ -378,6 +386,23 @@ std::string Dtd::getDefault(const std::string& element, const std::string& attri
 }
 
 bool Dtd::validate(Element& element) {
+    std::unordered_map<const Element*, bool> validated;
+    const bool outermost = gValidated == nullptr;
+    if (outermost) gValidated = &validated;
+    struct Reset {
+        bool outermost;
+        ~Reset() {
+            if (outermost) gValidated = nullptr;
+        }
+    } reset{outermost};
+    auto known = gValidated->find(&element);
+    if (known != gValidated->end()) return known->second;
+    const bool valid = validateElement(element);
+    (*gValidated)[&element] = valid;
+    return valid;
+}
+
+bool Dtd::validateElement(Element& element) {
     const DepthGuard guard;
     if (!guard.entered()) return false;
     auto declaration = fElements.find(element.name());

@@ -202,6 +202,8 @@ public:
     bool validate(Element& element);
 
 private:
+    bool validateElement(Element& element);
+
     std::string fRootName;
     std::map<std::string, std::unique_ptr<ContentSpec>> fElements;
     std::map<std::string, std::map<std::string, std::unique_ptr<AttDef>>> fAttlists;
