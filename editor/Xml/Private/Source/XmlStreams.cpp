@@ -44,7 +44,8 @@ OutStream& OutStream::operator<<(const char* text) {
 StringInStream::StringInStream(const std::string& text) : fText(text) {}
 
 bool StringInStream::get(char& byte) {
-    if (fPosition < 0 || static_cast<size_t>(fPosition) >= fText.size()) return false;
+    // Positions are 32-bit: a text beyond them ends there.
+    if (fPosition < 0 || fPosition == INT32_MAX || static_cast<size_t>(fPosition) >= fText.size()) return false;
     byte = fText[static_cast<size_t>(fPosition++)];
     return true;
 }
