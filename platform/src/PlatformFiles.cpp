@@ -330,6 +330,40 @@ int WriteFile(FileHandle handle, const void* data, size_t n, size_t& done) {
     return 0;
 }
 
+int ReadFileAt(FileHandle handle, int64_t offset, void* data, size_t n, size_t& done) {
+    done = 0;
+    if (offset < 0) return EINVAL;
+    char* p = static_cast<char*>(data);
+    while (done < n) {
+        const size_t piece = n - done < kMaxTransfer ? n - done : kMaxTransfer;
+        const ssize_t got = ::pread(handle, p + done, piece, static_cast<off_t>(offset + static_cast<int64_t>(done)));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return Errno();
+        }
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return 0;
+}
+
+int WriteFileAt(FileHandle handle, int64_t offset, const void* data, size_t n, size_t& done) {
+    done = 0;
+    if (offset < 0) return EINVAL;
+    const char* p = static_cast<const char*>(data);
+    while (done < n) {
+        const size_t piece = n - done < kMaxTransfer ? n - done : kMaxTransfer;
+        const ssize_t put = ::pwrite(handle, p + done, piece, static_cast<off_t>(offset + static_cast<int64_t>(done)));
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return Errno();
+        }
+        if (put == 0) return EIO;
+        done += static_cast<size_t>(put);
+    }
+    return 0;
+}
+
 int SeekFile(FileHandle handle, int64_t offset, SeekOrigin origin, int64_t& position) {
     const int whence = origin == SeekOrigin::Begin ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
     const off_t result = ::lseek(handle, static_cast<off_t>(offset), whence);

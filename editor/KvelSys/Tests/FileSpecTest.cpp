@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FileSpec.h"
+#include "FileSpecURL.h"
 #include "OvTestSupport.h"
 #include "Uni16Conversions.h"
 

@@ -63,6 +63,11 @@ int ReadFile(FileHandle handle, void* data, size_t n, size_t& done);
 // Writes all n bytes.
 int WriteFile(FileHandle handle, const void* data, size_t n, size_t& done);
 
+// As ReadFile and WriteFile, at an absolute offset; the file position of the
+// handle is neither used nor moved, so two threads may share the handle.
+int ReadFileAt(FileHandle handle, int64_t offset, void* data, size_t n, size_t& done);
+int WriteFileAt(FileHandle handle, int64_t offset, const void* data, size_t n, size_t& done);
+
 enum class SeekOrigin { Begin, Current, End };
 int SeekFile(FileHandle handle, int64_t offset, SeekOrigin origin, int64_t& position);
 int GetFileSize(FileHandle handle, int64_t& size);

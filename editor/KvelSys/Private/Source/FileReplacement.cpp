@@ -26,8 +26,9 @@ bool WriteFileWhole(const std::string& path, const std::string& bytes, bool repl
     if (ovplatform::CreateNewFile(temporary, 0600) != 0) return false;
     bool written = false;
     {
+        // Unbuffered, so that a refused write shows in the count.
         FileIO file(SpecOfFilePath(temporary));
-        written = file.Open(0) && file.Write(bytes.data(), bytes.size()) == bytes.size();
+        written = file.Open(FileIO::ModeWrite, FileIO::KindUnbuffered, 0, true) && file.Write(bytes.data(), bytes.size()) == bytes.size();
         written = file.Close() && written;
     }
     if (written && ovplatform::MoveItem(temporary, path, replace) == 0) return true;

@@ -661,17 +661,6 @@ bool FileSpec::operator<(const FileSpec& other) const { return ComputeFullPath()
 // ---------------------------------------------------------------------------
 // Plain paths
 
-uni16string FileSpecURL::GetHost() const {
-    const std::size_t scheme = fText.find("://");
-    if (scheme == std::string::npos) return uni16string();
-    std::string host = fText.substr(scheme + 3);
-    host = host.substr(0, host.find('/'));
-    const std::size_t at = host.rfind('@');
-    if (at != std::string::npos) host = host.substr(at + 1);
-    host = host.substr(0, host.find(':'));
-    return FromAnsi(host);
-}
-
 int32_t ValidateFileName(const uni16string& name) {
     if (name.empty() || name.size() >= 256) return -1;
     for (std::size_t i = 0; i < name.size(); ++i) {

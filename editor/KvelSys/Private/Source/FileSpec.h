@@ -193,20 +193,6 @@ private:
     mutable uni16string fFullPath;
 };
 
-// The URL form of a file specification, as far as file specifications read
-// it: its text and its host.
-class FileSpecURL {
-public:
-    FileSpecURL() = default;
-    explicit FileSpecURL(const std::string& text) : fText(text) {}
-    const std::string& GetText() const { return fText; }
-    // The host of "scheme://host[:port]/...", empty when there is none.
-    uni16string GetHost() const;
-
-private:
-    std::string fText;
-};
-
 // 0 for a name valid on every system; -1 empty or 256 units and more; the
 // offending unit (a control unit, \ | " * / : < > ?, a colon other than
 // of ":AFP_Resource" and ":AFP_AfpInfo"); 46 for dots only; -2 CLOCK$,

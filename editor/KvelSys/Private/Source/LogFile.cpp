@@ -68,7 +68,7 @@ void CutLogFile(const FileSpec& log, uint64_t keep) {
         if (!reader.Open(1)) return;
         const uint64_t size = reader.GetSize();
         if (keep == 0 || size <= 2 * keep || size > uint64_t(INT64_MAX)) return;
-        if (!reader.SetPositionFromEnd(keep)) return;
+        if (!reader.Seek(static_cast<int64_t>(keep), FileIO::SeekFromEnd)) return;
         tail.resize(static_cast<size_t>(keep));
         if (!ReadAll(reader, tail)) return;
         if (ovplatform::GetFileInfo(path, true, info) != 0) return;
@@ -83,7 +83,8 @@ void CutLogFile(const FileSpec& log, uint64_t keep) {
         FileSpec besideSpec;
         if (Core::Utf8ToUni16String(beside, besideText)) besideSpec = FileSpec(besideText);
         FileIO writer(besideSpec);
-        written = besideSpec.IsSet() && writer.Open(0) && writer.Write(tail.data(), tail.size()) == tail.size() &&
+        // Unbuffered, so that a refused write shows in the count.
+        written = besideSpec.IsSet() && writer.Open(FileIO::ModeWrite, FileIO::KindUnbuffered, 0, true) && writer.Write(tail.data(), tail.size()) == tail.size() &&
                   writer.Close();
     }
     if (!written || ovplatform::SetPermissions(beside, info.mode) != 0 ||

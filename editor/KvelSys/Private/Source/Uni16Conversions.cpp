@@ -4,6 +4,9 @@
 #include <new>
 #include <vector>
 
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
 namespace KvelSys {
 namespace Core {
 
@@ -58,6 +61,16 @@ uni16string AnsiStringToUni16(const std::string& text) {
     const int32_t written =
         AnsiStringToUni16Buffer(text, buffer.data(), static_cast<int32_t>(buffer.size()));
     return uni16string(buffer.data(), written > 0 ? static_cast<std::size_t>(written) : 0);
+}
+
+uni16string PrecomposeUni16String(const uni16string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status) || text.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return text;
+    const icu::UnicodeString source(false, reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()));
+    const icu::UnicodeString composed = nfc->normalize(source, status);
+    if (U_FAILURE(status)) return text;
+    return uni16string(reinterpret_cast<const char16_t*>(composed.getBuffer()), static_cast<std::size_t>(composed.length()));
 }
 
 uni16string ComposeUni16String(const uni16string& text) {

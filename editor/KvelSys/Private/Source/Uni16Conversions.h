@@ -9,6 +9,9 @@
 std::string Uni16ToAnsi(const KvelSys::Core::uni16string& text);
 // From the system code page; empty when the conversion fails.
 KvelSys::Core::uni16string AnsiStringToUni16(const std::string& text);
+// The text in precomposed characters (Unicode normalisation form C); the
+// text unchanged when it cannot be normalised.
+KvelSys::Core::uni16string PrecomposeUni16String(const KvelSys::Core::uni16string& text);
 // A copy passed through Uni16Compose.
 KvelSys::Core::uni16string ComposeUni16String(const KvelSys::Core::uni16string& text);
 
