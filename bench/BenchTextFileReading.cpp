@@ -66,6 +66,8 @@ long BenchTextDescriptorLines(const std::string& path) {
     return lines;
 }
 
+// Lines need the random-access kind: a line read steps back over the bytes
+// it read past the line end.
 long BenchTextFileIOLines(const std::string& path, int32_t kind) {
     FileIO file(BenchTextSpec(path));
     if (!file.Open(FileIO::ModeRead, kind, 0, true)) return -1;
@@ -116,7 +118,7 @@ void BM_TextFileReading(benchmark::State& state) {
     long byLines = 0, byBytes = 0, plain = 0;
     std::vector<double> linesMs, bytesMs, plainMs;
     for (auto _ : state) {
-        linesMs.push_back(BenchTextTime([&] { byLines = BenchTextFileIOLines(path, FileIO::KindSequential); }));
+        linesMs.push_back(BenchTextTime([&] { byLines = BenchTextFileIOLines(path, FileIO::KindRandom); }));
         bytesMs.push_back(BenchTextTime([&] { byBytes = BenchTextFileIOBytes(path, FileIO::KindSequential); }));
         plainMs.push_back(BenchTextTime([&] { plain = BenchTextDescriptorLines(path); }));
     }
