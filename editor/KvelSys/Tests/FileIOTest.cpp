@@ -3,9 +3,11 @@
 // buffering, byte orders, byte-order marks, resource forks and the worker.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <array>
+#include <csignal>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -464,4 +466,27 @@ TEST(FileIOTest, AsynchronousRequests) {
     EXPECT_EQ(std::string(first.data(), 4), "0123");
     EXPECT_EQ(std::string(second.data(), 2), "89");
     EXPECT_EQ(ovtest::ReadFileBytes(dir.File("f")), "AB23456789");
+}
+
+// A write the file refuses part of counts only what reached the file, and
+// the position stays there.
+TEST(FileIOTest, RefusedBufferedWriteIsShort) {
+    ovtest::ScratchDir dir;
+    WriteBytes(dir.File("f"), "");
+    FileIO file(Spec(dir.File("f")));
+    ASSERT_TRUE(file.Open(FileIO::ModeWrite, FileIO::KindRandom, 0, true));
+    const std::string bytes(300000, 'z');
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const size_t written = file.Write(bytes.data(), bytes.size());
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(written, 100000u);
+    EXPECT_EQ(file.GetPosition(), written);
+    file.Close();
+    EXPECT_EQ(ovtest::ReadFileBytes(dir.File("f")).size(), 100000u);
 }

@@ -109,3 +109,18 @@ TEST(UnicodeTextIOTest, DamagedUtf8LineIsEmpty) {
     ASSERT_TRUE(text.Open(FileIO::ModeRead, FileIO::LineEndAny));
     EXPECT_TRUE(Lines(text) == (std::vector<uni16string>{u"ok", u"", u"next"}));
 }
+
+// Appending to a marked file reads its mark and writes after its end.
+TEST(UnicodeTextIOTest, AppendKeepsTheEncodingAndWritesAtTheEnd) {
+    ovtest::ScratchDir dir;
+    const std::string start = "\xFE\xFF" + Utf16(u"one\n", true);
+    WriteTextFile(dir.File("t"), start);
+    {
+        UnicodeTextIO text(TextSpec(dir.File("t")));
+        ASSERT_TRUE(text.Open(FileIO::ModeAppend, FileIO::LineEndAny));
+        EXPECT_EQ(text.GetCharacterWidth(), 16);
+        EXPECT_EQ(text.File().GetPosition(), start.size());
+        EXPECT_TRUE(text.File().WriteLine(uni16string(u"two"), FileIO::LineEndLF));
+    }
+    EXPECT_EQ(ovtest::ReadFileBytes(dir.File("t")), start + Utf16(u"two\n", true));
+}

@@ -161,8 +161,13 @@ size_t FileIOBase::Write(const void* data, size_t length) {
         while (count < length) {
             const uint32_t held = fValid;
             // A file that takes less than the buffer held has failed: what
-            // it refused is not counted as written.
-            if (FlushBuffer() != held) break;
+            // it refused is not counted, and the position stays where the
+            // file ends being written.
+            if (FlushBuffer() != held) {
+                const uint64_t start = fPosition;
+                fPosition = fWindowStart;
+                return fWindowStart > start ? static_cast<size_t>(fWindowStart - start) : 0;
+            }
             const size_t take = std::min<size_t>(fBufferSize, length - count);
             std::memcpy(fBuffer.data(), in + count, take);
             fCursor = fValid = static_cast<uint32_t>(take);

@@ -25,6 +25,8 @@ int32_t UnicodeTextIOFilterUTF8AndUTF16::Begin(FileIO& file, int32_t mode) {
             fEncoding = EncodingUTF8;
             file.Seek(0, FileIO::SeekFromStart);
         }
+        // Appending goes on at the end, not over the text after the mark.
+        if (mode == FileIO::ModeAppend) file.Seek(0, FileIO::SeekFromEnd);
     }
     return fEncoding == EncodingUTF8 ? 8 : 16;
 }
