@@ -20,16 +20,6 @@ GADict GcwCatalog(const GADoc& doc) {
     return catalog;
 }
 
-// The dictionary under the key, a new indirect one put there when the key
-// holds none.
-GADict GcwGetOrCreateDict(const GADoc& doc, const GADict& holder, const char* key) {
-    GADict dict;
-    if (GcwHistoryValues::GetDict(holder, key, dict)) return dict;
-    dict = GADict(doc, kGAIndirect);
-    holder.Put(GName(key), dict);
-    return dict;
-}
-
 }  // namespace
 
 namespace GcwHistoryFormat1 {
@@ -51,11 +41,11 @@ bool HasHistory(const GADoc& doc) {
 GADict GetOrCreatePrivateDict(const GADoc& doc) {
     GADict catalog;
     doc.GetCatalog(catalog);
-    return GcwGetOrCreateDict(doc, catalog, GcwHistoryKeys::kPrivateDict);
+    return GcwHistoryValues::GetOrCreateDict(doc, catalog, GcwHistoryKeys::kPrivateDict);
 }
 
 GADict GetOrCreateHistory(const GADoc& doc) {
-    return GcwGetOrCreateDict(doc, GetOrCreatePrivateDict(doc), GcwHistoryKeys::kHistory);
+    return GcwHistoryValues::GetOrCreateDict(doc, GetOrCreatePrivateDict(doc), GcwHistoryKeys::kHistory);
 }
 
 bool FindSessionRecord(const GADoc& sessionDoc, GADict& out) {

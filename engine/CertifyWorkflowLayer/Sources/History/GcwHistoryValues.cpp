@@ -152,4 +152,12 @@ void PutNumber(const GADoc& doc, const GADict& dict, const char* key, double val
     dict.Put(GName(key), GANumber(doc, value, kGADirect));
 }
 
+GADict GetOrCreateDict(const GADoc& doc, const GADict& holder, const char* key) {
+    GADict dict;
+    if (GetDict(holder, key, dict)) return dict;
+    dict = GADict(doc, kGAIndirect);
+    holder.Put(GName(key), dict);
+    return dict;
+}
+
 }  // namespace GcwHistoryValues

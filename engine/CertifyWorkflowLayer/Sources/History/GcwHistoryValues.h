@@ -57,5 +57,8 @@ bool IsNoDate(const GDate& date);
 void PutDate(const GADoc& doc, const GADict& dict, const char* key, const GDate& date);
 // Writes the real number.
 void PutNumber(const GADoc& doc, const GADict& dict, const char* key, double value);
+// The dictionary under the key; a new indirect one is put there when the
+// key holds none or a value of another type.
+GADict GetOrCreateDict(const GADoc& doc, const GADict& holder, const char* key);
 
 }  // namespace GcwHistoryValues

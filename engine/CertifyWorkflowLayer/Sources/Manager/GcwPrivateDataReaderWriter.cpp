@@ -32,16 +32,6 @@ GAObject GcwPDCopy(const GAObject& object, const GADoc& target) {
     return copy;
 }
 
-// The dictionary under the key, a new indirect one put there when the key
-// holds none or a value of another type.
-GADict GcwPDGetOrCreateDict(const GADoc& doc, const GADict& holder, const char* key) {
-    GADict dict;
-    if (GcwHistoryValues::GetDict(holder, key, dict)) return dict;
-    dict = GADict(doc, kGAIndirect);
-    holder.Put(GName(key), dict);
-    return dict;
-}
-
 }  // namespace
 
 GcwPrivateDataReaderWriter::GcwPrivateDataReaderWriter(const GADoc& document) : fDocument(document) {
@@ -94,8 +84,8 @@ void GcwPrivateDataReaderWriter::Write(const std::string& id, const std::string&
     // dictionary then names.
     const GAStream stream(fDocument, GADict(fDocument, kGADirect),
                           GBuffer(bytes.data(), static_cast<int32_t>(bytes.size())), filters, 0);
-    const GADict vp2 = GcwPDGetOrCreateDict(fDocument, GcwPDCatalog(fDocument), kVP2);
-    GcwPDGetOrCreateDict(fDocument, vp2, kPrivateData).Put(GName(id.c_str()), stream);
+    const GADict vp2 = GcwHistoryValues::GetOrCreateDict(fDocument, GcwPDCatalog(fDocument), kVP2);
+    GcwHistoryValues::GetOrCreateDict(fDocument, vp2, kPrivateData).Put(GName(id.c_str()), stream);
     // The null object removes the key: data written without a filter leave
     // no "PrivateDataFilter".
     vp2.Put(GName(kPrivateDataFilter), chain);
