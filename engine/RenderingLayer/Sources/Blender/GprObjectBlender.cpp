@@ -141,18 +141,17 @@ GprRect GprDeviceBoxOf(const GRectBase<double>& box, const GMatrixBase<double>& 
     const double xs[4] = {box.left, box.right, box.left, box.right};
     const double ys[4] = {box.bottom, box.bottom, box.top, box.top};
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    // Edges that are no numbers or leave the int range cannot make a raster.
+    const double limit = static_cast<double>(std::numeric_limits<int32_t>::max());
     for (int i = 0; i < 4; ++i) {
         const double x = m.a * xs[i] + m.c * ys[i] + m.e;
         const double y = m.b * xs[i] + m.d * ys[i] + m.f;
+        if (!(std::fabs(x) < limit) || !(std::fabs(y) < limit)) throw GprSimpleException(kGprRasterTooLarge);
         if (i == 0 || x < x0) x0 = x;
         if (i == 0 || x > x1) x1 = x;
         if (i == 0 || y < y0) y0 = y;
         if (i == 0 || y > y1) y1 = y;
     }
-    // Edges that are no numbers or leave the int range cannot make a raster.
-    const double limit = static_cast<double>(std::numeric_limits<int32_t>::max());
-    for (double v : {x0, y0, x1, y1})
-        if (!(std::fabs(v) < limit)) throw GprSimpleException(kGprRasterTooLarge);
     return GprRect{static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1),
                    static_cast<int32_t>(y1)};
 }
@@ -324,7 +323,9 @@ void GprObjectBlender::BeginForm(GOForm* form) {
     group.colorSpace = space ? GSharedObject<GOColorSpaceResource>(space) : fContext.colorSpace;
     group.knockout = form->IsKnockout() ? 1 : 0;
     group.channels = fContext.channels;
-    GprBlendResult result = RenderGroup(content, false, group, fForced.get());
+    // The group paints what this blender paints: with render-all (a pattern
+    // cell, a page rendered whole) every element of the group as well.
+    GprBlendResult result = RenderGroup(content, fRenderAll, group, fForced.get());
     if (!result.raster) return;
     GTable<GBuffer> modes;
     form->GetBlendModes(modes);
