@@ -137,7 +137,10 @@ GMatrixBase<double> GprDeviceMatrixOfBox(double x, double y, uint32_t dpi) {
     return GMatrixBase<double>(s, 0, 0, -s, -x * s, y * s);
 }
 
-GprRect GprDeviceBoxOf(const GRectBase<double>& box, const GMatrixBase<double>& m) {
+namespace {
+
+// The mapped box's edges: x0, y0, x1, y1.
+void GprMappedEdges(const GRectBase<double>& box, const GMatrixBase<double>& m, double edges[4]) {
     const double xs[4] = {box.left, box.right, box.left, box.right};
     const double ys[4] = {box.bottom, box.bottom, box.top, box.top};
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -152,8 +155,26 @@ GprRect GprDeviceBoxOf(const GRectBase<double>& box, const GMatrixBase<double>& 
         if (i == 0 || y < y0) y0 = y;
         if (i == 0 || y > y1) y1 = y;
     }
-    return GprRect{static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1),
-                   static_cast<int32_t>(y1)};
+    edges[0] = x0;
+    edges[1] = y0;
+    edges[2] = x1;
+    edges[3] = y1;
+}
+
+}  // namespace
+
+GprRect GprDeviceBoxOf(const GRectBase<double>& box, const GMatrixBase<double>& m) {
+    double e[4];
+    GprMappedEdges(box, m, e);
+    return GprRect{static_cast<int32_t>(e[0]), static_cast<int32_t>(e[1]), static_cast<int32_t>(e[2]),
+                   static_cast<int32_t>(e[3])};
+}
+
+GprRect GprCoveringDeviceBoxOf(const GRectBase<double>& box, const GMatrixBase<double>& m) {
+    double e[4];
+    GprMappedEdges(box, m, e);
+    return GprRect{static_cast<int32_t>(std::floor(e[0])), static_cast<int32_t>(std::floor(e[1])),
+                   static_cast<int32_t>(std::ceil(e[2])), static_cast<int32_t>(std::ceil(e[3]))};
 }
 
 GprRect GprIntersectRects(const GprRect& a, const GprRect& b) {
@@ -241,7 +262,7 @@ void GprObjectBlender::BeginFormContent(GOFormContent*) {
     if (!form || !form->IsTransparencyGroup()) return;
     GRectBase<double> box;
     form->GetBBox(box);
-    fArea = GprIntersectRects(fArea, GprDeviceBoxOf(box, ContentToDevice()));
+    fArea = GprIntersectRects(fArea, GprCoveringDeviceBoxOf(box, ContentToDevice()));
     if (fContext.backdrop) fArea = GprIntersectRects(fArea, fContext.backdrop->GetRect());
     StartRaster(fArea);
 }
@@ -256,7 +277,7 @@ void GprObjectBlender::BeginTilingPatternContent(GOTilingPatternContent* content
     if (!pattern) return;
     GRectBase<double> box;
     pattern->GetBBox(box);
-    fArea = GprDeviceBoxOf(box, ContentToDevice());
+    fArea = GprCoveringDeviceBoxOf(box, ContentToDevice());
     if (fContext.backdrop) fArea = GprIntersectRects(fArea, fContext.backdrop->GetRect());
     StartRaster(fArea);
 }

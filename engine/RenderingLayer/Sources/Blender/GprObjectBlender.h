@@ -198,6 +198,9 @@ GMatrixBase<double> GprDeviceMatrixOfBox(double x, double y, uint32_t dpi);
 // box truncated toward zero). Non-finite or out-of-range boxes raise
 // kGprRasterTooLarge.
 GprRect GprDeviceBoxOf(const GRectBase<double>& box, const GMatrixBase<double>& matrix);
+// The same box grown to every pixel it touches: the raster of a group or a
+// pattern cell holds every pixel of the region its box scan-converts to.
+GprRect GprCoveringDeviceBoxOf(const GRectBase<double>& box, const GMatrixBase<double>& matrix);
 // The larger x0, y0 and smaller x1, y1; (0, 0, 0, 0) when they do not meet.
 GprRect GprIntersectRects(const GprRect& a, const GprRect& b);
 

@@ -71,6 +71,8 @@ struct BlendFixture {
     std::string content;
     std::string resources;
     std::map<int, std::string> extra;
+    // The least share of agreeing pixels.
+    double minimum = 0.999;
 };
 
 const std::string kStar = "100 190 m 159 10 l 5 120 l 195 120 l 41 10 l h ";
@@ -118,7 +120,10 @@ std::vector<BlendFixture> OracleFixtures() {
          "/Pattern << /P1 6 0 R >> /ColorSpace << /CS1 [/Pattern /DeviceRGB] >>",
          {{6, Stream("/PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 16 16] /XStep 16 /YStep 16 "
                      "/Resources << >>",
-                     "0 0 1 rg 2 2 8 8 re f 12 12 m 16 8 l 16 16 l h f")}}},
+                     "0 0 1 rg 2 2 8 8 re f 12 12 m 16 8 l 16 16 l h f")}},
+         // At 150 dpi the cells fall between pixels: the peers place them
+         // apart (Ghostscript and MuPDF agree on 91% of the page).
+         0.98},
         {"shading-axial", "q 20 20 160 160 re W n /Sh1 sh Q", "/Shading << /Sh1 6 0 R >>",
          {{6, "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [20 0 180 0] /Extend [true true] /Function "
               "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>"}}},
@@ -238,7 +243,10 @@ TEST_F(GprObjectBlenderTest, PagesAgreeWithGhostscript) {
             std::getline(lines, rest);
             std::printf("%-24s %3u dpi: %s%s\n", name.c_str(), dpi, share.c_str(), rest.c_str());
             ASSERT_NE(share, "error") << name << rest;
-            EXPECT_GE(std::stod(share), 0.999) << name << " at " << dpi << " dpi";
+            double minimum = 0.999;
+            for (const BlendFixture& fixture : fixtures)
+                if (fixture.name == name) minimum = fixture.minimum;
+            EXPECT_GE(std::stod(share), minimum) << name << " at " << dpi << " dpi";
             ++compared;
         }
         EXPECT_EQ(compared, static_cast<int32_t>(fixtures.size()));
