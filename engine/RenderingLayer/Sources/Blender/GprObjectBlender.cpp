@@ -54,7 +54,11 @@ int32_t GprPlanesOf(GOColorSpaceResource* space, GprChannelSet* channels) {
 
 GprOwnedRaster GprChargedRaster(const std::shared_ptr<GprRasterBudget>& budget, const GprRect& rect,
                                 int32_t planes) {
-    const int64_t bytes = GprRasterBudget::RasterBytes(GprRectPixels(rect), planes);
+    // Counted in 64 bits: a raster of more pixels than its 32-bit indexes
+    // reach is refused before anything is charged or allocated.
+    const int64_t pixels = GprRectPixels(rect);
+    if (pixels > std::numeric_limits<int32_t>::max()) throw GprSimpleException(kGprRasterTooLarge);
+    const int64_t bytes = GprRasterBudget::RasterBytes(pixels, planes);
     if (budget) budget->Charge(bytes);
     GprRasterRelease release{budget, bytes};
     GprRaster* raster = nullptr;
@@ -89,8 +93,9 @@ void GprRasterBudget::Charge(int64_t bytes) {
 void GprRasterBudget::Release(int64_t bytes) { fInUse = std::max<int64_t>(0, fInUse - bytes); }
 
 int64_t GprRasterBudget::RasterBytes(int64_t pixels, int32_t planes) {
-    // Pixels stay below 2^31 and planes far below 2^20: no overflow.
     const int64_t perPixel = (static_cast<int64_t>(std::max(planes, 0)) + 2) * static_cast<int64_t>(sizeof(double));
+    // A count no budget can hold saturates instead of wrapping.
+    if (pixels > std::numeric_limits<int64_t>::max() / perPixel) return std::numeric_limits<int64_t>::max();
     return std::max<int64_t>(pixels, 0) * perPixel;
 }
 
@@ -144,12 +149,15 @@ void GprMappedEdges(const GRectBase<double>& box, const GMatrixBase<double>& m, 
     const double xs[4] = {box.left, box.right, box.left, box.right};
     const double ys[4] = {box.bottom, box.bottom, box.top, box.top};
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    // Edges that are no numbers or leave the int range cannot make a raster.
-    const double limit = static_cast<double>(std::numeric_limits<int32_t>::max());
+    // Edges beyond the int range stop at its ends (whatever uses the box
+    // intersects it with a raster's); an edge that is no number has no place.
+    const double limit = static_cast<double>(std::numeric_limits<int32_t>::max() - 1);
     for (int i = 0; i < 4; ++i) {
-        const double x = m.a * xs[i] + m.c * ys[i] + m.e;
-        const double y = m.b * xs[i] + m.d * ys[i] + m.f;
-        if (!(std::fabs(x) < limit) || !(std::fabs(y) < limit)) throw GprSimpleException(kGprRasterTooLarge);
+        double x = m.a * xs[i] + m.c * ys[i] + m.e;
+        double y = m.b * xs[i] + m.d * ys[i] + m.f;
+        if (std::isnan(x) || std::isnan(y)) throw GprSimpleException(kGprRasterTooLarge);
+        x = std::min(limit, std::max(-limit, x));
+        y = std::min(limit, std::max(-limit, y));
         if (i == 0 || x < x0) x0 = x;
         if (i == 0 || x > x1) x1 = x;
         if (i == 0 || y < y0) y0 = y;

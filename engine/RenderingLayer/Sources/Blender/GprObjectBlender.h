@@ -195,8 +195,8 @@ int32_t GprBlendModeIndex(const GTable<GBuffer>& names);
 GMatrixBase<double> GprDeviceMatrixOfBox(double x, double y, uint32_t dpi);
 
 // The device box of a user box mapped by `matrix` (corners mapped, bounding
-// box truncated toward zero). Non-finite or out-of-range boxes raise
-// kGprRasterTooLarge.
+// box truncated toward zero). Edges beyond the int range stop inside it; an
+// edge that is no number raises kGprRasterTooLarge.
 GprRect GprDeviceBoxOf(const GRectBase<double>& box, const GMatrixBase<double>& matrix);
 // The same box grown to every pixel it touches: the raster of a group or a
 // pattern cell holds every pixel of the region its box scan-converts to.
