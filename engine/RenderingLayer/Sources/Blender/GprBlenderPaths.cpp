@@ -135,6 +135,9 @@ void GprObjectBlender::VisitText(GOText* text) {
     std::vector<RessHandle> strokes;
     GOTextIterator glyph(*text);
     while (glyph.Next()) {
+        // A glyph the font has but that draws nothing (a space) has no
+        // outline either; only a glyph the font lacks ends the rendering.
+        if (!glyph.GetGlyphOutline() && !glyph.IsGlyphMissing()) continue;
         OutlineBuilder outline;
         GprAppendGlyphPath(*text, glyph, device, outline);
         RessHandle fill, stroke;
