@@ -90,6 +90,8 @@ std::vector<BlendFixture> OracleFixtures() {
         {"dashed", "0 0 0 RG 4 w [12 6] 3 d 20 20 m 180 60 l 40 180 l S", "", {}},
         {"miter", "0.5 0 0.5 RG 10 w 0 j 20 100 m 100 120 l 180 100 l S 2 j 20 40 m 100 60 l 180 40 l S", "", {}},
         {"text-fill", "BT /F1 60 Tf 0 0.4 0 rg 10 80 Td (Hag) Tj ET", "", {}},
+        // Spaces have no outline and are no missing glyphs.
+        {"text-spaces", "BT /F1 30 Tf 0 0 0.5 rg 10 100 Td (Hi there, you) Tj 0 -40 Td ( a  b ) Tj ET", "", {}},
         {"text-stroke", "BT /F1 70 Tf 1 Tr 2 w 0 0 1 RG 10 60 Td (OK) Tj ET", "", {}},
         {"text-rotated", "BT /F1 50 Tf 0.7071 0.7071 -0.7071 0.7071 60 30 Tm 0.6 0 0 rg (Rot) Tj ET", "", {}},
         {"clip", "q " + kCircle + "W n 0.9 0.1 0.1 rg 0 0 200 200 re f Q", "", {}},
