@@ -364,6 +364,16 @@ TEST_F(GprObjectBlenderTest, FillStrokeAndTextKnockout) {
     // Opaque: the stroke area has the stroke colour only.
     r = Render(BlendPdf("1 0 0 0 k 0 1 0 0 K 20 w 50 50 100 100 re B", res), CMYK());
     ExpectValues(At(r, 50, 216 - 100), {0, 1, 0, 0, 1, 1}, "opaque stroke");
+    // An overprinting stroke with the fill's alpha goes over the fill in one
+    // layer with Normal, which is then multiplied: the fill's magenta shows
+    // under the stroke's yellow, which overprints nonzero components only;
+    // the layer's cyan, the backdrop's, is multiplied with it (as
+    // Ghostscript's CMYK rendering has it: 191 of 255).
+    const std::string multiply = "/ExtGState << /M << /OP true /OPM 1 /BM /Multiply >> >>";
+    r = Render(BlendPdf("0.5 0 0 0 k 0 0 216 216 re f /M gs 0 1 0 0 k 0 0 1 0 K 20 w 50 50 100 100 re B", multiply),
+               CMYK());
+    ExpectValues(At(r, 50, 216 - 100), {0.75, 1, 1, 0, 1, 1}, "overprinting stroke over the fill");
+    ExpectValues(At(r, 100, 100), {0.75, 1, 0, 0, 1, 1}, "fill multiplied");
     // A filled and stroked path with an empty stroke region paints its fill.
     r = Render(BlendPdf("1 0 0 0 k 0 1 0 0 K 20 w 50 50 100 100 re W n 0 0 m 0 216 l S 60 60 50 50 re B", res),
                CMYK());
