@@ -5,6 +5,8 @@
 #include <limits>
 #include <vector>
 
+#include "GADict.h"
+#include "GAStream.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
 #include "GOColorValue.h"
@@ -24,6 +26,8 @@
 #include "Outline.h"
 #include "ScanConverter.h"
 #include "ScanParams.h"
+#include "Function.h"
+#include "FunctionFactory.h"
 #include "Shading.h"
 
 using VOZOrivu::Private::OutlineBuilder;
@@ -52,6 +56,33 @@ bool GprIsSpecialFamily(GOColorSpaceResource* space) {
     const int32_t type = space ? space->GetColorSpaceType() : 0;
     return type == GOColorSpaceResource::kSeparation || type == GOColorSpaceResource::kDeviceN;
 }
+
+// The index an Indexed shading's functions give, as a share of the
+// highest index: the rasteriser's shading keeps components within [0, 1],
+// which would cut every index above 1 off.
+class GprIndexShareFunction : public VOZOrivu::Function {
+public:
+    GprIndexShareFunction(std::vector<std::shared_ptr<VOZOrivu::Function>> functions, double hival)
+        : fFunctions(std::move(functions)), fHival(hival > 0 ? hival : 1) {
+        m = fFunctions[0]->InputCount();
+        n = 1;
+        domain = fFunctions[0]->domain;
+        fOutputs.resize(static_cast<size_t>(std::max(1, fFunctions[0]->OutputCount())));
+    }
+    void SetUp() override {}
+    void Evaluate(const double* inputs, double* outputs) const override {
+        fFunctions[0]->Evaluate(inputs, fOutputs.data());
+        outputs[0] = std::min(1.0, std::max(0.0, fOutputs[0] / fHival));
+        if (!(outputs[0] >= 0)) outputs[0] = 0;
+    }
+    void EvaluateOne(double x, double* outputs) const override { Evaluate(&x, outputs); }
+    bool IsLinear() const override { return false; }
+
+private:
+    std::vector<std::shared_ptr<VOZOrivu::Function>> fFunctions;
+    double fHival;
+    mutable std::vector<double> fOutputs;
+};
 
 }  // namespace
 
@@ -185,11 +216,12 @@ void GprCompositeRasterInRegion(const RessHandle& region, const GprRaster& sourc
     layer.Close();
 }
 
-void GprShadingSampleToChannels(const float* components, GOColorSpaceResource* space, GprComponentVector& out) {
+void GprShadingSampleToChannels(const float* components, GOColorSpaceResource* space, GprComponentVector& out,
+                                double indexScale) {
     if (space && space->GetColorSpaceType() == GOColorSpaceResource::kIndexed) {
         auto* indexed = static_cast<GOIndexedSpace*>(space);
         const double hival = std::max(0, indexed->GetHival());
-        double index = std::nearbyint(static_cast<double>(components[0]));
+        double index = std::nearbyint(static_cast<double>(components[0]) * indexScale);
         if (!(index >= 0)) index = 0;
         if (index > hival) index = hival;
         const GOColorNValue* base = indexed->GetColorForIndex(static_cast<int32_t>(index));
@@ -207,7 +239,7 @@ void GprShadingSampleToChannels(const float* components, GOColorSpaceResource* s
 void GprPaintShadingRuns(const RessHandle& region, VOZOrivu::Shading& shading, GOColorSpaceResource* space,
                          const GprSourceObjectContext& context, const GprPaintParameters& params, int32_t blendMode,
                          const GprOverprintInfo* overprint, GprRaster& target,
-                         const std::shared_ptr<GprRasterBudget>& budget) {
+                         const std::shared_ptr<GprRasterBudget>& budget, double indexScale) {
     if (!region) return;
     GOColorSpaceResource* effective = GprEffectiveColorSpace(space);
     GprOwnedRaster runs = GprMakeTransparentRaster(budget, region->Box(), effective, target.GetChannelSet().Get());
@@ -226,7 +258,7 @@ void GprPaintShadingRuns(const RessHandle& region, VOZOrivu::Shading& shading, G
             if ((j + 1) * size > colours.values.size()) break;
             const int32_t length = colours.runLengths[j];
             if (length <= 0) continue;
-            GprShadingSampleToChannels(&colours.values[j * size], space, values.process);
+            GprShadingSampleToChannels(&colours.values[j * size], space, values.process, indexScale);
             const int32_t end = static_cast<int32_t>(std::min<int64_t>(x1, static_cast<int64_t>(x) + length));
             runs->PaintSpan(x, end, y, values, GprPaintParameters(), 0, nullptr);
             x = end;
@@ -301,14 +333,35 @@ void GprObjectBlender::PaintShading(const RessHandle& region, GOShadingResource&
         paintBackground(region);
         return;
     }
-    const float tolerance = static_cast<float>(std::min(std::max(smoothness, 0.0), 0.005));
+    const bool indexed = space && space->GetColorSpaceType() == GOColorSpaceResource::kIndexed;
+    // An Indexed shading's runs must tell every index apart.
+    const float tolerance = indexed ? 0.0f : static_cast<float>(std::min(std::max(smoothness, 0.0), 0.005));
     const double m[6] = {matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f};
     const GprRect& box2 = area->Box();
     const int32_t rect[4] = {box2.x0, box2.y0, box2.x1, box2.y1};
     VOZOrivu::ShadingWithRegion made = VOZOrivu::makeShading(shading, *fFunctions, m, rect, 1, tolerance);
+    double indexScale = 1;
+    if (indexed && made.first) {
+        // The functions' indexes reach the runs as shares of the highest
+        // index and are looked up in the table there.
+        const GAObject& object = shading.GetObject();
+        GADict dict;
+        if (object.GetType() == kGAStream)
+            GAStream(object).GetDict(dict);
+        else
+            dict = GADict(object);
+        std::vector<std::shared_ptr<VOZOrivu::Function>> functions;
+        VOZOrivu::readFunctions(dict, functions, "Function", *fFunctions);
+        const double hival = std::max(1, static_cast<GOIndexedSpace*>(space)->GetHival());
+        if (!functions.empty()) {
+            made.first->setFunctions({std::make_shared<GprIndexShareFunction>(functions, hival)});
+            indexScale = hival;
+        }
+    }
     RessHandle covered = VOZOrivu::IntersectRegions(VOZOrivu::IntersectRegions(made.second, area), region);
     if (covered && made.first)
-        GprPaintShadingRuns(covered, *made.first, space, context, params, blendMode, &overprint, target, fBudget);
+        GprPaintShadingRuns(covered, *made.first, space, context, params, blendMode, &overprint, target, fBudget,
+                            indexScale);
     else
         covered.reset();
     paintBackground(VOZOrivu::SubtractRegions(region, covered, false));

@@ -77,13 +77,17 @@ void GprCompositeRasterInRegion(const VOZOrivu::Private::RessHandle& region, con
                                 const std::shared_ptr<GprRasterBudget>& budget);
 
 // The shading's colour runs over the region, painted into a raster of the
-// shading's effective space and composited onto `target`.
+// shading's effective space and composited onto `target`; `indexScale` as
+// for GprShadingSampleToChannels.
 void GprPaintShadingRuns(const VOZOrivu::Private::RessHandle& region, VOZOrivu::Shading& shading,
                          GOColorSpaceResource* space, const GprSourceObjectContext& context,
                          const GprPaintParameters& params, int32_t blendMode, const GprOverprintInfo* overprint,
-                         GprRaster& target, const std::shared_ptr<GprRasterBudget>& budget);
+                         GprRaster& target, const std::shared_ptr<GprRasterBudget>& budget,
+                         double indexScale = 1);
 
 // The components of one colour run as process values of the shading's
 // effective space: an Indexed space's first component is an index whose
-// table entry is the answer.
-void GprShadingSampleToChannels(const float* components, GOColorSpaceResource* space, GprComponentVector& out);
+// table entry is the answer. The runs of an Indexed shading carry its
+// indexes as shares of `indexScale`, the highest index.
+void GprShadingSampleToChannels(const float* components, GOColorSpaceResource* space, GprComponentVector& out,
+                                double indexScale = 1);

@@ -124,7 +124,7 @@ std::vector<BlendFixture> OracleFixtures() {
                      "/Resources << >>",
                      "0 0 1 rg 2 2 8 8 re f 12 12 m 16 8 l 16 16 l h f")}},
          // At 150 dpi the cells fall between pixels: the peers place them
-         // apart (Ghostscript and MuPDF agree on 91% of the page).
+         // apart (gs and mutool agree on 91% of the page).
          0.98},
         {"shading-axial", "q 20 20 160 160 re W n /Sh1 sh Q", "/Shading << /Sh1 6 0 R >>",
          {{6, "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [20 0 180 0] /Extend [true true] /Function "
@@ -564,4 +564,16 @@ TEST_F(GprObjectBlenderTest, RasterMemoryIsBounded) {
     GprRasterBudget::SetDefaultLimit(old);
     EXPECT_EQ(tight, kGprRasterMemoryExceeded);
     EXPECT_EQ(enough, 0);
+}
+
+// An Indexed shading's function gives indexes beyond 1: each is looked up
+// in the table, the highest too.
+TEST_F(GprObjectBlenderTest, IndexedShadingLooksUpEveryIndex) {
+    const std::string shading = "/Shading << /Sh1 << /ShadingType 2 /ColorSpace [/Indexed /DeviceRGB 2 "
+                                "<FF000000FF000000FF>] /Coords [0 0 216 0] /Extend [true true] /Function "
+                                "<< /FunctionType 2 /Domain [0 1] /Range [0 2] /C0 [0] /C1 [2] /N 1 >> >> >>";
+    blendtest::Rendering r = Render(BlendPdf("/Sh1 sh", shading), RGB());
+    ExpectValues(At(r, 10, 100), {1, 0, 0, 1, 1}, "index 0");
+    ExpectValues(At(r, 108, 100), {0, 1, 0, 1, 1}, "index 1");
+    ExpectValues(At(r, 205, 100), {0, 0, 1, 1, 1}, "index 2");
 }
