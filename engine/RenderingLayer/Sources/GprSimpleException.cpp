@@ -8,6 +8,7 @@ namespace {
 const GStringTableItem kGprMessages[] = {
     {kGprFontMissingGlyphs, "Font has missing glyphs or font not found"},
     {kGprRasterTooLarge, "Raster area is unbounded or too large"},
+    {kGprRasterMemoryExceeded, "Rendering needs more raster memory than allowed"},
 };
 
 }  // namespace

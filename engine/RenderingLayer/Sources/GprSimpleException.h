@@ -10,6 +10,8 @@ constexpr int32_t kGprFontMissingGlyphs = 16000;
 // A raster's rectangle is unbounded, reversed or of more pixels than a
 // raster holds.
 constexpr int32_t kGprRasterTooLarge = 16001;
+// The rasters a rendering holds at once would pass its memory bound.
+constexpr int32_t kGprRasterMemoryExceeded = 16002;
 
 class GprSimpleException : public GSimpleException {
 public:

@@ -89,6 +89,9 @@ public:
     void InitGroup(const GprRect& rect, const GprRasterContext& setup);
 
     const GprRect& GetRect() const { return fRect; }
+    // Moves the raster by (dx, dy) in place; its pixels keep their values.
+    // The caller keeps the edges inside the int range.
+    void TranslateBy(int32_t dx, int32_t dy) { fRect = Translate(fRect, dx, dy); }
     const GprRasterContext& GetContext() const { return fContext; }
     GSharedObject<GOColorSpaceResource> GetColorSpace() const { return fContext.colorSpace; }
     GSharedObject<GprChannelSet> GetChannelSet() const { return fContext.channels; }
