@@ -144,7 +144,21 @@ void GprRenderedImage::EnsureBand(int64_t p) {
     if (fBand.raster && fBand.raster->Contains(x, y)) return;
     DropBand();
     const GprRect rect = BandRectOf(p);
-    fBand = RenderBand(rect);
+    GprRenderedBand band = RenderBand(rect);
+    if (!band.raster) {
+        // Nothing rendered: a transparent band.
+        auto raster = std::make_unique<GprRaster>();
+        raster->InitTransparent(rect, GetColorSpace(), &GetChannelSet());
+        band = GprRenderedBand{raster.release(), true};
+    } else if (!band.raster->Contains(x, y)) {
+        // A raster beside the band is put where the band lies.
+        std::unique_ptr<GprRaster> owned(band.owned ? band.raster : nullptr);
+        auto raster = std::make_unique<GprRaster>();
+        raster->InitTransparent(rect, band.raster->GetColorSpace().Get(), band.raster->GetChannelSet().Get());
+        raster->CompositeRaster(*band.raster, GprSourceObjectContext::Default(), GprPaintParameters(), 0, nullptr);
+        band = GprRenderedBand{raster.release(), true};
+    }
+    fBand = band;
 }
 
 template <class Read>
