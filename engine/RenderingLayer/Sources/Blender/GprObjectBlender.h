@@ -24,6 +24,7 @@
 #include "GBuffer.h"
 #include "GMatrixBase.h"
 #include "GOColorSpec.h"
+#include "GOFunction.h"
 #include "GODefaultExHandler.h"
 #include "GOProcessingStrategy.h"
 #include "GOVDefault.h"

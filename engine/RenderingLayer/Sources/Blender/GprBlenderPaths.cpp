@@ -1,0 +1,202 @@
+// Paths and text in outline fonts: the outline becomes a fill region and a
+// stroke region of device pixels, which are painted with the element's
+// fill and stroke paints.
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "GOColorSpec.h"
+#include "GOFontResource.h"
+#include "GOPath.h"
+#include "GOText.h"
+#include "GOTextIterator.h"
+#include "GPathBuffer.h"
+#include "GprBlenderPainting.h"
+#include "GprClipManager.h"
+#include "GprDeviceOutlines.h"
+#include "GprObjectBlender.h"
+#include "Outline.h"
+#include "ScanConverter.h"
+#include "ScanParams.h"
+
+using VOZOrivu::Private::Outline;
+using VOZOrivu::Private::OutlineBuilder;
+using VOZOrivu::Private::RessHandle;
+
+namespace {
+
+// What the painting operator of a path or text asks for, and its pen.
+struct GprElementPaint {
+    bool fills = false;
+    bool evenOdd = false;
+    bool strokes = false;
+    double lineWidth = 1;
+    int32_t lineCap = 0;
+    int32_t lineJoin = 0;
+    double miterLimit = 10;
+    double dashPhase = 0;
+    const GTable<double>* dashArray = nullptr;
+    const GOColorSpec* fillColor = nullptr;
+    const GOColorSpec* strokeColor = nullptr;
+};
+
+GprElementPaint GprPaintOf(const GOPath& path) {
+    GprElementPaint paint;
+    paint.fills = path.IsFilled();
+    paint.evenOdd = path.GetFillRule() == 1;
+    paint.strokes = path.IsStroked();
+    paint.lineWidth = path.GetLineWidth();
+    paint.lineCap = path.GetLineCap();
+    paint.lineJoin = path.GetLineJoin();
+    paint.miterLimit = path.GetMiterLimit();
+    paint.dashPhase = path.GetDashPhase();
+    paint.dashArray = &path.GetDashArray();
+    paint.fillColor = &path.GetFillColor();
+    paint.strokeColor = &path.GetStrokeColor();
+    return paint;
+}
+
+GprElementPaint GprPaintOf(const GOText& text) {
+    GprElementPaint paint;
+    paint.fills = text.IsFilled();
+    // Glyph outlines are filled under the even-odd rule.
+    paint.evenOdd = true;
+    paint.strokes = text.IsStroked();
+    paint.lineWidth = text.GetLineWidth();
+    paint.lineCap = text.GetLineCap();
+    paint.lineJoin = text.GetLineJoin();
+    paint.miterLimit = text.GetMiterLimit();
+    paint.dashPhase = text.GetDashPhase();
+    paint.dashArray = &text.GetDashArray();
+    paint.fillColor = &text.GetFillColor();
+    paint.strokeColor = &text.GetStrokeColor();
+    return paint;
+}
+
+VOZOrivu::ScanParams GprFillParameters(const GprElementPaint& paint) {
+    return VOZOrivu::ScanParams(paint.evenOdd ? VOZOrivu::ScanParams::kEvenOdd : VOZOrivu::ScanParams::kNonZero,
+                                0.2f);
+}
+
+VOZOrivu::ScanParams GprStrokeParameters(const GprElementPaint& paint, const GMatrixBase<double>& m) {
+    VOZOrivu::ScanParams params;
+    static const GTable<double> kSolid;
+    params.SetStroke(0.2f, paint.lineWidth, paint.lineCap, paint.lineJoin, paint.miterLimit, false, paint.dashPhase,
+                     paint.dashArray ? *paint.dashArray : kSolid, {{m.a, m.b, m.c, m.d, m.e, m.f}});
+    return params;
+}
+
+// The fill and stroke regions of a device outline, within `bounds`.
+void GprElementRegions(const GprElementPaint& paint, const Outline& outline, const GMatrixBase<double>& strokeMatrix,
+                       const GprRect& bounds, RessHandle& fill, RessHandle& stroke) {
+    fill.reset();
+    stroke.reset();
+    if (outline.IsEmpty()) return;
+    const RessHandle inside = GprRectRegionOf(bounds);
+    if (paint.fills)
+        fill = VOZOrivu::IntersectRegions(
+            VOZOrivu::Private::ScanConvertOutline(outline, bounds, GprFillParameters(paint)), inside);
+    if (paint.strokes)
+        stroke = VOZOrivu::IntersectRegions(
+            VOZOrivu::Private::ScanConvertOutline(outline, bounds, GprStrokeParameters(paint, strokeMatrix)), inside);
+}
+
+}  // namespace
+
+void GprObjectBlender::VisitPath(GOPath* path) {
+    if (!path || !Paints(*path)) return;
+    const GprElementPaint paint = GprPaintOf(*path);
+    if (!paint.fills && !paint.strokes) return;
+    GMatrixBase<double> m;
+    path->GetMatrix(m);
+    m.Concat(ContentToDevice());
+    OutlineBuilder outline;
+    GTable<const GBuffer*> data;
+    path->GetPathData(data);
+    for (int32_t i = 0; i < data.Count(); ++i)
+        if (data[i]) GprAppendDevicePath(*data[i], m, outline);
+    RessHandle fill, stroke;
+    GprElementRegions(paint, outline.GetOutline(), m, fRaster->GetRect(), fill, stroke);
+    PaintFillAndStroke(*path, fill, stroke);
+}
+
+void GprObjectBlender::VisitText(GOText* text) {
+    if (!text || !Paints(*text)) return;
+    // Glyphs of Type 3 fonts are content of their own, not rendered here.
+    if (const GOFontResource* font = text->GetFont())
+        if (font->IsType3()) return;
+    const GprElementPaint paint = GprPaintOf(*text);
+    if (!paint.fills && !paint.strokes) return;
+    const GMatrixBase<double> device = ContentToDevice();
+    GMatrixBase<double> strokeMatrix;
+    text->GetMatrix(strokeMatrix);
+    strokeMatrix.Concat(device);
+    std::vector<RessHandle> fills;
+    std::vector<RessHandle> strokes;
+    GOTextIterator glyph(*text);
+    while (glyph.Next()) {
+        OutlineBuilder outline;
+        GprAppendGlyphPath(*text, glyph, device, outline);
+        RessHandle fill, stroke;
+        GprElementRegions(paint, outline.GetOutline(), strokeMatrix, fRaster->GetRect(), fill, stroke);
+        fills.push_back(fill);
+        strokes.push_back(stroke);
+    }
+    if (text->GetTextKnockout()) {
+        // Each pixel is painted by the last glyph that covers it only.
+        RessHandle covered;
+        for (size_t i = fills.size(); i-- > 0;) {
+            fills[i] = VOZOrivu::SubtractRegions(fills[i], covered, false);
+            strokes[i] = VOZOrivu::SubtractRegions(strokes[i], covered, false);
+            covered = VOZOrivu::UniteRegions(covered, fills[i]);
+            covered = VOZOrivu::UniteRegions(covered, strokes[i]);
+        }
+    }
+    for (size_t i = 0; i < fills.size(); ++i) PaintFillAndStroke(*text, fills[i], strokes[i]);
+}
+
+void GprObjectBlender::PaintFillAndStroke(GOElement& element, RessHandle fill, RessHandle stroke) {
+    if (!fRaster || !fClipManager || (!fill && !stroke)) return;
+    GprElementPaint paint;
+    GprSourceObjectContext fillContext(&element, 1);
+    GprSourceObjectContext strokeContext(&element, 0);
+    if (auto* path = dynamic_cast<GOPath*>(&element))
+        paint = GprPaintOf(*path);
+    else if (auto* text = dynamic_cast<GOText*>(&element))
+        paint = GprPaintOf(*text);
+    else
+        return;
+    GTable<GBuffer> modes;
+    element.GetBlendModes(modes);
+    const int32_t blendMode = GprBlendModeIndex(modes);
+    const double fillAlpha = element.GetFillAlpha();
+    const double strokeAlpha = element.GetStrokeAlpha();
+    const GprPaintParameters fillParams = GprElementPaintParameters(element, fillAlpha);
+    const GprPaintParameters strokeParams = GprElementPaintParameters(element, strokeAlpha);
+    const bool strokeOverprint = element.GetStrokeOverprint();
+    const bool fillOverprint = element.GetFillOverprint();
+    const bool overprintMode = element.GetOverprintMode() != 0;
+    const double smoothness = element.GetSmoothness();
+    const RessHandle clip = fClipManager->GetClipRegion(element.GetClip());
+    fill = VOZOrivu::IntersectRegions(fill, clip);
+    stroke = VOZOrivu::IntersectRegions(stroke, clip);
+    if (fill && stroke && strokeOverprint && fillAlpha == strokeAlpha) {
+        // The overprinting stroke goes over the fill, both blended as one.
+        const GprRect a = fill->Box();
+        const GprRect b = stroke->Box();
+        const GprRect both{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+        GprOverprintLayer layer(both, blendMode, strokeOverprint, *fRaster, fBudget);
+        PaintRegion(fill, *paint.fillColor, fillContext, smoothness, fillParams, layer.PaintBlendMode(),
+                    fillOverprint, overprintMode, layer.Destination());
+        PaintRegion(stroke, *paint.strokeColor, strokeContext, smoothness, strokeParams, layer.PaintBlendMode(),
+                    strokeOverprint, overprintMode, layer.Destination());
+        layer.Close();
+        return;
+    }
+    // A fill is never painted under its own stroke.
+    fill = VOZOrivu::SubtractRegions(fill, stroke, false);
+    PaintRegion(fill, *paint.fillColor, fillContext, smoothness, fillParams, blendMode, fillOverprint, overprintMode,
+                *fRaster);
+    PaintRegion(stroke, *paint.strokeColor, strokeContext, smoothness, strokeParams, blendMode, strokeOverprint,
+                overprintMode, *fRaster);
+}

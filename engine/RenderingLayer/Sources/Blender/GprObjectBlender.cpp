@@ -1,0 +1,339 @@
+#include "GprObjectBlender.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <string>
+
+#include "FunctionFactory.h"
+#include "GOContent.h"
+#include "GOContentEntryGuard.h"
+#include "GOContext.h"
+#include "GOContextScope.h"
+#include "GOForm.h"
+#include "GOFormContent.h"
+#include "GOFormResource.h"
+#include "GOMarkedContainerContent.h"
+#include "GOColorRetouchLayer.h"
+#include "GOPageContent.h"
+#include "GOTilingColorSpace.h"
+#include "GOTilingPatternContent.h"
+#include "GOTypeSet.h"
+#include "GprBlenderPainting.h"
+#include "GprClipManager.h"
+#include "GprSimpleException.h"
+#include "Outline.h"
+#include "ScanConverter.h"
+#include "ScanParams.h"
+
+using VOZOrivu::Private::OutlineBuilder;
+using VOZOrivu::Private::Point2D;
+using VOZOrivu::Private::RessHandle;
+using VOZOrivu::Private::RessRect;
+
+namespace {
+
+int64_t& GprDefaultBudgetLimit() {
+    static int64_t limit = GprRasterBudget::kDefaultLimit;
+    return limit;
+}
+
+bool GprRectIsUsable(const GprRect& r) {
+    return !GprRaster::IsUnbounded(r) && r.x1 >= r.x0 && r.y1 >= r.y0;
+}
+
+int64_t GprRectPixels(const GprRect& r) {
+    if (!GprRectIsUsable(r)) return 0;
+    return (static_cast<int64_t>(r.x1) - r.x0) * (static_cast<int64_t>(r.y1) - r.y0);
+}
+
+int32_t GprPlanesOf(GOColorSpaceResource* space, GprChannelSet* channels) {
+    return GprComponentCount(space) + (channels ? channels->GetSpotCount() : 0);
+}
+
+GprOwnedRaster GprChargedRaster(const std::shared_ptr<GprRasterBudget>& budget, const GprRect& rect,
+                                int32_t planes) {
+    const int64_t bytes = GprRasterBudget::RasterBytes(GprRectPixels(rect), planes);
+    if (budget) budget->Charge(bytes);
+    GprRasterRelease release{budget, bytes};
+    GprRaster* raster = nullptr;
+    try {
+        raster = new GprRaster();
+    } catch (...) {
+        if (budget) budget->Release(bytes);
+        throw;
+    }
+    return GprOwnedRaster(raster, release);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Raster budget
+
+int64_t GprRasterBudget::SetDefaultLimit(int64_t bytes) {
+    const int64_t old = GprDefaultBudgetLimit();
+    GprDefaultBudgetLimit() = bytes;
+    return old;
+}
+
+int64_t GprRasterBudget::DefaultLimit() { return GprDefaultBudgetLimit(); }
+
+void GprRasterBudget::Charge(int64_t bytes) {
+    if (bytes < 0 || bytes > fLimit - fInUse) throw GprSimpleException(kGprRasterMemoryExceeded);
+    fInUse += bytes;
+    fPeak = std::max(fPeak, fInUse);
+}
+
+void GprRasterBudget::Release(int64_t bytes) { fInUse = std::max<int64_t>(0, fInUse - bytes); }
+
+int64_t GprRasterBudget::RasterBytes(int64_t pixels, int32_t planes) {
+    // Pixels stay below 2^31 and planes far below 2^20: no overflow.
+    const int64_t perPixel = (static_cast<int64_t>(std::max(planes, 0)) + 2) * static_cast<int64_t>(sizeof(double));
+    return std::max<int64_t>(pixels, 0) * perPixel;
+}
+
+void GprRasterRelease::operator()(GprRaster* raster) const {
+    delete raster;
+    if (budget) budget->Release(bytes);
+}
+
+GprOwnedRaster GprMakeGroupRaster(const std::shared_ptr<GprRasterBudget>& budget, const GprRect& rect,
+                                  const GprRasterContext& context) {
+    GprOwnedRaster raster = GprChargedRaster(budget, rect, GprPlanesOf(context.colorSpace.Get(), context.channels.Get()));
+    raster->InitGroup(rect, context);
+    return raster;
+}
+
+GprOwnedRaster GprMakeTransparentRaster(const std::shared_ptr<GprRasterBudget>& budget, const GprRect& rect,
+                                        GOColorSpaceResource* colorSpace, GprChannelSet* channels) {
+    GprOwnedRaster raster = GprChargedRaster(budget, rect, GprPlanesOf(colorSpace, channels));
+    raster->InitTransparent(rect, colorSpace, channels);
+    return raster;
+}
+
+// ---------------------------------------------------------------------------
+// Shared operations
+
+int32_t GprBlendModeIndex(const GTable<GBuffer>& names) {
+    // Built on first use and only read afterwards.
+    static const std::map<std::string, int32_t> table = {
+        {"Compatible", 0}, {"Normal", 0},      {"Multiply", 1},   {"Screen", 2},      {"Overlay", 3},
+        {"Darken", 4},     {"Lighten", 5},     {"ColorDodge", 6}, {"ColorBurn", 7},   {"HardLight", 8},
+        {"SoftLight", 9},  {"Difference", 10}, {"Exclusion", 11}, {"Hue", 12},        {"Saturation", 13},
+        {"Color", 14},     {"Luminosity", 15}};
+    for (int32_t i = 0; i < names.Count(); ++i) {
+        const GBuffer& name = names[i];
+        const auto found = table.find(std::string(reinterpret_cast<const char*>(name.Data()),
+                                                  static_cast<size_t>(name.Length())));
+        if (found != table.end()) return found->second;
+    }
+    return 0;
+}
+
+GMatrixBase<double> GprDeviceMatrixOfBox(double x, double y, uint32_t dpi) {
+    const double s = static_cast<double>(dpi) / 72.0;
+    return GMatrixBase<double>(s, 0, 0, -s, -x * s, y * s);
+}
+
+GprRect GprDeviceBoxOf(const GRectBase<double>& box, const GMatrixBase<double>& m) {
+    const double xs[4] = {box.left, box.right, box.left, box.right};
+    const double ys[4] = {box.bottom, box.bottom, box.top, box.top};
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int i = 0; i < 4; ++i) {
+        const double x = m.a * xs[i] + m.c * ys[i] + m.e;
+        const double y = m.b * xs[i] + m.d * ys[i] + m.f;
+        if (i == 0 || x < x0) x0 = x;
+        if (i == 0 || x > x1) x1 = x;
+        if (i == 0 || y < y0) y0 = y;
+        if (i == 0 || y > y1) y1 = y;
+    }
+    // Edges that are no numbers or leave the int range cannot make a raster.
+    const double limit = static_cast<double>(std::numeric_limits<int32_t>::max());
+    for (double v : {x0, y0, x1, y1})
+        if (!(std::fabs(v) < limit)) throw GprSimpleException(kGprRasterTooLarge);
+    return GprRect{static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1),
+                   static_cast<int32_t>(y1)};
+}
+
+GprRect GprIntersectRects(const GprRect& a, const GprRect& b) {
+    GprRect r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+    if (r.x1 < r.x0 || r.y1 < r.y0) return GprRect{0, 0, 0, 0};
+    return r;
+}
+
+namespace VOZOrivu {
+Private::RessHandle SubtractRegions(const Private::RessHandle& a, const Private::RessHandle& b, bool flag) {
+    if (!a) return Private::RessHandle();
+    if (!b) return a;
+    return a->Subtract(*b, flag);
+}
+}  // namespace VOZOrivu
+
+// ---------------------------------------------------------------------------
+// The blender
+
+GprObjectBlender::GprObjectBlender(const GMatrixBase<double>& deviceMatrix, const GprRect& area,
+                                   const GprRasterContext& context)
+    : fArea(area),
+      fDeviceMatrix(deviceMatrix),
+      fContext(context),
+      fFunctions(std::make_shared<VOZOrivu::FunctionFactory>()),
+      fBudget(std::make_shared<GprRasterBudget>(GprRasterBudget::DefaultLimit())) {
+    // The walk enters page content, marked-content sequences and retouch
+    // layers by itself; forms, cells and groups only where painting says so.
+    fStrategy.AddTypes(GOTypeSet(GOPageContent::kKind));
+    fStrategy.AddTypes(GOTypeSet(GOMarkedContainerContent::kKind));
+    fStrategy.AddTypes(GOTypeSet(GOColorRetouchLayer::kKind));
+}
+
+GprObjectBlender::~GprObjectBlender() {
+    // The clip manager goes before the raster it was made for.
+    fClipManager.reset();
+    fOwnedRaster.reset();
+}
+
+GprBlendResult GprObjectBlender::TakeResult() {
+    GprBlendResult result;
+    result.raster = fRaster;
+    result.owned = std::move(fOwnedRaster);
+    return result;
+}
+
+GMatrixBase<double> GprObjectBlender::ContentToDevice() const {
+    GMatrixBase<double> m;
+    GOContext::GetCurrentMatrix(m, 0, false);
+    m.Concat(fDeviceMatrix);
+    return m;
+}
+
+bool GprObjectBlender::Paints(const GOElement& element) const {
+    if (!fRaster || !fClipManager) return false;
+    return fRenderAll || element.IsSelected();
+}
+
+void GprObjectBlender::StartRaster(const GprRect& area) {
+    fClipManager.reset();
+    fOwnedRaster.reset();
+    fRaster = nullptr;
+    fOwnedRaster = GprMakeGroupRaster(fBudget, area, fContext);
+    fRaster = fOwnedRaster.get();
+    fClipManager.reset(new GprClipManager(fDeviceMatrix, fRaster->GetRect()));
+}
+
+void GprObjectBlender::DropClipManager() { fClipManager.reset(); }
+
+void GprObjectBlender::BeginPageContent(GOPageContent*) { StartRaster(fArea); }
+
+void GprObjectBlender::EndPageContent(GOPageContent*) { DropClipManager(); }
+
+namespace {
+
+GOForm* GprTopForm() {
+    const GTable<GOForm*>& forms = GOContext::FormStack();
+    return forms.Count() > 0 ? forms[forms.Count() - 1] : nullptr;
+}
+
+}  // namespace
+
+void GprObjectBlender::BeginFormContent(GOFormContent*) {
+    GOForm* form = GprTopForm();
+    if (!form || !form->IsTransparencyGroup()) return;
+    GRectBase<double> box;
+    form->GetBBox(box);
+    fArea = GprIntersectRects(fArea, GprDeviceBoxOf(box, ContentToDevice()));
+    if (fContext.backdrop) fArea = GprIntersectRects(fArea, fContext.backdrop->GetRect());
+    StartRaster(fArea);
+}
+
+void GprObjectBlender::EndFormContent(GOFormContent*) {
+    GOForm* form = GprTopForm();
+    if (form && form->IsTransparencyGroup()) DropClipManager();
+}
+
+void GprObjectBlender::BeginTilingPatternContent(GOTilingPatternContent* content) {
+    auto* pattern = content ? dynamic_cast<GOTilingColorSpace*>(content->GetOwner()) : nullptr;
+    if (!pattern) return;
+    GRectBase<double> box;
+    pattern->GetBBox(box);
+    fArea = GprDeviceBoxOf(box, ContentToDevice());
+    if (fContext.backdrop) fArea = GprIntersectRects(fArea, fContext.backdrop->GetRect());
+    StartRaster(fArea);
+}
+
+void GprObjectBlender::EndTilingPatternContent(GOTilingPatternContent*) { DropClipManager(); }
+
+GprBlendResult GprObjectBlender::RenderGroup(GOContent* content, bool renderAll, const GprRasterContext& context,
+                                             const GprForcedColor* forced) {
+    GprObjectBlender sub(fDeviceMatrix, fArea, context);
+    sub.fFunctions = fFunctions;
+    sub.fBudget = fBudget;
+    if (forced) sub.fForced.reset(new GprForcedColor(*forced));
+    sub.fRenderAll = renderAll;
+    if (content) content->Accept(sub);
+    return sub.TakeResult();
+}
+
+namespace {
+
+// A pushed clip popped when the form ends, also on an exception.
+class GprClipPush {
+public:
+    GprClipPush(GprClipManager& manager, const RessHandle& region) : fManager(manager) { fManager.PushClip(region); }
+    ~GprClipPush() { fManager.PopClip(); }
+    GprClipPush(const GprClipPush&) = delete;
+    GprClipPush& operator=(const GprClipPush&) = delete;
+
+private:
+    GprClipManager& fManager;
+};
+
+}  // namespace
+
+void GprObjectBlender::BeginForm(GOForm* form) {
+    if (!form || !fRaster || !fClipManager || !form->GetResource()) return;
+    // A form that paints itself is not entered again; nesting and the walk's
+    // budget are bounded with every other entered content.
+    GOContentEntryGuard entry(form->GetResource()->GetObject());
+    if (!entry.Entered()) return;
+    GOContent* content = form->GetContent();
+    if (!content) return;
+    RessHandle region;
+    {
+        GMatrixBase<double> m;
+        {
+            GOContextScope scope(content);
+            m = ContentToDevice();
+        }
+        GRectBase<double> box;
+        form->GetBBox(box);
+        region = GprBoxRegion(box, m, fRaster->GetRect());
+    }
+    region = VOZOrivu::IntersectRegions(region, fClipManager->GetClipRegion(form->GetClip()));
+    if (!region) return;
+    GprClipPush push(*fClipManager, region);
+    if (!form->IsTransparencyGroup()) {
+        content->Accept(*this);
+        return;
+    }
+    const bool isolated = form->IsIsolated();
+    GprRasterContext group;
+    if (!isolated) group.backdrop = fContext.knockout ? fContext.backdrop : fRaster;
+    GOColorSpaceResource* space = isolated ? form->GetGroupColorSpace() : nullptr;
+    group.colorSpace = space ? GSharedObject<GOColorSpaceResource>(space) : fContext.colorSpace;
+    group.knockout = form->IsKnockout() ? 1 : 0;
+    group.channels = fContext.channels;
+    GprBlendResult result = RenderGroup(content, false, group, fForced.get());
+    if (!result.raster) return;
+    GTable<GBuffer> modes;
+    form->GetBlendModes(modes);
+    const GprPaintParameters params = GprElementPaintParameters(*form, form->GetFillAlpha());
+    GprCompositeRasterInRegion(region, *result.raster, GprSourceObjectContext(form, 1), params,
+                               GprBlendModeIndex(modes), nullptr, *fRaster, fBudget);
+}
+
+// Images are not rendered yet: an image use paints nothing.
+void GprObjectBlender::VisitImage(GOImage*) {}
+
+void GprObjectBlender::VisitInlineImage(GOInlineImage*) {}
