@@ -15,30 +15,15 @@
 #include "GOTransparencyGroup.h"
 #include "GOVGatherColorInfo.h"
 #include "GprColorConversion.h"
+#include "GprObjectBlender.h"
 #include "GprSimpleException.h"
 
 namespace {
 
-// Translation by (−x0, −y1), the mirror of y, then r / 72 in both
-// directions: the rectangle's top-left corner becomes the device origin.
-GMatrixBase<double> DeviceMatrixOfBox(double x0, double y1, uint32_t resolution) {
-    const double s = resolution / 72.0;
-    return GMatrixBase<double>(s, 0, 0, -s, -x0 * s, y1 * s);
-}
-
 // The device rectangle of the image; a user rectangle that is not finite,
 // or whose mapped corners leave the int range, cannot be rendered.
 GprRect ImageRect(const GRectBase<double>& box, const GMatrixBase<double>& matrix) {
-    const double limit = 2147483647.0;
-    for (double v : {box.left, box.bottom, box.right, box.top})
-        if (!std::isfinite(v)) throw GprSimpleException(kGprRasterTooLarge);
-    for (double x : {box.left, box.right}) {
-        for (double y : {box.bottom, box.top}) {
-            const double dx = matrix.a * x + matrix.c * y + matrix.e;
-            const double dy = matrix.b * x + matrix.d * y + matrix.f;
-            if (!(std::fabs(dx) < limit) || !(std::fabs(dy) < limit)) throw GprSimpleException(kGprRasterTooLarge);
-        }
-    }
+    GprDeviceBoxOf(box, matrix);
     return GprRaster::DeviceBoundsOf(box, matrix);
 }
 
@@ -63,7 +48,7 @@ GprRenderedImage::GprRenderedImage(GOObject& object, const GRectBase<double>& us
     : fObject(object),
       fKeep(dynamic_cast<GRefCount*>(&object)),
       fGroup(dynamic_cast<GOTransparencyGroup*>(&object)),
-      fDeviceMatrix(DeviceMatrixOfBox(userRect.left, userRect.top, resolution)) {
+      fDeviceMatrix(GprDeviceMatrixOfBox(userRect.left, userRect.top, resolution)) {
     fDeviceRect = ImageRect(userRect, fDeviceMatrix);
     if (colorSpace) {
         fColorSpace = colorSpace;
