@@ -278,3 +278,17 @@ TEST_F(GprRenderedImageTest, FailedBandRendersAgainOnTheNextRead) {
     EXPECT_EQ(AllBytes(stream, 5).size(), 24u);
     EXPECT_EQ(image.bands, 1);
 }
+
+// A page of 200 × 200 inches at 300 dpi through the blender: reading the
+// first rows renders one band of 20 rows, not the page.
+TEST_F(GprRenderedImageTest, HugePageRendersOnlyTheBandsRead) {
+    GSharedObject<GOPage> page = Page(OnePagePdf("[0 0 14400 14400]", "<< >>", "0 0 0 1 k 0 0 14400 14400 re f"));
+    ASSERT_TRUE(page);
+    renderedtest::SelectAll(*page);
+    GprRenderedImage image(*page, GRectBase<double>(0, 0, 14400, 14400), 300);
+    EXPECT_EQ(image.PixelCount(), int64_t{3600000000});
+    GprRenderedImageOutputPreviewStream stream(image);
+    const std::string bytes = Bytes(stream, 4 * 60000 * 2);
+    ASSERT_EQ(bytes.size(), 4u * 60000 * 2);
+    for (size_t i = 0; i < bytes.size(); i += 4 * 997) EXPECT_EQ(static_cast<uint8_t>(bytes[i + 3]), 255) << i;
+}

@@ -11,6 +11,7 @@
 #include "GOPage.h"
 #include "GSharedObject.h"
 #include "RasterTestSupport.h"
+#include "RenderOracle.h"
 
 namespace renderedtest {
 
