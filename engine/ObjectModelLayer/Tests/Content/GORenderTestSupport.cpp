@@ -28,19 +28,40 @@ namespace gorendertest {
 
 namespace {
 
+// The next header field of a PNM file, past white space and comments.
+bool HeaderField(std::istream& in, std::string& out) {
+    for (;;) {
+        if (!(in >> out)) return false;
+        if (out[0] != '#') return true;
+        std::string rest;
+        std::getline(in, rest);
+    }
+}
+
+bool HeaderNumber(std::istream& in, int32_t& out) {
+    std::string field;
+    if (!HeaderField(in, field)) return false;
+    char* end = nullptr;
+    const long v = std::strtol(field.c_str(), &end, 10);
+    if (*end != 0 || v < 0 || v > (1 << 30)) return false;
+    out = static_cast<int32_t>(v);
+    return true;
+}
+
 // The header of a PAM file (after "P7"): WIDTH, HEIGHT, DEPTH and MAXVAL
 // up to ENDHDR; false when it is not one of 8-bit samples.
 bool ReadPamHeader(std::istream& in, Pnm& out) {
-    int maxval = 0;
-    for (std::string key; in >> key;) {
+    int32_t maxval = 0;
+    for (std::string key; HeaderField(in, key);) {
         if (key == "ENDHDR") return maxval == 255 && out.width > 0 && out.height > 0 && out.depth > 0;
-        if (key == "WIDTH") in >> out.width;
-        else if (key == "HEIGHT") in >> out.height;
-        else if (key == "DEPTH") in >> out.depth;
-        else if (key == "MAXVAL") in >> maxval;
-        else if (key == "TUPLTYPE") in >> key;
-        else if (key[0] == '#') std::getline(in, key);
+        bool read = true;
+        if (key == "WIDTH") read = HeaderNumber(in, out.width);
+        else if (key == "HEIGHT") read = HeaderNumber(in, out.height);
+        else if (key == "DEPTH") read = HeaderNumber(in, out.depth);
+        else if (key == "MAXVAL") read = HeaderNumber(in, maxval);
+        else if (key == "TUPLTYPE") read = HeaderField(in, key);
         else return false;
+        if (!read) return false;
     }
     return false;
 }
@@ -54,9 +75,11 @@ bool ReadPnm(const std::string& path, Pnm& out) {
     if (magic == "P7") {
         if (!ReadPamHeader(in, out)) return false;
     } else {
-        int maxval = 0;
-        if (!(in >> out.width >> out.height >> maxval) || maxval != 255) return false;
+        int32_t maxval = 0;
         if (magic != "P5" && magic != "P6") return false;
+        if (!HeaderNumber(in, out.width) || !HeaderNumber(in, out.height) || !HeaderNumber(in, maxval) ||
+            maxval != 255)
+            return false;
         out.depth = magic == "P5" ? 1 : 3;
     }
     in.get();
