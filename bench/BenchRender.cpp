@@ -152,10 +152,14 @@ void BM_RenderA4At300Dpi(benchmark::State& state) {
         if (!BenchRenderPage(document, 0, 300)) throw GException();
     };
     const double ms = ovbench::TimeOurs(state, run);
+    // The child starts as a copy of this process: what it holds is the
+    // floor under the peak.
+    const long floorKb = ovbench::ResidentKb();
     const long peak = ovbench::PeakKbOfChild(run);
     state.counters["ours_ms"] = ms;
     state.counters["peak_mb"] = peak / 1024.0;
-    state.counters["under_300_mb"] = peak > 0 && peak < 300 * 1024 ? 1 : 0;
+    state.counters["floor_mb"] = floorKb / 1024.0;
+    state.counters["under_300_mb"] = peak > 0 && peak - floorKb < 300 * 1024 ? 1 : 0;
     BenchRenderStop();
 }
 

@@ -28,6 +28,7 @@ public:
     using GprRenderedImage::GprRenderedImage;
     int bands = 0;
     bool fail = false;
+    bool nothing = false;
     double spot = 0;
     std::vector<GprRect> rects;
 
@@ -35,6 +36,7 @@ protected:
     GprRenderedBand RenderBand(const GprRect& rect) override {
         if (fail) throw GprSimpleException(kGprRasterTooLarge);
         ++bands;
+        if (nothing) return GprRenderedBand();
         rects.push_back(rect);
         auto raster = std::make_unique<GprRaster>();
         raster->InitTransparent(rect, GetColorSpace(), &GetChannelSet());
@@ -291,4 +293,17 @@ TEST_F(GprRenderedImageTest, HugePageRendersOnlyTheBandsRead) {
     const std::string bytes = Bytes(stream, 4 * 60000 * 2);
     ASSERT_EQ(bytes.size(), 4u * 60000 * 2);
     for (size_t i = 0; i < bytes.size(); i += 4 * 997) EXPECT_EQ(static_cast<uint8_t>(bytes[i + 3]), 255) << i;
+}
+
+// A band that renders no raster reads as nothing rendered: transparent.
+TEST_F(GprRenderedImageTest, BandWithoutRasterReadsAsNothingRendered) {
+    GSharedObject<GOPage> page = PageWithSpots(3, 2, 0);
+    ASSERT_TRUE(page);
+    HandFilledImage image(*page, GRectBase<double>(0, 0, 3, 2), 72);
+    image.nothing = true;
+    GprRenderedImageOutputPreviewStream colours(image);
+    EXPECT_EQ(AllBytes(colours, 7), std::string(24, '\0'));
+    GprRenderedImageAlphaStream alpha(image, GprRenderedImageAlphaStream::kAlpha);
+    EXPECT_EQ(AllBytes(alpha, 7), std::string(6, '\0'));
+    EXPECT_EQ(image.bands, 1);
 }
