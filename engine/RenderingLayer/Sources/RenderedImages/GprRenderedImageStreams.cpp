@@ -54,6 +54,8 @@ GprRenderedImageByteStream::~GprRenderedImageByteStream() = default;
 
 int32_t GprRenderedImageByteStream::Read(GBuffer& out, int32_t max) {
     out.Clear();
+    // No request: nothing delivered, nothing consumed (-1 would end the data).
+    if (max <= 0) return 0;
     if (!fLeftover.IsEmpty()) {
         out.Append(fLeftover);
         fLeftover.Clear();
@@ -67,7 +69,7 @@ int32_t GprRenderedImageByteStream::Read(GBuffer& out, int32_t max) {
         ConvertValues(values, out);
     }
     fNextPixel = std::max(fNextPixel, end);
-    if (max >= 0 && out.Length() > max) {
+    if (out.Length() > max) {
         fLeftover.Assign(out.Data() + max, out.Length() - max);
         out.SetLength(max);
     }

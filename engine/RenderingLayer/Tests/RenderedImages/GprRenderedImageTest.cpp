@@ -193,6 +193,9 @@ TEST_F(GprRenderedImageTest, ByteStreamReadsResetAndClone) {
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 7; ++x) expected += x < 3 ? std::string{char(x), char(y), 0, 0} : std::string(4, '\0');
     EXPECT_EQ(Bytes(stream, 7), expected.substr(0, 7));
+    // A read of nothing consumes nothing and is no end of the data.
+    GBuffer none;
+    EXPECT_EQ(stream.Read(none, 0), 0);
     std::unique_ptr<GInStream> clone(stream.Clone());
     EXPECT_EQ(Bytes(stream, 5), expected.substr(7, 5));
     EXPECT_EQ(AllBytes(*clone, 3), expected.substr(7));
