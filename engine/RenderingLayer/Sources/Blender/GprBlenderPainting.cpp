@@ -323,7 +323,8 @@ void GprObjectBlender::PaintTiling(const RessHandle& region, const GOColorSpec& 
     if (space->GetColorSpaceType() == GOColorSpaceResource::kUncoloredTilingPattern) {
         auto* uncolored = static_cast<GOUncoloredTilingColorSpace*>(space);
         pattern = uncolored->GetPattern();
-        GOColorSpaceResource* base = uncolored->GetBaseSpace();
+        // The underlying space may come as [/Pattern base]: its base counts.
+        GOColorSpaceResource* base = GprEffectiveColorSpace(uncolored);
         if (!base || !color.GetValue()) return;
         patternColor.reset(new GprForcedColor{GOColorSpec(base, color.GetValue()->Clone()), context});
     } else {

@@ -54,7 +54,11 @@ int32_t GprPlanesOf(GOColorSpaceResource* space, GprChannelSet* channels) {
 
 GprOwnedRaster GprChargedRaster(const std::shared_ptr<GprRasterBudget>& budget, const GprRect& rect,
                                 int32_t planes) {
-    const int64_t bytes = GprRasterBudget::RasterBytes(GprRectPixels(rect), planes);
+    // Counted in 64 bits: a raster of more pixels than its 32-bit indexes
+    // reach is refused before anything is charged or allocated.
+    const int64_t pixels = GprRectPixels(rect);
+    if (pixels > std::numeric_limits<int32_t>::max()) throw GprSimpleException(kGprRasterTooLarge);
+    const int64_t bytes = GprRasterBudget::RasterBytes(pixels, planes);
     if (budget) budget->Charge(bytes);
     GprRasterRelease release{budget, bytes};
     GprRaster* raster = nullptr;
@@ -89,8 +93,9 @@ void GprRasterBudget::Charge(int64_t bytes) {
 void GprRasterBudget::Release(int64_t bytes) { fInUse = std::max<int64_t>(0, fInUse - bytes); }
 
 int64_t GprRasterBudget::RasterBytes(int64_t pixels, int32_t planes) {
-    // Pixels stay below 2^31 and planes far below 2^20: no overflow.
     const int64_t perPixel = (static_cast<int64_t>(std::max(planes, 0)) + 2) * static_cast<int64_t>(sizeof(double));
+    // A count no budget can hold saturates instead of wrapping.
+    if (pixels > std::numeric_limits<int64_t>::max() / perPixel) return std::numeric_limits<int64_t>::max();
     return std::max<int64_t>(pixels, 0) * perPixel;
 }
 
@@ -137,24 +142,47 @@ GMatrixBase<double> GprDeviceMatrixOfBox(double x, double y, uint32_t dpi) {
     return GMatrixBase<double>(s, 0, 0, -s, -x * s, y * s);
 }
 
-GprRect GprDeviceBoxOf(const GRectBase<double>& box, const GMatrixBase<double>& m) {
+namespace {
+
+// The mapped box's edges: x0, y0, x1, y1.
+void GprMappedEdges(const GRectBase<double>& box, const GMatrixBase<double>& m, double edges[4]) {
     const double xs[4] = {box.left, box.right, box.left, box.right};
     const double ys[4] = {box.bottom, box.bottom, box.top, box.top};
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    // Edges beyond the int range stop at its ends (whatever uses the box
+    // intersects it with a raster's); an edge that is no number has no place.
+    const double limit = static_cast<double>(std::numeric_limits<int32_t>::max() - 1);
     for (int i = 0; i < 4; ++i) {
-        const double x = m.a * xs[i] + m.c * ys[i] + m.e;
-        const double y = m.b * xs[i] + m.d * ys[i] + m.f;
+        double x = m.a * xs[i] + m.c * ys[i] + m.e;
+        double y = m.b * xs[i] + m.d * ys[i] + m.f;
+        if (std::isnan(x) || std::isnan(y)) throw GprSimpleException(kGprRasterTooLarge);
+        x = std::min(limit, std::max(-limit, x));
+        y = std::min(limit, std::max(-limit, y));
         if (i == 0 || x < x0) x0 = x;
         if (i == 0 || x > x1) x1 = x;
         if (i == 0 || y < y0) y0 = y;
         if (i == 0 || y > y1) y1 = y;
     }
-    // Edges that are no numbers or leave the int range cannot make a raster.
-    const double limit = static_cast<double>(std::numeric_limits<int32_t>::max());
-    for (double v : {x0, y0, x1, y1})
-        if (!(std::fabs(v) < limit)) throw GprSimpleException(kGprRasterTooLarge);
-    return GprRect{static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1),
-                   static_cast<int32_t>(y1)};
+    edges[0] = x0;
+    edges[1] = y0;
+    edges[2] = x1;
+    edges[3] = y1;
+}
+
+}  // namespace
+
+GprRect GprDeviceBoxOf(const GRectBase<double>& box, const GMatrixBase<double>& m) {
+    double e[4];
+    GprMappedEdges(box, m, e);
+    return GprRect{static_cast<int32_t>(e[0]), static_cast<int32_t>(e[1]), static_cast<int32_t>(e[2]),
+                   static_cast<int32_t>(e[3])};
+}
+
+GprRect GprCoveringDeviceBoxOf(const GRectBase<double>& box, const GMatrixBase<double>& m) {
+    double e[4];
+    GprMappedEdges(box, m, e);
+    return GprRect{static_cast<int32_t>(std::floor(e[0])), static_cast<int32_t>(std::floor(e[1])),
+                   static_cast<int32_t>(std::ceil(e[2])), static_cast<int32_t>(std::ceil(e[3]))};
 }
 
 GprRect GprIntersectRects(const GprRect& a, const GprRect& b) {
@@ -242,7 +270,7 @@ void GprObjectBlender::BeginFormContent(GOFormContent*) {
     if (!form || !form->IsTransparencyGroup()) return;
     GRectBase<double> box;
     form->GetBBox(box);
-    fArea = GprIntersectRects(fArea, GprDeviceBoxOf(box, ContentToDevice()));
+    fArea = GprIntersectRects(fArea, GprCoveringDeviceBoxOf(box, ContentToDevice()));
     if (fContext.backdrop) fArea = GprIntersectRects(fArea, fContext.backdrop->GetRect());
     StartRaster(fArea);
 }
@@ -257,7 +285,7 @@ void GprObjectBlender::BeginTilingPatternContent(GOTilingPatternContent* content
     if (!pattern) return;
     GRectBase<double> box;
     pattern->GetBBox(box);
-    fArea = GprDeviceBoxOf(box, ContentToDevice());
+    fArea = GprCoveringDeviceBoxOf(box, ContentToDevice());
     if (fContext.backdrop) fArea = GprIntersectRects(fArea, fContext.backdrop->GetRect());
     StartRaster(fArea);
 }
@@ -324,7 +352,9 @@ void GprObjectBlender::BeginForm(GOForm* form) {
     group.colorSpace = space ? GSharedObject<GOColorSpaceResource>(space) : fContext.colorSpace;
     group.knockout = form->IsKnockout() ? 1 : 0;
     group.channels = fContext.channels;
-    GprBlendResult result = RenderGroup(content, false, group, fForced.get());
+    // The group paints what this blender paints: with render-all (a pattern
+    // cell, a page rendered whole) every element of the group as well.
+    GprBlendResult result = RenderGroup(content, fRenderAll, group, fForced.get());
     if (!result.raster) return;
     GTable<GBuffer> modes;
     form->GetBlendModes(modes);

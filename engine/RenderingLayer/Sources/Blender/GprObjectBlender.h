@@ -195,9 +195,12 @@ int32_t GprBlendModeIndex(const GTable<GBuffer>& names);
 GMatrixBase<double> GprDeviceMatrixOfBox(double x, double y, uint32_t dpi);
 
 // The device box of a user box mapped by `matrix` (corners mapped, bounding
-// box truncated toward zero). Non-finite or out-of-range boxes raise
-// kGprRasterTooLarge.
+// box truncated toward zero). Edges beyond the int range stop inside it; an
+// edge that is no number raises kGprRasterTooLarge.
 GprRect GprDeviceBoxOf(const GRectBase<double>& box, const GMatrixBase<double>& matrix);
+// The same box grown to every pixel it touches: the raster of a group or a
+// pattern cell holds every pixel of the region its box scan-converts to.
+GprRect GprCoveringDeviceBoxOf(const GRectBase<double>& box, const GMatrixBase<double>& matrix);
 // The larger x0, y0 and smaller x1, y1; (0, 0, 0, 0) when they do not meet.
 GprRect GprIntersectRects(const GprRect& a, const GprRect& b);
 

@@ -1,0 +1,555 @@
+// The object blender: its shared operations, pages rendered against
+// Ghostscript (paths, strokes, text, clips, forms, transparency groups,
+// tiling and shading patterns, shadings), the painting rules checked on the
+// raster's values (overprint, fill under stroke, text knockout, selection)
+// and hostile pages that must end in an engine exception or render within
+// bounds.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BlenderTestSupport.h"
+#include "GOContentEntryGuard.h"
+#include "GOObjectFactory.h"
+#include "GOPath.h"
+#include "GprBlenderPainting.h"
+#include "GprClipTestSupport.h"
+#include "GprSimpleException.h"
+#include "OvTestSupport.h"
+#include "RasterTestSupport.h"
+#include "RessImpl.h"
+#include "VOZOrivuException.h"
+
+using VOZOrivu::Private::RessHandle;
+using VOZOrivu::Private::RessRect;
+
+namespace {
+
+// A PDF of one page: its MediaBox, the resources dictionary text and the
+// content; `extra` objects from number 6 on (5 is Helvetica as /F1).
+std::string BlendPdf(const std::string& content, const std::string& resources = "",
+                     const std::map<int, std::string>& extra = {}, const std::string& media = "0 0 216 216") {
+    std::map<int, std::string> objects = {
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [" + media + "] /Resources << /Font << /F1 5 0 R >> " +
+                resources + " >> /Contents 4 0 R >>"},
+        {4, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"},
+        {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"}};
+    for (const auto& object : extra) objects[object.first] = object.second;
+    std::string bytes = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    const int last = objects.rbegin()->first;
+    for (int n = 1; n <= last; ++n) {
+        offsets.push_back(bytes.size());
+        const auto found = objects.find(n);
+        bytes += std::to_string(n) + " 0 obj\n" + (found != objects.end() ? found->second : "null") + "\nendobj\n";
+    }
+    const size_t xref = bytes.size();
+    bytes += "xref\n0 " + std::to_string(last + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        bytes += line;
+    }
+    bytes += "trailer\n<< /Size " + std::to_string(last + 1) + " /Root 1 0 R >>\nstartxref\n" +
+             std::to_string(xref) + "\n%%EOF\n";
+    return bytes;
+}
+
+// A stream object with its length.
+std::string Stream(const std::string& dict, const std::string& data) {
+    return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+struct BlendFixture {
+    std::string name;
+    std::string content;
+    std::string resources;
+    std::map<int, std::string> extra;
+    // The least share of agreeing pixels.
+    double minimum = 0.999;
+};
+
+const std::string kStar = "100 190 m 159 10 l 5 120 l 195 120 l 41 10 l h ";
+const std::string kCircle = "100 160 m 133 160 160 133 160 100 c 160 67 133 40 100 40 c 67 40 40 67 40 100 c "
+                            "40 133 67 160 100 160 c h ";
+
+std::vector<BlendFixture> OracleFixtures() {
+    const std::string form = "/XObject << /Fm 6 0 R >>";
+    const std::string square = "0 0 1 rg 0 0 50 50 re f 1 0 0 rg 10 10 30 30 re f";
+    return {
+        {"fill-stroke", "0 0 1 rg 1 0 0 RG 12 w 30 30 140 100 re B", "", {}},
+        {"star-evenodd", "0.2 0.6 0.2 rg " + kStar + "f*", "", {}},
+        {"star-nonzero-gray", "0.3 g " + kStar + "f", "", {}},
+        {"circle-stroke", "0 0.5 1 RG 6 w 1 J 1 j " + kCircle + "S", "", {}},
+        {"dashed", "0 0 0 RG 4 w [12 6] 3 d 20 20 m 180 60 l 40 180 l S", "", {}},
+        {"miter", "0.5 0 0.5 RG 10 w 0 j 20 100 m 100 120 l 180 100 l S 2 j 20 40 m 100 60 l 180 40 l S", "", {}},
+        {"text-fill", "BT /F1 60 Tf 0 0.4 0 rg 10 80 Td (Hag) Tj ET", "", {}},
+        {"text-stroke", "BT /F1 70 Tf 1 Tr 2 w 0 0 1 RG 10 60 Td (OK) Tj ET", "", {}},
+        {"text-rotated", "BT /F1 50 Tf 0.7071 0.7071 -0.7071 0.7071 60 30 Tm 0.6 0 0 rg (Rot) Tj ET", "", {}},
+        {"clip", "q " + kCircle + "W n 0.9 0.1 0.1 rg 0 0 200 200 re f Q", "", {}},
+        {"alpha", "/G1 gs 1 0 0 rg 20 20 120 120 re f 0 0 1 rg 60 60 120 120 re f",
+         "/ExtGState << /G1 << /ca 0.5 >> >>", {}},
+        {"form-scaled", "q 20 20 m 180 20 l 100 180 l h W n /Fm Do Q 1 0 0 1 100 0 cm /Fm Do", form,
+         {{6, Stream("/Type /XObject /Subtype /Form /BBox [0 0 60 60] /Matrix [2 0 0 2 0 0]", square)}}},
+        {"group-multiply",
+         "0 1 0 rg 10 10 180 60 re f /G1 gs /Fm Do", form + " /ExtGState << /G1 << /BM /Multiply >> >>",
+         {{6, Stream("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Group << /S /Transparency >>",
+                     "0 0 1 rg 20 20 80 120 re f 1 0 0 rg 80 40 100 100 re f")}}},
+        {"group-alpha",
+         "0 1 0 rg 10 10 180 60 re f /G1 gs /Fm Do", form + " /ExtGState << /G1 << /ca 0.6 >> >>",
+         {{6, Stream("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Group << /S /Transparency /I true >>",
+                     "0 0 1 rg 20 20 80 120 re f 1 0 0 rg 80 40 100 100 re f")}}},
+        {"group-knockout",
+         "0 1 0 rg 10 10 180 60 re f /Fm Do", form + " /ExtGState << /G1 << /ca 0.5 >> >>",
+         {{6, Stream("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << /ExtGState << /G1 << /ca 0.5 "
+                     ">> >> >> /Group << /S /Transparency /K true >>",
+                     "/G1 gs 0 0 1 rg 20 20 80 120 re f 1 0 0 rg 60 40 100 100 re f")}}},
+        {"blend-screen", "0 0.5 1 rg 10 10 180 100 re f /G1 gs 1 0.5 0 rg 60 60 120 120 re f",
+         "/ExtGState << /G1 << /BM /Screen >> >>", {}},
+        {"tiling-colored", "/Pattern cs /P1 scn 10 10 180 180 re f", "/Pattern << /P1 6 0 R >>",
+         {{6, Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 25 /YStep 25 "
+                     "/Matrix [1 0 0 1 3 7] /Resources << >>",
+                     "1 0 0 rg 0 0 10 10 re f 0 0 1 rg 10 10 10 10 re f")}}},
+        {"tiling-uncolored", "/CS1 cs 0 0.6 0 /P1 scn " + kCircle + "f",
+         "/Pattern << /P1 6 0 R >> /ColorSpace << /CS1 [/Pattern /DeviceRGB] >>",
+         {{6, Stream("/PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 16 16] /XStep 16 /YStep 16 "
+                     "/Resources << >>",
+                     "0 0 1 rg 2 2 8 8 re f 12 12 m 16 8 l 16 16 l h f")}},
+         // At 150 dpi the cells fall between pixels: the peers place them
+         // apart (Ghostscript and MuPDF agree on 91% of the page).
+         0.98},
+        {"shading-axial", "q 20 20 160 160 re W n /Sh1 sh Q", "/Shading << /Sh1 6 0 R >>",
+         {{6, "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [20 0 180 0] /Extend [true true] /Function "
+              "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>"}}},
+        {"shading-pattern-radial", "/Pattern cs /P1 scn 10 10 180 180 re f", "/Pattern << /P1 6 0 R >>",
+         {{6, "<< /PatternType 2 /Matrix [1 0 0 1 20 0] /Shading << /ShadingType 3 /ColorSpace /DeviceRGB "
+              "/Coords [80 100 0 80 100 70] /Extend [false true] /Function << /FunctionType 2 /Domain [0 1] "
+              "/C0 [1 1 0] /C1 [0 0.5 0] /N 1 >> >> >>"}}},
+    };
+}
+
+class GprObjectBlenderTest : public gprtest::ObjectModelTest {
+protected:
+    GOColorSpaceResource* RGB() const { return GOObjectFactory::GetInstance()->GetDeviceRGBSpace(); }
+    GOColorSpaceResource* CMYK() const { return GOObjectFactory::GetInstance()->GetDeviceCMYKSpace(); }
+
+    // Writes the page, opens it and renders it.
+    blendtest::Rendering Render(const std::string& bytes, GOColorSpaceResource* space, uint32_t dpi = 72,
+                                bool selectedOnly = false) {
+        const std::string path = fScratch.File("page" + std::to_string(fCount++) + ".pdf");
+        gprtest::WriteFile(path, bytes);
+        fPage = gprtest::OpenPage(path);
+        EXPECT_TRUE(fPage.page);
+        if (!fPage.page) return blendtest::Rendering();
+        return blendtest::RenderPage(*fPage.page, dpi, space, selectedOnly);
+    }
+    // The engine exception id a rendering ends with; 0 when it renders.
+    int32_t RenderFails(const std::string& bytes, GOColorSpaceResource* space, uint32_t dpi = 72) {
+        try {
+            Render(bytes, space, dpi);
+        } catch (GException& e) {
+            return e.GetID() != 0 ? e.GetID() : -1;
+        }
+        return 0;
+    }
+
+    ovtest::ScratchDir fScratch;
+    blendtest::ScopedDeviceColors fColors;
+    gprtest::OpenedPage fPage;
+    int fCount = 0;
+};
+
+}  // namespace
+
+TEST_F(GprObjectBlenderTest, BlendModeIndexTakesTheFirstKnownName) {
+    const std::vector<std::pair<std::vector<std::string>, int32_t>> cases = {
+        {{}, 0},           {{"Foo"}, 0},          {{"Foo", "Screen"}, 2}, {{"Normal"}, 0},
+        {{"Compatible"}, 0}, {{"Multiply"}, 1},     {{"Overlay"}, 3},      {{"Darken"}, 4},
+        {{"Lighten"}, 5},  {{"ColorDodge"}, 6},   {{"ColorBurn"}, 7},    {{"HardLight"}, 8},
+        {{"SoftLight"}, 9}, {{"Difference"}, 10}, {{"Exclusion"}, 11},   {{"Hue"}, 12},
+        {{"Saturation"}, 13}, {{"Color"}, 14},    {{"Luminosity"}, 15},  {{"Luminosity", "Hue"}, 15}};
+    for (const auto& c : cases) {
+        GTable<GBuffer> names;
+        for (const std::string& name : c.first) names.Append(GBuffer(name.data(), static_cast<int32_t>(name.size())));
+        EXPECT_EQ(GprBlendModeIndex(names), c.second) << (c.first.empty() ? "empty" : c.first.back());
+    }
+}
+
+TEST_F(GprObjectBlenderTest, DeviceMatrixAndRectangles) {
+    const GMatrixBase<double> m = GprDeviceMatrixOfBox(0, 792, 72);
+    EXPECT_DOUBLE_EQ(m.a * 0 + m.c * 792 + m.e, 0);
+    EXPECT_DOUBLE_EQ(m.b * 0 + m.d * 792 + m.f, 0);
+    EXPECT_DOUBLE_EQ(m.a * 612 + m.c * 0 + m.e, 612);
+    EXPECT_DOUBLE_EQ(m.b * 612 + m.d * 0 + m.f, 792);
+    const GMatrixBase<double> h = GprDeviceMatrixOfBox(10, 100, 144);
+    EXPECT_DOUBLE_EQ(h.a * 10 + h.e, 0);
+    EXPECT_DOUBLE_EQ(h.d * 50 + h.f, 100);
+    // Intersections; touching rectangles keep their empty edge.
+    const GprRect a{0, 0, 10, 10};
+    EXPECT_TRUE((GprIntersectRects(a, GprRect{5, 5, 20, 20}) == GprRect{5, 5, 10, 10}));
+    EXPECT_TRUE((GprIntersectRects(a, GprRect{20, 20, 30, 30}) == GprRect{0, 0, 0, 0}));
+    EXPECT_TRUE((GprIntersectRects(a, GprRect{10, 0, 20, 10}) == GprRect{10, 0, 10, 10}));
+    // Device boxes truncate toward zero; covering boxes take every pixel
+    // touched; edges beyond the int range stop inside it; an edge that is
+    // no number is refused.
+    const GRectBase<double> fraction(0.5, -1.5, 10.7, 3.2);
+    EXPECT_TRUE((GprDeviceBoxOf(fraction, GMatrixBase<double>()) == GprRect{0, -1, 10, 3}));
+    EXPECT_TRUE((GprCoveringDeviceBoxOf(fraction, GMatrixBase<double>()) == GprRect{0, -2, 11, 4}));
+    for (double edge : {1e30, 1e300}) {
+        const GprRect huge = GprDeviceBoxOf(GRectBase<double>(-edge, 0, edge, 10), GMatrixBase<double>());
+        EXPECT_LT(huge.x0, -2000000000);
+        EXPECT_GT(huge.x1, 2000000000);
+        EXPECT_FALSE(GprRaster::IsUnbounded(huge));
+    }
+    EXPECT_EQ(rastertest::ThrownId(
+                  [&] { GprDeviceBoxOf(GRectBase<double>(0, 0, std::nan(""), 10), GMatrixBase<double>()); }),
+              kGprRasterTooLarge);
+    // Region subtraction.
+    const RessHandle r = VOZOrivu::Private::MakeRectRegion(RessRect{0, 0, 10, 10});
+    const RessHandle s = VOZOrivu::Private::MakeRectRegion(RessRect{0, 0, 5, 10});
+    EXPECT_FALSE(VOZOrivu::SubtractRegions(RessHandle(), s, false));
+    EXPECT_EQ(VOZOrivu::SubtractRegions(r, RessHandle(), false).get(), r.get());
+    EXPECT_EQ(VOZOrivu::SubtractRegions(r, s, false)->Area(), 50);
+}
+
+TEST_F(GprObjectBlenderTest, PagesAgreeWithGhostscript) {
+    if (!ovtest::HaveTool("gs")) GTEST_SKIP() << "Ghostscript not installed";
+    const std::vector<BlendFixture> fixtures = OracleFixtures();
+    for (uint32_t dpi : {72u, 150u}) {
+        std::vector<std::string> args = {"/usr/bin/python3",
+                                         ovtest::SourceFile("engine/RenderingLayer/Tests/Blender/blender_oracle.py"),
+                                         std::to_string(dpi)};
+        for (const BlendFixture& fixture : fixtures) {
+            SCOPED_TRACE(fixture.name);
+            const std::string pdf = fScratch.File(fixture.name + ".pdf");
+            const std::string bytes = BlendPdf(fixture.content, fixture.resources, fixture.extra);
+            blendtest::Rendering rendering;
+            try {
+                rendering = Render(bytes, RGB(), dpi);
+            } catch (GException& e) {
+                ADD_FAILURE() << "exception " << e.GetID();
+                continue;
+            }
+            gprtest::WriteFile(pdf, bytes);
+            const std::string ours = fScratch.File(fixture.name + "-" + std::to_string(dpi) + ".ppm");
+            gprtest::WriteFile(ours, blendtest::WhitePpm(rendering.result.raster, rendering.width, rendering.height));
+            args.push_back(fixture.name + "=" + pdf + "=" + ours);
+        }
+        std::string output;
+        ASSERT_EQ(ovtest::RunToolCapture(args, output), 0);
+        std::istringstream lines(output);
+        std::string name, share;
+        int32_t compared = 0;
+        while (lines >> name >> share) {
+            std::string rest;
+            std::getline(lines, rest);
+            std::printf("%-24s %3u dpi: %s%s\n", name.c_str(), dpi, share.c_str(), rest.c_str());
+            ASSERT_NE(share, "error") << name << rest;
+            double minimum = 0.999;
+            for (const BlendFixture& fixture : fixtures)
+                if (fixture.name == name) minimum = fixture.minimum;
+            EXPECT_GE(std::stod(share), minimum) << name << " at " << dpi << " dpi";
+            ++compared;
+        }
+        EXPECT_EQ(compared, static_cast<int32_t>(fixtures.size()));
+    }
+}
+
+namespace {
+
+// The values of pixel (x, y): planes, then shape and opacity ratio.
+std::vector<double> At(const blendtest::Rendering& rendering, int32_t x, int32_t y) {
+    if (!rendering.result.raster) return {};
+    return blendtest::Values(*rendering.result.raster, x, y);
+}
+
+void ExpectNear(const std::vector<double>& got, const std::vector<double>& want, double tolerance,
+                const std::string& what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], tolerance) << what << " value " << i;
+}
+
+void ExpectValues(const std::vector<double>& got, const std::vector<double>& want, const std::string& what) {
+    ExpectNear(got, want, 1e-6, what);
+}
+
+// The largest alpha (shape x ratio) of the raster.
+double MaxAlpha(const GprRaster& raster) {
+    GTable<double> pairs;
+    raster.ReadShapeAndOpacity(0, raster.PixelCount(), pairs);
+    double most = 0;
+    for (int32_t i = 0; i + 1 < pairs.Count(); i += 2) most = std::max(most, pairs[i] * pairs[i + 1]);
+    return most;
+}
+
+}  // namespace
+
+// Device CMYK paints onto a CMYK page with cyan 1 under the overprint
+// settings; a spot colour over cyan; RGB over spot ink.
+TEST_F(GprObjectBlenderTest, OverprintDecidesWhichChannelsAPaintChanges) {
+    const std::string cyan = "1 0 0 0 k 0 0 216 216 re f ";
+    const std::string spot = "/CS1 cs 1 scn 0 0 216 216 re f ";
+    const std::string resources = "/ExtGState << /OP1 << /OP true /op true /OPM 1 >> /OP0 << /OP true /op true "
+                                  "/OPM 0 >> >> /ColorSpace << /CS1 [/Separation /Gold /DeviceCMYK << "
+                                  "/FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 0.2 1 0] /N 1 >>] >>";
+    struct Case {
+        std::string name;
+        std::string content;
+        std::vector<double> want;  // C M Y K Gold shape ratio
+    };
+    const std::vector<Case> cases = {
+        {"nonzero overprint keeps cyan", cyan + "/OP1 gs 0 0 0 1 k 0 0 100 100 re f", {1, 0, 0, 1, 0, 1, 1}},
+        {"mode 0 paints every process channel", cyan + "/OP0 gs 0 0 0 1 k 0 0 100 100 re f", {0, 0, 0, 1, 0, 1, 1}},
+        {"no overprint", cyan + "0 0 0 1 k 0 0 100 100 re f", {0, 0, 0, 1, 0, 1, 1}},
+        {"spot over cyan keeps the process channels", cyan + "/OP1 gs " + spot, {1, 0, 0, 0, 1, 1, 1}},
+        {"spot without overprint clears them", cyan + spot, {0, 0, 0, 0, 1, 1, 1}},
+        {"RGB over spot keeps the spot", spot + "/OP1 gs 1 0 0 rg 0 0 100 100 re f", {0, 1, 1, 0, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        GSharedObject<GprChannelSet> channels(new GprChannelSet());
+        const std::string path = fScratch.File("op.pdf");
+        gprtest::WriteFile(path, BlendPdf(c.content, resources));
+        fPage = gprtest::OpenPage(path);
+        ASSERT_TRUE(fPage.page);
+        // The spot gets its channel as the page's colours are gathered.
+        channels->AddSpotColorant(GBuffer("Gold"), nullptr, 0);
+        blendtest::Rendering r = blendtest::RenderPage(*fPage.page, 72, CMYK(), false, channels.Get());
+        ExpectValues(At(r, 50, 150), c.want, c.name);
+    }
+}
+
+TEST_F(GprObjectBlenderTest, OverprintRecordsAndLayers) {
+    GSharedObject<GprChannelSet> channels(new GprChannelSet());
+    channels->AddSpotColorant(GBuffer("Gold"), nullptr, 0);
+    GprRasterContext cmyk;
+    cmyk.colorSpace = CMYK();
+    cmyk.channels = channels;
+    const GprOverprintInfo plain = GprBuildOverprintInfo(true, true, true, CMYK(), cmyk);
+    EXPECT_EQ(plain.mode, GprOverprintInfo::kNonZero);
+    const GprOverprintInfo shaded = GprBuildOverprintInfo(true, true, false, CMYK(), cmyk);
+    EXPECT_EQ(shaded.mode, GprOverprintInfo::kPaintedFlags);
+    EXPECT_EQ(shaded.processPainted.Count(), 4);
+    EXPECT_EQ(shaded.spotPainted.Count(), 1);
+    EXPECT_EQ(shaded.spotPainted[0], 0);
+    EXPECT_EQ(GprBuildOverprintInfo(false, true, true, CMYK(), cmyk).mode, GprOverprintInfo::kNone);
+    const GprOverprintInfo rgb = GprBuildOverprintInfo(true, true, true, RGB(), cmyk);
+    EXPECT_EQ(rgb.mode, GprOverprintInfo::kPaintedFlags);
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(rgb.processPainted[i], 1);
+    // A layer only where overprint meets a blend mode other than Normal.
+    GprRaster target;
+    target.InitTransparent(GprRect{0, 0, 4, 4}, CMYK(), channels.Get());
+    const auto budget = std::make_shared<GprRasterBudget>(GprRasterBudget::kDefaultLimit);
+    EXPECT_TRUE(GprOverprintLayer(GprRect{0, 0, 4, 4}, 1, true, target, budget).HasLayer());
+    EXPECT_FALSE(GprOverprintLayer(GprRect{0, 0, 4, 4}, 0, true, target, budget).HasLayer());
+    EXPECT_FALSE(GprOverprintLayer(GprRect{0, 0, 4, 4}, 1, false, target, budget).HasLayer());
+    EXPECT_EQ(budget->InUse(), 0);
+}
+
+// Pixels of the painting rules, on a CMYK page.
+TEST_F(GprObjectBlenderTest, FillStrokeAndTextKnockout) {
+    const std::string res = "/ExtGState << /S5 << /CA 0.5 >> /H << /ca 0.5 >> /HK << /ca 0.5 /TK false >> >>";
+    // Stroke alpha 0.5 over an opaque fill: the fill is cut out under the
+    // stroke, which shows the (transparent) backdrop, not the fill.
+    blendtest::Rendering r = Render(BlendPdf("/S5 gs 1 0 0 0 k 0 1 0 0 K 20 w 50 50 100 100 re B", res), CMYK());
+    ExpectValues(At(r, 100, 100), {1, 0, 0, 0, 1, 1}, "fill inside");
+    ExpectValues(At(r, 50, 216 - 100), {0, 1, 0, 0, 1, 0.5}, "stroke over fill");
+    // Opaque: the stroke area has the stroke colour only.
+    r = Render(BlendPdf("1 0 0 0 k 0 1 0 0 K 20 w 50 50 100 100 re B", res), CMYK());
+    ExpectValues(At(r, 50, 216 - 100), {0, 1, 0, 0, 1, 1}, "opaque stroke");
+    // A filled and stroked path with an empty stroke region paints its fill.
+    r = Render(BlendPdf("1 0 0 0 k 0 1 0 0 K 20 w 50 50 100 100 re W n 0 0 m 0 216 l S 60 60 50 50 re B", res),
+               CMYK());
+    ExpectValues(At(r, 85, 216 - 85), {1, 0, 0, 0, 1, 1}, "fill without stroke");
+    // Overlapping glyphs under alpha 0.5: with knockout each pixel is painted
+    // once; without, the overlap is painted twice.
+    const std::string glyphs = "BT /F1 120 Tf -50 Tc 1 0 0 0 k 10 60 Td (OO) Tj ET";
+    r = Render(BlendPdf("/H gs " + glyphs, res), CMYK());
+    ASSERT_TRUE(r.result.raster);
+    EXPECT_NEAR(MaxAlpha(*r.result.raster), 0.5, 1e-9);
+    r = Render(BlendPdf("/HK gs " + glyphs, res), CMYK());
+    ASSERT_TRUE(r.result.raster);
+    EXPECT_NEAR(MaxAlpha(*r.result.raster), 0.75, 1e-9);
+    // A render mode that neither fills nor strokes paints nothing.
+    r = Render(BlendPdf("BT /F1 120 Tf 3 Tr 10 60 Td (OO) Tj ET", res), CMYK());
+    ASSERT_TRUE(r.result.raster);
+    EXPECT_EQ(MaxAlpha(*r.result.raster), 0);
+}
+
+TEST_F(GprObjectBlenderTest, SelectionGatesPainting) {
+    const std::string page = BlendPdf("1 0 0 0 k 0 0 216 216 re f");
+    blendtest::Rendering r = Render(page, CMYK(), 72, true);
+    ASSERT_TRUE(r.result.raster);
+    EXPECT_EQ(MaxAlpha(*r.result.raster), 0);
+    // Selected, it paints.
+    ASSERT_EQ(fPage.elements.size(), 1u);
+    fPage.elements[0]->PushSelection(true);
+    r = blendtest::RenderPage(*fPage.page, 72, CMYK(), true);
+    ASSERT_TRUE(r.result.raster);
+    EXPECT_EQ(MaxAlpha(*r.result.raster), 1);
+}
+
+// A shading pattern paints the shading's Background outside the shading's
+// coverage; the sh operator leaves those pixels untouched.
+TEST_F(GprObjectBlenderTest, ShadingBackground) {
+    const std::string shading = "/ShadingType 2 /ColorSpace /DeviceCMYK /Background [0 0 1 0] /Coords [50 0 100 0] "
+                                "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0 0] /C1 [0 1 0 0] /N 1 >>";
+    const std::string pattern = "/Pattern << /P1 << /PatternType 2 /Shading << " + shading + " >> >> >>";
+    blendtest::Rendering r = Render(BlendPdf("/Pattern cs /P1 scn 0 0 216 216 re f", pattern), CMYK());
+    ExpectValues(At(r, 20, 100), {0, 0, 1, 0, 1, 1}, "pattern outside coverage");
+    ExpectNear(At(r, 50, 100), {1, 0, 0, 0, 1, 1}, 0.02, "pattern start");
+    r = Render(BlendPdf("/Sh1 sh", "/Shading << /Sh1 << " + shading + " >> >>"), CMYK());
+    ExpectValues(At(r, 20, 100), {0, 0, 0, 0, 0, 0}, "sh outside coverage");
+    ExpectNear(At(r, 50, 100), {1, 0, 0, 0, 1, 1}, 0.02, "sh start");
+    // A shading whose box misses the raster paints Background everywhere.
+    const std::string away = "/Pattern << /P1 << /PatternType 2 /Shading << " + shading +
+                             " /BBox [60 1000 90 1100] >> >> >>";
+    r = Render(BlendPdf("/Pattern cs /P1 scn 0 0 216 216 re f", away), CMYK());
+    ExpectValues(At(r, 60, 100), {0, 0, 1, 0, 1, 1}, "box outside");
+}
+
+// An uncoloured pattern paints its cell's shapes in the colour of its use.
+TEST_F(GprObjectBlenderTest, UncolouredPatternTakesTheColourOfItsUse) {
+    const std::map<int, std::string> cell = {
+        {6, Stream("/PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 /Resources << >>",
+                   "1 0 0 0 k 0 0 5 10 re f")}};
+    blendtest::Rendering r = Render(
+        BlendPdf("/CS1 cs 0 0 1 0 /P1 scn 0 0 216 216 re f",
+                 "/Pattern << /P1 6 0 R >> /ColorSpace << /CS1 [/Pattern /DeviceCMYK] >>", cell),
+        CMYK());
+    ExpectValues(At(r, 2, 100), {0, 0, 1, 0, 1, 1}, "shape");
+    ExpectValues(At(r, 7, 100), {0, 0, 0, 0, 0, 0}, "gap");
+}
+
+TEST_F(GprObjectBlenderTest, FormsOutsideTheRasterAreNotEntered) {
+    // The form's content would end the rendering with a missing glyph.
+    const std::map<int, std::string> form = {
+        {6, Stream("/Type /XObject /Subtype /Form /BBox [0 0 50 50] /Resources << /Font << /F2 7 0 R >> >>",
+                   "BT /F2 20 Tf 5 5 Td (A) Tj ET")},
+        {7, "<< /Type /Font /Subtype /Type1 /BaseFont /NoSuchFontAnywhere /FirstChar 0 /LastChar 255 >>"}};
+    EXPECT_EQ(RenderFails(BlendPdf("1 0 0 1 500 500 cm /Fm Do", "/XObject << /Fm 6 0 R >>", form), CMYK()), 0);
+    EXPECT_EQ(RenderFails(BlendPdf("1 0 0 1 50 50 cm /Fm Do", "/XObject << /Fm 6 0 R >>", form), CMYK()),
+              kGprFontMissingGlyphs);
+}
+
+// The first element has a glyph without outline: the rendering ends with
+// 16000 and delivers nothing.
+TEST_F(GprObjectBlenderTest, MissingGlyphEndsTheRendering) {
+    const std::string res = "/Font << /F1 5 0 R /F2 6 0 R >>";
+    const std::map<int, std::string> font = {
+        {6, "<< /Type /Font /Subtype /Type1 /BaseFont /NoSuchFontAnywhere /FirstChar 0 /LastChar 255 >>"}};
+    EXPECT_EQ(RenderFails(BlendPdf("BT /F2 20 Tf 5 5 Td (A) Tj ET 1 0 0 0 k 0 0 50 50 re f", res, font), CMYK()),
+              kGprFontMissingGlyphs);
+}
+
+// What arrives without a raster is skipped; a walk without content gives
+// none.
+TEST_F(GprObjectBlenderTest, NothingWithoutContent) {
+    GprRasterContext context;
+    context.colorSpace = CMYK();
+    context.channels = GSharedObject<GprChannelSet>(new GprChannelSet());
+    GprObjectBlender blender(GMatrixBase<double>(), GprRect{0, 0, 10, 10}, context);
+    blender.SetRenderAll(true);
+    GBuffer data;
+    GOPath path;
+    blender.VisitPath(&path);
+    blender.VisitText(nullptr);
+    blender.VisitShading(nullptr);
+    blender.BeginForm(nullptr);
+    const GprBlendResult result = blender.TakeResult();
+    EXPECT_EQ(result.raster, nullptr);
+    EXPECT_FALSE(result.IsOwned());
+}
+
+// Hostile pages end with an engine exception or render, in bounded memory.
+TEST_F(GprObjectBlenderTest, HostilePages) {
+    std::map<int, std::string> nested;
+    const int32_t depth = 70;
+    for (int32_t i = 0; i < depth; ++i) {
+        const std::string next = i + 1 < depth ? "/Fm Do" : "0 0 0 1 k 0 0 10 10 re f";
+        nested[6 + i] = Stream("/Type /XObject /Subtype /Form /BBox [0 0 216 216] /Group << /S /Transparency >> "
+                               "/Resources << /XObject << /Fm " + std::to_string(7 + i) + " 0 R >> >>",
+                               next);
+    }
+    struct Case {
+        std::string name;
+        std::string content;
+        std::string resources;
+        std::map<int, std::string> extra;
+        std::vector<int32_t> outcomes;  // 0: renders; -1: any engine exception
+        std::string media;
+    };
+    const std::string form = "/XObject << /Fm 6 0 R >>";
+    const std::vector<Case> cases = {
+        {"form paints itself", "/Fm Do", form,
+         {{6, Stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /XObject << /Fm 6 0 R >> >>",
+                     "0 0 0 1 k 0 0 10 10 re f /Fm Do")}},
+         {0}, "0 0 216 216"},
+        {"group paints itself", "/Fm Do", form,
+         {{6, Stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Group << /S /Transparency >> "
+                     "/Resources << /XObject << /Fm 6 0 R >> >>",
+                     "0 0 0 1 k 0 0 10 10 re f /Fm Do")}},
+         {0}, "0 0 216 216"},
+        {"pattern uses itself", "/Pattern cs /P1 scn 0 0 216 216 re f", "/Pattern << /P1 6 0 R >>",
+         {{6, Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 "
+                     "/Resources << /Pattern << /P1 6 0 R >> >>",
+                     "/Pattern cs /P1 scn 0 0 10 10 re f")}},
+         {0}, "0 0 216 216"},
+        {"70 nested groups", "/Fm Do", form, nested, {0, GOContentEntryGuard::kTooDeepMessage}, "0 0 216 216"},
+        {"XStep 1e-6", "/Pattern cs /P1 scn 0 0 216 216 re f", "/Pattern << /P1 6 0 R >>",
+         {{6, Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 0.000001 /YStep 20 "
+                     "/Resources << >>",
+                     "0 0 0 1 k 0 0 10 10 re f")}},
+         {-1}, "0 0 216 216"},
+        // The cell's box is far larger than the raster: only its part on
+        // the raster is copied as the cell's backdrop.
+        {"huge cell", "/Pattern cs /P1 scn 0 0 216 216 re f", "/Pattern << /P1 6 0 R >>",
+         {{6, Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 100000 100000] /XStep 100000 "
+                     "/YStep 100000 /Resources << >>",
+                     "0 0 0 1 k 0 0 10 10 re f")}},
+         {0}, "0 0 216 216"},
+        {"singular matrix", "0 0 0 0 0 0 cm 0 0 0 1 k 0 0 100 100 re f 0 0 100 100 re S", "", {}, {0},
+         "0 0 216 216"},
+        {"huge group box", "/Fm Do", form,
+         {{6, Stream("/Type /XObject /Subtype /Form /BBox [-1000000000000000000000000000000 -1000000000000000000000000000000 1000000000000000000000000000000 1000000000000000000000000000000] /Group << /S /Transparency >>",
+                     "0 0 0 1 k 0 0 10 10 re f")}},
+         {0}, "0 0 216 216"},
+        {"MediaBox 1e30", "0 0 0 1 k 0 0 10 10 re f", "", {}, {kGprRasterTooLarge},
+         "0 0 1000000000000000000000000000000 1000000000000000000000000000000"},
+        {"200 x 200 in", "0 0 0 1 k 0 0 10 10 re f", "", {}, {kGprRasterTooLarge},
+         "0 0 14400 14400"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t dpi = c.name == "200 x 200 in" ? 300 : 72;
+        const int32_t got = RenderFails(BlendPdf(c.content, c.resources, c.extra, c.media), CMYK(), dpi);
+        const bool any = got != 0 && std::find(c.outcomes.begin(), c.outcomes.end(), -1) != c.outcomes.end();
+        EXPECT_TRUE(any || std::find(c.outcomes.begin(), c.outcomes.end(), got) != c.outcomes.end())
+            << "ended with " << got;
+    }
+}
+
+// The rasters alive at once in one rendering are bounded together: groups
+// nested four deep need five page-sized rasters.
+TEST_F(GprObjectBlenderTest, RasterMemoryIsBounded) {
+    std::map<int, std::string> nested;
+    for (int32_t i = 0; i < 4; ++i)
+        nested[6 + i] = Stream("/Type /XObject /Subtype /Form /BBox [0 0 216 216] /Group << /S /Transparency >> "
+                               "/Resources << /XObject << /Fm " + std::to_string(7 + i) + " 0 R >> >>",
+                               i < 3 ? "/Fm Do" : "0 0 0 1 k 0 0 10 10 re f");
+    const std::string page = BlendPdf("/Fm Do", "/XObject << /Fm 6 0 R >>", nested);
+    // A page raster of CMYK: 216 x 216 pixels of 6 doubles.
+    const int64_t one = GprRasterBudget::RasterBytes(216 * 216, 4);
+    const int64_t old = GprRasterBudget::SetDefaultLimit(one * 3);
+    const int32_t tight = RenderFails(page, CMYK());
+    GprRasterBudget::SetDefaultLimit(one * 5);
+    const int32_t enough = RenderFails(page, CMYK());
+    GprRasterBudget::SetDefaultLimit(old);
+    EXPECT_EQ(tight, kGprRasterMemoryExceeded);
+    EXPECT_EQ(enough, 0);
+}
