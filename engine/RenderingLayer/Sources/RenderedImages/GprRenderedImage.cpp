@@ -23,7 +23,15 @@ namespace {
 // The device rectangle of the image; a user rectangle that is not finite,
 // or whose mapped corners leave the int range, cannot be rendered.
 GprRect ImageRect(const GRectBase<double>& box, const GMatrixBase<double>& matrix) {
-    GprDeviceBoxOf(box, matrix);
+    const double limit = 2147483647.0;
+    for (double x : {box.left, box.right}) {
+        for (double y : {box.bottom, box.top}) {
+            const double dx = matrix.a * x + matrix.c * y + matrix.e;
+            const double dy = matrix.b * x + matrix.d * y + matrix.f;
+            // Also false for NaN.
+            if (!(std::fabs(dx) < limit) || !(std::fabs(dy) < limit)) throw GprSimpleException(kGprRasterTooLarge);
+        }
+    }
     return GprRaster::DeviceBoundsOf(box, matrix);
 }
 
