@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -25,17 +26,133 @@
 
 namespace gorendertest {
 
+namespace {
+
+// The next header field of a PNM file, past white space and comments.
+bool HeaderField(std::istream& in, std::string& out) {
+    for (;;) {
+        if (!(in >> out)) return false;
+        if (out[0] != '#') return true;
+        std::string rest;
+        std::getline(in, rest);
+    }
+}
+
+bool HeaderNumber(std::istream& in, int32_t& out) {
+    std::string field;
+    if (!HeaderField(in, field)) return false;
+    char* end = nullptr;
+    const long v = std::strtol(field.c_str(), &end, 10);
+    if (*end != 0 || v < 0 || v > (1 << 30)) return false;
+    out = static_cast<int32_t>(v);
+    return true;
+}
+
+// The header of a PAM file (after "P7"): WIDTH, HEIGHT, DEPTH and MAXVAL
+// up to ENDHDR; false when it is not one of 8-bit samples.
+bool ReadPamHeader(std::istream& in, Pnm& out) {
+    int32_t maxval = 0;
+    for (std::string key; HeaderField(in, key);) {
+        if (key == "ENDHDR") return maxval == 255 && out.width > 0 && out.height > 0 && out.depth > 0;
+        bool read = true;
+        if (key == "WIDTH") read = HeaderNumber(in, out.width);
+        else if (key == "HEIGHT") read = HeaderNumber(in, out.height);
+        else if (key == "DEPTH") read = HeaderNumber(in, out.depth);
+        else if (key == "MAXVAL") read = HeaderNumber(in, maxval);
+        else if (key == "TUPLTYPE") read = HeaderField(in, key);
+        else return false;
+        if (!read) return false;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool ReadPnm(const std::string& path, Pnm& out) {
     std::ifstream in(path, std::ios::binary);
     std::string magic;
-    int maxval = 0;
-    if (!(in >> magic >> out.width >> out.height >> maxval) || maxval != 255) return false;
-    if (magic != "P5" && magic != "P6") return false;
-    out.depth = magic == "P5" ? 1 : 3;
+    if (!(in >> magic)) return false;
+    if (magic == "P7") {
+        if (!ReadPamHeader(in, out)) return false;
+    } else {
+        int32_t maxval = 0;
+        if (magic != "P5" && magic != "P6") return false;
+        if (!HeaderNumber(in, out.width) || !HeaderNumber(in, out.height) || !HeaderNumber(in, maxval) ||
+            maxval != 255)
+            return false;
+        out.depth = magic == "P5" ? 1 : 3;
+    }
     in.get();
     out.pixels.resize(static_cast<size_t>(out.width) * out.height * out.depth);
     in.read(reinterpret_cast<char*>(out.pixels.data()), static_cast<std::streamsize>(out.pixels.size()));
     return in.gcount() == static_cast<std::streamsize>(out.pixels.size());
+}
+
+bool RenderPeer(Peer peer, const std::string& pdf, int32_t number, int32_t dpi, bool cmyk, const std::string& prefix,
+                Pnm& out) {
+    const std::string n = std::to_string(number);
+    const std::string r = std::to_string(dpi);
+    std::vector<std::string> args;
+    std::string file;
+    switch (peer) {
+        case Peer::kGhostscript:
+            file = prefix + (cmyk ? ".pam" : ".ppm");
+            args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dGraphicsAlphaBits=1", "-dTextAlphaBits=1",
+                    "-dUseCropBox", "-dShowAnnots=false", cmyk ? "-sDEVICE=pamcmyk32" : "-sDEVICE=ppmraw",
+                    "-r" + r, "-dFirstPage=" + n, "-dLastPage=" + n, "-sOutputFile=" + file, pdf};
+            break;
+        case Peer::kPdftoppm:
+            if (cmyk) return false;
+            file = prefix + ".ppm";
+            args = {"pdftoppm", "-aa", "no", "-aaVector", "no", "-cropbox", "-hide-annotations", "-r", r,
+                    "-f", n, "-l", n, "-singlefile", pdf, prefix};
+            break;
+        case Peer::kMutool:
+            file = prefix + (cmyk ? ".pam" : ".ppm");
+            args = {"mutool", "draw", "-q", "-A", "0", "-r", r, "-c", cmyk ? "cmyk" : "rgb", "-o", file, pdf, n};
+            break;
+    }
+    std::remove(file.c_str());
+    if (ovtest::RunTool(args) != 0) return false;
+    return ReadPnm(file, out);
+}
+
+namespace {
+
+// The share of the pixels of `a` that `b` holds within `tolerance` on
+// every channel somewhere in their 3 × 3 neighbourhood, over the area both
+// cover.
+double OneWayAgreement(const Pnm& a, const Pnm& b, int32_t tolerance) {
+    const int32_t w = std::min(a.width, b.width);
+    const int32_t h = std::min(a.height, b.height);
+    const int32_t d = a.depth;
+    int64_t agree = 0;
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            const uint8_t* p = &a.pixels[(static_cast<size_t>(y) * a.width + x) * d];
+            bool found = false;
+            for (int32_t dy = -1; dy <= 1 && !found; ++dy) {
+                for (int32_t dx = -1; dx <= 1 && !found; ++dx) {
+                    const int32_t qx = x + dx;
+                    const int32_t qy = y + dy;
+                    if (qx < 0 || qy < 0 || qx >= w || qy >= h) continue;
+                    const uint8_t* q = &b.pixels[(static_cast<size_t>(qy) * b.width + qx) * d];
+                    found = true;
+                    for (int32_t k = 0; k < d && found; ++k) found = std::abs(int32_t(p[k]) - int32_t(q[k])) <= tolerance;
+                }
+            }
+            if (found) ++agree;
+        }
+    }
+    return w > 0 && h > 0 ? static_cast<double>(agree) / (static_cast<double>(w) * h) : 0;
+}
+
+}  // namespace
+
+double Agreement(const Pnm& a, const Pnm& b, int32_t tolerance) {
+    if (a.depth != b.depth || a.depth <= 0 || std::abs(a.width - b.width) > 1 || std::abs(a.height - b.height) > 1)
+        return 0;
+    return std::min(OneWayAgreement(a, b, tolerance), OneWayAgreement(b, a, tolerance));
 }
 
 bool RenderPage(const std::string& pdf, int32_t number, const std::string& prefix, Pnm& out, std::string* messages) {

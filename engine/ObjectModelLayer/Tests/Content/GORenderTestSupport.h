@@ -13,7 +13,8 @@ class GOPage;
 
 namespace gorendertest {
 
-// A binary PGM or PPM as pdftoppm writes it.
+// A binary PGM or PPM as pdftoppm writes it, or a PAM of 8-bit samples
+// (CMYK as the peers write it: depth 4).
 struct Pnm {
     int32_t width = 0;
     int32_t height = 0;
@@ -21,6 +22,23 @@ struct Pnm {
     std::vector<uint8_t> pixels;
 };
 bool ReadPnm(const std::string& path, Pnm& out);
+
+// The renderers a rendering is compared with.
+enum class Peer { kGhostscript, kPdftoppm, kMutool };
+
+// Page `number` (from 1) of `pdf` as the peer renders it at `dpi`, in CMYK
+// or RGB: the crop box, without anti-aliasing, annotations hidden (the
+// third peer draws them; compare it on pages without annotations).
+// `prefix` names the files the call may write. False when the peer fails
+// or cannot render the colour space (pdftoppm has no CMYK).
+bool RenderPeer(Peer peer, const std::string& pdf, int32_t number, int32_t dpi, bool cmyk, const std::string& prefix,
+                Pnm& out);
+
+// The share of pixels on which two renderings agree: a pixel agrees when
+// the other's 3 × 3 neighbourhood holds one within `tolerance` on every
+// channel; taken both ways, the lower counts. Renderings whose sizes
+// differ by more than a pixel, or of different depths, agree nowhere (0).
+double Agreement(const Pnm& a, const Pnm& b, int32_t tolerance = 8);
 
 // Page `number` (from 1) of `pdf` at 150 dpi, as pdftoppm renders it; what
 // it reports on its error stream goes to `messages` when one is given.

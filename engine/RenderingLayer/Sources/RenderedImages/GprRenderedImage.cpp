@@ -1,0 +1,187 @@
+#include "GprRenderedImage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "GOColorInfoReport.h"
+#include "GOColorRetouchLayer.h"
+#include "GOColorSpaceResource.h"
+#include "GOColorSpec.h"
+#include "GOColorValue.h"
+#include "GOFunction.h"
+#include "GOObject.h"
+#include "GOObjectFactory.h"
+#include "GOProcessingStrategy.h"
+#include "GOTransparencyGroup.h"
+#include "GOVGatherColorInfo.h"
+#include "GprColorConversion.h"
+#include "GprObjectBlender.h"
+#include "GprSimpleException.h"
+
+namespace {
+
+// The device rectangle of the image; a user rectangle that is not finite,
+// or whose mapped corners leave the int range, cannot be rendered.
+GprRect ImageRect(const GRectBase<double>& box, const GMatrixBase<double>& matrix) {
+    const double limit = 2147483647.0;
+    for (double x : {box.left, box.right}) {
+        for (double y : {box.bottom, box.top}) {
+            const double dx = matrix.a * x + matrix.c * y + matrix.e;
+            const double dy = matrix.b * x + matrix.d * y + matrix.f;
+            // Also false for NaN.
+            if (!(std::fabs(dx) < limit) || !(std::fabs(dy) < limit)) throw GprSimpleException(kGprRasterTooLarge);
+        }
+    }
+    return GprRaster::DeviceBoundsOf(box, matrix);
+}
+
+}  // namespace
+
+GprRenderedBand GprPutOnBackground(GprRenderedBand rendered, GOColorSpaceResource* colorSpace,
+                                   const GOColorValue& background, GprChannelSet* channels) {
+    std::unique_ptr<GprRaster> owned(rendered.owned ? rendered.raster : nullptr);
+    auto filled = std::make_unique<GprRaster>();
+    const GOColorSpec color(colorSpace, background.Clone());
+    filled->InitFilled(rendered.raster->GetRect(), color, channels);
+    filled->CompositeRaster(*rendered.raster, GprSourceObjectContext::ForOtherObjects(), GprPaintParameters(), 0,
+                            nullptr);
+    return GprRenderedBand{filled.release(), true};
+}
+
+GprRenderedImage::GprRenderedImage(GOObject& object, const GRectBase<double>& userRect, uint32_t resolution)
+    : GprRenderedImage(object, userRect, resolution, nullptr, nullptr) {}
+
+GprRenderedImage::GprRenderedImage(GOObject& object, const GRectBase<double>& userRect, uint32_t resolution,
+                                   GOColorSpaceResource* colorSpace, const GOColorValue* background)
+    : fObject(object),
+      fKeep(dynamic_cast<GRefCount*>(&object)),
+      fGroup(dynamic_cast<GOTransparencyGroup*>(&object)),
+      fDeviceMatrix(GprDeviceMatrixOfBox(userRect.left, userRect.top, resolution)) {
+    fDeviceRect = ImageRect(userRect, fDeviceMatrix);
+    if (colorSpace) {
+        fColorSpace = colorSpace;
+        if (background) fBackground.reset(background->Clone());
+    } else {
+        // The CMYK construction: white paper.
+        GOObjectFactory* factory = GOObjectFactory::GetInstance();
+        if (factory) fColorSpace = factory->GetDeviceCMYKSpace();
+        fBackground = std::make_unique<GOColorNValue>(4);
+    }
+}
+
+GprRenderedImage::~GprRenderedImage() { DropBand(); }
+
+GOColorSpaceResource* GprRenderedImage::GetColorSpace() const {
+    if (!fBackground && fGroup) {
+        if (GOColorSpaceResource* own = fGroup->GetGroupColorSpace()) return own;
+    }
+    return fColorSpace.Get();
+}
+
+GprChannelSet& GprRenderedImage::GetChannelSet() {
+    if (!fChannels) {
+        GOColorInfoReport report(0);
+        GOVGatherColorInfo gather(&report, 1, true, false);
+        static_cast<GOProcessingStrategyDefault*>(gather.GetProcessingStrategy())
+            ->AddTypes(GOTypeSet(GOColorRetouchLayer::kKind));
+        fObject.Accept(gather);
+        fChannels = new GprChannelSet(report);
+    }
+    return *fChannels;
+}
+
+GTable<GprSpotChannel> GprRenderedImage::GetSpotChannels() {
+    GprChannelSet& channels = GetChannelSet();
+    GTable<GprSpotChannel> spots;
+    for (int32_t k = 0; k < channels.GetSpotCount(); ++k) spots.Append(channels.GetSpot(k));
+    return spots;
+}
+
+int64_t GprRenderedImage::PixelCount() const {
+    return static_cast<int64_t>(fDeviceRect.x1 - fDeviceRect.x0) * (fDeviceRect.y1 - fDeviceRect.y0);
+}
+
+GMatrixBase<double> GprRenderedImage::GetDeviceToPageMatrix() const {
+    GMatrixBase<double> inverse = fDeviceMatrix;
+    inverse.Invert();
+    return inverse;
+}
+
+GprRect GprRenderedImage::BandRectOf(int64_t p) {
+    const int64_t width = fDeviceRect.x1 - fDeviceRect.x0;
+    const int32_t x = fDeviceRect.x0 + static_cast<int32_t>(p % width);
+    const int32_t y = fDeviceRect.y0 + static_cast<int32_t>(p / width);
+    const int64_t n = std::max<int64_t>(1, GprComponentCount(GetColorSpace()) + GetChannelSet().GetSpotCount());
+    if (n * width <= kGprBandValueBudget) {
+        const int64_t rows = kGprBandValueBudget / (n * width);
+        const int32_t y1 = static_cast<int32_t>(std::min<int64_t>(y + rows, fDeviceRect.y1));
+        return GprRect{fDeviceRect.x0, y, fDeviceRect.x1, y1};
+    }
+    const int32_t x1 = static_cast<int32_t>(std::min<int64_t>(x + kGprBandValueBudget / n, fDeviceRect.x1));
+    return GprRect{x, y, x1, y + 1};
+}
+
+GprRenderedBand GprRenderedImage::RenderBand(const GprRect& rect) {
+    return GprRenderObject(fObject, fDeviceMatrix, rect, fColorSpace.Get(), fBackground.get(), &GetChannelSet());
+}
+
+void GprRenderedImage::DropBand() {
+    if (fBand.owned) delete fBand.raster;
+    fBand = GprRenderedBand();
+}
+
+void GprRenderedImage::EnsureBand(int64_t p) {
+    const int64_t width = fDeviceRect.x1 - fDeviceRect.x0;
+    const int32_t x = fDeviceRect.x0 + static_cast<int32_t>(p % width);
+    const int32_t y = fDeviceRect.y0 + static_cast<int32_t>(p / width);
+    if (fBand.raster && fBand.raster->Contains(x, y)) return;
+    DropBand();
+    const GprRect rect = BandRectOf(p);
+    GprRenderedBand band = RenderBand(rect);
+    if (!band.raster) {
+        // Nothing rendered: a transparent band.
+        auto raster = std::make_unique<GprRaster>();
+        raster->InitTransparent(rect, GetColorSpace(), &GetChannelSet());
+        band = GprRenderedBand{raster.release(), true};
+    } else if (!band.raster->Contains(x, y)) {
+        // A raster beside the band is put where the band lies.
+        std::unique_ptr<GprRaster> owned(band.owned ? band.raster : nullptr);
+        auto raster = std::make_unique<GprRaster>();
+        raster->InitTransparent(rect, band.raster->GetColorSpace().Get(), band.raster->GetChannelSet().Get());
+        raster->CompositeRaster(*band.raster, GprSourceObjectContext::Default(), GprPaintParameters(), 0, nullptr);
+        band = GprRenderedBand{raster.release(), true};
+    }
+    fBand = band;
+}
+
+template <class Read>
+void GprRenderedImage::ReadPixels(int64_t first, int64_t end, GTable<double>& out, Read read) {
+    out.RemoveAll();
+    const int64_t width = fDeviceRect.x1 - fDeviceRect.x0;
+    end = std::min(end, PixelCount());
+    int64_t p = std::max<int64_t>(first, 0);
+    while (p < end) {
+        EnsureBand(p);
+        const GprRect& band = fBand.raster->GetRect();
+        const int32_t x = fDeviceRect.x0 + static_cast<int32_t>(p % width);
+        const int32_t y = fDeviceRect.y0 + static_cast<int32_t>(p / width);
+        // The band's pixels from p's position to its last, in image order.
+        const int64_t bandLast = static_cast<int64_t>(band.y1 - 1 - fDeviceRect.y0) * width + (band.x1 - fDeviceRect.x0);
+        const int64_t count = std::min(end, bandLast) - p;
+        const int32_t from = GprRaster::PixelIndex(band, x, y);
+        read(*fBand.raster, from, from + static_cast<int32_t>(count), out);
+        p += count;
+    }
+}
+
+void GprRenderedImage::ReadComponents(int64_t first, int64_t end, GTable<double>& out) {
+    ReadPixels(first, end, out, [](const GprRaster& raster, int32_t from, int32_t to, GTable<double>& values) {
+        raster.ReadComponents(from, to, values);
+    });
+}
+
+void GprRenderedImage::ReadShapeAndOpacity(int64_t first, int64_t end, GTable<double>& out) {
+    ReadPixels(first, end, out, [](const GprRaster& raster, int32_t from, int32_t to, GTable<double>& values) {
+        raster.ReadShapeAndOpacity(from, to, values);
+    });
+}

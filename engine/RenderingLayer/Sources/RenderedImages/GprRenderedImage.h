@@ -1,0 +1,109 @@
+#pragma once
+// An object (a page or a form) rendered at a resolution over a user-space
+// rectangle, in a process colour space, with its spot colours as channels
+// of their own. The image renders lazily in bands of at most
+// kGprBandValueBudget channel values, so that a large page at a high
+// resolution never needs the whole raster in memory; readers take the
+// pixels through the streams of GprRenderedImageStreams.h.
+//
+// Pixels are numbered in 64 bits, row after row from the top: a page of
+// 200 × 200 inches at 300 dpi has more pixels than an int counts. A user
+// rectangle with a non-finite edge, or one whose device rectangle leaves
+// the int range, is refused with kGprRasterTooLarge when the image is
+// made.
+#include <cstdint>
+#include <memory>
+
+#include "GMatrixBase.h"
+#include "GRectBase.h"
+#include "GRefCount.h"
+#include "GSharedObject.h"
+#include "GTable.h"
+#include "GprRaster.h"
+
+class GOColorSpaceResource;
+class GOColorValue;
+class GOObject;
+class GOTransparencyGroup;
+
+// At most this many channel values (doubles) per band.
+constexpr int64_t kGprBandValueBudget = 5000000;
+
+// A rendered band and whether the taker owns it.
+struct GprRenderedBand {
+    GprRaster* raster = nullptr;
+    bool owned = false;
+};
+
+// Renders `object` (which must be a visitable page or form) over the device
+// rectangle `rect`: the object's own blending space when it has one, else
+// `colorSpace`; put onto `background` (a value of `colorSpace`) when one is
+// given.
+GprRenderedBand GprRenderObject(GOObject& object, const GMatrixBase<double>& deviceMatrix, const GprRect& rect,
+                                GOColorSpaceResource* colorSpace, const GOColorValue* background,
+                                GprChannelSet* channels);
+
+// The raster `rendered` (released when owned) composited onto an opaque
+// raster of its rectangle filled with `background` of `colorSpace`; the
+// result is owned.
+GprRenderedBand GprPutOnBackground(GprRenderedBand rendered, GOColorSpaceResource* colorSpace,
+                                   const GOColorValue& background, GprChannelSet* channels);
+
+class GprRenderedImage {
+public:
+    // DeviceCMYK on white paper (0, 0, 0, 0).
+    GprRenderedImage(GOObject& object, const GRectBase<double>& userRect, uint32_t resolution);
+    // `background` (copied; null for none) is a value of `colorSpace`.
+    GprRenderedImage(GOObject& object, const GRectBase<double>& userRect, uint32_t resolution,
+                     GOColorSpaceResource* colorSpace, const GOColorValue* background);
+    virtual ~GprRenderedImage();
+    GprRenderedImage(const GprRenderedImage&) = delete;
+    GprRenderedImage& operator=(const GprRenderedImage&) = delete;
+
+    // With a background the requested space; without one the object's own
+    // blending space when it has one, else the requested space.
+    GOColorSpaceResource* GetColorSpace() const;
+    // Built from the object's colours on first use and kept.
+    GprChannelSet& GetChannelSet();
+    GTable<GprSpotChannel> GetSpotChannels();
+    int64_t PixelCount() const;
+    // Empties `out` and appends, for the pixels [first, end), the process
+    // components and then the spot values of each, rendering bands as
+    // needed.
+    void ReadComponents(int64_t first, int64_t end, GTable<double>& out);
+    // Likewise with (shape, opacity ratio) pairs.
+    void ReadShapeAndOpacity(int64_t first, int64_t end, GTable<double>& out);
+
+    // User space to device pixels: the rectangle's top-left corner is the
+    // origin, y grows downward.
+    const GMatrixBase<double>& GetDeviceMatrix() const { return fDeviceMatrix; }
+    // Device pixels back to user space.
+    GMatrixBase<double> GetDeviceToPageMatrix() const;
+    const GprRect& GetDeviceRect() const { return fDeviceRect; }
+    GOObject& GetObject() const { return fObject; }
+
+    // The rectangle of the band that holds pixel `p`.
+    GprRect BandRectOf(int64_t p);
+
+protected:
+    // Renders one band; GprRenderObject unless a subclass renders
+    // otherwise.
+    virtual GprRenderedBand RenderBand(const GprRect& rect);
+
+private:
+    void EnsureBand(int64_t p);
+    void DropBand();
+    template <class Read>
+    void ReadPixels(int64_t first, int64_t end, GTable<double>& out, Read read);
+
+    GOObject& fObject;
+    // Holds a counted object (a page) while the image lives.
+    GSharedObject<GRefCount> fKeep;
+    GOTransparencyGroup* fGroup = nullptr;
+    GMatrixBase<double> fDeviceMatrix;
+    GprRect fDeviceRect{0, 0, 0, 0};
+    GSharedObject<GOColorSpaceResource> fColorSpace;
+    std::unique_ptr<GOColorValue> fBackground;
+    GSharedObject<GprChannelSet> fChannels;
+    GprRenderedBand fBand;
+};

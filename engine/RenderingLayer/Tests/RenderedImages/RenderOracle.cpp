@@ -1,0 +1,109 @@
+#include "RenderOracle.h"
+
+#include <memory>
+
+#include "GBuffer.h"
+#include "GException.h"
+#include "GODefaultExHandler.h"
+#include "GOColorValue.h"
+#include "GOFormContent.h"
+#include "GOFormResource.h"
+#include "GOObjectFactory.h"
+#include "GOPage.h"
+#include "GOProcessingStrategy.h"
+#include "GOSoftMaskContent.h"
+#include "GOTilingPatternContent.h"
+#include "GOType3GlyphContent.h"
+#include "GOVDefault.h"
+#include "GprRenderedImage.h"
+#include "GprRenderedImageStreams.h"
+
+namespace renderedtest {
+
+namespace {
+
+class SelectingVisitor : public GOVDefault {
+public:
+    SelectingVisitor() {
+        for (int32_t kind : {GOFormContent::kKind, GOFormResource::kKind, GOTilingPatternContent::kKind,
+                             GOType3GlyphContent::kKind, GOSoftMaskContent::kKind})
+            fStrategy.AddTypes(GOTypeSet(kind));
+    }
+    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
+    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
+    void VisitObject(GOObject* object) override {
+        if (object) object->PushSelection(true);
+    }
+
+private:
+    GOProcessingStrategyDefault fStrategy;
+    GODefaultExHandler fHandler;
+};
+
+}  // namespace
+
+void SelectAll(GOPage& page) {
+    SelectingVisitor select;
+    page.Accept(select);
+}
+
+gorendertest::Pnm Turned(const gorendertest::Pnm& image, int32_t degrees) {
+    const int32_t turn = ((degrees % 360) + 360) % 360;
+    if (turn % 90 != 0 || turn == 0) return image;
+    gorendertest::Pnm out;
+    out.depth = image.depth;
+    out.width = turn == 180 ? image.width : image.height;
+    out.height = turn == 180 ? image.height : image.width;
+    out.pixels.resize(image.pixels.size());
+    const int32_t d = image.depth;
+    for (int32_t y = 0; y < image.height; ++y) {
+        for (int32_t x = 0; x < image.width; ++x) {
+            int32_t nx = x, ny = y;
+            if (turn == 90) {
+                nx = image.height - 1 - y;
+                ny = x;
+            } else if (turn == 180) {
+                nx = image.width - 1 - x;
+                ny = image.height - 1 - y;
+            } else {
+                nx = y;
+                ny = image.width - 1 - x;
+            }
+            const size_t from = (static_cast<size_t>(y) * image.width + x) * d;
+            const size_t to = (static_cast<size_t>(ny) * out.width + nx) * d;
+            for (int32_t k = 0; k < d; ++k) out.pixels[to + k] = image.pixels[from + k];
+        }
+    }
+    return out;
+}
+
+bool RenderOurs(GOPage& page, int32_t dpi, bool cmyk, gorendertest::Pnm& out, int32_t* error) {
+    if (error) *error = 0;
+    try {
+        const GRectBase<double> box = page.GetBox(2, true);
+        SelectAll(page);
+        std::unique_ptr<GprRenderedImage> image;
+        GORGBValue white(1, 1, 1);
+        if (cmyk)
+            image = std::make_unique<GprRenderedImage>(page, box, static_cast<uint32_t>(dpi));
+        else
+            image = std::make_unique<GprRenderedImage>(page, box, static_cast<uint32_t>(dpi),
+                                                       GOObjectFactory::GetInstance()->GetDeviceRGBSpace(), &white);
+        GprRenderedImageOutputPreviewStream stream(*image);
+        gorendertest::Pnm rendered;
+        rendered.width = image->GetDeviceRect().x1 - image->GetDeviceRect().x0;
+        rendered.height = image->GetDeviceRect().y1 - image->GetDeviceRect().y0;
+        rendered.depth = stream.BytesPerPixel();
+        rendered.pixels.reserve(static_cast<size_t>(image->PixelCount()) * rendered.depth);
+        GBuffer chunk;
+        while (stream.Read(chunk, 1 << 20) > 0) rendered.pixels.insert(rendered.pixels.end(), chunk.Data(), chunk.Data() + chunk.Length());
+        if (rendered.pixels.size() != static_cast<size_t>(image->PixelCount()) * rendered.depth) return false;
+        out = Turned(rendered, page.GetRotate());
+        return true;
+    } catch (const GException& e) {
+        if (error) *error = e.GetID();
+        return false;
+    }
+}
+
+}  // namespace renderedtest

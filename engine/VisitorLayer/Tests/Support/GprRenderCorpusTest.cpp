@@ -1,0 +1,184 @@
+// Pages of real files rendered by the engine against the peers: on the
+// pages where Ghostscript and the third peer agree with each other (the
+// consensus pages), the engine must agree with Ghostscript. Only pages
+// without images, soft masks and Type 3 text are compared
+// (render_page_kinds.py tells them). CI renders the first pages of the
+// first files at 72 dpi in RGB and CMYK; with OV_RENDER_CORPUS_ALL=1 every
+// such page at 72 and 150 dpi is rendered and the table of all of them is
+// printed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GException.h"
+#include "GOContextScope.h"
+#include "GODocument.h"
+#include "GOPage.h"
+#include "GOVDocumentTestSupport.h"
+#include "GPathName.h"
+#include "GORenderTestSupport.h"
+#include "GprLayer.h"
+#include "GprSimpleException.h"
+#include "OvTestSupport.h"
+#include "RenderOracle.h"
+
+namespace {
+
+using gorendertest::Agreement;
+using gorendertest::Peer;
+using gorendertest::Pnm;
+using gorendertest::RenderPeer;
+
+constexpr int32_t kCiPages = 30;
+constexpr double kConsensus = 0.999;
+
+struct PageKind {
+    std::string path;
+    int32_t number = 0;
+    bool annotations = false;
+};
+
+// The pages without images, soft masks and Type 3 text.
+std::vector<PageKind> PlainPages(const std::vector<std::string>& files, bool firstOnly, std::string& failure) {
+    std::vector<std::string> args = {govdoctest::kPython,
+                                     ovtest::SourceFile("engine/VisitorLayer/Tests/Support/render_page_kinds.py")};
+    args.insert(args.end(), files.begin(), files.end());
+    std::string output;
+    std::vector<PageKind> pages;
+    if (ovtest::RunToolCapture(args, output) != 0) {
+        failure = output;
+        return pages;
+    }
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> cols;
+        for (std::string col; std::getline(fields, col, '\t');) cols.push_back(col);
+        if (cols.size() != 6 || cols[2] != "0" || cols[3] != "0" || cols[4] != "0") continue;
+        PageKind page{cols[0], std::stoi(cols[1]), cols[5] == "1"};
+        if (firstOnly && page.number != 1) continue;
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+struct Row {
+    std::string name;
+    int32_t number = 0;
+    int32_t dpi = 0;
+    bool cmyk = false;
+    double peers = -1;  // gs against the third peer; -1 when not measured
+    double ours = -1;   // the engine against gs; -1 when it did not render
+    int32_t error = 0;
+};
+
+std::string Percent(double v) {
+    if (v < 0) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", 100 * v);
+    return text;
+}
+
+class GprRenderCorpusTest : public govdoctest::DocumentTest {
+protected:
+    void SetUp() override {
+        govdoctest::DocumentTest::SetUp();
+        ASSERT_TRUE(GprLayerStart());
+    }
+    void TearDown() override {
+        GprLayerStop();
+        govdoctest::DocumentTest::TearDown();
+    }
+};
+
+TEST_F(GprRenderCorpusTest, ConsensusPagesAgreeWithGhostscript) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "no corpus";
+    if (!govdoctest::HavePython("pikepdf")) GTEST_SKIP() << "needs pikepdf";
+    ASSERT_TRUE(ovtest::HaveTool("gs")) << "the render comparison needs Ghostscript";
+    ASSERT_TRUE(ovtest::HaveTool("mutool")) << "the render comparison needs mutool";
+    const char* all = std::getenv("OV_RENDER_CORPUS_ALL");
+    const bool whole = all && std::string(all) == "1";
+    std::string failure;
+    std::vector<PageKind> pages = PlainPages(ovtest::CorpusPdfFiles(), !whole, failure);
+    ASSERT_TRUE(failure.empty()) << failure;
+    ASSERT_FALSE(pages.empty());
+    // The third peer draws annotations: without it no consensus.
+    pages.erase(std::remove_if(pages.begin(), pages.end(), [](const PageKind& p) { return p.annotations; }),
+                pages.end());
+    if (!whole && pages.size() > static_cast<size_t>(kCiPages)) pages.resize(kCiPages);
+    const std::vector<int32_t> resolutions = whole ? std::vector<int32_t>{72, 150} : std::vector<int32_t>{72};
+    ovtest::ScratchDir scratch;
+    std::vector<Row> rows;
+    for (const PageKind& kind : pages) {
+        const std::string name = kind.path.substr(kind.path.rfind('/') + 1);
+        std::unique_ptr<GODocument> document;
+        try {
+            document.reset(new GODocument(GPathName(kind.path.c_str())));
+        } catch (...) {
+            continue;
+        }
+        for (int32_t dpi : resolutions) {
+            for (bool cmyk : {false, true}) {
+                Row row{name, kind.number, dpi, cmyk};
+                Pnm gs, mutool, ours;
+                const std::string prefix = scratch.File("peer");
+                if (!RenderPeer(Peer::kGhostscript, kind.path, kind.number, dpi, cmyk, prefix + "-gs", gs)) continue;
+                if (RenderPeer(Peer::kMutool, kind.path, kind.number, dpi, cmyk, prefix + "-mu", mutool))
+                    row.peers = Agreement(gs, mutool);
+                try {
+                    GOContextScope documentScope(document.get());
+                    GSharedObject<GOPage> page = document->GetPage(kind.number - 1);
+                    if (page) {
+                        GOContextScope pageScope(page.Get());
+                        if (renderedtest::RenderOurs(*page, dpi, cmyk, ours, &row.error)) row.ours = Agreement(gs, ours);
+                    }
+                } catch (const GException& e) {
+                    row.error = e.GetID();
+                }
+                rows.push_back(row);
+            }
+        }
+    }
+    // The table; then the thresholds on the consensus pages.
+    std::map<std::string, std::pair<int32_t, int32_t>> consensus;  // mode → (pages, pages at 99.9 %)
+    std::vector<std::string> below;
+    std::vector<std::string> missingGlyphs;
+    std::printf("page\tdpi\tmode\tgs~mutool\tours~gs\terror\n");
+    for (const Row& row : rows) {
+        const std::string mode = std::to_string(row.dpi) + (row.cmyk ? " CMYK" : " RGB");
+        std::printf("%s %d\t%d\t%s\t%s\t%s\t%d\n", row.name.c_str(), row.number, row.dpi, row.cmyk ? "CMYK" : "RGB",
+                    Percent(row.peers).c_str(), Percent(row.ours).c_str(), row.error);
+        // A glyph without an outline (an unembedded font the machine has no
+        // program for) ends the rendering: listed, not compared.
+        if (row.error == kGprFontMissingGlyphs) {
+            missingGlyphs.push_back(row.name + " " + std::to_string(row.number) + " " + mode);
+            continue;
+        }
+        if (row.peers < kConsensus) continue;
+        auto& count = consensus[mode];
+        ++count.first;
+        if (row.ours >= kConsensus) ++count.second;
+        if (row.ours < 0.99)
+            below.push_back(row.name + " " + std::to_string(row.number) + " " + mode + ": " + Percent(row.ours) +
+                            (row.error ? " (error " + std::to_string(row.error) + ")" : ""));
+    }
+    for (const auto& entry : consensus) {
+        std::printf("%s: %d consensus pages, %d at 99.9 %%\n", entry.first.c_str(), entry.second.first,
+                    entry.second.second);
+        EXPECT_GE(entry.second.second, 0.95 * entry.second.first) << entry.first;
+    }
+    for (const std::string& page : below) ADD_FAILURE() << "below 99 %: " << page;
+    std::printf("%zu renderings end in missing glyphs (%d):\n", missingGlyphs.size(), kGprFontMissingGlyphs);
+    for (const std::string& page : missingGlyphs) std::printf("  %s\n", page.c_str());
+    EXPECT_FALSE(consensus.empty());
+}
+
+}  // namespace
