@@ -31,8 +31,12 @@ struct Registry {
     bool defaultsBuilt = false;
 };
 
-// Made before main runs and freed at exit.
-Registry gRegistry;
+// Made on first use, so that start-up code of other files may register
+// kinds too; freed at exit.
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
+}
 
 struct DefaultKind {
     uint32_t key;
@@ -89,8 +93,8 @@ void BuildDefaults() {
 }
 
 void EnsureDefaults() {
-    if (gRegistry.defaultsBuilt || !gRegistry.kinds.empty()) return;
-    gRegistry.defaultsBuilt = true;
+    if (TheRegistry().defaultsBuilt || !TheRegistry().kinds.empty()) return;
+    TheRegistry().defaultsBuilt = true;
     BuildDefaults();
 }
 
@@ -157,19 +161,19 @@ bool FileType::Matches(FileSpec& file, int32_t mode) const {
 }
 
 void FileType::Register(uint32_t key, const FileType& kind) {
-    gRegistry.kinds[key] = kind;
-    if (const uint32_t* code = kind.GetTypeCode()) gRegistry.byTypeCode.emplace(*code, kind);
+    TheRegistry().kinds[key] = kind;
+    if (const uint32_t* code = kind.GetTypeCode()) TheRegistry().byTypeCode.emplace(*code, kind);
 }
 
 void FileType::SetDescription(uint32_t key, const uni16string& description) {
-    auto found = gRegistry.kinds.find(key);
-    if (found != gRegistry.kinds.end()) found->second.fDescription = description;
+    auto found = TheRegistry().kinds.find(key);
+    if (found != TheRegistry().kinds.end()) found->second.fDescription = description;
 }
 
 const FileType* FileType::Find(uint32_t key) {
     EnsureDefaults();
-    auto found = gRegistry.kinds.find(key);
-    return found == gRegistry.kinds.end() ? nullptr : &found->second;
+    auto found = TheRegistry().kinds.find(key);
+    return found == TheRegistry().kinds.end() ? nullptr : &found->second;
 }
 
 const uni16string* FileType::GetDescription(uint32_t key) {
@@ -189,7 +193,7 @@ bool FileType::MatchesAny(FileSpec& file, const std::vector<uint32_t>& keys, int
         if (mode == MatchLenient) {
             if (const uint32_t* code = kind->GetTypeCode()) {
                 // A code shared by several kinds, such as 'TEXT', tells too little.
-                if (gRegistry.byTypeCode.count(*code) >= 2) kindMode = MatchStrict;
+                if (TheRegistry().byTypeCode.count(*code) >= 2) kindMode = MatchStrict;
             }
         }
         if (kind->Matches(file, kindMode)) return true;
