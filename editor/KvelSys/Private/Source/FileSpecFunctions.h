@@ -67,6 +67,15 @@ public:
     // random start) unless the name itself is free and tested first.
     void MakeUniqueName(const FileSpec& folder, uni16string& name, bool isFile, bool randomStart, bool skipFirstTest);
 
+    // The MIME type of the file, null for none or for a folder. Mode 1 asks
+    // the leading bytes first and then the extension, mode 0 the other way
+    // round, any other mode the extension only; XML is refined further.
+    const char* GetMimeType(FileSpec& file, int32_t mode);
+    // By the first (at most 100) bytes; null when none matches or the file
+    // cannot be read.
+    const char* GetMimeTypeFromSignature(FileSpec& file);
+    const char* GetMimeTypeFromExtension(FileSpec& file);
+
     int32_t GetLastError() const { return fLastError; }
 
 private:
