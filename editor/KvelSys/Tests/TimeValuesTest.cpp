@@ -94,7 +94,9 @@ TEST(DateTest, RangeOfDays) {
     for (const Case& c : cases) {
         const Date d(c.year, c.month, c.day);
         EXPECT_EQ(d.IsValid(), c.valid) << c.year << "-" << c.month << "-" << c.day;
-        if (c.valid) EXPECT_EQ(d.GetDay(), c.day);
+        if (c.valid) {
+            EXPECT_EQ(d.GetDay(), c.day);
+        }
     }
 }
 

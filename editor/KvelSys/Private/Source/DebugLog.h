@@ -63,10 +63,10 @@ void DebugPrint(const std::string& category, uint32_t level, const char* file, i
 
 namespace Core {
 // The same function under the name its module callers use.
-constexpr auto& LogModuleMessage = DebugPrint;
+inline constexpr auto& LogModuleMessage = DebugPrint;
 }  // namespace Core
 
 }  // namespace KvelSys
 
 // The same function under the name the database layer uses.
-constexpr auto& WriteLogEntry = KvelSys::DebugPrint;
+inline constexpr auto& WriteLogEntry = KvelSys::DebugPrint;
