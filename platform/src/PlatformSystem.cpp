@@ -262,9 +262,13 @@ int EthernetAddresses(std::vector<std::array<uint8_t, 6>>& addresses) {
     return 0;
 }
 
+bool IsDialUpEthernetAddress(const uint8_t* address) {
+    static const uint8_t kDialUpPrefix[5] = {'D', 'E', 'S', 'T', 0};
+    return std::memcmp(address, kDialUpPrefix, sizeof(kDialUpPrefix)) == 0;
+}
+
 bool MachineEthernetAddress(const std::vector<std::array<uint8_t, 6>>& addresses, bool dialUpFallback,
                             std::string& text) {
-    static const uint8_t kDialUpPrefix[5] = {'D', 'E', 'S', 'T', 0};
     const auto format = [](const std::array<uint8_t, 6>& b) {
         char out[18];
         std::snprintf(out, sizeof(out), "%02x:%02x:%02x:%02x:%02x:%02x", b[0], b[1], b[2], b[3], b[4], b[5]);
@@ -272,7 +276,7 @@ bool MachineEthernetAddress(const std::vector<std::array<uint8_t, 6>>& addresses
     };
     const std::array<uint8_t, 6>* dialUp = nullptr;
     for (const auto& address : addresses) {
-        if (std::memcmp(address.data(), kDialUpPrefix, sizeof(kDialUpPrefix)) == 0) {
+        if (IsDialUpEthernetAddress(address.data())) {
             dialUp = &address;
             continue;
         }
