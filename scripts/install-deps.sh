@@ -65,6 +65,8 @@ PACKAGES=(
   nlohmann-json3-dev python3-jsonschema
   # The editor's network module runs its threads over Boost.Thread.
   libboost-thread-dev
+  # The editor's base library matches typed durations with Boost.Regex.
+  libboost-regex-dev
 )
 
 missing=()

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -259,6 +260,35 @@ int EthernetAddresses(std::vector<std::array<uint8_t, 6>>& addresses) {
     }
     ::freeifaddrs(list);
     return 0;
+}
+
+bool IsDialUpEthernetAddress(const uint8_t* address) {
+    static const uint8_t kDialUpPrefix[5] = {'D', 'E', 'S', 'T', 0};
+    return std::memcmp(address, kDialUpPrefix, sizeof(kDialUpPrefix)) == 0;
+}
+
+bool MachineEthernetAddress(const std::vector<std::array<uint8_t, 6>>& addresses, bool dialUpFallback,
+                            std::string& text) {
+    const auto format = [](const std::array<uint8_t, 6>& b) {
+        char out[18];
+        std::snprintf(out, sizeof(out), "%02x:%02x:%02x:%02x:%02x:%02x", b[0], b[1], b[2], b[3], b[4], b[5]);
+        return std::string(out);
+    };
+    const std::array<uint8_t, 6>* dialUp = nullptr;
+    for (const auto& address : addresses) {
+        if (IsDialUpEthernetAddress(address.data())) {
+            dialUp = &address;
+            continue;
+        }
+        bool allZero = true;
+        for (const uint8_t byte : address) allZero = allZero && byte == 0;
+        if (allZero) continue;
+        text = format(address);
+        return true;
+    }
+    if (!dialUpFallback || !dialUp) return false;
+    text = format(*dialUp);
+    return true;
 }
 
 // ------------------------------------------------------------------ modules

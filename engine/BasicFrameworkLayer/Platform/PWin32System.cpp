@@ -17,7 +17,6 @@ namespace {
 
 constexpr int32_t kJapaneseCodePage = 932;
 constexpr int32_t kMaxNameUnits = 255;
-constexpr uint8_t kDialUpPrefix[5] = {'D', 'E', 'S', 'T', 0};
 
 // The Ethernet addresses, kept from the first successful read. Plain bytes,
 // so that nothing of the engine's allocator is left to destroy at exit.
@@ -111,7 +110,7 @@ bool PWin32GetEthernetAddressTexts(GTable<GString>& out) {
     const bool result = PWin32GetEthernetAddresses(addresses);
     for (int32_t i = 0; i < addresses.Count(); ++i) {
         const uint8_t* b = addresses[i].Data();
-        const bool dialUp = std::memcmp(b, kDialUpPrefix, sizeof(kDialUpPrefix)) == 0;
+        const bool dialUp = ovplatform::IsDialUpEthernetAddress(b);
         char text[32];
         std::snprintf(text, sizeof(text), "%02x:%02x:%02x:%02x:%02x:%02x%c", b[0], b[1], b[2], b[3], b[4], b[5],
                       dialUp ? 'M' : 'N');

@@ -131,6 +131,17 @@ int UserName(std::string& name);
 // Ethernet with a 6-byte address), in the order getifaddrs lists them.
 int EthernetAddresses(std::vector<std::array<uint8_t, 6>>& addresses);
 
+// Whether the six bytes at `address` are a dial-up adapter's: the first five
+// are "DEST" and a zero.
+bool IsDialUpEthernetAddress(const uint8_t* address);
+// The address that names this machine among Ethernet addresses, as
+// "xx:xx:xx:xx:xx:xx" (lower-case hexadecimal): the first that is neither
+// all zero nor a dial-up adapter's (first five bytes "DEST" and a zero).
+// Without one, the last dial-up address when `dialUpFallback` is set; else
+// false with the text unchanged.
+bool MachineEthernetAddress(const std::vector<std::array<uint8_t, 6>>& addresses, bool dialUpFallback,
+                            std::string& text);
+
 // The file of the loaded module that contains `address` (the executable for
 // null); ENOENT when no module contains it.
 int ModuleFile(const void* address, std::string& path);

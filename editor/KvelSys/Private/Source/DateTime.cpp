@@ -122,4 +122,18 @@ bool operator>(const DateTime& a, const DateTime& b) { return b < a; }
 
 bool operator>=(const DateTime& a, const DateTime& b) { return !(a < b); }
 
+Date Today() { return DateTime::Now().GetDate(); }
+
+Date Yesterday() {
+    const DateTime now = DateTime::Now();
+    if (now.GetSeconds() < 86400) return Date();
+    return DateTime::ConvertedCopy(DateTime(now.GetSeconds() - 86400), false).GetDate();
+}
+
+TimeInterval::TimeInterval(const DateTime& first, const DateTime& second) {
+    if (!first.IsValid() || !second.IsValid() || !(first < second)) return;
+    fStart = first;
+    fLength = Duration(second.GetSeconds() - first.GetSeconds());
+}
+
 }  // namespace KvelSys

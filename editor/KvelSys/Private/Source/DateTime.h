@@ -56,4 +56,24 @@ bool operator<(const DateTime& a, const DateTime& b);
 bool operator>(const DateTime& a, const DateTime& b);
 bool operator>=(const DateTime& a, const DateTime& b);
 
+// The local date of now, and of the instant a day before now.
+Date Today();
+Date Yesterday();
+
+// A start and a length in whole seconds; empty (no start, length -1) unless
+// both stamps are valid and the first is earlier than the second.
+class TimeInterval {
+public:
+    TimeInterval() = default;
+    TimeInterval(const DateTime& first, const DateTime& second);
+
+    const DateTime& GetStart() const { return fStart; }
+    const Duration& GetLength() const { return fLength; }
+    bool IsEmpty() const { return !fLength.IsValid(); }
+
+private:
+    DateTime fStart;
+    Duration fLength;
+};
+
 }  // namespace KvelSys

@@ -1,18 +1,18 @@
 #include "GcwMachineInfo.h"
 
-#include <cstdio>
+#include <array>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "GBuffer.h"
 #include "GTable.h"
 #include "PWin32System.h"
+#include "platform/PlatformSystem.h"
 
 namespace {
 std::unique_ptr<GcwMachineInfo> gcwMachineInfo;
-
-// Dial-up adapters report this prefix; they name no workstation.
-const uint8_t kGcwDialUpPrefix[5] = {'D', 'E', 'S', 'T', 0};
 }  // namespace
 
 GcwMachineInfo GcwMachineInfo::Gather() {
@@ -21,15 +21,17 @@ GcwMachineInfo GcwMachineInfo::Gather() {
     if (!PWin32GetComputerName(info.hostName)) info.hostName.Clear();
     GTable<GBuffer> addresses;
     if (PWin32GetEthernetAddresses(addresses)) {
+        std::vector<std::array<uint8_t, 6>> list;
         for (int32_t i = 0; i < addresses.Count(); ++i) {
             if (addresses[i].Length() != 6) continue;
-            const uint8_t* b = addresses[i].Data();
-            if (std::memcmp(b, kGcwDialUpPrefix, sizeof(kGcwDialUpPrefix)) == 0) continue;
-            char text[18];
-            std::snprintf(text, sizeof(text), "%02x:%02x:%02x:%02x:%02x:%02x", b[0], b[1], b[2], b[3], b[4], b[5]);
-            info.address = GString(text);
-            break;
+            std::array<uint8_t, 6> address;
+            std::memcpy(address.data(), addresses[i].Data(), 6);
+            list.push_back(address);
         }
+        // A dial-up adapter names no workstation: without a network card
+        // the record carries no address.
+        std::string text;
+        if (ovplatform::MachineEthernetAddress(list, false, text)) info.address = GString(text.c_str());
     }
     return info;
 }
