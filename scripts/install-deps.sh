@@ -65,6 +65,8 @@ PACKAGES=(
   nlohmann-json3-dev python3-jsonschema
   # The editor's network module runs its threads over Boost.Thread.
   libboost-thread-dev
+  # The launcher hands documents, folders and URLs to the desktop's opener.
+  xdg-utils
 )
 
 missing=()

@@ -9,9 +9,12 @@ namespace KvelSys {
 
 namespace {
 
+// A folder's path ends in "/", through which the system would follow a link.
 bool IsLink(const FileSpec& item) {
+    std::string path = item.GetFullPathUtf8();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
     ovplatform::FileInfo info;
-    return ovplatform::GetFileInfo(item.GetFullPathUtf8(), false, info) != 0 || info.isSymlink;
+    return ovplatform::GetFileInfo(path, false, info) != 0 || info.isSymlink;
 }
 
 }  // namespace
