@@ -106,6 +106,10 @@ TEST_F(LauncherTest, RealOpenerHandsTheURLToTheBrowser) {
     ovtest::ScopedEnv data("XDG_DATA_HOME", dir.File("data"));
     ovtest::ScopedEnv desktop("XDG_CURRENT_DESKTOP", "");
     ovtest::ScopedEnv display("DISPLAY", "");
+    ovtest::ScopedEnv wayland("WAYLAND_DISPLAY", "");
+    ovtest::ScopedEnv session("DESKTOP_SESSION", "");
+    ovtest::ScopedEnv kde("KDE_FULL_SESSION", "");
+    ovtest::ScopedEnv gnome("GNOME_DESKTOP_SESSION_ID", "");
     ovtest::ScopedEnv browser("BROWSER", dir.File("browser"));
     const std::string url = "https://example.org/a b?x=1";
     EXPECT_TRUE(KvelSys::Launcher().OpenURL(url));
@@ -118,7 +122,8 @@ TEST(RunProgramTest, StartsWithoutAShell) {
     const std::vector<std::string> arguments = {"-v", "a b", "$(id)", ""};
     auto run = KvelSys::RunProgram(LaunchSpecOf(dir.File("tool")), arguments);
     EXPECT_EQ(run->GetExitStatus(), 0);
-    for (int i = 0; i < 200 && Recorded(dir.File("ran")).size() < arguments.size(); ++i) ::usleep(20000);
+    // The program runs on its own; wait (bounded) for its record.
+    for (int i = 0; i < 500 && Recorded(dir.File("ran")).size() < arguments.size(); ++i) ::usleep(20000);
     EXPECT_EQ(Recorded(dir.File("ran")), arguments);
     EXPECT_NE(KvelSys::RunProgram(LaunchSpecOf(dir.File("missing")), {})->GetExitStatus(), 0);
 }
