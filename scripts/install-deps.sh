@@ -67,6 +67,8 @@ PACKAGES=(
   libboost-thread-dev
   # The editor's base library matches typed durations with Boost.Regex.
   libboost-regex-dev
+  # The launcher hands documents, folders and URLs to the desktop's opener.
+  xdg-utils
 )
 
 missing=()

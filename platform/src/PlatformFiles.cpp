@@ -847,29 +847,49 @@ int GetShellFolder(ShellFolder which, bool create, std::string& path) {
     return 0;
 }
 
-int StartProgram(const std::string& program, const std::vector<std::string>& arguments, bool wait) {
+namespace {
+
+int SpawnProgram(const std::string& program, const std::vector<std::string>& arguments, pid_t& pid) {
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 2);
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    return ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+}
+
+int ReapProgram(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) == -1) {
+        if (errno != EINTR) return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int StartProgram(const std::string& program, const std::vector<std::string>& arguments, bool wait) {
     pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    const int error = SpawnProgram(program, arguments, pid);
     if (error != 0) return error;
-    auto reap = [pid]() {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) == -1 && errno == EINTR) {
-        }
-    };
     if (wait) {
-        reap();
+        ReapProgram(pid);
     } else {
         try {
-            std::thread(reap).detach();
+            std::thread([pid]() { ReapProgram(pid); }).detach();
         } catch (...) {
             // Without a thread the ended program stays a zombie until this process ends.
         }
     }
+    return 0;
+}
+
+int RunProgramToEnd(const std::string& program, const std::vector<std::string>& arguments, int& exitStatus) {
+    exitStatus = -1;
+    pid_t pid = 0;
+    const int error = SpawnProgram(program, arguments, pid);
+    if (error != 0) return error;
+    exitStatus = ReapProgram(pid);
     return 0;
 }
 

@@ -87,7 +87,8 @@ TEST_F(LocalizationTest, PreferredThenEnglish) {
     EXPECT_EQ(Lookup(service, "HELLO", "", "", &found), u"Bonjour \u00E0 vous");
     EXPECT_TRUE(found);
     found = false;
-    EXPECT_EQ(Lookup(service, "ONLY_EN", "", "", &found), u"English\nonly");
+    // The line end inside the quoted text is not part of it.
+    EXPECT_EQ(Lookup(service, "ONLY_EN", "", "", &found), u"Englishonly");
     EXPECT_TRUE(found);
     found = false;
     EXPECT_EQ(Lookup(service, "MISSING", "", "", &found), u"MISSING");
@@ -105,7 +106,8 @@ TEST_F(LocalizationTest, NoResourcesGivesNothing) {
     FileSpec none;
     KvelSys::ResourceLocations::FindFolder(none, false);
     if (none.IsSet()) GTEST_SKIP() << "a resources folder is installed";
-    EXPECT_EQ(Lookup(service, "HELLO", "", ""), u"");
+    // Without a resources folder every text is its key.
+    EXPECT_EQ(Lookup(service, "HELLO", "", ""), u"HELLO");
     FileSpec file = ResourcesAt(dir.Path());
     service.GetLocalizedFile(file, "pic.png", "fr");
     EXPECT_FALSE(file.IsSet());
@@ -120,7 +122,7 @@ TEST_F(LocalizationTest, BrokenTablesEndCleanly) {
     WriteStrings(dir.File("fr.lproj/Odd.strings"), u"\"ODD\" = \"value\"\\");
     PushedResources resources(dir.Path());
     Loc::LocalizationImpWin service({"fr"});
-    EXPECT_EQ(Lookup(service, "KEY", "Broken", "fr"), u"one\nline");
+    EXPECT_EQ(Lookup(service, "KEY", "Broken", "fr"), u"oneline");
     EXPECT_EQ(Lookup(service, "LAST", "Broken", "fr"), u"LAST");
     EXPECT_EQ(Lookup(service, "BIG", "Huge", "fr"), u"BIG");
     EXPECT_EQ(Lookup(service, "ODD", "Odd", "fr"), u"value");

@@ -196,6 +196,9 @@ int GetShellFolder(ShellFolder folder, bool create, std::string& path);
 // never through a shell. With wait, returns once it has ended; otherwise the
 // process is reaped in the background.
 int StartProgram(const std::string& program, const std::vector<std::string>& arguments, bool wait);
+// The same, waiting for the end: exitStatus is the program's exit status,
+// -1 when it did not exit normally.
+int RunProgramToEnd(const std::string& program, const std::vector<std::string>& arguments, int& exitStatus);
 
 // 32 random bits from the kernel.
 uint32_t RandomSeed();

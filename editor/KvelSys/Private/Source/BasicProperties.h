@@ -8,13 +8,27 @@
 
 namespace KvelProp {
 
+// The base of one typed property value.
+class StorageBase {
+public:
+    virtual bool IsSameType(const StorageBase& other) const = 0;
+    virtual StorageBase* Clone() const = 0;
+    virtual ~StorageBase() = default;
+};
+
+// The base of every property set.
+class PropertiesBase {
+public:
+    virtual ~PropertiesBase() = default;
+};
+
 template <typename Key>
-class BasicProperties {
+class BasicProperties : public PropertiesBase {
 public:
     BasicProperties() = default;
     BasicProperties(const BasicProperties&) = default;
     BasicProperties& operator=(const BasicProperties&) = default;
-    virtual ~BasicProperties() = default;
+    ~BasicProperties() override = default;
 
     void SetProperty(Key key, const KvelSys::Core::uni16string& value) { fValues[key] = value; }
     // False, `value` untouched, when the key has no value.

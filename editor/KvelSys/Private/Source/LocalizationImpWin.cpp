@@ -6,6 +6,8 @@
 #include "FileEnumeration.h"
 #include "FileIO.h"
 #include "Mutex.h"
+#include "Packages.h"
+#include "UnicodeTextIO.h"
 #include "ResourceLocations.h"
 #include "Uni16Conversions.h"
 
@@ -13,10 +15,6 @@ namespace KvelSys {
 namespace Localization {
 
 namespace {
-
-// Deep enough for any resources layout; a folder that leads back into
-// itself ends there.
-constexpr int kMaximumDepth = 16;
 
 Mutex& TextLock() {
     static Mutex lock;
@@ -29,6 +27,7 @@ Mutex& FileLock() {
 }
 
 FileSpec ResourcesFolder() {
+    Packages::PackageRegistry::Instance();
     FileSpec resources;
     ResourceLocations::FindFolder(resources, false);
     return resources;
@@ -64,9 +63,13 @@ const std::vector<std::string>& LocalizationImpWin::Preferred() const {
 void LocalizationImpWin::GetLocalizedString(uni16string& result, const std::string& key, const std::string& table,
                                             const std::string& language, bool* found) {
     std::lock_guard<Mutex> guard(TextLock());
+    if (found) *found = false;
     result.clear();
     const FileSpec resources = ResourcesFolder();
-    if (!resources.IsSet()) return;
+    if (!resources.IsSet()) {
+        result = AnsiStringToUni16(key);
+        return;
+    }
     if (language.empty()) {
         for (const std::string& preferred : Preferred()) {
             bool hit = false;
@@ -89,9 +92,10 @@ void LocalizationImpWin::LookupIn(uni16string& result, const std::string& key, c
         if (!code.empty()) language = code;
         auto loaded = fStringTables.find(language);
         if (loaded == fStringTables.end()) {
-            StringTables tables;
-            StringTableBuilder(language, LanguageNameFromCode(language)).Build(resources, tables);
-            loaded = fStringTables.emplace(language, std::move(tables)).first;
+            loaded = fStringTables.emplace(language, StringTables()).first;
+            StringTableBuilder builder(loaded->second, language);
+            builder.SetRoot(resources);
+            builder.Walk();
         }
         if (!loaded->second.empty()) {
             const auto named = loaded->second.find(table.empty() ? std::string("Localizable") : table);
@@ -110,6 +114,9 @@ void LocalizationImpWin::LookupIn(uni16string& result, const std::string& key, c
             result = AnsiStringToUni16(key);
             return;
         }
+        // English stands in for an empty table without counting as found,
+        // so that the caller's next preferred language is still tried.
+        found = nullptr;
         language = "en";
     }
 }
@@ -127,17 +134,16 @@ void LocalizationImpWin::GetLocalizedFile(FileSpec& result, const std::string& f
 void LocalizationImpWin::FileIn(FileSpec& result, const std::string& fileName, std::string language,
                                 const FileSpec& resources) {
     for (;;) {
-        FileSpec folder = LanguageFolder(resources, language + ".lproj");
-        if (!folder.IsSet()) folder = LanguageFolder(resources, LanguageNameFromCode(language) + ".lproj");
-        if (!folder.IsSet()) {
+        const std::string name = LanguageNameFromCode(language);
+        if (!LanguageFolder(resources, language + ".lproj").IsSet() &&
+            (name.empty() || !LanguageFolder(resources, name + ".lproj").IsSet()))
             language = "English";
-            folder = LanguageFolder(resources, "English.lproj");
-        }
         auto index = fFileIndexes.find(language);
         if (index == fFileIndexes.end()) {
-            FileIndex files;
-            if (folder.IsSet()) FileSpecTableBuilder().Build(folder, files);
-            index = fFileIndexes.emplace(language, std::move(files)).first;
+            index = fFileIndexes.emplace(language, FileIndex()).first;
+            FileSpecTableBuilder builder(index->second, language);
+            builder.SetRoot(resources);
+            builder.Walk();
         }
         if (!index->second.empty() || language == "English") {
             const auto file = index->second.find(AnsiStringToUni16(fileName));
@@ -153,121 +159,99 @@ void LocalizationImpWin::ReloadPreferredLanguage() {
     if (!Preferred().empty()) fStringTables.erase(Preferred().front());
 }
 
-StringTableBuilder::StringTableBuilder(const std::string& code, const std::string& name) : fCode(code), fName(name) {}
-
-void StringTableBuilder::Build(const FileSpec& resources, StringTables& tables) const { Walk(resources, tables, 0); }
-
-void StringTableBuilder::Walk(const FileSpec& folder, StringTables& tables, int depth) const {
-    if (depth > kMaximumDepth) return;
-    FileEnumeration walk(folder);
-    for (bool more = walk.First(); more; more = walk.Next()) {
-        FileSpec item = walk.GetCurrent();
-        if (item.IsFolder()) {
-            const std::string name = FolderNameOf(item);
-            const std::size_t suffix = name.find(".lproj");
-            if (suffix != std::string::npos) {
-                const std::string stem = name.substr(0, suffix);
-                const bool own = EqualsIgnoringAsciiCase(stem, fCode) ||
-                                 (!fName.empty() && EqualsIgnoringAsciiCase(stem, fName));
-                if (!own) continue;
-            }
-            Walk(item, tables, depth + 1);
-            continue;
-        }
-        std::string extension;
-        uni16string base;
-        if (!item.GetExtension(extension) || extension != "strings" || !item.GetBaseName(base)) continue;
-        ReadTable(item, tables[Uni16ToAnsi(base)]);
+LanguageTableBuilder::LanguageTableBuilder(const std::string& language) {
+    const std::string code = LanguageCodeFromName(language);
+    if (!code.empty()) {
+        fLanguageCode = code;
+        fLanguageName = language;
+    } else {
+        fLanguageCode = language;
+        fLanguageName = LanguageNameFromCode(language);
     }
+}
+
+bool LanguageTableBuilder::EnterFolder(FileSpec& item) {
+    const std::string name = FolderNameOf(item);
+    const std::size_t suffix = name.find(".lproj");
+    if (suffix == std::string::npos) return false;
+    const std::string stem = name.substr(0, suffix);
+    return stem == fLanguageCode || (!fLanguageName.empty() && stem == fLanguageName);
+}
+
+StringTableBuilder::StringTableBuilder(StringTables& table, const std::string& language)
+    : LanguageTableBuilder(language), fTable(table) {}
+
+void StringTableBuilder::VisitFile(FileSpec& item) {
+    std::string extension;
+    uni16string base;
+    if (!item.Exists() || !item.GetExtension(extension) || extension != "strings" || !item.GetBaseName(base)) return;
+    ReadTable(item, fTable[Uni16ToAnsi(base)]);
 }
 
 void StringTableBuilder::ReadTable(const FileSpec& file, std::map<std::string, uni16string>& table) {
-    FileIO input(file);
-    if (!input.Open(1)) return;
-    std::string bytes;
-    char buffer[65536];
-    while (bytes.size() < kMaximumBytes) {
-        const std::size_t n = input.Read(buffer, std::min(sizeof buffer, kMaximumBytes - bytes.size()));
-        if (n == 0) break;
-        bytes.append(buffer, n);
-    }
-    // Little-endian unless the byte-order mark says otherwise.
-    bool bigEndian = false;
-    std::size_t start = 0;
-    if (bytes.size() >= 2) {
-        const unsigned char b0 = static_cast<unsigned char>(bytes[0]);
-        const unsigned char b1 = static_cast<unsigned char>(bytes[1]);
-        if (b0 == 0xFE && b1 == 0xFF) {
-            bigEndian = true;
-            start = 2;
-        } else if (b0 == 0xFF && b1 == 0xFE) {
-            start = 2;
-        }
-    }
-    uni16string text;
-    text.reserve((bytes.size() - start) / 2);
-    for (std::size_t k = start; k + 1 < bytes.size(); k += 2) {
-        const unsigned char lo = static_cast<unsigned char>(bytes[bigEndian ? k + 1 : k]);
-        const unsigned char hi = static_cast<unsigned char>(bytes[bigEndian ? k : k + 1]);
-        text.push_back(static_cast<char16_t>(lo | (hi << 8)));
-    }
-    ParseTable(text, table);
+    UnicodeTextIO input(file);
+    if (!input.Open(FileIO::ModeRead, FileIO::LineEndAny)) return;
+    if (input.File().GetSize() > kMaximumBytes) return;
+    StringTableScanner scanner(table);
+    while (!input.File().IsAtEnd()) scanner.Feed(input.ReadLine());
 }
 
 void StringTableBuilder::ParseTable(const uni16string& text, std::map<std::string, uni16string>& table) {
-    // Only quoted texts count: the first of a pair is the key, the second
-    // its text. A quoted text without its closing quote is dropped.
-    bool inQuotes = false;
-    bool haveKey = false;
-    uni16string current, key;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        const char16_t unit = text[k];
-        if (!inQuotes) {
+    StringTableScanner(table).Feed(text);
+}
+
+StringTableScanner::StringTableScanner(std::map<std::string, uni16string>& table) : fTable(table) {}
+
+void StringTableScanner::Feed(const uni16string& line) {
+    for (const char16_t unit : line) {
+        const bool collecting = fState == 1 || fState == 3;
+        if (fEscaped) {
+            if (unit == u'\\') continue;  // a run of backslashes acts as one
+            fEscaped = false;
             if (unit == u'"') {
-                inQuotes = true;
-                current.clear();
+                fCollected.push_back(u'"');
+            } else if (collecting) {
+                switch (unit) {
+                    case u'n': fCollected.push_back(u'\n'); break;
+                    case u'r': fCollected.push_back(u'\r'); break;
+                    case u't': fCollected.push_back(u'\t'); break;
+                    default:
+                        fCollected.push_back(u'\\');
+                        fCollected.push_back(unit);
+                }
             }
             continue;
         }
-        if (unit == u'\\' && k + 1 < text.size()) {
-            const char16_t next = text[k + 1];
-            switch (next) {
-                case u'n': current.push_back(u'\n'); ++k; continue;
-                case u'r': current.push_back(u'\r'); ++k; continue;
-                case u't': current.push_back(u'\t'); ++k; continue;
-                case u'"': current.push_back(u'"'); ++k; continue;
-                default: current.push_back(unit); continue;
-            }
+        if (unit == u'\\') {
+            fEscaped = true;
+            continue;
         }
         if (unit != u'"') {
-            current.push_back(unit);
+            if (collecting) fCollected.push_back(unit);
             continue;
         }
-        inQuotes = false;
-        if (!haveKey) {
-            key = current;
-            haveKey = true;
-        } else {
-            table[Uni16ToAnsi(key)] = current;
-            haveKey = false;
+        switch (fState) {
+            case 1:
+                fKey = Uni16ToAnsi(fCollected);
+                fCollected.clear();
+                break;
+            case 3:
+                fTable[fKey] = fCollected;
+                fCollected.clear();
+                fKey.clear();
+                break;
+            default: break;
         }
+        fState = (fState + 1) % 4;
     }
 }
 
-void FileSpecTableBuilder::Build(const FileSpec& folder, FileIndex& index) const { Walk(folder, index, 0); }
+FileSpecTableBuilder::FileSpecTableBuilder(FileIndex& table, const std::string& language)
+    : LanguageTableBuilder(language), fTable(table) {}
 
-void FileSpecTableBuilder::Walk(const FileSpec& folder, FileIndex& index, int depth) const {
-    if (depth > kMaximumDepth) return;
-    FileEnumeration walk(folder);
-    for (bool more = walk.First(); more; more = walk.Next()) {
-        FileSpec item = walk.GetCurrent();
-        if (item.IsFolder()) {
-            Walk(item, index, depth + 1);
-            continue;
-        }
-        uni16string name;
-        if (item.GetName(name)) index.emplace(name, item);
-    }
+void FileSpecTableBuilder::VisitFile(FileSpec& item) {
+    uni16string name;
+    if (item.Exists() && item.GetName(name)) fTable[name] = item;
 }
 
 }  // namespace Localization

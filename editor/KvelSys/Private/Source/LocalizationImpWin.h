@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FolderTree.h"
 #include "Localization.h"
 
 namespace KvelSys {
@@ -42,33 +43,61 @@ private:
     std::vector<std::string> fPreferred;
 };
 
-// Reads the tables of one language: every ".strings" file below the
-// resources folder, except in the ".lproj" folders of other languages.
-class StringTableBuilder {
+// One table file's scanner: only unescaped quotes count, the first of a
+// pair opening the key and the second its text; its state carries over from
+// one line to the next, so a text may run across a line end (which is not
+// part of it).
+class StringTableScanner {
 public:
-    StringTableBuilder(const std::string& code, const std::string& name);
-    void Build(const FileSpec& resources, StringTables& tables) const;
-    // One ".strings" file (16-bit text) into the table; reads at most
-    // kMaximumBytes, so a file without end stops the table there.
+    explicit StringTableScanner(std::map<std::string, uni16string>& table);
+    void Feed(const uni16string& line);
+
+private:
+    std::map<std::string, uni16string>& fTable;
+    int fState = 0;
+    bool fEscaped = false;
+    uni16string fCollected;
+    std::string fKey;
+};
+
+// The two walkers over the resources folder that fill one language's
+// tables: they read the files lying in the resources folder itself and in
+// the folders named after the language (its code or its English name,
+// followed by ".lproj"), and enter no other folder.
+class LanguageTableBuilder : public FolderTree {
+public:
+    explicit LanguageTableBuilder(const std::string& language);
+    bool EnterFolder(FileSpec& item) override;
+
+protected:
+    std::string fLanguageCode;
+    std::string fLanguageName;
+};
+
+class StringTableBuilder : public LanguageTableBuilder {
+public:
+    StringTableBuilder(StringTables& table, const std::string& language);
+    void VisitFile(FileSpec& item) override;
+    // One table file, UTF-8 or UTF-16, into the table; a file larger than
+    // kMaximumBytes is skipped whole.
     static void ReadTable(const FileSpec& file, std::map<std::string, uni16string>& table);
     static void ParseTable(const uni16string& text, std::map<std::string, uni16string>& table);
 
-    static constexpr std::size_t kMaximumBytes = 8u << 20;
+    static constexpr uint64_t kMaximumBytes = 8u << 20;
 
 private:
-    void Walk(const FileSpec& folder, StringTables& tables, int depth) const;
-
-    std::string fCode;
-    std::string fName;
+    StringTables& fTable;
 };
 
-// Indexes the files of a language folder by name.
-class FileSpecTableBuilder {
+// Every file of the resources folder and of the language's folders, by
+// name (the one read last wins).
+class FileSpecTableBuilder : public LanguageTableBuilder {
 public:
-    void Build(const FileSpec& folder, FileIndex& index) const;
+    FileSpecTableBuilder(FileIndex& table, const std::string& language);
+    void VisitFile(FileSpec& item) override;
 
 private:
-    void Walk(const FileSpec& folder, FileIndex& index, int depth) const;
+    FileIndex& fTable;
 };
 
 // Language codes and names as folders spell them.
