@@ -67,6 +67,9 @@ PACKAGES=(
   libboost-thread-dev
   # The editor's base library matches typed durations with Boost.Regex.
   libboost-regex-dev
+  # Typed quantities ("12 mm + 3 pt") are read by Spirit Classic grammars
+  # (header only).
+  libboost-dev
   # The launcher hands documents, folders and URLs to the desktop's opener.
   xdg-utils
 )

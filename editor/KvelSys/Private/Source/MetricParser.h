@@ -1,0 +1,18 @@
+#pragma once
+// Quantities as users type them. The plain grammar reads one number with an
+// optional unit ("12 mm", "300 px/in", "-2,5"); the arithmetic grammar adds
+// sums, differences, products, quotients, signs and parentheses
+// ("12 mm + 3 pt", "(210 mm - 2 in) / 2"). Units are recognised by their
+// localised abbreviations and names; a bare number takes the implicit unit.
+//
+// Both answer false and leave `result` alone for text they do not take,
+// and never throw. Parse on one thread at a time.
+#include "Metric.h"
+#include "Uni16String.h"
+
+namespace KvelSys {
+
+bool ParseMetric(const Core::uni16string& text, Metric& result, const Unit& implicitUnit);
+bool ParseMetricExpression(const Core::uni16string& text, Metric& result, const Unit& implicitUnit);
+
+}  // namespace KvelSys
