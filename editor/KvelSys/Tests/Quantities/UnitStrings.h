@@ -30,7 +30,7 @@ private:
     KvelSys::FileSpec fFolder;
 };
 
-inline const KvelSys::UnitRegistry& Registry() {
+inline const std::string& StringsFolder() {
     static ovtest::ScratchDir dir;
     static bool written = [] {
         ::mkdir(dir.File("en.lproj").c_str(), 0755);
@@ -56,11 +56,23 @@ inline const KvelSys::UnitRegistry& Registry() {
         return true;
     }();
     (void)written;
-    FolderProvider provider(dir.Path());
-    KvelSys::ResourceLocations::Push(&provider);
-    const KvelSys::UnitRegistry& registry = KvelSys::UnitRegistry::Instance();
-    KvelSys::ResourceLocations::Pop(&provider);
-    return registry;
+    static const std::string path = dir.Path();
+    return path;
+}
+
+// The folder of the table on the resource stack while it lives.
+class PushedStrings {
+public:
+    PushedStrings() : fProvider(StringsFolder()) { KvelSys::ResourceLocations::Push(&fProvider); }
+    ~PushedStrings() { KvelSys::ResourceLocations::Pop(&fProvider); }
+
+private:
+    FolderProvider fProvider;
+};
+
+inline const KvelSys::UnitRegistry& Registry() {
+    PushedStrings strings;
+    return KvelSys::UnitRegistry::Instance();
 }
 
 }  // namespace unittest

@@ -110,6 +110,7 @@ TEST(UnitRegistryTest, Lookups) {
 TEST(UnitRegistryTest, FirstUseFromTwoThreadsBuildsOne) {
     const KvelSys::UnitRegistry* seen[2] = {};
     KvelSys::QuantityManager* managers[2] = {};
+    unittest::PushedStrings strings;
     std::thread a([&] {
         seen[0] = &KvelSys::UnitRegistry::Instance();
         managers[0] = &KvelSys::QuantityManager::Instance();
@@ -122,6 +123,7 @@ TEST(UnitRegistryTest, FirstUseFromTwoThreadsBuildsOne) {
     b.join();
     EXPECT_EQ(seen[0], seen[1]);
     EXPECT_EQ(managers[0], managers[1]);
+    EXPECT_EQ(seen[0]->FindByAbbreviation(u"mm"), Unit::Millimeter());
 }
 
 namespace {
