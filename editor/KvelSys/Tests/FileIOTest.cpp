@@ -1,4 +1,4 @@
-// Files opened through their specifications: opening never creates, write
+// Files opened through their FileSpecs: opening never creates, write
 // access empties the file, positions, lines and the end of the file,
 // buffering, byte orders, byte-order marks, resource forks and the worker.
 #include <gtest/gtest.h>
@@ -415,7 +415,7 @@ TEST(FileIOTest, ResourceForkInAppleDoubleThirdEntry) {
 }
 
 // The companion's counts and offsets are checked against its size: a
-// hostile table fails the open and keeps the specification; the next place
+// hostile table fails the open and keeps the FileSpec as it was; the next place
 // (".rsrc") is tried.
 TEST(FileIOTest, HostileAppleDoubleFails) {
     ovtest::ScratchDir dir;

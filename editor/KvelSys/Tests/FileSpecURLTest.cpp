@@ -1,5 +1,5 @@
 // URLs of locations: parsing and making the text, conversion to and from
-// local file specifications, relative URLs and their resolution.
+// local FileSpecs, relative URLs and their resolution.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 // Watches one file and calls back when it has been changed and its writer
 // has finished with it: a thread of its own polls the file's modification
 // time once a second. The callback runs on that thread, with the watch
-// state's lock held, and gets a copy of the file's specification; work for
+// state's lock held, and gets a copy of the file's FileSpec; work for
 // the user interface must be handed over to the UI thread.
 //
 // The destructor asks the thread to stop and returns without waiting for it

@@ -1,6 +1,6 @@
 #pragma once
 // Buffered reading and writing of one existing file, addressed by its
-// specification: a buffer window over the file, a 64-bit position, typed
+// FileSpec: a buffer window over the file, a 64-bit position, typed
 // integers in either byte order, lines of 8-bit and 16-bit text and
 // byte-order marks. Nothing is opened by the constructor and nothing ever
 // throws: failures answer false, 0 or a short count.
@@ -157,8 +157,8 @@ private:
 
     size_t ReadAt(void* data, size_t length, uint64_t offset);
     size_t WriteAt(const void* data, size_t length, uint64_t offset);
-    // Opens the file of the specification made by `locate` from a copy of
-    // the own one; the own one is kept when that fails.
+    // Opens the file that `locate` names, starting from a copy of this
+    // file's FileSpec; this file's own FileSpec is kept when that fails.
     template <typename Locate>
     bool OpenElsewhere(Locate locate, int32_t mode, int32_t kind, uint32_t bufferSize, bool synchronous);
     bool SeekToAppleDoubleResource();

@@ -101,7 +101,7 @@ bool FileSpecURL::operator==(const FileSpecURL& o) const {
            fPassword == o.fPassword && fHost == o.fHost && fPort == o.fPort && fSegments == o.fSegments;
 }
 
-// ---- The file specification operations ----
+// ---- The FileSpecBase operations ----
 
 void FileSpecURL::ClearName() {
     if (fFolder) return;

@@ -1,6 +1,6 @@
 #pragma once
 // A location as a URL: scheme, host and path segments, absolute or
-// relative, naming a file or a folder. Converts local file specifications
+// relative, naming a file or a folder. Converts local FileSpecs
 // to "file" and "smb" URLs and back, makes and parses the text (segments
 // as percent-escaped UTF-8), and relates URLs to each other.
 //
