@@ -393,6 +393,21 @@ void RunCheckOverPages(benchmark::State& state, const std::string& path, GOVisit
     SetObjectLayerHooks(GAObjectLayerHooks());
 }
 
+void CountPeerRenders150(benchmark::State& state, const std::string& file, const std::string& folder,
+                         const char* gsDevice, const char* extension, double oursMs) {
+    const ToolMeasure mutool =
+        MeasureTool({"mutool", "draw", "-q", "-A", "0", "-r", "150", "-o", folder + "/m." + extension, file}, 3);
+    const ToolMeasure gs = MeasureTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dGraphicsAlphaBits=1", "-r150",
+                                        std::string("-sDEVICE=") + gsDevice,
+                                        "-sOutputFile=" + folder + "/g." + extension, file},
+                                       3);
+    state.counters["ours_ms"] = oursMs;
+    state.counters["mutool_ms"] = mutool.ms;
+    state.counters["gs_ms"] = gs.ms;
+    if (mutool.Ok()) state.counters["ratio_mutool"] = oursMs / mutool.ms;
+    if (gs.Ok()) state.counters["ratio_gs"] = oursMs / gs.ms;
+}
+
 }  // namespace ovbench
 
 #endif

@@ -141,6 +141,13 @@ struct ToolMeasure {
 };
 ToolMeasure MeasureTool(const std::vector<std::string>& tool, int runs);
 
+// Times `mutool draw -A 0` and `gs -dGraphicsAlphaBits=1` rendering the file
+// at 150 dpi into `folder` (the raster device `gsDevice`, the file extension
+// `extension`) and sets the counters "ours_ms", "mutool_ms", "gs_ms" and,
+// for the peers that ran, "ratio_mutool" and "ratio_gs".
+void CountPeerRenders150(benchmark::State& state, const std::string& file, const std::string& folder,
+                         const char* gsDevice, const char* extension, double oursMs);
+
 // Runs the check (owned here) after a select-all over every page of the
 // file, in a new report database for each timed run, and reports the time
 // per `unit`: counters `unit` (= count), "ours_ms" and "ours_ns_per_" + unit.

@@ -169,17 +169,7 @@ void BM_ScanConvertFills(benchmark::State& state) {
         state.SkipWithError("could not write the document");
         return;
     }
-    const ovbench::ToolMeasure mutool =
-        ovbench::MeasureTool({"mutool", "draw", "-q", "-A", "0", "-r", "150", "-o", scratch.Path() + "/m.pgm", file}, 3);
-    const ovbench::ToolMeasure gs = ovbench::MeasureTool(
-        {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dGraphicsAlphaBits=1", "-r150", "-sDEVICE=pgmraw",
-         "-sOutputFile=" + scratch.Path() + "/g.pgm", file},
-        3);
-    state.counters["ours_ms"] = oursMs;
-    state.counters["mutool_ms"] = mutool.ms;
-    state.counters["gs_ms"] = gs.ms;
-    if (mutool.Ok()) state.counters["ratio_mutool"] = oursMs / mutool.ms;
-    if (gs.Ok()) state.counters["ratio_gs"] = oursMs / gs.ms;
+    ovbench::CountPeerRenders150(state, file, scratch.Path(), "pgmraw", "pgm", oursMs);
 }
 
 BENCHMARK(BM_ScanConvertFills)->ArgName("polygon")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -130,17 +130,7 @@ void BM_ShadingRunsFullPage(benchmark::State& state) {
         state.SkipWithError("could not write the document");
         return;
     }
-    const ovbench::ToolMeasure mutool =
-        ovbench::MeasureTool({"mutool", "draw", "-q", "-A", "0", "-r", "150", "-o", scratch.Path() + "/m.ppm", file}, 3);
-    const ovbench::ToolMeasure gs = ovbench::MeasureTool(
-        {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dGraphicsAlphaBits=1", "-r150", "-sDEVICE=ppmraw",
-         "-sOutputFile=" + scratch.Path() + "/g.ppm", file},
-        3);
-    state.counters["ours_ms"] = oursMs;
-    state.counters["mutool_ms"] = mutool.ms;
-    state.counters["gs_ms"] = gs.ms;
-    if (mutool.Ok()) state.counters["ratio_mutool"] = oursMs / mutool.ms;
-    if (gs.Ok()) state.counters["ratio_gs"] = oursMs / gs.ms;
+    ovbench::CountPeerRenders150(state, file, scratch.Path(), "ppmraw", "ppm", oursMs);
 }
 
 BENCHMARK(BM_ShadingRunsFullPage)->ArgName("kind")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
