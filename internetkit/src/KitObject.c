@@ -141,6 +141,7 @@ static int KitSet(enum KitKind kind, void* handle, int property, const void* val
         return 0;
     }
     if (length < 0) return INETKIT_ERR_BAD_ARGUMENT;
+    if (kind == KIT_FTP && property == 28) return KitFtpSetFolder(object, (const char*)value, length == 0 ? -1 : length);
     int code = KitStoreText(object, property, (const char*)value, length == 0 ? -1 : length);
     if (code == 0 && kind == KIT_IPINFO) code = KitIPInfoSet(object, property);
     return code;

@@ -53,6 +53,8 @@ int KitFire(KitObject* object, int eventId, int count, void* params[], int lengt
 /* Per-kind parts. */
 int KitFtpDo(KitObject* object, int method, int count, void* params[], int lengths[]);
 void KitFtpDestroy(KitObject* object);
+/* The remote folder (28): entered on the server while logged on. */
+int KitFtpSetFolder(KitObject* object, const char* value, int length);
 void KitIPInfoCreated(KitObject* object);
 int KitIPInfoSet(KitObject* object, int property);
 int KitIPInfoDo(KitObject* object, int method, int count, void* params[], int lengths[]);

@@ -1,9 +1,10 @@
 #include "PNWinFactory.h"
 
 #include "GNException.h"
+#include "GNIPWorksFTPConnectionImp.h"
 #include "GNNetworkMessages.h"
 
-GNFtpConnectionImp* PNWinFactory::CreateFtpConnection() { throw GNException(kGNServiceNotAvailable); }
+GNFtpConnectionImp* PNWinFactory::CreateFtpConnection() { return new GNIPWorksFTPConnectionImp(); }
 
 GNSendEmailImp* PNWinFactory::CreateSendEmail() { throw GNException(kGNServiceNotAvailable); }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "GBaseInitialize.h"
 #include "GNException.h"
 #include "GNFactory.h"
+#include "GNIPWorksFTPConnectionImp.h"
 #include "GNNetworkMessages.h"
 #include "GNNetworkModule.h"
 #include "GStringTable.h"
@@ -78,7 +81,8 @@ TEST_F(GNNetworkModuleTest, FactoryServicesAreNotInThisBuild) {
         }
         return 0;
     };
-    EXPECT_EQ(code([&] { factory->CreateFtpConnection(); }), kGNServiceNotAvailable);
+    const std::unique_ptr<GNFtpConnectionImp> ftp(factory->CreateFtpConnection());
+    EXPECT_NE(dynamic_cast<GNIPWorksFTPConnectionImp*>(ftp.get()), nullptr);
     EXPECT_EQ(code([&] { factory->CreateSendEmail(); }), kGNServiceNotAvailable);
     EXPECT_EQ(code([&] { factory->CreateHTTP(); }), kGNServiceNotAvailable);
     EXPECT_EQ(code([&] { factory->CreateNetworkConfiguration(); }), kGNServiceNotAvailable);

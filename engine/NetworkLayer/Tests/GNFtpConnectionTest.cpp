@@ -1,0 +1,282 @@
+// FTP connections against pyftpdlib on the loopback interface.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GFileSystem.h"
+#include "GNException.h"
+#include "GNFactory.h"
+#include "GNFtpConnectionImp.h"
+#include "GNFtpItem.h"
+#include "GNIPWorksFTPConnectionImp.h"
+#include "GProgressor.h"
+#include "GSpecialFolder.h"
+#include "GUTF8Encoding.h"
+#include "NetworkTestServers.h"
+
+using nettest::B;
+using nettest::S;
+
+namespace {
+
+GPathName P(const std::string& path) { return GPathName(GString(path, GUTF8Encoding::Instance())); }
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+struct Lines : GNFtpConnectionLog {
+    std::vector<std::string> lines;
+    void LogLine(const GBuffer& line) override { lines.push_back(S(line)); }
+    bool Has(const std::string& text) const {
+        for (const std::string& l : lines)
+            if (l == text) return true;
+        return false;
+    }
+};
+
+int32_t CodeOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const GNException& e) {
+        return e.GetID();
+    }
+    return 0;
+}
+
+// The "PalvenneTmp" folders in the engine's private temporary folder.
+std::set<std::string> ProxyFolders() {
+    std::set<std::string> names;
+    const std::string temp = GPathName(kSpecialFolderTemporary).GetPlatformPath().ToStdString(GUTF8Encoding::Instance());
+    if (DIR* d = opendir(temp.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name).rfind("PalvenneTmp", 0) == 0) names.insert(temp + "/" + e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+// Notes the proxy folders seen while a transfer runs.
+struct ProxyWatch : GProgressor {
+    std::set<std::string> seen;
+    void OnPositionChanged() override {
+        for (const std::string& f : ProxyFolders()) seen.insert(f);
+    }
+};
+
+class GNFtpConnectionTest : public nettest::NetworkServiceTest {
+protected:
+    void SetUp() override {
+        NetworkServiceTest::SetUp();
+        if (!nettest::SharedFtp().server.IsRunning()) GTEST_SKIP() << "no FTP server (python3-pyftpdlib)";
+        home = nettest::SharedFtp().home.Path();
+        // Each test works in a folder of its own.
+        root = std::string("/") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        mkdir((home + root).c_str(), 0755);
+        ftp.reset(GNNetworkModule::GetFactory()->CreateFtpConnection());
+        ftp->SetPassiveMode(true);
+        ftp->AddConnectionLog(&log);
+        GNFtpServerSettings settings;
+        settings.serverName = B("127.0.0.1");
+        settings.userName = B("user");
+        settings.password = B("secret");
+        settings.timeout = 20;
+        settings.port = static_cast<uint16_t>(nettest::SharedFtp().server.Port());
+        ftp->Connect(settings);
+        ftp->ChangeFolder(B(root));
+    }
+    void TearDown() override {
+        ftp.reset();
+        NetworkServiceTest::TearDown();
+    }
+    std::string Local(const std::string& rel) const { return home + root + "/" + rel; }
+
+    std::string home, root;
+    Lines log;
+    std::unique_ptr<GNFtpConnectionImp> ftp;
+};
+
+}  // namespace
+
+TEST_F(GNFtpConnectionTest, PathsResolveAgainstTheCurrentFolder) {
+    const struct {
+        const char* current;
+        const char* argument;
+        const char* resolved;
+    } cases[] = {
+        {"/home/u", "../x/./y", "/home/x/y"}, {"/home/u", "/a//b/", "/a/b"}, {"/home/u", "", "/home/u"},
+        {"/home/u", "../../../..", "/"},      {"/", "a", "/a"},             {"/home/u/", "v", "/home/u/v"},
+    };
+    for (const auto& c : cases) {
+        ftp->ChangeFolder(B(c.current));
+        ftp->ChangeFolder(B(c.argument));
+        EXPECT_EQ(S(ftp->GetCurrentFolder()), c.resolved) << c.current << " + " << c.argument;
+    }
+}
+
+TEST_F(GNFtpConnectionTest, LogsOnWithThePasswordHidden) {
+    EXPECT_TRUE(ftp->IsConnected());
+    EXPECT_TRUE(log.Has("PASS ********"));
+    for (const std::string& line : log.lines) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+    // pyftpdlib's greeting names none of the servers told apart.
+    EXPECT_EQ(ftp->GetServerType(), -1);
+    ftp->Disconnect();
+    EXPECT_FALSE(ftp->IsConnected());
+    EXPECT_EQ(ftp->GetServerType(), -1);
+}
+
+TEST_F(GNFtpConnectionTest, ItemsFoldersAndCompanionEntries) {
+    mkdir(Local("only").c_str(), 0755);
+    WriteFile(Local("only/._x.pdf"), "1234");
+    mkdir(Local("sub").c_str(), 0755);
+    WriteFile(Local("a.pdf"), std::string(100, 'a'));
+    WriteFile(Local("._a.pdf"), "1234");
+    WriteFile(Local("sub/b.pdf"), std::string(50, 'b'));
+    WriteFile(Local("sub/._b.pdf"), "12");
+    EXPECT_TRUE(ftp->IsFolder(B("")));
+    EXPECT_TRUE(ftp->IsFolder(B("/")));
+    EXPECT_FALSE(ftp->IsFile(B("/")));
+    EXPECT_TRUE(ftp->IsFile(B("a.pdf")));
+    EXPECT_FALSE(ftp->IsFolder(B("a.pdf")));
+    EXPECT_TRUE(ftp->IsFolder(B("sub")));
+    EXPECT_TRUE(ftp->IsFolder(B(root + "/sub/")));
+    EXPECT_FALSE(ftp->IsFile(B("missing.pdf")));
+    EXPECT_FALSE(ftp->IsFolder(B("missing/deeper")));
+    EXPECT_TRUE(ftp->IsEmptyFolder(B("only")));
+    EXPECT_FALSE(ftp->IsEmptyFolder(B("sub")));
+    EXPECT_FALSE(ftp->IsEmptyFolder(B("a.pdf")));
+    EXPECT_EQ(ftp->GetSize(B("")), 150u);
+    // The companion is hidden from listings but found by Exists.
+    GNFtpItemTable items;
+    ftp->ListFolder(B(""), items);
+    std::set<std::string> names;
+    for (int32_t i = 0; i < items.Count(); ++i) names.insert(S(items[i].name));
+    EXPECT_EQ(names, (std::set<std::string>{"a.pdf", "only", "sub"}));
+    EXPECT_TRUE(ftp->Exists(B("._a.pdf")));
+    EXPECT_FALSE(ftp->Exists(B("._missing.pdf")));
+    EXPECT_FALSE(ftp->IsFile(B("._a.pdf"))) << "exclusion is back on after Exists";
+}
+
+TEST_F(GNFtpConnectionTest, DeletesWithCompanionsAndRetriesWithTheFullPath) {
+    WriteFile(Local("a.pdf"), "a");
+    WriteFile(Local("._a.pdf"), "b");
+    WriteFile(Local("c.pdf"), "c");
+    ftp->DeleteFile(B("a.pdf"), true);
+    EXPECT_FALSE(ovtest::HaveTool(Local("a.pdf")));
+    struct stat info;
+    EXPECT_NE(stat(Local("a.pdf").c_str(), &info), 0);
+    EXPECT_NE(stat(Local("._a.pdf").c_str(), &info), 0);
+    ftp->DeleteFile(B("c.pdf"), true);  // no companion: no failure
+    EXPECT_NE(stat(Local("c.pdf").c_str(), &info), 0);
+    // A name the server refuses is tried again with the full path.
+    log.lines.clear();
+    EXPECT_EQ(CodeOf([&] { ftp->DeleteFile(B("gone.pdf"), false); }), 10111027);
+    EXPECT_TRUE(log.Has("DELE gone.pdf"));
+    EXPECT_TRUE(log.Has("DELE " + root + "/gone.pdf"));
+    // The kit's own failures among these stop at once, as does an abort.
+    for (int32_t code : {118, 142, 144, 145, 302})
+        EXPECT_FALSE(GNIPWorksFTPConnectionImp::RetriesWithFullPath(code, false)) << code;
+    EXPECT_TRUE(GNIPWorksFTPConnectionImp::RetriesWithFullPath(141, false));
+    EXPECT_FALSE(GNIPWorksFTPConnectionImp::RetriesWithFullPath(141, true));
+}
+
+TEST_F(GNFtpConnectionTest, MakesRenamesAndDeletesFolderTrees) {
+    ftp->MakeFolder(B("tree"));
+    ftp->MakeFolder(B("tree"));  // there already: nothing
+    ftp->MakeFolder(B("tree/inner"));
+    WriteFile(Local("tree/inner/x.pdf"), "x");
+    WriteFile(Local("tree/inner/._x.pdf"), "y");
+    WriteFile(Local("tree/y.pdf"), "y");
+    ftp->Rename(B("tree/y.pdf"), B("z.pdf"));
+    struct stat info;
+    EXPECT_EQ(stat(Local("tree/z.pdf").c_str(), &info), 0);
+    EXPECT_EQ(ftp->GetSize(B("tree")), 2u);
+    ftp->Delete(B("tree"), true);
+    EXPECT_NE(stat(Local("tree").c_str(), &info), 0);
+    // A tree deeper than the bound is neither counted nor deleted.
+    std::string deep = Local("deep");
+    for (int i = 0; i <= GNIPWorksFTPConnectionImp::kMaxTreeDepth + 1; ++i) {
+        mkdir(deep.c_str(), 0755);
+        deep += "/d";
+    }
+    EXPECT_EQ(CodeOf([&] { ftp->GetSize(B("deep")); }), 10111098);
+    EXPECT_EQ(CodeOf([&] { ftp->DeleteFolderTree(B("deep"), false); }), 10111098);
+    EXPECT_EQ(stat(Local("deep").c_str(), &info), 0);
+}
+
+TEST_F(GNFtpConnectionTest, TwentyMegabytesUpAndDownWithProgress) {
+    ovtest::ScratchDir local;
+    std::string bytes(20 * 1024 * 1024, 0);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+    WriteFile(local.File("big.bin"), bytes);
+    GProgressor up;
+    ASSERT_EQ(CodeOf([&] { ftp->UploadToURL(B("ftp://127.0.0.1/in/big.bin"), P(local.File("big.bin")), &up); }), 0);
+    EXPECT_EQ(up.GetRange(), 2147483647);
+    EXPECT_EQ(up.GetPosition(), up.GetRange());
+    EXPECT_EQ(ovtest::RunTool({"cmp", local.File("big.bin"), Local("in/big.bin")}), 0);
+    GProgressor down;
+    down.SetRange(100000000);
+    ftp->DownloadWithProgress(B("in/big.bin"), P(local.File("back.bin")), &down);
+    EXPECT_EQ(down.GetPosition(), 100000000);
+    EXPECT_EQ(ovtest::RunTool({"cmp", local.File("big.bin"), local.File("back.bin")}), 0);
+}
+
+TEST_F(GNFtpConnectionTest, LocalPathsOutsideAsciiGoThroughAPrivateTemporaryFile) {
+    ovtest::ScratchDir local;
+    const std::string name = local.File("Übersicht é.pdf");
+    WriteFile(name, "%PDF-1.4 through the proxy");
+    const std::set<std::string> before = ProxyFolders();
+    ProxyWatch watch;
+    ftp->SetProgressor(&watch);
+    ftp->Upload(B("up.pdf"), P(name));
+    ftp->EndProgress();
+    EXPECT_EQ(ovtest::ReadFileBytes(Local("up.pdf")), "%PDF-1.4 through the proxy");
+    ASSERT_EQ(watch.seen.size(), 1u) << "one proxy folder during the transfer";
+    const std::string folder = *watch.seen.begin();
+    EXPECT_EQ(before.count(folder), 0u);
+    EXPECT_EQ(ProxyFolders(), before) << "the proxy folder goes after success";
+    // Failures: an upload into a missing folder, a download of a missing file.
+    EXPECT_NE(CodeOf([&] { ftp->Upload(B("missing/up.pdf"), P(name)); }), 0);
+    EXPECT_NE(CodeOf([&] { ftp->Download(B("missing.pdf"), P(local.File("ñ.pdf")), true); }), 0);
+    EXPECT_EQ(ProxyFolders(), before) << "and after failures";
+    struct stat info;
+    EXPECT_NE(stat(local.File("ñ.pdf").c_str(), &info), 0);
+    // Down again by a path outside ASCII.
+    ftp->Download(B("up.pdf"), P(local.File("zurück.pdf")), false);
+    EXPECT_EQ(ovtest::ReadFileBytes(local.File("zurück.pdf")), "%PDF-1.4 through the proxy");
+    // Without overwrite onto an existing file: the same failure for both kinds of path.
+    WriteFile(local.File("plain.pdf"), "old");
+    const int32_t plain = CodeOf([&] { ftp->Download(B("up.pdf"), P(local.File("plain.pdf")), false); });
+    const int32_t other = CodeOf([&] { ftp->Download(B("up.pdf"), P(local.File("zurück.pdf")), false); });
+    EXPECT_NE(plain, 0);
+    EXPECT_EQ(plain, other);
+    EXPECT_EQ(ovtest::ReadFileBytes(local.File("plain.pdf")), "old");
+    EXPECT_EQ(ProxyFolders(), before);
+}
+
+TEST_F(GNFtpConnectionTest, DownloadToFolderStaysInsideTheFolderAndHonoursAbort) {
+    ovtest::ScratchDir local;
+    WriteFile(Local("a.pdf"), "aaa");
+    GPathName got;
+    ftp->DownloadToFolder(B("a.pdf"), P(local.Path()), got);
+    EXPECT_TRUE(got.GetParent() == P(local.Path()));
+    EXPECT_EQ(ovtest::ReadFileBytes(got.GetPlatformPath().ToStdString(GUTF8Encoding::Instance())), "aaa");
+    for (const char* hostile : {"", "..", "sub/..", "/", "x/../.."})
+        EXPECT_EQ(CodeOf([&] { ftp->DownloadToFolder(B(hostile), P(local.Path()), got); }), 10111037) << hostile;
+    ftp->Abort();
+    EXPECT_EQ(CodeOf([&] { ftp->DownloadToFolder(B("a.pdf"), P(local.Path()), got); }), 10111172);
+    EXPECT_EQ(CodeOf([&] { ftp->DownloadToFolder(B("a.pdf"), P(local.Path()), got); }), 10111172);
+    EXPECT_TRUE(ftp->IsFolder(B("")));  // clears the abort flag
+    EXPECT_EQ(CodeOf([&] { ftp->DownloadToFolder(B("a.pdf"), P(local.Path()), got); }), 0);
+}
+
+TEST_F(GNFtpConnectionTest, MadeOnlyWhileTheServicesRun) {
+    GNStopNetwork();
+    EXPECT_EQ(CodeOf([] { GNIPWorksFTPConnectionImp connection; }), 10111147);
+    ASSERT_TRUE(GNStartNetwork(0));
+}
