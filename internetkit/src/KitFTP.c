@@ -51,11 +51,6 @@ typedef struct KitFtpSession {
     long long reported;
 } KitFtpSession;
 
-static pthread_once_t gCurlOnce = PTHREAD_ONCE_INIT;
-static int gCurlReady = 0;
-
-static void StartCurl(void) { gCurlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }
-
 /* Protocol lines go to the sink (event 5: direction, 0 from the client and
    1 from the server, then the line); the server's last line is kept. */
 static int OnDebug(CURL* curl, curl_infotype type, char* data, size_t size, void* context) {
@@ -155,8 +150,6 @@ static void CloseSession(KitObject* object) {
 }
 
 static int Logon(KitObject* object) {
-    pthread_once(&gCurlOnce, StartCurl);
-    if (!gCurlReady) return INETKIT_ERR_NO_MEMORY;
     CloseSession(object);
     object->lastReply[0] = 0;
 
@@ -182,16 +175,12 @@ static int Logon(KitObject* object) {
     KitFtpSession* session = NULL;
     if (code == 0) {
         session = (KitFtpSession*)calloc(1, sizeof(KitFtpSession));
-        if (session == NULL || (session->curl = curl_easy_init()) == NULL) code = INETKIT_ERR_NO_MEMORY;
+        if (session == NULL || (session->curl = KitNewCurl(object, "ftp")) == NULL) code = INETKIT_ERR_NO_MEMORY;
     }
     if (code == 0) {
         CURL* curl = session->curl;
         curl_easy_setopt(curl, CURLOPT_URL, url);
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-        /* No proxy, from the environment either. */
-        curl_easy_setopt(curl, CURLOPT_PROXY, "");
         curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, (long)CURLFTPMETHOD_SINGLECWD);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(curl, CURLOPT_USERNAME, user[0] != 0 ? user : "anonymous");
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password);
@@ -203,7 +192,6 @@ static int Logon(KitObject* object) {
         curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
         curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, OnDebug);
         curl_easy_setopt(curl, CURLOPT_DEBUGDATA, object);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, object);
         CURLcode result = curl_easy_perform(curl);
