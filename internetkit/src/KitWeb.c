@@ -267,7 +267,10 @@ int KitWebDo(KitObject* object, int method, int count, void* params[], int lengt
         switch (method) {
         case kFormAddVariable: return AddPair(object, count, params, lengths, 0);
         case kFormInterrupt: atomic_store(&object->interruptRequested, 1); return 0;
-        case kFormReset: ClearPairs(object); return 0;
+        case kFormReset:
+            ClearPairs(object);
+            KitStoreText(object, kFormLocalFile, NULL, 0);
+            return 0;
         case kFormSubmit: atomic_store(&object->interruptRequested, 0); return Submit(object);
         default: return INETKIT_ERR_NOT_BUILT;
         }

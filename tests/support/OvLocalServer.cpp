@@ -56,7 +56,10 @@ LocalPythonServer::LocalPythonServer(const std::vector<std::string>& arguments) 
         line.append(buffer, static_cast<size_t>(n));
     }
     close(out[0]);
-    if (line.find('\n') != std::string::npos) fPort = std::atoi(line.c_str());
+    if (line.find('\n') != std::string::npos) {
+        fLine = line.substr(0, line.find('\n'));
+        fPort = std::atoi(line.c_str());
+    }
 }
 
 LocalPythonServer::~LocalPythonServer() {

@@ -19,11 +19,14 @@ public:
     // False when the server did not start within ten seconds.
     bool IsRunning() const { return fPort != 0; }
     int Port() const { return fPort; }
+    // The whole first line, for servers that print more than their port.
+    const std::string& FirstLine() const { return fLine; }
 
 private:
     pid_t fPid = -1;
     int fInput = -1;
     int fPort = 0;
+    std::string fLine;
 };
 
 }  // namespace ovtest

@@ -23,10 +23,10 @@
 
 using nettest::B;
 using nettest::S;
+using nettest::P;
 
 namespace {
 
-GPathName P(const std::string& path) { return GPathName(GString(path, GUTF8Encoding::Instance())); }
 
 void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 

@@ -4,11 +4,16 @@
 // program ends. The engine is started for each test of NetworkServiceTest.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "GBaseInitialize.h"
 #include "GBuffer.h"
 #include "GNNetworkModule.h"
+#include "GPathName.h"
+#include "GUTF8Encoding.h"
 #include "OvLocalFtpServer.h"
 #include "OvTestSupport.h"
 
@@ -30,6 +35,34 @@ inline std::string HelperScript(const std::string& name) {
     return ovtest::SourceFile("engine/NetworkLayer/Tests/" + name);
 }
 
+// The HTTP helper, over HTTPS too with a certificate for 127.0.0.1 made
+// for it.
+struct HttpServer {
+    ovtest::ScratchDir dir;
+    std::unique_ptr<ovtest::LocalPythonServer> server;
+    int httpsPort = 0;
+    std::string certificate = dir.File("cert.pem");
+    HttpServer() {
+        std::vector<std::string> arguments = {HelperScript("HttpHelper.py")};
+        if (ovtest::RunTool({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                             "-nodes", "-keyout", dir.File("key.pem"), "-out", certificate, "-days", "2", "-subj",
+                             "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"}) == 0) {
+            arguments.push_back(certificate);
+            arguments.push_back(dir.File("key.pem"));
+        }
+        server = std::make_unique<ovtest::LocalPythonServer>(arguments);
+        const std::string& line = server->FirstLine();
+        if (line.find(' ') != std::string::npos) httpsPort = std::atoi(line.c_str() + line.find(' ') + 1);
+    }
+    std::string URL(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(server->Port()) + path;
+    }
+};
+inline HttpServer& SharedHttp() {
+    static HttpServer http;
+    return http;
+}
+
 class NetworkServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,6 +75,7 @@ protected:
     }
 };
 
+inline GPathName P(const std::string& path) { return GPathName(GString(path, GUTF8Encoding::Instance())); }
 inline GBuffer B(const std::string& text) { return GBuffer(text.data(), static_cast<int32_t>(text.size())); }
 inline std::string S(const GBuffer& text) {
     return text.IsEmpty() ? std::string() : std::string(reinterpret_cast<const char*>(text.Data()), text.Length());
