@@ -29,8 +29,8 @@ enum {
     kErrCannotRead = 4,
     kErrProtocol = 161,
     kErrNoServer = 163,
-    kErrNoSender = 164,
-    kErrNoRecipient = 165,
+    kErrNoSender = INETKIT_ERR_NO_SENDER,
+    kErrNoRecipient = INETKIT_ERR_NO_RECIPIENT,
     kErrBadPort = 116
 };
 

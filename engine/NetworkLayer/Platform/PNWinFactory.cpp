@@ -3,11 +3,12 @@
 #include "GNException.h"
 #include "GNIPWorksFTPConnectionImp.h"
 #include "GNIPWorksHTTPImp.h"
+#include "GNIPWorksSendEmailImp.h"
 #include "GNNetworkMessages.h"
 
 GNFtpConnectionImp* PNWinFactory::CreateFtpConnection() { return new GNIPWorksFTPConnectionImp(); }
 
-GNSendEmailImp* PNWinFactory::CreateSendEmail() { throw GNException(kGNServiceNotAvailable); }
+GNSendEmailImp* PNWinFactory::CreateSendEmail() { return new GNIPWorksSendEmailImp(); }
 
 GNHTTPImp* PNWinFactory::CreateHTTP() { return new GNIPWorksHTTPImp(); }
 

@@ -3,12 +3,6 @@
 #include "GString.h"
 #include "GUTF8Encoding.h"
 
-std::string GNToStd(const GBuffer& text) {
-    return text.IsEmpty() ? std::string() : std::string(reinterpret_cast<const char*>(text.Data()), text.Length());
-}
-
-GBuffer GNToBuffer(const std::string& text) { return GBuffer(text.data(), static_cast<int32_t>(text.size())); }
-
 void GNFtpItem::Clear() {
     folder = false;
     name.Clear();

@@ -7,6 +7,7 @@
 
 #include "GBuffer.h"
 #include "GNonCopyable.h"
+#include "GNTexts.h"
 #include "GTable.h"
 
 struct GNFtpItem {
@@ -57,7 +58,3 @@ public:
 private:
     int32_t fKind = kGNFtpServerNoGreeting;
 };
-
-// 8-bit texts of the listings and paths as standard strings and back.
-std::string GNToStd(const GBuffer& text);
-GBuffer GNToBuffer(const std::string& text);

@@ -118,7 +118,7 @@ void GNIPWorksFTPConnectionImp::Guard(int32_t code, int32_t kind) {
 }
 
 void GNIPWorksFTPConnectionImp::GuardedSet(int32_t property, const std::string& text, int32_t kind) {
-    Guard(fFtp.SetText(property, text.c_str(), static_cast<int32_t>(text.size())), kind);
+    Guard(fFtp.SetText(property, text), kind);
 }
 
 void GNIPWorksFTPConnectionImp::GuardedSet(int32_t property, int32_t value, int32_t kind) {
@@ -222,7 +222,7 @@ void GNIPWorksFTPConnectionImp::Delete(const GBuffer& path, bool companions) {
 
 void GNIPWorksFTPConnectionImp::NameThenFullPath(int32_t method, const std::string& resolved) {
     const std::string parent = GNFtpParentOf(resolved, true);
-    if (fFtp.SetText(kPropRemoteFolder, parent.c_str(), static_cast<int32_t>(parent.size())) != 0) {
+    if (fFtp.SetText(kPropRemoteFolder, parent) != 0) {
         Guard(fFtp.Do(method, resolved.c_str()));
         return;
     }
@@ -402,7 +402,7 @@ bool GNIPWorksFTPConnectionImp::LookUp(const std::string& path, GNFtpItem& item)
         return true;
     };
     if (relative.empty()) return folderItem();
-    if (fFtp.SetText(kPropRemoteFolder, parent.c_str(), static_cast<int32_t>(parent.size())) == 0) {
+    if (fFtp.SetText(kPropRemoteFolder, parent) == 0) {
         GuardedSet(kPropTransferMode, kTextTransfers);
         GuardedSet(kPropRemoteFile, std::string());
         GNFtpItemTable items;
@@ -415,8 +415,8 @@ bool GNIPWorksFTPConnectionImp::LookUp(const std::string& path, GNFtpItem& item)
         }
         return false;
     }
-    if (fFtp.SetText(kPropRemoteFolder, resolved.c_str(), static_cast<int32_t>(resolved.size())) == 0 ||
-        fFtp.SetText(kPropRemoteFolder, relative.c_str(), static_cast<int32_t>(relative.size())) == 0)
+    if (fFtp.SetText(kPropRemoteFolder, resolved) == 0 ||
+        fFtp.SetText(kPropRemoteFolder, relative) == 0)
         return folderItem();
     return false;
 }

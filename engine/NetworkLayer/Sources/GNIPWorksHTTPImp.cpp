@@ -8,6 +8,7 @@
 #include "GNErrorTranslation.h"
 #include "GNException.h"
 #include "GNNetworkModule.h"
+#include "GNTexts.h"
 #include "GProgressor.h"
 #include "GUTF8Encoding.h"
 
@@ -48,17 +49,6 @@ constexpr int kPercentEvent = 12 - 1;
 bool StartedForHttp() {
     GNCheckNetworkStarted();
     return true;
-}
-
-GBuffer Ascii(const GString& text) {
-    GBuffer out;
-    text.ConvertTo(out, GASCIIEncoding::Instance());
-    return out;
-}
-
-template <typename Kit>
-int32_t SetBuffer(Kit& kit, int32_t property, const GBuffer& text) {
-    return kit.SetText(property, text.CString(), text.Length());
 }
 
 template <typename Kit>
@@ -147,7 +137,7 @@ void GNIPWorksHTTPImp::Guard(int32_t code) {
 void GNIPWorksHTTPImp::Post(GBuffer* response, const GPathName* file, GProgressor* progressor) {
     fState = 1;
     Guard(fForm.Do(kFormReset));
-    if (file != nullptr) Guard(SetBuffer(fForm, kFormLocalFile, Ascii(file->GetPlatformPath())));
+    if (file != nullptr) Guard(fForm.SetText(kFormLocalFile, GNAscii(file->GetPlatformPath())));
     Guard(fForm.SetInt(kFormEncoding, 2));
     for (const auto& variable : fFormVariables) Guard(DoPair(fForm, kFormAddVariable, variable.first, variable.second));
     fForm.SetInt(kFormTimeout, fTimeout);
@@ -155,7 +145,7 @@ void GNIPWorksHTTPImp::Post(GBuffer* response, const GPathName* file, GProgresso
     SafePointerSetReset<MyWebForm> end{fForm};
     fForm.expectedLength = 2147483647;
     fForm.progress.Begin(response, progressor);
-    SetBuffer(fForm, kFormURL, Ascii(fURL));
+    fForm.SetText(kFormURL, GNAscii(fURL));
     fForm.SetInt(kFormProxyPort, 8080);
     fForm.SetText(kFormProxyServer, "");
     fForm.SetInt(kFormProxyAuthScheme, 0);
@@ -175,8 +165,7 @@ void GNIPWorksHTTPImp::Upload(GBuffer* response, GProgressor* progressor) {
     fState = 2;
     Guard(fUpload.Do(kUploadReset));
     for (const auto& file : fUploadFiles) {
-        GBuffer path;
-        file.second.GetPlatformPath().ConvertTo(path, GUTF8Encoding::Instance());
+        const GBuffer path = GNConverted(file.second.GetPlatformPath(), GUTF8Encoding::Instance());
         Guard(DoPair(fUpload, kUploadAddFile, file.first, path));
     }
     for (const auto& variable : fUploadVariables)
@@ -184,7 +173,7 @@ void GNIPWorksHTTPImp::Upload(GBuffer* response, GProgressor* progressor) {
     fUpload.SetInt(kUploadTimeout, fTimeout);
     SafePointerSetReset<MyWebUpload> end{fUpload};
     fUpload.progress.Begin(response, progressor);
-    SetBuffer(fUpload, kUploadURL, Ascii(fURL));
+    fUpload.SetText(kUploadURL, GNAscii(fURL));
     fUpload.SetInt(kUploadProxyPort, 8080);
     fUpload.SetText(kUploadProxyServer, "");
     fUpload.SetInt(kUploadProxyAuthScheme, 0);

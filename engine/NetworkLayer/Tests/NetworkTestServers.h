@@ -63,6 +63,16 @@ inline HttpServer& SharedHttp() {
     return http;
 }
 
+// The SMTP sink over aiosmtpd, storing the messages in a folder.
+struct SmtpSink {
+    ovtest::ScratchDir dir;
+    ovtest::LocalPythonServer server{{HelperScript("SmtpSink.py"), dir.Path()}};
+};
+inline SmtpSink& SharedSmtp() {
+    static SmtpSink smtp;
+    return smtp;
+}
+
 class NetworkServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
