@@ -1,10 +1,9 @@
 #include "PNWinFactory.h"
 
-#include "GNException.h"
 #include "GNIPWorksFTPConnectionImp.h"
 #include "GNIPWorksHTTPImp.h"
 #include "GNIPWorksSendEmailImp.h"
-#include "GNNetworkMessages.h"
+#include "PNWin32NetworkConfigImp.h"
 
 GNFtpConnectionImp* PNWinFactory::CreateFtpConnection() { return new GNIPWorksFTPConnectionImp(); }
 
@@ -12,4 +11,4 @@ GNSendEmailImp* PNWinFactory::CreateSendEmail() { return new GNIPWorksSendEmailI
 
 GNHTTPImp* PNWinFactory::CreateHTTP() { return new GNIPWorksHTTPImp(); }
 
-GNNetworkConfigurationImp* PNWinFactory::CreateNetworkConfiguration() { throw GNException(kGNServiceNotAvailable); }
+GNNetworkConfigurationImp* PNWinFactory::CreateNetworkConfiguration() { return new PNWin32NetworkConfigImp(); }
