@@ -62,19 +62,33 @@ std::set<std::string> ProxyFolders() {
 }
 
 // Notes the proxy folders seen while a transfer runs.
+// Notes the proxy folders seen while a transfer runs, and their modes.
 struct ProxyWatch : GProgressor {
     std::set<std::string> seen;
+    std::set<unsigned> modes;
     void OnPositionChanged() override {
-        for (const std::string& f : ProxyFolders()) seen.insert(f);
+        for (const std::string& f : ProxyFolders()) {
+            seen.insert(f);
+            struct stat info;
+            if (stat(f.c_str(), &info) == 0) modes.insert(info.st_mode & 0777);
+        }
     }
+};
+
+// The server whose listings of "hostile" folders name entries outside them.
+struct HostileFtpServer {
+    ovtest::ScratchDir home;
+    ovtest::LocalPythonServer server{{nettest::HelperScript("HostileFtp.py"), home.Path()}};
 };
 
 class GNFtpConnectionTest : public nettest::NetworkServiceTest {
 protected:
+    virtual const std::string& Home() const { return nettest::SharedFtp().home.Path(); }
+    virtual int Port() const { return nettest::SharedFtp().server.Port(); }
     void SetUp() override {
         NetworkServiceTest::SetUp();
-        if (!nettest::SharedFtp().server.IsRunning()) GTEST_SKIP() << "no FTP server (python3-pyftpdlib)";
-        home = nettest::SharedFtp().home.Path();
+        if (Port() == 0) GTEST_SKIP() << "no FTP server (python3-pyftpdlib)";
+        home = Home();
         // Each test works in a folder of its own.
         root = std::string("/") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         mkdir((home + root).c_str(), 0755);
@@ -86,7 +100,7 @@ protected:
         settings.userName = B("user");
         settings.password = B("secret");
         settings.timeout = 20;
-        settings.port = static_cast<uint16_t>(nettest::SharedFtp().server.Port());
+        settings.port = static_cast<uint16_t>(Port());
         ftp->Connect(settings);
         ftp->ChangeFolder(B(root));
     }
@@ -99,6 +113,16 @@ protected:
     std::string home, root;
     Lines log;
     std::unique_ptr<GNFtpConnectionImp> ftp;
+};
+
+class GNFtpHostileListingTest : public GNFtpConnectionTest {
+protected:
+    static HostileFtpServer& Hostile() {
+        static HostileFtpServer hostile;
+        return hostile;
+    }
+    const std::string& Home() const override { return Hostile().home.Path(); }
+    int Port() const override { return Hostile().server.Port(); }
 };
 
 }  // namespace
@@ -237,6 +261,7 @@ TEST_F(GNFtpConnectionTest, LocalPathsOutsideAsciiGoThroughAPrivateTemporaryFile
     ftp->EndProgress();
     EXPECT_EQ(ovtest::ReadFileBytes(Local("up.pdf")), "%PDF-1.4 through the proxy");
     ASSERT_EQ(watch.seen.size(), 1u) << "one proxy folder during the transfer";
+    EXPECT_EQ(watch.modes, std::set<unsigned>{0700});
     const std::string folder = *watch.seen.begin();
     EXPECT_EQ(before.count(folder), 0u);
     EXPECT_EQ(ProxyFolders(), before) << "the proxy folder goes after success";
@@ -279,4 +304,19 @@ TEST_F(GNFtpConnectionTest, MadeOnlyWhileTheServicesRun) {
     GNStopNetwork();
     EXPECT_EQ(CodeOf([] { GNIPWorksFTPConnectionImp connection; }), 10111147);
     ASSERT_TRUE(GNStartNetwork(0));
+}
+
+TEST_F(GNFtpHostileListingTest, EntriesNamingPlacesOutsideTheTreeAreNeverFollowed) {
+    // Each listing of a "hostile" folder adds "..", "." and "../victim.pdf".
+    mkdir(Local("tree").c_str(), 0755);
+    mkdir(Local("tree/hostile").c_str(), 0755);
+    WriteFile(Local("tree/hostile/real.pdf"), "12");
+    WriteFile(Local("tree/victim.pdf"), "victim");
+    WriteFile(Local("victim.pdf"), "victim");
+    EXPECT_EQ(ftp->GetSize(B("tree/hostile")), 2u);
+    ftp->DeleteFolderTree(B("tree/hostile"), true);
+    struct stat info;
+    EXPECT_NE(stat(Local("tree/hostile").c_str(), &info), 0);
+    EXPECT_EQ(ovtest::ReadFileBytes(Local("tree/victim.pdf")), "victim");
+    EXPECT_EQ(ovtest::ReadFileBytes(Local("victim.pdf")), "victim");
 }
