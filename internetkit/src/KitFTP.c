@@ -403,8 +403,16 @@ static const char* SkipToken(const char* c) {
     return c;
 }
 
+/* The "total <blocks>" line that some servers put before their entries. */
+static int IsTotalLine(const char* line) {
+    if (strncmp(line, "total ", 6) != 0 || line[6] == 0) return 0;
+    for (const char* c = line + 6; *c != 0; ++c)
+        if (*c < '0' || *c > '9') return 0;
+    return 1;
+}
+
 static void ReportEntry(Listing* listing, char* line) {
-    if (line[0] == 0) return;
+    if (line[0] == 0 || (!listing->namesOnly && IsTotalLine(line))) return;
     const char* name = line;
     size_t nameLength = strlen(line);
     int folder = 0;

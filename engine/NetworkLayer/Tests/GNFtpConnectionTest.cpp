@@ -184,6 +184,35 @@ TEST_F(GNFtpConnectionTest, ItemsFoldersAndCompanionEntries) {
     EXPECT_TRUE(ftp->Exists(B("._a.pdf")));
     EXPECT_FALSE(ftp->Exists(B("._missing.pdf")));
     EXPECT_FALSE(ftp->IsFile(B("._a.pdf"))) << "exclusion is back on after Exists";
+    // An empty folder's listing ends without the names listing.
+    mkdir(Local("void").c_str(), 0755);
+    log.lines.clear();
+    GNFtpItemTable none;
+    ftp->ListFolder(B("void"), none);
+    EXPECT_EQ(none.Count(), 0);
+    EXPECT_TRUE(log.Has("LIST"));
+    EXPECT_FALSE(log.Has("NLST"));
+}
+
+TEST_F(GNFtpConnectionTest, NoProxyFromTheEnvironment) {
+    const std::string proxy = "http://127.0.0.1:" + std::to_string(ovtest::ClosedLoopbackPort());
+    ovtest::ScopedEnv a("ftp_proxy", proxy), b("ALL_PROXY", proxy), c("all_proxy", proxy);
+    ftp->Disconnect();
+    GNFtpServerSettings settings;
+    settings.serverName = B("127.0.0.1");
+    settings.userName = B("user");
+    settings.password = B("secret");
+    settings.timeout = 20;
+    settings.port = static_cast<uint16_t>(Port());
+    ftp->Connect(settings);
+    EXPECT_TRUE(ftp->IsFolder(B(root)));
+    ftp->ChangeFolder(B(root));
+    // Active transfers too.
+    ftp->SetPassiveMode(false);
+    WriteFile(Local("active.pdf"), "active");
+    ovtest::ScratchDir local;
+    ASSERT_EQ(CodeOf([&] { ftp->Download(B("active.pdf"), P(local.File("active.pdf")), false); }), 0) << log.lines.back();
+    EXPECT_EQ(ovtest::ReadFileBytes(local.File("active.pdf")), "active");
 }
 
 TEST_F(GNFtpConnectionTest, DeletesWithCompanionsAndRetriesWithTheFullPath) {
@@ -202,6 +231,10 @@ TEST_F(GNFtpConnectionTest, DeletesWithCompanionsAndRetriesWithTheFullPath) {
     EXPECT_EQ(CodeOf([&] { ftp->DeleteFile(B("gone.pdf"), false); }), 10111027);
     EXPECT_TRUE(log.Has("DELE gone.pdf"));
     EXPECT_TRUE(log.Has("DELE " + root + "/gone.pdf"));
+    // A name cannot carry a second command.
+    WriteFile(Local("kept.pdf"), "k");
+    EXPECT_NE(CodeOf([&] { ftp->DeleteFile(B("gone.pdf\r\nDELE kept.pdf"), false); }), 0);
+    EXPECT_EQ(stat(Local("kept.pdf").c_str(), &info), 0);
     // The kit's own failures among these stop at once, as does an abort.
     for (int32_t code : {118, 142, 144, 145, 302})
         EXPECT_FALSE(GNIPWorksFTPConnectionImp::RetriesWithFullPath(code, false)) << code;
