@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -352,4 +353,20 @@ TEST_F(GNFtpHostileListingTest, EntriesNamingPlacesOutsideTheTreeAreNeverFollowe
     EXPECT_NE(stat(Local("tree/hostile").c_str(), &info), 0);
     EXPECT_EQ(ovtest::ReadFileBytes(Local("tree/victim.pdf")), "victim");
     EXPECT_EQ(ovtest::ReadFileBytes(Local("victim.pdf")), "victim");
+}
+
+TEST_F(GNFtpHostileListingTest, DosStyleListingsGiveNamesFoldersAndSizes) {
+    mkdir(Local("dos").c_str(), 0755);
+    mkdir(Local("dos/Job Folder").c_str(), 0755);
+    WriteFile(Local("dos/Final Proof 2.pdf"), std::string(1234, 'p'));
+    WriteFile(Local("dos/._Final Proof 2.pdf"), "x");
+    GNFtpItemTable items;
+    ftp->ListFolder(B("dos"), items);
+    std::map<std::string, std::pair<bool, uint64_t>> found;
+    for (int32_t i = 0; i < items.Count(); ++i) found[S(items[i].name)] = {items[i].folder, items[i].size};
+    EXPECT_EQ(found, (std::map<std::string, std::pair<bool, uint64_t>>{{"Final Proof 2.pdf", {false, 1234}},
+                                                                        {"Job Folder", {true, 0}}}));
+    EXPECT_TRUE(ftp->IsFile(B("dos/Final Proof 2.pdf")));
+    EXPECT_TRUE(ftp->IsFolder(B("dos/Job Folder")));
+    EXPECT_EQ(ftp->GetSize(B("dos")), 1234u);
 }

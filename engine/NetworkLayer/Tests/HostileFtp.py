@@ -1,12 +1,14 @@
 """An FTP server over pyftpdlib whose long listings of folders named
 "hostile" carry three lines more than the folder holds: "..", "." and a
-file named "../victim.pdf", as a hostile server might send them. Serves
+file named "../victim.pdf", as a hostile server might send them; folders
+named "dos" are listed in the DOS style of some servers. Serves
 "user" (password "secret") from the folder of its first argument with every
 permission; prints its port and ends when its standard input closes."""
 import logging
 import os
 import sys
 import threading
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
@@ -22,6 +24,15 @@ EXTRA = [
 
 class HostileFS(AbstractedFS):
     def format_list(self, basedir, listing, ignore_err=True):
+        if os.path.basename(os.path.normpath(basedir)) == "dos":
+            for name in listing:
+                path = os.path.join(basedir, name)
+                when = time.strftime("%m-%d-%y  %I:%M%p", time.gmtime(os.stat(path).st_mtime))
+                if os.path.isdir(path):
+                    yield ("%s       <DIR>          %s\r\n" % (when, name)).encode("utf8")
+                else:
+                    yield ("%s %20d %s\r\n" % (when, os.path.getsize(path), name)).encode("utf8")
+            return
         yield from super().format_list(basedir, listing, ignore_err)
         if os.path.basename(os.path.normpath(basedir)) == "hostile":
             for line in EXTRA:
