@@ -282,6 +282,18 @@ TEST_F(GNFtpConnectionTest, TwentyMegabytesUpAndDownWithProgress) {
     ftp->DownloadWithProgress(B("in/big.bin"), P(local.File("back.bin")), &down);
     EXPECT_EQ(down.GetPosition(), 100000000);
     EXPECT_EQ(ovtest::RunTool({"cmp", local.File("big.bin"), local.File("back.bin")}), 0);
+    // An abort from a progress notification ends the transfer it comes from.
+    struct Aborting : GProgressor {
+        GNFtpConnectionImp* ftp = nullptr;
+        void OnPositionChanged() override {
+            if (ftp != nullptr && GetPosition() > 1000000) ftp->Abort();
+        }
+    } aborting;
+    aborting.ftp = ftp.get();
+    EXPECT_EQ(CodeOf([&] { ftp->DownloadWithProgress(B("in/big.bin"), P(local.File("cut.bin")), &aborting); }),
+              10111172);
+    struct stat info;
+    EXPECT_NE(stat(local.File("cut.bin").c_str(), &info), 0) << "no partial file stays";
 }
 
 TEST_F(GNFtpConnectionTest, LocalPathsOutsideAsciiGoThroughAPrivateTemporaryFile) {
