@@ -167,6 +167,9 @@ TEST_F(GNHTTPImpTest, OnlyHttpSchemesAndNoProxy) {
     EXPECT_EQ(TextOf(CodeOfPost(response)), "Specified URLScheme is invalid");
     http->SetURL(GString("file:///etc/passwd"));
     EXPECT_EQ(TextOf(CodeOfPost(response)), "Specified URLScheme is invalid");
+    // A server's error status fails the request.
+    To("/missing");
+    EXPECT_EQ(TextOf(CodeOfPost(response)), "HTTP protocol error");
     // A proxy named by the environment is not used.
     const std::string proxy = "http://127.0.0.1:" + std::to_string(ovtest::ClosedLoopbackPort());
     ovtest::ScopedEnv a("http_proxy", proxy), b("HTTP_PROXY", proxy), c("ALL_PROXY", proxy);
