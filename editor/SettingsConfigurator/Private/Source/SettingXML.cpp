@@ -75,8 +75,8 @@ RefPtr<Collection> SettingXML::GetCollection() { return collection; }
 void SettingXML::SetCollection(RefPtr<Collection> owner) { collection = owner; }
 
 RefPtr<Group> SettingXML::GetRootGroup() {
-    if (!rootGroupElement) rootGroupElement = std::make_unique<Xml::Element>("RootGroup");
-    if (!rootGroup) rootGroup = RefPtr<GroupXML>(new GroupXML(rootGroupElement.get(), nullptr, this, "RootGroup"));
+    if (!rootGroupElement) rootGroupElement = std::make_shared<Xml::Element>("RootGroup");
+    if (!rootGroup) rootGroup = RefPtr<GroupXML>(new GroupXML(rootGroupElement, rootGroupElement.get(), nullptr, this, "RootGroup"));
     return rootGroup;
 }
 
@@ -155,7 +155,7 @@ bool SettingXML::Open(const KvelSys::FileSpec& spec) {
         // Being written by another workstation, or damaged: what it holds is
         // not lost by writing over it; the setting has a new setting's values
         // in memory (Save refuses while the file stays unreadable).
-        rootGroupElement = std::make_unique<Xml::Element>("RootGroup");
+        rootGroupElement = std::make_shared<Xml::Element>("RootGroup");
         return false;
     }
     // The file written here is no change by another process: its time is
@@ -184,7 +184,7 @@ bool SettingXML::Read() {
     if (Xml::Element* group = root.childElement("RootGroup", 0))
         rootGroupElement.reset(static_cast<Xml::Element*>(root.removeChild(group).release()));
     else
-        rootGroupElement = std::make_unique<Xml::Element>("RootGroup");
+        rootGroupElement = std::make_shared<Xml::Element>("RootGroup");
     return true;
 }
 
@@ -205,7 +205,7 @@ std::unique_ptr<Xml::Element> SettingXML::BuildDocument(bool asNew) const {
 }
 
 bool SettingXML::WriteNew() {
-    rootGroupElement = std::make_unique<Xml::Element>("RootGroup");
+    rootGroupElement = std::make_shared<Xml::Element>("RootGroup");
     WriteDocument(file, BuildDocument(true));
     return true;
 }
@@ -235,8 +235,9 @@ bool SettingXML::Save() {
 
 // GroupXML
 
-GroupXML::GroupXML(Xml::Element* groupElement, GroupXML* parentGroup, SettingXML* owner, const std::string& groupKey)
-    : element(groupElement), parent(parentGroup), key(groupKey), setting(owner) {}
+GroupXML::GroupXML(std::shared_ptr<Xml::Element> groupTree, Xml::Element* groupElement, GroupXML* parentGroup,
+                   SettingXML* owner, const std::string& groupKey)
+    : tree(std::move(groupTree)), element(groupElement), parent(parentGroup), key(groupKey), setting(owner) {}
 
 GroupXML::~GroupXML() {
     // Without recursion: a chain of nested groups of any depth can go.
@@ -347,7 +348,7 @@ void GroupXML::LoadChildren() {
         const std::string childKey = Lowered(group->getAttribute("Name"));
         RefPtr<GroupXML>& slot = children[childKey];
         if (slot) slot->parent = nullptr;
-        slot = RefPtr<GroupXML>(new GroupXML(group, this, nullptr, childKey));
+        slot = RefPtr<GroupXML>(new GroupXML(tree, group, this, nullptr, childKey));
     }
     childrenLoaded = true;
     childNames.clear();
@@ -367,7 +368,7 @@ RefPtr<Group> GroupXML::CreateGroup(const std::string& groupName) {
     Xml::Element* added = group.get();
     element->appendChild(std::move(group));
     const std::string childKey = Lowered(groupName);
-    RefPtr<GroupXML> child(new GroupXML(added, this, nullptr, childKey));
+    RefPtr<GroupXML> child(new GroupXML(tree, added, this, nullptr, childKey));
     children[childKey] = child;
     childNames.clear();
     return child;
@@ -380,7 +381,14 @@ bool GroupXML::DeleteGroup(const std::string& groupName) {
     RefPtr<GroupXML> child = entry->second;
     children.erase(entry);
     child->parent = nullptr;
-    child->detached = element->removeChild(child->element);
+    std::shared_ptr<Xml::Element> subtree(static_cast<Xml::Element*>(element->removeChild(child->element).release()));
+    std::vector<GroupXML*> pending{child.Get()};
+    while (!pending.empty()) {
+        GroupXML* group = pending.back();
+        pending.pop_back();
+        group->tree = subtree;
+        for (auto& grandchild : group->children) pending.push_back(grandchild.second.Get());
+    }
     childNames.clear();
     MarkChanged();
     return true;
@@ -438,7 +446,7 @@ RefPtr<Group> GroupXML::FindSettingGroup(const std::string& groupName, RefPtr<Se
             if (!node->isElement()) continue;
             auto* group = const_cast<Xml::Element*>(static_cast<const Xml::Element*>(node));
             if (group->getAttribute("Name") == groupName)
-                return RefPtr<Group>(new GroupXML(group, nullptr, nullptr, Lowered(groupName)));
+                return RefPtr<Group>(new GroupXML(xmlRoot->tree, group, nullptr, nullptr, Lowered(groupName)));
         }
     }
     return FindInheritedSettingGroup(groupName, owner);

@@ -68,7 +68,9 @@ private:
     RefPtr<Collection> collection;
     bool doesInherit = true;
     bool isDefault = false;
-    std::unique_ptr<Xml::Element> rootGroupElement;
+    // Shared with the group objects, so that a group held past its setting
+    // (or past its own deletion) works on a tree that still exists.
+    std::shared_ptr<Xml::Element> rootGroupElement;
     std::vector<uni16string> importNames;
     RefPtr<GroupXML> rootGroup;
     KvelSys::FileSpec file;
@@ -80,7 +82,8 @@ class GroupXML : public Group {
 public:
     using ChildMap = std::map<std::string, RefPtr<GroupXML>>;
 
-    GroupXML(Xml::Element* element, GroupXML* parent, SettingXML* setting, const std::string& key);
+    GroupXML(std::shared_ptr<Xml::Element> tree, Xml::Element* element, GroupXML* parent, SettingXML* setting,
+             const std::string& key);
     ~GroupXML() override;
 
     ItemType GetItemType(const std::string& name) override;
@@ -124,10 +127,10 @@ private:
     bool ValueOf(const std::string& name, const char* type, std::string& text) const;
     bool StoreValue(const std::string& name, const char* type, const std::string& text);
 
+    // The tree that holds `element`: the setting's, or the subtree of a
+    // group deleted from its parent.
+    std::shared_ptr<Xml::Element> tree;
     Xml::Element* element;
-    // The element of a group deleted from its parent, kept while the
-    // group object lives.
-    std::unique_ptr<Xml::Object> detached;
     std::vector<uni16string> itemNames;
     ChildMap children;
     std::vector<uni16string> childNames;
