@@ -16,8 +16,8 @@ namespace {
 
 // The settings live in a child collection: Synchronize releases the top
 // collection's own loaded settings, which callers then hold alone.
-struct Fixture {
-    Fixture()
+struct SettingStore {
+    SettingStore()
         : configurator(store.Open()),
           root(configurator->GetRootCollection()),
           top(root->CreateCollection(u"C")) {}
@@ -31,7 +31,7 @@ struct Fixture {
 }  // namespace
 
 TEST(SettingXMLTest, LayoutExampleIsWrittenByteForByte) {
-    Fixture f;
+    SettingStore f;
     f.root->CreateCollection(u"Common");
     RefPtr<Setting> layout = f.top->CreateSetting("Layout");
     layout->SetDefault(false);
@@ -64,7 +64,7 @@ TEST(SettingXMLTest, LayoutExampleIsWrittenByteForByte) {
 }
 
 TEST(SettingXMLTest, NewFileNamesItsRootGroupUntilTheFirstSave) {
-    Fixture f;
+    SettingStore f;
     // Another setting of the name is the default: the new one is not saved
     // as one.
     f.root->CreateSetting("Fresh");
@@ -84,7 +84,7 @@ TEST(SettingXMLTest, NewFileNamesItsRootGroupUntilTheFirstSave) {
 }
 
 TEST(SettingXMLTest, TypedItemsAndTheirTextForms) {
-    Fixture f;
+    SettingStore f;
     RefPtr<Setting> s = f.top->CreateSetting("S");
     RefPtr<Group> g = s->GetRootGroup();
     struct FloatCase {
@@ -131,7 +131,7 @@ TEST(SettingXMLTest, TypedItemsAndTheirTextForms) {
 }
 
 TEST(SettingXMLTest, TextSetterComparesWithoutRegardToCase) {
-    Fixture f;
+    SettingStore f;
     RefPtr<Setting> s = f.top->CreateSetting("S");
     f.configurator->Synchronize();
     RefPtr<Group> g = s->GetRootGroup();
@@ -152,7 +152,7 @@ TEST(SettingXMLTest, TextSetterComparesWithoutRegardToCase) {
 }
 
 TEST(SettingXMLTest, StoredFilesWithOddItemsReadAsThePartSays) {
-    Fixture f;
+    SettingStore f;
     f.top->CreateSetting("First");
     const std::string path = f.store.SettingFile("C", "Odd");
     WriteText(path,
@@ -195,7 +195,7 @@ TEST(SettingXMLTest, StoredFilesWithOddItemsReadAsThePartSays) {
 }
 
 TEST(SettingXMLTest, GroupsAreCreatedRenamedAndDeleted) {
-    Fixture f;
+    SettingStore f;
     RefPtr<Setting> s = f.top->CreateSetting("S");
     RefPtr<Group> root = s->GetRootGroup();
     RefPtr<Group> a = root->CreateGroup("Alpha");
@@ -217,7 +217,7 @@ TEST(SettingXMLTest, GroupsAreCreatedRenamedAndDeleted) {
 }
 
 TEST(SettingXMLTest, RenamedSettingIsSavedUnderItsNewNameBesideTheOldFile) {
-    Fixture f;
+    SettingStore f;
     RefPtr<Setting> s = f.top->CreateSetting("Old");
     s->Rename("OLD");
     EXPECT_EQ(s->GetName(), "Old");
@@ -231,7 +231,7 @@ TEST(SettingXMLTest, RenamedSettingIsSavedUnderItsNewNameBesideTheOldFile) {
 }
 
 TEST(SettingXMLTest, DefaultMovedInASharedFolderReachesTheFile) {
-    Fixture f;
+    SettingStore f;
     RefPtr<Collection> c = f.top->CreateCollection(u"D");
     RefPtr<Setting> first = f.top->CreateSetting("S");
     RefPtr<Setting> second = c->CreateSetting("S");
@@ -244,7 +244,7 @@ TEST(SettingXMLTest, DefaultMovedInASharedFolderReachesTheFile) {
 }
 
 TEST(SettingXMLTest, GroupHeldPastItsSettingWorksOnItsOwnTree) {
-    Fixture f;
+    SettingStore f;
     RefPtr<Group> inner;
     {
         RefPtr<Group> root = f.root->CreateSetting("S")->GetRootGroup();
