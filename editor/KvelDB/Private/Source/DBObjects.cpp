@@ -130,8 +130,13 @@ void Splice(List* parent, Object* after, Object* object) {
 
 template <typename T>
 T* Make(uint32_t flags) {
-    T* made = new (std::nothrow) T();
-    if (made != nullptr) made->flags = flags;
+    T* made = nullptr;
+    try {
+        made = new T();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    made->flags = flags;
     return made;
 }
 
@@ -181,9 +186,13 @@ List::~List() {
 
 Sequence::~Sequence() = default;
 Layer::~Layer() = default;
-Path::~Path() = default;
+Path::~Path() { delete building; }
 SpatialTree::~SpatialTree() = default;
-PathSegment::~PathSegment() = default;
+PathSegment::PathSegment() : points(new PointList()) {}
+
+PathSegment::PathSegment(const PathSegment& other) : Object(other), points(other.points) { points->AddReference(); }
+
+PathSegment::~PathSegment() { points->Release(); }
 
 uint32_t nextserial() { return gNextSerial; }
 

@@ -113,9 +113,18 @@ public:
     std::string name;
 };
 
+class PathSegment;
+
 class Path : public List {
 public:
     ~Path() override;
+    // The set-operation engine's number for its input paths.
+    int32_t operand = 0;
+    int32_t spare = -1;
+    // While the path is built: the segment receiving points (not yet a
+    // child) and the partner it is to be joined with.
+    PathSegment* building = nullptr;
+    Path* partner = nullptr;
 };
 
 class SpatialTree : public List {
@@ -125,12 +134,45 @@ public:
     uint32_t indexChanges = 0;
 };
 
-class PointList;
+// A point of a segment: word 1 is twice the row plus 1 for a curve's
+// control point; word 2 the column.
+struct DBPoint {
+    int32_t word;
+    int32_t column;
+    int32_t Row() const { return word >> 1; }
+    bool IsControl() const { return (word & 1) != 0; }
+};
+
+// The points of a segment, shared by the copies of a path and destroyed
+// with the last reference.
+#if defined(OV_SANITIZED)
+class PointList {
+#else
+class PointList : public Loki::SmallObject<> {
+#endif
+public:
+    PointList() = default;
+    PointList(const PointList&) = delete;
+    PointList& operator=(const PointList&) = delete;
+    void AddReference() { ++references; }
+    // Destroys the list with its last reference.
+    void Release() {
+        if (--references == 0) delete this;
+    }
+    std::vector<DBPoint> points;
+    int32_t references = 1;
+};
+
+// At most this many points in a segment.
+constexpr int32_t kSegmentCapacity = 1024;
 
 class PathSegment : public Object {
 public:
+    PathSegment();
+    // Shares the other's point list.
+    PathSegment(const PathSegment& other);
     ~PathSegment() override;
-    PointList* points = nullptr;
+    PointList* points;
 };
 
 // The serial number the next object takes (for tests of equal keys).
