@@ -95,14 +95,15 @@ TEST(CubicCurveTest, ForwardDifferencesReachTheEnd) {
     for (const CubicCurve& c : curves) {
         double magnitude = 0;
         for (double v : c.v) magnitude = std::max(magnitude, std::fabs(v));
-        for (int32_t n : {1, 2, 3, 4, 7, 100, 1000}) {
+        for (int32_t n : {1, 2, 3, 4, 7, 100, 200, 1000, 65536}) {
             DiffState state{};
             fdsetup(c, n, &state);
             for (int32_t i = 0; i < n; ++i) fdstep(&state);
             const double nd = n;
-            // Each difference is within 2^-31 of its exact value.
-            const double bound = (nd + nd * (nd - 1) / 2 + nd * (nd - 1) * (nd - 2) / 6) * std::ldexp(1.0, -31) +
-                                 magnitude * 1e-15 * (nd + 3);
+            // Up to 200 steps each difference is within 2^-31 of its exact
+            // value; beyond, plain doubles round each sum.
+            const double grid = n <= 200 ? (nd + nd * (nd - 1) / 2 + nd * (nd - 1) * (nd - 2) / 6) * std::ldexp(1.0, -31) : 0;
+            const double bound = grid + magnitude * 1e-15 * (nd + 3) + (n > 200 ? 1e-3 : 0);
             EXPECT_NEAR(state.v[0], c.v[6], bound) << n;
             EXPECT_NEAR(state.v[1], c.v[7], bound) << n;
             // A jump lands where the steps do.

@@ -9,8 +9,6 @@ namespace {
 
 constexpr double kQuantum = 1073741824.0;  // 2^30
 
-double Quantised(double value) { return std::round(value * kQuantum) / kQuantum; }
-
 CubicCurve Reversed(const CubicCurve& c) {
     return CubicCurve{{c.v[6], c.v[7], c.v[4], c.v[5], c.v[2], c.v[3], c.v[0], c.v[1]}};
 }
@@ -157,7 +155,19 @@ void cubload(const DBPoint points[4], CubicCurve* out) {
     }
 }
 
+namespace {
+
+// Differences on the 2^-30 grid add up without rounding, but the grid's own
+// error grows with the cube of the step count: past this many steps the
+// error of the last point would pass 2^-10 units, and the plain doubles
+// (whose sums round by far less) serve better.
+constexpr int32_t kQuantisedSteps = 200;
+
+}  // namespace
+
 void fdsetup(const CubicCurve& c, int32_t steps, DiffState* state) {
+    const bool grid = steps <= kQuantisedSteps;
+    auto Quantised = [grid](double value) { return grid ? std::round(value * kQuantum) / kQuantum : value; };
     if (steps >= 4) {
         // The differences of samples at 1/n, 2/n and 3/n, written from the
         // polynomial's coefficients: the same values without the

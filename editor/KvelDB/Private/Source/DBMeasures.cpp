@@ -54,6 +54,11 @@ int32_t Crossings(int32_t a, int32_t b, const Path* path) {
                 onContour = true;
                 return false;
             }
+            // A vertex at a row extreme lies on no piece that counts below.
+            if ((c == a && p == b) || (d == a && q == b)) {
+                onContour = true;
+                return false;
+            }
             if ((c > a) == (d > a)) return true;
             if (p < b && q < b) {
                 inside = !inside;

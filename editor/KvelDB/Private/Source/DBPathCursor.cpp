@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Diagnostics.h"
 #include "NumberText.h"
 
 namespace KvelDB {
@@ -182,6 +183,7 @@ void pcstart(PathCursor& c, const Object* object, bool backward, int32_t start, 
     // Backward from the n-th point: the points after it, counted from the
     // far end.
     PathCursor rest = forward;
+    pcnext(rest, &row, &column);
     int64_t after = 0;
     while (pcnext(rest, &row, &column) != kPointEnded) ++after;
     for (int64_t k = 0; k < after; ++k) pcnext(c, &row, &column);
@@ -297,6 +299,195 @@ int64_t patcount(const Path* path, double tolerance) {
         }
     }
     return count;
+}
+
+}  // namespace KvelDB
+
+// The variant cursor
+
+namespace KvelDB {
+
+namespace {
+
+bool gPlainVertices = false;
+
+int32_t RoundUp(double value) { return static_cast<int32_t>(std::floor(value + 0.5)); }
+
+int32_t Handed(const RecCursor& c, int32_t* row, int32_t* column, int32_t code) {
+    int32_t r = RoundUp(c.differences.v[0]);
+    if (r < c.segment->top) r = c.segment->top;
+    *row = r;
+    *column = RoundUp(c.differences.v[1]);
+    return gPlainVertices ? kPointStored : code;
+}
+
+// The stored index after `index` in reading order, -1 outside the segment.
+int32_t AfterIndex(const RecCursor& c, int32_t index) {
+    const int32_t next = index + (Against(c) ? -1 : 1);
+    return next >= 0 && next < Size(c.segment) ? next : -1;
+}
+
+bool CurveStartsAt(const RecCursor& c, int32_t index) {
+    const int32_t next = AfterIndex(c, index);
+    return next >= 0 && (*PointsOf(c.segment))[static_cast<size_t>(next)].IsControl();
+}
+
+// After a curve's end was handed out: the end stays held when another curve
+// starts there, is passed over at the segment's end, else the walk moves on.
+void AfterCurve(RecCursor& c) {
+    c.cutting = false;
+    if (CurveStartsAt(c, c.index)) return;
+    if (AfterIndex(c, c.index) < 0) {
+        c.repeatsEnd = true;
+        return;
+    }
+    Advance(c);
+}
+
+}  // namespace
+
+void setvtxmode(bool on) { gPlainVertices = on; }
+
+bool vtxmode() { return gPlainVertices; }
+
+void rcstart(RecCursor& c, const Object* object, bool backward, int32_t start, double tolerance) {
+    pcstart(c, object, backward, -1, tolerance);
+    if (start < 0) return;
+    RecCursor forward;
+    pcstart(forward, object, false, -1, tolerance);
+    int32_t row = 0, column = 0, stepped = 0;
+    for (; stepped < start && rcnext(forward, &row, &column) != kPointEnded; ++stepped) {
+    }
+    RecCursor probe = forward;
+    if (stepped < start || rcnext(probe, &row, &column) == kPointEnded) {
+        c.mode |= kModeEnded;
+        c.remaining = 0;
+        c.cutting = false;
+        c.repeatsEnd = false;
+        return;
+    }
+    if (!backward) {
+        c = forward;
+        return;
+    }
+    int64_t after = 0;
+    RecCursor rest = forward;
+    rcnext(rest, &row, &column);
+    while (rcnext(rest, &row, &column) != kPointEnded) ++after;
+    for (int64_t k = 0; k < after; ++k) rcnext(c, &row, &column);
+}
+
+int32_t rcnext(RecCursor& c, int32_t* row, int32_t* column) {
+    if (c.cutting) {
+        fdstep(&c.differences);
+        --c.remaining;
+        if (c.remaining > 0) return Handed(c, row, column, kPointCutFurther);
+        const int32_t code = Handed(c, row, column, kPointCutLast);
+        AfterCurve(c);
+        return code;
+    }
+    if (c.repeatsEnd) {
+        c.repeatsEnd = false;
+        Advance(c);
+    }
+    if (c.mode & kModeEnded) return kPointEnded;
+    if (c.phase == 1 && CurveStartsAt(c, c.index)) {
+        const int32_t s = Against(c) ? c.index - 3 : c.index;
+        if (s >= 0 && s + 3 < Size(c.segment)) {
+            const std::vector<DBPoint>& points = *PointsOf(c.segment);
+            DBPoint stored[4] = {points[s], points[s + 1], points[s + 2], points[s + 3]};
+            for (int k = 0; k < 4; ++k) {
+                c.curve[2 * k] = stored[k].Row();
+                c.curve[2 * k + 1] = stored[k].column;
+            }
+            c.index = Against(c) ? s : s + 3;
+            Hold(c);
+            const int32_t n = cubsteps(stored, 0.75 * c.tolerance);
+            c.steps = n;
+            if (n < 1) {
+                KvelSys::ReportDiagnostic("WAAAAAAY OFF....");
+                *row = c.heldRow;
+                *column = c.heldColumn;
+                Advance(c);
+                return kPointStored;
+            }
+            CubicCurve curve{};
+            cubload(stored, &curve);
+            fdsetup(curve, n, &c.differences);
+            if (Against(c)) fdjumpback(fdjumpbackby(n - 2), &c.differences);
+            c.remaining = n;
+            c.cutting = true;
+            return Handed(c, row, column, kPointCutFirst);
+        }
+    }
+    *row = c.heldRow;
+    *column = c.heldColumn;
+    Advance(c);
+    return kPointStored;
+}
+
+void rccurve(const RecCursor& c, int32_t out[8]) {
+    for (int k = 0; k < 4; ++k) {
+        const int from = Against(c) ? 3 - k : k;
+        out[2 * k] = c.curve[2 * from];
+        out[2 * k + 1] = c.curve[2 * from + 1];
+    }
+}
+
+int64_t patcountrc(const Path* path, double tolerance) {
+    int64_t count = patcount(path, tolerance);
+    for (const Object* o = path->head; o != nullptr; o = o->next) {
+        const std::vector<DBPoint>& points = *PointsOf(static_cast<const PathSegment*>(o));
+        // A curve's end followed at once by another curve's first control.
+        for (size_t i = 2; i + 1 < points.size(); ++i)
+            if (points[i - 1].IsControl() && !points[i].IsControl() && points[i + 1].IsControl()) ++count;
+    }
+    return count;
+}
+
+// The cyclic walker
+
+namespace {
+
+void WalkerAt(PathWalker& w, int32_t number) {
+    w.number = number;
+    pcstart(w.cursor, w.path, w.backward, number, 1.0);
+}
+
+}  // namespace
+
+void pwstart(PathWalker& w, const Path* path, bool backward, int32_t start, bool skipRepeats, bool stopAtEnd) {
+    w = PathWalker();
+    w.path = path;
+    w.backward = backward;
+    w.skipRepeats = skipRepeats;
+    w.stopAtEnd = stopAtEnd;
+    const int64_t total = patcount(path, 1.0) - ((path->flags & kOpen) ? 0 : 1);
+    w.count = static_cast<int32_t>(total < 0 ? 0 : total > INT32_MAX ? INT32_MAX : total);
+    // Once only: a start of C or more loses C, a negative one gains C.
+    if (start >= w.count) start -= w.count;
+    if (start < 0) start += w.count;
+    WalkerAt(w, start);
+}
+
+int32_t pwnext(PathWalker& w, int32_t* row, int32_t* column, int32_t* code) {
+    for (int32_t tries = 0; tries <= w.count; ++tries) {
+        if (w.number < 0 || w.number >= w.count) {
+            if (w.stopAtEnd || w.count == 0) return w.number;
+            WalkerAt(w, w.backward ? w.count - 1 : 0);
+        }
+        const int32_t number = w.number;
+        const int32_t got = pcnext(w.cursor, row, column);
+        w.number += w.backward ? -1 : 1;
+        if (got == kPointEnded) continue;
+        if (w.skipRepeats && w.handedOut && *row == w.lastRow && *column == w.lastColumn) continue;
+        *code = got;
+        w.handedOut = true;
+        w.lastRow = *row;
+        w.lastColumn = *column;
+        return number;
+    }
+    return w.number;
 }
 
 }  // namespace KvelDB

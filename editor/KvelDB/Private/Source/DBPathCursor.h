@@ -41,6 +41,9 @@ struct PathCursor {
     // own points, 2 the trailing joint point.
     int32_t phase = 1;
     bool cutting = false;
+    // The variant cursor's: the held point repeats the end of the curve
+    // just handed out.
+    bool repeatsEnd = false;
 };
 
 // The object is a path (its segments in turn) or one segment (with the
@@ -57,5 +60,42 @@ void pctangent(const PathCursor& cursor, int32_t* row, int32_t* column);
 
 // The number of points pcnext hands out for the whole path.
 int64_t patcount(const Path* path, double tolerance);
+
+// The set-operation engine's cursor: each curve yields n + 1 points (its
+// start with code 2, n - 1 cut points, its end with code 3), a point shared
+// by two curves twice, rounded with halves upwards. A curve without a step
+// count (a tolerance that is not positive) is reported ("WAAAAAAY OFF....")
+// and its far end handed out as a plain point.
+using RecCursor = PathCursor;
+void rcstart(RecCursor& cursor, const Object* object, bool backward, int32_t start, double tolerance);
+int32_t rcnext(RecCursor& cursor, int32_t* row, int32_t* column);
+// The current curve in reading order: start, controls, end.
+void rccurve(const RecCursor& cursor, int32_t out[8]);
+// The number of points rcnext hands out for the whole path.
+int64_t patcountrc(const Path* path, double tolerance);
+
+// The process-wide plain-vertex switch: rcnext then reports every point
+// with code 0.
+void setvtxmode(bool on);
+bool vtxmode();
+
+// A walk that goes round a path's C points (C = patcount at tolerance 1.0,
+// less the closing point of a closed path) over and over.
+struct PathWalker {
+    PathCursor cursor;
+    const Path* path = nullptr;
+    bool backward = false;
+    bool skipRepeats = false;
+    bool stopAtEnd = false;
+    int32_t count = 0;
+    int32_t number = 0;
+    bool handedOut = false;
+    int32_t lastRow = 0;
+    int32_t lastColumn = 0;
+};
+void pwstart(PathWalker& walker, const Path* path, bool backward, int32_t start, bool skipRepeats, bool stopAtEnd);
+// The number of the point handed out; out of range, without a point, past
+// the end of a walker that stops there.
+int32_t pwnext(PathWalker& walker, int32_t* row, int32_t* column, int32_t* code);
 
 }  // namespace KvelDB
