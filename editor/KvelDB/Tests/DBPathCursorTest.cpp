@@ -153,6 +153,18 @@ TEST(DBPathCursorTest, SeekingAndCountingAgreeWithTheWalk) {
             EXPECT_EQ(std::get<1>(from[0]), std::get<1>(walk[n]));
             EXPECT_EQ(from.size(), walk.size() - n);
         }
+        // The variant cursor's count, and backward seeks.
+        RecCursor rec;
+        rcstart(rec, path, round % 2 == 1, -1, tolerance);
+        int64_t recPoints = 0;
+        int32_t row = 0, column = 0;
+        while (rcnext(rec, &row, &column) != kPointEnded) ++recPoints;
+        EXPECT_EQ(recPoints, patcountrc(path, tolerance));
+        const int32_t n = static_cast<int32_t>(random() % walk.size());
+        const Walked back = WalkOf(path, true, tolerance, n);
+        ASSERT_EQ(back.size(), static_cast<size_t>(n) + 1);
+        EXPECT_EQ(std::get<0>(back[0]), std::get<0>(walk[n]));
+        EXPECT_EQ(std::get<1>(back[0]), std::get<1>(walk[n]));
         // At or past the count, and on a path without segments: ended.
         EXPECT_TRUE(WalkOf(path, false, tolerance, static_cast<int32_t>(walk.size())).empty());
         EXPECT_TRUE(WalkOf(path, true, tolerance, static_cast<int32_t>(walk.size()) + 7).empty());
@@ -195,6 +207,7 @@ TEST(DBPathCursorTest, TolerancesWithoutAStepCountPassCurvesAsLines) {
         EXPECT_EQ(patcount(path, tolerance), 2);
     }
     EXPECT_EQ(patcount(path, 1e-300), 2 + kMaxCurveSteps - 1);
+    EXPECT_EQ(static_cast<int64_t>(WalkOf(path, true, 1e-300).size()), 2 + kMaxCurveSteps - 1);
     // Rows of ±2^31 never enter a path.
     Path* refused = patnew(INT32_MIN, 0);
     patlin(refused, INT32_MAX, 0);
