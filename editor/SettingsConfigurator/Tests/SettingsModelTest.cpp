@@ -74,6 +74,22 @@ TEST(SettingsModelTest, DefaultSettingFoundInAGrandchildPastANonDefault) {
     EXPECT_EQ(tree.top->FindDefaultSetting("Inks"), middle);
 }
 
+TEST(SettingsModelTest, TwoDefaultsInDifferentBranchesFirstChildWins) {
+    Store store;
+    Tree tree(store);
+    RefPtr<Collection> a = tree.Make(tree.top, u"A");
+    RefPtr<Collection> b = tree.Make(tree.top, u"B");
+    RefPtr<Setting> first = a->CreateSetting("S");
+    b->CreateSetting("S");
+    // Another workstation marked the second one default as well.
+    const std::string file = store.SettingFile("B", "S");
+    std::string text = settingstest::ReadText(file);
+    text.replace(text.find("<IsDefault Value=\"false\"/>"), 26, "<IsDefault Value=\"true\"/>");
+    settingstest::WriteText(file, text);
+    EXPECT_TRUE(b->GetSetting("S")->IsDefault());
+    EXPECT_EQ(tree.top->FindDefaultSetting("S"), first);
+}
+
 TEST(SettingsModelTest, CollectionsImportingEachOtherAreSearchedOnce) {
     Store store;
     Tree tree(store);
