@@ -72,6 +72,8 @@ PACKAGES=(
   # Typed quantities ("12 mm + 3 pt") are read by Spirit Classic grammars
   # (header only).
   libboost-dev
+  # The spatial database's objects come from Loki's small-object allocator.
+  libloki-dev
   # The launcher hands documents, folders and URLs to the desktop's opener.
   xdg-utils
 )
