@@ -70,6 +70,9 @@ PACKAGES=(
   # Typed quantities ("12 mm + 3 pt") are read by Spirit Classic grammars
   # (header only).
   libboost-dev
+  # The SQL database layer's MySQL access runs over the MariaDB client
+  # library; its tests start a MariaDB server of their own.
+  libmariadb-dev mariadb-server
   # The launcher hands documents, folders and URLs to the desktop's opener.
   xdg-utils
 )

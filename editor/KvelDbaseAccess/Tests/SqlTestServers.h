@@ -1,0 +1,27 @@
+#pragma once
+// The SQL servers the tests work against: under ctest the fixture's (the
+// file that OV_SQL_SERVERS names), otherwise a set this process starts in a
+// folder of its own and stops when it ends.
+#include <memory>
+#include <string>
+
+#include "CDbaseAccessMySQL.h"
+
+namespace sqltest {
+
+struct Server {
+    std::string host;
+    int port = 0;
+    std::string user;
+    std::string password;
+};
+
+const Server& MariaDB();
+// A database name of this test shard: several shards share one server.
+std::string ShardName(const std::string& base);
+// An access connected as the administrator, without a database.
+std::unique_ptr<KvelDbaseLayer::CDbaseAccessMySQL> MariaDBAdmin();
+// A fresh database of the shard (dropped first when it exists).
+void RecreateDatabase(KvelDbaseLayer::CDbaseAccess& admin, const std::string& name);
+
+}  // namespace sqltest

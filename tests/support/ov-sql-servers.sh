@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The SQL servers of the database tests: one MariaDB, private to a folder,
+# listening on 127.0.0.1 (a free port) and on a socket in that folder.
+#
+#   ov-sql-servers.sh start DIR   makes DIR, installs and starts the servers,
+#                                 then writes DIR/servers: lines "key=value"
+#   ov-sql-servers.sh stop DIR    stops the servers that DIR's pid files name
+#
+# Under root the servers run as the system accounts their packages make
+# (mysql), since they refuse to run as root. The administrator is "root"
+# without a password, reached over TCP on 127.0.0.1 only. The general log
+# goes to the table mysql.general_log: the tests read there what a
+# connection sent.
+set -euo pipefail
+
+cmd=${1:?start or stop}
+dir=${2:?folder}
+
+free_port() {
+  /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+now() { date +%s%N; }
+# Milliseconds between two of them.
+ms() { echo $(( ($2 - $1) / 1000000 )); }
+
+stop_one() {
+  local pidfile=$1
+  [ -f "$pidfile" ] || return 0
+  local pid
+  pid=$(cat "$pidfile" 2>/dev/null || true)
+  [ -n "$pid" ] || return 0
+  kill -TERM "$pid" 2>/dev/null || true
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  rm -f "$pidfile"
+}
+
+start_mariadb() {
+  local base=$1 data="$1/mariadb" run_as=()
+  mkdir -p "$data"
+  local user_opt=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chown -R mysql:mysql "$data"
+    user_opt=(--user=mysql)
+  fi
+  local t0 t1 t2
+  t0=$(now)
+  mariadb-install-db --no-defaults "${user_opt[@]}" --datadir="$data" \
+    --auth-root-authentication-method=normal --skip-test-db \
+    --lower-case-table-names=1 --character-set-server=utf8mb4 \
+    --innodb-log-file-size=8M --innodb-buffer-pool-size=16M \
+    > "$base/mariadb-install.log" 2>&1
+  t1=$(now)
+  local port sock="$data/mysqld.sock"
+  for attempt in 1 2 3; do
+    port=$(free_port)
+    rm -f "$data/mysqld.pid"
+    mariadbd --no-defaults "${user_opt[@]}" --datadir="$data" \
+      --bind-address=127.0.0.1 --port="$port" --socket="$sock" \
+      --pid-file="$data/mysqld.pid" --log-error="$data/mariadb.log" \
+      --lower-case-table-names=1 --character-set-server=utf8mb4 \
+      --collation-server=utf8mb4_unicode_ci \
+      --innodb-log-file-size=8M --innodb-buffer-pool-size=16M \
+      --skip-log-bin --performance-schema=OFF --max-connections=200 \
+      --general-log=1 --log-output=TABLE \
+      </dev/null >/dev/null 2>&1 &
+    echo $! > "$base/mariadb.pid"
+    for _ in $(seq 1 400); do
+      if mariadb-admin --no-defaults --socket="$sock" -uroot ping >/dev/null 2>&1; then
+        t2=$(now)
+        {
+          echo "mariadb_host=127.0.0.1"
+          echo "mariadb_port=$port"
+          echo "mariadb_socket=$sock"
+          echo "mariadb_user=root"
+          echo "mariadb_password="
+        } >> "$base/servers.tmp"
+        echo "MariaDB: install $(ms "$t0" "$t1") ms, start $(ms "$t1" "$t2") ms" >> "$base/timings"
+        return 0
+      fi
+      kill -0 "$(cat "$base/mariadb.pid")" 2>/dev/null || break
+      sleep 0.025
+    done
+    stop_one "$base/mariadb.pid"
+  done
+  echo "MariaDB did not start; see $data/mariadb.log" >&2
+  return 1
+}
+
+case "$cmd" in
+  start)
+    # A folder left by an earlier run that was not stopped.
+    [ -d "$dir" ] && "$0" stop "$dir"
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    chmod 755 "$dir"
+    : > "$dir/timings"
+    start_mariadb "$dir"
+    mv "$dir/servers.tmp" "$dir/servers"
+    cat "$dir/timings"
+    ;;
+  stop)
+    stop_one "$dir/mariadb.pid"
+    rm -f "$dir/servers"
+    ;;
+  *)
+    echo "usage: $0 start|stop DIR" >&2
+    exit 2
+    ;;
+esac
