@@ -80,9 +80,12 @@ void CDbaseAccessMySQL::Open(const std::string& databaseName, bool forRawSQL) {
         const std::string text = GetLastErrorText();
         if (forRawSQL) {
             KVEL_DBASE_LOG("connect for rawSQL error %d, %s", number, text.c_str());
+            // This client library reports a host that does not answer with
+            // 2002 where others give 2003.
             Throw(number, text,
                   {{1040, ErrorMap::kTooManyConnections},
                    {1130, ErrorMap::kHostNotPrivileged},
+                   {2002, ErrorMap::kHostNotFound},
                    {2003, ErrorMap::kHostNotFound},
                    {2005, ErrorMap::kHostNotFound}});
         }
