@@ -71,8 +71,9 @@ PACKAGES=(
   # (header only).
   libboost-dev
   # The SQL database layer's MySQL access runs over the MariaDB client
-  # library; its tests start a MariaDB server of their own.
-  libmariadb-dev mariadb-server
+  # library and its PostgreSQL access over libpq; its tests start a MariaDB
+  # and a PostgreSQL server of their own.
+  libmariadb-dev mariadb-server libpq-dev postgresql
   # The launcher hands documents, folders and URLs to the desktop's opener.
   xdg-utils
 )

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# The SQL servers of the database tests: one MariaDB, private to a folder,
-# listening on 127.0.0.1 (a free port) and on a socket in that folder.
+# The SQL servers of the database tests, private to a folder: one MariaDB
+# and one PostgreSQL, each listening on 127.0.0.1 (a free port) and on a
+# socket in that folder.
 #
 #   ov-sql-servers.sh start DIR   makes DIR, installs and starts the servers,
 #                                 then writes DIR/servers: lines "key=value"
 #   ov-sql-servers.sh stop DIR    stops the servers that DIR's pid files name
 #
 # Under root the servers run as the system accounts their packages make
-# (mysql), since they refuse to run as root. The administrator is "root"
-# without a password, reached over TCP on 127.0.0.1 only. The general log
-# goes to the table mysql.general_log: the tests read there what a
-# connection sent.
+# (mysql, postgres), since they refuse to run as root. MariaDB's
+# administrator is "root" without a password, reached over TCP on
+# 127.0.0.1 only; its general log goes to the table mysql.general_log,
+# where the tests read what a connection sent. PostgreSQL's administrator
+# "postgres" is trusted without a password; every other role needs its
+# password (scram-sha-256); every statement goes to its log, where the
+# tests look for texts that must never reach the server.
 set -euo pipefail
 
 cmd=${1:?start or stop}
@@ -91,6 +95,59 @@ start_mariadb() {
   return 1
 }
 
+pg_bin() {
+  local dir
+  dir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+  if [ -n "$dir" ]; then echo "$dir/$1"; else command -v "$1"; fi
+}
+
+start_postgres() {
+  local base=$1 data="$1/postgres" sock="$1/pgsock" as=()
+  mkdir -p "$data" "$sock"
+  if [ "$(id -u)" -eq 0 ]; then
+    chown postgres:postgres "$data" "$sock"
+    as=(runuser -u postgres --)
+  fi
+  local t0 t1 t2 port
+  t0=$(now)
+  "${as[@]}" "$(pg_bin initdb)" -D "$data" -U postgres -E UTF8 --locale=C --no-sync \
+    --auth-local=trust --auth-host=scram-sha-256 > "$base/postgres-install.log" 2>&1
+  {
+    echo "local all postgres trust"
+    echo "host all postgres 127.0.0.1/32 trust"
+    echo "local all all scram-sha-256"
+    echo "host all all 127.0.0.1/32 scram-sha-256"
+  } | "${as[@]}" tee "$data/pg_hba.conf" > /dev/null
+  t1=$(now)
+  for attempt in 1 2 3; do
+    port=$(free_port)
+    if "${as[@]}" "$(pg_bin pg_ctl)" -D "$data" -l "$data/postgres.log" -w -t 30 \
+         -o "-h 127.0.0.1 -p $port -k $sock -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200 -c shared_buffers=16MB -c log_statement=all" \
+         start > /dev/null 2>&1; then
+      t2=$(now)
+      {
+        echo "postgres_host=127.0.0.1"
+        echo "postgres_port=$port"
+        echo "postgres_socket=$sock"
+        echo "postgres_user=postgres"
+        echo "postgres_password="
+        echo "postgres_log=$data/postgres.log"
+      } >> "$base/servers.tmp"
+      echo "PostgreSQL: initdb $(ms "$t0" "$t1") ms, start $(ms "$t1" "$t2") ms" >> "$base/timings"
+      return 0
+    fi
+  done
+  echo "PostgreSQL did not start; see $data/postgres.log" >&2
+  return 1
+}
+
+stop_postgres() {
+  local data="$1/postgres" as=()
+  [ -f "$data/postmaster.pid" ] || return 0
+  [ "$(id -u)" -eq 0 ] && as=(runuser -u postgres --)
+  "${as[@]}" "$(pg_bin pg_ctl)" -D "$data" -m immediate -w stop > /dev/null 2>&1 || true
+}
+
 case "$cmd" in
   start)
     # A folder left by an earlier run that was not stopped.
@@ -100,11 +157,13 @@ case "$cmd" in
     chmod 755 "$dir"
     : > "$dir/timings"
     start_mariadb "$dir"
+    start_postgres "$dir"
     mv "$dir/servers.tmp" "$dir/servers"
     cat "$dir/timings"
     ;;
   stop)
     stop_one "$dir/mariadb.pid"
+    stop_postgres "$dir"
     rm -f "$dir/servers"
     ;;
   *)

@@ -59,18 +59,39 @@ std::string ServersFile() {
 
 }  // namespace
 
+namespace {
+Server ReadServer(const std::string& prefix) {
+    const auto values = ReadServers(ServersFile());
+    const auto value = [&](const std::string& key) {
+        const auto found = values.find(prefix + "_" + key);
+        return found != values.end() ? found->second : std::string();
+    };
+    Server s;
+    s.host = value("host");
+    s.port = std::atoi(value("port").c_str());
+    s.user = value("user");
+    s.password = value("password");
+    s.log = value("log");
+    if (s.port == 0) throw std::runtime_error("no " + prefix + " server in " + ServersFile());
+    return s;
+}
+}  // namespace
+
 const Server& MariaDB() {
-    static const Server server = [] {
-        const auto values = ReadServers(ServersFile());
-        Server s;
-        s.host = values.count("mariadb_host") ? values.at("mariadb_host") : "";
-        s.port = values.count("mariadb_port") ? std::atoi(values.at("mariadb_port").c_str()) : 0;
-        s.user = values.count("mariadb_user") ? values.at("mariadb_user") : "";
-        s.password = values.count("mariadb_password") ? values.at("mariadb_password") : "";
-        if (s.port == 0) throw std::runtime_error("no MariaDB server in " + ServersFile());
-        return s;
-    }();
+    static const Server server = ReadServer("mariadb");
     return server;
+}
+
+const Server& PostgreSQL() {
+    static const Server server = ReadServer("postgres");
+    return server;
+}
+
+std::unique_ptr<KvelDbaseLayer::CDbaseAccessPostgreSQL> PostgreSQLAdmin() {
+    const Server& server = PostgreSQL();
+    std::unique_ptr<KvelDbaseLayer::CDbaseAccessPostgreSQL> admin(new KvelDbaseLayer::CDbaseAccessPostgreSQL());
+    admin->ConnectForRawSQL(server.host, server.port, server.user, server.password, "postgres");
+    return admin;
 }
 
 std::string ShardName(const std::string& base) {
@@ -87,6 +108,15 @@ std::unique_ptr<KvelDbaseLayer::CDbaseAccessMySQL> MariaDBAdmin() {
 
 void RecreateDatabase(KvelDbaseLayer::CDbaseAccess& admin, const std::string& name) {
     admin.SendRawSQL("DROP DATABASE IF EXISTS " + name);
+    admin.SendRawSQL("CREATE DATABASE " + name);
+}
+
+}  // namespace sqltest
+
+namespace sqltest {
+
+void RecreatePostgreSQLDatabase(KvelDbaseLayer::CDbaseAccess& admin, const std::string& name) {
+    admin.SendRawSQL("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
     admin.SendRawSQL("CREATE DATABASE " + name);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CDbaseAccessMySQL.h"
+#include "CDbaseAccessPostgreSQL.h"
 
 namespace sqltest {
 
@@ -14,14 +15,20 @@ struct Server {
     int port = 0;
     std::string user;
     std::string password;
+    // The server's log (PostgreSQL).
+    std::string log;
 };
 
 const Server& MariaDB();
+const Server& PostgreSQL();
 // A database name of this test shard: several shards share one server.
 std::string ShardName(const std::string& base);
 // An access connected as the administrator, without a database.
 std::unique_ptr<KvelDbaseLayer::CDbaseAccessMySQL> MariaDBAdmin();
+// An access connected as the administrator to the database "postgres".
+std::unique_ptr<KvelDbaseLayer::CDbaseAccessPostgreSQL> PostgreSQLAdmin();
 // A fresh database of the shard (dropped first when it exists).
 void RecreateDatabase(KvelDbaseLayer::CDbaseAccess& admin, const std::string& name);
+void RecreatePostgreSQLDatabase(KvelDbaseLayer::CDbaseAccess& admin, const std::string& name);
 
 }  // namespace sqltest
