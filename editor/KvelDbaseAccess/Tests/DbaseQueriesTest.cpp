@@ -239,3 +239,50 @@ TEST_F(DbaseQueriesTest, AClauseOfFiveObjectsStopsTheParse) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every prefix of a full text form, and the text with each byte replaced by
+// each delimiter, parses without harm: the query keeps a consistent state.
+TEST_F(DbaseQueriesTest, DamagedTextsParseWithoutHarm) {
+    CSelectQuery<CGenericRecord> source(nullptr);
+    source.SetTable("t");
+    source.AddField("f", kDbaseStringID, "a");
+    source.AddWhereClause("w", CDbaseString("v@<>"), kEqual, 1);
+    source.AddClause(CWhereClause::Operator(kOR));
+    source.AddWhereClause("n", CDbaseNumberType<long>(3), kIn, 0);
+    CLeftJoin join;
+    join.tableName = "j";
+    join.onClauses.push_back(CWhereClause::Condition("x", CDbaseFieldName("y"), kEqual, 0));
+    source.AddLeftJoin(join);
+    source.AddOrderBy("f", kAscending);
+    const std::string text = source.Serialize();
+    CInsertQuery<CGenericRecord> insertSource(nullptr);
+    insertSource.tableName = "t";
+    insertSource.SetField("a", CDbaseString("b<>@"));
+    const std::string insertText = insertSource.Serialize();
+    for (size_t cut = 0; cut <= text.size(); ++cut) {
+        CSelectQuery<CGenericRecord> query(nullptr);
+        query.Parse(text.substr(0, cut));
+        CSelectQueryParts parts;
+        query.GetParts(parts);
+        for (const auto& clause : parts.whereClauses) (void)clause.field;
+    }
+    const char delimiters[] = "[]<>{}@";
+    for (size_t at = 0; at < text.size(); ++at) {
+        for (const char* d = delimiters; *d != 0; ++d) {
+            std::string damaged = text;
+            damaged[at] = *d;
+            CSelectQuery<CGenericRecord> query(nullptr);
+            query.Parse(damaged);
+            query.Serialize();
+        }
+    }
+    for (size_t cut = 0; cut <= insertText.size(); ++cut) {
+        CInsertQuery<CGenericRecord> insert(nullptr);
+        insert.Parse(insertText.substr(0, cut));
+        insert.Serialize();
+    }
+}
+
+}  // namespace
