@@ -57,7 +57,7 @@ start_mariadb() {
     --auth-root-authentication-method=normal --skip-test-db \
     --lower-case-table-names=1 --character-set-server=utf8mb4 \
     --innodb-log-file-size=8M --innodb-buffer-pool-size=16M \
-    > "$base/mariadb-install.log" 2>&1
+    > "$dir/mariadb-install.log" 2>&1
   t1=$(now)
   local port sock="$data/mysqld.sock"
   for attempt in 1 2 3; do
@@ -82,8 +82,8 @@ start_mariadb() {
           echo "mariadb_socket=$sock"
           echo "mariadb_user=root"
           echo "mariadb_password="
-        } >> "$base/servers.tmp"
-        echo "MariaDB: install $(ms "$t0" "$t1") ms, start $(ms "$t1" "$t2") ms" >> "$base/timings"
+        } >> "$dir/servers.tmp"
+        echo "MariaDB: install $(ms "$t0" "$t1") ms, start $(ms "$t1" "$t2") ms" >> "$dir/timings"
         return 0
       fi
       kill -0 "$(cat "$base/mariadb.pid")" 2>/dev/null || break
@@ -111,7 +111,7 @@ start_postgres() {
   local t0 t1 t2 port
   t0=$(now)
   "${as[@]}" "$(pg_bin initdb)" -D "$data" -U postgres -E UTF8 --locale=C --no-sync \
-    --auth-local=trust --auth-host=scram-sha-256 > "$base/postgres-install.log" 2>&1
+    --auth-local=trust --auth-host=scram-sha-256 > "$dir/postgres-install.log" 2>&1
   {
     echo "local all postgres trust"
     echo "host all postgres 127.0.0.1/32 trust"
@@ -132,8 +132,8 @@ start_postgres() {
         echo "postgres_user=postgres"
         echo "postgres_password="
         echo "postgres_log=$data/postgres.log"
-      } >> "$base/servers.tmp"
-      echo "PostgreSQL: initdb $(ms "$t0" "$t1") ms, start $(ms "$t1" "$t2") ms" >> "$base/timings"
+      } >> "$dir/servers.tmp"
+      echo "PostgreSQL: initdb $(ms "$t0" "$t1") ms, start $(ms "$t1" "$t2") ms" >> "$dir/timings"
       return 0
     fi
   done
@@ -148,6 +148,13 @@ stop_postgres() {
   "${as[@]}" "$(pg_bin pg_ctl)" -D "$data" -m immediate -w stop > /dev/null 2>&1 || true
 }
 
+# Where the servers keep their data: the folder itself, unless the servers'
+# accounts cannot reach it (a build tree in root's home), then a private
+# folder in /tmp that the folder names.
+data_root() {
+  if [ -f "$dir/dataroot" ]; then cat "$dir/dataroot"; else echo "$dir"; fi
+}
+
 case "$cmd" in
   start)
     # A folder left by an earlier run that was not stopped.
@@ -156,15 +163,25 @@ case "$cmd" in
     mkdir -p "$dir"
     chmod 755 "$dir"
     : > "$dir/timings"
-    start_mariadb "$dir"
-    start_postgres "$dir"
+    if [ "$(id -u)" -eq 0 ] && ! { runuser -u mysql -- test -x "$dir" && runuser -u postgres -- test -x "$dir"; } 2>/dev/null; then
+      root=$(mktemp -d /tmp/ov-sqlservers-XXXXXX)
+      chmod 755 "$root"
+      echo "$root" > "$dir/dataroot"
+    fi
+    start_mariadb "$(data_root)"
+    start_postgres "$(data_root)"
     mv "$dir/servers.tmp" "$dir/servers"
     cat "$dir/timings"
     ;;
   stop)
-    stop_one "$dir/mariadb.pid"
-    stop_postgres "$dir"
+    root=$(data_root)
+    stop_one "$root/mariadb.pid"
+    stop_postgres "$root"
     rm -f "$dir/servers"
+    if [ "$root" != "$dir" ]; then
+      rm -rf "$root"
+      rm -f "$dir/dataroot"
+    fi
     ;;
   *)
     echo "usage: $0 start|stop DIR" >&2
