@@ -263,8 +263,13 @@ TEST_F(DbaseAccessMySQLTest, InsertsUpdatesAndErrors) {
                  DuplicateRecordException);
     EXPECT_THROW(access.Delete("nosuch", {}), CDbaseException);
     EXPECT_THROW(access.SendRawSQL("SELEKT"), CDbaseException);
+    EXPECT_THROW(access.DropIndex("nosuch", "items"), CDbaseException);
+    EXPECT_THROW(access.CreateIndex(CIndexDefinition{"i", "nosuch", {"a"}}), CDbaseException);
+    EXPECT_THROW(access.CreateTable(CTableDefinition{"items", {CColumnDefinition{"a", 0, true, false, ""}}, {}}),
+                 CDbaseTableExistsException);
     const std::string all = log.All();
-    for (const char* entry : {"update query error 1062, ", "delete query error 1146, ", "send rawSQL \"SELEKT\" error 1064, "})
+    for (const char* entry : {"update query error 1062, ", "delete query error 1146, ", "send rawSQL \"SELEKT\" error 1064, ",
+                              "DROP INDEX nosuch error 1091, ", "CREATE INDEX i error 1146, ", "CREATE TABLE error 1050, "})
         EXPECT_NE(std::string::npos, all.find(entry)) << entry;
 
     CDeleteQuery remove(&access);

@@ -35,6 +35,22 @@ struct ErrorMap {
     throw CDbaseException(number, message);
 }
 
+// After a statement: when the connection reports an error, the operation's
+// log entry (with the name first when the format has one), then the
+// exception its number maps to.
+void CheckErrors(CDbaseAccess& access, int line, const char* format, const char* name,
+                 std::initializer_list<ErrorMap> map = {}) {
+    const int32_t number = access.GetLastErrorNumber();
+    if (number == 0) return;
+    const std::string text = access.GetLastErrorText();
+    if (name != nullptr) {
+        WriteLogEntry(kCategory, 1, kSourceFile, line, format, name, number, text.c_str());
+    } else {
+        WriteLogEntry(kCategory, 1, kSourceFile, line, format, number, text.c_str());
+    }
+    Throw(number, text, map);
+}
+
 }  // namespace
 
 std::string CDbaseAccessMySQL::WithoutPassword(const std::string& text) {
@@ -187,12 +203,7 @@ void CDbaseAccessMySQL::DropDatabase(const std::string& name) { Run(BuildDropDat
 void CDbaseAccessMySQL::ReadFirstCells(const std::string& statement, const char* logFormat,
                                        std::vector<std::string>& names) {
     Run(statement);
-    const int32_t number = GetLastErrorNumber();
-    if (number != 0) {
-        const std::string text = GetLastErrorText();
-        KVEL_DBASE_LOG(logFormat, number, text.c_str());
-        Throw(number, text);
-    }
+    CheckErrors(*this, __LINE__, logFormat, nullptr);
     MYSQL_RES* result = client->store_result(Handle());
     if (result == nullptr) return;
     while (MYSQL_ROW row = client->fetch_row(result)) {
@@ -279,12 +290,7 @@ int32_t CDbaseAccessMySQL::SelectSQL(const std::string& statement, const CSelect
             client->free_result(result);
         }
     }
-    const int32_t number = GetLastErrorNumber();
-    if (number != 0) {
-        const std::string text = GetLastErrorText();
-        KVEL_DBASE_LOG("select query error %d, %s", number, text.c_str());
-        Throw(number, text);
-    }
+    CheckErrors(*this, __LINE__, "select query error %d, %s", nullptr);
     return 0;
 }
 
@@ -303,78 +309,44 @@ void CDbaseAccessMySQL::CreateTableSelect(const std::string& table, const std::s
     if (!tableType.empty()) statement += " ENGINE = " + tableType;
     statement += " " + BuildSelectSQL(parts, this);
     Run(statement);
-    const int32_t number = GetLastErrorNumber();
-    if (number != 0) {
-        const std::string text = GetLastErrorText();
-        KVEL_DBASE_LOG("CREATE TABLE error %d, %s", number, text.c_str());
-        Throw(number, text, {{1050, ErrorMap::kTableExists}});
-    }
+    CheckErrors(*this, __LINE__, "CREATE TABLE error %d, %s", nullptr, {{1050, ErrorMap::kTableExists}});
 }
 
 void CDbaseAccessMySQL::CreateTable(const CTableDefinition& definition) {
     Run(BuildCreateTableSQL(definition, this));
-    const int32_t number = GetLastErrorNumber();
-    if (number != 0) {
-        const std::string text = GetLastErrorText();
-        KVEL_DBASE_LOG("CREATE TABLE error %d, %s", number, text.c_str());
-        Throw(number, text, {{1050, ErrorMap::kTableExists}});
-    }
+    CheckErrors(*this, __LINE__, "CREATE TABLE error %d, %s", nullptr, {{1050, ErrorMap::kTableExists}});
 }
 
 void CDbaseAccessMySQL::DropTable(const std::string& table) {
     Run("DROP TABLE IF EXISTS " + table);
-    const int32_t number = GetLastErrorNumber();
-    if (number != 0) {
-        const std::string text = GetLastErrorText();
-        KVEL_DBASE_LOG("DROP TABLE %s error %d, %s", table.c_str(), number, text.c_str());
-        Throw(number, text);
-    }
+    CheckErrors(*this, __LINE__, "DROP TABLE %s error %d, %s", table.c_str());
 }
 
 void CDbaseAccessMySQL::CreateIndex(const CIndexDefinition& index) {
     std::string columns;
     for (size_t i = 0; i < index.columns.size(); ++i) columns += (i != 0 ? "," : "") + index.columns[i];
     Run("CREATE INDEX " + index.indexName + " ON " + index.tableName + " (" + columns + ");");
-    const int32_t number = GetLastErrorNumber();
-    if (number != 0) {
-        const std::string text = GetLastErrorText();
-        KVEL_DBASE_LOG("CREATE INDEX %s error %d, %s", index.indexName.c_str(), number, text.c_str());
-        Throw(number, text);
-    }
+    CheckErrors(*this, __LINE__, "CREATE INDEX %s error %d, %s", index.indexName.c_str());
 }
 
 void CDbaseAccessMySQL::DropIndex(const std::string& index, const std::string& table) {
     Run("DROP INDEX " + index + " ON " + table + ";");
-    const int32_t number = GetLastErrorNumber();
-    if (number != 0) {
-        const std::string text = GetLastErrorText();
-        KVEL_DBASE_LOG("DROP INDEX %s error %d, %s", index.c_str(), number, text.c_str());
-        Throw(number, text);
-    }
+    CheckErrors(*this, __LINE__, "DROP INDEX %s error %d, %s", index.c_str());
 }
 
 int32_t CDbaseAccessMySQL::Insert(const std::string& table, const DbaseFieldMap& fields, bool throwOnError) {
     const std::string statement = BuildInsertSQL(table, fields, this);
     if (statement.empty()) return 0;
     const int32_t id = Run(statement) == 0 ? static_cast<int32_t>(client->insert_id(Handle()) & 0xFFFFFFFFu) : 0;
-    const int32_t number = GetLastErrorNumber();
-    if (throwOnError && number != 0) {
-        const std::string text = GetLastErrorText();
-        KVEL_DBASE_LOG("insert query error %d, %s", number, text.c_str());
-        Throw(number, text, {{1062, ErrorMap::kDuplicate}});
-    }
+    if (throwOnError)
+        CheckErrors(*this, __LINE__, "insert query error %d, %s", nullptr, {{1062, ErrorMap::kDuplicate}});
     return id;
 }
 
 void CDbaseAccessMySQL::Delete(const std::string& table, const CWhereClauseList& where) {
     if (table.empty()) return;
     Run(BuildDeleteSQL(table, where, this));
-    const int32_t number = GetLastErrorNumber();
-    if (number != 0) {
-        const std::string text = GetLastErrorText();
-        KVEL_DBASE_LOG("delete query error %d, %s", number, text.c_str());
-        Throw(number, text);
-    }
+    CheckErrors(*this, __LINE__, "delete query error %d, %s", nullptr);
 }
 
 int32_t CDbaseAccessMySQL::Update(const std::string& table, const DbaseFieldMap& fields,
@@ -382,23 +354,13 @@ int32_t CDbaseAccessMySQL::Update(const std::string& table, const DbaseFieldMap&
     if (table.empty() || fields.empty()) return 0;
     Run(BuildUpdateSQL(table, fields, where, this));
     const int32_t rows = static_cast<int32_t>(client->affected_rows(Handle()) & 0xFFFFFFFFu);
-    const int32_t number = GetLastErrorNumber();
-    if (number != 0) {
-        const std::string text = GetLastErrorText();
-        KVEL_DBASE_LOG("update query error %d, %s", number, text.c_str());
-        Throw(number, text, {{1062, ErrorMap::kDuplicate}});
-    }
+    CheckErrors(*this, __LINE__, "update query error %d, %s", nullptr, {{1062, ErrorMap::kDuplicate}});
     return rows;
 }
 
 void CDbaseAccessMySQL::OptimizeTable(const std::string& table) {
     Run("OPTIMIZE TABLE " + table + ";");
-    const int32_t number = GetLastErrorNumber();
-    if (number != 0) {
-        const std::string text = GetLastErrorText();
-        KVEL_DBASE_LOG("OPTIMIZE TABLE %s error %d, %s", table.c_str(), number, text.c_str());
-        Throw(number, text);
-    }
+    CheckErrors(*this, __LINE__, "OPTIMIZE TABLE %s error %d, %s", table.c_str());
     if (MYSQL_RES* result = client->store_result(Handle())) client->free_result(result);
 }
 
