@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "SqlStoreSupport.h"
 #include "Uni16Conversions.h"
 
 namespace SettingsConfigurator {
@@ -11,43 +12,23 @@ using namespace KvelDbaseLayer;
 
 namespace {
 
+// In full, for the names of groups.
 uni16string FromUtf8(const std::string& text) {
     uni16string out;
     if (!KvelSys::Core::Utf8ToUni16String(text, out)) out.clear();
     return out;
 }
 
-// At most `size` - 1 bytes of UTF-8, cut before a character that does not
-// fit whole.
-std::string ToUtf8(const uni16string& text, int32_t size) {
-    std::vector<char> buffer(static_cast<size_t>(size));
-    Uni16ToUtf8(text.c_str(), buffer.data(), size);
-    return buffer.data();
-}
+std::string ToUtf8(const uni16string& text, int32_t size) { return NameToUtf8(text, size); }
 
-// The child groups by position in the parent's name list.
-class GroupIteratorImplMySQL : public GroupIteratorImpl {
+// The child groups by position in the group's name list.
+class GroupIteratorImplMySQL : public IndexIteratorImpl<GroupIteratorImpl, GroupMySQL, GroupIteratorImplMySQL> {
 public:
-    GroupIteratorImplMySQL(const RefPtr<GroupMySQL>& owner, size_t position) : owner(owner), position(position) {}
-    GroupIteratorImpl* Clone() const override { return new GroupIteratorImplMySQL(*this); }
-    bool Equals(const GroupIteratorImpl& other) const override {
-        const auto* same = dynamic_cast<const GroupIteratorImplMySQL*>(&other);
-        return same != nullptr && same->owner.Get() == owner.Get() && same->position == position;
+    using IndexIteratorImpl::IndexIteratorImpl;
+    static size_t SizeOf(GroupMySQL& owner) { return owner.GroupNames().size(); }
+    static RefPtr<Group> ElementAt(GroupMySQL& owner, size_t index) {
+        return owner.GetGroup(KvelSys::Core::Uni16ToUtf8String(owner.GroupNames()[index]));
     }
-    void Increment() override {
-        if (owner && position < owner->GroupNames().size()) ++position;
-    }
-    void Decrement() override {
-        if (position > 0) --position;
-    }
-    RefPtr<Group> Dereference() const override {
-        if (!owner || position >= owner->GroupNames().size()) return RefPtr<Group>();
-        return owner->GetGroup(KvelSys::Core::Uni16ToUtf8String(owner->GroupNames()[position]));
-    }
-
-private:
-    RefPtr<GroupMySQL> owner;
-    size_t position;
 };
 
 }  // namespace
@@ -136,12 +117,11 @@ const std::vector<uni16string>& GroupMySQL::GroupNames() {
 std::vector<uni16string> GroupMySQL::GetGroupNames() { return GroupNames(); }
 
 GroupIterator GroupMySQL::GroupsBegin() const {
-    return GroupIterator(new GroupIteratorImplMySQL(RefPtr<GroupMySQL>(const_cast<GroupMySQL*>(this)), 0));
+    return GroupIterator(new GroupIteratorImplMySQL(RefPtr<GroupMySQL>(const_cast<GroupMySQL*>(this)), true));
 }
 GroupIterator GroupMySQL::GroupsBegin() { return static_cast<const GroupMySQL*>(this)->GroupsBegin(); }
 GroupIterator GroupMySQL::GroupsEnd() const {
-    auto* self = const_cast<GroupMySQL*>(this);
-    return GroupIterator(new GroupIteratorImplMySQL(RefPtr<GroupMySQL>(self), self->GroupNames().size()));
+    return GroupIterator(new GroupIteratorImplMySQL(RefPtr<GroupMySQL>(const_cast<GroupMySQL*>(this)), false));
 }
 GroupIterator GroupMySQL::GroupsEnd() { return static_cast<const GroupMySQL*>(this)->GroupsEnd(); }
 

@@ -18,17 +18,17 @@ using namespace KvelDbaseLayer;
 
 namespace {
 
-enum class Server { kMariaDB, kPostgreSQL };
+enum class CacheServer { kMariaDB, kPostgreSQL };
 
-int64_t gClock = 1000;
-int64_t TestClock() { return gClock; }
+int64_t gCacheClock = 1000;
+int64_t CacheClock() { return gCacheClock; }
 
-class ItemsCacheTest : public ::testing::TestWithParam<Server> {
+class ItemsCacheTest : public ::testing::TestWithParam<CacheServer> {
 protected:
     void SetUp() override {
         RegisterDbaseTypes();
         base = sqltest::ShardName("items");
-        if (GetParam() == Server::kMariaDB) {
+        if (GetParam() == CacheServer::kMariaDB) {
             auto admin = sqltest::MariaDBAdmin();
             sqltest::RecreateDatabase(*admin, base);
             connection.reset(new CDbaseAccessMySQL());
@@ -53,7 +53,7 @@ protected:
                              CColumnDefinition{"settingid", kDbaseLongID, true, false, ""}};
             connection->CreateTable(items);
         }
-        gClock = 1000;
+        gCacheClock = 1000;
     }
     void TearDown() override { ForgetItemsCache(connection.get()); }
 
@@ -61,7 +61,7 @@ protected:
     ItemsCache& Cache(bool keepPause = false) {
         ItemsCache& cache = GetItemsCache(connection.get());
         if (!keepPause) cache.SetLoadPause(0);
-        cache.SetClock(&TestClock);
+        cache.SetClock(&CacheClock);
         return cache;
     }
     // Cells of column 0 as text.
@@ -75,7 +75,7 @@ protected:
         return cells;
     }
     std::string Count(const std::string& where = "") {
-        return Column("SELECT " + std::string(GetParam() == Server::kPostgreSQL ? "count(*)::text" : "count(*)") +
+        return Column("SELECT " + std::string(GetParam() == CacheServer::kPostgreSQL ? "count(*)::text" : "count(*)") +
                       " FROM items" + where)
             .at(0);
     }
@@ -179,13 +179,13 @@ TEST_P(ItemsCacheTest, DeletingAGroupTreeAndDeletesInHundreds) {
     cache.FlushAndClear();
     cache.EnsureLoaded();
     const std::vector<std::string> ids = Column("SELECT " +
-                                                std::string(GetParam() == Server::kPostgreSQL ? "id::text" : "id") +
+                                                std::string(GetParam() == CacheServer::kPostgreSQL ? "id::text" : "id") +
                                                 " FROM items");
     ASSERT_EQ(250u, ids.size());
     for (const auto& id : ids) cache.DeleteGroupTree(std::atoi(id.c_str()));
     cache.FlushDeletes();
     EXPECT_EQ("0", Count());
-    if (GetParam() == Server::kMariaDB) {
+    if (GetParam() == CacheServer::kMariaDB) {
         auto admin = sqltest::MariaDBAdmin();
         CSelectQueryParts parts;
         parts.fields["a"] = kDbaseStringID;
@@ -219,22 +219,22 @@ TEST_P(ItemsCacheTest, TheChangeProbe) {
     EXPECT_FALSE(found);
     // The server's change time has whole seconds: the other client writes a
     // second later.
-    if (GetParam() == Server::kMariaDB) std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    if (GetParam() == CacheServer::kMariaDB) std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     connection->SendRawSQL("INSERT INTO items (name, parentid, type, value, settingid) VALUES ('a', 1, 'Text', 'b', 1)");
-    gClock += 5;
+    gCacheClock += 5;
     cache.GetItemValue(1, "a", "Text", found);
     EXPECT_FALSE(found);  // exactly 5 seconds: no check
-    gClock += 1;
+    gCacheClock += 1;
     EXPECT_EQ("b", cache.GetItemValue(1, "a", "Text", found));
     EXPECT_TRUE(found);
     // Inside a batch no check is made.
-    if (GetParam() == Server::kMariaDB) std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    if (GetParam() == CacheServer::kMariaDB) std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     connection->SendRawSQL("UPDATE items SET value = 'c'");
     cache.BeginBatch();
-    gClock += 10;
+    gCacheClock += 10;
     EXPECT_EQ("b", cache.GetItemValue(1, "a", "Text", found));
     cache.EndBatch();
-    gClock += 10;
+    gCacheClock += 10;
     EXPECT_EQ("c", cache.GetItemValue(1, "a", "Text", found));
 }
 
@@ -269,7 +269,7 @@ TEST_P(ItemsCacheTest, Failures) {
     // records wait for the next one.
     cache.SetItemValue(1, "long", "Text", std::string(300, 'x'), 1);
     cache.SetItemValue(1, "short", "Text", "y", 1);
-    if (GetParam() == Server::kMariaDB) {
+    if (GetParam() == CacheServer::kMariaDB) {
         EXPECT_THROW(cache.FlushWrites(), CDbaseException);
         EXPECT_EQ(2u, cache.GetDirtyCount());
         EXPECT_EQ("0", Count());  // nothing half written
@@ -292,9 +292,9 @@ TEST_P(ItemsCacheTest, Failures) {
     EXPECT_THROW(fresh.GetItemValue(1, "more", "Text", found), CDbaseException);
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, ItemsCacheTest, ::testing::Values(Server::kMariaDB, Server::kPostgreSQL),
-                         [](const ::testing::TestParamInfo<Server>& info) {
-                             return info.param == Server::kMariaDB ? "MariaDB" : "PostgreSQL";
+INSTANTIATE_TEST_SUITE_P(Servers, ItemsCacheTest, ::testing::Values(CacheServer::kMariaDB, CacheServer::kPostgreSQL),
+                         [](const ::testing::TestParamInfo<CacheServer>& info) {
+                             return info.param == CacheServer::kMariaDB ? "MariaDB" : "PostgreSQL";
                          });
 
 }  // namespace

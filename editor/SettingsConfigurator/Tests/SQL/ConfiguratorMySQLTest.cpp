@@ -1,0 +1,215 @@
+// The SQL configurator on both servers: making and opening the settings
+// database, its failures, collections, settings, groups and items written
+// by one configurator and read by another, defaults, and the purge.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "ConfiguratorMySQL.h"
+#include "SqlStoreFixture.h"
+#include "Uni16Conversions.h"
+
+using namespace SettingsConfigurator;
+using namespace KvelDbaseLayer;
+using sqlstoretest::Server;
+
+namespace {
+
+int64_t gClock = 1000;
+int64_t TestClock() { return gClock; }
+
+class ConfiguratorMySQLTest : public ::testing::TestWithParam<Server> {
+protected:
+    void SetUp() override {
+        RegisterDbaseTypes();
+        if (GetParam() == Server::kMariaDB) {
+            admin.reset(sqltest::MariaDBAdmin().release());
+            for (const char* name : {"settingsconfigurator", "settingsconfigurator1"})
+                admin->SendRawSQL(std::string("DROP DATABASE IF EXISTS ") + name);
+            accounts.user = sqltest::MariaDB().user;
+            accounts.password = sqltest::MariaDB().password;
+            accounts.port = sqltest::MariaDB().port;
+        } else {
+            admin.reset(sqltest::PostgreSQLAdmin().release());
+            admin->SendRawSQL("DROP DATABASE IF EXISTS settingsconfigurator WITH (FORCE)");
+            admin->SendRawSQL("DROP ROLE IF EXISTS ovsettings");
+            accounts.user = "ovsettings";
+            accounts.password = "it's \\ secret";
+            accounts.adminUser = sqltest::PostgreSQL().user;
+            accounts.adminPassword = sqltest::PostgreSQL().password;
+            accounts.port = sqltest::PostgreSQL().port;
+        }
+        gClock = 1000;
+    }
+    std::unique_ptr<ConfiguratorMySQL> Open() {
+        std::unique_ptr<ConfiguratorMySQL> configurator(
+            new ConfiguratorMySQL(u"127.0.0.1", GetParam() == Server::kPostgreSQL, accounts));
+        ItemsCache& cache = GetItemsCache(configurator->GetAccess());
+        cache.SetLoadPause(0);
+        cache.SetClock(&TestClock);
+        return configurator;
+    }
+    // Statements on the store's database (PostgreSQL: as the administrator,
+    // connected to it).
+    std::vector<std::string> Column(const std::string& statement) {
+        CDbaseAccess* on = admin.get();
+        if (GetParam() == Server::kPostgreSQL) {
+            if (!store) {
+                store.reset(new CDbaseAccessPostgreSQL());
+                const auto& server = sqltest::PostgreSQL();
+                store->Connect(server.host, server.port, server.user, server.password, "settingsconfigurator", "");
+            }
+            on = store.get();
+        }
+        CSelectQueryParts parts;
+        parts.fields["a"] = kDbaseStringID;
+        std::vector<CGenericRecord> records;
+        on->SelectSQL(statement, parts, records);
+        std::vector<std::string> cells;
+        for (const auto& record : records) cells.push_back(record.GetField("a").GetText());
+        return cells;
+    }
+    std::string Database() const { return GetParam() == Server::kMariaDB ? "settingsconfigurator1." : ""; }
+
+    void TearDown() override { store.reset(); }
+
+    std::unique_ptr<CDbaseAccess> admin;
+    std::unique_ptr<CDbaseAccess> store;
+    SqlAccounts accounts;
+};
+
+TEST_P(ConfiguratorMySQLTest, ANewServerGetsTheWholeDatabase) {
+    auto configurator = Open();
+    RefPtr<Collection> root = configurator->GetRootCollection();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(uni16string(u"SettingsConfigurator"), root->GetName());
+    EXPECT_FALSE(root->GetParent());
+    if (GetParam() == Server::kMariaDB) {
+        EXPECT_EQ((std::vector<std::string>{"1|SettingsConfigurator|1"}),
+                  Column("SELECT concat(id, '|', name, '|', parentId) FROM settingsconfigurator1.collections"));
+        EXPECT_EQ((std::vector<std::string>{"MyISAM"}),
+                  Column("SELECT engine FROM information_schema.tables WHERE table_schema = 'settingsconfigurator' "
+                         "AND table_name = 'version'"));
+        EXPECT_EQ((std::vector<std::string>{"1"}), Column("SELECT @@lower_case_table_names"));
+    } else {
+        auto account = std::unique_ptr<CDbaseAccess>(new CDbaseAccessPostgreSQL());
+        account->Connect("127.0.0.1", accounts.port, "ovsettings", accounts.password, "settingsconfigurator", "1");
+        CSelectQueryParts parts;
+        parts.fields["a"] = kDbaseStringID;
+        std::vector<CGenericRecord> records;
+        account->SelectSQL("SELECT id || '|' || name || '|' || parentid FROM collections", parts, records);
+        ASSERT_EQ(1u, records.size());
+        EXPECT_EQ("0|SettingsConfigurator|0", records[0].GetField("a").GetText());
+    }
+    // Opened again, as it is.
+    configurator.reset();
+    auto again = Open();
+    EXPECT_TRUE(again->GetRootCollection());
+}
+
+TEST_P(ConfiguratorMySQLTest, ConstructionFailures) {
+    SqlAccounts closed = accounts;
+    closed.port = 1;
+    try {
+        ConfiguratorMySQL configurator(u"127.0.0.1", GetParam() == Server::kPostgreSQL, closed);
+        ADD_FAILURE();
+    } catch (const CDbaseException& e) {
+        EXPECT_EQ(-1, e.errorNumber);
+        EXPECT_STREQ("Host not reachable", e.what());
+    }
+    { auto made = Open(); }
+    if (GetParam() == Server::kMariaDB) {
+        admin->SendRawSQL("UPDATE settingsconfigurator1.version SET version = 2");
+        try {
+            Open();
+            ADD_FAILURE();
+        } catch (const CDbaseException& e) {
+            EXPECT_NE(std::string::npos, std::string(e.what()).find("(db=2, lib=1)")) << e.what();
+        }
+        admin->SendRawSQL("DROP DATABASE settingsconfigurator1");
+        EXPECT_THROW(Open(), CDbaseNoDatabaseException);
+        EXPECT_TRUE(Column("SHOW DATABASES LIKE 'settingsconfigurator1'").empty());
+    }
+}
+
+TEST_P(ConfiguratorMySQLTest, WrittenByOneReadByAnother) {
+    auto first = Open();
+    RefPtr<Collection> root = first->GetRootCollection();
+    RefPtr<Collection> press = root->CreateCollection(u"Press O'Brien \u00e9");
+    ASSERT_TRUE(press);
+    EXPECT_FALSE(root->CreateCollection(u"Press O'Brien \u00e9").Get() != press.Get());
+    RefPtr<Setting> inks = press->CreateSetting("Ink's");
+    ASSERT_TRUE(inks);
+    EXPECT_TRUE(inks->IsDefault());
+    RefPtr<Group> group = inks->GetRootGroup()->CreateGroup("Cyan's");
+    ASSERT_TRUE(group);
+    group->SetText("Type", "Standard");
+    group->SetFloat("Width", 0.297);
+    group->SetUnicode("Label", u"\u65e5\u672c's");
+    press->AddImport(u"Shared");
+    ASSERT_TRUE(first->Save());
+
+    auto second = Open();
+    RefPtr<Collection> found = second->GetRootCollection()->GetCollection(u"Press O'Brien \u00e9");
+    ASSERT_TRUE(found);
+    RefPtr<Setting> read = found->GetSetting("Ink's");
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->IsDefault());
+    RefPtr<Group> readGroup = read->GetRootGroup()->GetGroup(std::string("cyan's"));
+    ASSERT_TRUE(readGroup);
+    EXPECT_EQ("Standard", readGroup->GetText("Type"));
+    EXPECT_DOUBLE_EQ(0.297, readGroup->GetFloat("Width"));
+    EXPECT_EQ(uni16string(u"\u65e5\u672c's"), readGroup->GetUnicode("Label"));
+    std::vector<uni16string> imports;
+    for (auto it = found->ImportsBegin(); it != found->ImportsEnd(); ++it) imports.push_back(*it);
+    EXPECT_EQ((std::vector<uni16string>{u"Shared"}), imports);
+
+    // A change of the first reaches the second after its probe.
+    if (GetParam() == Server::kMariaDB) std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    group->SetText("Type", "Opaque");
+    first->EndBatch();  // nothing open: the count goes below 0 and back
+    first->BeginBatch();
+    GetItemsCache(first->GetAccess()).FlushWrites();
+    EXPECT_EQ("Standard", readGroup->GetText("Type"));  // the first check finds the earlier state
+    gClock += 6;
+    EXPECT_EQ("Opaque", readGroup->GetText("Type"));
+
+    // A second setting of that name elsewhere is not the default.
+    RefPtr<Collection> other = second->GetRootCollection()->CreateCollection(u"Other");
+    RefPtr<Setting> second_inks = other->CreateSetting("Ink's");
+    ASSERT_TRUE(second_inks);
+    EXPECT_FALSE(second_inks->IsDefault());
+    second_inks->SetDefault(true);
+    EXPECT_TRUE(second_inks->IsDefault());
+    EXPECT_FALSE(read->IsDefault());
+
+    // Deleting a setting and a collection.
+    found->DeleteSetting("Ink's");
+    EXPECT_FALSE(found->GetSetting("Ink's"));
+    second->GetRootCollection()->DeleteCollection(u"Other");
+    EXPECT_FALSE(second->GetRootCollection()->GetCollection(u"Other"));
+    // The deleted collection's setting stays linked to its row: a purge
+    // keeps it.
+    EXPECT_EQ((std::vector<std::string>{"Ink's"}), Column("SELECT name FROM " + Database() + "settings"));
+}
+
+TEST_P(ConfiguratorMySQLTest, APurgeRemovesOrphans) {
+    auto first = Open();
+    RefPtr<Collection> root = first->GetRootCollection();
+    root->CreateCollection(u"Kept");
+    first.reset();
+    Column("INSERT INTO " + Database() + "collections (name, parentid) VALUES ('orphan', 999) RETURNING 'x'");
+    Column("INSERT INTO " + Database() + "settings (name, isdefault, doesinherit, basegroupid) VALUES "
+           "('unlinked', 0, 0, 0) RETURNING 'x'");
+    auto second = Open();
+    EXPECT_TRUE(Column("SELECT name FROM " + Database() + "collections WHERE name = 'orphan'").empty());
+    EXPECT_TRUE(Column("SELECT name FROM " + Database() + "settings").empty());
+    EXPECT_EQ((std::vector<std::string>{"Kept"}),
+              Column("SELECT name FROM " + Database() + "collections WHERE name = 'Kept'"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ConfiguratorMySQLTest, ::testing::Values(Server::kMariaDB, Server::kPostgreSQL),
+                         sqlstoretest::ServerName);
+
+}  // namespace
