@@ -52,20 +52,21 @@ protected:
     }
     // Statements on the store's database (PostgreSQL: as the administrator,
     // connected to it).
-    std::vector<std::string> Column(const std::string& statement) {
-        CDbaseAccess* on = admin.get();
-        if (GetParam() == Server::kPostgreSQL) {
-            if (!store) {
-                store.reset(new CDbaseAccessPostgreSQL());
-                const auto& server = sqltest::PostgreSQL();
-                store->Connect(server.host, server.port, server.user, server.password, "settingsconfigurator", "");
-            }
-            on = store.get();
+    CDbaseAccess& On() {
+        if (GetParam() == Server::kMariaDB) return *admin;
+        if (!store) {
+            store.reset(new CDbaseAccessPostgreSQL());
+            const auto& server = sqltest::PostgreSQL();
+            store->Connect(server.host, server.port, server.user, server.password, "settingsconfigurator", "");
         }
+        return *store;
+    }
+    void Exec(const std::string& statement) { On().SendRawSQL(statement); }
+    std::vector<std::string> Column(const std::string& statement) {
         CSelectQueryParts parts;
         parts.fields["a"] = kDbaseStringID;
         std::vector<CGenericRecord> records;
-        on->SelectSQL(statement, parts, records);
+        On().SelectSQL(statement, parts, records);
         std::vector<std::string> cells;
         for (const auto& record : records) cells.push_back(record.GetField("a").GetText());
         return cells;
@@ -199,14 +200,46 @@ TEST_P(ConfiguratorMySQLTest, APurgeRemovesOrphans) {
     RefPtr<Collection> root = first->GetRootCollection();
     root->CreateCollection(u"Kept");
     first.reset();
-    Column("INSERT INTO " + Database() + "collections (name, parentid) VALUES ('orphan', 999) RETURNING 'x'");
-    Column("INSERT INTO " + Database() + "settings (name, isdefault, doesinherit, basegroupid) VALUES "
-           "('unlinked', 0, 0, 0) RETURNING 'x'");
+    Exec("INSERT INTO " + Database() + "collections (name, parentid) VALUES ('orphan', 999)");
+    Exec("INSERT INTO " + Database() + "settings (name, isdefault, doesinherit, basegroupid) VALUES "
+           "('unlinked', 0, 0, 0)");
     auto second = Open();
     EXPECT_TRUE(Column("SELECT name FROM " + Database() + "collections WHERE name = 'orphan'").empty());
     EXPECT_TRUE(Column("SELECT name FROM " + Database() + "settings").empty());
     EXPECT_EQ((std::vector<std::string>{"Kept"}),
               Column("SELECT name FROM " + Database() + "collections WHERE name = 'Kept'"));
+}
+
+// A damaged table whose parents form a cycle through the top: walks of the
+// tree end, and a collection's failing import write never leaves its
+// destructor.
+TEST_P(ConfiguratorMySQLTest, DamagedTables) {
+    auto configurator = Open();
+    RefPtr<Collection> root = configurator->GetRootCollection();
+    RefPtr<Collection> a = root->CreateCollection(u"A");
+    ASSERT_TRUE(a);
+    const std::string rootId = GetParam() == Server::kMariaDB ? "1" : "0";
+    const std::string aId = Column("SELECT " + std::string(GetParam() == Server::kPostgreSQL ? "id::text" : "id") +
+                                   " FROM " + Database() + "collections WHERE name = 'A'")
+                                .at(0);
+    // B under A, and the top row's own parent made B: top, A, B, top, ...
+    Exec("INSERT INTO " + Database() + "collections (name, parentid) VALUES ('B', " + aId + ")");
+    configurator.reset();
+    auto reopened = Open();
+    const std::string bId = Column("SELECT " + std::string(GetParam() == Server::kPostgreSQL ? "id::text" : "id") +
+                                   " FROM " + Database() + "collections WHERE name = 'B'")
+                                .at(0);
+    Exec("UPDATE " + Database() + "collections SET parentid = " + bId + " WHERE id = " + rootId + "");
+    RefPtr<Collection> top = reopened->GetRootCollection();
+    EXPECT_FALSE(top->FindCollection(u"missing"));
+    EXPECT_FALSE(top->FindDefaultSetting("missing"));
+    ASSERT_TRUE(top->FindCollection(u"B"));
+    EXPECT_FALSE(top->FindCollection(u"B")->GetCollection(u"SettingsConfigurator"));
+
+    RefPtr<Collection> child = top->GetCollection(u"A");
+    ASSERT_TRUE(child);
+    child->AddImport(u"X");
+    Exec("DROP TABLE " + Database() + "collectionimports");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ConfiguratorMySQLTest, ::testing::Values(Server::kMariaDB, Server::kPostgreSQL),
