@@ -1,6 +1,5 @@
 #include "SqlTestServers.h"
 
-#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>

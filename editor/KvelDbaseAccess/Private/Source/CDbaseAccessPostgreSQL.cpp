@@ -9,18 +9,21 @@ namespace {
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.compare(0, std::strlen(prefix), prefix) == 0; }
 
-// A role's name as a quoted identifier: inner double quotes doubled.
+// A role's name, in UTF-8, as a quoted identifier.
 std::string Identifier(const uni16string& name) {
-    const std::string utf8 = CDbaseUnicodeString(name).GetText();
+    return CDbaseAccessPostgreSQL::QuotedIdentifier(CDbaseUnicodeString(name).GetText());
+}
+
+}  // namespace
+
+std::string CDbaseAccessPostgreSQL::QuotedIdentifier(const std::string& name) {
     std::string quoted = "\"";
-    for (char c : utf8) {
+    for (char c : name) {
         quoted += c;
         if (c == '"') quoted += c;
     }
     return quoted + "\"";
 }
-
-}  // namespace
 
 CDbaseAccessPostgreSQL::CDbaseAccessPostgreSQL() : client(new CPostgreSQLClient()) {}
 

@@ -71,6 +71,8 @@ public:
     // followed by "' ", a quote or backslash inside it after a backslash).
     static std::string BuildConnectionString(const std::string& host, int32_t port, const std::string& database,
                                              const std::string& user, const std::string& password);
+    // A name as a double-quoted identifier, inner double quotes doubled.
+    static std::string QuotedIdentifier(const std::string& name);
     // The text CreateTable sends.
     std::string BuildCreateTableText(const CTableDefinition& definition);
 

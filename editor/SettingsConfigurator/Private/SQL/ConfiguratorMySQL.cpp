@@ -116,7 +116,8 @@ void ConfiguratorMySQL::OpenDatabase(const std::string& adminUser, const std::st
             }
             // The new account owns its database, so that it may make the
             // schema in it.
-            access->SendRawSQL("ALTER DATABASE " + database + " OWNER TO \"" + user + "\"");
+            access->SendRawSQL("ALTER DATABASE " + database + " OWNER TO " +
+                               CDbaseAccessPostgreSQL::QuotedIdentifier(user));
             access->Connect(host, port, user, password, database, "");
             CreatePostgreSQLSchema(*access.Get());
             access->Connect(host, port, user, password, database, version);

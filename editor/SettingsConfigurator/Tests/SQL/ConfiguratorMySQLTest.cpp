@@ -33,8 +33,10 @@ protected:
         } else {
             admin.reset(sqltest::PostgreSQLAdmin().release());
             admin->SendRawSQL("DROP DATABASE IF EXISTS settingsconfigurator WITH (FORCE)");
-            admin->SendRawSQL("DROP ROLE IF EXISTS ovsettings");
-            accounts.user = "ovsettings";
+            // An account name with quotes of both kinds reaches every
+            // statement as a quoted identifier.
+            admin->SendRawSQL("DROP ROLE IF EXISTS \"ov\"\"set's\"");
+            accounts.user = "ov\"set's";
             accounts.password = "it's \\ secret";
             accounts.adminUser = sqltest::PostgreSQL().user;
             accounts.adminPassword = sqltest::PostgreSQL().password;
@@ -95,7 +97,7 @@ TEST_P(ConfiguratorMySQLTest, ANewServerGetsTheWholeDatabase) {
         EXPECT_EQ((std::vector<std::string>{"1"}), Column("SELECT @@lower_case_table_names"));
     } else {
         auto account = std::unique_ptr<CDbaseAccess>(new CDbaseAccessPostgreSQL());
-        account->Connect("127.0.0.1", accounts.port, "ovsettings", accounts.password, "settingsconfigurator", "1");
+        account->Connect("127.0.0.1", accounts.port, accounts.user, accounts.password, "settingsconfigurator", "1");
         CSelectQueryParts parts;
         parts.fields["a"] = kDbaseStringID;
         std::vector<CGenericRecord> records;
