@@ -243,20 +243,20 @@ TEST_P(ItemsCacheTest, BatchesAndTheTimer) {
     cache.BeginBatch();
     cache.BeginBatch();
     cache.SetItemValue(1, "a", "Text", "v", 1);
-    ovplatform::RunLoop::Current()->RunFor(std::chrono::milliseconds(800));
+    ovplatform::RunLoop::Current()->RunFor(std::chrono::milliseconds(650));
     EXPECT_EQ("0", Count());  // the timer writes nothing in a batch
     cache.EndBatch();
     EXPECT_EQ("0", Count());
     cache.EndBatch();
     EXPECT_EQ("1", Count());
     cache.SetItemValue(1, "b", "Text", "v", 1);
-    ovplatform::RunLoop::Current()->RunFor(std::chrono::milliseconds(900));
+    ovplatform::RunLoop::Current()->RunFor(std::chrono::milliseconds(700));
     EXPECT_EQ("2", Count());
     // An end without a begin: neither the timer nor the check acts.
     cache.EndBatch();
     EXPECT_EQ(-1, cache.GetBatchCount());
     cache.SetItemValue(1, "c", "Text", "v", 1);
-    ovplatform::RunLoop::Current()->RunFor(std::chrono::milliseconds(900));
+    ovplatform::RunLoop::Current()->RunFor(std::chrono::milliseconds(700));
     EXPECT_EQ("2", Count());
     cache.BeginBatch();
     cache.FlushAndClear();
@@ -280,7 +280,7 @@ TEST_P(ItemsCacheTest, Failures) {
     // A failing timer flush is caught; the records stay dirty.
     connection->SendRawSQL("DROP TABLE items");
     cache.SetItemValue(1, "more", "Text", "z", 1);
-    ovplatform::RunLoop::Current()->RunFor(std::chrono::milliseconds(900));
+    ovplatform::RunLoop::Current()->RunFor(std::chrono::milliseconds(700));
     EXPECT_EQ(1u, cache.GetDirtyCount());
     EXPECT_THROW(cache.FlushAndClear(), CDbaseException);
     // A load that fails leaves the cache unloaded: no empty table is served.
@@ -289,6 +289,7 @@ TEST_P(ItemsCacheTest, Failures) {
     bool found = false;
     EXPECT_THROW(fresh.GetItemValue(1, "more", "Text", found), CDbaseException);
     EXPECT_FALSE(fresh.IsLoaded());
+    fresh.SetLoadPause(0);
     EXPECT_THROW(fresh.GetItemValue(1, "more", "Text", found), CDbaseException);
 }
 
