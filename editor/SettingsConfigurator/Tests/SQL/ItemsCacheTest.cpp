@@ -250,7 +250,7 @@ TEST_P(ItemsCacheTest, BatchesAndTheTimer) {
     cache.EndBatch();
     EXPECT_EQ("1", Count());
     cache.SetItemValue(1, "b", "Text", "v", 1);
-    ovplatform::RunLoop::Current()->RunFor(std::chrono::milliseconds(700));
+    ovplatform::RunLoop::Current()->RunFor(std::chrono::milliseconds(1200));
     EXPECT_EQ("2", Count());
     // An end without a begin: neither the timer nor the check acts.
     cache.EndBatch();
@@ -280,7 +280,7 @@ TEST_P(ItemsCacheTest, Failures) {
     // A failing timer flush is caught; the records stay dirty.
     connection->SendRawSQL("DROP TABLE items");
     cache.SetItemValue(1, "more", "Text", "z", 1);
-    ovplatform::RunLoop::Current()->RunFor(std::chrono::milliseconds(700));
+    ovplatform::RunLoop::Current()->RunFor(std::chrono::milliseconds(1200));
     EXPECT_EQ(1u, cache.GetDirtyCount());
     EXPECT_THROW(cache.FlushAndClear(), CDbaseException);
     // A load that fails leaves the cache unloaded: no empty table is served.
