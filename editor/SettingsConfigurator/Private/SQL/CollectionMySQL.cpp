@@ -211,9 +211,11 @@ RefPtr<Collection> CollectionMySQL::DoCreateCollection(const uni16string& childN
     return GetCollection(childName);
 }
 
+// A name any collection of the tree has is refused, as creating one refuses
+// it: collection names stay unique.
 void CollectionMySQL::Rename(const uni16string& newName) {
     if (!GetParent()) return;
-    if (!GetCollection(newName)) {
+    if (!GetCollection(newName) && !FindCollection(newName)) {
         name = newName;
         access->SendRawSQL("update collections set name = " + Literal(NameToUtf8(newName, 256)) +
                            " where id = " + Decimal(id) + ";");
@@ -296,19 +298,20 @@ RefPtr<Setting> CollectionMySQL::CreateSetting(const std::string& settingName) {
     access->SendRawSQL("update settings set baseGroupId = " + Decimal(NumberOf(rootIdText)) + " where id = " +
                        settingIdText);
     access->SendRawSQL("insert into collectionsettings values(" + Decimal(id) + "," + settingIdText + ");");
-    RefPtr<Collection> top = GetTopCollection();
-    const bool otherDefault = top && top->FindDefaultSetting(settingName);
     RefPtr<SettingMySQL> setting(new SettingMySQL());
     setting->id = settingId;
     setting->baseGroupId = NumberOf(rootIdText);
     setting->name = settingName;
     setting->doesInherit = true;
-    setting->isDefault = !otherDefault;
     setting->collection = RefPtr<CollectionMySQL>(this);
     setting->access = access;
     setting->LoadImports();
+    // Listed before the search for another default, which would otherwise
+    // make a second object of the new row.
     loadedSettings.push_back(setting);
     settingNames.push_back(settingName);
+    RefPtr<Collection> top = GetTopCollection();
+    setting->isDefault = !(top && top->FindDefaultSetting(settingName));
     return RefPtr<Setting>(setting.Get());
 }
 

@@ -244,6 +244,80 @@ TEST_P(ConfiguratorMySQLTest, DamagedTables) {
     Exec("DROP TABLE " + Database() + "collectionimports");
 }
 
+TEST_P(ConfiguratorMySQLTest, CollectionsAndSettingsEdgeCases) {
+    auto configurator = Open();
+    RefPtr<Collection> root = configurator->GetRootCollection();
+    // The top is protected.
+    root->Rename(u"Other");
+    EXPECT_EQ(uni16string(u"SettingsConfigurator"), root->GetName());
+    root->DeleteCollection(u"SettingsConfigurator");
+    EXPECT_EQ(1u, Column("SELECT name FROM " + Database() + "collections WHERE name = 'SettingsConfigurator'").size());
+    RefPtr<Collection> a = root->CreateCollection(u"A");
+    RefPtr<Collection> b = root->CreateCollection(u"B's");
+    ASSERT_TRUE(a && b);
+    // A name any collection of the tree has is refused.
+    RefPtr<Collection> inner = a->CreateCollection(u"Inner");
+    ASSERT_TRUE(inner);
+    EXPECT_FALSE(b->CreateCollection(u"Inner"));
+    EXPECT_EQ((std::vector<uni16string>{u"A", u"B's"}), root->GetCollectionNames());
+    // Renaming to a name the tree has changes nothing.
+    b->Rename(u"A");
+    EXPECT_EQ(uni16string(u"B's"), b->GetName());
+    b->Rename(u"C's");
+    EXPECT_EQ(uni16string(u"C's"), b->GetName());
+    EXPECT_EQ(1u, Column("SELECT name FROM " + Database() + "collections WHERE name = 'C''s'").size());
+
+    // Imports wait for the save; a name no collection has gets a row of its
+    // own without a parent.
+    a->AddImport(u"Nowhere's");
+    a->AddImport(u"Nowhere's");
+    EXPECT_TRUE(Column("SELECT name FROM " + Database() + "collections WHERE name = 'Nowhere''s'").empty());
+    ASSERT_TRUE(configurator->Save());
+    EXPECT_EQ((std::vector<std::string>{""}),
+              Column("SELECT coalesce(" + std::string(GetParam() == Server::kPostgreSQL ? "parentid::text" : "parentId") +
+                     ", '') FROM " + Database() + "collections WHERE name = 'Nowhere''s'"));
+    // Creating it adopts that row.
+    RefPtr<Collection> adopted = inner->CreateCollection(u"Nowhere's");
+    ASSERT_TRUE(adopted);
+
+    // Settings: renaming waits for the row's save; the default flag is
+    // written at once; imports are written at once.
+    RefPtr<Setting> s = a->CreateSetting("S'1");
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->DoesInherit());
+    a->CreateSetting("S2");
+    s->Rename("S2");
+    EXPECT_EQ("S'1", s->GetName());
+    s->Rename("Renamed");
+    EXPECT_EQ((std::vector<std::string>{"S'1"}),
+              Column("SELECT name FROM " + Database() + "settings WHERE name LIKE 'S''%'"));
+    s->SetInherit(false);
+    EXPECT_EQ(1u, Column("SELECT name FROM " + Database() + "settings WHERE name = 'Renamed'").size());
+    s->AddImport(u"Fresh's");
+    s->AddImport(u"Fresh's");
+    EXPECT_EQ(1u, Column("SELECT name FROM " + Database() + "collections WHERE name = 'Fresh''s'").size());
+    EXPECT_EQ(1u, Column("SELECT " + std::string(GetParam() == Server::kPostgreSQL ? "settingid::text" : "settingId") +
+                         " FROM " + Database() + "settingimports")
+                      .size());
+    s->RemoveImport(u"Fresh's");
+    EXPECT_TRUE(Column("SELECT " + std::string(GetParam() == Server::kPostgreSQL ? "settingid::text" : "settingId") +
+                       " FROM " + Database() + "settingimports")
+                    .empty());
+    EXPECT_FALSE(s->SetDefault(true));
+    EXPECT_TRUE(s->IsDefault());
+    // Deleting a setting no collection has only flushes.
+    a->DeleteSetting("none");
+    EXPECT_TRUE(a->GetSetting("S2"));
+    // The collection still lists the old name, whose row is gone now.
+    std::vector<bool> found;
+    for (auto it = a->SettingsBegin(); it != a->SettingsEnd(); ++it) found.push_back(static_cast<bool>(*it));
+    EXPECT_EQ((std::vector<bool>{false, true}), found);
+    EXPECT_EQ(s.Get(), a->GetSetting("Renamed").Get());
+    // A collection deleted elsewhere in the tree goes with all its rows.
+    root->DeleteCollection(u"Inner");
+    EXPECT_TRUE(Column("SELECT name FROM " + Database() + "collections WHERE name = 'Inner'").empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, ConfiguratorMySQLTest, ::testing::Values(Server::kMariaDB, Server::kPostgreSQL),
                          sqlstoretest::ServerName);
 
