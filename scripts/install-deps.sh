@@ -74,6 +74,10 @@ PACKAGES=(
   libboost-dev
   # The spatial database's objects come from Loki's small-object allocator.
   libloki-dev
+  # The SQL database layer's MySQL access runs over the MariaDB client
+  # library and its PostgreSQL access over libpq; its tests start a MariaDB
+  # and a PostgreSQL server of their own.
+  libmariadb-dev mariadb-server libpq-dev postgresql
   # The launcher hands documents, folders and URLs to the desktop's opener.
   xdg-utils
 )
