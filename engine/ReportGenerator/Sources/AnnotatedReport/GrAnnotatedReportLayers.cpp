@@ -12,14 +12,14 @@
 
 namespace {
 
-// The entry when it is of the kind; else a new indirect object of the kind
-// takes its place.
+// The entry when it is of the kind; else a new object of the kind (indirect
+// unless said otherwise) takes its place.
 template <class T, int32_t kKind>
-T ARLEntry(const GADoc& doc, const GADict& dict, const char* key) {
+T ARLEntry(const GADoc& doc, const GADict& dict, const char* key, int32_t mode = kGAIndirect) {
     GAObject value;
     dict.Get(value, GName(key));
     if (value.IsValid() && value.GetType() == kKind) return T(value);
-    T made(doc, kGAIndirect);
+    T made(doc, mode);
     dict.Put(GName(key), made);
     return made;
 }
@@ -91,7 +91,9 @@ GADict GrAnnotatedReportLayers::GetItemGroup(const GrReportItem& item) {
         if (!overlay.IsValid()) continue;
         const GADict membership = ARLEntry<GADict, kGADict>(doc, overlay, "OC");
         if (!membership.Has(GName("Type"))) membership.Put(GName("Type"), GAName(doc, GBuffer("OCMD"), kGADirect));
-        GetArray(membership, "OCGs").Append(group);
+        // Direct: a viewer may take an indirect "OCGs" of a membership
+        // dictionary for one group and show the overlay always.
+        ARLEntry<GAArray, kGAArray>(doc, membership, "OCGs", kGADirect).Append(group);
     }
     return group;
 }

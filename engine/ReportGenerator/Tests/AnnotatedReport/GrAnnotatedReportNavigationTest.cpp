@@ -214,14 +214,14 @@ TEST_F(GrAnnotatedReportNavigationTest, TheReportItemsView) {
     };
     for (int32_t i = 0; i < 12; ++i) expected.push_back("B2 Error | F=- C=- Count=- M=/Bookmark A=show /ON EmptyOCG");
     const std::vector<std::string> rest = {
-        "B2 On pages 3 and 5 | F=- C=- Count=-2 M=/Bookmark A=goto 3 /XYZ 0 100 next show 1",
-        "B3 page 3 | F=- C=- Count=- M=/Bookmark A=goto 3 /XYZ 0 100 next show 1",
-        "B3 page 5 | F=- C=- Count=- M=/Bookmark A=goto 5 /XYZ 0 100 next show 1",
+        "B2 On pages 3 and 5 | F=- C=- Count=-2 M=/Bookmark A=goto 3 /XYZ 0 100 null next show 1",
+        "B3 page 3 | F=- C=- Count=- M=/Bookmark A=goto 3 /XYZ 0 100 null next show 1",
+        "B3 page 5 | F=- C=- Count=- M=/Bookmark A=goto 5 /XYZ 0 100 null next show 1",
         "B1 1 non-critical failure | F=- C=1 0.33 0 Count=1 M=- A=-",
         "B2 Anticipated | F=- C=- Count=- M=/Bookmark A=show /ON EmptyOCG",
         "B1 1 warning | F=- C=1 0.33 0 Count=1 M=- A=-",
-        "B2 Signed off | F=- C=- Count=-1 M=/Bookmark A=goto 2 /XYZ 0 100 next show 2",
-        "B3 page 2 | F=- C=- Count=- M=/Bookmark A=goto 2 /XYZ 0 100 next show 2",
+        "B2 Signed off | F=- C=- Count=-1 M=/Bookmark A=goto 2 /XYZ 0 100 null next show 2",
+        "B3 page 2 | F=- C=- Count=- M=/Bookmark A=goto 2 /XYZ 0 100 null next show 2",
         "B1 1 fix | F=- C=0 1 0 Count=1 M=- A=-",
         "B2 Fixed | F=- C=- Count=- M=/Bookmark A=show /ON EmptyOCG",
     };
@@ -252,17 +252,17 @@ TEST_F(GrAnnotatedReportNavigationTest, ThePagesView) {
                               "B3 Document and page 2 A=show /ON EmptyOCG",
                               "B2 1 fix A=-",
                               "B3 Fixed A=show /ON EmptyOCG",
-                              "B1 page 2 A=goto 2 /XYZ 0 100 next show 1",
+                              "B1 page 2 A=goto 2 /XYZ 0 100 null next show 1",
                               "B2 1 error A=-",
-                              "B3 Pages 2 to 4 A=goto 2 /XYZ 0 100 next show 1",
+                              "B3 Pages 2 to 4 A=goto 2 /XYZ 0 100 null next show 1",
                               "B2 1 warning A=-",
-                              "B3 Document and page 2 A=goto 2 /XYZ 0 100 next show 2",
-                              "B1 page 3 A=goto 3 /XYZ 0 100 next show 1",
+                              "B3 Document and page 2 A=goto 2 /XYZ 0 100 null next show 2",
+                              "B1 page 3 A=goto 3 /XYZ 0 100 null next show 1",
                               "B2 1 error A=-",
-                              "B3 Pages 2 to 4 A=goto 3 /XYZ 0 100 next show 1",
-                              "B1 page 4 A=goto 4 /XYZ 0 100 next show 1",
+                              "B3 Pages 2 to 4 A=goto 3 /XYZ 0 100 null next show 1",
+                              "B1 page 4 A=goto 4 /XYZ 0 100 null next show 1",
                               "B2 1 error A=-",
-                              "B3 Pages 2 to 4 A=goto 4 /XYZ 0 100 next show 1",
+                              "B3 Pages 2 to 4 A=goto 4 /XYZ 0 100 null next show 1",
                           }));
     // The page nodes and the "document" node are closed.
     for (const std::string& line : Lines(dump, "B1 page")) EXPECT_NE(line.find("Count=-"), std::string::npos) << line;

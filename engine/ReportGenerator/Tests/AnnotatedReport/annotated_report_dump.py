@@ -9,7 +9,7 @@
   B<depth> <title> | F=<flags> C=<colour> Count=<n> M=<marker> A=<action>
                           the outline, depth first
 
-Actions: "goto <page> <left> <top> next <on-group>" or "show <group>" or
+Actions: "goto <page> /XYZ <left> <top> <zoom> next show <on-group>" or "show <group>" or
 "uri <address>". Group names are shortened: "ZQRN:AnnotatedReport_" is
 left out, so the empty group reads "EmptyOCG".
 """
@@ -30,8 +30,10 @@ def names(array):
 
 
 def number(value):
-    return 'null' if value is None or isinstance(value, pikepdf.Object) and value._type_code == pikepdf.ObjectType.null \
-        else '%g' % float(value)
+    try:
+        return '%g' % float(value)
+    except (TypeError, ValueError):
+        return 'null'
 
 
 def action_text(pdf, action):
@@ -41,7 +43,7 @@ def action_text(pdf, action):
     if kind == '/GoTo':
         dest = action.D
         page = [p.objgen for p in pdf.pages].index(dest[0].objgen) + 1
-        text = 'goto %d %s %s %s' % (page, str(dest[1]), number(dest[2]), number(dest[3]))
+        text = 'goto %d %s' % (page, ' '.join([str(dest[1])] + [number(v) for v in list(dest)[2:]]))
         nxt = action.get('/Next')
         if nxt is not None:
             text += ' next ' + ('show ' + name(nxt.State[1]) if str(nxt.S) == '/SetOCGState' else str(nxt.S))
