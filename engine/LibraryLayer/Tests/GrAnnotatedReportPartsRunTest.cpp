@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -145,12 +146,36 @@ protected:
         }
         return pages;
     }
-    void CheckReport(const std::string& corpusName) {
-        if (!RunCorpusFile(corpusName)) GTEST_SKIP() << "needs the corpus";
+    // The report's optional content as annotated_report_dump.py reads it.
+    std::vector<std::string> Layers(const std::string& report) {
+        const std::string python = ovtest::FindTool("/usr/bin/python3");
+        std::string output;
+        if (python.empty() ||
+            ovtest::RunToolCapture(
+                {python, ovtest::SourceFile("engine/ReportGenerator/Tests/AnnotatedReport/annotated_report_dump.py"),
+                 report},
+                output) != 0)
+            return {};
+        std::vector<std::string> lines;
+        for (size_t at = 0; at < output.size();) {
+            const size_t end = std::min(output.find('\n', at), output.size());
+            const std::string line = output.substr(at, end - at);
+            if (line.rfind("OCGs", 0) == 0 || line.rfind("ON", 0) == 0 || line.rfind("OFF", 0) == 0 ||
+                line.rfind("RB", 0) == 0)
+                lines.push_back(line);
+            at = end + 1;
+        }
+        return lines;
+    }
+    // Checks the reports of both views; the last one's path.
+    std::string CheckReport(const std::string& corpusName) {
+        std::string last;
+        if (!RunCorpusFile(corpusName)) return last;
         for (int32_t view : {GrAnnotatedReportBookmarks::kReportItemsView, GrAnnotatedReportBookmarks::kPagesView}) {
             SCOPED_TRACE(view);
             int32_t items = 0;
             const std::string report = Report(view, items);
+            last = report;
             EXPECT_GT(items, 0);
             if (!ovtest::HaveTool("qpdf")) continue;
             std::string output;
@@ -169,10 +194,12 @@ protected:
             if (!ovtest::HaveTool("pdftoppm")) continue;
             const std::vector<std::string> original = Render(fDocumentPath, "original" + std::to_string(view));
             const std::vector<std::string> annotated = Render(report, "annotated" + std::to_string(view));
-            ASSERT_FALSE(original.empty());
-            ASSERT_EQ(annotated.size(), original.size());
+            EXPECT_FALSE(original.empty());
+            EXPECT_EQ(annotated.size(), original.size());
+            if (annotated.size() != original.size()) continue;
             for (size_t p = 0; p < original.size(); ++p) EXPECT_TRUE(annotated[p] == original[p]) << "page " << p + 1;
         }
+        return last;
     }
 
     GPrConfig* fConfig = nullptr;
@@ -182,12 +209,26 @@ protected:
     std::string fDocumentPath;
 };
 
-TEST_F(GrAnnotatedReportPartsRunTest, DocActions) { CheckReport("doc_actions.pdf"); }
+TEST_F(GrAnnotatedReportPartsRunTest, DocActions) {
+    if (CheckReport("doc_actions.pdf").empty()) GTEST_SKIP() << "needs the corpus";
+}
 
 // Annotations on pages 1 and 5 of 5, and an outline of its own.
-TEST_F(GrAnnotatedReportPartsRunTest, PdfjsTest) { CheckReport("file_pdfjs_test.pdf"); }
+TEST_F(GrAnnotatedReportPartsRunTest, PdfjsTest) {
+    if (CheckReport("file_pdfjs_test.pdf").empty()) GTEST_SKIP() << "needs the corpus";
+}
 
-// A file with optional content of its own.
-TEST_F(GrAnnotatedReportPartsRunTest, OwnLayers) { CheckReport("issue12706.pdf"); }
+// A file with optional content of its own (one group, an empty list of
+// radio groups): its group stays first, the report's radio group is added.
+TEST_F(GrAnnotatedReportPartsRunTest, OwnLayers) {
+    const std::string report = CheckReport("issue12706.pdf");
+    if (report.empty()) GTEST_SKIP() << "needs the corpus";
+    const std::vector<std::string> layers = Layers(report);
+    if (layers.empty()) return;
+    ASSERT_EQ(layers.size(), 4u);
+    EXPECT_EQ(layers[0].rfind("OCGs HeaderFooter EmptyOCG 1", 0), 0u) << layers[0];
+    EXPECT_EQ(layers[1], "ON EmptyOCG");
+    EXPECT_EQ(layers[3].rfind("RB EmptyOCG 1", 0), 0u) << layers[3];
+}
 
 }  // namespace
