@@ -249,3 +249,23 @@ TEST(TAVLTreeTest, RandomOperationsAgreeWithMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// The typed forms order by the key type's operator< and keep the data.
+TEST(TQueueTest, TypedQueueAndSortedSequence) {
+    const double keys[] = {2.5, -1.0, 7.0, 2.5};
+    ADT::TQueue<double> queue;
+    for (int32_t i = 0; i < 4; ++i) queue.Insert(&keys[i], i);
+    EXPECT_EQ(queue.Top()->data, 1);
+    EXPECT_TRUE(queue.PopTop());
+    EXPECT_FALSE(queue.TopIsUnique());
+    ADT::TSortSeq<double> sequence;
+    for (int32_t i = 0; i < 4; ++i) sequence.Insert(&keys[i], i);
+    EXPECT_EQ(sequence.Count(), 3);
+    std::vector<int32_t> data;
+    for (const ADT::TAVLNode* n = sequence.First(); n != sequence.Nil(); n = n->next) data.push_back(n->data);
+    EXPECT_EQ(data, (std::vector<int32_t>{1, 3, 2}));
+}
+
+}  // namespace
