@@ -68,8 +68,11 @@ PACKAGES=(
   # The editor's base library matches typed durations with Boost.Regex.
   libboost-regex-dev
   # Typed quantities ("12 mm + 3 pt") are read by Spirit Classic grammars
-  # (header only).
+  # (header only); the geometry kernel's exact integers are
+  # Boost.Multiprecision's cpp_int (header only).
   libboost-dev
+  # Test oracle of the geometry kernel's exact integers and rationals.
+  libgmp-dev
   # The launcher hands documents, folders and URLs to the desktop's opener.
   xdg-utils
 )

@@ -172,8 +172,11 @@ TEST(TBoxTreeTest, RandomOperationsAgreeWithBruteForce) {
             if (random() % 3 == 0) removed.insert(remove());
         }
         tree.EndQuery(handle);
-        for (const Stored& s : live)
-            if (before.count(s.node->data) && Meets(s.box, query)) ASSERT_EQ(hits.count(s.node->data), 1u);
+        for (const Stored& s : live) {
+            if (before.count(s.node->data) && Meets(s.box, query)) {
+                ASSERT_EQ(hits.count(s.node->data), 1u);
+            }
+        }
     }
 }
 

@@ -121,7 +121,9 @@ TEST(THashTableTest, RemovalInsideAClusterKeepsEveryKey) {
         for (int32_t i = 0; i < 8; ++i) {
             int32_t v = -1;
             EXPECT_EQ(table.Lookup(keys[i], v), i != removed) << i;
-            if (i != removed) EXPECT_EQ(v, i);
+            if (i != removed) {
+                EXPECT_EQ(v, i);
+            }
         }
         // The cluster closed up: the slot after it is free again.
         EXPECT_EQ(table.Count(), 7);
@@ -222,7 +224,9 @@ TEST(THashTableTest, RandomOperationsAgreeWithUnorderedMap) {
                 int32_t found = -1;
                 auto it = oracle.find(key);
                 ASSERT_EQ(table.Lookup(key, found), it != oracle.end());
-                if (it != oracle.end()) ASSERT_EQ(found, it->second);
+                if (it != oracle.end()) {
+                    ASSERT_EQ(found, it->second);
+                }
             }
         }
         ASSERT_EQ(table.Count(), static_cast<int32_t>(oracle.size()));

@@ -44,7 +44,9 @@ public:
 void ExpectHeap(const NumberHeap& heap) {
     for (int32_t slot = 1; slot <= heap.Count(); ++slot) {
         ASSERT_EQ(heap.At(slot)->Slot(), slot);
-        if (slot > 1) ASSERT_LE(N(heap.At(slot / 2)->key), N(heap.At(slot)->key)) << slot;
+        if (slot > 1) {
+            ASSERT_LE(N(heap.At(slot / 2)->key), N(heap.At(slot)->key)) << slot;
+        }
     }
 }
 
