@@ -20,7 +20,6 @@ int32_t TBTBitLength(uint64_t n) {
 }
 
 int32_t TBTMin(const TIntBox& box, bool x) { return x ? box.xMin : box.yMin; }
-int32_t TBTMax(const TIntBox& box, bool x) { return x ? box.xMax : box.yMax; }
 
 }  // namespace
 

@@ -1,0 +1,159 @@
+#include "TIntSegment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "TException.h"
+
+namespace ADT {
+
+namespace {
+
+int32_t TISSign(__int128 v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+}  // namespace
+
+TIntSegment TIntSegment::FromPoints(const TIntPoint& a, const TIntPoint& b) {
+    const int64_t dx = int64_t(b.x) - a.x;
+    const int64_t dy = int64_t(b.y) - a.y;
+    const int64_t low = std::numeric_limits<int32_t>::min();
+    const int64_t high = std::numeric_limits<int32_t>::max();
+    if (dx < low || dx > high || dy < low || dy > high) ADT_THROW_ACCESS();
+    TIntSegment s;
+    s.x = a.x;
+    s.y = a.y;
+    s.dx = static_cast<int32_t>(dx);
+    s.dy = static_cast<int32_t>(dy);
+    return s;
+}
+
+TIntPoint TIntSegment::Start() const {
+    TIntPoint p;
+    p.x = x;
+    p.y = y;
+    return p;
+}
+
+TRatSegment TIntSegment::Exact() const {
+    return TRatSegment(TRatPoint(TBigInt(x), TBigInt(y), TBigInt(1)),
+                       TRatPoint(TBigInt(x) + TBigInt(dx), TBigInt(y) + TBigInt(dy), TBigInt(1)));
+}
+
+int32_t Turn(const TIntSegment& s, const TIntSegment& t) {
+    return TISSign(__int128(s.dx) * t.dy - __int128(s.dy) * t.dx);
+}
+
+int32_t SideOfPoint(const TIntSegment& s, const TIntPoint& p) {
+    return TISSign(__int128(int64_t(p.x) - s.x) * s.dy - __int128(int64_t(p.y) - s.y) * s.dx);
+}
+
+int32_t Intersect(const TIntSegment& s, const TIntSegment& t, TRatPoint& out) {
+    // The bounding boxes first: most pairs end here without big integers.
+    const int64_t sx0 = std::min<int64_t>(s.x, s.EndX()), sx1 = std::max<int64_t>(s.x, s.EndX());
+    const int64_t sy0 = std::min<int64_t>(s.y, s.EndY()), sy1 = std::max<int64_t>(s.y, s.EndY());
+    const int64_t tx0 = std::min<int64_t>(t.x, t.EndX()), tx1 = std::max<int64_t>(t.x, t.EndX());
+    const int64_t ty0 = std::min<int64_t>(t.y, t.EndY()), ty1 = std::max<int64_t>(t.y, t.EndY());
+    if (sx1 < tx0 || tx1 < sx0 || sy1 < ty0 || ty1 < sy0) return 0;
+    return TRatSegment::Intersect(s.Exact(), t.Exact(), out);
+}
+
+bool MeetsBox(const TIntSegment& s, const TIntBox& box) {
+    auto code = [&box](int64_t x, int64_t y) {
+        int32_t c = 0;
+        if (y > box.yMax)
+            c |= 2;
+        else if (y < box.yMin)
+            c |= 1;
+        if (x > box.xMax)
+            c |= 8;
+        else if (x < box.xMin)
+            c |= 4;
+        return c;
+    };
+    const int32_t c0 = code(s.x, s.y);
+    const int32_t c1 = code(s.EndX(), s.EndY());
+    if (c0 == 0 || c1 == 0) return true;
+    if (c0 & c1) return false;
+    if ((c0 | c1) == 3 || (c0 | c1) == 12) return true;
+    TIntPoint first;
+    TIntPoint second;
+    if ((s.dx <= 0) != (s.dy <= 0)) {
+        first.x = box.xMax, first.y = box.yMax;
+        second.x = box.xMin, second.y = box.yMin;
+    } else {
+        first.x = box.xMin, first.y = box.yMax;
+        second.x = box.xMax, second.y = box.yMin;
+    }
+    const int32_t a = SideOfPoint(s, first);
+    const int32_t b = SideOfPoint(s, second);
+    return s.dx > 0 ? !(a == 1 || b == -1) : !(a == -1 || b == 1);
+}
+
+int32_t ToGridCoordinate(double value) {
+    if (!std::isfinite(value) || value < -2147483648.0 || value > 2147483647.0) ADT_THROW_ACCESS();
+    return static_cast<int32_t>(value);
+}
+
+TIntPoint Interpolate(const TIntPoint& a, const TIntPoint& b, double t) {
+    if (std::isnan(t)) ADT_THROW_ACCESS();
+    if (t <= 0) return a;
+    if (t >= 1) return b;
+    TIntPoint p;
+    p.x = ToGridCoordinate(std::floor(a.x + t * (double(b.x) - a.x) + 0.5));
+    p.y = ToGridCoordinate(std::floor(a.y + t * (double(b.y) - a.y) + 0.5));
+    return p;
+}
+
+void TCubicFlattener::Init(const TDoublePoint& p0, const TDoublePoint& p1, const TDoublePoint& p2,
+                           const TDoublePoint& p3, double tolerance) {
+    if (!std::isfinite(tolerance) || tolerance <= 0) ADT_THROW_ACCESS();
+    for (const TDoublePoint* p : {&p0, &p1, &p2, &p3})
+        if (!std::isfinite(p->x) || !std::isfinite(p->y)) ADT_THROW_ACCESS();
+    const TDoublePoint a{p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y};
+    const TDoublePoint b{p1.x - 2 * p2.x + p3.x, p1.y - 2 * p2.y + p3.y};
+    const double q = std::max(a.x * a.x + a.y * a.y, b.x * b.x + b.y * b.y);
+    // Control points so far out that their differences overflow.
+    if (!std::isfinite(q)) ADT_THROW_ACCESS();
+    if (q < 1.77 * tolerance * tolerance) {
+        fSteps = 1;
+    } else {
+        const double m = std::max(std::sqrt(q), 1e-6);
+        const double steps = 1 + std::floor(std::sqrt(m / (1.333 * tolerance)));
+        // Huge curves against a fine tolerance would take forever (or an
+        // infinite count): the count is bounded.
+        fSteps = std::isfinite(steps) && steps < kMaxSteps ? static_cast<int32_t>(steps) : kMaxSteps;
+    }
+    const double h = 1.0 / fSteps;
+    const TDoublePoint c{3 * (p1.x - p2.x) + p3.x - p0.x, 3 * (p1.y - p2.y) + p3.y - p0.y};
+    fFirst = {3 * h * (p1.x - p0.x) + 3 * h * h * a.x + h * h * h * c.x,
+              3 * h * (p1.y - p0.y) + 3 * h * h * a.y + h * h * h * c.y};
+    fSecond = {6 * h * h * a.x + 6 * h * h * h * c.x, 6 * h * h * a.y + 6 * h * h * h * c.y};
+    fThird = {6 * h * h * h * c.x, 6 * h * h * h * c.y};
+    for (const TDoublePoint* d : {&fFirst, &fSecond, &fThird})
+        if (!std::isfinite(d->x) || !std::isfinite(d->y)) ADT_THROW_ACCESS();
+    fPoint = p0;
+    fEnd = p3;
+    fStep = 0;
+}
+
+bool TCubicFlattener::Next(TDoublePoint& point, double& t) {
+    if (fStep >= fSteps) return false;
+    ++fStep;
+    if (fStep == fSteps) {
+        point = fEnd;
+        t = 1;
+        return true;
+    }
+    fPoint.x += fFirst.x;
+    fPoint.y += fFirst.y;
+    fFirst.x += fSecond.x;
+    fFirst.y += fSecond.y;
+    fSecond.x += fThird.x;
+    fSecond.y += fThird.y;
+    point = fPoint;
+    t = static_cast<double>(fStep) / fSteps;
+    return true;
+}
+
+}  // namespace ADT

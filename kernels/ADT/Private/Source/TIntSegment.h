@@ -1,0 +1,78 @@
+#pragma once
+// Integer segments (an origin and a direction, 32-bit each) with their
+// exact predicates, and the few floating-point routines beside them:
+// interpolation between grid points, the cubic Bezier flattener, and the
+// checked conversion of doubles to grid coordinates. A double that is no
+// finite number or lies outside the 32-bit range is refused with
+// TAccessException, never wrapped.
+#include <cstdint>
+
+#include "TIntGeometry.h"
+#include "TRatPoint.h"
+
+namespace ADT {
+
+struct TIntSegment {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t dx = 0;
+    int32_t dy = 0;
+
+    // From a to b; TAccessException when b - a does not fit 32 bits.
+    static TIntSegment FromPoints(const TIntPoint& a, const TIntPoint& b);
+    TIntPoint Start() const;
+    // The end point (x + dx, y + dy), computed wide.
+    int64_t EndX() const { return int64_t(x) + dx; }
+    int64_t EndY() const { return int64_t(y) + dy; }
+    TRatSegment Exact() const;
+};
+
+// The sign of cross(S direction, T direction).
+int32_t Turn(const TIntSegment& s, const TIntSegment& t);
+// The sign of (P.x - S.x) S.dy - (P.y - S.y) S.dx: +1 right of the
+// direction (y upward), -1 left, 0 on the line.
+int32_t SideOfPoint(const TIntSegment& s, const TIntPoint& p);
+// 1 and the meeting point, 0 when apart, -1 when collinear and sharing a
+// stretch (as TRatSegment::Intersect).
+int32_t Intersect(const TIntSegment& s, const TIntSegment& t, TRatPoint& out);
+// Whether the closed segment meets the closed box.
+bool MeetsBox(const TIntSegment& s, const TIntBox& box);
+
+// A 32-bit grid coordinate of a double: TAccessException for NaN, the
+// infinities and values outside the 32-bit range.
+int32_t ToGridCoordinate(double value);
+// a at t <= 0, b at t >= 1, else floor(a + t (b - a) + 0.5) per coordinate
+// (halves go up whatever the sign).
+TIntPoint Interpolate(const TIntPoint& a, const TIntPoint& b, double t);
+
+struct TDoublePoint {
+    double x = 0;
+    double y = 0;
+};
+
+// A cubic Bezier curve as points by forward differences: one step when it
+// is flat within the tolerance, else enough for the tolerance, at most
+// kMaxSteps. A tolerance that is not a positive finite number, and a
+// control point that is not finite, are refused with TAccessException.
+class TCubicFlattener {
+public:
+    static constexpr int32_t kMaxSteps = 1 << 16;
+
+    void Init(const TDoublePoint& p0, const TDoublePoint& p1, const TDoublePoint& p2, const TDoublePoint& p3,
+              double tolerance);
+    // The next point and its parameter; the last is P3 with t = 1; false
+    // after it.
+    bool Next(TDoublePoint& point, double& t);
+    int32_t Steps() const { return fSteps; }
+
+private:
+    int32_t fStep = 0;
+    int32_t fSteps = 0;
+    TDoublePoint fPoint;
+    TDoublePoint fFirst;
+    TDoublePoint fSecond;
+    TDoublePoint fThird;
+    TDoublePoint fEnd;
+};
+
+}  // namespace ADT
