@@ -321,3 +321,54 @@ TEST(TExactGeometryTest, AgreesWithExactFractions) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sweep order: by x at the sweep height; at a common crossing left of
+// the sweep point by dx/dy; a horizontal segment at the sweep point after
+// the others when the point counts as passed.
+TEST(TExactGeometryTest, CompareAtSweep) {
+    const TIntSegment vertical = S(1, -5, 1, 5);
+    const TIntSegment slanted = S(0, -1, 2, 1);
+    const TIntPoint far = P(10, 0);
+    EXPECT_EQ(ADT::CompareAtSweep(vertical, slanted, far, 0), -1);
+    EXPECT_EQ(ADT::CompareAtSweep(slanted, vertical, far, 0), 1);
+    EXPECT_EQ(ADT::CompareAtSweep(vertical, slanted, TRatPoint(far), 0), -1);
+    const TIntSegment flat = S(-5, 0, 5, 0);
+    const TIntPoint at = P(1, 0);
+    EXPECT_EQ(ADT::CompareAtSweep(flat, slanted, at, 1), 1);
+    EXPECT_EQ(ADT::CompareAtSweep(slanted, flat, at, 1), -1);
+    EXPECT_EQ(ADT::CompareAtSweep(flat, slanted, at, 0), 0);
+    EXPECT_EQ(ADT::CompareAtSweep(flat, slanted, at, -1), -1);
+    // Different x at the sweep height, and segments apart in x.
+    EXPECT_EQ(ADT::CompareAtSweep(S(0, -5, 0, 5), S(3, -5, 3, 5), at, 0), -1);
+    EXPECT_EQ(ADT::CompareAtSweep(S(10, -5, 12, 5), S(0, -5, 3, 5), at, 0), 1);
+    const TRatPoint exact(TBigInt(1), TBigInt(1), TBigInt(2));  // (1/2, 1/2)
+    EXPECT_EQ(Text(ADT::XAtYExact(slanted, exact)), "3/2");
+    EXPECT_EQ(Text(ADT::XAtYInt(slanted, P(0, 1))), "2");
+    EXPECT_EQ(Text(ADT::XAtYInt(S(0, 0, 3, 2), P(0, 1))), "3/2");
+}
+
+TEST(TExactGeometryTest, DoubleRoutines) {
+    EXPECT_NEAR(ADT::VectorLength(3, 4), 5, 1e-15);
+    EXPECT_NEAR(ADT::VectorLength(1e300, -1e300) / 1e300, std::sqrt(2.0), 1e-15);
+    EXPECT_EQ(ADT::VectorLength(0, 0), 0);
+    EXPECT_EQ(ADT::VectorLength(0, -7), 7);
+    EXPECT_TRUE(ADT::IntPointsEqual(P(1, 2), P(1, 2)));
+    EXPECT_FALSE(ADT::IntPointsEqual(P(1, 2), P(2, 1)));
+    const TIntSegment s = S(0, 0, 10, 0);
+    EXPECT_EQ(ADT::DistanceSquared(s, {5, 3}), 9);
+    EXPECT_EQ(ADT::DistanceSquared(s, {13, 4}), 25);
+    EXPECT_EQ(ADT::DistanceSquared(s, {-3, 4}), 25);
+    EXPECT_EQ(ADT::DistanceSquared(S(1, 1, 1, 1), {4, 5}), 25);
+    EXPECT_EQ(ADT::XAtY(S(0, 0, 4, 2), {0, 1}), 2);
+    EXPECT_EQ(ADT::XAtY(s, {7, 1}), 7);
+    ADT::TDoublePoint point;
+    ASSERT_TRUE(ADT::IntersectDoubles({0, 0}, {10, 10}, {0, 10}, {10, 0}, point));
+    EXPECT_EQ(point.x, 5);
+    EXPECT_FALSE(ADT::IntersectDoubles({0, 0}, {1, 1}, {5, 0}, {6, -1}, point));
+    ASSERT_TRUE(ADT::IntersectDoubles({0, 0}, {10, 0}, {5, 0}, {20, 0}, point));
+    EXPECT_EQ(point.x, 0);
+}
+
+}  // namespace

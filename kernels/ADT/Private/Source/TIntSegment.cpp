@@ -90,6 +90,111 @@ bool MeetsBox(const TIntSegment& s, const TIntBox& box) {
     return s.dx > 0 ? !(a == 1 || b == -1) : !(a == -1 || b == 1);
 }
 
+TRational XAtYExact(const TIntSegment& s, const TRatPoint& p) {
+    if (s.dy == 0) return p.XValue();
+    if (s.dx == 0) return TRational::FromIntegers(s.x, 1);
+    const TBigInt w = p.W();
+    const TBigInt numerator = TBigInt(s.x) * w * TBigInt(s.dy) + (p.Y() - TBigInt(s.y) * w) * TBigInt(s.dx);
+    if (numerator == TBigInt(s.x) * w * TBigInt(s.dy)) return TRational::FromIntegers(s.x, 1);
+    TRational r(numerator, w * TBigInt(s.dy));
+    r.ReduceIfLong();
+    return r;
+}
+
+TRational XAtYInt(const TIntSegment& s, const TIntPoint& p) {
+    if (s.dy == 0) return TRational::FromIntegers(p.x, 1);
+    if (s.dx == 0 || p.y == s.y) return TRational::FromIntegers(s.x, 1);
+    if (int64_t(p.y) == s.EndY()) return TRational(TBigInt(s.x) + TBigInt(s.dx), TBigInt(1));
+    return TRational(TBigInt(s.x) * TBigInt(s.dy) + TBigInt(TBigInt::Value(int64_t(p.y) - s.y)) * TBigInt(s.dx),
+                     TBigInt(s.dy));
+}
+
+namespace {
+
+template <class Point, class XAt>
+int32_t TISCompareAtSweep(const TIntSegment& s, const TIntSegment& t, const Point& sweep, const TRational& sweepX,
+                          int32_t side, XAt xAt) {
+    const int64_t sLow = std::min<int64_t>(s.x, s.EndX()), sHigh = std::max<int64_t>(s.x, s.EndX());
+    const int64_t tLow = std::min<int64_t>(t.x, t.EndX()), tHigh = std::max<int64_t>(t.x, t.EndX());
+    if (tHigh < sLow) return 1;
+    if (tLow > sHigh) return -1;
+    const TRational xs = xAt(s, sweep);
+    const TRational xt = xAt(t, sweep);
+    const int32_t order = TRational::Compare(xs, xt);
+    if (order != 0) return order;
+    const int32_t g = TRational::Compare(xs, sweepX);
+    if (side == 0 && g == 0) return 0;
+    int32_t r = TISSign(__int128(s.dx) * t.dy - __int128(t.dx) * s.dy);
+    if (!(s.dy != 0 && t.dy != 0 && (s.dy > 0) == (t.dy > 0))) r = -r;
+    if (r == 0) return 0;
+    const bool sFlat = s.dy == 0 && s.dx != 0;
+    const bool tFlat = t.dy == 0 && t.dx != 0;
+    if (g < 0 || (side > 0 && g == 0)) return sFlat ? 1 : (tFlat ? -1 : r);
+    return sFlat ? -1 : (tFlat ? 1 : -r);
+}
+
+}  // namespace
+
+int32_t CompareAtSweep(const TIntSegment& s, const TIntSegment& t, const TRatPoint& sweep, int32_t side) {
+    return TISCompareAtSweep(s, t, sweep, sweep.XValue(), side, XAtYExact);
+}
+
+int32_t CompareAtSweep(const TIntSegment& s, const TIntSegment& t, const TIntPoint& sweep, int32_t side) {
+    return TISCompareAtSweep(s, t, sweep, TRational::FromIntegers(sweep.x, 1), side, XAtYInt);
+}
+
+long double DistanceSquared(const TIntSegment& s, const TDoublePoint& p) {
+    const long double px = p.x - static_cast<long double>(s.x), py = p.y - static_cast<long double>(s.y);
+    const long double dx = s.dx, dy = s.dy;
+    const long double length = dx * dx + dy * dy;
+    if (length == 0) return px * px + py * py;
+    const long double m = (px * dx + py * dy) / length;
+    if (m > 1) return (px - dx) * (px - dx) + (py - dy) * (py - dy);
+    if (m < 0) return px * px + py * py;
+    return (px - m * dx) * (px - m * dx) + (py - m * dy) * (py - m * dy);
+}
+
+double XAtY(const TIntSegment& s, const TDoublePoint& p) {
+    if (s.dy == 0) return p.x;
+    if (s.dx == 0) return s.x;
+    return s.x + (p.y - s.y) * static_cast<double>(s.dx) / s.dy;
+}
+
+bool IntersectDoubles(const TDoublePoint& p0, const TDoublePoint& p1, const TDoublePoint& q0,
+                      const TDoublePoint& q1, TDoublePoint& out) {
+    const double dx = p1.x - p0.x, dy = p1.y - p0.y, ex = q1.x - q0.x, ey = q1.y - q0.y;
+    const double a = dx * ey - dy * ex;
+    const double wx = q0.x - p0.x, wy = q0.y - p0.y;
+    const double g = wx * ey - wy * ex;
+    const double r = wx * dy - wy * dx;
+    if (std::fabs(a) < 1e-30) {
+        if (a * g >= 0 && std::fabs(g) <= std::fabs(a) && a * r >= 0 && std::fabs(r) <= std::fabs(a)) {
+            out = p0;
+            return true;
+        }
+        return false;
+    }
+    const double t = g / a, u = r / a;
+    if (t < 0 || t > 1 || u < 0 || u > 1) return false;
+    out = {p0.x + t * dx, p0.y + t * dy};
+    return true;
+}
+
+double VectorLength(double x, double y, int32_t rounds) {
+    double p = std::max(std::fabs(x), std::fabs(y));
+    double q = std::min(std::fabs(x), std::fabs(y));
+    if (p == 0) return q;
+    for (int32_t i = 0; i < rounds; ++i) {
+        const double r = (q / p) * (q / p);
+        const double s = r / (4 + r);
+        p = p + 2 * s * p;
+        q = s * q;
+    }
+    return p;
+}
+
+bool IntPointsEqual(const TIntPoint& a, const TIntPoint& b) { return &a == &b || (a.x == b.x && a.y == b.y); }
+
 int32_t ToGridCoordinate(double value) {
     if (!std::isfinite(value) || value < -2147483648.0 || value > 2147483647.0) ADT_THROW_ACCESS();
     return static_cast<int32_t>(value);

@@ -38,6 +38,17 @@ int32_t Intersect(const TIntSegment& s, const TIntSegment& t, TRatPoint& out);
 // Whether the closed segment meets the closed box.
 bool MeetsBox(const TIntSegment& s, const TIntBox& box);
 
+// S's x at the height of P, exact: P's x for a horizontal S, S's x for a
+// vertical one or at its start height.
+TRational XAtYExact(const TIntSegment& s, const TRatPoint& p);
+TRational XAtYInt(const TIntSegment& s, const TIntPoint& p);
+// The order of two segments on the horizontal line through the sweep point
+// (-1: S first, +1: T first, 0: a tie); at a common crossing, by their
+// inverse slopes (horizontal ones last left of the point, first from it
+// on); `side` > 0 counts the sweep point itself as left of it.
+int32_t CompareAtSweep(const TIntSegment& s, const TIntSegment& t, const TRatPoint& sweep, int32_t side);
+int32_t CompareAtSweep(const TIntSegment& s, const TIntSegment& t, const TIntPoint& sweep, int32_t side);
+
 // A 32-bit grid coordinate of a double: TAccessException for NaN, the
 // infinities and values outside the 32-bit range.
 int32_t ToGridCoordinate(double value);
@@ -49,6 +60,18 @@ struct TDoublePoint {
     double x = 0;
     double y = 0;
 };
+
+// The squared distance from P to the closed segment, in extended precision.
+long double DistanceSquared(const TIntSegment& s, const TDoublePoint& p);
+// The x of the segment's line at P's height (P's x for a horizontal one).
+double XAtY(const TIntSegment& s, const TDoublePoint& p);
+// Where the double segments p0 to p1 and q0 to q1 meet; parallel ones
+// (|cross| < 1e-30) give p0 when they overlap.
+bool IntersectDoubles(const TDoublePoint& p0, const TDoublePoint& p1, const TDoublePoint& q0,
+                      const TDoublePoint& q1, TDoublePoint& out);
+// The Moler-Morrison iteration for sqrt(x^2 + y^2), without overflow.
+double VectorLength(double x, double y, int32_t rounds = 4);
+bool IntPointsEqual(const TIntPoint& a, const TIntPoint& b);
 
 // A cubic Bezier curve as points by forward differences: one step when it
 // is flat within the tolerance, else enough for the tolerance, at most
