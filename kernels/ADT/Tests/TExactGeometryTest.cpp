@@ -372,3 +372,54 @@ TEST(TExactGeometryTest, DoubleRoutines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TExactGeometryTest, MoreSegmentPredicates) {
+    const TIntSegment right = S(0, 0, 10, 0), up = S(0, 0, 0, 10), back = S(10, 10, 0, 0);
+    EXPECT_TRUE(ADT::TurnSum(right, up, S(0, 10, -5, 0)));
+    EXPECT_FALSE(ADT::TurnSum(up, right, S(0, 0, 0, -10)));
+    const struct {
+        TIntSegment s, t;
+        bool parallel;
+    } cases[] = {
+        {up, S(3, 0, 3, -4), true},       {up, right, false},          {S(0, 0, 0, 0), right, true},
+        {S(0, 0, 4, 2), S(1, 1, 9, 5), true}, {S(0, 0, 4, 2), S(1, 1, 9, 6), false}, {S(0, 0, 4, 2), right, false},
+        {right, S(0, 5, -3, 5), true},    {right, up, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ADT::IsParallel(c.s, c.t), c.parallel);
+    EXPECT_EQ(ADT::SideOfExact(up, TRatPoint(TBigInt(5), TBigInt(3), TBigInt(2))), 1);
+    EXPECT_EQ(ADT::SideOfExact(up, TRatPoint(TBigInt(5), TBigInt(3), TBigInt(-2))), -1);
+    EXPECT_EQ(ADT::SideOfExact(up, TRatPoint(TBigInt(5), TBigInt(3), TBigInt(0))), 0);
+    TRatPoint p;
+    EXPECT_TRUE(ADT::IntersectOriented(S(0, 0, 10, 10), S(10, 0, 0, 10), p));
+    EXPECT_EQ(Text(p), "5 5");
+    EXPECT_FALSE(ADT::IntersectOriented(S(10, 0, 0, 10), S(0, 0, 10, 10), p));
+    EXPECT_FALSE(ADT::IntersectOriented(S(0, 0, 1, 1), S(5, 0, 6, 5), p));
+    TRational t;
+    EXPECT_EQ(ADT::RayParameter(right, S(4, -2, 4, -1), t), 1);
+    EXPECT_EQ(Text(t), "2/5");
+    EXPECT_EQ(ADT::RayParameter(right, S(4, 2, 4, 3), t), 0);
+    EXPECT_EQ(ADT::LineParameter(right, S(40, -2, 40, -1), t), 1);
+    EXPECT_EQ(Text(t), "4");
+    EXPECT_EQ(ADT::LineParameter(right, S(0, 3, 5, 3), t), 0);
+    EXPECT_EQ(ADT::LineParameter(right, S(20, 0, 30, 0), t), -1);
+    EXPECT_TRUE(ADT::ContainsExact(back, TRatPoint(TBigInt(5), TBigInt(5), TBigInt(1))));
+    EXPECT_EQ(Text(ADT::ParameterOfExact(back, TRatPoint(TBigInt(5), TBigInt(10), TBigInt(2)))), "1/2");
+    EXPECT_EQ(Text(ADT::ParameterOfExact(right, TRatPoint(TBigInt(5), TBigInt(10), TBigInt(1)))), "1/2");
+    EXPECT_EQ(Text(ADT::ParameterOfExact(S(2, 2, 2, 2), TRatPoint())), "0");
+    EXPECT_EQ(Text(ADT::ProjectionParameter(right, P(3, 7))), "3/10");
+    EXPECT_EQ(Text(ADT::ProjectionParameter(S(1, 1, 1, 1), P(3, 7))), "0");
+    EXPECT_EQ(Text(ADT::ProjectionParameterExact(S(0, 0, 4, 4), TRatPoint(TBigInt(2), TBigInt(0), TBigInt(1)))), "1/4");
+    EXPECT_EQ(Text(ADT::PointAt(back, TRational::FromIntegers(1, 4))), "15/2 15/2");
+    ADT::TDoubleTransform m{1, 2, 3, 4, 5, 6};
+    ADT::ScaleRows(m, 2, 10);
+    EXPECT_EQ(m.a + m.c + m.tx, 18);
+    EXPECT_EQ(m.b + m.d + m.ty, 120);
+    ADT::TDoublePoint q;
+    EXPECT_FALSE(ADT::IntersectDoublesOriented({0, 10}, {10, 0}, {0, 0}, {10, 10}, q));
+    EXPECT_TRUE(ADT::IntersectDoublesOriented({0, 0}, {10, 10}, {0, 10}, {10, 0}, q));
+    EXPECT_EQ(q.x, 5);
+}
+
+}  // namespace

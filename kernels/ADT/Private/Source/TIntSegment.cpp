@@ -195,6 +195,82 @@ double VectorLength(double x, double y, int32_t rounds) {
 
 bool IntPointsEqual(const TIntPoint& a, const TIntPoint& b) { return &a == &b || (a.x == b.x && a.y == b.y); }
 
+bool TurnSum(const TIntSegment& a, const TIntSegment& b, const TIntSegment& c) {
+    return Turn(a, b) + Turn(b, c) + Turn(c, a) > 0;
+}
+
+bool IsParallel(const TIntSegment& s, const TIntSegment& t) {
+    if (s.dx == 0) return t.dx == 0 || s.dy == 0;
+    if (t.dx != 0 && s.dy != 0) {
+        if (t.dy == 0) return false;
+        return int64_t(s.dx) * t.dy == int64_t(t.dx) * s.dy;
+    }
+    return t.dy == 0;
+}
+
+int32_t SideOfExact(const TIntSegment& s, const TRatPoint& p) {
+    if (p.W().IsZero()) return 0;
+    const TBigInt side = (p.X() - p.W() * TBigInt(s.x)) * TBigInt(s.dy) - (p.Y() - p.W() * TBigInt(s.y)) * TBigInt(s.dx);
+    return side.IsZero() ? 0 : side.Sign() * p.W().Sign();
+}
+
+bool IntersectOriented(const TIntSegment& s, const TIntSegment& t, TRatPoint& out) {
+    if (std::max<int64_t>(s.x, s.EndX()) < std::min<int64_t>(t.x, t.EndX())) return false;
+    if (Turn(s, t) <= 0) return false;
+    return Intersect(s, t, out) == 1;
+}
+
+int32_t RayParameter(const TIntSegment& s, const TIntSegment& t, TRational& out) {
+    return s.Exact().IntersectRay(t.Exact(), out);
+}
+
+int32_t LineParameter(const TIntSegment& s, const TIntSegment& t, TRational& out) {
+    const __int128 f = __int128(s.dx) * t.dy - __int128(s.dy) * t.dx;
+    const __int128 e = __int128(int64_t(t.x) - s.x) * t.dy - __int128(int64_t(t.y) - s.y) * t.dx;
+    if (f == 0) return e == 0 ? -1 : 0;
+    const TBigInt ex = TBigInt(TBigInt::Value(int64_t(t.x) - s.x)) * TBigInt(t.dy) -
+                       TBigInt(TBigInt::Value(int64_t(t.y) - s.y)) * TBigInt(t.dx);
+    out = TRational(ex, TBigInt(s.dx, t.dy) - TBigInt(s.dy, t.dx));
+    out.ReduceIfLong();
+    return 1;
+}
+
+bool ContainsExact(const TIntSegment& s, const TRatPoint& p) { return s.Exact().Contains(p); }
+
+TRational ParameterOfExact(const TIntSegment& s, const TRatPoint& p) {
+    if (s.dx == 0 && s.dy == 0) return TRational();
+    if (s.dy == 0) return TRational(p.X() - p.W() * TBigInt(s.x), p.W() * TBigInt(s.dx));
+    return TRational(p.Y() - p.W() * TBigInt(s.y), p.W() * TBigInt(s.dy));
+}
+
+TRational ProjectionParameter(const TIntSegment& s, const TIntPoint& p) { return s.Exact().Parameter(TRatPoint(p)); }
+
+TRational ProjectionParameterExact(const TIntSegment& s, const TRatPoint& p) { return s.Exact().Parameter(p); }
+
+TRatPoint PointAt(const TIntSegment& s, const TRational& t) {
+    TRatPoint p;
+    const TBigInt& n = t.Numerator();
+    const TBigInt& d = t.Denominator();
+    p.Set(TBigInt(s.x) * d + TBigInt(s.dx) * n, TBigInt(s.y) * d + TBigInt(s.dy) * n, d);
+    return p;
+}
+
+void ScaleRows(TDoubleTransform& m, double sx, double sy) {
+    m.a *= sx;
+    m.c *= sx;
+    m.tx *= sx;
+    m.b *= sy;
+    m.d *= sy;
+    m.ty *= sy;
+}
+
+bool IntersectDoublesOriented(const TDoublePoint& p0, const TDoublePoint& p1, const TDoublePoint& q0,
+                              const TDoublePoint& q1, TDoublePoint& out) {
+    const double cross = (p1.x - p0.x) * (q1.y - q0.y) - (p1.y - p0.y) * (q1.x - q0.x);
+    if (!(cross < 0)) return false;
+    return IntersectDoubles(p0, p1, q0, q1, out);
+}
+
 int32_t ToGridCoordinate(double value) {
     if (!std::isfinite(value) || value < -2147483648.0 || value > 2147483647.0) ADT_THROW_ACCESS();
     return static_cast<int32_t>(value);

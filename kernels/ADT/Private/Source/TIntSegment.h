@@ -37,6 +37,28 @@ int32_t SideOfPoint(const TIntSegment& s, const TIntPoint& p);
 int32_t Intersect(const TIntSegment& s, const TIntSegment& t, TRatPoint& out);
 // Whether the closed segment meets the closed box.
 bool MeetsBox(const TIntSegment& s, const TIntBox& box);
+// Turn(A, B) + Turn(B, C) + Turn(C, A) > 0.
+bool TurnSum(const TIntSegment& a, const TIntSegment& b, const TIntSegment& c);
+bool IsParallel(const TIntSegment& s, const TIntSegment& t);
+// The side of an exact point; 0 for w = 0.
+int32_t SideOfExact(const TIntSegment& s, const TRatPoint& p);
+// Intersect, only when S's largest x is not below T's smallest x and
+// cross(S, T) is positive.
+bool IntersectOriented(const TIntSegment& s, const TIntSegment& t, TRatPoint& out);
+// The open ray from T's origin along its direction against the closed S:
+// 1 and t along S, 0, or -1 when the lines coincide.
+int32_t RayParameter(const TIntSegment& s, const TIntSegment& t, TRational& out);
+// Where S's line meets T's line, along S: 1, 0 for parallel lines, -1 for
+// one line.
+int32_t LineParameter(const TIntSegment& s, const TIntSegment& t, TRational& out);
+bool ContainsExact(const TIntSegment& s, const TRatPoint& p);
+// From x along a horizontal S, else from y; 0 for a zero-length S.
+TRational ParameterOfExact(const TIntSegment& s, const TRatPoint& p);
+// The projection's parameter; 0 for a zero-length S.
+TRational ProjectionParameter(const TIntSegment& s, const TIntPoint& p);
+TRational ProjectionParameterExact(const TIntSegment& s, const TRatPoint& p);
+// (x d + dx n, y d + dy n, d) for t = n / d.
+TRatPoint PointAt(const TIntSegment& s, const TRational& t);
 
 // S's x at the height of P, exact: P's x for a horizontal S, S's x for a
 // vertical one or at its start height.
@@ -69,6 +91,15 @@ double XAtY(const TIntSegment& s, const TDoublePoint& p);
 // (|cross| < 1e-30) give p0 when they overlap.
 bool IntersectDoubles(const TDoublePoint& p0, const TDoublePoint& p1, const TDoublePoint& q0,
                       const TDoublePoint& q1, TDoublePoint& out);
+struct TDoubleTransform {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+// a, c and tx times sx; b, d and ty times sy.
+void ScaleRows(TDoubleTransform& transform, double sx, double sy);
+// IntersectDoubles, only when cross(p1 - p0, q1 - q0) is negative.
+bool IntersectDoublesOriented(const TDoublePoint& p0, const TDoublePoint& p1, const TDoublePoint& q0,
+                              const TDoublePoint& q1, TDoublePoint& out);
+
 // The Moler-Morrison iteration for sqrt(x^2 + y^2), without overflow.
 double VectorLength(double x, double y, int32_t rounds = 4);
 bool IntPointsEqual(const TIntPoint& a, const TIntPoint& b);
