@@ -423,3 +423,40 @@ TEST(TExactGeometryTest, MoreSegmentPredicates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TExactGeometryTest, CoordinateComparisonsBoxesAndTexts) {
+    const TRatPoint half(TBigInt(1), TBigInt(7), TBigInt(2));  // (1/2, 7/2)
+    EXPECT_EQ(TRatPoint::CompareX(half, 0), 1);
+    EXPECT_EQ(TRatPoint::CompareY(half, 4), -1);
+    const TIntPoint a = P(0, 4);
+    using GeoMapper::TPointRef;
+    const TPointRef ri{&a, nullptr}, re{nullptr, &half};
+    EXPECT_EQ(GeoMapper::CompareX(ri, re), -1);
+    EXPECT_EQ(GeoMapper::CompareY(ri, re), 1);
+    EXPECT_EQ(GeoMapper::CompareX(re, 1), -1);
+    EXPECT_EQ(GeoMapper::CompareY(ri, 4), 0);
+    const TRatPoint mid = TRatPoint::Interpolate(P(0, 0), P(3, 6), TRational::FromIntegers(1, 3));
+    EXPECT_EQ(Text(mid), "1 2");
+    EXPECT_EQ(TRatPoint::CompareXY(TRatPoint::Interpolate(P(4, 5), P(9, 9), TRational::FromIntegers(0, 7)),
+                                   TRatPoint(P(4, 5))),
+              0);
+    ADT::TIntBox box;
+    box.xMin = 1, box.xMax = 0;  // empty
+    ADT::TIntBox other;
+    other.xMin = 2, other.xMax = 5, other.yMin = -1, other.yMax = 3;
+    ADT::UniteBox(box, other);
+    EXPECT_EQ(box.xMin, 2);
+    ADT::TIntBox more;
+    more.xMin = -4, more.xMax = 0, more.yMin = 0, more.yMax = 9;
+    ADT::UniteBox(box, more);
+    EXPECT_EQ(box.xMin, -4);
+    EXPECT_EQ(box.yMax, 9);
+    EXPECT_EQ(box.xMax, 5);
+    std::ostringstream out;
+    out << P(3, -4) << " " << S(1, 2, 4, 6);
+    EXPECT_EQ(out.str(), "(3,-4) (1,2),(4,6)");
+}
+
+}  // namespace

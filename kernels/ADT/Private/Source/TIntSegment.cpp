@@ -40,6 +40,10 @@ TRatSegment TIntSegment::Exact() const {
                        TRatPoint(TBigInt(x) + TBigInt(dx), TBigInt(y) + TBigInt(dy), TBigInt(1)));
 }
 
+std::ostream& operator<<(std::ostream& out, const TIntSegment& s) {
+    return out << "(" << s.x << "," << s.y << "),(" << s.EndX() << "," << s.EndY() << ")";
+}
+
 int32_t Turn(const TIntSegment& s, const TIntSegment& t) {
     return TISSign(__int128(s.dx) * t.dy - __int128(s.dy) * t.dx);
 }

@@ -27,6 +27,8 @@ struct TIntSegment {
     TRatSegment Exact() const;
 };
 
+std::ostream& operator<<(std::ostream& out, const TIntSegment& s);
+
 // The sign of cross(S direction, T direction).
 int32_t Turn(const TIntSegment& s, const TIntSegment& t);
 // The sign of (P.x - S.x) S.dy - (P.y - S.y) S.dx: +1 right of the

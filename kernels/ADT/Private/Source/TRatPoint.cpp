@@ -1,5 +1,6 @@
 #include "TRatPoint.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "TException.h"
@@ -69,6 +70,31 @@ int32_t TRatPoint::CompareYX(const TRatPoint& p, const TRatPoint& q) {
 }
 
 int32_t TRatPoint::CompareYX(const TRatPoint& p, const TIntPoint& q) { return CompareYX(p, TRatPoint(q)); }
+
+int32_t TRatPoint::CompareX(const TRatPoint& p, const TRatPoint& q) {
+    return TRational::Compare(p.XValue(), q.XValue());
+}
+
+int32_t TRatPoint::CompareY(const TRatPoint& p, const TRatPoint& q) {
+    return TRational::Compare(p.YValue(), q.YValue());
+}
+
+int32_t TRatPoint::CompareX(const TRatPoint& p, int32_t x) {
+    return TRational::Compare(p.XValue(), TRational::FromIntegers(x, 1));
+}
+
+int32_t TRatPoint::CompareY(const TRatPoint& p, int32_t y) {
+    return TRational::Compare(p.YValue(), TRational::FromIntegers(y, 1));
+}
+
+TRatPoint TRatPoint::Interpolate(const TIntPoint& p, const TIntPoint& q, const TRational& t) {
+    const TBigInt& n = t.Numerator();
+    const TBigInt& d = t.Denominator();
+    const TBigInt rest = d - n;
+    TRatPoint r;
+    r.Set(rest * TBigInt(p.x) + n * TBigInt(q.x), rest * TBigInt(p.y) + n * TBigInt(q.y), d);
+    return r;
+}
 
 int32_t TRatPoint::CompareCell(const TRatPoint& p, const TIntPoint& q) {
     const int32_t c = p.YValue().CellCompare(TBigInt(q.y));
@@ -190,6 +216,20 @@ TRatPoint TRatSegment::PointAt(const TRational& t) const {
                                     TRational::Add(Y0(), TRational::Multiply(t, Dy())));
 }
 
+void UniteBox(TIntBox& a, const TIntBox& b) {
+    if (b.xMax < b.xMin || b.yMax < b.yMin) return;
+    if (a.xMax < a.xMin || a.yMax < a.yMin) {
+        a = b;
+        return;
+    }
+    a.xMin = std::min(a.xMin, b.xMin);
+    a.xMax = std::max(a.xMax, b.xMax);
+    a.yMin = std::min(a.yMin, b.yMin);
+    a.yMax = std::max(a.yMax, b.yMax);
+}
+
+std::ostream& operator<<(std::ostream& out, const TIntPoint& p) { return out << "(" << p.x << "," << p.y << ")"; }
+
 }  // namespace ADT
 
 namespace GeoMapper {
@@ -216,6 +256,38 @@ int32_t CompareYX(const TPointRef& p, const TPointRef& q) {
         return a.x < b.x ? -1 : (a.x > b.x ? 1 : 0);
     }
     return ADT::TRatPoint::CompareYX(Exact(p), Exact(q));
+}
+
+int32_t CompareX(const TPointRef& p, const TPointRef& q) {
+    if ((p.integer || !p.exact) && (q.integer || !q.exact)) {
+        const int32_t a = p.integer ? p.integer->x : 0, b = q.integer ? q.integer->x : 0;
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
+    return ADT::TRatPoint::CompareX(Exact(p), Exact(q));
+}
+
+int32_t CompareY(const TPointRef& p, const TPointRef& q) {
+    if ((p.integer || !p.exact) && (q.integer || !q.exact)) {
+        const int32_t a = p.integer ? p.integer->y : 0, b = q.integer ? q.integer->y : 0;
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
+    return ADT::TRatPoint::CompareY(Exact(p), Exact(q));
+}
+
+int32_t CompareX(const TPointRef& p, int32_t x) {
+    if (p.integer || !p.exact) {
+        const int32_t a = p.integer ? p.integer->x : 0;
+        return a < x ? -1 : (a > x ? 1 : 0);
+    }
+    return ADT::TRatPoint::CompareX(*p.exact, x);
+}
+
+int32_t CompareY(const TPointRef& p, int32_t y) {
+    if (p.integer || !p.exact) {
+        const int32_t a = p.integer ? p.integer->y : 0;
+        return a < y ? -1 : (a > y ? 1 : 0);
+    }
+    return ADT::TRatPoint::CompareY(*p.exact, y);
 }
 
 int32_t Turn(const TPointRef& p1, const TPointRef& p2, const TPointRef& p3, const TPointRef& p4) {

@@ -41,6 +41,12 @@ public:
     static int32_t CompareXY(const TRatPoint& p, const TRatPoint& q);
     static int32_t CompareYX(const TRatPoint& p, const TRatPoint& q);
     static int32_t CompareYX(const TRatPoint& p, const TIntPoint& q);
+    static int32_t CompareX(const TRatPoint& p, const TRatPoint& q);
+    static int32_t CompareY(const TRatPoint& p, const TRatPoint& q);
+    static int32_t CompareX(const TRatPoint& p, int32_t x);
+    static int32_t CompareY(const TRatPoint& p, int32_t y);
+    // ((d - n) P + n Q) / d for t = n / d: P at t = 0, Q at t = 1.
+    static TRatPoint Interpolate(const TIntPoint& p, const TIntPoint& q, const TRational& t);
     // 0 when the point rounds to q; else on which side of q's unit cell it
     // lies, y before x.
     static int32_t CompareCell(const TRatPoint& p, const TIntPoint& q);
@@ -96,6 +102,16 @@ private:
 
 }  // namespace ADT
 
+namespace ADT {
+
+// A grows to take in B; an empty box (a maximum below its minimum) adds
+// nothing, and an empty A becomes B.
+void UniteBox(TIntBox& a, const TIntBox& b);
+// "(x,y)" and "(x,y),(x + dx,y + dy)".
+std::ostream& operator<<(std::ostream& out, const TIntPoint& p);
+
+}  // namespace ADT
+
 namespace GeoMapper {
 
 // A point held either as an integer point or as an exact one: the integer
@@ -107,6 +123,10 @@ struct TPointRef {
 
 // y first, then x; two integer points compare as integers.
 int32_t CompareYX(const TPointRef& p, const TPointRef& q);
+int32_t CompareX(const TPointRef& p, const TPointRef& q);
+int32_t CompareY(const TPointRef& p, const TPointRef& q);
+int32_t CompareX(const TPointRef& p, int32_t x);
+int32_t CompareY(const TPointRef& p, int32_t y);
 // The sign of (P2 - P4) x (P3 - P1); as (A, M, M, C) the turn at M on the
 // way A, M, C (+1 counter-clockwise with y upward).
 int32_t Turn(const TPointRef& p1, const TPointRef& p2, const TPointRef& p3, const TPointRef& p4);
