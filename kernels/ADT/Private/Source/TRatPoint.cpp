@@ -258,36 +258,32 @@ int32_t CompareYX(const TPointRef& p, const TPointRef& q) {
     return ADT::TRatPoint::CompareYX(Exact(p), Exact(q));
 }
 
+namespace {
+
+int32_t Order(int32_t a, int32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+bool IsInteger(const TPointRef& p) { return p.integer || !p.exact; }
+
+const ADT::TIntPoint& IntegerOf(const TPointRef& p) { return p.integer ? *p.integer : kOrigin; }
+
+}  // namespace
+
 int32_t CompareX(const TPointRef& p, const TPointRef& q) {
-    if ((p.integer || !p.exact) && (q.integer || !q.exact)) {
-        const int32_t a = p.integer ? p.integer->x : 0, b = q.integer ? q.integer->x : 0;
-        return a < b ? -1 : (a > b ? 1 : 0);
-    }
+    if (IsInteger(p) && IsInteger(q)) return Order(IntegerOf(p).x, IntegerOf(q).x);
     return ADT::TRatPoint::CompareX(Exact(p), Exact(q));
 }
 
 int32_t CompareY(const TPointRef& p, const TPointRef& q) {
-    if ((p.integer || !p.exact) && (q.integer || !q.exact)) {
-        const int32_t a = p.integer ? p.integer->y : 0, b = q.integer ? q.integer->y : 0;
-        return a < b ? -1 : (a > b ? 1 : 0);
-    }
+    if (IsInteger(p) && IsInteger(q)) return Order(IntegerOf(p).y, IntegerOf(q).y);
     return ADT::TRatPoint::CompareY(Exact(p), Exact(q));
 }
 
 int32_t CompareX(const TPointRef& p, int32_t x) {
-    if (p.integer || !p.exact) {
-        const int32_t a = p.integer ? p.integer->x : 0;
-        return a < x ? -1 : (a > x ? 1 : 0);
-    }
-    return ADT::TRatPoint::CompareX(*p.exact, x);
+    return IsInteger(p) ? Order(IntegerOf(p).x, x) : ADT::TRatPoint::CompareX(*p.exact, x);
 }
 
 int32_t CompareY(const TPointRef& p, int32_t y) {
-    if (p.integer || !p.exact) {
-        const int32_t a = p.integer ? p.integer->y : 0;
-        return a < y ? -1 : (a > y ? 1 : 0);
-    }
-    return ADT::TRatPoint::CompareY(*p.exact, y);
+    return IsInteger(p) ? Order(IntegerOf(p).y, y) : ADT::TRatPoint::CompareY(*p.exact, y);
 }
 
 int32_t Turn(const TPointRef& p1, const TPointRef& p2, const TPointRef& p3, const TPointRef& p4) {
