@@ -252,14 +252,26 @@ TEST(TExactGeometryTest, AgreesWithExactFractions) {
             case 2: v[4] = v[2], v[5] = v[3], v[6] = v[0], v[7] = v[1]; break;  // coincident, reversed
             default: break;
         }
-        const char* ops[] = {"orient", "intersect", "contains", "param", "ray", "box"};
-        const std::string op = ops[random() % 6];
+        const char* ops[] = {"orient", "intersect", "contains", "param", "ray", "box", "turn", "sweep"};
+        const std::string op = ops[random() % 8];
         if (op == "box") {
             if (v[4] > v[5]) std::swap(v[4], v[5]);
             if (v[6] > v[7]) std::swap(v[6], v[7]);
             if (kind == 2) continue;  // directions past 32 bits are no integer segment
         }
         if ((op == "orient" || op == "contains" || op == "param") && random() % 3 == 0) v[4] = v[0], v[5] = v[1];
+        if (op == "sweep") {
+            if (kind == 2) continue;
+            // Integer segments (origin, direction) and a sweep point at a
+            // height both may cross, often a shared crossing.
+            v = {v[0], v[1], v[2] - v[0], v[3] - v[1], v[4], v[5], v[6] - v[4], v[7] - v[5]};
+            const int64_t y = random() % 2 ? v[1] : coordinate(0);
+            if (random() % 2) v[4] = v[0], v[5] = v[1];
+            v.push_back(random() % 3 ? coordinate(0) : v[0]);
+            v.push_back(y);
+            v.push_back(static_cast<int64_t>(random() % 3) - 1);
+            if (random() % 4 == 0) v[3] = 0;
+        }
         cases.push_back({op, v});
     }
     ovtest::ScratchDir dir;
@@ -267,7 +279,7 @@ TEST(TExactGeometryTest, AgreesWithExactFractions) {
         std::ofstream in(dir.File("cases.txt"));
         for (const Case& c : cases) {
             in << c.op;
-            const size_t n = c.op == "orient" || c.op == "contains" || c.op == "param" ? 6 : 8;
+            const size_t n = c.op == "orient" || c.op == "contains" || c.op == "param" ? 6 : (c.op == "sweep" ? 11 : 8);
             for (size_t k = 0; k < n; ++k) in << " " << c.v[k];
             in << "\n";
         }
@@ -299,6 +311,37 @@ TEST(TExactGeometryTest, AgreesWithExactFractions) {
             TRational t;
             const int32_t r = s.IntersectRay(E(v[4], v[5], v[6], v[7]), t);
             got = r == 1 ? "1 " + Text(t) : std::to_string(r);
+        } else if (c.op == "turn") {
+            // Integer points, or the same points as exact ones with w = 2.
+            std::vector<TIntPoint> ints;
+            std::vector<TRatPoint> exact;
+            for (int32_t k = 0; k < 4; ++k) {
+                ints.push_back(P(static_cast<int32_t>(v[2 * k]), static_cast<int32_t>(v[2 * k + 1])));
+                exact.emplace_back(TBigInt(ints.back().x) * TBigInt(2), TBigInt(ints.back().y) * TBigInt(2),
+                                   TBigInt(2));
+            }
+            GeoMapper::TPointRef refs[4];
+            for (int32_t k = 0; k < 4; ++k) {
+                if ((k + static_cast<int32_t>(v[0] & 1)) % 2)
+                    refs[k].integer = &ints[k];
+                else
+                    refs[k].exact = &exact[k];
+            }
+            got = std::to_string(GeoMapper::Turn(refs[0], refs[1], refs[2], refs[3]));
+            GeoMapper::TPointRef all[4] = {{&ints[0], nullptr}, {&ints[1], nullptr}, {&ints[2], nullptr},
+                                           {&ints[3], nullptr}};
+            ASSERT_EQ(GeoMapper::Turn(all[0], all[1], all[2], all[3]), std::stoi(expected));
+        } else if (c.op == "sweep") {
+            auto seg = [&](size_t at) {
+                TIntSegment s;
+                s.x = static_cast<int32_t>(v[at]), s.y = static_cast<int32_t>(v[at + 1]);
+                s.dx = static_cast<int32_t>(v[at + 2]), s.dy = static_cast<int32_t>(v[at + 3]);
+                return s;
+            };
+            const TIntPoint at = P(static_cast<int32_t>(v[8]), static_cast<int32_t>(v[9]));
+            const int32_t side = static_cast<int32_t>(v[10]);
+            got = std::to_string(ADT::CompareAtSweep(seg(0), seg(4), at, side));
+            ASSERT_EQ(ADT::CompareAtSweep(seg(0), seg(4), TRatPoint(at), side), std::stoi(expected));
         } else {
             ADT::TIntBox box;
             box.xMin = static_cast<int32_t>(v[4]), box.xMax = static_cast<int32_t>(v[5]);
@@ -316,7 +359,8 @@ TEST(TExactGeometryTest, AgreesWithExactFractions) {
     }
     // Every kind of answer came up often.
     for (const char* outcome : {"intersect 0", "intersect -1", "intersect 1 ", "ray 0", "ray -1", "ray 1 ",
-                                "contains 0", "contains 1", "box 0", "box 1", "orient 0", "orient 1", "orient -1"})
+                                "contains 0", "contains 1", "box 0", "box 1", "orient 0", "orient 1", "orient -1",
+                                "turn 0", "turn 1", "turn -1", "sweep 0", "sweep 1", "sweep -1"})
         EXPECT_GE(outcomes[outcome], 20) << outcome;
 }
 

@@ -7,6 +7,9 @@ Reads lines "op args..." (integers) and prints one answer line each:
   param ax ay bx by px py           -> the projection parameter "n/d"
   ray ax ay bx by cx cy dx dy       -> "0", "-1" or "1 t" (t reduced)
   box ax ay bx by x0 x1 y0 y1       -> 0 or 1
+  turn x1 y1 x2 y2 x3 y3 x4 y4      -> sign of (P2 - P4) x (P3 - P1)
+  sweep sx sy sdx sdy tx ty tdx tdy px py side
+                                    -> order of S and T on the line y = py
 """
 import sys
 from fractions import Fraction as F
@@ -81,6 +84,37 @@ def box(ax, ay, bx, by, x0, x1, y0, y1):
     return 1 if lo <= hi else 0
 
 
+def sweep(sx, sy, sdx, sdy, tx, ty, tdx, tdy, px, py, side):
+    # Apart in x: the one to the left comes first.
+    if max(tx, tx + tdx) < min(sx, sx + sdx):
+        return 1
+    if min(tx, tx + tdx) > max(sx, sx + sdx):
+        return -1
+
+    def x_at(x, y, dx, dy):
+        if dy == 0:
+            return F(px)
+        if dx == 0:
+            return F(x)
+        return x + F((py - y) * dx, dy)
+    xs, xt = x_at(sx, sy, sdx, sdy), x_at(tx, ty, tdx, tdy)
+    if xs != xt:
+        return -1 if xs < xt else 1
+    g = sign(xs - px)
+    if side == 0 and g == 0:
+        return 0
+    # Inverse slopes dx/dy; a horizontal segment has none.
+    s_flat, t_flat = sdy == 0 and sdx != 0, tdy == 0 and tdx != 0
+    r = sign(sdx * tdy - tdx * sdy)
+    if not (sdy != 0 and tdy != 0 and (sdy > 0) == (tdy > 0)):
+        r = -r
+    if r == 0:
+        return 0
+    if g < 0 or (side > 0 and g == 0):
+        return 1 if s_flat else (-1 if t_flat else r)
+    return -1 if s_flat else (1 if t_flat else -r)
+
+
 def main():
     out = []
     for line in open(sys.argv[1]):
@@ -104,6 +138,11 @@ def main():
             out.append(ray(*a))
         elif op == 'box':
             out.append(str(box(*a)))
+        elif op == 'turn':
+            x1, y1, x2, y2, x3, y3, x4, y4 = a
+            out.append(str(sign(cross(x2 - x4, y2 - y4, x3 - x1, y3 - y1))))
+        elif op == 'sweep':
+            out.append(str(sweep(*a)))
     print('\n'.join(out))
 
 
