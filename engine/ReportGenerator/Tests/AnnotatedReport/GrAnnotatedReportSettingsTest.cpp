@@ -294,7 +294,9 @@ TEST_F(GrAnnotatedReportSettingsTest, SummaryIcon) {
                    : Load(AnnotatedLayout(layout, {{"SummaryAnnotationIconPathName", c.path}}));
         GAutoPtr<GOContentObject> icon = settings->GetSummaryIcon(*target);
         EXPECT_EQ(icon.Get() != nullptr, c.icon);
-        if (icon.Get()) EXPECT_NE(dynamic_cast<GOPath*>(icon.Get()), nullptr);
+        if (icon.Get()) {
+            EXPECT_NE(dynamic_cast<GOPath*>(icon.Get()), nullptr);
+        }
     }
     // The absolute path serves as well.
     GAutoPtr<GrAnnotatedReportSettings> absolute = Load(AnnotatedLayout(
