@@ -15,12 +15,17 @@ namespace {
 struct TWCState {
     int32_t cached = 0;
     void* lists[kLongest + 1] = {};
-    ~TWCState() { Shutdown(); }
 };
 
+// Never destroyed: a big integer of a static object may give its buffer
+// back after the exit handler emptied the cache (it then bypasses it).
 TWCState& TWC() {
-    static TWCState state;
-    return state;
+    static TWCState* state = [] {
+        auto* made = new TWCState();
+        std::atexit(Shutdown);
+        return made;
+    }();
+    return *state;
 }
 
 // The list of a buffer of `bytes`, or -1 when none keeps it.
