@@ -55,6 +55,8 @@ PACKAGES=(
   # start an FTP server of their own on the loopback interface, and make a
   # second network namespace for the broadcast listener (ip).
   libcurl4-openssl-dev python3-pyftpdlib iproute2
+  # The mail sender's tests send to an SMTP server of their own over aiosmtpd.
+  python3-aiosmtpd
   # The engine's resource folder ships the CMaps of poppler-data.
   poppler-data
   # Producers of conforming PDF/A files for the PDF/A runs' tests: the
@@ -71,6 +73,8 @@ PACKAGES=(
   # (header only); the geometry kernel's exact integers are
   # Boost.Multiprecision's cpp_int (header only).
   libboost-dev
+  # The spatial database's objects come from Loki's small-object allocator.
+  libloki-dev
   # Test oracle of the geometry kernel's exact integers and rationals.
   libgmp-dev
   # The launcher hands documents, folders and URLs to the desktop's opener.

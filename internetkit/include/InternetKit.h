@@ -39,6 +39,8 @@ enum {
     INETKIT_ERR_INVALID_HOST = 102,   /* the host name cannot name a host */
     INETKIT_ERR_TIMEOUT = 301,        /* timed out or interrupted */
     INETKIT_ERR_LOCAL_FILE = 302,     /* a local file could not be used */
+    INETKIT_ERR_NO_SENDER = 164,      /* no sender address, or one that cannot be one */
+    INETKIT_ERR_NO_RECIPIENT = 165,   /* no recipient address, or one that cannot be one */
     INETKIT_ERR_NOT_BUILT = 900,      /* a method or value this kit does not provide */
     INETKIT_ERR_UNKNOWN_PROPERTY = 901,
     INETKIT_ERR_BAD_ARGUMENT = 902,

@@ -76,6 +76,8 @@ static int KitDestroy(void* handle) {
     KitObject* object = (KitObject*)handle;
     if (object == NULL) return 0;
     if (object->kind == KIT_FTP) KitFtpDestroy(object);
+    KitWebDestroy(object);
+    KitMailDestroy(object);
     for (int i = 0; i < KIT_MAX_PROPERTY; ++i) free(object->values[i].bytes);
     pthread_mutex_destroy(&object->lock);
     free(object);
@@ -138,11 +140,13 @@ static int KitSet(enum KitKind kind, void* handle, int property, const void* val
     if (type == KIT_NONE) return INETKIT_ERR_UNKNOWN_PROPERTY;
     if (type == KIT_INT) {
         KitStoreInt(object, property, (long long)(intptr_t)value);
-        return 0;
+        return kind == KIT_HTMLMAILER ? KitMailSet(object, property) : 0;
     }
     if (length < 0) return INETKIT_ERR_BAD_ARGUMENT;
+    if (kind == KIT_FTP && property == 28) return KitFtpSetFolder(object, (const char*)value, length == 0 ? -1 : length);
     int code = KitStoreText(object, property, (const char*)value, length == 0 ? -1 : length);
     if (code == 0 && kind == KIT_IPINFO) code = KitIPInfoSet(object, property);
+    if (code == 0 && kind == KIT_HTMLMAILER) code = KitMailSet(object, property);
     return code;
 }
 
@@ -167,6 +171,9 @@ static int KitDo(enum KitKind kind, void* handle, int method, int count, void* p
         return INETKIT_ERR_BAD_ARGUMENT;
     switch (kind) {
     case KIT_FTP: return KitFtpDo(object, method, count, params, lengths);
+    case KIT_WEBFORM:
+    case KIT_WEBUPLOAD: return KitWebDo(object, method, count, params, lengths);
+    case KIT_HTMLMAILER: return KitMailDo(object, method, count, params, lengths);
     case KIT_IPINFO: return KitIPInfoDo(object, method, count, params, lengths);
     case KIT_NETCODE: return KitNetCodeDo(object, method, count, params, lengths);
     default: return INETKIT_ERR_NOT_BUILT;

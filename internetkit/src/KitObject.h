@@ -22,6 +22,8 @@ typedef struct KitValue {
 } KitValue;
 
 struct KitFtpSession;
+struct KitWebState;
+struct KitMailState;
 
 typedef struct KitObject {
     enum KitKind kind;
@@ -34,6 +36,8 @@ typedef struct KitObject {
     atomic_int interruptRequested;
     char lastReply[512];
     struct KitFtpSession* ftp;
+    struct KitWebState* web;
+    struct KitMailState* mail;
 } KitObject;
 
 /* The property types of a kind, indexed by property id. */
@@ -50,12 +54,24 @@ char* KitCopyText(KitObject* object, int property);
 /* Calls the sink, when there is one; its result. */
 int KitFire(KitObject* object, int eventId, int count, void* params[], int lengths[]);
 
+/* A new libcurl handle for the protocols given ("ftp", "http,https",
+   "smtp"): never through a proxy, peers verified; NULL when libcurl cannot
+   start. */
+void* KitNewCurl(KitObject* object, const char* protocols);
+
 /* Per-kind parts. */
 int KitFtpDo(KitObject* object, int method, int count, void* params[], int lengths[]);
 void KitFtpDestroy(KitObject* object);
+/* The remote folder (28): entered on the server while logged on. */
+int KitFtpSetFolder(KitObject* object, const char* value, int length);
 void KitIPInfoCreated(KitObject* object);
 int KitIPInfoSet(KitObject* object, int property);
 int KitIPInfoDo(KitObject* object, int method, int count, void* params[], int lengths[]);
+int KitWebDo(KitObject* object, int method, int count, void* params[], int lengths[]);
+void KitWebDestroy(KitObject* object);
+int KitMailDo(KitObject* object, int method, int count, void* params[], int lengths[]);
+int KitMailSet(KitObject* object, int property);
+void KitMailDestroy(KitObject* object);
 int KitNetCodeDo(KitObject* object, int method, int count, void* params[], int lengths[]);
 
 /* The socket error code of a system errno value (10004 to 10071). */

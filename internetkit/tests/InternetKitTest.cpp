@@ -34,7 +34,7 @@ struct Kind {
 
 #define KIND(X, i, t) {#X, X##_Create, X##_Destroy, X##_Set, X##_Get, X##_Do, i, t}
 const Kind kKinds[] = {
-    KIND(FTP, 31, 33),     KIND(WebForm, 40, 44), KIND(WebUpload, 42, 46), KIND(HTMLMailer, 26, 27),
+    KIND(FTP, 31, 33),     KIND(WebForm, 40, 44), KIND(WebUpload, 42, 46), KIND(HTMLMailer, 26, 29),
     KIND(IPInfo, 34, 30),  KIND(HTTP, 0, 27),     KIND(NetCode, 7, 1),
 };
 #undef KIND

@@ -1,12 +1,14 @@
 #include "PNWinFactory.h"
 
-#include "GNException.h"
-#include "GNNetworkMessages.h"
+#include "GNIPWorksFTPConnectionImp.h"
+#include "GNIPWorksHTTPImp.h"
+#include "GNIPWorksSendEmailImp.h"
+#include "PNWin32NetworkConfigImp.h"
 
-GNFtpConnectionImp* PNWinFactory::CreateFtpConnection() { throw GNException(kGNServiceNotAvailable); }
+GNFtpConnectionImp* PNWinFactory::CreateFtpConnection() { return new GNIPWorksFTPConnectionImp(); }
 
-GNSendEmailImp* PNWinFactory::CreateSendEmail() { throw GNException(kGNServiceNotAvailable); }
+GNSendEmailImp* PNWinFactory::CreateSendEmail() { return new GNIPWorksSendEmailImp(); }
 
-GNHTTPImp* PNWinFactory::CreateHTTP() { throw GNException(kGNServiceNotAvailable); }
+GNHTTPImp* PNWinFactory::CreateHTTP() { return new GNIPWorksHTTPImp(); }
 
-GNNetworkConfigurationImp* PNWinFactory::CreateNetworkConfiguration() { throw GNException(kGNServiceNotAvailable); }
+GNNetworkConfigurationImp* PNWinFactory::CreateNetworkConfiguration() { return new PNWin32NetworkConfigImp(); }

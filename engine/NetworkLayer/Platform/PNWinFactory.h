@@ -1,7 +1,7 @@
 #pragma once
-// The factory of the services over the internet kit. None of the services
-// is part of this build yet: each create operation throws GNException
-// saying so.
+// The factory of the services over the internet kit: FTP connections, mail
+// senders, HTTP services and network configurations; each belongs to the
+// caller.
 #include "GNFactory.h"
 
 class PNWinFactory : public GNFactory {

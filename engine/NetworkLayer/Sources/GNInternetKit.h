@@ -5,7 +5,9 @@
 // FireEvent(n - 1, ...); a kind's subclass handles the events it needs and
 // every other event answers 0.
 #include <cstdint>
+#include <string>
 
+#include "GBuffer.h"
 #include "GException.h"
 #include "GNonCopyable.h"
 #include "InternetKit.h"
@@ -26,6 +28,10 @@ public:
     // A length of 0 takes the text up to its NUL.
     int32_t SetText(int32_t property, const char* text, int32_t length = 0) {
         return Kind::Set(fHandle, property, 0, text, length);
+    }
+    int32_t SetText(int32_t property, const GBuffer& text) { return SetText(property, text.CString(), text.Length()); }
+    int32_t SetText(int32_t property, const std::string& text) {
+        return SetText(property, text.c_str(), static_cast<int32_t>(text.size()));
     }
     int32_t GetInt(int32_t property) const {
         return static_cast<int32_t>(reinterpret_cast<intptr_t>(Kind::Get(fHandle, property, 0, nullptr)));

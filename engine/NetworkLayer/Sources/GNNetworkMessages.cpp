@@ -194,14 +194,8 @@ const GStringTableItem kGNMailMessages[] = {
 };
 const int32_t kGNMailMessageCount = static_cast<int32_t>(sizeof(kGNMailMessages) / sizeof(kGNMailMessages[0]));
 
-const GStringTableItem kGNBuildMessages[] = {
-    {kGNServiceNotAvailable, "The network service is not available in this build"},
-};
-const int32_t kGNBuildMessageCount = static_cast<int32_t>(sizeof(kGNBuildMessages) / sizeof(kGNBuildMessages[0]));
-
 void GNRegisterNetworkMessages() {
     const GBuffer language("enUS");
     GStringTable::AddStrings(language, "WinAnsiEncoding", kGNNetworkMessages, kGNNetworkMessageCount);
     GStringTable::AddStrings(language, "WinAnsiEncoding", kGNMailMessages, kGNMailMessageCount);
-    GStringTable::AddStrings(language, "WinAnsiEncoding", kGNBuildMessages, kGNBuildMessageCount);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The English texts of the network services: the network table (10111000 to
-// 10111174, without 10111164), the mail table (99500 to 99601) and the
-// layer's own note that a service is missing from this build.
+// 10111174, without 10111164) and the mail table (99500 to 99601).
 #include <cstdint>
 
 #include "GStringTable.h"
@@ -25,14 +24,10 @@ constexpr int32_t kGNMailSending = 99502;
 constexpr int32_t kGNMailServerContext = 99600;  // "Error while setting the SMTP server: "
 constexpr int32_t kGNMailPortContext = 99601;    // "Error while setting the SMTP port: "
 
-constexpr int32_t kGNServiceNotAvailable = 10111900;
-
 extern const GStringTableItem kGNNetworkMessages[];
 extern const int32_t kGNNetworkMessageCount;
 extern const GStringTableItem kGNMailMessages[];
 extern const int32_t kGNMailMessageCount;
-extern const GStringTableItem kGNBuildMessages[];
-extern const int32_t kGNBuildMessageCount;
 
 // Registers the tables for "enUS" in WinAnsiEncoding. An id that has a text
 // already keeps it, so a second call changes nothing.

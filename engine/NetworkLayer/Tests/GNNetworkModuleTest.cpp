@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "GBaseInitialize.h"
 #include "GNException.h"
 #include "GNFactory.h"
+#include "GNIPWorksFTPConnectionImp.h"
+#include "GNIPWorksHTTPImp.h"
+#include "GNIPWorksSendEmailImp.h"
+#include "PNWin32NetworkConfigImp.h"
 #include "GNNetworkMessages.h"
 #include "GNNetworkModule.h"
 #include "GStringTable.h"
@@ -66,10 +72,21 @@ TEST_F(GNNetworkModuleTest, PortZeroStartsNoListener) {
     EXPECT_EQ(GNNetworkModule::GetPort(), 0);
 }
 
-TEST_F(GNNetworkModuleTest, FactoryServicesAreNotInThisBuild) {
+TEST_F(GNNetworkModuleTest, TheFactoryMakesTheFourServices) {
     ASSERT_TRUE(GNStartNetwork(0));
     GNFactory* factory = GNNetworkModule::GetFactory();
     ASSERT_NE(factory, nullptr);
+    const std::unique_ptr<GNFtpConnectionImp> ftp(factory->CreateFtpConnection());
+    EXPECT_NE(dynamic_cast<GNIPWorksFTPConnectionImp*>(ftp.get()), nullptr);
+    const std::unique_ptr<GNSendEmailImp> mail(factory->CreateSendEmail());
+    EXPECT_NE(dynamic_cast<GNIPWorksSendEmailImp*>(mail.get()), nullptr);
+    const std::unique_ptr<GNHTTPImp> http(factory->CreateHTTP());
+    EXPECT_NE(dynamic_cast<GNIPWorksHTTPImp*>(http.get()), nullptr);
+    const std::unique_ptr<GNNetworkConfigurationImp> config(factory->CreateNetworkConfiguration());
+    EXPECT_NE(dynamic_cast<PNWin32NetworkConfigImp*>(config.get()), nullptr);
+}
+
+TEST_F(GNNetworkModuleTest, ServicesAreMadeOnlyWhileTheModuleRuns) {
     const auto code = [](auto create) -> int32_t {
         try {
             create();
@@ -78,12 +95,9 @@ TEST_F(GNNetworkModuleTest, FactoryServicesAreNotInThisBuild) {
         }
         return 0;
     };
-    EXPECT_EQ(code([&] { factory->CreateFtpConnection(); }), kGNServiceNotAvailable);
-    EXPECT_EQ(code([&] { factory->CreateSendEmail(); }), kGNServiceNotAvailable);
-    EXPECT_EQ(code([&] { factory->CreateHTTP(); }), kGNServiceNotAvailable);
-    EXPECT_EQ(code([&] { factory->CreateNetworkConfiguration(); }), kGNServiceNotAvailable);
-    EXPECT_EQ(GStringTable::GetString(kGNServiceNotAvailable).ToStdString(GUTF8Encoding::Instance()),
-              "The network service is not available in this build");
+    EXPECT_EQ(code([] { GNIPWorksFTPConnectionImp ftp; }), 10111147);
+    EXPECT_EQ(code([] { GNIPWorksSendEmailImp mail; }), 10111147);
+    EXPECT_EQ(code([] { GNIPWorksHTTPImp http; }), 10111147);
 }
 
 TEST_F(GNNetworkModuleTest, KeepsTheNetworkFolder) {

@@ -1,0 +1,3 @@
+#include "GNFtpConnectionImp.h"
+
+GNFtpConnectionImp::~GNFtpConnectionImp() = default;

@@ -1,0 +1,3 @@
+#include "GNHTTPImp.h"
+
+GNHTTPImp::~GNHTTPImp() = default;

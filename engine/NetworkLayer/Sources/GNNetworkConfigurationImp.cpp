@@ -1,0 +1,3 @@
+#include "GNNetworkConfigurationImp.h"
+
+GNNetworkConfigurationImp::~GNNetworkConfigurationImp() = default;

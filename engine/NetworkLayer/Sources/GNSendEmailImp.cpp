@@ -1,0 +1,3 @@
+#include "GNSendEmailImp.h"
+
+GNSendEmailImp::~GNSendEmailImp() = default;

@@ -1,0 +1,94 @@
+#pragma once
+// The servers the network services' tests talk to, on 127.0.0.1: each is
+// started the first time a test asks for it and runs until the test
+// program ends. The engine is started for each test of NetworkServiceTest.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GBaseInitialize.h"
+#include "GBuffer.h"
+#include "GNNetworkModule.h"
+#include "GPathName.h"
+#include "GUTF8Encoding.h"
+#include "OvLocalFtpServer.h"
+#include "OvTestSupport.h"
+
+namespace nettest {
+
+// pyftpdlib serving "user" (password "secret") from a scratch folder with
+// every permission.
+struct FtpServer {
+    ovtest::ScratchDir home;
+    ovtest::LocalFtpServer server{"user", "secret", home.Path(), "elradfmwMT", 900};
+};
+inline FtpServer& SharedFtp() {
+    static FtpServer ftp;
+    return ftp;
+}
+
+// A Python helper beside the tests.
+inline std::string HelperScript(const std::string& name) {
+    return ovtest::SourceFile("engine/NetworkLayer/Tests/" + name);
+}
+
+// The HTTP helper, over HTTPS too with a certificate for 127.0.0.1 made
+// for it.
+struct HttpServer {
+    ovtest::ScratchDir dir;
+    std::unique_ptr<ovtest::LocalPythonServer> server;
+    int httpsPort = 0;
+    std::string certificate = dir.File("cert.pem");
+    HttpServer() {
+        std::vector<std::string> arguments = {HelperScript("HttpHelper.py")};
+        if (ovtest::RunTool({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                             "-nodes", "-keyout", dir.File("key.pem"), "-out", certificate, "-days", "2", "-subj",
+                             "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"}) == 0) {
+            arguments.push_back(certificate);
+            arguments.push_back(dir.File("key.pem"));
+        }
+        server = std::make_unique<ovtest::LocalPythonServer>(arguments);
+        const std::string& line = server->FirstLine();
+        if (line.find(' ') != std::string::npos) httpsPort = std::atoi(line.c_str() + line.find(' ') + 1);
+    }
+    std::string URL(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(server->Port()) + path;
+    }
+};
+inline HttpServer& SharedHttp() {
+    static HttpServer http;
+    return http;
+}
+
+// The SMTP sink over aiosmtpd, storing the messages in a folder.
+struct SmtpSink {
+    ovtest::ScratchDir dir;
+    ovtest::LocalPythonServer server{{HelperScript("SmtpSink.py"), dir.Path()}};
+};
+inline SmtpSink& SharedSmtp() {
+    static SmtpSink smtp;
+    return smtp;
+}
+
+class NetworkServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(GBaseInitialize());
+        ASSERT_TRUE(GNStartNetwork(0));
+    }
+    void TearDown() override {
+        GNStopNetwork();
+        GBaseTerminate();
+    }
+};
+
+inline GPathName P(const std::string& path) { return GPathName(GString(path, GUTF8Encoding::Instance())); }
+inline GBuffer B(const std::string& text) { return GBuffer(text.data(), static_cast<int32_t>(text.size())); }
+inline std::string S(const GBuffer& text) {
+    return text.IsEmpty() ? std::string() : std::string(reinterpret_cast<const char*>(text.Data()), text.Length());
+}
+
+}  // namespace nettest
