@@ -210,16 +210,9 @@ void GcwCertificateInSession::GetImplDescription(GString& out) {
 GcwSession* GcwCertificateInSession::GetSession() {
     VP2::Session* own = fCertificate->GetSession();
     if (!own || !fManager) return nullptr;
-    for (int32_t i = 0; i < fManager->GetSessionCount(); ++i) {
-        GcwSession* session = fManager->GetSessionAt(i);
-        if (!session ||
-            !(session->IsKindOf(GcwSession::ActiveSessionKind()) || session->IsKindOf(GcwSession::HistorySessionKind())))
-            continue;
-        auto* composite = dynamic_cast<GcwSessionComposite*>(session);
-        GcwSessionCertify2* part = composite ? composite->GetFormat2Part() : nullptr;
-        if (part && part->GetSession() == own) return session;
-    }
-    return nullptr;
+    return fManager->FindRecordedSession([own](GcwSessionComposite& session) {
+        return session.GetFormat2Part() && session.GetFormat2Part()->GetSession() == own;
+    });
 }
 
 void GcwCertificateInSession::SetState(int32_t state) {

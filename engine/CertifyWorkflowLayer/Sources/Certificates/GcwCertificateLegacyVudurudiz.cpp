@@ -95,15 +95,8 @@ void GcwCertificateLegacyVudurudiz::GetImplDescription(GString& out) {
 GcwSession* GcwCertificateLegacyVudurudiz::GetSession() {
     GcwSessionCertify1* data = fPart->FindDataSession();
     if (!data || !fManager) return nullptr;
-    for (int32_t i = 0; i < fManager->GetSessionCount(); ++i) {
-        GcwSession* session = fManager->GetSessionAt(i);
-        if (!session ||
-            !(session->IsKindOf(GcwSession::ActiveSessionKind()) || session->IsKindOf(GcwSession::HistorySessionKind())))
-            continue;
-        auto* composite = dynamic_cast<GcwSessionComposite*>(session);
-        if (composite && composite->GetFormat1Part() == data) return session;
-    }
-    return nullptr;
+    return fManager->FindRecordedSession(
+        [data](GcwSessionComposite& session) { return session.GetFormat1Part() == data; });
 }
 
 void GcwCertificateLegacyVudurudiz::SetState(int32_t state) {

@@ -215,7 +215,8 @@ TEST_F(VP2ProofOfVudurudizTicketTest, PublishingFollowsTheNewestQualifyingCertif
     int32_t error = 0;
     ASSERT_TRUE(GOXMPToolkit::SetProperty(xmp, VP2::kGWGNamespace, Prop("vudurudiz_results_description"), "kept",
                                           GOXMPToolkit::kReplace, error));
-    std::unique_ptr<VP2::VudurudizCertificate> quiet = Qualifying("Quiet", "f2", vp2test::MakeTime(2026, 2, 1, 0, 0, 0));
+    std::unique_ptr<VP2::VudurudizCertificate> quiet =
+        Qualifying("Quiet", "f2", vp2test::MakeTime(2026, 2, 1, 0, 0, 0));
     quiet->StateDescription().Clear();
     root.AppendCertificate(std::move(quiet));
     VP2::HistoryXMP::Write(root);
@@ -223,7 +224,8 @@ TEST_F(VP2ProofOfVudurudizTicketTest, PublishingFollowsTheNewestQualifyingCertif
     EXPECT_EQ(Gwg(xmp, "vudurudiz_results_description"), "kept");
     // A preflight certificate that is no proof of preflight is never
     // published; the older qualifying one (invalidated) neither.
-    std::unique_ptr<VP2::VudurudizCertificate> newer = Qualifying("Newer", "f3", vp2test::MakeTime(2026, 3, 1, 0, 0, 0));
+    std::unique_ptr<VP2::VudurudizCertificate> newer =
+        Qualifying("Newer", "f3", vp2test::MakeTime(2026, 3, 1, 0, 0, 0));
     newer->SetProofOfVudurudiz(false);
     root.AppendCertificate(std::move(newer));
     VP2::HistoryXMP::Write(root);
