@@ -56,6 +56,7 @@ public:
 
     void SetComment(const GString& comment);
     void SetDocState(int32_t state);
+    void SetStartTime(const GDate& date) { fStartTime = date; }
     void SetEndTime(const GDate& date);
     bool HasCertificationData();
     // The preflight statement of this record as a certificate, made on
