@@ -17,8 +17,8 @@ enum GADocSignal : int32_t {
     // makes it.
     kGADocAnnotsImported = 710,        // annotations imported
     kGADocAnnotChanged = 711,          // GPair<GADoc, GADict>: the annotation
-    kGADocDidInsertPages = 713,        // GADocInsertPagesMessage
-    kGADocDidInsertPagesFrom = 715,    // GADocInsertPagesMessage: pages of another file
+    kGADocDidInsertPages = 713,        // GADocInsertPagesMessage: pages copied in
+    kGADocDidInsertPage = 715,         // GADocInsertPagesMessage: one page inserted
     kGADocDidDeletePages = 716,        // GADocDeletePagesMessage
     kGADocDidReplacePages = 718,       // GADocReplacePagesMessage
     kGADocDidMovePages = 721,
