@@ -9,6 +9,8 @@
 #include "GAName.h"
 #include "GANumber.h"
 #include "GAPDFFile.h"
+#include "GAString.h"
+#include "GFileInStream.h"
 #include "GException.h"
 #include "GMD4Digest.h"
 #include "GName.h"
@@ -16,6 +18,7 @@
 #include "GcwHistoryKeys.h"
 #include "GcwHistoryValues.h"
 #include "GcwPDFFileElement.h"
+#include "GcwStreamFilters.h"
 
 namespace {
 
@@ -138,6 +141,47 @@ bool RecordVersionChange(const GAStream& record, int32_t oldMinor, int32_t newMi
     } catch (const GException&) {
         return false;
     }
+}
+
+std::string AddFileMapping(const GADict& history, const GPathName& file, const GPathName& base,
+                           std::set<std::string>& used, int32_t mode, const GAObject& filter) {
+    const GADoc doc = history.GetDoc();
+    std::string key;
+    for (int32_t n = 0;; ++n) {
+        key = "FID" + std::to_string(n);
+        if (used.insert(key).second) break;
+    }
+    GADict mapping;
+    if (!V::GetDict(history, "FileMapping", mapping)) {
+        mapping = GADict(doc, kGAIndirect);
+        history.Put(GName("FileMapping"), mapping);
+    }
+    if (mode == 0) {
+        GADictIterator entries(mapping);
+        GName name("");
+        GAObject value;
+        std::vector<GADict> held;
+        while (entries.Next(name, value)) {
+            if (value.GetType() == kGADict) held.push_back(GADict(value));
+        }
+        for (const GADict& entry : held) entry.Remove(GName("FileStream"));
+    }
+    const GADict entry(doc, kGAIndirect);
+    GPathName relative = file;
+    try {
+        relative = file.MakeRelative(base.GetParent());
+    } catch (const GException&) {
+        // Another volume: the full path stands for both.
+    }
+    entry.Put(GName("RelativeDIPath"), GAString(doc, relative.GetString(), kGADirect));
+    entry.Put(GName("DIPath"), GAString(doc, file.GetString(), kGADirect));
+    if (mode == 1) {
+        GFileInStream bytes(file);
+        const GADict streamDict(doc, kGADirect);
+        entry.Put(GName("FileStream"), GAStream(doc, streamDict, bytes, GcwEncodingFilters(doc, filter), 0));
+    }
+    mapping.Put(GName(key.c_str()), entry);
+    return key;
 }
 
 }  // namespace GcwFormat1Records

@@ -4,12 +4,15 @@
 // header version digits patched after a save, and the record of a changed
 // header version in the newest session record.
 #include <cstdint>
+#include <set>
+#include <string>
 
 #include "GAArray.h"
 #include "GADict.h"
 #include "GADoc.h"
 #include "GAStream.h"
 #include "GBuffer.h"
+#include "GPathName.h"
 
 namespace GcwFormat1Records {
 
@@ -45,5 +48,16 @@ bool PatchHeaderVersion(const GADoc& doc, int32_t major, int32_t minor);
 bool RecordVersionChange(const GAStream& record, int32_t oldMinor, int32_t newMinor);
 // The most dummy keys RecordVersionChange adds.
 constexpr int32_t kMaxDummyKeys = 64;
+
+// A new entry of the history's "FileMapping" (made when missing) for an
+// earlier file `file` of the document saved at `base`, under "FID" and the
+// smallest number whose key is not in `used` (which gets it): its
+// "RelativeDIPath" (relative to base's folder on the same volume, else the
+// full path) and "DIPath". Mode 0 drops the embedded bytes of every entry;
+// mode 1 embeds the file's bytes as "FileStream", encoded with `filter`
+// (a "Filter" value, may be null) and keeps those of the other entries;
+// other modes write paths only. The key.
+std::string AddFileMapping(const GADict& history, const GPathName& file, const GPathName& base,
+                           std::set<std::string>& used, int32_t mode, const GAObject& filter);
 
 }  // namespace GcwFormat1Records

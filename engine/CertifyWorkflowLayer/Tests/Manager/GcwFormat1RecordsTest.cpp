@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,52 @@ TEST_F(GcwFormat1RecordsTest, TheVersionRecordFollowsTheStampAndNoDummyKeyIsSave
     }
     // Some of the dictionaries needed the reordering.
     EXPECT_GT(flipped, 0);
+}
+
+TEST_F(GcwFormat1RecordsTest, FileMappingKeysTakeTheFirstFreeNumberAndModesEmbedOrDrop) {
+    const std::string earlier = fScratch.File("earlier.pdf");
+    WriteFile(earlier, "%PDF-1.4 the earlier file's bytes");
+    const GPathName file(earlier.c_str());
+    const GPathName base(fScratch.File("now.pdf").c_str());
+    GADoc doc;
+    doc.Open();
+    const GADict history(doc, kGAIndirect);
+    std::set<std::string> used = {"FID0", "FID2"};
+    const GAName flate(doc, GBuffer("FlateDecode"), kGADirect);
+    EXPECT_EQ(R::AddFileMapping(history, file, base, used, 1, flate), "FID1");
+    EXPECT_EQ(R::AddFileMapping(history, file, base, used, 1, GAObject()), "FID3");
+    GADict mapping, entry;
+    ASSERT_TRUE(V::GetDict(history, "FileMapping", mapping));
+    ASSERT_TRUE(V::GetDict(mapping, "FID1", entry));
+    GString relative, full;
+    EXPECT_TRUE(V::GetText(entry, "RelativeDIPath", relative));
+    EXPECT_TRUE(V::GetText(entry, "DIPath", full));
+    EXPECT_EQ(gcwtest::U8(relative), "earlier.pdf");
+    EXPECT_EQ(gcwtest::U8(full), earlier);
+    for (const char* key : {"FID1", "FID3"}) {
+        ASSERT_TRUE(V::GetDict(mapping, key, entry));
+        GAObject stream = V::Get(entry, "FileStream");
+        ASSERT_EQ(stream.GetType(), kGAStream) << key;
+        GBuffer data;
+        GAStream(stream).GetData(data);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.Data()), static_cast<size_t>(data.Length())),
+                  ovtest::ReadFileBytes(earlier));
+    }
+    // Mode 0: no entry keeps its bytes; the new one has paths only.
+    EXPECT_EQ(R::AddFileMapping(history, file, base, used, 0, flate), "FID4");
+    for (const char* key : {"FID1", "FID3", "FID4"}) {
+        ASSERT_TRUE(V::GetDict(mapping, key, entry));
+        EXPECT_FALSE(entry.Has(GName("FileStream"))) << key;
+        EXPECT_TRUE(entry.Has(GName("DIPath"))) << key;
+    }
+    // Another mode writes paths only and leaves the bytes of others alone.
+    EXPECT_EQ(R::AddFileMapping(history, file, base, used, 1, flate), "FID5");
+    EXPECT_EQ(R::AddFileMapping(history, file, base, used, 2, flate), "FID6");
+    ASSERT_TRUE(V::GetDict(mapping, "FID5", entry));
+    EXPECT_TRUE(entry.Has(GName("FileStream")));
+    ASSERT_TRUE(V::GetDict(mapping, "FID6", entry));
+    EXPECT_FALSE(entry.Has(GName("FileStream")));
+    doc.Close();
 }
 
 }  // namespace gcwformat1recordstest
