@@ -21,7 +21,12 @@
 #include "GOSaveTarget.h"
 #include "GOSignatureField.h"
 #include "GSmartPtr.h"
+#include "GSignal.h"
+#include "GcwEditLog.h"
+#include "GcwEditLogRecord.h"
+#include "GcwEditLogger.h"
 #include "GcwHistoryValues.h"
+#include "GcwSessionTestSupport.h"
 #include "GcwStrings.h"
 #include "GcwTestSupport.h"
 #include "GcwUserMessage.h"
@@ -230,6 +235,30 @@ TEST_F(GcwSigningTest, RemovingTheWorkflowSignatureRemovesItsField) {
     W::RemoveWorkflowSignature(document);
     EXPECT_EQ(SignatureFieldCount(document.GetGADoc()), 0);
     EXPECT_TRUE(fShown.empty());
+}
+
+// A change of the workflow's own signature field is logged as the
+// signature's update and touches no category.
+TEST_F(GcwSigningTest, AChangeOfTheWorkflowFieldIsTheSignaturesUpdate) {
+    const std::string base = Base();
+    GODocument document{GPathName(base.c_str())};
+    const W::Field field = W::GetOrCreateWorkflowSignatureField(document);
+    ASSERT_TRUE(field.Get());
+    gcwtest::TestHost host(document.GetGADoc());
+    GcwEditLog log;
+    GcwEditLogger logger(&host, log);
+    logger.Start();
+    GSignal<GPair<GADoc, GADict>>::Get(711)->Send(GPair<GADoc, GADict>(document.GetGADoc(), field->GetDictionary()));
+    ASSERT_EQ(log.GetRecordCount(), 1);
+    const GcwEditLogRecord& record = log.GetRecord(0);
+    EXPECT_EQ(record.GetCategory(), 0u);
+    bool english = false;
+    for (int32_t d = 0; d < record.GetDescriptions().Count(); ++d) {
+        if (!record.GetDescriptions()[d].IsEnglish()) continue;
+        english = true;
+        EXPECT_EQ(U8(record.GetDescriptions()[d].GetText()), "Vudurudiz Signature was updated");
+    }
+    EXPECT_TRUE(english);
 }
 
 }  // namespace gcwsigningtest
