@@ -29,16 +29,12 @@ const std::string kType3 =
 
 std::vector<BlendFixture> MaskedFixtures() {
     const std::string image = "/XObject << /Im1 6 0 R >>";
-    const std::string type3 = "/Font << /F1 5 0 R /T3 7 0 R >>";
+    // The page's font /F1 (object 5) is the Type 3 font.
     const std::map<int, std::string> glyphs = {
-        {7, kType3},
+        {5, kType3},
         {8, Stream("", "1000 0 0 0 1000 1000 d1 0 0 800 800 re f")},
         {9, Stream("", "600 0 d0 0 0 1 rg 0 0 m 1000 0 l 500 1000 l h f")},
         {10, Stream("", "1000 0 0 0 1000 1000 d1 0 0 1 rg 100 100 600 600 re f")}};
-    auto with = [&](std::map<int, std::string> a, const std::map<int, std::string>& b) {
-        for (const auto& e : b) a[e.first] = e.second;
-        return a;
-    };
     const std::string group = "/Type /XObject /Subtype /Form /BBox [0 0 216 216] /Group << /S /Transparency >>";
     return {
         {"image-rgb", "q 160 0 0 120 30 50 cm /Im1 Do Q", image, {{6, Stream(kRgbImage, kRgb4x3)}}},
@@ -60,7 +56,10 @@ std::vector<BlendFixture> MaskedFixtures() {
                      "0F 33 55 F0>")},
           {7, Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 "
                      "/Resources << >>",
-                     "0 0 1 rg 0 0 10 10 re f 0 1 0 rg 10 10 10 10 re f")}}},
+                     "0 0 1 rg 0 0 10 10 re f 0 1 0 rg 10 10 10 10 re f")}},
+         // At 150 dpi the pattern cells fall between pixels, which the
+         // peers place apart too.
+         0.98},
         {"image-smask", "0 0 1 rg 0 0 108 216 re f q 160 0 0 120 30 50 cm /Im1 Do Q", image,
          {{6, Stream(kRgbImage + " /SMask 7 0 R", kRgb4x3)},
           {7, Stream("/Type /XObject /Subtype /Image /Width 4 /Height 3 /ColorSpace /DeviceGray "
@@ -79,7 +78,7 @@ std::vector<BlendFixture> MaskedFixtures() {
          image + " /ExtGState << /G1 << /ca 0.6 /BM /Multiply >> >>", {{6, Stream(kRgbImage, kRgb4x3)}}},
         {"smask-luminosity", "/G1 gs 1 0 0 rg 20 20 176 176 re f", "/ExtGState << /G1 << /SMask << /S /Luminosity "
          "/G 6 0 R >> >> >>",
-         {{6, Stream(group, "1 g 40 40 80 80 re f 0.5 g 100 100 80 80 re f")}}},
+         {{6, Stream(group, "1 g 40 40 80 80 re f 0 g 100 100 80 80 re f 1 g 120 120 20 20 re f")}}},
         {"smask-luminosity-bc", "/G1 gs 1 0 0 rg 20 20 176 176 re f",
          "/ExtGState << /G1 << /SMask << /S /Luminosity /BC [0.7] /G 6 0 R >> >> >>",
          {{6, Stream("/Type /XObject /Subtype /Form /BBox [30 30 180 180] /Group << /S /Transparency /CS /DeviceGray "
@@ -101,13 +100,13 @@ std::vector<BlendFixture> MaskedFixtures() {
          "/ExtGState << /G1 << /SMask << /S /Luminosity /G 6 0 R >> >> >>",
          {{6, Stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Group << /S /Transparency >>",
                      "1 g 10 10 60 60 re f")}}},
-        {"type3", "BT /T3 100 Tf 10 60 Td 1 0 0 rg (ABC) Tj ET", type3, with({}, glyphs)},
-        {"type3-alpha", "/G1 gs BT /T3 100 Tf 10 60 Td 1 0 0 rg -400 Tc (AAB) Tj ET",
-         type3 + " /ExtGState << /G1 << /ca 0.5 >> >>", with({}, glyphs)},
-        {"type3-alpha-knockout-off", "/G1 gs BT /T3 100 Tf 10 60 Td 1 0 0 rg -400 Tc (AAB) Tj ET",
-         type3 + " /ExtGState << /G1 << /ca 0.5 /TK false >> >>", with({}, glyphs)},
-        {"type3-scaled-clip", "q 30 30 150 150 re W n BT /T3 160 Tf 0.8 0 0.5 1 20 20 Tm 0 0.5 0 rg (ACA) Tj ET Q",
-         type3, with({}, glyphs)},
+        {"type3", "BT /F1 100 Tf 10 60 Td 1 0 0 rg (ABC) Tj ET", "", glyphs},
+        {"type3-alpha", "/G1 gs BT /F1 100 Tf 10 60 Td 1 0 0 rg -400 Tc (AAB) Tj ET",
+         "/ExtGState << /G1 << /ca 0.5 >> >>", glyphs},
+        {"type3-alpha-knockout-off", "/G1 gs BT /F1 100 Tf 10 60 Td 1 0 0 rg -400 Tc (AAB) Tj ET",
+         "/ExtGState << /G1 << /ca 0.5 /TK false >> >>", glyphs},
+        {"type3-scaled-clip", "q 30 30 150 150 re W n BT /F1 160 Tf 0.8 0 0.5 1 20 20 Tm 0 0.5 0 rg (ACA) Tj ET Q",
+         "", glyphs},
     };
 }
 
