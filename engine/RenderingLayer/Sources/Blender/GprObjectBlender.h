@@ -212,6 +212,8 @@ private:
     // An image raster painted: a stencil's paint made, the image's own
     // masks applied, composited with the element's settings (with the
     // graphics state's soft mask when `stateMask`).
+    // The result with a mask raster: one without pixels when it has none.
+    GprSoftMaskResult WithMaskRaster(GprSoftMaskResult result, GOColorSpaceResource* space);
     // The device pixels of a Type 3 glyph's box within the text's clip.
     VOZOrivu::Private::RessHandle Type3GlyphArea(GOTextIterator& glyph, GOText& text,
                                                  GOType3GlyphContent& procedure);

@@ -41,7 +41,6 @@ GOForm* GprMaskGroupForm(GOContent* content) {
 }
 
 std::shared_ptr<GprRaster> GprShared(GprBlendResult result) {
-    if (!result.raster) return nullptr;
     if (!result.IsOwned()) return nullptr;
     GprRasterRelease release = result.owned.get_deleter();
     return std::shared_ptr<GprRaster>(result.owned.release(), release);
@@ -80,7 +79,7 @@ GprSoftMaskResult GprObjectBlender::MakeSoftMask(GOSoftMaskDict* mask, bool alph
             if (result.mask) result.mask->ToAlphaSoftMask(transfer, alphaIsShape);
         }
         GprSetMaskOutsideValues(0, alphaIsShape, transfer, result);
-        return result;
+        return WithMaskRaster(result, space.Get());
     }
     // The backdrop colour: BC when it fits the group's space, else the
     // space's initial colour.
@@ -111,6 +110,15 @@ GprSoftMaskResult GprObjectBlender::MakeSoftMask(GOSoftMaskDict* mask, bool alph
         }
     }
     GprSetMaskOutsideValues(GprLuminosity(backdrop), alphaIsShape, transfer, result);
+    return WithMaskRaster(result, space.Get());
+}
+
+GprSoftMaskResult GprObjectBlender::WithMaskRaster(GprSoftMaskResult result, GOColorSpaceResource* space) {
+    // A mask whose group covers no pixel still masks: a raster without
+    // pixels makes its outside values hold everywhere.
+    if (!result.mask)
+        result.mask = GprShared(
+            GprBlendResult{GprMakeTransparentRaster(fBudget, GprRect{0, 0, 0, 0}, space, fContext.channels.Get())});
     return result;
 }
 
