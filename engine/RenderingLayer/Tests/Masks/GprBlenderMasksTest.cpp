@@ -236,3 +236,88 @@ TEST_F(GprBlenderMasksTest, Type3Text) {
     const blendtest::Rendering selected = blendtest::RenderPage(*fPage.page, 72, RGB(), true);
     EXPECT_NEAR(Alpha(At(selected, 50, 100)), 1, 1e-9);
 }
+
+// Hostile pages render within bounds or end in an engine exception.
+TEST_F(GprBlenderMasksTest, HostilePages) {
+    // A 1 × 1 image over the whole page, rendered at 2400 dpi in one band.
+    {
+        const std::string bytes = BlendPdf("q 216 0 0 216 0 0 cm /Im1 Do Q", "/XObject << /Im1 6 0 R >>",
+                                           {{6, Stream(kOnePixelImage + " /Width 1 /Height 1", "FF0000>")}});
+        Render(bytes, RGB());
+        ASSERT_TRUE(fPage.page);
+        const GMatrixBase<double> device = GprDeviceMatrixOfBox(0, 216, 2400);
+        GprRasterContext context;
+        context.colorSpace = RGB();
+        context.channels = GSharedObject<GprChannelSet>(new GprChannelSet());
+        GprObjectBlender blender(device, GprRect{0, 3000, 7200, 3016}, context);
+        blender.SetRenderAll(true);
+        fPage.page->Accept(blender);
+        const GprBlendResult band = blender.TakeResult();
+        ASSERT_TRUE(band.raster);
+        EXPECT_NEAR(blendtest::Values(*band.raster, 7199, 3015)[0], 1, 1e-9);
+        EXPECT_NEAR(blendtest::Values(*band.raster, 0, 3000)[4], 1, 1e-9);
+    }
+    // A header of 10^5 × 10^5 samples over three bytes.
+    {
+        const blendtest::Rendering r =
+            Render(BlendPdf("q 216 0 0 216 0 0 cm /Im1 Do Q", "/XObject << /Im1 6 0 R >>",
+                            {{6, Stream(kOnePixelImage + " /Width 100000 /Height 100000", "FF0000>")}}),
+                   RGB());
+        ASSERT_TRUE(r.result.raster);
+        EXPECT_EQ(Alpha(At(r, 100, 100)), 0);
+    }
+    // Damaged image data end the rendering with an engine exception.
+    EXPECT_NE(RenderFails(BlendPdf("q 216 0 0 216 0 0 cm /Im1 Do Q", "/XObject << /Im1 6 0 R >>",
+                                   {{6, Stream("/Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace "
+                                               "/DeviceGray /BitsPerComponent 8 /Filter /FlateDecode",
+                                               "x\x9c not deflate data at all")}}),
+                          RGB()),
+              0);
+    // An image whose SMask has an SMask of its own: the inner one is never read.
+    {
+        const std::string gray = "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+                                 "/BitsPerComponent 8 /Filter /ASCIIHexDecode";
+        const blendtest::Rendering r =
+            Render(BlendPdf("q 216 0 0 216 0 0 cm /Im1 Do Q", "/XObject << /Im1 6 0 R >>",
+                            {{6, Stream(kOnePixelImage + " /Width 1 /Height 1 /SMask 7 0 R", "FF0000>")},
+                             {7, Stream(gray + " /SMask 7 0 R", "80>")}}),
+                   RGB());
+        EXPECT_NEAR(Alpha(At(r, 100, 100)), 128 / 255.0, 1e-9);
+    }
+    // A Type 3 glyph showing its own font draws its own square only.
+    {
+        std::map<int, std::string> font = Type3Font();
+        font[5] = "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+                  "/CharProcs << /sq 6 0 R >> /Encoding << /Type /Encoding /Differences [65 /sq] >> /FirstChar 65 "
+                  "/LastChar 65 /Widths [1000] /Resources << /Font << /F1 5 0 R >> >> >>";
+        font[6] = Stream("", "1000 0 0 0 1000 1000 d1 0 0 500 500 re f BT /F1 2000 Tf 0 0 Td (A) Tj ET");
+        const blendtest::Rendering r = Render(BlendPdf("BT /F1 100 Tf 10 50 Td (A) Tj ET", "", font), RGB());
+        EXPECT_NEAR(Alpha(At(r, 30, 70)), 1, 1e-9);
+        EXPECT_EQ(Alpha(At(r, 100, 130)), 0);
+    }
+    // A soft mask whose group paints under the same soft mask.
+    {
+        const std::string state = "/ExtGState << /G1 << /SMask << /S /Alpha /G 6 0 R >> >> >>";
+        const blendtest::Rendering r =
+            Render(BlendPdf("/G1 gs 0 0 1 rg 0 0 216 216 re f", state,
+                            {{6, Stream(kMaskGroup + " /BBox [0 0 216 216] /Resources << " +
+                                            "/ExtGState << /G1 << /SMask << /S /Alpha /G 6 0 R >> >> >> >>",
+                                        "0 g 0 0 100 216 re f /G1 gs 0 0 216 216 re f")}}),
+                   RGB());
+        EXPECT_NEAR(Alpha(At(r, 50, 100)), 1, 1e-9);
+        // The inner paint is masked by a mask that cannot be drawn again.
+        EXPECT_EQ(Alpha(At(r, 150, 100)), 0);
+    }
+    // 10^5 knocked-out Type 3 glyphs: each glyph goes into the knockout
+    // group as it is made, so the rasters alive stay few.
+    {
+        const std::string text(100000, 'A');
+        const blendtest::Rendering r = Render(
+            BlendPdf("/H gs BT /F1 3 Tf 5 100 Td -1.4999 Tc 1 0 0 rg (" + text + ") Tj ET",
+                     "/ExtGState << /H << /ca 0.5 >> >>", Type3Font()),
+            RGB());
+        EXPECT_NEAR(Alpha(At(r, 6, 101)), 0.5, 1e-9);
+        const int64_t page = GprRasterBudget::RasterBytes(216 * 216, 3);
+        EXPECT_LT(Peak(r), 3 * page);
+    }
+}
