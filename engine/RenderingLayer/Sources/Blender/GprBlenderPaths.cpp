@@ -19,6 +19,7 @@
 #include "Outline.h"
 #include "ScanConverter.h"
 #include "ScanParams.h"
+#include "StrokePipeline.h"
 
 using VOZOrivu::Private::Outline;
 using VOZOrivu::Private::OutlineBuilder;
@@ -39,6 +40,10 @@ struct GprElementPaint {
     const GTable<double>* dashArray = nullptr;
     const GOColorSpec* fillColor = nullptr;
     const GOColorSpec* strokeColor = nullptr;
+    // Glyph outlines take the pixels whose centres they cover (non-zero
+    // rule), a thin stem keeping a pixel: taking every pixel an edge
+    // touches makes small text a pixel heavier than print shows it.
+    bool glyphs = false;
 };
 
 GprElementPaint GprPaintOf(const GOPath& path) {
@@ -60,8 +65,7 @@ GprElementPaint GprPaintOf(const GOPath& path) {
 GprElementPaint GprPaintOf(const GOText& text) {
     GprElementPaint paint;
     paint.fills = text.IsFilled();
-    // Glyph outlines are filled under the even-odd rule.
-    paint.evenOdd = true;
+    paint.glyphs = true;
     paint.strokes = text.IsStroked();
     paint.lineWidth = text.GetLineWidth();
     paint.lineCap = text.GetLineCap();
@@ -75,6 +79,7 @@ GprElementPaint GprPaintOf(const GOText& text) {
 }
 
 VOZOrivu::ScanParams GprFillParameters(const GprElementPaint& paint) {
+    if (paint.glyphs) return VOZOrivu::ScanParams(VOZOrivu::Private::kScanCentresKeepThin, 0.2f);
     return VOZOrivu::ScanParams(paint.evenOdd ? VOZOrivu::ScanParams::kEvenOdd : VOZOrivu::ScanParams::kNonZero,
                                 0.2f);
 }
@@ -82,8 +87,15 @@ VOZOrivu::ScanParams GprFillParameters(const GprElementPaint& paint) {
 VOZOrivu::ScanParams GprStrokeParameters(const GprElementPaint& paint, const GMatrixBase<double>& m) {
     VOZOrivu::ScanParams params;
     static const GTable<double> kSolid;
-    params.SetStroke(0.2f, paint.lineWidth, paint.lineCap, paint.lineJoin, paint.miterLimit, false, paint.dashPhase,
-                     paint.dashArray ? *paint.dashArray : kSolid, {{m.a, m.b, m.c, m.d, m.e, m.f}});
+    const GTable<double>& dashes = paint.dashArray ? *paint.dashArray : kSolid;
+    // A pen under about a pixel wide in device space draws a one-pixel line
+    // (a polygon that narrow would cover the two pixels beside a pixel edge
+    // it lies on); wider pens are stroked as they are, unsnapped.
+    params.SetStroke(0.2f, paint.lineWidth, paint.lineCap, paint.lineJoin, paint.miterLimit, true, paint.dashPhase,
+                     dashes, {{m.a, m.b, m.c, m.d, m.e, m.f}});
+    if (!VOZOrivu::Private::IsThinStroke(*params.strokeParams))
+        params.SetStroke(0.2f, paint.lineWidth, paint.lineCap, paint.lineJoin, paint.miterLimit, false,
+                         paint.dashPhase, dashes, {{m.a, m.b, m.c, m.d, m.e, m.f}});
     return params;
 }
 

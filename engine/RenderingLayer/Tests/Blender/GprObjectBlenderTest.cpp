@@ -51,6 +51,28 @@ std::vector<BlendFixture> OracleFixtures() {
         {"text-fill", "BT /F1 60 Tf 0 0.4 0 rg 10 80 Td (Hag) Tj ET", "", {}},
         // Spaces have no outline and are no missing glyphs.
         {"text-spaces", "BT /F1 30 Tf 0 0 0.5 rg 10 100 Td (Hi there, you) Tj 0 -40 Td ( a  b ) Tj ET", "", {}},
+        // Small text and thin strokes: glyphs take the pixels whose centres
+        // they cover (with thin stems kept), pens under a pixel draw
+        // one-pixel lines, as the peers draw them.
+        {"text-small",
+         "BT /F1 7 Tf 0 0 0 rg 5 200 Td 9 TL (Small print at seven points, with commas; digits 0123456789.) Tj "
+         "/F1 5 Tf T* (Five-point text: the quick brown fox jumps over the lazy dog.) Tj "
+         "/F1 9 Tf 0.3 0 0 rg T* (Nine points in red: AVWMQ&%@ kerning? gjpqy) Tj "
+         "/F1 6.3 Tf 0.37 0 Td T* (Offset by a fraction of a pixel: abcdefghijklmnopqrstuvwxyz) Tj ET",
+         "", {}},
+        {"strokes-thin",
+         "0 0 0 RG 0.1 w 10 20.3 m 200 20.3 l S 0.3 w 10 30.6 m 200 30.6 l S 0.5 w 10 40.5 m 200 40.5 l S "
+         "0.7 w 10 50.9 m 200 50.9 l S 0.25 w 20.5 60 m 20.5 200 l S 0.6 w 40.8 60 m 40.8 200 l S "
+         "0.4 w 60 60 m 200 190 l S 0.2 w 60 100 m 120 200 l 200 110 l S 0 w 30 10 m 200 15 l S "
+         "0.5 w [3 2] 0 d 10 5.5 m 200 5.5 l S [] 0 d "
+         // Hatches two and three pixels apart, lines on pixel edges.
+         "0.5 w 10 150 m 100 150 l 10 152 m 100 152 l 10 154 m 100 154 l 10 156 m 100 156 l "
+         "10 158 m 100 158 l 10 160 m 100 160 l 10 162 m 100 162 l 10 164 m 100 164 l "
+         "10 166 m 100 166 l 10 168 m 100 168 l S "
+         "0.3 w 110 150 m 110 170 l 113 150 m 113 170 l 116 150 m 116 170 l "
+         "119 150 m 119 170 l 122 150 m 122 170 l 125 150 m 125 170 l 128 150 m 128 170 l "
+         "131 150 m 131 170 l 134 150 m 134 170 l 137 150 m 137 170 l S",
+         "", {}},
         {"text-stroke", "BT /F1 70 Tf 1 Tr 2 w 0 0 1 RG 10 60 Td (OK) Tj ET", "", {}},
         {"text-rotated", "BT /F1 50 Tf 0.7071 0.7071 -0.7071 0.7071 60 30 Tm 0.6 0 0 rg (Rot) Tj ET", "", {}},
         {"clip", "q " + kCircle + "W n 0.9 0.1 0.1 rg 0 0 200 200 re f Q", "", {}},
