@@ -61,6 +61,7 @@ GprBlendResult GprObjectBlender::RenderImageRaster(GOImageInterface& image, cons
     const GprRect rect = area->Box();
     GOColorSpaceResource* space = image.IsImageMask() ? GOObjectFactory::GetInstance()->GetDeviceGraySpace()
                                                       : GprEffectiveColorSpace(image.GetColorSpace());
+    if (!space) return result;
     GprOwnedRaster raster = GprMakeTransparentRaster(fBudget, rect, space, fContext.channels.Get());
     raster->InitFromImage(rect, samples, image, colorKey, fContext.channels.Get());
     // The pixels of the box's rectangle outside the clipped box.

@@ -218,3 +218,76 @@ TEST_F(GprRenderCorpusTest, PageKindsOfKnownFiles) {
     ASSERT_EQ(pages.size(), known.size());
     for (size_t i = 0; i < known.size(); ++i) EXPECT_EQ(pages[i].kinds, known[i].second) << known[i].first;
 }
+
+// Every spot colorant's plate of every page with spot colours (images and
+// soft masks included) agrees with Ghostscript's separation of it on at
+// least 99.9 % of the pixels, at 72 dpi (and 150 dpi with
+// OV_RENDER_CORPUS_ALL=1). Disabled with the consensus comparison.
+TEST_F(GprRenderCorpusTest, DISABLED_SpotPlatesAgreeWithGhostscript) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "no corpus";
+    if (!govdoctest::HavePython("pikepdf")) GTEST_SKIP() << "needs pikepdf";
+    ASSERT_TRUE(ovtest::HaveTool("gs")) << "the plate comparison needs Ghostscript";
+    const char* all = std::getenv("OV_RENDER_CORPUS_ALL");
+    const bool whole = all && std::string(all) == "1";
+    std::string failure;
+    const std::vector<PageKind> pages = CorpusPages(ovtest::CorpusPdfFiles(), !whole, failure);
+    ASSERT_TRUE(failure.empty()) << failure;
+    ovtest::ScratchDir scratch;
+    int32_t plates = 0;
+    for (int32_t dpi : whole ? std::vector<int32_t>{72, 150} : std::vector<int32_t>{72}) {
+        std::vector<std::string> args = {govdoctest::kPython,
+                                         ovtest::SourceFile("engine/VisitorLayer/Tests/Support/render_spot_plates.py"),
+                                         std::to_string(dpi)};
+        std::map<std::string, std::string> kinds;
+        for (const PageKind& kind : pages) {
+            const std::string name = kind.path.substr(kind.path.rfind('/') + 1);
+            kinds[name + " " + std::to_string(kind.number)] = kind.kinds.empty() ? "-" : kind.kinds;
+            std::unique_ptr<GODocument> document;
+            try {
+                document.reset(new GODocument(GPathName(kind.path.c_str())));
+            } catch (...) {
+                continue;
+            }
+            std::vector<std::pair<std::string, Pnm>> ours;
+            try {
+                GOContextScope documentScope(document.get());
+                GSharedObject<GOPage> page = document->GetPage(kind.number - 1);
+                if (!page) continue;
+                GOContextScope pageScope(page.Get());
+                if (!renderedtest::RenderOurSpotPlates(*page, dpi, ours)) continue;
+            } catch (const GException&) {
+                continue;
+            }
+            for (size_t k = 0; k < ours.size(); ++k) {
+                const Pnm& plate = ours[k].second;
+                const std::string file = scratch.File(name + "-" + std::to_string(kind.number) + "-" +
+                                                      std::to_string(k) + ".pgm");
+                std::FILE* out = std::fopen(file.c_str(), "wb");
+                ASSERT_TRUE(out);
+                std::fprintf(out, "P5\n%d %d\n255\n", plate.width, plate.height);
+                std::fwrite(plate.pixels.data(), 1, plate.pixels.size(), out);
+                std::fclose(out);
+                args.push_back(kind.path + "=" + std::to_string(kind.number) + "=" + ours[k].first + "=" + file);
+            }
+        }
+        std::string output;
+        ASSERT_EQ(ovtest::RunToolCapture(args, output), 0) << output;
+        std::istringstream lines(output);
+        std::printf("page\tkinds\tdpi\tcolorant\tours~gs\n");
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            std::string name, number, colorant, share;
+            fields >> name >> number >> colorant >> share;
+            std::printf("%s %s\t%s\t%d\t%s\t%s\n", name.c_str(), number.c_str(), kinds[name + " " + number].c_str(),
+                        dpi, colorant.c_str(), share.c_str());
+            ++plates;
+            if (share == "error") {
+                ADD_FAILURE() << line;
+                continue;
+            }
+            EXPECT_GE(std::stod(share), kConsensus) << name << " " << number << " " << colorant << " at " << dpi;
+        }
+    }
+    EXPECT_GT(plates, 0);
+}
