@@ -159,8 +159,7 @@ void BenchRenderFirstPage(const std::string& path, uint32_t dpi) {
 std::map<std::string, std::map<std::string, std::vector<int32_t>>> BenchPageKinds(
     const std::vector<std::string>& files) {
     std::map<std::string, std::map<std::string, std::vector<int32_t>>> kinds;
-    std::string script = __FILE__;
-    script = script.substr(0, script.rfind('/')) + "/../engine/VisitorLayer/Tests/Support/render_page_kinds.py";
+    const std::string script = std::string(OV_SOURCE_ROOT) + "/engine/VisitorLayer/Tests/Support/render_page_kinds.py";
     std::string command = "/usr/bin/python3 '" + script + "'";
     for (const std::string& file : files) command += " '" + file + "'";
     FILE* out = popen(command.c_str(), "r");
@@ -245,14 +244,17 @@ void BM_RenderImageSoftMaskType3Pages(benchmark::State& state) {
     BenchRenderStop();
 }
 
-// 200 small squares painted under one luminosity soft mask, and the same
-// page without the mask: each square renders the mask's group again.
+// 20 small squares painted under one luminosity soft mask over the whole
+// page, and the same page without the mask: each square renders the mask's
+// group again, over the group's box.
+constexpr int kMaskedSquares = 20;
+
 void BM_RenderSoftMaskPerElement(benchmark::State& state) {
     ovbench::ScratchFolder scratch("ovbench-render-smask");
     const bool masked = state.range(0) != 0;
     const std::string path = scratch.Path() + "/smask.pdf";
     std::string content = masked ? "/G1 gs\n" : "";
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < kMaskedSquares; ++i)
         content += "0.2 0.5 0 0 k " + std::to_string(i * 37 % 560) + " " + std::to_string(i * 53 % 800) +
                    " 30 30 re f\n";
     const std::string group = "0.8 g 0 0 595 421 re f 0.3 g 0 421 595 421 re f";
@@ -268,7 +270,7 @@ void BM_RenderSoftMaskPerElement(benchmark::State& state) {
     const auto run = [&] { BenchRenderFirstPage(path, kBenchRenderDpi); };
     const double ms = ovbench::TimeOurs(state, run);
     state.counters["ours_ms"] = ms;
-    state.counters["per_element_ms"] = ms / 200;
+    state.counters["per_element_ms"] = ms / kMaskedSquares;
     BenchRenderStop();
 }
 
@@ -302,4 +304,4 @@ void BM_RenderA4At300Dpi(benchmark::State& state) {
 BENCHMARK(BM_RenderCorpusPagesBesidePeers)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderA4At300Dpi)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderImageSoftMaskType3Pages)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderSoftMaskPerElement)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderSoftMaskPerElement)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
