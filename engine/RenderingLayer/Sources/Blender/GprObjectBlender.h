@@ -32,6 +32,7 @@
 #include "GprColorConversion.h"
 #include "GprObjectBlenderExHandler.h"
 #include "GprRaster.h"
+#include "GprSubstituteFonts.h"
 #include "RessImpl.h"
 
 class GOContent;
@@ -183,6 +184,8 @@ private:
     std::shared_ptr<VOZOrivu::FunctionFactory> fFunctions;
     std::shared_ptr<GprRasterBudget> fBudget;
     std::unique_ptr<GprForcedColor> fForced;
+    // The stand-in programs of the unembedded fonts met in this rendering.
+    GprSubstituteFonts fSubstitutes;
     bool fRenderAll = false;
 };
 

@@ -85,7 +85,11 @@ void GprAppendDevicePath(const GBuffer& pathData, const Matrix& matrix, VOZOrivu
 
 void GprAppendGlyphPath(const GOTextBase& text, GOTextIterator& glyph, const Matrix& matrix,
                         VOZOrivu::Private::OutlineBuilder& out) {
-    const GPathBuffer* outline = glyph.GetGlyphOutline();
+    GprAppendGlyphPath(text, glyph, glyph.GetGlyphOutline(), matrix, out);
+}
+
+void GprAppendGlyphPath(const GOTextBase& text, GOTextIterator& glyph, const GPathBuffer* outline,
+                        const Matrix& matrix, VOZOrivu::Private::OutlineBuilder& out) {
     if (!outline) throw GprSimpleException(kGprFontMissingGlyphs);
     GprAppendDevicePath(*outline, GlyphMatrix(text, glyph, matrix), out);
 }
