@@ -8,6 +8,7 @@
 #include "GOColorValue.h"
 #include "GOFormContent.h"
 #include "GOFormResource.h"
+#include "GOMarkedContainerContent.h"
 #include "GOObjectFactory.h"
 #include "GOPage.h"
 #include "GOProcessingStrategy.h"
@@ -25,8 +26,9 @@ namespace {
 class SelectingVisitor : public GOVDefault {
 public:
     SelectingVisitor() {
+        // Everything the blender can enter, marked-content sections too.
         for (int32_t kind : {GOFormContent::kKind, GOFormResource::kKind, GOTilingPatternContent::kKind,
-                             GOType3GlyphContent::kKind, GOSoftMaskContent::kKind})
+                             GOType3GlyphContent::kKind, GOSoftMaskContent::kKind, GOMarkedContainerContent::kKind})
             fStrategy.AddTypes(GOTypeSet(kind));
     }
     GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
