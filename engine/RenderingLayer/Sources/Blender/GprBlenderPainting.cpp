@@ -22,6 +22,7 @@
 #include "GprClipManager.h"
 #include "GprPatternCellIterator.h"
 #include "GprSimpleException.h"
+#include "GprSoftMasks.h"
 #include "MakeShading.h"
 #include "Outline.h"
 #include "ScanConverter.h"
@@ -458,7 +459,8 @@ void GprObjectBlender::VisitShading(GOShading* element) {
     if (!region) return;
     GTable<GBuffer> modes;
     element->GetBlendModes(modes);
-    const GprPaintParameters params = GprElementPaintParameters(*element, element->GetFillAlpha());
+    const GprSoftMaskResult softMask = MakeElementSoftMask(*element);
+    const GprPaintParameters params = softMask.Applied(GprElementPaintParameters(*element, element->GetFillAlpha()));
     const GprOverprintInfo overprint = GprBuildOverprintInfo(
         element->GetFillOverprint(), element->GetOverprintMode() != 0, false, shading->GetColorSpace(), fContext);
     GMatrixBase<double> m;

@@ -15,6 +15,7 @@
 #include "GprClipManager.h"
 #include "GprDeviceOutlines.h"
 #include "GprObjectBlender.h"
+#include "GprSoftMasks.h"
 #include "Outline.h"
 #include "ScanConverter.h"
 #include "ScanParams.h"
@@ -134,9 +135,10 @@ void GprObjectBlender::VisitPath(GOPath* path) {
 
 void GprObjectBlender::VisitText(GOText* text) {
     if (!text || !Paints(*text)) return;
-    // Glyphs of Type 3 fonts are content of their own, not rendered here.
+    // Glyphs share the text's soft mask.
+    const SharedSoftMask softMask(*this, *text);
     if (const GOFontResource* font = text->GetFont())
-        if (font->IsType3()) return;
+        if (font->IsType3()) return PaintType3Text(*text);
     const GprElementPaint paint = GprPaintOf(*text);
     if (!paint.fills && !paint.strokes) return;
     const GMatrixBase<double> device = ContentToDevice();
@@ -197,8 +199,9 @@ void GprObjectBlender::PaintFillAndStroke(GOElement& element, RessHandle fill, R
     const int32_t blendMode = GprBlendModeIndex(modes);
     const double fillAlpha = element.GetFillAlpha();
     const double strokeAlpha = element.GetStrokeAlpha();
-    const GprPaintParameters fillParams = GprElementPaintParameters(element, fillAlpha);
-    const GprPaintParameters strokeParams = GprElementPaintParameters(element, strokeAlpha);
+    const GprSoftMaskResult softMask = MakeElementSoftMask(element);
+    const GprPaintParameters fillParams = softMask.Applied(GprElementPaintParameters(element, fillAlpha));
+    const GprPaintParameters strokeParams = softMask.Applied(GprElementPaintParameters(element, strokeAlpha));
     const bool strokeOverprint = element.GetStrokeOverprint();
     const bool fillOverprint = element.GetFillOverprint();
     const bool overprintMode = element.GetOverprintMode() != 0;

@@ -83,6 +83,10 @@ void GprAppendDevicePath(const GBuffer& pathData, const Matrix& matrix, VOZOrivu
     }
 }
 
+Matrix GprGlyphMatrix(const GOTextBase& text, GOTextIterator& glyph, const Matrix& matrix) {
+    return GlyphMatrix(text, glyph, matrix);
+}
+
 void GprAppendGlyphPath(const GOTextBase& text, GOTextIterator& glyph, const Matrix& matrix,
                         VOZOrivu::Private::OutlineBuilder& out) {
     GprAppendGlyphPath(text, glyph, glyph.GetGlyphOutline(), matrix, out);

@@ -17,6 +17,11 @@ class GOTextIterator;
 // move starts the outline at its end point instead of drawing.
 void GprAppendDevicePath(const GBuffer& pathData, const GMatrixBase<double>& matrix, VOZOrivu::Private::OutlineBuilder& out);
 
+// Glyph space to the space of `matrix`'s output at the iterator's position:
+// the font matrix, the glyph's placement in the text, the text object's own
+// matrix, then `matrix`.
+GMatrixBase<double> GprGlyphMatrix(const GOTextBase& text, GOTextIterator& glyph, const GMatrixBase<double>& matrix);
+
 // The glyph at the iterator's position: its outline in glyph space mapped
 // by the font matrix, the glyph's placement in the text, the text object's
 // own matrix and `matrix`. A glyph without an outline raises

@@ -8,10 +8,10 @@
 #include "GOColorValue.h"
 #include "GOFormContent.h"
 #include "GOFormResource.h"
-#include "GOMarkedContainerContent.h"
 #include "GOObjectFactory.h"
 #include "GOPage.h"
 #include "GOProcessingStrategy.h"
+#include "GOMarkedContainerContent.h"
 #include "GOSoftMaskContent.h"
 #include "GOTilingPatternContent.h"
 #include "GOType3GlyphContent.h"
@@ -26,9 +26,10 @@ namespace {
 class SelectingVisitor : public GOVDefault {
 public:
     SelectingVisitor() {
-        // Everything the blender can enter, marked-content sections too.
         for (int32_t kind : {GOFormContent::kKind, GOFormResource::kKind, GOTilingPatternContent::kKind,
-                             GOType3GlyphContent::kKind, GOSoftMaskContent::kKind, GOMarkedContainerContent::kKind})
+                             GOType3GlyphContent::kKind, GOSoftMaskContent::kKind,
+                             // What marked-content sequences hold paints too.
+                             GOMarkedContainerContent::kKind})
             fStrategy.AddTypes(GOTypeSet(kind));
     }
     GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }

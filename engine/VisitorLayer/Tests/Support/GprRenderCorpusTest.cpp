@@ -1,8 +1,8 @@
 // Pages of real files rendered by the engine against the peers: on the
 // pages where Ghostscript and the third peer agree with each other (the
-// consensus pages), the engine must agree with Ghostscript. Only pages
-// without images, soft masks and Type 3 text are compared
-// (render_page_kinds.py tells them). CI renders the first pages of the
+// consensus pages), the engine must agree with Ghostscript. Every page is
+// compared; the table tells pages with images, soft masks and Type 3 text
+// apart (render_page_kinds.py tells them). CI renders the first pages of the
 // first files at 72 dpi in RGB and CMYK; with OV_RENDER_CORPUS_ALL=1 every
 // such page at 72 and 150 dpi is rendered and the table of all of them is
 // printed.
@@ -43,10 +43,12 @@ struct PageKind {
     std::string path;
     int32_t number = 0;
     bool annotations = false;
+    // What the page paints: "i" images, "s" soft masks, "t" Type 3 text.
+    std::string kinds;
 };
 
-// The pages without images, soft masks and Type 3 text.
-std::vector<PageKind> PlainPages(const std::vector<std::string>& files, bool firstOnly, std::string& failure) {
+// The pages of the files with what they paint.
+std::vector<PageKind> CorpusPages(const std::vector<std::string>& files, bool firstOnly, std::string& failure) {
     std::vector<std::string> args = {govdoctest::kPython,
                                      ovtest::SourceFile("engine/VisitorLayer/Tests/Support/render_page_kinds.py")};
     args.insert(args.end(), files.begin(), files.end());
@@ -61,8 +63,10 @@ std::vector<PageKind> PlainPages(const std::vector<std::string>& files, bool fir
         std::istringstream fields(line);
         std::vector<std::string> cols;
         for (std::string col; std::getline(fields, col, '\t');) cols.push_back(col);
-        if (cols.size() != 6 || cols[2] != "0" || cols[3] != "0" || cols[4] != "0") continue;
-        PageKind page{cols[0], std::stoi(cols[1]), cols[5] == "1"};
+        if (cols.size() != 6) continue;
+        std::string kinds = std::string(cols[2] == "1" ? "i" : "") + (cols[3] == "1" ? "s" : "");
+        if (cols[4] == "1") kinds += "t";
+        PageKind page{cols[0], std::stoi(cols[1]), cols[5] == "1", kinds};
         if (firstOnly && page.number != 1) continue;
         pages.push_back(page);
     }
@@ -71,6 +75,7 @@ std::vector<PageKind> PlainPages(const std::vector<std::string>& files, bool fir
 
 struct Row {
     std::string name;
+    std::string kinds;
     int32_t number = 0;
     int32_t dpi = 0;
     bool cmyk = false;
@@ -108,7 +113,7 @@ TEST_F(GprRenderCorpusTest, ConsensusPagesAgreeWithGhostscript) {
     const char* all = std::getenv("OV_RENDER_CORPUS_ALL");
     const bool whole = all && std::string(all) == "1";
     std::string failure;
-    std::vector<PageKind> pages = PlainPages(ovtest::CorpusPdfFiles(), !whole, failure);
+    std::vector<PageKind> pages = CorpusPages(ovtest::CorpusPdfFiles(), !whole, failure);
     ASSERT_TRUE(failure.empty()) << failure;
     ASSERT_FALSE(pages.empty());
     // The third peer draws annotations: without it no consensus.
@@ -128,7 +133,7 @@ TEST_F(GprRenderCorpusTest, ConsensusPagesAgreeWithGhostscript) {
         }
         for (int32_t dpi : resolutions) {
             for (bool cmyk : {false, true}) {
-                Row row{name, kind.number, dpi, cmyk};
+                Row row{name, kind.kinds, kind.number, dpi, cmyk};
                 Pnm gs, mutool, ours;
                 const std::string prefix = scratch.File("peer");
                 if (!RenderPeer(Peer::kGhostscript, kind.path, kind.number, dpi, cmyk, prefix + "-gs", gs)) continue;
@@ -150,12 +155,15 @@ TEST_F(GprRenderCorpusTest, ConsensusPagesAgreeWithGhostscript) {
     }
     // The table; then the thresholds on the consensus pages.
     std::map<std::string, std::pair<int32_t, int32_t>> consensus;  // mode → (pages, pages at 99.9 %)
+    // The same for the pages with images, soft masks or Type 3 text.
+    std::map<std::string, std::pair<int32_t, int32_t>> consensusWithKinds;
     std::vector<std::string> below;
     std::vector<std::string> missingGlyphs;
-    std::printf("page\tdpi\tmode\tgs~mutool\tours~gs\terror\n");
+    std::printf("page\tkinds\tdpi\tmode\tgs~mutool\tours~gs\terror\n");
     for (const Row& row : rows) {
         const std::string mode = std::to_string(row.dpi) + (row.cmyk ? " CMYK" : " RGB");
-        std::printf("%s %d\t%d\t%s\t%s\t%s\t%d\n", row.name.c_str(), row.number, row.dpi, row.cmyk ? "CMYK" : "RGB",
+        std::printf("%s %d\t%s\t%d\t%s\t%s\t%s\t%d\n", row.name.c_str(), row.number,
+                    row.kinds.empty() ? "-" : row.kinds.c_str(), row.dpi, row.cmyk ? "CMYK" : "RGB",
                     Percent(row.peers).c_str(), Percent(row.ours).c_str(), row.error);
         // A glyph without an outline (an unembedded font the machine has no
         // program for) ends the rendering: listed, not compared.
@@ -167,6 +175,11 @@ TEST_F(GprRenderCorpusTest, ConsensusPagesAgreeWithGhostscript) {
         auto& count = consensus[mode];
         ++count.first;
         if (row.ours >= kConsensus) ++count.second;
+        if (!row.kinds.empty()) {
+            auto& painted = consensusWithKinds[mode];
+            ++painted.first;
+            if (row.ours >= kConsensus) ++painted.second;
+        }
         if (row.ours < 0.99)
             below.push_back(row.name + " " + std::to_string(row.number) + " " + mode + ": " + Percent(row.ours) +
                             (row.error ? " (error " + std::to_string(row.error) + ")" : ""));
@@ -176,6 +189,9 @@ TEST_F(GprRenderCorpusTest, ConsensusPagesAgreeWithGhostscript) {
                     entry.second.second);
         EXPECT_GE(entry.second.second, 0.95 * entry.second.first) << entry.first;
     }
+    for (const auto& entry : consensusWithKinds)
+        std::printf("%s: %d consensus pages with images, soft masks or Type 3 text, %d at 99.9 %%\n",
+                    entry.first.c_str(), entry.second.first, entry.second.second);
     for (const std::string& page : below) ADD_FAILURE() << "below 99 %: " << page;
     std::printf("%zu renderings end in missing glyphs (%d):\n", missingGlyphs.size(), kGprFontMissingGlyphs);
     for (const std::string& page : missingGlyphs) std::printf("  %s\n", page.c_str());
@@ -183,3 +199,20 @@ TEST_F(GprRenderCorpusTest, ConsensusPagesAgreeWithGhostscript) {
 }
 
 }  // namespace
+
+// The classifier finds images behind patterns, soft masks of graphics
+// states and Type 3 fonts.
+TEST_F(GprRenderCorpusTest, PageKindsOfKnownFiles) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "no corpus";
+    if (!govdoctest::HavePython("pikepdf")) GTEST_SKIP() << "needs pikepdf";
+    const std::vector<std::pair<std::string, std::string>> known = {
+        {"cmykjpeg.pdf", "i"}, {"colorkeymask.pdf", "i"}, {"issue16742.pdf", "s"}, {"simpletype3font.pdf", "t"}};
+    std::vector<std::string> files;
+    for (const auto& k : known) files.push_back(corpus + "/" + k.first);
+    std::string failure;
+    const std::vector<PageKind> pages = CorpusPages(files, true, failure);
+    ASSERT_TRUE(failure.empty()) << failure;
+    ASSERT_EQ(pages.size(), known.size());
+    for (size_t i = 0; i < known.size(); ++i) EXPECT_EQ(pages[i].kinds, known[i].second) << known[i].first;
+}
