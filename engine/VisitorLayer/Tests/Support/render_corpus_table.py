@@ -5,13 +5,15 @@ text, at 72 and 150 dpi, in RGB and CMYK, and keeps its table.
 
   render_corpus_table.py VISITORLAYER_TESTS CORPUS_DIR OUT.tsv
 
-OUT.tsv gets one line per rendering: page, dpi, mode, the agreement of
-Ghostscript with the third peer, the engine's agreement with Ghostscript
-(percent; "-" when not measured or not rendered) and the engine error.
-Printed: per mode the consensus pages (the peers agree at 99.9 % or more),
-how many of them reach 99.9 % and 99 %, the consensus pages below 99 %
-and the renderings that end in an engine error. Exits with the test's
-status."""
+OUT.tsv gets one line per rendering: page, what it paints ("i" images,
+"s" soft masks, "t" Type 3 text, "-" none of them), dpi, mode, the
+agreement of Ghostscript with the third peer, the engine's agreement with
+Ghostscript (percent; "-" when not measured or not rendered) and the
+engine error. Printed: per mode, for the pages without images, soft masks
+and Type 3 text and for the others, the consensus pages (the peers agree
+at 99.9 % or more), how many of them reach 99.9 % and 99 %, the consensus
+pages below 99 % and the renderings that end in an engine error. Exits
+with the test's status."""
 import os
 import subprocess
 import sys
@@ -27,16 +29,18 @@ def main():
     rows = []
     for line in run.stdout.splitlines():
         cols = line.split("\t")
-        if len(cols) == 6 and cols[0] != "page" and cols[1].isdigit():
+        if len(cols) == 6 and cols[1].isdigit():
+            cols.insert(1, "-")  # a table of the plain pages only
+        if len(cols) == 7 and cols[2].isdigit():
             rows.append(cols)
     with open(out, "w") as f:
-        f.write("page\tdpi\tmode\tgs~mutool\tours~gs\terror\n")
+        f.write("page\tkinds\tdpi\tmode\tgs~mutool\tours~gs\terror\n")
         for cols in rows:
             f.write("\t".join(cols) + "\n")
     modes = {}
     below, errors = [], []
-    for page, dpi, mode, peers, ours, error in rows:
-        key = dpi + " " + mode
+    for page, kinds, dpi, mode, peers, ours, error in rows:
+        key = dpi + " " + mode + ("" if kinds == "-" else " with images, soft masks or Type 3")
         count = modes.setdefault(key, [0, 0, 0, 0])
         count[3] += 1
         if error != "0":
