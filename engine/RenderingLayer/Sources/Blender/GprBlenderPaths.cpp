@@ -148,12 +148,23 @@ void GprObjectBlender::VisitText(GOText* text) {
     std::vector<RessHandle> fills;
     std::vector<RessHandle> strokes;
     GOTextIterator glyph(*text);
+    GPathBuffer standIn;
     while (glyph.Next()) {
+        const GPathBuffer* shape = glyph.GetGlyphOutline();
         // A glyph the font has but that draws nothing (a space) has no
         // outline either; only a glyph the font lacks ends the rendering.
-        if (!glyph.GetGlyphOutline() && !glyph.IsGlyphMissing()) continue;
+        if (!shape && !glyph.IsGlyphMissing()) continue;
+        if (!shape && text->GetFont()) {
+            // An unembedded font is drawn with the font that stands in for it.
+            GBuffer code;
+            glyph.GetCodeBytes(code);
+            if (code.Length() == 1 && fSubstitutes.GetGlyphOutline(*text->GetFont(), code[0], standIn)) {
+                if (standIn.IsEmpty()) continue;
+                shape = &standIn;
+            }
+        }
         OutlineBuilder outline;
-        GprAppendGlyphPath(*text, glyph, device, outline);
+        GprAppendGlyphPath(*text, glyph, shape, device, outline);
         RessHandle fill, stroke;
         GprElementRegions(paint, outline.GetOutline(), strokeMatrix, fRaster->GetRect(), fill, stroke);
         fills.push_back(fill);

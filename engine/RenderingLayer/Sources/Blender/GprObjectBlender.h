@@ -33,6 +33,7 @@
 #include "GprColorConversion.h"
 #include "GprObjectBlenderExHandler.h"
 #include "GprRaster.h"
+#include "GprSubstituteFonts.h"
 #include "RessImpl.h"
 
 class GOContent;
@@ -231,6 +232,8 @@ private:
     std::shared_ptr<VOZOrivu::FunctionFactory> fFunctions;
     std::shared_ptr<GprRasterBudget> fBudget;
     std::unique_ptr<GprForcedColor> fForced;
+    // The stand-in programs of the unembedded fonts met in this rendering.
+    GprSubstituteFonts fSubstitutes;
     bool fRenderAll = false;
     // The soft mask the paints of one element share (SharedSoftMask).
     const GOElement* fMaskedElement = nullptr;

@@ -89,7 +89,11 @@ Matrix GprGlyphMatrix(const GOTextBase& text, GOTextIterator& glyph, const Matri
 
 void GprAppendGlyphPath(const GOTextBase& text, GOTextIterator& glyph, const Matrix& matrix,
                         VOZOrivu::Private::OutlineBuilder& out) {
-    const GPathBuffer* outline = glyph.GetGlyphOutline();
+    GprAppendGlyphPath(text, glyph, glyph.GetGlyphOutline(), matrix, out);
+}
+
+void GprAppendGlyphPath(const GOTextBase& text, GOTextIterator& glyph, const GPathBuffer* outline,
+                        const Matrix& matrix, VOZOrivu::Private::OutlineBuilder& out) {
     if (!outline) throw GprSimpleException(kGprFontMissingGlyphs);
     GprAppendDevicePath(*outline, GlyphMatrix(text, glyph, matrix), out);
 }

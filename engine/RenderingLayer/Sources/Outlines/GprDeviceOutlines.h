@@ -7,6 +7,7 @@
 #include "Outline.h"
 
 class GOTextBase;
+class GPathBuffer;
 class GOTextIterator;
 
 // The elements of one path data buffer (GPathBuffer layout): m, l, c, v, y,
@@ -27,6 +28,10 @@ GMatrixBase<double> GprGlyphMatrix(const GOTextBase& text, GOTextIterator& glyph
 // GprSimpleException kGprFontMissingGlyphs.
 void GprAppendGlyphPath(const GOTextBase& text, GOTextIterator& glyph, const GMatrixBase<double>& matrix,
                         VOZOrivu::Private::OutlineBuilder& out);
+// The same placement for an outline in the glyph's space given by the
+// caller (a stand-in font's glyph); null raises kGprFontMissingGlyphs.
+void GprAppendGlyphPath(const GOTextBase& text, GOTextIterator& glyph, const GPathBuffer* outline,
+                        const GMatrixBase<double>& matrix, VOZOrivu::Private::OutlineBuilder& out);
 
 // Every glyph of the text as GprAppendGlyphPath places it; glyphs without an
 // outline are left out.

@@ -16,6 +16,7 @@
 #include "GOContentEntryGuard.h"
 #include "GOObjectFactory.h"
 #include "GOPath.h"
+#include "GOStandardFontMetrics.h"
 #include "GprBlenderPainting.h"
 #include "GprClipTestSupport.h"
 #include "GprSimpleException.h"
@@ -33,6 +34,19 @@ using blendtest::BlendPdf;
 using blendtest::Stream;
 
 using blendtest::BlendFixture;
+
+// FirstChar, LastChar and Widths of codes 32 to 126 as a standard font
+// gives them.
+std::string StandardWidths(const std::string& standard) {
+    const GOStandardFontMetrics* metrics = GOStandardFontMetrics::Get(standard);
+    std::string widths = "/FirstChar 32 /LastChar 126 /Widths [";
+    for (int32_t code = 32; code <= 126; ++code) {
+        double w = 0;
+        if (metrics) metrics->WidthOfCode(code, w);
+        widths += " " + std::to_string(static_cast<int32_t>(w));
+    }
+    return widths + " ]";
+}
 
 const std::string kStar = "100 190 m 159 10 l 5 120 l 195 120 l 41 10 l h ";
 const std::string kCircle = "100 160 m 133 160 160 133 160 100 c 160 67 133 40 100 40 c 67 40 40 67 40 100 c "
@@ -73,6 +87,25 @@ std::vector<BlendFixture> OracleFixtures() {
          "119 150 m 119 170 l 122 150 m 122 170 l 125 150 m 125 170 l 128 150 m 128 170 l "
          "131 150 m 131 170 l 134 150 m 134 170 l 137 150 m 137 170 l S",
          "", {}},
+        // Unembedded fonts that are no standard font are drawn with the
+        // standard font of their kind.
+        {"text-unembedded", "/Fm Do", form,
+         {{6, Stream("/Type /XObject /Subtype /Form /BBox [0 0 216 216] /Resources << /Font << /F2 7 0 R /F3 9 0 R "
+                     "/F4 11 0 R >> >>",
+                     "BT /F2 24 Tf 10 170 Td (Arial, Bold) Tj /F3 20 Tf 0 -50 Td (Monospaced) Tj "
+                     "/F4 22 Tf 0 -50 Td (A serif font) Tj ET")},
+          {7, "<< /Type /Font /Subtype /TrueType /BaseFont /Arial,Bold /Encoding /WinAnsiEncoding "
+              "/FontDescriptor 8 0 R " + StandardWidths("Helvetica-Bold") + " >>"},
+          {8, "<< /Type /FontDescriptor /FontName /Arial,Bold /Flags 32 /ItalicAngle 0 /FontBBox [0 0 1000 1000] "
+              "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 120 >>"},
+          {9, "<< /Type /Font /Subtype /TrueType /BaseFont /CourierNewPSMT /Encoding /WinAnsiEncoding "
+              "/FontDescriptor 10 0 R " + StandardWidths("Courier") + " >>"},
+          {10, "<< /Type /FontDescriptor /FontName /CourierNewPSMT /Flags 33 /ItalicAngle 0 /FontBBox [0 0 600 800] "
+               "/Ascent 800 /Descent -200 /CapHeight 600 /StemV 80 >>"},
+          {11, "<< /Type /Font /Subtype /Type1 /BaseFont /Georgia-Italic /Encoding /WinAnsiEncoding "
+               "/FontDescriptor 12 0 R " + StandardWidths("Times-Italic") + " >>"},
+          {12, "<< /Type /FontDescriptor /FontName /Georgia-Italic /Flags 98 /ItalicAngle -12 "
+               "/FontBBox [0 0 1000 1000] /Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 >>"}}},
         {"text-stroke", "BT /F1 70 Tf 1 Tr 2 w 0 0 1 RG 10 60 Td (OK) Tj ET", "", {}},
         {"text-rotated", "BT /F1 50 Tf 0.7071 0.7071 -0.7071 0.7071 60 30 Tm 0.6 0 0 rg (Rot) Tj ET", "", {}},
         {"clip", "q " + kCircle + "W n 0.9 0.1 0.1 rg 0 0 200 200 re f Q", "", {}},
@@ -357,7 +390,8 @@ TEST_F(GprObjectBlenderTest, FormsOutsideTheRasterAreNotEntered) {
     const std::map<int, std::string> form = {
         {6, Stream("/Type /XObject /Subtype /Form /BBox [0 0 50 50] /Resources << /Font << /F2 7 0 R >> >>",
                    "BT /F2 20 Tf 5 5 Td (A) Tj ET")},
-        {7, "<< /Type /Font /Subtype /Type1 /BaseFont /NoSuchFontAnywhere /FirstChar 0 /LastChar 255 >>"}};
+        {7, "<< /Type /Font /Subtype /Type1 /BaseFont /NoSuchFontAnywhere /FirstChar 0 /LastChar 255 "
+            "/Encoding << /Differences [65 /noSuchGlyphAnywhere] >> >>"}};
     EXPECT_EQ(RenderFails(BlendPdf("1 0 0 1 500 500 cm /Fm Do", "/XObject << /Fm 6 0 R >>", form), CMYK()), 0);
     EXPECT_EQ(RenderFails(BlendPdf("1 0 0 1 50 50 cm /Fm Do", "/XObject << /Fm 6 0 R >>", form), CMYK()),
               kGprFontMissingGlyphs);
@@ -365,12 +399,16 @@ TEST_F(GprObjectBlenderTest, FormsOutsideTheRasterAreNotEntered) {
 
 // The first element has a glyph without outline: the rendering ends with
 // 16000 and delivers nothing.
+// An unembedded font is drawn with the standard font that stands in for
+// it; a glyph that neither has ends the rendering.
 TEST_F(GprObjectBlenderTest, MissingGlyphEndsTheRendering) {
     const std::string res = "/Font << /F1 5 0 R /F2 6 0 R >>";
     const std::map<int, std::string> font = {
-        {6, "<< /Type /Font /Subtype /Type1 /BaseFont /NoSuchFontAnywhere /FirstChar 0 /LastChar 255 >>"}};
-    EXPECT_EQ(RenderFails(BlendPdf("BT /F2 20 Tf 5 5 Td (A) Tj ET 1 0 0 0 k 0 0 50 50 re f", res, font), CMYK()),
+        {6, "<< /Type /Font /Subtype /Type1 /BaseFont /NoSuchFontAnywhere /FirstChar 0 /LastChar 255 "
+            "/Encoding << /Differences [66 /noSuchGlyphAnywhere] >> >>"}};
+    EXPECT_EQ(RenderFails(BlendPdf("BT /F2 20 Tf 5 5 Td (B) Tj ET 1 0 0 0 k 0 0 50 50 re f", res, font), CMYK()),
               kGprFontMissingGlyphs);
+    EXPECT_EQ(RenderFails(BlendPdf("BT /F2 20 Tf 5 5 Td (A C) Tj ET", res, font), CMYK()), 0);
 }
 
 // What arrives without a raster is skipped; a walk without content gives

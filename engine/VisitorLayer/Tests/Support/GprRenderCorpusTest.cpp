@@ -103,10 +103,8 @@ protected:
     }
 };
 
-// Disabled until the blender's thin strokes and small text, and unembedded
-// fonts, reach the agreement asked of 95 % of the consensus pages (16 of 18
-// today); run it with --gtest_also_run_disabled_tests.
-TEST_F(GprRenderCorpusTest, DISABLED_ConsensusPagesAgreeWithGhostscript) {
+// render_corpus_table.py runs it over the whole corpus and keeps the table.
+TEST_F(GprRenderCorpusTest, ConsensusPagesAgreeWithGhostscript) {
     const std::string corpus = ovtest::CorpusDir();
     if (corpus.empty()) GTEST_SKIP() << "no corpus";
     if (!govdoctest::HavePython("pikepdf")) GTEST_SKIP() << "needs pikepdf";
