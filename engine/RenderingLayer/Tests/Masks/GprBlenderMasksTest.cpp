@@ -3,6 +3,7 @@
 // is user point (x + 0.5, 215.5 − y)).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ protected:
 struct Probe {
     int32_t x, y;
     double alpha;
-    std::vector<double> rgb;  // empty: not checked
+    std::vector<double> rgb = {};  // empty: not checked
 };
 
 struct PageCase {
@@ -46,9 +47,8 @@ struct PageCase {
     bool alphaIsShape = false;
 };
 
-void Check(const PageCase& c, GprBlenderMasksTest& test, const blendtest::Rendering& r,
+void Check(const PageCase& c, const blendtest::Rendering& r,
            const std::function<std::vector<double>(int32_t, int32_t)>& at) {
-    (void)test;
     ASSERT_TRUE(r.result.raster) << c.name;
     for (const Probe& p : c.probes) {
         const std::vector<double> v = at(p.x, p.y);
@@ -56,7 +56,9 @@ void Check(const PageCase& c, GprBlenderMasksTest& test, const blendtest::Render
         EXPECT_NEAR(v[3] * v[4], p.alpha, 1e-6) << c.name << " at " << p.x << "," << p.y;
         for (size_t i = 0; i < p.rgb.size(); ++i)
             EXPECT_NEAR(v[i], p.rgb[i], 1e-6) << c.name << " at " << p.x << "," << p.y << " value " << i;
-        if (c.alphaIsShape && p.alpha > 0) EXPECT_NEAR(v[4], 1, 1e-9) << c.name << ": the mask went to the shape";
+        if (c.alphaIsShape && p.alpha > 0) {
+            EXPECT_NEAR(v[4], 1, 1e-9) << c.name << ": the mask went to the shape";
+        }
     }
 }
 
@@ -115,7 +117,7 @@ TEST_F(GprBlenderMasksTest, SoftMasksOfTheGraphicsState) {
     for (const PageCase& c : cases) {
         SCOPED_TRACE(c.name);
         const blendtest::Rendering r = Render(BlendPdf(c.content, c.resources, c.extra), RGB());
-        Check(c, *this, r, [&](int32_t x, int32_t y) { return At(r, x, y); });
+        Check(c, r, [&](int32_t x, int32_t y) { return At(r, x, y); });
     }
 }
 
@@ -167,7 +169,7 @@ TEST_F(GprBlenderMasksTest, Images) {
     for (const PageCase& c : cases) {
         SCOPED_TRACE(c.name);
         const blendtest::Rendering r = Render(BlendPdf(c.content, c.resources, c.extra), RGB());
-        Check(c, *this, r, [&](int32_t x, int32_t y) { return At(r, x, y); });
+        Check(c, r, [&](int32_t x, int32_t y) { return At(r, x, y); });
     }
     // An image outside the clip makes no raster: the rendering holds the
     // page raster only.
@@ -220,7 +222,7 @@ TEST_F(GprBlenderMasksTest, Type3Text) {
     for (const PageCase& c : cases) {
         SCOPED_TRACE(c.name);
         const blendtest::Rendering r = Render(BlendPdf(c.content, c.resources, c.extra), RGB());
-        Check(c, *this, r, [&](int32_t x, int32_t y) { return At(r, x, y); });
+        Check(c, r, [&](int32_t x, int32_t y) { return At(r, x, y); });
     }
     // One glyph with knockout on is composited without a knockout group: it
     // holds what the same glyph with knockout off holds.
