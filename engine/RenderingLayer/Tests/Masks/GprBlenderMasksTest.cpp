@@ -183,17 +183,20 @@ namespace {
 
 // A Type 3 font as /F1: A an uncoloured square, B a coloured blue
 // triangle, C an uncoloured square that sets blue, D a square painted at
-// alpha 0.3; E has no procedure.
+// alpha 0.3; E has no procedure; F is a bitmap whose left half paints.
 std::map<int, std::string> Type3Font() {
     return {
         {5, "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
-            "/CharProcs << /sq 6 0 R /tri 7 0 R /blue 8 0 R /faint 9 0 R >> /Encoding << /Type /Encoding "
-            "/Differences [65 /sq /tri /blue /faint /none] >> /FirstChar 65 /LastChar 69 "
-            "/Widths [500 500 500 500 500] /Resources << /ExtGState << /A << /ca 0.3 >> >> >> >>"},
+            "/CharProcs << /sq 6 0 R /tri 7 0 R /blue 8 0 R /faint 9 0 R /bits 10 0 R >> /Encoding << /Type "
+            "/Encoding /Differences [65 /sq /tri /blue /faint /none /bits] >> /FirstChar 65 /LastChar 70 "
+            "/Widths [500 500 500 500 500 500] /Resources << /ExtGState << /A << /ca 0.3 >> >> >> >>"},
         {6, Stream("", "1000 0 0 0 1000 1000 d1 0 0 1000 1000 re f")},
         {7, Stream("", "1000 0 d0 0 0 1 rg 0 0 m 1000 0 l 500 1000 l h f")},
         {8, Stream("", "1000 0 0 0 1000 1000 d1 0 0 1 rg 0 0 1000 1000 re f")},
         {9, Stream("", "1000 0 0 0 1000 1000 d1 /A gs 0 0 1000 1000 re f")},
+        // A bitmap glyph: an inline stencil whose left sample paints.
+        {10, Stream("", "1000 0 0 0 1000 1000 d1 q 1000 0 0 1000 0 0 cm BI /W 2 /H 1 /IM true /BPC 1 /F /AHx ID\n"
+                        "40>\nEI Q")},
     };
 }
 
@@ -217,6 +220,8 @@ TEST_F(GprBlenderMasksTest, Type3Text) {
          {{50, 100, 1, {0, 1, 0}}}},
         {"text alpha over the procedure's", "/H gs BT /F1 100 Tf 10 50 Td 0 1 0 rg (D) Tj ET", alpha, Type3Font(),
          {{50, 100, 0.5, {0, 1, 0}}}},
+        {"bitmap glyph", "BT /F1 100 Tf 10 50 Td 0 0 1 rg (F) Tj ET", "", Type3Font(),
+         {{30, 100, 1, {0, 0, 1}}, {90, 100, 0}}},
         {"invisible text", "BT /F1 100 Tf 3 Tr 10 50 Td 0 1 0 rg (A) Tj ET", "", Type3Font(), {{50, 100, 0}}},
     };
     for (const PageCase& c : cases) {

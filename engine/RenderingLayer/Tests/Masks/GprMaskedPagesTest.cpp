@@ -24,8 +24,8 @@ const std::string kRgbImage = "/Type /XObject /Subtype /Image /Width 4 /Height 3
 const std::string kGray4x3 = "00 55 AA FF 20 60 A0 E0 FF C0 80 40>";
 const std::string kType3 =
     "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
-    "/CharProcs << /sq 8 0 R /tri 9 0 R /blue 10 0 R >> /Encoding << /Type /Encoding /Differences [65 /sq /tri "
-    "/blue] >> /FirstChar 65 /LastChar 67 /Widths [600 600 600] /Resources << >> >>";
+    "/CharProcs << /sq 8 0 R /tri 9 0 R /blue 10 0 R /bits 11 0 R >> /Encoding << /Type /Encoding /Differences "
+    "[65 /sq /tri /blue /bits] >> /FirstChar 65 /LastChar 68 /Widths [600 600 600 600] /Resources << >> >>";
 
 std::vector<BlendFixture> MaskedFixtures() {
     const std::string image = "/XObject << /Im1 6 0 R >>";
@@ -34,7 +34,9 @@ std::vector<BlendFixture> MaskedFixtures() {
         {5, kType3},
         {8, Stream("", "1000 0 0 0 1000 1000 d1 0 0 800 800 re f")},
         {9, Stream("", "600 0 d0 0 0 1 rg 0 0 m 1000 0 l 500 1000 l h f")},
-        {10, Stream("", "1000 0 0 0 1000 1000 d1 0 0 1 rg 100 100 600 600 re f")}};
+        {10, Stream("", "1000 0 0 0 1000 1000 d1 0 0 1 rg 100 100 600 600 re f")},
+        {11, Stream("", "1000 0 0 0 1000 1000 d1 q 800 0 0 800 0 0 cm BI /W 8 /H 4 /IM true /BPC 1 /F /AHx ID\n"
+                        "0F 33 55 F0>\nEI Q")}};
     const std::string group = "/Type /XObject /Subtype /Form /BBox [0 0 216 216] /Group << /S /Transparency >>";
     return {
         {"image-rgb", "q 160 0 0 120 30 50 cm /Im1 Do Q", image, {{6, Stream(kRgbImage, kRgb4x3)}}},
@@ -101,6 +103,7 @@ std::vector<BlendFixture> MaskedFixtures() {
          {{6, Stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Group << /S /Transparency >>",
                      "1 g 10 10 60 60 re f")}}},
         {"type3", "BT /F1 100 Tf 10 60 Td 1 0 0 rg (ABC) Tj ET", "", glyphs},
+        {"type3-bitmap", "BT /F1 100 Tf 10 60 Td 0 0.5 1 rg (DAD) Tj ET", "", glyphs},
         {"type3-alpha", "/G1 gs BT /F1 100 Tf 10 60 Td 1 0 0 rg -400 Tc (AAB) Tj ET",
          "/ExtGState << /G1 << /ca 0.5 >> >>", glyphs},
         {"type3-alpha-knockout-off", "/G1 gs BT /F1 100 Tf 10 60 Td 1 0 0 rg -400 Tc (AAB) Tj ET",

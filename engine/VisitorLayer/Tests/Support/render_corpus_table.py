@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The whole-corpus render table: runs the corpus render comparison of
-VisitorLayer_tests over every page without images, soft masks and Type 3
-text, at 72 and 150 dpi, in RGB and CMYK, and keeps its table.
+VisitorLayer_tests over every page, at 72 and 150 dpi, in RGB and CMYK,
+and keeps its table.
 
   render_corpus_table.py VISITORLAYER_TESTS CORPUS_DIR OUT.tsv
 
