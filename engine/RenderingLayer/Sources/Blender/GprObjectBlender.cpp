@@ -343,6 +343,7 @@ void GprObjectBlender::BeginForm(GOForm* form) {
     if (!region) return;
     GprClipPush push(*fClipManager, region);
     if (!form->IsTransparencyGroup()) {
+        const InheritedSoftMask softMask(*this, *form);
         content->Accept(*this);
         return;
     }

@@ -169,6 +169,20 @@ public:
     // the code has no procedure and paints nothing).
     GprType3Glyph RenderType3Glyph(GOTextIterator& glyph, GOText& text, GOType3GlyphContent* procedure);
 
+    // While it lives, the elements of a form that is no transparency group
+    // take the soft mask of the form's use unless they set one of their own.
+    class InheritedSoftMask {
+    public:
+        InheritedSoftMask(GprObjectBlender& blender, GOElement& form);
+        ~InheritedSoftMask();
+        InheritedSoftMask(const InheritedSoftMask&) = delete;
+        InheritedSoftMask& operator=(const InheritedSoftMask&) = delete;
+
+    private:
+        GprObjectBlender& fBlender;
+        std::shared_ptr<GprSoftMaskResult> fOuter;
+    };
+
     // While it lives, the paints of `element` share one soft mask.
     class SharedSoftMask {
     public:
@@ -238,6 +252,8 @@ private:
     // The soft mask the paints of one element share (SharedSoftMask).
     const GOElement* fMaskedElement = nullptr;
     std::shared_ptr<GprSoftMaskResult> fElementMask;
+    // The soft mask of the form use being walked (InheritedSoftMask).
+    std::shared_ptr<GprSoftMaskResult> fInheritedMask;
 };
 
 // The index (0 to 15) of the compositing kernels for a blend-mode name list:

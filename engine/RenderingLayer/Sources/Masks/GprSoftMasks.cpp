@@ -15,6 +15,7 @@
 #include "GOForm.h"
 #include "GOFunction.h"
 #include "GOSoftMaskDict.h"
+#include "GOTransparencyState.h"
 #include "GprChannelSet.h"
 #include "GprObjectBlender.h"
 
@@ -124,7 +125,13 @@ GprSoftMaskResult GprObjectBlender::WithMaskRaster(GprSoftMaskResult result, GOC
 
 GprSoftMaskResult GprObjectBlender::MakeElementSoftMask(GOElement& element) {
     GOSoftMaskDict* mask = element.GetSoftMask();
-    if (!mask) return GprSoftMaskResult();
+    if (!mask) {
+        // A form's content keeps the mask of the form's use, unless the
+        // element's own graphics state set the mask to None.
+        const GOTransparencyState* state = element.GetTransparencyState();
+        if (fInheritedMask && !(state && state->IsSoftMaskNone())) return *fInheritedMask;
+        return GprSoftMaskResult();
+    }
     if (fMaskedElement != &element) return MakeSoftMask(mask, element.GetAlphaIsShape(), element);
     if (!fElementMask)
         fElementMask = std::make_shared<GprSoftMaskResult>(MakeSoftMask(mask, element.GetAlphaIsShape(), element));
@@ -141,3 +148,16 @@ GprObjectBlender::SharedSoftMask::~SharedSoftMask() {
     fBlender.fMaskedElement = fOuterElement;
     fBlender.fElementMask = std::move(fOuterMask);
 }
+
+GprObjectBlender::InheritedSoftMask::InheritedSoftMask(GprObjectBlender& blender, GOElement& form)
+    : fBlender(blender), fOuter(blender.fInheritedMask) {
+    // Made once for the form's use: the mask holds the same device pixels
+    // for every element the form paints.
+    const GOTransparencyState* state = form.GetTransparencyState();
+    if (form.GetSoftMask())
+        blender.fInheritedMask = std::make_shared<GprSoftMaskResult>(blender.MakeElementSoftMask(form));
+    else if (state && state->IsSoftMaskNone())
+        blender.fInheritedMask.reset();
+}
+
+GprObjectBlender::InheritedSoftMask::~InheritedSoftMask() { fBlender.fInheritedMask = std::move(fOuter); }
