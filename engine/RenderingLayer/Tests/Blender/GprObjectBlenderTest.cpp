@@ -52,6 +52,27 @@ const std::string kStar = "100 190 m 159 10 l 5 120 l 195 120 l 41 10 l h ";
 const std::string kCircle = "100 160 m 133 160 160 133 160 100 c 160 67 133 40 100 40 c 67 40 40 67 40 100 c "
                             "40 133 67 160 100 160 c h ";
 
+// Bytes of mesh data: every value one byte.
+std::string MeshBytes(const std::vector<int>& values) {
+    std::string bytes;
+    for (int v : values) bytes += static_cast<char>(static_cast<uint8_t>(v));
+    return bytes;
+}
+
+// Meshes of types 4 and 5 in an Indexed space without functions: their
+// vertices carry indexes (Decode 0 to 3, so byte 85 k is index k), looked
+// up before the triangles are shaded.
+std::map<int, std::string> IndexedMeshes() {
+    const std::string indexed = "/ColorSpace [/Indexed /DeviceRGB 3 <FF000000FF000000FFFFFF00>] "
+                                "/BitsPerCoordinate 8 /BitsPerComponent 8 ";
+    const std::string free = MeshBytes({0, 10, 10, 0, 0, 100, 10, 85, 0, 10, 100, 170, 0, 110, 110, 255, 0, 200,
+                                        110, 85, 0, 110, 200, 0});
+    const std::string lattice = MeshBytes({10, 110, 0, 55, 110, 85, 100, 110, 170, 10, 200, 255, 55, 200, 170, 100,
+                                           200, 85});
+    return {{6, Stream("/ShadingType 4 /BitsPerFlag 8 /Decode [0 255 0 255 0 3] " + indexed, free)},
+            {7, Stream("/ShadingType 5 /VerticesPerRow 3 /Decode [0 255 0 255 0 3] " + indexed, lattice)}};
+}
+
 std::vector<BlendFixture> OracleFixtures() {
     const std::string form = "/XObject << /Fm 6 0 R >>";
     const std::string square = "0 0 1 rg 0 0 50 50 re f 1 0 0 rg 10 10 30 30 re f";
@@ -106,6 +127,7 @@ std::vector<BlendFixture> OracleFixtures() {
                "/FontDescriptor 12 0 R " + StandardWidths("Times-Italic") + " >>"},
           {12, "<< /Type /FontDescriptor /FontName /Georgia-Italic /Flags 98 /ItalicAngle -12 "
                "/FontBBox [0 0 1000 1000] /Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 >>"}}},
+        {"mesh-indexed", "/S4 sh /S5 sh", "/Shading << /S4 6 0 R /S5 7 0 R >>", IndexedMeshes()},
         {"text-stroke", "BT /F1 70 Tf 1 Tr 2 w 0 0 1 RG 10 60 Td (OK) Tj ET", "", {}},
         {"text-rotated", "BT /F1 50 Tf 0.7071 0.7071 -0.7071 0.7071 60 30 Tm 0.6 0 0 rg (Rot) Tj ET", "", {}},
         {"clip", "q " + kCircle + "W n 0.9 0.1 0.1 rg 0 0 200 200 re f Q", "", {}},

@@ -1,6 +1,5 @@
 #include "RenderOracle.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "GBuffer.h"
@@ -17,7 +16,6 @@
 #include "GOTilingPatternContent.h"
 #include "GOType3GlyphContent.h"
 #include "GOVDefault.h"
-#include "GprChannelSet.h"
 #include "GprRenderedImage.h"
 #include "GprRenderedImageStreams.h"
 
@@ -104,45 +102,6 @@ bool RenderOurs(GOPage& page, int32_t dpi, bool cmyk, gorendertest::Pnm& out, in
         while (stream.Read(chunk, 1 << 20) > 0) rendered.pixels.insert(rendered.pixels.end(), chunk.Data(), chunk.Data() + chunk.Length());
         if (rendered.pixels.size() != static_cast<size_t>(image->PixelCount()) * rendered.depth) return false;
         out = Turned(rendered, page.GetRotate());
-        return true;
-    } catch (const GException& e) {
-        if (error) *error = e.GetID();
-        return false;
-    }
-}
-
-bool RenderOurSpotPlates(GOPage& page, int32_t dpi, std::vector<std::pair<std::string, gorendertest::Pnm>>& plates,
-                         int32_t* error) {
-    if (error) *error = 0;
-    plates.clear();
-    try {
-        SelectAll(page);
-        GprRenderedImage image(page, page.GetBox(2, true), static_cast<uint32_t>(dpi));
-        const GTable<GprSpotChannel> spots = image.GetSpotChannels();
-        if (spots.Count() == 0) return true;
-        const int32_t process = GprRenderedImageOutputPreviewStream(image).GetProcessCount();
-        const int32_t planes = process + spots.Count();
-        gorendertest::Pnm plate;
-        plate.width = image.GetDeviceRect().x1 - image.GetDeviceRect().x0;
-        plate.height = image.GetDeviceRect().y1 - image.GetDeviceRect().y0;
-        plate.depth = 1;
-        std::vector<gorendertest::Pnm> made(static_cast<size_t>(spots.Count()), plate);
-        GTable<double> values;
-        const int64_t pixels = image.PixelCount();
-        for (int64_t first = 0; first < pixels; first += 1 << 16) {
-            values.RemoveAll();
-            image.ReadComponents(first, std::min<int64_t>(pixels, first + (1 << 16)), values);
-            for (int32_t i = 0; i + planes <= values.Count(); i += planes)
-                for (int32_t k = 0; k < spots.Count(); ++k) {
-                    const double v = std::min(1.0, std::max(0.0, values[i + process + k]));
-                    made[static_cast<size_t>(k)].pixels.push_back(static_cast<uint8_t>(v * 255));
-                }
-        }
-        for (int32_t k = 0; k < spots.Count(); ++k) {
-            const GBuffer& name = spots[k].name;
-            plates.emplace_back(std::string(reinterpret_cast<const char*>(name.Data()), static_cast<size_t>(name.Length())),
-                                Turned(made[static_cast<size_t>(k)], page.GetRotate()));
-        }
         return true;
     } catch (const GException& e) {
         if (error) *error = e.GetID();

@@ -6,8 +6,6 @@
 // installed.
 #include <cstdint>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "GORenderTestSupport.h"
 
@@ -22,13 +20,6 @@ void SelectAll(GOPage& page);
 // False, with the engine exception's id in `error` (0 for another
 // failure), when the page cannot be rendered.
 bool RenderOurs(GOPage& page, int32_t dpi, bool cmyk, gorendertest::Pnm& out, int32_t* error = nullptr);
-
-// Each spot colorant's plate of the page rendered in CMYK as RenderOurs
-// renders it: one byte per pixel, the colorant's tint × 255 (0 no ink). No
-// plate for a page without spot colours. False, with the exception's id in
-// `error`, when the page cannot be rendered.
-bool RenderOurSpotPlates(GOPage& page, int32_t dpi, std::vector<std::pair<std::string, gorendertest::Pnm>>& plates,
-                         int32_t* error = nullptr);
 
 // The image turned clockwise by `degrees` (a multiple of 90; others leave
 // it as it is).
