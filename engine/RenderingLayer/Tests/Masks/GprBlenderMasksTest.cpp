@@ -130,6 +130,10 @@ TEST_F(GprBlenderMasksTest, Images) {
         {"outside the clip", "q 0 0 10 10 re W n " + place + " Q", image,
          {{6, Stream(kOnePixelImage + " /Width 1 /Height 1", "FF0000>")}},
          {{100, 100, 0}}},
+        // A matrix that collapses the unit square covers no area.
+        {"collapsed", "q 160 120 0 0 30 50 cm /Im1 Do Q", image,
+         {{6, Stream(kOnePixelImage + " /Width 1 /Height 1", "FF0000>")}},
+         {{110, 110, 0}, {70, 80, 0}}},
         // Turned 45 degrees: the box's corners stay transparent.
         {"rotated", "q 70.71 70.71 -70.71 70.71 108 30 cm /Im1 Do Q", image,
          {{6, Stream(kOnePixelImage + " /Width 1 /Height 1", "FF0000>")}},
