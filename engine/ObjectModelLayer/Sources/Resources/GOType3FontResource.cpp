@@ -225,6 +225,45 @@ bool GOType3FontResource::IsGlyphMissing(int32_t code) {
 
 bool GOType3FontResource::GetGlyphBox(int32_t, double[4]) { return false; }
 
+GOType3GlyphProcedure::GOType3GlyphProcedure() = default;
+GOType3GlyphProcedure::GOType3GlyphProcedure(GOType3GlyphProcedure&&) noexcept = default;
+GOType3GlyphProcedure::~GOType3GlyphProcedure() = default;
+
+GOType3GlyphProcedure GOType3FontResource::ParseGlyphProcedure(int32_t code) {
+    GOType3GlyphProcedure procedure;
+    const std::string name = GetGlyphName(code);
+    const GADict font(GetObject());
+    GADict procs;
+    if (name.empty() || !gofont::GetDictOf(font, "CharProcs", procs)) return procedure;
+    GAStream proc;
+    if (!gofont::GetStreamOf(procs, name.c_str(), proc)) return procedure;
+    GADict resources;
+    const bool ownResources = gofont::GetDictOf(font, "Resources", resources);
+    procedure.resources.reset(ownResources ? new GOResourceManager(resources) : new GOResourceManager(font.GetDoc()));
+    if (GOResourceManager* context = GOT3FContextResources()) procedure.resources->SetParent(context, false);
+    std::unique_ptr<GOType3GlyphContent> content(new GOT3FGlyphContent());
+    GTable<GAStream> streams;
+    streams.Append(proc);
+    GOContentParser parser;
+    parser.Parse(streams, procedure.resources.get(), *content);
+    procedure.content = std::move(content);
+    return procedure;
+}
+
+bool GOType3FontResource::GetFontBBox(double box[4]) const {
+    GAArray values;
+    if (!gofont::GetArrayOf(GADict(GetObject()), "FontBBox", values) || values.GetCount() != 4) return false;
+    double read[4];
+    for (int32_t i = 0; i < 4; ++i) {
+        GAObject v;
+        values.Get(v, i);
+        if (v.GetType() != kGANumber) return false;
+        read[i] = GANumber(v).GetValue();
+    }
+    for (int32_t i = 0; i < 4; ++i) box[i] = read[i];
+    return true;
+}
+
 bool GOType3FontResource::GetGlyphOutline(int32_t, std::vector<GFPathOp>& out) {
     out.clear();
     return false;

@@ -2,11 +2,23 @@
 // A Type 3 font.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "GOSimpleFontResource.h"
 
 class GOResourceManager;
+class GOType3GlyphContent;
+
+// One glyph's procedure parsed for a walk, with the resources its objects
+// were parsed with (the content goes first).
+struct GOType3GlyphProcedure {
+    std::unique_ptr<GOResourceManager> resources;
+    std::unique_ptr<GOType3GlyphContent> content;
+    GOType3GlyphProcedure();
+    GOType3GlyphProcedure(GOType3GlyphProcedure&&) noexcept;
+    ~GOType3GlyphProcedure();
+};
 
 class GOType3FontResource : public GOSimpleFontResource {
 public:
@@ -38,6 +50,13 @@ public:
     // Missing when "CharProcs" has no procedure for the code's glyph name.
     bool IsGlyphMissing(int32_t code) override;
     bool GetGlyphBox(int32_t code, double box[4]) override;
+    // The procedure of the code's glyph (by the encoding's glyph name)
+    // parsed into a content of its own, with the names the font's
+    // Resources lack taken from the page or form showing it; no content when
+    // "CharProcs" has no procedure for it.
+    GOType3GlyphProcedure ParseGlyphProcedure(int32_t code);
+    // "FontBBox" (left, bottom, right, top); false without four numbers.
+    bool GetFontBBox(double box[4]) const;
     bool GetGlyphOutline(int32_t code, std::vector<GFPathOp>& out) override;
 
 protected:

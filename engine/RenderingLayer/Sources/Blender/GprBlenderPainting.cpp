@@ -22,6 +22,7 @@
 #include "GprClipManager.h"
 #include "GprPatternCellIterator.h"
 #include "GprSimpleException.h"
+#include "GprSoftMasks.h"
 #include "MakeShading.h"
 #include "Outline.h"
 #include "ScanConverter.h"
@@ -59,19 +60,29 @@ bool GprIsSpecialFamily(GOColorSpaceResource* space) {
 
 // The index an Indexed shading's functions give, as a share of the
 // highest index: the rasteriser's shading keeps components within [0, 1],
-// which would cut every index above 1 off.
+// which would cut every index above 1 off. Without functions (a mesh whose
+// vertices carry indexes) the index is the shading's own value.
 class GprIndexShareFunction : public VOZOrivu::Function {
 public:
     GprIndexShareFunction(std::vector<std::shared_ptr<VOZOrivu::Function>> functions, double hival)
         : fFunctions(std::move(functions)), fHival(hival > 0 ? hival : 1) {
-        m = fFunctions[0]->InputCount();
         n = 1;
+        if (fFunctions.empty()) {
+            m = 1;
+            domain = {0, fHival};
+            fOutputs.resize(1);
+            return;
+        }
+        m = fFunctions[0]->InputCount();
         domain = fFunctions[0]->domain;
         fOutputs.resize(static_cast<size_t>(std::max(1, fFunctions[0]->OutputCount())));
     }
     void SetUp() override {}
     void Evaluate(const double* inputs, double* outputs) const override {
-        fFunctions[0]->Evaluate(inputs, fOutputs.data());
+        if (fFunctions.empty())
+            fOutputs[0] = inputs[0];
+        else
+            fFunctions[0]->Evaluate(inputs, fOutputs.data());
         outputs[0] = std::min(1.0, std::max(0.0, fOutputs[0] / fHival));
         if (!(outputs[0] >= 0)) outputs[0] = 0;
     }
@@ -341,6 +352,8 @@ void GprObjectBlender::PaintShading(const RessHandle& region, GOShadingResource&
     const int32_t rect[4] = {box2.x0, box2.y0, box2.x1, box2.y1};
     VOZOrivu::ShadingWithRegion made = VOZOrivu::makeShading(shading, *fFunctions, m, rect, 1, tolerance);
     double indexScale = 1;
+    // The space of the runs' components.
+    GOColorSpaceResource* runSpace = space;
     if (indexed && made.first) {
         // The functions' indexes reach the runs as shares of the highest
         // index and are looked up in the table there.
@@ -352,15 +365,36 @@ void GprObjectBlender::PaintShading(const RessHandle& region, GOShadingResource&
             dict = GADict(object);
         std::vector<std::shared_ptr<VOZOrivu::Function>> functions;
         VOZOrivu::readFunctions(dict, functions, "Function", *fFunctions);
-        const double hival = std::max(1, static_cast<GOIndexedSpace*>(space)->GetHival());
+        auto* indexedSpace = static_cast<GOIndexedSpace*>(space);
+        const double hival = std::max(1, indexedSpace->GetHival());
         if (!functions.empty()) {
             made.first->setFunctions({std::make_shared<GprIndexShareFunction>(functions, hival)});
             indexScale = hival;
+        } else if (GOColorSpaceResource* base = indexedSpace->GetBaseSpace()) {
+            // The vertices of a mesh without functions carry indexes: each
+            // is looked up, and the mesh is shaded between the colours of
+            // the base space.
+            const int32_t n = GprComponentCount(base);
+            const bool converted = n > 0 && made.first->convertVertexColours(
+                                                [&](std::vector<float>& colours, int32_t, int32_t) {
+                                                    std::vector<float> out;
+                                                    out.reserve(colours.size() * static_cast<size_t>(n));
+                                                    GprComponentVector values;
+                                                    for (float index : colours) {
+                                                        GprShadingSampleToChannels(&index, space, values, 1);
+                                                        for (int32_t i = 0; i < n; ++i)
+                                                            out.push_back(static_cast<float>(
+                                                                i < values.Count() ? values[i] : 0));
+                                                    }
+                                                    colours.swap(out);
+                                                },
+                                                n);
+            if (converted) runSpace = base;
         }
     }
     RessHandle covered = VOZOrivu::IntersectRegions(VOZOrivu::IntersectRegions(made.second, area), region);
     if (covered && made.first)
-        GprPaintShadingRuns(covered, *made.first, space, context, params, blendMode, &overprint, target, fBudget,
+        GprPaintShadingRuns(covered, *made.first, runSpace, context, params, blendMode, &overprint, target, fBudget,
                             indexScale);
     else
         covered.reset();
@@ -458,7 +492,8 @@ void GprObjectBlender::VisitShading(GOShading* element) {
     if (!region) return;
     GTable<GBuffer> modes;
     element->GetBlendModes(modes);
-    const GprPaintParameters params = GprElementPaintParameters(*element, element->GetFillAlpha());
+    const GprSoftMaskResult softMask = MakeElementSoftMask(*element);
+    const GprPaintParameters params = softMask.Applied(GprElementPaintParameters(*element, element->GetFillAlpha()));
     const GprOverprintInfo overprint = GprBuildOverprintInfo(
         element->GetFillOverprint(), element->GetOverprintMode() != 0, false, shading->GetColorSpace(), fContext);
     GMatrixBase<double> m;

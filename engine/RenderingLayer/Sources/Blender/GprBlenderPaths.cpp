@@ -15,9 +15,11 @@
 #include "GprClipManager.h"
 #include "GprDeviceOutlines.h"
 #include "GprObjectBlender.h"
+#include "GprSoftMasks.h"
 #include "Outline.h"
 #include "ScanConverter.h"
 #include "ScanParams.h"
+#include "StrokePipeline.h"
 
 using VOZOrivu::Private::Outline;
 using VOZOrivu::Private::OutlineBuilder;
@@ -38,6 +40,10 @@ struct GprElementPaint {
     const GTable<double>* dashArray = nullptr;
     const GOColorSpec* fillColor = nullptr;
     const GOColorSpec* strokeColor = nullptr;
+    // Glyph outlines take the pixels whose centres they cover (non-zero
+    // rule), a thin stem keeping a pixel: taking every pixel an edge
+    // touches makes small text a pixel heavier than print shows it.
+    bool glyphs = false;
 };
 
 GprElementPaint GprPaintOf(const GOPath& path) {
@@ -59,8 +65,7 @@ GprElementPaint GprPaintOf(const GOPath& path) {
 GprElementPaint GprPaintOf(const GOText& text) {
     GprElementPaint paint;
     paint.fills = text.IsFilled();
-    // Glyph outlines are filled under the even-odd rule.
-    paint.evenOdd = true;
+    paint.glyphs = true;
     paint.strokes = text.IsStroked();
     paint.lineWidth = text.GetLineWidth();
     paint.lineCap = text.GetLineCap();
@@ -74,6 +79,7 @@ GprElementPaint GprPaintOf(const GOText& text) {
 }
 
 VOZOrivu::ScanParams GprFillParameters(const GprElementPaint& paint) {
+    if (paint.glyphs) return VOZOrivu::ScanParams(VOZOrivu::Private::kScanCentresKeepThin, 0.2f);
     return VOZOrivu::ScanParams(paint.evenOdd ? VOZOrivu::ScanParams::kEvenOdd : VOZOrivu::ScanParams::kNonZero,
                                 0.2f);
 }
@@ -81,8 +87,15 @@ VOZOrivu::ScanParams GprFillParameters(const GprElementPaint& paint) {
 VOZOrivu::ScanParams GprStrokeParameters(const GprElementPaint& paint, const GMatrixBase<double>& m) {
     VOZOrivu::ScanParams params;
     static const GTable<double> kSolid;
-    params.SetStroke(0.2f, paint.lineWidth, paint.lineCap, paint.lineJoin, paint.miterLimit, false, paint.dashPhase,
-                     paint.dashArray ? *paint.dashArray : kSolid, {{m.a, m.b, m.c, m.d, m.e, m.f}});
+    const GTable<double>& dashes = paint.dashArray ? *paint.dashArray : kSolid;
+    // A pen under about a pixel wide in device space draws a one-pixel line
+    // (a polygon that narrow would cover the two pixels beside a pixel edge
+    // it lies on); wider pens are stroked as they are, unsnapped.
+    params.SetStroke(0.2f, paint.lineWidth, paint.lineCap, paint.lineJoin, paint.miterLimit, true, paint.dashPhase,
+                     dashes, {{m.a, m.b, m.c, m.d, m.e, m.f}});
+    if (!VOZOrivu::Private::IsThinStroke(*params.strokeParams))
+        params.SetStroke(0.2f, paint.lineWidth, paint.lineCap, paint.lineJoin, paint.miterLimit, false,
+                         paint.dashPhase, dashes, {{m.a, m.b, m.c, m.d, m.e, m.f}});
     return params;
 }
 
@@ -122,9 +135,10 @@ void GprObjectBlender::VisitPath(GOPath* path) {
 
 void GprObjectBlender::VisitText(GOText* text) {
     if (!text || !Paints(*text)) return;
-    // Glyphs of Type 3 fonts are content of their own, not rendered here.
+    // Glyphs share the text's soft mask.
+    const SharedSoftMask softMask(*this, *text);
     if (const GOFontResource* font = text->GetFont())
-        if (font->IsType3()) return;
+        if (font->IsType3()) return PaintType3Text(*text);
     const GprElementPaint paint = GprPaintOf(*text);
     if (!paint.fills && !paint.strokes) return;
     const GMatrixBase<double> device = ContentToDevice();
@@ -134,12 +148,23 @@ void GprObjectBlender::VisitText(GOText* text) {
     std::vector<RessHandle> fills;
     std::vector<RessHandle> strokes;
     GOTextIterator glyph(*text);
+    GPathBuffer standIn;
     while (glyph.Next()) {
+        const GPathBuffer* shape = glyph.GetGlyphOutline();
         // A glyph the font has but that draws nothing (a space) has no
         // outline either; only a glyph the font lacks ends the rendering.
-        if (!glyph.GetGlyphOutline() && !glyph.IsGlyphMissing()) continue;
+        if (!shape && !glyph.IsGlyphMissing()) continue;
+        if (!shape && text->GetFont()) {
+            // An unembedded font is drawn with the font that stands in for it.
+            GBuffer code;
+            glyph.GetCodeBytes(code);
+            if (code.Length() == 1 && fSubstitutes.GetGlyphOutline(*text->GetFont(), code[0], standIn)) {
+                if (standIn.IsEmpty()) continue;
+                shape = &standIn;
+            }
+        }
         OutlineBuilder outline;
-        GprAppendGlyphPath(*text, glyph, device, outline);
+        GprAppendGlyphPath(*text, glyph, shape, device, outline);
         RessHandle fill, stroke;
         GprElementRegions(paint, outline.GetOutline(), strokeMatrix, fRaster->GetRect(), fill, stroke);
         fills.push_back(fill);
@@ -174,8 +199,9 @@ void GprObjectBlender::PaintFillAndStroke(GOElement& element, RessHandle fill, R
     const int32_t blendMode = GprBlendModeIndex(modes);
     const double fillAlpha = element.GetFillAlpha();
     const double strokeAlpha = element.GetStrokeAlpha();
-    const GprPaintParameters fillParams = GprElementPaintParameters(element, fillAlpha);
-    const GprPaintParameters strokeParams = GprElementPaintParameters(element, strokeAlpha);
+    const GprSoftMaskResult softMask = MakeElementSoftMask(element);
+    const GprPaintParameters fillParams = softMask.Applied(GprElementPaintParameters(element, fillAlpha));
+    const GprPaintParameters strokeParams = softMask.Applied(GprElementPaintParameters(element, strokeAlpha));
     const bool strokeOverprint = element.GetStrokeOverprint();
     const bool fillOverprint = element.GetFillOverprint();
     const bool overprintMode = element.GetOverprintMode() != 0;

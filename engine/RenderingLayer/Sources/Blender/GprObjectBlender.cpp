@@ -23,6 +23,7 @@
 #include "GprBlenderPainting.h"
 #include "GprClipManager.h"
 #include "GprSimpleException.h"
+#include "GprSoftMasks.h"
 #include "Outline.h"
 #include "ScanConverter.h"
 #include "ScanParams.h"
@@ -342,6 +343,7 @@ void GprObjectBlender::BeginForm(GOForm* form) {
     if (!region) return;
     GprClipPush push(*fClipManager, region);
     if (!form->IsTransparencyGroup()) {
+        const InheritedSoftMask softMask(*this, *form);
         content->Accept(*this);
         return;
     }
@@ -358,12 +360,9 @@ void GprObjectBlender::BeginForm(GOForm* form) {
     if (!result.raster) return;
     GTable<GBuffer> modes;
     form->GetBlendModes(modes);
-    const GprPaintParameters params = GprElementPaintParameters(*form, form->GetFillAlpha());
+    const GprSoftMaskResult softMask = MakeElementSoftMask(*form);
+    const GprPaintParameters params = softMask.Applied(GprElementPaintParameters(*form, form->GetFillAlpha()));
     GprCompositeRasterInRegion(region, *result.raster, GprSourceObjectContext(form, 1), params,
                                GprBlendModeIndex(modes), nullptr, *fRaster, fBudget);
 }
 
-// Images are not rendered yet: an image use paints nothing.
-void GprObjectBlender::VisitImage(GOImage*) {}
-
-void GprObjectBlender::VisitInlineImage(GOInlineImage*) {}

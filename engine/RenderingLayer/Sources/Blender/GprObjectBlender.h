@@ -18,6 +18,7 @@
 // layers) are bounded together: a raster that would pass the bound raises
 // GprSimpleException kGprRasterMemoryExceeded before it is allocated.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,10 +33,17 @@
 #include "GprColorConversion.h"
 #include "GprObjectBlenderExHandler.h"
 #include "GprRaster.h"
+#include "GprSubstituteFonts.h"
 #include "RessImpl.h"
 
 class GOContent;
 class GOElement;
+class GOImageInterface;
+class GOSoftMaskDict;
+class GOTextIterator;
+class GOType3GlyphContent;
+struct GprSoftMaskResult;
+struct GprType3Glyph;
 class GprClipManager;
 class GOShadingResource;
 class GOTilingColorSpace;
@@ -145,6 +153,51 @@ public:
 
     // The matrix from the content being walked to device pixels.
     GMatrixBase<double> ContentToDevice() const;
+    // The mask values of a soft mask for the paints of `element`: its
+    // group rendered anew over this blender's area.
+    GprSoftMaskResult MakeSoftMask(GOSoftMaskDict* mask, bool alphaIsShape, GOElement& element);
+    // The soft mask of the element's graphics state ({none, 1, 1} without
+    // one); the one a text made for all its glyphs when it is that text's.
+    GprSoftMaskResult MakeElementSoftMask(GOElement& element);
+    // The image resampled into a raster of its own over the device pixels
+    // it covers within its clip; none when it covers none.
+    GprBlendResult RenderImageRaster(GOImageInterface& image, const GTable<int32_t>* colorKey);
+    // A text in a Type 3 font: each glyph's procedure rendered and
+    // composited with the text's paint settings.
+    void PaintType3Text(GOText& text);
+    // The glyph at the iterator's position, painted by its procedure (none:
+    // the code has no procedure and paints nothing).
+    GprType3Glyph RenderType3Glyph(GOTextIterator& glyph, GOText& text, GOType3GlyphContent* procedure);
+
+    // While it lives, the elements of a form that is no transparency group
+    // take the soft mask of the form's use unless they set one of their own.
+    class InheritedSoftMask {
+    public:
+        InheritedSoftMask(GprObjectBlender& blender, GOElement& form);
+        ~InheritedSoftMask();
+        InheritedSoftMask(const InheritedSoftMask&) = delete;
+        InheritedSoftMask& operator=(const InheritedSoftMask&) = delete;
+
+    private:
+        GprObjectBlender& fBlender;
+        std::shared_ptr<GprSoftMaskResult> fOuter;
+    };
+
+    // While it lives, the paints of `element` share one soft mask.
+    class SharedSoftMask {
+    public:
+        SharedSoftMask(GprObjectBlender& blender, GOElement& element);
+        ~SharedSoftMask();
+        SharedSoftMask(const SharedSoftMask&) = delete;
+        SharedSoftMask& operator=(const SharedSoftMask&) = delete;
+
+    private:
+        GprObjectBlender& fBlender;
+        // What an enclosing scope shared, back in place afterwards.
+        const GOElement* fOuterElement;
+        std::shared_ptr<GprSoftMaskResult> fOuterMask;
+    };
+
 
     void BeginPageContent(GOPageContent* content) override;
     void EndPageContent(GOPageContent* content) override;
@@ -171,6 +224,16 @@ private:
     void PaintTiling(const VOZOrivu::Private::RessHandle& region, const GOColorSpec& color,
                      const GprSourceObjectContext& context, const GprPaintParameters& params, int32_t blendMode,
                      GprRaster& target);
+    // An image raster painted: a stencil's paint made, the image's own
+    // masks applied, composited with the element's settings (with the
+    // graphics state's soft mask when `stateMask`).
+    // The result with a mask raster: one without pixels when it has none.
+    GprSoftMaskResult WithMaskRaster(GprSoftMaskResult result, GOColorSpaceResource* space);
+    // The device pixels of a Type 3 glyph's box within the text's clip.
+    VOZOrivu::Private::RessHandle Type3GlyphArea(GOTextIterator& glyph, GOText& text,
+                                                 GOType3GlyphContent& procedure);
+    void PaintImageRaster(GOImageInterface& image, GprBlendResult& raster, bool stateMask,
+                          const std::function<void(GprRaster&)>& ownMasks);
 
     GOProcessingStrategyDefault fStrategy;
     GprObjectBlenderExHandler fHandler;
@@ -183,7 +246,14 @@ private:
     std::shared_ptr<VOZOrivu::FunctionFactory> fFunctions;
     std::shared_ptr<GprRasterBudget> fBudget;
     std::unique_ptr<GprForcedColor> fForced;
+    // The stand-in programs of the unembedded fonts met in this rendering.
+    GprSubstituteFonts fSubstitutes;
     bool fRenderAll = false;
+    // The soft mask the paints of one element share (SharedSoftMask).
+    const GOElement* fMaskedElement = nullptr;
+    std::shared_ptr<GprSoftMaskResult> fElementMask;
+    // The soft mask of the form use being walked (InheritedSoftMask).
+    std::shared_ptr<GprSoftMaskResult> fInheritedMask;
 };
 
 // The index (0 to 15) of the compositing kernels for a blend-mode name list:

@@ -83,9 +83,17 @@ void GprAppendDevicePath(const GBuffer& pathData, const Matrix& matrix, VOZOrivu
     }
 }
 
+Matrix GprGlyphMatrix(const GOTextBase& text, GOTextIterator& glyph, const Matrix& matrix) {
+    return GlyphMatrix(text, glyph, matrix);
+}
+
 void GprAppendGlyphPath(const GOTextBase& text, GOTextIterator& glyph, const Matrix& matrix,
                         VOZOrivu::Private::OutlineBuilder& out) {
-    const GPathBuffer* outline = glyph.GetGlyphOutline();
+    GprAppendGlyphPath(text, glyph, glyph.GetGlyphOutline(), matrix, out);
+}
+
+void GprAppendGlyphPath(const GOTextBase& text, GOTextIterator& glyph, const GPathBuffer* outline,
+                        const Matrix& matrix, VOZOrivu::Private::OutlineBuilder& out) {
     if (!outline) throw GprSimpleException(kGprFontMissingGlyphs);
     GprAppendDevicePath(*outline, GlyphMatrix(text, glyph, matrix), out);
 }

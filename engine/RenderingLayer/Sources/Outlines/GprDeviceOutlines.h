@@ -7,6 +7,7 @@
 #include "Outline.h"
 
 class GOTextBase;
+class GPathBuffer;
 class GOTextIterator;
 
 // The elements of one path data buffer (GPathBuffer layout): m, l, c, v, y,
@@ -16,12 +17,21 @@ class GOTextIterator;
 // move starts the outline at its end point instead of drawing.
 void GprAppendDevicePath(const GBuffer& pathData, const GMatrixBase<double>& matrix, VOZOrivu::Private::OutlineBuilder& out);
 
+// Glyph space to the space of `matrix`'s output at the iterator's position:
+// the font matrix, the glyph's placement in the text, the text object's own
+// matrix, then `matrix`.
+GMatrixBase<double> GprGlyphMatrix(const GOTextBase& text, GOTextIterator& glyph, const GMatrixBase<double>& matrix);
+
 // The glyph at the iterator's position: its outline in glyph space mapped
 // by the font matrix, the glyph's placement in the text, the text object's
 // own matrix and `matrix`. A glyph without an outline raises
 // GprSimpleException kGprFontMissingGlyphs.
 void GprAppendGlyphPath(const GOTextBase& text, GOTextIterator& glyph, const GMatrixBase<double>& matrix,
                         VOZOrivu::Private::OutlineBuilder& out);
+// The same placement for an outline in the glyph's space given by the
+// caller (a stand-in font's glyph); null raises kGprFontMissingGlyphs.
+void GprAppendGlyphPath(const GOTextBase& text, GOTextIterator& glyph, const GPathBuffer* outline,
+                        const GMatrixBase<double>& matrix, VOZOrivu::Private::OutlineBuilder& out);
 
 // Every glyph of the text as GprAppendGlyphPath places it; glyphs without an
 // outline are left out.

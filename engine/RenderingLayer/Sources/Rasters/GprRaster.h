@@ -24,6 +24,8 @@
 #include "RessImpl.h"
 
 class GOColorSpec;
+class GOFunction;
+class GOImageInterface;
 class GprColorConverter;
 class GprRaster;
 class GprRowBuffer;
@@ -139,6 +141,29 @@ public:
     // A transparent pixel of this raster's channels.
     void TransparentPixel(GprPixel& pixel) const;
 
+    // --- mask rasters and image rasters (GprRasterMasks.cpp, GprRasterImages.cpp) ---
+    // Soft-mask values from a rendered soft-mask group: the luminosity of
+    // each pixel's colour (over `backdrop`, the process components of the
+    // backdrop colour, when the raster has no backdrop raster), or its
+    // alpha; passed through `transfer` when given. The value goes into the
+    // shape (alpha-is-shape) or the opacity ratio, 1 into the other.
+    void ToLuminositySoftMask(GOFunction* transfer, const GTable<double>& backdrop, bool alphaIsShape);
+    void ToAlphaSoftMask(GOFunction* transfer, bool alphaIsShape);
+    // Scales the shape (alpha-is-shape) or the ratio by the gray values of
+    // `mask`, un-premultiplying the colours against `matte` when given.
+    // Only the pixels both rasters cover change.
+    void ApplyMaskRaster(const GprRaster& mask, bool alphaIsShape, const GTable<double>* matte);
+    // Shape 0 where `gray` has none, else scaled by 1 − its gray value; only
+    // the pixels both rasters cover change.
+    void MaskShapeByGrayRaster(const GprRaster& gray);
+    // The image's samples splatted over `rect` through `matrix` (sample
+    // column and row to device pixels); `colorKey` ranges mask samples out.
+    // Image masks become DeviceGray rasters.
+    void InitFromImage(const GprRect& rect, const GMatrixBase<double>& matrix, GOImageInterface& image,
+                       const GTable<int32_t>* colorKey, GprChannelSet* channels);
+    // Sub-steps per sample along a sample row and a sample column (at least 1).
+    static void ImageSampleSteps(const GMatrixBase<double>& matrix, int64_t& alongRow, int64_t& alongColumn);
+
 private:
     void Reset(const GprRect& rect, const GprRasterContext& context);
     void FillPlanes(const GTable<double>* components, double coverage);
@@ -151,3 +176,7 @@ private:
     GprComponentVector fShape;
     GprComponentVector fRatio;
 };
+
+// The luminosity of process components: gray as it is, RGB and CMYK by
+// their weights, 0 for other counts.
+double GprLuminosity(const GTable<double>& components);

@@ -91,6 +91,16 @@ void ShadingImpl::setFunctions(const std::vector<std::shared_ptr<Function>>& fun
     fSamples.assign(SampleBufferFloats(), 0.0f);
 }
 
+bool ShadingImpl::convertVertexColours(const ShadingResolver::VertexColourConversion& conversion,
+                                       int32_t components) {
+    if (!fResolver || !fFunctions.empty() || components < 1) return false;
+    if (!fResolver->convertVertexColours(conversion, fSpaceComponents, components)) return false;
+    fSpaceComponents = components;
+    fComponentsPerSample = components;
+    fSamples.assign(SampleBufferFloats(), 0.0f);
+    return true;
+}
+
 int32_t ShadingImpl::OutputComponents() const {
     if (fFunctions.empty()) return fComponentsPerSample;
     if (fFunctions.size() == 1) return fFunctions[0]->n;
@@ -171,6 +181,11 @@ Shading::Shading(int32_t components, const double deviceMatrix[6], const int32_t
     : fImpl(std::make_shared<Private::ShadingImpl>(components, deviceMatrix, deviceRect, step, tolerance)) {}
 
 Shading::~Shading() = default;
+
+bool Shading::convertVertexColours(const Private::ShadingResolver::VertexColourConversion& conversion,
+                                   int32_t components) {
+    return fImpl->convertVertexColours(conversion, components);
+}
 
 void Shading::setFunctions(const std::vector<std::shared_ptr<Function>>& functions) {
     fImpl->setFunctions(functions);

@@ -58,6 +58,10 @@ public:
     // make theirs through it.
     void setResolver(std::unique_ptr<ShadingResolver> resolver);
     void setFunctions(const std::vector<std::shared_ptr<Function>>& functions);
+    // The resolver's vertex colours replaced by `components` values each
+    // (ShadingResolver::convertVertexColours); false, nothing changed, for
+    // a resolver without vertex colours or a shading with functions.
+    bool convertVertexColours(const ShadingResolver::VertexColourConversion& conversion, int32_t components);
     void getColours(ColourValue& value, int32_t y, int32_t x0, int32_t x1);
 
     const double* deviceMatrix() const { return fDeviceMatrix; }
@@ -113,6 +117,11 @@ public:
                    bool extendEnd);
     void setMesh(std::vector<Private::Point2D>& vertices, std::vector<float>& colours,
                  const std::vector<std::shared_ptr<Private::GourardShadedTriangle>>& triangles);
+    // A mesh's vertex colours converted into a space of `components`
+    // components (an Indexed mesh's indexes looked up); false when the
+    // shading has no vertex colours or has functions.
+    bool convertVertexColours(const Private::ShadingResolver::VertexColourConversion& conversion,
+                              int32_t components);
 
     // The runs of the span x0 <= x < x1 of row y, counted from x0. A span
     // that is empty or not inside the device rectangle, and any span before

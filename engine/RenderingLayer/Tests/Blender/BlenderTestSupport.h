@@ -1,10 +1,15 @@
 #pragma once
+#include <gtest/gtest.h>
+
 // What the blender tests share: device colour conversions between gray, RGB
 // and CMYK installed for the test (the engine's own conversions live in a
 // layer above this one), rendering a page into a raster, and the raster's
 // pixels put onto white as bytes.
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,9 +21,51 @@
 #include "GprChannelSet.h"
 #include "GprColorConversion.h"
 #include "GprObjectBlender.h"
+#include "GException.h"
+#include "GOObjectFactory.h"
+#include "GprChannelTestSupport.h"
+#include "GprClipTestSupport.h"
 #include "GprRaster.h"
+#include "OvTestSupport.h"
 
 namespace blendtest {
+
+// A PDF of one page: its MediaBox, the resources dictionary text and the
+// content; `extra` objects from number 6 on (5 is Helvetica as /F1).
+inline std::string BlendPdf(const std::string& content, const std::string& resources = "",
+                            const std::map<int, std::string>& extra = {}, const std::string& media = "0 0 216 216") {
+    std::map<int, std::string> objects = {
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [" + media + "] /Resources << /Font << /F1 5 0 R >> " +
+                resources + " >> /Contents 4 0 R >>"},
+        {4, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"},
+        {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"}};
+    for (const auto& object : extra) objects[object.first] = object.second;
+    std::string bytes = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    const int last = objects.rbegin()->first;
+    for (int n = 1; n <= last; ++n) {
+        offsets.push_back(bytes.size());
+        const auto found = objects.find(n);
+        bytes += std::to_string(n) + " 0 obj\n" + (found != objects.end() ? found->second : "null") + "\nendobj\n";
+    }
+    const size_t xref = bytes.size();
+    bytes += "xref\n0 " + std::to_string(last + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        bytes += line;
+    }
+    bytes += "trailer\n<< /Size " + std::to_string(last + 1) + " /Root 1 0 R >>\nstartxref\n" +
+             std::to_string(xref) + "\n%%EOF\n";
+    return bytes;
+}
+
+// A stream object with its length.
+inline std::string Stream(const std::string& dict, const std::string& data) {
+    return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
 
 // 1 gray, 3 RGB, 4 CMYK; 0 for other spaces.
 inline int32_t DeviceComponents(GOColorSpaceResource* space) {
@@ -174,5 +221,90 @@ inline std::string WhitePpm(const GprRaster* raster, int32_t width, int32_t heig
         }
     return bytes;
 }
+
+// A page of the Ghostscript comparison.
+struct BlendFixture {
+    std::string name;
+    std::string content;
+    std::string resources;
+    std::map<int, std::string> extra;
+    // The least share of agreeing pixels.
+    double minimum = 0.999;
+};
+
+// Pages written, opened and rendered, with the device conversions installed.
+class BlenderPageTest : public gprtest::ObjectModelTest {
+protected:
+    GOColorSpaceResource* RGB() const { return GOObjectFactory::GetInstance()->GetDeviceRGBSpace(); }
+    GOColorSpaceResource* CMYK() const { return GOObjectFactory::GetInstance()->GetDeviceCMYKSpace(); }
+
+    // Writes the page, opens it and renders it.
+    Rendering Render(const std::string& bytes, GOColorSpaceResource* space, uint32_t dpi = 72,
+                     bool selectedOnly = false) {
+        const std::string path = fScratch.File("page" + std::to_string(fCount++) + ".pdf");
+        gprtest::WriteFile(path, bytes);
+        fPage = gprtest::OpenPage(path);
+        EXPECT_TRUE(fPage.page);
+        if (!fPage.page) return Rendering();
+        return RenderPage(*fPage.page, dpi, space, selectedOnly);
+    }
+    // The engine exception id a rendering ends with; 0 when it renders.
+    int32_t RenderFails(const std::string& bytes, GOColorSpaceResource* space, uint32_t dpi = 72) {
+        try {
+            Render(bytes, space, dpi);
+        } catch (GException& e) {
+            return e.GetID() != 0 ? e.GetID() : -1;
+        }
+        return 0;
+    }
+
+    // Each fixture's page rendered in RGB at 72 and 150 dpi agrees with
+    // Ghostscript's on at least the fixture's share of pixels.
+    void ExpectAgreementWithGhostscript(const std::vector<BlendFixture>& fixtures) {
+        for (uint32_t dpi : {72u, 150u}) {
+            std::vector<std::string> args = {
+                "/usr/bin/python3", ovtest::SourceFile("engine/RenderingLayer/Tests/Blender/blender_oracle.py"),
+                std::to_string(dpi)};
+            for (const BlendFixture& fixture : fixtures) {
+                SCOPED_TRACE(fixture.name);
+                const std::string pdf = fScratch.File(fixture.name + ".pdf");
+                const std::string bytes = BlendPdf(fixture.content, fixture.resources, fixture.extra);
+                Rendering rendering;
+                try {
+                    rendering = Render(bytes, RGB(), dpi);
+                } catch (GException& e) {
+                    ADD_FAILURE() << "exception " << e.GetID();
+                    continue;
+                }
+                gprtest::WriteFile(pdf, bytes);
+                const std::string ours = fScratch.File(fixture.name + "-" + std::to_string(dpi) + ".ppm");
+                gprtest::WriteFile(ours, WhitePpm(rendering.result.raster, rendering.width, rendering.height));
+                args.push_back(fixture.name + "=" + pdf + "=" + ours);
+            }
+            std::string output;
+            ASSERT_EQ(ovtest::RunToolCapture(args, output), 0);
+            std::istringstream lines(output);
+            std::string name, share;
+            int32_t compared = 0;
+            while (lines >> name >> share) {
+                std::string rest;
+                std::getline(lines, rest);
+                std::printf("%-24s %3u dpi: %s%s\n", name.c_str(), dpi, share.c_str(), rest.c_str());
+                ASSERT_NE(share, "error") << name << rest;
+                double minimum = 0.999;
+                for (const BlendFixture& fixture : fixtures)
+                    if (fixture.name == name) minimum = fixture.minimum;
+                EXPECT_GE(std::stod(share), minimum) << name << " at " << dpi << " dpi";
+                ++compared;
+            }
+            EXPECT_EQ(compared, static_cast<int32_t>(fixtures.size()));
+        }
+    }
+
+    ovtest::ScratchDir fScratch;
+    ScopedDeviceColors fColors;
+    gprtest::OpenedPage fPage;
+    int fCount = 0;
+};
 
 }  // namespace blendtest

@@ -16,6 +16,7 @@
 #include "GOContentEntryGuard.h"
 #include "GOObjectFactory.h"
 #include "GOPath.h"
+#include "GOStandardFontMetrics.h"
 #include "GprBlenderPainting.h"
 #include "GprClipTestSupport.h"
 #include "GprSimpleException.h"
@@ -29,55 +30,48 @@ using VOZOrivu::Private::RessRect;
 
 namespace {
 
-// A PDF of one page: its MediaBox, the resources dictionary text and the
-// content; `extra` objects from number 6 on (5 is Helvetica as /F1).
-std::string BlendPdf(const std::string& content, const std::string& resources = "",
-                     const std::map<int, std::string>& extra = {}, const std::string& media = "0 0 216 216") {
-    std::map<int, std::string> objects = {
-        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
-        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
-        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [" + media + "] /Resources << /Font << /F1 5 0 R >> " +
-                resources + " >> /Contents 4 0 R >>"},
-        {4, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"},
-        {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"}};
-    for (const auto& object : extra) objects[object.first] = object.second;
-    std::string bytes = "%PDF-1.4\n";
-    std::vector<size_t> offsets;
-    const int last = objects.rbegin()->first;
-    for (int n = 1; n <= last; ++n) {
-        offsets.push_back(bytes.size());
-        const auto found = objects.find(n);
-        bytes += std::to_string(n) + " 0 obj\n" + (found != objects.end() ? found->second : "null") + "\nendobj\n";
-    }
-    const size_t xref = bytes.size();
-    bytes += "xref\n0 " + std::to_string(last + 1) + "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        bytes += line;
-    }
-    bytes += "trailer\n<< /Size " + std::to_string(last + 1) + " /Root 1 0 R >>\nstartxref\n" +
-             std::to_string(xref) + "\n%%EOF\n";
-    return bytes;
-}
+using blendtest::BlendPdf;
+using blendtest::Stream;
 
-// A stream object with its length.
-std::string Stream(const std::string& dict, const std::string& data) {
-    return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
-}
+using blendtest::BlendFixture;
 
-struct BlendFixture {
-    std::string name;
-    std::string content;
-    std::string resources;
-    std::map<int, std::string> extra;
-    // The least share of agreeing pixels.
-    double minimum = 0.999;
-};
+// FirstChar, LastChar and Widths of codes 32 to 126 as a standard font
+// gives them.
+std::string StandardWidths(const std::string& standard) {
+    const GOStandardFontMetrics* metrics = GOStandardFontMetrics::Get(standard);
+    std::string widths = "/FirstChar 32 /LastChar 126 /Widths [";
+    for (int32_t code = 32; code <= 126; ++code) {
+        double w = 0;
+        if (metrics) metrics->WidthOfCode(code, w);
+        widths += " " + std::to_string(static_cast<int32_t>(w));
+    }
+    return widths + " ]";
+}
 
 const std::string kStar = "100 190 m 159 10 l 5 120 l 195 120 l 41 10 l h ";
 const std::string kCircle = "100 160 m 133 160 160 133 160 100 c 160 67 133 40 100 40 c 67 40 40 67 40 100 c "
                             "40 133 67 160 100 160 c h ";
+
+// Bytes of mesh data: every value one byte.
+std::string MeshBytes(const std::vector<int>& values) {
+    std::string bytes;
+    for (int v : values) bytes += static_cast<char>(static_cast<uint8_t>(v));
+    return bytes;
+}
+
+// Meshes of types 4 and 5 in an Indexed space without functions: their
+// vertices carry indexes (Decode 0 to 3, so byte 85 k is index k), looked
+// up before the triangles are shaded.
+std::map<int, std::string> IndexedMeshes() {
+    const std::string indexed = "/ColorSpace [/Indexed /DeviceRGB 3 <FF000000FF000000FFFFFF00>] "
+                                "/BitsPerCoordinate 8 /BitsPerComponent 8 ";
+    const std::string free = MeshBytes({0, 10, 10, 0, 0, 100, 10, 85, 0, 10, 100, 170, 0, 110, 110, 255, 0, 200,
+                                        110, 85, 0, 110, 200, 0});
+    const std::string lattice = MeshBytes({10, 110, 0, 55, 110, 85, 100, 110, 170, 10, 200, 255, 55, 200, 170, 100,
+                                           200, 85});
+    return {{6, Stream("/ShadingType 4 /BitsPerFlag 8 /Decode [0 255 0 255 0 3] " + indexed, free)},
+            {7, Stream("/ShadingType 5 /VerticesPerRow 3 /Decode [0 255 0 255 0 3] " + indexed, lattice)}};
+}
 
 std::vector<BlendFixture> OracleFixtures() {
     const std::string form = "/XObject << /Fm 6 0 R >>";
@@ -92,6 +86,48 @@ std::vector<BlendFixture> OracleFixtures() {
         {"text-fill", "BT /F1 60 Tf 0 0.4 0 rg 10 80 Td (Hag) Tj ET", "", {}},
         // Spaces have no outline and are no missing glyphs.
         {"text-spaces", "BT /F1 30 Tf 0 0 0.5 rg 10 100 Td (Hi there, you) Tj 0 -40 Td ( a  b ) Tj ET", "", {}},
+        // Small text and thin strokes: glyphs take the pixels whose centres
+        // they cover (with thin stems kept), pens under a pixel draw
+        // one-pixel lines, as the peers draw them.
+        {"text-small",
+         "BT /F1 7 Tf 0 0 0 rg 5 200 Td 9 TL (Small print at seven points, with commas; digits 0123456789.) Tj "
+         "/F1 5 Tf T* (Five-point text: the quick brown fox jumps over the lazy dog.) Tj "
+         "/F1 9 Tf 0.3 0 0 rg T* (Nine points in red: AVWMQ&%@ kerning? gjpqy) Tj "
+         "/F1 6.3 Tf 0.37 0 Td T* (Offset by a fraction of a pixel: abcdefghijklmnopqrstuvwxyz) Tj ET",
+         "", {}},
+        {"strokes-thin",
+         "0 0 0 RG 0.1 w 10 20.3 m 200 20.3 l S 0.3 w 10 30.6 m 200 30.6 l S 0.5 w 10 40.5 m 200 40.5 l S "
+         "0.7 w 10 50.9 m 200 50.9 l S 0.25 w 20.5 60 m 20.5 200 l S 0.6 w 40.8 60 m 40.8 200 l S "
+         "0.4 w 60 60 m 200 190 l S 0.2 w 60 100 m 120 200 l 200 110 l S 0 w 30 10 m 200 15 l S "
+         "0.5 w [3 2] 0 d 10 5.5 m 200 5.5 l S [] 0 d "
+         // Hatches two and three pixels apart, lines on pixel edges.
+         "0.5 w 10 150 m 100 150 l 10 152 m 100 152 l 10 154 m 100 154 l 10 156 m 100 156 l "
+         "10 158 m 100 158 l 10 160 m 100 160 l 10 162 m 100 162 l 10 164 m 100 164 l "
+         "10 166 m 100 166 l 10 168 m 100 168 l S "
+         "0.3 w 110 150 m 110 170 l 113 150 m 113 170 l 116 150 m 116 170 l "
+         "119 150 m 119 170 l 122 150 m 122 170 l 125 150 m 125 170 l 128 150 m 128 170 l "
+         "131 150 m 131 170 l 134 150 m 134 170 l 137 150 m 137 170 l S",
+         "", {}},
+        // Unembedded fonts that are no standard font are drawn with the
+        // standard font of their kind.
+        {"text-unembedded", "/Fm Do", form,
+         {{6, Stream("/Type /XObject /Subtype /Form /BBox [0 0 216 216] /Resources << /Font << /F2 7 0 R /F3 9 0 R "
+                     "/F4 11 0 R >> >>",
+                     "BT /F2 24 Tf 10 170 Td (Arial, Bold) Tj /F3 20 Tf 0 -50 Td (Monospaced) Tj "
+                     "/F4 22 Tf 0 -50 Td (A serif font) Tj ET")},
+          {7, "<< /Type /Font /Subtype /TrueType /BaseFont /Arial,Bold /Encoding /WinAnsiEncoding "
+              "/FontDescriptor 8 0 R " + StandardWidths("Helvetica-Bold") + " >>"},
+          {8, "<< /Type /FontDescriptor /FontName /Arial,Bold /Flags 32 /ItalicAngle 0 /FontBBox [0 0 1000 1000] "
+              "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 120 >>"},
+          {9, "<< /Type /Font /Subtype /TrueType /BaseFont /CourierNewPSMT /Encoding /WinAnsiEncoding "
+              "/FontDescriptor 10 0 R " + StandardWidths("Courier") + " >>"},
+          {10, "<< /Type /FontDescriptor /FontName /CourierNewPSMT /Flags 33 /ItalicAngle 0 /FontBBox [0 0 600 800] "
+               "/Ascent 800 /Descent -200 /CapHeight 600 /StemV 80 >>"},
+          {11, "<< /Type /Font /Subtype /Type1 /BaseFont /Georgia-Italic /Encoding /WinAnsiEncoding "
+               "/FontDescriptor 12 0 R " + StandardWidths("Times-Italic") + " >>"},
+          {12, "<< /Type /FontDescriptor /FontName /Georgia-Italic /Flags 98 /ItalicAngle -12 "
+               "/FontBBox [0 0 1000 1000] /Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 >>"}}},
+        {"mesh-indexed", "/S4 sh /S5 sh", "/Shading << /S4 6 0 R /S5 7 0 R >>", IndexedMeshes()},
         {"text-stroke", "BT /F1 70 Tf 1 Tr 2 w 0 0 1 RG 10 60 Td (OK) Tj ET", "", {}},
         {"text-rotated", "BT /F1 50 Tf 0.7071 0.7071 -0.7071 0.7071 60 30 Tm 0.6 0 0 rg (Rot) Tj ET", "", {}},
         {"clip", "q " + kCircle + "W n 0.9 0.1 0.1 rg 0 0 200 200 re f Q", "", {}},
@@ -136,36 +172,7 @@ std::vector<BlendFixture> OracleFixtures() {
     };
 }
 
-class GprObjectBlenderTest : public gprtest::ObjectModelTest {
-protected:
-    GOColorSpaceResource* RGB() const { return GOObjectFactory::GetInstance()->GetDeviceRGBSpace(); }
-    GOColorSpaceResource* CMYK() const { return GOObjectFactory::GetInstance()->GetDeviceCMYKSpace(); }
-
-    // Writes the page, opens it and renders it.
-    blendtest::Rendering Render(const std::string& bytes, GOColorSpaceResource* space, uint32_t dpi = 72,
-                                bool selectedOnly = false) {
-        const std::string path = fScratch.File("page" + std::to_string(fCount++) + ".pdf");
-        gprtest::WriteFile(path, bytes);
-        fPage = gprtest::OpenPage(path);
-        EXPECT_TRUE(fPage.page);
-        if (!fPage.page) return blendtest::Rendering();
-        return blendtest::RenderPage(*fPage.page, dpi, space, selectedOnly);
-    }
-    // The engine exception id a rendering ends with; 0 when it renders.
-    int32_t RenderFails(const std::string& bytes, GOColorSpaceResource* space, uint32_t dpi = 72) {
-        try {
-            Render(bytes, space, dpi);
-        } catch (GException& e) {
-            return e.GetID() != 0 ? e.GetID() : -1;
-        }
-        return 0;
-    }
-
-    ovtest::ScratchDir fScratch;
-    blendtest::ScopedDeviceColors fColors;
-    gprtest::OpenedPage fPage;
-    int fCount = 0;
-};
+using GprObjectBlenderTest = blendtest::BlenderPageTest;
 
 }  // namespace
 
@@ -222,45 +229,7 @@ TEST_F(GprObjectBlenderTest, DeviceMatrixAndRectangles) {
 
 TEST_F(GprObjectBlenderTest, PagesAgreeWithGhostscript) {
     if (!ovtest::HaveTool("gs")) GTEST_SKIP() << "Ghostscript not installed";
-    const std::vector<BlendFixture> fixtures = OracleFixtures();
-    for (uint32_t dpi : {72u, 150u}) {
-        std::vector<std::string> args = {"/usr/bin/python3",
-                                         ovtest::SourceFile("engine/RenderingLayer/Tests/Blender/blender_oracle.py"),
-                                         std::to_string(dpi)};
-        for (const BlendFixture& fixture : fixtures) {
-            SCOPED_TRACE(fixture.name);
-            const std::string pdf = fScratch.File(fixture.name + ".pdf");
-            const std::string bytes = BlendPdf(fixture.content, fixture.resources, fixture.extra);
-            blendtest::Rendering rendering;
-            try {
-                rendering = Render(bytes, RGB(), dpi);
-            } catch (GException& e) {
-                ADD_FAILURE() << "exception " << e.GetID();
-                continue;
-            }
-            gprtest::WriteFile(pdf, bytes);
-            const std::string ours = fScratch.File(fixture.name + "-" + std::to_string(dpi) + ".ppm");
-            gprtest::WriteFile(ours, blendtest::WhitePpm(rendering.result.raster, rendering.width, rendering.height));
-            args.push_back(fixture.name + "=" + pdf + "=" + ours);
-        }
-        std::string output;
-        ASSERT_EQ(ovtest::RunToolCapture(args, output), 0);
-        std::istringstream lines(output);
-        std::string name, share;
-        int32_t compared = 0;
-        while (lines >> name >> share) {
-            std::string rest;
-            std::getline(lines, rest);
-            std::printf("%-24s %3u dpi: %s%s\n", name.c_str(), dpi, share.c_str(), rest.c_str());
-            ASSERT_NE(share, "error") << name << rest;
-            double minimum = 0.999;
-            for (const BlendFixture& fixture : fixtures)
-                if (fixture.name == name) minimum = fixture.minimum;
-            EXPECT_GE(std::stod(share), minimum) << name << " at " << dpi << " dpi";
-            ++compared;
-        }
-        EXPECT_EQ(compared, static_cast<int32_t>(fixtures.size()));
-    }
+    ExpectAgreementWithGhostscript(OracleFixtures());
 }
 
 namespace {
@@ -443,7 +412,8 @@ TEST_F(GprObjectBlenderTest, FormsOutsideTheRasterAreNotEntered) {
     const std::map<int, std::string> form = {
         {6, Stream("/Type /XObject /Subtype /Form /BBox [0 0 50 50] /Resources << /Font << /F2 7 0 R >> >>",
                    "BT /F2 20 Tf 5 5 Td (A) Tj ET")},
-        {7, "<< /Type /Font /Subtype /Type1 /BaseFont /NoSuchFontAnywhere /FirstChar 0 /LastChar 255 >>"}};
+        {7, "<< /Type /Font /Subtype /Type1 /BaseFont /NoSuchFontAnywhere /FirstChar 0 /LastChar 255 "
+            "/Encoding << /Differences [65 /noSuchGlyphAnywhere] >> >>"}};
     EXPECT_EQ(RenderFails(BlendPdf("1 0 0 1 500 500 cm /Fm Do", "/XObject << /Fm 6 0 R >>", form), CMYK()), 0);
     EXPECT_EQ(RenderFails(BlendPdf("1 0 0 1 50 50 cm /Fm Do", "/XObject << /Fm 6 0 R >>", form), CMYK()),
               kGprFontMissingGlyphs);
@@ -451,12 +421,16 @@ TEST_F(GprObjectBlenderTest, FormsOutsideTheRasterAreNotEntered) {
 
 // The first element has a glyph without outline: the rendering ends with
 // 16000 and delivers nothing.
+// An unembedded font is drawn with the standard font that stands in for
+// it; a glyph that neither has ends the rendering.
 TEST_F(GprObjectBlenderTest, MissingGlyphEndsTheRendering) {
     const std::string res = "/Font << /F1 5 0 R /F2 6 0 R >>";
     const std::map<int, std::string> font = {
-        {6, "<< /Type /Font /Subtype /Type1 /BaseFont /NoSuchFontAnywhere /FirstChar 0 /LastChar 255 >>"}};
-    EXPECT_EQ(RenderFails(BlendPdf("BT /F2 20 Tf 5 5 Td (A) Tj ET 1 0 0 0 k 0 0 50 50 re f", res, font), CMYK()),
+        {6, "<< /Type /Font /Subtype /Type1 /BaseFont /NoSuchFontAnywhere /FirstChar 0 /LastChar 255 "
+            "/Encoding << /Differences [66 /noSuchGlyphAnywhere] >> >>"}};
+    EXPECT_EQ(RenderFails(BlendPdf("BT /F2 20 Tf 5 5 Td (B) Tj ET 1 0 0 0 k 0 0 50 50 re f", res, font), CMYK()),
               kGprFontMissingGlyphs);
+    EXPECT_EQ(RenderFails(BlendPdf("BT /F2 20 Tf 5 5 Td (A C) Tj ET", res, font), CMYK()), 0);
 }
 
 // What arrives without a raster is skipped; a walk without content gives

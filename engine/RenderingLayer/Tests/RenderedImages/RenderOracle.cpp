@@ -11,6 +11,7 @@
 #include "GOObjectFactory.h"
 #include "GOPage.h"
 #include "GOProcessingStrategy.h"
+#include "GOMarkedContainerContent.h"
 #include "GOSoftMaskContent.h"
 #include "GOTilingPatternContent.h"
 #include "GOType3GlyphContent.h"
@@ -26,7 +27,9 @@ class SelectingVisitor : public GOVDefault {
 public:
     SelectingVisitor() {
         for (int32_t kind : {GOFormContent::kKind, GOFormResource::kKind, GOTilingPatternContent::kKind,
-                             GOType3GlyphContent::kKind, GOSoftMaskContent::kKind})
+                             GOType3GlyphContent::kKind, GOSoftMaskContent::kKind,
+                             // What marked-content sequences hold paints too.
+                             GOMarkedContainerContent::kKind})
             fStrategy.AddTypes(GOTypeSet(kind));
     }
     GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }

@@ -121,3 +121,13 @@ TEST_F(RenderOracleDocumentTest, CropBoxRotationAndHugeMediaBox) {
     EXPECT_FALSE(renderedtest::RenderOurs(*page, 72, true, out, &error));
     EXPECT_EQ(error, kGprRasterTooLarge);
 }
+
+// Everything is painted, what marked-content sequences hold included.
+TEST_F(RenderOracleDocumentTest, MarkedContentIsPainted) {
+    GSharedObject<GOPage> page =
+        Page(renderedtest::OnePagePdf("[0 0 20 20]", "<< >>", "/Span << /MCID 0 >> BDC 0 0 0 1 k 0 0 20 20 re f EMC"));
+    ASSERT_TRUE(page);
+    Pnm out;
+    ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, out));
+    EXPECT_EQ(out.pixels[(static_cast<size_t>(10) * 20 + 10) * 4 + 3], 255);
+}

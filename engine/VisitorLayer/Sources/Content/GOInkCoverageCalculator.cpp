@@ -11,6 +11,8 @@
 #include "GOImageInterface.h"
 #include "GOSpecialColorSpace.h"
 #include "GTable.h"
+#include "GprChannelSet.h"
+#include "GprRenderedImage.h"
 
 namespace {
 
@@ -58,6 +60,7 @@ void GOInkFile(std::vector<GOInkCoverageArea>& areas, const GOInkCoverageRect& r
 
 void GOInkCoverageCalculator::SetImage(GOImageInterface& image) {
     fImage = &image;
+    fRendered = nullptr;
     fWidth = fHeight = fChannels = fCountedChannels = 0;
     fCounted.clear();
     fInverted = false;
@@ -90,6 +93,19 @@ void GOInkCoverageCalculator::SetImage(GOImageInterface& image) {
     fCountedChannels = static_cast<int32_t>(std::count(fCounted.begin(), fCounted.end(), 1));
 }
 
+void GOInkCoverageCalculator::SetRenderedImage(GprRenderedImage& image) {
+    fImage = nullptr;
+    fRendered = &image;
+    const GprRect& rect = image.GetDeviceRect();
+    fWidth = rect.x1 - rect.x0;
+    fHeight = rect.y1 - rect.y0;
+    const int32_t process = std::max(GprComponentCount(image.GetColorSpace()), 0);
+    fCounted.assign(static_cast<size_t>(process + image.GetSpotChannels().Count()), 1);
+    fInverted = process == 1;
+    fChannels = static_cast<int32_t>(fCounted.size());
+    fCountedChannels = fChannels;
+}
+
 int32_t GOInkCoverageCalculator::Percent(double coverage) {
     return static_cast<int32_t>(std::trunc(100.0 * coverage + 0.0005));
 }
@@ -119,7 +135,7 @@ void GOInkCoverageCalculator::FindAreas(int32_t cellWidth, int32_t cellHeight, i
 
 bool GOInkCoverageCalculator::Scan(int32_t cellWidth, int32_t cellHeight, int32_t comparison, int32_t reference,
                                    std::vector<GOInkCoverageArea>* out) {
-    if (!fImage || !IsMeasurable() || fWidth <= 0 || fHeight <= 0) return false;
+    if ((!fImage && !fRendered) || !IsMeasurable() || fWidth <= 0 || fHeight <= 0) return false;
     if (comparison < 1 || comparison > 6) return false;
     const int64_t cw = std::max<int32_t>(cellWidth, 1);
     const int64_t ch = std::max<int32_t>(cellHeight, 1);
@@ -130,8 +146,20 @@ bool GOInkCoverageCalculator::Scan(int32_t cellWidth, int32_t cellHeight, int32_
     const int64_t rows = measuredRows == 1 ? 2 : measuredRows;
     const double area = static_cast<double>(cw) * static_cast<double>(ch);
 
-    GOImageFilterSource source(*fImage, false);
-    const int32_t perPixel = source.GetNumberOfComponents();
+    // Pixels come from the image's samples or from the rendered page's
+    // bands, in the same bounded runs.
+    std::unique_ptr<GOImageFilterSource> source;
+    if (!fRendered) source.reset(new GOImageFilterSource(*fImage, false));
+    const int32_t perPixel = fRendered ? fChannels : source->GetNumberOfComponents();
+    int64_t nextPixel = 0;
+    auto readPixels = [&](GTable<double>& out, int32_t count) -> bool {
+        if (!fRendered) return source->ReadPixels(out, count);
+        const int64_t end = std::min<int64_t>(nextPixel + count, fRendered->PixelCount());
+        if (end <= nextPixel) return false;
+        fRendered->ReadComponents(nextPixel, end, out);
+        nextPixel = end;
+        return true;
+    };
     GTable<double> values;
     bool ended = false;
     int64_t rowsLeft = fHeight;
@@ -146,7 +174,7 @@ bool GOInkCoverageCalculator::Scan(int32_t cellWidth, int32_t cellHeight, int32_
         bool any = false;
         while (pixels > 0) {
             const int32_t ask = static_cast<int32_t>(std::min<int64_t>(pixels, kGOInkRunPixels));
-            if (!source.ReadPixels(values, ask)) {
+            if (!readPixels(values, ask)) {
                 ended = true;
                 break;
             }
@@ -158,13 +186,11 @@ bool GOInkCoverageCalculator::Scan(int32_t cellWidth, int32_t cellHeight, int32_
             any = true;
             const double* v = values.Data();
             for (int32_t p = 0; p < got; ++p, v += perPixel) {
-                double ink = 0;
-                if (fInverted) {
-                    ink = 1.0 - v[0];
-                } else {
-                    for (int32_t c = 0; c < fChannels && c < perPixel; ++c)
-                        if (fCounted[static_cast<size_t>(c)]) ink += v[c];
-                }
+                // A gray channel counts as 1 minus its value; the channels
+                // after it (a rendered page's spots) as they are.
+                double ink = fInverted ? 1.0 - v[0] : 0.0;
+                for (int32_t c = fInverted ? 1 : 0; c < fChannels && c < perPixel; ++c)
+                    if (fCounted[static_cast<size_t>(c)]) ink += v[c];
                 const size_t cell = static_cast<size_t>(x / cw);
                 if (cell >= cells.size()) cells.resize(cell + 1, 0.0);
                 cells[cell] += ink;

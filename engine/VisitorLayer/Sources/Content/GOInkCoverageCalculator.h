@@ -10,6 +10,10 @@
 // areas. Pixels missing at the right and bottom edges and the blank column
 // or row added to a raster of one column or row carry no ink.
 //
+// A rendered page is measured the same way: every channel of its process
+// space and every spot channel counts, a single gray channel as 1 minus its
+// value; its bands are rendered as the scan reaches them.
+//
 // Samples are read in bounded runs, and a raster whose data ends early ends
 // the scan there: a header that promises more than the data holds costs
 // only what the data holds.
@@ -17,6 +21,7 @@
 #include <vector>
 
 class GOImageInterface;
+class GprRenderedImage;
 
 // A rectangle in raster pixels, x to the right and y down from the top-left
 // corner; not clipped to the raster.
@@ -32,6 +37,8 @@ public:
     // Reads the size and the counted channels of the image, which must
     // outlive the calculator's scans.
     void SetImage(GOImageInterface& image);
+    // The same over a rendered page, which must outlive the scans.
+    void SetRenderedImage(GprRenderedImage& image);
     // Whether some block's percentage h compares with `reference` as the
     // code says (1 h < r, 2 h > r, 3 h <= r, 4 h = r, 5 h != r, 6 h >= r;
     // any other code matches nothing); stops reading at the first.
@@ -56,6 +63,7 @@ private:
               std::vector<GOInkCoverageArea>* out);
 
     GOImageInterface* fImage = nullptr;
+    GprRenderedImage* fRendered = nullptr;
     int32_t fWidth = 0;
     int32_t fHeight = 0;
     int32_t fChannels = 0;

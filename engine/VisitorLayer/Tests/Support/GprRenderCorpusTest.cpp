@@ -1,8 +1,8 @@
 // Pages of real files rendered by the engine against the peers: on the
 // pages where Ghostscript and the third peer agree with each other (the
-// consensus pages), the engine must agree with Ghostscript. Only pages
-// without images, soft masks and Type 3 text are compared
-// (render_page_kinds.py tells them). CI renders the first pages of the
+// consensus pages), the engine must agree with Ghostscript. Every page is
+// compared; the table tells pages with images, soft masks and Type 3 text
+// apart (render_page_kinds.py tells them). CI renders the first pages of the
 // first files at 72 dpi in RGB and CMYK; with OV_RENDER_CORPUS_ALL=1 every
 // such page at 72 and 150 dpi is rendered and the table of all of them is
 // printed.
@@ -25,6 +25,7 @@
 #include "GPathName.h"
 #include "GORenderTestSupport.h"
 #include "GprLayer.h"
+#include "GprRenderedImage.h"
 #include "GprSimpleException.h"
 #include "OvTestSupport.h"
 #include "RenderOracle.h"
@@ -43,10 +44,12 @@ struct PageKind {
     std::string path;
     int32_t number = 0;
     bool annotations = false;
+    // What the page paints: "i" images, "s" soft masks, "t" Type 3 text.
+    std::string kinds;
 };
 
-// The pages without images, soft masks and Type 3 text.
-std::vector<PageKind> PlainPages(const std::vector<std::string>& files, bool firstOnly, std::string& failure) {
+// The pages of the files with what they paint.
+std::vector<PageKind> CorpusPages(const std::vector<std::string>& files, bool firstOnly, std::string& failure) {
     std::vector<std::string> args = {govdoctest::kPython,
                                      ovtest::SourceFile("engine/VisitorLayer/Tests/Support/render_page_kinds.py")};
     args.insert(args.end(), files.begin(), files.end());
@@ -61,8 +64,10 @@ std::vector<PageKind> PlainPages(const std::vector<std::string>& files, bool fir
         std::istringstream fields(line);
         std::vector<std::string> cols;
         for (std::string col; std::getline(fields, col, '\t');) cols.push_back(col);
-        if (cols.size() != 6 || cols[2] != "0" || cols[3] != "0" || cols[4] != "0") continue;
-        PageKind page{cols[0], std::stoi(cols[1]), cols[5] == "1"};
+        if (cols.size() != 6) continue;
+        std::string kinds = std::string(cols[2] == "1" ? "i" : "") + (cols[3] == "1" ? "s" : "");
+        if (cols[4] == "1") kinds += "t";
+        PageKind page{cols[0], std::stoi(cols[1]), cols[5] == "1", kinds};
         if (firstOnly && page.number != 1) continue;
         pages.push_back(page);
     }
@@ -71,6 +76,7 @@ std::vector<PageKind> PlainPages(const std::vector<std::string>& files, bool fir
 
 struct Row {
     std::string name;
+    std::string kinds;
     int32_t number = 0;
     int32_t dpi = 0;
     bool cmyk = false;
@@ -98,10 +104,8 @@ protected:
     }
 };
 
-// Disabled until the blender's thin strokes and small text, and unembedded
-// fonts, reach the agreement asked of 95 % of the consensus pages (16 of 18
-// today); run it with --gtest_also_run_disabled_tests.
-TEST_F(GprRenderCorpusTest, DISABLED_ConsensusPagesAgreeWithGhostscript) {
+// render_corpus_table.py runs it over the whole corpus and keeps the table.
+TEST_F(GprRenderCorpusTest, ConsensusPagesAgreeWithGhostscript) {
     const std::string corpus = ovtest::CorpusDir();
     if (corpus.empty()) GTEST_SKIP() << "no corpus";
     if (!govdoctest::HavePython("pikepdf")) GTEST_SKIP() << "needs pikepdf";
@@ -110,7 +114,7 @@ TEST_F(GprRenderCorpusTest, DISABLED_ConsensusPagesAgreeWithGhostscript) {
     const char* all = std::getenv("OV_RENDER_CORPUS_ALL");
     const bool whole = all && std::string(all) == "1";
     std::string failure;
-    std::vector<PageKind> pages = PlainPages(ovtest::CorpusPdfFiles(), !whole, failure);
+    std::vector<PageKind> pages = CorpusPages(ovtest::CorpusPdfFiles(), !whole, failure);
     ASSERT_TRUE(failure.empty()) << failure;
     ASSERT_FALSE(pages.empty());
     // The third peer draws annotations: without it no consensus.
@@ -130,7 +134,7 @@ TEST_F(GprRenderCorpusTest, DISABLED_ConsensusPagesAgreeWithGhostscript) {
         }
         for (int32_t dpi : resolutions) {
             for (bool cmyk : {false, true}) {
-                Row row{name, kind.number, dpi, cmyk};
+                Row row{name, kind.kinds, kind.number, dpi, cmyk};
                 Pnm gs, mutool, ours;
                 const std::string prefix = scratch.File("peer");
                 if (!RenderPeer(Peer::kGhostscript, kind.path, kind.number, dpi, cmyk, prefix + "-gs", gs)) continue;
@@ -152,12 +156,15 @@ TEST_F(GprRenderCorpusTest, DISABLED_ConsensusPagesAgreeWithGhostscript) {
     }
     // The table; then the thresholds on the consensus pages.
     std::map<std::string, std::pair<int32_t, int32_t>> consensus;  // mode → (pages, pages at 99.9 %)
+    // The same for the pages with images, soft masks or Type 3 text.
+    std::map<std::string, std::pair<int32_t, int32_t>> consensusWithKinds;
     std::vector<std::string> below;
     std::vector<std::string> missingGlyphs;
-    std::printf("page\tdpi\tmode\tgs~mutool\tours~gs\terror\n");
+    std::printf("page\tkinds\tdpi\tmode\tgs~mutool\tours~gs\terror\n");
     for (const Row& row : rows) {
         const std::string mode = std::to_string(row.dpi) + (row.cmyk ? " CMYK" : " RGB");
-        std::printf("%s %d\t%d\t%s\t%s\t%s\t%d\n", row.name.c_str(), row.number, row.dpi, row.cmyk ? "CMYK" : "RGB",
+        std::printf("%s %d\t%s\t%d\t%s\t%s\t%s\t%d\n", row.name.c_str(), row.number,
+                    row.kinds.empty() ? "-" : row.kinds.c_str(), row.dpi, row.cmyk ? "CMYK" : "RGB",
                     Percent(row.peers).c_str(), Percent(row.ours).c_str(), row.error);
         // A glyph without an outline (an unembedded font the machine has no
         // program for) ends the rendering: listed, not compared.
@@ -169,6 +176,11 @@ TEST_F(GprRenderCorpusTest, DISABLED_ConsensusPagesAgreeWithGhostscript) {
         auto& count = consensus[mode];
         ++count.first;
         if (row.ours >= kConsensus) ++count.second;
+        if (!row.kinds.empty()) {
+            auto& painted = consensusWithKinds[mode];
+            ++painted.first;
+            if (row.ours >= kConsensus) ++painted.second;
+        }
         if (row.ours < 0.99)
             below.push_back(row.name + " " + std::to_string(row.number) + " " + mode + ": " + Percent(row.ours) +
                             (row.error ? " (error " + std::to_string(row.error) + ")" : ""));
@@ -178,6 +190,9 @@ TEST_F(GprRenderCorpusTest, DISABLED_ConsensusPagesAgreeWithGhostscript) {
                     entry.second.second);
         EXPECT_GE(entry.second.second, 0.95 * entry.second.first) << entry.first;
     }
+    for (const auto& entry : consensusWithKinds)
+        std::printf("%s: %d consensus pages with images, soft masks or Type 3 text, %d at 99.9 %%\n",
+                    entry.first.c_str(), entry.second.first, entry.second.second);
     for (const std::string& page : below) ADD_FAILURE() << "below 99 %: " << page;
     std::printf("%zu renderings end in missing glyphs (%d):\n", missingGlyphs.size(), kGprFontMissingGlyphs);
     for (const std::string& page : missingGlyphs) std::printf("  %s\n", page.c_str());
@@ -185,3 +200,182 @@ TEST_F(GprRenderCorpusTest, DISABLED_ConsensusPagesAgreeWithGhostscript) {
 }
 
 }  // namespace
+
+// The classifier finds images behind patterns, soft masks of graphics
+// states and Type 3 fonts.
+TEST_F(GprRenderCorpusTest, PageKindsOfKnownFiles) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "no corpus";
+    if (!govdoctest::HavePython("pikepdf")) GTEST_SKIP() << "needs pikepdf";
+    const std::vector<std::pair<std::string, std::string>> known = {
+        {"cmykjpeg.pdf", "i"}, {"colorkeymask.pdf", "i"}, {"issue16742.pdf", "s"}, {"simpletype3font.pdf", "t"}};
+    std::vector<std::string> files;
+    for (const auto& k : known) files.push_back(corpus + "/" + k.first);
+    std::string failure;
+    const std::vector<PageKind> pages = CorpusPages(files, true, failure);
+    ASSERT_TRUE(failure.empty()) << failure;
+    ASSERT_EQ(pages.size(), known.size());
+    for (size_t i = 0; i < known.size(); ++i) EXPECT_EQ(pages[i].kinds, known[i].second) << known[i].first;
+}
+
+namespace {
+
+// Whether pixel (x, y) of `a` has a pixel within 8/255 on every channel in
+// the 3 x 3 neighbourhood of `b`.
+bool Near(const Pnm& a, const Pnm& b, int32_t x, int32_t y) {
+    for (int32_t ny = std::max(0, y - 1); ny <= std::min(b.height - 1, y + 1); ++ny)
+        for (int32_t nx = std::max(0, x - 1); nx <= std::min(b.width - 1, x + 1); ++nx) {
+            bool close = true;
+            for (int32_t k = 0; k < a.depth && close; ++k)
+                close = std::abs(int32_t{a.pixels[(static_cast<size_t>(y) * a.width + x) * a.depth + k]} -
+                                 int32_t{b.pixels[(static_cast<size_t>(ny) * b.width + nx) * b.depth + k]}) <= 8;
+            if (close) return true;
+        }
+    return false;
+}
+
+// The engine's agreement with Ghostscript on the pixels where Ghostscript
+// and the third peer agree (where they do not, Ghostscript converts
+// DeviceRGB through profiles of its own).
+double AgreementWherePeersAgree(const Pnm& ours, const Pnm& gs, const Pnm& mutool) {
+    const int32_t w = std::min({ours.width, gs.width, mutool.width});
+    const int32_t h = std::min({ours.height, gs.height, mutool.height});
+    int64_t common = 0, agreeing = 0;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            if (!Near(gs, mutool, x, y) || !Near(mutool, gs, x, y)) continue;
+            ++common;
+            if (Near(ours, gs, x, y) && Near(gs, ours, x, y)) ++agreeing;
+        }
+    return common ? static_cast<double>(agreeing) / common : 0;
+}
+
+}  // namespace
+
+// Blend modes and knockout groups, in RGB, agree with both peers; the
+// overprint files agree with Ghostscript's CMYK overprint.
+TEST_F(GprRenderCorpusTest, TransparencyAndOverprintAgreeWithThePeers) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "no corpus";
+    ASSERT_TRUE(ovtest::HaveTool("gs") && ovtest::HaveTool("mutool")) << "needs Ghostscript and mutool";
+    struct FileCase {
+        const char* file;
+        int32_t pages;
+        bool cmyk;
+        double minimum;
+    };
+    const std::vector<FileCase> cases = {
+        // The images of the blend-mode tiles are sampled apart from the
+        // peers' (the Normal tile alone agrees 90 %): the blend modes are
+        // held to the level they reach over those images.
+        {"blendmode.pdf", 1, false, 0.97},            {"knockout_groups_test.pdf", 3, false, 0.995},
+        {"knockout_inner_backdrop.pdf", 1, false, 0.995}, {"knockout_isolated_overlap.pdf", 1, false, 0.995},
+        {"knockout_nested_group_alpha.pdf", 1, false, 0.995}, {"issue10529.pdf", 1, true, 0.999},
+        {"issue16176.pdf", 1, true, 0.999}};
+    ovtest::ScratchDir scratch;
+    for (const FileCase& c : cases) {
+        const std::string path = corpus + "/" + c.file;
+        GODocument document{GPathName(path.c_str())};
+        for (int32_t number = 1; number <= c.pages; ++number) {
+            SCOPED_TRACE(std::string(c.file) + " " + std::to_string(number));
+            Pnm gs, mutool, ours;
+            ASSERT_TRUE(RenderPeer(Peer::kGhostscript, path, number, 72, c.cmyk, scratch.File("gs"), gs));
+            ASSERT_TRUE(RenderPeer(Peer::kMutool, path, number, 72, c.cmyk, scratch.File("mu"), mutool));
+            GOContextScope documentScope(&document);
+            GSharedObject<GOPage> page = document.GetPage(number - 1);
+            ASSERT_TRUE(page);
+            GOContextScope pageScope(page.Get());
+            int32_t error = 0;
+            ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, c.cmyk, ours, &error)) << error;
+            if (c.cmyk) {
+                const double share = AgreementWherePeersAgree(ours, gs, mutool);
+                std::printf("%s %d CMYK: %.4f %% with Ghostscript where the peers agree\n", c.file, number,
+                            100 * share);
+                EXPECT_GE(share, c.minimum);
+            } else {
+                const double withGs = Agreement(gs, ours);
+                const double withMutool = Agreement(mutool, ours);
+                const double peers = Agreement(gs, mutool);
+                std::printf("%s %d RGB: %.4f %% with Ghostscript, %.4f %% with mutool (peers %.4f %%)\n", c.file,
+                            number, 100 * withGs, 100 * withMutool, 100 * peers);
+                EXPECT_GE(withGs, c.minimum);
+                // Where the peers differ (a knockout page at 90 %) only
+                // Ghostscript is held.
+                if (peers >= c.minimum) EXPECT_GE(withMutool, c.minimum);
+            }
+        }
+    }
+}
+
+// Each spot colorant's plate (ink = 1 - v/255) matches Ghostscript's
+// separation of the same name: a page of Separation and DeviceN colours
+// with overprint, and the corpus page of three spots. (The corpus's other
+// spot pages draw text in unembedded CIDFonts.)
+TEST_F(GprRenderCorpusTest, SpotPlatesMatchGhostscriptSeparations) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "no corpus";
+    if (!govdoctest::HavePython("PIL, pikepdf")) GTEST_SKIP() << "needs PIL and pikepdf";
+    ASSERT_TRUE(ovtest::HaveTool("gs")) << "needs Ghostscript";
+    ovtest::ScratchDir scratch;
+    const std::string script = ovtest::SourceFile("engine/VisitorLayer/Tests/Support/spot_plates.py");
+    const std::string fixture = scratch.File("spots.pdf");
+    ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, script, "fixture", fixture}), 0);
+    const std::vector<std::pair<std::string, int32_t>> pages = {{fixture, 1}, {corpus + "/colorspace_cos.pdf", 1}};
+    std::vector<std::string> args = {govdoctest::kPython, script, "72"};
+    int32_t plates = 0;
+    for (const auto& entry : pages) {
+        SCOPED_TRACE(entry.first + " " + std::to_string(entry.second));
+        const std::string path = entry.first;
+        GODocument document{GPathName(path.c_str())};
+        GOContextScope documentScope(&document);
+        GSharedObject<GOPage> page = document.GetPage(entry.second - 1);
+        ASSERT_TRUE(page);
+        GOContextScope pageScope(page.Get());
+        ASSERT_EQ(page->GetRotate() % 360, 0) << entry.first;
+        renderedtest::SelectAll(*page);
+        GprRenderedImage image(*page, page->GetBox(2, true), 72);
+        GTable<GprSpotChannel> spots;
+        GTable<double> values;
+        try {
+            spots = image.GetSpotChannels();
+            image.ReadComponents(0, image.PixelCount(), values);
+        } catch (const GException& e) {
+            FAIL() << "engine exception " << e.GetID();
+        }
+        const int32_t width = image.GetDeviceRect().x1 - image.GetDeviceRect().x0;
+        const int32_t height = image.GetDeviceRect().y1 - image.GetDeviceRect().y0;
+        const int32_t channels = 4 + spots.Count();
+        ASSERT_EQ(values.Count(), static_cast<int64_t>(image.PixelCount()) * channels);
+        for (int32_t s = 0; s < spots.Count(); ++s) {
+            const std::string name(reinterpret_cast<const char*>(spots[s].name.Data()),
+                                   static_cast<size_t>(spots[s].name.Length()));
+            std::string pgm = "P5\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+            for (int64_t p = 0; p < image.PixelCount(); ++p) {
+                const double ink = std::min(1.0, std::max(0.0, values[p * channels + 4 + s]));
+                pgm += static_cast<char>(static_cast<uint8_t>(255 - static_cast<int32_t>(ink * 255 + 0.5)));
+            }
+            const std::string file = scratch.File("plate" + std::to_string(plates) + ".pgm");
+            FILE* out = std::fopen(file.c_str(), "wb");
+            ASSERT_TRUE(out);
+            std::fwrite(pgm.data(), 1, pgm.size(), out);
+            std::fclose(out);
+            args.push_back(path + "=" + std::to_string(entry.second) + "=" + name + "=" + file);
+            ++plates;
+        }
+    }
+    ASSERT_GT(plates, 0);
+    std::string output;
+    ASSERT_EQ(ovtest::RunToolCapture(args, output), 0) << output;
+    std::istringstream lines(output);
+    int32_t compared = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::printf("%s\n", line.c_str());
+        std::istringstream fields(line);
+        std::string file, number, name, share;
+        fields >> file >> number >> name >> share;
+        ASSERT_NE(share, "error") << line;
+        EXPECT_GE(std::stod(share), 0.999) << line;
+        ++compared;
+    }
+    EXPECT_EQ(compared, plates);
+}

@@ -21,17 +21,19 @@ def walk(resources, seen, found):
     for name, font in (resources.get("/Font") or {}).items():
         if isinstance(font, pikepdf.Dictionary) and font.get("/Subtype") == "/Type3":
             found["type3"] = True
-    for gs in (resources.get("/ExtGState") or {}).values():
+    # pikepdf dictionaries give their entries by items(), not values().
+    for _, gs in (resources.get("/ExtGState") or {}).items():
         if isinstance(gs, pikepdf.Dictionary):
             mask = gs.get("/SMask")
-            if mask is not None and str(mask) != "/None":
+            if mask is not None and not (isinstance(mask, pikepdf.Name) and mask == pikepdf.Name("/None")):
                 found["smask"] = True
-    for pattern in (resources.get("/Pattern") or {}).values():
-        if isinstance(pattern, pikepdf.Dictionary):
+    for _, pattern in (resources.get("/Pattern") or {}).items():
+        # Tiling patterns are streams, shading patterns dictionaries.
+        if isinstance(pattern, (pikepdf.Dictionary, pikepdf.Stream)):
             walk(pattern.get("/Resources"), seen, found)
             if "/PatternType" in pattern and int(pattern.get("/PatternType")) == 1:
                 content(pattern, found)
-    for xobject in (resources.get("/XObject") or {}).values():
+    for _, xobject in (resources.get("/XObject") or {}).items():
         if not isinstance(xobject, pikepdf.Stream):
             continue
         subtype = xobject.get("/Subtype")

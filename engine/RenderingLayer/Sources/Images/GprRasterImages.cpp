@@ -1,0 +1,157 @@
+// Image samples splatted into a raster: every sample is visited at sub-steps
+// no more than 0.71 pixels apart along its row and its column, and each
+// sub-step gives the pixel it falls into the sample's colour. Only the
+// samples, and the sub-steps of a sample, that can land inside the raster
+// are visited: a small image stretched over a large page costs what the
+// raster's pixels cost, not what the sample's footprint does.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "GOImageFilterSource.h"
+#include "GOObjectFactory.h"
+#include "GprChannelSet.h"
+#include "GprColorConversion.h"
+#include "GprRaster.h"
+
+namespace {
+
+// The steps t in [0, count) for which base + t × slope can lie in [lo, hi]:
+// [first, last], false when there are none. Inclusive at both ends; the
+// caller tests each position it visits.
+bool GprStepRange(double base, double slope, double lo, double hi, int64_t count, int64_t& first, int64_t& last) {
+    if (count <= 0 || !(lo <= hi)) return false;
+    const double end = static_cast<double>(count - 1);
+    double from = 0, to = end;
+    if (slope == 0) {
+        if (!(base >= lo && base <= hi)) return false;
+    } else {
+        from = (lo - base) / slope;
+        to = (hi - base) / slope;
+        if (slope < 0) std::swap(from, to);
+        if (!(to >= 0) || !(from <= end)) return false;
+        from = std::max(0.0, std::floor(from));
+        to = std::min(end, std::ceil(to));
+    }
+    first = static_cast<int64_t>(from);
+    last = static_cast<int64_t>(to);
+    return first <= last;
+}
+
+// As above on both axes at once.
+bool GprStepRange2(double bx, double by, double sx, double sy, const double box[4], int64_t count, int64_t& first,
+                   int64_t& last) {
+    int64_t f1, l1, f2, l2;
+    if (!GprStepRange(bx, sx, box[0], box[2], count, f1, l1)) return false;
+    if (!GprStepRange(by, sy, box[1], box[3], count, f2, l2)) return false;
+    first = std::max(f1, f2);
+    last = std::min(l1, l2);
+    return first <= last;
+}
+
+// The least and the greatest of 0 and v.
+double Low(double v) { return std::min(0.0, v); }
+double High(double v) { return std::max(0.0, v); }
+
+int64_t GprSteps(double length) {
+    const double r = 0.70710678;
+    const double steps = std::ceil(length / r);
+    // A collapsed image still visits each sample once; a sample wider than
+    // any raster needs no more steps than fit in 64 bits.
+    if (!(steps >= 1)) return 1;
+    if (steps > 4e18) return int64_t(4e18);
+    return static_cast<int64_t>(steps);
+}
+
+}  // namespace
+
+void GprRaster::ImageSampleSteps(const GMatrixBase<double>& m, int64_t& alongRow, int64_t& alongColumn) {
+    alongRow = GprSteps(std::sqrt(m.a * m.a + m.b * m.b));
+    alongColumn = GprSteps(std::sqrt(m.c * m.c + m.d * m.d));
+}
+
+void GprRaster::InitFromImage(const GprRect& rect, const GMatrixBase<double>& m, GOImageInterface& image,
+                              const GTable<int32_t>* colorKey, GprChannelSet* channels) {
+    GOColorSpaceResource* space = nullptr;
+    if (image.IsImageMask())
+        space = GOObjectFactory::GetInstance()->GetDeviceGraySpace();
+    else
+        // An Indexed image delivers the colours of its base space.
+        space = GprEffectiveColorSpace(image.GetColorSpace());
+    InitTransparent(rect, space, channels);
+    GOImageFilterSource source(image, false);
+    if (colorKey) source.SetColorKeyMask(*colorKey);
+    int32_t width = 0, height = 0;
+    source.GetSize(width, height);
+    const int32_t delivered = source.GetNumberOfComponents();
+    const bool keyed = colorKey && colorKey->Count() >= 2;
+    const int32_t colours = std::max(0, keyed ? delivered - 1 : delivered);
+    const int32_t stored = std::min(colours, fProcessCount);
+    if (width <= 0 || height <= 0 || delivered <= 0 || PixelCount() == 0) return;
+
+    int64_t su = 1, sv = 1;
+    ImageSampleSteps(m, su, sv);
+    const double ax = m.a / su, ay = m.b / su;  // one sub-step along the row
+    const double cx = m.c / sv, cy = m.d / sv;  // one sub-step along the column
+    // Positions that truncate into the raster lie within a pixel of it.
+    const double box[4] = {fRect.x0 - 1.0, fRect.y0 - 1.0, fRect.x1 + 1.0, fRect.y1 + 1.0};
+    // The reach of one sample's sub-steps from its position.
+    const double sampleLowX = Low(ax * (su - 1)) + Low(cx * (sv - 1)), sampleHighX = High(ax * (su - 1)) + High(cx * (sv - 1));
+    const double sampleLowY = Low(ay * (su - 1)) + Low(cy * (sv - 1)), sampleHighY = High(ay * (su - 1)) + High(cy * (sv - 1));
+    // The reach of a row of samples.
+    const double rowLowX = sampleLowX + Low(m.a * (width - 1)), rowHighX = sampleHighX + High(m.a * (width - 1));
+    const double rowLowY = sampleLowY + Low(m.b * (width - 1)), rowHighY = sampleHighY + High(m.b * (width - 1));
+    int64_t firstRow = 0, lastRow = -1;
+    {
+        int64_t f1, l1, f2, l2;
+        if (!GprStepRange(m.e + 0.5, m.c, box[0] - rowHighX, box[2] - rowLowX, height, f1, l1)) return;
+        if (!GprStepRange(m.f + 0.5, m.d, box[1] - rowHighY, box[3] - rowLowY, height, f2, l2)) return;
+        firstRow = std::max(f1, f2);
+        lastRow = std::min(l1, l2);
+        if (firstRow > lastRow) return;
+    }
+    const double sampleBox[4] = {box[0] - sampleHighX, box[1] - sampleHighY, box[2] - sampleLowX,
+                                 box[3] - sampleLowY};
+
+    // The sub-steps along a sample's column whose row of sub-steps can land inside.
+    const double columnBox[4] = {box[0] - High(ax * (su - 1)), box[1] - High(ay * (su - 1)),
+                                 box[2] - Low(ax * (su - 1)), box[3] - Low(ay * (su - 1))};
+    GTable<double> values;
+    const int32_t keyIndex = keyed ? delivered - 1 : -1;
+    for (int64_t i = 0; i <= lastRow; ++i) {
+        int64_t firstColumn = 0, lastColumn = -1;
+        const bool meets = i >= firstRow && GprStepRange2(m.e + i * m.c + 0.5, m.f + i * m.d + 0.5, m.a, m.b,
+                                                          sampleBox, width, firstColumn, lastColumn);
+        for (int64_t j = 0; j < width;) {
+            // The data end before the header's promise: the rest stays
+            // transparent.
+            if (!source.ReadPixels(values, static_cast<int32_t>(width - j))) return;
+            const int32_t got = values.Count() / delivered;
+            if (got <= 0) return;
+            for (int32_t p = 0; p < got; ++p, ++j) {
+                if (!meets || j < firstColumn || j > lastColumn) continue;
+                const double* sample = values.Data() + static_cast<int64_t>(p) * delivered;
+                const double shape = keyed ? sample[keyIndex] : 1.0;
+                const double px = m.e + j * m.a + i * m.c, py = m.f + j * m.b + i * m.d;
+                int64_t firstL, lastL;
+                if (!GprStepRange2(0.5 + px, 0.5 + py, cx, cy, columnBox, sv, firstL, lastL)) continue;
+                for (int64_t l = firstL; l <= lastL; ++l) {
+                    const double baseX = 0.5 + l * m.c / sv, baseY = 0.5 + l * m.d / sv;
+                    int64_t firstK, lastK;
+                    if (!GprStepRange2(baseX + px, baseY + py, ax, ay, box, su, firstK, lastK)) continue;
+                    for (int64_t k = firstK; k <= lastK; ++k) {
+                        const double fx = baseX + k * m.a / su + px;
+                        const double fy = baseY + k * m.b / su + py;
+                        if (!(fx > box[0] && fx < box[2] && fy > box[1] && fy < box[3])) continue;
+                        const int32_t x = static_cast<int32_t>(fx), y = static_cast<int32_t>(fy);
+                        if (!Contains(x, y)) continue;
+                        const int32_t at = PixelIndex(fRect, x, y);
+                        for (int32_t c = 0; c < stored; ++c) fPlanes[c][at] = sample[c];
+                        fShape[at] = shape;
+                        fRatio[at] = 1;
+                    }
+                }
+            }
+        }
+    }
+}

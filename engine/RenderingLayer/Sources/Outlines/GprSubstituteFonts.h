@@ -1,0 +1,36 @@
+#pragma once
+// Glyph outlines for the simple fonts a file names but does not embed and
+// that are no standard-14 font: the installed font of the font's own name
+// when there is one, else the standard-14 program of the font's kind
+// (fixed pitch, serif or sans serif; bold and italic), chosen from its name
+// and its descriptor. A glyph is taken by its glyph name, else by the
+// Unicode value that name stands for. Fonts are loaded once per catalogue.
+#include <map>
+#include <string>
+
+#include "GFFont.h"
+#include "GPathBuffer.h"
+
+class GOFontResource;
+
+// The standard-14 font that stands in for an unembedded font of this name
+// and descriptor: "Flags" bits 1 (fixed pitch), 2 (serif), 7 (italic) and
+// 19 (force bold), "ItalicAngle" and "FontWeight", and the words of the
+// name ("Courier", "Mono", "Times", "Serif", "Bold", "Italic", ...).
+std::string GprStandardSubstituteName(const std::string& fontName, int64_t flags, double italicAngle,
+                                      double weight);
+
+class GprSubstituteFonts {
+public:
+    // The outline (glyph space, thousandths of text space) of a code of an
+    // unembedded simple font; false when the font is embedded, composite,
+    // Type 3 or has a program of its own, or when its stand-in has no such
+    // glyph.
+    bool GetGlyphOutline(GOFontResource& font, int32_t code, GPathBuffer& out);
+
+private:
+    // The stand-in program of a font; empty when it has none.
+    const GFFont& StandIn(GOFontResource& font);
+
+    std::map<const void*, GFFont> fFonts;
+};

@@ -1,0 +1,167 @@
+// The ink-coverage areas of rendered pages: the same scan as over images,
+// with every channel of the rendering counting (a gray rendering inverted,
+// spot channels added), a rendering narrower than a block judged with a
+// blank column, and far areas joined by a bridge of matching blocks.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GOColorValue.h"
+#include "GOContextScope.h"
+#include "GODocument.h"
+#include "GOInkCoverageCalculator.h"
+#include "GOObjectFactory.h"
+#include "GOPage.h"
+#include "GOVDocumentTestSupport.h"
+#include "GPathName.h"
+#include "GprLayer.h"
+#include "GprRenderedImage.h"
+#include "OvTestSupport.h"
+#include "RenderOracle.h"
+
+namespace {
+
+// A PDF of one page of `width` x `height` points with the content and the
+// page's resources.
+std::string OnePage(int32_t width, int32_t height, const std::string& content, const std::string& resources = "") {
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(width) + " " + std::to_string(height) +
+            "] /Resources << " + resources + " >> /Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"};
+    std::string bytes = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(bytes.size());
+        bytes += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = bytes.size();
+    bytes += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        bytes += line;
+    }
+    return bytes + "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+}
+
+class GOInkCoverageRenderedTest : public govdoctest::DocumentTest {
+protected:
+    void SetUp() override {
+        govdoctest::DocumentTest::SetUp();
+        ASSERT_TRUE(GprLayerStart());
+    }
+    void TearDown() override {
+        fImage.reset();
+        fPage = GSharedObject<GOPage>();
+        fPageScope.reset();
+        fDocumentScope.reset();
+        fOpened.reset();
+        GprLayerStop();
+        govdoctest::DocumentTest::TearDown();
+    }
+
+    // The page rendered at 72 dpi, in CMYK or in DeviceGray on white.
+    GprRenderedImage& Render(const std::string& pdf, bool gray = false) {
+        fImage.reset();
+        fPage = GSharedObject<GOPage>();
+        fPageScope.reset();
+        fDocumentScope.reset();
+        const std::string path = fScratch.File("page" + std::to_string(fCount++) + ".pdf");
+        FILE* out = std::fopen(path.c_str(), "wb");
+        std::fwrite(pdf.data(), 1, pdf.size(), out);
+        std::fclose(out);
+        fOpened.reset(new GODocument(GPathName(path.c_str())));
+        fDocumentScope.reset(new GOContextScope(fOpened.get()));
+        fPage = fOpened->GetPage(0);
+        fPageScope.reset(new GOContextScope(fPage.Get()));
+        renderedtest::SelectAll(*fPage);
+        const GRectBase<double> box = fPage->GetBox(0, true);
+        if (gray) {
+            GTable<double> one;
+            one.Append(1);
+            const GOColorNValue white(one);
+            fImage.reset(new GprRenderedImage(*fPage, box, 72, GOObjectFactory::GetInstance()->GetDeviceGraySpace(),
+                                              &white));
+        } else {
+            fImage.reset(new GprRenderedImage(*fPage, box, 72));
+        }
+        return *fImage;
+    }
+
+    // The areas as "x0,y0-x1,y1 ..." per area, areas split by "|".
+    static std::string AreasText(GOInkCoverageCalculator& calculator, int32_t cell, int32_t comparison,
+                                 int32_t reference) {
+        std::vector<GOInkCoverageArea> areas;
+        calculator.FindAreas(cell, cell, comparison, reference, areas);
+        std::string text;
+        for (const GOInkCoverageArea& area : areas) {
+            if (!text.empty()) text += "|";
+            for (size_t i = 0; i < area.size(); ++i)
+                text += (i ? " " : "") + std::to_string(area[i].x0) + "," + std::to_string(area[i].y0) + "-" +
+                        std::to_string(area[i].x1) + "," + std::to_string(area[i].y1);
+        }
+        return text;
+    }
+
+    ovtest::ScratchDir fScratch;
+    std::unique_ptr<GODocument> fOpened;
+    std::unique_ptr<GOContextScope> fDocumentScope;
+    GSharedObject<GOPage> fPage;
+    std::unique_ptr<GOContextScope> fPageScope;
+    std::unique_ptr<GprRenderedImage> fImage;
+    int fCount = 0;
+};
+
+}  // namespace
+
+TEST_F(GOInkCoverageRenderedTest, UniformCMYKIsJudgedByItsWholePercentage) {
+    GOInkCoverageCalculator calculator;
+    calculator.SetRenderedImage(Render(OnePage(20, 20, "0.8 0.8 0.8 0.8 k 0 0 20 20 re f")));
+    ASSERT_TRUE(calculator.IsMeasurable());
+    EXPECT_EQ(calculator.GetWidth(), 20);
+    EXPECT_FALSE(calculator.IsInverted());
+    struct Case {
+        int32_t comparison, reference;
+        const char* areas;
+    } cases[] = {{2, 300, "0,0-20,20"}, {2, 320, ""}, {4, 320, "0,0-20,20"}, {6, 321, ""}, {7, 0, ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(AreasText(calculator, 10, c.comparison, c.reference), c.areas) << c.comparison << " " << c.reference;
+        EXPECT_EQ(calculator.HasArea(10, 10, c.comparison, c.reference), *c.areas != 0) << c.comparison;
+    }
+}
+
+TEST_F(GOInkCoverageRenderedTest, GrayIsInvertedAndSpotsCount) {
+    GOInkCoverageCalculator gray;
+    gray.SetRenderedImage(Render(OnePage(20, 20, "0.25 g 0 0 20 20 re f"), true));
+    EXPECT_TRUE(gray.IsInverted());
+    EXPECT_EQ(AreasText(gray, 10, 4, 75), "0,0-20,20");
+    // A spot at tint 1 over cyan 0.5: 150 %.
+    GOInkCoverageCalculator spot;
+    spot.SetRenderedImage(Render(
+        OnePage(20, 20, "0.5 0 0 0 k 0 0 20 20 re f /OP gs /CS1 cs 1 scn 0 0 20 20 re f",
+                "/ColorSpace << /CS1 [/Separation /Gold /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] "
+                "/C1 [0 0.3 1 0] /N 1 >>] >> /ExtGState << /OP << /OP true /op true /OPM 1 >> >>")));
+    EXPECT_FALSE(spot.IsInverted());
+    EXPECT_EQ(AreasText(spot, 10, 4, 150), "0,0-20,20");
+}
+
+TEST_F(GOInkCoverageRenderedTest, NarrowRenderingsAndBridges) {
+    // Five pixels of 400 % in a cell of ten: 200 % over the cell, 100 % over
+    // a block with the blank column beside it.
+    GOInkCoverageCalculator narrow;
+    narrow.SetRenderedImage(Render(OnePage(5, 20, "0 0 0 1 k 1 1 1 1 k 0 0 5 20 re f")));
+    EXPECT_EQ(AreasText(narrow, 10, 4, 100), "0,0-20,20");
+    // Two far squares are two areas; a bridge of matching blocks makes one.
+    const std::string squares = "1 1 1 1 k 0 0 20 20 re f 60 0 20 20 re f ";
+    GOInkCoverageCalculator apart;
+    apart.SetRenderedImage(Render(OnePage(80, 20, squares)));
+    EXPECT_EQ(AreasText(apart, 10, 6, 400), "0,0-20,20|60,0-80,20");
+    GOInkCoverageCalculator bridged;
+    bridged.SetRenderedImage(Render(OnePage(80, 20, squares + "20 0 40 20 re f")));
+    EXPECT_EQ(AreasText(bridged, 10, 6, 400), "0,0-80,20");
+}
