@@ -17,25 +17,6 @@
 
 namespace {
 
-bool BenchAnnotsWriteLinks(const std::string& path, int links) {
-    ovbench::PdfText pdf;
-    pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    std::string annots;
-    for (int i = 0; i < links; ++i) annots += std::to_string(5 + i) + " 0 R ";
-    pdf.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Annots [" + annots + "] >>");
-    pdf.Stream(4, "BT /F1 12 Tf ET");
-    for (int i = 0; i < links; ++i) {
-        const int cell = i % 4096;
-        const int x = 20 + (cell % 64) * 9;
-        const int y = 20 + (cell / 64) * 9;
-        pdf.Object(5 + i, "<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect [" + std::to_string(x) + " " +
-                              std::to_string(y) + " " + std::to_string(x + 8) + " " + std::to_string(y + 8) +
-                              "] /A << /S /URI /URI (https://example.com/link/" + std::to_string(i) + ") >> >>");
-    }
-    return pdf.Save(path);
-}
-
 // The count of the listing's line about link annotations; -1 without one.
 long BenchAnnotsLinkFindings(const std::string& listing) {
     std::ifstream in(listing);
@@ -52,7 +33,7 @@ void BM_MainJobLinksOnOnePage(benchmark::State& state) {
     const int links = static_cast<int>(state.range(0));
     ovbench::ScratchFolder scratch("ovbench-annots");
     const std::string file = scratch.Path() + "/links.pdf";
-    if (scratch.Path().empty() || !BenchAnnotsWriteLinks(file, links)) {
+    if (scratch.Path().empty() || !ovbench::WriteLinksPage(file, links)) {
         state.SkipWithError("could not write the file");
         return;
     }

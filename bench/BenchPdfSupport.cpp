@@ -205,6 +205,25 @@ bool PdfText::Save(const std::string& path) {
 // Catalog 1, fonts 2 and 3, shared resources 4, the page-tree root 5, its
 // kid nodes, then per page the page, its content stream and a link
 // annotation to the next page.
+bool WriteLinksPage(const std::string& path, int links) {
+    PdfText pdf;
+    pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    std::string annots;
+    for (int i = 0; i < links; ++i) annots += std::to_string(5 + i) + " 0 R ";
+    pdf.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Annots [" + annots + "] >>");
+    pdf.Stream(4, "BT /F1 12 Tf ET");
+    for (int i = 0; i < links; ++i) {
+        const int cell = i % 4096;
+        const int x = 20 + (cell % 64) * 9;
+        const int y = 20 + (cell / 64) * 9;
+        pdf.Object(5 + i, "<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect [" + std::to_string(x) + " " +
+                              std::to_string(y) + " " + std::to_string(x + 8) + " " + std::to_string(y + 8) +
+                              "] /A << /S /URI /URI (https://example.com/link/" + std::to_string(i) + ") >> >>");
+    }
+    return pdf.Save(path);
+}
+
 bool WriteSharedResourcePages(const std::string& path, int pages) {
     PdfText pdf;
     const int perNode = 50;

@@ -72,6 +72,10 @@ private:
 // annotation, all pages sharing two fonts and one resource dictionary.
 bool WriteSharedResourcePages(const std::string& path, int pages);
 
+// Writes a file of one page with `links` link annotations, each with its own
+// URI; their boxes repeat every 4,096 links.
+bool WriteLinksPage(const std::string& path, int links);
+
 // A file of one page (the page dictionary's entries besides its type,
 // parent and contents) with one content stream, written to a private folder
 // and opened with the visitor layers started; no page when it could not be.

@@ -27,6 +27,10 @@ PACKAGES=(
   ghostscript
   # A benchmark peer only: `mutool clean` is timed beside our save.
   mupdf-tools
+  # Benchmark peer only: PDFBox Preflight beside the main job, through a
+  # driver compiled at bench time (the JDK, and the jars its validation
+  # loads besides its own).
+  libpdfbox2-java libactivation-java libjaxb-api-java openjdk-17-jdk-headless
   # Test oracles of the rasteriser: exact polygon areas and pixel sets
   # (shapely), and a model of the compositing formulas (numpy).
   python3-shapely python3-numpy

@@ -322,12 +322,5 @@ void GFGlyphMetrics::Get(uint32_t glyph, double& w0, double& w1y, double& vx, do
 
 void GFGlyphMetrics::GetBox(uint32_t glyph, double box[4]) const {
     if (fFont.IsEmpty()) throw GFException(kGFErrNoSuchGlyph, GFReport("no font program"));
-    GFFontProgram* program = fFont.GetProgram();
-    program->LoadGlyph(glyph);
-    const FT_Glyph_Metrics& m = program->Face()->glyph->metrics;
-    double s = program->Scale();
-    box[0] = m.horiBearingX * s;
-    box[1] = (m.horiBearingY - m.height) * s;
-    box[2] = (m.horiBearingX + m.width) * s;
-    box[3] = m.horiBearingY * s;
+    fFont.GetProgram()->GetBox(glyph, box);
 }

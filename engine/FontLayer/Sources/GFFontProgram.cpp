@@ -47,3 +47,15 @@ void GFFontProgram::LoadGlyph(uint32_t glyph) const {
     FT_Error error = FT_Load_Glyph(fFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
     if (error) throw GFFreeTypeException(kGFErrNoSuchGlyph, error);
 }
+
+void GFFontProgram::GetBox(uint32_t glyph, double box[4]) const {
+    auto found = fBoxes.find(glyph);
+    if (found == fBoxes.end()) {
+        LoadGlyph(glyph);
+        const FT_Glyph_Metrics& m = fFace->glyph->metrics;
+        const std::array<double, 4> measured = {m.horiBearingX * fScale, (m.horiBearingY - m.height) * fScale,
+                                                (m.horiBearingX + m.width) * fScale, m.horiBearingY * fScale};
+        found = fBoxes.emplace(glyph, measured).first;
+    }
+    for (int i = 0; i < 4; ++i) box[i] = found->second[static_cast<size_t>(i)];
+}

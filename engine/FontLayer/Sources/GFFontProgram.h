@@ -1,8 +1,10 @@
 #pragma once
 // The parse of one font program: the FreeType face over the program's bytes,
 // which the face reads from for as long as it lives.
+#include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "GBuffer.h"
 #include "GFFreeType.h"
@@ -29,6 +31,10 @@ public:
     double Scale() const { return fScale; }
     // Loads a glyph unscaled; throws GFException 700010 for a bad index.
     void LoadGlyph(uint32_t glyph) const;
+    // The glyph's box in glyph space (left, bottom, right, top); loaded once
+    // per glyph, since text walks ask for the same glyphs over and over.
+    // Throws as LoadGlyph does.
+    void GetBox(uint32_t glyph, double box[4]) const;
 
 private:
     GFFreeTypeLibrary fLibrary;
@@ -41,4 +47,5 @@ private:
     uint16_t fEmbeddingBits;
     bool fCIDKeyed;
     double fScale;
+    mutable std::unordered_map<uint32_t, std::array<double, 4>> fBoxes;
 };

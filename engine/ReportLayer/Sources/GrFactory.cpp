@@ -53,8 +53,9 @@ thread_local GrFactoryReadState gGrFactoryReadState;
 
 // The name under "Type", or false when it is no name.
 bool GrFactoryTypeName(const GADict& dict, GBuffer& out) {
+    static const GName key("Type");
     GAObject type;
-    dict.Get(type, GName("Type"));
+    dict.Get(type, key);
     if (type.GetType() != kGAName) return false;
     GAName(type).GetString(out);
     return true;

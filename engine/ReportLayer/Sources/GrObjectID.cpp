@@ -39,9 +39,11 @@ bool GrRectsNearlyEqual(const GRectBase<double>& a, const GRectBase<double>& b) 
                            t.relative);
 }
 
-int32_t GrReadInt(const GADict& dict, const char* key) {
+int32_t GrReadInt(const GADict& dict, const char* key) { return GrReadInt(dict, GName(key)); }
+
+int32_t GrReadInt(const GADict& dict, const GName& key) {
     GANumber number;
-    dict.GetNumber(number, GName(key));
+    dict.GetNumber(number, key);
     return number.GetLong();
 }
 

@@ -18,6 +18,7 @@
 class GAArray;
 class GADict;
 class GADoc;
+class GName;
 
 class GrObjectID : public GFastAllocatable {
 public:
@@ -87,3 +88,4 @@ struct GrObjectIDKeyTraits {
 bool GrRectsNearlyEqual(const GRectBase<double>& a, const GRectBase<double>& b);
 // The 32-bit integer under `key`; GAExWrongObjectType when it is no number.
 int32_t GrReadInt(const GADict& dict, const char* key);
+int32_t GrReadInt(const GADict& dict, const GName& key);

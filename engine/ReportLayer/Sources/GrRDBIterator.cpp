@@ -35,10 +35,8 @@ GrRDBIterator::GrRDBIterator(GrReportDatabase* database) : fDatabase(database) {
             if (!slice) continue;
             slice->CollectPageIndices(pages);
             for (int32_t p = 0; p < pages.Count(); ++p) {
-                const GSharedObject<GrRDBSlicePage> page(slice->GetPageSlice(pages[p]));
-                if (!page) continue;
                 own.RemoveAll();
-                page->CollectConfigurations(own);
+                slice->CollectPageConfigurations(pages[p], own);
                 for (int32_t i = 0; i < own.Count(); ++i) {
                     if (known.Contains(own[i])) continue;
                     known.Set(own[i], 1);

@@ -39,15 +39,16 @@ GrRDBPageSliceCache::GrRDBPageSliceCache(const GAArray& array, GrRecordCollectio
         slice.GetNumber(index, GName("PageIndex"));
         Entry entry;
         entry.arrayIndex = i;
-        fEntries.Set(static_cast<int32_t>(index.GetLong()), entry);
         // Configurations shared by pages exist before any page is read, so
         // that reading a page never makes one.
         GAObject records;
         slice.Get(records, GName("Records"));
         if (database && records.GetType() == kGAArray) {
-            GTable<GrRecordConfiguration*> read;
-            GrRecordCollection::ReadConfigurationList(GAArray(records), database->GetConfigurationStore(), read);
+            GrRecordCollection::ReadConfigurationList(GAArray(records), database->GetConfigurationStore(),
+                                                      entry.configurations);
+            entry.configurationsKnown = true;
         }
+        fEntries.Set(static_cast<int32_t>(index.GetLong()), entry);
     }
 }
 
@@ -96,6 +97,9 @@ void GrRDBPageSliceCache::Evict(int32_t keep) {
         Entry& entry = fEntries.ValueAt(e);
         if (!entry.slice || entry.slice->GetRefCount() != 1) continue;
         WriteEntry(entry);
+        entry.configurations.RemoveAll();
+        entry.configurationsKnown = !entry.slice->GetParentSlice();
+        if (entry.configurationsKnown) entry.slice->CollectConfigurations(entry.configurations);
         SetSlice(entry, nullptr);
     }
 }

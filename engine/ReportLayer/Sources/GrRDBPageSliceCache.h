@@ -30,6 +30,11 @@ public:
         GSharedObject<GrRDBSlicePage> slice;  // none while not in memory
         int32_t arrayIndex = -1;              // -1: never written
         bool changed = false;
+        // The configurations of the slice's own records as it was read from
+        // the array or last left memory (then known only for a slice without
+        // a parent slice).
+        GTable<GrRecordConfiguration*> configurations;
+        bool configurationsKnown = false;
     };
 
     static constexpr int32_t kMaxInMemory = 200;

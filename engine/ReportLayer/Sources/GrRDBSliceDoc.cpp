@@ -133,6 +133,21 @@ GrRDBSlicePage* GrRDBSliceDoc::GetPageSlice(int32_t pageIndex) {
     return nullptr;
 }
 
+void GrRDBSliceDoc::CollectPageConfigurations(int32_t pageIndex, GTable<GrRecordConfiguration*>& out) {
+    for (GrRDBSliceDoc* slice = this; slice; slice = slice->fParent) {
+        const GrRDBPageSliceCache::Entry* entry = slice->fPages.GetEntry(pageIndex);
+        // A slice of a chained document slice may add its parent's.
+        if (entry && !entry->slice && entry->configurationsKnown && !slice->fParent) {
+            for (int32_t i = 0; i < entry->configurations.Count(); ++i) out.Append(entry->configurations[i]);
+            return;
+        }
+        if (GrRDBSlicePage* page = slice->fPages.Get(pageIndex)) {
+            page->CollectConfigurations(out);
+            return;
+        }
+    }
+}
+
 GrRecord* GrRDBSliceDoc::AddRecord(GrRecordConfiguration* configuration) {
     return GrRecordCollection::GetOrCreateRecordIn(fRecords, this, fParent ? fParent->fRecords.Get() : nullptr, configuration);
 }

@@ -40,6 +40,9 @@ public:
     GrRDBSlicePage* GetOrCreatePageSlice(GOPage& page);
     // This slice's page slice, else the parent slice's.
     GrRDBSlicePage* GetPageSlice(int32_t pageIndex);
+    // Appends the configurations of the slice GetPageSlice gives, without
+    // reading it back when its entry kept them as it left memory.
+    void CollectPageConfigurations(int32_t pageIndex, GTable<GrRecordConfiguration*>& out);
     GrRecord* AddRecord(GrRecordConfiguration* configuration);
     void FindRecords(GrRecordConfiguration* configuration, GTable<GrRecord*>& out) const;
     // The document-level configurations, those of the in-memory page

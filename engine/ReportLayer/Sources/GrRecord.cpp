@@ -54,11 +54,13 @@ GrRecord::GrRecord(const GADict& dict, GrRecordCollection* collection)
                     GAObject element;
                     valueArray.Get(element, i);
                     if (element.GetType() != kGADict) continue;
+                    static const GName valueKey("Value");
+                    static const GName idsKey("IDs");
                     const GADict entry(element);
                     GAObject valueObject;
-                    entry.Get(valueObject, GName("Value"));
+                    entry.Get(valueObject, valueKey);
                     GAArray ids;
-                    entry.GetArray(ids, GName("IDs"));
+                    entry.GetArray(ids, idsKey);
                     for (int32_t k = 0; k < ids.GetCount(); ++k) {
                         GAObject idObject;
                         ids.Get(idObject, k);

@@ -12,11 +12,14 @@ GrUniqueObjectID::GrUniqueObjectID(bool owns, GrObjectID* inner, int32_t number)
 }
 
 void GrUniqueObjectID::Read(const GAObject& object) {
+    // Read back for every finding of every page: the keys are made once.
+    static const GName innerKey("ObjectID");
+    static const GName numberKey("UniqueID");
     const GADict dict(object);
     GAObject inner;
-    dict.Get(inner, GName("ObjectID"));
+    dict.Get(inner, innerKey);
     fInner = GrFactory::GetInstance().ReadObjectID(inner);
-    fNumber = GrReadInt(dict, "UniqueID");
+    fNumber = GrReadInt(dict, numberKey);
 }
 
 GAObject GrUniqueObjectID::Write(const GADoc& doc) const {

@@ -57,7 +57,17 @@ void GOCompositeTextIteratorImp::ReadGlyph() {
     double vx = 0, vy = 0, w1y = 0;
     fType0->GetVerticalMetrics(cid, vx, vy, w1y);
     fW1 = w1y * fVerticalFactor;
+    fGlyphBoxKnown = false;
+    if (fVertical)
+        fOffsetMatrix = Matrix(1, 0, 0, 1, -vx / 1000, -vy / 1000);
+    else
+        fOffsetMatrix = Matrix();
+}
+
+void GOCompositeTextIteratorImp::MeasureGlyphBox() {
     for (double& v : fGlyphBox) v = 0;
+    if (!Current()) return;
+    const uint32_t cid = fCIDs[static_cast<size_t>(fIndex)];
     try {
         if (!fEncoding) fEncoding = new GFEncodingComposite(fType0->GetCompositeEncoding());
         const uint32_t glyph = fEncoding->GetGlyph(cid);
@@ -68,10 +78,6 @@ void GOCompositeTextIteratorImp::ReadGlyph() {
         // A glyph the program cannot measure has an empty box.
         for (double& v : fGlyphBox) v = 0;
     }
-    if (fVertical)
-        fOffsetMatrix = Matrix(1, 0, 0, 1, -vx / 1000, -vy / 1000);
-    else
-        fOffsetMatrix = Matrix();
 }
 
 void GOCompositeTextIteratorImp::Advance() {

@@ -25,6 +25,7 @@ public:
     bool HasSplitError() const override { return fSplitError; }
     int32_t GetPositionInString() const override;
     void ApplyStringAdjustment() override;
+    void MeasureGlyphBox() override;
 
     // The CID of the current glyph (0 before the first).
     uint32_t GetCID() const;

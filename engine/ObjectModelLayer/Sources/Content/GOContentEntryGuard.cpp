@@ -14,13 +14,16 @@ std::vector<const GAObjectImp*>& GOCEGStack() {
 }
 
 // What the current walk has spent, whether its spending ended it, and how
-// many page walks hold the budget.
+// many page walks hold the budget; how many page visits are open, and
+// whether a walk of the visited page found its budget spent.
 struct GOCEGBudget {
     int64_t entries = 0;
     int64_t elements = 0;
     bool spentOut = false;
     int32_t scopes = 0;
     uint64_t serial = 0;
+    int32_t pageVisits = 0;
+    bool pageSpent = false;
 };
 
 GOCEGBudget& GOCEGWalkBudget() {
@@ -31,7 +34,7 @@ GOCEGBudget& GOCEGWalkBudget() {
 void GOCEGStartBudget(GOCEGBudget& budget) {
     budget.entries = 0;
     budget.elements = 0;
-    budget.spentOut = false;
+    budget.spentOut = budget.pageVisits > 0 && budget.pageSpent;
     ++budget.serial;
 }
 
@@ -45,6 +48,7 @@ GOContentEntryGuard::GOContentEntryGuard(const GAObject& source) {
     if (budget.spentOut) return;
     if (budget.entries >= kMaxWalkEntries || budget.elements >= kMaxWalkElements) {
         budget.spentOut = true;
+        budget.pageSpent = budget.pageVisits > 0;
         throw GOSimpleException(kWalkBudgetMessage);
     }
     if (static_cast<int32_t>(stack.size()) >= kMaxDepth) throw GOSimpleException(kTooDeepMessage);
@@ -85,3 +89,10 @@ GOContentEntryGuard::WalkScope::WalkScope() {
 }
 
 GOContentEntryGuard::WalkScope::~WalkScope() { --GOCEGWalkBudget().scopes; }
+
+GOContentEntryGuard::PageVisitScope::PageVisitScope() {
+    GOCEGBudget& budget = GOCEGWalkBudget();
+    if (budget.pageVisits++ == 0) budget.pageSpent = false;
+}
+
+GOContentEntryGuard::PageVisitScope::~PageVisitScope() { --GOCEGWalkBudget().pageVisits; }

@@ -16,7 +16,11 @@
 // inside what it has entered, so it ends at once with one failure handed to
 // the handler. A page's walk (its content and its annotations) holds one
 // budget (WalkScope); a walk that enters content outside any page gets a
-// fresh budget whenever it starts from depth 0.
+// fresh budget whenever it starts from depth 0. Every check of a run walks
+// each page on its own, with a budget of its own; within a visit of a page
+// by all of them (PageVisitScope) a budget found spent is reported once: the
+// walks after it start with their budget spent, enter no such content and
+// add no failure.
 #include <cstdint>
 
 #include "GAObject.h"
@@ -61,6 +65,16 @@ public:
         ~WalkScope();
         WalkScope(const WalkScope&) = delete;
         WalkScope& operator=(const WalkScope&) = delete;
+    };
+
+    // The walks of one page by every visitor of a chain. Scopes nest: only
+    // the outermost forgets what an earlier page's walks spent.
+    class PageVisitScope {
+    public:
+        PageVisitScope();
+        ~PageVisitScope();
+        PageVisitScope(const PageVisitScope&) = delete;
+        PageVisitScope& operator=(const PageVisitScope&) = delete;
     };
 
 private:

@@ -70,6 +70,7 @@ bool GOTextIteratorImp::IsGlyphMissing() { return true; }
 bool GOTextIteratorImp::HasSplitError() const { return false; }
 int32_t GOTextIteratorImp::GetPositionInString() const { return -1; }
 void GOTextIteratorImp::ApplyStringAdjustment() {}
+void GOTextIteratorImp::MeasureGlyphBox() {}
 
 int32_t GOTextIteratorImp::GetUnicode() {
     GBuffer bytes;
@@ -111,8 +112,12 @@ GOSimpleTextIteratorImp::GOSimpleTextIteratorImp(const GOTextBase& text) : GOTex
 GOSimpleTextIteratorImp::~GOSimpleTextIteratorImp() = default;
 
 void GOSimpleTextIteratorImp::ReadGlyph() {
+    fGlyphWidth = static_cast<GOSimpleFontResource*>(fFont)->GetWidth(fCode) * fWidthFactor;
+    fGlyphBoxKnown = false;
+}
+
+void GOSimpleTextIteratorImp::MeasureGlyphBox() {
     auto* font = static_cast<GOSimpleFontResource*>(fFont);
-    fGlyphWidth = font->GetWidth(fCode) * fWidthFactor;
     double box[4] = {0, 0, 0, 0};
     try {
         if (!font->GetGlyphBox(fCode, box)) {

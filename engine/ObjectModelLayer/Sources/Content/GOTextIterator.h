@@ -37,6 +37,18 @@ public:
     virtual bool HasSplitError() const;
     virtual int32_t GetPositionInString() const;
     virtual void ApplyStringAdjustment();
+    // Fills fGlyphBox for the current glyph; the base leaves it empty.
+    virtual void MeasureGlyphBox();
+
+    // The current glyph's box, measured on first ask: counting glyphs and
+    // placing text need no boxes.
+    const double* GlyphBox() {
+        if (!fGlyphBoxKnown) {
+            MeasureGlyphBox();
+            fGlyphBoxKnown = true;
+        }
+        return fGlyphBox;
+    }
 
     // Moves to the next non-empty string, applying the adjustment of every
     // string it passes; false when there is none.
@@ -55,6 +67,7 @@ public:
     Matrix fOffsetMatrix;
     Matrix fGlyphMatrix;
     double fGlyphBox[4] = {0, 0, 0, 0};
+    bool fGlyphBoxKnown = false;
     double fWidthFactor = 0;
     double fFontSize = 0;
     double fCharSpacing = 0;
@@ -77,6 +90,7 @@ public:
     bool HasSplitError() const override { return false; }
     int32_t GetPositionInString() const override { return fPosition; }
     void ApplyStringAdjustment() override;
+    void MeasureGlyphBox() override;
 
 private:
     void ReadGlyph();
@@ -105,7 +119,7 @@ public:
     // offset x size x Tm: maps scaled glyph space (glyph space after the
     // font matrix) into the text's space, without the element's matrix.
     const Matrix& GetGlyphMatrix();
-    const double* GetGlyphBox() const { return fImp->fGlyphBox; }
+    const double* GetGlyphBox() { return fImp->GlyphBox(); }
     const Matrix& GetFontMatrix() const { return fImp->fFontMatrix; }
     const GPathBuffer* GetGlyphOutline() { return fImp->GetGlyphOutline(); }
     int32_t GetUnicode() { return fImp->GetUnicode(); }

@@ -120,8 +120,23 @@ const GEncoding* GOSimpleFontResource::GetTextEncoding() {
     return fTextEncoding.Get();
 }
 
+void GOSimpleFontResource::ReleaseFontData() {
+    fGlyphKnown.reset();
+    fWidthKnown.reset();
+    GOFontResource::ReleaseFontData();
+}
+
 double GOSimpleFontResource::GetWidth(int32_t code) {
     code &= 0xFF;
+    const size_t slot = static_cast<size_t>(code);
+    if (!fWidthKnown[slot]) {
+        fWidths[slot] = ReadWidth(code);
+        fWidthKnown[slot] = true;
+    }
+    return fWidths[slot];
+}
+
+double GOSimpleFontResource::ReadWidth(int32_t code) {
     GADict font(GetObject());
     GAArray widths;
     double first = 0;
@@ -157,6 +172,18 @@ void GOSimpleFontResource::LoadFont(GFFont& out) {
 }
 
 uint32_t GOSimpleFontResource::GlyphOfCode(int32_t code) {
+    // Codes outside a byte keep their own lookup: the program's cmap may
+    // answer for them.
+    if (code < 0 || code > 0xFF) return FindGlyphOfCode(code);
+    const size_t slot = static_cast<size_t>(code);
+    if (!fGlyphKnown[slot]) {
+        fGlyphs[slot] = FindGlyphOfCode(code);
+        fGlyphKnown[slot] = true;
+    }
+    return fGlyphs[slot];
+}
+
+uint32_t GOSimpleFontResource::FindGlyphOfCode(int32_t code) {
     const GFFont& font = GetFont();
     if (font.IsEmpty()) return 0;
     std::string name = GetGlyphName(code);

@@ -3,6 +3,8 @@
 // the font's encoding ("Encoding": a base encoding and "Differences"), a
 // width ("Widths", else the standard font's metrics, else "MissingWidth")
 // and a glyph of the program.
+#include <array>
+#include <bitset>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,9 @@ public:
 
     const GOTypeSet& GetTypeSet() const override;
     void Accept(GOVisitor& visitor) override;
+    // Forgets the codes' widths and glyphs too: fixes that change the
+    // font's dictionary or program release its data.
+    void ReleaseFontData() override;
 
     // The width of a code in glyph space (thousandths of text space).
     double GetWidth(int32_t code);
@@ -55,6 +60,9 @@ protected:
     virtual uint32_t GlyphOfCode(int32_t code);
 
 private:
+    uint32_t FindGlyphOfCode(int32_t code);
+    double ReadWidth(int32_t code);
+
     void BuildEncoding();
     // Whether the descriptor's Flags leave the symbolic bit clear (false
     // without Flags).
@@ -63,4 +71,10 @@ private:
     bool fEncodingBuilt = false;
     std::vector<std::string> fNames;
     GSharedObject<GSimpleEncoding> fTextEncoding;
+    // Each code's glyph and width once worked out: every glyph of every text
+    // asks for them.
+    std::array<uint32_t, 256> fGlyphs{};
+    std::array<double, 256> fWidths{};
+    std::bitset<256> fGlyphKnown;
+    std::bitset<256> fWidthKnown;
 };

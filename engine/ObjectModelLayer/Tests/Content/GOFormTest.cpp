@@ -111,6 +111,24 @@ public:
     std::vector<GOContext::Matrix> matrices;
 };
 
+// Counts placements only: a trace of every visit would dwarf a long walk.
+class GOFormCountingVisitor : public GOVDefault {
+public:
+    explicit GOFormCountingVisitor(bool stream) {
+        strategy.SetStreamsContent(stream);
+        strategy.AddTypes(GOTypeSet(GOFormContent::kKind));
+    }
+    GOProcessingStrategy* GetProcessingStrategy() override { return &strategy; }
+    GExceptionHandler* GetExceptionHandler() override { return &handler; }
+    void BeginForm(GOForm* form) override {
+        ++forms;
+        GOVDefault::BeginForm(form);
+    }
+    GOFormTestHandler handler;
+    GOProcessingStrategyDefault strategy;
+    int64_t forms = 0;
+};
+
 // The forms each loaded form paints, by the stream it is loaded from.
 std::vector<std::pair<GAObject, GAObject>>& GOFormTestPaints() {
     static std::vector<std::pair<GAObject, GAObject>> paints;
@@ -373,23 +391,7 @@ TEST_F(GOFormTest, FormsThatPaintThemselvesAreWalkedToTheEnd) {
 }
 
 TEST_F(GOFormTest, FormsThatPaintTheNextOneTwiceEndWithinTheWalksBudget) {
-    // Counts placements only: a trace of every visit would dwarf the walk.
-    class Counting : public GOVDefault {
-    public:
-        explicit Counting(bool stream) {
-            strategy.SetStreamsContent(stream);
-            strategy.AddTypes(GOTypeSet(GOFormContent::kKind));
-        }
-        GOProcessingStrategy* GetProcessingStrategy() override { return &strategy; }
-        GExceptionHandler* GetExceptionHandler() override { return &handler; }
-        void BeginForm(GOForm* form) override {
-            ++forms;
-            GOVDefault::BeginForm(form);
-        }
-        GOFormTestHandler handler;
-        GOProcessingStrategyDefault strategy;
-        int64_t forms = 0;
-    };
+    using Counting = GOFormCountingVisitor;
     // Forty forms, each painting the next one twice: 2^40 placements, parsed
     // by the real content parser.
     GAStream next = Stream(FormDict(), "0 0 m 1 1 l S");
@@ -415,6 +417,41 @@ TEST_F(GOFormTest, FormsThatPaintTheNextOneTwiceEndWithinTheWalksBudget) {
     small.Accept(fresh);
     EXPECT_EQ(fresh.Count("BeginFormContent"), 1);
     EXPECT_TRUE(fresh.handler.ids.empty());
+}
+
+TEST_F(GOFormTest, WithinOnePageVisitTheBudgetFoundSpentIsReportedByTheFirstWalkOnly) {
+    GAStream next = Stream(FormDict(), "0 0 m 1 1 l S");
+    for (int i = 0; i < 40; ++i)
+        next = Stream(FormDict({{"Resources", Dict({{"XObject", Dict({{"N", next}})}})}}), "/N Do /N Do");
+    const GAStream small = Stream(FormDict(), "0 0 m");
+    // Per walk: the failures its handler got and the forms it placed
+    // inside the first one.
+    const auto walk = [](const GAStream& stream) {
+        GOFormCountingVisitor visitor(false);
+        GOForm form(GOXObjectResource::FromStream(stream));
+        form.Accept(visitor);
+        return std::make_pair(visitor.handler.ids, visitor.forms - 1);
+    };
+    const std::vector<int32_t> spent{GOContentEntryGuard::kWalkBudgetMessage};
+    {
+        GOContentEntryGuard::PageVisitScope page;
+        EXPECT_EQ(walk(next).first, spent);
+        // The checks after it on the same page enter nothing and add no failure.
+        for (int check = 0; check < 3; ++check) {
+            const auto later = walk(next);
+            EXPECT_TRUE(later.first.empty());
+            EXPECT_EQ(later.second, 0);
+        }
+    }
+    // The next page starts afresh: its own walks report and enter again.
+    {
+        GOContentEntryGuard::PageVisitScope page;
+        EXPECT_TRUE(walk(small).first.empty());
+        EXPECT_EQ(walk(next).first, spent);
+    }
+    // Outside page visits every walk has its own budget, as before.
+    EXPECT_EQ(walk(next).first, spent);
+    EXPECT_EQ(walk(next).first, spent);
 }
 
 TEST_F(GOFormTest, ASoftMaskWhoseGroupPaintsUnderTheMaskIsWalkedToTheEnd) {

@@ -9,6 +9,7 @@
 #include "GException.h"
 #include "GFileOutStream.h"
 #include "GName.h"
+#include "GOContentEntryGuard.h"
 #include "GOContextScope.h"
 #include "GODefaultExHandler.h"
 #include "GODocument.h"
@@ -436,6 +437,9 @@ int32_t GOVDefaultActor::TakeNextSetIndex(GODocument* document, const GOVScope& 
 
 void GOVDefaultActor::VisitPage(GOPage* page, GOVTable& chain) {
     GOContextScope pageScope(page);
+    // Content past the walk budget is one failure of the page, not one per
+    // check.
+    GOContentEntryGuard::PageVisitScope budget;
     const int32_t n = chain.Count();
     const double v = std::min(0.1, 1.0 / (n + 1.0));
     fNewBatch = true;

@@ -108,10 +108,8 @@ std::string ListingPages(const std::vector<int32_t>& pages) {
     return out;
 }
 
-std::vector<ListedItem> CollectListedItems(GrRDBHolder* store) {
+std::vector<ListedItem> CollectListedItems(GPrReportStatsGenerator& generator) {
     std::vector<ListedItem> items;
-    GPrReportStatsGenerator generator(store);
-    generator.Run();
     for (int32_t category = 0; category < GPrReportQuery::kCategoryCount; ++category) {
         for (int32_t n = 0;; ++n) {
             GrReportItem* item = generator.GetItem(category, n);

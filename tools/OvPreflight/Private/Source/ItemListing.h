@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-class GrRDBHolder;
+class GPrReportStatsGenerator;
 
 struct ListedObject {
     // The identifier's kind as the store names it ("ContentObject", "Page", ...).
@@ -59,8 +59,10 @@ std::string ListingPages(const std::vector<int32_t>& pages);
 // be started.
 std::string FailedFix(const std::vector<ListedItem>& items);
 
-// Every item of the store's current database; its engine exceptions pass.
-std::vector<ListedItem> CollectListedItems(GrRDBHolder* store);
+// Every item of a generator that has run over the store's current database;
+// its engine exceptions pass. The run's summary comes from the same
+// generator: one walk of the store serves both.
+std::vector<ListedItem> CollectListedItems(GPrReportStatsGenerator& generator);
 
 // `kind`: what `profile` names, the first line's word ("profile"; "action
 // list" for a run of an action list alone).

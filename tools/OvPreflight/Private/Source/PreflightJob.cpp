@@ -725,7 +725,9 @@ PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std
         library.Process(info);
         GAutoPtr<GrRDBHolder> store = info.TakeReportStore();
         if (!store.Get()) throw PjFailure("The run gave no report");
-        const std::vector<ListedItem> items = CollectListedItems(store.Get());
+        GPrReportStatsGenerator stats(store.Get());
+        stats.Run();
+        const std::vector<ListedItem> items = CollectListedItems(stats);
         std::string fixLine;
         if (fixing) {
             const std::string failed = FailedFix(items);
@@ -760,8 +762,6 @@ PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std
         request.SetExtraPath2(PjPath(paths.report));
         library.CreateReportDocument(request);
 
-        GPrReportStatsGenerator stats(store.Get());
-        stats.Run();
         GString summary;
         stats.AppendSummaryText(summary);
         const ReportItemCounts& counts = stats.GetCounts();
