@@ -158,10 +158,7 @@ TEST(SettingArraysTest, SizeSettings) {
     ASSERT_TRUE(it != array.End());
     EXPECT_EQ(uni16string(u"A4"), (*it).GetName());
     EXPECT_DOUBLE_EQ(0.21, (*it).GetWidth());
-    // The entry reads the group's Float item as the back end gives it; this
-    // back end keeps Floats to two decimal places.
-    EXPECT_DOUBLE_EQ(a4->GetFloat("Height"), (*it).GetHeight());
-    EXPECT_NEAR(0.297, (*it).GetHeight(), 0.005);
+    EXPECT_DOUBLE_EQ(0.297, (*it).GetHeight());
     ++it;
     EXPECT_EQ(0, (*it).GetWidth());
     EXPECT_EQ(0, (*it).GetHeight());
@@ -175,7 +172,7 @@ TEST(SettingArraysTest, SizeSettings) {
     SizeSettingArray savedArray(saved);
     ASSERT_TRUE(savedArray.Begin() != savedArray.End());
     EXPECT_DOUBLE_EQ(0.21, (*savedArray.Begin()).GetWidth());
-    EXPECT_DOUBLE_EQ(a4->GetFloat("Height"), (*savedArray.Begin()).GetHeight());
+    EXPECT_DOUBLE_EQ(0.297, (*savedArray.Begin()).GetHeight());
 }
 
 TEST(SettingArraysTest, Flags) {
