@@ -3,6 +3,7 @@
 // by one configurator and read by another, defaults, and the purge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -272,6 +273,98 @@ TEST_P(ConfiguratorMySQLTest, CollectionsAndSettingsEdgeCases) {
     // A collection deleted elsewhere in the tree goes with all its rows.
     root->DeleteCollection(u"Inner");
     EXPECT_TRUE(Column("SELECT name FROM " + Database() + "collections WHERE name = 'Inner'").empty());
+}
+
+// Names beyond what the conversions keep are stored cut at the last whole
+// character: 1,023 bytes of UTF-8 (the collection made is the stored row's),
+// 255 through Rename, while the object keeps the whole name. MariaDB's
+// char(255) column holds no longer name: the insert fails, never cut
+// silently.
+TEST_P(ConfiguratorMySQLTest, LongNamesAreCutAtAWholeCharacter) {
+    auto configurator = Open();
+    RefPtr<Collection> root = configurator->GetRootCollection();
+    // Three bytes of UTF-8 each: 342 of them are 1,026 bytes.
+    const uni16string longName(342, u'\u20AC');
+    const std::string stored = "SELECT name FROM " + Database() + "collections WHERE name <> 'SettingsConfigurator'";
+    RefPtr<Collection> made;
+    if (GetParam() == Server::kMariaDB) {
+        EXPECT_THROW(root->CreateCollection(longName), CDbaseException);
+        EXPECT_TRUE(Column(stored).empty());
+        made = root->CreateCollection(u"Short");
+    } else {
+        made = root->CreateCollection(longName);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(longName.substr(0, 341), made->GetName());
+        EXPECT_EQ(std::vector<std::string>{KvelSys::Core::Uni16ToUtf8String(longName.substr(0, 341))}, Column(stored));
+    }
+    ASSERT_TRUE(made);
+    const uni16string renamed = u"R" + uni16string(85, u'\u20AC');
+    made->Rename(renamed);
+    EXPECT_EQ(renamed, made->GetName());
+    EXPECT_EQ(std::vector<std::string>{KvelSys::Core::Uni16ToUtf8String(renamed.substr(0, 85))}, Column(stored));
+}
+
+// The first row of a listed child's name hangs under another collection:
+// the child is not made.
+TEST_P(ConfiguratorMySQLTest, AListedChildWhoseFirstRowHasAnotherParentIsNull) {
+    auto configurator = Open();
+    RefPtr<Collection> root = configurator->GetRootCollection();
+    ASSERT_TRUE(root->CreateCollection(u"A"));
+    const std::string id = GetParam() == Server::kPostgreSQL ? "id::text" : "id";
+    const std::string aId = Column("SELECT " + id + " FROM " + Database() + "collections WHERE name = 'A'").at(0);
+    const std::string rootId = GetParam() == Server::kMariaDB ? "1" : "0";
+    Exec("INSERT INTO " + Database() + "collections (name, parentid) VALUES ('X', " + aId + ")");
+    Exec("INSERT INTO " + Database() + "collections (name, parentid) VALUES ('X', " + rootId + ")");
+    configurator.reset();
+    auto reopened = Open();
+    RefPtr<Collection> top = reopened->GetRootCollection();
+    const std::vector<uni16string> names = top->GetCollectionNames();
+    EXPECT_NE(names.end(), std::find(names.begin(), names.end(), uni16string(u"X")));
+    EXPECT_FALSE(top->GetCollection(u"X"));
+    ASSERT_TRUE(top->GetCollection(u"A"));
+    EXPECT_TRUE(top->GetCollection(u"A")->GetCollection(u"X"));
+}
+
+// Another client's new setting row still carries the -1 marker: this
+// client's new setting takes the row its own insert made.
+TEST_P(ConfiguratorMySQLTest, ANewSettingNeverTakesAnotherClientsMarkedRow) {
+    auto configurator = Open();
+    RefPtr<Collection> a = configurator->GetRootCollection()->CreateCollection(u"A");
+    ASSERT_TRUE(a);
+    Exec("INSERT INTO " + Database() +
+         "settings (name, isdefault, doesinherit, basegroupid) VALUES ('Theirs', 0, 1, -1)");
+    RefPtr<Setting> mine = a->CreateSetting("Mine");
+    ASSERT_TRUE(mine);
+    const std::string d = Database();
+    EXPECT_EQ(std::vector<std::string>{"-1"},
+              Column("SELECT " + std::string(GetParam() == Server::kPostgreSQL ? "basegroupid::text" : "baseGroupId") +
+                     " FROM " + d + "settings WHERE name = 'Theirs'"));
+    EXPECT_EQ(std::vector<std::string>{"Mine"},
+              Column("SELECT settings.name FROM " + d + "settings, " + d +
+                     "collectionsettings WHERE settings.id = collectionsettings.settingId"));
+    mine->GetRootGroup()->SetText("T", "mine");
+    ASSERT_TRUE(configurator->Save());
+    auto second = Open();
+    RefPtr<Setting> read = second->GetRootCollection()->GetCollection(u"A")->GetSetting("Mine");
+    ASSERT_TRUE(read);
+    EXPECT_EQ("mine", read->GetRootGroup()->GetText("T"));
+}
+
+// An empty address connects to "localhost": PostgreSQL's client over TCP;
+// MariaDB's client takes that host for its local socket, which is not the
+// socket of the test's server.
+TEST_P(ConfiguratorMySQLTest, AnEmptyAddressMeansLocalhost) {
+    if (GetParam() == Server::kPostgreSQL) {
+        ConfiguratorMySQL configurator(u"", true, database->accounts);
+        ASSERT_TRUE(configurator.GetRootCollection());
+        EXPECT_EQ(uni16string(u"SettingsConfigurator"), configurator.GetRootCollection()->GetName());
+        return;
+    }
+    try {
+        ConfiguratorMySQL configurator(u"", false, database->accounts);
+    } catch (const CDbaseException& e) {
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("local server")) << e.what();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ConfiguratorMySQLTest, ::testing::Values(Server::kMariaDB, Server::kPostgreSQL),
