@@ -120,7 +120,7 @@ TEST(FileSpecTest, ValidateFileNameGivesTheReason) {
         {u"aux", -3},        {u"Con.txt", -4},             {u"nul", -5},
         {u"PRN", -6},        {u"COM1", -7},                {u"com9.a", -15},
         {u"LPT1", -16},      {u"lpt9.doc", -24},           {u".con", 0},
-        {u"name.pdf", 0},
+        {u"name.pdf", 0},    {uni16string(u"a\0b", 3), -1}, {uni16string(1, u'\0'), -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KvelSys::ValidateFileName(c.name), c.code) << KvelSys::Core::Uni16ToUtf8String(c.name);

@@ -1,6 +1,10 @@
-// Ink property and size setting arrays over the XML back end: the entries,
-// their fields and defaults, the lookup by name, the iterators and the flags.
+// Ink property and size setting arrays over every back end of the program:
+// the entries, their fields and defaults, the lookup by name, the iterators
+// and the flags.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "SettingArrays.h"
 #include "SettingsTestSupport.h"
@@ -10,46 +14,58 @@ using namespace settingstest;
 
 namespace {
 
-struct Inks {
-    Inks() : configurator(store.Open()), root(configurator->GetRootCollection()), top(root->CreateCollection(u"C")) {}
+class SettingArraysTest : public BackEndTest {
+protected:
+    void SetUp() override {
+        BackEndTest::SetUp();
+        configurator = store->Open();
+        root = configurator->GetRootCollection();
+        top = root->CreateCollection(u"C");
+    }
+    void TearDown() override {
+        top.Reset();
+        root.Reset();
+        configurator.reset();
+        BackEndTest::TearDown();
+    }
     // An ink entry with a type (none when null) and colour groups.
     RefPtr<Group> AddInk(const RefPtr<Setting>& setting, const char16_t* name, const char* type) {
         RefPtr<Group> entry = setting->GetRootGroup()->CreateGroup(U8(name));
         if (type != nullptr) entry->SetText("Type", type);
         return entry;
     }
-    Store store;
-    std::unique_ptr<ConfiguratorXML> configurator;
+    std::unique_ptr<Configurator> configurator;
     RefPtr<Collection> root;
     RefPtr<Collection> top;
 };
 
-TEST(SettingArraysTest, AnArrayOnACollectionMakesItsSetting) {
-    Inks f;
-    EXPECT_FALSE(f.top->GetSetting("InkProperties"));
-    InkPropertyArray array(*f.top);
+INSTANTIATE_TEST_SUITE_P(BackEnds, SettingArraysTest, ::testing::ValuesIn(BackEnds()), BackEndName);
+
+TEST_P(SettingArraysTest, AnArrayOnACollectionMakesItsSetting) {
+    EXPECT_FALSE(top->GetSetting("InkProperties"));
+    InkPropertyArray array(*top);
     ASSERT_TRUE(array.GetSetting());
-    EXPECT_TRUE(f.top->GetSetting("InkProperties"));
+    EXPECT_TRUE(top->GetSetting("InkProperties"));
     EXPECT_FALSE(array.Begin() != array.End());
     // A second array takes the same setting.
-    InkPropertyArray again(*f.top);
+    InkPropertyArray again(*top);
     EXPECT_EQ(array.GetSetting().Get(), again.GetSetting().Get());
 }
 
-TEST(SettingArraysTest, InkTypesAndColours) {
-    Inks f;
-    InkPropertyArray array(*f.top);
+TEST_P(SettingArraysTest, InkTypesAndColours) {
+    InkPropertyArray array(*top);
     const RefPtr<Setting>& setting = array.GetSetting();
     struct Case {
         const char16_t* name;
         const char* type;
         InkType code;
     };
-    const Case cases[] = {{u"A", "standard", kInkInherit}, {u"B", "Black", kInkBlack},   {u"C", nullptr, kInkInherit},
-                          {u"D", "Standard", kInkStandard}, {u"E", "Opaque", kInkOpaque}, {u"F", "Varnish", kInkVarnish},
-                          {u"G", "Technical", kInkTechnical}, {u"H", "White", kInkWhite}, {u"I", "", kInkInherit},
-                          {u"J", "Inherit", kInkInherit}};
-    for (const auto& c : cases) f.AddInk(setting, c.name, c.type);
+    const Case cases[] = {
+        {u"A", "standard", kInkInherit},    {u"B", "Black", kInkBlack},   {u"C", nullptr, kInkInherit},
+        {u"D", "Standard", kInkStandard},   {u"E", "Opaque", kInkOpaque}, {u"F", "Varnish", kInkVarnish},
+        {u"G", "Technical", kInkTechnical}, {u"H", "White", kInkWhite},   {u"I", "", kInkInherit},
+        {u"J", "Inherit", kInkInherit}};
+    for (const auto& c : cases) AddInk(setting, c.name, c.type);
     for (const auto& c : cases) {
         RefPtr<Group> group;
         ASSERT_TRUE(array.FindInkProperty(c.name, group)) << U8(c.name);
@@ -57,7 +73,7 @@ TEST(SettingArraysTest, InkTypesAndColours) {
     }
 
     // CMYK and Lab without RGB; CMYK without Black.
-    RefPtr<Group> ink = f.AddInk(setting, u"Spot \u00e9", "Standard");
+    RefPtr<Group> ink = AddInk(setting, u"Spot \u00e9", "Standard");
     RefPtr<Group> colour = ink->CreateGroup("Color");
     RefPtr<Group> cmyk = colour->CreateGroup("CMYK");
     cmyk->SetFloat("Cyan", 0.1);
@@ -96,10 +112,9 @@ TEST(SettingArraysTest, InkTypesAndColours) {
     EXPECT_EQ(kInkInherit, InkProperty().GetType());
 }
 
-TEST(SettingArraysTest, OnlyDirectChildrenAreEntries) {
-    Inks f;
-    InkPropertyArray array(*f.top);
-    RefPtr<Group> ink = f.AddInk(array.GetSetting(), u"Ink", "Standard");
+TEST_P(SettingArraysTest, OnlyDirectChildrenAreEntries) {
+    InkPropertyArray array(*top);
+    RefPtr<Group> ink = AddInk(array.GetSetting(), u"Ink", "Standard");
     ink->CreateGroup("Color")->CreateGroup("Nested");
     RefPtr<Group> kept = ink;
     EXPECT_FALSE(array.FindInkProperty(u"Nested", kept));
@@ -111,10 +126,9 @@ TEST(SettingArraysTest, OnlyDirectChildrenAreEntries) {
     EXPECT_FALSE(none.FindInkProperty(u"Ink", kept));
 }
 
-TEST(SettingArraysTest, IteratorsWalkTheEntries) {
-    Inks f;
-    InkPropertyArray array(*f.top);
-    for (const char16_t* name : {u"One", u"Two", u"Three"}) f.AddInk(array.GetSetting(), name, "Standard");
+TEST_P(SettingArraysTest, IteratorsWalkTheEntries) {
+    InkPropertyArray array(*top);
+    for (const char16_t* name : {u"One", u"Two", u"Three"}) AddInk(array.GetSetting(), name, "Standard");
     std::vector<uni16string> names;
     for (InkPropertyIterator it = array.Begin(); it != array.End(); ++it) names.push_back((*it).GetName());
     ASSERT_EQ(3u, names.size());
@@ -146,9 +160,8 @@ TEST(SettingArraysTest, IteratorsWalkTheEntries) {
     EXPECT_FALSE(none.Begin() != none.End());
 }
 
-TEST(SettingArraysTest, SizeSettings) {
-    Inks f;
-    RefPtr<Setting> setting = f.top->CreateSetting("SizeSetting");
+TEST_P(SettingArraysTest, SizeSettings) {
+    RefPtr<Setting> setting = top->CreateSetting("SizeSetting");
     RefPtr<Group> a4 = setting->GetRootGroup()->CreateGroup("A4");
     a4->SetFloat("Width", 0.21);
     a4->SetFloat("Height", 0.297);
@@ -158,28 +171,32 @@ TEST(SettingArraysTest, SizeSettings) {
     ASSERT_TRUE(it != array.End());
     EXPECT_EQ(uni16string(u"A4"), (*it).GetName());
     EXPECT_DOUBLE_EQ(0.21, (*it).GetWidth());
-    // The entry reads the group's Float item as the back end gives it; this
-    // back end keeps Floats to two decimal places.
-    EXPECT_DOUBLE_EQ(a4->GetFloat("Height"), (*it).GetHeight());
-    EXPECT_NEAR(0.297, (*it).GetHeight(), 0.005);
+    EXPECT_DOUBLE_EQ(0.297, (*it).GetHeight());
     ++it;
     EXPECT_EQ(0, (*it).GetWidth());
     EXPECT_EQ(0, (*it).GetHeight());
     ++it;
     EXPECT_FALSE(it != array.End());
     // Read back through a new configurator over the saved files.
-    ASSERT_TRUE(f.configurator->Synchronize());
-    auto reopened = f.store.Open();
+    ASSERT_TRUE(configurator->Synchronize());
+    auto reopened = store->Open();
     RefPtr<Setting> saved = reopened->GetRootCollection()->GetCollection(u"C")->GetSetting("SizeSetting");
     ASSERT_TRUE(saved);
+    // The settings database lists the groups of a setting read again in the
+    // order of its rows, not the order they were made in.
     SizeSettingArray savedArray(saved);
-    ASSERT_TRUE(savedArray.Begin() != savedArray.End());
-    EXPECT_DOUBLE_EQ(0.21, (*savedArray.Begin()).GetWidth());
-    EXPECT_DOUBLE_EQ(a4->GetFloat("Height"), (*savedArray.Begin()).GetHeight());
+    std::vector<uni16string> names;
+    for (SizeSettingIterator entry = savedArray.Begin(); entry != savedArray.End(); ++entry) {
+        names.push_back((*entry).GetName());
+        if ((*entry).GetName() != u"A4") continue;
+        EXPECT_DOUBLE_EQ(0.21, (*entry).GetWidth());
+        EXPECT_DOUBLE_EQ(0.297, (*entry).GetHeight());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<uni16string>{u"A4", u"Empty"}), names);
 }
 
-TEST(SettingArraysTest, Flags) {
-    Inks f;
+TEST_P(SettingArraysTest, Flags) {
     InkPropertyArray none{RefPtr<Setting>()};
     SizeSettingArray noSizes{RefPtr<Setting>()};
     EXPECT_FALSE(none.SetInherit(true));
@@ -188,14 +205,14 @@ TEST(SettingArraysTest, Flags) {
     EXPECT_FALSE(none.SetDefault(true));
     EXPECT_FALSE(noSizes.SetInherit(true));
     EXPECT_FALSE(noSizes.IsDefault());
-    InkPropertyArray array(*f.top);
+    InkPropertyArray array(*top);
     EXPECT_TRUE(array.SetInherit(true));
     EXPECT_TRUE(array.DoesInherit());
     EXPECT_TRUE(array.SetInherit(false));
     EXPECT_FALSE(array.DoesInherit());
     EXPECT_EQ(array.GetSetting()->SetDefault(true), array.SetDefault(true));
     EXPECT_TRUE(array.IsDefault());
-    SizeSettingArray sizes(f.top->CreateSetting("SizeSetting"));
+    SizeSettingArray sizes(top->CreateSetting("SizeSetting"));
     EXPECT_TRUE(sizes.SetInherit(true));
     EXPECT_TRUE(sizes.DoesInherit());
 }

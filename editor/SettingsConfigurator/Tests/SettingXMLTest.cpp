@@ -92,7 +92,10 @@ TEST(SettingXMLTest, TypedItemsAndTheirTextForms) {
         const char* text;
         double read;
     };
-    const FloatCase floats[] = {{1.5, "1.5", 1.5}, {2.0, "2", 2}, {0.004, "0", 0}, {2.999, "3", 3}, {-0.25, "-0.25", -0.25}};
+    // Written in the shortest form that reads back as the same double.
+    const FloatCase floats[] = {{1.5, "1.5", 1.5},       {2.0, "2", 2},           {0.004, "0.004", 0.004},
+                                {2.999, "2.999", 2.999}, {-0.25, "-0.25", -0.25}, {0.297, "0.297", 0.297},
+                                {1.0 / 3, "0.3333333333333333", 1.0 / 3},         {1e-7, "1e-07", 1e-7}};
     for (const FloatCase& c : floats) {
         g->SetFloat("F", c.value);
         EXPECT_EQ(g->GetFloat("F"), c.read) << c.text;
@@ -163,6 +166,7 @@ TEST(SettingXMLTest, StoredFilesWithOddItemsReadAsThePartSays) {
               "<Item><Name>NoValue</Name></Item>"
               "<Item><Name>Bad</Name><Value Type=\"Unicode\">\xC3</Value></Item>"
               "<Item><Name>NaN</Name><Value Type=\"Float\">abc</Value></Item>"
+              "<Item><Name>Rounded</Name><Value Type=\"Float\">0.30</Value></Item>"
               "<Group Name=\"Corners\"/><Group Name=\"CORNERS\"><Item><Name>X</Name><Value Type=\"Bool\">true</Value></Item></Group>"
               "</RootGroup></Anything>\n");
     f.configurator->Reload();
@@ -177,6 +181,8 @@ TEST(SettingXMLTest, StoredFilesWithOddItemsReadAsThePartSays) {
     EXPECT_EQ(g->GetText("Blank"), "");
     EXPECT_EQ(g->GetUnicode("Bad"), uni16string());
     EXPECT_EQ(g->GetFloat("NaN"), 0.0);
+    // Files written with two decimals still load.
+    EXPECT_EQ(g->GetFloat("Rounded"), 0.3);
     EXPECT_EQ(g->GetText("NoValue"), "");
     EXPECT_TRUE(g->SetText("NoValue", "now"));
     EXPECT_EQ(g->GetText("NoValue"), "now");

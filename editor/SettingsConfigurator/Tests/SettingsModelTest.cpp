@@ -1,6 +1,6 @@
-// The settings model over the XML store: the reserved default name, the
-// searches for defaults, collections, imports and inherited groups, the
-// iterators and the registry of configurators.
+// The settings model over every back end of the program: the reserved
+// default name, the searches for defaults, collections, imports and
+// inherited groups, the iterators; and the registry of configurators.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +10,7 @@
 #include "SettingsTestSupport.h"
 
 using namespace SettingsConfigurator;
-using settingstest::Store;
+using settingstest::BackEndStore;
 using settingstest::U8;
 
 namespace {
@@ -33,32 +33,35 @@ public:
 };
 
 struct Tree {
-    explicit Tree(const Store& store) : configurator(store.Open()), top(configurator->GetRootCollection()) {}
+    explicit Tree(BackEndStore& store) : configurator(store.Open()), top(configurator->GetRootCollection()) {}
     RefPtr<Collection> Make(const RefPtr<Collection>& parent, const char16_t* name) {
         RefPtr<Collection> made = parent->CreateCollection(name);
         EXPECT_TRUE(made) << U8(name);
         return made;
     }
-    std::unique_ptr<ConfiguratorXML> configurator;
+    std::unique_ptr<Configurator> configurator;
     RefPtr<Collection> top;
 };
 
+class SettingsModelTest : public settingstest::BackEndTest {};
+
 }  // namespace
 
-TEST(SettingsModelTest, ReservedDefaultNameInAnyCaseMakesNothing) {
-    Store store;
-    Tree tree(store);
+INSTANTIATE_TEST_SUITE_P(BackEnds, SettingsModelTest, ::testing::ValuesIn(settingstest::BackEnds()),
+                         settingstest::BackEndName);
+
+TEST_P(SettingsModelTest, ReservedDefaultNameInAnyCaseMakesNothing) {
+    Tree tree(*store);
     EXPECT_EQ(U8(GetDefaultCollectionName()), "Default");
     for (const char16_t* name : {u"Default", u"DEFAULT", u"default"}) {
         EXPECT_FALSE(tree.top->CreateCollection(name)) << U8(name);
-        EXPECT_FALSE(settingstest::Exists(store.Root() + "/" + U8(name)));
+        EXPECT_FALSE(store->HoldsCollection(U8(name)));
     }
     EXPECT_TRUE(tree.top->CreateCollection(u"Defaults"));
 }
 
-TEST(SettingsModelTest, DefaultSettingFoundInAGrandchildPastANonDefault) {
-    Store store;
-    Tree tree(store);
+TEST_P(SettingsModelTest, DefaultSettingFoundInAGrandchildPastANonDefault) {
+    Tree tree(*store);
     RefPtr<Collection> a = tree.Make(tree.top, u"A");
     RefPtr<Collection> b = tree.Make(a, u"B");
     RefPtr<Setting> deep = b->CreateSetting("Inks");
@@ -69,30 +72,25 @@ TEST(SettingsModelTest, DefaultSettingFoundInAGrandchildPastANonDefault) {
     EXPECT_EQ(a->FindDefaultSetting("Inks"), deep);
     EXPECT_FALSE(tree.top->FindDefaultSetting("Other"));
     // Moving the default clears the old one.
-    EXPECT_TRUE(middle->SetDefault(true));
+    EXPECT_EQ(middle->SetDefault(true), store->SetDefaultAnswer(true));
     EXPECT_FALSE(deep->IsDefault());
     EXPECT_EQ(tree.top->FindDefaultSetting("Inks"), middle);
 }
 
-TEST(SettingsModelTest, TwoDefaultsInDifferentBranchesFirstChildWins) {
-    Store store;
-    Tree tree(store);
+TEST_P(SettingsModelTest, TwoDefaultsInDifferentBranchesFirstChildWins) {
+    Tree tree(*store);
     RefPtr<Collection> a = tree.Make(tree.top, u"A");
     RefPtr<Collection> b = tree.Make(tree.top, u"B");
     RefPtr<Setting> first = a->CreateSetting("S");
     b->CreateSetting("S");
     // Another workstation marked the second one default as well.
-    const std::string file = store.SettingFile("B", "S");
-    std::string text = settingstest::ReadText(file);
-    text.replace(text.find("<IsDefault Value=\"false\"/>"), 26, "<IsDefault Value=\"true\"/>");
-    settingstest::WriteText(file, text);
+    store->MarkDefaultElsewhere(*tree.configurator, "B", "S");
     EXPECT_TRUE(b->GetSetting("S")->IsDefault());
     EXPECT_EQ(tree.top->FindDefaultSetting("S"), first);
 }
 
-TEST(SettingsModelTest, CollectionsImportingEachOtherAreSearchedOnce) {
-    Store store;
-    Tree tree(store);
+TEST_P(SettingsModelTest, CollectionsImportingEachOtherAreSearchedOnce) {
+    Tree tree(*store);
     RefPtr<Collection> a = tree.Make(tree.top, u"A");
     RefPtr<Collection> b = tree.Make(tree.top, u"B");
     a->CreateSetting("S");
@@ -105,9 +103,8 @@ TEST(SettingsModelTest, CollectionsImportingEachOtherAreSearchedOnce) {
     EXPECT_EQ(visitor.visitedCollections, (std::vector<uni16string>{u"A", u"B"}));
 }
 
-TEST(SettingsModelTest, SearchFromAChildSkipsTheTopSettingAndFromTheTopVisitsIt) {
-    Store store;
-    Tree tree(store);
+TEST_P(SettingsModelTest, SearchFromAChildSkipsTheTopSettingAndFromTheTopVisitsIt) {
+    Tree tree(*store);
     RefPtr<Collection> child = tree.Make(tree.top, u"Child");
     tree.top->CreateSetting("S");
     child->CreateSetting("S");
@@ -119,9 +116,8 @@ TEST(SettingsModelTest, SearchFromAChildSkipsTheTopSettingAndFromTheTopVisitsIt)
     EXPECT_EQ(fromTop.visits, (std::vector<std::string>{"setting SettingsConfigurator"}));
 }
 
-TEST(SettingsModelTest, SearchWithoutTheSettingFollowsImportsThenTheParent) {
-    Store store;
-    Tree tree(store);
+TEST_P(SettingsModelTest, SearchWithoutTheSettingFollowsImportsThenTheParent) {
+    Tree tree(*store);
     RefPtr<Collection> parent = tree.Make(tree.top, u"P");
     RefPtr<Collection> child = tree.Make(parent, u"C");
     RefPtr<Collection> other = tree.Make(tree.top, u"X");
@@ -140,9 +136,8 @@ TEST(SettingsModelTest, SearchWithoutTheSettingFollowsImportsThenTheParent) {
               (std::vector<std::string>{"import X", "setting X", "import Y", "setting Y", "setting P"}));
 }
 
-TEST(SettingsModelTest, VisitCollectionAnsweringFalseStopsBeforeTheImportIsSearched) {
-    Store store;
-    Tree tree(store);
+TEST_P(SettingsModelTest, VisitCollectionAnsweringFalseStopsBeforeTheImportIsSearched) {
+    Tree tree(*store);
     RefPtr<Collection> a = tree.Make(tree.top, u"A");
     RefPtr<Collection> b = tree.Make(tree.top, u"B");
     a->CreateSetting("S");
@@ -154,9 +149,8 @@ TEST(SettingsModelTest, VisitCollectionAnsweringFalseStopsBeforeTheImportIsSearc
     EXPECT_EQ(visitor.visits, (std::vector<std::string>{"setting A", "import B"}));
 }
 
-TEST(SettingsModelTest, OnlyListedImportsResolveAndDeletedOnesResolveToNull) {
-    Store store;
-    Tree tree(store);
+TEST_P(SettingsModelTest, OnlyListedImportsResolveAndDeletedOnesResolveToNull) {
+    Tree tree(*store);
     RefPtr<Collection> a = tree.Make(tree.top, u"A");
     tree.Make(tree.top, u"B");
     RefPtr<Collection> c = tree.Make(tree.top, u"C");
@@ -173,9 +167,8 @@ TEST(SettingsModelTest, OnlyListedImportsResolveAndDeletedOnesResolveToNull) {
     EXPECT_FALSE(a->ResolveImport(u"C"));
 }
 
-TEST(SettingsModelTest, FindSettingGroupWithAndWithoutInheritance) {
-    Store store;
-    Tree tree(store);
+TEST_P(SettingsModelTest, FindSettingGroupWithAndWithoutInheritance) {
+    Tree tree(*store);
     RefPtr<Collection> far = tree.Make(tree.top, u"Far");
     RefPtr<Collection> near = tree.Make(far, u"Near");
     RefPtr<Collection> here = tree.Make(near, u"Here");
@@ -218,9 +211,8 @@ public:
 
 }  // namespace
 
-TEST(SettingsModelTest, IteratorsWalkTheirListsAndBothFormsAgree) {
-    Store store;
-    Tree tree(store);
+TEST_P(SettingsModelTest, IteratorsWalkTheirListsAndBothFormsAgree) {
+    Tree tree(*store);
     RefPtr<Collection> a = tree.Make(tree.top, u"A");
     tree.Make(tree.top, u"B");
     a->AddImport(u"B");
@@ -230,15 +222,15 @@ TEST(SettingsModelTest, IteratorsWalkTheirListsAndBothFormsAgree) {
     setting->GetRootGroup()->CreateGroup("G1");
     setting->GetRootGroup()->CreateGroup("G2");
 
-    auto& xml = static_cast<CollectionXML&>(*a);
-    auto& top = static_cast<CollectionXML&>(*tree.top);
-    const CollectionXML& constTop = top;
+    Collection& mutableA = *a;
+    Collection& top = *tree.top;
+    const Collection& constTop = top;
     EXPECT_TRUE(top.CollectionsBegin() == constTop.CollectionsBegin());
     EXPECT_TRUE(top.CollectionsEnd() == constTop.CollectionsEnd());
-    const CollectionXML& constA = xml;
-    EXPECT_TRUE(xml.ImportsBegin() == constA.ImportsBegin());
-    EXPECT_TRUE(xml.SettingsBegin() == constA.SettingsBegin());
-    EXPECT_TRUE(xml.SettingsEnd() == constA.SettingsEnd());
+    const Collection& constA = mutableA;
+    EXPECT_TRUE(mutableA.ImportsBegin() == constA.ImportsBegin());
+    EXPECT_TRUE(mutableA.SettingsBegin() == constA.SettingsBegin());
+    EXPECT_TRUE(mutableA.SettingsEnd() == constA.SettingsEnd());
     const Setting& constSetting = *setting;
     EXPECT_TRUE(setting->ImportsBegin() == constSetting.ImportsBegin());
     EXPECT_TRUE(setting->ImportsEnd() == constSetting.ImportsEnd());
@@ -297,7 +289,7 @@ private:
 
 }  // namespace
 
-TEST(SettingsModelTest, RegistryKeepsTheSameConfiguratorAndDeletesAReplacedOne) {
+TEST(ConfiguratorRegistryTest, RegistryKeepsTheSameConfiguratorAndDeletesAReplacedOne) {
     int deleted = 0;
     auto* first = new CountingConfigurator(deleted);
     RegisterConfigurator("XML", first);
@@ -315,7 +307,7 @@ TEST(SettingsModelTest, RegistryKeepsTheSameConfiguratorAndDeletesAReplacedOne) 
     EXPECT_EQ(GetConfigurator("XML"), nullptr);
 }
 
-TEST(SettingsModelTest, CaseInsensitiveNamesAndLowerCase) {
+TEST(SettingsNamesTest, CaseInsensitiveNamesAndLowerCase) {
     struct Case {
         const char* a;
         const char* b;

@@ -663,6 +663,9 @@ bool FileSpec::operator<(const FileSpec& other) const { return ComputeFullPath()
 
 int32_t ValidateFileName(const uni16string& name) {
     if (name.empty() || name.size() >= 256) return -1;
+    // A zero unit is below 0x20 too, but answering it would read as
+    // "valid"; the path would end there, so the name is no usable name.
+    if (name.find(u'\0') != uni16string::npos) return -1;
     for (std::size_t i = 0; i < name.size(); ++i) {
         const char16_t unit = name[i];
         if (unit == u':') {

@@ -193,8 +193,9 @@ private:
     mutable uni16string fFullPath;
 };
 
-// 0 for a name valid on every system; -1 empty or 256 units and more; the
-// offending unit (a control unit, \ | " * / : < > ?, a colon other than
+// 0 for a name valid on every system; -1 empty, 256 units and more, or
+// holding a zero unit; the offending unit (another control unit,
+// \ | " * / : < > ?, a colon other than
 // of ":AFP_Resource" and ":AFP_AfpInfo"); 46 for dots only; -2 CLOCK$,
 // -3 AUX, -4 CON, -5 NUL, -6 PRN, -6 - n COMn, -15 - n LPTn (n 1 to 9) for
 // a reserved device name before the first dot.

@@ -1,5 +1,6 @@
 #include "SettingXML.h"
 
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <sstream>
@@ -506,7 +507,11 @@ uint32_t GroupXML::GetUInt32(const std::string& itemName) {
 }
 
 bool GroupXML::SetFloat(const std::string& itemName, double value) {
-    return StoreValue(itemName, "Float", Xml::toString(value));
+    // The shortest text that reads back as the same double: sizes in metres
+    // (an A4 height of 0.297) must not be rounded on the way to the file.
+    char text[64];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
+    return StoreValue(itemName, "Float", std::string(text, end.ptr));
 }
 
 double GroupXML::GetFloat(const std::string& itemName) {

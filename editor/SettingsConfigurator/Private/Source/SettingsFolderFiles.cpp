@@ -30,12 +30,7 @@ std::string PathOf(const KvelSys::FileSpec& item) {
 
 }  // namespace
 
-bool IsStorableName(const uni16string& name) {
-    // ValidateFileName answers the offending unit, which for a zero unit is
-    // 0, its answer for a valid name; the path would end at that unit.
-    if (name.find(u'\0') != uni16string::npos) return false;
-    return KvelSys::ValidateFileName(name) == 0;
-}
+bool IsStorableName(const uni16string& name) { return KvelSys::ValidateFileName(name) == 0; }
 
 uni16string SettingFileName(const std::string& name) {
     // A zero byte would end the name early: such a name is no file name.

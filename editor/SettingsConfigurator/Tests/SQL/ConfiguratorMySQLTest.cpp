@@ -3,6 +3,7 @@
 // by one configurator and read by another, defaults, and the purge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -22,64 +23,16 @@ int64_t TestClock() { return gClock; }
 class ConfiguratorMySQLTest : public ::testing::TestWithParam<Server> {
 protected:
     void SetUp() override {
-        RegisterDbaseTypes();
-        if (GetParam() == Server::kMariaDB) {
-            admin.reset(sqltest::MariaDBAdmin().release());
-            for (const char* name : {"settingsconfigurator", "settingsconfigurator1"})
-                admin->SendRawSQL(std::string("DROP DATABASE IF EXISTS ") + name);
-            accounts.user = sqltest::MariaDB().user;
-            accounts.password = sqltest::MariaDB().password;
-            accounts.port = sqltest::MariaDB().port;
-        } else {
-            admin.reset(sqltest::PostgreSQLAdmin().release());
-            admin->SendRawSQL("DROP DATABASE IF EXISTS settingsconfigurator WITH (FORCE)");
-            // An account name with quotes of both kinds reaches every
-            // statement as a quoted identifier.
-            admin->SendRawSQL("DROP ROLE IF EXISTS \"ov\"\"set's\"");
-            accounts.user = "ov\"set's";
-            accounts.password = "it's \\ secret";
-            accounts.adminUser = sqltest::PostgreSQL().user;
-            accounts.adminPassword = sqltest::PostgreSQL().password;
-            accounts.port = sqltest::PostgreSQL().port;
-        }
+        database.reset(new sqlstoretest::SettingsDatabase(GetParam()));
         gClock = 1000;
     }
-    std::unique_ptr<ConfiguratorMySQL> Open() {
-        std::unique_ptr<ConfiguratorMySQL> configurator(
-            new ConfiguratorMySQL(u"127.0.0.1", GetParam() == Server::kPostgreSQL, accounts));
-        ItemsCache& cache = GetItemsCache(configurator->GetAccess());
-        cache.SetLoadPause(0);
-        cache.SetClock(&TestClock);
-        return configurator;
-    }
-    // Statements on the store's database (PostgreSQL: as the administrator,
-    // connected to it).
-    CDbaseAccess& On() {
-        if (GetParam() == Server::kMariaDB) return *admin;
-        if (!store) {
-            store.reset(new CDbaseAccessPostgreSQL());
-            const auto& server = sqltest::PostgreSQL();
-            store->Connect(server.host, server.port, server.user, server.password, "settingsconfigurator", "");
-        }
-        return *store;
-    }
-    void Exec(const std::string& statement) { On().SendRawSQL(statement); }
-    std::vector<std::string> Column(const std::string& statement) {
-        CSelectQueryParts parts;
-        parts.fields["a"] = kDbaseStringID;
-        std::vector<CGenericRecord> records;
-        On().SelectSQL(statement, parts, records);
-        std::vector<std::string> cells;
-        for (const auto& record : records) cells.push_back(record.GetField("a").GetText());
-        return cells;
-    }
-    std::string Database() const { return GetParam() == Server::kMariaDB ? "settingsconfigurator1." : ""; }
+    void TearDown() override { database.reset(); }
+    std::unique_ptr<ConfiguratorMySQL> Open() { return database->Open(&TestClock); }
+    void Exec(const std::string& statement) { database->Exec(statement); }
+    std::vector<std::string> Column(const std::string& statement) { return database->Column(statement); }
+    std::string Database() const { return database->Database(); }
 
-    void TearDown() override { store.reset(); }
-
-    std::unique_ptr<CDbaseAccess> admin;
-    std::unique_ptr<CDbaseAccess> store;
-    SqlAccounts accounts;
+    std::unique_ptr<sqlstoretest::SettingsDatabase> database;
 };
 
 TEST_P(ConfiguratorMySQLTest, ANewServerGetsTheWholeDatabase) {
@@ -90,14 +43,16 @@ TEST_P(ConfiguratorMySQLTest, ANewServerGetsTheWholeDatabase) {
     EXPECT_FALSE(root->GetParent());
     if (GetParam() == Server::kMariaDB) {
         EXPECT_EQ((std::vector<std::string>{"1|SettingsConfigurator|1"}),
-                  Column("SELECT concat(id, '|', name, '|', parentId) FROM settingsconfigurator1.collections"));
-        EXPECT_EQ((std::vector<std::string>{"MyISAM"}),
-                  Column("SELECT engine FROM information_schema.tables WHERE table_schema = 'settingsconfigurator' "
-                         "AND table_name = 'version'"));
+                  Column("SELECT concat(id, '|', name, '|', parentId) FROM "
+                         "settingsconfigurator1.collections"));
+        EXPECT_EQ((std::vector<std::string>{"MyISAM"}), Column("SELECT engine FROM information_schema.tables WHERE "
+                                                               "table_schema = 'settingsconfigurator' "
+                                                               "AND table_name = 'version'"));
         EXPECT_EQ((std::vector<std::string>{"1"}), Column("SELECT @@lower_case_table_names"));
     } else {
         auto account = std::unique_ptr<CDbaseAccess>(new CDbaseAccessPostgreSQL());
-        account->Connect("127.0.0.1", accounts.port, accounts.user, accounts.password, "settingsconfigurator", "1");
+        account->Connect("127.0.0.1", database->accounts.port, database->accounts.user, database->accounts.password,
+                         "settingsconfigurator", "1");
         CSelectQueryParts parts;
         parts.fields["a"] = kDbaseStringID;
         std::vector<CGenericRecord> records;
@@ -112,7 +67,7 @@ TEST_P(ConfiguratorMySQLTest, ANewServerGetsTheWholeDatabase) {
 }
 
 TEST_P(ConfiguratorMySQLTest, ConstructionFailures) {
-    SqlAccounts closed = accounts;
+    SqlAccounts closed = database->accounts;
     closed.port = 1;
     try {
         ConfiguratorMySQL configurator(u"127.0.0.1", GetParam() == Server::kPostgreSQL, closed);
@@ -123,14 +78,14 @@ TEST_P(ConfiguratorMySQLTest, ConstructionFailures) {
     }
     { auto made = Open(); }
     if (GetParam() == Server::kMariaDB) {
-        admin->SendRawSQL("UPDATE settingsconfigurator1.version SET version = 2");
+        database->admin->SendRawSQL("UPDATE settingsconfigurator1.version SET version = 2");
         try {
             Open();
             ADD_FAILURE();
         } catch (const CDbaseException& e) {
             EXPECT_NE(std::string::npos, std::string(e.what()).find("(db=2, lib=1)")) << e.what();
         }
-        admin->SendRawSQL("DROP DATABASE settingsconfigurator1");
+        database->admin->SendRawSQL("DROP DATABASE settingsconfigurator1");
         EXPECT_THROW(Open(), CDbaseNoDatabaseException);
         EXPECT_TRUE(Column("SHOW DATABASES LIKE 'settingsconfigurator1'").empty());
     }
@@ -203,8 +158,9 @@ TEST_P(ConfiguratorMySQLTest, APurgeRemovesOrphans) {
     root->CreateCollection(u"Kept");
     first.reset();
     Exec("INSERT INTO " + Database() + "collections (name, parentid) VALUES ('orphan', 999)");
-    Exec("INSERT INTO " + Database() + "settings (name, isdefault, doesinherit, basegroupid) VALUES "
-           "('unlinked', 0, 0, 0)");
+    Exec("INSERT INTO " + Database() +
+         "settings (name, isdefault, doesinherit, basegroupid) VALUES "
+         "('unlinked', 0, 0, 0)");
     auto second = Open();
     EXPECT_TRUE(Column("SELECT name FROM " + Database() + "collections WHERE name = 'orphan'").empty());
     EXPECT_TRUE(Column("SELECT name FROM " + Database() + "settings").empty());
@@ -273,9 +229,10 @@ TEST_P(ConfiguratorMySQLTest, CollectionsAndSettingsEdgeCases) {
     a->AddImport(u"Nowhere's");
     EXPECT_TRUE(Column("SELECT name FROM " + Database() + "collections WHERE name = 'Nowhere''s'").empty());
     ASSERT_TRUE(configurator->Save());
-    EXPECT_EQ((std::vector<std::string>{""}),
-              Column("SELECT coalesce(" + std::string(GetParam() == Server::kPostgreSQL ? "parentid::text" : "parentId") +
-                     ", '') FROM " + Database() + "collections WHERE name = 'Nowhere''s'"));
+    EXPECT_EQ(
+        (std::vector<std::string>{""}),
+        Column("SELECT coalesce(" + std::string(GetParam() == Server::kPostgreSQL ? "parentid::text" : "parentId") +
+               ", '') FROM " + Database() + "collections WHERE name = 'Nowhere''s'"));
     // Creating it adopts that row.
     RefPtr<Collection> adopted = inner->CreateCollection(u"Nowhere's");
     ASSERT_TRUE(adopted);
@@ -316,6 +273,98 @@ TEST_P(ConfiguratorMySQLTest, CollectionsAndSettingsEdgeCases) {
     // A collection deleted elsewhere in the tree goes with all its rows.
     root->DeleteCollection(u"Inner");
     EXPECT_TRUE(Column("SELECT name FROM " + Database() + "collections WHERE name = 'Inner'").empty());
+}
+
+// Names beyond what the conversions keep are stored cut at the last whole
+// character: 1,023 bytes of UTF-8 (the collection made is the stored row's),
+// 255 through Rename, while the object keeps the whole name. MariaDB's
+// char(255) column holds no longer name: the insert fails, never cut
+// silently.
+TEST_P(ConfiguratorMySQLTest, LongNamesAreCutAtAWholeCharacter) {
+    auto configurator = Open();
+    RefPtr<Collection> root = configurator->GetRootCollection();
+    // Three bytes of UTF-8 each: 342 of them are 1,026 bytes.
+    const uni16string longName(342, u'\u20AC');
+    const std::string stored = "SELECT name FROM " + Database() + "collections WHERE name <> 'SettingsConfigurator'";
+    RefPtr<Collection> made;
+    if (GetParam() == Server::kMariaDB) {
+        EXPECT_THROW(root->CreateCollection(longName), CDbaseException);
+        EXPECT_TRUE(Column(stored).empty());
+        made = root->CreateCollection(u"Short");
+    } else {
+        made = root->CreateCollection(longName);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(longName.substr(0, 341), made->GetName());
+        EXPECT_EQ(std::vector<std::string>{KvelSys::Core::Uni16ToUtf8String(longName.substr(0, 341))}, Column(stored));
+    }
+    ASSERT_TRUE(made);
+    const uni16string renamed = u"R" + uni16string(85, u'\u20AC');
+    made->Rename(renamed);
+    EXPECT_EQ(renamed, made->GetName());
+    EXPECT_EQ(std::vector<std::string>{KvelSys::Core::Uni16ToUtf8String(renamed.substr(0, 85))}, Column(stored));
+}
+
+// The first row of a listed child's name hangs under another collection:
+// the child is not made.
+TEST_P(ConfiguratorMySQLTest, AListedChildWhoseFirstRowHasAnotherParentIsNull) {
+    auto configurator = Open();
+    RefPtr<Collection> root = configurator->GetRootCollection();
+    ASSERT_TRUE(root->CreateCollection(u"A"));
+    const std::string id = GetParam() == Server::kPostgreSQL ? "id::text" : "id";
+    const std::string aId = Column("SELECT " + id + " FROM " + Database() + "collections WHERE name = 'A'").at(0);
+    const std::string rootId = GetParam() == Server::kMariaDB ? "1" : "0";
+    Exec("INSERT INTO " + Database() + "collections (name, parentid) VALUES ('X', " + aId + ")");
+    Exec("INSERT INTO " + Database() + "collections (name, parentid) VALUES ('X', " + rootId + ")");
+    configurator.reset();
+    auto reopened = Open();
+    RefPtr<Collection> top = reopened->GetRootCollection();
+    const std::vector<uni16string> names = top->GetCollectionNames();
+    EXPECT_NE(names.end(), std::find(names.begin(), names.end(), uni16string(u"X")));
+    EXPECT_FALSE(top->GetCollection(u"X"));
+    ASSERT_TRUE(top->GetCollection(u"A"));
+    EXPECT_TRUE(top->GetCollection(u"A")->GetCollection(u"X"));
+}
+
+// Another client's new setting row still carries the -1 marker: this
+// client's new setting takes the row its own insert made.
+TEST_P(ConfiguratorMySQLTest, ANewSettingNeverTakesAnotherClientsMarkedRow) {
+    auto configurator = Open();
+    RefPtr<Collection> a = configurator->GetRootCollection()->CreateCollection(u"A");
+    ASSERT_TRUE(a);
+    Exec("INSERT INTO " + Database() +
+         "settings (name, isdefault, doesinherit, basegroupid) VALUES ('Theirs', 0, 1, -1)");
+    RefPtr<Setting> mine = a->CreateSetting("Mine");
+    ASSERT_TRUE(mine);
+    const std::string d = Database();
+    EXPECT_EQ(std::vector<std::string>{"-1"},
+              Column("SELECT " + std::string(GetParam() == Server::kPostgreSQL ? "basegroupid::text" : "baseGroupId") +
+                     " FROM " + d + "settings WHERE name = 'Theirs'"));
+    EXPECT_EQ(std::vector<std::string>{"Mine"},
+              Column("SELECT settings.name FROM " + d + "settings, " + d +
+                     "collectionsettings WHERE settings.id = collectionsettings.settingId"));
+    mine->GetRootGroup()->SetText("T", "mine");
+    ASSERT_TRUE(configurator->Save());
+    auto second = Open();
+    RefPtr<Setting> read = second->GetRootCollection()->GetCollection(u"A")->GetSetting("Mine");
+    ASSERT_TRUE(read);
+    EXPECT_EQ("mine", read->GetRootGroup()->GetText("T"));
+}
+
+// An empty address connects to "localhost": PostgreSQL's client over TCP;
+// MariaDB's client takes that host for its local socket, which is not the
+// socket of the test's server.
+TEST_P(ConfiguratorMySQLTest, AnEmptyAddressMeansLocalhost) {
+    if (GetParam() == Server::kPostgreSQL) {
+        ConfiguratorMySQL configurator(u"", true, database->accounts);
+        ASSERT_TRUE(configurator.GetRootCollection());
+        EXPECT_EQ(uni16string(u"SettingsConfigurator"), configurator.GetRootCollection()->GetName());
+        return;
+    }
+    try {
+        ConfiguratorMySQL configurator(u"", false, database->accounts);
+    } catch (const CDbaseException& e) {
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("local server")) << e.what();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ConfiguratorMySQLTest, ::testing::Values(Server::kMariaDB, Server::kPostgreSQL),

@@ -35,8 +35,9 @@ protected:
             const auto& server = sqltest::MariaDB();
             connection->Connect(server.host, server.port, server.user, server.password, base, "");
             // The table as the settings database makes it.
-            connection->SendRawSQL("create table Items(id int NOT NULL AUTO_INCREMENT UNIQUE,name char(255), "
-                                   "parentId int, type char(255), value char(255), settingId int);");
+            connection->SendRawSQL(
+                "create table Items(id int NOT NULL AUTO_INCREMENT UNIQUE,name char(255), "
+                "parentId int, type char(255), value char(255), settingId int);");
         } else {
             auto admin = sqltest::PostgreSQLAdmin();
             sqltest::RecreatePostgreSQLDatabase(*admin, base);
@@ -154,6 +155,29 @@ TEST_P(ItemsCacheTest, PlaceholdersForNewGroups) {
     EXPECT_EQ(ids[4], cache.FindChildGroupId(1, "g4"));
 }
 
+// Other clients' batches in the table, tagged as the first 64 batches of a
+// process would be with a counting tag: this cache takes only its own rows.
+TEST_P(ItemsCacheTest, PlaceholdersOfAnotherClientAreNeverTaken) {
+    std::string batch = "BEGIN; ";
+    for (int tag = 1; tag <= 64; ++tag) {
+        batch += "INSERT INTO items (name, parentid, settingid) VALUES ";
+        for (int i = 0; i < 10; ++i)
+            batch += std::string(i == 0 ? "" : ", ") + "('Rezerazir_Spare', 1908058788, " + std::to_string(tag) + ")";
+        batch += "; ";
+    }
+    connection->SendMultipleRawSQL(batch + "COMMIT;");
+    ItemsCache& cache = Cache();
+    cache.EnsureLoaded();
+    const int32_t id = cache.NewGroupId("mine", 1, 3);
+    EXPECT_EQ(9u, cache.GetSpareCount());
+    EXPECT_EQ("650", Count());
+    cache.FlushDeletes();
+    cache.FlushWrites();
+    EXPECT_EQ("640", Count(" WHERE parentid = 1908058788 AND settingid <= 64"));
+    EXPECT_EQ("641", Count());
+    EXPECT_EQ("mine", cache.GetGroupNameById(id));
+}
+
 TEST_P(ItemsCacheTest, DeletingAGroupTreeAndDeletesInHundreds) {
     ItemsCache& cache = Cache();
     cache.EnsureLoaded();
@@ -178,9 +202,8 @@ TEST_P(ItemsCacheTest, DeletingAGroupTreeAndDeletesInHundreds) {
     connection->SendRawSQL("INSERT INTO items (name, parentid, settingid) VALUES " + values);
     cache.FlushAndClear();
     cache.EnsureLoaded();
-    const std::vector<std::string> ids = Column("SELECT " +
-                                                std::string(GetParam() == CacheServer::kPostgreSQL ? "id::text" : "id") +
-                                                " FROM items");
+    const std::vector<std::string> ids =
+        Column("SELECT " + std::string(GetParam() == CacheServer::kPostgreSQL ? "id::text" : "id") + " FROM items");
     ASSERT_EQ(250u, ids.size());
     for (const auto& id : ids) cache.DeleteGroupTree(std::atoi(id.c_str()));
     cache.FlushDeletes();
@@ -220,7 +243,8 @@ TEST_P(ItemsCacheTest, TheChangeProbe) {
     // The server's change time has whole seconds: the other client writes a
     // second later.
     if (GetParam() == CacheServer::kMariaDB) std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    connection->SendRawSQL("INSERT INTO items (name, parentid, type, value, settingid) VALUES ('a', 1, 'Text', 'b', 1)");
+    connection->SendRawSQL(
+        "INSERT INTO items (name, parentid, type, value, settingid) VALUES ('a', 1, 'Text', 'b', 1)");
     gCacheClock += 5;
     cache.GetItemValue(1, "a", "Text", found);
     EXPECT_FALSE(found);  // exactly 5 seconds: no check
