@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "Paint.h"
-#include "Separation.h"
+#include "KvelPaintTestSupport.h"
 
 namespace {
 
 using namespace KvelPaint;
 using KvelColor::TintList;
 
-const KvelColor::Separation& Process(int32_t index) {
-    return *KvelColor::SeparationManager::Instance().FindByIndex(index)->second;
-}
+using kvelpainttest::Process;
 
 TintList Tints(float cyan, float black) {
     TintList list;
