@@ -35,7 +35,24 @@ std::shared_ptr<ExponentialColorFunction> FitSegment(const std::vector<float>& s
     const float* last = samples.data() + static_cast<size_t>(b) * c;
     bool flat = true;
     for (int32_t j = 0; j < c; ++j) flat = flat && std::fabs(last[j] - first[j]) < 0.005f;
-    if (b - a <= 5 || flat) return std::make_shared<ExponentialColorFunction>(first, last, c, ExponentForMidpoint(0.5));
+    auto follows = [&](const std::shared_ptr<ExponentialColorFunction>& candidate) {
+        std::vector<float> value(static_cast<size_t>(c));
+        for (int32_t k = 0; k <= b - a; ++k) {
+            const double t = static_cast<double>(k) / (b - a);
+            candidate->Sample(t, t, 1, value.data());
+            for (int32_t j = 0; j < c; ++j)
+                if (std::fabs(value[static_cast<size_t>(j)] - samples[static_cast<size_t>(a + k) * c + j]) > 0.015f)
+                    return false;
+        }
+        return true;
+    };
+    // Short and flat segments are linear; they are checked as well, since a
+    // steep or stepped colour may lie far off the line between two samples
+    // even a few samples apart. One step always follows its two samples.
+    if (b - a <= 5 || flat) {
+        auto linear = std::make_shared<ExponentialColorFunction>(first, last, c, ExponentForMidpoint(0.5));
+        return follows(linear) ? linear : nullptr;
+    }
     auto distance = [&](int32_t x, const float* to) {
         double sum = 0;
         for (int32_t j = 0; j < c; ++j) sum += std::fabs(samples[static_cast<size_t>(x) * c + j] - to[j]);
@@ -53,15 +70,7 @@ std::shared_ptr<ExponentialColorFunction> FitSegment(const std::vector<float>& s
     }
     auto candidate = std::make_shared<ExponentialColorFunction>(
         first, last, c, ExponentForMidpoint(static_cast<double>(m - a) / (b - a)));
-    std::vector<float> value(static_cast<size_t>(c));
-    for (int32_t k = 0; k <= b - a; ++k) {
-        const double t = static_cast<double>(k) / (b - a);
-        candidate->Sample(t, t, 1, value.data());
-        for (int32_t j = 0; j < c; ++j)
-            if (std::fabs(value[static_cast<size_t>(j)] - samples[static_cast<size_t>(a + k) * c + j]) > 0.015f)
-                return nullptr;
-    }
-    return candidate;
+    return follows(candidate) ? candidate : nullptr;
 }
 
 std::vector<float> SampleOver(const ColorFunction& function, int32_t count) {
