@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "ColorConverter.h"
 #include "ColorFunction.h"
 #include "GOFunctionTestSupport.h"
 #include "KvelPaintTestSupport.h"
@@ -170,6 +171,17 @@ TEST(ColorFunctionTest, ExtractChannels) {
     EXPECT_THROW(ExtractChannels(out, samples, 3, 2, past), std::logic_error);
 }
 
+// RGB to CMYK that only counts its calls.
+class CountingConverter : public KvelColor::ColorConverter {
+public:
+    CountingConverter() : ColorConverter(KvelColor::Rgb, KvelColor::Cmyk) {}
+    void Convert(const float*, float* output, int32_t, int32_t count) override {
+        ++calls;
+        std::fill(output, output + 4 * count, 0.5f);
+    }
+    int calls = 0;
+};
+
 class DefaultColorFunctionTest : public gofntest::FunctionTest {};
 
 TEST_F(DefaultColorFunctionTest, EngineFunctionsAreSampled) {
@@ -195,6 +207,12 @@ TEST_F(DefaultColorFunctionTest, AFailingFunctionSamplesZeros) {
     DefaultColorFunction f(engine, nullptr, false);
     EXPECT_FALSE(f.IsValid());
     EXPECT_EQ(SampleAll(f, 0, 1, 2), std::vector<float>(6, 0.0f));
+    // With a converter: zeros too, and nothing unfilled is converted.
+    auto converter = std::make_shared<CountingConverter>();
+    DefaultColorFunction converted(engine, converter, false);
+    EXPECT_EQ(converted.GetOutputCount(), 4);
+    EXPECT_EQ(SampleAll(converted, 0, 1, 3), std::vector<float>(12, 0.0f));
+    EXPECT_EQ(converter->calls, 0);
 }
 
 }  // namespace

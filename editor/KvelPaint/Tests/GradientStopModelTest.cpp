@@ -147,6 +147,18 @@ TEST(GradientStopModelTest, FittingSamples) {
     for (size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 0.015f) << i;
 }
 
+TEST(GradientStopModelTest, OneStopBuildsOneSegment) {
+    // A stitching source without segments: one stop, of an empty colour.
+    GradientStopModel model(std::make_shared<StitchingColorFunction>(2, 0), CyanBlack(), 0, 1);
+    ASSERT_EQ(model.GetStopCount(), 1u);
+    const std::shared_ptr<ColorFunction> function = model.CreateColorFunction();
+    ASSERT_EQ(function->GetType(), ColorFunction::Stitching);
+    EXPECT_EQ(static_cast<const StitchingColorFunction&>(*function).GetSegmentCount(), 1u);
+    float samples[6] = {-1, -1, -1, -1, -1, -1};
+    function->Sample(0, 1, 3, samples);
+    for (float v : samples) EXPECT_EQ(v, 0.0f);
+}
+
 class GradientStopModelEngineTest : public gofntest::FunctionTest {};
 
 TEST_F(GradientStopModelEngineTest, AModelOfAnEngineFunction) {
