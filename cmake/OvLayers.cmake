@@ -62,12 +62,20 @@ set(OV_TEST_SHARDS 8 CACHE STRING "Processes per test program under ctest; 0: on
 # the target's OV_TEST_DIRS for the test programs that borrow its helpers
 # (ov_use_test_helpers).
 #
-# ov_add_layer_tests(<target> DIR <folder> | DIRS <folders...> DEPS <targets...>)
+# FIXTURES names ctest fixtures every test of the program requires, and
+# ENVIRONMENT adds "NAME=value" entries to the tests' environment.
+#
+# ov_add_layer_tests(<target> DIR <folder> | DIRS <folders...> DEPS <targets...>
+#                    [FIXTURES <fixtures...>] [ENVIRONMENT <entries...>])
 function(ov_add_layer_tests target)
   if(NOT OV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "DIR" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DIRS;DEPS;FIXTURES;ENVIRONMENT" ${ARGN})
+  set(extra_properties)
+  if(ARG_FIXTURES)
+    list(APPEND extra_properties FIXTURES_REQUIRED "${ARG_FIXTURES}")
+  endif()
   set(dirs)
   foreach(dir IN LISTS ARG_DIR ARG_DIRS)
     list(APPEND dirs "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
@@ -94,13 +102,18 @@ function(ov_add_layer_tests target)
     math(EXPR last "${OV_TEST_SHARDS} - 1")
     foreach(shard RANGE ${last})
       add_test(NAME ${target}.shard${shard} COMMAND ${target})
+      set(environment "GTEST_TOTAL_SHARDS=${OV_TEST_SHARDS}" "GTEST_SHARD_INDEX=${shard}" ${ARG_ENVIRONMENT})
       set_tests_properties(${target}.shard${shard} PROPERTIES
-        ENVIRONMENT "GTEST_TOTAL_SHARDS=${OV_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+        ENVIRONMENT "${environment}" ${extra_properties})
     endforeach()
   else()
+    if(ARG_ENVIRONMENT)
+      list(APPEND extra_properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60)
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ${extra_properties})
   endif()
 endfunction()
 

@@ -70,8 +70,17 @@ PACKAGES=(
   # The editor's base library matches typed durations with Boost.Regex.
   libboost-regex-dev
   # Typed quantities ("12 mm + 3 pt") are read by Spirit Classic grammars
-  # (header only).
+  # (header only); the geometry kernel's exact integers are
+  # Boost.Multiprecision's cpp_int (header only).
   libboost-dev
+  # The spatial database's objects come from Loki's small-object allocator.
+  libloki-dev
+  # The SQL database layer's MySQL access runs over the MariaDB client
+  # library and its PostgreSQL access over libpq; its tests start a MariaDB
+  # and a PostgreSQL server of their own.
+  libmariadb-dev mariadb-server libpq-dev postgresql
+  # Test oracle of the geometry kernel's exact integers and rationals.
+  libgmp-dev
   # The launcher hands documents, folders and URLs to the desktop's opener.
   xdg-utils
 )

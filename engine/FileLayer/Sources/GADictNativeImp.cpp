@@ -240,15 +240,23 @@ int64_t GADictNativeImp::WriteBody(GOutStream& out, const GARenumbering* renumbe
                                    GAStandardSecurityHandler* securityHandler) const {
     int64_t written = WriteBytes(out, "\r<<");
     WalkScope walk(*this);
-    const int32_t clear = securityHandler ? ClearSignatureEntry() : -1;
+    // A signature value's large "Contents" goes last, so that the small
+    // entries ("ByteRange" above all) stand near the object's start, where
+    // readers of the signature look for them.
+    const int32_t signature = ClearSignatureEntry();
+    const int32_t clear = securityHandler ? signature : -1;
     GBuffer escaped;
-    for (int32_t i = fEntries.FirstEntry(); i >= 0; i = fEntries.NextEntry(i)) {
+    const auto writeEntry = [&](int32_t i) {
         EscapeName(fEntries.KeyAt(i).GetText(), escaped);
         GBuffer key(" /");
         key.Append(escaped);
         written += WriteBytes(out, key);
         written += WriteElement(fEntries.ValueAt(i), out, renumbering, i == clear ? nullptr : securityHandler);
+    };
+    for (int32_t i = fEntries.FirstEntry(); i >= 0; i = fEntries.NextEntry(i)) {
+        if (i != signature) writeEntry(i);
     }
+    if (signature >= 0) writeEntry(signature);
     written += WriteBytes(out, "\r>>");
     return written;
 }

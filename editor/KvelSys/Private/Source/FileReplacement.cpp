@@ -17,12 +17,14 @@ FileSpec SpecOfFilePath(const std::string& path) {
     return FileSpec(text);
 }
 
-bool WriteFileWhole(const std::string& path, const std::string& bytes, bool replace) {
+bool WriteFileWhole(const std::string& path, const std::string& bytes, bool replace, bool hiddenTemporary) {
     uint32_t suffix = 0;
     if (path.empty() || ovplatform::RandomBytes(&suffix, sizeof suffix) != 0) return false;
     char tail[16];
     std::snprintf(tail, sizeof tail, ".%08X", suffix);
-    const std::string temporary = path + tail;
+    std::string temporary = path + tail;
+    const size_t slash = path.rfind('/');
+    if (hiddenTemporary && slash != std::string::npos) temporary.insert(slash + 1, ".");
     if (ovplatform::CreateNewFile(temporary, 0600) != 0) return false;
     bool written = false;
     {

@@ -14,7 +14,9 @@ FileSpec SpecOfFilePath(const std::string& path);
 
 // With replace an existing file is replaced; without, an existing file is
 // left as it is and the call fails. True when the new file is in place.
-bool WriteFileWhole(const std::string& path, const std::string& bytes, bool replace);
+// A hidden temporary file (its name starting with a dot) stays out of the
+// folder listings of readers that skip hidden items while it is written.
+bool WriteFileWhole(const std::string& path, const std::string& bytes, bool replace, bool hiddenTemporary = false);
 
 }  // namespace Core
 }  // namespace KvelSys

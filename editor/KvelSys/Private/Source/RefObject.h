@@ -2,6 +2,7 @@
 // The base of objects shared by counted references within one thread. The
 // releasing code deletes an object whose last reference it released.
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace KvelSys {
@@ -37,6 +38,9 @@ public:
         if (fObject != nullptr) fObject->AddReference();
     }
     RefPointer(const RefPointer& other) : RefPointer(other.fObject) {}
+    // A reference to a derived object serves as one to its base.
+    template <typename U, typename = std::enable_if_t<std::is_convertible<U*, T*>::value>>
+    RefPointer(const RefPointer<U>& other) : RefPointer(other.Get()) {}
     RefPointer& operator=(const RefPointer& other) {
         RefPointer copy(other);
         std::swap(fObject, copy.fObject);
@@ -56,5 +60,14 @@ public:
 private:
     T* fObject = nullptr;
 };
+
+template <typename T, typename U>
+bool operator==(const RefPointer<T>& a, const RefPointer<U>& b) {
+    return a.Get() == b.Get();
+}
+template <typename T, typename U>
+bool operator!=(const RefPointer<T>& a, const RefPointer<U>& b) {
+    return a.Get() != b.Get();
+}
 
 }  // namespace KvelSys

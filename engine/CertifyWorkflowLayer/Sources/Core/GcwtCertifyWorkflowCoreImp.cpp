@@ -24,6 +24,11 @@ GPathName& SignatureKeyFolder() {
     return folder;
 }
 
+GBuffer& SignatureKeyPassword() {
+    static GBuffer password("K4w71Rupe");
+    return password;
+}
+
 // A preference of the history format is on unless a module says otherwise.
 bool GcwFormatKeyOn(const char* key) {
     const GBuffer group("VarnetPDF");
@@ -299,6 +304,12 @@ void GcwtCertifyWorkflowCoreImp::SetClient(GcwClientInterface* client) {
 }
 
 void GcwtCertifyWorkflowCoreImp::SetSignatureKeyFolder(const GPathName& folder) { SignatureKeyFolder() = folder; }
+
+void GcwtCertifyWorkflowCoreImp::SetSignatureKeyPassword(const GBuffer& password) {
+    SignatureKeyPassword() = password;
+}
+
+const GBuffer& GcwtCertifyWorkflowCoreImp::GetSignatureKeyPassword() { return SignatureKeyPassword(); }
 
 const GPathName& GcwtCertifyWorkflowCoreImp::GetSignatureKeyFolder() { return SignatureKeyFolder(); }
 

@@ -119,6 +119,10 @@ public:
     // The folder of the signing-key files, kept for the process.
     static void SetSignatureKeyFolder(const GPathName& folder);
     static const GPathName& GetSignatureKeyFolder();
+    // The password of the signing-key files, a setting of the engine's
+    // configuration ("K4w71Rupe" unless set). Never logged or shown.
+    static void SetSignatureKeyPassword(const GBuffer& password);
+    static const GBuffer& GetSignatureKeyPassword();
 
     // Which history formats certified documents write, from the preference
     // group "VarnetPDF": bit 0 "WriteVarnetPDF1", bit 1 "WriteVarnetPDF2". A

@@ -5,6 +5,15 @@
 #include <string>
 
 #include "GAObjectImp.h"
+#include "GODigitalSignatureSupportImp.h"
+#include "GOObjectImpFactory.h"
+#include "GODocument.h"
+#include "GOSaveTarget.h"
+#include "GSmartPtr.h"
+#include "GStringTable.h"
+#include "GcwCertifyWorkflowInterface.h"
+#include "GcwUserMessage.h"
+#include "GcwtCertifyWorkflowCoreImp.h"
 #include "GAString.h"
 #include "GException.h"
 #include "GName.h"
@@ -42,9 +51,94 @@ void GcwLocate(const std::string& bytes, int64_t start, const char* key, char op
     length = static_cast<int64_t>(last - first) + 1;
 }
 
+constexpr int32_t kGcwSigningFailedTitle = 1201150;
+constexpr int32_t kGcwSigningFailedUnknown = 1201151;
+constexpr int32_t kGcwSigningFailedText = 1201152;
+constexpr int32_t kGcwCannotAddTitle = 1201154;
+constexpr int32_t kGcwCannotRemoveTitle = 1201156;
+
+class GcwSignatureErrorLogger : public GOSaveReporter {
+public:
+    void Report(const GString& text) override {
+        GString message;
+        if (text.IsEmpty()) {
+            message = GStringTable::GetString(kGcwSigningFailedUnknown);
+        } else {
+            message = GStringTable::GetString(kGcwSigningFailedText);
+            message.Substitute(text);
+        }
+        GetUserMessage().Show(GStringTable::GetString(kGcwSigningFailedTitle), message);
+    }
+};
+
+// The document's edit log held for the scope, when a workflow is there.
+class GcwEditLogHold {
+public:
+    explicit GcwEditLogHold(const GADoc& doc) : fDoc(doc) {
+        if (HasCertifyWorkflow()) fHeld = GetCertifyWorkflow()->HoldEditLog(fDoc, -1);
+    }
+    ~GcwEditLogHold() {
+        if (fHeld && HasCertifyWorkflow()) GetCertifyWorkflow()->ReleaseEditLog(fDoc, -1);
+    }
+    GcwEditLogHold(const GcwEditLogHold&) = delete;
+    GcwEditLogHold& operator=(const GcwEditLogHold&) = delete;
+
+private:
+    GADoc fDoc;
+    bool fHeld = false;
+};
+
 }  // namespace
 
 namespace GcwWorkflowSignature {
+
+GSmartPtr<GOSaveReporter> MakeSignatureErrorLogger() {
+    return GSmartPtr<GOSaveReporter>(new GcwSignatureErrorLogger());
+}
+
+GPathName GetKeyFile(bool ticket) {
+    GPathName file = GcwtCertifyWorkflowCoreImp::GetSignatureKeyFolder();
+    if (file.GetString().IsEmpty()) file = GPathName(kSpecialFolderResources);
+    file.Append(GPathName(ticket ? kTicketKeyFile : kVersion2KeyFile));
+    return file;
+}
+
+Field GetOrCreateWorkflowSignatureField(GODocument& document) {
+    const GADoc doc = document.GetGADoc();
+    Field field = FindWorkflowSignatureField(doc);
+    if (field.Get()) return field;
+    const GcwEditLogHold hold(doc);
+    try {
+        const int32_t rect[4] = {-10, -10, -10, -10};
+        GOObjectFactory::GetObjectImpFactory()->GetDigitalSignatureSupport()->AddSignatureField(
+            doc, GString(kWorkflowFieldName), 0, rect, GADict());
+        return FindWorkflowSignatureField(doc);
+    } catch (const GException& e) {
+        GetUserMessage().Show(GStringTable::GetString(kGcwCannotAddTitle), e.GetMessageText());
+        return Field();
+    }
+}
+
+void RemoveWorkflowSignature(GODocument& document) {
+    const GADoc doc = document.GetGADoc();
+    const GcwEditLogHold hold(doc);
+    try {
+        GOObjectFactory::GetObjectImpFactory()->GetDigitalSignatureSupport()->RemoveSignatureField(
+            doc, GString(kWorkflowFieldName));
+    } catch (const GException& e) {
+        GetUserMessage().Show(GStringTable::GetString(kGcwCannotRemoveTitle), e.GetMessageText());
+    }
+}
+
+void PrepareSigning(GODocument& document, bool ticket) {
+    const Field field = GetOrCreateWorkflowSignatureField(document);
+    if (!field.Get()) return;
+    GOSaveTarget target;
+    target.SetFieldName(field.Get()->GetFullName());
+    target.SetReporter(MakeSignatureErrorLogger());
+    target.SetKeyFile(GetKeyFile(ticket), GcwtCertifyWorkflowCoreImp::GetSignatureKeyPassword());
+    document.SetSaveTarget(target);
+}
 
 bool IsVersion2SignatureName(const GOInteractiveFormField& field) {
     try {

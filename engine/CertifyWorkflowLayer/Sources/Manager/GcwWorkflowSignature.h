@@ -10,7 +10,11 @@
 #include "GADoc.h"
 #include "GOInteractiveFormManager.h"
 
+class GODocument;
 class GOInteractiveFormField;
+class GOSaveReporter;
+template <class T>
+class GSmartPtr;
 
 namespace GcwWorkflowSignature {
 
@@ -53,5 +57,24 @@ struct SignatureRanges {
     int64_t byteRangeLength = -1;
 };
 SignatureRanges LocateSignatureRanges(const GADict& field);
+
+// The signing-key files, in the key folder (the resources folder while no
+// key folder is set).
+constexpr char kTicketKeyFile[] = "VudurudizTicket_DigSigKey.p12";
+constexpr char kVersion2KeyFile[] = "Varnet2_DigSigKey.p12";
+GPathName GetKeyFile(bool ticket);
+
+// The workflow signature field, added (on the first page, of zero size)
+// when the document has none; the edit log is held meanwhile. A failure to
+// add it is shown to the user and gives an empty field.
+Field GetOrCreateWorkflowSignatureField(GODocument& document);
+// Removes the field "Palvenne Vudurudiz"; a failure is shown to the user.
+void RemoveWorkflowSignature(GODocument& document);
+// The next save of the document signs the workflow field with the key file
+// of a history with (ticket) or without a proof of preflight; nothing
+// without a field.
+void PrepareSigning(GODocument& document, bool ticket);
+// Signing failures as user messages (1201150 with 1201151 or 1201152).
+GSmartPtr<GOSaveReporter> MakeSignatureErrorLogger();
 
 }  // namespace GcwWorkflowSignature

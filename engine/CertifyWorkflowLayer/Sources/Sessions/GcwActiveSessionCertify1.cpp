@@ -16,6 +16,7 @@
 #include "GMD4Digest.h"
 #include "GName.h"
 #include "GONativeDigitalSignatureSupportImp.h"
+#include "GcwCertificateLegacyVudurudiz.h"
 #include "GcwCoreLayer.h"
 #include "GcwHistoryCheckSumGenerator.h"
 #include "GcwHistoryKeys.h"
@@ -122,6 +123,7 @@ GcwActiveSessionCertify1::GcwActiveSessionCertify1(GcwSessionHost* host, GcwSess
 }
 
 GcwActiveSessionCertify1::~GcwActiveSessionCertify1() {
+    fLegacyCertificate.reset();
     Disconnect(GcwSig::kWillRemoveValueSignal);
     Disconnect(GcwSig::kFieldRemovedSignal);
     DisconnectAll();
@@ -196,6 +198,20 @@ void GcwActiveSessionCertify1::SetDocState(int32_t state) {
     if (state == fDocState) return;
     fDocState = state;
     Changed();
+}
+
+GcwCertificateLegacyVudurudiz* GcwActiveSessionCertify1::GetLegacyVudurudizCertificate(bool force) {
+    GString profile;
+    if (!fLegacyCertificate && (force || GetProfileName(profile))) {
+        fLegacyCertificate.reset(new GcwCertificateLegacyVudurudiz(this));
+    }
+    return fLegacyCertificate.get();
+}
+
+void GcwActiveSessionCertify1::DropLegacyVudurudizCertificate() {
+    if (fLegacyCertificate) fLegacyCertificate->ClearProperties();
+    SetDocState(1);
+    fLegacyCertificate.reset();
 }
 
 bool GcwActiveSessionCertify1::HasCertificationData() {

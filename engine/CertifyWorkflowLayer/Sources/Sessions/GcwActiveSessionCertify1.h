@@ -25,6 +25,7 @@
 #include "GcwSessionDocument.h"
 #include "GcwUserInfo.h"
 
+class GcwCertificateLegacyVudurudiz;
 class GcwSession;
 class GcwSessionCertify2;
 class GcwSessionHost;
@@ -55,8 +56,16 @@ public:
 
     void SetComment(const GString& comment);
     void SetDocState(int32_t state);
+    void SetStartTime(const GDate& date) { fStartTime = date; }
     void SetEndTime(const GDate& date);
     bool HasCertificationData();
+    // The preflight statement of this record as a certificate, made on
+    // the first ask when `force` or a certification profile is in effect;
+    // null otherwise. The part owns it.
+    GcwCertificateLegacyVudurudiz* GetLegacyVudurudizCertificate(bool force);
+    // Deletes the statement: each of its stream properties is recorded as
+    // deleted, the document state becomes 1, the certificate goes.
+    void DropLegacyVudurudizCertificate();
     // The profile file's data (null for none, which writes "Deleted");
     // false without a record.
     bool SetProfile(std::unique_ptr<GInStream> data);
@@ -108,4 +117,5 @@ private:
     GcwEditLog fEditLog;
     std::unique_ptr<GcwContactInfo> fJobInfo;
     std::unique_ptr<GcwSessionDocument> fSessionDocument;
+    std::unique_ptr<GcwCertificateLegacyVudurudiz> fLegacyCertificate;
 };

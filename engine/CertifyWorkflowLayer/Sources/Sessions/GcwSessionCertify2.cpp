@@ -12,20 +12,17 @@
 
 namespace {
 
-bool GcwDateOf(const VP2::Time& time, GDate& out) {
-    if (VP2::IsUnset(time)) {
-        out = GcwHistoryValues::NoDate();
-        return false;
-    }
-    out = GcwHistoryValues::NoDate();
-    out.FromTm(time);
-    return true;
-}
-
 GString GcwText(const std::string& utf8) { return GString(utf8, GUTF8Encoding::Instance()); }
 std::string GcwUTF8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
 
 }  // namespace
+
+bool GcwSessionCertify2::DateOf(const std::tm& time, GDate& out) {
+    out = GcwHistoryValues::NoDate();
+    if (VP2::IsUnset(time)) return false;
+    out.FromTm(time);
+    return true;
+}
 
 GcwSessionCertify2::GcwSessionCertify2(const GADoc& doc, VP2::Session* session) : fDoc(doc), fSession(session) {}
 
@@ -37,13 +34,13 @@ void GcwSessionCertify2::GetComment(GString& out) const {
 }
 
 bool GcwSessionCertify2::GetStartTime(GDate& out) const {
-    if (!fSession) return GcwDateOf(VP2::Time{}, out);
-    return GcwDateOf(fSession->GetStartTime(), out);
+    if (!fSession) return GcwSessionCertify2::DateOf(VP2::Time{}, out);
+    return GcwSessionCertify2::DateOf(fSession->GetStartTime(), out);
 }
 
 bool GcwSessionCertify2::GetEndTime(GDate& out) const {
-    if (!fSession) return GcwDateOf(VP2::Time{}, out);
-    return GcwDateOf(fSession->GetEndTime(), out);
+    if (!fSession) return GcwSessionCertify2::DateOf(VP2::Time{}, out);
+    return GcwSessionCertify2::DateOf(fSession->GetEndTime(), out);
 }
 
 void GcwSessionCertify2::GetSessionEnv(GString& out) const {

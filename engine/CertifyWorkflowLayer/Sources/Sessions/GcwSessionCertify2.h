@@ -2,6 +2,7 @@
 // The format-2 part of a session: a session of the version-2 history in
 // the document's metadata. The part does not own the version-2 session.
 #include <cstdint>
+#include <ctime>
 
 #include "GADoc.h"
 #include "GAObject.h"
@@ -40,6 +41,8 @@ public:
     // Hands the root a new user of the preferences' contact texts when they
     // differ from the session's current user.
     void SetUserFromPreferences(const GcwUserInfo& preferences, VP2::Root& root);
+    // A version-2 time as a date; false, and the no-date, when unset.
+    static bool DateOf(const std::tm& time, GDate& out);
     // MD4 of the stream's decoded data; false (and empty) for no stream.
     static bool DigestStream(const GAObject& stream, GBuffer& out);
 

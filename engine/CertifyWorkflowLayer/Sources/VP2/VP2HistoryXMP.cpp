@@ -9,6 +9,7 @@
 
 #include "GOXMPToolkit.h"
 #include "VP2Exception.h"
+#include "VP2ProofOfVudurudizTicket.h"
 #include "VP2XMPAccess.h"
 
 namespace {
@@ -44,18 +45,6 @@ const char kVP2ApplId[] = "appl_id";
 const char kVP2ApplVersion[] = "appl_version";
 const char kVP2ApplDesc[] = "appl_desc";
 const char kVP2ClassIdField[] = "class_id";
-
-// The proof-of-preflight ticket's top-level properties.
-const char* const kVP2TicketProperties[] = {
-    "profile_name",
-    "profile_creator",
-    "profile_creator_version",
-    "profile_format_version",
-    "vudurudiz_results",
-    "vudurudiz_results_description",
-    "vudurudiz_executed_date",
-    "profile_fingerprint",
-};
 
 std::map<std::string, VP2::UserPtr> VP2ReadUsers(const VP2::XMPAccess& x) {
     std::map<std::string, VP2::UserPtr> users;
@@ -306,6 +295,7 @@ void HistoryXMP::Read(void* xmp, Root& root) {
         const std::map<std::string, UserPtr> users = VP2ReadUsers(x);
         VP2ReadSessions(x, root, users);
         VP2ReadCertificates(x, root);
+        AdoptTicket(root, root.GetWorkingXMP());
     } catch (...) {
         // Whatever went wrong, no half-read history stays behind.
         root.Reset();
@@ -331,6 +321,7 @@ void HistoryXMP::Write(Root& root) {
     for (const CertificatePtr& certificate : certificates) CollectReferences(certificate->Data(), referenced);
     PrivateDataReaderWriter* store = root.GetDataReaderWriter();
     CleanUpPrivateData(referenced, store ? *store : DefaultDataReaderWriter::Instance());
+    PublishProofOfVudurudiz(root);
 }
 
 void HistoryXMP::WriteInto(Root& root, void* target) {
@@ -346,19 +337,7 @@ void HistoryXMP::WriteInto(Root& root, void* target) {
         int32_t error = 0;
         VP2::CheckToolkit(GOXMPToolkit::DuplicateSubtree(working, target, kHistoryNamespace, path, path, error), error);
     }
-    for (const char* property : kVP2TicketProperties) {
-        const std::string path = GWGPrefix() + ":" + property;
-        std::string value;
-        uint32_t options = 0;
-        int32_t error = 0;
-        if (GOXMPToolkit::Has(working, kGWGNamespace, path, error)) {
-            VP2::CheckToolkit(GOXMPToolkit::GetProperty(working, kGWGNamespace, path, value, options, error), error);
-            VP2::CheckToolkit(GOXMPToolkit::SetProperty(target, kGWGNamespace, path, value, GOXMPToolkit::kReplace, error),
-                     error);
-        } else {
-            XMPAccess(target, kGWGNamespace).Delete(path);
-        }
-    }
+    CopyTicketProperties(working, target);
 }
 
 void Toolkit::Start() {

@@ -13,6 +13,7 @@
 #include "GADoc.h"
 #include "GADocSaveParams.h"
 #include "GAFileLayer.h"
+#include "GAFilter.h"
 #include "GAName.h"
 #include "GANumber.h"
 #include "GAObjectLayer.h"

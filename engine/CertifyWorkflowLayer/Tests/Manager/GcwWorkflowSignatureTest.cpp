@@ -182,11 +182,13 @@ TEST_F(GcwWorkflowSignatureTest, TheStatusPrefersACoveringSignatureThenABrokenOn
         EXPECT_EQ(status, 1);
         ASSERT_TRUE(field.Get());
         EXPECT_EQ(gcwtest::U8(field->GetPartialName()), "Palvenne Vudurudiz");
-        // Our signing save writes a contents string longer than the 3,000
-        // bytes looked at, and the byte range after it: neither is found.
+        // Our signing save writes the byte range before the contents
+        // string, which is longer than the 3,000 bytes looked at: the byte
+        // range is found, the contents' end is not.
         const W::SignatureRanges ranges = W::LocateSignatureRanges(field->GetDictionary());
         EXPECT_EQ(ranges.contentsOffset, -1);
-        EXPECT_EQ(ranges.byteRangeOffset, -1);
+        EXPECT_NE(ranges.byteRangeOffset, -1);
+        EXPECT_EQ(ranges.byteRangeLength, 36);
         doc.Close();
     }
     // One byte of the second signature's value changed: it no longer

@@ -4,6 +4,7 @@
 #include "GABool.h"
 #include "GADict.h"
 #include "GADoc.h"
+#include "GADocSignals.h"
 #include "GAException.h"
 #include "GAFilter.h"
 #include "GAFlateFilter.h"
@@ -138,9 +139,15 @@ bool GOPage::WritePageContent(bool compress) {
         }
     }
     fContent->ClearModified();
-    if (manager->IsModified()) {
+    const bool resources = manager->IsModified();
+    if (resources) {
         fDict.Put(GName("Resources"), manager->GetResourceDict());
         manager->ClearModified();
+    }
+    if (fDocument) {
+        const GPair<GADoc, int32_t> changed(fDict.GetDoc(), GetIndex());
+        fDocument->SendOwnChange(kGADocPageContentChanged, changed);
+        if (resources) fDocument->SendOwnChange(kGADocPageResourcesChanged, changed);
     }
     SendContentSignal(kContentRegeneratedSignal);
     SendContentSignal(kContentWrittenSignal);

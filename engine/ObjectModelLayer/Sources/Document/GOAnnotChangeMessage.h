@@ -1,7 +1,9 @@
 #pragma once
 // Announces a change of one key of an annotation dictionary: made before
 // the change (signal 312), destroyed after it (signal 313), also when the
-// change ends by an exception.
+// change ends by an exception. A change that was made, of a key other than
+// the appearance or the modification date that follow changes, is also
+// the document's change of an annotation (711).
 #include <cstdint>
 
 #include "GADict.h"
@@ -29,4 +31,5 @@ private:
     int32_t fPageIndex;
     GName fKey;
     bool fSends = true;
+    int fExceptions;  // in flight when the change began
 };

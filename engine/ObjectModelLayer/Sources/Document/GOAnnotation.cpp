@@ -9,6 +9,7 @@
 #include "GACloneUtilities.h"
 #include "GADictIterator.h"
 #include "GADoc.h"
+#include "GADocSignals.h"
 #include "GAException.h"
 #include "GAName.h"
 #include "GANumber.h"
@@ -17,6 +18,7 @@
 #include "GAUndoSuspender.h"
 #include "GAValueUtilities.h"
 #include "GName.h"
+#include "GPair.h"
 #include "GOAnnotChangeMessage.h"
 #include "GOAnnotationAppearance.h"
 #include "GOCMYKValue.h"
@@ -105,7 +107,8 @@ GBuffer GOAnnotStringBytes(const GAObject& object) {
 GOAnnotChangeMessage::GOAnnotChangeMessage(const GOAnnotation& annotation, const GName& key)
     : fAnnotation(annotation.GetDict()),
       fPageIndex(annotation.GetPage() ? annotation.GetPage()->GetIndex() : -1),
-      fKey(key) {
+      fKey(key),
+      fExceptions(std::uncaught_exceptions()) {
     GSignal<GOAnnotChangeMessage>::Get(kWillChange)->Send(*this);
 }
 
@@ -114,6 +117,10 @@ GOAnnotChangeMessage::~GOAnnotChangeMessage() {
     fSends = false;
     try {
         GSignal<GOAnnotChangeMessage>::Get(kDidChange)->Send(*this);
+        if (std::uncaught_exceptions() == fExceptions && !(fKey == GName("AP")) && !(fKey == GName("M"))) {
+            GSignal<GPair<GADoc, GADict>>::Get(kGADocAnnotChanged)
+                ->Send(GPair<GADoc, GADict>(fAnnotation.GetDoc(), fAnnotation));
+        }
     } catch (...) {
         // A listener's failure may not leave a destructor.
     }

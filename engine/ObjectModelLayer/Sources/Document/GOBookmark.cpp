@@ -2,6 +2,7 @@
 
 #include "GACloneStrategy.h"
 #include "GADoc.h"
+#include "GADocSignals.h"
 #include "GAException.h"
 #include "GANumber.h"
 #include "GAString.h"
@@ -14,6 +15,8 @@
 #include "GOObjectIdentity.h"
 #include "GOObjectImpFactory.h"
 #include "GOVisitor.h"
+#include "GPair.h"
+#include "GSignal.h"
 #include "GString.h"
 
 namespace {
@@ -23,6 +26,32 @@ GOBookmark* GOBookmarkOf(const GAObject& object) {
     GOObjectFactory* factory = GOObjectFactory::GetInstance();
     return factory ? factory->GetBookmark(object) : nullptr;
 }
+
+// The outline changed at the bookmark: once per operation.
+void GOBookmarkChanged(int32_t id, const GADict& bookmark) {
+    GSignal<GPair<GADoc, GADict>>::Get(id)->Send(GPair<GADoc, GADict>(bookmark.GetDoc(), bookmark));
+}
+
+// Sends when the scope ends and something was changed, also by a return.
+class GOBookmarkChangeScope {
+public:
+    GOBookmarkChangeScope(int32_t id, const GADict& bookmark) : fId(id), fBookmark(bookmark) {}
+    ~GOBookmarkChangeScope() {
+        if (!changed) return;
+        try {
+            GOBookmarkChanged(fId, fBookmark);
+        } catch (...) {
+            // A listener's failure may not leave a destructor.
+        }
+    }
+    GOBookmarkChangeScope(const GOBookmarkChangeScope&) = delete;
+    GOBookmarkChangeScope& operator=(const GOBookmarkChangeScope&) = delete;
+    bool changed = false;
+
+private:
+    int32_t fId;
+    GADict fBookmark;
+};
 
 }  // namespace
 
@@ -99,28 +128,43 @@ int32_t GOBookmark::GetCount() const {
 
 void GOBookmark::GetAction(GAObject& out) const { fDict.Get(out, GName("A")); }
 
-void GOBookmark::AppendChild(GOBookmark* item) { fImp->AppendChild(item); }
+void GOBookmark::AppendChild(GOBookmark* item) {
+    fImp->AppendChild(item);
+    GOBookmarkChanged(kGADocBookmarkAdded, item->GetDict());
+}
 
-void GOBookmark::InsertAfter(GOBookmark* item) { fImp->InsertAfter(item); }
+void GOBookmark::InsertAfter(GOBookmark* item) {
+    fImp->InsertAfter(item);
+    GOBookmarkChanged(kGADocBookmarkAdded, item->GetDict());
+}
 
 void GOBookmark::InsertAsFirstChild(GOBookmark* item) {
     if (GOBookmark* first = GetFirst()) {
         first->GetImp()->InsertBefore(item);
+        GOBookmarkChanged(kGADocBookmarkAdded, item->GetDict());
     } else {
         AppendChild(item);
     }
 }
 
-void GOBookmark::RemoveNext() { fImp->RemoveNext(); }
+void GOBookmark::RemoveNext() {
+    fImp->RemoveNext();
+    GOBookmarkChanged(kGADocBookmarkRemoved, fDict);
+}
 
-void GOBookmark::RemovePrevious() { fImp->RemovePrevious(); }
+void GOBookmark::RemovePrevious() {
+    fImp->RemovePrevious();
+    GOBookmarkChanged(kGADocBookmarkRemoved, fDict);
+}
 
 void GOBookmark::RemoveAllChildren() {
     // Each round must unlink a child not met before; a damaged outline whose
     // links do not let the first child go would otherwise never end. Then
     // the children that could not be unlinked are cut off at the parent.
+    GOBookmarkChangeScope change(kGADocBookmarkRemoved, fDict);
     GDict<const GOBookmark*, bool> removed;
     while (GOBookmark* first = GetFirst()) {
+        change.changed = true;
         if (removed.Contains(first)) {
             fDict.Remove(GName("First"));
             fDict.Remove(GName("Last"));
@@ -132,8 +176,10 @@ void GOBookmark::RemoveAllChildren() {
 }
 
 void GOBookmark::MoveChildrenTo(GOBookmark* target) {
+    GOBookmarkChangeScope change(kGADocBookmarkMoved, fDict);
     GDict<const GOBookmark*, bool> moved;
     while (GOBookmark* child = GetFirst()) {
+        change.changed = true;
         // A child that was moved already, or that the removal did not
         // unlink, belongs to a damaged outline: stop rather than loop.
         if (moved.Contains(child)) return;
@@ -146,11 +192,18 @@ void GOBookmark::MoveChildrenTo(GOBookmark* target) {
     }
 }
 
-void GOBookmark::SetOpen(bool open) { fImp->SetOpen(open); }
+void GOBookmark::SetOpen(bool open) {
+    fImp->SetOpen(open);
+    GOBookmarkChanged(kGADocBookmarkChanged, fDict);
+}
 
-void GOBookmark::SetFlags(int32_t flags) { fImp->SetFlags(flags); }
+void GOBookmark::SetFlags(int32_t flags) {
+    fImp->SetFlags(flags);
+    GOBookmarkChanged(kGADocBookmarkChanged, fDict);
+}
 
 void GOBookmark::SetAction(const GADict& action) {
     fDict.Remove(GName("Dest"));
     fDict.Put(GName("A"), action);
+    GOBookmarkChanged(kGADocBookmarkDestChanged, fDict);
 }

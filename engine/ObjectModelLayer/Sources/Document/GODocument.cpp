@@ -7,6 +7,7 @@
 
 #include "GAArray.h"
 #include "GADocSaveParams.h"
+#include "GADocSignals.h"
 #include "GAString.h"
 #include "GOSaveTarget.h"
 #include "GString.h"
@@ -661,14 +662,14 @@ void GODocument::Receive(int32_t, const GADocDidSaveMessage& message) {
 }
 
 void GODocument::Receive(int32_t, const GPair<GADoc, int32_t>& message) {
-    if (!IsMine(message.first)) return;
+    if (!IsMine(message.first) || fOwnChanges > 0) return;
     RaisePageSignal(kWillDropPage, message.second);
     PurgePages();
     RaisePageSignal(kDidDropPage, message.second);
 }
 
 void GODocument::Receive(int32_t id, const GADocInsertPagesMessage& message) {
-    if (!IsMine(message.GetDoc())) return;
+    if (!IsMine(message.GetDoc()) || fOwnChanges > 0) return;
     // An insertion of the document's own re-keys the page table itself.
     if (id == 712 || id == 714) {
         RaiseSignal(kWillChange);
@@ -680,7 +681,7 @@ void GODocument::Receive(int32_t id, const GADocInsertPagesMessage& message) {
 }
 
 void GODocument::Receive(int32_t id, const GADocDeletePagesMessage& message) {
-    if (!IsMine(message.GetDoc())) return;
+    if (!IsMine(message.GetDoc()) || fOwnChanges > 0) return;
     if (id == 719) {
         RaiseSignal(kWillChange);
         Reset(true);
@@ -770,6 +771,9 @@ void GODocument::DeletePage(int32_t index) {
     } catch (GAException&) {
         throw GOSimpleException(kGODocumentNoPageChange);
     }
+    // Inside the removal's own pair, which followers of single removals
+    // answer already.
+    SendOwnChange(kGADocDidDeletePages, GADocDeletePagesMessage(fDoc, index, index));
     RaisePageSignal(kDidRemovePage, index);
 }
 
@@ -796,6 +800,7 @@ void GODocument::InsertNewPage(int32_t index, const GRectBase<double>& mediaBox)
         throw GOSimpleException(kGODocumentNoPageChange);
     }
     RaisePageSignal(kDidInsertPage, index);
+    SendOwnChange(kGADocDidInsertPage, GADocInsertPagesMessage(fDoc, index - 1, fDoc, index, index));
 }
 
 void GODocument::InsertPage(int32_t index, const GSharedObject<GOPage>& page) {
@@ -819,6 +824,7 @@ void GODocument::InsertPage(int32_t index, const GSharedObject<GOPage>& page) {
         throw GOSimpleException(kGODocumentNoPageChange);
     }
     RaisePageSignal(kDidInsertPage, index);
+    SendOwnChange(kGADocDidInsertPage, GADocInsertPagesMessage(fDoc, index - 1, fDoc, index, index));
 }
 
 void GODocument::InsertPages(int32_t index, GODocument* source, int32_t first, int32_t count) {

@@ -20,6 +20,7 @@
 #include "GReceiver.h"
 #include "GRectBase.h"
 #include "GSharedObject.h"
+#include "GSignal.h"
 #include "GString.h"
 #include "GTable.h"
 
@@ -171,6 +172,18 @@ public:
     // source's last page.
     virtual void InsertPages(int32_t index, GODocument* source, int32_t first, int32_t count);
     bool IsInsertingPages() const { return fInsertingPages; }
+    // Sends a change signal of the document's own making (page content and
+    // resources, pages inserted or deleted): the document's receivers of
+    // outside changes let it pass.
+    template <class M>
+    void SendOwnChange(int32_t id, const M& message) {
+        ++fOwnChanges;
+        struct Leave {
+            int32_t& count;
+            ~Leave() { --count; }
+        } leave{fOwnChanges};
+        GSignal<M>::Get(id)->Send(message);
+    }
 
     // Installs (or with null removes) the page-index map; the cached pages
     // are re-keyed.
@@ -437,6 +450,7 @@ private:
     bool fOwnsOpen = false;
     bool fIDRenewalRequested = false;
     bool fInsertingPages = false;
+    int32_t fOwnChanges = 0;  // own change signals being sent
     bool fInheritedPushed = false;
     GOPageIndexMapBase* fPageIndexMap = nullptr;  // not owned
     PageTable fPages;

@@ -6,8 +6,10 @@
 
 #include "GAArray.h"
 #include "GADoc.h"
+#include "GADocSignals.h"
 #include "GAException.h"
 #include "GAName.h"
+#include "GAPageAnnotMessage.h"
 #include "GAValueUtilities.h"
 #include "GBuffer.h"
 #include "GODocument.h"
@@ -463,13 +465,18 @@ void GOPage::AddAnnotation(GOAnnotation* annotation) {
     fImp->AddAnnotation(annotation);
     table.Append(owned.release());
     annotation->SetPage(this);
+    GSignal<GAPageAddAnnotMessage>::Get(kGADocDidAddAnnot)
+        ->Send(GAPageAddAnnotMessage(annotation->GetDict(), GetIndex()));
 }
 
 bool GOPage::RemoveAnnotation(GOAnnotation* annotation) {
     if (fDocument)
         fDocument->CheckPermission(annotation->GetSubtypeCode() == 1 ? GODocument::kAnnotatePermission
                                                                      : GODocument::kModifyPermission);
+    const GADict dict = annotation->GetDict();
     const bool removed = fImp->RemoveAnnotation(annotation);
+    if (removed)
+        GSignal<GAPageRemoveAnnotMessage>::Get(kGADocDidRemoveAnnot)->Send(GAPageRemoveAnnotMessage(dict, GetIndex()));
     if (fAnnotations) {
         const int32_t at = fAnnotations->Find(annotation);
         if (at >= 0) {

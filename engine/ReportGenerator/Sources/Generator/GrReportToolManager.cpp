@@ -5,6 +5,7 @@
 #include "GPrefFileModule.h"
 #include "GString.h"
 #include "GUnicodeEncoding.h"
+#include "GrAnnotatedReportSettings.h"
 #include "GrAnnotatedReportTool.h"
 #include "GrPDFReportTool.h"
 #include "GrReportLayout.h"
@@ -50,7 +51,7 @@ GrReportTool* GrReportToolManager::GetTool(int32_t kind) const {
 int32_t GrReportToolManager::KindOfLayout(const GPathName& path, GString& layoutName) const {
     layoutName.Clear();
     if (IsPDFReportLayoutFile(path, layoutName)) return kPDFReport;
-    if (IsAnnotatedReportLayoutFile(path, layoutName)) return kAnnotatedReport;
+    if (IsAnnotatedReportLayout(path, layoutName)) return kAnnotatedReport;
     return kNoReport;
 }
 

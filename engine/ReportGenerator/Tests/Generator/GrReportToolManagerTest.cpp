@@ -17,15 +17,23 @@ using grtest::U8;
 class GrReportToolManagerTest : public grtest::PDFReportTest {};
 
 // Only an existing "*.prefs" file of a PDF layout of version 1 is kind 0,
-// with its name; anything else is kind 2 with no name.
+// and one of an annotated layout of version 2 kind 1, each with its name;
+// anything else is kind 2 with no name.
 TEST_F(GrReportToolManagerTest, TheKindOfALayoutFile) {
     const std::string garbage = fDir.File("garbage.prefs");
     std::ofstream(garbage) << "no preferences here\n";
+    const std::string annotated = WriteLayout("annotated.prefs", {}, "2");
+    {
+        GPrefFileModule module(GPathName(annotated.c_str()), GUnicodeEncoding::Instance());
+        module.Set(GBuffer("WayholdReport"), GBuffer("ReportLayoutType"), GString("AnnotatedReport"));
+        module.Save();
+    }
     const struct {
         std::string path;
         int32_t kind;
     } cases[] = {
         {WriteLayout("pdf.prefs"), GrReportToolManager::kPDFReport},
+        {annotated, GrReportToolManager::kAnnotatedReport},
         {WriteLayout("upper.PREFS"), GrReportToolManager::kNoReport},
         {WriteLayout("two.prefs", {}, "2"), GrReportToolManager::kNoReport},
         {WriteLayout("pdf.txt"), GrReportToolManager::kNoReport},
@@ -38,7 +46,7 @@ TEST_F(GrReportToolManagerTest, TheKindOfALayoutFile) {
         SCOPED_TRACE(c.path);
         GString name("stale");
         EXPECT_EQ(manager.KindOfLayout(GPathName(c.path.c_str()), name), c.kind);
-        EXPECT_EQ(U8(name), c.kind == GrReportToolManager::kPDFReport ? "Test layout" : "");
+        EXPECT_EQ(U8(name), c.kind == GrReportToolManager::kNoReport ? "" : "Test layout");
     }
 }
 

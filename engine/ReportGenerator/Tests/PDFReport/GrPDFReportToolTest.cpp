@@ -7,6 +7,7 @@
 
 #include "GException.h"
 #include "GmProfile.h"
+#include "GrAnnotatedReportSettings.h"
 #include "GrAnnotatedReportTool.h"
 #include "GrCreateReportInfo.h"
 #include "GrPDFReportTestSupport.h"
@@ -152,7 +153,7 @@ TEST(GrAnnotatedReportToolTest, AnswersStatusOneAndNoDocument) {
     EXPECT_EQ(status, 1);
     EXPECT_FALSE(result);
     GString name("stale");
-    EXPECT_FALSE(IsAnnotatedReportLayoutFile(GPathName("/layouts/annotated.prefs"), name));
+    EXPECT_FALSE(IsAnnotatedReportLayout(GPathName("/layouts/annotated.prefs"), name));
     EXPECT_TRUE(name.IsEmpty());
 }
 

@@ -1,0 +1,106 @@
+// Groups and typed items of the SQL back end on both servers.
+#include <gtest/gtest.h>
+
+#include "GroupMySQL.h"
+#include "SqlStoreFixture.h"
+#include "Uni16Conversions.h"
+
+using namespace SettingsConfigurator;
+using namespace sqlstoretest;
+
+namespace {
+
+class GroupMySQLTest : public SqlStoreTest {
+protected:
+    RefPtr<GroupMySQL> Root() {
+        connection->SendRawSQL("INSERT INTO items (name, parentid, settingid) VALUES ('RootGroup', 0, 5)");
+        const std::string id = Column(std::string("SELECT ") +
+                                      (GetParam() == Server::kPostgreSQL ? "id::text" : "id") +
+                                      " FROM items WHERE name = 'RootGroup'")
+                                   .at(0);
+        return MakeRootGroup(connection, std::atoi(id.c_str()), 5);
+    }
+};
+
+TEST_P(GroupMySQLTest, GroupsByNameIgnoringCase) {
+    EXPECT_FALSE(MakeRootGroup(connection, 999, 5));
+    RefPtr<GroupMySQL> root = Root();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(uni16string(u"RootGroup"), root->GetName());
+    EXPECT_TRUE(root->GetGroupNames().empty());
+    RefPtr<Group> inks = root->CreateGroup("Inks");
+    ASSERT_TRUE(inks);
+    EXPECT_EQ(inks.Get(), root->CreateGroup("INKS").Get());
+    EXPECT_EQ(inks.Get(), root->GetGroup(std::string("inks")).Get());
+    root->CreateGroup("O'Brien");
+    EXPECT_EQ((std::vector<uni16string>{u"Inks", u"O'Brien"}), root->GetGroupNames());
+    EXPECT_EQ(kItemUnknown, root->GetItemType("Inks"));
+    std::vector<uni16string> walked;
+    for (GroupIterator it = root->GroupsBegin(); it != root->GroupsEnd(); ++it) walked.push_back((*it)->GetName());
+    EXPECT_EQ(root->GetGroupNames(), walked);
+    EXPECT_TRUE(root->DeleteGroup("nothing"));
+    EXPECT_TRUE(root->DeleteGroup("o'brien"));
+    EXPECT_EQ((std::vector<uni16string>{u"Inks"}), root->GetGroupNames());
+    EXPECT_FALSE(root->GetGroup(std::string("O'Brien")));
+    GetItemsCache(connection.Get()).FlushAndClear();
+    EXPECT_EQ((std::vector<std::string>{"Inks"}),
+              Column("SELECT name FROM items WHERE type IS NULL AND name <> 'RootGroup'"));
+    // A new object for a row reports the name as the caller wrote it.
+    RefPtr<GroupMySQL> again = MakeRootGroup(connection, root->GetId(), 5);
+    EXPECT_EQ(uni16string(u"INKS"), again->GetGroup(std::string("INKS"))->GetName());
+}
+
+TEST_P(GroupMySQLTest, TypedItems) {
+    RefPtr<GroupMySQL> root = Root();
+    root->SetText("t", "it's");
+    root->SetFloat("f", 0.1);
+    root->SetBool("b", false);
+    root->SetUInt32("u", 4000000000u);
+    root->SetUnicode("w", u"\u00e9\u65e5");
+    root->SetBinary("bin", "raw");
+    root->SetText("same", "text");
+    root->SetUInt32("same", 7);
+    EXPECT_EQ("it's", root->GetText("t"));
+    EXPECT_DOUBLE_EQ(0.1, root->GetFloat("f"));
+    EXPECT_FALSE(root->GetBool("b"));
+    EXPECT_EQ(4000000000u, root->GetUInt32("u"));
+    EXPECT_EQ(uni16string(u"\u00e9\u65e5"), root->GetUnicode("w"));
+    EXPECT_EQ("raw", root->GetBinary("bin"));
+    EXPECT_EQ(kItemText, root->GetItemType("same"));
+    EXPECT_EQ(7u, root->GetUInt32("same"));
+    EXPECT_EQ("", root->GetText("w"));  // another type
+    EXPECT_EQ(kItemUnicode, root->GetItemType("w"));
+    GetItemsCache(connection.Get()).FlushAndClear();
+    EXPECT_EQ((std::vector<std::string>{"0.100000"}), Column("SELECT value FROM items WHERE name = 'f'"));
+    EXPECT_EQ((std::vector<std::string>{"false"}), Column("SELECT value FROM items WHERE name = 'b'"));
+    connection->SendRawSQL("UPDATE items SET value = 'TRUE' WHERE name = 'b'");
+    connection->SendRawSQL("UPDATE items SET value = '12abc' WHERE name = 'u'");
+    GetItemsCache(connection.Get()).FlushAndClear();
+    EXPECT_FALSE(root->GetBool("b"));
+    EXPECT_EQ(12u, root->GetUInt32("u"));
+    // A Unicode text beyond 1,023 bytes is cut at a character boundary.
+    root->SetUnicode("long", uni16string(600, u'\u00e9'));
+    EXPECT_EQ(511u, root->GetUnicode("long").size());
+    EXPECT_EQ(9u, root->GetItemNames().size());
+}
+
+TEST_P(GroupMySQLTest, DeleteItemAndRename) {
+    RefPtr<GroupMySQL> root = Root();
+    RefPtr<Group> child = root->CreateGroup("Child");
+    child->SetText("it's", "x");
+    GetItemsCache(connection.Get()).FlushAndClear();
+    EXPECT_EQ("x", child->GetText("it's"));  // loaded
+    EXPECT_TRUE(child->DeleteItem("it's"));
+    EXPECT_EQ("x", child->GetText("it's"));  // until the cache loads again
+    GetItemsCache(connection.Get()).FlushAndClear();
+    EXPECT_EQ("", child->GetText("it's"));
+    EXPECT_EQ((std::vector<uni16string>{u"Child"}), root->GetGroupNames());
+    child->Rename(u"Kid's");
+    EXPECT_EQ(uni16string(u"Kid's"), child->GetName());
+    EXPECT_EQ((std::vector<uni16string>{u"Kid's"}), root->GetGroupNames());
+    EXPECT_EQ((std::vector<std::string>{"Kid's"}), Column("SELECT name FROM items WHERE name LIKE 'Kid%'"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, GroupMySQLTest, ::testing::Values(Server::kMariaDB, Server::kPostgreSQL), ServerName);
+
+}  // namespace
