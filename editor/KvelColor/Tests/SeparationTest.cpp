@@ -66,7 +66,7 @@ TEST_F(SeparationTest, TheProcessSeparations) {
     }
     EXPECT_TRUE(manager.Find(u"CYAN") == manager.Find(u"Cyan"));
     EXPECT_TRUE(SeparationManager::InstanceFind(u"cyan") == manager.Find(u"Cyan"));
-    EXPECT_TRUE(manager.Find(u"Orange 021") == manager.end());
+    EXPECT_TRUE(manager.Find(u"Never Filed") == manager.end());
 }
 
 TEST_F(SeparationTest, GetOrAddAndAddOrUpdate) {
