@@ -28,6 +28,7 @@
 #include "GfmtDatabases.h"
 #include "GfmtFileDatabaseTool.h"
 #include "GmLegacyDatabase.h"
+#include "EngineTypes.h"
 #include "Localization.h"
 #include "PalvennePreferences.h"
 #include "Preferences.h"
@@ -63,14 +64,6 @@ ElEngineState& ElState() {
 std::ostream& ElLog() { return std::cerr; }
 
 GString ElText(const std::string& utf8) { return GString(utf8.c_str(), GUTF8Encoding::Instance()); }
-
-GPathName ElPath(const KvelSys::FileSpec& spec) {
-    std::string path;
-    spec.GetPath(path);
-    GPathName out;
-    out.SetFromPlatform(ElText(path));
-    return out;
-}
 
 GPathName ElUnder(const GPathName& folder, const char* name) {
     GPathName path(folder);
@@ -163,7 +156,7 @@ GPathName LanguageCacheFilePath() {
     KvelSys::FileSpec folder;
     KvelSys::FindFolder(folder, KvelSys::Core::FourCharCode("UsAp"), true);
     folder.MoveDown(KvelSys::GetApplicationName(), true);
-    GPathName path = ElPath(folder);
+    GPathName path = KvelColor::ToEnginePath(folder);
     path.AppendText(ElText(std::string(KvelSys::GetBuildCode()) + ".languageinfocache"));
     return path;
 }
@@ -226,7 +219,7 @@ void InitializeEngineLayers() {
                        resourceSpec.IsSet() && resourceSpec.IsFolder();
     GPathName resources;
     if (found) {
-        resources = ElPath(resourceSpec);
+        resources = KvelColor::ToEnginePath(resourceSpec);
         info.GetResourceLocation()->SetResourceFolder(resources);
     }
     ElLog() << (found ? "found" : "not found") << std::endl;

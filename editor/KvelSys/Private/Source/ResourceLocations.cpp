@@ -51,4 +51,18 @@ void ResourceLocations::FindFolder(FileSpec& folder, bool create, ResourceProvid
     }
 }
 
+std::vector<FileSpec> FindFolders(const std::string& name, int32_t mode) {
+    std::vector<FileSpec> found;
+    std::shared_lock<std::shared_mutex> guard(Stack().lock);
+    const auto& providers = Stack().providers;
+    for (auto it = providers.rbegin(); it != providers.rend(); ++it) {
+        FileSpec location;
+        if (!(*it)->GetFolder(location, false) || !location.Exists() || !location.IsFolder()) continue;
+        FileSpec candidate(location);
+        if (candidate.MoveDown(name, false) && candidate.Exists() && candidate.IsFolder()) found.push_back(candidate);
+        if (mode == 1) break;
+    }
+    return found;
+}
+
 }  // namespace KvelSys

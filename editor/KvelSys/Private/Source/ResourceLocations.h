@@ -2,6 +2,10 @@
 // The process-wide stack of resource providers (the application's resources
 // folder and the like): the first provider from the top whose folder exists
 // answers. Any thread may ask; the stack is guarded.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "FileSpec.h"
 
 namespace KvelSys {
@@ -23,5 +27,10 @@ public:
     // unset when none has one.
     static void FindFolder(FileSpec& folder, bool create, ResourceProvider** provider = nullptr);
 };
+
+// The existing folders called `name` inside the providers' folders, from the
+// top of the stack down. With mode 1 the search ends at the first provider
+// that has a folder (no provider asks to be searched past). May be empty.
+std::vector<FileSpec> FindFolders(const std::string& name, int32_t mode);
 
 }  // namespace KvelSys

@@ -1,0 +1,18 @@
+#pragma once
+// The colour functions of the shadings of a document, for the corpus test
+// and the fitting benchmark.
+#include <memory>
+#include <vector>
+
+#include "ColorFunction.h"
+#include "GADoc.h"
+
+namespace kvelpainttest {
+
+// Each shading's function of one input, or its one-output functions of one
+// input; `skipped` counts the shadings whose functions take other inputs
+// (function-based shadings) or cannot be made.
+std::vector<std::vector<std::shared_ptr<KvelPaint::ColorFunction>>> ShadingColorFunctions(const GADoc& doc,
+                                                                                           int& skipped);
+
+}  // namespace kvelpainttest
