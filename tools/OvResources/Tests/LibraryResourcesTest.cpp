@@ -238,6 +238,12 @@ void CollectModes(const std::string& path, std::vector<std::pair<std::string, mo
     for (const std::string& name : names) CollectModes(path + "/" + name, out);
 }
 
+bool IsSigningKey(const std::string& path) {
+    const std::string suffix = ".p12";
+    return path.find("/Signatures/") != std::string::npos && path.size() > suffix.size() &&
+           path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 // The resources are shipped to every user of the build: the maker leaves
 // its files 0644 and its folders 0755 even under a private umask, and
 // nothing in the assembled resource folder is closed to others.
@@ -257,6 +263,13 @@ TEST_F(LibraryResourcesTest, TheResourcesAreReadableByEveryone) {
     CollectModes(OV_RESOURCES_DIR, shipped);
     EXPECT_GE(shipped.size(), made.size());
     for (const auto& item : shipped) {
+        // The signing keys the build makes are private keys: readable by
+        // their owner only, whatever else is shipped open.
+        if (IsSigningKey(item.first)) {
+            EXPECT_EQ(item.second & 0077, 0u) << item.first;
+            EXPECT_EQ(item.second & 0400, 0400u) << item.first;
+            continue;
+        }
         const mode_t wanted = S_ISDIR(item.second) ? 0555 : 0444;
         EXPECT_EQ(item.second & wanted, wanted) << item.first;
     }
