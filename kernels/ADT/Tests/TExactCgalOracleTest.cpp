@@ -76,6 +76,17 @@ FT OracleParameter(const CSegment& s, const CPoint& p) {
     return ((p - s.source()) * s.to_vector()) / s.squared_length();
 }
 
+// Our answer and point against CGAL's; the outcome is counted.
+testing::AssertionResult MeetsAsCgal(int32_t result, const TRatPoint& point, const CSegment& s, const CSegment& t,
+                                     std::map<std::string, int32_t>& outcomes) {
+    CPoint meet;
+    const int32_t expected = OracleIntersect(s, t, meet);
+    ++outcomes["intersect " + std::to_string(expected)];
+    if (result != expected) return testing::AssertionFailure() << result << " for " << expected;
+    if (expected == 1 && ToCgal(point) != meet) return testing::AssertionFailure() << "another point";
+    return testing::AssertionSuccess();
+}
+
 struct TSweepCase {
     TIntSegment s, t;
     CPoint at;
@@ -270,14 +281,8 @@ TEST(TExactCgalOracleTest, ExactSegmentPredicates) {
         ASSERT_EQ(GeoMapper::Turn(refs[0], refs[1], refs[2], refs[3]), turn) << "turn" << Args(v);
         ++outcomes["turn " + std::to_string(turn)];
 
-        CPoint meet;
-        const int32_t expected = OracleIntersect(cs, ct, meet);
         TRatPoint got;
-        ASSERT_EQ(TRatSegment::Intersect(s, t, got), expected) << "intersect" << Args(v);
-        if (expected == 1) {
-            ASSERT_EQ(ToCgal(got), meet) << "intersect" << Args(v);
-        }
-        ++outcomes["intersect " + std::to_string(expected)];
+        ASSERT_TRUE(MeetsAsCgal(TRatSegment::Intersect(s, t, got), got, cs, ct, outcomes)) << "intersect" << Args(v);
 
         ASSERT_EQ(s.Contains(p), cs.is_degenerate() ? cs.source() == cp : cs.has_on(cp)) << "contains" << Args(v);
         ++outcomes[std::string("contains ") + (s.Contains(p) ? "1" : "0")];
@@ -322,14 +327,8 @@ TEST(TExactCgalOracleTest, IntegerSegmentPredicates) {
         ASSERT_EQ(ADT::Turn(s, t), turn) << "turn" << Args(v);
         ++outcomes["turn " + std::to_string(turn)];
 
-        CPoint meet;
-        const int32_t expected = OracleIntersect(cs, ct, meet);
         TRatPoint got;
-        ASSERT_EQ(ADT::Intersect(s, t, got), expected) << "intersect" << Args(v);
-        if (expected == 1) {
-            ASSERT_EQ(ToCgal(got), meet) << "intersect" << Args(v);
-        }
-        ++outcomes["intersect " + std::to_string(expected)];
+        ASSERT_TRUE(MeetsAsCgal(ADT::Intersect(s, t, got), got, cs, ct, outcomes)) << "intersect" << Args(v);
 
         // The box spanned by the second segment's ends.
         ADT::TIntBox box;
