@@ -1,7 +1,10 @@
 // The geometry kernel's exact numbers and predicates: TBigInt multiply,
 // divide and gcd at 1 to 64 words beside GMP, and the segment intersection
 // on integer segments (mostly rejected by their boxes, as in a sweep) and
-// on exact segments.
+// on exact segments, the side of a point and the sweep order, each beside
+// CGAL's exact kernel (exact predicates and constructions).
+#include <CGAL/Exact_predicates_exact_constructions_kernel.h>
+#include <CGAL/intersections.h>
 #include <benchmark/benchmark.h>
 
 #include <gmp.h>
@@ -15,6 +18,8 @@
 #include "TRatPoint.h"
 
 namespace {
+
+using BenchExactCgal = CGAL::Exact_predicates_exact_constructions_kernel;
 
 std::string BenchExactHex(std::mt19937& random, int64_t words) {
     std::string hex;
@@ -57,8 +62,8 @@ void BM_GmpBigInt(benchmark::State& state) {
     mpz_clears(a, b, r, nullptr);
 }
 
-// 10,000 random integer segments, every pair of a window of 64.
-void BM_KernelIntersectInteger(benchmark::State& state) {
+// 10,000 random integer segments.
+std::vector<ADT::TIntSegment> BenchExactSegments() {
     std::mt19937 random(1);
     std::vector<ADT::TIntSegment> segments;
     for (int32_t i = 0; i < 10000; ++i) {
@@ -67,16 +72,105 @@ void BM_KernelIntersectInteger(benchmark::State& state) {
         b.x = a.x + static_cast<int32_t>(random() % 2000) - 1000, b.y = a.y + static_cast<int32_t>(random() % 2000) - 1000;
         segments.push_back(ADT::TIntSegment::FromPoints(a, b));
     }
-    int64_t pairs = 0;
+    return segments;
+}
+
+BenchExactCgal::Segment_2 BenchExactToCgal(const ADT::TIntSegment& s) {
+    return {BenchExactCgal::Point_2(s.x, s.y), BenchExactCgal::Point_2(s.EndX(), s.EndY())};
+}
+
+// Every pair of a window of 64 of the segments: `meets` counts the pairs
+// that meet.
+template <class Segment, class Meets>
+void BenchExactPairs(benchmark::State& state, const std::vector<Segment>& segments, Meets meets) {
     for (auto _ : state) {
         int64_t met = 0;
-        ADT::TRatPoint p;
         for (size_t i = 0; i + 64 < segments.size(); ++i)
-            for (size_t j = i + 1; j < i + 64; ++j) met += ADT::Intersect(segments[i], segments[j], p) != 0;
+            for (size_t j = i + 1; j < i + 64; ++j) met += meets(segments[i], segments[j]);
         benchmark::DoNotOptimize(met);
-        pairs = static_cast<int64_t>(segments.size() - 64) * 63;
     }
-    state.SetItemsProcessed(state.iterations() * pairs);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(segments.size() - 64) * 63);
+}
+
+void BM_KernelIntersectInteger(benchmark::State& state) {
+    ADT::TRatPoint p;
+    BenchExactPairs(state, BenchExactSegments(), [&](const ADT::TIntSegment& s, const ADT::TIntSegment& t) {
+        return ADT::Intersect(s, t, p) != 0;
+    });
+}
+
+// The same pairs with CGAL's intersection (its point made, as ours is).
+void BM_CgalIntersectInteger(benchmark::State& state) {
+    std::vector<BenchExactCgal::Segment_2> segments;
+    for (const ADT::TIntSegment& s : BenchExactSegments()) segments.push_back(BenchExactToCgal(s));
+    BenchExactPairs(state, segments, [](const BenchExactCgal::Segment_2& s, const BenchExactCgal::Segment_2& t) {
+        return static_cast<bool>(CGAL::intersection(s, t));
+    });
+}
+
+// The side of the next segment's start against each segment.
+void BM_KernelSideOfPoint(benchmark::State& state) {
+    const std::vector<ADT::TIntSegment> segments = BenchExactSegments();
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (size_t i = 0; i + 1 < segments.size(); ++i) sum += ADT::SideOfPoint(segments[i], segments[i + 1].Start());
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(segments.size() - 1));
+}
+
+void BM_CgalOrientation(benchmark::State& state) {
+    std::vector<BenchExactCgal::Segment_2> segments;
+    for (const ADT::TIntSegment& s : BenchExactSegments()) segments.push_back(BenchExactToCgal(s));
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (size_t i = 0; i + 1 < segments.size(); ++i)
+            sum += CGAL::orientation(segments[i].source(), segments[i].target(), segments[i + 1].source());
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(segments.size() - 1));
+}
+
+// Segments across one sweep line, ordered pairwise at it, with a common
+// crossing every fourth pair (the tie the sweep breaks by slope).
+std::vector<ADT::TIntSegment> BenchExactSweepSegments() {
+    std::mt19937 random(2);
+    std::vector<ADT::TIntSegment> segments;
+    for (int32_t i = 0; i < 1024; ++i) {
+        ADT::TIntPoint a, b;
+        const int32_t x = i % 4 == 0 ? 500 : static_cast<int32_t>(random() % 1000);
+        const int32_t dx = static_cast<int32_t>(random() % 200) - 100, dy = 1 + static_cast<int32_t>(random() % 100);
+        a.x = x - dx, a.y = -dy, b.x = x + dx, b.y = dy;
+        segments.push_back(ADT::TIntSegment::FromPoints(a, b));
+    }
+    return segments;
+}
+
+void BM_KernelCompareAtSweep(benchmark::State& state) {
+    const std::vector<ADT::TIntSegment> segments = BenchExactSweepSegments();
+    ADT::TIntPoint at;
+    at.x = 700;
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (size_t i = 0; i + 1 < segments.size(); ++i) sum += ADT::CompareAtSweep(segments[i], segments[i + 1], at, 0);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(segments.size() - 1));
+}
+
+// CGAL orders segments along a vertical line: the same segments with x and y
+// exchanged, at the same height.
+void BM_CgalCompareAtSweep(benchmark::State& state) {
+    std::vector<BenchExactCgal::Segment_2> segments;
+    for (const ADT::TIntSegment& s : BenchExactSweepSegments())
+        segments.emplace_back(BenchExactCgal::Point_2(s.y, s.x), BenchExactCgal::Point_2(s.EndY(), s.EndX()));
+    const BenchExactCgal::Point_2 at(0, 700);
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (size_t i = 0; i + 1 < segments.size(); ++i) sum += CGAL::compare_y_at_x(at, segments[i], segments[i + 1]);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(segments.size() - 1));
 }
 
 // Crossing segments between exact points with three-word coordinates.
@@ -92,9 +186,29 @@ void BM_KernelIntersectExact(benchmark::State& state) {
     }
 }
 
+// The same segments between CGAL's exact points.
+void BM_CgalIntersectExact(benchmark::State& state) {
+    using FT = BenchExactCgal::FT;
+    const FT big = CGAL::ipower(FT(2), 70);
+    const BenchExactCgal::Segment_2 s(BenchExactCgal::Point_2(0, 0), BenchExactCgal::Point_2(big / 7, big / 7));
+    const BenchExactCgal::Segment_2 t(BenchExactCgal::Point_2(FT(0), big / 5), BenchExactCgal::Point_2(big / 11, FT(0)));
+    for (auto _ : state) {
+        const auto meet = CGAL::intersection(s, t);
+        // Its exact value, as ours is: a lazy point would be worked out
+        // only when read.
+        if (meet) benchmark::DoNotOptimize(CGAL::exact(boost::get<BenchExactCgal::Point_2>(*meet)));
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_KernelBigInt)->ArgsProduct({{1, 4, 16, 64}, {0, 1, 2}});
 BENCHMARK(BM_GmpBigInt)->ArgsProduct({{1, 4, 16, 64}, {0, 1, 2}});
 BENCHMARK(BM_KernelIntersectInteger)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CgalIntersectInteger)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KernelSideOfPoint);
+BENCHMARK(BM_CgalOrientation);
+BENCHMARK(BM_KernelCompareAtSweep);
+BENCHMARK(BM_CgalCompareAtSweep);
 BENCHMARK(BM_KernelIntersectExact);
+BENCHMARK(BM_CgalIntersectExact);

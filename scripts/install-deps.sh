@@ -85,6 +85,9 @@ PACKAGES=(
   libmariadb-dev mariadb-server libpq-dev postgresql
   # Test oracle of the geometry kernel's exact integers and rationals.
   libgmp-dev
+  # Test oracle and benchmark peer of the geometry kernel's exact
+  # predicates: CGAL's exact kernel (header only, over GMP and MPFR).
+  libcgal-dev libmpfr-dev
   # The launcher hands documents, folders and URLs to the desktop's opener.
   xdg-utils
 )

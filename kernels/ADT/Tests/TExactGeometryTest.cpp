@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "OvTestSupport.h"
+#include "RQVIntSegment.h"
 #include "TIntSegment.h"
 #include "TRatPoint.h"
 
@@ -391,6 +392,70 @@ TEST(TExactGeometryTest, CompareAtSweep) {
     EXPECT_EQ(Text(ADT::XAtYExact(slanted, exact)), "3/2");
     EXPECT_EQ(Text(ADT::XAtYInt(slanted, P(0, 1))), "2");
     EXPECT_EQ(Text(ADT::XAtYInt(S(0, 0, 3, 2), P(0, 1))), "3/2");
+}
+
+// The double form orders as the exact forms do, and a sweep point between
+// grid points decides on which side of it a common crossing lies.
+TEST(TExactGeometryTest, CompareAtSweepDouble) {
+    using ADT::TDoublePoint;
+    const TIntSegment flat = S(-5, 0, 5, 0), slanted = S(0, -1, 2, 1), steep = S(1, -2, 1, 2);
+    const TIntSegment vertical = S(1, -5, 1, 5);
+    EXPECT_EQ(ADT::CompareAtSweep(vertical, slanted, TDoublePoint{10, 0}, 0), -1);
+    EXPECT_EQ(ADT::CompareAtSweep(flat, slanted, TDoublePoint{1, 0}, 1), 1);
+    EXPECT_EQ(ADT::CompareAtSweep(flat, slanted, TDoublePoint{1, 0}, 0), 0);
+    EXPECT_EQ(ADT::CompareAtSweep(flat, slanted, TDoublePoint{1, 0}, -1), -1);
+    // slanted and steep cross at (1, 0): right of the sweep point they are
+    // in their order below the line, left of it in their order above.
+    EXPECT_EQ(ADT::CompareAtSweep(slanted, steep, TDoublePoint{0.5, 0}, 0), -1);
+    EXPECT_EQ(ADT::CompareAtSweep(slanted, steep, TDoublePoint{1.5, 0}, 0), 1);
+    EXPECT_EQ(ADT::CompareAtSweep(slanted, steep, TDoublePoint{1.5, 0}, 0),
+              ADT::CompareAtSweep(slanted, steep, P(2, 0), 0));
+    // A crossing at x = 1/2, one unit from huge origins: extended precision
+    // keeps it apart from x = 1/2 + 2^-40.
+    const TIntSegment far = S(-1073741823, -1, 1073741824, 1);
+    EXPECT_EQ(ADT::CompareAtSweep(far, S(0, -1, 0, 1), TDoublePoint{0, 0}, 0), 1);
+    EXPECT_EQ(ADT::CompareAtSweep(S(0, -1, 1, 1), S(0, -1, 0, 1), TDoublePoint{0.25, 0}, 0), 1);
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        EXPECT_THROW(ADT::CompareAtSweep(flat, slanted, TDoublePoint{bad, 0}, 0), ADT::TAccessException);
+        EXPECT_THROW(ADT::CompareAtSweep(flat, slanted, TDoublePoint{0, bad}, 0), ADT::TAccessException);
+    }
+}
+
+// Rounded to the nearest integer with halves to the even one, whatever the
+// sign; no number or one outside 32 bits is refused.
+TEST(TExactGeometryTest, RoundedTriple) {
+    struct Case {
+        double in;
+        int32_t out;
+    };
+    for (const Case& c : {Case{2.5, 2}, Case{3.5, 4}, Case{-2.5, -2}, Case{-3.5, -4}, Case{0.5, 0}, Case{-0.5, 0},
+                          Case{2.4999999999999996, 2}, Case{-1.6, -2}, Case{2147483647.4, 2147483647},
+                          Case{-2147483648.5, -2147483648}}) {
+        const ADT::TRoundedTriple r = ADT::TRoundedTriple::From(c.in, ADT::TDoublePoint{c.in, c.in});
+        EXPECT_EQ(r.value, c.out) << c.in;
+        EXPECT_EQ(r.point.x, c.out) << c.in;
+        EXPECT_EQ(r.point.y, c.out) << c.in;
+    }
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL, 2147483647.5, -2147483649.0, 1e308})
+        EXPECT_THROW(ADT::TRoundedTriple::From(bad, ADT::TDoublePoint{0, 0}), ADT::TAccessException) << bad;
+}
+
+// The offset engine's segment carries its length; a new record is the unit
+// diagonal with length 0.
+TEST(TExactGeometryTest, RQVIntSegment) {
+    const RQV::TIntSegment fresh;
+    EXPECT_EQ(fresh.x, 0);
+    EXPECT_EQ(fresh.y, 0);
+    EXPECT_EQ(fresh.dx, 1);
+    EXPECT_EQ(fresh.dy, 1);
+    EXPECT_EQ(fresh.length, 0);
+    EXPECT_EQ(RQV::TIntSegment::FromPoints(P(1, 1), P(4, 5)).length, 5);
+    // 2^31 - 1 and 2^31 - 2 by extended precision: a double sum would lose
+    // the last unit of the squares.
+    const RQV::TIntSegment wide(S(-1073741824, -1073741824, 1073741823, 1073741822));
+    EXPECT_EQ(wide.length, static_cast<double>(std::sqrt(2147483647.0L * 2147483647.0L + 2147483646.0L * 2147483646.0L)));
+    EXPECT_EQ(ADT::Turn(wide, S(0, 0, 1, 0)), -1);
+    EXPECT_THROW(RQV::TIntSegment::FromPoints(P(-2147483647 - 1, 0), P(2147483647, 0)), ADT::TAccessException);
 }
 
 TEST(TExactGeometryTest, DoubleRoutines) {

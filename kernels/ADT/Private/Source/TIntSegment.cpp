@@ -1,4 +1,5 @@
 #include "TIntSegment.h"
+#include "RQVIntSegment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,18 +116,27 @@ TRational XAtYInt(const TIntSegment& s, const TIntPoint& p) {
 
 namespace {
 
-template <class Point, class XAt>
-int32_t TISCompareAtSweep(const TIntSegment& s, const TIntSegment& t, const Point& sweep, const TRational& sweepX,
+int32_t TISCompare(const TRational& a, const TRational& b) { return TRational::Compare(a, b); }
+int32_t TISCompare(long double a, long double b) { return a < b ? -1 : (b < a ? 1 : 0); }
+
+long double TISXAtYWide(const TIntSegment& s, const TDoublePoint& p) {
+    if (s.dy == 0) return p.x;
+    if (s.dx == 0) return s.x;
+    return s.x + (static_cast<long double>(p.y) - s.y) * static_cast<long double>(s.dx) / s.dy;
+}
+
+template <class Point, class X, class XAt>
+int32_t TISCompareAtSweep(const TIntSegment& s, const TIntSegment& t, const Point& sweep, const X& sweepX,
                           int32_t side, XAt xAt) {
     const int64_t sLow = std::min<int64_t>(s.x, s.EndX()), sHigh = std::max<int64_t>(s.x, s.EndX());
     const int64_t tLow = std::min<int64_t>(t.x, t.EndX()), tHigh = std::max<int64_t>(t.x, t.EndX());
     if (tHigh < sLow) return 1;
     if (tLow > sHigh) return -1;
-    const TRational xs = xAt(s, sweep);
-    const TRational xt = xAt(t, sweep);
-    const int32_t order = TRational::Compare(xs, xt);
+    const X xs = xAt(s, sweep);
+    const X xt = xAt(t, sweep);
+    const int32_t order = TISCompare(xs, xt);
     if (order != 0) return order;
-    const int32_t g = TRational::Compare(xs, sweepX);
+    const int32_t g = TISCompare(xs, sweepX);
     if (side == 0 && g == 0) return 0;
     int32_t r = TISSign(__int128(s.dx) * t.dy - __int128(t.dx) * s.dy);
     if (!(s.dy != 0 && t.dy != 0 && (s.dy > 0) == (t.dy > 0))) r = -r;
@@ -145,6 +155,33 @@ int32_t CompareAtSweep(const TIntSegment& s, const TIntSegment& t, const TRatPoi
 
 int32_t CompareAtSweep(const TIntSegment& s, const TIntSegment& t, const TIntPoint& sweep, int32_t side) {
     return TISCompareAtSweep(s, t, sweep, TRational::FromIntegers(sweep.x, 1), side, XAtYInt);
+}
+
+int32_t CompareAtSweep(const TIntSegment& s, const TIntSegment& t, const TDoublePoint& sweep, int32_t side) {
+    if (!std::isfinite(sweep.x) || !std::isfinite(sweep.y)) ADT_THROW_ACCESS();
+    return TISCompareAtSweep(s, t, sweep, static_cast<long double>(sweep.x), side, TISXAtYWide);
+}
+
+namespace {
+
+// Halves go to the even neighbour whatever the floating-point rounding mode
+// is; NaN and the infinities come out as they went in.
+double TISRoundEven(double v) {
+    const double low = std::floor(v);
+    const double fraction = v - low;
+    if (fraction < 0.5) return low;
+    if (fraction > 0.5) return low + 1;
+    return std::fmod(low, 2.0) == 0 ? low : low + 1;
+}
+
+}  // namespace
+
+TRoundedTriple TRoundedTriple::From(double value, const TDoublePoint& p) {
+    TRoundedTriple r;
+    r.value = ToGridCoordinate(TISRoundEven(value));
+    r.point.x = ToGridCoordinate(TISRoundEven(p.x));
+    r.point.y = ToGridCoordinate(TISRoundEven(p.y));
+    return r;
 }
 
 long double DistanceSquared(const TIntSegment& s, const TDoublePoint& p) {
@@ -342,3 +379,12 @@ bool TCubicFlattener::Next(TDoublePoint& point, double& t) {
 }
 
 }  // namespace ADT
+
+namespace RQV {
+
+double TIntSegment::Length(const ADT::TIntSegment& s) {
+    const long double dx = s.dx, dy = s.dy;
+    return static_cast<double>(std::sqrt(dx * dx + dy * dy));
+}
+
+}  // namespace RQV

@@ -72,6 +72,10 @@ TRational XAtYInt(const TIntSegment& s, const TIntPoint& p);
 // on); `side` > 0 counts the sweep point itself as left of it.
 int32_t CompareAtSweep(const TIntSegment& s, const TIntSegment& t, const TRatPoint& sweep, int32_t side);
 int32_t CompareAtSweep(const TIntSegment& s, const TIntSegment& t, const TIntPoint& sweep, int32_t side);
+struct TDoublePoint;
+// With a double sweep point the crossings are taken in extended precision;
+// TAccessException for a sweep point that is no finite point.
+int32_t CompareAtSweep(const TIntSegment& s, const TIntSegment& t, const TDoublePoint& sweep, int32_t side);
 
 // A 32-bit grid coordinate of a double: TAccessException for NaN, the
 // infinities and values outside the 32-bit range.
@@ -83,6 +87,14 @@ TIntPoint Interpolate(const TIntPoint& a, const TIntPoint& b, double t);
 struct TDoublePoint {
     double x = 0;
     double y = 0;
+};
+
+// A double value and a double point rounded to the nearest integers, ties
+// to even; TAccessException for NaN, infinities and values outside 32 bits.
+struct TRoundedTriple {
+    int32_t value = 0;
+    TIntPoint point;
+    static TRoundedTriple From(double value, const TDoublePoint& p);
 };
 
 // The squared distance from P to the closed segment, in extended precision.
