@@ -86,11 +86,14 @@ TEST_F(ScriptableTest, AHookThatRegistersHooksDuringACopy) {
         gCalls->push_back("registering");
         for (int index = 0; index < 64; ++index) Scriptable::RegisterCopyHook(Logging("new"));
     });
+    // A hook after it, still to run in the same copy.
+    Scriptable::RegisterCopyHook(Logging("after"));
     Scriptable source;
     calls.clear();
     Scriptable first(source);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "registering"), 1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "new"), 0);
+    EXPECT_EQ(calls.back(), "after");
     calls.clear();
     Scriptable second(source);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "new"), 64);
