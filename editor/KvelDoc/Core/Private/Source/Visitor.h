@@ -7,6 +7,7 @@
 // nearest base here.
 #include <boost/function.hpp>
 #include <type_traits>
+#include <utility>
 
 namespace KvelDoc {
 
