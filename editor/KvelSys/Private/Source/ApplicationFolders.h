@@ -93,4 +93,7 @@ private:
 
 DebugSwitch& GetRootSwitch();
 
+// The name the document model's trace categories use.
+using TraceSwitch = DebugSwitch;
+
 }  // namespace KvelSys

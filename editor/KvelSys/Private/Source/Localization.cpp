@@ -219,6 +219,16 @@ uni16string GetLocalizedString(const std::string& key, const std::string& table,
     return result;
 }
 
+uni16string GetLocalizedStringForCodes(uint32_t code1, uint32_t code2, const std::string& text,
+                                       const std::string& table) {
+    const auto spell = [](uint32_t code) {
+        std::string characters;
+        for (int shift = 24; shift >= 0; shift -= 8) characters.push_back(static_cast<char>((code >> shift) & 0xFF));
+        return characters;
+    };
+    return GetLocalizedString(spell(code2) + "/" + spell(code1) + "/" + text, table, std::string());
+}
+
 FileSpec GetLocalizedFile(const std::string& fileName, const std::string& language) {
     FileSpec result;
     Service().GetLocalizedFile(result, fileName, language);

@@ -33,6 +33,10 @@ public:
 };
 
 uni16string GetLocalizedString(const std::string& key, const std::string& table, const std::string& language);
+// The text, for the preferred languages, of the key "code2/code1/text", each
+// code spelt as its four characters, most significant byte first.
+uni16string GetLocalizedStringForCodes(uint32_t code1, uint32_t code2, const std::string& text,
+                                       const std::string& table);
 FileSpec GetLocalizedFile(const std::string& fileName, const std::string& language);
 void ReloadPreferredLanguage();
 // Takes effect when the preferred languages are first asked for.

@@ -1,0 +1,58 @@
+// Texts of the document model from the table "KvelDoc".
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+
+#include "ApplicationFolders.h"
+#include "DocumentTexts.h"
+#include "OvTestSupport.h"
+#include "ResourceLocations.h"
+#include "Uni16Conversions.h"
+
+using KvelSys::Core::uni16string;
+
+namespace {
+
+// A resources folder on the resource stack for one test.
+class PushedResources : public KvelSys::ResourceProvider {
+public:
+    explicit PushedResources(const std::string& path) {
+        uni16string text;
+        KvelSys::Core::Utf8ToUni16String(path, text);
+        fFolder = KvelSys::FileSpec(text);
+        KvelSys::ResourceLocations::Push(this);
+    }
+    ~PushedResources() override { KvelSys::ResourceLocations::Pop(this); }
+    bool GetFolder(KvelSys::FileSpec& folder, bool) override {
+        folder = fFolder;
+        return true;
+    }
+
+private:
+    KvelSys::FileSpec fFolder;
+};
+
+TEST(DocumentTextsTest, KeysOfCodesAndPlainKeys) {
+    ovtest::ScratchDir dir;
+    ASSERT_EQ(::mkdir(dir.File("en.lproj").c_str(), 0755), 0);
+    // UTF-8 text: a table without a byte-order mark.
+    std::ofstream(dir.File("en.lproj/KvelDoc.strings"))
+        << "\"Comm/Grou/GROUP\" = \"Group of __NAME__\";\n\"Grou/Comm/GROUP\" = \"reversed\";\n"
+           "\"STATUS_SAVE\" = \"Saving\";\n";
+    PushedResources resources(dir.Path());
+    using KvelSys::Core::FourCharCode;
+
+    uni16string out;
+    KvelDoc::LocalizeDoc(out, FourCharCode("Grou"), FourCharCode("Comm"), "GROUP");
+    EXPECT_EQ(out, u"Group of __NAME__");
+    KvelDoc::LocalizeDoc(out, FourCharCode("Path"), FourCharCode("Comm"), "PATH");
+    EXPECT_EQ(out, u"Comm/Path/PATH");
+    KvelDoc::LocalizeDocKey(out, "STATUS_SAVE");
+    EXPECT_EQ(out, u"Saving");
+    KvelDoc::LocalizeDocKey(out, "NO_SUCH_KEY");
+    EXPECT_EQ(out, u"NO_SUCH_KEY");
+}
+
+}  // namespace
