@@ -4,8 +4,10 @@
 // share with the MySQL access.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "SqlTestServers.h"
 #include "Uni16Conversions.h"
@@ -35,6 +37,16 @@ protected:
         std::vector<std::string> cells;
         for (const auto& record : records) cells.push_back(record.GetField("a").GetText());
         return cells;
+    }
+    // A closed connection's server process ends after the client has let
+    // go of it, so the session table is asked until the process is gone
+    // (within five seconds).
+    bool BackendEnds(const std::string& pid) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (Column(*admin, "SELECT pid::text FROM pg_stat_activity WHERE pid = " + pid).empty()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
     }
     std::string ServerLog() {
         std::ifstream in(server.log);
@@ -125,17 +137,17 @@ TEST_F(DbaseAccessPostgreSQLTest, ConnectingAndTheVersionCheck) {
     const std::string pid = Column(access, "SELECT pg_backend_pid()::text").at(0);
     ConnectTo(access, base);
     EXPECT_NE(pid, Column(access, "SELECT pg_backend_pid()::text").at(0));
-    EXPECT_TRUE(Column(*admin, "SELECT pid::text FROM pg_stat_activity WHERE pid = " + pid).empty());
+    EXPECT_TRUE(BackendEnds(pid));
     raw.ConnectForRawSQL(server.host, server.port, "postgres", "", base);
     const std::string rawPid = Column(raw, "SELECT pg_backend_pid()::text").at(0);
     raw.ConnectForRawSQL(server.host, server.port, "postgres", "", base);
-    EXPECT_TRUE(Column(*admin, "SELECT pid::text FROM pg_stat_activity WHERE pid = " + rawPid).empty());
+    EXPECT_TRUE(BackendEnds(rawPid));
     std::unique_ptr<CDbaseAccess> clone(access.CloneConnection());
     EXPECT_TRUE(clone->IsConnected());
     // Destroying a connected access closes its connection.
     const std::string clonePid = Column(*clone, "SELECT pg_backend_pid()::text").at(0);
     clone.reset();
-    EXPECT_TRUE(Column(*admin, "SELECT pid::text FROM pg_stat_activity WHERE pid = " + clonePid).empty());
+    EXPECT_TRUE(BackendEnds(clonePid));
 }
 
 TEST_F(DbaseAccessPostgreSQLTest, DatabasesTablesAndRows) {
