@@ -1,0 +1,210 @@
+// The session manager over a real document: certification started, the
+// document saved through the object model, the file reopened; both history
+// formats written, the saved session stamped and the list rebuilt from the
+// written file.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GAArray.h"
+#include "GADict.h"
+#include "GADocSaveParams.h"
+#include "GAFileLayer.h"
+#include "GAObjectLayer.h"
+#include "GAStream.h"
+#include "GODocument.h"
+#include "GODocumentImp.h"
+#include "GOInitialize.h"
+#include "GSignal.h"
+#include "GcwActiveSession.h"
+#include "GcwCertificateTestSupport.h"
+#include "GcwCoreLayer.h"
+#include "GcwFormat1Records.h"
+#include "GcwHistoryFormat1.h"
+#include "GcwHistoryKeys.h"
+#include "GcwHistorySession.h"
+#include "GcwHistoryValues.h"
+#include "GcwSessionManager.h"
+#include "GcwSigningTestSupport.h"
+#include "GcwStrings.h"
+#include "GcwtCertifyWorkflowCoreImp.h"
+#include "GcwTestSupport.h"
+#include "GcwUserMessage.h"
+#include "GcwWorkflowSignature.h"
+#include "GflFlavorData.h"
+#include "OvTestSupport.h"
+#include "VP2HistoryXMP.h"
+#include "VP2Root.h"
+#include "VP2Session.h"
+
+namespace gcwsessionmanagertest {
+
+namespace K = GcwHistoryKeys;
+namespace V = GcwHistoryValues;
+using gcwtest::U8;
+
+class SilentMessage : public GcwUserMessage {
+public:
+    explicit SilentMessage(std::vector<std::string>* shown) : fShown(shown) {}
+    void Show(const GString& title, const GString& text) override { fShown->push_back(U8(title) + ": " + U8(text)); }
+
+private:
+    std::vector<std::string>* fShown;
+};
+
+class GcwSessionManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterFileLayer();
+        ASSERT_TRUE(GOInitialize());
+        GflFlavorData::SetFlavorData(new GflFlavorData("Ostrix Vudurudiz", "Ostrix Vudurudiz", "Ostrix Vudurudiz12.0",
+                                                       "com.palvenne.engine", "9K", 12, 0, 4, 0, 48, 1, GString()));
+        GcwRegisterStrings();
+        VP2::Toolkit::Start();
+        fWorkflow = new gcwtest::StatusWorkflow();
+        SetCertifyWorkflow(fWorkflow);
+        ASSERT_TRUE(GcwCoreLayerStart());
+        SetUserMessage(new SilentMessage(&fShown));
+        GcwtCertifyWorkflowCoreImp::SetSignatureKeyFolder(GPathName(fKeys.Path().c_str()));
+    }
+    void TearDown() override {
+        GcwtCertifyWorkflowCoreImp::SetSignatureKeyFolder(GPathName());
+        SetUserMessage(nullptr);
+        GcwCoreLayerStop();
+        SetCertifyWorkflow(nullptr);
+        VP2::Toolkit::Stop();
+        GflFlavorData::SetFlavorData(nullptr);
+        GOTerminate();
+        SetObjectLayerHooks(GAObjectLayerHooks());
+    }
+
+    // A one-page file of the given header version.
+    std::string Base(int32_t minor = 4) {
+        const std::string path = fScratch.File("base.pdf");
+        GODocument document(true);
+        document.EnsureCatalog();
+        document.GetImp()->InsertNewPage(0, GRectBase<double>(0, 0, 300, 300));
+        document.GetGADoc().Save(GADocSaveParams(0, GPathName(path.c_str()), 1, minor));
+        return path;
+    }
+    static std::vector<std::string> Titles(GcwSessionManager& manager) {
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < manager.GetSessionCount(); ++i) {
+            GcwSession* s = manager.GetSessionAt(i);
+            if (s->IsKindOf(GcwSession::ActiveSessionKind())) {
+                out.push_back("active");
+            } else {
+                GString title;
+                s->GetTitle(title);
+                out.push_back(s->IsKindOf(GcwSession::HistorySessionKind()) ? "history" : U8(title));
+            }
+        }
+        return out;
+    }
+    static std::vector<int32_t> States(GcwSessionManager& manager) {
+        std::vector<int32_t> out;
+        for (int32_t i = 0; i + 1 < manager.GetSessionCount(); ++i) out.push_back(manager.GetSessionAt(i)->GetState());
+        return out;
+    }
+    static void Save(GODocument& document, const std::string& path, bool incremental) {
+        document.Save(GADocSaveParams(incremental ? GADocSaveParams::kIncremental : 0, GPathName(path.c_str()), 0, 0));
+    }
+    static int32_t Format1Count(const GADoc& doc) {
+        GADict history;
+        GAArray sessions;
+        if (!GcwHistoryFormat1::FindHistory(doc, history) || !V::GetArray(history, K::kSessions, sessions)) return 0;
+        return sessions.GetCount();
+    }
+
+    ovtest::ScratchDir fScratch;
+    ovtest::ScratchDir fKeys;
+    gcwtest::StatusWorkflow* fWorkflow = nullptr;
+    std::vector<std::string> fShown;
+};
+
+TEST_F(GcwSessionManagerTest, AnUncertifiedDocumentListsItsFileAndAPlaceholderAndGetsNoHistory) {
+    const std::string base = Base();
+    GODocument document{GPathName(base.c_str())};
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    EXPECT_TRUE(manager.WritesFormat1());
+    EXPECT_TRUE(manager.WritesFormat2());
+    EXPECT_FALSE(manager.IsCertified());
+    EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "Active Session"}));
+    document.SetInfoText(GName("Title"), GString("t"));
+    const std::string out = fScratch.File("plain.pdf");
+    Save(document, out, true);
+    EXPECT_FALSE(manager.IsCertified());
+    EXPECT_EQ(manager.GetActiveSession(), nullptr);
+    GADoc saved{GPathName(out.c_str())};
+    EXPECT_FALSE(GcwHistoryFormat1::HasHistory(saved));
+    saved.Close();
+    EXPECT_EQ(ovtest::ReadFileBytes(out).find("VP2:sessions"), std::string::npos);
+}
+
+TEST_F(GcwSessionManagerTest, ACertifiedSaveWritesBothFormatsStampsAndRebuildsTheList) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string base = Base();
+    const int64_t baseLength = static_cast<int64_t>(ovtest::ReadFileBytes(base).size());
+    const std::string one = fScratch.File("one.pdf"), two = fScratch.File("two.pdf");
+    {
+        GODocument document{GPathName(base.c_str())};
+        GcwSessionManager manager(document.GetGADoc(), 0);
+        manager.StartCertification();
+        ASSERT_NE(manager.GetActiveSession(), nullptr);
+        EXPECT_TRUE(manager.IsCertified());
+        EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "active"}));
+        document.SetInfoText(GName("Title"), GString("edited"));
+        Save(document, one, true);
+        for (const auto& m : fShown) ADD_FAILURE() << m;
+        // The list comes from the written file: the session just saved is
+        // stored and a new one is active.
+        EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "history", "active"}));
+        EXPECT_EQ(manager.GetFormat1SessionCount(), 1);
+        EXPECT_EQ(States(manager), (std::vector<int32_t>{0, 1}));
+    }
+    GADict history;
+    {
+        GADoc saved{GPathName(one.c_str())};
+        ASSERT_TRUE(GcwHistoryFormat1::FindHistory(saved, history));
+        double version = 0;
+        EXPECT_TRUE(V::GetNumber(history, K::kVersion, version));
+        EXPECT_EQ(version, 1.0);
+        GBuffer stamp;
+        EXPECT_TRUE(GcwFormat1Records::ReadDocumentStamp(history, stamp));
+        EXPECT_EQ(Format1Count(saved), 1);
+        GTable<int64_t> revisions;
+        saved.GetRevisionOffsets(revisions);
+        EXPECT_EQ(revisions.Count(), 2);
+        saved.Close();
+    }
+    const std::string bytes = ovtest::ReadFileBytes(one);
+    EXPECT_EQ(bytes.compare(0, 8, "%PDF-1.4"), 0);
+    EXPECT_NE(bytes.find("VP2:start_byte>" + std::to_string(baseLength) + "<"), std::string::npos);
+    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", one}), 0);
+    EXPECT_TRUE(gcwsigningtest::OpensslVerifies(
+        fScratch, one, fKeys.File(std::string(GcwWorkflowSignature::kVersion2KeyFile) + ".crt")));
+    EXPECT_TRUE(fShown.empty());
+
+    // Reopened: the stored session verifies; a second save stores two.
+    {
+        GODocument document{GPathName(one.c_str())};
+        GcwSessionManager manager(document.GetGADoc(), 0);
+        EXPECT_TRUE(manager.IsCertified());
+        EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "history", "active"}));
+        EXPECT_EQ(States(manager), (std::vector<int32_t>{0, 1}));
+        document.SetInfoText(GName("Title"), GString("again"));
+        Save(document, two, true);
+        EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "history", "history", "active"}));
+    }
+    GODocument document{GPathName(two.c_str())};
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    EXPECT_EQ(States(manager), (std::vector<int32_t>{0, 1, 1}));
+    EXPECT_FALSE(manager.IsHistoryInvalidated());
+    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", two}), 0);
+}
+
+}  // namespace gcwsessionmanagertest
