@@ -327,7 +327,11 @@ void GcwSessionManager::Receive(int32_t, const GADocDigSignatureMessage& message
 void GcwSessionManager::OnGODocumentWillSave(const GODocument::SaveMessage& message) {
     GODocument* document = message.first;
     if (!document || document->GetGADoc().GetObjectImp() != fDocument.GetObjectImp()) return;
-    if (!IsCertified() || !fWriteFormat2 || fTracker->IsPending()) return;
+    if (!IsCertified()) return;
+    // The stored sessions are judged on the file as it was opened: preparing
+    // the signature replaces the value of the field that sealed it.
+    VerifyHistoryOnce();
+    if (!fWriteFormat2 || fTracker->IsPending()) return;
     GcwWorkflowSignature::PrepareSigning(*document, VP2::CurrentProofOfVudurudiz(*fRoot) != nullptr);
 }
 
@@ -700,21 +704,22 @@ void GcwSessionManager::RecordSavedSession(const GString& comment) {
         if (part) {
             fSessions.InsertAt(activeIndex, new GcwHistorySession(part, true, nullptr, false, length));
             const GADict privateDict = fActive->GetPrivateDict();
+            const GADoc target = privateDict.GetDoc();
             GAArray references;
             if (!V::GetArray(privateDict, K::kSessions, references)) {
-                references = GAArray(fDocument, kGAIndirect);
+                references = GAArray(target, kGAIndirect);
                 privateDict.Put(GName(K::kSessions), references);
             }
-            const GADict entry(fDocument, kGADirect);
-            entry.Put(GName(K::kValid), GABool(fDocument, true, kGADirect));
-            entry.Put(GName(K::kPrivate), GABool(fDocument, false, kGADirect));
+            const GADict entry(target, kGADirect);
+            entry.Put(GName(K::kValid), GABool(target, true, kGADirect));
+            entry.Put(GName(K::kPrivate), GABool(target, false, kGADirect));
             GBuffer stamp, digest;
             part->GetStamp(stamp);
-            GAString old(fDocument, stamp, kGADirect);
+            GAString old(target, stamp, kGADirect);
             old.SetHex(true);
             entry.Put(GName(K::kOldStamp), old);
             GcwSessionCertify2::DigestStream(part->GetSessionStream(), digest);
-            GAString sessionStamp(fDocument, digest, kGADirect);
+            GAString sessionStamp(target, digest, kGADirect);
             sessionStamp.SetHex(true);
             entry.Put(GName(K::kSessionStamp), sessionStamp);
             references.Append(entry);
@@ -730,7 +735,9 @@ void GcwSessionManager::RecordSavedSession(const GString& comment) {
 
 void GcwSessionManager::WriteSessionReferences(const GPathName& file, const GPathName& base) {
     const GADict privateDict = fActive->GetPrivateDict();
-    const GAArray references(fDocument, kGAIndirect);
+    // The private dictionary lives in the session's own record document.
+    const GADoc target = privateDict.GetDoc();
+    const GAArray references(target, kGAIndirect);
     privateDict.Put(GName(K::kSessions), references);
     int32_t k = -1;
     for (int32_t i = fFormat1.Count() - 1; i >= 0 && k < 0; --i)
@@ -754,29 +761,29 @@ void GcwSessionManager::WriteSessionReferences(const GPathName& file, const GPat
     };
     for (int32_t i = 0; i < fFormat1.Count(); ++i) {
         GcwHistorySessionCertify1* session = fFormat1[i];
-        const GADict entry(fDocument, kGADirect);
+        const GADict entry(target, kGADirect);
         const int32_t state = session->GetDocState();
         if (state == 0 || state == 5) {
-            entry.Put(GName(K::kValid), GABool(fDocument, false, kGADirect));
+            entry.Put(GName(K::kValid), GABool(target, false, kGADirect));
         } else {
-            entry.Put(GName(K::kValid), GABool(fDocument, true, kGADirect));
-            entry.Put(GName(K::kPrivate), GABool(fDocument, session->HasPrivateDict(), kGADirect));
+            entry.Put(GName(K::kValid), GABool(target, true, kGADirect));
+            entry.Put(GName(K::kPrivate), GABool(target, session->HasPrivateDict(), kGADirect));
             GBuffer stamp, digest;
             session->GetStamp(stamp);
-            GAString old(fDocument, stamp, kGADirect);
+            GAString old(target, stamp, kGADirect);
             old.SetHex(true);
             entry.Put(GName(K::kOldStamp), old);
             GcwSessionCertify2::DigestStream(session->GetSessionStream(), digest);
-            GAString sessionStamp(fDocument, digest, kGADirect);
+            GAString sessionStamp(target, digest, kGADirect);
             sessionStamp.SetHex(true);
             entry.Put(GName(K::kSessionStamp), sessionStamp);
             GString id;
             if (i < k) {
                 if (fFormat1[k]->GetEntryFileID(i, id))
                     entry.Put(GName(K::kFileID),
-                              GAName(fDocument, GBuffer(id.ToStdString(GUTF8Encoding::Instance()).c_str()), kGADirect));
+                              GAName(target, GBuffer(id.ToStdString(GUTF8Encoding::Instance()).c_str()), kGADirect));
             } else {
-                entry.Put(GName(K::kFileID), GAName(fDocument, GBuffer(mappingKey().c_str()), kGADirect));
+                entry.Put(GName(K::kFileID), GAName(target, GBuffer(mappingKey().c_str()), kGADirect));
             }
         }
         references.Append(entry);
@@ -787,10 +794,10 @@ void GcwSessionManager::WriteSessionReferences(const GPathName& file, const GPat
         GAObject value = V::Get(history, c.first);
         if (!value.IsValid() || value.GetType() == kGANull) continue;
         GADeepCloneStrategy strategy;
-        value.Clone(strategy, fDocument);
+        value.Clone(strategy, target);
         privateDict.Put(GName(c.second), value);
     }
-    privateDict.Put(GName(K::kOrigFileID), GAName(fDocument, GBuffer(mappingKey().c_str()), kGADirect));
+    privateDict.Put(GName(K::kOrigFileID), GAName(target, GBuffer(mappingKey().c_str()), kGADirect));
 }
 
 void GcwSessionManager::VerifyHistory() {

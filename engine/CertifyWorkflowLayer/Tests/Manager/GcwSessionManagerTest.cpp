@@ -208,3 +208,116 @@ TEST_F(GcwSessionManagerTest, ACertifiedSaveWritesBothFormatsStampsAndRebuildsTh
 }
 
 }  // namespace gcwsessionmanagertest
+
+namespace gcwsessionmanagertest {
+
+// One certified incremental save of the base file into `out`.
+void CertifiedSave(const std::string& source, const std::string& out, bool incremental) {
+    GODocument document{GPathName(source.c_str())};
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    if (!manager.IsCertified()) manager.StartCertification();
+    document.SetInfoText(GName("Title"), GString(out.c_str()));
+    document.Save(GADocSaveParams(incremental ? GADocSaveParams::kIncremental : 0, GPathName(out.c_str()), 0, 0));
+}
+
+TEST_F(GcwSessionManagerTest, AFullSaveToANewPathKeepsEverySessionThroughItsReferences) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string one = fScratch.File("one.pdf"), full = fScratch.File("full.pdf");
+    CertifiedSave(Base(), one, true);
+    CertifiedSave(one, full, false);
+    GODocument document{GPathName(full.c_str())};
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    EXPECT_EQ(manager.GetFormat1SessionCount(), 2);
+    EXPECT_EQ(Titles(manager), (std::vector<std::string>{"history", "history", "active"}));
+    EXPECT_EQ(States(manager), (std::vector<int32_t>{1, 1}));
+    EXPECT_FALSE(manager.IsHistoryInvalidated());
+    // The file the history came from is mapped under the first free key.
+    GADict history, mapping, entry;
+    ASSERT_TRUE(GcwHistoryFormat1::FindHistory(document.GetGADoc(), history));
+    ASSERT_TRUE(V::GetDict(history, "FileMapping", mapping));
+    ASSERT_TRUE(V::GetDict(mapping, "FID0", entry));
+    GString path;
+    EXPECT_TRUE(V::GetText(entry, "DIPath", path));
+    EXPECT_EQ(U8(path), one);
+    EXPECT_TRUE(V::GetText(entry, "RelativeDIPath", path));
+    EXPECT_EQ(U8(path), "one.pdf");
+    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", full}), 0);
+}
+
+TEST_F(GcwSessionManagerTest, AForcedVersionIsPatchedIntoTheHeaderAndRecordedInTheSavedSession) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string base = Base(4), out = fScratch.File("v16.pdf");
+    {
+        GODocument document{GPathName(base.c_str())};
+        GcwSessionManager manager(document.GetGADoc(), 0);
+        manager.StartCertification();
+        manager.ForceVersionPatch(true);
+        document.SetVersion(1, 6);
+        Save(document, out, true);
+    }
+    const std::string bytes = ovtest::ReadFileBytes(out);
+    EXPECT_EQ(bytes.compare(0, 8, "%PDF-1.6"), 0) << bytes.substr(0, 8);
+    GODocument document{GPathName(out.c_str())};
+    GADict catalog;
+    document.GetGADoc().GetCatalog(catalog);
+    const GAObject version = V::Get(catalog, "Version");
+    EXPECT_TRUE(!version.IsValid() || version.GetType() == kGANull);
+    GADict history, record;
+    GAArray sessions, changes;
+    ASSERT_TRUE(GcwHistoryFormat1::FindHistory(document.GetGADoc(), history));
+    ASSERT_TRUE(V::GetArray(history, K::kSessions, sessions));
+    GAStream stream;
+    ASSERT_TRUE(V::GetStream(sessions, sessions.GetCount() - 1, stream));
+    stream.GetDict(record);
+    ASSERT_TRUE(V::GetArray(record, K::kStampChanges, changes));
+    GADict change;
+    ASSERT_TRUE(V::GetDict(changes, changes.GetCount() - 1, change));
+    GBuffer type;
+    int32_t oldMinor = 0, newMinor = 0;
+    EXPECT_TRUE(V::GetName(change, "Type", type));
+    EXPECT_EQ(gcwtest::Bytes(type), "Version");
+    EXPECT_TRUE(V::GetInteger(change, "OldMinor", oldMinor));
+    EXPECT_TRUE(V::GetInteger(change, "NewMinor", newMinor));
+    EXPECT_EQ(oldMinor, 4);
+    EXPECT_EQ(newMinor, 6);
+    EXPECT_EQ(bytes.find("DummyKey"), std::string::npos);
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    EXPECT_EQ(States(manager), (std::vector<int32_t>{0, 1}));
+}
+
+TEST_F(GcwSessionManagerTest, AnUpdateSavedOutsideTheWorkflowIsAStretchEditedOutsideAndLeavesTheRestIntact) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string one = fScratch.File("one.pdf"), outside = fScratch.File("outside.pdf");
+    CertifiedSave(Base(), one, true);
+    {
+        // Another application: no manager follows the save.
+        GODocument document{GPathName(one.c_str())};
+        document.SetInfoText(GName("Subject"), GString("outside"));
+        Save(document, outside, true);
+    }
+    GODocument document{GPathName(outside.c_str())};
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    int32_t status = 0;
+    GcwWorkflowSignature::GetSignatureStatus(document.GetGADoc(), status);
+    EXPECT_EQ(status, 2);
+    // Format-2 recording had begun: the stretch gets a version-2 session
+    // of its own, marked as made for edits outside the workflow.
+    EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "history", "history", "active"}));
+    EXPECT_EQ(States(manager), (std::vector<int32_t>{0, 1, 2}));
+    auto* stretch = dynamic_cast<GcwHistorySession*>(manager.GetSessionAt(2));
+    ASSERT_NE(stretch, nullptr);
+    EXPECT_EQ(stretch->GetFormat1Part(), nullptr);
+    ASSERT_NE(stretch->GetFormat2Part(), nullptr);
+    EXPECT_EQ(stretch->GetFormat2Part()->GetVerification(), 1);
+    EXPECT_EQ(stretch->GetFormat2Part()->GetSession()->GetZones().count("/All"), 1u);
+    EXPECT_EQ(stretch->GetRevisionEnd(), static_cast<int64_t>(ovtest::ReadFileBytes(outside).size()));
+    // The session the signature covered stays intact, and the stretch is
+    // the first one without a format-1 record.
+    EXPECT_FALSE(manager.IsHistoryInvalidated());
+    EXPECT_EQ(manager.GetFirstUnrecordedSession(), 2);
+}
+
+}  // namespace gcwsessionmanagertest
