@@ -321,3 +321,94 @@ TEST_F(GcwSessionManagerTest, AnUpdateSavedOutsideTheWorkflowIsAStretchEditedOut
 }
 
 }  // namespace gcwsessionmanagertest
+
+namespace gcwsessionmanagertest {
+
+TEST_F(GcwSessionManagerTest, AByteChangedInTheFirstRevisionCorruptsTheSessionsAndTheFormat2History) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string base = Base(), one = fScratch.File("one.pdf"), tampered = fScratch.File("tampered.pdf");
+    CertifiedSave(base, one, true);
+    std::string bytes = ovtest::ReadFileBytes(one);
+    // A byte of the first revision's page object, of the same length.
+    const size_t at = bytes.find("/MediaBox");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_LT(at, ovtest::ReadFileBytes(base).size());
+    const size_t digit = bytes.find("300", at);
+    bytes[digit] = '2';
+    gcwsigningtest::WriteFile(tampered, bytes);
+    GODocument document{GPathName(tampered.c_str())};
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    // The original document's stamp and the session's both cover the byte.
+    EXPECT_EQ(States(manager), (std::vector<int32_t>{3, 3}));
+    EXPECT_TRUE(manager.IsHistoryInvalidated());
+    auto* stored = dynamic_cast<GcwHistorySession*>(manager.GetSessionAt(1));
+    ASSERT_NE(stored, nullptr);
+    ASSERT_NE(stored->GetFormat2Part(), nullptr);
+    EXPECT_EQ(stored->GetFormat2Part()->GetVerification(), 2);
+    VP2::Session* active = manager.GetVP2Root()->ActiveSession();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->GetZones().count("/All"), 1u);
+    ASSERT_FALSE(active->ChangeDescriptions().empty());
+    EXPECT_EQ(active->ChangeDescriptions().back().GetDefaultText(),
+              "Unknown edits detected (the digital signature has been made invalid)");
+}
+
+TEST_F(GcwSessionManagerTest, AFormat2SessionMatchesTheRevisionBeforeItWithinSixBytes) {
+    typedef std::vector<std::pair<int32_t, int64_t>> Seen;
+    const struct {
+        int64_t start;
+        Seen expected;
+    } cases[] = {
+        // 6 bytes after the first revision's end: the second revision holds it.
+        {106, Seen{{0, 0}, {1, 106}}},
+        // 7 bytes: no revision holds it, and the walk, newest first, leaves
+        // the older session after it unmatched too.
+        {107, Seen{{-1, 0}, {-1, 107}, {0, -1}, {1, -1}}},
+        {94, Seen{{0, 0}, {1, 94}}},
+        {93, Seen{{-1, 0}, {-1, 93}, {0, -1}, {1, -1}}},
+    };
+    for (const auto& c : cases) {
+        VP2::Root root;
+        for (int64_t start : {int64_t(0), c.start}) {
+            VP2::Session* s = root.StartSession(false);
+            s->SetStartByte(start);
+            root.EndSession();
+        }
+        GTable<GcwHistorySessionCertify2*> format2;
+        std::vector<std::unique_ptr<GcwHistorySessionCertify2>> owned;
+        for (VP2::Session* s : root.Sessions()) {
+            owned.emplace_back(new GcwHistorySessionCertify2(GADoc(), s));
+            format2.Append(owned.back().get());
+        }
+        GTable<int64_t> revisions;
+        revisions.Append(100);
+        revisions.Append(200);
+        GTable<GcwSessionManager::SessionTriple> triples;
+        GcwSessionManager::AlignSessions(revisions, GTable<GcwHistorySessionCertify1*>(), format2, triples);
+        Seen seen;
+        for (int32_t i = 0; i < triples.Count(); ++i)
+            seen.emplace_back(triples[i].revision,
+                              triples[i].format2 ? triples[i].format2->GetSession()->GetStartByte() : -1);
+        EXPECT_EQ(seen, c.expected) << c.start;
+    }
+}
+
+TEST_F(GcwSessionManagerTest, ASessionRecordedAfterASaveStandsBeforeTheActiveOne) {
+    const std::string base = Base();
+    GODocument document{GPathName(base.c_str())};
+    GcwSessionManager manager(document.GetGADoc(), GcwSessionManager::kWriteFormat2);
+    EXPECT_FALSE(manager.WritesFormat1());
+    manager.StartCertification();
+    document.GetGADoc().SetModified(false);
+    manager.RecordSavedSession(GString("saved elsewhere"));
+    EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "Non-Certified session", "active"}));
+    EXPECT_EQ(manager.GetSessionAt(1)->GetState(), 2);
+    GString comment;
+    manager.GetSessionAt(1)->GetComment(comment);
+    EXPECT_EQ(U8(comment), "saved elsewhere");
+    EXPECT_EQ(manager.GetFirstUnrecordedSession(), 2);
+    EXPECT_TRUE(document.GetGADoc().IsModified());
+}
+
+}  // namespace gcwsessionmanagertest
