@@ -18,6 +18,7 @@
 #include "GODocument.h"
 #include "GODocumentImp.h"
 #include "GOInitialize.h"
+#include "GONativeDigitalSignatureSupportImp.h"
 #include "GSignal.h"
 #include "GcwActiveSession.h"
 #include "GcwCertificateTestSupport.h"
@@ -409,6 +410,77 @@ TEST_F(GcwSessionManagerTest, ASessionRecordedAfterASaveStandsBeforeTheActiveOne
     EXPECT_EQ(U8(comment), "saved elsewhere");
     EXPECT_EQ(manager.GetFirstUnrecordedSession(), 2);
     EXPECT_TRUE(document.GetGADoc().IsModified());
+}
+
+}  // namespace gcwsessionmanagertest
+
+namespace gcwsessionmanagertest {
+
+// What the manager shows when the signature's outcome is announced, seen
+// by a receiver connected before it.
+class OutcomeWatch : public GReceiver<GADocDigSignatureMessage> {
+public:
+    OutcomeWatch() { Connect(GONativeDigitalSignatureSupportImp::kSignedSignal); }
+    ~OutcomeWatch() override { DisconnectAll(); }
+    void Receive(int32_t, const GADocDigSignatureMessage&) override {
+        if (!manager) return;
+        awaiting.push_back(manager->IsAwaitingSignature());
+        counts.push_back(manager->GetSessionCount());
+    }
+    GcwSessionManager* manager = nullptr;
+    std::vector<bool> awaiting;
+    std::vector<int32_t> counts;
+};
+
+TEST_F(GcwSessionManagerTest, WhileTheSignatureIsPendingTheListWaitsForItsOutcome) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string base = Base(), one = fScratch.File("one.pdf");
+    OutcomeWatch watch;
+    GODocument document{GPathName(base.c_str())};
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    watch.manager = &manager;
+    manager.StartCertification();
+    Save(document, one, true);
+    // At the outcome the list still held the original and the active
+    // session; the manager rebuilt it afterwards.
+    EXPECT_EQ(watch.awaiting, (std::vector<bool>{true}));
+    EXPECT_EQ(watch.counts, (std::vector<int32_t>{2}));
+    EXPECT_FALSE(manager.IsAwaitingSignature());
+    EXPECT_EQ(manager.GetSessionCount(), 3);
+}
+
+TEST_F(GcwSessionManagerTest, CorpusFilesCertifiedAndSavedIncrementallyVerifyAndRenderAsBefore) {
+    if (!ovtest::HaveTool("openssl") || !ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm"))
+        GTEST_SKIP() << "needs openssl, qpdf and pdftoppm";
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "needs the corpus";
+    gcwsigningtest::MakeKeys(fKeys);
+    for (const char* name : {"knockout_inner_backdrop.pdf", "bitmap-refine.pdf", "issue13226.pdf", "file_url_link.pdf",
+                             "asciihexdecode.pdf"}) {
+        SCOPED_TRACE(name);
+        const std::string source = corpus + "/" + name, out = fScratch.File(std::string("c_") + name);
+        CertifiedSave(source, out, true);
+        {
+            GODocument document{GPathName(out.c_str())};
+            GcwSessionManager manager(document.GetGADoc(), 0);
+            const std::vector<int32_t> states = States(manager);
+            ASSERT_EQ(states.size(), 2u);
+            EXPECT_EQ(states[1], 1);
+            EXPECT_FALSE(manager.IsHistoryInvalidated());
+        }
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", out}), 0);
+        std::string pages[2];
+        const std::string files[2] = {source, out};
+        for (int32_t i = 0; i < 2; ++i) {
+            const std::string stem = fScratch.File("page" + std::to_string(i));
+            ASSERT_EQ(ovtest::RunTool({"pdftoppm", "-r", "60", "-f", "1", "-l", "1", "-singlefile", files[i], stem}),
+                      0);
+            pages[i] = ovtest::ReadFileBytes(stem + ".ppm");
+        }
+        EXPECT_FALSE(pages[0].empty());
+        EXPECT_TRUE(pages[0] == pages[1]);
+    }
 }
 
 }  // namespace gcwsessionmanagertest
