@@ -113,6 +113,13 @@ bool GcwTakesFormat2(GcwHistorySessionCertify1* f1, GcwHistorySessionCertify2* f
     return start >= end - 7 && start <= end + 5;
 }
 
+// The end offset a list entry was made with; -1 for none.
+int64_t GcwEntryEnd(GcwSession* entry) {
+    if (auto* h = dynamic_cast<GcwHistorySession*>(entry)) return h->GetRevisionEnd();
+    if (auto* u = dynamic_cast<GcwSessionUnknown*>(entry)) return u->GetRevisionEnd();
+    return -1;
+}
+
 }  // namespace
 
 GcwSessionManager::GcwSessionManager(const GADoc& document, int32_t flags) : fDocument(document), fOrigin(document) {
@@ -676,9 +683,7 @@ void GcwSessionManager::BackfillFormat1Sessions() {
     const int32_t activeIndex = fActive ? fSessions.IndexOf(fActive) : fSessions.Count();
     for (int32_t i = fFirstUnrecorded; i < activeIndex; ++i) {
         GcwSession* entry = fSessions[i];
-        int64_t span = -1;
-        if (auto* h = dynamic_cast<GcwHistorySession*>(entry)) span = h->GetRevisionEnd();
-        if (auto* u = dynamic_cast<GcwSessionUnknown*>(entry)) span = u->GetRevisionEnd();
+        const int64_t span = GcwEntryEnd(entry);
         if (span < 0) continue;
         GString comment;
         entry->GetComment(comment);
@@ -692,6 +697,27 @@ void GcwSessionManager::BackfillFormat1Sessions() {
         }
     }
     fFirstUnrecorded = -1;
+}
+
+void GcwSessionManager::AddFormat1Records(GcwSessionManager& other) {
+    if (other.fFirstUnrecorded <= 0) return;
+    for (int32_t i = other.fFirstUnrecorded; i < other.fSessions.Count() - 1; ++i) {
+        GcwSession* entry = other.fSessions[i];
+        const int64_t span = GcwEntryEnd(entry);
+        if (span < 0) continue;
+        GString comment;
+        entry->GetComment(comment);
+        const GAStream record =
+            GcwActiveSessionCertify1::WriteRecordAfterwards(this, *entry, comment, span, GetPrivateDataFilter());
+        if (record.IsValid()) GetOrCreateSessionsArray().Append(record);
+    }
+}
+
+void GcwSessionManager::CopyHistoryValidity(GcwSessionManager& other, bool dropLast) {
+    const int32_t m = other.fFormat1.Count() - (dropLast ? 1 : 0);
+    for (int32_t i = 0; i < fFormat1.Count(); ++i)
+        fFormat1[i]->SetVerified(i < m ? other.fFormat1[i]->GetDocState() == fFormat1[i]->GetRecordedState() : true);
+    fHistoryVerified = true;
 }
 
 void GcwSessionManager::RecordSavedSession(const GString& comment) {
@@ -728,7 +754,9 @@ void GcwSessionManager::RecordSavedSession(const GString& comment) {
         auto* entry = new GcwSessionUnknown(this, GStringTable::GetString(kGcwNonCertified), length, 2);
         entry->SetComment(comment);
         fSessions.InsertAt(activeIndex, entry);
-        if (fFirstUnrecorded == -1) fFirstUnrecorded = fSessions.IndexOf(fActive);
+        // The index the active session had: the new entry, which the next
+        // save's backfill gives its record.
+        if (fFirstUnrecorded == -1) fFirstUnrecorded = activeIndex;
     }
     fDocument.SetModified(true);
 }

@@ -72,6 +72,11 @@ public:
     void SetFileMappingMode(int32_t mode) { fFileMappingMode = mode; }
     void ForceVersionPatch(bool force) { fForceVersionPatch = force; }
     void NotifySessionsChanged();
+    // Taking over the history of `other`: format-1 records, in this
+    // document, for its sessions saved without one; and its verdicts on the
+    // stored sessions (all but its last when `dropLast`).
+    void AddFormat1Records(GcwSessionManager& other);
+    void CopyHistoryValidity(GcwSessionManager& other, bool dropLast);
 
     // The filter of format-1 records, embedded files and format-2 private
     // data.

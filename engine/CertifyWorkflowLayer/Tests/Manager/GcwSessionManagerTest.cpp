@@ -408,7 +408,7 @@ TEST_F(GcwSessionManagerTest, ASessionRecordedAfterASaveStandsBeforeTheActiveOne
     GString comment;
     manager.GetSessionAt(1)->GetComment(comment);
     EXPECT_EQ(U8(comment), "saved elsewhere");
-    EXPECT_EQ(manager.GetFirstUnrecordedSession(), 2);
+    EXPECT_EQ(manager.GetFirstUnrecordedSession(), 1);
     EXPECT_TRUE(document.GetGADoc().IsModified());
 }
 
@@ -481,6 +481,41 @@ TEST_F(GcwSessionManagerTest, CorpusFilesCertifiedAndSavedIncrementallyVerifyAnd
         EXPECT_FALSE(pages[0].empty());
         EXPECT_TRUE(pages[0] == pages[1]);
     }
+}
+
+}  // namespace gcwsessionmanagertest
+
+namespace gcwsessionmanagertest {
+
+TEST_F(GcwSessionManagerTest, ATakenOverHistoryKeepsTheOtherManagersVerdictsAndRecordsItsUnrecordedSessions) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string one = fScratch.File("one.pdf"), tampered = fScratch.File("tampered.pdf");
+    CertifiedSave(Base(), one, true);
+    std::string bytes = ovtest::ReadFileBytes(one);
+    bytes[bytes.find("300", bytes.find("/MediaBox"))] = '2';
+    gcwsigningtest::WriteFile(tampered, bytes);
+    GODocument bad{GPathName(tampered.c_str())};
+    GcwSessionManager other(bad.GetGADoc(), 0);
+    ASSERT_EQ(other.GetFormat1Session(0)->GetDocState(), 5);
+    const struct {
+        bool dropLast;
+        int32_t state;
+    } cases[] = {{false, 3}, {true, 1}};
+    for (const auto& c : cases) {
+        GODocument good{GPathName(one.c_str())};
+        GcwSessionManager manager(good.GetGADoc(), 0);
+        manager.CopyHistoryValidity(other, c.dropLast);
+        EXPECT_EQ(manager.GetSessionAt(1)->GetState(), c.state) << c.dropLast;
+    }
+    // A session the other saved without a record gets one here.
+    other.RecordSavedSession(GString("elsewhere"));
+    ASSERT_EQ(other.GetFirstUnrecordedSession(), 2);
+    GODocument good{GPathName(one.c_str())};
+    GcwSessionManager manager(good.GetGADoc(), 0);
+    EXPECT_EQ(Format1Count(good.GetGADoc()), 1);
+    manager.AddFormat1Records(other);
+    EXPECT_EQ(Format1Count(good.GetGADoc()), 2);
 }
 
 }  // namespace gcwsessionmanagertest
