@@ -334,11 +334,7 @@ void GcwSessionManager::Receive(int32_t, const GADocDigSignatureMessage& message
 void GcwSessionManager::OnGODocumentWillSave(const GODocument::SaveMessage& message) {
     GODocument* document = message.first;
     if (!document || document->GetGADoc().GetObjectImp() != fDocument.GetObjectImp()) return;
-    if (!IsCertified()) return;
-    // The stored sessions are judged on the file as it was opened: preparing
-    // the signature replaces the value of the field that sealed it.
-    VerifyHistoryOnce();
-    if (!fWriteFormat2 || fTracker->IsPending()) return;
+    if (!IsCertified() || !fWriteFormat2 || fTracker->IsPending()) return;
     GcwWorkflowSignature::PrepareSigning(*document, VP2::CurrentProofOfVudurudiz(*fRoot) != nullptr);
 }
 
