@@ -84,4 +84,14 @@ int32_t GANativePDFFile::Write(const GBuffer& data) {
     return n;
 }
 
+void GANativePDFFile::ReleaseWriteAccess() {
+    GFileBase<PWin32FileImp>* file = fFile.Get();
+    CriticalSectionGuard guard(file->GetLock());
+    if (fReopenBeforeWrite) return;
+    GExceptionContextScope context(fPath);
+    file->Reopen(GCommonFileImp::kOpenRead);
+    fReopenBeforeWrite = true;
+    if (file->GetCachedPosition() != 0) file->SetSeekPending(true);
+}
+
 const GPathName& GANativePDFFile::PathName() const { return fPath; }

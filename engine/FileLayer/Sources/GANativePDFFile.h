@@ -40,6 +40,7 @@ public:
     // may still read it); a refusal raises the platform exception, and the
     // next write tries again.
     int32_t Write(const GBuffer& data) override;
+    void ReleaseWriteAccess() override;
     const GPathName& PathName() const override;
 
     const GANativeSharedFile& GetSharedFile() const { return fFile; }

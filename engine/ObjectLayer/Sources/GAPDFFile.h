@@ -27,6 +27,9 @@ public:
     // failed write.
     virtual int32_t Write(const GBuffer& data) = 0;
     virtual const GPathName& PathName() const = 0;
+    // Gives up the write access that writing took, so that others may open
+    // the file again; the next Write takes it anew.
+    virtual void ReleaseWriteAccess() {}
 
     // Offset of "%PDF-" (or of a PostScript header announcing PDF) in the
     // first bytes; cached. Throws GASimpleException 1000120.

@@ -29,6 +29,7 @@
 #include "GcwSessionTestSupport.h"
 #include "GcwStrings.h"
 #include "GcwTestSupport.h"
+#include "GcwSigningTestSupport.h"
 #include "GcwUserMessage.h"
 #include "GcwWorkflowSignature.h"
 #include "GcwtCertifyWorkflowCoreImp.h"
@@ -51,12 +52,6 @@ private:
     Shown* fShown;
 };
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
-}
-
 class GcwSigningTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -74,22 +69,7 @@ protected:
         SetObjectLayerHooks(GAObjectLayerHooks());
     }
 
-    // Both key files, each with its own self-signed certificate named as
-    // the workflow names its signatures; the default password.
-    void MakeKeys() {
-        const std::pair<const char*, const char*> keys[] = {{W::kVersion2KeyFile, "Varnet PDF 2 Signature"},
-                                                            {W::kTicketKeyFile, "Vudurudiz Ticket Signature"}};
-        for (const auto& k : keys) {
-            const std::string stem = fKeys.File(k.first);
-            ASSERT_EQ(ovtest::RunTool({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
-                                       stem + ".key", "-out", stem + ".crt", "-subj",
-                                       std::string("/CN=") + k.second, "-days", "2"}),
-                      0);
-            ASSERT_EQ(ovtest::RunTool({"openssl", "pkcs12", "-export", "-inkey", stem + ".key", "-in", stem + ".crt",
-                                       "-out", stem, "-passout", "pass:K4w71Rupe"}),
-                      0);
-        }
-    }
+    void MakeKeys() { gcwsigningtest::MakeKeys(fKeys); }
     // A one-page file.
     std::string Base() {
         const std::string path = fScratch.File("base.pdf");
@@ -107,27 +87,8 @@ protected:
         document.Save(
             GADocSaveParams(incremental ? GADocSaveParams::kIncremental : 0, GPathName(target.c_str()), 0, 0));
     }
-    // openssl's verdict on the last signature of the file, against the
-    // certificate as the trusted authority.
     bool OpensslVerifies(const std::string& path, const std::string& authority) {
-        const std::string file = ovtest::ReadFileBytes(path);
-        const size_t at = file.rfind("/ByteRange");
-        if (at == std::string::npos) return false;
-        long long r[4] = {0, 0, 0, 0};
-        if (std::sscanf(file.c_str() + file.find('[', at) + 1, "%lld %lld %lld %lld", &r[0], &r[1], &r[2], &r[3]) != 4)
-            return false;
-        const std::string hex = file.substr(static_cast<size_t>(r[1] + 1), static_cast<size_t>(r[2] - r[1] - 2));
-        std::string der;
-        for (size_t i = 0; i + 1 < hex.size(); i += 2)
-            der.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-        if (der.size() > 4 && static_cast<unsigned char>(der[1]) == 0x82)
-            der.resize(4 + ((static_cast<unsigned char>(der[2]) << 8) | static_cast<unsigned char>(der[3])));
-        WriteFile(fScratch.File("sig.der"), der);
-        WriteFile(fScratch.File("data.bin"), file.substr(0, static_cast<size_t>(r[1])) +
-                                                 file.substr(static_cast<size_t>(r[2]), static_cast<size_t>(r[3])));
-        return ovtest::RunTool({"openssl", "cms", "-verify", "-binary", "-inform", "DER", "-in",
-                                fScratch.File("sig.der"), "-content", fScratch.File("data.bin"), "-CAfile", authority,
-                                "-purpose", "any", "-out", fScratch.File("out.bin")}) == 0;
+        return gcwsigningtest::OpensslVerifies(fScratch, path, authority);
     }
     static int32_t SignatureFieldCount(const GADoc& doc) { return W::GetSortedSignatureFields(doc).Count(); }
 

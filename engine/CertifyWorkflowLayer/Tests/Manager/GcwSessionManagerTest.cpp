@@ -1,0 +1,521 @@
+// The session manager over a real document: certification started, the
+// document saved through the object model, the file reopened; both history
+// formats written, the saved session stamped and the list rebuilt from the
+// written file.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GAArray.h"
+#include "GADict.h"
+#include "GADocSaveParams.h"
+#include "GAFileLayer.h"
+#include "GAObjectLayer.h"
+#include "GAStream.h"
+#include "GODocument.h"
+#include "GODocumentImp.h"
+#include "GOInitialize.h"
+#include "GONativeDigitalSignatureSupportImp.h"
+#include "GSignal.h"
+#include "GcwActiveSession.h"
+#include "GcwCertificateTestSupport.h"
+#include "GcwCoreLayer.h"
+#include "GcwFormat1Records.h"
+#include "GcwHistoryFormat1.h"
+#include "GcwHistoryKeys.h"
+#include "GcwHistorySession.h"
+#include "GcwHistoryValues.h"
+#include "GcwSessionManager.h"
+#include "GcwSigningTestSupport.h"
+#include "GcwStrings.h"
+#include "GcwtCertifyWorkflowCoreImp.h"
+#include "GcwTestSupport.h"
+#include "GcwUserMessage.h"
+#include "GcwWorkflowSignature.h"
+#include "GflFlavorData.h"
+#include "OvTestSupport.h"
+#include "VP2HistoryXMP.h"
+#include "VP2Root.h"
+#include "VP2Session.h"
+
+namespace gcwsessionmanagertest {
+
+namespace K = GcwHistoryKeys;
+namespace V = GcwHistoryValues;
+using gcwtest::U8;
+
+class SilentMessage : public GcwUserMessage {
+public:
+    explicit SilentMessage(std::vector<std::string>* shown) : fShown(shown) {}
+    void Show(const GString& title, const GString& text) override { fShown->push_back(U8(title) + ": " + U8(text)); }
+
+private:
+    std::vector<std::string>* fShown;
+};
+
+class GcwSessionManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterFileLayer();
+        ASSERT_TRUE(GOInitialize());
+        GflFlavorData::SetFlavorData(new GflFlavorData("Ostrix Vudurudiz", "Ostrix Vudurudiz", "Ostrix Vudurudiz12.0",
+                                                       "com.palvenne.engine", "9K", 12, 0, 4, 0, 48, 1, GString()));
+        GcwRegisterStrings();
+        VP2::Toolkit::Start();
+        fWorkflow = new gcwtest::StatusWorkflow();
+        SetCertifyWorkflow(fWorkflow);
+        ASSERT_TRUE(GcwCoreLayerStart());
+        SetUserMessage(new SilentMessage(&fShown));
+        GcwtCertifyWorkflowCoreImp::SetSignatureKeyFolder(GPathName(fKeys.Path().c_str()));
+    }
+    void TearDown() override {
+        GcwtCertifyWorkflowCoreImp::SetSignatureKeyFolder(GPathName());
+        SetUserMessage(nullptr);
+        GcwCoreLayerStop();
+        SetCertifyWorkflow(nullptr);
+        VP2::Toolkit::Stop();
+        GflFlavorData::SetFlavorData(nullptr);
+        GOTerminate();
+        SetObjectLayerHooks(GAObjectLayerHooks());
+    }
+
+    // A one-page file of the given header version.
+    std::string Base(int32_t minor = 4) {
+        const std::string path = fScratch.File("base.pdf");
+        GODocument document(true);
+        document.EnsureCatalog();
+        document.GetImp()->InsertNewPage(0, GRectBase<double>(0, 0, 300, 300));
+        document.GetGADoc().Save(GADocSaveParams(0, GPathName(path.c_str()), 1, minor));
+        return path;
+    }
+    static std::vector<std::string> Titles(GcwSessionManager& manager) {
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < manager.GetSessionCount(); ++i) {
+            GcwSession* s = manager.GetSessionAt(i);
+            if (s->IsKindOf(GcwSession::ActiveSessionKind())) {
+                out.push_back("active");
+            } else {
+                GString title;
+                s->GetTitle(title);
+                out.push_back(s->IsKindOf(GcwSession::HistorySessionKind()) ? "history" : U8(title));
+            }
+        }
+        return out;
+    }
+    static std::vector<int32_t> States(GcwSessionManager& manager) {
+        std::vector<int32_t> out;
+        for (int32_t i = 0; i + 1 < manager.GetSessionCount(); ++i) out.push_back(manager.GetSessionAt(i)->GetState());
+        return out;
+    }
+    static void Save(GODocument& document, const std::string& path, bool incremental) {
+        document.Save(GADocSaveParams(incremental ? GADocSaveParams::kIncremental : 0, GPathName(path.c_str()), 0, 0));
+    }
+    static int32_t Format1Count(const GADoc& doc) {
+        GADict history;
+        GAArray sessions;
+        if (!GcwHistoryFormat1::FindHistory(doc, history) || !V::GetArray(history, K::kSessions, sessions)) return 0;
+        return sessions.GetCount();
+    }
+
+    ovtest::ScratchDir fScratch;
+    ovtest::ScratchDir fKeys;
+    gcwtest::StatusWorkflow* fWorkflow = nullptr;
+    std::vector<std::string> fShown;
+};
+
+TEST_F(GcwSessionManagerTest, AnUncertifiedDocumentListsItsFileAndAPlaceholderAndGetsNoHistory) {
+    const std::string base = Base();
+    GODocument document{GPathName(base.c_str())};
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    EXPECT_TRUE(manager.WritesFormat1());
+    EXPECT_TRUE(manager.WritesFormat2());
+    EXPECT_FALSE(manager.IsCertified());
+    EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "Active Session"}));
+    document.SetInfoText(GName("Title"), GString("t"));
+    const std::string out = fScratch.File("plain.pdf");
+    Save(document, out, true);
+    EXPECT_FALSE(manager.IsCertified());
+    EXPECT_EQ(manager.GetActiveSession(), nullptr);
+    GADoc saved{GPathName(out.c_str())};
+    EXPECT_FALSE(GcwHistoryFormat1::HasHistory(saved));
+    saved.Close();
+    EXPECT_EQ(ovtest::ReadFileBytes(out).find("VP2:sessions"), std::string::npos);
+}
+
+TEST_F(GcwSessionManagerTest, ACertifiedSaveWritesBothFormatsStampsAndRebuildsTheList) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string base = Base();
+    const int64_t baseLength = static_cast<int64_t>(ovtest::ReadFileBytes(base).size());
+    const std::string one = fScratch.File("one.pdf"), two = fScratch.File("two.pdf");
+    {
+        GODocument document{GPathName(base.c_str())};
+        GcwSessionManager manager(document.GetGADoc(), 0);
+        manager.StartCertification();
+        ASSERT_NE(manager.GetActiveSession(), nullptr);
+        EXPECT_TRUE(manager.IsCertified());
+        EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "active"}));
+        document.SetInfoText(GName("Title"), GString("edited"));
+        Save(document, one, true);
+        for (const auto& m : fShown) ADD_FAILURE() << m;
+        // The list comes from the written file: the session just saved is
+        // stored and a new one is active.
+        EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "history", "active"}));
+        EXPECT_EQ(manager.GetFormat1SessionCount(), 1);
+        EXPECT_EQ(States(manager), (std::vector<int32_t>{0, 1}));
+    }
+    GADict history;
+    {
+        GADoc saved{GPathName(one.c_str())};
+        ASSERT_TRUE(GcwHistoryFormat1::FindHistory(saved, history));
+        double version = 0;
+        EXPECT_TRUE(V::GetNumber(history, K::kVersion, version));
+        EXPECT_EQ(version, 1.0);
+        GBuffer stamp;
+        EXPECT_TRUE(GcwFormat1Records::ReadDocumentStamp(history, stamp));
+        EXPECT_EQ(Format1Count(saved), 1);
+        GTable<int64_t> revisions;
+        saved.GetRevisionOffsets(revisions);
+        EXPECT_EQ(revisions.Count(), 2);
+        saved.Close();
+    }
+    const std::string bytes = ovtest::ReadFileBytes(one);
+    EXPECT_EQ(bytes.compare(0, 8, "%PDF-1.4"), 0);
+    EXPECT_NE(bytes.find("VP2:start_byte>" + std::to_string(baseLength) + "<"), std::string::npos);
+    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", one}), 0);
+    EXPECT_TRUE(gcwsigningtest::OpensslVerifies(
+        fScratch, one, fKeys.File(std::string(GcwWorkflowSignature::kVersion2KeyFile) + ".crt")));
+    EXPECT_TRUE(fShown.empty());
+
+    // Reopened: the stored session verifies; a second save stores two.
+    {
+        GODocument document{GPathName(one.c_str())};
+        GcwSessionManager manager(document.GetGADoc(), 0);
+        EXPECT_TRUE(manager.IsCertified());
+        EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "history", "active"}));
+        EXPECT_EQ(States(manager), (std::vector<int32_t>{0, 1}));
+        document.SetInfoText(GName("Title"), GString("again"));
+        Save(document, two, true);
+        EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "history", "history", "active"}));
+    }
+    GODocument document{GPathName(two.c_str())};
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    EXPECT_EQ(States(manager), (std::vector<int32_t>{0, 1, 1}));
+    EXPECT_FALSE(manager.IsHistoryInvalidated());
+    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", two}), 0);
+}
+
+}  // namespace gcwsessionmanagertest
+
+namespace gcwsessionmanagertest {
+
+// One certified incremental save of the base file into `out`.
+void CertifiedSave(const std::string& source, const std::string& out, bool incremental) {
+    GODocument document{GPathName(source.c_str())};
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    if (!manager.IsCertified()) manager.StartCertification();
+    document.SetInfoText(GName("Title"), GString(out.c_str()));
+    document.Save(GADocSaveParams(incremental ? GADocSaveParams::kIncremental : 0, GPathName(out.c_str()), 0, 0));
+}
+
+TEST_F(GcwSessionManagerTest, AFullSaveToANewPathKeepsEverySessionThroughItsReferences) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string one = fScratch.File("one.pdf"), full = fScratch.File("full.pdf");
+    CertifiedSave(Base(), one, true);
+    CertifiedSave(one, full, false);
+    GODocument document{GPathName(full.c_str())};
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    EXPECT_EQ(manager.GetFormat1SessionCount(), 2);
+    EXPECT_EQ(Titles(manager), (std::vector<std::string>{"history", "history", "active"}));
+    EXPECT_EQ(States(manager), (std::vector<int32_t>{1, 1}));
+    EXPECT_FALSE(manager.IsHistoryInvalidated());
+    // The file the history came from is mapped under the first free key.
+    GADict history, mapping, entry;
+    ASSERT_TRUE(GcwHistoryFormat1::FindHistory(document.GetGADoc(), history));
+    ASSERT_TRUE(V::GetDict(history, "FileMapping", mapping));
+    ASSERT_TRUE(V::GetDict(mapping, "FID0", entry));
+    GString path;
+    EXPECT_TRUE(V::GetText(entry, "DIPath", path));
+    EXPECT_EQ(U8(path), one);
+    EXPECT_TRUE(V::GetText(entry, "RelativeDIPath", path));
+    EXPECT_EQ(U8(path), "one.pdf");
+    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", full}), 0);
+}
+
+TEST_F(GcwSessionManagerTest, AForcedVersionIsPatchedIntoTheHeaderAndRecordedInTheSavedSession) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string base = Base(4), out = fScratch.File("v16.pdf");
+    {
+        GODocument document{GPathName(base.c_str())};
+        GcwSessionManager manager(document.GetGADoc(), 0);
+        manager.StartCertification();
+        manager.ForceVersionPatch(true);
+        document.SetVersion(1, 6);
+        Save(document, out, true);
+    }
+    const std::string bytes = ovtest::ReadFileBytes(out);
+    EXPECT_EQ(bytes.compare(0, 8, "%PDF-1.6"), 0) << bytes.substr(0, 8);
+    GODocument document{GPathName(out.c_str())};
+    GADict catalog;
+    document.GetGADoc().GetCatalog(catalog);
+    const GAObject version = V::Get(catalog, "Version");
+    EXPECT_TRUE(!version.IsValid() || version.GetType() == kGANull);
+    GADict history, record;
+    GAArray sessions, changes;
+    ASSERT_TRUE(GcwHistoryFormat1::FindHistory(document.GetGADoc(), history));
+    ASSERT_TRUE(V::GetArray(history, K::kSessions, sessions));
+    GAStream stream;
+    ASSERT_TRUE(V::GetStream(sessions, sessions.GetCount() - 1, stream));
+    stream.GetDict(record);
+    ASSERT_TRUE(V::GetArray(record, K::kStampChanges, changes));
+    GADict change;
+    ASSERT_TRUE(V::GetDict(changes, changes.GetCount() - 1, change));
+    GBuffer type;
+    int32_t oldMinor = 0, newMinor = 0;
+    EXPECT_TRUE(V::GetName(change, "Type", type));
+    EXPECT_EQ(gcwtest::Bytes(type), "Version");
+    EXPECT_TRUE(V::GetInteger(change, "OldMinor", oldMinor));
+    EXPECT_TRUE(V::GetInteger(change, "NewMinor", newMinor));
+    EXPECT_EQ(oldMinor, 4);
+    EXPECT_EQ(newMinor, 6);
+    EXPECT_EQ(bytes.find("DummyKey"), std::string::npos);
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    EXPECT_EQ(States(manager), (std::vector<int32_t>{0, 1}));
+}
+
+TEST_F(GcwSessionManagerTest, AnUpdateSavedOutsideTheWorkflowIsAStretchEditedOutsideAndLeavesTheRestIntact) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string one = fScratch.File("one.pdf"), outside = fScratch.File("outside.pdf");
+    CertifiedSave(Base(), one, true);
+    {
+        // Another application: no manager follows the save.
+        GODocument document{GPathName(one.c_str())};
+        document.SetInfoText(GName("Subject"), GString("outside"));
+        Save(document, outside, true);
+    }
+    GODocument document{GPathName(outside.c_str())};
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    int32_t status = 0;
+    GcwWorkflowSignature::GetSignatureStatus(document.GetGADoc(), status);
+    EXPECT_EQ(status, 2);
+    // Format-2 recording had begun: the stretch gets a version-2 session
+    // of its own, marked as made for edits outside the workflow.
+    EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "history", "history", "active"}));
+    EXPECT_EQ(States(manager), (std::vector<int32_t>{0, 1, 2}));
+    auto* stretch = dynamic_cast<GcwHistorySession*>(manager.GetSessionAt(2));
+    ASSERT_NE(stretch, nullptr);
+    EXPECT_EQ(stretch->GetFormat1Part(), nullptr);
+    ASSERT_NE(stretch->GetFormat2Part(), nullptr);
+    EXPECT_EQ(stretch->GetFormat2Part()->GetVerification(), 1);
+    EXPECT_EQ(stretch->GetFormat2Part()->GetSession()->GetZones().count("/All"), 1u);
+    EXPECT_EQ(stretch->GetRevisionEnd(), static_cast<int64_t>(ovtest::ReadFileBytes(outside).size()));
+    // The session the signature covered stays intact, and the stretch is
+    // the first one without a format-1 record.
+    EXPECT_FALSE(manager.IsHistoryInvalidated());
+    EXPECT_EQ(manager.GetFirstUnrecordedSession(), 2);
+}
+
+}  // namespace gcwsessionmanagertest
+
+namespace gcwsessionmanagertest {
+
+TEST_F(GcwSessionManagerTest, AByteChangedInTheFirstRevisionCorruptsTheSessionsAndTheFormat2History) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string base = Base(), one = fScratch.File("one.pdf"), tampered = fScratch.File("tampered.pdf");
+    CertifiedSave(base, one, true);
+    std::string bytes = ovtest::ReadFileBytes(one);
+    // A byte of the first revision's page object, of the same length.
+    const size_t at = bytes.find("/MediaBox");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_LT(at, ovtest::ReadFileBytes(base).size());
+    const size_t digit = bytes.find("300", at);
+    bytes[digit] = '2';
+    gcwsigningtest::WriteFile(tampered, bytes);
+    GODocument document{GPathName(tampered.c_str())};
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    // The original document's stamp and the session's both cover the byte.
+    EXPECT_EQ(States(manager), (std::vector<int32_t>{3, 3}));
+    EXPECT_TRUE(manager.IsHistoryInvalidated());
+    auto* stored = dynamic_cast<GcwHistorySession*>(manager.GetSessionAt(1));
+    ASSERT_NE(stored, nullptr);
+    ASSERT_NE(stored->GetFormat2Part(), nullptr);
+    EXPECT_EQ(stored->GetFormat2Part()->GetVerification(), 2);
+    VP2::Session* active = manager.GetVP2Root()->ActiveSession();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->GetZones().count("/All"), 1u);
+    ASSERT_FALSE(active->ChangeDescriptions().empty());
+    EXPECT_EQ(active->ChangeDescriptions().back().GetDefaultText(),
+              "Unknown edits detected (the digital signature has been made invalid)");
+}
+
+TEST_F(GcwSessionManagerTest, AFormat2SessionMatchesTheRevisionBeforeItWithinSixBytes) {
+    typedef std::vector<std::pair<int32_t, int64_t>> Seen;
+    const struct {
+        int64_t start;
+        Seen expected;
+    } cases[] = {
+        // 6 bytes after the first revision's end: the second revision holds it.
+        {106, Seen{{0, 0}, {1, 106}}},
+        // 7 bytes: no revision holds it, and the walk, newest first, leaves
+        // the older session after it unmatched too.
+        {107, Seen{{-1, 0}, {-1, 107}, {0, -1}, {1, -1}}},
+        {94, Seen{{0, 0}, {1, 94}}},
+        {93, Seen{{-1, 0}, {-1, 93}, {0, -1}, {1, -1}}},
+    };
+    for (const auto& c : cases) {
+        VP2::Root root;
+        for (int64_t start : {int64_t(0), c.start}) {
+            VP2::Session* s = root.StartSession(false);
+            s->SetStartByte(start);
+            root.EndSession();
+        }
+        GTable<GcwHistorySessionCertify2*> format2;
+        std::vector<std::unique_ptr<GcwHistorySessionCertify2>> owned;
+        for (VP2::Session* s : root.Sessions()) {
+            owned.emplace_back(new GcwHistorySessionCertify2(GADoc(), s));
+            format2.Append(owned.back().get());
+        }
+        GTable<int64_t> revisions;
+        revisions.Append(100);
+        revisions.Append(200);
+        GTable<GcwSessionManager::SessionTriple> triples;
+        GcwSessionManager::AlignSessions(revisions, GTable<GcwHistorySessionCertify1*>(), format2, triples);
+        Seen seen;
+        for (int32_t i = 0; i < triples.Count(); ++i)
+            seen.emplace_back(triples[i].revision,
+                              triples[i].format2 ? triples[i].format2->GetSession()->GetStartByte() : -1);
+        EXPECT_EQ(seen, c.expected) << c.start;
+    }
+}
+
+TEST_F(GcwSessionManagerTest, ASessionRecordedAfterASaveStandsBeforeTheActiveOne) {
+    const std::string base = Base();
+    GODocument document{GPathName(base.c_str())};
+    GcwSessionManager manager(document.GetGADoc(), GcwSessionManager::kWriteFormat2);
+    EXPECT_FALSE(manager.WritesFormat1());
+    manager.StartCertification();
+    document.GetGADoc().SetModified(false);
+    manager.RecordSavedSession(GString("saved elsewhere"));
+    EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "Non-Certified session", "active"}));
+    EXPECT_EQ(manager.GetSessionAt(1)->GetState(), 2);
+    GString comment;
+    manager.GetSessionAt(1)->GetComment(comment);
+    EXPECT_EQ(U8(comment), "saved elsewhere");
+    EXPECT_EQ(manager.GetFirstUnrecordedSession(), 1);
+    EXPECT_TRUE(document.GetGADoc().IsModified());
+}
+
+}  // namespace gcwsessionmanagertest
+
+namespace gcwsessionmanagertest {
+
+// What the manager shows when the signature's outcome is announced, seen
+// by a receiver connected before it.
+class OutcomeWatch : public GReceiver<GADocDigSignatureMessage> {
+public:
+    OutcomeWatch() { Connect(GONativeDigitalSignatureSupportImp::kSignedSignal); }
+    ~OutcomeWatch() override { DisconnectAll(); }
+    void Receive(int32_t, const GADocDigSignatureMessage&) override {
+        if (!manager) return;
+        awaiting.push_back(manager->IsAwaitingSignature());
+        counts.push_back(manager->GetSessionCount());
+    }
+    GcwSessionManager* manager = nullptr;
+    std::vector<bool> awaiting;
+    std::vector<int32_t> counts;
+};
+
+TEST_F(GcwSessionManagerTest, WhileTheSignatureIsPendingTheListWaitsForItsOutcome) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string base = Base(), one = fScratch.File("one.pdf");
+    OutcomeWatch watch;
+    GODocument document{GPathName(base.c_str())};
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    watch.manager = &manager;
+    manager.StartCertification();
+    Save(document, one, true);
+    // At the outcome the list still held the original and the active
+    // session; the manager rebuilt it afterwards.
+    EXPECT_EQ(watch.awaiting, (std::vector<bool>{true}));
+    EXPECT_EQ(watch.counts, (std::vector<int32_t>{2}));
+    EXPECT_FALSE(manager.IsAwaitingSignature());
+    EXPECT_EQ(manager.GetSessionCount(), 3);
+}
+
+TEST_F(GcwSessionManagerTest, CorpusFilesCertifiedAndSavedIncrementallyVerifyAndRenderAsBefore) {
+    if (!ovtest::HaveTool("openssl") || !ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm"))
+        GTEST_SKIP() << "needs openssl, qpdf and pdftoppm";
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "needs the corpus";
+    gcwsigningtest::MakeKeys(fKeys);
+    for (const char* name : {"knockout_inner_backdrop.pdf", "bitmap-refine.pdf", "issue13226.pdf", "file_url_link.pdf",
+                             "asciihexdecode.pdf"}) {
+        SCOPED_TRACE(name);
+        const std::string source = corpus + "/" + name, out = fScratch.File(std::string("c_") + name);
+        CertifiedSave(source, out, true);
+        {
+            GODocument document{GPathName(out.c_str())};
+            GcwSessionManager manager(document.GetGADoc(), 0);
+            const std::vector<int32_t> states = States(manager);
+            ASSERT_EQ(states.size(), 2u);
+            EXPECT_EQ(states[1], 1);
+            EXPECT_FALSE(manager.IsHistoryInvalidated());
+        }
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", out}), 0);
+        std::string pages[2];
+        const std::string files[2] = {source, out};
+        for (int32_t i = 0; i < 2; ++i) {
+            const std::string stem = fScratch.File("page" + std::to_string(i));
+            ASSERT_EQ(ovtest::RunTool({"pdftoppm", "-r", "60", "-f", "1", "-l", "1", "-singlefile", files[i], stem}),
+                      0);
+            pages[i] = ovtest::ReadFileBytes(stem + ".ppm");
+        }
+        EXPECT_FALSE(pages[0].empty());
+        EXPECT_TRUE(pages[0] == pages[1]);
+    }
+}
+
+}  // namespace gcwsessionmanagertest
+
+namespace gcwsessionmanagertest {
+
+TEST_F(GcwSessionManagerTest, ATakenOverHistoryKeepsTheOtherManagersVerdictsAndRecordsItsUnrecordedSessions) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string one = fScratch.File("one.pdf"), tampered = fScratch.File("tampered.pdf");
+    CertifiedSave(Base(), one, true);
+    std::string bytes = ovtest::ReadFileBytes(one);
+    bytes[bytes.find("300", bytes.find("/MediaBox"))] = '2';
+    gcwsigningtest::WriteFile(tampered, bytes);
+    GODocument bad{GPathName(tampered.c_str())};
+    GcwSessionManager other(bad.GetGADoc(), 0);
+    ASSERT_EQ(other.GetFormat1Session(0)->GetDocState(), 5);
+    const struct {
+        bool dropLast;
+        int32_t state;
+    } cases[] = {{false, 3}, {true, 1}};
+    for (const auto& c : cases) {
+        GODocument good{GPathName(one.c_str())};
+        GcwSessionManager manager(good.GetGADoc(), 0);
+        manager.CopyHistoryValidity(other, c.dropLast);
+        EXPECT_EQ(manager.GetSessionAt(1)->GetState(), c.state) << c.dropLast;
+    }
+    // A session the other saved without a record gets one here.
+    other.RecordSavedSession(GString("elsewhere"));
+    ASSERT_EQ(other.GetFirstUnrecordedSession(), 2);
+    GODocument good{GPathName(one.c_str())};
+    GcwSessionManager manager(good.GetGADoc(), 0);
+    EXPECT_EQ(Format1Count(good.GetGADoc()), 1);
+    manager.AddFormat1Records(other);
+    EXPECT_EQ(Format1Count(good.GetGADoc()), 2);
+}
+
+}  // namespace gcwsessionmanagertest
