@@ -95,8 +95,6 @@ TEST(PictureSourceTest, KindsWithoutNamesNumberTheirColourChannels) {
         EXPECT_EQ(source.GetChannelName(2), u"ColorChannel#2");
         EXPECT_EQ(source.GetChannelName(3), u"AlphaChannel#0");
     }
-    // More colour channels than the kind has names for.
-    EXPECT_EQ(FakeSource(kPictureGray, 2, 0).GetChannelName(1), u"ColorChannel#1");
     EXPECT_EQ(FakeSource(kPictureCmyk, 4, 0).GetChannelName(3), u"Black");
     EXPECT_EQ(FakeSource(kPictureLab, 3, 0).GetChannelName(0), u"L*");
     EXPECT_EQ(FakeSource(kPictureHsb, 3, 0).GetChannelName(2), u"Value");

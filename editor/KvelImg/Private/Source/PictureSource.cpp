@@ -56,8 +56,8 @@ uni16string PictureSource::GetChannelName(int32_t index) const {
     if (index >= 0 && static_cast<size_t>(index) < fChannelNames.size())
         return fChannelNames[static_cast<size_t>(index)];
     if (index < colorCount)
-        return u"ColorChannel#" + KvelSys::Core::IntToUni16(index);
-    return u"AlphaChannel#" + KvelSys::Core::IntToUni16(index - colorCount);
+        return ColorChannelName(index);
+    return AlphaChannelName(index - colorCount);
 }
 
 ChannelInfo PictureSource::GetChannelInfo(int32_t index) const {
@@ -70,23 +70,35 @@ std::vector<uni16string> DefaultChannelNames(PictureColorSpace kind, int32_t cou
     static const std::vector<uni16string> kRgb = {u"Red", u"Green", u"Blue"};
     static const std::vector<uni16string> kHsb = {u"Hue", u"Saturation", u"Value"};
     static const std::vector<uni16string> kLab = {u"L*", u"a*", u"b*"};
-    const std::vector<uni16string>* named = nullptr;
-    switch (kind) {
-    case kPictureCmyk: named = &kCmyk; break;
-    case kPictureGray: named = &kGray; break;
-    case kPictureRgb: named = &kRgb; break;
-    case kPictureHsb: named = &kHsb; break;
-    case kPictureLab: named = &kLab; break;
-    default: break;
-    }
     std::vector<uni16string> names;
-    for (int32_t i = 0; i < count; ++i) {
-        if (named != nullptr && static_cast<size_t>(i) < named->size())
-            names.push_back((*named)[static_cast<size_t>(i)]);
-        else
-            names.push_back(u"ColorChannel#" + KvelSys::Core::IntToUni16(i));
+    switch (kind) {
+    case kPictureCmyk: names = kCmyk; break;
+    case kPictureGray: names = kGray; break;
+    case kPictureRgb: names = kRgb; break;
+    case kPictureHsb: names = kHsb; break;
+    case kPictureLab: names = kLab; break;
+    default:
+        for (int32_t i = 0; i < count; ++i)
+            names.push_back(ColorChannelName(i));
+        break;
     }
+    // A kind's full list is kept even when fewer channels are asked for.
+    for (int32_t alpha = 0; static_cast<int32_t>(names.size()) < count; ++alpha)
+        names.push_back(AlphaChannelName(alpha));
     return names;
+}
+
+uni16string ColorChannelName(int32_t index) { return u"ColorChannel#" + KvelSys::Core::IntToUni16(index); }
+
+uni16string AlphaChannelName(int32_t index) { return u"AlphaChannel#" + KvelSys::Core::IntToUni16(index); }
+
+uni16string DefaultChannelName(PictureColorSpace kind, int32_t index) {
+    const std::vector<uni16string> named = DefaultChannelNames(kind, 0);
+    if (named.empty())
+        return ColorChannelName(index);
+    if (index >= 0 && static_cast<size_t>(index) < named.size())
+        return named[static_cast<size_t>(index)];
+    return AlphaChannelName(index - static_cast<int32_t>(named.size()));
 }
 
 }  // namespace KvelImg

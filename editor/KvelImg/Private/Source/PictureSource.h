@@ -147,8 +147,11 @@ public:
     virtual std::shared_ptr<RandomAccessPictureStream> CreateRandomAccessStream() = 0;
 };
 
-// The default names of a kind's colour channels: "ColorChannel#" and the
-// index where the kind has none.
+// The kind's own names, or "ColorChannel#" and the index for kinds without
+// names, then "AlphaChannel#" names up to `count`; never cut to `count`.
 std::vector<uni16string> DefaultChannelNames(PictureColorSpace kind, int32_t count);
+uni16string ColorChannelName(int32_t index);
+uni16string AlphaChannelName(int32_t index);
+uni16string DefaultChannelName(PictureColorSpace kind, int32_t index);
 
 }  // namespace KvelImg
