@@ -13,33 +13,6 @@ namespace {
 const KvelColor::ColorSpace kEditorSpaces[7] = {KvelColor::None, KvelColor::Cmyk, KvelColor::Inks, KvelColor::Gray,
                                                 KvelColor::Rgb,  KvelColor::Hsb,  KvelColor::Lab};
 
-uint32_t ReadSample(const uint8_t* data, size_t i, int32_t bits) {
-    if (bits < 8) {
-        const size_t bit = i * static_cast<size_t>(bits);
-        return (data[bit / 8] >> (8 - bits - static_cast<int>(bit % 8))) & ((1u << bits) - 1u);
-    }
-    const size_t width = static_cast<size_t>(bits) / 8;
-    uint32_t v = 0;
-    for (size_t b = 0; b < width; ++b)
-        v = v << 8 | data[i * width + b];
-    return v;
-}
-
-void WriteSample(uint8_t* data, size_t i, int32_t bits, uint32_t v) {
-    if (bits < 8) {
-        const size_t bit = i * static_cast<size_t>(bits);
-        const int shift = 8 - bits - static_cast<int>(bit % 8);
-        const uint8_t mask = static_cast<uint8_t>(((1u << bits) - 1u) << shift);
-        data[bit / 8] = static_cast<uint8_t>((data[bit / 8] & ~mask) | ((v << shift) & mask));
-        return;
-    }
-    const size_t width = static_cast<size_t>(bits) / 8;
-    for (size_t b = width; b-- > 0;) {
-        data[i * width + b] = static_cast<uint8_t>(v & 0xFF);
-        v >>= 8;
-    }
-}
-
 void DoubleBitDepth(uint8_t* destination, const uint8_t* source, int32_t bits, size_t count, bool zeroExtended) {
     if (!(bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16))
         return;

@@ -37,11 +37,8 @@ void ColorTable::Expand(uint8_t* destination, const uint8_t* indices, int32_t in
     for (size_t p = 0; p < pixels; ++p) {
         const size_t sample = p * step;
         uint32_t index;
-        if (indexBits < 8) {
-            const size_t bit = sample * static_cast<size_t>(indexBits);
-            index = (indices[bit / 8] >> (8 - indexBits - static_cast<int>(bit % 8))) & ((1u << indexBits) - 1u);
-        } else if (indexBits == 8) {
-            index = indices[sample];
+        if (indexBits <= 8) {
+            index = ReadSample(indices, sample, indexBits);
         } else if (indexBits == 16) {
             uint16_t value;
             std::memcpy(&value, indices + 2 * sample, 2);

@@ -14,24 +14,6 @@ bool IsPackedDepth(int32_t bits) { return bits == 1 || bits == 2 || bits == 4; }
 
 bool IsSupportedDepth(int32_t bits) { return IsPackedDepth(bits) || bits == 8 || bits == 16 || bits == 32; }
 
-// Sample i of a run packed at 1, 2 or 4 bits.
-uint32_t PackedSample(const uint8_t* source, size_t i, int32_t bits) {
-    const size_t bit = i * static_cast<size_t>(bits);
-    const int shift = 8 - bits - static_cast<int>(bit % 8);
-    return (source[bit / 8] >> shift) & ((1u << bits) - 1u);
-}
-
-// Sample i of a run at any supported depth, read big-endian.
-uint64_t Sample(const uint8_t* source, size_t i, int32_t bits) {
-    if (IsPackedDepth(bits))
-        return PackedSample(source, i, bits);
-    const size_t width = static_cast<size_t>(bits) / 8;
-    uint64_t value = 0;
-    for (size_t b = 0; b < width; ++b)
-        value = value << 8 | source[i * width + b];
-    return value;
-}
-
 // Writes a run of values at any supported depth; the spare low bits of a
 // partial last byte come out zero.
 template <typename ValueOf>
@@ -74,7 +56,7 @@ void BitToOneByteConverter::Convert(uint8_t* destination, const uint8_t* source,
     }
     const uint32_t scale = 255u / ((1u << fBits) - 1u);
     for (size_t i = 0; i < count; ++i)
-        destination[i] = static_cast<uint8_t>(PackedSample(source, i, fBits) * scale);
+        destination[i] = static_cast<uint8_t>(ReadSample(source, i, fBits) * scale);
 }
 
 void OneByteToBitConverter::Convert(uint8_t* destination, const uint8_t* source, size_t count) const {
@@ -98,7 +80,7 @@ void BitToFloatConverter::Convert(float* destination, const uint8_t* source, siz
     // 32-bit samples divide by 2^32, not 2^32 - 1.
     const double divisor = fBits == 32 ? 4294967296.0 : static_cast<double>((uint64_t{1} << fBits) - 1u);
     for (size_t i = 0; i < count; ++i)
-        destination[i] = static_cast<float>(static_cast<double>(Sample(source, i, fBits)) / divisor);
+        destination[i] = static_cast<float>(static_cast<double>(ReadSample(source, i, fBits)) / divisor);
 }
 
 void FloatToBitConverter::Convert(uint8_t* destination, const float* source, size_t count) const {
@@ -116,6 +98,33 @@ void FloatToBitConverter::Convert(uint8_t* destination, const float* source, siz
             return static_cast<uint64_t>(largest);
         return static_cast<uint64_t>(rounded);
     });
+}
+
+uint32_t ReadSample(const uint8_t* data, size_t i, int32_t bits) {
+    if (bits < 8) {
+        const size_t bit = i * static_cast<size_t>(bits);
+        return (data[bit / 8] >> (8 - bits - static_cast<int>(bit % 8))) & ((1u << bits) - 1u);
+    }
+    const size_t width = static_cast<size_t>(bits) / 8;
+    uint32_t v = 0;
+    for (size_t b = 0; b < width; ++b)
+        v = v << 8 | data[i * width + b];
+    return v;
+}
+
+void WriteSample(uint8_t* data, size_t i, int32_t bits, uint32_t v) {
+    if (bits < 8) {
+        const size_t bit = i * static_cast<size_t>(bits);
+        const int shift = 8 - bits - static_cast<int>(bit % 8);
+        const uint8_t mask = static_cast<uint8_t>(((1u << bits) - 1u) << shift);
+        data[bit / 8] = static_cast<uint8_t>((data[bit / 8] & ~mask) | ((v << shift) & mask));
+        return;
+    }
+    const size_t width = static_cast<size_t>(bits) / 8;
+    for (size_t b = width; b-- > 0;) {
+        data[i * width + b] = static_cast<uint8_t>(v & 0xFF);
+        v >>= 8;
+    }
 }
 
 void InvertBytes(uint8_t* buffer, size_t length) {

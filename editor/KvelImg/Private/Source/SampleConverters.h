@@ -47,6 +47,11 @@ private:
     int32_t fBits;
 };
 
+// Sample i of a run of 1, 2, 4, 8, 16 or 32 bits, and its replacement
+// (the other bits of a shared byte are kept).
+uint32_t ReadSample(const uint8_t* data, size_t i, int32_t bits);
+void WriteSample(uint8_t* data, size_t i, int32_t bits, uint32_t value);
+
 void InvertBytes(uint8_t* buffer, size_t length);
 // Each byte written two or four times.
 void ExpandOneByteTo16(uint8_t* destination, const uint8_t* source, size_t count);
