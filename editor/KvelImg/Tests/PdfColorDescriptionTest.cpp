@@ -12,7 +12,12 @@
 #include "GAName.h"
 #include "GANumber.h"
 #include "GAObjectLayer.h"
+#include "GAStream.h"
 #include "GAString.h"
+#include "GInStream.h"
+#include "GPathName.h"
+#include "GString.h"
+#include "GUTF8Encoding.h"
 #include "GBuffer.h"
 #include "GMemoryInStream.h"
 #include "GName.h"
@@ -20,6 +25,7 @@
 #include "GOContainer.h"
 #include "GOObjectFactory.h"
 #include "ICCProfile.h"
+#include "OvTestSupport.h"
 #include "PdfColorDescription.h"
 
 namespace {
@@ -156,6 +162,36 @@ TEST_F(PdfColorDescriptionTest, AShortLookupIsPaddedWithZerosAndHivalIsClamped) 
         EXPECT_EQ(clampedDescription.GetColorTable()->GetEntries(), hival > 0 ? 256 : 1) << hival;
         EXPECT_EQ(clampedDescription.GetColorChannelCount(), 1);
     }
+}
+
+TEST_F(PdfColorDescriptionTest, AHostileIndexedImageOfAFileDescribesAndExpandsInsideItsData) {
+    ovtest::ScratchDir scratch;
+    const std::string file = scratch.File("hostile.pdf");
+    std::string number;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", ovtest::SourceFile("editor/KvelImg/Tests/make_hostile_indexed.py"),
+                                      file},
+                                     number),
+              0);
+    GADoc doc(GPathName(GString(file.c_str(), GUTF8Encoding::Instance())), GBuffer(), 0);
+    GAObject image;
+    doc.GetObject(image, std::stoi(number));
+    GADict dict;
+    GAStream(image).GetDict(dict);
+    GAObject space;
+    dict.Get(space, GName("ColorSpace"));
+    PdfColorDescription description(Space(space), nullptr);
+    EXPECT_EQ(description.GetColorSpace(), kPictureRgb);
+    EXPECT_EQ(description.GetColorChannelCount(), 3);
+    ASSERT_TRUE(description.GetColorTable());
+    EXPECT_EQ(description.GetColorTable()->GetEntries(), 256);
+
+    std::unique_ptr<GInStream> in(GAStream(image).GetInStream(true));
+    GBuffer indices;
+    ASSERT_EQ(in->Read(indices, 4), 4);
+    Bytes out(12, 0x77);
+    description.GetColorTable()->Expand(out.data(), indices.Data(), 8, 4, 0);
+    EXPECT_EQ(out, (Bytes{1, 2, 3, 10, 0, 0, 0, 0, 0, 0, 0, 0}));
+    doc.Close();
 }
 
 }  // namespace
