@@ -1,6 +1,6 @@
 // Content past the walk budget (forty forms, each painting the next one
-// twice) is reported by the main job once per check group of the page, not
-// once by each of the profile's checks.
+// twice) is reported by the main job once for the page, not once by each of
+// the profile's checks.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -45,9 +45,9 @@ TEST(PreflightWalkBudgetTest, ContentPastTheWalkBudgetIsNotOneFailurePerCheck) {
         if (line.rfind("warning\t", 0) == 0) ++checks;
         if (line.rfind("failure\t1\t", 0) == 0 && line.find("Unexpected token") != std::string::npos) ++budgetFailures;
     }
-    // Before, each of the profile's three dozen page walks added its own.
-    EXPECT_GE(budgetFailures, 1);
-    EXPECT_LE(budgetFailures, 3);
+    // Before, each of the profile's three dozen page walks added its own,
+    // and then each check sharing the walk that found the budget spent.
+    EXPECT_EQ(1, budgetFailures);
     EXPECT_GT(checks, 0) << output;
 }
 

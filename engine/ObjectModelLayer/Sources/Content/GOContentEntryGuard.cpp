@@ -49,7 +49,7 @@ GOContentEntryGuard::GOContentEntryGuard(const GAObject& source) {
     if (budget.entries >= kMaxWalkEntries || budget.elements >= kMaxWalkElements) {
         budget.spentOut = true;
         budget.pageSpent = budget.pageVisits > 0;
-        throw GOSimpleException(kWalkBudgetMessage);
+        throw BudgetSpent();
     }
     if (static_cast<int32_t>(stack.size()) >= kMaxDepth) throw GOSimpleException(kTooDeepMessage);
     ++budget.entries;

@@ -24,6 +24,7 @@
 #include <cstdint>
 
 #include "GAObject.h"
+#include "GOSimpleException.h"
 
 class GOContentEntryGuard {
 public:
@@ -32,6 +33,13 @@ public:
     static constexpr int64_t kMaxWalkEntries = int64_t(1) << 15;
     static constexpr int64_t kMaxWalkElements = int64_t(1) << 24;
     static constexpr int32_t kWalkBudgetMessage = 1110006;
+
+    // What the entry that finds the budget spent throws: a failure of the
+    // page's walk, not of the visitor that happened to be walking.
+    class BudgetSpent : public GOSimpleException {
+    public:
+        BudgetSpent() : GOSimpleException(kWalkBudgetMessage) {}
+    };
 
     // Enters `source` (the stream or dictionary the content comes from)
     // unless it is entered already or the walk's budget is spent; throws

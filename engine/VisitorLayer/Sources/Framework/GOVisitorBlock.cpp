@@ -21,6 +21,7 @@
 #include "GOClippingObject.h"
 #include "GOColorSpaceResource.h"
 #include "GOContent.h"
+#include "GOContentEntryGuard.h"
 #include "GOContentObject.h"
 #include "GODocument.h"
 #include "GOElement.h"
@@ -138,9 +139,18 @@ void GOVisitorBlock::MembersExHandler::HandleCurrentException() {
         GODefaultExHandler::HandleCurrentException();
         return;
     }
+    // Content past the walk budget is a failure of the walk the members
+    // share, reported once for the page: the first member takes it.
+    int32_t takers = members.Count();
+    try {
+        throw;
+    } catch (const GOContentEntryGuard::BudgetSpent&) {
+        takers = 1;
+    } catch (...) {
+    }
     // Each handler takes the exception still in flight; one that throws it
     // on ends the round.
-    for (int32_t i = 0; i < members.Count(); ++i) members[i]->GetExceptionHandler()->HandleCurrentException();
+    for (int32_t i = 0; i < takers; ++i) members[i]->GetExceptionHandler()->HandleCurrentException();
 }
 
 GOVisitorBlock::~GOVisitorBlock() {
