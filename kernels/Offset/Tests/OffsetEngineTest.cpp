@@ -336,3 +336,97 @@ TEST(OffsetEngineTest, HostileValuesAreRefused) {
 }
 
 }  // namespace
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "OvTestSupport.h"
+
+namespace {
+
+struct OECase {
+    uint32_t mode;
+    double distance;
+    double tolerance;
+    std::vector<TDoublePoint> input;
+    std::vector<OEContour> output;
+};
+
+// Seeded convex, concave and star polygons, clockwise, offset with round
+// joins and the loop clean-up in sides modes 3 (outwards), 4 (inwards) and 0 (the band between),
+// against Shapely's buffer: the raw outlines under the non-zero rule differ
+// from the buffer by at most perimeter times tolerance (plus the grid's
+// sampling error).
+TEST(OffsetOracleTest, RoundJoinsAgainstBuffer) {
+    const std::string python = ovtest::FindTool("/usr/bin/python3");
+    if (python.empty()) GTEST_SKIP() << "needs python3";
+    std::mt19937 rng(256);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<OECase> cases;
+    for (int32_t k = 0; k < 18; ++k) {
+        OECase c;
+        c.mode = std::vector<uint32_t>{3, 4, 0}[k % 3];
+        c.distance = 2 + 6 * unit(rng);
+        c.tolerance = 0.1 + 0.3 * unit(rng);
+        const int32_t n = 5 + int32_t(10 * unit(rng));
+        const int32_t shape = (k / 3) % 3;
+        for (int32_t i = 0; i < n; ++i) {
+            // Clockwise: decreasing angle.
+            const double angle = -2 * M_PI * i / n;
+            double r = 50;
+            if (shape == 1) r = 30 + 20 * unit(rng);
+            if (shape == 2) r = (i % 2) ? 25 : 50;
+            c.input.push_back({r * std::cos(angle), r * std::sin(angle)});
+        }
+        OERecorder rec;
+        TEngine e(&rec);
+        e.SetMode(c.mode);
+        e.SetDistance(c.distance);
+        e.SetTolerance(c.tolerance);
+        // As every caller does: inner-corner loops would stay in the
+        // non-zero area of an inward offset.
+        e.postPass = 1;
+        OEPolygon(e, c.input);
+        c.output = rec.contours;
+        cases.push_back(c);
+    }
+    ovtest::ScratchDir dir;
+    {
+        std::ofstream in(dir.File("cases.txt"));
+        in.precision(17);
+        for (const OECase& c : cases) {
+            in << "case " << c.mode << " " << c.distance << " " << c.tolerance << "\nin " << c.input.size();
+            for (const TDoublePoint& p : c.input) in << " " << p.x << " " << p.y;
+            in << "\nout " << c.output.size() << "\n";
+            for (const OEContour& o : c.output) {
+                in << "c " << o.points.size();
+                for (const TDoublePoint& p : o.points) in << " " << p.x << " " << p.y;
+                in << "\n";
+            }
+        }
+    }
+    std::string output;
+    ASSERT_EQ(ovtest::RunToolCapture({python, ovtest::SourceFile("kernels/Offset/Tests/offset_oracle.py"),
+                                      dir.File("cases.txt")},
+                                     output),
+              0)
+        << output;
+    std::istringstream lines(output);
+    for (size_t k = 0; k < cases.size(); ++k) {
+        double difference = 0, cell = 0;
+        ASSERT_TRUE(lines >> difference >> cell) << k;
+        double perimeter = 0;
+        const std::vector<TDoublePoint>& in = cases[k].input;
+        for (size_t i = 0; i < in.size(); ++i)
+            perimeter += std::hypot(in[(i + 1) % in.size()].x - in[i].x, in[(i + 1) % in.size()].y - in[i].y);
+        perimeter += 2 * M_PI * cases[k].distance;
+        // Both sides of a band have their own boundary.
+        const double sides = cases[k].mode == 0 ? 2 : 1;
+        const double allowed = sides * perimeter * (cases[k].tolerance + std::sqrt(cell));
+        EXPECT_LE(difference, allowed) << "case " << k << " mode " << cases[k].mode;
+    }
+}
+
+}  // namespace
