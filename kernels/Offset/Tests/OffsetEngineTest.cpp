@@ -282,6 +282,19 @@ TEST(OffsetEngineTest, CutCapsFallBackToButt) {
     e.SetMode(4);
     OEPolygon(e, {{0, 0}, {10, 0}}, false);
     EXPECT_EQ(e.ends[3].cap, TEngine::kCutCap);
+    // Both sides cut along 45 degrees: the outline ends on the cut lines
+    // through the contour ends.
+    OERecorder both;
+    TEngine f(&both);
+    f.SetCaps(TEngine::kCutCap, &slanted, 4);
+    OEPolygon(f, {{0, 0}, {10, 0}, {20, 0}}, false);
+    for (const Offset::TEndRecord& end : f.ends) EXPECT_EQ(end.cap, TEngine::kCutCap);
+    ASSERT_EQ(both.contours.size(), 1u);
+    for (const TDoublePoint& p : both.contours[0].points) {
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        EXPECT_GE(p.x - p.y, -1e-9);
+        EXPECT_LE(p.x - p.y, 20 + 1e-9);
+    }
 }
 
 TEST(OffsetEngineTest, CurvesFollowTheArcAtTheDistance) {
