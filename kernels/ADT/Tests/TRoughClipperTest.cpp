@@ -101,6 +101,16 @@ TEST(TRoughClipperTest, PolygonCases) {
     };
     for (const Case& c : cases) EXPECT_EQ(ClipPolygon(c.points), c.expected) << c.name;
     EXPECT_EQ(ClipPolygon(cases[1].points, false), "M-5,15 L15,15 L15,-5 L-5,-5 Z");
+    // Without a box an open contour still reaches the next engine as open.
+    RCRecorder r;
+    ADT::TRoughClipper c(&r, nullptr);
+    c.SetOpen(true);
+    c.MoveTo(RCP(50, 50));
+    c.SetSegmentTag(2, false);
+    c.CurveTo(RCP(1, 1), RCP(2, 2), RCP(60, 60));
+    c.SetDirection(RCP(1, 0));
+    c.EndOpen();
+    EXPECT_EQ(r.text, "O1 M50,50 T2,0 C1,1;2,2;60,60 D1,0 E");
 }
 
 TEST(TRoughClipperTest, HorizontalExitClampsDiagonalKeepsEnd) {

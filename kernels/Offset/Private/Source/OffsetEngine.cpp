@@ -328,8 +328,7 @@ void TEngine::Arc(TPointList* list, const TDoublePoint& o, const TDoublePoint& a
         if (r > tolerance / 2) {
             n = std::ceil(M_PI / std::acos(1 - tolerance / (2 * r)));
             // A radius huge against the tolerance gives an infinite count.
-            if (!(n >= 4)) n = std::isnan(n) ? 4 : n;
-            if (n < 4) n = 4;
+            if (!(n >= 4)) n = 4;
             if (n > kMaxArcSteps) n = kMaxArcSteps;
         }
         const int32_t steps = int32_t(n);
@@ -522,13 +521,11 @@ void TEngine::CleanUp(TPointList* list) {
         ADT::TDoublePoint x;
         if (ADT::IntersectDoubles(r->value.point, q->value.point, o->value.point, s->value.point, x)) {
             if (DoublePointsEqual(x, r->value.point)) {
-                Node* after = r->next;
                 if (DoublePointsEqual(x, s->value.point)) list->Remove(s);
                 r->value.kind = TPointNode::kOrdinary;
                 list->Remove(o);
                 list->Remove(p);
                 list->Remove(q);
-                (void)after;
                 p = r->next;
                 continue;
             }
