@@ -266,6 +266,34 @@ TEST(OffsetEngineTest, ButtAndSquareOpenOutlines) {
     for (const TDoublePoint& p : sq) EXPECT_NE(p.y, 0);
 }
 
+// Sides modes 1 and 2: the band between the contour and one offset.
+TEST(OffsetEngineTest, BandsWithTheInputContour) {
+    for (uint32_t mode : {1u, 2u}) {
+        OERecorder r;
+        TEngine e(&r);
+        e.SetMode(mode);
+        e.SetDistance(2);
+        e.SetCaps(TEngine::kButtCap, &Offset::NoDirection, -1);
+        OEPolygon(e, {{0, 0}, {10, 0}}, false);
+        ASSERT_EQ(r.contours.size(), 1u) << mode;
+        EXPECT_NEAR(std::fabs(OEArea(r.contours[0].points)), 20, 1e-9) << mode;
+        for (const TDoublePoint& p : r.contours[0].points) EXPECT_EQ(p.y, mode == 1 ? std::fabs(p.y) : -std::fabs(p.y));
+        e.SetJoin(TEngine::kMiter, 4);
+        OEPolygon(e, kClockwise);
+        ASSERT_EQ(r.contours.size(), 3u) << mode;
+        // Mode 1: the input square, then the outer square; mode 2: the
+        // inner side (raw, with its inner-join loops), then the input.
+        if (mode == 1) {
+            EXPECT_NEAR(std::fabs(OEArea(r.contours[1].points)), 100, 1e-9);
+            EXPECT_NEAR(std::fabs(OEArea(r.contours[2].points)), 196, 1e-9);
+        } else {
+            for (const TDoublePoint& p : std::vector<TDoublePoint>{{0, 10}, {10, 10}, {10, 0}, {2, 10}, {0, 8}})
+                EXPECT_TRUE(OEHas(r.contours[1].points, p.x, p.y)) << p.x << "," << p.y;
+            EXPECT_NEAR(std::fabs(OEArea(r.contours[2].points)), 100, 1e-9);
+        }
+    }
+}
+
 TEST(OffsetEngineTest, CutCapsFallBackToButt) {
     const TDoublePoint directions[] = {{0, 1}, {1, 0}, {100, 1}};
     for (const TDoublePoint& d : directions) {
