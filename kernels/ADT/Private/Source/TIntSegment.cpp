@@ -176,11 +176,13 @@ double TISRoundEven(double v) {
 
 }  // namespace
 
+int32_t RoundToGridEven(double value) { return ToGridCoordinate(TISRoundEven(value)); }
+
 TRoundedTriple TRoundedTriple::From(double value, const TDoublePoint& p) {
     TRoundedTriple r;
-    r.value = ToGridCoordinate(TISRoundEven(value));
-    r.point.x = ToGridCoordinate(TISRoundEven(p.x));
-    r.point.y = ToGridCoordinate(TISRoundEven(p.y));
+    r.value = RoundToGridEven(value);
+    r.point.x = RoundToGridEven(p.x);
+    r.point.y = RoundToGridEven(p.y);
     return r;
 }
 

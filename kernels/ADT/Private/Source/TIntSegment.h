@@ -80,6 +80,8 @@ int32_t CompareAtSweep(const TIntSegment& s, const TIntSegment& t, const TDouble
 // A 32-bit grid coordinate of a double: TAccessException for NaN, the
 // infinities and values outside the 32-bit range.
 int32_t ToGridCoordinate(double value);
+// The nearest grid coordinate, ties to even; refused as ToGridCoordinate.
+int32_t RoundToGridEven(double value);
 // a at t <= 0, b at t >= 1, else floor(a + t (b - a) + 0.5) per coordinate
 // (halves go up whatever the sign).
 TIntPoint Interpolate(const TIntPoint& a, const TIntPoint& b, double t);
