@@ -179,7 +179,7 @@ int32_t MeshColourValues(GOShadingResource& resource, const GADict& dict) {
 }
 
 void DecodeMeshShading(int32_t type, GOShadingResource& resource, const double deviceMatrix[6],
-                       const int32_t deviceRect[4], DecodedMesh& out) {
+                       const int32_t deviceRect[4], DecodedMesh& out, int32_t colourDepth) {
     const GAStream stream(resource.GetObject());
     GADict dict;
     stream.GetDict(dict);
@@ -194,14 +194,17 @@ void DecodeMeshShading(int32_t type, GOShadingResource& resource, const double d
     if (type <= 5) {
         DecodeTriangleMesh(type, units, packing, deviceMatrix, out);
     } else {
-        DecodePatchMesh(type, units, packing, deviceMatrix, deviceRect, out);
+        DecodePatchMesh(type, units, packing, deviceMatrix, deviceRect, out, colourDepth);
     }
 }
 
 RessHandle readMeshShading(int32_t type, Shading& shading, GOShadingResource& resource, const double deviceMatrix[6],
                            const int32_t deviceRect[4]) {
     DecodedMesh mesh;
-    DecodeMeshShading(type, resource, deviceMatrix, deviceRect, mesh);
+    // Colours are bilinear over a patch, the triangles' linear: a patch
+    // whose corners differ gets at least 8 × 8 cells, so that the two stay
+    // within a few 256ths of each other.
+    DecodeMeshShading(type, resource, deviceMatrix, deviceRect, mesh, 3);
     std::vector<std::shared_ptr<GourardShadedTriangle>> triangles;
     triangles.reserve(mesh.triangles.size());
     for (const MeshTriangle& t : mesh.triangles) {
@@ -211,7 +214,7 @@ RessHandle readMeshShading(int32_t type, Shading& shading, GOShadingResource& re
     }
     RessHandle region = type <= 5 ? triangleCoverage(mesh.vertices, triangles, deviceRect)
                                   : patchCoverage(mesh.patches, mesh.vertices, triangles, deviceRect);
-    if (!mesh.vertices.empty()) shading.setMesh(mesh.vertices, mesh.colours, triangles);
+    if (!mesh.vertices.empty()) shading.setMesh(mesh.vertices, mesh.colours, triangles, type <= 5 ? nullptr : &mesh.corners);
     return region;
 }
 

@@ -15,6 +15,7 @@
 #include "RenderGeometry.h"
 #include "RessImpl.h"
 #include "ShadingCoverage.h"
+#include "TriangleMeshShadingResolver.h"
 
 class GADict;
 class GOShadingResource;
@@ -55,6 +56,7 @@ struct DecodedMesh {
     std::vector<float> colours;        // colourValues per vertex, in vertex order
     std::vector<MeshTriangle> triangles;
     std::vector<PatchInformation> patches;  // patch meshes only, one per patch kept
+    PatchCorners corners;                   // patch meshes only
 };
 
 // The packing entries of a mesh of `type` (4 to 7).
@@ -107,8 +109,9 @@ int32_t MeshColourValues(GOShadingResource& resource, const GADict& dict);
 // The packing of the shading's stream read and checked, its data decoded
 // by type; VOZOrivu::Exception "Unknown shading type" for a type other than
 // 4 to 7.
+// `colourDepth`: as DecodePatchMesh's.
 void DecodeMeshShading(int32_t type, GOShadingResource& resource, const double deviceMatrix[6],
-                       const int32_t deviceRect[4], DecodedMesh& out);
+                       const int32_t deviceRect[4], DecodedMesh& out, int32_t colourDepth = 0);
 
 // Reads the mesh of a shading of `type` (4 to 7) from its stream, hands its
 // vertices, colours and triangles to the shading (when there is a vertex)

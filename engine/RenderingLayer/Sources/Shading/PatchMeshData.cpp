@@ -89,13 +89,14 @@ void PatchDepths(const BezierPatch& patch, std::vector<int32_t>& rows, std::vect
 class PatchReader {
 public:
     PatchReader(int32_t type, const MeshPacking& packing, const double deviceMatrix[6], const int32_t deviceRect[4],
-                DecodedMesh& out)
+                DecodedMesh& out, int32_t colourDepth)
         : fValues(packing, deviceMatrix),
           fBitsPerFlag(packing.bitsPerFlag),
           fPoints(type == 6 ? 12 : 16),
           fCoons(type == 6),
           fOut(out) {
         for (int i = 0; i < 4; ++i) fRect[i] = static_cast<double>(deviceRect[i]);
+        fColourDepth = colourDepth;
     }
 
     void Run(MeshUnitReader& units) {
@@ -149,6 +150,13 @@ private:
         if (!(xmax >= fRect[0] && xmin <= fRect[2] && ymax >= fRect[1] && ymin <= fRect[3])) return;
 
         PatchDepths(patch, fRowDepths, fColumnDepths);
+        const size_t m = static_cast<size_t>(fValues.ColourValues());
+        const bool uniform = std::equal(fColours.begin(), fColours.begin() + m, fColours.begin() + m) &&
+                             std::equal(fColours.begin(), fColours.begin() + 2 * m, fColours.begin() + 2 * m);
+        if (!uniform && fColourDepth > 0) {
+            fRowDepths.push_back(fColourDepth);
+            fColumnDepths.push_back(fColourDepth);
+        }
         GridParameters(fRowDepths, fU);
         GridParameters(fColumnDepths, fV);
         const int32_t columns = static_cast<int32_t>(fU.size()) - 1;
@@ -165,17 +173,14 @@ private:
                 if (!std::isfinite(fGrid.back().x) || !std::isfinite(fGrid.back().y)) return;
             }
         }
-        const size_t m = static_cast<size_t>(fValues.ColourValues());
         const int32_t base = static_cast<int32_t>(fOut.vertices.size());
         fOut.vertices.insert(fOut.vertices.end(), fGrid.begin(), fGrid.end());
+        const int32_t patchIndex = static_cast<int32_t>(fOut.patches.size());
+        fOut.corners.colours.insert(fOut.corners.colours.end(), fColours.begin(), fColours.begin() + 4 * m);
         for (double v : fV) {
             for (double u : fU) {
-                for (size_t k = 0; k < m; ++k) {
-                    const double c0 = fColours[k], c1 = fColours[m + k], c2 = fColours[2 * m + k],
-                                 c3 = fColours[3 * m + k];
-                    fOut.colours.push_back(
-                        static_cast<float>((1 - v) * ((1 - u) * c0 + u * c1) + v * (u * c2 + (1 - u) * c3)));
-                }
+                for (size_t k = 0; k < m; ++k) fOut.colours.push_back(PatchColour(fColours.data(), m, u, v, k));
+                fOut.corners.places.push_back(PatchVertexPlace{patchIndex, u, v});
             }
         }
         // Two triangles a cell, which the coverage of the patch relies on.
@@ -212,6 +217,7 @@ private:
     // The patch last read, which flags 1 to 3 continue, kept or not.
     BezierPatch fPatch;
     std::vector<float> fColours;  // c0 .. c3
+    int32_t fColourDepth = 0;
     std::vector<int32_t> fRowDepths, fColumnDepths;
     std::vector<double> fU, fV;
     std::vector<Point2D> fGrid;
@@ -239,10 +245,10 @@ Point2D GridPoint(const BezierPatch& patch, double u, double v) {
 }
 
 void DecodePatchMesh(int32_t type, MeshUnitReader& units, const MeshPacking& packing, const double deviceMatrix[6],
-                     const int32_t deviceRect[4], DecodedMesh& out) {
+                     const int32_t deviceRect[4], DecodedMesh& out, int32_t colourDepth) {
     out = DecodedMesh();
     out.colourValues = packing.ColourValues();
-    PatchReader reader(type, packing, deviceMatrix, deviceRect, out);
+    PatchReader reader(type, packing, deviceMatrix, deviceRect, out, std::clamp(colourDepth, 0, kMaxCurveDepth));
     reader.Run(units);
 }
 

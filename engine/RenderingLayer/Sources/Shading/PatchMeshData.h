@@ -36,8 +36,10 @@ Point2D GridPoint(const BezierPatch& patch, double u, double v);
 // points and colours of the patches kept, two triangles per cell, and the
 // grid size of every patch kept. VOZOrivu::Exception "Invalid flag in patch
 // shading data" for a flag above 3.
+// A patch whose corner colours differ is cut into at least 2^colourDepth
+// cells each way.
 void DecodePatchMesh(int32_t type, MeshUnitReader& units, const MeshPacking& packing, const double deviceMatrix[6],
-                     const int32_t deviceRect[4], DecodedMesh& out);
+                     const int32_t deviceRect[4], DecodedMesh& out, int32_t colourDepth = 0);
 
 }  // namespace Private
 }  // namespace VOZOrivu

@@ -22,6 +22,7 @@ namespace Private {
 
 struct Point2D;
 class GourardShadedTriangle;
+struct PatchCorners;
 
 // Computes the samples of spans for one shading family, in device space.
 class ShadingResolver {
@@ -115,8 +116,11 @@ public:
     void setAxial(double x0, double y0, double x1, double y1, double t0, double t1);
     void setRadial(double x0, double y0, double x1, double y1, double r0, double r1, double t0, double t1,
                    bool extendEnd);
+    // `corners` (taken over when given): a patch mesh's corner colours, from
+    // which the vertex colours are interpolated again when converted.
     void setMesh(std::vector<Private::Point2D>& vertices, std::vector<float>& colours,
-                 const std::vector<std::shared_ptr<Private::GourardShadedTriangle>>& triangles);
+                 const std::vector<std::shared_ptr<Private::GourardShadedTriangle>>& triangles,
+                 Private::PatchCorners* corners = nullptr);
     // A mesh's vertex colours converted into a space of `components`
     // components (an Indexed mesh's indexes looked up); false when the
     // shading has no vertex colours or has functions.

@@ -193,8 +193,29 @@ void TriangleMeshShadingResolver::resolve(int32_t y, int32_t firstX, int32_t end
         for (size_t j = left + 1; j < n; ++j) std::copy(first + left * per, first + (left + 1) * per, first + j * per);
 }
 
+void TriangleMeshShadingResolver::SetPatchCorners(PatchCorners& corners) {
+    fCorners = PatchCorners();
+    if (corners.places.size() == fVertices.size()) std::swap(fCorners, corners);
+}
+
 bool TriangleMeshShadingResolver::convertVertexColours(const VertexColourConversion& conversion, int32_t a,
                                                        int32_t b) {
+    const size_t patches = fCorners.colours.empty() ? 0 : fCorners.colours.size() / (4 * static_cast<size_t>(fComponents));
+    if (patches > 0 && fComponents > 0) {
+        std::vector<float> corners = fCorners.colours;
+        conversion(corners, a, b);
+        const size_t n = corners.size() / (4 * patches);
+        std::vector<float> colours;
+        colours.reserve(fVertices.size() * n);
+        for (const PatchVertexPlace& place : fCorners.places) {
+            const float* first = corners.data() + static_cast<size_t>(place.patch) * 4 * n;
+            for (size_t k = 0; k < n; ++k) colours.push_back(PatchColour(first, n, place.u, place.v, k));
+        }
+        fComponents = static_cast<int32_t>(n);
+        fColours.swap(colours);
+        fCorners.colours.swap(corners);
+        return true;
+    }
     std::vector<float> copy = fColours;
     conversion(copy, a, b);
     // Triangles name vertices, not colours: nothing of theirs moves.
@@ -206,9 +227,11 @@ bool TriangleMeshShadingResolver::convertVertexColours(const VertexColourConvers
 }  // namespace Private
 
 void Shading::setMesh(std::vector<Private::Point2D>& vertices, std::vector<float>& colours,
-                      const std::vector<std::shared_ptr<Private::GourardShadedTriangle>>& triangles) {
-    fImpl->setResolver(std::unique_ptr<Private::ShadingResolver>(
-        new Private::TriangleMeshShadingResolver(fImpl->deviceMatrix(), vertices, colours, triangles)));
+                      const std::vector<std::shared_ptr<Private::GourardShadedTriangle>>& triangles,
+                      Private::PatchCorners* corners) {
+    auto* mesh = new Private::TriangleMeshShadingResolver(fImpl->deviceMatrix(), vertices, colours, triangles);
+    fImpl->setResolver(std::unique_ptr<Private::ShadingResolver>(mesh));
+    if (corners) mesh->SetPatchCorners(*corners);
 }
 
 }  // namespace VOZOrivu

@@ -23,6 +23,30 @@ namespace Private {
 
 class TriangleMeshShadingResolver;
 
+// Where a vertex of a patch mesh lies: its patch and its (u, v) there.
+struct PatchVertexPlace {
+    int32_t patch = 0;
+    double u = 0;
+    double v = 0;
+};
+
+// The corner colours c0 .. c3 of every patch of a mesh (4 × components
+// values a patch) and the place of every vertex. Colours are converted at
+// the corners and interpolated over the patch, so that an Indexed patch is
+// shaded between the colours its corners look up.
+struct PatchCorners {
+    std::vector<float> colours;
+    std::vector<PatchVertexPlace> places;
+};
+
+// Component k of the colour at (u, v) of a patch whose corner colours
+// (`components` values each) start at `corners`.
+inline float PatchColour(const float* corners, size_t components, double u, double v, size_t k) {
+    const double c0 = corners[k], c1 = corners[components + k], c2 = corners[2 * components + k],
+                 c3 = corners[3 * components + k];
+    return static_cast<float>((1 - v) * ((1 - u) * c0 + u * c1) + v * (u * c2 + (1 - u) * c3));
+}
+
 class GourardShadedTriangle {
 public:
     // a, b, c: vertex indices in the order built (numbers 0, 1, 2). A higher
@@ -64,6 +88,8 @@ public:
     void resolve(int32_t y, int32_t firstX, int32_t endX, int32_t step, float* first, float* end,
                  int32_t componentsPerSample) override;
     bool convertVertexColours(const VertexColourConversion& conversion, int32_t a, int32_t b) override;
+    // Takes over `corners`; kept only when it places every vertex.
+    void SetPatchCorners(PatchCorners& corners);
 
     const std::vector<Point2D>& Vertices() const { return fVertices; }
     const std::vector<float>& Colours() const { return fColours; }
@@ -83,6 +109,7 @@ private:
     std::vector<Point2D> fVertices;
     std::vector<float> fColours;
     int32_t fComponents = 0;
+    PatchCorners fCorners;
     std::vector<std::shared_ptr<GourardShadedTriangle>> fTriangles;
     std::vector<double> fLowest;  // per entry of fTriangles
     std::vector<GourardShadedTriangle*> fActive;

@@ -59,7 +59,7 @@ std::string MeshBytes(const std::vector<int>& values) {
     return bytes;
 }
 
-// Meshes of types 4 and 5 in an Indexed space without functions: their
+// Meshes of types 4 to 7 in an Indexed space without functions: their
 // vertices carry indexes (Decode 0 to 3, so byte 85 k is index k), looked
 // up before the triangles are shaded.
 std::map<int, std::string> IndexedMeshes() {
@@ -69,8 +69,17 @@ std::map<int, std::string> IndexedMeshes() {
                                         110, 85, 0, 110, 200, 0});
     const std::string lattice = MeshBytes({10, 110, 0, 55, 110, 85, 100, 110, 170, 10, 200, 255, 55, 200, 170, 100,
                                            200, 85});
+    // Patches of types 6 and 7, their corners indexes 0 to 3: inside a
+    // patch the colours lie between the four colours the corners look up.
+    const std::string coons = MeshBytes({0,   110, 10,  110, 23,  110, 36, 110, 49, 138, 49, 166, 49, 194, 49,
+                                         194, 36,  194, 23,  194, 10,  166, 10, 138, 10, 0,  85, 170, 255});
+    const std::string tensor =
+        MeshBytes({0,   110, 58,  110, 71,  110, 84,  110, 97,  138, 97,  166, 97, 194, 97, 194, 84, 194, 71,
+                   194, 58,  166, 58,  138, 58,  138, 71,  138, 84,  166, 84,  166, 71, 0,   85, 170, 255});
     return {{6, Stream("/ShadingType 4 /BitsPerFlag 8 /Decode [0 255 0 255 0 3] " + indexed, free)},
-            {7, Stream("/ShadingType 5 /VerticesPerRow 3 /Decode [0 255 0 255 0 3] " + indexed, lattice)}};
+            {7, Stream("/ShadingType 5 /VerticesPerRow 3 /Decode [0 255 0 255 0 3] " + indexed, lattice)},
+            {8, Stream("/ShadingType 6 /BitsPerFlag 8 /Decode [0 255 0 255 0 3] " + indexed, coons)},
+            {9, Stream("/ShadingType 7 /BitsPerFlag 8 /Decode [0 255 0 255 0 3] " + indexed, tensor)}};
 }
 
 std::vector<BlendFixture> OracleFixtures() {
@@ -127,7 +136,8 @@ std::vector<BlendFixture> OracleFixtures() {
                "/FontDescriptor 12 0 R " + StandardWidths("Times-Italic") + " >>"},
           {12, "<< /Type /FontDescriptor /FontName /Georgia-Italic /Flags 98 /ItalicAngle -12 "
                "/FontBBox [0 0 1000 1000] /Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 >>"}}},
-        {"mesh-indexed", "/S4 sh /S5 sh", "/Shading << /S4 6 0 R /S5 7 0 R >>", IndexedMeshes()},
+        {"mesh-indexed", "/S4 sh /S5 sh /S6 sh /S7 sh", "/Shading << /S4 6 0 R /S5 7 0 R /S6 8 0 R /S7 9 0 R >>",
+         IndexedMeshes()},
         {"text-stroke", "BT /F1 70 Tf 1 Tr 2 w 0 0 1 RG 10 60 Td (OK) Tj ET", "", {}},
         {"text-rotated", "BT /F1 50 Tf 0.7071 0.7071 -0.7071 0.7071 60 30 Tm 0.6 0 0 rg (Rot) Tj ET", "", {}},
         {"clip", "q " + kCircle + "W n 0.9 0.1 0.1 rg 0 0 200 200 re f Q", "", {}},

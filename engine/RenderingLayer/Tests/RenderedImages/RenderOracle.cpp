@@ -1,6 +1,9 @@
 #include "RenderOracle.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "GBuffer.h"
 #include "GException.h"
@@ -16,6 +19,10 @@
 #include "GOTilingPatternContent.h"
 #include "GOType3GlyphContent.h"
 #include "GOVDefault.h"
+#include "GOColorSpec.h"
+#include "GOConversionSettings.h"
+#include "GprChannelSet.h"
+#include "GprColorConversion.h"
 #include "GprRenderedImage.h"
 #include "GprRenderedImageStreams.h"
 
@@ -42,6 +49,26 @@ private:
     GOProcessingStrategyDefault fStrategy;
     GODefaultExHandler fHandler;
 };
+
+// A spot ink's process look: the colour at `tint` in the spot's space,
+// through its alternate space, in DeviceCMYK.
+std::vector<double> SpotLook(const GprSpotChannel& spot, double tint) {
+    GOColorSpaceResource* space = spot.space.Get();
+    GprColorServices* services = GprInstalledColorServices();
+    if (!space || !services) return {0, 0, 0, 0};
+    GOColorNValue ink(GprComponentCount(space));
+    GTable<double> components = ink.GetComponents();
+    if (spot.component >= 0 && spot.component < components.Count()) components[spot.component] = tint;
+    ink.SetComponents(components);
+    std::unique_ptr<GOColorSpec> alternate(space->GetAlternateColor(ink));
+    GTable<double> out;
+    if (!alternate ||
+        !services->ConvertColor(*alternate, GOObjectFactory::GetInstance()->GetDeviceCMYKSpace(), GOConversionSettings(),
+                                out) ||
+        out.Count() < 4)
+        return {0, 0, 0, 0};
+    return {out[0], out[1], out[2], out[3]};
+}
 
 }  // namespace
 
@@ -92,14 +119,43 @@ bool RenderOurs(GOPage& page, int32_t dpi, bool cmyk, gorendertest::Pnm& out, in
         else
             image = std::make_unique<GprRenderedImage>(page, box, static_cast<uint32_t>(dpi),
                                                        GOObjectFactory::GetInstance()->GetDeviceRGBSpace(), &white);
-        GprRenderedImageOutputPreviewStream stream(*image);
         gorendertest::Pnm rendered;
         rendered.width = image->GetDeviceRect().x1 - image->GetDeviceRect().x0;
         rendered.height = image->GetDeviceRect().y1 - image->GetDeviceRect().y0;
-        rendered.depth = stream.BytesPerPixel();
-        rendered.pixels.reserve(static_cast<size_t>(image->PixelCount()) * rendered.depth);
-        GBuffer chunk;
-        while (stream.Read(chunk, 1 << 20) > 0) rendered.pixels.insert(rendered.pixels.end(), chunk.Data(), chunk.Data() + chunk.Length());
+        if (cmyk) {
+            // The peers paint a spot through its alternate space: each ink's
+            // process look is laid over the process colour subtractively
+            // (an output preview would go through RGB and move the colour).
+            rendered.depth = 4;
+            rendered.pixels.reserve(static_cast<size_t>(image->PixelCount()) * 4);
+            const GTable<GprSpotChannel> spots = image->GetSpotChannels();
+            const int32_t stride = 4 + spots.Count();
+            std::map<std::pair<int32_t, double>, std::vector<double>> looks;
+            GTable<double> values;
+            for (int64_t p = 0; p < image->PixelCount(); p += 1 << 16) {
+                image->ReadComponents(p, p + (1 << 16), values);
+                for (int32_t i = 0; i + stride <= values.Count(); i += stride) {
+                    double cmykValues[4] = {values[i], values[i + 1], values[i + 2], values[i + 3]};
+                    for (int32_t s = 0; s < spots.Count(); ++s) {
+                        const double v = values[i + 4 + s];
+                        if (v == 0) continue;
+                        auto found = looks.find({s, v});
+                        if (found == looks.end()) found = looks.emplace(std::make_pair(s, v), SpotLook(spots[s], v)).first;
+                        for (int32_t k = 0; k < 4; ++k)
+                            cmykValues[k] = 1 - (1 - cmykValues[k]) * (1 - found->second[static_cast<size_t>(k)]);
+                    }
+                    for (double c : cmykValues)
+                        rendered.pixels.push_back(static_cast<uint8_t>(std::clamp(c, 0.0, 1.0) * 255));
+                }
+            }
+        } else {
+            GprRenderedImageOutputPreviewStream stream(*image);
+            rendered.depth = stream.BytesPerPixel();
+            rendered.pixels.reserve(static_cast<size_t>(image->PixelCount()) * rendered.depth);
+            GBuffer chunk;
+            while (stream.Read(chunk, 1 << 20) > 0)
+                rendered.pixels.insert(rendered.pixels.end(), chunk.Data(), chunk.Data() + chunk.Length());
+        }
         if (rendered.pixels.size() != static_cast<size_t>(image->PixelCount()) * rendered.depth) return false;
         out = Turned(rendered, page.GetRotate());
         return true;

@@ -263,6 +263,7 @@ TEST_F(GprRenderCorpusTest, TransparencyAndOverprintAgreeWithThePeers) {
         int32_t pages;
         bool cmyk;
         double minimum;
+        int32_t first = 1;  // the first page compared
     };
     const std::vector<FileCase> cases = {
         // The images of the blend-mode tiles are sampled apart from the
@@ -271,12 +272,15 @@ TEST_F(GprRenderCorpusTest, TransparencyAndOverprintAgreeWithThePeers) {
         {"blendmode.pdf", 1, false, 0.97},            {"knockout_groups_test.pdf", 3, false, 0.995},
         {"knockout_inner_backdrop.pdf", 1, false, 0.995}, {"knockout_isolated_overlap.pdf", 1, false, 0.995},
         {"knockout_nested_group_alpha.pdf", 1, false, 0.995}, {"issue10529.pdf", 1, true, 0.999},
-        {"issue16176.pdf", 1, true, 0.999}};
+        {"issue16176.pdf", 1, true, 0.999},
+        // Page 3 paints a Separation through a sampled tint transform: the
+        // peers paint it in its alternate CMYK.
+        {"issue6127.pdf", 3, true, 0.999, 3}};
     ovtest::ScratchDir scratch;
     for (const FileCase& c : cases) {
         const std::string path = corpus + "/" + c.file;
         GODocument document{GPathName(path.c_str())};
-        for (int32_t number = 1; number <= c.pages; ++number) {
+        for (int32_t number = c.first; number <= c.pages; ++number) {
             SCOPED_TRACE(std::string(c.file) + " " + std::to_string(number));
             Pnm gs, mutool, ours;
             ASSERT_TRUE(RenderPeer(Peer::kGhostscript, path, number, 72, c.cmyk, scratch.File("gs"), gs));
