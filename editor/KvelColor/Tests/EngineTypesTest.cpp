@@ -57,7 +57,7 @@ TEST(EngineTypesTest, ToEngineDateDropsTheMilliseconds) {
 }
 
 TEST(EngineTypesTest, PathsKeepCharactersOutsideAscii) {
-    // A specification asks the file system about its folder: the folder is made.
+    // A file specification asks the file system about its folder: the folder is made.
     ovtest::ScratchDir scratch;
     const std::string utf8 = scratch.File("gr\xc3\xb6\xc3\x9f" "e/Bild.tif");
     ASSERT_EQ(mkdir(scratch.File("gr\xc3\xb6\xc3\x9f" "e").c_str(), 0700), 0);

@@ -14,7 +14,7 @@
 
 namespace KvelColor {
 
-// The specification's full path through UTF-8; an empty specification gives
+// The file specification's full path through UTF-8; an empty one gives
 // an empty path name.
 GPathName ToEnginePath(const KvelSys::FileSpec& spec);
 KvelSys::FileSpec ToFileSpec(const GPathName& path);

@@ -54,7 +54,7 @@ std::unique_ptr<Xml::Element> ImportListElement(const std::vector<uni16string>& 
 // the list holds it already (exact comparison).
 void AppendImportNames(const Xml::Element& list, std::vector<uni16string>& names);
 
-// The specification of an entry of a folder.
+// The file specification of an entry of a folder.
 KvelSys::FileSpec FileIn(const KvelSys::FileSpec& folder, const uni16string& name);
 // The subfolder, made when missing and made writable; unset when it cannot
 // be made.
