@@ -24,6 +24,7 @@
 #include "GprRenderedImage.h"
 #include "GrAreaID.h"
 #include "GrValueComparator.h"
+#include "GrValueEmpty.h"
 #include "GrValueNumber.h"
 #include "GrValueString.h"
 #include "GrValueStringID.h"
@@ -215,5 +216,7 @@ void GOVCheckInkCoverage::LogPage(GOPage* page) {
             fRects.Append(pixels);
         }
     }
-    LogHit();
+    // Until the hit carries its highlight view the value stands empty, so
+    // that the message's highlight placeholder has a value to show.
+    LogHitWithValue(GBuffer("SeverityHighlighting"), GAutoPtr<GrValue>(new GrValueEmpty()));
 }

@@ -93,7 +93,8 @@ TEST_F(GOVCheckInkCoverageTest, PagesAreJudgedByTheirWindows) {
         GOVCheckInkCoverage check(c.reference, c.compare, c.side, c.box);
         check.SetLevel(3);
         govdoctest::RunVisitorOverPages(check, document);
-        const size_t records = govdoctest::Logged(check).size();
+        size_t records = 0;
+        for (const std::string& value : govdoctest::Logged(check)) records += value.rfind("Instances=", 0) == 0;
         EXPECT_EQ(Bounds(check, records), c.bounds) << c.name;
         EXPECT_LE(records, 1u) << c.name;
     }
