@@ -161,6 +161,7 @@
 #include "GOVCheckType0CMap.h"
 #include "GOVCompressStreams.h"
 #include "GOVMoveObjectsInOutBox.h"
+#include "GOVCheckInkCoverage.h"
 #include "GOVDeclaredVisitor.h"
 #include "GOVDeclaredVisitors.h"
 #include "GOVDocumentIdentity.h"
@@ -374,6 +375,7 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (dynamic_cast<const GOVChangeRemoveHTP*>(&visitor)) return "()";
     if (const auto* v = dynamic_cast<const GOVChangeColorSet*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckLogSelection*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckInkCoverage*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeConvertAltToCMYK*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeRemapSpot*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeOptOnAllSeps*>(&visitor))

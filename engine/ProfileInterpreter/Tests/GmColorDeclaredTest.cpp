@@ -17,10 +17,12 @@ namespace {
 
 class GmColorDeclaredTest : public gmitest::InterpreterTest {};
 
-TEST_F(GmColorDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
-    gmitest::ExpectDeclaredPrototypes({
-        {4731, "GOVCheckInkCoverage", 2},
-    });
+TEST_F(GmColorDeclaredTest, TheInkCoveragePrototypeIsTheRealCheck) {
+    std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(4731));
+    ASSERT_TRUE(made);
+    EXPECT_FALSE(dynamic_cast<const GOVDeclaredVisitor*>(made.get()));
+    EXPECT_EQ(made->GetFamily(), GOVisitorBase::kFamilyCheck);
+    EXPECT_EQ(GmDumpVisitor(*made), "GOVCheckInkCoverage 4731 (300, 6, 0, 1) highlight=2 level=1 signoff=0");
 }
 
 TEST_F(GmColorDeclaredTest, TheRemapFixCopiesItsRules) {

@@ -1,5 +1,4 @@
-// The actions that are declared but cannot run yet: registered, stored, cloned and
-// built with their arguments, and never letting a run look clean. The
+// The ink-coverage check's arguments through clones and storage; the
 // report-context actions around a stretch of a run.
 #include <gtest/gtest.h>
 
@@ -25,12 +24,6 @@ namespace {
 
 class GmDeclaredVisitorTest : public gmitest::InterpreterTest {};
 
-TEST_F(GmDeclaredVisitorTest, PrototypesAreRegisteredUnderTheirIdentities) {
-    gmitest::ExpectDeclaredPrototypes({
-        {4731, "GOVCheckInkCoverage", 2},
-    });
-}
-
 TEST_F(GmDeclaredVisitorTest, ArgumentsLevelAndSignOffSurviveCloneAndStorage) {
     GOVCheckInkCoverage check(320, 6, 12.5, 4);
     check.SetLevel(3);
@@ -44,23 +37,6 @@ TEST_F(GmDeclaredVisitorTest, ArgumentsLevelAndSignOffSurviveCloneAndStorage) {
     ASSERT_TRUE(loaded);
     loaded->LoadIdentity(stored);
     EXPECT_EQ(GmDumpVisitor(*loaded), "GOVCheckInkCoverage 4731 (320, 6, 12.5, 4) highlight=2 level=3 signoff=1");
-}
-
-TEST_F(GmDeclaredVisitorTest, ADeclaredActionThrowsWhenItMeetsTheDocument) {
-    GOVCheckInkCoverage check(300, 6, 0.0, 1);
-    for (GOVisitorBase* visitor : std::initializer_list<GOVisitorBase*>{&check}) {
-        try {
-            visitor->VisitDocument(fDocument);
-            ADD_FAILURE() << GmDumpVisitor(*visitor);
-        } catch (const GCustomException& failure) {
-            EXPECT_EQ(failure.GetID(), GOVDeclaredVisitor::kNotAvailableMessage);
-            ASSERT_TRUE(failure.GetCustomText());
-            const std::string text = failure.GetCustomText()->ToStdString(GUTF8Encoding::Instance());
-            EXPECT_EQ(text.find(static_cast<GOVDeclaredVisitor*>(visitor)->GetClassName()), 0u) << text;
-        }
-        // The walk hands it to the action's own exception handler.
-        EXPECT_NO_THROW(fDocument->Accept(*visitor));
-    }
 }
 
 TEST_F(GmDeclaredVisitorTest, ReportContextsWrapTheConfigurationsMadeBetweenThem) {

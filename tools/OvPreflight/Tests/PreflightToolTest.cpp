@@ -541,18 +541,17 @@ protected:
 
 // Annotation files: every subtype qpdf finds but widgets is in the listing
 // and the report. Every check of the default profile runs, its findings
-// warnings that leave exit 0; a check that this build only declares, in a
-// profile that asks for it, is there once as not available, a failure.
+// warnings that leave exit 0; the ink coverage check, which renders the
+// page, finds no heavy ink there and is not reported as unavailable.
 TEST_F(PreflightToolTest, AnnotationTypesAndDeclaredChecksShowInBoth) {
     if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
     const std::string file = CopyCorpusFile("annotation-line.pdf");
-    // The ink coverage check of the colour settings is only declared.
     const std::string inkProfile = WriteProfile("ink.qvp", {{1008, "1"}, {11004, "1"}, {11005, "300"}, {40101, "1"}});
     const struct {
         const char* name;
         std::string profile;
         std::multiset<std::string> declared;
-    } cases[] = {{"default", "", {}}, {"ink coverage", inkProfile, {"Failure (GOVCheckInkCoverage"}}};
+    } cases[] = {{"default", "", {}}, {"ink coverage", inkProfile, {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Checked checked = c.profile.empty() ? RunAndCheck(file) : RunAndCheck(file, c.profile);

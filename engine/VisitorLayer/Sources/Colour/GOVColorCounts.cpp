@@ -24,6 +24,7 @@
 #include "GOVSelectCMYKInkCoverage.h"
 #include "GOVSelectDefaultColors.h"
 #include "GOVSelectPageWithoutBlendCS.h"
+#include "GOVCheckInkCoverage.h"
 #include "GOVCheckSpotAmbiguity.h"
 #include "GOVCheckSpotByName.h"
 #include "GOVCheckSpotEquivalence.h"
@@ -103,6 +104,7 @@ void GOVColorCountsRegister() {
     GOVCheckNumSpotColors::Register();
     GOVSelectNumOfColorPlates::Register();
     GOVCheckSpotAmbiguity::Register();
+    GOVCheckInkCoverage::Register();
     GOVCheckSpotEquivalence::Register();
     GOVCheckSolidities::Register();
     GOVSelectSpotColor::Register();

@@ -20,7 +20,6 @@ void GOVDeclaredRegister() {
     std::vector<GOVisitorBase*> prototypes = GOVDeclaredVisitors::MakePrototypes();
     for (GOVisitorBase* graphics : GOVDeclaredVisitors::MakeGraphicsPrototypes()) prototypes.push_back(graphics);
     for (GOVisitorBase* more : GOVDeclaredVisitors::MakeColorManagementPrototypes()) prototypes.push_back(more);
-    for (GOVisitorBase* color : GOVDeclaredVisitors::MakeColorPrototypes()) prototypes.push_back(color);
     for (GOVisitorBase* content : GOVDeclaredVisitors::MakeLineArtAndContentPrototypes()) prototypes.push_back(content);
     for (GOVisitorBase* compliance : GOVDeclaredVisitors::MakeCompliancePrototypes()) prototypes.push_back(compliance);
     size_t next = 0;

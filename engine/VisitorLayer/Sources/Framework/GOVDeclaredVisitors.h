@@ -16,8 +16,6 @@ std::vector<GOVisitorBase*> MakeGraphicsPrototypes();
 // Those of the colour-management and ICC tagging actions, default colours
 // and output-intent checks.
 std::vector<GOVisitorBase*> MakeColorManagementPrototypes();
-// Those of the colour checks, selections and fixes.
-std::vector<GOVisitorBase*> MakeColorPrototypes();
 // Those of line art, transparency, OPI, interactive content, compression
 // and layers.
 std::vector<GOVisitorBase*> MakeLineArtAndContentPrototypes();

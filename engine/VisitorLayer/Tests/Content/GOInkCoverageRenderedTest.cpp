@@ -13,6 +13,7 @@
 #include "GOContextScope.h"
 #include "GODocument.h"
 #include "GOInkCoverageCalculator.h"
+#include "GOInkCoverageTestPages.h"
 #include "GOObjectFactory.h"
 #include "GOPage.h"
 #include "GOVDocumentTestSupport.h"
@@ -23,31 +24,6 @@
 #include "RenderOracle.h"
 
 namespace {
-
-// A PDF of one page of `width` x `height` points with the content and the
-// page's resources.
-std::string OnePage(int32_t width, int32_t height, const std::string& content, const std::string& resources = "") {
-    const std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(width) + " " + std::to_string(height) +
-            "] /Resources << " + resources + " >> /Contents 4 0 R >>",
-        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"};
-    std::string bytes = "%PDF-1.4\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(bytes.size());
-        bytes += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = bytes.size();
-    bytes += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        bytes += line;
-    }
-    return bytes + "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-}
 
 class GOInkCoverageRenderedTest : public govdoctest::DocumentTest {
 protected:
@@ -121,7 +97,7 @@ protected:
 
 TEST_F(GOInkCoverageRenderedTest, UniformCMYKIsJudgedByItsWholePercentage) {
     GOInkCoverageCalculator calculator;
-    calculator.SetRenderedImage(Render(OnePage(20, 20, "0.8 0.8 0.8 0.8 k 0 0 20 20 re f")));
+    calculator.SetRenderedImage(Render(inktest::OnePage(20, 20, "0.8 0.8 0.8 0.8 k 0 0 20 20 re f")));
     ASSERT_TRUE(calculator.IsMeasurable());
     EXPECT_EQ(calculator.GetWidth(), 20);
     EXPECT_FALSE(calculator.IsInverted());
@@ -137,13 +113,13 @@ TEST_F(GOInkCoverageRenderedTest, UniformCMYKIsJudgedByItsWholePercentage) {
 
 TEST_F(GOInkCoverageRenderedTest, GrayIsInvertedAndSpotsCount) {
     GOInkCoverageCalculator gray;
-    gray.SetRenderedImage(Render(OnePage(20, 20, "0.25 g 0 0 20 20 re f"), true));
+    gray.SetRenderedImage(Render(inktest::OnePage(20, 20, "0.25 g 0 0 20 20 re f"), true));
     EXPECT_TRUE(gray.IsInverted());
     EXPECT_EQ(AreasText(gray, 10, 4, 75), "0,0-20,20");
     // A spot at tint 1 over cyan 0.5: 150 %.
     GOInkCoverageCalculator spot;
     spot.SetRenderedImage(Render(
-        OnePage(20, 20, "0.5 0 0 0 k 0 0 20 20 re f /OP gs /CS1 cs 1 scn 0 0 20 20 re f",
+        inktest::OnePage(20, 20, "0.5 0 0 0 k 0 0 20 20 re f /OP gs /CS1 cs 1 scn 0 0 20 20 re f",
                 "/ColorSpace << /CS1 [/Separation /Gold /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] "
                 "/C1 [0 0.3 1 0] /N 1 >>] >> /ExtGState << /OP << /OP true /op true /OPM 1 >> >>")));
     EXPECT_FALSE(spot.IsInverted());
@@ -154,14 +130,14 @@ TEST_F(GOInkCoverageRenderedTest, NarrowRenderingsAndBridges) {
     // Five pixels of 400 % in a cell of ten: 200 % over the cell, 100 % over
     // a block with the blank column beside it.
     GOInkCoverageCalculator narrow;
-    narrow.SetRenderedImage(Render(OnePage(5, 20, "0 0 0 1 k 1 1 1 1 k 0 0 5 20 re f")));
+    narrow.SetRenderedImage(Render(inktest::OnePage(5, 20, "0 0 0 1 k 1 1 1 1 k 0 0 5 20 re f")));
     EXPECT_EQ(AreasText(narrow, 10, 4, 100), "0,0-20,20");
     // Two far squares are two areas; a bridge of matching blocks makes one.
     const std::string squares = "1 1 1 1 k 0 0 20 20 re f 60 0 20 20 re f ";
     GOInkCoverageCalculator apart;
-    apart.SetRenderedImage(Render(OnePage(80, 20, squares)));
+    apart.SetRenderedImage(Render(inktest::OnePage(80, 20, squares)));
     EXPECT_EQ(AreasText(apart, 10, 6, 400), "0,0-20,20|60,0-80,20");
     GOInkCoverageCalculator bridged;
-    bridged.SetRenderedImage(Render(OnePage(80, 20, squares + "20 0 40 20 re f")));
+    bridged.SetRenderedImage(Render(inktest::OnePage(80, 20, squares + "20 0 40 20 re f")));
     EXPECT_EQ(AreasText(bridged, 10, 6, 400), "0,0-80,20");
 }

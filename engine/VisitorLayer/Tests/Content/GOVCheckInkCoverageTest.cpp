@@ -1,0 +1,169 @@
+// The ink-coverage check over rendered pages: what it reports for a page,
+// how a page that cannot be rendered is handled by its failure level, and
+// its stored and named parameters.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GException.h"
+#include "GODocument.h"
+#include "GOInkCoverageTestPages.h"
+#include "GOPage.h"
+#include "GOVCheckInkCoverage.h"
+#include "GOVDocumentTestSupport.h"
+#include "GOVRegistry.h"
+#include "GOValueDict.h"
+#include "GPathName.h"
+#include "GValue.h"
+#include "GprLayer.h"
+#include "OvTestSupport.h"
+
+namespace {
+
+class GOVCheckInkCoverageTest : public govdoctest::DocumentTest {
+protected:
+    void SetUp() override {
+        govdoctest::DocumentTest::SetUp();
+        ASSERT_TRUE(GprLayerStart());
+    }
+    void TearDown() override {
+        fOpened.reset();
+        GprLayerStop();
+        govdoctest::DocumentTest::TearDown();
+    }
+    GODocument& Open(const std::string& pdf) {
+        const std::string path = fScratch.File("page" + std::to_string(fCount++) + ".pdf");
+        FILE* out = std::fopen(path.c_str(), "wb");
+        std::fwrite(pdf.data(), 1, pdf.size(), out);
+        std::fclose(out);
+        fOpened.reset(new GODocument(GPathName(path.c_str())));
+        return *fOpened;
+    }
+    // The page-space rectangles of the hit as one bounding box "x0 y0 x1 y1",
+    // or "none" without a hit.
+    static std::string Bounds(const GOVCheckInkCoverage& check, size_t records) {
+        if (records == 0 || check.GetRects().Count() == 0) return "none";
+        GRectBase<double> all = check.GetRects()[0];
+        for (int32_t i = 1; i < check.GetRects().Count(); ++i) all.Unite(check.GetRects()[i]);
+        char text[96];
+        std::snprintf(text, sizeof text, "%g %g %g %g", all.left, all.bottom, all.right, all.top);
+        return text;
+    }
+
+    ovtest::ScratchDir fScratch;
+    std::unique_ptr<GODocument> fOpened;
+    int fCount = 0;
+};
+
+const char* const kHeavy = "1 1 1 1 k 0 0 20 20 re f";
+
+}  // namespace
+
+TEST_F(GOVCheckInkCoverageTest, PagesAreJudgedByTheirWindows) {
+    struct Case {
+        const char* name;
+        std::string pdf;
+        int32_t reference, compare;
+        double side;
+        int32_t box;
+        const char* bounds;
+    } cases[] = {
+        {"400 % everywhere is one hit", inktest::OnePage(20, 20, kHeavy), 300, 6, 0.0, 1, "0 0 20 20"},
+        {"300.0 % is not above 300", inktest::OnePage(20, 20, "0.75 0.75 0.75 0.75 k 0 0 20 20 re f"), 300, 6, 0.0,
+         1, "none"},
+        {"301 % is above 300", inktest::OnePage(20, 20, "0.7525 0.7525 0.7525 0.7525 k 0 0 20 20 re f"), 300, 6,
+         0.0, 1, "0 0 20 20"},
+        {"operator 0 searches as >", inktest::OnePage(20, 20, kHeavy), 300, 0, 0.0, 1, "0 0 20 20"},
+        {"operator 7 searches as >", inktest::OnePage(20, 20, "0 0 0 0.5 k 0 0 20 20 re f"), 300, 7, 0.0, 1,
+         "none"},
+        {"< finds the blank page", inktest::OnePage(20, 20, ""), 10, 1, 10.9, 1, "0 0 20 20"},
+        {"box 0 is the MediaBox", inktest::OnePage(20, 20, kHeavy), 300, 6, 0.0, 0, "0 0 20 20"},
+        {"box 9 is the MediaBox", inktest::OnePage(20, 20, kHeavy), 300, 6, 0.0, 9, "0 0 20 20"},
+        {"the trim box is cut to the MediaBox",
+         inktest::OnePageWithBoxes("/MediaBox [0 0 20 20] /TrimBox [10 0 40 20]", kHeavy), 300, 6, 0.0, 4,
+         "10 0 20 20"},
+        {"a thin heavy strip at the edge falls below",
+         inktest::OnePage(21, 20, "1 1 1 1 k 20 0 1 20 re f"), 300, 6, 10.0, 1, "none"},
+    };
+    for (const Case& c : cases) {
+        GODocument& document = Open(c.pdf);
+        GOVCheckInkCoverage check(c.reference, c.compare, c.side, c.box);
+        check.SetLevel(3);
+        govdoctest::RunVisitorOverPages(check, document);
+        size_t records = 0;
+        for (const std::string& value : govdoctest::Logged(check)) records += value.rfind("Instances=", 0) == 0;
+        EXPECT_EQ(Bounds(check, records), c.bounds) << c.name;
+        EXPECT_LE(records, 1u) << c.name;
+    }
+}
+
+TEST_F(GOVCheckInkCoverageTest, APageThatCannotBeRenderedFollowsTheFailureLevel) {
+    const std::string pdf = inktest::OnePageWithBoxes("/MediaBox [0 0 9999999999999 9999999999999]", kHeavy);
+    for (int32_t level : {1, 2, 3}) {
+        GODocument& document = Open(pdf);
+        GOVCheckInkCoverage check(300, 6, 0.0, 1);
+        check.SetLevel(3);
+        check.SetFailureLevel(level);
+        check.EnableLogging(true);
+        check.PrepareConfiguration();
+        GSharedObject<GOPage> page = document.GetPage(0);
+        if (level == 3) {
+            EXPECT_THROW(check.LogPage(page.Get()), GException);
+            continue;
+        }
+        EXPECT_NO_THROW(check.LogPage(page.Get()));
+        check.FinishLogging();
+        EXPECT_TRUE(govdoctest::Logged(check).empty()) << level;
+        size_t failures = 0;
+        for (const grtest::RecordedValue& recorded : grtest::Recorded(fDatabase, check.GetFailureConfiguration()))
+            if (recorded.name == "Reason") ++failures;
+        EXPECT_EQ(failures, level == 2 ? 1u : 0u) << level;
+    }
+}
+
+TEST_F(GOVCheckInkCoverageTest, StoredAndNamedParameters) {
+    GOVCheckInkCoverage check(320, 5, 12.5, 4);
+    for (int32_t level : {2, 3}) {
+        check.SetFailureLevel(level);
+        GOValueDict stored{GADict(Doc(), kGADirect)};
+        check.SaveParameters(stored);
+        double half = 0;
+        ASSERT_TRUE(stored.GetDouble(3, half));
+        EXPECT_EQ(half, 6.25);
+        EXPECT_EQ(govdoctest::StoredVersions(stored), std::vector<int32_t>({level == 3 ? 1 : 2}));
+        GOVCheckInkCoverage loaded(300, 6, 0.0, 1);
+        loaded.LoadParameters(stored);
+        EXPECT_EQ(loaded.GetReference(), 320);
+        EXPECT_EQ(loaded.GetCompareOperator(), 5);
+        EXPECT_EQ(loaded.GetWindowSide(), 12.5);
+        EXPECT_EQ(loaded.GetPageBox(), 4);
+    }
+    // Absent keys: the operator becomes "<" and the box 0; the rest stay.
+    GOVCheckInkCoverage empty(320, 5, 12.5, 4);
+    empty.LoadParameters(GOValueDict{GADict(Doc(), kGADirect)});
+    EXPECT_EQ(empty.GetReference(), 320);
+    EXPECT_EQ(empty.GetCompareOperator(), 1);
+    EXPECT_EQ(empty.GetWindowSide(), 12.5);
+    EXPECT_EQ(empty.GetPageBox(), 0);
+
+    // Parameters of the wrong type: the operator becomes "<", the box 0.
+    GOVCheckInkCoverage named(320, 5, 12.5, 4);
+    named.ReplaceParameter(GBuffer("CompareOperator"), GValue(2.5));
+    named.ReplaceParameter(GBuffer("PageBoxType"), GValue(true));
+    named.ReplaceParameter(GBuffer("WindowSide"), GValue(20.0));
+    named.ApplyParameters();
+    EXPECT_EQ(named.GetCompareOperator(), 1);
+    EXPECT_EQ(named.GetPageBox(), 0);
+    EXPECT_EQ(named.GetWindowSide(), 20.0);
+    EXPECT_EQ(named.GetReference(), 320);
+
+    EXPECT_EQ(GOVCheckInkCoverage::SearchCode(1), 1);
+    EXPECT_EQ(GOVCheckInkCoverage::SearchCode(2), 3);
+    EXPECT_EQ(GOVCheckInkCoverage::SearchCode(3), 4);
+    EXPECT_EQ(GOVCheckInkCoverage::SearchCode(4), 5);
+    EXPECT_EQ(GOVCheckInkCoverage::SearchCode(5), 6);
+    for (int32_t other : {0, 6, 7}) EXPECT_EQ(GOVCheckInkCoverage::SearchCode(other), 2);
+}
