@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -192,6 +194,98 @@ TEST_F(PdfColorDescriptionTest, AHostileIndexedImageOfAFileDescribesAndExpandsIn
     description.GetColorTable()->Expand(out.data(), indices.Data(), 8, 4, 0);
     EXPECT_EQ(out, (Bytes{1, 2, 3, 10, 0, 0, 0, 0, 0, 0, 0, 0}));
     doc.Close();
+}
+
+// Every image of the corpus against pdfimages -list: its colour word and
+// component count give the kind and channel count the description must
+// have. An ICCBased image's kind is the one its component count gives; an
+// Indexed image is described by its base (the helper names it).
+TEST_F(PdfColorDescriptionTest, CorpusImagesAgreeWithPdfimages) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "OV_CORPUS_DIR is not set";
+    if (!ovtest::HaveTool("pdfimages")) GTEST_SKIP() << "pdfimages is missing";
+    std::string listing;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3",
+                                      ovtest::SourceFile("editor/KvelImg/Tests/list_corpus_image_colors.py"),
+                                      ovtest::CorpusDir()},
+                                     listing),
+              0)
+        << listing;
+    struct Expected {
+        PictureColorSpace kind;
+        int32_t channels;
+    };
+    const auto expect = [](const std::string& color, int32_t comp) {
+        static const std::map<std::string, PictureColorSpace> kinds = {
+            {"gray", kPictureGray}, {"rgb", kPictureRgb}, {"cmyk", kPictureCmyk}, {"lab", kPictureLab},
+            {"sep", kPictureInks},  {"devn", kPictureInks}, {"-", kPictureNone}};
+        if (color == "icc")
+            return Expected{comp == 1 ? kPictureGray : comp == 3 ? kPictureRgb : comp == 4 ? kPictureCmyk : kPictureNone,
+                            comp};
+        const auto found = kinds.find(color);
+        if (found == kinds.end())
+            return Expected{kPictureNone, -1};
+        return Expected{found->second, found->second == kPictureNone ? 0 : comp};
+    };
+
+    int images = 0, agreed = 0, inlineImages = 0;
+    std::string openFile;
+    GADoc doc;
+    std::istringstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string file, page, type, color, objectWord, baseColor;
+        int32_t comp = 0, baseComp = 0;
+        ASSERT_TRUE(words >> file >> page >> type >> color >> comp >> objectWord) << line;
+        ++images;
+        // An inline image has no object to find it by: it is excluded
+        // (counted) rather than found again by parsing content streams.
+        if (objectWord == "[inline]") {
+            ++inlineImages;
+            continue;
+        }
+        const int32_t object = std::stoi(objectWord);
+        if (color == "index") {
+            ASSERT_TRUE(words >> baseColor >> baseComp) << line;
+            color = baseColor;
+            comp = baseComp;
+        }
+        if (file != openFile) {
+            if (doc.IsValid())
+                doc.Close();
+            const std::string path = ovtest::CorpusDir() + "/" + file;
+            doc = GADoc(GPathName(GString(path.c_str(), GUTF8Encoding::Instance())), GBuffer(), 0);
+            openFile = file;
+        }
+        GAObject image;
+        doc.GetObject(image, object);
+        GADict dict;
+        GAStream(image).GetDict(dict);
+        // pdfimages lists a soft or stencil mask under its image's number.
+        if (type == "smask" || type == "mask") {
+            GAObject mask;
+            dict.Get(mask, GName(type == "smask" ? "SMask" : "Mask"));
+            ASSERT_EQ(mask.GetType(), kGAStream) << line;
+            GAStream(mask).GetDict(dict);
+        }
+        GAObject space;
+        GOColorSpaceResource* resource = nullptr;
+        dict.Get(space, GName("ColorSpace"));
+        if (space.GetType() != kGANull)
+            resource = Space(space);
+        const PdfColorDescription description(resource, nullptr);
+        const Expected wanted = expect(color, comp);
+        EXPECT_EQ(description.GetColorSpace(), wanted.kind) << line;
+        EXPECT_EQ(description.GetColorChannelCount(), wanted.channels) << line;
+        EXPECT_EQ(description.GetColorTable() != nullptr, line.find(" index ") != std::string::npos) << line;
+        if (description.GetColorSpace() == wanted.kind && description.GetColorChannelCount() == wanted.channels)
+            ++agreed;
+    }
+    if (doc.IsValid())
+        doc.Close();
+    std::printf("images %d, agreeing %d, inline (excluded) %d\n", images, agreed, inlineImages);
+    EXPECT_GE(images, 500);
+    EXPECT_EQ(agreed + inlineImages, images);
 }
 
 }  // namespace
