@@ -1,8 +1,10 @@
 // The contour engine chain over a long wavy contour of n tiny segments:
 // the rough clipper into a counting sink, the offset engine with round
 // joins and the clean-up, and the whole chain (clipper, measure, offset,
-// curve stripper). Time should grow linearly with n.
+// curve stripper). Time should grow linearly with n. Clipper's offset of
+// the same contour with round joins is the peer.
 #include <benchmark/benchmark.h>
+#include <clipper.hpp>
 
 #include <cmath>
 
@@ -71,6 +73,31 @@ void BM_OffsetEngine(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_OffsetEngine)->RangeMultiplier(10)->Range(1000, 1000000)->Complexity(benchmark::oN);
+
+// Collects the drawn contour as Clipper's path.
+struct BenchClipperPath {
+    void MoveTo(double x, double y) { LineTo(x, y); }
+    void LineTo(double x, double y) { path.push_back(ClipperLib::IntPoint(ClipperLib::cInt(x), ClipperLib::cInt(y))); }
+    void Close() {}
+    ClipperLib::Path path;
+};
+
+// The peer of BM_OffsetEngine: the same distance, round joins and arc
+// tolerance (our default of one unit), its result resolved as Clipper
+// always does.
+void BM_ClipperOffset(benchmark::State& state) {
+    for (auto _ : state) {
+        BenchClipperPath input;
+        BenchDrawContour(input, state.range(0));
+        ClipperLib::ClipperOffset offset(2.0, 1.0);
+        offset.AddPath(input.path, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+        ClipperLib::Paths result;
+        offset.Execute(result, 20);
+        benchmark::DoNotOptimize(result.size());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ClipperOffset)->RangeMultiplier(10)->Range(1000, 1000000)->Complexity(benchmark::oNLogN);
 
 void BM_ContourChain(benchmark::State& state) {
     for (auto _ : state) {

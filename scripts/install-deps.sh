@@ -34,6 +34,8 @@ PACKAGES=(
   # Test oracles of the rasteriser: exact polygon areas and pixel sets
   # (shapely), and a model of the compositing formulas (numpy).
   python3-shapely python3-numpy
+  # Test oracle and benchmark peer of the rough clipper and the offset engine.
+  libpolyclipping-dev
   openssl
   fontforge-nox
   file fonts-urw-base35 fonts-dejavu-core groff-base tzdata unicode-data

@@ -197,24 +197,22 @@ bool RCWinding(const std::vector<std::vector<TIntPoint>>& polygons, int64_t x, i
     return true;
 }
 
-// Seeded polygons of every shape beside random boxes: inside its box the
-// clipper's output winds about every point as often as its input, so the
-// areas under the non-zero and the even-odd rules agree there.
-TEST(TRoughClipperTest, WindingInsideBoxIsUnchanged) {
-    std::mt19937_64 rng(256);
+// The seeded case `round`: a box and a polygon of one of six shapes
+// (random, convex, spiked, axis-parallel with collinear runs and repeated
+// vertices, a spiral around the box, small near the box) at a scale of 4,
+// 100 or 2^28 units.
+void RCRandomCase(std::mt19937_64& rng, int32_t round, TIntBox& box, std::vector<TIntPoint>& poly) {
     auto uniform = [&](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(rng); };
     const int64_t scales[] = {4, 100, int64_t(1) << 28};
-    int32_t checked = 0;
-    for (int32_t round = 0; round < 600; ++round) {
+    {
         const int64_t s = scales[round % 3];
-        TIntBox box;
         const int64_t w = std::max<int64_t>(1, uniform(1, s / 2));
         const int64_t h = std::max<int64_t>(1, uniform(1, s / 2));
         box.xMin = int32_t(uniform(-s / 2, s / 2 - w));
         box.yMin = int32_t(uniform(-s / 2, s / 2 - h));
         box.xMax = int32_t(box.xMin + w);
         box.yMax = int32_t(box.yMin + h);
-        std::vector<TIntPoint> poly;
+        poly.clear();
         const int32_t shape = round % 6;
         const int32_t n = int32_t(uniform(3, 24));
         auto clampPoint = [&](double x, double y) {
@@ -263,6 +261,22 @@ TEST(TRoughClipperTest, WindingInsideBoxIsUnchanged) {
                     break;
             }
         }
+    }
+}
+
+// Seeded polygons of every shape beside random boxes: inside its box the
+// clipper's output winds about every point as often as its input, so the
+// areas under the non-zero and the even-odd rules agree there.
+TEST(TRoughClipperTest, WindingInsideBoxIsUnchanged) {
+    std::mt19937_64 rng(256);
+    auto uniform = [&](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(rng); };
+    int32_t checked = 0;
+    for (int32_t round = 0; round < 600; ++round) {
+        TIntBox box;
+        std::vector<TIntPoint> poly;
+        RCRandomCase(rng, round, box, poly);
+        const int64_t w = int64_t(box.xMax) - box.xMin, h = int64_t(box.yMax) - box.yMin;
+        const int32_t shape = round % 6;
         RCPolygons out;
         ADT::TRoughClipper clipper(&out, box);
         clipper.MoveTo(poly[0]);
@@ -278,6 +292,72 @@ TEST(TRoughClipperTest, WindingInsideBoxIsUnchanged) {
         }
     }
     EXPECT_GT(checked, 20000);
+}
+
+}  // namespace
+
+#include <clipper.hpp>
+
+namespace {
+
+ClipperLib::Paths RCPaths(const std::vector<std::vector<TIntPoint>>& polygons) {
+    ClipperLib::Paths paths;
+    for (const std::vector<TIntPoint>& poly : polygons) {
+        paths.emplace_back();
+        for (const TIntPoint& p : poly) paths.back().push_back(ClipperLib::IntPoint(p.x, p.y));
+    }
+    return paths;
+}
+
+// The area of the polygons intersected with the box under the fill rule,
+// and the number of vertices of that intersection.
+double RCAreaInBox(const ClipperLib::Paths& paths, const TIntBox& box, ClipperLib::PolyFillType rule, size_t& vertices) {
+    ClipperLib::Path rect = {ClipperLib::IntPoint(box.xMin, box.yMin), ClipperLib::IntPoint(box.xMax, box.yMin),
+                             ClipperLib::IntPoint(box.xMax, box.yMax), ClipperLib::IntPoint(box.xMin, box.yMax)};
+    ClipperLib::Clipper c;
+    c.AddPaths(paths, ClipperLib::ptSubject, true);
+    c.AddPath(rect, ClipperLib::ptClip, true);
+    ClipperLib::Paths result;
+    c.Execute(ClipperLib::ctIntersection, result, rule, ClipperLib::pftNonZero);
+    double area = 0;
+    for (const ClipperLib::Path& p : result) {
+        area += ClipperLib::Area(p);
+        vertices += p.size();
+    }
+    return area;
+}
+
+// Against an independent clipper: the input and the rough clipper's output
+// intersected with the box have equal areas under the non-zero and the
+// even-odd rules. Clipper rounds the crossings it makes to whole units, so
+// each vertex of either intersection may move by up to half a unit in each
+// coordinate; moving a vertex changes the area by at most that distance
+// times its two edges, each no longer than the box's diagonal. The
+// tolerance is therefore the vertex count times the diagonal.
+TEST(TRoughClipperTest, AreasInBoxAgreeWithClipper) {
+    std::mt19937_64 rng(257);
+    int32_t exact = 0;
+    for (int32_t round = 0; round < 600; ++round) {
+        TIntBox box;
+        std::vector<TIntPoint> poly;
+        RCRandomCase(rng, round, box, poly);
+        RCPolygons out;
+        ADT::TRoughClipper clipper(&out, box);
+        clipper.MoveTo(poly[0]);
+        for (size_t i = 1; i < poly.size(); ++i) clipper.LineTo(poly[i]);
+        clipper.Close();
+        const double diagonal = std::hypot(double(box.xMax) - box.xMin, double(box.yMax) - box.yMin);
+        for (ClipperLib::PolyFillType rule : {ClipperLib::pftNonZero, ClipperLib::pftEvenOdd}) {
+            size_t vertices = 0;
+            const double before = RCAreaInBox(RCPaths({poly}), box, rule, vertices);
+            const double after = RCAreaInBox(RCPaths(out.contours), box, rule, vertices);
+            ASSERT_NEAR(before, after, double(vertices) * diagonal)
+                << "round " << round << " shape " << round % 6 << " rule " << rule;
+            if (before == after) ++exact;
+        }
+    }
+    // Most cases involve no rounding at all.
+    EXPECT_GT(exact, 600);
 }
 
 }  // namespace

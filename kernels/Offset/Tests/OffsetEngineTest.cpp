@@ -471,3 +471,141 @@ TEST(OffsetOracleTest, RoundJoinsAgainstBuffer) {
 }
 
 }  // namespace
+
+#include <clipper.hpp>
+
+namespace {
+
+// Clipper works on integers: points are scaled by a power of two that
+// brings the largest coordinate near 2^40, far inside its range and far
+// finer than any tolerance used here.
+struct OEClipperScale {
+    double factor = 1;
+    ClipperLib::Path Path(const std::vector<TDoublePoint>& points) const {
+        ClipperLib::Path path;
+        for (const TDoublePoint& p : points)
+            path.push_back(ClipperLib::IntPoint(ClipperLib::cInt(std::llround(p.x * factor)),
+                                                ClipperLib::cInt(std::llround(p.y * factor))));
+        return path;
+    }
+    double Area(const ClipperLib::Paths& paths) const {
+        double a = 0;
+        for (const ClipperLib::Path& p : paths) a += ClipperLib::Area(p);
+        return a / (factor * factor);
+    }
+};
+
+ClipperLib::Paths OEClipperOp(ClipperLib::ClipType op, const ClipperLib::Paths& a, const ClipperLib::Paths& b) {
+    ClipperLib::Clipper c;
+    c.AddPaths(a, ClipperLib::ptSubject, true);
+    c.AddPaths(b, ClipperLib::ptClip, true);
+    ClipperLib::Paths result;
+    c.Execute(op, result, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    return result;
+}
+
+ClipperLib::Paths OEClipperOffset(const ClipperLib::Path& in, ClipperLib::JoinType join, ClipperLib::EndType end,
+                                  double delta, double miterLimit, double arcTolerance) {
+    ClipperLib::ClipperOffset o(miterLimit, arcTolerance);
+    o.AddPath(in, join, end);
+    ClipperLib::Paths result;
+    o.Execute(result, delta);
+    return result;
+}
+
+// Seeded convex and star polygons, clockwise, and open polylines at 1-unit,
+// 50-unit and 2^28-unit scales, offset by our engine and by Clipper's
+// ClipperOffset with the same join, end, distance and arc tolerance. Our
+// raw outlines are resolved by a non-zero union. Both approximate the same
+// exact offset, differing only where arcs are replaced by chords: each
+// chord lies within the tolerance of its arc, so the symmetric difference
+// is at most the length of the offset boundary times the tolerance. That
+// length is bounded by the input's perimeter (twice for an open line or a
+// band) plus one full turn of the distance per side.
+TEST(OffsetOracleTest, AgainstClipperOffset) {
+    // Clipper squares a corner off at the distance: our miter clipped at
+    // a limit of 1. Miter limits are in the same unit (the distance).
+    struct Join {
+        int32_t ours;
+        double limit;
+        ClipperLib::JoinType theirs;
+    };
+    struct End {
+        int32_t cap;  // -1 for a closed contour
+        ClipperLib::EndType theirs;
+    };
+    const Join joins[] = {{TEngine::kRound, 10, ClipperLib::jtRound},
+                          {TEngine::kMiter, 10, ClipperLib::jtMiter},
+                          {TEngine::kClippedMiter, 1, ClipperLib::jtSquare}};
+    const End ends[] = {{-1, ClipperLib::etClosedPolygon},
+                        {TEngine::kButtCap, ClipperLib::etOpenButt},
+                        {TEngine::kSquareCap, ClipperLib::etOpenSquare},
+                        {TEngine::kRoundCap, ClipperLib::etOpenRound}};
+    const double scales[] = {1.0 / 16, 1, double(1 << 28) / 50};
+    std::mt19937 rng(2561);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int32_t compared = 0;
+    for (const double scale : scales) {
+        for (const Join& join : joins) {
+            for (const End& end : ends) {
+                const bool closed = end.cap < 0;
+                for (const uint32_t mode : closed ? std::vector<uint32_t>{3, 4, 0} : std::vector<uint32_t>{0}) {
+                    for (int32_t shape = 0; shape < 2; ++shape) {
+                        std::vector<TDoublePoint> input;
+                        const int32_t n = 5 + int32_t(8 * unit(rng));
+                        for (int32_t i = 0; i < n; ++i) {
+                            const double angle = -2 * M_PI * i / n;
+                            const double r = (shape == 1 && i % 2) ? 35 : 50;
+                            input.push_back({scale * r * std::cos(angle), scale * r * std::sin(angle)});
+                        }
+                        if (!closed) input.pop_back();
+                        const double distance = scale * (2 + 6 * unit(rng));
+                        const double tolerance = scale * (0.1 + 0.3 * unit(rng));
+                        OERecorder rec;
+                        TEngine e(&rec);
+                        e.SetMode(mode);
+                        e.SetDistance(distance);
+                        e.SetTolerance(tolerance);
+                        e.SetJoin(join.ours, join.limit);
+                        if (!closed) e.SetCaps(end.cap, &Offset::NoDirection, -1);
+                        e.postPass = 1;
+                        OEPolygon(e, input, closed);
+
+                        double largest = 0;
+                        for (const TDoublePoint& p : input)
+                            largest = std::max(largest, std::max(std::fabs(p.x), std::fabs(p.y)));
+                        OEClipperScale s;
+                        s.factor = std::ldexp(1.0, 40 - std::ilogb(largest + distance));
+                        ClipperLib::Paths raw;
+                        for (const OEContour& o : rec.contours) raw.push_back(s.Path(o.points));
+                        const ClipperLib::Paths ours = OEClipperOp(ClipperLib::ctUnion, raw, {});
+                        const ClipperLib::Path in = s.Path(input);
+                        const double delta = distance * s.factor, arc = tolerance * s.factor;
+                        ClipperLib::Paths theirs;
+                        if (mode == 0 && closed)
+                            theirs = OEClipperOp(ClipperLib::ctDifference,
+                                                 OEClipperOffset(in, join.theirs, end.theirs, delta, join.limit, arc),
+                                                 OEClipperOffset(in, join.theirs, end.theirs, -delta, join.limit, arc));
+                        else
+                            theirs = OEClipperOffset(in, join.theirs, end.theirs, mode == 4 ? -delta : delta, join.limit,
+                                                     arc);
+                        const double difference = s.Area(OEClipperOp(ClipperLib::ctXor, ours, theirs));
+                        double perimeter = 0;
+                        for (size_t i = 0; i + (closed ? 0 : 1) < input.size(); ++i)
+                            perimeter += std::hypot(input[(i + 1) % input.size()].x - input[i].x,
+                                                    input[(i + 1) % input.size()].y - input[i].y);
+                        const double sides = (mode == 0) ? 2 : 1;
+                        const double allowed = sides * (perimeter + 2 * M_PI * distance) * tolerance;
+                        EXPECT_LE(difference, allowed)
+                            << "scale " << scale << " join " << join.ours << " cap " << end.cap << " mode " << mode
+                            << " shape " << shape << " area " << s.Area(theirs);
+                        ++compared;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(compared, 3 * 3 * (3 + 3) * 2);
+}
+
+}  // namespace
