@@ -519,3 +519,88 @@ TEST_F(GcwSessionManagerTest, ATakenOverHistoryKeepsTheOtherManagersVerdictsAndR
 }
 
 }  // namespace gcwsessionmanagertest
+
+namespace gcwsessionmanagertest {
+
+TEST_F(GcwSessionManagerTest, RemovingTheHistoryLeavesAnUncertifiedDocumentWithoutEitherFormatOrSignature) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string one = fScratch.File("one.pdf"), plain = fScratch.File("plain.pdf");
+    CertifiedSave(Base(), one, true);
+    {
+        GODocument document{GPathName(one.c_str())};
+        GcwSessionManager manager(document.GetGADoc(), 0);
+        ASSERT_TRUE(manager.IsCertified());
+        manager.RemoveHistory();
+        EXPECT_FALSE(manager.IsCertified());
+        EXPECT_EQ(manager.GetActiveSession(), nullptr);
+        EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "Active Session"}));
+        GADict catalog;
+        document.GetGADoc().GetCatalog(catalog);
+        GADict gone;
+        EXPECT_FALSE(V::GetDict(catalog, K::kPrivateDict, gone));
+        EXPECT_FALSE(V::GetDict(catalog, "VP2", gone));
+        int32_t status = 0;
+        EXPECT_EQ(GcwWorkflowSignature::GetSignatureStatus(document.GetGADoc(), status).Get(), nullptr);
+        Save(document, plain, false);
+        EXPECT_FALSE(manager.IsCertified());
+    }
+    const std::string bytes = ovtest::ReadFileBytes(plain);
+    EXPECT_EQ(bytes.find("VP2:sessions"), std::string::npos);
+    EXPECT_EQ(bytes.find("VarnetWF"), std::string::npos);
+    EXPECT_EQ(bytes.find("Palvenne Vudurudiz"), std::string::npos);
+    GODocument document{GPathName(plain.c_str())};
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    EXPECT_FALSE(manager.IsCertified());
+    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", plain}), 0);
+}
+
+TEST_F(GcwSessionManagerTest, ATakenOverHistoryIsCarriedIntoAFullSaveOfTheTarget) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string one = fScratch.File("one.pdf"), two = fScratch.File("two.pdf");
+    CertifiedSave(Base(), one, true);
+    CertifiedSave(one, two, true);
+    const struct {
+        bool dropLast;
+        int32_t records;  // taken over
+    } cases[] = {{false, 2}, {true, 1}};
+    for (const auto& c : cases) {
+        GODocument source{GPathName(two.c_str())};
+        GcwSessionManager other(source.GetGADoc(), 0);
+        ASSERT_EQ(other.GetFormat1SessionCount(), 2);
+        const std::string base = Base(), out = fScratch.File(c.dropLast ? "dropped.pdf" : "kept.pdf");
+        {
+            GODocument target{GPathName(base.c_str())};
+            GcwSessionManager manager(target.GetGADoc(), 0);
+            ASSERT_FALSE(manager.IsCertified());
+            manager.TakeOverHistory(other, c.dropLast);
+            EXPECT_TRUE(manager.IsCertified()) << c.dropLast;
+            ASSERT_NE(manager.GetActiveSession(), nullptr);
+            EXPECT_EQ(Format1Count(target.GetGADoc()), c.records) << c.dropLast;
+            // The target's own file beyond the taken-over sessions was
+            // edited outside the workflow; the next save records it.
+            std::vector<int32_t> states(static_cast<size_t>(c.records), 1);
+            states.push_back(2);
+            EXPECT_EQ(States(manager), states) << c.dropLast;
+            // Asked incremental, written in full: the target is not the
+            // history's origin.
+            Save(target, out, true);
+            for (const auto& m : fShown) ADD_FAILURE() << m;
+        }
+        GTable<int64_t> revisions;
+        {
+            GADoc saved{GPathName(out.c_str())};
+            saved.GetRevisionOffsets(revisions);
+            saved.Close();
+        }
+        EXPECT_EQ(revisions.Count(), 1) << c.dropLast;
+        GODocument reopened{GPathName(out.c_str())};
+        GcwSessionManager manager(reopened.GetGADoc(), 0);
+        EXPECT_TRUE(manager.IsCertified());
+        EXPECT_EQ(manager.GetFormat1SessionCount(), c.records + 2) << c.dropLast;
+        if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", out}), 0);
+    }
+}
+
+}  // namespace gcwsessionmanagertest
