@@ -17,6 +17,8 @@
 #include "GAStream.h"
 #include "GODocument.h"
 #include "GODocumentImp.h"
+#include "GOObjectFactory.h"
+#include "GOXMPMetadata.h"
 #include "GOInitialize.h"
 #include "GONativeDigitalSignatureSupportImp.h"
 #include "GSignal.h"
@@ -38,8 +40,10 @@
 #include "GflFlavorData.h"
 #include "OvTestSupport.h"
 #include "VP2HistoryXMP.h"
+#include "VP2ProofOfVudurudizTicket.h"
 #include "VP2Root.h"
 #include "VP2Session.h"
+#include "VP2TestSupport.h"
 
 namespace gcwsessionmanagertest {
 
@@ -601,6 +605,63 @@ TEST_F(GcwSessionManagerTest, ATakenOverHistoryIsCarriedIntoAFullSaveOfTheTarget
         EXPECT_EQ(manager.GetFormat1SessionCount(), c.records + 2) << c.dropLast;
         if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", out}), 0);
     }
+}
+
+}  // namespace gcwsessionmanagertest
+
+namespace gcwsessionmanagertest {
+
+std::string TicketPacket(const char* results) {
+    return vp2test::Packet(
+        std::string("<gwg_vudurudiz:profile_name>PDF/X-4 Sheet</gwg_vudurudiz:profile_name>"
+                    "<gwg_vudurudiz:profile_creator>Checker</gwg_vudurudiz:profile_creator>"
+                    "<gwg_vudurudiz:profile_creator_version>5.1</gwg_vudurudiz:profile_creator_version>"
+                    "<gwg_vudurudiz:profile_format_version>2</gwg_vudurudiz:profile_format_version>"
+                    "<gwg_vudurudiz:vudurudiz_results>") +
+        results +
+        "</gwg_vudurudiz:vudurudiz_results>"
+        "<gwg_vudurudiz:vudurudiz_results_description>d</gwg_vudurudiz:vudurudiz_results_description>"
+        "<gwg_vudurudiz:vudurudiz_executed_date>2026-05-04T10:20:30+02:00</gwg_vudurudiz:vudurudiz_executed_date>"
+        "<gwg_vudurudiz:profile_fingerprint>ab12</gwg_vudurudiz:profile_fingerprint>");
+}
+
+void SetPacket(GOXMPMetadata& metadata, const std::string& packet) {
+    metadata.SetPacket(GBuffer(packet.data(), static_cast<int32_t>(packet.size())));
+}
+
+TEST_F(GcwSessionManagerTest, ATicketArrivingInTheMetadataStartsASessionOrJoinsTheActiveOne) {
+    const std::string base = Base();
+    GODocument document{GPathName(base.c_str())};
+    GOXMPMetadata* metadata = GOObjectFactory::GetInstance()->GetXMPMetadata(document.GetGADoc(), true, true);
+    ASSERT_NE(metadata, nullptr);
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    ASSERT_FALSE(manager.IsCertified());
+    // Other metadata objects and other codes are not heard.
+    GOXMPMetadata stranger;
+    stranger.Attach(&manager);
+    SetPacket(stranger, TicketPacket("Warnings"));
+    EXPECT_FALSE(manager.IsCertified());
+    manager.Update(metadata, 11);
+    EXPECT_FALSE(manager.IsCertified());
+
+    SetPacket(*metadata, TicketPacket("Warnings"));
+    ASSERT_NE(manager.GetActiveSession(), nullptr);
+    EXPECT_TRUE(manager.IsCertified());
+    EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "active"}));
+    GString comment;
+    manager.GetActiveSession()->GetComment(comment);
+    EXPECT_EQ(U8(comment), "Session started by adding Proof of Vudurudiz Ticket");
+    EXPECT_NE(VP2::CurrentProofOfVudurudiz(*manager.GetVP2Root()), nullptr);
+    // A new ticket joins the session that is active.
+    GcwActiveSession* active = manager.GetActiveSession();
+    SetPacket(*metadata, TicketPacket("Errors"));
+    EXPECT_EQ(manager.GetActiveSession(), active);
+    const std::vector<VP2::CertificatePtr> list = manager.GetVP2Root()->Certificates();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->GetState(), VP2::Certificate::kErrors);
+    // A ticket that is no ticket ends the handling silently.
+    SetPacket(*metadata, vp2test::Packet("<gwg_vudurudiz:profile_name>x</gwg_vudurudiz:profile_name>"));
+    EXPECT_EQ(manager.GetActiveSession(), active);
 }
 
 }  // namespace gcwsessionmanagertest
