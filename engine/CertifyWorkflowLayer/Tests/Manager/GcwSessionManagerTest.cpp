@@ -665,3 +665,33 @@ TEST_F(GcwSessionManagerTest, ATicketArrivingInTheMetadataStartsASessionOrJoinsT
 }
 
 }  // namespace gcwsessionmanagertest
+
+namespace gcwsessionmanagertest {
+
+// The certified incremental save as qpdf and exiftool read it.
+TEST_F(GcwSessionManagerTest, QpdfAndExiftoolReadBothHistoryFormatsOfACertifiedSave) {
+    if (!ovtest::HaveTool("openssl") || !ovtest::HaveTool("qpdf") || !ovtest::HaveTool("exiftool"))
+        GTEST_SKIP() << "needs openssl, qpdf and exiftool";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string base = Base(), one = fScratch.File("one.pdf");
+    const size_t baseLength = ovtest::ReadFileBytes(base).size();
+    CertifiedSave(base, one, true);
+    std::string json;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--json", one}, json), 0);
+    EXPECT_NE(json.find("\"/ZQRN:Palvenne\""), std::string::npos);
+    EXPECT_NE(json.find("\"/VarnetWF\""), std::string::npos);
+    std::string tags;
+    ASSERT_EQ(ovtest::RunToolCapture({"exiftool", "-G1", "-a", "-s", one}, tags), 0);
+    // One format-2 session, starting where the original file ended.
+    size_t ids = 0;
+    for (size_t at = tags.find("SessionsSession_id"); at != std::string::npos;
+         at = tags.find("SessionsSession_id", at + 1))
+        ++ids;
+    EXPECT_EQ(ids, 1u) << tags;
+    const size_t line = tags.find("[XMP-VP2]       SessionsStart_byte");
+    ASSERT_NE(line, std::string::npos) << tags;
+    const size_t colon = tags.find(": ", line);
+    EXPECT_EQ(tags.substr(colon + 2, tags.find('\n', colon) - colon - 2), std::to_string(baseLength));
+}
+
+}  // namespace gcwsessionmanagertest
