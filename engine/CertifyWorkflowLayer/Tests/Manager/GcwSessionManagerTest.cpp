@@ -668,8 +668,8 @@ TEST_F(GcwSessionManagerTest, ATicketArrivingInTheMetadataStartsASessionOrJoinsT
 
 namespace gcwsessionmanagertest {
 
-// The certified incremental save as qpdf and exiftool read it.
-TEST_F(GcwSessionManagerTest, QpdfAndExiftoolReadBothHistoryFormatsOfACertifiedSave) {
+// The certified incremental save as qpdf, exiftool and openssl read it.
+TEST_F(GcwSessionManagerTest, QpdfAndExiftoolReadBothHistoryFormatsAndOpensslRecomputesTheStamp) {
     if (!ovtest::HaveTool("openssl") || !ovtest::HaveTool("qpdf") || !ovtest::HaveTool("exiftool"))
         GTEST_SKIP() << "needs openssl, qpdf and exiftool";
     gcwsigningtest::MakeKeys(fKeys);
@@ -692,6 +692,30 @@ TEST_F(GcwSessionManagerTest, QpdfAndExiftoolReadBothHistoryFormatsOfACertifiedS
     ASSERT_NE(line, std::string::npos) << tags;
     const size_t colon = tags.find(": ", line);
     EXPECT_EQ(tags.substr(colon + 2, tags.find('\n', colon) - colon - 2), std::to_string(baseLength));
+
+    // The stamp's last four bytes: openssl's MD4 of the checksum it
+    // carries, folded and masked.
+    GBuffer stamp;
+    {
+        GADoc saved{GPathName(one.c_str())};
+        GADict history;
+        ASSERT_TRUE(GcwHistoryFormat1::FindHistory(saved, history));
+        ASSERT_TRUE(GcwFormat1Records::ReadDocumentStamp(history, stamp));
+        saved.Close();
+    }
+    ASSERT_EQ(stamp.Length(), 20);
+    const std::string plain = fScratch.File("plain.bin"), digest = fScratch.File("digest.bin");
+    gcwsigningtest::WriteFile(plain, std::string(reinterpret_cast<const char*>(stamp.Data()), 16));
+    ASSERT_EQ(ovtest::RunTool({"openssl", "dgst", "-md4", "-provider", "legacy", "-provider", "default", "-binary",
+                               "-out", digest, plain}),
+              0);
+    const std::string md4 = ovtest::ReadFileBytes(digest);
+    ASSERT_EQ(md4.size(), 16u);
+    for (int j = 0; j < 4; ++j) {
+        const uint8_t folded = static_cast<uint8_t>(md4[j] ^ md4[4 + j] ^ md4[8 + j] ^ md4[12 + j]) ^
+                               GcwFormat1Records::kDocumentStampMask[j];
+        EXPECT_EQ(stamp[16 + j], folded) << j;
+    }
 }
 
 }  // namespace gcwsessionmanagertest
