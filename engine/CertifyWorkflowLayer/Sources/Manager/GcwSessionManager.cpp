@@ -50,6 +50,8 @@ namespace R = GcwFormat1Records;
 typedef GONativeDigitalSignatureSupportImp Sig;
 
 constexpr int32_t kGcwModifiedBeforeLog = 1201029;
+constexpr int32_t kGcwTicketAdded = 1201065;
+constexpr int32_t kGcwSessionStartedByTicket = 1201073;
 constexpr int32_t kGcwOriginalDocument = 1201070;
 constexpr int32_t kGcwNonCertified = 1201071;
 constexpr int32_t kGcwActivePlaceholder = 1201072;
@@ -259,12 +261,15 @@ bool GcwSessionManager::UsesFormat1() {
     return fActive && fActive->GetActive1()->HasCertificationData();
 }
 
+void GcwSessionManager::DropPlaceholder() {
+    if (fSessions.Count() == 0) return;
+    delete fSessions[fSessions.Count() - 1];
+    fSessions.RemoveAt(fSessions.Count() - 1);
+}
+
 void GcwSessionManager::StartCertification() {
     const bool modified = fDocument.IsModified();
-    if (fSessions.Count() > 0) {
-        delete fSessions[fSessions.Count() - 1];
-        fSessions.RemoveAt(fSessions.Count() - 1);
-    }
+    DropPlaceholder();
     CreateActiveSession(false);
     if (modified && fActive) fActive->GetEditLogger().AddRecord(-1, GcwEditLogRecord(kGcwModifiedBeforeLog));
 }
@@ -288,6 +293,7 @@ void GcwSessionManager::LoadFormat2() {
     try {
         GOXMPMetadata* metadata = factory->GetXMPMetadata(fDocument, false, true);
         if (!metadata) return;
+        metadata->Attach(this);
         GcwXMPPacket packet(*metadata);
         if (packet.xmp) VP2::HistoryXMP::Read(packet.xmp, *fRoot);
     } catch (const VP2::Exception&) {
@@ -302,6 +308,7 @@ void GcwSessionManager::WriteFormat2() {
     if (!factory) return;
     GOXMPMetadata* metadata = factory->GetXMPMetadata(fDocument, certified, true);
     if (!metadata) return;
+    metadata->Attach(this);
     GcwXMPPacket packet(*metadata);
     if (!packet.xmp) return;
     VP2::HistoryXMP::WriteInto(*fRoot, packet.xmp);
@@ -310,6 +317,37 @@ void GcwSessionManager::WriteFormat2() {
     if (!GOXMPToolkit::Serialize(packet.xmp, bytes, error)) return;
     metadata->SetPacket(GBuffer(bytes.data(), static_cast<int32_t>(bytes.size())));
     metadata->Save(fDocument);
+}
+
+void GcwSessionManager::Update(GSubject* subject, int32_t hint) {
+    if (hint != kMetadataChanged) return;
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    GOXMPMetadata* metadata = factory ? factory->GetXMPMetadata(fDocument) : nullptr;
+    if (!metadata || static_cast<GSubject*>(metadata) != subject) return;
+    OnMetadataChanged(*metadata);
+}
+
+void GcwSessionManager::OnMetadataChanged(GOXMPMetadata& metadata) {
+    const bool wasCertified = IsCertified();
+    try {
+        GcwXMPPacket packet(metadata);
+        if (!packet.xmp || !VP2::ImportProofOfVudurudiz(*fRoot, packet.xmp)) return;
+    } catch (const VP2::Exception&) {
+        return;
+    }
+    GcwEditLogRecord record(kGcwTicketAdded);
+    record.SetCertificateEvent(1);
+    if (fActive) {
+        NotifySessionsChanged();
+        fActive->GetEditLogger().AddRecord(-1, record);
+        return;
+    }
+    if (wasCertified) return;
+    DropPlaceholder();
+    CreateActiveSession(true);
+    if (!fActive) return;
+    fActive->SetComment(GStringTable::GetString(kGcwSessionStartedByTicket));
+    fActive->GetEditLogger().AddRecord(-1, record);
 }
 
 // --- The save road ---
@@ -451,46 +489,50 @@ void GcwSessionManager::RebuildSessions() {
     fFirstUnrecorded = -1;
     fHistoryVerified = false;
     if (IsCertified()) {
-        GTable<int64_t> revisions;
-        fDocument.GetRevisionOffsets(revisions);
-        const GAArray sessions = GetSessionsArray();
-        const int32_t n = sessions.IsValid() ? sessions.GetCount() : 0;
-        GTable<GcwHistorySessionCertify1*> format1;
-        for (int32_t i = 0; i < n; ++i) {
-            GcwHistorySessionCertify1* part =
-                new GcwHistorySessionCertify1(this, new GcwCachedHistorySessionCertify1(this, i), NewestFormat1());
-            fFormat1.Append(part);
-            format1.Append(part);
-        }
-        GTable<GcwHistorySessionCertify2*> format2;
-        for (VP2::Session* session : fRoot->Sessions()) {
-            if (session == fRoot->ActiveSession()) continue;
-            format2.Append(new GcwHistorySessionCertify2(fDocument, session));
-        }
-        GTable<SessionTriple> triples;
-        AlignSessions(revisions, format1, format2, triples);
-        // Parts the alignment left over belong to no entry.
-        for (int32_t i = 0; i < format1.Count(); ++i) {
-            bool used = false;
-            for (int32_t t = 0; t < triples.Count() && !used; ++t) used = triples[t].format1 == format1[i];
-            if (!used) {
-                fFormat1.RemoveAt(fFormat1.IndexOf(format1[i]));
-                delete format1[i];
-            }
-        }
-        for (int32_t i = 0; i < format2.Count(); ++i) {
-            bool used = false;
-            for (int32_t t = 0; t < triples.Count() && !used; ++t) used = triples[t].format2 == format2[i];
-            if (!used) delete format2[i];
-        }
-        BuildSessionList(revisions, triples);
-        ApplySignatureStatus();
+        CollectAndBuildSessions();
+        ApplySignatureStatus(fDocument);
     } else {
         const int64_t length = FileLength();
         if (length > 0)
             fSessions.Append(new GcwSessionUnknown(this, GStringTable::GetString(kGcwOriginalDocument), length, 0));
     }
     CreateActiveSession(true);
+}
+
+void GcwSessionManager::CollectAndBuildSessions() {
+    GTable<int64_t> revisions;
+    fDocument.GetRevisionOffsets(revisions);
+    const GAArray sessions = GetSessionsArray();
+    const int32_t n = sessions.IsValid() ? sessions.GetCount() : 0;
+    GTable<GcwHistorySessionCertify1*> format1;
+    for (int32_t i = 0; i < n; ++i) {
+        GcwHistorySessionCertify1* part =
+            new GcwHistorySessionCertify1(this, new GcwCachedHistorySessionCertify1(this, i), NewestFormat1());
+        fFormat1.Append(part);
+        format1.Append(part);
+    }
+    GTable<GcwHistorySessionCertify2*> format2;
+    for (VP2::Session* session : fRoot->Sessions()) {
+        if (session == fRoot->ActiveSession()) continue;
+        format2.Append(new GcwHistorySessionCertify2(fDocument, session));
+    }
+    GTable<SessionTriple> triples;
+    AlignSessions(revisions, format1, format2, triples);
+    // Parts the alignment left over belong to no entry.
+    for (int32_t i = 0; i < format1.Count(); ++i) {
+        bool used = false;
+        for (int32_t t = 0; t < triples.Count() && !used; ++t) used = triples[t].format1 == format1[i];
+        if (!used) {
+            fFormat1.RemoveAt(fFormat1.IndexOf(format1[i]));
+            delete format1[i];
+        }
+    }
+    for (int32_t i = 0; i < format2.Count(); ++i) {
+        bool used = false;
+        for (int32_t t = 0; t < triples.Count() && !used; ++t) used = triples[t].format2 == format2[i];
+        if (!used) delete format2[i];
+    }
+    BuildSessionList(revisions, triples);
 }
 
 void GcwSessionManager::AlignSessions(const GTable<int64_t>& revisions,
@@ -583,13 +625,13 @@ void GcwSessionManager::BuildSessionList(const GTable<int64_t>& revisions, GTabl
     }
 }
 
-void GcwSessionManager::ApplySignatureStatus() {
+void GcwSessionManager::ApplySignatureStatus(const GADoc& signedDocument) {
     GcwSessionCertify2* newest2 = nullptr;
     for (int32_t i = fSessions.Count() - 1; i >= 0 && !newest2; --i)
         if (auto* h = dynamic_cast<GcwHistorySession*>(fSessions[i])) newest2 = h->GetFormat2Part();
     if (!newest2 && !fRoot->GetPendingCertificate()) return;
     int32_t status = 0;
-    const GcwWorkflowSignature::Field field = GcwWorkflowSignature::GetSignatureStatus(fDocument, status);
+    const GcwWorkflowSignature::Field field = GcwWorkflowSignature::GetSignatureStatus(signedDocument, status);
     if (!field.Get()) {
         InvalidateUnlessLastIntact();
         return;
@@ -714,6 +756,70 @@ void GcwSessionManager::CopyHistoryValidity(GcwSessionManager& other, bool dropL
     for (int32_t i = 0; i < fFormat1.Count(); ++i)
         fFormat1[i]->SetVerified(i < m ? other.fFormat1[i]->GetDocState() == fFormat1[i]->GetRecordedState() : true);
     fHistoryVerified = true;
+}
+
+void GcwSessionManager::RemoveHistory() {
+    GADict catalog;
+    fDocument.GetCatalog(catalog);
+    GADict privateDict;
+    if (V::GetDict(catalog, K::kPrivateDict, privateDict)) {
+        privateDict.Remove(GName(K::kHistory));
+        if (privateDict.GetCount() == 0) catalog.Remove(GName(K::kPrivateDict));
+    }
+    // The list's entries refer to the model's sessions: they go first.
+    ClearSessions();
+    const std::vector<VP2::Session*> sessions = fRoot->Sessions();
+    if (!sessions.empty()) fRoot->RemoveSession(sessions.size() - 1, true);
+    WriteFormat2();
+    catalog.Remove(GName(GcwPrivateDataReaderWriter::kVP2));
+    fHistoryInvalidated = false;
+    RebuildSessions();
+    GODocument document(fDocument, false);
+    GcwWorkflowSignature::RemoveWorkflowSignature(document);
+}
+
+void GcwSessionManager::TakeOverHistory(GcwSessionManager& other, bool dropLast) {
+    if (IsCertified()) RemoveHistory();
+    if (other.IsCertified()) {
+        bool lastHas1 = false, lastHas2 = false;
+        if (dropLast) {
+            const int32_t n = other.fSessions.Count() - (other.fActive ? 1 : 0);
+            if (auto* last = n > 0 ? dynamic_cast<GcwHistorySession*>(other.fSessions[n - 1]) : nullptr) {
+                lastHas1 = last->GetHistoryFormat1Part() != nullptr;
+                lastHas2 = last->GetFormat2Part() != nullptr;
+            }
+        }
+        const GADict theirs = other.GetHistoryDict();
+        if (theirs.IsValid()) {
+            GAObject copy = theirs;
+            GADeepCloneStrategy strategy;
+            copy.Clone(strategy, fDocument);
+            GcwHistoryFormat1::GetOrCreatePrivateDict(fDocument).Put(GName(K::kHistory), copy);
+            if (UsesFormat1()) AddFormat1Records(other);
+            const GAArray records = GetSessionsArray();
+            if (lastHas1 && records.IsValid() && records.GetCount() > 0) records.RemoveAt(records.GetCount() - 1);
+        }
+        void* scratch = GOXMPToolkit::NewEmpty();
+        if (scratch) {
+            try {
+                VP2::HistoryXMP::WriteInto(*other.fRoot, scratch);
+                VP2::HistoryXMP::Read(scratch, *fRoot);
+            } catch (const VP2::Exception&) {
+            }
+            GOXMPToolkit::Free(scratch);
+        }
+        if (other.fRoot->ActiveSession() && !fRoot->Sessions().empty())
+            fRoot->RemoveSession(fRoot->Sessions().size() - 1, false);
+        if (lastHas2 && !fRoot->Sessions().empty()) fRoot->RemoveSession(fRoot->Sessions().size() - 1, false);
+        ClearSessions();
+        fFirstUnrecorded = -1;
+        CollectAndBuildSessions();
+        CopyHistoryValidity(other, dropLast);
+        ApplySignatureStatus(other.fDocument);
+        CreateActiveSession(false);
+        if (UsesFormat1()) WriteSessionReferences(other.fDocument.PathName(), fDocument.PathName());
+    }
+    fOrigin = other.fOrigin;
 }
 
 void GcwSessionManager::RecordSavedSession(const GString& comment) {

@@ -19,6 +19,7 @@
 #include "GADocWillSaveMessage.h"
 #include "GAStream.h"
 #include "GNonCopyable.h"
+#include "GObserver.h"
 #include "GODocument.h"
 #include "GReceiver.h"
 #include "GSubject.h"
@@ -31,10 +32,12 @@ class GcwHistorySessionCertify1;
 class GcwHistorySessionCertify2;
 class GcwPrivateDataReaderWriter;
 class GcwSignatureTracker;
+class GOXMPMetadata;
 class GPathName;
 
 class GcwSessionManager : public GNonCopyable,
                           public GSubject,
+                          public GObserver,
                           public GcwCertifiedDocumentContext,
                           public GReceiver<GADocWillSaveMessage>,
                           public GReceiver<GADocDidSaveMessage>,
@@ -77,6 +80,12 @@ public:
     // stored sessions (all but its last when `dropLast`).
     void AddFormat1Records(GcwSessionManager& other);
     void CopyHistoryValidity(GcwSessionManager& other, bool dropLast);
+    // Both history formats and the workflow signature removed; the document
+    // is then uncertified.
+    void RemoveHistory();
+    // This document carries the history of `other` (without its last
+    // finished session when `dropLast`); the next save is a full one.
+    void TakeOverHistory(GcwSessionManager& other, bool dropLast);
 
     // The filter of format-1 records, embedded files and format-2 private
     // data.
@@ -102,6 +111,11 @@ public:
     void Receive(int32_t id, const GADocDidSaveMessage& message) override;
     void Receive(int32_t id, const GADocDigSignatureMessage& message) override;
     void Receive(int32_t id, const GODocument::SaveMessage& message) override;
+    // The document's XMP metadata replaced (hint 10): a proof-of-preflight
+    // ticket newly in it is taken up.
+    using GObserver::Update;
+    void Update(GSubject* subject, int32_t hint) override;
+    static constexpr int32_t kMetadataChanged = 10;
 
     // Rebuilds the list from the document's file.
     void RebuildSessions();
@@ -126,12 +140,18 @@ private:
     void OnDocumentDidSave();
     void OnSignatureMessage();
 
+    void OnMetadataChanged(GOXMPMetadata& metadata);
+    // The list's last entry (the uncertified placeholder) removed.
+    void DropPlaceholder();
     void InitPrivateDataFilter();
     void LoadFormat2();
     void WriteFormat2();
     void ClearSessions();
     void BuildSessionList(const GTable<int64_t>& revisions, GTable<SessionTriple>& triples);
-    void ApplySignatureStatus();
+    void CollectAndBuildSessions();
+    // The verdict of `signedDocument`'s workflow signature applied to the
+    // list.
+    void ApplySignatureStatus(const GADoc& signedDocument);
     void InvalidateUnlessLastIntact();
     void InvalidateHistory();
     void CreateActiveSession(bool certifiedOnly);

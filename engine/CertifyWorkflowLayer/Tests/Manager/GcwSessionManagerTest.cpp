@@ -17,6 +17,8 @@
 #include "GAStream.h"
 #include "GODocument.h"
 #include "GODocumentImp.h"
+#include "GOObjectFactory.h"
+#include "GOXMPMetadata.h"
 #include "GOInitialize.h"
 #include "GONativeDigitalSignatureSupportImp.h"
 #include "GSignal.h"
@@ -38,8 +40,10 @@
 #include "GflFlavorData.h"
 #include "OvTestSupport.h"
 #include "VP2HistoryXMP.h"
+#include "VP2ProofOfVudurudizTicket.h"
 #include "VP2Root.h"
 #include "VP2Session.h"
+#include "VP2TestSupport.h"
 
 namespace gcwsessionmanagertest {
 
@@ -516,6 +520,202 @@ TEST_F(GcwSessionManagerTest, ATakenOverHistoryKeepsTheOtherManagersVerdictsAndR
     EXPECT_EQ(Format1Count(good.GetGADoc()), 1);
     manager.AddFormat1Records(other);
     EXPECT_EQ(Format1Count(good.GetGADoc()), 2);
+}
+
+}  // namespace gcwsessionmanagertest
+
+namespace gcwsessionmanagertest {
+
+TEST_F(GcwSessionManagerTest, RemovingTheHistoryLeavesAnUncertifiedDocumentWithoutEitherFormatOrSignature) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string one = fScratch.File("one.pdf"), plain = fScratch.File("plain.pdf");
+    CertifiedSave(Base(), one, true);
+    {
+        GODocument document{GPathName(one.c_str())};
+        GcwSessionManager manager(document.GetGADoc(), 0);
+        ASSERT_TRUE(manager.IsCertified());
+        manager.RemoveHistory();
+        EXPECT_FALSE(manager.IsCertified());
+        EXPECT_EQ(manager.GetActiveSession(), nullptr);
+        EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "Active Session"}));
+        GADict catalog;
+        document.GetGADoc().GetCatalog(catalog);
+        GADict gone;
+        EXPECT_FALSE(V::GetDict(catalog, K::kPrivateDict, gone));
+        EXPECT_FALSE(V::GetDict(catalog, "VP2", gone));
+        int32_t status = 0;
+        EXPECT_EQ(GcwWorkflowSignature::GetSignatureStatus(document.GetGADoc(), status).Get(), nullptr);
+        Save(document, plain, false);
+        EXPECT_FALSE(manager.IsCertified());
+    }
+    const std::string bytes = ovtest::ReadFileBytes(plain);
+    EXPECT_EQ(bytes.find("VP2:sessions"), std::string::npos);
+    EXPECT_EQ(bytes.find("VarnetWF"), std::string::npos);
+    EXPECT_EQ(bytes.find("Palvenne Vudurudiz"), std::string::npos);
+    GODocument document{GPathName(plain.c_str())};
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    EXPECT_FALSE(manager.IsCertified());
+    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", plain}), 0);
+}
+
+TEST_F(GcwSessionManagerTest, ATakenOverHistoryIsCarriedIntoAFullSaveOfTheTarget) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string one = fScratch.File("one.pdf"), two = fScratch.File("two.pdf");
+    CertifiedSave(Base(), one, true);
+    CertifiedSave(one, two, true);
+    const struct {
+        bool dropLast;
+        int32_t records;  // taken over
+    } cases[] = {{false, 2}, {true, 1}};
+    for (const auto& c : cases) {
+        GODocument source{GPathName(two.c_str())};
+        GcwSessionManager other(source.GetGADoc(), 0);
+        ASSERT_EQ(other.GetFormat1SessionCount(), 2);
+        const std::string base = Base(), out = fScratch.File(c.dropLast ? "dropped.pdf" : "kept.pdf");
+        {
+            GODocument target{GPathName(base.c_str())};
+            GcwSessionManager manager(target.GetGADoc(), 0);
+            ASSERT_FALSE(manager.IsCertified());
+            manager.TakeOverHistory(other, c.dropLast);
+            EXPECT_TRUE(manager.IsCertified()) << c.dropLast;
+            ASSERT_NE(manager.GetActiveSession(), nullptr);
+            EXPECT_EQ(Format1Count(target.GetGADoc()), c.records) << c.dropLast;
+            // The target's own file beyond the taken-over sessions was
+            // edited outside the workflow; the next save records it.
+            std::vector<int32_t> states(static_cast<size_t>(c.records), 1);
+            states.push_back(2);
+            EXPECT_EQ(States(manager), states) << c.dropLast;
+            // Asked incremental, written in full: the target is not the
+            // history's origin.
+            Save(target, out, true);
+            for (const auto& m : fShown) ADD_FAILURE() << m;
+        }
+        GTable<int64_t> revisions;
+        {
+            GADoc saved{GPathName(out.c_str())};
+            saved.GetRevisionOffsets(revisions);
+            saved.Close();
+        }
+        EXPECT_EQ(revisions.Count(), 1) << c.dropLast;
+        GODocument reopened{GPathName(out.c_str())};
+        GcwSessionManager manager(reopened.GetGADoc(), 0);
+        EXPECT_TRUE(manager.IsCertified());
+        EXPECT_EQ(manager.GetFormat1SessionCount(), c.records + 2) << c.dropLast;
+        if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", out}), 0);
+    }
+}
+
+}  // namespace gcwsessionmanagertest
+
+namespace gcwsessionmanagertest {
+
+std::string TicketPacket(const char* results) {
+    return vp2test::Packet(
+        std::string("<gwg_vudurudiz:profile_name>PDF/X-4 Sheet</gwg_vudurudiz:profile_name>"
+                    "<gwg_vudurudiz:profile_creator>Checker</gwg_vudurudiz:profile_creator>"
+                    "<gwg_vudurudiz:profile_creator_version>5.1</gwg_vudurudiz:profile_creator_version>"
+                    "<gwg_vudurudiz:profile_format_version>2</gwg_vudurudiz:profile_format_version>"
+                    "<gwg_vudurudiz:vudurudiz_results>") +
+        results +
+        "</gwg_vudurudiz:vudurudiz_results>"
+        "<gwg_vudurudiz:vudurudiz_results_description>d</gwg_vudurudiz:vudurudiz_results_description>"
+        "<gwg_vudurudiz:vudurudiz_executed_date>2026-05-04T10:20:30+02:00</gwg_vudurudiz:vudurudiz_executed_date>"
+        "<gwg_vudurudiz:profile_fingerprint>ab12</gwg_vudurudiz:profile_fingerprint>");
+}
+
+void SetPacket(GOXMPMetadata& metadata, const std::string& packet) {
+    metadata.SetPacket(GBuffer(packet.data(), static_cast<int32_t>(packet.size())));
+}
+
+TEST_F(GcwSessionManagerTest, ATicketArrivingInTheMetadataStartsASessionOrJoinsTheActiveOne) {
+    const std::string base = Base();
+    GODocument document{GPathName(base.c_str())};
+    GOXMPMetadata* metadata = GOObjectFactory::GetInstance()->GetXMPMetadata(document.GetGADoc(), true, true);
+    ASSERT_NE(metadata, nullptr);
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    ASSERT_FALSE(manager.IsCertified());
+    // Other metadata objects and other codes are not heard.
+    GOXMPMetadata stranger;
+    stranger.Attach(&manager);
+    SetPacket(stranger, TicketPacket("Warnings"));
+    EXPECT_FALSE(manager.IsCertified());
+    manager.Update(metadata, 11);
+    EXPECT_FALSE(manager.IsCertified());
+
+    SetPacket(*metadata, TicketPacket("Warnings"));
+    ASSERT_NE(manager.GetActiveSession(), nullptr);
+    EXPECT_TRUE(manager.IsCertified());
+    EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "active"}));
+    GString comment;
+    manager.GetActiveSession()->GetComment(comment);
+    EXPECT_EQ(U8(comment), "Session started by adding Proof of Vudurudiz Ticket");
+    EXPECT_NE(VP2::CurrentProofOfVudurudiz(*manager.GetVP2Root()), nullptr);
+    // A new ticket joins the session that is active.
+    GcwActiveSession* active = manager.GetActiveSession();
+    SetPacket(*metadata, TicketPacket("Errors"));
+    EXPECT_EQ(manager.GetActiveSession(), active);
+    const std::vector<VP2::CertificatePtr> list = manager.GetVP2Root()->Certificates();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->GetState(), VP2::Certificate::kErrors);
+    // A ticket that is no ticket ends the handling silently.
+    SetPacket(*metadata, vp2test::Packet("<gwg_vudurudiz:profile_name>x</gwg_vudurudiz:profile_name>"));
+    EXPECT_EQ(manager.GetActiveSession(), active);
+}
+
+}  // namespace gcwsessionmanagertest
+
+namespace gcwsessionmanagertest {
+
+// The certified incremental save as qpdf, exiftool and openssl read it.
+TEST_F(GcwSessionManagerTest, QpdfAndExiftoolReadBothHistoryFormatsAndOpensslRecomputesTheStamp) {
+    if (!ovtest::HaveTool("openssl") || !ovtest::HaveTool("qpdf") || !ovtest::HaveTool("exiftool"))
+        GTEST_SKIP() << "needs openssl, qpdf and exiftool";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string base = Base(), one = fScratch.File("one.pdf");
+    const size_t baseLength = ovtest::ReadFileBytes(base).size();
+    CertifiedSave(base, one, true);
+    std::string json;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--json", one}, json), 0);
+    EXPECT_NE(json.find("\"/ZQRN:Palvenne\""), std::string::npos);
+    EXPECT_NE(json.find("\"/VarnetWF\""), std::string::npos);
+    std::string tags;
+    ASSERT_EQ(ovtest::RunToolCapture({"exiftool", "-G1", "-a", "-s", one}, tags), 0);
+    // One format-2 session, starting where the original file ended.
+    size_t ids = 0;
+    for (size_t at = tags.find("SessionsSession_id"); at != std::string::npos;
+         at = tags.find("SessionsSession_id", at + 1))
+        ++ids;
+    EXPECT_EQ(ids, 1u) << tags;
+    const size_t line = tags.find("[XMP-VP2]       SessionsStart_byte");
+    ASSERT_NE(line, std::string::npos) << tags;
+    const size_t colon = tags.find(": ", line);
+    EXPECT_EQ(tags.substr(colon + 2, tags.find('\n', colon) - colon - 2), std::to_string(baseLength));
+
+    // The stamp's last four bytes: openssl's MD4 of the checksum it
+    // carries, folded and masked.
+    GBuffer stamp;
+    {
+        GADoc saved{GPathName(one.c_str())};
+        GADict history;
+        ASSERT_TRUE(GcwHistoryFormat1::FindHistory(saved, history));
+        ASSERT_TRUE(GcwFormat1Records::ReadDocumentStamp(history, stamp));
+        saved.Close();
+    }
+    ASSERT_EQ(stamp.Length(), 20);
+    const std::string plain = fScratch.File("plain.bin"), digest = fScratch.File("digest.bin");
+    gcwsigningtest::WriteFile(plain, std::string(reinterpret_cast<const char*>(stamp.Data()), 16));
+    ASSERT_EQ(ovtest::RunTool({"openssl", "dgst", "-md4", "-provider", "legacy", "-provider", "default", "-binary",
+                               "-out", digest, plain}),
+              0);
+    const std::string md4 = ovtest::ReadFileBytes(digest);
+    ASSERT_EQ(md4.size(), 16u);
+    for (int j = 0; j < 4; ++j) {
+        const uint8_t folded = static_cast<uint8_t>(md4[j] ^ md4[4 + j] ^ md4[8 + j] ^ md4[12 + j]) ^
+                               GcwFormat1Records::kDocumentStampMask[j];
+        EXPECT_EQ(stamp[16 + j], folded) << j;
+    }
 }
 
 }  // namespace gcwsessionmanagertest
