@@ -26,6 +26,7 @@
 #include "GOVTable.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVDocumentSecurity.h"
+#include "GOVRegistrationBlock.h"
 #include "GOVRegistry.h"
 #include "GOVisitorBase.h"
 #include "GOVisitorExHandler.h"
@@ -352,10 +353,26 @@ TEST_F(GPrInterfaceTest, CancelRecordsAndHandsBackTheResults) {
     EXPECT_FALSE(GPrProgressCenter::GetProgressCenter()->IsCancelRequested());
 }
 
+constexpr int32_t kTestDeclaredIdentity = 999731;
+
+// A check of the tests' own that is only declared.
+class TestDeclaredCheck : public GOVDeclaredVisitor {
+public:
+    explicit TestDeclaredCheck(int32_t identity)
+        : GOVDeclaredVisitor("GOVTestDeclaredCheck", GOVisitorBase::kFamilyCheck, identity, {}) {}
+    GOVisitorBase* Clone() const override { return new TestDeclaredCheck(*this); }
+};
+
+// Every check of the shipped profiles is built now, so the test declares
+// one of its own (a name whose work is not written) under an identity no
+// check uses.
 TEST_F(GPrInterfaceTest, DeclaredCheckIsReportedOnceAndDoesNotFailTheRun) {
-    std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(4731));
+    const GOVRegistrationBlock block(
+        [] { GOVRegistry::RegisterPrototype(new TestDeclaredCheck(kTestDeclaredIdentity)); }, nullptr);
+    constexpr int32_t kDeclaredIdentity = kTestDeclaredIdentity;
+    std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(kDeclaredIdentity));
     ASSERT_TRUE(dynamic_cast<GOVDeclaredVisitor*>(made.get()));
-    RunContent({4731, 2101});
+    RunContent({kDeclaredIdentity, 2101});
     int32_t count = 0;
     EXPECT_TRUE(fConfig->Validate(nullptr, count));
     EXPECT_EQ(count, 0);
@@ -363,7 +380,7 @@ TEST_F(GPrInterfaceTest, DeclaredCheckIsReportedOnceAndDoesNotFailTheRun) {
     GPrProcessInfo info;
     info.SetDocument(&document);
     EXPECT_EQ(Run(info), 0);
-    EXPECT_EQ(FailuresOf(info.GetReportStore(), 4731), 1u);
+    EXPECT_EQ(FailuresOf(info.GetReportStore(), kDeclaredIdentity), 1u);
 }
 
 TEST_F(GPrInterfaceTest, AProfileRunKeepsACopyOfTheProfile) {
@@ -607,7 +624,8 @@ TEST_F(GPrInterfaceTest, EveryCorpusFileRuns) {
     {
         GmProfileFile file(gmtest::PathOf(profilePath), true);
         libtest::CorpusProfileSettings(*file.GetProfile());
-        // Every default check runs; the ink coverage check is only declared.
+        // Every default check runs, the ink coverage check among them: none
+        // is only declared.
         for (const auto& setting : {std::pair<int32_t, const char*>{1008, "1"}, {11004, "1"}, {11005, "300"}, {40101, "1"}})
             file.GetProfile()->SetSettingText(setting.first, GString(setting.second));
         ASSERT_TRUE(file.WriteToFile());
@@ -622,7 +640,8 @@ TEST_F(GPrInterfaceTest, EveryCorpusFileRuns) {
                                  GOVCheckAnnotationType::kIdentity, GOVCheckActions::kIdentity,
                                  GOVCheckComprObjStreams::kIdentity, GOVCheckDocDataFormat::kIdentity})
             EXPECT_TRUE(built.count(identity)) << identity;
-        EXPECT_GE(declared.size(), 1u);
+        EXPECT_TRUE(declared.empty());
+        EXPECT_TRUE(built.count(4731));
     }
     ASSERT_TRUE(fConfig->SetProfileFile(gmtest::PathOf(profilePath)));
     const std::map<std::string, CorpusFacts> oracle = CorpusOracle(dir);

@@ -248,25 +248,42 @@ TEST_F(GmRunChainTest, DatesFixReadsBackWithPdfinfo) {
     EXPECT_FALSE(Hit(Run({{1001, "1"}, {4018, "1"}}, *again), 3110));
 }
 
-// A check this build only declares: the run goes on, its linked
-// compliance flag is failed.
+// A check of the tests' own that is only declared.
+class TestDeclaredCheck : public GOVDeclaredVisitor {
+public:
+    explicit TestDeclaredCheck(int32_t identity)
+        : GOVDeclaredVisitor("GOVTestDeclaredCheck", GOVisitorBase::kFamilyCheck, identity, {}) {}
+    GOVisitorBase* Clone() const override { return new TestDeclaredCheck(*this); }
+};
+
+// A check this build only declares (its name is known, its work is not
+// written): the run goes on, its linked compliance flag is failed and the
+// run's exception handling records the failure under the check. Every
+// check of the shipped profiles is built now, so the test declares one.
 TEST_F(GmRunChainTest, ADeclaredCheckFailsTheRunThatReachesIt) {
+    constexpr int32_t kDeclaredIdentity = 999731;
+    const auto declaredTable = [](GOVTable& table) {
+        table.Append(new TestDeclaredCheck(kDeclaredIdentity));
+    };
     GOVTable table;
-    GmProfileVisitorBuilder(table, &Profile({{1008, "1"}, {11004, "1"}, {11005, "300"}, {40101, "1"}}));
-    ASSERT_EQ(table.Count(), 2);
-    auto* declared = dynamic_cast<GOVDeclaredVisitor*>(table.GetVisitors()[1]);
+    declaredTable(table);
+    ASSERT_EQ(table.Count(), 1);
+    auto* declared = dynamic_cast<GOVDeclaredVisitor*>(table.GetVisitors()[0]);
     ASSERT_TRUE(declared);
     GOPDFXSupport::GOPartialPDFXCheck category;
     category.LinkNew();
     declared->Link(category);
-    GrReportDatabase database;
-    GrReportDatabaseScope current(&database);
-    GOVDefaultActor actor;
-    EXPECT_NO_THROW(actor.Run(fDocument, table, GOVScope(GOVScope::kEveryPage)));
+    {
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        GOVDefaultActor actor;
+        EXPECT_NO_THROW(actor.Run(fDocument, table, GOVScope(GOVScope::kEveryPage)));
+    }
     // The copy the actor ran shares the flag.
     EXPECT_TRUE(category.HasFailed());
-    // The run's exception handling records the failure under the check.
-    EXPECT_TRUE(Hit(Run({{1008, "1"}, {11004, "1"}, {11005, "300"}, {40101, "1"}}, *fDocument), 4731));
+    GOVTable again;
+    declaredTable(again);
+    EXPECT_TRUE(Hit(gmitest::RunRecorded(again, *fDocument), kDeclaredIdentity));
 }
 
 // The corpus files of the interactive-content chains.
