@@ -227,30 +227,11 @@ void FormulaConverter<Base, From, To>::Convert(const float* input, float* output
 
 }  // namespace Private
 
-#define KVELCOLOR_CONVERTER(Name, Kind, Base, From, To) \
-    template class Private::Kind<Base, From, To>;       \
+#define KVELCOLOR_DEFINE_CONVERTER(Name, Kind, Base, From, To) \
+    template class Private::Kind<Base, From, To>;              \
     Name::~Name() = default;
-KVELCOLOR_CONVERTER(CmykToGrayConverter, ProfileConverter, CmykConverter, Cmyk, Gray)
-KVELCOLOR_CONVERTER(CmykToRgbConverter, ProfileConverter, CmykConverter, Cmyk, Rgb)
-KVELCOLOR_CONVERTER(CmykToLabConverter, ProfileConverter, CmykConverter, Cmyk, Lab)
-KVELCOLOR_CONVERTER(CmykToHsbConverter, ProfileConverter, CmykConverter, Cmyk, Hsb)
-KVELCOLOR_CONVERTER(GrayToRgbConverter, ProfileConverter, GrayConverter, Gray, Rgb)
-KVELCOLOR_CONVERTER(GrayToCmykConverter, ProfileConverter, GrayConverter, Gray, Cmyk)
-KVELCOLOR_CONVERTER(GrayToLabConverter, ProfileConverter, GrayConverter, Gray, Lab)
-KVELCOLOR_CONVERTER(GrayToHsbConverter, ProfileConverter, GrayConverter, Gray, Hsb)
-KVELCOLOR_CONVERTER(RgbToGrayConverter, ProfileConverter, RgbConverter, Rgb, Gray)
-KVELCOLOR_CONVERTER(RgbToCmykConverter, ProfileConverter, RgbConverter, Rgb, Cmyk)
-KVELCOLOR_CONVERTER(RgbToLabConverter, ProfileConverter, RgbConverter, Rgb, Lab)
-KVELCOLOR_CONVERTER(RgbToHsbConverter, ProfileConverter, RgbConverter, Rgb, Hsb)
-KVELCOLOR_CONVERTER(LabToGrayConverter, ProfileConverter, LabConverter, Lab, Gray)
-KVELCOLOR_CONVERTER(LabToRgbConverter, ProfileConverter, LabConverter, Lab, Rgb)
-KVELCOLOR_CONVERTER(LabToCmykConverter, ProfileConverter, LabConverter, Lab, Cmyk)
-KVELCOLOR_CONVERTER(LabToHsbConverter, FormulaConverter, LabConverter, Lab, Hsb)
-KVELCOLOR_CONVERTER(HsbToGrayConverter, ProfileConverter, HsbConverter, Hsb, Gray)
-KVELCOLOR_CONVERTER(HsbToRgbConverter, ProfileConverter, HsbConverter, Hsb, Rgb)
-KVELCOLOR_CONVERTER(HsbToCmykConverter, ProfileConverter, HsbConverter, Hsb, Cmyk)
-KVELCOLOR_CONVERTER(HsbToLabConverter, FormulaConverter, HsbConverter, Hsb, Lab)
-#undef KVELCOLOR_CONVERTER
+KVELCOLOR_CONVERTERS(KVELCOLOR_DEFINE_CONVERTER)
+#undef KVELCOLOR_DEFINE_CONVERTER
 
 std::shared_ptr<ColorConverter> CreateGrayConverter(ColorSpace to, int32_t intent) {
     RequirePair(Gray, to);

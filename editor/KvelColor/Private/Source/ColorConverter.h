@@ -112,33 +112,36 @@ public:
 
 }  // namespace Private
 
-#define KVELCOLOR_CONVERTER(Name, Kind, Base, From, To)                      \
-    class Name : public Private::Kind<Base, From, To> {                     \
-    public:                                                                  \
+// The twenty converters: name, kind, base, source and destination space.
+#define KVELCOLOR_CONVERTERS(X) \
+    X(CmykToGrayConverter, ProfileConverter, CmykConverter, Cmyk, Gray) \
+    X(CmykToRgbConverter, ProfileConverter, CmykConverter, Cmyk, Rgb) \
+    X(CmykToLabConverter, ProfileConverter, CmykConverter, Cmyk, Lab) \
+    X(CmykToHsbConverter, ProfileConverter, CmykConverter, Cmyk, Hsb) \
+    X(GrayToRgbConverter, ProfileConverter, GrayConverter, Gray, Rgb) \
+    X(GrayToCmykConverter, ProfileConverter, GrayConverter, Gray, Cmyk) \
+    X(GrayToLabConverter, ProfileConverter, GrayConverter, Gray, Lab) \
+    X(GrayToHsbConverter, ProfileConverter, GrayConverter, Gray, Hsb) \
+    X(RgbToGrayConverter, ProfileConverter, RgbConverter, Rgb, Gray) \
+    X(RgbToCmykConverter, ProfileConverter, RgbConverter, Rgb, Cmyk) \
+    X(RgbToLabConverter, ProfileConverter, RgbConverter, Rgb, Lab) \
+    X(RgbToHsbConverter, ProfileConverter, RgbConverter, Rgb, Hsb) \
+    X(LabToGrayConverter, ProfileConverter, LabConverter, Lab, Gray) \
+    X(LabToRgbConverter, ProfileConverter, LabConverter, Lab, Rgb) \
+    X(LabToCmykConverter, ProfileConverter, LabConverter, Lab, Cmyk) \
+    X(LabToHsbConverter, FormulaConverter, LabConverter, Lab, Hsb) \
+    X(HsbToGrayConverter, ProfileConverter, HsbConverter, Hsb, Gray) \
+    X(HsbToRgbConverter, ProfileConverter, HsbConverter, Hsb, Rgb) \
+    X(HsbToCmykConverter, ProfileConverter, HsbConverter, Hsb, Cmyk) \
+    X(HsbToLabConverter, FormulaConverter, HsbConverter, Hsb, Lab)
+#define KVELCOLOR_DECLARE_CONVERTER(Name, Kind, Base, From, To)                 \
+    class Name : public Private::Kind<Base, From, To> {                         \
+    public:                                                                      \
         explicit Name(int32_t intent) : Private::Kind<Base, From, To>(intent) {} \
-        ~Name() override;                                                    \
+        ~Name() override;                                                        \
     };
-KVELCOLOR_CONVERTER(CmykToGrayConverter, ProfileConverter, CmykConverter, Cmyk, Gray)
-KVELCOLOR_CONVERTER(CmykToRgbConverter, ProfileConverter, CmykConverter, Cmyk, Rgb)
-KVELCOLOR_CONVERTER(CmykToLabConverter, ProfileConverter, CmykConverter, Cmyk, Lab)
-KVELCOLOR_CONVERTER(CmykToHsbConverter, ProfileConverter, CmykConverter, Cmyk, Hsb)
-KVELCOLOR_CONVERTER(GrayToRgbConverter, ProfileConverter, GrayConverter, Gray, Rgb)
-KVELCOLOR_CONVERTER(GrayToCmykConverter, ProfileConverter, GrayConverter, Gray, Cmyk)
-KVELCOLOR_CONVERTER(GrayToLabConverter, ProfileConverter, GrayConverter, Gray, Lab)
-KVELCOLOR_CONVERTER(GrayToHsbConverter, ProfileConverter, GrayConverter, Gray, Hsb)
-KVELCOLOR_CONVERTER(RgbToGrayConverter, ProfileConverter, RgbConverter, Rgb, Gray)
-KVELCOLOR_CONVERTER(RgbToCmykConverter, ProfileConverter, RgbConverter, Rgb, Cmyk)
-KVELCOLOR_CONVERTER(RgbToLabConverter, ProfileConverter, RgbConverter, Rgb, Lab)
-KVELCOLOR_CONVERTER(RgbToHsbConverter, ProfileConverter, RgbConverter, Rgb, Hsb)
-KVELCOLOR_CONVERTER(LabToGrayConverter, ProfileConverter, LabConverter, Lab, Gray)
-KVELCOLOR_CONVERTER(LabToRgbConverter, ProfileConverter, LabConverter, Lab, Rgb)
-KVELCOLOR_CONVERTER(LabToCmykConverter, ProfileConverter, LabConverter, Lab, Cmyk)
-KVELCOLOR_CONVERTER(LabToHsbConverter, FormulaConverter, LabConverter, Lab, Hsb)
-KVELCOLOR_CONVERTER(HsbToGrayConverter, ProfileConverter, HsbConverter, Hsb, Gray)
-KVELCOLOR_CONVERTER(HsbToRgbConverter, ProfileConverter, HsbConverter, Hsb, Rgb)
-KVELCOLOR_CONVERTER(HsbToCmykConverter, ProfileConverter, HsbConverter, Hsb, Cmyk)
-KVELCOLOR_CONVERTER(HsbToLabConverter, FormulaConverter, HsbConverter, Hsb, Lab)
-#undef KVELCOLOR_CONVERTER
+KVELCOLOR_CONVERTERS(KVELCOLOR_DECLARE_CONVERTER)
+#undef KVELCOLOR_DECLARE_CONVERTER
 
 // Factories: a source kind outside the five, a destination equal to it or
 // outside the five throw std::logic_error "Unimplemented color space.".
