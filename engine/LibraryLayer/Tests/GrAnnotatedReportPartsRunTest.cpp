@@ -37,6 +37,7 @@
 #include "GrReportStartUp.h"
 #include "LibraryCorpusProfile.h"
 #include "LibraryTestSupport.h"
+#include "ReportRunTestSupport.h"
 #include "OvTestSupport.h"
 
 namespace {
@@ -79,37 +80,8 @@ private:
     int32_t fView;
 };
 
-class GrAnnotatedReportPartsRunTest : public gmitest::InterpreterTest {
+class GrAnnotatedReportPartsRunTest : public libtest::ReportRunTest {
 protected:
-    void SetUp() override {
-        gmitest::InterpreterTest::SetUp();
-        GrReportGeneratorLayer::SetAlternateFontsFile(GPathName("/nonexistent/AlternateFont.rep"));
-        ASSERT_TRUE(GrReportStartUp());
-        GflFlavorData::SetFlavorData(new GflFlavorData(GBuffer("Ostrix Vudurudiz"), GBuffer("Second"),
-                                                       GBuffer("Ostrix Vudurudiz12.0"), GBuffer("Ident"),
-                                                       GBuffer("Family"), 12, 0, 0, 0, 345, 1, GString()));
-        CreateConfigurationManager();
-        fConfig = GetConfigurationManager()->CreateConfig();
-        GetConfigurationManager()->SetActiveConfig(fConfig);
-        GPrProgressCenter::CreateProgressCenter();
-        const std::string profilePath = File("report.qvp");
-        {
-            GmProfileFile file(gmtest::PathOf(profilePath), true);
-            libtest::CorpusProfileSettings(*file.GetProfile());
-            libtest::AllChecksAtTheErrorLevel(*file.GetProfile());
-            ASSERT_TRUE(file.WriteToFile());
-        }
-        ASSERT_TRUE(fConfig->SetProfileFile(gmtest::PathOf(profilePath)));
-    }
-    void TearDown() override {
-        fDocument.reset();
-        DestroyConfigurationManager();
-        GflFlavorData::SetFlavorData(nullptr);
-        GrReportShutDown();
-        GrReportGeneratorLayer::SetAlternateFontsFile(GPathName());
-        gmitest::InterpreterTest::TearDown();
-    }
-
     bool RunCorpusFile(const std::string& corpusName) {
         const std::string dir = ovtest::CorpusDir();
         if (dir.empty()) return false;
@@ -202,11 +174,6 @@ protected:
         return last;
     }
 
-    GPrConfig* fConfig = nullptr;
-    GPrInterface fInterface;
-    GPrProcessInfo fInfo;
-    std::unique_ptr<GODocument> fDocument;
-    std::string fDocumentPath;
 };
 
 TEST_F(GrAnnotatedReportPartsRunTest, DocActions) {

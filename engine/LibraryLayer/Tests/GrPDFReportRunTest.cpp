@@ -52,6 +52,7 @@
 #include "GrReportToolManager.h"
 #include "LibraryCorpusProfile.h"
 #include "LibraryTestSupport.h"
+#include "ReportRunTestSupport.h"
 #include "OvTestSupport.h"
 
 namespace {
@@ -76,39 +77,8 @@ with pikepdf.open(sys.argv[1]) as pdf:
     print('Pages', len(pdf.pages))
 )PY";
 
-class GrPDFReportRunTest : public gmitest::InterpreterTest {
+class GrPDFReportRunTest : public libtest::ReportRunTest {
 protected:
-    void SetUp() override {
-        gmitest::InterpreterTest::SetUp();
-        GrReportGeneratorLayer::SetAlternateFontsFile(GPathName("/nonexistent/AlternateFont.rep"));
-        ASSERT_TRUE(GrReportStartUp());
-        GflFlavorData::SetFlavorData(new GflFlavorData(GBuffer("Ostrix Vudurudiz"), GBuffer("Second"),
-                                                       GBuffer("Ostrix Vudurudiz12.0"), GBuffer("Ident"),
-                                                       GBuffer("Family"), 12, 0, 0, 0, 345, 1, GString()));
-        CreateConfigurationManager();
-        fConfig = GetConfigurationManager()->CreateConfig();
-        GetConfigurationManager()->SetActiveConfig(fConfig);
-        GPrProgressCenter::CreateProgressCenter();
-        // The corpus tests' profile: checks of built categories at the error
-        // level.
-        const std::string profilePath = File("report.qvp");
-        {
-            GmProfileFile file(gmtest::PathOf(profilePath), true);
-            libtest::CorpusProfileSettings(*file.GetProfile());
-            libtest::AllChecksAtTheErrorLevel(*file.GetProfile());
-            ASSERT_TRUE(file.WriteToFile());
-        }
-        ASSERT_TRUE(fConfig->SetProfileFile(gmtest::PathOf(profilePath)));
-    }
-    void TearDown() override {
-        fDocument.reset();
-        DestroyConfigurationManager();
-        GflFlavorData::SetFlavorData(nullptr);
-        GrReportShutDown();
-        GrReportGeneratorLayer::SetAlternateFontsFile(GPathName());
-        gmitest::InterpreterTest::TearDown();
-    }
-
     // The corpus file copied to `name` under the scratch folder, opened and
     // preflighted; false when the corpus is not there.
     bool RunCorpusFile(const std::string& corpusName, const std::string& name) {
@@ -195,11 +165,6 @@ protected:
         return items;
     }
 
-    GPrConfig* fConfig = nullptr;
-    GPrInterface fInterface;
-    GPrProcessInfo fInfo;
-    std::unique_ptr<GODocument> fDocument;
-    std::string fDocumentPath;
 };
 
 // The report beside the document: sound, opened with its bookmarks, made by
