@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
 #include <stdexcept>
 
 #include "Geometry.h"
@@ -110,6 +112,82 @@ TEST(GeometryTest, TransformationsApplyComposeAndInvert) {
         ADD_FAILURE();
     } catch (const std::invalid_argument& error) {
         EXPECT_STREQ(error.what(), "Determinant of transformation matrix is zero, can not calculate inverse");
+    }
+}
+
+// Values that are no coordinate end in an error that says so, never in an
+// undefined conversion.
+TEST(GeometryTest, ValuesThatAreNoCoordinateAreRefused) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::nan("");
+    for (const double v : {nan, inf, -inf}) {
+        EXPECT_THROW(RoundToCoordinate(v), std::invalid_argument) << v;
+        EXPECT_THROW(PointsToCoordinate(v), std::invalid_argument) << v;
+        EXPECT_THROW(PointFromDoubles(0, v), std::invalid_argument) << v;
+    }
+    for (const double v : {1e308, -1e308, 2147483647.5, -2147483648.5, 1e19 / 72000}) {
+        EXPECT_THROW(RoundToCoordinate(v), std::out_of_range) << v;
+    }
+    for (const double v : {1e308, -1e308, 1.3e14, -1.3e14}) EXPECT_THROW(PointsToCoordinate(v), std::out_of_range) << v;
+    EXPECT_EQ(RoundToCoordinate(2147483647.4), INT32_MAX);
+    EXPECT_EQ(RoundToCoordinate(-2147483648.4), INT32_MIN);
+    EXPECT_EQ(PointsToCoordinate(2147483.647), INT32_MAX);
+
+    // An image that is not finite or not a coordinate.
+    EXPECT_THROW(Transformation(nan, 0, 0, 1, 0, 0).Apply(Point(1, 1)), std::invalid_argument);
+    EXPECT_THROW(Transformation(1, 0, 0, 1, inf, 0).Apply(Point(1, 1)), std::invalid_argument);
+    EXPECT_THROW(Transformation(1e308, 0, 0, 1, 0, 0).Apply(Point(1, 1)), std::out_of_range);
+    EXPECT_THROW(Transformation(-1e308, 0, 0, 1, 0, 0).Apply(Rectangle(0, 0, 5, 5)), std::out_of_range);
+    // Determinants that are not finite count as zero.
+    for (const Transformation& t : {Transformation(nan, 0, 0, 1, 0, 0), Transformation(inf, 0, 0, 1, 0, 0),
+                                    Transformation(1e308, 0, 0, 1e308, 0, 0), Transformation(-1e308, 0, 0, 1e308, 0, 0),
+                                    Transformation(1, 1e308, -1e308, 1, 0, 0)}) {
+        try {
+            t.Inverse();
+            ADD_FAILURE() << t.a;
+        } catch (const std::invalid_argument& error) {
+            EXPECT_STREQ(error.what(), "Determinant of transformation matrix is zero, can not calculate inverse");
+        }
+    }
+    // A translation that is not finite passes through the inverse and is
+    // refused where it is applied.
+    EXPECT_THROW(Transformation(1, 0, 0, 1, inf, 0).Inverse().Apply(Point(0, 0)), std::invalid_argument);
+    EXPECT_THROW(Transformation(1, 0, 0, 1, 1e308, 0).Inverse().Apply(Point(0, 0)), std::out_of_range);
+}
+
+// Sums and differences of coordinates at the ends of the 32-bit range.
+TEST(GeometryTest, SumsAndDifferencesDoNotOverflow) {
+    EXPECT_EQ(Midpoint(Point(INT32_MAX, INT32_MIN), Point(INT32_MAX, INT32_MIN)), Point(INT32_MAX, INT32_MIN));
+    EXPECT_EQ(Midpoint(Point(INT32_MAX, 0), Point(INT32_MAX - 1, 0)), Point(INT32_MAX, 0));
+    EXPECT_EQ(Distance(Point(-1000000000, 0), Point(1000000000, 0)), 2000000000);
+    const Rectangle wide(2000000000, 0, 2000000000, 10);
+    EXPECT_TRUE(wide.Contains(Point(INT32_MAX, 5)));
+    EXPECT_FALSE(wide.Contains(Point(1999999999, 5)));
+    Rectangle grown(0, 0, 10, 10);
+    grown.Extend(Point(-2000000000, 5));
+    EXPECT_EQ(grown, Rectangle(-2000000000, 0, 2000000010, 10));
+    EXPECT_EQ(GetCenter(Rectangle(2000000000, 0, 100000000, 0)), Point(2050000000, 0));
+}
+
+// The product of a transformation and its inverse maps points back.
+TEST(GeometryTest, InverseUndoesTheTransformation) {
+    std::mt19937 random(38110);
+    std::uniform_real_distribution<double> coefficient(-4, 4);
+    std::uniform_real_distribution<double> shift(-5e6, 5e6);
+    std::uniform_int_distribution<int32_t> coordinate(-9500000, 29500000);
+    int32_t checked = 0;
+    while (checked < 10000) {
+        const Transformation t(coefficient(random), coefficient(random), coefficient(random), coefficient(random),
+                               shift(random), shift(random));
+        if (std::fabs(t.a * t.d - t.b * t.c) < 0.01) continue;
+        Transformation product = t;
+        product *= t.Inverse();
+        for (int32_t k = 0; k < 100; ++k, ++checked) {
+            const Point p(coordinate(random), coordinate(random));
+            const Point back = product.Apply(p);
+            ASSERT_LE(std::abs(static_cast<int64_t>(back.x) - p.x), 1) << checked;
+            ASSERT_LE(std::abs(static_cast<int64_t>(back.y) - p.y), 1) << checked;
+        }
     }
 }
 

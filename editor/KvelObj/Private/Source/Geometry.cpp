@@ -15,14 +15,29 @@ int64_t OrderedBits(double value) {
 
 }  // namespace
 
+double RoundHalfAway(double value) {
+    if (!std::isfinite(value)) throw std::invalid_argument("Can not round a value that is not finite to a coordinate");
+    return value >= 0 ? std::floor(value + 0.5) : std::ceil(value - 0.5);
+}
+
 int32_t RoundToCoordinate(double value) {
-    return static_cast<int32_t>(value >= 0 ? std::floor(value + 0.5) : std::ceil(value - 0.5));
+    const double rounded = RoundHalfAway(value);
+    if (rounded < INT32_MIN || rounded > INT32_MAX)
+        throw std::out_of_range("Value is out of the range of a coordinate");
+    return static_cast<int32_t>(rounded);
 }
 
 int32_t PointsToCoordinate(double points) {
+    RoundHalfAway(points);
     const double scaled = points * static_cast<double>(PelmoraCoordinateSystem::kUnitsPerInch);
-    const int64_t rounded = static_cast<int64_t>(scaled >= 0 ? std::floor(scaled + 0.5) : std::ceil(scaled - 0.5));
-    return static_cast<int32_t>(rounded / PdfCoordinateSystem::kUnitsPerInch);
+    if (!std::isfinite(scaled)) throw std::out_of_range("Length is out of the range of a coordinate");
+    const double rounded = RoundHalfAway(scaled);
+    // 2^63 itself is the first double past 64 bits.
+    if (rounded < -9223372036854775808.0 || rounded >= 9223372036854775808.0)
+        throw std::out_of_range("Length is out of the range of a coordinate");
+    const int64_t units = static_cast<int64_t>(rounded) / PdfCoordinateSystem::kUnitsPerInch;
+    if (units < INT32_MIN || units > INT32_MAX) throw std::out_of_range("Length is out of the range of a coordinate");
+    return static_cast<int32_t>(units);
 }
 
 double CoordinateToPoints(int32_t value) { return value * 72.0 / 72000.0; }
@@ -46,11 +61,14 @@ int32_t Distance(const Point& p, const Point& q) {
 }
 
 Point Midpoint(const Point& p, const Point& q) {
-    return Point(RoundToCoordinate((p.x + q.x) * 0.5), RoundToCoordinate((p.y + q.y) * 0.5));
+    const int64_t sx = static_cast<int64_t>(p.x) + q.x;
+    const int64_t sy = static_cast<int64_t>(p.y) + q.y;
+    return Point(RoundToCoordinate(static_cast<double>(sx) * 0.5), RoundToCoordinate(static_cast<double>(sy) * 0.5));
 }
 
 Point GetCenter(const Rectangle& r) {
-    return Point(r.x + RoundToCoordinate(r.width * 0.5), r.y + RoundToCoordinate(r.height * 0.5));
+    return Point(static_cast<int32_t>(r.x + static_cast<int64_t>(RoundToCoordinate(r.width * 0.5))),
+                 static_cast<int32_t>(r.y + static_cast<int64_t>(RoundToCoordinate(r.height * 0.5))));
 }
 
 DatabasePosition ToDatabase(const Point& p) { return {30000000 - p.y, p.x + 10000000}; }

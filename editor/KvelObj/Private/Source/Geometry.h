@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <type_traits>
 
 namespace KvelObj {
 
@@ -19,10 +20,11 @@ struct PdfCoordinateSystem {
     static constexpr int64_t kUnitsPerInch = 72;
 };
 
-// Half away from zero, taken as a 32-bit integer.
+// Half away from zero, taken as a 32-bit integer: std::invalid_argument for
+// a value that is not finite, std::out_of_range past 32 bits.
 int32_t RoundToCoordinate(double value);
-// A length in points in the editor's unit: v x 72,000 rounded, then divided
-// by 72 truncating toward zero.
+// A length in points in the editor's unit: v x 72,000 rounded in 64 bits,
+// then divided by 72 truncating toward zero; the same errors.
 int32_t PointsToCoordinate(double points);
 // An editor coordinate in points.
 double CoordinateToPoints(int32_t value);
@@ -33,6 +35,11 @@ double DoubleToPoints(double value);
 // Whether two doubles lie within `ulps` units in the last place, -0.0 and
 // +0.0 being one value; a NaN equals nothing.
 bool AlmostEqualUlps(double a, double b, uint16_t ulps);
+
+// Sums and differences of coordinates are taken in this type, so that they
+// cannot overflow; results are narrowed back to the coordinate's type.
+template <class V>
+using WideValue = std::conditional_t<std::is_integral<V>::value, int64_t, V>;
 
 template <class CS>
 struct CoordinateBase {
@@ -54,9 +61,16 @@ struct PointBase {
     constexpr PointBase(Value px, Value py) : x(px), y(py) {}
     bool operator==(const PointBase& o) const { return x.value == o.x.value && y.value == o.y.value; }
     bool operator!=(const PointBase& o) const { return !(*this == o); }
-    PointBase operator-(const PointBase& o) const { return PointBase(x - o.x, y - o.y); }
-    PointBase operator+(const PointBase& o) const { return PointBase(x + o.x, y + o.y); }
-    PointBase operator-() const { return PointBase(-x, -y); }
+    PointBase operator-(const PointBase& o) const {
+        return PointBase(static_cast<Value>(Wide(x) - o.x), static_cast<Value>(Wide(y) - o.y));
+    }
+    PointBase operator+(const PointBase& o) const {
+        return PointBase(static_cast<Value>(Wide(x) + o.x), static_cast<Value>(Wide(y) + o.y));
+    }
+    PointBase operator-() const { return PointBase(static_cast<Value>(-Wide(x)), static_cast<Value>(-Wide(y))); }
+
+private:
+    static WideValue<Value> Wide(Value v) { return v; }
 };
 
 using Point = PointBase<PelmoraCoordinateSystem>;
@@ -92,14 +106,14 @@ struct RectangleBase {
     constexpr RectangleBase(Value rx, Value ry, Value w, Value h) : x(rx), y(ry), width(w), height(h) {}
     // Top is the larger y.
     static RectangleBase FromCorners(Value left, Value top, Value right, Value bottom) {
-        return RectangleBase(left, bottom, right - left, top - bottom);
+        return RectangleBase(left, bottom, Narrow(Wide(right) - left), Narrow(Wide(top) - bottom));
     }
     static RectangleBase FromPoints(const PointBase<CS>& p, const PointBase<CS>& q) {
         const Value left = std::min<Value>(p.x, q.x);
         const Value right = std::max<Value>(p.x, q.x);
         const Value bottom = std::min<Value>(p.y, q.y);
         const Value top = std::max<Value>(p.y, q.y);
-        return RectangleBase(left, bottom, right - left, top - bottom);
+        return FromCorners(left, top, right, bottom);
     }
 
     bool operator==(const RectangleBase& o) const {
@@ -110,15 +124,20 @@ struct RectangleBase {
     bool IsEmpty() const { return width <= 0 || height <= 0; }
     // Half-open on the far sides.
     bool Contains(const PointBase<CS>& p) const {
-        return x <= p.x && p.x < x + width && y <= p.y && p.y < y + height;
+        return x <= p.x && p.x < Wide(x) + width && y <= p.y && p.y < Wide(y) + height;
     }
-    RectangleBase Offset(const PointBase<CS>& v) const { return RectangleBase(x + v.x, y + v.y, width, height); }
+    RectangleBase Offset(const PointBase<CS>& v) const {
+        return RectangleBase(Narrow(Wide(x) + v.x), Narrow(Wide(y) + v.y), width, height);
+    }
     void MoveEdges(Value dl, Value dt, Value dr, Value db) {
-        x = x + dl;
-        width = width + dr - dl;
-        y = y + db;
-        height = height + dt - db;
+        x = Narrow(Wide(x) + dl);
+        width = Narrow(Wide(width) + dr - dl);
+        y = Narrow(Wide(y) + db);
+        height = Narrow(Wide(height) + dt - db);
     }
+    // The right and top edges.
+    WideValue<Value> Right() const { return Wide(x) + width; }
+    WideValue<Value> Top() const { return Wide(y) + height; }
     // In place; an empty rectangle becomes the other.
     void Unite(const RectangleBase& r) {
         if (IsEmpty()) {
@@ -126,8 +145,8 @@ struct RectangleBase {
             return;
         }
         if (r.IsEmpty()) return;
-        Grow(x, width, r.x, r.x + r.width);
-        Grow(y, height, r.y, r.y + r.height);
+        Grow(x, width, r.x, r.Right());
+        Grow(y, height, r.y, r.Top());
     }
     // In place, without an emptiness test; the point ends on the far edge.
     void Extend(const PointBase<CS>& p) {
@@ -136,19 +155,22 @@ struct RectangleBase {
     }
 
 private:
-    static void Grow(CoordinateBase<CS>& start, CoordinateBase<CS>& size, Value from, Value to) {
+    using Wider = WideValue<Value>;
+    static Wider Wide(Value v) { return v; }
+    static Value Narrow(Wider v) { return static_cast<Value>(v); }
+    static void Grow(CoordinateBase<CS>& start, CoordinateBase<CS>& size, Value from, Wider to) {
         if (from < start) {
-            size = size + (start - from);
+            size = Narrow(Wide(size) + (Wide(start) - from));
             start = from;
         }
-        if (size < to - start) size = to - start;
+        if (size < to - start) size = Narrow(to - start);
     }
     static void Reach(CoordinateBase<CS>& start, CoordinateBase<CS>& size, Value at) {
         if (at < start) {
-            size = size + (start - at);
+            size = Narrow(Wide(size) + (Wide(start) - at));
             start = at;
-        } else if (size < at - start) {
-            size = at - start;
+        } else if (size < Wide(at) - start) {
+            size = Narrow(Wide(at) - start);
         }
     }
 };
@@ -199,18 +221,18 @@ struct TransformationBase {
     bool operator!=(const TransformationBase& o) const { return !(*this == o); }
     bool IsIdentity() const { return *this == TransformationBase(); }
 
+    // Each coordinate rounded: std::invalid_argument for a coefficient that
+    // is not finite, std::out_of_range for an image past 32 bits.
     PointBase<CS> Apply(const PointBase<CS>& p) const {
         if (IsIdentity()) return p;
-        const double px = p.x;
-        const double py = p.y;
-        return PointBase<CS>(RoundToCoordinate(a * px + c * py + tx), RoundToCoordinate(b * px + d * py + ty));
+        return Map(p.x, p.y);
     }
     // The bounding box of the image of the rectangle.
     RectangleBase<CS> Apply(const RectangleBase<CS>& r) const {
         if (IsIdentity()) return r;
-        const PointBase<CS> corners[4] = {Apply(PointBase<CS>(r.x, r.y + r.height)),
-                                          Apply(PointBase<CS>(r.x + r.width, r.y + r.height)),
-                                          Apply(PointBase<CS>(r.x, r.y)), Apply(PointBase<CS>(r.x + r.width, r.y))};
+        const double x0 = r.x, y0 = r.y;
+        const double x1 = static_cast<double>(r.Right()), y1 = static_cast<double>(r.Top());
+        const PointBase<CS> corners[4] = {Map(x0, y1), Map(x1, y1), Map(x0, y0), Map(x1, y0)};
         Value left = corners[0].x, right = corners[0].x, bottom = corners[0].y, top = corners[0].y;
         for (const auto& p : corners) {
             const Value px = p.x;
@@ -233,12 +255,25 @@ struct TransformationBase {
         ty = p.ty + p.b * q.tx + p.d * q.ty;
         return *this;
     }
+    // A determinant that is not finite counts as zero.
     TransformationBase Inverse() const {
         const double det = a * d - b * c;
-        if (std::fabs(det) < 2.220446049250313e-16)
+        if (!std::isfinite(det) || std::fabs(det) < 2.220446049250313e-16)
             throw std::invalid_argument("Determinant of transformation matrix is zero, can not calculate inverse");
         return TransformationBase(d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det,
                                   -((a * ty - b * tx) / det));
+    }
+
+private:
+    PointBase<CS> Map(double px, double py) const {
+        return PointBase<CS>(Round(a * px + c * py + tx), Round(b * px + d * py + ty));
+    }
+    // An image past the doubles of finite coefficients is out of range.
+    Value Round(double v) const {
+        if (!std::isfinite(v) && std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d) &&
+            std::isfinite(tx) && std::isfinite(ty))
+            throw std::out_of_range("Value is out of the range of a coordinate");
+        return RoundToCoordinate(v);
     }
 };
 
