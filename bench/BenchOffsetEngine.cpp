@@ -8,22 +8,12 @@
 
 #include <cmath>
 
+#include "BenchContourSink.h"
 #include "OffsetEngine.h"
 #include "TContourEngine.h"
 #include "TRoughClipper.h"
 
 namespace {
-
-class BenchCountingSink : public ADT::TIntPointContourEngine {
-public:
-    using ADT::TIntPointContourEngine::CurveTo;
-    using ADT::TIntPointContourEngine::LineTo;
-    using ADT::TIntPointContourEngine::MoveTo;
-    void MoveTo(const ADT::TIntPoint&) override { ++calls; }
-    void LineTo(const ADT::TIntPoint&) override { ++calls; }
-    void CurveTo(const ADT::TIntPoint&, const ADT::TIntPoint&, const ADT::TIntPoint&) override { ++calls; }
-    int64_t calls = 0;
-};
 
 // A closed spiral-ish contour of n segments, each a few units long, half
 // of it outside the box (-20000..20000)^2.

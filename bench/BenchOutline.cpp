@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "BenchContourSink.h"
 #include "Compound.h"
 #include "PathBuilder.h"
 #include "Segments.h"
@@ -28,18 +29,6 @@ std::unique_ptr<KvelObj::Compound> BenchOutlineCompound(int64_t n) {
     return std::make_unique<KvelObj::Compound>(KvelObj::AsOutline(builder.Close()));
 }
 
-// Counts what it is sent.
-class BenchOutlineSink : public ADT::TIntPointContourEngine {
-public:
-    using ADT::TIntPointContourEngine::CurveTo;
-    using ADT::TIntPointContourEngine::LineTo;
-    using ADT::TIntPointContourEngine::MoveTo;
-    void MoveTo(const ADT::TIntPoint&) override { ++calls; }
-    void LineTo(const ADT::TIntPoint&) override { ++calls; }
-    void CurveTo(const ADT::TIntPoint&, const ADT::TIntPoint&, const ADT::TIntPoint&) override { ++calls; }
-    int64_t calls = 0;
-};
-
 void BM_OutlineTransformCompound(benchmark::State& state) {
     const auto compound = BenchOutlineCompound(state.range(0));
     const KvelObj::Transformation m(0.8, 0.6, -0.6, 0.8, 1000, -2000);
@@ -48,14 +37,16 @@ void BM_OutlineTransformCompound(benchmark::State& state) {
         benchmark::DoNotOptimize(image.get());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
 }
 
 void BM_OutlineDrawTo(benchmark::State& state) {
     const auto compound = BenchOutlineCompound(state.range(0));
-    BenchOutlineSink sink;
+    BenchCountingSink sink;
     for (auto _ : state) compound->DrawTo(sink, false);
     benchmark::DoNotOptimize(sink.calls);
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
 }
 
 void BM_OutlineProjectOntoOutline(benchmark::State& state) {
@@ -64,10 +55,11 @@ void BM_OutlineProjectOntoOutline(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(KvelObj::ProjectOntoOutline(KvelObj::Point(12000000, 9000000), outline));
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(BM_OutlineTransformCompound)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OutlineDrawTo)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OutlineProjectOntoOutline)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OutlineTransformCompound)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_OutlineDrawTo)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_OutlineProjectOntoOutline)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace

@@ -160,6 +160,8 @@ TEST(GeometryTest, SumsAndDifferencesDoNotOverflow) {
     EXPECT_EQ(Midpoint(Point(INT32_MAX, INT32_MIN), Point(INT32_MAX, INT32_MIN)), Point(INT32_MAX, INT32_MIN));
     EXPECT_EQ(Midpoint(Point(INT32_MAX, 0), Point(INT32_MAX - 1, 0)), Point(INT32_MAX, 0));
     EXPECT_EQ(Distance(Point(-1000000000, 0), Point(1000000000, 0)), 2000000000);
+    EXPECT_THROW(Distance(Point(INT32_MIN, INT32_MIN), Point(INT32_MAX, INT32_MAX)), std::out_of_range);
+    EXPECT_EQ(Distance(Point(INT32_MIN, 0), Point(-1, 0)), INT32_MAX);
     const Rectangle wide(2000000000, 0, 2000000000, 10);
     EXPECT_TRUE(wide.Contains(Point(INT32_MAX, 5)));
     EXPECT_FALSE(wide.Contains(Point(1999999999, 5)));

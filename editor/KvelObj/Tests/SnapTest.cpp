@@ -308,6 +308,9 @@ TEST(SnapTest, TransformingRotatedRectangles) {
     EXPECT_THROW(TransformRotatedRectangle(RotatedRectangle(Rectangle(0, 0, 10, 10), std::nan("")), Transformation()),
                  std::invalid_argument);
     EXPECT_THROW(TransformRotatedRectangle(r, Transformation(std::nan(""), 0, 0, 1, 0, 0)), std::invalid_argument);
+    EXPECT_THROW(TransformRotatedRectangle(RotatedRectangle(Rectangle(0, 0, 10, 10), std::numeric_limits<double>::infinity()),
+                                           Transformation()),
+                 std::invalid_argument);
 }
 
 }  // namespace

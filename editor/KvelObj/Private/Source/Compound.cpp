@@ -124,18 +124,8 @@ Rectangle GetBoundingRectangle(const KvelDB::Object* object) {
 
 Point ProjectOntoCompound(const Point& p, const Compound& compound) {
     if (compound.IsEmpty()) throw std::invalid_argument("Cannot project a point onto an empty compound");
-    Compound::iterator it = compound.begin();
-    Point best = ProjectOntoOutline(p, *it);
-    int32_t bestDistance = Distance(best, p);
-    for (++it; it != compound.end(); ++it) {
-        const Point candidate = ProjectOntoOutline(p, *it);
-        const int32_t distance = Distance(candidate, p);
-        if (distance < bestDistance) {
-            best = candidate;
-            bestDistance = distance;
-        }
-    }
-    return best;
+    return NearestProjection(p, compound.begin(), compound.end(),
+                             [&p](const Outline* outline) { return ProjectOntoOutline(p, outline); });
 }
 
 namespace {

@@ -57,7 +57,9 @@ bool AlmostEqualUlps(double a, double b, uint16_t ulps) {
 int32_t Distance(const Point& p, const Point& q) {
     const int64_t dx = static_cast<int64_t>(q.x) - p.x;
     const int64_t dy = static_cast<int64_t>(q.y) - p.y;
-    return RoundToCoordinate(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+    // Each square reaches 2^64 for points at the ends of the 32-bit range.
+    const __int128 squares = static_cast<__int128>(dx) * dx + static_cast<__int128>(dy) * dy;
+    return RoundToCoordinate(std::sqrt(static_cast<double>(squares)));
 }
 
 Point Midpoint(const Point& p, const Point& q) {
@@ -71,7 +73,9 @@ Point GetCenter(const Rectangle& r) {
                  static_cast<int32_t>(r.y + static_cast<int64_t>(RoundToCoordinate(r.height * 0.5))));
 }
 
-DatabasePosition ToDatabase(const Point& p) { return {30000000 - p.y, p.x + 10000000}; }
+DatabasePosition ToDatabase(const Point& p) {
+    return {static_cast<int32_t>(30000000 - static_cast<int64_t>(p.y)), static_cast<int32_t>(p.x + int64_t(10000000))};
+}
 
 Point FromDatabase(const DatabasePosition& position) {
     return Point(position.column - 10000000, 30000000 - position.row);

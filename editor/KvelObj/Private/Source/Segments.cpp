@@ -222,19 +222,10 @@ Point ProjectOntoSegment(const Point& p, const Segment& segment) {
 }
 
 Point ProjectOntoOutline(const Point& p, const KvelDB::Path* outline) {
-    SegmentIterator it = SegmentIterator::begin(outline);
-    if (it.AtEnd()) throw std::invalid_argument("Cannot project a point onto an empty outline");
-    Point best = ProjectOntoSegment(p, *it);
-    int32_t bestDistance = Distance(best, p);
-    for (++it; !it.AtEnd(); ++it) {
-        const Point candidate = ProjectOntoSegment(p, *it);
-        const int32_t distance = Distance(candidate, p);
-        if (distance < bestDistance) {
-            best = candidate;
-            bestDistance = distance;
-        }
-    }
-    return best;
+    const SegmentIterator begin = SegmentIterator::begin(outline);
+    if (begin.AtEnd()) throw std::invalid_argument("Cannot project a point onto an empty outline");
+    return NearestProjection(p, begin, SegmentIterator::end(outline),
+                             [&p](const Segment& segment) { return ProjectOntoSegment(p, segment); });
 }
 
 double Angle(const Point& centre, const Point& a, const Point& b) {

@@ -116,6 +116,23 @@ int32_t SegmentCount(const KvelDB::Path* outline);
 int32_t SegmentIndex(const KvelDB::Path* outline, const SegmentIterator& it);
 
 Point ProjectOntoSegment(const Point& p, const Segment& segment);
+
+// The nearest of the projections of p onto the elements of a non-empty
+// range; equal distances keep the earlier element's point.
+template <class It, class Project>
+Point NearestProjection(const Point& p, It it, const It& end, Project project) {
+    Point best = project(*it);
+    int32_t bestDistance = Distance(best, p);
+    for (++it; it != end; ++it) {
+        const Point candidate = project(*it);
+        const int32_t distance = Distance(candidate, p);
+        if (distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
 // std::invalid_argument for an outline without points.
 Point ProjectOntoOutline(const Point& p, const KvelDB::Path* outline);
 // The angle from a to b seen from the centre, not normalised;
