@@ -3,7 +3,7 @@
 Each input line is "x y w h ax ay bx by" (integers). Each output line is
 "0" for a segment that misses the closed rectangle, or "1 far ax ay bx by"
 with the clipped ends as exact fractions "n/d" and far = 1 when the clipped
-piece lies on the right edge (x = x + w) or on the top edge (y = y + h)
+stretch lies on the right edge (x = x + w) or on the top edge (y = y + h)
 alone, where a half-open rectangle may see nothing.
 """
 import sys

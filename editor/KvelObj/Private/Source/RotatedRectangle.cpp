@@ -94,7 +94,7 @@ ClippedSegment ClipSegment(const Rectangle& r, const Point& a, const Point& b) {
         if (s2 > 0) U = D{right, u.y * (1 - s2) + l.y * s2};
     }
     if (a.y != b.y) {
-        // Clipped in x down to a level piece: its height alone decides.
+        // Clipped in x down to a level stretch: its height alone decides.
         if (A.y == B.y) {
             if (A.y < bottom || A.y > top) return unchanged;
             return {true, PointFromDoubles(A.x, A.y), PointFromDoubles(B.x, B.y)};
