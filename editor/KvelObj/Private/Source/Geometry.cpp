@@ -13,12 +13,16 @@ int64_t OrderedBits(double value) {
     return bits < 0 ? -(bits & INT64_MAX) : bits;
 }
 
-}  // namespace
+void RequireFinite(double value) {
+    if (!std::isfinite(value)) throw std::invalid_argument("Can not round a value that is not finite to a coordinate");
+}
 
 double RoundHalfAway(double value) {
-    if (!std::isfinite(value)) throw std::invalid_argument("Can not round a value that is not finite to a coordinate");
+    RequireFinite(value);
     return value >= 0 ? std::floor(value + 0.5) : std::ceil(value - 0.5);
 }
+
+}  // namespace
 
 int32_t RoundToCoordinate(double value) {
     const double rounded = RoundHalfAway(value);
@@ -28,7 +32,7 @@ int32_t RoundToCoordinate(double value) {
 }
 
 int32_t PointsToCoordinate(double points) {
-    RoundHalfAway(points);
+    RequireFinite(points);
     const double scaled = points * static_cast<double>(PelmoraCoordinateSystem::kUnitsPerInch);
     if (!std::isfinite(scaled)) throw std::out_of_range("Length is out of the range of a coordinate");
     const double rounded = RoundHalfAway(scaled);
