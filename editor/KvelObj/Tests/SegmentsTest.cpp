@@ -80,6 +80,56 @@ TEST(SegmentsTest, IteratorsWalkSegmentsAndPoints) {
     EXPECT_TRUE(curved[0].IsCurve());
 }
 
+// Paths longer than one database segment: the walks go on across the
+// joints, forward and backward, and curves stay whole. A curve that starts
+// a database segment repeats its start point there, which the walk hands
+// out as a segment of one point.
+TEST(SegmentsTest, LongOutlinesCrossDatabaseSegments) {
+    Ready();
+    PathBuilder builder;
+    builder.MoveTo(Point(0, 0));
+    std::vector<Point> ends = {Point(0, 0)};
+    for (int32_t i = 1; i < 3000; ++i) {
+        const Point p(i * 10, (i % 7) * 100);
+        if (i % 5 == 0)
+            builder.CurveTo(Point(p.x - 7, p.y + 50), Point(p.x - 3, p.y - 50), p);
+        else
+            builder.LineTo(p);
+        ends.push_back(p);
+    }
+    std::unique_ptr<Outline> outline(AsOutline(builder.Finish()));
+    ASSERT_NE(outline->head, outline->tail);
+    const std::vector<Segment> forward = Segments(outline.get());
+    EXPECT_EQ(SegmentCount(outline.get()), static_cast<int32_t>(forward.size()));
+    std::vector<Segment> proper;
+    for (size_t i = 0; i < forward.size(); ++i) {
+        if (!forward[i].IsPoint()) {
+            proper.push_back(forward[i]);
+            continue;
+        }
+        ASSERT_GT(i, 0u);
+        ASSERT_EQ(forward[i].p0, forward[i - 1].p3) << i;
+        ASSERT_TRUE(forward[i + 1].IsCurve()) << i;
+    }
+    EXPECT_LE(forward.size() - proper.size(), 3u);
+    ASSERT_EQ(proper.size(), ends.size() - 1);
+    for (size_t i = 0; i < proper.size(); ++i) {
+        ASSERT_EQ(proper[i].p0, ends[i]) << i;
+        ASSERT_EQ(proper[i].p3, ends[i + 1]) << i;
+        ASSERT_EQ(proper[i].IsCurve(), (i + 1) % 5 == 0) << i;
+    }
+    std::vector<Segment> backward;
+    for (SegmentIterator it = SegmentIterator::ReverseBegin(outline.get());
+         it != SegmentIterator::ReverseEnd(outline.get()); ++it)
+        backward.push_back(*it);
+    ASSERT_EQ(backward.size(), forward.size());
+    for (size_t i = 0; i < backward.size(); ++i) ASSERT_EQ(backward[i], forward[forward.size() - 1 - i]) << i;
+    // The repeated point is no line: distances next to it stay defined.
+    const auto begin = PointIterator::begin(outline.get(), 1.0), end = PointIterator::end(outline.get());
+    for (const Segment& s : forward)
+        if (s.IsPoint()) EXPECT_LE(DistanceToPolyline(begin, end, Point(s.p0.x, s.p0.y + 1), 5), 1);
+}
+
 TEST(SegmentsTest, SegmentOperations) {
     const Segment line(Point(0, 0), Point(10, 0));
     EXPECT_EQ(ProjectOntoSegment(Point(5, 5), line), Point(5, 0));
