@@ -70,6 +70,9 @@ constexpr int kPjNoRun = 2;
 constexpr int32_t kPjWrongPassword = 1000123;
 constexpr int32_t kPjAES256Revision5 = 1000302;
 constexpr int32_t kPjAES256Revision6 = 1000303;
+// The library's refusals of a report: no report written, changes not saved.
+constexpr int32_t kPjNoReportWritten = 3402;
+constexpr int32_t kPjUnsavedChanges = 2220;
 const char kPjPasswordVariable[] = "OV_PDF_PASSWORD";
 const char kPjSynopsis[] =
     "usage: ovpreflight [options] FILE|FOLDER...\n"
@@ -725,6 +728,16 @@ void PjWriteAnnotatedReport(GPrInterface& library, GODocument& document, GrRDBHo
     request.SetOption1(1);
     try {
         library.CreateReportDocument(request);
+    } catch (const GDCException& e) {
+        std::string why = PjEngineMessage(e);
+        if (e.GetCode() == kPjUnsavedChanges)
+            why = "the run changed the document without saving it, and the annotated report is a copy of the "
+                  "saved file (" + std::to_string(kPjUnsavedChanges) + ")";
+        else if (e.GetCode() == kPjNoReportWritten)
+            why = "the copy could not be made: it cannot be opened, its permissions forbid changes and no "
+                  "password unlocks it, its layout asks for a password, or it cannot be saved (" +
+                  std::to_string(kPjNoReportWritten) + ")";
+        throw PjFailure("Cannot write the annotated report " + final + ": " + why);
     } catch (const GException& e) {
         throw PjFailure("Cannot write the annotated report " + final + ": " + PjEngineMessage(e));
     }
@@ -904,6 +917,7 @@ void PjPrintSingle(const PjResult& result, const PjPaths& paths, std::ostream& o
     if (!paths.fixed.empty()) out << result.fixes << "\n" << paths.fixed << "\n";
     out << paths.report << "\n" << paths.listing << "\n";
     if (!paths.json.empty()) out << paths.json << "\n";
+    if (!paths.annotated.empty()) out << paths.annotated << "\n";
     out.flush();
 }
 
