@@ -567,3 +567,70 @@ TEST_F(GrAnnotatedReportGeneratorTest, ACertifiedCopy) {
     made = Make(Source(), Layout({}));
     EXPECT_EQ(Fact(made, "history"), "-");
 }
+
+namespace {
+
+// A one-page file of its own text: a MediaBox of 100 x 100 and the content.
+std::string ARGTWritePage(const std::string& path, const std::string& content) {
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    auto object = [&](const std::string& body) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    object("<</Type/Catalog/Pages 2 0 R>>");
+    object("<</Type/Pages/Kids[3 0 R]/Count 1>>");
+    object("<</Type/Page/Parent 2 0 R/MediaBox[0 0 100 100]/Contents 4 0 R/Resources<<>>>>");
+    object("<</Length " + std::to_string(content.size()) + ">>\nstream\n" + content + "\nendstream");
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[21];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<</Size " + std::to_string(offsets.size() + 1) + "/Root 1 0 R>>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << pdf;
+    return path;
+}
+
+}  // namespace
+
+// A summary icon (a filled box of 16 x 12 on the icon file's first page)
+// sizes the note and is its appearance, normal and down alike.
+TEST_F(GrAnnotatedReportGeneratorTest, TheSummaryIconSizesTheNote) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf and Debian's python with pikepdf";
+    const std::string icon = ARGTWritePage(fDir.File("icon.pdf"), "0 0 1 rg 2 3 16 12 re f");
+    const Made made = Make(Source(), Layout({{"SummaryAnnotationIconPathName", icon.c_str()},
+                                             {"SummaryAnnotationIconPageIndex", "1"}}));
+    ASSERT_EQ(made.status, 0);
+    EXPECT_EQ(Fact(made, "note").substr(0, 49), "[10 68 26 80] popup [36 -70 326 80] | F=128 open");
+    EXPECT_NE(Fact(made, "note").find("ap=yes"), std::string::npos) << Fact(made, "note");
+    const std::vector<std::string> appearance = PythonArgs(
+        "import sys, pikepdf\n"
+        "a = [x for x in pikepdf.open(sys.argv[1]).pages[0].Annots if x.Subtype == '/Text'][0]\n"
+        "print(a.AP.N.objgen == a.AP.D.objgen, [float(v) for v in a.AP.N.BBox])\n",
+        {fDir.File("report.pdf")});
+    ASSERT_EQ(appearance.size(), 1u);
+    EXPECT_EQ(appearance[0], "True [10.0, 68.0, 26.0, 80.0]");
+}
+
+// A viewing-only copy with "MustConvertToRGB": its CMYK colours are RGB in
+// the report; without a conversion asked for, the page stays as it was.
+TEST_F(GrAnnotatedReportGeneratorTest, AViewingOnlyCopyIsConvertedToRGB) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf and Debian's python with pikepdf";
+    const std::string script =
+        "import sys, pikepdf\n"
+        "ops = [str(op) for _, op in pikepdf.parse_content_stream(pikepdf.open(sys.argv[1]).pages[0])]\n"
+        "print(' '.join(o for o in ops if o in ('k', 'K', 'rg', 'RG', 'g', 'G', 'sc', 'scn')))\n";
+    for (const bool convert : {true, false}) {
+        SCOPED_TRACE(convert);
+        const std::string source = ARGTWritePage(fDir.File("cmyk.pdf"), "0 1 1 0 k 10 10 50 50 re f");
+        const Made made = Make(source, Layout({{"ViewingOnly", "true"}, {"MustConvertToRGB", convert ? "true" : "false"}}));
+        ASSERT_EQ(made.status, 0);
+        const std::vector<std::string> colours = PythonArgs(script, {fDir.File("report.pdf")});
+        ASSERT_EQ(colours.size(), 1u);
+        EXPECT_EQ(colours[0], convert ? "rg" : "k");
+    }
+}
