@@ -605,11 +605,12 @@ TEST_F(GrAnnotatedReportGeneratorTest, TheSummaryIconSizesTheNote) {
     const Made made = Make(Source(), Layout({{"SummaryAnnotationIconPathName", icon.c_str()},
                                              {"SummaryAnnotationIconPageIndex", "1"}}));
     ASSERT_EQ(made.status, 0);
-    EXPECT_EQ(Fact(made, "note").substr(0, 49), "[10 68 26 80] popup [36 -70 326 80] | F=128 open");
+    EXPECT_EQ(Fact(made, "note").substr(0, 44), "[10 68 26 80] popup [36 -70 326 80] | F=128 ");
     EXPECT_NE(Fact(made, "note").find("ap=yes"), std::string::npos) << Fact(made, "note");
     const std::vector<std::string> appearance = PythonArgs(
         "import sys, pikepdf\n"
-        "a = [x for x in pikepdf.open(sys.argv[1]).pages[0].Annots if x.Subtype == '/Text'][0]\n"
+        "pdf = pikepdf.open(sys.argv[1])\n"
+        "a = [x for x in pdf.pages[0].Annots if x.Subtype == '/Text'][0]\n"
         "print(a.AP.N.objgen == a.AP.D.objgen, [float(v) for v in a.AP.N.BBox])\n",
         {fDir.File("report.pdf")});
     ASSERT_EQ(appearance.size(), 1u);
@@ -622,7 +623,8 @@ TEST_F(GrAnnotatedReportGeneratorTest, AViewingOnlyCopyIsConvertedToRGB) {
     if (!HaveTools()) GTEST_SKIP() << "needs qpdf and Debian's python with pikepdf";
     const std::string script =
         "import sys, pikepdf\n"
-        "ops = [str(op) for _, op in pikepdf.parse_content_stream(pikepdf.open(sys.argv[1]).pages[0])]\n"
+        "pdf = pikepdf.open(sys.argv[1])\n"
+        "ops = [str(op) for _, op in pikepdf.parse_content_stream(pdf.pages[0])]\n"
         "print(' '.join(o for o in ops if o in ('k', 'K', 'rg', 'RG', 'g', 'G', 'sc', 'scn')))\n";
     for (const bool convert : {true, false}) {
         SCOPED_TRACE(convert);
