@@ -821,3 +821,23 @@ TEST_F(PreflightFixTest, ProtectedAndRefusedAnnotatedReports) {
 
     EXPECT_EQ(StateOf(shipped), before);
 }
+
+// An annotated report whose save fails (a file-size limit that the copy of
+// the file stays within and its update does not): exit 2, its message, and
+// no output of the run.
+TEST_F(PreflightFixTest, AnAnnotatedReportThatCannotBeSavedLeavesNoOutput) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and pdffonts";
+    const std::string file = PlainFile("big.pdf", false, 60000);
+    struct stat st;
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    const std::string limit = std::to_string((st.st_size + 4096) / 512);
+    std::string output;
+    EXPECT_EQ(Run({file, "--annotated", "--out", Out()}, output, limit), 2) << output;
+    EXPECT_NE(output.find("Cannot write the annotated report " + Out("big annotated.pdf")), std::string::npos)
+        << output;
+    EXPECT_EQ(PfFolderNames(Out()), std::vector<std::string>()) << output;
+    // Without the limit the same run writes all three.
+    EXPECT_EQ(Run({file, "--annotated", "--out", Out()}, output), 0) << output;
+    EXPECT_EQ(PfFolderNames(Out()),
+              (std::vector<std::string>{"big annotated.pdf", "big items.tsv", "big report.pdf"}));
+}
