@@ -841,3 +841,48 @@ TEST_F(PreflightFixTest, AnAnnotatedReportThatCannotBeSavedLeavesNoOutput) {
     EXPECT_EQ(PfFolderNames(Out()),
               (std::vector<std::string>{"big annotated.pdf", "big items.tsv", "big report.pdf"}));
 }
+
+// The annotated report of a certified file (made by a certify run): its
+// record archives the certified history as a PDF file whose sessions are
+// all in the workflow, the last of them logging "Created Annotated
+// Report"; the report itself is certified no more (no "VarnetWF" in its
+// private dictionary, no sessions in its metadata). A build without the
+// certify run skips.
+TEST_F(PreflightFixTest, TheAnnotatedReportOfACertifiedFileArchivesItsHistory) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    if (!PfHaveAnnotatedTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and Debian's python with pikepdf";
+    std::string output;
+    Run({"--help"}, output);
+    if (output.find("--certify") == std::string::npos) GTEST_SKIP() << "needs the certify run";
+    const std::string certified = Out("certified.pdf");
+    ASSERT_NE(Run({ovtest::CorpusDir() + "/annotation-line.pdf", "--certify", certified, "--out", Out()}, output), 2)
+        << output;
+    ASSERT_NE(Run({certified, "--annotated", "--out", Out()}, output), 2) << output;
+    const std::string report = Out("certified annotated.pdf");
+    int status = -1;
+    const std::string verdicts = PfAnnotatedCheck(certified, report, Out("certified items.tsv"), {"--cut"}, status);
+    EXPECT_EQ(status, 0) << verdicts;
+    const std::string archive = Out("archive.pdf");
+    std::string facts;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", "-c",
+                                      "import sys, pikepdf\n"
+                                      "pdf = pikepdf.open(sys.argv[1])\n"
+                                      "private = pdf.Root['/ZQRN:Palvenne']\n"
+                                      "open(sys.argv[2], 'wb').write(private.AnnotatedReport.VarnetWFHistory.read_bytes())\n"
+                                      "meta = pdf.Root.get('/Metadata')\n"
+                                      "print('VarnetWF' if '/VarnetWF' in private else 'no VarnetWF')\n"
+                                      "print('VP2' if (meta is not None and b'VP2:' in meta.read_bytes()) or '/VP2' in "
+                                      "pdf.Root else 'no VP2')\n",
+                                      report, archive},
+                                     facts),
+              0)
+        << facts;
+    EXPECT_EQ(facts, "no VarnetWF\nno VP2\n");
+    ASSERT_NE(Run({archive, "--certify", Out("archive certified.pdf"), "--out", Out()}, output), 2) << output;
+    EXPECT_NE(output.find(": In Varnet workflow\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Corrupt"), std::string::npos) << output;
+    std::string flat;
+    ovtest::RunToolCapture({"qpdf", "--qdf", "--object-streams=disable", archive, Out("flat.pdf")}, flat);
+    flat = ovtest::ReadFileBytes(Out("flat.pdf"));
+    EXPECT_NE(flat.find("Created Annotated Report"), std::string::npos);
+}
