@@ -674,7 +674,8 @@ bool PfHaveAnnotatedTools() {
 
 }  // namespace
 
-// Corpus files each made into an annotated report: it passes every check;
+// Corpus files each made into an annotated report: it passes every check
+// (also after a run that changed the document in memory);
 // those that the engine opens without repair are, cut at the recorded
 // length, the file itself; on the annotation files each annotation item's
 // hole is its annotation's Rect grown by 5, and with an item's group
@@ -697,6 +698,9 @@ TEST_F(PreflightFixTest, AnnotatedReportsOfCorpusFiles) {
         {"160F-2019.pdf", {"--cut"}},
         {"attachment.pdf", {"--cut"}},
         {"asciihexdecode.pdf", {"--cut"}},
+        // Its run changes the document in memory: the report is of the
+        // file as it was read.
+        {"issue11473.pdf", {"--cut"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -852,8 +852,15 @@ PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std
         library.CreateReportDocument(request);
         if (!paths.annotated.empty()) {
             progress.ShowStage("writing the annotated report");
-            PjWriteAnnotatedReport(library, document, store.Get(), config.GetProfile(), annotatedLayout,
-                                   PjPassword(arguments), outputs.GetPart(paths.AnnotatedIndex()), paths.annotated);
+            // A check run's document is the file as it was read: what the
+            // run changed in memory (a repair, a certified file's session
+            // records) is never saved, so the report is made over the file
+            // opened afresh. A fix run's document was saved.
+            std::unique_ptr<PjCheckedDocument> asRead;
+            if (!fixing) asRead.reset(new PjCheckedDocument(paths.file, PjPassword(arguments), false));
+            PjWriteAnnotatedReport(library, asRead ? asRead->Get() : document, store.Get(), config.GetProfile(),
+                                   annotatedLayout, PjPassword(arguments), outputs.GetPart(paths.AnnotatedIndex()),
+                                   paths.annotated);
         }
 
         GString summary;
