@@ -735,7 +735,8 @@ TEST_F(PreflightFixTest, AnImageItemsHoleIsTheImagesBox) {
 }
 
 // The annotated report of a fix run is that of the fixed file: cut at the
-// recorded length it is OUT.
+// recorded length it is OUT, and its note names OUT (not the hidden file
+// that OUT was written as).
 TEST_F(PreflightFixTest, TheAnnotatedReportOfAFixRunIsOut) {
     if (!PfHaveAnnotatedTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and Debian's python with pikepdf";
     const std::string file = PlainFile("plain.pdf");
@@ -748,6 +749,16 @@ TEST_F(PreflightFixTest, TheAnnotatedReportOfAFixRunIsOut) {
     const std::string verdicts =
         PfAnnotatedCheck(Out("fixed.pdf"), Out("plain annotated.pdf"), Out("plain items.tsv"), {"--cut"}, status);
     EXPECT_EQ(status, 0) << verdicts;
+    std::string note;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", "-c",
+                                      "import sys, pikepdf\n"
+                                      "pdf = pikepdf.open(sys.argv[1])\n"
+                                      "print([str(a.Contents) for a in pdf.pages[0].Annots if a.Subtype == '/Text'][0])\n",
+                                      Out("plain annotated.pdf")},
+                                     note),
+              0)
+        << note;
+    EXPECT_NE(note.find("\nReport for fixed.pdf\n"), std::string::npos) << note;
 }
 
 // A protected layout: the report has the security of its "Security" under

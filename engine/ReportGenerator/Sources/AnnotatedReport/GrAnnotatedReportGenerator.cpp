@@ -275,7 +275,7 @@ int32_t GrAnnotatedReportGenerator::SaveCopy(bool reUnlock) {
 void GrAnnotatedReportGenerator::WriteReport() {
     const GADoc& copy = fDocument->GetGADoc();
     GODocument checked(fSource, false);
-    StoreFileInfo(copy, checked, GPathName());
+    StoreFileInfo(copy, checked, fDocumentPath, GPathName());
     GProgressStep whole(1.0);
     {
         GProgressStep step(0.05);
@@ -367,7 +367,7 @@ GString GrAnnotatedReportGenerator::NoteText(const GrAnnotatedReportSummary& sum
     text += GString("\n\n");
     if (fSource.IsValid()) {
         GString reportFor = ARGText(kARGReportFor);
-        reportFor.Substitute(fSource.PathName().GetLeafName());
+        reportFor.Substitute((fDocumentPath.GetString().IsEmpty() ? fSource.PathName() : fDocumentPath).GetLeafName());
         text += reportFor;
         text += GString("\n");
         GString when = summary.GetRunDate();

@@ -45,6 +45,9 @@ public:
     // its file.
     ~GrAnnotatedReportGenerator() override;
 
+    // How the report names the preflighted file (the note's file name, the
+    // file information's path); empty: by the document's own path.
+    void SetDocumentPath(const GPathName& path) { fDocumentPath = path; }
     void SetReportPassword(const GBuffer& password) { fReportPassword = password; }
     void SetOpenPassword(const GBuffer& password) { fOpenPassword = password; }
 
@@ -79,6 +82,7 @@ private:
 
     GADoc fSource;
     GPathName fCopyPath;
+    GPathName fDocumentPath;
     bool fOwnsDocument = false;
     GODocument* fDocument = nullptr;
     bool fSkipInitialSave;

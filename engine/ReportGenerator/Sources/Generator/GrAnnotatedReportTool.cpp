@@ -35,6 +35,7 @@ void GrAnnotatedReportTool::CreateReport(std::unique_ptr<GODocument>& result, co
     std::unique_ptr<GrAnnotatedReportGenerator> generator(new GrAnnotatedReportGenerator(
         info.holder, source, info.outputPath, settings.Get(), settings.Owns(), skipInitialSave));
     settings.Release();
+    generator->SetDocumentPath(info.documentDisplayPath);
     if (info.profile) {
         GmProfile* copy = new GmProfile(scratch.GetGADoc());
         generator->SetProfile(copy, true);

@@ -3,7 +3,8 @@
 // layout, runs the annotated report generator over the request's document
 // into the report path and hands back the finished report, opened. The
 // request's first option carries the generator's skip flag (a copy that is
-// not certified is not saved in full before it is annotated).
+// not certified is not saved in full before it is annotated); its display
+// path, when set, is how the report names the preflighted file.
 //
 // Status: 0 written; 1 not run (no document, no report or layout path, or
 // a password that was needed and not given); 2 to 5 the generator's

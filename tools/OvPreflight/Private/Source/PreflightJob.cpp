@@ -706,9 +706,11 @@ private:
 // The annotated report of the run's document into `part`: a copy of the
 // document's file (FILE, or the saved fixed copy) with one update
 // appended.
+// `named`: how the report names the file (the fixed copy's final path;
+// empty: the document's own).
 void PjWriteAnnotatedReport(GPrInterface& library, GODocument& document, GrRDBHolder* store, GmProfile* profile,
                             const GPathName& layout, const GBuffer& password, const std::string& part,
-                            const std::string& final) {
+                            const std::string& final, const std::string& named) {
     PjPasswordProvider noReportPassword{GBuffer()};
     PjPasswordProvider openPassword(password);
     library.SetReportPasswordProviders(&noReportPassword, &openPassword);
@@ -723,6 +725,7 @@ void PjWriteAnnotatedReport(GPrInterface& library, GODocument& document, GrRDBHo
     request.SetDocument(&document);
     request.SetOutputPath(PjPath(part));
     request.SetProfile(profile);
+    if (!named.empty()) request.SetExtraPath1(PjPath(named));
     // The skip flag: a file that is not certified is kept as it is, with
     // the annotation appended.
     request.SetOption1(1);
@@ -860,7 +863,7 @@ PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std
             if (!fixing) asRead.reset(new PjCheckedDocument(paths.file, PjPassword(arguments), false));
             PjWriteAnnotatedReport(library, asRead ? asRead->Get() : document, store.Get(), config.GetProfile(),
                                    annotatedLayout, PjPassword(arguments), outputs.GetPart(paths.AnnotatedIndex()),
-                                   paths.annotated);
+                                   paths.annotated, paths.fixed);
         }
 
         GString summary;
