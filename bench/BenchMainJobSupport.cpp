@@ -24,7 +24,8 @@ public:
 
 }  // namespace
 
-int PreflightFiles(const std::vector<std::string>& files, const std::string& out, std::vector<double>* msPerFile) {
+int PreflightFiles(const std::vector<std::string>& files, const std::string& out, std::vector<double>* msPerFile,
+                   bool annotated) {
     std::ostringstream quiet;
     int refused = 0;
     BenchMainJobResources resources;
@@ -38,6 +39,7 @@ int PreflightFiles(const std::vector<std::string>& files, const std::string& out
         PreflightArguments arguments;
         arguments.file = file;
         arguments.outputFolder = out;
+        arguments.annotated = annotated;
         quiet.str(std::string());
         const auto start = std::chrono::steady_clock::now();
         if (PreflightFile(arguments, quiet, quiet) == 2) ++refused;

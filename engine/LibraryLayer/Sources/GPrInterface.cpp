@@ -51,6 +51,7 @@
 #include "GrDocumentID.h"
 #include "GrRDBHolder.h"
 #include "GrRecord.h"
+#include "GrAnnotatedReportTool.h"
 #include "GrCreateReportInfo.h"
 #include "GrRecordConfiguration.h"
 #include "GrReportDatabase.h"
@@ -68,6 +69,7 @@ constexpr int32_t kPiXYZNotProfile = 2014;
 constexpr int32_t kPiXYZNotXYZ = 2015;
 constexpr int32_t kPiNoReportWritten = 3402;
 constexpr int32_t kPiClientWritesNoReports = 9999;
+constexpr int32_t kPiUnsavedChanges = 2220;
 
 constexpr int32_t kPiFailureCategory = 13;
 constexpr int32_t kPiFailureLevel = 3;
@@ -600,6 +602,11 @@ void GPrInterface::CreateReportDocument(GPrCreateReportDocumentV2& request) {
     }
 }
 
+void GPrInterface::SetReportPasswordProviders(GrTextProvider* reportPassword, GrTextProvider* openPassword) {
+    fReportPasswordProvider = reportPassword;
+    fOpenPasswordProvider = openPassword;
+}
+
 void GPrInterface::CreateReportFromDatabase(GPrCreateReportDocumentV2& request) {
     if (GPrProgressCenter* center = GPrProgressCenter::GetProgressCenter())
         center->SetStage(GPrProgressCenter::kStageWritingReport);
@@ -613,6 +620,13 @@ void GPrInterface::CreateReportFromDatabase(GPrCreateReportDocumentV2& request) 
         tool = manager.GetTool(manager.KindOfLayout(layout, name));
     }
     if (!tool) throw GDCException(kPiNoReportWritten);
+    // The annotated report is made from the document's file: changes not
+    // saved yet would be missing from it.
+    if (auto* annotated = dynamic_cast<GrAnnotatedReportTool*>(tool)) {
+        annotated->SetReportPasswordProvider(fReportPasswordProvider);
+        annotated->SetOpenPasswordProvider(fOpenPasswordProvider);
+        if (request.GetDocument() && request.GetDocument()->IsModified()) throw GDCException(kPiUnsavedChanges);
+    }
 
     GrCreateReportInfo info;
     info.kind = request.GetReportKind();

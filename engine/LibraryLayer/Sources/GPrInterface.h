@@ -17,6 +17,7 @@
 #include "GAutoPtr.h"
 
 class GODocument;
+class GrTextProvider;
 class GPathName;
 class GPrCreateReportDocumentV2;
 class GPrProcessInfo;
@@ -92,7 +93,14 @@ public:
     // certify-workflow client's, which writes no reports (9999); other
     // kinds do nothing. GDCException 3402 when no tool serves the template
     // or no report file was written; the tool's engine exceptions pass on.
+    // An annotated report's template: the report is a copy of the request's
+    // document, which must have no unsaved changes (2220); the request's
+    // first option is the annotated report tool's skip flag.
     void CreateReportDocument(GPrCreateReportDocumentV2& request);
+    // The providers the annotated report tool asks for the report password
+    // and for the document's open password (not owned; null: none, the
+    // report is then not made when one is needed).
+    void SetReportPasswordProviders(GrTextProvider* reportPassword, GrTextProvider* openPassword);
 
     // A report query over a run's report store and the document it is
     // about (either may be none), owned by the caller.
@@ -105,6 +113,8 @@ private:
     void CreateReportFromDatabase(GPrCreateReportDocumentV2& request);
 
     int32_t fClientID;
+    GrTextProvider* fReportPasswordProvider = nullptr;
+    GrTextProvider* fOpenPasswordProvider = nullptr;
     bool fCMapsLoaded;
     bool fFontMetricsLoaded;
     bool fStringFilesConfigured;

@@ -34,6 +34,7 @@
 #include "GPrProgressCenter.h"
 #include "GPrefFileModule.h"
 #include "GRectBase.h"
+#include "GrAnnotatedReportTool.h"
 #include "GString.h"
 #include "GTable.h"
 #include "GUnicodeEncoding.h"
@@ -291,6 +292,57 @@ TEST_F(GrPDFReportRunTest, TheLibraryWritesTheReportARequestAsksFor) {
         }
     }
     fConfig->SetReportTemplate(GPathName());
+}
+
+// An annotated report's layout: the library installs its password
+// providers in the annotated report tool and makes the report of a
+// document without unsaved changes (the first option the skip flag: the
+// file and one update); a document changed since it was saved is refused
+// with 2220 and nothing is written.
+TEST_F(GrPDFReportRunTest, TheLibraryMakesAnAnnotatedReportOfASavedDocumentOnly) {
+    if (!RunCorpusFile("doc_actions.pdf", "in/doc_actions.pdf")) GTEST_SKIP() << "needs the corpus";
+    const std::string layout = File("annotated.prefs");
+    {
+        GPrefFileModule module(GPathName(layout.c_str()), GUnicodeEncoding::Instance());
+        module.Set(GBuffer("WayholdReport"), GBuffer("ReportLayoutVersion"), GString("2"));
+        module.Set(GBuffer("WayholdReport"), GBuffer("ReportLayoutType"), GString("AnnotatedReport"));
+        module.Save();
+    }
+    struct Cancels : GrTextProvider {
+        bool Provide(GBuffer&) override { return false; }
+    } report, open;
+    fInterface.SetReportPasswordProviders(&report, &open);
+    const std::string output = File("out/annotated.pdf");
+    GPrCreateReportDocumentV2 request;
+    request.SetReportStore(fInfo.GetReportStore());
+    request.SetDocument(fDocument.get());
+    request.SetOutputPath(GPathName(output.c_str()));
+    request.SetTemplatePath(GPathName(layout.c_str()));
+    request.SetOption1(1);
+    ASSERT_FALSE(fDocument->IsModified());
+    fInterface.CreateReportDocument(request);
+    auto* tool = dynamic_cast<GrAnnotatedReportTool*>(
+        GrReportToolManager::Instance().GetTool(GrReportToolManager::kAnnotatedReport));
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool->GetReportPasswordProvider(), &report);
+    EXPECT_EQ(tool->GetOpenPasswordProvider(), &open);
+    const std::string written = ovtest::ReadFileBytes(output);
+    const std::string source = ovtest::ReadFileBytes(fDocumentPath);
+    EXPECT_GT(written.size(), source.size());
+    EXPECT_EQ(written.compare(0, source.size(), source), 0) << "the file and one update";
+
+    unlink(output.c_str());
+    fDocument->SetInfoText(GName("Title"), GString("Changed"));
+    ASSERT_TRUE(fDocument->IsModified());
+    int32_t code = 0;
+    try {
+        fInterface.CreateReportDocument(request);
+    } catch (const GDCException& e) {
+        code = e.GetCode();
+    }
+    EXPECT_EQ(code, 2220);
+    EXPECT_FALSE(GFileSystem::FileExistsNoThrow(GPathName(output.c_str())));
+    fInterface.SetReportPasswordProviders(nullptr, nullptr);
 }
 
 // The report's document properties over a real run state what pdfinfo reads

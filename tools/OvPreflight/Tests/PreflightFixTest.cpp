@@ -647,3 +647,257 @@ TEST_F(PreflightFixTest, OnlyAFailedFixStopsTheSave) {
         }
     }
 }
+
+// ---------------------------------------------------------------------------
+// The annotated report (--annotated): "<name> annotated.pdf" beside the
+// other outputs, checked by Annotated/annotated_check.py: qpdf and
+// pdftoppm read it, its stamp and length are right, its bookmarks count
+// the listing's items, and its highlights' holes lie where the items are.
+
+namespace {
+
+// Runs the checks of annotated_check.py; its verdicts.
+std::string PfAnnotatedCheck(const std::string& original, const std::string& report, const std::string& listing,
+                             const std::vector<std::string>& options, int& status) {
+    std::vector<std::string> args = {"/usr/bin/python3",
+                                     ovtest::SourceFile("tools/OvPreflight/Tests/Annotated/annotated_check.py"),
+                                     original, report, listing};
+    args.insert(args.end(), options.begin(), options.end());
+    std::string out;
+    status = ovtest::RunToolCapture(args, out);
+    return out;
+}
+
+bool PfHaveAnnotatedTools() {
+    return ovtest::HaveTool("qpdf") && ovtest::HaveTool("pdftoppm") && !ovtest::FindTool("/usr/bin/python3").empty();
+}
+
+}  // namespace
+
+// Corpus files each made into an annotated report: it passes every check
+// (also after a run that changed the document in memory);
+// those that the engine opens without repair are, cut at the recorded
+// length, the file itself; on the annotation files each annotation item's
+// hole is its annotation's Rect grown by 5, and with an item's group
+// switched on its page draws as the file inside the holes and tinted
+// outside them.
+TEST_F(PreflightFixTest, AnnotatedReportsOfCorpusFiles) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    if (!PfHaveAnnotatedTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and Debian's python with pikepdf";
+    const struct {
+        const char* file;
+        std::vector<std::string> options;
+    } cases[] = {
+        {"annotation-line.pdf", {"--cut", "--annots", "--render"}},
+        {"annotation-highlight.pdf", {"--cut", "--annots", "--render"}},
+        {"annotation-squiggly-without-appearance.pdf", {"--cut", "--annots"}},
+        {"annotation-strikeout.pdf", {"--cut", "--annots"}},
+        {"annotation-choice-widget.pdf", {"--cut", "--annots"}},
+        {"file_pdfjs_test.pdf", {"--cut", "--annots"}},
+        {"doc_actions.pdf", {"--cut"}},
+        {"160F-2019.pdf", {"--cut"}},
+        {"attachment.pdf", {"--cut"}},
+        {"asciihexdecode.pdf", {"--cut"}},
+        // Its run changes the document in memory: the report is of the
+        // file as it was read.
+        {"issue11473.pdf", {"--cut"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string file = ovtest::CorpusDir() + "/" + c.file;
+        std::string output;
+        ASSERT_LE(Run({file, "--annotated", "--out", Out()}, output), 1) << output;
+        const std::string stem = std::string(c.file).substr(0, std::strlen(c.file) - 4);
+        const std::string report = Out(stem + " annotated.pdf");
+        EXPECT_NE(output.find(report), std::string::npos) << output;
+        int status = -1;
+        const std::string verdicts = PfAnnotatedCheck(file, report, Out(stem + " items.tsv"), c.options, status);
+        EXPECT_EQ(status, 0) << verdicts;
+        EXPECT_EQ(verdicts.find("FAIL"), std::string::npos) << verdicts;
+    }
+}
+
+// With a profile whose image checks are on, an image item's hole is the
+// box of the image on its page (as pdfminer finds it) grown by 5.
+TEST_F(PreflightFixTest, AnImageItemsHoleIsTheImagesBox) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    if (!PfHaveAnnotatedTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and Debian's python with pikepdf";
+    const std::string profile = WriteProfile("images.qvp", {{1021, "1"}, {24000, "1"}, {24003, "1"}, {24004, "1"},
+                                                            {24005, "1"}, {24006, "1"}, {24007, "15"}});
+    const std::string file = ovtest::CorpusDir() + "/pdkids.pdf";
+    std::string output;
+    ASSERT_LE(Run({file, "--profile", profile, "--annotated", "--out", Out()}, output), 1) << output;
+    int status = -1;
+    const std::string verdicts =
+        PfAnnotatedCheck(file, Out("pdkids annotated.pdf"), Out("pdkids items.tsv"), {"--cut", "--images"}, status);
+    EXPECT_EQ(status, 0) << verdicts;
+    EXPECT_NE(verdicts.find("ok page 41: hole"), std::string::npos) << verdicts;
+}
+
+// The annotated report of a fix run is that of the fixed file: cut at the
+// recorded length it is OUT, and its note names OUT (not the hidden file
+// that OUT was written as).
+TEST_F(PreflightFixTest, TheAnnotatedReportOfAFixRunIsOut) {
+    if (!PfHaveAnnotatedTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and Debian's python with pikepdf";
+    const std::string file = PlainFile("plain.pdf");
+    std::string output;
+    ASSERT_LE(Run({"--fix", Out("fixed.pdf"), "--profile", CompressProfile(), "--annotated", "--out", Out(), file},
+                  output),
+              1)
+        << output;
+    int status = -1;
+    const std::string verdicts =
+        PfAnnotatedCheck(Out("fixed.pdf"), Out("plain annotated.pdf"), Out("plain items.tsv"), {"--cut"}, status);
+    EXPECT_EQ(status, 0) << verdicts;
+    std::string note;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", "-c",
+                                      "import sys, pikepdf\n"
+                                      "pdf = pikepdf.open(sys.argv[1])\n"
+                                      "print([str(a.Contents) for a in pdf.pages[0].Annots if a.Subtype == '/Text'][0])\n",
+                                      Out("plain annotated.pdf")},
+                                     note),
+              0)
+        << note;
+    EXPECT_NE(note.find("\nReport for fixed.pdf\n"), std::string::npos) << note;
+}
+
+// A protected layout: the report has the security of its "Security" under
+// the layout's password. A layout that wants a protected report without a
+// password (the job asks nobody), a file cut to 100 bytes and a copy that
+// qpdf encrypted without the right to change it end with exit 2 and no
+// output; with its owner password the locked file is annotated. The
+// shipped layout is never rewritten.
+TEST_F(PreflightFixTest, ProtectedAndRefusedAnnotatedReports) {
+    if (!PfHaveAnnotatedTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and Debian's python with pikepdf";
+    const std::string shipped =
+        std::string(OV_RESOURCES_DIR) + "/ReportTemplates/WayholdLibrary/Default/AnnotatedReportDefault.prefs";
+    const FileState before = StateOf(shipped);
+    auto layout = [this](const std::string& name, const std::vector<std::pair<const char*, const char*>>& settings) {
+        std::string text = "#BEGINPREFS\n\n\"WayholdReport\"\n#BEGINDICT\n\"ReportLayoutVersion\" \"2\"\n"
+                           "\"ReportLayoutType\" \"AnnotatedReport\"\n#ENDDICT\n\n\"AnnotatedReportSettings\"\n"
+                           "#BEGINDICT\n";
+        for (const auto& s : settings) text += std::string("\"") + s.first + "\" \"" + s.second + "\"\n";
+        text += "#ENDDICT\n\n#ENDPREFS\n";
+        std::ofstream(In(name), std::ios::binary) << text;
+        return In(name);
+    };
+    const std::string file = PlainFile("plain.pdf");
+    std::string output;
+    const struct {
+        const char* security;
+        const char* shows;
+    } protections[] = {{"LowResolutionPrintingAllowed", "print high resolution: not allowed"},
+                       {"EditingNotAllowed", "modify anything: not allowed"}};
+    for (const auto& p : protections) {
+        SCOPED_TRACE(p.security);
+        const std::string protectedLayout =
+            layout("protected.prefs", {{"ChangeSecurity", "true"}, {"ReportPassword", "secret"}, {"Security", p.security}});
+        ASSERT_EQ(Run({file, "--annotated", "--annotated-layout", protectedLayout, "--out", Out()}, output), 0)
+            << output;
+        EXPECT_EQ(output.find("secret"), std::string::npos) << output;
+        std::string shown;
+        ovtest::RunToolCapture({"qpdf", "--show-encryption", "--password=secret", Out("plain annotated.pdf")}, shown);
+        EXPECT_NE(shown.find("Supplied password is owner password"), std::string::npos) << shown;
+        EXPECT_NE(shown.find(p.shows), std::string::npos) << shown;
+        ovtest::RunToolCapture({"qpdf", "--check", "--password=secret", Out("plain annotated.pdf")}, shown);
+        EXPECT_NE(shown.find("No syntax or stream encoding errors"), std::string::npos) << shown;
+    }
+    for (const std::string& name : PfFolderNames(Out())) unlink(Out(name).c_str());
+
+    // Each refusal leaves the output folder empty.
+    const std::string wanting = layout("wanting.prefs", {{"ChangeSecurity", "true"}});
+    std::ofstream(In("cut.pdf"), std::ios::binary) << ovtest::ReadFileBytes(file).substr(0, 100);
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--encrypt", "", "owner", "128", "--use-aes=y", "--modify=none",
+                                      "--annotate=n", "--", file, In("locked.pdf")},
+                                     output),
+              0)
+        << output;
+    const std::vector<std::vector<std::string>> refused = {
+        {file, "--annotated", "--annotated-layout", wanting},
+        {In("cut.pdf"), "--annotated"},
+        {In("locked.pdf"), "--annotated"},
+        {In("locked.pdf"), "--annotated", "--password", "wrong"},
+        {file, "--annotated-layout", wanting},
+        {file, "--annotated", "--annotated-layout", In("plain.pdf")},
+        {file, "--annotated", "--annotated-layout", In("missing.prefs")},
+    };
+    for (std::vector<std::string> args : refused) {
+        SCOPED_TRACE(args[0] + " " + args.back());
+        args.insert(args.end(), {"--out", Out()});
+        EXPECT_EQ(Run(args, output), 2) << output;
+        EXPECT_EQ(PfFolderNames(Out()), std::vector<std::string>()) << output;
+    }
+    ASSERT_LE(Run({In("locked.pdf"), "--annotated", "--password", "owner", "--out", Out()}, output), 1) << output;
+    EXPECT_EQ(output.find("owner"), std::string::npos) << output;
+    int status = -1;
+    const std::string verdicts =
+        PfAnnotatedCheck(In("locked.pdf"), Out("locked annotated.pdf"), Out("locked items.tsv"), {"--cut"}, status);
+    EXPECT_EQ(status, 0) << verdicts;
+
+    EXPECT_EQ(StateOf(shipped), before);
+}
+
+// An annotated report whose save fails (a file-size limit that the copy of
+// the file stays within and its update does not): exit 2, its message, and
+// no output of the run.
+TEST_F(PreflightFixTest, AnAnnotatedReportThatCannotBeSavedLeavesNoOutput) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and pdffonts";
+    const std::string file = PlainFile("big.pdf", false, 60000);
+    struct stat st;
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    const std::string limit = std::to_string((st.st_size + 4096) / 512);
+    std::string output;
+    EXPECT_EQ(Run({file, "--annotated", "--out", Out()}, output, limit), 2) << output;
+    EXPECT_NE(output.find("Cannot write the annotated report " + Out("big annotated.pdf")), std::string::npos)
+        << output;
+    EXPECT_EQ(PfFolderNames(Out()), std::vector<std::string>()) << output;
+    // Without the limit the same run writes all three.
+    EXPECT_EQ(Run({file, "--annotated", "--out", Out()}, output), 0) << output;
+    EXPECT_EQ(PfFolderNames(Out()),
+              (std::vector<std::string>{"big annotated.pdf", "big items.tsv", "big report.pdf"}));
+}
+
+// The annotated report of a certified file (made by a certify run): its
+// record archives the certified history as a PDF file whose sessions are
+// all in the workflow, the last of them logging "Created Annotated
+// Report"; the report itself is certified no more (no "VarnetWF" in its
+// private dictionary, no sessions in its metadata). A build without the
+// certify run skips.
+TEST_F(PreflightFixTest, TheAnnotatedReportOfACertifiedFileArchivesItsHistory) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    if (!PfHaveAnnotatedTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and Debian's python with pikepdf";
+    std::string output;
+    Run({"--help"}, output);
+    if (output.find("--certify") == std::string::npos) GTEST_SKIP() << "needs the certify run";
+    const std::string certified = Out("certified.pdf");
+    ASSERT_NE(Run({ovtest::CorpusDir() + "/annotation-line.pdf", "--certify", certified, "--out", Out()}, output), 2)
+        << output;
+    ASSERT_NE(Run({certified, "--annotated", "--out", Out()}, output), 2) << output;
+    const std::string report = Out("certified annotated.pdf");
+    int status = -1;
+    const std::string verdicts = PfAnnotatedCheck(certified, report, Out("certified items.tsv"), {"--cut"}, status);
+    EXPECT_EQ(status, 0) << verdicts;
+    const std::string archive = Out("archive.pdf");
+    std::string facts;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", "-c",
+                                      "import sys, pikepdf\n"
+                                      "pdf = pikepdf.open(sys.argv[1])\n"
+                                      "private = pdf.Root['/ZQRN:Palvenne']\n"
+                                      "open(sys.argv[2], 'wb').write(private.AnnotatedReport.VarnetWFHistory.read_bytes())\n"
+                                      "meta = pdf.Root.get('/Metadata')\n"
+                                      "print('VarnetWF' if '/VarnetWF' in private else 'no VarnetWF')\n"
+                                      "print('VP2' if (meta is not None and b'VP2:' in meta.read_bytes()) or '/VP2' in "
+                                      "pdf.Root else 'no VP2')\n",
+                                      report, archive},
+                                     facts),
+              0)
+        << facts;
+    EXPECT_EQ(facts, "no VarnetWF\nno VP2\n");
+    ASSERT_NE(Run({archive, "--certify", Out("archive certified.pdf"), "--out", Out()}, output), 2) << output;
+    EXPECT_NE(output.find(": In Varnet workflow\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Corrupt"), std::string::npos) << output;
+    std::string flat;
+    ovtest::RunToolCapture({"qpdf", "--qdf", "--object-streams=disable", archive, Out("flat.pdf")}, flat);
+    flat = ovtest::ReadFileBytes(Out("flat.pdf"));
+    EXPECT_NE(flat.find("Created Annotated Report"), std::string::npos);
+}

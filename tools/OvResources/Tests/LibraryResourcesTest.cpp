@@ -34,6 +34,7 @@
 #include "GOVisitorBase.h"
 #include "GException.h"
 #include "GRangeSet.h"
+#include "GrAnnotatedReportSettings.h"
 #include "GrReportLayout.h"
 #include "GrReportToolManager.h"
 #include "LibraryResources.h"
@@ -100,6 +101,24 @@ TEST_F(LibraryResourcesTest, TheLayoutNamesItsIcons) {
     EXPECT_TRUE(GrReportLayout::GetSetting(layout.GetModule(), GBuffer("WayholdReportVudurudizChapter"),
                                            GBuffer("Columns"), value));
     EXPECT_EQ(Text(value), "40 55 55 70 70 85 85 550");
+}
+
+// The annotated report's layout is one ("AnnotatedReport", version 2) and
+// holds every default its settings write: loading and flushing it leaves
+// its bytes as they are.
+TEST_F(LibraryResourcesTest, TheAnnotatedLayoutHoldsItsDefaults) {
+    const std::string path = Templates() + "/" + kOrAnnotatedTemplateName;
+    GString name;
+    ASSERT_TRUE(IsAnnotatedReportLayout(PathOf(path), name));
+    EXPECT_EQ(Text(name), "Annotated report default");
+    const std::string before = ovtest::ReadFileBytes(path);
+    {
+        GAutoPtr<GrAnnotatedReportSettings> settings = GrAnnotatedReportSettings::Load(PathOf(path));
+        EXPECT_FALSE(settings->ViewingOnly());
+        EXPECT_TRUE(settings->AddSummaryAnnotation());
+        settings->Flush();
+    }
+    EXPECT_EQ(ovtest::ReadFileBytes(path), before);
 }
 
 // The default profile: a version-2 profile of its name, fixes off, the

@@ -142,7 +142,7 @@ TEST_F(GrPDFReportToolTest, AFailedSaveLeavesNoReport) {
     EXPECT_EQ(ovtest::ReadFileBytes(earlier), "earlier report");
 }
 
-// The annotated report is not made in this build.
+// A request without a document makes no annotated report.
 TEST(GrAnnotatedReportToolTest, AnswersStatusOneAndNoDocument) {
     GrAnnotatedReportTool tool;
     GrCreateReportInfo info;

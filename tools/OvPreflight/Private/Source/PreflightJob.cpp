@@ -51,6 +51,8 @@
 #include "GCColorManipulation.h"
 #include "GmProfile.h"
 #include "GmProfileVisitorBuilder.h"
+#include "GrAnnotatedReportSettings.h"
+#include "GrAnnotatedReportTool.h"
 #include "GrRDBHolder.h"
 #include "ItemListing.h"
 #include "LibraryResources.h"
@@ -68,6 +70,9 @@ constexpr int kPjNoRun = 2;
 constexpr int32_t kPjWrongPassword = 1000123;
 constexpr int32_t kPjAES256Revision5 = 1000302;
 constexpr int32_t kPjAES256Revision6 = 1000303;
+// The library's refusals of a report: no report written, changes not saved.
+constexpr int32_t kPjNoReportWritten = 3402;
+constexpr int32_t kPjUnsavedChanges = 2220;
 const char kPjPasswordVariable[] = "OV_PDF_PASSWORD";
 const char kPjSynopsis[] =
     "usage: ovpreflight [options] FILE|FOLDER...\n"
@@ -76,6 +81,8 @@ const char kPjSynopsis[] =
 // The folder of the shipped action lists among the resources, and the
 // extension of action-list files.
 const char kPjActionListExtension[] = ".kxl";
+// The shipped layout of the annotated report among the resources.
+const char kPjAnnotatedLayout[] = "ReportTemplates/WayholdLibrary/Default/AnnotatedReportDefault.prefs";
 // The listings' category of fixes.
 constexpr int32_t kPjFixCategory = GPrReportQuery::kFix;
 // The hidden names beside an output (".NAME.XXXXXX", ".NAME.old.XXXXXX")
@@ -355,15 +362,19 @@ struct PjPaths {
     std::string json;
     // Empty without --fix: the changed copy's path, its folder real.
     std::string fixed;
+    // Empty without --annotated.
+    std::string annotated;
     // In this order: the indices of PjOutputs' parts.
     std::vector<std::string> Outputs() const {
         std::vector<std::string> outputs = {report, listing};
         if (!json.empty()) outputs.push_back(json);
         if (!fixed.empty()) outputs.push_back(fixed);
+        if (!annotated.empty()) outputs.push_back(annotated);
         return outputs;
     }
     size_t JsonIndex() const { return 2; }
     size_t FixedIndex() const { return json.empty() ? 2 : 3; }
+    size_t AnnotatedIndex() const { return Outputs().size() - 1; }
 };
 
 // A folder for outputs, real, checked: it exists, is a folder and takes new
@@ -410,13 +421,16 @@ PjPaths PjResolvePaths(const PreflightArguments& arguments, const std::string& f
     paths.report = base + "/" + PreflightReportName(file);
     paths.listing = base + "/" + PreflightListingName(file);
     if (arguments.json) paths.json = base + "/" + PreflightJsonName(file);
+    if (arguments.annotated) paths.annotated = base + "/" + PreflightAnnotatedName(file);
     if (!arguments.fixOutput.empty()) {
         paths.fixed = PjFixedPath(arguments.fixOutput);
         // The fixed copy is no other output of its run.
-        for (const std::string& other : {paths.report, paths.listing, paths.json})
+        for (const std::string& other : {paths.report, paths.listing, paths.json, paths.annotated})
             if (!other.empty() && (paths.fixed == other || PjSameFile(paths.fixed, other)))
                 throw PjFailure("The output " + paths.fixed + " is also the run's " +
-                                (other == paths.report ? "report" : "listing"));
+                                (other == paths.report      ? "report"
+                                 : other == paths.annotated ? "annotated report"
+                                                            : "listing"));
     }
     const std::string real = PjReal(paths.file);
     for (const std::string& output : paths.Outputs()) {
@@ -655,6 +669,83 @@ std::string PjFixLine(const std::vector<ListedItem>& items, bool fixesRan, bool 
            std::to_string(instances) + (instances == 1 ? " change" : " changes") + "), saved " + saved;
 }
 
+// The annotated report's layout: the one named, else the shipped one. A
+// file that is no annotated report layout ends the whole job.
+GPathName PjAnnotatedLayout(const PreflightArguments& arguments) {
+    const std::string path = arguments.annotatedLayout.empty()
+                                 ? PjPlatform(GPathName(kSpecialFolderResources)) + "/" + kPjAnnotatedLayout
+                                 : PjAbsolute(arguments.annotatedLayout);
+    GString name;
+    if (!IsAnnotatedReportLayout(PjPath(path), name)) {
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0)
+            throw PjProfileFailure("The annotated report layout " + path + " does not exist");
+        throw PjProfileFailure("The file " + path +
+                               " is no annotated report layout (a \".prefs\" file of an \"AnnotatedReport\" layout "
+                               "of version 2)");
+    }
+    return PjPath(path);
+}
+
+// The job asks nobody for a password: a protected report's password comes
+// from its layout or not at all, and the file's open password is the job's
+// own when it has one.
+class PjPasswordProvider : public GrTextProvider {
+public:
+    explicit PjPasswordProvider(const GBuffer& password) : fPassword(password) {}
+    bool Provide(GBuffer& out) override {
+        if (fPassword.IsEmpty()) return false;
+        out = fPassword;
+        return true;
+    }
+
+private:
+    GBuffer fPassword;
+};
+
+// The annotated report of the run's document into `part`: a copy of the
+// document's file (FILE, or the saved fixed copy) with one update
+// appended.
+// `named`: how the report names the file (the fixed copy's final path;
+// empty: the document's own).
+void PjWriteAnnotatedReport(GPrInterface& library, GODocument& document, GrRDBHolder* store, GmProfile* profile,
+                            const GPathName& layout, const GBuffer& password, const std::string& part,
+                            const std::string& final, const std::string& named) {
+    PjPasswordProvider noReportPassword{GBuffer()};
+    PjPasswordProvider openPassword(password);
+    library.SetReportPasswordProviders(&noReportPassword, &openPassword);
+    struct Providers {
+        GPrInterface& library;
+        ~Providers() { library.SetReportPasswordProviders(nullptr, nullptr); }
+    } providers{library};
+    GPrCreateReportDocumentV2 request;
+    request.SetReportKind(GPrCreateReportDocumentV2::kKindReportGenerator);
+    request.SetTemplatePath(layout);
+    request.SetReportStore(store);
+    request.SetDocument(&document);
+    request.SetOutputPath(PjPath(part));
+    request.SetProfile(profile);
+    if (!named.empty()) request.SetExtraPath1(PjPath(named));
+    // The skip flag: a file that is not certified is kept as it is, with
+    // the annotation appended.
+    request.SetOption1(1);
+    try {
+        library.CreateReportDocument(request);
+    } catch (const GDCException& e) {
+        std::string why = PjEngineMessage(e);
+        if (e.GetCode() == kPjUnsavedChanges)
+            why = "the run changed the document without saving it, and the annotated report is a copy of the "
+                  "saved file (" + std::to_string(kPjUnsavedChanges) + ")";
+        else if (e.GetCode() == kPjNoReportWritten)
+            why = "the copy could not be made: it cannot be opened, its permissions forbid changes and no "
+                  "password unlocks it, its layout asks for a password, or it cannot be saved (" +
+                  std::to_string(kPjNoReportWritten) + ")";
+        throw PjFailure("Cannot write the annotated report " + final + ": " + why);
+    } catch (const GException& e) {
+        throw PjFailure("Cannot write the annotated report " + final + ": " + PjEngineMessage(e));
+    }
+}
+
 PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std::ostream& err) {
     GPrInterface& library = *GetLibraryInterface();
     GPrConfig& config = *GetActiveConfig();
@@ -699,6 +790,7 @@ PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std
     }
     // The listings name the profile; a run of an action list alone, the list.
     const std::string listedName = profileName.empty() ? listName : profileName;
+    const GPathName annotatedLayout = arguments.annotated ? PjAnnotatedLayout(arguments) : GPathName();
     const char* listedKind = profileName.empty() ? "action list" : "profile";
     config.SetVarnetWFParams(GAutoPtr<GPrVarnetWFParams>(new GPrVarnetWFParams()));
 
@@ -761,6 +853,18 @@ PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std
         // Links to the checked file are made relative to where the report ends.
         request.SetExtraPath2(PjPath(paths.report));
         library.CreateReportDocument(request);
+        if (!paths.annotated.empty()) {
+            progress.ShowStage("writing the annotated report");
+            // A check run's document is the file as it was read: what the
+            // run changed in memory (a repair, a certified file's session
+            // records) is never saved, so the report is made over the file
+            // opened afresh. A fix run's document was saved.
+            std::unique_ptr<PjCheckedDocument> asRead;
+            if (!fixing) asRead.reset(new PjCheckedDocument(paths.file, PjPassword(arguments), false));
+            PjWriteAnnotatedReport(library, asRead ? asRead->Get() : document, store.Get(), config.GetProfile(),
+                                   annotatedLayout, PjPassword(arguments), outputs.GetPart(paths.AnnotatedIndex()),
+                                   paths.annotated, paths.fixed);
+        }
 
         GString summary;
         stats.AppendSummaryText(summary);
@@ -823,6 +927,7 @@ void PjPrintSingle(const PjResult& result, const PjPaths& paths, std::ostream& o
     if (!paths.fixed.empty()) out << result.fixes << "\n" << paths.fixed << "\n";
     out << paths.report << "\n" << paths.listing << "\n";
     if (!paths.json.empty()) out << paths.json << "\n";
+    if (!paths.annotated.empty()) out << paths.annotated << "\n";
     out.flush();
 }
 
@@ -885,7 +990,7 @@ bool ParsePreflightArguments(int argc, const char* const* argv, PreflightArgumen
             out.version = arg == "--version";
             alone = true;
         } else if (arg == "--profile" || arg == "--out" || arg == "--password" || arg == "--jobs" || arg == "--fix" ||
-                   arg == "--action-list") {
+                   arg == "--action-list" || arg == "--annotated-layout") {
             if (i + 1 >= argc || (argv[i + 1][0] == '\0' && arg != "--password")) {
                 problem = arg + " needs a value\n" + kPjSynopsis;
                 return false;
@@ -899,6 +1004,8 @@ bool ParsePreflightArguments(int argc, const char* const* argv, PreflightArgumen
                 out.actionList = value;
             } else if (arg == "--out") {
                 out.outputFolder = value;
+            } else if (arg == "--annotated-layout") {
+                out.annotatedLayout = value;
             } else if (arg == "--password") {
                 out.password = value;
                 out.havePassword = true;
@@ -930,6 +1037,8 @@ bool ParsePreflightArguments(int argc, const char* const* argv, PreflightArgumen
             out.quiet = true;
         } else if (arg == "--json") {
             out.json = true;
+        } else if (arg == "--annotated") {
+            out.annotated = true;
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             problem = "unknown option " + arg + "\n" + kPjSynopsis;
             return false;
@@ -948,6 +1057,10 @@ bool ParsePreflightArguments(int argc, const char* const* argv, PreflightArgumen
     // A fixed copy is one file's.
     if (out.incremental && out.fixOutput.empty()) {
         problem = "--incremental needs --fix OUT\n" + std::string(kPjSynopsis);
+        return false;
+    }
+    if (!out.annotatedLayout.empty() && !out.annotated) {
+        problem = "--annotated-layout needs --annotated\n" + std::string(kPjSynopsis);
         return false;
     }
     if (!out.actionList.empty() && out.fixOutput.empty()) {
@@ -978,6 +1091,10 @@ std::string PreflightHelp() {
            "                   OV_PDF_PASSWORD gives it without showing it in process lists\n"
            "  --recurse        the PDF files of a FOLDER's sub-folders too\n"
            "  --json           \"<name> items.json\" as well\n"
+           "  --annotated      \"<name> annotated.pdf\" as well: a copy of FILE (with --fix, of\n"
+           "                   OUT) whose report items are highlights shown from its bookmarks\n"
+           "  --annotated-layout P  with --annotated: an annotated report layout file\n"
+           "                   (.prefs) in place of the shipped one\n"
            "  --quiet          no progress and no line per file: the summary and errors only\n"
            "  --jobs N         files at once; only 1 in this build\n"
            "  --fix OUT        runs the fixes on a copy of FILE and saves it to OUT (FILE\n"
@@ -1043,6 +1160,7 @@ void ListShippedActionLists(std::ostream& out) { PjListShipped(OrShippedKind::kA
 std::string PreflightReportName(const std::string& file) { return PjStem(file) + " report.pdf"; }
 std::string PreflightListingName(const std::string& file) { return PjStem(file) + " items.tsv"; }
 std::string PreflightJsonName(const std::string& file) { return PjStem(file) + " items.json"; }
+std::string PreflightAnnotatedName(const std::string& file) { return PjStem(file) + " annotated.pdf"; }
 
 std::vector<PreflightInput> ExpandPreflightInputs(const std::vector<std::string>& inputs, bool recurse) {
     std::vector<PreflightInput> out;

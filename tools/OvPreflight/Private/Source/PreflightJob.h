@@ -77,6 +77,11 @@ struct PreflightArguments {
     // Empty: none. Else a shipped action list's name or an action-list
     // file's path, run before the profile (which then runs only when named).
     std::string actionList;
+    // "<name> annotated.pdf" as well: the annotated report, a copy of the
+    // file (with --fix, of the fixed file) whose items are highlights.
+    bool annotated = false;
+    // Empty: the shipped annotated report layout. Else a layout file's path.
+    std::string annotatedLayout;
 };
 
 // False, with the problem and the synopsis in `problem`, for anything but
@@ -102,11 +107,12 @@ std::vector<PreflightActionList> InstalledActionLists();
 void ListShippedActionLists(std::ostream& out);
 
 // The output files of a checked file in a folder: "<name> report.pdf",
-// "<name> items.tsv" and "<name> items.json", <name> being the file's name
-// without its extension.
+// "<name> items.tsv", "<name> items.json" and "<name> annotated.pdf",
+// <name> being the file's name without its extension.
 std::string PreflightReportName(const std::string& file);
 std::string PreflightListingName(const std::string& file);
 std::string PreflightJsonName(const std::string& file);
+std::string PreflightAnnotatedName(const std::string& file);
 
 // The files of the command line's inputs, in order: a file as it is, a
 // folder's files ending in ".pdf" (any case) sorted by name, with

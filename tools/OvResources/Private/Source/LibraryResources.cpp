@@ -28,6 +28,7 @@
 #include "GOVLayer.h"
 #include "GOVTable.h"
 #include "GPrefFileModule.h"
+#include "GrAnnotatedReportSettings.h"
 #include "GRangeSet.h"
 #include "GRectBase.h"
 #include "GString.h"
@@ -73,6 +74,7 @@
 
 const char kOrReportTemplateFolder[] = "ReportTemplates/WayholdLibrary/Default";
 const char kOrReportTemplateName[] = "LibraryReportDefault.prefs";
+const char kOrAnnotatedTemplateName[] = "AnnotatedReportDefault.prefs";
 const char kOrIconFileName[] = "Icons.pdf";
 const char kOrDefaultProfileName[] = "Document checks";
 const char kOrDefaultProfileFile[] = "Document checks.qvp";
@@ -303,6 +305,19 @@ void WriteDefaultReportLayout(const GPathName& path) {
     GrReportLayout layout(&module, false);
     if (!layout.IsWritable()) throw GException();
     layout.SaveLayout();
+    OrShare(path, 0644);
+}
+
+void WriteDefaultAnnotatedReportLayout(const GPathName& path) {
+    {
+        GPrefFileModule module(path, GUnicodeEncoding::Instance());
+        module.Set(GBuffer("WayholdReport"), GBuffer("ReportLayoutVersion"), GString("2"));
+        module.Set(GBuffer("WayholdReport"), GBuffer("ReportLayoutType"), GString("AnnotatedReport"));
+        module.Set(GBuffer("WayholdReport"), GBuffer("ReportLayoutName"), GString("Annotated report default"));
+        // The settings complete the module with their defaults.
+        GrAnnotatedReportSettings settings(&module, false);
+        settings.Flush();
+    }
     OrShare(path, 0644);
 }
 
@@ -620,6 +635,7 @@ void WriteLibraryResources(const GPathName& resources) {
     OrMakeFolders(templates);
     WriteReportIcons(OrUnder(templates, kOrIconFileName));
     WriteDefaultReportLayout(OrUnder(templates, kOrReportTemplateName));
+    WriteDefaultAnnotatedReportLayout(OrUnder(templates, kOrAnnotatedTemplateName));
     const GPathName profiles = OrUnder(resources, kOrProfileFolder);
     OrMakeFolders(profiles);
     size_t count = 0;

@@ -19,6 +19,7 @@ class GOVisitorBase;
 extern const char kOrReportTemplateFolder[];  // "ReportTemplates/WayholdLibrary/Default"
 extern const char kOrReportTemplateName[];    // "LibraryReportDefault.prefs"
 extern const char kOrIconFileName[];          // "Icons.pdf"
+extern const char kOrAnnotatedTemplateName[];  // "AnnotatedReportDefault.prefs"
 // The default profile's name and its file in "DefaultPDFProfiles".
 extern const char kOrDefaultProfileName[];
 extern const char kOrDefaultProfileFile[];
@@ -75,6 +76,9 @@ void WriteReportIcons(const GPathName& path);
 // A PDF report layout of the layout's defaults that takes its icons from
 // "Icons.pdf" beside it.
 void WriteDefaultReportLayout(const GPathName& path);
+// The annotated report's layout: every default its settings write, so
+// that a report made with it never rewrites it.
+void WriteDefaultAnnotatedReportLayout(const GPathName& path);
 // A version-2 profile of the name and description: a new profile's
 // defaults with the settings, saved through the profile editor. It is
 // written under a hidden name beside `path` and renamed to it only when it
