@@ -5,8 +5,9 @@
 // pages the ink-coverage check flags at "> 250 %" with windows of 2 x 2
 // pixels against a numpy model of those windows over its pamcmyk32 raster.
 // Pages painted in DeviceCMYK, Separation and DeviceN only are held to the
-// close tolerances; pages whose colours are converted to CMYK to wider ones,
-// and the window check only on the former. CI runs a fixed list of pages;
+// tolerances; on pages whose colours are converted to CMYK the peer's
+// conversion differs from the engine's (see below), so their figures are
+// printed and counted only. CI runs a fixed list of pages;
 // OV_INK_CORPUS_ALL=1 runs every page of every corpus file.
 #include <gtest/gtest.h>
 
