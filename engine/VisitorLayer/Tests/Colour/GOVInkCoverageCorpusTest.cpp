@@ -4,10 +4,10 @@
 // the total of every plate with the spots (its tiffsep plates), and which
 // pages the ink-coverage check flags at "> 250 %" with windows of 2 x 2
 // pixels against a numpy model of those windows over its pamcmyk32 raster.
-// Pages painted in DeviceCMYK, Separation and DeviceN only are held to the
-// tolerances; on pages whose colours are converted to CMYK the peer's
-// conversion differs from the engine's (see below), so their figures are
-// printed and counted only. CI runs a fixed list of pages;
+// Pages painted in DeviceCMYK, Separation and DeviceN only are held to 0.5
+// points, pages that paint in DeviceGray besides to 2; on pages whose other
+// colours are converted to CMYK the peer's conversion differs from the
+// engine's (see below), so their figures are printed and counted only. CI runs a fixed list of pages;
 // OV_INK_CORPUS_ALL=1 runs every page of every corpus file.
 #include <gtest/gtest.h>
 
@@ -38,23 +38,24 @@
 namespace {
 
 // The corpus pages CI measures (page numbers from 1): every page of the
-// corpus that paints in DeviceCMYK, Separation and DeviceN only, and pages
-// whose colours are converted.
+// corpus that paints in DeviceCMYK, Separation and DeviceN only, pages that
+// paint in DeviceGray besides, and pages whose colours are converted.
 const struct {
     const char* file;
     int32_t page;
 } kPages[] = {
     {"cmykjpeg.pdf", 1}, {"complex_ttf_font.pdf", 1}, {"issue20513.pdf", 1}, {"issue269_1.pdf", 1},
     {"issue6127.pdf", 1}, {"issue6127.pdf", 2}, {"issue925.pdf", 1}, {"type4psfunc.pdf", 1},
+    {"issue6127.pdf", 3}, {"issue15053.pdf", 1}, {"issue20930.pdf", 1}, {"issue6132.pdf", 1},
+    {"ArabicCIDTrueType.pdf", 1}, {"bitmap-refine.pdf", 1}, {"bitmap-halftone-template1.pdf", 1},
+    {"bug2055455.pdf", 1}, {"issue12963.pdf", 2}, {"issue17871_top_right.pdf", 1}, {"issue19474.pdf", 4},
+    {"issue2099-1.pdf", 1}, {"issue2391-1.pdf", 1}, {"jbig2_file_header.pdf", 1},
+    {"bitmap-symbol-symhuff-texthuff.pdf", 1}, {"bitmap-stripe-single.pdf", 1},
     {"annotation-line.pdf", 1}, {"blendmode.pdf", 1}, {"calrgb.pdf", 1}, {"canvas.pdf", 1}, {"colorkeymask.pdf", 1},
     {"colorspace_cos.pdf", 1}, {"knockout_groups_test.pdf", 1}, {"function_based_shading.pdf", 1},
-    {"coons-allflags-withfunction.pdf", 1}, {"issue840.pdf", 1}, {"issue1350.pdf", 1}, {"issue2956.pdf", 1},
-    {"issue5677.pdf", 1}, {"issue5946.pdf", 1}, {"issue6132.pdf", 1}, {"issue7847_radial.pdf", 1},
-    {"issue8088.pdf", 1}, {"issue10529.pdf", 1}, {"issue11016_reduced.pdf", 1}, {"issue12295.pdf", 1},
-    {"issue13193.pdf", 1}, {"issue14881.pdf", 1}, {"issue15053.pdf", 1}, {"issue16553.pdf", 1},
-    {"issue17730.pdf", 1}, {"issue19182.pdf", 1}, {"issue20930.pdf", 1}, {"pattern_text_embedded_font.pdf", 1},
-    {"image-rotated-black-white-ratio.pdf", 1}, {"simpletype3font.pdf", 1}, {"zerowidthline.pdf", 1},
-    {"pdkids.pdf", 1}};
+    {"coons-allflags-withfunction.pdf", 1}, {"issue840.pdf", 1}, {"issue7847_radial.pdf", 1},
+    {"issue12295.pdf", 1}, {"issue17730.pdf", 1}, {"pattern_text_embedded_font.pdf", 1},
+    {"image-rotated-black-white-ratio.pdf", 1}, {"pdkids.pdf", 1}};
 
 // Plain pages whose total differs from the plates' by more than 0.5 points,
 // with the bound they keep and why.
@@ -81,7 +82,9 @@ struct Ours {
 
 // What Ghostscript measures; a value below 0 when it could not.
 struct Theirs {
-    bool plain = false;
+    // 1: painted in DeviceCMYK, Separation and DeviceN only; 2: in DeviceGray
+    // besides, which the peer maps to its black ink alone; 0: other colours.
+    int32_t kind = 0;
     double ink[4] = {-1, -1, -1, -1};
     double share[4] = {-1, -1, -1, -1};
     double total = -1;
@@ -227,7 +230,7 @@ TEST_F(GOVInkCoverageCorpusTest, InksAgreeWithGhostscript) {
             number = std::atoi(field.c_str());
             Theirs t;
             std::getline(fields, field, '\t');
-            t.plain = field == "1";
+            t.kind = std::atoi(field.c_str());
             auto next = [&fields, &field]() {
                 std::getline(fields, field, '\t');
                 return field == "-" ? -1.0 : std::atof(field.c_str());
@@ -239,7 +242,7 @@ TEST_F(GOVInkCoverageCorpusTest, InksAgreeWithGhostscript) {
             theirs[{path, number - 1}] = t;
         }
     }
-    int32_t compared = 0, plainPages = 0, windowPages = 0, convertedNear = 0;
+    int32_t compared = 0, plainPages = 0, grayPages = 0, windowPages = 0, convertedNear = 0;
     for (const auto& key : pages) {
         const std::string name = key.first.substr(key.first.rfind('/') + 1) + " " + std::to_string(key.second + 1);
         SCOPED_TRACE(name);
@@ -248,22 +251,22 @@ TEST_F(GOVInkCoverageCorpusTest, InksAgreeWithGhostscript) {
         const Theirs& t = found->second;
         const Ours ours = Measure(*documents[key.first], key.second);
         if (!ours.rendered) {
-            std::printf("[ink corpus] %s plain=%d not rendered (%d)\n", name.c_str(), t.plain, ours.error);
+            std::printf("[ink corpus] %s kind=%d not rendered (%d)\n", name.c_str(), t.kind, ours.error);
             continue;
         }
         ++compared;
-        plainPages += t.plain;
+        plainPages += t.kind == 1;
+        grayPages += t.kind == 2;
         char figures[512];
-        std::snprintf(figures, sizeof figures, "%s plain=%d spots=%d ink %.2f/%.2f %.2f/%.2f %.2f/%.2f %.2f/%.2f total %.2f/%.2f share K %.2f/%.2f",
-                      name.c_str(), t.plain, ours.spots, ours.ink[0], t.ink[0], ours.ink[1], t.ink[1], ours.ink[2],
+        std::snprintf(figures, sizeof figures, "%s kind=%d spots=%d ink %.2f/%.2f %.2f/%.2f %.2f/%.2f %.2f/%.2f total %.2f/%.2f share K %.2f/%.2f",
+                      name.c_str(), t.kind, ours.spots, ours.ink[0], t.ink[0], ours.ink[1], t.ink[1], ours.ink[2],
                       t.ink[2], ours.ink[3], t.ink[3], ours.total, t.total, ours.share[3], t.share[3]);
         std::printf("[ink corpus] %s\n", figures);
-        if (!t.plain) {
+        if (t.kind == 0) {
             // The peer's CMYK devices convert other colours through their
-            // own colour profiles (a gray black becomes a four-ink black),
-            // the engine's render by the device rules while colour
-            // management is off: the inks of such pages differ by the
-            // conversion, not by the coverage. Counted and shown only.
+            // own colour profiles, the engine's render by the device rules
+            // while colour management is off: the inks of such pages differ
+            // by the conversion, not by the coverage. Counted and shown only.
             bool near = std::abs(ours.total - t.total) <= 2.0;
             for (int32_t k = 0; k < 4 && ours.spots == 0; ++k) near = near && std::abs(ours.ink[k] - t.ink[k]) <= 2.0;
             convertedNear += near;
@@ -271,26 +274,29 @@ TEST_F(GOVInkCoverageCorpusTest, InksAgreeWithGhostscript) {
         }
         // Spots are folded into the process plates by the peer's CMYK
         // devices, so the process means and shares hold only without spot
-        // channels; the total of the plates holds always.
+        // channels; the total of the plates holds always. Gray is converted
+        // to black ink by both, but by each one's own rule.
+        const double tolerance = t.kind == 1 ? 0.5 : 2.0;
         if (ours.spots == 0) {
             for (int32_t k = 0; k < 4; ++k) {
-                EXPECT_NEAR(ours.ink[k], t.ink[k], 0.5) << "ink of plate " << k;
+                EXPECT_NEAR(ours.ink[k], t.ink[k], tolerance) << "ink of plate " << k;
                 EXPECT_NEAR(ours.share[k], t.share[k], 1.0) << "share of plate " << k;
             }
         }
-        double totalTolerance = 0.5;
+        double totalTolerance = tolerance;
         for (const auto& difference : kTotalDifferences)
             if (name == difference.page) totalTolerance = difference.total;
         EXPECT_NEAR(ours.total, t.total, totalTolerance) << "total with spots";
-        // The window model, leaving aside pages whose largest window is
-        // within 5 points of the reference (edge pixels differ).
-        if (t.windowMax >= 0 && std::abs(t.windowMax - 250) > 5 && ours.flagged >= 0) {
+        // The window model on pages without converted colours, leaving aside
+        // pages whose largest window is within 5 points of the reference
+        // (edge pixels differ).
+        if (t.kind == 1 && t.windowMax >= 0 && std::abs(t.windowMax - 250) > 5 && ours.flagged >= 0) {
             ++windowPages;
             EXPECT_EQ(ours.flagged, t.windowMax > 250 ? 1 : 0) << "largest window " << t.windowMax;
         }
     }
-    std::printf("[ink corpus] %d pages compared, %d plain, %d judged by their windows, %d of %d converted within 2 "
-                "points\n",
-                compared, plainPages, windowPages, convertedNear, compared - plainPages);
+    std::printf("[ink corpus] %d pages compared, %d in process and spot inks, %d with gray besides, %d judged by their "
+                "windows, %d of %d converted within 2 points\n",
+                compared, plainPages, grayPages, windowPages, convertedNear, compared - plainPages - grayPages);
     EXPECT_GE(compared, all ? 100 : 30);
 }

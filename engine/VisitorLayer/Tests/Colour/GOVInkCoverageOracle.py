@@ -5,7 +5,7 @@ MediaBox, annotations hidden, without anti-aliasing.
 Reads lines "path<TAB>page" (page from 1) from the file argv[1] and writes
 one line per page to stdout:
 
-  path page plain inkC inkM inkY inkK shareC shareM shareY shareK total
+  path page class inkC inkM inkY inkK shareC shareM shareY shareK total
   windowMax
 
 inkX: the mean ink of the process plate in percent (ink_cov); shareX: the
@@ -13,9 +13,10 @@ percentage of pixels carrying that ink (inkcov); total: the summed mean ink
 of every tiffsep plate, spots included, in percent; windowMax: the largest
 percentage h = trunc(100 e + 0.0005) over every window of 2 x 2 pixels of
 the pamcmyk32 raster, e the window's mean of the per-pixel sums of the four
-inks (0..1 each); plain: 1 when the page paints only in DeviceCMYK,
-Separation and DeviceN (through Indexed and patterns too), 0 when some
-colour is converted. A page gs cannot measure is written with "-" values.
+inks (0..1 each); class: 1 when the page paints only in DeviceCMYK,
+Separation and DeviceN (through Indexed and patterns too), 2 when in those
+and DeviceGray (which the peer maps to its black ink alone), 0 when other
+colours are converted. A page gs cannot measure is written with "-" values.
 """
 import glob
 import os
@@ -122,16 +123,35 @@ def content_spaces(owner, res, seen):
     return out | resources_spaces(res, seen)
 
 
-def plain_page(page):
+def inherited(page, key):
+    """A page attribute, looked up through the page tree."""
+    node = page.obj
+    for _ in range(64):
+        if node is None:
+            return None
+        if key in node:
+            return node[key]
+        node = node.get('/Parent')
+    return None
+
+
+def page_class(page):
+    """1: the page paints only in DeviceCMYK, Separation and DeviceN; 2: in
+    those and DeviceGray; 0: other colours, or none named."""
     try:
-        spaces = content_spaces(page, page.obj.get('/Resources'), set())
+        spaces = content_spaces(page, inherited(page, '/Resources'), set())
         group = page.obj.get('/Group')
         if group is not None and '/CS' in group:
             spaces |= space_names(group.CS, set())
     except Exception:
-        return False
-    # Text and paths drawn in the initial colour are DeviceGray black.
-    return bool(spaces) and spaces <= PLAIN
+        return 0
+    # A page that names no colour paints in the initial DeviceGray black, or
+    # in colours this scan does not see (glyph procedures, annotations).
+    if not spaces:
+        return 0
+    if spaces <= PLAIN:
+        return 1
+    return 2 if spaces <= PLAIN | {'/DeviceGray'} else 0
 
 
 def device_lines(device, path, page):
@@ -191,7 +211,7 @@ def main():
         try:
             if path not in opened:
                 opened[path] = pikepdf.open(path)
-            plain = 1 if plain_page(opened[path].pages[page - 1]) else 0
+            plain = page_class(opened[path].pages[page - 1])
         except Exception:
             plain = 0
         ink = device_lines('ink_cov', path, page)
