@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "GADeepProcessingStrategy.h"
 #include "GADict.h"
@@ -161,6 +162,27 @@ std::vector<std::string> CorpusFiles() {
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+void ForEachCorpusPage(const std::function<void(const std::string& file, GODocument& document, int32_t index)>& page) {
+    for (const std::string& file : CorpusFiles()) {
+        std::unique_ptr<GODocument> document;
+        int32_t pages = 0;
+        try {
+            document = std::make_unique<GODocument>(GPathName(file.c_str()));
+            pages = document->GetPageCount();
+        } catch (const GException&) {
+            continue;
+        }
+        for (int32_t index = 0; index < pages; ++index) page(file, *document, index);
+    }
+}
+
+double Percentile(std::vector<double> values, double share) {
+    if (values.empty()) return -1;
+    std::sort(values.begin(), values.end());
+    const size_t at = std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())));
+    return values[at];
 }
 
 ScratchFolder::ScratchFolder(const char* prefix) {

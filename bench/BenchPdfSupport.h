@@ -38,6 +38,13 @@ std::string CorpusFolder();
 // The PDF files of the corpus, sorted by name; empty without a corpus.
 std::vector<std::string> CorpusFiles();
 
+// Opens every corpus file in turn (a file that does not open is passed
+// over) and calls `page` for each of its pages, with the index from 0.
+void ForEachCorpusPage(const std::function<void(const std::string& file, GODocument& document, int32_t index)>& page);
+
+// The value below which the share (0 to 1) of the values lies; -1 for none.
+double Percentile(std::vector<double> values, double share);
+
 // A private folder made for the run and removed with everything in it.
 class ScratchFolder {
 public:

@@ -38,12 +38,7 @@ namespace {
 
 constexpr uint32_t kBenchRenderDpi = 150;
 
-double Percentile(std::vector<double> values, double share) {
-    if (values.empty()) return -1;
-    std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())));
-    return values[at];
-}
+using ovbench::Percentile;
 
 long PeakKbOfSelf() {
     struct rusage usage = {};
@@ -93,31 +88,21 @@ void BM_RenderCorpusPagesBesidePeers(benchmark::State& state) {
     std::vector<double> ours, mutool, pdftoppm;
     int32_t refused = 0;
     for (auto _ : state) {
-        for (const std::string& file : ovbench::CorpusFiles()) {
-            std::unique_ptr<GODocument> document;
-            int32_t pages = 0;
-            try {
-                document = std::make_unique<GODocument>(GPathName(file.c_str()));
-                pages = document->GetPageCount();
-            } catch (const GException&) {
-                continue;
+        ovbench::ForEachCorpusPage([&](const std::string& file, GODocument& document, int32_t index) {
+            const auto start = std::chrono::steady_clock::now();
+            if (!BenchRenderPage(document, index, kBenchRenderDpi)) {
+                ++refused;
+                return;
             }
-            for (int32_t index = 0; index < pages; ++index) {
-                const auto start = std::chrono::steady_clock::now();
-                if (!BenchRenderPage(*document, index, kBenchRenderDpi)) {
-                    ++refused;
-                    continue;
-                }
-                ours.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-                const std::string n = std::to_string(index + 1);
-                const ovbench::ToolMeasure mu = ovbench::MeasureTool(
-                    {"mutool", "draw", "-q", "-A", "0", "-c", "cmyk", "-r", r, "-o", "/dev/null", "-F", "pam", file, n}, 1);
-                if (mu.Ok()) mutool.push_back(mu.ms);
-                const ovbench::ToolMeasure pp = ovbench::MeasureTool(
-                    {"pdftoppm", "-aa", "no", "-aaVector", "no", "-r", r, "-f", n, "-l", n, file, "/dev/null"}, 1);
-                if (pp.Ok()) pdftoppm.push_back(pp.ms);
-            }
-        }
+            ours.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            const std::string n = std::to_string(index + 1);
+            const ovbench::ToolMeasure mu = ovbench::MeasureTool(
+                {"mutool", "draw", "-q", "-A", "0", "-c", "cmyk", "-r", r, "-o", "/dev/null", "-F", "pam", file, n}, 1);
+            if (mu.Ok()) mutool.push_back(mu.ms);
+            const ovbench::ToolMeasure pp = ovbench::MeasureTool(
+                {"pdftoppm", "-aa", "no", "-aaVector", "no", "-r", r, "-f", n, "-l", n, file, "/dev/null"}, 1);
+            if (pp.Ok()) pdftoppm.push_back(pp.ms);
+        });
     }
     const double median = Percentile(ours, 0.5), p95 = Percentile(ours, 0.95);
     state.counters["pages"] = static_cast<double>(ours.size());

@@ -859,6 +859,154 @@ TEST_F(PreflightToolTest, CMYKInkCoverageShowsInBoth) {
     }
 }
 
+// The ink coverage of rendered pages through the tool: a page with a box of
+// C = M = Y = K = 100 % is one hit at "more than 300%", and the report
+// stores the hit's highlight form (pikepdf reads it: the grey rectangles
+// and the image, coloured where the box is and keyed out elsewhere); on
+// cmykjpeg.pdf at 280 % the pages flagged are those whose largest window of
+// 2 x 2 pixels in Ghostscript's CMYK raster exceeds 280 (a numpy model).
+const char* const kHighlightReader = R"PY(
+import io
+import sys
+import pikepdf
+
+# The report database is a PDF stored in the report's private dictionary;
+# each recorded value is a direct dictionary inside its record.
+report = pikepdf.open(sys.argv[1])
+database = pikepdf.open(io.BytesIO(report.Root['/ZQRN:Palvenne'].ReportDatabase.read_bytes()))
+views = []
+
+def walk(obj, depth=0):
+    if depth > 20:
+        return
+    if isinstance(obj, pikepdf.Dictionary) or isinstance(obj, pikepdf.Stream):
+        if obj.get('/Type') == '/ViewingMode' and '/ViewingMode' in obj:
+            views.append(obj.ViewingMode)
+        if isinstance(obj, pikepdf.Dictionary):
+            for key in obj.keys():
+                walk(obj[key], depth + 1)
+    elif isinstance(obj, pikepdf.Array):
+        for value in obj:
+            walk(value, depth + 1)
+
+for obj in database.objects:
+    walk(obj)
+found = []
+seen = set()
+for form in views:
+    if form.get('/Subtype') != '/Form' or form.objgen in seen:
+        continue
+    seen.add(form.objgen)
+    # The content as operators, a gs named by its blend mode, a Do by the
+    # kind of what it paints.
+    resources = form.Resources
+    ops = []
+    for operands, op in pikepdf.parse_content_stream(form):
+        op = str(op)
+        if op == 'gs':
+            ops.append('gs' + str(resources.ExtGState[operands[0]].get('/BM', '/Normal')))
+        elif op in ('re', 'cm', 'g'):
+            ops.append(op + ' ' + ' '.join('%g' % float(v) for v in operands))
+        elif op == 'Do':
+            image = resources.XObject[operands[0]]
+            data = image.read_bytes()
+            pixels = [data[i:i + 3] for i in range(0, len(data), 3)]
+            ops.append('Do image %dx%d %s mask %s coloured %d black %d' % (
+                int(image.Width), int(image.Height), image.ColorSpace, [int(v) for v in image.Mask],
+                pixels.count(bytes([255, 0, 51])), pixels.count(bytes([0, 0, 0]))))
+        else:
+            ops.append(op)
+    found.append('box %s: %s' % (' '.join('%g' % float(v) for v in form.BBox), '; '.join(ops)))
+print('\n'.join(found))
+)PY";
+
+TEST_F(PreflightToolTest, InkCoverageHitsShowWithTheirHighlight) {
+    const std::string content = "1 1 1 1 k 10 20 30 30 re f";
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    const std::string stream = "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream";
+    for (const std::string& body : {std::string("<< /Type /Catalog /Pages 2 0 R >>"),
+                                    std::string("<< /Type /Pages /Kids [3 0 R] /Count 1 >>"),
+                                    std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 80] /Contents 4 0 R >>"),
+                                    stream}) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 5\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    std::ofstream(In("heavy.pdf"), std::ios::binary) << pdf;
+    {
+        const Checked checked = RunAndCheck(
+            In("heavy.pdf"), WriteProfile("ink300.qvp", {{1008, "1"}, {11004, "1"}, {40101, "1"}, {11005, "300"}}));
+        int found = 0;
+        for (const ListingRow& row : checked.listing) {
+            if (Normal(row.message).rfind("Total ink coverage is", 0) != 0) continue;
+            ++found;
+            EXPECT_EQ(Normal(row.message), "Total ink coverage is more than 300% (1x on page 1)");
+            EXPECT_EQ(row.page, "1");
+        }
+        EXPECT_EQ(found, 1);
+        const std::string python = ovtest::FindTool("/usr/bin/python3");
+        if (!python.empty()) {
+            const std::string script = fScratch.File("highlight.py");
+            std::ofstream(script) << kHighlightReader;
+            std::string output;
+            ASSERT_EQ(ovtest::RunToolCapture({python, script, checked.report}, output), 0) << output;
+            // The box is 30 x 30 pixels of 400 %, 100 points above 300.
+            // The MediaBox greyed twice, then the image over it (the page
+            // box is the MediaBox here).
+            EXPECT_EQ(output,
+                      "box 0 0 100 80: q; gs/Multiply; g 0.7; re 0 0 100 80; f*; gs/Saturation; re 0 0 100 80; f*; "
+                      "gs/Normal; q; cm 100 0 0 80 0 0; Do image 100x80 /DeviceRGB mask [0, 0, 0, 0, 0, 0] coloured "
+                      "900 black 7100; Q; Q\n");
+        }
+        for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+    }
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("gs")) return;
+    ovtest::ScratchDir scratch;
+    const std::string file = CopyCorpusFile("cmykjpeg.pdf");
+    std::string count;
+    ovtest::RunToolCapture({"qpdf", "--show-npages", file}, count);
+    const int32_t pages = std::atoi(count.c_str());
+    {
+        std::ofstream list(scratch.File("pages.txt"));
+        for (int32_t i = 1; i <= pages; ++i) list << file << "\t" << i << "\n";
+    }
+    std::string model;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3",
+                                      ovtest::SourceFile("engine/VisitorLayer/Tests/Colour/GOVInkCoverageOracle.py"),
+                                      scratch.File("pages.txt")},
+                                     model),
+              0)
+        << model;
+    std::set<std::string> expected;
+    std::istringstream lines(model);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::string page = line.substr(file.size() + 1, line.find('\t', file.size() + 1) - file.size() - 1);
+        const int32_t windowMax = std::atoi(line.substr(line.rfind('\t') + 1).c_str());
+        if (windowMax > 280) expected.insert(page);
+    }
+    EXPECT_FALSE(expected.empty()) << model;
+    const Checked checked = RunAndCheck(
+        file, WriteProfile("ink280.qvp", {{1008, "1"}, {11004, "1"}, {40101, "1"}, {11005, "280"}}));
+    std::set<std::string> flagged;
+    for (const ListingRow& row : checked.listing)
+        if (Normal(row.message).rfind("Total ink coverage is more than 280%", 0) == 0) {
+            std::istringstream listed(row.page);
+            std::string page;
+            while (std::getline(listed, page, ',')) flagged.insert(page);
+        }
+    EXPECT_EQ(flagged, expected) << model;
+    for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+}
+
 // A profile whose colour-set fix allows one CMYK red and no black: on a
 // page of a red-orange and a cyan square the run reports the squares it
 // snapped as fixed. A file whose images the fix would rewrite gets a

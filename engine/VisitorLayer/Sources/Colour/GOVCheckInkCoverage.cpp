@@ -11,7 +11,10 @@
 #include "GInstanceNumber.h"
 #include "GLocalizedMessage.h"
 #include "GOInkCoverageCalculator.h"
+#include "GODocument.h"
 #include "GOPage.h"
+#include "GOVCheckInkCoverageHighlighting.h"
+#include "GOXObjectResource.h"
 #include "GOVDocumentSupport.h"
 #include "GOVPageBoxSupport.h"
 #include "GOVRegistry.h"
@@ -28,6 +31,7 @@
 #include "GrValueNumber.h"
 #include "GrValueString.h"
 #include "GrValueStringID.h"
+#include "GrValueViewingMode.h"
 
 namespace {
 
@@ -216,7 +220,14 @@ void GOVCheckInkCoverage::LogPage(GOPage* page) {
             fRects.Append(pixels);
         }
     }
-    // Until the hit carries its highlight view the value stands empty, so
-    // that the message's highlight placeholder has a value to show.
-    LogHitWithValue(GBuffer("SeverityHighlighting"), GAutoPtr<GrValue>(new GrValueEmpty()));
+    const GRectBase<double> media = page->GetBox(GOPage::kMediaBox, false);
+    GODocument* scratch = GODocument::GetScratchDocument();
+    GSharedObject<GOXObjectResource> form;
+    if (scratch)
+        form = GOVCheckInkCoverageHighlighting::MakeForm(*render, fCompareOperator, fReference, rect, media, *scratch);
+    // The message names the highlight, so every hit carries the value (an
+    // empty view when there is no scratch document to build it in).
+    LogHitWithValue(GBuffer("SeverityHighlighting"),
+                    GAutoPtr<GrValue>(form ? static_cast<GrValue*>(new GrValueViewingMode(form.Get()))
+                                           : static_cast<GrValue*>(new GrValueEmpty())));
 }

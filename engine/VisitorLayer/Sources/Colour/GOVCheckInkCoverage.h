@@ -4,8 +4,10 @@
 // spot colorant, cut into cells of half the window side, and every window
 // of two by two cells is compared with the reference percentage. A page
 // with matching windows is one hit naming every matching area as page-space
-// rectangles. A render that fails is recorded under the failure level (1
-// ignores it, 2 records the reason, any other passes the exception on).
+// rectangles, with the page's highlight view (see
+// GOVCheckInkCoverageHighlighting) under "SeverityHighlighting". A render
+// that fails is recorded under the failure level (1 ignores it, 2 records
+// the reason, any other passes the exception on).
 #include <cstdint>
 #include <string>
 

@@ -93,7 +93,40 @@ protected:
     int fCount = 0;
 };
 
+// A rendering that counts the bands it renders.
+class CountingRender : public GprRenderedImage {
+public:
+    CountingRender(GOPage& page, const GRectBase<double>& box) : GprRenderedImage(page, box, 72) {}
+    int32_t bands = 0;
+
+protected:
+    GprRenderedBand RenderBand(const GprRect& rect) override {
+        ++bands;
+        return GprRenderedImage::RenderBand(rect);
+    }
+};
+
 }  // namespace
+
+// The search for one matching window renders no band below the first
+// window that matches; the search for all renders them all.
+TEST_F(GOInkCoverageRenderedTest, HasAreaStopsAtTheFirstMatchingWindow) {
+    Render(inktest::OnePage(500, 5000, "1 1 1 1 k 0 4980 500 20 re f"));
+    const GRectBase<double> box = fPage->GetBox(0, true);
+    CountingRender first(*fPage, box);
+    ASSERT_LT(first.BandRectOf(0).y1, first.GetDeviceRect().y1) << "the page must take more than one band";
+    GOInkCoverageCalculator stopping;
+    stopping.SetRenderedImage(first);
+    EXPECT_TRUE(stopping.HasArea(10, 10, 2, 300));
+    EXPECT_EQ(first.bands, 1);
+    CountingRender all(*fPage, box);
+    GOInkCoverageCalculator finding;
+    finding.SetRenderedImage(all);
+    std::vector<GOInkCoverageArea> areas;
+    finding.FindAreas(10, 10, 2, 300, areas);
+    EXPECT_EQ(areas.size(), 1u);
+    EXPECT_GT(all.bands, 1);
+}
 
 TEST_F(GOInkCoverageRenderedTest, UniformCMYKIsJudgedByItsWholePercentage) {
     GOInkCoverageCalculator calculator;

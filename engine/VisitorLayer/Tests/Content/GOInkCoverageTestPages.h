@@ -7,14 +7,17 @@
 
 namespace inktest {
 
-// A PDF of one page with the page dictionary's box entries (such as
-// "/MediaBox [0 0 20 20]"), the content and the page's resources.
-inline std::string OnePageWithBoxes(const std::string& boxes, const std::string& content,
-                                    const std::string& resources = "") {
-    const std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+// A PDF of one page: `catalog` holds further catalog entries, `boxes` the
+// page dictionary's box entries (such as "/MediaBox [0 0 20 20]"); the
+// content and the page's resources; `extra` objects are numbered from 5.
+inline std::string OnePageWithCatalog(const std::string& catalog, const std::string& boxes,
+                                      const std::string& content, const std::string& resources,
+                                      const std::vector<std::string>& extra) {
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R " + catalog + " >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R " + boxes + " /Resources << " + resources + " >> /Contents 4 0 R >>",
         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"};
+    objects.insert(objects.end(), extra.begin(), extra.end());
     std::string bytes = "%PDF-1.4\n";
     std::vector<size_t> offsets;
     for (size_t i = 0; i < objects.size(); ++i) {
@@ -30,6 +33,12 @@ inline std::string OnePageWithBoxes(const std::string& boxes, const std::string&
     }
     return bytes + "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
            std::to_string(xref) + "\n%%EOF\n";
+}
+
+// A PDF of one page with the page dictionary's box entries.
+inline std::string OnePageWithBoxes(const std::string& boxes, const std::string& content,
+                                    const std::string& resources = "") {
+    return OnePageWithCatalog("", boxes, content, resources, {});
 }
 
 // A PDF of one page of `width` x `height` points.

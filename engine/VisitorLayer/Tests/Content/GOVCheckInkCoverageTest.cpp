@@ -11,6 +11,10 @@
 #include "GException.h"
 #include "GODocument.h"
 #include "GOInkCoverageTestPages.h"
+#include "GOContent.h"
+#include "GOContextScope.h"
+#include "GOForm.h"
+#include "GOImage.h"
 #include "GOPage.h"
 #include "GOVCheckInkCoverage.h"
 #include "GOVDocumentTestSupport.h"
@@ -19,6 +23,8 @@
 #include "GPathName.h"
 #include "GValue.h"
 #include "GprLayer.h"
+#include "GrRecordedTestSupport.h"
+#include "GrValueViewingMode.h"
 #include "OvTestSupport.h"
 
 namespace {
@@ -60,6 +66,22 @@ protected:
 
 const char* const kHeavy = "1 1 1 1 k 0 0 20 20 re f";
 
+// A spot ink that a page lays over its process inks.
+const char* const kGoldResources =
+    "/ColorSpace << /CS1 [/Separation /Gold /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] "
+    "/C1 [0 0.3 1 0] /N 1 >>] >> /ExtGState << /OP << /OP true /op true /OPM 1 >> >>";
+
+// A page whose heavy square lies in the layer named `layer` ("Hidden" is off
+// in the default configuration, "Shown" on); "none" puts it outside layers.
+std::string LayeredPage(const std::string& layer) {
+    const std::string square = std::string(kHeavy);
+    const std::string content = layer == "none" ? square : "/OC /" + layer + " BDC " + square + " EMC";
+    return inktest::OnePageWithCatalog(
+        "/OCProperties << /OCGs [5 0 R 6 0 R] /D << /Order [5 0 R 6 0 R] /OFF [5 0 R] >> >>",
+        "/MediaBox [0 0 20 20]", content, "/Properties << /Hidden 5 0 R /Shown 6 0 R >>",
+        {"<< /Type /OCG /Name (Hidden) >>", "<< /Type /OCG /Name (Shown) >>"});
+}
+
 }  // namespace
 
 TEST_F(GOVCheckInkCoverageTest, PagesAreJudgedByTheirWindows) {
@@ -74,6 +96,10 @@ TEST_F(GOVCheckInkCoverageTest, PagesAreJudgedByTheirWindows) {
         {"400 % everywhere is one hit", inktest::OnePage(20, 20, kHeavy), 300, 6, 0.0, 1, "0 0 20 20"},
         {"300.0 % is not above 300", inktest::OnePage(20, 20, "0.75 0.75 0.75 0.75 k 0 0 20 20 re f"), 300, 6, 0.0,
          1, "none"},
+        {"300.9 % is 300", inktest::OnePage(20, 20, "0.75225 0.75225 0.75225 0.75225 k 0 0 20 20 re f"), 300, 6,
+         0.0, 1, "none"},
+        {"300.9 % is 300 for \">=\" too", inktest::OnePage(20, 20, "0.75225 0.75225 0.75225 0.75225 k 0 0 20 20 re f"),
+         301, 5, 0.0, 1, "none"},
         {"301 % is above 300", inktest::OnePage(20, 20, "0.7525 0.7525 0.7525 0.7525 k 0 0 20 20 re f"), 300, 6,
          0.0, 1, "0 0 20 20"},
         {"operator 0 searches as >", inktest::OnePage(20, 20, kHeavy), 300, 0, 0.0, 1, "0 0 20 20"},
@@ -87,6 +113,28 @@ TEST_F(GOVCheckInkCoverageTest, PagesAreJudgedByTheirWindows) {
          "10 0 20 20"},
         {"a thin heavy strip at the edge falls below",
          inktest::OnePage(21, 20, "1 1 1 1 k 20 0 1 20 re f"), 300, 6, 10.0, 1, "none"},
+        // The default side gives cells of one pixel: only the window right
+        // over a square of 2 x 2 points is all ink.
+        {"cells of 1 pixel", inktest::OnePage(20, 20, "1 1 1 1 k 10 10 2 2 re f"), 300, 6, 0.0, 1, "10 10 12 12"},
+        {"a side below 2 is cells of 1 pixel", inktest::OnePage(20, 20, "1 1 1 1 k 10 10 2 2 re f"), 300, 6, 1.9, 1,
+         "10 10 12 12"},
+        // 10.9 points make cells of 5 pixels: the square of 10 fills one
+        // window (cells of 10 would see it at 100 %).
+        {"cells of 5 pixels", inktest::OnePage(20, 20, "1 1 1 1 k 5 5 10 10 re f"), 300, 6, 10.9, 1, "5 5 15 15"},
+        // A box of 5 points and cells of 10: the filler column has no ink,
+        // so the window is 100 % (the cell's 200 % beside nothing).
+        {"a narrow box is judged with a blank column", inktest::OnePage(5, 20, kHeavy), 99, 6, 20.0, 1, "0 0 20 20"},
+        {"a narrow box's windows are 100 %", inktest::OnePage(5, 20, kHeavy), 100, 6, 20.0, 1, "none"},
+        {"a low box is judged with a blank row", inktest::OnePage(20, 5, kHeavy), 99, 6, 20.0, 1, "0 -15 20 5"},
+        {"a low box's windows are 100 %", inktest::OnePage(20, 5, kHeavy), 100, 6, 20.0, 1, "none"},
+        {"content in a hidden layer does not count", LayeredPage("Hidden"), 300, 6, 0.0, 1, "none"},
+        {"content in a shown layer counts", LayeredPage("Shown"), 300, 6, 0.0, 1, "0 0 20 20"},
+        {"content outside layers counts", LayeredPage("none"), 300, 6, 0.0, 1, "0 0 20 20"},
+        // A spot at 100 % laid over 400 % of process inks is 500 %.
+        {"every channel counts", inktest::OnePage(20, 20, std::string(kHeavy) + " /OP gs /CS1 cs 1 scn 0 0 20 20 re f",
+                                                  kGoldResources),
+         450, 6, 0.0, 1, "0 0 20 20"},
+        {"without the spot 400 % is below 450", inktest::OnePage(20, 20, kHeavy), 450, 6, 0.0, 1, "none"},
     };
     for (const Case& c : cases) {
         GODocument& document = Open(c.pdf);
@@ -98,6 +146,37 @@ TEST_F(GOVCheckInkCoverageTest, PagesAreJudgedByTheirWindows) {
         EXPECT_EQ(Bounds(check, records), c.bounds) << c.name;
         EXPECT_LE(records, 1u) << c.name;
     }
+}
+
+// The hit carries the highlight form of its page under
+// "SeverityHighlighting": the grey rectangles and the image of the render.
+TEST_F(GOVCheckInkCoverageTest, AHitCarriesItsHighlightForm) {
+    GODocument& document =
+        Open(inktest::OnePageWithBoxes("/MediaBox [0 0 30 20] /TrimBox [5 4 25 14]", "1 1 1 1 k 0 0 30 20 re f"));
+    GOVCheckInkCoverage check(300, 6, 0.0, 4);
+    check.SetLevel(3);
+    govdoctest::RunVisitorOverPages(check, document);
+    std::vector<const GrValueViewingMode*> views;
+    for (const grtest::RecordedValue& recorded : grtest::Recorded(fDatabase, check.GetConfiguration()))
+        if (recorded.name == "SeverityHighlighting")
+            views.push_back(dynamic_cast<const GrValueViewingMode*>(recorded.value));
+    ASSERT_EQ(views.size(), 1u);
+    ASSERT_TRUE(views[0]);
+    ASSERT_TRUE(views[0]->GetXObject());
+    GOContextScope scope(&document);
+    GOForm form(views[0]->GetXObject());
+    GRectBase<double> box;
+    form.GetBBox(box);
+    EXPECT_EQ(box.right, 30);
+    EXPECT_EQ(box.top, 20);
+    ASSERT_EQ(form.GetContent()->GetCount(), 3);
+    auto* image = dynamic_cast<GOImage*>(form.GetContent()->GetAt(2));
+    ASSERT_TRUE(image);
+    int32_t width = 0, height = 0;
+    image->GetSize(width, height);
+    EXPECT_EQ(width, 20);
+    EXPECT_EQ(height, 10);
+    EXPECT_EQ(Bounds(check, 1), "5 4 25 14");
 }
 
 TEST_F(GOVCheckInkCoverageTest, APageThatCannotBeRenderedFollowsTheFailureLevel) {
