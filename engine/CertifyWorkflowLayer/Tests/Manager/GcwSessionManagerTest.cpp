@@ -18,6 +18,8 @@
 #include "GODocument.h"
 #include "GODocumentImp.h"
 #include "GOInteractiveFormField.h"
+#include "GOAnnotText.h"
+#include "GOPage.h"
 #include "GOObjectFactory.h"
 #include "GOXMPMetadata.h"
 #include "GOInitialize.h"
@@ -357,34 +359,46 @@ TEST_F(GcwSessionManagerTest, AForcedVersionIsPatchedIntoTheHeaderAndRecordedInT
 TEST_F(GcwSessionManagerTest, AnUpdateSavedOutsideTheWorkflowIsAStretchEditedOutsideAndLeavesTheRestIntact) {
     if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
     gcwsigningtest::MakeKeys(fKeys);
-    const std::string one = fScratch.File("one.pdf"), outside = fScratch.File("outside.pdf");
+    const std::string one = fScratch.File("one.pdf");
     CertifiedSave(Base(), one, true);
-    {
-        // Another application: no manager follows the save.
-        GODocument document{GPathName(one.c_str())};
-        document.SetInfoText(GName("Subject"), GString("outside"));
-        Save(document, outside, true);
+    // Another application: our writer with no manager following the save,
+    // and a few lines of python appending an update of their own.
+    for (const bool python : {false, true}) {
+        SCOPED_TRACE(python ? "appended by python" : "saved without a manager");
+        const std::string outside = fScratch.File(python ? "python.pdf" : "outside.pdf");
+        if (python) {
+            if (!ovtest::HaveTool("/usr/bin/python3")) continue;
+            ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3",
+                                       ovtest::SourceFile("engine/CertifyWorkflowLayer/Tests/Manager/append_outside_update.py"),
+                                       one, outside}),
+                      0);
+            if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", outside}), 0);
+        } else {
+            GODocument document{GPathName(one.c_str())};
+            document.SetInfoText(GName("Subject"), GString("outside"));
+            Save(document, outside, true);
+        }
+        GODocument document{GPathName(outside.c_str())};
+        GcwSessionManager manager(document.GetGADoc(), 0);
+        int32_t status = 0;
+        GcwWorkflowSignature::GetSignatureStatus(document.GetGADoc(), status);
+        EXPECT_EQ(status, 2);
+        // Format-2 recording had begun: the stretch gets a version-2 session
+        // of its own, marked as made for edits outside the workflow.
+        EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "history", "history", "active"}));
+        EXPECT_EQ(States(manager), (std::vector<int32_t>{0, 1, 2}));
+        auto* stretch = dynamic_cast<GcwHistorySession*>(manager.GetSessionAt(2));
+        ASSERT_NE(stretch, nullptr);
+        EXPECT_EQ(stretch->GetFormat1Part(), nullptr);
+        ASSERT_NE(stretch->GetFormat2Part(), nullptr);
+        EXPECT_EQ(stretch->GetFormat2Part()->GetVerification(), 1);
+        EXPECT_EQ(stretch->GetFormat2Part()->GetSession()->GetZones().count("/All"), 1u);
+        EXPECT_EQ(stretch->GetRevisionEnd(), static_cast<int64_t>(ovtest::ReadFileBytes(outside).size()));
+        // The session the signature covered stays intact, and the stretch
+        // is the first one without a format-1 record.
+        EXPECT_FALSE(manager.IsHistoryInvalidated());
+        EXPECT_EQ(manager.GetFirstUnrecordedSession(), 2);
     }
-    GODocument document{GPathName(outside.c_str())};
-    GcwSessionManager manager(document.GetGADoc(), 0);
-    int32_t status = 0;
-    GcwWorkflowSignature::GetSignatureStatus(document.GetGADoc(), status);
-    EXPECT_EQ(status, 2);
-    // Format-2 recording had begun: the stretch gets a version-2 session
-    // of its own, marked as made for edits outside the workflow.
-    EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "history", "history", "active"}));
-    EXPECT_EQ(States(manager), (std::vector<int32_t>{0, 1, 2}));
-    auto* stretch = dynamic_cast<GcwHistorySession*>(manager.GetSessionAt(2));
-    ASSERT_NE(stretch, nullptr);
-    EXPECT_EQ(stretch->GetFormat1Part(), nullptr);
-    ASSERT_NE(stretch->GetFormat2Part(), nullptr);
-    EXPECT_EQ(stretch->GetFormat2Part()->GetVerification(), 1);
-    EXPECT_EQ(stretch->GetFormat2Part()->GetSession()->GetZones().count("/All"), 1u);
-    EXPECT_EQ(stretch->GetRevisionEnd(), static_cast<int64_t>(ovtest::ReadFileBytes(outside).size()));
-    // The session the signature covered stays intact, and the stretch is
-    // the first one without a format-1 record.
-    EXPECT_FALSE(manager.IsHistoryInvalidated());
-    EXPECT_EQ(manager.GetFirstUnrecordedSession(), 2);
 }
 
 }  // namespace gcwsessionmanagertest
@@ -796,7 +810,20 @@ TEST_F(GcwSessionManagerTest, QpdfAndExiftoolReadBothHistoryFormatsAndOpensslRec
     gcwsigningtest::MakeKeys(fKeys);
     const std::string base = Base(), one = fScratch.File("one.pdf");
     const size_t baseLength = ovtest::ReadFileBytes(base).size();
-    CertifiedSave(base, one, true);
+    {
+        // Certified, edited (a note added on the page), saved incrementally.
+        GODocument document{GPathName(base.c_str())};
+        GcwSessionManager manager(document.GetGADoc(), 0);
+        manager.StartCertification();
+        GSharedObject<GOPage> page = document.GetPage(0);
+        page->AddAnnotation(new GOAnnotText(document.GetGADoc(), GRectBase<double>(10, 10, 40, 40)));
+        Save(document, one, true);
+        for (const auto& m : fShown) ADD_FAILURE() << m;
+    }
+    EXPECT_NE(ovtest::ReadFileBytes(one).find("/Text"), std::string::npos);
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", one}), 0);
+    EXPECT_TRUE(gcwsigningtest::OpensslVerifies(
+        fScratch, one, fKeys.File(std::string(GcwWorkflowSignature::kVersion2KeyFile) + ".crt")));
     std::string json;
     ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--json", one}, json), 0);
     EXPECT_NE(json.find("\"/ZQRN:Palvenne\""), std::string::npos);
