@@ -530,6 +530,70 @@ TEST_F(GcwSessionManagerTest, WhileTheSignatureIsPendingTheListWaitsForItsOutcom
     EXPECT_EQ(manager.GetSessionCount(), 3);
 }
 
+// A workflow signature over the whole file (status 1) vouches for the
+// newest stored session alone; the older ones wait for the verification.
+TEST_F(GcwSessionManagerTest, ASignatureOverTheWholeFileVerifiesTheNewestStoredSession) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string one = fScratch.File("one.pdf"), two = fScratch.File("two.pdf");
+    CertifiedSave(Base(), one, true);
+    CertifiedSave(one, two, true);
+    GODocument document{GPathName(two.c_str())};
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    int32_t status = 0;
+    GcwWorkflowSignature::GetSignatureStatus(document.GetGADoc(), status);
+    EXPECT_EQ(status, 1);
+    ASSERT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "history", "history", "active"}));
+    std::vector<int32_t> verdicts;
+    for (int32_t i : {1, 2}) {
+        auto* h = dynamic_cast<GcwHistorySession*>(manager.GetSessionAt(i));
+        ASSERT_NE(h, nullptr);
+        ASSERT_NE(h->GetHistoryFormat1Part(), nullptr);
+        ASSERT_NE(h->GetFormat2Part(), nullptr);
+        verdicts.push_back(h->GetHistoryFormat1Part()->GetVerification());
+    }
+    EXPECT_EQ(verdicts, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(States(manager), (std::vector<int32_t>{0, 1, 1}));
+}
+
+// A file the reader had to rebuild by its recovery scan is written in full
+// although an incremental save was asked: the manager follows the save the
+// writer makes (its session starts at byte 0) and rebuilds its list from
+// the file written, as a manager opening that file builds it.
+TEST_F(GcwSessionManagerTest, ARecoveredFileSavedIncrementallyIsWrittenInFullAndListedFromTheFileWritten) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string one = fScratch.File("one.pdf"), broken = fScratch.File("broken.pdf"),
+                      out = fScratch.File("out.pdf");
+    CertifiedSave(Base(), one, true);
+    // 2,000 bytes after the end that hide the last "startxref".
+    gcwsigningtest::WriteFile(broken, ovtest::ReadFileBytes(one) + "%" + std::string(2000, 'x') + "\n");
+    std::vector<std::string> titlesAfterSave;
+    std::vector<int32_t> statesAfterSave;
+    {
+        GODocument document{GPathName(broken.c_str())};
+        ASSERT_TRUE(document.GetGADoc().WasRepaired());
+        GcwSessionManager manager(document.GetGADoc(), 0);
+        document.SetInfoText(GName("Title"), GString("recovered"));
+        Save(document, out, true);
+        titlesAfterSave = Titles(manager);
+        statesAfterSave = States(manager);
+    }
+    const std::string bytes = ovtest::ReadFileBytes(out);
+    EXPECT_NE(bytes.find("VP2:start_byte>0<"), std::string::npos);
+    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", out}), 0);
+    GODocument document{GPathName(out.c_str())};
+    GTable<int64_t> revisions;
+    document.GetGADoc().GetRevisionOffsets(revisions);
+    EXPECT_EQ(revisions.Count(), 1);
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    EXPECT_EQ(Titles(manager), titlesAfterSave);
+    EXPECT_EQ(States(manager), statesAfterSave);
+    // The session saved in full is intact.
+    ASSERT_FALSE(statesAfterSave.empty());
+    EXPECT_EQ(statesAfterSave.back(), 1);
+}
+
 // The workflow signature's value emptied again (its contents all zero
 // bytes), as a signature not yet filled in reads.
 void EmptyTheWorkflowSignature(const GADoc& doc) {
