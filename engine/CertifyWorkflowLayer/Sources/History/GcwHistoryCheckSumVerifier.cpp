@@ -274,19 +274,12 @@ int64_t GcwHistoryCheckSumVerifier::FindByteRangeText(const GAObject& holder, in
 int64_t GcwHistoryCheckSumVerifier::HeaderDigitOffset() {
     if (fHeaderKnown) return fHeaderDigit;
     fHeaderKnown = true;
-    GBuffer head;
-    GcwPDFFileElement::ReadWindow(*fFile, 0, kHeaderWindow, head);
-    fBytesRead += head.Length();
-    const int32_t pdf = head.Find(GBuffer("%PDF-"));
-    if (pdf >= 0) {
-        fHeaderDigit = pdf + 7;
-    } else {
-        // A PostScript header announcing PDF. A file with neither has no
-        // digit that could have been rewritten: no patch at all.
-        const int32_t ps = head.Find(GBuffer("%!PS-Adobe"));
-        const int32_t after = ps >= 0 ? head.Find(GBuffer("PDF"), ps) : -1;
-        fHeaderDigit = after >= 0 ? after + 5 : -1;
-    }
+    // The minor digit the session manager patched, found as it found it.
+    // A file without a header has no digit that could have been
+    // rewritten: no patch at all.
+    int64_t digits = -1;
+    int32_t length = 0;
+    fHeaderDigit = GcwPDFFileElement::FindHeaderDigits(*fFile, digits, length) ? digits + length - 1 : -1;
     return fHeaderDigit;
 }
 

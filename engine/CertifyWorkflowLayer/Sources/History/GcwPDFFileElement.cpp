@@ -1,8 +1,10 @@
 #include "GcwPDFFileElement.h"
 
 #include <cstring>
+#include <memory>
 
 #include "GAPDFFile.h"
+#include "GInStream.h"
 
 namespace {
 
@@ -38,6 +40,15 @@ void GcwPDFFileElement::ReadWindow(GAPDFFile& stream, int64_t offset, int32_t co
     stream.Seek(offset);
     GBuffer piece;
     while (out.Length() < count && stream.Read(piece, count - out.Length()) > 0 && !piece.IsEmpty()) out.Append(piece);
+}
+
+bool GcwPDFFileElement::FindHeaderDigits(GAPDFFile& stream, int64_t& offset, int32_t& length) {
+    const int64_t saved = stream.GetPosition();
+    std::unique_ptr<GInStream> in(stream.OpenInputStream(0));
+    int32_t major = 0, minor = 0;
+    const bool found = in && FindHeaderVersion(*in, offset, length, major, minor);
+    stream.Seek(saved);
+    return found;
 }
 
 bool GcwPDFFileElement::NextByte(uint8_t& byte) {

@@ -27,6 +27,10 @@ public:
     // Up to `count` bytes of the file from `offset` into `out` (fewer at
     // the end of the data); the stream is left after them.
     static void ReadWindow(GAPDFFile& stream, int64_t offset, int32_t count, GBuffer& out);
+    // Where the header's version digits lie ("1.4" after "%PDF-", or after
+    // " PDF-" on a "%!PS-Adobe-" header line: the file layer's own search)
+    // and how many bytes they take; false when the file has no such header.
+    static bool FindHeaderDigits(GAPDFFile& stream, int64_t& offset, int32_t& length);
 
 protected:
     GAPDFFile& Stream() const { return fStream; }

@@ -25,11 +25,6 @@ namespace {
 namespace K = GcwHistoryKeys;
 namespace V = GcwHistoryValues;
 
-// The header lies in the file's first bytes.
-constexpr int32_t kGcwHeaderWindow = 1500;
-
-bool GcwDigit(uint8_t c) { return c >= '0' && c <= '9'; }
-
 // Whether "Stamp" comes before "StampChanges" in the dictionary's order.
 bool GcwStampFirst(const GADict& dict) {
     GADictIterator keys(dict);
@@ -83,33 +78,27 @@ bool ReadDocumentStamp(const GADict& history, GBuffer& out) {
     return true;
 }
 
-int64_t FindHeaderVersion(const GBuffer& head) {
-    const int32_t pdf = head.Find(GBuffer("%PDF-"), 0);
-    if (pdf >= 0) return pdf + 5;
-    const int32_t ps = head.Find(GBuffer("%!PS-Adobe"), 0);
-    if (ps < 0) return -1;
-    const int32_t after = head.Find(GBuffer("PDF"), ps + 10);
-    return after < 0 ? -1 : after + 3;
+std::string HeaderVersionText(int32_t major, int32_t minor) {
+    // An unset version is written as 1.3; a 2.0 keeps its 0.
+    const bool unsetMinor = minor < 0 || (minor == 0 && major < 2);
+    return std::to_string(major <= 0 ? 1 : major) + "." + std::to_string(unsetMinor ? 3 : minor);
+}
+
+bool HeaderCarriesVersion(const GADoc& doc, int32_t major, int32_t minor, int64_t& offset) {
+    GAPDFFile* file = doc.GetPDFFile();
+    int32_t length = 0;
+    return file && GcwPDFFileElement::FindHeaderDigits(*file, offset, length) &&
+           static_cast<size_t>(length) == HeaderVersionText(major, minor).size();
 }
 
 bool PatchHeaderVersion(const GADoc& doc, int32_t major, int32_t minor) {
+    int64_t at = -1;
+    if (!HeaderCarriesVersion(doc, major, minor, at)) return false;
     GAPDFFile* file = doc.GetPDFFile();
-    if (!file) return false;
-    // An unset version is written as 1.3; a 2.0 keeps its 0.
-    const bool unsetMinor = minor < 0 || (minor == 0 && major < 2);
-    const std::string text =
-        std::to_string(major <= 0 ? 1 : major) + "." + std::to_string(unsetMinor ? 3 : minor);
-    GBuffer head;
-    GcwPDFFileElement::ReadWindow(*file, 0, kGcwHeaderWindow, head);
-    const int64_t at = FindHeaderVersion(head);
-    // Only a text as wide as the header's own "d.d" overwrites it: anything
-    // longer would run into the bytes after the header.
-    if (at < 0 || text.size() != 3 || at + 3 > head.Length() || !GcwDigit(head[static_cast<int32_t>(at)]) ||
-        head[static_cast<int32_t>(at) + 1] != '.' || !GcwDigit(head[static_cast<int32_t>(at) + 2]))
-        return false;
+    const std::string text = HeaderVersionText(major, minor);
     const int64_t saved = file->GetPosition();
     file->Seek(at);
-    const bool written = file->Write(GBuffer(text.c_str())) == 3;
+    const bool written = file->Write(GBuffer(text.c_str())) == static_cast<int32_t>(text.size());
     file->Seek(saved);
     return written;
 }

@@ -29,15 +29,16 @@ GAArray DocumentStampArray(const GADoc& doc, const GBuffer& stamp);
 // "Stamp" of the history dictionary: exactly 20 numbers, each 0 to 255.
 bool ReadDocumentStamp(const GADict& history, GBuffer& out);
 
-// The offset of the version text in the file's first bytes: just after
-// "%PDF-", else after the first "PDF" that follows "%!PS-Adobe"; -1 when
-// neither is there.
-int64_t FindHeaderVersion(const GBuffer& head);
+// The header version text of a version: "major.minor", "1" for a major of
+// 0 or less, "3" for a negative minor or one of 0 below version 2.
+std::string HeaderVersionText(int32_t major, int32_t minor);
+// Whether the header of the document's file can carry the version: it has
+// version digits (after "%PDF-", or after " PDF-" on a "%!PS-Adobe-" header
+// line) exactly as wide as the version's text, which then overwrites them
+// without touching the bytes after them. Outputs where the digits lie.
+bool HeaderCarriesVersion(const GADoc& doc, int32_t major, int32_t minor, int64_t& offset);
 // Overwrites the header's version digits of the saved file in place with
-// "major.minor" ("1" for a major of 0 or less, "3" for a negative minor
-// or one of 0 below version 2). Only a text of the header's own width is written (one digit, ".",
-// one digit): a version that does not fit, or a header without that form,
-// patches nothing. Whether it patched.
+// the version's text when the header carries it; whether it patched.
 bool PatchHeaderVersion(const GADoc& doc, int32_t major, int32_t minor);
 
 // Appends {"Type": /Version, "OldMinor", "NewMinor"} to the record's

@@ -423,17 +423,25 @@ void GcwSessionManager::OnDocumentWillSave(const GADocWillSaveMessage& message) 
             fDocument.SetVersion(major, minor);
         }
         params.SetVersion(major, minor);
-        GADict catalog;
-        fDocument.GetCatalog(catalog);
-        catalog.Remove(GName("Version"));
+        // A version the header cannot take stays in the catalog.
+        if (HeaderWillCarry(major, minor)) {
+            GADict catalog;
+            fDocument.GetCatalog(catalog);
+            catalog.Remove(GName("Version"));
+        }
     }
+}
+
+bool GcwSessionManager::HeaderWillCarry(int32_t major, int32_t minor) const {
+    int64_t offset = -1;
+    return !fSaveIncremental || R::HeaderCarriesVersion(fDocument, major, minor, offset);
 }
 
 void GcwSessionManager::RecordVersionChange() {
     if (!fPatchHeaderVersion) return;
     int32_t major = 1, minor = 3;
     fDocument.GetVersion(major, minor);
-    if (major == fOpenMajor && minor == fOpenMinor) return;
+    if ((major == fOpenMajor && minor == fOpenMinor) || !HeaderWillCarry(major, minor)) return;
     const GAArray sessions = GetSessionsArray();
     GAStream last;
     if (!sessions.IsValid() || !V::GetStream(sessions, sessions.GetCount() - 1, last)) return;

@@ -162,6 +162,10 @@ private:
     void WriteSessionReferences(const GPathName& file, const GPathName& base);
     void VerifyHistory();
     void RecordVersionChange();
+    // Whether the header of the file this save writes will carry the
+    // version: a full save writes it anew; an incremental one keeps the
+    // header, whose digits are only overwritten at their own width.
+    bool HeaderWillCarry(int32_t major, int32_t minor) const;
     int64_t FileLength() const;
     GcwSessionCertify1* NewestFormat1() const;
 

@@ -139,6 +139,10 @@ TEST_F(GcwFormat1RecordsTest, TheHeaderIsPatchedInPlaceOnlyAtItsOwnWidth) {
         {"%PDF-1.4", 1, 12, false, "%PDF-1.4\n"},
         {"%PDF-1.4", 10, 0, false, "%PDF-1.4\n"},
         {"%PDF-14", 1, 6, false, "%PDF-14\n"},
+        // A PostScript header line announcing PDF: its own "PDF-1.4" is
+        // read and patched at its width, never the "-" after "PDF".
+        {"%!PS-Adobe-3.0 PDF-1.4", 1, 6, true, "%!PS-Adobe-3.0 PDF-1.6"},
+        {"%!PS-Adobe-3.0 PDF-1.4", 1, 12, false, "%!PS-Adobe-3.0 PDF-1.4\n"},
     };
     for (const auto& c : cases) {
         const std::string path = File(c.header);
@@ -159,14 +163,6 @@ TEST_F(GcwFormat1RecordsTest, TheHeaderIsPatchedInPlaceOnlyAtItsOwnWidth) {
         const size_t at = std::string(c.header).size();
         EXPECT_EQ(after.substr(at), before.substr(at)) << c.header;
     }
-    // A PostScript header names the version after its "PDF" (such files
-    // are not opened by the file layer, so only the search is shown).
-    const struct {
-        const char* head;
-        int64_t at;
-    } heads[] = {{"%PDF-1.4\n", 5},         {"junk %PDF-1.7", 10},     {"%!PS-Adobe-3.0 PDF1.4\n", 18},
-                 {"%!PS-Adobe-3.0\n", -1}, {"PDF1.4 %!PS-Adobe", -1}, {"", -1}};
-    for (const auto& h : heads) EXPECT_EQ(R::FindHeaderVersion(GBuffer(h.head)), h.at) << h.head;
 }
 
 TEST_F(GcwFormat1RecordsTest, TheVersionRecordFollowsTheStampAndNoDummyKeyIsSaved) {

@@ -17,6 +17,9 @@
 #include "GAStream.h"
 #include "GODocument.h"
 #include "GODocumentImp.h"
+#include "GOInteractiveFormField.h"
+#include "GOAnnotText.h"
+#include "GOPage.h"
 #include "GOObjectFactory.h"
 #include "GOXMPMetadata.h"
 #include "GOInitialize.h"
@@ -250,79 +253,152 @@ TEST_F(GcwSessionManagerTest, AFullSaveToANewPathKeepsEverySessionThroughItsRefe
     if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", full}), 0);
 }
 
+// qpdf's check of a saved file; qpdf knows only the "%PDF-" header, so
+// for a PostScript header its one warning about that is all it may say.
+void ExpectQpdfCheckPasses(const std::string& path, bool postScriptHeader) {
+    if (!ovtest::HaveTool("qpdf")) return;
+    ovtest::ScratchDir scratch;
+    ovtest::ToolStreams streams;
+    streams.output = scratch.File("check.txt");
+    streams.errorsToOutput = true;
+    const int rc = ovtest::RunTool({"qpdf", "--check", path}, streams);
+    const std::string text = ovtest::ReadFileBytes(streams.output);
+    if (!postScriptHeader) {
+        EXPECT_EQ(rc, 0) << text;
+        return;
+    }
+    EXPECT_TRUE(rc == 0 || rc == 3) << text;
+    const std::string header = ": can't find PDF header";
+    size_t warnings = 0;
+    for (size_t at = text.find("WARNING"); at != std::string::npos; at = text.find("WARNING", at + 1)) {
+        ++warnings;
+        const std::string line = text.substr(at, text.find('\n', at) - at);
+        EXPECT_TRUE(line.size() > header.size() && line.compare(line.size() - header.size(), header.size(), header) == 0)
+            << text;
+    }
+    EXPECT_LE(warnings, 1u) << text;
+}
+
 TEST_F(GcwSessionManagerTest, AForcedVersionIsPatchedIntoTheHeaderAndRecordedInTheSavedSession) {
     if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
     gcwsigningtest::MakeKeys(fKeys);
-    const std::string base = Base(4), out = fScratch.File("v16.pdf");
-    {
-        GODocument document{GPathName(base.c_str())};
+    const struct {
+        const char* header;
+        int32_t minor;
+        const char* saved;  // the header afterwards
+        bool recorded;      // a version record and no catalog "Version"
+    } cases[] = {
+        {"%PDF-1.4", 6, "%PDF-1.6", true},
+        // A PostScript header line announcing PDF: its "PDF-1.4" is patched
+        // at its own width, and the stamp verification undoes that digit.
+        {"%!PS-Adobe-3.0 PDF-1.4", 6, "%!PS-Adobe-3.0 PDF-1.6", true},
+        // A version the header cannot take is neither patched nor
+        // recorded; the catalog keeps it.
+        {"%PDF-1.4", 12, "%PDF-1.4", false},
+        {"%!PS-Adobe-3.0 PDF-1.4", 12, "%!PS-Adobe-3.0 PDF-1.4", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.header) + " to minor " + std::to_string(c.minor));
+        const std::string base = fScratch.File("base.pdf"), out = fScratch.File("forced.pdf");
+        gcwsigningtest::WriteFile(base, ovtest::PdfOfBodies({"<< /Type /Catalog /Pages 2 0 R >>",
+                                                             "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                                             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>"},
+                                                            c.header));
+        const std::string original = ovtest::ReadFileBytes(base);
+        {
+            GODocument document{GPathName(base.c_str())};
+            GcwSessionManager manager(document.GetGADoc(), 0);
+            manager.StartCertification();
+            manager.ForceVersionPatch(true);
+            document.SetVersion(1, c.minor);
+            Save(document, out, true);
+            for (const auto& m : fShown) ADD_FAILURE() << m;
+            fShown.clear();
+        }
+        const std::string bytes = ovtest::ReadFileBytes(out);
+        const size_t width = std::string(c.header).size();
+        EXPECT_EQ(bytes.substr(0, width), c.saved);
+        // Nothing else of the original bytes changed.
+        ASSERT_GT(bytes.size(), original.size());
+        EXPECT_EQ(bytes.substr(width, original.size() - width), original.substr(width));
+        EXPECT_EQ(bytes.find("DummyKey"), std::string::npos);
+        ExpectQpdfCheckPasses(out, c.header[1] == '!');
+        GODocument document{GPathName(out.c_str())};
+        GADict catalog;
+        document.GetGADoc().GetCatalog(catalog);
+        GBuffer version;
+        EXPECT_EQ(V::GetName(catalog, "Version", version), !c.recorded);
+        if (!c.recorded) EXPECT_EQ(gcwtest::Bytes(version), "1." + std::to_string(c.minor));
+        GADict history, record;
+        GAArray sessions, changes;
+        ASSERT_TRUE(GcwHistoryFormat1::FindHistory(document.GetGADoc(), history));
+        ASSERT_TRUE(V::GetArray(history, K::kSessions, sessions));
+        GAStream stream;
+        ASSERT_TRUE(V::GetStream(sessions, sessions.GetCount() - 1, stream));
+        stream.GetDict(record);
+        EXPECT_EQ(V::GetArray(record, K::kStampChanges, changes), c.recorded);
+        if (c.recorded) {
+            GADict change;
+            ASSERT_TRUE(V::GetDict(changes, changes.GetCount() - 1, change));
+            GBuffer type;
+            int32_t oldMinor = 0, newMinor = 0;
+            EXPECT_TRUE(V::GetName(change, "Type", type));
+            EXPECT_EQ(gcwtest::Bytes(type), "Version");
+            EXPECT_TRUE(V::GetInteger(change, "OldMinor", oldMinor));
+            EXPECT_TRUE(V::GetInteger(change, "NewMinor", newMinor));
+            EXPECT_EQ(oldMinor, 4);
+            EXPECT_EQ(newMinor, c.minor);
+        }
+        // The stored session and the original document verify.
         GcwSessionManager manager(document.GetGADoc(), 0);
-        manager.StartCertification();
-        manager.ForceVersionPatch(true);
-        document.SetVersion(1, 6);
-        Save(document, out, true);
+        EXPECT_EQ(States(manager), (std::vector<int32_t>{0, 1}));
+        EXPECT_FALSE(manager.IsHistoryInvalidated());
     }
-    const std::string bytes = ovtest::ReadFileBytes(out);
-    EXPECT_EQ(bytes.compare(0, 8, "%PDF-1.6"), 0) << bytes.substr(0, 8);
-    GODocument document{GPathName(out.c_str())};
-    GADict catalog;
-    document.GetGADoc().GetCatalog(catalog);
-    const GAObject version = V::Get(catalog, "Version");
-    EXPECT_TRUE(!version.IsValid() || version.GetType() == kGANull);
-    GADict history, record;
-    GAArray sessions, changes;
-    ASSERT_TRUE(GcwHistoryFormat1::FindHistory(document.GetGADoc(), history));
-    ASSERT_TRUE(V::GetArray(history, K::kSessions, sessions));
-    GAStream stream;
-    ASSERT_TRUE(V::GetStream(sessions, sessions.GetCount() - 1, stream));
-    stream.GetDict(record);
-    ASSERT_TRUE(V::GetArray(record, K::kStampChanges, changes));
-    GADict change;
-    ASSERT_TRUE(V::GetDict(changes, changes.GetCount() - 1, change));
-    GBuffer type;
-    int32_t oldMinor = 0, newMinor = 0;
-    EXPECT_TRUE(V::GetName(change, "Type", type));
-    EXPECT_EQ(gcwtest::Bytes(type), "Version");
-    EXPECT_TRUE(V::GetInteger(change, "OldMinor", oldMinor));
-    EXPECT_TRUE(V::GetInteger(change, "NewMinor", newMinor));
-    EXPECT_EQ(oldMinor, 4);
-    EXPECT_EQ(newMinor, 6);
-    EXPECT_EQ(bytes.find("DummyKey"), std::string::npos);
-    GcwSessionManager manager(document.GetGADoc(), 0);
-    EXPECT_EQ(States(manager), (std::vector<int32_t>{0, 1}));
 }
 
 TEST_F(GcwSessionManagerTest, AnUpdateSavedOutsideTheWorkflowIsAStretchEditedOutsideAndLeavesTheRestIntact) {
     if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
     gcwsigningtest::MakeKeys(fKeys);
-    const std::string one = fScratch.File("one.pdf"), outside = fScratch.File("outside.pdf");
+    const std::string one = fScratch.File("one.pdf");
     CertifiedSave(Base(), one, true);
-    {
-        // Another application: no manager follows the save.
-        GODocument document{GPathName(one.c_str())};
-        document.SetInfoText(GName("Subject"), GString("outside"));
-        Save(document, outside, true);
+    // Another application: our writer with no manager following the save,
+    // and a few lines of python appending an update of their own.
+    for (const bool python : {false, true}) {
+        SCOPED_TRACE(python ? "appended by python" : "saved without a manager");
+        const std::string outside = fScratch.File(python ? "python.pdf" : "outside.pdf");
+        if (python) {
+            if (!ovtest::HaveTool("/usr/bin/python3")) continue;
+            ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3",
+                                       ovtest::SourceFile("engine/CertifyWorkflowLayer/Tests/Manager/append_outside_update.py"),
+                                       one, outside}),
+                      0);
+            if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", outside}), 0);
+        } else {
+            GODocument document{GPathName(one.c_str())};
+            document.SetInfoText(GName("Subject"), GString("outside"));
+            Save(document, outside, true);
+        }
+        GODocument document{GPathName(outside.c_str())};
+        GcwSessionManager manager(document.GetGADoc(), 0);
+        int32_t status = 0;
+        GcwWorkflowSignature::GetSignatureStatus(document.GetGADoc(), status);
+        EXPECT_EQ(status, 2);
+        // Format-2 recording had begun: the stretch gets a version-2 session
+        // of its own, marked as made for edits outside the workflow.
+        EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "history", "history", "active"}));
+        EXPECT_EQ(States(manager), (std::vector<int32_t>{0, 1, 2}));
+        auto* stretch = dynamic_cast<GcwHistorySession*>(manager.GetSessionAt(2));
+        ASSERT_NE(stretch, nullptr);
+        EXPECT_EQ(stretch->GetFormat1Part(), nullptr);
+        ASSERT_NE(stretch->GetFormat2Part(), nullptr);
+        EXPECT_EQ(stretch->GetFormat2Part()->GetVerification(), 1);
+        EXPECT_EQ(stretch->GetFormat2Part()->GetSession()->GetZones().count("/All"), 1u);
+        EXPECT_EQ(stretch->GetRevisionEnd(), static_cast<int64_t>(ovtest::ReadFileBytes(outside).size()));
+        // The session the signature covered stays intact, and the stretch
+        // is the first one without a format-1 record.
+        EXPECT_FALSE(manager.IsHistoryInvalidated());
+        EXPECT_EQ(manager.GetFirstUnrecordedSession(), 2);
     }
-    GODocument document{GPathName(outside.c_str())};
-    GcwSessionManager manager(document.GetGADoc(), 0);
-    int32_t status = 0;
-    GcwWorkflowSignature::GetSignatureStatus(document.GetGADoc(), status);
-    EXPECT_EQ(status, 2);
-    // Format-2 recording had begun: the stretch gets a version-2 session
-    // of its own, marked as made for edits outside the workflow.
-    EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "history", "history", "active"}));
-    EXPECT_EQ(States(manager), (std::vector<int32_t>{0, 1, 2}));
-    auto* stretch = dynamic_cast<GcwHistorySession*>(manager.GetSessionAt(2));
-    ASSERT_NE(stretch, nullptr);
-    EXPECT_EQ(stretch->GetFormat1Part(), nullptr);
-    ASSERT_NE(stretch->GetFormat2Part(), nullptr);
-    EXPECT_EQ(stretch->GetFormat2Part()->GetVerification(), 1);
-    EXPECT_EQ(stretch->GetFormat2Part()->GetSession()->GetZones().count("/All"), 1u);
-    EXPECT_EQ(stretch->GetRevisionEnd(), static_cast<int64_t>(ovtest::ReadFileBytes(outside).size()));
-    // The session the signature covered stays intact, and the stretch is
-    // the first one without a format-1 record.
-    EXPECT_FALSE(manager.IsHistoryInvalidated());
-    EXPECT_EQ(manager.GetFirstUnrecordedSession(), 2);
 }
 
 }  // namespace gcwsessionmanagertest
@@ -452,6 +528,129 @@ TEST_F(GcwSessionManagerTest, WhileTheSignatureIsPendingTheListWaitsForItsOutcom
     EXPECT_EQ(watch.counts, (std::vector<int32_t>{2}));
     EXPECT_FALSE(manager.IsAwaitingSignature());
     EXPECT_EQ(manager.GetSessionCount(), 3);
+}
+
+// A workflow signature over the whole file (status 1) vouches for the
+// newest stored session alone; the older ones wait for the verification.
+TEST_F(GcwSessionManagerTest, ASignatureOverTheWholeFileVerifiesTheNewestStoredSession) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string one = fScratch.File("one.pdf"), two = fScratch.File("two.pdf");
+    CertifiedSave(Base(), one, true);
+    CertifiedSave(one, two, true);
+    GODocument document{GPathName(two.c_str())};
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    int32_t status = 0;
+    GcwWorkflowSignature::GetSignatureStatus(document.GetGADoc(), status);
+    EXPECT_EQ(status, 1);
+    ASSERT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "history", "history", "active"}));
+    std::vector<int32_t> verdicts;
+    for (int32_t i : {1, 2}) {
+        auto* h = dynamic_cast<GcwHistorySession*>(manager.GetSessionAt(i));
+        ASSERT_NE(h, nullptr);
+        ASSERT_NE(h->GetHistoryFormat1Part(), nullptr);
+        ASSERT_NE(h->GetFormat2Part(), nullptr);
+        verdicts.push_back(h->GetHistoryFormat1Part()->GetVerification());
+    }
+    EXPECT_EQ(verdicts, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(States(manager), (std::vector<int32_t>{0, 1, 1}));
+}
+
+// A file the reader had to rebuild by its recovery scan is written in full
+// although an incremental save was asked: the manager follows the save the
+// writer makes (its session starts at byte 0) and rebuilds its list from
+// the file written, as a manager opening that file builds it.
+TEST_F(GcwSessionManagerTest, ARecoveredFileSavedIncrementallyIsWrittenInFullAndListedFromTheFileWritten) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string one = fScratch.File("one.pdf"), broken = fScratch.File("broken.pdf"),
+                      out = fScratch.File("out.pdf");
+    CertifiedSave(Base(), one, true);
+    // 2,000 bytes after the end that hide the last "startxref".
+    gcwsigningtest::WriteFile(broken, ovtest::ReadFileBytes(one) + "%" + std::string(2000, 'x') + "\n");
+    std::vector<std::string> titlesAfterSave;
+    std::vector<int32_t> statesAfterSave;
+    {
+        GODocument document{GPathName(broken.c_str())};
+        ASSERT_TRUE(document.GetGADoc().WasRepaired());
+        GcwSessionManager manager(document.GetGADoc(), 0);
+        document.SetInfoText(GName("Title"), GString("recovered"));
+        Save(document, out, true);
+        titlesAfterSave = Titles(manager);
+        statesAfterSave = States(manager);
+    }
+    const std::string bytes = ovtest::ReadFileBytes(out);
+    EXPECT_NE(bytes.find("VP2:start_byte>0<"), std::string::npos);
+    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", out}), 0);
+    GODocument document{GPathName(out.c_str())};
+    GTable<int64_t> revisions;
+    document.GetGADoc().GetRevisionOffsets(revisions);
+    EXPECT_EQ(revisions.Count(), 1);
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    EXPECT_EQ(Titles(manager), titlesAfterSave);
+    EXPECT_EQ(States(manager), statesAfterSave);
+    // The session saved in full is intact.
+    ASSERT_FALSE(statesAfterSave.empty());
+    EXPECT_EQ(statesAfterSave.back(), 1);
+}
+
+// The workflow signature's value emptied again (its contents all zero
+// bytes), as a signature not yet filled in reads.
+void EmptyTheWorkflowSignature(const GADoc& doc) {
+    const GcwWorkflowSignature::Field field = GcwWorkflowSignature::FindWorkflowSignatureField(doc);
+    ASSERT_NE(field.Get(), nullptr);
+    GADict value;
+    ASSERT_TRUE(V::GetDict(field.Get()->GetDictionary(), "V", value));
+    GBuffer contents;
+    ASSERT_TRUE(V::GetBytes(value, "Contents", contents));
+    value.Put(GName("Contents"), GAString(doc, GBuffer(std::string(contents.Length(), '\0').data(), contents.Length()),
+                                          kGADirect));
+}
+
+// A signature that cannot be read yet (status -1) is left alone while the
+// list is rebuilt after a save, and invalidates the history when the file
+// is opened.
+TEST_F(GcwSessionManagerTest, AnUnreadSignatureChangesNothingAfterASaveAndInvalidatesOnOpening) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string one = fScratch.File("one.pdf"), two = fScratch.File("two.pdf");
+    CertifiedSave(Base(), one, true);
+    auto corrupted = [](GcwSessionManager& manager) {
+        int32_t n = 0;
+        for (int32_t i = 0; i < manager.GetSessionCount(); ++i) {
+            auto* h = dynamic_cast<GcwHistorySession*>(manager.GetSessionAt(i));
+            if (h && h->GetFormat2Part() && h->GetFormat2Part()->GetVerification() == 2) ++n;
+        }
+        return n;
+    };
+    auto unknownEdits = [](GcwSessionManager& manager) {
+        VP2::Session* active = manager.GetVP2Root()->ActiveSession();
+        return active && active->GetZones().count("/All") == 1 && !active->ChangeDescriptions().empty() &&
+               active->ChangeDescriptions().back().GetDefaultText() ==
+                   "Unknown edits detected (the digital signature has been made invalid)";
+    };
+    {
+        // Format 1 only: the save prepares no signing, so the did-save
+        // rebuild reads the emptied value.
+        GODocument document{GPathName(one.c_str())};
+        GcwSessionManager manager(document.GetGADoc(), GcwSessionManager::kWriteFormat1);
+        ASSERT_FALSE(manager.IsHistoryInvalidated());
+        EmptyTheWorkflowSignature(document.GetGADoc());
+        document.SetInfoText(GName("Title"), GString("unsigned"));
+        Save(document, two, true);
+        int32_t status = 0;
+        GcwWorkflowSignature::GetSignatureStatus(document.GetGADoc(), status);
+        EXPECT_EQ(status, -1);
+        EXPECT_EQ(Titles(manager), (std::vector<std::string>{"Original document", "history", "history", "active"}));
+        EXPECT_FALSE(manager.IsHistoryInvalidated());
+        EXPECT_EQ(corrupted(manager), 0);
+        EXPECT_FALSE(unknownEdits(manager));
+    }
+    GODocument document{GPathName(two.c_str())};
+    GcwSessionManager manager(document.GetGADoc(), 0);
+    EXPECT_TRUE(manager.IsHistoryInvalidated());
+    EXPECT_GE(corrupted(manager), 1);
+    EXPECT_TRUE(unknownEdits(manager));
 }
 
 TEST_F(GcwSessionManagerTest, CorpusFilesCertifiedAndSavedIncrementallyVerifyAndRenderAsBefore) {
@@ -675,11 +874,36 @@ TEST_F(GcwSessionManagerTest, QpdfAndExiftoolReadBothHistoryFormatsAndOpensslRec
     gcwsigningtest::MakeKeys(fKeys);
     const std::string base = Base(), one = fScratch.File("one.pdf");
     const size_t baseLength = ovtest::ReadFileBytes(base).size();
-    CertifiedSave(base, one, true);
+    {
+        // Certified, edited (a note added on the page), saved incrementally.
+        GODocument document{GPathName(base.c_str())};
+        GcwSessionManager manager(document.GetGADoc(), 0);
+        manager.StartCertification();
+        GSharedObject<GOPage> page = document.GetPage(0);
+        page->AddAnnotation(new GOAnnotText(document.GetGADoc(), GRectBase<double>(10, 10, 40, 40)));
+        Save(document, one, true);
+        for (const auto& m : fShown) ADD_FAILURE() << m;
+    }
+    EXPECT_NE(ovtest::ReadFileBytes(one).find("/Text"), std::string::npos);
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", one}), 0);
+    EXPECT_TRUE(gcwsigningtest::OpensslVerifies(
+        fScratch, one, fKeys.File(std::string(GcwWorkflowSignature::kVersion2KeyFile) + ".crt")));
     std::string json;
     ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--json", one}, json), 0);
     EXPECT_NE(json.find("\"/ZQRN:Palvenne\""), std::string::npos);
     EXPECT_NE(json.find("\"/VarnetWF\""), std::string::npos);
+    // Read as qpdf resolves it: one session record, a stream, and the
+    // history's version 1.0.
+    const std::string jsonFile = fScratch.File("one.json");
+    gcwsigningtest::WriteFile(jsonFile, json);
+    std::string summary;
+    ASSERT_EQ(ovtest::RunToolCapture(
+                  {"/usr/bin/python3",
+                   ovtest::SourceFile("engine/CertifyWorkflowLayer/Tests/Manager/history_from_qpdf_json.py"), jsonFile},
+                  summary),
+              0)
+        << summary;
+    EXPECT_EQ(summary, "version 1.0\nsessions 1\nstreams 1\n");
     std::string tags;
     ASSERT_EQ(ovtest::RunToolCapture({"exiftool", "-G1", "-a", "-s", one}, tags), 0);
     // One format-2 session, starting where the original file ended.
@@ -704,6 +928,16 @@ TEST_F(GcwSessionManagerTest, QpdfAndExiftoolReadBothHistoryFormatsAndOpensslRec
         saved.Close();
     }
     ASSERT_EQ(stamp.Length(), 20);
+    // Its first twelve bytes: openssl's MD4 of the file the history was
+    // started over; then that file's length, most significant byte first.
+    std::string fileDigest;
+    ASSERT_EQ(ovtest::RunToolCapture({"openssl", "dgst", "-md4", "-provider", "legacy", "-provider", "default",
+                                      "-binary", base},
+                                     fileDigest),
+              0);
+    ASSERT_EQ(fileDigest.size(), 16u);
+    for (int j = 0; j < 12; ++j) EXPECT_EQ(stamp[j], static_cast<uint8_t>(fileDigest[j])) << j;
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(stamp[12 + j], static_cast<uint8_t>(baseLength >> (8 * (3 - j)))) << j;
     const std::string plain = fScratch.File("plain.bin"), digest = fScratch.File("digest.bin");
     gcwsigningtest::WriteFile(plain, std::string(reinterpret_cast<const char*>(stamp.Data()), 16));
     ASSERT_EQ(ovtest::RunTool({"openssl", "dgst", "-md4", "-provider", "legacy", "-provider", "default", "-binary",

@@ -225,6 +225,7 @@ GADict GOResourceManager::SubDict(int32_t category) {
 
 GADict GOResourceManager::InheritedSubDict(int32_t category) {
     // A parent without a dictionary is given none.
+    if (fParent) ++fAnswers;
     if (!fParent || !fParent->fResourceDict.IsValid()) return GADict();
     return fParent->SubDict(category);
 }
@@ -255,8 +256,12 @@ GOResource* GOResourceManager::LookUp(int32_t category, const GBuffer& name) {
     GORMFlagScope asking(fAsking);
     bool found = false;
     GOResource* resource = LookUpHere(category, name, found);
-    if (found) return resource;
+    if (found) {
+        ++fAnswers;
+        return resource;
+    }
     if (fParent && !fParent->fAsking) {
+        ++fAnswers;
         resource = fParent->LookUp(category, name);
         fParent->NoteUsedByChild(this, name);
         return resource;
@@ -284,6 +289,7 @@ bool GOResourceManager::NamesNoStreamXObject(const GBuffer& name) {
     GAObject value;
     GADict sub = SubDict(kXObject);
     if (sub.IsValid()) sub.Get(value, GName(name));
+    if (!GORMIsNull(value) || fParent) ++fAnswers;
     if (!GORMIsNull(value)) return value.GetType() != kGAStream;
     return fParent && fParent->NamesNoStreamXObject(name);
 }
@@ -310,6 +316,7 @@ GOColorSpaceResource* GOResourceManager::GetColorSpace(const GBuffer& name, bool
     }
     if (GORMIsNull(entry)) {
         if (fParent && askParent && !fParent->fAsking) {
+            ++fAnswers;
             GOColorSpaceResource* space = fParent->GetColorSpace(name, throwIfMissing, askParent);
             if (space)
                 fParent->NoteUsedByChild(this, name);
@@ -320,6 +327,7 @@ GOColorSpaceResource* GOResourceManager::GetColorSpace(const GBuffer& name, bool
         if (throwIfMissing) throw GOSimpleException(InfoOf(kColorSpace).missing);
         return nullptr;
     }
+    ++fAnswers;
     if (entry.GetType() == kGAArray) {
         GAArray array(entry);
         if (array.GetCount() > 0) {

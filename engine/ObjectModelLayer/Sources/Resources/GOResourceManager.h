@@ -56,6 +56,10 @@ public:
     // Leaves the old parent (deleting it when it was owned) and joins `parent`.
     void SetParent(GOResourceManager* parent, bool owns);
     GOResourceManager* GetParent() const { return fParent; }
+    // How many look-ups the manager has answered with an entry of its own
+    // dictionary or by turning to its parent: a content parsed and walked
+    // with none holds no resource and means the same wherever it is shown.
+    int64_t GetAnswers() const { return fAnswers; }
     // Replaces the dictionary; clears the modified flag, the pattern space and every map.
     void SetResourceDict(const GADict& resources);
     // The dictionary, made empty (and the modified flag set) when there is none.
@@ -174,6 +178,7 @@ private:
     // Set while this manager answers a look-up, so that a chain of parents
     // that comes back to it ends instead of asking it again.
     bool fAsking = false;
+    int64_t fAnswers = 0;
 
     // What AbortGeneration needs to put the dictionary back.
     struct UndoEntry {

@@ -1,5 +1,6 @@
 #include "GOType3FontResource.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "GOResourceManager.h"
 #include "GOType3GlyphContent.h"
 #include "GOVisitor.h"
+#include "GInStream.h"
 
 namespace {
 
@@ -66,6 +68,22 @@ void GOT3FSetBits(GOObject& object, int32_t bits) {
     GOSelectable stack;
     for (int32_t b = 31; b >= 0; --b) stack.PushSelection(((static_cast<uint32_t>(bits) >> b) & 1u) != 0);
     object.CopyFrom(stack);
+}
+
+// The encoded bytes of every Type 3 glyph procedure kept parsed, and the
+// most they may come to: a document of many large glyphs parses the rest
+// again on each walk.
+constexpr int64_t kGOT3FKeptBudget = int64_t(4) << 20;
+std::atomic<int64_t>& GOT3FKeptBytes() {
+    static std::atomic<int64_t> bytes{0};
+    return bytes;
+}
+
+void GOT3FEncodedBytes(const GAStream& stream, GBuffer& out) {
+    out.Clear();
+    std::unique_ptr<GInStream> in(stream.GetInStream(false));
+    GBuffer chunk;
+    while (in && in->Read(chunk, 65536) > 0) out.Append(chunk);
 }
 
 // The resources of the content that shows the font: the innermost page,
@@ -125,6 +143,23 @@ void GOType3FontResource::Accept(GOVisitor& visitor) {
     strategy->ForgetResource(this);
 }
 
+GOType3FontResource::GOType3FontResource(const GAObject& object) : GOSimpleFontResource(object) {}
+
+GOType3FontResource::GOType3FontResource(const GOType3FontResource& other)
+    : GOSimpleFontResource(other), fGlyphSelections(other.fGlyphSelections) {}
+
+GOType3FontResource::~GOType3FontResource() {
+    // The trees first: their objects may still name the managers.
+    while (!fKeptGlyphs.empty()) DropKeptGlyph(fKeptGlyphs.begin());
+    fKeptManagers.clear();
+}
+
+void GOType3FontResource::DropKeptGlyph(std::map<int32_t, KeptGlyph>::iterator kept) {
+    const int64_t bytes = kept->second.bytes.Length();
+    fKeptGlyphs.erase(kept);
+    GOT3FKeptBytes() -= bytes;
+}
+
 bool GOType3FontResource::AcceptGlyphContents(GOVisitor& visitor, GOResourceManager* context) {
     const GADict font(GetObject());
     GADict procs;
@@ -143,41 +178,67 @@ bool GOType3FontResource::AcceptGlyphContents(GOVisitor& visitor, GOResourceMana
     std::unique_ptr<GOResourceManager> manager(ownResources ? new GOResourceManager(resources)
                                                             : new GOResourceManager(font.GetDoc()));
     if (context) manager->SetParent(context, false);
+    bool keptAny = false;
     bool complete = true;
     for (int32_t i = 0; i < names.Count(); ++i) {
         GuardedVisit(visitor, [&] {
             GAObject proc;
             procs.Get(proc, names[i]);
-            if (!proc.IsValid() || proc.GetType() != kGAStream) return;
-            // Parsed for this walk only: fonts with many glyphs keep no trees.
-            GOT3FGlyphContent content;
-            GTable<GAStream> streams;
-            streams.Append(GAStream(proc));
-            GOContentParser parser;
-            try {
-                parser.Parse(streams, manager.get(), content);
-            } catch (const GException& failure) {
-                // A font without resources of its own paints with those of
-                // the page or form that shows it (see above). Each
-                // of them walks all the font's glyphs, also those it never
-                // shows: a glyph naming what this one lacks is not one of
-                // its glyphs, and is walked where the names are.
-                if (ownResources || !GOResourceManager::IsMissingNameMessage(failure.GetID())) throw;
-                complete = false;
+            const int32_t key = names[i].GetID();
+            auto kept = fKeptGlyphs.find(key);
+            if (!proc.IsValid() || proc.GetType() != kGAStream) {
+                if (kept != fKeptGlyphs.end()) DropKeptGlyph(kept);
                 return;
             }
-            // The tree is gone after the walk, but what visitors selected in
-            // it stays for the next walk, as it does for a page's objects:
-            // a check run after its selections must meet them again.
-            const int32_t key = names[i].GetID();
+            GBuffer bytes;
+            GOT3FEncodedBytes(GAStream(proc), bytes);
+            const bool stale = kept != fKeptGlyphs.end() &&
+                               (!kept->second.procedure.IsSameObject(proc) || !(kept->second.bytes == bytes));
+            if (stale) {
+                DropKeptGlyph(kept);
+                kept = fKeptGlyphs.end();
+            }
+            // Parsed for this walk unless kept from an earlier one: fonts
+            // with many glyphs keep no more trees than the budget allows.
+            std::unique_ptr<GOType3GlyphContent> parsed;
+            GOType3GlyphContent* content = kept != fKeptGlyphs.end() ? kept->second.content.get() : nullptr;
+            const int64_t answers = manager->GetAnswers();
+            if (!content) {
+                parsed.reset(new GOT3FGlyphContent());
+                content = parsed.get();
+                GTable<GAStream> streams;
+                streams.Append(GAStream(proc));
+                GOContentParser parser;
+                try {
+                    parser.Parse(streams, manager.get(), *content);
+                } catch (const GException& failure) {
+                    // A font without resources of its own paints with those
+                    // of the page or form that shows it (see above). Each
+                    // of them walks all the font's glyphs, also those it
+                    // never shows: a glyph naming what this one lacks is not
+                    // one of its glyphs, and is walked where the names are.
+                    if (ownResources || !GOResourceManager::IsMissingNameMessage(failure.GetID())) throw;
+                    complete = false;
+                    return;
+                }
+            }
+            // A tree not kept is gone after the walk, but what visitors
+            // selected in it stays for the next walk, as it does for a page's
+            // objects: a check run after its selections must meet them again.
             std::vector<GOObject*> objects;
-            GOT3FCollectObjects(content, objects);
+            GOT3FCollectObjects(*content, objects);
             auto saved = fGlyphSelections.find(key);
             if (saved != fGlyphSelections.end() && saved->second.size() == objects.size())
                 for (size_t k = 0; k < objects.size(); ++k) GOT3FSetBits(*objects[k], saved->second[k]);
-            content.Accept(visitor);
+            content->ClearModified();
+            try {
+                content->Accept(visitor);
+            } catch (...) {
+                if (kept != fKeptGlyphs.end()) DropKeptGlyph(kept);
+                throw;
+            }
             objects.clear();
-            GOT3FCollectObjects(content, objects);
+            GOT3FCollectObjects(*content, objects);
             std::vector<int32_t> bits(objects.size());
             bool any = false;
             for (size_t k = 0; k < objects.size(); ++k) {
@@ -188,8 +249,29 @@ bool GOType3FontResource::AcceptGlyphContents(GOVisitor& visitor, GOResourceMana
                 fGlyphSelections[key] = std::move(bits);
             else
                 fGlyphSelections.erase(key);
+            // Kept only when walking it again is walking a fresh parse: no
+            // look-up found a resource or turned to those of the content
+            // showing the font (so it is the same in every place and holds
+            // nothing that others share), and the walk changed nothing.
+            const bool same =
+                manager->GetAnswers() == answers && !content->IsModified() && !manager->IsGenerating();
+            if (kept != fKeptGlyphs.end()) {
+                if (!same) DropKeptGlyph(kept);
+                return;
+            }
+            if (!same || GOT3FKeptBytes() + bytes.Length() > kGOT3FKeptBudget) return;
+            KeptGlyph& entry = fKeptGlyphs[key];
+            entry.procedure = proc;
+            entry.content = std::move(parsed);
+            GOT3FKeptBytes() += bytes.Length();
+            entry.bytes = std::move(bytes);
+            keptAny = true;
         });
     }
+    // The kept trees' objects may name the manager: it stays with them,
+    // parted from the content that shows the font now.
+    manager->SetParent(nullptr, false);
+    if (keptAny) fKeptManagers.push_back(std::move(manager));
     return complete;
 }
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "GAObject.h"
+#include "GBuffer.h"
 #include "GOSimpleFontResource.h"
 
 class GOResourceManager;
@@ -22,7 +24,9 @@ struct GOType3GlyphProcedure {
 
 class GOType3FontResource : public GOSimpleFontResource {
 public:
-    using GOSimpleFontResource::GOSimpleFontResource;
+    explicit GOType3FontResource(const GAObject& object);
+    GOType3FontResource(const GOType3FontResource& other);
+    ~GOType3FontResource() override;
 
     static constexpr int32_t kKind = 40;
     // The kinds of every object of this class.
@@ -64,7 +68,9 @@ protected:
     // Parses and walks every glyph procedure of "CharProcs", taking the
     // names the font's own Resources lack from `context`; false when a
     // glyph was passed over because the font has no Resources and
-    // `context` lacks a name it uses.
+    // `context` lacks a name it uses. A glyph whose parse and walk took
+    // nothing from `context` and changed nothing is kept parsed for the
+    // next walks, while its procedure's bytes stay the same.
     bool AcceptGlyphContents(GOVisitor& visitor, GOResourceManager* context);
     double ComputeMHeight() override;
 
@@ -76,4 +82,15 @@ private:
     // a glyph was last passed over.
     uint64_t fPartialWalk = 0;
     const GOResourceManager* fPartialContext = nullptr;
+    // Glyphs kept parsed (by glyph name), and the resource managers their
+    // objects were parsed with. Their procedures' encoded bytes count
+    // against one budget of every font of the process.
+    struct KeptGlyph {
+        GAObject procedure;
+        GBuffer bytes;  // encoded, as they were parsed
+        std::unique_ptr<GOType3GlyphContent> content;
+    };
+    std::map<int32_t, KeptGlyph> fKeptGlyphs;
+    std::vector<std::unique_ptr<GOResourceManager>> fKeptManagers;
+    void DropKeptGlyph(std::map<int32_t, KeptGlyph>::iterator kept);
 };

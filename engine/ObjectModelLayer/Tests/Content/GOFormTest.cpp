@@ -25,6 +25,7 @@
 #include "GOContentEntryGuard.h"
 #include "GOContext.h"
 #include "GOForm.h"
+#include "GOImage.h"
 #include "GOFormContent.h"
 #include "GOFormResource.h"
 #include "GOObjectFactory.h"
@@ -61,6 +62,18 @@ protected:
     GAStream Stream(const GADict& dict, const std::string& data) const {
         GTable<GAFilter> none;
         return GAStream(fDoc, dict, GBuffer(data.data(), static_cast<int32_t>(data.size())), none, 0);
+    }
+    // A Type 3 font of the glyphs "a" and "b" (codes 97 and 98), without procedures.
+    GADict TwoGlyphType3Font() const {
+        return Dict({{"Type", Name("Font")},
+                     {"Subtype", Name("Type3")},
+                     {"FontBBox", Numbers({0, 0, 1000, 1000})},
+                     {"FontMatrix", Numbers({0.001, 0, 0, 0.001, 0, 0})},
+                     {"Encoding", Dict({{"Differences", Arr({Num(97), Name("a"), Name("b")})}})},
+                     {"FirstChar", Num(97)},
+                     {"LastChar", Num(98)},
+                     {"Widths", Numbers({1000, 1000})}},
+                    kGAIndirect);
     }
     GADict FormDict(std::initializer_list<std::pair<const char*, GAObject>> extra = {}) const {
         GADict dict = Dict({{"Type", Name("XObject")}, {"Subtype", Name("Form")}, {"BBox", Numbers({0, 0, 10, 20})}});
@@ -560,15 +573,7 @@ TEST_F(GOFormTest, SelectionsInType3GlyphsLastFromOneWalkToTheNext) {
     private:
         Action fAction;
     };
-    const GADict font = Dict({{"Type", Name("Font")},
-                              {"Subtype", Name("Type3")},
-                              {"FontBBox", Numbers({0, 0, 1000, 1000})},
-                              {"FontMatrix", Numbers({0.001, 0, 0, 0.001, 0, 0})},
-                              {"Encoding", Dict({{"Differences", Arr({Num(97), Name("a"), Name("b")})}})},
-                              {"FirstChar", Num(97)},
-                              {"LastChar", Num(98)},
-                              {"Widths", Numbers({1000, 1000})}},
-                             kGAIndirect);
+    const GADict font = TwoGlyphType3Font();
     font.Put(GName("CharProcs"), Dict({{"a", Stream(Dict({}), "1000 0 d0 0 0 m 1 1 l S 2 2 m 3 3 l S")},
                                        {"b", Stream(Dict({}), "1000 0 d0 0 0 m 1 0 l S")}}));
     GOForm form(GOXObjectResource::FromStream(
@@ -591,6 +596,58 @@ TEST_F(GOFormTest, SelectionsInType3GlyphsLastFromOneWalkToTheNext) {
     form.Accept(last);
     EXPECT_EQ(last.selected, none);
     EXPECT_TRUE(last.handler.ids.empty());
+}
+
+TEST_F(GOFormTest, Type3GlyphsKeptFromOneWalkToTheNextMeanWhatAFreshParseMeans) {
+    // A glyph that names nothing may be kept parsed between walks; one that
+    // names what the content showing the font holds is read in each place
+    // with that place's resources, and a procedure replaced is read anew.
+    class Glyphs : public GOFormTestVisitor {
+    public:
+        Glyphs() { strategy.AddTypes(GOTypeSet(GOType3GlyphContent::kKind)); }
+        void VisitPath(GOPath* path) override {
+            ++paths;
+            GOFormTestVisitor::VisitPath(path);
+        }
+        void VisitImage(GOImage* image) override {
+            if (image->GetResource()) placed.push_back(image->GetResource()->GetObject());
+            GOFormTestVisitor::VisitImage(image);
+        }
+        int32_t paths = 0;
+        std::vector<GAObject> placed;
+    };
+    const GADict font = TwoGlyphType3Font();
+    const GADict procs = Dict({{"a", Stream(Dict({}), "1000 0 d0 0 0 m 1 1 l S")},
+                               {"b", Stream(Dict({}), "1000 0 d0 /X Do")}});
+    font.Put(GName("CharProcs"), procs);
+    // Two forms showing the font, each with an image "X" of its own.
+    std::vector<GAStream> placed;
+    auto shows = [&]() {
+        const GAStream x = Stream(Dict({{"Type", Name("XObject")},
+                                        {"Subtype", Name("Image")},
+                                        {"Width", Num(1)},
+                                        {"Height", Num(1)},
+                                        {"BitsPerComponent", Num(8)},
+                                        {"ColorSpace", Name("DeviceGray")}}),
+                                  std::string(1, '\0'));
+        placed.push_back(x);
+        return GOXObjectResource::FromStream(Stream(
+            FormDict({{"Resources", Dict({{"Font", Dict({{"T3", font}})}, {"XObject", Dict({{"X", x}})}})}}),
+            "BT /T3 12 Tf (ab) Tj ET"));
+    };
+    GOForm one(shows()), two(shows());
+    for (GOForm* form : {&one, &two, &one}) {
+        Glyphs visitor;
+        form->Accept(visitor);
+        EXPECT_EQ(visitor.paths, 1);
+        ASSERT_EQ(visitor.placed.size(), 1u);
+        EXPECT_TRUE(visitor.placed[0].IsSameObject(placed[form == &one ? 0 : 1]));
+        EXPECT_TRUE(visitor.handler.ids.empty());
+    }
+    procs.Put(GName("a"), Stream(Dict({}), "1000 0 d0 0 0 m 1 1 l S 2 2 m 3 3 l S"));
+    Glyphs replaced;
+    one.Accept(replaced);
+    EXPECT_EQ(replaced.paths, 2);
 }
 
 TEST_F(GOFormTest, TheContentParserReadsAFormByDefault) {
