@@ -246,6 +246,8 @@ ADT::TRatPoint Exact(const TPointRef& p) {
 
 }  // namespace
 
+ADT::TRatPoint AsRatPoint(const TPointRef& p) { return Exact(p); }
+
 int32_t CompareYX(const TPointRef& p, const TPointRef& q) {
     const bool pInt = p.integer || !p.exact;
     const bool qInt = q.integer || !q.exact;

@@ -121,6 +121,9 @@ struct TPointRef {
     const ADT::TRatPoint* exact = nullptr;
 };
 
+// (x, y, 1) of an integer point, a copy of an exact one, (0, 0, 1) for
+// neither.
+ADT::TRatPoint AsRatPoint(const TPointRef& p);
 // y first, then x; two integer points compare as integers.
 int32_t CompareYX(const TPointRef& p, const TPointRef& q);
 int32_t CompareX(const TPointRef& p, const TPointRef& q);
