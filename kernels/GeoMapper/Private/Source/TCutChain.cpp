@@ -310,6 +310,7 @@ void TChainList::LinkHead(TCutChain* chain) {
     chain->next = firstChain;
     if (firstChain) firstChain->previous = chain;
     firstChain = chain;
+    ++chainCount;
 }
 
 int32_t TChainList::Count() const {
@@ -460,6 +461,7 @@ void TChainList::Unlink(TCutChain* chain) {
     if (chain->next) chain->next->previous = chain->previous;
     chain->previous = chain->next = nullptr;
     chain->list = nullptr;
+    --chainCount;
 }
 
 void TChainList::Destroy(TCutChain* chain) {

@@ -189,6 +189,8 @@ public:
 
     int32_t changes = 0;
     TCutChain* firstChain = nullptr;
+    // Chains linked: the bound of every walk around a contour.
+    int32_t chainCount = 0;
     ADT::TFixedSizeAllocator allocator;
     ADT::TBoxTree* boxTree = nullptr;
 
