@@ -57,6 +57,10 @@ public:
 
     // "(x,y,w)".
     void Print(std::ostream& out) const;
+    // The half-row of y: with q = floor(2Y/W), 2q when 2Y/W is an integer
+    // and 2q + 1 otherwise; even codes are the lines y = code / 4, odd ones
+    // the open bands between them.
+    int32_t HalfRowCode() const;
 
 private:
     TBigInt fX;
