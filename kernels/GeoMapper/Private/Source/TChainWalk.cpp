@@ -340,3 +340,133 @@ long double Perimeter(const TContourNode* node) {
 }
 
 }  // namespace GeoMapper
+
+namespace GeoMapper {
+
+bool StartEqualsFirstVertex(const TCutChain& c) {
+    if (!c.HasStart() || c.ArrayCount() == 0) return false;
+    return ADT::TRatPoint::CompareXY(AsRatPoint(c.Vertex(0)), AsRatPoint(c.Vertex(1))) == 0;
+}
+
+void JoinLevels(TCutChain& into, const TCutChain& from) {
+    for (int32_t s = 0; s < 2; ++s)
+        if (from.side[s].level > into.side[s].level) into.side[s].level = from.side[s].level;
+}
+
+namespace {
+
+
+
+// Walking c on side s along the input chain's own order (s = 1 runs up
+// the array), or against it.
+bool CWAlong(const TCutChain& c, int32_t s, const TCutChain& d, int32_t t) {
+    if (!c.vertices || !d.vertices) return false;
+    if (c.vertices == d.vertices && s == t) {
+        // Up the array: d begins where c ends (on the shared vertex, or
+        // past explicit ends on the same input segment); down: mirrored.
+        if (s == 1) return d.first == c.last || (d.first == c.last + 1 && c.HasEnd() && d.HasStart());
+        return c.first == d.last || (c.first == d.last + 1 && c.HasStart() && d.HasEnd());
+    }
+    // The contour leaves input chain X at its last point when X is
+    // ascending, at its first when descending, and enters the next one Y
+    // likewise.
+    const Input::TInputChain* x = c.vertices;
+    const Input::TInputChain* y = d.vertices;
+    if (x->next != y) return false;
+    const bool leaves = x->IsAscending() ? (s == 1 && !c.HasEnd() && c.last == x->count - 1)
+                                         : (s == 0 && !c.HasStart() && c.first == 0);
+    const bool enters = y->IsAscending() ? (t == 1 && !d.HasStart() && d.first == 0)
+                                         : (t == 0 && !d.HasEnd() && d.last == y->count - 1);
+    return leaves && enters;
+}
+
+}  // namespace
+
+bool Continues(const TCutChain& c, int32_t s, const TCutChain& d, int32_t t) {
+    return CWAlong(c, s, d, t) || CWAlong(d, 1 - t, c, 1 - s);
+}
+
+bool StartContinues(const TCutChain& c) {
+    const TCutChain* p = c.side[1].previous;
+    return p && p != &c && Continues(*p, c.side[1].PreviousSide(), c, 1);
+}
+
+bool EndContinues(const TCutChain& c) {
+    const TCutChain* n = c.side[1].next;
+    return n && n != &c && Continues(c, 1, *n, c.side[1].NextSide());
+}
+
+void TIntChainSegmentIterator::SetUp(const TIntCutChain* c, bool direction) {
+    chain = c;
+    d = direction ? 1 : 0;
+    current = 0;
+    final = -1;
+    if (!c || !c->IsFinished()) {
+        chain = nullptr;
+        return;
+    }
+    lo = c->FirstValidIndex();
+    hi = c->LastVertexIndex() - 1;
+    current = d ? lo : hi;
+    final = d ? hi : lo;
+}
+
+void TIntChainSegmentIterator::TagOf(const TIntCutChain& c, int32_t a, bool d, int32_t& tag, bool& reversed) {
+    const int32_t firstValid = c.FirstValidIndex(), lastSegment = c.LastVertexIndex() - 1;
+    if (a == c.limit) {
+        tag = c.sweepValue2;
+        reversed = d;
+    } else if (a == c.current) {
+        tag = c.sweepValue1;
+        reversed = !d;
+    } else if (a < c.current || a > c.limit) {
+        tag = 1;
+        reversed = true;
+    } else if (!c.vertices || !c.vertices->tags || a < firstValid || a > lastSegment ||
+               (a == firstValid && !StartContinues(c))) {
+        tag = 0;
+        reversed = true;
+    } else if (a == lastSegment && !EndContinues(c)) {
+        tag = 0;
+        reversed = true;
+    } else if (a == firstValid && StartEqualsFirstVertex(c)) {
+        tag = 1;
+        reversed = true;
+    } else {
+        const int32_t edge = c.first + a - 1;
+        tag = edge >= 0 && edge + 1 < c.vertices->count ? c.vertices->Tag(edge) : 0;
+        const bool flip = ((c.vertices->flags & 1) != 0) != ((c.vertices->flags & 2) != 0);
+        reversed = d != flip;
+    }
+}
+
+bool TIntChainSegmentIterator::Next(TPointRef& first, TPointRef& second, int32_t* tag, bool* reversed) {
+    if (!chain || (d ? current > final : current < final)) return false;
+    const int32_t a = current;
+    first = chain->Vertex(d ? a : a + 1);
+    second = chain->Vertex(d ? a + 1 : a);
+    if (tag || reversed) {
+        int32_t t;
+        bool r;
+        TagOf(*chain, a, d != 0, t, r);
+        if (tag) *tag = t;
+        if (reversed) *reversed = r;
+    }
+    current += d ? 1 : -1;
+    return true;
+}
+
+TIntContourSegmentWalker::TIntContourSegmentWalker(const TContourNode* node) : fChains(node) {}
+
+bool TIntContourSegmentWalker::Next(TPointRef& first, TPointRef& second, int32_t* tag, bool* reversed) {
+    for (;;) {
+        if (!fExhausted && fSegments.Next(first, second, tag, reversed)) return true;
+        TCutChain* c;
+        int32_t side;
+        if (!fChains.Next(c, side)) return false;
+        fSegments.SetUp(static_cast<const TIntCutChain*>(c), side == 1);
+        fExhausted = false;
+    }
+}
+
+}  // namespace GeoMapper

@@ -151,3 +151,50 @@ private:
 long double Perimeter(const TContourNode* node);
 
 }  // namespace GeoMapper
+
+namespace GeoMapper {
+
+// Whether the explicit start of a chain is its first array vertex.
+bool StartEqualsFirstVertex(const TCutChain& c);
+// Each side keeps the larger of the two levels.
+void JoinLevels(TCutChain& into, const TCutChain& from);
+// Whether chain d on side t continues chain c on side s along one input
+// outline, either way: consecutive vertex ranges of one input chain, or
+// the ends of consecutive input chains of one contour.
+bool Continues(const TCutChain& c, int32_t s, const TCutChain& d, int32_t t);
+// Whether the chain before c's start (along side 1) continues into c, and
+// c into the chain after its end.
+bool StartContinues(const TCutChain& c);
+bool EndContinues(const TCutChain& c);
+
+// The segments of a finished integer chain with their input tags.
+class TIntChainSegmentIterator {
+public:
+    void SetUp(const TIntCutChain* c, bool direction);
+    // The segment's points in walking order, its tag and whether it runs
+    // against its input tag's edge.
+    bool Next(TPointRef& first, TPointRef& second, int32_t* tag = nullptr, bool* reversed = nullptr);
+    // The tag rules for segment a walked with direction d.
+    static void TagOf(const TIntCutChain& c, int32_t a, bool d, int32_t& tag, bool& reversed);
+
+    const TIntCutChain* chain = nullptr;
+    int32_t current = 0;
+    int32_t final = -1;
+    int32_t lo = 1;
+    int32_t hi = 0;
+    uint8_t d = 1;
+};
+
+// The segments around a contour of the integer map.
+class TIntContourSegmentWalker {
+public:
+    explicit TIntContourSegmentWalker(const TContourNode* node);
+    bool Next(TPointRef& first, TPointRef& second, int32_t* tag = nullptr, bool* reversed = nullptr);
+
+private:
+    TContourChainIterator fChains;
+    TIntChainSegmentIterator fSegments;
+    bool fExhausted = true;
+};
+
+}  // namespace GeoMapper
