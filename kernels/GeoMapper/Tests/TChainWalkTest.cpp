@@ -17,6 +17,7 @@ namespace {
 
 using namespace GeoMapper;
 using ADT::TBigInt;
+using ADT::TRational;
 using ADT::TRatPoint;
 
 TOpaqueElementAttribute gCWOpaque;
@@ -295,6 +296,54 @@ TEST(GMChainWalk, BrokenRingEndsInAnException) {
         },
         ADT::TAccessException);
     EXPECT_THROW(Perimeter(&sq.node), ADT::TAccessException);
+}
+
+TEST(GMChainWalk, CursorParametersAndSupport) {
+    WalkArray a(5);
+    TChainList list;
+    // A start a quarter along the first input segment.
+    const ADT::TIntPoint& p0 = a.chain->points[0];
+    const ADT::TIntPoint& p1 = a.chain->points[1];
+    const TRatPoint s(TBigInt(3 * p0.x + p1.x), TBigInt(3 * p0.y + p1.y), TBigInt(4));
+    TRatCutChain* c = Finished(list, a.chain, 1, 3, &s);
+    const TSegmentCursor cursor(c, 0, true);
+    ADT::TIntSegment seg;
+    const TRatPoint* e1 = nullptr;
+    const TRatPoint* e2 = nullptr;
+    ASSERT_TRUE(cursor.AsIntSegmentWithSupport(seg, e1, e2));
+    EXPECT_EQ(seg.x, p0.x);
+    EXPECT_EQ(seg.dy, p1.y - p0.y);
+    EXPECT_EQ(e1, c->start);
+    EXPECT_EQ(e2, nullptr);
+    ASSERT_TRUE(TSegmentCursor(c, 1, true).AsIntSegmentWithSupport(seg, e1, e2));
+    EXPECT_EQ(e1, nullptr);
+    EXPECT_EQ(seg.y, p1.y);
+    // 0 at the first point, 1 at the second, and back.
+    EXPECT_EQ(TRational::Compare(cursor.ProjectionParameter(s), TRational()), 0);
+    const TRatPoint v1(p1);
+    EXPECT_EQ(TRational::Compare(cursor.ProjectionParameter(v1), TRational(TBigInt(1), TBigInt(1))), 0);
+    const TRational half(TBigInt(1), TBigInt(2));
+    const TRatPoint mid = cursor.PointAt(half);
+    EXPECT_TRUE(mid == TRatPoint(TBigInt(3 * p0.x + 5 * p1.x), TBigInt(3 * p0.y + 5 * p1.y), TBigInt(8)));
+    EXPECT_EQ(TRational::Compare(cursor.ProjectionParameter(mid), half), 0);
+    // A horizontal crossing at the segment's middle height.
+    const TRatPoint l = TRatPoint::FromRationals(TRational(TBigInt(-1000), TBigInt(1)), mid.YValue());
+    const TRatPoint r = TRatPoint::FromRationals(TRational(TBigInt(1000), TBigInt(1)), mid.YValue());
+    TRational t;
+    ASSERT_EQ(cursor.Intersect(ADT::TRatSegment(l, r), t), 1);
+    EXPECT_EQ(TRational::Compare(t, half), 0);
+    EXPECT_EQ(TSegmentCursor(nullptr, 0, true).Intersect(ADT::TRatSegment(l, r), t), 0);
+    EXPECT_TRUE(TSegmentCursor(nullptr, 0, true).PointAt(half) == TRatPoint());
+}
+
+TEST(GMChainWalk, PointsBeyondThirtyTwoBitsAreRefused) {
+    WalkArray a(3);
+    TChainList list;
+    TRatCutChain* c = list.NewWholeRatChain(a.chain, 0);
+    c->SetStart(nullptr, 0);
+    const TRatPoint far(TBigInt(TBigInt::Value("1099511627776")), TBigInt(40), TBigInt(1));
+    EXPECT_THROW(c->SetEnd(&far, 1), ADT::TAccessException);
+    EXPECT_THROW(FloorY(TPointRef{nullptr, &far}) + FloorX(TPointRef{nullptr, &far}), ADT::TAccessException);
 }
 
 }  // namespace

@@ -118,6 +118,80 @@ bool TBasicSegmentCursor<Chain>::PreviousSegment(TBasicSegmentCursor& out, TPoin
     return true;
 }
 
+namespace {
+
+// ((q - a) . (b - a)) / |b - a|^2; 0 for a zero-length segment.
+ADT::TRational CWParameter(const ADT::TRatPoint& a, const ADT::TRatPoint& b, const ADT::TRatPoint& q) {
+    using ADT::TRational;
+    const TRational dx = TRational::Subtract(b.XValue(), a.XValue()), dy = TRational::Subtract(b.YValue(), a.YValue());
+    const TRational qx = TRational::Subtract(q.XValue(), a.XValue()), qy = TRational::Subtract(q.YValue(), a.YValue());
+    const TRational length = TRational::Add(TRational::Multiply(dx, dx), TRational::Multiply(dy, dy));
+    if (length.Numerator().IsZero()) return TRational();
+    return TRational::Divide(TRational::Add(TRational::Multiply(qx, dx), TRational::Multiply(qy, dy)), length);
+}
+
+ADT::TRatPoint CWAt(const ADT::TRatPoint& a, const ADT::TRatPoint& b, const ADT::TRational& t) {
+    using ADT::TRational;
+    const TRational x = TRational::Lerp(t, a.XValue(), b.XValue());
+    const TRational y = TRational::Lerp(t, a.YValue(), b.YValue());
+    return ADT::TRatPoint::FromRationals(x, y);
+}
+
+}  // namespace
+
+template <class Chain>
+bool TBasicSegmentCursor<Chain>::AsIntSegmentWithSupport(ADT::TIntSegment& segment, const ADT::TRatPoint*& firstExact,
+                                                         const ADT::TRatPoint*& secondExact) const {
+    TPointRef a, b;
+    if (!BothPoints(a, b)) return false;
+    if (!a.exact && !b.exact) {
+        segment = ADT::TIntSegment::FromPoints(a.integer ? *a.integer : ADT::TIntPoint(),
+                                               b.integer ? *b.integer : ADT::TIntPoint());
+        firstExact = secondExact = nullptr;
+        return true;
+    }
+    if (!HasIntegerSupport()) return false;
+    segment = ADT::TIntSegment::FromPoints(*chain->Support(d ? k : k + 1), *chain->Support(d ? k + 1 : k));
+    firstExact = a.exact;
+    secondExact = b.exact;
+    return true;
+}
+
+template <class Chain>
+ADT::TRational TBasicSegmentCursor<Chain>::ProjectionParameter(const ADT::TRatPoint& p) const {
+    using ADT::TRational;
+    TPointRef a, b;
+    if (!BothPoints(a, b)) return TRational();
+    if (!HasIntegerSupport()) return CWParameter(AsRatPoint(a), AsRatPoint(b), p);
+    const ADT::TRatPoint s0(*chain->Support(d ? k : k + 1)), s1(*chain->Support(d ? k + 1 : k));
+    const TRational tp = CWParameter(s0, s1, p);
+    const TRational t1 = a.exact ? CWParameter(s0, s1, *a.exact) : TRational();
+    const TRational t2 = b.exact ? CWParameter(s0, s1, *b.exact) : TRational(ADT::TBigInt(1), ADT::TBigInt(1));
+    return TRational::Divide(TRational::Subtract(tp, t1), TRational::Subtract(t2, t1));
+}
+
+template <class Chain>
+ADT::TRatPoint TBasicSegmentCursor<Chain>::PointAt(const ADT::TRational& t) const {
+    using ADT::TRational;
+    TPointRef a, b;
+    if (!BothPoints(a, b)) return ADT::TRatPoint();
+    if (!HasIntegerSupport()) return CWAt(AsRatPoint(a), AsRatPoint(b), t);
+    const ADT::TRatPoint s0(*chain->Support(d ? k : k + 1)), s1(*chain->Support(d ? k + 1 : k));
+    const TRational t1 = a.exact ? CWParameter(s0, s1, *a.exact) : TRational();
+    const TRational t2 = b.exact ? CWParameter(s0, s1, *b.exact) : TRational(ADT::TBigInt(1), ADT::TBigInt(1));
+    return CWAt(s0, s1, TRational::Lerp(t, t1, t2));
+}
+
+template <class Chain>
+int32_t TBasicSegmentCursor<Chain>::Intersect(const ADT::TRatSegment& other, ADT::TRational& t) const {
+    ADT::TRatSegment own;
+    if (!AsExactSegment(own)) return 0;
+    ADT::TRatPoint meet;
+    const int32_t kind = ADT::TRatSegment::Intersect(own, other, meet);
+    if (kind == 1) t = CWParameter(own.A(), own.B(), meet);
+    return kind;
+}
+
 template class TBasicSegmentCursor<TRatCutChain>;
 template class TBasicSegmentCursor<TIntCutChain>;
 

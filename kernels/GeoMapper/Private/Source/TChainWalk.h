@@ -39,6 +39,19 @@ public:
     // The supporting input segment's difference (second - first) with
     // integer support, else that of the ends reduced by their divisor.
     bool Direction(ADT::TBigInt& dx, ADT::TBigInt& dy) const;
+    // Both ends integral: the integer segment first to second and no exact
+    // points. Otherwise the supporting input segment, oriented the same
+    // way, and the exact ends (null for integral ones).
+    bool AsIntSegmentWithSupport(ADT::TIntSegment& segment, const ADT::TRatPoint*& firstExact,
+                                 const ADT::TRatPoint*& secondExact) const;
+    // The projection of p as a parameter, 0 at the first point and 1 at
+    // the second (0 for an invalid cursor), and its inverse ((0, 0, 1) for
+    // an invalid cursor).
+    ADT::TRational ProjectionParameter(const ADT::TRatPoint& p) const;
+    ADT::TRatPoint PointAt(const ADT::TRational& t) const;
+    // The intersection classification against an exact segment (0 for an
+    // invalid cursor) with the parameter of a single meeting point.
+    int32_t Intersect(const ADT::TRatSegment& other, ADT::TRational& t) const;
     // The segment before this one in the walk, across to the previous chain
     // around the contour past the chain's end; fails without one or when
     // it comes back to this segment.
