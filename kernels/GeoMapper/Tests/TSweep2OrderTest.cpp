@@ -22,6 +22,7 @@ using namespace GeoMapper;
 using ADT::TBigInt;
 using ADT::TRational;
 using ADT::TRatPoint;
+using ADT::TRatSegment;
 
 TOpaqueElementAttribute gS2Opaque;
 
@@ -143,6 +144,27 @@ TEST(GMSweep2Order, FirstSweepParallelTestAndPrint) {
     EXPECT_EQ(out.str(), "(1,2)-(3,6)\n");
 }
 
+// Products of frame-sized coordinates reach 2^60: the doubled crossing
+// stays exact for integer and exact events and on half lines.
+TEST(GMSweep2Order, FrameSizedDoubledCrossingsAreExact) {
+    const int32_t m = 536870910;
+    const ADT::TIntPoint p0{-m, -m}, p1{m - 3, m};
+    const TRatPoint exactEvent(TBigInt(7), TBigInt(12345677), TBigInt(3));
+    const ADT::TIntPoint intEvent{5, 987654321 % m};
+    const TRatSegment seg{TRatPoint(p0), TRatPoint(p1)};
+    for (int phase : {0, 2, -9, 9}) {
+        for (bool exact : {false, true}) {
+            TSweep2Position at;
+            at.Set(exact ? TPointRef{nullptr, &exactEvent} : TPointRef{&intEvent, nullptr}, nullptr, phase);
+            const mpq_class y = (phase == -9 || phase == 9) ? mpq_class(at.halfLine, 2)
+                                                            : (exact ? mpq_class(12345677, 3) : mpq_class(intEvent.y));
+            const mpq_class x = mpq_class(-m) + (y + m) * mpq_class(2 * mpz_class(m) - 3) / mpq_class(2 * mpz_class(m));
+            EXPECT_EQ(SQ(at.DoubledXAt(p0, p1)), 2 * x) << phase << exact;
+            EXPECT_EQ(SQ(at.XAt(seg)), x) << phase << exact;
+        }
+    }
+}
+
 TEST(GMSweep2Order, SeededAgainstGmp) {
     std::mt19937 rng(214);
     int crossings = 0;
@@ -163,7 +185,13 @@ TEST(GMSweep2Order, SeededAgainstGmp) {
                 bx = 2 + dx * 3;
                 by = sweepY + dy * 3;
             }
-            items.push_back(s.Integer(ax, ay, bx, by));
+            if (i % 3 == 2) {
+                // The same segment as an exact chain without a vertex array.
+                items.push_back(s.Exact(TRatPoint(TBigInt(ax), TBigInt(ay), TBigInt(1)),
+                                        TRatPoint(TBigInt(bx), TBigInt(by), TBigInt(1))));
+            } else {
+                items.push_back(s.Integer(ax, ay, bx, by));
+            }
             ends[0].emplace_back(ax, ay);
             ends[1].emplace_back(bx, by);
         }
@@ -180,12 +208,13 @@ TEST(GMSweep2Order, SeededAgainstGmp) {
             const mpq_class x = a.first + (y - a.second) * (b.first - a.first) / (b.second - a.second);
             xs.push_back(x);
             const TSegment2& it = items[size_t(i)];
-            const ADT::TIntPoint* p0 = it.chain->Support(1);
-            const ADT::TIntPoint* p1 = it.chain->Support(2);
-            ASSERT_EQ(SQ(at.DoubledXAt(*p0, *p1)), 2 * x);
+            const ADT::TIntPoint p0{int32_t(mpz_class(a.first).get_si()), int32_t(mpz_class(a.second).get_si())};
+            const ADT::TIntPoint p1{int32_t(mpz_class(b.first).get_si()), int32_t(mpz_class(b.second).get_si())};
+            ASSERT_EQ(SQ(at.DoubledXAt(p0, p1)), 2 * x);
             ADT::TRatSegment exact;
-            ASSERT_TRUE(TSegmentCursor(it.chain, 1, true).AsExactSegment(exact));
+            ASSERT_TRUE(TSegmentCursor(it.chain, it.k, true).AsExactSegment(exact));
             ASSERT_EQ(SQ(at.XAt(exact)), x);
+            ASSERT_EQ(SQ(at.TraceValue(it)), x);
         }
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
