@@ -1,0 +1,159 @@
+#include "TContour.h"
+
+#include <new>
+
+#include "TChainWalk.h"
+#include "TException.h"
+#include "TPointMeasure.h"
+
+namespace GeoMapper {
+
+bool IsHole(const TContourNode& node) {
+    return node.kind == TContourNode::kOpenHole || node.kind == TContourNode::kClosedHole;
+}
+bool IsRegion(const TContourNode& node) {
+    return node.kind == TContourNode::kOpenRegion || node.kind == TContourNode::kClosedRegion;
+}
+bool IsClosed(const TContourNode& node) {
+    return node.kind == TContourNode::kClosedRegion || node.kind == TContourNode::kClosedHole;
+}
+
+namespace {
+
+// The node's parent as a node: none for a top node or the root (whose
+// parent is the map builder).
+TContourNode* CTParentNode(const TContourNode* node) {
+    return node->flags & TContourNode::kRoot ? nullptr : static_cast<TContourNode*>(node->parent);
+}
+
+}  // namespace
+
+void LinkUnder(TContourNode* node, TContourNode* parent) {
+    node->parent = parent;
+    node->previousSibling = nullptr;
+    node->nextSibling = parent->firstChild;
+    if (parent->firstChild) parent->firstChild->previousSibling = node;
+    parent->firstChild = node;
+}
+
+void UnlinkFromParent(TContourNode* node) {
+    TContourNode* parent = CTParentNode(node);
+    if (node->previousSibling)
+        node->previousSibling->nextSibling = node->nextSibling;
+    else if (parent && parent->firstChild == node)
+        parent->firstChild = node->nextSibling;
+    if (node->nextSibling) node->nextSibling->previousSibling = node->previousSibling;
+    node->nextSibling = node->previousSibling = nullptr;
+    if (!(node->flags & TContourNode::kRoot)) node->parent = nullptr;
+}
+
+void MoveChildren(TContourNode* from, TContourNode* to) {
+    if (from == to) return;
+    while (TContourNode* child = from->firstChild) {
+        UnlinkFromParent(child);
+        LinkUnder(child, to);
+    }
+}
+
+TContourNode* NewContourNode(ADT::TFixedSizeAllocator& allocator, TCutChain* c, int32_t s, int32_t role,
+                             TContourNode* candidate, void* owner) {
+    void* memory = allocator.Allocate(sizeof(TContourNode));
+    if (!memory) ADT_THROW_MEMORY();
+    TContourNode* node = new (memory) TContourNode();
+    node->head = c;
+    node->headSide = uint8_t(s);
+    node->flags = owner ? TContourNode::kRoot : 0;
+    if (role == 0) return node;
+    const bool closed = c && c->side[s].previous;
+    if (role < 0) {
+        TContourNode* region = candidate && IsHole(*candidate) ? CTParentNode(candidate) : candidate;
+        node->kind = closed ? TContourNode::kClosedHole : TContourNode::kOpenHole;
+        if (region) LinkUnder(node, region);
+        return node;
+    }
+    TContourNode* hole = candidate && IsRegion(*candidate) ? CTParentNode(candidate) : candidate;
+    node->kind = closed ? TContourNode::kClosedRegion : TContourNode::kOpenRegion;
+    node->parent = owner;
+    if (hole) LinkUnder(node, hole);
+    return node;
+}
+
+void FreeContourNode(ADT::TFixedSizeAllocator& allocator, TContourNode* node) {
+    if (!node) return;
+    node->~TContourNode();
+    allocator.Free(node, sizeof(TContourNode));
+}
+
+TContourNode* Container(TContourNode* node) { return IsHole(*node) ? node : CTParentNode(node); }
+
+TFill* RegionFill(const TContourNode& node) {
+    if (IsRegion(node)) return node.fill;
+    const TContourNode* region = CTParentNode(&node);
+    return region ? region->fill : nullptr;
+}
+
+void* MapOwner(const TContourNode* node) {
+    // A tree deeper than its chains can hold has a cycle.
+    const int64_t bound = node && node->head && node->head->list ? int64_t(node->head->list->chainCount) + 2 : 1 << 20;
+    for (int64_t steps = 0; node; ++steps) {
+        if (steps > bound) ADT_THROW_ACCESS();
+        if (node->flags & TContourNode::kRoot) return node->parent;
+        node = static_cast<const TContourNode*>(node->parent);
+    }
+    return nullptr;
+}
+
+void AssignCycle(TContourNode* node, TCutChain* c, int32_t s) {
+    const int64_t bound = c && c->list ? 2 * int64_t(c->list->chainCount) + 2 : 2;
+    TCutChain* chain = c;
+    int32_t side = s;
+    for (int64_t steps = 0; chain; ++steps) {
+        if (steps > bound) ADT_THROW_ACCESS();
+        TChainSide& record = chain->side[side];
+        record.contour = node;
+        record.flags |= TChainSide::kContourValid;
+        TCutChain* next = record.next;
+        side = record.NextSide();
+        chain = next;
+        if (chain == c && side == s) break;
+    }
+}
+
+bool ContourBox(const TContourNode& node, ADT::TIntBox& box) {
+    if (!IsClosed(node)) return false;
+    TContourChainIterator chains(&node);
+    TCutChain* c;
+    int32_t side;
+    bool any = false;
+    while (chains.Next(c, side)) {
+        TChainVertexIterator vertices;
+        // Each chain's last vertex is the next one's first.
+        vertices.SetUp(static_cast<const TRatCutChain*>(c), side == 1, true, false);
+        TPointRef p;
+        int32_t k;
+        bool firstOfChain = true;
+        while (vertices.Next(p, k)) {
+            const int32_t x0 = FloorX(p), x1 = CeilingX(p);
+            if (!any) {
+                box.xMin = x0;
+                box.xMax = x1;
+                box.yMin = FloorY(p);
+                box.yMax = CeilingY(p);
+                any = true;
+            } else {
+                if (x0 < box.xMin) box.xMin = x0;
+                if (x1 > box.xMax) box.xMax = x1;
+                // Chains are monotone in y: only a chain's first vertex can
+                // lower ymin (walked upward) or raise ymax (downward).
+                if (firstOfChain) {
+                    if (side == 1 && FloorY(p) < box.yMin) box.yMin = FloorY(p);
+                    if (side == 0 && CeilingY(p) > box.yMax) box.yMax = CeilingY(p);
+                }
+            }
+            firstOfChain = false;
+        }
+    }
+    return any;
+}
+
+}  // namespace GeoMapper
