@@ -3,6 +3,9 @@
 // a cycle (a broken ring ends in an exception), and the contour box.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "TContour.h"
 #include "TException.h"
 
@@ -115,6 +118,93 @@ TEST(GMContour, CycleAssignmentAndBox) {
     ring.chains[3]->side[0].next = ring.chains[1];
     EXPECT_THROW(AssignCycle(region, ring.chains[0], 1), ADT::TAccessException);
     FreeContourNode(nodes, region);
+}
+
+}  // namespace
+
+namespace {
+
+// Random polygons (self-intersecting too) through the input stack, their
+// chains made into one closed contour of exact chains, against an even-odd
+// scan with exact boundary detection at random points, at vertices and at
+// points on edges.
+TEST(GMContour, SeededPointInContourAgainstScan) {
+    std::mt19937 rng(205);
+    int inside = 0, boundary = 0, checked = 0;
+    for (int round = 0; round < 300; ++round) {
+        TOpaqueElementAttribute attribute;
+        Input::TStack stack;
+        Input::TPath* path = stack.GetRoot()->AddElement(&attribute);
+        std::vector<ADT::TIntPoint> poly;
+        const int n = 3 + int(rng() % 8);
+        for (int i = 0; i < n; ++i) {
+            ADT::TIntPoint q{2 * (int(rng() % 41) - 20), 2 * (int(rng() % 41) - 20)};
+            if (!poly.empty() && q.x == poly.back().x && q.y == poly.back().y) continue;
+            poly.push_back(q);
+        }
+        if (poly.size() < 3 || (poly.front().x == poly.back().x && poly.front().y == poly.back().y)) continue;
+        path->MoveTo(poly[0]);
+        for (size_t i = 1; i < poly.size(); ++i) path->LineTo(poly[i]);
+        stack.body->Finish();
+        TChainList list;
+        std::vector<TRatCutChain*> cut;
+        std::vector<int> sides;
+        const Input::TInputChain* first = path->firstChain;
+        const Input::TInputChain* x = first;
+        do {
+            TRatCutChain* c = list.NewWholeRatChain(x, 0);
+            c->SetStart(nullptr, 0);
+            c->SetEnd(nullptr, x->count - 1);
+            cut.push_back(c);
+            sides.push_back(x->IsAscending() ? 1 : 0);
+            x = x->next;
+        } while (x != first);
+        for (size_t i = 0; i < cut.size(); ++i) {
+            const size_t j = (i + 1) % cut.size();
+            TChainSide& out = cut[i]->side[sides[i]];
+            TChainSide& in = cut[j]->side[sides[j]];
+            out.next = cut[j];
+            out.flags = uint8_t((out.flags & ~TChainSide::kNextSide) | (sides[j] ? TChainSide::kNextSide : 0));
+            in.previous = cut[i];
+            in.flags = uint8_t((in.flags & ~TChainSide::kPreviousSide) | (sides[i] ? TChainSide::kPreviousSide : 0));
+        }
+        TContourNode node;
+        node.kind = TContourNode::kClosedRegion;
+        node.head = cut[0];
+        node.headSide = uint8_t(sides[0]);
+        std::vector<ADT::TIntPoint> probes;
+        for (int i = 0; i < 30; ++i) probes.push_back({int(rng() % 101) - 50, int(rng() % 101) - 50});
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const ADT::TIntPoint& a = poly[i];
+            const ADT::TIntPoint& b = poly[(i + 1) % poly.size()];
+            probes.push_back(a);
+            probes.push_back({(a.x + b.x) / 2, (a.y + b.y) / 2});  // even coordinates: on the edge
+        }
+        for (const ADT::TIntPoint& q : probes) {
+            bool onEdge = false, odd = false;
+            for (size_t i = 0; i < poly.size(); ++i) {
+                const ADT::TIntPoint& a = poly[i];
+                const ADT::TIntPoint& b = poly[(i + 1) % poly.size()];
+                const int64_t cross = int64_t(b.x - a.x) * (q.y - a.y) - int64_t(q.x - a.x) * (b.y - a.y);
+                if (cross == 0 && std::min(a.x, b.x) <= q.x && q.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= q.y &&
+                    q.y <= std::max(a.y, b.y))
+                    onEdge = true;
+                if ((a.y > q.y) != (b.y > q.y)) {
+                    // The crossing's x against q.x, exactly.
+                    const int64_t num = int64_t(q.y - a.y) * (b.x - a.x) + int64_t(a.x - q.x) * (b.y - a.y);
+                    if ((b.y > a.y) ? num < 0 : num > 0) odd = !odd;  // crossing left of q
+                }
+            }
+            const int32_t want = onEdge ? 0 : (odd ? 1 : -1);
+            ASSERT_EQ(PointInContour(node, TPointRef{&q, nullptr}), want)
+                << "round " << round << " point " << q.x << "," << q.y;
+            ++checked;
+            inside += want == 1;
+            boundary += want == 0;
+        }
+    }
+    EXPECT_GT(inside, checked / 20);
+    EXPECT_GT(boundary, checked / 10);
 }
 
 }  // namespace

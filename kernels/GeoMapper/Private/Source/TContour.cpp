@@ -119,6 +119,63 @@ void AssignCycle(TContourNode* node, TCutChain* c, int32_t s) {
     }
 }
 
+namespace {
+
+// Whether a free end point Q counts: at or below P's row and left of it,
+// strictly before P.
+bool CTCountsAsVertex(const TPointRef& q, const TPointRef& p) {
+    return CompareYX(q, p) < 0 && CompareY(q, p) <= 0 && CompareX(q, p) < 0;
+}
+
+}  // namespace
+
+int32_t PointInContour(const TContourNode& node, const TPointRef& p) {
+    TContourChainIterator chains(&node);
+    TCutChain* c;
+    int32_t side;
+    int64_t count = 0;
+    while (chains.Next(c, side)) {
+        if (c->State() == TCutChain::kEmpty) continue;
+        const int32_t lo = c->FirstValidIndex(), hi = c->LastVertexIndex();
+        if (hi < lo) continue;
+        const TChainSide& record = c->side[side];
+        const bool startFree = side == 1 ? !record.previous : !record.next;
+        const bool endFree = side == 1 ? !record.next : !record.previous;
+        const TPointRef s = c->Vertex(lo);
+        if (startFree && CTCountsAsVertex(s, p)) ++count;
+        const TPointRef e = c->Vertex(hi);
+        if (!c->IsFinished()) continue;
+        if (CompareYX(e, p) < 0) {
+            if (endFree && CTCountsAsVertex(e, p)) ++count;
+            continue;
+        }
+        if (CompareYX(s, p) >= 0) {
+            if (CompareYX(s, p) == 0) return 0;
+            continue;
+        }
+        // The first segment whose upper vertex is at or after P decides;
+        // the vertices rise in (y, x) order.
+        int32_t l = lo + 1, h = hi;
+        while (l < h) {
+            const int32_t m = l + (h - l) / 2;
+            if (CompareYX(c->Vertex(m), p) >= 0)
+                h = m;
+            else
+                l = m + 1;
+        }
+        const TPointRef lower = c->Vertex(l - 1), upper = c->Vertex(l);
+        const bool lowerLeft = CompareX(lower, p) < 0, upperLeft = CompareX(upper, p) < 0;
+        if (lowerLeft && upperLeft) {
+            ++count;
+        } else if (CompareX(p, lower) >= 0 || CompareX(p, upper) >= 0) {
+            const int32_t turn = Turn(p, lower, lower, upper);
+            if (turn == 0) return 0;
+            if (turn < 0) ++count;
+        }
+    }
+    return count % 2 ? 1 : -1;
+}
+
 bool ContourBox(const TContourNode& node, ADT::TIntBox& box) {
     if (!IsClosed(node)) return false;
     TContourChainIterator chains(&node);

@@ -46,4 +46,11 @@ void AssignCycle(TContourNode* node, TCutChain* c, int32_t s);
 // without vertices.
 bool ContourBox(const TContourNode& node, ADT::TIntBox& box);
 
+// 1 when P lies inside the contour, -1 outside, 0 on its boundary: the
+// parity of the chains that the ray from P towards decreasing x crosses,
+// each crossing decided on the one segment of the chain that passes P's
+// height in (y, x) order; a free chain end at or below P counts as a
+// vertex of its own. Chains without points are skipped.
+int32_t PointInContour(const TContourNode& node, const TPointRef& p);
+
 }  // namespace GeoMapper
