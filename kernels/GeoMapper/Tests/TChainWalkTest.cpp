@@ -343,7 +343,8 @@ TEST(GMChainWalk, PointsBeyondThirtyTwoBitsAreRefused) {
     c->SetStart(nullptr, 0);
     const TRatPoint far(TBigInt(TBigInt::Value("1099511627776")), TBigInt(40), TBigInt(1));
     EXPECT_THROW(c->SetEnd(&far, 1), ADT::TAccessException);
-    EXPECT_THROW(FloorY(TPointRef{nullptr, &far}) + FloorX(TPointRef{nullptr, &far}), ADT::TAccessException);
+    EXPECT_THROW(FloorX(TPointRef{nullptr, &far}), ADT::TAccessException);
+    EXPECT_EQ(FloorY(TPointRef{nullptr, &far}), 40);
 }
 
 }  // namespace

@@ -220,10 +220,14 @@ TEST(GMSweep2Order, SeededAgainstGmp) {
             for (int j = 0; j < n; ++j) {
                 const int c = at.Compare(items[size_t(i)], items[size_t(j)]);
                 ASSERT_EQ(c, -at.Compare(items[size_t(j)], items[size_t(i)]));
-                if (xs[size_t(i)] < xs[size_t(j)]) ASSERT_EQ(c, -1) << round;
-                for (int k = 0; k < n; ++k)
-                    if (c <= 0 && at.Compare(items[size_t(j)], items[size_t(k)]) <= 0)
+                if (xs[size_t(i)] < xs[size_t(j)]) {
+                    ASSERT_EQ(c, -1) << round;
+                }
+                for (int k = 0; k < n; ++k) {
+                    if (c <= 0 && at.Compare(items[size_t(j)], items[size_t(k)]) <= 0) {
                         ASSERT_LE(at.Compare(items[size_t(i)], items[size_t(k)]), 0) << round;
+                    }
+                }
             }
         // Probe crossings lie on x = d - 1/2 and on the segment's line.
         for (int i = 0; i < n; ++i) {

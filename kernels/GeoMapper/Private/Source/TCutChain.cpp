@@ -340,7 +340,7 @@ TIntCutChain* TChainList::NewIntChain(const Input::TInputChain* array, const ADT
     TIntCutChain* c = Make<TIntCutChain>();
     try {
         c->vertices = array;
-        c->flags = uint32_t(state) & TCutChain::kStateMask | uint32_t(code & 3) << 7 | (noArray ? TCutChain::kNoArray : 0u);
+        c->flags = (uint32_t(state) & TCutChain::kStateMask) | uint32_t(code & 3) << 7 | (noArray ? TCutChain::kNoArray : 0u);
         c->SetIndex(c->first, startVertex);
         c->SetIndex(c->last, endVertex);
         if (startPoint) {
