@@ -208,3 +208,64 @@ TEST(GMContour, SeededPointInContourAgainstScan) {
 }
 
 }  // namespace
+
+namespace {
+
+// Squares of exact chains at (x0, y0) with side n, stored ascending and
+// linked as a closed contour.
+struct Squares {
+    TContourNode* Square(int x0, int y0, int n, int kind) {
+        const int32_t xs[4][4] = {{x0, y0, x0 + n, y0}, {x0 + n, y0, x0 + n, y0 + n}, {x0, y0 + n, x0 + n, y0 + n},
+                                  {x0, y0, x0, y0 + n}};
+        TRatCutChain* c[4];
+        for (int i = 0; i < 4; ++i) {
+            const TRatPoint s(TBigInt(xs[i][0]), TBigInt(xs[i][1]), TBigInt(1));
+            const TRatPoint e(TBigInt(xs[i][2]), TBigInt(xs[i][3]), TBigInt(1));
+            c[i] = list.NewWholeRatChain(nullptr, 0);
+            c[i]->SetStart(&s, 0);
+            c[i]->SetEnd(&e, 0);
+        }
+        const int sides[4] = {1, 1, 0, 0};
+        for (int i = 0; i < 4; ++i) {
+            TChainSide& r = c[i]->side[sides[i]];
+            r.next = c[(i + 1) % 4];
+            r.previous = c[(i + 3) % 4];
+            r.flags = uint8_t((sides[(i + 1) % 4] ? TChainSide::kNextSide : 0) |
+                              (sides[(i + 3) % 4] ? TChainSide::kPreviousSide : 0));
+        }
+        TContourNode* node = NewContourNode(nodes, c[0], 1, kind, nullptr, nullptr);
+        made.push_back(node);
+        return node;
+    }
+    ~Squares() {
+        for (TContourNode* n : made) FreeContourNode(nodes, n);
+    }
+    ADT::TFixedSizeAllocator nodes{sizeof(TContourNode), 256};
+    TChainList list;
+    std::vector<TContourNode*> made;
+};
+
+TEST(GMContour, HolesMoveIntoTheNewRegionThatHoldsThem) {
+    for (int holes : {3, 4}) {
+        SCOPED_TRACE(holes);
+        Squares sq;
+        TContourNode* region = sq.Square(0, 0, 100, 1);
+        std::vector<TContourNode*> h;
+        for (int i = 0; i < holes; ++i) {
+            TContourNode* hole = sq.Square(5 + 20 * i, 5, 10, -1);
+            LinkUnder(hole, region);
+            h.push_back(hole);
+        }
+        // The new region covers the first two holes only.
+        TContourNode* split = sq.Square(1, 1, 38, 1);
+        EXPECT_EQ(RedistributeHoles(region, split, nullptr), holes > 3);
+        EXPECT_EQ(h[0]->parent, split);
+        EXPECT_EQ(h[1]->parent, split);
+        EXPECT_EQ(h[2]->parent, region);
+        int under = 0;
+        for (TContourNode* n = split->firstChild; n; n = n->nextSibling) ++under;
+        EXPECT_EQ(under, 2);
+    }
+}
+
+}  // namespace

@@ -176,6 +176,40 @@ int32_t PointInContour(const TContourNode& node, const TPointRef& p) {
     return count % 2 ? 1 : -1;
 }
 
+bool RedistributeHoles(TContourNode* region, TContourNode* n1, TContourNode* n2) {
+    int32_t holes = 0;
+    for (TContourNode* h = region->firstChild; h && holes <= 3; h = h->nextSibling) ++holes;
+    const bool filter = holes > 3;
+    TContourNode* targets[2] = {n1, n2};
+    ADT::TIntBox boxes[2];
+    bool boxed[2] = {false, false};
+    if (filter)
+        for (int i = 0; i < 2; ++i)
+            if (targets[i]) boxed[i] = ContourBox(*targets[i], boxes[i]);
+    for (TContourNode* h = region->firstChild; h;) {
+        TContourNode* next = h->nextSibling;
+        const TCutChain* head = h->head;
+        if (head && head->LastVertexIndex() >= head->FirstValidIndex()) {
+            const TPointRef start = head->Vertex(head->FirstValidIndex());
+            for (int i = 0; i < 2; ++i) {
+                TContourNode* n = targets[i];
+                if (!n || n == h || (IsRegion(*n) && n->parent == h)) continue;
+                if (filter) {
+                    if (!boxed[i]) continue;
+                    const ADT::TIntPoint q = RoundToIntPoint(start);
+                    if (q.x < boxes[i].xMin || q.x > boxes[i].xMax || q.y < boxes[i].yMin || q.y > boxes[i].yMax) continue;
+                }
+                if (PointInContour(*n, start) != 1) continue;
+                UnlinkFromParent(h);
+                LinkUnder(h, n);
+                break;
+            }
+        }
+        h = next;
+    }
+    return filter;
+}
+
 bool ContourBox(const TContourNode& node, ADT::TIntBox& box) {
     if (!IsClosed(node)) return false;
     TContourChainIterator chains(&node);

@@ -53,4 +53,10 @@ bool ContourBox(const TContourNode& node, ADT::TIntBox& box);
 // vertex of its own. Chains without points are skipped.
 int32_t PointInContour(const TContourNode& node, const TPointRef& p);
 
+// After region R was split off into N1 (and N2; either may be null):
+// every hole of R whose first point lies inside one of them moves under
+// it. With more than 3 holes the new nodes' boxes filter first; whether
+// they did is returned.
+bool RedistributeHoles(TContourNode* region, TContourNode* n1, TContourNode* n2);
+
 }  // namespace GeoMapper
