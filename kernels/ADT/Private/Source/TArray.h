@@ -117,6 +117,12 @@ public:
         return Append(value);
     }
     int32_t GetIncrement() const { return fIncrement; }
+    // Uses only the first n elements (n from 0 to the count); the storage
+    // stays for reuse.
+    void Truncate(int32_t n) {
+        if (n < 0 || n > fCount) ADT_THROW_ACCESS();
+        fCount = n;
+    }
 
 private:
     int32_t fCount = 0;

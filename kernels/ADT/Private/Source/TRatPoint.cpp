@@ -230,6 +230,14 @@ void UniteBox(TIntBox& a, const TIntBox& b) {
 
 std::ostream& operator<<(std::ostream& out, const TIntPoint& p) { return out << "(" << p.x << "," << p.y << ")"; }
 
+int32_t TRatPoint::HalfRowCode() const {
+    const TRational twice(fY * TBigInt(2), fW);
+    const TBigInt q = twice.Floor();
+    const TBigInt code = q * TBigInt(2);
+    const bool integral = TRational::Compare(twice, TRational(q, TBigInt(1))) == 0;
+    return (integral ? code : code + TBigInt(1)).ToInt32();
+}
+
 }  // namespace ADT
 
 namespace GeoMapper {
@@ -245,6 +253,8 @@ ADT::TRatPoint Exact(const TPointRef& p) {
 }
 
 }  // namespace
+
+ADT::TRatPoint AsRatPoint(const TPointRef& p) { return Exact(p); }
 
 int32_t CompareYX(const TPointRef& p, const TPointRef& q) {
     const bool pInt = p.integer || !p.exact;

@@ -57,6 +57,10 @@ public:
 
     // "(x,y,w)".
     void Print(std::ostream& out) const;
+    // The half-row of y: with q = floor(2Y/W), 2q when 2Y/W is an integer
+    // and 2q + 1 otherwise; even codes are the lines y = code / 4, odd ones
+    // the open bands between them.
+    int32_t HalfRowCode() const;
 
 private:
     TBigInt fX;
@@ -121,6 +125,9 @@ struct TPointRef {
     const ADT::TRatPoint* exact = nullptr;
 };
 
+// (x, y, 1) of an integer point, a copy of an exact one, (0, 0, 1) for
+// neither.
+ADT::TRatPoint AsRatPoint(const TPointRef& p);
 // y first, then x; two integer points compare as integers.
 int32_t CompareYX(const TPointRef& p, const TPointRef& q);
 int32_t CompareX(const TPointRef& p, const TPointRef& q);

@@ -1,0 +1,293 @@
+#include "TSweep2Order.h"
+
+#include <ostream>
+
+#include "TChainWalk.h"
+#include "TException.h"
+#include "TPointMeasure.h"
+
+namespace GeoMapper {
+
+namespace {
+
+using ADT::TBigInt;
+using ADT::TRational;
+
+TRational S2Int(int64_t v) { return TRational(TBigInt{TBigInt::Value(v)}, TBigInt(1)); }
+TRational S2Twice(const TRational& r) { return TRational(r.Numerator() * TBigInt(2), r.Denominator()); }
+int32_t S2Cmp(const TRational& a, const TRational& b) { return TRational::Compare(a, b); }
+bool S2IsZero(const TRational& r) { return r.Numerator().IsZero(); }
+TRational S2Min(const TRational& a, const TRational& b) { return S2Cmp(a, b) <= 0 ? a : b; }
+TRational S2Max(const TRational& a, const TRational& b) { return S2Cmp(a, b) >= 0 ? a : b; }
+
+// A segment for the orders: its ends' x, its crossing with the sweep line
+// and its direction, all on one scale (doubled on the integer path).
+struct S2Item {
+    TRational x0, x1, crossing, dx, dy;
+    bool Horizontal() const { return S2IsZero(dy); }
+};
+
+// -1, 0, +1: dx/dy of a against b; horizontals (dy = 0) are equal to each
+// other and differ from every other direction.
+int32_t S2CompareDirections(const S2Item& a, const S2Item& b) {
+    if (a.Horizontal() || b.Horizontal()) return a.Horizontal() && b.Horizontal() ? 0 : (a.Horizontal() ? 1 : -1);
+    return S2Cmp(TRational::Divide(a.dx, a.dy), TRational::Divide(b.dx, b.dy));
+}
+
+bool S2Support(const TSegment2& item, ADT::TIntPoint& p0, ADT::TIntPoint& p1) {
+    const TRatCutChain* c = item.chain;
+    if (!c || !c->vertices || (c->flags & TCutChain::kNoArray)) return false;
+    const ADT::TIntPoint* a = c->Support(item.k);
+    const ADT::TIntPoint* b = c->Support(item.k + 1);
+    if (!a || !b) return false;
+    p0 = *a;
+    p1 = *b;
+    return true;
+}
+
+ADT::TRatSegment S2Exact(const TSegment2& item) {
+    ADT::TRatSegment s;
+    if (!TSegmentCursor(item.chain, item.k, true).AsExactSegment(s)) ADT_THROW_ACCESS();
+    return s;
+}
+
+}  // namespace
+
+// First sweep.
+
+bool TSegment::IsParallel(const TSegment& other) const {
+    const int64_t ax = int64_t(End().x) - Start().x, ay = int64_t(End().y) - Start().y;
+    const int64_t bx = int64_t(other.End().x) - other.Start().x, by = int64_t(other.End().y) - other.Start().y;
+    if ((ax == 0 && ay == 0) || (bx == 0 && by == 0)) return true;
+    if (ax == 0 || bx == 0) return ax == 0 && bx == 0;
+    if (ay == 0 || by == 0) return ay == 0 && by == 0;
+    return static_cast<__int128>(ax) * by == static_cast<__int128>(bx) * ay;
+}
+
+std::ostream& operator<<(std::ostream& out, const TSegment& s) {
+    return out << "(" << s.Start().x << "," << s.Start().y << ")" << "-" << "(" << s.End().x << "," << s.End().y
+               << ")" << '\n';
+}
+
+// Items.
+
+TSegment2 TSegment2::Segment(TRatCutChain* chain, int32_t k) {
+    TSegment2 s;
+    s.kind = 0;
+    s.chain = chain;
+    s.k = k;
+    return s;
+}
+
+TSegment2 TSegment2::Probe(int32_t d, int32_t e) {
+    TSegment2 s;
+    s.kind = 1;
+    s.d = d;
+    s.e = e;
+    return s;
+}
+
+bool TSegment2::CrossProbe(const TSegment2& other, ADT::TRatPoint& first, ADT::TRatPoint& second,
+                           int32_t& code) const {
+    if (IsProbe() == other.IsProbe()) return false;
+    const TSegment2& probe = IsProbe() ? *this : other;
+    const TSegment2& segment = IsProbe() ? other : *this;
+    const ADT::TRatSegment exact = S2Exact(segment);
+    const TPointRef s0{nullptr, &exact.A()}, s1{nullptr, &exact.B()};
+    const bool leftward = CompareX(s0, probe.d) >= 0 && CompareX(s1, probe.d) < 0;
+    const bool rightward = CompareX(s0, probe.d) < 0 && CompareX(s1, probe.d) >= 0;
+    if (IsProbe() ? !leftward : !rightward) return false;
+    const TBigInt twoD1{TBigInt::Value(2 * int64_t(probe.d) - 1)}, twoE1{TBigInt::Value(2 * int64_t(probe.e) - 1)};
+    const TRational column(twoD1, TBigInt(2)), corner(twoE1, TBigInt(2));
+    ADT::TIntPoint p0, p1;
+    ADT::TRatPoint crossing, direction;
+    if (S2Support(segment, p0, p1)) {
+        const int64_t dx = int64_t(p1.x) - p0.x, dy = int64_t(p1.y) - p0.y;
+        if (dx == 0) return false;
+        const TBigInt bdx{TBigInt::Value(dx)}, bdy{TBigInt::Value(dy)};
+        const TBigInt n = TBigInt(2) * bdy * (TBigInt(p0.x) - TBigInt(probe.d)) -
+                          TBigInt(2) * bdx * (TBigInt(p0.y) - TBigInt(probe.e)) + (bdy - bdx);
+        crossing = ADT::TRatPoint(twoD1 * bdx.Negate(), twoE1 * bdx.Negate() + n,
+                                  (TBigInt(2) * bdx).Negate());
+        direction = ADT::TRatPoint(bdx.Negate(), bdy.Negate(), bdx);
+    } else {
+        const TRational dx = exact.Dx(), dy = exact.Dy();
+        if (S2IsZero(dx)) return false;
+        const TRational y = TRational::Add(
+            exact.Y0(), TRational::Multiply(TRational::Subtract(column, exact.X0()), TRational::Divide(dy, dx)));
+        crossing = ADT::TRatPoint::FromRationals(column, y);
+        direction = ADT::TRatPoint::FromRationals(S2Int(-1), TRational::Divide(dy, dx).MultiplyInt(-1));
+    }
+    if (S2Cmp(crossing.YValue(), corner) < 0) return false;
+    first = crossing;
+    second = direction;
+    code = IsProbe() ? 1 : -1;
+    return true;
+}
+
+// The position.
+
+void TSweep2Position::Set(const TPointRef& eventPoint, const ADT::TRatPoint* auxiliaryPoint, int32_t phaseCode) {
+    event = eventPoint;
+    auxiliary = auxiliaryPoint;
+    integer = (eventPoint.integer || !eventPoint.exact) ? 1 : 0;
+    phase = phaseCode;
+    if (phase == -9 || phase == 9) {
+        const int64_t r = RoundY(event);
+        const int64_t h = phase == -9 ? 2 * r - 1 : 2 * r + 1;
+        if (h < INT32_MIN || h > INT32_MAX) ADT_THROW_ACCESS();
+        halfLine = int32_t(h);
+    }
+}
+
+ADT::TRational TSweep2Position::DoubledEventX() const { return S2Twice(XOf(event)); }
+
+ADT::TRational TSweep2Position::XAt(const ADT::TRatSegment& s) const {
+    const TRational x0 = s.X0(), y0 = s.Y0(), dx = s.Dx(), dy = s.Dy();
+    if (S2IsZero(dx)) return x0;
+    if (phase == -9 || phase == 9) {
+        if (S2IsZero(dy)) return x0;
+        const TRational line(TBigInt(halfLine), TBigInt(2));
+        return TRational::Add(x0, TRational::Multiply(TRational::Subtract(line, y0), TRational::Divide(dx, dy)));
+    }
+    const TRational ey = YOf(event);
+    if (S2IsZero(dy)) return XOf(event);
+    if (S2Cmp(y0, ey) == 0) return x0;
+    if (S2Cmp(s.Y1(), ey) == 0) return s.X1();
+    return TRational::Add(x0, TRational::Multiply(TRational::Subtract(ey, y0), TRational::Divide(dx, dy)));
+}
+
+ADT::TRational TSweep2Position::DoubledXAt(const ADT::TIntPoint& p0, const ADT::TIntPoint& p1) const {
+    // Products reach 2^60 inside the frame: every one is exact.
+    const TBigInt x0(p0.x), y0(p0.y), x1(p1.x), y1(p1.y);
+    const TBigInt dx = x1 - x0, dy = y1 - y0, two(2);
+    if (p0.x == p1.x) return TRational(two * x0, TBigInt(1));
+    if (phase == -9 || phase == 9) {
+        if (dy.IsZero()) return TRational(two * x0, TBigInt(1));
+        return TRational(two * x0 * dy + (TBigInt(halfLine) - two * y0) * dx, dy);
+    }
+    if (integer) {
+        const ADT::TIntPoint e = event.integer ? *event.integer : ADT::TIntPoint();
+        if (dy.IsZero()) return TRational(two * TBigInt(e.x), TBigInt(1));
+        if (p0.y == e.y) return TRational(two * x0, TBigInt(1));
+        if (p1.y == e.y) return TRational(two * x1, TBigInt(1));
+        return TRational(two * x0 * dy + two * (TBigInt(e.y) - y0) * dx, dy);
+    }
+    const ADT::TRatPoint& e = *event.exact;
+    if (dy.IsZero()) return TRational(two * e.X(), e.W());
+    return TRational(two * x0 * dy * e.W() + two * (e.Y() - y0 * e.W()) * dx, e.W() * dy);
+}
+
+namespace {
+
+// The order of two segments whose crossings with the sweep line are known
+// on one scale with the event's x.
+int32_t S2Order(const TSweep2Position& at, const S2Item& a, const S2Item& b, const TRational& eventX) {
+    if (S2Cmp(S2Max(a.x0, a.x1), S2Min(b.x0, b.x1)) < 0) return -1;
+    if (S2Cmp(S2Max(b.x0, b.x1), S2Min(a.x0, a.x1)) < 0) return 1;
+    const int32_t byX = S2Cmp(a.crossing, b.crossing);
+    if (byX) return byX;
+    const int32_t c = S2CompareDirections(a, b);
+    if (c == 0) return 0;
+    bool above;
+    if (at.phase == -9 || at.phase == 9) {
+        above = false;
+    } else if (!at.integer && at.auxiliary && !at.auxiliary->Y().IsZero()) {
+        above = at.auxiliary->Y().Sign() * at.auxiliary->W().Sign() > 0;
+    } else {
+        const int32_t side = S2Cmp(a.crossing, eventX);
+        if (side == 0 && at.phase == 0) return 0;
+        above = side < 0 || (side == 0 && at.phase > 0);
+    }
+    if (above) {
+        if (a.Horizontal()) return 1;
+        if (b.Horizontal()) return -1;
+        return c;
+    }
+    if (a.Horizontal()) return -1;
+    if (b.Horizontal()) return 1;
+    return -c;
+}
+
+S2Item S2IntegerItem(const TSweep2Position& at, const ADT::TIntPoint& p0, const ADT::TIntPoint& p1) {
+    S2Item item;
+    item.x0 = S2Int(2 * int64_t(p0.x));
+    item.x1 = S2Int(2 * int64_t(p1.x));
+    item.crossing = at.DoubledXAt(p0, p1);
+    item.dx = S2Int(int64_t(p1.x) - p0.x);
+    item.dy = S2Int(int64_t(p1.y) - p0.y);
+    return item;
+}
+
+S2Item S2ExactItem(const TSweep2Position& at, const ADT::TRatSegment& s) {
+    S2Item item;
+    item.x0 = S2Twice(s.X0());
+    item.x1 = S2Twice(s.X1());
+    item.crossing = S2Twice(at.XAt(s));
+    item.dx = s.Dx();
+    item.dy = s.Dy();
+    return item;
+}
+
+// The probe's line 2d - 1 (doubled) against a segment item on the
+// doubled scale.
+int32_t S2ProbeOrder(const TSweep2Position& at, const TSegment2& probe, const S2Item& s, const TRational& eventX2) {
+    const TRational twoD = S2Int(2 * int64_t(probe.d));
+    if (S2Cmp(s.x0, twoD) > 0 && S2Cmp(s.x1, twoD) > 0) return -1;
+    if (S2Cmp(s.x0, twoD) < 0 && S2Cmp(s.x1, twoD) < 0) return 1;
+    const TRational line = S2Int(2 * int64_t(probe.d) - 1);
+    const int32_t byX = S2Cmp(line, s.crossing);
+    if (byX) return byX;
+    const bool rightward = S2Cmp(s.x0, s.x1) < 0, leftward = S2Cmp(s.x1, s.x0) < 0;
+    if (at.phase == -9) return -1;
+    if (at.phase == 9) return S2Cmp(s.x0, s.x1) <= 0 ? 1 : -1;
+    const TRational minusOne = S2Int(-1);
+    TRational h = S2Int(0);
+    if (!at.integer && at.auxiliary && !s.Horizontal())
+        h = TRational::Multiply(at.auxiliary->YValue(), TRational::Divide(s.dx, s.dy));
+    const int32_t byH = S2Cmp(minusOne, h);
+    if (byH) return byH < 0 ? -1 : 1;
+    const int32_t byEvent = S2Cmp(line, eventX2);
+    if (byEvent < 0) return rightward ? -1 : 1;
+    if (byEvent > 0) return leftward ? -1 : 1;
+    const TRational w = at.auxiliary ? at.auxiliary->XValue() : S2Int(0);
+    const int32_t byW = S2Cmp(minusOne, w);
+    if (byW < 0) return rightward ? -1 : 1;
+    if (byW > 0) return leftward ? -1 : 1;
+    if (at.phase == 2) return rightward ? -1 : 1;
+    if (at.phase == -2) return leftward ? -1 : 1;
+    return -1;
+}
+
+}  // namespace
+
+int32_t TSweep2Position::CompareExact(const ADT::TRatSegment& a, const ADT::TRatSegment& b) const {
+    return S2Order(*this, S2ExactItem(*this, a), S2ExactItem(*this, b), DoubledEventX());
+}
+
+int32_t TSweep2Position::CompareProbeExact(const TSegment2& probe, const ADT::TRatSegment& s) const {
+    return S2ProbeOrder(*this, probe, S2ExactItem(*this, s), DoubledEventX());
+}
+
+int32_t TSweep2Position::CompareProbe(const TSegment2& probe, const TSegment2& segment) const {
+    ADT::TIntPoint p0, p1;
+    if (!S2Support(segment, p0, p1)) return CompareProbeExact(probe, S2Exact(segment));
+    return S2ProbeOrder(*this, probe, S2IntegerItem(*this, p0, p1), DoubledEventX());
+}
+
+int32_t TSweep2Position::Compare(const TSegment2& a, const TSegment2& b) const {
+    if (a.IsProbe() && b.IsProbe()) return a.d < b.d ? -1 : (a.d > b.d ? 1 : 0);
+    if (a.IsProbe()) return CompareProbe(a, b);
+    if (b.IsProbe()) return -CompareProbe(b, a);
+    ADT::TIntPoint a0, a1, b0, b1;
+    if (S2Support(a, a0, a1) && S2Support(b, b0, b1))
+        return S2Order(*this, S2IntegerItem(*this, a0, a1), S2IntegerItem(*this, b0, b1), DoubledEventX());
+    return CompareExact(S2Exact(a), S2Exact(b));
+}
+
+ADT::TRational TSweep2Position::TraceValue(const TSegment2& item) const {
+    if (item.IsProbe()) return TRational(TBigInt{TBigInt::Value(2 * int64_t(item.d) - 1)}, TBigInt(2));
+    return XAt(S2Exact(item));
+}
+
+}  // namespace GeoMapper
