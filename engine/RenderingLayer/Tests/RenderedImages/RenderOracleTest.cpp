@@ -131,3 +131,38 @@ TEST_F(RenderOracleDocumentTest, MarkedContentIsPainted) {
     ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, out));
     EXPECT_EQ(out.pixels[(static_cast<size_t>(10) * 20 + 10) * 4 + 3], 255);
 }
+
+// What optional content hidden in the default configuration holds is not
+// painted: a marked-content sequence, a form and an image naming a group
+// that is off; a sequence naming a group that is on, and a membership
+// dictionary that is on when that group is off, are painted. Bands of 10
+// pixels, in that order.
+TEST_F(RenderOracleDocumentTest, OptionalContentHiddenByDefaultIsNotPainted) {
+    const std::string black = "0 0 0 1 k ";
+    const std::string content = "/OC /On BDC " + black + "0 0 10 10 re f EMC /OC /Off BDC " + black +
+                                "10 0 10 10 re f EMC /Fm Do q 10 0 0 10 30 0 cm /Im Do Q /OC /Md BDC " + black +
+                                "40 0 10 10 re f EMC";
+    const std::string form = "0 0 0 1 k 20 0 10 10 re f";
+    const std::string pdf = ovtest::PdfOfBodies({
+        "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R 6 0 R] /D << /OFF [6 0 R] >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 50 10] /Resources << /Properties << /On 5 0 R /Off 6 0 R "
+        "/Md 7 0 R >> /XObject << /Fm 8 0 R /Im 9 0 R >> >> /Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /OCG /Name (On) >>",
+        "<< /Type /OCG /Name (Off) >>",
+        "<< /Type /OCMD /OCGs [6 0 R] /P /AllOff >>",
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 50 10] /OC 6 0 R /Length " + std::to_string(form.size()) +
+            " >>\nstream\n" + form + "\nendstream",
+        "<< /Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+        "/OC 6 0 R /Length 1 >>\nstream\n" + std::string(1, '\0') + "\nendstream",
+    });
+    GSharedObject<GOPage> page = Page(pdf);
+    ASSERT_TRUE(page);
+    Pnm out;
+    ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, out));
+    ASSERT_EQ(out.width, 50);
+    const uint8_t expected[5] = {255, 0, 0, 0, 255};
+    for (int32_t band = 0; band < 5; ++band)
+        EXPECT_EQ(At(out, 10 * band + 5, 5, 3), expected[band]) << "band " << band;
+}
