@@ -76,6 +76,32 @@ const GFFont& GprSubstituteFonts::StandIn(GOFontResource& font) {
     return program;
 }
 
+namespace {
+
+// The outline of one glyph of a program; a glyph without one (a space) or
+// whose outline does not read draws nothing.
+void GprProgramOutline(const GFFont& program, uint32_t glyph, GPathBuffer& out) {
+    std::vector<GFPathOp> ops;
+    try {
+        if (!program.GetOutline(glyph, ops)) ops.clear();
+    } catch (const GFException&) {
+        ops.clear();
+    }
+    GOAppendGlyphOutline(ops, out);
+}
+
+}  // namespace
+
+bool GprSubstituteFonts::GetNotdefOutline(GOFontResource& font, GPathBuffer& out) {
+    out.Clear();
+    GAStream file;
+    if (font.IsType3() || !font.GetFontFileStream(file)) return false;
+    const GFFont& program = font.GetFont();
+    if (program.IsEmpty()) return false;
+    GprProgramOutline(program, 0, out);
+    return true;
+}
+
 bool GprSubstituteFonts::GetGlyphOutline(GOFontResource& font, int32_t code, GPathBuffer& out) {
     out.Clear();
     const GFFont& program = StandIn(font);
@@ -89,13 +115,6 @@ bool GprSubstituteFonts::GetGlyphOutline(GOFontResource& font, int32_t code, GPa
         if (uint32_t unit = unicode.Value()) glyph = program.GlyphByUnicode(unit);
     }
     if (!glyph) return false;
-    // A glyph the stand-in has without an outline (a space) draws nothing.
-    std::vector<GFPathOp> ops;
-    try {
-        if (!program.GetOutline(glyph, ops)) ops.clear();
-    } catch (const GFException&) {
-        ops.clear();
-    }
-    GOAppendGlyphOutline(ops, out);
+    GprProgramOutline(program, glyph, out);
     return true;
 }

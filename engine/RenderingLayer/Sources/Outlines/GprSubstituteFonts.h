@@ -5,6 +5,8 @@
 // (fixed pitch, serif or sans serif; bold and italic), chosen from its name
 // and its descriptor. A glyph is taken by its glyph name, else by the
 // Unicode value that name stands for. Fonts are loaded once per catalogue.
+// A code that an embedded program has no glyph for shows the program's
+// .notdef glyph.
 #include <map>
 #include <string>
 
@@ -27,6 +29,10 @@ public:
     // Type 3 or has a program of its own, or when its stand-in has no such
     // glyph.
     bool GetGlyphOutline(GOFontResource& font, int32_t code, GPathBuffer& out);
+    // The outline of the .notdef glyph (glyph 0) of the font's embedded
+    // program, which a code the program has no glyph for shows; false when
+    // the font embeds no program (or is Type 3).
+    static bool GetNotdefOutline(GOFontResource& font, GPathBuffer& out);
 
 private:
     // The stand-in program of a font; empty when it has none.

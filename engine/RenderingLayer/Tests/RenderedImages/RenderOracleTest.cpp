@@ -166,3 +166,52 @@ TEST_F(RenderOracleDocumentTest, OptionalContentHiddenByDefaultIsNotPainted) {
     for (int32_t band = 0; band < 5; ++band)
         EXPECT_EQ(At(out, 10 * band + 5, 5, 3), expected[band]) << "band " << band;
 }
+
+// A code whose glyph the embedded program lacks shows the program's .notdef
+// glyph, as the third peer paints it: CID 0 of an Identity-mapped
+// CIDFontType2 (its glyph 0), beside a glyph the program has.
+TEST_F(RenderOracleDocumentTest, CodeWithoutGlyphShowsTheNotdefGlyph) {
+    const std::string dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (ovtest::ReadFileBytes(dejavu).empty() || !ovtest::HaveTool("mutool") ||
+        ovtest::RunTool({"/usr/bin/python3", "-c", "import fontTools.subset"}) != 0)
+        GTEST_SKIP() << "needs DejaVu, mutool and fontTools";
+    ovtest::ScratchDir scratch;
+    const std::string program = scratch.File("notdef.ttf");
+    // .notdef (a box) and A.
+    ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3", "-c",
+                               "import sys\nfrom fontTools import subset\nfrom fontTools.ttLib import TTFont\n"
+                               "o = subset.Options(); o.notdef_outline = True\nf = TTFont(sys.argv[1])\n"
+                               "s = subset.Subsetter(o); s.populate(text='A'); s.subset(f); f.save(sys.argv[2])\n",
+                               dejavu, program}),
+              0);
+    const std::string bytes = ovtest::ReadFileBytes(program);
+    ASSERT_FALSE(bytes.empty());
+    const std::string content = "0 0 0 1 k BT /F1 40 Tf 10 15 Td <00000001> Tj ET";
+    const std::string pdf = ovtest::PdfOfBodies({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 60] /Resources << /Font << /F1 5 0 R >> >> "
+        "/Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-H /DescendantFonts [6 0 R] >>",
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo << /Registry (Adobe) "
+        "/Ordering (Identity) /Supplement 0 >> /FontDescriptor 7 0 R /CIDToGIDMap /Identity /DW 700 >>",
+        "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 4 /FontBBox [-1021 -463 1793 1232] /ItalicAngle 0 "
+        "/Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 8 0 R >>",
+        "<< /Length " + std::to_string(bytes.size()) + " >>\nstream\n" + bytes + "\nendstream",
+    });
+    GSharedObject<GOPage> page = Page(pdf);
+    ASSERT_TRUE(page);
+    Pnm ours, peer;
+    int32_t error = -1;
+    ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, ours, &error)) << error;
+    const std::string file = scratch.File("notdef.pdf");
+    std::ofstream(file, std::ios::binary) << pdf;
+    ASSERT_TRUE(gorendertest::RenderPeer(gorendertest::Peer::kMutool, file, 1, 72, true, scratch.File("mu"), peer));
+    EXPECT_GE(Agreement(ours, peer), 0.999);
+    // The box is painted: ink below the glyph A's left.
+    int32_t inked = 0;
+    for (int32_t y = 0; y < ours.height; ++y)
+        for (int32_t x = 0; x < 30; ++x) inked += At(ours, x, y, 3) > 128 ? 1 : 0;
+    EXPECT_GT(inked, 20);
+}
