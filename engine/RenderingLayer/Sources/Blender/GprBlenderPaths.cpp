@@ -160,7 +160,8 @@ void GprObjectBlender::VisitText(GOText* text) {
             GBuffer code;
             glyph.GetCodeBytes(code);
             if (GprSubstituteFonts::GetNotdefOutline(*text->GetFont(), standIn) ||
-                (code.Length() == 1 && fSubstitutes.GetGlyphOutline(*text->GetFont(), code[0], standIn))) {
+                (code.Length() == 1 && fSubstitutes.GetGlyphOutline(*text->GetFont(), code[0], standIn)) ||
+                fSubstitutes.GetCompositeGlyphOutline(*text->GetFont(), code, standIn)) {
                 if (standIn.IsEmpty()) continue;
                 shape = &standIn;
             }

@@ -4,13 +4,16 @@
 // when there is one, else the standard-14 program of the font's kind
 // (fixed pitch, serif or sans serif; bold and italic), chosen from its name
 // and its descriptor. A glyph is taken by its glyph name, else by the
-// Unicode value that name stands for. Fonts are loaded once per catalogue.
+// Unicode value that name stands for. An unembedded composite font has only
+// the installed font of its descendant's name. Fonts are loaded once per
+// catalogue.
 // A code that an embedded program has no glyph for shows the program's
 // .notdef glyph.
 #include <map>
 #include <string>
 
 #include "GFFont.h"
+#include "GBuffer.h"
 #include "GPathBuffer.h"
 
 class GOFontResource;
@@ -33,10 +36,19 @@ public:
     // program, which a code the program has no glyph for shows; false when
     // the font embeds no program (or is Type 3).
     static bool GetNotdefOutline(GOFontResource& font, GPathBuffer& out);
+    // The outline of a code (its bytes) of an unembedded composite font
+    // whose CIDFontType2 maps its CIDs through Identity: the CID is the glyph
+    // of the installed TrueType program of the font's own name. False when
+    // there is no such program or glyph.
+    bool GetCompositeGlyphOutline(GOFontResource& font, const GBuffer& code, GPathBuffer& out);
 
 private:
-    // The stand-in program of a font; empty when it has none.
-    const GFFont& StandIn(GOFontResource& font);
+    struct StandInFont {
+        GFFont program;       // empty when the font has none
+        bool ownName = false;  // the installed program of the font's own name
+    };
+    // The stand-in program of a font.
+    const StandInFont& StandIn(GOFontResource& font);
 
-    std::map<const void*, GFFont> fFonts;
+    std::map<const void*, StandInFont> fFonts;
 };

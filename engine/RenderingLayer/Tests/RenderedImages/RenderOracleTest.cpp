@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "GOPage.h"
 #include "GORenderTestSupport.h"
@@ -214,4 +215,88 @@ TEST_F(RenderOracleDocumentTest, CodeWithoutGlyphShowsTheNotdefGlyph) {
     for (int32_t y = 0; y < ours.height; ++y)
         for (int32_t x = 0; x < 30; ++x) inked += At(ours, x, y, 3) > 128 ? 1 : 0;
     EXPECT_GT(inked, 20);
+}
+
+namespace {
+
+// A page showing `codes` (hex) at 30 points in font /F1 (object 5 on).
+std::string FontPage(const std::string& codes, const std::vector<std::string>& fontObjects) {
+    const std::string content = "0 0 0 1 k BT /F1 30 Tf 10 15 Td <" + codes + "> Tj ET";
+    std::vector<std::string> bodies = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 120 60] /Resources << /Font << /F1 5 0 R >> >> "
+        "/Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"};
+    bodies.insert(bodies.end(), fontObjects.begin(), fontObjects.end());
+    return ovtest::PdfOfBodies(bodies);
+}
+
+// An Identity-H composite font of a CIDFontType2 named `name`: objects 5
+// (the font), 6 (the descendant, with `entries`), 7 (its descriptor, with
+// `descriptor` entries) and those of `more`.
+std::vector<std::string> CompositeFont(const std::string& name, const std::string& entries,
+                                       const std::string& descriptor, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> objects = {
+        "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [6 0 R] >>",
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name + " /CIDSystemInfo << /Registry (Adobe) "
+            "/Ordering (Identity) /Supplement 0 >> /FontDescriptor 7 0 R /DW 700 " + entries + " >>",
+        "<< /Type /FontDescriptor /FontName /" + name + " /Flags 32 /FontBBox [-1021 -463 1793 1232] "
+            "/ItalicAngle 0 /Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 " + descriptor + " >>"};
+    objects.insert(objects.end(), more.begin(), more.end());
+    return objects;
+}
+
+std::string StreamObject(const std::string& data) {
+    return "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+}  // namespace
+
+// An unembedded composite font is drawn with the installed program of its
+// own name, its CIDs (Identity) as that program's glyphs: it renders as the
+// page embedding that program does. Without a program of its name, or with
+// CIDs mapped by a table of the file's own, its glyphs stay missing.
+TEST_F(RenderOracleDocumentTest, UnembeddedCompositeFontsDrawWithTheInstalledProgramOfTheirName) {
+    const std::string program = ovtest::ReadFileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (program.empty()) GTEST_SKIP() << "needs DejaVu";
+    // DejaVu Sans numbers A, B and 0 as glyphs 36, 37 and 19.
+    const std::string codes = "002400250013";
+    const struct {
+        const char* name;
+        std::string page;
+        std::string reference;  // empty: the glyphs are missing
+    } cases[] = {
+        {"installed program of its name", FontPage(codes, CompositeFont("DejaVuSans", "", "")),
+         FontPage(codes, CompositeFont("DejaVuSans", "", "/FontFile2 8 0 R", {StreamObject(program)}))},
+        {"no installed program of its name", FontPage(codes, CompositeFont("NoSuchSans", "", "")), ""},
+        {"CIDs mapped by a table", FontPage(codes, CompositeFont("DejaVuSans", "/CIDToGIDMap 8 0 R", "",
+                                                                  {StreamObject(std::string(100, '\1'))})),
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pnm ours, reference;
+        int32_t error = -1;
+        GSharedObject<GOPage> page = Page(c.page);
+        ASSERT_TRUE(page);
+        const bool rendered = renderedtest::RenderOurs(*page, 72, true, ours, &error);
+        page = GSharedObject<GOPage>();
+        fDocument.reset();
+        if (c.reference.empty()) {
+            EXPECT_FALSE(rendered);
+            EXPECT_EQ(error, kGprFontMissingGlyphs);
+            continue;
+        }
+        ASSERT_TRUE(rendered) << error;
+        page = Page(c.reference);
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, reference, &error)) << error;
+        page = GSharedObject<GOPage>();
+        fDocument.reset();
+        EXPECT_EQ(gorendertest::DifferingPixels(ours, reference), 0);
+        int32_t inked = 0;
+        for (size_t i = 3; i < ours.pixels.size(); i += 4) inked += ours.pixels[i] > 128 ? 1 : 0;
+        EXPECT_GT(inked, 100);
+    }
 }
