@@ -48,10 +48,10 @@ const GprSubstituteFonts::StandInFont& GprSubstituteFonts::StandIn(GOFontResourc
     if (found != fFonts.end()) return found->second;
     StandInFont& standIn = fFonts[&font];
     GFFont& program = standIn.program;
-    GAStream file;
     auto* composite = dynamic_cast<GOType0FontResource*>(&font);
-    if (font.IsType3() || font.GetFontFileStream(file) || (!composite && !dynamic_cast<GOSimpleFontResource*>(&font)) ||
-        !font.GetFont().IsEmpty())
+    // A font whose embedded program does not read stands in as an
+    // unembedded one does.
+    if (font.IsType3() || (!composite && !dynamic_cast<GOSimpleFontResource*>(&font)) || !font.GetFont().IsEmpty())
         return standIn;
     // A composite font's name and descriptor are its descendant's.
     GADict dict(font.GetObject());

@@ -1,6 +1,6 @@
 #pragma once
-// Glyph outlines for the simple fonts a file names but does not embed and
-// that are no standard-14 font: the installed font of the font's own name
+// Glyph outlines for the simple fonts a file names but does not embed (or
+// embeds in a program that does not read) and that are no standard-14 font: the installed font of the font's own name
 // when there is one, else the standard-14 program of the font's kind
 // (fixed pitch, serif or sans serif; bold and italic), chosen from its name
 // and its descriptor. A glyph is taken by its glyph name, else by the
@@ -28,9 +28,9 @@ std::string GprStandardSubstituteName(const std::string& fontName, int64_t flags
 class GprSubstituteFonts {
 public:
     // The outline (glyph space, thousandths of text space) of a code of an
-    // unembedded simple font; false when the font is embedded, composite,
-    // Type 3 or has a program of its own, or when its stand-in has no such
-    // glyph.
+    // unembedded simple font, or of one whose embedded program does not
+    // read; false when the font is composite, Type 3 or has a program of
+    // its own, or when its stand-in has no such glyph.
     bool GetGlyphOutline(GOFontResource& font, int32_t code, GPathBuffer& out);
     // The outline of the .notdef glyph (glyph 0) of the font's embedded
     // program, which a code the program has no glyph for shows; false when

@@ -300,3 +300,33 @@ TEST_F(RenderOracleDocumentTest, UnembeddedCompositeFontsDrawWithTheInstalledPro
         EXPECT_GT(inked, 100);
     }
 }
+
+// A simple font whose embedded program does not read is drawn with the
+// standard font of its kind, as an unembedded one is: the page renders as
+// the page showing the same text in that standard font.
+TEST_F(RenderOracleDocumentTest, UnreadableEmbeddedProgramDrawsWithTheStandIn) {
+    const std::string broken = StreamObject(std::string("\0\1\0\0garbage", 11) + std::string(200, 'x'));
+    const std::string page = FontPage(
+        "4142", {"<< /Type /Font /Subtype /TrueType /BaseFont /NoSuchSerif /FirstChar 65 /LastChar 66 /Widths [722 667] "
+                 "/Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>",
+                 "<< /Type /FontDescriptor /FontName /NoSuchSerif /Flags 34 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
+                 "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 7 0 R >>",
+                 broken});
+    const std::string reference = FontPage("4142", {"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>"});
+    Pnm ours, expected;
+    int32_t error = -1;
+    GSharedObject<GOPage> p = Page(page);
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(renderedtest::RenderOurs(*p, 72, true, ours, &error)) << error;
+    p = GSharedObject<GOPage>();
+    fDocument.reset();
+    p = Page(reference);
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(renderedtest::RenderOurs(*p, 72, true, expected, &error)) << error;
+    p = GSharedObject<GOPage>();
+    fDocument.reset();
+    EXPECT_EQ(gorendertest::DifferingPixels(ours, expected), 0);
+    int32_t inked = 0;
+    for (size_t i = 3; i < ours.pixels.size(); i += 4) inked += ours.pixels[i] > 128 ? 1 : 0;
+    EXPECT_GT(inked, 100);
+}
