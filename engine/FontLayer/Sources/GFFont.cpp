@@ -209,6 +209,15 @@ uint32_t GFFont::GlyphByCode(uint32_t code) const {
             if (uint32_t g = FT_Get_Char_Index(face, code)) return g;
         }
     }
+    // A program with neither keeps its codes in a table of the Unicode
+    // platform (0), as they are.
+    for (int i = 0; i < face->num_charmaps; ++i) {
+        FT_CharMap map = face->charmaps[i];
+        if (map->platform_id == 0) {
+            FT_Set_Charmap(face, map);
+            if (uint32_t g = FT_Get_Char_Index(face, code)) return g;
+        }
+    }
     return 0;
 }
 

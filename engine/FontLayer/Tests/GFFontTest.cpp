@@ -292,6 +292,41 @@ TEST_F(GFFontTest, TrueTypeCmapSubtablesAgreeWithFontTools) {
     EXPECT_EQ(GFFontTrueType(GFFont()).GetCmapSubtableCount(), 0);
 }
 
+// A symbolic program's codes: in the (3,0) table at 0xF000 + code, in the
+// Macintosh (1,0) table, and in a program that has neither, in a table of
+// the Unicode platform (0) as they are.
+TEST_F(GFFontTest, CodesOfSymbolicTables) {
+    if (!GFFontTestHave(kGFFontTestDejaVu) || access("/usr/bin/python3", X_OK) != 0 ||
+        ovtest::RunTool({"/usr/bin/python3", "-c", "import fontTools.ttLib"}) != 0)
+        GTEST_SKIP() << "needs DejaVu and fontTools";
+    ovtest::ScratchDir scratch;
+    const uint32_t a = GFFont::FromPath(kGFFontTestDejaVu).GlyphByUnicode('A');
+    ASSERT_NE(a, 0u);
+    const struct {
+        const char* name;
+        int32_t platform, encoding, format;
+        uint32_t key;  // where code 65 stands in the table
+    } variants[] = {
+        {"private.ttf", 3, 0, 4, 0xF041}, {"mac.ttf", 1, 0, 0, 65}, {"unicode0.ttf", 0, 0, 0, 65},
+        {"unicode3.ttf", 0, 3, 4, 65},
+    };
+    for (const auto& v : variants) {
+        SCOPED_TRACE(v.name);
+        const std::string path = scratch.File(v.name);
+        const std::string script =
+            "import sys\nfrom fontTools.ttLib import TTFont\n"
+            "from fontTools.ttLib.tables._c_m_a_p import CmapSubtable\nf = TTFont(sys.argv[1])\n"
+            "c = f['cmap']\nglyph = c.getBestCmap()[65]\nt = CmapSubtable.newSubtable(" +
+            std::to_string(v.format) + ")\nt.platformID, t.platEncID, t.language = " + std::to_string(v.platform) +
+            ", " + std::to_string(v.encoding) + ", 0\nt.cmap = {" + std::to_string(v.key) +
+            ": glyph}\nc.tables = [t]\nf.save(sys.argv[2])\n";
+        ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3", "-c", script, kGFFontTestDejaVu, path}), 0);
+        const GFFont font = GFFont::FromPath(path);
+        EXPECT_EQ(font.GlyphByCode(65), a);
+        EXPECT_EQ(font.GlyphByCode(66), 0u);
+    }
+}
+
 namespace {
 
 // Keeps .notdef and the glyphs of CIDs 5, 9 and 20 of a CID-keyed CFF

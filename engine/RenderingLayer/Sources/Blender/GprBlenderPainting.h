@@ -64,6 +64,19 @@ VOZOrivu::Private::RessHandle GprRectRegionOf(const GprRect& rect);
 VOZOrivu::Private::RessHandle GprBoxRegion(const GRectBase<double>& box, const GMatrixBase<double>& matrix,
                                            const GprRect& bounds);
 
+// An image's unit square on the device (`unit`, the image's placement and
+// the content-to-device matrix), its sides along the device axes (upright
+// or turned by a quarter), widened to the whole pixels it touches: the
+// image covers every pixel any part of it touches, its samples stretched
+// over them, so that images placed side by side leave no seam. A slanted
+// or collapsed square is left as it is.
+void GprFitImageToPixels(GMatrixBase<double>& unit);
+
+// The sample-to-device matrix of an image whose sides lie along the device
+// axes made such that the raster's image splat gives each pixel the sample
+// under its centre also along an axis the samples run backward on.
+void GprSplatAtPixelCentres(GMatrixBase<double>& samples);
+
 // The region painted in one colour; a colour without a value paints nothing.
 void GprPaintFlatColor(const VOZOrivu::Private::RessHandle& region, const GOColorSpec& color,
                        const GprSourceObjectContext& context, const GprPaintParameters& params, int32_t blendMode,

@@ -155,10 +155,13 @@ void GprObjectBlender::VisitText(GOText* text) {
         // outline either; only a glyph the font lacks ends the rendering.
         if (!shape && !glyph.IsGlyphMissing()) continue;
         if (!shape && text->GetFont()) {
-            // An unembedded font is drawn with the font that stands in for it.
+            // A code the embedded program lacks shows its .notdef glyph; an
+            // unembedded font is drawn with the font that stands in for it.
             GBuffer code;
             glyph.GetCodeBytes(code);
-            if (code.Length() == 1 && fSubstitutes.GetGlyphOutline(*text->GetFont(), code[0], standIn)) {
+            if (GprSubstituteFonts::GetNotdefOutline(*text->GetFont(), standIn) ||
+                (code.Length() == 1 && fSubstitutes.GetGlyphOutline(*text->GetFont(), code[0], standIn)) ||
+                fSubstitutes.GetCompositeGlyphOutline(*text->GetFont(), code, standIn)) {
                 if (standIn.IsEmpty()) continue;
                 shape = &standIn;
             }

@@ -1,8 +1,11 @@
 // Images in the blender: each image is resampled into a raster of its own
-// over the device pixels its box covers within its clip, its own masks
+// over the device pixels its box covers within its clip (a box along the
+// device axes widened to the whole pixels it touches), its own masks
 // (stencil, Mask image, SMask image with its Matte, colour-key ranges) are
 // applied to that raster, and the raster is composited with the element's
 // alpha, soft mask, blend mode and overprint settings.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "GOColorSpec.h"
@@ -34,30 +37,71 @@ std::unique_ptr<GOImage> GprMaskImage(GOImage& parent, GOImageResource* mask) {
     return image;
 }
 
+// One axis of an image's unit square on the device (offset, offset + scale)
+// widened to the whole pixels it touches. Positions within a thousandth of
+// a pixel of a pixel edge count as on it, so that computing noise does not
+// widen an image placed on the pixel grid.
+void GprFitAxisToPixels(double& scale, double& offset) {
+    constexpr double kSlack = 1e-3;
+    const double lo = std::min(offset, offset + scale), hi = std::max(offset, offset + scale);
+    const double first = std::floor(lo + kSlack);
+    const double last = std::max(first + 1, std::ceil(hi - kSlack));
+    if (scale > 0) {
+        offset = first;
+        scale = last - first;
+    } else {
+        offset = last;
+        scale = first - last;
+    }
+}
+
 }  // namespace
+
+void GprFitImageToPixels(GMatrixBase<double>& unit) {
+    if (!std::isfinite(unit.a) || !std::isfinite(unit.b) || !std::isfinite(unit.c) || !std::isfinite(unit.d) ||
+        !std::isfinite(unit.e) || !std::isfinite(unit.f))
+        return;
+    // Only an image whose sides lie along the device axes, upright or
+    // turned by a quarter; a slanted one keeps its placement.
+    if (unit.b == 0 && unit.c == 0 && unit.a != 0 && unit.d != 0) {
+        GprFitAxisToPixels(unit.a, unit.e);
+        GprFitAxisToPixels(unit.d, unit.f);
+    } else if (unit.a == 0 && unit.d == 0 && unit.b != 0 && unit.c != 0) {
+        GprFitAxisToPixels(unit.c, unit.e);
+        GprFitAxisToPixels(unit.b, unit.f);
+    }
+}
+
+void GprSplatAtPixelCentres(GMatrixBase<double>& samples) {
+    // The splat leaves in each pixel the sample it visits last there: along
+    // a device axis that the samples run forward on, the one under the
+    // pixel's centre; along one they run backward on, the one a pixel
+    // further back. The splat's placement moves back by that pixel.
+    if (samples.c == 0 ? samples.a < 0 : samples.a == 0 && samples.c < 0) samples.e -= 1;
+    if (samples.b == 0 ? samples.d < 0 : samples.d == 0 && samples.b < 0) samples.f -= 1;
+}
 
 GprBlendResult GprObjectBlender::RenderImageRaster(GOImageInterface& image, const GTable<int32_t>* colorKey) {
     GprBlendResult result;
     GOElement* element = image.GetElement();
     if (!element || !fRaster || !fClipManager) return result;
-    GRectBase<double> box;
-    image.GetBoundingBox(box);
-    const GMatrixBase<double> device = ContentToDevice();
-    RessHandle area = GprBoxRegion(box, device, fRaster->GetRect());
-    area = VOZOrivu::IntersectRegions(area, fClipManager->GetClipRegion(element->GetClip()));
-    if (!area) return result;
     int32_t width = 0, height = 0;
     image.GetSize(width, height);
     if (width <= 0 || height <= 0) return result;
-    // Sample column and row to the unit square (row 0 at the top), then
-    // the image's placement, then device pixels.
+    // The unit square on the device: the image's placement, then device
+    // pixels. A collapsed image covers no area: it paints nothing.
+    GMatrixBase<double> unit;
+    image.GetMatrix(unit);
+    unit.Concat(ContentToDevice());
+    if (unit.a * unit.d - unit.b * unit.c == 0) return result;
+    GprFitImageToPixels(unit);
+    RessHandle area = GprBoxRegion(GRectBase<double>(0, 0, 1, 1), unit, fRaster->GetRect());
+    area = VOZOrivu::IntersectRegions(area, fClipManager->GetClipRegion(element->GetClip()));
+    if (!area) return result;
+    // Sample column and row to the unit square (row 0 at the top).
     GMatrixBase<double> samples(1.0 / width, 0, 0, -1.0 / height, 0, 1);
-    GMatrixBase<double> placement;
-    image.GetMatrix(placement);
-    samples.Concat(placement);
-    samples.Concat(device);
-    // A collapsed image covers no area: it paints nothing.
-    if (samples.a * samples.d - samples.b * samples.c == 0) return result;
+    samples.Concat(unit);
+    GprSplatAtPixelCentres(samples);
     const GprRect rect = area->Box();
     GOColorSpaceResource* space = image.IsImageMask() ? GOObjectFactory::GetInstance()->GetDeviceGraySpace()
                                                       : GprEffectiveColorSpace(image.GetColorSpace());

@@ -1,14 +1,19 @@
 #pragma once
-// Glyph outlines for the simple fonts a file names but does not embed and
-// that are no standard-14 font: the installed font of the font's own name
+// Glyph outlines for the simple fonts a file names but does not embed (or
+// embeds in a program that does not read) and that are no standard-14 font: the installed font of the font's own name
 // when there is one, else the standard-14 program of the font's kind
 // (fixed pitch, serif or sans serif; bold and italic), chosen from its name
 // and its descriptor. A glyph is taken by its glyph name, else by the
-// Unicode value that name stands for. Fonts are loaded once per catalogue.
+// Unicode value that name stands for. An unembedded composite font has only
+// the installed font of its descendant's name. Fonts are loaded once per
+// catalogue.
+// A code that an embedded program has no glyph for shows the program's
+// .notdef glyph.
 #include <map>
 #include <string>
 
 #include "GFFont.h"
+#include "GBuffer.h"
 #include "GPathBuffer.h"
 
 class GOFontResource;
@@ -23,14 +28,27 @@ std::string GprStandardSubstituteName(const std::string& fontName, int64_t flags
 class GprSubstituteFonts {
 public:
     // The outline (glyph space, thousandths of text space) of a code of an
-    // unembedded simple font; false when the font is embedded, composite,
-    // Type 3 or has a program of its own, or when its stand-in has no such
-    // glyph.
+    // unembedded simple font, or of one whose embedded program does not
+    // read; false when the font is composite, Type 3 or has a program of
+    // its own, or when its stand-in has no such glyph.
     bool GetGlyphOutline(GOFontResource& font, int32_t code, GPathBuffer& out);
+    // The outline of the .notdef glyph (glyph 0) of the font's embedded
+    // program, which a code the program has no glyph for shows; false when
+    // the font embeds no program (or is Type 3).
+    static bool GetNotdefOutline(GOFontResource& font, GPathBuffer& out);
+    // The outline of a code (its bytes) of an unembedded composite font
+    // whose CIDFontType2 maps its CIDs through Identity: the CID is the glyph
+    // of the installed TrueType program of the font's own name. False when
+    // there is no such program or glyph.
+    bool GetCompositeGlyphOutline(GOFontResource& font, const GBuffer& code, GPathBuffer& out);
 
 private:
-    // The stand-in program of a font; empty when it has none.
-    const GFFont& StandIn(GOFontResource& font);
+    struct StandInFont {
+        GFFont program;       // empty when the font has none
+        bool ownName = false;  // the installed program of the font's own name
+    };
+    // The stand-in program of a font.
+    const StandInFont& StandIn(GOFontResource& font);
 
-    std::map<const void*, GFFont> fFonts;
+    std::map<const void*, StandInFont> fFonts;
 };

@@ -138,6 +138,24 @@ TEST_F(GprBlenderMasksTest, Images) {
         {"rotated", "q 70.71 70.71 -70.71 70.71 108 30 cm /Im1 Do Q", image,
          {{6, Stream(kOnePixelImage + " /Width 1 /Height 1", "FF0000>")}},
          {{108, 100, 1, {1, 0, 0}}, {45, 35, 0}, {170, 35, 0}}},
+        // Along the device axes an image covers every pixel it touches, its
+        // samples stretched over them (red | blue over x 50 to 71, y 50 to
+        // 61); mirrored, the samples swap sides.
+        {"widened to the pixels it touches", "q 19.8 0 0 9.8 50.6 50.6 cm /Im1 Do Q", image,
+         {{6, Stream(kOnePixelImage + " /Width 2 /Height 1", "FF00000000FF>")}},
+         {{50, 55, 1, {1, 0, 0}}, {59, 55, 1, {1, 0, 0}}, {61, 55, 1, {0, 0, 1}}, {70, 55, 1, {0, 0, 1}},
+          {55, 50, 1}, {55, 60, 1}, {49, 55, 0}, {71, 55, 0}, {55, 49, 0}, {55, 61, 0}}},
+        {"mirrored", "q -19.8 0 0 -9.8 70.4 60.4 cm /Im1 Do Q", image,
+         {{6, Stream(kOnePixelImage + " /Width 2 /Height 1", "FF00000000FF>")}},
+         {{50, 55, 1, {0, 0, 1}}, {70, 55, 1, {1, 0, 0}}, {55, 50, 1}, {55, 60, 1}, {49, 55, 0}, {71, 55, 0}}},
+        {"turned by a quarter", "q 0 19.8 -9.8 0 60.4 50.6 cm /Im1 Do Q", image,
+         {{6, Stream(kOnePixelImage + " /Width 2 /Height 1", "FF00000000FF>")}},
+         {{55, 50, 1, {1, 0, 0}}, {55, 59, 1, {1, 0, 0}}, {55, 61, 1, {0, 0, 1}}, {55, 70, 1, {0, 0, 1}},
+          {50, 55, 1}, {60, 55, 1}, {49, 55, 0}, {61, 55, 0}, {55, 49, 0}, {55, 71, 0}}},
+        // Edges on the pixel grid but for computing noise stay where they are.
+        {"on the pixel grid", "q 20.0000001 0 0 9.9999999 50 50 cm /Im1 Do Q", image,
+         {{6, Stream(kOnePixelImage + " /Width 2 /Height 1", "FF00000000FF>")}},
+         {{50, 55, 1, {1, 0, 0}}, {69, 55, 1, {0, 0, 1}}, {70, 55, 0}, {55, 59, 1}, {55, 60, 0}, {49, 55, 0}}},
         // Marked samples (0) take the fill colour; the others leave the page.
         {"red image mask", "1 0 0 rg " + place, image, {{6, Stream(stencil, "40>")}},
          {{75, 100, 1, {1, 0, 0}}, {125, 100, 0}}},

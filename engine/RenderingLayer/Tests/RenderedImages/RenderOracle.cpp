@@ -5,7 +5,18 @@
 #include <memory>
 #include <vector>
 
+#include "GADict.h"
+#include "GAStream.h"
 #include "GBuffer.h"
+#include "GName.h"
+#include "GODocument.h"
+#include "GOForm.h"
+#include "GOMarkedContainer.h"
+#include "GOOCConfigDict.h"
+#include "GOOCGroupBase.h"
+#include "GOOCProperties.h"
+#include "GOXObject.h"
+#include "GOXObjectResource.h"
 #include "GException.h"
 #include "GODefaultExHandler.h"
 #include "GOColorValue.h"
@@ -30,24 +41,84 @@ namespace renderedtest {
 
 namespace {
 
+// Selects what the page shows: everything but what optional content hidden
+// in the document's default configuration holds (a marked-content
+// sequence, a form or an image naming it in "OC"), as the peers show a page.
 class SelectingVisitor : public GOVDefault {
 public:
-    SelectingVisitor() {
+    explicit SelectingVisitor(GODocument* document) {
         for (int32_t kind : {GOFormContent::kKind, GOFormResource::kKind, GOTilingPatternContent::kKind,
                              GOType3GlyphContent::kKind, GOSoftMaskContent::kKind,
                              // What marked-content sequences hold paints too.
                              GOMarkedContainerContent::kKind})
             fStrategy.AddTypes(GOTypeSet(kind));
+        fProperties = document ? document->GetOCProperties(false) : nullptr;
+        if (fProperties)
+            if (GOOCConfigDict* config = fProperties->GetDefaultConfig()) config->GetGroupStates(fStates);
     }
     GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
     GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
+    void BeginMarkedContainer(GOMarkedContainer* object) override {
+        GAObject marking;
+        if (object && object->GetTag() == GBuffer("OC")) object->GetProperties(marking);
+        Enter(marking);
+        GOVDefault::BeginMarkedContainer(object);
+    }
+    void EndMarkedContainer(GOMarkedContainer* object) override {
+        GOVDefault::EndMarkedContainer(object);
+        Leave();
+    }
+    void BeginForm(GOForm* object) override {
+        Enter(Marking(object));
+        GOVDefault::BeginForm(object);
+    }
+    void EndForm(GOForm* object) override {
+        GOVDefault::EndForm(object);
+        Leave();
+    }
     void VisitObject(GOObject* object) override {
-        if (object) object->PushSelection(true);
+        if (!object || fHidden > 0) return;
+        // A form's own marking is entered with it.
+        auto* xobject = dynamic_cast<GOXObject*>(object);
+        if (xobject && !dynamic_cast<GOForm*>(object) && !Visible(Marking(xobject))) return;
+        object->PushSelection(true);
     }
 
 private:
+    static GAObject Marking(GOXObject* object) {
+        GAObject marking;
+        GOXObjectResource* resource = object ? object->GetResource() : nullptr;
+        const GAStream stream = resource ? resource->GetStream() : GAStream();
+        if (stream.IsValid()) {
+            GADict dict;
+            stream.GetDict(dict);
+            dict.Get(marking, GName("OC"));
+        }
+        return marking;
+    }
+    // What names no optional content shows.
+    bool Visible(const GAObject& marking) {
+        if (!fProperties || marking.GetType() == kGANull) return true;
+        GOOCGroupBase* found = fProperties->GetGroupOrMemberDict(marking);
+        return !found || found->IsVisible(fStates);
+    }
+    void Enter(const GAObject& marking) {
+        const bool hidden = !Visible(marking);
+        fLevels.push_back(hidden);
+        if (hidden) ++fHidden;
+    }
+    void Leave() {
+        if (fLevels.empty()) return;
+        if (fLevels.back()) --fHidden;
+        fLevels.pop_back();
+    }
+
     GOProcessingStrategyDefault fStrategy;
     GODefaultExHandler fHandler;
+    GOOCProperties* fProperties = nullptr;  // not owned
+    GOOCStateTable fStates;
+    std::vector<bool> fLevels;  // per entered sequence or form: whether it hides
+    int32_t fHidden = 0;
 };
 
 // A spot ink's process look: the colour at `tint` in the spot's space,
@@ -73,7 +144,7 @@ std::vector<double> SpotLook(const GprSpotChannel& spot, double tint) {
 }  // namespace
 
 void SelectAll(GOPage& page) {
-    SelectingVisitor select;
+    SelectingVisitor select(page.GetDocument());
     page.Accept(select);
 }
 

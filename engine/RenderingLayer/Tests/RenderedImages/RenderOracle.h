@@ -1,7 +1,7 @@
 #pragma once
 // This engine's side of the render comparisons: a page rendered as the
 // peers of GORenderTestSupport render it (its crop box clipped to the
-// media box, everything painted, turned by its /Rotate), in CMYK on white
+// media box, everything shown painted, turned by its /Rotate), in CMYK on white
 // paper or in DeviceRGB on white. The engine's colour services must be
 // installed.
 #include <cstdint>
@@ -14,7 +14,8 @@ class GOPage;
 namespace renderedtest {
 
 // Selects every element of the page, inside forms, patterns and glyphs
-// too, so that a rendering paints everything.
+// too, but for what optional content that the document's default
+// configuration hides holds: a rendering paints what the page shows.
 void SelectAll(GOPage& page);
 
 // False, with the engine exception's id in `error` (0 for another

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "GOPage.h"
 #include "GORenderTestSupport.h"
@@ -130,4 +131,202 @@ TEST_F(RenderOracleDocumentTest, MarkedContentIsPainted) {
     Pnm out;
     ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, out));
     EXPECT_EQ(out.pixels[(static_cast<size_t>(10) * 20 + 10) * 4 + 3], 255);
+}
+
+// What optional content hidden in the default configuration holds is not
+// painted: a marked-content sequence, a form and an image naming a group
+// that is off; a sequence naming a group that is on, and a membership
+// dictionary that is on when that group is off, are painted. Bands of 10
+// pixels, in that order.
+TEST_F(RenderOracleDocumentTest, OptionalContentHiddenByDefaultIsNotPainted) {
+    const std::string black = "0 0 0 1 k ";
+    const std::string content = "/OC /On BDC " + black + "0 0 10 10 re f EMC /OC /Off BDC " + black +
+                                "10 0 10 10 re f EMC /Fm Do q 10 0 0 10 30 0 cm /Im Do Q /OC /Md BDC " + black +
+                                "40 0 10 10 re f EMC";
+    const std::string form = "0 0 0 1 k 20 0 10 10 re f";
+    const std::string pdf = ovtest::PdfOfBodies({
+        "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R 6 0 R] /D << /OFF [6 0 R] >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 50 10] /Resources << /Properties << /On 5 0 R /Off 6 0 R "
+        "/Md 7 0 R >> /XObject << /Fm 8 0 R /Im 9 0 R >> >> /Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /OCG /Name (On) >>",
+        "<< /Type /OCG /Name (Off) >>",
+        "<< /Type /OCMD /OCGs [6 0 R] /P /AllOff >>",
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 50 10] /OC 6 0 R /Length " + std::to_string(form.size()) +
+            " >>\nstream\n" + form + "\nendstream",
+        "<< /Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+        "/OC 6 0 R /Length 1 >>\nstream\n" + std::string(1, '\0') + "\nendstream",
+    });
+    GSharedObject<GOPage> page = Page(pdf);
+    ASSERT_TRUE(page);
+    Pnm out;
+    ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, out));
+    ASSERT_EQ(out.width, 50);
+    const uint8_t expected[5] = {255, 0, 0, 0, 255};
+    for (int32_t band = 0; band < 5; ++band)
+        EXPECT_EQ(At(out, 10 * band + 5, 5, 3), expected[band]) << "band " << band;
+}
+
+// A code whose glyph the embedded program lacks shows the program's .notdef
+// glyph, as the third peer paints it: CID 0 of an Identity-mapped
+// CIDFontType2 (its glyph 0), beside a glyph the program has.
+TEST_F(RenderOracleDocumentTest, CodeWithoutGlyphShowsTheNotdefGlyph) {
+    const std::string dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (ovtest::ReadFileBytes(dejavu).empty() || !ovtest::HaveTool("mutool") ||
+        ovtest::RunTool({"/usr/bin/python3", "-c", "import fontTools.subset"}) != 0)
+        GTEST_SKIP() << "needs DejaVu, mutool and fontTools";
+    ovtest::ScratchDir scratch;
+    const std::string program = scratch.File("notdef.ttf");
+    // .notdef (a box) and A.
+    ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3", "-c",
+                               "import sys\nfrom fontTools import subset\nfrom fontTools.ttLib import TTFont\n"
+                               "o = subset.Options(); o.notdef_outline = True\nf = TTFont(sys.argv[1])\n"
+                               "s = subset.Subsetter(o); s.populate(text='A'); s.subset(f); f.save(sys.argv[2])\n",
+                               dejavu, program}),
+              0);
+    const std::string bytes = ovtest::ReadFileBytes(program);
+    ASSERT_FALSE(bytes.empty());
+    const std::string content = "0 0 0 1 k BT /F1 40 Tf 10 15 Td <00000001> Tj ET";
+    const std::string pdf = ovtest::PdfOfBodies({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 60] /Resources << /Font << /F1 5 0 R >> >> "
+        "/Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-H /DescendantFonts [6 0 R] >>",
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo << /Registry (Adobe) "
+        "/Ordering (Identity) /Supplement 0 >> /FontDescriptor 7 0 R /CIDToGIDMap /Identity /DW 700 >>",
+        "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 4 /FontBBox [-1021 -463 1793 1232] /ItalicAngle 0 "
+        "/Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 8 0 R >>",
+        "<< /Length " + std::to_string(bytes.size()) + " >>\nstream\n" + bytes + "\nendstream",
+    });
+    GSharedObject<GOPage> page = Page(pdf);
+    ASSERT_TRUE(page);
+    Pnm ours, peer;
+    int32_t error = -1;
+    ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, ours, &error)) << error;
+    const std::string file = scratch.File("notdef.pdf");
+    std::ofstream(file, std::ios::binary) << pdf;
+    ASSERT_TRUE(gorendertest::RenderPeer(gorendertest::Peer::kMutool, file, 1, 72, true, scratch.File("mu"), peer));
+    EXPECT_GE(Agreement(ours, peer), 0.999);
+    // The box is painted: ink below the glyph A's left.
+    int32_t inked = 0;
+    for (int32_t y = 0; y < ours.height; ++y)
+        for (int32_t x = 0; x < 30; ++x) inked += At(ours, x, y, 3) > 128 ? 1 : 0;
+    EXPECT_GT(inked, 20);
+}
+
+namespace {
+
+// A page showing `codes` (hex) at 30 points in font /F1 (object 5 on).
+std::string FontPage(const std::string& codes, const std::vector<std::string>& fontObjects) {
+    const std::string content = "0 0 0 1 k BT /F1 30 Tf 10 15 Td <" + codes + "> Tj ET";
+    std::vector<std::string> bodies = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 120 60] /Resources << /Font << /F1 5 0 R >> >> "
+        "/Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"};
+    bodies.insert(bodies.end(), fontObjects.begin(), fontObjects.end());
+    return ovtest::PdfOfBodies(bodies);
+}
+
+// An Identity-H composite font of a CIDFontType2 named `name`: objects 5
+// (the font), 6 (the descendant, with `entries`), 7 (its descriptor, with
+// `descriptor` entries) and those of `more`.
+std::vector<std::string> CompositeFont(const std::string& name, const std::string& entries,
+                                       const std::string& descriptor, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> objects = {
+        "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [6 0 R] >>",
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name + " /CIDSystemInfo << /Registry (Adobe) "
+            "/Ordering (Identity) /Supplement 0 >> /FontDescriptor 7 0 R /DW 700 " + entries + " >>",
+        "<< /Type /FontDescriptor /FontName /" + name + " /Flags 32 /FontBBox [-1021 -463 1793 1232] "
+            "/ItalicAngle 0 /Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 " + descriptor + " >>"};
+    objects.insert(objects.end(), more.begin(), more.end());
+    return objects;
+}
+
+std::string StreamObject(const std::string& data) {
+    return "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+}  // namespace
+
+// An unembedded composite font is drawn with the installed program of its
+// own name, its CIDs (Identity) as that program's glyphs: it renders as the
+// page embedding that program does. Without a program of its name, or with
+// CIDs mapped by a table of the file's own, its glyphs stay missing.
+TEST_F(RenderOracleDocumentTest, UnembeddedCompositeFontsDrawWithTheInstalledProgramOfTheirName) {
+    const std::string program = ovtest::ReadFileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (program.empty()) GTEST_SKIP() << "needs DejaVu";
+    // DejaVu Sans numbers A, B and 0 as glyphs 36, 37 and 19.
+    const std::string codes = "002400250013";
+    const struct {
+        const char* name;
+        std::string page;
+        std::string reference;  // empty: the glyphs are missing
+    } cases[] = {
+        {"installed program of its name", FontPage(codes, CompositeFont("DejaVuSans", "", "")),
+         FontPage(codes, CompositeFont("DejaVuSans", "", "/FontFile2 8 0 R", {StreamObject(program)}))},
+        {"no installed program of its name", FontPage(codes, CompositeFont("NoSuchSans", "", "")), ""},
+        {"CIDs mapped by a table", FontPage(codes, CompositeFont("DejaVuSans", "/CIDToGIDMap 8 0 R", "",
+                                                                  {StreamObject(std::string(100, '\1'))})),
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pnm ours, reference;
+        int32_t error = -1;
+        GSharedObject<GOPage> page = Page(c.page);
+        ASSERT_TRUE(page);
+        const bool rendered = renderedtest::RenderOurs(*page, 72, true, ours, &error);
+        page = GSharedObject<GOPage>();
+        fDocument.reset();
+        if (c.reference.empty()) {
+            EXPECT_FALSE(rendered);
+            EXPECT_EQ(error, kGprFontMissingGlyphs);
+            continue;
+        }
+        ASSERT_TRUE(rendered) << error;
+        page = Page(c.reference);
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, reference, &error)) << error;
+        page = GSharedObject<GOPage>();
+        fDocument.reset();
+        EXPECT_EQ(gorendertest::DifferingPixels(ours, reference), 0);
+        int32_t inked = 0;
+        for (size_t i = 3; i < ours.pixels.size(); i += 4) inked += ours.pixels[i] > 128 ? 1 : 0;
+        EXPECT_GT(inked, 100);
+    }
+}
+
+// A simple font whose embedded program does not read is drawn with the
+// standard font of its kind, as an unembedded one is: the page renders as
+// the page showing the same text in that standard font.
+TEST_F(RenderOracleDocumentTest, UnreadableEmbeddedProgramDrawsWithTheStandIn) {
+    const std::string broken = StreamObject(std::string("\0\1\0\0garbage", 11) + std::string(200, 'x'));
+    const std::string page = FontPage(
+        "4142", {"<< /Type /Font /Subtype /TrueType /BaseFont /NoSuchSerif /FirstChar 65 /LastChar 66 /Widths [722 667] "
+                 "/Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>",
+                 "<< /Type /FontDescriptor /FontName /NoSuchSerif /Flags 34 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
+                 "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 7 0 R >>",
+                 broken});
+    const std::string reference = FontPage("4142", {"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>"});
+    Pnm ours, expected;
+    int32_t error = -1;
+    GSharedObject<GOPage> p = Page(page);
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(renderedtest::RenderOurs(*p, 72, true, ours, &error)) << error;
+    p = GSharedObject<GOPage>();
+    fDocument.reset();
+    p = Page(reference);
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(renderedtest::RenderOurs(*p, 72, true, expected, &error)) << error;
+    p = GSharedObject<GOPage>();
+    fDocument.reset();
+    EXPECT_EQ(gorendertest::DifferingPixels(ours, expected), 0);
+    int32_t inked = 0;
+    for (size_t i = 3; i < ours.pixels.size(); i += 4) inked += ours.pixels[i] > 128 ? 1 : 0;
+    EXPECT_GT(inked, 100);
 }

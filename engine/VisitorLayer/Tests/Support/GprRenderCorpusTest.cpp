@@ -266,10 +266,7 @@ TEST_F(GprRenderCorpusTest, TransparencyAndOverprintAgreeWithThePeers) {
         int32_t first = 1;  // the first page compared
     };
     const std::vector<FileCase> cases = {
-        // The images of the blend-mode tiles are sampled apart from the
-        // peers' (the Normal tile alone agrees 90 %): the blend modes are
-        // held to the level they reach over those images.
-        {"blendmode.pdf", 1, false, 0.97},            {"knockout_groups_test.pdf", 3, false, 0.995},
+        {"blendmode.pdf", 1, false, 0.995},           {"knockout_groups_test.pdf", 3, false, 0.995},
         {"knockout_inner_backdrop.pdf", 1, false, 0.995}, {"knockout_isolated_overlap.pdf", 1, false, 0.995},
         {"knockout_nested_group_alpha.pdf", 1, false, 0.995}, {"issue10529.pdf", 1, true, 0.999},
         {"issue16176.pdf", 1, true, 0.999},
