@@ -153,24 +153,28 @@ IntersectResult Intersect(const CSegment& q, const CSegment& p) {
         result.found = 2;
         return result;
     }
-    Wide termQ = qr0 * qc1 - qr1 * qc0;
-    Wide termP = pr0 * pc1 - pr1 * pc0;
+    const Wide termQ = qr0 * qc1 - qr1 * qc0;
+    const Wide termP = pr0 * pc1 - pr1 * pc0;
+    const Wide dqr = qr0 - qr1, dqc = qc0 - qc1, dpr = pr0 - pr1, dpc = pc0 - pc1;
+    const auto exactCoordinate = [&](Wide dq, Wide dp) { return DivideHalfAway(termQ * dp - dq * termP, denominator); };
     // Cross terms past 40 bits are divided by 8 (truncating) and the
-    // quotients scaled back by 8; the scaling is applied to the numerator
-    // before the one rounding division, so the quotient keeps its unit
-    // grid, and nothing here leaves 128 bits.
+    // quotient scaled back by 8, applied to the numerator before the one
+    // rounding division so that the result keeps its unit grid. The
+    // truncation moves the quotient by less than 7 (|dp| + |dq|) / |den|:
+    // where that could reach a unit (nearly parallel pieces) the exact
+    // quotient is taken instead, so the point is never more than one unit
+    // from the exact one. Nothing here leaves 128 bits.
     constexpr Wide kLimit = Wide(1) << 40;
     const auto needsMore = [](Wide term) { return term >= kLimit || term <= -kLimit; };
-    Wide scale = 1;
-    if (needsMore(termQ) || needsMore(termP)) {
-        termQ /= 8;
-        termP /= 8;
-        scale = 8;
-    }
-    const Wide rowNumerator = termQ * (pr0 - pr1) - (qr0 - qr1) * termP;
-    const Wide columnNumerator = termQ * (pc0 - pc1) - (qc0 - qc1) * termP;
-    Wide row = DivideHalfAway(rowNumerator * scale, denominator) + kShift;
-    Wide column = DivideHalfAway(columnNumerator * scale, denominator) + kShift;
+    const bool coarse = needsMore(termQ) || needsMore(termP);
+    const Wide magnitude = denominator < 0 ? -denominator : denominator;
+    const auto coordinate = [&](Wide dq, Wide dp) {
+        const Wide drift = 8 * ((dq < 0 ? -dq : dq) + (dp < 0 ? -dp : dp));
+        if (!coarse || drift > magnitude) return exactCoordinate(dq, dp);
+        return DivideHalfAway(((termQ / 8) * dp - dq * (termP / 8)) * 8, denominator);
+    };
+    Wide row = coordinate(dqr, dpr) + kShift;
+    Wide column = coordinate(dqc, dpc) + kShift;
     const auto clampInto = [](Wide value, int32_t a, int32_t b) {
         return std::min<Wide>(std::max<Wide>(value, std::min(a, b)), std::max(a, b));
     };
