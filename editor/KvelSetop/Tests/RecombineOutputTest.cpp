@@ -189,6 +189,86 @@ TEST(RecombineOutput, CircleOfFourCubicsComesBackAsFourCubics) {
     KvelDB::objdel(g.group);
 }
 
+// Flattened pieces of a (column, row) curve into a chain at the given
+// parameters, each end rounded as the sweep rounds it.
+void Pieces(FigureBuilder& b, CChain* chain, const double curve[8], const std::vector<double>& ts) {
+    const KvelDB::CubicCurve c = Circle::AsCurve(curve);
+    for (size_t i = 1; i < ts.size(); ++i) {
+        const KvelDB::CubicPoint p = KvelDB::cubat(c, ts[i]);
+        b.Curve(chain, static_cast<int32_t>(std::lround(p.first)), static_cast<int32_t>(std::lround(p.second)), curve,
+                ts[i - 1], ts[i]);
+    }
+}
+
+std::vector<double> Steps(double from, double to, int n) {
+    std::vector<double> ts;
+    for (int i = 0; i <= n; ++i) ts.push_back(from + (to - from) * i / n);
+    return ts;
+}
+
+TEST(RecombineOutput, CurveSpanningTheRingStartStaysWhole) {
+    // An arch from (100, 0) over row 0 to (100, 200), closed along row 100;
+    // the sweep starts both sides at the arch's top, halfway along it.
+    const double arch[8] = {0, 100, 0, 0, 200, 0, 200, 100};
+    FigureBuilder b;
+    CChain* right = b.Chain(1, 25, 100);
+    Pieces(b, right, arch, Steps(0.5, 1.0, 12));
+    b.Line(right, 100, 100);
+    CChain* left = b.Chain(1, 25, 100);
+    Pieces(b, left, arch, Steps(0.5, 0.0, 12));
+    b.Line(left, 100, 100);
+    FigureBuilder::Pair(right, left);
+    const ContourGroup g = BuildContourGroup(*b.Figure());
+    ASSERT_NE(g.group, nullptr);
+    const std::vector<Element> elements = Elements(Paths(g.group)[0]);
+    std::vector<Element> curves;
+    for (const Element& e : elements)
+        if (e.flag == 1) curves.push_back(e);
+    ASSERT_EQ(curves.size(), 1u);
+    const Element& whole = curves[0];
+    // The whole arch in one direction or the other.
+    const bool forward = whole.r3 == 100 && whole.c3 == 200 && whole.r1 == 0 && whole.c1 == 0;
+    const bool backward = whole.r3 == 100 && whole.c3 == 0 && whole.r1 == 0 && whole.c1 == 200;
+    EXPECT_TRUE(forward || backward) << whole.r1 << "," << whole.c1 << " " << whole.r3 << "," << whole.c3;
+    KvelDB::objdel(g.group);
+}
+
+TEST(RecombineOutput, CurveEndsSnapToTheirControlPointsOnAStraightRow) {
+    // The curve starts at (0, 8) and ends at (50, 50); the sweep met its
+    // first vertex at (0, 10) after a straight piece along row 0, and left
+    // it at (50, 48) for a straight piece along row 50.
+    const double curve[8] = {8, 0, 40, 0, 30, 50, 50, 50};
+    FigureBuilder b;
+    CChain* a = b.Chain(1, 0, 0);
+    b.Line(a, 0, 10);
+    std::vector<double> ts = Steps(0.02, 0.97, 19);
+    Pieces(b, a, curve, ts);
+    ASSERT_EQ(a->currentRow, 50);
+    ASSERT_EQ(a->currentColumn, 48);
+    b.Line(a, 50, 60);
+    b.Line(a, 60, 60);
+    CChain* c = b.Chain(1, 0, 0);
+    b.Line(c, 60, 0);
+    b.Line(c, 60, 60);
+    FigureBuilder::Pair(a, c);
+    const ContourGroup g = BuildContourGroup(*b.Figure());
+    ASSERT_NE(g.group, nullptr);
+    const std::vector<Element> elements = Elements(Paths(g.group)[0]);
+    bool lineToStart = false, wholeCurve = false, lineFromEnd = false;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const Element& e = elements[i];
+        if (e.flag == 0 && e.r3 == 0 && e.c3 == 8) lineToStart = true;
+        if (e.flag == 0 && e.r3 == 0 && e.c3 == 10) ADD_FAILURE() << "the flattened first vertex was kept";
+        if (e.flag == 1)
+            wholeCurve = e.r1 == 0 && e.c1 == 40 && e.r2 == 50 && e.c2 == 30 && e.r3 == 50 && e.c3 == 50;
+        if (e.flag == 0 && e.r3 == 50 && e.c3 == 60 && i > 0 && elements[i - 1].flag == 1) lineFromEnd = true;
+    }
+    EXPECT_TRUE(lineToStart);
+    EXPECT_TRUE(wholeCurve);
+    EXPECT_TRUE(lineFromEnd);
+    KvelDB::objdel(g.group);
+}
+
 TEST(RecombineOutput, TinyCurveWithinFourUnitsComesBackStraight) {
     const double tiny[8] = {0, 0, 1, 1, 2, 2, 3, 3};
     FigureBuilder b;
