@@ -7,10 +7,13 @@
 #include "DBPaths.h"
 #include "KvelDB.h"
 #include "Recombine.h"
+#include "RecombineTestSupport.h"
 
 namespace {
 
 using namespace KvelSetop;
+using setoptest::Paths;
+using setoptest::Square;
 
 // Records the order of the calls the engine makes.
 class RecordingCallBack : public CRecombine::ICallBack {
@@ -93,14 +96,6 @@ std::vector<Delivered> StubRun(CRecombine& engine, CRecombine::ICallBack& callBa
     return delivered;
 }
 
-KvelDB::Path* Square(int32_t top, int32_t left, int32_t size) {
-    KvelDB::Path* path = KvelDB::patnew(top, left);
-    KvelDB::patlin(path, top, left + size);
-    KvelDB::patlin(path, top + size, left + size);
-    KvelDB::patlin(path, top + size, left);
-    KvelDB::patclose(path);
-    return path;
-}
 
 TEST(RecombineCallBack, NoInputAtOnceStillClosesTheContract) {
     CRecombine engine;

@@ -8,11 +8,14 @@
 #include "DBPaths.h"
 #include "KvelDB.h"
 #include "Recombine.h"
+#include "RecombineTestSupport.h"
 #include "RecombineOutput.h"
 
 namespace {
 
 using namespace KvelSetop;
+using setoptest::Paths;
+using setoptest::Square;
 
 // Builds figures by hand from an engine's stores, as the sweep leaves them.
 class FigureBuilder {
@@ -93,11 +96,6 @@ std::vector<Element> Elements(const KvelDB::Path* path) {
     return out;
 }
 
-std::vector<KvelDB::Path*> Paths(KvelDB::List* group) {
-    std::vector<KvelDB::Path*> out;
-    for (KvelDB::Object* o = group->head; o != nullptr; o = o->next) out.push_back(static_cast<KvelDB::Path*>(o));
-    return out;
-}
 
 TEST(RecombineOutput, SquareRingBecomesOneClosedContour) {
     FigureBuilder b;

@@ -47,6 +47,15 @@ public:
 
     CRecombine();
     ~CRecombine();
+
+    // One sweep over every input the callback delivers; the failure count
+    // (0 success). Limits above 100,000 (or negative) switch the figure
+    // limit off. Exceptions of the callback leave the run after the engine
+    // has cleaned up; nothing else leaves it.
+    int32_t Run(ICallBack* callBack, int32_t limit);
+    static int32_t Recombine(ICallBack* callBack, int32_t limit);
+    static int32_t RecombineWithProgress(ICallBack* callBack, int32_t limit, KvelSys::StatusReporting* reporter,
+                                         int32_t firstRow, int32_t lastRow);
     CRecombine(const CRecombine&) = delete;
     CRecombine& operator=(const CRecombine&) = delete;
 
@@ -80,6 +89,64 @@ public:
     EventQueue& Queue() { return fQueue; }
 
 private:
+    [[noreturn]] void Fail(int32_t code, bool counts);
+    void EndRun(ICallBack* callBack);
+    void Sweep();
+    void CheckBudget();
+
+    // Events.
+    void InputEvent(CSegment* feeder);
+    void SplitInput(const KvelDB::Path* path, int32_t first, int32_t last, int32_t operand);
+    void StartEvent(CSegment* s);
+    void StepEvent(CSegment* s);
+    void EndEvent(CSegment* s);
+    void CrossingEvent(CSegment* s);
+    void MatchStartPartner(CSegment* s);
+    void MatchEndPartner(CSegment* t);
+    void InsertPair(CSegment* q, CSegment* r, int32_t key);
+    void VertexGroup(CSegment* s);
+    void Collapse(const std::vector<CSegment*>& list, int32_t y, bool collinear);
+    void ForcedSwapRight(CSegment* s);
+    void ForcedSwapLeft(CSegment* s);
+    CSegment* NewSegment();
+
+    // Segments' pieces.
+    void AdvanceSegment(CSegment* s);
+    void LoadCurve(CSegment* s);
+    float CurrentParameter(CSegment* s);
+    void ScheduleAt(int64_t slot);
+
+    // Swaps and output chains.
+    void SwapSegments(int64_t p, CSegment* l, CSegment* r, int32_t a, int32_t b, bool forcing);
+    CChain* NewChain(CSegment* s, int32_t row, int32_t column);
+    void AppendStraight(CChain* chain, CSegment* s, int32_t row, int32_t column);
+    void AppendCurve(CChain* chain, CSegment* s, int32_t row, int32_t column);
+    void AppendVertex(CChain* chain, CSegment* s, int32_t row, int32_t column);
+    void AppendAllStraight(CSegment* s, int32_t row, int32_t column);
+    void AppendAllCurve(CSegment* s, int32_t row, int32_t column);
+    void AddVertex(CSegment* s, int32_t row, int32_t column);
+    void StartCorrection(CChain* chain, int32_t row, int32_t column);
+    CEdge* NewEdge(CChain* chain, int32_t row, int32_t column);
+    void JoinFigure(CFigure* figure, CChain* chain);
+    void DropReference(ChainSlot& slot);
+    void OpenBoundaryPair(CSegment* l, CSegment* r, int32_t row, int32_t c1, int32_t c2);
+    void OpenSideChain(CSegment* s, CFigure* figure, bool left, int32_t row, int32_t column);
+    void CloseBoundaryPair(CSegment* l, CSegment* r, int32_t row, int32_t column);
+    void CloseSideChain(CSegment* s, bool left, int32_t row, int32_t column);
+    void CloseAllChains(CSegment* s, int32_t row, int32_t column);
+    void MergeFigures(CFigure* into, CFigure* from);
+    CFigure* FigureLeftOf(int64_t slot, int32_t fill);
+    void OpenClassPair(CSegment* l, CSegment* r, int32_t row, int32_t column);
+    void CloseClassPair(CSegment* l, CSegment* r);
+    void CloseClassChain(CSegment* s, int32_t row, int32_t column, bool final);
+    void SwitchClass(CSegment* from, CSegment* s, int32_t row, int32_t column, bool openNew);
+    void MaybeEmit(CFigure* figure);
+    void CheckFigureLimit(CSegment* s);
+
+    int64_t fEvents = 0;
+    int64_t fPoints = 0;
+    int64_t fCrossings = 0;
+
     int32_t fKind = 6;
     int32_t fMode = 2;
     uint8_t fStopRequest = 0;
