@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -42,7 +41,11 @@ public:
     int32_t ReverseValue(int32_t operand) override { return operand; }
     bool IsPartner(bool, int32_t, bool, int32_t) override { return true; }
     int32_t OutsideLabel() override { return 0; }
-    int32_t CrossLabel(int32_t label, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override { return label ^ 1; }
+    // A touch crosses nothing; every other event crosses one edge.
+    int32_t CrossLabel(int32_t label, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {
+        const CSegment* current = fEngine->CurrentSegment();
+        return current != nullptr && current->kind == kEventTouch ? label : label ^ 1;
+    }
     // The region between two collinear edges is reached by crossing both.
     int32_t TouchLabel(int32_t label, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {
         ++touches;
@@ -139,20 +142,11 @@ TEST(RecombineEngine, OpenInputSetsTheFlagAndAnEndWithoutPartnerFails) {
     EXPECT_EQ(callBack.setCalls, 2);
 }
 
-TEST(RecombineEngine, DISABLED_SquaresSharingAnEdgeTouchAndComeOutAsOneContour) {
+TEST(RecombineEngine, SquaresSharingAnEdgeTouchAndComeOutAsOneContour) {
     Inputs in{{Square(0, 0, 100), Square(0, 100, 100)}};
     ParityCallBack callBack(in.paths);
     EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0);
     EXPECT_GT(callBack.touches, 0);
-    for (KvelDB::List* g : callBack.groups)
-        for (KvelDB::Path* p : Paths(g)) {
-            KvelDB::PathCursor cursor;
-            KvelDB::pcstart(cursor, p, false, -1, 1.0);
-            int32_t rr, cc;
-            std::string text;
-            while (KvelDB::pcnext(cursor, &rr, &cc) >= 0) text += std::to_string(rr) + "," + std::to_string(cc) + " ";
-            ADD_FAILURE() << text;
-        }
     ASSERT_EQ(callBack.groups.size(), 1u);
     const std::vector<KvelDB::Path*> out = Paths(callBack.groups[0]);
     ASSERT_EQ(out.size(), 1u);
