@@ -140,7 +140,7 @@ TEST(RecombineEngine, OpenInputSetsTheFlagAndAnEndWithoutPartnerFails) {
     EXPECT_EQ(callBack.setCalls, 2);
 }
 
-TEST(RecombineEngine, DISABLED_SquaresSharingAnEdgeTouchAndComeOutAsOneContour) {
+TEST(RecombineEngine, SquaresSharingAnEdgeTouchAndComeOutAsOneContour) {
     Inputs in{{Square(0, 0, 100), Square(0, 100, 100)}};
     ParityCallBack callBack(in.paths);
     EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0);

@@ -106,8 +106,8 @@ private:
     void InsertPair(CSegment* q, CSegment* r, int32_t key);
     void VertexGroup(CSegment* s);
     void Collapse(const std::vector<CSegment*>& list, int32_t y, bool collinear);
-    void ForcedSwapRight(CSegment* s);
-    void ForcedSwapLeft(CSegment* s);
+    void ForcedSwapRight(CSegment* s, int32_t column);
+    void ForcedSwapLeft(CSegment* s, int32_t column);
     CSegment* NewSegment();
 
     // Segments' pieces.

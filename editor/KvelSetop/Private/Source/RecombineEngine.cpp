@@ -502,15 +502,15 @@ void CRecombine::EndEvent(CSegment* s) {
     ScheduleAt(p - 1);
 }
 
-void CRecombine::ForcedSwapRight(CSegment* s) {
+// Swaps at a vertex take place at the vertex's column.
+void CRecombine::ForcedSwapRight(CSegment* s, int32_t column) {
     const int64_t p = s->activePosition;
-    SwapSegments(p, s, fActive[static_cast<size_t>(p) + 1], CachedColumnAt(*s, fSweepRow), CachedColumnAt(*s, fSweepRow), true);
+    SwapSegments(p, s, fActive[static_cast<size_t>(p) + 1], column, column, true);
 }
 
-void CRecombine::ForcedSwapLeft(CSegment* s) {
+void CRecombine::ForcedSwapLeft(CSegment* s, int32_t column) {
     const int64_t p = s->activePosition - 1;
-    CSegment* left = fActive[static_cast<size_t>(p)];
-    SwapSegments(p, left, s, CachedColumnAt(*s, fSweepRow), CachedColumnAt(*s, fSweepRow), true);
+    SwapSegments(p, fActive[static_cast<size_t>(p)], s, column, column, true);
 }
 
 void CRecombine::Collapse(const std::vector<CSegment*>& list, int32_t y, bool collinear) {
@@ -543,7 +543,7 @@ void CRecombine::VertexGroup(CSegment* s) {
         const bool ends = x->kind == kEventEnd && x->eventRow == fSweepRow;
         if (ends && x->endPartner == s) {
             Collapse(list, y, false);
-            for (size_t i = 1; i < list.size(); ++i) ForcedSwapRight(s);
+            for (size_t i = 1; i < list.size(); ++i) ForcedSwapRight(s, y);
             return;
         }
         if (ends && !inList(x->endPartner)) {
@@ -557,17 +557,17 @@ void CRecombine::VertexGroup(CSegment* s) {
         if (ends) {
             CSegment* m = x->endPartner;
             Collapse(list, y, false);
-            while (m->activePosition > list.front()->activePosition) ForcedSwapLeft(m);
+            while (m->activePosition > list.front()->activePosition) ForcedSwapLeft(m, y);
             list.erase(std::find(list.begin(), list.end(), m));
             if (list.empty()) return;
-            while (x->activePosition > list.front()->activePosition) ForcedSwapLeft(x);
+            while (x->activePosition > list.front()->activePosition) ForcedSwapLeft(x, y);
             std::sort(list.begin(), list.end(), [](const CSegment* a, const CSegment* b) { return a->activePosition < b->activePosition; });
             Collapse(list, y, true);
             continue;
         }
         Collapse(list, y, false);
         if (x->kind == kEventTouchStep || x->kind == kEventTouch) x->kind = kEventStep;
-        while (x->activePosition > list.front()->activePosition) ForcedSwapLeft(x);
+        while (x->activePosition > list.front()->activePosition) ForcedSwapLeft(x, y);
         std::sort(list.begin(), list.end(), [](const CSegment* a, const CSegment* b) { return a->activePosition < b->activePosition; });
         Collapse(list, y, true);
     }
