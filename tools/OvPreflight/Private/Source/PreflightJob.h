@@ -7,6 +7,7 @@
 //
 //     ovpreflight [options] FILE|FOLDER...
 //     ovpreflight [options] --fix OUT [--incremental] [--action-list A] FILE
+//     ovpreflight [options] --certify OUT [--actions L]... FILE
 //     ovpreflight --list-profiles | --list-action-lists | --help | --version
 //
 // The profile (--profile P) is the name of a shipped profile ("Document
@@ -36,7 +37,14 @@
 // bytes. OUT is one more output of the run: checked as the others before
 // it, put in place with them or not at all. A document that no fix changed
 // is copied to OUT as it is; a fix that fails, or a save that fails, leaves
-// no output and exits 2. Progress and the engine's log lines
+// no output and exits 2.
+//
+// With --certify OUT the run certifies a private copy of FILE: it begins
+// the certify workflow with the run's profile as the certified profile (a
+// certified FILE keeps its history and goes on with it), runs the action
+// lists of --actions and the profile, records its result in the history
+// and saves the copy incrementally to OUT with its new session. OUT is one
+// more output, as with --fix; it may not be FILE. Progress and the engine's log lines
 // (prefixed "ovpreflight: engine: ") go to the error stream; results to the
 // output stream.
 #include <iosfwd>
@@ -77,6 +85,11 @@ struct PreflightArguments {
     // Empty: none. Else a shipped action list's name or an action-list
     // file's path, run before the profile (which then runs only when named).
     std::string actionList;
+    // Action-list files run with the profile (before it), in order.
+    std::vector<std::string> actionFiles;
+    // Empty: the file is not certified. Else the path the certified copy of
+    // the file is saved to.
+    std::string certifyOutput;
 };
 
 // False, with the problem and the synopsis in `problem`, for anything but
