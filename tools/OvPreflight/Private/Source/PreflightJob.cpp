@@ -674,22 +674,9 @@ std::string PjFixLine(const std::vector<ListedItem>& items, bool fixesRan, bool 
            std::to_string(instances) + (instances == 1 ? " change" : " changes") + "), saved " + saved;
 }
 
-// What the certify workflow has to tell the user goes to the error stream
-// while a run lives.
-class PjUserMessage : public GcwUserMessage {
-public:
-    explicit PjUserMessage(std::ostream& err) : fErr(err) {}
-    void Show(const GString& title, const GString& text) override {
-        fErr << "ovpreflight: " << PjUTF8(title) << ": " << PjUTF8(text) << std::endl;
-    }
-
-private:
-    std::ostream& fErr;
-};
-
 class PjUserMessageScope {
 public:
-    explicit PjUserMessageScope(std::ostream& err) { SetUserMessage(new PjUserMessage(err)); }
+    explicit PjUserMessageScope(std::ostream& err) { SetUserMessage(new PreflightWorkflowMessages(err)); }
     ~PjUserMessageScope() { SetUserMessage(nullptr); }
     PjUserMessageScope(const PjUserMessageScope&) = delete;
     PjUserMessageScope& operator=(const PjUserMessageScope&) = delete;
@@ -966,6 +953,10 @@ void PjCollectFolder(const std::string& folder, bool recurse, std::vector<Prefli
 }
 
 }  // namespace
+
+void PreflightWorkflowMessages::Show(const GString& title, const GString& text) {
+    fErr << "ovpreflight: " << PjUTF8(title) << ": " << PjUTF8(text) << std::endl;
+}
 
 bool ParsePreflightArguments(int argc, const char* const* argv, PreflightArguments& out, std::string& problem) {
     out = PreflightArguments();

@@ -48,8 +48,11 @@
 // (prefixed "ovpreflight: engine: ") go to the error stream; results to the
 // output stream.
 #include <iosfwd>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "GcwUserMessage.h"
 
 struct PreflightArguments {
     // The files and folders of the command line.
@@ -157,6 +160,19 @@ public:
 private:
     void Stop();
     bool fStopped = false;
+};
+
+// What the certify workflow has to tell the user while a run lives (a
+// signature that could not be made at a certified save, a signature field
+// that could not be added or removed): "ovpreflight: <title>: <text>" on
+// the job's error stream.
+class PreflightWorkflowMessages : public GcwUserMessage {
+public:
+    explicit PreflightWorkflowMessages(std::ostream& err) : fErr(err) {}
+    void Show(const GString& title, const GString& text) override;
+
+private:
+    std::ostream& fErr;
 };
 
 // One file's job (arguments.file) over a started engine, its results as
