@@ -24,7 +24,7 @@ CpLayerState& CpState() {
 
 GcwCertifyWorkflowInterface* CpWorkflow(const GADoc& document) {
     GcwCertifyWorkflowInterface* workflow = GetCertifyWorkflow();
-    return workflow && document.IsValid() && workflow->IsCertified(document) ? workflow : nullptr;
+    return workflow && workflow->IsCertified(document) ? workflow : nullptr;
 }
 
 // The id of the document's preflight record; false when it has none.
