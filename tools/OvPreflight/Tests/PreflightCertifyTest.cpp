@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GOVChangePDFVersion.h"
 #include "GOVRemoveAnnot.h"
 #include "GOVSelectAnnotation.h"
 #include "GmInterpreterTestSupport.h"
@@ -160,4 +161,33 @@ TEST_F(PreflightCertifyTest, TheCertifiedCopyIsNeverTheCheckedFile) {
     EXPECT_NE(output.find("--actions needs --fix OUT or --certify OUT"), std::string::npos) << output;
     EXPECT_EQ(Run({file, file, "--certify", Out("c.pdf")}, output), 2);
     EXPECT_NE(output.find("--certify OUT takes one FILE"), std::string::npos) << output;
+}
+
+// A certified file whose PDF version an action changes from 1.4 to 1.6:
+// the saved header reads 1.6 and the saved session records the change.
+TEST_F(PreflightCertifyTest, AChangedVersionIsPatchedIntoTheHeaderAndRecorded) {
+    if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
+    const std::string page =
+        "%PDF-1.4\n"
+        "1 0 obj <</Type/Catalog/Pages 2 0 R>> endobj\n"
+        "2 0 obj <</Type/Pages/Kids[3 0 R]/Count 1>> endobj\n"
+        "3 0 obj <</Type/Page/Parent 2 0 R/MediaBox[0 0 300 200]>> endobj\n"
+        "trailer <</Root 1 0 R/Size 4>>\n%%EOF\n";
+    std::ofstream(File("page.pdf"), std::ios::binary) << page;
+    const std::string file = In("v14.pdf");
+    std::string text;
+    ovtest::RunToolCapture({"qpdf", "--min-version=1.4", "--force-version=1.4", File("page.pdf"), file}, text);
+    ASSERT_EQ(ovtest::ReadFileBytes(file).compare(0, 8, "%PDF-1.4"), 0) << text;
+    GOVChangePDFVersion version(1, 6);
+    version.EnableLogging(true);
+    const std::string list = gmitest::WriteActionList(In("v16.kxl"), "Version 1.6", {&version});
+    const std::string out = Out("v16.pdf");
+    std::string output;
+    EXPECT_NE(Run({file, "--actions", list, "--certify", out, "--out", Out()}, output), 2) << output;
+    const std::string saved = ovtest::ReadFileBytes(out);
+    EXPECT_EQ(saved.compare(0, 8, "%PDF-1.6"), 0) << saved.substr(0, 8);
+    EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", out}, text), 0) << text;
+    const std::string flat = Uncompressed(out);
+    EXPECT_TRUE(std::regex_search(flat, std::regex(R"(/NewMinor\s+6)"))) << "no version record";
+    EXPECT_TRUE(std::regex_search(flat, std::regex(R"(/OldMinor\s+4)"))) << "no version record";
 }

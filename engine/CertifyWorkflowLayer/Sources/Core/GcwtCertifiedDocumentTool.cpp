@@ -272,13 +272,19 @@ GcwtCertifiedDocumentTool* GcwtCertifiedDocumentToolManager::GetTool(const GADoc
 void GcwtCertifiedDocumentToolManager::Receive(int32_t id, const GADoc& document) {
     if (id == kGADocWillClose) {
         if (!fClosing.Contains(document)) fClosing.Set(document, true);
-        GcwtCertifiedDocumentTool* tool = FindTool(document);
-        if (!tool) return;
-        fTools.Remove(document);
-        delete tool;
+        DeleteTool(document);
     } else if (id == kGADocDidReleaseFile) {
         fClosing.Remove(document);
+        // A closed document keeps no tool, whenever it was made.
+        DeleteTool(document);
     }
+}
+
+void GcwtCertifiedDocumentToolManager::DeleteTool(const GADoc& document) {
+    GcwtCertifiedDocumentTool* tool = FindTool(document);
+    if (!tool) return;
+    fTools.Remove(document);
+    delete tool;
 }
 
 GcwtCertifiedDocumentToolManager& GcwtCertifiedDocumentToolManager::Get() {

@@ -119,13 +119,16 @@ public:
 
     void Receive(int32_t id, const GADoc& document) override;
 
-    // The process-wide manager: made on first use, deleted by the tools
-    // layer's stop.
+    // The process-wide manager: made by the tools layer's start (so that it
+    // hears every document close from then on) or on first use, deleted by
+    // the tools layer's stop.
     static GcwtCertifiedDocumentToolManager& Get();
     static bool Exists();
     static void Delete();
 
 private:
+    void DeleteTool(const GADoc& document);
+
     GDict<GADoc, GcwtCertifiedDocumentTool*> fTools{7};  // owned
     GDict<GADoc, bool> fClosing{7};
 };

@@ -593,12 +593,17 @@ bool GcwtCertifyWorkflowCoreImp::Start() {
     SetCertifyWorkflow(nullptr);
     SetCertifyWorkflow(new GcwtCertifyWorkflowCoreImp());
     SetSharedEditing(new GcwtSharedEditingCoreImp());
+    // Listening from now on: a document that closes before any call for it
+    // is known to be closing.
+    GcwtCertifiedDocumentToolManager::Get();
     GcwRaiseSharedCount();
     if (!GcwCoreLayerStart()) {
+        GcwtCertifiedDocumentToolManager::Delete();
         GcwLowerSharedCount();
         return false;
     }
     if (gcwProcessingStart && !gcwProcessingStart()) {
+        GcwtCertifiedDocumentToolManager::Delete();
         GcwCoreLayerStop();
         GcwLowerSharedCount();
         return false;
