@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "GADocSignals.h"
+#include "GException.h"
 #include "GString.h"
 #include "GcwActiveSession.h"
 #include "GcwCertificate.h"
@@ -262,9 +263,22 @@ GcwtCertifiedDocumentTool* GcwtCertifiedDocumentToolManager::FindTool(const GADo
 }
 
 GcwtCertifiedDocumentTool* GcwtCertifiedDocumentToolManager::GetTool(const GADoc& document) {
-    if (!document.IsValid() || fClosing.Contains(document)) return nullptr;
+    if (!document.IsValid() || fClosing.Contains(document) || fUnreadable.Contains(document)) return nullptr;
     if (GcwtCertifiedDocumentTool* tool = FindTool(document)) return tool;
-    std::unique_ptr<GcwtCertifiedDocumentTool> tool(new GcwtCertifiedDocumentTool(document));
+    std::unique_ptr<GcwtCertifiedDocumentTool> tool;
+    try {
+        tool.reset(new GcwtCertifiedDocumentTool(document));
+    } catch (const GMemoryException&) {
+        throw;
+    } catch (const GAbortException&) {
+        throw;
+    } catch (const GException&) {
+        // A file the history cannot be read from at all (a header without
+        // a version number, say) takes no part in the workflow; it is not
+        // tried again until it is opened again.
+        fUnreadable.Set(document, true);
+        return nullptr;
+    }
     fTools.Set(document, tool.get());
     return tool.release();
 }
@@ -275,6 +289,7 @@ void GcwtCertifiedDocumentToolManager::Receive(int32_t id, const GADoc& document
         DeleteTool(document);
     } else if (id == kGADocDidReleaseFile) {
         fClosing.Remove(document);
+        fUnreadable.Remove(document);
         // A closed document keeps no tool, whenever it was made.
         DeleteTool(document);
     }

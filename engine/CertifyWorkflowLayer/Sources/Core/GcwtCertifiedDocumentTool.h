@@ -111,7 +111,9 @@ public:
     ~GcwtCertifiedDocumentToolManager() override;
 
     // The document's tool, made on the first call; null for an empty
-    // handle and for a document between its closing and closed messages.
+    // handle, for a document between its closing and closed messages, and
+    // for one whose tool could not be made (an engine exception while its
+    // session manager read the file).
     GcwtCertifiedDocumentTool* GetTool(const GADoc& document);
     // The tool when there is one, without making it.
     GcwtCertifiedDocumentTool* FindTool(const GADoc& document) const;
@@ -131,4 +133,5 @@ private:
 
     GDict<GADoc, GcwtCertifiedDocumentTool*> fTools{7};  // owned
     GDict<GADoc, bool> fClosing{7};
+    GDict<GADoc, bool> fUnreadable{7};  // the tool could not be made
 };

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,38 @@ TEST_F(GcwtCertifiedDocumentToolTest, CallsShareOneToolUntilTheDocumentClosesAnd
     // An empty handle never gets a tool.
     EXPECT_FALSE(Core().IsCertified(GADoc()));
     EXPECT_EQ(tools.GetToolCount(), 0);
+}
+
+// A file whose header has no version number: its session manager cannot be
+// made, and the document takes no part in the workflow; the calls answer
+// as for a closing document and never fail.
+TEST_F(GcwtCertifiedDocumentToolTest, AFileTheHistoryCannotBeReadFromGetsNoTool) {
+    const std::string path = fScratch.File("header.pdf");
+    {
+        std::string pdf = "%PDF-1\n";
+        std::vector<size_t> offsets;
+        for (const char* body : {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>"}) {
+            offsets.push_back(pdf.size());
+            pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+        }
+        const size_t xref = pdf.size();
+        pdf += "xref\n0 4\n0000000000 65535 f \n";
+        for (size_t offset : offsets) {
+            char line[32];
+            std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+            pdf += line;
+        }
+        pdf += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+        std::ofstream(path, std::ios::binary) << pdf;
+    }
+    GADoc doc{GPathName(path.c_str())};
+    EXPECT_FALSE(Core().IsCertified(doc));
+    EXPECT_EQ(Core().GetSessionCount(doc), 0);
+    Core().StartCertification(doc);
+    EXPECT_FALSE(Core().IsCertified(doc));
+    EXPECT_EQ(GcwtCertifiedDocumentToolManager::Get().GetToolCount(), 0);
+    doc.Close();
 }
 
 // Between the closing message and the closed one (the file layer sends 705
