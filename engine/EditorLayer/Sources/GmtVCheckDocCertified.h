@@ -21,6 +21,7 @@
 // key 2 the stored profile's container.
 #include <cstdint>
 
+#include "GADoc.h"
 #include "GOVCheck.h"
 #include "GSmartPtr.h"
 #include "GValue.h"
