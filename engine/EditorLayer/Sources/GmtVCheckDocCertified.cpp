@@ -254,7 +254,7 @@ int32_t GmtVCheckDocCertified::Evaluate(const GADoc& document) const {
 }
 
 void GmtVCheckDocCertified::LogDocument(GODocument* document) {
-    if (!document || !ShouldReport(document)) return;
+    if (!document || !IsLoggingActive()) return;
     const int32_t flags = Evaluate(document->GetGADoc());
     for (int32_t i = 0; i < kFlagCount; ++i) {
         if ((flags & (1 << i)) && fConfigurations[i]) LogConfiguration(fConfigurations[i]);

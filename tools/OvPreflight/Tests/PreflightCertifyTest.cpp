@@ -17,6 +17,9 @@
 #include "GOVRemoveAnnot.h"
 #include "GOVSelectAnnotation.h"
 #include "GmInterpreterTestSupport.h"
+#include "GmProfileFile.h"
+#include "GmProfileVisitorBuilder.h"
+#include "GmtVCheckDocCertified.h"
 #include "OvTestSupport.h"
 
 namespace {
@@ -190,4 +193,54 @@ TEST_F(PreflightCertifyTest, AChangedVersionIsPatchedIntoTheHeaderAndRecorded) {
     const std::string flat = Uncompressed(out);
     EXPECT_TRUE(std::regex_search(flat, std::regex(R"(/NewMinor\s+6)"))) << "no version record";
     EXPECT_TRUE(std::regex_search(flat, std::regex(R"(/OldMinor\s+4)"))) << "no version record";
+}
+
+// A profile whose action list checks the certified state with the history
+// (the profile itself not compared): an uncertified file is "not
+// Certified" once, a certified copy is clean, and a copy tampered with in
+// its first revision has sessions that are not valid.
+TEST_F(PreflightCertifyTest, AProfileThatChecksTheCertifiedStateListsWhatItFinds) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "needs the corpus";
+    GmtVCheckDocCertified check;
+    check.profileCheckOn = false;
+    check.historyTolvixOn = true;
+    check.historyStatusIndex = 0;
+    check.SetLevel(3);
+    const std::string list = gmitest::WriteActionList(In("state.kxl"), "Certified state", {&check});
+    const std::string profile = In("state.qvp");
+    std::ofstream(profile, std::ios::binary)
+        << ovtest::ReadFileBytes(std::string(OV_RESOURCES_DIR) + "/DefaultPDFProfiles/Document checks.qvp");
+    {
+        GmProfileFile file(gmtest::PathOf(profile), false);
+        ASSERT_TRUE(file.GetProfile());
+        file.GetProfile()->SetSettingText(1034, GString("1"));
+        ASSERT_TRUE(file.GetProfile()->AddEmbeddedList(GmProfileBuild::kKeyListsAfter, gmtest::PathOf(list)));
+        ASSERT_TRUE(file.WriteToFile());
+    }
+    const std::string file = In(kPcCorpusFile);
+    std::ofstream(file, std::ios::binary) << ovtest::ReadFileBytes(corpus + "/" + kPcCorpusFile);
+    const auto listed = [this](const std::string& stem, const std::string& message) {
+        return PcCount(ovtest::ReadFileBytes(Out(stem + " items.tsv")), "\t" + message + "\t");
+    };
+    std::string output;
+    EXPECT_NE(Run({file, "--profile", profile, "--out", Out()}, output), 2) << output;
+    EXPECT_EQ(listed("annotation-line", "Document is not Certified"), 1u) << output;
+
+    const std::string out = Out("certified.pdf");
+    EXPECT_NE(Run({file, "--certify", out, "--out", Out()}, output), 2) << output;
+    EXPECT_NE(Run({out, "--profile", profile, "--out", Out()}, output), 2) << output;
+    const std::string items = ovtest::ReadFileBytes(Out("certified items.tsv"));
+    for (const char* message : {"Document is not Certified", "Not all the saved Certified sessions are valid",
+                                "Varnet PDF document is not preflighted without errors"})
+        EXPECT_EQ(items.find(message), std::string::npos) << message << "\n" << items;
+
+    std::string tampered = ovtest::ReadFileBytes(out);
+    const size_t comment = tampered.find("\n%");
+    tampered[comment + 2] = static_cast<char>(tampered[comment + 2] ^ 1);
+    const std::string copy = In("tampered.pdf");
+    std::ofstream(copy, std::ios::binary) << tampered;
+    EXPECT_NE(Run({copy, "--profile", profile, "--out", Out()}, output), 2) << output;
+    EXPECT_EQ(listed("tampered", "Not all the saved Certified sessions are valid"), 1u)
+        << ovtest::ReadFileBytes(Out("tampered items.tsv"));
 }
