@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "GADict.h"
+#include "GANumber.h"
+#include "GODBInterpreter.h"
+#include "XAReportRecordCursor.h"
 #include "GName.h"
 #include "GOVRegistrationBlock.h"
 #include "GOVRegistry.h"
@@ -184,6 +187,48 @@ TEST_F(GmtVCheckDocCertifiedTest, TwoLoadsKeepTheirProfilesUnderTheNextKeys) {
         GADict catalog;
         loaded.GetSavedProfileDocument().GetCatalog(catalog);
         EXPECT_TRUE(catalog.Has(GName(key))) << key;
+    }
+}
+
+// The report lines of stored results: one text per set bit of value 17,
+// bits 0 to 4 in order; the answer says whether value 7 is 13.
+class Lines : public GODBInterpreter {
+public:
+    void WriteLine(int32_t, const GString& text, int32_t, int32_t) override { Keep(text); }
+    void WriteMessage(int32_t, const GString& text, int32_t) override { Keep(text); }
+    std::vector<std::string> lines;
+
+private:
+    void Keep(const GString& text) { lines.push_back(text.ToStdString(GUTF8Encoding::Instance())); }
+};
+
+TEST_F(GmtVCheckDocCertifiedTest, AStoredResultWritesItsTextsIntoTheReport) {
+    const auto record = [this](int32_t kind, int32_t bits) {
+        GADict dict(fDoc, kGADirect);
+        dict.Put(GName(XAReportRecordCursor::EncodeKey(7)), GANumber(fDoc, kind, kGADirect));
+        dict.Put(GName(XAReportRecordCursor::EncodeKey(17)), GANumber(fDoc, bits, kGADirect));
+        return dict;
+    };
+    const struct {
+        int32_t kind, bits;
+        bool answer;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {13, 0x02, true, {"The document is not Certified"}},
+        {13, 0x14, true,
+         {"The document is Certified with a different Vudurudiz Profile",
+          "The Varnet PDF document is not preflighted without errors"}},
+        {12, 0x21, false, {"It is not possible to check the Varnet PDF state in Wayhold Pro"}},
+    };
+    GmtVCheckDocCertified check;
+    for (const auto& c : cases) {
+        Lines lines;
+        GODBInterpreter* previous = GODBInterpreter::ExchangeCurrent(&lines);
+        XAReportRecordCursor cursor;
+        cursor.SetRecord(record(c.kind, c.bits), fDoc);
+        EXPECT_EQ(check.WriteRecordReport(cursor), c.answer) << c.bits;
+        GODBInterpreter::ExchangeCurrent(previous);
+        EXPECT_EQ(lines.lines, c.lines) << c.bits;
     }
 }
 
