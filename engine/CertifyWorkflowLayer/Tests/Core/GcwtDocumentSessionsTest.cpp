@@ -16,6 +16,7 @@
 #include "GODocumentImp.h"
 #include "GOInitialize.h"
 #include "GcwSession.h"
+#include "GcwSharedEditingInterface.h"
 #include "GcwSessionManager.h"
 #include "GcwSigningTestSupport.h"
 #include "GcwUserMessage.h"
@@ -179,6 +180,24 @@ TEST_F(GcwtDocumentSessionsTest, ASessionBeforeAFullSaveComesFromItsOriginal) {
     // Embedded: rebuilt from the copy, and the copy goes again.
     EXPECT_EQ(Snapshot(embedded, 0, snapshot), 2);
     EXPECT_EQ(ovtest::ReadFileBytes(snapshot), oneBytes);
+}
+
+// A later session changed the header version, which the saves patch into
+// the file's first bytes: the snapshot gets the version back it had.
+TEST_F(GcwtDocumentSessionsTest, AnEarlierSessionGetsItsHeaderVersionBack) {
+    if (!fHaveKeys) GTEST_SKIP() << "needs openssl";
+    const std::string one = fScratch.File("one.pdf"), two = fScratch.File("two.pdf"),
+                      snapshot = fScratch.File("snapshot.pdf");
+    CertifiedSave(Base(), one, true);
+    {
+        GODocument document{GPathName(one.c_str())};
+        ASSERT_TRUE(GetSharedEditing()->SetDocumentVersion(document.GetGADoc(), 1, 6));
+        document.Save(GADocSaveParams(GADocSaveParams::kIncremental, GPathName(two.c_str()), 0, 0));
+    }
+    ASSERT_EQ(ovtest::ReadFileBytes(two).compare(0, 8, "%PDF-1.6"), 0);
+    EXPECT_EQ(Snapshot(two, 1, snapshot), 2);
+    EXPECT_EQ(ovtest::ReadFileBytes(snapshot).compare(0, 8, "%PDF-1.4"), 0);
+    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", snapshot}), 0);
 }
 
 }  // namespace gcwsnapshottest
