@@ -461,7 +461,7 @@ void GcwtCertifyWorkflowCoreImp::SetCertifiedProfile(const GADoc& document, cons
     GcwActiveSession* active = tool ? tool->GetActiveSession() : nullptr;
     if (!active || !active->GetActive1()) return;
     // The profile is kept as the bytes of its file.
-    const GPathName path = const_cast<GmProfile&>(profile).GetRoot().GetDoc().PathName();
+    const GPathName path = profile.GetRoot().GetDoc().PathName();
     if (path.GetString().IsEmpty()) return;
     GBuffer bytes;
     {
