@@ -3,6 +3,9 @@
 // referred to (embedded, by path), checked against its seal.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -173,13 +176,32 @@ TEST_F(GcwtDocumentSessionsTest, ASessionBeforeAFullSaveComesFromItsOriginal) {
     std::rename(other.c_str(), one.c_str());
     EXPECT_EQ(Snapshot(full, 0, snapshot), 1);
     EXPECT_FALSE(Exists(snapshot));
-    // Moved away: nothing.
+    // Moved away: nothing; a folder in its place is no original either.
     std::remove(one.c_str());
     EXPECT_EQ(Snapshot(full, 0, snapshot), 0);
     EXPECT_FALSE(Exists(snapshot));
+    ASSERT_EQ(mkdir(one.c_str(), 0700), 0);
+    EXPECT_EQ(Snapshot(full, 0, snapshot), 0);
+    EXPECT_FALSE(Exists(snapshot));
+    rmdir(one.c_str());
     // Embedded: rebuilt from the copy, and the copy goes again.
     EXPECT_EQ(Snapshot(embedded, 0, snapshot), 2);
     EXPECT_EQ(ovtest::ReadFileBytes(snapshot), oneBytes);
+}
+
+// A names B as its original and B names A: the chain ends with nothing
+// made instead of going round.
+TEST_F(GcwtDocumentSessionsTest, AChainOfOriginalsThatLeadsBackEndsWithNothing) {
+    if (!fHaveKeys) GTEST_SKIP() << "needs openssl";
+    const std::string p = fScratch.File("p.pdf"), a = fScratch.File("a.pdf"), b = fScratch.File("b.pdf"),
+                      snapshot = fScratch.File("snapshot.pdf");
+    CertifiedSave(Base(), p, true);
+    CertifiedSave(p, a, false);
+    CertifiedSave(a, b, false);
+    // A's original is now B, whose original is A.
+    ASSERT_EQ(std::rename(b.c_str(), p.c_str()), 0);
+    EXPECT_EQ(Snapshot(a, 0, snapshot), 0);
+    EXPECT_FALSE(Exists(snapshot));
 }
 
 // A later session changed the header version, which the saves patch into
