@@ -763,6 +763,7 @@ void PjWriteAnnotatedReport(GPrInterface& library, GODocument& document, GrRDBHo
     } catch (const GException& e) {
         throw PjFailure("Cannot write the annotated report " + final + ": " + PjEngineMessage(e));
     }
+}
 
 class PjUserMessageScope {
 public:
