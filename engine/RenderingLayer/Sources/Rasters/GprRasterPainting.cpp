@@ -1,6 +1,10 @@
 // Painting spans and compositing rasters onto a raster.
 #include <algorithm>
+#include <vector>
 
+#include "GOColorSpaceResource.h"
+#include "GOColorSpec.h"
+#include "GOColorValue.h"
 #include "GprColorConversion.h"
 #include "GprRaster.h"
 #include "GprRowBuffer.h"
@@ -34,19 +38,20 @@ class PaintSourceScale {
 public:
     PaintSourceScale(const GprPaintParameters& p, int32_t y) : fParams(p), fMask(PaintWindowOf(p.mask, y)) {}
 
-    void Apply(int32_t x, GprPixel& s) const {
+    void Apply(int32_t x, GprPixel& s) const { Apply(x, s.shape, s.alpha); }
+    void Apply(int32_t x, double& shape, double& alpha) const {
         const GprPaintParameters& p = fParams;
         if (!p.mask) {
-            s.shape *= p.shapeFactor;
-            s.alpha *= p.shapeFactor * p.opacityFactor;
+            shape *= p.shapeFactor;
+            alpha *= p.shapeFactor * p.opacityFactor;
         } else if (!fMask.Holds(x)) {
-            s.shape *= p.shapeFactor * p.outsideShape;
-            s.alpha *= p.shapeFactor * p.opacityFactor * p.outsideShape * p.outsideOpacity;
+            shape *= p.shapeFactor * p.outsideShape;
+            alpha *= p.shapeFactor * p.opacityFactor * p.outsideShape * p.outsideOpacity;
         } else {
             const int32_t k = fMask.Index(x);
             const double i = p.mask->ShapePlane()[k] * p.shapeFactor;
-            s.shape *= i;
-            s.alpha *= i * p.mask->OpacityRatioPlane()[k] * p.opacityFactor;
+            shape *= i;
+            alpha *= i * p.mask->OpacityRatioPlane()[k] * p.opacityFactor;
         }
     }
 
@@ -98,6 +103,11 @@ public:
         }
     }
 
+    // Whether each pixel is an isolated, non-knockout Normal composite
+    // without overprint: then the painting loops composite straight on the
+    // planes, with the kernels' arithmetic.
+    bool IsPlainIsolated() const { return !fBackdrop && !fKnockout && fKernels.IsPlainNormal(); }
+
     // A pixel whose counts differ from the destination's gets them (a
     // backdrop of other channels contributes what it has, 0 for the rest).
     static void Fit(GprPixel& p, const GprPixel& like) {
@@ -113,6 +123,82 @@ private:
     GprPixel fInitial;
     GprPixel fInitialAt;
 };
+
+// The plane pointers of a raster, held without allocating for the usual
+// counts.
+template <class Value>
+class PlanePointers {
+public:
+    explicit PlanePointers(int32_t count) : fCount(count) {
+        if (count > kInline) fHeap.resize(static_cast<size_t>(count));
+    }
+    Value*& operator[](int32_t c) { return fCount > kInline ? fHeap[c] : fInline[c]; }
+    Value** Data() { return fCount > kInline ? fHeap.data() : fInline; }
+
+private:
+    static constexpr int32_t kInline = 16;
+    int32_t fCount;
+    Value* fInline[kInline] = {};
+    std::vector<Value*> fHeap;
+};
+
+// The stored values of a composited pixel: the ratio of a pixel without
+// shape is 0, as every reader takes alpha as shape × ratio.
+inline void PlainStoreCoverage(double* shape, double* ratio, int32_t k, double rShape, double rAlpha) {
+    shape[k] = rShape;
+    ratio[k] = rShape != 0 ? rAlpha / rShape : 0.0;
+}
+
+// One colour, isolated Normal, onto the `count` planes of a row from plane
+// index `base`: the arithmetic of GprBlendKernels::CompositeIsolated.
+void PlainPaintSpan(double** planes, int32_t count, double* shape, double* ratio, int32_t base, int32_t xFrom,
+                    int32_t xTo, const double* color, const PaintSourceScale& scale) {
+    for (int32_t x = xFrom; x < xTo; ++x) {
+        const int32_t k = base + (x - xFrom);
+        double sShape = 1, sAlpha = 1;
+        scale.Apply(x, sShape, sAlpha);
+        const double bShape = shape[k], bAlpha = bShape * ratio[k];
+        const double rShape = GprBlendKernels::Union(bShape, sShape), rAlpha = GprBlendKernels::Union(bAlpha, sAlpha);
+        if (sAlpha != 0) {
+            const double t = sAlpha / rAlpha;
+            for (int32_t c = 0; c < count; ++c) {
+                double r = color[c];
+                GprBlendKernels::Mix(&planes[c][k], &color[c], &r, 1, t, bAlpha);
+                planes[c][k] = r;
+            }
+        }
+        PlainStoreCoverage(shape, ratio, k, rShape, rAlpha);
+    }
+}
+
+// A source row composited isolated Normal onto a destination row: `count`
+// destination planes, of which the source has `sourceCount` (the others
+// read as 0); pixels without source shape are left alone.
+void PlainCompositeSpan(double** planes, int32_t count, double* shape, double* ratio, int32_t base,
+                        const double* const* sourcePlanes, int32_t sourceCount, const double* sourceShape,
+                        const double* sourceRatio, int32_t sourceBase, int32_t xFrom, int32_t xTo,
+                        const PaintSourceScale& scale) {
+    for (int32_t x = xFrom; x < xTo; ++x) {
+        const int32_t i = sourceBase + (x - xFrom);
+        double sShape = sourceShape[i];
+        if (sShape == 0) continue;
+        double sAlpha = sShape * sourceRatio[i];
+        scale.Apply(x, sShape, sAlpha);
+        const int32_t k = base + (x - xFrom);
+        const double bShape = shape[k], bAlpha = bShape * ratio[k];
+        const double rShape = GprBlendKernels::Union(bShape, sShape), rAlpha = GprBlendKernels::Union(bAlpha, sAlpha);
+        if (sAlpha != 0) {
+            const double t = sAlpha / rAlpha;
+            for (int32_t c = 0; c < count; ++c) {
+                const double sv = c < sourceCount ? sourcePlanes[c][i] : 0.0;
+                double r = sv;
+                GprBlendKernels::Mix(&planes[c][k], &sv, &r, 1, t, bAlpha);
+                planes[c][k] = r;
+            }
+        }
+        PlainStoreCoverage(shape, ratio, k, rShape, rAlpha);
+    }
+}
 
 }  // namespace
 
@@ -130,10 +216,22 @@ void GprRaster::PaintSpan(int32_t xFrom, int32_t xTo, int32_t y, const GprChanne
     source.spots.Resize(SpotCount());
     const PaintSourceScale scale(params, y);
     PaintCompositor compositor(*this, y, blendMode, overprint);
+    const int32_t base = PixelIndex(fRect, xFrom, y);
+    if (compositor.IsPlainIsolated()) {
+        const int32_t count = fPlanes.Count();
+        PlanePointers<double> planes(count);
+        GprComponentVector color(source.process);
+        color.Resize(count);
+        for (int32_t c = 0; c < count; ++c) {
+            planes[c] = fPlanes[c].Data();
+            if (c >= fProcessCount) color[c] = source.spots[c - fProcessCount];
+        }
+        PlainPaintSpan(planes.Data(), count, fShape.Data(), fRatio.Data(), base, xFrom, xTo, color.Data(), scale);
+        return;
+    }
     GprPixel b, s, r;
     s.process.Assign(source.process);
     s.spots.Assign(source.spots);
-    const int32_t base = PixelIndex(fRect, xFrom, y);
     for (int32_t x = xFrom; x < xTo; ++x) {
         const int32_t k = base + (x - xFrom);
         ReadPixel(k, b);
@@ -186,6 +284,30 @@ void GprRaster::CompositeRowSpan(int32_t xFrom, int32_t xTo, int32_t y, const Gp
     xFrom = std::max({xFrom, fRect.x0, sr.x0});
     xTo = std::min({xTo, fRect.x1, sr.x1});
     if (xTo <= xFrom) return;
+    const PaintSourceScale scale(params, y);
+    PaintCompositor compositor(*this, y, blendMode, overprint);
+    const int32_t base = PixelIndex(fRect, xFrom, y);
+    // A source in this raster's space and channels, on no backdrop of its
+    // own, gives its planes' values as they are.
+    GOColorSpaceResource* sourceSpace = source.fContext.colorSpace.Get();
+    const int32_t sourceType = sourceSpace ? sourceSpace->GetColorSpaceType() : 0;
+    const int32_t channelCount = fContext.channels ? fContext.channels->GetSpotCount() : 0;
+    const bool plainSource = !converter && !source.fContext.backdrop &&
+                             source.fContext.channels.Get() == fContext.channels.Get() &&
+                             source.fProcessCount == fProcessCount && SpotCount() <= channelCount &&
+                             sourceType != GOColorSpaceResource::kSeparation &&
+                             sourceType != GOColorSpaceResource::kDeviceN;
+    if (plainSource && compositor.IsPlainIsolated()) {
+        const int32_t count = fPlanes.Count(), sourceCount = source.fPlanes.Count();
+        PlanePointers<double> planes(count);
+        PlanePointers<const double> sourcePlanes(sourceCount);
+        for (int32_t c = 0; c < count; ++c) planes[c] = fPlanes[c].Data();
+        for (int32_t c = 0; c < sourceCount; ++c) sourcePlanes[c] = source.fPlanes[c].Data();
+        PlainCompositeSpan(planes.Data(), count, fShape.Data(), fRatio.Data(), base, sourcePlanes.Data(),
+                           std::min(count, sourceCount), source.fShape.Data(), source.fRatio.Data(),
+                           PixelIndex(sr, xFrom, y), xFrom, xTo, scale);
+        return;
+    }
     GprColorSetup mine;
     mine.colorSpace = fContext.colorSpace;
     mine.channels = fContext.channels;
@@ -205,10 +327,7 @@ void GprRaster::CompositeRowSpan(int32_t xFrom, int32_t xTo, int32_t y, const Gp
         row.RemoveBackdrop(initial);
     }
     row.ConvertTo(context, converter, mine);
-    const PaintSourceScale scale(params, y);
-    PaintCompositor compositor(*this, y, blendMode, overprint);
     GprPixel b, s, r;
-    const int32_t base = PixelIndex(fRect, xFrom, y);
     for (int32_t x = xFrom; x < xTo; ++x) {
         if (row.Shape()[x - xFrom] == 0) continue;
         destination.ReadPixel(x, b);
@@ -233,4 +352,63 @@ void GprRaster::CompositeRaster(const GprRaster& source, const GprSourceObjectCo
     for (int32_t y = from; y < to; ++y) {
         CompositeRowSpan(sr.x0, sr.x1, y, source, context, converter.get(), params, blendMode, overprint);
     }
+}
+
+bool GprRaster::CompositeOntoColor(const GOColorSpec& color, GprChannelSet* channels,
+                                   const GprSourceObjectContext& context) {
+    GOColorSpaceResource* space = color.GetColorSpace();
+    const int32_t type = fContext.colorSpace ? fContext.colorSpace->GetColorSpaceType() : 0;
+    const int32_t spots = channels ? channels->GetSpotCount() : 0;
+    if (fContext.backdrop || fContext.channels.Get() != channels || fProcessCount != GprComponentCount(space) ||
+        SpotCount() != spots || type == GOColorSpaceResource::kSeparation || type == GOColorSpaceResource::kDeviceN)
+        return false;
+    if (channels && GprMakeRasterConverter(fContext.colorSpace.Get(), context, space, *channels)) return false;
+    // The filled raster's values: the colour's components (a missing one is
+    // 0), spots 0, shape and alpha 1.
+    GTable<double> components;
+    if (color.GetValue()) color.GetValue()->AppendComponents(components);
+    const int32_t count = fPlanes.Count();
+    GprComponentVector background;
+    background.Resize(count);
+    for (int32_t c = 0; c < fProcessCount && c < components.Count(); ++c) background[c] = components[c];
+    PlanePointers<double> planes(count);
+    for (int32_t c = 0; c < count; ++c) planes[c] = fPlanes[c].Data();
+    const GprPaintParameters defaults;
+    const double bShape = 1, bAlpha = 1 * 1;
+    double* shape = fShape.Data();
+    double* ratio = fRatio.Data();
+    for (int32_t y = fRect.y0; y < fRect.y1; ++y) {
+        const PaintSourceScale scale(defaults, y);
+        const int32_t base = PixelIndex(fRect, fRect.x0, y);
+        for (int32_t x = fRect.x0; x < fRect.x1; ++x) {
+            const int32_t k = base + (x - fRect.x0);
+            double sShape = shape[k];
+            if (sShape == 0) {
+                for (int32_t c = 0; c < count; ++c) planes[c][k] = background[c];
+                shape[k] = bShape;
+                ratio[k] = 1;
+                continue;
+            }
+            double sAlpha = sShape * ratio[k];
+            scale.Apply(x, sShape, sAlpha);
+            const double rShape = GprBlendKernels::Union(bShape, sShape);
+            const double rAlpha = GprBlendKernels::Union(bAlpha, sAlpha);
+            if (sAlpha != 0) {
+                const double t = sAlpha / rAlpha;
+                for (int32_t c = 0; c < count; ++c) {
+                    double r = planes[c][k];
+                    GprBlendKernels::Mix(&background[c], &planes[c][k], &r, 1, t, bAlpha);
+                    planes[c][k] = r;
+                }
+            } else {
+                for (int32_t c = 0; c < count; ++c) planes[c][k] = background[c];
+            }
+            PlainStoreCoverage(shape, ratio, k, rShape, rAlpha);
+        }
+    }
+    GprRasterContext filled;
+    filled.colorSpace = space;
+    filled.channels = channels;
+    fContext = filled;
+    return true;
 }
