@@ -171,26 +171,53 @@ void PlainPaintSpan(double** planes, int32_t count, double* shape, double* ratio
     }
 }
 
-// A source row composited isolated Normal onto a destination row: `count`
-// destination planes, of which the source has `sourceCount` (the others
-// read as 0); pixels without source shape are left alone.
+// A source raster's planes from a plane index: the destination's first
+// `count` planes have planes there, the others read as 0.
+struct PlainPlaneSource {
+    const double* const* planes;
+    int32_t count;
+    const double* shape;
+    const double* ratio;
+    int32_t base;
+    double Shape(int32_t o) const { return shape[base + o]; }
+    double Alpha(int32_t o) const { return shape[base + o] * ratio[base + o]; }
+    double Value(int32_t c, int32_t o) const { return c < count ? planes[c][base + o] : 0.0; }
+};
+
+// A row buffer's pixels fitted to a destination of `process` process
+// planes: what the buffer lacks reads as 0.
+struct PlainRowSource {
+    const GprRowBuffer& row;
+    int32_t process;
+    double Shape(int32_t o) const { return row.Shape()[o]; }
+    double Alpha(int32_t o) const { return row.Alpha()[o]; }
+    double Value(int32_t c, int32_t o) const {
+        const int32_t n = row.ProcessCount(), m = row.SpotCount();
+        if (c < process) return c < n ? row.Process()[n * o + c] : 0.0;
+        return c - process < m ? row.Spots()[m * o + (c - process)] : 0.0;
+    }
+};
+
+// A source row composited isolated Normal onto the `count` planes of a
+// destination row from plane index `base`, with the arithmetic of
+// GprBlendKernels::CompositeIsolated; pixels without source shape are left
+// alone.
+template <class Source>
 void PlainCompositeSpan(double** planes, int32_t count, double* shape, double* ratio, int32_t base,
-                        const double* const* sourcePlanes, int32_t sourceCount, const double* sourceShape,
-                        const double* sourceRatio, int32_t sourceBase, int32_t xFrom, int32_t xTo,
-                        const PaintSourceScale& scale) {
+                        const Source& source, int32_t xFrom, int32_t xTo, const PaintSourceScale& scale) {
     for (int32_t x = xFrom; x < xTo; ++x) {
-        const int32_t i = sourceBase + (x - xFrom);
-        double sShape = sourceShape[i];
+        const int32_t o = x - xFrom;
+        double sShape = source.Shape(o);
         if (sShape == 0) continue;
-        double sAlpha = sShape * sourceRatio[i];
+        double sAlpha = source.Alpha(o);
         scale.Apply(x, sShape, sAlpha);
-        const int32_t k = base + (x - xFrom);
+        const int32_t k = base + o;
         const double bShape = shape[k], bAlpha = bShape * ratio[k];
         const double rShape = GprBlendKernels::Union(bShape, sShape), rAlpha = GprBlendKernels::Union(bAlpha, sAlpha);
         if (sAlpha != 0) {
             const double t = sAlpha / rAlpha;
             for (int32_t c = 0; c < count; ++c) {
-                const double sv = c < sourceCount ? sourcePlanes[c][i] : 0.0;
+                const double sv = source.Value(c, o);
                 double r = sv;
                 GprBlendKernels::Mix(&planes[c][k], &sv, &r, 1, t, bAlpha);
                 planes[c][k] = r;
@@ -287,32 +314,31 @@ void GprRaster::CompositeRowSpan(int32_t xFrom, int32_t xTo, int32_t y, const Gp
     const PaintSourceScale scale(params, y);
     PaintCompositor compositor(*this, y, blendMode, overprint);
     const int32_t base = PixelIndex(fRect, xFrom, y);
-    // A source in this raster's space and channels, on no backdrop of its
-    // own, gives its planes' values as they are.
+    // Isolated Normal composites go straight onto the planes; a source in
+    // this raster's space and channels, on no backdrop of its own, gives
+    // its planes' values as they are.
+    const bool plain = compositor.IsPlainIsolated() && SpotCount() <= (fContext.channels ? fContext.channels->GetSpotCount() : 0);
+    const int32_t count = fPlanes.Count();
+    PlanePointers<double> planes(plain ? count : 0);
+    if (plain) {
+        for (int32_t c = 0; c < count; ++c) planes[c] = fPlanes[c].Data();
+    }
     GOColorSpaceResource* sourceSpace = source.fContext.colorSpace.Get();
     const int32_t sourceType = sourceSpace ? sourceSpace->GetColorSpaceType() : 0;
-    const int32_t channelCount = fContext.channels ? fContext.channels->GetSpotCount() : 0;
-    const bool plainSource = !converter && !source.fContext.backdrop &&
-                             source.fContext.channels.Get() == fContext.channels.Get() &&
-                             source.fProcessCount == fProcessCount && SpotCount() <= channelCount &&
-                             sourceType != GOColorSpaceResource::kSeparation &&
-                             sourceType != GOColorSpaceResource::kDeviceN;
-    if (plainSource && compositor.IsPlainIsolated()) {
-        const int32_t count = fPlanes.Count(), sourceCount = source.fPlanes.Count();
-        PlanePointers<double> planes(count);
+    if (plain && !converter && !source.fContext.backdrop && source.fContext.channels.Get() == fContext.channels.Get() &&
+        source.fProcessCount == fProcessCount && sourceType != GOColorSpaceResource::kSeparation &&
+        sourceType != GOColorSpaceResource::kDeviceN) {
+        const int32_t sourceCount = source.fPlanes.Count();
         PlanePointers<const double> sourcePlanes(sourceCount);
-        for (int32_t c = 0; c < count; ++c) planes[c] = fPlanes[c].Data();
         for (int32_t c = 0; c < sourceCount; ++c) sourcePlanes[c] = source.fPlanes[c].Data();
-        PlainCompositeSpan(planes.Data(), count, fShape.Data(), fRatio.Data(), base, sourcePlanes.Data(),
-                           std::min(count, sourceCount), source.fShape.Data(), source.fRatio.Data(),
-                           PixelIndex(sr, xFrom, y), xFrom, xTo, scale);
+        const PlainPlaneSource from{sourcePlanes.Data(), std::min(count, sourceCount), source.fShape.Data(),
+                                    source.fRatio.Data(), PixelIndex(sr, xFrom, y)};
+        PlainCompositeSpan(planes.Data(), count, fShape.Data(), fRatio.Data(), base, from, xFrom, xTo, scale);
         return;
     }
     GprColorSetup mine;
     mine.colorSpace = fContext.colorSpace;
     mine.channels = fContext.channels;
-    GprRowBuffer destination(mine);
-    ReadRowSpan(xFrom, xTo, y, destination);
     GprColorSetup theirs;
     theirs.colorSpace = source.fContext.colorSpace;
     theirs.channels = source.fContext.channels;
@@ -327,6 +353,13 @@ void GprRaster::CompositeRowSpan(int32_t xFrom, int32_t xTo, int32_t y, const Gp
         row.RemoveBackdrop(initial);
     }
     row.ConvertTo(context, converter, mine);
+    if (plain) {
+        PlainCompositeSpan(planes.Data(), count, fShape.Data(), fRatio.Data(), base, PlainRowSource{row, fProcessCount},
+                           xFrom, xTo, scale);
+        return;
+    }
+    GprRowBuffer destination(mine);
+    ReadRowSpan(xFrom, xTo, y, destination);
     GprPixel b, s, r;
     for (int32_t x = xFrom; x < xTo; ++x) {
         if (row.Shape()[x - xFrom] == 0) continue;
