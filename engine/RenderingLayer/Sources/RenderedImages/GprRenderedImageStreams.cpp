@@ -86,9 +86,9 @@ int32_t GprRenderedImageByteStream::Read(GBuffer& out, int32_t max) {
     const int64_t wanted = max > out.Length() ? (static_cast<int64_t>(max) - out.Length() + bytes - 1) / bytes : 0;
     const int64_t end = std::min(fNextPixel + wanted, fImage.PixelCount());
     if (end > fNextPixel) {
-        GTable<double> values;
-        FetchValues(fNextPixel, end, values);
-        ConvertValues(values, out);
+        fValues.RemoveAll();
+        FetchValues(fNextPixel, end, fValues);
+        ConvertValues(fValues, out);
     }
     fNextPixel = std::max(fNextPixel, end);
     if (out.Length() > max) {
@@ -139,6 +139,15 @@ void GprRenderedImageOutputPreviewStream::ConvertValues(const GTable<double>& va
     if (stride <= 0) return;
     GprRenderedImage& image = GetImage();
     GOColorSpaceResource* space = image.GetColorSpace();
+    if (spots == 0) {
+        // Nothing to simulate: each value as its byte.
+        const int32_t count = values.Count() / stride * stride;
+        const int32_t start = out.Length();
+        out.SetLength(start + count);
+        uint8_t* bytes = out.Data() + start;
+        for (int32_t i = 0; i < count; ++i) bytes[i] = ToByte(values[i]);
+        return;
+    }
     // The last inked pixel converted by this call and its preview.
     GTable<double> last;
     GTable<double> lastPreview;
