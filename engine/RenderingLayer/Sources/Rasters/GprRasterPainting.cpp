@@ -103,11 +103,6 @@ public:
         }
     }
 
-    // Whether each pixel is an isolated, non-knockout Normal composite
-    // without overprint: then the painting loops composite straight on the
-    // planes, with the kernels' arithmetic.
-    bool IsPlainIsolated() const { return !fBackdrop && !fKnockout && fKernels.IsPlainNormal(); }
-
     // A pixel whose counts differ from the destination's gets them (a
     // backdrop of other channels contributes what it has, 0 for the rest).
     static void Fit(GprPixel& p, const GprPixel& like) {
@@ -123,6 +118,18 @@ private:
     GprPixel fInitial;
     GprPixel fInitialAt;
 };
+
+// Whether each pixel of a paint or composite onto `destination` is an
+// isolated, non-knockout Normal composite without overprint: then the
+// painting loops work straight on the planes, with the kernels' arithmetic,
+// and need no compositor.
+bool PaintIsPlainIsolated(const GprRaster& destination, int32_t blendMode, const GprOverprintInfo* overprint) {
+    if (destination.GetContext().backdrop || destination.GetContext().knockout != 0) return false;
+    GprBlendKernels kernels;
+    kernels.Select(blendMode, overprint, GprColorModelKind(destination.GetColorSpace().Get()),
+                   destination.ProcessCount());
+    return kernels.IsPlainNormal();
+}
 
 // The plane pointers of a raster, held without allocating for the usual
 // counts.
@@ -235,27 +242,31 @@ void GprRaster::PaintSpan(int32_t xFrom, int32_t xTo, int32_t y, const GprChanne
     xFrom = std::max(xFrom, fRect.x0);
     xTo = std::min(xTo, fRect.x1);
     if (xTo <= xFrom) return;
+    const PaintSourceScale scale(params, y);
+    const int32_t base = PixelIndex(fRect, xFrom, y);
+    if (PaintIsPlainIsolated(*this, blendMode, overprint)) {
+        // The colour in this raster's planes: a missing value is 0.
+        const int32_t count = fPlanes.Count();
+        PlanePointers<double> planes(count);
+        double inlineValues[16];
+        std::vector<double> heapValues(count > 16 ? count : 0);
+        double* values = count > 16 ? heapValues.data() : inlineValues;
+        for (int32_t c = 0; c < count; ++c) {
+            planes[c] = fPlanes[c].Data();
+            const int32_t spot = c - fProcessCount;
+            values[c] = spot < 0 ? (c < color.process.Count() ? color.process[c] : 0.0)
+                                 : (spot < color.spots.Count() ? color.spots[spot] : 0.0);
+        }
+        PlainPaintSpan(planes.Data(), count, fShape.Data(), fRatio.Data(), base, xFrom, xTo, values, scale);
+        return;
+    }
     // The colour in this raster's counts: a missing value is 0.
     GprPixel source;
     source.process.Assign(color.process);
     source.process.Resize(fProcessCount);
     source.spots.Assign(color.spots);
     source.spots.Resize(SpotCount());
-    const PaintSourceScale scale(params, y);
     PaintCompositor compositor(*this, y, blendMode, overprint);
-    const int32_t base = PixelIndex(fRect, xFrom, y);
-    if (compositor.IsPlainIsolated()) {
-        const int32_t count = fPlanes.Count();
-        PlanePointers<double> planes(count);
-        GprComponentVector color(source.process);
-        color.Resize(count);
-        for (int32_t c = 0; c < count; ++c) {
-            planes[c] = fPlanes[c].Data();
-            if (c >= fProcessCount) color[c] = source.spots[c - fProcessCount];
-        }
-        PlainPaintSpan(planes.Data(), count, fShape.Data(), fRatio.Data(), base, xFrom, xTo, color.Data(), scale);
-        return;
-    }
     GprPixel b, s, r;
     s.process.Assign(source.process);
     s.spots.Assign(source.spots);
@@ -312,12 +323,12 @@ void GprRaster::CompositeRowSpan(int32_t xFrom, int32_t xTo, int32_t y, const Gp
     xTo = std::min({xTo, fRect.x1, sr.x1});
     if (xTo <= xFrom) return;
     const PaintSourceScale scale(params, y);
-    PaintCompositor compositor(*this, y, blendMode, overprint);
     const int32_t base = PixelIndex(fRect, xFrom, y);
     // Isolated Normal composites go straight onto the planes; a source in
     // this raster's space and channels, on no backdrop of its own, gives
     // its planes' values as they are.
-    const bool plain = compositor.IsPlainIsolated() && SpotCount() <= (fContext.channels ? fContext.channels->GetSpotCount() : 0);
+    const bool plain = PaintIsPlainIsolated(*this, blendMode, overprint) &&
+                       SpotCount() <= (fContext.channels ? fContext.channels->GetSpotCount() : 0);
     const int32_t count = fPlanes.Count();
     PlanePointers<double> planes(plain ? count : 0);
     if (plain) {
@@ -360,6 +371,7 @@ void GprRaster::CompositeRowSpan(int32_t xFrom, int32_t xTo, int32_t y, const Gp
     }
     GprRowBuffer destination(mine);
     ReadRowSpan(xFrom, xTo, y, destination);
+    PaintCompositor compositor(*this, y, blendMode, overprint);
     GprPixel b, s, r;
     for (int32_t x = xFrom; x < xTo; ++x) {
         if (row.Shape()[x - xFrom] == 0) continue;
