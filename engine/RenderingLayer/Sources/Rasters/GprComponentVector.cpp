@@ -1,7 +1,10 @@
 #include "GprComponentVector.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "GAllocator.h"
 #include "GException.h"
@@ -11,6 +14,27 @@ namespace {
 double* AllocateValues(int32_t capacity) {
     if (capacity < 0) throw GMemoryException();
     return static_cast<double*>(GAllocator::Instance()->Allocate(static_cast<size_t>(capacity) * sizeof(double)));
+}
+
+// `capacity` values of 0 (all bytes 0), released as FreeValues releases any
+// block. The allocator takes large blocks straight from the heap and gives
+// them back to it: one of those comes zeroed from the heap, which need not
+// write the pages it maps afresh; a smaller one is the allocator's, zeroed.
+double* AllocateZeroes(int32_t capacity) {
+    if (capacity < 0) throw GMemoryException();
+    const size_t bytes = static_cast<size_t>(capacity) * sizeof(double);
+    if (GAllocator::RoundedSize(bytes) <= GAllocator::kMediumLimit) {
+        double* data = AllocateValues(capacity);
+        std::memset(data, 0, bytes);
+        return data;
+    }
+    for (;;) {
+        if (void* p = std::calloc(1, bytes)) return static_cast<double*>(p);
+        // As the allocator does: the new handler frees memory or throws.
+        std::new_handler handler = std::get_new_handler();
+        if (!handler) throw GMemoryException();
+        handler();
+    }
 }
 
 void FreeValues(double* data, int32_t capacity) {
@@ -65,6 +89,18 @@ void GprComponentVector::Assign(const GprComponentVector& other) {
 
 void GprComponentVector::Fill(int32_t n, double x) {
     if (n < 0) n = 0;
+    if (fCapacity < n && x == 0 && !std::signbit(x)) {
+        // A new block of zeros (all bytes 0): a large one comes from the
+        // heap without a pass over it.
+        const int64_t doubled = 2 * static_cast<int64_t>(fCapacity);
+        const int32_t capacity = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, std::max<int64_t>(n, doubled)));
+        double* data = AllocateZeroes(capacity);
+        FreeValues(fData, fCapacity);
+        fData = data;
+        fCapacity = capacity;
+        fCount = n;
+        return;
+    }
     Reserve(n);
     fCount = n;
     std::fill(fData, fData + n, x);
