@@ -119,17 +119,45 @@ private:
     GprPixel fInitialAt;
 };
 
-// Whether each pixel of a paint or composite onto `destination` is an
-// isolated, non-knockout Normal composite without overprint: then the
-// painting loops work straight on the planes, with the kernels' arithmetic,
-// and need no compositor.
-bool PaintIsPlainIsolated(const GprRaster& destination, int32_t blendMode, const GprOverprintInfo* overprint) {
-    if (destination.GetContext().backdrop || destination.GetContext().knockout != 0) return false;
+// Whether each pixel of a paint or composite onto `destination` is a
+// non-knockout Normal composite without overprint: then the painting loops
+// work straight on the planes, with the kernels' arithmetic, and need no
+// compositor.
+bool PaintIsPlain(const GprRaster& destination, int32_t blendMode, const GprOverprintInfo* overprint) {
+    if (destination.GetContext().knockout != 0) return false;
     GprBlendKernels kernels;
     kernels.Select(blendMode, overprint, GprColorModelKind(destination.GetColorSpace().Get()),
                    destination.ProcessCount());
     return kernels.IsPlainNormal();
 }
+
+// The weights of a plain composite: those of an isolated one, or of a
+// non-isolated group's with the alpha α0 of its backdrop at the pixel (0
+// where the group strays outside it).
+class PlainGroupBackdrop {
+public:
+    PlainGroupBackdrop(const GprRaster& destination, int32_t y)
+        : fBackdrop(destination.GetContext().backdrop), fWindow(PaintWindowOf(fBackdrop, y)) {}
+
+    void Weights(int32_t x, double bAlpha, double sAlpha, double rAlpha, double& t, double& alphaB) const {
+        if (!fBackdrop) {
+            t = sAlpha / rAlpha;
+            alphaB = bAlpha;
+            return;
+        }
+        double alpha0 = 0;
+        if (fWindow.Holds(x)) {
+            const int32_t k = fWindow.Index(x);
+            alpha0 = fBackdrop->ShapePlane()[k] * fBackdrop->OpacityRatioPlane()[k];
+        }
+        t = sAlpha / GprBlendKernels::Union(rAlpha, alpha0);
+        alphaB = GprBlendKernels::Union(bAlpha, alpha0);
+    }
+
+private:
+    const GprRaster* fBackdrop;
+    PaintRowWindow fWindow;
+};
 
 // The plane pointers of a raster, held without allocating for the usual
 // counts.
@@ -156,10 +184,11 @@ inline void PlainStoreCoverage(double* shape, double* ratio, int32_t k, double r
     ratio[k] = rShape != 0 ? rAlpha / rShape : 0.0;
 }
 
-// One colour, isolated Normal, onto the `count` planes of a row from plane
-// index `base`: the arithmetic of GprBlendKernels::CompositeIsolated.
+// One colour, Normal, onto the `count` planes of a row from plane index
+// `base`: the arithmetic of GprBlendKernels::CompositeIsolated and
+// CompositeNonIsolated.
 void PlainPaintSpan(double** planes, int32_t count, double* shape, double* ratio, int32_t base, int32_t xFrom,
-                    int32_t xTo, const double* color, const PaintSourceScale& scale) {
+                    int32_t xTo, const double* color, const PaintSourceScale& scale, const PlainGroupBackdrop& group) {
     for (int32_t x = xFrom; x < xTo; ++x) {
         const int32_t k = base + (x - xFrom);
         double sShape = 1, sAlpha = 1;
@@ -167,10 +196,11 @@ void PlainPaintSpan(double** planes, int32_t count, double* shape, double* ratio
         const double bShape = shape[k], bAlpha = bShape * ratio[k];
         const double rShape = GprBlendKernels::Union(bShape, sShape), rAlpha = GprBlendKernels::Union(bAlpha, sAlpha);
         if (sAlpha != 0) {
-            const double t = sAlpha / rAlpha;
+            double t, alphaB;
+            group.Weights(x, bAlpha, sAlpha, rAlpha, t, alphaB);
             for (int32_t c = 0; c < count; ++c) {
                 double r = color[c];
-                GprBlendKernels::Mix(&planes[c][k], &color[c], &r, 1, t, bAlpha);
+                GprBlendKernels::Mix(&planes[c][k], &color[c], &r, 1, t, alphaB);
                 planes[c][k] = r;
             }
         }
@@ -205,13 +235,13 @@ struct PlainRowSource {
     }
 };
 
-// A source row composited isolated Normal onto the `count` planes of a
-// destination row from plane index `base`, with the arithmetic of
-// GprBlendKernels::CompositeIsolated; pixels without source shape are left
-// alone.
+// A source row composited Normal onto the `count` planes of a destination
+// row from plane index `base`, with the arithmetic of PlainPaintSpan;
+// pixels without source shape are left alone.
 template <class Source>
 void PlainCompositeSpan(double** planes, int32_t count, double* shape, double* ratio, int32_t base,
-                        const Source& source, int32_t xFrom, int32_t xTo, const PaintSourceScale& scale) {
+                        const Source& source, int32_t xFrom, int32_t xTo, const PaintSourceScale& scale,
+                        const PlainGroupBackdrop& group) {
     for (int32_t x = xFrom; x < xTo; ++x) {
         const int32_t o = x - xFrom;
         double sShape = source.Shape(o);
@@ -222,11 +252,12 @@ void PlainCompositeSpan(double** planes, int32_t count, double* shape, double* r
         const double bShape = shape[k], bAlpha = bShape * ratio[k];
         const double rShape = GprBlendKernels::Union(bShape, sShape), rAlpha = GprBlendKernels::Union(bAlpha, sAlpha);
         if (sAlpha != 0) {
-            const double t = sAlpha / rAlpha;
+            double t, alphaB;
+            group.Weights(x, bAlpha, sAlpha, rAlpha, t, alphaB);
             for (int32_t c = 0; c < count; ++c) {
                 const double sv = source.Value(c, o);
                 double r = sv;
-                GprBlendKernels::Mix(&planes[c][k], &sv, &r, 1, t, bAlpha);
+                GprBlendKernels::Mix(&planes[c][k], &sv, &r, 1, t, alphaB);
                 planes[c][k] = r;
             }
         }
@@ -244,7 +275,7 @@ void GprRaster::PaintSpan(int32_t xFrom, int32_t xTo, int32_t y, const GprChanne
     if (xTo <= xFrom) return;
     const PaintSourceScale scale(params, y);
     const int32_t base = PixelIndex(fRect, xFrom, y);
-    if (PaintIsPlainIsolated(*this, blendMode, overprint)) {
+    if (PaintIsPlain(*this, blendMode, overprint)) {
         // The colour in this raster's planes: a missing value is 0.
         const int32_t count = fPlanes.Count();
         PlanePointers<double> planes(count);
@@ -257,7 +288,8 @@ void GprRaster::PaintSpan(int32_t xFrom, int32_t xTo, int32_t y, const GprChanne
             values[c] = spot < 0 ? (c < color.process.Count() ? color.process[c] : 0.0)
                                  : (spot < color.spots.Count() ? color.spots[spot] : 0.0);
         }
-        PlainPaintSpan(planes.Data(), count, fShape.Data(), fRatio.Data(), base, xFrom, xTo, values, scale);
+        PlainPaintSpan(planes.Data(), count, fShape.Data(), fRatio.Data(), base, xFrom, xTo, values, scale,
+                       PlainGroupBackdrop(*this, y));
         return;
     }
     // The colour in this raster's counts: a missing value is 0.
@@ -324,10 +356,10 @@ void GprRaster::CompositeRowSpan(int32_t xFrom, int32_t xTo, int32_t y, const Gp
     if (xTo <= xFrom) return;
     const PaintSourceScale scale(params, y);
     const int32_t base = PixelIndex(fRect, xFrom, y);
-    // Isolated Normal composites go straight onto the planes; a source in
-    // this raster's space and channels, on no backdrop of its own, gives
-    // its planes' values as they are.
-    const bool plain = PaintIsPlainIsolated(*this, blendMode, overprint) &&
+    // Normal composites outside knockout groups go straight onto the
+    // planes; a source in this raster's space and channels, on no backdrop
+    // of its own, gives its planes' values as they are.
+    const bool plain = PaintIsPlain(*this, blendMode, overprint) &&
                        SpotCount() <= (fContext.channels ? fContext.channels->GetSpotCount() : 0);
     const int32_t count = fPlanes.Count();
     PlanePointers<double> planes(plain ? count : 0);
@@ -344,7 +376,8 @@ void GprRaster::CompositeRowSpan(int32_t xFrom, int32_t xTo, int32_t y, const Gp
         for (int32_t c = 0; c < sourceCount; ++c) sourcePlanes[c] = source.fPlanes[c].Data();
         const PlainPlaneSource from{sourcePlanes.Data(), std::min(count, sourceCount), source.fShape.Data(),
                                     source.fRatio.Data(), PixelIndex(sr, xFrom, y)};
-        PlainCompositeSpan(planes.Data(), count, fShape.Data(), fRatio.Data(), base, from, xFrom, xTo, scale);
+        PlainCompositeSpan(planes.Data(), count, fShape.Data(), fRatio.Data(), base, from, xFrom, xTo, scale,
+                           PlainGroupBackdrop(*this, y));
         return;
     }
     GprColorSetup mine;
@@ -366,7 +399,7 @@ void GprRaster::CompositeRowSpan(int32_t xFrom, int32_t xTo, int32_t y, const Gp
     row.ConvertTo(context, converter, mine);
     if (plain) {
         PlainCompositeSpan(planes.Data(), count, fShape.Data(), fRatio.Data(), base, PlainRowSource{row, fProcessCount},
-                           xFrom, xTo, scale);
+                           xFrom, xTo, scale, PlainGroupBackdrop(*this, y));
         return;
     }
     GprRowBuffer destination(mine);
