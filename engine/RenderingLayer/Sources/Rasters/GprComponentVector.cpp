@@ -6,20 +6,54 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 #include "GAllocator.h"
 #include "GException.h"
 
 namespace {
 
+// A raster plane is written all over soon after it is made: one of two
+// large pages or more is aligned on them and asks the system for large
+// pages, so that it faults in a few of them instead of thousands of small
+// pages. The allocator hands large blocks to the heap's free, which takes
+// these as well.
+constexpr size_t kLargePage = size_t(2) << 20;
+
+// A block from the heap by `get`; as the allocator does, the new handler
+// frees memory or throws while there is none.
+template <class Get>
+void* HeapBlock(Get get) {
+    for (;;) {
+        if (void* p = get()) return p;
+        std::new_handler handler = std::get_new_handler();
+        if (!handler) throw GMemoryException();
+        handler();
+    }
+}
+
+void* AllocateLargePages(size_t bytes) {
+    const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    void* p = HeapBlock([&] { return std::aligned_alloc(kLargePage, rounded); });
+#ifdef MADV_HUGEPAGE
+    // Only a hint: without large pages the block works as any other.
+    madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+    return p;
+}
+
 double* AllocateValues(int32_t capacity) {
     if (capacity < 0) throw GMemoryException();
-    return static_cast<double*>(GAllocator::Instance()->Allocate(static_cast<size_t>(capacity) * sizeof(double)));
+    const size_t bytes = static_cast<size_t>(capacity) * sizeof(double);
+    if (bytes >= 2 * kLargePage) return static_cast<double*>(AllocateLargePages(bytes));
+    return static_cast<double*>(GAllocator::Instance()->Allocate(bytes));
 }
 
 // `capacity` values of 0 (all bytes 0), released as FreeValues releases any
 // block. The allocator takes large blocks straight from the heap and gives
 // them back to it: one of those comes zeroed from the heap, which need not
-// write the pages it maps afresh; a smaller one is the allocator's, zeroed.
+// write the pages it maps afresh; a smaller one is the allocator's, and a
+// plane of large pages is written, zeroed.
 double* AllocateZeroes(int32_t capacity) {
     if (capacity < 0) throw GMemoryException();
     const size_t bytes = static_cast<size_t>(capacity) * sizeof(double);
@@ -28,13 +62,12 @@ double* AllocateZeroes(int32_t capacity) {
         std::memset(data, 0, bytes);
         return data;
     }
-    for (;;) {
-        if (void* p = std::calloc(1, bytes)) return static_cast<double*>(p);
-        // As the allocator does: the new handler frees memory or throws.
-        std::new_handler handler = std::get_new_handler();
-        if (!handler) throw GMemoryException();
-        handler();
+    if (bytes >= 2 * kLargePage) {
+        void* p = AllocateLargePages(bytes);
+        std::memset(p, 0, bytes);
+        return static_cast<double*>(p);
     }
+    return static_cast<double*>(HeapBlock([&] { return std::calloc(1, bytes); }));
 }
 
 void FreeValues(double* data, int32_t capacity) {
