@@ -6,16 +6,14 @@
 #include <cstring>
 #include <new>
 
-#include <sys/mman.h>
-
 #include "GAllocator.h"
 #include "GException.h"
+#include "platform/PlatformMemory.h"
 
 namespace {
 
 // A raster plane is written all over soon after it is made: one of two
 // large pages or more is aligned on them and asks the system for large
-// pages, so that it faults in a few of them instead of thousands of small
 // pages. The allocator hands large blocks to the heap's free, which takes
 // these as well.
 constexpr size_t kLargePage = size_t(2) << 20;
@@ -35,10 +33,7 @@ void* HeapBlock(Get get) {
 void* AllocateLargePages(size_t bytes) {
     const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
     void* p = HeapBlock([&] { return std::aligned_alloc(kLargePage, rounded); });
-#ifdef MADV_HUGEPAGE
-    // Only a hint: without large pages the block works as any other.
-    madvise(p, rounded, MADV_HUGEPAGE);
-#endif
+    ovplatform::AdviseLargePages(p, rounded);
     return p;
 }
 
