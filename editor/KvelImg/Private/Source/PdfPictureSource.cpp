@@ -5,6 +5,8 @@
 #include "EmbeddedPictureSource.h"
 #include "EngineTypes.h"
 #include "GOContent.h"
+#include "GOFormContent.h"
+#include "GOMarkedContainerContent.h"
 #include "GOContextScope.h"
 #include "GODefaultExHandler.h"
 #include "GODocument.h"
@@ -19,11 +21,15 @@ namespace KvelImg {
 namespace {
 
 // Processes image objects only: clips, colour spaces and the other parts of
-// the objects drawn are left alone.
+// the objects drawn are left alone. The content of marked-content sequences
+// and of placed forms is entered, so that an image drawn inside them counts
+// as drawn by the page.
 class ProcessingStrategy : public GOProcessingStrategyDefault {
 public:
     bool WantsObject(const GOTypeSet& kinds) const override {
-        return kinds.Intersects(GOImageInterface::ClassTypeSet());
+        return kinds.Intersects(GOImageInterface::ClassTypeSet()) ||
+               kinds.Intersects(GOTypeSet(GOMarkedContainerContent::kKind)) ||
+               kinds.Intersects(GOTypeSet(GOFormContent::kKind));
     }
 };
 
@@ -60,6 +66,13 @@ PdfPictureSource::~PdfPictureSource() {
     // The inner source reads from the document: it goes first.
     fInner.reset();
     fDocument.reset();
+}
+
+void PdfPictureSource::ReportErrors(const ErrorCallback& callback) const {
+    if (fInner->IsUnreadable())
+        fInner->ReportErrors(callback);
+    else
+        PictureSource::ReportErrors(callback);
 }
 
 std::shared_ptr<PictureSource> PdfPictureSource::FindImageInDocument(const std::shared_ptr<GODocument>& document) {

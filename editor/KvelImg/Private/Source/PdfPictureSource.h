@@ -17,6 +17,10 @@ public:
     explicit PdfPictureSource(const KvelSys::FileSpec& spec);
     ~PdfPictureSource() override;
 
+    // The image's data is read by the inner source, which keeps the flag of
+    // damaged data.
+    bool IsUnreadable() const override { return PictureSource::IsUnreadable() || fInner->IsUnreadable(); }
+    void ReportErrors(const ErrorCallback& callback) const override;
     std::shared_ptr<PictureStream> CreateStream() override { return fInner->CreateStream(); }
     int32_t GetSourceKind() const override { return 0; }
     PictureColorSpace GetColorSpace() const override { return fInner->GetColorSpace(); }
