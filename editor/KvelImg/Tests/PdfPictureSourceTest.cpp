@@ -201,8 +201,17 @@ TEST_F(PdfPictureSourceTest, InvertedCmykJpegDeliversWhatIsPainted) {
     Bytes delivered;
     ASSERT_EQ(ReadAll(source, &delivered), 8);
     ASSERT_EQ(delivered.size(), 8u * 8u * 4u);
-    if (!ovtest::HaveTool("pdftoppm"))
-        GTEST_SKIP() << "pdftoppm is missing";
+    if (!ovtest::HaveTool("pdftoppm") || !ovtest::HaveTool("qpdf"))
+        GTEST_SKIP() << "pdftoppm or qpdf is missing";
+    // The image's samples as stored (object 5 of the fixture).
+    std::string stored;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--show-object=5", "--filtered-stream-data", "--decode-level=all",
+                                      fFolder->File("cmykdct.pdf")},
+                                     stored),
+              0);
+    ASSERT_EQ(stored.size(), delivered.size());
+    for (size_t i = 0; i < delivered.size(); ++i)
+        ASSERT_EQ(delivered[i], 255 - static_cast<uint8_t>(stored[i])) << i;
     const std::string samples = fFolder->File("cmyk.bin");
     {
         std::ofstream out(samples, std::ios::binary);
