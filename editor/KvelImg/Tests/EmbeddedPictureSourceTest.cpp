@@ -279,6 +279,15 @@ TEST_F(EmbeddedPictureSourceTest, ShortDataSetsTheFlagOnce) {
     EXPECT_EQ(calls, 1);
 }
 
+// Line sizes are computed in 64 bits: a line past 32 bits is refused when
+// the stream is made, before anything is allocated for it.
+TEST_F(EmbeddedPictureSourceTest, LinesPastThirtyTwoBitsAreRefused) {
+    GOImage& image = Image(Stream(1000000000, 2, 8, "DeviceRGB", {1, 2, 3}));
+    auto source = std::make_shared<EmbeddedPictureSource>(image, true);
+    EXPECT_EQ(source->GetWidth(), 1000000000);
+    EXPECT_THROW(source->CreateStream(), std::logic_error);
+}
+
 TEST_F(EmbeddedPictureSourceTest, StreamsNeedASharedSourceAndSameness) {
     const GAStream stream = Stream(1, 1, 8, "DeviceGray", {1});
     GOImage& image = Image(stream);
