@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "GBuffer.h"
+#include "GException.h"
+#include "GFCMapCID.h"
+#include "OvTestSupport.h"
 
 #include "ToUnicodeBuilder.h"
 
@@ -118,6 +125,46 @@ TEST(ToUnicodeBuilderTest, NoFreeCodeAfterEveryAttempt) {
     ToUnicodeBuilder full(CMap("1 beginbfrange\n<0000> <FFFF> <0000>\nendbfrange\n"));
     uint32_t code = 0;
     EXPECT_FALSE(full.GetFreeCode(code));
+}
+
+}  // namespace
+
+namespace {
+
+// Every ToUnicode CMap of the corpus parses, and the free codes it gives
+// (the first 512) are codes the engine's CMap reading maps to nothing.
+TEST(ToUnicodeBuilderCorpusTest, FreeCodesAreUnmappedInTheCorpus) {
+    if (ovtest::CorpusDir().empty())
+        GTEST_SKIP() << "OV_CORPUS_DIR is not set";
+    ovtest::ScratchDir folder;
+    std::string listing;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3",
+                                      ovtest::SourceFile("editor/KvelFont/Tests/dump_corpus_tounicode.py"),
+                                      ovtest::CorpusDir(), folder.Path()},
+                                     listing),
+              0);
+    std::istringstream lines(listing);
+    std::string file, path;
+    int cmaps = 0, checked = 0;
+    while (lines >> file >> path) {
+        ++cmaps;
+        const std::string text = ovtest::ReadFileBytes(path);
+        KvelFont::ToUnicodeBuilder builder(text);
+        GFCMapCID engine;
+        try {
+            engine = GFCMapCID::Parse(GBuffer(text.data(), static_cast<int32_t>(text.size())));
+        } catch (const GException&) {
+            continue;
+        }
+        ++checked;
+        uint32_t code = 0;
+        for (int i = 0; i < 512 && builder.GetFreeCode(code); ++i) {
+            std::vector<uint16_t> unicode;
+            ASSERT_FALSE(engine.GetUnicode(GFCMapCID::Code{code, 2}, unicode)) << file << " " << std::hex << code;
+        }
+    }
+    std::printf("ToUnicode CMaps %d, read by the engine %d\n", cmaps, checked);
+    EXPECT_GE(cmaps, 50);
 }
 
 }  // namespace
