@@ -4,12 +4,16 @@
 // seeded run of insertions after which every link and node agrees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "TException.h"
+#include "TGraph.h"
 #include "TIntMap.h"
 
 namespace {
@@ -32,7 +36,8 @@ struct Edge {
 // The ring through the points in order, linked end to end: +1 makes a
 // region (counter-clockwise), -1 a hole under `hint`.
 std::vector<Edge> MakeRing(ADT::TFixedSizeAllocator& nodes, TChainList& list, const std::vector<TIntPoint>& pts,
-                           int32_t orientation, TContourNode* hint, TContourNode** node = nullptr) {
+                           int32_t orientation, TContourNode* hint, TContourNode** node = nullptr,
+                           bool bothSides = false) {
     std::vector<Edge> ring;
     for (size_t i = 0; i < pts.size(); ++i) {
         bool up;
@@ -46,6 +51,17 @@ std::vector<Edge> MakeRing(ADT::TFixedSizeAllocator& nodes, TChainList& list, co
         made = LinkChains(nodes, a.chain, a.side, b.chain, b.side, orientation, hint);
     }
     if (node) *node = made;
+    // The face beyond, walked the other way round, without a node.
+    for (size_t i = 0; bothSides && i < ring.size(); ++i) {
+        const Edge& a = ring[(i + 1) % ring.size()];
+        const Edge& b = ring[i];
+        TChainSide& ra = a.chain->side[1 - a.side];
+        TChainSide& rb = b.chain->side[1 - b.side];
+        ra.next = b.chain;
+        ra.flags = uint8_t((ra.flags & ~TChainSide::kNextSide) | (1 - b.side ? TChainSide::kNextSide : 0));
+        rb.previous = a.chain;
+        rb.flags = uint8_t((rb.flags & ~TChainSide::kPreviousSide) | (1 - a.side ? TChainSide::kPreviousSide : 0));
+    }
     return ring;
 }
 
@@ -211,9 +227,9 @@ TEST(GMIntMap, LinkingARingMakesOneClosedNodeOfItsKind) {
 }
 
 struct Split {
-    Split() {
+    explicit Split(bool bothSides = false) {
         region = nullptr;
-        ring = MakeRing(nodes, list, Square(0, 0, 10, 10, false), 1, nullptr, &region);
+        ring = MakeRing(nodes, list, Square(0, 0, 10, 10, false), 1, nullptr, &region, bothSides);
         region->fill = reinterpret_cast<TFill*>(&fillObject);
     }
     void AddHole(int x, int y) {
@@ -405,6 +421,215 @@ TEST(GMIntMap, AnEmptyChainCountsItsNeighboursPointLikeAFreeEnd) {
         EXPECT_EQ(PointInContour(joined, TPointRef{&points[i], nullptr}), free[i]) << i;
     EXPECT_EQ(free[0], -1);  // the start counted, and the segment
     EXPECT_EQ(free[4], 0);
+}
+
+// A contour sink that records its calls and the contours' exact area.
+class RecordingSink : public ADT::TVectorContourEngine {
+public:
+    void SetOpen(bool flag) override { calls.push_back(flag ? "open1" : "open0"); }
+    void Close() override {
+        calls.push_back("close");
+        if (!pts.empty()) area2 += Shoelace();
+        pts.clear();
+    }
+    void SetSegmentTag(int32_t, bool) override { calls.push_back("tag"); }
+    void MoveTo(double, double) override { calls.push_back("moved"); }
+    void MoveTo(int32_t x, int32_t y) override { MoveTo(TIntPoint{x, y}); }
+    void MoveTo(const ADT::TDoublePoint&) override { calls.push_back("moved"); }
+    void MoveTo(const TIntPoint& p) override {
+        calls.push_back("move");
+        pts.assign(1, p);
+    }
+    void LineTo(double, double) override { calls.push_back("lined"); }
+    void LineTo(int32_t x, int32_t y) override { LineTo(TIntPoint{x, y}); }
+    void LineTo(const ADT::TDoublePoint&) override { calls.push_back("lined"); }
+    void LineTo(const TIntPoint& p) override {
+        calls.push_back("line");
+        pts.push_back(p);
+    }
+    long long Shoelace() const {
+        long long a = 0;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const TIntPoint& p = pts[i];
+            const TIntPoint& q = pts[(i + 1) % pts.size()];
+            a += (long long)p.x * q.y - (long long)q.x * p.y;
+        }
+        return a;
+    }
+    std::vector<std::string> calls;
+    std::vector<TIntPoint> pts;
+    long long area2 = 0;
+};
+
+// A region with two holes, hung under an enclosing hole so that it is
+// bounded.
+struct Holed : Split {
+    Holed() : Split(true) {
+        outside = NewContourNode(nodes, ring[0].chain, 1 - ring[0].side, -1, nullptr, nullptr);
+        outside->kind = TContourNode::kClosedHole;
+        LinkUnder(region, outside);
+        MakeRing(nodes, list, Square(2, 2, 4, 4, true), -1, region, &first, true);
+        MakeRing(nodes, list, Square(6, 6, 7, 7, true), -1, region, &second, true);
+    }
+    ~Holed() {
+        for (TContourNode* n : {region, first, second, outside}) FreeContourNode(nodes, n);
+    }
+    TContourNode* outside = nullptr;
+    TContourNode* first = nullptr;
+    TContourNode* second = nullptr;
+};
+
+TEST(GMGraphAccess, ARegionWithTwoHolesIsIteratedOuterThenItsHolesInSiblingOrder) {
+    Holed m;
+    ASSERT_EQ(m.region->firstChild, m.second);  // newest first
+    TGraph::TRegion region(m.region);
+    std::vector<const TContourNode*> seen;
+    TGraph::TRegion::TBoundaryIterator chains(region);
+    while (chains.Next()) seen.push_back(chains.currentChain->side[chains.currentSide].contour);
+    // Each square is one run of four chains, reported once by its head.
+    EXPECT_EQ(seen, (std::vector<const TContourNode*>{m.region, m.second, m.first}));
+    TGraph::TRegion::TContourIterator contours(region);
+    TGraph::TRegion::TContour c;
+    std::vector<const TContourNode*> order;
+    while (contours.Next(c)) order.push_back(c.node);
+    EXPECT_FALSE(c.IsValid());
+    EXPECT_EQ(order, (std::vector<const TContourNode*>{m.region, m.second, m.first}));
+    EXPECT_TRUE(TGraph::TRegion::TContour(m.region).IsOuter());
+    EXPECT_FALSE(TGraph::TRegion::TContour(m.first).IsOuter());
+    // Without holes: one contour, then an invalid handle.
+    Split plain;
+    TGraph::TRegion::TContourIterator one{TGraph::TRegion(plain.region)};
+    EXPECT_TRUE(one.Next(c));
+    EXPECT_EQ(c.node, plain.region);
+    EXPECT_FALSE(one.Next(c));
+    EXPECT_FALSE(c.IsValid());
+    FreeContourNode(plain.nodes, plain.region);
+}
+
+TEST(GMGraphAccess, VerticesBoxesAndUnboundedContours) {
+    Holed m;
+    TGraph::TRegion::TContour::TVertexIterator vertices(m.region);
+    std::vector<std::pair<int, int>> pts;
+    TIntPoint p;
+    while (vertices.Next(p)) pts.emplace_back(p.x, p.y);
+    ASSERT_EQ(pts.size(), 5u);  // n + 1 for n
+    EXPECT_EQ(pts.front(), pts.back());
+    const ADT::TIntBox box = TGraph::TRegion::TContour(m.first).GetBoundingBox();
+    EXPECT_EQ(box.xMin, 2);
+    EXPECT_EQ(box.xMax, 4);
+    EXPECT_EQ(box.yMin, 2);
+    EXPECT_EQ(box.yMax, 4);
+    const ADT::TIntBox empty = TGraph::TRegion::TContour(nullptr).GetBoundingBox();
+    EXPECT_EQ(empty.xMin, 2147483647);
+    EXPECT_EQ(empty.xMax, -2147483647 - 1);
+    EXPECT_EQ(empty.yMin, 2147483647);
+    EXPECT_EQ(empty.yMax, -2147483647 - 1);
+    EXPECT_FALSE(TGraph::TRegion(nullptr).IsValid());
+    EXPECT_FALSE(TGraph::TRegion::TContour(m.region).IsUnbounded());
+    // A top node has no parent: unbounded, no vertices, nothing exported.
+    EXPECT_TRUE(TGraph::TRegion::TContour(m.outside).IsUnbounded());
+    Split top;
+    EXPECT_TRUE(TGraph::TRegion::TContour(top.region).IsUnbounded());
+    TGraph::TRegion::TContour::TVertexIterator none(top.region);
+    EXPECT_FALSE(none.Next(p));
+    RecordingSink sink;
+    TGraph::TRegion::ExportOutline(top.region, sink, true);
+    EXPECT_TRUE(sink.calls.empty());
+    FreeContourNode(top.nodes, top.region);
+}
+
+TEST(GMGraphAccess, ExportOutlineGivesTheRegionsExactArea) {
+    Holed m;
+    RecordingSink sink;
+    TGraph::TRegion::ExportOutline(m.region, sink, false);
+    const std::vector<std::string> one = {"open0", "move", "tag", "line", "tag", "line", "tag",
+                                          "line",  "tag",  "line", "close"};
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3; ++i) expected.insert(expected.end(), one.begin(), one.end());
+    EXPECT_EQ(sink.calls, expected);
+    EXPECT_EQ(sink.area2, 2 * (100 - 4 - 1));
+    TGraph::TRegion region(m.region);
+    EXPECT_EQ(region.GetFill(), m.region->fill);
+    EXPECT_EQ(TGraph::TRegion(m.first).GetFill(), m.region->fill);
+}
+
+TEST(GMGraphAccess, RegionOnASideAndRunHeads) {
+    Split m(true);
+    TGraph::TChainRef ref;
+    EXPECT_FALSE(TGraph::GetRegionOnSide(ref, true).IsValid());
+    ref = {true, m.ring[0].chain, m.ring[0].side};
+    EXPECT_EQ(TGraph::GetRegionOnSide(ref, true).node, m.region);
+    const TGraph::TRegion outside = TGraph::GetRegionOnSide(ref, false);
+    EXPECT_TRUE(outside.IsValid());
+    EXPECT_EQ(outside.node, nullptr);
+    // A chord makes points where three chains meet: the runs are the
+    // bottom with the left, the right with the top, and the chord.
+    bool up;
+    TIntCutChain* x = Segment(m.list, {10, 0}, {0, 10}, up);
+    ASSERT_TRUE(InsertChain(m.nodes, x, m.ring[0].chain, m.ring[0].side, m.ring[2].chain, m.ring[2].side));
+    int heads = 0;
+    for (TCutChain* c = m.list.firstChain; c; c = c->next) heads += IsRunHead(c);
+    EXPECT_EQ(heads, 3);
+    EXPECT_TRUE(IsRunHead(x));
+    EXPECT_NE(IsRunHead(m.ring[0].chain), IsRunHead(m.ring[3].chain));
+    EXPECT_EQ(x->flags & (3u << 5), 1u << 5);  // cached
+    TGraph::TRegion::TContour::TBoundaryIterator contour{TGraph::TRegion::TContour(m.region)};
+    int yielded = 0;
+    while (contour.Next()) ++yielded;
+    EXPECT_EQ(yielded, 2);
+    TGraph::TBoundaryIteratorBase base;
+    EXPECT_FALSE(base.Next());
+    TCutChain* c = x;
+    int32_t s = 1;
+    ASSERT_TRUE(base.NextAfter(c, s));
+    EXPECT_TRUE(IsRunHead(c));
+    EXPECT_NE(c, x);
+    for (TContourNode* n : LiveNodes(m.list)) FreeContourNode(m.nodes, n);
+}
+
+TEST(GMGraphAccess, QueryModeYieldsADanglingChainTwiceSideZeroFirst) {
+    Split m;
+    bool up;
+    TIntCutChain* x = Segment(m.list, {10, 0}, {5, 5}, up);
+    ASSERT_TRUE(InsertChain(m.nodes, x, m.ring[0].chain, m.ring[0].side, nullptr, 0));
+    ADT::TIntBox window;
+    window.xMin = -1;
+    window.xMax = 11;
+    window.yMin = -1;
+    window.yMax = 11;
+    TGraph::TBoundaryWalker walker(m.region, window);
+    std::vector<std::pair<TCutChain*, int32_t>> got;
+    TCutChain* c;
+    int32_t s;
+    while (walker.Next(c, s)) got.emplace_back(c, s);
+    EXPECT_FALSE(walker.active);
+    ASSERT_EQ(got.size(), 6u);
+    const auto at = std::find(got.begin(), got.end(), std::make_pair(static_cast<TCutChain*>(x), 0));
+    ASSERT_NE(at, got.end());
+    ASSERT_NE(at + 1, got.end());
+    EXPECT_EQ(*(at + 1), std::make_pair(static_cast<TCutChain*>(x), 1));
+    // A window away from every chain.
+    window.xMin = window.xMax = window.yMin = window.yMax = 50;
+    TGraph::TBoundaryWalker far(m.region, window);
+    EXPECT_FALSE(far.Next(c, s));
+    FreeContourNode(m.nodes, m.region);
+}
+
+TEST(GMGraphAccess, ABrokenRingEndsTheIteratorsWithAnException) {
+    Holed m;
+    m.ring[3].chain->side[m.ring[3].side].next = m.ring[2].chain;
+    m.ring[3].chain->side[m.ring[3].side].flags &= uint8_t(~TChainSide::kNextSide);
+    m.ring[2].chain->side[0].flags = uint8_t(m.ring[2].chain->side[0].flags & ~TChainSide::kNextSide);
+    m.ring[2].chain->side[m.ring[2].side].next = m.ring[3].chain;
+    const auto walk = [&] {
+        TGraph::TRegion::TContour::TVertexIterator v(m.region);
+        TIntPoint p;
+        while (v.Next(p)) {
+        }
+    };
+    EXPECT_THROW(walk(), ADT::TAccessException);
+    RecordingSink sink;
+    EXPECT_THROW(TGraph::TRegion::ExportOutline(m.region, sink, true), ADT::TAccessException);
 }
 
 }  // namespace
