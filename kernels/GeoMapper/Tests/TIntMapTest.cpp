@@ -632,4 +632,34 @@ TEST(GMGraphAccess, ABrokenRingEndsTheIteratorsWithAnException) {
     EXPECT_THROW(TGraph::TRegion::ExportOutline(m.region, sink, true), ADT::TAccessException);
 }
 
+// Ten thousand holes redistributed by one chord: those above it move, the
+// rest stay, with the box filter in use.
+TEST(GMIntMap, TenThousandHolesAreRedistributedByOneChord) {
+    TChainList list;
+    ADT::TFixedSizeAllocator nodes(sizeof(TContourNode), 256);
+    const int side = 40004;
+    TContourNode* region = nullptr;
+    std::vector<Edge> ring = MakeRing(nodes, list, Square(0, 0, side, side, false), 1, nullptr, &region);
+    std::vector<TContourNode*> holes;
+    std::vector<bool> above;
+    for (int i = 0; i < 10000; ++i) {
+        const int x = 2 + 4 * i, y = 2 + (i * 7919) % (side - 4);
+        TContourNode* h = nullptr;
+        MakeRing(nodes, list, Square(x, y, x + 1, y + 1, true), -1, region, &h);
+        holes.push_back(h);
+        above.push_back(x + y > side);
+    }
+    bool up;
+    TIntCutChain* x = Segment(list, {side, 0}, {0, side}, up);
+    ASSERT_TRUE(InsertChain(nodes, x, ring[0].chain, ring[0].side, ring[2].chain, ring[2].side));
+    TContourNode* added = x->side[0].contour;
+    int moved = 0;
+    for (size_t i = 0; i < holes.size(); ++i) {
+        EXPECT_EQ(holes[i]->parent, above[i] ? added : region);
+        moved += holes[i]->parent == added;
+    }
+    EXPECT_GT(moved, 3000);
+    EXPECT_LT(moved, 7000);
+}
+
 }  // namespace

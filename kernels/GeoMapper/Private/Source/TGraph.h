@@ -7,6 +7,7 @@
 // chains' flags are the only thing they write (a cache).
 #include <cstdint>
 
+#include "TChainWalk.h"
 #include "TContour.h"
 #include "TContourEngine.h"
 
