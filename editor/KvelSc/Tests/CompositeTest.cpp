@@ -92,6 +92,19 @@ TEST(CompositeTest, HalfOpacityOverAnEmptyDestination) {
     }
 }
 
+// Coefficients come from the span's first pixel, colours from every pixel.
+TEST(CompositeTest, UniformSpanTakesCoefficientsFromItsFirstPixel) {
+    Surface surface(2, 4, 4, {0, 1, 2, 3}, false);
+    surface.Alpha(1) = 1.0f;
+    Source source(2, 4, {0.2f}, 1.0f);
+    source.colour[4] = 0.6f;
+    Paint(surface, {0, 2}, source, 0, 0.5f, true);
+    EXPECT_EQ(surface.C(0), 0.2f);
+    EXPECT_EQ(surface.C(1), 0.6f);
+    EXPECT_EQ(surface.Alpha(0), 0.5f);
+    EXPECT_EQ(surface.Alpha(1), 0.5f);
+}
+
 TEST(CompositeTest, PerPixelSkipsBelowTheZeroThreshold) {
     Surface surface(2, 4, 4, {0, 1, 2, 3}, false);
     Source source(2, 4, {0.7f, 0, 0, 0}, 1.0f);
