@@ -386,8 +386,11 @@ TEST(CompositeTest, AgreesWithTheModelOfTheCompositingFormulas) {
     EXPECT_NE(output.find("checked "), std::string::npos) << output;
     std::istringstream lines(output);
     std::string line;
-    while (std::getline(lines, line))
-        if (line.rfind("checked ", 0) == 0) EXPECT_GT(std::stol(line.substr(8)), 20000) << line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("checked ", 0) == 0) {
+            EXPECT_GT(std::stol(line.substr(8)), 20000) << line;
+        }
+    }
 }
 
 }  // namespace
