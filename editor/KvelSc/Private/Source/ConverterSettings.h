@@ -4,18 +4,16 @@
 #include <memory>
 #include <vector>
 
+#include "Geometry.h"
+
 namespace KvelColor {
 class Separation;
 }
 
 // The mapping from document space to the sample grid of one conversion.
 struct ConverterGeometry {
-    // The caller's rectangle as given: x, y, width, height in thousandths of
-    // a point.
-    struct Rect {
-        int32_t x = 0, y = 0, width = 0, height = 0;
-    };
-    Rect documentRect;
+    // The caller's rectangle as given.
+    KvelObj::Rectangle documentRect;
     double left = 0, bottom = 0, dw = 0, dh = 0;
     double pw = 0, ph = 0;
     double sw = 0, sh = 0;
