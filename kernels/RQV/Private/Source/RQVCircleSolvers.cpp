@@ -197,9 +197,18 @@ bool SolveRowsThroughPoint(const TRow rows[2], const int32_t kinds[2], const TDo
     Real C = F * F + G * G;
     bool bothTangent = kinds[0] == 1 && kinds[1] == 1;
     Real A;
-    if (bothTangent)
-        A = exactE == 0 ? D * D : 2 * e * e + D * D - 2 * c1 * c2 * e;
-    else
+    if (bothTangent) {
+        // With c1 c2 = sqrt(e^2 + D^2), 2 e^2 - 2 c1 c2 e cancels for rows of
+        // nearly one direction; the same value as D^2 (c1 c2 - e) / (c1 c2 + e)
+        // keeps its precision.
+        Real cc = c1 * c2;
+        if (exactE == 0)
+            A = D * D;
+        else if (exactE > 0)
+            A = D * D * (cc - e) / (cc + e);
+        else
+            A = 2 * e * e + D * D - 2 * cc * e;
+    } else
         A = e * e;
     Real r;
     auto linear = [&](Real& out) {
@@ -219,8 +228,18 @@ bool SolveRowsThroughPoint(const TRow rows[2], const int32_t kinds[2], const TDo
         }
         Real root = std::sqrt(disc);
         Real q = exactD >= 0 ? -B - root : root - B;
+        // q' of the other sign: q / 2A = 2C / q', and 2C / q is the other
+        // root exactly.
+        Real other = exactD >= 0 ? root - B : -B - root;
         if (std::fabs(2 * A) <= 1e-10L * std::fabs(q)) {
+            // The root q / 2A is out of reach: the other one, whose first
+            // approximation is -C / B, is taken exactly as 2C / q.
             if (!linear(r)) return false;
+            if (q != 0) r = 2 * C / q;
+        } else if (std::fabs(q) < std::fabs(other) && other != 0) {
+            // q cancels (-B and the root nearly equal): the same root as
+            // 2C / q' keeps its precision.
+            r = 2 * C / other;
         } else {
             r = q / (2 * A);
         }
