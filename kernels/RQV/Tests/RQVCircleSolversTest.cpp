@@ -412,3 +412,28 @@ TEST(RQVCircleSolversOracleTest, EveryPrimitiveOnRandomConfigurations) {
 }
 
 }  // namespace RQVCircleSolversTest
+
+namespace RQVCircleSolversTest {
+
+// Roots the plain formulas lose: a root beyond reach whose partner -C / B
+// only approximates (2% off here), and rows of nearly one direction whose
+// quadratic coefficient cancels.
+TEST(RQVCircleSolversTest, ThroughPointRootsKeepTheirPrecision) {
+    double r = 0;
+    TDoublePoint c;
+    ASSERT_TRUE(RQV::HeightTwoPoints(-37, TIntPoint{-582955, 83}, TIntPoint{-354, 31}, kS, -1, r, c));
+    EXPECT_NEAR(r, -460341447.101298132, 1e-9 * 460341447.0);
+    EXPECT_NEAR(std::hypot(c.x + 582955, c.y - 83), -r, 1e-9 * 460341447.0);
+    EXPECT_NEAR(c.y + r, -37, 1e-9 * 460341447.0);
+
+    RQV::TIntSegment l1 = Seg(-554, -977, -554 + 1544, -977 + 1045);
+    RQV::TIntSegment l2 = Seg(-399, -650, -399 + 356, -650 + 241);
+    TIntPoint p{-425, -454};
+    ASSERT_TRUE(RQV::TwoLinesPoint(l1, l2, p, kS, -1, r, c));
+    double scale = std::max(std::fabs(r), 1.0);
+    EXPECT_NEAR(std::hypot(c.x - p.x, c.y - p.y), std::fabs(r), 1e-9 * scale);
+    EXPECT_NEAR(double(TChecker::Distance(l1, c)), r, 1e-9 * scale);
+    EXPECT_NEAR(double(TChecker::Distance(l2, c)), r, 1e-9 * scale);
+}
+
+}  // namespace RQVCircleSolversTest

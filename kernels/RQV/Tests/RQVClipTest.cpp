@@ -248,6 +248,27 @@ TEST(RQVClipTest, RefusedDistancesAndMargins) {
     EXPECT_NO_THROW(e.ClipToWorkingBox(0));
 }
 
+// A million unit segments along one edge through the box, as one split run
+// and as plain segments: the run stays linear and the cut is the box's.
+TEST(RQVClipTest, AMillionTinySegmentsRunBounded) {
+    for (bool split : {true, false}) {
+        SCOPED_TRACE(split ? "one split run" : "plain segments");
+        TEngineData d;
+        TInputEngine e(d);
+        FeedOwned(e);
+        e.MoveTo(TIntPoint{-500000, 0});
+        for (int32_t x = -499999; x <= 500000; ++x) {
+            if (split && x > -499999) e.SetSplitFlag(1);
+            e.LineTo(TIntPoint{x, 0});
+        }
+        e.LineTo(TIntPoint{500000, 5});
+        e.LineTo(TIntPoint{-500000, 5});
+        e.Close();
+        e.ClipToWorkingBox(3);
+        EXPECT_NEAR(Area(d), 28.0 * 5.0, 1e-9);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Clipper's intersection as the oracle.
 

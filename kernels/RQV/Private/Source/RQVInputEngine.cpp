@@ -285,6 +285,33 @@ TRatPoint OnChord(const RQV::TIntSegment& chord, const TIntPoint& p, bool split)
     return ADT::PointAt(chord, ADT::ProjectionParameter(chord, p));
 }
 
+// RunSegment of every segment of a contour in one pass: each run's chord
+// is found once.
+std::vector<RQV::TIntSegment> RunGeometries(const std::vector<TInputSegment*>& cycle) {
+    std::vector<RQV::TIntSegment> out;
+    out.reserve(cycle.size());
+    for (TInputSegment* s : cycle) out.push_back(*s->segment);
+    size_t n = cycle.size();
+    for (size_t i = 0; i < n; ++i) {
+        TInputSegment* head = cycle[i];
+        if (head->split || !head->next || !head->next->split) continue;
+        // The segments follow the head in cycle order.
+        size_t end = i;
+        while (cycle[end]->next && cycle[end]->next->split && cycle[end]->next != head) end = (end + 1) % n;
+        ADT::TIntSegment chord;
+        chord.x = head->segment->x;
+        chord.y = head->segment->y;
+        chord.dx = static_cast<int32_t>(cycle[end]->segment->EndX() - chord.x);
+        chord.dy = static_cast<int32_t>(cycle[end]->segment->EndY() - chord.y);
+        RQV::TIntSegment geometry(chord);
+        for (size_t k = i;; k = (k + 1) % n) {
+            out[k] = geometry;
+            if (k == end) break;
+        }
+    }
+    return out;
+}
+
 void Unlink(TInputSegment* before, TInputSegment* after) {
     if (before && before->next == after) before->next = nullptr;
     if (after && after->previous == before) after->previous = nullptr;
@@ -350,8 +377,10 @@ void TInputEngine::ClipToWorkingBox(double distance) {
         // segment.
         std::vector<TClipInfo> infos;
         infos.reserve(cycle.size());
-        for (TInputSegment* s : cycle) {
-            TClipInfo info{s, RunSegment(*s), 0, 0};
+        std::vector<RQV::TIntSegment> geometries = RunGeometries(cycle);
+        for (size_t i = 0; i < cycle.size(); ++i) {
+            TInputSegment* s = cycle[i];
+            TClipInfo info{s, geometries[i], 0, 0};
             const RQV::TIntSegment& own = *s->segment;
             info.startCode = Outcode(OnChord(info.geometry, own.Start(), s->split != 0), box);
             info.endCode = Outcode(OnChord(info.geometry, EndOf(own), s->next && s->next->split), box);
