@@ -308,3 +308,21 @@ TEST(RQVInputEngineTest, PointsBeyondTwoToThe30AreRefused) {
 }
 
 }  // namespace RQVInputTest
+
+namespace RQVInputTest {
+
+// A run of split segments whose chord spans 2^31: every piece fits, the
+// chord would wrap, so the outline is refused when it closes.
+TEST(RQVInputEngineTest, SplitRunWhoseChordWouldWrapIsRefused) {
+    const int32_t limit = 1 << 30;
+    TEngineData d;
+    TInputEngine e(d);
+    e.MoveTo(TIntPoint{-limit, 0});
+    e.LineTo(TIntPoint{0, 0});
+    e.SetSplitFlag(1);
+    e.LineTo(TIntPoint{limit, 0});
+    e.LineTo(TIntPoint{0, 5});
+    EXPECT_THROW(e.Close(), ADT::TAccessException);
+}
+
+}  // namespace RQVInputTest

@@ -1,6 +1,7 @@
 #include "RQVInputEngine.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -37,6 +38,21 @@ std::vector<TInputSegment*> Segments(const TInputContour& contour) {
     return out;
 }
 
+// The chord of a run: from its head's origin to its tail's end;
+// TAccessException when its direction would not fit as the segments' do.
+ADT::TIntSegment Chord(const TInputSegment& head, const TInputSegment& tail) {
+    ADT::TIntSegment chord;
+    chord.x = head.segment->x;
+    chord.y = head.segment->y;
+    int64_t dx = tail.segment->EndX() - chord.x, dy = tail.segment->EndY() - chord.y;
+    if (std::abs(dx) > INT32_MAX || std::abs(dy) > INT32_MAX) ADT_THROW_ACCESS();
+    chord.dx = static_cast<int32_t>(dx);
+    chord.dy = static_cast<int32_t>(dy);
+    return chord;
+}
+
+std::vector<RQV::TIntSegment> RunGeometries(const std::vector<TInputSegment*>& cycle);
+
 }  // namespace
 
 void ExtendBox(TIntBox& box, const TIntPoint& p) {
@@ -61,12 +77,7 @@ RQV::TIntSegment RunSegment(const TInputSegment& segment) {
     const TInputSegment* end = &segment;
     while (end->next && end->next->split && end->next != start) end = end->next;
     if (start == &segment && end == &segment) return *segment.segment;
-    ADT::TIntSegment chord;
-    chord.x = start->segment->x;
-    chord.y = start->segment->y;
-    chord.dx = static_cast<int32_t>(end->segment->EndX() - chord.x);
-    chord.dy = static_cast<int32_t>(end->segment->EndY() - chord.y);
-    return RQV::TIntSegment(chord);
+    return RQV::TIntSegment(Chord(*start, *end));
 }
 
 TInputEngine::TInputEngine(TEngineData& data, double scaleFactor) : fData(data) { scale = scaleFactor; }
@@ -173,6 +184,8 @@ void TInputEngine::Close() {
 
 void TInputEngine::CleanSplitRun(TInputContour& contour) {
     std::vector<TInputSegment*> cycle = Segments(contour);
+    // Every chord must fit before anything is merged.
+    RunGeometries(cycle);
     size_t n = cycle.size();
     size_t begin = n;
     for (size_t i = 0; i < n; ++i) {
@@ -189,12 +202,7 @@ void TInputEngine::CleanSplitRun(TInputContour& contour) {
         while (runEnd < n && cycle[(begin + runEnd) % n]->split) ++runEnd;
         if (runEnd > i + 1) {
             TInputSegment* tail = cycle[(begin + runEnd - 1) % n];
-            TIntPoint chordStart{head->segment->x, head->segment->y};
-            ADT::TIntSegment chord;
-            chord.x = chordStart.x;
-            chord.y = chordStart.y;
-            chord.dx = static_cast<int32_t>(tail->segment->EndX() - chord.x);
-            chord.dy = static_cast<int32_t>(tail->segment->EndY() - chord.y);
+            ADT::TIntSegment chord = Chord(*head, *tail);
             TRational running;
             TInputSegment* kept = head;
             for (size_t k = i + 1; k < runEnd; ++k) {
@@ -298,12 +306,7 @@ std::vector<RQV::TIntSegment> RunGeometries(const std::vector<TInputSegment*>& c
         // The segments follow the head in cycle order.
         size_t end = i;
         while (cycle[end]->next && cycle[end]->next->split && cycle[end]->next != head) end = (end + 1) % n;
-        ADT::TIntSegment chord;
-        chord.x = head->segment->x;
-        chord.y = head->segment->y;
-        chord.dx = static_cast<int32_t>(cycle[end]->segment->EndX() - chord.x);
-        chord.dy = static_cast<int32_t>(cycle[end]->segment->EndY() - chord.y);
-        RQV::TIntSegment geometry(chord);
+        RQV::TIntSegment geometry(Chord(*head, *cycle[end]));
         for (size_t k = i;; k = (k + 1) % n) {
             out[k] = geometry;
             if (k == end) break;
