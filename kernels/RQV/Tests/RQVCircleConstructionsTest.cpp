@@ -110,4 +110,40 @@ TEST(RQVCircleConstructionsTest, TopCircle) {
     EXPECT_NEAR(c.y, 3, 1e-12);
 }
 
+TEST(RQVCircleConstructionsTest, ThreeSiteCircleOfThreePoints) {
+    RQV::TEngineData data;
+    RQV::TFrontElement e[3];
+    const TIntPoint points[3] = {{0, 0}, {10, 0}, {0, 10}};
+    for (int i = 0; i < 3; ++i) {
+        e[i].side = 1;
+        e[i].segment = data.NewSegment(TIntPoint{points[i].x - 1, points[i].y - 2}, points[i]);
+    }
+    double r = -7;
+    TDoublePoint c{-7, -7};
+    ASSERT_TRUE(RQV::ThreeSiteCircle(e[0], e[1], e[2], nullptr, nullptr, nullptr, 2, -1, r, c));
+    EXPECT_NEAR(c.x, 5, 1e-12);
+    EXPECT_NEAR(c.y, 5, 1e-12);
+    EXPECT_NEAR(r, std::sqrt(50.0), 1e-12);
+    r = -7;
+    c = TDoublePoint{-7, -7};
+    EXPECT_FALSE(RQV::ThreeSiteCircle(e[0], e[2], e[1], nullptr, nullptr, nullptr, 2, -1, r, c));
+    EXPECT_EQ(r, -7);
+    EXPECT_EQ(c.x, -7);
+}
+
+TEST(RQVCircleConstructionsTest, ThreeSiteCircleOfLinesRotatesToALine) {
+    // The incircle of a counter-clockwise triangle from any starting side.
+    RQV::TEngineData data;
+    RQV::TFrontElement e[3];
+    const TIntPoint points[3] = {{0, 0}, {10, 0}, {0, 10}};
+    for (int i = 0; i < 3; ++i) e[i].segment = data.NewSegment(points[i], points[(i + 1) % 3]);
+    double expected = 10 - 5 * std::sqrt(2.0);
+    for (int k = 0; k < 3; ++k) {
+        double r;
+        TDoublePoint c;
+        ASSERT_TRUE(RQV::ThreeSiteCircle(e[k], e[(k + 1) % 3], e[(k + 2) % 3], nullptr, nullptr, nullptr, 2, -1, r, c));
+        EXPECT_NEAR(r, expected, 1e-9);
+    }
+}
+
 }  // namespace RQVCircleConstructionsTest

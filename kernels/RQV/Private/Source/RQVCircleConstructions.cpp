@@ -102,6 +102,73 @@ bool SweepBreakpoint(const TFrontElement& a, const TFrontElement& b, const RQV::
     return TwoLinesHeight(*a.segment, *b.segment, h, s, u, radius, centre);
 }
 
+namespace {
+
+// Two sites joined by a ray (the pair) and a third site: the pair is a
+// point or a line, the third either.
+bool PairRaySite(const TFrontElement* pairPoint, const RQV::TIntSegment* pairLine, const RQV::TIntSegment& ray,
+                 const TFrontElement& third, double s, double u, double& radius, TDoublePoint& centre) {
+    if (pairPoint) {
+        if (third.side == 1) return PointRayPoint(PointOf(*pairPoint), ray, PointOf(third), s, u, radius, centre);
+        return PointRayLine(PointOf(*pairPoint), ray, *third.segment, s, u, radius, centre);
+    }
+    if (third.side == 0) return TwoLinesOneRay(*pairLine, ray, *third.segment, s, u, radius, centre);
+    return LineRayPoint(*pairLine, ray, PointOf(third), s, u, radius, centre);
+}
+
+// The one site that stands for the pair first, second joined by a ray:
+// the point of first when it is an end-point front of second's segment,
+// else the line of first when it is a segment front, else second's line.
+bool PairSite(const TFrontElement& first, const TFrontElement& second, const RQV::TIntSegment& ray,
+              const TFrontElement& third, double s, double u, double& radius, TDoublePoint& centre) {
+    if (first.side == 1 && first.segment == second.segment)
+        return PairRaySite(&first, nullptr, ray, third, s, u, radius, centre);
+    const RQV::TIntSegment* line = first.side == 0 ? first.segment : second.segment;
+    return PairRaySite(nullptr, line, ray, third, s, u, radius, centre);
+}
+
+bool SiteTwoRays(const TFrontElement& site, const RQV::TIntSegment& r1, const RQV::TIntSegment& r2, double s,
+                 double u, double& radius, TDoublePoint& centre) {
+    if (site.side == 0) return OneLineTwoRays(*site.segment, r1, r2, s, u, radius, centre);
+    return PointTwoRays(PointOf(site), r1, r2, s, u, radius, centre);
+}
+
+}  // namespace
+
+bool ThreeSiteCircle(const TFrontElement& a, const TFrontElement& b, const TFrontElement& c,
+                     const RQV::TIntSegment* rayAB, const RQV::TIntSegment* rayBC, const RQV::TIntSegment* rayCA,
+                     double s, double u, double& radius, TDoublePoint& centre) {
+    if (!a.segment || !b.segment || !c.segment) return false;
+    if (rayAB) {
+        if (rayBC) return SiteTwoRays(b, *rayAB, *rayBC, s, u, radius, centre);
+        if (rayCA) return SiteTwoRays(b, *rayCA, *rayAB, s, u, radius, centre);
+        if (SameSitePoint(&b, &c) || SameSitePoint(&c, &a)) return false;
+        // The pair a, b: a's line, a's point on b's own segment, else b's line.
+        if (a.side == 1 && a.segment == b.segment) return PairRaySite(&a, nullptr, *rayAB, c, s, u, radius, centre);
+        return PairRaySite(nullptr, a.side == 0 ? a.segment : b.segment, *rayAB, c, s, u, radius, centre);
+    }
+    if (SameSitePoint(&a, &b)) return false;
+    if (rayBC && rayCA) return SiteTwoRays(b, *rayBC, *rayCA, s, u, radius, centre);
+    if (rayBC) {
+        if (SameSitePoint(&c, &a)) return false;
+        return PairSite(b, c, *rayBC, a, s, u, radius, centre);
+    }
+    if (rayCA) return PairSite(c, a, *rayCA, b, s, u, radius, centre);
+    if (SameSitePoint(&b, &c) || SameSitePoint(&c, &a)) return false;
+    const TFrontElement* sites[3] = {&a, &b, &c};
+    int32_t first = 0;
+    while (first < 3 && sites[first]->side != 0) ++first;
+    if (first == 3) return ThreePoints(PointOf(a), PointOf(b), PointOf(c), s, u, radius, centre);
+    const TFrontElement& x = *sites[first];
+    const TFrontElement& y = *sites[(first + 1) % 3];
+    const TFrontElement& z = *sites[(first + 2) % 3];
+    if (y.side == 0 && z.side == 0) return ThreeLines(*x.segment, *y.segment, *z.segment, s, u, radius, centre);
+    // Two lines in the order in which they follow the point.
+    if (y.side == 1 && z.side == 0) return TwoLinesPoint(*z.segment, *x.segment, PointOf(y), s, u, radius, centre);
+    if (y.side == 0 && z.side == 1) return TwoLinesPoint(*x.segment, *y.segment, PointOf(z), s, u, radius, centre);
+    return LineTwoPoints(*x.segment, PointOf(y), PointOf(z), s, u, radius, centre);
+}
+
 bool TopCircle(const TIntPoint& top, const TFrontElement& site, double s, double u, double& radius,
                TDoublePoint& centre) {
     if (!site.segment) return false;
