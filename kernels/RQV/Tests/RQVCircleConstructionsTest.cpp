@@ -1,0 +1,149 @@
+// Front corners at a distance, sweep breakpoints and top circles on the
+// cases that decide them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "RQVCircleConstructions.h"
+
+namespace RQVCircleConstructionsTest {
+
+using ADT::TDoublePoint;
+using ADT::TIntPoint;
+
+struct TPair {
+    RQV::TEngineData data;
+    RQV::TFrontElement p, n;
+    TPair(TIntPoint a0, TIntPoint a1, int32_t sideA, TIntPoint b0, TIntPoint b1, int32_t sideB) {
+        p.segment = data.NewSegment(a0, a1);
+        n.segment = data.NewSegment(b0, b1);
+        p.side = sideA;
+        n.side = sideB;
+        p.next = &n;
+        n.previous = &p;
+    }
+};
+
+TEST(RQVCircleConstructionsTest, FrontCornerOfTwoSegments) {
+    TPair left({0, 0}, {10, 0}, 0, {10, 0}, {10, 10}, 0);
+    double r = -1;
+    TDoublePoint q{9, 9};
+    ASSERT_TRUE(RQV::FrontCorner(&left.p, 2, r, q));
+    EXPECT_EQ(r, 2);
+    EXPECT_NEAR(q.x, 8, 1e-12);
+    EXPECT_NEAR(q.y, 2, 1e-12);
+    TPair right({0, 0}, {10, 0}, 0, {10, 0}, {10, -10}, 0);
+    q = TDoublePoint{9, 9};
+    EXPECT_FALSE(RQV::FrontCorner(&right.p, 2, r, q));
+    EXPECT_EQ(r, 2);
+    EXPECT_EQ(q.x, 0);
+    EXPECT_EQ(q.y, 0);
+    EXPECT_FALSE(RQV::FrontCorner(&left.p, -1, r, q));
+    EXPECT_FALSE(RQV::FrontCorner(&left.n, 2, r, q));  // no next element
+}
+
+TEST(RQVCircleConstructionsTest, FrontCornerOfTwoEndPoints) {
+    // End points (0, 0) and (10, 0).
+    TPair pair({-5, 0}, {0, 0}, 1, {10, -5}, {10, 0}, 1);
+    double r;
+    TDoublePoint q;
+    EXPECT_FALSE(RQV::FrontCorner(&pair.p, 4, r, q));
+    ASSERT_TRUE(RQV::FrontCorner(&pair.p, 5, r, q));
+    EXPECT_NEAR(q.x, 5, 1e-12);
+    EXPECT_NEAR(q.y, 0, 1e-12);
+    // Beyond half the distance: on the left of A to B.
+    ASSERT_TRUE(RQV::FrontCorner(&pair.p, 13, r, q));
+    EXPECT_NEAR(q.x, 5, 1e-9);
+    EXPECT_NEAR(q.y, 12, 1e-9);
+}
+
+TEST(RQVCircleConstructionsTest, FrontCornerAlongARay) {
+    // The normal ray up from (10, 0) against the offset line y = 3.
+    TPair pair({0, 0}, {10, 0}, 0, {10, 0}, {20, 0}, 0);
+    RQV::TFrontCorner corner;
+    corner.ray = pair.data.NewSegment(TIntPoint{10, 0}, TIntPoint{10, 1});
+    pair.p.corner = &corner;
+    double r;
+    TDoublePoint q;
+    ASSERT_TRUE(RQV::FrontCorner(&pair.p, 3, r, q));
+    EXPECT_NEAR(q.x, 10, 1e-12);
+    EXPECT_NEAR(q.y, 3, 1e-12);
+    // A ray parallel to the offset line meets nothing.
+    corner.ray = pair.data.NewSegment(TIntPoint{10, 0}, TIntPoint{11, 0});
+    EXPECT_FALSE(RQV::FrontCorner(&pair.p, 3, r, q));
+}
+
+TEST(RQVCircleConstructionsTest, SweepBreakpointOfTwoEndPoints) {
+    TPair pair({-5, 0}, {0, 0}, 1, {10, -5}, {10, 0}, 1);
+    double r = -7;
+    TDoublePoint c{-7, -7};
+    ASSERT_TRUE(RQV::SweepBreakpoint(pair.p, pair.n, nullptr, 5, 2, -1, r, c));
+    EXPECT_NEAR(c.x, 5, 1e-12);
+    EXPECT_NEAR(c.y, 0, 1e-12);
+    EXPECT_NEAR(r, 5, 1e-12);
+    r = -7;
+    c = TDoublePoint{-7, -7};
+    EXPECT_FALSE(RQV::SweepBreakpoint(pair.n, pair.p, nullptr, 5, 2, -1, r, c));
+    EXPECT_EQ(r, -7);
+    EXPECT_EQ(c.x, -7);
+    // The same site point: nothing.
+    EXPECT_FALSE(RQV::SweepBreakpoint(pair.p, pair.p, nullptr, 5, 2, -1, r, c));
+}
+
+TEST(RQVCircleConstructionsTest, TopCircle) {
+    RQV::TEngineData data;
+    RQV::TFrontElement line;
+    line.segment = data.NewSegment(TIntPoint{0, 0}, TIntPoint{10, 0});
+    double r;
+    TDoublePoint c;
+    // Top at (5, 8) over the line y = 0: radius 4 centred at (5, 4).
+    ASSERT_TRUE(RQV::TopCircle(TIntPoint{5, 8}, line, 2, -1, r, c));
+    EXPECT_NEAR(r, 4, 1e-12);
+    EXPECT_NEAR(c.x, 5, 1e-12);
+    EXPECT_NEAR(c.y, 4, 1e-12);
+    RQV::TFrontElement point;
+    point.side = 1;
+    point.segment = data.NewSegment(TIntPoint{-3, 0}, TIntPoint{0, 0});
+    // Top at (0, 6) through (0, 0): radius 3 centred at (0, 3).
+    ASSERT_TRUE(RQV::TopCircle(TIntPoint{0, 6}, point, 2, -1, r, c));
+    EXPECT_NEAR(r, 3, 1e-12);
+    EXPECT_NEAR(c.y, 3, 1e-12);
+}
+
+TEST(RQVCircleConstructionsTest, ThreeSiteCircleOfThreePoints) {
+    RQV::TEngineData data;
+    RQV::TFrontElement e[3];
+    const TIntPoint points[3] = {{0, 0}, {10, 0}, {0, 10}};
+    for (int i = 0; i < 3; ++i) {
+        e[i].side = 1;
+        e[i].segment = data.NewSegment(TIntPoint{points[i].x - 1, points[i].y - 2}, points[i]);
+    }
+    double r = -7;
+    TDoublePoint c{-7, -7};
+    ASSERT_TRUE(RQV::ThreeSiteCircle(e[0], e[1], e[2], nullptr, nullptr, nullptr, 2, -1, r, c));
+    EXPECT_NEAR(c.x, 5, 1e-12);
+    EXPECT_NEAR(c.y, 5, 1e-12);
+    EXPECT_NEAR(r, std::sqrt(50.0), 1e-12);
+    r = -7;
+    c = TDoublePoint{-7, -7};
+    EXPECT_FALSE(RQV::ThreeSiteCircle(e[0], e[2], e[1], nullptr, nullptr, nullptr, 2, -1, r, c));
+    EXPECT_EQ(r, -7);
+    EXPECT_EQ(c.x, -7);
+}
+
+TEST(RQVCircleConstructionsTest, ThreeSiteCircleOfLinesRotatesToALine) {
+    // The incircle of a counter-clockwise triangle from any starting side.
+    RQV::TEngineData data;
+    RQV::TFrontElement e[3];
+    const TIntPoint points[3] = {{0, 0}, {10, 0}, {0, 10}};
+    for (int i = 0; i < 3; ++i) e[i].segment = data.NewSegment(points[i], points[(i + 1) % 3]);
+    double expected = 10 - 5 * std::sqrt(2.0);
+    for (int k = 0; k < 3; ++k) {
+        double r;
+        TDoublePoint c;
+        ASSERT_TRUE(RQV::ThreeSiteCircle(e[k], e[(k + 1) % 3], e[(k + 2) % 3], nullptr, nullptr, nullptr, 2, -1, r, c));
+        EXPECT_NEAR(r, expected, 1e-9);
+    }
+}
+
+}  // namespace RQVCircleConstructionsTest
