@@ -711,3 +711,86 @@ TEST(PdfBindingsTest, BoundStateAndCopies) {
     binding.Unbind();
     EXPECT_FALSE(binding.IsBound());
 }
+
+TEST(SelectableTest, ThirtyThreePushesKeepTheNewestThirtyTwo) {
+    Path object;
+    std::vector<bool> pushed;
+    for (int index = 0; index < 33; ++index) {
+        pushed.push_back(object.IsSelected());  // the state each push saves
+        object.PushSelection(index % 2 == 0);
+    }
+    EXPECT_EQ(object.GetSelectionDepth(), 32);
+    for (int index = 32; index >= 1; --index) {
+        object.PopSelection();
+        EXPECT_EQ(object.IsSelected(), pushed[index]) << index;
+    }
+    object.PushSelection(true);
+    object.PopSelection();
+    object.PopSelection();
+    EXPECT_FALSE(object.IsSelected());
+    EXPECT_EQ(object.GetSelectionDepth(), 0);
+}
+
+TEST(SelectableTest, PopsOnAFreshObjectAndPopOr) {
+    Path fresh;
+    fresh.PopSelection();
+    EXPECT_FALSE(fresh.IsSelected());
+    EXPECT_EQ(fresh.GetSelectionDepth(), 0);
+    try {
+        fresh.PopSelectionOr();
+        FAIL() << "no exception";
+    } catch (const std::out_of_range& error) {
+        EXPECT_STREQ(error.what(), "invalid bitset<N> position");
+    }
+    EXPECT_EQ(fresh.GetSelectionDepth(), 0);  // not wrapped round
+    Path object;
+    object.PushSelection(true);
+    object.PushSelection(false);
+    object.PopSelectionOr();
+    EXPECT_TRUE(object.IsSelected());
+}
+
+TEST(SelectableTest, CopiesKeepTheStateBitsAndTheHistory) {
+    Path object;
+    object.PushSelection(true);
+    object.PushSelection(true);
+    EXPECT_TRUE(object.SetHidden(true));
+    EXPECT_FALSE(object.SetHidden(true));
+    EXPECT_TRUE(object.SetLocked(true));
+    CopyContext context(nullptr, 0);
+    std::unique_ptr<ContentObject> made(object.Clone(context));
+    auto& copy = static_cast<Selectable&>(*made);
+    EXPECT_TRUE(copy.IsSelected() && copy.IsHidden() && copy.IsLocked());
+    EXPECT_EQ(copy.GetSelectionDepth(), 2);
+    copy.PopSelection();
+    EXPECT_TRUE(copy.IsSelected());
+    copy.PopSelection();
+    EXPECT_FALSE(copy.IsSelected());
+}
+
+TEST(SelectableTest, LockedAndHiddenInTheHierarchy) {
+    Content content;
+    auto* layer = new Layer;
+    content.AddObject(layer);
+    auto* path = new Path;
+    layer->AddObject(path);
+    layer->SetLocked(true);
+    EXPECT_FALSE(path->IsLocked());
+    EXPECT_TRUE(path->IsLockedInHierarchy());
+    EXPECT_FALSE(path->IsHiddenInHierarchy());
+    // The content's root list is no ancestor.
+    content.GetRootList()->flags |= KvelDB::kHidden;
+    EXPECT_FALSE(path->IsHiddenInHierarchy());
+}
+
+TEST(CopyContextTest, CommonAttributesPushTheSourcesSelectedState) {
+    Path source, destination;
+    source.SetHidden(true);
+    destination.PushSelection(true);
+    CopyCommonAttributes(source, destination);
+    EXPECT_FALSE(destination.IsSelected());
+    EXPECT_TRUE(destination.IsHidden());
+    EXPECT_FALSE(destination.IsLocked());
+    destination.PopSelection();
+    EXPECT_TRUE(destination.IsSelected());
+}

@@ -108,12 +108,40 @@ private:
     KvelProp::BasicProperties<long> fProperties;
 };
 
+// Selected, hidden and locked state, and the selected states saved by the
+// selection operations (the newest 32).
 class Selectable : public ContentObject {
 public:
-    Selectable() = default;
-    Selectable(const Selectable& source, CopyContext& context) : ContentObject(source, context) {}
+    enum : uint16_t { kHistorySize = 32 };
+
+    Selectable();
+    // The history and the selected, hidden and locked bits of the source.
+    Selectable(const Selectable& source, CopyContext& context);
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
     ContentObject* Clone(CopyContext& context) const override { return new Selectable(*this, context); }
+
+    bool IsSelected() const { return (flags & KvelDB::kSelected) != 0; }
+    bool IsHidden() const { return (flags & KvelDB::kHidden) != 0; }
+    bool IsLocked() const { return (flags & KvelDB::kLocked) != 0; }
+    // Whether the value changed.
+    bool SetHidden(bool value);
+    bool SetLocked(bool value);
+    // The object or an ancestor below the content's root has the bit.
+    bool IsHiddenInHierarchy() const;
+    bool IsLockedInHierarchy() const;
+    // Saves the current selected state, then selects or deselects.
+    void PushSelection(bool value);
+    // Back to the state saved last; not selected when none is saved.
+    void PopSelection();
+    // The state saved last or the current one. With nothing saved it raises
+    // std::out_of_range and changes nothing.
+    void PopSelectionOr();
+    uint16_t GetSelectionDepth() const { return fDepth; }
+
+private:
+    bool HasInHierarchy(uint32_t bit) const;
+    uint32_t fHistory = 0;
+    uint16_t fDepth = 0;
 };
 
 class Transformable : public Selectable {

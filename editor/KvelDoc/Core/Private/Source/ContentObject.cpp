@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <vector>
 
 #include "ContentClasses.h"
@@ -218,6 +219,62 @@ KvelObj::Rectangle ContentObject::ComputeBoundingBox(int32_t kind, double precis
 KvelObj::CompoundIteratorImpl* ContentObject::MakeCompoundsBegin(int32_t, double) { return nullptr; }
 KvelObj::CompoundIteratorImpl* ContentObject::MakeCompoundsEnd(int32_t, double) { return nullptr; }
 bool ContentObject::PrepareOutlines(int32_t, double) { return false; }
+
+Selectable::Selectable() { flags &= ~KvelDB::kSelected; }
+
+Selectable::Selectable(const Selectable& source, CopyContext& context)
+    : ContentObject(source, context), fHistory(source.fHistory), fDepth(source.fDepth) {
+    const uint32_t bits = KvelDB::kSelected | KvelDB::kHidden | KvelDB::kLocked;
+    flags = (flags & ~bits) | (source.flags & bits);
+}
+
+bool Selectable::SetHidden(bool value) {
+    if (IsHidden() == value) return false;
+    KvelDB::putflags(this, KvelDB::kHidden, value);
+    return true;
+}
+
+bool Selectable::SetLocked(bool value) {
+    if (IsLocked() == value) return false;
+    KvelDB::putflags(this, KvelDB::kLocked, value);
+    return true;
+}
+
+bool Selectable::HasInHierarchy(uint32_t bit) const {
+    for (const ContentObject* at = this; at != nullptr; at = at->GetParent())
+        if ((at->flags & bit) != 0) return true;
+    return false;
+}
+
+bool Selectable::IsHiddenInHierarchy() const { return HasInHierarchy(KvelDB::kHidden); }
+bool Selectable::IsLockedInHierarchy() const { return HasInHierarchy(KvelDB::kLocked); }
+
+void Selectable::PushSelection(bool value) {
+    const uint32_t state = IsSelected() ? 1u : 0u;
+    if (fDepth < kHistorySize) {
+        fHistory = (fHistory & ~(1u << fDepth)) | (state << fDepth);
+        ++fDepth;
+    } else {
+        fHistory = (fHistory >> 1) | (state << (kHistorySize - 1));
+    }
+    KvelDB::putflags(this, KvelDB::kSelected, value);
+}
+
+void Selectable::PopSelection() {
+    if (fDepth == 0) {
+        KvelDB::clrflags(this, KvelDB::kSelected);
+        return;
+    }
+    --fDepth;
+    KvelDB::putflags(this, KvelDB::kSelected, ((fHistory >> fDepth) & 1u) != 0);
+}
+
+void Selectable::PopSelectionOr() {
+    // Checked before the count goes down, so that it never wraps.
+    if (fDepth == 0) throw std::out_of_range("invalid bitset<N> position");
+    --fDepth;
+    KvelDB::putflags(this, KvelDB::kSelected, ((fHistory >> fDepth) & 1u) != 0 || IsSelected());
+}
 
 Clippable::Clippable(const Clippable& source, CopyContext& context) : Transformable(source, context) {}
 

@@ -48,6 +48,9 @@ std::shared_ptr<Content> CopyContext::CopyMaskContent(const std::shared_ptr<Cont
 }
 
 void CopyCommonAttributes(const Blendable& source, Blendable& destination) {
+    destination.PushSelection(source.IsSelected());
+    destination.SetHidden(source.IsHidden());
+    destination.SetLocked(source.IsLocked());
     destination.SetClippingPath(source.IsClippingPath());
 }
 
