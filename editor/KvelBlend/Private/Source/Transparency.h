@@ -5,11 +5,28 @@
 #include <cstdint>
 #include <memory>
 
+#include "ColorList.h"
+#include "Geometry.h"
+
 namespace KvelDoc {
-class CopyContext;
+class FormContent;
+}
+namespace KvelImg {
+class PictureSource;
 }
 
 namespace KvelBlend {
+
+// What a mask needs of the document model's copy context: the content and
+// picture of a mask for the target document, and a new empty mask content.
+class CloneContext {
+public:
+    virtual ~CloneContext() = default;
+    virtual std::shared_ptr<KvelDoc::FormContent> CopyMaskForm(const std::shared_ptr<KvelDoc::FormContent>& form) = 0;
+    virtual std::shared_ptr<KvelImg::PictureSource> CopyMaskPicture(
+        const std::shared_ptr<KvelImg::PictureSource>& picture) = 0;
+    virtual std::shared_ptr<KvelDoc::FormContent> MakeEmptyMaskForm() = 0;
+};
 
 // Stored in documents and switched on by the compositor: the values are fixed.
 enum BlendMode : int32_t {
@@ -44,7 +61,7 @@ public:
     virtual ~Transparency();
 
     // A value of the same class for the context's target document.
-    virtual std::shared_ptr<Transparency> Clone(KvelDoc::CopyContext& context) const;
+    virtual std::shared_ptr<Transparency> Clone(CloneContext& context) const;
     // Called only by the equality operators, with a value of the same kind.
     virtual bool IsEqual(const Transparency& other) const;
 
@@ -81,6 +98,57 @@ private:
     bool fAlphaIsShape;
 };
 
+// A mask made from artwork: its luminosity (or alpha) restricts the object.
+class SoftMask : public Transparency {
+public:
+    SoftMask(BlendMode mode, const float& fillOpacity, const float& strokeOpacity, bool isolated, bool knockout,
+             bool alphaIsShape, const std::shared_ptr<KvelDoc::FormContent>& source,
+             const KvelColor::TintList& backdrop, bool alpha, bool inverted);
+    // The mask content is the one the context gives for the target.
+    SoftMask(const SoftMask& source, CloneContext& context);
+    std::shared_ptr<Transparency> Clone(CloneContext& context) const override;
+    bool IsEqual(const Transparency& other) const override;
+
+    std::shared_ptr<KvelDoc::FormContent> GetMaskSource() const { return fSource; }
+    const KvelColor::TintList& GetBackdrop() const { return fBackdrop; }
+    void SetBackdrop(const KvelColor::TintList& backdrop) { fBackdrop = backdrop; }
+    bool IsAlpha() const { return fAlpha; }
+    bool IsInverted() const { return fInverted; }
+    void SetInverted(bool value) { fInverted = value; }
+
+private:
+    std::shared_ptr<KvelDoc::FormContent> fSource;
+    KvelColor::TintList fBackdrop;
+    bool fAlpha;
+    bool fInverted;
+};
+
+// A one-bit picture mask placed in the object's space.
+class StencilMask : public Transparency {
+public:
+    using Transformation = KvelObj::TransformationBase<KvelObj::PelmoraTransformationSystem>;
+
+    StencilMask(const std::shared_ptr<KvelImg::PictureSource>& picture, const Transformation& transformation,
+                bool inverted);
+    StencilMask(const StencilMask& source, CloneContext& context);
+    std::shared_ptr<Transparency> Clone(CloneContext& context) const override;
+    bool IsEqual(const Transparency& other) const override;
+
+    std::shared_ptr<KvelImg::PictureSource> GetMaskSource() const { return fPicture; }
+    const Transformation& GetTransformation() const { return fTransformation; }
+    void SetTransformation(const Transformation& transformation) { fTransformation = transformation; }
+    bool IsInverted() const { return fInverted; }
+    void SetInverted(bool value) { fInverted = value; }
+
+private:
+    std::shared_ptr<KvelImg::PictureSource> fPicture;
+    Transformation fTransformation;
+    bool fInverted;
+};
+
+std::shared_ptr<SoftMask> AsSoftMask(std::shared_ptr<Transparency> transparency);
+std::shared_ptr<StencilMask> AsStencilMask(std::shared_ptr<Transparency> transparency);
+
 // The same object is equal to itself; values of different kinds never are.
 bool operator==(const Transparency& left, const Transparency& right);
 bool operator!=(const Transparency& left, const Transparency& right);
@@ -92,14 +160,24 @@ bool IsInkPreservingBlendMode(uint32_t mode);
 // Changed copies of a value (a new default one when there is none).
 // A blend mode of -1 gives no transparency.
 std::shared_ptr<Transparency> WithBlendMode(const std::shared_ptr<Transparency>& current, int32_t mode,
-                                            KvelDoc::CopyContext& context);
+                                            CloneContext& context);
 std::shared_ptr<Transparency> WithOpacity(const std::shared_ptr<Transparency>& current, float opacity,
-                                          KvelDoc::CopyContext& context);
+                                          CloneContext& context);
 std::shared_ptr<Transparency> WithIsolated(const std::shared_ptr<Transparency>& current, bool value,
-                                           KvelDoc::CopyContext& context);
+                                           CloneContext& context);
 std::shared_ptr<Transparency> WithKnockout(const std::shared_ptr<Transparency>& current, bool value,
-                                           KvelDoc::CopyContext& context);
+                                           CloneContext& context);
 std::shared_ptr<Transparency> WithAlphaIsShape(const std::shared_ptr<Transparency>& current, bool value,
-                                               KvelDoc::CopyContext& context);
+                                               CloneContext& context);
+// Applied to an object whose transparency is of the mask's kind or none.
+std::shared_ptr<Transparency> WithStencilInverted(const std::shared_ptr<Transparency>& current, bool value,
+                                                  CloneContext& context);
+// The backdrop flips between 0 and 1 when the inverted state changes.
+std::shared_ptr<Transparency> WithSoftMaskInverted(const std::shared_ptr<Transparency>& current, bool value,
+                                                   CloneContext& context);
+// A clipping mask shows nothing outside its artwork: backdrop 1 for a
+// plain mask, 0 for an inverted one (and the reverse without clipping).
+std::shared_ptr<Transparency> WithSoftMaskClipping(const std::shared_ptr<Transparency>& current, bool clip,
+                                                   CloneContext& context);
 
 }  // namespace KvelBlend

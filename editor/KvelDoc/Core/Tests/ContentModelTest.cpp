@@ -794,3 +794,49 @@ TEST(CopyContextTest, CommonAttributesPushTheSourcesSelectedState) {
     destination.PopSelection();
     EXPECT_TRUE(destination.IsSelected());
 }
+
+TEST(TransparencyTest, MasksCompareByKindSourceAndValues) {
+    CopyContext context(nullptr, 0);
+    auto form = std::make_shared<FormContent>();
+    const KvelColor::TintList zero(0.0f);
+    const KvelBlend::SoftMask soft(KvelBlend::Normal, 1.0f, 1.0f, false, false, false, form, zero, false, false);
+    EXPECT_FALSE(soft.IsFillOpaque());
+    EXPECT_FALSE(soft.IsStrokeOpaque());
+    EXPECT_FALSE(soft == KvelBlend::Transparency());
+    const KvelBlend::SoftMask same(KvelBlend::Normal, 1.0f, 1.0f, false, false, false, form, zero, false, false);
+    const KvelBlend::SoftMask other(KvelBlend::Normal, 1.0f, 1.0f, false, false, false, std::make_shared<FormContent>(),
+                                    zero, false, false);
+    EXPECT_TRUE(soft == same);
+    EXPECT_FALSE(soft == other);
+    const KvelBlend::StencilMask stencil(nullptr, KvelBlend::StencilMask::Transformation(), false);
+    EXPECT_FALSE(stencil.IsFillOpaque());
+    EXPECT_EQ(stencil.GetKind(), KvelBlend::Transparency::Stencil);
+    // Within the document a mask's content is shared; a deep copy copies it.
+    const auto shared = soft.Clone(context);
+    EXPECT_EQ(KvelBlend::AsSoftMask(shared)->GetMaskSource(), form);
+    CopyContext deep(nullptr, kCopyDeep);
+    EXPECT_NE(KvelBlend::AsSoftMask(soft.Clone(deep))->GetMaskSource(), form);
+    EXPECT_EQ(KvelBlend::AsStencilMask(shared), nullptr);
+    EXPECT_EQ(KvelBlend::AsSoftMask(nullptr), nullptr);
+}
+
+TEST(TransparencyTest, SoftMaskBackdropRules) {
+    CopyContext context(nullptr, 0);
+    auto all = [](const std::shared_ptr<KvelBlend::Transparency>& t) {
+        const auto mask = KvelBlend::AsSoftMask(t);
+        EXPECT_TRUE(mask->GetBackdrop().IsAll());
+        return mask->GetBackdrop().GetAllValue();
+    };
+    const auto fresh = KvelBlend::WithSoftMaskInverted(nullptr, false, context);
+    EXPECT_EQ(all(fresh), 0.0f);
+    const auto inverted = KvelBlend::WithSoftMaskInverted(fresh, true, context);
+    EXPECT_EQ(all(inverted), 1.0f);
+    EXPECT_EQ(all(KvelBlend::WithSoftMaskInverted(inverted, true, context)), 1.0f);
+    EXPECT_EQ(all(KvelBlend::WithSoftMaskInverted(inverted, false, context)), 0.0f);
+    EXPECT_EQ(all(KvelBlend::WithSoftMaskClipping(fresh, true, context)), 1.0f);
+    EXPECT_EQ(all(KvelBlend::WithSoftMaskClipping(inverted, true, context)), 0.0f);
+    EXPECT_FALSE(KvelBlend::AsSoftMask(KvelBlend::WithSoftMaskClipping(fresh, true, context))->IsInverted());
+    const auto stencil = KvelBlend::WithStencilInverted(nullptr, true, context);
+    EXPECT_TRUE(KvelBlend::AsStencilMask(stencil)->IsInverted());
+    EXPECT_EQ(KvelBlend::AsStencilMask(stencil)->GetMaskSource(), nullptr);
+}

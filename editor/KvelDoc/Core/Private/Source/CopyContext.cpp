@@ -47,6 +47,17 @@ std::shared_ptr<Content> CopyContext::CopyMaskContent(const std::shared_ptr<Cont
     return CopyShared(content, kCopyDeep);
 }
 
+std::shared_ptr<FormContent> CopyContext::CopyMaskForm(const std::shared_ptr<FormContent>& form) {
+    return std::static_pointer_cast<FormContent>(CopyMaskContent(form));
+}
+
+std::shared_ptr<KvelImg::PictureSource> CopyContext::CopyMaskPicture(
+    const std::shared_ptr<KvelImg::PictureSource>& picture) {
+    return picture;
+}
+
+std::shared_ptr<FormContent> CopyContext::MakeEmptyMaskForm() { return std::make_shared<FormContent>(fTarget); }
+
 void CopyCommonAttributes(const Blendable& source, Blendable& destination) {
     destination.PushSelection(source.IsSelected());
     destination.SetHidden(source.IsHidden());

@@ -12,7 +12,7 @@
 
 namespace KvelDoc {
 
-class CopyContext {
+class CopyContext : public KvelBlend::CloneContext {
 public:
     CopyContext(Document* target, uint32_t flags) : fTarget(target), fFlags(flags) {}
     CopyContext(const CopyContext&) = delete;
@@ -30,6 +30,13 @@ public:
     std::shared_ptr<Content> CopyFormContent(const std::shared_ptr<Content>& content);
     // The content of a copied soft mask.
     std::shared_ptr<Content> CopyMaskContent(const std::shared_ptr<Content>& content);
+
+    std::shared_ptr<FormContent> CopyMaskForm(const std::shared_ptr<FormContent>& form) override;
+    // The picture registry is the target document's; without a document
+    // the picture is shared.
+    std::shared_ptr<KvelImg::PictureSource> CopyMaskPicture(
+        const std::shared_ptr<KvelImg::PictureSource>& picture) override;
+    std::shared_ptr<FormContent> MakeEmptyMaskForm() override;
 
 private:
     // The cached copy of a content, made first when missing or forced. The
