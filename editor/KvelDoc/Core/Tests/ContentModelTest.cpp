@@ -840,3 +840,57 @@ TEST(TransparencyTest, SoftMaskBackdropRules) {
     EXPECT_TRUE(KvelBlend::AsStencilMask(stencil)->IsInverted());
     EXPECT_EQ(KvelBlend::AsStencilMask(stencil)->GetMaskSource(), nullptr);
 }
+
+TEST(TransformableTest, AGroupsTransformationReachesItsChildrenThroughItself) {
+    Content content;
+    auto* group = new Group;
+    content.AddObject(group);
+    auto* path = new Path;
+    group->AddObject(path);
+    const KvelObj::Transformation own(1, 0, 0, 1, 10, 0);
+    path->SetTransformation(own, Transformable::kEverything);
+    path->SetTransformedGeometryOutOfDate(false);
+    group->SetTransformation(KvelObj::Transformation(2, 0, 0, 2, 0, 0), Transformable::kEverything);
+    EXPECT_TRUE(path->GetTransformation() == own);
+    EXPECT_TRUE(path->IsTransformedGeometryOutOfDate());
+    EXPECT_TRUE(path->GetAbsoluteTransformation() == KvelObj::Transformation(2, 0, 0, 2, 20, 0));
+    // An equal value (a few units in the last place away) changes nothing.
+    path->SetTransformedGeometryOutOfDate(false);
+    path->SetTransformation(KvelObj::Transformation(std::nextafter(1.0, 2.0), 0, 0, 1, 10, 0), Transformable::kEverything);
+    EXPECT_FALSE(path->IsTransformedGeometryOutOfDate());
+    CopyContext context(nullptr, 0);
+    std::unique_ptr<ContentObject> copy(path->Clone(context));
+    EXPECT_TRUE(static_cast<Transformable&>(*copy).GetTransformation() == own);
+    EXPECT_TRUE(static_cast<Transformable&>(*copy).IsTransformedGeometryOutOfDate());
+}
+
+TEST(TransformableTest, AScaleToZeroCanBeUndone) {
+    Path path;
+    const KvelObj::Transformation before(1, 0, 0, 1, 5, 5);
+    path.SetTransformation(before, Transformable::kEverything);
+    path.SetTransformation(KvelObj::Transformation(0, 0, 0, 0, 5, 5), Transformable::kEverything);
+    path.SetTransformedGeometryOutOfDate(false);
+    path.SetTransformation(before, Transformable::kEverything);
+    EXPECT_TRUE(path.GetTransformation() == before);
+    EXPECT_TRUE(path.IsTransformedGeometryOutOfDate());
+}
+
+TEST(TransformableTest, MasksFollowTheObjectOnlyWithTheMasksFlag) {
+    auto form = std::make_shared<FormContent>();
+    auto* artwork = new Path;
+    form->AddObject(artwork);
+    Path masked;
+    masked.SetTransparency(std::make_shared<KvelBlend::SoftMask>(KvelBlend::Normal, 1.0f, 1.0f, false, false, false,
+                                                                 form, KvelColor::TintList(0.0f), false, false));
+    const KvelObj::Transformation shift(1, 0, 0, 1, 100, 0);
+    masked.SetTransformation(shift, Transformable::kGeometryOnly);
+    EXPECT_TRUE(artwork->GetTransformation().IsIdentity());
+    masked.SetTransformation(KvelObj::Transformation(), Transformable::kMasks);
+    EXPECT_TRUE(artwork->GetTransformation() == KvelObj::Transformation(1, 0, 0, 1, -100, 0));
+    Path stenciled;
+    stenciled.SetTransparency(
+        std::make_shared<KvelBlend::StencilMask>(nullptr, KvelObj::Transformation(2, 0, 0, 2, 0, 0), false));
+    stenciled.SetTransformation(shift, Transformable::kEverything);
+    EXPECT_TRUE(KvelBlend::AsStencilMask(stenciled.GetTransparency())->GetTransformation() ==
+                KvelObj::Transformation(2, 0, 0, 2, 100, 0));
+}

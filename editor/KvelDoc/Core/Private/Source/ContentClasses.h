@@ -144,12 +144,41 @@ private:
     uint16_t fDepth = 0;
 };
 
+// The object's own transformation (object space to parent space). A change
+// marks the object and its transformable descendants out of date and hands
+// the change, as a map of page space, to what follows the geometry.
 class Transformable : public Selectable {
 public:
+    using Transformation = KvelObj::Transformation;
+    // What follows a transformation besides the geometry.
+    enum : uint32_t { kGeometryOnly = 1, kFillPaint = 2, kStrokePaint = 4, kMasks = 8, kEverything = 15 };
+
     Transformable() = default;
-    Transformable(const Transformable& source, CopyContext& context) : Selectable(source, context) {}
+    // The same transformation; the copy's derived geometry is out of date.
+    Transformable(const Transformable& source, CopyContext& context);
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
     ContentObject* Clone(CopyContext& context) const override { return new Transformable(*this, context); }
+
+    // Marks the derived geometry out of date and drops the cached boxes.
+    virtual void GeometryChanged();
+    // Moves the attachments selected by the flags by the page-space delta.
+    virtual void ApplyTransformation(const Transformation& delta, uint32_t what);
+
+    const Transformation& GetTransformation() const { return fTransformation; }
+    // An equal value changes nothing. While the current page-space map is
+    // singular there is no delta: the value is stored and the geometry
+    // marked out of date, but nothing attached moves.
+    void SetTransformation(const Transformation& m, uint32_t what);
+    // The own transformation, then the ancestors', up to the content's root.
+    Transformation GetAbsoluteTransformation() const;
+    bool IsTransformedGeometryOutOfDate() const { return fOutOfDate; }
+    void SetTransformedGeometryOutOfDate(bool value) { fOutOfDate = value; }
+
+private:
+    void Propagate(const Transformation* delta, uint32_t what);
+
+    Transformation fTransformation;
+    bool fOutOfDate = false;
 };
 
 class Clippable : public Transformable {
@@ -183,6 +212,9 @@ public:
     // Stores the value; a change is one of kind or of the kind's values.
     void SetTransparency(const std::shared_ptr<KvelBlend::Transparency>& transparency);
     std::shared_ptr<KvelBlend::Transparency> TakeTransparency();
+    // With the masks flag, a soft mask's artwork and a stencil mask's
+    // placement follow the object.
+    void ApplyTransformation(const Transformation& delta, uint32_t what) override;
 
 private:
     std::shared_ptr<KvelBlend::Transparency> fTransparency;

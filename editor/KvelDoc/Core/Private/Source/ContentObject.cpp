@@ -1,3 +1,4 @@
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -276,6 +277,59 @@ void Selectable::PopSelectionOr() {
     KvelDB::putflags(this, KvelDB::kSelected, ((fHistory >> fDepth) & 1u) != 0 || IsSelected());
 }
 
+Transformable::Transformable(const Transformable& source, CopyContext& context)
+    : Selectable(source, context), fTransformation(source.fTransformation), fOutOfDate(true) {}
+
+void Transformable::GeometryChanged() {
+    fOutOfDate = true;
+    Changed(4);
+}
+
+void Transformable::ApplyTransformation(const Transformation&, uint32_t) {}
+
+Transformable::Transformation Transformable::GetAbsoluteTransformation() const {
+    Transformation absolute = fTransformation;
+    for (const ContentObject* up = GetParent(); up != nullptr; up = up->GetParent()) {
+        if (const auto* transformable = dynamic_cast<const Transformable*>(up)) {
+            Transformation outer = transformable->fTransformation;
+            outer *= absolute;
+            absolute = outer;
+        }
+    }
+    return absolute;
+}
+
+void Transformable::SetTransformation(const Transformation& m, uint32_t what) {
+    if (m == fTransformation) return;
+    const ContentObject* up = GetParent();
+    const auto* parent = dynamic_cast<const Transformable*>(up);
+    const Transformation outer = parent != nullptr ? parent->GetAbsoluteTransformation() : Transformation();
+    Transformation old = outer;
+    old *= fTransformation;
+    const double det = old.a * old.d - old.b * old.c;
+    fTransformation = m;
+    if (!std::isfinite(det) || std::fabs(det) <= 2.220446049250313e-16) {
+        // No map from the old geometry to the new: attachments stay.
+        Propagate(nullptr, what);
+        return;
+    }
+    Transformation delta = outer;
+    delta *= m;
+    delta *= old.Inverse();
+    Propagate(&delta, what);
+}
+
+void Transformable::Propagate(const Transformation* delta, uint32_t what) {
+    ForSubtree(*this, [&](ContentObject& object) {
+        auto* transformable = dynamic_cast<Transformable*>(&object);
+        if (transformable == nullptr) return;
+        transformable->fOutOfDate = true;
+        transformable->InvalidateBoundingBoxes();
+        if (delta != nullptr) transformable->ApplyTransformation(*delta, what);
+    });
+    Changed(4);
+}
+
 Clippable::Clippable(const Clippable& source, CopyContext& context) : Transformable(source, context) {}
 
 void Clippable::SetClippingPath(bool value) {
@@ -313,6 +367,43 @@ std::shared_ptr<KvelBlend::Transparency> Blendable::TakeTransparency() {
     std::shared_ptr<KvelBlend::Transparency> taken;
     taken.swap(fTransparency);
     return taken;
+}
+
+namespace {
+
+// Puts every transformable object it visits under one more transformation;
+// the children follow through their parent.
+class ObjectTransformerVisitor : public VisitorBase, public Visitor<Transformable> {
+public:
+    explicit ObjectTransformerVisitor(const KvelObj::Transformation& transformation)
+        : fTransformation(transformation) {}
+    bool VisitTransformable(Transformable& object) override { return Visit(object); }
+    bool Visit(Transformable& object) override {
+        KvelObj::Transformation moved = fTransformation;
+        moved *= object.GetTransformation();
+        object.SetTransformation(moved, Transformable::kEverything);
+        return false;
+    }
+
+private:
+    KvelObj::Transformation fTransformation;
+};
+
+}  // namespace
+
+void Blendable::ApplyTransformation(const Transformation& delta, uint32_t what) {
+    Clippable::ApplyTransformation(delta, what);
+    if (!fTransparency || (what & kMasks) == 0) return;
+    if (const auto soft = KvelBlend::AsSoftMask(fTransparency)) {
+        if (const auto form = soft->GetMaskSource()) {
+            ObjectTransformerVisitor visitor(delta);
+            form->Accept(visitor);
+        }
+    } else if (const auto stencil = KvelBlend::AsStencilMask(fTransparency)) {
+        KvelObj::Transformation placed = delta;
+        placed *= stencil->GetTransformation();
+        stencil->SetTransformation(placed);
+    }
 }
 
 void Group::ChildChanged(ContentObject& child, uint32_t mask) {

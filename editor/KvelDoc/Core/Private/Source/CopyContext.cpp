@@ -59,6 +59,7 @@ std::shared_ptr<KvelImg::PictureSource> CopyContext::CopyMaskPicture(
 std::shared_ptr<FormContent> CopyContext::MakeEmptyMaskForm() { return std::make_shared<FormContent>(fTarget); }
 
 void CopyCommonAttributes(const Blendable& source, Blendable& destination) {
+    destination.SetTransformation(source.GetTransformation(), Transformable::kGeometryOnly);
     destination.PushSelection(source.IsSelected());
     destination.SetHidden(source.IsHidden());
     destination.SetLocked(source.IsLocked());
