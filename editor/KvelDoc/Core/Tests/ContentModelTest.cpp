@@ -894,3 +894,65 @@ TEST(TransformableTest, MasksFollowTheObjectOnlyWithTheMasksFlag) {
     EXPECT_TRUE(KvelBlend::AsStencilMask(stenciled.GetTransparency())->GetTransformation() ==
                 KvelObj::Transformation(2, 0, 0, 2, 100, 0));
 }
+
+namespace {
+
+class CountingVisitor : public VisitorBase {
+public:
+    int objects = 0, contents = 0;
+    bool VisitContentObject(ContentObject&) override { return ++objects > 0; }
+    bool VisitContent(Content&) override { return ++contents > 0; }
+};
+
+}  // namespace
+
+TEST(SelectionTest, ExtentsAndTheOutermostSelectedObjects) {
+    Content content;
+    auto* group = new Group;
+    content.AddObject(group);
+    auto* inner = new Path;
+    group->AddObject(inner);
+    auto* top = new Path;
+    content.AddObject(top);
+    Selection& selection = content.GetSelection();
+    CountingVisitor nothing;
+    selection.Accept(nothing);
+    EXPECT_EQ(selection.GetExtent(), 0);
+    EXPECT_EQ(nothing.objects + nothing.contents, 0);
+    // A selected child of an unselected group.
+    inner->PushSelection(true);
+    selection.MarkStale();
+    EXPECT_EQ(selection.GetExtent(), 1);
+    EXPECT_EQ(std::vector<Selectable*>(selection.Begin(), selection.End()), std::vector<Selectable*>{inner});
+    // A selected group is listed once; the list keeps until marked stale.
+    group->PushSelection(true);
+    EXPECT_EQ(std::vector<Selectable*>(selection.Begin(), selection.End()), std::vector<Selectable*>{inner});
+    selection.MarkStale();
+    EXPECT_EQ(std::vector<Selectable*>(selection.Begin(), selection.End()), std::vector<Selectable*>{group});
+    // Every top-level object selected: the whole content is walked.
+    top->PushSelection(true);
+    inner->PopSelection();
+    selection.MarkStale();
+    EXPECT_EQ(selection.GetExtent(), 2);
+    CountingVisitor all;
+    selection.Accept(all);
+    EXPECT_EQ(all.contents, 1);
+    EXPECT_EQ(all.objects, 3);
+}
+
+TEST(SelectionTest, DeletingASelectedObjectMarksTheSelectionStale) {
+    Content content;
+    auto* object = new Path;
+    content.AddObject(object);
+    auto* kept = new Path;
+    content.AddObject(kept);
+    object->PushSelection(true);
+    Selection& selection = content.GetSelection();
+    EXPECT_EQ(selection.GetExtent(), 1);
+    object->Delete();
+    CountingVisitor visitor;
+    selection.Accept(visitor);
+    EXPECT_EQ(visitor.objects, 0);
+    EXPECT_EQ(selection.Begin(), selection.End());
+    EXPECT_TRUE(selection.GetBoundingBox().IsEmpty());
+}

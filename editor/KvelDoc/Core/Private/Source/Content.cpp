@@ -86,6 +86,7 @@ Content::Content(Document* document)
       fDocument(document),
       fTree(KvelDB::treenew()),
       fRoot(KvelDB::laynew()),
+      fSelection(new Selection(this)),
       fSource(std::make_shared<PdfPageContent>()) {
     if (fTree == nullptr || fRoot == nullptr) {
         delete fRoot;
@@ -101,6 +102,7 @@ Content::Content(Content& source, CopyContext& context) : Content(context.GetTar
 
 Content::~Content() {
     // The tree deletes every object in it; nothing reports meanwhile.
+    fSelection.reset();
     fObjects.clear();
     delete fTree;
 }
@@ -224,7 +226,62 @@ bool Content::CopyObjectsInto(Content& target, CopyContext& context) {
     return changed;
 }
 
+void Selection::Update() {
+    if (!fStale) return;
+    fObjects.clear();
+    SimpleVisitor<Selectable> visitor(
+        [this](Selectable& object) {
+            fObjects.push_back(&object);
+            return false;
+        },
+        [](Selectable& object) { return object.IsSelected(); }, True<Selectable>());
+    fContent->Accept(visitor);
+    fStale = false;
+    fExtent = 0;
+    if (fObjects.empty()) return;
+    fExtent = 2;
+    for (ObjectIterator at = fContent->ContentBegin(), end = fContent->ContentEnd(); at != end; ++at) {
+        const auto* selectable = dynamic_cast<const Selectable*>(*at);
+        if (selectable != nullptr && !selectable->IsSelected()) {
+            fExtent = 1;
+            break;
+        }
+    }
+}
+
+void Selection::Accept(VisitorBase& visitor) {
+    Update();
+    if (fExtent == 2)
+        fContent->Accept(visitor);
+    else if (fExtent == 1)
+        for (Selectable* object : fObjects) object->Accept(visitor);
+}
+
+KvelObj::Rectangle Selection::GetBoundingBox() {
+    Update();
+    KvelObj::Rectangle box;
+    for (Selectable* object : fObjects) box.Unite(object->KvelObj::Object::GetBoundingBox(16, 1.0));
+    return box;
+}
+
+Selection::Objects::const_iterator Selection::Begin() {
+    Update();
+    return fObjects.begin();
+}
+
+Selection::Objects::const_iterator Selection::End() {
+    Update();
+    return fObjects.end();
+}
+
+int32_t Selection::GetExtent() {
+    Update();
+    return fExtent;
+}
+
 void Content::UnregisterObject(ContentObject* object) {
+    // The selection lists plain pointers: it must not hand this one out.
+    if (fSelection) fSelection->MarkStale();
     const auto found = fObjects.find(object->GetID());
     if (found != fObjects.end() && found->second == object) fObjects.erase(found);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "BasicProperties.h"
 #include "ColorList.h"
@@ -300,6 +301,35 @@ public:
     ContentObject* Clone(CopyContext& context) const override { return new MarkedGroup(*this, context); }
 };
 
+// What is selected in one content: the outermost selected objects in paint
+// order, rebuilt from the selected flags after it was marked stale.
+class Selection : public Visitable {
+public:
+    using Objects = std::vector<Selectable*>;
+
+    explicit Selection(Content* content) : fContent(content) {}
+    Selection(const Selection&) = delete;
+    Selection& operator=(const Selection&) = delete;
+
+    // Everything selected: the content's own walk; else the listed objects.
+    void Accept(VisitorBase& visitor) override;
+    void Update();
+    void MarkStale() { fStale = true; }
+    bool IsStale() const { return fStale; }
+    // The kind-16 boxes of the listed objects at precision 1.
+    KvelObj::Rectangle GetBoundingBox();
+    Objects::const_iterator Begin();
+    Objects::const_iterator End();
+    // 0 nothing, 1 some objects, 2 every top-level object selected.
+    int32_t GetExtent();
+
+private:
+    Content* fContent;
+    bool fStale = true;
+    Objects fObjects;
+    int32_t fExtent = 0;
+};
+
 // The editable content of a page or form: the objects under one root list,
 // read from the PDF engine on first use.
 class Content : public Visitable, public Scriptable {
@@ -340,6 +370,7 @@ public:
     void SetSetting(int32_t setting) { fSetting = setting; }
     KvelProp::BasicProperties<long>& GetProperties() { return fProperties; }
     KvelDB::Layer* GetRootList() const { return fRoot; }
+    Selection& GetSelection() { return *fSelection; }
 
     void RegisterObject(ContentObject* object) { fObjects[object->GetID()] = object; }
     void UnregisterObject(ContentObject* object);
@@ -366,6 +397,7 @@ private:
     KvelDB::Layer* fRoot;
     int32_t fSetting = 2;
     Group* fCurrentLayer = nullptr;
+    std::unique_ptr<Selection> fSelection;
     KvelProp::BasicProperties<long> fProperties;
     std::map<uint64_t, ContentObject*> fObjects;
     std::shared_ptr<PdfContent> fSource;
