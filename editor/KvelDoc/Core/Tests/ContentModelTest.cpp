@@ -15,6 +15,7 @@
 #include "ContentParseException.h"
 #include "CopyContext.h"
 #include "DBPaths.h"
+#include "GOPage.h"
 #include "PdfBindings.h"
 #include "Separation.h"
 #include "Uni16Conversions.h"
@@ -955,4 +956,52 @@ TEST(SelectionTest, DeletingASelectedObjectMarksTheSelectionStale) {
     EXPECT_EQ(visitor.objects, 0);
     EXPECT_EQ(selection.Begin(), selection.End());
     EXPECT_TRUE(selection.GetBoundingBox().IsEmpty());
+}
+
+TEST(PdfBindingsTest, RebindingTheBoundPageKeepsItAlive) {
+    auto* page = new GOPage;
+    {
+        PdfPage binding;
+        binding.Bind(page);
+        EXPECT_EQ(page->GetRefCount(), 1);
+        binding.Bind(page);  // released only after the new reference is taken
+        EXPECT_EQ(page->GetRefCount(), 1);
+        GOPage* held = binding.GetPage();
+        EXPECT_EQ(held, page);
+        EXPECT_EQ(page->GetRefCount(), 2);
+        held->Release();
+        EXPECT_TRUE(binding.IsBound());
+        binding.SetChanges(0x3);
+        binding.ClearDirtyState();
+        EXPECT_EQ(binding.GetChanges(), 0x2u);
+    }  // the binding's reference was the last one: ASan sees the page freed
+}
+
+TEST(PdfBindingsTest, AnnotationPatternAndDocumentBindings) {
+    auto annotation = std::make_shared<PdfAnnotation>();
+    EXPECT_FALSE(annotation->IsBound());
+    annotation->SetChanges(0xF);
+    annotation->SetRead(true);
+    PdfAnnotation copy;
+    copy.CopyFrom(annotation);
+    EXPECT_EQ(copy.GetChanges(), 0xFu);
+    EXPECT_TRUE(copy.IsRead());
+    copy.ClearDirtyState();
+    EXPECT_EQ(copy.GetChanges(), 0x8u);
+    PdfPattern pattern;
+    EXPECT_FALSE(pattern.IsBound());
+    EXPECT_FALSE(pattern.IsInPlace());
+    EXPECT_EQ(pattern.GetEngineContent(), nullptr);
+    PdfFormContent form;
+    EXPECT_TRUE(form.IsInPlace());
+    EXPECT_FALSE(form.IsBound());
+    EXPECT_EQ(form.GetEngineContent(), nullptr);
+    PdfDocument document;
+    static int engineDocument;
+    document.Bind(reinterpret_cast<GODocument*>(&engineDocument), true, false);
+    EXPECT_TRUE(document.IsBound());
+    EXPECT_TRUE(document.IsBoundFlag());
+    document.Unbind();
+    EXPECT_FALSE(document.IsBound());
+    EXPECT_TRUE(document.IsBoundFlag());  // the flags stay
 }

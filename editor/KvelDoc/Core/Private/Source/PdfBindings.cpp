@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "GOAnnotation.h"
 #include "GOForm.h"
+#include "GOFormResource.h"
 #include "GOPage.h"
 
 namespace KvelDoc {
@@ -39,12 +41,27 @@ void PdfFormContent::Bind(GOForm* form, bool owns) {
     if (form != fForm) Unbind();
     fForm = form;
     fOwns = owns;
+    const GOFormResource* resource = form != nullptr ? form->GetFormResource() : nullptr;
+    fStream = resource != nullptr ? resource->GetStream() : GAStream();
 }
 
 void PdfFormContent::Unbind() {
     if (fOwns) delete fForm;
     fForm = nullptr;
     fOwns = false;
+    fStream = GAStream();
+}
+
+void PdfAnnotation::Bind(const GOAnnotation* annotation) {
+    fDictionary = annotation != nullptr ? annotation->GetDict() : GADict();
+}
+
+void PdfAnnotation::CopyFrom(const std::shared_ptr<PdfObjectBase>& other) {
+    PdfObjectBase::CopyFrom(other);
+    const auto* same = dynamic_cast<const PdfAnnotation*>(other.get());
+    if (same == nullptr) return;
+    fDictionary = same->fDictionary;
+    fChanges = same->fChanges;
 }
 
 GOContent* PdfFormContent::GetEngineContent() const { return fForm != nullptr ? fForm->GetContent() : nullptr; }

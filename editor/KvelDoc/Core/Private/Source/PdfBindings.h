@@ -7,6 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "GADict.h"
+#include "GAObject.h"
+#include "GAStream.h"
+
+class GOAnnotation;
 class GOContent;
 class GOContentObject;
 class GODocument;
@@ -124,10 +129,44 @@ public:
     bool IsBound() const override { return fForm != nullptr; }
     GOContent* GetEngineContent() const override;
     GOForm* GetForm() const { return fForm; }
+    // The form's stream as it was when bound.
+    GAStream GetStreamObject() const { return fStream; }
 
 private:
     GOForm* fForm = nullptr;
     bool fOwns = false;
+    GAStream fStream;
+};
+
+// A page note's binding: the note's PDF dictionary.
+class PdfAnnotation : public PdfObjectBase, public PdfChangeWord {
+public:
+    // The new dictionary is referenced before the old one is released.
+    void Bind(const GOAnnotation* annotation);
+    const GADict& GetDictionary() const { return fDictionary; }
+    void CopyFrom(const std::shared_ptr<PdfObjectBase>& other) override;
+    void Unbind() override { fDictionary = GADict(); }
+    bool IsBound() const override { return fDictionary.IsValid(); }
+    void ClearDirtyState() override { ClearChanges(0x7); }
+
+private:
+    GADict fDictionary;
+};
+
+// The binding of a pattern's cell content: the pattern's PDF object.
+class PdfPattern : public PdfContent {
+public:
+    PdfPattern() : PdfContent(false) {}
+    void Bind(const GAObject& pattern) { fObject = pattern; }
+    const GAObject& GetObject() const { return fObject; }
+    void Unbind() override { fObject = GAObject(nullptr); }
+    bool IsBound() const override { return fObject.IsValid(); }
+    // The engine content comes with the pattern resource the engine
+    // document makes of the object; not made here.
+    GOContent* GetEngineContent() const override { return nullptr; }
+
+private:
+    GAObject fObject{nullptr};
 };
 
 class PdfContentObject : public PdfObjectBase {
