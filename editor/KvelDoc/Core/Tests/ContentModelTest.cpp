@@ -438,7 +438,9 @@ TEST(ContentTest, EveryReadingOperationReadsOnceAndTheResultIsNotModified) {
         content.GetSource()->SetChanges(PdfContent::kModified);
         operation.second(content);
         // Adding an object after the reading is a change of its own.
-        if (operation.first != std::string("AddObject")) EXPECT_FALSE(content.GetSource()->IsModified()) << operation.first;
+        if (operation.first != std::string("AddObject")) {
+            EXPECT_FALSE(content.GetSource()->IsModified()) << operation.first;
+        }
         operation.second(content);
         EXPECT_EQ(reads, 1) << operation.first;
         EXPECT_TRUE(content.IsParsed()) << operation.first;
