@@ -411,7 +411,7 @@ TEST(ContentTest, AnUnboundOrReaderlessContentIsNeverRead) {
 
 TEST(ContentTest, EveryReadingOperationReadsOnceAndTheResultIsNotModified) {
     int reads = 0;
-    ScriptedReader reader([&](Content& content, GOContent* engine, GODocument*, void*) {
+    ScriptedReader reader([&](Content& content, GOContent* engine, GODocument*, KvelSys::StatusReporting*) {
         ++reads;
         EXPECT_EQ(engine, ScriptedEngineContent());
         content.EnsureParsed();  // nested: returns at once
@@ -462,7 +462,7 @@ TEST(ContentTest, ParseErrorsAreReportedAndTheContentIsNotReadAgain) {
     for (const Case& c : cases) {
         int reads = 0;
         std::vector<std::string> keys;
-        ScriptedReader reader([&](Content& content, GOContent*, GODocument*, void*) {
+        ScriptedReader reader([&](Content& content, GOContent*, GODocument*, KvelSys::StatusReporting*) {
             ++reads;
             ReadObjects(content, 4, 1, c.kind);
         });
@@ -493,7 +493,7 @@ TEST(ContentTest, AReaderThatThrowsLeavesATruncatedContentMarkedAsSuch) {
     };
     for (const auto& fail : failures) {
         int reads = 0;
-        ScriptedReader reader([&](Content& content, GOContent*, GODocument*, void*) {
+        ScriptedReader reader([&](Content& content, GOContent*, GODocument*, KvelSys::StatusReporting*) {
             ++reads;
             content.SetBool(kBeingParsed, true);
             content.AddObject(new Path);
@@ -1006,4 +1006,19 @@ TEST(PdfBindingsTest, AnnotationPatternAndDocumentBindings) {
     document.Unbind();
     EXPECT_FALSE(document.IsBound());
     EXPECT_TRUE(document.IsBoundFlag());  // the flags stay
+}
+
+TEST(ContentTest, TheReaderGetsTheStatusReporterWithItsPhase) {
+    KvelSys::StatusReporting status;
+    KvelSys::StatusReporting* seen = nullptr;
+    ScriptedReader reader([&](Content& content, GOContent*, GODocument*, KvelSys::StatusReporting* reporter) {
+        seen = reporter;
+        ReadObjects(content, 1);
+    });
+    Content content;
+    Bind(content);
+    content.EnsureParsed(&status);
+    EXPECT_EQ(seen, &status);
+    EXPECT_EQ(status.GetStatusText(), AnsiStringToUni16("STATUS_READING"));
+    EXPECT_EQ(content.GetObjectCount(), 1u);
 }

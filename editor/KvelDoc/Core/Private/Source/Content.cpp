@@ -136,12 +136,17 @@ std::shared_ptr<PdfContent> Content::GetSource() { return fSource; }
 
 bool Content::IsBeingParsed() { return GetBool(BeingParsedKey()); }
 
-void Content::EnsureParsed(void* statusReporter) {
+void Content::EnsureParsed(KvelSys::StatusReporting* statusReporter) {
     const auto source = GetSource();
     if (!source || !source->IsBound() || source->IsRead() || source->IsReadFailed()) return;
     // Without a reader the content stays unread (IsParsed says so).
     if (Reader().empty()) return;
     source->SetRead(true);
+    if (statusReporter != nullptr) {
+        KvelSys::Core::uni16string text;
+        LocalizeDocKey(text, "STATUS_READING");
+        statusReporter->SetPhaseText(text);
+    }
     try {
         Reader()(*this, source->GetEngineContent(), nullptr, statusReporter);
     } catch (...) {

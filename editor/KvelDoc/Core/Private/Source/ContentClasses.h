@@ -18,6 +18,7 @@
 #include "KvelDB.h"
 #include "Object.h"
 #include "Scriptable.h"
+#include "StatusReporting.h"
 #include "Transparency.h"
 #include "Visitor.h"
 
@@ -353,7 +354,7 @@ public:
     uint64_t GetID() const { return fID; }
     Document* GetDocument() const { return fDocument; }
     // Reads the content from the engine once.
-    void EnsureParsed(void* statusReporter = nullptr);
+    void EnsureParsed(KvelSys::StatusReporting* statusReporter = nullptr);
     bool IsParsed();
     KvelColor::SeparationSet& GetColorList();
     ObjectIterator ContentBegin();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Error.h"
+#include "StatusReporting.h"
 
 class GOContent;
 class GODocument;
@@ -45,7 +46,7 @@ private:
 // Fills a content from its engine content (the objects through AddObject,
 // with "Content::IsBeingParsed" set meanwhile); the glue registers it.
 using ContentReader = boost::function<void(Content& content, GOContent* engineContent, GODocument* engineDocument,
-                                           void* statusReporter)>;
+                                           KvelSys::StatusReporting* statusReporter)>;
 void SetContentReader(const ContentReader& reader);
 bool HasContentReader();
 
