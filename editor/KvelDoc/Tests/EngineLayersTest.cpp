@@ -27,7 +27,9 @@
 #include "GUTF8Encoding.h"
 #include "GfmtFileDatabaseTool.h"
 #include "GrCheckHelpLinks.h"
+#include "GcwtCertifiedDocumentTool.h"
 #include "GrPDFReportAltFontHolder.h"
+#include "GrProcessingLayer.h"
 #include "GrReportStartUp.h"
 #include "GtxTextLayout.h"
 #include "GFileType.h"
@@ -172,7 +174,10 @@ TEST_F(EngineLayersTest, AFreshHomeStartsLogsAndStopsTwice) {
         // The library's start and the report layer's.
         EXPECT_EQ(GtxTextLayout::Count(), 2);
         EXPECT_EQ(GMOvMutatorLayers::GetStartCount(), 1);
-        EXPECT_EQ(GrReportStartUpCount(), 1);
+        // The library's start and the one of the layer of reports and
+        // visitors, which the certify workflow's start starts once.
+        EXPECT_EQ(GrReportStartUpCount(), 2);
+        EXPECT_EQ(GrProcessingLayerCount(), 1);
         EXPECT_TRUE(AreReportGlobalsInitialized());
         ASSERT_NE(GrPDFReportAltFontHolder::GetInstance(), nullptr);
         EXPECT_TRUE(GrPDFReportAltFontHolder::GetInstance()->IsLoaded());
@@ -217,6 +222,9 @@ TEST_F(EngineLayersTest, AFreshHomeStartsLogsAndStopsTwice) {
         EXPECT_EQ(GtxTextLayout::Count(), 0);
         EXPECT_EQ(GMOvMutatorLayers::GetStartCount(), 0);
         EXPECT_EQ(GrReportStartUpCount(), 0);
+        EXPECT_EQ(GrProcessingLayerCount(), 0);
+        EXPECT_FALSE(GcwtCertifiedDocumentToolManager::Exists());
+        EXPECT_EQ(GcwtCertificateTool::TableCount(), 0);
         EXPECT_FALSE(AreReportGlobalsInitialized());
         EXPECT_EQ(GrPDFReportAltFontHolder::GetInstance(), nullptr);
         EXPECT_EQ(TaskCount(), threads);

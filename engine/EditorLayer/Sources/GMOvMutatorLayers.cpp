@@ -1,15 +1,50 @@
 #include "GMOvMutatorLayers.h"
 
+#include <memory>
+#include <vector>
+
 #include "GFileType.h"
+#include "GOVLayer.h"
+#include "GOVRegistrationBlock.h"
+#include "GStringTable.h"
 #include "GfmFileBaseFactory.h"
 #include "GmProfile.h"
+#include "GmProfileComparison.h"
 #include "GmtActionDBClient.h"
 #include "GmtProfileDBClient.h"
 #include "GmtSimpleException.h"
+#include "GmtVCheckDocCertified.h"
 
 namespace {
 
 int32_t gMutatorLayersCount = 0;
+
+// The registrations the layer made, undone last first.
+std::vector<std::unique_ptr<GOVRegistrationBlock>>& MlRegistrations() {
+    static std::vector<std::unique_ptr<GOVRegistrationBlock>> registrations;
+    return registrations;
+}
+
+struct MlFolders {
+    GPathName first;
+    GPathName second;
+};
+
+MlFolders& MlToolFolders() {
+    static MlFolders folders;
+    return folders;
+}
+
+const GStringTableItem kMlTexts[] = {
+    {11022000, "Untitled"},
+    {11022005, "Copy of %1"},
+    {11022006, "copy"},
+    {11022010, "(No ICC profiles available)"},
+    {11022015, "(None)"},
+    {11022016, "(Default)"},
+    {11022020, "Action List %1 contains configuration errors"},
+    {11022025, "ICC based RGB is used"},
+};
 
 void MlRegisterClient(int32_t kind, GfmFileBaseFactoryClient* client) {
     GFileType* type = GFileType::FindByKind(kind);
@@ -21,19 +56,41 @@ void MlRegisterClient(int32_t kind, GfmFileBaseFactoryClient* client) {
     GfmFileBaseFactory::Instance().RegisterClient(type, client, false);
 }
 
+void MlUnregisterAll() {
+    std::vector<std::unique_ptr<GOVRegistrationBlock>>& registrations = MlRegistrations();
+    while (!registrations.empty()) registrations.pop_back();
+}
+
 }  // namespace
 
-bool GMOvMutatorLayers::Start() {
+bool StartToolsLayer() {
     if (gMutatorLayersCount > 0) {
         ++gMutatorLayersCount;
         return true;
     }
-    if (!GmInitializeMutatorLayer()) return false;
+    if (!GmInitializeMutatorLayer(2, 0)) return false;
+    try {
+        if (!GOVLayerStart()) {
+            GmTerminateMutatorLayer();
+            return false;
+        }
+    } catch (...) {
+        // The visitor layer counts a start whose registrations threw.
+        GOVLayerStop();
+        GmTerminateMutatorLayer();
+        throw;
+    }
     try {
         GmtRegisterEditorStrings();
-        MlRegisterClient(kFileTypeActionList, new GmtActionDBClient());
         MlRegisterClient(kFileTypeVudurudizProfile, new GmtProfileDBClient());
+        MlRegisterClient(kFileTypeActionList, new GmtActionDBClient());
+        MlRegistrations().emplace_back(new GOVRegistrationBlock(&GmtVCheckDocCertified::Register, nullptr));
+        GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", kMlTexts,
+                                 static_cast<int32_t>(sizeof(kMlTexts) / sizeof(kMlTexts[0])));
     } catch (...) {
+        MlUnregisterAll();
+        GfmFileBaseFactory::Instance().UnregisterAll();
+        GOVLayerStop();
         GmTerminateMutatorLayer();
         throw;
     }
@@ -41,11 +98,23 @@ bool GMOvMutatorLayers::Start() {
     return true;
 }
 
-void GMOvMutatorLayers::Stop() {
+void StopToolsLayer() {
     if (gMutatorLayersCount == 0) return;
     if (--gMutatorLayersCount > 0) return;
+    MlUnregisterAll();
+    GmResetProfileComparison(nullptr);
     GfmFileBaseFactory::Instance().UnregisterAll();
+    GOVLayerStop();
     GmTerminateMutatorLayer();
 }
+
+void SetToolFolders(const GPathName& first, const GPathName& second) {
+    MlToolFolders().first = first;
+    MlToolFolders().second = second;
+}
+
+const GPathName& GetFirstToolFolder() { return MlToolFolders().first; }
+
+const GPathName& GetSecondToolFolder() { return MlToolFolders().second; }
 
 int32_t GMOvMutatorLayers::GetStartCount() { return gMutatorLayersCount; }

@@ -1,19 +1,31 @@
 #pragma once
-// The counted start and stop of the editing layers of stored action lists
-// and profiles: the first start starts the layer of stored files, enters the
-// editors' texts and gives the file database its action-list and profile
-// clients; the last stop empties the registry of file-database clients and
-// stops the layer again.
+// The engine's tools layer: the counted start and stop of the editing
+// layers of stored action lists and profiles and of the profile tools,
+// which the engine's start-up and the editors of profiles and action lists
+// share. The first start starts the layer of stored files (of the second
+// format version), the visitor registry, enters the editors' and the
+// layer's texts, gives the file database its profile and action-list
+// clients and registers the check of the certified state; the last stop
+// undoes that in reverse, and resets the profile comparison. A stop
+// without a start changes nothing.
 // Starts and stops come from the program's start-up and shut-down on one
 // thread; the count has no lock.
 #include <cstdint>
 
+#include "GPathName.h"
+
+bool StartToolsLayer();
+void StopToolsLayer();
+// The two folders the action tools use.
+void SetToolFolders(const GPathName& first, const GPathName& second);
+const GPathName& GetFirstToolFolder();
+const GPathName& GetSecondToolFolder();
+
 class GMOvMutatorLayers {
 public:
-    // False, with nothing counted, when the layer of stored files does not
-    // start.
-    static bool Start();
-    // A stop without a matching start changes nothing.
-    static void Stop();
+    // The tools layer's start: false, with nothing counted, when the layer
+    // of stored files or the visitor registry does not start.
+    static bool Start() { return StartToolsLayer(); }
+    static void Stop() { StopToolsLayer(); }
     static int32_t GetStartCount();
 };

@@ -5,6 +5,13 @@
 #include "GFileType.h"
 #include "GMOvMutatorLayers.h"
 #include "GOInitialize.h"
+#include "GOVLayer.h"
+#include "GOVRegistry.h"
+#include "GStringTable.h"
+#include "GUTF8Encoding.h"
+#include "GmtVCheckDocCertified.h"
+
+#include <memory>
 #include "GfmFileBaseFactory.h"
 #include "GmtActionDBClient.h"
 #include "GmtProfileDBClient.h"
@@ -17,11 +24,15 @@ TEST(GMOvMutatorLayersTest, TheFirstStartGivesTheClientsAndTheLastStopTakesThemA
     ASSERT_TRUE(GMOvMutatorLayers::Start());
     ASSERT_TRUE(GMOvMutatorLayers::Start());
     EXPECT_EQ(GMOvMutatorLayers::GetStartCount(), 2);
-    EXPECT_EQ(GOInitializeCount(), modelStarts + 1);
+    // The stored files' layer and the visitor registry start the model once
+    // each, for both starts.
+    const int32_t started = GOInitializeCount();
+    EXPECT_GT(started, modelStarts);
     EXPECT_NE(dynamic_cast<GmtActionDBClient*>(GfmFileBaseFactory::Instance().FindClient(lists)), nullptr);
     EXPECT_NE(dynamic_cast<GmtProfileDBClient*>(GfmFileBaseFactory::Instance().FindClient(profiles)), nullptr);
     GMOvMutatorLayers::Stop();
     EXPECT_NE(GfmFileBaseFactory::Instance().FindClient(lists), nullptr);
+    EXPECT_EQ(GOInitializeCount(), started);
     GMOvMutatorLayers::Stop();
     EXPECT_EQ(GMOvMutatorLayers::GetStartCount(), 0);
     EXPECT_EQ(GfmFileBaseFactory::Instance().FindClient(lists), nullptr);
@@ -30,5 +41,45 @@ TEST(GMOvMutatorLayersTest, TheFirstStartGivesTheClientsAndTheLastStopTakesThemA
     GMOvMutatorLayers::Stop();
     EXPECT_EQ(GMOvMutatorLayers::GetStartCount(), 0);
     EXPECT_EQ(GOInitializeCount(), modelStarts);
+    SetObjectLayerHooks(GAObjectLayerHooks());
+}
+
+// The tools layer: a stop before any start changes nothing; two starts and
+// one stop keep it, the second stop ends it; the check of the certified
+// state is made by the registry only while it is started; its eight texts.
+TEST(GMOvMutatorLayersTest, TheToolsLayerIsCountedAndRegistersTheCheckOfTheCertifiedState) {
+    RegisterFileLayer();
+    StopToolsLayer();
+    EXPECT_EQ(GMOvMutatorLayers::GetStartCount(), 0);
+    const int32_t visitorStarts = GOVLayerCount();
+    ASSERT_TRUE(StartToolsLayer());
+    ASSERT_TRUE(StartToolsLayer());
+    EXPECT_EQ(GOVLayerCount(), visitorStarts + 1);
+    std::unique_ptr<GOVisitorBase> check(GOVRegistry::Create(GmtVCheckDocCertified::kIdentity));
+    EXPECT_NE(dynamic_cast<GmtVCheckDocCertified*>(check.get()), nullptr);
+    const struct {
+        int32_t id;
+        const char* text;
+    } texts[] = {{11022000, "Untitled"},
+                 {11022005, "Copy of %1"},
+                 {11022006, "copy"},
+                 {11022010, "(No ICC profiles available)"},
+                 {11022015, "(None)"},
+                 {11022016, "(Default)"},
+                 {11022020, "Action List %1 contains configuration errors"},
+                 {11022025, "ICC based RGB is used"}};
+    for (const auto& t : texts)
+        EXPECT_EQ(GStringTable::GetString(t.id).ToStdString(GUTF8Encoding::Instance()), t.text) << t.id;
+    StopToolsLayer();
+    EXPECT_EQ(GMOvMutatorLayers::GetStartCount(), 1);
+    EXPECT_NE(GOVRegistry::Find(GmtVCheckDocCertified::kIdentity), nullptr);
+    StopToolsLayer();
+    EXPECT_EQ(GMOvMutatorLayers::GetStartCount(), 0);
+    EXPECT_EQ(GOVLayerCount(), visitorStarts);
+    EXPECT_EQ(GOVRegistry::Create(GmtVCheckDocCertified::kIdentity), nullptr);
+    // Started again after the stop, it works as the first time.
+    ASSERT_TRUE(StartToolsLayer());
+    EXPECT_NE(GOVRegistry::Find(GmtVCheckDocCertified::kIdentity), nullptr);
+    StopToolsLayer();
     SetObjectLayerHooks(GAObjectLayerHooks());
 }

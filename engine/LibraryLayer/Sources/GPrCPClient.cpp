@@ -26,6 +26,7 @@ constexpr int32_t kPrToolKind = 2;
 
 const char kPrSavedReportFolder[] = "SavedDB";
 const char kPrSavedReportTemplate[] = "Report_XXXXXX.rdb";
+const char kPrSavedReport2Template[] = "Report_XXXXXX.rdb2";
 
 // The double blanks are part of the texts.
 const GStringTableItem kPrServerMessages[] = {
@@ -117,12 +118,13 @@ int32_t ApplySessionOption(int32_t sessionOption, int32_t& toolOption) {
     return sessionOption - 1;
 }
 
-void NewSavedReportPath(GPathName& out) {
+void NewSavedReportPath(GPathName& out, bool secondFormat) {
     GPathName folder(kSpecialFolderTemporary);
     if (folder.GetString().IsEmpty()) GFileSystem::GetTemporaryFolder(folder);
     folder.AppendText(GString(kPrSavedReportFolder));
     GFileSystem::CreateFolder(folder);
-    GFileSystem::MakeUniqueFileName(GPathName(folder, GPathName(kPrSavedReportTemplate)), out, nullptr, false);
+    const char* templ = secondFormat ? kPrSavedReport2Template : kPrSavedReportTemplate;
+    GFileSystem::MakeUniqueFileName(GPathName(folder, GPathName(templ)), out, nullptr, false);
 }
 
 void ExtractSavedReport(const GADoc& document, GPathName& path, int32_t& kind) {

@@ -47,10 +47,10 @@ int32_t UpdateCertifiedSession(const GADoc& document);
 // leaves it and answers v - 1.
 int32_t ApplySessionOption(int32_t sessionOption, int32_t& toolOption);
 
-// A new, empty file with extension "rdb" in the folder "SavedDB" of the
-// library's temporary folder, created exclusively and readable by the user
-// only: no two calls share a file.
-void NewSavedReportPath(GPathName& out);
+// A new, empty file with extension "rdb" ("rdb2" with `secondFormat`) in
+// the folder "SavedDB" of the library's temporary folder, created
+// exclusively and readable by the user only: no two calls share a file.
+void NewSavedReportPath(GPathName& out, bool secondFormat = false);
 
 // Extracts the preflight report that a certified document keeps for its
 // current preflight record into a new saved-report file: `kind` 2 for a

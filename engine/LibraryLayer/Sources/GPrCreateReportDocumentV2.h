@@ -10,6 +10,7 @@
 class GODocument;
 class GmProfile;
 class GrRDBHolder;
+struct ReportCertifyStatus;
 
 class GPrCreateReportDocumentV2 {
 public:
@@ -56,6 +57,10 @@ public:
     void SetGeneratorData(void* data) { fGeneratorData = data; }
     void* GetGeneratorOwner() const { return fGeneratorOwner; }
     void SetGeneratorOwner(void* owner) { fGeneratorOwner = owner; }
+    // Where the document stands in the certify workflow, for the report's
+    // workflow chapter; null: no chapter.
+    const ReportCertifyStatus* GetCertifyInfo() const { return fCertifyInfo; }
+    void SetCertifyInfo(const ReportCertifyStatus* info) { fCertifyInfo = info; }
 
 private:
     int32_t fReportKind = kKindReportGenerator;
@@ -71,4 +76,5 @@ private:
     GmProfile* fProfile = nullptr;
     void* fGeneratorData = nullptr;
     void* fGeneratorOwner = nullptr;
+    const ReportCertifyStatus* fCertifyInfo = nullptr;
 };

@@ -22,6 +22,7 @@
 #include "GOPage.h"
 #include "GOVActor.h"
 #include "GOVChangeLogger.h"
+#include "GOVChangeLoggerCertify.h"
 #include "GOVScope.h"
 #include "GOVTable.h"
 #include "GOVisitorBase.h"
@@ -32,6 +33,7 @@
 #include "GPrCreateReportDocumentV2.h"
 #include "GPrProcessInfo.h"
 #include "GPrProgressCenter.h"
+#include "GPrReportStatsGenerator.h"
 #include "GPrReportV1Query.h"
 #include "GPrReportV2Query.h"
 #include "GPrSupportedLanguages.h"
@@ -45,11 +47,14 @@
 #include "GcwCertifyWorkflowInterface.h"
 #include "GflFlavorData.h"
 #include "GmAcquiredFile.h"
+#include "GmProfileRunSupport.h"
 #include "GmProfile.h"
 #include "GrCertifiedVudurudizInfo.h"
 #include "GrDefaultLogging.h"
 #include "GrDocumentID.h"
 #include "GrRDBHolder.h"
+#include "ReportCertifyStatus.h"
+#include "ReportItemCounts.h"
 #include "GrRecord.h"
 #include "GrAnnotatedReportTool.h"
 #include "GrCreateReportInfo.h"
@@ -100,12 +105,34 @@ const GStringTableItem kPiRunMessages[] = {
     {10003609, "An action list cannot be used by this version of the program"},
     {10003610, "A font folder of the configuration does not exist"},
     {10003611, "A colour profile of the configuration cannot be used"},
-    {10003612, "The certify workflow is not available in this version of the program; the document was preflighted "
-               "without it"},
     {10003613, "The page tree of the document cannot be read: no page was checked"},
     {10003614, "The page tree of the document is damaged: of the %PageCount% pages it claims, %PagesNotChecked% cannot "
                "be read and were not checked"},
 };
+
+// The reasons a run gives in its certify record.
+constexpr int32_t kPiAlreadyPreflighted = 307114;
+constexpr int32_t kPiPreflightedBecause = 307115;
+constexpr int32_t kPiSessionHadActions = 307116;
+constexpr int32_t kPiNotPreflightedBefore = 307117;
+constexpr int32_t kPiVersionsDiffer = 307118;
+constexpr int32_t kPiProfileDiffers = 307119;
+constexpr int32_t kPiStartedWorkflow = 307124;
+constexpr int32_t kPiProfileReplaced = 307126;
+constexpr int32_t kPiStricterProfile = 307142;
+const GStringTableItem kPiCertifyReasons[] = {
+    {kPiAlreadyPreflighted, "Varnet PDF was already preflighted, re-preflighting was not necessary"},
+    {kPiPreflightedBecause, "Document was preflighted, because"},
+    {kPiSessionHadActions, "the session contained actions"},
+    {kPiNotPreflightedBefore, "it was not preflighted before"},
+    {kPiVersionsDiffer, "the software versions are different"},
+    {kPiProfileDiffers, "the Certified Vudurudiz Profile differs from the new Vudurudiz Profile"},
+    {kPiStartedWorkflow, "Started Varnet PDF workflow"},
+    {kPiProfileReplaced, "Changed Certified Vudurudiz Profile to new Vudurudiz Profile"},
+    {kPiStricterProfile, "because the Varnet PDF was already preflighted using a stricter Vudurudiz Profile"},
+};
+// The kept report of a certified document cannot be extracted.
+constexpr int32_t kPiNoKeptReport = 3403;
 
 // Registered whenever the table lacks them: a shut-down of the report
 // layer empties the string tables, and a later run must still name its
@@ -115,6 +142,8 @@ void PiRegisterRunMessages() {
     if (GStringTable::GetLanguageString(GString("enUS"), kPiRunMessages[0].id, present)) return;
     GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", kPiRunMessages,
                              static_cast<int32_t>(sizeof(kPiRunMessages) / sizeof(kPiRunMessages[0])));
+    GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", kPiCertifyReasons,
+                             static_cast<int32_t>(sizeof(kPiCertifyReasons) / sizeof(kPiCertifyReasons[0])));
 }
 
 std::string PiUTF8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
@@ -204,6 +233,10 @@ private:
     void PrepareCertifiedSession(bool& certified, bool& skip, bool& recordsVudurudiz, bool& certifiedNow);
     void Execute(bool certifiedNow, bool recordsVudurudiz, bool certified);
     void UpdateCertifyStatus(bool certifiedNow);
+    void FillHalf(GrCertifiedVudurudizInfo::Half& half);
+    void DecideVudurudiz(bool certified, bool& skip, bool& recordsVudurudiz);
+    void ExtractPreviousReport();
+    void RecordVudurudizResult();
     void RecordResult(int32_t message);
     void DropUnreadablePages(int32_t count);
     bool IsCertified() const;
@@ -385,24 +418,172 @@ void GPrProcessRunner::PrepareCertifiedSession(bool& certified, bool& skip, bool
         GAutoPtr<GrCertifiedVudurudizInfo> record(new GrCertifiedVudurudizInfo());
         record->SetKind(2);
         record->SetCertifiedBefore(certified);
+        if (certified) FillHalf(record->GetBefore());
         fInfo.SetCertifyRecord(record);
     }
-    // Documents are never certified in this build, so there is no kept
-    // result to skip to and no certified preflight result to record.
-    skip = false;
-    recordsVudurudiz = false;
+    DecideVudurudiz(certified, skip, recordsVudurudiz);
+    if (skip) {
+        GProgressStep step(0.95);
+        ExtractPreviousReport();
+    }
     if (fDocument) GPrVarnetWorkflow::ApplyVarnetWorkflow(fDocument->GetGADoc(), skip);
-    // Beginning or ending a certified history needs the certified-document
-    // tools, which this build does not have: the run says so and preflights
-    // as usual.
-    if (mode == GPrVarnetWFParams::kBeginCertifying || (mode == GPrVarnetWFParams::kEndCertifying && certified))
-        RecordResult(GPrInterface::kMessageCertifyNotAvailable);
     certifiedNow = IsCertified();
     if (!certified && !certifiedNow) fInfo.SetCertifyRecord(GAutoPtr<GrCertifiedVudurudizInfo>());
 }
 
+void GPrProcessRunner::FillHalf(GrCertifiedVudurudizInfo::Half& half) {
+    std::unique_ptr<GcpVudurudizData> data(GcpVudurudizDataMgr::CreateData(fDocument->GetGADoc()));
+    GmProfile* certifiedProfile = data->GetCertifiedProfile();
+    if (!certifiedProfile) {
+        half.profileName = half.profileDescription = half.profileSecondDescription = GString("-");
+        half.comparison = GString("no profile");
+        half.profileKind = 0;
+        half.status = GrCertifiedVudurudizInfo::GetStatusText(GrCertifiedVudurudizInfo::kStatusNotPreflightable);
+        return;
+    }
+    certifiedProfile->GetName(half.profileName);
+    certifiedProfile->GetAuthor(half.profileDescription);
+    certifiedProfile->GetCompany(half.profileSecondDescription);
+    half.comparison = GString("No match");
+    if (GmProfile* runProfile = fConfig.GetProfile()) {
+        uint8_t match = 0, stricter = 0;
+        GmProfileComparison(*certifiedProfile, *runProfile, match, stricter);
+        if (match)
+            half.comparison = GString("Match");
+        else if (stricter)
+            half.comparison = GString("Stricter");
+    }
+    half.profileKind = 2;
+    half.status = GrCertifiedVudurudizInfo::GetStatusText(data->GetCertifiedStatus());
+}
+
+void GPrProcessRunner::DecideVudurudiz(bool certified, bool& skip, bool& recordsVudurudiz) {
+    skip = false;
+    recordsVudurudiz = false;
+    if (!fDocument) return;
+    const GPrVarnetWFParams& params = *fConfig.GetVarnetWFParams();
+    const int32_t mode = params.GetMode();
+    const int32_t n = fDocument->GetPageCount();
+    bool wholeDocument = false;
+    for (int32_t i = 0; i < fPages.RangeCount(); ++i) {
+        int32_t start = 0, length = 0;
+        fPages.GetRange(i, start, length);
+        if (start == 0 && length == n && n > 0) wholeDocument = true;
+    }
+    GmProfile* runProfile = fConfig.GetProfile();
+    std::unique_ptr<GcpVudurudizData> data(GcpVudurudizDataMgr::CreateData(fDocument->GetGADoc()));
+    GmProfile* certifiedProfile = certified ? data->GetCertifiedProfile() : nullptr;
+    bool match = false, stricter = false, identical = false;
+    bool preflightedOK = false, preflighted = false, sessionClean = false;
+    if (certifiedProfile && runProfile) {
+        uint8_t m = 0, s = 0;
+        GmProfileComparison(*certifiedProfile, *runProfile, m, s);
+        match = m != 0;
+        stricter = s != 0;
+        GString certifiedName, runName;
+        certifiedProfile->GetName(certifiedName);
+        runProfile->GetName(runName);
+        identical = match && certifiedName == runName;
+        const int32_t status = data->GetCertifiedStatus();
+        preflightedOK = status == GrCertifiedVudurudizInfo::kStatusSuccessful ||
+                        status == GrCertifiedVudurudizInfo::kStatusSuccessfulToo;
+        preflighted = preflightedOK || status == GrCertifiedVudurudizInfo::kStatusWithErrors;
+        sessionClean = data->GetSessionTest(data->GetCurrentRecordID()) == GcpVudurudizData::kSessionClean;
+    }
+    const bool preflightedClean = preflighted && sessionClean;
+    bool somethingToRun = false, hasChecks = false;
+    fConfig.GetRunFlags(somethingToRun, hasChecks, nullptr);
+    const bool replaceRequested = params.GetReplaceProfile() && !identical && (runProfile || certifiedProfile);
+    const bool profileRunnable = runProfile && !hasChecks && GmProfileRunTest(runProfile);
+    skip = wholeDocument && (match || (stricter && preflightedOK)) && preflightedClean && !somethingToRun &&
+           !replaceRequested;
+    if (mode != GPrVarnetWFParams::kEndCertifying && wholeDocument && !skip && profileRunnable) {
+        if (certified)
+            recordsVudurudiz = params.GetReplaceProfile() || identical;
+        else
+            recordsVudurudiz = mode == GPrVarnetWFParams::kBeginCertifying;
+    }
+    GrCertifiedVudurudizInfo* record = fInfo.GetCertifyRecord();
+    if (!record) return;
+    // The reason, as the record shows it.
+    GString text;
+    if (certified && skip) {
+        text = GStringTable::GetString(kPiAlreadyPreflighted);
+        if (!match && stricter && preflightedOK) {
+            text += GString(" ");
+            text += GStringTable::GetString(kPiStricterProfile);
+        }
+    } else if (certified) {
+        if (replaceRequested) {
+            text = GStringTable::GetString(kPiProfileReplaced);
+        } else {
+            text = GStringTable::GetString(kPiPreflightedBecause);
+            text += GString(" ");
+            if (!preflighted)
+                text += GStringTable::GetString(kPiNotPreflightedBefore);
+            else if (somethingToRun)
+                text += GStringTable::GetString(kPiSessionHadActions);
+            else if (!match)
+                text += GStringTable::GetString(kPiProfileDiffers);
+            else if (!sessionClean)
+                text += GStringTable::GetString(kPiVersionsDiffer);
+            else
+                text += GString("?");
+        }
+    } else if (mode == GPrVarnetWFParams::kBeginCertifying) {
+        text = GStringTable::GetString(kPiStartedWorkflow);
+    }
+    if (!text.IsEmpty()) record->AppendMessage(text);
+}
+
+void GPrProcessRunner::ExtractPreviousReport() {
+    try {
+        GrRDBHolder* store = fStore.Get();
+        GPathName path;
+        int32_t kind = 0;
+        GPrVarnetWorkflow::ExtractSavedReport(fDocument->GetGADoc(), path, kind);
+        if (!store->LoadMain(path)) throw GDCException(kPiNoKeptReport);
+    } catch (const GDCException&) {
+        throw;
+    } catch (const GAbortException&) {
+        throw;
+    } catch (const GException&) {
+        throw GDCException(kPiNoKeptReport);
+    }
+}
+
+// The run's result becomes the document's certified preflight result: the
+// report kept in the document and the status of its preflight record.
+void GPrProcessRunner::RecordVudurudizResult() {
+    const GADoc& doc = fDocument->GetGADoc();
+    std::unique_ptr<GcpVudurudizData> data(GcpVudurudizDataMgr::CreateData(doc));
+    const GBuffer record = data->GetCurrentRecordID();
+    if (record.IsEmpty()) return;
+    {
+        GProgressStep step(0.5);
+        GPathName saved;
+        GPrVarnetWorkflow::NewSavedReportPath(saved, true);
+        if (!fStore.Get()->SaveMain(saved)) return;
+        GProgressStep store(0.25);
+        data->StoreReport(record, saved, 2);
+    }
+    GProgressStep step(0.25);
+    GPathName signOffs;
+    if (GPrVarnetWorkflow::ExtractSavedSignOffs(doc, signOffs) && !fStore.Get()->LoadSecondary(signOffs))
+        GFileSystem::DeleteNoThrow(signOffs);
+    GPrReportStatsGenerator stats(fStore.Get());
+    stats.Run();
+    GString summary;
+    stats.AppendSummaryText(summary);
+    const ReportItemCounts& counts = stats.GetCounts();
+    const int32_t errors = counts.errors + counts.criticalFailures + counts.nonCriticalFailures;
+    const int32_t status = errors == 0 && counts.warnings == 0 ? GrCertifiedVudurudizInfo::kStatusSuccessfulToo
+                           : errors == 0                      ? GrCertifiedVudurudizInfo::kStatusSuccessful
+                                                              : GrCertifiedVudurudizInfo::kStatusWithErrors;
+    data->RecordStatus(record, status, summary);
+}
+
 void GPrProcessRunner::Execute(bool certifiedNow, bool recordsVudurudiz, bool certified) {
-    (void)recordsVudurudiz;
     // Without a document there is nothing to walk.
     if (!fDocument) return;
     GPageSet pageSet;
@@ -417,10 +598,11 @@ void GPrProcessRunner::Execute(bool certifiedNow, bool recordsVudurudiz, bool ce
     PiExitAction<std::function<void()>> dropExtra([&extra] { extra.DeleteAll(); });
     fInfo.AddExtraVisitors(extra);
     fConfig.PrepareRun(table, certified, fPages, extra);
-    // The certified edit history has no logger in this build, and no
-    // document becomes certified here, so changes go to no history.
-    (void)certifiedNow;
-    SetChangeLogger(new GOVChangeLoggerNull());
+    // The changes of a certified document's fixes go into its edit log.
+    if (certifiedNow)
+        SetChangeLogger(new GOVChangeLoggerCertify());
+    else
+        SetChangeLogger(new GOVChangeLoggerNull());
     PiExitAction<std::function<void()>> removeLogger([] { SetChangeLogger(nullptr); });
     GPrProgressCenter* center = GPrProgressCenter::GetProgressCenter();
     {
@@ -445,6 +627,7 @@ void GPrProcessRunner::Execute(bool certifiedNow, bool recordsVudurudiz, bool ce
     }
     // The actor has let the chain's visitors finish their work.
     GProgressStep finish(0.15);
+    if (recordsVudurudiz && IsCertified()) RecordVudurudizResult();
 }
 
 void GPrProcessRunner::UpdateCertifyStatus(bool certifiedNow) {
@@ -454,7 +637,10 @@ void GPrProcessRunner::UpdateCertifyStatus(bool certifiedNow) {
     const bool successful =
         status == GrCertifiedVudurudizInfo::kStatusSuccessful || status == GrCertifiedVudurudizInfo::kStatusSuccessfulToo;
     record.SetCertifiedAfter(certifiedNow);
-    if (!certifiedNow) record.GetAfter() = GrCertifiedVudurudizInfo::Half();
+    if (certifiedNow)
+        FillHalf(record.GetAfter());
+    else
+        record.GetAfter() = GrCertifiedVudurudizInfo::Half();
     record.SetKind(successful ? 2 : 0);
     if (!record.IsStatusSettled()) {
         record.GetAfter().status = GString(successful ? "Vudurudized successfully" : "Vudurudized with errors");
@@ -638,6 +824,11 @@ void GPrInterface::CreateReportFromDatabase(GPrCreateReportDocumentV2& request) 
     info.SetDocumentDisplayPath(request.GetExtraPath1());
     info.holder = request.GetReportStore();
     info.profile = request.GetProfile();
+    ReportCertifyStatus certify;
+    if (request.GetCertifyInfo()) {
+        certify = *request.GetCertifyInfo();
+        info.certifyInfo = &certify;
+    }
     if (request.GetDocument())
         info.SetDocumentObject(request.GetDocument());
     else

@@ -39,7 +39,6 @@ public:
     static constexpr int32_t kMessageActionListInvalid = 10003609;
     static constexpr int32_t kMessageFontFolderMissing = 10003610;
     static constexpr int32_t kMessageColourProfilesBad = 10003611;
-    static constexpr int32_t kMessageCertifyNotAvailable = 10003612;
     // Errors: the page tree could not be read at all, or only in part (its
     // message names "PagesNotChecked" and "PageCount").
     static constexpr int32_t kMessageNoPageReadable = 10003613;

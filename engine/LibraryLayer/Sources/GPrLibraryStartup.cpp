@@ -37,6 +37,7 @@
 #include "GcwCertifyWorkflowInterface.h"
 #include "GcwCoreLayer.h"
 #include "GcwtCertifyWorkflowCoreImp.h"
+#include "GrProcessingLayer.h"
 #include "GflFlavorData.h"
 #include "GmProfile.h"
 #include "GrReportGeneratorLayer.h"
@@ -420,6 +421,9 @@ void InitializeProcessingServices(GPrInitializeInfo& info) {
     SetActor(new GOVDefaultActor());
     SetBBoxLogger(new GOVBBoxLoggerNull());
 
+    // The workflow's start starts the layer of reports and visitors above
+    // it, which it cannot reach itself.
+    GrRegisterProcessingLayer();
     started[kPrCertifyWorkflow] = GcwtCertifyWorkflowCoreImp::Start();
     if (GcwtCertifyWorkflowCoreImp* core = dynamic_cast<GcwtCertifyWorkflowCoreImp*>(GetCertifyWorkflow()))
         core->SetClient(new GPrCPClient());

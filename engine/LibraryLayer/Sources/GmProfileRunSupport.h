@@ -4,16 +4,14 @@
 // and the run chain's set-up for a profile and a page range.
 #include <cstdint>
 
+#include "GmProfileComparison.h"
+
 class GOVTable;
 class GRangeSet;
 class GmProfile;
 
 // A valid profile whose stored version this program reads.
 bool GmProfileRunTest(const GmProfile* profile);
-
-// `match` when name, author and company agree; `stricter` is never set
-// here.
-void GmProfileComparison(const GmProfile& a, const GmProfile& b, uint8_t& match, uint8_t& stricter);
 
 // Builds the visitor table of a profile (nothing for none); the result of
 // the profile visitor builder.

@@ -1,5 +1,7 @@
 #include "GrCertifiedVudurudizInfo.h"
 
+#include "ReportCertifyStatus.h"
+
 GrCertifiedVudurudizInfo::GrCertifiedVudurudizInfo()
     : fCertifiedBefore(false), fCertifiedAfter(false), fKind(kKindUnsettled), fStatusSettled(true) {}
 
@@ -22,4 +24,22 @@ GString GrCertifiedVudurudizInfo::GetStatusText(int32_t status) {
 
 void GrCertifiedVudurudizInfo::SetKind(int32_t kind) {
     if (fKind == kKindUnsettled) fKind = kind;
+}
+
+void GrCertifiedVudurudizInfo::FillReportStatus(ReportCertifyStatus& out) const {
+    InitCertifyStatus(out);
+    const auto fill = [](ReportProfileHalf to, const Half& from) {
+        to.state = from.profileKind;
+        to.name = from.profileName;
+        to.author = from.profileDescription;
+        to.company = from.profileSecondDescription;
+        to.comparison = from.comparison;
+        to.documentStatus = from.status;
+    };
+    out.incomingCertified = fCertifiedBefore;
+    fill(out.Incoming(), fBefore);
+    for (int32_t i = 0; i < fMessages.Count(); ++i) out.sessionActions.Append(fMessages[i]);
+    out.outgoingCertified = fCertifiedAfter;
+    out.outgoingState = ReportCertifyStatus::kOutgoingGenerated;
+    fill(out.Outgoing(), fAfter);
 }

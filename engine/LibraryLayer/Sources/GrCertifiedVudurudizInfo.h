@@ -8,6 +8,8 @@
 #include "GString.h"
 #include "GTable.h"
 
+struct ReportCertifyStatus;
+
 class GrCertifiedVudurudizInfo {
 public:
     // Certified statuses of a document, as its preflight data records them.
@@ -63,6 +65,10 @@ public:
     void SetKind(int32_t kind);
 
     bool IsStatusSettled() const { return fStatusSettled; }
+
+    // The record as the report's workflow chapter shows it: the two halves,
+    // the reasons as the session's actions, the document made.
+    void FillReportStatus(ReportCertifyStatus& out) const;
     void SetStatusSettled(bool settled) { fStatusSettled = settled; }
 
 private:

@@ -408,7 +408,7 @@ TEST_F(GPrInterfaceTest, AProfileRunKeepsACopyOfTheProfile) {
     EXPECT_TRUE(none.GetReportStore());
 }
 
-TEST_F(GPrInterfaceTest, CertifyRequestsAreReportedAndTheRunGoesOn) {
+TEST_F(GPrInterfaceTest, CertifyRequestsRunWithoutAnUnavailableMessage) {
     RunContent({2101});
     GODocument document(GPathName(Pages("plain.pdf", 2).c_str()));
     for (int32_t mode : {0, 1, 2}) {
@@ -422,8 +422,8 @@ TEST_F(GPrInterfaceTest, CertifyRequestsAreReportedAndTheRunGoesOn) {
         info.probe.reset(new GPrInterfaceTestProbe(&pages, nullptr));
         EXPECT_EQ(Run(info), 0);
         EXPECT_EQ(pages, (std::vector<int32_t>{0, 1}));
-        EXPECT_EQ(Messages(info.GetReportStore()).count(10003612), mode == 0 ? 1u : 0u);
-        EXPECT_FALSE(info.GetCertifyRecord());
+        EXPECT_EQ(Messages(info.GetReportStore()).count(10003612), 0u);
+        EXPECT_EQ(info.GetCertifyRecord() != nullptr, HasCertifyWorkflow() && mode == 0);
     }
 }
 

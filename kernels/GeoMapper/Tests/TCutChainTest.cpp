@@ -348,4 +348,102 @@ TEST(GMCutChain, SeededSplitsConcatenateToTheOriginal) {
     }
 }
 
+// Random cuts at walk positions: a position at a piece's own start or end
+// splits nothing and reports the neighbour the rule names; any other
+// position splits, reporting the new first piece (side 1) walking forward
+// or the rest (side 0) walking back. The pieces still concatenate to the
+// original with the exact cut points inserted.
+TEST(GMCutChain, SeededCutsReportTheMeetingChainAndConcatenate) {
+    Array a(30);
+    std::mt19937 rng(267);
+    int splits = 0, ends = 0;
+    for (int round = 0; round < 10000; ++round) {
+        TChainList list;
+        const int lo = int(rng() % 10), hi = lo + 2 + int(rng() % 18);
+        TRatCutChain* c = list.NewWholeRatChain(a.chain, 0);
+        c->SetStart(nullptr, lo);
+        c->SetEnd(nullptr, hi);
+        MakeDangling(c);
+        std::vector<std::pair<double, double>> expected = Points(c);
+        TRatCutChain* head = c;
+        for (int s = 0; s < 4; ++s) {
+            std::vector<TRatCutChain*> pieces;
+            for (TCutChain* x = head;; x = x->side[1].next) {
+                pieces.push_back(static_cast<TRatCutChain*>(x));
+                if (x->side[1].next == x) break;
+            }
+            TRatCutChain* t = pieces[rng() % pieces.size()];
+            const int first = t->FirstValidIndex(), last = t->LastVertexIndex();
+            const int k = first + int(rng() % uint32_t(last - first + 1));
+            // No point, vertex k, vertex k + 1 or a point inside segment k.
+            const int how = k == last ? int(rng() % 2) : int(rng() % 4);
+            const TRatPoint v = AsRatPoint(t->Vertex(k));
+            TRatPoint q = v;
+            if (how == 2) q = AsRatPoint(t->Vertex(k + 1));
+            if (how == 3) {
+                const TRatPoint w = AsRatPoint(t->Vertex(k + 1));
+                q = TRatPoint(v.X() * TBigInt(2) * w.W() + w.X() * v.W(), v.Y() * TBigInt(2) * w.W() + w.Y() * v.W(),
+                              TBigInt(3) * v.W() * w.W());
+            }
+            const TRatPoint* qp = how == 0 ? nullptr : &q;
+            const bool atStart = k == first && how <= 1;
+            const bool atEnd = k == last || (k + 1 == last && how == 2);
+            const bool d = rng() % 2;
+            TCutChain* expectChain = nullptr;
+            int expectSide = -1;
+            if (atStart) {
+                expectChain = d ? t->side[1].previous : t;
+                expectSide = d ? t->side[1].PreviousSide() : 0;
+            } else if (atEnd) {
+                expectChain = d ? t : t->side[0].previous;
+                expectSide = d ? 1 : t->side[0].PreviousSide();
+            }
+            const TCutChain* oldPrevious = t->side[1].previous;
+            TRatCutChain* out = nullptr;
+            int outSide = -1;
+            const bool split = t->CutAt(d, k, qp, out, outSide);
+            ASSERT_EQ(split, !atStart && !atEnd) << round << " " << k << " " << how;
+            ASSERT_EQ(list.Count(), int(pieces.size()) + (split ? 1 : 0));
+            if (!split) {
+                ++ends;
+                EXPECT_EQ(out, expectChain);
+                EXPECT_EQ(outSide, expectSide);
+                continue;
+            }
+            ++splits;
+            // The new first piece took t's place before it.
+            TCutChain* p = t->side[1].previous;
+            ASSERT_NE(p, oldPrevious);
+            ASSERT_EQ(p->side[1].next, t);
+            EXPECT_EQ(out, d ? p : t);
+            EXPECT_EQ(outSide, d ? 1 : 0);
+            if (t == head) head = static_cast<TRatCutChain*>(p);
+            if (how == 3) {
+                const auto at = std::find(expected.begin(), expected.end(), std::make_pair(v.XDouble(), v.YDouble()));
+                expected.insert(at + 1, std::make_pair(q.XDouble(), q.YDouble()));
+            }
+        }
+        std::vector<std::pair<double, double>> walked;
+        int guard = 0;
+        for (TCutChain* x = head;; x = x->side[1].next) {
+            ASSERT_LT(++guard, 10);
+            std::vector<std::pair<double, double>> pts = Points(x);
+            if (!walked.empty()) {
+                ASSERT_EQ(walked.back(), pts.front());
+                walked.pop_back();
+            }
+            walked.insert(walked.end(), pts.begin(), pts.end());
+            TCutChain* n = x->side[1].next;
+            if (n == x) break;
+            ASSERT_EQ(n->side[1].previous, x);
+            ASSERT_EQ(x->side[0].previous, n);
+            ASSERT_EQ(n->side[0].next, x);
+        }
+        ASSERT_EQ(walked, expected) << round;
+    }
+    // Both kinds of position were drawn often.
+    EXPECT_GT(splits, 5000);
+    EXPECT_GT(ends, 2000);
+}
+
 }  // namespace

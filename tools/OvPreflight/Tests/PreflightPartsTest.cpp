@@ -117,8 +117,51 @@ TEST(PreflightPartsTest, HelpNamesEveryOptionAndExitCode) {
     const std::string help = PreflightHelp();
     for (const char* word : {"--profile", "--out", "--password", "OV_PDF_PASSWORD", "--recurse", "--json", "--quiet",
                              "--jobs", "--list-profiles", "-h, --help", "--version", "--fix OUT", "--incremental",
-                             "--action-list A", "--list-action-lists", "  0  ", "  1  ", "  2  "})
+                             "--action-list A", "--list-action-lists", "--certify OUT", "--actions L", "  0  ",
+                             "  1  ", "  2  "})
         EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+// A certify run takes one file and any number of action-list files, which
+// need a run that saves the file.
+TEST(PreflightPartsTest, CertifyAndActionsArguments) {
+    struct Case {
+        std::vector<const char*> args;
+        bool valid;
+        const char* certify;
+        std::vector<std::string> actions;
+    };
+    const Case cases[] = {
+        {{"a.pdf", "--certify", "out.pdf"}, true, "out.pdf", {}},
+        {{"a.pdf", "--certify", "out.pdf", "--actions", "x.kxl", "--actions", "y.kxl"}, true, "out.pdf", {"x.kxl", "y.kxl"}},
+        {{"a.pdf", "--fix", "f.pdf", "--actions", "x.kxl"}, true, "", {"x.kxl"}},
+        {{"a.pdf", "--actions", "x.kxl"}, false, "", {}},
+        {{"a.pdf", "b.pdf", "--certify", "out.pdf"}, false, "", {}},
+        {{"dir", "--recurse", "--certify", "out.pdf"}, false, "", {}},
+        {{"a.pdf", "--certify", "out.pdf", "--fix", "f.pdf"}, false, "", {}},
+        {{"a.pdf", "--certify"}, false, "", {}},
+        {{"a.pdf", "--certify", ""}, false, "", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"ovpreflight"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        PreflightArguments parsed;
+        std::string problem;
+        const bool valid = ParsePreflightArguments(static_cast<int>(argv.size()), argv.data(), parsed, problem);
+        EXPECT_EQ(valid, c.valid) << c.args.size() << " " << problem;
+        if (!valid || !c.valid) continue;
+        EXPECT_EQ(parsed.certifyOutput, c.certify);
+        EXPECT_EQ(parsed.actionFiles, c.actions);
+    }
+}
+
+// What the certify workflow has to tell the user goes to the job's error
+// stream with its title.
+TEST(PreflightPartsTest, WorkflowMessagesGoToTheErrorStream) {
+    std::ostringstream err;
+    PreflightWorkflowMessages messages(err);
+    messages.Show(GString("Varnet PDF 2 signing failed"), GString("Signing the digital signature failed: no key"));
+    EXPECT_EQ(err.str(), "ovpreflight: Varnet PDF 2 signing failed: Signing the digital signature failed: no key\n");
 }
 
 // A batch's line counts each exit code; the job's is the worst.

@@ -9,6 +9,10 @@
 #include "GcwStrings.h"
 #include "GflFlavorData.h"
 #include "GmProfile.h"
+#include "GUTF8Encoding.h"
+#include "VP2HistoryXMP.h"
+#include "VP2LangAlt.h"
+#include "VP2Root.h"
 
 namespace {
 int32_t gcwCoreLayerStarts = 0;
@@ -38,7 +42,20 @@ GcwApplicationInfo GcwOwnApplicationInfo() {
     return info;
 }
 
-GcwCoreLayer::GcwCoreLayer() : fMachine(GcwMachineInfo::Get()), fApplication(GcwOwnApplicationInfo()) {}
+GcwCoreLayer::GcwCoreLayer() : fMachine(GcwMachineInfo::Get()), fApplication(GcwOwnApplicationInfo()) {
+    VP2::Toolkit::Start();
+    // The version-2 history's sessions name the workflow's own application.
+    const GEncoding* utf8 = GUTF8Encoding::Instance();
+    VP2::Root::SetApplicationId(fApplication.identifier.ToStdString(utf8));
+    VP2::Root::SetApplicationVersion(fApplication.version.ToStdString(utf8));
+    VP2::Root::ApplicationDescription() = VP2::LangAlt();
+    VP2::Root::ApplicationDescription().SetDefaultText(fApplication.GetDisplayText().ToStdString(utf8));
+}
+
+GcwCoreLayer::~GcwCoreLayer() {
+    VP2::Root::ClearApplicationIdentity();
+    VP2::Toolkit::Stop();
+}
 
 void GcwCoreLayer::SetMachineIdentity(const GString& userName, const GString& hostName, const GString& address) {
     fMachine.userName = userName;

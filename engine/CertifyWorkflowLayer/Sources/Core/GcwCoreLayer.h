@@ -18,7 +18,11 @@ public:
     static constexpr int32_t kMachineIdentityChanged = 0;
     static constexpr int32_t kContactChanged = 1;
 
+    // Starts the version-2 toolkit and gives the version-2 history the
+    // workflow's own application as the application of its new sessions;
+    // the destructor undoes both.
     GcwCoreLayer();
+    ~GcwCoreLayer() override;
 
     // Replaces the workstation identity and tells the observers.
     void SetMachineIdentity(const GString& userName, const GString& hostName, const GString& address);

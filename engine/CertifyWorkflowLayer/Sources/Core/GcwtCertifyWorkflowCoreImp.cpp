@@ -12,6 +12,20 @@
 #include "GcwCoreLayer.h"
 #include "GcwSharedEditingInterface.h"
 #include "GcwtSharedEditingCoreImp.h"
+#include "GADocSaveParams.h"
+#include "GFileInStream.h"
+#include "GFileOutStream.h"
+#include "GODocument.h"
+#include "GStreamUtilities.h"
+#include "GcwActiveSession.h"
+#include "GcwActiveSessionCertify1.h"
+#include "GcwCertificate.h"
+#include "GcwCertificateComposite.h"
+#include "GcwCertificateLegacyVudurudiz.h"
+#include "GcwSession.h"
+#include "GcwSessionManager.h"
+#include "GcwtCertifiedDocumentTool.h"
+#include "GmProfile.h"
 
 namespace {
 
@@ -35,6 +49,16 @@ bool GcwFormatKeyOn(const char* key) {
     if (!GPrefModule::HasAnywhere(group, GBuffer(key))) return true;
     return GPrefModule::Lookup(group, GBuffer(key)) == GString("true");
 }
+
+// Releases a held edit log when the save ends, also by an exception.
+struct GcwEditLogRelease {
+    GcwtCertifyWorkflowCoreImp* core;
+    const GADoc& document;
+    bool held;
+    ~GcwEditLogRelease() {
+        if (held) core->ReleaseEditLog(document, -1);
+    }
+};
 
 }  // namespace
 
@@ -152,115 +176,273 @@ void GcwtCertifyWorkflowCoreImp::NotifyAllObservers(GcwClientMessage* message) {
     for (int32_t i = 0; i < types.Count(); ++i) Deliver(types[i], message);
 }
 
-// No document has a certified-document tool: each operation on a document
-// answers as for one that is closing.
-void GcwtCertifyWorkflowCoreImp::StartCertification(const GADoc&) {}
+// --- Documents, through their certified-document tools ---
 
-bool GcwtCertifyWorkflowCoreImp::IsCertified(const GADoc&) { return false; }
+GcwtCertifiedDocumentTool* GcwtCertifyWorkflowCoreImp::Tool(const GADoc& document) {
+    return GcwtCertifiedDocumentToolManager::Get().GetTool(document);
+}
 
-void GcwtCertifyWorkflowCoreImp::RemoveCertification(const GADoc&) {}
+GcwActiveSession* GcwtCertifyWorkflowCoreImp::Active(const GADoc& document) {
+    GcwtCertifiedDocumentTool* tool = Tool(document);
+    return tool ? tool->GetActiveSession() : nullptr;
+}
 
-void GcwtCertifyWorkflowCoreImp::SaveDocument(const GADoc&, const GString&, int32_t, const GPathName&) {}
+void GcwtCertifyWorkflowCoreImp::StartCertification(const GADoc& document) {
+    if (GcwtCertifiedDocumentTool* tool = Tool(document)) tool->StartCertification();
+}
 
-int32_t GcwtCertifyWorkflowCoreImp::GetSessionCount(const GADoc&) { return 0; }
+bool GcwtCertifyWorkflowCoreImp::IsCertified(const GADoc& document) {
+    GcwtCertifiedDocumentTool* tool = Tool(document);
+    return tool && tool->IsCertified();
+}
 
-int32_t GcwtCertifyWorkflowCoreImp::GetSessionState(const GADoc&, int32_t) { return 0; }
+void GcwtCertifyWorkflowCoreImp::RemoveCertification(const GADoc& document) {
+    if (GcwtCertifiedDocumentTool* tool = Tool(document)) tool->RemoveCertification();
+}
 
-bool GcwtCertifyWorkflowCoreImp::AddCertificate(const GADoc&, const int32_t&, GBuffer&) { return false; }
+int32_t GcwtCertifyWorkflowCoreImp::SaveModeOfOptions(int32_t options) {
+    int32_t mode = 0;
+    if ((options & 2) == 0) mode |= 1;
+    if ((options & 1) == 0) mode |= 2;
+    return mode;
+}
 
-void GcwtCertifyWorkflowCoreImp::GetCertificateIds(const GADoc&, GTable<GBuffer>& ids) { ids.RemoveAll(); }
+void GcwtCertifyWorkflowCoreImp::SaveDocument(const GADoc& document, const GString& comment, int32_t options,
+                                              const GPathName& target) {
+    if (!Tool(document)) return;
+    if (GcwActiveSession* active = Active(document)) active->SetComment(comment);
+    GODocument model(document, false);
+    const bool held = HoldEditLog(document, -1);
+    GcwEditLogRelease release{this, document, held};
+    const uint32_t mode = static_cast<uint32_t>(SaveModeOfOptions(options));
+    const GPathName path = target.GetString().IsEmpty() ? document.PathName() : target;
+    model.Save(GADocSaveParams(mode, path, 0, 0));
+}
 
-void GcwtCertifyWorkflowCoreImp::RemoveCertificate(const GADoc&, const GBuffer&) {}
+int32_t GcwtCertifyWorkflowCoreImp::GetSessionCount(const GADoc& document) {
+    GcwtCertifiedDocumentTool* tool = Tool(document);
+    return tool ? tool->GetSessionManager()->GetSessionCount() : 0;
+}
 
-bool GcwtCertifyWorkflowCoreImp::GetPublishedCertificateId(const GADoc&, GBuffer& certificateId) {
+int32_t GcwtCertifyWorkflowCoreImp::GetSessionState(const GADoc& document, int32_t index) {
+    GcwtCertifiedDocumentTool* tool = Tool(document);
+    GcwSession* session = tool ? tool->GetSessionManager()->GetSessionAt(index) : nullptr;
+    return session ? session->GetState() : 0;
+}
+
+bool GcwtCertifyWorkflowCoreImp::AddCertificate(const GADoc& document, const int32_t& typeIndex,
+                                                GBuffer& certificateId) {
+    GcwtCertifiedDocumentTool* tool = Tool(document);
+    const GcwCertificateType* type = GcwCertificateTypeRegistry::GetCertificateType(typeIndex);
+    if (!tool || !type || !tool->IsCertified()) return false;
+    const int32_t position = tool->AddCertificate(*type);
+    GcwCertificate* certificate = position >= 0 ? tool->GetCertificateAt(position) : nullptr;
+    if (!certificate) return false;
+    certificateId = certificate->GetID();
+    return true;
+}
+
+void GcwtCertifyWorkflowCoreImp::GetCertificateIds(const GADoc& document, GTable<GBuffer>& ids) {
+    ids.RemoveAll();
+    GcwtCertifiedDocumentTool* tool = Tool(document);
+    if (!tool) return;
+    GTable<GcwCertificate*> certificates;
+    tool->GetCertificates(certificates);
+    for (int32_t i = 0; i < certificates.Count(); ++i) ids.Append(certificates[i]->GetID());
+}
+
+void GcwtCertifyWorkflowCoreImp::RemoveCertificate(const GADoc& document, const GBuffer& certificateId) {
+    if (GcwtCertifiedDocumentTool* tool = Tool(document)) tool->RemoveCertificate(certificateId);
+}
+
+bool GcwtCertifyWorkflowCoreImp::GetPublishedCertificateId(const GADoc& document, GBuffer& certificateId) {
     certificateId.Clear();
-    return false;
+    GcwActiveSession* active = Active(document);
+    GcwCertificate* published = active ? active->FindPublishedCertificate() : nullptr;
+    if (!published) return false;
+    certificateId = published->GetID();
+    return true;
 }
 
-void GcwtCertifyWorkflowCoreImp::NoCertificate(const GBuffer& certificateId) const {
-    throw GcwCertificateIDException(certificateId);
+GcwtCertificateTool& GcwtCertifyWorkflowCoreImp::CertificateTool(const GADoc& document,
+                                                                 const GBuffer& certificateId) {
+    // Making the document's tool makes the tools of its certificates.
+    Tool(document);
+    GcwtCertificateTool* tool = GcwtCertificateTool::Find(document, certificateId);
+    if (!tool) throw GcwCertificateIDException(certificateId);
+    return *tool;
 }
 
-bool GcwtCertifyWorkflowCoreImp::SetCertificateTypeInfo(const GADoc&, const GBuffer& id, const GcwCertificateType&) {
-    NoCertificate(id);
+GcwCertificate& GcwtCertifyWorkflowCoreImp::Certificate(const GADoc& document, const GBuffer& certificateId) {
+    return *CertificateTool(document, certificateId).GetCertificate();
 }
 
-void GcwtCertifyWorkflowCoreImp::GetCertificateTypeInfo(const GADoc&, const GBuffer& id, GcwCertificateType&) {
-    NoCertificate(id);
+bool GcwtCertifyWorkflowCoreImp::SetCertificateTypeInfo(const GADoc& document, const GBuffer& id,
+                                                        const GcwCertificateType& type) {
+    GcwtCertificateTool& tool = CertificateTool(document, id);
+    GcwCertificate& certificate = *tool.GetCertificate();
+    const GcwCertificateType& current = certificate.GetType();
+    if (current.GetTypeVersion() == type.GetTypeVersion() &&
+        current.GetTypeDescription() == type.GetTypeDescription())
+        return false;
+    certificate.SetTypeVersion(type.GetTypeVersion());
+    certificate.SetTypeDescription(type.GetTypeDescription());
+    tool.CertificateChanged();
+    return true;
 }
 
-void GcwtCertifyWorkflowCoreImp::SetCertificateStatement(const GADoc&, const GBuffer& id, const GString&) {
-    NoCertificate(id);
+void GcwtCertifyWorkflowCoreImp::GetCertificateTypeInfo(const GADoc& document, const GBuffer& id,
+                                                        GcwCertificateType& type) {
+    type = Certificate(document, id).GetType();
 }
 
-void GcwtCertifyWorkflowCoreImp::GetCertificateStatement(const GADoc&, const GBuffer& id, GString&) {
-    NoCertificate(id);
+void GcwtCertifyWorkflowCoreImp::SetCertificateStatement(const GADoc& document, const GBuffer& id,
+                                                         const GString& statement) {
+    GcwtCertificateTool& tool = CertificateTool(document, id);
+    GString current;
+    tool.GetCertificate()->GetStatementDescription(current);
+    if (current == statement) return;
+    tool.GetCertificate()->SetStatementDescription(statement);
+    tool.CertificateChanged();
 }
 
-void GcwtCertifyWorkflowCoreImp::SetCertificateZones(const GADoc&, const GBuffer& id, uint32_t) { NoCertificate(id); }
-
-void GcwtCertifyWorkflowCoreImp::GetCertificateZones(const GADoc&, const GBuffer& id, uint32_t&) {
-    NoCertificate(id);
+void GcwtCertifyWorkflowCoreImp::GetCertificateStatement(const GADoc& document, const GBuffer& id,
+                                                         GString& statement) {
+    Certificate(document, id).GetStatementDescription(statement);
 }
 
-void GcwtCertifyWorkflowCoreImp::SetCertificateState(const GADoc&, const GBuffer& id, int32_t) { NoCertificate(id); }
-
-void GcwtCertifyWorkflowCoreImp::GetCertificateStatus(const GADoc&, const GBuffer& id, int32_t&, bool&, int32_t&) {
-    NoCertificate(id);
+void GcwtCertifyWorkflowCoreImp::SetCertificateZones(const GADoc& document, const GBuffer& id, uint32_t zones) {
+    GcwtCertificateTool& tool = CertificateTool(document, id);
+    uint32_t current = 0;
+    tool.GetCertificate()->GetZones(current);
+    if (current == zones) return;
+    tool.GetCertificate()->SetZones(zones);
+    tool.CertificateChanged();
 }
 
-void GcwtCertifyWorkflowCoreImp::SetCertificateStateText(const GADoc&, const GBuffer& id, const GString&) {
-    NoCertificate(id);
+void GcwtCertifyWorkflowCoreImp::GetCertificateZones(const GADoc& document, const GBuffer& id, uint32_t& zones) {
+    Certificate(document, id).GetZones(zones);
 }
 
-void GcwtCertifyWorkflowCoreImp::GetCertificateStateText(const GADoc&, const GBuffer& id, GString&) {
-    NoCertificate(id);
+void GcwtCertifyWorkflowCoreImp::SetCertificateState(const GADoc& document, const GBuffer& id, int32_t state) {
+    GcwtCertificateTool& tool = CertificateTool(document, id);
+    tool.GetCertificate()->SetState(state);
+    tool.CertificateChanged();
 }
 
-void GcwtCertifyWorkflowCoreImp::SetCertificateProperty(const GADoc&, const GBuffer& id, const GName&,
-                                                        const GBuffer&, int32_t) {
-    NoCertificate(id);
+void GcwtCertifyWorkflowCoreImp::GetCertificateStatus(const GADoc& document, const GBuffer& id,
+                                                      int32_t& sessionState, bool& invalidated, int32_t& state) {
+    GcwCertificate& certificate = Certificate(document, id);
+    GcwSession* session = certificate.GetSession();
+    sessionState = session ? session->GetState() : 1;
+    invalidated = certificate.IsInvalidated();
+    state = certificate.GetState();
 }
 
-bool GcwtCertifyWorkflowCoreImp::HasCertificateProperty(const GADoc&, const GBuffer& id, const GName&) {
-    NoCertificate(id);
+void GcwtCertifyWorkflowCoreImp::SetCertificateStateText(const GADoc& document, const GBuffer& id,
+                                                         const GString& text) {
+    GcwtCertificateTool& tool = CertificateTool(document, id);
+    GString current;
+    tool.GetCertificate()->GetStateDescription(current);
+    if (current == text) return;
+    tool.GetCertificate()->SetStateDescription(text);
+    tool.CertificateChanged();
 }
 
-void GcwtCertifyWorkflowCoreImp::GetCertificateProperty(const GADoc&, const GBuffer& id, const GName&, GBuffer&,
-                                                        int32_t&) {
-    NoCertificate(id);
+void GcwtCertifyWorkflowCoreImp::GetCertificateStateText(const GADoc& document, const GBuffer& id, GString& text) {
+    Certificate(document, id).GetStateDescription(text);
 }
 
-void GcwtCertifyWorkflowCoreImp::RemoveCertificateProperty(const GADoc&, const GBuffer& id, const GName&) {
-    NoCertificate(id);
+void GcwtCertifyWorkflowCoreImp::SetCertificateProperty(const GADoc& document, const GBuffer& id, const GName& name,
+                                                        const GBuffer& value, int32_t kind) {
+    GcwtCertificateTool& tool = CertificateTool(document, id);
+    tool.GetCertificate()->SetProperty(name, value, kind);
+    tool.CertificateChanged();
 }
 
-void GcwtCertifyWorkflowCoreImp::SetCertificateDataInfo(const GADoc&, const GBuffer& id, const GString&,
-                                                        const GBuffer&) {
-    NoCertificate(id);
+bool GcwtCertifyWorkflowCoreImp::HasCertificateProperty(const GADoc& document, const GBuffer& id,
+                                                        const GName& name) {
+    return Certificate(document, id).HasProperty(name);
 }
 
-void GcwtCertifyWorkflowCoreImp::GetCertificateDataInfo(const GADoc&, const GBuffer& id, GString&, GBuffer&) {
-    NoCertificate(id);
+void GcwtCertifyWorkflowCoreImp::GetCertificateProperty(const GADoc& document, const GBuffer& id, const GName& name,
+                                                        GBuffer& value, int32_t& kind) {
+    Certificate(document, id).GetProperty(name, value, kind);
 }
 
-void GcwtCertifyWorkflowCoreImp::SetPrivateData(const GADoc&, const GAObject&) {}
+void GcwtCertifyWorkflowCoreImp::RemoveCertificateProperty(const GADoc& document, const GBuffer& id,
+                                                           const GName& name) {
+    GcwtCertificateTool& tool = CertificateTool(document, id);
+    tool.GetCertificate()->RemoveProperty(name);
+    tool.CertificateChanged();
+}
+
+void GcwtCertifyWorkflowCoreImp::SetCertificateDataInfo(const GADoc& document, const GBuffer& id,
+                                                        const GString& description, const GBuffer& fingerprint) {
+    GcwCertificate& certificate = Certificate(document, id);
+    certificate.SetDataDescription(description);
+    certificate.SetFingerprint(fingerprint);
+}
+
+void GcwtCertifyWorkflowCoreImp::GetCertificateDataInfo(const GADoc& document, const GBuffer& id,
+                                                        GString& description, GBuffer& fingerprint) {
+    GcwCertificate& certificate = Certificate(document, id);
+    certificate.GetDataDescription(description);
+    certificate.GetFingerprint(fingerprint);
+}
+
+void GcwtCertifyWorkflowCoreImp::SetPrivateData(const GADoc& document, const GAObject& data) {
+    if (GcwtCertifiedDocumentTool* tool = Tool(document)) tool->GetSessionManager()->SetPrivateDataFilter(data);
+}
 
 bool GcwtCertifyWorkflowCoreImp::IsCertifiedDocument(const GADoc& document) { return IsCertified(document); }
 
-bool GcwtCertifyWorkflowCoreImp::HoldEditLog(const GADoc&, const int32_t&) { return false; }
-
-bool GcwtCertifyWorkflowCoreImp::ReleaseEditLog(const GADoc&, const int32_t&) { return false; }
-
-bool GcwtCertifyWorkflowCoreImp::LogEdit(const GADoc&, const GcwEditLogRecord&, int32_t&, const int32_t&) {
-    return false;
+GcwActiveSession* GcwtCertifyWorkflowCoreImp::OwnActive(const GADoc& document) {
+    if (!GcwtCertifiedDocumentToolManager::Exists()) return nullptr;
+    GcwtCertifiedDocumentTool* tool = GcwtCertifiedDocumentToolManager::Get().FindTool(document);
+    return tool ? tool->GetActiveSession() : nullptr;
 }
 
-bool GcwtCertifyWorkflowCoreImp::IsLoggingEdits(const GADoc&) { return false; }
+bool GcwtCertifyWorkflowCoreImp::HoldEditLog(const GADoc& document, const int32_t&) {
+    GcwActiveSession* active = OwnActive(document);
+    if (!active) return false;
+    active->GetEditLogger().Suspend();
+    return true;
+}
 
-void GcwtCertifyWorkflowCoreImp::BeginEditLog() { fEditLogOpen = true; }
+bool GcwtCertifyWorkflowCoreImp::ReleaseEditLog(const GADoc& document, const int32_t&) {
+    GcwActiveSession* active = OwnActive(document);
+    if (!active) return false;
+    active->GetEditLogger().Resume();
+    return true;
+}
 
-void GcwtCertifyWorkflowCoreImp::EndEditLog() { fEditLogOpen = false; }
+bool GcwtCertifyWorkflowCoreImp::LogEdit(const GADoc& document, const GcwEditLogRecord& record, int32_t& recordId,
+                                         const int32_t& application) {
+    GcwActiveSession* active = Active(document);
+    if (!active) return false;
+    recordId = active->GetEditLogger().AddRecord(Resolve(application), record);
+    return true;
+}
+
+bool GcwtCertifyWorkflowCoreImp::IsLoggingEdits(const GADoc& document) { return Active(document) != nullptr; }
+
+void GcwtCertifyWorkflowCoreImp::BeginEditLog(const GADoc& document) {
+    // The run's changes come as records: the change signals that make them
+    // are not logged a second time.
+    if (HoldEditLog(document, -1)) fEditLogHolds.Append(document);
+    fEditLogOpen = true;
+}
+
+void GcwtCertifyWorkflowCoreImp::EndEditLog(const GADoc& document) {
+    for (int32_t i = 0; i < fEditLogHolds.Count(); ++i) {
+        if (fEditLogHolds[i].GetObjectImp() != document.GetObjectImp()) continue;
+        fEditLogHolds.RemoveAt(i);
+        ReleaseEditLog(document, -1);
+        break;
+    }
+    fEditLogOpen = fEditLogHolds.Count() > 0;
+}
 
 void GcwtCertifyWorkflowCoreImp::AddEditLogRecord(const GADoc& document, std::unique_ptr<GcwEditLogRecord> record) {
     if (!record) return;
@@ -268,29 +450,109 @@ void GcwtCertifyWorkflowCoreImp::AddEditLogRecord(const GADoc& document, std::un
     LogEdit(document, *record, recordId, -1);
 }
 
-bool GcwtCertifyWorkflowCoreImp::RemoveEditLogRecord(const GADoc&, int32_t, const int32_t&) { return false; }
+bool GcwtCertifyWorkflowCoreImp::RemoveEditLogRecord(const GADoc& document, int32_t recordId,
+                                                     const int32_t& application) {
+    GcwActiveSession* active = Active(document);
+    return active && active->GetEditLogger().RemoveRecord(Resolve(application), recordId);
+}
 
-void GcwtCertifyWorkflowCoreImp::SetCertifiedProfile(const GADoc&, const GmProfile&) {}
+void GcwtCertifyWorkflowCoreImp::SetCertifiedProfile(const GADoc& document, const GmProfile& profile) {
+    GcwtCertifiedDocumentTool* tool = Tool(document);
+    GcwActiveSession* active = tool ? tool->GetActiveSession() : nullptr;
+    if (!active || !active->GetActive1()) return;
+    // The profile is kept as the bytes of its file.
+    const GPathName path = profile.GetRoot().GetDoc().PathName();
+    if (path.GetString().IsEmpty()) return;
+    GBuffer bytes;
+    {
+        GFileInStream in(path);
+        GStreamReadAll(in, bytes);
+    }
+    GcwCertificateLegacyVudurudiz* legacy = active->GetActive1()->GetLegacyVudurudizCertificate(true);
+    legacy->SetProperty(GcwCertificateLegacyVudurudiz::ProfileName(), bytes, 2);
+    tool->GetSessionManager()->NotifySessionsChanged();
+}
 
-bool GcwtCertifyWorkflowCoreImp::SetSessionComment(const GADoc&, const GString&) { return false; }
+bool GcwtCertifyWorkflowCoreImp::SetSessionComment(const GADoc& document, const GString& comment) {
+    GcwActiveSession* active = Active(document);
+    if (!active) return false;
+    active->SetComment(comment);
+    return true;
+}
 
-void GcwtCertifyWorkflowCoreImp::SetSessionOption(const GADoc&, int32_t) {}
+void GcwtCertifyWorkflowCoreImp::SetSessionOption(const GADoc& document, int32_t option) {
+    if (GcwtCertifiedDocumentTool* tool = Tool(document)) tool->GetSessionManager()->SetFileMappingMode(option);
+}
 
-int32_t GcwtCertifyWorkflowCoreImp::GetPreflightRecordId(const GADoc&) { return -1; }
+GcwCertificate* GcwtCertifyWorkflowCoreImp::PreflightCertificate(const GADoc& document, int32_t* position) {
+    GcwtCertifiedDocumentTool* tool = Tool(document);
+    GcwActiveSession* active = tool ? tool->GetActiveSession() : nullptr;
+    if (!active) return nullptr;
+    GcwCertificate* chosen = active->FindPublishedCertificate();
+    if (!chosen) chosen = active->GetLegacyCertificate();
+    if (!chosen) return nullptr;
+    for (int32_t i = 0; i < tool->GetCertificateCount(); ++i) {
+        if (tool->GetCertificateAt(i) == chosen) {
+            if (position) *position = i;
+            return chosen;
+        }
+    }
+    return nullptr;
+}
 
-int32_t GcwtCertifyWorkflowCoreImp::WriteKeptReport(const GADoc&, int32_t, const GPathName&) { return 0; }
+int32_t GcwtCertifyWorkflowCoreImp::GetPreflightRecordId(const GADoc& document) {
+    int32_t position = -1;
+    return PreflightCertificate(document, &position) ? position : -1;
+}
 
-bool GcwtCertifyWorkflowCoreImp::WriteKeptSignOffs(const GADoc&, int32_t, const GPathName&) { return false; }
+namespace {
 
-void GcwtCertifyWorkflowCoreImp::TakeOverHistory(const GADoc&, const GADoc&, int32_t) {}
+bool GcwWriteProperty(GcwCertificate& certificate, const GName& name, const GPathName& target) {
+    if (!certificate.HasProperty(name)) return false;
+    GBuffer bytes;
+    int32_t kind = 0;
+    certificate.GetProperty(name, bytes, kind);
+    if (bytes.IsEmpty()) return false;
+    GFileOutStream out(target, true);
+    return out.Write(bytes) == bytes.Length();
+}
 
-void GcwtCertifyWorkflowCoreImp::RecordSavedSession(const GADoc&, const GString&) {}
+}  // namespace
+
+int32_t GcwtCertifyWorkflowCoreImp::WriteKeptReport(const GADoc& document, int32_t recordId, const GPathName& target) {
+    GcwtCertifiedDocumentTool* tool = Tool(document);
+    GcwCertificate* certificate = tool ? tool->GetCertificateAt(recordId) : nullptr;
+    if (!certificate) return 0;
+    if (GcwWriteProperty(*certificate, GcwCertificateLegacyVudurudiz::ReportDatabase2Name(), target)) return 2;
+    if (GcwWriteProperty(*certificate, GcwCertificateLegacyVudurudiz::ReportDatabase1Name(), target)) return 1;
+    return 0;
+}
+
+bool GcwtCertifyWorkflowCoreImp::WriteKeptSignOffs(const GADoc& document, int32_t recordId, const GPathName& target) {
+    GcwtCertifiedDocumentTool* tool = Tool(document);
+    GcwCertificate* certificate = tool ? tool->GetCertificateAt(recordId) : nullptr;
+    return certificate && GcwWriteProperty(*certificate, GcwCertificateLegacyVudurudiz::SignOffDatabaseName(), target);
+}
+
+void GcwtCertifyWorkflowCoreImp::TakeOverHistory(const GADoc& source, const GADoc& target, int32_t dropLast) {
+    GcwtCertifiedDocumentTool* from = Tool(source);
+    GcwtCertifiedDocumentTool* to = Tool(target);
+    if (from && to && from != to) to->TakeOverHistory(*from, dropLast != 0);
+}
+
+void GcwtCertifyWorkflowCoreImp::RecordSavedSession(const GADoc& document, const GString& comment) {
+    if (GcwtCertifiedDocumentTool* tool = Tool(document)) tool->RecordSavedSession(comment);
+}
 
 void GcwtCertifyWorkflowCoreImp::SuspendNotifications(bool resume) { fSuspension += resume ? -1 : 1; }
 
 bool GcwtCertifyWorkflowCoreImp::IsNotSuspended() { return fSuspension == 0; }
 
-void GcwtCertifyWorkflowCoreImp::RecordChange(const GADoc&, uint32_t) {}
+void GcwtCertifyWorkflowCoreImp::RecordChange(const GADoc& document, uint32_t changeMask) {
+    if (!GcwtCertifiedDocumentToolManager::Exists()) return;
+    if (GcwtCertifiedDocumentTool* tool = GcwtCertifiedDocumentToolManager::Get().FindTool(document))
+        tool->RecordChange(changeMask);
+}
 
 bool GcwtCertifyWorkflowCoreImp::SetApplicationInfo(const int32_t& application, const GcwApplicationInfo& info) {
     return GcwApplicationRegistry::Update(Resolve(application), info);
@@ -331,12 +593,17 @@ bool GcwtCertifyWorkflowCoreImp::Start() {
     SetCertifyWorkflow(nullptr);
     SetCertifyWorkflow(new GcwtCertifyWorkflowCoreImp());
     SetSharedEditing(new GcwtSharedEditingCoreImp());
+    // Listening from now on: a document that closes before any call for it
+    // is known to be closing.
+    GcwtCertifiedDocumentToolManager::Get();
     GcwRaiseSharedCount();
     if (!GcwCoreLayerStart()) {
+        GcwtCertifiedDocumentToolManager::Delete();
         GcwLowerSharedCount();
         return false;
     }
     if (gcwProcessingStart && !gcwProcessingStart()) {
+        GcwtCertifiedDocumentToolManager::Delete();
         GcwCoreLayerStop();
         GcwLowerSharedCount();
         return false;
@@ -349,6 +616,9 @@ void GcwtCertifyWorkflowCoreImp::Stop() {
     if (gcwToolsLayerStarts == 0) return;
     if (--gcwToolsLayerStarts > 0) return;
     if (gcwProcessingStop) gcwProcessingStop();
+    // The documents' tools, and with them their session managers.
+    GcwtCertifiedDocumentToolManager::Delete();
+    GcwtCertificateTool::ClearTable();
     GcwCoreLayerStop();
     GcwLowerSharedCount();
 }

@@ -5,9 +5,10 @@
 // rest to the application and certificate-type registries and to the
 // documents' certified-document tools.
 //
-// No document has a certified-document tool yet: every operation that names
-// a document answers as for a document that is closing, and the certificate
-// property accessors raise GcwCertificateIDException.
+// Every operation that names a document works through the document's
+// certified-document tool, made on the first call; a document that is
+// closing (and an empty handle) gets none, and the operation answers as the
+// interface says for such a document.
 //
 // Start and Stop are the counted start and stop of the workflow's tools
 // layer. The first start makes the core and the shared-editing
@@ -18,12 +19,17 @@
 #include <cstdint>
 #include <memory>
 
+#include "GADoc.h"
 #include "GDict.h"
 #include "GTable.h"
 #include "GcwCertifyWorkflowInterface.h"
 #include "GcwEditLogRecord.h"
 
 class GPathName;
+class GcwActiveSession;
+class GcwCertificate;
+class GcwtCertificateTool;
+class GcwtCertifiedDocumentTool;
 
 class GcwtCertifyWorkflowCoreImp : public GcwCertifyWorkflowInterface {
 public:
@@ -97,12 +103,14 @@ public:
     bool IsNotSuspended() override;
     void RecordChange(const GADoc& document, uint32_t changeMask) override;
 
-    // The edit log of a run. No document logs its edits until documents
-    // have certified-document tools: IsLoggingEdits answers false.
+    // The edit log of a run: a document logs its edits while it has an
+    // active session.
     virtual bool IsLoggingEdits(const GADoc& document);
-    // Open and close the edit log of a run; the run's records come between.
-    virtual void BeginEditLog();
-    virtual void EndEditLog();
+    // Open and close the edit log of a run over the document; the run's
+    // records come between. The edit log is held meanwhile, so that the
+    // change signals of the run's changes are not logged beside its records.
+    virtual void BeginEditLog(const GADoc& document);
+    virtual void EndEditLog(const GADoc& document);
     bool IsEditLogOpen() const { return fEditLogOpen; }
     // Appends the record to the document's edit log; the record is the
     // core's from the call on, also when it cannot be kept.
@@ -139,7 +147,28 @@ public:
     // the first Start and at the beginning of the last Stop. Null for none.
     static void SetProcessingLayer(bool (*start)(), void (*stop)());
 
+    // The file writer's save mode of SaveDocument's options: bit 0 unless
+    // options has bit 1, bit 1 unless options has bit 0.
+    static int32_t SaveModeOfOptions(int32_t options);
+
 private:
+    // The document's tool; null for a closing document or an empty handle.
+    GcwtCertifiedDocumentTool* Tool(const GADoc& document);
+    // Null when the document has no tool or is not certified.
+    GcwActiveSession* Active(const GADoc& document);
+    // The active session of the document's tool when it has one already:
+    // the calls that come from a document's own session (its edit logger,
+    // its signing) reach the session manager that runs it and never make a
+    // second one for the document.
+    GcwActiveSession* OwnActive(const GADoc& document);
+    // GcwCertificateIDException when the document has no certificate of the id.
+    GcwtCertificateTool& CertificateTool(const GADoc& document, const GBuffer& certificateId);
+    GcwCertificate& Certificate(const GADoc& document, const GBuffer& certificateId);
+    // The certificate of the active session that speaks for the document's
+    // preflight: the published one, else the legacy one; its position among
+    // the certificates in `position`. Null when there is none.
+    GcwCertificate* PreflightCertificate(const GADoc& document, int32_t* position);
+
     struct ObserverTable {
         GTable<GcwClientObserver*> observers;  // not owned; may repeat
         int32_t deliveries = 0;                // walks running over the table
@@ -148,12 +177,11 @@ private:
     int32_t Resolve(int32_t application) const { return application == -1 ? fDefaultApplication : application; }
     ObserverTable* FindObservers(const GBuffer& typeId) const;
     void Deliver(const GBuffer& typeId, GcwClientMessage* message);
-    // Throws GcwCertificateIDException: no document has a certificate tool.
-    [[noreturn]] void NoCertificate(const GBuffer& certificateId) const;
 
     int32_t fDefaultApplication = -1;
     GDict<GBuffer, ObserverTable*> fObservers{7};  // owned tables
     int32_t fSuspension = 0;
     GcwClientInterface* fClient = nullptr;  // owned
     bool fEditLogOpen = false;
+    GTable<GADoc> fEditLogHolds;  // the documents whose edit log a run holds
 };

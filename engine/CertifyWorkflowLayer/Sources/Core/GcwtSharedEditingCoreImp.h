@@ -1,7 +1,9 @@
 #pragma once
-// The shared-editing implementation the workflow installs. No document has a
-// certified-document tool yet, so every document is treated as one whose
-// tool cannot be made: its version is read, never set through here.
+// The shared-editing implementation the workflow installs: the changes go
+// through the document's certified-document tool, so that its session
+// manager patches the header version at the next save and records the
+// change in the history. A document that is closing gets no tool: its
+// version is read, never set through here.
 #include "GcwSharedEditingInterface.h"
 
 class GcwtSharedEditingCoreImp : public GcwSharedEditingInterface {

@@ -74,6 +74,7 @@ public:
     // file, other values paths only.
     void SetFileMappingMode(int32_t mode) { fFileMappingMode = mode; }
     void ForceVersionPatch(bool force) { fForceVersionPatch = force; }
+    bool IsVersionPatchForced() const { return fForceVersionPatch; }
     void NotifySessionsChanged();
     // Taking over the history of `other`: format-1 records, in this
     // document, for its sessions saved without one; and its verdicts on the

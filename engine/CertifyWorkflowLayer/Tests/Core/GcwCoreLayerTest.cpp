@@ -9,6 +9,9 @@
 #include "GcwStrings.h"
 #include "GcwTestSupport.h"
 #include "GflFlavorData.h"
+#include "VP2HistoryXMP.h"
+#include "VP2LangAlt.h"
+#include "VP2Root.h"
 
 namespace {
 
@@ -49,6 +52,21 @@ TEST_F(GcwCoreLayerTest, StartsAndStopsAreCounted) {
     // A stop too many changes nothing.
     GcwCoreLayerStop();
     EXPECT_EQ(GetCoreLayer(), nullptr);
+}
+
+// The layer runs the version-2 toolkit and names the workflow's own
+// application in the sessions the version-2 history begins.
+TEST_F(GcwCoreLayerTest, TheLayerStartsTheVersion2ToolkitWithTheOwnApplication) {
+    const int32_t uses = VP2::Toolkit::UseCount();
+    ASSERT_TRUE(GcwCoreLayerStart());
+    EXPECT_EQ(VP2::Toolkit::UseCount(), uses + 1);
+    EXPECT_EQ(VP2::Root::GetApplicationId(), "com.palvenne.engine");
+    EXPECT_EQ(VP2::Root::GetApplicationVersion(), "12");
+    EXPECT_EQ(VP2::Root::ApplicationDescription().GetDefaultText(),
+              U8(GetCoreLayer()->GetApplicationInfo().GetDisplayText()));
+    GcwCoreLayerStop();
+    EXPECT_EQ(VP2::Toolkit::UseCount(), uses);
+    EXPECT_EQ(VP2::Root::GetApplicationId(), "");
 }
 
 TEST_F(GcwCoreLayerTest, HoldsTheWorkstationTheContactAndTheOwnApplication) {

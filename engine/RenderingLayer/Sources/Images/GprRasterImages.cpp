@@ -118,6 +118,8 @@ void GprRaster::InitFromImage(const GprRect& rect, const GMatrixBase<double>& m,
                                  box[2] - Low(ax * (su - 1)), box[3] - Low(ay * (su - 1))};
     GTable<double> values;
     const int32_t keyIndex = keyed ? delivered - 1 : -1;
+    // Samples no larger than a sub-step: one position each.
+    const bool single = su == 1 && sv == 1;
     for (int64_t i = 0; i <= lastRow; ++i) {
         int64_t firstColumn = 0, lastColumn = -1;
         const bool meets = i >= firstRow && GprStepRange2(m.e + i * m.c + 0.5, m.f + i * m.d + 0.5, m.a, m.b,
@@ -133,6 +135,20 @@ void GprRaster::InitFromImage(const GprRect& rect, const GMatrixBase<double>& m,
                 const double* sample = values.Data() + static_cast<int64_t>(p) * delivered;
                 const double shape = keyed ? sample[keyIndex] : 1.0;
                 const double px = m.e + j * m.a + i * m.c, py = m.f + j * m.b + i * m.d;
+                if (single) {
+                    // The one sub-step: the range tests below pass for every
+                    // position the pixel test takes.
+                    const double fx = 0.5 + 0 * m.c / sv + 0 * m.a / su + px;
+                    const double fy = 0.5 + 0 * m.d / sv + 0 * m.b / su + py;
+                    if (!(fx > box[0] && fx < box[2] && fy > box[1] && fy < box[3])) continue;
+                    const int32_t x = static_cast<int32_t>(fx), y = static_cast<int32_t>(fy);
+                    if (!Contains(x, y)) continue;
+                    const int32_t at = PixelIndex(fRect, x, y);
+                    for (int32_t c = 0; c < stored; ++c) fPlanes[c][at] = sample[c];
+                    fShape[at] = shape;
+                    fRatio[at] = 1;
+                    continue;
+                }
                 int64_t firstL, lastL;
                 if (!GprStepRange2(0.5 + px, 0.5 + py, cx, cy, columnBox, sv, firstL, lastL)) continue;
                 for (int64_t l = firstL; l <= lastL; ++l) {

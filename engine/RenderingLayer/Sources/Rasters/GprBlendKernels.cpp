@@ -260,6 +260,10 @@ int32_t BlendModelCount(int32_t model) { return model == kGprRGBModel ? 3 : mode
 
 }  // namespace
 
+bool GprBlendKernels::IsPlainNormal() const {
+    return fBlendMode == kNormal && fProcess == BlendNormal && fSpot == BlendNormal;
+}
+
 void GprBlendKernels::Select(int32_t blendMode, const GprOverprintInfo* overprint, int32_t colorModel,
                              int32_t processCount) {
     if (blendMode < kNormal || blendMode > kLuminosity) {
@@ -293,11 +297,7 @@ namespace {
 // components; B is already in r.
 inline void BlendMix(const GprComponentVector& cb, const GprComponentVector& cs, GprComponentVector& r, int32_t n,
                      double t, double alphaB) {
-    const double wb = 1 - t, ws = t * (1 - alphaB), wx = t * alphaB;
-    const double* pb = cb.Data();
-    const double* ps = cs.Data();
-    double* pr = r.Data();
-    for (int32_t i = 0; i < n; ++i) pr[i] = wb * pb[i] + ws * ps[i] + wx * pr[i];
+    GprBlendKernels::Mix(cb.Data(), cs.Data(), r.Data(), n, t, alphaB);
 }
 
 inline void BlendCopyColours(const GprPixel& from, GprPixel& to) {

@@ -68,6 +68,16 @@ public:
 
     static double Union(double a, double b) { return a + b - a * b; }
 
+    // value = (1 − t) × cb + t × (1 − αb) × cs + t × αb × B for n
+    // components, B already in r (r may be cs).
+    static void Mix(const double* cb, const double* cs, double* r, int32_t n, double t, double alphaB) {
+        const double wb = 1 - t, ws = t * (1 - alphaB), wx = t * alphaB;
+        for (int32_t i = 0; i < n; ++i) r[i] = wb * cb[i] + ws * cs[i] + wx * r[i];
+    }
+    // Whether the kernels are Normal's without overprint: the blend of each
+    // component is the source's value.
+    bool IsPlainNormal() const;
+
 private:
     // Sizes r's vectors and computes B(b, s) into them.
     void Blend(const GprPixel& b, const GprPixel& s, GprPixel& r) const;

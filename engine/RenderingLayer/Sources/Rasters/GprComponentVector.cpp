@@ -1,16 +1,68 @@
 #include "GprComponentVector.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "GAllocator.h"
 #include "GException.h"
+#include "platform/PlatformMemory.h"
 
 namespace {
 
+// A raster plane is written all over soon after it is made: one of two
+// large pages or more is aligned on them and asks the system for large
+// pages. The allocator hands large blocks to the heap's free, which takes
+// these as well.
+constexpr size_t kLargePage = size_t(2) << 20;
+
+// A block from the heap by `get`; as the allocator does, the new handler
+// frees memory or throws while there is none.
+template <class Get>
+void* HeapBlock(Get get) {
+    for (;;) {
+        if (void* p = get()) return p;
+        std::new_handler handler = std::get_new_handler();
+        if (!handler) throw GMemoryException();
+        handler();
+    }
+}
+
+void* AllocateLargePages(size_t bytes) {
+    const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    void* p = HeapBlock([&] { return std::aligned_alloc(kLargePage, rounded); });
+    ovplatform::AdviseLargePages(p, rounded);
+    return p;
+}
+
 double* AllocateValues(int32_t capacity) {
     if (capacity < 0) throw GMemoryException();
-    return static_cast<double*>(GAllocator::Instance()->Allocate(static_cast<size_t>(capacity) * sizeof(double)));
+    const size_t bytes = static_cast<size_t>(capacity) * sizeof(double);
+    if (bytes >= 2 * kLargePage) return static_cast<double*>(AllocateLargePages(bytes));
+    return static_cast<double*>(GAllocator::Instance()->Allocate(bytes));
+}
+
+// `capacity` values of 0 (all bytes 0), released as FreeValues releases any
+// block. The allocator takes large blocks straight from the heap and gives
+// them back to it: one of those comes zeroed from the heap, which need not
+// write the pages it maps afresh; a smaller one is the allocator's, and a
+// plane of large pages is written, zeroed.
+double* AllocateZeroes(int32_t capacity) {
+    if (capacity < 0) throw GMemoryException();
+    const size_t bytes = static_cast<size_t>(capacity) * sizeof(double);
+    if (GAllocator::RoundedSize(bytes) <= GAllocator::kMediumLimit) {
+        double* data = AllocateValues(capacity);
+        std::memset(data, 0, bytes);
+        return data;
+    }
+    if (bytes >= 2 * kLargePage) {
+        void* p = AllocateLargePages(bytes);
+        std::memset(p, 0, bytes);
+        return static_cast<double*>(p);
+    }
+    return static_cast<double*>(HeapBlock([&] { return std::calloc(1, bytes); }));
 }
 
 void FreeValues(double* data, int32_t capacity) {
@@ -65,6 +117,18 @@ void GprComponentVector::Assign(const GprComponentVector& other) {
 
 void GprComponentVector::Fill(int32_t n, double x) {
     if (n < 0) n = 0;
+    if (fCapacity < n && x == 0 && !std::signbit(x)) {
+        // A new block of zeros (all bytes 0): a large one comes from the
+        // heap without a pass over it.
+        const int64_t doubled = 2 * static_cast<int64_t>(fCapacity);
+        const int32_t capacity = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, std::max<int64_t>(n, doubled)));
+        double* data = AllocateZeroes(capacity);
+        FreeValues(fData, fCapacity);
+        fData = data;
+        fCapacity = capacity;
+        fCount = n;
+        return;
+    }
     Reserve(n);
     fCount = n;
     std::fill(fData, fData + n, x);

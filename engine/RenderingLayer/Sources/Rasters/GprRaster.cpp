@@ -16,6 +16,8 @@ namespace {
 
 constexpr int32_t kRasterIntMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kRasterIntMax = std::numeric_limits<int32_t>::max();
+// The values of a reading's buffer.
+constexpr int32_t kRasterReadRun = 1024;
 
 int32_t RasterSaturate(int64_t v) {
     return v < kRasterIntMin ? kRasterIntMin : v > kRasterIntMax ? kRasterIntMax : static_cast<int32_t>(v);
@@ -168,8 +170,23 @@ void GprRaster::ReadComponents(int32_t from, int32_t to, GTable<double>& out) co
     const int64_t total = static_cast<int64_t>(out.Count()) + static_cast<int64_t>(to - from) * planes;
     if (total > kRasterIntMax) throw GprSimpleException(kGprRasterTooLarge);
     out.Reserve(static_cast<int32_t>(total));
-    for (int32_t i = from; i < to; ++i) {
-        for (int32_t k = 0; k < planes; ++k) out.Append(fPlanes[k][i]);
+    if (planes == 0) return;
+    if (planes > kRasterReadRun) {
+        for (int32_t i = from; i < to; ++i) {
+            for (int32_t k = 0; k < planes; ++k) out.Append(fPlanes[k][i]);
+        }
+        return;
+    }
+    // Interleaved through a small buffer: one bulk append per run of pixels.
+    double run[kRasterReadRun];
+    const int32_t perRun = kRasterReadRun / planes;
+    for (int32_t i = from; i < to; i += perRun) {
+        const int32_t n = std::min(perRun, to - i);
+        for (int32_t k = 0; k < planes; ++k) {
+            const double* plane = fPlanes[k].Data() + i;
+            for (int32_t j = 0; j < n; ++j) run[j * planes + k] = plane[j];
+        }
+        out.AppendRange(run, n * planes);
     }
 }
 
@@ -180,9 +197,14 @@ void GprRaster::ReadShapeAndOpacity(int32_t from, int32_t to, GTable<double>& ou
     const int64_t total = static_cast<int64_t>(out.Count()) + 2 * static_cast<int64_t>(to - from);
     if (total > kRasterIntMax) throw GprSimpleException(kGprRasterTooLarge);
     out.Reserve(static_cast<int32_t>(total));
-    for (int32_t i = from; i < to; ++i) {
-        out.Append(fShape[i]);
-        out.Append(fRatio[i]);
+    double run[kRasterReadRun];
+    for (int32_t i = from; i < to; i += kRasterReadRun / 2) {
+        const int32_t n = std::min(kRasterReadRun / 2, to - i);
+        for (int32_t j = 0; j < n; ++j) {
+            run[2 * j] = fShape[i + j];
+            run[2 * j + 1] = fRatio[i + j];
+        }
+        out.AppendRange(run, 2 * n);
     }
 }
 

@@ -130,6 +130,12 @@ public:
     // Composites the whole of `source` onto this raster.
     void CompositeRaster(const GprRaster& source, const GprSourceObjectContext& context,
                          const GprPaintParameters& params, int32_t blendMode, const GprOverprintInfo* overprint);
+    // In place, what CompositeRaster gives for this raster (Normal, with
+    // `context`) onto an opaque raster of its rectangle filled with `color`
+    // and `channels`, when this raster's values go there as they are (no
+    // conversion, its channel set, no backdrop of its own); false, and
+    // nothing changed, otherwise.
+    bool CompositeOntoColor(const GOColorSpec& color, GprChannelSet* channels, const GprSourceObjectContext& context);
     // The pixels of [xFrom, xTo) of row y in this raster's space and channel
     // set; positions outside the raster read as transparent pixels.
     void ReadRowSpan(int32_t xFrom, int32_t xTo, int32_t y, GprRowBuffer& out) const;

@@ -1,6 +1,10 @@
 // Painting spans and compositing rasters onto a raster.
 #include <algorithm>
+#include <vector>
 
+#include "GOColorSpaceResource.h"
+#include "GOColorSpec.h"
+#include "GOColorValue.h"
 #include "GprColorConversion.h"
 #include "GprRaster.h"
 #include "GprRowBuffer.h"
@@ -34,19 +38,20 @@ class PaintSourceScale {
 public:
     PaintSourceScale(const GprPaintParameters& p, int32_t y) : fParams(p), fMask(PaintWindowOf(p.mask, y)) {}
 
-    void Apply(int32_t x, GprPixel& s) const {
+    void Apply(int32_t x, GprPixel& s) const { Apply(x, s.shape, s.alpha); }
+    void Apply(int32_t x, double& shape, double& alpha) const {
         const GprPaintParameters& p = fParams;
         if (!p.mask) {
-            s.shape *= p.shapeFactor;
-            s.alpha *= p.shapeFactor * p.opacityFactor;
+            shape *= p.shapeFactor;
+            alpha *= p.shapeFactor * p.opacityFactor;
         } else if (!fMask.Holds(x)) {
-            s.shape *= p.shapeFactor * p.outsideShape;
-            s.alpha *= p.shapeFactor * p.opacityFactor * p.outsideShape * p.outsideOpacity;
+            shape *= p.shapeFactor * p.outsideShape;
+            alpha *= p.shapeFactor * p.opacityFactor * p.outsideShape * p.outsideOpacity;
         } else {
             const int32_t k = fMask.Index(x);
             const double i = p.mask->ShapePlane()[k] * p.shapeFactor;
-            s.shape *= i;
-            s.alpha *= i * p.mask->OpacityRatioPlane()[k] * p.opacityFactor;
+            shape *= i;
+            alpha *= i * p.mask->OpacityRatioPlane()[k] * p.opacityFactor;
         }
     }
 
@@ -114,6 +119,152 @@ private:
     GprPixel fInitialAt;
 };
 
+// Whether each pixel of a paint or composite onto `destination` is a
+// non-knockout Normal composite without overprint: then the painting loops
+// work straight on the planes, with the kernels' arithmetic, and need no
+// compositor.
+bool PaintIsPlain(const GprRaster& destination, int32_t blendMode, const GprOverprintInfo* overprint) {
+    if (destination.GetContext().knockout != 0) return false;
+    GprBlendKernels kernels;
+    kernels.Select(blendMode, overprint, GprColorModelKind(destination.GetColorSpace().Get()),
+                   destination.ProcessCount());
+    return kernels.IsPlainNormal();
+}
+
+// The weights of a plain composite: those of an isolated one, or of a
+// non-isolated group's with the alpha α0 of its backdrop at the pixel (0
+// where the group strays outside it).
+class PlainGroupBackdrop {
+public:
+    PlainGroupBackdrop(const GprRaster& destination, int32_t y)
+        : fBackdrop(destination.GetContext().backdrop), fWindow(PaintWindowOf(fBackdrop, y)) {}
+
+    void Weights(int32_t x, double bAlpha, double sAlpha, double rAlpha, double& t, double& alphaB) const {
+        if (!fBackdrop) {
+            t = sAlpha / rAlpha;
+            alphaB = bAlpha;
+            return;
+        }
+        double alpha0 = 0;
+        if (fWindow.Holds(x)) {
+            const int32_t k = fWindow.Index(x);
+            alpha0 = fBackdrop->ShapePlane()[k] * fBackdrop->OpacityRatioPlane()[k];
+        }
+        t = sAlpha / GprBlendKernels::Union(rAlpha, alpha0);
+        alphaB = GprBlendKernels::Union(bAlpha, alpha0);
+    }
+
+private:
+    const GprRaster* fBackdrop;
+    PaintRowWindow fWindow;
+};
+
+// The plane pointers of a raster, held without allocating for the usual
+// counts.
+template <class Value>
+class PlanePointers {
+public:
+    explicit PlanePointers(int32_t count) : fCount(count) {
+        if (count > kInline) fHeap.resize(static_cast<size_t>(count));
+    }
+    Value*& operator[](int32_t c) { return fCount > kInline ? fHeap[c] : fInline[c]; }
+    Value** Data() { return fCount > kInline ? fHeap.data() : fInline; }
+
+private:
+    static constexpr int32_t kInline = 16;
+    int32_t fCount;
+    Value* fInline[kInline] = {};
+    std::vector<Value*> fHeap;
+};
+
+// The stored values of a composited pixel: the ratio of a pixel without
+// shape is 0, as every reader takes alpha as shape × ratio.
+inline void PlainStoreCoverage(double* shape, double* ratio, int32_t k, double rShape, double rAlpha) {
+    shape[k] = rShape;
+    ratio[k] = rShape != 0 ? rAlpha / rShape : 0.0;
+}
+
+// One colour, Normal, onto the `count` planes of a row from plane index
+// `base`: the arithmetic of GprBlendKernels::CompositeIsolated and
+// CompositeNonIsolated.
+void PlainPaintSpan(double** planes, int32_t count, double* shape, double* ratio, int32_t base, int32_t xFrom,
+                    int32_t xTo, const double* color, const PaintSourceScale& scale, const PlainGroupBackdrop& group) {
+    for (int32_t x = xFrom; x < xTo; ++x) {
+        const int32_t k = base + (x - xFrom);
+        double sShape = 1, sAlpha = 1;
+        scale.Apply(x, sShape, sAlpha);
+        const double bShape = shape[k], bAlpha = bShape * ratio[k];
+        const double rShape = GprBlendKernels::Union(bShape, sShape), rAlpha = GprBlendKernels::Union(bAlpha, sAlpha);
+        if (sAlpha != 0) {
+            double t, alphaB;
+            group.Weights(x, bAlpha, sAlpha, rAlpha, t, alphaB);
+            for (int32_t c = 0; c < count; ++c) {
+                double r = color[c];
+                GprBlendKernels::Mix(&planes[c][k], &color[c], &r, 1, t, alphaB);
+                planes[c][k] = r;
+            }
+        }
+        PlainStoreCoverage(shape, ratio, k, rShape, rAlpha);
+    }
+}
+
+// A source raster's planes from a plane index: the destination's first
+// `count` planes have planes there, the others read as 0.
+struct PlainPlaneSource {
+    const double* const* planes;
+    int32_t count;
+    const double* shape;
+    const double* ratio;
+    int32_t base;
+    double Shape(int32_t o) const { return shape[base + o]; }
+    double Alpha(int32_t o) const { return shape[base + o] * ratio[base + o]; }
+    double Value(int32_t c, int32_t o) const { return c < count ? planes[c][base + o] : 0.0; }
+};
+
+// A row buffer's pixels fitted to a destination of `process` process
+// planes: what the buffer lacks reads as 0.
+struct PlainRowSource {
+    const GprRowBuffer& row;
+    int32_t process;
+    double Shape(int32_t o) const { return row.Shape()[o]; }
+    double Alpha(int32_t o) const { return row.Alpha()[o]; }
+    double Value(int32_t c, int32_t o) const {
+        const int32_t n = row.ProcessCount(), m = row.SpotCount();
+        if (c < process) return c < n ? row.Process()[n * o + c] : 0.0;
+        return c - process < m ? row.Spots()[m * o + (c - process)] : 0.0;
+    }
+};
+
+// A source row composited Normal onto the `count` planes of a destination
+// row from plane index `base`, with the arithmetic of PlainPaintSpan;
+// pixels without source shape are left alone.
+template <class Source>
+void PlainCompositeSpan(double** planes, int32_t count, double* shape, double* ratio, int32_t base,
+                        const Source& source, int32_t xFrom, int32_t xTo, const PaintSourceScale& scale,
+                        const PlainGroupBackdrop& group) {
+    for (int32_t x = xFrom; x < xTo; ++x) {
+        const int32_t o = x - xFrom;
+        double sShape = source.Shape(o);
+        if (sShape == 0) continue;
+        double sAlpha = source.Alpha(o);
+        scale.Apply(x, sShape, sAlpha);
+        const int32_t k = base + o;
+        const double bShape = shape[k], bAlpha = bShape * ratio[k];
+        const double rShape = GprBlendKernels::Union(bShape, sShape), rAlpha = GprBlendKernels::Union(bAlpha, sAlpha);
+        if (sAlpha != 0) {
+            double t, alphaB;
+            group.Weights(x, bAlpha, sAlpha, rAlpha, t, alphaB);
+            for (int32_t c = 0; c < count; ++c) {
+                const double sv = source.Value(c, o);
+                double r = sv;
+                GprBlendKernels::Mix(&planes[c][k], &sv, &r, 1, t, alphaB);
+                planes[c][k] = r;
+            }
+        }
+        PlainStoreCoverage(shape, ratio, k, rShape, rAlpha);
+    }
+}
+
 }  // namespace
 
 void GprRaster::PaintSpan(int32_t xFrom, int32_t xTo, int32_t y, const GprChannelValues& color,
@@ -122,18 +273,35 @@ void GprRaster::PaintSpan(int32_t xFrom, int32_t xTo, int32_t y, const GprChanne
     xFrom = std::max(xFrom, fRect.x0);
     xTo = std::min(xTo, fRect.x1);
     if (xTo <= xFrom) return;
+    const PaintSourceScale scale(params, y);
+    const int32_t base = PixelIndex(fRect, xFrom, y);
+    if (PaintIsPlain(*this, blendMode, overprint)) {
+        // The colour in this raster's planes: a missing value is 0.
+        const int32_t count = fPlanes.Count();
+        PlanePointers<double> planes(count);
+        double inlineValues[16];
+        std::vector<double> heapValues(count > 16 ? count : 0);
+        double* values = count > 16 ? heapValues.data() : inlineValues;
+        for (int32_t c = 0; c < count; ++c) {
+            planes[c] = fPlanes[c].Data();
+            const int32_t spot = c - fProcessCount;
+            values[c] = spot < 0 ? (c < color.process.Count() ? color.process[c] : 0.0)
+                                 : (spot < color.spots.Count() ? color.spots[spot] : 0.0);
+        }
+        PlainPaintSpan(planes.Data(), count, fShape.Data(), fRatio.Data(), base, xFrom, xTo, values, scale,
+                       PlainGroupBackdrop(*this, y));
+        return;
+    }
     // The colour in this raster's counts: a missing value is 0.
     GprPixel source;
     source.process.Assign(color.process);
     source.process.Resize(fProcessCount);
     source.spots.Assign(color.spots);
     source.spots.Resize(SpotCount());
-    const PaintSourceScale scale(params, y);
     PaintCompositor compositor(*this, y, blendMode, overprint);
     GprPixel b, s, r;
     s.process.Assign(source.process);
     s.spots.Assign(source.spots);
-    const int32_t base = PixelIndex(fRect, xFrom, y);
     for (int32_t x = xFrom; x < xTo; ++x) {
         const int32_t k = base + (x - xFrom);
         ReadPixel(k, b);
@@ -186,11 +354,35 @@ void GprRaster::CompositeRowSpan(int32_t xFrom, int32_t xTo, int32_t y, const Gp
     xFrom = std::max({xFrom, fRect.x0, sr.x0});
     xTo = std::min({xTo, fRect.x1, sr.x1});
     if (xTo <= xFrom) return;
+    const PaintSourceScale scale(params, y);
+    const int32_t base = PixelIndex(fRect, xFrom, y);
+    // Normal composites outside knockout groups go straight onto the
+    // planes; a source in this raster's space and channels, on no backdrop
+    // of its own, gives its planes' values as they are.
+    const bool plain = PaintIsPlain(*this, blendMode, overprint) &&
+                       SpotCount() <= (fContext.channels ? fContext.channels->GetSpotCount() : 0);
+    const int32_t count = fPlanes.Count();
+    PlanePointers<double> planes(plain ? count : 0);
+    if (plain) {
+        for (int32_t c = 0; c < count; ++c) planes[c] = fPlanes[c].Data();
+    }
+    GOColorSpaceResource* sourceSpace = source.fContext.colorSpace.Get();
+    const int32_t sourceType = sourceSpace ? sourceSpace->GetColorSpaceType() : 0;
+    if (plain && !converter && !source.fContext.backdrop && source.fContext.channels.Get() == fContext.channels.Get() &&
+        source.fProcessCount == fProcessCount && sourceType != GOColorSpaceResource::kSeparation &&
+        sourceType != GOColorSpaceResource::kDeviceN) {
+        const int32_t sourceCount = source.fPlanes.Count();
+        PlanePointers<const double> sourcePlanes(sourceCount);
+        for (int32_t c = 0; c < sourceCount; ++c) sourcePlanes[c] = source.fPlanes[c].Data();
+        const PlainPlaneSource from{sourcePlanes.Data(), std::min(count, sourceCount), source.fShape.Data(),
+                                    source.fRatio.Data(), PixelIndex(sr, xFrom, y)};
+        PlainCompositeSpan(planes.Data(), count, fShape.Data(), fRatio.Data(), base, from, xFrom, xTo, scale,
+                           PlainGroupBackdrop(*this, y));
+        return;
+    }
     GprColorSetup mine;
     mine.colorSpace = fContext.colorSpace;
     mine.channels = fContext.channels;
-    GprRowBuffer destination(mine);
-    ReadRowSpan(xFrom, xTo, y, destination);
     GprColorSetup theirs;
     theirs.colorSpace = source.fContext.colorSpace;
     theirs.channels = source.fContext.channels;
@@ -205,10 +397,15 @@ void GprRaster::CompositeRowSpan(int32_t xFrom, int32_t xTo, int32_t y, const Gp
         row.RemoveBackdrop(initial);
     }
     row.ConvertTo(context, converter, mine);
-    const PaintSourceScale scale(params, y);
+    if (plain) {
+        PlainCompositeSpan(planes.Data(), count, fShape.Data(), fRatio.Data(), base, PlainRowSource{row, fProcessCount},
+                           xFrom, xTo, scale, PlainGroupBackdrop(*this, y));
+        return;
+    }
+    GprRowBuffer destination(mine);
+    ReadRowSpan(xFrom, xTo, y, destination);
     PaintCompositor compositor(*this, y, blendMode, overprint);
     GprPixel b, s, r;
-    const int32_t base = PixelIndex(fRect, xFrom, y);
     for (int32_t x = xFrom; x < xTo; ++x) {
         if (row.Shape()[x - xFrom] == 0) continue;
         destination.ReadPixel(x, b);
@@ -233,4 +430,63 @@ void GprRaster::CompositeRaster(const GprRaster& source, const GprSourceObjectCo
     for (int32_t y = from; y < to; ++y) {
         CompositeRowSpan(sr.x0, sr.x1, y, source, context, converter.get(), params, blendMode, overprint);
     }
+}
+
+bool GprRaster::CompositeOntoColor(const GOColorSpec& color, GprChannelSet* channels,
+                                   const GprSourceObjectContext& context) {
+    GOColorSpaceResource* space = color.GetColorSpace();
+    const int32_t type = fContext.colorSpace ? fContext.colorSpace->GetColorSpaceType() : 0;
+    const int32_t spots = channels ? channels->GetSpotCount() : 0;
+    if (fContext.backdrop || fContext.channels.Get() != channels || fProcessCount != GprComponentCount(space) ||
+        SpotCount() != spots || type == GOColorSpaceResource::kSeparation || type == GOColorSpaceResource::kDeviceN)
+        return false;
+    if (channels && GprMakeRasterConverter(fContext.colorSpace.Get(), context, space, *channels)) return false;
+    // The filled raster's values: the colour's components (a missing one is
+    // 0), spots 0, shape and alpha 1.
+    GTable<double> components;
+    if (color.GetValue()) color.GetValue()->AppendComponents(components);
+    const int32_t count = fPlanes.Count();
+    GprComponentVector background;
+    background.Resize(count);
+    for (int32_t c = 0; c < fProcessCount && c < components.Count(); ++c) background[c] = components[c];
+    PlanePointers<double> planes(count);
+    for (int32_t c = 0; c < count; ++c) planes[c] = fPlanes[c].Data();
+    const GprPaintParameters defaults;
+    const double bShape = 1, bAlpha = 1 * 1;
+    double* shape = fShape.Data();
+    double* ratio = fRatio.Data();
+    for (int32_t y = fRect.y0; y < fRect.y1; ++y) {
+        const PaintSourceScale scale(defaults, y);
+        const int32_t base = PixelIndex(fRect, fRect.x0, y);
+        for (int32_t x = fRect.x0; x < fRect.x1; ++x) {
+            const int32_t k = base + (x - fRect.x0);
+            double sShape = shape[k];
+            if (sShape == 0) {
+                for (int32_t c = 0; c < count; ++c) planes[c][k] = background[c];
+                shape[k] = bShape;
+                ratio[k] = 1;
+                continue;
+            }
+            double sAlpha = sShape * ratio[k];
+            scale.Apply(x, sShape, sAlpha);
+            const double rShape = GprBlendKernels::Union(bShape, sShape);
+            const double rAlpha = GprBlendKernels::Union(bAlpha, sAlpha);
+            if (sAlpha != 0) {
+                const double t = sAlpha / rAlpha;
+                for (int32_t c = 0; c < count; ++c) {
+                    double r = planes[c][k];
+                    GprBlendKernels::Mix(&background[c], &planes[c][k], &r, 1, t, bAlpha);
+                    planes[c][k] = r;
+                }
+            } else {
+                for (int32_t c = 0; c < count; ++c) planes[c][k] = background[c];
+            }
+            PlainStoreCoverage(shape, ratio, k, rShape, rAlpha);
+        }
+    }
+    GprRasterContext filled;
+    filled.colorSpace = space;
+    filled.channels = channels;
+    fContext = filled;
+    return true;
 }

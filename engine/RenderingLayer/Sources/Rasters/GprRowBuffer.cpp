@@ -20,6 +20,37 @@ int32_t RowValueCount(int32_t pixels, int32_t perPixel) {
     return static_cast<int32_t>(n);
 }
 
+// The `pixels` pixels of `n` values at `in` through `converter`. A converter
+// takes each pixel alone, so a run of equal pixels (equal in every bit) is
+// converted once and its values repeated.
+GprComponentVector ConvertRuns(const GprColorConverter& converter, const double* in, int32_t pixels, int32_t n) {
+    const size_t bytes = static_cast<size_t>(n) * sizeof(double);
+    GTable<int32_t> runs;
+    for (int32_t p = 0; p < pixels; ++p) {
+        if (p == 0 || std::memcmp(in + static_cast<size_t>(n) * p, in + static_cast<size_t>(n) * (p - 1), bytes) != 0)
+            runs.Append(p);
+    }
+    GprComponentVector heads;
+    heads.Resize(RowValueCount(runs.Count(), n));
+    for (int32_t r = 0; r < runs.Count(); ++r) {
+        if (n > 0) std::memcpy(heads.Data() + static_cast<size_t>(n) * r, in + static_cast<size_t>(n) * runs[r], bytes);
+    }
+    GTable<double> converted;
+    if (!converter.ConvertPixels(heads.Data(), runs.Count(), converted)) throw GOSimpleException(kRowConversionFailed);
+    const int32_t m = converter.GetOutputCount();
+    if (converted.Count() != RowValueCount(runs.Count(), m)) throw GOSimpleException(kRowConversionFailed);
+    GprComponentVector out;
+    out.Resize(RowValueCount(pixels, m));
+    for (int32_t r = 0; r < runs.Count(); ++r) {
+        const int32_t end = r + 1 < runs.Count() ? runs[r + 1] : pixels;
+        const double* values = converted.Data() + static_cast<size_t>(m) * r;
+        for (int32_t p = runs[r]; p < end; ++p) {
+            if (m > 0) std::memcpy(out.Data() + static_cast<size_t>(m) * p, values, static_cast<size_t>(m) * sizeof(double));
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 GprRowBuffer::GprRowBuffer(const GprColorSetup& setup) {
@@ -115,12 +146,7 @@ void GprRowBuffer::ConvertTo(const GprSourceObjectContext& context, const GprCol
             converter->GetOutputCount() != GprComponentCount(destination.colorSpace.Get())) {
             throw GOSimpleException(kRowConversionFailed);
         }
-        GTable<double> out;
-        if (!converter->ConvertPixels(fProcess.Data(), pixels, out)) throw GOSimpleException(kRowConversionFailed);
-        if (out.Count() != RowValueCount(pixels, converter->GetOutputCount())) {
-            throw GOSimpleException(kRowConversionFailed);
-        }
-        fProcess = GprComponentVector(out);
+        fProcess = ConvertRuns(*converter, fProcess.Data(), pixels, fProcessCount);
     }
     // The spot values stay those of this buffer's channel set.
     GprColorSetup setup;

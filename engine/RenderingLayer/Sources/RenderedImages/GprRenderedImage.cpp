@@ -40,11 +40,14 @@ GprRect ImageRect(const GRectBase<double>& box, const GMatrixBase<double>& matri
 GprRenderedBand GprPutOnBackground(GprRenderedBand rendered, GOColorSpaceResource* colorSpace,
                                    const GOColorValue& background, GprChannelSet* channels) {
     std::unique_ptr<GprRaster> owned(rendered.owned ? rendered.raster : nullptr);
-    auto filled = std::make_unique<GprRaster>();
     const GOColorSpec color(colorSpace, background.Clone());
+    const GprSourceObjectContext context = GprSourceObjectContext::ForOtherObjects();
+    // An owned rendering is put on the background where it lies, without a
+    // second raster of the band.
+    if (owned && owned->CompositeOntoColor(color, channels, context)) return GprRenderedBand{owned.release(), true};
+    auto filled = std::make_unique<GprRaster>();
     filled->InitFilled(rendered.raster->GetRect(), color, channels);
-    filled->CompositeRaster(*rendered.raster, GprSourceObjectContext::ForOtherObjects(), GprPaintParameters(), 0,
-                            nullptr);
+    filled->CompositeRaster(*rendered.raster, context, GprPaintParameters(), 0, nullptr);
     return GprRenderedBand{filled.release(), true};
 }
 

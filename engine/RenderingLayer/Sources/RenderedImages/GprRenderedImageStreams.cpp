@@ -18,6 +18,28 @@ namespace {
 // The engine's text for a colour that cannot reach the target space.
 constexpr int32_t kNoConversion = 1112023;
 
+// Bytes gathered and appended to a buffer in runs; Flush appends the rest.
+class StreamByteRun {
+public:
+    explicit StreamByteRun(GBuffer& out) : fOut(out) {}
+    StreamByteRun(const StreamByteRun&) = delete;
+    StreamByteRun& operator=(const StreamByteRun&) = delete;
+    void Put(uint8_t b) {
+        fRun[fUsed++] = b;
+        if (fUsed == kRun) Flush();
+    }
+    void Flush() {
+        if (fUsed > 0) fOut.Append(fRun, fUsed);
+        fUsed = 0;
+    }
+
+private:
+    static constexpr int32_t kRun = 4096;
+    GBuffer& fOut;
+    int32_t fUsed = 0;
+    uint8_t fRun[kRun];
+};
+
 uint8_t ToByte(double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 1.0) * 255); }
 
 // The colour in `target` under the engine's default conversion settings.
@@ -64,9 +86,9 @@ int32_t GprRenderedImageByteStream::Read(GBuffer& out, int32_t max) {
     const int64_t wanted = max > out.Length() ? (static_cast<int64_t>(max) - out.Length() + bytes - 1) / bytes : 0;
     const int64_t end = std::min(fNextPixel + wanted, fImage.PixelCount());
     if (end > fNextPixel) {
-        GTable<double> values;
-        FetchValues(fNextPixel, end, values);
-        ConvertValues(values, out);
+        fValues.RemoveAll();
+        FetchValues(fNextPixel, end, fValues);
+        ConvertValues(fValues, out);
     }
     fNextPixel = std::max(fNextPixel, end);
     if (out.Length() > max) {
@@ -91,12 +113,14 @@ void GprRenderedImageAlphaStream::FetchValues(int64_t first, int64_t end, GTable
 }
 
 void GprRenderedImageAlphaStream::ConvertValues(const GTable<double>& values, GBuffer& out) {
+    StreamByteRun bytes(out);
     for (int32_t i = 0; i + 1 < values.Count(); i += 2) {
         const double shape = values[i];
         const double ratio = values[i + 1];
         const double v = fKind == kShape ? shape : fKind == kOpacity ? ratio : shape * ratio;
-        out.AppendByte(ToByte(v));
+        bytes.Put(ToByte(v));
     }
+    bytes.Flush();
 }
 
 GprRenderedImageOutputPreviewStream::GprRenderedImageOutputPreviewStream(GprRenderedImage& image)
@@ -115,14 +139,24 @@ void GprRenderedImageOutputPreviewStream::ConvertValues(const GTable<double>& va
     if (stride <= 0) return;
     GprRenderedImage& image = GetImage();
     GOColorSpaceResource* space = image.GetColorSpace();
+    if (spots == 0) {
+        // Nothing to simulate: each value as its byte.
+        const int32_t count = values.Count() / stride * stride;
+        const int32_t start = out.Length();
+        out.SetLength(start + count);
+        uint8_t* bytes = out.Data() + start;
+        for (int32_t i = 0; i < count; ++i) bytes[i] = ToByte(values[i]);
+        return;
+    }
     // The last inked pixel converted by this call and its preview.
     GTable<double> last;
     GTable<double> lastPreview;
+    StreamByteRun bytes(out);
     for (int32_t i = 0; i + stride <= values.Count(); i += stride) {
         const double* pixel = values.Data() + i;
         const bool inked = std::any_of(pixel + process, pixel + stride, [](double v) { return v != 0; });
         if (!inked) {
-            for (int32_t k = 0; k < process; ++k) out.AppendByte(ToByte(pixel[k]));
+            for (int32_t k = 0; k < process; ++k) bytes.Put(ToByte(pixel[k]));
             continue;
         }
         if (last.Count() != stride || !std::equal(pixel, pixel + stride, last.Data())) {
@@ -151,6 +185,7 @@ void GprRenderedImageOutputPreviewStream::ConvertValues(const GTable<double>& va
             last.RemoveAll();
             last.AppendRange(pixel, stride);
         }
-        for (int32_t k = 0; k < process; ++k) out.AppendByte(ToByte(lastPreview[k]));
+        for (int32_t k = 0; k < process; ++k) bytes.Put(ToByte(lastPreview[k]));
     }
+    bytes.Flush();
 }

@@ -39,6 +39,8 @@ private:
     int32_t fSpotCount = 0;
     int64_t fNextPixel = 0;
     GBuffer fLeftover;
+    // The values of the last read, kept for the next one's (not copied).
+    GTable<double> fValues;
 };
 
 // One byte per pixel: alpha (shape × opacity ratio), shape or opacity

@@ -61,7 +61,7 @@ bool GOVChangeLoggerCertify::Record(GOVisitorBase* visitor, const GADoc& documen
 }
 
 void GOVChangeLoggerCertify::BeginRun() {
-    if (LoggingDocument()) Core()->BeginEditLog();
+    if (const GADoc* document = LoggingDocument()) Core()->BeginEditLog(*document);
 }
 
 bool GOVChangeLoggerCertify::ChangeOnPage(GOVisitorBase* visitor) {
@@ -93,5 +93,5 @@ void GOVChangeLoggerCertify::EndRun() {
     const GADoc* document = LoggingDocument();
     if (!document) return;
     SubmitRecord(*document);
-    Core()->EndEditLog();
+    Core()->EndEditLog(*document);
 }

@@ -27,8 +27,8 @@ typedef GRectBase<double> Box;
 class GOVRecordingCore : public GcwtCertifyWorkflowCoreImp {
 public:
     bool IsLoggingEdits(const GADoc&) override { return logging; }
-    void BeginEditLog() override { events += "B"; }
-    void EndEditLog() override { events += "E"; }
+    void BeginEditLog(const GADoc&) override { events += "B"; }
+    void EndEditLog(const GADoc&) override { events += "E"; }
     void AddEditLogRecord(const GADoc&, std::unique_ptr<GcwEditLogRecord> record) override {
         events += "R";
         records.push_back(std::move(record));
@@ -178,15 +178,15 @@ TEST_F(GOVChangeLoggerCertifyTest, NothingForADocumentNotLoggingEdits) {
     logger.EndRun();
     EXPECT_EQ(logger.GetCurrentRecord(), nullptr);
     EXPECT_EQ(core.events, "");
-    // The core itself logs no document's edits yet, and takes what it is
-    // handed all the same.
+    // The core logs no edits of a document that is not certified, and takes
+    // what it is handed all the same.
     GcwtCertifyWorkflowCoreImp plain;
     EXPECT_FALSE(plain.IsLoggingEdits(fDocument->GetGADoc()));
-    plain.BeginEditLog();
+    plain.BeginEditLog(fDocument->GetGADoc());
     EXPECT_TRUE(plain.IsEditLogOpen());
     plain.AddEditLogRecord(fDocument->GetGADoc(), std::unique_ptr<GcwEditLogRecord>(
                                                        new GcwEditLogRecord(GcwEditLogRecord::Descriptions())));
-    plain.EndEditLog();
+    plain.EndEditLog(fDocument->GetGADoc());
     EXPECT_FALSE(plain.IsEditLogOpen());
 }
 

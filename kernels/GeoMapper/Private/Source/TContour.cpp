@@ -127,6 +127,27 @@ bool CTCountsAsVertex(const TPointRef& q, const TPointRef& p) {
     return CompareYX(q, p) < 0 && CompareY(q, p) <= 0 && CompareX(q, p) < 0;
 }
 
+// The end point of a neighbour where it meets an empty chain: its next
+// chain on side 0 or else its previous on side 1, one that has points.
+bool CTNeighbourPoint(const TCutChain& c, TPointRef& q) {
+    const TCutChain* n = c.side[0].next;
+    const int32_t ns = c.side[0].NextSide();
+    const TCutChain* pr = c.side[1].previous;
+    const int32_t ps = c.side[1].PreviousSide();
+    auto usable = [&c](const TCutChain* x) {
+        return x && x != &c && x->State() != TCutChain::kEmpty && x->LastVertexIndex() >= x->FirstValidIndex();
+    };
+    if (usable(n)) {
+        q = n->Vertex(ns ? n->FirstValidIndex() : n->LastVertexIndex());
+        return true;
+    }
+    if (usable(pr)) {
+        q = pr->Vertex(ps ? pr->LastVertexIndex() : pr->FirstValidIndex());
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int32_t PointInContour(const TContourNode& node, const TPointRef& p) {
@@ -135,7 +156,12 @@ int32_t PointInContour(const TContourNode& node, const TPointRef& p) {
     int32_t side;
     int64_t count = 0;
     while (chains.Next(c, side)) {
-        if (c->State() == TCutChain::kEmpty) continue;
+        if (c->State() == TCutChain::kEmpty) {
+            // An empty chain stands for the point where its neighbours meet.
+            TPointRef q;
+            if (CTNeighbourPoint(*c, q) && CTCountsAsVertex(q, p)) ++count;
+            continue;
+        }
         const int32_t lo = c->FirstValidIndex(), hi = c->LastVertexIndex();
         if (hi < lo) continue;
         const TChainSide& record = c->side[side];
@@ -217,13 +243,13 @@ bool ContourBox(const TContourNode& node, ADT::TIntBox& box) {
     int32_t side;
     bool any = false;
     while (chains.Next(c, side)) {
-        TChainVertexIterator vertices;
-        // Each chain's last vertex is the next one's first.
-        vertices.SetUp(static_cast<const TRatCutChain*>(c), side == 1, true, false);
-        TPointRef p;
-        int32_t k;
-        bool firstOfChain = true;
-        while (vertices.Next(p, k)) {
+        const int32_t lo = c->FirstValidIndex(), hi = c->LastVertexIndex();
+        if (hi < lo) continue;
+        // In the walking direction of the side; each chain's last vertex is
+        // the next one's first.
+        const int32_t count = hi - lo;
+        for (int32_t i = 0; i < count || (i == 0 && count == 0); ++i) {
+            const TPointRef p = c->Vertex(side == 1 ? lo + i : hi - i);
             const int32_t x0 = FloorX(p), x1 = CeilingX(p);
             if (!any) {
                 box.xMin = x0;
@@ -231,17 +257,16 @@ bool ContourBox(const TContourNode& node, ADT::TIntBox& box) {
                 box.yMin = FloorY(p);
                 box.yMax = CeilingY(p);
                 any = true;
-            } else {
-                if (x0 < box.xMin) box.xMin = x0;
-                if (x1 > box.xMax) box.xMax = x1;
-                // Chains are monotone in y: only a chain's first vertex can
-                // lower ymin (walked upward) or raise ymax (downward).
-                if (firstOfChain) {
-                    if (side == 1 && FloorY(p) < box.yMin) box.yMin = FloorY(p);
-                    if (side == 0 && CeilingY(p) > box.yMax) box.yMax = CeilingY(p);
-                }
+                continue;
             }
-            firstOfChain = false;
+            if (x0 < box.xMin) box.xMin = x0;
+            if (x1 > box.xMax) box.xMax = x1;
+            // Chains are monotone in y: only a chain's first vertex can
+            // lower ymin (walked upward) or raise ymax (downward).
+            if (i == 0) {
+                if (side == 1 && FloorY(p) < box.yMin) box.yMin = FloorY(p);
+                if (side == 0 && CeilingY(p) > box.yMax) box.yMax = CeilingY(p);
+            }
         }
     }
     return any;

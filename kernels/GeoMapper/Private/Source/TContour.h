@@ -50,7 +50,8 @@ bool ContourBox(const TContourNode& node, ADT::TIntBox& box);
 // parity of the chains that the ray from P towards decreasing x crosses,
 // each crossing decided on the one segment of the chain that passes P's
 // height in (y, x) order; a free chain end at or below P counts as a
-// vertex of its own. Chains without points are skipped.
+// vertex of its own. An empty chain counts the point where its neighbours
+// meet it (its side-0 next or side-1 previous), under the same test.
 int32_t PointInContour(const TContourNode& node, const TPointRef& p);
 
 // After region R was split off into N1 (and N2; either may be null):

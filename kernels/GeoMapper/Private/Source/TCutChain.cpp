@@ -306,6 +306,7 @@ T* TChainList::Make() {
 
 void TChainList::LinkHead(TCutChain* chain) {
     chain->list = this;
+    chain->serial = ++nextSerial;
     chain->previous = nullptr;
     chain->next = firstChain;
     if (firstChain) firstChain->previous = chain;

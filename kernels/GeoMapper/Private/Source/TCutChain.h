@@ -92,6 +92,9 @@ public:
     int32_t sweepValue1 = 0;
     int32_t sweepValue2 = 0;
     uint32_t flags = 0;
+    // Creation order in the list: the fixed order that decides which of a
+    // run of chains reports it.
+    uint32_t serial = 0;
 
 protected:
     TCutChain() = default;
@@ -191,6 +194,7 @@ public:
     TCutChain* firstChain = nullptr;
     // Chains linked: the bound of every walk around a contour.
     int32_t chainCount = 0;
+    uint32_t nextSerial = 0;
     ADT::TFixedSizeAllocator allocator;
     ADT::TBoxTree* boxTree = nullptr;
 

@@ -49,6 +49,13 @@
 #include "GmActionList.h"
 #include "GmActionListFile.h"
 #include "GCColorManipulation.h"
+#include "GcwCertifyWorkflowInterface.h"
+#include "GcwSession.h"
+#include "GcwSessionManager.h"
+#include "GcwUserMessage.h"
+#include "GcwtCertifiedDocumentTool.h"
+#include "GrCertifiedVudurudizInfo.h"
+#include "ReportCertifyStatus.h"
 #include "GmProfile.h"
 #include "GmProfileVisitorBuilder.h"
 #include "GrAnnotatedReportSettings.h"
@@ -77,12 +84,15 @@ const char kPjPasswordVariable[] = "OV_PDF_PASSWORD";
 const char kPjSynopsis[] =
     "usage: ovpreflight [options] FILE|FOLDER...\n"
     "       ovpreflight [options] --fix OUT [--incremental] [--action-list A] FILE\n"
+    "       ovpreflight [options] --certify OUT [--actions L]... FILE\n"
     "       ovpreflight --list-profiles | --list-action-lists | --help | --version";
 // The folder of the shipped action lists among the resources, and the
 // extension of action-list files.
 const char kPjActionListExtension[] = ".kxl";
 // The shipped layout of the annotated report among the resources.
 const char kPjAnnotatedLayout[] = "ReportTemplates/WayholdLibrary/Default/AnnotatedReportDefault.prefs";
+// The texts of the session states 0 to 3.
+constexpr int32_t kPjSessionStateText = 1201080;
 // The listings' category of fixes.
 constexpr int32_t kPjFixCategory = GPrReportQuery::kFix;
 // The hidden names beside an output (".NAME.XXXXXX", ".NAME.old.XXXXXX")
@@ -364,16 +374,20 @@ struct PjPaths {
     std::string fixed;
     // Empty without --annotated.
     std::string annotated;
+    // Empty without --certify: the certified copy's path, its folder real.
+    std::string certified;
     // In this order: the indices of PjOutputs' parts.
     std::vector<std::string> Outputs() const {
         std::vector<std::string> outputs = {report, listing};
         if (!json.empty()) outputs.push_back(json);
         if (!fixed.empty()) outputs.push_back(fixed);
+        if (!certified.empty()) outputs.push_back(certified);
         if (!annotated.empty()) outputs.push_back(annotated);
         return outputs;
     }
     size_t JsonIndex() const { return 2; }
     size_t FixedIndex() const { return json.empty() ? 2 : 3; }
+    size_t CertifiedIndex() const { return Outputs().size() - (annotated.empty() ? 1 : 2); }
     size_t AnnotatedIndex() const { return Outputs().size() - 1; }
 };
 
@@ -422,16 +436,19 @@ PjPaths PjResolvePaths(const PreflightArguments& arguments, const std::string& f
     paths.listing = base + "/" + PreflightListingName(file);
     if (arguments.json) paths.json = base + "/" + PreflightJsonName(file);
     if (arguments.annotated) paths.annotated = base + "/" + PreflightAnnotatedName(file);
-    if (!arguments.fixOutput.empty()) {
-        paths.fixed = PjFixedPath(arguments.fixOutput);
-        // The fixed copy is no other output of its run.
+    // A changed copy is no other output of its run.
+    const auto copyPath = [&paths](const std::string& named) {
+        const std::string copy = PjFixedPath(named);
         for (const std::string& other : {paths.report, paths.listing, paths.json, paths.annotated})
-            if (!other.empty() && (paths.fixed == other || PjSameFile(paths.fixed, other)))
-                throw PjFailure("The output " + paths.fixed + " is also the run's " +
+            if (!other.empty() && (copy == other || PjSameFile(copy, other)))
+                throw PjFailure("The output " + copy + " is also the run's " +
                                 (other == paths.report      ? "report"
                                  : other == paths.annotated ? "annotated report"
                                                             : "listing"));
-    }
+        return copy;
+    };
+    if (!arguments.fixOutput.empty()) paths.fixed = copyPath(arguments.fixOutput);
+    if (!arguments.certifyOutput.empty()) paths.certified = copyPath(arguments.certifyOutput);
     const std::string real = PjReal(paths.file);
     for (const std::string& output : paths.Outputs()) {
         const std::string leaf = PjLeaf(output);
@@ -594,6 +611,8 @@ struct PjResult {
     std::string summary;
     // A fix run's line on what it saved; empty otherwise.
     std::string fixes;
+    // A certify run's line per session of the saved copy.
+    std::vector<std::string> sessions;
 };
 
 // Whether the action-list argument names a file: an existing one, or a
@@ -746,10 +765,40 @@ void PjWriteAnnotatedReport(GPrInterface& library, GODocument& document, GrRDBHo
     }
 }
 
+class PjUserMessageScope {
+public:
+    explicit PjUserMessageScope(std::ostream& err) { SetUserMessage(new PreflightWorkflowMessages(err)); }
+    ~PjUserMessageScope() { SetUserMessage(nullptr); }
+    PjUserMessageScope(const PjUserMessageScope&) = delete;
+    PjUserMessageScope& operator=(const PjUserMessageScope&) = delete;
+};
+
+// A line per session of the certified document's history, oldest first:
+// `Session N "<title>": <state>`; the session in progress is left out.
+std::vector<std::string> PjSessionLines(const GADoc& document) {
+    std::vector<std::string> lines;
+    if (!GcwtCertifiedDocumentToolManager::Exists()) return lines;
+    GcwtCertifiedDocumentTool* tool = GcwtCertifiedDocumentToolManager::Get().FindTool(document);
+    if (!tool) return lines;
+    const GTable<GcwSession*>& sessions = tool->GetSessionManager()->GetSessions();
+    for (int32_t i = 0; i < sessions.Count(); ++i) {
+        GcwSession* session = sessions[i];
+        if (session->IsKindOf(GcwSession::ActiveSessionKind())) continue;
+        GString title;
+        session->GetTitle(title);
+        const int32_t state = session->GetState();
+        lines.push_back("Session " + std::to_string(i + 1) + " \"" + PjUTF8(title) + "\": " +
+                        PjUTF8(GStringTable::GetString(kPjSessionStateText + state)));
+    }
+    return lines;
+}
+
 PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std::ostream& err) {
     GPrInterface& library = *GetLibraryInterface();
     GPrConfig& config = *GetActiveConfig();
     const bool fixing = !paths.fixed.empty();
+    const bool certifying = !paths.certified.empty();
+    const bool changing = fixing || certifying;
     // The next job of the same engine starts without this one's profile
     // and action lists.
     struct RunScope {
@@ -776,6 +825,14 @@ PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std
         listName = PjActionListName(listPath);
         label = "Action list \"" + listName + "\"";
     }
+    for (const std::string& named : arguments.actionFiles) {
+        const std::string listPath = PjAbsolute(named);
+        if (!config.AddActionListFile(PjPath(listPath))) {
+            std::string problem = PjStoredFileProblem(listPath, kPjActionListKind);
+            if (problem.empty()) problem = PjStoredEngineProblem(listPath, kPjActionListKind);
+            throw PjProfileFailure(problem);
+        }
+    }
     std::string profileName;
     if (arguments.actionList.empty() || !arguments.profile.empty()) {
         const GPathName profilePath = PjProfilePath(arguments);
@@ -792,18 +849,22 @@ PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std
     const std::string listedName = profileName.empty() ? listName : profileName;
     const GPathName annotatedLayout = arguments.annotated ? PjAnnotatedLayout(arguments) : GPathName();
     const char* listedKind = profileName.empty() ? "action list" : "profile";
-    config.SetVarnetWFParams(GAutoPtr<GPrVarnetWFParams>(new GPrVarnetWFParams()));
+    GAutoPtr<GPrVarnetWFParams> workflowParams(new GPrVarnetWFParams());
+    // Certifying begins the workflow; a certified file goes on with its own.
+    if (certifying) workflowParams.Get()->SetMode(GPrVarnetWFParams::kBeginCertifying);
+    config.SetVarnetWFParams(workflowParams);
+    PjUserMessageScope messages(err);
 
     // A fix run changes a private copy: the checked file is never opened
     // for change.
     std::unique_ptr<PjWorkingCopy> copy;
-    if (fixing) copy.reset(new PjWorkingCopy(paths.file));
+    if (changing) copy.reset(new PjWorkingCopy(paths.file));
     std::unique_ptr<PjCheckedDocument> checked;
     try {
-        checked.reset(new PjCheckedDocument(fixing ? copy->GetPath() : paths.file, PjPassword(arguments), fixing));
+        checked.reset(new PjCheckedDocument(changing ? copy->GetPath() : paths.file, PjPassword(arguments), changing));
     } catch (const GException& e) {
         std::string message = PjEngineMessage(e);
-        if (fixing && message.compare(0, copy->GetPath().size(), copy->GetPath()) == 0)
+        if (changing && message.compare(0, copy->GetPath().size(), copy->GetPath()) == 0)
             message.erase(0, copy->GetPath().size() + 2);
         throw PjFailure(message.compare(0, paths.file.size(), paths.file) == 0 ? message
                                                                                 : paths.file + ": " + message);
@@ -841,6 +902,22 @@ PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std
                                   (config.GetProfile() && GmProfileBuild::FixesAllowed(*config.GetProfile()));
             fixLine = PjFixLine(items, fixesRan, changed, arguments.incremental);
         }
+        std::vector<std::string> sessionLines;
+        if (certifying) {
+            const std::string failed = FailedFix(items);
+            if (!failed.empty()) throw PjFailure(paths.file + ": the fix " + failed + "; nothing was saved");
+            progress.ShowStage("saving the certified file");
+            GcwCertifyWorkflowInterface* workflow = GetCertifyWorkflow();
+            if (!workflow || !workflow->IsCertified(document.GetGADoc()))
+                throw PjFailure(paths.file + ": the certify workflow did not begin; nothing was saved");
+            try {
+                workflow->SaveDocument(document.GetGADoc(), GString(), 0,
+                                       PjPath(outputs.GetPart(paths.CertifiedIndex())));
+            } catch (const GException& e) {
+                throw PjFailure("Cannot save " + paths.certified + ": " + PjEngineMessage(e));
+            }
+            sessionLines = PjSessionLines(document.GetGADoc());
+        }
         progress.ShowStage("writing the report");
         GPrCreateReportDocumentV2 request;
         request.SetReportKind(GPrCreateReportDocumentV2::kKindReportGenerator);
@@ -850,6 +927,12 @@ PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std
         request.SetProfile(config.GetProfile());
         // The report of a fix run is the fixed file's, and links to it.
         if (fixing) request.SetExtraPath1(PjPath(paths.fixed));
+        if (certifying) request.SetExtraPath1(PjPath(paths.certified));
+        ReportCertifyStatus certifyStatus;
+        if (const GrCertifiedVudurudizInfo* record = info.GetCertifyRecord()) {
+            record->FillReportStatus(certifyStatus);
+            request.SetCertifyInfo(&certifyStatus);
+        }
         // Links to the checked file are made relative to where the report ends.
         request.SetExtraPath2(PjPath(paths.report));
         library.CreateReportDocument(request);
@@ -858,12 +941,12 @@ PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std
             // A check run's document is the file as it was read: what the
             // run changed in memory (a repair, a certified file's session
             // records) is never saved, so the report is made over the file
-            // opened afresh. A fix run's document was saved.
+            // opened afresh. A fix or certify run's document was saved.
             std::unique_ptr<PjCheckedDocument> asRead;
-            if (!fixing) asRead.reset(new PjCheckedDocument(paths.file, PjPassword(arguments), false));
+            if (!changing) asRead.reset(new PjCheckedDocument(paths.file, PjPassword(arguments), false));
             PjWriteAnnotatedReport(library, asRead ? asRead->Get() : document, store.Get(), config.GetProfile(),
                                    annotatedLayout, PjPassword(arguments), outputs.GetPart(paths.AnnotatedIndex()),
-                                   paths.annotated, paths.fixed);
+                                   paths.annotated, certifying ? paths.certified : paths.fixed);
         }
 
         GString summary;
@@ -887,6 +970,7 @@ PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std
         result.exitCode = findings ? kPjFindings : kPjClean;
         result.summary = label + ": " + PjUTF8(summary);
         result.fixes = fixLine;
+        result.sessions = sessionLines;
         return result;
     }
 }
@@ -925,6 +1009,10 @@ int PjGuarded(std::ostream& err, const std::string& context, F job) {
 void PjPrintSingle(const PjResult& result, const PjPaths& paths, std::ostream& out) {
     out << result.summary << "\n";
     if (!paths.fixed.empty()) out << result.fixes << "\n" << paths.fixed << "\n";
+    if (!paths.certified.empty()) {
+        out << paths.certified << "\n";
+        for (const std::string& line : result.sessions) out << line << "\n";
+    }
     out << paths.report << "\n" << paths.listing << "\n";
     if (!paths.json.empty()) out << paths.json << "\n";
     if (!paths.annotated.empty()) out << paths.annotated << "\n";
@@ -971,6 +1059,10 @@ void PjCollectFolder(const std::string& folder, bool recurse, std::vector<Prefli
 
 }  // namespace
 
+void PreflightWorkflowMessages::Show(const GString& title, const GString& text) {
+    fErr << "ovpreflight: " << PjUTF8(title) << ": " << PjUTF8(text) << std::endl;
+}
+
 bool ParsePreflightArguments(int argc, const char* const* argv, PreflightArguments& out, std::string& problem) {
     out = PreflightArguments();
     problem.clear();
@@ -990,7 +1082,8 @@ bool ParsePreflightArguments(int argc, const char* const* argv, PreflightArgumen
             out.version = arg == "--version";
             alone = true;
         } else if (arg == "--profile" || arg == "--out" || arg == "--password" || arg == "--jobs" || arg == "--fix" ||
-                   arg == "--action-list" || arg == "--annotated-layout") {
+                   arg == "--action-list" || arg == "--actions" || arg == "--certify" ||
+                   arg == "--annotated-layout") {
             if (i + 1 >= argc || (argv[i + 1][0] == '\0' && arg != "--password")) {
                 problem = arg + " needs a value\n" + kPjSynopsis;
                 return false;
@@ -1002,6 +1095,10 @@ bool ParsePreflightArguments(int argc, const char* const* argv, PreflightArgumen
                 out.fixOutput = value;
             } else if (arg == "--action-list") {
                 out.actionList = value;
+            } else if (arg == "--actions") {
+                out.actionFiles.push_back(value);
+            } else if (arg == "--certify") {
+                out.certifyOutput = value;
             } else if (arg == "--out") {
                 out.outputFolder = value;
             } else if (arg == "--annotated-layout") {
@@ -1067,6 +1164,19 @@ bool ParsePreflightArguments(int argc, const char* const* argv, PreflightArgumen
         problem = "--action-list needs --fix OUT: an action list changes the file\n" + std::string(kPjSynopsis);
         return false;
     }
+    if (!out.certifyOutput.empty() && !out.fixOutput.empty()) {
+        problem = "--certify OUT and --fix OUT are two runs: give one\n" + std::string(kPjSynopsis);
+        return false;
+    }
+    if (!out.actionFiles.empty() && out.fixOutput.empty() && out.certifyOutput.empty()) {
+        problem = "--actions needs --fix OUT or --certify OUT: an action list changes the file\n" +
+                  std::string(kPjSynopsis);
+        return false;
+    }
+    if (!out.certifyOutput.empty() && (out.inputs.size() != 1 || out.recurse)) {
+        problem = "--certify OUT takes one FILE\n" + std::string(kPjSynopsis);
+        return false;
+    }
     if (!out.fixOutput.empty() && (out.inputs.size() != 1 || out.recurse)) {
         problem = "--fix OUT takes one FILE\n" + std::string(kPjSynopsis);
         return false;
@@ -1103,6 +1213,12 @@ std::string PreflightHelp() {
            "  --action-list A  with --fix: a shipped action list's name or an action-list\n"
            "                   file (.kxl), run before the profile, which then runs only\n"
            "                   when --profile names it; see --list-action-lists\n"
+           "  --certify OUT    certifies a copy of FILE: the certify workflow begins with the\n"
+           "                   profile as the certified profile (a certified FILE goes on with\n"
+           "                   its history), the run's result is recorded, and the copy is\n"
+           "                   saved incrementally to OUT with its new session\n"
+           "  --actions L      with --fix or --certify: an action-list file (.kxl) run with\n"
+           "                   the profile, before it; may be given more than once\n"
            "  --list-profiles  the shipped profiles with their descriptions\n"
            "  --list-action-lists  the shipped action lists with their descriptions\n"
            "  -h, --help       this text\n"
@@ -1263,6 +1379,8 @@ int RunPreflight(const PreflightArguments& arguments, std::ostream& out, std::os
         const int setUp = PjGuarded(err, std::string(), [&] {
             folder = PjOutputFolder(arguments);
             if (batch && !arguments.fixOutput.empty()) throw PjFailure("--fix OUT takes one FILE, not a folder");
+            if (batch && !arguments.certifyOutput.empty())
+                throw PjFailure("--certify OUT takes one FILE, not a folder");
             const bool profileRuns = arguments.actionList.empty() || !arguments.profile.empty();
             if (profileRuns && !PjShippedProfile(arguments)) {
                 const std::string problem = PjStoredFileProblem(PjAbsolute(arguments.profile), kPjProfileKind);

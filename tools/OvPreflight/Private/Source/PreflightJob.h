@@ -7,6 +7,7 @@
 //
 //     ovpreflight [options] FILE|FOLDER...
 //     ovpreflight [options] --fix OUT [--incremental] [--action-list A] FILE
+//     ovpreflight [options] --certify OUT [--actions L]... FILE
 //     ovpreflight --list-profiles | --list-action-lists | --help | --version
 //
 // The profile (--profile P) is the name of a shipped profile ("Document
@@ -36,12 +37,22 @@
 // bytes. OUT is one more output of the run: checked as the others before
 // it, put in place with them or not at all. A document that no fix changed
 // is copied to OUT as it is; a fix that fails, or a save that fails, leaves
-// no output and exits 2. Progress and the engine's log lines
+// no output and exits 2.
+//
+// With --certify OUT the run certifies a private copy of FILE: it begins
+// the certify workflow with the run's profile as the certified profile (a
+// certified FILE keeps its history and goes on with it), runs the action
+// lists of --actions and the profile, records its result in the history
+// and saves the copy incrementally to OUT with its new session. OUT is one
+// more output, as with --fix; it may not be FILE. Progress and the engine's log lines
 // (prefixed "ovpreflight: engine: ") go to the error stream; results to the
 // output stream.
 #include <iosfwd>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "GcwUserMessage.h"
 
 struct PreflightArguments {
     // The files and folders of the command line.
@@ -82,6 +93,11 @@ struct PreflightArguments {
     bool annotated = false;
     // Empty: the shipped annotated report layout. Else a layout file's path.
     std::string annotatedLayout;
+    // Action-list files run with the profile (before it), in order.
+    std::vector<std::string> actionFiles;
+    // Empty: the file is not certified. Else the path the certified copy of
+    // the file is saved to.
+    std::string certifyOutput;
 };
 
 // False, with the problem and the synopsis in `problem`, for anything but
@@ -150,6 +166,19 @@ public:
 private:
     void Stop();
     bool fStopped = false;
+};
+
+// What the certify workflow has to tell the user while a run lives (a
+// signature that could not be made at a certified save, a signature field
+// that could not be added or removed): "ovpreflight: <title>: <text>" on
+// the job's error stream.
+class PreflightWorkflowMessages : public GcwUserMessage {
+public:
+    explicit PreflightWorkflowMessages(std::ostream& err) : fErr(err) {}
+    void Show(const GString& title, const GString& text) override;
+
+private:
+    std::ostream& fErr;
 };
 
 // One file's job (arguments.file) over a started engine, its results as

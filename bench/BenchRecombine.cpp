@@ -1,0 +1,136 @@
+// Even-odd union of 10^3 to 10^6 segments through the recombine sweep
+// beside Clipper's union of the same input: one wavy polygon, a grid of
+// small squares, and a random soup of long edges with many crossings. The
+// sweep grows about as (n + k) log n for n segments and k crossings.
+#include <benchmark/benchmark.h>
+
+#include <clipper.hpp>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "DBPathCursor.h"
+#include "DBPaths.h"
+#include "KvelDB.h"
+#include "Recombine.h"
+
+namespace {
+
+using BenchRing = std::vector<std::pair<int32_t, int32_t>>;  // (row, column)
+
+class BenchEvenOdd : public KvelSetop::CRecombine::ICallBack {
+public:
+    explicit BenchEvenOdd(const std::vector<KvelDB::Path*>& inputs) : fInputs(inputs) {}
+    void SetRecombine(KvelSetop::CRecombine*) override {}
+    int32_t GetKind() override { return 0; }
+    int32_t ReverseValue(int32_t operand) override { return operand; }
+    bool IsPartner(bool, int32_t, bool, int32_t) override { return true; }
+    int32_t OutsideLabel() override { return 0; }
+    int32_t CrossLabel(int32_t label, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override { return label ^ 1; }
+    int32_t TouchLabel(int32_t label, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override { return label; }
+    int32_t SplitLabel(int32_t label) override { return label; }
+    void ReleaseLabel(int32_t) override {}
+    int32_t FillOf(int32_t label) override { return label & 1; }
+    int32_t EdgeClass(int32_t, int32_t, int32_t) override { return 0; }
+    void TakeOutput(KvelDB::List* group, int32_t, bool) override {
+        ++outputs;
+        KvelDB::objdel(group);
+    }
+    bool NextInput(const KvelDB::Path** path, int32_t* first, int32_t* last, int32_t* top, int32_t* operand) override {
+        if (fNext == fInputs.size()) return false;
+        const KvelDB::Path* p = fInputs[fNext];
+        *path = p;
+        *first = 0;
+        *last = static_cast<int32_t>(KvelDB::patcountrc(p, 1.0)) - 1;
+        *top = p->top;
+        *operand = static_cast<int32_t>(fNext++);
+        return true;
+    }
+    bool CheckLabels(const std::vector<KvelSetop::CSegment*>&) override { return true; }
+    int64_t outputs = 0;
+
+private:
+    const std::vector<KvelDB::Path*>& fInputs;
+    size_t fNext = 0;
+};
+
+// kind 0 one polygon of n points, 1 a grid of n / 4 squares, 2 a soup of
+// n / 8 octagons of long random chords.
+std::vector<BenchRing> BenchRecombineInput(int kind, int64_t n) {
+    std::vector<BenchRing> rings;
+    std::mt19937 random(130);
+    if (kind == 0) {
+        BenchRing ring;
+        for (int64_t i = 0; i < n; ++i) {
+            const double a = 2 * M_PI * static_cast<double>(i) / static_cast<double>(n);
+            const double r = 10000000 + 200000 * std::sin(40 * a);
+            ring.push_back({static_cast<int32_t>(r * std::sin(a)), static_cast<int32_t>(r * std::cos(a))});
+        }
+        rings.push_back(ring);
+    } else if (kind == 1) {
+        const int64_t side = static_cast<int64_t>(std::sqrt(static_cast<double>(n / 4))) + 1;
+        for (int64_t i = 0; i < side * side && static_cast<int64_t>(rings.size()) * 4 < n; ++i) {
+            const int32_t r = static_cast<int32_t>((i / side) * 100), c = static_cast<int32_t>((i % side) * 100);
+            rings.push_back({{r, c}, {r, c + 60}, {r + 60, c + 60}, {r + 60, c}});
+        }
+    } else {
+        std::uniform_int_distribution<int32_t> coordinate(0, 1000000);
+        for (int64_t i = 0; i < n / 8; ++i) {
+            BenchRing ring;
+            const int32_t cr = coordinate(random), cc = coordinate(random);
+            for (int k = 0; k < 8; ++k) ring.push_back({cr + coordinate(random) / 50, cc + coordinate(random) / 50});
+            rings.push_back(ring);
+        }
+    }
+    return rings;
+}
+
+void BM_Recombine(benchmark::State& state) {
+    const std::vector<BenchRing> rings = BenchRecombineInput(static_cast<int>(state.range(0)), state.range(1));
+    std::vector<KvelDB::Path*> paths;
+    for (const BenchRing& ring : rings) {
+        KvelDB::Path* p = KvelDB::patnew(ring[0].first, ring[0].second);
+        for (size_t i = 1; i < ring.size(); ++i) KvelDB::patlin(p, ring[i].first, ring[i].second);
+        KvelDB::patclose(p);
+        paths.push_back(p);
+    }
+    std::stable_sort(paths.begin(), paths.end(), [](const KvelDB::Path* a, const KvelDB::Path* b) { return a->top < b->top; });
+    int32_t failures = 0;
+    for (auto _ : state) {
+        BenchEvenOdd callBack(paths);
+        failures = KvelSetop::CRecombine::Recombine(&callBack, -1);
+        benchmark::DoNotOptimize(callBack.outputs);
+    }
+    state.counters["failures"] = failures;
+    state.SetItemsProcessed(state.iterations() * state.range(1));
+    for (KvelDB::Path* p : paths) KvelDB::objdel(p);
+}
+
+void BM_RecombineClipperUnion(benchmark::State& state) {
+    const std::vector<BenchRing> rings = BenchRecombineInput(static_cast<int>(state.range(0)), state.range(1));
+    ClipperLib::Paths subject;
+    for (const BenchRing& ring : rings) {
+        ClipperLib::Path p;
+        for (const auto& point : ring) p.push_back({point.second, point.first});
+        subject.push_back(p);
+    }
+    for (auto _ : state) {
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(subject, ClipperLib::ptSubject, true);
+        ClipperLib::Paths solution;
+        clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+        benchmark::DoNotOptimize(solution.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+
+void BenchRecombineArgs(benchmark::internal::Benchmark* b) {
+    for (int kind = 0; kind < 3; ++kind)
+        for (int64_t n = 1000; n <= 1000000; n *= 10) b->Args({kind, n});
+}
+
+BENCHMARK(BM_Recombine)->Apply(BenchRecombineArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecombineClipperUnion)->Apply(BenchRecombineArgs)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,576 @@
+// The recombine run: inputs split into row-monotone pieces, and the events
+// of the sweep over them.
+#include <algorithm>
+#include <new>
+
+#include "DBPathCursor.h"
+#include "Recombine.h"
+#include "RecombinePredicates.h"
+#include "StatusReporting.h"
+
+namespace KvelSetop {
+
+namespace {
+
+constexpr int32_t kNoLimit = 100000;
+
+bool Differ(const CSegment* s) { return s->leftRegion->fill != s->rightRegion->fill; }
+
+}  // namespace
+
+void CRecombine::Fail(int32_t code, bool counts) {
+    if (counts) ++fFailureCount;
+    throw Private::RecombineAbort(code);
+}
+
+CSegment* CRecombine::NewSegment() { return fSegments.Take(); }
+
+int32_t CRecombine::Recombine(ICallBack* callBack, int32_t limit) {
+    CRecombine engine;
+    return engine.Run(callBack, limit);
+}
+
+int32_t CRecombine::RecombineWithProgress(ICallBack* callBack, int32_t limit, KvelSys::StatusReporting* reporter,
+                                          int32_t firstRow, int32_t lastRow) {
+    CRecombine engine;
+    if (reporter != nullptr) {
+        engine.fReporter = reporter;
+        engine.fProgressOrigin = static_cast<float>(firstRow);
+        reporter->Start(static_cast<float>(lastRow - firstRow + 1));
+    }
+    return engine.Run(callBack, limit);
+}
+
+void CRecombine::EndRun(ICallBack* callBack) {
+    fQueue.Clear();
+    fActive.clear();
+    if (fReporter != nullptr) fReporter->Finish();
+    fCallBack = nullptr;
+    fKind = 6;
+    callBack->SetRecombine(this);
+}
+
+int32_t CRecombine::Run(ICallBack* callBack, int32_t limit) {
+    callBack->SetRecombine(this);
+    fStopRequest = 0;
+    fStopCountsFailure = 0;
+    fLimit = limit >= 0 && limit <= kNoLimit ? static_cast<uint32_t>(limit) : 0;
+    fCallBack = callBack;
+    fOpenInput = 0;
+    fFailureCount = 0;
+    fEvents = 0;
+    fPoints = 0;
+    fCrossings = 0;
+    try {
+        Sweep();
+    } catch (const Private::RecombineAbort&) {
+        // The run ends; the failure was counted where it was found.
+    } catch (...) {
+        // The callback's own exception: the engine is left clean for the
+        // next run before it travels on.
+        EndRun(callBack);
+        throw;
+    }
+    EndRun(callBack);
+    return fFailureCount;
+}
+
+void CRecombine::Sweep() {
+    fKind = fCallBack->GetKind();
+    fMode = ModeForKind(fKind);
+    fQueue.Reset();
+    fActive.clear();
+    MakeStoresReady();
+
+    CSegment* feeder = NewSegment();
+    feeder->kind = kEventInput;
+    feeder->eventRow = kFeederRow;
+    fQueue.Push(feeder);
+
+    CRegion* outside = fRegions.Take();
+    outside->label = static_cast<int64_t>(fCallBack->OutsideLabel());
+    outside->fill = fCallBack->FillOf(static_cast<int32_t>(outside->label));
+    fOutsideFill = outside->fill;
+
+    CSegment* left = NewSegment();
+    left->row0 = -kSentinelCoordinate;
+    left->column0 = -kSentinelCoordinate;
+    left->row1 = kSentinelCoordinate;
+    left->column1 = -kSentinelCoordinate;
+    left->rightRegion = outside;
+    left->activePosition = 0;
+    CSegment* right = NewSegment();
+    right->row0 = -kSentinelCoordinate;
+    right->column0 = kSentinelCoordinate;
+    right->row1 = kSentinelCoordinate;
+    right->column1 = kSentinelCoordinate;
+    right->leftRegion = outside;
+    right->activePosition = 1;
+    Private::AppendOrAbort(fActive, left);
+    Private::AppendOrAbort(fActive, right);
+
+    for (int64_t n = 1;; ++n) {
+        if (fReporter != nullptr && n % 100 == 10) fReporter->SetValue(static_cast<float>(fSweepRow) - fProgressOrigin);
+        if (fQueue.IsEmpty() || fStopRequest) break;
+        CheckBudget();
+        CSegment* s = fQueue.Current();
+        fSweepRow = s->eventRow;
+        switch (s->kind) {
+            case kEventInput:
+                InputEvent(s);
+                break;
+            case kEventTouch:
+            case kEventCrossLater:
+            case kEventCrossNow:
+            case kEventCollinear:
+            case kEventLeaving:
+                CrossingEvent(s);
+                break;
+            case kEventStep:
+            case kEventTouchStep:
+                StepEvent(s);
+                break;
+            case kEventStart:
+                StartEvent(s);
+                break;
+            case kEventEnd:
+                EndEvent(s);
+                break;
+            default:
+                fQueue.Pop();
+                Fail(1, true);
+        }
+    }
+}
+
+// Every event leaves the queue or moves on; degenerate input that keeps
+// re-creating events at one place is cut off far above any real input.
+void CRecombine::CheckBudget() {
+    ++fEvents;
+    if (fEvents > 64 * (fPoints + fCrossings) + 4096) Fail(1, true);
+}
+
+void CRecombine::InputEvent(CSegment* feeder) {
+    if (feeder->row0 < feeder->row1) SplitInput(feeder->sourcePath, feeder->row0, feeder->row1, feeder->edgeValue);
+    const KvelDB::Path* path = nullptr;
+    int32_t first = 0, last = 0, top = 0, operand = 0;
+    if (!fCallBack->NextInput(&path, &first, &last, &top, &operand)) {
+        fQueue.Pop();
+        return;
+    }
+    feeder->sourcePath = path;
+    feeder->row0 = first;
+    feeder->row1 = last;
+    feeder->edgeValue = operand;
+    const int32_t row = feeder->eventRow;
+    feeder->eventRow = top;
+    if (top != row) fQueue.Reschedule(feeder->queuePosition);
+}
+
+void CRecombine::SplitInput(const KvelDB::Path* path, int32_t i0, int32_t i1, int32_t operand) {
+    KvelDB::RecCursor cursor;
+    KvelDB::rcstart(cursor, path, false, i0, 1.0);
+    int32_t r = 0, c = 0;
+    int32_t k = KvelDB::rcnext(cursor, &r, &c);
+    if (k < 0) return;
+    const int32_t firstRow = r, firstColumn = c;
+    const int64_t count = KvelDB::patcountrc(path, 1.0);
+    fPoints += i1 - i0 + 1;
+    int64_t dr = 0, dc = 0;
+    int32_t runStart = i0;
+    CSegment* previous = nullptr;
+    bool previousBackward = false;
+    CSegment* firstPiece = nullptr;
+    bool firstBackward = false;
+    bool firstStep = true;
+    const auto recordOnPrevious = [&](CSegment* piece) {
+        if (previous == nullptr) return;
+        if (previousBackward)
+            previous->startPartner = piece;
+        else
+            previous->endPartner = piece;
+    };
+    for (int32_t d = i0; d <= i1; ++d) {
+        KvelDB::RecCursor state = cursor;
+        int32_t r2 = r, c2 = c, k2 = k;
+        if (d < i1) {
+            k2 = KvelDB::rcnext(cursor, &r2, &c2);
+            if (k2 < 0) {
+                r2 = r;
+                c2 = c;
+                k2 = k;
+            }
+        }
+        if (r2 >= r && dr < 0) {
+            CSegment* piece = NewSegment();
+            piece->kind = kEventStart;
+            piece->edgeValue = fCallBack->ReverseValue(operand);
+            int32_t pr = 0, pc = 0;
+            if (d >= count - 1) {
+                KvelDB::rcstart(piece->cursor, path, true, -1, 1.0);
+                KvelDB::rcnext(piece->cursor, &pr, &pc);
+                piece->stepKind = k;
+            } else {
+                KvelDB::rcstart(piece->cursor, path, true, d, 1.0);
+                piece->stepKind = std::max(KvelDB::rcnext(piece->cursor, &pr, &pc), 0);
+            }
+            piece->row0 = piece->row1 = r;
+            piece->column0 = piece->column1 = c;
+            piece->eventRow = r;
+            piece->startDirection = dc > 0 ? 0 : (dc == 0 ? 1 : 2);
+            piece->remaining = d - runStart;
+            fQueue.Push(piece);
+            piece->endPartner = previous;
+            recordOnPrevious(piece);
+            previous = piece;
+            previousBackward = true;
+            if (firstPiece == nullptr) {
+                firstPiece = piece;
+                firstBackward = true;
+            }
+        }
+        if (r2 > r && dr <= 0) {
+            CSegment* piece = NewSegment();
+            piece->kind = kEventStart;
+            piece->edgeValue = operand;
+            piece->cursor = state;
+            piece->row0 = piece->row1 = r;
+            piece->column0 = piece->column1 = c;
+            piece->eventRow = r;
+            piece->stepKind = k;
+            piece->parameterCorrection = dr == 0 && !firstStep && k != 0 && k != 2 ? 1 : 0;
+            piece->startDirection = c2 > c ? 2 : (c2 == c ? 1 : 0);
+            piece->remaining = kRemainingUnknown;
+            fQueue.Push(piece);
+            runStart = d;
+            piece->startPartner = previous;
+            recordOnPrevious(piece);
+            previous = piece;
+            previousBackward = false;
+            if (firstPiece == nullptr) {
+                firstPiece = piece;
+                firstBackward = false;
+            }
+        }
+        if (dr > 0 && r2 <= r && previous != nullptr) previous->remaining = d - runStart;
+        if (dr >= 0 && r2 < r) runStart = d;
+        dr = int64_t(r2) - r;
+        dc = int64_t(c2) - c;
+        r = r2;
+        c = c2;
+        k = k2;
+        firstStep = false;
+    }
+    if (firstPiece != nullptr && firstPiece != previous && r == firstRow && c == firstColumn) {
+        recordOnPrevious(firstPiece);
+        if (firstBackward)
+            firstPiece->endPartner = previous;
+        else
+            firstPiece->startPartner = previous;
+    } else {
+        fOpenInput = 1;
+    }
+}
+
+void CRecombine::AdvanceSegment(CSegment* s) {
+    s->row0 = s->row1;
+    s->column0 = s->column1;
+    int32_t row = s->row1, column = s->column1;
+    const int32_t kind = KvelDB::rcnext(s->cursor, &row, &column);
+    s->row1 = row;
+    s->column1 = column;
+    s->stepKind = kind < 0 ? 0 : kind;
+    --s->remaining;
+    if (s->stepKind != 0) {
+        if (s->stepKind == 2) s->curveLoaded = false;
+        LoadCurve(s);
+    }
+}
+
+void CRecombine::ScheduleAt(int64_t slot) {
+    if (slot < 0 || slot + 1 >= static_cast<int64_t>(fActive.size())) return;
+    fQueue.Schedule(fActive[slot], fActive[slot + 1], fSweepRow);
+}
+
+void CRecombine::MatchEndPartner(CSegment* t) {
+    const std::vector<CSegment*>& band = fQueue.Band();
+    for (size_t j = static_cast<size_t>(std::max(t->queuePosition, 0)) + 1; j < band.size(); ++j) {
+        CSegment* other = band[j];
+        if (other->eventRow != t->eventRow || other->kind != kEventEnd) break;
+        if (other->endPartner != nullptr || other == t) continue;
+        if (fCallBack->IsPartner(false, t->edgeValue, false, other->edgeValue)) {
+            t->endPartner = other;
+            other->endPartner = t;
+            return;
+        }
+    }
+}
+
+void CRecombine::MatchStartPartner(CSegment* s) {
+    const std::vector<CSegment*>& band = fQueue.Band();
+    size_t j = static_cast<size_t>(std::max(s->queuePosition, 0)) + 1;
+    CSegment* candidate = nullptr;
+    for (; j < band.size() && band[j]->kind == kEventStart; ++j) {
+        CSegment* other = band[j];
+        if (candidate == nullptr && other->startPartner == nullptr &&
+            fCallBack->IsPartner(true, s->edgeValue, true, other->edgeValue))
+            candidate = other;
+    }
+    for (size_t i = j; i < band.size(); ++i)
+        if (band[i]->kind == kEventEnd && band[i]->endPartner == nullptr) MatchEndPartner(band[i]);
+    const auto tryEnd = [&](CSegment* other) {
+        if (other->endPartner != nullptr) return false;
+        if (!fCallBack->IsPartner(true, s->edgeValue, false, other->edgeValue)) return false;
+        s->startPartner = other;
+        other->endPartner = s;
+        return true;
+    };
+    size_t i = j;
+    for (; i < band.size() && band[i]->kind == kEventEnd && band[i]->column1 < s->column1; ++i)
+        if (tryEnd(band[i])) return;
+    for (; i < band.size() && band[i]->kind == kEventEnd && (candidate == nullptr || !(candidate->column1 < band[i]->column1)); ++i)
+        if (tryEnd(band[i])) return;
+    if (candidate != nullptr) {
+        s->startPartner = candidate;
+        candidate->startPartner = s;
+    }
+}
+
+void CRecombine::InsertPair(CSegment* q, CSegment* r, int32_t key) {
+    int64_t lo = 0, hi = static_cast<int64_t>(fActive.size());
+    while (lo + 1 < hi) {
+        const int64_t mid = (lo + hi) / 2;
+        if (key < ColumnAt(*fActive[mid], fSweepRow))
+            hi = mid;
+        else
+            lo = mid;
+    }
+    while (lo > 0 && (fActive[lo]->kind == kEventTouch || fActive[lo]->kind == kEventCollinear ||
+                      fActive[lo]->kind == kEventTouchStep))
+        --lo;
+    try {
+        fActive.insert(fActive.begin() + lo + 1, {q, r});
+    } catch (const std::bad_alloc&) {
+        Fail(2, false);
+    }
+    for (size_t i = static_cast<size_t>(lo) + 1; i < fActive.size(); ++i) fActive[i]->activePosition = static_cast<int64_t>(i);
+}
+
+void CRecombine::StartEvent(CSegment* s) {
+    if (s->startPartner == nullptr) MatchStartPartner(s);
+    if (s->startPartner == nullptr) Fail(2, true);
+    CSegment* e = s->startPartner;
+    if (e->kind == kEventEnd) {
+        // s continues e at a vertex.
+        if (Differ(e)) {
+            AddVertex(e, e->row1, e->column1);
+            CheckFigureLimit(e);
+        }
+        fQueue.Remove(e->queuePosition);
+        s->activePosition = e->activePosition;
+        fActive[static_cast<size_t>(s->activePosition)] = s;
+        s->leftSlot = e->leftSlot;
+        s->classSlot = e->classSlot;
+        s->rightSlot = e->rightSlot;
+        s->edgeClass = e->edgeClass;
+        s->leftRegion = e->leftRegion;
+        s->rightRegion = e->rightRegion;
+        s->startPartner = nullptr;
+        s->row0 = e->row1;
+        s->column0 = e->column1;
+        if ((e->stepKind == 0 || e->stepKind == 2) && (s->stepKind == 1 || s->stepKind == 3)) s->stepKind = 2;
+        fSegments.Give(e);
+        fQueue.Reschedule(s->queuePosition);
+        if (s->stepKind == 1 && Differ(s)) AddVertex(s, s->row1, s->column1);
+        ScheduleAt(s->activePosition - 1);
+        ScheduleAt(s->activePosition);
+        return;
+    }
+    // A new pair starts inside a region.
+    CSegment* q = s;
+    CSegment* r = e;
+    if (e->startDirection != 0 && e->column1 >= s->column1) {
+        q = e;
+        r = s;
+    }
+    AdvanceSegment(q);
+    InsertPair(q, r, q->column0);
+    q->kind = kEventClassify;
+    const int64_t rPosition = r->activePosition;
+    r->activePosition = 0;
+    fQueue.Reschedule(q->queuePosition);
+    r->activePosition = rPosition;
+    r->row0 = q->row0;
+    r->column0 = q->column0;
+    r->kind = kEventClassify;
+    fQueue.Reschedule(r->queuePosition);
+    const size_t slot = static_cast<size_t>(q->activePosition);
+    q->leftRegion = fActive[slot - 1]->rightRegion;
+    CRegion* split = fRegions.Take();
+    split->label = static_cast<int64_t>(fCallBack->SplitLabel(static_cast<int32_t>(q->leftRegion->label)));
+    split->fill = q->leftRegion->fill;
+    r->rightRegion = split;
+    fActive[slot + 2]->leftRegion = split;
+    q->rightRegion = nullptr;
+    r->leftRegion = nullptr;
+    q->startPartner = nullptr;
+    r->startPartner = nullptr;
+    SwapSegments(q->activePosition, q, r, q->column0, r->column0, false);
+    if (r->stepKind == 1 && Differ(r)) AddVertex(r, r->row1, r->column1);
+}
+
+void CRecombine::StepEvent(CSegment* s) {
+    if (Differ(s)) {
+        if (s->stepKind != 1) AddVertex(s, s->row1, s->column1);
+        CheckFigureLimit(s);
+    }
+    const int32_t kind = s->kind;
+    AdvanceSegment(s);
+    const size_t slot = static_cast<size_t>(s->activePosition);
+    if (kind == kEventTouchStep && slot + 2 < fActive.size()) {
+        CSegment* right = fActive[slot + 1];
+        if (right->eventRow == s->eventRow && (right->kind == kEventTouchStep || right->kind == kEventStep) &&
+            right->queuePosition != 0)
+            StepEvent(right);
+    }
+    ScheduleAt(s->activePosition - 1);
+    ScheduleAt(s->activePosition);
+}
+
+void CRecombine::CrossingEvent(CSegment* s) {
+    const size_t slot = static_cast<size_t>(s->activePosition);
+    if (slot + 1 >= fActive.size()) Fail(1, true);
+    CSegment* r = fActive[slot + 1];
+    if (s->rightRegion != r->leftRegion || r->queuePosition == 0) Fail(1, true);
+    int32_t a = 0, b = 0;
+    if (s->kind == kEventTouch) {
+        a = b = CachedColumnAt(*s, fSweepRow);
+    } else if (s->kind == kEventCrossNow || s->kind == kEventCollinear) {
+        a = CachedColumnAt(*s, fSweepRow);
+        const bool same = r->row0 == s->row0 && r->column0 == s->column0 && r->row1 == s->row1 && r->column1 == s->column1;
+        b = same ? a : CachedColumnAt(*r, fSweepRow);
+    } else {
+        a = b = CachedCrossingColumn(*s, *r);
+    }
+    if (s->kind == kEventCrossLater || s->kind == kEventCrossNow) ++fCrossings;
+    SwapSegments(static_cast<int64_t>(slot), s, r, a, b, false);
+}
+
+void CRecombine::EndEvent(CSegment* s) {
+    if (Differ(s)) AddVertex(s, s->row1, s->column1);
+    if (fOpenInput) {
+        const std::vector<CSegment*>& band = fQueue.Band();
+        for (size_t j = static_cast<size_t>(s->queuePosition); j < band.size(); ++j) {
+            if (band[j]->kind != kEventEnd) continue;
+            if (band[j]->endPartner == nullptr) MatchEndPartner(band[j]);
+            if (band[j]->endPartner == nullptr) Fail(2, true);
+        }
+    }
+    CSegment* e = s->endPartner;
+    if (e == nullptr || e->activePosition <= s->activePosition) Fail(2, true);
+    const int32_t a = ColumnAt(*e, fSweepRow);
+    if (e->activePosition - s->activePosition > 1) {
+        if (Differ(s) && s->stepKind != 1) {
+            AddVertex(s, s->row1, s->column1);
+            CheckFigureLimit(s);
+        }
+        s->row0 = s->row1;
+        s->column0 = s->column1;
+        VertexGroup(s);
+        s->kind = kEventEnd;
+        if (e->activePosition != s->activePosition + 1) Fail(1, true);
+    }
+    s->row0 = s->row1;
+    s->column0 = s->column1;
+    s->row1 = fSweepRow;
+    s->column1 = e->column1 + 10;
+    s->kind = kEventLeaving;
+    const int64_t p = s->activePosition;
+    SwapSegments(p, s, e, a, a, false);
+    s->endPartner = nullptr;
+    e->endPartner = nullptr;
+    fActive.erase(fActive.begin() + p, fActive.begin() + p + 2);
+    for (size_t i = static_cast<size_t>(p); i < fActive.size(); ++i) fActive[i]->activePosition = static_cast<int64_t>(i);
+    fQueue.Remove(e->queuePosition);
+    fQueue.Remove(s->queuePosition);
+    fSegments.Give(e);
+    fSegments.Give(s);
+    CSegment* next = fActive[static_cast<size_t>(p)];
+    CRegion* former = next->leftRegion;
+    next->leftRegion = fActive[static_cast<size_t>(p) - 1]->rightRegion;
+    if (former != nullptr && former != next->leftRegion) fRegions.Give(former);
+    ScheduleAt(p - 1);
+}
+
+// Swaps at a vertex take place at the vertex's column.
+void CRecombine::ForcedSwapRight(CSegment* s, int32_t column) {
+    const int64_t p = s->activePosition;
+    SwapSegments(p, s, fActive[static_cast<size_t>(p) + 1], column, column, true);
+}
+
+void CRecombine::ForcedSwapLeft(CSegment* s, int32_t column) {
+    const int64_t p = s->activePosition - 1;
+    SwapSegments(p, fActive[static_cast<size_t>(p)], s, column, column, true);
+}
+
+void CRecombine::Collapse(const std::vector<CSegment*>& list, int32_t y, bool collinear) {
+    if (list.empty()) return;
+    const int64_t first = list.front()->activePosition;
+    const int64_t last = list.back()->activePosition;
+    for (int64_t i = first; i < last; ++i) {
+        CSegment* x = fActive[static_cast<size_t>(i)];
+        x->kind = collinear ? kEventCollinear : kEventTouch;
+        SwapSegments(i, x, fActive[static_cast<size_t>(i) + 1], y, y, false);
+        if (!collinear) {
+            x->row1 = fSweepRow;
+            x->column1 = y;
+        }
+    }
+    if (!collinear) {
+        list.back()->row1 = fSweepRow;
+        list.back()->column1 = y;
+    }
+}
+
+void CRecombine::VertexGroup(CSegment* s) {
+    std::vector<CSegment*> list{s};
+    const auto inList = [&](const CSegment* x) { return std::find(list.begin(), list.end(), x) != list.end(); };
+    for (;;) {
+        const size_t slot = static_cast<size_t>(list.back()->activePosition) + 1;
+        if (slot + 1 >= fActive.size()) return;
+        CSegment* x = fActive[slot];
+        const int32_t y = ColumnAt(*x, fSweepRow);
+        const bool ends = x->kind == kEventEnd && x->eventRow == fSweepRow;
+        if (ends && x->endPartner == s) {
+            Collapse(list, y, false);
+            for (size_t i = 1; i < list.size(); ++i) ForcedSwapRight(s, y);
+            return;
+        }
+        if (ends && !inList(x->endPartner)) {
+            if (Differ(x)) AddVertex(x, fSweepRow, y);
+            CSegment* before = list.back();
+            list.push_back(x);
+            before->kind = kEventCollinear;
+            SwapSegments(before->activePosition, before, x, y, y, false);
+            continue;
+        }
+        if (ends) {
+            CSegment* m = x->endPartner;
+            Collapse(list, y, false);
+            while (m->activePosition > list.front()->activePosition) ForcedSwapLeft(m, y);
+            list.erase(std::find(list.begin(), list.end(), m));
+            if (list.empty()) return;
+            while (x->activePosition > list.front()->activePosition) ForcedSwapLeft(x, y);
+            std::sort(list.begin(), list.end(), [](const CSegment* a, const CSegment* b) { return a->activePosition < b->activePosition; });
+            Collapse(list, y, true);
+            continue;
+        }
+        Collapse(list, y, false);
+        if (x->kind == kEventTouchStep || x->kind == kEventTouch) x->kind = kEventStep;
+        while (x->activePosition > list.front()->activePosition) ForcedSwapLeft(x, y);
+        std::sort(list.begin(), list.end(), [](const CSegment* a, const CSegment* b) { return a->activePosition < b->activePosition; });
+        Collapse(list, y, true);
+    }
+}
+
+}  // namespace KvelSetop

@@ -1,0 +1,408 @@
+#include "RecombineOutput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "CubicCurve.h"
+#include "DBPathCursor.h"
+#include "DBPaths.h"
+
+namespace KvelSetop {
+
+namespace {
+
+constexpr double kJoinTolerance = 0.07;
+constexpr double kShortPiece = 0.15;
+constexpr double kFlatness = 4.0;
+constexpr double kOnCurve = 0.5;
+
+// The visited mark lives in the chain's free-link word while it is output.
+CChain* const kVisited = reinterpret_cast<CChain*>(uintptr_t{1});
+bool Visited(const CChain* chain) { return chain->freeLink == kVisited; }
+void MarkVisited(CChain* chain) { chain->freeLink = kVisited; }
+
+struct Point {
+    int32_t row = 0;
+    int32_t column = 0;
+    bool operator==(const Point& o) const { return row == o.row && column == o.column; }
+    bool operator!=(const Point& o) const { return !(*this == o); }
+};
+
+// An edge as the walk meets it: near end first.
+struct WalkEdge {
+    Point nearEnd;
+    Point farEnd;
+    double nearT = 0.0;
+    double farT = 0.0;
+    bool curve = false;
+    bool forward = true;
+    KvelDB::CubicCurve source{};
+};
+
+// Edges keep their curve as (column, row) per control point; the curve
+// arithmetic wants (row, column).
+KvelDB::CubicCurve SourceOf(const CEdge& edge) {
+    KvelDB::CubicCurve curve{};
+    for (int k = 0; k < 4; ++k) {
+        curve.v[2 * k] = edge.sourceCurve[2 * k + 1];
+        curve.v[2 * k + 1] = edge.sourceCurve[2 * k];
+    }
+    return curve;
+}
+
+WalkEdge Oriented(const CEdge& edge, bool forward) {
+    WalkEdge w;
+    const Point start{edge.row0, edge.column0}, end{edge.row1, edge.column1};
+    w.nearEnd = forward ? start : end;
+    w.farEnd = forward ? end : start;
+    w.nearT = forward ? edge.t0 : edge.t1;
+    w.farT = forward ? edge.t1 : edge.t0;
+    w.curve = edge.curve != 0;
+    w.forward = forward;
+    if (w.curve) w.source = SourceOf(edge);
+    return w;
+}
+
+// b lies beyond t as seen from s (t between s and b).
+bool Between(double s, double t, double b) { return std::fabs(b - s) == std::fabs(b - t) + std::fabs(t - s); }
+
+// Walking chain `from` in direction `forward`, the chain it leads to and
+// the direction that one is walked in. Two chains linked to each other at
+// both ends (a pair opened and closed together) alternate.
+CChain* Follow(const CChain* from, bool forward, bool* nextForward) {
+    CChain* next = forward ? from->endLink : from->startLink;
+    if (next == nullptr) return nullptr;
+    if (next->startLink == from && next->endLink == from)
+        *nextForward = !forward;
+    else
+        *nextForward = next->startLink == from;
+    return next;
+}
+
+size_t ChainCount(const CFigure& figure) {
+    size_t n = 0;
+    for (const CChain* c = figure.firstChain; c != nullptr; c = c->nextInFigure) ++n;
+    return n;
+}
+
+// The edges of one contour in walk order, starting from `first`.
+struct ContourWalk {
+    std::vector<WalkEdge> edges;
+    bool ring = false;
+    int32_t chainClass = 0;
+};
+
+ContourWalk WalkContour(CChain* first, size_t bound) {
+    ContourWalk walk;
+    // Find where the contour starts: walk backwards from the first chain.
+    CChain* start = first;
+    bool startForward = true;
+    {
+        CChain* at = first;
+        bool forward = false;
+        size_t steps = 0;
+        for (;;) {
+            bool nextForward = false;
+            CChain* next = Follow(at, forward, &nextForward);
+            if (next == first) {
+                walk.ring = true;
+                break;
+            }
+            if (next == nullptr || ++steps > bound) {
+                start = at;
+                startForward = !forward;
+                break;
+            }
+            at = next;
+            forward = nextForward;
+        }
+    }
+    walk.chainClass = start->chainClass;
+    CChain* at = start;
+    bool forward = startForward;
+    size_t steps = 0;
+    for (;;) {
+        if (at->firstEdge != nullptr) {
+            if (forward)
+                for (const CEdge* e = at->firstEdge; e != nullptr; e = e->newer) walk.edges.push_back(Oriented(*e, true));
+            else
+                for (const CEdge* e = at->lastEdge; e != nullptr; e = e->older) walk.edges.push_back(Oriented(*e, false));
+        }
+        MarkVisited(at);
+        bool nextForward = false;
+        CChain* next = Follow(at, forward, &nextForward);
+        if (next == nullptr || next == start || Visited(next) || ++steps > bound) break;
+        at = next;
+        forward = nextForward;
+    }
+    return walk;
+}
+
+bool Near(double a, double b) { return std::fabs(a - b) <= kFlatness; }
+
+// Writes one contour's edges to a path.
+class ContourWriter {
+public:
+    explicit ContourWriter(KvelDB::Path* path, Point start) : fPath(path), fWritten(start), fCurrent(start) {}
+
+    void Take(const std::vector<WalkEdge>& edges, size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const WalkEdge& e = edges[i];
+            if (fRunPending && e.curve && ContinuesRun(e)) {
+                fCurrent = e.farEnd;
+                fRunT = e.farT;
+                continue;
+            }
+            if (fRunPending && e.curve && std::fabs(e.farT - e.nearT) < kShortPiece && i + 1 < end &&
+                edges[i + 1].curve && KvelDB::cubsame(edges[i + 1].source, fRun, false) && fRunForward == e.forward) {
+                fCurrent = edges[i + 1].farEnd;
+                fRunT = edges[i + 1].farT;
+                ++i;
+                continue;
+            }
+            if (e.curve && e.nearEnd == e.farEnd) continue;
+            if (fRunPending && !e.curve && StraightEndsRun(e)) continue;
+            if (!fRunPending && e.curve && StartsOnPendingRow(e)) continue;
+            WritePending();
+            if (e.curve) {
+                StartRun(e, e.nearEnd, e.nearT);
+            } else {
+                fCurrent = e.farEnd;
+            }
+        }
+    }
+
+    void Finish() { WritePending(); }
+
+private:
+    bool ContinuesRun(const WalkEdge& e) const {
+        return e.nearEnd == fCurrent && KvelDB::cubsame(e.source, fRun, false) &&
+               std::fabs(e.nearT - fRunT) < kJoinTolerance && Between(fRunStartT, fRunT, e.nearT);
+    }
+
+    // The run's end control point: the last when its parameter grows.
+    int EndPoint(bool grows) const { return grows ? 3 : 0; }
+
+    bool StraightEndsRun(const WalkEdge& e) {
+        if (e.nearEnd.row != e.farEnd.row) return false;
+        const bool grows = fRunT >= fRunStartT;
+        const int k = EndPoint(grows);
+        const double endT = grows ? 1.0 : 0.0;
+        if (fRun.First(k) != e.nearEnd.row) return false;
+        const double kc = fRun.Second(k);
+        const double nearC = e.nearEnd.column, farC = e.farEnd.column;
+        const bool past = farC >= nearC ? (kc > nearC && kc <= farC) : (kc < nearC && kc >= farC);
+        if (!past) return false;
+        if (std::fabs(KvelDB::cubat(fRun, (fRunT + endT) / 2).first - e.nearEnd.row) > kOnCurve) return false;
+        fRunT = endT;
+        const Point control{e.nearEnd.row, static_cast<int32_t>(kc)};
+        if (control == e.farEnd) {
+            fCurrent = control;
+        } else {
+            fCurrent = control;
+            WriteRun();
+            fCurrent = e.farEnd;
+        }
+        return true;
+    }
+
+    bool StartsOnPendingRow(const WalkEdge& e) {
+        if (fWritten.row != fCurrent.row || fWritten == fCurrent) return false;
+        const bool nearIsLarger = e.nearT > e.farT;
+        const int k = nearIsLarger ? 3 : 0;
+        const double endT = nearIsLarger ? 1.0 : 0.0;
+        if (e.source.First(k) != fCurrent.row) return false;
+        const double kc = e.source.Second(k);
+        const double a = fWritten.column, b = fCurrent.column;
+        const bool onPiece = b >= a ? (kc >= a && kc < b) : (kc <= a && kc > b);
+        if (!onPiece) return false;
+        if (std::fabs(KvelDB::cubat(e.source, (e.nearT + endT) / 2).first - fCurrent.row) > kOnCurve) return false;
+        const Point control{fCurrent.row, static_cast<int32_t>(kc)};
+        if (control != fWritten) Line(control);
+        fCurrent = control;
+        StartRun(e, control, endT);
+        return true;
+    }
+
+    void StartRun(const WalkEdge& e, Point from, double fromT) {
+        fRunPending = true;
+        fRun = e.source;
+        fRunStart = from;
+        fRunStartT = fromT;
+        fRunForward = e.forward;
+        fCurrent = e.farEnd;
+        fRunT = e.farT;
+    }
+
+    void Line(Point to) {
+        KvelDB::patlin(fPath, to.row, to.column);
+        fWritten = to;
+    }
+
+    void WritePending() {
+        if (fRunPending)
+            WriteRun();
+        else if (fCurrent != fWritten)
+            Line(fCurrent);
+    }
+
+    // A control point of the run's curve that an end of the run may snap
+    // to: on the end's row but not its column, and its column between the
+    // end's and the neighbouring control point's.
+    bool SnapsTo(Point end, double t, Point* control) const {
+        if (t != 0.0 && t != 1.0) return false;
+        const int k = t == 0.0 ? 0 : 3;
+        const int neighbour = t == 0.0 ? 1 : 2;
+        if (fRun.First(k) != end.row || fRun.Second(k) == end.column) return false;
+        const double kc = fRun.Second(k), nc = fRun.Second(neighbour);
+        if (!(std::min<double>(end.column, nc) <= kc && kc <= std::max<double>(end.column, nc))) return false;
+        *control = {static_cast<int32_t>(fRun.First(k)), static_cast<int32_t>(kc)};
+        return true;
+    }
+
+    void WriteRun() {
+        fRunPending = false;
+        Point a = fRunStart;
+        Point b = fCurrent;
+        const double s = fRunStartT, t = fRunT;
+        Point control;
+        if (s != t) {
+            if (SnapsTo(a, s, &control)) {
+                Line(control);
+                a = control;
+            }
+            if (SnapsTo(b, t, &control)) b = control;
+        }
+        KvelDB::CubicCurve piece{};
+        KvelDB::cubsub(fRun, a.column, a.row, b.column, b.row, std::clamp(s, 0.0, 1.0), std::clamp(t, 0.0, 1.0), &piece);
+        const int32_t r1 = static_cast<int32_t>(piece.First(1)), c1 = static_cast<int32_t>(piece.Second(1));
+        const int32_t r2 = static_cast<int32_t>(piece.First(2)), c2 = static_cast<int32_t>(piece.Second(2));
+        if (Near(b.row, a.row) && Near(b.column, a.column) && Near(r1, a.row) && Near(c1, a.column) && Near(r2, a.row) &&
+            Near(c2, a.column)) {
+            if (b != fWritten) Line(b);
+        } else {
+            KvelDB::patcur(fPath, r1, c1, r2, c2, b.row, b.column);
+            fWritten = b;
+        }
+        fCurrent = b;
+        fWritten = b;
+    }
+
+    KvelDB::Path* fPath;
+    Point fWritten;
+    Point fCurrent;
+    bool fRunPending = false;
+    KvelDB::CubicCurve fRun{};
+    Point fRunStart;
+    double fRunStartT = 0.0;
+    double fRunT = 0.0;
+    bool fRunForward = true;
+};
+
+// Two successive curve edges of one source curve that meet and continue
+// each other: the first takes over the second.
+bool Join(WalkEdge& first, const WalkEdge& second) {
+    if (!first.curve || !second.curve || second.nearEnd != first.farEnd) return false;
+    if (!KvelDB::cubsame(first.source, second.source, false)) return false;
+    if (std::fabs(second.nearT - first.farT) >= kJoinTolerance || !Between(first.nearT, first.farT, second.farT)) return false;
+    first.farEnd = second.farEnd;
+    first.farT = second.farT;
+    return true;
+}
+
+// One contour as a path, or null when no unvisited chain has an edge.
+KvelDB::Path* BuildOneContour(CFigure& figure, int32_t* chainClass) {
+    const size_t bound = 2 * ChainCount(figure) + 2;
+    for (;;) {
+        CChain* first = figure.firstChain;
+        while (first != nullptr && Visited(first)) first = first->nextInFigure;
+        if (first == nullptr) return nullptr;
+        ContourWalk walk = WalkContour(first, bound);
+        MarkVisited(first);
+        if (walk.edges.empty()) continue;
+        size_t begin = 0;
+        if (walk.ring && walk.edges.size() > 1) {
+            WalkEdge& before = walk.edges.back();
+            while (begin + 1 < walk.edges.size() && Join(before, walk.edges[begin])) ++begin;
+        }
+        const WalkEdge& opening = walk.edges[begin];
+        KvelDB::Path* path = KvelDB::patnew(opening.nearEnd.row, opening.nearEnd.column);
+        KvelDB::putattr(path, walk.chainClass);
+        *chainClass = walk.chainClass;
+        ContourWriter writer(path, {opening.nearEnd.row, opening.nearEnd.column});
+        writer.Take(walk.edges, begin, walk.edges.size());
+        writer.Finish();
+        if (walk.ring) {
+            KvelDB::swapflags(path, KvelDB::kOpen, 0);
+            KvelDB::patclose(path);
+        } else {
+            KvelDB::setflags(path, KvelDB::kOpen);
+            KvelDB::patend(path);
+        }
+        return path;
+    }
+}
+
+bool Degenerate(KvelDB::Path* path) {
+    if (KvelDB::patcount(path, 1.0) <= 1) return true;
+    int32_t top = 0, bottom = 0, left = 0, right = 0;
+    KvelDB::getbox(path, &top, &bottom, &left, &right);
+    return top >= bottom && left >= right;
+}
+
+}  // namespace
+
+ContourGroup BuildContourGroup(CFigure& figure) {
+    ContourGroup result;
+    bool first = true;
+    int32_t chainClass = 0;
+    while (KvelDB::Path* path = BuildOneContour(figure, &chainClass)) {
+        if (first) {
+            result.fill = chainClass;
+            result.uniform = true;
+            first = false;
+        } else if (chainClass != result.fill) {
+            result.fill = 0;
+            result.uniform = false;
+        }
+        if (Degenerate(path)) {
+            KvelDB::objdel(path);
+            continue;
+        }
+        if (result.group == nullptr) result.group = KvelDB::seqmake();
+        if (result.group == nullptr) {
+            KvelDB::objdel(path);
+            continue;
+        }
+        KvelDB::objapp(result.group, path);
+    }
+    if (result.group == nullptr) {
+        result.fill = 0;
+        result.uniform = false;
+    }
+    return result;
+}
+
+void EmitFigure(CFigure* figure, CRecombine::ICallBack& callBack, FigureStore& figures, ChainStore& chains,
+                EdgeStore& edges) {
+    const ContourGroup group = BuildContourGroup(*figure);
+    // The records go back first, so that a callback that throws leaves no
+    // figure half given back.
+    for (CChain* chain = figure->firstChain; chain != nullptr;) {
+        CChain* next = chain->nextInFigure;
+        for (CEdge* edge = chain->firstEdge; edge != nullptr;) {
+            CEdge* newer = edge->newer;
+            edges.Give(edge);
+            edge = newer;
+        }
+        chains.Give(chain);
+        chain = next;
+    }
+    figure->firstChain = nullptr;
+    figure->lastChain = nullptr;
+    figures.Give(figure);
+    if (group.group != nullptr) callBack.TakeOutput(group.group, group.fill, group.uniform);
+}
+
+}  // namespace KvelSetop

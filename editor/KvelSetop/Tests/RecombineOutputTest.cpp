@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "CubicCurve.h"
+#include "DBPathCursor.h"
+#include "DBPaths.h"
+#include "KvelDB.h"
+#include "Recombine.h"
+#include "RecombineTestSupport.h"
+#include "RecombineOutput.h"
+
+namespace {
+
+using namespace KvelSetop;
+using setoptest::Paths;
+using setoptest::Square;
+
+// Builds figures by hand from an engine's stores, as the sweep leaves them.
+class FigureBuilder {
+public:
+    FigureBuilder() {
+        fEngine.MakeStoresReady();
+        fFigure = fEngine.Figures().Take();
+    }
+
+    CChain* Chain(int32_t chainClass, int32_t row, int32_t column) {
+        CChain* chain = fEngine.Chains().Take();
+        chain->chainClass = chainClass;
+        chain->currentRow = row;
+        chain->currentColumn = column;
+        if (fFigure->lastChain == nullptr)
+            fFigure->firstChain = chain;
+        else
+            fFigure->lastChain->nextInFigure = chain;
+        fFigure->lastChain = chain;
+        return chain;
+    }
+
+    void Line(CChain* chain, int32_t row, int32_t column) { Add(chain, row, column, nullptr, 0, 0); }
+
+    // A piece of `curve` (column, row per control point) from the chain's
+    // current point, parameters t0 to t1.
+    void Curve(CChain* chain, int32_t row, int32_t column, const double curve[8], double t0, double t1) {
+        Add(chain, row, column, curve, t0, t1);
+    }
+
+    // Two chains that start and end together (a boundary pair).
+    static void Pair(CChain* a, CChain* b) {
+        a->startLink = b;
+        b->startLink = a;
+        a->endLink = b;
+        b->endLink = a;
+    }
+
+    CFigure* Figure() { return fFigure; }
+    CRecombine& Engine() { return fEngine; }
+
+private:
+    void Add(CChain* chain, int32_t row, int32_t column, const double* curve, double t0, double t1) {
+        CEdge* edge = fEngine.Edges().Take();
+        edge->row0 = chain->currentRow;
+        edge->column0 = chain->currentColumn;
+        edge->row1 = row;
+        edge->column1 = column;
+        if (curve != nullptr) {
+            edge->curve = 1;
+            std::copy(curve, curve + 8, edge->sourceCurve);
+            edge->t0 = t0;
+            edge->t1 = t1;
+        }
+        edge->older = chain->lastEdge;
+        if (chain->lastEdge != nullptr) chain->lastEdge->newer = edge;
+        if (chain->firstEdge == nullptr) chain->firstEdge = edge;
+        chain->lastEdge = edge;
+        chain->currentRow = row;
+        chain->currentColumn = column;
+    }
+
+    CRecombine fEngine;
+    CFigure* fFigure = nullptr;
+};
+
+struct Element {
+    int32_t flag;
+    int32_t r1, c1, r2, c2, r3, c3;
+};
+
+std::vector<Element> Elements(const KvelDB::Path* path) {
+    std::vector<Element> out;
+    KvelDB::PathCursor cursor;
+    KvelDB::pcstart(cursor, path, false, -1, 1.0);
+    Element e{};
+    while (KvelDB::pcelem(cursor, &e.flag, &e.r1, &e.c1, &e.r2, &e.c2, &e.r3, &e.c3) == 0) out.push_back(e);
+    return out;
+}
+
+
+TEST(RecombineOutput, SquareRingBecomesOneClosedContour) {
+    FigureBuilder b;
+    CChain* left = b.Chain(1, 0, 0);
+    b.Line(left, 10, 0);
+    CChain* right = b.Chain(1, 0, 0);
+    b.Line(right, 0, 10);
+    b.Line(right, 10, 10);
+    b.Line(right, 10, 0);
+    FigureBuilder::Pair(left, right);
+    const ContourGroup g = BuildContourGroup(*b.Figure());
+    ASSERT_NE(g.group, nullptr);
+    EXPECT_TRUE(g.uniform);
+    EXPECT_EQ(g.fill, 1);
+    const std::vector<KvelDB::Path*> paths = Paths(g.group);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0]->flags & KvelDB::kOpen, 0u);
+    EXPECT_EQ(KvelDB::attr(paths[0]), 1);
+    EXPECT_EQ(KvelDB::patcount(paths[0], 1.0), 5);
+    int32_t top, bottom, l, r;
+    KvelDB::getbox(paths[0], &top, &bottom, &l, &r);
+    EXPECT_EQ(top, 0);
+    EXPECT_EQ(bottom, 10);
+    EXPECT_EQ(l, 0);
+    EXPECT_EQ(r, 10);
+    KvelDB::objdel(g.group);
+}
+
+// The four quarter curves of a circle, as (column, row) control points,
+// clockwise from the top.
+struct Circle {
+    double q[4][8];
+    explicit Circle(double row, double column, double radius) {
+        const double k = std::round(0.5523 * radius);
+        const double pts[4][8] = {
+            {column, row - radius, column + k, row - radius, column + radius, row - k, column + radius, row},
+            {column + radius, row, column + radius, row + k, column + k, row + radius, column, row + radius},
+            {column, row + radius, column - k, row + radius, column - radius, row + k, column - radius, row},
+            {column - radius, row, column - radius, row - k, column - k, row - radius, column, row - radius}};
+        std::copy(&pts[0][0], &pts[0][0] + 32, &q[0][0]);
+    }
+    static KvelDB::CubicCurve AsCurve(const double c[8]) {
+        KvelDB::CubicCurve curve{};
+        for (int i = 0; i < 4; ++i) curve.v[2 * i] = c[2 * i + 1], curve.v[2 * i + 1] = c[2 * i];
+        return curve;
+    }
+};
+
+// Flattened pieces of one curve into a chain, walking t from `from` to `to`.
+void Flatten(FigureBuilder& b, CChain* chain, const double curve[8], double from, double to, int steps) {
+    const KvelDB::CubicCurve c = Circle::AsCurve(curve);
+    for (int i = 1; i <= steps; ++i) {
+        const double t0 = from + (to - from) * (i - 1) / steps;
+        const double t1 = from + (to - from) * i / steps;
+        const KvelDB::CubicPoint p = KvelDB::cubat(c, t1);
+        b.Curve(chain, static_cast<int32_t>(std::lround(p.first)), static_cast<int32_t>(std::lround(p.second)), curve, t0, t1);
+    }
+}
+
+TEST(RecombineOutput, CircleOfFourCubicsComesBackAsFourCubics) {
+    const Circle circle(2000000, 2000000, 1000000);
+    FigureBuilder b;
+    // Right side, top to bottom, along the curves' own direction.
+    CChain* right = b.Chain(1, 1000000, 2000000);
+    Flatten(b, right, circle.q[0], 0.0, 1.0, 40);
+    Flatten(b, right, circle.q[1], 0.0, 1.0, 40);
+    // Left side, top to bottom, against them.
+    CChain* left = b.Chain(1, 1000000, 2000000);
+    Flatten(b, left, circle.q[3], 1.0, 0.0, 40);
+    Flatten(b, left, circle.q[2], 1.0, 0.0, 40);
+    FigureBuilder::Pair(right, left);
+    const ContourGroup g = BuildContourGroup(*b.Figure());
+    ASSERT_NE(g.group, nullptr);
+    const std::vector<KvelDB::Path*> paths = Paths(g.group);
+    ASSERT_EQ(paths.size(), 1u);
+    const std::vector<Element> elements = Elements(paths[0]);
+    int curves = 0;
+    for (const Element& e : elements) curves += e.flag == 1;
+    EXPECT_EQ(curves, 4);
+    // Each piece is its source curve again (controls truncated to integers).
+    for (const Element& e : elements) {
+        if (e.flag != 1) continue;
+        bool matched = false;
+        for (const auto& q : circle.q)
+            matched |= std::abs(e.r1 - q[3]) <= 1 && std::abs(e.c1 - q[2]) <= 1 && std::abs(e.r2 - q[5]) <= 1 &&
+                       std::abs(e.c2 - q[4]) <= 1 && e.r3 == q[7] && e.c3 == q[6];
+        EXPECT_TRUE(matched) << e.r1 << "," << e.c1 << " " << e.r2 << "," << e.c2 << " " << e.r3 << "," << e.c3;
+    }
+    KvelDB::objdel(g.group);
+}
+
+// Flattened pieces of a (column, row) curve into a chain at the given
+// parameters, each end rounded as the sweep rounds it.
+void Pieces(FigureBuilder& b, CChain* chain, const double curve[8], const std::vector<double>& ts) {
+    const KvelDB::CubicCurve c = Circle::AsCurve(curve);
+    for (size_t i = 1; i < ts.size(); ++i) {
+        const KvelDB::CubicPoint p = KvelDB::cubat(c, ts[i]);
+        b.Curve(chain, static_cast<int32_t>(std::lround(p.first)), static_cast<int32_t>(std::lround(p.second)), curve,
+                ts[i - 1], ts[i]);
+    }
+}
+
+std::vector<double> Steps(double from, double to, int n) {
+    std::vector<double> ts;
+    for (int i = 0; i <= n; ++i) ts.push_back(from + (to - from) * i / n);
+    return ts;
+}
+
+TEST(RecombineOutput, CurveSpanningTheRingStartStaysWhole) {
+    // An arch from (100, 0) over row 0 to (100, 200), closed along row 100;
+    // the sweep starts both sides at the arch's top, halfway along it.
+    const double arch[8] = {0, 100, 0, 0, 200, 0, 200, 100};
+    FigureBuilder b;
+    CChain* right = b.Chain(1, 25, 100);
+    Pieces(b, right, arch, Steps(0.5, 1.0, 12));
+    b.Line(right, 100, 100);
+    CChain* left = b.Chain(1, 25, 100);
+    Pieces(b, left, arch, Steps(0.5, 0.0, 12));
+    b.Line(left, 100, 100);
+    FigureBuilder::Pair(right, left);
+    const ContourGroup g = BuildContourGroup(*b.Figure());
+    ASSERT_NE(g.group, nullptr);
+    const std::vector<Element> elements = Elements(Paths(g.group)[0]);
+    std::vector<Element> curves;
+    for (const Element& e : elements)
+        if (e.flag == 1) curves.push_back(e);
+    ASSERT_EQ(curves.size(), 1u);
+    const Element& whole = curves[0];
+    // The whole arch in one direction or the other.
+    const bool forward = whole.r3 == 100 && whole.c3 == 200 && whole.r1 == 0 && whole.c1 == 0;
+    const bool backward = whole.r3 == 100 && whole.c3 == 0 && whole.r1 == 0 && whole.c1 == 200;
+    EXPECT_TRUE(forward || backward) << whole.r1 << "," << whole.c1 << " " << whole.r3 << "," << whole.c3;
+    KvelDB::objdel(g.group);
+}
+
+TEST(RecombineOutput, CurveEndsSnapToTheirControlPointsOnAStraightRow) {
+    // The curve starts at (0, 8) and ends at (50, 50); the sweep met its
+    // first vertex at (0, 10) after a straight piece along row 0, and left
+    // it at (50, 48) for a straight piece along row 50.
+    const double curve[8] = {8, 0, 40, 0, 30, 50, 50, 50};
+    FigureBuilder b;
+    CChain* a = b.Chain(1, 0, 0);
+    b.Line(a, 0, 10);
+    std::vector<double> ts = Steps(0.02, 0.97, 19);
+    Pieces(b, a, curve, ts);
+    ASSERT_EQ(a->currentRow, 50);
+    ASSERT_EQ(a->currentColumn, 48);
+    b.Line(a, 50, 60);
+    b.Line(a, 60, 60);
+    CChain* c = b.Chain(1, 0, 0);
+    b.Line(c, 60, 0);
+    b.Line(c, 60, 60);
+    FigureBuilder::Pair(a, c);
+    const ContourGroup g = BuildContourGroup(*b.Figure());
+    ASSERT_NE(g.group, nullptr);
+    const std::vector<Element> elements = Elements(Paths(g.group)[0]);
+    bool lineToStart = false, wholeCurve = false, lineFromEnd = false;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const Element& e = elements[i];
+        if (e.flag == 0 && e.r3 == 0 && e.c3 == 8) lineToStart = true;
+        if (e.flag == 0 && e.r3 == 0 && e.c3 == 10) ADD_FAILURE() << "the flattened first vertex was kept";
+        if (e.flag == 1)
+            wholeCurve = e.r1 == 0 && e.c1 == 40 && e.r2 == 50 && e.c2 == 30 && e.r3 == 50 && e.c3 == 50;
+        if (e.flag == 0 && e.r3 == 50 && e.c3 == 60 && i > 0 && elements[i - 1].flag == 1) lineFromEnd = true;
+    }
+    EXPECT_TRUE(lineToStart);
+    EXPECT_TRUE(wholeCurve);
+    EXPECT_TRUE(lineFromEnd);
+    KvelDB::objdel(g.group);
+}
+
+TEST(RecombineOutput, TinyCurveWithinFourUnitsComesBackStraight) {
+    const double tiny[8] = {0, 0, 1, 1, 2, 2, 3, 3};
+    FigureBuilder b;
+    CChain* left = b.Chain(1, 0, 0);
+    b.Curve(left, 2, 1, tiny, 0.0, 0.5);
+    b.Curve(left, 3, 3, tiny, 0.5, 1.0);
+    b.Line(left, 100, 3);
+    CChain* right = b.Chain(1, 0, 0);
+    b.Line(right, 0, 100);
+    b.Line(right, 100, 100);
+    b.Line(right, 100, 3);
+    FigureBuilder::Pair(left, right);
+    const ContourGroup g = BuildContourGroup(*b.Figure());
+    ASSERT_NE(g.group, nullptr);
+    const std::vector<Element> elements = Elements(Paths(g.group)[0]);
+    for (const Element& e : elements) EXPECT_EQ(e.flag, 0);
+    bool reachesEnd = false;
+    for (const Element& e : elements) reachesEnd |= e.r3 == 3 && e.c3 == 3;
+    EXPECT_TRUE(reachesEnd);
+    KvelDB::objdel(g.group);
+}
+
+TEST(RecombineOutput, ContoursOfTwoClassesAreNotUniform) {
+    FigureBuilder b;
+    CChain* a1 = b.Chain(1, 0, 0);
+    b.Line(a1, 10, 0);
+    CChain* a2 = b.Chain(1, 0, 0);
+    b.Line(a2, 0, 10);
+    b.Line(a2, 10, 10);
+    b.Line(a2, 10, 0);
+    FigureBuilder::Pair(a1, a2);
+    CChain* c1 = b.Chain(2, 20, 20);
+    b.Line(c1, 30, 20);
+    CChain* c2 = b.Chain(2, 20, 20);
+    b.Line(c2, 20, 30);
+    b.Line(c2, 30, 30);
+    b.Line(c2, 30, 20);
+    FigureBuilder::Pair(c1, c2);
+    const ContourGroup g = BuildContourGroup(*b.Figure());
+    ASSERT_NE(g.group, nullptr);
+    EXPECT_EQ(Paths(g.group).size(), 2u);
+    EXPECT_EQ(g.fill, 0);
+    EXPECT_FALSE(g.uniform);
+    EXPECT_EQ(KvelDB::attr(Paths(g.group)[1]), 2);
+    KvelDB::objdel(g.group);
+}
+
+class CountingOutput : public CRecombine::ICallBack {
+public:
+    void SetRecombine(CRecombine*) override {}
+    int32_t GetKind() override { return 0; }
+    int32_t ReverseValue(int32_t o) override { return o; }
+    bool IsPartner(bool, int32_t, bool, int32_t) override { return true; }
+    int32_t OutsideLabel() override { return 0; }
+    int32_t CrossLabel(int32_t l, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override { return l; }
+    int32_t TouchLabel(int32_t l, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override { return l; }
+    int32_t SplitLabel(int32_t l) override { return l; }
+    void ReleaseLabel(int32_t) override {}
+    int32_t FillOf(int32_t l) override { return l; }
+    int32_t EdgeClass(int32_t, int32_t, int32_t) override { return 0; }
+    void TakeOutput(KvelDB::List* group, int32_t fill, bool uniform) override {
+        ++calls;
+        lastFill = fill;
+        lastUniform = uniform;
+        paths = Paths(group).size();
+        KvelDB::objdel(group);
+    }
+    bool NextInput(const KvelDB::Path**, int32_t*, int32_t*, int32_t*, int32_t*) override { return false; }
+    bool CheckLabels(const std::vector<CSegment*>&) override { return true; }
+    int calls = 0;
+    int32_t lastFill = -1;
+    bool lastUniform = false;
+    size_t paths = 0;
+};
+
+TEST(RecombineOutput, SinglePointContoursAreDeletedAndMakeNoOutput) {
+    FigureBuilder b;
+    CChain* a = b.Chain(1, 5, 5);
+    b.Line(a, 5, 5);
+    CChain* c = b.Chain(1, 5, 5);
+    b.Line(c, 5, 5);
+    FigureBuilder::Pair(a, c);
+    CountingOutput output;
+    EmitFigure(b.Figure(), output, b.Engine().Figures(), b.Engine().Chains(), b.Engine().Edges());
+    EXPECT_EQ(output.calls, 0);
+
+    // Beside a real contour the point is dropped but its class still counts.
+    FigureBuilder mixed;
+    CChain* p1 = mixed.Chain(3, 5, 5);
+    mixed.Line(p1, 5, 5);
+    CChain* p2 = mixed.Chain(3, 5, 5);
+    mixed.Line(p2, 5, 5);
+    FigureBuilder::Pair(p1, p2);
+    CChain* s1 = mixed.Chain(1, 0, 0);
+    mixed.Line(s1, 10, 0);
+    CChain* s2 = mixed.Chain(1, 0, 0);
+    mixed.Line(s2, 0, 10);
+    mixed.Line(s2, 10, 10);
+    mixed.Line(s2, 10, 0);
+    FigureBuilder::Pair(s1, s2);
+    EmitFigure(mixed.Figure(), output, mixed.Engine().Figures(), mixed.Engine().Chains(), mixed.Engine().Edges());
+    EXPECT_EQ(output.calls, 1);
+    EXPECT_EQ(output.paths, 1u);
+    EXPECT_EQ(output.lastFill, 0);
+    EXPECT_FALSE(output.lastUniform);
+}
+
+TEST(RecombineOutput, ChainsThatDoNotCloseMakeAnOpenPath) {
+    FigureBuilder b;
+    CChain* a = b.Chain(4, 0, 0);
+    b.Line(a, 10, 0);
+    CChain* c = b.Chain(4, 10, 0);
+    b.Line(c, 10, 10);
+    // a is continued by c; the ends are free.
+    a->endLink = c;
+    c->startLink = a;
+    const ContourGroup g = BuildContourGroup(*b.Figure());
+    ASSERT_NE(g.group, nullptr);
+    const std::vector<KvelDB::Path*> paths = Paths(g.group);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_NE(paths[0]->flags & KvelDB::kOpen, 0u);
+    EXPECT_EQ(KvelDB::patcount(paths[0], 1.0), 3);
+    KvelDB::objdel(g.group);
+}
+
+}  // namespace

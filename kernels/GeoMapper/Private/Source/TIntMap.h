@@ -1,0 +1,88 @@
+#pragma once
+// The operations that tie cut chains into contours, and the integer map
+// builder that owns an integer map's nodes and chains.
+//
+// A position (C, s) stands between chain C and its next chain on side s.
+// Linking chain ends reconciles the contour nodes of the two sides: one
+// node is kept, the other merged into it ("meet") and freed. Inserting a
+// chain between two positions splits a face (both on one contour) or joins
+// two boundaries of one region. Every ring walk is bounded by the chain
+// list's count and ends in TAccessException on a ring that never returns.
+#include <cstdint>
+
+#include "TContour.h"
+#include "TSweep2Order.h"
+
+namespace GeoMapper {
+
+// S's children, re-parented to R, go in front of R's children.
+void Adopt(TContourNode* r, TContourNode* s);
+// The loops of R and S became one: S's place in the tree is settled and S
+// may be freed. The first form (orientation +1) closes two regions, the
+// second two holes.
+void Meet(TContourNode* r, TContourNode* s, bool firstForm);
+
+// Side a of A gets B (side b) as its next chain and side b of B gets A as
+// its previous; the contours of the two sides are reconciled (a new node
+// made from `hint` when neither has one). The node on A's side a.
+TContourNode* LinkChains(ADT::TFixedSizeAllocator& nodes, TCutChain* a, int32_t sa, TCutChain* b, int32_t sb,
+                         int32_t orientation, TContourNode* hint);
+// End 1 cuts the link into side 1 from its previous chain, end 0 the link
+// out of side 0 to its next chain; a node that no side holds any more
+// leaves the tree and is freed.
+void UnlinkChain(ADT::TFixedSizeAllocator& nodes, TCutChain* c, int32_t end);
+
+// The chain of the cycle through (c, s) with the lowest start walked on
+// side 0, and the test on it: true when the turn from its second vertex
+// through the start of the chain attached there (its side-0 next) to that
+// chain's second vertex is not positive; false without an answer.
+TCutChain* CycleBottom(TCutChain* c, int32_t s);
+bool BottomOrientation(TCutChain* c, int32_t s);
+
+// Links X from (A, a) to (B, b) (either may be null: X turns back there),
+// splitting or joining faces. False, changing nothing, when a position has
+// no next chain or no contour, or the two lie in different regions.
+bool InsertChain(ADT::TFixedSizeAllocator& nodes, TCutChain* x, TCutChain* a, int32_t sa, TCutChain* b, int32_t sb);
+
+// Whether every chain round the region (outer contour, then holes) has
+// the two-bit code 1.
+bool AllChainsCode1(const TContourNode* region);
+
+// The sweep's position record in the one-pass mode.
+struct TIntSweepPosition {
+    const ADT::TIntPoint* point = nullptr;
+    uint8_t integer = 1;
+    int32_t phase = 1;
+};
+
+// An integer map: its nodes, the frame (two chains up the left and right
+// edges of the frame square) and its chain list. Mode 1 for the one-pass
+// sweep, mode 2 for the second stage. The frame chains are linked into the
+// chain list so that walks round the root are bounded like every other.
+class TIntMap {
+public:
+    TIntMap(const Input::TStack& stack, TFill* fill, int32_t mode);
+    TIntMap(const TIntMap&) = delete;
+    TIntMap& operator=(const TIntMap&) = delete;
+    // Nodes below the root children first, then the root, then the chains.
+    ~TIntMap();
+
+    // Closes the frame when the root is still open.
+    void Finish();
+
+    ADT::TFixedSizeAllocator nodes;
+    TIntCutChain* frame1 = nullptr;
+    TIntCutChain* frame2 = nullptr;
+    int32_t sweepValue1 = 1;
+    int32_t sweepValue2 = 2;
+    TChainList* chains = nullptr;
+    TContourNode* root = nullptr;
+    int32_t mode = 1;
+    TIntSweepPosition position1;
+    TSweep2Position position2;
+
+private:
+    void FreeBelow(TContourNode* node);
+};
+
+}  // namespace GeoMapper
