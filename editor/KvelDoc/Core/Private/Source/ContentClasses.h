@@ -3,89 +3,413 @@
 // base chain: contents and content objects are visitable and scriptable;
 // pages and documents are visitable. Each class accepts a visitor through its
 // own visits; its children are the concern of AcceptChildren.
+//
+// A content object is a node of the content's spatial database: its flag
+// word, links and children live there; its own identity, its content and
+// its coded properties live here.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "BasicProperties.h"
+#include "ColorList.h"
+#include "ForwardIterator.h"
+#include "KvelDB.h"
+#include "Object.h"
 #include "Scriptable.h"
+#include "StatusReporting.h"
+#include "Transparency.h"
 #include "Visitor.h"
 
 namespace KvelDoc {
 
-class ContentObject : public Visitable, public Scriptable {
+class CopyContext;
+class PdfContent;
+
+using ObjectIteratorImpl = KvelObj::ForwardIteratorImpl<ContentObject*>;
+using ObjectIterator = KvelObj::ForwardIterator<ContentObject*>;
+
+// Flag bits of content objects beyond the database's own.
+enum : uint32_t { kClippingPath = 0x2000000 };
+
+// Copy context flags.
+enum : uint32_t { kCopyDeep = 0x1, kCopyForms = 0x2, kCopySkipChildren = 0x8 };
+
+class ContentObject : public KvelDB::Sequence, public KvelObj::Object, public Visitable, public Scriptable {
 public:
+    ContentObject();
+    // A new id; the named properties and the database attribute of the
+    // source; its children cloned (content objects unless the context
+    // skips them); the coded properties start empty.
+    ContentObject(const ContentObject& source, CopyContext& context);
+    ContentObject(const ContentObject&) = delete;
+    ContentObject& operator=(const ContentObject&) = delete;
+    ~ContentObject() override;
+
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
+    void AcceptChildren(VisitorBase& visitor) override;
+
+    // The caller owns the copy.
+    virtual ContentObject* Clone(CopyContext& context) const;
+    virtual void InvalidateCaches() {}
+    // Null for objects without children; the caller owns the iterators.
+    virtual ObjectIteratorImpl* CreateChildrenBegin();
+    virtual ObjectIteratorImpl* CreateChildrenEnd();
+    virtual void PrepareChildren() {}
+    // A group's hook, told of a change below it on the path to the child.
+    virtual void ChildChanged(ContentObject& child, uint32_t mask);
+
+    uint64_t GetID() const { return fID; }
+    Content* GetContent() const { return fContent; }
+    KvelProp::BasicProperties<long>& GetProperties() { return fProperties; }
+    // Null at the top level of a content (the content's root list).
+    ContentObject* GetParent() const;
+    ObjectIterator ChildrenBegin();
+    ObjectIterator ChildrenEnd();
+
+    // Registers the object and its subtree in a content, or unregisters
+    // them; a move from one content straight to another does nothing.
+    void SetContent(Content* content);
+    // Next to a sibling in its parent list; false (nothing done) when the
+    // sibling has no parent, is this object, or this object is linked.
+    bool InsertAfter(ContentObject& sibling);
+    bool InsertBefore(ContentObject& sibling);
+    // Out of the parent and the content; the caller owns the object.
+    ContentObject* Remove();
+    void Delete();
+    // The replacement takes this object's place and identity; false
+    // (nothing done) when this object has no parent or the replacement is
+    // linked.
+    bool ReplaceWith(ContentObject& replacement);
+    // The same without reports (undo).
+    bool Exchange(ContentObject& other);
+    // Drops the cached boxes of the kinds in the mask and tells every
+    // ancestor, outermost first.
+    void Changed(uint32_t mask);
+
+    // The geometry of a plain content object is that of its children.
+    KvelObj::Rectangle ComputeBoundingBox(int32_t kind, double precision) override;
+    KvelObj::CompoundIteratorImpl* MakeCompoundsBegin(int32_t kinds, double precision) override;
+    KvelObj::CompoundIteratorImpl* MakeCompoundsEnd(int32_t kinds, double precision) override;
+    bool PrepareOutlines(int32_t kind, double precision) override;
+
+    // The id the next object gets (for tests of identities).
+    static uint64_t NextID();
+
+protected:
+    ObjectIteratorImpl* MakeChildIterator(bool atEnd) const;
+
+private:
+    bool LinkNextTo(ContentObject& sibling, bool after);
+    void Register(Content* content, bool notify);
+    void Unregister(Content* content, bool notify);
+
+    uint64_t fID;
+    Content* fContent = nullptr;
+    KvelProp::BasicProperties<long> fProperties;
 };
 
+// Selected, hidden and locked state, and the selected states saved by the
+// selection operations (the newest 32).
 class Selectable : public ContentObject {
 public:
+    enum : uint16_t { kHistorySize = 32 };
+
+    Selectable();
+    // The history and the selected, hidden and locked bits of the source.
+    Selectable(const Selectable& source, CopyContext& context);
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
+    ContentObject* Clone(CopyContext& context) const override { return new Selectable(*this, context); }
+
+    bool IsSelected() const { return (flags & KvelDB::kSelected) != 0; }
+    bool IsHidden() const { return (flags & KvelDB::kHidden) != 0; }
+    bool IsLocked() const { return (flags & KvelDB::kLocked) != 0; }
+    // Whether the value changed.
+    bool SetHidden(bool value);
+    bool SetLocked(bool value);
+    // The object or an ancestor below the content's root has the bit.
+    bool IsHiddenInHierarchy() const;
+    bool IsLockedInHierarchy() const;
+    // Saves the current selected state, then selects or deselects.
+    void PushSelection(bool value);
+    // Back to the state saved last; not selected when none is saved.
+    void PopSelection();
+    // The state saved last or the current one. With nothing saved it raises
+    // std::out_of_range and changes nothing.
+    void PopSelectionOr();
+    uint16_t GetSelectionDepth() const { return fDepth; }
+
+private:
+    bool HasInHierarchy(uint32_t bit) const;
+    uint32_t fHistory = 0;
+    uint16_t fDepth = 0;
 };
 
+// The object's own transformation (object space to parent space). A change
+// marks the object and its transformable descendants out of date and hands
+// the change, as a map of page space, to what follows the geometry.
 class Transformable : public Selectable {
 public:
+    using Transformation = KvelObj::Transformation;
+    // What follows a transformation besides the geometry.
+    enum : uint32_t { kGeometryOnly = 1, kFillPaint = 2, kStrokePaint = 4, kMasks = 8, kEverything = 15 };
+
+    Transformable() = default;
+    // The same transformation; the copy's derived geometry is out of date.
+    Transformable(const Transformable& source, CopyContext& context);
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
+    ContentObject* Clone(CopyContext& context) const override { return new Transformable(*this, context); }
+
+    // Marks the derived geometry out of date and drops the cached boxes.
+    virtual void GeometryChanged();
+    // Moves the attachments selected by the flags by the page-space delta.
+    virtual void ApplyTransformation(const Transformation& delta, uint32_t what);
+
+    const Transformation& GetTransformation() const { return fTransformation; }
+    // An equal value changes nothing. While the current page-space map is
+    // singular there is no delta: the value is stored and the geometry
+    // marked out of date, but nothing attached moves.
+    void SetTransformation(const Transformation& m, uint32_t what);
+    // The own transformation, then the ancestors', up to the content's root.
+    Transformation GetAbsoluteTransformation() const;
+    bool IsTransformedGeometryOutOfDate() const { return fOutOfDate; }
+    void SetTransformedGeometryOutOfDate(bool value) { fOutOfDate = value; }
+
+private:
+    void Propagate(const Transformation* delta, uint32_t what);
+
+    Transformation fTransformation;
+    bool fOutOfDate = false;
 };
 
 class Clippable : public Transformable {
 public:
+    Clippable() = default;
+    // Keeps the source's clipping-path state.
+    Clippable(const Clippable& source, CopyContext& context);
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
+    ContentObject* Clone(CopyContext& context) const override { return new Clippable(*this, context); }
+
+    virtual void BoundsChanged() { InvalidateBoundingBoxes(); }
+    bool IsClippingPath() const { return (flags & kClippingPath) != 0; }
+    // The current value changes nothing and reports nothing.
+    void SetClippingPath(bool value);
+    // The object or an ancestor below the content's root is a clipping path.
+    bool IsInsideClippingPath() const;
+    // BoundsChanged on the object and every clippable object below it.
+    void InvalidateBoundsDeep();
 };
 
 class Blendable : public Clippable {
 public:
+    Blendable() = default;
+    // Shares the source's transparency, or clones it for a deep copy.
+    Blendable(const Blendable& source, CopyContext& context);
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
+    ContentObject* Clone(CopyContext& context) const override { return new Blendable(*this, context); }
+
+    bool HasTransparency() const { return fTransparency != nullptr; }
+    std::shared_ptr<KvelBlend::Transparency> GetTransparency() const { return fTransparency; }
+    // Stores the value; a change is one of kind or of the kind's values.
+    void SetTransparency(const std::shared_ptr<KvelBlend::Transparency>& transparency);
+    std::shared_ptr<KvelBlend::Transparency> TakeTransparency();
+    // With the masks flag, a soft mask's artwork and a stencil mask's
+    // placement follow the object.
+    void ApplyTransformation(const Transformation& delta, uint32_t what) override;
+
+private:
+    std::shared_ptr<KvelBlend::Transparency> fTransparency;
 };
 
 class Fillable : public Blendable {
 public:
+    Fillable() = default;
+    Fillable(const Fillable& source, CopyContext& context) : Blendable(source, context) {}
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
+    ContentObject* Clone(CopyContext& context) const override { return new Fillable(*this, context); }
 };
 
 class Strokable : public Fillable {
 public:
+    Strokable() = default;
+    Strokable(const Strokable& source, CopyContext& context) : Fillable(source, context) {}
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
+    ContentObject* Clone(CopyContext& context) const override { return new Strokable(*this, context); }
 };
 
 class Shape : public Strokable {
 public:
+    Shape() = default;
+    Shape(const Shape& source, CopyContext& context) : Strokable(source, context) {}
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
+    ContentObject* Clone(CopyContext& context) const override { return new Shape(*this, context); }
 };
 
 class Path : public Shape {
 public:
+    Path() = default;
+    Path(const Path& source, CopyContext& context) : Shape(source, context) {}
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
+    ContentObject* Clone(CopyContext& context) const override { return new Path(*this, context); }
 };
 
 class Text : public Strokable {
 public:
+    Text() = default;
+    Text(const Text& source, CopyContext& context) : Strokable(source, context) {}
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
+    ContentObject* Clone(CopyContext& context) const override { return new Text(*this, context); }
 };
 
+// A container of content objects, visited and walked in order.
 class Group : public Blendable {
 public:
+    Group() = default;
+    Group(const Group& source, CopyContext& context) : Blendable(source, context) {}
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
+    ContentObject* Clone(CopyContext& context) const override { return new Group(*this, context); }
+    ObjectIteratorImpl* CreateChildrenBegin() override { return MakeChildIterator(false); }
+    ObjectIteratorImpl* CreateChildrenEnd() override { return MakeChildIterator(true); }
+    // A clipping path below changes the clipped bounds of the whole group.
+    void ChildChanged(ContentObject& child, uint32_t mask) override;
+
+    // The object becomes the last child, in the group's content.
+    void AddObject(ContentObject* object);
 };
 
 class Form : public Group {
 public:
+    Form() = default;
+    Form(const Form& source, CopyContext& context) : Group(source, context) {}
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
+    ContentObject* Clone(CopyContext& context) const override { return new Form(*this, context); }
 };
 
 class Layer : public Group {
 public:
+    Layer() = default;
+    Layer(const Layer& source, CopyContext& context) : Group(source, context) {}
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
+    ContentObject* Clone(CopyContext& context) const override { return new Layer(*this, context); }
 };
 
 class MarkedGroup : public Group {
 public:
+    MarkedGroup() = default;
+    MarkedGroup(const MarkedGroup& source, CopyContext& context) : Group(source, context) {}
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
+    ContentObject* Clone(CopyContext& context) const override { return new MarkedGroup(*this, context); }
 };
 
+// What is selected in one content: the outermost selected objects in paint
+// order, rebuilt from the selected flags after it was marked stale.
+class Selection : public Visitable {
+public:
+    using Objects = std::vector<Selectable*>;
+
+    explicit Selection(Content* content) : fContent(content) {}
+    Selection(const Selection&) = delete;
+    Selection& operator=(const Selection&) = delete;
+
+    // Everything selected: the content's own walk; else the listed objects.
+    void Accept(VisitorBase& visitor) override;
+    void Update();
+    void MarkStale() { fStale = true; }
+    bool IsStale() const { return fStale; }
+    // The kind-16 boxes of the listed objects at precision 1.
+    KvelObj::Rectangle GetBoundingBox();
+    Objects::const_iterator Begin();
+    Objects::const_iterator End();
+    // 0 nothing, 1 some objects, 2 every top-level object selected.
+    int32_t GetExtent();
+
+private:
+    Content* fContent;
+    bool fStale = true;
+    Objects fObjects;
+    int32_t fExtent = 0;
+};
+
+// The editable content of a page or form: the objects under one root list,
+// read from the PDF engine on first use.
 class Content : public Visitable, public Scriptable {
 public:
+    explicit Content(Document* document = nullptr);
+    // Into the context's target document: the source's separations and
+    // settings, and clones of its objects.
+    Content(Content& source, CopyContext& context);
+    Content(const Content&) = delete;
+    Content& operator=(const Content&) = delete;
+    ~Content() override;
+
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
+    // Reads the content first; visits hidden-from-iterators objects too.
+    void AcceptChildren(VisitorBase& visitor) override;
+    // Null here: a plain content has no copy of its own kind.
+    virtual Content* Clone(CopyContext& context);
+    virtual bool IsSameAs(const Content& other) const { return this == &other; }
+    virtual std::shared_ptr<PdfContent> GetSource();
+
+    uint64_t GetID() const { return fID; }
+    Document* GetDocument() const { return fDocument; }
+    // Reads the content from the engine once.
+    void EnsureParsed(KvelSys::StatusReporting* statusReporter = nullptr);
+    bool IsParsed();
+    KvelColor::SeparationSet& GetColorList();
+    ObjectIterator ContentBegin();
+    ObjectIterator ContentEnd();
+    void AddObject(ContentObject* object);
+    // The current layer when there is one (which is answered), else the top.
+    Group* AddObjectToCurrentLayer(ContentObject* object);
+    Group* GetCurrentLayer() const { return fCurrentLayer; }
+    void SetCurrentLayer(Group* layer) { fCurrentLayer = layer; }
+    KvelObj::Rectangle GetBoundingBox(int32_t kinds, double precision);
+    // Whether the separations differed (and were merged into the target).
+    bool CopyObjectsInto(Content& target, CopyContext& context);
+    int32_t GetSetting() const { return fSetting; }
+    void SetSetting(int32_t setting) { fSetting = setting; }
+    KvelProp::BasicProperties<long>& GetProperties() { return fProperties; }
+    KvelDB::Layer* GetRootList() const { return fRoot; }
+    Selection& GetSelection() { return *fSelection; }
+
+    void RegisterObject(ContentObject* object) { fObjects[object->GetID()] = object; }
+    void UnregisterObject(ContentObject* object);
+    ContentObject* FindObject(uint64_t id) const;
+    size_t GetObjectCount() const { return fObjects.size(); }
+    bool IsBeingParsed();
+
+    static uint64_t NextID();
+
+    // A new empty content of this class for the context's target; null for
+    // contents that are not copied (pages).
+    virtual Content* MakeShell(CopyContext& context);
+    // Appends clones of the source's objects and takes its separations,
+    // flags, setting and (the clone of) its current layer.
+    void CopyFrom(Content& source, CopyContext& context);
+
+private:
+    uint64_t fID;
+    Document* fDocument;
+    KvelColor::SeparationSet fSeparations;
+    bool fFlag1 = false;
+    bool fFlag2 = false;
+    KvelDB::SpatialTree* fTree;
+    KvelDB::Layer* fRoot;
+    int32_t fSetting = 2;
+    Group* fCurrentLayer = nullptr;
+    std::unique_ptr<Selection> fSelection;
+    KvelProp::BasicProperties<long> fProperties;
+    std::map<uint64_t, ContentObject*> fObjects;
+    std::shared_ptr<PdfContent> fSource;
 };
 
 class FormContent : public Content {
 public:
+    explicit FormContent(Document* document = nullptr) : Content(document) {}
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
+    Content* Clone(CopyContext& context) override;
+    Content* MakeShell(CopyContext& context) override;
 };
 
 class PageContent : public Content {

@@ -1,0 +1,420 @@
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "ContentClasses.h"
+#include "CopyContext.h"
+#include "DBPaths.h"
+#include "PdfBindings.h"
+
+namespace KvelDoc {
+
+namespace {
+
+uint64_t& ObjectCounter() {
+    static uint64_t counter = 1;
+    return counter;
+}
+
+// Plain geometry below a content object: paths and the lists that hold them.
+KvelDB::Object* CopyGeometry(const KvelDB::Object* node) {
+    if ((node->flags & KvelDB::kPath) != 0) return KvelDB::patcopy(static_cast<const KvelDB::Path*>(node), false);
+    if ((node->flags & KvelDB::kList) == 0) return nullptr;
+    KvelDB::Sequence* copy = KvelDB::seqnew();
+    copy->flags = node->flags & ~KvelDB::kDetached;
+    copy->attribute = node->attribute;
+    for (const KvelDB::Object* child = static_cast<const KvelDB::List*>(node)->head; child != nullptr;
+         child = child->next)
+        if (KvelDB::Object* part = CopyGeometry(child)) KvelDB::objapp(copy, part);
+    return copy;
+}
+
+ContentObject* AsContentObject(KvelDB::Object* node) {
+    if (node == nullptr || (node->flags & KvelDB::kContent) == 0) return nullptr;
+    return static_cast<ContentObject*>(node);
+}
+
+bool InsideClip(const ContentObject* object) {
+    for (const ContentObject* at = object; at != nullptr; at = at->GetParent())
+        if ((at->flags & kClippingPath) != 0) return true;
+    return false;
+}
+
+// Every content object of the subtree, the root first, without recursion:
+// nesting read from files may be thousands deep.
+template <class F>
+void ForSubtree(ContentObject& root, F visit) {
+    std::vector<ContentObject*> pending{&root};
+    while (!pending.empty()) {
+        ContentObject* object = pending.back();
+        pending.pop_back();
+        visit(*object);
+        std::vector<ContentObject*> children;
+        for (ObjectIterator at = object->ChildrenBegin(), end = object->ChildrenEnd(); at != end; ++at)
+            children.push_back(*at);
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+}
+
+void MarkSourceModified(Content* content) {
+    if (content == nullptr) return;
+    if (const auto source = content->GetSource()) source->SetChanges(PdfContent::kModified);
+}
+
+}  // namespace
+
+uint64_t ContentObject::NextID() { return ObjectCounter(); }
+
+ContentObject::ContentObject() : fID(ObjectCounter()++) { flags |= KvelDB::kList | KvelDB::kSequence | KvelDB::kContent; }
+
+ContentObject::ContentObject(const ContentObject& source, CopyContext& context)
+    : KvelDB::Sequence(), KvelObj::Object(), Visitable(), Scriptable(source), fID(ObjectCounter()++) {
+    flags |= KvelDB::kList | KvelDB::kSequence | KvelDB::kContent;
+    attribute = source.attribute;
+    if ((source.flags & kClippingPath) != 0) flags |= kClippingPath;
+    for (const KvelDB::Object* child = source.head; child != nullptr; child = child->next) {
+        KvelDB::Object* copy = nullptr;
+        if ((child->flags & KvelDB::kContent) != 0) {
+            if (context.Has(kCopySkipChildren)) continue;
+            copy = static_cast<const ContentObject*>(child)->Clone(context);
+        } else {
+            copy = CopyGeometry(child);
+        }
+        if (copy != nullptr) KvelDB::objapp(this, copy);
+    }
+}
+
+ContentObject::~ContentObject() = default;
+
+void ContentObject::AcceptChildren(VisitorBase& visitor) {
+    for (ObjectIterator at = ChildrenBegin(), end = ChildrenEnd(); at != end; ++at) (*at)->Accept(visitor);
+}
+
+ContentObject* ContentObject::Clone(CopyContext& context) const { return new ContentObject(*this, context); }
+
+ObjectIteratorImpl* ContentObject::CreateChildrenBegin() { return nullptr; }
+ObjectIteratorImpl* ContentObject::CreateChildrenEnd() { return nullptr; }
+void ContentObject::ChildChanged(ContentObject&, uint32_t) {}
+
+ObjectIteratorImpl* ContentObject::MakeChildIterator(bool atEnd) const {
+    return new KvelObj::SequenceIteratorImpl<ContentObject*>(this, KvelDB::kContent, KvelDB::kExcluded, 0, atEnd);
+}
+
+ContentObject* ContentObject::GetParent() const {
+    if (parent == nullptr || (parent->flags & KvelDB::kLayer) != 0) return nullptr;
+    return AsContentObject(parent);
+}
+
+ObjectIterator ContentObject::ChildrenBegin() {
+    PrepareChildren();
+    return ObjectIterator(CreateChildrenBegin());
+}
+
+ObjectIterator ContentObject::ChildrenEnd() {
+    PrepareChildren();
+    return ObjectIterator(CreateChildrenEnd());
+}
+
+void ContentObject::Register(Content* content, bool notify) {
+    (void)notify;  // The document's object notices come with the document.
+    content->RegisterObject(this);
+    MarkSourceModified(content);
+}
+
+void ContentObject::Unregister(Content* content, bool notify) {
+    (void)notify;
+    content->UnregisterObject(this);
+    MarkSourceModified(content);
+}
+
+void ContentObject::SetContent(Content* content) {
+    Content* old = fContent;
+    if (old == content || (old != nullptr && content != nullptr)) return;
+    ForSubtree(*this, [&](ContentObject& object) {
+        if (object.fContent == content || (object.fContent != nullptr && content != nullptr)) return;
+        const bool clip = InsideClip(&object);
+        if (content != nullptr)
+            object.Register(content, !clip && !content->IsBeingParsed());
+        else
+            object.Unregister(object.fContent, !clip && !object.fContent->IsBeingParsed());
+        object.fContent = content;
+    });
+}
+
+bool ContentObject::LinkNextTo(ContentObject& sibling, bool after) {
+    // A linked object would stay registered in its old content: it must be
+    // taken out first.
+    if (&sibling == this || sibling.parent == nullptr || parent != nullptr) return false;
+    for (const KvelDB::Object* at = sibling.parent; at != nullptr; at = at->parent)
+        if (at == this) return false;
+    if (fContent != nullptr && fContent != sibling.fContent) SetContent(nullptr);
+    KvelDB::objins(sibling.parent, after ? &sibling : sibling.prev, this);
+    SetContent(sibling.fContent);
+    InvalidateBoundingBoxes();
+    if (ContentObject* up = GetParent()) {
+        up->Changed(1);
+        (void)up;
+    }
+    return true;
+}
+
+bool ContentObject::InsertAfter(ContentObject& sibling) { return LinkNextTo(sibling, true); }
+bool ContentObject::InsertBefore(ContentObject& sibling) { return LinkNextTo(sibling, false); }
+
+ContentObject* ContentObject::Remove() {
+    InvalidateBoundingBoxes();
+    if (ContentObject* up = GetParent()) up->Changed(1);
+    if (fContent != nullptr && fContent->GetCurrentLayer() == this) fContent->SetCurrentLayer(nullptr);
+    SetContent(nullptr);
+    KvelDB::objunl(this);
+    return this;
+}
+
+void ContentObject::Delete() {
+    if (fContent != nullptr || parent != nullptr) Remove();
+    delete this;
+}
+
+bool ContentObject::ReplaceWith(ContentObject& replacement) {
+    if (parent == nullptr || replacement.parent != nullptr || &replacement == this) return false;
+    Content* content = fContent;
+    if (replacement.fContent != nullptr) replacement.SetContent(nullptr);
+    SetContent(nullptr);
+    std::swap(fID, replacement.fID);
+    SetContent(content);
+    replacement.InsertAfter(*this);
+    Remove();
+    return true;
+}
+
+bool ContentObject::Exchange(ContentObject& other) {
+    if (parent == nullptr || other.parent != nullptr || &other == this) return false;
+    Content* content = fContent;
+    if (other.fContent != nullptr) other.SetContent(nullptr);
+    SetContent(nullptr);
+    std::swap(fID, other.fID);
+    SetContent(content);
+    KvelDB::objins(parent, this, &other);
+    other.SetContent(content);
+    KvelDB::objunl(this);
+    SetContent(nullptr);
+    return true;
+}
+
+void ContentObject::Changed(uint32_t mask) {
+    if ((mask & 0x1F) != 0) InvalidateBoundingBoxes();
+    // Ancestors outermost first, each told of its child on the path.
+    std::vector<std::pair<ContentObject*, ContentObject*>> path;
+    for (ContentObject *child = this, *up = GetParent(); up != nullptr; child = up, up = up->GetParent())
+        path.emplace_back(up, child);
+    for (auto at = path.rbegin(); at != path.rend(); ++at) at->first->ChildChanged(*at->second, mask);
+}
+
+KvelObj::Rectangle ContentObject::ComputeBoundingBox(int32_t kind, double precision) {
+    KvelObj::Rectangle box;
+    for (ObjectIterator at = ChildrenBegin(), end = ChildrenEnd(); at != end; ++at)
+        box.Unite((*at)->GetBoundingBox(kind, precision));
+    return box;
+}
+
+KvelObj::CompoundIteratorImpl* ContentObject::MakeCompoundsBegin(int32_t, double) { return nullptr; }
+KvelObj::CompoundIteratorImpl* ContentObject::MakeCompoundsEnd(int32_t, double) { return nullptr; }
+bool ContentObject::PrepareOutlines(int32_t, double) { return false; }
+
+Selectable::Selectable() { flags &= ~KvelDB::kSelected; }
+
+Selectable::Selectable(const Selectable& source, CopyContext& context)
+    : ContentObject(source, context), fHistory(source.fHistory), fDepth(source.fDepth) {
+    const uint32_t bits = KvelDB::kSelected | KvelDB::kHidden | KvelDB::kLocked;
+    flags = (flags & ~bits) | (source.flags & bits);
+}
+
+bool Selectable::SetHidden(bool value) {
+    if (IsHidden() == value) return false;
+    KvelDB::putflags(this, KvelDB::kHidden, value);
+    return true;
+}
+
+bool Selectable::SetLocked(bool value) {
+    if (IsLocked() == value) return false;
+    KvelDB::putflags(this, KvelDB::kLocked, value);
+    return true;
+}
+
+bool Selectable::HasInHierarchy(uint32_t bit) const {
+    for (const ContentObject* at = this; at != nullptr; at = at->GetParent())
+        if ((at->flags & bit) != 0) return true;
+    return false;
+}
+
+bool Selectable::IsHiddenInHierarchy() const { return HasInHierarchy(KvelDB::kHidden); }
+bool Selectable::IsLockedInHierarchy() const { return HasInHierarchy(KvelDB::kLocked); }
+
+void Selectable::PushSelection(bool value) {
+    const uint32_t state = IsSelected() ? 1u : 0u;
+    if (fDepth < kHistorySize) {
+        fHistory = (fHistory & ~(1u << fDepth)) | (state << fDepth);
+        ++fDepth;
+    } else {
+        fHistory = (fHistory >> 1) | (state << (kHistorySize - 1));
+    }
+    KvelDB::putflags(this, KvelDB::kSelected, value);
+}
+
+void Selectable::PopSelection() {
+    if (fDepth == 0) {
+        KvelDB::clrflags(this, KvelDB::kSelected);
+        return;
+    }
+    --fDepth;
+    KvelDB::putflags(this, KvelDB::kSelected, ((fHistory >> fDepth) & 1u) != 0);
+}
+
+void Selectable::PopSelectionOr() {
+    // Checked before the count goes down, so that it never wraps.
+    if (fDepth == 0) throw std::out_of_range("invalid bitset<N> position");
+    --fDepth;
+    KvelDB::putflags(this, KvelDB::kSelected, ((fHistory >> fDepth) & 1u) != 0 || IsSelected());
+}
+
+Transformable::Transformable(const Transformable& source, CopyContext& context)
+    : Selectable(source, context), fTransformation(source.fTransformation), fOutOfDate(true) {}
+
+void Transformable::GeometryChanged() {
+    fOutOfDate = true;
+    Changed(4);
+}
+
+void Transformable::ApplyTransformation(const Transformation&, uint32_t) {}
+
+Transformable::Transformation Transformable::GetAbsoluteTransformation() const {
+    Transformation absolute = fTransformation;
+    for (const ContentObject* up = GetParent(); up != nullptr; up = up->GetParent()) {
+        if (const auto* transformable = dynamic_cast<const Transformable*>(up)) {
+            Transformation outer = transformable->fTransformation;
+            outer *= absolute;
+            absolute = outer;
+        }
+    }
+    return absolute;
+}
+
+void Transformable::SetTransformation(const Transformation& m, uint32_t what) {
+    if (m == fTransformation) return;
+    const ContentObject* up = GetParent();
+    const auto* parent = dynamic_cast<const Transformable*>(up);
+    const Transformation outer = parent != nullptr ? parent->GetAbsoluteTransformation() : Transformation();
+    Transformation old = outer;
+    old *= fTransformation;
+    const double det = old.a * old.d - old.b * old.c;
+    fTransformation = m;
+    if (!std::isfinite(det) || std::fabs(det) <= 2.220446049250313e-16) {
+        // No map from the old geometry to the new: attachments stay.
+        Propagate(nullptr, what);
+        return;
+    }
+    Transformation delta = outer;
+    delta *= m;
+    delta *= old.Inverse();
+    Propagate(&delta, what);
+}
+
+void Transformable::Propagate(const Transformation* delta, uint32_t what) {
+    ForSubtree(*this, [&](ContentObject& object) {
+        auto* transformable = dynamic_cast<Transformable*>(&object);
+        if (transformable == nullptr) return;
+        transformable->fOutOfDate = true;
+        transformable->InvalidateBoundingBoxes();
+        if (delta != nullptr) transformable->ApplyTransformation(*delta, what);
+    });
+    Changed(4);
+}
+
+Clippable::Clippable(const Clippable& source, CopyContext& context) : Transformable(source, context) {}
+
+void Clippable::SetClippingPath(bool value) {
+    if (IsClippingPath() == value) return;
+    flags |= kClippingPath;
+    Changed(8);
+    if (!value) flags &= ~kClippingPath;
+    InvalidateCaches();
+}
+
+bool Clippable::IsInsideClippingPath() const { return InsideClip(this); }
+
+void Clippable::InvalidateBoundsDeep() {
+    ForSubtree(*this, [](ContentObject& object) {
+        if (auto* clippable = dynamic_cast<Clippable*>(&object)) clippable->BoundsChanged();
+    });
+}
+
+Blendable::Blendable(const Blendable& source, CopyContext& context) : Clippable(source, context) {
+    if (source.fTransparency && context.Has(kCopyDeep))
+        fTransparency = source.fTransparency->Clone(context);
+    else
+        fTransparency = source.fTransparency;
+}
+
+void Blendable::SetTransparency(const std::shared_ptr<KvelBlend::Transparency>& transparency) {
+    if (!fTransparency && !transparency) return;
+    const bool changed = !fTransparency || !transparency ||
+                         (fTransparency != transparency && *fTransparency != *transparency);
+    fTransparency = transparency;
+    if (changed) MarkSourceModified(GetContent());
+}
+
+std::shared_ptr<KvelBlend::Transparency> Blendable::TakeTransparency() {
+    std::shared_ptr<KvelBlend::Transparency> taken;
+    taken.swap(fTransparency);
+    return taken;
+}
+
+namespace {
+
+// Puts every transformable object it visits under one more transformation;
+// the children follow through their parent.
+class ObjectTransformerVisitor : public VisitorBase, public Visitor<Transformable> {
+public:
+    explicit ObjectTransformerVisitor(const KvelObj::Transformation& transformation)
+        : fTransformation(transformation) {}
+    bool VisitTransformable(Transformable& object) override { return Visit(object); }
+    bool Visit(Transformable& object) override {
+        KvelObj::Transformation moved = fTransformation;
+        moved *= object.GetTransformation();
+        object.SetTransformation(moved, Transformable::kEverything);
+        return false;
+    }
+
+private:
+    KvelObj::Transformation fTransformation;
+};
+
+}  // namespace
+
+void Blendable::ApplyTransformation(const Transformation& delta, uint32_t what) {
+    Clippable::ApplyTransformation(delta, what);
+    if (!fTransparency || (what & kMasks) == 0) return;
+    if (const auto soft = KvelBlend::AsSoftMask(fTransparency)) {
+        if (const auto form = soft->GetMaskSource()) {
+            ObjectTransformerVisitor visitor(delta);
+            form->Accept(visitor);
+        }
+    } else if (const auto stencil = KvelBlend::AsStencilMask(fTransparency)) {
+        KvelObj::Transformation placed = delta;
+        placed *= stencil->GetTransformation();
+        stencil->SetTransformation(placed);
+    }
+}
+
+void Group::ChildChanged(ContentObject& child, uint32_t mask) {
+    if ((mask & 0xF) != 0 && (child.flags & kClippingPath) != 0) InvalidateBoundsDeep();
+    if ((mask & 0x1F) != 0) InvalidateBoundingBoxes();
+}
+
+void Group::AddObject(ContentObject* object) {
+    KvelDB::objapp(this, object);
+    object->SetContent(GetContent());
+    object->Changed(1);
+}
+
+}  // namespace KvelDoc
