@@ -465,3 +465,27 @@ TEST(RecombineEngine, ARegionOfAnotherFillInsideAFigureIsAFigureOfItsOwn) {
     EXPECT_EQ(areas, (std::vector<double>{1600.0, 10000.0}));
 }
 }  // namespace
+namespace {
+
+// Pieces of one fill that touch along a stretch of a row: at that row the
+// ends of the upper piece pair among themselves before a start may continue
+// one, so the upper figure closes along the row and the lower one opens
+// there. Their outlines stay apart.
+TEST(RecombineEngine, PiecesTouchingAlongARowComeOutApart) {
+    const std::vector<std::pair<int32_t, int32_t>> upper{{0, 0}, {0, 100}, {100, 100}, {100, 0}};
+    const std::vector<std::vector<std::pair<int32_t, int32_t>>> lowers{
+        {{100, 0}, {100, 100}, {200, 100}, {200, 0}}, {{100, 50}, {100, 150}, {200, 150}, {200, 50}}};
+    for (const auto& lower : lowers) {
+        Inputs in{{Polygon(upper), Polygon(lower)}};
+        ParityCallBack callBack(in.paths);
+        EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0);
+        const auto groups = Contours(callBack);
+        ASSERT_EQ(groups.size(), 2u);
+        for (const auto& g : groups) {
+            ASSERT_EQ(g.size(), 1u);
+            EXPECT_FALSE(g[0].open);
+            EXPECT_DOUBLE_EQ(g[0].area, 10000.0);
+        }
+    }
+}
+}  // namespace
