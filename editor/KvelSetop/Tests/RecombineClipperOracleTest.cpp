@@ -1,11 +1,13 @@
 // The sweep with an even-odd callback against Clipper's even-odd union of
 // the same random inputs: the same area up to the grid rounding of
 // crossings, the same contour and hole counts where no two vertices are
-// within a unit, and every output contour closed and free of crossings.
+// within a unit unless contours touch (each other or themselves, at a point
+// or along a row), and every output contour closed and free of crossings.
 #include <clipper.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -104,6 +106,31 @@ double RingPerimeter(const Ring& ring) {
         sum += std::hypot(double(a.first - b.first), double(a.second - b.second));
     }
     return sum;
+}
+
+// Contours touch, each other or themselves: a point is a vertex twice, or
+// two edges on one row overlap in more than a point.
+bool ContoursTouch(const ClipperLib::Paths& contours) {
+    std::vector<std::pair<ClipperLib::cInt, ClipperLib::cInt>> vertices;
+    // Horizontal edges as (row, low column, high column).
+    std::vector<std::array<ClipperLib::cInt, 3>> stretches;
+    for (const ClipperLib::Path& contour : contours)
+        for (size_t j = 0; j < contour.size(); ++j) {
+            const ClipperLib::IntPoint &a = contour[j], &b = contour[(j + 1) % contour.size()];
+            vertices.push_back({a.Y, a.X});
+            if (a.Y == b.Y && a.X != b.X) stretches.push_back({a.Y, std::min(a.X, b.X), std::max(a.X, b.X)});
+        }
+    std::sort(vertices.begin(), vertices.end());
+    if (std::adjacent_find(vertices.begin(), vertices.end()) != vertices.end()) return true;
+    std::sort(stretches.begin(), stretches.end());
+    // Sorted by row and low column: a stretch overlaps an earlier one of its
+    // row when it begins before the furthest end so far.
+    ClipperLib::cInt reach = 0;
+    for (size_t i = 0; i < stretches.size(); ++i) {
+        if (i > 0 && stretches[i][0] == stretches[i - 1][0] && stretches[i][1] < reach) return true;
+        reach = (i > 0 && stretches[i][0] == stretches[i - 1][0]) ? std::max(reach, stretches[i][2]) : stretches[i][2];
+    }
+    return false;
 }
 
 struct InputGenerator {
@@ -252,13 +279,19 @@ TEST(RecombineClipperOracle, EvenOddAgainstClipperUnion) {
             int ourHoles = 0;
             for (const ClipperLib::Path& p : ourNormal) ourHoles += !ClipperLib::Orientation(p);
             const bool same = ours.size() == expected.size() && ourHoles == expectedHoles;
-            // Overlapping stars and rectangles that share stretches of
-            // rows can leave contours that touch along a row apart.
-            if (category == 0 || category == 3)
-                countsDiffer += !same;
-            else
-                EXPECT_TRUE(same) << "case " << n << " category " << category << ": " << ours.size() << " contours, "
-                                  << ourHoles << " holes; Clipper " << expected.size() << ", " << expectedHoles;
+            // Where two pieces of the area touch, along a stretch of a row
+            // or at a point where input edges cross, the sweep's contours
+            // stay apart, each closed on its own (at a row the ends pair
+            // among themselves before a start may continue one); Clipper
+            // joins them, or makes an outline with a hole through the
+            // point. Counts may differ there and only there.
+            if (!same) {
+                ++countsDiffer;
+                EXPECT_TRUE(ContoursTouch(ours)) << "case " << n << " category " << category << ": " << ours.size()
+                                                 << " contours, " << ourHoles << " holes; Clipper " << expected.size()
+                                                 << ", " << expectedHoles;
+                EXPECT_TRUE(category == 0 || category == 3) << "case " << n << " category " << category;
+            }
             ++compared;
         }
     }
@@ -268,7 +301,7 @@ TEST(RecombineClipperOracle, EvenOddAgainstClipperUnion) {
     RecordProperty("failures", failures);
     RecordProperty("selfCrossings", selfCrossings);
     RecordProperty("countsDiffer", countsDiffer);
-    std::printf("runs failed %d, contours crossing themselves %d, counts differing %d of %d compared\n", failures,
+    std::printf("runs failed %d, contours crossing themselves %d, counts differing where contours touch %d of %d compared\n", failures,
                 selfCrossings, countsDiffer, compared);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -37,22 +38,26 @@ public:
         fEngine = engine;
         ++setCalls;
     }
-    int32_t GetKind() override { return 0; }
-    int32_t ReverseValue(int32_t operand) override { return operand; }
+    int32_t GetKind() override { return kind; }
+    // Edges walked against their path's direction carry their operand + 100.
+    int32_t ReverseValue(int32_t operand) override { return reverseOffset + operand; }
     bool IsPartner(bool, int32_t, bool, int32_t) override { return true; }
     int32_t OutsideLabel() override { return 0; }
     // Every new region is reached across one edge; the region between two
     // collinear edges across both.
-    int32_t CrossLabel(int32_t label, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override { return label ^ 1; }
+    int32_t CrossLabel(int32_t label, int32_t crossed, int32_t, int32_t, int32_t, int32_t, int32_t) override { return label ^ Bit(crossed); }
     // The region between two collinear edges is reached by crossing both.
-    int32_t TouchLabel(int32_t label, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {
+    int32_t TouchLabel(int32_t label, int32_t crossed, int32_t other, int32_t, int32_t, int32_t, int32_t) override {
         ++touches;
-        return label;
+        return label ^ Bit(crossed) ^ Bit(other);
     }
     int32_t SplitLabel(int32_t label) override { return label; }
     void ReleaseLabel(int32_t) override {}
-    int32_t FillOf(int32_t label) override { return label & 1; }
-    int32_t EdgeClass(int32_t, int32_t, int32_t) override { return 0; }
+    int32_t FillOf(int32_t label) override { return fillOf ? fillOf(label) : label & 1; }
+    int32_t EdgeClass(int32_t, int32_t edgeValue, int32_t) override {
+        ++edgeClassCalls;
+        return classByValue ? 1 + edgeValue : 7;
+    }
     void TakeOutput(KvelDB::List* group, int32_t fill, bool uniform) override {
         if (throwOnOutput) {
             KvelDB::objdel(group);
@@ -80,6 +85,15 @@ public:
     std::vector<bool> uniforms;
     int setCalls = 0;
     int touches = 0;
+    int edgeClassCalls = 0;
+    int32_t kind = 0;
+    int32_t reverseOffset = 0;
+    // Classes 1 + edge value in place of the single class 7.
+    bool classByValue = false;
+    std::function<int32_t(int32_t)> fillOf;
+    // Labels with a bit per operand in place of one parity bit.
+    bool bitPerOperand = false;
+    int32_t Bit(int32_t edgeValue) const { return bitPerOperand ? 1 << (edgeValue % 100) : 1; }
     bool throwOnOutput = false;
     bool stopOnOutput = false;
 
@@ -304,6 +318,174 @@ TEST(RecombineEngine, HostileInputsEndWithAResultOrACountedFailure) {
         ParityCallBack callBack(in.paths);
         const int32_t result = CRecombine::Recombine(&callBack, -1);
         EXPECT_TRUE(result != 0 || callBack.groups.size() == 1u) << result;
+    }
+}
+}  // namespace
+
+namespace {
+
+using KvelSetop::CRecombine;
+
+struct Contour {
+    int32_t cls;
+    bool open;
+    double area;
+};
+
+// Every contour the run handed over, group by group.
+std::vector<std::vector<Contour>> Contours(const ParityCallBack& callBack) {
+    std::vector<std::vector<Contour>> out;
+    for (KvelDB::List* g : callBack.groups) {
+        out.emplace_back();
+        for (KvelDB::Path* p : Paths(g)) out.back().push_back({KvelDB::attr(p), (p->flags & KvelDB::kOpen) != 0, Area(p)});
+    }
+    return out;
+}
+
+TEST(RecombineEngine, EdgeClassKindsGiveTheirModes) {
+    EXPECT_EQ(CRecombine::ModeForKind(2), 3);
+    EXPECT_EQ(CRecombine::ModeForKind(4), 2);
+    EXPECT_EQ(CRecombine::ModeForKind(5), 2);
+    for (int32_t kind : {0, 1, 3, 6, -1}) EXPECT_EQ(CRecombine::ModeForKind(kind), 1) << kind;
+}
+
+// With edge classes only, a square of one class is one closed class contour.
+TEST(RecombineEngine, EdgeClassOnlyKindsGiveOneRingOfOneClass) {
+    for (int32_t kind : {4, 5}) {
+        Inputs in{{Square(0, 0, 100)}};
+        ParityCallBack callBack(in.paths);
+        callBack.kind = kind;
+        CRecombine engine;
+        EXPECT_EQ(engine.Run(&callBack, -1), 0) << kind;
+        EXPECT_EQ(engine.Mode(), 2);
+        EXPECT_GT(callBack.edgeClassCalls, 0);
+        const auto groups = Contours(callBack);
+        ASSERT_EQ(groups.size(), 1u) << kind;
+        ASSERT_EQ(groups[0].size(), 1u) << kind;
+        EXPECT_EQ(groups[0][0].cls, 7);
+        EXPECT_FALSE(groups[0][0].open);
+        EXPECT_DOUBLE_EQ(groups[0][0].area, 10000.0);
+        EXPECT_EQ(callBack.fills[0], 7);
+        EXPECT_TRUE(callBack.uniforms[0]);
+    }
+}
+
+// The two sides of a square walked in opposite directions get two classes:
+// their chains are no partners, so each comes back open, in one group.
+TEST(RecombineEngine, EdgeClassChainsOfTwoClassesComeBackOpen) {
+    Inputs in{{Square(0, 0, 100)}};
+    ParityCallBack callBack(in.paths);
+    callBack.kind = 4;
+    callBack.reverseOffset = 100;
+    callBack.classByValue = true;
+    EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0);
+    const auto groups = Contours(callBack);
+    ASSERT_EQ(groups.size(), 1u);
+    ASSERT_EQ(groups[0].size(), 2u);
+    std::vector<int32_t> classes;
+    for (const Contour& c : groups[0]) {
+        EXPECT_TRUE(c.open);
+        classes.push_back(c.cls);
+    }
+    std::sort(classes.begin(), classes.end());
+    EXPECT_EQ(classes, (std::vector<int32_t>{1, 101}));
+    EXPECT_EQ(callBack.fills[0], 0);
+    EXPECT_FALSE(callBack.uniforms[0]);
+}
+}  // namespace
+
+namespace {
+
+// Both fill boundaries and edge classes: the fill outline comes in a group
+// of its own beside the class contours; class chains of two classes are no
+// partners and, in this mode, each closes in a figure of its own.
+TEST(RecombineEngine, BothModesGiveTheFillOutlineBesideTheClassContours) {
+    struct Case {
+        bool classByValue;
+        std::vector<std::pair<int32_t, bool>> classContours;  // class, open
+    };
+    const Case cases[] = {{false, {{7, false}}}, {true, {{1, true}, {101, true}}}};
+    for (const Case& c : cases) {
+        Inputs in{{Square(0, 0, 100)}};
+        ParityCallBack callBack(in.paths);
+        callBack.kind = 2;
+        callBack.reverseOffset = 100;
+        callBack.classByValue = c.classByValue;
+        CRecombine engine;
+        EXPECT_EQ(engine.Run(&callBack, -1), 0);
+        EXPECT_EQ(engine.Mode(), 3);
+        const auto groups = Contours(callBack);
+        ASSERT_EQ(groups.size(), c.classContours.size() + 1) << c.classByValue;
+        std::vector<std::pair<int32_t, bool>> classContours;
+        int fillOutlines = 0;
+        for (size_t i = 0; i < groups.size(); ++i) {
+            ASSERT_EQ(groups[i].size(), 1u);
+            EXPECT_TRUE(callBack.uniforms[i]);
+            EXPECT_EQ(callBack.fills[i], groups[i][0].cls);
+            if (groups[i][0].cls == 1 && !groups[i][0].open) {
+                ++fillOutlines;
+                EXPECT_DOUBLE_EQ(groups[i][0].area, 10000.0);
+            } else {
+                classContours.push_back({groups[i][0].cls, groups[i][0].open});
+            }
+        }
+        EXPECT_EQ(fillOutlines, 1);
+        std::sort(classContours.begin(), classContours.end());
+        EXPECT_EQ(classContours, c.classContours);
+    }
+}
+
+// Operand 0 the outer square, operand 1 the inner one: the inner square's
+// region has fill 2 inside the fill-1 region. The fill-2 outline is a figure
+// of its own; the hole it leaves joins the outer outline's figure.
+TEST(RecombineEngine, ARegionOfAnotherFillInsideAFigureIsAFigureOfItsOwn) {
+    Inputs in{{Square(0, 0, 100), Square(30, 30, 40)}};
+    ParityCallBack callBack(in.paths);
+    callBack.bitPerOperand = true;
+    callBack.fillOf = [](int32_t label) { return label == 0 ? 0 : (label & 2) ? 2 : 1; };
+    EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0);
+    const auto groups = Contours(callBack);
+    ASSERT_EQ(groups.size(), 2u);
+    const size_t inner = groups[0].size() == 1 ? 0 : 1;
+    ASSERT_EQ(groups[inner].size(), 1u);
+    EXPECT_EQ(callBack.fills[inner], 2);
+    EXPECT_EQ(groups[inner][0].cls, 2);
+    EXPECT_DOUBLE_EQ(groups[inner][0].area, 1600.0);
+    const std::vector<Contour>& outer = groups[1 - inner];
+    ASSERT_EQ(outer.size(), 2u);
+    EXPECT_EQ(callBack.fills[1 - inner], 1);
+    EXPECT_TRUE(callBack.uniforms[1 - inner]);
+    std::vector<double> areas;
+    for (const Contour& c : outer) {
+        EXPECT_EQ(c.cls, 1);
+        EXPECT_FALSE(c.open);
+        areas.push_back(c.area);
+    }
+    std::sort(areas.begin(), areas.end());
+    EXPECT_EQ(areas, (std::vector<double>{1600.0, 10000.0}));
+}
+}  // namespace
+namespace {
+
+// Pieces of one fill that touch along a stretch of a row: at that row the
+// ends of the upper piece pair among themselves before a start may continue
+// one, so the upper figure closes along the row and the lower one opens
+// there. Their outlines stay apart.
+TEST(RecombineEngine, PiecesTouchingAlongARowComeOutApart) {
+    const std::vector<std::pair<int32_t, int32_t>> upper{{0, 0}, {0, 100}, {100, 100}, {100, 0}};
+    const std::vector<std::vector<std::pair<int32_t, int32_t>>> lowers{
+        {{100, 0}, {100, 100}, {200, 100}, {200, 0}}, {{100, 50}, {100, 150}, {200, 150}, {200, 50}}};
+    for (const auto& lower : lowers) {
+        Inputs in{{Polygon(upper), Polygon(lower)}};
+        ParityCallBack callBack(in.paths);
+        EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0);
+        const auto groups = Contours(callBack);
+        ASSERT_EQ(groups.size(), 2u);
+        for (const auto& g : groups) {
+            ASSERT_EQ(g.size(), 1u);
+            EXPECT_FALSE(g[0].open);
+            EXPECT_DOUBLE_EQ(g[0].area, 10000.0);
+        }
     }
 }
 }  // namespace

@@ -565,9 +565,11 @@ void CRecombine::SwapSegments(int64_t p, CSegment* l, CSegment* r, int32_t a, in
         hSeg = l;
     }
 
+    // g now separates u from K, h separates K from v: each takes a class
+    // where its own two regions differ in fill.
     if (!leaving && classes) {
-        if (g & 4) gSeg->edgeClass = fCallBack->EdgeClass(static_cast<int32_t>(u->label), gSeg->edgeValue, static_cast<int32_t>(created->label));
-        if (g & 2) hSeg->edgeClass = fCallBack->EdgeClass(static_cast<int32_t>(created->label), hSeg->edgeValue, static_cast<int32_t>(v->label));
+        if (g & 2) gSeg->edgeClass = fCallBack->EdgeClass(static_cast<int32_t>(u->label), gSeg->edgeValue, static_cast<int32_t>(created->label));
+        if (g & 1) hSeg->edgeClass = fCallBack->EdgeClass(static_cast<int32_t>(created->label), hSeg->edgeValue, static_cast<int32_t>(v->label));
     }
 
     // Opening phase.

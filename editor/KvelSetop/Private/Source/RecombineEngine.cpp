@@ -167,6 +167,43 @@ void CRecombine::InputEvent(CSegment* feeder) {
     if (top != row) fQueue.Reschedule(feeder->queuePosition);
 }
 
+namespace {
+
+// Backward cursors over one path at any point index. A backward cursor at
+// index d is the cursor from the path's end advanced past every later point;
+// one walk keeps a copy every 1024 points, so each piece of a long path
+// costs at most 1024 steps rather than a walk of the whole path.
+class BackwardCursors {
+public:
+    void At(KvelDB::RecCursor& cursor, const KvelDB::Path* path, int32_t index) {
+        if (fMarks.empty()) Walk(path);
+        const int64_t after = fTotal - 1 - index;
+        if (index < 0 || after < 0) {
+            KvelDB::rcstart(cursor, path, true, index, 1.0);
+            return;
+        }
+        cursor = fMarks[static_cast<size_t>(after / kSpacing)];
+        int32_t row = 0, column = 0;
+        for (int64_t k = after % kSpacing; k > 0; --k) KvelDB::rcnext(cursor, &row, &column);
+    }
+
+private:
+    static constexpr int64_t kSpacing = 1024;
+    void Walk(const KvelDB::Path* path) {
+        KvelDB::RecCursor walker;
+        KvelDB::rcstart(walker, path, true, -1, 1.0);
+        int32_t row = 0, column = 0;
+        for (fTotal = 0;; ++fTotal) {
+            if (fTotal % kSpacing == 0) fMarks.push_back(walker);
+            if (KvelDB::rcnext(walker, &row, &column) == KvelDB::kPointEnded) break;
+        }
+    }
+    std::vector<KvelDB::RecCursor> fMarks;
+    int64_t fTotal = 0;
+};
+
+}  // namespace
+
 void CRecombine::SplitInput(const KvelDB::Path* path, int32_t i0, int32_t i1, int32_t operand) {
     KvelDB::RecCursor cursor;
     KvelDB::rcstart(cursor, path, false, i0, 1.0);
@@ -176,6 +213,7 @@ void CRecombine::SplitInput(const KvelDB::Path* path, int32_t i0, int32_t i1, in
     const int32_t firstRow = r, firstColumn = c;
     const int64_t count = KvelDB::patcountrc(path, 1.0);
     fPoints += i1 - i0 + 1;
+    BackwardCursors backward;
     int64_t dr = 0, dc = 0;
     int32_t runStart = i0;
     CSegment* previous = nullptr;
@@ -211,7 +249,7 @@ void CRecombine::SplitInput(const KvelDB::Path* path, int32_t i0, int32_t i1, in
                 KvelDB::rcnext(piece->cursor, &pr, &pc);
                 piece->stepKind = k;
             } else {
-                KvelDB::rcstart(piece->cursor, path, true, d, 1.0);
+                backward.At(piece->cursor, path, d);
                 piece->stepKind = std::max(KvelDB::rcnext(piece->cursor, &pr, &pc), 0);
             }
             piece->row0 = piece->row1 = r;
