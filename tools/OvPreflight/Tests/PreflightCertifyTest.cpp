@@ -160,8 +160,12 @@ TEST_F(PreflightCertifyTest, TheCertifiedCopyIsNeverTheCheckedFile) {
         EXPECT_NE(output.find("would replace a checked file"), std::string::npos) << output;
     }
     EXPECT_TRUE(ovtest::StateOf(file) == before);
-    EXPECT_EQ(Run({file, "--actions", In("x.kxl"), "--out", Out()}, output), 2);
-    EXPECT_NE(output.find("--actions needs --fix OUT or --certify OUT"), std::string::npos) << output;
+    for (const bool annotated : {false, true}) {
+        std::vector<std::string> args{file, "--actions", In("x.kxl"), "--out", Out()};
+        if (annotated) args.push_back("--annotated");
+        EXPECT_EQ(Run(args, output), 2) << annotated;
+        EXPECT_NE(output.find("--actions needs --fix OUT or --certify OUT"), std::string::npos) << output;
+    }
     EXPECT_EQ(Run({file, file, "--certify", Out("c.pdf")}, output), 2);
     EXPECT_NE(output.find("--certify OUT takes one FILE"), std::string::npos) << output;
 }

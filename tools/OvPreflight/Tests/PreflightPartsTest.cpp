@@ -136,6 +136,9 @@ TEST(PreflightPartsTest, CertifyAndActionsArguments) {
         {{"a.pdf", "--certify", "out.pdf", "--actions", "x.kxl", "--actions", "y.kxl"}, true, "out.pdf", {"x.kxl", "y.kxl"}},
         {{"a.pdf", "--fix", "f.pdf", "--actions", "x.kxl"}, true, "", {"x.kxl"}},
         {{"a.pdf", "--actions", "x.kxl"}, false, "", {}},
+        // The annotated report is a copy of the saved file: a run whose
+        // action lists leave changes unsaved is refused before it starts.
+        {{"a.pdf", "--annotated", "--actions", "x.kxl"}, false, "", {}},
         {{"a.pdf", "b.pdf", "--certify", "out.pdf"}, false, "", {}},
         {{"dir", "--recurse", "--certify", "out.pdf"}, false, "", {}},
         {{"a.pdf", "--certify", "out.pdf", "--fix", "f.pdf"}, false, "", {}},

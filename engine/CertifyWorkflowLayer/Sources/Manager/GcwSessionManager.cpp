@@ -7,6 +7,7 @@
 #include "GABool.h"
 #include "GADeepCloneStrategy.h"
 #include "GADictIterator.h"
+#include "GADocNativeImp.h"
 #include "GADocSaveParams.h"
 #include "GADocSignals.h"
 #include "GAName.h"
@@ -120,6 +121,13 @@ int64_t GcwEntryEnd(GcwSession* entry) {
     if (auto* h = dynamic_cast<GcwHistorySession*>(entry)) return h->GetRevisionEnd();
     if (auto* u = dynamic_cast<GcwSessionUnknown*>(entry)) return u->GetRevisionEnd();
     return -1;
+}
+
+// A document made in memory and never saved stands on the engine's skeleton
+// file: its one revision holds nothing of the document.
+bool GcwNeverSaved(const GADoc& document) {
+    const auto* native = dynamic_cast<const GADocNativeImp*>(document.GetDocImp());
+    return native && native->IsTemporary();
 }
 
 }  // namespace
@@ -509,7 +517,9 @@ void GcwSessionManager::RebuildSessions() {
 
 void GcwSessionManager::CollectAndBuildSessions() {
     GTable<int64_t> revisions;
-    fDocument.GetRevisionOffsets(revisions);
+    // A history taken over by a new document is all it has: no stretch of
+    // its own is recorded as edited outside the workflow.
+    if (!GcwNeverSaved(fDocument)) fDocument.GetRevisionOffsets(revisions);
     const GAArray sessions = GetSessionsArray();
     const int32_t n = sessions.IsValid() ? sessions.GetCount() : 0;
     GTable<GcwHistorySessionCertify1*> format1;

@@ -806,6 +806,40 @@ TEST_F(GcwSessionManagerTest, ATakenOverHistoryIsCarriedIntoAFullSaveOfTheTarget
     }
 }
 
+// A document made in memory has no file: a history it takes over is all
+// it lists, and its full save records the taken-over sessions and its own,
+// each vouched for by the saved session's references.
+TEST_F(GcwSessionManagerTest, AHistoryTakenOverByANewDocumentIsAllThatItsSaveRecords) {
+    if (!ovtest::HaveTool("openssl")) GTEST_SKIP() << "needs openssl";
+    gcwsigningtest::MakeKeys(fKeys);
+    const std::string one = fScratch.File("one.pdf"), two = fScratch.File("two.pdf");
+    const std::string out = fScratch.File("new.pdf");
+    CertifiedSave(Base(), one, true);
+    CertifiedSave(one, two, true);
+    {
+        GODocument source{GPathName(two.c_str())};
+        GcwSessionManager other(source.GetGADoc(), 0);
+        ASSERT_EQ(other.GetFormat1SessionCount(), 2);
+        GODocument target(true);
+        target.EnsureCatalog();
+        target.GetImp()->InsertNewPage(0, GRectBase<double>(0, 0, 500, 500));
+        GcwSessionManager manager(target.GetGADoc(), 0);
+        ASSERT_FALSE(manager.IsCertified());
+        manager.TakeOverHistory(other, false);
+        EXPECT_EQ(Titles(manager), (std::vector<std::string>{"history", "history", "active"}));
+        EXPECT_EQ(States(manager), (std::vector<int32_t>{1, 1}));
+        Save(target, out, false);
+        for (const auto& m : fShown) ADD_FAILURE() << m;
+    }
+    GODocument reopened{GPathName(out.c_str())};
+    GcwSessionManager manager(reopened.GetGADoc(), 0);
+    EXPECT_EQ(manager.GetFormat1SessionCount(), 3);
+    EXPECT_EQ(Titles(manager), (std::vector<std::string>{"history", "history", "history", "active"}));
+    EXPECT_EQ(States(manager), (std::vector<int32_t>{1, 1, 1}));
+    EXPECT_FALSE(manager.IsHistoryInvalidated());
+    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", out}), 0);
+}
+
 }  // namespace gcwsessionmanagertest
 
 namespace gcwsessionmanagertest {
