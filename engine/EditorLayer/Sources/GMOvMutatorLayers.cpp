@@ -8,10 +8,13 @@
 #include "GOVRegistrationBlock.h"
 #include "GStringTable.h"
 #include "GfmFileBaseFactory.h"
+#include "GfmToolSettings.h"
+#include "GmInterpreterData.h"
 #include "GmProfile.h"
 #include "GmProfileComparison.h"
 #include "GmtActionDBClient.h"
 #include "GmtProfileDBClient.h"
+#include "GmtEmbeddedActionListsTool.h"
 #include "GmtSimpleException.h"
 #include "GmtVCheckDocCertified.h"
 
@@ -23,16 +26,6 @@ int32_t gMutatorLayersCount = 0;
 std::vector<std::unique_ptr<GOVRegistrationBlock>>& MlRegistrations() {
     static std::vector<std::unique_ptr<GOVRegistrationBlock>> registrations;
     return registrations;
-}
-
-struct MlFolders {
-    GPathName first;
-    GPathName second;
-};
-
-MlFolders& MlToolFolders() {
-    static MlFolders folders;
-    return folders;
 }
 
 const GStringTableItem kMlTexts[] = {
@@ -68,30 +61,41 @@ bool StartToolsLayer() {
         ++gMutatorLayersCount;
         return true;
     }
-    if (!GmInitializeMutatorLayer(2, 0)) return false;
+    GfmStartToolSettings();
+    if (!GmInitializeMutatorLayer(2, 0)) {
+        GfmStopToolSettings();
+        return false;
+    }
     try {
         if (!GOVLayerStart()) {
             GmTerminateMutatorLayer();
+            GfmStopToolSettings();
             return false;
         }
     } catch (...) {
         // The visitor layer counts a start whose registrations threw.
         GOVLayerStop();
         GmTerminateMutatorLayer();
+        GfmStopToolSettings();
         throw;
     }
     try {
+        GmtEmbeddedActionListsTool::StartTool();
         GmtRegisterEditorStrings();
         MlRegisterClient(kFileTypeVudurudizProfile, new GmtProfileDBClient());
         MlRegisterClient(kFileTypeActionList, new GmtActionDBClient());
         MlRegistrations().emplace_back(new GOVRegistrationBlock(&GmtVCheckDocCertified::Register, nullptr));
         GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", kMlTexts,
                                  static_cast<int32_t>(sizeof(kMlTexts) / sizeof(kMlTexts[0])));
+        GmStartInterpreterData();
     } catch (...) {
         MlUnregisterAll();
         GfmFileBaseFactory::Instance().UnregisterAll();
+        GmtEmbeddedActionListsTool::StopTool();
         GOVLayerStop();
         GmTerminateMutatorLayer();
+        GmReleaseInterpreterData();
+        GfmStopToolSettings();
         throw;
     }
     gMutatorLayersCount = 1;
@@ -104,17 +108,19 @@ void StopToolsLayer() {
     MlUnregisterAll();
     GmResetProfileComparison(nullptr);
     GfmFileBaseFactory::Instance().UnregisterAll();
+    GmtEmbeddedActionListsTool::StopTool();
     GOVLayerStop();
     GmTerminateMutatorLayer();
+    GmReleaseInterpreterData();
+    GfmStopToolSettings();
 }
 
 void SetToolFolders(const GPathName& first, const GPathName& second) {
-    MlToolFolders().first = first;
-    MlToolFolders().second = second;
+    GmtEmbeddedActionListsTool::SetFolders(first, second);
 }
 
-const GPathName& GetFirstToolFolder() { return MlToolFolders().first; }
+const GPathName& GetFirstToolFolder() { return GmtEmbeddedActionListsTool::GetFirstFolder(); }
 
-const GPathName& GetSecondToolFolder() { return MlToolFolders().second; }
+const GPathName& GetSecondToolFolder() { return GmtEmbeddedActionListsTool::GetSecondFolder(); }
 
 int32_t GMOvMutatorLayers::GetStartCount() { return gMutatorLayersCount; }

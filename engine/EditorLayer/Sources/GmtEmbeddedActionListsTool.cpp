@@ -19,6 +19,22 @@ namespace {
 constexpr int32_t kEmbeddedToolKeepsChecks = 2095;
 constexpr int32_t kEmbeddedToolRemovesWorkflow = 2101;
 
+struct EmbeddedToolFolders {
+    GPathName first;
+    GPathName second;
+};
+
+// The folders as given, and the tools' started copy of them.
+EmbeddedToolFolders& EmbeddedGivenFolders() {
+    static EmbeddedToolFolders folders;
+    return folders;
+}
+
+std::unique_ptr<EmbeddedToolFolders>& EmbeddedStartedFolders() {
+    static std::unique_ptr<EmbeddedToolFolders> folders;
+    return folders;
+}
+
 // Visitors built for a look at a list, deleted with the holder.
 class EmbeddedToolVisitors {
 public:
@@ -225,4 +241,28 @@ void GmtEmbeddedActionListsTool::Check() {
         }
     }
     fMessage = EmbeddedToolFaultMessage(faulty);
+}
+
+void GmtEmbeddedActionListsTool::StartTool() {
+    if (!EmbeddedStartedFolders()) EmbeddedStartedFolders().reset(new EmbeddedToolFolders(EmbeddedGivenFolders()));
+}
+
+void GmtEmbeddedActionListsTool::StopTool() { EmbeddedStartedFolders().reset(); }
+
+bool GmtEmbeddedActionListsTool::IsToolStarted() { return EmbeddedStartedFolders() != nullptr; }
+
+void GmtEmbeddedActionListsTool::SetFolders(const GPathName& first, const GPathName& second) {
+    EmbeddedGivenFolders().first = first;
+    EmbeddedGivenFolders().second = second;
+    if (EmbeddedStartedFolders()) *EmbeddedStartedFolders() = EmbeddedGivenFolders();
+}
+
+const GPathName& GmtEmbeddedActionListsTool::GetFirstFolder() {
+    static const GPathName none;
+    return EmbeddedStartedFolders() ? EmbeddedStartedFolders()->first : none;
+}
+
+const GPathName& GmtEmbeddedActionListsTool::GetSecondFolder() {
+    static const GPathName none;
+    return EmbeddedStartedFolders() ? EmbeddedStartedFolders()->second : none;
 }

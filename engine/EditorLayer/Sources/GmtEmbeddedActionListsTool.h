@@ -31,6 +31,17 @@ void GetActionListFamilies(GmActionList& list, GmtActionListFamilies& out);
 
 class GmtEmbeddedActionListsTool : public GSubject {
 public:
+    // The action tools' shared state, held from the start to the stop: the
+    // two folders they use. Folders given while stopped are kept and taken
+    // up by the next start.
+    static void StartTool();
+    static void StopTool();
+    static bool IsToolStarted();
+    static void SetFolders(const GPathName& first, const GPathName& second);
+    // Empty while stopped.
+    static const GPathName& GetFirstFolder();
+    static const GPathName& GetSecondFolder();
+
     static constexpr int32_t kChangesKey = 36100;
     static constexpr int32_t kChecksKey = 36101;
     static constexpr int32_t kChanged = 0;

@@ -10,6 +10,10 @@
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
 #include "GmtVCheckDocCertified.h"
+#include "GfmToolSettings.h"
+#include "GmInterpreterData.h"
+#include "GmProfileVisitorBuilder.h"
+#include "GmtEmbeddedActionListsTool.h"
 
 #include <memory>
 #include "GfmFileBaseFactory.h"
@@ -51,10 +55,33 @@ TEST(GMOvMutatorLayersTest, TheToolsLayerIsCountedAndRegistersTheCheckOfTheCerti
     RegisterFileLayer();
     StopToolsLayer();
     EXPECT_EQ(GMOvMutatorLayers::GetStartCount(), 0);
+    // Nothing of the layer is held before its start; folders given now wait
+    // for it.
+    GmReleaseInterpreterData();
+    SetToolFolders(GPathName("/tools/first"), GPathName("/tools/second"));
+    EXPECT_EQ(GfmGetToolSettings(), nullptr);
+    EXPECT_FALSE(GmtEmbeddedActionListsTool::IsToolStarted());
+    EXPECT_EQ(GetFirstToolFolder(), GPathName());
+    EXPECT_FALSE(GmInterpreterDataHeld());
     const int32_t visitorStarts = GOVLayerCount();
+    const int32_t modelStarts = GOInitializeCount();
     ASSERT_TRUE(StartToolsLayer());
+    GfmToolSettings* settings = GfmGetToolSettings();
+    ASSERT_NE(settings, nullptr);
+    settings->sortMode = 1;
     ASSERT_TRUE(StartToolsLayer());
     EXPECT_EQ(GOVLayerCount(), visitorStarts + 1);
+    // Each part is started once: the second start keeps what the first made.
+    EXPECT_EQ(GfmGetToolSettings(), settings);
+    EXPECT_EQ(GfmGetToolSettings()->sortMode, 1);
+    EXPECT_GT(GOInitializeCount(), modelStarts);
+    EXPECT_TRUE(GmtEmbeddedActionListsTool::IsToolStarted());
+    EXPECT_EQ(GetFirstToolFolder(), GPathName("/tools/first"));
+    EXPECT_EQ(GetSecondToolFolder(), GPathName("/tools/second"));
+    EXPECT_TRUE(GmInterpreterDataHeld());
+    EXPECT_EQ(GmProfileBuild::SignOffKeyOf(GmProfileBuild::CheckKeys()[0]), GmProfileBuild::kSignOffKeyBase);
+    SetToolFolders(GPathName("/tools/third"), GPathName("/tools/fourth"));
+    EXPECT_EQ(GetFirstToolFolder(), GPathName("/tools/third"));
     std::unique_ptr<GOVisitorBase> check(GOVRegistry::Create(GmtVCheckDocCertified::kIdentity));
     EXPECT_NE(dynamic_cast<GmtVCheckDocCertified*>(check.get()), nullptr);
     const struct {
@@ -73,13 +100,32 @@ TEST(GMOvMutatorLayersTest, TheToolsLayerIsCountedAndRegistersTheCheckOfTheCerti
     StopToolsLayer();
     EXPECT_EQ(GMOvMutatorLayers::GetStartCount(), 1);
     EXPECT_NE(GOVRegistry::Find(GmtVCheckDocCertified::kIdentity), nullptr);
+    EXPECT_EQ(GfmGetToolSettings(), settings);
+    EXPECT_TRUE(GmtEmbeddedActionListsTool::IsToolStarted());
+    EXPECT_TRUE(GmInterpreterDataHeld());
     StopToolsLayer();
     EXPECT_EQ(GMOvMutatorLayers::GetStartCount(), 0);
     EXPECT_EQ(GOVLayerCount(), visitorStarts);
+    EXPECT_EQ(GOInitializeCount(), modelStarts);
     EXPECT_EQ(GOVRegistry::Create(GmtVCheckDocCertified::kIdentity), nullptr);
-    // Started again after the stop, it works as the first time.
+    EXPECT_EQ(GfmGetToolSettings(), nullptr);
+    EXPECT_FALSE(GmtEmbeddedActionListsTool::IsToolStarted());
+    EXPECT_EQ(GetFirstToolFolder(), GPathName());
+    EXPECT_FALSE(GmInterpreterDataHeld());
+    // Started again after the stop, it works as the first time: the settings
+    // begin from their defaults, the folders given last come back.
     ASSERT_TRUE(StartToolsLayer());
     EXPECT_NE(GOVRegistry::Find(GmtVCheckDocCertified::kIdentity), nullptr);
+    ASSERT_NE(GfmGetToolSettings(), nullptr);
+    EXPECT_EQ(GfmGetToolSettings()->sortMode, 0);
+    EXPECT_EQ(GetSecondToolFolder(), GPathName("/tools/fourth"));
+    EXPECT_TRUE(GmInterpreterDataHeld());
     StopToolsLayer();
+    EXPECT_FALSE(GmInterpreterDataHeld());
+    // The interpreter used outside the layer builds its tables itself.
+    EXPECT_EQ(GmProfileBuild::CheckKeyCount(), GmProfileBuild::CheckKeys().Count());
+    EXPECT_TRUE(GmInterpreterDataHeld());
+    GmReleaseInterpreterData();
+    SetToolFolders(GPathName(), GPathName());
     SetObjectLayerHooks(GAObjectLayerHooks());
 }

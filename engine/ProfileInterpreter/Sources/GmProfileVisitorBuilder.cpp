@@ -1,6 +1,7 @@
 #include "GmProfileVisitorBuilder.h"
 
 #include <cstdio>
+#include <memory>
 #include <unordered_map>
 
 #include "GOVSelectOperator.h"
@@ -10,6 +11,7 @@
 #include "GmActionListVisitors.h"
 #include "GmCategoryBuilders.h"
 #include "GmComplianceBuilders.h"
+#include "GmInterpreterData.h"
 #include "GmProfile.h"
 #include "GmVisitorList.h"
 
@@ -54,16 +56,22 @@ struct GmCheckKeyTables {
     GTable<int32_t> keys;
 };
 
-const GmCheckKeyTables& GmCheckKeys() {
-    static const GmCheckKeyTables tables = [] {
-        GmCheckKeyTables made;
-        for (int32_t i = 0; i < GmProfileBuild::kCheckKeyCount; ++i) {
-            made.indexOf.emplace(kGmCheckKeyRows[i][0], i);
-            made.keys.Append(kGmCheckKeyRows[i][0]);
-        }
-        return made;
-    }();
+std::unique_ptr<GmCheckKeyTables>& GmHeldCheckKeys() {
+    static std::unique_ptr<GmCheckKeyTables> tables;
     return tables;
+}
+
+const GmCheckKeyTables& GmCheckKeys() {
+    std::unique_ptr<GmCheckKeyTables>& tables = GmHeldCheckKeys();
+    if (!tables) {
+        std::unique_ptr<GmCheckKeyTables> made(new GmCheckKeyTables());
+        for (int32_t i = 0; i < GmProfileBuild::kCheckKeyCount; ++i) {
+            made->indexOf.emplace(kGmCheckKeyRows[i][0], i);
+            made->keys.Append(kGmCheckKeyRows[i][0]);
+        }
+        tables = std::move(made);
+    }
+    return *tables;
 }
 
 int32_t GmCheckIndexOf(int32_t checkKey) {
@@ -349,6 +357,12 @@ int32_t GmProfileBuild::SignOffKeyOf(int32_t checkKey) {
 int32_t GmProfileBuild::CheckKeyCount() { return kCheckKeyCount; }
 
 const GTable<int32_t>& GmProfileBuild::CheckKeys() { return GmCheckKeys().keys; }
+
+void GmStartInterpreterData() { GmCheckKeys(); }
+
+void GmReleaseInterpreterData() { GmHeldCheckKeys().reset(); }
+
+bool GmInterpreterDataHeld() { return GmHeldCheckKeys() != nullptr; }
 
 void GmProfileBuild::MapPageBox(int32_t value, int32_t& code) {
     switch (value) {
