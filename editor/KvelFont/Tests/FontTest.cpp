@@ -6,6 +6,8 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include <boost/intrusive_ptr.hpp>
@@ -21,7 +23,9 @@
 #include "GAObjectLayer.h"
 #include "GName.h"
 #include "GOFontResource.h"
+#include "GException.h"
 #include "GOInitialize.h"
+#include "GPathName.h"
 #include "GOObjectFactory.h"
 #include "OvTestSupport.h"
 #include "PdfGeometry.h"
@@ -191,6 +195,79 @@ TEST_F(FontTest, MatrixAndAddedCodes) {
     EXPECT_EQ(type3->GetAddedCodeCount(), 2);
     type3->ClearAddedCodes();
     EXPECT_EQ(type3->GetAddedCodeCount(), 0);
+}
+
+// Over every font of the corpus: the type agrees with pdffonts' and the box
+// with the FontBBox the file holds.
+TEST_F(FontTest, CorpusTypesAndBoxesAgreeWithTheFiles) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "OV_CORPUS_DIR is not set";
+    std::string listing;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", ovtest::SourceFile("editor/KvelFont/Tests/corpus_font_facts.py"),
+                                      ovtest::CorpusDir()},
+                                     listing),
+              0);
+    // pdffonts names the program's form too; the part before it is the type.
+    const std::map<std::string, KvelFont::FontType> types = {
+        {"Type_1", KvelFont::kFontType1},          {"Type_1C", KvelFont::kFontType1},
+        {"Type_1C_(OT)", KvelFont::kFontType1},    {"Type_3", KvelFont::kFontType3},
+        {"TrueType", KvelFont::kFontTrueType},     {"TrueType_(OT)", KvelFont::kFontTrueType},
+        {"CID_Type_0", KvelFont::kFontType1},      {"CID_Type_0C", KvelFont::kFontType1},
+        {"CID_Type_0C_(OT)", KvelFont::kFontType1}, {"CID_TrueType", KvelFont::kFontTrueType},
+        {"CID_TrueType_(OT)", KvelFont::kFontTrueType}};
+    std::istringstream lines(listing);
+    std::string line, openName;
+    GADoc document;
+    int fonts = 0, boxes = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string file, kind, first;
+        int32_t number = 0;
+        fields >> file >> number >> kind >> first;
+        SCOPED_TRACE(file + " " + std::to_string(number) + " " + kind);
+        if (file != openName) {
+            if (document.IsValid()) document.Close();
+            document = GADoc();
+            openName = file;
+            try {
+                document = GADoc(GPathName((ovtest::CorpusDir() + "/" + file).c_str()), GBuffer(), 0);
+            } catch (const GException&) {
+                document = GADoc();
+            }
+        }
+        if (!document.IsValid()) continue;
+        boost::intrusive_ptr<Font> font;
+        try {
+            GAObject object;
+            document.GetObject(object, number);
+            font = MakeFont(GADict(object));
+        } catch (const GException&) {
+            continue;
+        }
+        ++fonts;
+        auto expected = types.find(kind);
+        if (expected != types.end()) {
+            // A font whose dictionary says multiple master shows as Type 1.
+            const KvelFont::FontType type = font->GetFontType();
+            EXPECT_TRUE(type == expected->second ||
+                        (expected->second == KvelFont::kFontType1 && type == KvelFont::kFontMultipleMaster))
+                << type;
+        }
+        if (first == "bad") {
+            EXPECT_THROW(font->GetFontBBox(), KvelDoc::FontError);
+            continue;
+        }
+        KvelObj::Rectangle want;
+        if (first != "none") {
+            int32_t l = std::stoi(first), b = 0, r = 0, t = 0;
+            fields >> b >> r >> t;
+            want = KvelObj::Rectangle::FromCorners(l, t, r, b);
+        }
+        EXPECT_EQ(font->GetFontBBox(), want);
+        ++boxes;
+    }
+    if (document.IsValid()) document.Close();
+    std::printf("fonts %d, boxes compared %d\n", fonts, boxes);
+    EXPECT_GE(fonts, 300);
 }
 
 TEST(CharacterCodeTest, OrderIsShorterFirstThenUnsignedBytes) {
