@@ -24,6 +24,7 @@
 #include "GName.h"
 #include "GOFontResource.h"
 #include "GException.h"
+#include "GOCloneStrategyDeepRes.h"
 #include "GOInitialize.h"
 #include "GPathName.h"
 #include "GOObjectFactory.h"
@@ -195,6 +196,29 @@ TEST_F(FontTest, MatrixAndAddedCodes) {
     EXPECT_EQ(type3->GetAddedCodeCount(), 2);
     type3->ClearAddedCodes();
     EXPECT_EQ(type3->GetAddedCodeCount(), 0);
+}
+
+TEST_F(FontTest, CloningResourcesMovesTheFontToTheClones) {
+    auto font = MakeFont(SimpleFont("TrueType", Box(0, 0, 10, 10)));
+    GOFontResource* original = font->GetFontResource();
+    EXPECT_EQ(font->GetReencodedResource(), nullptr);
+    EXPECT_FALSE(font->UsesResource(original));
+    GADoc target;
+    target.Open();
+    {
+        GOCloneStrategyDeepRes deep(target, 1);
+        const int32_t generation = KvelFont::GetFontGeneration();
+        font->CloneResources(deep);
+        EXPECT_EQ(KvelFont::GetFontGeneration(), generation + 1);
+    }
+    GOFontResource* clone = font->GetFontResource();
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(font->GetFontType(), KvelFont::kFontTrueType);
+    EXPECT_EQ(font->GetFontBBox(), KvelObj::Rectangle::FromCorners(0, 10000, 10000, 0));
+    // Not to be finalised: no re-encoded copy is made or used.
+    EXPECT_EQ(font->GetReencodedResource(), nullptr);
+    EXPECT_FALSE(font->UsesResource(clone));
+    target.Close();
 }
 
 // Over every font of the corpus: the type agrees with pdffonts' and the box

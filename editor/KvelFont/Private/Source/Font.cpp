@@ -11,9 +11,11 @@
 #include "GEncoding.h"
 #include "GException.h"
 #include "GOFontResource.h"
+#include "GOCloneStrategy.h"
 #include "GOObjectFactory.h"
 #include "GOSimpleFontResource.h"
 #include "GOType0FontResource.h"
+#include "GSharedObject.h"
 #include "PdfGeometry.h"
 
 namespace KvelFont {
@@ -69,6 +71,20 @@ void GetResourceFontBBox(GOFontResource& resource, double box[4]) {
     GADict descriptor;
     if (gofont::GetDictOf(font, "FontDescriptor", descriptor)) ReadFontBBox(descriptor, box);
 }
+
+
+GOFontResource* ResourceOf(const GADict& dict) {
+    return dict.IsValid() ? GOObjectFactory::GetInstance()->CreateFontResource(dict) : nullptr;
+}
+
+// The dictionary of the strategy's clone of the dictionary's resource; the
+// dictionary itself when it has no resource or the clone is none.
+GADict CloneDictionary(const GADict& dict, GOCloneStrategy& strategy) {
+    GOFontResource* resource = ResourceOf(dict);
+    if (!resource) return dict;
+    GSharedObject<GOResource> clone(strategy.CloneResource(resource));
+    return clone ? GADict(clone->GetObject()) : dict;
+}
 }  // namespace
 
 int32_t GetFontGeneration() { return gFontGeneration; }
@@ -107,9 +123,25 @@ void Font::SetId(int32_t id) { fImpl->id = id; }
 FontManager* Font::GetManager() const { return fImpl->manager; }
 void Font::SetManager(FontManager* manager) { fImpl->manager = manager; }
 
-GOFontResource* Font::GetFontResource() const {
-    if (!fImpl->fontDictionary.IsValid()) return nullptr;
-    return GOObjectFactory::GetInstance()->CreateFontResource(fImpl->fontDictionary);
+GOFontResource* Font::GetFontResource() const { return ResourceOf(fImpl->fontDictionary); }
+
+GOFontResource* Font::GetReencodedResource() const {
+    return fImpl->toBeFinalised ? ResourceOf(fImpl->reencoded) : nullptr;
+}
+
+bool Font::UsesResource(const GOFontResource* resource) const {
+    if (!resource) return false;
+    const GAObject& object = resource->GetObject();
+    for (const GADict* dict : {&fImpl->previousReencoded, &fImpl->reencoded})
+        if (dict->IsValid() && dict->IsSameObject(object)) return true;
+    return false;
+}
+
+void Font::CloneResources(GOCloneStrategy& strategy) {
+    fImpl->fontDictionary = CloneDictionary(fImpl->fontDictionary, strategy);
+    if (fImpl->toBeFinalised && fImpl->reencoded.IsValid())
+        fImpl->reencoded = CloneDictionary(fImpl->reencoded, strategy);
+    IncrementFontGeneration();
 }
 
 FontType Font::GetFontType() const {

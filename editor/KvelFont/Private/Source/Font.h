@@ -9,6 +9,7 @@
 #include "Geometry.h"
 #include "SystemServices.h"
 
+class GOCloneStrategy;
 class GOFontResource;
 
 namespace KvelFont {
@@ -77,12 +78,22 @@ public:
     void SetCreatedByManager(bool created);
     bool IsToBeFinalised() const;
     void SetToBeFinalised(bool flag);
+    // The engine resource of the latest re-encoded dictionary while the
+    // font is to be finalised; else none.
+    GOFontResource* GetReencodedResource() const;
+    // Whether the resource is that of the previous or the latest re-encoded
+    // dictionary.
+    bool UsesResource(const GOFontResource* resource) const;
     void SetEditPermission(bool allowed);
     int32_t GetEditPermission() const;
 
     void AddCode(const CharacterCode& code);
     void ClearAddedCodes();
     int32_t GetAddedCodeCount() const;
+    // Clones the font's resource (and, while the font is to be finalised,
+    // its re-encoded copy) with the strategy, and stands for the clones'
+    // dictionaries from then on.
+    void CloneResources(GOCloneStrategy& strategy);
 
     class Impl;
 
