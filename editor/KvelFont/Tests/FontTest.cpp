@@ -26,6 +26,9 @@
 #include "GException.h"
 #include "GOCloneStrategyDeepRes.h"
 #include "GOInitialize.h"
+#include "GOType0FontResource.h"
+#include "GAFilter.h"
+#include "GAStream.h"
 #include "GPathName.h"
 #include "GOObjectFactory.h"
 #include "OvTestSupport.h"
@@ -219,6 +222,39 @@ TEST_F(FontTest, CloningResourcesMovesTheFontToTheClones) {
     EXPECT_EQ(font->GetReencodedResource(), nullptr);
     EXPECT_FALSE(font->UsesResource(clone));
     target.Close();
+}
+
+TEST_F(FontTest, AVerticalCopyIsMadeHorizontal) {
+    auto font = MakeFont(CompositeFont("CIDFontType2", "Identity-V", Box(-100, -250, 900, 750)));
+    auto* composite = dynamic_cast<GOType0FontResource*>(font->GetFontResource());
+    ASSERT_NE(composite, nullptr);
+    ASSERT_EQ(font->GetWritingMode(), Font::kVertical);
+    EXPECT_TRUE(composite->MakeHorizontal());
+    EXPECT_EQ(composite->GetCMapName(), "Identity-H");
+    EXPECT_EQ(font->GetWritingMode(), Font::kHorizontal);
+    EXPECT_EQ(font->GetFontBBox(), KvelObj::Rectangle::FromCorners(-100000, 750000, 900000, -250000));
+    EXPECT_TRUE(composite->MakeHorizontal());
+
+    // A vertical CMap of the file's own is not rewritten.
+    const std::string program =
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Own-V def /WMode 1 def\n"
+        "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+        "1 begincidrange <0000> <FFFF> 0 endcidrange endcmap end end\n";
+    GADict dict(fDoc, kGADirect);
+    dict.Put(GName("Type"), Name("CMap"));
+    dict.Put(GName("CMapName"), Name("Own-V"));
+    dict.Put(GName("WMode"), Num(1));
+    const GTable<GAFilter> none;
+    const GAStream stream(fDoc, dict, GBuffer(program.data(), static_cast<int32_t>(program.size())), none,
+                          kGAIndirect);
+    GADict own = CompositeFont("CIDFontType2", "Identity-H", Box(0, 0, 1, 1));
+    own.Put(GName("Encoding"), stream);
+    auto ownFont = MakeFont(own);
+    auto* ownComposite = dynamic_cast<GOType0FontResource*>(ownFont->GetFontResource());
+    ASSERT_NE(ownComposite, nullptr);
+    ASSERT_EQ(ownFont->GetWritingMode(), Font::kVertical);
+    EXPECT_FALSE(ownComposite->MakeHorizontal());
+    EXPECT_EQ(ownFont->GetWritingMode(), Font::kVertical);
 }
 
 // Over every font of the corpus: the type agrees with pdffonts' and the box
