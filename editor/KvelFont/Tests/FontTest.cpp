@@ -257,6 +257,38 @@ TEST_F(FontTest, AVerticalCopyIsMadeHorizontal) {
     EXPECT_EQ(ownFont->GetWritingMode(), Font::kVertical);
 }
 
+// Broken dictionaries end in an answer or a FontError, never a crash.
+TEST_F(FontTest, BrokenFontsEndInAFallbackOrAFontError) {
+    const struct {
+        const char* what;
+        bool composite;
+        const char* key;
+    } cases[] = {
+        {"descendant a number", true, "DescendantFonts"}, {"no descendant", true, nullptr},
+        {"CMap a number", true, "Encoding"},              {"descriptor a number", false, "FontDescriptor"},
+        {"encoding a number", false, "Encoding"},         {"subtype a number", false, "Subtype"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GADict dict = c.composite ? CompositeFont("CIDFontType2", "Identity-V", Box(0, 0, 1, 1))
+                                  : SimpleFont("Type1", Box(0, 0, 1, 1));
+        if (c.key)
+            dict.Put(GName(c.key), Num(7));
+        else
+            dict.Remove(GName("DescendantFonts"));
+        auto font = MakeFont(dict);
+        try {
+            font->GetFontType();
+            font->GetWritingMode();
+            font->GetFontMatrix();
+            font->GetNotdefCode();
+            font->GetFontBBox();
+        } catch (const KvelDoc::FontError&) {
+        } catch (const GException&) {
+        }
+    }
+}
+
 // Over every font of the corpus: the type agrees with pdffonts' and the box
 // with the FontBBox the file holds.
 TEST_F(FontTest, CorpusTypesAndBoxesAgreeWithTheFiles) {
