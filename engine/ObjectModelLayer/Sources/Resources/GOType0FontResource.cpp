@@ -153,6 +153,19 @@ const GFCMapCID& GOType0FontResource::GetCMap() const {
 
 int32_t GOType0FontResource::GetWritingMode() const { return GetCMap().GetWritingMode(); }
 
+bool GOType0FontResource::MakeHorizontal() {
+    if (GetWritingMode() == 0) return true;
+    const GADict font(GetObject());
+    std::string name;
+    if (!gofont::GetName(font, "Encoding", name) || name.size() < 2 || name.compare(name.size() - 2, 2, "-V") != 0)
+        return false;
+    name[name.size() - 1] = 'H';
+    font.Put(GName("Encoding"), GAName(font.GetDoc(), GBuffer(name.c_str()), kGADirect));
+    fCMapLoaded = false;
+    fCMap = GFCMapCID();
+    return GetWritingMode() == 0;
+}
+
 bool GOType0FontResource::GetCID(const GFCMapCID::Code& code, uint32_t& cid) const {
     return GetCMap().GetCID(code, cid);
 }

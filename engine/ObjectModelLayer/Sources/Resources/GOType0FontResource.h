@@ -40,6 +40,11 @@ public:
     // The CMap's name: the "Encoding" name, else the stream's "CMapName"
     // ("" when neither is given).
     std::string GetCMapName() const;
+    // Switches a copied font to horizontal writing: a predefined vertical
+    // CMap ("...-V") gives way to its horizontal twin ("...-H"), the codes
+    // keeping their CIDs. True when the font now writes horizontally; a
+    // vertical CMap stream is left alone (false).
+    bool MakeHorizontal();
     // The CMap (loaded through the object factory; empty when it fails).
     const GFCMapCID& GetCMap() const;
     // The CID of a code; false when the CMap maps none.

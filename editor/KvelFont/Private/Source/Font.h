@@ -1,0 +1,104 @@
+#pragma once
+// The font of a text object of the editable document. It stands for one PDF
+// font dictionary and asks the engine's font resource of that dictionary,
+// caching what it computes.
+#include <cstdint>
+#include <string>
+
+#include "GADict.h"
+#include "Geometry.h"
+#include "SystemServices.h"
+
+class GOCloneStrategy;
+class GOFontResource;
+
+namespace KvelFont {
+
+class FontManager;
+
+// One character code: a length of 1 to 7 and the code bytes, most
+// significant first; the remaining bytes are zero. Length 0: not computed.
+struct CharacterCode {
+    uint8_t length = 0;
+    uint8_t bytes[7] = {};
+
+    CharacterCode() = default;
+    static CharacterCode OfByte(uint8_t byte);
+    static CharacterCode OfBytes(const uint8_t* data, int32_t count);
+
+    bool operator==(const CharacterCode& o) const;
+    bool operator!=(const CharacterCode& o) const { return !(*this == o); }
+    // The shorter code first, then the bytes as unsigned from the first.
+    bool operator<(const CharacterCode& o) const;
+};
+
+enum FontType : int32_t {
+    kFontOther = 0,
+    kFontType1 = 1,
+    kFontType3 = 2,
+    kFontType0 = 3,
+    kFontMultipleMaster = 4,
+    kFontTrueType = 5
+};
+
+// The process-wide count of changes after which the engine may have
+// forgotten codes announced to it.
+int32_t GetFontGeneration();
+void IncrementFontGeneration();
+
+class Font : public KvelSys::IntrusiveRefCountedBase {
+public:
+    enum FontWritingMode : int32_t { kHorizontal = 0, kVertical = 1 };
+
+    Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+    ~Font() override;
+
+    void SetFontResource(GOFontResource* resource);
+    void SetName(const std::string& name);
+    const std::string& GetName() const;
+    int32_t GetId() const;
+    void SetId(int32_t id);
+    // The manager that made the font; may be null.
+    FontManager* GetManager() const;
+    void SetManager(FontManager* manager);
+
+    // None when the font has no dictionary.
+    GOFontResource* GetFontResource() const;
+    FontType GetFontType() const;
+    bool IsComposite() const;
+    FontWritingMode GetWritingMode() const;
+    KvelObj::Transformation GetFontMatrix() const;
+    // KvelDoc::FontError (corrupt data) when the engine cannot read it.
+    KvelObj::Rectangle GetFontBBox() const;
+    CharacterCode GetNotdefCode() const;
+
+    bool IsCreatedByManager() const;
+    void SetCreatedByManager(bool created);
+    bool IsToBeFinalised() const;
+    void SetToBeFinalised(bool flag);
+    // The engine resource of the latest re-encoded dictionary while the
+    // font is to be finalised; else none.
+    GOFontResource* GetReencodedResource() const;
+    // Whether the resource is that of the previous or the latest re-encoded
+    // dictionary.
+    bool UsesResource(const GOFontResource* resource) const;
+    void SetEditPermission(bool allowed);
+    int32_t GetEditPermission() const;
+
+    void AddCode(const CharacterCode& code);
+    void ClearAddedCodes();
+    int32_t GetAddedCodeCount() const;
+    // Clones the font's resource (and, while the font is to be finalised,
+    // its re-encoded copy) with the strategy, and stands for the clones'
+    // dictionaries from then on.
+    void CloneResources(GOCloneStrategy& strategy);
+
+    class Impl;
+
+private:
+    Impl* fImpl;
+};
+
+}  // namespace KvelFont
