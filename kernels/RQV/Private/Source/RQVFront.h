@@ -42,6 +42,8 @@ struct TFrontElement {
     TFrontElement* previous = nullptr;
     TFrontElement* next = nullptr;
     TFrontComponent* component = nullptr;
+    // The record's index in its pool: the events' tie-break.
+    uint32_t index = 0;
 };
 
 // The last element reached along the previous (RunStart) or next (RunEnd)
