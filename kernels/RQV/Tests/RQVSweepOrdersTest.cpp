@@ -319,4 +319,125 @@ TEST(RQVSweepOrdersTest, Texts) {
     EXPECT_EQ(queued.str(), "End of fireplace, radius 1 at (0, 0)\n");
 }
 
+struct TBoundaries {
+    RQV::TEngineData data;
+    RQV::TFrontElement e[6];
+    RQV::TActive2Boundary b[4];
+    RQV::TSweepPosition at;
+    void Place(int32_t form, TIntPoint p) {
+        at.form = form;
+        at.grid = p;
+        at.exact = ADT::TRatPoint(p);
+        at.position = TDoublePoint{double(p.x), double(p.y)};
+    }
+    // Element i's site: the end point of a segment ending at p, or the
+    // segment from p to q.
+    void EndPoint(int i, TIntPoint p) {
+        e[i].side = 1;
+        e[i].segment = data.NewSegment(TIntPoint{p.x - 1, p.y - 3}, p);
+    }
+    void Segment(int i, TIntPoint p, TIntPoint q) {
+        e[i].side = 0;
+        e[i].segment = data.NewSegment(p, q);
+    }
+};
+
+TEST(RQVSweepOrdersTest, BoundaryX) {
+    TBoundaries t;
+    // A Bisector of end points (0, 0) and (10, 0): its right-hand pair is
+    // the next boundary's.
+    t.EndPoint(0, {0, 0});
+    t.EndPoint(1, {10, 0});
+    t.b[0].kind = 1;
+    t.b[0].first = &t.e[0];
+    t.b[0].next = &t.b[1];
+    t.b[1].kind = 3;
+    t.b[1].first = &t.e[1];
+    t.Place(1, {3, 5});
+    EXPECT_NEAR(RQV::BoundaryX(t.b[0], t.data, t.at), 5, 1e-9);  // the breakpoint
+    // Other kinds: the line of their element's segment, (9, -3) to (10, 0).
+    EXPECT_NEAR(RQV::BoundaryX(t.b[1], t.data, t.at), 35.0 / 3, 1e-9);
+    // Exchanged there is no breakpoint: the site points decide.
+    t.b[0].first = &t.e[1];
+    t.b[1].first = &t.e[0];
+    EXPECT_NEAR(RQV::BoundaryX(t.b[0], t.data, t.at), 5, 1e-9);  // their mean
+    t.Place(3, {0, 0});
+    EXPECT_EQ(RQV::BoundaryX(t.b[0], t.data, t.at), 0);  // B's point is the sweep position
+    t.Place(2, {0, 0});
+    EXPECT_EQ(RQV::BoundaryX(t.b[0], t.data, t.at), 10);  // A's point on the sweep line
+    // A segment front whose next front's segment never meets it: its site
+    // point is its end (10, 10) projected onto that line, (15, 5).
+    t.Segment(2, {0, 0}, {10, 10});
+    t.Segment(3, {20, 10}, {30, 20});
+    t.e[2].next = &t.e[3];
+    t.EndPoint(4, {20, 0});
+    t.b[0].first = &t.e[2];
+    t.b[1].first = &t.e[4];
+    t.Place(1, {0, 1});
+    EXPECT_NEAR(RQV::BoundaryX(t.b[0], t.data, t.at), 17.5, 1e-9);
+    // A LeftOfFront: the first element of its right-hand pair.
+    t.b[0].kind = 2;
+    t.Segment(5, {4, -10}, {4, 10});
+    t.b[1].first = &t.e[5];
+    EXPECT_NEAR(RQV::BoundaryX(t.b[0], t.data, t.at), 4, 1e-9);
+}
+
+TEST(RQVSweepOrdersTest, PastSites) {
+    TBoundaries t;
+    t.EndPoint(0, {0, 0});
+    t.Segment(1, {5, 2}, {5, 20});
+    t.b[0].kind = 1;
+    t.b[0].first = &t.e[0];
+    t.b[0].next = &t.b[1];
+    t.b[1].first = &t.e[1];
+    t.Place(1, {0, 1});
+    EXPECT_FALSE(RQV::PastSites(t.b[0], t.at));  // below B's segment start
+    t.Place(1, {0, 3});
+    EXPECT_TRUE(RQV::PastSites(t.b[0], t.at));
+    t.Place(1, {0, 0});
+    EXPECT_FALSE(RQV::PastSites(t.b[0], t.at));  // not above A's end
+}
+
+TEST(RQVSweepOrdersTest, BoundaryOrder) {
+    TBoundaries t;
+    t.Segment(0, {0, -10}, {0, 10});
+    t.Segment(1, {4, -10}, {4, 10});
+    t.Segment(2, {8, -10}, {8, 10});
+    t.Place(1, {0, 0});
+    for (int i = 0; i < 3; ++i) t.b[i].first = &t.e[i];
+    t.b[0].kind = 3;
+    t.b[1].kind = 3;
+    // Without groups: by their elements' segments.
+    EXPECT_EQ(RQV::BoundaryOrder(t.b[0], t.b[1], t.data, t.at), -1);
+    EXPECT_EQ(RQV::BoundaryOrder(t.b[1], t.b[0], t.data, t.at), 1);
+    // One group, by kind: LeftOfFront, Bisector, RightOfFront.
+    RQV::TActive2Group g, h;
+    t.b[0].kind = 2;
+    t.b[1].kind = 1;
+    t.b[2].kind = 3;
+    t.b[0].next = &t.b[1];
+    t.b[1].next = &t.b[2];
+    g.first = &t.b[0];
+    g.last = &t.b[2];
+    for (int i = 0; i < 3; ++i) t.b[i].group = &g;
+    EXPECT_EQ(RQV::BoundaryOrder(t.b[0], t.b[1], t.data, t.at), -1);
+    EXPECT_EQ(RQV::BoundaryOrder(t.b[2], t.b[1], t.data, t.at), 1);
+    EXPECT_EQ(RQV::BoundaryOrder(t.b[0], t.b[0], t.data, t.at), 0);
+    t.b[3].kind = 4;
+    t.b[3].group = &g;
+    EXPECT_EQ(RQV::BoundaryOrder(t.b[3], t.b[1], t.data, t.at), 0);
+    // Another group: by the elements of the two groups' last boundaries.
+    t.Segment(3, {-4, -10}, {-4, 10});
+    t.b[3].kind = 3;
+    t.b[3].first = &t.e[3];
+    t.b[3].group = &h;
+    h.first = h.last = &t.b[3];
+    EXPECT_EQ(RQV::BoundaryOrder(t.b[3], t.b[1], t.data, t.at), -1);
+    // A boundary without group against the group: both group ends on one side.
+    t.b[3].group = nullptr;
+    EXPECT_EQ(RQV::BoundaryOrder(t.b[2], t.b[3], t.data, t.at), 1);
+    EXPECT_EQ(RQV::BoundaryOrder(t.b[3], t.b[2], t.data, t.at), -1);
+}
+
 }  // namespace RQVSweepOrdersTest
+

@@ -26,14 +26,17 @@ int32_t ByIndexGreaterFirst(const TFrontElement* a, const TFrontElement* b) {
 uint32_t IndexOf(const TFrontElement* e) { return e ? e->index : 0xFFFFFFFFu; }
 uint32_t IndexOf(const TActive2Boundary* b) { return b ? b->index : 0xFFFFFFFFu; }
 
-GeoMapper::TPointRef RefOf(const TEvent2Info& e) {
+// The grid point for form 2, else the exact one.
+GeoMapper::TPointRef PointRef(int32_t form, const ADT::TIntPoint& grid, const ADT::TRatPoint& exact) {
     GeoMapper::TPointRef r;
-    if (e.form == 2)
-        r.integer = &e.grid;
+    if (form == 2)
+        r.integer = &grid;
     else
-        r.exact = &e.exact;
+        r.exact = &exact;
     return r;
 }
+
+GeoMapper::TPointRef RefOf(const TEvent2Info& e) { return PointRef(e.form, e.grid, e.exact); }
 
 }  // namespace
 
@@ -88,12 +91,7 @@ int32_t SegmentOrder(const ADT::TIntSegment& s, const ADT::TIntSegment& t, const
     // P's x against s's end and start x, in P's own form.
     auto compareX = [&](int64_t x) -> int32_t {
         if (at.form == 1) return Less(at.position.x, double(x));
-        GeoMapper::TPointRef p;
-        if (at.form == 2)
-            p.integer = &at.grid;
-        else
-            p.exact = &at.exact;
-        return GeoMapper::CompareX(p, static_cast<int32_t>(x));
+        return GeoMapper::CompareX(PointRef(at.form, at.grid, at.exact), static_cast<int32_t>(x));
     };
     if (compareX(s.EndX()) == 0) return -1;
     if (compareX(s.x) == 0) return 1;
@@ -228,5 +226,190 @@ std::ostream& operator<<(std::ostream& out, const TActive2Boundary& boundary) {
 }
 
 std::ostream& operator<<(std::ostream& out, const TEvent2Info&) { return out << "Event" << std::endl; }
+
+double SegmentX(const ADT::TIntSegment& s, const TSweepPosition& at) {
+    if (at.form == 2) return ADT::XAtYInt(s, at.grid).ToDouble();
+    if (at.form == 3) return ADT::XAtYExact(s, at.exact).ToDouble();
+    return ADT::XAtY(s, at.position);
+}
+
+namespace {
+
+// A Bisector's and a LeftOfFront's right-hand pair is their next
+// boundary's; the others carry their own.
+const TActive2Boundary* RightPair(const TActive2Boundary& b) {
+    return b.kind == 1 || b.kind == 2 ? b.next : &b;
+}
+
+TFrontElement* RightFirst(const TActive2Boundary& b) {
+    const TActive2Boundary* p = RightPair(b);
+    return p ? p->first : nullptr;
+}
+
+ADT::TRatPoint ExactEnd(const ADT::TIntSegment& s) {
+    return ADT::TRatPoint(ADT::TIntPoint{static_cast<int32_t>(s.EndX()), static_cast<int32_t>(s.EndY())});
+}
+
+// The joint of s's end with t's start, exactly: their meeting, else the
+// shared point, else the joint projected onto the other line.
+ADT::TRatPoint Joint(const ADT::TIntSegment& s, const ADT::TIntSegment& t, bool atEndOfS) {
+    ADT::TRatPoint out;
+    if (ADT::IntersectOriented(s, t, out)) return out;
+    ADT::TIntPoint end{static_cast<int32_t>(s.EndX()), static_cast<int32_t>(s.EndY())};
+    ADT::TIntPoint start = t.Start();
+    if (end.x == start.x && end.y == start.y) return ADT::TRatPoint(end);
+    if (atEndOfS) return ADT::PointAt(t, ADT::ProjectionParameter(t, end));
+    return ADT::PointAt(s, ADT::ProjectionParameter(s, start));
+}
+
+
+
+double ElementX(const TFrontElement* e, const TSweepPosition& at) {
+    if (!e || !e->segment) return 0;
+    if (e->side == 1) return double(e->segment->EndX());
+    return SegmentX(*e->segment, at);
+}
+
+}  // namespace
+
+double BoundaryX(const TActive2Boundary& b, const TEngineData& data, const TSweepPosition& at) {
+    if (b.kind != 1) {
+        const TFrontElement* e = b.kind == 2 ? RightFirst(b) : b.first;
+        return e && e->segment ? SegmentX(*e->segment, at) : at.position.x;
+    }
+    const TFrontElement* a = b.first;
+    const TFrontElement* c = RightFirst(b);
+    if (!a || !c || !a->segment || !c->segment) return at.position.x;
+    if (at.form == 2) {
+        for (const TFrontElement* e : {a, c})
+            if (e->side == 1 && e->segment->EndY() == at.grid.y) return double(e->segment->EndX());
+    }
+    const RQV::TIntSegment* ray = SameSitePoint(a, c) && a->corner ? a->corner->ray : nullptr;
+    double radius;
+    TDoublePoint centre;
+    if (SweepBreakpoint(*a, *c, ray, at.position.y, data.tolerance, -1, radius, centre)) return centre.x;
+    for (const TFrontElement* e : {a, c})
+        if (e->side == 0 && e->segment->dy == 0 && e->segment->dx < 0) return at.position.x;
+    ADT::TRatPoint pa, pc;
+    if (a->side == 1) {
+        pa = ExactEnd(*a->segment);
+    } else {
+        TFrontElement* run = a->next ? RunEnd(a->next) : nullptr;
+        if (!run || !run->segment || run->side == 1 ||
+            (run->segment->x == a->segment->EndX() && run->segment->y == a->segment->EndY()))
+            pa = ExactEnd(*a->segment);
+        else
+            pa = Joint(*a->segment, *run->segment, true);
+    }
+    const TActive2Boundary* pair = RightPair(b);
+    const TFrontElement* other = pair ? pair->second : nullptr;
+    if (c->side == 1) {
+        pc = ExactEnd(*c->segment);
+    } else if (!other || !other->segment || other->side == 1 ||
+               (other->segment->EndX() == c->segment->x && other->segment->EndY() == c->segment->y)) {
+        pc = ADT::TRatPoint(c->segment->Start());
+    } else {
+        pc = Joint(*other->segment, *c->segment, false);
+    }
+    double mean = (pa.XDouble() + pc.XDouble()) / 2;
+    if (at.form == 1) return mean;
+    GeoMapper::TPointRef sweep = PointRef(at.form, at.grid, at.exact);
+    GeoMapper::TPointRef ra{nullptr, &pa}, rc{nullptr, &pc};
+    if (GeoMapper::CompareYX(ra, sweep) == 0) return pa.XDouble();
+    if (GeoMapper::CompareYX(rc, sweep) == 0) return pc.XDouble();
+    if (a->side == 1 && GeoMapper::CompareY(ra, sweep) == 0) return pa.XDouble();
+    if (c->side == 1 && GeoMapper::CompareY(rc, sweep) == 0) return pc.XDouble();
+    return mean;
+}
+
+bool PastSites(const TActive2Boundary& b, const TSweepPosition& at) {
+    const TFrontElement* a = b.first;
+    const TFrontElement* c = RightFirst(b);
+    if (!a || !c || !a->segment || !c->segment) return false;
+    double y = at.position.y;
+    if (!(y > double(a->segment->EndY()))) return false;
+    return y > double(c->side == 1 ? c->segment->EndY() : c->segment->y);
+}
+
+namespace {
+
+int32_t ElementOrder(const TFrontElement* s, const TFrontElement* t, const TSweepPosition& at) {
+    if (!s || !t || !s->segment || !t->segment) return 0;
+    return SegmentOrder(*s->segment, *t->segment, at);
+}
+
+// -1 when b follows a along the group's chain, +1 when it precedes it.
+int32_t ChainOrder(const TActive2Boundary& a, const TActive2Boundary& b) {
+    if (&a == &b) return 0;
+    for (const TActive2Boundary* p = a.next; p && p != &a; p = p->next)
+        if (p == &b) return -1;
+    for (const TActive2Boundary* p = a.previous; p && p != &a; p = p->previous)
+        if (p == &b) return 1;
+    return 0;
+}
+
+int32_t KindRank(int32_t kind) { return kind == 2 ? 0 : kind == 1 ? 1 : 2; }
+
+int32_t GroupAgainst(const TActive2Group& g, const TActive2Boundary& c, const TSweepPosition& at) {
+    if (!g.first || !g.last) return 0;
+    if (c.kind == 4) return ElementOrder(g.last->first, c.first, at);
+    int32_t r1 = ElementOrder(RightFirst(*g.first), c.first, at);
+    int32_t r2 = ElementOrder(g.last->first, c.first, at);
+    if (r1 < 0 && r2 < 0) return -1;
+    if (r1 > 0 && r2 > 0) return 1;
+    return 0;
+}
+
+int32_t InGroupAgainst(const TActive2Boundary& a, const TActive2Boundary& c, const TEngineData& data,
+                       const TSweepPosition& at) {
+    switch (a.kind) {
+        case 1: {
+            if (!c.first || !c.first->segment) return 0;
+            return SegmentX(*c.first->segment, at) <= BoundaryX(a, data, at) ? 1 : -1;
+        }
+        case 2: return -1;
+        case 3: return 1;
+        default: return 0;
+    }
+}
+
+int32_t SameGroup(const TActive2Boundary& a, const TActive2Boundary& b, const TEngineData& data,
+                  const TSweepPosition& at) {
+    if (a.kind == 1 && b.kind == 1) {
+        const TActive2Group& g = *a.group;
+        double xa = BoundaryX(a, data, at), xb = BoundaryX(b, data, at);
+        double gl = g.first ? ElementX(RightFirst(*g.first), at) : xa;
+        double gr = g.last ? ElementX(g.last->first, at) : xb;
+        double t = data.tolerance;
+        if ((xa > gl + t && xb < gr - t) || (xb > gl + t && xa < gr - t)) {
+            if (xb > xa + t) return -1;
+            if (xa > xb + t) return 1;
+        }
+        return ChainOrder(a, b);
+    }
+    if (a.kind >= 4 || b.kind >= 4 || a.kind < 1 || b.kind < 1) return 0;
+    return Less(KindRank(a.kind), KindRank(b.kind));
+}
+
+}  // namespace
+
+int32_t BoundaryOrder(const TActive2Boundary& a, const TActive2Boundary& b, const TEngineData& data,
+                      const TSweepPosition& at) {
+    if (!a.group && !b.group) return ElementOrder(a.first, b.first, at);
+    if (a.group && b.group) {
+        if (a.group != b.group) {
+            const TActive2Boundary* la = a.group->last;
+            const TActive2Boundary* lb = b.group->last;
+            return la && lb ? ElementOrder(la->first, lb->first, at) : 0;
+        }
+        return SameGroup(a, b, data, at);
+    }
+    if (a.group) {
+        if (int32_t r = GroupAgainst(*a.group, b, at)) return r;
+        return InGroupAgainst(a, b, data, at);
+    }
+    if (int32_t r = GroupAgainst(*b.group, a, at)) return -r;
+    return -InGroupAgainst(b, a, data, at);
+}
 
 }  // namespace RQV

@@ -38,11 +38,18 @@ struct TEvent2Info {
     ADT::TDoublePoint centre;
 };
 
+// One front piece entered by the sweep: from its LeftOfFront to its
+// RightOfFront.
+struct TActive2Group {
+    TActive2Boundary* first = nullptr;
+    TActive2Boundary* last = nullptr;
+};
+
 struct TActive2Boundary {
     // 1 Bisector, 2 LeftOfFront, 3 RightOfFront, 4 PlaceHolderConvex,
     // 5 PlaceHolderReflex.
     int32_t kind = 0;
-    TActive2Boundary* group = nullptr;
+    TActive2Group* group = nullptr;
     TActive2Boundary* previous = nullptr;
     TActive2Boundary* next = nullptr;
     void* node = nullptr;
@@ -71,6 +78,17 @@ struct TSweepPosition {
 };
 
 int32_t SegmentOrder(const ADT::TIntSegment& s, const ADT::TIntSegment& t, const TSweepPosition& at);
+// Where the line of s crosses the sweep line.
+double SegmentX(const ADT::TIntSegment& s, const TSweepPosition& at);
+// Where the boundary crosses the sweep line. Where two consecutive segment
+// fronts' segments do not meet, the joint is their shared end point, else
+// the joint projected onto the other segment's line.
+double BoundaryX(const TActive2Boundary& b, const TEngineData& data, const TSweepPosition& at);
+// For a Bisector: whether the sweep line has passed both its sites.
+bool PastSites(const TActive2Boundary& b, const TSweepPosition& at);
+// Left to right along the sweep line.
+int32_t BoundaryOrder(const TActive2Boundary& a, const TActive2Boundary& b, const TEngineData& data,
+                      const TSweepPosition& at);
 
 void FillCollapse(TCircle& circle, TFrontElement* element, double radius, const ADT::TDoublePoint& centre);
 void FillMeeting(TCircle& circle, TFrontElement* first, TFrontElement* second, double radius,
