@@ -2,7 +2,9 @@
 // cases that decide them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "RQVCircleConstructions.h"
 
@@ -252,6 +254,56 @@ TEST(RQVCircleConstructionsTest, ZoneTestOfAnEndPointBetweenStraightLines) {
         double excess;
         EXPECT_EQ(RQV::ZoneExcess(a, b, c, nullptr, nullptr, nullptr, nullptr, 2, p, excess), k.inside) << k.o.x;
     }
+}
+
+TEST(RQVCircleConstructionsTest, RandomThreeSiteCirclesAgainstClosedForms) {
+    // Three end points: the circumcircle, found exactly when they turn
+    // counter-clockwise. Three segment lines of a counter-clockwise
+    // triangle: its incircle.
+    std::mt19937 random(142);
+    std::uniform_int_distribution<int32_t> coordinate(-1000, 1000);
+    int32_t found = 0;
+    for (int i = 0; i < 10000; ++i) {
+        RQV::TEngineData data;
+        TIntPoint p[3];
+        for (TIntPoint& q : p) q = TIntPoint{coordinate(random), coordinate(random)};
+        int64_t turn = int64_t(p[1].x - p[0].x) * (p[2].y - p[0].y) - int64_t(p[1].y - p[0].y) * (p[2].x - p[0].x);
+        if (turn == 0) continue;
+        RQV::TFrontElement e[3];
+        bool lines = i % 2 == 1;
+        for (int k = 0; k < 3; ++k) {
+            e[k].side = lines ? 0 : 1;
+            e[k].segment = lines ? data.NewSegment(p[k], p[(k + 1) % 3])
+                                 : data.NewSegment(TIntPoint{p[k].x - 1, p[k].y - 1}, p[k]);
+        }
+        double r = -7;
+        TDoublePoint c;
+        bool got = RQV::ThreeSiteCircle(e[0], e[1], e[2], nullptr, nullptr, nullptr, 2, -1, r, c);
+        double ax = p[0].x, ay = p[0].y, bx = p[1].x, by = p[1].y, cx = p[2].x, cy = p[2].y;
+        double ex, ey, er;
+        if (!lines) {
+            ASSERT_EQ(got, turn > 0) << i;
+            if (!got) continue;
+            double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
+            ex = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) + (cx * cx + cy * cy) * (ay - by)) / d;
+            ey = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) + (cx * cx + cy * cy) * (bx - ax)) / d;
+            er = std::hypot(ax - ex, ay - ey);
+        } else {
+            if (turn < 0) continue;
+            ASSERT_TRUE(got) << i;
+            double la = std::hypot(bx - cx, by - cy), lb = std::hypot(cx - ax, cy - ay), lc = std::hypot(ax - bx, ay - by);
+            double perimeter = la + lb + lc;
+            ex = (la * ax + lb * bx + lc * cx) / perimeter;
+            ey = (la * ay + lb * by + lc * cy) / perimeter;
+            er = std::fabs(double(turn)) / perimeter;
+        }
+        ++found;
+        double scale = std::max({1.0, std::fabs(ex), std::fabs(ey), er});
+        ASSERT_NEAR(c.x, ex, 1e-9 * scale) << i;
+        ASSERT_NEAR(c.y, ey, 1e-9 * scale) << i;
+        ASSERT_NEAR(r, er, 1e-9 * scale) << i;
+    }
+    EXPECT_GT(found, 4000);
 }
 
 }  // namespace RQVCircleConstructionsTest
