@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "RQVCircleConstructions.h"
 #include "RQVSweepOrders.h"
 
 namespace RQVSweepOrdersTest {
@@ -375,6 +376,14 @@ TEST(RQVSweepOrdersTest, BoundaryX) {
     t.b[1].first = &t.e[4];
     t.Place(1, {0, 1});
     EXPECT_NEAR(RQV::BoundaryX(t.b[0], t.data, t.at), 17.5, 1e-9);
+    // The same for B: the start (0, 0) of its segment projected onto the
+    // line of the other element of its pair, (-5, 5).
+    t.Segment(2, {0, 0}, {10, 10});
+    t.Segment(3, {-30, -20}, {-20, -10});
+    t.b[0].first = &t.e[4];
+    t.b[1].first = &t.e[2];
+    t.b[1].second = &t.e[3];
+    EXPECT_NEAR(RQV::BoundaryX(t.b[0], t.data, t.at), 7.5, 1e-9);
     // A LeftOfFront: the first element of its right-hand pair.
     t.b[0].kind = 2;
     t.Segment(5, {4, -10}, {4, 10});
@@ -437,6 +446,37 @@ TEST(RQVSweepOrdersTest, BoundaryOrder) {
     t.b[3].group = nullptr;
     EXPECT_EQ(RQV::BoundaryOrder(t.b[2], t.b[3], t.data, t.at), 1);
     EXPECT_EQ(RQV::BoundaryOrder(t.b[3], t.b[2], t.data, t.at), -1);
+}
+
+TEST(RQVSweepOrdersTest, MissingSitesDoNotCrash) {
+    RQV::TEngineData data;
+    RQV::TFrontElement bare[3];
+    RQV::TActive2Boundary b[2];
+    RQV::TSweepPosition at;
+    at.position = TDoublePoint{3, 4};
+    b[0].kind = 1;
+    b[0].first = &bare[0];
+    b[0].next = &b[1];
+    b[1].first = &bare[1];
+    EXPECT_EQ(RQV::BoundaryX(b[0], data, at), 3);
+    EXPECT_FALSE(RQV::PastSites(b[0], at));
+    EXPECT_EQ(RQV::BoundaryOrder(b[0], b[1], data, at), 0);
+    b[0].next = nullptr;
+    EXPECT_EQ(RQV::BoundaryX(b[0], data, at), 3);
+    double r, excess;
+    TDoublePoint c;
+    EXPECT_FALSE(RQV::ZoneTest(bare[0], bare[1], bare[2], nullptr, nullptr, nullptr, nullptr, 2, c));
+    EXPECT_FALSE(RQV::ZoneExcess(bare[0], bare[1], bare[2], nullptr, nullptr, nullptr, nullptr, 2, c, excess));
+    EXPECT_FALSE(RQV::CollapseCircle(bare[0], bare[1], bare[2], nullptr, nullptr, nullptr, nullptr, 2, -1, r, c));
+    // Zero-length sites and rays measure nothing.
+    RQV::TFrontElement dot[3];
+    RQV::TFrontCorner fixed;
+    for (RQV::TFrontElement& e : dot) {
+        e.segment = data.NewSegment(TIntPoint{1, 1}, TIntPoint{1, 1});
+    }
+    dot[1].side = 1;
+    fixed.position = TDoublePoint{1, 1};
+    EXPECT_TRUE(RQV::ZoneTest(dot[0], dot[1], dot[2], &fixed, &fixed, &fixed, &fixed, 2, TDoublePoint{9, 9}));
 }
 
 }  // namespace RQVSweepOrdersTest
