@@ -2,7 +2,9 @@
 // cases that decide them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "RQVCircleConstructions.h"
 
@@ -146,4 +148,163 @@ TEST(RQVCircleConstructionsTest, ThreeSiteCircleOfLinesRotatesToALine) {
     }
 }
 
+// Three end-point fronts at (0, 0), (10, 0), (0, 10) linked a, b, c; the
+// collapse centre of b is (5, 5).
+struct TThreePoints {
+    RQV::TEngineData data;
+    RQV::TFrontElement e[3];
+    TThreePoints() {
+        const TIntPoint points[3] = {{0, 0}, {10, 0}, {0, 10}};
+        for (int i = 0; i < 3; ++i) {
+            e[i].side = 1;
+            e[i].segment = data.NewSegment(TIntPoint{points[i].x - 1, points[i].y - 2}, points[i]);
+        }
+        e[0].next = &e[1];
+        e[1].previous = &e[0];
+        e[1].next = &e[2];
+        e[2].previous = &e[1];
+    }
+};
+
+TEST(RQVCircleConstructionsTest, ElementCollapse) {
+    TThreePoints t;
+    double r = -7;
+    TDoublePoint c{-7, -7};
+    EXPECT_FALSE(RQV::ElementCollapse(t.e[0], t.data, r, c));  // no previous element
+    EXPECT_EQ(r, -1.0);
+    EXPECT_EQ(c.x, 0);
+    EXPECT_EQ(c.y, 0);
+    EXPECT_FALSE(RQV::ElementCollapse(t.e[2], t.data, r, c));  // no next element
+    ASSERT_TRUE(RQV::ElementCollapse(t.e[1], t.data, r, c));
+    EXPECT_NEAR(c.x, 5, 1e-12);
+    EXPECT_NEAR(c.y, 5, 1e-12);
+    EXPECT_NEAR(r, std::sqrt(50.0), 1e-12);
+    // Beyond the context's distance: nothing, and the defaults written.
+    t.data.distance = 7;
+    EXPECT_FALSE(RQV::ElementCollapse(t.e[1], t.data, r, c));
+    EXPECT_EQ(r, -1.0);
+    EXPECT_EQ(c.x, 0);
+}
+
+TEST(RQVCircleConstructionsTest, ZoneTestTable) {
+    TThreePoints t;
+    RQV::TFrontCorner fixedBelow, fixedAbove, rayOn, rayLeft, rayRight;
+    fixedBelow.position = TDoublePoint{5, -5};
+    fixedAbove.position = TDoublePoint{5, 15};
+    rayOn.ray = t.data.NewSegment(TIntPoint{5, 0}, TIntPoint{5, 1});
+    rayLeft.ray = t.data.NewSegment(TIntPoint{0, 0}, TIntPoint{1, 0});   // (5, 5) lies left of it
+    rayRight.ray = t.data.NewSegment(TIntPoint{0, 0}, TIntPoint{-1, 0});  // (5, 5) lies right of it
+    struct TCase {
+        const char* name;
+        const RQV::TFrontCorner *k0, *k1, *k2, *k3;
+        bool inside;
+        double excess;
+    } cases[] = {
+        {"no corners", nullptr, nullptr, nullptr, nullptr, true, 0},
+        {"fixed k1 before the centre", nullptr, &fixedBelow, nullptr, nullptr, true, 0},
+        // Left of (5, 15) seen from b's point by 50 / sqrt(250).
+        {"fixed k1 beyond the centre", nullptr, &fixedAbove, nullptr, nullptr, false, std::sqrt(10.0)},
+        {"k1 with a ray", &rayLeft, &rayOn, nullptr, nullptr, true, 0},
+        {"k0 ray with the centre on its left", &rayLeft, &fixedBelow, nullptr, nullptr, false, 5},
+        {"k0 ray with the centre on its right", &rayRight, &fixedBelow, nullptr, nullptr, true, 0},
+        // Right of (5, -5) seen from b's point by 50 / sqrt(50).
+        {"fixed k2 below", nullptr, nullptr, &fixedBelow, nullptr, false, std::sqrt(50.0)},
+        {"k2 with a ray ends the test", nullptr, nullptr, &rayOn, &rayRight, true, 0},
+        {"k3 ray with the centre on its right", nullptr, nullptr, &fixedAbove, &rayRight, false, 5},
+    };
+    const TDoublePoint p{5, 5};
+    for (const TCase& k : cases) {
+        EXPECT_EQ(RQV::ZoneTest(t.e[0], t.e[1], t.e[2], k.k0, k.k1, k.k2, k.k3, 2, p), k.inside) << k.name;
+        double excess = -1;
+        EXPECT_TRUE(RQV::ZoneExcess(t.e[0], t.e[1], t.e[2], k.k0, k.k1, k.k2, k.k3, 2, p, excess)) << k.name;
+        EXPECT_NEAR(excess, k.excess, 1e-12) << k.name;
+        // With a ray in k1 or k2 the circle is another one.
+        if ((k.k1 && k.k1->ray) || (k.k2 && k.k2->ray)) continue;
+        double r = -7;
+        TDoublePoint c{-7, -7};
+        EXPECT_EQ(RQV::CollapseCircle(t.e[0], t.e[1], t.e[2], k.k0, k.k1, k.k2, k.k3, 2, -1, r, c), k.inside)
+            << k.name;
+        EXPECT_NEAR(r, k.inside ? std::sqrt(50.0) : -1.0, 1e-12) << k.name;
+    }
+    // The excess form keeps the centre that the plain test refuses.
+    double r, excess;
+    TDoublePoint c;
+    ASSERT_TRUE(RQV::CollapseCircleExcess(t.e[0], t.e[1], t.e[2], nullptr, &fixedAbove, nullptr, nullptr, 2, -1, r, c,
+                                          excess));
+    EXPECT_NEAR(c.x, 5, 1e-12);
+    EXPECT_NEAR(excess, std::sqrt(10.0), 1e-12);
+}
+
+TEST(RQVCircleConstructionsTest, ZoneTestOfAnEndPointBetweenStraightLines) {
+    // a along y = 0 ending at (10, 0), b its end point, c on the same line:
+    // c starting where a ends or back over a is a joint; a gap is not.
+    RQV::TEngineData data;
+    RQV::TFrontElement a, b, c;
+    a.segment = data.NewSegment(TIntPoint{0, 0}, TIntPoint{10, 0});
+    b.side = 1;
+    b.segment = a.segment;
+    struct TCase {
+        TIntPoint o;
+        bool inside;
+    } cases[] = {{{10, 0}, true}, {{5, 0}, true}, {{20, 0}, false}};
+    for (const TCase& k : cases) {
+        c.segment = data.NewSegment(k.o, TIntPoint{k.o.x + 10, 0});
+        const TDoublePoint p{10, 3};
+        EXPECT_EQ(RQV::ZoneTest(a, b, c, nullptr, nullptr, nullptr, nullptr, 2, p), k.inside) << k.o.x;
+        double excess;
+        EXPECT_EQ(RQV::ZoneExcess(a, b, c, nullptr, nullptr, nullptr, nullptr, 2, p, excess), k.inside) << k.o.x;
+    }
+}
+
+TEST(RQVCircleConstructionsTest, RandomThreeSiteCirclesAgainstClosedForms) {
+    // Three end points: the circumcircle, found exactly when they turn
+    // counter-clockwise. Three segment lines of a counter-clockwise
+    // triangle: its incircle.
+    std::mt19937 random(142);
+    std::uniform_int_distribution<int32_t> coordinate(-1000, 1000);
+    int32_t found = 0;
+    for (int i = 0; i < 10000; ++i) {
+        RQV::TEngineData data;
+        TIntPoint p[3];
+        for (TIntPoint& q : p) q = TIntPoint{coordinate(random), coordinate(random)};
+        int64_t turn = int64_t(p[1].x - p[0].x) * (p[2].y - p[0].y) - int64_t(p[1].y - p[0].y) * (p[2].x - p[0].x);
+        if (turn == 0) continue;
+        RQV::TFrontElement e[3];
+        bool lines = i % 2 == 1;
+        for (int k = 0; k < 3; ++k) {
+            e[k].side = lines ? 0 : 1;
+            e[k].segment = lines ? data.NewSegment(p[k], p[(k + 1) % 3])
+                                 : data.NewSegment(TIntPoint{p[k].x - 1, p[k].y - 1}, p[k]);
+        }
+        double r = -7;
+        TDoublePoint c;
+        bool got = RQV::ThreeSiteCircle(e[0], e[1], e[2], nullptr, nullptr, nullptr, 2, -1, r, c);
+        double ax = p[0].x, ay = p[0].y, bx = p[1].x, by = p[1].y, cx = p[2].x, cy = p[2].y;
+        double ex, ey, er;
+        if (!lines) {
+            ASSERT_EQ(got, turn > 0) << i;
+            if (!got) continue;
+            double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
+            ex = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) + (cx * cx + cy * cy) * (ay - by)) / d;
+            ey = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) + (cx * cx + cy * cy) * (bx - ax)) / d;
+            er = std::hypot(ax - ex, ay - ey);
+        } else {
+            if (turn < 0) continue;
+            ASSERT_TRUE(got) << i;
+            double la = std::hypot(bx - cx, by - cy), lb = std::hypot(cx - ax, cy - ay), lc = std::hypot(ax - bx, ay - by);
+            double perimeter = la + lb + lc;
+            ex = (la * ax + lb * bx + lc * cx) / perimeter;
+            ey = (la * ay + lb * by + lc * cy) / perimeter;
+            er = std::fabs(double(turn)) / perimeter;
+        }
+        ++found;
+        double scale = std::max({1.0, std::fabs(ex), std::fabs(ey), er});
+        ASSERT_NEAR(c.x, ex, 1e-9 * scale) << i;
+        ASSERT_NEAR(c.y, ey, 1e-9 * scale) << i;
+        ASSERT_NEAR(r, er, 1e-9 * scale) << i;
+    }
+    EXPECT_GT(found, 4000);
+}
+
 }  // namespace RQVCircleConstructionsTest
+

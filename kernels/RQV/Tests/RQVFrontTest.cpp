@@ -71,4 +71,35 @@ TEST(RQVFrontTest, SameSitePoint) {
     EXPECT_FALSE(RQV::SplitTest(data, p, s, false));
 }
 
+TEST(RQVFrontTest, RunsAndSites) {
+    RQV::TEngineData data;
+    RQV::TIntSegment* s = data.NewSegment(TIntPoint{0, 0}, TIntPoint{10, 0});
+    RQV::TIntSegment* t = data.NewSegment(TIntPoint{10, 0}, TIntPoint{10, 10});
+    RQV::TFrontElement e[4];
+    for (int i = 0; i < 4; ++i) {
+        e[i].next = &e[(i + 1) % 4];
+        e[(i + 1) % 4].previous = &e[i];
+        RQV::SetSite(e[i], s, 0);
+    }
+    // A cycle of one site ends back beside its start.
+    EXPECT_EQ(RQV::RunEnd(&e[1]), &e[0]);
+    EXPECT_EQ(RQV::RunStart(&e[1]), &e[2]);
+    RQV::SetSite(e[0], t, 0);
+    RQV::CopySite(e[3], e[0]);
+    EXPECT_EQ(e[3].segment, t);
+    RQV::SetSite(e[2], s, 1);  // another side breaks the run
+    EXPECT_EQ(RQV::RunEnd(&e[1]), &e[1]);
+    EXPECT_EQ(RQV::RunStart(&e[0]), &e[3]);
+    EXPECT_EQ(RQV::RunEnd(&e[3]), &e[0]);
+    EXPECT_EQ(RQV::RunStart(nullptr), nullptr);
+    RQV::TFrontCorner fixed, ray;
+    ray.ray = t;
+    EXPECT_FALSE(RQV::HasRay(e[0]));
+    e[0].corner = &fixed;
+    EXPECT_FALSE(RQV::HasRay(e[0]));
+    e[0].corner = &ray;
+    EXPECT_TRUE(RQV::HasRay(e[0]));
+}
+
 }  // namespace RQVFrontTest
+

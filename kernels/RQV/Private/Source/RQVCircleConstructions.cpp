@@ -176,4 +176,148 @@ bool TopCircle(const TIntPoint& top, const TFrontElement& site, double s, double
     return TopPointPoint(top, PointOf(site), s, u, radius, centre);
 }
 
+namespace {
+
+const RQV::TIntSegment* RayOf(const TFrontCorner* k) { return k ? k->ray : nullptr; }
+bool IsFixed(const TFrontCorner* k) { return k && !k->ray; }
+
+// The turn test of an end-point b between segment fronts a and c that do
+// not turn left: the joint must lie where both lines can meet it.
+bool EndPointBetweenLines(const TFrontElement& a, const TFrontElement& b, const TFrontElement& c) {
+    if (b.side != 1 || a.side != 0 || c.side != 0 || !a.segment || !c.segment) return true;
+    const RQV::TIntSegment& sa = *a.segment;
+    const RQV::TIntSegment& sc = *c.segment;
+    if (ADT::Turn(sa, sc) > 0) return true;
+    // Differences span 33 bits and their products 66: wide integers.
+    __int128 ex = (__int128)sa.EndX() - sc.x, ey = (__int128)sa.EndY() - sc.y;
+    __int128 dotC = sc.dx * ex + sc.dy * ey, crossC = sc.dx * ey - sc.dy * ex;
+    __int128 dotA = -(sa.dx * ex + sa.dy * ey), crossA = -(sa.dx * ey - sa.dy * ex);
+    return (dotC >= 0 && crossC >= 0) || (dotA <= 0 && crossA >= 0);
+}
+
+// The signed distance by which p lies beyond a bound at Q for a site:
+// ahead (sign +1) or behind (-1) along a line site's direction; right (+1)
+// or left (-1) of Q seen from a point site E.
+double BeyondSite(const TFrontElement& site, const TDoublePoint& q, int32_t sign, const TDoublePoint& p) {
+    const RQV::TIntSegment& s = *site.segment;
+    if (site.side == 0) {
+        if (!(s.length > 0)) return 0;
+        return sign * (s.dx * (p.x - q.x) + s.dy * (p.y - q.y)) / s.length;
+    }
+    double vx = q.x - double(s.EndX()), vy = q.y - double(s.EndY());
+    double len = std::hypot(vx, vy);
+    if (!(len > 0)) return 0;
+    return -sign * (vx * (p.y - q.y) - vy * (p.x - q.x)) / len;
+}
+
+// Left (sign +1) or right (-1) of a ray.
+double BeyondRay(const RQV::TIntSegment& r, int32_t sign, const TDoublePoint& p) {
+    if (!(r.length > 0)) return 0;
+    return sign * (r.dx * (p.y - r.y) - r.dy * (p.x - r.x)) / r.length;
+}
+
+// Every bound of the zone beyond step 1, measured; fn sees each in turn
+// and stops the walk by returning false.
+template <typename F>
+void ZoneBounds(const TFrontElement& a, const TFrontElement& b, const TFrontElement& c, const TFrontCorner* k0,
+                const TFrontCorner* k1, const TFrontCorner* k2, const TFrontCorner* k3, const TDoublePoint& p,
+                F&& fn) {
+    // Ahead for a line is the sign +1, right of a point +1 too; behind and
+    // left -1: the Part's pairs "behind (left)" and "ahead (right)".
+    if (IsFixed(k1)) {
+        const TDoublePoint& q1 = k1->position;
+        if (!fn(BeyondSite(b, q1, -1, p)) || !fn(BeyondSite(a, q1, +1, p))) return;
+        if (k0 && k0->ray) {
+            if (!fn(BeyondRay(*k0->ray, +1, p))) return;
+        } else if (k0) {
+            if (!fn(BeyondSite(a, k0->position, -1, p))) return;
+        }
+    }
+    if (!IsFixed(k2)) return;
+    const TDoublePoint& q2 = k2->position;
+    if (!fn(BeyondSite(b, q2, +1, p)) || !fn(BeyondSite(c, q2, -1, p))) return;
+    if (k3 && k3->ray) {
+        fn(BeyondRay(*k3->ray, -1, p));
+    } else if (k3) {
+        fn(BeyondSite(c, k3->position, +1, p));
+    }
+}
+
+bool HasSites(const TFrontElement& a, const TFrontElement& b, const TFrontElement& c) {
+    return a.segment && b.segment && c.segment;
+}
+
+}  // namespace
+
+bool ZoneTest(const TFrontElement& a, const TFrontElement& b, const TFrontElement& c, const TFrontCorner* k0,
+              const TFrontCorner* k1, const TFrontCorner* k2, const TFrontCorner* k3, double x,
+              const TDoublePoint& p) {
+    if (!HasSites(a, b, c) || !EndPointBetweenLines(a, b, c)) return false;
+    bool inside = true;
+    ZoneBounds(a, b, c, k0, k1, k2, k3, p, [&](double beyond) { return inside = !(beyond > x); });
+    return inside;
+}
+
+bool ZoneExcess(const TFrontElement& a, const TFrontElement& b, const TFrontElement& c, const TFrontCorner* k0,
+                const TFrontCorner* k1, const TFrontCorner* k2, const TFrontCorner* k3, double x,
+                const TDoublePoint& p, double& excess) {
+    excess = 0;
+    if (!HasSites(a, b, c) || !EndPointBetweenLines(a, b, c)) return false;
+    ZoneBounds(a, b, c, k0, k1, k2, k3, p, [&](double beyond) {
+        if (beyond > x && beyond > excess) excess = beyond;
+        return true;
+    });
+    return true;
+}
+
+namespace {
+
+bool CollapseSites(const TFrontElement& a, const TFrontElement& b, const TFrontElement& c, const TFrontCorner* k0,
+                   const TFrontCorner* k1, const TFrontCorner* k2, const TFrontCorner* k3, double s, double u,
+                   double& radius, TDoublePoint& centre) {
+    radius = -1.0;
+    centre = TDoublePoint{0, 0};
+    const RQV::TIntSegment* rayCA = k3 && k3 == k0 ? k3->ray : nullptr;
+    double r;
+    TDoublePoint q;
+    if (!ThreeSiteCircle(a, b, c, RayOf(k1), RayOf(k2), rayCA, s, u, r, q)) return false;
+    radius = r;
+    centre = q;
+    return true;
+}
+
+}  // namespace
+
+bool CollapseCircle(const TFrontElement& a, const TFrontElement& b, const TFrontElement& c, const TFrontCorner* k0,
+                    const TFrontCorner* k1, const TFrontCorner* k2, const TFrontCorner* k3, double s, double u,
+                    double& radius, TDoublePoint& centre) {
+    if (!CollapseSites(a, b, c, k0, k1, k2, k3, s, u, radius, centre)) return false;
+    if (ZoneTest(a, b, c, k0, k1, k2, k3, s, centre)) return true;
+    radius = -1.0;
+    centre = TDoublePoint{0, 0};
+    return false;
+}
+
+bool CollapseCircleExcess(const TFrontElement& a, const TFrontElement& b, const TFrontElement& c,
+                          const TFrontCorner* k0, const TFrontCorner* k1, const TFrontCorner* k2,
+                          const TFrontCorner* k3, double s, double u, double& radius, TDoublePoint& centre,
+                          double& excess) {
+    excess = 0;
+    if (!CollapseSites(a, b, c, k0, k1, k2, k3, s, u, radius, centre)) return false;
+    if (ZoneExcess(a, b, c, k0, k1, k2, k3, s, centre, excess)) return true;
+    radius = -1.0;
+    centre = TDoublePoint{0, 0};
+    return false;
+}
+
+bool ElementCollapse(const TFrontElement& e, const TEngineData& data, double& radius, TDoublePoint& centre) {
+    radius = -1.0;
+    centre = TDoublePoint{0, 0};
+    if (!e.previous || !e.next) return false;
+    const TFrontElement& a = *e.previous;
+    const TFrontElement& c = *e.next;
+    const TFrontCorner* k0 = a.previous ? a.previous->corner : nullptr;
+    return CollapseCircle(a, e, c, k0, a.corner, e.corner, c.corner, data.tolerance, data.distance, radius, centre);
+}
+
 }  // namespace RQV

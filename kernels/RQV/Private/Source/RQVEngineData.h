@@ -5,10 +5,12 @@
 // as long as the context lives.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <vector>
 
 #include "RQVIntSegment.h"
+#include "TAllocator.h"
 #include "TIntGeometry.h"
 
 namespace RQV {
@@ -192,6 +194,10 @@ struct TEngineData {
     double angle = 90.0;
     double cosineThreshold = 0.0;
     TEngineTracer* tracer = nullptr;
+    // The sweep events' record allocator, shared by the run's event queues
+    // and counted per run so that runs on two threads stay apart.
+    std::unique_ptr<ADT::TFixedSizeAllocator> eventAllocator;
+    int32_t eventQueueUses = 0;
 };
 
 }  // namespace RQV

@@ -20,6 +20,32 @@ void PointOf(const TFrontElement& e, int64_t& x, int64_t& y) {
 
 }  // namespace
 
+namespace {
+
+TFrontElement* RunWalk(TFrontElement* e, TFrontElement* TFrontElement::*link) {
+    if (!e) return nullptr;
+    TFrontElement* at = e;
+    while (TFrontElement* n = at->*link) {
+        if (n == e || n->segment != at->segment || n->side != at->side) break;
+        at = n;
+    }
+    return at;
+}
+
+}  // namespace
+
+TFrontElement* RunStart(TFrontElement* e) { return RunWalk(e, &TFrontElement::previous); }
+TFrontElement* RunEnd(TFrontElement* e) { return RunWalk(e, &TFrontElement::next); }
+
+void SetSite(TFrontElement& e, RQV::TIntSegment* segment, int32_t side) {
+    e.segment = segment;
+    e.side = side;
+}
+
+void CopySite(TFrontElement& e, const TFrontElement& other) { SetSite(e, other.segment, other.side); }
+
+bool HasRay(const TFrontElement& e) { return e.corner && e.corner->ray; }
+
 bool SameSitePoint(const TFrontElement* a, const TFrontElement* b) {
     if (!a || !b || !a->segment || !b->segment) return false;
     if (a->side == 0) return a->segment == b->segment;

@@ -42,7 +42,19 @@ struct TFrontElement {
     TFrontElement* previous = nullptr;
     TFrontElement* next = nullptr;
     TFrontComponent* component = nullptr;
+    // The record's index in its pool: the events' tie-break.
+    uint32_t index = 0;
 };
+
+// The last element reached along the previous (RunStart) or next (RunEnd)
+// links while the neighbour has the same segment record and side. The walk
+// stops on returning to e, so a cycle of one site ends.
+TFrontElement* RunStart(TFrontElement* e);
+TFrontElement* RunEnd(TFrontElement* e);
+void SetSite(TFrontElement& e, RQV::TIntSegment* segment, int32_t side);
+void CopySite(TFrontElement& e, const TFrontElement& other);
+// Whether e's corner exists and has a ray.
+bool HasRay(const TFrontElement& e);
 
 // Whether the joint of a and b runs along a fixed line: b has a's segment
 // record when a is a segment front; b's point (its end point, or its
