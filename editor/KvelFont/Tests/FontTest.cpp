@@ -33,6 +33,7 @@
 #include "GOObjectFactory.h"
 #include "OvTestSupport.h"
 #include "PdfGeometry.h"
+#include "PushedResources.h"
 #include "ResourceLocations.h"
 #include "Uni16Conversions.h"
 
@@ -380,24 +381,7 @@ TEST(PdfGeometryTest, MatricesAndRectangles) {
     EXPECT_EQ(KvelFont::PdfRectToRectangle(open), KvelObj::Rectangle());
 }
 
-// A resources folder on the resource stack for one test.
-class PushedResources : public KvelSys::ResourceProvider {
-public:
-    explicit PushedResources(const std::string& path) {
-        uni16string text;
-        KvelSys::Core::Utf8ToUni16String(path, text);
-        fFolder = KvelSys::FileSpec(text);
-        KvelSys::ResourceLocations::Push(this);
-    }
-    ~PushedResources() override { KvelSys::ResourceLocations::Pop(this); }
-    bool GetFolder(KvelSys::FileSpec& folder, bool) override {
-        folder = fFolder;
-        return true;
-    }
-
-private:
-    KvelSys::FileSpec fFolder;
-};
+using kvelsystest::PushedResources;
 
 TEST(FontErrorTest, KeysTitlesAndTheFontsName) {
     ovtest::ScratchDir dir;

@@ -8,6 +8,7 @@
 #include "ApplicationFolders.h"
 #include "DocumentTexts.h"
 #include "OvTestSupport.h"
+#include "PushedResources.h"
 #include "ResourceLocations.h"
 #include "Uni16Conversions.h"
 
@@ -15,24 +16,7 @@ using KvelSys::Core::uni16string;
 
 namespace {
 
-// A resources folder on the resource stack for one test.
-class PushedResources : public KvelSys::ResourceProvider {
-public:
-    explicit PushedResources(const std::string& path) {
-        uni16string text;
-        KvelSys::Core::Utf8ToUni16String(path, text);
-        fFolder = KvelSys::FileSpec(text);
-        KvelSys::ResourceLocations::Push(this);
-    }
-    ~PushedResources() override { KvelSys::ResourceLocations::Pop(this); }
-    bool GetFolder(KvelSys::FileSpec& folder, bool) override {
-        folder = fFolder;
-        return true;
-    }
-
-private:
-    KvelSys::FileSpec fFolder;
-};
+using kvelsystest::PushedResources;
 
 TEST(DocumentTextsTest, KeysOfCodesAndPlainKeys) {
     ovtest::ScratchDir dir;
