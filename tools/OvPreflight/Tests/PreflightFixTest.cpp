@@ -901,3 +901,31 @@ TEST_F(PreflightFixTest, TheAnnotatedReportOfACertifiedFileArchivesItsHistory) {
     flat = ovtest::ReadFileBytes(Out("flat.pdf"));
     EXPECT_NE(flat.find("Created Annotated Report"), std::string::npos);
 }
+
+// A certify run that also asks for the annotated report makes it from the
+// certified copy as written: the run's document keeps its session under
+// way and is never saved again.
+TEST_F(PreflightFixTest, ACertifyRunMakesTheAnnotatedReportOfTheCertifiedCopy) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    if (!PfHaveAnnotatedTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and Debian's python with pikepdf";
+    std::string output;
+    const std::string certified = Out("certified.pdf");
+    ASSERT_NE(Run({ovtest::CorpusDir() + "/annotation-line.pdf", "--certify", certified, "--annotated", "--out", Out()},
+                  output),
+              2)
+        << output;
+    const std::string report = Out("annotation-line annotated.pdf");
+    int status = -1;
+    const std::string verdicts = PfAnnotatedCheck(certified, report, Out("annotation-line items.tsv"), {"--cut"}, status);
+    EXPECT_EQ(status, 0) << verdicts;
+    std::string facts;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", "-c",
+                                      "import sys, pikepdf\n"
+                                      "private = pikepdf.open(sys.argv[1]).Root['/ZQRN:Palvenne']\n"
+                                      "print('archive' if '/VarnetWFHistory' in private.AnnotatedReport else 'none')\n",
+                                      report},
+                                     facts),
+              0)
+        << facts;
+    EXPECT_EQ(facts, "archive\n");
+}

@@ -639,6 +639,15 @@ std::string PjActionListPath(const PreflightArguments& arguments) {
     throw PjProfileFailure(text.str());
 }
 
+// The action list of `listPath` added to the run; one that cannot be read
+// ends the whole job.
+void PjAddActionList(GPrConfig& config, const std::string& listPath) {
+    if (config.AddActionListFile(PjPath(listPath))) return;
+    std::string problem = PjStoredFileProblem(listPath, kPjActionListKind);
+    if (problem.empty()) problem = PjStoredEngineProblem(listPath, kPjActionListKind);
+    throw PjProfileFailure(problem);
+}
+
 // The name the outputs give an action list: its own, or its file's.
 std::string PjActionListName(const std::string& path) {
     GmActionListFile file(PjPath(path), false);
@@ -817,22 +826,11 @@ PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std
     if (!arguments.actionList.empty()) {
         const std::string listPath = PjActionListPath(arguments);
         config.ClearActionLists();
-        if (!config.AddActionListFile(PjPath(listPath))) {
-            std::string problem = PjStoredFileProblem(listPath, kPjActionListKind);
-            if (problem.empty()) problem = PjStoredEngineProblem(listPath, kPjActionListKind);
-            throw PjProfileFailure(problem);
-        }
+        PjAddActionList(config, listPath);
         listName = PjActionListName(listPath);
         label = "Action list \"" + listName + "\"";
     }
-    for (const std::string& named : arguments.actionFiles) {
-        const std::string listPath = PjAbsolute(named);
-        if (!config.AddActionListFile(PjPath(listPath))) {
-            std::string problem = PjStoredFileProblem(listPath, kPjActionListKind);
-            if (problem.empty()) problem = PjStoredEngineProblem(listPath, kPjActionListKind);
-            throw PjProfileFailure(problem);
-        }
-    }
+    for (const std::string& named : arguments.actionFiles) PjAddActionList(config, PjAbsolute(named));
     std::string profileName;
     if (arguments.actionList.empty() || !arguments.profile.empty()) {
         const GPathName profilePath = PjProfilePath(arguments);
@@ -941,9 +939,15 @@ PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std
             // A check run's document is the file as it was read: what the
             // run changed in memory (a repair, a certified file's session
             // records) is never saved, so the report is made over the file
-            // opened afresh. A fix or certify run's document was saved.
+            // opened afresh. A fix run's document was saved; a certify run's
+            // was saved through the workflow, which leaves the document in
+            // memory with its session under way, so the report is made over
+            // the certified copy as written.
             std::unique_ptr<PjCheckedDocument> asRead;
             if (!changing) asRead.reset(new PjCheckedDocument(paths.file, PjPassword(arguments), false));
+            if (certifying)
+                asRead.reset(new PjCheckedDocument(outputs.GetPart(paths.CertifiedIndex()), PjPassword(arguments),
+                                                   false));
             PjWriteAnnotatedReport(library, asRead ? asRead->Get() : document, store.Get(), config.GetProfile(),
                                    annotatedLayout, PjPassword(arguments), outputs.GetPart(paths.AnnotatedIndex()),
                                    paths.annotated, certifying ? paths.certified : paths.fixed);
