@@ -16,6 +16,7 @@
 #include "CopyContext.h"
 #include "DBPaths.h"
 #include "GOPage.h"
+#include "PathBuilder.h"
 #include "PdfBindings.h"
 #include "Separation.h"
 #include "Uni16Conversions.h"
@@ -844,6 +845,34 @@ TEST(TransparencyTest, SoftMaskBackdropRules) {
     EXPECT_EQ(KvelBlend::AsStencilMask(stencil)->GetMaskSource(), nullptr);
 }
 
+namespace {
+
+// A compound of one polygon through the points (closed unless it is a line).
+KvelObj::Compound* PolygonCompound(const std::vector<KvelObj::Point>& points, bool closed = true) {
+    static const bool ready = (KvelObj::Initialize(), true);
+    (void)ready;
+    KvelObj::PathBuilder builder;
+    builder.MoveTo(points.front());
+    for (size_t i = 1; i < points.size(); ++i) builder.LineTo(points[i]);
+    return new KvelObj::Compound(KvelObj::AsOutline(closed ? builder.Close() : builder.Finish()));
+}
+
+std::vector<KvelObj::Compound*> CompoundsOf(Transformable& object, int32_t kinds) {
+    std::vector<KvelObj::Compound*> out;
+    for (auto at = object.CompoundsBegin(kinds, 1.0), end = object.CompoundsEnd(kinds, 1.0); at != end; ++at)
+        out.push_back(*at);
+    return out;
+}
+
+void ExpectBox(const KvelObj::Rectangle& box, int32_t x, int32_t y, int32_t width, int32_t height) {
+    EXPECT_EQ(box.x.value, x);
+    EXPECT_EQ(box.y.value, y);
+    EXPECT_EQ(box.width.value, width);
+    EXPECT_EQ(box.height.value, height);
+}
+
+}  // namespace
+
 TEST(TransformableTest, AGroupsTransformationReachesItsChildrenThroughItself) {
     Content content;
     auto* group = new Group;
@@ -852,10 +881,14 @@ TEST(TransformableTest, AGroupsTransformationReachesItsChildrenThroughItself) {
     group->AddObject(path);
     const KvelObj::Transformation own(1, 0, 0, 1, 10, 0);
     path->SetTransformation(own, Transformable::kEverything);
-    path->SetTransformedGeometryOutOfDate(false);
+    path->AddSourceGeometry(PolygonCompound({{0, 0}, {400, 0}, {400, 300}}));
+    ExpectBox(path->GetBoundingBox(4, 1.0), 10, 0, 400, 300);
     group->SetTransformation(KvelObj::Transformation(2, 0, 0, 2, 0, 0), Transformable::kEverything);
     EXPECT_TRUE(path->GetTransformation() == own);
     EXPECT_TRUE(path->IsTransformedGeometryOutOfDate());
+    // The child's page-space box doubles through the group's scale.
+    ExpectBox(path->GetBoundingBox(4, 1.0), 20, 0, 800, 600);
+    ExpectBox(group->GetBoundingBox(4, 1.0), 20, 0, 800, 600);
     EXPECT_TRUE(path->GetAbsoluteTransformation() == KvelObj::Transformation(2, 0, 0, 2, 20, 0));
     // An equal value (a few units in the last place away) changes nothing.
     path->SetTransformedGeometryOutOfDate(false);
@@ -896,6 +929,131 @@ TEST(TransformableTest, MasksFollowTheObjectOnlyWithTheMasksFlag) {
     stenciled.SetTransformation(shift, Transformable::kEverything);
     EXPECT_TRUE(KvelBlend::AsStencilMask(stenciled.GetTransparency())->GetTransformation() ==
                 KvelObj::Transformation(2, 0, 0, 2, 100, 0));
+}
+
+TEST(TransformableTest, SourceGeometryIsKeptAndItsPageSpaceCopyBuiltOnDemand) {
+    Content content;
+    auto* path = new Path;
+    content.AddObject(path);
+    path->SetTransformation(KvelObj::Transformation(1, 0, 0, 1, 100, 50), Transformable::kEverything);
+    KvelObj::Compound* source = PolygonCompound({{0, 0}, {1000, 0}, {1000, 500}, {0, 500}});
+    path->AddSourceGeometry(source);
+    EXPECT_TRUE(path->IsTransformedGeometryOutOfDate());
+    EXPECT_EQ(source->flags & 0x10000000u, 0x10000000u);
+    EXPECT_EQ(path->head, source);
+    EXPECT_TRUE(Children(*path).empty());
+    ExpectBox(path->GetBoundingBox(1, 1.0), 0, 0, 1000, 500);
+    EXPECT_FALSE(path->IsTransformedGeometryOutOfDate());
+    ExpectBox(path->GetBoundingBox(4, 1.0), 100, 50, 1000, 500);
+    const std::vector<KvelObj::Compound*> transformed = CompoundsOf(*path, 4);
+    ASSERT_EQ(transformed.size(), 1u);
+    EXPECT_EQ(source->next, transformed[0]);
+    EXPECT_EQ(transformed[0]->flags & 0x14400000u, 0x4400000u);
+    EXPECT_TRUE(transformed[0]->GetTransformation() == path->GetAbsoluteTransformation());
+    EXPECT_EQ(CompoundsOf(*path, 1), std::vector<KvelObj::Compound*>{source});
+    // Only a change rebuilds the copies.
+    path->UpdateTransformedGeometry();
+    EXPECT_EQ(CompoundsOf(*path, 4), transformed);
+    CopyContext context(nullptr, 0);
+    std::unique_ptr<ContentObject> copy(path->Clone(context));
+    auto& copied = static_cast<Transformable&>(*copy);
+    EXPECT_TRUE(copied.IsTransformedGeometryOutOfDate());
+    ExpectBox(copied.GetBoundingBox(4, 1.0), 100, 50, 1000, 500);
+    EXPECT_EQ(CompoundsOf(copied, 4).size(), 1u);
+    EXPECT_EQ(CompoundsOf(copied, 1).size(), 1u);
+    path->ClearTransformedGeometry();
+    EXPECT_TRUE(CompoundsOf(*path, 4).empty());
+    EXPECT_EQ(CompoundsOf(*path, 1).size(), 1u);
+
+    // No compound only marks the geometry changed; the reported form also
+    // marks the content's source modified.
+    path->SetTransformedGeometryOutOfDate(false);
+    path->AddSourceGeometry(nullptr);
+    EXPECT_TRUE(path->IsTransformedGeometryOutOfDate());
+    content.GetSource()->ClearChanges(PdfContent::kModified);
+    path->AddSourceGeometryReported(PolygonCompound({{2000, 0}, {3000, 0}, {3000, 1000}}));
+    EXPECT_TRUE(content.GetSource()->IsModified());
+    ExpectBox(path->GetBoundingBox(4, 1.0), 100, 50, 3000, 1000);
+    EXPECT_EQ(CompoundsOf(*path, 4).size(), 2u);
+    content.GetSource()->ClearChanges(PdfContent::kModified);
+    path->ClearSourceGeometryReported();
+    EXPECT_TRUE(content.GetSource()->IsModified());
+    EXPECT_TRUE(CompoundsOf(*path, 1).empty());
+    EXPECT_TRUE(path->GetBoundingBox(1, 1.0).IsEmpty());
+    EXPECT_TRUE(path->GetBoundingBox(4, 1.0).IsEmpty());
+    EXPECT_EQ(path->head, nullptr);
+    EXPECT_TRUE(path->GetBoundingBox(16, 1.0).IsEmpty());
+}
+
+TEST(TransformableTest, AStraightLineStillCoversAnArea) {
+    Path horizontal;
+    horizontal.AddSourceGeometry(PolygonCompound({{0, 0}, {1000, 0}}, false));
+    ExpectBox(horizontal.GetBoundingBox(4, 1.0), 0, 0, 1001, 1);
+    Path vertical;
+    vertical.AddSourceGeometry(PolygonCompound({{5, 0}, {5, 700}}, false));
+    vertical.SetTransformation(KvelObj::Transformation(1, 0, 0, 1, 0, -100), Transformable::kEverything);
+    ExpectBox(vertical.GetBoundingBox(4, 1.0), 5, -100, 1, 701);
+}
+
+TEST(TransformableTest, AScaleToZeroAndBackGivesTheSameGeometry) {
+    Path path;
+    path.AddSourceGeometry(PolygonCompound({{0, 0}, {1000, 0}, {1000, 1000}}));
+    path.SetTransformation(KvelObj::Transformation(1, 0, 0, 1, 5, 5), Transformable::kEverything);
+    const KvelObj::Rectangle before = path.GetBoundingBox(4, 1.0);
+    path.SetTransformation(KvelObj::Transformation(0, 0, 0, 0, 5, 5), Transformable::kEverything);
+    ExpectBox(path.GetBoundingBox(4, 1.0), 5, 5, 1, 1);
+    path.SetTransformation(KvelObj::Transformation(1, 0, 0, 1, 5, 5), Transformable::kEverything);
+    ExpectBox(path.GetBoundingBox(4, 1.0), before.x.value, before.y.value, before.width.value, before.height.value);
+    EXPECT_EQ(CompoundsOf(path, 4).size(), 1u);
+}
+
+TEST(TransformableTest, SeededNestedTransformationsAgreeWithTheComposedMatrix) {
+    std::mt19937 random(287);
+    // Every image stays inside the working area.
+    std::uniform_real_distribution<double> coefficient(-1.0, 1.0);
+    std::uniform_real_distribution<double> shift(-500000.0, 500000.0);
+    std::uniform_int_distribution<int32_t> coordinate(-100000, 100000);
+    auto matrix = [&] {
+        return KvelObj::Transformation(coefficient(random), coefficient(random), coefficient(random),
+                                       coefficient(random), shift(random), shift(random));
+    };
+    for (int n = 0; n < 10000; ++n) {
+        Content content;
+        auto* outer = new Group;
+        content.AddObject(outer);
+        auto* inner = new Group;
+        outer->AddObject(inner);
+        auto* path = new Path;
+        inner->AddObject(path);
+        const KvelObj::Transformation m[3] = {matrix(), matrix(), matrix()};
+        outer->SetTransformation(m[0], Transformable::kEverything);
+        inner->SetTransformation(m[1], Transformable::kEverything);
+        std::vector<KvelObj::Point> points;
+        for (int i = 0; i < 4; ++i) points.push_back({coordinate(random), coordinate(random)});
+        path->AddSourceGeometry(PolygonCompound(points));
+        path->SetTransformation(m[2], Transformable::kEverything);
+        // The composed matrix in long double: outer after inner after own.
+        long double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+        for (int level = 2; level >= 0; --level) {
+            const KvelObj::Transformation& t = m[level];
+            const long double na = t.a * a + t.c * b, nb = t.b * a + t.d * b;
+            const long double nc = t.a * c + t.c * d, nd = t.b * c + t.d * d;
+            const long double ne = t.a * e + t.c * f + static_cast<long double>(t.tx);
+            const long double nf = t.b * e + t.d * f + static_cast<long double>(t.ty);
+            a = na, b = nb, c = nc, d = nd, e = ne, f = nf;
+        }
+        long double left = 1e30L, right = -1e30L, bottom = 1e30L, top = -1e30L;
+        for (const KvelObj::Point& p : points) {
+            const long double x = a * p.x.value + c * p.y.value + e, y = b * p.x.value + d * p.y.value + f;
+            left = std::min(left, x), right = std::max(right, x);
+            bottom = std::min(bottom, y), top = std::max(top, y);
+        }
+        const KvelObj::Rectangle box = path->GetBoundingBox(4, 1.0);
+        ASSERT_NEAR(static_cast<double>(box.x.value), static_cast<double>(left), 1.0) << n;
+        ASSERT_NEAR(static_cast<double>(box.y.value), static_cast<double>(bottom), 1.0) << n;
+        ASSERT_NEAR(static_cast<double>(box.Right()), static_cast<double>(right), 1.0) << n;
+        ASSERT_NEAR(static_cast<double>(box.Top()), static_cast<double>(top), 1.0) << n;
+    }
 }
 
 namespace {

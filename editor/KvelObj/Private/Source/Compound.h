@@ -76,6 +76,8 @@ public:
     const PaintPointer& GetPaint() const { return fPaint; }
     void SetPaint(const PaintPointer& paint);
     const Transformation& GetTransformation() const { return fTransformation; }
+    // The map the compound was made with (it does not move the outlines).
+    void SetTransformation(const Transformation& m) { fTransformation = m; }
     Compound* Clone() const;
     void DrawTo(ADT::TVectorContourEngine& engine, bool forceClose) const;
     // 1 every outline oriented, 0 none, 2 mixed or no outline.

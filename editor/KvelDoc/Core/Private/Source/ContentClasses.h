@@ -176,8 +176,27 @@ public:
     bool IsTransformedGeometryOutOfDate() const { return fOutOfDate; }
     void SetTransformedGeometryOutOfDate(bool value) { fOutOfDate = value; }
 
+    // Takes the compound (none: only marks the geometry changed) and keeps
+    // it as the last child, in object space. The reported forms also mark
+    // the content's source modified.
+    void AddSourceGeometry(KvelObj::Compound* compound);
+    void AddSourceGeometryReported(KvelObj::Compound* compound);
+    void ClearSourceGeometry();
+    void ClearSourceGeometryReported();
+    void ClearTransformedGeometry();
+    // Rebuilds the page-space copies when out of date: each source compound
+    // mapped by the absolute transformation, directly after its source.
+    void UpdateTransformedGeometry();
+
+    // Source and transformed geometry; other kinds are the children's.
+    KvelObj::Rectangle ComputeBoundingBox(int32_t kind, double precision) override;
+    KvelObj::CompoundIteratorImpl* MakeCompoundsBegin(int32_t kinds, double precision) override;
+    KvelObj::CompoundIteratorImpl* MakeCompoundsEnd(int32_t kinds, double precision) override;
+    bool PrepareOutlines(int32_t kind, double precision) override;
+
 private:
     void Propagate(const Transformation* delta, uint32_t what);
+    void DeleteCompounds(int32_t kind);
 
     Transformation fTransformation;
     bool fOutOfDate = false;

@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
 #include "ContentClasses.h"
 #include "CopyContext.h"
 #include "DBPaths.h"
+#include "PathBuilder.h"
 #include "PdfBindings.h"
 
 namespace KvelDoc {
@@ -20,7 +23,16 @@ uint64_t& ObjectCounter() {
 KvelDB::Object* CopyGeometry(const KvelDB::Object* node) {
     if ((node->flags & KvelDB::kPath) != 0) return KvelDB::patcopy(static_cast<const KvelDB::Path*>(node), false);
     if ((node->flags & KvelDB::kList) == 0) return nullptr;
-    KvelDB::Sequence* copy = KvelDB::seqnew();
+    KvelDB::Sequence* copy = nullptr;
+    // A compound stays a compound, with its paint and the map it was made with.
+    if (const auto* compound = dynamic_cast<const KvelObj::Compound*>(node)) {
+        auto* image = new KvelObj::Compound();
+        image->SetPaint(compound->GetPaint());
+        image->SetTransformation(compound->GetTransformation());
+        copy = image;
+    } else {
+        copy = KvelDB::seqnew();
+    }
     copy->flags = node->flags & ~KvelDB::kDetached;
     copy->attribute = node->attribute;
     for (const KvelDB::Object* child = static_cast<const KvelDB::List*>(node)->head; child != nullptr;
@@ -328,6 +340,105 @@ void Transformable::Propagate(const Transformation* delta, uint32_t what) {
         if (delta != nullptr) transformable->ApplyTransformation(*delta, what);
     });
     Changed(4);
+}
+
+namespace {
+
+// The object's own compounds of one kind, in child order; content objects
+// and excluded compounds are not geometry of the object.
+std::vector<KvelObj::Compound*> CompoundsOfKind(const ContentObject& object, int32_t kind) {
+    const uint32_t bits = KvelObj::OutlineKindFlags(kind);
+    std::vector<KvelObj::Compound*> out;
+    for (KvelDB::Object* at = object.head; at != nullptr; at = at->next)
+        if ((at->flags & bits) == bits && (at->flags & (KvelDB::kExcluded | KvelDB::kContent)) == 0)
+            out.push_back(static_cast<KvelObj::Compound*>(at));
+    return out;
+}
+
+}  // namespace
+
+void Transformable::AddSourceGeometry(KvelObj::Compound* compound) {
+    if (compound != nullptr) {
+        compound->flags |= KvelObj::OutlineKindFlags(1);
+        KvelDB::objapp(this, compound);
+    }
+    GeometryChanged();
+}
+
+void Transformable::AddSourceGeometryReported(KvelObj::Compound* compound) {
+    AddSourceGeometry(compound);
+    MarkSourceModified(GetContent());
+}
+
+void Transformable::DeleteCompounds(int32_t kind) {
+    for (KvelObj::Compound* compound : CompoundsOfKind(*this, kind)) KvelDB::objdel(compound);
+}
+
+void Transformable::ClearSourceGeometry() {
+    DeleteCompounds(1);
+    GeometryChanged();
+}
+
+void Transformable::ClearSourceGeometryReported() {
+    ClearSourceGeometry();
+    MarkSourceModified(GetContent());
+}
+
+void Transformable::ClearTransformedGeometry() { DeleteCompounds(4); }
+
+void Transformable::UpdateTransformedGeometry() {
+    if (!fOutOfDate) return;
+    ClearTransformedGeometry();
+    fOutOfDate = false;
+    const Transformation absolute = GetAbsoluteTransformation();
+    for (KvelObj::Compound* source : CompoundsOfKind(*this, 1)) {
+        KvelObj::Compound* image = KvelObj::TransformCompound(absolute, source);
+        image->flags = (image->flags & ~KvelObj::OutlineKindFlags(1)) | KvelObj::OutlineKindFlags(4);
+        image->SetTransformation(absolute);
+        KvelDB::objins(this, source, image);
+    }
+}
+
+KvelObj::Rectangle Transformable::ComputeBoundingBox(int32_t kind, double precision) {
+    PrepareOutlines(4, 0);
+    KvelObj::Rectangle box = ContentObject::ComputeBoundingBox(kind, precision);
+    if (kind == 1) {
+        for (const KvelObj::Compound* compound : CompoundsOfKind(*this, 1))
+            box.Unite(KvelObj::GetBoundingRectangle(compound));
+    } else if (kind == 4) {
+        // In 64 bits, so that no stored edge can pass the starting values.
+        int64_t top = std::numeric_limits<int64_t>::max(), left = std::numeric_limits<int64_t>::max();
+        int64_t bottom = std::numeric_limits<int64_t>::min(), right = std::numeric_limits<int64_t>::min();
+        for (const KvelObj::Compound* compound : CompoundsOfKind(*this, 4)) {
+            top = std::min<int64_t>(top, compound->top);
+            left = std::min<int64_t>(left, compound->left);
+            bottom = std::max<int64_t>(bottom, compound->bottom);
+            right = std::max<int64_t>(right, compound->right);
+        }
+        if (top <= bottom && left <= right) {
+            KvelObj::Rectangle own = KvelObj::FromDatabaseBox(static_cast<int32_t>(top), static_cast<int32_t>(left),
+                                                              static_cast<int32_t>(bottom), static_cast<int32_t>(right));
+            // A straight horizontal or vertical line still covers an area.
+            if (own.width == 0 || own.height == 0) own.MoveEdges(0, 1, 1, 0);
+            box.Unite(own);
+        }
+    }
+    return box;
+}
+
+KvelObj::CompoundIteratorImpl* Transformable::MakeCompoundsBegin(int32_t kinds, double) {
+    return new KvelObj::SequenceIteratorImpl<KvelObj::Compound*>(this, KvelObj::OutlineKindFlags(kinds),
+                                                                 KvelDB::kExcluded | KvelDB::kContent, 0, false);
+}
+
+KvelObj::CompoundIteratorImpl* Transformable::MakeCompoundsEnd(int32_t kinds, double) {
+    return new KvelObj::SequenceIteratorImpl<KvelObj::Compound*>(this, KvelObj::OutlineKindFlags(kinds),
+                                                                 KvelDB::kExcluded | KvelDB::kContent, 0, true);
+}
+
+bool Transformable::PrepareOutlines(int32_t kind, double) {
+    if (kind == 4) UpdateTransformedGeometry();
+    return true;
 }
 
 Clippable::Clippable(const Clippable& source, CopyContext& context) : Transformable(source, context) {}
