@@ -1007,6 +1007,17 @@ TEST(TransformableTest, AScaleToZeroAndBackGivesTheSameGeometry) {
     EXPECT_EQ(CompoundsOf(path, 4).size(), 1u);
 }
 
+TEST(TransformableTest, AMapToNoCoordinateEndsInAnErrorAndTheNextChangeRebuilds) {
+    Path path;
+    path.AddSourceGeometry(PolygonCompound({{0, 0}, {1000, 0}, {1000, 1000}}));
+    path.SetTransformation(KvelObj::Transformation(std::nan(""), 0, 0, 1, 0, 0), Transformable::kEverything);
+    EXPECT_THROW(path.GetBoundingBox(4, 1.0), std::invalid_argument);
+    EXPECT_FALSE(path.IsTransformedGeometryOutOfDate());
+    EXPECT_TRUE(CompoundsOf(path, 4).empty());
+    path.SetTransformation(KvelObj::Transformation(1, 0, 0, 1, 0, 0), Transformable::kEverything);
+    ExpectBox(path.GetBoundingBox(4, 1.0), 0, 0, 1000, 1000);
+}
+
 TEST(TransformableTest, SeededNestedTransformationsAgreeWithTheComposedMatrix) {
     std::mt19937 random(287);
     // Every image stays inside the working area.

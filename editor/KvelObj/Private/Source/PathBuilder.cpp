@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "Compound.h"
 #include "DBMeasures.h"
@@ -142,12 +143,13 @@ Outline* TransformOutline(const Transformation& m, const Outline* outline) {
 Compound* TransformCompound(const Transformation& m, const Compound* compound) {
     if (compound == nullptr) return nullptr;
     if (m.IsIdentity()) return compound->Clone();
-    auto* result = new Compound();
+    // Owned until done, so that an outline that cannot be mapped leaks nothing.
+    auto result = std::make_unique<Compound>();
     for (Outline* outline : *compound) {
         Outline* image = NonEmptyOrNone(TransformOutline(m, outline));
         if (image != nullptr) result->Append(image);
     }
-    return result;
+    return result.release();
 }
 
 Outline* ClosedCopy(const KvelDB::Path* outline) {
