@@ -134,6 +134,7 @@ private:
     void CloseBoundaryPair(CSegment* l, CSegment* r, int32_t row, int32_t column);
     void CloseSideChain(CSegment* s, bool left, int32_t row, int32_t column);
     void CloseAllChains(CSegment* s, int32_t row, int32_t column);
+    void CloseOneSide(CSegment* s, bool left, int32_t row, int32_t column);
     void MergeFigures(CFigure* into, CFigure* from);
     CFigure* FigureLeftOf(int64_t slot, int32_t fill);
     void OpenClassPair(CSegment* l, CSegment* r, int32_t row, int32_t column);

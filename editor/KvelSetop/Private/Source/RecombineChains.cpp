@@ -225,6 +225,14 @@ void CRecombine::CloseSideChain(CSegment* s, bool left, int32_t row, int32_t col
     DropReference(slot);
 }
 
+// One side chain of `s` closes (its left one when `left`); in class mode the
+// chain left open on the other side takes the vertex.
+void CRecombine::CloseOneSide(CSegment* s, bool left, int32_t row, int32_t column) {
+    CloseSideChain(s, left, row, column);
+    CChain* other = left ? s->rightSlot.chain : s->leftSlot.chain;
+    if (fMode == 3 && other) AppendVertex(other, s, row, column);
+}
+
 void CRecombine::CloseAllChains(CSegment* s, int32_t row, int32_t column) {
     if (fMode & 2) CloseClassChain(s, row, column, false);
     if (fMode & 1) {
@@ -427,15 +435,7 @@ void CRecombine::SwapSegments(int64_t p, CSegment* l, CSegment* r, int32_t a, in
             if ((g == 5 && !touching) || (g == 6 && touching)) CloseAllChains(r, row, high);
             if (g == 7) {
                 if (fMode == 3) CloseClassChain(r, row, high, true);
-                if (fills) {
-                    if (touching) {
-                        CloseSideChain(r, true, row, high);
-                        if (fMode == 3 && r->rightSlot.chain) AppendVertex(r->rightSlot.chain, r, row, high);
-                    } else {
-                        CloseSideChain(r, false, row, high);
-                        if (fMode == 3 && r->leftSlot.chain) AppendVertex(r->leftSlot.chain, r, row, high);
-                    }
-                }
+                if (fills) CloseOneSide(r, touching, row, high);
             }
             break;
         case 9:
@@ -446,15 +446,7 @@ void CRecombine::SwapSegments(int64_t p, CSegment* l, CSegment* r, int32_t a, in
             if ((g == 9 && touching) || (g == 10 && !touching)) CloseAllChains(l, row, high);
             if (g == 11) {
                 if (fMode == 3) CloseClassChain(l, row, high, true);
-                if (fills) {
-                    if (!touching) {
-                        CloseSideChain(l, true, row, high);
-                        if (fMode == 3 && l->rightSlot.chain) AppendVertex(l->rightSlot.chain, l, row, high);
-                    } else {
-                        CloseSideChain(l, false, row, high);
-                        if (fMode == 3 && l->leftSlot.chain) AppendVertex(l->leftSlot.chain, l, row, high);
-                    }
-                }
+                if (fills) CloseOneSide(l, !touching, row, high);
             }
             break;
         case 12:
