@@ -11,6 +11,9 @@
 #include "Separation.h"
 #include "Uni16String.h"
 
+class GOImage;
+class GOInlineImage;
+
 namespace KvelColor {
 class ICCProfile;
 }
@@ -134,6 +137,11 @@ public:
 
     void SetUnreadable(bool unreadable) { fUnreadable = unreadable; }
 
+    // Whether a source made over the image (with alpha), or over the inline
+    // image, would be the same as this one.
+    bool IsSameImage(GOImage& image) const;
+    bool IsSameInlineImage(GOInlineImage& image) const;
+
 private:
     double fDefaultResolution = 300.0;
     bool fUnreadable;
@@ -144,6 +152,7 @@ class RandomAccessPictureSource : public PictureSource {
 public:
     using PictureSource::PictureSource;
     std::shared_ptr<PictureStream> CreateStream() override { return CreateRandomAccessStream(); }
+    int32_t GetSourceKind() const override { return 2; }
     virtual std::shared_ptr<RandomAccessPictureStream> CreateRandomAccessStream() = 0;
 };
 
