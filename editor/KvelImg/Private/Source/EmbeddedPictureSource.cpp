@@ -319,6 +319,12 @@ bool OriginalStream::ReadLine(uint8_t* first, uint8_t* last) {
 int32_t CompressionOf(GOImage& image) {
     GTable<GAFilter> filters;
     image.GetFilters(filters);
+    return CompressionOfFilters(filters);
+}
+
+}  // namespace
+
+int32_t CompressionOfFilters(const GTable<GAFilter>& filters) {
     for (int32_t i = 0; i < filters.Count(); ++i) {
         const GBuffer& name = GAFilter::GetNameOfType(filters[i].GetType());
         if (name == GBuffer("DCTDecode"))
@@ -328,8 +334,6 @@ int32_t CompressionOf(GOImage& image) {
     }
     return 0;
 }
-
-}  // namespace
 
 EmbeddedPictureSource::EmbeddedPictureSource(GOImage& image, bool withAlpha)
     : PictureSource(false), fWithAlpha(withAlpha), fImage(image.GetImageResource()) {

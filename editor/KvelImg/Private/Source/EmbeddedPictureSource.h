@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "GAFilter.h"
 #include "GOImageResource.h"
+#include "GTable.h"
 #include "GSharedObject.h"
 #include "PictureSource.h"
 
@@ -54,6 +56,10 @@ private:
     int32_t fBits = 0;
     int32_t fMode = kIdentity;
 };
+
+// The lossy compression of a filter chain: 1 at its first DCT filter, 2 at
+// its first JPX filter, else 0.
+int32_t CompressionOfFilters(const GTable<GAFilter>& filters);
 
 // Sample `index` of packed samples of `bits` (1 to 32) and its counterpart.
 uint32_t GetPackedSample(const uint8_t* data, size_t index, int32_t bits);
