@@ -8,6 +8,7 @@
 #include "ColorTable.h"
 #include "PictureSource.h"
 #include "RawPictureStream.h"
+#include "ResourceLocations.h"
 
 namespace kvelimgtest {
 
@@ -82,6 +83,23 @@ public:
     bool throwOnStream = false;
     int streams = 0;
 };
+
+// The assembled resources (default profiles) as a resource location, once
+// for the test program.
+inline void PushResources() {
+    static struct Provider : KvelSys::ResourceProvider {
+        bool GetFolder(KvelSys::FileSpec& folder, bool) override {
+            folder = KvelSys::FileSpec(std::string(OV_RESOURCES_DIR));
+            folder.SetToFolder();
+            return true;
+        }
+    } provider;
+    static bool pushed = false;
+    if (!pushed) {
+        KvelSys::ResourceLocations::Push(&provider);
+        pushed = true;
+    }
+}
 
 // Bytes of a seeded pattern.
 inline std::vector<uint8_t> PatternBytes(size_t size, uint32_t seed) {

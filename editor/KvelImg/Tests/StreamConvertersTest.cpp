@@ -10,7 +10,7 @@
 #include "ICCProfile.h"
 #include "InlinePictureStream.h"
 #include "OvTestSupport.h"
-#include "ResourceLocations.h"
+#include "PictureTestSources.h"
 #include "StreamConverters.h"
 
 namespace {
@@ -92,20 +92,7 @@ TEST(StreamConvertersTest, InvertingGrayKeepsAlphaAtEightAndSixteenBits) {
 
 class ColorStreamTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static bool pushed = false;
-        if (!pushed) {
-            static struct Provider : KvelSys::ResourceProvider {
-                bool GetFolder(KvelSys::FileSpec& folder, bool) override {
-                    folder = KvelSys::FileSpec(std::string(OV_RESOURCES_DIR));
-                    folder.SetToFolder();
-                    return true;
-                }
-            } provider;
-            KvelSys::ResourceLocations::Push(&provider);
-            pushed = true;
-        }
-    }
+    static void SetUpTestSuite() { kvelimgtest::PushResources(); }
 };
 
 TEST_F(ColorStreamTest, RgbWithAlphaToCmykGivesFiveChannels) {

@@ -78,10 +78,16 @@ PictureBufferCache& PictureBufferCache::Instance() {
 }
 
 PictureBufferCache::PictureBufferCache(int64_t budget)
-    : fBudget(budget), fTrimTarget(static_cast<int64_t>(0.75 * static_cast<double>(budget))),
-      fTimeStamp(PictureClock()) {}
+    : fBudget(0), fTrimTarget(0), fTimeStamp(PictureClock()) {
+    SetBudget(budget);
+}
 
 PictureBufferCache::~PictureBufferCache() = default;
+
+void PictureBufferCache::SetBudget(int64_t budget) {
+    fBudget = budget;
+    fTrimTarget = static_cast<int64_t>(0.75 * static_cast<double>(budget));
+}
 
 std::shared_ptr<PictureBuffer> PictureBufferCache::Make(PictureBufferOwner* owner, const PictureRect& rectangle,
                                                         int32_t bytesPerPixel) {

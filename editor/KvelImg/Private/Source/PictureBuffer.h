@@ -105,6 +105,8 @@ public:
     void Trim();
 
     int64_t GetBudget() const { return fBudget; }
+    // Also moves the trim target; for tests that need a small cache.
+    void SetBudget(int64_t budget);
     int64_t GetTrimTarget() const { return fTrimTarget; }
     int64_t GetTotal() const { return fTotal; }
     size_t GetBufferCount() const { return fBuffers.size(); }
