@@ -254,6 +254,28 @@ TEST_F(PictureDataTest, EvictedTilesAreRebuiltFromTheSeparationSourceWithoutASec
     cache.Clear();
 }
 
+TEST_F(PictureDataTest, ATileHeldPastItsPictureIsEvictedWithoutReachingIt) {
+    double now = 5000;
+    SetPictureClock([&now] { return now; });
+    PictureBufferCache& cache = PictureBufferCache::Instance();
+    cache.Clear();
+    std::shared_ptr<PictureBuffer> held;
+    {
+        auto source = std::make_shared<TestSource>(kPictureCmyk, 40, 40, 4, 0, 8, PatternBytes(6400, 22));
+        auto picture = PictureData::Create(source);
+        held = picture->GetTile(kWhole, 1, nullptr, false);
+        // Merged away from the list, still in the cache.
+        picture->GetTile(kWhole, 2, nullptr, false);
+    }
+    EXPECT_EQ(held->GetOwner(), nullptr);
+    now += 1e6;
+    cache.Trim();
+    cache.Purge(0, 1 << 30);
+    EXPECT_EQ(cache.GetBufferCount(), 0u);
+    EXPECT_EQ(held->GetByteSize(), 40 * 160);
+    cache.Clear();
+}
+
 TEST_F(PictureDataTest, PicturesOfPdfContentBecomeClonesAndAFailedCloneLeavesTheFramedPlaceholder) {
     auto content = std::make_shared<TestSource>(kPictureCmyk, 5, 4, 4, 0, 8, PatternBytes(80, 31));
     content->sourceKind = 0;

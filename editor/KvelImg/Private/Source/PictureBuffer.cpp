@@ -162,6 +162,12 @@ void PictureBufferCache::Clear() {
     fTotal = 0;
 }
 
+void PictureBufferCache::ForgetOwner(const PictureBufferOwner* owner) {
+    for (const std::shared_ptr<PictureBuffer>& buffer : fBuffers)
+        if (buffer->GetOwner() == owner)
+            buffer->SetOwner(nullptr);
+}
+
 void PictureBufferCache::Trim() {
     Purge(fTrimAge, fTotal - fTrimTarget);
     fTimeStamp = PictureClock();

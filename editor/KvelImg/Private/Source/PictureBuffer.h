@@ -61,6 +61,7 @@ public:
     const PictureRect& GetRectangle() const { return fRectangle; }
     int32_t GetBytesPerPixel() const { return fBytesPerPixel; }
     PictureBufferOwner* GetOwner() const { return fOwner; }
+    void SetOwner(PictureBufferOwner* owner) { fOwner = owner; }
 
     // The pixels of `rectangle` (picture coordinates of the level) from one
     // buffer to the other; a std::logic_error unless both contain it and
@@ -103,6 +104,9 @@ public:
     void Purge(double minimumAge, int64_t bytesWanted);
     void Clear();
     void Trim();
+    // An owner that goes away is told nothing more: its buffers that others
+    // still hold are kept without one.
+    void ForgetOwner(const PictureBufferOwner* owner);
 
     int64_t GetBudget() const { return fBudget; }
     // Also moves the trim target; for tests that need a small cache.

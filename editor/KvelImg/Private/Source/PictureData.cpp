@@ -241,7 +241,9 @@ void PictureData::Impl::FillFromSeparation(PictureBuffer& tile, int32_t factor,
 
 PictureData::PictureData() : fImpl(std::make_unique<Impl>()) { fImpl->owner = this; }
 
-PictureData::~PictureData() = default;
+// A tile a renderer still holds stays in the cache after the picture is
+// gone; its eviction must not reach the picture.
+PictureData::~PictureData() { PictureBufferCache::Instance().ForgetOwner(this); }
 
 std::shared_ptr<PictureData> PictureData::Create(std::shared_ptr<PictureSource> source) {
     if (!source)
