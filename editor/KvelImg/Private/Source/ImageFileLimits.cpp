@@ -1,0 +1,34 @@
+#include "ImageFileLimits.h"
+
+#include <algorithm>
+
+#include "platform/PlatformSystem.h"
+
+namespace KvelImg {
+
+uint64_t PictureMemoryBudget() {
+    static const uint64_t budget = [] {
+        constexpr uint64_t kFloor = uint64_t(256) << 20;
+        constexpr uint64_t kCounted = uint64_t(3) << 30;
+        ovplatform::MemoryStatus status;
+        ovplatform::ReadMemoryStatus(status);
+        if (status.totalPhysical == ovplatform::kUnknownFigure) return kFloor;
+        return std::max(std::min(status.totalPhysical, kCounted) / 2, kFloor);
+    }();
+    return budget;
+}
+
+bool FitsPictureBudget(int64_t bytes) { return bytes >= 0 && static_cast<uint64_t>(bytes) <= PictureMemoryBudget(); }
+
+int64_t CheckedProduct(int64_t a, int64_t b, int64_t c, int64_t d) {
+    constexpr int64_t kLimit = int64_t(1) << 62;
+    int64_t product = 1;
+    for (int64_t factor : {a, b, c, d}) {
+        if (factor < 0) return -1;
+        if (factor != 0 && product > kLimit / factor) return -1;
+        product *= factor;
+    }
+    return product;
+}
+
+}  // namespace KvelImg
