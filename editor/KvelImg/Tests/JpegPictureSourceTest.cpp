@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -242,10 +243,10 @@ TEST_F(JpegPictureSourceTest, AProfileSplitOverMarkersIsJoinedAtTheFirstDecode) 
 
 TEST_F(JpegPictureSourceTest, TheGoImagesEqualDjpeg) {
     if (!ovtest::HaveTool("djpeg")) GTEST_SKIP() << "djpeg missing";
-    for (const char* name : {"video-001.jpeg", "video-001.q50.420.jpeg", "video-001.q50.422.progressive.jpeg",
-                             "video-001.q50.444.jpeg", "video-001.separated.jpeg", "video-001.progressive.jpeg",
-                             "video-001.restart.jpeg", "video-001.221212.jpeg", "video-001.q50.410.jpeg",
-                             "video-001.q50.411.progressive.jpeg"}) {
+    int compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kGoImages)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".jpeg" || name.find("cmyk") != std::string::npos) continue;
         const std::string path = std::string(kGoImages) + "/" + name;
         if (!Exists(path)) continue;
         SCOPED_TRACE(name);
@@ -253,8 +254,12 @@ TEST_F(JpegPictureSourceTest, TheGoImagesEqualDjpeg) {
         const Bytes expected = PnmSamples(ToolOutput({"djpeg", "-pnm", path}));
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(ReadAllLines(source), expected);
+        // The "truncated" one lacks scans but ends in a proper EOI marker:
+        // libjpeg, and djpeg, see no damage.
         EXPECT_FALSE(source.IsUnreadable());
+        ++compared;
     }
+    EXPECT_GE(compared, 24);
 }
 
 TEST_F(JpegPictureSourceTest, TheGoCmykImageEqualsImageMagicksInkAmounts) {
