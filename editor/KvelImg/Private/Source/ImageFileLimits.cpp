@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "FilePictureSource.h"
 #include "platform/PlatformSystem.h"
 
 namespace KvelImg {
+
+void RefuseImage(const char* key) { throw ImageException(GetLocalizedImageText(key)); }
 
 uint64_t PictureMemoryBudget() {
     static const uint64_t budget = [] {

@@ -5,6 +5,9 @@
 
 namespace KvelImg {
 
+// Throws the ImageException of an image-error key.
+[[noreturn]] void RefuseImage(const char* key);
+
 // The picture memory budget: half the physical memory, counted up to 3 GiB,
 // and never below 256 MiB (256 MiB when the memory cannot be read).
 uint64_t PictureMemoryBudget();

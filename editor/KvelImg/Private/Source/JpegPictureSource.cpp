@@ -15,8 +15,6 @@ namespace KvelImg {
 
 namespace {
 
-[[noreturn]] void Refuse(const char* key) { throw ImageException(GetLocalizedImageText(key)); }
-
 // One decompression of the file. libjpeg's failures jump back into the error
 // manager's Call, so the steps below are plain functions over this record,
 // holding nothing with a destructor; the record itself lives in the C++
@@ -45,14 +43,14 @@ struct JpegFile {
     // JPG".
     void Open(const KvelSys::FileSpec& spec, bool profile) {
         file = std::fopen(spec.GetFullPathUtf8(), "rb");
-        if (!file) Refuse("UNABLE TO OPEN");
+        if (!file) RefuseImage("UNABLE TO OPEN");
         withProfile = profile;
         Run(HeaderStep);
     }
     void Run(void (*step)(void*)) {
         if (!errors.Call(step, this)) {
             errors.Forget();
-            Refuse("UNSUPPORTED JPG");
+            RefuseImage("UNSUPPORTED JPG");
         }
     }
 
@@ -92,7 +90,7 @@ PictureColorSpace KindOf(J_COLOR_SPACE space) {
         case JCS_CMYK:
             return kPictureCmyk;
         default:
-            Refuse("UNSUPPORTED JPG");
+            RefuseImage("UNSUPPORTED JPG");
     }
 }
 
@@ -102,7 +100,7 @@ int32_t ChannelsOf(PictureColorSpace kind) { return kind == kPictureGray ? 1 : k
 // would not fit the budget.
 size_t ImageBytes(uint32_t width, uint32_t height, PictureColorSpace kind) {
     const int64_t bytes = CheckedProduct(width, height, ChannelsOf(kind));
-    if (!FitsPictureBudget(bytes)) Refuse("UNSUPPORTED JPG");
+    if (!FitsPictureBudget(bytes)) RefuseImage("UNSUPPORTED JPG");
     return static_cast<size_t>(bytes);
 }
 
@@ -142,19 +140,19 @@ void JpegPictureSource::Decode() const {
     }
     if (KindOf(jpeg.info.out_color_space) != fKind || jpeg.info.image_width != fWidth ||
         jpeg.info.image_height != fHeight)
-        Refuse("UNSUPPORTED JPG");
+        RefuseImage("UNSUPPORTED JPG");
     const size_t bytes = ImageBytes(fWidth, fHeight, fKind);
     jpeg.Run(JpegFile::StartStep);
     if (jpeg.info.output_width != fWidth || jpeg.info.output_height != fHeight ||
         jpeg.info.output_components != ChannelsOf(fKind))
-        Refuse("UNSUPPORTED JPG");
+        RefuseImage("UNSUPPORTED JPG");
     std::vector<uint8_t> pixels(bytes);
     jpeg.out = pixels.data();
     jpeg.lineBytes = static_cast<size_t>(fWidth) * static_cast<size_t>(ChannelsOf(fKind));
     jpeg.invert = fKind == kPictureCmyk;
     // A failure part-way leaves no pixels, so the next request decodes again.
     jpeg.Run(JpegFile::ScanStep);
-    if (jpeg.info.output_scanline != jpeg.info.output_height) Refuse("UNSUPPORTED JPG");
+    if (jpeg.info.output_scanline != jpeg.info.output_height) RefuseImage("UNSUPPORTED JPG");
     jpeg.Run(JpegFile::FinishStep);
     if (jpeg.errors.fLibrary.num_warnings > 0) const_cast<JpegPictureSource*>(this)->SetUnreadable(true);
     fPixels.swap(pixels);
