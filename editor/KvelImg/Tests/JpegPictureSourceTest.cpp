@@ -316,6 +316,13 @@ TEST_F(JpegPictureSourceTest, HostileFilesEndInARefusalOrTheUnreadableFlag) {
     });
     EXPECT_LT(rise, int64_t(64) << 20);
 
+    // Within every budget, but more than the file can hold.
+    const std::string claims = Write("claims.jpg", HeaderOnly(9000, 9000));
+    EXPECT_LT(PeakRiseOf([&] {
+                  EXPECT_EQ(Refusal([&] { JpegPictureSource source(Spec(claims)); }), u"UNSUPPORTED JPG");
+              }),
+              int64_t(64) << 20);
+
     JpegSpec spec;
     spec.width = 200;
     spec.height = 120;

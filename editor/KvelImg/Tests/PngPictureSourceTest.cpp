@@ -268,6 +268,15 @@ TEST_F(PngPictureSourceTest, HostileFilesEndInARefusalOrTheUnreadableFlag) {
     const KvelSys::FileSpec hugeFile = Write("huge.png", huge.Build());
     EXPECT_LT(PeakRiseOf([&] { EXPECT_EQ(Opening(hugeFile), u"UNSUPPORTED PNG"); }), int64_t(64) << 20);
 
+    // 9000 x 9000 fits every budget, but not a file of a few hundred bytes:
+    // deflate cannot make that many rows of it.
+    PngBuilder claims;
+    claims.type = 0;
+    claims.width = claims.height = 9000;
+    claims.rows = std::string(claims.RowBytes() * 2, '\0');
+    const KvelSys::FileSpec claimsFile = Write("claims.png", claims.Build());
+    EXPECT_LT(PeakRiseOf([&] { EXPECT_EQ(Opening(claimsFile), u"UNSUPPORTED PNG"); }), int64_t(64) << 20);
+
     // A profile that inflates past the chunk limit is dropped, not held.
     PngBuilder bomb;
     bomb.before = Chunk("iCCP", std::string("bomb\0\0", 6) + Deflate(std::string(size_t(80) << 20, '\0')));

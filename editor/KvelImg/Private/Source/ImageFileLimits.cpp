@@ -1,5 +1,7 @@
 #include "ImageFileLimits.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "FilePictureSource.h"
@@ -22,6 +24,17 @@ uint64_t PictureMemoryBudget() {
 }
 
 bool FitsPictureBudget(int64_t bytes) { return bytes >= 0 && static_cast<uint64_t>(bytes) <= PictureMemoryBudget(); }
+
+bool FileCanHold(int64_t bytes, int64_t fileSize, int64_t ratio) {
+    const int64_t most = CheckedProduct(fileSize, ratio);
+    return bytes >= 0 && most >= 0 && bytes <= most;
+}
+
+int64_t FileSizeOf(const char* path) {
+    struct stat info;
+    if (::stat(path, &info) != 0) return -1;
+    return static_cast<int64_t>(info.st_size);
+}
 
 int64_t CheckedProduct(int64_t a, int64_t b, int64_t c, int64_t d) {
     constexpr int64_t kLimit = int64_t(1) << 62;

@@ -97,10 +97,13 @@ PictureColorSpace KindOf(J_COLOR_SPACE space) {
 int32_t ChannelsOf(PictureColorSpace kind) { return kind == kPictureGray ? 1 : kind == kPictureRgb ? 3 : 4; }
 
 // The whole decoded image: refused before anything is allocated when it
-// would not fit the budget.
-size_t ImageBytes(uint32_t width, uint32_t height, PictureColorSpace kind) {
+// would not fit the budget, or when the file is too small to hold it: every
+// 8 x 8 block of the first component costs at least one bit, so a file
+// holds at most 512 pixels a byte (1024 allowed).
+size_t ImageBytes(uint32_t width, uint32_t height, PictureColorSpace kind, int64_t fileSize) {
     const int64_t bytes = CheckedProduct(width, height, ChannelsOf(kind));
-    if (!FitsPictureBudget(bytes)) RefuseImage("UNSUPPORTED JPG");
+    if (!FitsPictureBudget(bytes) || !FileCanHold(CheckedProduct(width, height), fileSize, 1024))
+        RefuseImage("UNSUPPORTED JPG");
     return static_cast<size_t>(bytes);
 }
 
@@ -123,7 +126,7 @@ JpegPictureSource::JpegPictureSource(const KvelSys::FileSpec& spec) : FilePictur
     fHorizontalResolution = Resolution(jpeg.info.density_unit, jpeg.info.X_density, fallback);
     fVerticalResolution = Resolution(jpeg.info.density_unit, jpeg.info.Y_density, fallback);
     fKind = KindOf(jpeg.info.out_color_space);
-    ImageBytes(fWidth, fHeight, fKind);
+    ImageBytes(fWidth, fHeight, fKind, FileSizeOf(GetFileSpec().GetFullPathUtf8()));
     fChannelNames = DefaultChannelNames(fKind, ChannelsOf(fKind));
 }
 
@@ -141,7 +144,7 @@ void JpegPictureSource::Decode() const {
     if (KindOf(jpeg.info.out_color_space) != fKind || jpeg.info.image_width != fWidth ||
         jpeg.info.image_height != fHeight)
         RefuseImage("UNSUPPORTED JPG");
-    const size_t bytes = ImageBytes(fWidth, fHeight, fKind);
+    const size_t bytes = ImageBytes(fWidth, fHeight, fKind, FileSizeOf(GetFileSpec().GetFullPathUtf8()));
     jpeg.Run(JpegFile::StartStep);
     if (jpeg.info.output_width != fWidth || jpeg.info.output_height != fHeight ||
         jpeg.info.output_components != ChannelsOf(fKind))

@@ -131,7 +131,11 @@ PngPictureSource::PngPictureSource(const KvelSys::FileSpec& spec) : FilePictureS
         default:
             RefuseImage("UNSUPPORTED PNG");
     }
-    if (!FitsPictureBudget(CheckedProduct(fHeight, PackedLineSize(fBitsPerComponent, GetChannelCount(), fWidth))))
+    // The file's own rows, with their filter bytes, come out of deflate,
+    // which yields at most 1032 bytes per byte it reads.
+    const int64_t fileRows = CheckedProduct(fHeight, PackedLineSize(depth, png_get_channels(png.png, png.info), fWidth) + 1);
+    if (!FitsPictureBudget(CheckedProduct(fHeight, PackedLineSize(fBitsPerComponent, GetChannelCount(), fWidth))) ||
+        !FileCanHold(fileRows, FileSizeOf(GetFileSpec().GetFullPathUtf8()), 1032))
         RefuseImage("UNSUPPORTED PNG");
     fChannelNames = DefaultChannelNames(fKind, fColorChannels);
     fChannelNames.resize(static_cast<size_t>(fColorChannels));

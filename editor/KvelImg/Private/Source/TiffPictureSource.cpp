@@ -469,7 +469,11 @@ std::shared_ptr<PictureStream> TiffPictureSource::CreateStream() {
             if (fRaster.empty()) {
                 char message[1024] = {0};
                 const int64_t bytes = CheckedProduct(fWidth, fHeight, 4);
-                if (!FitsPictureBudget(bytes) || !TIFFRGBAImageOK(tiff, message))
+                // LZW, the most expanding codec of such files, yields under
+                // 4096 bytes per byte it reads.
+                if (!FitsPictureBudget(bytes) ||
+                    !FileCanHold(bytes, FileSizeOf(GetFileSpec().GetFullPathUtf8()), 4096) ||
+                    !TIFFRGBAImageOK(tiff, message))
                     throw std::logic_error("COULD NOT USE CONVERSION TO RGBA");
                 TIFFRGBAImage image;
                 if (!TIFFRGBAImageBegin(&image, tiff, 0, message))
