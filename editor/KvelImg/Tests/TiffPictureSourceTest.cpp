@@ -12,7 +12,9 @@
 
 #include "ColorTable.h"
 #include "ICCProfile.h"
+#include "Compound.h"
 #include "ImageFileTestSupport.h"
+#include "PhotoshopTestBlocks.h"
 #include "TiffPictureSource.h"
 
 namespace {
@@ -171,6 +173,55 @@ TEST_F(TiffPictureSourceTest, DescriptionByPhotometricInterpretation) {
         EXPECT_EQ(ReadAllLines(source), expected);
         EXPECT_FALSE(source.IsUnreadable());
     }
+}
+
+TEST_F(TiffPictureSourceTest, PhotoshopResourcesNameOrderAndComplementTheExtraChannels) {
+    using namespace photoshoptest;
+    const Bytes triangle = Join({LengthRecord(0, 3), Knot(1, 0, 0), Knot(1, 1, 0), Knot(1, 1, 1)});
+    const Bytes block = Join({Resource(1006, "", Prefixed({"Mask", "Gold"})),
+                              Resource(1007, "", Join({Display(0, {0, 0, 65535}, 0), Display(2, {0, 0, 65535, 0}, 2)})),
+                              Resource(2000, "Outline", triangle), Resource(2999, "", Prefixed({"Outline"}))});
+    TiffSpec spec;
+    spec.photometric = PHOTOMETRIC_SEPARATED;
+    spec.samples = 6;
+    spec.fields = [&](TIFF* t) {
+        TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK);
+        TIFFSetField(t, TIFFTAG_PHOTOSHOP, static_cast<uint32_t>(block.size()), block.data());
+    };
+    KvelObj::Initialize();
+    TiffPictureSource source(Write("psd.tif", spec));
+    EXPECT_EQ(source.GetColorChannelCount(), 5);
+    EXPECT_EQ(source.GetAlphaChannelCount(), 1);
+    EXPECT_EQ(Names(source), (std::vector<uni16string>{u"Cyan", u"Magenta", u"Yellow", u"Black", u"Gold", u"Mask"}));
+    EXPECT_EQ(source.GetChannelInfo(4).GetType(), ChannelInfo::kColor);
+    EXPECT_EQ(source.GetChannelInfo(5).GetType(), ChannelInfo::kExtraAlpha3);
+    EXPECT_EQ(source.GetChannelInfo(0).GetName(), u"Cyan");
+    std::unique_ptr<KvelObj::Compound> clip(source.GetClipPath());
+    EXPECT_TRUE(clip);
+    const Bytes file = FileLines(spec);
+    const Bytes pixels = ReadAllLines(source);
+    ASSERT_EQ(pixels.size(), file.size());
+    for (size_t p = 0; p < pixels.size() / 6; ++p) {
+        const uint8_t* in = &file[p * 6];
+        const uint8_t* out = &pixels[p * 6];
+        ASSERT_EQ(Bytes(out, out + 6), (Bytes{in[0], in[1], in[2], in[3], uint8_t(255 - in[5]), in[4]})) << p;
+    }
+
+    // Resources that describe more channels than the extra samples: the
+    // smaller count.
+    spec.samples = 5;
+    TiffPictureSource fewer(Write("fewer.tif", spec));
+    EXPECT_EQ(fewer.GetChannelCount(), 5);
+    EXPECT_EQ(ReadAllLines(fewer).size(), FileLines(spec).size());
+
+    // Gray: the colour channel is described as "Black".
+    spec.photometric = PHOTOMETRIC_MINISBLACK;
+    spec.samples = 3;
+    TiffPictureSource gray(Write("gray.tif", spec));
+    EXPECT_EQ(gray.GetChannelInfo(0).GetName(), u"Black");
+    EXPECT_EQ(gray.GetChannelName(0), u"Gray");
+    EXPECT_EQ(gray.GetColorChannelCount(), 2);
+    EXPECT_EQ(gray.GetAlphaChannelCount(), 1);
 }
 
 TEST_F(TiffPictureSourceTest, APaletteIsDeliveredAsEightBitRgb) {

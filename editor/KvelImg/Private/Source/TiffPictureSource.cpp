@@ -14,6 +14,7 @@
 #include "Compound.h"
 #include "ICCProfile.h"
 #include "ImageFileLimits.h"
+#include "PhotoshopResources.h"
 #include "SampleConverters.h"
 #include "Uni16Conversions.h"
 
@@ -438,24 +439,78 @@ TiffPictureSource::TiffPictureSource(const KvelSys::FileSpec& spec) : FilePictur
         default:
             RefuseImage("UNSUPPORTED TIFF");
     }
-    if (!fRgba) {
-        const int32_t extra = samples - (fColorTable ? 1 : fColorChannels);
-        // Fewer samples than the colours need would leave every line short.
-        if (extra < 0) RefuseImage("UNSUPPORTED TIFF");
-        fAlphaChannels = extra;
-        uint16_t count = 0;
-        uint16_t* kinds = nullptr;
-        if (extra >= 1 && TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &count, &kinds) && kinds) {
-            for (uint16_t i = 0; i < count; ++i) {
-                if (kinds[i] == EXTRASAMPLE_UNSPECIFIED)
-                    fChannelNames.push_back(u"Unspecified Alpha");
-                else if (kinds[i] == EXTRASAMPLE_ASSOCALPHA)
-                    fChannelNames.push_back(u"Associated Alpha");
-                else if (kinds[i] == EXTRASAMPLE_UNASSALPHA)
-                    fChannelNames.push_back(u"Unassociated Alpha");
-            }
+    if (fRgba) return;
+    const int32_t extra = samples - (fColorTable ? 1 : fColorChannels);
+    // Fewer samples than the colours need would leave every line short.
+    if (extra < 0) RefuseImage("UNSUPPORTED TIFF");
+    uint32_t blockSize = 0;
+    void* block = nullptr;
+    if ((fKind == kPictureCmyk || fKind == kPictureInks || fKind == kPictureGray) &&
+        TIFFGetField(tiff, TIFFTAG_PHOTOSHOP, &blockSize, &block) && block) {
+        DescribePhotoshopChannels(static_cast<const uint8_t*>(block), blockSize, extra);
+        return;
+    }
+    fAlphaChannels = extra;
+    uint16_t count = 0;
+    uint16_t* kinds = nullptr;
+    if (extra >= 1 && TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &count, &kinds) && kinds) {
+        for (uint16_t i = 0; i < count; ++i) {
+            if (kinds[i] == EXTRASAMPLE_UNSPECIFIED)
+                fChannelNames.push_back(u"Unspecified Alpha");
+            else if (kinds[i] == EXTRASAMPLE_ASSOCALPHA)
+                fChannelNames.push_back(u"Associated Alpha");
+            else if (kinds[i] == EXTRASAMPLE_UNASSALPHA)
+                fChannelNames.push_back(u"Unassociated Alpha");
         }
     }
+}
+
+void TiffPictureSource::DescribePhotoshopChannels(const uint8_t* block, uint32_t size, int32_t extra) {
+    ClipInformant clip;
+    VisitPhotoshopResources(block, size, clip);
+    fClipPath.reset(clip.GetClipPath());
+    fChannelOrder.resize(static_cast<size_t>(fSamplesPerPixel));
+    for (int32_t i = 0; i < fSamplesPerPixel; ++i) fChannelOrder[static_cast<size_t>(i)] = i;
+    fInvertedChannels.assign(static_cast<size_t>(fSamplesPerPixel), 0);
+    ChannelInformant channels;
+    VisitPhotoshopResources(block, size, channels);
+    // Resources that describe more channels than the file has extra samples
+    // describe only as many; fewer leave the rest unnamed alpha channels.
+    const int32_t described = std::min(channels.GetChannelCount(), extra);
+    if (fKind == kPictureGray)
+        fChannelInfos.emplace_back(u"Black", ChannelInfo::kColor);
+    else
+        for (int32_t i = 0; i < fColorChannels; ++i)
+            fChannelInfos.emplace_back(fChannelNames[static_cast<size_t>(i)], ChannelInfo::kColor);
+    const size_t first = static_cast<size_t>(fColorChannels);
+    std::vector<bool> spot(static_cast<size_t>(fSamplesPerPixel), false);
+    int32_t alphas = 0;
+    for (int32_t i = 0; i < described; ++i) {
+        const ChannelInfo info = channels.GetChannelInfo(i);
+        fChannelNames.resize(first + static_cast<size_t>(i));
+        fChannelNames.push_back(info.GetName());
+        fChannelInfos.push_back(info);
+        if (channels.IsAlphaChannel(i)) {
+            ++alphas;
+        } else {
+            spot[first + static_cast<size_t>(i)] = true;
+            if (fKind == kPictureCmyk) fInvertedChannels[first + static_cast<size_t>(i)] = 1;
+        }
+    }
+    // Spot channels before alpha channels, each group in its order.
+    std::vector<size_t> positions(static_cast<size_t>(described));
+    for (size_t i = 0; i < positions.size(); ++i) positions[i] = first + i;
+    std::stable_partition(positions.begin(), positions.end(), [&](size_t at) { return spot[at]; });
+    auto reorder = [&](auto& list) {
+        auto copy = list;
+        for (size_t i = 0; i < positions.size(); ++i) list[first + i] = copy[positions[i]];
+    };
+    reorder(fChannelOrder);
+    reorder(fInvertedChannels);
+    if (fChannelNames.size() >= first + positions.size()) reorder(fChannelNames);
+    reorder(fChannelInfos);
+    fAlphaChannels = alphas + (extra - described);
+    fColorChannels = static_cast<int32_t>(fChannelInfos.size()) - alphas;
 }
 
 TiffPictureSource::~TiffPictureSource() = default;

@@ -48,6 +48,10 @@ public:
     const std::vector<uint32_t>& GetRaster() const { return fRaster; }
 
 private:
+    // The clipping path, and the names, kinds and order of the extra
+    // channels from the file's Photoshop resources.
+    void DescribePhotoshopChannels(const uint8_t* block, uint32_t size, int32_t extra);
+
     uint32_t fWidth = 0;
     uint32_t fHeight = 0;
     double fHorizontalResolution = 300.0;
