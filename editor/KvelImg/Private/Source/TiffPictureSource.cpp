@@ -142,10 +142,43 @@ private:
     size_t fDelivered;
 };
 
-class StripTiffStream : public PictureStream {
+// What the strip and tile streams share: the source's description, a
+// handle of their own on the file, and the reading of one block (a strip or
+// a tile) with libtiff's complaints counted as damage.
+class TiffBlockStream : public PictureStream {
+public:
+    TiffBlockStream(TiffPictureSource& source, std::shared_ptr<TiffHandle> handle)
+        : fSource(source), fHandle(std::move(handle)), fWriter(source) {}
+
+    int32_t GetWidth() const override { return fSource.GetWidth(); }
+    int32_t GetHeight() const override { return fSource.GetHeight(); }
+    int32_t GetChannelCount() const override { return fSource.GetChannelCount(); }
+    int32_t GetBitsPerComponent() const override { return fSource.GetBitsPerComponent(); }
+
+protected:
+    // Reads a block into `buffer`, swapped to big-endian; false when libtiff
+    // cannot decode it. Either way a complaint marks the picture unreadable.
+    template <class Read>
+    bool ReadBlock(std::vector<uint8_t>& buffer, Read read) {
+        const int before = fHandle->errors;
+        const tmsize_t got = read(fHandle->tiff, buffer.data(), static_cast<tmsize_t>(buffer.size()));
+        if (got < 0 || fHandle->errors > before) fSource.SetUnreadable(true);
+        if (got < 0) return false;
+        if (fSource.GetBitsPerComponent() >= 16)
+            ToBigEndian(buffer.data(), static_cast<size_t>(got), fSource.GetBitsPerComponent());
+        return true;
+    }
+
+    TiffPictureSource& fSource;
+    std::shared_ptr<TiffHandle> fHandle;
+    TiffLineWriter fWriter;
+    uint32_t fNextLine = 0;
+};
+
+class StripTiffStream : public TiffBlockStream {
 public:
     StripTiffStream(TiffPictureSource& source, std::shared_ptr<TiffHandle> handle, tmsize_t stripSize)
-        : fSource(source), fHandle(std::move(handle)), fStripSize(static_cast<size_t>(stripSize)), fWriter(source) {
+        : TiffBlockStream(source, std::move(handle)), fStripSize(static_cast<size_t>(stripSize)) {
         uint32_t rows = 0;
         if (!TIFFGetFieldDefaulted(fHandle->tiff, TIFFTAG_ROWSPERSTRIP, &rows)) rows = 1;
         const uint32_t height = static_cast<uint32_t>(source.GetHeight());
@@ -153,11 +186,6 @@ public:
         if (fRowsPerStrip == 0 || fStripSize / fRowsPerStrip < fWriter.FileLine())
             throw std::logic_error("Invalid strip size.");
     }
-
-    int32_t GetWidth() const override { return fSource.GetWidth(); }
-    int32_t GetHeight() const override { return fSource.GetHeight(); }
-    int32_t GetChannelCount() const override { return fSource.GetChannelCount(); }
-    int32_t GetBitsPerComponent() const override { return fSource.GetBitsPerComponent(); }
 
     bool ReadLine(uint8_t* first, uint8_t* last) override {
         const uint32_t y = fNextLine;
@@ -167,16 +195,12 @@ public:
             const uint32_t strip = y / fRowsPerStrip;
             fFirstRow = strip * fRowsPerStrip;
             if (fStrip.empty()) fStrip.assign(fStripSize, 0xFF);
-            const int before = fHandle->errors;
-            const tmsize_t read =
-                TIFFReadEncodedStrip(fHandle->tiff, strip, fStrip.data(), static_cast<tmsize_t>(fStripSize));
-            if (read < 0 || fHandle->errors > before) fSource.SetUnreadable(true);
-            if (read < 0) {
+            if (!ReadBlock(fStrip, [strip](TIFF* tiff, void* buffer, tmsize_t size) {
+                    return TIFFReadEncodedStrip(tiff, strip, buffer, size);
+                })) {
                 fStrip.clear();
                 return false;
             }
-            if (fSource.GetBitsPerComponent() >= 16) ToBigEndian(fStrip.data(), static_cast<size_t>(read),
-                                                                   fSource.GetBitsPerComponent());
         }
         const size_t rowBytes = fStripSize / fRowsPerStrip;
         fWriter.Write(fStrip.data() + static_cast<size_t>(y - fFirstRow) * rowBytes, first, last);
@@ -185,21 +209,17 @@ public:
     }
 
 private:
-    TiffPictureSource& fSource;
-    std::shared_ptr<TiffHandle> fHandle;
     size_t fStripSize;
     uint32_t fRowsPerStrip = 1;
     uint32_t fFirstRow = 0;
     std::vector<uint8_t> fStrip;
-    uint32_t fNextLine = 0;
-    TiffLineWriter fWriter;
 };
 
-class TiledTiffStream : public PictureStream {
+class TiledTiffStream : public TiffBlockStream {
 public:
     TiledTiffStream(TiffPictureSource& source, std::shared_ptr<TiffHandle> handle, uint32_t tileWidth,
                     uint32_t tileHeight)
-        : fSource(source), fHandle(std::move(handle)), fTileWidth(tileWidth), fTileHeight(tileHeight), fWriter(source) {
+        : TiffBlockStream(source, std::move(handle)), fTileWidth(tileWidth), fTileHeight(tileHeight) {
         const tmsize_t size = TIFFTileSize(fHandle->tiff);
         if (size <= 0) RefuseImage("UNSUPPORTED TIFF");
         fTileSize = static_cast<size_t>(size);
@@ -214,11 +234,6 @@ public:
             throw std::logic_error("Invalid tile size.");
     }
 
-    int32_t GetWidth() const override { return fSource.GetWidth(); }
-    int32_t GetHeight() const override { return fSource.GetHeight(); }
-    int32_t GetChannelCount() const override { return fSource.GetChannelCount(); }
-    int32_t GetBitsPerComponent() const override { return fSource.GetBitsPerComponent(); }
-
     bool ReadLine(uint8_t* first, uint8_t* last) override {
         const uint32_t y = fNextLine;
         if (y >= static_cast<uint32_t>(fSource.GetHeight())) return false;
@@ -231,17 +246,13 @@ public:
                 fBand.assign(static_cast<size_t>(fTileHeight) * bandLine, 0xFF);
             }
             for (uint32_t i = 0; i < fAcross; ++i) {
-                const int before = fHandle->errors;
                 const uint32_t tile = TIFFComputeTile(fHandle->tiff, i * fTileWidth, y, 0, 0);
-                const tmsize_t read =
-                    TIFFReadEncodedTile(fHandle->tiff, tile, fTile.data(), static_cast<tmsize_t>(fTileSize));
-                if (read < 0 || fHandle->errors > before) fSource.SetUnreadable(true);
-                if (read < 0) {
+                if (!ReadBlock(fTile, [tile](TIFF* tiff, void* buffer, tmsize_t size) {
+                        return TIFFReadEncodedTile(tiff, tile, buffer, size);
+                    })) {
                     fBand.clear();
                     return false;
                 }
-                if (fSource.GetBitsPerComponent() >= 16)
-                    ToBigEndian(fTile.data(), static_cast<size_t>(read), fSource.GetBitsPerComponent());
                 const size_t offset = static_cast<size_t>(i) * fTileRowBytes;
                 const size_t count = i + 1 < fAcross ? fTileRowBytes : bandLine - offset;
                 for (uint32_t row = 0; row < fTileHeight; ++row)
@@ -254,8 +265,6 @@ public:
     }
 
 private:
-    TiffPictureSource& fSource;
-    std::shared_ptr<TiffHandle> fHandle;
     uint32_t fTileWidth;
     uint32_t fTileHeight;
     size_t fTileSize = 0;
@@ -264,8 +273,6 @@ private:
     std::vector<uint8_t> fTile;
     std::vector<uint8_t> fBand;
     uint32_t fFirstRow = 0;
-    uint32_t fNextLine = 0;
-    TiffLineWriter fWriter;
 };
 
 class RGBAStream : public PictureStream {
