@@ -75,6 +75,26 @@ TEST_F(CreatePictureSourceTest, ReadersByContentThenByExtension) {
     EXPECT_EQ(Creating(Write("exif.xyz", Exif())), u"UNSUPPORTED FILE TYPE");
 }
 
+TEST_F(CreatePictureSourceTest, FilesOpenByTheirUtf8Path) {
+    const std::string tiff = std::string(kGoTiffs) + "/video-001.tiff";
+    const std::string png = std::string(kPngSuite) + "/basn2c08.png";
+    const std::string jpeg = std::string(kGoImages) + "/video-001.jpeg";
+    if (!Exists(tiff) || !Exists(png) || !Exists(jpeg)) GTEST_SKIP() << "Go test images missing";
+    const uni16string stem = u"\u00E9t\u00E9 \u65E5\u672C";
+    const struct {
+        std::string from;
+        uni16string extension;
+    } rows[] = {{tiff, u".tif"}, {png, u".png"}, {jpeg, u".jpg"}};
+    for (const auto& row : rows) {
+        const std::string folder = fFolder.Path();
+        const KvelSys::FileSpec spec(uni16string(folder.begin(), folder.end()) + u"/" + stem + row.extension);
+        WriteFile(spec.GetFullPathUtf8(), ovtest::ReadFileBytes(row.from));
+        std::unique_ptr<PictureSource> source(CreatePictureSource(spec));
+        EXPECT_GT(ReadAllLines(*source).size(), 0u);
+        EXPECT_TRUE(source->GetIccProfile() == nullptr);
+    }
+}
+
 TEST_F(CreatePictureSourceTest, APdfNamedPngIsOpenedAsPdf) {
     const std::string pdf = ovtest::PdfOfBodies(
         {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
