@@ -25,7 +25,7 @@ struct JpegFile {
     std::FILE* file = nullptr;
     bool created = false;
     bool withProfile = false;
-    // The scan loop's target: pre-sized to the whole image.
+    // The scan loop's target: the whole image, lineBytes a line.
     uint8_t* out = nullptr;
     size_t lineBytes = 0;
     bool invert = false;
@@ -69,13 +69,12 @@ struct JpegFile {
     static void ScanStep(void* arg) {
         auto* self = static_cast<JpegFile*>(arg);
         j_decompress_ptr info = &self->info;
-        JSAMPARRAY row = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
-                                                    info->output_width * info->output_components, 1);
+        // Lines are decoded in place: each output line is exactly a line of
+        // the pixels.
         while (info->output_scanline < info->output_height) {
-            const JDIMENSION line = info->output_scanline;
-            if (jpeg_read_scanlines(info, row, 1) != 1) break;
-            if (self->invert) InvertColorSamples(row[0], 32, 0, info->output_width);
-            std::memcpy(self->out + static_cast<size_t>(line) * self->lineBytes, row[0], self->lineBytes);
+            JSAMPROW row = self->out + static_cast<size_t>(info->output_scanline) * self->lineBytes;
+            if (jpeg_read_scanlines(info, &row, 1) != 1) break;
+            if (self->invert) InvertColorSamples(row, 32, 0, info->output_width);
         }
     }
     static void FinishStep(void* arg) { jpeg_finish_decompress(&static_cast<JpegFile*>(arg)->info); }
