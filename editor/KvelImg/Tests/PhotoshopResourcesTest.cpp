@@ -10,6 +10,7 @@
 #include "PhotoshopPaths.h"
 #include "PhotoshopResources.h"
 #include "PhotoshopTestBlocks.h"
+#include "ImageFileTestSupport.h"
 #include "Segments.h"
 
 namespace {
@@ -115,6 +116,37 @@ TEST(PhotoshopResourcesTest, WritersMakeResourcesThatReadBack) {
     EXPECT_FALSE(informant.IsAlphaChannel(0));
     EXPECT_TRUE(informant.IsAlphaChannel(1));
     EXPECT_EQ(informant.GetChannelInfo(0).GetDisplayColor().GetRgb(), (std::vector<float>{1, 0, 0}));
+}
+
+// What psd-tools reads from a block: one line per resource, "id:" then
+// its names joined by "|" (1045) or its data in hexadecimal.
+constexpr const char* kPsdToolsReader = R"(
+import io, struct, sys
+from psd_tools.psd.image_resources import ImageResources
+block = open(sys.argv[1], 'rb').read()
+for key, item in ImageResources.read(io.BytesIO(struct.pack('>I', len(block)) + block)).items():
+    data = item.data
+    text = '|'.join(n.rstrip('\0') for n in data) if key == 1045 else bytes(data).hex()
+    print('%d:%s' % (key, text))
+)";
+
+TEST(PhotoshopResourcesTest, PsdToolsReadsTheWrittenResources) {
+    if (ovtest::RunTool({imgfiletest::kPython, "-c", "import psd_tools"}) != 0)
+        GTEST_SKIP() << "psd-tools missing (python3-psd-tools)";
+    ChannelInfo gold(u"Gold", ChannelInfo::kColor);
+    KvelColor::Representation color;
+    color.SetRgb({1, 0.5f, 0});
+    gold.SetDisplayColor(color);
+    ChannelInfo mask(u"Mask", ChannelInfo::kAlpha);
+    Bytes block;
+    WriteUnicodeAlphaNames({u"Gold", u"Mask"}, block);
+    WriteDisplayInfo({gold, mask}, block);
+    ovtest::ScratchDir folder;
+    imgfiletest::WriteFile(folder.File("block"), block);
+    const std::string read = imgfiletest::ToolOutput({imgfiletest::kPython, "-c", kPsdToolsReader, folder.File("block")});
+    // Gold: RGB (65535, 32768, 0), opacity 0 (no such separation), spot;
+    // Mask: the white of a colour never set, protected-areas alpha.
+    EXPECT_EQ(read, "1045:Gold|Mask\n1007:0000ffff800000000000000002000000ffffffffffff000000000100\n");
 }
 
 TEST(PhotoshopResourcesTest, AClosedSubpathOfThreeKnotsClosesWithACurve) {
