@@ -92,6 +92,11 @@ PACKAGES=(
   libcgal-dev libmpfr-dev
   # The launcher hands documents, folders and URLs to the desktop's opener.
   xdg-utils
+  # The picture sources read TIFF files through libtiff. Their tests read
+  # the image test files of the Go sources (PngSuite, JPEGs, TIFFs) and
+  # check PNG rows against pypng, and the Photoshop resources they write
+  # against psd-tools.
+  libtiff-dev golang-1.19-src golang-golang-x-image-dev python3-png python3-psd-tools
 )
 
 missing=()

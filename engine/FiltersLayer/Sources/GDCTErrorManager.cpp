@@ -19,7 +19,11 @@ void ErrorExit(j_common_ptr cinfo) {
     std::longjmp(manager->fRecovery, 1);
 }
 
-void EmitMessage(j_common_ptr, int) {}
+// Prints nothing, but counts warnings (level -1) as libjpeg's own routine
+// does: a caller learns from num_warnings that damaged data was decoded.
+void EmitMessage(j_common_ptr cinfo, int level) {
+    if (level < 0) ++cinfo->err->num_warnings;
+}
 
 void OutputMessage(j_common_ptr) {}
 

@@ -26,7 +26,7 @@ static_assert(JPEG_LIB_VERSION == 62, "the DCT filters are written against libjp
 struct GDCTErrorManager : public GFastAllocatable {
     // Fills the record with libjpeg's standard routines, then replaces the
     // fatal-error routine by the jump back and the message routines by ones
-    // that do nothing: warnings are dropped and nothing is ever printed.
+    // that print nothing; warnings are only counted (fLibrary.num_warnings).
     GDCTErrorManager();
 
     // The manager of a libjpeg object whose err pointer is one of these.
