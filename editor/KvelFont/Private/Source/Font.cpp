@@ -108,6 +108,7 @@ public:
     GADict previousReencoded;
     GADict reencoded;
     CharacterCode notdefCode;
+    boost::intrusive_ptr<Font> relatedFont;
 };
 
 Font::Font() : fImpl(new Impl(this)) {}
@@ -122,6 +123,11 @@ int32_t Font::GetId() const { return fImpl->id; }
 void Font::SetId(int32_t id) { fImpl->id = id; }
 FontManager* Font::GetManager() const { return fImpl->manager; }
 void Font::SetManager(FontManager* manager) { fImpl->manager = manager; }
+boost::intrusive_ptr<Font> Font::GetRelatedFont() const { return fImpl->relatedFont; }
+void Font::SetRelatedFont(const boost::intrusive_ptr<Font>& font) {
+    // A font never holds itself.
+    fImpl->relatedFont = font.get() == this ? boost::intrusive_ptr<Font>() : font;
+}
 
 GOFontResource* Font::GetFontResource() const { return ResourceOf(fImpl->fontDictionary); }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include <boost/intrusive_ptr.hpp>
+
 #include "GADict.h"
 #include "Geometry.h"
 #include "SystemServices.h"
@@ -63,6 +65,10 @@ public:
     // The manager that made the font; may be null.
     FontManager* GetManager() const;
     void SetManager(FontManager* manager);
+    // A better font of the same name that stands in for this one in menus;
+    // may be empty.
+    boost::intrusive_ptr<Font> GetRelatedFont() const;
+    void SetRelatedFont(const boost::intrusive_ptr<Font>& font);
 
     // None when the font has no dictionary.
     GOFontResource* GetFontResource() const;

@@ -17,6 +17,7 @@
 #include "GFFontNames.h"
 #include "GName.h"
 #include "GNumerics.h"
+#include "GOCloneStrategy.h"
 #include "GOCompositeArrayCreator.h"
 #include "GOContextScope.h"
 #include "GOObjectFactory.h"
@@ -130,6 +131,16 @@ GOFontResource::GOFontResource(const GAObject& object) : GOResource(object) {}
 GOFontResource::GOFontResource(const GOFontResource& other) : GOResource(other), fOwnSubset(other.fOwnSubset) {}
 
 GOFontResource::~GOFontResource() = default;
+
+GOObject* GOFontResource::FinishClone(GOFontResource* clone, GOCloneStrategy& strategy) {
+    GACloneStrategy* pdf = strategy.GetPDFStrategy();
+    if (!pdf) return clone;
+    GAObject copy(clone->GetObject());
+    copy.Clone(*pdf, strategy.GetTargetDocument());
+    clone->SetObject(copy);
+    if (GOObjectFactory* factory = GOObjectFactory::GetInstance()) factory->RegisterResource(clone);
+    return clone;
+}
 
 const GOTypeSet& GOFontResource::GetTypeSet() const { return ClassTypeSet(); }
 

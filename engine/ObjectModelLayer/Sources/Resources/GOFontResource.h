@@ -17,6 +17,7 @@
 #include "GString.h"
 
 class GADoc;
+class GOCloneStrategy;
 class GEncoding;
 class GFFontFile;
 
@@ -100,6 +101,11 @@ public:
 
 protected:
     GOFontResource(const GOFontResource& other);
+    // Makes a copy of the resource (made by the copy constructor) stand for
+    // the strategy's clone of the dictionary in the strategy's target
+    // document, and registers it with the object factory; a strategy
+    // without a PDF strategy leaves the copy on the same dictionary.
+    static GOObject* FinishClone(GOFontResource* clone, GOCloneStrategy& strategy);
     // Loads the font program into `out`; the default loads the embedded file
     // through the object factory's font-file cache.
     virtual void LoadFont(GFFont& out);
