@@ -24,8 +24,11 @@
 #include "GOInitialize.h"
 #include "GOObjectFactory.h"
 #include "GOPage.h"
+#include "GOSimpleFontResource.h"
 #include "GOType0FontResource.h"
 #include "GPathName.h"
+#include "GString.h"
+#include "GUTF8Encoding.h"
 #include "GRectBase.h"
 #include "OvTestSupport.h"
 
@@ -298,6 +301,92 @@ TEST_F(FontManagerSystemTest, CatalogueIdentifiersAndTheirFonts) {
     FontRef vertical = fManager->GetFontById(identifier, Font::kVertical);
     ASSERT_TRUE(vertical);
     EXPECT_EQ(vertical->GetWritingMode(), Font::kVertical);
+}
+
+TEST_F(FontManagerTest, ReencodingWithoutCodesStillMakesANewCopy) {
+    FontRef font = Register(Simple("NoSuchFontAnywhere", false));
+    font->SetToBeFinalised(true);
+    const int32_t generation = KvelFont::GetFontGeneration();
+    EXPECT_FALSE(font->Reencode());  // no program to write
+    EXPECT_EQ(KvelFont::GetFontGeneration(), generation + 1);
+    GOFontResource* first = font->GetReencodedResource();
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(GADict(first->GetObject()).IsSameObject(GADict(font->GetFontResource()->GetObject())));
+    EXPECT_TRUE(font->UsesResource(first));
+    font->Reencode();
+    GOFontResource* second = font->GetReencodedResource();
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(GADict(second->GetObject()).IsSameObject(GADict(first->GetObject())));
+    EXPECT_TRUE(font->UsesResource(first));
+    EXPECT_TRUE(font->UsesResource(second));
+    EXPECT_FALSE(font->UsesResource(font->GetFontResource()));
+    font->SetToBeFinalised(false);
+    EXPECT_EQ(font->GetReencodedResource(), nullptr);
+}
+
+TEST_F(FontManagerSystemTest, AReencodedSimpleFontEmbedsTheGlyphsOfItsAddedCodes) {
+    // A simple TrueType font embedding the whole program, for the text "A".
+    GTable<int32_t> simpleTrueType;
+    simpleTrueType.Append(GOObjectFactory::kFontTrueType);
+    GOFontResource* made = GOObjectFactory::GetInstance()->CreateFontResourceByName(
+        GString("DejaVuSans", GUTF8Encoding::Instance()), Doc(), 2, GString("A", GUTF8Encoding::Instance()),
+        &simpleTrueType, 0, false);
+    if (!made) GTEST_SKIP() << "DejaVuSans is not installed";
+    const GADict dict(made->GetObject());
+    FontRef font = fManager->GetFontForResource(made);
+    ASSERT_FALSE(font->IsComposite());
+    auto* source = dynamic_cast<GOSimpleFontResource*>(made);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(source->GetGlyph('z'), 0u);
+    font->SetToBeFinalised(true);
+    font->AddCode(KvelFont::CharacterCode::OfByte('z'));
+    const uint8_t wide[2] = {1, 2};
+    font->AddCode(KvelFont::CharacterCode::OfBytes(wide, 2));  // reported and left out
+    ASSERT_TRUE(font->Reencode());
+    const GADict copy(font->GetReencodedResource()->GetObject());
+    GADict descriptor;
+    ASSERT_TRUE(gofont::GetDictOf(copy, "FontDescriptor", descriptor));
+    EXPECT_TRUE(descriptor.Has(GName("FontFile2")));
+    auto* simple = dynamic_cast<GOSimpleFontResource*>(font->GetReencodedResource());
+    ASSERT_NE(simple, nullptr);
+    EXPECT_NE(simple->GetGlyph('z'), 0u);
+    EXPECT_GT(simple->GetWidth('z'), 0);
+    // The font's own codes stay (those of printable ASCII characters, whose
+    // glyph names every reader knows), and the source is untouched.
+    for (int32_t code = 32; code < 127; ++code)
+        if (source->GetGlyph(code) != 0) EXPECT_EQ(simple->GetGlyph(code), source->GetGlyph(code)) << code;
+    EXPECT_FALSE(dict.IsSameObject(copy));
+    std::string encoding;
+    EXPECT_FALSE(gofont::GetName(copy, "Encoding", encoding));  // a dictionary naming its codes
+
+    GODocument& document = *fManager->GetDocument();
+    document.InsertNewPage(0, GRectBase<double>(0, 0, 200, 200));
+    GSharedObject<GOPage> page = document.GetPage(0);
+    GADoc& doc = document.GetGADoc();
+    GADict fonts(doc, kGADirect);
+    fonts.Put(GName("F1"), copy);
+    GADict resources(doc, kGADirect);
+    resources.Put(GName("Font"), fonts);
+    page->GetDict().Put(GName("Resources"), resources);
+    page->GetDict().Put(GName("Contents"), GAStream(doc, GADict(doc, kGADirect), GBuffer("BT /F1 24 Tf 20 100 Td (z) Tj ET"),
+                                                    GTable<GAFilter>(), kGAIndirect));
+    const std::string path = fScratch.File("reencoded.pdf");
+    doc.Save(GADocSaveParams(0, GPathName(path.c_str()), 0, 0));
+    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
+    if (!ovtest::HaveTool("pdffonts")) return;
+    std::string listed;
+    ASSERT_EQ(ovtest::RunToolCapture({"pdffonts", path}, listed), 0);
+    EXPECT_NE(listed.find(" yes "), std::string::npos) << listed;
+}
+
+TEST_F(FontManagerSystemTest, AReencodedCreatedCompositeFontKeepsItsProgram) {
+    FontRef font = fManager->CreateFontFromSystem("DejaVuSans", Font::kHorizontal);
+    if (!font) GTEST_SKIP() << "DejaVuSans is not installed";
+    const uint8_t code[2] = {0, 0x24};
+    font->AddCode(KvelFont::CharacterCode::OfBytes(code, 2));
+    EXPECT_TRUE(font->Reencode());
+    ASSERT_NE(font->GetReencodedResource(), nullptr);
+    EXPECT_EQ(font->GetReencodedResource()->GetFontType(), GOFontResource::kType0);
 }
 
 }  // namespace

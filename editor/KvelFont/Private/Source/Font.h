@@ -96,6 +96,11 @@ public:
     void AddCode(const CharacterCode& code);
     void ClearAddedCodes();
     int32_t GetAddedCodeCount() const;
+    // Makes a new copy of the font's resource in its own document whose
+    // program has glyphs for the added codes; the latest copy before it
+    // becomes the previous one. False when the copy could not take the
+    // glyphs (it is kept as a plain copy).
+    bool Reencode();
     // Clones the font's resource (and, while the font is to be finalised,
     // its re-encoded copy) with the strategy, and stands for the clones'
     // dictionaries from then on.
