@@ -15,6 +15,7 @@
 
 #include "ApplicationFolders.h"
 #include "FontInfoManager.h"
+#include "FontScratchHome.h"
 #include "GFFileManager.h"
 #include "OvTestSupport.h"
 #include "Uni16Conversions.h"
@@ -39,15 +40,6 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
 class FontInfoManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Fontconfig keeps its own cache where it always does.
-        const char* home = std::getenv("HOME");
-        const char* cache = std::getenv("XDG_CACHE_HOME");
-        const std::string fcCache = cache ? cache : std::string(home ? home : "/root") + "/.cache";
-        mkdir(fScratch.File("home").c_str(), 0700);
-        mkdir(fScratch.File("config").c_str(), 0700);
-        fEnv.emplace_back(new ovtest::ScopedEnv("XDG_CACHE_HOME", fcCache));
-        fEnv.emplace_back(new ovtest::ScopedEnv("HOME", fScratch.File("home")));
-        fEnv.emplace_back(new ovtest::ScopedEnv("XDG_CONFIG_HOME", fScratch.File("config")));
         KvelSys::Core::uni16string app = KvelSys::GetApplicationName();
         fFolder = fScratch.File("config/" + KvelSys::Core::Uni16ToUtf8String(app));
         fCache = fFolder + "/" + FontInfoManager::CacheFileName();
@@ -89,8 +81,7 @@ protected:
         return names;
     }
 
-    ovtest::ScratchDir fScratch;
-    std::vector<std::unique_ptr<ovtest::ScopedEnv>> fEnv;
+    kvelfonttest::FontScratchHome fScratch;
     std::string fFolder, fCache, fWorking;
 };
 
@@ -209,7 +200,7 @@ TEST_F(FontInfoManagerTest, ACacheEntryOfAChangedFileIsReadAgain) {
     std::vector<GFFileManager::Entry> entries;
     ASSERT_TRUE(GFFileManager::DecodeCache(GFFileManager::EncodeCache(entries), entries));
     GFFileManager::Entry entry;
-    entry.path = fScratch.File("font.ttf");
+    entry.path = fScratch.File("config/font.ttf");
     entry.name = "NotReallyAFont";
     entry.size = 3;
     entry.modified = 1;
@@ -236,7 +227,7 @@ TEST_F(FontInfoManagerTest, ACacheEntryOfAChangedFileIsReadAgain) {
         const std::string file = fScratch.File(current ? "a.cache" : "b.cache");
         Write(file, GFFileManager::EncodeCache(entries));
         GFFileManager manager(file);
-        manager.AddFolder(GFFileManager::kUserList, fScratch.Path());
+        manager.AddFolder(GFFileManager::kUserList, fScratch.File("config"));
         bool found = false;
         for (const GFFileManager::Entry& each : manager.GetAllFiles()) found |= each.path == entry.path;
         EXPECT_EQ(found, current);

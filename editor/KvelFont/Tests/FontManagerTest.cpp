@@ -9,6 +9,7 @@
 
 #include "FontInfoManager.h"
 #include "FontManager.h"
+#include "FontScratchHome.h"
 #include "GAArray.h"
 #include "GADict.h"
 #include "GADoc.h"
@@ -223,15 +224,28 @@ TEST_F(FontManagerTest, FontsMoveWithTheDocument) {
 
 class FontManagerSystemTest : public FontManagerTest {
 protected:
-    void SetUp() override {
-        const char* home = std::getenv("HOME");
-        const char* cache = std::getenv("XDG_CACHE_HOME");
-        const std::string fcCache = cache ? cache : std::string(home ? home : "/root") + "/.cache";
-        mkdir(fScratch.File("home").c_str(), 0700);
-        fEnv.emplace_back(new ovtest::ScopedEnv("XDG_CACHE_HOME", fcCache));
-        fEnv.emplace_back(new ovtest::ScopedEnv("HOME", fScratch.File("home")));
-        fEnv.emplace_back(new ovtest::ScopedEnv("XDG_CONFIG_HOME", fScratch.File("home")));
-        FontManagerTest::SetUp();
+    // Draws the font's code on the first page of the working document and
+    // saves it; the listing of pdffonts (empty without the tools), after
+    // qpdf found the file sound.
+    std::string WriteOnePage(const GADict& font, const char* code, const std::string& name) {
+        GODocument& document = *fManager->GetDocument();
+        document.InsertNewPage(0, GRectBase<double>(0, 0, 200, 200));
+        GSharedObject<GOPage> page = document.GetPage(0);
+        GADoc& doc = document.GetGADoc();
+        GADict fonts(doc, kGADirect);
+        fonts.Put(GName("F1"), font);
+        GADict resources(doc, kGADirect);
+        resources.Put(GName("Font"), fonts);
+        page->GetDict().Put(GName("Resources"), resources);
+        const std::string content = std::string("BT /F1 24 Tf 20 100 Td ") + code + " Tj ET";
+        page->GetDict().Put(GName("Contents"), GAStream(doc, GADict(doc, kGADirect), GBuffer(content.c_str()),
+                                                        GTable<GAFilter>(), kGAIndirect));
+        const std::string path = fScratch.File(name);
+        doc.Save(GADocSaveParams(0, GPathName(path.c_str()), 0, 0));
+        if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
+        std::string listed;
+        if (ovtest::HaveTool("pdffonts")) EXPECT_EQ(ovtest::RunToolCapture({"pdffonts", path}, listed), 0);
+        return listed;
     }
     void StartCatalogue() {
         testing::internal::CaptureStderr();
@@ -244,8 +258,7 @@ protected:
         testing::internal::GetCapturedStderr();
     }
 
-    ovtest::ScratchDir fScratch;
-    std::vector<std::unique_ptr<ovtest::ScopedEnv>> fEnv;
+    kvelfonttest::FontScratchHome fScratch;
 };
 
 TEST_F(FontManagerSystemTest, ACreatedFontIsEmbeddedInTheFileItIsWrittenTo) {
@@ -257,25 +270,8 @@ TEST_F(FontManagerSystemTest, ACreatedFontIsEmbeddedInTheFileItIsWrittenTo) {
     EXPECT_EQ(fManager->FindFontByName("DejaVuSans", Font::kHorizontal), font);
     EXPECT_FALSE(fManager->CreateFontFromSystem("NoSuchFontAnywhere", Font::kHorizontal));
 
-    GODocument& document = *fManager->GetDocument();
-    document.InsertNewPage(0, GRectBase<double>(0, 0, 200, 200));
-    GSharedObject<GOPage> page = document.GetPage(0);
-    ASSERT_TRUE(page);
-    GADoc& doc = document.GetGADoc();
-    GADict fonts(doc, kGADirect);
-    fonts.Put(GName("F1"), GADict(font->GetFontResource()->GetObject()));
-    GADict resources(doc, kGADirect);
-    resources.Put(GName("Font"), fonts);
-    page->GetDict().Put(GName("Resources"), resources);
-    GAStream content(doc, GADict(doc, kGADirect), GBuffer("BT /F1 24 Tf 20 100 Td <002B> Tj ET"), GTable<GAFilter>(),
-                     kGAIndirect);
-    page->GetDict().Put(GName("Contents"), content);
-    const std::string path = fScratch.File("created.pdf");
-    doc.Save(GADocSaveParams(0, GPathName(path.c_str()), 0, 0));
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
-    if (!ovtest::HaveTool("pdffonts")) return;
-    std::string listed;
-    ASSERT_EQ(ovtest::RunToolCapture({"pdffonts", path}, listed), 0);
+    const std::string listed = WriteOnePage(GADict(font->GetFontResource()->GetObject()), "<002B>", "created.pdf");
+    if (listed.empty()) return;
     EXPECT_NE(listed.find("DejaVuSans"), std::string::npos) << listed;
     EXPECT_NE(listed.find(" yes "), std::string::npos) << listed;
 }
@@ -359,23 +355,8 @@ TEST_F(FontManagerSystemTest, AReencodedSimpleFontEmbedsTheGlyphsOfItsAddedCodes
     std::string encoding;
     EXPECT_FALSE(gofont::GetName(copy, "Encoding", encoding));  // a dictionary naming its codes
 
-    GODocument& document = *fManager->GetDocument();
-    document.InsertNewPage(0, GRectBase<double>(0, 0, 200, 200));
-    GSharedObject<GOPage> page = document.GetPage(0);
-    GADoc& doc = document.GetGADoc();
-    GADict fonts(doc, kGADirect);
-    fonts.Put(GName("F1"), copy);
-    GADict resources(doc, kGADirect);
-    resources.Put(GName("Font"), fonts);
-    page->GetDict().Put(GName("Resources"), resources);
-    page->GetDict().Put(GName("Contents"), GAStream(doc, GADict(doc, kGADirect), GBuffer("BT /F1 24 Tf 20 100 Td (z) Tj ET"),
-                                                    GTable<GAFilter>(), kGAIndirect));
-    const std::string path = fScratch.File("reencoded.pdf");
-    doc.Save(GADocSaveParams(0, GPathName(path.c_str()), 0, 0));
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
-    if (!ovtest::HaveTool("pdffonts")) return;
-    std::string listed;
-    ASSERT_EQ(ovtest::RunToolCapture({"pdffonts", path}, listed), 0);
+    const std::string listed = WriteOnePage(copy, "(z)", "reencoded.pdf");
+    if (listed.empty()) return;
     EXPECT_NE(listed.find(" yes "), std::string::npos) << listed;
 }
 
