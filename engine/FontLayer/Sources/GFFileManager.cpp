@@ -17,6 +17,7 @@
 
 #include "GBuffer.h"
 #include "GOutStream.h"
+#include "platform/PlatformFiles.h"
 
 namespace {
 
@@ -73,11 +74,232 @@ std::vector<std::string> GFFMFilesIn(const std::string& folder) {
     return files;
 }
 
+// The cache file: a signature, the version, the number of records, then
+// per record the file's size and time, kind, face count, symbol flag and
+// four strings (path, name, family, style), each a length and its bytes.
+// Numbers are little-endian.
+const char kGFFMSignature[8] = {'O', 'V', 'F', 'O', 'N', 'T', 'S', 'C'};
+constexpr uint32_t kGFFMVersion = 1;
+constexpr size_t kGFFMHeaderSize = sizeof kGFFMSignature + 8;
+// The fixed part of a record: two 64-bit numbers, two 32-bit numbers, the
+// flag byte and four string lengths.
+constexpr size_t kGFFMRecordMinimum = 8 + 8 + 4 + 4 + 1 + 4 * 4;
+// No font file needs a path or name longer than this.
+constexpr uint32_t kGFFMStringMaximum = 1 << 16;
+
+void GFFMPut(std::string& out, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+void GFFMPutString(std::string& out, const std::string& text) {
+    GFFMPut(out, text.size(), 4);
+    out += text;
+}
+
+class GFFMReader {
+public:
+    explicit GFFMReader(const std::string& bytes) : fBytes(bytes) {}
+    bool Take(uint64_t& value, int bytes) {
+        if (fBytes.size() - fAt < static_cast<size_t>(bytes)) return false;
+        value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value |= static_cast<uint64_t>(static_cast<unsigned char>(fBytes[fAt + i])) << (8 * i);
+        fAt += static_cast<size_t>(bytes);
+        return true;
+    }
+    bool TakeString(std::string& text) {
+        uint64_t length = 0;
+        if (!Take(length, 4) || length > kGFFMStringMaximum || fBytes.size() - fAt < length) return false;
+        text.assign(fBytes, fAt, static_cast<size_t>(length));
+        fAt += static_cast<size_t>(length);
+        return true;
+    }
+    size_t Left() const { return fBytes.size() - fAt; }
+
+private:
+    const std::string& fBytes;
+    size_t fAt = 0;
+};
+
+bool GFFMFileFacts(const std::string& path, int64_t& size, int64_t& modified) {
+    ovplatform::FileInfo info;
+    if (ovplatform::GetFileInfo(path, true, info) != 0 || !info.isRegular) return false;
+    size = info.size;
+    modified = info.modifiedSeconds * 1000000000LL + info.modifiedNanoseconds;
+    return true;
+}
+
+// The whole content of an open file, read from its start; false when it
+// cannot be read or is larger than any cache of installed fonts.
+bool GFFMReadAll(int handle, std::string& out) {
+    constexpr int64_t kLargest = 64 << 20;
+    int64_t size = 0;
+    if (ovplatform::GetFileSize(handle, size) != 0 || size < 0 || size > kLargest) return false;
+    out.assign(static_cast<size_t>(size), '\0');
+    size_t done = 0;
+    if (ovplatform::ReadFileAt(handle, 0, &out[0], out.size(), done) != 0) return false;
+    out.resize(done);
+    return true;
+}
+
+struct GFFMRegistryState {
+    std::vector<std::unique_ptr<GFFileManager>> registered;
+    std::vector<std::unique_ptr<GFFileManager>> removed;
+};
+
+GFFMRegistryState& GFFMRegistry() {
+    static GFFMRegistryState state;
+    return state;
+}
+
 }  // namespace
 
 GFFileManager& GFFileManager::Instance() {
+    if (GFFileManager* current = GFFileManagerRegistry::Current()) return *current;
     static GFFileManager manager;
     return manager;
+}
+
+GFFileManager::GFFileManager(const std::string& cacheFile) : fCacheFile(cacheFile) {
+    if (cacheFile.empty()) return;
+    // Held exclusively while the manager lives, so that another process
+    // sees the file in use; a file another process holds is read as it is
+    // and never written.
+    ovplatform::FileOpenRequest request;
+    request.access = ovplatform::kFileAccessRead | ovplatform::kFileAccessWrite;
+    request.creation = ovplatform::FileCreation::OpenAlways;
+    request.sharing = ovplatform::FileSharing::None;
+    request.createMode = 0600;
+    int handle = ovplatform::kInvalidFileHandle;
+    std::string bytes;
+    if (ovplatform::OpenFile(cacheFile, request, handle) == 0) {
+        fCacheHandle = handle;
+        if (!GFFMReadAll(handle, bytes)) bytes.clear();
+    } else {
+        ovplatform::FileOpenRequest shared;
+        shared.sharing = ovplatform::FileSharing::ReadWrite;
+        if (ovplatform::OpenFile(cacheFile, shared, handle) == 0) {
+            if (!GFFMReadAll(handle, bytes)) bytes.clear();
+            ovplatform::CloseFile(handle);
+        }
+    }
+    std::vector<Entry> entries;
+    if (DecodeCache(bytes, entries))
+        for (Entry& entry : entries) fCache[entry.path] = std::move(entry);
+}
+
+GFFileManager::~GFFileManager() {
+    if (fCacheHandle >= 0) ovplatform::CloseFile(fCacheHandle);
+}
+
+std::string GFFileManager::EncodeCache(const std::vector<Entry>& entries) {
+    std::string out(kGFFMSignature, sizeof kGFFMSignature);
+    GFFMPut(out, kGFFMVersion, 4);
+    GFFMPut(out, entries.size(), 4);
+    for (const Entry& entry : entries) {
+        GFFMPut(out, static_cast<uint64_t>(entry.size), 8);
+        GFFMPut(out, static_cast<uint64_t>(entry.modified), 8);
+        GFFMPut(out, static_cast<uint32_t>(entry.kind), 4);
+        GFFMPut(out, static_cast<uint32_t>(entry.faceCount), 4);
+        GFFMPut(out, entry.symbolic ? 1 : 0, 1);
+        for (const std::string* text : {&entry.path, &entry.name, &entry.family, &entry.style})
+            GFFMPutString(out, *text);
+    }
+    return out;
+}
+
+bool GFFileManager::DecodeCache(const std::string& bytes, std::vector<Entry>& out) {
+    if (bytes.size() < kGFFMHeaderSize || std::memcmp(bytes.data(), kGFFMSignature, sizeof kGFFMSignature) != 0)
+        return false;
+    GFFMReader reader(bytes);
+    uint64_t skip = 0, version = 0, count = 0;
+    if (!reader.Take(skip, 8) || !reader.Take(version, 4) || version != kGFFMVersion || !reader.Take(count, 4))
+        return false;
+    // A count the bytes cannot hold is a damaged file, not a reason to
+    // reserve memory for it.
+    if (count > reader.Left() / kGFFMRecordMinimum) return false;
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<size_t>(count));
+    for (uint64_t i = 0; i < count; ++i) {
+        Entry entry;
+        uint64_t size = 0, modified = 0, kind = 0, faces = 0, symbolic = 0;
+        if (!reader.Take(size, 8) || !reader.Take(modified, 8) || !reader.Take(kind, 4) || !reader.Take(faces, 4) ||
+            !reader.Take(symbolic, 1))
+            return false;
+        for (std::string* text : {&entry.path, &entry.name, &entry.family, &entry.style})
+            if (!reader.TakeString(*text)) return false;
+        if (entry.path.empty() || kind > kKindBitmap || faces < 1 || faces > INT32_MAX || symbolic > 1 ||
+            static_cast<int64_t>(size) < 0)
+            return false;
+        entry.size = static_cast<int64_t>(size);
+        entry.modified = static_cast<int64_t>(modified);
+        entry.kind = static_cast<int32_t>(kind);
+        entry.faceCount = static_cast<int32_t>(faces);
+        entry.symbolic = symbolic != 0;
+        entries.push_back(std::move(entry));
+    }
+    if (reader.Left() != 0) return false;
+    out = std::move(entries);
+    return true;
+}
+
+bool GFFileManager::WriteCache() {
+    if (fCacheHandle < 0) return false;
+    std::vector<Entry> entries;
+    if (fScanned) {
+        entries = fAll;
+    } else {
+        for (const auto& pair : fCache) entries.push_back(pair.second);
+    }
+    const std::string bytes = EncodeCache(entries);
+    size_t done = 0;
+    const bool written = ovplatform::TruncateFile(fCacheHandle, 0) == 0 &&
+                         ovplatform::WriteFileAt(fCacheHandle, 0, bytes.data(), bytes.size(), done) == 0 &&
+                         done == bytes.size();
+    ovplatform::CloseFile(fCacheHandle);
+    fCacheHandle = -1;
+    return written;
+}
+
+const char* GFFileManager::Entry::GetTypeName() const {
+    if (faceCount > 1) return "FontCollection";
+    switch (kind) {
+        case kKindTrueType: return "FontTrueType";
+        case kKindOpenTypeCFF: return "FontOTFCFF";
+        case kKindType1: return "FontType1";
+        case kKindCFF: return "FontCFF";
+        default: return "";
+    }
+}
+
+std::vector<std::string> GFFileManager::Entry::GetNames() const {
+    std::vector<std::string> names{name};
+    std::string full = family;
+    if (!style.empty() && style != "Regular") full += " " + style;
+    if (!full.empty() && full != name) names.push_back(full);
+    return names;
+}
+
+void GFFileManagerRegistry::Register(GFFileManager* manager) {
+    if (manager) GFFMRegistry().registered.emplace_back(manager);
+}
+
+void GFFileManagerRegistry::RemoveLast() {
+    GFFMRegistryState& state = GFFMRegistry();
+    if (state.registered.empty()) return;
+    state.removed.push_back(std::move(state.registered.back()));
+    state.registered.pop_back();
+}
+
+GFFileManager* GFFileManagerRegistry::Current() {
+    GFFMRegistryState& state = GFFMRegistry();
+    return state.registered.empty() ? nullptr : state.registered.back().get();
+}
+
+void GFFileManagerRegistry::WriteRemoved() {
+    GFFMRegistryState& state = GFFMRegistry();
+    for (auto& manager : state.removed) manager->WriteCache();
+    state.removed.clear();
 }
 
 bool GFFileManager::ReadEntry(const std::string& path, Entry& out) {
@@ -90,6 +312,10 @@ bool GFFileManager::ReadEntry(const std::string& path, Entry& out) {
     out = Entry();
     out.path = path;
     out.kind = GFFMKindOf(face);
+    out.faceCount = face->num_faces > 1 ? static_cast<int32_t>(face->num_faces) : 1;
+    for (int i = 0; i < face->num_charmaps; ++i)
+        if (face->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL) out.symbolic = true;
+    GFFMFileFacts(path, out.size, out.modified);
     if (face->family_name) out.family = face->family_name;
     if (face->style_name) out.style = face->style_name;
     const char* postscript = FT_Get_Postscript_Name(face);
@@ -119,18 +345,33 @@ const std::vector<std::string>& GFFileManager::GetFolders(int32_t list) const {
     return none;
 }
 
+// A file the cache knows at its present size and time is taken from the
+// cache; any other is opened.
+bool GFFileManager::ReadCachedOrFile(const std::string& path, Entry& out) {
+    auto cached = fCache.find(path);
+    int64_t size = 0, modified = 0;
+    if (cached != fCache.end() && GFFMFileFacts(path, size, modified) && size == cached->second.size &&
+        modified == cached->second.modified) {
+        out = cached->second;
+        ++fCacheHits;
+        return true;
+    }
+    return ReadEntry(path, out);
+}
+
 void GFFileManager::Scan() {
     fAll.clear();
     fUnique.clear();
+    fCacheHits = 0;
     for (const std::string& path : GFFMSystemFiles()) {
         Entry entry;
-        if (ReadEntry(path, entry)) fAll.push_back(entry);
+        if (ReadCachedOrFile(path, entry)) fAll.push_back(entry);
     }
     for (const std::vector<std::string>* folders : {&fLibraryFolders, &fUserFolders}) {
         for (const std::string& folder : *folders) {
             for (const std::string& path : GFFMFilesIn(folder)) {
                 Entry entry;
-                if (ReadEntry(path, entry)) fAll.push_back(entry);
+                if (ReadCachedOrFile(path, entry)) fAll.push_back(entry);
             }
         }
     }

@@ -6,7 +6,15 @@
 // Built on first use; Rescan reads the system's list again. Two folder
 // lists add the font files directly inside their folders, after the
 // system's: list 0 the library's folders, list 2 the user's.
+//
+// A manager made over a cache file reads what it knew of each font file
+// from it, so that a file whose size and modification time have not changed
+// is not opened again, and holds the file locked while it lives; the font
+// layer's stop writes the cache back (GFFileManagerRegistry). The cache is
+// outside input: a file that does not hold together is ignored whole.
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +40,10 @@ public:
         std::string family;
         std::string style;
         int32_t kind = kKindUnknown;
+        int32_t faceCount = 1;   // more than one: a collection of fonts
+        bool symbolic = false;   // the program maps codes through a symbol cmap
+        int64_t size = 0;        // of the file when it was read
+        int64_t modified = 0;    // nanoseconds since 1970
         // Parses the file (GFException when it no longer parses).
         GFFont LoadFont() const { return GFFont::FromPath(path); }
         // Whether the font layer loads files of this kind.
@@ -39,9 +51,22 @@ public:
         // A test the choosers of fonts pass through; an entry records no
         // facts for any test, so every test passes.
         bool PassesTest(int32_t) const { return true; }
+        // The descriptor's type: "FontTrueType", "FontOTFCFF", "FontType1",
+        // "FontCFF" or "FontCollection"; empty for fonts without outlines.
+        const char* GetTypeName() const;
+        // The descriptor's names: the PostScript name, then the full name
+        // (family and style) when it differs.
+        std::vector<std::string> GetNames() const;
     };
 
-    // The process-wide catalogue.
+    // A manager whose cache lives in the file (read now when it holds).
+    explicit GFFileManager(const std::string& cacheFile);
+    ~GFFileManager();
+    GFFileManager(const GFFileManager&) = delete;
+    GFFileManager& operator=(const GFFileManager&) = delete;
+
+    // The current manager: the last one registered, else a process-wide
+    // one without a cache.
     static GFFileManager& Instance();
 
     // Every installed font file, in the order the system lists them (sorted
@@ -75,9 +100,30 @@ public:
     // Reads one file; false when FreeType cannot open it.
     static bool ReadEntry(const std::string& path, Entry& out);
 
+    // The scan that LoadSystemFonts names: the system's list read again.
+    void LoadSystemFonts() { Rescan(); }
+
+    const std::string& GetCacheFile() const { return fCacheFile; }
+    // How many entries the cache file gave, and how many of them the last
+    // scan took over without opening the file.
+    int32_t GetCachedEntryCount() const { return static_cast<int32_t>(fCache.size()); }
+    int32_t GetCacheHitCount() const { return fCacheHits; }
+    // Whether the manager holds its cache file locked (no other manager
+    // holds it).
+    bool HoldsCacheFile() const { return fCacheHandle >= 0; }
+    // Writes what the manager knows into its cache file and lets the file
+    // go; false (the file untouched) when it does not hold the file.
+    bool WriteCache();
+
+    // The stored form of entries, and its reading: false (nothing taken)
+    // for bytes that are not a whole cache of this version.
+    static std::string EncodeCache(const std::vector<Entry>& entries);
+    static bool DecodeCache(const std::string& bytes, std::vector<Entry>& out);
+
 private:
     GFFileManager() = default;
     void Scan();
+    bool ReadCachedOrFile(const std::string& path, Entry& out);
 
     std::vector<std::string>* FolderList(int32_t list);
 
@@ -86,4 +132,21 @@ private:
     std::vector<std::string> fUserFolders;
     std::vector<Entry> fAll;
     std::vector<Entry> fUnique;
+    std::string fCacheFile;
+    int fCacheHandle = -1;
+    std::map<std::string, Entry> fCache;  // by path
+    int32_t fCacheHits = 0;
+};
+
+// The engine's stack of font-file managers. The last one registered is the
+// current manager. A manager removed from the stack stays alive until the
+// font layer stops, which writes its cache and deletes it.
+class GFFileManagerRegistry {
+public:
+    // Takes the manager over.
+    static void Register(GFFileManager* manager);
+    static void RemoveLast();
+    static GFFileManager* Current();
+    // Writes and deletes the removed managers (every stop of the font layer).
+    static void WriteRemoved();
 };

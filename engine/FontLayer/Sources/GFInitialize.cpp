@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "GFException.h"
+#include "GFFileManager.h"
 #include "GFFontSystem.h"
 #include "GFFreeType.h"
 #include "GStringTable.h"
@@ -54,6 +55,9 @@ bool GFInitialize() {
 }
 
 void GFTerminate() {
+    // Every stop writes the caches of the font-file managers taken out of
+    // the registry, also one that leaves the layer running.
+    GFFileManagerRegistry::WriteRemoved();
     std::lock_guard<std::mutex> lock(gGFInitMutex);
     if (gGFInitCount == 0) return;
     if (--gGFInitCount > 0) return;

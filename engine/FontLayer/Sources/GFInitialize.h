@@ -6,6 +6,8 @@
 // Counts the call; true when the layer is up.
 bool GFInitialize();
 // Counts the call down; a call without a matching start changes nothing.
+// Every call first writes the caches of the font-file managers removed from
+// their registry (GFFileManagerRegistry).
 void GFTerminate();
 // How many starts are outstanding.
 int32_t GFInitializeCount();

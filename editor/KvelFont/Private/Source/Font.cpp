@@ -9,6 +9,8 @@
 #include "GANumber.h"
 #include "GCharCode.h"
 #include "GEncoding.h"
+#include "GFFontProgramBuilder.h"
+#include "GOCloneStrategyDeepRes.h"
 #include "GException.h"
 #include "GOFontResource.h"
 #include "GOCloneStrategy.h"
@@ -16,6 +18,7 @@
 #include "GOSimpleFontResource.h"
 #include "GOType0FontResource.h"
 #include "GSharedObject.h"
+#include "GTable.h"
 #include "PdfGeometry.h"
 
 namespace KvelFont {
@@ -104,10 +107,11 @@ public:
     bool toBeFinalised = false;
     bool editPermissionKnown = false;
     int32_t editPermission = 2;
-    std::vector<GCharCode> addedCodes;
+    GTable<GCharCode> addedCodes;
     GADict previousReencoded;
     GADict reencoded;
     CharacterCode notdefCode;
+    boost::intrusive_ptr<Font> relatedFont;
 };
 
 Font::Font() : fImpl(new Impl(this)) {}
@@ -122,6 +126,11 @@ int32_t Font::GetId() const { return fImpl->id; }
 void Font::SetId(int32_t id) { fImpl->id = id; }
 FontManager* Font::GetManager() const { return fImpl->manager; }
 void Font::SetManager(FontManager* manager) { fImpl->manager = manager; }
+boost::intrusive_ptr<Font> Font::GetRelatedFont() const { return fImpl->relatedFont; }
+void Font::SetRelatedFont(const boost::intrusive_ptr<Font>& font) {
+    // A font never holds itself.
+    fImpl->relatedFont = font.get() == this ? boost::intrusive_ptr<Font>() : font;
+}
 
 GOFontResource* Font::GetFontResource() const { return ResourceOf(fImpl->fontDictionary); }
 
@@ -142,6 +151,29 @@ void Font::CloneResources(GOCloneStrategy& strategy) {
     if (fImpl->toBeFinalised && fImpl->reencoded.IsValid())
         fImpl->reencoded = CloneDictionary(fImpl->reencoded, strategy);
     IncrementFontGeneration();
+}
+
+bool Font::Reencode() {
+    fImpl->previousReencoded = fImpl->reencoded;
+    GOFontResource* resource = GetFontResource();
+    if (!resource) return false;
+    GOCloneStrategyDeepRes strategy(resource->GetDocument(), 1);
+    GSharedObject<GOResource> cloned(strategy.CloneResource(resource));
+    auto* clone = dynamic_cast<GOFontResource*>(cloned.Get());
+    if (!clone) return false;
+    GFFont program;
+    clone->GetFontProgramForBuilder(program);
+    GFFontProgramBuilder builder(program);
+    GFBuilderReport report;
+    if (std::unique_ptr<GFEncoding> encoding = resource->GetGlyphEncoding())
+        for (int32_t i = 0; i < fImpl->addedCodes.Count(); ++i) {
+            const GCharCode& code = fImpl->addedCodes[i];
+            builder.AddCode(GBuffer(code.Bytes(), code.Length()), *encoding, report);
+        }
+    const bool applied = clone->ApplyFontProgram(builder);
+    fImpl->reencoded = GADict(clone->GetObject());
+    IncrementFontGeneration();
+    return applied;
 }
 
 FontType Font::GetFontType() const {
@@ -226,9 +258,9 @@ int32_t Font::GetEditPermission() const { return fImpl->editPermission; }
 void Font::AddCode(const CharacterCode& code) {
     GCharCode engineCode;
     engineCode.Set(code.bytes, code.length);
-    fImpl->addedCodes.push_back(engineCode);
+    fImpl->addedCodes.Append(engineCode);
 }
-void Font::ClearAddedCodes() { fImpl->addedCodes.clear(); }
-int32_t Font::GetAddedCodeCount() const { return static_cast<int32_t>(fImpl->addedCodes.size()); }
+void Font::ClearAddedCodes() { fImpl->addedCodes.RemoveAll(); }
+int32_t Font::GetAddedCodeCount() const { return fImpl->addedCodes.Count(); }
 
 }  // namespace KvelFont

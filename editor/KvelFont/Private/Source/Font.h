@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include <boost/intrusive_ptr.hpp>
+
 #include "GADict.h"
 #include "Geometry.h"
 #include "SystemServices.h"
@@ -63,6 +65,10 @@ public:
     // The manager that made the font; may be null.
     FontManager* GetManager() const;
     void SetManager(FontManager* manager);
+    // A better font of the same name that stands in for this one in menus;
+    // may be empty.
+    boost::intrusive_ptr<Font> GetRelatedFont() const;
+    void SetRelatedFont(const boost::intrusive_ptr<Font>& font);
 
     // None when the font has no dictionary.
     GOFontResource* GetFontResource() const;
@@ -90,6 +96,11 @@ public:
     void AddCode(const CharacterCode& code);
     void ClearAddedCodes();
     int32_t GetAddedCodeCount() const;
+    // Makes a new copy of the font's resource in its own document whose
+    // program has glyphs for the added codes; the latest copy before it
+    // becomes the previous one. False when the copy could not take the
+    // glyphs (it is kept as a plain copy).
+    bool Reencode();
     // Clones the font's resource (and, while the font is to be finalised,
     // its re-encoded copy) with the strategy, and stands for the clones'
     // dictionaries from then on.

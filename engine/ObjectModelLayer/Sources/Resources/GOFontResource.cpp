@@ -15,8 +15,16 @@
 #include "GFException.h"
 #include "GFFontFile.h"
 #include "GFFontNames.h"
+#include "GFFontProgramBuilder.h"
+#include "GFFontSystem.h"
+#include "GOSimpleFontResource.h"
+#include "GOType0FontResource.h"
+#include "GCharCode.h"
+#include "GUTF8Encoding.h"
+#include "GUnicodeEncoding.h"
 #include "GName.h"
 #include "GNumerics.h"
+#include "GOCloneStrategy.h"
 #include "GOCompositeArrayCreator.h"
 #include "GOContextScope.h"
 #include "GOObjectFactory.h"
@@ -130,6 +138,94 @@ GOFontResource::GOFontResource(const GAObject& object) : GOResource(object) {}
 GOFontResource::GOFontResource(const GOFontResource& other) : GOResource(other), fOwnSubset(other.fOwnSubset) {}
 
 GOFontResource::~GOFontResource() = default;
+
+bool GOFontResource::GetFontProgramForBuilder(GFFont& out) {
+    out = GetFont();
+    return !out.IsEmpty();
+}
+
+std::unique_ptr<GFEncoding> GOFontResource::GetGlyphEncoding() {
+    if (IsType3()) return nullptr;
+    if (auto* composite = dynamic_cast<GOType0FontResource*>(this)) {
+        if (composite->GetFont().IsEmpty()) return nullptr;
+        return std::unique_ptr<GFEncoding>(new GFEncodingComposite(composite->GetCompositeEncoding()));
+    }
+    auto* simple = dynamic_cast<GOSimpleFontResource*>(this);
+    if (!simple || simple->GetFont().IsEmpty()) return nullptr;
+    std::vector<uint32_t> glyphs(256);
+    std::vector<double> widths(256);
+    for (int32_t code = 0; code < 256; ++code) {
+        glyphs[static_cast<size_t>(code)] = simple->GetGlyph(code);
+        widths[static_cast<size_t>(code)] = simple->GetWidth(code);
+    }
+    return std::unique_ptr<GFEncoding>(new GFEncodingSimple(simple->GetFont(), glyphs, widths));
+}
+
+namespace {
+
+// The character a simple font's code stands for (0 when none).
+uint32_t GOFRUnicodeOfCode(GOSimpleFontResource& font, int32_t code) {
+    const std::string name = font.GetGlyphName(code);
+    if (name.empty() || name == ".notdef") return 0;
+    GCharCode value;
+    GUnicodeEncoding::Instance()->CodeOfGlyphName(GBuffer(name.c_str()), value);
+    return value.IsEmpty() ? 0 : value.Value();
+}
+
+}  // namespace
+
+bool GOFontResource::ApplyFontProgram(const GFFontProgramBuilder& builder) {
+    const GFFont& program = builder.GetProgram();
+    if (program.IsEmpty() || IsType3()) return false;
+    if (dynamic_cast<GOType0FontResource*>(this)) {
+        // The CMap and CIDs stay; every added code was given a glyph of
+        // this program, so the font needs that program and nothing else.
+        return !GetFont().IsEmpty() && GetFont().GetFilePath() == program.GetFilePath() &&
+               GetFont().GetGlyphCount() == program.GetGlyphCount();
+    }
+    auto* simple = dynamic_cast<GOSimpleFontResource*>(this);
+    if (!simple) return false;
+    GFEncodingSimple encoding(program, std::vector<uint32_t>(256, 0), std::vector<double>(256, 0));
+    for (int32_t code = 0; code < 256; ++code) {
+        const uint32_t glyph = simple->GetGlyph(code);
+        if (glyph != 0) encoding.SetCode(code, GOFRUnicodeOfCode(*simple, code), glyph, simple->GetWidth(code));
+    }
+    for (const GFFontProgramBuilder::AddedCode& added : builder.GetAddedCodes()) {
+        if (added.code.Length() != 1) continue;
+        const int32_t code = added.code.Data()[0];
+        encoding.SetCode(code, GOFRUnicodeOfCode(*simple, code), added.glyph, added.width);
+    }
+    const GADict font(GetObject());
+    GString name;
+    try {
+        ReadFontName(font, name, true);
+    } catch (const GException&) {
+        name = GString();
+    }
+    const GAObject written = GFCreateFontDictForEncoding(encoding, name.Converted(GUTF8Encoding::Instance()), 2, GetDocument());
+    if (!written.IsValid() || written.GetType() != kGADict) return false;
+    const GADict fresh(written);
+    for (const char* key : {"Subtype", "BaseFont", "FirstChar", "LastChar", "Widths", "Encoding", "FontDescriptor"}) {
+        GAObject value;
+        if (!fresh.Has(GName(key))) continue;
+        fresh.Get(value, GName(key));
+        // A direct value belongs to one container at a time.
+        fresh.Remove(GName(key));
+        font.Put(GName(key), value);
+    }
+    ReleaseFontData();
+    return true;
+}
+
+GOObject* GOFontResource::FinishClone(GOFontResource* clone, GOCloneStrategy& strategy) {
+    GACloneStrategy* pdf = strategy.GetPDFStrategy();
+    if (!pdf) return clone;
+    GAObject copy(clone->GetObject());
+    copy.Clone(*pdf, strategy.GetTargetDocument());
+    clone->SetObject(copy);
+    if (GOObjectFactory* factory = GOObjectFactory::GetInstance()) factory->RegisterResource(clone);
+    return clone;
+}
 
 const GOTypeSet& GOFontResource::GetTypeSet() const { return ClassTypeSet(); }
 

@@ -7,6 +7,7 @@
 // The class also holds the routines that read and write PDF font
 // dictionaries, shared by the font kinds.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "GADict.h"
@@ -17,8 +18,10 @@
 #include "GString.h"
 
 class GADoc;
+class GOCloneStrategy;
 class GEncoding;
 class GFFontFile;
+class GFFontProgramBuilder;
 
 class GOFontResource : public GOResource {
 public:
@@ -73,6 +76,22 @@ public:
     virtual const GEncoding* GetTextEncoding() { return nullptr; }
     GADoc GetDocument() const;
 
+    // --- Re-encoding ---
+    // The program a re-encoding builder starts from: the font's program;
+    // false when it has none.
+    bool GetFontProgramForBuilder(GFFont& out);
+    // The codes' glyphs as the font layer's encoding (simple: the 256 codes'
+    // glyphs and widths; composite: the CMap and CID mapping); none for a
+    // Type 3 font or one without a program.
+    std::unique_ptr<GFEncoding> GetGlyphEncoding();
+    // Gives the font the builder's glyphs: a simple font is written anew
+    // over the builder's program, embedded whole, with its own codes and the
+    // added ones (its Subtype, BaseFont, FirstChar, LastChar, Widths,
+    // Encoding and FontDescriptor replaced); a composite font's codes reach
+    // their glyphs through its CMap, so it only needs a program that has
+    // them. False (the font unchanged) when the font cannot take them.
+    bool ApplyFontProgram(const GFFontProgramBuilder& builder);
+
     // --- Font dictionary routines ---
     // The font's name; for Type 3 fonts "Name" (never stripped), else
     // "BaseFont" without subset tags when `strip` is set. True when a tag was
@@ -100,6 +119,11 @@ public:
 
 protected:
     GOFontResource(const GOFontResource& other);
+    // Makes a copy of the resource (made by the copy constructor) stand for
+    // the strategy's clone of the dictionary in the strategy's target
+    // document, and registers it with the object factory; a strategy
+    // without a PDF strategy leaves the copy on the same dictionary.
+    static GOObject* FinishClone(GOFontResource* clone, GOCloneStrategy& strategy);
     // Loads the font program into `out`; the default loads the embedded file
     // through the object factory's font-file cache.
     virtual void LoadFont(GFFont& out);

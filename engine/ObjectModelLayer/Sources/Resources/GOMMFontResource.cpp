@@ -14,4 +14,6 @@ void GOMMFontResource::Accept(GOVisitor& visitor) {
     GuardedVisit(visitor, [&] { visitor.VisitMMFontResource(this); });
 }
 
-GOObject* GOMMFontResource::Clone(GOCloneStrategy&) const { return new GOMMFontResource(*this); }
+GOObject* GOMMFontResource::Clone(GOCloneStrategy& strategy) const {
+    return FinishClone(new GOMMFontResource(*this), strategy);
+}

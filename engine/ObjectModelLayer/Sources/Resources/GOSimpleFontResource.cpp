@@ -123,6 +123,10 @@ const GEncoding* GOSimpleFontResource::GetTextEncoding() {
 void GOSimpleFontResource::ReleaseFontData() {
     fGlyphKnown.reset();
     fWidthKnown.reset();
+    // The dictionary may have changed: its encoding is read again.
+    fEncodingBuilt = false;
+    fNames.clear();
+    fTextEncoding = GSharedObject<GSimpleEncoding>();
     GOFontResource::ReleaseFontData();
 }
 

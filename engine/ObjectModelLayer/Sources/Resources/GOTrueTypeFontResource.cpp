@@ -14,4 +14,6 @@ void GOTrueTypeFontResource::Accept(GOVisitor& visitor) {
     GuardedVisit(visitor, [&] { visitor.VisitTrueTypeFontResource(this); });
 }
 
-GOObject* GOTrueTypeFontResource::Clone(GOCloneStrategy&) const { return new GOTrueTypeFontResource(*this); }
+GOObject* GOTrueTypeFontResource::Clone(GOCloneStrategy& strategy) const {
+    return FinishClone(new GOTrueTypeFontResource(*this), strategy);
+}

@@ -78,7 +78,9 @@ void GOType0ReadMetricArray(const GAArray& array, int32_t n, std::vector<GOType0
 
 }  // namespace
 
-GOObject* GOType0FontResource::Clone(GOCloneStrategy&) const { return new GOType0FontResource(*this); }
+GOObject* GOType0FontResource::Clone(GOCloneStrategy& strategy) const {
+    return FinishClone(new GOType0FontResource(*this), strategy);
+}
 
 bool GOType0FontResource::GetDescendant(GADict& out) const {
     GAArray descendants;
@@ -153,18 +155,22 @@ const GFCMapCID& GOType0FontResource::GetCMap() const {
 
 int32_t GOType0FontResource::GetWritingMode() const { return GetCMap().GetWritingMode(); }
 
-bool GOType0FontResource::MakeHorizontal() {
-    if (GetWritingMode() == 0) return true;
+bool GOType0FontResource::SwitchPredefinedCMap(int32_t mode) {
+    if (GetWritingMode() == mode) return true;
     const GADict font(GetObject());
     std::string name;
-    if (!gofont::GetName(font, "Encoding", name) || name.size() < 2 || name.compare(name.size() - 2, 2, "-V") != 0)
+    const char* from = mode == 0 ? "-V" : "-H";
+    if (!gofont::GetName(font, "Encoding", name) || name.size() < 2 || name.compare(name.size() - 2, 2, from) != 0)
         return false;
-    name[name.size() - 1] = 'H';
+    name[name.size() - 1] = mode == 0 ? 'H' : 'V';
     font.Put(GName("Encoding"), GAName(font.GetDoc(), GBuffer(name.c_str()), kGADirect));
     fCMapLoaded = false;
     fCMap = GFCMapCID();
-    return GetWritingMode() == 0;
+    return GetWritingMode() == mode;
 }
+
+bool GOType0FontResource::MakeHorizontal() { return SwitchPredefinedCMap(0); }
+bool GOType0FontResource::MakeVertical() { return SwitchPredefinedCMap(1); }
 
 bool GOType0FontResource::GetCID(const GFCMapCID::Code& code, uint32_t& cid) const {
     return GetCMap().GetCID(code, cid);

@@ -45,6 +45,9 @@ public:
     // keeping their CIDs. True when the font now writes horizontally; a
     // vertical CMap stream is left alone (false).
     bool MakeHorizontal();
+    // The reverse, for a new font made for vertical writing ("...-H" gives
+    // way to "...-V").
+    bool MakeVertical();
     // The CMap (loaded through the object factory; empty when it fails).
     const GFCMapCID& GetCMap() const;
     // The CID of a code; false when the CMap maps none.
@@ -60,6 +63,7 @@ public:
     GFEncodingComposite GetCompositeEncoding();
 
 private:
+    bool SwitchPredefinedCMap(int32_t mode);
     struct MetricRange {
         uint32_t first;
         uint32_t last;

@@ -14,4 +14,6 @@ void GOType1FontResource::Accept(GOVisitor& visitor) {
     GuardedVisit(visitor, [&] { visitor.VisitType1FontResource(this); });
 }
 
-GOObject* GOType1FontResource::Clone(GOCloneStrategy&) const { return new GOType1FontResource(*this); }
+GOObject* GOType1FontResource::Clone(GOCloneStrategy& strategy) const {
+    return FinishClone(new GOType1FontResource(*this), strategy);
+}

@@ -275,7 +275,9 @@ bool GOType3FontResource::AcceptGlyphContents(GOVisitor& visitor, GOResourceMana
     return complete;
 }
 
-GOObject* GOType3FontResource::Clone(GOCloneStrategy&) const { return new GOType3FontResource(*this); }
+GOObject* GOType3FontResource::Clone(GOCloneStrategy& strategy) const {
+    return FinishClone(new GOType3FontResource(*this), strategy);
+}
 
 bool GOType3FontResource::GetFontFileStream(GAStream&) const { return false; }
 
