@@ -441,9 +441,6 @@ public:
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
 };
 
-class Document : public Visitable {
-public:
-    void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
-};
-
 }  // namespace KvelDoc
+
+#include "Document.h"
