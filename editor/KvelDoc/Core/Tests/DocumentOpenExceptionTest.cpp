@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DocumentOpenException.h"
+#include "Localization.h"
 #include "OvTestSupport.h"
 #include "PushedResources.h"
 #include "Uni16Conversions.h"
@@ -21,6 +22,10 @@ TEST(DocumentOpenExceptionTest, ReasonsPlaceholdersAndPaths) {
            "\"ERROR_FILE_UNKNOWN\" = \"Cannot open __FILE_NAME__\";\n"
            "\"ERROR_FILE_INVALID\" = \"Not a PDF\";\n";
     kvelsystest::PushedResources resources(dir.Path());
+    KvelSys::Localization::ReloadPreferredLanguage();
+    struct Forget {
+        ~Forget() { KvelSys::Localization::ReloadPreferredLanguage(); }
+    } forget;
     const std::string path = dir.File("y.pdf");
     const std::string longPath = dir.File(std::string(300, 'a') + "/b.pdf");
     const struct {

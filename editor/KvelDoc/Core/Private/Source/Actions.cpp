@@ -258,7 +258,7 @@ int32_t ActionList::GetCurrentStepSerial() const {
 void ActionList::Broadcast(uint32_t code) {
     DoneParameter parameter(GetOpenGroupCount());
     BroadcastMessage(code, &parameter);
-    if (fDocument != nullptr && code != kCleared) fDocument->SetModifiedFlag(fDocument->IsModified());
+    if (fDocument != nullptr && code != kCleared) fDocument->SetModified(fDocument->IsModified());
 }
 
 ActionList::GroupScope::GroupScope(Content& content, const KvelSys::Core::uni16string& name) {

@@ -26,6 +26,7 @@ namespace KvelDoc {
 
 class CopyContext;
 class PdfContent;
+class PdfPage;
 
 using ObjectIteratorImpl = KvelObj::ForwardIteratorImpl<ContentObject*>;
 using ObjectIterator = KvelObj::ForwardIterator<ContentObject*>;
@@ -491,9 +492,19 @@ public:
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
 };
 
+// A page of a document, bound to its engine page, which it reads on first
+// use.
 class Page : public Visitable {
 public:
+    explicit Page(Document* document = nullptr);
+    ~Page() override;
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
+    Document* GetDocument() const { return fDocument; }
+    const std::shared_ptr<PdfPage>& GetPdfPage() const { return fPdfPage; }
+
+private:
+    Document* fDocument;
+    std::shared_ptr<PdfPage> fPdfPage;
 };
 
 }  // namespace KvelDoc
