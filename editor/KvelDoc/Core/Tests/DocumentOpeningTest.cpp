@@ -4,6 +4,7 @@
 // documents, and hostile files that end in open errors.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -155,6 +156,56 @@ TEST_F(DocumentOpeningTest, AWorkingCopyLeavesTheFileAsItIsAndGoesWithTheDocumen
     }
     EXPECT_TRUE(TemporaryFiles().empty());
     EXPECT_EQ(ReadAll(file), before);
+}
+
+TEST_F(DocumentOpeningTest, TheOpenHandlerTitlesAndAnnouncesTheDocument) {
+    const std::string file = Copy(Sample(), "handled.pdf");
+    struct Opened : DocumentListener {
+        void DocumentChanged(Document*, const DocumentChanges& changes) override {
+            for (const auto& entry : changes.GetChanges()) count += entry.what == 0x8 && entry.first == -1 ? 1 : 0;
+        }
+        int count = 0;
+    } opened;
+    ChangesNotifier::Instance().RegisterDocumentListener(&opened, 0x8, [](Document*) { return true; }, 0);
+    OpenDocumentHandler handler;
+    std::unique_ptr<Document> document(handler.Open(KvelSys::FileSpec(file), OpenOptions()));
+    EXPECT_EQ(document->GetTitle(), u"handled.pdf");
+    EXPECT_EQ(opened.count, 1);
+}
+
+TEST_F(DocumentOpeningTest, AFileTheProcessMayNotWriteOpensReadOnlyWithoutACopy) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+    const std::string file = Copy(Sample(), "locked.pdf");
+    const std::string before = ReadAll(file);
+    // Readable by anybody, writable by root only; the child becomes nobody.
+    ASSERT_EQ(chmod(fScratch.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    ASSERT_EQ(chmod(fScratch.File("tmp").c_str(), 0777), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int status = 10;
+        if (setgid(65534) == 0 && setuid(65534) == 0) {
+            try {
+                Document document{KvelSys::FileSpec(file), OpenOptions()};
+                status = (document.GetOpenFlags() & Document::kReadOnly) != 0 && !document.IsWorkingOnCopy() &&
+                                 document.GetPageCount() > 0
+                             ? 0
+                             : 11;
+            } catch (const DocumentOpenException& error) {
+                status = 20 + error.GetReason();
+            } catch (...) {
+                status = 30;
+            }
+        }
+        _exit(status);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_TRUE(TemporaryFiles().empty());
 }
 
 TEST_F(DocumentOpeningTest, FlagEightWorksOnTheFileItself) {

@@ -65,9 +65,10 @@ public:
     void PerformRedo();
 
     // The action when it was done and handed to the history; null when it
-    // was refused or failed, and then it is deleted. The caller gives up the
-    // action in every case. No exception leaves: failures become errors of
-    // the action's logger.
+    // was refused or failed, and then it is deleted. An action without a
+    // history is done and deleted (null too): nothing could undo it. The
+    // caller gives up the action in every case. No exception leaves:
+    // failures become errors of the action's logger.
     Action* Execute(bool namesGroup = false);
 
     // The process-wide defaults when none is set.

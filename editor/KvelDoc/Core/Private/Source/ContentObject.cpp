@@ -130,15 +130,15 @@ ObjectIterator ContentObject::ChildrenEnd() {
 }
 
 void ContentObject::Register(Content* content, bool notify) {
-    (void)notify;  // The document's object notices come with the document.
     content->RegisterObject(this);
     MarkSourceModified(content);
+    if (notify && content->GetDocument() != nullptr) content->GetDocument()->NotifyObjectAdded(*this);
 }
 
 void ContentObject::Unregister(Content* content, bool notify) {
-    (void)notify;
     content->UnregisterObject(this);
     MarkSourceModified(content);
+    if (notify && content->GetDocument() != nullptr) content->GetDocument()->NotifyObjectRemoved(*this);
 }
 
 void ContentObject::SetContent(Content* content) {

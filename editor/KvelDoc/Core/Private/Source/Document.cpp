@@ -12,6 +12,7 @@
 #include "ContentClasses.h"
 #include "DocumentOpenException.h"
 #include "DocumentTexts.h"
+#include "DuplicateRemover.h"
 #include "EngineTypes.h"
 #include "GAException.h"
 #include "GBuffer.h"
@@ -197,6 +198,7 @@ void Document::Construct() {
     fDelegate.reset(DelegateFactory()(*this));
     fActionList.reset(new ActionList(this));
     fPdfDocument = std::make_shared<PdfDocument>();
+    fDuplicateRemover.reset(new DuplicateRemover(this));
     fErrorAggregator.reset(new ErrorAggregator);
 }
 
@@ -324,6 +326,8 @@ Document::~Document() {
     DeletePages();
     fActionList.reset();
     fResourceRegistry.reset();
+    // The removed engine objects go before the engine document.
+    fDuplicateRemover.reset();
     ReleaseEngine();
     if (fWorkingOnCopy) ::unlink(PathOf(fWorkingFile).c_str());
     ChangesNotifier::Instance().ForgetDocument(this);
@@ -429,9 +433,13 @@ void Document::Unload() {
     fErrorAggregator->Clear();
     fActionList->Clear();
     fResourceRegistry.reset();
+    fDuplicateRemover.reset(new DuplicateRemover(this));
     PostAllPagesChange(0x800);
     DeletePages();
 }
+
+void Document::NotifyObjectRemoved(ContentObject& object) { fDuplicateRemover->ObjectRemoved(object); }
+void Document::NotifyObjectAdded(ContentObject& object) { fDuplicateRemover->ObjectAdded(object); }
 
 void Document::RevertToSaved() {
     Unload();
@@ -481,6 +489,16 @@ KvelSys::FileSpec Document::GetTemporaryFile(const KvelSys::FileSpec& file) {
     KvelSys::FileSpec made = CreateTemporaryFile(file, fd);
     if (fd >= 0) ::close(fd);
     return made;
+}
+
+Document* OpenDocumentHandler::Open(const KvelSys::FileSpec& file, const OpenOptions& options) {
+    std::unique_ptr<Document> document(new Document(file, options));
+    KvelSys::Core::uni16string name;
+    file.GetName(name);
+    if (name.size() > 256) name.resize(256);
+    document->SetTitle(name);
+    document->PostDocumentChange(0x8);
+    return document.release();
 }
 
 }  // namespace KvelDoc

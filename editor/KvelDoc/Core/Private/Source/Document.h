@@ -26,8 +26,11 @@ class GODocument;
 
 namespace KvelDoc {
 
+class ContentObject;
 class Document;
+class DuplicateRemover;
 class Page;
+class PdfContentObject;
 class PdfDocument;
 
 // What the document asks of its user interface. The base asks nothing: no
@@ -63,6 +66,7 @@ public:
     using UIDelegateFactory = std::function<BaseDocumentUIDelegate*(Document&)>;
     using PageList = std::vector<Page*>;
     using DocumentList = std::list<Document*>;
+    using ObjectBindings = std::map<uint64_t, std::shared_ptr<PdfContentObject>>;
 
     // A new untitled document without pages.
     Document();
@@ -102,6 +106,14 @@ public:
     // The engine document or null, never making one.
     GODocument* GetEngineDocument() const;
     int32_t GetEngineUndoMark() const { return fEngineUndoMark; }
+
+    DuplicateRemover& GetDuplicateRemover() { return *fDuplicateRemover; }
+    // The engine twins of content objects, by the objects' identities.
+    ObjectBindings& GetObjectBindings() { return fObjectBindings; }
+    const ObjectBindings& GetObjectBindings() const { return fObjectBindings; }
+    // An object left or joined a content of the document.
+    void NotifyObjectRemoved(ContentObject& object);
+    void NotifyObjectAdded(ContentObject& object);
 
     PageList::const_iterator PagesBegin() const { return fPages.begin(); }
     PageList::const_iterator PagesEnd() const { return fPages.end(); }
@@ -179,8 +191,19 @@ private:
     bool fCertified = false;
     bool fClosing = false;
     bool fClosePending = false;
+    std::unique_ptr<DuplicateRemover> fDuplicateRemover;
+    ObjectBindings fObjectBindings;
     std::unique_ptr<ErrorAggregator> fErrorAggregator;
     bool fListed = false;
+};
+
+// The document layer's handler of PDF files: a new document of the file,
+// titled by the file's name (at most 256 characters), announced as opened.
+class OpenDocumentHandler {
+public:
+    virtual ~OpenDocumentHandler() = default;
+    // The caller owns the document.
+    virtual Document* Open(const KvelSys::FileSpec& file, const OpenOptions& options);
 };
 
 }  // namespace KvelDoc
