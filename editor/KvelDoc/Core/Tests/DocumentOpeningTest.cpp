@@ -135,6 +135,7 @@ TEST_F(DocumentOpeningTest, AWorkingCopyLeavesTheFileAsItIsAndGoesWithTheDocumen
     {
         Document document{KvelSys::FileSpec(file), OpenOptions()};
         EXPECT_TRUE(document.IsWorkingOnCopy());
+        EXPECT_FALSE(document.IsCertified());
         EXPECT_EQ(document.GetPageCount(), static_cast<size_t>(QpdfPages(file)));
         EXPECT_TRUE(document.HasFile());
         EXPECT_EQ(document.GetTitle(), u"sample.pdf");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ApplicationFolders.h"
+#include "CertifiedHistory.h"
 #include "ChangesNotifier.h"
 #include "ContentClasses.h"
 #include "DocumentOpenException.h"
@@ -266,6 +267,7 @@ void Document::Open(const KvelSys::FileSpec& file, const OpenOptions& options) {
         GODocument* engine = OpenEngineDocument(fWorkingFile, AnsiStringToUni16(path), options.password, *fDelegate, 1,
                                                 used);
         fPdfDocument->Bind(engine, false, true);
+        fCertified = KvelCertify::HasCertifiedHistory(*engine);
         fSecurity.fUserPassword = used;
         fSecurity.fEncryption = 0;
         if (!used.empty() && engine->GetGADoc().IsEncrypted()) {
