@@ -21,6 +21,7 @@
 #include "DocumentOpenException.h"
 #include "GAFileLayer.h"
 #include "GOInitialize.h"
+#include "History.h"
 #include "OvTestSupport.h"
 #include "PdfBindings.h"
 #include "Uni16Conversions.h"
@@ -207,6 +208,26 @@ TEST_F(DocumentOpeningTest, AFileTheProcessMayNotWriteOpensReadOnlyWithoutACopy)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadAll(file), before);
     EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+TEST_F(DocumentOpeningTest, TheHistoryOfAFileWithoutCertifiedDataIsThisEditingAlone) {
+    const std::string file = Copy(Sample(), "history.pdf");
+    Document document{KvelSys::FileSpec(file), OpenOptions()};
+    struct Changed : DocumentListener {
+        void DocumentChanged(Document*, const DocumentChanges& changes) override {
+            for (const auto& entry : changes.GetChanges()) count += entry.what == 0x8000 ? 1 : 0;
+        }
+        int count = 0;
+    } changed;
+    ChangesNotifier::Instance().RegisterDocumentListener(&changed, 0x8000, [](Document*) { return true; }, 0);
+    KvelCertify::History& history = document.GetHistory();
+    ASSERT_EQ(history.GetSessionCount(), 1u);
+    EXPECT_EQ(history.GetSession(0).GetIndex(), -1);
+    EXPECT_EQ(changed.count, 1);
+    EXPECT_EQ(&document.GetHistory(), &history);
+    document.RevertToSaved();
+    EXPECT_EQ(history.GetSessionCount(), 1u);
+    EXPECT_EQ(changed.count, 3);  // cleared, then this editing again
 }
 
 TEST_F(DocumentOpeningTest, FlagEightWorksOnTheFileItself) {

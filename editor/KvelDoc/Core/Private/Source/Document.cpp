@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ApplicationFolders.h"
-#include "CertifiedHistory.h"
+#include "History.h"
 #include "ChangesNotifier.h"
 #include "ContentClasses.h"
 #include "DocumentOpenException.h"
@@ -326,6 +326,8 @@ Document::~Document() {
         }
     }
     DeletePages();
+    if (fHistory) fHistory->RemoveListener(&fHistoryListener);
+    fHistory.reset();
     fActionList.reset();
     fResourceRegistry.reset();
     // The removed engine objects go before the engine document.
@@ -434,10 +436,26 @@ void Document::Unload() {
     fLoaded = false;
     fErrorAggregator->Clear();
     fActionList->Clear();
+    if (fHistory) fHistory->Clear();
     fResourceRegistry.reset();
     fDuplicateRemover.reset(new DuplicateRemover(this));
     PostAllPagesChange(0x800);
     DeletePages();
+}
+
+KvelCertify::History& Document::GetHistory() {
+    if (!fHistory) {
+        fHistory.reset(new KvelCertify::History);
+        fHistory->AddListener(&fHistoryListener);
+        if (GODocument* engine = GetEngineDocument()) KvelCertify::AppendEngineSessions(*fHistory, *engine);
+        fHistory->Append(std::unique_ptr<KvelCertify::Session>(new KvelCertify::DocumentSession(this)));
+    }
+    return *fHistory;
+}
+
+bool Document::HistoryListener::ListenToMessage(KvelSys::Broadcaster*, uint32_t code, KvelSys::BroadcastParameter*) {
+    if (code == KvelCertify::History::kSessionsChanged) fDocument.PostDocumentChange(0x8000);
+    return true;
 }
 
 void Document::NotifyObjectRemoved(ContentObject& object) { fDuplicateRemover->ObjectRemoved(object); }
@@ -450,6 +468,10 @@ void Document::RevertToSaved() {
     if (GODocument* engine = GetEngineDocument()) fEngineUndoMark = engine->SetUndoMark();
     fSavedUndoPosition = 0;
     SetModified(false);
+    if (fHistory) {
+        if (GODocument* engine = GetEngineDocument()) KvelCertify::AppendEngineSessions(*fHistory, *engine);
+        fHistory->Append(std::unique_ptr<KvelCertify::Session>(new KvelCertify::DocumentSession(this)));
+    }
 }
 
 void Document::ChangeModalDisableCount(bool increment) {

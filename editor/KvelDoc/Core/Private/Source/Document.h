@@ -18,11 +18,16 @@
 #include "ErrorAggregator.h"
 #include "FileSpec.h"
 #include "KvelUIDocument.h"
+#include "Listener.h"
 #include "Security.h"
 #include "StatusReporting.h"
 #include "Visitor.h"
 
 class GODocument;
+
+namespace KvelCertify {
+class History;
+}
 
 namespace KvelDoc {
 
@@ -100,6 +105,9 @@ public:
     bool IsWorkingOnCopy() const { return fWorkingOnCopy; }
     uint32_t GetOpenFlags() const { return fOpenFlags; }
     bool IsCertified() const { return fCertified; }
+    // Made on first use: the file's recorded sessions, then this editing's.
+    // Its changes are posted as the document change 0x8000.
+    KvelCertify::History& GetHistory();
     bool IsLoaded() const { return fLoaded; }
     // The engine document, made new and empty when there is none yet.
     const std::shared_ptr<PdfDocument>& GetPdfDocument();
@@ -191,6 +199,18 @@ private:
     bool fCertified = false;
     bool fClosing = false;
     bool fClosePending = false;
+    // Hears the history's changes for the document.
+    class HistoryListener : public KvelSys::Listener {
+    public:
+        explicit HistoryListener(Document& document) : fDocument(document) {}
+        bool ListenToMessage(KvelSys::Broadcaster* sender, uint32_t code, KvelSys::BroadcastParameter*) override;
+
+    private:
+        Document& fDocument;
+    };
+
+    std::unique_ptr<KvelCertify::History> fHistory;
+    HistoryListener fHistoryListener{*this};
     std::unique_ptr<DuplicateRemover> fDuplicateRemover;
     ObjectBindings fObjectBindings;
     std::unique_ptr<ErrorAggregator> fErrorAggregator;
