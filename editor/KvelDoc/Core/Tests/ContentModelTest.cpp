@@ -589,8 +589,8 @@ TEST(CopyContextTest, APatternWhoseContentHoldsItselfIsCopiedOnce) {
     pattern->AddObject(holder);
     for (uint32_t flags : {0u, static_cast<uint32_t>(kCopyForms)}) {
         // Another document (a distinct non-null target).
-        static int otherDocument;
-        CopyContext context(reinterpret_cast<Document*>(&otherDocument), flags);
+        Document otherDocument;
+        CopyContext context(&otherDocument, flags);
         const auto copy = context.CopyFormContent(pattern);
         ASSERT_NE(copy, pattern);
         const auto inner = TopLevel(*copy);

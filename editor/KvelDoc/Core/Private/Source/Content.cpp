@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <new>
 
+#include "ChangesNotifier.h"
 #include "ContentClasses.h"
 #include "ContentParseException.h"
 #include "CopyContext.h"
@@ -101,6 +102,7 @@ Content::Content(Content& source, CopyContext& context) : Content(context.GetTar
 }
 
 Content::~Content() {
+    ChangesNotifier::Instance().ForgetContent(this);
     // The tree deletes every object in it; nothing reports meanwhile.
     fSelection.reset();
     fObjects.clear();

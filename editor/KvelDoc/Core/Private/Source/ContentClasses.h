@@ -26,6 +26,7 @@ namespace KvelDoc {
 
 class CopyContext;
 class PdfContent;
+class PdfPage;
 
 using ObjectIteratorImpl = KvelObj::ForwardIteratorImpl<ContentObject*>;
 using ObjectIterator = KvelObj::ForwardIterator<ContentObject*>;
@@ -211,6 +212,8 @@ public:
     ContentObject* Clone(CopyContext& context) const override { return new Clippable(*this, context); }
 
     virtual void BoundsChanged() { InvalidateBoundingBoxes(); }
+    // After the clipping-path state changed.
+    virtual void ClippingPathStateChanged() {}
     bool IsClippingPath() const { return (flags & kClippingPath) != 0; }
     // The current value changes nothing and reports nothing.
     void SetClippingPath(bool value);
@@ -241,12 +244,62 @@ private:
     std::shared_ptr<KvelBlend::Transparency> fTransparency;
 };
 
+// An object that can be filled: a fill paint, a fill rule and the fill area
+// derived from them on demand: the transformed geometry made a region by the
+// rule, clipped by the parent group's clip, carrying the paint.
 class Fillable : public Blendable {
 public:
+    enum : int32_t { kEvenOdd = 0, kNonZero = 1 };
+    // Compound bits: transformed fill geometry, and the fill area made of it.
+    enum : uint32_t { kTransformedFill = 0x4400000, kFillArea = 0x4040000 };
+    using PaintPointer = std::shared_ptr<const KvelPaint::Paint>;
+
     Fillable() = default;
-    Fillable(const Fillable& source, CopyContext& context) : Blendable(source, context) {}
+    // The paint is the context's copy; the fill area is out of date.
+    Fillable(const Fillable& source, CopyContext& context);
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
     ContentObject* Clone(CopyContext& context) const override { return new Fillable(*this, context); }
+
+    int32_t GetFillRule() const { return fFillRule; }
+    // 1 nonzero winding, any other value even-odd. An unfilled object only
+    // takes the value.
+    void SetFillRule(int32_t rule);
+    const PaintPointer& FillPaint() const { return fFillPaint; }
+    // The same paint object changes nothing; an equal one replaces it.
+    void SetFillPaint(const PaintPointer& paint);
+    // A paint, and neither the object nor an ancestor is a clipping path.
+    bool IsFilled() const;
+    void ReattachFillPaint();
+    void UpdateFillArea();
+    bool IsFillAreaOutOfDate() const { return fFillAreaOutOfDate; }
+    bool GetFillFlag() const { return fFlag; }
+    void SetFillFlag(bool value) { fFlag = value; }
+
+    void ClippingPathStateChanged() override;
+    void GeometryChanged() override;
+    // With the fill-paint flag a paint that is not flat follows the delta.
+    void ApplyTransformation(const Transformation& delta, uint32_t what) override;
+    void BoundsChanged() override;
+    virtual void AreasChanged() { fFillAreaOutOfDate = true; }
+    virtual void OutlinesChanged() { fFillAreaOutOfDate = true; }
+    // After the paint of the transformed geometry was replaced.
+    virtual void FillPaintChangedHook() {}
+
+    // Kind 2 is the fill area; kind 16 the transformed geometry's box.
+    KvelObj::Rectangle ComputeBoundingBox(int32_t kind, double precision) override;
+    bool PrepareOutlines(int32_t kind, double precision) override;
+
+    // The scriptable boolean "FillPaintUnlink".
+    static const KvelSys::Core::uni16string& FillPaintUnlinkKey();
+
+private:
+    void SetPaintOnTransformedFill();
+    void ReportFillChange();
+
+    bool fFlag = true;
+    int32_t fFillRule = kEvenOdd;
+    PaintPointer fFillPaint;
+    bool fFillAreaOutOfDate = false;
 };
 
 class Strokable : public Fillable {
@@ -295,6 +348,9 @@ public:
 
     // The object becomes the last child, in the group's content.
     void AddObject(ContentObject* object);
+    // Null when nothing clips the group's content: the intersection of its
+    // clipping-path children's outlines and its parent group's clip.
+    std::shared_ptr<KvelObj::Compound> GetClipOutline();
 };
 
 class Form : public Group {
@@ -436,14 +492,21 @@ public:
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
 };
 
+// A page of a document, bound to its engine page, which it reads on first
+// use.
 class Page : public Visitable {
 public:
+    explicit Page(Document* document = nullptr);
+    ~Page() override;
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
-};
+    Document* GetDocument() const { return fDocument; }
+    const std::shared_ptr<PdfPage>& GetPdfPage() const { return fPdfPage; }
 
-class Document : public Visitable {
-public:
-    void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
+private:
+    Document* fDocument;
+    std::shared_ptr<PdfPage> fPdfPage;
 };
 
 }  // namespace KvelDoc
+
+#include "Document.h"

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "ContentClasses.h"
+#include "OutlineOperations.h"
+#include "Paint.h"
 #include "CopyContext.h"
 #include "DBPaths.h"
 #include "PathBuilder.h"
@@ -128,15 +130,15 @@ ObjectIterator ContentObject::ChildrenEnd() {
 }
 
 void ContentObject::Register(Content* content, bool notify) {
-    (void)notify;  // The document's object notices come with the document.
     content->RegisterObject(this);
     MarkSourceModified(content);
+    if (notify && content->GetDocument() != nullptr) content->GetDocument()->NotifyObjectAdded(*this);
 }
 
 void ContentObject::Unregister(Content* content, bool notify) {
-    (void)notify;
     content->UnregisterObject(this);
     MarkSourceModified(content);
+    if (notify && content->GetDocument() != nullptr) content->GetDocument()->NotifyObjectRemoved(*this);
 }
 
 void ContentObject::SetContent(Content* content) {
@@ -449,6 +451,7 @@ void Clippable::SetClippingPath(bool value) {
     Changed(8);
     if (!value) flags &= ~kClippingPath;
     InvalidateCaches();
+    ClippingPathStateChanged();
 }
 
 bool Clippable::IsInsideClippingPath() const { return InsideClip(this); }
@@ -526,6 +529,170 @@ void Group::AddObject(ContentObject* object) {
     KvelDB::objapp(this, object);
     object->SetContent(GetContent());
     object->Changed(1);
+}
+
+namespace {
+
+// The outlines of a clipping child: a group's own clip, else its
+// transformed geometry as one compound.
+std::shared_ptr<KvelObj::Compound> ClipOutlineOf(ContentObject& child) {
+    if (auto* group = dynamic_cast<Group*>(&child)) return group->GetClipOutline();
+    child.PrepareOutlines(4, 1.0);
+    auto outline = std::make_shared<KvelObj::Compound>();
+    for (KvelObj::CompoundIterator at = child.CompoundsBegin(4, 1.0), end = child.CompoundsEnd(4, 1.0); at != end; ++at)
+        for (KvelObj::Outline* source : **at) outline->Append(source->Clone());
+    return outline;
+}
+
+}  // namespace
+
+std::shared_ptr<KvelObj::Compound> Group::GetClipOutline() {
+    std::shared_ptr<KvelObj::Compound> accumulated;
+    bool any = false;
+    for (ObjectIterator at = ChildrenBegin(), end = ChildrenEnd(); at != end; ++at) {
+        if (((*at)->flags & kClippingPath) == 0) continue;
+        const std::shared_ptr<KvelObj::Compound> outline = ClipOutlineOf(**at);
+        if (!any) {
+            accumulated = outline;
+            any = true;
+        } else if (outline && accumulated) {
+            accumulated.reset(IntersectOutlines(*outline, accumulated.get()));
+        }
+    }
+    auto* parent = dynamic_cast<Group*>(GetParent());
+    if (parent == nullptr || IsInsideClippingPath()) return accumulated;
+    const std::shared_ptr<KvelObj::Compound> outer = parent->GetClipOutline();
+    if (!accumulated) return outer;
+    if (outer) accumulated.reset(IntersectOutlines(*accumulated, outer.get()));
+    return accumulated;
+}
+
+Fillable::Fillable(const Fillable& source, CopyContext& context)
+    : Blendable(source, context),
+      fFlag(source.fFlag),
+      fFillRule(source.fFillRule),
+      fFillPaint(context.CopyPaint(source.fFillPaint)),
+      fFillAreaOutOfDate(true) {}
+
+const KvelSys::Core::uni16string& Fillable::FillPaintUnlinkKey() {
+    static const KvelSys::Core::uni16string key = u"FillPaintUnlink";
+    return key;
+}
+
+bool Fillable::IsFilled() const { return fFillPaint != nullptr && !InsideClip(this); }
+
+void Fillable::ReportFillChange() { MarkSourceModified(GetContent()); }
+
+void Fillable::SetFillRule(int32_t rule) {
+    if (rule == fFillRule) return;
+    fFillRule = rule;
+    if (!IsFilled()) return;
+    fFillAreaOutOfDate = true;
+    ReattachFillPaint();
+    ReportFillChange();
+}
+
+void Fillable::SetFillPaint(const PaintPointer& paint) {
+    if ((fFillPaint == nullptr) != (paint == nullptr)) Changed(2);
+    if (paint == fFillPaint) return;
+    fFillPaint = paint;
+    fFillAreaOutOfDate = true;
+    ReattachFillPaint();
+    ReportFillChange();
+}
+
+void Fillable::SetPaintOnTransformedFill() {
+    for (KvelObj::Compound* compound : CompoundsOfKind(*this, 4)) compound->SetPaint(fFillPaint);
+}
+
+void Fillable::ReattachFillPaint() {
+    SetPaintOnTransformedFill();
+    FillPaintChangedHook();
+}
+
+void Fillable::ClippingPathStateChanged() {
+    Blendable::ClippingPathStateChanged();
+    fFillAreaOutOfDate = true;
+}
+
+void Fillable::GeometryChanged() {
+    Blendable::GeometryChanged();
+    fFillAreaOutOfDate = true;
+}
+
+void Fillable::BoundsChanged() {
+    Blendable::BoundsChanged();
+    fFillAreaOutOfDate = true;
+}
+
+void Fillable::ApplyTransformation(const Transformation& delta, uint32_t what) {
+    Blendable::ApplyTransformation(delta, what);
+    fFillAreaOutOfDate = true;
+    if (!fFillPaint || fFillPaint->GetType() == KvelPaint::Paint::Flat || (what & kFillPaint) == 0 ||
+        delta == Transformation())
+        return;
+    const std::shared_ptr<KvelPaint::PaintFactory> factory = fFillPaint->CreateFactory();
+    KvelPaint::Transformation moved = delta;
+    moved *= fFillPaint->GetTransformation();
+    factory->GetTransformation() = moved;
+    fFillPaint = factory->CreatePaint();
+}
+
+void Fillable::UpdateFillArea() {
+    ChangesBracket bracket;
+    std::vector<KvelObj::Compound*> existing;
+    for (KvelDB::Object* at = head; at != nullptr; at = at->next)
+        if ((at->flags & kFillArea) == kFillArea && (at->flags & (KvelDB::kExcluded | KvelDB::kContent)) == 0)
+            existing.push_back(static_cast<KvelObj::Compound*>(at));
+    if (fFillAreaOutOfDate && GetContent() != nullptr) {
+        ContentChanges changes(GetContent());
+        changes.Add(GetBoundingBox(16, 1.0), WhatFlags(0x40u));
+        ChangesNotifier::Instance().PostContentChanges(changes);
+    }
+    const bool filled = IsFilled();
+    if (!filled || fFillAreaOutOfDate)
+        for (KvelObj::Compound* compound : existing) KvelDB::objdel(compound);
+    if (filled && fFillAreaOutOfDate) {
+        PrepareOutlines(4, 0);
+        auto* parent = dynamic_cast<Group*>(GetParent());
+        const std::shared_ptr<KvelObj::Compound> clip = parent != nullptr ? parent->GetClipOutline() : nullptr;
+        for (KvelObj::Compound* transformed : CompoundsOfKind(*this, 4)) {
+            std::unique_ptr<KvelObj::Compound> region(transformed->Clone());
+            if (fFillRule == kNonZero && !KvelObj::GetBoundingRectangle(region.get()).IsEmpty())
+                region.reset(ToNonZeroRegion(*region));
+            std::unique_ptr<KvelObj::Compound> area(clip ? IntersectOutlines(*region, clip.get()) : region.release());
+            area->flags = (area->flags & ~0x400000u) | kFillArea;
+            area->SetPaint(fFillPaint);
+            area->SetTransformation(transformed->GetTransformation());
+            KvelDB::objins(this, transformed, area.release());
+        }
+    }
+    fFillAreaOutOfDate = false;
+}
+
+KvelObj::Rectangle Fillable::ComputeBoundingBox(int32_t kind, double precision) {
+    if (kind == 2) {
+        UpdateFillArea();
+        KvelObj::Rectangle box;
+        for (KvelDB::Object* at = head; at != nullptr; at = at->next)
+            if ((at->flags & kFillArea) == kFillArea && (at->flags & (KvelDB::kExcluded | KvelDB::kContent)) == 0)
+                box.Unite(KvelObj::GetBoundingRectangle(at));
+        return box;
+    }
+    if (kind == 16) return Blendable::ComputeBoundingBox(4, precision);
+    return Blendable::ComputeBoundingBox(kind, precision);
+}
+
+bool Fillable::PrepareOutlines(int32_t kind, double precision) {
+    if (kind == 2) UpdateFillArea();
+    const bool wasOutOfDate = IsTransformedGeometryOutOfDate();
+    const bool result = Blendable::PrepareOutlines(kind, precision);
+    if (wasOutOfDate && kind == 4) {
+        SetPaintOnTransformedFill();
+        // The fill area was made of the geometry just replaced.
+        fFillAreaOutOfDate = true;
+    }
+    return result;
 }
 
 }  // namespace KvelDoc

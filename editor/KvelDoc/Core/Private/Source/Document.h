@@ -1,0 +1,229 @@
+#pragma once
+// The editable document: a file-backed document of the UI framework that
+// owns the engine's document of its file, the editable pages built from it,
+// its undo history, its error list and its security settings. Every
+// document lives in the process-wide list of open documents from the end of
+// its construction to its destruction; a constructor that fails leaves none.
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "Actions.h"
+#include "Broadcaster.h"
+#include "DocumentHooks.h"
+#include "DocumentResourceRegistry.h"
+#include "ErrorAggregator.h"
+#include "FileSpec.h"
+#include "KvelUIDocument.h"
+#include "Listener.h"
+#include "Security.h"
+#include "StatusReporting.h"
+#include "Visitor.h"
+
+class GODocument;
+
+namespace KvelCertify {
+class History;
+}
+
+namespace KvelDoc {
+
+class ContentObject;
+class Document;
+class DuplicateRemover;
+class Page;
+class PdfContentObject;
+class PdfDocument;
+
+// What the document asks of its user interface. The base asks nothing: no
+// password, no saving of changes.
+class BaseDocumentUIDelegate {
+public:
+    explicit BaseDocumentUIDelegate(Document& document) : fDocument(&document) {}
+    BaseDocumentUIDelegate(const BaseDocumentUIDelegate&) = delete;
+    BaseDocumentUIDelegate& operator=(const BaseDocumentUIDelegate&) = delete;
+    virtual ~BaseDocumentUIDelegate();
+
+    virtual bool CanCloseWindow() { return true; }
+    // The answer to a password prompt; empty for none.
+    virtual KvelSys::Core::uni16string AskPassword(const KvelSys::Core::uni16string& prompt) { return {}; }
+    virtual bool AskSaveChanges() { return false; }
+    virtual void SaveFinished(bool cancelled) {}
+    virtual void DocumentDisabled() {}
+    virtual void DocumentEnabled() {}
+    // A process-wide reporter.
+    virtual KvelSys::StatusReporting& GetStatusReporting();
+
+    Document& GetDocument() const { return *fDocument; }
+
+private:
+    Document* fDocument;
+};
+
+class Document : public KvelUI::KvelUIDocumentOnDisk, public Visitable, public KvelSys::Broadcaster {
+public:
+    enum : uint32_t { kReadOnly = 0x1, kApplySecurity = 0x4, kWorkOnFile = 0x8 };
+    enum : uint32_t { kSaveCancelled = 0x53614361, kSaveClosed = 0x5361436c };
+    enum : int32_t { kLoadErrorsID = -2, kCertifyReportID = -3 };
+    using UIDelegateFactory = std::function<BaseDocumentUIDelegate*(Document&)>;
+    using PageList = std::vector<Page*>;
+    using DocumentList = std::list<Document*>;
+    using ObjectBindings = std::map<uint64_t, std::shared_ptr<PdfContentObject>>;
+
+    // A new untitled document without pages.
+    Document();
+    // Opens the PDF file; raises only DocumentOpenException (and the
+    // failures of the process itself, such as running out of memory).
+    Document(const KvelSys::FileSpec& file, const OpenOptions& options);
+    // Drops its pending changes and stops being current; the history is
+    // cleared ('AlCl') before the error list goes; a working copy is
+    // deleted.
+    ~Document() override;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
+    // The pages in order.
+    void AcceptChildren(VisitorBase& visitor) override;
+
+    static void SetUIDelegateFactory(UIDelegateFactory factory);
+    static DocumentList::const_iterator DocumentsBegin();
+    static DocumentList::const_iterator DocumentsEnd();
+    // New documents take this open-flag word (initially 0x4).
+    static uint32_t GetDefaultOpenFlags();
+    static void SetDefaultOpenFlags(uint32_t flags);
+
+    ActionList& GetActionList() { return *fActionList; }
+    ErrorAggregator& GetErrorAggregator() { return *fErrorAggregator; }
+    KvelSys::StatusReporting& GetStatusReporting() { return fDelegate->GetStatusReporting(); }
+    BaseDocumentUIDelegate& GetUIDelegate() { return *fDelegate; }
+    DocumentResourceRegistry* GetResourceRegistry() const { return fResourceRegistry.get(); }
+    const KvelSys::FileSpec& GetWorkingFile() const { return fWorkingFile; }
+    bool IsWorkingOnCopy() const { return fWorkingOnCopy; }
+    uint32_t GetOpenFlags() const { return fOpenFlags; }
+    bool IsCertified() const { return fCertified; }
+    // Made on first use: the file's recorded sessions, then this editing's.
+    // Its changes are posted as the document change 0x8000.
+    KvelCertify::History& GetHistory();
+    bool IsLoaded() const { return fLoaded; }
+    // The engine document, made new and empty when there is none yet.
+    const std::shared_ptr<PdfDocument>& GetPdfDocument();
+    // The engine document or null, never making one.
+    GODocument* GetEngineDocument() const;
+    int32_t GetEngineUndoMark() const { return fEngineUndoMark; }
+
+    DuplicateRemover& GetDuplicateRemover() { return *fDuplicateRemover; }
+    // The engine twins of content objects, by the objects' identities.
+    ObjectBindings& GetObjectBindings() { return fObjectBindings; }
+    const ObjectBindings& GetObjectBindings() const { return fObjectBindings; }
+    // An object left or joined a content of the document.
+    void NotifyObjectRemoved(ContentObject& object);
+    void NotifyObjectAdded(ContentObject& object);
+
+    PageList::const_iterator PagesBegin() const { return fPages.begin(); }
+    PageList::const_iterator PagesEnd() const { return fPages.end(); }
+    size_t GetPageCount() const { return fPages.size(); }
+
+    // Security and permissions.
+    Security::Permissions GetPermissions() const { return fSecurity.fPermissions; }
+    int32_t GetEncryption() const { return fSecurity.fEncryption; }
+    KvelSys::Core::uni16string GetPassword(int32_t index) const { return fSecurity.GetPassword(index); }
+    // Every required bit is granted, or the owner password is known.
+    bool HasPermission(Security::Permissions required) const;
+    bool HasOwnerPassword() const { return !fSecurity.fOwnerPassword.empty(); }
+    void SetPermissions(Security::Permissions permissions);
+    void SetEncryption(int32_t encryption);
+    // Only with owner rights.
+    void SetPassword(int32_t index, const KvelSys::Core::uni16string& password);
+    // Whether the password is the file's owner password (then kept). An
+    // unencrypted file has none to find.
+    bool UnlockWithOwnerPassword(const KvelSys::Core::uni16string& password);
+    // The engine's five security values of a full save.
+    void GetEngineSecuritySettings(int32_t (&values)[5]) const;
+
+    // Without change tracking never; else whether the last done step is
+    // not the one recorded at the last save.
+    bool IsModified() const override;
+    // The serial number of the step current at the last save; 0 at the
+    // start of the history, -1 modified from the opening.
+    int32_t GetSavedUndoPosition() const { return fSavedUndoPosition; }
+    void SetSavedUndoPosition(int32_t serial) { fSavedUndoPosition = serial; }
+
+    // Builds the pages from the engine document, once.
+    void LoadFromPdf();
+    // Drops everything derived from the engine document.
+    void Unload();
+    // Back to the engine document as it was at the last load or save.
+    void RevertToSaved();
+
+    void ChangeModalDisableCount(bool increment);
+    bool IsDisabledByModal() const { return fModalDisableCount != 0; }
+    // Tells the listeners once that the document goes.
+    void Closing();
+    void SaveFinished(bool cancelled);
+
+    // Document-level and all-pages changes.
+    void PostDocumentChange(uint32_t what);
+    void PostAllPagesChange(uint32_t what);
+
+    // The name of a temporary copy of the file: a new empty file of the
+    // file's name in the private temporary folder, numbered before the
+    // extension while the name is taken (created exclusively, mode 0600).
+    static KvelSys::FileSpec GetTemporaryFile(const KvelSys::FileSpec& file);
+
+protected:
+    Security fSecurity;
+
+private:
+    void Construct();
+    void Open(const KvelSys::FileSpec& file, const OpenOptions& options);
+    void ApplyFileSecurity();
+    void ReleaseEngine();
+    void DeletePages();
+
+    std::unique_ptr<BaseDocumentUIDelegate> fDelegate;
+    KvelSys::FileSpec fWorkingFile;
+    bool fWorkingOnCopy = false;
+    uint32_t fOpenFlags;
+    PageList fPages;
+    std::unique_ptr<ActionList> fActionList;
+    std::shared_ptr<PdfDocument> fPdfDocument;
+    bool fLoaded = false;
+    std::unique_ptr<DocumentResourceRegistry> fResourceRegistry;
+    int32_t fSavedUndoPosition = 0;
+    int32_t fEngineUndoMark = 0;
+    int32_t fModalDisableCount = 0;
+    bool fCertified = false;
+    bool fClosing = false;
+    bool fClosePending = false;
+    // Hears the history's changes for the document.
+    class HistoryListener : public KvelSys::Listener {
+    public:
+        explicit HistoryListener(Document& document) : fDocument(document) {}
+        bool ListenToMessage(KvelSys::Broadcaster* sender, uint32_t code, KvelSys::BroadcastParameter*) override;
+
+    private:
+        Document& fDocument;
+    };
+
+    std::unique_ptr<KvelCertify::History> fHistory;
+    HistoryListener fHistoryListener{*this};
+    std::unique_ptr<DuplicateRemover> fDuplicateRemover;
+    ObjectBindings fObjectBindings;
+    std::unique_ptr<ErrorAggregator> fErrorAggregator;
+    bool fListed = false;
+};
+
+// The document layer's handler of PDF files: a new document of the file,
+// titled by the file's name (at most 256 characters), announced as opened.
+class OpenDocumentHandler {
+public:
+    virtual ~OpenDocumentHandler() = default;
+    // The caller owns the document.
+    virtual Document* Open(const KvelSys::FileSpec& file, const OpenOptions& options);
+};
+
+}  // namespace KvelDoc

@@ -1,0 +1,439 @@
+// Opening PDF files as editable documents: working copies that leave the
+// file untouched, password questions, permissions from the file's security,
+// pages as the engine gives them (none parsed), reverting, the list of open
+// documents, and hostile files that end in open errors.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ChangesNotifier.h"
+#include "ContentClasses.h"
+#include "DocumentOpenException.h"
+#include "GAFileLayer.h"
+#include "GOInitialize.h"
+#include "History.h"
+#include "OvTestSupport.h"
+#include "PdfBindings.h"
+#include "Uni16Conversions.h"
+
+using namespace KvelDoc;
+
+namespace document_opening_test {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+size_t ListedDocuments() { return static_cast<size_t>(std::distance(Document::DocumentsBegin(), Document::DocumentsEnd())); }
+
+// Answers password prompts from a list, counting the questions.
+struct PasswordAnswers {
+    std::vector<KvelSys::Core::uni16string> answers;
+    int asked = 0;
+};
+PasswordAnswers* gAnswers = nullptr;
+
+class AnsweringDelegate : public BaseDocumentUIDelegate {
+public:
+    using BaseDocumentUIDelegate::BaseDocumentUIDelegate;
+    KvelSys::Core::uni16string AskPassword(const KvelSys::Core::uni16string&) override {
+        if (gAnswers == nullptr) return {};
+        const int index = gAnswers->asked++;
+        return index < static_cast<int>(gAnswers->answers.size()) ? gAnswers->answers[index] : KvelSys::Core::uni16string();
+    }
+};
+
+int32_t ReasonOfOpening(const std::string& path, const OpenOptions& options = OpenOptions()) {
+    try {
+        Document document{KvelSys::FileSpec(path), options};
+        return -1;
+    } catch (const DocumentOpenException& error) {
+        return error.GetReason();
+    }
+}
+
+class DocumentOpeningTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
+        RegisterFileLayer();
+        ASSERT_TRUE(GOInitialize());
+        mkdir(fScratch.File("tmp").c_str(), 0700);
+        fTmp.reset(new ovtest::ScopedEnv("TMPDIR", fScratch.File("tmp")));
+        Document::SetUIDelegateFactory([](Document& document) { return new AnsweringDelegate(document); });
+        SetContentReader([this](Content&, GOContent*, GODocument*, KvelSys::StatusReporting*) { ++fParsed; });
+        gAnswers = &fAnswers;
+        fListedBefore = ListedDocuments();
+    }
+    void TearDown() override {
+        if (ovtest::CorpusDir().empty()) return;
+        EXPECT_EQ(fParsed, 0);
+        EXPECT_EQ(ListedDocuments(), fListedBefore);
+        SetContentReader(ContentReader());
+        Document::SetUIDelegateFactory([](Document& document) { return new BaseDocumentUIDelegate(document); });
+        gAnswers = nullptr;
+        GOTerminate();
+    }
+    std::string Corpus(const std::string& name) { return ovtest::CorpusDir() + "/" + name; }
+    std::string Copy(const std::string& from, const std::string& name) {
+        const std::string to = fScratch.File(name);
+        WriteAll(to, ReadAll(from));
+        return to;
+    }
+    // A small corpus file the engine opens.
+    std::string Sample() { return Corpus("160F-2019.pdf"); }
+    std::vector<std::string> TemporaryFiles() {
+        std::vector<std::string> out;
+        std::string listing;
+        ovtest::RunToolCapture({"find", fScratch.File("tmp"), "-type", "f"}, listing);
+        std::istringstream lines(listing);
+        for (std::string line; std::getline(lines, line);)
+            if (line.size() > 4 && line.compare(line.size() - 4, 4, ".pdf") == 0) out.push_back(line);
+        return out;
+    }
+
+    ovtest::ScratchDir fScratch;
+    std::unique_ptr<ovtest::ScopedEnv> fTmp;
+    PasswordAnswers fAnswers;
+    int fParsed = 0;
+    size_t fListedBefore = 0;
+};
+
+// The pages qpdf lists (not the count the page tree claims).
+int QpdfPages(const std::string& path) {
+    std::string out;
+    const int status = ovtest::RunToolCapture({"qpdf", "--json", "--json-key=pages", path}, out);
+    if (status != 0 && status != 3) return -1;
+    int count = 0;
+    for (size_t at = out.find("\"pageposfrom1\""); at != std::string::npos; at = out.find("\"pageposfrom1\"", at + 1))
+        ++count;
+    return count;
+}
+
+}  // namespace document_opening_test
+
+using namespace document_opening_test;
+
+TEST_F(DocumentOpeningTest, AWorkingCopyLeavesTheFileAsItIsAndGoesWithTheDocument) {
+    const std::string file = Copy(Sample(), "sample.pdf");
+
+    const std::string before = ReadAll(file);
+    {
+        Document document{KvelSys::FileSpec(file), OpenOptions()};
+        EXPECT_TRUE(document.IsWorkingOnCopy());
+        EXPECT_FALSE(document.IsCertified());
+        EXPECT_EQ(document.GetPageCount(), static_cast<size_t>(QpdfPages(file)));
+        EXPECT_TRUE(document.HasFile());
+        EXPECT_EQ(document.GetTitle(), u"sample.pdf");
+        EXPECT_EQ(*Document::DocumentsBegin(), &document);
+        const auto temporaries = TemporaryFiles();
+        ASSERT_EQ(temporaries.size(), 1u);
+        EXPECT_NE(temporaries[0].find("sample.pdf"), std::string::npos);
+        struct stat info;
+        ASSERT_EQ(stat(temporaries[0].c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        {
+            // A second document of the file gets the next name.
+            Document second{KvelSys::FileSpec(file), OpenOptions()};
+            std::string path;
+            second.GetWorkingFile().GetPath(path);
+            EXPECT_NE(path.find("sample1.pdf"), std::string::npos) << path;
+        }
+        EXPECT_EQ(ReadAll(file), before);
+    }
+    EXPECT_TRUE(TemporaryFiles().empty());
+    EXPECT_EQ(ReadAll(file), before);
+}
+
+TEST_F(DocumentOpeningTest, TheOpenHandlerTitlesAndAnnouncesTheDocument) {
+    const std::string file = Copy(Sample(), "handled.pdf");
+    struct Opened : DocumentListener {
+        void DocumentChanged(Document*, const DocumentChanges& changes) override {
+            for (const auto& entry : changes.GetChanges()) count += entry.what == 0x8 && entry.first == -1 ? 1 : 0;
+        }
+        int count = 0;
+    } opened;
+    ChangesNotifier::Instance().RegisterDocumentListener(&opened, 0x8, [](Document*) { return true; }, 0);
+    OpenDocumentHandler handler;
+    std::unique_ptr<Document> document(handler.Open(KvelSys::FileSpec(file), OpenOptions()));
+    EXPECT_EQ(document->GetTitle(), u"handled.pdf");
+    EXPECT_EQ(opened.count, 1);
+}
+
+TEST_F(DocumentOpeningTest, AFileTheProcessMayNotWriteOpensReadOnlyWithoutACopy) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+    const std::string file = Copy(Sample(), "locked.pdf");
+    const std::string before = ReadAll(file);
+    // Readable by anybody, writable by root only; the child becomes nobody.
+    ASSERT_EQ(chmod(fScratch.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    ASSERT_EQ(chmod(fScratch.File("tmp").c_str(), 0777), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int status = 10;
+        if (setgid(65534) == 0 && setuid(65534) == 0) {
+            try {
+                Document document{KvelSys::FileSpec(file), OpenOptions()};
+                status = (document.GetOpenFlags() & Document::kReadOnly) != 0 && !document.IsWorkingOnCopy() &&
+                                 document.GetPageCount() > 0
+                             ? 0
+                             : 11;
+            } catch (const DocumentOpenException& error) {
+                status = 20 + error.GetReason();
+            } catch (...) {
+                status = 30;
+            }
+        }
+        _exit(status);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+TEST_F(DocumentOpeningTest, TheHistoryOfAFileWithoutCertifiedDataIsThisEditingAlone) {
+    const std::string file = Copy(Sample(), "history.pdf");
+    Document document{KvelSys::FileSpec(file), OpenOptions()};
+    struct Changed : DocumentListener {
+        void DocumentChanged(Document*, const DocumentChanges& changes) override {
+            for (const auto& entry : changes.GetChanges()) count += entry.what == 0x8000 ? 1 : 0;
+        }
+        int count = 0;
+    } changed;
+    ChangesNotifier::Instance().RegisterDocumentListener(&changed, 0x8000, [](Document*) { return true; }, 0);
+    KvelCertify::History& history = document.GetHistory();
+    ASSERT_EQ(history.GetSessionCount(), 1u);
+    EXPECT_EQ(history.GetSession(0).GetIndex(), -1);
+    EXPECT_EQ(changed.count, 1);
+    EXPECT_EQ(&document.GetHistory(), &history);
+    document.RevertToSaved();
+    EXPECT_EQ(history.GetSessionCount(), 1u);
+    EXPECT_EQ(changed.count, 3);  // cleared, then this editing again
+}
+
+TEST_F(DocumentOpeningTest, FlagEightWorksOnTheFileItself) {
+    const std::string file = Copy(Sample(), "itself.pdf");
+    OpenOptions options;
+    options.flags = Document::kApplySecurity | Document::kWorkOnFile;
+    Document document{KvelSys::FileSpec(file), options};
+    EXPECT_FALSE(document.IsWorkingOnCopy());
+    std::string path;
+    document.GetWorkingFile().GetPath(path);
+    EXPECT_EQ(path, file);
+    EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+TEST_F(DocumentOpeningTest, PagesAreTheEnginesAndLoadingAgainMakesNewOnes) {
+    const std::string file = Copy(Sample(), "pages.pdf");
+    Document document{KvelSys::FileSpec(file), OpenOptions()};
+    ASSERT_GT(document.GetPageCount(), 0u);
+    const Page* first = *document.PagesBegin();
+    EXPECT_EQ(first->GetDocument(), &document);
+    EXPECT_TRUE(first->GetPdfPage()->IsBound());
+    document.LoadFromPdf();  // built already: nothing
+    EXPECT_EQ(*document.PagesBegin(), first);
+    document.Unload();
+    EXPECT_EQ(document.GetPageCount(), 0u);
+    document.LoadFromPdf();
+    EXPECT_EQ(document.GetPageCount(), static_cast<size_t>(QpdfPages(file)));
+    document.RevertToSaved();
+    EXPECT_EQ(document.GetActionList().GetSize(), 0u);
+    EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(DocumentOpeningTest, APreOpenHookThatChangedTheFileOpensItModified) {
+    const std::string file = Copy(Sample(), "hooked.pdf");
+    int calls = 0;
+    struct Clear {
+        ~Clear() { ClearPreOpenHooks(); }
+    } clear;
+    RegisterPreOpenHook([&](const KvelSys::FileSpec&, const OpenOptions&) { return ++calls == 1; });
+    RegisterPreOpenHook([&](const KvelSys::FileSpec&, const OpenOptions&) { return ++calls < 0; });
+    Document document{KvelSys::FileSpec(file), OpenOptions()};
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(document.IsModified());
+    document.SetSavedUndoPosition(0);
+    EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(DocumentOpeningTest, EncryptedCopiesAskOnceAndTakeTheirPermissions) {
+    if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "qpdf missing";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int32_t encryption;
+    } kinds[] = {
+        {"rc4-40.pdf", {"40"}, 1},
+        {"rc4-128.pdf", {"128", "--use-aes=n"}, 1},
+        {"aes-128.pdf", {"128", "--use-aes=y"}, 2},
+        {"no-modify.pdf", {"128", "--use-aes=y", "--modify=none"}, 2},
+    };
+    for (const auto& kind : kinds) {
+        const std::string target = fScratch.File(kind.name);
+        std::vector<std::string> args = {"qpdf", "--allow-weak-crypto", "--encrypt", "user", "owner"};
+        args.insert(args.end(), kind.args.begin(), kind.args.end());
+        args.insert(args.end(), {"--", Sample(), target});
+        ASSERT_EQ(ovtest::RunTool(args), 0) << kind.name;
+        const bool modifiable = std::string(kind.name) != "no-modify.pdf";
+        {
+            // The right answer opens it and becomes the user password.
+            fAnswers = {{u"user"}, 0};
+            Document document{KvelSys::FileSpec(target), OpenOptions()};
+            EXPECT_EQ(fAnswers.asked, 1) << kind.name;
+            EXPECT_EQ(document.GetPassword(Security::kUserPassword), u"user");
+            EXPECT_EQ(document.GetEncryption(), kind.encryption) << kind.name;
+            EXPECT_FALSE(document.HasPermission(Security::kOwnerRights)) << kind.name;
+            EXPECT_EQ((document.GetOpenFlags() & Document::kReadOnly) != 0, !modifiable) << kind.name;
+            EXPECT_FALSE(document.UnlockWithOwnerPassword(u"wrong"));
+            EXPECT_FALSE(document.HasOwnerPassword());
+            EXPECT_TRUE(document.UnlockWithOwnerPassword(u"owner")) << kind.name;
+            EXPECT_TRUE(document.HasPermission(Security::kOwnerRights));
+            EXPECT_TRUE(document.UnlockWithOwnerPassword(u"owner"));
+            EXPECT_FALSE(document.UnlockWithOwnerPassword(u"user"));
+        }
+        {
+            // A wrong answer is final.
+            fAnswers = {{u"wrong", u"user"}, 0};
+            EXPECT_EQ(ReasonOfOpening(target), DocumentOpenException::kWrongPassword) << kind.name;
+            EXPECT_EQ(fAnswers.asked, 1);
+        }
+        {
+            // The owner password grants owner rights.
+            fAnswers = {{}, 0};
+            OpenOptions options;
+            options.password = u"owner";
+            Document document{KvelSys::FileSpec(target), options};
+            EXPECT_EQ(fAnswers.asked, 0);
+            EXPECT_TRUE(document.GetPermissions().Contains(Security::kOwnerRights)) << kind.name;
+            EXPECT_EQ(document.GetPassword(Security::kOwnerPassword), u"owner");
+        }
+    }
+    EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+TEST_F(DocumentOpeningTest, SecurityEdges) {
+    const std::string file = Copy(Sample(), "plain.pdf");
+    Document document{KvelSys::FileSpec(file), OpenOptions()};
+    EXPECT_EQ(document.GetPermissions(), Security::GetDefaultPermissions());
+    EXPECT_EQ(document.GetPassword(2), u"");
+    // An unencrypted file has no owner password to find.
+    EXPECT_FALSE(document.UnlockWithOwnerPassword(u"anything"));
+    struct Counter : DocumentListener {
+        void DocumentChanged(Document*, const DocumentChanges& changes) override {
+            for (const auto& entry : changes.GetChanges()) count += entry.what == 0x200 ? 1 : 0;
+        }
+        int count = 0;
+    } counter;
+    ChangesNotifier::Instance().RegisterDocumentListener(&counter, 0x200, [](Document*) { return true; }, 0);
+    document.SetPermissions(document.GetPermissions());
+    EXPECT_EQ(counter.count, 0);
+    document.SetPassword(Security::kUserPassword, u"");  // owner rights from an open file: posts
+    EXPECT_EQ(counter.count, 1);
+    document.SetPermissions(Security::Permissions(0x10u));
+    EXPECT_EQ(counter.count, 2);
+    document.SetPassword(Security::kUserPassword, u"new");  // no owner rights now
+    EXPECT_EQ(counter.count, 2);
+    EXPECT_EQ(document.GetPassword(Security::kUserPassword), u"");
+    int32_t values[5];
+    document.GetEngineSecuritySettings(values);
+    EXPECT_EQ(values[0], 2);
+    EXPECT_EQ(values[1], 1);
+    EXPECT_EQ(values[2], 6);
+    EXPECT_EQ(values[3], 3);
+    EXPECT_EQ(values[4], 2);
+    // Without change tracking nothing is modified.
+    document.SetSavedUndoPosition(-1);
+    EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(DocumentOpeningTest, HostileFilesEndInOpenErrors) {
+    const std::string sample = ReadAll(Sample());
+    const struct {
+        const char* name;
+        std::string bytes;
+        int32_t reason;
+    } cases[] = {
+        {"cut.pdf", sample.substr(0, 100), DocumentOpenException::kFileInvalid},
+        {"zeros.pdf", std::string(4096, '\0'), DocumentOpenException::kFileInvalid},
+        {"empty-tree.pdf",
+         "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[]/Count 0>>endobj\n"
+         "trailer<</Root 1 0 R>>\n%%EOF\n",
+         DocumentOpenException::kFileInvalid},
+    };
+    for (const auto& c : cases) {
+        const std::string path = fScratch.File(c.name);
+        WriteAll(path, c.bytes);
+        EXPECT_EQ(ReasonOfOpening(path), c.reason) << c.name;
+    }
+    const std::string missing = fScratch.File("missing.pdf");
+    EXPECT_EQ(ReasonOfOpening(missing), DocumentOpenException::kFileNotFound);
+    EXPECT_NE(access(missing.c_str(), F_OK), 0);
+    EXPECT_TRUE(TemporaryFiles().empty());
+    // A page tree claiming ten billion pages with one kid: the one page.
+    Document claimed{KvelSys::FileSpec(Copy(Corpus("poppler-67295-0.pdf"), "claimed.pdf")), OpenOptions()};
+    EXPECT_EQ(claimed.GetPageCount(), 1u);
+}
+
+TEST_F(DocumentOpeningTest, SeededTruncationsAndFlipsOfCorpusFiles) {
+    // The small files of the corpus, read once.
+    std::vector<std::string> files;
+    for (const std::string& file : ovtest::CorpusPdfFiles()) {
+        std::string bytes = ReadAll(file);
+        if (bytes.size() <= 12000) files.push_back(std::move(bytes));
+    }
+    ASSERT_FALSE(files.empty());
+    std::mt19937 random(290);
+    const std::string path = fScratch.File("mutant.pdf");
+    // Each open costs the engine's file work: two thousand keep the program
+    // within seconds.
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes = files[random() % files.size()];
+        if (random() % 2 == 0 && !bytes.empty())
+            bytes.resize(random() % bytes.size());
+        else
+            for (int flip = 0; flip < 1 + static_cast<int>(random() % 8) && !bytes.empty(); ++flip)
+                bytes[random() % bytes.size()] ^= static_cast<char>(1 + random() % 255);
+        WriteAll(path, bytes);
+        OpenOptions options;
+        options.flags = Document::kApplySecurity | Document::kWorkOnFile;
+        try {
+            Document document{KvelSys::FileSpec(path), options};
+            EXPECT_GT(document.GetPageCount(), 0u);
+        } catch (const DocumentOpenException&) {
+        }
+    }
+}
+
+TEST_F(DocumentOpeningTest, EveryCorpusFileOpensWithQpdfsPageCount) {
+    if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "qpdf missing";
+    for (const std::string& file : ovtest::CorpusPdfFiles()) {
+        const int expected = QpdfPages(file);
+        OpenOptions options;
+        options.flags = Document::kApplySecurity | Document::kReadOnly;
+        try {
+            Document document{KvelSys::FileSpec(file), options};
+            EXPECT_EQ(static_cast<int>(document.GetPageCount()), expected) << file;
+        } catch (const DocumentOpenException& error) {
+            EXPECT_LE(expected, 0) << file << " reason " << error.GetReason();
+        }
+    }
+}
