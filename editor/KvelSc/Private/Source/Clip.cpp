@@ -35,6 +35,15 @@ bool ClipGroup::IsEmpty() const {
     return true;
 }
 
+// A deep chain is released level by level, not by nested destructors.
+Clip::~Clip() {
+    std::shared_ptr<Clip> parent = std::move(fParent);
+    while (parent && parent.use_count() == 1) {
+        std::shared_ptr<Clip> next = std::move(parent->fParent);
+        parent = std::move(next);
+    }
+}
+
 bool HasClipping(const Clip& clip) {
     // Iterative: clip chains nest as deep as the content's groups.
     for (const Clip* c = &clip; c != nullptr; c = c->fParent.get())

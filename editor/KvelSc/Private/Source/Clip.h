@@ -60,6 +60,7 @@ public:
     explicit Clip(const std::shared_ptr<Clip>& parent = nullptr) : fParent(parent) {}
     Clip(const Clip&) = delete;
     Clip& operator=(const Clip&) = delete;
+    ~Clip();
 
     void AddMember(const std::shared_ptr<ClipBase>& member) { fMembers.push_back(member); }
     // Computed once per line; an empty result restricts nothing unless the
