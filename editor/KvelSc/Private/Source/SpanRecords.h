@@ -33,7 +33,7 @@ using RunList = SmallList<Run, 4, boost::pool_allocator<Run>>;
 // Ascending keys are bottom-to-top painting order.
 struct SpanEntryKey {
     int32_t paintOrder = 0;
-    const ObjectInfo* objectInfo = nullptr;
+    ObjectInfo* objectInfo = nullptr;
     const void* tag = nullptr;
 
     bool operator<(const SpanEntryKey& o) const {
