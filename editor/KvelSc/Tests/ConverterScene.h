@@ -48,11 +48,12 @@ inline std::shared_ptr<KvelBlend::Transparency> Blend(int32_t mode, float opacit
                                                      isolated, knockout, false);
 }
 
-// A page of w x h units of 1,000 document units each; outlines are given in
+// As a collector does, the scene holds a resource manager while it builds
+// object infos. A page of w x h units of `unit` document units each (1,000 by default); outlines are given in
 // those units with y downward.
 class Scene : public Collector {
 public:
-    Scene(int32_t w, int32_t h) : width(w), height(h), root(std::make_shared<ObjectInfoContainer>()) {
+    Scene(int32_t w, int32_t h, int32_t u = 1000) : width(w), height(h), unit(u), root(std::make_shared<ObjectInfoContainer>()) {
         Ready();
         root->isolated = 1;
     }
@@ -60,7 +61,7 @@ public:
 
     ConverterGeometry Geometry(double pw, double ph, bool antiAlias) const {
         ConverterGeometry g;
-        g.Set(KvelObj::Rectangle(0, 0, width * 1000, height * 1000), pw, ph, antiAlias);
+        g.Set(KvelObj::Rectangle(0, 0, width * unit, height * unit), pw, ph, antiAlias);
         return g;
     }
 
@@ -68,7 +69,7 @@ public:
     const KvelObj::Compound* Polygon(const std::vector<std::pair<double, double>>& points) {
         KvelObj::PathBuilder builder;
         auto at = [&](const std::pair<double, double>& p) {
-            return KvelObj::Point(static_cast<int32_t>(p.first * 1000), static_cast<int32_t>((height - p.second) * 1000));
+            return KvelObj::Point(static_cast<int32_t>(p.first * unit), static_cast<int32_t>((height - p.second) * unit));
         };
         builder.MoveTo(at(points.front()));
         for (size_t i = 1; i < points.size(); ++i) builder.LineTo(at(points[i]));
@@ -82,8 +83,8 @@ public:
     }
 
     // The sample box of page units under a geometry.
-    static ObjectInfo::Box BoxOf(const ConverterGeometry& g, double x0, double y0, double x1, double y1) {
-        const double sx = g.xScale * 1000, sy = g.yScale * 1000;
+    ObjectInfo::Box BoxOf(const ConverterGeometry& g, double x0, double y0, double x1, double y1) const {
+        const double sx = g.xScale * unit, sy = g.yScale * unit;
         return {x0 * sx, y0 * sy, x1 * sx, y1 * sy};
     }
 
@@ -105,7 +106,8 @@ public:
         return Fill(*root, g, Rect(x0, y0, x1, y1), BoxOf(g, x0, y0, x1, y1), paint, t);
     }
 
-    int32_t width, height;
+    ResourceManager manager;
+    int32_t width, height, unit;
     std::shared_ptr<ObjectInfoContainer> root;
     std::vector<std::unique_ptr<KvelObj::Compound>> compounds;
 };

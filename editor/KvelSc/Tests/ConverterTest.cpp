@@ -161,6 +161,7 @@ TEST(ConverterTest, InksMixToScreenColours) {
 TEST(ConverterTest, NoOpaqueInksMixesOpaqueInksAsTransparentOnes) {
     KvelColor::Representation r;
     r.SetRgb({0.0f, 0.0f, 1.0f});
+    r.SetCmyk({1.0f, 1.0f, 0.0f, 0.0f});
     auto ink = KvelColor::SeparationManager::Instance().AddOrUpdate(u"Scan Opaque Blue", u"Scan Opaque Blue", -1, 2, r);
     for (bool off : {false, true}) {
         Scene scene(1, 1);
@@ -260,8 +261,8 @@ TEST(ConverterTest, GroupsOutsideTheRectangleEmitNothing) {
     Scene scene(10, 4);
     const ConverterGeometry g = scene.Geometry(10, 4, false);
     auto children = std::make_shared<ObjectInfoContainer>();
-    scene.Fill(*children, g, scene.Rect(20, 0, 30, 4), Scene::BoxOf(g, 20, 0, 30, 4), Cmyk(1, 0, 0, 0));
-    auto group = std::make_shared<GroupObjectInfo>(nullptr, std::make_shared<Clip>(), Scene::BoxOf(g, 20, 0, 30, 4),
+    scene.Fill(*children, g, scene.Rect(20, 0, 30, 4), scene.BoxOf(g, 20, 0, 30, 4), Cmyk(1, 0, 0, 0));
+    auto group = std::make_shared<GroupObjectInfo>(nullptr, std::make_shared<Clip>(), scene.BoxOf(g, 20, 0, 30, 4),
                                                    Blend(0, 0.5f), nullptr, false, 1, children, nullptr);
     scene.root->children.push_back(group);
     const auto rows = Render(scene, g, 10, 4, CmykOptions());
@@ -278,9 +279,9 @@ TEST(ConverterTest, AGroupCompositesItsChildrenWithItsOpacity) {
         auto children = std::make_shared<ObjectInfoContainer>();
         children->isolated = 1;
         children->knockout = knockout;
-        scene.Fill(*children, g, scene.Rect(0, 0, 6, 2), Scene::BoxOf(g, 0, 0, 6, 2), Cmyk(1, 0, 0, 0));
-        scene.Fill(*children, g, scene.Rect(4, 0, 8, 2), Scene::BoxOf(g, 4, 0, 8, 2), Cmyk(0, 1, 0, 0), Blend(0, 0.5f));
-        auto group = std::make_shared<GroupObjectInfo>(nullptr, std::make_shared<Clip>(), Scene::BoxOf(g, 0, 0, 10, 2),
+        scene.Fill(*children, g, scene.Rect(0, 0, 6, 2), scene.BoxOf(g, 0, 0, 6, 2), Cmyk(1, 0, 0, 0));
+        scene.Fill(*children, g, scene.Rect(4, 0, 8, 2), scene.BoxOf(g, 4, 0, 8, 2), Cmyk(0, 1, 0, 0), Blend(0, 0.5f));
+        auto group = std::make_shared<GroupObjectInfo>(nullptr, std::make_shared<Clip>(), scene.BoxOf(g, 0, 0, 10, 2),
                                                        Blend(0, 1.0f, true, knockout), nullptr, false, 1, children,
                                                        nullptr);
         scene.root->children.push_back(group);
@@ -304,7 +305,7 @@ TEST(ConverterTest, ClipsCutObjects) {
     const ConverterGeometry g = scene.Geometry(10, 2, false);
     auto clip = std::make_shared<Clip>();
     clip->AddMember(std::make_shared<ClipObject>(g, *scene.Rect(3, 0, 7, 2), 1));
-    scene.Fill(*scene.root, g, scene.Rect(0, 0, 10, 2), Scene::BoxOf(g, 0, 0, 10, 2), Cmyk(0, 0, 0, 1), nullptr, 1,
+    scene.Fill(*scene.root, g, scene.Rect(0, 0, 10, 2), scene.BoxOf(g, 0, 0, 10, 2), Cmyk(0, 0, 0, 1), nullptr, 1,
                false, clip);
     const auto rows = Render(scene, g, 10, 2, CmykOptions());
     for (int32_t x = 0; x < 10; ++x) EXPECT_EQ(rows[0][x * 4 + 3], (x >= 3 && x < 7) ? 1.0f : 0.0f) << x;
@@ -404,7 +405,7 @@ TEST(ConverterTest, AntiAliasingIsTheFilteredPlainRender) {
                 }
                 const int32_t mode = static_cast<int32_t>(r() % 3);
                 auto t = r() % 2 ? Blend(mode == 2 ? 10 : mode, 0.5f + 0.5f * tint(r)) : nullptr;
-                scene.Fill(*scene.root, g, scene.Polygon(points), Scene::BoxOf(g, x0, y0, x1, y1),
+                scene.Fill(*scene.root, g, scene.Polygon(points), scene.BoxOf(g, x0, y0, x1, y1),
                            Cmyk(tint(r), tint(r), tint(r), tint(r)), t, static_cast<int32_t>(r() % 2));
             }
         };
@@ -488,6 +489,61 @@ TEST(ConverterTest, HighlightPass) {
     ASSERT_NE(renderer.HighlightValues(), nullptr);
     EXPECT_EQ(std::vector<float>(renderer.HighlightValues(), renderer.HighlightValues() + 8),
               (std::vector<float>{1, 1, 1, 0, 0, 0, 1, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace KvelSc;
+using namespace scscene;
+
+// 10^5 one-pixel objects side by side over 10^5 opaque objects covering the
+// whole line (only the topmost of those shows), and a line of 10^6 pixels.
+TEST(ConverterHostileTest, ManyObjectsOnOneLine) {
+    const int32_t n = 100000;
+    Scene scene(2 * n, 1);
+    const ConverterGeometry g = scene.Geometry(2 * n, 1, false);
+    const auto paint = Cmyk(0.5f, 0, 0, 0);
+    const auto* whole = scene.Rect(0, 0, 2 * n, 1);
+    for (int32_t i = 0; i < n; ++i) scene.Fill(*scene.root, g, whole, scene.BoxOf(g, 0, 0, 2 * n, 1), paint);
+    for (int32_t i = 0; i < n; ++i) scene.FillRect(g, 2 * i, 0, 2 * i + 1, 1, Cmyk(0, 1, 0, 0));
+    const auto rows = Render(scene, g, 2 * n, 1, CmykOptions());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1], 1.0f);
+    EXPECT_EQ(rows[0][4 + 1], 0.0f);
+    EXPECT_EQ(rows[0][4], 0.5f);
+}
+
+TEST(ConverterHostileTest, AMillionPixelsWide) {
+    const int32_t w = 1000000;
+    Scene scene(w, 2, 10);
+    const ConverterGeometry g = scene.Geometry(w, 2, false);
+    scene.FillRect(g, 10, 0, w - 10, 2, Cmyk(0, 0, 1, 0));
+    const auto rows = Render(scene, g, w, 2, CmykOptions());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1][(w / 2) * 4 + 2], 1.0f);
+    EXPECT_EQ(rows[1][5 * 4 + 2], 0.0f);
+}
+
+// Nested converters recurse with the nesting of the groups they render.
+TEST(ConverterHostileTest, NestedGroups) {
+    Scene scene(4, 2);
+    const ConverterGeometry g = scene.Geometry(4, 2, false);
+    auto container = std::make_shared<ObjectInfoContainer>();
+    scene.Fill(*container, g, scene.Rect(0, 0, 4, 2), scene.BoxOf(g, 0, 0, 4, 2), Cmyk(1, 0, 0, 0));
+    const int32_t depth = 200;
+    for (int32_t i = 0; i < depth; ++i) {
+        auto group = std::make_shared<GroupObjectInfo>(nullptr, std::make_shared<Clip>(), scene.BoxOf(g, 0, 0, 4, 2),
+                                                       Blend(0, 1.0f, true), nullptr, false, 1, container, nullptr);
+        container = std::make_shared<ObjectInfoContainer>();
+        container->isolated = 1;
+        container->children.push_back(group);
+    }
+    scene.root = container;
+    const auto rows = Render(scene, g, 4, 2, CmykOptions());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1][0], 1.0f);
 }
 
 }  // namespace

@@ -178,6 +178,8 @@ int CompareValue(T a, T b) {
 struct Holder {
     int32_t count = 0;
     std::shared_ptr<ConverterResources> current;
+    // Shared by the holders of edges made while no manager lives.
+    std::weak_ptr<ConverterResources> loose;
 };
 
 Holder& TheHolder() {
@@ -208,7 +210,10 @@ ConverterResources::~ConverterResources() = default;
 std::shared_ptr<ConverterResources> ConverterResources::Get() {
     Holder& holder = TheHolder();
     if (holder.current) return holder.current;
-    return std::make_shared<ConverterResources>();
+    if (auto loose = holder.loose.lock()) return loose;
+    auto resources = std::make_shared<ConverterResources>();
+    holder.loose = resources;
+    return resources;
 }
 
 std::shared_ptr<ConverterResources> ConverterResources::Current() { return TheHolder().current; }

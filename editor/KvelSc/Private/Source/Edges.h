@@ -11,7 +11,6 @@
 
 #include <boost/noncopyable.hpp>
 #include <boost/pool/pool.hpp>
-#include <boost/pool/pool_alloc.hpp>
 
 #include "ConverterSettings.h"
 #include "Geometry.h"
@@ -201,8 +200,10 @@ struct Crossing {
     uint8_t down = 0;
 };
 
-using CrossingAllocator = boost::pool_allocator<Crossing>;
-using CrossingList = SmallList<Crossing, 4, CrossingAllocator>;
+// Longer lists take ordinary heap storage: a pooled allocator of single
+// chunks serves a growing vector by searching its free list for contiguous
+// chunks, which is linear in the pool's size.
+using CrossingList = SmallList<Crossing, 4>;
 
 class FlatPaintGetter;
 
@@ -245,7 +246,7 @@ public:
     ~ConverterResources();
 
     // The resources of the live resource managers; while none lives, a set
-    // of its own for the caller (held only by it).
+    // shared by the holders that asked while none lived.
     static std::shared_ptr<ConverterResources> Get();
     // Null while no resource manager lives.
     static std::shared_ptr<ConverterResources> Current();
@@ -283,7 +284,7 @@ public:
 // top to bottom once.
 class Intersections : private boost::noncopyable {
 public:
-    using EdgeList = std::vector<Edge*, boost::pool_allocator<Edge*>>;
+    using EdgeList = std::vector<Edge*>;
 
     // Fill rule 1 is non-zero winding, any other even-odd.
     Intersections(int32_t fillRule, bool keepSegments);

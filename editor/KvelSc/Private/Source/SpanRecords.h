@@ -28,7 +28,7 @@ struct Run {
     const SpanRecord* span = nullptr;
 };
 
-using RunList = SmallList<Run, 4, boost::pool_allocator<Run>>;
+using RunList = SmallList<Run, 4>;
 
 // Ascending keys are bottom-to-top painting order.
 struct SpanEntryKey {

@@ -138,36 +138,33 @@ void SpanSweep::Sweep(const Span& range) {
     for (SpanRecord& s : fSpans) fPending.push_back(&s);
     std::sort(fPending.begin(), fPending.end(), [](const SpanRecord* a, const SpanRecord* b) { return a->x > b->x; });
     fActive.clear();
+    fEnds.clear();
+    fTraps = 0;
     if (fPending.empty()) return;
     const int64_t kMax = std::numeric_limits<int32_t>::max();
     const int64_t r0 = range.x, r1 = int64_t(range.x) + range.count;
     int64_t limit = kMax;
     int64_t position = fPending.back()->x;
-    auto end = [](const SpanRecord* s) { return int64_t(s->x) + s->width; };
     for (;;) {
         // Expire.
-        size_t kept = 0;
-        for (SpanRecord* s : fActive) {
-            if (end(s) <= position) continue;
-            fActive[kept++] = s;
-            limit = std::min(limit, end(s));
+        while (!fEnds.empty() && fEnds.front().end <= position) {
+            std::pop_heap(fEnds.begin(), fEnds.end());
+            if (fEnds.back().at->span->state & kTrap) --fTraps;
+            fActive.erase(fEnds.back().at);
+            fEnds.pop_back();
         }
-        fActive.resize(kept);
+        if (!fEnds.empty()) limit = std::min(limit, fEnds.front().end);
         // Admit.
-        if (fActive.empty()) {
-            if (fPending.empty())
-                position = limit;
-            else
-                position = fPending.back()->x;
-        }
+        if (fActive.empty()) position = fPending.empty() ? limit : fPending.back()->x;
         while (!fPending.empty() && fPending.back()->x == position) {
             SpanRecord* s = fPending.back();
             fPending.pop_back();
-            limit = std::min(limit, end(s));
-            const int32_t order = PaintOrderOf(s);
-            auto at = std::find_if(fActive.begin(), fActive.end(),
-                                   [order](const SpanRecord* a) { return !(PaintOrderOf(a) < order); });
-            fActive.insert(at, s);
+            const int64_t end = int64_t(s->x) + s->width;
+            limit = std::min(limit, end);
+            const auto at = fActive.insert({PaintOrderOf(s), fSequence++, s}).first;
+            fEnds.push_back({end, at});
+            std::push_heap(fEnds.begin(), fEnds.end());
+            if (s->state & kTrap) ++fTraps;
         }
         if (!fPending.empty()) limit = std::min<int64_t>(limit, fPending.back()->x);
         if (!(position < limit)) break;
@@ -179,39 +176,42 @@ void SpanSweep::Sweep(const Span& range) {
         limit = kMax;
     }
     fActive.clear();
+    fEnds.clear();
 }
 
 void SpanSweep::Composite(const Span& interval) {
-    const size_t n = fActive.size();
-    size_t first = 0;
+    // The first visible span: the topmost that hides what lies below it.
+    auto first = fActive.end();
     bool hidden = false;
-    for (size_t k = n; k-- > 0;) {
-        if (!(fActive[k]->state & (kSeparationsUntouched | kPartlyTransparent))) {
-            first = k;
+    for (auto it = fActive.end(); it != fActive.begin();) {
+        --it;
+        if (!(it->span->state & (kSeparationsUntouched | kPartlyTransparent))) {
+            first = it;
             hidden = true;
             break;
         }
     }
+    if (!hidden) first = fActive.begin();
     int32_t baseFlag = 0;
     if (fKnockout || !hidden) {
         AppendRun(*fBase, interval, nullptr, true);
         baseFlag = 8;
     }
-    for (size_t k = first; k < n; ++k) {
-        SpanRecord* s = fActive[k];
+    int64_t visibleTraps = 0;
+    for (auto it = first; it != fActive.end(); ++it) {
+        SpanRecord* s = it->span;
+        if (s->state & kTrap) ++visibleTraps;
         SpanEntryKey key;
-        key.paintOrder = PaintOrderOf(s);
+        key.paintOrder = it->order;
         key.objectInfo = s->objectInfo;
         key.tag = s->tag;
         AppendRun(fEntries[key], interval, s, true);
     }
     if (fHighlight) {
-        bool hit = false;
-        if (fOptions.traps)
-            for (size_t k = 0; k < first && !hit; ++k) hit = (fActive[k]->state & kTrap) != 0;
-        for (size_t k = first; k < n && !hit; ++k) {
-            const uint32_t st = fActive[k]->state;
-            hit = (fOptions.overprints && (st & kSeparationsUntouched) && k != first) ||
+        bool hit = fOptions.traps && fTraps > visibleTraps;
+        for (auto it = first; it != fActive.end() && !hit; ++it) {
+            const uint32_t st = it->span->state;
+            hit = (fOptions.overprints && (st & kSeparationsUntouched) && it != first) ||
                   (fOptions.transparencies && (st & kPartlyTransparent)) || (fOptions.traps && (st & kTrap));
         }
         if (hit) AppendRun(*fHighlight, interval, nullptr, false);

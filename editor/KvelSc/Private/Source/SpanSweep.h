@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <boost/pool/pool_alloc.hpp>
@@ -75,7 +76,29 @@ private:
     std::unique_ptr<RunList> fHighlight;
     HighlightOptions fOptions;
     bool fKnockout;
-    std::vector<SpanRecord*> fActive;
+    // The spans covering the sweep's position, bottom to top: by paint
+    // order, a later admitted span before earlier ones of equal order. The
+    // heap finds the next end; both keep a line of many overlapping spans
+    // at a logarithmic cost a span.
+    struct ActiveKey {
+        int32_t order;
+        int64_t sequence;
+        SpanRecord* span;
+        bool operator<(const ActiveKey& o) const {
+            if (order != o.order) return order < o.order;
+            return sequence > o.sequence;
+        }
+    };
+    using ActiveSet = std::set<ActiveKey, std::less<ActiveKey>, boost::fast_pool_allocator<ActiveKey>>;
+    struct Ending {
+        int64_t end;
+        ActiveSet::iterator at;
+        bool operator<(const Ending& o) const { return end > o.end; }
+    };
+    ActiveSet fActive;
+    std::vector<Ending> fEnds;
+    int64_t fSequence = 0;
+    int64_t fTraps = 0;
 };
 
 }  // namespace KvelSc
