@@ -547,3 +547,96 @@ TEST(ConverterHostileTest, NestedGroups) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace KvelSc;
+using namespace scscene;
+
+TEST(ConverterRgbTest, MixingAndHighlightAgreeWithTheModel) {
+    const std::string python = ovtest::FindTool("/usr/bin/python3");
+    if (python.empty()) GTEST_SKIP() << "needs python3";
+    ovtest::ScratchDir dir;
+    std::ofstream out(dir.File("rgb.txt"));
+    out.precision(9);
+    std::mt19937 random(135);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int32_t round = 0; round < 200; ++round) {
+        std::vector<InkEntry> inks(1 + random() % 6);
+        out << "inks";
+        for (InkEntry& ink : inks) {
+            ink.rgb = {unit(random), unit(random), unit(random)};
+            ink.opaque = random() % 3 == 0;
+            out << " " << ink.rgb[0] << " " << ink.rgb[1] << " " << ink.rgb[2] << " " << (ink.opaque ? 1 : 0);
+        }
+        const int32_t mode = static_cast<int32_t>(random() % 3);
+        const std::array<uint8_t, 4> colour{{255, uint8_t(random()), uint8_t(random()), uint8_t(random())}};
+        out << "\nmode " << mode << "\ncolour 255 " << int(colour[1]) << " " << int(colour[2]) << " " << int(colour[3])
+            << "\n";
+        for (int32_t x = 0; x < 64; ++x) {
+            std::vector<float> values(inks.size());
+            for (float& v : values) v = random() % 5 == 0 ? float(random() % 2) : unit(random);
+            const float cases[] = {0.0f, 0.000005f, 1.0f, 0.99999f, unit(random), unit(random)};
+            const float h = cases[random() % 6];
+            out << "px";
+            for (float v : values) out << " " << v;
+            out << " " << h << "\n";
+            const std::array<uint8_t, 4> p = Highlight(MixPixel(inks, values.data(), mode), h, colour);
+            out << "got " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]) << " " << int(p[3]) << "\n";
+        }
+    }
+    out.close();
+    std::string output;
+    ASSERT_EQ(ovtest::RunToolCapture(
+                  {python, ovtest::SourceFile("editor/KvelSc/Tests/rgb_mix_model.py"), dir.File("rgb.txt")}, output),
+              0)
+        << output;
+    EXPECT_EQ(output.find("BAD"), std::string::npos) << output.substr(0, 3000);
+    EXPECT_NE(output.find("checked 12800"), std::string::npos) << output;
+}
+
+// The screen front end's rows are the values front end's rows mixed by the
+// ink table, run by run, with and without anti-aliasing.
+TEST(ConverterRgbTest, ScreenRowsMixTheValueRows) {
+    for (bool antiAlias : {false, true}) {
+        auto build = [&](Scene& scene, const ConverterGeometry& g) {
+            std::mt19937 r(77);
+            std::uniform_real_distribution<double> coord(-1.0, 11.0);
+            std::uniform_real_distribution<float> tint(0.0f, 1.0f);
+            for (int32_t i = 0; i < 8; ++i) {
+                const double x0 = coord(r), y0 = coord(r) * 0.6;
+                const double x1 = x0 + 0.3 + coord(r) / 2, y1 = y0 + 0.3 + coord(r) / 3;
+                scene.Fill(*scene.root, g, scene.Polygon({{x0, y0}, {x1, y0 + 0.4}, {x1 - 0.2, y1}, {x0, y1}}),
+                           scene.BoxOf(g, x0, y0, x1, y1 + 0.4), Cmyk(tint(r), tint(r), tint(r), tint(r)),
+                           r() % 2 ? Blend(0, 0.6f) : nullptr);
+            }
+        };
+        Scene values(10, 6), screen(10, 6);
+        const ConverterGeometry gv = values.Geometry(10, 6, antiAlias), gs = screen.Geometry(10, 6, antiAlias);
+        build(values, gv);
+        build(screen, gs);
+        RgbScanConverterOptions options;
+        options.colourants = CmykOptions().colourants;
+        ScanConverter plain(gv, {0, 0, 10, 6}, values, CmykOptions());
+        RgbScanConverter rgb(gs, {0, 0, 10, 6}, options, screen);
+        std::vector<uint32_t> row(10);
+        int32_t painted = 0;
+        for (int32_t k = 0; k < 6; ++k) {
+            const float* v = plain.GetLine();
+            ASSERT_NE(v, nullptr);
+            ASSERT_TRUE(rgb.RenderLine(row.data()));
+            for (int32_t x = 0; x < 10; ++x) {
+                bool any = false;
+                for (int32_t j = 0; j < 4; ++j) any = any || v[x * 4 + j] != 0.0f;
+                painted += any;
+                const std::array<uint8_t, 4> want = MixPixel(rgb.InkTable(), v + x * 4, 0);
+                const std::array<uint8_t, 4> got = Bytes(row[size_t(x)]);
+                // Untouched pixels are white paper; mixing zero amounts gives it too.
+                EXPECT_EQ(got, want) << antiAlias << " " << k << " " << x;
+            }
+        }
+        EXPECT_GT(painted, 10);
+    }
+}
+
+}  // namespace
