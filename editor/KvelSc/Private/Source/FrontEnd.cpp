@@ -148,28 +148,13 @@ bool RgbScanConverter::RenderLine(uint32_t* pixels) {
     const uint32_t background = Pack(mode == 2 ? std::array<uint8_t, 4>{{255, 0, 0, 0}}
                                                : std::array<uint8_t, 4>{{255, 255, 255, 255}});
     auto colourAt = [&](int32_t x) { return Pack(MixPixel(b.inks, values + static_cast<size_t>(x) * stride, mode)); };
-    auto it = b.renderer->FirstRun();
-    const auto last = b.renderer->LastRun();
-    while (it != last) {
-        const int32_t kind = ClassifyRun(it->second);
-        const int32_t a = it->first;
-        int32_t end = std::next(it)->first;
-        ++it;
-        if (kind == 2) {
-            while (it != last) {
-                const int32_t k = ClassifyRun(it->second);
-                const int32_t next = std::next(it)->first;
-                if (!(k == 2 || (k != 0 && next - it->first < 5))) break;
-                end = next;
-                ++it;
-            }
+    ForEachStretch(b.renderer->FirstRun(), b.renderer->LastRun(), [&](int32_t kind, int32_t a, int32_t end) {
+        if (end <= a) return;
+        if (kind == 2)
             for (int32_t x = a; x < end; ++x) pixels[x] = colourAt(x);
-        } else if (kind == 1) {
-            if (a < end) std::fill(pixels + a, pixels + end, colourAt(a));
-        } else {
-            std::fill(pixels + a, pixels + std::max(a, end), background);
-        }
-    }
+        else
+            std::fill(pixels + a, pixels + end, kind == 1 ? colourAt(a) : background);
+    });
     if (const float* h = b.renderer->HighlightValues()) {
         const int32_t width = b.renderer->OutputWidth();
         for (int32_t x = 0; x < width; ++x)

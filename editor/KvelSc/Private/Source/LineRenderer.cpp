@@ -16,32 +16,17 @@ namespace {
 
 int64_t RoundUp8(int64_t n) { return (std::max<int64_t>(n, 0) + 7) / 8 * 8; }
 
-// Walks the runs in stretches: per-pixel runs, and short painted runs after
-// them, form one stretch tested pixel by pixel; a uniform run is tested on
-// its first pixel.
+// Uniform stretches are tested on their first pixel.
 template <class Test>
 void WalkStretches(const RunMap& runs, float* row, Test highlighted) {
-    auto it = runs.begin();
-    const auto closing = std::prev(runs.end());
-    while (it != closing) {
-        const int32_t kind = ClassifyRun(it->second);
-        const int32_t a = it->first;
-        int32_t b = std::next(it)->first;
-        ++it;
+    ForEachStretch(runs.begin(), std::prev(runs.end()), [&](int32_t kind, int32_t a, int32_t b) {
         if (kind == 2) {
-            while (it != closing) {
-                const int32_t k = ClassifyRun(it->second);
-                const int32_t next = std::next(it)->first;
-                if (!(k == 2 || (k != 0 && next - it->first < 5))) break;
-                b = next;
-                ++it;
-            }
             for (int32_t x = a; x < b; ++x)
                 if (highlighted(x)) row[x] = 1.0f;
         } else if (kind == 1 && a < b && highlighted(a)) {
             std::fill(row + a, row + b, 1.0f);
         }
-    }
+    });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // pixel. The anti-aliased renderer filters each output pixel from 3 x 3
 // sub-samples weighted 1-2-1 in each direction.
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,6 +17,30 @@ namespace KvelSc {
 
 // Whether any of the five highlight flags is set.
 bool HighlightsOn(const HighlightOptions& options);
+
+// Walks runs up to the closing entry in stretches: a per-pixel run, with the
+// runs after it that are per pixel or painted and narrower than 5 columns,
+// is one stretch of kind 2; any other run is a stretch of its own kind
+// (ClassifyRun: 0 background, 1 uniform). Calls visit(kind, a, b).
+template <class Visit>
+void ForEachStretch(RunMap::const_iterator it, RunMap::const_iterator closing, Visit visit) {
+    while (it != closing) {
+        const int32_t kind = ClassifyRun(it->second);
+        const int32_t a = it->first;
+        int32_t b = std::next(it)->first;
+        ++it;
+        if (kind == 2) {
+            while (it != closing) {
+                const int32_t k = ClassifyRun(it->second);
+                const int32_t next = std::next(it)->first;
+                if (!(k == 2 || (k != 0 && next - it->first < 5))) break;
+                b = next;
+                ++it;
+            }
+        }
+        visit(kind, a, b);
+    }
+}
 
 // Fills one highlight value a pixel for the converter's current line.
 class HighlightPass {
