@@ -640,3 +640,74 @@ TEST(ConverterRgbTest, ScreenRowsMixTheValueRows) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace KvelSc;
+using namespace scscene;
+
+// Counts the pixels its colours are asked for.
+class CountingGetter : public FlatPaintGetter {
+public:
+    using FlatPaintGetter::FlatPaintGetter;
+    void GetSpanValues(const RenderTarget& target, const Span& span, float* colour, float* alpha) override {
+        asked += span.count;
+        FlatPaintGetter::GetSpanValues(target, span, colour, alpha);
+    }
+    int64_t asked = 0;
+};
+
+class CountedInfo : public FillableObjectInfo {
+public:
+    using FillableObjectInfo::FillableObjectInfo;
+    void Activate(ScanConverterImpl& owner) override {
+        FillableObjectInfo::Activate(owner);
+        auto& flat = static_cast<FlatPaintGetter&>(*paintGetter);
+        counting = std::make_shared<CountingGetter>(flat.colour, flat.SeparationMask, flat.LeavesSeparationsUntouched);
+        paintGetter = counting;
+    }
+    std::shared_ptr<CountingGetter> counting;
+};
+
+TEST(ConverterTest, AUniformRunIsComputedForItsFirstPixel) {
+    for (float opacity : {1.0f, 0.5f}) {
+        Scene scene(120, 1);
+        const ConverterGeometry g = scene.Geometry(120, 1, false);
+        auto info = std::make_shared<CountedInfo>(nullptr, std::make_shared<Clip>(), scene.BoxOf(g, 10, 0, 110, 1),
+                                                  Blend(0, opacity), nullptr, false, 1, Cmyk(0, 0, 0.25f, 0), nullptr,
+                                                  nullptr, false, scene.Rect(10, 0, 110, 1));
+        scene.root->children.push_back(info);
+        const auto rows = Render(scene, g, 120, 1, CmykOptions());
+        ASSERT_NE(info->counting, nullptr);
+        EXPECT_EQ(info->counting->asked, 1);
+        EXPECT_FLOAT_EQ(rows[0][109 * 4 + 2], 0.25f * opacity);
+        EXPECT_FLOAT_EQ(rows[0][10 * 4 + 2], 0.25f * opacity);
+        EXPECT_EQ(rows[0][110 * 4 + 2], 0.0f);
+    }
+}
+
+TEST(ConverterTest, EmptyLines) {
+    // Nothing painted: one untouched run closed at the width.
+    Scene scene(7, 1);
+    const ConverterGeometry g = scene.Geometry(7, 1, false);
+    boost::shared_ptr<ScanLineAllocator> line(new ScanLineAllocator(boost::shared_ptr<Backdrop>(new ConstBackdrop(7, 4))));
+    ScanConverterImpl converter(g, {0, 0, 7, 1}, CmykOptions(), HighlightOptions(), scene.root, line);
+    NonAALineRenderer renderer(converter, nullptr);
+    ASSERT_TRUE(renderer.RenderNextLine());
+    EXPECT_EQ(renderer.FirstRun()->second, 0x10u);
+    EXPECT_EQ(std::next(renderer.FirstRun()), renderer.LastRun());
+    EXPECT_EQ(renderer.LastRun()->first, 7);
+    EXPECT_FALSE(renderer.RenderNextLine());
+    // A scan line of width 0.
+    Scene none(1, 1);
+    boost::shared_ptr<ScanLineAllocator> empty(new ScanLineAllocator(boost::shared_ptr<Backdrop>(new ConstBackdrop(0, 4))));
+    ScanConverterImpl zero(none.Geometry(1, 1, false), {0, 0, 0, 1}, CmykOptions(), HighlightOptions(), none.root, empty);
+    NonAALineRenderer flat(zero, nullptr);
+    EXPECT_EQ(flat.OutputWidth(), 0);
+    ASSERT_TRUE(flat.RenderNextLine());
+    EXPECT_EQ(flat.FirstRun()->first, 0);
+    EXPECT_EQ(flat.FirstRun(), flat.LastRun());
+    EXPECT_EQ(flat.LastRun()->second, 0u);
+}
+
+}  // namespace
