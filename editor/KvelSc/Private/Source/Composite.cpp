@@ -194,7 +194,7 @@ inline void CompositePixel(const Coefficients& k, const Pixel& p, int32_t compon
 }
 
 template <int Mode, Variant V, bool WithUnpainted>
-void Run(const CompositeRequest& r) {
+void CompositeVariant(const CompositeRequest& r) {
     const RenderTarget& t = *r.target;
     const int32_t x0 = r.span->x;
     const int32_t n = r.span->count;
@@ -240,15 +240,15 @@ void RunMode(const CompositeRequest& r) {
     const bool uniform = r.uniform;
     if (r.target->settings->IsKnockout()) {
         if (uniform)
-            Run<Mode, Variant::KnockoutUniform, WithUnpainted>(r);
+            CompositeVariant<Mode, Variant::KnockoutUniform, WithUnpainted>(r);
         else
-            Run<Mode, Variant::KnockoutPerPixel, WithUnpainted>(r);
+            CompositeVariant<Mode, Variant::KnockoutPerPixel, WithUnpainted>(r);
     } else if (uniform && r.opacity > kOne && r.sourceAlpha[0] > kOne) {
-        Run<Mode, Variant::OpaqueUniform, WithUnpainted>(r);
+        CompositeVariant<Mode, Variant::OpaqueUniform, WithUnpainted>(r);
     } else if (uniform) {
-        Run<Mode, Variant::TranslucentUniform, WithUnpainted>(r);
+        CompositeVariant<Mode, Variant::TranslucentUniform, WithUnpainted>(r);
     } else {
-        Run<Mode, Variant::PerPixel, WithUnpainted>(r);
+        CompositeVariant<Mode, Variant::PerPixel, WithUnpainted>(r);
     }
 }
 

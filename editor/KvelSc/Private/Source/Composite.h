@@ -16,6 +16,14 @@ struct RenderTarget {
     int32_t stride = 0;
     ScanLine* line = nullptr;
     Backdrop* backdrop = nullptr;
+    // The converter's scratch rows for the object in hand, indexed from 0
+    // for its span: colour (stride floats a pixel), alpha, and shape (all 1).
+    float* sourceColour = nullptr;
+    float* sourceAlpha = nullptr;
+    const float* sourceShape = nullptr;
+    // The current line and the rendered rectangle's left edge.
+    double y = 0;
+    double left = 0;
 };
 
 struct Span {

@@ -19,6 +19,14 @@ struct ConverterGeometry {
     double sw = 0, sh = 0;
     double xScale = 1.0, yScale = 1.0;
     double flatness = 1.0;
+
+    // Fills the record for a document rectangle rendered at pw x ph pixels.
+    void Set(const KvelObj::Rectangle& rect, double pixelWidth, double pixelHeight, bool antiAlias);
+    void SetFlatness(double value) { flatness = value > 1.0 ? value : 1.0; }
+    bool AntiAliased() const { return sw != pw; }
+    // Document units (y upward) to samples (y downward).
+    double DeviceX(double x) const { return (x - left) * xScale; }
+    double DeviceY(double y) const { return (bottom + dh - y) * yScale; }
 };
 
 namespace KvelSc {

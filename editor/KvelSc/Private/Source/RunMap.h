@@ -42,6 +42,11 @@ public:
     std::pair<iterator, iterator> InsertSpan(int32_t x, int32_t length, uint32_t state);
 
     int32_t Width() const { return fWidth; }
+    // Exchanges contents and widths.
+    void Swap(RunMap& other) {
+        std::swap(fWidth, other.fWidth);
+        fRuns.swap(other.fRuns);
+    }
     const Map& Runs() const { return fRuns; }
     Map& Runs() { return fRuns; }
     const_iterator begin() const { return fRuns.begin(); }
