@@ -9,6 +9,8 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "TContourEngine.h"
@@ -173,6 +175,61 @@ inline std::map<std::set<int>, MapArea> MapAreas(const GeoMapper::TGraph& g,
         a.length += sink.length;
         ++a.regions;
     }
+    return out;
+}
+
+inline mpq_class ToMpq(const ADT::TBigInt& v) {
+    std::ostringstream out;
+    v.Print(out);
+    return mpq_class(mpz_class(out.str()));
+}
+
+inline void PointOf(const GeoMapper::TPointRef& p, mpq_class& x, mpq_class& y) {
+    if (p.integer) {
+        x = mpq_class(mpz_class(std::to_string(p.integer->x)));
+        y = mpq_class(mpz_class(std::to_string(p.integer->y)));
+        return;
+    }
+    const mpq_class w = ToMpq(p.exact->W());
+    x = ToMpq(p.exact->X()) / w;
+    y = ToMpq(p.exact->Y()) / w;
+}
+
+// Per covering set, twice the exact area of the bounded regions, from the
+// chains themselves (exact points included): every chain side adds its
+// edges, walked forward on side 1 and backward on side 0, to its contour.
+inline std::map<std::set<int>, mpq_class> ExactMapAreas(
+    const GeoMapper::TGraph& g, const std::vector<const GeoMapper::TElementAttribute*>& elements) {
+    std::map<const GeoMapper::TContourNode*, mpq_class> perNode;
+    for (const GeoMapper::TCutChain* c = g.GetMap()->chains->firstChain; c; c = c->next) {
+        const int32_t a = c->FirstValidIndex(), b = c->LastVertexIndex();
+        mpq_class forward = 0;
+        for (int32_t k = a; k < b; ++k) {
+            mpq_class x0, y0, x1, y1;
+            PointOf(c->Vertex(k), x0, y0);
+            PointOf(c->Vertex(k + 1), x1, y1);
+            forward += x0 * y1 - x1 * y0;
+        }
+        for (int s = 0; s < 2; ++s)
+            if (c->side[s].flags & GeoMapper::TChainSide::kContourValid)
+                perNode[c->side[s].contour] += s == 1 ? forward : mpq_class(-forward);
+    }
+    std::map<std::set<int>, mpq_class> out;
+    for (const GeoMapper::TContourNode* n : NodesOf(g.UnboundedRegion())) {
+        if (n == g.UnboundedRegion() || !GeoMapper::IsRegion(*n)) continue;
+        std::set<int> cover;
+        if (const GeoMapper::TFill* f = n->fill)
+            for (int i = 0; i < f->elementCount; ++i) {
+                const auto* e = static_cast<const GeoMapper::Input::TElement*>(f->elements[i]->object);
+                auto it = std::find(elements.begin(), elements.end(), e->attribute);
+                cover.insert(it == elements.end() ? -1 : int(it - elements.begin()));
+            }
+        mpq_class area = perNode[n];
+        for (const GeoMapper::TContourNode* h = n->firstChild; h; h = h->nextSibling) area += perNode[h];
+        if (!cover.empty()) out[cover] += area;
+    }
+    for (auto it = out.begin(); it != out.end();)
+        it = it->second == 0 ? out.erase(it) : std::next(it);
     return out;
 }
 

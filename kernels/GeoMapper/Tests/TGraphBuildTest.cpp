@@ -246,6 +246,31 @@ TEST(GMGraphBuild, SeededRandomPolygonsAgainstExactSlabs) {
     }
 }
 
+TEST(GMGraphBuild, TheExactMapMatchesTheExactSlabsArea) {
+    TGraphOptions exact;
+    exact.secondStage = 0;
+    exact.noChainMerge = 1;
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        std::mt19937 rng(seed);
+        const long long scale = seed % 3 == 0 ? (1LL << 29) - 2 : (seed % 3 == 1 ? 1000 : 1);
+        std::vector<Polygon> polys;
+        const int count = 1 + int(seed % 4);
+        for (int i = 0; i < count; ++i) polys.push_back(GBRandomPolygon(rng, scale, seed % 5 == 0));
+        GBBuilt b(polys, &exact);
+        SCOPED_TRACE(seed);
+        ASSERT_NE(b.graph->GetRatMap(), nullptr);
+        EXPECT_EQ(b.graph->GetIntMap(), nullptr);
+        const auto want = gmtest::SlabAreas(polys);
+        const auto got = gmtest::ExactMapAreas(*b.graph, b.elements);
+        EXPECT_EQ(got.size(), want.size());
+        for (const auto& kv : want) {
+            auto it = got.find(kv.first);
+            ASSERT_TRUE(it != got.end());
+            EXPECT_TRUE(it->second == kv.second) << it->second.get_str() << " vs " << kv.second.get_str();
+        }
+    }
+}
+
 TEST(GMGraphBuild, TheSameInputGivesTheSameMap) {
     std::mt19937 rng(7);
     std::vector<Polygon> polys;

@@ -35,9 +35,12 @@ public:
     ~TGraph();
 
     const TOptions& Options() const { return fOptions; }
-    TIntMap* GetIntMap() const { return fIntMap; }
+    // The result: the integer map, or the exact map when it is kept.
+    TIntMap* GetIntMap() const { return fMap && !fMap->exact ? fMap : nullptr; }
+    TIntMap* GetRatMap() const { return fMap && fMap->exact ? fMap : nullptr; }
+    TIntMap* GetMap() const { return fMap; }
     // The unbounded region's node, the root of the region tree.
-    const TContourNode* UnboundedRegion() const { return fIntMap ? fIntMap->root : nullptr; }
+    const TContourNode* UnboundedRegion() const { return fMap ? fMap->root : nullptr; }
     TFill* UnboundedFill() const { return fUnboundedFill; }
     TMultiFillPool* FillPool() const { return fFillPool; }
 
@@ -204,7 +207,7 @@ private:
     Input::TStackData* fBody = nullptr;
     TMultiFillPool* fFillPool = nullptr;
     TFill* fUnboundedFill = nullptr;
-    TIntMap* fIntMap = nullptr;
+    TIntMap* fMap = nullptr;
 };
 
 }  // namespace GeoMapper

@@ -369,8 +369,8 @@ TGraph::TGraph(const Input::TStack& stack, const TOptions* options) {
         ++fFillPool->referenceCount;
         Build(stack);
     } catch (...) {
-        delete fIntMap;
-        fIntMap = nullptr;
+        delete fMap;
+        fMap = nullptr;
         if (fFillPool && --fFillPool->referenceCount <= 0) delete fFillPool;
         Input::ReleaseReference(fBody);
         throw;
@@ -378,7 +378,7 @@ TGraph::TGraph(const Input::TStack& stack, const TOptions* options) {
 }
 
 TGraph::~TGraph() {
-    delete fIntMap;
+    delete fMap;
     if (fFillPool && --fFillPool->referenceCount <= 0) delete fFillPool;
     Input::ReleaseReference(fBody);
 }
@@ -388,13 +388,18 @@ void TGraph::Build(const Input::TStack& stack) {
     TFillComputingState unbounded;
     unbounded.InitUnbounded(*fBody);
     fUnboundedFill = unbounded.ComputeFill(*fFillPool);
-    fIntMap = new TIntMap(stack, fUnboundedFill, 1);
+    // The exact map is built when it is to be kept; otherwise the sweep
+    // rounds onto the grid as it goes.
+    if (fOptions.noChainMerge)
+        fMap = new TRatMapBuilder(stack, fUnboundedFill, 1);
+    else
+        fMap = new TIntMap(stack, fUnboundedFill, 1);
     ReportStart(fOptions, fBody->chainCount);
     {
-        TFirstSweep sweep(*fBody, *fIntMap, *fFillPool, fOptions, fUnboundedFill);
+        TFirstSweep sweep(*fBody, *fMap, *fFillPool, fOptions, fUnboundedFill);
         sweep.Run(unbounded);
     }
-    fIntMap->Finish();
+    fMap->Finish();
     ReportFinish(fOptions);
 }
 

@@ -303,16 +303,24 @@ bool AllChainsCode1(const TContourNode* region) {
     return true;
 }
 
-TIntMap::TIntMap(const Input::TStack& stack, TFill* fill, int32_t buildMode)
-    : nodes(sizeof(TContourNode), 256), mode(buildMode) {
+TIntMap::TIntMap(const Input::TStack& stack, TFill* fill, int32_t buildMode, bool exactChains)
+    : nodes(sizeof(TContourNode), 256), mode(buildMode), exact(exactChains) {
     if (mode != 1 && mode != 2) ADT_THROW_ACCESS();
     chains = new TChainList();
     try {
         Input::TStackData* body = stack.GetData();
-        frame1 = chains->NewIntChain(&body->leftFrame, nullptr, 0, nullptr, body->leftFrame.count - 1,
-                                     TCutChain::kFinished, 0, false);
-        frame2 = chains->NewIntChain(&body->rightFrame, nullptr, 0, nullptr, body->rightFrame.count - 1,
-                                     TCutChain::kFinished, 0, false);
+        if (exact) {
+            for (TCutChain** frame : {&frame1, &frame2}) {
+                TRatCutChain* c = chains->NewWholeRatChain(frame == &frame1 ? &body->leftFrame : &body->rightFrame, 0);
+                c->SetEnd(nullptr, c->last);
+                *frame = c;
+            }
+        } else {
+            frame1 = chains->NewIntChain(&body->leftFrame, nullptr, 0, nullptr, body->leftFrame.count - 1,
+                                         TCutChain::kFinished, 0, false);
+            frame2 = chains->NewIntChain(&body->rightFrame, nullptr, 0, nullptr, body->rightFrame.count - 1,
+                                         TCutChain::kFinished, 0, false);
+        }
         root = NewContourNode(nodes, frame1, 0, 1, nullptr, this);
         IMSetContour(frame1, 0, root);
         LinkChains(nodes, frame1, 0, frame2, 1, 1, nullptr)->fill = fill;

@@ -61,18 +61,18 @@ struct TIntSweepPosition {
 // chain list so that walks round the root are bounded like every other.
 class TIntMap {
 public:
-    TIntMap(const Input::TStack& stack, TFill* fill, int32_t mode);
+    TIntMap(const Input::TStack& stack, TFill* fill, int32_t mode) : TIntMap(stack, fill, mode, false) {}
     TIntMap(const TIntMap&) = delete;
     TIntMap& operator=(const TIntMap&) = delete;
     // Nodes below the root children first, then the root, then the chains.
-    ~TIntMap();
+    virtual ~TIntMap();
 
     // Closes the frame when the root is still open.
     void Finish();
 
     ADT::TFixedSizeAllocator nodes;
-    TIntCutChain* frame1 = nullptr;
-    TIntCutChain* frame2 = nullptr;
+    TCutChain* frame1 = nullptr;
+    TCutChain* frame2 = nullptr;
     int32_t sweepValue1 = 1;
     int32_t sweepValue2 = 2;
     TChainList* chains = nullptr;
@@ -80,9 +80,21 @@ public:
     int32_t mode = 1;
     TIntSweepPosition position1;
     TSweep2Position position2;
+    // Exact chains (the exact map) instead of integer ones.
+    const bool exact;
+
+protected:
+    TIntMap(const Input::TStack& stack, TFill* fill, int32_t mode, bool exactChains);
 
 private:
     void FreeBelow(TContourNode* node);
+};
+
+// The exact map: the same builder over exact chains, whose special points
+// are exact rational points.
+class TRatMapBuilder : public TIntMap {
+public:
+    TRatMapBuilder(const Input::TStack& stack, TFill* fill, int32_t mode) : TIntMap(stack, fill, mode, true) {}
 };
 
 }  // namespace GeoMapper

@@ -171,6 +171,7 @@ void TSweepChains::ReplaceFlipped(TCutChain* c, TCutChain* d) {
 int32_t TSweepChains::CloseChains(TActiveEntry* first, TActiveEntry* end, const TSweepPoint& p,
                                   ADT::TDynArray<TClosedChain>& closed) {
     closed.Clear();
+    if (fMap.exact) return CloseExactChains(first, end, p, closed);
     const ADT::TIntPoint q = SCRounded(p);
     TChainList& list = *fMap.chains;
     for (TActiveEntry* e = fList.Next(first); e && e != end; e = fList.Next(e)) {
@@ -281,9 +282,33 @@ void TSweepChains::DissolveChain(TCutChain* x) {
     list.Destroy(x);
 }
 
+int32_t TSweepChains::CloseExactChains(TActiveEntry* first, TActiveEntry* end, const TSweepPoint& p,
+                                       ADT::TDynArray<TClosedChain>& closed) {
+    const ADT::TRatPoint exact = p.exact ? p.rational : ADT::TRatPoint(p.integer);
+    for (TActiveEntry* e = fList.Next(first); e && e != end; e = fList.Next(e)) {
+        TRatCutChain* c = static_cast<TRatCutChain*>(e->info.openChain);
+        if (!c) continue;
+        e->info.openChain = nullptr;
+        const TActiveEdge& edge = e->info.edges[0];
+        if (!p.exact && SCEqual(p.integer, edge.chain->points[edge.index + 1]))
+            c->SetEnd(nullptr, edge.index + 1);
+        else
+            c->SetEnd(&exact, edge.index);
+        if (c->ArrayCount() <= 0) c->flags |= TCutChain::kNoArray;
+        const TClosedChain made{c, {c, 1}, {c, 0}, false};
+        closed.Append(made);
+        if (closed.Count() >= 2) {
+            const TClosedChain& x = closed[closed.Count() - 2];
+            LinkChains(fMap.nodes, c, 1, x.out.chain, x.out.side, 1, nullptr);
+        }
+    }
+    return closed.Count() > 1 ? 2 : closed.Count();
+}
+
 int32_t TSweepChains::OpenChains(TActiveEntry* first, TActiveEntry* end, const TSweepPoint& p, bool onlyBoundaries,
                                  ADT::TDynArray<TCutChain*>& opened) {
     opened.Clear();
+    if (fMap.exact) return OpenExactChains(first, end, p, onlyBoundaries, opened);
     const ADT::TIntPoint q = SCRounded(p);
     TChainList& list = *fMap.chains;
     for (TActiveEntry* e = fList.Next(first); e && e != end; e = fList.Next(e)) {
@@ -301,6 +326,32 @@ int32_t TSweepChains::OpenChains(TActiveEntry* first, TActiveEntry* end, const T
             c = list.NewOpenIntChain(nullptr, edge.chain, i + 1, 0);
         else
             c = list.NewOpenIntChain(&q, edge.chain, i + 1, 0);
+        c->last = c->first;
+        e->info.openChain = c;
+        opened.Append(c);
+    }
+    return opened.Count();
+}
+
+int32_t TSweepChains::OpenExactChains(TActiveEntry* first, TActiveEntry* end, const TSweepPoint& p,
+                                      bool onlyBoundaries, ADT::TDynArray<TCutChain*>& opened) {
+    const ADT::TRatPoint exact = p.exact ? p.rational : ADT::TRatPoint(p.integer);
+    TChainList& list = *fMap.chains;
+    for (TActiveEntry* e = fList.Next(first); e && e != end; e = fList.Next(e)) {
+        if (onlyBoundaries && !e->info.IsBoundary()) {
+            e->info.openChain = nullptr;
+            continue;
+        }
+        const TActiveEdge& edge = e->info.edges[0];
+        const int32_t i = edge.index;
+        const ADT::TIntPoint* pts = edge.chain->points;
+        TRatCutChain* c;
+        if (!p.exact && SCEqual(p.integer, pts[i]))
+            c = list.NewOpenRatChain(nullptr, edge.chain, i, 0);
+        else if (!p.exact && SCEqual(p.integer, pts[i + 1]))
+            c = list.NewOpenRatChain(nullptr, edge.chain, i + 1, 0);
+        else
+            c = list.NewOpenRatChain(&exact, edge.chain, i + 1, 0);
         c->last = c->first;
         e->info.openChain = c;
         opened.Append(c);

@@ -48,10 +48,10 @@ public:
     // its left, crossed over the entries between.
     TFillComputingState* StateRightOf(TActiveEntry* entry);
 
-    // Closes the open chains of the range at the point (rounded), left to
-    // right, linking each to the one before it: 0 when none ended, 1 when
-    // exactly one ended entering with side 1 and leaving with side 0, else
-    // 2.
+    // Closes the open chains of the range at the point (rounded in the
+    // integer map, exact in the exact map), left to right, linking each to
+    // the one before it: 0 when none ended, 1 when exactly one ended
+    // entering with side 1 and leaving with side 0, else 2.
     int32_t CloseChains(TActiveEntry* first, TActiveEntry* end, const TSweepPoint& p,
                         ADT::TDynArray<TClosedChain>& closed);
     // Opens a chain on every entry of the range that needs one (every
@@ -76,6 +76,11 @@ public:
     static void ReplaceFlipped(TCutChain* c, TCutChain* d);
 
 private:
+    int32_t CloseExactChains(TActiveEntry* first, TActiveEntry* end, const TSweepPoint& p,
+                             ADT::TDynArray<TClosedChain>& closed);
+    int32_t OpenExactChains(TActiveEntry* first, TActiveEntry* end, const TSweepPoint& p, bool onlyBoundaries,
+                            ADT::TDynArray<TCutChain*>& opened);
+
     TSweepContext& fContext;
     TActiveList& fList;
     TIntMap& fMap;
