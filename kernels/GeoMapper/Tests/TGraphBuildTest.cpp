@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <random>
 #include <thread>
 
@@ -172,6 +173,59 @@ TEST(GMGraphBuild, EqualNeighbouringFillsAreOneRegion) {
     GBBuilt clear(polys);
     GBCheckStructure(*clear.graph);
     EXPECT_EQ(GBRegionCount(*clear.graph), 3);
+}
+
+TEST(GMGraphBuild, EqualFillsKeptApartDuringTheSweepAreMergedAfterwards) {
+    // Boxes sharing edges under one opaque element on top: with equal fills
+    // merged afterwards the map has the regions of the one-pass merge.
+    std::vector<Polygon> polys;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 3; ++j) polys.push_back(GBBox(10 * i, 10 * j, 10 * i + 10, 10 * j + 10));
+    polys.push_back(GBBox(5, 5, 25, 25));
+    polys.push_back(GBBox(12, 12, 14, 14));
+    TGraphOptions later;
+    later.neckMode = 1;
+    later.neckWidth = 0.5;
+    GBBuilt merged(polys, nullptr, &gGBOpaque);
+    GBBuilt apart(polys, &later, &gGBOpaque);
+    GBCheckStructure(*apart.graph);
+    EXPECT_EQ(GBRegionCount(*apart.graph), GBRegionCount(*merged.graph));
+    EXPECT_EQ(apart.graph->GetMap()->chains->chainCount, merged.graph->GetMap()->chains->chainCount);
+    // One opaque attribute everywhere: one region of the grid's outline.
+    EXPECT_EQ(GBRegionCount(*apart.graph), 2);
+}
+
+TEST(GMGraphBuild, RemovingChainsMergesRegionsAndSplitsLoops) {
+    // Transparent boxes in a row, then every inner chain removed: one
+    // region with the row's outline remains, and its area is the sum.
+    const std::vector<Polygon> polys{GBBox(0, 0, 10, 10), GBBox(10, 0, 20, 10), GBBox(20, 0, 30, 10), GBBox(3, 3, 6, 6)};
+    GBBuilt b(polys);
+    TIntMap& map = *b.graph->GetMap();
+    std::vector<TCutChain*> inner;
+    for (TCutChain* c = map.chains->firstChain; c; c = c->next) {
+        if (c == map.frame1 || c == map.frame2) continue;
+        if (IsRegion(*c->side[0].contour) && IsRegion(*c->side[1].contour) && c->side[0].contour != map.root &&
+            c->side[1].contour != map.root)
+            inner.push_back(c);
+    }
+    ASSERT_FALSE(inner.empty());
+    for (TCutChain* c : inner) RemoveCutChain(map.nodes, c);
+    // The row is one region with the small box as its hole, the small box
+    // a region inside that hole.
+    std::multiset<long long> areas;
+    for (const TContourNode* n : gmtest::NodesOf(map.root))
+        if (IsRegion(*n) && n != map.root) {
+            gmtest::AreaSink sink;
+            TGraph::TRegion::ExportOutline(n, sink, false);
+            areas.insert(sink.area2);
+            if (sink.area2 == 2 * 9) {
+                ASSERT_NE(n->parent, nullptr);
+                const TContourNode* hole = static_cast<const TContourNode*>(n->parent);
+                EXPECT_TRUE(IsHole(*hole));
+                EXPECT_TRUE(hole->parent != map.root);
+            }
+        }
+    EXPECT_EQ(areas, (std::multiset<long long>{2 * 9, 2 * 291}));
 }
 
 TEST(GMGraphBuild, CrossingsOffTheGridAreRoundedIntoMonotoneChains) {

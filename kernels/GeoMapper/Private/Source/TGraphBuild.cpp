@@ -400,6 +400,11 @@ void TGraph::Build(const Input::TStack& stack) {
         sweep.Run(unbounded);
     }
     fMap->Finish();
+    // Equal neighbouring fills kept apart during the sweep are merged now;
+    // the exact map is always merged (twice, as a removal can leave a
+    // neighbour's two sides equal).
+    if (fMap->exact || (fOptions.neckWidth != 0 && fOptions.neckMode == 1))
+        for (int32_t pass = 0; pass < 2; ++pass) MergeEqualFillRegions(fMap->nodes, *fMap->chains);
     ReportFinish(fOptions);
 }
 

@@ -44,6 +44,25 @@ bool BottomOrientation(TCutChain* c, int32_t s);
 // no next chain or no contour, or the two lie in different regions.
 bool InsertChain(ADT::TFixedSizeAllocator& nodes, TCutChain* x, TCutChain* a, int32_t sa, TCutChain* b, int32_t sb);
 
+// Joins the loops of X's two sides past X: at X's start the walk that came
+// in on side 1 goes on where side 0 leaves, at its end the one that came in
+// on side 0 where side 1 leaves; a node whose head was X gets the next
+// chain. X's own links stay for the caller to clear.
+void LinkPast(TCutChain* x);
+
+// Takes a chain out of the map: its free ends first turn back on
+// themselves; a loop of X alone loses its node; otherwise the two loops
+// through X become one (different nodes: one node takes the other's
+// chains and children) or one loop splits in two (the same node: the part
+// with the lowest point keeps a region's node, the other part gets a new
+// hole, and the regions across its boundary move under it). The chain is
+// unlinked from its list and freed.
+void RemoveCutChain(ADT::TFixedSizeAllocator& nodes, TCutChain* x);
+
+// Removes every chain whose two sides have the same present fill; the
+// count removed.
+int32_t MergeEqualFillRegions(ADT::TFixedSizeAllocator& nodes, TChainList& chains);
+
 // Whether every chain round the region (outer contour, then holes) has
 // the two-bit code 1.
 bool AllChainsCode1(const TContourNode* region);

@@ -234,6 +234,8 @@ int32_t TSweepChains::CloseChains(TActiveEntry* first, TActiveEntry* end, const 
 void TSweepChains::DissolveChain(TCutChain* x) {
     TChainList& list = *fMap.chains;
     TContourNode* emptied[2] = {nullptr, nullptr};
+    // X has no length: each loop through it goes on past it on the same
+    // side (the faces on its two sides stay apart).
     for (int32_t s = 0; s < 2; ++s) {
         TChainSide& own = x->side[s];
         if (own.previous == x) continue;
