@@ -368,6 +368,40 @@ TEST(GMGraphBuild, BuildsOnTwoThreadsDoNotDisturbEachOther) {
     EXPECT_TRUE(same[1]);
 }
 
+TEST(GMGraphBuild, HostileInputsEndInABoundedMap) {
+    // Two thousand identical squares share four chains.
+    {
+        std::vector<Polygon> polys(2000, GBBox(-7, -7, 9, 9));
+        GBBuilt b(polys, nullptr, &gGBOpaque);
+        EXPECT_EQ(b.graph->GetMap()->chains->chainCount, 2 + 2);
+        GBCheckStructure(*b.graph);
+    }
+    // A circle of ten thousand vertices.
+    {
+        Polygon circle;
+        circle.contours.emplace_back();
+        for (int i = 0; i < 10000; ++i) {
+            const double t = 2 * 3.14159265358979 * i / 10000;
+            circle.contours.back().push_back({std::llround(400000000 * std::cos(t)), std::llround(400000000 * std::sin(t))});
+        }
+        const std::vector<Polygon> polys{circle};
+        GBBuilt b(polys);
+        GBCheckStructure(*b.graph);
+        EXPECT_EQ(GBRegionCount(*b.graph), 2);
+    }
+    // Three hundred random segments (two-point contours) in a small square:
+    // thousands of crossings rounded onto few grid points.
+    {
+        std::mt19937 rng(3);
+        std::uniform_int_distribution<int> c(-40, 40);
+        Polygon soup;
+        for (int i = 0; i < 300; ++i) soup.contours.push_back({{c(rng), c(rng)}, {c(rng), c(rng)}});
+        const std::vector<Polygon> polys{soup};
+        GBBuilt b(polys);
+        GBCheckStructure(*b.graph);
+    }
+}
+
 TEST(GMGraphBuild, TheFillWalkYieldsTheFillsInUse) {
     const std::vector<Polygon> polys{GBBox(0, 0, 10, 10), GBBox(5, 5, 15, 15)};
     GBBuilt b(polys);
