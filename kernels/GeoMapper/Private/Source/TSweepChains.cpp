@@ -1,5 +1,7 @@
 #include "TSweepChains.h"
 
+#include "TChainMerge.h"
+
 #include "TException.h"
 #include "TPointMeasure.h"
 
@@ -224,6 +226,7 @@ int32_t TSweepChains::CloseChains(TActiveEntry* first, TActiveEntry* end, const 
         if (closed.Count() >= 2) {
             const TClosedChain& x = closed[closed.Count() - 2];
             LinkChains(fMap.nodes, made.in.chain, made.in.side, x.out.chain, x.out.side, 1, nullptr);
+            FoldBack(closed);
         }
     }
     if (closed.Count() == 0) return 0;
@@ -282,6 +285,31 @@ void TSweepChains::DissolveChain(TCutChain* x) {
     }
     for (TChainSide& side : x->side) side = TChainSide();
     list.Destroy(x);
+}
+
+void TSweepChains::FoldBack(ADT::TDynArray<TClosedChain>& closed) {
+    // The last chain and the one closed before it, while they leave the
+    // point along one line: their common stretch becomes one chain, which
+    // stands for both. Only where the faces beyond differ, so that the
+    // merged chain stays.
+    for (int32_t merges = 0; closed.Count() >= 2; ++merges) {
+        if (merges > fMap.chains->chainCount) ADT_THROW_ACCESS();
+        TClosedChain& x = closed[closed.Count() - 2];
+        TClosedChain& y = closed[closed.Count() - 1];
+        auto normal = [](const TClosedChain& c) { return c.chain && !c.zero && c.in.side == 1 && c.out.side == 0; };
+        if (!normal(x) || !normal(y)) return;
+        const TChainSide& left = x.chain->side[1];
+        const TChainSide& right = y.chain->side[0];
+        if (!(left.flags & TChainSide::kContourValid) || !(right.flags & TChainSide::kContourValid)) return;
+        const TFill* lf = RegionFill(*left.contour);
+        const TFill* rf = RegionFill(*right.contour);
+        if (lf == rf) return;
+        TCutChain* j = y.chain;
+        int32_t side = 1;
+        if (MergeOverlappingChains(1, fMap.nodes, j, side) != TMergeResult::kMerged || !j) return;
+        closed.Truncate(closed.Count() - 1);
+        closed[closed.Count() - 1] = TClosedChain{j, {j, 1}, {j, 0}, false};
+    }
 }
 
 int32_t TSweepChains::CloseExactChains(TActiveEntry* first, TActiveEntry* end, const TSweepPoint& p,

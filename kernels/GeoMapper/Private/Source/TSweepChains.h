@@ -76,6 +76,7 @@ public:
     static void ReplaceFlipped(TCutChain* c, TCutChain* d);
 
 private:
+    void FoldBack(ADT::TDynArray<TClosedChain>& closed);
     int32_t CloseExactChains(TActiveEntry* first, TActiveEntry* end, const TSweepPoint& p,
                              ADT::TDynArray<TClosedChain>& closed);
     int32_t OpenExactChains(TActiveEntry* first, TActiveEntry* end, const TSweepPoint& p, bool onlyBoundaries,
