@@ -1,8 +1,9 @@
 #pragma once
-// The reading interface of a finished planar map: region and contour
-// handles, the enumeration of a region's contours, boundary iterators that
-// report each run of chains once (by its head), the vertices and box of a
-// contour, and the export of a region's outline into a contour sink.
+// A planar map, built from an input stack in its constructor, and the
+// reading interface of the finished map: region and contour handles, the
+// enumeration of a region's contours, boundary iterators that report each
+// run of chains once (by its head), the vertices and box of a contour, and
+// the export of a region's outline into a contour sink.
 // Handles and iterators own nothing of the map; the run-head bits in the
 // chains' flags are the only thing they write (a cache).
 #include <cstdint>
