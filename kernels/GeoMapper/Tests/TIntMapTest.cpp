@@ -1,7 +1,8 @@
 // Integer maps: the builder's frame and root, linking chain ends into
 // contours, inserting chains that split a face, join a hole to its region
 // or hang into a face, refused insertions that change nothing, and a
-// seeded run of insertions after which every link and node agrees.
+// seeded run of insertions and merges of folded-back chains after which
+// every link and node agrees.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "TException.h"
 #include "TGraph.h"
+#include "TChainMerge.h"
 #include "TIntMap.h"
 
 namespace {
@@ -347,6 +349,7 @@ TEST(GMIntMap, ABrokenRingEndsInAnException) {
 // chains. After every step the links, rings and tree agree.
 TEST(GMIntMap, SeededInsertionsKeepLinksRingsAndNodesConsistent) {
     std::mt19937 rng(268);
+    int merges = 0;
     for (int round = 0; round < 10; ++round) {
         Split m;
         for (int i = 0; i < 5; ++i) m.AddHole(1 + 2 * i, 1 + int(rng() % 8));
@@ -363,7 +366,7 @@ TEST(GMIntMap, SeededInsertionsKeepLinksRingsAndNodesConsistent) {
                 return positions[a].front().first->sweepValue1 < positions[b].front().first->sweepValue1;
             });
             TContourNode* p = contours[rng() % contours.size()];
-            const auto pa = positions[p][rng() % positions[p].size()];
+            auto pa = positions[p][rng() % positions[p].size()];
             const int what = int(rng() % 3);
             TContourNode* region = IsHole(*p) ? static_cast<TContourNode*>(p->parent) : p;
             std::pair<TCutChain*, int> pb{nullptr, 0};
@@ -377,7 +380,19 @@ TEST(GMIntMap, SeededInsertionsKeepLinksRingsAndNodesConsistent) {
                 TContourNode* q = same[rng() % same.size()];
                 pb = positions[q][rng() % positions[q].size()];
             }
-            const TIntPoint from{int(rng() % 10), int(rng() % 10)}, to{int(rng() % 10), 10 + int(rng() % 10)};
+            TIntPoint from{int(rng() % 10), int(rng() % 10)}, to{int(rng() % 10), 10 + int(rng() % 10)};
+            if (rng() % 4 == 0) {
+                // A copy of a chain beside it on its side 1: a zero-width
+                // face whose junctions the merges below fold.
+                TCutChain* c = pa.first;
+                if (c->LastVertexIndex() - c->FirstValidIndex() == 1 && c->side[1].previous &&
+                    (c->side[1].flags & TChainSide::kContourValid)) {
+                    from = *c->Vertex(c->FirstValidIndex()).integer;
+                    to = *c->Vertex(c->LastVertexIndex()).integer;
+                    pb = {c, 1};
+                    pa = {c->side[1].previous, c->side[1].PreviousSide()};
+                }
+            }
             bool up;
             TIntCutChain* x = Segment(m.list, from, to, up);
             x->sweepValue1 = step + 100;
@@ -388,9 +403,27 @@ TEST(GMIntMap, SeededInsertionsKeepLinksRingsAndNodesConsistent) {
             }
             CheckMap(m.list, LiveNodes(m.list));
             ASSERT_FALSE(::testing::Test::HasFailure()) << round << " " << step;
+            // Merges at a random junction, in both modes, repeated while
+            // they happen; the map stays consistent and the count bounded.
+            std::vector<std::pair<TCutChain*, int>> junctions;
+            for (TCutChain* c = m.list.firstChain; c; c = c->next)
+                for (int s = 0; s < 2; ++s)
+                    if (c->side[s].next && (c->side[s].flags & TChainSide::kContourValid)) junctions.emplace_back(c, s);
+            if (junctions.empty()) continue;
+            auto j = junctions[rng() % junctions.size()];
+            TCutChain* at = j.first;
+            int32_t side = j.second;
+            const int32_t mode = 1 + int32_t(rng() % 2);
+            for (int repeat = 0; at && MergeOverlappingChains(mode, m.nodes, at, side) == TMergeResult::kMerged; ++repeat) {
+                ++merges;
+                ASSERT_LT(repeat, 50);
+            }
+            CheckMap(m.list, LiveNodes(m.list));
+            ASSERT_FALSE(::testing::Test::HasFailure()) << round << " " << step << " after a merge";
         }
         for (TContourNode* n : LiveNodes(m.list)) FreeContourNode(m.nodes, n);
     }
+    RecordProperty("merges", merges);
 }
 
 // An empty chain at the start of a chain stands for that chain's free

@@ -78,6 +78,8 @@ public:
     // Explicit points rounded outward; false for an exact chain that is not
     // finished and for an empty one.
     virtual bool GetBox(ADT::TIntBox& box) const = 0;
+    // The last array vertex; TAccessException outside the input chain.
+    void SetLastIndex(int32_t index) { SetIndex(last, index); }
 
     TChainList* list = nullptr;
     TCutChain* previous = nullptr;

@@ -94,8 +94,8 @@ TFill* TMultiFillPool::FillAt(TPosition position) const {
 
 namespace {
 
-ADT::TFixedSizeAllocator* gFPEntries = nullptr;
-int32_t gFPEntryUses = 0;
+thread_local ADT::TFixedSizeAllocator* gFPEntries = nullptr;
+thread_local int32_t gFPEntryUses = 0;
 
 void FPAcquireEntries() {
     if (!gFPEntries) {
@@ -142,6 +142,10 @@ bool FPAbove(const TWindingEntry* e, const Input::TObject* o) { return e->object
 }  // namespace
 
 int32_t WindingEntryPoolUseCount() { return gFPEntryUses; }
+
+int64_t WindingEntriesInUse() {
+    return gFPEntries ? gFPEntries->GetBytesInUse() / int64_t(sizeof(TWindingEntry)) : 0;
+}
 
 // States.
 

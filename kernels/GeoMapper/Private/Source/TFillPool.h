@@ -7,9 +7,10 @@
 // can show; the pool turns the resulting covering list into the one
 // shared fill of its kind.
 //
-// The states' entries come from one process-wide pool that serves one
-// build at a time (no lock): the first state makes it, the last one gone
-// frees it; its use count is kept for that.
+// The states' entries come from a pool of the calling thread (a build runs
+// on one thread, so builds on two threads never share one): the first
+// state makes it, the last one gone frees it; its use count is kept for
+// that.
 #include <cstdint>
 
 #include "TAVLTree.h"
@@ -92,6 +93,8 @@ struct TWindingEntry {
 
 // The use count of the process-wide entry pool (0 when it is not made).
 int32_t WindingEntryPoolUseCount();
+// The entries alive in the pool.
+int64_t WindingEntriesInUse();
 
 // Winding numbers of the objects inside an area, topmost object first;
 // entries under a rule from 10 to 99 go when their winding returns to 0,

@@ -1,8 +1,9 @@
 #pragma once
-// The reading interface of a finished planar map: region and contour
-// handles, the enumeration of a region's contours, boundary iterators that
-// report each run of chains once (by its head), the vertices and box of a
-// contour, and the export of a region's outline into a contour sink.
+// A planar map, built from an input stack in its constructor, and the
+// reading interface of the finished map: region and contour handles, the
+// enumeration of a region's contours, boundary iterators that report each
+// run of chains once (by its head), the vertices and box of a contour, and
+// the export of a region's outline into a contour sink.
 // Handles and iterators own nothing of the map; the run-head bits in the
 // chains' flags are the only thing they write (a cache).
 #include <cstdint>
@@ -10,6 +11,9 @@
 #include "TChainWalk.h"
 #include "TContour.h"
 #include "TContourEngine.h"
+#include "TFillPool.h"
+#include "TGraphOptions.h"
+#include "TIntMap.h"
 
 namespace GeoMapper {
 
@@ -20,6 +24,38 @@ bool IsRunHead(TCutChain* c);
 
 class TGraph {
 public:
+    using TOptions = TGraphOptions;
+    using TProgress = GeoMapper::TProgress;
+
+    // Builds the planar map of the stack at once (null options: the
+    // defaults). The map keeps the stack's body and its fill pool alive; an
+    // exception abandons the build and leaves the caller's stack intact.
+    TGraph(const Input::TStack& stack, const TOptions* options = nullptr);
+    TGraph(const TGraph&) = delete;
+    TGraph& operator=(const TGraph&) = delete;
+    ~TGraph();
+
+    const TOptions& Options() const { return fOptions; }
+    // The result: the integer map, or the exact map when it is kept.
+    TIntMap* GetIntMap() const { return fMap && !fMap->exact ? fMap : nullptr; }
+    TIntMap* GetRatMap() const { return fMap && fMap->exact ? fMap : nullptr; }
+    TIntMap* GetMap() const { return fMap; }
+    // The unbounded region's node, the root of the region tree.
+    const TContourNode* UnboundedRegion() const { return fMap ? fMap->root : nullptr; }
+    TFill* UnboundedFill() const { return fUnboundedFill; }
+    TMultiFillPool* FillPool() const { return fFillPool; }
+
+    // The fills in use in the map's pool, in the pool's order.
+    class TFillWalk {
+    public:
+        explicit TFillWalk(const TGraph& graph);
+        // False when the fills run out.
+        bool Next(TFill*& fill);
+
+        TFillPool* pool;
+        TFillPool::TPosition position;
+    };
+
     // A chain and one of its sides.
     struct TChainRef {
         bool valid = false;
@@ -164,6 +200,15 @@ public:
     // valid handle of no region when that side has no contour or its hole
     // is the root; an invalid handle for an invalid reference.
     static TRegion GetRegionOnSide(const TChainRef& ref, bool sameSide);
+
+private:
+    void Build(const Input::TStack& stack);
+
+    TOptions fOptions;
+    Input::TStackData* fBody = nullptr;
+    TMultiFillPool* fFillPool = nullptr;
+    TFill* fUnboundedFill = nullptr;
+    TIntMap* fMap = nullptr;
 };
 
 }  // namespace GeoMapper

@@ -1,5 +1,7 @@
 #include "TIntMap.h"
 
+#include <utility>
+
 #include "TException.h"
 
 namespace GeoMapper {
@@ -288,6 +290,203 @@ bool InsertChain(ADT::TFixedSizeAllocator& nodes, TCutChain* x, TCutChain* a, in
     return true;
 }
 
+void LinkPast(TCutChain* x) {
+    // At X's start the walk that came in on side 1 goes on where side 0
+    // left; at its end the one that came in on side 0 goes on where side 1
+    // left. A turn of X onto itself there needs no link.
+    for (int32_t end = 0; end < 2; ++end) {
+        const TChainSide& in = x->side[end == 0 ? 1 : 0];
+        const TChainSide& out = x->side[end == 0 ? 0 : 1];
+        TCutChain* previous = in.previous;
+        const int32_t previousSide = in.PreviousSide();
+        TCutChain* next = out.next;
+        const int32_t nextSide = out.NextSide();
+        if (!previous || !next || previous == x || next == x) continue;
+        IMSetNext(previous, previousSide, next, nextSide);
+        IMSetPrevious(next, nextSide, previous, previousSide);
+        for (const TChainSide* side : {&in, &out}) {
+            TContourNode* node = IMHas(*side) ? side->contour : nullptr;
+            if (node && node->head == x) {
+                node->head = next;
+                node->headSide = uint8_t(nextSide);
+            }
+        }
+    }
+}
+
+namespace {
+
+// The lowest start of the chains round a loop.
+TPointRef IMLowest(TCutChain* c, int32_t s) {
+    const int64_t bound = IMBound(c);
+    TPointRef best;
+    bool any = false;
+    TCutChain* chain = c;
+    int32_t side = s;
+    for (int64_t steps = 0; chain; ++steps) {
+        if (steps > bound) ADT_THROW_ACCESS();
+        if (chain->LastVertexIndex() >= chain->FirstValidIndex()) {
+            const TPointRef p = chain->Vertex(chain->FirstValidIndex());
+            if (!any || CompareYX(p, best) < 0) best = p;
+            any = true;
+        }
+        const TChainSide& record = chain->side[side];
+        TCutChain* next = record.next;
+        side = record.NextSide();
+        chain = next;
+        if (chain == c && side == s) break;
+    }
+    return best;
+}
+
+bool IMReaches(TCutChain* from, int32_t fromSide, TCutChain* to, int32_t toSide) {
+    const int64_t bound = IMBound(from);
+    TCutChain* chain = from;
+    int32_t side = fromSide;
+    for (int64_t steps = 0; chain; ++steps) {
+        if (steps > bound) ADT_THROW_ACCESS();
+        if (chain == to && side == toSide) return true;
+        const TChainSide& record = chain->side[side];
+        TCutChain* next = record.next;
+        side = record.NextSide();
+        chain = next;
+        if (chain == from && side == fromSide) break;
+    }
+    return false;
+}
+
+// Every region met across the loop that is not under the hole yet moves
+// there.
+void IMGatherInside(TContourNode* hole, TCutChain* c, int32_t s) {
+    const int64_t bound = IMBound(c);
+    TCutChain* chain = c;
+    int32_t side = s;
+    for (int64_t steps = 0; chain; ++steps) {
+        if (steps > bound) ADT_THROW_ACCESS();
+        const TChainSide& across = chain->side[1 - side];
+        TContourNode* other = IMHas(across) ? across.contour : nullptr;
+        if (other && other != hole && IsRegion(*other) && other->parent != hole && !(other->flags & TContourNode::kRoot)) {
+            UnlinkFromParent(other);
+            LinkUnder(other, hole);
+        }
+        const TChainSide& record = chain->side[side];
+        TCutChain* next = record.next;
+        side = record.NextSide();
+        chain = next;
+        if (chain == c && side == s) break;
+    }
+}
+
+void IMFreeNode(ADT::TFixedSizeAllocator& nodes, TContourNode* node) {
+    IMAdoptOrFree(IMParent(node), node);
+    UnlinkFromParent(node);
+    FreeContourNode(nodes, node);
+}
+
+}  // namespace
+
+void RemoveCutChain(ADT::TFixedSizeAllocator& nodes, TCutChain* x) {
+    if (!x || !x->list) ADT_THROW_ACCESS();
+    TChainSide& s0 = x->side[0];
+    TChainSide& s1 = x->side[1];
+    // Free ends turn back: at the start side 0 into side 1, at the end
+    // side 1 into side 0.
+    if (!s1.previous && !s0.next) {
+        IMSetNext(x, 0, x, 1);
+        IMSetPrevious(x, 1, x, 0);
+    }
+    if (!s1.next && !s0.previous) {
+        IMSetNext(x, 1, x, 0);
+        IMSetPrevious(x, 0, x, 1);
+    }
+    TContourNode* r0 = IMHas(s0) ? s0.contour : nullptr;
+    TContourNode* r1 = IMHas(s1) ? s1.contour : nullptr;
+    const bool alone = s0.next == x && s1.next == x;
+    // The positions after X on its two sides, once it is gone.
+    TCutChain* a = s1.next;
+    int32_t as = s1.NextSide();
+    if (a == x) {
+        a = s0.next;
+        as = s0.NextSide();
+    }
+    TCutChain* b = s0.next;
+    int32_t bs = s0.NextSide();
+    if (b == x) {
+        b = s1.next;
+        bs = s1.NextSide();
+    }
+    if (!alone) LinkPast(x);
+    TChainList* list = x->list;
+    for (TChainSide& side : x->side) side = TChainSide();
+    if (alone) {
+        if (r0) IMFreeNode(nodes, r0);
+        if (r1 && r1 != r0) IMFreeNode(nodes, r1);
+        list->Destroy(x);
+        return;
+    }
+    if (r0 && r1 && r0 != r1) {
+        // Two loops become one. A region inside a hole gives way to the
+        // hole; of two regions or two holes the second gives way.
+        TContourNode* keep = r1;
+        TContourNode* gone = r0;
+        if (IsRegion(*r1) && IsHole(*r0)) {
+            keep = r0;
+            gone = r1;
+        }
+        if (gone->flags & TContourNode::kRoot) std::swap(keep, gone);
+        if (IsHole(*keep) && IsRegion(*gone))
+            IMAdoptOrFree(IMParent(keep), gone);
+        else
+            Adopt(keep, gone);
+        UnlinkFromParent(gone);
+        FreeContourNode(nodes, gone);
+        AssignCycle(keep, keep->head == x || !keep->head ? a : keep->head, keep->head == x || !keep->head ? as : keep->headSide);
+        list->Destroy(x);
+        return;
+    }
+    TContourNode* node = r0 ? r0 : r1;
+    list->Destroy(x);
+    if (!node || !a || !b || IMReaches(a, as, b, bs)) {
+        if (node) AssignCycle(node, a ? a : b, a ? as : bs);
+        return;
+    }
+    // One loop split in two: the lower part keeps a region's node.
+    TCutChain* keepChain = a;
+    int32_t keepSide = as;
+    TCutChain* newChain = b;
+    int32_t newSide = bs;
+    if (IsRegion(*node) && CompareYX(IMLowest(b, bs), IMLowest(a, as)) < 0) {
+        std::swap(keepChain, newChain);
+        std::swap(keepSide, newSide);
+    }
+    node->head = keepChain;
+    node->headSide = uint8_t(keepSide);
+    AssignCycle(node, keepChain, keepSide);
+    TContourNode* hole = NewContourNode(nodes, newChain, newSide, -1, node, nullptr);
+    hole->kind = TContourNode::kClosedHole;
+    AssignCycle(hole, newChain, newSide);
+    IMGatherInside(hole, newChain, newSide);
+}
+
+int32_t MergeEqualFillRegions(ADT::TFixedSizeAllocator& nodes, TChainList& chains) {
+    int32_t removed = 0;
+    for (TCutChain* c = chains.firstChain; c;) {
+        TCutChain* next = c->next;
+        const TChainSide& s0 = c->side[0];
+        const TChainSide& s1 = c->side[1];
+        if (IMHas(s0) && IMHas(s1)) {
+            const TFill* f0 = RegionFill(*s0.contour);
+            const TFill* f1 = RegionFill(*s1.contour);
+            if (f0 && f0 == f1) {
+                RemoveCutChain(nodes, c);
+                ++removed;
+            }
+        }
+        c = next;
+    }
+    return removed;
+}
+
 bool AllChainsCode1(const TContourNode* region) {
     if (!region || !IsRegion(*region)) return false;
     const int64_t bound = region->head && region->head->list ? int64_t(region->head->list->chainCount) + 2 : 2;
@@ -303,16 +502,24 @@ bool AllChainsCode1(const TContourNode* region) {
     return true;
 }
 
-TIntMap::TIntMap(const Input::TStack& stack, TFill* fill, int32_t buildMode)
-    : nodes(sizeof(TContourNode), 256), mode(buildMode) {
+TIntMap::TIntMap(const Input::TStack& stack, TFill* fill, int32_t buildMode, bool exactChains)
+    : nodes(sizeof(TContourNode), 256), mode(buildMode), exact(exactChains) {
     if (mode != 1 && mode != 2) ADT_THROW_ACCESS();
     chains = new TChainList();
     try {
         Input::TStackData* body = stack.GetData();
-        frame1 = chains->NewIntChain(&body->leftFrame, nullptr, 0, nullptr, body->leftFrame.count - 1,
-                                     TCutChain::kFinished, 0, false);
-        frame2 = chains->NewIntChain(&body->rightFrame, nullptr, 0, nullptr, body->rightFrame.count - 1,
-                                     TCutChain::kFinished, 0, false);
+        if (exact) {
+            for (TCutChain** frame : {&frame1, &frame2}) {
+                TRatCutChain* c = chains->NewWholeRatChain(frame == &frame1 ? &body->leftFrame : &body->rightFrame, 0);
+                c->SetEnd(nullptr, c->last);
+                *frame = c;
+            }
+        } else {
+            frame1 = chains->NewIntChain(&body->leftFrame, nullptr, 0, nullptr, body->leftFrame.count - 1,
+                                         TCutChain::kFinished, 0, false);
+            frame2 = chains->NewIntChain(&body->rightFrame, nullptr, 0, nullptr, body->rightFrame.count - 1,
+                                         TCutChain::kFinished, 0, false);
+        }
         root = NewContourNode(nodes, frame1, 0, 1, nullptr, this);
         IMSetContour(frame1, 0, root);
         LinkChains(nodes, frame1, 0, frame2, 1, 1, nullptr)->fill = fill;

@@ -44,6 +44,25 @@ bool BottomOrientation(TCutChain* c, int32_t s);
 // no next chain or no contour, or the two lie in different regions.
 bool InsertChain(ADT::TFixedSizeAllocator& nodes, TCutChain* x, TCutChain* a, int32_t sa, TCutChain* b, int32_t sb);
 
+// Joins the loops of X's two sides past X: at X's start the walk that came
+// in on side 1 goes on where side 0 leaves, at its end the one that came in
+// on side 0 where side 1 leaves; a node whose head was X gets the next
+// chain. X's own links stay for the caller to clear.
+void LinkPast(TCutChain* x);
+
+// Takes a chain out of the map: its free ends first turn back on
+// themselves; a loop of X alone loses its node; otherwise the two loops
+// through X become one (different nodes: one node takes the other's
+// chains and children) or one loop splits in two (the same node: the part
+// with the lowest point keeps a region's node, the other part gets a new
+// hole, and the regions across its boundary move under it). The chain is
+// unlinked from its list and freed.
+void RemoveCutChain(ADT::TFixedSizeAllocator& nodes, TCutChain* x);
+
+// Removes every chain whose two sides have the same present fill; the
+// count removed.
+int32_t MergeEqualFillRegions(ADT::TFixedSizeAllocator& nodes, TChainList& chains);
+
 // Whether every chain round the region (outer contour, then holes) has
 // the two-bit code 1.
 bool AllChainsCode1(const TContourNode* region);
@@ -61,18 +80,18 @@ struct TIntSweepPosition {
 // chain list so that walks round the root are bounded like every other.
 class TIntMap {
 public:
-    TIntMap(const Input::TStack& stack, TFill* fill, int32_t mode);
+    TIntMap(const Input::TStack& stack, TFill* fill, int32_t mode) : TIntMap(stack, fill, mode, false) {}
     TIntMap(const TIntMap&) = delete;
     TIntMap& operator=(const TIntMap&) = delete;
     // Nodes below the root children first, then the root, then the chains.
-    ~TIntMap();
+    virtual ~TIntMap();
 
     // Closes the frame when the root is still open.
     void Finish();
 
     ADT::TFixedSizeAllocator nodes;
-    TIntCutChain* frame1 = nullptr;
-    TIntCutChain* frame2 = nullptr;
+    TCutChain* frame1 = nullptr;
+    TCutChain* frame2 = nullptr;
     int32_t sweepValue1 = 1;
     int32_t sweepValue2 = 2;
     TChainList* chains = nullptr;
@@ -80,9 +99,21 @@ public:
     int32_t mode = 1;
     TIntSweepPosition position1;
     TSweep2Position position2;
+    // Exact chains (the exact map) instead of integer ones.
+    const bool exact;
+
+protected:
+    TIntMap(const Input::TStack& stack, TFill* fill, int32_t mode, bool exactChains);
 
 private:
     void FreeBelow(TContourNode* node);
+};
+
+// The exact map: the same builder over exact chains, whose special points
+// are exact rational points.
+class TRatMapBuilder : public TIntMap {
+public:
+    TRatMapBuilder(const Input::TStack& stack, TFill* fill, int32_t mode) : TIntMap(stack, fill, mode, true) {}
 };
 
 }  // namespace GeoMapper

@@ -1,0 +1,426 @@
+// Building a planar map: the first sweep over the input chains, from the
+// two frame entries up, replacing at every event point the block of
+// entries through the point by the segments that leave it, closing and
+// opening cut chains there and linking their ends into contours.
+#include <new>
+
+#include "TException.h"
+#include "TGraph.h"
+#include "TIntSegment.h"
+#include "TPointMeasure.h"
+#include "TSweepChains.h"
+#include "TSweepLists.h"
+
+namespace GeoMapper {
+
+namespace {
+
+bool GBEqual(const ADT::TIntPoint& a, const ADT::TIntPoint& b) { return a.x == b.x && a.y == b.y; }
+
+bool GBAt(const TSweepPoint& p, const ADT::TIntPoint& q) { return !p.exact && GBEqual(p.integer, q); }
+
+class TFirstSweep {
+public:
+    TFirstSweep(Input::TStackData& body, TIntMap& map, TFillPool& pool, const TGraphOptions& options,
+                TFill* unboundedFill)
+        : fBody(body),
+          fMap(map),
+          fList(fComparator),
+          fChains(fContext, fList, map, pool),
+          fSource(fContext, fList, 2 * body.chainCount),
+          fOptions(options),
+          fUnboundedFill(unboundedFill) {
+        // Equal neighbouring fills get no edge between them, unless the
+        // clean-up is asked to merge them afterwards.
+        fMergeEqual = !(options.neckWidth != 0 && options.neckMode == 1);
+    }
+    TFirstSweep(const TFirstSweep&) = delete;
+    TFirstSweep& operator=(const TFirstSweep&) = delete;
+    ~TFirstSweep() {
+        delete fTaken;
+        while (fList.Count() > 0) {
+            TActiveEntry* e = TActiveList::EntryOf(fList.First());
+            fList.Remove(e->node);
+            fContext.FreeEntry(e);
+        }
+    }
+
+    void Run(const TFillComputingState& unboundedState);
+
+private:
+    void ProcessEvent();
+    TActiveEntry* Seed();
+    bool Passes(const TActiveEntry* e) const { return fComparator.SideOfPoint(e->key) == 0; }
+    // Moves an edge that ends at the point on to the next segment of its
+    // chain; false when the chain ends there.
+    bool Advance(TActiveEdge& edge);
+    void Withdraw(TActiveEntry* e);
+    void TestCrossing(TActiveEntry* left, TActiveEntry* right);
+    void LinkEnds(TActiveEntry* first, TActiveEntry* end, TContourNode* around);
+    void DissolveZeroLength() {
+        for (int32_t i = 0; i < fClosed.Count(); ++i)
+            if (fClosed[i].zero) fChains.DissolveChain(fClosed[i].chain);
+        fClosed.Clear();
+    }
+    int32_t CompareOutgoing(const TActiveEdge& a, const TActiveEdge& b) const;
+
+    Input::TStackData& fBody;
+    TIntMap& fMap;
+    TSweepContext fContext;
+    TSegmentComparator fComparator;
+    TActiveList fList;
+    TSweepChains fChains;
+    TEventSource fSource;
+    const TGraphOptions& fOptions;
+    TFill* fUnboundedFill;
+    bool fMergeEqual = true;
+
+    TSweepPoint fPoint;
+    TFillComputingState* fTaken = nullptr;
+    ADT::TDynArray<TActiveEntry*> fEntries{8};
+    ADT::TDynArray<TSegment> fStarts{8};
+    ADT::TDynArray<TActiveEdge> fOutgoing{8};
+    ADT::TDynArray<TClosedChain> fClosed{4};
+    ADT::TDynArray<TCutChain*> fOpened{4};
+    ADT::TDynArray<TActiveEntry*> fNew{4};
+};
+
+void TFirstSweep::Run(const TFillComputingState& unboundedState) {
+    // The frame entries: the left frame chain's left edge and the right
+    // frame chain's right edge, whose cut chains are the map's frame chains.
+    TActiveEntry* left = fContext.NewEntry(TSegment{&fBody.leftFrame, 0});
+    TActiveEntry* right = nullptr;
+    try {
+        left->info.edges.Append(TActiveEdge{&fBody.leftFrame, 0, nullptr});
+        left->info.chains.Append(&fBody.leftFrame);
+        left->info.fill = fUnboundedFill;
+        left->info.openChain = fMap.frame1;
+        left->info.cachedState = new (std::nothrow) TFillComputingState();
+        if (!left->info.cachedState) ADT_THROW_MEMORY();
+        left->info.cachedState->Copy(unboundedState);
+        fComparator.Set(fPoint, 0);
+        left->node = fList.Insert(left, 0);
+    } catch (...) {
+        fContext.FreeEntry(left);
+        throw;
+    }
+    right = fContext.NewEntry(TSegment{&fBody.rightFrame, 1});
+    try {
+        right->info.edges.Append(TActiveEdge{&fBody.rightFrame, 1, nullptr});
+        right->info.chains.Append(&fBody.rightFrame);
+        right->info.fill = fUnboundedFill;
+        right->info.openChain = fMap.frame2;
+        right->node = fList.Insert(right, 0);
+    } catch (...) {
+        fContext.FreeEntry(right);
+        throw;
+    }
+    for (const Input::TInputChain* c = fBody.chains; c; c = c->nextInStack)
+        if (c->count >= 2) fSource.AddFirstVertex(c);
+    while (fSource.NextEvent(fPoint, fEntries, fStarts)) ProcessEvent();
+}
+
+TActiveEntry* TFirstSweep::Seed() {
+    if (fEntries.Count() > 0) {
+        fComparator.Set(fPoint, -1);
+        for (int32_t i = 0; i < fEntries.Count(); ++i)
+            if (Passes(fEntries[i])) return fEntries[i];
+    }
+    if (fStarts.Count() == 0) return nullptr;
+    // Only new segments start here: one may start on an existing edge.
+    fComparator.Set(fPoint, 0);
+    TActiveEntry probe;
+    probe.key = fStarts[0];
+    ADT::TAVLNode* n = fList.Find(&probe);
+    if (!n || n == fList.Nil()) return nullptr;
+    TActiveEntry* e = TActiveList::EntryOf(n);
+    return Passes(e) ? e : nullptr;
+}
+
+bool TFirstSweep::Advance(TActiveEdge& edge) {
+    while (GBAt(fPoint, edge.chain->points[edge.index + 1])) {
+        if (edge.index + 2 >= edge.chain->count) {
+            ReportFirstStageItem(fOptions);
+            return false;
+        }
+        ++edge.index;
+        edge.endEvent = nullptr;
+    }
+    return true;
+}
+
+void TFirstSweep::Withdraw(TActiveEntry* e) {
+    if (e && e->info.pending) {
+        fSource.Withdraw(e->info.pending);
+        e->info.pending = nullptr;
+    }
+}
+
+void TFirstSweep::TestCrossing(TActiveEntry* left, TActiveEntry* right) {
+    if (!left || !right) return;
+    const TSegment& a = left->key;
+    const TSegment& b = right->key;
+    if (GBEqual(a.End(), b.End())) return;
+    ADT::TRatPoint meet;
+    if (!ADT::IntersectOriented(ADT::TIntSegment::FromPoints(a.Start(), a.End()),
+                                ADT::TIntSegment::FromPoints(b.Start(), b.End()), meet))
+        return;
+    TSweepPoint at;
+    at.SetExact(meet);
+    if (CompareYX(at.Ref(), fPoint.Ref()) <= 0) return;
+    Withdraw(left);
+    left->info.pending = fSource.AddCrossing(meet, left);
+}
+
+int32_t TFirstSweep::CompareOutgoing(const TActiveEdge& a, const TActiveEdge& b) const {
+    const int32_t order = fComparator.Compare(a.Segment(), b.Segment());
+    if (order) return order;
+    return CompareInputChains(a.chain, b.chain);
+}
+
+void TFirstSweep::ProcessEvent() {
+    TActiveEntry* seed = Seed();
+    TActiveEntry* left = nullptr;
+    TActiveEntry* right = nullptr;
+    // The state right of the old block, held by the sweep until a new entry
+    // takes it (and freed with the sweep when an exception intervenes).
+    TFillComputingState*& taken = fTaken;
+    delete taken;
+    taken = nullptr;
+    TFill* carried = nullptr;
+    fOutgoing.Clear();
+    fClosed.Clear();
+    TContourNode* around = nullptr;
+    if (seed) {
+        TActiveEntry* b0 = seed;
+        TActiveEntry* b1 = seed;
+        const int64_t bound = int64_t(fList.Count()) + 1;
+        int64_t steps = 0;
+        for (TActiveEntry* e; (e = fList.Previous(b0)) && Passes(e); b0 = e)
+            if (++steps > bound) ADT_THROW_ACCESS();
+        for (TActiveEntry* e; (e = fList.Next(b1)) && Passes(e); b1 = e)
+            if (++steps > bound) ADT_THROW_ACCESS();
+        left = fList.Previous(b0);
+        right = fList.Next(b1);
+        if (!left || !right) ADT_THROW_ACCESS();
+        around = fChains.EnclosingContour(left);
+        carried = b1->info.fill;
+        taken = b1->info.cachedState;
+        b1->info.cachedState = nullptr;
+        fChains.CloseChains(left, right, fPoint, fClosed);
+        Withdraw(left);
+        for (TActiveEntry* e = b0;; e = fList.Next(e)) {
+            Withdraw(e);
+            for (int32_t i = 0; i < e->info.edges.Count(); ++i) {
+                TActiveEdge edge = e->info.edges[i];
+                if (Advance(edge)) fOutgoing.Append(edge);
+            }
+            if (e == b1) break;
+        }
+        for (TActiveEntry* e = b0;;) {
+            TActiveEntry* next = fList.Next(e);
+            fList.Remove(e->node);
+            fContext.FreeEntry(e);
+            if (e == b1) break;
+            e = next;
+        }
+    }
+    for (int32_t i = 0; i < fStarts.Count(); ++i) {
+        TActiveEdge edge{fStarts[i].chain, 0, nullptr};
+        if (Advance(edge)) fOutgoing.Append(edge);
+    }
+    // The segments that leave the point, in their order just above it;
+    // coincident ones form one bundle, in input chain order.
+    fComparator.Set(fPoint, 1);
+    for (int32_t i = 1; i < fOutgoing.Count(); ++i) {
+        const TActiveEdge moving = fOutgoing[i];
+        int32_t j = i;
+        for (; j > 0 && CompareOutgoing(moving, fOutgoing[j - 1]) < 0; --j) fOutgoing[j] = fOutgoing[j - 1];
+        fOutgoing[j] = moving;
+    }
+    fNew.Clear();
+    for (int32_t i = 0; i < fOutgoing.Count();) {
+        int32_t j = i + 1;
+        while (j < fOutgoing.Count() && fComparator.Compare(fOutgoing[i].Segment(), fOutgoing[j].Segment()) == 0) ++j;
+        // The key: the segment that reaches farthest.
+        int32_t far = i;
+        for (int32_t k = i + 1; k < j; ++k) {
+            const ADT::TIntPoint& a = fOutgoing[k].Segment().End();
+            const ADT::TIntPoint& b = fOutgoing[far].Segment().End();
+            if (a.y > b.y || (a.y == b.y && a.x > b.x)) far = k;
+        }
+        TActiveEntry* e = fContext.NewEntry(fOutgoing[far].Segment());
+        try {
+            for (int32_t k = i; k < j; ++k) {
+                e->info.edges.Append(fOutgoing[k]);
+                e->info.chains.Append(fOutgoing[k].chain);
+            }
+            fNew.Append(e);
+            ADT::TAVLNode* n = fList.Insert(e, 0);
+            if (!n || TActiveList::EntryOf(n) != e) ADT_THROW_ACCESS();
+            e->node = n;
+        } catch (...) {
+            if (fNew.Count() && fNew[fNew.Count() - 1] == e) fNew.Truncate(fNew.Count() - 1);
+            fContext.FreeEntry(e);
+            throw;
+        }
+        for (int32_t k = 0; k < e->info.edges.Count(); ++k) {
+            TActiveEdge& edge = e->info.edges[k];
+            if (edge.endEvent)
+                edge.endEvent->info = e;
+            else
+                edge.endEvent = fSource.AddFollowUp(edge.chain, edge.index + 1, e);
+        }
+        i = j;
+    }
+    if (fNew.Count() == 0) {
+        delete taken;
+        taken = nullptr;
+        TestCrossing(left, right);
+        LinkEnds(left, right, around);
+        DissolveZeroLength();
+        return;
+    }
+    TActiveEntry* firstNew = fNew[0];
+    TActiveEntry* lastNew = fNew[fNew.Count() - 1];
+    if (!seed) {
+        left = fList.Previous(firstNew);
+        right = fList.Next(lastNew);
+        if (!left || !right) ADT_THROW_ACCESS();
+        Withdraw(left);
+        around = fChains.EnclosingContour(left);
+        carried = left->info.fill;
+    }
+    lastNew->info.fill = carried;
+    lastNew->info.cachedState = taken;
+    taken = nullptr;
+    const int32_t toOpen = fChains.PropagateFills(left, right, fMergeEqual);
+    bool continued = false;
+    if (fClosed.Count() == 1 && fClosed[0].in.side == 1 && toOpen == 1) {
+        // One chain ends where one boundary goes on along the same input
+        // chain: the chain continues.
+        TCutChain* c = fClosed[0].chain;
+        for (TActiveEntry* e = firstNew;; e = fList.Next(e)) {
+            if (!fMergeEqual || e->info.IsBoundary()) {
+                const TActiveEdge& edge = e->info.edges[0];
+                if (c->vertices == edge.chain && !c->HasEnd() && c->last == edge.index &&
+                    !(c->flags & TCutChain::kNoArray)) {
+                    fMap.chains->Unregister(c);
+                    c->flags = (c->flags & ~TCutChain::kStateMask) | TCutChain::kOpen;
+                    e->info.openChain = c;
+                    fClosed.Clear();
+                    continued = true;
+                }
+                break;
+            }
+            if (e == lastNew) break;
+        }
+    }
+    if (!continued) {
+        fChains.OpenChains(left, right, fPoint, fMergeEqual, fOpened);
+        LinkEnds(left, right, around);
+        DissolveZeroLength();
+    }
+    TestCrossing(left, firstNew);
+    TestCrossing(lastNew, right);
+}
+
+void TFirstSweep::LinkEnds(TActiveEntry* first, TActiveEntry* end, TContourNode* around) {
+    const int32_t k = fClosed.Count();
+    ADT::TDynArray<TCutChain*>& opened = fOpened;
+    if (fNew.Count() == 0) opened.Clear();
+    const int32_t m = opened.Count();
+    TIntMap& map = fMap;
+    if (k > 0 && m > 0) {
+        const TClosedChain& c1 = fClosed[0];
+        const TClosedChain& ck = fClosed[k - 1];
+        // The region left of the point's chains is the hint of new regions.
+        TContourNode* leftRegion =
+            (c1.in.chain->side[c1.in.side].flags & TChainSide::kContourValid) ? c1.in.chain->side[c1.in.side].contour
+                                                                             : around;
+        fChains.LinkOpenedChains(first, end, leftRegion);
+        LinkChains(map.nodes, c1.in.chain, c1.in.side, opened[0], 1, 1, leftRegion);
+        LinkChains(map.nodes, opened[m - 1], 0, ck.out.chain, ck.out.side, 1, leftRegion);
+    } else if (k > 0) {
+        // A local top.
+        const TClosedChain& c1 = fClosed[0];
+        const TClosedChain& ck = fClosed[k - 1];
+        LinkChains(map.nodes, c1.in.chain, c1.in.side, ck.out.chain, ck.out.side, -1, around);
+    } else if (m > 0) {
+        // A local bottom inside the face around the point: its hole first,
+        // then the regions between the new chains inside it.
+        TContourNode* hole = LinkChains(map.nodes, opened[m - 1], 0, opened[0], 1, -1, around);
+        fChains.LinkOpenedChains(first, end, hole);
+    }
+}
+
+}  // namespace
+
+// The map.
+
+TGraph::TGraph(const Input::TStack& stack, const TOptions* options) {
+    if (options) fOptions = *options;
+    fBody = stack.GetData();
+    if (!fBody) ADT_THROW_ACCESS();
+    Input::AddReference(fBody);
+    try {
+        fFillPool = new (std::nothrow) TMultiFillPool(stack.GetRootFlag());
+        if (!fFillPool) ADT_THROW_MEMORY();
+        ++fFillPool->referenceCount;
+        Build(stack);
+    } catch (...) {
+        delete fMap;
+        fMap = nullptr;
+        if (fFillPool && --fFillPool->referenceCount <= 0) delete fFillPool;
+        Input::ReleaseReference(fBody);
+        throw;
+    }
+}
+
+TGraph::~TGraph() {
+    delete fMap;
+    if (fFillPool && --fFillPool->referenceCount <= 0) delete fFillPool;
+    Input::ReleaseReference(fBody);
+}
+
+void TGraph::Build(const Input::TStack& stack) {
+    fBody->Finish();
+    TFillComputingState unbounded;
+    unbounded.InitUnbounded(*fBody);
+    fUnboundedFill = unbounded.ComputeFill(*fFillPool);
+    // The exact map is built when it is to be kept; otherwise the sweep
+    // rounds onto the grid as it goes.
+    if (fOptions.noChainMerge)
+        fMap = new TRatMapBuilder(stack, fUnboundedFill, 1);
+    else
+        fMap = new TIntMap(stack, fUnboundedFill, 1);
+    ReportStart(fOptions, fBody->chainCount);
+    {
+        TFirstSweep sweep(*fBody, *fMap, *fFillPool, fOptions, fUnboundedFill);
+        sweep.Run(unbounded);
+    }
+    fMap->Finish();
+    // Equal neighbouring fills kept apart during the sweep are merged now;
+    // the exact map is always merged (twice, as a removal can leave a
+    // neighbour's two sides equal).
+    if (fMap->exact || (fOptions.neckWidth != 0 && fOptions.neckMode == 1))
+        for (int32_t pass = 0; pass < 2; ++pass) MergeEqualFillRegions(fMap->nodes, *fMap->chains);
+    ReportFinish(fOptions);
+}
+
+TGraph::TFillWalk::TFillWalk(const TGraph& graph)
+    : pool(graph.fFillPool), position(graph.fFillPool ? graph.fFillPool->First() : nullptr) {}
+
+bool TGraph::TFillWalk::Next(TFill*& fill) {
+    while (pool && position) {
+        TFill* at = pool->FillAt(position);
+        position = pool->Next(position);
+        if (at && at->useCount > 0) {
+            fill = at;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace GeoMapper

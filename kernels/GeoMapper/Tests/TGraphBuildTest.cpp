@@ -1,0 +1,417 @@
+// Maps built by the sweep: the empty stack's one region, rules that hold at
+// infinity, shared boundaries of identical outlines, crossings and
+// coincidences, and seeded random inputs against an exact slab
+// decomposition of the same polygons.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <random>
+#include <thread>
+
+#include "GMMapOracle.h"
+#include "TGraph.h"
+
+namespace {
+
+using namespace GeoMapper;
+using gmtest::IPt;
+using gmtest::Polygon;
+
+TTransparentElementAttribute gGBClear;
+TOpaqueElementAttribute gGBOpaque;
+
+// A stack of transparent elements (each fill lists every covering one),
+// each with an attribute of its own unless one is given.
+struct GBBuilt {
+    explicit GBBuilt(const std::vector<Polygon>& polys, const TGraphOptions* options = nullptr,
+                   const TElementAttribute* shared = nullptr) {
+        for (const Polygon& p : polys) {
+            own.emplace_back(new TTransparentElementAttribute());
+            const TElementAttribute* attribute = shared ? shared : own.back().get();
+            Input::TPath* path = stack.GetRoot()->AddElement(attribute);
+            path->fillRule = p.rule;
+            for (const auto& c : p.contours)
+                for (size_t i = 0; i < c.size(); ++i) {
+                    if (i == 0)
+                        path->MoveTo(int32_t(c[i].x), int32_t(c[i].y));
+                    else
+                        path->LineTo(int32_t(c[i].x), int32_t(c[i].y));
+                }
+            elements.push_back(attribute);
+        }
+        graph.reset(new TGraph(stack, options));
+    }
+    std::vector<std::unique_ptr<TTransparentElementAttribute>> own;
+    Input::TStack stack;
+    std::vector<const TElementAttribute*> elements;
+    std::unique_ptr<TGraph> graph;
+};
+
+Polygon GBBox(long long x0, long long y0, long long x1, long long y1, int rule = 10) {
+    Polygon p;
+    p.rule = rule;
+    p.contours.push_back({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+    return p;
+}
+
+int GBRegionCount(const TGraph& g) {
+    int n = 0;
+    for (const TContourNode* c : gmtest::NodesOf(g.UnboundedRegion()))
+        if (IsRegion(*c)) ++n;
+    return n;
+}
+
+// Every chain ascends; the two sides of every chain have different fills;
+// every side has a closed contour.
+void GBCheckStructure(const TGraph& g) {
+    const TChainList& list = *g.GetIntMap()->chains;
+    for (const TCutChain* c = list.firstChain; c; c = c->next) {
+        for (int32_t k = c->FirstValidIndex(); k < c->LastVertexIndex(); ++k)
+            ASSERT_LT(CompareYX(c->Vertex(k), c->Vertex(k + 1)), 0) << "chain " << c->serial;
+        if (c == g.GetIntMap()->frame1 || c == g.GetIntMap()->frame2) continue;
+        ASSERT_TRUE(c->side[0].flags & TChainSide::kContourValid);
+        ASSERT_TRUE(c->side[1].flags & TChainSide::kContourValid);
+        EXPECT_TRUE(IsClosed(*c->side[0].contour));
+        EXPECT_TRUE(IsClosed(*c->side[1].contour));
+        EXPECT_NE(RegionFill(*c->side[0].contour), RegionFill(*c->side[1].contour)) << "chain " << c->serial;
+        for (int s = 0; s < 2; ++s) {
+            const TCutChain* n = c->side[s].next;
+            ASSERT_NE(n, nullptr);
+            EXPECT_EQ(n->side[c->side[s].NextSide()].previous, c);
+        }
+    }
+}
+
+void GBExpectAreas(const GBBuilt& b, const std::vector<Polygon>& polys, bool exact) {
+    const auto want = gmtest::SlabAreas(polys);
+    const auto got = gmtest::MapAreas(*b.graph, b.elements);
+    double perimeter = 0;
+    for (const auto& kv : got) perimeter += kv.second.length;
+    for (const auto& kv : want) {
+        auto it = got.find(kv.first);
+        const long long have = it == got.end() ? 0 : it->second.area2;
+        const double bound = exact ? 0 : 2 * (it == got.end() ? perimeter : it->second.length) + 4;
+        EXPECT_LE(std::fabs(mpq_class(mpq_class(mpz_class(std::to_string(have))) - kv.second).get_d()), bound)
+            << "cover of " << kv.first.size() << " elements";
+    }
+    for (const auto& kv : got) {
+        if (kv.first.empty() || want.count(kv.first)) continue;
+        EXPECT_LE(std::fabs(double(kv.second.area2)), exact ? 0 : 2 * kv.second.length + 4);
+    }
+}
+
+TEST(GMGraphBuild, AnEmptyStackHasOneRegionWithTheEmptyFill) {
+    Input::TStack s;
+    TGraph g(s, nullptr);
+    EXPECT_EQ(GBRegionCount(g), 1);
+    ASSERT_NE(g.UnboundedFill(), nullptr);
+    EXPECT_EQ(g.UnboundedFill()->elementCount, 0);
+    EXPECT_EQ(g.UnboundedRegion()->kind, TContourNode::kClosedRegion);
+    EXPECT_EQ(g.GetIntMap()->chains->chainCount, 2);
+}
+
+TEST(GMGraphBuild, ASquareIsOneRegionInsideAHole) {
+    const std::vector<Polygon> polys{GBBox(0, 0, 10, 10)};
+    GBBuilt b(polys);
+    GBCheckStructure(*b.graph);
+    EXPECT_EQ(GBRegionCount(*b.graph), 2);
+    GBExpectAreas(b, polys, true);
+    const TContourNode* root = b.graph->UnboundedRegion();
+    ASSERT_NE(root->firstChild, nullptr);
+    EXPECT_TRUE(IsHole(*root->firstChild));
+    ASSERT_NE(root->firstChild->firstChild, nullptr);
+    EXPECT_EQ(root->firstChild->firstChild->fill->elementCount, 1);
+}
+
+TEST(GMGraphBuild, RuleZeroCoversTheUnboundedRegion) {
+    const std::vector<Polygon> polys{GBBox(0, 0, 10, 10, 101)};
+    GBBuilt b(polys);
+    GBCheckStructure(*b.graph);
+    EXPECT_EQ(b.graph->UnboundedFill()->elementCount, 1);
+    int inside = 0;
+    for (const TContourNode* n : gmtest::NodesOf(b.graph->UnboundedRegion()))
+        if (IsRegion(*n) && n != b.graph->UnboundedRegion()) {
+            ++inside;
+            EXPECT_EQ(n->fill->elementCount, 0);
+        }
+    EXPECT_EQ(inside, 1);
+}
+
+TEST(GMGraphBuild, IdenticalOutlinesShareOneBoundary) {
+    const std::vector<Polygon> polys{GBBox(0, 0, 10, 10), GBBox(0, 0, 10, 10)};
+    GBBuilt b(polys);
+    GBCheckStructure(*b.graph);
+    EXPECT_EQ(GBRegionCount(*b.graph), 2);
+    GBExpectAreas(b, polys, true);
+    // The square's chains follow the later element's outline, which ranks
+    // first in the input chain order.
+    const Input::TPath* later = b.stack.GetRoot()->children->Tail()->value->kind == Input::TObject::kElement
+                                    ? static_cast<const Input::TElement*>(b.stack.GetRoot()->children->Tail()->value)->path
+                                    : nullptr;
+    for (const TCutChain* c = b.graph->GetIntMap()->chains->firstChain; c; c = c->next)
+        if (c != b.graph->GetIntMap()->frame1 && c != b.graph->GetIntMap()->frame2) {
+            ASSERT_NE(c->vertices, nullptr);
+            EXPECT_EQ(c->vertices->path, later);
+        }
+}
+
+TEST(GMGraphBuild, OverlappingAndNestedBoxes) {
+    const std::vector<Polygon> polys{GBBox(0, 0, 10, 10), GBBox(5, 5, 15, 15), GBBox(2, 2, 4, 4), GBBox(-20, -20, 30, 30)};
+    GBBuilt b(polys);
+    GBCheckStructure(*b.graph);
+    GBExpectAreas(b, polys, true);
+}
+
+TEST(GMGraphBuild, EqualNeighbouringFillsAreOneRegion) {
+    // Two opaque boxes side by side: one element shows in both, so one
+    // region covers them; with transparent ones two regions.
+    const std::vector<Polygon> polys{GBBox(0, 0, 10, 10), GBBox(10, 0, 20, 10), GBBox(0, 0, 20, 10)};
+    GBBuilt opaque(polys, nullptr, &gGBOpaque);
+    GBCheckStructure(*opaque.graph);
+    EXPECT_EQ(GBRegionCount(*opaque.graph), 2);
+    GBBuilt clear(polys);
+    GBCheckStructure(*clear.graph);
+    EXPECT_EQ(GBRegionCount(*clear.graph), 3);
+}
+
+TEST(GMGraphBuild, EqualFillsKeptApartDuringTheSweepAreMergedAfterwards) {
+    // Boxes sharing edges under one opaque element on top: with equal fills
+    // merged afterwards the map has the regions of the one-pass merge.
+    std::vector<Polygon> polys;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 3; ++j) polys.push_back(GBBox(10 * i, 10 * j, 10 * i + 10, 10 * j + 10));
+    polys.push_back(GBBox(5, 5, 25, 25));
+    polys.push_back(GBBox(12, 12, 14, 14));
+    TGraphOptions later;
+    later.neckMode = 1;
+    later.neckWidth = 0.5;
+    GBBuilt merged(polys, nullptr, &gGBOpaque);
+    GBBuilt apart(polys, &later, &gGBOpaque);
+    GBCheckStructure(*apart.graph);
+    EXPECT_EQ(GBRegionCount(*apart.graph), GBRegionCount(*merged.graph));
+    EXPECT_EQ(apart.graph->GetMap()->chains->chainCount, merged.graph->GetMap()->chains->chainCount);
+    // One opaque attribute everywhere: one region of the grid's outline.
+    EXPECT_EQ(GBRegionCount(*apart.graph), 2);
+}
+
+TEST(GMGraphBuild, RemovingChainsMergesRegionsAndSplitsLoops) {
+    // Transparent boxes in a row, then every inner chain removed: one
+    // region with the row's outline remains, and its area is the sum.
+    const std::vector<Polygon> polys{GBBox(0, 0, 10, 10), GBBox(10, 0, 20, 10), GBBox(20, 0, 30, 10), GBBox(3, 3, 6, 6)};
+    GBBuilt b(polys);
+    TIntMap& map = *b.graph->GetMap();
+    std::vector<TCutChain*> inner;
+    for (TCutChain* c = map.chains->firstChain; c; c = c->next) {
+        if (c == map.frame1 || c == map.frame2) continue;
+        if (IsRegion(*c->side[0].contour) && IsRegion(*c->side[1].contour) && c->side[0].contour != map.root &&
+            c->side[1].contour != map.root)
+            inner.push_back(c);
+    }
+    ASSERT_FALSE(inner.empty());
+    for (TCutChain* c : inner) RemoveCutChain(map.nodes, c);
+    // The row is one region with the small box as its hole, the small box
+    // a region inside that hole.
+    std::multiset<long long> areas;
+    for (const TContourNode* n : gmtest::NodesOf(map.root))
+        if (IsRegion(*n) && n != map.root) {
+            gmtest::AreaSink sink;
+            TGraph::TRegion::ExportOutline(n, sink, false);
+            areas.insert(sink.area2);
+            if (sink.area2 == 2 * 9) {
+                ASSERT_NE(n->parent, nullptr);
+                const TContourNode* hole = static_cast<const TContourNode*>(n->parent);
+                EXPECT_TRUE(IsHole(*hole));
+                EXPECT_TRUE(hole->parent != map.root);
+            }
+        }
+    EXPECT_EQ(areas, (std::multiset<long long>{2 * 9, 2 * 291}));
+}
+
+TEST(GMGraphBuild, CrossingsOffTheGridAreRoundedIntoMonotoneChains) {
+    // A star whose edges cross at many points that are not grid points.
+    Polygon star;
+    star.contours.push_back({{0, 0}, {100, 31}, {13, -47}, {47, 53}, {61, -41}});
+    const std::vector<Polygon> polys{star, GBBox(20, -20, 70, 20)};
+    GBBuilt b(polys);
+    GBCheckStructure(*b.graph);
+    GBExpectAreas(b, polys, false);
+}
+
+TEST(GMGraphBuild, ManyEdgesThroughOnePoint) {
+    Polygon fan;
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * 3.14159265358979 / 6;
+        fan.contours.push_back({{0, 0}, {(long long)std::lround(100 * std::cos(a)), (long long)std::lround(100 * std::sin(a))},
+                                {(long long)std::lround(100 * std::cos(a + 0.3)), (long long)std::lround(100 * std::sin(a + 0.3))}});
+    }
+    fan.rule = 11;
+    const std::vector<Polygon> polys{fan, GBBox(-50, -50, 50, 50)};
+    GBBuilt b(polys);
+    GBCheckStructure(*b.graph);
+    GBExpectAreas(b, polys, false);
+}
+
+TEST(GMGraphBuild, CollinearOverlapsAndCoincidentVertices) {
+    Polygon a;
+    a.contours.push_back({{0, 0}, {40, 0}, {40, 40}, {0, 40}});
+    Polygon c;
+    c.contours.push_back({{10, 0}, {30, 0}, {20, 40}});
+    Polygon d;
+    d.contours.push_back({{0, 0}, {20, 20}, {40, 40}, {0, 40}});
+    const std::vector<Polygon> polys{a, c, d, GBBox(40, 10, 50, 30)};
+    GBBuilt b(polys);
+    GBCheckStructure(*b.graph);
+    GBExpectAreas(b, polys, false);
+}
+
+Polygon GBRandomPolygon(std::mt19937& rng, long long scale, bool grid) {
+    std::uniform_int_distribution<int> n(3, 7), coord(-1000, 1000), rule(10, 13);
+    Polygon p;
+    p.rule = rule(rng);
+    const int contours = n(rng) > 5 ? 2 : 1;
+    for (int k = 0; k < contours; ++k) {
+        std::vector<IPt> pts;
+        const int m = n(rng);
+        for (int i = 0; i < m; ++i) {
+            long long x = coord(rng), y = coord(rng);
+            if (grid) {
+                x = x / 250 * 250;
+                y = y / 250 * 250;
+            }
+            pts.push_back({x * scale / 1000, y * scale / 1000});
+        }
+        p.contours.push_back(pts);
+    }
+    return p;
+}
+
+TEST(GMGraphBuild, SeededRandomPolygonsAgainstExactSlabs) {
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        std::mt19937 rng(seed);
+        const long long scale = seed % 3 == 0 ? (1LL << 29) - 2 : (seed % 3 == 1 ? 1000 : 20);
+        std::vector<Polygon> polys;
+        const int count = 1 + int(seed % 4);
+        for (int i = 0; i < count; ++i) polys.push_back(GBRandomPolygon(rng, scale, seed % 5 == 0));
+        GBBuilt b(polys);
+        SCOPED_TRACE(seed);
+        GBCheckStructure(*b.graph);
+        GBExpectAreas(b, polys, false);
+    }
+}
+
+TEST(GMGraphBuild, TheExactMapMatchesTheExactSlabsArea) {
+    TGraphOptions exact;
+    exact.secondStage = 0;
+    exact.noChainMerge = 1;
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        std::mt19937 rng(seed);
+        const long long scale = seed % 3 == 0 ? (1LL << 29) - 2 : (seed % 3 == 1 ? 1000 : 1);
+        std::vector<Polygon> polys;
+        const int count = 1 + int(seed % 4);
+        for (int i = 0; i < count; ++i) polys.push_back(GBRandomPolygon(rng, scale, seed % 5 == 0));
+        GBBuilt b(polys, &exact);
+        SCOPED_TRACE(seed);
+        ASSERT_NE(b.graph->GetRatMap(), nullptr);
+        EXPECT_EQ(b.graph->GetIntMap(), nullptr);
+        const auto want = gmtest::SlabAreas(polys);
+        const auto got = gmtest::ExactMapAreas(*b.graph, b.elements);
+        EXPECT_EQ(got.size(), want.size());
+        for (const auto& kv : want) {
+            auto it = got.find(kv.first);
+            ASSERT_TRUE(it != got.end());
+            EXPECT_TRUE(it->second == kv.second) << it->second.get_str() << " vs " << kv.second.get_str();
+        }
+    }
+}
+
+TEST(GMGraphBuild, TheSameInputGivesTheSameMap) {
+    std::mt19937 rng(7);
+    std::vector<Polygon> polys;
+    for (int i = 0; i < 4; ++i) polys.push_back(GBRandomPolygon(rng, 1000, false));
+    auto describe = [&]() {
+        GBBuilt b(polys);
+        std::vector<long long> out;
+        for (const TCutChain* c = b.graph->GetIntMap()->chains->firstChain; c; c = c->next)
+            for (int32_t k = c->FirstValidIndex(); k <= c->LastVertexIndex(); ++k) {
+                const TPointRef p = c->Vertex(k);
+                out.push_back(p.integer->x);
+                out.push_back(p.integer->y);
+            }
+        return out;
+    };
+    EXPECT_EQ(describe(), describe());
+}
+
+TEST(GMGraphBuild, BuildsOnTwoThreadsDoNotDisturbEachOther) {
+    std::mt19937 rng(11);
+    std::vector<Polygon> polys;
+    for (int i = 0; i < 5; ++i) polys.push_back(GBRandomPolygon(rng, 1000, false));
+    GBBuilt reference(polys);
+    const auto want = gmtest::MapAreas(*reference.graph, reference.elements);
+    bool same[2] = {false, false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t)
+        threads.emplace_back([&, t]() {
+            bool ok = true;
+            for (int r = 0; r < 20; ++r) {
+                GBBuilt b(polys);
+                const auto got = gmtest::MapAreas(*b.graph, b.elements);
+                if (got.size() != want.size()) ok = false;
+                for (const auto& kv : want)
+                    if (!got.count(kv.first) || got.at(kv.first).area2 != kv.second.area2) ok = false;
+            }
+            same[t] = ok;
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_TRUE(same[0]);
+    EXPECT_TRUE(same[1]);
+}
+
+TEST(GMGraphBuild, HostileInputsEndInABoundedMap) {
+    // Two thousand identical squares share four chains.
+    {
+        std::vector<Polygon> polys(2000, GBBox(-7, -7, 9, 9));
+        GBBuilt b(polys, nullptr, &gGBOpaque);
+        EXPECT_EQ(b.graph->GetMap()->chains->chainCount, 2 + 2);
+        GBCheckStructure(*b.graph);
+    }
+    // A circle of ten thousand vertices.
+    {
+        Polygon circle;
+        circle.contours.emplace_back();
+        for (int i = 0; i < 10000; ++i) {
+            const double t = 2 * 3.14159265358979 * i / 10000;
+            circle.contours.back().push_back({std::llround(400000000 * std::cos(t)), std::llround(400000000 * std::sin(t))});
+        }
+        const std::vector<Polygon> polys{circle};
+        GBBuilt b(polys);
+        GBCheckStructure(*b.graph);
+        EXPECT_EQ(GBRegionCount(*b.graph), 2);
+    }
+    // Three hundred random segments (two-point contours) in a small square:
+    // thousands of crossings rounded onto few grid points.
+    {
+        std::mt19937 rng(3);
+        std::uniform_int_distribution<int> c(-40, 40);
+        Polygon soup;
+        for (int i = 0; i < 300; ++i) soup.contours.push_back({{c(rng), c(rng)}, {c(rng), c(rng)}});
+        const std::vector<Polygon> polys{soup};
+        GBBuilt b(polys);
+        GBCheckStructure(*b.graph);
+    }
+}
+
+TEST(GMGraphBuild, TheFillWalkYieldsTheFillsInUse) {
+    const std::vector<Polygon> polys{GBBox(0, 0, 10, 10), GBBox(5, 5, 15, 15)};
+    GBBuilt b(polys);
+    TGraph::TFillWalk walk(*b.graph);
+    int n = 0;
+    for (TFill* f; walk.Next(f);) {
+        EXPECT_GT(f->useCount, 0);
+        ++n;
+    }
+    EXPECT_EQ(n, 4);
+}
+
+}  // namespace
