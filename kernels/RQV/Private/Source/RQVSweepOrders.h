@@ -20,6 +20,8 @@ struct TCircle {
     TFrontElement* second = nullptr;
     double radius = 0;
     ADT::TDoublePoint centre;
+    // The record's index in its pool: the handle its elements hold.
+    uint32_t index = 0;
 };
 
 struct TActive2Boundary;

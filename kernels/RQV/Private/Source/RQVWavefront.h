@@ -60,6 +60,8 @@ public:
     TCircle* spare = nullptr;
     TFrontComponent* componentList = nullptr;
     std::unique_ptr<TCircleQueue> circleQueue;
+    // The queue item of each queued circle, by the circle's index.
+    std::vector<ADT::TALTHeapItem*> circleItems;
     std::unique_ptr<TEventQueue> eventQueue;
     std::unique_ptr<TActive2List> activeList;
 
