@@ -20,7 +20,7 @@ using RQV::TFrontElement;
 struct TRun {
     RQV::TEngineData data;
     RQV::TWavefrontEngine engine{data};
-    RQV::TOffsetResult result{data};
+    RQV::TOffsetResult result{data, RQV::TEmptyResult()};
     RQV::TEventRun events{result, engine};
     void Polygon(const std::vector<TIntPoint>& p, const std::vector<uint32_t>& owners) {
         RQV::TInputEngine input(data);

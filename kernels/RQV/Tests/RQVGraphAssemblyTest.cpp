@@ -44,7 +44,7 @@ double Area(const std::vector<TIntPoint>& p) {
 
 TEST(RQVGraphAssemblyTest, OwnerTableRecordsTheLargestDistanceAndASetFlag) {
     RQV::TEngineData data;
-    RQV::TOffsetResult result(data);
+    RQV::TOffsetResult result(data, RQV::TEmptyResult());
     RQV::TAreaOwnerMaxDistance out{5, 1};
     EXPECT_FALSE(RQV::OwnerDistance(result, 0, &out));  // no table yet
     EXPECT_EQ(out.distance, 0);
@@ -64,7 +64,7 @@ TEST(RQVGraphAssemblyTest, OwnerTableRecordsTheLargestDistanceAndASetFlag) {
 
 TEST(RQVGraphAssemblyTest, JoinAreasMakesSharesAndMergesAreas) {
     RQV::TEngineData data;
-    RQV::TOffsetResult result(data);
+    RQV::TOffsetResult result(data, RQV::TEmptyResult());
     RQV::TGraphSegment* g[4];
     for (auto& s : g) s = data.NewGraphSegment();
     RQV::JoinAreas(result, *g[0], 1, *g[1], 0, 3, nullptr);
@@ -91,7 +91,7 @@ TEST(RQVGraphAssemblyTest, JoinAreasMakesSharesAndMergesAreas) {
 
 struct TArc {
     RQV::TEngineData data;
-    RQV::TOffsetResult result{data};
+    RQV::TOffsetResult result{data, RQV::TEmptyResult()};
     RQV::TIntSegment* line = data.NewSegment(TIntPoint{0, 0}, TIntPoint{1000, 0});
     int Pieces(TIntPoint focus, TDoublePoint start, TDoublePoint end, std::vector<TIntPoint>* points = nullptr) {
         RQV::TGraphSegment* g = data.NewGraphSegment();
@@ -145,7 +145,7 @@ TEST(RQVGraphAssemblyTest, RoundJoinSteps) {
 struct TSquare {
     RQV::TEngineData data;
     RQV::TWavefrontEngine engine{data};
-    RQV::TOffsetResult result{data};
+    RQV::TOffsetResult result{data, RQV::TEmptyResult()};
     // Clockwise (growing outward) 10 x 10, the bottom edge's second half
     // with owner 2 when two owners are asked for.
     TSquare(bool twoOwners, double distance, int32_t mode = 0) {

@@ -21,10 +21,18 @@ struct TAreaOwnerMaxDistance {
 
 using TOwnerTable = ADT::THashTable<uint32_t, TAreaOwnerMaxDistance>;
 
+// Asks for a result that runs nothing: the assembly's own parts alone.
+struct TEmptyResult {};
+
 // The result of a run over its context: the areas, newest first, and the
-// owner table, made on the first recording.
+// owner table, made on the first recording. Construction runs the whole
+// engine over the context's input; a distance or tolerance that is not a
+// positive finite number is refused with TAccessException first.
 struct TOffsetResult {
-    explicit TOffsetResult(TEngineData& data) : data(data) {}
+    explicit TOffsetResult(TEngineData& data);
+    TOffsetResult(TEngineData& data, TEmptyResult) : data(data) {}
+    TOffsetResult(const TOffsetResult&) = delete;
+    TOffsetResult& operator=(const TOffsetResult&) = delete;
 
     TEngineData& data;
     TArea* areas = nullptr;
