@@ -4,6 +4,8 @@
 // an empty input, a tracer's step count and degenerate input that ends.
 #include <gtest/gtest.h>
 
+#include <clipper.hpp>
+
 #include <cmath>
 #include <random>
 #include <vector>
@@ -209,6 +211,239 @@ TEST(RQVOffsetEngineHostileTest, DegenerateInputEndsBoundedOrRefused) {
     huge.Outline(in, Square(0, 0, 10), 1);
     EXPECT_THROW(in.ClipToWorkingBox(1e308), ADT::TAccessException);
     EXPECT_THROW(RQV::TOffsetResult result(huge.data), ADT::TAccessException);
+}
+
+}  // namespace RQVOffsetEngineTest
+
+namespace RQVOffsetEngineTest {
+
+class TRings : public ADT::TIntPointVectorContourEngine {
+public:
+    using ADT::TIntPointVectorContourEngine::LineTo;
+    using ADT::TIntPointVectorContourEngine::MoveTo;
+    void MoveTo(const TIntPoint& p) override { rings.push_back({p}); }
+    void LineTo(const TIntPoint& p) override { rings.back().push_back(p); }
+    void Close() override {}
+    void EndOpen() override { open = true; }
+    // Even-odd over every ring.
+    bool Inside(double x, double y) const {
+        bool in = false;
+        for (const auto& r : rings)
+            for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++) {
+                const double xi = r[i].x, yi = r[i].y, xj = r[j].x, yj = r[j].y;
+                if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+            }
+        return in;
+    }
+    std::vector<std::vector<TIntPoint>> rings;
+    bool open = false;
+};
+
+double SegmentDistance(const TIntPoint& a, const TIntPoint& b, double x, double y) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((x - a.x) * dx + (y - a.y) * dy) / len2 : 0;
+    t = std::fmax(0, std::fmin(1, t));
+    return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
+}
+
+// Random clockwise star-shaped polygons with an owner per edge.
+struct TPolygon {
+    std::vector<TIntPoint> points;
+    std::vector<uint32_t> owners;
+};
+
+TPolygon Star(std::mt19937& random, int32_t cx, int32_t cy, int32_t size) {
+    std::uniform_int_distribution<int32_t> count(3, 9), owner(1, 3);
+    std::uniform_real_distribution<double> radius(0.4, 1.0), jitter(-0.3, 0.3);
+    TPolygon p;
+    const int n = count(random);
+    for (int i = 0; i < n; ++i) {
+        const double a = -2 * M_PI * (i + 0.5 + jitter(random)) / n;
+        const double r = size * radius(random);
+        p.points.push_back(TIntPoint{cx + int32_t(std::lround(r * std::cos(a))), cy + int32_t(std::lround(r * std::sin(a)))});
+        p.owners.push_back(owner(random));
+    }
+    return p;
+}
+
+void ZoneOracle(int variant, int& checked, int& wrong, int& failedRuns);
+
+TEST(RQVZoneOracleTest, SamplePointsLieInTheZoneOfTheirNearestSegment) {
+    for (int variant : {0, 1, 2, 3, 6, 7}) {
+        int checked = 0, wrong = 0, failedRuns = 0;
+        ZoneOracle(variant, checked, wrong, failedRuns);
+        EXPECT_GT(checked, 500) << variant;
+        EXPECT_EQ(wrong, 0) << "variant " << variant << " of " << checked << ", runs refused " << failedRuns;
+        EXPECT_EQ(failedRuns, 0);
+    }
+}
+
+double RingsArea(const TRings& r) {
+    double a = 0;
+    for (const auto& ring : r.rings)
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const TIntPoint& u = ring[i];
+            const TIntPoint& v = ring[(i + 1) % ring.size()];
+            a += double(u.x) * v.y - double(v.x) * u.y;
+        }
+    return a / 2;
+}
+
+// The area that an independent offset adds around the polygons: round
+// joins within half the tolerance, less the polygons themselves.
+double ClipperBand(const std::vector<std::vector<TIntPoint>>& polygons, double distance, double tolerance) {
+    const double scale = 1024;
+    ClipperLib::Paths in;
+    for (const auto& p : polygons) {
+        ClipperLib::Path path;
+        for (const TIntPoint& v : p) path.emplace_back(ClipperLib::cInt(v.x * scale), ClipperLib::cInt(v.y * scale));
+        in.push_back(path);
+    }
+    ClipperLib::Clipper u;
+    u.AddPaths(in, ClipperLib::ptSubject, true);
+    ClipperLib::Paths merged;
+    u.Execute(ClipperLib::ctUnion, merged, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    ClipperLib::ClipperOffset offset(2, tolerance / 2 * scale);
+    offset.AddPaths(merged, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths grown;
+    offset.Execute(grown, distance * scale);
+    double a = 0;
+    for (const auto& p : grown) a += ClipperLib::Area(p);
+    for (const auto& p : merged) a -= ClipperLib::Area(p);
+    return std::fabs(a) / (scale * scale);
+}
+
+// Variant bit 0: two polygons; bit 1: owners per edge (else one owner);
+// bit 2: each edge split at its middle into two owner pieces.
+void ZoneOracle(int variant, int& checked, int& wrong, int& failedRuns) {
+    std::mt19937 random(160 + variant);
+    for (int run = 0; run < 60; ++run) {
+        TInput input(30);
+        std::vector<TPolygon> polygons;
+        polygons.push_back(Star(random, 0, 0, 100));
+        if (variant & 1) polygons.push_back(Star(random, 150 + int32_t(random() % 60), int32_t(random() % 80), 80));
+        if (!(variant & 2))
+            for (TPolygon& p : polygons) p.owners.assign(p.owners.size(), 1);
+        {
+            RQV::TInputEngine in(input.data);
+            for (const TPolygon& p : polygons) {
+                in.SetOwner(p.owners[0]);
+                in.MoveTo(p.points[0]);
+                for (size_t i = 1; i <= p.points.size(); ++i) {
+                    in.SetOwner(p.owners[i % p.owners.size()]);
+                    if (i < p.points.size()) {
+                        if (variant & 4) {
+                            // The first half keeps the edge's owner; the
+                            // second takes the next one through a split point.
+                            const TIntPoint& a = p.points[i - 1];
+                            const TIntPoint& b = p.points[i];
+                            in.LineTo(TIntPoint{(a.x + b.x) / 2, (a.y + b.y) / 2});
+                            in.SetOwner(p.owners[(i + 1) % p.owners.size()]);
+                            in.SetSplitFlag(1);
+                        }
+                        in.LineTo(p.points[i]);
+                    }
+                }
+                if (variant & 4) {
+                    const TIntPoint& a = p.points.back();
+                    const TIntPoint& b = p.points[0];
+                    in.SetOwner(p.owners[0]);
+                    in.LineTo(TIntPoint{(a.x + b.x) / 2, (a.y + b.y) / 2});
+                    in.SetOwner(p.owners[1 % p.owners.size()]);
+                    in.SetSplitFlag(1);
+                    in.LineTo(b);
+                }
+                in.SetOwner(p.owners[0]);
+                in.Close();
+            }
+            in.SetOwner(0);
+            in.MoveTo(TIntPoint{-2000, -2000});
+            in.LineTo(TIntPoint{2000, -2000});
+            in.LineTo(TIntPoint{2000, 2000});
+            in.LineTo(TIntPoint{-2000, 2000});
+            in.Close();
+            in.ClipToWorkingBox(input.data.distance);
+        }
+        std::unique_ptr<RQV::TOffsetResult> result;
+        try {
+            result.reset(new RQV::TOffsetResult(input.data));
+        } catch (const ADT::TAccessException&) {
+            ++failedRuns;
+            continue;
+        }
+        TRings zones[4];
+        double total = 0, perimeter = 0;
+        for (uint32_t o = 1; o <= 3; ++o) {
+            RQV::DrawOwner(*result, zones[o], o);
+            EXPECT_FALSE(zones[o].open) << variant << " " << run;
+            total += RingsArea(zones[o]);
+        }
+        std::vector<std::vector<TIntPoint>> shapes;
+        for (const TPolygon& p : polygons) {
+            shapes.push_back(p.points);
+            for (size_t i = 0; i < p.points.size(); ++i) {
+                const TIntPoint& a = p.points[i];
+                const TIntPoint& b = p.points[(i + 1) % p.points.size()];
+                perimeter += std::hypot(double(b.x) - a.x, double(b.y) - a.y);
+            }
+        }
+        const double band = ClipperBand(shapes, input.data.distance, input.data.tolerance);
+        EXPECT_NEAR(std::fabs(total), band, perimeter * input.data.tolerance) << variant << " " << run;
+        std::uniform_real_distribution<double> px(-150, 300), py(-150, 150);
+        for (int k = 0; k < 400; ++k) {
+            const double x = px(random), y = py(random);
+            double best = 1e300, second = 1e300;
+            uint32_t owner = 0;
+            bool inside = false;
+            for (const TPolygon& p : polygons) {
+                TRings shape;
+                shape.rings.push_back(p.points);
+                inside = inside || shape.Inside(x, y);
+                const size_t n = p.points.size();
+                for (size_t i = 0; i < n; ++i) {
+                    // The edge from point i to i + 1 has the owner of i + 1;
+                    // split, its second half has the owner of i + 2.
+                    const TIntPoint& a = p.points[i];
+                    const TIntPoint& b = p.points[(i + 1) % n];
+                    const TIntPoint m{(a.x + b.x) / 2, (a.y + b.y) / 2};
+                    struct {
+                        TIntPoint from, to;
+                        uint32_t owner;
+                    } pieces[2] = {{a, variant & 4 ? m : b, p.owners[(i + 1) % n]}, {m, b, p.owners[(i + 2) % n]}};
+                    for (int k = 0; k < (variant & 4 ? 2 : 1); ++k) {
+                        const double d = SegmentDistance(pieces[k].from, pieces[k].to, x, y);
+                        const uint32_t o = pieces[k].owner;
+                        if (d < best) {
+                            if (o != owner) second = best;
+                            best = d;
+                            owner = o;
+                        } else if (o != owner && d < second) {
+                            second = d;
+                        }
+                    }
+                }
+            }
+            const double tol = input.data.tolerance;
+            if (inside || best < tol || best > input.data.distance - tol || second < best + 2 * tol) continue;
+            ++checked;
+            if (!zones[owner].Inside(x, y)) {
+                if (getenv("RQV_ORACLE_TRACE") && wrong == 0) {
+                    std::cerr << "variant " << variant << " run " << run << " point " << x << "," << y << " owner " << owner << "\n";
+                    for (const TPolygon& p : polygons) {
+                        for (size_t i = 0; i < p.points.size(); ++i) std::cerr << p.points[i].x << "," << p.points[i].y << "/" << p.owners[i] << " ";
+                        std::cerr << "\n";
+                    }
+                    for (const auto& r : zones[owner].rings) {
+                        std::cerr << "ring:";
+                        for (auto& q : r) std::cerr << " " << q.x << "," << q.y;
+                        std::cerr << "\n";
+                    }
+                }
+                ++wrong;
+            }
+        }
+    }
 }
 
 }  // namespace RQVOffsetEngineTest
