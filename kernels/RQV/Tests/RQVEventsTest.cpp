@@ -226,7 +226,7 @@ TEST(RQVEventsTest, WedgeUpdateAgainstASegment) {
     EXPECT_EQ(run.events.WedgeUpdate(k, back, TIntPoint{10, 5}), 0);
 }
 
-TEST(RQVEventsTest, RandomPolygonsRunToTheEndOrRefuseCycling) {
+TEST(RQVEventsTest, RandomPolygonsRunToTheEnd) {
     std::mt19937 random(165);
     std::uniform_int_distribution<int32_t> coordinate(-50, 50);
     std::uniform_int_distribution<int32_t> owner(0, 3);
@@ -243,14 +243,14 @@ TEST(RQVEventsTest, RandomPolygonsRunToTheEndOrRefuseCycling) {
         owners[0] = 1;
         p.push_back(p[0]);
         run.Polygon(p, owners);
-        try {
+        // Self-crossing polygons too end well within the bound.
+        ASSERT_NO_THROW({
             run.engine.BuildInitialWavefront();
             RQV::LayInitialGraph(run.result, run.engine);
             run.events.QueueInitialCollapses();
             run.events.ProcessEvents();
             RQV::AddFinalFront(run.result, run.engine);
-        } catch (const ADT::TAccessException&) {
-        }
+        }) << i;
         ASSERT_LE(run.events.handled, RQV::kEventsPerElement * (run.engine.elements.NextIndex() + 16)) << i;
     }
 }

@@ -197,12 +197,28 @@ TEST(RQVOffsetEngineHostileTest, DegenerateInputEndsBoundedOrRefused) {
             std::vector<uint32_t> owners;
             for (size_t k = 0; k < cases[i].size(); ++k) owners.push_back(uint32_t(k + 1));
             input.Feed(cases[i], owners);
-            try {
-                RQV::TOffsetResult result(input.data);
-                (void)result;
-            } catch (const ADT::TAccessException&) {
-            }
+            // None of these reaches the bound on events handled.
+            EXPECT_NO_THROW(RQV::TOffsetResult result(input.data)) << i << " mode " << mode;
         }
+    }
+    // 10^5 tiny segments around a circle: a bounded run whose zone is the
+    // ring around it.
+    {
+        TInput input(4);
+        {
+            RQV::TInputEngine in(input.data);
+            std::vector<TIntPoint> p;
+            for (int i = 0; i < 100000; ++i) {
+                const double a = -2 * M_PI * i / 100000;
+                p.push_back(TIntPoint{int32_t(std::lround(16000 * std::cos(a))), int32_t(std::lround(16000 * std::sin(a)))});
+            }
+            p.push_back(p[0]);
+            input.Outline(in, p, 1);
+        }
+        RQV::TOffsetResult result(input.data);
+        RQV::TAreaOwnerMaxDistance rec;
+        ASSERT_TRUE(RQV::OwnerDistance(result, 1, &rec));
+        EXPECT_EQ(rec.flag, 1);
     }
     // A distance beyond the grid is refused by the cut to the working box
     // and by the run itself.
@@ -319,13 +335,12 @@ double ClipperBand(const std::vector<std::vector<TIntPoint>>& polygons, double d
 void ZoneOracle(int variant, int& checked, int& wrong, int& failedRuns) {
     std::mt19937 random(160 + variant);
     for (int run = 0; run < 60; ++run) {
-        TInput input(30);
         std::vector<TPolygon> polygons;
         polygons.push_back(Star(random, 0, 0, 100));
         if (variant & 1) polygons.push_back(Star(random, 150 + int32_t(random() % 60), int32_t(random() % 80), 80));
         if (!(variant & 2))
             for (TPolygon& p : polygons) p.owners.assign(p.owners.size(), 1);
-        {
+        auto feed = [&](TInput& input) {
             RQV::TInputEngine in(input.data);
             for (const TPolygon& p : polygons) {
                 in.SetOwner(p.owners[0]);
@@ -364,6 +379,18 @@ void ZoneOracle(int variant, int& checked, int& wrong, int& failedRuns) {
             in.LineTo(TIntPoint{-2000, 2000});
             in.Close();
             in.ClipToWorkingBox(input.data.distance);
+        };
+        TInput input(30);
+        feed(input);
+        {
+            // The same input in mode 1, pruned or not, ends bounded.
+            TInput other(30);
+            other.data.mode = 1;
+            other.data.pruning = run & 1;
+            feed(other);
+            RQV::TOffsetResult r1(other.data);
+            TRings sink;
+            for (uint32_t o = 1; o <= 3; ++o) RQV::DrawOwner(r1, sink, o);
         }
         std::unique_ptr<RQV::TOffsetResult> result;
         try {
