@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "RQVInputEngine.h"
@@ -180,6 +181,30 @@ TEST(RQVOffsetEngineTest, SquareZoneReachesTheDistance) {
     EXPECT_EQ(rec.distance, 5);
     EXPECT_EQ(rec.flag, 1);
     EXPECT_THROW(RQV::OwnerDistance(result, 0, &rec), ADT::TAccessException);
+}
+
+TEST(RQVOffsetEngineTest, RunsOnTwoThreadsKeepTheirOwnSweepRecords) {
+    // Each run's sweep records and their counts belong to its context.
+    auto run = [](size_t* areas, int32_t* uses) {
+        for (int k = 0; k < 20; ++k) {
+            TInput input(15);
+            input.Feed({Square(0, 0, 100), {{50, 120}, {20, 160}, {80, 160}, {50, 120}}}, {1, 2});
+            RQV::TOffsetResult result(input.data);
+            size_t n = 0;
+            for (auto* a = result.areas; a; a = a->next) ++n;
+            *areas = n;
+            *uses += input.data.activeListUses + input.data.eventQueueUses + (input.data.boundaryAllocator ? 100 : 0);
+        }
+    };
+    size_t a1 = 0, a2 = 0;
+    int32_t u1 = 0, u2 = 0;
+    std::thread t1(run, &a1, &u1), t2(run, &a2, &u2);
+    t1.join();
+    t2.join();
+    EXPECT_GT(a1, 0u);
+    EXPECT_EQ(a1, a2);
+    EXPECT_EQ(u1, 0);
+    EXPECT_EQ(u2, 0);
 }
 
 TEST(RQVOffsetEngineHostileTest, DegenerateInputEndsBoundedOrRefused) {
@@ -414,6 +439,23 @@ void ZoneOracle(int variant, int& checked, int& wrong, int& failedRuns) {
                 const TIntPoint& b = p.points[(i + 1) % p.points.size()];
                 perimeter += std::hypot(double(b.x) - a.x, double(b.y) - a.y);
             }
+        }
+        // An owner's flag is set exactly when its outline reaches the
+        // distance: the final front's points lie there, up to the grid.
+        for (uint32_t o = 1; o <= 3; ++o) {
+            if (zones[o].rings.empty()) continue;
+            double farthest = 0;
+            for (const auto& ring : zones[o].rings)
+                for (const TIntPoint& q : ring) {
+                    double nearest = 1e300;
+                    for (const auto& shape : shapes)
+                        for (size_t i = 0; i < shape.size(); ++i)
+                            nearest = std::fmin(nearest, SegmentDistance(shape[i], shape[(i + 1) % shape.size()], q.x, q.y));
+                    farthest = std::fmax(farthest, nearest);
+                }
+            RQV::TAreaOwnerMaxDistance rec;
+            RQV::OwnerDistance(*result, o, &rec);
+            EXPECT_EQ(rec.flag != 0, farthest >= input.data.distance - 1) << variant << " " << run << " " << o;
         }
         const double band = ClipperBand(shapes, input.data.distance, input.data.tolerance);
         EXPECT_NEAR(std::fabs(total), band, perimeter * input.data.tolerance) << variant << " " << run;
