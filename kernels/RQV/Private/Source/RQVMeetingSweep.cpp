@@ -94,9 +94,9 @@ private:
     // Out of the list; the record is kept until the end of the sweep, so
     // queued events that name it stay valid.
     void Drop(TActive2Boundary* b) {
-        if (!b) return;
+        if (!b || !b->node) return;
         WithdrawPending(b);
-        if (b->node) list.Remove(static_cast<TAVLNode*>(b->node));
+        list.Remove(static_cast<TAVLNode*>(b->node));
         b->node = nullptr;
         boundaries.push_back(b);
     }
