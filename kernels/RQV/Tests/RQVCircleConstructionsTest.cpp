@@ -306,5 +306,68 @@ TEST(RQVCircleConstructionsTest, RandomThreeSiteCirclesAgainstClosedForms) {
     EXPECT_GT(found, 4000);
 }
 
-}  // namespace RQVCircleConstructionsTest
+TEST(RQVCircleConstructionsTest, RandomMixedSitesAndRaysGiveTangentCircles) {
+    // Segment and end-point fronts mixed, each pair of neighbours joined
+    // by a ray or not: every circle found touches its three sites from
+    // their left and has its centre on every ray it was given; with two
+    // rays through a point site the circle is the rays' meeting, found
+    // whenever they cross counter-clockwise.
+    std::mt19937 random(1422);
+    std::uniform_int_distribution<int32_t> coordinate(-1000, 1000);
+    std::uniform_int_distribution<int32_t> bit(0, 1);
+    int32_t found = 0, twoRays = 0;
+    for (int i = 0; i < 10000; ++i) {
+        RQV::TEngineData data;
+        RQV::TFrontElement e[3];
+        for (auto& x : e) {
+            TIntPoint a{coordinate(random), coordinate(random)}, b{coordinate(random), coordinate(random)};
+            if (a.x == b.x && a.y == b.y) b.x += 1;
+            x.segment = data.NewSegment(a, b);
+            x.side = bit(random);
+        }
+        RQV::TIntSegment* rays[2] = {nullptr, nullptr};
+        for (auto& r : rays)
+            if (bit(random)) {
+                TIntPoint a{coordinate(random), coordinate(random)}, b{coordinate(random), coordinate(random)};
+                if (a.x == b.x && a.y == b.y) b.y += 1;
+                r = data.NewSegment(a, b);
+            }
+        double r = -7;
+        TDoublePoint c;
+        bool got = RQV::ThreeSiteCircle(e[0], e[1], e[2], rays[0], rays[1], nullptr, 2, -1, r, c);
+        if (rays[0] && rays[1] && e[1].side == 1) {
+            ++twoRays;
+            const RQV::TIntSegment &p = *rays[0], &q = *rays[1];
+            int64_t cross = int64_t(p.dx) * q.dy - int64_t(p.dy) * q.dx;
+            ASSERT_EQ(got, cross > 0) << i;
+        }
+        if (!got) continue;
+        ++found;
+        double scale = std::max({1.0, std::fabs(c.x), std::fabs(c.y), std::fabs(r)});
+        auto near = [&](double value, double expected) { return std::fabs(value - expected) <= 1e-9 * scale; };
+        // The sites that the circle must touch: with a ray between two
+        // elements, one of them stands for both.
+        for (int k = 0; k < 3; ++k) {
+            bool joinedBefore = (k == 1 && rays[0]) || (k == 2 && rays[1]);
+            bool joinedAfter = (k == 0 && rays[0]) || (k == 1 && rays[1]);
+            if (joinedBefore || joinedAfter) continue;
+            const RQV::TIntSegment& g = *e[k].segment;
+            if (e[k].side == 0) {
+                double d = (g.dx * (c.y - g.y) - g.dy * (c.x - g.x)) / g.length;
+                ASSERT_TRUE(near(d, r)) << i << " line " << k << " " << d << " " << r;
+            } else {
+                double d = std::hypot(c.x - double(g.EndX()), c.y - double(g.EndY()));
+                ASSERT_TRUE(near(d, r)) << i << " point " << k << " " << d << " " << r;
+            }
+        }
+        for (const RQV::TIntSegment* ray : rays) {
+            if (!ray) continue;
+            double d = (ray->dx * (c.y - ray->y) - ray->dy * (c.x - ray->x)) / ray->length;
+            ASSERT_TRUE(near(d, 0)) << i << " ray " << d;
+        }
+    }
+    EXPECT_GT(found, 1000);
+    EXPECT_GT(twoRays, 500);
+}
 
+}  // namespace RQVCircleConstructionsTest

@@ -30,7 +30,7 @@ public:
 // g1 from b to c, g2 from c to a.
 struct TTriangle {
     RQV::TEngineData data;
-    RQV::TOffsetResult result{data};
+    RQV::TOffsetResult result{data, RQV::TEmptyResult()};
     RQV::TGraphSegment* g[3];
     TTriangle() {
         for (auto& s : g) s = data.NewGraphSegment();

@@ -270,6 +270,43 @@ TEST(RQVSweepOrdersTest, RunsOnTwoThreadsKeepTheirOwnCounts) {
     EXPECT_EQ(u2, 0);
 }
 
+TEST(RQVSweepOrdersTest, ActiveListOrdersBoundariesAtTheSweepLine) {
+    RQV::TEngineData data;
+    RQV::TFrontElement e[3];
+    const int32_t xs[3] = {30, -5, 10};
+    for (int i = 0; i < 3; ++i) e[i].segment = data.NewSegment(TIntPoint{xs[i], -10}, TIntPoint{xs[i], 10});
+    {
+        RQV::TActive2List list(data);
+        RQV::TActive2List second(data);
+        EXPECT_EQ(data.activeListUses, 2);
+        list.position.form = 2;
+        list.position.grid = TIntPoint{0, 0};
+        RQV::TActive2Boundary* b[3];
+        for (int i = 0; i < 3; ++i) {
+            b[i] = list.NewBoundary(3);
+            b[i]->first = &e[i];
+            EXPECT_EQ(b[i]->index, uint32_t(i));
+            b[i]->node = list.Insert(b[i], 0);
+        }
+        const RQV::TActive2Boundary* order[3] = {b[1], b[2], b[0]};
+        int k = 0;
+        for (ADT::TAVLNode* n = list.First(); n != list.Nil(); n = n->next)
+            EXPECT_EQ(n->key, order[k++]);
+        std::ostringstream text;
+        list.PrintKey(text, b[1]);
+        EXPECT_EQ(text.str().rfind("RightOfFront: ", 0), 0u);
+        RQV::TActive2Group* g = list.NewGroup();
+        EXPECT_EQ(g->first, nullptr);
+        list.FreeGroup(g);
+        for (auto* x : b) {
+            list.Remove(static_cast<ADT::TAVLNode*>(x->node));
+            list.FreeBoundary(x);
+        }
+    }
+    EXPECT_EQ(data.activeListUses, 0);
+    EXPECT_EQ(data.boundaryAllocator, nullptr);
+}
+
 TEST(RQVSweepOrdersTest, Texts) {
     struct TCase {
         int32_t kind;

@@ -114,6 +114,12 @@ private:
     uint32_t fNext = 0;
 };
 
+// The end point of a segment; its coordinates are grid coordinates
+// wherever the context made the segment.
+inline ADT::TIntPoint EndOf(const ADT::TIntSegment& s) {
+    return ADT::TIntPoint{static_cast<int32_t>(s.EndX()), static_cast<int32_t>(s.EndY())};
+}
+
 struct TInputContour;
 
 struct TInputSegment {
@@ -160,7 +166,19 @@ struct TArea {
     TArea* next = nullptr;
 };
 
-class TEngineTracer;
+// An optional observer of a run; the run works the same without one.
+class TEngineTracer {
+public:
+    virtual ~TEngineTracer() = default;
+    virtual void Begin(uint32_t steps) = 0;
+    virtual void Unused() {}
+    virtual void MarkPoint(const ADT::TIntPoint& p) = 0;
+    virtual void MarkSegment(const ADT::TIntPoint& origin, const ADT::TIntPoint& direction) = 0;
+    virtual void MarkCircle(const ADT::TDoublePoint& centre, double radius) = 0;
+    virtual void DrawLine(const ADT::TIntPoint& a, const ADT::TIntPoint& b) = 0;
+    virtual void End() = 0;
+    virtual void Step() = 0;
+};
 
 struct TEngineData {
     TEngineData() = default;
@@ -198,6 +216,11 @@ struct TEngineData {
     // and counted per run so that runs on two threads stay apart.
     std::unique_ptr<ADT::TFixedSizeAllocator> eventAllocator;
     int32_t eventQueueUses = 0;
+    // The meeting sweep's boundary and group records, likewise per run.
+    std::unique_ptr<ADT::TFixedSizeAllocator> boundaryAllocator;
+    std::unique_ptr<ADT::TFixedSizeAllocator> groupAllocator;
+    int32_t activeListUses = 0;
+    uint32_t boundaryCount = 0;
 };
 
 }  // namespace RQV

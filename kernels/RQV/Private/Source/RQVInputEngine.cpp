@@ -21,10 +21,6 @@ void CheckPoint(const TIntPoint& p) {
     if (std::abs(int64_t(p.x)) > kCoordinateLimit || std::abs(int64_t(p.y)) > kCoordinateLimit) ADT_THROW_ACCESS();
 }
 
-TIntPoint EndOf(const ADT::TIntSegment& s) {
-    return TIntPoint{static_cast<int32_t>(s.EndX()), static_cast<int32_t>(s.EndY())};
-}
-
 bool SamePoint(const TIntPoint& a, const TIntPoint& b) { return a.x == b.x && a.y == b.y; }
 
 // The segments of a contour in cycle order: from its first one until the

@@ -3,8 +3,10 @@
 // list, the end points of graph segments, and the walk that draws the
 // areas of one owner into a contour engine.
 #include <cstdint>
+#include <memory>
 
 #include "RQVEngineData.h"
+#include "THashTable.h"
 #include "TContourEngine.h"
 #include "TIntSegment.h"
 
@@ -17,12 +19,24 @@ struct TAreaOwnerMaxDistance {
     uint8_t flag = 0;
 };
 
-// The result of a run over its context: the areas, newest first.
+using TOwnerTable = ADT::THashTable<uint32_t, TAreaOwnerMaxDistance>;
+
+// Asks for a result that runs nothing: the assembly's own parts alone.
+struct TEmptyResult {};
+
+// The result of a run over its context: the areas, newest first, and the
+// owner table, made on the first recording. Construction runs the whole
+// engine over the context's input; a distance or tolerance that is not a
+// positive finite number is refused with TAccessException first.
 struct TOffsetResult {
-    explicit TOffsetResult(TEngineData& data) : data(data) {}
+    explicit TOffsetResult(TEngineData& data);
+    TOffsetResult(TEngineData& data, TEmptyResult) : data(data) {}
+    TOffsetResult(const TOffsetResult&) = delete;
+    TOffsetResult& operator=(const TOffsetResult&) = delete;
 
     TEngineData& data;
     TArea* areas = nullptr;
+    std::unique_ptr<TOwnerTable> owners;
 };
 
 // A new area with first segment g on side s, at the head of the list and

@@ -413,3 +413,59 @@ int32_t BoundaryOrder(const TActive2Boundary& a, const TActive2Boundary& b, cons
 }
 
 }  // namespace RQV
+
+namespace RQV {
+
+TActive2List::TActive2List(TEngineData& data) : data(data) {
+    if (!data.boundaryAllocator) {
+        data.boundaryAllocator.reset(new (std::nothrow) ADT::TFixedSizeAllocator(sizeof(TActive2Boundary), 256));
+        data.groupAllocator.reset(new (std::nothrow) ADT::TFixedSizeAllocator(sizeof(TActive2Group), 256));
+        if (!data.boundaryAllocator || !data.groupAllocator) {
+            data.boundaryAllocator.reset();
+            data.groupAllocator.reset();
+            ADT_THROW_MEMORY();
+        }
+    }
+    ++data.activeListUses;
+}
+
+TActive2List::~TActive2List() {
+    if (--data.activeListUses == 0) {
+        data.boundaryAllocator.reset();
+        data.groupAllocator.reset();
+    }
+}
+
+void TActive2List::PrintKey(std::ostream& out, const void* key) const {
+    out << *static_cast<const TActive2Boundary*>(key);
+}
+
+int32_t TActive2List::Compare(const void* a, const void* b) const {
+    return BoundaryOrder(*static_cast<const TActive2Boundary*>(a), *static_cast<const TActive2Boundary*>(b), data,
+                         position);
+}
+
+TActive2Boundary* TActive2List::NewBoundary(int32_t kind) {
+    void* memory = data.boundaryAllocator->Allocate(sizeof(TActive2Boundary));
+    if (!memory) ADT_THROW_MEMORY();
+    TActive2Boundary* b = new (memory) TActive2Boundary();
+    b->kind = kind;
+    b->index = data.boundaryCount++;
+    return b;
+}
+
+void TActive2List::FreeBoundary(TActive2Boundary* boundary) {
+    if (boundary) data.boundaryAllocator->Free(boundary, sizeof(TActive2Boundary));
+}
+
+TActive2Group* TActive2List::NewGroup() {
+    void* memory = data.groupAllocator->Allocate(sizeof(TActive2Group));
+    if (!memory) ADT_THROW_MEMORY();
+    return new (memory) TActive2Group();
+}
+
+void TActive2List::FreeGroup(TActive2Group* group) {
+    if (group) data.groupAllocator->Free(group, sizeof(TActive2Group));
+}
+
+}  // namespace RQV

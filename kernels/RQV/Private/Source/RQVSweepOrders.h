@@ -8,6 +8,7 @@
 
 #include "RQVFront.h"
 #include "TALTHeap.h"
+#include "TAVLTree.h"
 #include "TRatPoint.h"
 
 namespace RQV {
@@ -19,6 +20,8 @@ struct TCircle {
     TFrontElement* second = nullptr;
     double radius = 0;
     ADT::TDoublePoint centre;
+    // The record's index in its pool: the handle its elements hold.
+    uint32_t index = 0;
 };
 
 struct TActive2Boundary;
@@ -117,6 +120,27 @@ public:
 
 private:
     TEngineData& fData;
+};
+
+// The boundaries the sweep line crosses, left to right. Boundary and
+// group records come from the run's allocators: the first list of the run
+// makes them, the last one destroyed frees them.
+class TActive2List : public ADT::TAVLTree {
+public:
+    explicit TActive2List(TEngineData& data);
+    ~TActive2List() override;
+    void PrintKey(std::ostream& out, const void* key) const override;
+    int32_t Compare(const void* a, const void* b) const override;
+
+    // A cleared record with the next pool index; TMemoryException when
+    // none can be had.
+    TActive2Boundary* NewBoundary(int32_t kind);
+    void FreeBoundary(TActive2Boundary* boundary);
+    TActive2Group* NewGroup();
+    void FreeGroup(TActive2Group* group);
+
+    TEngineData& data;
+    TSweepPosition position;
 };
 
 // The first key, removed, and the references to it cleared (the corners'
