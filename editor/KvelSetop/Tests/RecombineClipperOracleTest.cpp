@@ -246,9 +246,7 @@ TEST(RecombineClipperOracle, EvenOddAgainstClipperUnion) {
                     const Ring ring = RingOf(p);
                     if (SelfCrossing(ring)) {
                         ++selfCrossings;
-                        // Self-intersecting inputs and spikes: crossings
-                        // rounded to the grid may cross again.
-                        EXPECT_TRUE(category == 1 || category == 5) << "case " << n << " category " << category;
+                        ADD_FAILURE() << "contour crossing itself, case " << n << " category " << category;
                     }
                     ours.push_back(ToClipper(ring));
                 }
@@ -303,6 +301,57 @@ TEST(RecombineClipperOracle, EvenOddAgainstClipperUnion) {
     RecordProperty("countsDiffer", countsDiffer);
     std::printf("runs failed %d, contours crossing themselves %d, counts differing where contours touch %d of %d compared\n", failures,
                 selfCrossings, countsDiffer, compared);
+}
+
+}  // namespace
+
+namespace {
+
+// Inputs whose crossings, rounded to the grid, would lead an edge across a
+// vertex a fraction of a unit from it: a spike, and two self-intersecting
+// polygons. Every contour comes out free of crossings, its area that of
+// Clipper's even-odd union within the rounding.
+TEST(RecombineClipperOracle, RoundedCrossingsNearAVertexLeaveNoContourCrossingItself) {
+    const std::vector<std::vector<Ring>> cases = {
+        {{{431, 159}, {456, 337}, {589, 531}, {456, 337}, {342, 440}, {222, 473}, {409, 779}, {432, 728}, {469, 620}, {485, 812}}},
+        {{{119, 489}, {440, 375}, {362, 810}, {742, 657}, {166, 172}, {356, 155}, {114, 144}, {269, 87}, {78, 721}},
+         {{220, 684}, {323, 15}, {440, 563}, {104, 423}, {679, 473}, {131, 517}, {397, 585}, {532, 137}, {91, 679}}},
+        {{{173, 546}, {717, 618}, {493, 594}, {80, 253}, {967, 542}, {297, 584}, {990, 810}},
+         {{825, 683}, {138, 314}, {928, 366}, {88, 366}, {549, 172}}},
+    };
+    for (const std::vector<Ring>& rings : cases) {
+        std::vector<KvelDB::Path*> paths;
+        ClipperLib::Paths subject;
+        double perimeter = 0;
+        for (const Ring& ring : rings) {
+            KvelDB::Path* p = KvelDB::patnew(int32_t(ring[0].first), int32_t(ring[0].second));
+            for (size_t i = 1; i < ring.size(); ++i) KvelDB::patlin(p, int32_t(ring[i].first), int32_t(ring[i].second));
+            KvelDB::patclose(p);
+            paths.push_back(p);
+            subject.push_back(ToClipper(ring));
+            perimeter += RingPerimeter(ring);
+        }
+        ClipperLib::Paths ours;
+        {
+            EvenOddCallBack callBack(paths);
+            EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0);
+            for (KvelDB::List* g : callBack.groups)
+                for (KvelDB::Path* p : setoptest::Paths(g)) {
+                    const Ring ring = RingOf(p);
+                    EXPECT_FALSE(SelfCrossing(ring));
+                    ours.push_back(ToClipper(ring));
+                }
+        }
+        for (KvelDB::Path* p : paths) KvelDB::objdel(p);
+        ClipperLib::Clipper difference;
+        difference.AddPaths(ours, ClipperLib::ptSubject, true);
+        difference.AddPaths(subject, ClipperLib::ptClip, true);
+        ClipperLib::Paths xorPaths;
+        difference.Execute(ClipperLib::ctXor, xorPaths, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+        double xorArea = 0;
+        for (const ClipperLib::Path& p : xorPaths) xorArea += std::fabs(ClipperLib::Area(p));
+        EXPECT_LE(xorArea, perimeter);
+    }
 }
 
 }  // namespace

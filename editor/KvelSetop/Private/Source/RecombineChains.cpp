@@ -546,12 +546,11 @@ void CRecombine::SwapSegments(int64_t p, CSegment* l, CSegment* r, int32_t a, in
         fActive[static_cast<size_t>(p) + 1] = l;
         r->activePosition = p;
         l->activePosition = p + 1;
-        const int32_t lq = l->queuePosition, rq = r->queuePosition;
-        if (lq > 0 && rq > 0) {
-            if (rq == lq + 1 && EventQueue::ComesAfter(l, r))
-                fQueue.SwapWithNext(lq);
-            else if (lq == rq + 1 && EventQueue::ComesAfter(r, l))
-                fQueue.SwapWithNext(rq);
+        if (EventQueue::InBand(l) && EventQueue::InBand(r)) {
+            if (fQueue.After(l) == r && EventQueue::ComesAfter(l, r))
+                fQueue.SwapWithNext(l);
+            else if (fQueue.After(r) == l && EventQueue::ComesAfter(r, l))
+                fQueue.SwapWithNext(r);
         }
         gSeg = r;
         hSeg = l;
@@ -688,7 +687,7 @@ void CRecombine::SwapSegments(int64_t p, CSegment* l, CSegment* r, int32_t a, in
     }
     if (k == kEventTouch && !forcing) {
         gSeg->kind = kEventStep;
-        if (gSeg->queuePosition != 0) fQueue.Reschedule(gSeg->queuePosition);
+        if (gSeg->queuePosition != 0) fQueue.Reschedule(gSeg);
     }
     if (!leaving) {
         ScheduleAt(p - 1);

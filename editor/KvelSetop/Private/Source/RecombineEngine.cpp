@@ -164,7 +164,7 @@ void CRecombine::InputEvent(CSegment* feeder) {
     feeder->edgeValue = operand;
     const int32_t row = feeder->eventRow;
     feeder->eventRow = top;
-    if (top != row) fQueue.Reschedule(feeder->queuePosition);
+    if (top != row) fQueue.Reschedule(feeder);
 }
 
 namespace {
@@ -331,9 +331,7 @@ void CRecombine::ScheduleAt(int64_t slot) {
 }
 
 void CRecombine::MatchEndPartner(CSegment* t) {
-    const std::vector<CSegment*>& band = fQueue.Band();
-    for (size_t j = static_cast<size_t>(std::max(t->queuePosition, 0)) + 1; j < band.size(); ++j) {
-        CSegment* other = band[j];
+    for (CSegment* other = fQueue.After(t); other != nullptr; other = fQueue.After(other)) {
         if (other->eventRow != t->eventRow || other->kind != kEventEnd) break;
         if (other->endPartner != nullptr || other == t) continue;
         if (fCallBack->IsPartner(false, t->edgeValue, false, other->edgeValue)) {
@@ -345,17 +343,14 @@ void CRecombine::MatchEndPartner(CSegment* t) {
 }
 
 void CRecombine::MatchStartPartner(CSegment* s) {
-    const std::vector<CSegment*>& band = fQueue.Band();
-    size_t j = static_cast<size_t>(std::max(s->queuePosition, 0)) + 1;
+    CSegment* j = fQueue.After(s);
     CSegment* candidate = nullptr;
-    for (; j < band.size() && band[j]->kind == kEventStart; ++j) {
-        CSegment* other = band[j];
-        if (candidate == nullptr && other->startPartner == nullptr &&
-            fCallBack->IsPartner(true, s->edgeValue, true, other->edgeValue))
-            candidate = other;
+    for (; j != nullptr && j->kind == kEventStart; j = fQueue.After(j)) {
+        if (candidate == nullptr && j->startPartner == nullptr && fCallBack->IsPartner(true, s->edgeValue, true, j->edgeValue))
+            candidate = j;
     }
-    for (size_t i = j; i < band.size(); ++i)
-        if (band[i]->kind == kEventEnd && band[i]->endPartner == nullptr) MatchEndPartner(band[i]);
+    for (CSegment* other = j; other != nullptr; other = fQueue.After(other))
+        if (other->kind == kEventEnd && other->endPartner == nullptr) MatchEndPartner(other);
     const auto tryEnd = [&](CSegment* other) {
         if (other->endPartner != nullptr) return false;
         if (!fCallBack->IsPartner(true, s->edgeValue, false, other->edgeValue)) return false;
@@ -363,11 +358,11 @@ void CRecombine::MatchStartPartner(CSegment* s) {
         other->endPartner = s;
         return true;
     };
-    size_t i = j;
-    for (; i < band.size() && band[i]->kind == kEventEnd && band[i]->column1 < s->column1; ++i)
-        if (tryEnd(band[i])) return;
-    for (; i < band.size() && band[i]->kind == kEventEnd && (candidate == nullptr || !(candidate->column1 < band[i]->column1)); ++i)
-        if (tryEnd(band[i])) return;
+    CSegment* i = j;
+    for (; i != nullptr && i->kind == kEventEnd && i->column1 < s->column1; i = fQueue.After(i))
+        if (tryEnd(i)) return;
+    for (; i != nullptr && i->kind == kEventEnd && (candidate == nullptr || !(candidate->column1 < i->column1)); i = fQueue.After(i))
+        if (tryEnd(i)) return;
     if (candidate != nullptr) {
         s->startPartner = candidate;
         candidate->startPartner = s;
@@ -404,7 +399,7 @@ void CRecombine::StartEvent(CSegment* s) {
             AddVertex(e, e->row1, e->column1);
             CheckFigureLimit(e);
         }
-        fQueue.Remove(e->queuePosition);
+        fQueue.Remove(e);
         s->activePosition = e->activePosition;
         fActive[static_cast<size_t>(s->activePosition)] = s;
         s->leftSlot = e->leftSlot;
@@ -418,7 +413,7 @@ void CRecombine::StartEvent(CSegment* s) {
         s->column0 = e->column1;
         if ((e->stepKind == 0 || e->stepKind == 2) && (s->stepKind == 1 || s->stepKind == 3)) s->stepKind = 2;
         fSegments.Give(e);
-        fQueue.Reschedule(s->queuePosition);
+        fQueue.Reschedule(s);
         if (s->stepKind == 1 && Differ(s)) AddVertex(s, s->row1, s->column1);
         ScheduleAt(s->activePosition - 1);
         ScheduleAt(s->activePosition);
@@ -436,12 +431,12 @@ void CRecombine::StartEvent(CSegment* s) {
     q->kind = kEventClassify;
     const int64_t rPosition = r->activePosition;
     r->activePosition = 0;
-    fQueue.Reschedule(q->queuePosition);
+    fQueue.Reschedule(q);
     r->activePosition = rPosition;
     r->row0 = q->row0;
     r->column0 = q->column0;
     r->kind = kEventClassify;
-    fQueue.Reschedule(r->queuePosition);
+    fQueue.Reschedule(r);
     const size_t slot = static_cast<size_t>(q->activePosition);
     q->leftRegion = fActive[slot - 1]->rightRegion;
     CRegion* split = fRegions.Take();
@@ -497,11 +492,10 @@ void CRecombine::CrossingEvent(CSegment* s) {
 void CRecombine::EndEvent(CSegment* s) {
     if (Differ(s)) AddVertex(s, s->row1, s->column1);
     if (fOpenInput) {
-        const std::vector<CSegment*>& band = fQueue.Band();
-        for (size_t j = static_cast<size_t>(s->queuePosition); j < band.size(); ++j) {
-            if (band[j]->kind != kEventEnd) continue;
-            if (band[j]->endPartner == nullptr) MatchEndPartner(band[j]);
-            if (band[j]->endPartner == nullptr) Fail(2, true);
+        for (CSegment* j = EventQueue::InBand(s) ? s : fQueue.Current(); j != nullptr; j = fQueue.After(j)) {
+            if (j->kind != kEventEnd) continue;
+            if (j->endPartner == nullptr) MatchEndPartner(j);
+            if (j->endPartner == nullptr) Fail(2, true);
         }
     }
     CSegment* e = s->endPartner;
@@ -529,8 +523,8 @@ void CRecombine::EndEvent(CSegment* s) {
     e->endPartner = nullptr;
     fActive.erase(fActive.begin() + p, fActive.begin() + p + 2);
     for (size_t i = static_cast<size_t>(p); i < fActive.size(); ++i) fActive[i]->activePosition = static_cast<int64_t>(i);
-    fQueue.Remove(e->queuePosition);
-    fQueue.Remove(s->queuePosition);
+    fQueue.Remove(e);
+    fQueue.Remove(s);
     fSegments.Give(e);
     fSegments.Give(s);
     CSegment* next = fActive[static_cast<size_t>(p)];
