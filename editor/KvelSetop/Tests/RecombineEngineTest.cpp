@@ -305,7 +305,7 @@ TEST(RecombineEngine, HostileInputsEndWithAResultOrACountedFailure) {
     {
         // A comb: teeth hanging from one row.
         std::vector<std::pair<int32_t, int32_t>> points{{0, 0}};
-        const int teeth = 10000;
+        const int teeth = 100000;
         for (int i = 0; i < teeth; ++i) {
             points.push_back({0, i * 20 + 10});
             points.push_back({100, i * 20 + 10});

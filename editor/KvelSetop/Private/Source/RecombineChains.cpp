@@ -251,8 +251,8 @@ void CRecombine::MergeFigures(CFigure* into, CFigure* from) {
         into->lastChain = from->lastChain;
     }
     into->size += from->size;
-    for (CSegment* s : fActive)
-        for (ChainSlot* slot : {&s->leftSlot, &s->classSlot, &s->rightSlot})
+    for (size_t i = fActiveBase; i < fActive.size(); ++i)
+        for (ChainSlot* slot : {&fActive[i]->leftSlot, &fActive[i]->classSlot, &fActive[i]->rightSlot})
             if (slot->figure == from) {
                 slot->figure = into;
                 --from->references;
@@ -262,7 +262,7 @@ void CRecombine::MergeFigures(CFigure* into, CFigure* from) {
 }
 
 CFigure* CRecombine::FigureLeftOf(int64_t slot, int32_t fill) {
-    for (int64_t i = slot - 1; i >= 0; --i) {
+    for (int64_t i = slot - 1; i >= static_cast<int64_t>(fActiveBase); --i) {
         const CSegment* s = fActive[static_cast<size_t>(i)];
         if (s->rightRegion != nullptr && s->rightRegion->fill == fill && s->rightSlot.figure != nullptr)
             return s->rightSlot.figure;
@@ -356,8 +356,8 @@ void CRecombine::CheckFigureLimit(CSegment* s) {
     if (s->leftSlot.figure != nullptr && s->leftSlot.figure->size > static_cast<int64_t>(fLimit)) {
         CFigure* figure = s->leftSlot.figure;
         int64_t i = slot - 1;
-        while (i >= 0 && fActive[static_cast<size_t>(i)]->rightSlot.figure != figure) --i;
-        if (i < 0) Fail(1, true);
+        while (i >= static_cast<int64_t>(fActiveBase) && fActive[static_cast<size_t>(i)]->rightSlot.figure != figure) --i;
+        if (i < static_cast<int64_t>(fActiveBase)) Fail(1, true);
         CSegment* p = fActive[static_cast<size_t>(i)];
         const int32_t c = ColumnAt(*p, fSweepRow);
         int32_t row = 0, column = 0;

@@ -44,6 +44,7 @@ int32_t CRecombine::RecombineWithProgress(ICallBack* callBack, int32_t limit, Kv
 void CRecombine::EndRun(ICallBack* callBack) {
     fQueue.Clear();
     fActive.clear();
+    fActiveBase = 0;
     if (fReporter != nullptr) fReporter->Finish();
     fCallBack = nullptr;
     fKind = 6;
@@ -80,6 +81,7 @@ void CRecombine::Sweep() {
     fMode = ModeForKind(fKind);
     fQueue.Reset();
     fActive.clear();
+    fActiveBase = 0;
     MakeStoresReady();
 
     CSegment* feeder = NewSegment();
@@ -326,7 +328,7 @@ void CRecombine::AdvanceSegment(CSegment* s) {
 }
 
 void CRecombine::ScheduleAt(int64_t slot) {
-    if (slot < 0 || slot + 1 >= static_cast<int64_t>(fActive.size())) return;
+    if (slot < static_cast<int64_t>(fActiveBase) || slot + 1 >= static_cast<int64_t>(fActive.size())) return;
     fQueue.Schedule(fActive[slot], fActive[slot + 1], fSweepRow);
 }
 
@@ -370,7 +372,7 @@ void CRecombine::MatchStartPartner(CSegment* s) {
 }
 
 void CRecombine::InsertPair(CSegment* q, CSegment* r, int32_t key) {
-    int64_t lo = 0, hi = static_cast<int64_t>(fActive.size());
+    int64_t lo = static_cast<int64_t>(fActiveBase), hi = static_cast<int64_t>(fActive.size());
     while (lo + 1 < hi) {
         const int64_t mid = (lo + hi) / 2;
         if (key < ColumnAt(*fActive[mid], fSweepRow))
@@ -378,15 +380,52 @@ void CRecombine::InsertPair(CSegment* q, CSegment* r, int32_t key) {
         else
             lo = mid;
     }
-    while (lo > 0 && (fActive[lo]->kind == kEventTouch || fActive[lo]->kind == kEventCollinear ||
-                      fActive[lo]->kind == kEventTouchStep))
+    while (lo > static_cast<int64_t>(fActiveBase) && (fActive[lo]->kind == kEventTouch || fActive[lo]->kind == kEventCollinear ||
+                                                        fActive[lo]->kind == kEventTouchStep))
         --lo;
+    ActiveInsertPair(static_cast<size_t>(lo) + 1, q, r);
+}
+
+void CRecombine::ActiveRenumber(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) fActive[i]->activePosition = static_cast<int64_t>(i);
+}
+
+void CRecombine::ActiveInsertPair(size_t at, CSegment* q, CSegment* r) {
     try {
-        fActive.insert(fActive.begin() + lo + 1, {q, r});
+        if (at - fActiveBase < fActive.size() - at) {
+            if (fActiveBase < 2) {
+                // Free room in front, as much as the list is long.
+                const size_t room = std::max<size_t>(16, fActive.size() - fActiveBase);
+                fActive.insert(fActive.begin(), room, nullptr);
+                fActiveBase += room;
+                at += room;
+                ActiveRenumber(fActiveBase, fActive.size());
+            }
+            for (size_t i = fActiveBase; i < at; ++i) fActive[i - 2] = fActive[i];
+            fActiveBase -= 2;
+            fActive[at - 2] = q;
+            fActive[at - 1] = r;
+            ActiveRenumber(fActiveBase, at);
+            return;
+        }
+        fActive.insert(fActive.begin() + static_cast<std::ptrdiff_t>(at), {q, r});
     } catch (const std::bad_alloc&) {
         Fail(2, false);
     }
-    for (size_t i = static_cast<size_t>(lo) + 1; i < fActive.size(); ++i) fActive[i]->activePosition = static_cast<int64_t>(i);
+    ActiveRenumber(at, fActive.size());
+}
+
+void CRecombine::ActiveErasePair(size_t at) {
+    if (at - fActiveBase < fActive.size() - at - 2) {
+        for (size_t i = at; i-- > fActiveBase;) fActive[i + 2] = fActive[i];
+        fActive[fActiveBase] = nullptr;
+        fActive[fActiveBase + 1] = nullptr;
+        fActiveBase += 2;
+        ActiveRenumber(fActiveBase, at + 2);
+        return;
+    }
+    fActive.erase(fActive.begin() + static_cast<std::ptrdiff_t>(at), fActive.begin() + static_cast<std::ptrdiff_t>(at) + 2);
+    ActiveRenumber(at, fActive.size());
 }
 
 void CRecombine::StartEvent(CSegment* s) {
@@ -521,17 +560,17 @@ void CRecombine::EndEvent(CSegment* s) {
     SwapSegments(p, s, e, a, a, false);
     s->endPartner = nullptr;
     e->endPartner = nullptr;
-    fActive.erase(fActive.begin() + p, fActive.begin() + p + 2);
-    for (size_t i = static_cast<size_t>(p); i < fActive.size(); ++i) fActive[i]->activePosition = static_cast<int64_t>(i);
+    CSegment* before = fActive[static_cast<size_t>(p) - 1];
+    CSegment* next = fActive[static_cast<size_t>(p) + 2];
+    ActiveErasePair(static_cast<size_t>(p));
     fQueue.Remove(e);
     fQueue.Remove(s);
     fSegments.Give(e);
     fSegments.Give(s);
-    CSegment* next = fActive[static_cast<size_t>(p)];
     CRegion* former = next->leftRegion;
-    next->leftRegion = fActive[static_cast<size_t>(p) - 1]->rightRegion;
+    next->leftRegion = before->rightRegion;
     if (former != nullptr && former != next->leftRegion) fRegions.Give(former);
-    ScheduleAt(p - 1);
+    ScheduleAt(before->activePosition);
 }
 
 // Swaps at a vertex take place at the vertex's column.
