@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "DBDuplicate.h"
+#include "DBMeasures.h"
 #include "DBPathCursor.h"
 #include "DBPaths.h"
 #include "Diagnostics.h"
@@ -58,9 +61,10 @@ TEST(DBDuplicate, ObjdupTransposesAndTwiceIsTheIdentity) {
     Path* curved = patnew(0, 0);
     patcur(curved, 0, 10, 50, 60, 100, 60);
     patclose(curved);
-    Object* curvedTwice = objdup(objdup(curved));
+    Object* curvedOnce = objdup(curved);
+    Object* curvedTwice = objdup(curvedOnce);
     EXPECT_EQ(PointsOf(curvedTwice), PointsOf(curved));
-    for (Object* o : {static_cast<Object*>(path), once, twice, static_cast<Object*>(curved), curvedTwice}) objdel(o);
+    for (Object* o : {static_cast<Object*>(path), once, twice, static_cast<Object*>(curved), curvedOnce, curvedTwice}) objdel(o);
 }
 
 TEST(DBDuplicate, ObjdupOfContainersMarksCopiesAndReportsUnknownKinds) {
@@ -162,6 +166,19 @@ TEST(DBDuplicate, SimplifyDropsNeedlessVertices) {
     Path* simpleTriangle = patsimplify(triangle, 0, 0);
     ASSERT_NE(simpleTriangle, nullptr);
     EXPECT_EQ(PointsOf(simpleTriangle).size(), 4u);
+    // A corner at the origin is kept wherever the walk starts; a start on
+    // an edge's middle is dropped.
+    for (const Points& ring : {Points{{0, 100}, {0, 0}, {100, 0}, {100, 100}}, Points{{0, 50}, {0, 100}, {100, 100}, {100, 0}, {0, 0}}}) {
+        Path* square = Polyline(ring, true);
+        Path* simpleSquare = patsimplify(square, 0, 0);
+        ASSERT_NE(simpleSquare, nullptr);
+        const Points corners = PointsOf(simpleSquare);
+        EXPECT_EQ(corners.size(), 5u);
+        EXPECT_EQ(std::count(corners.begin(), corners.end(), std::make_pair(0, 0)), corners.front() == std::make_pair(0, 0) ? 2 : 1);
+        EXPECT_DOUBLE_EQ(std::fabs(patarea(simpleSquare)), 10000.0);
+        objdel(square);
+        objdel(simpleSquare);
+    }
     Path* shortPath = Polyline({{0, 0}, {0, 100}, {100, 0}}, false);
     EXPECT_EQ(patsimplify(shortPath, 0, 0), nullptr);
     // A sequence is replaced by one of its simplified children.

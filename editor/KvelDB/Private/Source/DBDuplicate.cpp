@@ -201,8 +201,10 @@ Path* patsimplify(const Path* path, int32_t dr, int32_t dc) {
         objdel(copy);
         return nullptr;
     }
+    // Until a point is kept, the path's first point stands for the last
+    // kept one: a fixed (0, 0) there would drop a real corner at the origin.
     bool kept = false;
-    Point first, last;
+    Point first, last = p;
     const auto keep = [&](const Point& v) {
         patlin(copy, v.row, v.column);
         if (!kept) first = v;
