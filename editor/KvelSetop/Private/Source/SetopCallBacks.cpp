@@ -9,8 +9,6 @@ namespace KvelSetop {
 
 namespace {
 
-// Runs take no figure limit.
-constexpr int32_t kNoFigureLimit = 9999999;
 constexpr uint32_t kTouchMark = 0x80000000u;
 constexpr int32_t kWindingMark = 0x40000000;
 constexpr int32_t kMarkedFrom = 0x20000000;
@@ -81,7 +79,7 @@ const KvelDB::Path* BCallBack::NextWalked() {
     return static_cast<const KvelDB::Path*>(KvelDB::rnext(fWalk));
 }
 
-int32_t BCallBack::RunEngine(CRecombine& engine, CRecombine::ICallBack* callBack) { return engine.Run(callBack, kNoFigureLimit); }
+int32_t BCallBack::RunEngine(CRecombine& engine, CRecombine::ICallBack* callBack) { return engine.Run(callBack, kSetopRunLimit); }
 
 // Parity
 
@@ -183,16 +181,20 @@ int32_t CRepCallBack::CrossLabel(int32_t label, int32_t edgeValue, int32_t, int3
     return static_cast<int32_t>((static_cast<uint32_t>(label) ^ (1u << (edgeValue & 31))) & ~kTouchMark);
 }
 
-int32_t CRepCallBack::FillOf(int32_t label) {
+int32_t CRepCallBack::LabelFill(int32_t label) const {
     const uint32_t bits = static_cast<uint32_t>(label);
     const int32_t fill = PlainFill(bits & ~kTouchMark);
     return (bits & kTouchMark) ? 1 - fill : fill;
 }
 
+int32_t CRepCallBack::FillOf(int32_t label) { return LabelFill(label); }
+
+// The fills weighed here are of labels that may never reach a region: they
+// are read without the overlap test's stop.
 int32_t CRepCallBack::TouchLabel(int32_t label, int32_t edgeValue, int32_t otherValue, int32_t, int32_t, int32_t, int32_t) {
     const uint32_t crossed = (static_cast<uint32_t>(label) ^ (1u << (edgeValue & 31))) & ~kTouchMark;
-    const int32_t newFill = FillOf(static_cast<int32_t>(crossed));
-    const bool mark = MarksByNewFill() && edgeValue != otherValue ? newFill == 0 : newFill != FillOf(label);
+    const int32_t newFill = LabelFill(static_cast<int32_t>(crossed));
+    const bool mark = MarksByNewFill() && edgeValue != otherValue ? newFill == 0 : newFill != LabelFill(label);
     return static_cast<int32_t>(mark ? crossed | kTouchMark : crossed);
 }
 
@@ -270,7 +272,7 @@ KvelDB::Sequence* CRepCallBack::RunTwoOperands(const KvelDB::Object* first, cons
 }
 
 int32_t CFastIntCallBack::FillOf(int32_t label) {
-    const int32_t fill = CIntCallBack::FillOf(label);
+    const int32_t fill = LabelFill(label);
     if (fill == 1) {
         fFound = 1;
         if (fEngineToStop != nullptr) fEngineToStop->Stop(false);

@@ -11,6 +11,9 @@
 
 namespace KvelSetop {
 
+// The figure limit of every set-operation run: none.
+constexpr int32_t kSetopRunLimit = 9999999;
+
 class BCallBack : public CRecombine::ICallBack {
 public:
     ~BCallBack() override;
@@ -138,6 +141,8 @@ public:
     const KvelDB::Object* SecondInput() const { return fSecond; }
 
 protected:
+    // The fill of a label, the touch mark inverting it.
+    int32_t LabelFill(int32_t label) const;
     // The fill of a label without the touch mark.
     virtual int32_t PlainFill(uint32_t label) const { return label != 0 ? 1 : 0; }
     // Whether a touch of edges of different operands marks by the new
@@ -169,6 +174,12 @@ protected:
 
 // An object clipped by a clip path.
 class CCliCallBack : public CRepCallBack {
+public:
+    // Each matching object below the container gets its part inside the
+    // clip inserted beside it and is excluded; a failed run changes
+    // nothing.
+    void ClipObjects(KvelDB::List* container, const KvelDB::Path* clip, uint32_t requiredFlags);
+
 protected:
     int32_t PlainFill(uint32_t label) const override { return label > static_cast<uint32_t>(fOperandCount) ? 1 : 0; }
 };
