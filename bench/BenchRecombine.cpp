@@ -86,8 +86,8 @@ std::vector<BenchRing> BenchRecombineInput(int kind, int64_t n) {
     return rings;
 }
 
-void BM_Recombine(benchmark::State& state) {
-    const std::vector<BenchRing> rings = BenchRecombineInput(static_cast<int>(state.range(0)), state.range(1));
+// Closed database paths through the rings, by ascending top.
+std::vector<KvelDB::Path*> BenchPaths(const std::vector<BenchRing>& rings) {
     std::vector<KvelDB::Path*> paths;
     for (const BenchRing& ring : rings) {
         KvelDB::Path* p = KvelDB::patnew(ring[0].first, ring[0].second);
@@ -96,6 +96,12 @@ void BM_Recombine(benchmark::State& state) {
         paths.push_back(p);
     }
     std::stable_sort(paths.begin(), paths.end(), [](const KvelDB::Path* a, const KvelDB::Path* b) { return a->top < b->top; });
+    return paths;
+}
+
+void BM_Recombine(benchmark::State& state) {
+    const std::vector<BenchRing> rings = BenchRecombineInput(static_cast<int>(state.range(0)), state.range(1));
+    std::vector<KvelDB::Path*> paths = BenchPaths(rings);
     int32_t failures = 0;
     for (auto _ : state) {
         BenchEvenOdd callBack(paths);
@@ -154,14 +160,7 @@ std::vector<BenchRing> BenchHostileInput(int kind, int64_t n) {
 }
 
 void BM_RecombineHostile(benchmark::State& state) {
-    const std::vector<BenchRing> rings = BenchHostileInput(static_cast<int>(state.range(0)), state.range(1));
-    std::vector<KvelDB::Path*> paths;
-    for (const BenchRing& ring : rings) {
-        KvelDB::Path* p = KvelDB::patnew(ring[0].first, ring[0].second);
-        for (size_t i = 1; i < ring.size(); ++i) KvelDB::patlin(p, ring[i].first, ring[i].second);
-        KvelDB::patclose(p);
-        paths.push_back(p);
-    }
+    const std::vector<KvelDB::Path*> paths = BenchPaths(BenchHostileInput(static_cast<int>(state.range(0)), state.range(1)));
     int32_t failures = 0;
     for (auto _ : state) {
         BenchEvenOdd callBack(paths);

@@ -210,23 +210,49 @@ bool VerticesApart(const std::vector<Ring>& rings) {
     return true;
 }
 
+// The rings as closed database paths and as Clipper paths, with their
+// total perimeter.
+struct OracleInputs {
+    std::vector<KvelDB::Path*> paths;
+    ClipperLib::Paths clipper;
+    double perimeter = 0;
+    explicit OracleInputs(const std::vector<Ring>& rings) {
+        for (const Ring& ring : rings) {
+            KvelDB::Path* p = KvelDB::patnew(int32_t(ring[0].first), int32_t(ring[0].second));
+            for (size_t i = 1; i < ring.size(); ++i) KvelDB::patlin(p, int32_t(ring[i].first), int32_t(ring[i].second));
+            KvelDB::patclose(p);
+            paths.push_back(p);
+            clipper.push_back(ToClipper(ring));
+            perimeter += RingPerimeter(ring);
+        }
+    }
+    ~OracleInputs() {
+        for (KvelDB::Path* p : paths) KvelDB::objdel(p);
+    }
+};
+
+// The area of the symmetric difference of two even-odd areas.
+double XorArea(const ClipperLib::Paths& a, const ClipperLib::Paths& b) {
+    ClipperLib::Clipper difference;
+    difference.AddPaths(a, ClipperLib::ptSubject, true);
+    difference.AddPaths(b, ClipperLib::ptClip, true);
+    ClipperLib::Paths xorPaths;
+    difference.Execute(ClipperLib::ctXor, xorPaths, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    double area = 0;
+    for (const ClipperLib::Path& p : xorPaths) area += std::fabs(ClipperLib::Area(p));
+    return area;
+}
+
 TEST(RecombineClipperOracle, EvenOddAgainstClipperUnion) {
     InputGenerator generator;
     int failures = 0, compared = 0, selfCrossings = 0, countsDiffer = 0;
     for (int n = 0; n < 10000; ++n) {
         const int category = n % 8;
         const std::vector<Ring> rings = generator.Make(category);
-        std::vector<KvelDB::Path*> paths;
+        OracleInputs inputs(rings);
+        const double perimeter = inputs.perimeter;
         ClipperLib::Clipper clipper;
-        double perimeter = 0;
-        for (const Ring& ring : rings) {
-            KvelDB::Path* p = KvelDB::patnew(int32_t(ring[0].first), int32_t(ring[0].second));
-            for (size_t i = 1; i < ring.size(); ++i) KvelDB::patlin(p, int32_t(ring[i].first), int32_t(ring[i].second));
-            KvelDB::patclose(p);
-            paths.push_back(p);
-            clipper.AddPath(ToClipper(ring), ClipperLib::ptSubject, true);
-            perimeter += RingPerimeter(ring);
-        }
+        clipper.AddPaths(inputs.clipper, ClipperLib::ptSubject, true);
         ClipperLib::PolyTree tree;
         // Touching contours split where they touch, as the sweep splits them.
         clipper.StrictlySimple(true);
@@ -238,7 +264,7 @@ TEST(RecombineClipperOracle, EvenOddAgainstClipperUnion) {
         int32_t result = 0;
         ClipperLib::Paths ours;
         {
-            EvenOddCallBack callBack(paths);
+            EvenOddCallBack callBack(inputs.paths);
             result = CRecombine::Recombine(&callBack, -1);
             for (KvelDB::List* g : callBack.groups)
                 for (KvelDB::Path* p : setoptest::Paths(g)) {
@@ -251,19 +277,11 @@ TEST(RecombineClipperOracle, EvenOddAgainstClipperUnion) {
                     ours.push_back(ToClipper(ring));
                 }
         }
-        for (KvelDB::Path* p : paths) KvelDB::objdel(p);
         if (result != 0) {
             ++failures;
             continue;
         }
-        // The symmetric difference of the two even-odd areas.
-        ClipperLib::Clipper difference;
-        difference.AddPaths(ours, ClipperLib::ptSubject, true);
-        difference.AddPaths(expected, ClipperLib::ptClip, true);
-        ClipperLib::Paths xorPaths;
-        difference.Execute(ClipperLib::ctXor, xorPaths, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
-        double xorArea = 0;
-        for (const ClipperLib::Path& p : xorPaths) xorArea += std::fabs(ClipperLib::Area(p));
+        const double xorArea = XorArea(ours, expected);
         ASSERT_LE(xorArea, perimeter * 1.0 + 1.0) << "case " << n << " category " << category;
         if (category != 1 && category != 7 && VerticesApart(rings)) {
             // Our contours, normalised by Clipper, against its own.
@@ -320,20 +338,10 @@ TEST(RecombineClipperOracle, RoundedCrossingsNearAVertexLeaveNoContourCrossingIt
          {{825, 683}, {138, 314}, {928, 366}, {88, 366}, {549, 172}}},
     };
     for (const std::vector<Ring>& rings : cases) {
-        std::vector<KvelDB::Path*> paths;
-        ClipperLib::Paths subject;
-        double perimeter = 0;
-        for (const Ring& ring : rings) {
-            KvelDB::Path* p = KvelDB::patnew(int32_t(ring[0].first), int32_t(ring[0].second));
-            for (size_t i = 1; i < ring.size(); ++i) KvelDB::patlin(p, int32_t(ring[i].first), int32_t(ring[i].second));
-            KvelDB::patclose(p);
-            paths.push_back(p);
-            subject.push_back(ToClipper(ring));
-            perimeter += RingPerimeter(ring);
-        }
+        OracleInputs inputs(rings);
         ClipperLib::Paths ours;
         {
-            EvenOddCallBack callBack(paths);
+            EvenOddCallBack callBack(inputs.paths);
             EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0);
             for (KvelDB::List* g : callBack.groups)
                 for (KvelDB::Path* p : setoptest::Paths(g)) {
@@ -342,15 +350,7 @@ TEST(RecombineClipperOracle, RoundedCrossingsNearAVertexLeaveNoContourCrossingIt
                     ours.push_back(ToClipper(ring));
                 }
         }
-        for (KvelDB::Path* p : paths) KvelDB::objdel(p);
-        ClipperLib::Clipper difference;
-        difference.AddPaths(ours, ClipperLib::ptSubject, true);
-        difference.AddPaths(subject, ClipperLib::ptClip, true);
-        ClipperLib::Paths xorPaths;
-        difference.Execute(ClipperLib::ctXor, xorPaths, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
-        double xorArea = 0;
-        for (const ClipperLib::Path& p : xorPaths) xorArea += std::fabs(ClipperLib::Area(p));
-        EXPECT_LE(xorArea, perimeter);
+        EXPECT_LE(XorArea(ours, inputs.clipper), inputs.perimeter);
     }
 }
 

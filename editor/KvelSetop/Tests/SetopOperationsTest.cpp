@@ -10,6 +10,8 @@
 #include "Diagnostics.h"
 #include "KvelDB.h"
 #include "RecombineTestSupport.h"
+#include "Recombine.h"
+#include "SetopCallBacks.h"
 #include "SetopOperations.h"
 
 namespace {
@@ -225,6 +227,23 @@ TEST(SetopOperations, NotifyReachesTheListenerWhenOneIsSet) {
     ops.SetListener(nullptr);
     EXPECT_EQ(listener.codes, std::vector<int32_t>{2});
     EXPECT_EQ(&Operations::Instance(), &ops);
+    // A run given up for an end without a partner sends 1.
+    KvelDB::SpatialTree* tree = KvelDB::treenew();
+    KvelDB::Path* open = KvelDB::patnew(0, 0);
+    KvelDB::patlin(open, 100, 50);
+    KvelDB::patend(open);
+    open->flags |= KvelDB::kOpen;
+    KvelDB::objapp(tree, open);
+    CEveCallBack parity;
+    parity.ResetResult();
+    parity.BeginWalk(tree);
+    ops.SetListener(&listener);
+    CRecombine engine;
+    EXPECT_NE(engine.Run(&parity, kSetopRunLimit), 0);
+    ops.SetListener(nullptr);
+    parity.EndWalk();
+    EXPECT_EQ(listener.codes, (std::vector<int32_t>{2, 1}));
+    KvelDB::objdel(tree);
 }
 
 }  // namespace

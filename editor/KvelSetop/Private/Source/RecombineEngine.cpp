@@ -6,6 +6,7 @@
 #include "DBPathCursor.h"
 #include "Recombine.h"
 #include "RecombinePredicates.h"
+#include "SetopOperations.h"
 #include "StatusReporting.h"
 
 namespace KvelSetop {
@@ -64,8 +65,11 @@ int32_t CRecombine::Run(ICallBack* callBack, int32_t limit) {
     fCrossings = 0;
     try {
         Sweep();
-    } catch (const Private::RecombineAbort&) {
-        // The run ends; the failure was counted where it was found.
+    } catch (const Private::RecombineAbort& abort) {
+        // The run ends; the failure was counted where it was found. The
+        // set operations' listener hears of runs given up for want of a
+        // partner, a chain or memory.
+        if (abort.Code() == 2) Operations::Instance().Notify(1);
     } catch (...) {
         // The callback's own exception: the engine is left clean for the
         // next run before it travels on.

@@ -77,39 +77,42 @@ KvelDB::Sequence* Operations::IntersectEach(const KvelDB::Object* first, const K
     return IntersectEachTo(first, second, 0);
 }
 
+namespace {
+
+// A new collection holding what `each` gives for every child of a
+// collection, or none.
+template <class Each>
+KvelDB::Sequence* OverChildren(const KvelDB::Object* collection, Each each) {
+    KvelDB::Sequence* result = KvelDB::seqcoll();
+    if (result == nullptr) return nullptr;
+    for (const KvelDB::Object* child = static_cast<const KvelDB::List*>(collection)->head; child != nullptr; child = child->next)
+        KvelDB::objadd(result, each(child));
+    return result;
+}
+
 // Nested collections are followed to a bounded depth: content from files
 // nested deeper is reported rather than run into the end of the stack.
+bool TooDeep(int32_t depth) {
+    if (depth <= kIntersectDepthLimit) return false;
+    KvelSys::ReportDiagnostic("IntersectAll: collections nested deeper than %d", kIntersectDepthLimit);
+    return true;
+}
+
+}  // namespace
+
 KvelDB::Sequence* Operations::IntersectAllTo(const KvelDB::Object* first, const KvelDB::Object* second, int32_t depth) {
-    if (first == nullptr || second == nullptr) return nullptr;
-    if (depth > kIntersectDepthLimit) {
-        KvelSys::ReportDiagnostic("IntersectAll: collections nested deeper than %d", kIntersectDepthLimit);
-        return nullptr;
-    }
-    if (first->flags & KvelDB::kCollection) {
-        KvelDB::Sequence* collection = KvelDB::seqcoll();
-        if (collection == nullptr) return nullptr;
-        for (const KvelDB::Object* child = static_cast<const KvelDB::List*>(first)->head; child != nullptr; child = child->next)
-            KvelDB::objadd(collection, IntersectAllTo(child, second, depth + 1));
-        return collection;
-    }
+    if (first == nullptr || second == nullptr || TooDeep(depth)) return nullptr;
+    if (first->flags & KvelDB::kCollection)
+        return OverChildren(first, [&](const KvelDB::Object* child) { return IntersectAllTo(child, second, depth + 1); });
     if (IsPlainSequence(first) || (first->flags & KvelDB::kPath)) return IntersectEachTo(first, second, depth);
     KvelSys::ReportDiagnostic("Pdf doesn't make Tip or Top's");
     return nullptr;
 }
 
 KvelDB::Sequence* Operations::IntersectEachTo(const KvelDB::Object* first, const KvelDB::Object* second, int32_t depth) {
-    if (first == nullptr || second == nullptr) return nullptr;
-    if (depth > kIntersectDepthLimit) {
-        KvelSys::ReportDiagnostic("IntersectAll: collections nested deeper than %d", kIntersectDepthLimit);
-        return nullptr;
-    }
-    if (second->flags & KvelDB::kCollection) {
-        KvelDB::Sequence* collection = KvelDB::seqcoll();
-        if (collection == nullptr) return nullptr;
-        for (const KvelDB::Object* child = static_cast<const KvelDB::List*>(second)->head; child != nullptr; child = child->next)
-            KvelDB::objadd(collection, IntersectEachTo(first, child, depth + 1));
-        return collection;
-    }
+    if (first == nullptr || second == nullptr || TooDeep(depth)) return nullptr;
+    if (second->flags & KvelDB::kCollection)
+        return OverChildren(second, [&](const KvelDB::Object* child) { return IntersectEachTo(first, child, depth + 1); });
     if (IsPlainSequence(second) || (second->flags & KvelDB::kPath)) return IntersectObjects(first, second);
     return nullptr;
 }
