@@ -86,8 +86,8 @@ std::vector<BenchRing> BenchRecombineInput(int kind, int64_t n) {
     return rings;
 }
 
-void BM_Recombine(benchmark::State& state) {
-    const std::vector<BenchRing> rings = BenchRecombineInput(static_cast<int>(state.range(0)), state.range(1));
+// Closed database paths through the rings, by ascending top.
+std::vector<KvelDB::Path*> BenchPaths(const std::vector<BenchRing>& rings) {
     std::vector<KvelDB::Path*> paths;
     for (const BenchRing& ring : rings) {
         KvelDB::Path* p = KvelDB::patnew(ring[0].first, ring[0].second);
@@ -96,6 +96,12 @@ void BM_Recombine(benchmark::State& state) {
         paths.push_back(p);
     }
     std::stable_sort(paths.begin(), paths.end(), [](const KvelDB::Path* a, const KvelDB::Path* b) { return a->top < b->top; });
+    return paths;
+}
+
+void BM_Recombine(benchmark::State& state) {
+    const std::vector<BenchRing> rings = BenchRecombineInput(static_cast<int>(state.range(0)), state.range(1));
+    std::vector<KvelDB::Path*> paths = BenchPaths(rings);
     int32_t failures = 0;
     for (auto _ : state) {
         BenchEvenOdd callBack(paths);
@@ -130,7 +136,51 @@ void BenchRecombineArgs(benchmark::internal::Benchmark* b) {
         for (int64_t n = 1000; n <= 1000000; n *= 10) b->Args({kind, n});
 }
 
+// Hostile shapes: identical squares stacked (kind 0), a comb of teeth
+// hanging from one row (kind 1), by count.
+std::vector<BenchRing> BenchHostileInput(int kind, int64_t n) {
+    std::vector<BenchRing> rings;
+    if (kind == 0) {
+        for (int64_t i = 0; i < n; ++i) rings.push_back({{0, 0}, {0, 100}, {100, 100}, {100, 0}});
+    } else {
+        BenchRing ring{{0, 0}};
+        for (int64_t i = 0; i < n; ++i) {
+            const int32_t c = static_cast<int32_t>(i * 20);
+            ring.push_back({0, c + 10});
+            ring.push_back({100, c + 10});
+            ring.push_back({100, c + 20});
+        }
+        const int32_t end = static_cast<int32_t>(n * 20 + 10);
+        ring.push_back({0, end});
+        ring.push_back({-50, end});
+        ring.push_back({-50, 0});
+        rings.push_back(ring);
+    }
+    return rings;
+}
+
+void BM_RecombineHostile(benchmark::State& state) {
+    const std::vector<KvelDB::Path*> paths = BenchPaths(BenchHostileInput(static_cast<int>(state.range(0)), state.range(1)));
+    int32_t failures = 0;
+    for (auto _ : state) {
+        BenchEvenOdd callBack(paths);
+        failures = KvelSetop::CRecombine::Recombine(&callBack, -1);
+        benchmark::DoNotOptimize(callBack.outputs);
+    }
+    state.counters["failures"] = failures;
+    for (KvelDB::Path* p : paths) KvelDB::objdel(p);
+}
+
 BENCHMARK(BM_Recombine)->Apply(BenchRecombineArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecombineHostile)
+    ->Args({0, 1000})
+    ->Args({0, 3000})
+    ->Args({0, 10000})
+    ->Args({1, 10000})
+    ->Args({1, 30000})
+    ->Args({1, 100000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_RecombineClipperUnion)->Apply(BenchRecombineArgs)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -46,7 +46,7 @@ void BM_RecombineQueue(benchmark::State& state) {
             if (current->kind == KvelSetop::kEventStep) {
                 current->kind = KvelSetop::kEventEnd;
                 current->eventRow += 3;
-                queue.Reschedule(current->queuePosition);
+                queue.Reschedule(current);
             } else {
                 current->kind = KvelSetop::kEventStep;
                 current->eventRow -= 3;

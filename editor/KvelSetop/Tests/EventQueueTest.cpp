@@ -22,10 +22,16 @@ CSegment Event(int32_t row, int32_t kind, int64_t activePosition, int32_t startC
     return s;
 }
 
-// Every queued segment's position names the slot it sits in.
+// Every queued segment's position names where it sits: the band, or its
+// heap slot; the band's tree is threaded both ways and in event order.
 void ExpectPositionsName(const EventQueue& queue) {
-    for (size_t i = static_cast<size_t>(queue.Next()); i < queue.Band().size(); ++i)
-        ASSERT_EQ(queue.Band()[i]->queuePosition, static_cast<int32_t>(i));
+    const std::vector<CSegment*> band = queue.Band();
+    for (size_t i = 0; i < band.size(); ++i) {
+        ASSERT_EQ(band[i]->queuePosition, kQueueBand);
+        for (const CSegment* child : {band[i]->bandLeft, band[i]->bandRight})
+            if (child != nullptr) ASSERT_EQ(child->bandParent, band[i]);
+        if (i > 0) ASSERT_FALSE(EventQueue::ComesAfter(band[i - 1], band[i]));
+    }
     for (size_t i = 1; i < queue.Heap().size(); ++i) ASSERT_EQ(queue.Heap()[i]->queuePosition, -static_cast<int32_t>(i));
 }
 
@@ -120,7 +126,7 @@ TEST(EventQueue, EqualLeavingEventsRunInPlacingOrder) {
     queue.Push(&y);
     queue.Push(&z);
     // Re-sorting an equal event keeps it where it was placed.
-    queue.Reschedule(y.queuePosition);
+    queue.Reschedule(&y);
     ExpectPositionsName(queue);
     EXPECT_EQ(Drain(queue), (std::vector<CSegment*>{&x, &y, &z}));
 }
@@ -132,7 +138,7 @@ TEST(EventQueue, ReschedulingTheOnlyBandEventLaterAdvancesToTheHeapsLeastRow) {
     CSegment h1 = Event(12, kEventStep, 1), h2 = Event(9, kEventEnd, 3), h3 = Event(9, kEventStep, 2);
     for (CSegment* s : {&only, &h1, &h2, &h3}) queue.Push(s);
     only.eventRow = 20;
-    queue.Reschedule(only.queuePosition);
+    queue.Reschedule(&only);
     EXPECT_EQ(queue.BandRow(), 9);
     EXPECT_EQ(queue.Current(), &h3);
     ExpectPositionsName(queue);
@@ -148,10 +154,10 @@ TEST(EventQueue, ReschedulingEarlierSendsTheBandBackAndItReturnsInOrder) {
     EXPECT_EQ(queue.Current(), &b);
     // d, still to run at row 10, is moved back to row 8.
     d.eventRow = 8;
-    queue.Reschedule(d.queuePosition);
+    queue.Reschedule(&d);
     EXPECT_EQ(queue.BandRow(), 8);
     EXPECT_EQ(queue.Current(), &d);
-    EXPECT_EQ(static_cast<int32_t>(queue.Band().size()) - queue.Next(), 1);
+    EXPECT_EQ(queue.Band().size(), 1u);
     ExpectPositionsName(queue);
     EXPECT_EQ(Drain(queue), (std::vector<CSegment*>{&d, &b, &a, &c, &later}));
 
@@ -161,23 +167,30 @@ TEST(EventQueue, ReschedulingEarlierSendsTheBandBackAndItReturnsInOrder) {
     CSegment p = Event(10, kEventStep, 2), q = Event(10, kEventStep, 1), r = Event(15, kEventStep, 1);
     for (CSegment* s : {&p, &q, &r}) fromHeap.Push(s);
     r.eventRow = 6;
-    fromHeap.Reschedule(r.queuePosition);
+    fromHeap.Reschedule(&r);
     EXPECT_EQ(fromHeap.Current(), &r);
     ExpectPositionsName(fromHeap);
     EXPECT_EQ(Drain(fromHeap), (std::vector<CSegment*>{&r, &q, &p}));
 }
 
-TEST(EventQueue, SwapWithNextExchangesSlotsAndPositions) {
+TEST(EventQueue, SwapWithNextExchangesNeighbours) {
     EventQueue queue;
     queue.Reset();
-    CSegment a = Event(1, kEventStep, 1), b = Event(1, kEventStep, 2);
+    CSegment a = Event(1, kEventStep, 1), b = Event(1, kEventStep, 2), c = Event(1, kEventStep, 3);
     queue.Push(&a);
     queue.Push(&b);
+    queue.Push(&c);
     std::swap(a.activePosition, b.activePosition);
-    queue.SwapWithNext(a.queuePosition);
-    EXPECT_EQ(b.queuePosition, 1);
-    EXPECT_EQ(a.queuePosition, 2);
-    EXPECT_EQ(Drain(queue), (std::vector<CSegment*>{&b, &a}));
+    EXPECT_EQ(queue.After(&a), &b);
+    queue.SwapWithNext(&a);
+    EXPECT_EQ(queue.After(&b), &a);
+    EXPECT_EQ(queue.After(&a), &c);
+    EXPECT_EQ(queue.After(&c), nullptr);
+    ExpectPositionsName(queue);
+    // The last entry has no neighbour to exchange with.
+    queue.SwapWithNext(&c);
+    EXPECT_EQ(Drain(queue), (std::vector<CSegment*>{&b, &a, &c}));
+    EXPECT_EQ(a.queuePosition, kQueueDone);
 }
 
 TEST(EventQueue, RemoveFromBandAndHeap) {
@@ -187,10 +200,10 @@ TEST(EventQueue, RemoveFromBandAndHeap) {
     for (int i = 0; i < 6; ++i) events.push_back(Event(1, kEventStep, i));
     for (int i = 0; i < 6; ++i) events.push_back(Event(2 + i % 3, kEventStep, i));
     for (CSegment& s : events) queue.Push(&s);
-    queue.Remove(events[4].queuePosition);
-    queue.Remove(events[1].queuePosition);
-    queue.Remove(events[7].queuePosition);
-    queue.Remove(events[0].queuePosition);
+    queue.Remove(&events[4]);
+    queue.Remove(&events[1]);
+    queue.Remove(&events[7]);
+    queue.Remove(&events[0]);
     ExpectPositionsName(queue);
     const std::vector<CSegment*> expected = {&events[2], &events[3], &events[5], &events[6], &events[9],
                                              &events[10], &events[8], &events[11]};
@@ -251,7 +264,7 @@ TEST(EventQueue, SeededModelAgainstASortedReference) {
         } else if (op < 70) {
             if (reference.empty()) continue;
             CSegment* s = pick(reference);
-            queue.Remove(s->queuePosition);
+            queue.Remove(s);
             forget(s);
         } else if (op < 92) {
             if (reference.empty()) continue;
@@ -260,7 +273,7 @@ TEST(EventQueue, SeededModelAgainstASortedReference) {
             s->eventRow = earlier == 0 ? queue.BandRow() - std::uniform_int_distribution<int32_t>(1, 3)(random)
                                        : queue.BandRow() + std::uniform_int_distribution<int32_t>(0, 3)(random);
             s->kind = kinds[std::uniform_int_distribution<size_t>(0, std::size(kinds) - 1)(random)];
-            queue.Reschedule(s->queuePosition);
+            queue.Reschedule(s);
         } else {
             // Neighbours in the active list exchange places.
             const int k = std::uniform_int_distribution<int>(0, kSegments - 2)(random);
@@ -269,28 +282,29 @@ TEST(EventQueue, SeededModelAgainstASortedReference) {
             std::swap(left->activePosition, right->activePosition);
             std::swap(byPosition[k], byPosition[k + 1]);
             for (CSegment* s : {left, right})
-                if (queued[index(s)] && s->queuePosition <= 0) queue.Reschedule(s->queuePosition);
-            if (queued[index(left)] && queued[index(right)] && left->queuePosition > 0 && right->queuePosition > 0) {
-                const int32_t lo = std::min(left->queuePosition, right->queuePosition);
-                const int32_t hi = std::max(left->queuePosition, right->queuePosition);
-                if (hi == lo + 1 && EventQueue::ComesAfter(queue.Band()[lo], queue.Band()[hi])) queue.SwapWithNext(lo);
+                if (queued[index(s)] && s->queuePosition <= 0) queue.Reschedule(s);
+            if (queued[index(left)] && queued[index(right)] && EventQueue::InBand(left) && EventQueue::InBand(right)) {
+                if (queue.After(left) == right && EventQueue::ComesAfter(left, right))
+                    queue.SwapWithNext(left);
+                else if (queue.After(right) == left && EventQueue::ComesAfter(right, left))
+                    queue.SwapWithNext(right);
             }
         }
         ASSERT_EQ(queue.IsEmpty(), reference.empty()) << "step " << step;
         largest = std::max(largest, reference.size());
+        const std::vector<CSegment*> band = queue.Band();
         for (CSegment* s : reference) {
             const int32_t p = s->queuePosition;
-            if (p > 0) {
-                ASSERT_GE(p, queue.Next()) << "step " << step;
-                ASSERT_LT(static_cast<size_t>(p), queue.Band().size()) << "step " << step;
-                ASSERT_EQ(queue.Band()[p], s) << "step " << step;
+            if (p == kQueueBand) {
+                ASSERT_NE(std::find(band.begin(), band.end(), s), band.end()) << "step " << step;
             } else {
+                ASSERT_LT(p, 0) << "step " << step;
                 ASSERT_LT(static_cast<size_t>(-p), queue.Heap().size()) << "step " << step;
-                ASSERT_NE(p, 0) << "step " << step;
                 ASSERT_EQ(queue.Heap()[-p], s) << "step " << step;
             }
         }
-        ASSERT_EQ(static_cast<size_t>(queue.Band().size() - queue.Next() + queue.Heap().size() - 1), reference.size());
+        ASSERT_EQ(band.size() + queue.Heap().size() - 1, reference.size());
+        if (step % 97 == 0) ExpectPositionsName(queue);
     }
     EXPECT_GT(popped, 10000);
     // Deep enough that the band and the heap both hold many events.

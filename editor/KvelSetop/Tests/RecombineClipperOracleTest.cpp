@@ -210,23 +210,49 @@ bool VerticesApart(const std::vector<Ring>& rings) {
     return true;
 }
 
+// The rings as closed database paths and as Clipper paths, with their
+// total perimeter.
+struct OracleInputs {
+    std::vector<KvelDB::Path*> paths;
+    ClipperLib::Paths clipper;
+    double perimeter = 0;
+    explicit OracleInputs(const std::vector<Ring>& rings) {
+        for (const Ring& ring : rings) {
+            KvelDB::Path* p = KvelDB::patnew(int32_t(ring[0].first), int32_t(ring[0].second));
+            for (size_t i = 1; i < ring.size(); ++i) KvelDB::patlin(p, int32_t(ring[i].first), int32_t(ring[i].second));
+            KvelDB::patclose(p);
+            paths.push_back(p);
+            clipper.push_back(ToClipper(ring));
+            perimeter += RingPerimeter(ring);
+        }
+    }
+    ~OracleInputs() {
+        for (KvelDB::Path* p : paths) KvelDB::objdel(p);
+    }
+};
+
+// The area of the symmetric difference of two even-odd areas.
+double XorArea(const ClipperLib::Paths& a, const ClipperLib::Paths& b) {
+    ClipperLib::Clipper difference;
+    difference.AddPaths(a, ClipperLib::ptSubject, true);
+    difference.AddPaths(b, ClipperLib::ptClip, true);
+    ClipperLib::Paths xorPaths;
+    difference.Execute(ClipperLib::ctXor, xorPaths, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    double area = 0;
+    for (const ClipperLib::Path& p : xorPaths) area += std::fabs(ClipperLib::Area(p));
+    return area;
+}
+
 TEST(RecombineClipperOracle, EvenOddAgainstClipperUnion) {
     InputGenerator generator;
     int failures = 0, compared = 0, selfCrossings = 0, countsDiffer = 0;
     for (int n = 0; n < 10000; ++n) {
         const int category = n % 8;
         const std::vector<Ring> rings = generator.Make(category);
-        std::vector<KvelDB::Path*> paths;
+        OracleInputs inputs(rings);
+        const double perimeter = inputs.perimeter;
         ClipperLib::Clipper clipper;
-        double perimeter = 0;
-        for (const Ring& ring : rings) {
-            KvelDB::Path* p = KvelDB::patnew(int32_t(ring[0].first), int32_t(ring[0].second));
-            for (size_t i = 1; i < ring.size(); ++i) KvelDB::patlin(p, int32_t(ring[i].first), int32_t(ring[i].second));
-            KvelDB::patclose(p);
-            paths.push_back(p);
-            clipper.AddPath(ToClipper(ring), ClipperLib::ptSubject, true);
-            perimeter += RingPerimeter(ring);
-        }
+        clipper.AddPaths(inputs.clipper, ClipperLib::ptSubject, true);
         ClipperLib::PolyTree tree;
         // Touching contours split where they touch, as the sweep splits them.
         clipper.StrictlySimple(true);
@@ -238,7 +264,7 @@ TEST(RecombineClipperOracle, EvenOddAgainstClipperUnion) {
         int32_t result = 0;
         ClipperLib::Paths ours;
         {
-            EvenOddCallBack callBack(paths);
+            EvenOddCallBack callBack(inputs.paths);
             result = CRecombine::Recombine(&callBack, -1);
             for (KvelDB::List* g : callBack.groups)
                 for (KvelDB::Path* p : setoptest::Paths(g)) {
@@ -246,26 +272,16 @@ TEST(RecombineClipperOracle, EvenOddAgainstClipperUnion) {
                     const Ring ring = RingOf(p);
                     if (SelfCrossing(ring)) {
                         ++selfCrossings;
-                        // Self-intersecting inputs and spikes: crossings
-                        // rounded to the grid may cross again.
-                        EXPECT_TRUE(category == 1 || category == 5) << "case " << n << " category " << category;
+                        ADD_FAILURE() << "contour crossing itself, case " << n << " category " << category;
                     }
                     ours.push_back(ToClipper(ring));
                 }
         }
-        for (KvelDB::Path* p : paths) KvelDB::objdel(p);
         if (result != 0) {
             ++failures;
             continue;
         }
-        // The symmetric difference of the two even-odd areas.
-        ClipperLib::Clipper difference;
-        difference.AddPaths(ours, ClipperLib::ptSubject, true);
-        difference.AddPaths(expected, ClipperLib::ptClip, true);
-        ClipperLib::Paths xorPaths;
-        difference.Execute(ClipperLib::ctXor, xorPaths, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
-        double xorArea = 0;
-        for (const ClipperLib::Path& p : xorPaths) xorArea += std::fabs(ClipperLib::Area(p));
+        const double xorArea = XorArea(ours, expected);
         ASSERT_LE(xorArea, perimeter * 1.0 + 1.0) << "case " << n << " category " << category;
         if (category != 1 && category != 7 && VerticesApart(rings)) {
             // Our contours, normalised by Clipper, against its own.
@@ -303,6 +319,39 @@ TEST(RecombineClipperOracle, EvenOddAgainstClipperUnion) {
     RecordProperty("countsDiffer", countsDiffer);
     std::printf("runs failed %d, contours crossing themselves %d, counts differing where contours touch %d of %d compared\n", failures,
                 selfCrossings, countsDiffer, compared);
+}
+
+}  // namespace
+
+namespace {
+
+// Inputs whose crossings, rounded to the grid, would lead an edge across a
+// vertex a fraction of a unit from it: a spike, and two self-intersecting
+// polygons. Every contour comes out free of crossings, its area that of
+// Clipper's even-odd union within the rounding.
+TEST(RecombineClipperOracle, RoundedCrossingsNearAVertexLeaveNoContourCrossingItself) {
+    const std::vector<std::vector<Ring>> cases = {
+        {{{431, 159}, {456, 337}, {589, 531}, {456, 337}, {342, 440}, {222, 473}, {409, 779}, {432, 728}, {469, 620}, {485, 812}}},
+        {{{119, 489}, {440, 375}, {362, 810}, {742, 657}, {166, 172}, {356, 155}, {114, 144}, {269, 87}, {78, 721}},
+         {{220, 684}, {323, 15}, {440, 563}, {104, 423}, {679, 473}, {131, 517}, {397, 585}, {532, 137}, {91, 679}}},
+        {{{173, 546}, {717, 618}, {493, 594}, {80, 253}, {967, 542}, {297, 584}, {990, 810}},
+         {{825, 683}, {138, 314}, {928, 366}, {88, 366}, {549, 172}}},
+    };
+    for (const std::vector<Ring>& rings : cases) {
+        OracleInputs inputs(rings);
+        ClipperLib::Paths ours;
+        {
+            EvenOddCallBack callBack(inputs.paths);
+            EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0);
+            for (KvelDB::List* g : callBack.groups)
+                for (KvelDB::Path* p : setoptest::Paths(g)) {
+                    const Ring ring = RingOf(p);
+                    EXPECT_FALSE(SelfCrossing(ring));
+                    ours.push_back(ToClipper(ring));
+                }
+        }
+        EXPECT_LE(XorArea(ours, inputs.clipper), inputs.perimeter);
+    }
 }
 
 }  // namespace

@@ -292,7 +292,7 @@ TEST(RecombineEngine, HostileInputsEndWithAResultOrACountedFailure) {
     {
         // Identical squares stacked: even-odd of an even count is empty.
         Inputs in;
-        for (int i = 0; i < 300; ++i) in.paths.push_back(Square(0, 0, 100));
+        for (int i = 0; i < 400; ++i) in.paths.push_back(Square(0, 0, 100));
         ParityCallBack callBack(in.paths);
         const int32_t result = CRecombine::Recombine(&callBack, -1);
         if (result == 0) {
@@ -305,7 +305,7 @@ TEST(RecombineEngine, HostileInputsEndWithAResultOrACountedFailure) {
     {
         // A comb: teeth hanging from one row.
         std::vector<std::pair<int32_t, int32_t>> points{{0, 0}};
-        const int teeth = 3000;
+        const int teeth = 100000;
         for (int i = 0; i < teeth; ++i) {
             points.push_back({0, i * 20 + 10});
             points.push_back({100, i * 20 + 10});

@@ -1,7 +1,5 @@
 #include "EventQueue.h"
 
-#include <utility>
-
 #include "RecombinePredicates.h"
 
 namespace KvelSetop {
@@ -10,18 +8,11 @@ namespace {
 
 int32_t LastSlot(const std::vector<CSegment*>& array) { return static_cast<int32_t>(array.size()) - 1; }
 
-// The middle of the band's live part, where removals and moves switch from
-// shifting the front to shifting the back.
-bool InFrontHalf(int32_t slot, size_t length, int32_t next) {
-    return static_cast<uint32_t>(slot) < (static_cast<uint32_t>(length) + static_cast<uint32_t>(next) - 1u) / 2u;
-}
+constexpr uint32_t kFirstSeed = 0x9E3779B9u;
 
 }  // namespace
 
-EventQueue::EventQueue() {
-    fBand.push_back(nullptr);
-    fHeap.push_back(nullptr);
-}
+EventQueue::EventQueue() { fHeap.push_back(nullptr); }
 
 EventQueue::~EventQueue() = default;
 
@@ -37,177 +28,248 @@ bool EventQueue::ComesAfter(const CSegment* a, const CSegment* b) {
 }
 
 void EventQueue::Reset() {
-    fBand.assign(1, nullptr);
-    fHeap.assign(1, nullptr);
-    fNext = 1;
+    Clear();
     fBandRow = -40000000;
+    fSeed = kFirstSeed;
 }
 
 void EventQueue::Clear() {
-    fBand.assign(1, nullptr);
+    fRoot = nullptr;
     fHeap.assign(1, nullptr);
-    fNext = 1;
 }
 
-void EventQueue::Place(std::vector<CSegment*>& array, int32_t slot, CSegment* segment, int32_t sign) {
-    array[slot] = segment;
-    segment->queuePosition = sign * slot;
+CSegment* EventQueue::Current() const { return fRoot == nullptr ? nullptr : Leftmost(fRoot); }
+
+CSegment* EventQueue::Leftmost(CSegment* node) {
+    while (node->bandLeft != nullptr) node = node->bandLeft;
+    return node;
+}
+
+CSegment* EventQueue::After(const CSegment* segment) const {
+    if (!InBand(segment)) return Current();
+    if (segment->bandRight != nullptr) return Leftmost(segment->bandRight);
+    const CSegment* node = segment;
+    while (node->bandParent != nullptr && node == node->bandParent->bandRight) node = node->bandParent;
+    return node->bandParent;
+}
+
+CSegment* EventQueue::Before(const CSegment* segment) {
+    if (segment->bandLeft != nullptr) {
+        CSegment* node = segment->bandLeft;
+        while (node->bandRight != nullptr) node = node->bandRight;
+        return node;
+    }
+    const CSegment* node = segment;
+    while (node->bandParent != nullptr && node == node->bandParent->bandLeft) node = node->bandParent;
+    return node->bandParent;
+}
+
+std::vector<CSegment*> EventQueue::Band() const {
+    std::vector<CSegment*> band;
+    for (CSegment* s = Current(); s != nullptr; s = After(s)) band.push_back(s);
+    return band;
+}
+
+void EventQueue::Rotate(CSegment* x) {
+    CSegment* p = x->bandParent;
+    CSegment* g = p->bandParent;
+    if (x == p->bandLeft) {
+        p->bandLeft = x->bandRight;
+        if (x->bandRight != nullptr) x->bandRight->bandParent = p;
+        x->bandRight = p;
+    } else {
+        p->bandRight = x->bandLeft;
+        if (x->bandLeft != nullptr) x->bandLeft->bandParent = p;
+        x->bandLeft = p;
+    }
+    p->bandParent = x;
+    x->bandParent = g;
+    if (g == nullptr)
+        fRoot = x;
+    else if (g->bandLeft == p)
+        g->bandLeft = x;
+    else
+        g->bandRight = x;
+}
+
+void EventQueue::BandRaise(CSegment* segment) {
+    while (segment->bandParent != nullptr && segment->bandParent->bandPriority < segment->bandPriority) Rotate(segment);
+}
+
+void EventQueue::BandInsert(CSegment* segment) {
+    fSeed ^= fSeed << 13;
+    fSeed ^= fSeed >> 17;
+    fSeed ^= fSeed << 5;
+    segment->bandPriority = fSeed;
+    segment->bandLeft = segment->bandRight = segment->bandParent = nullptr;
+    segment->queuePosition = kQueueBand;
+    if (fRoot == nullptr) {
+        fRoot = segment;
+        return;
+    }
+    CSegment* node = fRoot;
+    for (;;) {
+        CSegment*& child = ComesAfter(node, segment) ? node->bandLeft : node->bandRight;
+        if (child == nullptr) {
+            child = segment;
+            break;
+        }
+        node = child;
+    }
+    segment->bandParent = node;
+    BandRaise(segment);
+}
+
+void EventQueue::BandInsertAfter(CSegment* segment, CSegment* before) {
+    segment->bandLeft = segment->bandRight = nullptr;
+    segment->queuePosition = kQueueBand;
+    if (before->bandRight == nullptr) {
+        before->bandRight = segment;
+        segment->bandParent = before;
+    } else {
+        CSegment* node = Leftmost(before->bandRight);
+        node->bandLeft = segment;
+        segment->bandParent = node;
+    }
+    BandRaise(segment);
+}
+
+void EventQueue::BandErase(CSegment* segment) {
+    while (segment->bandLeft != nullptr || segment->bandRight != nullptr) {
+        CSegment* left = segment->bandLeft;
+        CSegment* right = segment->bandRight;
+        Rotate(right == nullptr || (left != nullptr && left->bandPriority > right->bandPriority) ? left : right);
+    }
+    CSegment* parent = segment->bandParent;
+    if (parent == nullptr)
+        fRoot = nullptr;
+    else if (parent->bandLeft == segment)
+        parent->bandLeft = nullptr;
+    else
+        parent->bandRight = nullptr;
+    segment->bandParent = nullptr;
+    segment->queuePosition = kQueueDone;
 }
 
 void EventQueue::Advance() {
-    fBand.resize(1);
     fBandRow = fHeap[1]->eventRow;
     while (fHeap.size() > 1 && fHeap[1]->eventRow == fBandRow) {
         CSegment* root = fHeap[1];
-        Private::AppendOrAbort(fBand, root);
-        root->queuePosition = LastSlot(fBand);
-        CSegment* last = fHeap.back();
-        fHeap.pop_back();
-        if (fHeap.size() > 1) {
-            Place(fHeap, 1, last, -1);
-            SiftDown(1);
-        }
+        HeapRemoval(1);
+        BandInsert(root);
     }
-    fNext = 1;
 }
 
 void EventQueue::KeepInvariant() {
-    if (IsEmpty() && fHeap.size() > 1) Advance();
+    if (fRoot == nullptr && fHeap.size() > 1) Advance();
 }
 
 void EventQueue::Push(CSegment* segment) {
-    if (IsEmpty()) {
-        fBand.resize(1);
-        Private::AppendOrAbort(fBand, segment);
-        segment->queuePosition = 1;
-        fNext = 1;
+    if (fRoot == nullptr) {
         fBandRow = segment->eventRow;
+        BandInsert(segment);
     } else if (segment->eventRow == fBandRow) {
-        Private::AppendOrAbort(fBand, segment);
-        segment->queuePosition = LastSlot(fBand);
-        Resort(LastSlot(fBand));
+        BandInsert(segment);
     } else {
         HeapAppend(segment);
     }
 }
 
 void EventQueue::Pop() {
-    ++fNext;
+    if (fRoot == nullptr) return;
+    BandErase(Current());
     KeepInvariant();
 }
 
-void EventQueue::Remove(int32_t position) {
-    if (position == fNext) {
-        Pop();
-    } else if (position <= 0) {
+void EventQueue::Remove(CSegment* segment) {
+    const int32_t position = segment->queuePosition;
+    if (position < 0) {
         HeapRemoval(-position);
-    } else {
-        BandRemoval(position);
+        segment->queuePosition = kQueueDone;
+    } else if (position == kQueueBand) {
+        BandErase(segment);
         KeepInvariant();
     }
 }
 
-void EventQueue::Reschedule(int32_t position) {
-    if (position <= 0) {
+void EventQueue::Reschedule(CSegment* segment) {
+    const int32_t position = segment->queuePosition;
+    if (position == kQueueNever) return;
+    if (position < 0) {
         const int32_t slot = -position;
-        CSegment* segment = fHeap[slot];
         if (segment->eventRow > fBandRow) {
             if (slot != 1 && !ComesAfter(segment, fHeap[slot / 2]))
                 SiftUp(slot);
             else
                 SiftDown(slot);
-        } else {
-            if (segment->eventRow < fBandRow) {
-                fBandRow = segment->eventRow;
-                HeapRemoval(slot);
-                BandToHeap(nullptr);
-            } else {
-                HeapRemoval(slot);
+            return;
+        }
+        HeapRemoval(slot);
+        if (segment->eventRow < fBandRow) {
+            fBandRow = segment->eventRow;
+            BandToHeap(nullptr);
+        }
+        BandInsert(segment);
+        return;
+    }
+    if (position == kQueueBand) {
+        if (fBandRow < segment->eventRow) {
+            BandErase(segment);
+            HeapAppend(segment);
+            KeepInvariant();
+        } else if (fBandRow == segment->eventRow) {
+            // An entry still in order among its neighbours stays, so that a
+            // re-sorted event keeps its place among equal ones.
+            const CSegment* before = Before(segment);
+            const CSegment* after = After(segment);
+            if ((before != nullptr && ComesAfter(before, segment)) || (after != nullptr && ComesAfter(segment, after))) {
+                BandErase(segment);
+                BandInsert(segment);
             }
-            Private::AppendOrAbort(fBand, segment);
-            segment->queuePosition = LastSlot(fBand);
-            Resort(LastSlot(fBand));
+        } else {
+            fBandRow = segment->eventRow;
+            BandToHeap(segment);
         }
         return;
     }
-    CSegment* segment = fBand[position];
-    if (fBandRow < segment->eventRow) {
-        BandRemoval(position);
+    // An entry already run or taken out is queued afresh.
+    if (fRoot == nullptr) {
+        Push(segment);
+    } else if (segment->eventRow > fBandRow) {
         HeapAppend(segment);
-        KeepInvariant();
-    } else if (fBandRow == segment->eventRow) {
-        Resort(position);
     } else {
-        fBandRow = segment->eventRow;
-        BandToHeap(segment);
-        fBand.resize(fNext);
-        Private::AppendOrAbort(fBand, segment);
-        segment->queuePosition = fNext;
+        if (segment->eventRow < fBandRow) {
+            fBandRow = segment->eventRow;
+            BandToHeap(nullptr);
+        }
+        BandInsert(segment);
     }
 }
 
 void EventQueue::BandToHeap(const CSegment* keep) {
-    // From the last slot down, so that the band only ever loses its end.
-    while (LastSlot(fBand) >= fNext) {
-        CSegment* moving = fBand.back();
-        fBand.pop_back();
+    // From the last entry down, as the band's order would hand them out in
+    // reverse.
+    const std::vector<CSegment*> band = Band();
+    fRoot = nullptr;
+    for (size_t i = band.size(); i-- > 0;) {
+        CSegment* moving = band[i];
+        moving->bandLeft = moving->bandRight = moving->bandParent = nullptr;
         if (moving != keep) HeapAppend(moving);
     }
+    if (keep != nullptr) BandInsert(const_cast<CSegment*>(keep));
 }
 
-void EventQueue::SwapWithNext(int32_t slot) {
-    CSegment* lower = fBand[slot];
-    CSegment* upper = fBand[slot + 1];
-    Place(fBand, slot, upper, 1);
-    Place(fBand, slot + 1, lower, 1);
+void EventQueue::SwapWithNext(CSegment* segment) {
+    if (!InBand(segment)) return;
+    CSegment* next = After(segment);
+    if (next == nullptr) return;
+    BandErase(segment);
+    BandInsertAfter(segment, next);
 }
 
-void EventQueue::Resort(int32_t slot) {
-    CSegment* entry = fBand[slot];
-    int32_t lo = fNext;
-    int32_t hi = LastSlot(fBand);
-    while (hi > lo + 1) {
-        const int32_t mid = (lo + hi) / 2;
-        const int32_t probe = mid == slot ? mid + 1 : mid;
-        if (ComesAfter(fBand[probe], entry))
-            hi = mid;
-        else
-            lo = mid;
-    }
-    if (lo != hi && fBand[hi] != nullptr && hi != slot && ComesAfter(entry, fBand[hi])) ++lo;
-    if (lo == fNext && (lo == slot || ComesAfter(fBand[lo], entry))) lo = fNext - 1;
-    BandMove(slot, lo);
-}
-
-void EventQueue::BandMove(int32_t from, int32_t behind) {
-    CSegment* entry = fBand[from];
-    if (from == behind || from == behind + 1) {
-        entry->queuePosition = from;
-    } else if (from < behind) {
-        for (int32_t i = from + 1; i <= behind; ++i) Place(fBand, i - 1, fBand[i], 1);
-        Place(fBand, behind, entry, 1);
-    } else if (from == LastSlot(fBand) && fNext > 1 && InFrontHalf(behind, fBand.size(), fNext)) {
-        // The slot below next held an event already run: moving the short
-        // front side down into it is cheaper than moving the back side up.
-        fBand.pop_back();
-        const int32_t oldNext = fNext--;
-        for (int32_t i = oldNext; i <= behind; ++i) Place(fBand, i - 1, fBand[i], 1);
-        Place(fBand, behind, entry, 1);
-    } else {
-        for (int32_t i = from - 1; i > behind; --i) Place(fBand, i + 1, fBand[i], 1);
-        Place(fBand, behind + 1, entry, 1);
-    }
-}
-
-void EventQueue::BandRemoval(int32_t slot) {
-    if (InFrontHalf(slot, fBand.size(), fNext)) {
-        for (int32_t i = slot - 1; i >= fNext; --i) Place(fBand, i + 1, fBand[i], 1);
-        ++fNext;
-    } else {
-        const int32_t last = LastSlot(fBand);
-        for (int32_t i = slot + 1; i <= last; ++i) Place(fBand, i - 1, fBand[i], 1);
-        fBand.pop_back();
-    }
+void EventQueue::Place(int32_t slot, CSegment* segment) {
+    fHeap[static_cast<size_t>(slot)] = segment;
+    segment->queuePosition = -slot;
 }
 
 void EventQueue::HeapAppend(CSegment* segment) {
@@ -221,7 +283,7 @@ void EventQueue::HeapRemoval(int32_t slot) {
     const int32_t lastSlot = LastSlot(fHeap);
     fHeap.pop_back();
     if (slot == lastSlot) return;
-    Place(fHeap, slot, last, -1);
+    Place(slot, last);
     if (slot != 1 && !ComesAfter(last, fHeap[slot / 2]))
         SiftUp(slot);
     else
@@ -231,10 +293,10 @@ void EventQueue::HeapRemoval(int32_t slot) {
 void EventQueue::SiftUp(int32_t slot) {
     CSegment* moving = fHeap[slot];
     while (slot > 1 && ComesAfter(fHeap[slot / 2], moving)) {
-        Place(fHeap, slot, fHeap[slot / 2], -1);
+        Place(slot, fHeap[slot / 2]);
         slot /= 2;
     }
-    Place(fHeap, slot, moving, -1);
+    Place(slot, moving);
 }
 
 void EventQueue::SiftDown(int32_t slot) {
@@ -244,17 +306,17 @@ void EventQueue::SiftDown(int32_t slot) {
         int32_t child = 2 * slot;
         if (child + 1 <= last && ComesAfter(fHeap[child], fHeap[child + 1])) ++child;
         if (ComesAfter(fHeap[child], moving)) break;
-        Place(fHeap, slot, fHeap[child], -1);
+        Place(slot, fHeap[child]);
         slot = child;
     }
-    Place(fHeap, slot, moving, -1);
+    Place(slot, moving);
 }
 
 void EventQueue::Schedule(CSegment* q, CSegment* p, int32_t row) {
     const int32_t position = q->queuePosition;
-    if (position == 0 || (position >= 1 && position < fNext)) return;
+    if (position == kQueueNever || position == kQueueDone) return;
     if (q->kind != kEventLeaving) Classify(*q, *p, row);
-    Reschedule(q->queuePosition);
+    Reschedule(q);
 }
 
 }  // namespace KvelSetop

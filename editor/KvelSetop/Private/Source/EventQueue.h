@@ -1,15 +1,21 @@
 #pragma once
 // The recombine sweep's pending events. Events at the current sweep row sit
-// in a sorted array (the band) so that the many re-classifications at one
-// row cost a binary search and a short shift; later events wait in a binary
-// heap. An entry is a pointer to its segment, which carries the fields the
-// order reads and its own queue position; the queue never owns segments.
+// in the band, a search tree (a treap threaded through the segments) so that
+// the many re-classifications at one row cost a logarithmic search however
+// wide the row is; later events wait in a binary heap. An entry is its
+// segment, which carries the fields the order reads and its own queue
+// position; the queue never owns segments.
 #include <cstdint>
 #include <vector>
 
 #include "RecombineRecords.h"
 
 namespace KvelSetop {
+
+// Queue positions besides heap slots (negative).
+constexpr int32_t kQueueNever = 0;
+constexpr int32_t kQueueDone = 1;
+constexpr int32_t kQueueBand = 2;
 
 class EventQueue {
 public:
@@ -24,39 +30,52 @@ public:
 
     void Reset();
     void Clear();
-    bool IsEmpty() const { return fNext == static_cast<int64_t>(fBand.size()); }
-    CSegment* Current() const { return IsEmpty() ? nullptr : fBand[fNext]; }
+    bool IsEmpty() const { return fRoot == nullptr; }
+    CSegment* Current() const;
     void Push(CSegment* segment);
+    // The current event is done.
     void Pop();
-    void Remove(int32_t queuePosition);
-    void Reschedule(int32_t queuePosition);
-    void SwapWithNext(int32_t slot);
+    void Remove(CSegment* segment);
+    // Moves a segment's entry after its event row or kind changed.
+    void Reschedule(CSegment* segment);
+    // Exchanges a band entry with the one that follows it.
+    void SwapWithNext(CSegment* segment);
+    // The band entry after a band entry; for any other segment the band's
+    // first; null past the band's end.
+    CSegment* After(const CSegment* segment) const;
+    static bool InBand(const CSegment* segment) { return segment->queuePosition == kQueueBand; }
     // Decides the next event of the left segment q of a neighbouring pair
     // from its relation to the right one p at the sweep row, and reschedules q.
     void Schedule(CSegment* q, CSegment* p, int32_t row);
 
-    int32_t Next() const { return fNext; }
     int32_t BandRow() const { return fBandRow; }
-    const std::vector<CSegment*>& Band() const { return fBand; }
+    // The band's events in their order.
+    std::vector<CSegment*> Band() const;
     const std::vector<CSegment*>& Heap() const { return fHeap; }
 
 private:
     void Advance();
     void KeepInvariant();
-    void Resort(int32_t slot);
-    void BandMove(int32_t from, int32_t behind);
-    void BandRemoval(int32_t slot);
+    // Band: equal events keep their placing order, a new one goes behind
+    // every event that does not come after it.
+    void BandInsert(CSegment* segment);
+    void BandInsertAfter(CSegment* segment, CSegment* before);
+    void BandErase(CSegment* segment);
+    void BandRaise(CSegment* segment);
+    void Rotate(CSegment* child);
+    static CSegment* Leftmost(CSegment* node);
+    static CSegment* Before(const CSegment* segment);
+    // Every band event except `keep` goes to the heap.
+    void BandToHeap(const CSegment* keep);
     void HeapRemoval(int32_t slot);
     void HeapAppend(CSegment* segment);
     void SiftUp(int32_t slot);
     void SiftDown(int32_t slot);
-    // Every band event still to run except `keep` goes to the heap.
-    void BandToHeap(const CSegment* keep);
-    void Place(std::vector<CSegment*>& array, int32_t slot, CSegment* segment, int32_t sign);
+    void Place(int32_t slot, CSegment* segment);
 
-    std::vector<CSegment*> fBand;
-    int32_t fNext = 1;
+    CSegment* fRoot = nullptr;
     int32_t fBandRow = -40000000;
+    uint32_t fSeed = 0x9E3779B9u;
     std::vector<CSegment*> fHeap;
 };
 

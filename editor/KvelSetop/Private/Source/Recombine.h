@@ -62,7 +62,10 @@ public:
     // The run ends before its next event; a true argument counts a failure.
     void Stop(bool countsFailure);
     CSegment* CurrentSegment() const { return fQueue.Current(); }
-    const std::vector<CSegment*>& ActiveSegments() const { return fActive; }
+    // The active segments from left to right, sentinels included.
+    std::vector<CSegment*> ActiveSegments() const {
+        return std::vector<CSegment*>(fActive.begin() + static_cast<std::ptrdiff_t>(fActiveBase), fActive.end());
+    }
     int32_t SweepRow() const { return fSweepRow; }
 
     int32_t Kind() const { return fKind; }
@@ -104,6 +107,9 @@ private:
     void MatchStartPartner(CSegment* s);
     void MatchEndPartner(CSegment* t);
     void InsertPair(CSegment* q, CSegment* r, int32_t key);
+    void ActiveInsertPair(size_t at, CSegment* q, CSegment* r);
+    void ActiveErasePair(size_t at);
+    void ActiveRenumber(size_t from, size_t to);
     void VertexGroup(CSegment* s);
     void Collapse(const std::vector<CSegment*>& list, int32_t y, bool collinear);
     void ForcedSwapRight(CSegment* s, int32_t column);
@@ -154,7 +160,12 @@ private:
     uint8_t fStopCountsFailure = 0;
     uint8_t fOpenInput = 0;
     EventQueue fQueue;
+    // The active list: slots before fActiveBase are free room (null), so
+    // that segments joining or leaving near the left move the shorter side,
+    // as those right of them would for the right end. A segment's active
+    // position is its slot.
     std::vector<CSegment*> fActive;
+    size_t fActiveBase = 0;
     uint8_t fStoresReady = 0;
     int32_t fOutsideFill = 0;
     SegmentStore fSegments;

@@ -251,8 +251,8 @@ void CRecombine::MergeFigures(CFigure* into, CFigure* from) {
         into->lastChain = from->lastChain;
     }
     into->size += from->size;
-    for (CSegment* s : fActive)
-        for (ChainSlot* slot : {&s->leftSlot, &s->classSlot, &s->rightSlot})
+    for (size_t i = fActiveBase; i < fActive.size(); ++i)
+        for (ChainSlot* slot : {&fActive[i]->leftSlot, &fActive[i]->classSlot, &fActive[i]->rightSlot})
             if (slot->figure == from) {
                 slot->figure = into;
                 --from->references;
@@ -262,7 +262,7 @@ void CRecombine::MergeFigures(CFigure* into, CFigure* from) {
 }
 
 CFigure* CRecombine::FigureLeftOf(int64_t slot, int32_t fill) {
-    for (int64_t i = slot - 1; i >= 0; --i) {
+    for (int64_t i = slot - 1; i >= static_cast<int64_t>(fActiveBase); --i) {
         const CSegment* s = fActive[static_cast<size_t>(i)];
         if (s->rightRegion != nullptr && s->rightRegion->fill == fill && s->rightSlot.figure != nullptr)
             return s->rightSlot.figure;
@@ -356,8 +356,8 @@ void CRecombine::CheckFigureLimit(CSegment* s) {
     if (s->leftSlot.figure != nullptr && s->leftSlot.figure->size > static_cast<int64_t>(fLimit)) {
         CFigure* figure = s->leftSlot.figure;
         int64_t i = slot - 1;
-        while (i >= 0 && fActive[static_cast<size_t>(i)]->rightSlot.figure != figure) --i;
-        if (i < 0) Fail(1, true);
+        while (i >= static_cast<int64_t>(fActiveBase) && fActive[static_cast<size_t>(i)]->rightSlot.figure != figure) --i;
+        if (i < static_cast<int64_t>(fActiveBase)) Fail(1, true);
         CSegment* p = fActive[static_cast<size_t>(i)];
         const int32_t c = ColumnAt(*p, fSweepRow);
         int32_t row = 0, column = 0;
@@ -546,12 +546,11 @@ void CRecombine::SwapSegments(int64_t p, CSegment* l, CSegment* r, int32_t a, in
         fActive[static_cast<size_t>(p) + 1] = l;
         r->activePosition = p;
         l->activePosition = p + 1;
-        const int32_t lq = l->queuePosition, rq = r->queuePosition;
-        if (lq > 0 && rq > 0) {
-            if (rq == lq + 1 && EventQueue::ComesAfter(l, r))
-                fQueue.SwapWithNext(lq);
-            else if (lq == rq + 1 && EventQueue::ComesAfter(r, l))
-                fQueue.SwapWithNext(rq);
+        if (EventQueue::InBand(l) && EventQueue::InBand(r)) {
+            if (fQueue.After(l) == r && EventQueue::ComesAfter(l, r))
+                fQueue.SwapWithNext(l);
+            else if (fQueue.After(r) == l && EventQueue::ComesAfter(r, l))
+                fQueue.SwapWithNext(r);
         }
         gSeg = r;
         hSeg = l;
@@ -688,7 +687,7 @@ void CRecombine::SwapSegments(int64_t p, CSegment* l, CSegment* r, int32_t a, in
     }
     if (k == kEventTouch && !forcing) {
         gSeg->kind = kEventStep;
-        if (gSeg->queuePosition != 0) fQueue.Reschedule(gSeg->queuePosition);
+        if (gSeg->queuePosition != 0) fQueue.Reschedule(gSeg);
     }
     if (!leaving) {
         ScheduleAt(p - 1);

@@ -6,6 +6,7 @@
 #include "DBPathCursor.h"
 #include "Recombine.h"
 #include "RecombinePredicates.h"
+#include "SetopOperations.h"
 #include "StatusReporting.h"
 
 namespace KvelSetop {
@@ -44,6 +45,7 @@ int32_t CRecombine::RecombineWithProgress(ICallBack* callBack, int32_t limit, Kv
 void CRecombine::EndRun(ICallBack* callBack) {
     fQueue.Clear();
     fActive.clear();
+    fActiveBase = 0;
     if (fReporter != nullptr) fReporter->Finish();
     fCallBack = nullptr;
     fKind = 6;
@@ -63,8 +65,11 @@ int32_t CRecombine::Run(ICallBack* callBack, int32_t limit) {
     fCrossings = 0;
     try {
         Sweep();
-    } catch (const Private::RecombineAbort&) {
-        // The run ends; the failure was counted where it was found.
+    } catch (const Private::RecombineAbort& abort) {
+        // The run ends; the failure was counted where it was found. The
+        // set operations' listener hears of runs given up for want of a
+        // partner, a chain or memory.
+        if (abort.Code() == 2) Operations::Instance().Notify(1);
     } catch (...) {
         // The callback's own exception: the engine is left clean for the
         // next run before it travels on.
@@ -80,6 +85,7 @@ void CRecombine::Sweep() {
     fMode = ModeForKind(fKind);
     fQueue.Reset();
     fActive.clear();
+    fActiveBase = 0;
     MakeStoresReady();
 
     CSegment* feeder = NewSegment();
@@ -164,7 +170,7 @@ void CRecombine::InputEvent(CSegment* feeder) {
     feeder->edgeValue = operand;
     const int32_t row = feeder->eventRow;
     feeder->eventRow = top;
-    if (top != row) fQueue.Reschedule(feeder->queuePosition);
+    if (top != row) fQueue.Reschedule(feeder);
 }
 
 namespace {
@@ -326,14 +332,12 @@ void CRecombine::AdvanceSegment(CSegment* s) {
 }
 
 void CRecombine::ScheduleAt(int64_t slot) {
-    if (slot < 0 || slot + 1 >= static_cast<int64_t>(fActive.size())) return;
+    if (slot < static_cast<int64_t>(fActiveBase) || slot + 1 >= static_cast<int64_t>(fActive.size())) return;
     fQueue.Schedule(fActive[slot], fActive[slot + 1], fSweepRow);
 }
 
 void CRecombine::MatchEndPartner(CSegment* t) {
-    const std::vector<CSegment*>& band = fQueue.Band();
-    for (size_t j = static_cast<size_t>(std::max(t->queuePosition, 0)) + 1; j < band.size(); ++j) {
-        CSegment* other = band[j];
+    for (CSegment* other = fQueue.After(t); other != nullptr; other = fQueue.After(other)) {
         if (other->eventRow != t->eventRow || other->kind != kEventEnd) break;
         if (other->endPartner != nullptr || other == t) continue;
         if (fCallBack->IsPartner(false, t->edgeValue, false, other->edgeValue)) {
@@ -345,17 +349,14 @@ void CRecombine::MatchEndPartner(CSegment* t) {
 }
 
 void CRecombine::MatchStartPartner(CSegment* s) {
-    const std::vector<CSegment*>& band = fQueue.Band();
-    size_t j = static_cast<size_t>(std::max(s->queuePosition, 0)) + 1;
+    CSegment* j = fQueue.After(s);
     CSegment* candidate = nullptr;
-    for (; j < band.size() && band[j]->kind == kEventStart; ++j) {
-        CSegment* other = band[j];
-        if (candidate == nullptr && other->startPartner == nullptr &&
-            fCallBack->IsPartner(true, s->edgeValue, true, other->edgeValue))
-            candidate = other;
+    for (; j != nullptr && j->kind == kEventStart; j = fQueue.After(j)) {
+        if (candidate == nullptr && j->startPartner == nullptr && fCallBack->IsPartner(true, s->edgeValue, true, j->edgeValue))
+            candidate = j;
     }
-    for (size_t i = j; i < band.size(); ++i)
-        if (band[i]->kind == kEventEnd && band[i]->endPartner == nullptr) MatchEndPartner(band[i]);
+    for (CSegment* other = j; other != nullptr; other = fQueue.After(other))
+        if (other->kind == kEventEnd && other->endPartner == nullptr) MatchEndPartner(other);
     const auto tryEnd = [&](CSegment* other) {
         if (other->endPartner != nullptr) return false;
         if (!fCallBack->IsPartner(true, s->edgeValue, false, other->edgeValue)) return false;
@@ -363,11 +364,11 @@ void CRecombine::MatchStartPartner(CSegment* s) {
         other->endPartner = s;
         return true;
     };
-    size_t i = j;
-    for (; i < band.size() && band[i]->kind == kEventEnd && band[i]->column1 < s->column1; ++i)
-        if (tryEnd(band[i])) return;
-    for (; i < band.size() && band[i]->kind == kEventEnd && (candidate == nullptr || !(candidate->column1 < band[i]->column1)); ++i)
-        if (tryEnd(band[i])) return;
+    CSegment* i = j;
+    for (; i != nullptr && i->kind == kEventEnd && i->column1 < s->column1; i = fQueue.After(i))
+        if (tryEnd(i)) return;
+    for (; i != nullptr && i->kind == kEventEnd && (candidate == nullptr || !(candidate->column1 < i->column1)); i = fQueue.After(i))
+        if (tryEnd(i)) return;
     if (candidate != nullptr) {
         s->startPartner = candidate;
         candidate->startPartner = s;
@@ -375,7 +376,7 @@ void CRecombine::MatchStartPartner(CSegment* s) {
 }
 
 void CRecombine::InsertPair(CSegment* q, CSegment* r, int32_t key) {
-    int64_t lo = 0, hi = static_cast<int64_t>(fActive.size());
+    int64_t lo = static_cast<int64_t>(fActiveBase), hi = static_cast<int64_t>(fActive.size());
     while (lo + 1 < hi) {
         const int64_t mid = (lo + hi) / 2;
         if (key < ColumnAt(*fActive[mid], fSweepRow))
@@ -383,15 +384,52 @@ void CRecombine::InsertPair(CSegment* q, CSegment* r, int32_t key) {
         else
             lo = mid;
     }
-    while (lo > 0 && (fActive[lo]->kind == kEventTouch || fActive[lo]->kind == kEventCollinear ||
-                      fActive[lo]->kind == kEventTouchStep))
+    while (lo > static_cast<int64_t>(fActiveBase) && (fActive[lo]->kind == kEventTouch || fActive[lo]->kind == kEventCollinear ||
+                                                        fActive[lo]->kind == kEventTouchStep))
         --lo;
+    ActiveInsertPair(static_cast<size_t>(lo) + 1, q, r);
+}
+
+void CRecombine::ActiveRenumber(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) fActive[i]->activePosition = static_cast<int64_t>(i);
+}
+
+void CRecombine::ActiveInsertPair(size_t at, CSegment* q, CSegment* r) {
     try {
-        fActive.insert(fActive.begin() + lo + 1, {q, r});
+        if (at - fActiveBase < fActive.size() - at) {
+            if (fActiveBase < 2) {
+                // Free room in front, as much as the list is long.
+                const size_t room = std::max<size_t>(16, fActive.size() - fActiveBase);
+                fActive.insert(fActive.begin(), room, nullptr);
+                fActiveBase += room;
+                at += room;
+                ActiveRenumber(fActiveBase, fActive.size());
+            }
+            for (size_t i = fActiveBase; i < at; ++i) fActive[i - 2] = fActive[i];
+            fActiveBase -= 2;
+            fActive[at - 2] = q;
+            fActive[at - 1] = r;
+            ActiveRenumber(fActiveBase, at);
+            return;
+        }
+        fActive.insert(fActive.begin() + static_cast<std::ptrdiff_t>(at), {q, r});
     } catch (const std::bad_alloc&) {
         Fail(2, false);
     }
-    for (size_t i = static_cast<size_t>(lo) + 1; i < fActive.size(); ++i) fActive[i]->activePosition = static_cast<int64_t>(i);
+    ActiveRenumber(at, fActive.size());
+}
+
+void CRecombine::ActiveErasePair(size_t at) {
+    if (at - fActiveBase < fActive.size() - at - 2) {
+        for (size_t i = at; i-- > fActiveBase;) fActive[i + 2] = fActive[i];
+        fActive[fActiveBase] = nullptr;
+        fActive[fActiveBase + 1] = nullptr;
+        fActiveBase += 2;
+        ActiveRenumber(fActiveBase, at + 2);
+        return;
+    }
+    fActive.erase(fActive.begin() + static_cast<std::ptrdiff_t>(at), fActive.begin() + static_cast<std::ptrdiff_t>(at) + 2);
+    ActiveRenumber(at, fActive.size());
 }
 
 void CRecombine::StartEvent(CSegment* s) {
@@ -404,7 +442,7 @@ void CRecombine::StartEvent(CSegment* s) {
             AddVertex(e, e->row1, e->column1);
             CheckFigureLimit(e);
         }
-        fQueue.Remove(e->queuePosition);
+        fQueue.Remove(e);
         s->activePosition = e->activePosition;
         fActive[static_cast<size_t>(s->activePosition)] = s;
         s->leftSlot = e->leftSlot;
@@ -418,7 +456,7 @@ void CRecombine::StartEvent(CSegment* s) {
         s->column0 = e->column1;
         if ((e->stepKind == 0 || e->stepKind == 2) && (s->stepKind == 1 || s->stepKind == 3)) s->stepKind = 2;
         fSegments.Give(e);
-        fQueue.Reschedule(s->queuePosition);
+        fQueue.Reschedule(s);
         if (s->stepKind == 1 && Differ(s)) AddVertex(s, s->row1, s->column1);
         ScheduleAt(s->activePosition - 1);
         ScheduleAt(s->activePosition);
@@ -436,12 +474,12 @@ void CRecombine::StartEvent(CSegment* s) {
     q->kind = kEventClassify;
     const int64_t rPosition = r->activePosition;
     r->activePosition = 0;
-    fQueue.Reschedule(q->queuePosition);
+    fQueue.Reschedule(q);
     r->activePosition = rPosition;
     r->row0 = q->row0;
     r->column0 = q->column0;
     r->kind = kEventClassify;
-    fQueue.Reschedule(r->queuePosition);
+    fQueue.Reschedule(r);
     const size_t slot = static_cast<size_t>(q->activePosition);
     q->leftRegion = fActive[slot - 1]->rightRegion;
     CRegion* split = fRegions.Take();
@@ -497,11 +535,10 @@ void CRecombine::CrossingEvent(CSegment* s) {
 void CRecombine::EndEvent(CSegment* s) {
     if (Differ(s)) AddVertex(s, s->row1, s->column1);
     if (fOpenInput) {
-        const std::vector<CSegment*>& band = fQueue.Band();
-        for (size_t j = static_cast<size_t>(s->queuePosition); j < band.size(); ++j) {
-            if (band[j]->kind != kEventEnd) continue;
-            if (band[j]->endPartner == nullptr) MatchEndPartner(band[j]);
-            if (band[j]->endPartner == nullptr) Fail(2, true);
+        for (CSegment* j = EventQueue::InBand(s) ? s : fQueue.Current(); j != nullptr; j = fQueue.After(j)) {
+            if (j->kind != kEventEnd) continue;
+            if (j->endPartner == nullptr) MatchEndPartner(j);
+            if (j->endPartner == nullptr) Fail(2, true);
         }
     }
     CSegment* e = s->endPartner;
@@ -527,17 +564,17 @@ void CRecombine::EndEvent(CSegment* s) {
     SwapSegments(p, s, e, a, a, false);
     s->endPartner = nullptr;
     e->endPartner = nullptr;
-    fActive.erase(fActive.begin() + p, fActive.begin() + p + 2);
-    for (size_t i = static_cast<size_t>(p); i < fActive.size(); ++i) fActive[i]->activePosition = static_cast<int64_t>(i);
-    fQueue.Remove(e->queuePosition);
-    fQueue.Remove(s->queuePosition);
+    CSegment* before = fActive[static_cast<size_t>(p) - 1];
+    CSegment* next = fActive[static_cast<size_t>(p) + 2];
+    ActiveErasePair(static_cast<size_t>(p));
+    fQueue.Remove(e);
+    fQueue.Remove(s);
     fSegments.Give(e);
     fSegments.Give(s);
-    CSegment* next = fActive[static_cast<size_t>(p)];
     CRegion* former = next->leftRegion;
-    next->leftRegion = fActive[static_cast<size_t>(p) - 1]->rightRegion;
+    next->leftRegion = before->rightRegion;
     if (former != nullptr && former != next->leftRegion) fRegions.Give(former);
-    ScheduleAt(p - 1);
+    ScheduleAt(before->activePosition);
 }
 
 // Swaps at a vertex take place at the vertex's column.

@@ -311,6 +311,94 @@ bool Join(WalkEdge& first, const WalkEdge& second) {
     return true;
 }
 
+int Orientation(const Point& a, const Point& b, const Point& c) {
+    const int64_t v = (int64_t(b.row) - a.row) * (int64_t(c.column) - a.column) - (int64_t(b.column) - a.column) * (int64_t(c.row) - a.row);
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+// Edges i and j of a ring of straight edges cross, each strictly on both
+// sides of the other.
+bool Cross(const std::vector<Point>& ring, size_t i, size_t j) {
+    const size_t n = ring.size();
+    const Point &a = ring[i], &b = ring[(i + 1) % n], &c = ring[j], &d = ring[(j + 1) % n];
+    return Orientation(a, b, c) * Orientation(a, b, d) < 0 && Orientation(c, d, a) * Orientation(c, d, b) < 0;
+}
+
+// The first two edges of the ring that cross (i < j), found among edges
+// whose boxes overlap; false when none do, or when more pairs would have to
+// be tried than the budget allows.
+bool FindCrossing(const std::vector<Point>& ring, size_t* first, size_t* second, int64_t* budget) {
+    const size_t n = ring.size();
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    const auto low = [&](size_t i) { return std::min(ring[i].row, ring[(i + 1) % n].row); };
+    const auto high = [&](size_t i) { return std::max(ring[i].row, ring[(i + 1) % n].row); };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return low(a) < low(b); });
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = order[k];
+        const int32_t bottom = high(i);
+        const int32_t left = std::min(ring[i].column, ring[(i + 1) % n].column);
+        const int32_t right = std::max(ring[i].column, ring[(i + 1) % n].column);
+        for (size_t m = k + 1; m < n && low(order[m]) <= bottom; ++m) {
+            if (--*budget < 0) return false;
+            const size_t j = order[m];
+            if (std::max(ring[j].column, ring[(j + 1) % n].column) < left || std::min(ring[j].column, ring[(j + 1) % n].column) > right)
+                continue;
+            if (Cross(ring, i, j)) {
+                *first = std::min(i, j);
+                *second = std::max(i, j);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Where edges (a, b) and (c, d) cross, their crossing rounded to the grid.
+Point RoundedCrossing(const std::vector<Point>& ring, size_t i, size_t j) {
+    const size_t n = ring.size();
+    const Point &a = ring[i], &b = ring[(i + 1) % n], &c = ring[j], &d = ring[(j + 1) % n];
+    const long double dr = static_cast<long double>(b.row) - a.row, dc = static_cast<long double>(b.column) - a.column;
+    const long double er = static_cast<long double>(d.row) - c.row, ec = static_cast<long double>(d.column) - c.column;
+    const long double t = ((static_cast<long double>(c.row) - a.row) * ec - (static_cast<long double>(c.column) - a.column) * er) / (dr * ec - dc * er);
+    return {static_cast<int32_t>(std::llround(a.row + t * dr)), static_cast<int32_t>(std::llround(a.column + t * dc))};
+}
+
+// Crossings rounded to the grid can make a contour cross itself where an
+// edge passes within a unit of another's vertex, though the edges it came
+// from did not cross. Both edges are led through their crossing rounded to
+// the grid: the contour touches itself there instead, and the area moves
+// only by the slivers between the edges and their rerouted halves.
+void Uncross(std::vector<WalkEdge>& edges) {
+    for (const WalkEdge& e : edges)
+        if (e.curve) return;
+    std::vector<Point> ring;
+    for (const WalkEdge& e : edges)
+        if (ring.empty() || ring.back() != e.nearEnd) ring.push_back(e.nearEnd);
+    while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
+    if (ring.size() < 4) return;
+    int64_t budget = 64 * static_cast<int64_t>(ring.size()) + 4096;
+    bool changed = false;
+    size_t i = 0, j = 0;
+    for (int moves = 0; moves < 1024 && FindCrossing(ring, &i, &j, &budget); ++moves) {
+        const Point x = RoundedCrossing(ring, i, j);
+        const auto insertAfter = [&](size_t k) {
+            if (x != ring[k] && x != ring[(k + 1) % ring.size()]) ring.insert(ring.begin() + static_cast<std::ptrdiff_t>(k) + 1, x);
+        };
+        insertAfter(j);
+        insertAfter(i);
+        changed = true;
+    }
+    if (!changed) return;
+    edges.clear();
+    for (size_t k = 0; k < ring.size(); ++k) {
+        WalkEdge e;
+        e.nearEnd = ring[k];
+        e.farEnd = ring[(k + 1) % ring.size()];
+        edges.push_back(e);
+    }
+}
+
 // One contour as a path, or null when no unvisited chain has an edge.
 KvelDB::Path* BuildOneContour(CFigure& figure, int32_t* chainClass) {
     const size_t bound = 2 * ChainCount(figure) + 2;
@@ -321,6 +409,7 @@ KvelDB::Path* BuildOneContour(CFigure& figure, int32_t* chainClass) {
         ContourWalk walk = WalkContour(first, bound);
         MarkVisited(first);
         if (walk.edges.empty()) continue;
+        if (walk.ring) Uncross(walk.edges);
         size_t begin = 0;
         if (walk.ring && walk.edges.size() > 1) {
             WalkEdge& before = walk.edges.back();

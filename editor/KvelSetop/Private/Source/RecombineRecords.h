@@ -89,8 +89,14 @@ struct CSegment {
     ChainSlot classSlot;
     ChainSlot rightSlot;
     int64_t activePosition = 0;
-    // i >= 1 band slot i, -i heap slot i, 0 never queued (the sentinels).
+    // -i heap slot i; 2 in the band; 1 run or taken out; 0 never queued
+    // (the sentinels).
     int32_t queuePosition = 0;
+    // The segment's node in the band's search tree.
+    CSegment* bandParent = nullptr;
+    CSegment* bandLeft = nullptr;
+    CSegment* bandRight = nullptr;
+    uint32_t bandPriority = 0;
     // Both 0: no cache.
     int32_t cachedColumn = 0;
     int32_t cachedRow = 0;
