@@ -325,6 +325,42 @@ TEST(GMGraphBuild, TheExactMapMatchesTheExactSlabsArea) {
     }
 }
 
+// With many state entries alive, most derived states are not kept: fills
+// are then derived leftwards from a carried state or after walks to the
+// left, and must come out the same.
+TEST(GMGraphBuild, SparselyKeptStatesGiveTheSameAreas) {
+    Input::TStack ballastStack;
+    ballastStack.GetRoot()->AddElement(&gGBOpaque);
+    const Input::TObject* element = static_cast<const Input::TObject*>(ballastStack.GetRoot()->children->Tail()->value);
+    std::vector<std::unique_ptr<TFillComputingState>> ballast;
+    while (WindingEntriesInUse() < 350000) {
+        ballast.emplace_back(new TFillComputingState());
+        ballast.back()->Add(element, 1);
+    }
+    TGraphOptions exact;
+    exact.secondStage = 0;
+    exact.noChainMerge = 1;
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        std::mt19937 rng(seed);
+        const long long scale = seed % 2 ? 1000 : 20;
+        std::vector<Polygon> polys;
+        const int count = 2 + int(seed % 4);
+        for (int i = 0; i < count; ++i) polys.push_back(GBRandomPolygon(rng, scale, seed % 5 == 0));
+        SCOPED_TRACE(seed);
+        GBBuilt b(polys, &exact);
+        const auto want = gmtest::SlabAreas(polys);
+        const auto got = gmtest::ExactMapAreas(*b.graph, b.elements);
+        for (const auto& kv : want) {
+            auto it = got.find(kv.first);
+            ASSERT_TRUE(it != got.end());
+            EXPECT_TRUE(it->second == kv.second) << it->second.get_str() << " vs " << kv.second.get_str();
+        }
+        GBBuilt snapped(polys);
+        GBCheckStructure(*snapped.graph);
+        GBExpectAreas(snapped, polys, false);
+    }
+}
+
 TEST(GMGraphBuild, TheSameInputGivesTheSameMap) {
     std::mt19937 rng(7);
     std::vector<Polygon> polys;
