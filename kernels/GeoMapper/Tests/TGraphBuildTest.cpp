@@ -361,6 +361,42 @@ TEST(GMGraphBuild, SparselyKeptStatesGiveTheSameAreas) {
     }
 }
 
+// An edge whose two sides keep one fill (a winding of 1 against 2 under the
+// non-zero rule) goes in the merge; the chain it had cut then meets only
+// its own continuation there, and the two become one chain.
+TEST(GMGraphBuild, ChainsLeftMeetingOnlyTheirContinuationAreJoined) {
+    TGraphOptions exact;
+    exact.secondStage = 0;
+    exact.noChainMerge = 1;
+    Polygon e;
+    e.rule = 11;
+    e.contours.push_back({{0, 0}, {30, 0}, {30, 30}, {0, 30}});
+    e.contours.push_back({{10, -10}, {20, -10}, {20, 40}, {10, 40}});
+    const std::vector<Polygon> polys{e, GBBox(5, 5, 25, 25)};
+    GBBuilt b(polys, &exact);
+    const TIntMap& map = *b.graph->GetRatMap();
+    for (const TCutChain* c = map.chains->firstChain; c; c = c->next) {
+        if (c == map.frame1 || c == map.frame2) continue;
+        const TCutChain* n = c->side[1].next;
+        const bool alone = n && n != c && n->side[0].next == c && c->side[1].NextSide() == 1;
+        EXPECT_FALSE(alone && n->vertices == c->vertices && (n->first == c->last || n->first == c->last + 1))
+            << "chains " << c->serial << " and " << n->serial;
+    }
+    // The second box's outline: its two input chains, one cut chain each.
+    int onBox = 0;
+    for (const TCutChain* c = map.chains->firstChain; c; c = c->next)
+        if (c->vertices && c->vertices->count == 3 && c->vertices->points[0].x == 5 && c->vertices->points[0].y == 5)
+            ++onBox;
+    EXPECT_EQ(onBox, 2);
+    const auto want = gmtest::SlabAreas(polys);
+    const auto got = gmtest::ExactMapAreas(*b.graph, b.elements);
+    for (const auto& kv : want) {
+        auto it = got.find(kv.first);
+        ASSERT_TRUE(it != got.end());
+        EXPECT_TRUE(it->second == kv.second) << it->second.get_str() << " vs " << kv.second.get_str();
+    }
+}
+
 TEST(GMGraphBuild, TheSameInputGivesTheSameMap) {
     std::mt19937 rng(7);
     std::vector<Polygon> polys;
