@@ -48,6 +48,18 @@ struct GBBuilt {
     std::unique_ptr<TGraph> graph;
 };
 
+// The exact map's area per fill equals the exact slabs' one.
+void GBExpectExactAreas(const GBBuilt& b, const std::vector<Polygon>& polys) {
+    const auto want = gmtest::SlabAreas(polys);
+    const auto got = gmtest::ExactMapAreas(*b.graph, b.elements);
+    EXPECT_EQ(got.size(), want.size());
+    for (const auto& kv : want) {
+        auto it = got.find(kv.first);
+        ASSERT_TRUE(it != got.end());
+        EXPECT_TRUE(it->second == kv.second) << it->second.get_str() << " vs " << kv.second.get_str();
+    }
+}
+
 Polygon GBBox(long long x0, long long y0, long long x1, long long y1, int rule = 10) {
     Polygon p;
     p.rule = rule;
@@ -314,14 +326,7 @@ TEST(GMGraphBuild, TheExactMapMatchesTheExactSlabsArea) {
         SCOPED_TRACE(seed);
         ASSERT_NE(b.graph->GetRatMap(), nullptr);
         EXPECT_EQ(b.graph->GetIntMap(), nullptr);
-        const auto want = gmtest::SlabAreas(polys);
-        const auto got = gmtest::ExactMapAreas(*b.graph, b.elements);
-        EXPECT_EQ(got.size(), want.size());
-        for (const auto& kv : want) {
-            auto it = got.find(kv.first);
-            ASSERT_TRUE(it != got.end());
-            EXPECT_TRUE(it->second == kv.second) << it->second.get_str() << " vs " << kv.second.get_str();
-        }
+        GBExpectExactAreas(b, polys);
     }
 }
 
@@ -348,13 +353,7 @@ TEST(GMGraphBuild, SparselyKeptStatesGiveTheSameAreas) {
         for (int i = 0; i < count; ++i) polys.push_back(GBRandomPolygon(rng, scale, seed % 5 == 0));
         SCOPED_TRACE(seed);
         GBBuilt b(polys, &exact);
-        const auto want = gmtest::SlabAreas(polys);
-        const auto got = gmtest::ExactMapAreas(*b.graph, b.elements);
-        for (const auto& kv : want) {
-            auto it = got.find(kv.first);
-            ASSERT_TRUE(it != got.end());
-            EXPECT_TRUE(it->second == kv.second) << it->second.get_str() << " vs " << kv.second.get_str();
-        }
+        GBExpectExactAreas(b, polys);
         GBBuilt snapped(polys);
         GBCheckStructure(*snapped.graph);
         GBExpectAreas(snapped, polys, false);
@@ -388,13 +387,7 @@ TEST(GMGraphBuild, ChainsLeftMeetingOnlyTheirContinuationAreJoined) {
         if (c->vertices && c->vertices->count == 3 && c->vertices->points[0].x == 5 && c->vertices->points[0].y == 5)
             ++onBox;
     EXPECT_EQ(onBox, 2);
-    const auto want = gmtest::SlabAreas(polys);
-    const auto got = gmtest::ExactMapAreas(*b.graph, b.elements);
-    for (const auto& kv : want) {
-        auto it = got.find(kv.first);
-        ASSERT_TRUE(it != got.end());
-        EXPECT_TRUE(it->second == kv.second) << it->second.get_str() << " vs " << kv.second.get_str();
-    }
+    GBExpectExactAreas(b, polys);
 }
 
 TEST(GMGraphBuild, TheSameInputGivesTheSameMap) {

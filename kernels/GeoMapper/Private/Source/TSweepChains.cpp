@@ -39,6 +39,20 @@ TFillComputingState* SCNewState() {
     return s;
 }
 
+// A state an entry keeps is copied before it is changed.
+void SCOwn(TFillComputingState*& state, bool& stored) {
+    if (!stored) return;
+    TFillComputingState* copy = SCNewState();
+    try {
+        copy->Copy(*state);
+    } catch (...) {
+        delete copy;
+        throw;
+    }
+    state = copy;
+    stored = false;
+}
+
 // A chain side points to its neighbour on `side`; the neighbour's link back
 // is redirected from (c, s) to (d, t).
 void SCRedirect(TCutChain* neighbour, int32_t nside, bool viaNext, TCutChain* c, int32_t s, TCutChain* d,
@@ -115,17 +129,7 @@ int32_t TSweepChains::PropagateFills(TActiveEntry* first, TActiveEntry* end, boo
     try {
         for (TActiveEntry* e = head; e != last; e = fList.Next(e)) {
             if (!e) ADT_THROW_ACCESS();
-            if (stored) {
-                TFillComputingState* copy = SCNewState();
-                try {
-                    copy->Copy(*state);
-                } catch (...) {
-                    delete copy;
-                    throw;
-                }
-                state = copy;
-                stored = false;
-            }
+            SCOwn(state, stored);
             SCCross(*state, e);
             e->info.fill = state->ComputeFill(fPool);
             flag(e, left);
@@ -156,17 +160,7 @@ int32_t TSweepChains::PropagateLeftward(TActiveEntry* first, TActiveEntry* head,
         for (TActiveEntry* e = last; e != head;) {
             TActiveEntry* before = fList.Previous(e);
             if (!before || before == first) ADT_THROW_ACCESS();
-            if (stored) {
-                TFillComputingState* copy = SCNewState();
-                try {
-                    copy->Copy(*state);
-                } catch (...) {
-                    delete copy;
-                    throw;
-                }
-                state = copy;
-                stored = false;
-            }
+            SCOwn(state, stored);
             SCUncross(*state, e);
             before->info.fill = state->ComputeFill(fPool);
             flag(e, before->info.fill);
