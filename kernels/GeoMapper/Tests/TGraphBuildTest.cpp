@@ -48,6 +48,18 @@ struct GBBuilt {
     std::unique_ptr<TGraph> graph;
 };
 
+// The exact map's area per fill equals the exact slabs' one.
+void GBExpectExactAreas(const GBBuilt& b, const std::vector<Polygon>& polys) {
+    const auto want = gmtest::SlabAreas(polys);
+    const auto got = gmtest::ExactMapAreas(*b.graph, b.elements);
+    EXPECT_EQ(got.size(), want.size());
+    for (const auto& kv : want) {
+        auto it = got.find(kv.first);
+        ASSERT_TRUE(it != got.end());
+        EXPECT_TRUE(it->second == kv.second) << it->second.get_str() << " vs " << kv.second.get_str();
+    }
+}
+
 Polygon GBBox(long long x0, long long y0, long long x1, long long y1, int rule = 10) {
     Polygon p;
     p.rule = rule;
@@ -314,15 +326,68 @@ TEST(GMGraphBuild, TheExactMapMatchesTheExactSlabsArea) {
         SCOPED_TRACE(seed);
         ASSERT_NE(b.graph->GetRatMap(), nullptr);
         EXPECT_EQ(b.graph->GetIntMap(), nullptr);
-        const auto want = gmtest::SlabAreas(polys);
-        const auto got = gmtest::ExactMapAreas(*b.graph, b.elements);
-        EXPECT_EQ(got.size(), want.size());
-        for (const auto& kv : want) {
-            auto it = got.find(kv.first);
-            ASSERT_TRUE(it != got.end());
-            EXPECT_TRUE(it->second == kv.second) << it->second.get_str() << " vs " << kv.second.get_str();
-        }
+        GBExpectExactAreas(b, polys);
     }
+}
+
+// With many state entries alive, most derived states are not kept: fills
+// are then derived leftwards from a carried state or after walks to the
+// left, and must come out the same.
+TEST(GMGraphBuild, SparselyKeptStatesGiveTheSameAreas) {
+    Input::TStack ballastStack;
+    ballastStack.GetRoot()->AddElement(&gGBOpaque);
+    const Input::TObject* element = static_cast<const Input::TObject*>(ballastStack.GetRoot()->children->Tail()->value);
+    std::vector<std::unique_ptr<TFillComputingState>> ballast;
+    while (WindingEntriesInUse() < 350000) {
+        ballast.emplace_back(new TFillComputingState());
+        ballast.back()->Add(element, 1);
+    }
+    TGraphOptions exact;
+    exact.secondStage = 0;
+    exact.noChainMerge = 1;
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        std::mt19937 rng(seed);
+        const long long scale = seed % 2 ? 1000 : 20;
+        std::vector<Polygon> polys;
+        const int count = 2 + int(seed % 4);
+        for (int i = 0; i < count; ++i) polys.push_back(GBRandomPolygon(rng, scale, seed % 5 == 0));
+        SCOPED_TRACE(seed);
+        GBBuilt b(polys, &exact);
+        GBExpectExactAreas(b, polys);
+        GBBuilt snapped(polys);
+        GBCheckStructure(*snapped.graph);
+        GBExpectAreas(snapped, polys, false);
+    }
+}
+
+// An edge whose two sides keep one fill (a winding of 1 against 2 under the
+// non-zero rule) goes in the merge; the chain it had cut then meets only
+// its own continuation there, and the two become one chain.
+TEST(GMGraphBuild, ChainsLeftMeetingOnlyTheirContinuationAreJoined) {
+    TGraphOptions exact;
+    exact.secondStage = 0;
+    exact.noChainMerge = 1;
+    Polygon e;
+    e.rule = 11;
+    e.contours.push_back({{0, 0}, {30, 0}, {30, 30}, {0, 30}});
+    e.contours.push_back({{10, -10}, {20, -10}, {20, 40}, {10, 40}});
+    const std::vector<Polygon> polys{e, GBBox(5, 5, 25, 25)};
+    GBBuilt b(polys, &exact);
+    const TIntMap& map = *b.graph->GetRatMap();
+    for (const TCutChain* c = map.chains->firstChain; c; c = c->next) {
+        if (c == map.frame1 || c == map.frame2) continue;
+        const TCutChain* n = c->side[1].next;
+        const bool alone = n && n != c && n->side[0].next == c && c->side[1].NextSide() == 1;
+        EXPECT_FALSE(alone && n->vertices == c->vertices && (n->first == c->last || n->first == c->last + 1))
+            << "chains " << c->serial << " and " << n->serial;
+    }
+    // The second box's outline: its two input chains, one cut chain each.
+    int onBox = 0;
+    for (const TCutChain* c = map.chains->firstChain; c; c = c->next)
+        if (c->vertices && c->vertices->count == 3 && c->vertices->points[0].x == 5 && c->vertices->points[0].y == 5)
+            ++onBox;
+    EXPECT_EQ(onBox, 2);
+    GBExpectExactAreas(b, polys);
 }
 
 TEST(GMGraphBuild, TheSameInputGivesTheSameMap) {

@@ -4,6 +4,7 @@
 // opening cut chains there and linking their ends into contours.
 #include <new>
 
+#include "TChainWalk.h"
 #include "TException.h"
 #include "TGraph.h"
 #include "TIntSegment.h"
@@ -354,6 +355,101 @@ void TFirstSweep::LinkEnds(TActiveEntry* first, TActiveEntry* end, TContourNode*
     }
 }
 
+void GBSetNext(TCutChain* c, int32_t s, TCutChain* to, int32_t ts) {
+    c->side[s].next = to;
+    c->side[s].flags = uint8_t((c->side[s].flags & ~TChainSide::kNextSide) | (ts ? TChainSide::kNextSide : 0));
+}
+
+void GBSetPrevious(TCutChain* c, int32_t s, TCutChain* from, int32_t fs) {
+    c->side[s].previous = from;
+    c->side[s].flags =
+        uint8_t((c->side[s].flags & ~TChainSide::kPreviousSide) | (fs ? TChainSide::kPreviousSide : 0));
+}
+
+bool GBHasArray(const TCutChain* c) { return c->vertices && !(c->flags & TCutChain::kNoArray); }
+
+// The chain that goes on from a's end when only a and it meet there, along
+// the same input chain with contiguous points; null when there is none. In
+// the integer map a rounded point at the joint is off the input segment, so
+// only joints on an input vertex qualify there; in the exact map a joint
+// between input vertices is the same exact point on both.
+TCutChain* GBContinuation(const TIntMap& map, TCutChain* a) {
+    if (a == map.frame1 || a == map.frame2 || !a->IsFinished() || !a->vertices) return nullptr;
+    TCutChain* b = a->side[1].next;
+    if (!b || b == a || a->side[1].NextSide() != 1 || b == map.frame1 || b == map.frame2) return nullptr;
+    if (b->side[0].next != a || b->side[0].NextSide() != 0) return nullptr;
+    if (!b->IsFinished() || b->vertices != a->vertices) return nullptr;
+    if (a->side[1].previous == b || a->side[0].next == b) return nullptr;
+    if (!a->HasEnd() && !b->HasStart())
+        return GBHasArray(a) && GBHasArray(b) && b->first == a->last ? b : nullptr;
+    if (!map.exact || !a->HasEnd() || !b->HasStart()) return nullptr;
+    if (GBHasArray(a) && GBHasArray(b) && b->first != a->last + 1) return nullptr;
+    const TRatCutChain* ra = static_cast<const TRatCutChain*>(a);
+    const TRatCutChain* rb = static_cast<const TRatCutChain*>(b);
+    return ADT::TRatPoint::CompareXY(*ra->end, *rb->start) == 0 ? b : nullptr;
+}
+
+// Chain b goes on from a's end: one of them extends over the other (b back
+// over a, or a, when only it has input points, forward over b); the links,
+// records and side counters of the other go to it and the other is freed.
+void GBJoin(TIntMap& map, TCutChain* a, TCutChain* b) {
+    const bool keepA = GBHasArray(a) && !GBHasArray(b);
+    TCutChain* kept = keepA ? a : b;
+    TCutChain* gone = keepA ? b : a;
+    auto mapped = [&](TCutChain* c) { return c == gone ? kept : c; };
+    // The far end of the one that goes: its start (side 1 in, side 0 out)
+    // or its end (side 1 out, side 0 in).
+    TCutChain* in = mapped(keepA ? b->side[0].previous : a->side[1].previous);
+    const int32_t inSide = keepA ? b->side[0].PreviousSide() : a->side[1].PreviousSide();
+    TCutChain* out = mapped(keepA ? b->side[1].next : a->side[0].next);
+    const int32_t outSide = keepA ? b->side[1].NextSide() : a->side[0].NextSide();
+    if (keepA) {
+        static_cast<TRatCutChain*>(a)->SetEnd(static_cast<TRatCutChain*>(b)->end, a->last);
+    } else if (map.exact) {
+        static_cast<TRatCutChain*>(b)->SetStart(static_cast<TRatCutChain*>(a)->start,
+                                                GBHasArray(a) ? a->first : b->first);
+    } else {
+        TIntCutChain* ia = static_cast<TIntCutChain*>(a);
+        static_cast<TIntCutChain*>(b)->SetStart(ia->hasStart ? &ia->start : nullptr, a->first);
+    }
+    JoinLevels(*kept, *gone);
+    if (keepA) {
+        GBSetPrevious(a, 0, in, inSide);
+        if (in) GBSetNext(in, inSide, a, 0);
+        GBSetNext(a, 1, out, outSide);
+        if (out) GBSetPrevious(out, outSide, a, 1);
+    } else {
+        GBSetPrevious(b, 1, in, inSide);
+        if (in) GBSetNext(in, inSide, b, 1);
+        GBSetNext(b, 0, out, outSide);
+        if (out) GBSetPrevious(out, outSide, b, 0);
+    }
+    for (int32_t s = 0; s < 2; ++s) {
+        TContourNode* record = (gone->side[s].flags & TChainSide::kContourValid) ? gone->side[s].contour : nullptr;
+        if (record && record->head == gone) {
+            record->head = kept;
+            record->headSide = uint8_t(s);
+        }
+    }
+    map.chains->Destroy(gone);
+}
+
+// Joins every chain into the chain that merely continues it.
+int32_t JoinContinuingChains(TIntMap& map) {
+    int32_t joined = 0;
+    for (TCutChain* c = map.chains->firstChain; c;) {
+        TCutChain* next = c->next;
+        if (TCutChain* b = GBContinuation(map, c)) {
+            // A chain that grew at its end may go on further.
+            if (GBHasArray(c) && !GBHasArray(b)) next = c;
+            GBJoin(map, c, b);
+            ++joined;
+        }
+        c = next;
+    }
+    return joined;
+}
+
 }  // namespace
 
 // The map.
@@ -404,7 +500,10 @@ void TGraph::Build(const Input::TStack& stack) {
     // the exact map is always merged (twice, as a removal can leave a
     // neighbour's two sides equal).
     if (fMap->exact || (fOptions.neckWidth != 0 && fOptions.neckMode == 1))
+    {
         for (int32_t pass = 0; pass < 2; ++pass) MergeEqualFillRegions(fMap->nodes, *fMap->chains);
+        JoinContinuingChains(*fMap);
+    }
     ReportFinish(fOptions);
 }
 

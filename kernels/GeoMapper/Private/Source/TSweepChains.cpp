@@ -17,10 +17,40 @@ void SCCross(TFillComputingState& s, const TActiveEntry* e) {
     s.CrossLeftToRight(e->info.chains.Count() ? &e->info.chains[0] : nullptr, e->info.chains.Count());
 }
 
+void SCUncross(TFillComputingState& s, const TActiveEntry* e) {
+    s.CrossRightToLeft(e->info.chains.Count() ? &e->info.chains[0] : nullptr, e->info.chains.Count());
+}
+
+// An entry carries an edge when its fill differs from its left neighbour's.
+void SCFlag(TActiveEntry* e, const TFill* left) {
+    if (e->info.fill != left)
+        e->info.flags |= TActiveInfo::kBoundary;
+    else
+        e->info.flags &= ~TActiveInfo::kBoundary;
+}
+
+int32_t SCCounts(const TActiveEntry* e, bool mergeEqualFills) {
+    return e->info.IsBoundary() || !mergeEqualFills ? 1 : 0;
+}
+
 TFillComputingState* SCNewState() {
     TFillComputingState* s = new (std::nothrow) TFillComputingState();
     if (!s) ADT_THROW_MEMORY();
     return s;
+}
+
+// A state an entry keeps is copied before it is changed.
+void SCOwn(TFillComputingState*& state, bool& stored) {
+    if (!stored) return;
+    TFillComputingState* copy = SCNewState();
+    try {
+        copy->Copy(*state);
+    } catch (...) {
+        delete copy;
+        throw;
+    }
+    state = copy;
+    stored = false;
 }
 
 // A chain side points to its neighbour on `side`; the neighbour's link back
@@ -79,13 +109,8 @@ int32_t TSweepChains::PropagateFills(TActiveEntry* first, TActiveEntry* end, boo
     TActiveEntry* head = fList.Next(first);
     if (!head || head == end) return 0;
     TActiveEntry* last = fList.Previous(end);
-    auto counts = [&](const TActiveEntry* e) { return e->info.IsBoundary() || !mergeEqualFills ? 1 : 0; };
-    auto flag = [](TActiveEntry* e, const TFill* left) {
-        if (e->info.fill != left)
-            e->info.flags |= TActiveInfo::kBoundary;
-        else
-            e->info.flags &= ~TActiveInfo::kBoundary;
-    };
+    auto counts = [&](const TActiveEntry* e) { return SCCounts(e, mergeEqualFills); };
+    auto flag = SCFlag;
     if (head == last) {
         flag(last, first->info.fill);
         return counts(last);
@@ -94,6 +119,7 @@ int32_t TSweepChains::PropagateFills(TActiveEntry* first, TActiveEntry* end, boo
     // `first` for keeping).
     TFillComputingState* state = first->info.cachedState;
     bool stored = state != nullptr;
+    if (!state && last->info.cachedState) return PropagateLeftward(first, head, last, mergeEqualFills);
     if (!state) {
         state = StateRightOf(first);
         stored = KeepState(first, state);
@@ -103,17 +129,7 @@ int32_t TSweepChains::PropagateFills(TActiveEntry* first, TActiveEntry* end, boo
     try {
         for (TActiveEntry* e = head; e != last; e = fList.Next(e)) {
             if (!e) ADT_THROW_ACCESS();
-            if (stored) {
-                TFillComputingState* copy = SCNewState();
-                try {
-                    copy->Copy(*state);
-                } catch (...) {
-                    delete copy;
-                    throw;
-                }
-                state = copy;
-                stored = false;
-            }
+            SCOwn(state, stored);
             SCCross(*state, e);
             e->info.fill = state->ComputeFill(fPool);
             flag(e, left);
@@ -128,6 +144,37 @@ int32_t TSweepChains::PropagateFills(TActiveEntry* first, TActiveEntry* end, boo
     if (!stored) delete state;
     flag(last, left);
     return count + counts(last);
+}
+
+// From the state carried into the last entry, leftwards: undoing each
+// entry's edges gives the state right of the entry before it, so no walk
+// over the entries left of the range is needed.
+int32_t TSweepChains::PropagateLeftward(TActiveEntry* first, TActiveEntry* head, TActiveEntry* last,
+                                        bool mergeEqualFills) {
+    auto counts = [&](const TActiveEntry* e) { return SCCounts(e, mergeEqualFills); };
+    auto flag = SCFlag;
+    TFillComputingState* state = last->info.cachedState;
+    bool stored = true;
+    int32_t count = 0;
+    try {
+        for (TActiveEntry* e = last; e != head;) {
+            TActiveEntry* before = fList.Previous(e);
+            if (!before || before == first) ADT_THROW_ACCESS();
+            SCOwn(state, stored);
+            SCUncross(*state, e);
+            before->info.fill = state->ComputeFill(fPool);
+            flag(e, before->info.fill);
+            count += counts(e);
+            stored = KeepState(before, state);
+            e = before;
+        }
+    } catch (...) {
+        if (!stored) delete state;
+        throw;
+    }
+    if (!stored) delete state;
+    flag(head, first->info.fill);
+    return count + counts(head);
 }
 
 // Chains.

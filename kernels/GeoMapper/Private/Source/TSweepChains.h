@@ -44,6 +44,9 @@ public:
     // Stores the state in the entry under the random rule (taking it);
     // false when it was not stored and stays the caller's.
     bool KeepState(TActiveEntry* entry, TFillComputingState* state);
+    // The range's fills derived leftwards from the state its last entry
+    // holds (head is the range's first entry).
+    int32_t PropagateLeftward(TActiveEntry* first, TActiveEntry* head, TActiveEntry* last, bool mergeEqualFills);
     // The state right of an entry: a copy of the nearest stored state to
     // its left, crossed over the entries between.
     TFillComputingState* StateRightOf(TActiveEntry* entry);
