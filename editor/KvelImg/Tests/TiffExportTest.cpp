@@ -210,6 +210,22 @@ TEST_F(TiffExportTest, RgbWithAlphaAndOtherKinds) {
     EXPECT_EQ(StreamBytes(reread), *deep->pixels);
 }
 
+TEST_F(TiffExportTest, TheProfileAndConversionsTravel) {
+    auto rgb = Source(kPictureRgb, 3, 3, 3, 0, 8);
+    rgb->profile = KvelColor::DefaultProfiles::Instance().GetRgbProfile(KvelColor::kSourceSide);
+    ASSERT_TRUE(rgb->profile);
+    Written w = ReadBack(Export(rgb, "profiled.tif"));
+    EXPECT_EQ(w.icc, rgb->profile->GetData());
+    EXPECT_FALSE(w.icc.empty());
+    // An HSB picture with a profile of its own goes through the CMYK default.
+    auto hsb = Source(kPictureHsb, 3, 3, 3, 0, 8);
+    hsb->profile = rgb->profile;
+    w = ReadBack(Export(hsb, "converted.tif"));
+    EXPECT_EQ(w.photometric, PHOTOMETRIC_SEPARATED);
+    EXPECT_EQ(w.samples, 4);
+    EXPECT_EQ(w.pixels.size(), 36u);
+}
+
 TEST_F(TiffExportTest, LinesThatEndInsideAByteAreWhole) {
     for (int32_t bits : {1, 2, 4}) {
         auto gray = Source(kPictureGray, 13, 7, 1, 0, bits);
