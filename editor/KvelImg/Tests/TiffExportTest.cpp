@@ -41,7 +41,8 @@ struct Written {
 
 Written ReadBack(const std::string& path) {
     Written w;
-    TIFF* tiff = TIFFOpen(path.c_str(), "r");
+    // "c": the strips as written, not cut up by the reader.
+    TIFF* tiff = TIFFOpen(path.c_str(), "rc");
     if (!tiff) return w;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &w.width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &w.height);
@@ -129,6 +130,7 @@ TEST_F(TiffExportTest, ProcessCmykHasNoPhotoshopBlock) {
     EXPECT_TRUE(w.extra.empty());
     EXPECT_EQ(w.planar, PLANARCONFIG_CONTIG);
     EXPECT_EQ(w.orientation, ORIENTATION_TOPLEFT);
+    EXPECT_EQ(w.rowsPerStrip, 9363u);  // (28 + 262143) / 28, past the height
     EXPECT_FLOAT_EQ(w.xResolution, 150.0f);
     EXPECT_EQ(w.pixels, *source->pixels);
     // Our reader gives the same stream back.

@@ -241,7 +241,7 @@ void Write(TIFF* tiff, PictureSource& source) {
     const int64_t line = PackedLineSize(bits, channels, width);
     if (line <= 0 || line > std::numeric_limits<int32_t>::max())
         throw std::range_error("<KvelImg::WritePictureAsTiff> line too long");
-    const int64_t rows = std::max<int64_t>(1, std::min<int64_t>((line + kStripBytes) / line, height));
+    const int64_t rows = std::max<int64_t>(1, (line + kStripBytes) / line);
     const int64_t strips = (height + rows - 1) / rows;
     Set(tiff, TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(rows)));
 
