@@ -21,6 +21,8 @@ KvelSys::FileSpec ToFileSpec(const GPathName& path);
 GString ToEngineString(const KvelSys::Core::uni16string& text);
 // The engine text as a 16-bit string (through UTF-8).
 KvelSys::Core::uni16string ToUni16String(const GString& text);
+// The engine's text as a 16-bit string; the same conversion.
+inline KvelSys::Core::uni16string GStringToUni16(const GString& text) { return ToUni16String(text); }
 // The buffer's bytes up to its first zero.
 std::string ToStdString(const GBuffer& buffer);
 
