@@ -132,6 +132,41 @@ TEST_F(PsdPictureSourceTest, PsdToolsFixturesReadAsPsdToolsDecodesThem) {
     EXPECT_EQ(seen, 21);
 }
 
+// CMYK with an alpha channel as ImageMagick writes it (run-length, a
+// negative layer count and no channel resources), against its own reading
+// of the merged image; and psd-tools' 8-bit fixtures against it too.
+TEST_F(PsdPictureSourceTest, ImageMagickReadsTheMergedImageAsWeDo) {
+    if (!ovtest::HaveTool("convert")) GTEST_SKIP() << "ImageMagick is missing";
+    Bytes pixels;
+    for (size_t i = 0; i < 37 * 23 * 5; ++i) pixels.push_back(static_cast<uint8_t>(i * 131 / 7 + i / 37));
+    WriteFile(fFolder.File("in.cmyka"), pixels);
+    const std::string path = fFolder.File("magick.psd");
+    ASSERT_EQ(ovtest::RunTool({"convert", "-size", "37x23", "-depth", "8", "cmyka:" + fFolder.File("in.cmyka"),
+                               "-compress", "RLE", path}),
+              0);
+    auto source = Open(path);
+    EXPECT_EQ(source->GetColorSpace(), kPictureInks);
+    EXPECT_EQ(source->GetColorChannelCount(), 4);
+    EXPECT_EQ(source->GetAlphaChannelCount(), 1);
+    EXPECT_EQ(source->GetChannelInfo(4).GetType(), ChannelInfo::kExtraAlpha1);
+    const std::string magick = ToolOutput({"convert", path + "[0]", "-depth", "8", "cmyka:-"});
+    EXPECT_EQ(ReadAllLines(*source), Bytes(magick.begin(), magick.end()));
+    EXPECT_EQ(ReadAllLines(*source), pixels);
+
+    ASSERT_EQ(ovtest::RunTool({kPython, ovtest::SourceFile("editor/KvelImg/Tests/make_psd_fixtures.py"),
+                               fFolder.Path()}),
+              0);
+    for (const auto& [name, format] : std::vector<std::pair<std::string, std::string>>{
+             {"cmyk8", "cmyk:-"}, {"rgb8", "rgb:-"}, {"gray8", "gray:-"}, {"cmyk16", "cmyk:-"}, {"rgb16", "rgb:-"}}) {
+        SCOPED_TRACE(name);
+        const std::string file = fFolder.File(name + ".psd");
+        const bool wide = name.find("16") != std::string::npos;
+        const std::string theirs =
+            ToolOutput({"convert", file + "[0]", "-endian", "MSB", "-depth", wide ? "16" : "8", format});
+        EXPECT_EQ(ReadAllLines(*Open(file)), Bytes(theirs.begin(), theirs.end()));
+    }
+}
+
 TEST_F(PsdPictureSourceTest, NamesKindsAndDisplayColoursOfTheFixtures) {
     ASSERT_EQ(ovtest::RunTool({kPython, ovtest::SourceFile("editor/KvelImg/Tests/make_psd_fixtures.py"),
                                fFolder.Path()}),

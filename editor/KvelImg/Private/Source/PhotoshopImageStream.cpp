@@ -346,7 +346,18 @@ void PhotoshopImageStream::ReadResources() {
         Read32();
         if (static_cast<int16_t>(Read16()) < 0) {
             const int32_t alpha = fInfo.FirstAlphaChannel();
-            if (alpha >= 0) fInfo.SetChannelKind(static_cast<size_t>(alpha), KvelImageInfo::Transparency);
+            const size_t described = fInfo.GetChannels().size();
+            if (alpha >= 0) {
+                fInfo.SetChannelKind(static_cast<size_t>(alpha), KvelImageInfo::Transparency);
+            } else if (fModel != Indexed && described < fChannels) {
+                // Files that describe no extra channel still hold the merged
+                // image's transparency in the first one: it is not an ink.
+                KvelImageInfo::Channel channel;
+                channel.name = u"Alpha";
+                channel.rgb[0] = channel.rgb[1] = channel.rgb[2] = 1.0;
+                channel.kind = KvelImageInfo::Transparency;
+                fInfo.AddChannel(channel);
+            }
         }
     }
     if (start > fFileSize || layers > fFileSize - start) throw Error::kUnexpectedEndOfFile;
