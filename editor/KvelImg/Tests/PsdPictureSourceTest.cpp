@@ -167,6 +167,45 @@ TEST_F(PsdPictureSourceTest, ImageMagickReadsTheMergedImageAsWeDo) {
     }
 }
 
+// The clipping path's anchors, in pixels, against ImageMagick's rendering of
+// the same resource as an SVG path.
+TEST_F(PsdPictureSourceTest, TheClippingPathIsImageMagicksPath) {
+    if (!ovtest::HaveTool("identify")) GTEST_SKIP() << "ImageMagick is missing";
+    ASSERT_EQ(ovtest::RunTool({kPython, ovtest::SourceFile("editor/KvelImg/Tests/make_psd_fixtures.py"),
+                               fFolder.Path()}),
+              0);
+    const std::string file = fFolder.File("rgb8.psd");
+    const std::string svg = ToolOutput({"identify", "-format", "%[8BIM:1999,2998:#1]", file});
+    const size_t d = svg.find(" d=\"");
+    ASSERT_NE(d, std::string::npos);
+    std::istringstream in(svg.substr(d + 4, svg.find('"', d + 4) - d - 4));
+    std::vector<ClipPathPoint> theirs;
+    std::string word;
+    while (in >> word) {
+        const int pairs = word == "C" ? 3 : word == "M" || word == "L" ? 1 : 0;
+        ClipPathPoint p;
+        for (int i = 0; i < pairs; ++i) in >> p.x >> p.y;
+        if (pairs) theirs.push_back(p);
+    }
+    PhotoshopImageStream reader{KvelSys::FileSpec(file)};
+    std::vector<ClipPathPoint> ours;
+    const auto& segments = reader.GetInfo().GetClipPath().GetSegments();
+    ASSERT_FALSE(segments.empty());
+    ours.push_back(segments.front().start);
+    for (const ClipPathSegment& s : segments)
+        if (s.kind != ClipPathSegment::kClose) ours.push_back(s.end);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_NEAR(ours[i].x * reader.GetWidth(), theirs[i].x, 1e-5 * reader.GetWidth()) << i;
+        EXPECT_NEAR(ours[i].y * reader.GetHeight(), theirs[i].y, 1e-5 * reader.GetHeight()) << i;
+    }
+    // A closed subpath of three knots: the move, two curves, the curve back
+    // and the close, no line.
+    ASSERT_EQ(segments.size(), 4u);
+    EXPECT_EQ(segments[2].kind, ClipPathSegment::kCurve);
+    EXPECT_EQ(segments[3].kind, ClipPathSegment::kClose);
+}
+
 TEST_F(PsdPictureSourceTest, NamesKindsAndDisplayColoursOfTheFixtures) {
     ASSERT_EQ(ovtest::RunTool({kPython, ovtest::SourceFile("editor/KvelImg/Tests/make_psd_fixtures.py"),
                                fFolder.Path()}),
