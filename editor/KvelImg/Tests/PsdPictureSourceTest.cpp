@@ -17,6 +17,7 @@
 #include "ImageFileTestSupport.h"
 #include "PhotoshopImageStream.h"
 #include "PhotoshopTestBlocks.h"
+#include "PictureTestSources.h"
 #include "PsdPictureSource.h"
 
 namespace {
@@ -274,6 +275,26 @@ TEST_F(PsdPictureSourceTest, TheReaderDescribesTheFile) {
     EXPECT_EQ((*first)[0], 255);
     EXPECT_EQ((*first)[1], static_cast<uint8_t>(~(20 * 7)));
     EXPECT_EQ((*reader.ReadRowToBuffer())[0], static_cast<uint8_t>(~(5 * 7)));
+}
+
+// A spot given in Lab (L 50, a and b 0) shows as a middle gray.
+TEST_F(PsdPictureSourceTest, ALabSpotColourIsConvertedForDisplay) {
+    kvelimgtest::PushResources();
+    PsdSpec spec;
+    spec.channels = 5;
+    spec.mode = 4;
+    spec.resources = Join({Resource(1006, "", Prefixed({"Gray Spot"})),
+                           Resource(1007, "", Display(7, {5000, 0, 0, 0}, 2))});
+    PsdPictureSource source(Write("lab.psd", PsdFile(spec)));
+    const ChannelInfo info = source.GetChannelInfo(4);
+    ASSERT_EQ(info.GetDisplayColor().GetRgb().size(), 3u);
+    for (float v : info.GetDisplayColor().GetRgb()) {
+        EXPECT_GT(v, 0.3f);
+        EXPECT_LT(v, 0.7f);
+    }
+    const std::vector<float>& cmyk = info.GetDisplayColor().GetCmyk();
+    ASSERT_EQ(cmyk.size(), 4u);
+    EXPECT_GT(cmyk[0] + cmyk[1] + cmyk[2] + cmyk[3], 0.2f);
 }
 
 TEST_F(PsdPictureSourceTest, RefusalsWhenMade) {
