@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tiffio.h>
+
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -9,14 +11,17 @@
 
 #include "ClonedPictureSource.h"
 #include "ColorList.h"
+#include "CreatePictureSource.h"
 #include "CopyBufferedPictureSource.h"
 #include "FromScratchPictureSource.h"
 #include "ICCProfile.h"
 #include "OvTestSupport.h"
 #include "PictureBuffer.h"
 #include "PictureData.h"
+#include "PhotoshopTestBlocks.h"
 #include "PictureTestSources.h"
 #include "Separation.h"
+#include "TiffPictureSource.h"
 
 namespace {
 
@@ -183,8 +188,48 @@ TEST_F(PictureDataTest, TilesOfEveryFactorAreNumpyBlockMeans) {
     EXPECT_EQ(rgb->streams, 1);
 }
 
-// The full-size tile of a 16-bit RGB picture agrees with transicc to the
-// default CMYK profile.
+// The full-size tile of a 16-bit RGB picture (`samples`, most significant
+// byte first) agrees with transicc to the default CMYK profile.
+void ExpectTransiccAgrees(const PictureBuffer& tile, const uint8_t* samples, int32_t w, int32_t h,
+                          const ovtest::ScratchDir& scratch) {
+    const std::vector<uint8_t> profileBytes =
+        KvelColor::DefaultProfiles::Instance().GetDefaultProfile(KvelColor::Cmyk, KvelColor::kDestinationSide)->GetData();
+    const std::vector<uint8_t> rgbBytes =
+        KvelColor::DefaultProfiles::Instance().GetDefaultProfile(KvelColor::Rgb, KvelColor::kSourceSide)->GetData();
+    {
+        std::ofstream(scratch.File("cmyk.icc"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(profileBytes.data()), static_cast<std::streamsize>(profileBytes.size()));
+        std::ofstream(scratch.File("rgb.icc"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(rgbBytes.data()), static_cast<std::streamsize>(rgbBytes.size()));
+        std::ofstream in(scratch.File("in.txt"));
+        in.precision(17);
+        for (size_t p = 0; p < static_cast<size_t>(w) * static_cast<size_t>(h); ++p) {
+            for (size_t c = 0; c < 3; ++c) {
+                const uint8_t* s = samples + p * 6 + c * 2;
+                in << (s[0] * 256 + s[1]) / 65535.0 * 255 << ' ';
+            }
+            in << '\n';
+        }
+    }
+    ovtest::ToolStreams streams;
+    streams.input = scratch.File("in.txt");
+    streams.output = scratch.File("out.txt");
+    // The picture data converts with the setting 2, the engine's intent 3.
+    ASSERT_EQ(ovtest::RunTool({"transicc", "-n", "-t2", "-i" + scratch.File("rgb.icc"),
+                               "-o" + scratch.File("cmyk.icc")},
+                              streams),
+              0);
+    std::istringstream out(ovtest::ReadFileBytes(scratch.File("out.txt")));
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            for (int32_t c = 0; c < 4; ++c) {
+                double theirs = 0;
+                out >> theirs;
+                ASSERT_TRUE(out);
+                EXPECT_NEAR(tile.GetPixel(x, y)[c], theirs * 255 / 100, 1.0) << x << "," << y << " ink " << c;
+            }
+}
+
 TEST_F(PictureDataTest, RgbTilesAgreeWithTransicc) {
     if (!ovtest::HaveTool("transicc"))
         GTEST_SKIP() << "transicc is missing";
@@ -192,42 +237,88 @@ TEST_F(PictureDataTest, RgbTilesAgreeWithTransicc) {
     auto rgb = std::make_shared<TestSource>(kPictureRgb, w, h, 3, 0, 16, PatternBytes(w * h * 6, 13));
     auto picture = PictureData::Create(rgb);
     auto tile = picture->GetTile(kWhole, 1, nullptr, false);
-    const std::vector<uint8_t> profileBytes =
-        KvelColor::DefaultProfiles::Instance().GetDefaultProfile(KvelColor::Cmyk, KvelColor::kDestinationSide)->GetData();
-    const std::vector<uint8_t> rgbBytes =
-        KvelColor::DefaultProfiles::Instance().GetDefaultProfile(KvelColor::Rgb, KvelColor::kSourceSide)->GetData();
-    {
-        std::ofstream(fScratch.File("cmyk.icc"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(profileBytes.data()), static_cast<std::streamsize>(profileBytes.size()));
-        std::ofstream(fScratch.File("rgb.icc"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(rgbBytes.data()), static_cast<std::streamsize>(rgbBytes.size()));
-        std::ofstream in(fScratch.File("in.txt"));
-        in.precision(17);
-        for (size_t p = 0; p < static_cast<size_t>(w * h); ++p) {
-            for (size_t c = 0; c < 3; ++c) {
-                const uint8_t* s = rgb->pixels->data() + p * 6 + c * 2;
-                in << (s[0] * 256 + s[1]) / 65535.0 * 255 << ' ';
-            }
-            in << '\n';
-        }
+    ExpectTransiccAgrees(*tile, rgb->pixels->data(), w, h, fScratch);
+}
+
+// Every line of a fresh stream of the source, packed.
+Bytes SourceLines(PictureSource& source) {
+    std::shared_ptr<PictureStream> stream = source.CreateStream();
+    Bytes out, line(static_cast<size_t>(stream->GetBytesPerLine()));
+    const size_t packed = static_cast<size_t>(
+        PackedLineSize(stream->GetBitsPerComponent(), stream->GetChannelCount(), stream->GetWidth()));
+    while (stream->ReadLine(line.data(), line.data() + line.size()))
+        out.insert(out.end(), line.begin(), line.begin() + static_cast<std::ptrdiff_t>(packed));
+    return out;
+}
+
+std::shared_ptr<PictureSource> OpenFile(const std::string& path) {
+    return std::shared_ptr<PictureSource>(CreatePictureSource(KvelSys::FileSpec(path)));
+}
+
+constexpr const char* kGoTiffs = "/usr/share/gocode/src/golang.org/x/image/testdata";
+
+// Image files as the readers deliver them: a 16-bit RGB TIFF (deflate with
+// a predictor) and a CMYK TIFF whose fifth sample is a spot named in its
+// Photoshop resources, the inks ImageMagick's.
+TEST_F(PictureDataTest, TilesOfRealTiffFilesAreNumpyBlockMeansAndTransiccColours) {
+    const std::string rgbPath = std::string(kGoTiffs) + "/video-001-16bit.tiff";
+    const std::string base = std::string(kGoTiffs) + "/video-001-uncompressed.tiff";
+    if (!std::ifstream(rgbPath).good() || !std::ifstream(base).good() || !ovtest::HaveTool("transicc") ||
+        !ovtest::HaveTool("convert"))
+        GTEST_SKIP() << "tools or test files missing";
+    auto rgbSource = OpenFile(rgbPath);
+    ASSERT_NE(dynamic_cast<TiffPictureSource*>(rgbSource.get()), nullptr);
+    ASSERT_EQ(rgbSource->GetBitsPerComponent(), 16);
+    ASSERT_EQ(rgbSource->GetColorSpace(), kPictureRgb);
+    const Bytes rgbSamples = SourceLines(*rgbSource);
+    auto rgb = PictureData::Create(rgbSource);
+    ExpectBlockMeans(*rgb, fScratch, "16-bit rgb");
+    ExpectTransiccAgrees(*rgb->GetTile(kWhole, 1, nullptr, false), rgbSamples.data(), rgbSource->GetWidth(),
+                         rgbSource->GetHeight(), fScratch);
+
+    std::string inks;
+    ASSERT_EQ(ovtest::RunToolCapture({"convert", base, "-colorspace", "CMYK", "-depth", "8", "cmyk:-"}, inks), 0);
+    const uint32_t w = 150, h = 103;
+    ASSERT_EQ(inks.size(), size_t(w) * h * 4);
+    Bytes pixels;
+    for (size_t p = 0; p < size_t(w) * h; ++p) {
+        pixels.insert(pixels.end(), inks.begin() + static_cast<std::ptrdiff_t>(p * 4),
+                      inks.begin() + static_cast<std::ptrdiff_t>(p * 4 + 4));
+        pixels.push_back(static_cast<uint8_t>(p * 7 + p / w * 3));
     }
-    ovtest::ToolStreams streams;
-    streams.input = fScratch.File("in.txt");
-    streams.output = fScratch.File("out.txt");
-    // The picture data converts with the setting 2, the engine's intent 3.
-    ASSERT_EQ(ovtest::RunTool({"transicc", "-n", "-t2", "-i" + fScratch.File("rgb.icc"),
-                               "-o" + fScratch.File("cmyk.icc")},
-                              streams),
-              0);
-    std::istringstream out(ovtest::ReadFileBytes(fScratch.File("out.txt")));
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x)
-            for (int32_t c = 0; c < 4; ++c) {
-                double theirs = 0;
-                out >> theirs;
-                ASSERT_TRUE(out);
-                EXPECT_NEAR(tile->GetPixel(x, y)[c], theirs * 255 / 100, 1.0) << x << "," << y << " ink " << c;
-            }
+    using namespace photoshoptest;
+    const Bytes block = Join({Resource(1006, "", Prefixed({"PANTONE 485 C"})),
+                              Resource(1007, "", Display(2, {0, 65535, 65535, 0}, 2))});
+    const std::string cmykPath = fScratch.File("spot.tif");
+    {
+        TIFF* tiff = TIFFOpen(cmykPath.c_str(), "w");
+        ASSERT_NE(tiff, nullptr);
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, w);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, h);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 5);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+        TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
+        TIFFSetField(tiff, TIFFTAG_PHOTOSHOP, static_cast<uint32_t>(block.size()), block.data());
+        for (uint32_t y = 0; y < h; ++y)
+            ASSERT_GE(TIFFWriteScanline(tiff, &pixels[y * w * 5], y, 0), 0);
+        TIFFClose(tiff);
+    }
+    auto cmykSource = OpenFile(cmykPath);
+    ASSERT_EQ(cmykSource->GetColorSpace(), kPictureCmyk);
+    ASSERT_EQ(cmykSource->GetColorChannelCount(), 5);
+    EXPECT_EQ(cmykSource->GetChannelName(4), u"PANTONE 485 C");
+    auto cmyk = PictureData::Create(cmykSource);
+    auto full = cmyk->GetTile(kWhole, 1, nullptr, false);
+    ASSERT_EQ(full->GetBytesPerPixel(), 5);
+    // The file stores a spot's inverted amounts, as it does for ink planes.
+    for (size_t p = 4; p < pixels.size(); p += 5) pixels[p] = static_cast<uint8_t>(~pixels[p]);
+    EXPECT_EQ(Pixels(*full), pixels);
+    EXPECT_EQ(cmyk->GetChannelName(4), u"PANTONE 485 C");
+    ExpectBlockMeans(*cmyk, fScratch, "cmyk and a spot");
 }
 
 TEST_F(PictureDataTest, EvictedTilesAreRebuiltFromTheSeparationSourceWithoutASecondDecode) {

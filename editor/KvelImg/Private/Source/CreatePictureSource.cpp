@@ -7,6 +7,7 @@
 #include "JpegPictureSource.h"
 #include "PdfPictureSource.h"
 #include "PngPictureSource.h"
+#include "PsdPictureSource.h"
 #include "TiffPictureSource.h"
 
 namespace KvelImg {
@@ -21,6 +22,8 @@ PictureSource* CreatePictureSource(const KvelSys::FileSpec& file) {
     if (std::strcmp(type, "image/jpeg") == 0) return new JpegPictureSource(file);
     if (std::strcmp(type, "image/png") == 0) return new PngPictureSource(file);
     if (std::strcmp(type, "application/pdf") == 0) return new PdfPictureSource(file);
+    if (std::strcmp(type, "image/photoshop") == 0 || std::strcmp(type, "image/x-photoshop") == 0)
+        return new PsdPictureSource(file);
     RefuseImage("UNSUPPORTED FILE TYPE");
 }
 

@@ -12,10 +12,6 @@ namespace KvelImg {
 
 namespace {
 
-uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
-uint32_t Be32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
-}
 
 void Put16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v >> 8));
@@ -90,12 +86,16 @@ void ClipInformant::Visit(uint16_t id, const std::string& name, const uint8_t* d
     }
 }
 
-KvelObj::Compound* ClipInformant::GetClipPath() const {
+const ImagePath* ClipInformant::GetClipImagePath() const {
     // Without a clipping path's name no path is the clipping path.
     if (fClipPathName.empty()) return nullptr;
     const auto found = fPaths.find(fClipPathName);
-    if (found == fPaths.end()) return nullptr;
-    return ClipPathToCompound(found->second.GetSegments());
+    return found == fPaths.end() ? nullptr : &found->second;
+}
+
+KvelObj::Compound* ClipInformant::GetClipPath() const {
+    const ImagePath* path = GetClipImagePath();
+    return path ? ClipPathToCompound(path->GetSegments()) : nullptr;
 }
 
 void ChannelInformant::Visit(uint16_t id, const std::string&, const uint8_t* data, uint32_t size) {

@@ -19,6 +19,12 @@ class Compound;
 
 namespace KvelImg {
 
+// The big-endian numbers of Photoshop data.
+inline uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
+inline uint32_t Be32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
 class PhotoshopTagVisitor {
 public:
     virtual ~PhotoshopTagVisitor();
@@ -42,6 +48,8 @@ public:
     // A new compound owned by the caller: the path the clipping path's name
     // names; null when none does.
     KvelObj::Compound* GetClipPath() const;
+    // The clipping path's records as read; null when no path is named so.
+    const ImagePath* GetClipImagePath() const;
 
 private:
     std::map<std::string, ImagePath> fPaths;
@@ -66,6 +74,8 @@ public:
     int32_t GetChannelCount() const;
     bool IsAlphaChannel(int32_t index) const;
     ChannelInfo GetChannelInfo(int32_t index) const;
+    const std::vector<uni16string>& GetNames() const { return fNames; }
+    const std::vector<ChannelDisplayInfo>& GetDisplay() const { return fDisplay; }
 
 private:
     std::vector<uni16string> fNames;
