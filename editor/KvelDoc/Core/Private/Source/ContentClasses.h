@@ -295,6 +295,10 @@ public:
     // The scriptable boolean "FillPaintUnlink".
     static const KvelSys::Core::uni16string& FillPaintUnlinkKey();
 
+protected:
+    // A paint that is not flat rebuilt through its factory under the delta.
+    static PaintPointer FollowDelta(const PaintPointer& paint, const Transformation& delta);
+
 private:
     void SetPaintOnTransformedFill();
     void ReportFillChange();

@@ -726,14 +726,16 @@ void Fillable::BoundsChanged() {
 void Fillable::ApplyTransformation(const Transformation& delta, uint32_t what) {
     Blendable::ApplyTransformation(delta, what);
     fFillAreaOutOfDate = true;
-    if (!fFillPaint || fFillPaint->GetType() == KvelPaint::Paint::Flat || (what & kFillPaint) == 0 ||
-        delta == Transformation())
-        return;
-    const std::shared_ptr<KvelPaint::PaintFactory> factory = fFillPaint->CreateFactory();
+    if ((what & kFillPaint) != 0) fFillPaint = FollowDelta(fFillPaint, delta);
+}
+
+Fillable::PaintPointer Fillable::FollowDelta(const PaintPointer& paint, const Transformation& delta) {
+    if (!paint || paint->GetType() == KvelPaint::Paint::Flat || delta == Transformation()) return paint;
+    const std::shared_ptr<KvelPaint::PaintFactory> factory = paint->CreateFactory();
     KvelPaint::Transformation moved = delta;
-    moved *= fFillPaint->GetTransformation();
+    moved *= paint->GetTransformation();
     factory->GetTransformation() = moved;
-    fFillPaint = factory->CreatePaint();
+    return factory->CreatePaint();
 }
 
 void Fillable::UpdateFillArea() {

@@ -122,12 +122,13 @@ KvelObj::Compound* UniteOutlines(const std::vector<const KvelObj::Compound*>& co
 
 KvelObj::Compound* SpreadOutlines(const std::vector<StrokePiece>& pieces, const StrokeStyle& style) {
     ClipperLib::ClipperOffset offset;
-    // Below 2 the offsetting squares the corner at the limit, the nearest it
-    // has to a bevel.
-    offset.MiterLimit = style.join == 4 ? std::max(style.miterLimit, 1.0) : 2.0;
+    // The offsetting has no bevel and no miter limit below 2: a corner
+    // squared at the half width is the nearest it has to either.
+    const bool miter = style.join == 4 && style.miterLimit >= 2;
+    offset.MiterLimit = miter ? style.miterLimit : 2.0;
     offset.ArcTolerance = std::max(style.precision, 0.25);
     const ClipperLib::JoinType join =
-        style.join == 1 ? ClipperLib::jtRound : style.join == 4 ? ClipperLib::jtMiter : ClipperLib::jtSquare;
+        style.join == 1 ? ClipperLib::jtRound : miter ? ClipperLib::jtMiter : ClipperLib::jtSquare;
     const ClipperLib::EndType cap = style.cap == 1   ? ClipperLib::etOpenRound
                                     : style.cap == 2 ? ClipperLib::etOpenSquare
                                                      : ClipperLib::etOpenButt;

@@ -222,14 +222,7 @@ void Strokable::ApplyTransformation(const Transformation& delta, uint32_t what) 
     Fillable::ApplyTransformation(delta, what);
     fOutlineOutOfDate = true;
     fAreaOutOfDate = true;
-    if (!fStrokePaint || fStrokePaint->GetType() == KvelPaint::Paint::Flat || (what & kStrokePaint) == 0 ||
-        delta == Transformation())
-        return;
-    const std::shared_ptr<KvelPaint::PaintFactory> factory = fStrokePaint->CreateFactory();
-    KvelPaint::Transformation moved = delta;
-    moved *= fStrokePaint->GetTransformation();
-    factory->GetTransformation() = moved;
-    fStrokePaint = factory->CreatePaint();
+    if ((what & kStrokePaint) != 0) fStrokePaint = FollowDelta(fStrokePaint, delta);
 }
 
 double Strokable::ObjectSpacePrecision(double precision, const Transformation& m) {
