@@ -88,6 +88,9 @@ public:
     // Drops the cached boxes of the kinds in the mask and tells every
     // ancestor, outermost first.
     void Changed(uint32_t mask);
+    // Tells the ancestors below the content's root of a change of the
+    // child, the outermost first, then this object itself.
+    void NotifyAncestors(ContentObject& child, uint32_t mask);
 
     // The geometry of a plain content object is that of its children.
     KvelObj::Rectangle ComputeBoundingBox(int32_t kind, double precision) override;
@@ -292,6 +295,10 @@ public:
     // The scriptable boolean "FillPaintUnlink".
     static const KvelSys::Core::uni16string& FillPaintUnlinkKey();
 
+protected:
+    // A paint that is not flat rebuilt through its factory under the delta.
+    static PaintPointer FollowDelta(const PaintPointer& paint, const Transformation& delta);
+
 private:
     void SetPaintOnTransformedFill();
     void ReportFillChange();
@@ -302,20 +309,108 @@ private:
     bool fFillAreaOutOfDate = false;
 };
 
+// A fillable object with a stroke: a paint and the stroke parameters, and
+// the stroke outline (the area the stroke covers, in page space) and stroke
+// area (the outline clipped by the parent group's clip) derived from them on
+// demand. The outline is rebuilt only when something it depends on changed
+// or a finer precision is asked for.
 class Strokable : public Fillable {
 public:
+    enum : int32_t { kJoinRound = 0, kJoinBevel = 1, kJoinMiter = 2 };
+    enum : int32_t { kCapRound = 0, kCapSquare = 1, kCapButt = 2 };
+    // Compound bits: stroke outline, and the stroke area made of it.
+    enum : uint32_t { kStrokeOutline = 0x600000, kStrokeArea = 0x240000 };
+    // Outlines that would be cut into more dashes are stroked solid.
+    static constexpr size_t kMaxDashPieces = 1000000;
+
     Strokable() = default;
-    Strokable(const Strokable& source, CopyContext& context) : Fillable(source, context) {}
+    // The paint is the context's copy; outline and area are out of date.
+    Strokable(const Strokable& source, CopyContext& context);
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
     ContentObject* Clone(CopyContext& context) const override { return new Strokable(*this, context); }
+
+    const PaintPointer& StrokePaint() const { return fStrokePaint; }
+    // In units (1/1000 pt).
+    int32_t GetLineWidth() const { return fLineWidth; }
+    int32_t GetLineJoin() const { return fLineJoin; }
+    int32_t GetLineCap() const { return fLineCap; }
+    double GetMiterLimit() const { return fMiterLimit; }
+    const std::vector<int32_t>& GetDashArray() const { return fDashArray; }
+    int32_t GetDashPhase() const { return fDashPhase; }
+    bool IsStrokeOutlineOutOfDate() const { return fOutlineOutOfDate; }
+    bool IsStrokeAreaOutOfDate() const { return fAreaOutOfDate; }
+    double GetOutlinePrecision() const { return fOutlinePrecision; }
+
+    // A paint, and neither the object nor an ancestor is a clipping path.
+    bool IsStroked() const;
+    // An equal value changes nothing.
+    void SetLineWidth(int32_t width);
+    void SetLineJoin(int32_t join);
+    void SetLineCap(int32_t cap);
+    // Only a miter join reports a change of the limit.
+    void SetMiterLimit(double limit);
+    void SetDashArray(const std::vector<int32_t>& dashes);
+    void SetDashPhase(int32_t phase);
+    // The same paint object changes nothing.
+    void SetStrokePaint(const PaintPointer& paint);
+    void ReattachStrokePaint();
+    // The precisions are in page space.
+    void UpdateStrokeOutline(double precision);
+    void UpdateStrokeArea(double precision);
+    // The box grown by the stroke's reach on every side.
+    KvelObj::Rectangle ExpandBoxByStroke(const KvelObj::Rectangle& box) const;
+
+    void GeometryChanged() override;
+    void ApplyTransformation(const Transformation& delta, uint32_t what) override;
+    void BoundsChanged() override;
+    void AreasChanged() override;
+    void OutlinesChanged() override;
+    // After a stroke parameter or the stroke paint changed.
+    virtual void StrokeChangedHook() {}
+
+    // Kind 2 adds the stroke area, kind 8 is the stroke outline, kind 16
+    // grows by the stroke.
+    KvelObj::Rectangle ComputeBoundingBox(int32_t kind, double precision) override;
+    bool PrepareOutlines(int32_t kind, double precision) override;
+
+    // The scriptable boolean "StrokePaintUnlink".
+    static const KvelSys::Core::uni16string& StrokePaintUnlinkKey();
+
+    // A precision in page space as one in object space for the map: never
+    // below 1, finite for singular maps.
+    static double ObjectSpacePrecision(double precision, const Transformation& absolute);
+    // The dash array made strokable: zero-length elements become 2-unit
+    // dots; empty (solid) for arrays with a negative element or no length.
+    static std::vector<int32_t> PrepareDashes(const std::vector<int32_t>& dashes);
+
+private:
+    void StrokeParameterChanged();
+    void DeleteStrokeCompounds(uint32_t bits);
+    void QueueVisualChange();
+
+    int32_t fLineWidth = 0;
+    int32_t fLineJoin = kJoinMiter;
+    int32_t fLineCap = kCapSquare;
+    double fMiterLimit = 4.0;
+    std::vector<int32_t> fDashArray;
+    int32_t fDashPhase = 0;
+    bool fOutlineOutOfDate = false;
+    bool fAreaOutOfDate = false;
+    PaintPointer fStrokePaint;
+    double fOutlinePrecision = 0;
 };
 
+// A strokable object drawn from outlines; its compounds of a kind are its
+// own children with the kind's bits.
 class Shape : public Strokable {
 public:
     Shape() = default;
     Shape(const Shape& source, CopyContext& context) : Strokable(source, context) {}
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
     ContentObject* Clone(CopyContext& context) const override { return new Shape(*this, context); }
+
+    KvelObj::CompoundIteratorImpl* MakeCompoundsBegin(int32_t kinds, double precision) override;
+    KvelObj::CompoundIteratorImpl* MakeCompoundsEnd(int32_t kinds, double precision) override;
 };
 
 class Path : public Shape {
@@ -334,23 +429,53 @@ public:
     ContentObject* Clone(CopyContext& context) const override { return new Text(*this, context); }
 };
 
-// A container of content objects, visited and walked in order.
+// A container of content objects, visited and walked in order. Its bounds
+// and compounds are those of its children; its clip outline is cached until
+// a clipping child or an ancestor's clip changes.
 class Group : public Blendable {
 public:
-    Group() = default;
-    Group(const Group& source, CopyContext& context) : Blendable(source, context) {}
+    // Only the make-group action makes user groups.
+    explicit Group(bool userGroup = false) : fUserGroup(userGroup) {}
+    // Shares the source's clip outline until either is made not valid.
+    Group(const Group& source, CopyContext& context);
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
     ContentObject* Clone(CopyContext& context) const override { return new Group(*this, context); }
     ObjectIteratorImpl* CreateChildrenBegin() override { return MakeChildIterator(false); }
     ObjectIteratorImpl* CreateChildrenEnd() override { return MakeChildIterator(true); }
-    // A clipping path below changes the clipped bounds of the whole group.
+    // A clipping path below changes the clip of the whole subtree; any
+    // geometry change below drops the cached boxes.
     void ChildChanged(ContentObject& child, uint32_t mask) override;
+    // Drops the cached clip outline, then the boxes.
+    void BoundsChanged() override;
+    // Whether the release-group command takes the group apart.
+    virtual bool IsReleasable() const { return true; }
+
+    // Picked, selected and edited as one object; no change is reported.
+    void SetAtomic(bool value) { fAtomic = value; }
+    bool IsAtomic() const { return fAtomic; }
+    bool IsUserGroup() const { return fUserGroup; }
 
     // The object becomes the last child, in the group's content.
     void AddObject(ContentObject* object);
     // Null when nothing clips the group's content: the intersection of its
-    // clipping-path children's outlines and its parent group's clip.
-    std::shared_ptr<KvelObj::Compound> GetClipOutline();
+    // clipping-path children's outlines and its parent group's clip. Inside
+    // a clipping path: the union of the fillable descendants' outlines.
+    virtual std::shared_ptr<KvelObj::Compound> GetClipOutline();
+    bool IsClipOutlineValid() const { return fClipValid; }
+
+    KvelObj::Rectangle ComputeBoundingBox(int32_t kind, double precision) override;
+    // The children's compounds in child order, nested groups expanded.
+    KvelObj::CompoundIteratorImpl* MakeCompoundsBegin(int32_t kinds, double precision) override;
+    KvelObj::CompoundIteratorImpl* MakeCompoundsEnd(int32_t kinds, double precision) override;
+    bool PrepareOutlines(int32_t kind, double precision) override;
+
+private:
+    KvelObj::CompoundIteratorImpl* MakeCompounds(int32_t kinds, double precision, bool atEnd);
+
+    std::shared_ptr<KvelObj::Compound> fClipOutline;
+    bool fClipValid = false;
+    bool fAtomic = false;
+    bool fUserGroup;
 };
 
 class Form : public Group {

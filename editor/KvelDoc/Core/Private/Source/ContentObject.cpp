@@ -177,7 +177,10 @@ bool ContentObject::InsertBefore(ContentObject& sibling) { return LinkNextTo(sib
 
 ContentObject* ContentObject::Remove() {
     InvalidateBoundingBoxes();
-    if (ContentObject* up = GetParent()) up->Changed(1);
+    if (ContentObject* up = GetParent()) {
+        up->ChildChanged(*this, 1);
+        up->Changed(1);
+    }
     if (fContent != nullptr && fContent->GetCurrentLayer() == this) fContent->SetCurrentLayer(nullptr);
     SetContent(nullptr);
     KvelDB::objunl(this);
@@ -217,10 +220,14 @@ bool ContentObject::Exchange(ContentObject& other) {
 
 void ContentObject::Changed(uint32_t mask) {
     if ((mask & 0x1F) != 0) InvalidateBoundingBoxes();
-    // Ancestors outermost first, each told of its child on the path.
-    std::vector<std::pair<ContentObject*, ContentObject*>> path;
-    for (ContentObject *child = this, *up = GetParent(); up != nullptr; child = up, up = up->GetParent())
-        path.emplace_back(up, child);
+    if (ContentObject* up = GetParent()) up->NotifyAncestors(*this, mask);
+}
+
+void ContentObject::NotifyAncestors(ContentObject& child, uint32_t mask) {
+    // Without recursion: nesting read from files may be thousands deep.
+    std::vector<std::pair<ContentObject*, ContentObject*>> path{{this, &child}};
+    for (ContentObject *below = this, *up = GetParent(); up != nullptr; below = up, up = up->GetParent())
+        path.emplace_back(up, below);
     for (auto at = path.rbegin(); at != path.rend(); ++at) at->first->ChildChanged(*at->second, mask);
 }
 
@@ -520,51 +527,142 @@ void Blendable::ApplyTransformation(const Transformation& delta, uint32_t what) 
     }
 }
 
+Group::Group(const Group& source, CopyContext& context)
+    : Blendable(source, context),
+      fClipOutline(source.fClipOutline),
+      fClipValid(source.fClipValid),
+      fAtomic(source.fAtomic),
+      fUserGroup(source.fUserGroup) {}
+
 void Group::ChildChanged(ContentObject& child, uint32_t mask) {
     if ((mask & 0xF) != 0 && (child.flags & kClippingPath) != 0) InvalidateBoundsDeep();
     if ((mask & 0x1F) != 0) InvalidateBoundingBoxes();
 }
 
+void Group::BoundsChanged() {
+    fClipOutline.reset();
+    fClipValid = false;
+    Blendable::BoundsChanged();
+}
+
 void Group::AddObject(ContentObject* object) {
+    PrepareChildren();
     KvelDB::objapp(this, object);
     object->SetContent(GetContent());
-    object->Changed(1);
+    object->Changed(8);
+}
+
+KvelObj::Rectangle Group::ComputeBoundingBox(int32_t kind, double precision) {
+    return ContentObject::ComputeBoundingBox(kind, precision);
+}
+
+KvelObj::CompoundIteratorImpl* Group::MakeCompounds(int32_t kinds, double precision, bool atEnd) {
+    using Recursive = KvelObj::RecursiveIterator<KvelObj::Compound*, ContentObject*>;
+    const Recursive::Range begin = [kinds, precision](ContentObject* child) {
+        return child->CompoundsBegin(kinds, precision);
+    };
+    const Recursive::Range end = [kinds, precision](ContentObject* child) {
+        return child->CompoundsEnd(kinds, precision);
+    };
+    PrepareChildren();
+    return new Recursive(ObjectIterator(MakeChildIterator(atEnd)), ObjectIterator(MakeChildIterator(true)), begin, end);
+}
+
+KvelObj::CompoundIteratorImpl* Group::MakeCompoundsBegin(int32_t kinds, double precision) {
+    return MakeCompounds(kinds, precision, false);
+}
+
+KvelObj::CompoundIteratorImpl* Group::MakeCompoundsEnd(int32_t kinds, double precision) {
+    return MakeCompounds(kinds, precision, true);
+}
+
+bool Group::PrepareOutlines(int32_t, double) {
+    PrepareChildren();
+    return true;
 }
 
 namespace {
 
-// The outlines of a clipping child: a group's own clip, else its
-// transformed geometry as one compound.
-std::shared_ptr<KvelObj::Compound> ClipOutlineOf(ContentObject& child) {
+// A copy of a compound of the object that means the same under the nonzero
+// rule: an even-odd fill's compound becomes the region it covers.
+std::unique_ptr<KvelObj::Compound> UnwoundCopy(const Fillable& object, const KvelObj::Compound& compound) {
+    std::unique_ptr<KvelObj::Compound> copy(compound.Clone());
+    if (object.GetFillRule() == Fillable::kEvenOdd && !KvelObj::GetBoundingRectangle(copy.get()).IsEmpty())
+        copy.reset(ToEvenOddRegion(*copy));
+    return copy;
+}
+
+std::vector<KvelObj::Compound*> TransformedCompounds(ContentObject& object) {
+    std::vector<KvelObj::Compound*> out;
+    for (KvelObj::CompoundIterator at = object.CompoundsBegin(4, 1.0), end = object.CompoundsEnd(4, 1.0); at != end;
+         ++at)
+        out.push_back(*at);
+    return out;
+}
+
+// What a clipping child contributes: a fillable object's unwound outlines
+// as one compound, a group's own clip, nothing for other objects.
+std::shared_ptr<KvelObj::Compound> ChildClipOutline(ContentObject& child) {
+    const std::vector<KvelObj::Compound*> compounds = TransformedCompounds(child);
+    if (compounds.empty()) return nullptr;
+    if (auto* fillable = dynamic_cast<Fillable*>(&child)) {
+        std::shared_ptr<KvelObj::Compound> outline(UnwoundCopy(*fillable, *compounds.front()).release());
+        for (size_t i = 1; i < compounds.size(); ++i) {
+            const std::unique_ptr<KvelObj::Compound> further = UnwoundCopy(*fillable, *compounds[i]);
+            for (KvelObj::Outline* source : *further) outline->Append(source->Clone());
+        }
+        return outline;
+    }
     if (auto* group = dynamic_cast<Group*>(&child)) return group->GetClipOutline();
-    child.PrepareOutlines(4, 1.0);
-    auto outline = std::make_shared<KvelObj::Compound>();
-    for (KvelObj::CompoundIterator at = child.CompoundsBegin(4, 1.0), end = child.CompoundsEnd(4, 1.0); at != end; ++at)
-        for (KvelObj::Outline* source : **at) outline->Append(source->Clone());
-    return outline;
+    return nullptr;
 }
 
 }  // namespace
 
 std::shared_ptr<KvelObj::Compound> Group::GetClipOutline() {
-    std::shared_ptr<KvelObj::Compound> accumulated;
-    bool any = false;
-    for (ObjectIterator at = ChildrenBegin(), end = ChildrenEnd(); at != end; ++at) {
-        if (((*at)->flags & kClippingPath) == 0) continue;
-        const std::shared_ptr<KvelObj::Compound> outline = ClipOutlineOf(**at);
-        if (!any) {
-            accumulated = outline;
-            any = true;
-        } else if (outline && accumulated) {
-            accumulated.reset(IntersectOutlines(*outline, accumulated.get()));
+    if (fClipValid) return fClipOutline;
+    GetBoundingBox(4, 1.0);
+    const bool inClip = IsInsideClippingPath();
+    std::vector<ContentObject*> children;
+    for (ObjectIterator at = ChildrenBegin(), end = ChildrenEnd(); at != end; ++at)
+        if (inClip || ((*at)->flags & kClippingPath) != 0) children.push_back(*at);
+    fClipOutline.reset();
+    if (!children.empty() && inClip) {
+        std::vector<std::unique_ptr<KvelObj::Compound>> listed;
+        SimpleVisitor<Fillable> gatherer(
+            [&listed](Fillable& object) {
+                for (KvelObj::Compound* compound : TransformedCompounds(object))
+                    listed.push_back(UnwoundCopy(object, *compound));
+                return false;
+            },
+            True<Fillable>(), True<Fillable>());
+        AcceptChildren(gatherer);
+        std::vector<const KvelObj::Compound*> parts;
+        for (const auto& compound : listed) parts.push_back(compound.get());
+        fClipOutline.reset(UniteOutlines(parts));
+    } else if (!children.empty()) {
+        bool started = false;
+        for (ContentObject* child : children) {
+            const std::shared_ptr<KvelObj::Compound> outline = ChildClipOutline(*child);
+            if (!started) {
+                fClipOutline = outline;
+                started = true;
+            } else if (outline) {
+                fClipOutline.reset(IntersectOutlines(*outline, fClipOutline.get()));
+            }
         }
     }
-    auto* parent = dynamic_cast<Group*>(GetParent());
-    if (parent == nullptr || IsInsideClippingPath()) return accumulated;
-    const std::shared_ptr<KvelObj::Compound> outer = parent->GetClipOutline();
-    if (!accumulated) return outer;
-    if (outer) accumulated.reset(IntersectOutlines(*accumulated, outer.get()));
-    return accumulated;
+    if (!inClip) {
+        if (auto* parent = dynamic_cast<Group*>(GetParent())) {
+            const std::shared_ptr<KvelObj::Compound> outer = parent->GetClipOutline();
+            if (fClipOutline)
+                fClipOutline.reset(IntersectOutlines(*fClipOutline, outer.get()));
+            else
+                fClipOutline = outer;
+        }
+    }
+    fClipValid = true;
+    return fClipOutline;
 }
 
 Fillable::Fillable(const Fillable& source, CopyContext& context)
@@ -628,14 +726,16 @@ void Fillable::BoundsChanged() {
 void Fillable::ApplyTransformation(const Transformation& delta, uint32_t what) {
     Blendable::ApplyTransformation(delta, what);
     fFillAreaOutOfDate = true;
-    if (!fFillPaint || fFillPaint->GetType() == KvelPaint::Paint::Flat || (what & kFillPaint) == 0 ||
-        delta == Transformation())
-        return;
-    const std::shared_ptr<KvelPaint::PaintFactory> factory = fFillPaint->CreateFactory();
+    if ((what & kFillPaint) != 0) fFillPaint = FollowDelta(fFillPaint, delta);
+}
+
+Fillable::PaintPointer Fillable::FollowDelta(const PaintPointer& paint, const Transformation& delta) {
+    if (!paint || paint->GetType() == KvelPaint::Paint::Flat || delta == Transformation()) return paint;
+    const std::shared_ptr<KvelPaint::PaintFactory> factory = paint->CreateFactory();
     KvelPaint::Transformation moved = delta;
-    moved *= fFillPaint->GetTransformation();
+    moved *= paint->GetTransformation();
     factory->GetTransformation() = moved;
-    fFillPaint = factory->CreatePaint();
+    return factory->CreatePaint();
 }
 
 void Fillable::UpdateFillArea() {

@@ -7,6 +7,7 @@
 
 #include "DBPathCursor.h"
 #include "Geometry.h"
+#include "PathBuilder.h"
 
 namespace KvelDoc {
 
@@ -101,6 +102,62 @@ bool Holds(const Bounds& outer, const Bounds& inner) {
 
 KvelObj::Compound* ToNonZeroRegion(const KvelObj::Compound& compound) {
     return CompoundOf(Combine(ContoursOf(compound), nullptr, ClipperLib::ctUnion, ClipperLib::pftNonZero));
+}
+
+KvelObj::Compound* ToEvenOddRegion(const KvelObj::Compound& compound) {
+    return CompoundOf(Combine(ContoursOf(compound), nullptr, ClipperLib::ctUnion, ClipperLib::pftEvenOdd));
+}
+
+KvelObj::Compound* UniteOutlines(const std::vector<const KvelObj::Compound*>& compounds) {
+    ClipperLib::Paths all;
+    for (const KvelObj::Compound* compound : compounds) {
+        // Each region alone first: its outer contours come out with one
+        // orientation and its holes with the other, so the union keeps holes.
+        const ClipperLib::Paths region =
+            Combine(ContoursOf(*compound), nullptr, ClipperLib::ctUnion, ClipperLib::pftNonZero);
+        all.insert(all.end(), region.begin(), region.end());
+    }
+    return CompoundOf(Combine(all, nullptr, ClipperLib::ctUnion, ClipperLib::pftNonZero));
+}
+
+KvelObj::Compound* SpreadOutlines(const std::vector<StrokePiece>& pieces, const StrokeStyle& style) {
+    ClipperLib::ClipperOffset offset;
+    // The offsetting has no bevel and no miter limit below 2: a corner
+    // squared at the half width is the nearest it has to either.
+    const bool miter = style.join == 4 && style.miterLimit >= 2;
+    offset.MiterLimit = miter ? style.miterLimit : 2.0;
+    offset.ArcTolerance = std::max(style.precision, 0.25);
+    const ClipperLib::JoinType join =
+        style.join == 1 ? ClipperLib::jtRound : miter ? ClipperLib::jtMiter : ClipperLib::jtSquare;
+    const ClipperLib::EndType cap = style.cap == 1   ? ClipperLib::etOpenRound
+                                    : style.cap == 2 ? ClipperLib::etOpenSquare
+                                                     : ClipperLib::etOpenButt;
+    for (const StrokePiece& piece : pieces) {
+        ClipperLib::Path path;
+        for (const KvelObj::Point& p : piece.points) {
+            const ClipperLib::IntPoint point(p.x.value, p.y.value);
+            if (path.empty() || !(path.back() == point)) path.push_back(point);
+        }
+        if (piece.closed && path.size() > 1 && path.front() == path.back()) path.pop_back();
+        if (path.empty()) continue;
+        offset.AddPath(path, join, piece.closed && path.size() > 2 ? ClipperLib::etClosedLine : cap);
+    }
+    ClipperLib::Paths out;
+    offset.Execute(out, static_cast<double>(style.halfWidth));
+    KvelObj::CompoundEngine engine;
+    const auto clamp = [](ClipperLib::cInt v) {
+        return static_cast<int32_t>(
+            std::min<ClipperLib::cInt>(std::max<ClipperLib::cInt>(v, KvelObj::PathBuilder::kAreaLow),
+                                       KvelObj::PathBuilder::kAreaHigh));
+    };
+    for (const ClipperLib::Path& contour : out) {
+        if (contour.size() < 3) continue;
+        engine.MoveTo(ADT::TIntPoint{clamp(contour.front().X), clamp(contour.front().Y)});
+        for (size_t i = 1; i < contour.size(); ++i)
+            engine.LineTo(ADT::TIntPoint{clamp(contour[i].X), clamp(contour[i].Y)});
+        engine.Close();
+    }
+    return engine.TakeCompound();
 }
 
 KvelObj::Compound* IntersectOutlines(const KvelObj::Compound& a, const KvelObj::Compound* b) {

@@ -3,6 +3,9 @@
 // covers by the nonzero winding rule, and the intersection of two regions.
 // Curves are flattened to the database's precision of one unit; the results
 // are polygons whose outlines mean the same under either fill rule.
+#include <cstdint>
+#include <vector>
+
 #include "Compound.h"
 
 namespace KvelDoc {
@@ -13,5 +16,30 @@ KvelObj::Compound* ToNonZeroRegion(const KvelObj::Compound& compound);
 // overlap; a copy of the other when one is an axis-parallel rectangle
 // holding the other's bounds; else the even-odd intersection.
 KvelObj::Compound* IntersectOutlines(const KvelObj::Compound& a, const KvelObj::Compound* b);
+// A new compound: the region a compound covers by the even-odd rule.
+KvelObj::Compound* ToEvenOddRegion(const KvelObj::Compound& compound);
+// A new compound: the nonzero union of the regions of the compounds.
+KvelObj::Compound* UniteOutlines(const std::vector<const KvelObj::Compound*>& compounds);
+
+// An open or closed polyline to stroke, in the editor's coordinates.
+struct StrokePiece {
+    std::vector<KvelObj::Point> points;
+    bool closed = false;
+};
+
+// Codes of the offsetting: joins 1 round, 2 bevel, 4 miter; caps 1 round,
+// 2 projecting square, 0 butt. The precision is the largest deviation of
+// round parts, in units.
+struct StrokeStyle {
+    int64_t halfWidth = 0;
+    int32_t join = 4;
+    int32_t cap = 0;
+    double miterLimit = 4.0;
+    double precision = 1.0;
+};
+
+// A new compound: the region covered by the pieces stroked with the style,
+// its points kept inside the builder's working area.
+KvelObj::Compound* SpreadOutlines(const std::vector<StrokePiece>& pieces, const StrokeStyle& style);
 
 }  // namespace KvelDoc
