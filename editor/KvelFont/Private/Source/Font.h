@@ -91,7 +91,28 @@ public:
     // dictionary.
     bool UsesResource(const GOFontResource* resource) const;
     void SetEditPermission(bool allowed);
-    int32_t GetEditPermission() const;
+    // 0 the font's text may be edited, 1 it may not, 2 not decided; worked
+    // out once from the font's program, then remembered.
+    int32_t GetEditPermission();
+
+    // --- Installed fonts and substitutes ---
+    // The resource's base font name without subset tag and, for a composite
+    // font, without the name of its CMap at its end; empty without resource.
+    static std::string GetBaseName(GOFontResource* resource);
+    // A variant of the resource's base name under which the font may be
+    // installed: index 0 without its style word ("Roman", "Regular",
+    // "Normal") or with "-Regular", index 1 with "-Normal". False when the
+    // index has none.
+    static bool GetStyleVariant(GOFontResource* resource, int32_t index, std::string& out);
+    // The name under which an installed font matches this one; the base name
+    // when none does. Worked out once.
+    const std::string& GetInstalledFontName();
+    // The freely available equivalent of a standard PDF font name (exact,
+    // case-sensitive look-up); none for other names.
+    static const std::string* GetStandardFontEquivalent(const std::string& name);
+    // The font of the document that supplies the glyphs this one cannot
+    // give; looked up once through the manager. May be empty.
+    boost::intrusive_ptr<Font> FindSubstituteFont();
 
     void AddCode(const CharacterCode& code);
     void ClearAddedCodes();
@@ -111,5 +132,10 @@ public:
 private:
     Impl* fImpl;
 };
+
+// The PostScript name of the installed font that fontconfig matches to the
+// family and style of a standard font's equivalent; empty when the match is
+// not of that family or its aliases.
+std::string MatchStandardEquivalent(const std::string& equivalent);
 
 }  // namespace KvelFont

@@ -137,14 +137,7 @@ FontRef FontManager::GetFontForResource(GOFontResource* resource) {
     font->SetManager(this);
     font->SetId(fImpl->nextIdentifier--);
     IncrementFontGeneration();
-    std::string name;
-    BaseName(dict, name);
-    if (auto* composite = dynamic_cast<GOType0FontResource*>(resource)) {
-        // "Family-CMap" is the family's font.
-        const std::string cmap = composite->GetCMapName();
-        const size_t at = cmap.empty() ? std::string::npos : name.find(cmap);
-        if (at != std::string::npos && at > 0) name.erase(name[at - 1] == '-' ? at - 1 : at);
-    }
+    const std::string name = Font::GetBaseName(resource);
     font->SetName(name);
     fImpl->fontsByResource[dict.GetObjectImp()] = Impl::Registered{dict, font};
     fImpl->fontsByName[name].push_back(font);
