@@ -19,6 +19,8 @@
 #include "GAStream.h"
 #include "GName.h"
 #include "GODocument.h"
+#include "GFFont.h"
+#include "GOFontResource.h"
 #include "GOInitialize.h"
 #include "GOObjectFactory.h"
 #include "OvTestSupport.h"
@@ -210,6 +212,28 @@ TEST_F(FontInstalledProgramTest, EmbeddedProgramsGiveThePermissionOfTheirFlags) 
     FontRef broken = Register(Simple("TrueType", "PermissionBroken", "not really a program"));
     const int32_t permission = broken->GetEditPermission();
     EXPECT_TRUE(permission == 1 || permission == 2) << permission;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FontInstalledTest, ProgramsGiveAscenderDescenderFamilyAndAvailability) {
+    // Oracle: fontTools reads hhea ascent 1901, descent -483 at 2048 units
+    // per em and the family "DejaVu Sans".
+    const GFFont program = GFFont::FromPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    EXPECT_NEAR(program.GetAscender(), 1901 * 1000.0 / 2048, 1e-9);
+    EXPECT_NEAR(program.GetDescender(), -483 * 1000.0 / 2048, 1e-9);
+    std::string family;
+    EXPECT_TRUE(program.GetFamilyName(family));
+    EXPECT_EQ(family, "DejaVu Sans");
+    EXPECT_FALSE(GFFont().GetFamilyName(family));
+    EXPECT_EQ(GFFont().GetAscender(), 0);
+
+    EXPECT_EQ(Resource(Simple("TrueType", "NoSuchFontAnywhere"))->GetAvailability(), 0);
+    EXPECT_EQ(Resource(Simple("TrueType", "Embedded", "not really a program"))->GetAvailability(), 1);
+    // The standard program the engine installs for Times-Bold has another name.
+    EXPECT_EQ(Resource(Simple("Type1", "Times-Bold"))->GetAvailability(), 4);
 }
 
 }  // namespace
