@@ -4,12 +4,14 @@
 // caching what it computes.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <boost/intrusive_ptr.hpp>
 
 #include "GADict.h"
 #include "Geometry.h"
 #include "SystemServices.h"
+#include "Uni16String.h"
 
 class GOCloneStrategy;
 class GOFontResource;
@@ -113,6 +115,24 @@ public:
     // The font of the document that supplies the glyphs this one cannot
     // give; looked up once through the manager. May be empty.
     boost::intrusive_ptr<Font> FindSubstituteFont();
+
+    // --- Codes of text ---
+    // The code of U+0020, or the no-space code ("space", five bytes) when
+    // the font cannot write a space with a glyph of its own.
+    CharacterCode GetSpaceCode();
+    bool HasNoSpaceGlyph();
+    // Appends the codes of the text; true when every character got one.
+    bool UnicodeToCodes(const KvelSys::Core::uni16string& text, std::vector<CharacterCode>& out);
+
+    // --- Metrics (the editor's lengths: glyph units times 1000) ---
+    int32_t GetGlyphWidth(const CharacterCode& code);
+    // Rethrows the engine's exceptions as the editor's text of its message.
+    KvelObj::Rectangle GetGlyphBBox(const CharacterCode& code);
+    KvelObj::Point GetVerticalOrigin(const CharacterCode& code);
+    int32_t GetVerticalAdvance(const CharacterCode& code);
+    int32_t GetAscent();
+    int32_t GetDescent();
+    int32_t GetMeasuredAscent();
 
     void AddCode(const CharacterCode& code);
     void ClearAddedCodes();

@@ -1,5 +1,6 @@
 #pragma once
 // The state of a font, shared by the files that implement its parts.
+#include <map>
 #include <string>
 
 #include "Font.h"
@@ -31,6 +32,17 @@ public:
     std::string installedFontName;
     bool substituteLookedUp = false;
     boost::intrusive_ptr<Font> substituteFont;
+    bool spaceKnown = false;
+    CharacterCode spaceCode;
+    bool noSpaceGlyph = false;
+    std::map<CharacterCode, int32_t> widthCache;
+    bool ascentKnown = false;
+    int32_t ascent = 0;
+    bool descentKnown = false;
+    int32_t descent = 0;
+    bool measuredAscentKnown = false;
+    int32_t measuredAscent = 0;
+    bool installedFontResolved = false;
 };
 
 }  // namespace KvelFont
