@@ -123,6 +123,9 @@ public:
     bool HasNoSpaceGlyph();
     // Appends the codes of the text; true when every character got one.
     bool UnicodeToCodes(const KvelSys::Core::uni16string& text, std::vector<CharacterCode>& out);
+    // As UnicodeToCodes; characters the font cannot yet write are given the
+    // codes that the font's encoding has free for their glyph names.
+    bool UnicodeToCodesAddingCodes(const KvelSys::Core::uni16string& text, std::vector<CharacterCode>& out);
 
     // --- Metrics (the editor's lengths: glyph units times 1000) ---
     int32_t GetGlyphWidth(const CharacterCode& code);
@@ -133,6 +136,11 @@ public:
     int32_t GetAscent();
     int32_t GetDescent();
     int32_t GetMeasuredAscent();
+    // Whether the width of the code has been worked out and kept.
+    bool HasWidthEntry(const CharacterCode& code) const;
+    // Once per font: asks the manager for the installed font of the font's
+    // catalogue identifier.
+    void ResolveInstalledFont();
 
     void AddCode(const CharacterCode& code);
     void ClearAddedCodes();

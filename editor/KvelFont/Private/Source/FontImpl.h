@@ -1,6 +1,7 @@
 #pragma once
 // The state of a font, shared by the files that implement its parts.
 #include <map>
+#include <set>
 #include <string>
 
 #include "Font.h"
@@ -43,6 +44,8 @@ public:
     bool measuredAscentKnown = false;
     int32_t measuredAscent = 0;
     bool installedFontResolved = false;
+    std::map<char16_t, CharacterCode> addedByCharacter;
+    std::set<CharacterCode> addedCodesGiven;
 };
 
 }  // namespace KvelFont

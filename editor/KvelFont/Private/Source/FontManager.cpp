@@ -1,4 +1,5 @@
 #include "FontManager.h"
+#include "FontManagerImpl.h"
 
 #include "FontInfoManager.h"
 #include "GAArray.h"
@@ -50,34 +51,6 @@ GADict ShallowCopy(const GADict& dict, const GADoc& document) {
 
 }  // namespace
 
-class FontManager::Impl {
-public:
-    virtual ~Impl() = default;
-
-    struct Registered {
-        GADict dict;
-        FontRef font;
-    };
-
-    std::map<const void*, Registered> fontsByResource;
-    FontsByName fontsByName;
-    std::set<std::string> missingFromCatalogue;
-    std::set<std::string> triedForCreation;
-    std::map<std::string, bool> editAnswers;
-    std::vector<std::pair<FontRef, FontRef>> horizontalCopies;
-    GODocument* document = nullptr;
-    bool ownsDocument = false;
-    int32_t nextIdentifier = -1;
-
-    FontRef FindById(int32_t identifier) const {
-        for (const auto& entry : fontsByName)
-            for (const FontRef& font : entry.second)
-                if (font->GetId() == identifier) return font;
-        for (const auto& entry : fontsByResource)
-            if (entry.second.font->GetId() == identifier) return entry.second.font;
-        return FontRef();
-    }
-};
 
 FontManager::FontManager() : fImpl(new Impl) {
     fImpl->document = new GODocument(true);

@@ -113,6 +113,37 @@ bool Font::UnicodeToCodes(const KvelSys::Core::uni16string& text, std::vector<Ch
     return all;
 }
 
+bool Font::UnicodeToCodesAddingCodes(const KvelSys::Core::uni16string& text, std::vector<CharacterCode>& out) {
+    auto* simple = dynamic_cast<GOSimpleFontResource*>(GetFontResource());
+    const GEncoding* encoding = simple ? simple->GetTextEncoding() : nullptr;
+    bool all = true;
+    for (char16_t unit : text) {
+        const KvelSys::Core::uni16string one(1, unit);
+        if (UnicodeToCodes(one, out)) continue;
+        auto added = fImpl->addedByCharacter.find(unit);
+        if (added != fImpl->addedByCharacter.end()) {
+            out.push_back(added->second);
+            continue;
+        }
+        // A code the encoding leaves without glyph, not yet given out.
+        bool given = false;
+        for (int32_t byte = 1; encoding && byte < 256 && !given; ++byte) {
+            const CharacterCode candidate = CharacterCode::OfByte(static_cast<uint8_t>(byte));
+            GBuffer name;
+            const bool named = encoding->GlyphNameOf(GCharCode(static_cast<uint32_t>(byte), 1), name) &&
+                               !name.IsEmpty() && !(name == GBuffer(".notdef"));
+            if (named || fImpl->addedCodesGiven.count(candidate)) continue;
+            fImpl->addedCodesGiven.insert(candidate);
+            fImpl->addedByCharacter[unit] = candidate;
+            AddCode(candidate);
+            out.push_back(candidate);
+            given = true;
+        }
+        if (!given) all = false;
+    }
+    return all;
+}
+
 CharacterCode Font::GetSpaceCode() {
     if (!fImpl->spaceKnown) {
         auto* simple = dynamic_cast<GOSimpleFontResource*>(GetFontResource());
@@ -294,18 +325,25 @@ int32_t Font::GetDescent() {
     return fImpl->descent;
 }
 
+void Font::ResolveInstalledFont() {
+    FontManager* manager = GetManager();
+    if (!manager || fImpl->installedFontResolved) return;
+    fImpl->installedFontResolved = true;
+    const FontRef self(this);
+    if (manager->GetCatalogueId(self) > 0) {
+        manager->GetFontById(manager->GetCatalogueId(self), GetWritingMode());
+        manager->GetCatalogueId(self);
+    }
+}
+
+bool Font::HasWidthEntry(const CharacterCode& code) const { return fImpl->widthCache.count(code) != 0; }
+
 int32_t Font::GetMeasuredAscent() {
     if (fImpl->measuredAscentKnown) return fImpl->measuredAscent;
     fImpl->measuredAscentKnown = true;
     FontManager* manager = GetManager();
     const FontRef self(this);
-    if (manager && !fImpl->installedFontResolved) {
-        fImpl->installedFontResolved = true;
-        if (manager->GetCatalogueId(self) > 0) {
-            manager->GetFontById(manager->GetCatalogueId(self), GetWritingMode());
-            manager->GetCatalogueId(self);
-        }
-    }
+    ResolveInstalledFont();
     if (manager) {
         const int32_t identifier = manager->GetCatalogueId(self);
         if (identifier > 0) {
