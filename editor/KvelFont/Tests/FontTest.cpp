@@ -191,7 +191,6 @@ TEST_F(FontTest, MatrixAndAddedCodes) {
     auto type3 = MakeFont(SimpleFont("Type3", Box(0, 0, 1, 1)));
     EXPECT_EQ(type3->GetFontMatrix(), KvelObj::Transformation(0.002, 0, 0, 0.002, 0, 0));
     EXPECT_FALSE(type3->IsCreatedByManager());
-    EXPECT_EQ(type3->GetEditPermission(), 2);
     type3->SetEditPermission(false);
     EXPECT_EQ(type3->GetEditPermission(), 1);
     const uint8_t bytes[2] = {1, 2};

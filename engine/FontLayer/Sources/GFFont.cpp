@@ -164,6 +164,22 @@ std::string GFFont::GetNotice() const {
     return info.notice;
 }
 
+double GFFont::GetAscender() const {
+    return IsEmpty() ? 0 : GetProgram()->Face()->ascender * GetProgram()->Scale();
+}
+
+double GFFont::GetDescender() const {
+    return IsEmpty() ? 0 : GetProgram()->Face()->descender * GetProgram()->Scale();
+}
+
+bool GFFont::GetFamilyName(std::string& out) const {
+    if (IsEmpty()) return false;
+    const char* family = GetProgram()->Face()->family_name;
+    if (!family || !*family) return false;
+    out = family;
+    return true;
+}
+
 bool GFFont::IsEmbeddingAllowed(int32_t use) const {
     if (use == 0) return true;
     uint16_t bits = GetEmbeddingBits();

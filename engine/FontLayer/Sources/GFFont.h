@@ -60,6 +60,12 @@ public:
     // The notice of a Type 1 or CFF program (its copyright line, where the
     // foundry names itself); empty without one.
     std::string GetNotice() const;
+    // The program's ascender and descender scaled to 1000 units per em (the
+    // descender normally negative); 0 for an empty font.
+    double GetAscender() const;
+    double GetDescender() const;
+    // The program's family name; false (out untouched) when it has none.
+    bool GetFamilyName(std::string& out) const;
 
     // Glyph lookups for simple fonts: by PostScript glyph name, by Unicode,
     // by a code of the program's own (symbolic) cmap; 0 when none.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FontError.h"
+#include "FontImpl.h"
 #include "GAArray.h"
 #include "GANumber.h"
 #include "GCharCode.h"
@@ -93,26 +94,6 @@ GADict CloneDictionary(const GADict& dict, GOCloneStrategy& strategy) {
 int32_t GetFontGeneration() { return gFontGeneration; }
 void IncrementFontGeneration() { ++gFontGeneration; }
 
-class Font::Impl {
-public:
-    explicit Impl(Font* owner) : owner(owner) {}
-    virtual ~Impl() = default;
-
-    int32_t id = 0;
-    Font* owner;
-    std::string name;
-    GADict fontDictionary;
-    FontManager* manager = nullptr;
-    bool createdByManager = false;
-    bool toBeFinalised = false;
-    bool editPermissionKnown = false;
-    int32_t editPermission = 2;
-    GTable<GCharCode> addedCodes;
-    GADict previousReencoded;
-    GADict reencoded;
-    CharacterCode notdefCode;
-    boost::intrusive_ptr<Font> relatedFont;
-};
 
 Font::Font() : fImpl(new Impl(this)) {}
 Font::~Font() { delete fImpl; }
@@ -253,7 +234,6 @@ void Font::SetEditPermission(bool allowed) {
     fImpl->editPermission = allowed ? 0 : 1;
     fImpl->editPermissionKnown = true;
 }
-int32_t Font::GetEditPermission() const { return fImpl->editPermission; }
 
 void Font::AddCode(const CharacterCode& code) {
     GCharCode engineCode;

@@ -4,12 +4,14 @@
 // caching what it computes.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <boost/intrusive_ptr.hpp>
 
 #include "GADict.h"
 #include "Geometry.h"
 #include "SystemServices.h"
+#include "Uni16String.h"
 
 class GOCloneStrategy;
 class GOFontResource;
@@ -91,7 +93,54 @@ public:
     // dictionary.
     bool UsesResource(const GOFontResource* resource) const;
     void SetEditPermission(bool allowed);
-    int32_t GetEditPermission() const;
+    // 0 the font's text may be edited, 1 it may not, 2 not decided; worked
+    // out once from the font's program, then remembered.
+    int32_t GetEditPermission();
+
+    // --- Installed fonts and substitutes ---
+    // The resource's base font name without subset tag and, for a composite
+    // font, without the name of its CMap at its end; empty without resource.
+    static std::string GetBaseName(GOFontResource* resource);
+    // A variant of the resource's base name under which the font may be
+    // installed: index 0 without its style word ("Roman", "Regular",
+    // "Normal") or with "-Regular", index 1 with "-Normal". False when the
+    // index has none.
+    static bool GetStyleVariant(GOFontResource* resource, int32_t index, std::string& out);
+    // The name under which an installed font matches this one; the base name
+    // when none does. Worked out once.
+    const std::string& GetInstalledFontName();
+    // The freely available equivalent of a standard PDF font name (exact,
+    // case-sensitive look-up); none for other names.
+    static const std::string* GetStandardFontEquivalent(const std::string& name);
+    // The font of the document that supplies the glyphs this one cannot
+    // give; looked up once through the manager. May be empty.
+    boost::intrusive_ptr<Font> FindSubstituteFont();
+
+    // --- Codes of text ---
+    // The code of U+0020, or the no-space code ("space", five bytes) when
+    // the font cannot write a space with a glyph of its own.
+    CharacterCode GetSpaceCode();
+    bool HasNoSpaceGlyph();
+    // Appends the codes of the text; true when every character got one.
+    bool UnicodeToCodes(const KvelSys::Core::uni16string& text, std::vector<CharacterCode>& out);
+    // As UnicodeToCodes; characters the font cannot yet write are given the
+    // codes that the font's encoding has free for their glyph names.
+    bool UnicodeToCodesAddingCodes(const KvelSys::Core::uni16string& text, std::vector<CharacterCode>& out);
+
+    // --- Metrics (the editor's lengths: glyph units times 1000) ---
+    int32_t GetGlyphWidth(const CharacterCode& code);
+    // Rethrows the engine's exceptions as the editor's text of its message.
+    KvelObj::Rectangle GetGlyphBBox(const CharacterCode& code);
+    KvelObj::Point GetVerticalOrigin(const CharacterCode& code);
+    int32_t GetVerticalAdvance(const CharacterCode& code);
+    int32_t GetAscent();
+    int32_t GetDescent();
+    int32_t GetMeasuredAscent();
+    // Whether the width of the code has been worked out and kept.
+    bool HasWidthEntry(const CharacterCode& code) const;
+    // Once per font: asks the manager for the installed font of the font's
+    // catalogue identifier.
+    void ResolveInstalledFont();
 
     void AddCode(const CharacterCode& code);
     void ClearAddedCodes();
@@ -111,5 +160,10 @@ public:
 private:
     Impl* fImpl;
 };
+
+// The PostScript name of the installed font that fontconfig matches to the
+// family and style of a standard font's equivalent; empty when the match is
+// not of that family or its aliases.
+std::string MatchStandardEquivalent(const std::string& equivalent);
 
 }  // namespace KvelFont

@@ -1,4 +1,5 @@
 #include "FontManager.h"
+#include "FontManagerImpl.h"
 
 #include "FontInfoManager.h"
 #include "GAArray.h"
@@ -50,34 +51,6 @@ GADict ShallowCopy(const GADict& dict, const GADoc& document) {
 
 }  // namespace
 
-class FontManager::Impl {
-public:
-    virtual ~Impl() = default;
-
-    struct Registered {
-        GADict dict;
-        FontRef font;
-    };
-
-    std::map<const void*, Registered> fontsByResource;
-    FontsByName fontsByName;
-    std::set<std::string> missingFromCatalogue;
-    std::set<std::string> triedForCreation;
-    std::map<std::string, bool> editAnswers;
-    std::vector<std::pair<FontRef, FontRef>> horizontalCopies;
-    GODocument* document = nullptr;
-    bool ownsDocument = false;
-    int32_t nextIdentifier = -1;
-
-    FontRef FindById(int32_t identifier) const {
-        for (const auto& entry : fontsByName)
-            for (const FontRef& font : entry.second)
-                if (font->GetId() == identifier) return font;
-        for (const auto& entry : fontsByResource)
-            if (entry.second.font->GetId() == identifier) return entry.second.font;
-        return FontRef();
-    }
-};
 
 FontManager::FontManager() : fImpl(new Impl) {
     fImpl->document = new GODocument(true);
@@ -137,14 +110,7 @@ FontRef FontManager::GetFontForResource(GOFontResource* resource) {
     font->SetManager(this);
     font->SetId(fImpl->nextIdentifier--);
     IncrementFontGeneration();
-    std::string name;
-    BaseName(dict, name);
-    if (auto* composite = dynamic_cast<GOType0FontResource*>(resource)) {
-        // "Family-CMap" is the family's font.
-        const std::string cmap = composite->GetCMapName();
-        const size_t at = cmap.empty() ? std::string::npos : name.find(cmap);
-        if (at != std::string::npos && at > 0) name.erase(name[at - 1] == '-' ? at - 1 : at);
-    }
+    const std::string name = Font::GetBaseName(resource);
     font->SetName(name);
     fImpl->fontsByResource[dict.GetObjectImp()] = Impl::Registered{dict, font};
     fImpl->fontsByName[name].push_back(font);

@@ -22,6 +22,12 @@ namespace KvelFont {
 using FontRef = boost::intrusive_ptr<Font>;
 using FontsByName = std::map<std::string, std::vector<FontRef>>;
 
+// Codes of text with the font that shows them.
+struct FontRun {
+    FontRef font;
+    std::vector<CharacterCode> codes;
+};
+
 class FontManager {
 public:
     // An empty registry over a new document of its own.
@@ -47,6 +53,20 @@ public:
     void SwapFontsByName(FontsByName& other);
     void FinaliseCreatedFonts();
     FontRef GetHorizontalFont(const FontRef& font, bool wantSource);
+
+    // Encodes the text into runs of codes, each with a font that shows it:
+    // the font, another of its name, decomposed ligatures, else codes given
+    // to the font. A run of the same font as the last run of `runs` joins
+    // it. False when a character cannot be encoded at all (the runs already
+    // made stay). `whole`: only the whole remaining text is tried in a font.
+    bool SplitIntoRuns(const FontRef& font, const KvelSys::Core::uni16string& text, std::vector<FontRun>& runs,
+                       bool whole);
+    // The font's edit permission (0, 1, 2 undecided), an undecided one
+    // resolved from the remembered answers by the font's name; 1 when no
+    // font has the identifier.
+    int32_t GetEditPermission(int32_t identifier, Font::FontWritingMode mode);
+    // Remembers the user's answer under the name of the font.
+    void SetEditPermission(int32_t identifier, bool answer);
 
     // The engine's tests of a font's resource.
     static bool IsEmbedded(const Font& font);

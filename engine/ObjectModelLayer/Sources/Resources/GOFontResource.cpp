@@ -492,6 +492,16 @@ GADict GOFontResourceCopyDict(const GADict& source) {
 
 }  // namespace
 
+int32_t GOFontResource::GetAvailability() {
+    GAStream file;
+    if (GetOwnSubsetFlag() || GetFontFileStream(file)) return 1;
+    const GFFont& program = GetFont();
+    if (program.IsEmpty()) return 0;
+    GString name;
+    GetFontName(name, 1);
+    return program.GetName() == name.ToStdString(GUTF8Encoding::Instance()) ? 3 : 4;
+}
+
 bool GOFontResource::RemoveEmbeddedFontProgram() {
     const GADict font(GetObject());
     GADict holder = font;

@@ -58,6 +58,10 @@ public:
     // that other fonts sharing the descriptor keep their program. Only this
     // font's own dictionary changes; false when it had no program.
     bool RemoveEmbeddedFontProgram();
+    // Where the font's program comes from: 0 none, 1 embedded, 3 an
+    // installed program of the font's own name, 4 one of another name (the
+    // engine gives no state 2). Loads the program.
+    int32_t GetAvailability();
     bool IsFontDataLoaded() const { return fLoaded; }
     // Set on a font whose program the engine subset itself: it counts as
     // subset and embedded whatever its dictionary says. Copies keep it.

@@ -1,0 +1,51 @@
+#pragma once
+// The state of a font, shared by the files that implement its parts.
+#include <map>
+#include <set>
+#include <string>
+
+#include "Font.h"
+#include "GCharCode.h"
+#include "GTable.h"
+
+namespace KvelFont {
+
+class Font::Impl {
+public:
+    explicit Impl(Font* owner) : owner(owner) {}
+    virtual ~Impl() = default;
+
+    int32_t id = 0;
+    Font* owner;
+    std::string name;
+    GADict fontDictionary;
+    FontManager* manager = nullptr;
+    bool createdByManager = false;
+    bool toBeFinalised = false;
+    bool editPermissionKnown = false;
+    int32_t editPermission = 2;
+    GTable<GCharCode> addedCodes;
+    GADict previousReencoded;
+    GADict reencoded;
+    CharacterCode notdefCode;
+    boost::intrusive_ptr<Font> relatedFont;
+    bool installedNameKnown = false;
+    std::string installedFontName;
+    bool substituteLookedUp = false;
+    boost::intrusive_ptr<Font> substituteFont;
+    bool spaceKnown = false;
+    CharacterCode spaceCode;
+    bool noSpaceGlyph = false;
+    std::map<CharacterCode, int32_t> widthCache;
+    bool ascentKnown = false;
+    int32_t ascent = 0;
+    bool descentKnown = false;
+    int32_t descent = 0;
+    bool measuredAscentKnown = false;
+    int32_t measuredAscent = 0;
+    bool installedFontResolved = false;
+    std::map<char16_t, CharacterCode> addedByCharacter;
+    std::set<CharacterCode> addedCodesGiven;
+};
+
+}  // namespace KvelFont

@@ -1,0 +1,376 @@
+// The metrics of a font's glyphs (advance widths, boxes, vertical metrics)
+// and its ascent and descent, from the engine's font resource; what the
+// font does not state is measured from its glyphs. Also the codes of text
+// that the measuring needs.
+#include <cmath>
+
+#include "FontImpl.h"
+#include "FontManager.h"
+#include "GADict.h"
+#include "GBuffer.h"
+#include "GException.h"
+#include "GFEncoding.h"
+#include "GFException.h"
+#include "GOFontResource.h"
+#include "GOSimpleFontResource.h"
+#include "GOType0FontResource.h"
+#include "GString.h"
+#include "GUTF8Encoding.h"
+#include "GUnicodeEncoding.h"
+#include "PdfGeometry.h"
+#include "Uni16Conversions.h"
+
+namespace KvelFont {
+
+namespace {
+
+const char kMeasuringString[] = "1234567890bdfhkltABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+CharacterCode NoSpaceCode() {
+    return CharacterCode::OfBytes(reinterpret_cast<const uint8_t*>("space"), 5);
+}
+
+int32_t CodeValue(const CharacterCode& code) {
+    int32_t value = 0;
+    for (int32_t i = 0; i < code.length; ++i) value = (value << 8) | code.bytes[i];
+    return value;
+}
+
+// The first number of the font matrix; 1 when the resource gives none.
+double MatrixScale(GOFontResource& resource) {
+    double matrix[6] = {1, 0, 0, 1, 0, 0};
+    resource.GetFontMatrix(matrix);
+    return matrix[0] != 0 && std::isfinite(matrix[0]) ? matrix[0] : 1;
+}
+
+// The CID of a code of a composite font; false when it maps none.
+bool CIDOf(GOType0FontResource& composite, const CharacterCode& code, uint32_t& cid) {
+    std::vector<GFCMapCID::Code> codes;
+    if (!composite.GetCMap().Decode(GBuffer(code.bytes, code.length), codes) || codes.size() != 1) return false;
+    return composite.GetCID(codes[0], cid);
+}
+
+// The box of a CID from the descendant's program (left, bottom, right,
+// top); false when the program has no glyph for it.
+bool CIDBox(GOType0FontResource& composite, uint32_t cid, double box[4]) {
+    GFEncodingComposite encoding = composite.GetCompositeEncoding();
+    if (encoding.GetFont().IsEmpty()) return false;
+    const uint32_t glyph = encoding.GetGlyph(cid);
+    if (glyph == 0 && cid != 0) return false;
+    GFGlyphMetrics(encoding.GetFont()).GetBox(glyph, box);
+    return true;
+}
+
+bool IsZeroBox(const double box[4]) {
+    for (int i = 0; i < 4; ++i)
+        if (std::fabs(box[i]) > 1e-6) return false;
+    return true;
+}
+
+// The engine's message as the editor's text.
+KvelSys::Core::uni16string MessageOf(const GException& e) {
+    KvelSys::Core::uni16string text;
+    KvelSys::Core::Utf8ToUni16String(e.GetMessageText().ToStdString(GUTF8Encoding::Instance()), text);
+    return text;
+}
+
+// The box of the resource's font (left, bottom, right, top) as the font
+// dictionary states it.
+void FontBox(Font& font, double box[4]) {
+    const KvelObj::Rectangle r = font.GetFontBBox();
+    box[0] = r.x.value / 1000.0;
+    box[1] = r.y.value / 1000.0;
+    box[2] = (static_cast<double>(r.x.value) + r.width.value) / 1000.0;
+    box[3] = (static_cast<double>(r.y.value) + r.height.value) / 1000.0;
+}
+
+}  // namespace
+
+// --- Codes of text: a simple font reaches its codes through the glyph
+// names of its encoding; a composite font through its ToUnicode CMap's
+// inverse is not known here, so its text gives no codes. ---
+
+bool Font::UnicodeToCodes(const KvelSys::Core::uni16string& text, std::vector<CharacterCode>& out) {
+    if (text.empty()) return true;
+    auto* simple = dynamic_cast<GOSimpleFontResource*>(GetFontResource());
+    const GEncoding* encoding = simple ? simple->GetTextEncoding() : nullptr;
+    bool all = true;
+    for (char16_t unit : text) {
+        if (unit == u' ' && fImpl->spaceKnown && fImpl->noSpaceGlyph) {
+            out.push_back(fImpl->spaceCode);
+            continue;
+        }
+        GBuffer name;
+        GCharCode code;
+        if (encoding && GUnicodeEncoding::Instance()->GlyphNameOf(GCharCode(unit, 2), name))
+            encoding->CodeOfGlyphName(name, code);
+        if (code.Length() != 1) {
+            all = false;
+            continue;
+        }
+        out.push_back(CharacterCode::OfByte(code.Bytes()[0]));
+    }
+    return all;
+}
+
+bool Font::UnicodeToCodesAddingCodes(const KvelSys::Core::uni16string& text, std::vector<CharacterCode>& out) {
+    auto* simple = dynamic_cast<GOSimpleFontResource*>(GetFontResource());
+    const GEncoding* encoding = simple ? simple->GetTextEncoding() : nullptr;
+    bool all = true;
+    for (char16_t unit : text) {
+        const KvelSys::Core::uni16string one(1, unit);
+        if (UnicodeToCodes(one, out)) continue;
+        auto added = fImpl->addedByCharacter.find(unit);
+        if (added != fImpl->addedByCharacter.end()) {
+            out.push_back(added->second);
+            continue;
+        }
+        // A code the encoding leaves without glyph, not yet given out.
+        bool given = false;
+        for (int32_t byte = 1; encoding && byte < 256 && !given; ++byte) {
+            const CharacterCode candidate = CharacterCode::OfByte(static_cast<uint8_t>(byte));
+            GBuffer name;
+            const bool named = encoding->GlyphNameOf(GCharCode(static_cast<uint32_t>(byte), 1), name) &&
+                               !name.IsEmpty() && !(name == GBuffer(".notdef"));
+            if (named || fImpl->addedCodesGiven.count(candidate)) continue;
+            fImpl->addedCodesGiven.insert(candidate);
+            fImpl->addedByCharacter[unit] = candidate;
+            AddCode(candidate);
+            out.push_back(candidate);
+            given = true;
+        }
+        if (!given) all = false;
+    }
+    return all;
+}
+
+CharacterCode Font::GetSpaceCode() {
+    if (!fImpl->spaceKnown) {
+        auto* simple = dynamic_cast<GOSimpleFontResource*>(GetFontResource());
+        fImpl->spaceCode = simple ? CharacterCode::OfByte(32) : NoSpaceCode();
+        std::vector<CharacterCode> codes;
+        UnicodeToCodes(u" ", codes);
+        fImpl->spaceKnown = true;
+        if (codes.empty()) {
+            fImpl->spaceCode = NoSpaceCode();
+            fImpl->noSpaceGlyph = true;
+        } else {
+            fImpl->spaceCode = codes[0];
+            try {
+                if (simple && (simple->GetWidth(codes[0].bytes[0]) == 0 || simple->IsGlyphMissing(codes[0].bytes[0]))) {
+                    // A program of its own that lacks the glyph cannot show it.
+                    fImpl->noSpaceGlyph = true;
+                    if (!simple->GetFont().IsEmpty()) fImpl->spaceCode = NoSpaceCode();
+                }
+            } catch (const GException&) {
+                fImpl->noSpaceGlyph = true;
+            }
+        }
+    }
+    return fImpl->spaceCode;
+}
+
+bool Font::HasNoSpaceGlyph() {
+    GetSpaceCode();
+    return fImpl->noSpaceGlyph;
+}
+
+namespace {
+bool IsSyntheticSpace(Font& font, const CharacterCode& code) {
+    return font.HasNoSpaceGlyph() && code == font.GetSpaceCode();
+}
+}  // namespace
+
+int32_t Font::GetGlyphWidth(const CharacterCode& code) {
+    auto cached = fImpl->widthCache.find(code);
+    if (cached != fImpl->widthCache.end()) return cached->second;
+    GOFontResource* resource = GetFontResource();
+    if (!resource || code.length == 0) return 0;
+    double width = 0;
+    if (IsSyntheticSpace(*this, code)) {
+        width = 0.2 / MatrixScale(*resource);
+    } else if (auto* composite = dynamic_cast<GOType0FontResource*>(resource)) {
+        uint32_t cid = 0;
+        if (CIDOf(*composite, code, cid)) {
+            width = composite->GetWidth(cid);
+            if (width == 0) width = composite->GetWidth(0);
+        }
+    } else if (auto* simple = dynamic_cast<GOSimpleFontResource*>(resource)) {
+        if (code.length != 1) {
+            const CharacterCode notdef = GetNotdefCode();
+            return code == notdef ? 0 : GetGlyphWidth(notdef);
+        }
+        width = simple->GetWidth(code.bytes[0]);
+    }
+    const int32_t length = PdfLengthToLength(std::isfinite(width) ? width : 0);
+    fImpl->widthCache[code] = length;
+    return length;
+}
+
+KvelObj::Rectangle Font::GetGlyphBBox(const CharacterCode& code) {
+    GOFontResource* resource = GetFontResource();
+    if (!resource || code.length == 0 || IsSyntheticSpace(*this, code)) return KvelObj::Rectangle();
+    double box[4] = {0, 0, 0, 0};
+    try {
+        if (auto* composite = dynamic_cast<GOType0FontResource*>(resource)) {
+            uint32_t cid = 0;
+            if (!CIDOf(*composite, code, cid)) return KvelObj::Rectangle();
+            if (!CIDBox(*composite, cid, box) || IsZeroBox(box)) {
+                for (double& side : box) side = 0;
+                CIDBox(*composite, 0, box);
+            }
+            if (GetWritingMode() == kVertical) {
+                double vx = 0, vy = 0, w1 = 0;
+                composite->GetVerticalMetrics(cid, vx, vy, w1);
+                box[0] -= vx;
+                box[2] -= vx;
+                box[1] -= vy;
+                box[3] -= vy;
+            }
+        } else if (auto* simple = dynamic_cast<GOSimpleFontResource*>(resource)) {
+            if (code.length != 1) {
+                const CharacterCode notdef = GetNotdefCode();
+                return code == notdef ? KvelObj::Rectangle() : GetGlyphBBox(notdef);
+            }
+            simple->GetGlyphBox(code.bytes[0], box);
+        }
+    } catch (const GException& e) {
+        throw MessageOf(e);
+    }
+    return PdfRectToRectangle(box);
+}
+
+KvelObj::Point Font::GetVerticalOrigin(const CharacterCode& code) {
+    auto* composite = dynamic_cast<GOType0FontResource*>(GetFontResource());
+    if (!composite || GetWritingMode() != kVertical || IsSyntheticSpace(*this, code)) return KvelObj::Point();
+    uint32_t cid = 0;
+    if (!CIDOf(*composite, code, cid)) return KvelObj::Point();
+    double vx = 0, vy = 0, w1 = 0;
+    composite->GetVerticalMetrics(cid, vx, vy, w1);
+    return KvelObj::Point(PdfLengthToLength(vx), PdfLengthToLength(vy));
+}
+
+int32_t Font::GetVerticalAdvance(const CharacterCode& code) {
+    GOFontResource* resource = GetFontResource();
+    if (!resource) return 0;
+    if (IsSyntheticSpace(*this, code)) return PdfLengthToLength(-0.2 / MatrixScale(*resource));
+    if (auto* composite = dynamic_cast<GOType0FontResource*>(resource)) {
+        uint32_t cid = 0;
+        if (!CIDOf(*composite, code, cid)) return 0;
+        double vx = 0, vy = 0, w1 = 0;
+        composite->GetVerticalMetrics(cid, vx, vy, w1);
+        return PdfLengthToLength(w1);
+    }
+    // A box with an infinite side is the zero rectangle.
+    return -GetFontBBox().height.value;
+}
+
+namespace {
+
+// The number under the key in the descendant's font descriptor; 0 when
+// absent.
+double DescendantDescriptorNumber(GOType0FontResource& composite, const char* key) {
+    GADict descendant, descriptor;
+    double value = 0;
+    if (composite.GetDescendant(descendant) && gofont::GetDictOf(descendant, "FontDescriptor", descriptor))
+        gofont::GetNumberOf(descriptor, key, value);
+    return std::isfinite(value) ? value : 0;
+}
+
+// The program's ascender or descender, or the descendant's "Ascent" or
+// "Descent"; 0 when the font gives none.
+int32_t StatedMetric(GOFontResource* resource, bool ascent) {
+    double value = 0;
+    try {
+        if (auto* composite = dynamic_cast<GOType0FontResource*>(resource)) {
+            value = DescendantDescriptorNumber(*composite, ascent ? "Ascent" : "Descent");
+        } else if (resource) {
+            const GFFont& program = resource->GetFont();
+            if (!program.IsEmpty()) value = ascent ? program.GetAscender() : program.GetDescender();
+        }
+    } catch (const GException&) {
+        value = 0;
+    }
+    return PdfLengthToLength(std::isfinite(value) ? value : 0);
+}
+
+}  // namespace
+
+int32_t Font::GetAscent() {
+    if (!fImpl->ascentKnown) {
+        fImpl->ascentKnown = true;
+        fImpl->ascent = StatedMetric(GetFontResource(), true);
+        if (fImpl->ascent == 0) fImpl->ascent = GetMeasuredAscent();
+    }
+    return fImpl->ascent;
+}
+
+int32_t Font::GetDescent() {
+    if (!fImpl->descentKnown) {
+        fImpl->descentKnown = true;
+        int32_t descent = StatedMetric(GetFontResource(), false);
+        if (descent >= 0) {
+            std::vector<CharacterCode> codes;
+            UnicodeToCodes(u",", codes);
+            if (!codes.empty()) {
+                descent = -(GetGlyphBBox(codes[0]).height.value / 2);
+            } else {
+                double box[4];
+                FontBox(*this, box);
+                descent = PdfLengthToLength(box[1]);
+            }
+        }
+        fImpl->descent = descent;
+    }
+    return fImpl->descent;
+}
+
+void Font::ResolveInstalledFont() {
+    FontManager* manager = GetManager();
+    if (!manager || fImpl->installedFontResolved) return;
+    fImpl->installedFontResolved = true;
+    const FontRef self(this);
+    if (manager->GetCatalogueId(self) > 0) {
+        manager->GetFontById(manager->GetCatalogueId(self), GetWritingMode());
+        manager->GetCatalogueId(self);
+    }
+}
+
+bool Font::HasWidthEntry(const CharacterCode& code) const { return fImpl->widthCache.count(code) != 0; }
+
+int32_t Font::GetMeasuredAscent() {
+    if (fImpl->measuredAscentKnown) return fImpl->measuredAscent;
+    fImpl->measuredAscentKnown = true;
+    FontManager* manager = GetManager();
+    const FontRef self(this);
+    ResolveInstalledFont();
+    if (manager) {
+        const int32_t identifier = manager->GetCatalogueId(self);
+        if (identifier > 0) {
+            FontRef installed = manager->GetFontById(identifier, GetWritingMode());
+            if (installed && installed.get() != this) {
+                fImpl->measuredAscent = installed->GetMeasuredAscent();
+                return fImpl->measuredAscent;
+            }
+        }
+    }
+    int32_t measured = 0;
+    GOFontResource* resource = GetFontResource();
+    for (const char* c = kMeasuringString; *c && measured <= 0 && resource; ++c) {
+        std::vector<CharacterCode> codes;
+        UnicodeToCodes(KvelSys::Core::uni16string(1, static_cast<char16_t>(*c)), codes);
+        if (codes.empty()) continue;
+        // A glyph the font lacks stands for nothing here.
+        if (resource->HasMissingGlyphs(GBuffer(codes[0].bytes, codes[0].length))) continue;
+        measured = GetGlyphBBox(codes[0]).height.value;
+    }
+    if (measured <= 0) {
+        double box[4];
+        FontBox(*this, box);
+        measured = PdfLengthToLength(box[3]);
+    }
+    fImpl->measuredAscent = measured;
+    return measured;
+}
+
+}  // namespace KvelFont

@@ -1,0 +1,225 @@
+// The metrics of fonts over small font dictionaries: widths, boxes,
+// vertical metrics, and ascent and descent stated or measured (DejaVuSans,
+// read by fontTools, is the oracle of the measured values).
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <limits>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "FontManager.h"
+#include "FontScratchHome.h"
+#include "GAArray.h"
+#include "GADict.h"
+#include "GADoc.h"
+#include "GAFileLayer.h"
+#include "GAFilter.h"
+#include "GAName.h"
+#include "GANumber.h"
+#include "GAObjectLayer.h"
+#include "GAStream.h"
+#include "GName.h"
+#include "GODocument.h"
+#include "GFFont.h"
+#include "GOFontResource.h"
+#include "GOInitialize.h"
+#include "GOObjectFactory.h"
+#include "OvTestSupport.h"
+
+namespace {
+
+using KvelFont::CharacterCode;
+using KvelFont::Font;
+using KvelFont::FontManager;
+using KvelFont::FontRef;
+
+class FontMetricsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterFileLayer();
+        ASSERT_TRUE(GOInitialize());
+        fManager.reset(new FontManager);
+    }
+    void TearDown() override {
+        fManager.reset();
+        GOTerminate();
+        SetObjectLayerHooks(GAObjectLayerHooks());
+    }
+
+    const GADoc& Doc() const { return fManager->GetDocument()->GetGADoc(); }
+    GAName Name(const std::string& text) const { return GAName(Doc(), GBuffer(text.c_str()), kGADirect); }
+    GADict Descriptor(const std::string& program) const {
+        GADict descriptor(Doc(), kGADirect);
+        descriptor.Put(GName("Type"), Name("FontDescriptor"));
+        descriptor.Put(GName("FontName"), Name("NoSuchFontAnywhere"));
+        if (!program.empty()) {
+            GAStream file(Doc(), GADict(Doc(), kGADirect), GBuffer(program.data(), program.size()),
+                          GTable<GAFilter>(), kGAIndirect);
+            descriptor.Put(GName("FontFile2"), file);
+        }
+        return descriptor;
+    }
+    GADict Simple(const std::string& subtype, const std::string& baseFont, const std::string& program = "") const {
+        GADict font(Doc(), kGAIndirect);
+        font.Put(GName("Type"), Name("Font"));
+        font.Put(GName("Subtype"), Name(subtype));
+        font.Put(GName("BaseFont"), Name(baseFont));
+        font.Put(GName("Encoding"), Name("WinAnsiEncoding"));
+        font.Put(GName("FontDescriptor"), Descriptor(program));
+        return font;
+    }
+    GADict Composite(const std::string& baseFont, const std::string& cmap) const {
+        GADict font(Doc(), kGAIndirect);
+        font.Put(GName("Type"), Name("Font"));
+        font.Put(GName("Subtype"), Name("Type0"));
+        font.Put(GName("BaseFont"), Name(baseFont));
+        font.Put(GName("Encoding"), Name(cmap));
+        GADict cid(Doc(), kGADirect);
+        cid.Put(GName("Type"), Name("Font"));
+        cid.Put(GName("Subtype"), Name("CIDFontType2"));
+        cid.Put(GName("BaseFont"), Name(baseFont));
+        cid.Put(GName("FontDescriptor"), Descriptor(""));
+        GAArray descendants(Doc(), kGADirect);
+        descendants.Append(cid);
+        font.Put(GName("DescendantFonts"), descendants);
+        return font;
+    }
+    GOFontResource* Resource(const GADict& dict) { return GOObjectFactory::GetInstance()->CreateFontResource(dict); }
+    FontRef Register(const GADict& dict) { return fManager->GetFontForResource(Resource(dict)); }
+
+    std::unique_ptr<FontManager> fManager;
+};
+
+
+GAArray Numbers(const GADoc& doc, std::initializer_list<double> values) {
+    GAArray array(doc, kGADirect);
+    for (double v : values) array.Append(GANumber(doc, v, kGADirect));
+    return array;
+}
+
+// DejaVuSans with its hhea descent changed, or empty without fontTools.
+std::string DejaVuWithDescent(const std::string& path, int descent) {
+    const std::string script =
+        "import sys\nfrom fontTools.ttLib import TTFont\nf = TTFont(sys.argv[1])\n"
+        "f['hhea'].descent = int(sys.argv[2])\nf.save(sys.argv[3])\n";
+    if (ovtest::RunTool({"/usr/bin/python3", "-c", script, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                         std::to_string(descent), path}) != 0)
+        return std::string();
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(FontMetricsTest, ASpaceWithoutGlyphIsAFifthOfTheEm) {
+    GADict dict = Simple("Type1", "NoSuchFontAnywhere");
+    dict.Put(GName("FirstChar"), GANumber(Doc(), 32, kGADirect));
+    dict.Put(GName("Widths"), Numbers(Doc(), {0, 278}));
+    FontRef font = Register(dict);
+    EXPECT_TRUE(font->HasNoSpaceGlyph());
+    const CharacterCode space = font->GetSpaceCode();
+    EXPECT_EQ(space, CharacterCode::OfByte(32));
+    EXPECT_EQ(font->GetGlyphWidth(space), 200000);
+    EXPECT_EQ(font->GetVerticalAdvance(space), -200000);
+    EXPECT_EQ(font->GetGlyphBBox(space), KvelObj::Rectangle());
+    EXPECT_EQ(font->GetGlyphWidth(CharacterCode::OfByte(33)), 278000);
+}
+
+TEST_F(FontMetricsTest, LongerCodesOfASimpleFontTakeTheNotdefGlyph) {
+    GADict dict = Simple("Type1", "NoSuchFontAnywhere");
+    dict.Put(GName("FirstChar"), GANumber(Doc(), 0, kGADirect));
+    dict.Put(GName("Widths"), Numbers(Doc(), {321, 400}));
+    FontRef font = Register(dict);
+    const uint8_t two[2] = {0, 1};
+    ASSERT_EQ(font->GetNotdefCode(), CharacterCode::OfByte(0));
+    EXPECT_EQ(font->GetGlyphWidth(CharacterCode::OfBytes(two, 2)), 321000);
+    EXPECT_EQ(font->GetGlyphBBox(CharacterCode::OfBytes(two, 2)), font->GetGlyphBBox(CharacterCode::OfByte(0)));
+}
+
+TEST_F(FontMetricsTest, AWidthIsReadOnceAndCached) {
+    GADict dict = Simple("Type1", "NoSuchFontAnywhere");
+    dict.Put(GName("FirstChar"), GANumber(Doc(), 65, kGADirect));
+    dict.Put(GName("Widths"), Numbers(Doc(), {600}));
+    FontRef font = Register(dict);
+    EXPECT_EQ(font->GetGlyphWidth(CharacterCode::OfByte(65)), 600000);
+    // The resource would now read another width.
+    dict.Put(GName("Widths"), Numbers(Doc(), {900}));
+    font->GetFontResource()->ReleaseFontData();
+    EXPECT_EQ(font->GetGlyphWidth(CharacterCode::OfByte(65)), 600000);
+}
+
+TEST_F(FontMetricsTest, AZeroCIDWidthFallsBackToCIDZero) {
+    GADict dict = Composite("NoSuchFontAnywhere", "Identity-H");
+    GADict cid;
+    GAArray descendants;
+    ASSERT_TRUE(gofont::GetArrayOf(dict, "DescendantFonts", descendants));
+    GAObject first;
+    descendants.Get(first, 0);
+    cid = GADict(first);
+    GAArray w = Numbers(Doc(), {0});
+    w.Append(Numbers(Doc(), {555}));
+    w.Append(GANumber(Doc(), 5, kGADirect));
+    w.Append(Numbers(Doc(), {0}));
+    cid.Put(GName("W"), w);
+    FontRef font = Register(dict);
+    const uint8_t five[2] = {0, 5};
+    const uint8_t zero[2] = {0, 0};
+    EXPECT_EQ(font->GetGlyphWidth(CharacterCode::OfBytes(zero, 2)), 555000);
+    EXPECT_EQ(font->GetGlyphWidth(CharacterCode::OfBytes(five, 2)), 555000);
+    // A code the CMap does not decode has no width.
+    EXPECT_EQ(font->GetGlyphWidth(CharacterCode::OfByte(5)), 0);
+    EXPECT_EQ(font->GetVerticalOrigin(CharacterCode::OfBytes(five, 2)), KvelObj::Point());
+    EXPECT_EQ(font->GetVerticalAdvance(CharacterCode::OfBytes(five, 2)), -1000000);
+}
+
+TEST_F(FontMetricsTest, ABoxWithAnInfiniteSideHasNoVerticalAdvance) {
+    GADict dict = Simple("Type1", "NoSuchFontAnywhere");
+    GADict descriptor = Descriptor("");
+    descriptor.Put(GName("FontBBox"), Numbers(Doc(), {0, -std::numeric_limits<double>::infinity(), 1000, 900}));
+    dict.Put(GName("FontDescriptor"), descriptor);
+    EXPECT_EQ(Register(dict)->GetVerticalAdvance(CharacterCode::OfByte(65)), 0);
+    GADict finite = Simple("Type1", "NoSuchFontAnywhere");
+    GADict box = Descriptor("");
+    box.Put(GName("FontBBox"), Numbers(Doc(), {0, -200, 1000, 900}));
+    finite.Put(GName("FontDescriptor"), box);
+    EXPECT_EQ(Register(finite)->GetVerticalAdvance(CharacterCode::OfByte(65)), -1100000);
+}
+
+TEST_F(FontMetricsTest, AscentAndDescentStatedOrMeasured) {
+    kvelfonttest::FontScratchHome scratch;
+    const std::string normal = DejaVuWithDescent(scratch.File("normal.ttf"), -483);
+    const std::string positive = DejaVuWithDescent(scratch.File("positive.ttf"), 100);
+    if (normal.empty() || positive.empty()) GTEST_SKIP() << "fontTools is missing";
+    FontRef stated = Register(Simple("TrueType", "MetricsStated", normal));
+    // hhea ascent 1901 and descent -483 at 2048 units per em.
+    EXPECT_EQ(stated->GetAscent(), KvelObj::RoundToCoordinate(1901 * 1000000.0 / 2048));
+    EXPECT_EQ(stated->GetDescent(), KvelObj::RoundToCoordinate(-483 * 1000000.0 / 2048));
+    // The glyph "one" reaches from 0 to 1493.
+    EXPECT_EQ(stated->GetMeasuredAscent(), KvelObj::RoundToCoordinate(1493 * 1000000.0 / 2048));
+
+    // A positive descent gives way to minus half the comma's height (-238
+    // to 254).
+    FontRef comma = Register(Simple("TrueType", "MetricsComma", positive));
+    const int32_t height =
+        KvelObj::RoundToCoordinate(254 * 1000000.0 / 2048) - KvelObj::RoundToCoordinate(-238 * 1000000.0 / 2048);
+    EXPECT_EQ(comma->GetDescent(), -(height / 2));
+
+    // Without program nor comma: the bottom of the font box (a font without
+    // program has no glyph boxes to measure either).
+    GADict bare = Simple("Type1", "NoSuchFontAnywhere");
+    GADict encoding(Doc(), kGADirect);
+    GAArray differences = Numbers(Doc(), {44});
+    differences.Append(GAName(Doc(), GBuffer("period"), kGADirect));
+    encoding.Put(GName("Differences"), differences);
+    bare.Put(GName("Encoding"), encoding);
+    GADict descriptor = Descriptor("");
+    descriptor.Put(GName("FontBBox"), Numbers(Doc(), {0, -210, 1000, 880}));
+    bare.Put(GName("FontDescriptor"), descriptor);
+    FontRef boxed = Register(bare);
+    EXPECT_EQ(boxed->GetDescent(), -210000);
+    // Nor any glyph to measure: the top of the font box.
+    EXPECT_EQ(boxed->GetAscent(), 880000);
+}
+
+}  // namespace
