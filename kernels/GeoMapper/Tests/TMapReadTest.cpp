@@ -189,7 +189,7 @@ TEST(GMBoundaryRun, MolerMorrisonAndBoxTest) {
         ADT::TIntPoint p, q;
         bool hit;
     } cases[] = {{{5, 5}, {50, 50}, true},   {{-5, 5}, {15, 5}, true},   {{5, -5}, {5, 15}, true},
-                 {{-5, -5}, {-1, 20}, false}, {{-5, 6}, {6, 20}, true},  {{-5, 8}, {2, 20}, false},
+                 {{-5, -5}, {-1, 20}, false}, {{-5, 6}, {3, 12}, true},  {{-5, 8}, {2, 20}, false},
                  {{11, 0}, {20, -3}, false},  {{10, 10}, {20, 20}, true}, {{-10, 20}, {20, -10}, true}};
     for (const Case& c : cases) EXPECT_EQ(SegmentMeetsBox(c.p, c.q, box), c.hit) << c.p.x << "," << c.p.y;
 }
@@ -212,7 +212,8 @@ TEST(GMEnvelope, SelectionWithUnboundedRunsAroundTheOthers) {
     TCutChain* c;
     int32_t s;
     while (it.Next(c, s)) ++contours;
-    EXPECT_EQ(contours, 3);
+    // The frame bounds no region: only the holes round the squares.
+    EXPECT_EQ(contours, 2);
 }
 
 TEST(GMEnvelope, AllAndNoRegions) {
@@ -225,6 +226,7 @@ TEST(GMEnvelope, AllAndNoRegions) {
     EXPECT_EQ(sink.area2, 2 * 175);
     EXPECT_TRUE(envelope.FirstRegionInside().node);
     struct All : TGraph::TRegionSelector {
+        // Every region, the unbounded one included.
         bool SelectRegion(const TGraph::TRegion& r) const override { return r.node != nullptr; }
     } all;
     struct None : TGraph::TRegionSelector {
@@ -237,8 +239,18 @@ TEST(GMEnvelope, AllAndNoRegions) {
         e.Draw(s2);
         TGraph::TEnvelope::TBoundaryIterator runs(e);
         int n = 0;
-        while (runs.Next()) ++n;
-        EXPECT_LE(n, 1);  // only the frame, for all
+        while (runs.Next()) {
+            ++n;
+            const TIntMap* map = b.graph->GetMap();
+            // Only the frame faces a side without a region.
+            EXPECT_TRUE(runs.currentChain == map->frame1 || runs.currentChain == map->frame2);
+        }
+        EXPECT_EQ(n, selector == &all ? 2 : 0);
+        // All: the frame round the whole plane; none: nothing.
+        if (selector == &all)
+            EXPECT_GT(s2.area2, 0);
+        else
+            EXPECT_EQ(s2.area2, 0);
     }
 }
 
