@@ -9,6 +9,8 @@
 #include <random>
 #include <set>
 
+#include <clipper.hpp>
+
 #include "GMMapOracle.h"
 #include "TPointLocator.h"
 
@@ -345,6 +347,16 @@ public:
     std::vector<std::vector<ADT::TIntPoint>> rings;
 };
 
+ClipperLib::Paths MRPaths(const std::vector<std::vector<ADT::TIntPoint>>& rings) {
+    ClipperLib::Paths out;
+    for (const auto& ring : rings) {
+        ClipperLib::Path path;
+        for (const ADT::TIntPoint& p : ring) path.push_back(ClipperLib::IntPoint(p.x, p.y));
+        out.push_back(path);
+    }
+    return out;
+}
+
 int MRWinding(const Polygon& p, long long px, long long py) {
     int w = 0;
     for (const auto& c : p.contours)
@@ -451,9 +463,23 @@ TEST(GMMapReadOracle, SeededRandomMaps) {
         for (const auto& [n, sink] : outlines)
             if (rng() % 2 && set.Insert(TGraph::TRegion(n))) area2 += sink.area2;
         TGraph::TRegionSetSelector selector(set);
-        gmtest::AreaSink drawn;
+        RingSink drawn;
         TGraph::TEnvelope(g, selector).Draw(drawn);
         EXPECT_EQ(drawn.area2, area2);
+        // It covers what the non-zero union of the regions' outlines does.
+        ClipperLib::Paths envelopeRings = MRPaths(drawn.rings), regionRings, unionRings, difference;
+        for (const TGraph::TRegion& r : set.Regions())
+            for (const ClipperLib::Path& ring : MRPaths(outlines[r.node].rings)) regionRings.push_back(ring);
+        ClipperLib::Clipper unite;
+        unite.AddPaths(regionRings, ClipperLib::ptSubject, true);
+        unite.Execute(ClipperLib::ctUnion, unionRings, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        ClipperLib::Clipper xorer;
+        xorer.AddPaths(envelopeRings, ClipperLib::ptSubject, true);
+        xorer.AddPaths(unionRings, ClipperLib::ptClip, true);
+        xorer.Execute(ClipperLib::ctXor, difference, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        double left = 0;
+        for (const ClipperLib::Path& ring : difference) left += std::fabs(ClipperLib::Area(ring));
+        EXPECT_EQ(left, 0.0);
         // And a fill selector's, scanning the map.
         long long covered2 = 0;
         for (const auto& [n, sink] : outlines)
