@@ -270,7 +270,11 @@ TEST(GMPointLocator, SquareCases) {
     EXPECT_EQ(b.At(10, 5).node, inside.node);   // right edge: the square
     EXPECT_EQ(b.At(20, 0).node, root);          // the bottom edge is not counted
     EXPECT_EQ(b.At(20, 10).node, root);
-    EXPECT_EQ(b.At(5, 10).node, inside.node);
+    EXPECT_EQ(b.At(5, 10).node, root);          // a horizontal edge: the region above it
+    EXPECT_EQ(b.At(5, 0).node, inside.node);
+    EXPECT_EQ(b.At(0, 0).node, root);           // corners: the region just above and left
+    EXPECT_EQ(b.At(10, 0).node, inside.node);
+    EXPECT_EQ(b.At(10, 10).node, root);
     TGraph::TRun run;
     double d2;
     ASSERT_TRUE(TGraph::TPointLocator(*b.graph).LocateNearestBoundary(ADT::TIntPoint{3, 5}, run, d2));
@@ -444,6 +448,19 @@ TEST(GMMapReadOracle, SeededRandomMaps) {
                 EXPECT_EQ(d2, brute);
             }
         }
+        // Vertices and points on edges: a region whose closure holds them.
+        for (const Polygon& p : polys)
+            for (const auto& c : p.contours)
+                for (size_t i = 0; i < c.size(); ++i) {
+                    const IPt& a = c[i];
+                    const IPt& e = c[(i + 1) % c.size()];
+                    for (const IPt& q : {a, IPt{(a.x + e.x) / 2, (a.y + e.y) / 2}}) {
+                        TGraph::TRegion r;
+                        locator.Locate(ADT::TIntPoint{int32_t(q.x), int32_t(q.y)}, r);
+                        ASSERT_TRUE(r.IsValid() && r.node);
+                        if (r.node != root) EXPECT_GE(MRInside(outlines[r.node].rings, q.x, q.y), 0) << q.x << "," << q.y;
+                    }
+                }
         // Every run once; the run lengths sum to the chains' lengths.
         std::set<const TCutChain*> made;
         double runLength = 0, chainLength = 0;

@@ -27,38 +27,45 @@ int64_t PLFloor(const PLFraction& f) {
 
 TGraph::TPointLocator::~TPointLocator() = default;
 
+// The ray runs just above q's height: a chain counts where it passes from
+// at or below that height to above it, and crossings at q's height that
+// tie are told apart by their x a little higher (their slope). So a point
+// on a boundary, a vertex or a horizontal edge included, gets a region
+// whose closure holds it: the one just above and left of it.
 void TGraph::TPointLocator::Locate(const ADT::TIntPoint& q, TRegion& region) const {
     const TIntMap* map = fGraph.GetMap();
     region.Clear();
     if (!map) return;
     int64_t bound = -2147483647;
     bool found = false;
-    PLFraction best{0, 1};
+    PLFraction best{0, 1}, bestSlope{0, 1};
     const TCutChain* bestChain = nullptr;
     const int64_t qx = q.x, qy = q.y;
     for (const TCutChain* c = map->chains ? map->chains->firstChain : nullptr; c; c = c->next) {
         const int32_t lo = c->FirstValidIndex(), hi = c->LastVertexIndex();
         if (hi <= lo) continue;
         const ADT::TIntPoint first = RoundToIntPoint(c->Vertex(lo)), last = RoundToIntPoint(c->Vertex(hi));
-        if (!(first.y <= qy && qy <= last.y)) continue;
+        if (!(first.y <= qy && qy < last.y)) continue;
         ADT::TIntPoint p = first;
         for (int32_t k = lo + 1; k <= hi; ++k) {
             const ADT::TIntPoint e = RoundToIntPoint(c->Vertex(k));
-            if (e.y < qy) {
-                p = e;
-                continue;
-            }
-            if (e.y == p.y) {  // horizontal: decided elsewhere
+            // Segments that end at or below the ray (horizontal ones at its
+            // height among them) are passed over.
+            if (e.y <= qy) {
                 p = e;
                 continue;
             }
             if (qx < p.x && qx < e.x) break;
-            if (bound < p.x || bound < e.x) {
-                // x at height qy, exactly.
-                PLFraction x{__int128(p.x) * (e.y - p.y) + __int128(int64_t(e.x) - p.x) * (qy - p.y),
-                             __int128(int64_t(e.y) - p.y)};
-                if (PLLess(x, PLFraction{qx, 1}) && (!found || PLLess(best, x))) {
+            if (bound <= p.x || bound <= e.x) {
+                const PLFraction x{__int128(p.x) * (e.y - p.y) + __int128(int64_t(e.x) - p.x) * (qy - p.y),
+                                   __int128(int64_t(e.y) - p.y)};
+                const PLFraction slope{__int128(int64_t(e.x) - p.x), __int128(int64_t(e.y) - p.y)};
+                const PLFraction at{qx, 1};
+                const bool left = PLLess(x, at) || (!PLLess(at, x) && slope.n < 0);
+                const bool beyond = !found || PLLess(best, x) || (!PLLess(x, best) && PLLess(bestSlope, slope));
+                if (left && beyond) {
                     best = x;
+                    bestSlope = slope;
                     found = true;
                     bestChain = c;
                     bound = PLFloor(x);
