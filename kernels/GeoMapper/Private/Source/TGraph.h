@@ -201,6 +201,17 @@ public:
     // is the root; an invalid handle for an invalid reference.
     static TRegion GetRegionOnSide(const TChainRef& ref, bool sameSide);
 
+    // Readers of the finished map, each in a header of its own.
+    class TRegionSelector;
+    class TOneRegionSelector;
+    class TRegionSetSelector;
+    struct TRun;
+    class TBoundaryBoxCache;
+    class TEnvelope;
+    class TPointLocator;
+    class TRegionWalk;
+    class TBoundaryIterator;
+
 private:
     void Build(const Input::TStack& stack);
 
