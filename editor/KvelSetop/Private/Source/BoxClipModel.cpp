@@ -189,16 +189,19 @@ void BoxClipModel::Cut(const KvelDB::Path* path) {
     }
     if (fPreviousRow != startRow || fPreviousColumn != startColumn) AddPoint(startRow, startColumn);
     // A piece left open (its exit not found) is dropped with its entry.
-    if (fOpenEntry != nullptr) {
-        auto& list = fCrossings[ClipListIndex(fOpenEntry->side)];
-        for (auto it = list.begin(); it != list.end(); ++it)
-            if (it->get() == fOpenEntry) {
-                list.erase(it);
-                break;
-            }
-        fOpenEntry = nullptr;
-    }
+    DropOpenEntry();
     fCurrent = nullptr;
+}
+
+void BoxClipModel::DropOpenEntry() {
+    if (fOpenEntry == nullptr) return;
+    auto& list = fCrossings[ClipListIndex(fOpenEntry->side)];
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == fOpenEntry) {
+            list.erase(it);
+            break;
+        }
+    fOpenEntry = nullptr;
 }
 
 void BoxClipModel::AddPoint(int32_t row, int32_t column) {
@@ -245,16 +248,8 @@ bool BoxClipModel::Cross(uint32_t k, bool entering, bool clamping, int32_t r, in
 
 void BoxClipModel::MakeCrossing(bool entering, int32_t row, int32_t column, uint32_t side, int32_t position) {
     if (entering) {
-        if (fOpenEntry != nullptr) {
-            // An entry without its exit (none was found): dropped.
-            auto& list = fCrossings[ClipListIndex(fOpenEntry->side)];
-            for (auto it = list.begin(); it != list.end(); ++it)
-                if (it->get() == fOpenEntry) {
-                    list.erase(it);
-                    break;
-                }
-            fOpenEntry = nullptr;
-        }
+        // An entry without its exit (none was found) is dropped.
+        DropOpenEntry();
         fPieces.push_back(std::make_unique<Piece>());
         fCurrent = fPieces.back().get();
     } else if (fCurrent == nullptr || fOpenEntry == nullptr) {

@@ -52,6 +52,8 @@ private:
     void WalkCorners(std::vector<std::pair<int32_t, int32_t>>& contour, const Crossing* p, const Crossing* r,
                      bool cornerInside, size_t total) const;
     void DropPiece(Crossing* record);
+    // The open entry's record, when its piece found no exit.
+    void DropOpenEntry();
 
     KvelDB::Sequence* fResult = nullptr;
     Piece* fCurrent = nullptr;
