@@ -16,6 +16,8 @@
 
 namespace {
 
+using setoptest::Polygon;
+
 using namespace KvelSetop;
 using setoptest::Paths;
 using setoptest::Square;
@@ -102,16 +104,6 @@ private:
     std::vector<KvelDB::Path*> fInputs;
     size_t fNext = 0;
 };
-
-KvelDB::Path* Polygon(const std::vector<std::pair<int32_t, int32_t>>& points, bool close = true) {
-    KvelDB::Path* path = KvelDB::patnew(points[0].first, points[0].second);
-    for (size_t i = 1; i < points.size(); ++i) KvelDB::patlin(path, points[i].first, points[i].second);
-    if (close)
-        KvelDB::patclose(path);
-    else
-        KvelDB::patend(path);
-    return path;
-}
 
 
 

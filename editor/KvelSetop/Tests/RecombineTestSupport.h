@@ -1,9 +1,13 @@
 #pragma once
 // Segments for the recombine tests: a current straight piece, queued or a
 // sentinel.
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "DBMeasures.h"
 #include "DBPaths.h"
 #include "KvelDB.h"
 
@@ -27,6 +31,30 @@ inline KvelDB::Path* Square(int32_t top, int32_t left, int32_t size) {
     KvelDB::patlin(path, top + size, left);
     KvelDB::patclose(path);
     return path;
+}
+
+
+inline KvelDB::Path* Polygon(const std::vector<std::pair<int32_t, int32_t>>& points, bool close = true) {
+    KvelDB::Path* path = KvelDB::patnew(points[0].first, points[0].second);
+    for (size_t i = 1; i < points.size(); ++i) KvelDB::patlin(path, points[i].first, points[i].second);
+    if (close)
+        KvelDB::patclose(path);
+    else
+        KvelDB::patend(path);
+    return path;
+}
+
+inline size_t Children(const KvelDB::Object* list) {
+    size_t n = 0;
+    for (const KvelDB::Object* o = static_cast<const KvelDB::List*>(list)->head; o != nullptr; o = o->next) ++n;
+    return n;
+}
+
+inline double AbsArea(const KvelDB::Object* list) {
+    double area = 0;
+    for (const KvelDB::Object* o = static_cast<const KvelDB::List*>(list)->head; o != nullptr; o = o->next)
+        if (o->flags & KvelDB::kPath) area += std::fabs(KvelDB::patarea(static_cast<const KvelDB::Path*>(o)));
+    return area;
 }
 
 // The paths of an output group.

@@ -17,20 +17,9 @@
 namespace {
 
 using namespace KvelSetop;
+using setoptest::AbsArea;
+using setoptest::Children;
 using setoptest::Square;
-
-size_t Children(const KvelDB::Object* list) {
-    size_t n = 0;
-    for (const KvelDB::Object* o = static_cast<const KvelDB::List*>(list)->head; o != nullptr; o = o->next) ++n;
-    return n;
-}
-
-double AbsArea(const KvelDB::Object* list) {
-    double area = 0;
-    for (const KvelDB::Object* o = static_cast<const KvelDB::List*>(list)->head; o != nullptr; o = o->next)
-        if (o->flags & KvelDB::kPath) area += std::fabs(KvelDB::patarea(static_cast<const KvelDB::Path*>(o)));
-    return area;
-}
 
 struct Reported {
     Reported() { KvelSys::SetDiagnosticHandler(&Take, this); }

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <memory>
 
+#include <loki/Singleton.h>
+
+#include "BoxClipModel.h"
 #include "DBDuplicate.h"
 #include "DBMeasures.h"
 #include "Diagnostics.h"
@@ -122,6 +125,21 @@ bool Operations::Overlaps(const KvelDB::Object* first, const KvelDB::Object* sec
     CFastIntCallBack callBack;
     callBack.RunPrivateEngine(first, second);
     return callBack.Found();
+}
+
+namespace {
+
+using BoxClipHolder = Loki::SingletonHolder<BoxClipModel>;
+
+}  // namespace
+
+void GetBoxClipModel() { static_cast<void>(BoxClipHolder::Instance()); }
+
+KvelDB::Sequence* Operations::BoxClip(const KvelDB::Object* input, int32_t top, int32_t left, int32_t bottom, int32_t right,
+                                      int32_t* simple) {
+    if (input == nullptr) return nullptr;
+    GetBoxClipModel();
+    return BoxClipHolder::Instance().Clip(input, top, left, bottom, right, simple);
 }
 
 void Operations::ClipObjectsByPath(KvelDB::List* container, const KvelDB::Path* clip, uint32_t requiredFlags) {

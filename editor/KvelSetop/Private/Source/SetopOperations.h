@@ -30,6 +30,10 @@ public:
     KvelDB::Sequence* IntersectAll(const KvelDB::Object* first, const KvelDB::Object* second);
     KvelDB::Sequence* IntersectEach(const KvelDB::Object* first, const KvelDB::Object* second);
     bool Overlaps(const KvelDB::Object* first, const KvelDB::Object* second);
+    // The paths of a path or sequence cut to a box (edges included); none
+    // for a none input. Simple as the box clip model sets it.
+    KvelDB::Sequence* BoxClip(const KvelDB::Object* input, int32_t top, int32_t left, int32_t bottom, int32_t right,
+                              int32_t* simple);
     // Every object of the container with the required flags is replaced by
     // its part inside the clip: the part inserted beside it, the object
     // excluded.
@@ -54,5 +58,9 @@ KvelDB::Sequence* NormaliseByFillRule(KvelDB::Object* object, int32_t rule);
 KvelDB::Sequence* NormaliseEvenOdd(KvelDB::Object* object);
 KvelDB::Sequence* NormaliseNonZero(KvelDB::Object* object);
 void InsertBeside(KvelDB::Object* reference, KvelDB::Object* object);
+// Creates the process-wide box clip model when there is none; destroyed at
+// exit, after which asking for it throws std::logic_error ("Dead Reference
+// Detected").
+void GetBoxClipModel();
 
 }  // namespace KvelSetop

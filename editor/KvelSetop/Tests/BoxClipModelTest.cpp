@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "BoxClipModel.h"
+#include "DBMeasures.h"
+#include "DBPathCursor.h"
+#include "DBPaths.h"
+#include "KvelDB.h"
+#include "RecombineTestSupport.h"
+#include "SetopOperations.h"
+
+namespace {
+
+using namespace KvelSetop;
+using setoptest::AbsArea;
+using setoptest::Children;
+using setoptest::Polygon;
+using setoptest::Square;
+using Points = std::vector<std::pair<int32_t, int32_t>>;
+
+KvelDB::Sequence* SequenceOf(std::vector<KvelDB::Path*> paths) {
+    KvelDB::Sequence* s = KvelDB::seqmake();
+    for (KvelDB::Path* p : paths) KvelDB::objapp(s, p);
+    return s;
+}
+
+Points PointsOf(const KvelDB::Path* path) {
+    Points out;
+    KvelDB::PathCursor cursor;
+    KvelDB::pcstart(cursor, path, false, -1, 1.0);
+    int32_t r = 0, c = 0;
+    while (KvelDB::pcnext(cursor, &r, &c) >= 0) out.push_back({r, c});
+    return out;
+}
+
+bool HasPoint(const Points& points, int32_t row, int32_t column) {
+    for (const auto& p : points)
+        if (p.first == row && p.second == column) return true;
+    return false;
+}
+
+TEST(BoxClipModel, InputInsideTheBoxIsCopiedAndSimpleLeftAlone) {
+    KvelDB::Sequence* input = SequenceOf({Square(10, 10, 20), Square(40, 40, 10)});
+    int32_t simple = 7;
+    KvelDB::Sequence* out = Operations::Instance().BoxClip(input, 0, 0, 100, 100, &simple);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(simple, 7);
+    EXPECT_EQ(Children(out), 2u);
+    EXPECT_DOUBLE_EQ(AbsArea(out), 500.0);
+    EXPECT_EQ(Operations::Instance().BoxClip(nullptr, 0, 0, 1, 1, &simple), nullptr);
+    KvelDB::objdel(out);
+    KvelDB::objdel(input);
+}
+
+TEST(BoxClipModel, APathGivenDirectlyIsCutAsAOnePathSequence) {
+    // Crossing the box: cut rather than lost.
+    KvelDB::Path* path = Square(-50, -50, 100);
+    int32_t simple = 7;
+    KvelDB::Sequence* out = Operations::Instance().BoxClip(path, 0, 0, 100, 100, &simple);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(Children(out), 1u);
+    EXPECT_DOUBLE_EQ(AbsArea(out), 2500.0);
+    EXPECT_EQ(simple, 0);
+    KvelDB::objdel(out);
+    // Inside the box: its copy in a sequence.
+    KvelDB::Path* small = Square(10, 10, 5);
+    out = Operations::Instance().BoxClip(small, 0, 0, 100, 100, &simple);
+    ASSERT_EQ(Children(out), 1u);
+    EXPECT_DOUBLE_EQ(AbsArea(out), 25.0);
+    KvelDB::objdel(out);
+    KvelDB::objdel(small);
+    KvelDB::objdel(path);
+}
+
+TEST(BoxClipModel, ASquareAroundTheBoxGivesTheBox) {
+    KvelDB::Sequence* input = SequenceOf({Square(-100, -100, 400)});
+    int32_t simple = 0;
+    KvelDB::Sequence* out = Operations::Instance().BoxClip(input, 0, 0, 100, 50, &simple);
+    EXPECT_EQ(simple, 1);
+    ASSERT_EQ(Children(out), 1u);
+    EXPECT_DOUBLE_EQ(AbsArea(out), 5000.0);
+    EXPECT_TRUE(KvelDB::isrect(out->head));
+    KvelDB::objdel(out);
+    // A square beside the box (no crossing, corner outside): nothing.
+    KvelDB::objdel(input);
+}
+
+TEST(BoxClipModel, ACornerPieceTakesTheBoxCorner) {
+    // Over the box's bottom right corner: one entry, one exit, and the
+    // corner (100, 100) closes the piece.
+    KvelDB::Sequence* input = SequenceOf({Square(60, 70, 100)});
+    int32_t simple = 7;
+    KvelDB::Sequence* out = Operations::Instance().BoxClip(input, 0, 0, 100, 100, &simple);
+    EXPECT_EQ(simple, 0);
+    ASSERT_EQ(Children(out), 1u);
+    EXPECT_DOUBLE_EQ(AbsArea(out), 40.0 * 30.0);
+    EXPECT_TRUE(HasPoint(PointsOf(static_cast<KvelDB::Path*>(out->head)), 100, 100));
+    KvelDB::objdel(out);
+    // And over the top left corner (the walk's own corner).
+    KvelDB::Sequence* other = SequenceOf({Square(-30, -20, 50)});
+    out = Operations::Instance().BoxClip(other, 0, 0, 100, 100, &simple);
+    ASSERT_EQ(Children(out), 1u);
+    EXPECT_DOUBLE_EQ(AbsArea(out), 20.0 * 30.0);
+    KvelDB::objdel(out);
+    KvelDB::objdel(other);
+    KvelDB::objdel(input);
+}
+
+TEST(BoxClipModel, AContourTouchingTheBoxFromOutsideGivesNothing) {
+    KvelDB::Sequence* input = SequenceOf({Square(20, 100, 30)});
+    int32_t simple = 0;
+    KvelDB::Sequence* out = Operations::Instance().BoxClip(input, 0, 0, 100, 100, &simple);
+    EXPECT_EQ(Children(out), 0u);
+    EXPECT_EQ(simple, 1);
+    KvelDB::objdel(out);
+    KvelDB::objdel(input);
+}
+
+TEST(BoxClipModel, ASegmentAcrossTheBoxGivesAnEntryAndAClampedExit) {
+    // A triangle whose long edges run through the box from the left of it
+    // to below it, with every vertex outside.
+    KvelDB::Sequence* input = SequenceOf({Polygon({{-50, -50}, {150, 60}, {150, 150}})});
+    int32_t simple = 7;
+    KvelDB::Sequence* out = Operations::Instance().BoxClip(input, 0, 0, 100, 100, &simple);
+    ASSERT_EQ(Children(out), 1u);
+    EXPECT_EQ(simple, 0);
+    // Against the even-odd area of the inside part, measured on a grid.
+    const double area = AbsArea(out);
+    EXPECT_GT(area, 0.0);
+    double grid = 0;
+    KvelDB::Path* triangle = static_cast<KvelDB::Path*>(input->head);
+    for (int r = 0; r < 100; ++r)
+        for (int c = 0; c < 100; ++c) grid += KvelDB::ptinpath(r, c, triangle) != 0 ? 1 : 0;
+    EXPECT_NEAR(area, grid, 400.0);
+    KvelDB::objdel(out);
+    KvelDB::objdel(input);
+}
+
+TEST(BoxClipModel, PiecesMeetingAtOnePointOfASide) {
+    // Two triangles with a common vertex on the top side, both reaching down
+    // into the box: two contours, each its own triangle's inside part.
+    KvelDB::Sequence* input =
+        SequenceOf({Polygon({{-50, 50}, {50, 0}, {50, 40}}), Polygon({{-50, 50}, {50, 60}, {50, 100}})});
+    int32_t simple = 7;
+    KvelDB::Sequence* out = Operations::Instance().BoxClip(input, 0, 0, 100, 100, &simple);
+    EXPECT_EQ(Children(out), 2u);
+    EXPECT_EQ(simple, 0);
+    KvelDB::objdel(out);
+    // Fully coincident pieces (the same contour twice): the addresses
+    // decide; the boundary stretches between them are empty, so the two
+    // pieces close on each other and cancel, as the even-odd fill has it.
+    KvelDB::Sequence* twice = SequenceOf({Square(-50, 20, 100), Square(-50, 20, 100)});
+    out = Operations::Instance().BoxClip(twice, 0, 0, 100, 100, &simple);
+    EXPECT_EQ(Children(out), 1u);
+    EXPECT_DOUBLE_EQ(AbsArea(out), 0.0);
+    KvelDB::objdel(out);
+    KvelDB::objdel(twice);
+    KvelDB::objdel(input);
+}
+
+TEST(BoxClipModel, TheCornerOnAContourIsTestedFurtherAlongTheTop) {
+    // The square's left edge runs through (top, left).
+    KvelDB::Sequence* input = SequenceOf({Square(-50, 0, 300), Square(150, 150, 10)});
+    int32_t simple = 7;
+    KvelDB::Sequence* out = Operations::Instance().BoxClip(input, 0, 0, 100, 100, &simple);
+    ASSERT_EQ(Children(out), 1u);
+    EXPECT_DOUBLE_EQ(AbsArea(out), 100.0 * 100.0);
+    KvelDB::objdel(out);
+    KvelDB::objdel(input);
+    // The top edge lies on a contour along its whole length: the test stops
+    // at the box's right edge and the crossings on the top side decide.
+    KvelDB::Sequence* along = SequenceOf({Polygon({{0, -50}, {0, 150}, {50, 150}, {50, -50}})});
+    out = Operations::Instance().BoxClip(along, 0, 0, 100, 100, &simple);
+    EXPECT_DOUBLE_EQ(AbsArea(out), 50.0 * 100.0);
+    KvelDB::objdel(out);
+    KvelDB::objdel(along);
+}
+
+TEST(BoxClipModel, AHoleAcrossTheBoxStaysAHole) {
+    // A ring whose hole's right part lies in the box.
+    KvelDB::Sequence* input = SequenceOf({Square(-100, -100, 400), Square(20, -50, 60)});
+    int32_t simple = 7;
+    KvelDB::Sequence* out = Operations::Instance().BoxClip(input, 0, 0, 100, 100, &simple);
+    double signedArea = 0;
+    for (const KvelDB::Object* o = out->head; o != nullptr; o = o->next)
+        signedArea += std::fabs(KvelDB::patarea(static_cast<const KvelDB::Path*>(o)));
+    // The box less the hole's part inside it, as a single contour.
+    ASSERT_EQ(Children(out), 1u);
+    EXPECT_DOUBLE_EQ(signedArea, 100.0 * 100.0 - 60.0 * 10.0);
+    KvelDB::objdel(out);
+    KvelDB::objdel(input);
+}
+
+// Asked for after its destruction at exit, the model is a dead reference.
+void AskAfterExit() {
+    try {
+        GetBoxClipModel();
+    } catch (const std::logic_error& e) {
+        if (std::string(e.what()) == "Dead Reference Detected") _exit(3);
+        _exit(4);
+    }
+    _exit(5);
+}
+
+TEST(BoxClipModelDeathTest, AskingAfterExitDestructionIsADeadReference) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Registered first, so run after the model's destruction.
+            std::atexit(AskAfterExit);
+            GetBoxClipModel();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
+
+}  // namespace
