@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,4 +190,25 @@ TEST_F(PageTest, CorpusPagesLoad) {
         }
         ++loaded;
     }
+}
+
+TEST_F(PageTest, TextNotesGetTheirMinimumSizeAndPopUp) {
+    const std::string e999 = "1" + std::string(999, '0');
+    Page& page = Open("/MediaBox[0 0 500 500]/Annots[<</Type/Annot/Subtype/Text/Rect[100 200 105 205]"
+                      "/Contents(Hello)/T(Ann)/M(D:20200102030405Z)>><</Type/Annot/Subtype/Link/Rect[0 0 10 10]>>"
+                      "<</Type/Annot/Subtype/Text/Rect[0 0 " +
+                      e999 + " 10]>>]");
+    std::vector<Annotation> notes(page.NotesBegin(), page.NotesEnd());
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].fRectangle, Rectangle(100000, 190000, 15000, 15000));
+    EXPECT_EQ(notes[0].fPopupRectangle, Rectangle(100000, 190000, 80000, 80000));
+    EXPECT_FALSE(notes[0].fOpen);
+    EXPECT_EQ(notes[0].fContents, KvelSys::Core::uni16string(u"Hello"));
+    EXPECT_EQ(notes[0].fAuthor, KvelSys::Core::uni16string(u"Ann"));
+    EXPECT_TRUE(notes[0].fPdfAnnotation->IsBound());
+    EXPECT_EQ(notes[0].fColor[2], 0.0f);
+    Page copy(nullptr, Rectangle(0, 0, 1000, 1000));
+    page.AppendNotesTo(copy);
+    ASSERT_EQ(std::distance(copy.NotesBegin(), copy.NotesEnd()), 1);
+    EXPECT_FALSE(copy.NotesBegin()->fPdfAnnotation->IsBound());
 }

@@ -6,6 +6,12 @@
 #include "ChangesNotifier.h"
 #include "ContentClasses.h"
 #include "GAArray.h"
+#include "GABool.h"
+#include "GAString.h"
+#include "GBuffer.h"
+#include "GOAnnotation.h"
+#include "GString.h"
+#include "PageLabels.h"
 #include "GADict.h"
 #include "GAException.h"
 #include "GANumber.h"
@@ -111,6 +117,8 @@ void Page::ReadFromEngine(GOPage& enginePage) {
         }
     }
 
+    ReadNotes(enginePage, unit);
+
     const GADict& dict = enginePage.GetDict();
     if (dict.IsValid() && dict.Has(GName("PieceInfo"))) {
         GADict pieceInfo;
@@ -155,6 +163,95 @@ void Page::ReadFromEngine(GOPage& enginePage) {
         throw;
     }
     if (unit != 1.0) fContent->Set(KvelSys::Core::uni16string(u"Content::UserScaling"), unit);
+}
+
+namespace {
+
+KvelSys::Core::uni16string TextOf(const GADict& dict, const char* key) {
+    if (!dict.IsValid() || !dict.Has(GName(key))) return {};
+    GAString value;
+    dict.GetString(value, GName(key));
+    GString text;
+    value.GetText(text);
+    return GStringToUni16(text);
+}
+
+}  // namespace
+
+void Page::ReadNotes(GOPage& enginePage, double unit) {
+    GTable<GOAnnotation*>& annotations = enginePage.GetAnnotations();
+    for (int32_t i = 0; i < annotations.Count(); ++i) {
+        GOAnnotation* annotation = annotations[i];
+        if (annotation == nullptr) continue;
+        GBuffer subtype;
+        annotation->GetSubtype(subtype);
+        if (subtype.Length() != 4 || std::string(subtype.CString(), 4) != "Text") continue;
+        GRectBase<double> r;
+        annotation->GetRect(r);
+        // A note whose rectangle is not finite has no place on the page.
+        if (!std::isfinite(r.left) || !std::isfinite(r.right) || !std::isfinite(r.bottom) || !std::isfinite(r.top))
+            continue;
+        // At least 15 pt by 15 pt, keeping the left and top edges.
+        if (r.right - r.left < 15) r.right = r.left + 15;
+        if (r.top - r.bottom < 15) r.bottom = r.top - 15;
+        Annotation note;
+        try {
+            note.fRectangle = ToRectangle(r, unit);
+            const GADict& dict = annotation->GetDict();
+            if (dict.IsValid() && dict.Has(GName("M"))) {
+                GAString date;
+                dict.GetString(date, GName("M"));
+                GBuffer bytes;
+                date.GetBytes(bytes);
+                note.fModified.ParsePDFDate(bytes);
+            } else {
+                note.fModified = GDate(true);
+            }
+            note.fContents = TextOf(dict, "Contents");
+            note.fAuthor = TextOf(dict, "T");
+            note.fPdfAnnotation->Bind(annotation);
+            if (GOAnnotation* popup = annotation->GetPopup()) {
+                GRectBase<double> p;
+                popup->GetRect(p);
+                note.fPopupRectangle = ToRectangle(p, unit);
+                const GADict& popupDict = popup->GetDict();
+                if (popupDict.IsValid() && popupDict.Has(GName("Open"))) {
+                    GABool open;
+                    popupDict.GetBool(open, GName("Open"));
+                    note.fOpen = open.GetValue();
+                }
+                note.fPdfPopup->Bind(popup);
+            } else {
+                note.fPopupRectangle = note.fRectangle;
+                if (note.fPopupRectangle.width / 1000 < 80) note.fPopupRectangle.width = 80000;
+                if (note.fPopupRectangle.height / 1000 < 80) note.fPopupRectangle.height = 80000;
+            }
+        } catch (const std::exception&) {
+            ReportError(fDocument, GException());
+            continue;
+        }
+        fNotes.push_back(note);
+    }
+}
+
+Page::Notes::const_iterator Page::NotesBegin() {
+    EnsureLoaded();
+    return fNotes.begin();
+}
+
+Page::Notes::const_iterator Page::NotesEnd() {
+    EnsureLoaded();
+    return fNotes.end();
+}
+
+void Page::AppendNotesTo(Page& other) {
+    EnsureLoaded();
+    other.EnsureLoaded();
+    for (Annotation note : fNotes) {
+        note.fPdfAnnotation = std::make_shared<PdfAnnotation>();
+        note.fPdfPopup = std::make_shared<PdfAnnotation>();
+        other.fNotes.push_back(note);
+    }
 }
 
 std::shared_ptr<PageContent> Page::GetContent() {
@@ -264,6 +361,7 @@ void Page::CopyPage(Page& source, Page& target, CopyContext& context) {
     const auto from = source.GetContent();
     const auto to = target.GetContent();
     if (from && to) from->CopyObjectsInto(*to, context);
+    source.AppendNotesTo(target);
     target.fRotation = source.GetRotation();
 }
 

@@ -14,9 +14,24 @@
 #include "PageGeometry.h"
 #include "PdfBindings.h"
 
+#include "GDate.h"
+
 namespace KvelDoc {
 
 class Page;
+
+// A page note: a text annotation with its pop-up window.
+struct Annotation {
+    KvelObj::Rectangle fRectangle;
+    GDate fModified;
+    KvelSys::Core::uni16string fContents;
+    KvelSys::Core::uni16string fAuthor;
+    KvelObj::Rectangle fPopupRectangle;
+    float fColor[3] = {1, 1, 0};
+    bool fOpen = false;
+    std::shared_ptr<PdfAnnotation> fPdfAnnotation = std::make_shared<PdfAnnotation>();
+    std::shared_ptr<PdfAnnotation> fPdfPopup = std::make_shared<PdfAnnotation>();
+};
 
 class PageContent : public Content {
 public:
@@ -88,12 +103,19 @@ public:
     // Boxes, clones of the objects, then the rotation.
     static void CopyPage(Page& source, Page& target, CopyContext& context);
 
+    using Notes = std::vector<Annotation>;
+    Notes::const_iterator NotesBegin();
+    Notes::const_iterator NotesEnd();
+    // Copies with new, unbound twins.
+    void AppendNotesTo(Page& other);
+
     Properties& GetProperties() { return fProperties; }
     // The "DieNicks" property; empty without one.
     DieNicks GetDieNicks();
 
 private:
     void ReadFromEngine(GOPage& enginePage);
+    void ReadNotes(GOPage& enginePage, double unit);
     void ReportAttributesChanged();
     void DropBox(int32_t kind);
     void MoveCurrentBoxOff(int32_t kind);
@@ -103,6 +125,7 @@ private:
     std::shared_ptr<PageContent> fContent;
     std::array<std::unique_ptr<KvelObj::Rectangle>, kPageBoxKindCount> fBoxes;
     int32_t fRotation = 0;
+    Notes fNotes;
     Properties fProperties;
     int32_t fCurrentBox = kMediaBox;
     int32_t fCachedIndex = -1;
