@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -168,4 +169,43 @@ TEST_F(PageLabelsTest, HostileTreesRaiseTheEngineException) {
     for (int i = 0; i < 200; ++i) chain.push_back("<</Kids[" + std::to_string(5 + i) + " 0 R]>>");
     chain.push_back("<</Nums[0<</S/D>>]>>");
     EXPECT_THROW(Read(LabelledPdf("4 0 R", chain)), GAExWrongObjectType);
+}
+
+TEST(PageLabelsCorpusTest, LabelsAgreeWithPikepdf) {
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    if (files.empty()) GTEST_SKIP() << "no corpus";
+    if (ovtest::RunTool({"/usr/bin/python3", "-c", "import pikepdf"}) != 0) GTEST_SKIP() << "no pikepdf";
+    RegisterFileLayer();
+    ASSERT_TRUE(GOInitialize());
+    int compared = 0;
+    for (const std::string& file : files) {
+        PageLabelList list;
+        size_t pages = 0;
+        try {
+            Document document{KvelSys::FileSpec(file), OpenOptions()};
+            list = ReadPageLabels(*document.GetPdfDocument());
+            pages = document.GetPageCount();
+        } catch (...) {
+            continue;
+        }
+        if (list.empty()) continue;
+        std::string out;
+        if (ovtest::RunToolCapture({"/usr/bin/python3", "-c",
+                                    "import sys, pikepdf\n"
+                                    "with pikepdf.open(sys.argv[1]) as pdf:\n"
+                                    "    for p in pdf.pages: print(p.label)\n",
+                                    file},
+                                   out) != 0)
+            continue;
+        std::istringstream lines(out);
+        std::string expected;
+        for (size_t n = 1; n <= pages && std::getline(lines, expected); ++n) {
+            const std::string ours = Utf8(FormatPageLabel(list, static_cast<int32_t>(n)));
+            // pikepdf numbers pages outside every range; ours are empty there.
+            if (!ours.empty() || list.front().fStart < static_cast<int32_t>(n)) EXPECT_EQ(ours, expected) << file << " page " << n;
+        }
+        ++compared;
+    }
+    GOTerminate();
+    RecordProperty("files", compared);
 }
