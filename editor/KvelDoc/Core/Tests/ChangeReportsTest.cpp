@@ -7,6 +7,7 @@
 #include "ChangeReports.h"
 #include "ContentClasses.h"
 #include "GAFileLayer.h"
+#include "GODocument.h"
 #include "GOInitialize.h"
 #include "PdfBindings.h"
 
@@ -132,4 +133,27 @@ TEST_F(ChangeReportsTest, UnboundPagesAreNotRecorded) {
     record.PageInserted(page);
     EXPECT_TRUE(record.GetRemoved().empty());
     EXPECT_TRUE(record.GetInserted().empty());
+}
+
+TEST_F(ChangeReportsTest, AnInsertionIsCancelledByTheRemovalOfThePage) {
+    GODocument* engine = fDocument->GetPdfDocument()->GetDocument();
+    ASSERT_NE(engine, nullptr);
+    engine->InsertNewPage(0, GRectBase<double>(0, 0, 100, 100));
+    GSharedObject<GOPage> enginePage = engine->GetPage(0);
+    ASSERT_TRUE(enginePage);
+    Page page(fDocument.get());
+    page.GetPdfPage()->Bind(enginePage.Get());
+    RemovedPages record;
+    record.PageInserted(page);
+    EXPECT_EQ(record.GetInserted().size(), 1u);
+    record.PageRemoved(page);
+    EXPECT_TRUE(record.GetInserted().empty());
+    EXPECT_TRUE(record.GetRemoved().empty());
+    record.PageRemoved(page);
+    ASSERT_EQ(record.GetRemoved().size(), 1u);
+    EXPECT_EQ(record.GetRemoved().front().Get(), enginePage.Get());
+    const int32_t before = engine->GetPageCount();
+    record.ApplyToEngineDocument(*engine);
+    EXPECT_EQ(engine->GetPageCount(), before - 1);
+    EXPECT_TRUE(record.GetRemoved().empty());
 }

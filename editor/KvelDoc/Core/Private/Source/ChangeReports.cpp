@@ -124,7 +124,10 @@ void ReportClipFlagChanged(ContentObject* object) {
     MarkClipContext(object->GetParent());
 }
 
-void RemovedPages::PageRemoved(Page& page) {
+namespace {
+
+// A page recorded on one side cancels its record on the other.
+void RecordPage(Page& page, std::vector<GSharedObject<GOPage>>& cancels, std::vector<GSharedObject<GOPage>>& records) {
     GSharedObject<GOPage> engine;
     {
         GOPage* counted = page.GetPdfPage()->GetPage();
@@ -132,27 +135,18 @@ void RemovedPages::PageRemoved(Page& page) {
         engine = counted;
         counted->Release();
     }
-    const auto inserted = std::find(fInserted.begin(), fInserted.end(), engine);
-    if (inserted != fInserted.end())
-        fInserted.erase(inserted);
+    const auto found = std::find(cancels.begin(), cancels.end(), engine);
+    if (found != cancels.end())
+        cancels.erase(found);
     else
-        fRemoved.push_back(engine);
+        records.push_back(engine);
 }
 
-void RemovedPages::PageInserted(Page& page) {
-    GSharedObject<GOPage> engine;
-    {
-        GOPage* counted = page.GetPdfPage()->GetPage();
-        if (counted == nullptr) return;
-        engine = counted;
-        counted->Release();
-    }
-    const auto removed = std::find(fRemoved.begin(), fRemoved.end(), engine);
-    if (removed != fRemoved.end())
-        fRemoved.erase(removed);
-    else
-        fInserted.push_back(engine);
-}
+}  // namespace
+
+void RemovedPages::PageRemoved(Page& page) { RecordPage(page, fInserted, fRemoved); }
+
+void RemovedPages::PageInserted(Page& page) { RecordPage(page, fRemoved, fInserted); }
 
 void RemovedPages::ApplyToEngineDocument(GODocument& document) {
     for (const auto& page : fRemoved) {
