@@ -612,26 +612,8 @@ public:
     Content* MakeShell(CopyContext& context) override;
 };
 
-class PageContent : public Content {
-public:
-    void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
-};
-
-// A page of a document, bound to its engine page, which it reads on first
-// use.
-class Page : public Visitable {
-public:
-    explicit Page(Document* document = nullptr);
-    ~Page() override;
-    void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
-    Document* GetDocument() const { return fDocument; }
-    const std::shared_ptr<PdfPage>& GetPdfPage() const { return fPdfPage; }
-
-private:
-    Document* fDocument;
-    std::shared_ptr<PdfPage> fPdfPage;
-};
-
 }  // namespace KvelDoc
+
+#include "Page.h"
 
 #include "Document.h"

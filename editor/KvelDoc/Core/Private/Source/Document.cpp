@@ -186,9 +186,6 @@ KvelSys::StatusReporting& BaseDocumentUIDelegate::GetStatusReporting() {
     return reporter;
 }
 
-Page::Page(Document* document) : fDocument(document), fPdfPage(std::make_shared<PdfPage>()) {}
-Page::~Page() = default;
-
 void Document::SetUIDelegateFactory(UIDelegateFactory factory) { DelegateFactory() = std::move(factory); }
 Document::DocumentList::const_iterator Document::DocumentsBegin() { return OpenDocuments().begin(); }
 Document::DocumentList::const_iterator Document::DocumentsEnd() { return OpenDocuments().end(); }
