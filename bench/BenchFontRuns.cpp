@@ -20,6 +20,7 @@
 #include "GAObject.h"
 #include "GException.h"
 #include "GODocument.h"
+#include "GOInitialize.h"
 #include "GOFontResource.h"
 #include "GOObjectFactory.h"
 #include "GOPage.h"
@@ -49,6 +50,12 @@ GOFontResource* BenchFirstFont(GOPage& page) {
 }
 
 void BM_FontRunsOfCorpusText(benchmark::State& state) {
+    // Corpus files open through the engine's file layer.
+    ovbench::StartedLayers layers;
+    if (!layers.Started() || !GOInitialize()) {
+        state.SkipWithError("the engine layers did not start");
+        return;
+    }
     std::vector<std::string> files = ovbench::CorpusFiles();
     if (files.size() > kBenchFontRunsFiles) files.resize(kBenchFontRunsFiles);
     ovbench::ScratchFolder scratch("ovbench-fontruns");
@@ -100,6 +107,7 @@ void BM_FontRunsOfCorpusText(benchmark::State& state) {
         state.SetIterationTime(ourSeconds);
     }
     const double per = characters ? 1.0 / static_cast<double>(characters) : 0;
+    GOTerminate();
     state.counters["chars"] = static_cast<double>(characters);
     state.counters["pages"] = static_cast<double>(pages);
     state.counters["pdftotext_us_per_char"] = peerSeconds * 1e6 * per;

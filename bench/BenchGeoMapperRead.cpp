@@ -167,11 +167,11 @@ void BM_GeoMapperEnvelopeClipperUnion(benchmark::State& state) {
 }
 
 // k = 25, 80, 250: about 10^4, 10^5 and 10^6 edges.
-BENCHMARK(BM_GeoMapperLocate)->Arg(25)->Arg(80)->Arg(250);
-BENCHMARK(BM_GeoMapperLocateBrute)->Arg(25)->Arg(80)->Arg(250);
-BENCHMARK(BM_GeoMapperNearestBoundary)->Arg(25)->Arg(80)->Arg(250);
-BENCHMARK(BM_GeoMapperNearestBoundaryBrute)->Arg(25)->Arg(80)->Arg(250);
-BENCHMARK(BM_GeoMapperEnvelopeDraw)->Arg(25)->Arg(80)->Arg(250)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GeoMapperEnvelopeClipperUnion)->Arg(25)->Arg(80)->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeoMapperLocate)->Arg(50)->Arg(158)->Arg(500);
+BENCHMARK(BM_GeoMapperLocateBrute)->Arg(50)->Arg(158)->Arg(500);
+BENCHMARK(BM_GeoMapperNearestBoundary)->Arg(50)->Arg(158)->Arg(500);
+BENCHMARK(BM_GeoMapperNearestBoundaryBrute)->Arg(50)->Arg(158)->Arg(500);
+BENCHMARK(BM_GeoMapperEnvelopeDraw)->Arg(50)->Arg(158)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeoMapperEnvelopeClipperUnion)->Arg(50)->Arg(158)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
