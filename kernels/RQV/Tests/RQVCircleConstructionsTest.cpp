@@ -370,4 +370,129 @@ TEST(RQVCircleConstructionsTest, RandomMixedSitesAndRaysGiveTangentCircles) {
     EXPECT_GT(twoRays, 500);
 }
 
+TEST(RQVCircleConstructionsTest, RandomRayCasesAgainstClosedForms) {
+    // A ray between two sites, or two rays around one: the centre solved
+    // independently along the ray's line. Every circle found is that one,
+    // and none is missed where the solve finds one on the side the
+    // constructions accept (a left turn of the rays, the distances or the
+    // points growing apart along the ray, the point not right of the line).
+    std::mt19937 random(1423);
+    std::uniform_int_distribution<int32_t> coordinate(-1000, 1000);
+    const double slack = 2;
+    int32_t found[5] = {0, 0, 0, 0, 0}, expected[5] = {0, 0, 0, 0, 0}, nearMisses = 0;
+    for (int i = 0; i < 10000; ++i) {
+        const int kind = i % 5;
+        RQV::TEngineData data;
+        auto point = [&] { return TIntPoint{coordinate(random), coordinate(random)}; };
+        auto segment = [&] {
+            TIntPoint a = point(), b = point();
+            if (a.x == b.x && a.y == b.y) b.x += 1;
+            return data.NewSegment(a, b);
+        };
+        RQV::TFrontElement e[3];
+        for (auto& x : e) x.segment = segment();
+        RQV::TIntSegment* ray = segment();
+        RQV::TIntSegment* ray2 = kind == 0 ? segment() : nullptr;
+        // Kinds: 0 a line between two rays; 1 line, ray, line; 2 point, ray,
+        // point; 3 point, ray, line; 4 line, ray, point. A point that
+        // stands for the pair is a's end point on b's own segment.
+        const bool pairPoint = kind == 2 || kind == 3;
+        if (pairPoint) {
+            e[0].side = 1;
+            e[0].segment = e[1].segment;
+        }
+        e[2].side = kind == 2 || kind == 4 ? 1 : 0;
+        auto end = [](const RQV::TFrontElement& x) { return TDoublePoint{double(x.segment->EndX()), double(x.segment->EndY())}; };
+        // Signed distance from a line, left positive.
+        auto left = [](const RQV::TIntSegment& g, const TDoublePoint& p) {
+            return (g.dx * (p.y - g.y) - g.dy * (p.x - g.x)) / g.length;
+        };
+        const RQV::TIntSegment& r = *ray;
+        const double vx = r.dx, vy = r.dy;
+        const TDoublePoint o{double(r.x), double(r.y)};
+        bool want = false, judged = true;
+        std::vector<double> ts;  // positions along the ray's line of the solved centres
+        if (kind == 0) {
+            const RQV::TIntSegment& q = *ray2;
+            const double cross = vx * q.dy - vy * q.dx;
+            if (cross != 0) {
+                // o + t v on q's line.
+                const double t = (q.dx * (o.y - q.y) - q.dy * (o.x - q.x)) / cross;
+                ts.push_back(t);
+                const TDoublePoint c{o.x + t * vx, o.y + t * vy};
+                const double radius = left(*e[1].segment, c);
+                judged = std::fabs(radius + slack) > 1e-6 * std::max(1.0, std::fabs(t) * r.length);
+                want = cross > 0 && radius >= -slack;
+            }
+        } else if (kind == 1) {
+            const RQV::TIntSegment &l1 = *e[0].segment, &l3 = *e[2].segment;
+            const double k1 = (l1.dx * vy - l1.dy * vx) / l1.length, k3 = (l3.dx * vy - l3.dy * vx) / l3.length;
+            const double den = k1 - k3;
+            judged = std::fabs(den) > 1e-6;
+            if (judged) {
+                const double t = (left(l3, o) - left(l1, o)) / den;
+                ts.push_back(t);
+                const TDoublePoint c{o.x + t * vx, o.y + t * vy};
+                const double radius = left(l1, c);
+                judged = std::fabs(radius + slack) > 1e-6 * std::max(1.0, std::fabs(radius));
+                want = den > 0 && radius >= -slack;
+            }
+        } else if (kind == 2) {
+            const TDoublePoint p = end(e[0]), q = end(e[2]);
+            const double dot = vx * (q.x - p.x) + vy * (q.y - p.y);
+            want = dot > 0;
+            if (dot != 0)
+                ts.push_back(((q.x * q.x + q.y * q.y - p.x * p.x - p.y * p.y) / 2 - o.x * (q.x - p.x) - o.y * (q.y - p.y)) / dot);
+        } else {
+            // Centre o + t v at the same distance from the point and the
+            // line: (d0 + t k)^2 = |o - P + t v|^2.
+            const RQV::TIntSegment& line = *e[kind == 3 ? 2 : 0].segment;
+            const TDoublePoint p = end(e[kind == 3 ? 0 : 2]);
+            const double d0 = left(line, o), k = (line.dx * vy - line.dy * vx) / line.length;
+            const double wx = o.x - p.x, wy = o.y - p.y;
+            const double qa = vx * vx + vy * vy - k * k, qb = 2 * (wx * vx + wy * vy - d0 * k),
+                         qc = wx * wx + wy * wy - d0 * d0;
+            const double disc = qb * qb - 4 * qa * qc;
+            const double side = left(line, p);
+            judged = std::fabs(disc) > 1e-6 * qb * qb && std::fabs(side) > 1e-9 && qa > 1e-9 * (vx * vx + vy * vy);
+            if (disc >= 0 && qa != 0) {
+                ts.push_back((-qb - std::sqrt(disc)) / (2 * qa));
+                ts.push_back((-qb + std::sqrt(disc)) / (2 * qa));
+            }
+            want = side > 0 && disc > 0;
+            // A miss of the point is taken for a touch while the least
+            // excess of |C - P|^2 over the squared radius along the ray
+            // stays below cot^2 / 4 of the angle between the ray and the
+            // line: the solver's clamp of a negative discriminant, wide
+            // for nearly parallel ones. Those near misses are not judged.
+            const double dot = double(line.dx) * vx + double(line.dy) * vy;
+            const double cross = double(line.dx) * vy - double(line.dy) * vx;
+            if (disc < 0 && qa > 0 && -disc / (4 * qa) * 4 * cross * cross <= dot * dot * (1 + 1e-6)) {
+                judged = false;
+                ++nearMisses;
+            }
+        }
+        double radius = -7;
+        TDoublePoint c;
+        const bool got = RQV::ThreeSiteCircle(e[0], e[1], e[2], ray, ray2, nullptr, slack, -1, radius, c);
+        if (!judged) continue;
+        expected[kind] += want;
+        ASSERT_EQ(got, want) << i << " kind " << kind;
+        if (!got) continue;
+        ++found[kind];
+        bool match = false;
+        for (double t : ts) {
+            const double ex = o.x + t * vx, ey = o.y + t * vy;
+            const double scale = std::max({1.0, std::fabs(ex), std::fabs(ey), std::fabs(radius)});
+            match = match || (std::fabs(c.x - ex) <= 1e-9 * scale && std::fabs(c.y - ey) <= 1e-9 * scale);
+        }
+        ASSERT_TRUE(match) << i << " kind " << kind << " " << c.x << "," << c.y;
+    }
+    for (int kind = 0; kind < 5; ++kind) {
+        EXPECT_GT(found[kind], 200) << kind;
+        EXPECT_EQ(found[kind], expected[kind]) << kind;
+    }
+    EXPECT_LT(nearMisses, 100);
+}
+
 }  // namespace RQVCircleConstructionsTest

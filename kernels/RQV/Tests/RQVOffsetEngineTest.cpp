@@ -308,15 +308,76 @@ TPolygon Star(std::mt19937& random, int32_t cx, int32_t cy, int32_t size) {
     return p;
 }
 
-void ZoneOracle(int variant, int& checked, int& wrong, int& failedRuns);
+// The owner pieces of the input: the edge from point i to i + 1 has the
+// owner of i + 1; split (variant bit 2), its second half has the owner of
+// i + 2.
+struct TPiece {
+    TIntPoint from, to;
+    uint32_t owner;
+};
+
+std::vector<TPiece> Pieces(const std::vector<TPolygon>& polygons, int variant) {
+    std::vector<TPiece> out;
+    for (const TPolygon& p : polygons) {
+        const size_t n = p.points.size();
+        for (size_t i = 0; i < n; ++i) {
+            const TIntPoint& a = p.points[i];
+            const TIntPoint& b = p.points[(i + 1) % n];
+            const TIntPoint m{(a.x + b.x) / 2, (a.y + b.y) / 2};
+            out.push_back({a, variant & 4 ? m : b, p.owners[(i + 1) % n]});
+            if (variant & 4) out.push_back({m, b, p.owners[(i + 2) % n]});
+        }
+    }
+    return out;
+}
+
+TDoublePoint NearestOn(const TPiece& s, double x, double y) {
+    const double dx = s.to.x - s.from.x, dy = s.to.y - s.from.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((x - s.from.x) * dx + (y - s.from.y) * dy) / len2 : 0;
+    t = std::fmax(0, std::fmin(1, t));
+    return TDoublePoint{s.from.x + t * dx, s.from.y + t * dy};
+}
+
+// Whether (x, y) lies on the border of the zone of owner o: o is among the
+// nearest owners and the point is either as near to another owner or has
+// two distinct nearest input points (the meeting line of two parts of one
+// owner). -1 for a point too near the input or beyond the band to judge.
+int OnZoneBorder(const std::vector<TPiece>& pieces, uint32_t o, double x, double y, double distance, double tol) {
+    double best = 1e300, own = 1e300, other = 1e300;
+    for (const TPiece& s : pieces) {
+        const double d = SegmentDistance(s.from, s.to, x, y);
+        best = std::fmin(best, d);
+        double& mine = s.owner == o ? own : other;
+        mine = std::fmin(mine, d);
+    }
+    if (best < 2 * tol || best > distance + tol) return -1;
+    if (own > best + tol) return 0;
+    if (other <= best + tol) return 1;
+    // Two nearest points of the owner's own pieces, apart by more than the
+    // slack allows along one circle of radius best.
+    std::vector<TDoublePoint> near;
+    for (const TPiece& s : pieces)
+        if (SegmentDistance(s.from, s.to, x, y) <= best + tol) near.push_back(NearestOn(s, x, y));
+    for (size_t i = 0; i < near.size(); ++i)
+        for (size_t j = i + 1; j < near.size(); ++j)
+            if (std::hypot(near[i].x - near[j].x, near[i].y - near[j].y) > 2 * tol) return 1;
+    return 0;
+}
+
+void ZoneOracle(int variant, int& checked, int& wrong, int& failedRuns, int& chainChecked, int& chainWrong);
 
 TEST(RQVZoneOracleTest, SamplePointsLieInTheZoneOfTheirNearestSegment) {
     for (int variant : {0, 1, 2, 3, 6, 7}) {
-        int checked = 0, wrong = 0, failedRuns = 0;
-        ZoneOracle(variant, checked, wrong, failedRuns);
+        int checked = 0, wrong = 0, failedRuns = 0, chainChecked = 0, chainWrong = 0;
+        ZoneOracle(variant, checked, wrong, failedRuns, chainChecked, chainWrong);
         EXPECT_GT(checked, 500) << variant;
         EXPECT_EQ(wrong, 0) << "variant " << variant << " of " << checked << ", runs refused " << failedRuns;
         EXPECT_EQ(failedRuns, 0);
+        // One owner on one star rarely turns far enough for a spoke: only
+        // the other variants are sure to draw chains.
+        if (variant != 0) EXPECT_GT(chainChecked, 100) << variant;
+        EXPECT_EQ(chainWrong, 0) << "mode 1 variant " << variant << " of " << chainChecked;
     }
 }
 
@@ -357,7 +418,7 @@ double ClipperBand(const std::vector<std::vector<TIntPoint>>& polygons, double d
 
 // Variant bit 0: two polygons; bit 1: owners per edge (else one owner);
 // bit 2: each edge split at its middle into two owner pieces.
-void ZoneOracle(int variant, int& checked, int& wrong, int& failedRuns) {
+void ZoneOracle(int variant, int& checked, int& wrong, int& failedRuns, int& chainChecked, int& chainWrong) {
     std::mt19937 random(160 + variant);
     for (int run = 0; run < 60; ++run) {
         std::vector<TPolygon> polygons;
@@ -407,15 +468,38 @@ void ZoneOracle(int variant, int& checked, int& wrong, int& failedRuns) {
         };
         TInput input(30);
         feed(input);
-        {
-            // The same input in mode 1, pruned or not, ends bounded.
+        const std::vector<TPiece> pieces = Pieces(polygons, variant);
+        for (int pruning : {0, 1}) {
+            // Mode 1 lays nothing along the input and adds no final front:
+            // an owner's areas are the open chains of the spokes and
+            // meeting lines around its zone, so each point of them lies on
+            // that zone's border.
             TInput other(30);
             other.data.mode = 1;
-            other.data.pruning = run & 1;
+            other.data.pruning = pruning;
             feed(other);
             RQV::TOffsetResult r1(other.data);
-            TRings sink;
-            for (uint32_t o = 1; o <= 3; ++o) RQV::DrawOwner(r1, sink, o);
+            for (uint32_t o = 1; o <= 3; ++o) {
+                TRings chains;
+                RQV::DrawOwner(r1, chains, o);
+                for (const auto& chain : chains.rings)
+                    for (size_t i = 0; i < chain.size(); ++i) {
+                        const TIntPoint& a = chain[i];
+                        const TIntPoint& b = chain[i + 1 < chain.size() ? i + 1 : i];
+                        for (double t : {0.0, 0.5}) {
+                            const double x = a.x + t * (b.x - a.x), y = a.y + t * (b.y - a.y);
+                            const int verdict = OnZoneBorder(pieces, o, x, y, other.data.distance, other.data.tolerance);
+                            if (verdict < 0) continue;
+                            ++chainChecked;
+                            if (verdict == 0) {
+                                if (getenv("RQV_ORACLE_TRACE") && chainWrong == 0)
+                                    std::cerr << "mode 1 variant " << variant << " run " << run << " pruning " << pruning
+                                              << " owner " << o << " point " << x << "," << y << "\n";
+                                ++chainWrong;
+                            }
+                        }
+                    }
+            }
         }
         std::unique_ptr<RQV::TOffsetResult> result;
         try {
@@ -469,28 +553,16 @@ void ZoneOracle(int variant, int& checked, int& wrong, int& failedRuns) {
                 TRings shape;
                 shape.rings.push_back(p.points);
                 inside = inside || shape.Inside(x, y);
-                const size_t n = p.points.size();
-                for (size_t i = 0; i < n; ++i) {
-                    // The edge from point i to i + 1 has the owner of i + 1;
-                    // split, its second half has the owner of i + 2.
-                    const TIntPoint& a = p.points[i];
-                    const TIntPoint& b = p.points[(i + 1) % n];
-                    const TIntPoint m{(a.x + b.x) / 2, (a.y + b.y) / 2};
-                    struct {
-                        TIntPoint from, to;
-                        uint32_t owner;
-                    } pieces[2] = {{a, variant & 4 ? m : b, p.owners[(i + 1) % n]}, {m, b, p.owners[(i + 2) % n]}};
-                    for (int k = 0; k < (variant & 4 ? 2 : 1); ++k) {
-                        const double d = SegmentDistance(pieces[k].from, pieces[k].to, x, y);
-                        const uint32_t o = pieces[k].owner;
-                        if (d < best) {
-                            if (o != owner) second = best;
-                            best = d;
-                            owner = o;
-                        } else if (o != owner && d < second) {
-                            second = d;
-                        }
-                    }
+            }
+            for (const TPiece& piece : pieces) {
+                const double d = SegmentDistance(piece.from, piece.to, x, y);
+                const uint32_t o = piece.owner;
+                if (d < best) {
+                    if (o != owner) second = best;
+                    best = d;
+                    owner = o;
+                } else if (o != owner && d < second) {
+                    second = d;
                 }
             }
             const double tol = input.data.tolerance;
@@ -510,6 +582,55 @@ void ZoneOracle(int variant, int& checked, int& wrong, int& failedRuns) {
                     }
                 }
                 ++wrong;
+            }
+        }
+    }
+}
+
+}  // namespace RQVOffsetEngineTest
+
+namespace RQVOffsetEngineTest {
+
+TEST(RQVZoneOracleTest, ModeOneDrawsTheOpenSpokesAroundAZone) {
+    // A clockwise square with an owner per edge: mode 1 lays nothing along
+    // the input and no final front, so each owner gets the two spokes that
+    // part its zone from its neighbours', from the corner out along the
+    // diagonal to the front at the distance, each an open chain.
+    for (int pruning : {0, 1}) {
+        TInput input(30);
+        input.data.mode = 1;
+        input.data.pruning = pruning;
+        {
+            RQV::TInputEngine in(input.data);
+            const std::vector<TIntPoint> p = Square(0, 0, 100);
+            in.SetOwner(1);
+            in.MoveTo(p[0]);
+            for (size_t i = 1; i < p.size(); ++i) {
+                in.SetOwner(uint32_t(i));
+                in.LineTo(p[i]);
+            }
+            in.Close();
+            input.Outline(in, {{-1000, -1000}, {1000, -1000}, {1000, 1000}, {-1000, 1000}}, 0);
+            in.ClipToWorkingBox(30);
+        }
+        RQV::TOffsetResult result(input.data);
+        const int32_t r = int32_t(std::lround(30 / std::sqrt(2.0)));
+        const TIntPoint corner[4] = {{0, 0}, {0, 100}, {100, 100}, {100, 0}};
+        const TIntPoint out[4] = {{-r, -r}, {-r, 100 + r}, {100 + r, 100 + r}, {100 + r, -r}};
+        for (uint32_t o = 1; o <= 4; ++o) {
+            TRings chains;
+            RQV::DrawOwner(result, chains, o);
+            EXPECT_TRUE(chains.open) << o;
+            ASSERT_EQ(chains.rings.size(), 2u) << o;
+            // Owner o has the edge from corner o - 1 to corner o % 4.
+            for (int k : {int(o) - 1, int(o) % 4}) {
+                bool found = false;
+                auto same = [](const TIntPoint& a, const TIntPoint& b) { return a.x == b.x && a.y == b.y; };
+                for (const auto& c : chains.rings) {
+                    ASSERT_EQ(c.size(), 2u);
+                    found = found || (same(c[0], corner[k]) && same(c[1], out[k])) || (same(c[1], corner[k]) && same(c[0], out[k]));
+                }
+                EXPECT_TRUE(found) << "owner " << o << " corner " << k << " pruning " << pruning;
             }
         }
     }
