@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 
 #include "ColorConverter.h"
 #include "ColorTable.h"
@@ -397,8 +398,15 @@ void PhotoshopImageStream::ReadDisplayInfo(const ChannelInformant& names) {
                     const float lab[3] = {v[0] / 10000.0f, (static_cast<int16_t>(v[1]) + 12800) / 25500.0f,
                                           (static_cast<int16_t>(v[2]) + 12800) / 25500.0f};
                     float rgb[8] = {}, cmyk[8] = {};
-                    KvelColor::CreateLabConverter(KvelColor::Rgb, 4)->Convert(lab, rgb, 3, 1);
-                    KvelColor::CreateLabConverter(KvelColor::Cmyk, 4)->Convert(lab, cmyk, 3, 1);
+                    try {
+                        KvelColor::CreateLabConverter(KvelColor::Rgb, 4)->Convert(lab, rgb, 3, 1);
+                        KvelColor::CreateLabConverter(KvelColor::Cmyk, 4)->Convert(lab, cmyk, 3, 1);
+                    } catch (const std::logic_error&) {
+                        // Without the default profiles the ink's display
+                        // colour is unknown; the picture still opens.
+                        channel = Channel::FromCmyk(list[i], 0, 0, 0, 0, solidity, KvelImageInfo::Spot);
+                        break;
+                    }
                     channel.name = list[i];
                     for (int c = 0; c < 3; ++c) channel.rgb[c] = std::clamp(static_cast<double>(rgb[c]), 0.0, 1.0);
                     for (int c = 0; c < 4; ++c) channel.cmyk[c] = std::clamp(static_cast<double>(cmyk[c]), 0.0, 1.0);
