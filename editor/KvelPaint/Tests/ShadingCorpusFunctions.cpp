@@ -14,14 +14,9 @@
 
 namespace kvelpainttest {
 
-namespace {
-
-// The "Function" entries of the shading dictionaries reachable from the
-// catalog.
-std::vector<GAObject> ShadingFunctions(const GADoc& doc) {
+std::vector<GADict> ShadingDictionaries(const GADoc& doc) {
     static const GName kShadingType("ShadingType");
-    static const GName kFunction("Function");
-    std::vector<GAObject> functions;
+    std::vector<GADict> shadings;
     std::vector<GAObject> kept;
     std::set<GAObjectImp*> visited;
     std::function<void(const GAObject&)> visit = [&](const GAObject& object) {
@@ -42,11 +37,7 @@ std::vector<GAObject> ShadingFunctions(const GADoc& doc) {
             GAStream(object).GetDict(dict);
         else
             dict = GADict(object);
-        if (dict.Has(kShadingType) && dict.Has(kFunction)) {
-            GAObject function;
-            dict.Get(function, kFunction);
-            functions.push_back(function);
-        }
+        if (dict.Has(kShadingType)) shadings.push_back(dict);
         GADictIterator entries(dict);
         GName key("");
         GAObject value;
@@ -55,6 +46,21 @@ std::vector<GAObject> ShadingFunctions(const GADoc& doc) {
     GADict catalog;
     doc.GetCatalog(catalog);
     visit(catalog);
+    return shadings;
+}
+
+namespace {
+
+// The "Function" entries of the shading dictionaries.
+std::vector<GAObject> ShadingFunctions(const GADoc& doc) {
+    static const GName kFunction("Function");
+    std::vector<GAObject> functions;
+    for (const GADict& dict : ShadingDictionaries(doc)) {
+        if (!dict.Has(kFunction)) continue;
+        GAObject function;
+        dict.Get(function, kFunction);
+        functions.push_back(function);
+    }
     return functions;
 }
 

@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "ColorFunction.h"
+#include "GADict.h"
 #include "GADoc.h"
 
 namespace kvelpainttest {
+
+// The shading dictionaries reachable from the catalog, each once.
+std::vector<GADict> ShadingDictionaries(const GADoc& doc);
 
 // Each shading's function of one input, or its one-output functions of one
 // input; `skipped` counts the shadings whose functions take other inputs
