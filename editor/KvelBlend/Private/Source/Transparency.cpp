@@ -9,6 +9,13 @@ namespace {
 constexpr float kOpaque = 0.99999f;
 constexpr float kSameOpacity = 0.00001f;
 
+// By mode value.
+const char* const kBlendModeNames[] = {"Normal",     "Multiply",   "Screen",     "Overlay",   "SoftLight",
+                                       "HardLight",  "ColorDodge", "ColorBurn",  "Darken",    "Lighten",
+                                       "Difference", "Exclusion",  "Hue",        "Saturation", "Color",
+                                       "Luminosity", "DifferenceAll"};
+constexpr int32_t kBlendModeCount = static_cast<int32_t>(sizeof(kBlendModeNames) / sizeof(kBlendModeNames[0]));
+
 bool SameOpacity(float a, float b) { return std::fabs(a - b) < kSameOpacity; }
 
 std::shared_ptr<Transparency> CloneOrDefault(const std::shared_ptr<Transparency>& current,
@@ -18,6 +25,16 @@ std::shared_ptr<Transparency> CloneOrDefault(const std::shared_ptr<Transparency>
 }
 
 }  // namespace
+
+const char* BlendModeToPdfName(int32_t mode) {
+    return mode >= 0 && mode < kBlendModeCount ? kBlendModeNames[mode] : kBlendModeNames[Normal];
+}
+
+BlendMode BlendModeFromPdfName(const std::string& name) {
+    for (int32_t mode = 0; mode < kBlendModeCount; ++mode)
+        if (name == kBlendModeNames[mode]) return static_cast<BlendMode>(mode);
+    return Normal;
+}
 
 Transparency::Transparency() : Transparency(Plain, Normal, 1.0f, 1.0f, false, false, false) {}
 

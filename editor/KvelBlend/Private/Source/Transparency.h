@@ -4,6 +4,7 @@
 // With... operations make a changed copy.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "ColorList.h"
 #include "Geometry.h"
@@ -48,6 +49,11 @@ enum BlendMode : int32_t {
     Luminosity = 15,
     DifferenceAll = 16,
 };
+
+// The PDF name of a mode ("Normal" for a value outside the table), and the
+// mode of a PDF name: "Compatible" and names of no mode read as Normal.
+const char* BlendModeToPdfName(int32_t mode);
+BlendMode BlendModeFromPdfName(const std::string& name);
 
 class Transparency {
 public:
