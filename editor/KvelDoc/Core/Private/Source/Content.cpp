@@ -6,6 +6,7 @@
 #include "ContentParseException.h"
 #include "CopyContext.h"
 #include "DocumentTexts.h"
+#include "PatternTiling.h"
 #include "PdfBindings.h"
 #include "Uni16Conversions.h"
 
@@ -94,6 +95,8 @@ Content::Content(Document* document)
         delete fTree;
         throw std::bad_alloc();
     }
+    // Pattern paints reach their cells' colours once a content exists.
+    InstallPatternCells();
     KvelDB::objapp(fTree, fRoot);
 }
 
