@@ -3,10 +3,15 @@
 // paints' values and equality.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "GMatrixBase.h"
+#include "GOImageInterface.h"
 #include "KvelPaintTestSupport.h"
+#include "OvTestSupport.h"
 #include "PatternPaint.h"
 #include "PictureData.h"
 #include "PicturePaint.h"
@@ -19,14 +24,14 @@ using kvelpainttest::Process;
 // A picture of named ink channels and alpha channels; nothing is read.
 class NamedSource : public KvelImg::PictureSource {
 public:
-    NamedSource(std::vector<KvelImg::uni16string> names, int32_t alpha, KvelImg::PictureColorSpace kind = KvelImg::kPictureInks)
-        : PictureSource(false), fNames(std::move(names)), fAlpha(alpha), fKind(kind) {}
+    NamedSource(std::vector<KvelImg::uni16string> names, int32_t alpha, int32_t width = 300, int32_t height = 150)
+        : PictureSource(false), fNames(std::move(names)), fAlpha(alpha), fWidth(width), fHeight(height) {}
     std::shared_ptr<KvelImg::PictureStream> CreateStream() override { return nullptr; }
     int32_t GetSourceKind() const override { return 1; }
     bool IsSameAs(const PictureSource& other) const override { return this == &other; }
-    KvelImg::PictureColorSpace GetColorSpace() const override { return fKind; }
-    int32_t GetWidth() const override { return 300; }
-    int32_t GetHeight() const override { return 150; }
+    KvelImg::PictureColorSpace GetColorSpace() const override { return KvelImg::kPictureInks; }
+    int32_t GetWidth() const override { return fWidth; }
+    int32_t GetHeight() const override { return fHeight; }
     int32_t GetBitsPerComponent() const override { return 8; }
     int32_t GetColorChannelCount() const override { return static_cast<int32_t>(fNames.size()); }
     int32_t GetAlphaChannelCount() const override { return fAlpha; }
@@ -42,7 +47,8 @@ public:
 private:
     std::vector<KvelImg::uni16string> fNames;
     int32_t fAlpha;
-    KvelImg::PictureColorSpace fKind;
+    int32_t fWidth;
+    int32_t fHeight;
 };
 
 PicturePointer Picture(std::vector<KvelImg::uni16string> names, int32_t alpha) {
@@ -166,6 +172,37 @@ TEST(PicturePaintTest, EffectiveResolutions) {
     const auto paint = PaintOf(picture, -1, Mapping({}), false, Transformation(72000, 0, 0, 72000, 0, 0));
     EXPECT_DOUBLE_EQ(GetHorizontalResolution(paint), 300);
     EXPECT_DOUBLE_EQ(GetVerticalResolution(paint), 150);
+}
+
+// Every image placement of the corpus (its matrix in points, read by
+// pikepdf) has the resolutions the engine computes for it.
+TEST(PicturePaintTest, CorpusPlacementsHaveTheEnginesResolutions) {
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    if (files.empty()) GTEST_SKIP() << "no corpus";
+    std::vector<std::string> args = {"/usr/bin/python3",
+                                     ovtest::SourceFile("editor/KvelPaint/Tests/image_placements.py")};
+    args.insert(args.end(), files.begin(), files.end());
+    std::string output;
+    ASSERT_EQ(ovtest::RunToolCapture(args, output), 0);
+    std::istringstream lines(output);
+    int placements = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        double a, b, c, d;
+        int32_t width, height;
+        ASSERT_TRUE(static_cast<bool>(in >> a >> b >> c >> d >> width >> height)) << line;
+        const auto picture = KvelImg::PictureData::Create(std::make_shared<NamedSource>(
+            std::vector<KvelImg::uni16string>{u"Black"}, 0, width, height));
+        double horizontal = 0, vertical = 0;
+        GOImageInterface::ComputeResolution(GMatrixBase<double>(a, b, c, d, 0, 0), width, height, horizontal,
+                                            vertical);
+        const Transformation m(a * 1000, b * 1000, c * 1000, d * 1000, 0, 0);
+        EXPECT_NEAR(GetHorizontalResolution(*picture, m), horizontal, 1e-9 * std::max(1.0, horizontal)) << line;
+        EXPECT_NEAR(GetVerticalResolution(*picture, m), vertical, 1e-9 * std::max(1.0, vertical)) << line;
+        ++placements;
+    }
+    std::printf("%d image placements\n", placements);
+    EXPECT_GT(placements, 100);
 }
 
 TEST(PatternPaintTest, ValuesAndEquality) {
