@@ -140,8 +140,9 @@ TEST(PatternTilingTest, TheSameAreaKeepsTheTilesUntilTheCellChanges) {
     changes.Add(KvelObj::Rectangle(0, 0, 10, 10), WhatFlags(ContentChanged::kFill));
     ChangesNotifier::Instance().PostContentChanges(changes);
     EXPECT_TRUE(paint->GetImpl().changed);
-    EXPECT_EQ(paint->GetTiles(area), group);
-    const std::vector<Form*> rebuilt = Tiles(group);
+    // A rebuild hands out a new group of new tiles.
+    const std::vector<Form*> rebuilt = Tiles(paint->GetTiles(area));
+    EXPECT_FALSE(paint->GetImpl().changed);
     ASSERT_EQ(rebuilt.size(), 3u);
     EXPECT_EQ(Children(rebuilt[0]).size(), 3u);
     // Another area rebuilds as well.

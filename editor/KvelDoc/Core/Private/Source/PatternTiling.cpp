@@ -47,23 +47,21 @@ int64_t CeilDivide(int64_t a, int64_t b) { return a / b + (a % b != 0 && a > 0 ?
 // The watch on a pattern's cell and the tiles it owns, inside one group.
 class CellTiling : public KvelPaint::PatternPaint::Tiling, public ContentListener {
 public:
-    explicit CellTiling(KvelPaint::PatternPaint::Impl& impl) : fImpl(impl), fGroup(new Group) {
+    explicit CellTiling(KvelPaint::PatternPaint::Impl& impl) : fImpl(impl) {
         if (fImpl.content)
             ChangesNotifier::Instance().RegisterContentListener(this, KvelDoc::ContentChanged::kAll,
                                                                 IsContent(fImpl.content.get()), 1);
     }
-    ~CellTiling() override {
-        DeleteTiles();
-        delete fGroup;
-    }
 
     void ContentChanged(Content*, const ContentChanges&) override { fImpl.changed = true; }
 
-    Group* GetGroup() const { return fGroup; }
+    Group* GetGroup() const { return fGroup.get(); }
 
+    // The old tiles go with their group: taking them out one by one would
+    // rescan the group's bounds for every tile.
     void DeleteTiles() {
-        for (Form* tile : fTiles) tile->Delete();
         fTiles.clear();
+        fGroup = std::make_unique<Group>();
     }
 
     // The tiles over the area (pattern space), each moved by the map.
@@ -101,20 +99,19 @@ public:
                 const auto offset = KvelObj::Transformation::Translation(static_cast<int32_t>(i * sx),
                                                                           static_cast<int32_t>(j * sy));
                 tile->SetTransformation(offset, Transformable::kEverything);
+                // The paint's map after the tile's own translation.
+                KvelPaint::Transformation placed = map;
+                placed *= offset;
+                tile->SetTransformation(placed, Transformable::kEverything);
+                fGroup->AddObject(tile.get());
                 fTiles.push_back(tile.release());
             }
-        }
-        for (Form* tile : fTiles) {
-            fGroup->AddObject(tile);
-            KvelPaint::Transformation placed = map;
-            placed *= tile->GetTransformation();
-            tile->SetTransformation(placed, Transformable::kEverything);
         }
     }
 
 private:
     KvelPaint::PatternPaint::Impl& fImpl;
-    Group* fGroup;
+    std::unique_ptr<Group> fGroup = std::make_unique<Group>();
     std::vector<Form*> fTiles;
 };
 
