@@ -141,3 +141,33 @@ TEST(TransparencyTest, BackdropRulesOfSoftMasks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TransparencyTest, OpacityTestsEqualityAndCopies) {
+    const Transparency plain;
+    EXPECT_TRUE(plain.IsFillOpaque() && plain.IsStrokeOpaque());
+    EXPECT_FALSE(Transparency(Normal, 0.99999f, 0.99999f, false, false, false).IsFillOpaque());
+    EXPECT_TRUE(Transparency(Normal, 0.999995f, 0.999995f, false, false, false).IsStrokeOpaque());
+    EXPECT_TRUE(Transparency(Normal, 0.000005f, 1.0f, false, false, false) ==
+                Transparency(Normal, 0.0f, 1.0f, false, false, false));
+    EXPECT_FALSE(Transparency(Normal, 0.00002f, 1.0f, false, false, false) ==
+                 Transparency(Normal, 0.0f, 1.0f, false, false, false));
+    for (uint32_t mode : {0u, 9u}) EXPECT_TRUE(IsInkPreservingBlendMode(mode)) << mode;
+    for (uint32_t mode : {10u, 15u, 16u}) EXPECT_FALSE(IsInkPreservingBlendMode(mode)) << mode;
+    SameContext context;
+    const auto current = std::make_shared<Transparency>(Screen, 0.2f, 0.3f, true, false, false);
+    EXPECT_EQ(WithBlendMode(current, -1, context), nullptr);
+    const auto fresh = WithBlendMode(nullptr, 3, context);
+    EXPECT_TRUE(*fresh == Transparency(Overlay, 1.0f, 1.0f, false, false, false));
+    const auto mask = std::make_shared<SoftMask>(Normal, 1.0f, 1.0f, false, false, false, nullptr,
+                                                 KvelColor::TintList(0.0f), true, false);
+    const auto half = WithOpacity(mask, 0.5f, context);
+    EXPECT_EQ(half->GetKind(), Transparency::Soft);
+    EXPECT_TRUE(AsSoftMask(half)->IsAlpha());
+    EXPECT_EQ(half->GetFillOpacity(), 0.5f);
+    EXPECT_EQ(half->GetStrokeOpacity(), 0.5f);
+    EXPECT_EQ(mask->GetFillOpacity(), 1.0f);
+}
+
+}  // namespace
