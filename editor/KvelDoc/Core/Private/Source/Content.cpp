@@ -134,8 +134,6 @@ Content* Content::Clone(CopyContext& context) {
     return copy;
 }
 
-Content* FormContent::MakeShell(CopyContext& context) { return new FormContent(context.GetTargetDocument()); }
-Content* FormContent::Clone(CopyContext& context) { return Content::Clone(context); }
 
 std::shared_ptr<PdfContent> Content::GetSource() { return fSource; }
 

@@ -22,6 +22,10 @@
 #include "Transparency.h"
 #include "Visitor.h"
 
+namespace KvelImg {
+class OpiInfo;
+}
+
 namespace KvelDoc {
 
 class CopyContext;
@@ -478,12 +482,24 @@ private:
     bool fUserGroup;
 };
 
+// A form XObject painted inside a content: a group of the form's objects,
+// with the OPI information of the image it may stand in for.
 class Form : public Group {
 public:
     Form() = default;
+    // A group copy; the OPI information stays with the source.
     Form(const Form& source, CopyContext& context) : Group(source, context) {}
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
     ContentObject* Clone(CopyContext& context) const override { return new Form(*this, context); }
+    // The OPI placement follows every transformation, whatever the flags.
+    void ApplyTransformation(const Transformation& delta, uint32_t what) override;
+
+    std::shared_ptr<KvelImg::OpiInfo> GetOpiInfo() const { return fOpiInfo; }
+    // Reports nothing.
+    void SetOpiInfo(const std::shared_ptr<KvelImg::OpiInfo>& info) { fOpiInfo = info; }
+
+private:
+    std::shared_ptr<KvelImg::OpiInfo> fOpiInfo;
 };
 
 class Layer : public Group {
@@ -588,6 +604,10 @@ public:
     // flags, setting and (the clone of) its current layer.
     void CopyFrom(Content& source, CopyContext& context);
 
+protected:
+    // The content's binding, for kinds of content bound otherwise than pages.
+    void SetSource(const std::shared_ptr<PdfContent>& source) { fSource = source; }
+
 private:
     uint64_t fID;
     Document* fDocument;
@@ -604,12 +624,23 @@ private:
     std::shared_ptr<PdfContent> fSource;
 };
 
+// A content of its own that is not a page's: a form XObject edited on its
+// own, a pattern's cell, a soft mask's content, a scratch content. A
+// pattern's content has a pattern binding of its own, never shared with a
+// copy.
 class FormContent : public Content {
 public:
-    explicit FormContent(Document* document = nullptr) : Content(document) {}
+    explicit FormContent(Document* document = nullptr, bool isPattern = false);
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
     Content* Clone(CopyContext& context) override;
     Content* MakeShell(CopyContext& context) override;
+    // The same content, or a content read from the same form XObject of
+    // the file (both bound, neither a pattern's).
+    bool IsSameAs(const Content& other) const override;
+    bool IsPattern() const { return fIsPattern; }
+
+private:
+    bool fIsPattern;
 };
 
 }  // namespace KvelDoc
