@@ -110,7 +110,7 @@ TEST(SetopClipperOracle, FrontEndAgainstClipper) {
     // top left corner.
     Tally tally, boxTally;
     int overlapsCompared = 0;
-    int overlapsTouching = 0;
+    int overlapsSliver = 0;
     for (int n = 0; n < 10000; ++n) {
         const int category = n % 8;
         std::vector<Ring> rings = generator.Make(category);
@@ -165,16 +165,25 @@ TEST(SetopClipperOracle, FrontEndAgainstClipper) {
             expected = ClipperRun(ClipperLib::ctIntersection, inputs.clipper, ClipperLib::Paths(1, box), ClipperLib::pftEvenOdd);
         }
         // Overlaps beside every case: true where Clipper's intersection has
-        // area beyond the rounding, false where it has none at all.
+        // area beyond the rounding, false where it has none at all, and in
+        // every case true exactly when our own intersection encloses area:
+        // operands that only touch do not overlap.
         {
-            const double common = AreaOf(ClipperRun(ClipperLib::ctIntersection, a, b, ClipperLib::pftEvenOdd));
-            if (common > perimeter + 1.0) {
-                EXPECT_TRUE(ops.Overlaps(first, second)) << "Overlaps case " << n;
+            const bool overlaps = ops.Overlaps(first, second);
+            KvelDB::Sequence* common = ops.IntersectObjects(first, second);
+            bool enclosing = false;
+            for (const ClipperLib::Path& contour : ContoursOf(common)) enclosing = enclosing || ClipperLib::Area(contour) != 0;
+            if (common != nullptr) KvelDB::objdel(common);
+            EXPECT_EQ(overlaps, enclosing) << "Overlaps case " << n;
+            const double clipperCommon = AreaOf(ClipperRun(ClipperLib::ctIntersection, a, b, ClipperLib::pftEvenOdd));
+            if (clipperCommon > perimeter + 1.0) {
+                EXPECT_TRUE(overlaps) << "Overlaps case " << n;
                 ++overlapsCompared;
-            } else if (common == 0) {
-                // Operands that only touch (a shared vertex or edge) may be
-                // reported as overlapping: counted, not failed.
-                if (ops.Overlaps(first, second)) ++overlapsTouching;
+            } else if (clipperCommon == 0 && overlaps) {
+                // A sliver of common area that Clipper's rounding of the
+                // crossings closed up.
+                ++overlapsSliver;
+                std::printf("Overlaps case %d category %d: a sliver where Clipper finds no common area\n", n, category);
             }
         }
         const ClipperLib::Paths ours = ContoursOf(result);
@@ -184,13 +193,13 @@ TEST(SetopClipperOracle, FrontEndAgainstClipper) {
         KvelDB::objdel(second);
     }
     // Of 8000 set-operation cases and 2000 box clips.
-    EXPECT_LE(tally.areaBeyond, 2);
-    EXPECT_LE(tally.countsUnexplained, 4);
-    EXPECT_LE(boxTally.areaBeyond, 20);
-    EXPECT_LE(boxTally.countsUnexplained, 2);
+    EXPECT_EQ(tally.areaBeyond, 0);
+    EXPECT_LE(tally.countsUnexplained, 3);
+    EXPECT_EQ(boxTally.areaBeyond, 0);
+    EXPECT_EQ(boxTally.countsUnexplained, 0);
     EXPECT_GT(tally.compared + boxTally.compared, 1500);
     EXPECT_GT(overlapsCompared, 1000);
-    std::printf("overlaps where Clipper finds no common area %d\n", overlapsTouching);
+    EXPECT_LE(overlapsSliver, 2);
     std::printf("counts compared %d, differing where contours touch %d; overlaps compared %d\n",
                 tally.compared + boxTally.compared, tally.countsDiffer + boxTally.countsDiffer, overlapsCompared);
 }

@@ -61,6 +61,34 @@ TEST(SetopOperations, SubtractAndIntersectShortCutsByBoxes) {
         KvelDB::objdel(o);
 }
 
+TEST(SetopOperations, OperandsThatOnlyTouchDoNotOverlap) {
+    // The sweep makes a region inside both operands of no width where their
+    // edges meet; only a common contour that encloses area counts.
+    Operations& ops = Operations::Instance();
+    struct Case {
+        const char* what;
+        KvelDB::Path* a;
+        KvelDB::Path* b;
+        bool overlaps;
+    } cases[] = {
+        {"a shared corner", Square(0, 0, 10), Square(10, 10, 10), false},
+        {"a shared column", Square(0, 0, 10), Square(0, 10, 10), false},
+        {"a shared row", Square(0, 0, 10), Square(10, 0, 10), false},
+        {"part of a column", Square(0, 0, 10), Square(5, 10, 10), false},
+        {"a vertex on a column", Square(0, 0, 10), setoptest::Polygon({{5, 10}, {0, 20}, {10, 20}}), false},
+        {"a vertex on a row", Square(0, 0, 10), setoptest::Polygon({{10, 5}, {20, 0}, {20, 10}}), false},
+        {"slanted edges at a vertex", setoptest::Polygon({{0, 0}, {10, 10}, {0, 10}}), setoptest::Polygon({{10, 10}, {20, 0}, {20, 20}}), false},
+        {"one unit in common", Square(0, 0, 10), Square(9, 9, 10), true},
+        {"one inside the other", Square(0, 0, 10), Square(2, 2, 3), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ops.Overlaps(c.a, c.b), c.overlaps) << c.what;
+        EXPECT_EQ(ops.Overlaps(c.b, c.a), c.overlaps) << c.what;
+        KvelDB::objdel(c.a);
+        KvelDB::objdel(c.b);
+    }
+}
+
 TEST(SetopOperations, IntersectAllOverCollections) {
     Reported reported;
     Operations& ops = Operations::Instance();
