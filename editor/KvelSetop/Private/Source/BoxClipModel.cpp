@@ -291,28 +291,44 @@ void BoxClipModel::MakeCrossing(bool entering, int32_t row, int32_t column, uint
 }
 
 bool BoxClipModel::CornerInside(const std::vector<const KvelDB::Path*>& paths) const {
-    int32_t t = fLeft;
-    int parity = 0;
-    for (;;) {
-        parity = 0;
-        bool onContour = false;
+    // The even-odd parity at (row, column), or -1 when the point lies on a
+    // contour.
+    const auto parityAt = [&paths](int32_t row, int32_t column) {
+        int parity = 0;
         for (const KvelDB::Path* p : paths) {
             if (p->flags & (KvelDB::kOpen | KvelDB::kExcluded)) continue;
-            const int32_t in = KvelDB::ptinpath(fTop, t, p);
-            if (in < 0) {
-                onContour = true;
-                break;
-            }
+            const int32_t in = KvelDB::ptinpath(row, column, p);
+            if (in < 0) return -1;
             parity ^= in;
         }
-        // Along the top edge up to its right end: past it the crossings on
-        // the top side decide.
-        if (!onContour || t >= fRight) break;
-        ++t;
+        return parity;
+    };
+    int32_t t = fLeft;
+    int parity = parityAt(fTop, t);
+    // Along the top edge up to its right end: past it the crossings on the
+    // top side decide.
+    while (parity < 0 && t < fRight) parity = parityAt(fTop, ++t);
+    if (parity >= 0) {
+        if (t > fLeft)
+            for (const auto& c : fCrossings[0])
+                if (c->position < t) parity ^= 1;
+        return parity != 0;
     }
-    if (t > fLeft)
-        for (const auto& c : fCrossings[0])
-            if (c->position < t) parity ^= 1;
+    // The whole top edge lies on contours (one runs along it): down the left
+    // edge instead, which the walk passes last, so the crossings on it above
+    // the point tested lie between that point and the corner.
+    for (int32_t row = fTop + 1; row <= fBottom; ++row) {
+        parity = parityAt(row, fLeft);
+        if (parity < 0) continue;
+        for (const auto& c : fCrossings[ClipListIndex(4)])
+            if (c->position < row) parity ^= 1;
+        return parity != 0;
+    }
+    // Every point of both edges lies on a contour: as the top edge's right
+    // end gives it.
+    parity = 0;
+    for (const auto& c : fCrossings[0])
+        if (c->position < fRight) parity ^= 1;
     return parity != 0;
 }
 
