@@ -17,6 +17,7 @@
 #include "RecombineTestSupport.h"
 #include "SetopCallBacks.h"
 #include "SetopOperations.h"
+#include "SetopTestSupport.h"
 
 namespace {
 
@@ -25,13 +26,7 @@ using setoptest::AbsArea;
 using setoptest::Children;
 using setoptest::Polygon;
 using setoptest::Square;
-
-struct HostileReported {
-    HostileReported() { KvelSys::SetDiagnosticHandler(&Take, this); }
-    ~HostileReported() { KvelSys::SetDiagnosticHandler(nullptr, nullptr); }
-    static void Take(void* self, const char* text) { static_cast<HostileReported*>(self)->texts.push_back(text); }
-    std::vector<std::string> texts;
-};
+using setoptest::Reported;
 
 KvelDB::Sequence* HostileHolding(KvelDB::Object* object) {
     KvelDB::Sequence* s = KvelDB::seqmake();
@@ -104,7 +99,7 @@ KvelDB::Sequence* HostileNested(int depth, bool collections, KvelDB::Sequence** 
 }
 
 TEST(SetopOperationsHostile, SequencesNestedAHundredThousandDeep) {
-    HostileReported reported;
+    Reported reported;
     Operations& ops = Operations::Instance();
     const int depth = 100000;
     KvelDB::Sequence* innermost = nullptr;
@@ -156,7 +151,7 @@ TEST(SetopOperationsHostile, SequencesNestedAHundredThousandDeep) {
 }
 
 TEST(SetopOperationsHostile, AnObjectOfAnUnknownKindAndEmptyContainers) {
-    HostileReported reported;
+    Reported reported;
     Operations& ops = Operations::Instance();
     KvelDB::Path* square = Square(0, 0, 100);
     KvelDB::Object* unknown = KvelDB::segnew();

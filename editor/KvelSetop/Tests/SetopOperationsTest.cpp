@@ -13,6 +13,7 @@
 #include "Recombine.h"
 #include "SetopCallBacks.h"
 #include "SetopOperations.h"
+#include "SetopTestSupport.h"
 
 namespace {
 
@@ -20,13 +21,7 @@ using namespace KvelSetop;
 using setoptest::AbsArea;
 using setoptest::Children;
 using setoptest::Square;
-
-struct Reported {
-    Reported() { KvelSys::SetDiagnosticHandler(&Take, this); }
-    ~Reported() { KvelSys::SetDiagnosticHandler(nullptr, nullptr); }
-    static void Take(void* self, const char* text) { static_cast<Reported*>(self)->texts.push_back(text); }
-    std::vector<std::string> texts;
-};
+using setoptest::Reported;
 
 TEST(SetopOperations, SubtractAndIntersectShortCutsByBoxes) {
     Operations& ops = Operations::Instance();
