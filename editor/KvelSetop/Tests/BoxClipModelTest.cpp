@@ -245,6 +245,42 @@ TEST(BoxClipModel, ACrossingJustRightOfTheCornerCountsForTheCornerTest) {
     KvelDB::objdel(input);
 }
 
+TEST(BoxClipModel, AContourAlongTheWholeTopEdgeSendsTheCornerTestDownTheLeftEdge) {
+    // The square's top edge covers the box's top edge and its right edge the
+    // box's right edge; the bow tie's diagonal runs through the corner
+    // (25, 75). No point of the top edge lies off a contour, so the corner's
+    // parity comes from the left edge below it.
+    KvelDB::Sequence* input = SequenceOf({Polygon({{0, 0}, {100, 100}, {100, 0}, {0, 100}}),
+                                          Polygon({{25, 25}, {25, 75}, {75, 75}, {75, 25}})});
+    int32_t simple = 7;
+    KvelDB::Sequence* out = Operations::Instance().BoxClip(input, 25, 33, 80, 75, &simple);
+    ASSERT_NE(out, nullptr);
+    // The result's even-odd parity against the bow tie's and the square's
+    // together at every whole point strictly inside the box and off every
+    // contour.
+    int compared = 0, differing = 0;
+    for (int r = 26; r < 80; ++r)
+        for (int c = 34; c < 75; ++c) {
+            if (r == c || r + c == 100 || r == 75 || r == 25 || c == 75) continue;
+            const bool bow = (r < 50) ? (c > r && c < 100 - r) : (c < r && c > 100 - r);
+            const bool square = r > 25 && r < 75 && c > 25 && c < 75;
+            int ours = 0;
+            bool on = false;
+            for (const KvelDB::Object* o = out->head; o != nullptr; o = o->next) {
+                const int32_t in = KvelDB::ptinpath(r, c, static_cast<const KvelDB::Path*>(o));
+                if (in < 0) on = true;
+                ours ^= in > 0 ? 1 : 0;
+            }
+            if (on) continue;
+            ++compared;
+            differing += (ours != 0) != (bow != square) ? 1 : 0;
+        }
+    EXPECT_GT(compared, 1500);
+    EXPECT_EQ(differing, 0);
+    KvelDB::objdel(out);
+    KvelDB::objdel(input);
+}
+
 TEST(BoxClipModel, HostileInputs) {
     int32_t simple = 7;
     // An empty sequence, and one holding only an empty sequence.
