@@ -3,7 +3,8 @@
 // same input: two wavy rings of n / 2 points each, the second shifted so
 // that their outlines cross all round, and for the box clip one wavy ring
 // of n points cut to a box through its middle. Each run's peak memory is
-// taken in a child process (counter peakKB, less what the process held).
+// taken in a child process (counter peakKB, less what a child that does
+// nothing holds).
 #include <benchmark/benchmark.h>
 
 #include <clipper.hpp>
@@ -51,7 +52,10 @@ constexpr int32_t kShift = 150000;
 constexpr int32_t kBoxTop = -3000000, kBoxLeft = -12000000, kBoxBottom = 3000000, kBoxRight = 12000000;
 
 void SetopPeak(benchmark::State& state, const std::function<void()>& once) {
-    const long floor = ovbench::ResidentKb();
+    // A child that does nothing: what a child holds of its own. The
+    // parent's resident size is no floor, as a child does not count the
+    // pages of the parent's that it never touches.
+    const long floor = ovbench::PeakKbOfChild([] {});
     const long peak = ovbench::PeakKbOfChild(once);
     state.counters["peakKB"] = static_cast<double>(peak < 0 ? peak : peak - floor);
 }

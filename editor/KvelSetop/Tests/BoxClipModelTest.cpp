@@ -197,6 +197,145 @@ TEST(BoxClipModel, AHoleAcrossTheBoxStaysAHole) {
     KvelDB::objdel(input);
 }
 
+TEST(BoxClipModel, AContourPassingJustOutsideTheCornerMakesNoCrossing) {
+    // The first triangle's edge from (736, 207) to (786, 188) meets the top
+    // row 752 at column 200.92, a twelfth of a unit left of the corner
+    // (752, 201), and the left column above the top: it misses the box. Cut
+    // points rounded as they came would have put an entry and an exit at the
+    // corner while the corner test, exact, found the corner outside: the
+    // walk then took the box's outside for its inside. The second triangle
+    // cuts off a small piece at the bottom left corner.
+    KvelDB::Sequence* input = SequenceOf({Polygon({{786, 188}, {746, 162}, {736, 207}}),
+                                          Polygon({{786, 188}, {803, 281}, {800, 178}})});
+    int32_t simple = 7;
+    KvelDB::Sequence* out = Operations::Instance().BoxClip(input, 752, 201, 790, 252, &simple);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(simple, 0);
+    ASSERT_EQ(Children(out), 1u);
+    // The piece (788.4, 201), (790, 209.9), (790, 201): about 7 square units.
+    EXPECT_GT(AbsArea(out), 2.0);
+    EXPECT_LT(AbsArea(out), 14.0);
+    for (const auto& p : PointsOf(static_cast<KvelDB::Path*>(out->head))) {
+        EXPECT_GE(p.first, 752);
+        EXPECT_LE(p.first, 790);
+        EXPECT_GE(p.second, 201);
+        EXPECT_LE(p.second, 252);
+    }
+    KvelDB::objdel(out);
+    KvelDB::objdel(input);
+    // Alone, the first triangle gives nothing at all.
+    KvelDB::Sequence* alone = SequenceOf({Polygon({{786, 188}, {746, 162}, {736, 207}})});
+    out = Operations::Instance().BoxClip(alone, 752, 201, 790, 252, &simple);
+    EXPECT_EQ(Children(out), 0u);
+    EXPECT_EQ(simple, 1);
+    KvelDB::objdel(out);
+    KvelDB::objdel(alone);
+}
+
+TEST(BoxClipModel, ACrossingJustRightOfTheCornerCountsForTheCornerTest) {
+    // The square's left edge runs from (-50, 0) to (150, 1): it meets the
+    // top row at column 0.25, so the corner (0, 0) lies outside and the
+    // square's part in the box is the box less a sliver.
+    KvelDB::Sequence* input = SequenceOf({Polygon({{-50, 0}, {-50, 300}, {150, 300}, {150, 1}})});
+    int32_t simple = 7;
+    KvelDB::Sequence* out = Operations::Instance().BoxClip(input, 0, 0, 100, 100, &simple);
+    ASSERT_EQ(Children(out), 1u);
+    EXPECT_NEAR(AbsArea(out), 100.0 * 100.0 - 0.5 * (0.25 + 0.75) * 100.0, 100.0);
+    KvelDB::objdel(out);
+    KvelDB::objdel(input);
+}
+
+TEST(BoxClipModel, AContourAlongTheWholeTopEdgeSendsTheCornerTestDownTheLeftEdge) {
+    // The square's top edge covers the box's top edge and its right edge the
+    // box's right edge; the bow tie's diagonal runs through the corner
+    // (25, 75). No point of the top edge lies off a contour, so the corner's
+    // parity comes from the left edge below it.
+    KvelDB::Sequence* input = SequenceOf({Polygon({{0, 0}, {100, 100}, {100, 0}, {0, 100}}),
+                                          Polygon({{25, 25}, {25, 75}, {75, 75}, {75, 25}})});
+    int32_t simple = 7;
+    KvelDB::Sequence* out = Operations::Instance().BoxClip(input, 25, 33, 80, 75, &simple);
+    ASSERT_NE(out, nullptr);
+    // The result's even-odd parity against the bow tie's and the square's
+    // together at every whole point strictly inside the box and off every
+    // contour.
+    int compared = 0, differing = 0;
+    for (int r = 26; r < 80; ++r)
+        for (int c = 34; c < 75; ++c) {
+            if (r == c || r + c == 100 || r == 75 || r == 25 || c == 75) continue;
+            const bool bow = (r < 50) ? (c > r && c < 100 - r) : (c < r && c > 100 - r);
+            const bool square = r > 25 && r < 75 && c > 25 && c < 75;
+            int ours = 0;
+            bool on = false;
+            for (const KvelDB::Object* o = out->head; o != nullptr; o = o->next) {
+                const int32_t in = KvelDB::ptinpath(r, c, static_cast<const KvelDB::Path*>(o));
+                if (in < 0) on = true;
+                ours ^= in > 0 ? 1 : 0;
+            }
+            if (on) continue;
+            ++compared;
+            differing += (ours != 0) != (bow != square) ? 1 : 0;
+        }
+    EXPECT_GT(compared, 1500);
+    EXPECT_EQ(differing, 0);
+    KvelDB::objdel(out);
+    KvelDB::objdel(input);
+}
+
+TEST(BoxClipModel, HostileInputs) {
+    int32_t simple = 7;
+    // An empty sequence, and one holding only an empty sequence.
+    KvelDB::Sequence* empty = KvelDB::seqmake();
+    KvelDB::Sequence* out = Operations::Instance().BoxClip(empty, 0, 0, 100, 100, &simple);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(Children(out), 0u);
+    KvelDB::objdel(out);
+    KvelDB::Sequence* nested = KvelDB::seqmake();
+    KvelDB::objapp(nested, empty);
+    out = Operations::Instance().BoxClip(nested, 0, 0, 100, 100, &simple);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(AbsArea(out), 0.0);
+    KvelDB::objdel(out);
+    KvelDB::objdel(nested);
+    // Coordinates at the ends of the range and a box of the whole range: the
+    // crossing arithmetic must not overflow.
+    KvelDB::Sequence* wide = SequenceOf({Polygon({{INT32_MIN + 1, INT32_MIN + 1}, {INT32_MAX - 1, 0}, {0, INT32_MAX - 1}})});
+    out = Operations::Instance().BoxClip(wide, -1000, -1000, 1000, 1000, &simple);
+    ASSERT_NE(out, nullptr);
+    EXPECT_LE(AbsArea(out), 2000.0 * 2000.0);
+    KvelDB::objdel(out);
+    out = Operations::Instance().BoxClip(wide, INT32_MIN + 2, INT32_MIN + 2, INT32_MAX - 2, INT32_MAX - 2, &simple);
+    ASSERT_NE(out, nullptr);
+    KvelDB::objdel(out);
+    KvelDB::objdel(wide);
+    // A degenerate box (a single point) and an inverted one.
+    KvelDB::Sequence* square = SequenceOf({Square(-50, -50, 100)});
+    out = Operations::Instance().BoxClip(square, 10, 10, 10, 10, &simple);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(AbsArea(out), 0.0);
+    KvelDB::objdel(out);
+    out = Operations::Instance().BoxClip(square, 20, 20, 10, 10, &simple);
+    ASSERT_NE(out, nullptr);
+    KvelDB::objdel(out);
+    KvelDB::objdel(square);
+    // A contour of 10^6 points zigzagging across the box: every tooth is
+    // its own piece, and the result holds their area.
+    std::vector<std::pair<int32_t, int32_t>> teeth;
+    const int32_t n = 500000;
+    for (int32_t i = 0; i < n; ++i) {
+        teeth.push_back({-10, 2 * i});
+        teeth.push_back({110, 2 * i + 1});
+    }
+    teeth.push_back({200, 2 * n});
+    teeth.push_back({200, 0});
+    KvelDB::Sequence* comb = SequenceOf({Polygon(teeth)});
+    out = Operations::Instance().BoxClip(comb, 0, 100, 100, 2 * n - 100, &simple);
+    ASSERT_NE(out, nullptr);
+    EXPECT_GT(Children(out), 1000u);
+    EXPECT_LE(AbsArea(out), 100.0 * double(2 * n));
+    KvelDB::objdel(out);
+    KvelDB::objdel(comb);
+}
+
 // Asked for after its destruction at exit, the model is a dead reference.
 void AskAfterExit() {
     try {

@@ -197,9 +197,12 @@ inline double XorArea(const ClipperLib::Paths& a, const ClipperLib::Paths& b) {
     difference.AddPaths(b, ClipperLib::ptClip, true);
     ClipperLib::Paths xorPaths;
     difference.Execute(ClipperLib::ctXor, xorPaths, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    // Holes come back reversed: their negative area is taken off their
+    // outline's (summing magnitudes counted a hole that Clipper returns
+    // with an outline of the same shape as area twice over).
     double area = 0;
-    for (const ClipperLib::Path& p : xorPaths) area += std::fabs(ClipperLib::Area(p));
-    return area;
+    for (const ClipperLib::Path& p : xorPaths) area += ClipperLib::Area(p);
+    return std::fabs(area);
 }
 
 }  // namespace setoptest

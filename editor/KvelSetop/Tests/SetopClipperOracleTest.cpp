@@ -2,7 +2,8 @@
 // Clipper on the same seeded inputs: the area of the symmetric difference
 // at most the inputs' perimeter times one unit, and the same contour and
 // hole counts (after Clipper's normalisation of our contours) where no two
-// vertices lie within a unit and no contours touch.
+// vertices lie within a unit, no vertex lies that near another contour's
+// edge and no contours touch.
 #include <clipper.hpp>
 #include <gtest/gtest.h>
 
@@ -102,6 +103,30 @@ void Compare(const char* what, int n, int category, const ClipperLib::Paths& our
     }
 }
 
+// No vertex lies closer than the diagonal of a unit square to an edge of
+// another contour: rounding a crossing point to whole units moves it by up
+// to half that diagonal, so nearer than that the two can bound a region
+// that the rounding closes or opens.
+bool VerticesClearOfEdges(const std::vector<Ring>& rings) {
+    for (size_t i = 0; i < rings.size(); ++i)
+        for (const auto& v : rings[i])
+            for (size_t j = 0; j < rings.size(); ++j) {
+                if (j == i) continue;
+                const Ring& ring = rings[j];
+                for (size_t k = 0; k < ring.size(); ++k) {
+                    const auto& a = ring[k];
+                    const auto& b = ring[(k + 1) % ring.size()];
+                    const double dr = double(b.first - a.first), dc = double(b.second - a.second);
+                    const double length2 = dr * dr + dc * dc;
+                    double u = length2 > 0 ? ((v.first - a.first) * dr + (v.second - a.second) * dc) / length2 : 0;
+                    u = u < 0 ? 0 : u > 1 ? 1 : u;
+                    const double er = v.first - (a.first + u * dr), ec = v.second - (a.second + u * dc);
+                    if (er * er + ec * ec < 2.0) return false;
+                }
+            }
+    return true;
+}
+
 TEST(SetopClipperOracle, FrontEndAgainstClipper) {
     InputGenerator generator(262);
     Operations& ops = Operations::Instance();
@@ -110,7 +135,7 @@ TEST(SetopClipperOracle, FrontEndAgainstClipper) {
     // top left corner.
     Tally tally, boxTally;
     int overlapsCompared = 0;
-    int overlapsTouching = 0;
+    int overlapsSliver = 0;
     for (int n = 0; n < 10000; ++n) {
         const int category = n % 8;
         std::vector<Ring> rings = generator.Make(category);
@@ -125,7 +150,7 @@ TEST(SetopClipperOracle, FrontEndAgainstClipper) {
         KvelDB::Sequence* first = SequenceOf(inputs.paths, 0, half);
         KvelDB::Sequence* second = SequenceOf(inputs.paths, half, inputs.paths.size());
         const double perimeter = inputs.perimeter;
-        const bool countable = category != 1 && category != 7 && VerticesApart(rings);
+        const bool countable = category != 1 && category != 7 && VerticesApart(rings) && VerticesClearOfEdges(rings);
         const int op = n % 5;
         KvelDB::Sequence* result = nullptr;
         ClipperLib::Paths expected;
@@ -165,16 +190,25 @@ TEST(SetopClipperOracle, FrontEndAgainstClipper) {
             expected = ClipperRun(ClipperLib::ctIntersection, inputs.clipper, ClipperLib::Paths(1, box), ClipperLib::pftEvenOdd);
         }
         // Overlaps beside every case: true where Clipper's intersection has
-        // area beyond the rounding, false where it has none at all.
+        // area beyond the rounding, false where it has none at all, and in
+        // every case true exactly when our own intersection encloses area:
+        // operands that only touch do not overlap.
         {
-            const double common = AreaOf(ClipperRun(ClipperLib::ctIntersection, a, b, ClipperLib::pftEvenOdd));
-            if (common > perimeter + 1.0) {
-                EXPECT_TRUE(ops.Overlaps(first, second)) << "Overlaps case " << n;
+            const bool overlaps = ops.Overlaps(first, second);
+            KvelDB::Sequence* common = ops.IntersectObjects(first, second);
+            bool enclosing = false;
+            for (const ClipperLib::Path& contour : ContoursOf(common)) enclosing = enclosing || ClipperLib::Area(contour) != 0;
+            if (common != nullptr) KvelDB::objdel(common);
+            EXPECT_EQ(overlaps, enclosing) << "Overlaps case " << n;
+            const double clipperCommon = AreaOf(ClipperRun(ClipperLib::ctIntersection, a, b, ClipperLib::pftEvenOdd));
+            if (clipperCommon > perimeter + 1.0) {
+                EXPECT_TRUE(overlaps) << "Overlaps case " << n;
                 ++overlapsCompared;
-            } else if (common == 0) {
-                // Operands that only touch (a shared vertex or edge) may be
-                // reported as overlapping: counted, not failed.
-                if (ops.Overlaps(first, second)) ++overlapsTouching;
+            } else if (clipperCommon == 0 && overlaps) {
+                // A sliver of common area that Clipper's rounding of the
+                // crossings closed up.
+                ++overlapsSliver;
+                std::printf("Overlaps case %d category %d: a sliver where Clipper finds no common area\n", n, category);
             }
         }
         const ClipperLib::Paths ours = ContoursOf(result);
@@ -184,13 +218,15 @@ TEST(SetopClipperOracle, FrontEndAgainstClipper) {
         KvelDB::objdel(second);
     }
     // Of 8000 set-operation cases and 2000 box clips.
-    EXPECT_LE(tally.areaBeyond, 2);
-    EXPECT_LE(tally.countsUnexplained, 4);
-    EXPECT_LE(boxTally.areaBeyond, 20);
-    EXPECT_LE(boxTally.countsUnexplained, 2);
+    EXPECT_EQ(tally.areaBeyond, 0);
+    // One: an intersection whose triangle of one square unit, its apex an
+    // exact crossing, comes out of the sweep without that apex.
+    EXPECT_LE(tally.countsUnexplained, 1);
+    EXPECT_EQ(boxTally.areaBeyond, 0);
+    EXPECT_EQ(boxTally.countsUnexplained, 0);
     EXPECT_GT(tally.compared + boxTally.compared, 1500);
     EXPECT_GT(overlapsCompared, 1000);
-    std::printf("overlaps where Clipper finds no common area %d\n", overlapsTouching);
+    EXPECT_LE(overlapsSliver, 2);
     std::printf("counts compared %d, differing where contours touch %d; overlaps compared %d\n",
                 tally.compared + boxTally.compared, tally.countsDiffer + boxTally.countsDiffer, overlapsCompared);
 }

@@ -13,6 +13,7 @@
 #include "Recombine.h"
 #include "SetopCallBacks.h"
 #include "SetopOperations.h"
+#include "SetopTestSupport.h"
 
 namespace {
 
@@ -20,13 +21,7 @@ using namespace KvelSetop;
 using setoptest::AbsArea;
 using setoptest::Children;
 using setoptest::Square;
-
-struct Reported {
-    Reported() { KvelSys::SetDiagnosticHandler(&Take, this); }
-    ~Reported() { KvelSys::SetDiagnosticHandler(nullptr, nullptr); }
-    static void Take(void* self, const char* text) { static_cast<Reported*>(self)->texts.push_back(text); }
-    std::vector<std::string> texts;
-};
+using setoptest::Reported;
 
 TEST(SetopOperations, SubtractAndIntersectShortCutsByBoxes) {
     Operations& ops = Operations::Instance();
@@ -59,6 +54,34 @@ TEST(SetopOperations, SubtractAndIntersectShortCutsByBoxes) {
     EXPECT_FALSE(ops.Overlaps(a, b));
     for (KvelDB::Object* o : std::vector<KvelDB::Object*>{a, b, inner, beside, overlapping, difference, inside, touching, both, united})
         KvelDB::objdel(o);
+}
+
+TEST(SetopOperations, OperandsThatOnlyTouchDoNotOverlap) {
+    // The sweep makes a region inside both operands of no width where their
+    // edges meet; only a common contour that encloses area counts.
+    Operations& ops = Operations::Instance();
+    struct Case {
+        const char* what;
+        KvelDB::Path* a;
+        KvelDB::Path* b;
+        bool overlaps;
+    } cases[] = {
+        {"a shared corner", Square(0, 0, 10), Square(10, 10, 10), false},
+        {"a shared column", Square(0, 0, 10), Square(0, 10, 10), false},
+        {"a shared row", Square(0, 0, 10), Square(10, 0, 10), false},
+        {"part of a column", Square(0, 0, 10), Square(5, 10, 10), false},
+        {"a vertex on a column", Square(0, 0, 10), setoptest::Polygon({{5, 10}, {0, 20}, {10, 20}}), false},
+        {"a vertex on a row", Square(0, 0, 10), setoptest::Polygon({{10, 5}, {20, 0}, {20, 10}}), false},
+        {"slanted edges at a vertex", setoptest::Polygon({{0, 0}, {10, 10}, {0, 10}}), setoptest::Polygon({{10, 10}, {20, 0}, {20, 20}}), false},
+        {"one unit in common", Square(0, 0, 10), Square(9, 9, 10), true},
+        {"one inside the other", Square(0, 0, 10), Square(2, 2, 3), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ops.Overlaps(c.a, c.b), c.overlaps) << c.what;
+        EXPECT_EQ(ops.Overlaps(c.b, c.a), c.overlaps) << c.what;
+        KvelDB::objdel(c.a);
+        KvelDB::objdel(c.b);
+    }
 }
 
 TEST(SetopOperations, IntersectAllOverCollections) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "DBDuplicate.h"
 #include "DBMeasures.h"
@@ -24,6 +25,33 @@ bool ClipBoxInside(const KvelDB::Object* o, int32_t top, int32_t left, int32_t b
 }
 
 int32_t ClipClamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
+
+// Where the segment from (p0, q0) to (p1, q1) meets the line p = fixed: q
+// rounded down, when the exact meeting point lies within [low, high] or
+// clamped into it when asked. The test is exact so that a contour passing
+// within a fraction of a unit outside a corner makes no crossing, and the
+// rounding is downwards so that a crossing's position is below a column t
+// exactly when the contour meets the side before t: the corner test at
+// integer columns then agrees with the crossings.
+bool ClipMeet(int64_t p0, int64_t q0, int64_t p1, int64_t q1, int64_t fixed, int64_t low, int64_t high, bool clamping,
+              int32_t* at) {
+    if (p1 == p0) return false;
+    __int128 numerator = static_cast<__int128>(fixed - p0) * (q1 - q0);
+    __int128 denominator = p1 - p0;
+    if (denominator < 0) numerator = -numerator, denominator = -denominator;
+    // q = q0 + numerator / denominator.
+    const bool below = numerator < static_cast<__int128>(low - q0) * denominator;
+    const bool above = numerator > static_cast<__int128>(high - q0) * denominator;
+    if (below || above) {
+        if (!clamping) return false;
+        *at = static_cast<int32_t>(below ? low : high);
+        return true;
+    }
+    __int128 quotient = numerator / denominator;
+    if (numerator % denominator != 0 && numerator < 0) --quotient;
+    *at = ClipClamp(static_cast<int32_t>(q0 + static_cast<int64_t>(quotient)), static_cast<int32_t>(low), static_cast<int32_t>(high));
+    return true;
+}
 
 // The point along a piece taken from its crossing into the box.
 struct ClipPieceReader {
@@ -196,9 +224,10 @@ void BoxClipModel::Cut(const KvelDB::Path* path) {
 void BoxClipModel::DropOpenEntry() {
     if (fOpenEntry == nullptr) return;
     auto& list = fCrossings[ClipListIndex(fOpenEntry->side)];
-    for (auto it = list.begin(); it != list.end(); ++it)
+    // Made last of its side as a rule: sought from the back.
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
         if (it->get() == fOpenEntry) {
-            list.erase(it);
+            list.erase(std::next(it).base());
             break;
         }
     fOpenEntry = nullptr;
@@ -222,27 +251,15 @@ void BoxClipModel::AddPoint(int32_t row, int32_t column) {
 }
 
 bool BoxClipModel::Cross(uint32_t k, bool entering, bool clamping, int32_t r, int32_t c) {
-    const int64_t pr = fPreviousRow, pc = fPreviousColumn;
-    if ((k & 1) && r != pr) {
-        int64_t x = pc + (int64_t(fTop) - pr) * (int64_t(c) - pc) / (int64_t(r) - pr);
-        if (clamping && k == 1) x = ClipClamp(int32_t(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), fLeft, fRight);
-        if (x >= fLeft && x <= fRight) return MakeCrossing(entering, fTop, int32_t(x), 1, int32_t(x)), true;
-    }
-    if ((k & 2) && r != pr) {
-        int64_t x = pc + (int64_t(fBottom) - pr) * (int64_t(c) - pc) / (int64_t(r) - pr);
-        if (clamping && k == 2) x = ClipClamp(int32_t(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)), fLeft, fRight);
-        if (x >= fLeft && x <= fRight) return MakeCrossing(entering, fBottom, int32_t(x), 2, int32_t(x)), true;
-    }
-    if ((k & 4) && c != pc) {
-        int64_t y = pr + (int64_t(fLeft) - pc) * (int64_t(r) - pr) / (int64_t(c) - pc);
-        if (clamping) y = ClipClamp(int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)), fTop, fBottom);
-        if (y >= fTop && y <= fBottom) return MakeCrossing(entering, int32_t(y), fLeft, 4, int32_t(y)), true;
-    }
-    if ((k & 8) && c != pc) {
-        int64_t y = pr + (int64_t(fRight) - pc) * (int64_t(r) - pr) / (int64_t(c) - pc);
-        if (clamping) y = ClipClamp(int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)), fTop, fBottom);
-        if (y >= fTop && y <= fBottom) return MakeCrossing(entering, int32_t(y), fRight, 8, int32_t(y)), true;
-    }
+    int32_t at = 0;
+    if ((k & 1) && ClipMeet(fPreviousRow, fPreviousColumn, r, c, fTop, fLeft, fRight, clamping && k == 1, &at))
+        return MakeCrossing(entering, fTop, at, 1, at), true;
+    if ((k & 2) && ClipMeet(fPreviousRow, fPreviousColumn, r, c, fBottom, fLeft, fRight, clamping && k == 2, &at))
+        return MakeCrossing(entering, fBottom, at, 2, at), true;
+    if ((k & 4) && ClipMeet(fPreviousColumn, fPreviousRow, c, r, fLeft, fTop, fBottom, clamping, &at))
+        return MakeCrossing(entering, at, fLeft, 4, at), true;
+    if ((k & 8) && ClipMeet(fPreviousColumn, fPreviousRow, c, r, fRight, fTop, fBottom, clamping, &at))
+        return MakeCrossing(entering, at, fRight, 8, at), true;
     return false;
 }
 
@@ -274,28 +291,44 @@ void BoxClipModel::MakeCrossing(bool entering, int32_t row, int32_t column, uint
 }
 
 bool BoxClipModel::CornerInside(const std::vector<const KvelDB::Path*>& paths) const {
-    int32_t t = fLeft;
-    int parity = 0;
-    for (;;) {
-        parity = 0;
-        bool onContour = false;
+    // The even-odd parity at (row, column), or -1 when the point lies on a
+    // contour.
+    const auto parityAt = [&paths](int32_t row, int32_t column) {
+        int parity = 0;
         for (const KvelDB::Path* p : paths) {
             if (p->flags & (KvelDB::kOpen | KvelDB::kExcluded)) continue;
-            const int32_t in = KvelDB::ptinpath(fTop, t, p);
-            if (in < 0) {
-                onContour = true;
-                break;
-            }
+            const int32_t in = KvelDB::ptinpath(row, column, p);
+            if (in < 0) return -1;
             parity ^= in;
         }
-        // Along the top edge up to its right end: past it the crossings on
-        // the top side decide.
-        if (!onContour || t >= fRight) break;
-        ++t;
+        return parity;
+    };
+    int32_t t = fLeft;
+    int parity = parityAt(fTop, t);
+    // Along the top edge up to its right end: past it the crossings on the
+    // top side decide.
+    while (parity < 0 && t < fRight) parity = parityAt(fTop, ++t);
+    if (parity >= 0) {
+        if (t > fLeft)
+            for (const auto& c : fCrossings[0])
+                if (c->position < t) parity ^= 1;
+        return parity != 0;
     }
-    if (t > fLeft)
-        for (const auto& c : fCrossings[0])
-            if (c->position < t) parity ^= 1;
+    // The whole top edge lies on contours (one runs along it): down the left
+    // edge instead, which the walk passes last, so the crossings on it above
+    // the point tested lie between that point and the corner.
+    for (int32_t row = fTop + 1; row <= fBottom; ++row) {
+        parity = parityAt(row, fLeft);
+        if (parity < 0) continue;
+        for (const auto& c : fCrossings[ClipListIndex(4)])
+            if (c->position < row) parity ^= 1;
+        return parity != 0;
+    }
+    // Every point of both edges lies on a contour: as the top edge's right
+    // end gives it.
+    parity = 0;
+    for (const auto& c : fCrossings[0])
+        if (c->position < fRight) parity ^= 1;
     return parity != 0;
 }
 
@@ -334,14 +367,13 @@ bool BoxClipModel::Assemble(const std::vector<const KvelDB::Path*>& paths) {
         a->boundaryPartner = b;
         b->boundaryPartner = a;
     }
+    // Records only ever lose their pieces: the search for the next one
+    // holding a piece goes on from where the last one was found.
+    size_t from = 0;
     for (;;) {
-        Crossing* q = nullptr;
-        for (Crossing* c : walk)
-            if (c->piece != nullptr) {
-                q = c;
-                break;
-            }
-        if (q == nullptr) break;
+        while (from < n && walk[from]->piece == nullptr) ++from;
+        if (from == n) break;
+        Crossing* q = walk[from];
         std::vector<ClipPoint> contour;
         AppendPiece(contour, q, true);
         Crossing* p = q;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DBDuplicate.h"
+#include "DBMeasures.h"
 #include "DBPathCursor.h"
 
 namespace KvelSetop {
@@ -271,13 +272,15 @@ KvelDB::Sequence* CRepCallBack::RunTwoOperands(const KvelDB::Object* first, cons
     return RunTwice(first, second, clean, [this]() -> CRecombine& { return fOwnEngine; });
 }
 
-int32_t CFastIntCallBack::FillOf(int32_t label) {
-    const int32_t fill = LabelFill(label);
-    if (fill == 1) {
-        fFound = 1;
-        if (fEngineToStop != nullptr) fEngineToStop->Stop(false);
-    }
-    return fill;
+void CFastIntCallBack::TakeOutput(KvelDB::List* group, int32_t fill, bool uniform) {
+    if (fFound == 0)
+        for (const KvelDB::Object* o = group->head; o != nullptr; o = o->next)
+            if ((o->flags & KvelDB::kPath) && KvelDB::patarea2(static_cast<const KvelDB::Path*>(o)) != 0) {
+                fFound = 1;
+                if (fEngineToStop != nullptr) fEngineToStop->Stop(false);
+                break;
+            }
+    CIntCallBack::TakeOutput(group, fill, uniform);
 }
 
 KvelDB::Sequence* CFastIntCallBack::RunPrivateEngine(const KvelDB::Object* first, const KvelDB::Object* second) {

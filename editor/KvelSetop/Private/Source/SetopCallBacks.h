@@ -190,11 +190,13 @@ protected:
     bool MarksByNewFill() const override { return false; }
 };
 
-// Whether two operands overlap: the sweep stops at the first region inside
-// both.
+// Whether two operands overlap: the sweep stops at the first contour of
+// the common part that encloses area. A region inside both operands can be
+// of no width (where edges of the two meet at a vertex or run along each
+// other): operands that only touch do not overlap.
 class CFastIntCallBack : public CIntCallBack {
 public:
-    int32_t FillOf(int32_t label) override;
+    void TakeOutput(KvelDB::List* group, int32_t fill, bool uniform) override;
     KvelDB::Sequence* RunPrivateEngine(const KvelDB::Object* first, const KvelDB::Object* second);
     bool Found() const { return fFound != 0; }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include <loki/Singleton.h>
 
@@ -194,21 +195,40 @@ void Operations::DeleteIfEmpty(KvelDB::Object*& object) {
     }
 }
 
+namespace {
+
+// A path enclosing less than the threshold (twice its area, an open path
+// none).
+bool SmallPath(const KvelDB::Object* object, int32_t threshold) {
+    if (!(object->flags & KvelDB::kPath)) return false;
+    return static_cast<double>(threshold) > std::fabs(KvelDB::patarea2(static_cast<const KvelDB::Path*>(object)));
+}
+
+}  // namespace
+
 void Operations::RemoveSmallPaths(KvelDB::Object*& object, int32_t threshold) {
     if (object == nullptr) return;
-    if (IsPlainSequence(object)) {
-        for (KvelDB::Object* child = static_cast<KvelDB::List*>(object)->head; child != nullptr;) {
-            KvelDB::Object* next = child->next;
-            RemoveSmallPaths(child, threshold);
-            child = next;
+    if (!IsPlainSequence(object)) {
+        if (SmallPath(object, threshold)) {
+            KvelDB::objdel(object);
+            object = nullptr;
         }
         return;
     }
-    if (!(object->flags & KvelDB::kPath)) return;
-    const double area = KvelDB::patarea2(static_cast<KvelDB::Path*>(object));
-    if (static_cast<double>(threshold) > std::fabs(area)) {
-        KvelDB::objdel(object);
-        object = nullptr;
+    // Plain sequences within plain sequences, nested as deep as a file has
+    // them: walked on a stack of their own.
+    std::vector<KvelDB::List*> pending{static_cast<KvelDB::List*>(object)};
+    while (!pending.empty()) {
+        KvelDB::List* list = pending.back();
+        pending.pop_back();
+        for (KvelDB::Object* child = list->head; child != nullptr;) {
+            KvelDB::Object* next = child->next;
+            if (IsPlainSequence(child))
+                pending.push_back(static_cast<KvelDB::List*>(child));
+            else if (SmallPath(child, threshold))
+                KvelDB::objdel(child);
+            child = next;
+        }
     }
 }
 
