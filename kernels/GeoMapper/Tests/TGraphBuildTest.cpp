@@ -95,21 +95,67 @@ void GBCheckStructure(const TGraph& g) {
     }
 }
 
+// Per covering set, the boundary length of the exact map's regions.
+std::map<std::set<int>, gmtest::MapArea> GBExactLengths(const TGraph& g,
+                                                        const std::vector<const TElementAttribute*>& elements) {
+    std::map<const TContourNode*, double> perNode;
+    for (const TCutChain* c = g.GetMap()->chains->firstChain; c; c = c->next) {
+        double length = 0;
+        for (int32_t k = c->FirstValidIndex(); k < c->LastVertexIndex(); ++k) {
+            mpq_class x0, y0, x1, y1;
+            gmtest::PointOf(c->Vertex(k), x0, y0);
+            gmtest::PointOf(c->Vertex(k + 1), x1, y1);
+            length += std::hypot(mpq_class(x1 - x0).get_d(), mpq_class(y1 - y0).get_d());
+        }
+        for (int s = 0; s < 2; ++s)
+            if (c->side[s].flags & TChainSide::kContourValid) perNode[c->side[s].contour] += length;
+    }
+    std::map<std::set<int>, gmtest::MapArea> out;
+    for (const TContourNode* n : gmtest::NodesOf(g.UnboundedRegion())) {
+        if (n == g.UnboundedRegion() || !IsRegion(*n)) continue;
+        std::set<int> cover;
+        if (const TFill* f = n->fill)
+            for (int i = 0; i < f->elementCount; ++i) {
+                const auto* e = static_cast<const Input::TElement*>(f->elements[i]->object);
+                auto it = std::find(elements.begin(), elements.end(), e->attribute);
+                cover.insert(it == elements.end() ? -1 : int(it - elements.begin()));
+            }
+        double length = perNode[n];
+        for (const TContourNode* h = n->firstChild; h; h = h->nextSibling) length += perNode[h];
+        out[cover].length += length;
+    }
+    return out;
+}
+
+// Per covering set, the area of the map within the length of its
+// boundary (the rounded map's, or the exact one's where rounding narrowed
+// or closed a region) of the exact slabs' one.
 void GBExpectAreas(const GBBuilt& b, const std::vector<Polygon>& polys, bool exact) {
     const auto want = gmtest::SlabAreas(polys);
     const auto got = gmtest::MapAreas(*b.graph, b.elements);
-    double perimeter = 0;
-    for (const auto& kv : got) perimeter += kv.second.length;
+    std::map<std::set<int>, gmtest::MapArea> unrounded;
+    if (!exact) {
+        TGraphOptions keep;
+        keep.secondStage = 0;
+        keep.noChainMerge = 1;
+        GBBuilt e(polys, &keep);
+        unrounded = GBExactLengths(*e.graph, e.elements);
+    }
+    auto lengthOf = [&](const std::set<int>& cover) {
+        auto it = got.find(cover);
+        auto ut = unrounded.find(cover);
+        return std::max(it == got.end() ? 0.0 : it->second.length, ut == unrounded.end() ? 0.0 : ut->second.length);
+    };
     for (const auto& kv : want) {
         auto it = got.find(kv.first);
         const long long have = it == got.end() ? 0 : it->second.area2;
-        const double bound = exact ? 0 : 2 * (it == got.end() ? perimeter : it->second.length) + 4;
+        const double bound = exact ? 0 : 2 * lengthOf(kv.first) + 4;
         EXPECT_LE(std::fabs(mpq_class(mpq_class(mpz_class(std::to_string(have))) - kv.second).get_d()), bound)
             << "cover of " << kv.first.size() << " elements";
     }
     for (const auto& kv : got) {
         if (kv.first.empty() || want.count(kv.first)) continue;
-        EXPECT_LE(std::fabs(double(kv.second.area2)), exact ? 0 : 2 * kv.second.length + 4);
+        EXPECT_LE(std::fabs(double(kv.second.area2)), exact ? 0 : 2 * lengthOf(kv.first) + 4);
     }
 }
 

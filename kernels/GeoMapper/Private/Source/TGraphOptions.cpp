@@ -2,6 +2,14 @@
 
 namespace GeoMapper {
 
+TGraphObserver::~TGraphObserver() = default;
+void TGraphObserver::SweepBegins() {}
+void TGraphObserver::Meeting(int32_t) {}
+void TGraphObserver::ExactPoint(const ADT::TRatPoint&) {}
+void TGraphObserver::InputPoint(const ADT::TIntPoint&) {}
+void TGraphObserver::Reserved() {}
+void TGraphObserver::SweepEnds() {}
+
 TProgress::~TProgress() = default;
 void TProgress::Reserved() {}
 

@@ -5,14 +5,37 @@
 // chains, and the finish tops the count up to 1,000.
 #include <cstdint>
 
+#include "TRatPoint.h"
+
 namespace GeoMapper {
 
 class TProgress;
 
+// Told what a build's sweeps meet: each sweep's begin and end and, at an
+// event point where more than one active entry meets, a meeting call
+// followed by the point itself (exact at a crossing, an input point at a
+// vertex). Every call does nothing unless overridden.
+class TGraphObserver {
+public:
+    TGraphObserver() = default;
+    TGraphObserver(const TGraphObserver&) = delete;
+    TGraphObserver& operator=(const TGraphObserver&) = delete;
+    virtual ~TGraphObserver();
+
+    virtual void SweepBegins();
+    virtual void Meeting(int32_t kind);
+    virtual void ExactPoint(const ADT::TRatPoint& point);
+    virtual void InputPoint(const ADT::TIntPoint& point);
+    // Not called by the map.
+    virtual void Reserved();
+    virtual void SweepEnds();
+};
+
 struct TGraphOptions {
     // Not owned; null: no reporting.
     TProgress* progress = nullptr;
-    void* observer = nullptr;
+    // Not owned; null: nobody is told.
+    TGraphObserver* observer = nullptr;
     // Build the exact map first and derive the integer map from it.
     int32_t secondStage = 1;
     int32_t neckMode = 0;
