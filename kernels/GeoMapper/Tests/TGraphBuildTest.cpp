@@ -2,11 +2,12 @@
 // infinity, shared boundaries of identical outlines, crossings and
 // coincidences, and seeded random inputs against an exact slab
 // decomposition of the same polygons.
+#include <clipper.hpp>
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "GMMapOracle.h"
@@ -523,6 +524,328 @@ TEST(GMGraphBuild, TheFillWalkYieldsTheFillsInUse) {
         ++n;
     }
     EXPECT_EQ(n, 4);
+}
+
+// Snap rounding, checked from outside: the hot points are the grid points
+// nearest (halves up) to every input vertex and every crossing of two
+// input edges, found pair by pair in exact rationals.
+mpq_class GBQ(long long v) { return mpq_class(mpz_class(std::to_string(v))); }
+
+long long GBRoundHalfUp(const mpq_class& v) {
+    mpq_class h = v + mpq_class(1, 2);
+    mpz_class f;
+    mpz_fdiv_q(f.get_mpz_t(), h.get_num_mpz_t(), h.get_den_mpz_t());
+    return f.get_si();
+}
+
+std::set<std::pair<long long, long long>> GBHotPoints(const std::vector<Polygon>& polys) {
+    struct E {
+        IPt a, b;
+    };
+    std::vector<E> edges;
+    std::set<std::pair<long long, long long>> hot;
+    for (const Polygon& p : polys)
+        for (const auto& c : p.contours)
+            for (size_t i = 0; i < c.size(); ++i) {
+                hot.insert({c[i].x, c[i].y});
+                edges.push_back({c[i], c[(i + 1) % c.size()]});
+            }
+    for (size_t i = 0; i < edges.size(); ++i)
+        for (size_t j = i + 1; j < edges.size(); ++j) {
+            const E &e = edges[i], &f = edges[j];
+            const long long rx = e.b.x - e.a.x, ry = e.b.y - e.a.y, sx = f.b.x - f.a.x, sy = f.b.y - f.a.y;
+            const mpq_class den = GBQ(rx) * GBQ(sy) - GBQ(ry) * GBQ(sx);
+            if (den == 0) continue;
+            const mpq_class qx = GBQ(f.a.x - e.a.x), qy = GBQ(f.a.y - e.a.y);
+            const mpq_class t = (qx * GBQ(sy) - qy * GBQ(sx)) / den, u = (qx * GBQ(ry) - qy * GBQ(rx)) / den;
+            if (t < 0 || t > 1 || u < 0 || u > 1) continue;
+            hot.insert({GBRoundHalfUp(GBQ(e.a.x) + t * GBQ(rx)), GBRoundHalfUp(GBQ(e.a.y) + t * GBQ(ry))});
+        }
+    return hot;
+}
+
+// Whether the segment a-b meets the half-open unit square centred on h:
+// the points of the segment with h - 1/2 <= coordinate < h + 1/2.
+bool GBMeetsCell(const ADT::TIntPoint& a, const ADT::TIntPoint& b, long long hx, long long hy) {
+    mpq_class lo = 0, hi = 1;
+    bool openLo = false, openHi = false;
+    const long long p[2] = {a.x, a.y}, d[2] = {(long long)b.x - a.x, (long long)b.y - a.y}, h[2] = {hx, hy};
+    for (int k = 0; k < 2; ++k) {
+        const mpq_class c0 = GBQ(h[k]) - mpq_class(1, 2), c1 = GBQ(h[k]) + mpq_class(1, 2);
+        if (d[k] == 0) {
+            if (GBQ(p[k]) < c0 || GBQ(p[k]) >= c1) return false;
+            continue;
+        }
+        // c0 <= p + t d < c1.
+        mpq_class t0 = (c0 - GBQ(p[k])) / GBQ(d[k]), t1 = (c1 - GBQ(p[k])) / GBQ(d[k]);
+        bool open0 = false, open1 = true;
+        if (d[k] < 0) {
+            std::swap(t0, t1);
+            std::swap(open0, open1);
+        }
+        if (t0 > lo || (t0 == lo && open0)) {
+            if (t0 > lo) openLo = open0;
+            else openLo = openLo || open0;
+            lo = t0;
+        }
+        if (t1 < hi || (t1 == hi && open1)) {
+            if (t1 < hi) openHi = open1;
+            else openHi = openHi || open1;
+            hi = t1;
+        }
+    }
+    return lo < hi || (lo == hi && !openLo && !openHi);
+}
+
+// Every vertex of the map is a hot point, and no edge of the map meets the
+// cell of a hot point other than those of its own two ends.
+void GBExpectSnapped(const TGraph& g, const std::vector<Polygon>& polys) {
+    const auto hot = GBHotPoints(polys);
+    const TIntMap* map = g.GetIntMap();
+    ASSERT_NE(map, nullptr);
+    for (const TCutChain* c = map->chains->firstChain; c; c = c->next) {
+        if (c == map->frame1 || c == map->frame2) continue;
+        std::vector<ADT::TIntPoint> v;
+        for (int32_t k = c->FirstValidIndex(); k <= c->LastVertexIndex(); ++k) v.push_back(RoundToIntPoint(c->Vertex(k)));
+        for (const ADT::TIntPoint& p : v) ASSERT_TRUE(hot.count({p.x, p.y})) << p.x << "," << p.y;
+        for (size_t k = 0; k + 1 < v.size(); ++k) {
+            const ADT::TIntPoint a = v[k], b = v[k + 1];
+            for (const auto& h : hot) {
+                if ((h.first == a.x && h.second == a.y) || (h.first == b.x && h.second == b.y)) continue;
+                if (h.first < std::min(a.x, b.x) - 1 || h.first > std::max(a.x, b.x) + 1 ||
+                    h.second < std::min(a.y, b.y) - 1 || h.second > std::max(a.y, b.y) + 1)
+                    continue;
+                ASSERT_FALSE(GBMeetsCell(a, b, h.first, h.second))
+                    << "edge " << a.x << "," << a.y << " - " << b.x << "," << b.y << " passes " << h.first << ","
+                    << h.second;
+            }
+        }
+    }
+}
+
+TEST(GMGraphBuild, TheCellMeetingOracleTakesLowerSidesInAndUpperOnesOut) {
+    // The oracle itself: a segment along the lower side of a cell is in it,
+    // one along the upper side is not; a corner belongs to one cell.
+    EXPECT_TRUE(GBMeetsCell({-3, 0}, {3, 0}, 0, 0));
+    EXPECT_TRUE(GBMeetsCell({-3, 1}, {3, 1}, 0, 1));
+    EXPECT_FALSE(GBMeetsCell({-3, 1}, {3, 1}, 0, 0));
+    EXPECT_FALSE(GBMeetsCell({-3, 1}, {3, 1}, 5, 1));
+    EXPECT_FALSE(GBMeetsCell({0, 0}, {1, 1}, 1, 0));
+    EXPECT_FALSE(GBMeetsCell({0, 0}, {1, 1}, 0, 1));
+    EXPECT_TRUE(GBMeetsCell({0, 0}, {2, 1}, 1, 0));
+    EXPECT_TRUE(GBMeetsCell({0, 0}, {2, 1}, 1, 1));
+    EXPECT_EQ(GBRoundHalfUp(mpq_class(-5, 2)), -2);
+    EXPECT_EQ(GBRoundHalfUp(mpq_class(5, 2)), 3);
+}
+
+TEST(GMGraphBuild, TheDefaultMapIsSnappedThroughEveryHotPoint) {
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed * 7919);
+        // Small scales, where rounding moves edges by a good share of
+        // their length, and crossings off the grid.
+        const long long scale = seed % 4 == 0 ? 12 : (seed % 4 == 1 ? 40 : (seed % 4 == 2 ? 150 : 1000));
+        std::vector<Polygon> polys;
+        const int count = 1 + int(seed % 4);
+        for (int i = 0; i < count; ++i) polys.push_back(GBRandomPolygon(rng, scale, seed % 5 == 0));
+        if (seed % 6 == 0) {
+            // A star through one point and a collinear overlap.
+            Polygon star;
+            star.contours.push_back({{0, 0}, {scale / 2, 3}, {scale / 3, scale / 2}, {0, 0}, {-scale / 2, scale / 3},
+                                     {-scale / 3, -scale / 2}});
+            polys.push_back(star);
+            polys.push_back(GBBox(-scale / 4, 0, scale / 4, scale / 5));
+        }
+        SCOPED_TRACE(seed);
+        GBBuilt b(polys);
+        GBCheckStructure(*b.graph);
+        GBExpectAreas(b, polys, false);
+        GBExpectSnapped(*b.graph, polys);
+        if (HasFailure()) break;
+    }
+}
+
+TEST(GMGraphBuild, SnappedSegmentSoupsAndThinWedges) {
+    // Thin triangles (segments there and back, a little apart) crossing in
+    // a small square: every crossing is a hot point a few units from the
+    // others.
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> coord(-30, 30), off(0, 1);
+        std::vector<Polygon> polys;
+        for (int i = 0; i < 12; ++i) {
+            Polygon p;
+            p.rule = 11;
+            const IPt a{coord(rng), coord(rng)}, b{coord(rng), coord(rng)};
+            p.contours.push_back({a, b, {b.x + off(rng), b.y + 1}});
+            polys.push_back(p);
+        }
+        SCOPED_TRACE(seed);
+        GBBuilt b(polys);
+        GBCheckStructure(*b.graph);
+        GBExpectAreas(b, polys, false);
+        GBExpectSnapped(*b.graph, polys);
+        if (HasFailure()) break;
+    }
+}
+
+TEST(GMGraphBuild, KeepingCoincidentChainsApartStillSnaps) {
+    std::mt19937 rng(4242);
+    std::vector<Polygon> polys;
+    for (int i = 0; i < 4; ++i) polys.push_back(GBRandomPolygon(rng, 60, false));
+    TGraphOptions apart;
+    apart.noChainMerge = 1;
+    GBBuilt b(polys, &apart);
+    ASSERT_NE(b.graph->GetIntMap(), nullptr);
+    EXPECT_EQ(b.graph->GetRatMap(), nullptr);
+    GBCheckStructure(*b.graph);
+    GBExpectAreas(b, polys, false);
+    GBExpectSnapped(*b.graph, polys);
+}
+
+// Counts what the builds tell their observer; each meeting is followed by
+// exactly one point.
+class GBObserver : public TGraphObserver {
+public:
+    void SweepBegins() override {
+        EXPECT_EQ(open, 0);
+        ++open;
+        ++begins;
+    }
+    void SweepEnds() override {
+        EXPECT_EQ(open, 1);
+        --open;
+        ++ends;
+    }
+    void Meeting(int32_t kind) override {
+        EXPECT_EQ(kind, 1);
+        EXPECT_FALSE(pending);
+        pending = true;
+        ++meetings;
+    }
+    void ExactPoint(const ADT::TRatPoint&) override {
+        EXPECT_TRUE(pending);
+        pending = false;
+        ++exact;
+        exactPerSweep[begins - 1]++;
+    }
+    void InputPoint(const ADT::TIntPoint&) override {
+        EXPECT_TRUE(pending);
+        pending = false;
+        ++input;
+    }
+    int open = 0, begins = 0, ends = 0, meetings = 0, exact = 0, input = 0;
+    int exactPerSweep[2] = {0, 0};
+    bool pending = false;
+};
+
+TEST(GMGraphBuild, TheObserverIsToldOfSweepsAndMeetingPoints) {
+    // A box and a triangle crossing off the grid, and a shared corner.
+    Polygon tri;
+    tri.contours.push_back({{3, -1}, {8, 12}, {-2, 7}});
+    const std::vector<Polygon> polys{GBBox(0, 0, 10, 10), tri, GBBox(10, 10, 20, 20)};
+    {
+        GBObserver seen;
+        TGraphOptions o;
+        o.observer = &seen;
+        o.secondStage = 0;
+        GBBuilt b(polys, &o);
+        EXPECT_EQ(seen.begins, 1);
+        EXPECT_EQ(seen.ends, 1);
+        EXPECT_GT(seen.exact, 0);
+        EXPECT_GT(seen.input, 0);
+        EXPECT_EQ(seen.meetings, seen.exact + seen.input);
+    }
+    {
+        // Snapped input meets only at grid points.
+        GBObserver seen;
+        TGraphOptions o;
+        o.observer = &seen;
+        GBBuilt b(polys, &o);
+        EXPECT_EQ(seen.begins, 2);
+        EXPECT_EQ(seen.ends, 2);
+        EXPECT_GT(seen.exactPerSweep[0], 0);
+        EXPECT_EQ(seen.exactPerSweep[1], 0);
+        EXPECT_EQ(seen.meetings, seen.exact + seen.input);
+    }
+    {
+        GBBuilt b(polys);
+        EXPECT_NE(b.graph->GetIntMap(), nullptr);
+    }
+}
+
+// Twice the area of each element's part of the map: the regions whose
+// fill lists it.
+std::vector<double> GBElementAreas(const GBBuilt& b) {
+    std::vector<double> out(b.elements.size(), 0);
+    for (const auto& kv : gmtest::MapAreas(*b.graph, b.elements))
+        for (int i : kv.first)
+            if (i >= 0) out[size_t(i)] += double(kv.second.area2);
+    return out;
+}
+
+ClipperLib::PolyFillType GBClipperRule(int rule) {
+    switch (rule) {
+        case 10: return ClipperLib::pftEvenOdd;
+        case 11: return ClipperLib::pftNonZero;
+        case 12: return ClipperLib::pftPositive;
+        default: return ClipperLib::pftNegative;
+    }
+}
+
+// Twice the area Clipper's union of the polygon under its rule covers.
+double GBClipperArea2(const Polygon& p) {
+    ClipperLib::Paths in, out;
+    for (const auto& c : p.contours) {
+        ClipperLib::Path path;
+        for (const IPt& q : c) path.push_back(ClipperLib::IntPoint(q.x, q.y));
+        in.push_back(path);
+    }
+    ClipperLib::Clipper clip;
+    clip.AddPaths(in, ClipperLib::ptSubject, true);
+    clip.Execute(ClipperLib::ctUnion, out, GBClipperRule(p.rule), GBClipperRule(p.rule));
+    double area = 0;
+    for (const auto& path : out) area += ClipperLib::Area(path);
+    return 2 * area;
+}
+
+double GBPerimeter(const Polygon& p) {
+    double l = 0;
+    for (const auto& c : p.contours)
+        for (size_t i = 0; i < c.size(); ++i)
+            l += std::hypot(double(c[(i + 1) % c.size()].x - c[i].x), double(c[(i + 1) % c.size()].y - c[i].y));
+    return l;
+}
+
+TEST(GMGraphBuild, ElementAreasPerRuleAgreeWithClipperUnions) {
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        std::mt19937 rng(seed * 31);
+        const long long scale = seed % 2 ? 1000 : 100000;
+        std::vector<Polygon> polys;
+        for (int i = 0; i < 4; ++i) {
+            polys.push_back(GBRandomPolygon(rng, scale, false));
+            polys.back().rule = 10 + int((seed + uint32_t(i)) % 4);
+        }
+        SCOPED_TRACE(seed);
+        for (int mode = 0; mode < 2; ++mode) {
+            TGraphOptions exact;
+            exact.secondStage = 0;
+            exact.noChainMerge = 1;
+            GBBuilt b(polys, mode ? nullptr : &exact);
+            const std::vector<double> got = mode ? GBElementAreas(b) : std::vector<double>();
+            std::vector<double> exactAreas(polys.size(), 0);
+            if (!mode)
+                for (const auto& kv : gmtest::ExactMapAreas(*b.graph, b.elements))
+                    for (int i : kv.first)
+                        if (i >= 0) exactAreas[size_t(i)] += kv.second.get_d();
+            for (size_t i = 0; i < polys.size(); ++i) {
+                const double want = GBClipperArea2(polys[i]);
+                const double have = mode ? got[i] : exactAreas[i];
+                // Clipper rounds its own crossings onto the grid.
+                const double bound = 2 * GBPerimeter(polys[i]) + 4;
+                EXPECT_LE(std::fabs(have - want), bound) << "element " << i << " rule " << polys[i].rule << " mode " << mode;
+            }
+        }
+    }
 }
 
 }  // namespace
