@@ -79,7 +79,9 @@ private:
     bool Advance(TActiveEdge& edge);
     void Withdraw(TActiveEntry* e);
     void TestCrossing(TActiveEntry* left, TActiveEntry* right);
-    void LinkEnds(TActiveEntry* first, TActiveEntry* end, TContourNode* around);
+    // The face around the point is looked up (walking left from `first`)
+    // only when a link needs it.
+    void LinkEnds(TActiveEntry* first, TActiveEntry* end);
     void DissolveZeroLength() {
         for (int32_t i = 0; i < fClosed.Count(); ++i)
             if (fClosed[i].zero) fChains.DissolveChain(fClosed[i].chain);
@@ -221,7 +223,6 @@ void TFirstSweep::ProcessEvent() {
     TFill* carried = nullptr;
     fOutgoing.Clear();
     fClosed.Clear();
-    TContourNode* around = nullptr;
     int32_t met = 0;
     if (seed) {
         TActiveEntry* b0 = seed;
@@ -235,7 +236,6 @@ void TFirstSweep::ProcessEvent() {
         left = fList.Previous(b0);
         right = fList.Next(b1);
         if (!left || !right) ADT_THROW_ACCESS();
-        around = fChains.EnclosingContour(left);
         carried = b1->info.fill;
         taken = b1->info.cachedState;
         b1->info.cachedState = nullptr;
@@ -317,7 +317,7 @@ void TFirstSweep::ProcessEvent() {
         delete taken;
         taken = nullptr;
         TestCrossing(left, right);
-        LinkEnds(left, right, around);
+        LinkEnds(left, right);
         DissolveZeroLength();
         return;
     }
@@ -328,7 +328,6 @@ void TFirstSweep::ProcessEvent() {
         right = fList.Next(lastNew);
         if (!left || !right) ADT_THROW_ACCESS();
         Withdraw(left);
-        around = fChains.EnclosingContour(left);
         carried = left->info.fill;
     }
     lastNew->info.fill = carried;
@@ -358,14 +357,15 @@ void TFirstSweep::ProcessEvent() {
     }
     if (!continued) {
         fChains.OpenChains(left, right, fPoint, fMergeEqual, fOpened);
-        LinkEnds(left, right, around);
+        LinkEnds(left, right);
         DissolveZeroLength();
     }
     TestCrossing(left, firstNew);
     TestCrossing(lastNew, right);
 }
 
-void TFirstSweep::LinkEnds(TActiveEntry* first, TActiveEntry* end, TContourNode* around) {
+void TFirstSweep::LinkEnds(TActiveEntry* first, TActiveEntry* end) {
+    auto around = [&] { return fChains.EnclosingContour(first); };
     const int32_t k = fClosed.Count();
     ADT::TDynArray<TCutChain*>& opened = fOpened;
     if (fNew.Count() == 0) opened.Clear();
@@ -377,7 +377,7 @@ void TFirstSweep::LinkEnds(TActiveEntry* first, TActiveEntry* end, TContourNode*
         // The region left of the point's chains is the hint of new regions.
         TContourNode* leftRegion =
             (c1.in.chain->side[c1.in.side].flags & TChainSide::kContourValid) ? c1.in.chain->side[c1.in.side].contour
-                                                                             : around;
+                                                                             : around();
         fChains.LinkOpenedChains(first, end, leftRegion);
         LinkChains(map.nodes, c1.in.chain, c1.in.side, opened[0], 1, 1, leftRegion);
         LinkChains(map.nodes, opened[m - 1], 0, ck.out.chain, ck.out.side, 1, leftRegion);
@@ -385,11 +385,11 @@ void TFirstSweep::LinkEnds(TActiveEntry* first, TActiveEntry* end, TContourNode*
         // A local top.
         const TClosedChain& c1 = fClosed[0];
         const TClosedChain& ck = fClosed[k - 1];
-        LinkChains(map.nodes, c1.in.chain, c1.in.side, ck.out.chain, ck.out.side, -1, around);
+        LinkChains(map.nodes, c1.in.chain, c1.in.side, ck.out.chain, ck.out.side, -1, around());
     } else if (m > 0) {
         // A local bottom inside the face around the point: its hole first,
         // then the regions between the new chains inside it.
-        TContourNode* hole = LinkChains(map.nodes, opened[m - 1], 0, opened[0], 1, -1, around);
+        TContourNode* hole = LinkChains(map.nodes, opened[m - 1], 0, opened[0], 1, -1, around());
         fChains.LinkOpenedChains(first, end, hole);
     }
 }
