@@ -623,6 +623,17 @@ void GBExpectSnapped(const TGraph& g, const std::vector<Polygon>& polys) {
     }
 }
 
+// The map of the polygons (default options unless given): sound, within
+// the area bound, snapped.
+void GBExpectSnappedMap(const std::vector<Polygon>& polys, const TGraphOptions* options = nullptr) {
+    GBBuilt b(polys, options);
+    ASSERT_NE(b.graph->GetIntMap(), nullptr);
+    EXPECT_EQ(b.graph->GetRatMap(), nullptr);
+    GBCheckStructure(*b.graph);
+    GBExpectAreas(b, polys, false);
+    GBExpectSnapped(*b.graph, polys);
+}
+
 TEST(GMGraphBuild, TheCellMeetingOracleTakesLowerSidesInAndUpperOnesOut) {
     // The oracle itself: a segment along the lower side of a cell is in it,
     // one along the upper side is not; a corner belongs to one cell.
@@ -656,10 +667,7 @@ TEST(GMGraphBuild, TheDefaultMapIsSnappedThroughEveryHotPoint) {
             polys.push_back(GBBox(-scale / 4, 0, scale / 4, scale / 5));
         }
         SCOPED_TRACE(seed);
-        GBBuilt b(polys);
-        GBCheckStructure(*b.graph);
-        GBExpectAreas(b, polys, false);
-        GBExpectSnapped(*b.graph, polys);
+        GBExpectSnappedMap(polys);
         if (HasFailure()) break;
     }
 }
@@ -680,10 +688,7 @@ TEST(GMGraphBuild, SnappedSegmentSoupsAndThinWedges) {
             polys.push_back(p);
         }
         SCOPED_TRACE(seed);
-        GBBuilt b(polys);
-        GBCheckStructure(*b.graph);
-        GBExpectAreas(b, polys, false);
-        GBExpectSnapped(*b.graph, polys);
+        GBExpectSnappedMap(polys);
         if (HasFailure()) break;
     }
 }
@@ -694,12 +699,7 @@ TEST(GMGraphBuild, KeepingCoincidentChainsApartStillSnaps) {
     for (int i = 0; i < 4; ++i) polys.push_back(GBRandomPolygon(rng, 60, false));
     TGraphOptions apart;
     apart.noChainMerge = 1;
-    GBBuilt b(polys, &apart);
-    ASSERT_NE(b.graph->GetIntMap(), nullptr);
-    EXPECT_EQ(b.graph->GetRatMap(), nullptr);
-    GBCheckStructure(*b.graph);
-    GBExpectAreas(b, polys, false);
-    GBExpectSnapped(*b.graph, polys);
+    GBExpectSnappedMap(polys, &apart);
 }
 
 // Counts what the builds tell their observer; each meeting is followed by
@@ -846,6 +846,73 @@ TEST(GMGraphBuild, ElementAreasPerRuleAgreeWithClipperUnions) {
             }
         }
     }
+}
+
+// Counts a build's progress steps.
+class GBProgress : public TProgress {
+public:
+    void Begin(int32_t total) override {
+        ++begins;
+        this->total = total;
+    }
+    void Step() override {
+        EXPECT_EQ(ends, 0);
+        ++steps;
+        if (secondTotal > 0 && !atSecondStage) {
+            atSecondStage = true;
+            stepsBeforeSecond = steps - 1;
+        }
+    }
+    void End() override { ++ends; }
+    int begins = 0, ends = 0, steps = 0, total = 0, stepsBeforeSecond = -1;
+    bool atSecondStage = false;
+};
+
+TEST(GMGraphBuild, ProgressSpreadsAThousandStepsOverBothSweeps) {
+    std::mt19937 rng(77);
+    std::vector<Polygon> polys;
+    for (int i = 0; i < 30; ++i) polys.push_back(GBRandomPolygon(rng, 1000, false));
+    for (int secondStage = 0; secondStage < 2; ++secondStage) {
+        GBProgress progress;
+        TGraphOptions o;
+        o.progress = &progress;
+        o.secondStage = secondStage;
+        GBBuilt b(polys, &o);
+        EXPECT_EQ(progress.begins, 1);
+        EXPECT_EQ(progress.ends, 1);
+        EXPECT_EQ(progress.total, 1000);
+        EXPECT_EQ(progress.steps, 1000);
+        if (secondStage) {
+            // The first sweep's chain ends give half of the steps.
+            EXPECT_TRUE(progress.atSecondStage);
+            EXPECT_GE(progress.stepsBeforeSecond, 490);
+            EXPECT_LE(progress.stepsBeforeSecond, 500);
+        }
+    }
+}
+
+TEST(GMGraphBuild, HotPointsRoundHalvesUp) {
+    // Two bow ties crossing themselves at x = 2.5 and x = -2.5: their
+    // crossings snap to 3 and -2.
+    Polygon right, left;
+    right.contours.push_back({{0, 0}, {5, 2}, {5, 0}, {0, 2}});
+    left.contours.push_back({{-5, 0}, {0, 2}, {0, 0}, {-5, 2}});
+    const std::vector<Polygon> polys{right, left};
+    GBBuilt b(polys);
+    GBCheckStructure(*b.graph);
+    GBExpectSnapped(*b.graph, polys);
+    std::set<std::pair<int32_t, int32_t>> vertices;
+    const TIntMap* map = b.graph->GetIntMap();
+    for (const TCutChain* c = map->chains->firstChain; c; c = c->next)
+        if (c != map->frame1 && c != map->frame2)
+            for (int32_t k = c->FirstValidIndex(); k <= c->LastVertexIndex(); ++k) {
+                const ADT::TIntPoint p = RoundToIntPoint(c->Vertex(k));
+                vertices.insert({p.x, p.y});
+            }
+    EXPECT_TRUE(vertices.count({3, 1}));
+    EXPECT_TRUE(vertices.count({-2, 1}));
+    EXPECT_FALSE(vertices.count({2, 1}));
+    EXPECT_FALSE(vertices.count({-3, 1}));
 }
 
 }  // namespace
