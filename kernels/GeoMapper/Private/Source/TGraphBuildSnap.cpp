@@ -71,14 +71,33 @@ bool SNMeetsCell(const ADT::TIntPoint& a, const ADT::TIntPoint& b, const ADT::TI
 void THotPoints::Seal() {
     std::sort(fPoints.begin(), fPoints.end(), SNBefore);
     fPoints.erase(std::unique(fPoints.begin(), fPoints.end(), SNSame), fPoints.end());
-    fRowY.clear();
-    fRowStart.clear();
-    for (size_t i = 0; i < fPoints.size(); ++i)
-        if (i == 0 || fPoints[i].y != fPoints[i - 1].y) {
-            fRowY.push_back(fPoints[i].y);
-            fRowStart.push_back(i);
-        }
-    fRowStart.push_back(fPoints.size());
+    fStart.clear();
+    if (fPoints.empty()) {
+        fColumns = fRows = 0;
+        return;
+    }
+    int64_t x0 = fPoints[0].x, x1 = x0, y0 = fPoints.front().y, y1 = fPoints.back().y;
+    for (const ADT::TIntPoint& p : fPoints) {
+        x0 = std::min<int64_t>(x0, p.x);
+        x1 = std::max<int64_t>(x1, p.x);
+    }
+    const double n = double(fPoints.size());
+    fSide = std::max<int64_t>(1, int64_t(std::ceil(double(std::max(x1 - x0, y1 - y0) + 1) / std::sqrt(n))));
+    fX0 = x0;
+    fY0 = y0;
+    fColumns = (x1 - x0) / fSide + 1;
+    fRows = (y1 - y0) / fSide + 1;
+    auto bucketOf = [&](const ADT::TIntPoint& p) {
+        return size_t(((p.y - fY0) / fSide) * fColumns + (p.x - fX0) / fSide);
+    };
+    // Counting sort into the buckets, each keeping the (y, x) order.
+    fStart.assign(size_t(fColumns * fRows) + 1, 0);
+    for (const ADT::TIntPoint& p : fPoints) ++fStart[bucketOf(p) + 1];
+    for (size_t k = 1; k < fStart.size(); ++k) fStart[k] += fStart[k - 1];
+    std::vector<ADT::TIntPoint> sorted(fPoints.size());
+    std::vector<size_t> at(fStart.begin(), fStart.end() - 1);
+    for (const ADT::TIntPoint& p : fPoints) sorted[at[bucketOf(p)]++] = p;
+    fPoints.swap(sorted);
 }
 
 void THotPoints::Crossed(const ADT::TIntPoint& a, const ADT::TIntPoint& b, std::vector<ADT::TIntPoint>& out) const {
@@ -88,30 +107,39 @@ void THotPoints::Crossed(const ADT::TIntPoint& a, const ADT::TIntPoint& b, std::
     };
     thread_local std::vector<THit> hits;
     hits.clear();
-    const int32_t y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
-    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
-    for (size_t r = size_t(std::lower_bound(fRowY.begin(), fRowY.end(), y0) - fRowY.begin());
-         r < fRowY.size() && fRowY[r] <= y1; ++r) {
-        const int32_t y = fRowY[r];
-        // The segment's x range within the row's band, widened by a unit
-        // for the rounding of doubles (exact tests follow).
-        double xa, xb;
-        if (dy == 0) {
-            xa = a.x;
-            xb = b.x;
-        } else {
-            const double ya = std::max(y - 0.5, double(y0)), yb = std::min(y + 0.5, double(y1));
-            xa = a.x + (ya - a.y) * dx / dy;
-            xb = a.x + (yb - a.y) * dx / dy;
+    if (fPoints.empty()) return;
+    const double ax = a.x, ay = a.y, dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    const double ylo = std::min(ay, ay + dy), yhi = std::max(ay, ay + dy);
+    // Cells reach half a unit beyond their points; a unit more covers the
+    // rounding of doubles (exact tests follow).
+    auto clampRow = [&](double y) {
+        return std::min<int64_t>(fRows - 1, std::max<int64_t>(0, int64_t(std::floor((y - double(fY0)) / double(fSide)))));
+    };
+    auto clampColumn = [&](double x) {
+        return std::min<int64_t>(fColumns - 1,
+                                 std::max<int64_t>(0, int64_t(std::floor((x - double(fX0)) / double(fSide)))));
+    };
+    if (yhi + 1 < double(fY0) || ylo - 1 > double(fY0 + fRows * fSide)) return;
+    for (int64_t r = clampRow(ylo - 1), rEnd = clampRow(yhi + 1); r <= rEnd; ++r) {
+        // The segment's x range within the band of bucket row r.
+        const double bandLo = std::max(ylo, double(fY0 + r * fSide) - 1);
+        const double bandHi = std::min(yhi, double(fY0 + (r + 1) * fSide) + 1);
+        double xa = ax, xb = ax + dx;
+        if (dy != 0) {
+            xa = ax + (bandLo - ay) * dx / dy;
+            xb = ax + (bandHi - ay) * dx / dy;
         }
-        const double xlo = std::floor(std::min(xa, xb)) - 1, xhi = std::ceil(std::max(xa, xb)) + 1;
-        auto from = fPoints.begin() + std::ptrdiff_t(fRowStart[r]);
-        auto to = fPoints.begin() + std::ptrdiff_t(fRowStart[r + 1]);
-        auto at = std::lower_bound(from, to, xlo, [](const ADT::TIntPoint& p, double x) { return p.x < x; });
-        for (; at != to && at->x <= xhi; ++at) {
-            if (SNSame(*at, a) || SNSame(*at, b)) continue;
-            THit hit{*at, {0, 1}, {0, 1}};
-            if (SNMeetsCell(a, b, *at, hit.t0, hit.t1)) hits.push_back(hit);
+        for (int64_t c = clampColumn(std::min(xa, xb) - 1), cEnd = clampColumn(std::max(xa, xb) + 1); c <= cEnd; ++c) {
+            const size_t k = size_t(r * fColumns + c);
+            for (size_t i = fStart[k]; i < fStart[k + 1]; ++i) {
+                const ADT::TIntPoint& h = fPoints[i];
+                if (SNSame(h, a) || SNSame(h, b)) continue;
+                if (h.x + 1 < std::min(a.x, b.x) || h.x - 1 > std::max(a.x, b.x) || h.y + 1 < std::min(a.y, b.y) ||
+                    h.y - 1 > std::max(a.y, b.y))
+                    continue;
+                THit hit{h, {0, 1}, {0, 1}};
+                if (SNMeetsCell(a, b, h, hit.t0, hit.t1)) hits.push_back(hit);
+            }
         }
     }
     // Cells are disjoint: their pieces follow one another along the

@@ -28,10 +28,12 @@ public:
     void Crossed(const ADT::TIntPoint& a, const ADT::TIntPoint& b, std::vector<ADT::TIntPoint>& out) const;
 
 private:
+    // The points bucketed on a square grid of side fSide from (fX0, fY0),
+    // fColumns by fRows buckets, about one point to a bucket for points
+    // spread over an area: bucket k holds [fStart[k], fStart[k + 1]).
     std::vector<ADT::TIntPoint> fPoints;
-    // Row k holds the points [fRowStart[k], fRowStart[k + 1]) of y fRowY[k].
-    std::vector<int32_t> fRowY;
-    std::vector<size_t> fRowStart;
+    std::vector<size_t> fStart;
+    int64_t fX0 = 0, fY0 = 0, fSide = 1, fColumns = 0, fRows = 0;
 };
 
 // The input chains of a finished body, snapped: each chain routed through
