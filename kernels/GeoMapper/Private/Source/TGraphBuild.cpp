@@ -1,7 +1,9 @@
-// Building a planar map: the first sweep over the input chains, from the
-// two frame entries up, replacing at every event point the block of
-// entries through the point by the segments that leave it, closing and
-// opening cut chains there and linking their ends into contours.
+// Building a planar map: a sweep over the input chains, from the two frame
+// entries up, replacing at every event point the block of entries through
+// the point by the segments that leave it, closing and opening cut chains
+// there and linking their ends into contours. By default a first sweep
+// only gathers the event points, the input is snapped through their grid
+// points, and the map's sweep runs over the snapped chains.
 #include <new>
 
 #include "TChainWalk.h"

@@ -36,10 +36,14 @@ struct TGraphOptions {
     TProgress* progress = nullptr;
     // Not owned; null: nobody is told.
     TGraphObserver* observer = nullptr;
-    // Build the exact map first and derive the integer map from it.
+    // Snap the input onto the grid through the hot points of its
+    // arrangement (a first sweep finds them), then sweep the snapped input
+    // into the integer map; 0: one sweep that rounds crossings as it meets
+    // them (or keeps the exact map, below).
     int32_t secondStage = 1;
     int32_t neckMode = 0;
-    // Keep the exact map's coincident chains apart.
+    // Without the second stage: the exact map is the result. With it:
+    // chains that fold back along each other are kept apart.
     uint8_t noChainMerge = 0;
     // Regions narrower than this (map units) are cut at their necks; 0 or
     // less: never.
