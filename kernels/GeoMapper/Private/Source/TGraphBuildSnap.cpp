@@ -175,16 +175,18 @@ TSnappedInput::TSnappedInput(const Input::TStackData& body, const THotPoints& ho
     std::vector<ADT::TIntPoint> route, crossed, stack, run;
     std::vector<int32_t> routeTags, runTags;
     uint32_t serial = 3;
-    const size_t budget = 8 * hot.Count() + 64;
+    // A segment's route ascends, so it takes each hot point once at most;
+    // every step takes a point or queues one taken later.
+    const size_t budget = 4 * hot.Count() + 16;
     for (size_t i = 0; i < originals.size(); ++i) {
         const Input::TInputChain* c = originals[i];
         route.assign(1, c->points[0]);
         routeTags.clear();
-        size_t steps = 0;
         for (int32_t k = 0; k + 1 < c->count; ++k) {
             stack.assign(1, c->points[k + 1]);
+            size_t steps = 0;
             while (!stack.empty()) {
-                if (++steps > budget + 8 * size_t(c->count)) ADT_THROW_ACCESS();
+                if (++steps > budget) ADT_THROW_ACCESS();
                 const ADT::TIntPoint target = stack.back();
                 crossed.clear();
                 hot.Crossed(route.back(), target, crossed);
