@@ -58,7 +58,9 @@ int64_t BPMPeakKiB() {
     return usage.ru_maxrss;
 }
 
-void BM_PlanarMapBuild(benchmark::State& state) {
+// The default build snaps the input onto the grid through the hot points
+// of its arrangement; the one-pass build rounds crossings as it meets them.
+void BPMBuild(benchmark::State& state, const TGraphOptions* options) {
     const BPMInput input = BPMMake(int(state.range(1)), state.range(0));
     static TOpaqueElementAttribute attribute;
     int64_t chains = 0;
@@ -77,7 +79,7 @@ void BM_PlanarMapBuild(benchmark::State& state) {
         }
         state.ResumeTiming();
         {
-            TGraph graph(*stack);
+            TGraph graph(*stack, options);
             chains = graph.GetMap()->chains->chainCount;
         }
         state.PauseTiming();
@@ -87,6 +89,14 @@ void BM_PlanarMapBuild(benchmark::State& state) {
     state.counters["chains"] = double(chains);
     state.counters["peakKiB"] = double(BPMPeakKiB());
     state.SetComplexityN(state.range(0));
+}
+
+void BM_PlanarMapBuild(benchmark::State& state) { BPMBuild(state, nullptr); }
+
+void BM_PlanarMapBuildOnePass(benchmark::State& state) {
+    TGraphOptions onePass;
+    onePass.secondStage = 0;
+    BPMBuild(state, &onePass);
 }
 
 void BM_PlanarMapCgalArrangement(benchmark::State& state) {
@@ -139,6 +149,7 @@ void BPMArgs(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_PlanarMapBuild)->Apply(BPMArgs);
+BENCHMARK(BM_PlanarMapBuildOnePass)->Apply(BPMArgs);
 BENCHMARK(BM_PlanarMapCgalArrangement)->Apply(BPMArgs);
 BENCHMARK(BM_PlanarMapClipperUnion)->Apply(BPMArgs);
 

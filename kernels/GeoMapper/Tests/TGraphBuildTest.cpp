@@ -2,11 +2,12 @@
 // infinity, shared boundaries of identical outlines, crossings and
 // coincidences, and seeded random inputs against an exact slab
 // decomposition of the same polygons.
+#include <clipper.hpp>
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "GMMapOracle.h"
@@ -95,21 +96,67 @@ void GBCheckStructure(const TGraph& g) {
     }
 }
 
+// Per covering set, the boundary length of the exact map's regions.
+std::map<std::set<int>, gmtest::MapArea> GBExactLengths(const TGraph& g,
+                                                        const std::vector<const TElementAttribute*>& elements) {
+    std::map<const TContourNode*, double> perNode;
+    for (const TCutChain* c = g.GetMap()->chains->firstChain; c; c = c->next) {
+        double length = 0;
+        for (int32_t k = c->FirstValidIndex(); k < c->LastVertexIndex(); ++k) {
+            mpq_class x0, y0, x1, y1;
+            gmtest::PointOf(c->Vertex(k), x0, y0);
+            gmtest::PointOf(c->Vertex(k + 1), x1, y1);
+            length += std::hypot(mpq_class(x1 - x0).get_d(), mpq_class(y1 - y0).get_d());
+        }
+        for (int s = 0; s < 2; ++s)
+            if (c->side[s].flags & TChainSide::kContourValid) perNode[c->side[s].contour] += length;
+    }
+    std::map<std::set<int>, gmtest::MapArea> out;
+    for (const TContourNode* n : gmtest::NodesOf(g.UnboundedRegion())) {
+        if (n == g.UnboundedRegion() || !IsRegion(*n)) continue;
+        std::set<int> cover;
+        if (const TFill* f = n->fill)
+            for (int i = 0; i < f->elementCount; ++i) {
+                const auto* e = static_cast<const Input::TElement*>(f->elements[i]->object);
+                auto it = std::find(elements.begin(), elements.end(), e->attribute);
+                cover.insert(it == elements.end() ? -1 : int(it - elements.begin()));
+            }
+        double length = perNode[n];
+        for (const TContourNode* h = n->firstChild; h; h = h->nextSibling) length += perNode[h];
+        out[cover].length += length;
+    }
+    return out;
+}
+
+// Per covering set, the area of the map within the length of its
+// boundary (the rounded map's, or the exact one's where rounding narrowed
+// or closed a region) of the exact slabs' one.
 void GBExpectAreas(const GBBuilt& b, const std::vector<Polygon>& polys, bool exact) {
     const auto want = gmtest::SlabAreas(polys);
     const auto got = gmtest::MapAreas(*b.graph, b.elements);
-    double perimeter = 0;
-    for (const auto& kv : got) perimeter += kv.second.length;
+    std::map<std::set<int>, gmtest::MapArea> unrounded;
+    if (!exact) {
+        TGraphOptions keep;
+        keep.secondStage = 0;
+        keep.noChainMerge = 1;
+        GBBuilt e(polys, &keep);
+        unrounded = GBExactLengths(*e.graph, e.elements);
+    }
+    auto lengthOf = [&](const std::set<int>& cover) {
+        auto it = got.find(cover);
+        auto ut = unrounded.find(cover);
+        return std::max(it == got.end() ? 0.0 : it->second.length, ut == unrounded.end() ? 0.0 : ut->second.length);
+    };
     for (const auto& kv : want) {
         auto it = got.find(kv.first);
         const long long have = it == got.end() ? 0 : it->second.area2;
-        const double bound = exact ? 0 : 2 * (it == got.end() ? perimeter : it->second.length) + 4;
+        const double bound = exact ? 0 : 2 * lengthOf(kv.first) + 4;
         EXPECT_LE(std::fabs(mpq_class(mpq_class(mpz_class(std::to_string(have))) - kv.second).get_d()), bound)
             << "cover of " << kv.first.size() << " elements";
     }
     for (const auto& kv : got) {
         if (kv.first.empty() || want.count(kv.first)) continue;
-        EXPECT_LE(std::fabs(double(kv.second.area2)), exact ? 0 : 2 * kv.second.length + 4);
+        EXPECT_LE(std::fabs(double(kv.second.area2)), exact ? 0 : 2 * lengthOf(kv.first) + 4);
     }
 }
 
@@ -477,6 +524,395 @@ TEST(GMGraphBuild, TheFillWalkYieldsTheFillsInUse) {
         ++n;
     }
     EXPECT_EQ(n, 4);
+}
+
+// Snap rounding, checked from outside: the hot points are the grid points
+// nearest (halves up) to every input vertex and every crossing of two
+// input edges, found pair by pair in exact rationals.
+mpq_class GBQ(long long v) { return mpq_class(mpz_class(std::to_string(v))); }
+
+long long GBRoundHalfUp(const mpq_class& v) {
+    mpq_class h = v + mpq_class(1, 2);
+    mpz_class f;
+    mpz_fdiv_q(f.get_mpz_t(), h.get_num_mpz_t(), h.get_den_mpz_t());
+    return f.get_si();
+}
+
+std::set<std::pair<long long, long long>> GBHotPoints(const std::vector<Polygon>& polys) {
+    struct E {
+        IPt a, b;
+    };
+    std::vector<E> edges;
+    std::set<std::pair<long long, long long>> hot;
+    for (const Polygon& p : polys)
+        for (const auto& c : p.contours)
+            for (size_t i = 0; i < c.size(); ++i) {
+                hot.insert({c[i].x, c[i].y});
+                edges.push_back({c[i], c[(i + 1) % c.size()]});
+            }
+    for (size_t i = 0; i < edges.size(); ++i)
+        for (size_t j = i + 1; j < edges.size(); ++j) {
+            const E &e = edges[i], &f = edges[j];
+            const long long rx = e.b.x - e.a.x, ry = e.b.y - e.a.y, sx = f.b.x - f.a.x, sy = f.b.y - f.a.y;
+            const mpq_class den = GBQ(rx) * GBQ(sy) - GBQ(ry) * GBQ(sx);
+            if (den == 0) continue;
+            const mpq_class qx = GBQ(f.a.x - e.a.x), qy = GBQ(f.a.y - e.a.y);
+            const mpq_class t = (qx * GBQ(sy) - qy * GBQ(sx)) / den, u = (qx * GBQ(ry) - qy * GBQ(rx)) / den;
+            if (t < 0 || t > 1 || u < 0 || u > 1) continue;
+            hot.insert({GBRoundHalfUp(GBQ(e.a.x) + t * GBQ(rx)), GBRoundHalfUp(GBQ(e.a.y) + t * GBQ(ry))});
+        }
+    return hot;
+}
+
+// Whether the segment a-b meets the half-open unit square centred on h:
+// the points of the segment with h - 1/2 <= coordinate < h + 1/2.
+bool GBMeetsCell(const ADT::TIntPoint& a, const ADT::TIntPoint& b, long long hx, long long hy) {
+    mpq_class lo = 0, hi = 1;
+    bool openLo = false, openHi = false;
+    const long long p[2] = {a.x, a.y}, d[2] = {(long long)b.x - a.x, (long long)b.y - a.y}, h[2] = {hx, hy};
+    for (int k = 0; k < 2; ++k) {
+        const mpq_class c0 = GBQ(h[k]) - mpq_class(1, 2), c1 = GBQ(h[k]) + mpq_class(1, 2);
+        if (d[k] == 0) {
+            if (GBQ(p[k]) < c0 || GBQ(p[k]) >= c1) return false;
+            continue;
+        }
+        // c0 <= p + t d < c1.
+        mpq_class t0 = (c0 - GBQ(p[k])) / GBQ(d[k]), t1 = (c1 - GBQ(p[k])) / GBQ(d[k]);
+        bool open0 = false, open1 = true;
+        if (d[k] < 0) {
+            std::swap(t0, t1);
+            std::swap(open0, open1);
+        }
+        if (t0 > lo || (t0 == lo && open0)) {
+            if (t0 > lo) openLo = open0;
+            else openLo = openLo || open0;
+            lo = t0;
+        }
+        if (t1 < hi || (t1 == hi && open1)) {
+            if (t1 < hi) openHi = open1;
+            else openHi = openHi || open1;
+            hi = t1;
+        }
+    }
+    return lo < hi || (lo == hi && !openLo && !openHi);
+}
+
+// Every vertex of the map is a hot point, and no edge of the map meets the
+// cell of a hot point other than those of its own two ends.
+void GBExpectSnapped(const TGraph& g, const std::vector<Polygon>& polys) {
+    const auto hot = GBHotPoints(polys);
+    const TIntMap* map = g.GetIntMap();
+    ASSERT_NE(map, nullptr);
+    for (const TCutChain* c = map->chains->firstChain; c; c = c->next) {
+        if (c == map->frame1 || c == map->frame2) continue;
+        std::vector<ADT::TIntPoint> v;
+        for (int32_t k = c->FirstValidIndex(); k <= c->LastVertexIndex(); ++k) v.push_back(RoundToIntPoint(c->Vertex(k)));
+        for (const ADT::TIntPoint& p : v) ASSERT_TRUE(hot.count({p.x, p.y})) << p.x << "," << p.y;
+        for (size_t k = 0; k + 1 < v.size(); ++k) {
+            const ADT::TIntPoint a = v[k], b = v[k + 1];
+            for (const auto& h : hot) {
+                if ((h.first == a.x && h.second == a.y) || (h.first == b.x && h.second == b.y)) continue;
+                if (h.first < std::min(a.x, b.x) - 1 || h.first > std::max(a.x, b.x) + 1 ||
+                    h.second < std::min(a.y, b.y) - 1 || h.second > std::max(a.y, b.y) + 1)
+                    continue;
+                ASSERT_FALSE(GBMeetsCell(a, b, h.first, h.second))
+                    << "edge " << a.x << "," << a.y << " - " << b.x << "," << b.y << " passes " << h.first << ","
+                    << h.second;
+            }
+        }
+    }
+}
+
+// The map of the polygons (default options unless given): sound, within
+// the area bound, snapped.
+void GBExpectSnappedMap(const std::vector<Polygon>& polys, const TGraphOptions* options = nullptr) {
+    GBBuilt b(polys, options);
+    ASSERT_NE(b.graph->GetIntMap(), nullptr);
+    EXPECT_EQ(b.graph->GetRatMap(), nullptr);
+    GBCheckStructure(*b.graph);
+    GBExpectAreas(b, polys, false);
+    GBExpectSnapped(*b.graph, polys);
+}
+
+TEST(GMGraphBuild, TheCellMeetingOracleTakesLowerSidesInAndUpperOnesOut) {
+    // The oracle itself: a segment along the lower side of a cell is in it,
+    // one along the upper side is not; a corner belongs to one cell.
+    EXPECT_TRUE(GBMeetsCell({-3, 0}, {3, 0}, 0, 0));
+    EXPECT_TRUE(GBMeetsCell({-3, 1}, {3, 1}, 0, 1));
+    EXPECT_FALSE(GBMeetsCell({-3, 1}, {3, 1}, 0, 0));
+    EXPECT_FALSE(GBMeetsCell({-3, 1}, {3, 1}, 5, 1));
+    EXPECT_FALSE(GBMeetsCell({0, 0}, {1, 1}, 1, 0));
+    EXPECT_FALSE(GBMeetsCell({0, 0}, {1, 1}, 0, 1));
+    EXPECT_TRUE(GBMeetsCell({0, 0}, {2, 1}, 1, 0));
+    EXPECT_TRUE(GBMeetsCell({0, 0}, {2, 1}, 1, 1));
+    EXPECT_EQ(GBRoundHalfUp(mpq_class(-5, 2)), -2);
+    EXPECT_EQ(GBRoundHalfUp(mpq_class(5, 2)), 3);
+}
+
+TEST(GMGraphBuild, TheDefaultMapIsSnappedThroughEveryHotPoint) {
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed * 7919);
+        // Small scales, where rounding moves edges by a good share of
+        // their length, and crossings off the grid.
+        const long long scale = seed % 4 == 0 ? 12 : (seed % 4 == 1 ? 40 : (seed % 4 == 2 ? 150 : 1000));
+        std::vector<Polygon> polys;
+        const int count = 1 + int(seed % 4);
+        for (int i = 0; i < count; ++i) polys.push_back(GBRandomPolygon(rng, scale, seed % 5 == 0));
+        if (seed % 6 == 0) {
+            // A star through one point and a collinear overlap.
+            Polygon star;
+            star.contours.push_back({{0, 0}, {scale / 2, 3}, {scale / 3, scale / 2}, {0, 0}, {-scale / 2, scale / 3},
+                                     {-scale / 3, -scale / 2}});
+            polys.push_back(star);
+            polys.push_back(GBBox(-scale / 4, 0, scale / 4, scale / 5));
+        }
+        SCOPED_TRACE(seed);
+        GBExpectSnappedMap(polys);
+        if (HasFailure()) break;
+    }
+}
+
+TEST(GMGraphBuild, SnappedSegmentSoupsAndThinWedges) {
+    // Thin triangles (segments there and back, a little apart) crossing in
+    // a small square: every crossing is a hot point a few units from the
+    // others.
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> coord(-30, 30), off(0, 1);
+        std::vector<Polygon> polys;
+        for (int i = 0; i < 12; ++i) {
+            Polygon p;
+            p.rule = 11;
+            const IPt a{coord(rng), coord(rng)}, b{coord(rng), coord(rng)};
+            p.contours.push_back({a, b, {b.x + off(rng), b.y + 1}});
+            polys.push_back(p);
+        }
+        SCOPED_TRACE(seed);
+        GBExpectSnappedMap(polys);
+        if (HasFailure()) break;
+    }
+}
+
+TEST(GMGraphBuild, KeepingCoincidentChainsApartStillSnaps) {
+    std::mt19937 rng(4242);
+    std::vector<Polygon> polys;
+    for (int i = 0; i < 4; ++i) polys.push_back(GBRandomPolygon(rng, 60, false));
+    TGraphOptions apart;
+    apart.noChainMerge = 1;
+    GBExpectSnappedMap(polys, &apart);
+}
+
+// Counts what the builds tell their observer; each meeting is followed by
+// exactly one point.
+class GBObserver : public TGraphObserver {
+public:
+    void SweepBegins() override {
+        EXPECT_EQ(open, 0);
+        ++open;
+        ++begins;
+    }
+    void SweepEnds() override {
+        EXPECT_EQ(open, 1);
+        --open;
+        ++ends;
+    }
+    void Meeting(int32_t kind) override {
+        EXPECT_EQ(kind, 1);
+        EXPECT_FALSE(pending);
+        pending = true;
+        ++meetings;
+    }
+    void ExactPoint(const ADT::TRatPoint&) override {
+        EXPECT_TRUE(pending);
+        pending = false;
+        ++exact;
+        exactPerSweep[begins - 1]++;
+    }
+    void InputPoint(const ADT::TIntPoint&) override {
+        EXPECT_TRUE(pending);
+        pending = false;
+        ++input;
+    }
+    int open = 0, begins = 0, ends = 0, meetings = 0, exact = 0, input = 0;
+    int exactPerSweep[2] = {0, 0};
+    bool pending = false;
+};
+
+TEST(GMGraphBuild, TheObserverIsToldOfSweepsAndMeetingPoints) {
+    // A box and a triangle crossing off the grid, and a shared corner.
+    Polygon tri;
+    tri.contours.push_back({{3, -1}, {8, 12}, {-2, 7}});
+    const std::vector<Polygon> polys{GBBox(0, 0, 10, 10), tri, GBBox(10, 10, 20, 20)};
+    {
+        GBObserver seen;
+        TGraphOptions o;
+        o.observer = &seen;
+        o.secondStage = 0;
+        GBBuilt b(polys, &o);
+        EXPECT_EQ(seen.begins, 1);
+        EXPECT_EQ(seen.ends, 1);
+        EXPECT_GT(seen.exact, 0);
+        EXPECT_GT(seen.input, 0);
+        EXPECT_EQ(seen.meetings, seen.exact + seen.input);
+    }
+    {
+        // Snapped input meets only at grid points.
+        GBObserver seen;
+        TGraphOptions o;
+        o.observer = &seen;
+        GBBuilt b(polys, &o);
+        EXPECT_EQ(seen.begins, 2);
+        EXPECT_EQ(seen.ends, 2);
+        EXPECT_GT(seen.exactPerSweep[0], 0);
+        EXPECT_EQ(seen.exactPerSweep[1], 0);
+        EXPECT_EQ(seen.meetings, seen.exact + seen.input);
+    }
+    {
+        GBBuilt b(polys);
+        EXPECT_NE(b.graph->GetIntMap(), nullptr);
+    }
+}
+
+// Twice the area of each element's part of the map: the regions whose
+// fill lists it.
+std::vector<double> GBElementAreas(const GBBuilt& b) {
+    std::vector<double> out(b.elements.size(), 0);
+    for (const auto& kv : gmtest::MapAreas(*b.graph, b.elements))
+        for (int i : kv.first)
+            if (i >= 0) out[size_t(i)] += double(kv.second.area2);
+    return out;
+}
+
+ClipperLib::PolyFillType GBClipperRule(int rule) {
+    switch (rule) {
+        case 10: return ClipperLib::pftEvenOdd;
+        case 11: return ClipperLib::pftNonZero;
+        case 12: return ClipperLib::pftPositive;
+        default: return ClipperLib::pftNegative;
+    }
+}
+
+// Twice the area Clipper's union of the polygon under its rule covers.
+double GBClipperArea2(const Polygon& p) {
+    ClipperLib::Paths in, out;
+    for (const auto& c : p.contours) {
+        ClipperLib::Path path;
+        for (const IPt& q : c) path.push_back(ClipperLib::IntPoint(q.x, q.y));
+        in.push_back(path);
+    }
+    ClipperLib::Clipper clip;
+    clip.AddPaths(in, ClipperLib::ptSubject, true);
+    clip.Execute(ClipperLib::ctUnion, out, GBClipperRule(p.rule), GBClipperRule(p.rule));
+    double area = 0;
+    for (const auto& path : out) area += ClipperLib::Area(path);
+    return 2 * area;
+}
+
+double GBPerimeter(const Polygon& p) {
+    double l = 0;
+    for (const auto& c : p.contours)
+        for (size_t i = 0; i < c.size(); ++i)
+            l += std::hypot(double(c[(i + 1) % c.size()].x - c[i].x), double(c[(i + 1) % c.size()].y - c[i].y));
+    return l;
+}
+
+TEST(GMGraphBuild, ElementAreasPerRuleAgreeWithClipperUnions) {
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        std::mt19937 rng(seed * 31);
+        const long long scale = seed % 2 ? 1000 : 100000;
+        std::vector<Polygon> polys;
+        for (int i = 0; i < 4; ++i) {
+            polys.push_back(GBRandomPolygon(rng, scale, false));
+            polys.back().rule = 10 + int((seed + uint32_t(i)) % 4);
+        }
+        SCOPED_TRACE(seed);
+        for (int mode = 0; mode < 2; ++mode) {
+            TGraphOptions exact;
+            exact.secondStage = 0;
+            exact.noChainMerge = 1;
+            GBBuilt b(polys, mode ? nullptr : &exact);
+            const std::vector<double> got = mode ? GBElementAreas(b) : std::vector<double>();
+            std::vector<double> exactAreas(polys.size(), 0);
+            if (!mode)
+                for (const auto& kv : gmtest::ExactMapAreas(*b.graph, b.elements))
+                    for (int i : kv.first)
+                        if (i >= 0) exactAreas[size_t(i)] += kv.second.get_d();
+            for (size_t i = 0; i < polys.size(); ++i) {
+                const double want = GBClipperArea2(polys[i]);
+                const double have = mode ? got[i] : exactAreas[i];
+                // Clipper rounds its own crossings onto the grid.
+                const double bound = 2 * GBPerimeter(polys[i]) + 4;
+                EXPECT_LE(std::fabs(have - want), bound) << "element " << i << " rule " << polys[i].rule << " mode " << mode;
+            }
+        }
+    }
+}
+
+// Counts a build's progress steps.
+class GBProgress : public TProgress {
+public:
+    void Begin(int32_t total) override {
+        ++begins;
+        this->total = total;
+    }
+    void Step() override {
+        EXPECT_EQ(ends, 0);
+        ++steps;
+        if (secondTotal > 0 && !atSecondStage) {
+            atSecondStage = true;
+            stepsBeforeSecond = steps - 1;
+        }
+    }
+    void End() override { ++ends; }
+    int begins = 0, ends = 0, steps = 0, total = 0, stepsBeforeSecond = -1;
+    bool atSecondStage = false;
+};
+
+TEST(GMGraphBuild, ProgressSpreadsAThousandStepsOverBothSweeps) {
+    std::mt19937 rng(77);
+    std::vector<Polygon> polys;
+    for (int i = 0; i < 30; ++i) polys.push_back(GBRandomPolygon(rng, 1000, false));
+    for (int secondStage = 0; secondStage < 2; ++secondStage) {
+        GBProgress progress;
+        TGraphOptions o;
+        o.progress = &progress;
+        o.secondStage = secondStage;
+        GBBuilt b(polys, &o);
+        EXPECT_EQ(progress.begins, 1);
+        EXPECT_EQ(progress.ends, 1);
+        EXPECT_EQ(progress.total, 1000);
+        EXPECT_EQ(progress.steps, 1000);
+        if (secondStage) {
+            // The first sweep's chain ends give half of the steps.
+            EXPECT_TRUE(progress.atSecondStage);
+            EXPECT_GE(progress.stepsBeforeSecond, 490);
+            EXPECT_LE(progress.stepsBeforeSecond, 500);
+        }
+    }
+}
+
+TEST(GMGraphBuild, HotPointsRoundHalvesUp) {
+    // Two bow ties crossing themselves at x = 2.5 and x = -2.5: their
+    // crossings snap to 3 and -2.
+    Polygon right, left;
+    right.contours.push_back({{0, 0}, {5, 2}, {5, 0}, {0, 2}});
+    left.contours.push_back({{-5, 0}, {0, 2}, {0, 0}, {-5, 2}});
+    const std::vector<Polygon> polys{right, left};
+    GBBuilt b(polys);
+    GBCheckStructure(*b.graph);
+    GBExpectSnapped(*b.graph, polys);
+    std::set<std::pair<int32_t, int32_t>> vertices;
+    const TIntMap* map = b.graph->GetIntMap();
+    for (const TCutChain* c = map->chains->firstChain; c; c = c->next)
+        if (c != map->frame1 && c != map->frame2)
+            for (int32_t k = c->FirstValidIndex(); k <= c->LastVertexIndex(); ++k) {
+                const ADT::TIntPoint p = RoundToIntPoint(c->Vertex(k));
+                vertices.insert({p.x, p.y});
+            }
+    EXPECT_TRUE(vertices.count({3, 1}));
+    EXPECT_TRUE(vertices.count({-2, 1}));
+    EXPECT_FALSE(vertices.count({2, 1}));
+    EXPECT_FALSE(vertices.count({-3, 1}));
 }
 
 }  // namespace

@@ -50,6 +50,23 @@ TEST(GMGraphOptions, ProgressOverTwoStages) {
     EXPECT_EQ(p.ended, 1);
 }
 
+TEST(GMGraphOptions, EveryItemCountEndsOnItsShare) {
+    // Rates that do not divide the steps evenly still give each stage its
+    // share exactly.
+    for (int32_t first = 1; first <= 400; first += 7)
+        for (int32_t second : {1, 3, 7, 49, 1001}) {
+            Counting p;
+            p.Start(first, 0.5);
+            for (int32_t i = 0; i < first; ++i) p.FirstStageItemDone();
+            ASSERT_EQ(p.steps, 500) << first;
+            p.StartSecondStage(second);
+            for (int32_t i = 0; i < second; ++i) p.SecondStageItemDone();
+            ASSERT_EQ(p.steps, 1000) << first << " " << second;
+            p.Finish();
+            EXPECT_EQ(p.steps, 1000);
+        }
+}
+
 TEST(GMGraphOptions, SharesAreClampedAndAnEmptyStageWaits) {
     for (double share : {1.5, -0.2}) {
         Counting p;

@@ -22,10 +22,13 @@ namespace GeoMapper {
 // cached in flag bits 5-6 (1 head, 2 not). Bounded by the list's count.
 bool IsRunHead(TCutChain* c);
 
+class TSnappedInput;
+
 class TGraph {
 public:
     using TOptions = TGraphOptions;
     using TProgress = GeoMapper::TProgress;
+    using TObserver = TGraphObserver;
 
     // Builds the planar map of the stack at once (null options: the
     // defaults). The map keeps the stack's body and its fill pool alive; an
@@ -220,6 +223,8 @@ private:
     TMultiFillPool* fFillPool = nullptr;
     TFill* fUnboundedFill = nullptr;
     TIntMap* fMap = nullptr;
+    // The snapped input chains the integer map's chains follow.
+    TSnappedInput* fSnapped = nullptr;
 };
 
 }  // namespace GeoMapper

@@ -1,12 +1,15 @@
-// Building a planar map: the first sweep over the input chains, from the
-// two frame entries up, replacing at every event point the block of
-// entries through the point by the segments that leave it, closing and
-// opening cut chains there and linking their ends into contours.
+// Building a planar map: a sweep over the input chains, from the two frame
+// entries up, replacing at every event point the block of entries through
+// the point by the segments that leave it, closing and opening cut chains
+// there and linking their ends into contours. By default a first sweep
+// only gathers the event points, the input is snapped through their grid
+// points, and the map's sweep runs over the snapped chains.
 #include <new>
 
 #include "TChainWalk.h"
 #include "TException.h"
 #include "TGraph.h"
+#include "TGraphBuildSnap.h"
 #include "TIntSegment.h"
 #include "TPointMeasure.h"
 #include "TSweepChains.h"
@@ -20,15 +23,28 @@ bool GBEqual(const ADT::TIntPoint& a, const ADT::TIntPoint& b) { return a.x == b
 
 bool GBAt(const TSweepPoint& p, const ADT::TIntPoint& q) { return !p.exact && GBEqual(p.integer, q); }
 
+// What a sweep runs over: the input chains (the stack's own or their
+// snapped copies) between the stack's two frame chains.
+struct TSweepInput {
+    const Input::TInputChain* chains = nullptr;
+    int32_t count = 0;
+    const Input::TInputChain* leftFrame = nullptr;
+    const Input::TInputChain* rightFrame = nullptr;
+};
+
+TSweepInput GBInputOf(const Input::TStackData& body) {
+    return TSweepInput{body.chains, body.chainCount, &body.leftFrame, &body.rightFrame};
+}
+
 class TFirstSweep {
 public:
-    TFirstSweep(Input::TStackData& body, TIntMap& map, TFillPool& pool, const TGraphOptions& options,
+    TFirstSweep(const TSweepInput& input, TIntMap& map, TFillPool& pool, const TGraphOptions& options,
                 TFill* unboundedFill)
-        : fBody(body),
+        : fInput(input),
           fMap(map),
           fList(fComparator),
           fChains(fContext, fList, map, pool),
-          fSource(fContext, fList, 2 * body.chainCount),
+          fSource(fContext, fList, 2 * input.count),
           fOptions(options),
           fUnboundedFill(unboundedFill) {
         // Equal neighbouring fills get no edge between them, unless the
@@ -47,6 +63,14 @@ public:
     }
 
     void Run(const TFillComputingState& unboundedState);
+    // Every event point, rounded to the grid, goes to the hot points.
+    void CollectHotPoints(THotPoints* hot) { fHot = hot; }
+    // The sweep of snapped input: its chain ends are the second stage's
+    // progress; coincident chains are kept apart when asked.
+    void SetSecondStage(bool mergeOverlaps) {
+        fSecondStage = true;
+        fChains.mergeOverlaps = mergeOverlaps;
+    }
 
 private:
     void ProcessEvent();
@@ -57,7 +81,9 @@ private:
     bool Advance(TActiveEdge& edge);
     void Withdraw(TActiveEntry* e);
     void TestCrossing(TActiveEntry* left, TActiveEntry* right);
-    void LinkEnds(TActiveEntry* first, TActiveEntry* end, TContourNode* around);
+    // The face around the point is looked up (walking left from `first`)
+    // only when a link needs it.
+    void LinkEnds(TActiveEntry* first, TActiveEntry* end);
     void DissolveZeroLength() {
         for (int32_t i = 0; i < fClosed.Count(); ++i)
             if (fClosed[i].zero) fChains.DissolveChain(fClosed[i].chain);
@@ -65,7 +91,7 @@ private:
     }
     int32_t CompareOutgoing(const TActiveEdge& a, const TActiveEdge& b) const;
 
-    Input::TStackData& fBody;
+    TSweepInput fInput;
     TIntMap& fMap;
     TSweepContext fContext;
     TSegmentComparator fComparator;
@@ -75,6 +101,8 @@ private:
     const TGraphOptions& fOptions;
     TFill* fUnboundedFill;
     bool fMergeEqual = true;
+    bool fSecondStage = false;
+    THotPoints* fHot = nullptr;
 
     TSweepPoint fPoint;
     TFillComputingState* fTaken = nullptr;
@@ -89,11 +117,12 @@ private:
 void TFirstSweep::Run(const TFillComputingState& unboundedState) {
     // The frame entries: the left frame chain's left edge and the right
     // frame chain's right edge, whose cut chains are the map's frame chains.
-    TActiveEntry* left = fContext.NewEntry(TSegment{&fBody.leftFrame, 0});
+    if (fOptions.observer) fOptions.observer->SweepBegins();
+    TActiveEntry* left = fContext.NewEntry(TSegment{fInput.leftFrame, 0});
     TActiveEntry* right = nullptr;
     try {
-        left->info.edges.Append(TActiveEdge{&fBody.leftFrame, 0, nullptr});
-        left->info.chains.Append(&fBody.leftFrame);
+        left->info.edges.Append(TActiveEdge{fInput.leftFrame, 0, nullptr});
+        left->info.chains.Append(fInput.leftFrame);
         left->info.fill = fUnboundedFill;
         left->info.openChain = fMap.frame1;
         left->info.cachedState = new (std::nothrow) TFillComputingState();
@@ -105,10 +134,10 @@ void TFirstSweep::Run(const TFillComputingState& unboundedState) {
         fContext.FreeEntry(left);
         throw;
     }
-    right = fContext.NewEntry(TSegment{&fBody.rightFrame, 1});
+    right = fContext.NewEntry(TSegment{fInput.rightFrame, 1});
     try {
-        right->info.edges.Append(TActiveEdge{&fBody.rightFrame, 1, nullptr});
-        right->info.chains.Append(&fBody.rightFrame);
+        right->info.edges.Append(TActiveEdge{fInput.rightFrame, 1, nullptr});
+        right->info.chains.Append(fInput.rightFrame);
         right->info.fill = fUnboundedFill;
         right->info.openChain = fMap.frame2;
         right->node = fList.Insert(right, 0);
@@ -116,9 +145,10 @@ void TFirstSweep::Run(const TFillComputingState& unboundedState) {
         fContext.FreeEntry(right);
         throw;
     }
-    for (const Input::TInputChain* c = fBody.chains; c; c = c->nextInStack)
+    for (const Input::TInputChain* c = fInput.chains; c; c = c->nextInStack)
         if (c->count >= 2) fSource.AddFirstVertex(c);
     while (fSource.NextEvent(fPoint, fEntries, fStarts)) ProcessEvent();
+    if (fOptions.observer) fOptions.observer->SweepEnds();
 }
 
 TActiveEntry* TFirstSweep::Seed() {
@@ -141,7 +171,10 @@ TActiveEntry* TFirstSweep::Seed() {
 bool TFirstSweep::Advance(TActiveEdge& edge) {
     while (GBAt(fPoint, edge.chain->points[edge.index + 1])) {
         if (edge.index + 2 >= edge.chain->count) {
-            ReportFirstStageItem(fOptions);
+            if (fSecondStage)
+                ReportSecondStageItem(fOptions);
+            else
+                ReportFirstStageItem(fOptions);
             return false;
         }
         ++edge.index;
@@ -180,6 +213,7 @@ int32_t TFirstSweep::CompareOutgoing(const TActiveEdge& a, const TActiveEdge& b)
 }
 
 void TFirstSweep::ProcessEvent() {
+    if (fHot) fHot->Add(fPoint.exact ? fPoint.rational.RoundToIntPoint() : fPoint.integer);
     TActiveEntry* seed = Seed();
     TActiveEntry* left = nullptr;
     TActiveEntry* right = nullptr;
@@ -191,7 +225,7 @@ void TFirstSweep::ProcessEvent() {
     TFill* carried = nullptr;
     fOutgoing.Clear();
     fClosed.Clear();
-    TContourNode* around = nullptr;
+    int32_t met = 0;
     if (seed) {
         TActiveEntry* b0 = seed;
         TActiveEntry* b1 = seed;
@@ -204,13 +238,13 @@ void TFirstSweep::ProcessEvent() {
         left = fList.Previous(b0);
         right = fList.Next(b1);
         if (!left || !right) ADT_THROW_ACCESS();
-        around = fChains.EnclosingContour(left);
         carried = b1->info.fill;
         taken = b1->info.cachedState;
         b1->info.cachedState = nullptr;
         fChains.CloseChains(left, right, fPoint, fClosed);
         Withdraw(left);
         for (TActiveEntry* e = b0;; e = fList.Next(e)) {
+            ++met;
             Withdraw(e);
             for (int32_t i = 0; i < e->info.edges.Count(); ++i) {
                 TActiveEdge edge = e->info.edges[i];
@@ -240,6 +274,13 @@ void TFirstSweep::ProcessEvent() {
         fOutgoing[j] = moving;
     }
     fNew.Clear();
+    if (met > 1 && fOutgoing.Count() > 0 && fOptions.observer) {
+        fOptions.observer->Meeting(1);
+        if (fPoint.exact)
+            fOptions.observer->ExactPoint(fPoint.rational);
+        else
+            fOptions.observer->InputPoint(fPoint.integer);
+    }
     for (int32_t i = 0; i < fOutgoing.Count();) {
         int32_t j = i + 1;
         while (j < fOutgoing.Count() && fComparator.Compare(fOutgoing[i].Segment(), fOutgoing[j].Segment()) == 0) ++j;
@@ -278,7 +319,7 @@ void TFirstSweep::ProcessEvent() {
         delete taken;
         taken = nullptr;
         TestCrossing(left, right);
-        LinkEnds(left, right, around);
+        LinkEnds(left, right);
         DissolveZeroLength();
         return;
     }
@@ -289,7 +330,6 @@ void TFirstSweep::ProcessEvent() {
         right = fList.Next(lastNew);
         if (!left || !right) ADT_THROW_ACCESS();
         Withdraw(left);
-        around = fChains.EnclosingContour(left);
         carried = left->info.fill;
     }
     lastNew->info.fill = carried;
@@ -319,14 +359,15 @@ void TFirstSweep::ProcessEvent() {
     }
     if (!continued) {
         fChains.OpenChains(left, right, fPoint, fMergeEqual, fOpened);
-        LinkEnds(left, right, around);
+        LinkEnds(left, right);
         DissolveZeroLength();
     }
     TestCrossing(left, firstNew);
     TestCrossing(lastNew, right);
 }
 
-void TFirstSweep::LinkEnds(TActiveEntry* first, TActiveEntry* end, TContourNode* around) {
+void TFirstSweep::LinkEnds(TActiveEntry* first, TActiveEntry* end) {
+    auto around = [&] { return fChains.EnclosingContour(first); };
     const int32_t k = fClosed.Count();
     ADT::TDynArray<TCutChain*>& opened = fOpened;
     if (fNew.Count() == 0) opened.Clear();
@@ -338,7 +379,7 @@ void TFirstSweep::LinkEnds(TActiveEntry* first, TActiveEntry* end, TContourNode*
         // The region left of the point's chains is the hint of new regions.
         TContourNode* leftRegion =
             (c1.in.chain->side[c1.in.side].flags & TChainSide::kContourValid) ? c1.in.chain->side[c1.in.side].contour
-                                                                             : around;
+                                                                             : around();
         fChains.LinkOpenedChains(first, end, leftRegion);
         LinkChains(map.nodes, c1.in.chain, c1.in.side, opened[0], 1, 1, leftRegion);
         LinkChains(map.nodes, opened[m - 1], 0, ck.out.chain, ck.out.side, 1, leftRegion);
@@ -346,11 +387,11 @@ void TFirstSweep::LinkEnds(TActiveEntry* first, TActiveEntry* end, TContourNode*
         // A local top.
         const TClosedChain& c1 = fClosed[0];
         const TClosedChain& ck = fClosed[k - 1];
-        LinkChains(map.nodes, c1.in.chain, c1.in.side, ck.out.chain, ck.out.side, -1, around);
+        LinkChains(map.nodes, c1.in.chain, c1.in.side, ck.out.chain, ck.out.side, -1, around());
     } else if (m > 0) {
         // A local bottom inside the face around the point: its hole first,
         // then the regions between the new chains inside it.
-        TContourNode* hole = LinkChains(map.nodes, opened[m - 1], 0, opened[0], 1, -1, around);
+        TContourNode* hole = LinkChains(map.nodes, opened[m - 1], 0, opened[0], 1, -1, around());
         fChains.LinkOpenedChains(first, end, hole);
     }
 }
@@ -467,6 +508,8 @@ TGraph::TGraph(const Input::TStack& stack, const TOptions* options) {
     } catch (...) {
         delete fMap;
         fMap = nullptr;
+        delete fSnapped;
+        fSnapped = nullptr;
         if (fFillPool && --fFillPool->referenceCount <= 0) delete fFillPool;
         Input::ReleaseReference(fBody);
         throw;
@@ -475,6 +518,7 @@ TGraph::TGraph(const Input::TStack& stack, const TOptions* options) {
 
 TGraph::~TGraph() {
     delete fMap;
+    delete fSnapped;
     if (fFillPool && --fFillPool->referenceCount <= 0) delete fFillPool;
     Input::ReleaseReference(fBody);
 }
@@ -484,15 +528,39 @@ void TGraph::Build(const Input::TStack& stack) {
     TFillComputingState unbounded;
     unbounded.InitUnbounded(*fBody);
     fUnboundedFill = unbounded.ComputeFill(*fFillPool);
+    const bool snap = fOptions.secondStage != 0;
+    TSweepInput input = GBInputOf(*fBody);
+    ReportStart(fOptions, fBody->chainCount);
+    if (snap) {
+        // A sweep over the input finds the event points of its arrangement,
+        // whose grid points are the hot points; its map and fills are
+        // dropped. The input snapped through them crosses only at grid
+        // points, so the map's sweep over it rounds nothing.
+        THotPoints hot;
+        {
+            TMultiFillPool fills(stack.GetRootFlag());
+            TFill* outside = unbounded.ComputeFill(fills);
+            TIntMap scratch(stack, outside, 1);
+            TFirstSweep sweep(input, scratch, fills, fOptions, outside);
+            sweep.CollectHotPoints(&hot);
+            sweep.Run(unbounded);
+        }
+        hot.Seal();
+        fSnapped = new TSnappedInput(*fBody, hot);
+        input.chains = fSnapped->chains;
+        input.count = fSnapped->chainCount;
+        ReportSecondStage(fOptions, input.count);
+    }
     // The exact map is built when it is to be kept; otherwise the sweep
-    // rounds onto the grid as it goes.
-    if (fOptions.noChainMerge)
+    // rounds onto the grid as it goes (onto which snapped input already
+    // lies).
+    if (fOptions.noChainMerge && !snap)
         fMap = new TRatMapBuilder(stack, fUnboundedFill, 1);
     else
         fMap = new TIntMap(stack, fUnboundedFill, 1);
-    ReportStart(fOptions, fBody->chainCount);
     {
-        TFirstSweep sweep(*fBody, *fMap, *fFillPool, fOptions, fUnboundedFill);
+        TFirstSweep sweep(input, *fMap, *fFillPool, fOptions, fUnboundedFill);
+        if (snap) sweep.SetSecondStage(!fOptions.noChainMerge);
         sweep.Run(unbounded);
     }
     fMap->Finish();

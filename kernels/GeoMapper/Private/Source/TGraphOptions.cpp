@@ -2,6 +2,18 @@
 
 namespace GeoMapper {
 
+namespace {
+constexpr double kStepSlack = 1e-6;
+}
+
+TGraphObserver::~TGraphObserver() = default;
+void TGraphObserver::SweepBegins() {}
+void TGraphObserver::Meeting(int32_t) {}
+void TGraphObserver::ExactPoint(const ADT::TRatPoint&) {}
+void TGraphObserver::InputPoint(const ADT::TIntPoint&) {}
+void TGraphObserver::Reserved() {}
+void TGraphObserver::SweepEnds() {}
+
 TProgress::~TProgress() = default;
 void TProgress::Reserved() {}
 
@@ -18,7 +30,9 @@ void TProgress::Start(int32_t n, double share) {
 void TProgress::FirstStageItemDone() {
     if (firstTotal <= 0) return;
     ++firstDone;
-    while (firstDone * firstRate > firstSteps) {
+    // A stage's last item lands on its share, not one step past it
+    // through the rate's rounding; the build never exceeds its steps.
+    while (firstDone * firstRate > firstSteps + kStepSlack && firstSteps + secondSteps < 1000) {
         Step();
         ++firstSteps;
     }
@@ -33,7 +47,7 @@ void TProgress::StartSecondStage(int32_t n) {
 void TProgress::SecondStageItemDone() {
     if (secondTotal <= 0) return;
     ++secondDone;
-    while (secondDone * secondRate > secondSteps) {
+    while (secondDone * secondRate > secondSteps + kStepSlack && firstSteps + secondSteps < 1000) {
         Step();
         ++secondSteps;
     }

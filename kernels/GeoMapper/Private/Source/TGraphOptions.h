@@ -5,18 +5,45 @@
 // chains, and the finish tops the count up to 1,000.
 #include <cstdint>
 
+#include "TRatPoint.h"
+
 namespace GeoMapper {
 
 class TProgress;
 
+// Told what a build's sweeps meet: each sweep's begin and end and, at an
+// event point where more than one active entry meets, a meeting call
+// followed by the point itself (exact at a crossing, an input point at a
+// vertex). Every call does nothing unless overridden.
+class TGraphObserver {
+public:
+    TGraphObserver() = default;
+    TGraphObserver(const TGraphObserver&) = delete;
+    TGraphObserver& operator=(const TGraphObserver&) = delete;
+    virtual ~TGraphObserver();
+
+    virtual void SweepBegins();
+    virtual void Meeting(int32_t kind);
+    virtual void ExactPoint(const ADT::TRatPoint& point);
+    virtual void InputPoint(const ADT::TIntPoint& point);
+    // Not called by the map.
+    virtual void Reserved();
+    virtual void SweepEnds();
+};
+
 struct TGraphOptions {
     // Not owned; null: no reporting.
     TProgress* progress = nullptr;
-    void* observer = nullptr;
-    // Build the exact map first and derive the integer map from it.
+    // Not owned; null: nobody is told.
+    TGraphObserver* observer = nullptr;
+    // Snap the input onto the grid through the hot points of its
+    // arrangement (a first sweep finds them), then sweep the snapped input
+    // into the integer map; 0: one sweep that rounds crossings as it meets
+    // them (or keeps the exact map, below).
     int32_t secondStage = 1;
     int32_t neckMode = 0;
-    // Keep the exact map's coincident chains apart.
+    // Without the second stage: the exact map is the result. With it:
+    // chains that fold back along each other are kept apart.
     uint8_t noChainMerge = 0;
     // Regions narrower than this (map units) are cut at their necks; 0 or
     // less: never.

@@ -273,7 +273,7 @@ int32_t TSweepChains::CloseChains(TActiveEntry* first, TActiveEntry* end, const 
         if (closed.Count() >= 2) {
             const TClosedChain& x = closed[closed.Count() - 2];
             LinkChains(fMap.nodes, made.in.chain, made.in.side, x.out.chain, x.out.side, 1, nullptr);
-            FoldBack(closed);
+            if (mergeOverlaps) FoldBack(closed);
         }
     }
     if (closed.Count() == 0) return 0;

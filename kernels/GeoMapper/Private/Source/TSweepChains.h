@@ -78,6 +78,10 @@ public:
     // (D runs the other way).
     static void ReplaceFlipped(TCutChain* c, TCutChain* d);
 
+    // Chains closed at a point that fold back along the one closed before
+    // it become one; off, coincident chains are kept apart.
+    bool mergeOverlaps = true;
+
 private:
     void FoldBack(ADT::TDynArray<TClosedChain>& closed);
     int32_t CloseExactChains(TActiveEntry* first, TActiveEntry* end, const TSweepPoint& p,

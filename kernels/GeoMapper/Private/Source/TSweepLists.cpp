@@ -155,32 +155,60 @@ TActiveEntry* TActiveList::Previous(const TActiveEntry* e) const {
 
 TSweepContext::TSweepContext() : fEntries(sizeof(TActiveEntry), 1024) {}
 
-TSweepContext::~TSweepContext() = default;
+TSweepContext::~TSweepContext() {
+    for (int32_t i = 0; i < fIdleEvents.Count(); ++i) delete fIdleEvents[i];
+    for (int32_t i = 0; i < fIdleEntries.Count(); ++i) {
+        fIdleEntries[i]->~TActiveEntry();
+        fEntries.Free(fIdleEntries[i], sizeof(TActiveEntry));
+    }
+}
 
 // Event points hold exact points, which need more alignment than the
 // block allocators give: they come from the aligned allocation.
 TEventPoint* TSweepContext::NewEvent() {
-    TEventPoint* e = new (std::nothrow) TEventPoint();
-    if (!e) ADT_THROW_MEMORY();
+    TEventPoint* e;
+    if (fIdleEvents.Count() > 0) {
+        e = fIdleEvents[fIdleEvents.Count() - 1];
+        fIdleEvents.Truncate(fIdleEvents.Count() - 1);
+    } else {
+        e = new (std::nothrow) TEventPoint();
+        if (!e) ADT_THROW_MEMORY();
+    }
     ++fLiveEvents;
     return e;
 }
 
 void TSweepContext::FreeEvent(TEventPoint* e) {
     if (!e) return;
-    delete e;
     --fLiveEvents;
+    // The exact point keeps its storage; the rest starts afresh.
+    e->index = 0;
+    e->chain = nullptr;
+    e->point.exact = false;
+    e->key = 0;
+    e->info = nullptr;
+    e->item = nullptr;
+    try {
+        fIdleEvents.Append(e);
+    } catch (...) {
+        delete e;
+    }
 }
 
 TActiveEntry* TSweepContext::NewEntry(const TSegment& key) {
-    void* memory = fEntries.Allocate(sizeof(TActiveEntry));
-    if (!memory) ADT_THROW_MEMORY();
     TActiveEntry* e;
-    try {
-        e = new (memory) TActiveEntry();
-    } catch (...) {
-        fEntries.Free(memory, sizeof(TActiveEntry));
-        throw;
+    if (fIdleEntries.Count() > 0) {
+        e = fIdleEntries[fIdleEntries.Count() - 1];
+        fIdleEntries.Truncate(fIdleEntries.Count() - 1);
+    } else {
+        void* memory = fEntries.Allocate(sizeof(TActiveEntry));
+        if (!memory) ADT_THROW_MEMORY();
+        try {
+            e = new (memory) TActiveEntry();
+        } catch (...) {
+            fEntries.Free(memory, sizeof(TActiveEntry));
+            throw;
+        }
     }
     e->key = key;
     ++fLiveEntries;
@@ -190,10 +218,22 @@ TActiveEntry* TSweepContext::NewEntry(const TSegment& key) {
 void TSweepContext::FreeEntry(TActiveEntry* e) {
     if (!e) return;
     delete e->info.cachedState;
-    e->info.cachedState = nullptr;
-    e->~TActiveEntry();
-    fEntries.Free(e, sizeof(TActiveEntry));
     --fLiveEntries;
+    // The edge arrays keep their storage.
+    e->info.pending = nullptr;
+    e->info.edges.Truncate(0);
+    e->info.chains.Truncate(0);
+    e->info.openChain = nullptr;
+    e->info.cachedState = nullptr;
+    e->info.fill = nullptr;
+    e->info.flags = 0;
+    e->node = nullptr;
+    try {
+        fIdleEntries.Append(e);
+    } catch (...) {
+        e->~TActiveEntry();
+        fEntries.Free(e, sizeof(TActiveEntry));
+    }
 }
 
 int32_t TSweepContext::NextRandom() {

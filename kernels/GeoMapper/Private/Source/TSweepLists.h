@@ -160,6 +160,10 @@ public:
 
 private:
     ADT::TFixedSizeAllocator fEntries;
+    // Freed events and entries kept for reuse, with the storage of their
+    // exact points and edge arrays: a sweep frees as many as it makes.
+    ADT::TDynArray<TEventPoint*> fIdleEvents{64};
+    ADT::TDynArray<TActiveEntry*> fIdleEntries{64};
     int64_t fLiveEvents = 0;
     int64_t fLiveEntries = 0;
 };

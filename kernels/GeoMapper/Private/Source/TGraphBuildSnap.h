@@ -1,0 +1,60 @@
+#pragma once
+// Snap rounding of the input onto the integer grid. The hot points are the
+// grid points that the event points of the input's arrangement (its
+// vertices and its exact crossings) round to; the hot cell of a hot point
+// is the half-open unit square [x - 1/2, x + 1/2) x [y - 1/2, y + 1/2),
+// the set of points that round to it. Every input segment is routed
+// through the centre of each hot cell it meets, and the pieces made are
+// routed again until none meets a hot cell other than those of its own
+// ends: pieces then meet only at hot points or lie on one another, and no
+// piece passes a hot cell without going through its point.
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "TInputStack.h"
+
+namespace GeoMapper {
+
+class THotPoints {
+public:
+    void Add(const ADT::TIntPoint& p) { fPoints.push_back(p); }
+    // Sorts the points (y, then x) and drops repeats; Add is done.
+    void Seal();
+    size_t Count() const { return fPoints.size(); }
+
+    // Appends the hot points other than a and b whose cells the segment
+    // from a to b meets, in the order the segment meets them.
+    void Crossed(const ADT::TIntPoint& a, const ADT::TIntPoint& b, std::vector<ADT::TIntPoint>& out) const;
+
+private:
+    // The points bucketed on a square grid of side fSide from (fX0, fY0),
+    // fColumns by fRows buckets, about one point to a bucket for points
+    // spread over an area: bucket k holds [fStart[k], fStart[k + 1]).
+    std::vector<ADT::TIntPoint> fPoints;
+    std::vector<size_t> fStart;
+    int64_t fX0 = 0, fY0 = 0, fSide = 1, fColumns = 0, fRows = 0;
+};
+
+// The input chains of a finished body, snapped: each chain routed through
+// the hot points and cut into chains ascending (y, then x), each of its own
+// direction, linked around their contours as the originals are. The chains
+// keep their original paths (owners, fill rules and numbers).
+class TSnappedInput {
+public:
+    TSnappedInput(const Input::TStackData& body, const THotPoints& hot);
+    TSnappedInput(const TSnappedInput&) = delete;
+    TSnappedInput& operator=(const TSnappedInput&) = delete;
+
+    Input::TInputChain* chains = nullptr;
+    int32_t chainCount = 0;
+
+private:
+    Input::TInputChain* NewChain();
+
+    Input::TChunkStore fPoints{sizeof(ADT::TIntPoint)};
+    Input::TChunkStore fTags{sizeof(int32_t)};
+    std::deque<Input::TInputChain> fChains;
+};
+
+}  // namespace GeoMapper
