@@ -12,7 +12,7 @@ namespace {
 
 using namespace kvelobjtest;
 
-std::unique_ptr<Compound> Offset(const Compound& c, int32_t d, int32_t join, const double* limit = nullptr) {
+std::unique_ptr<Compound> COOffset(const Compound& c, int32_t d, int32_t join, const double* limit = nullptr) {
     return std::unique_ptr<Compound>(OffsetCompound(c, d, join, limit));
 }
 
@@ -20,7 +20,7 @@ std::unique_ptr<Compound> Offset(const Compound& c, int32_t d, int32_t join, con
 // miters are compared on single stars, whose corners stay within the limit.
 constexpr double kMiterLimit = 50.0;
 
-ClipperLib::Paths Scaled(ClipperLib::Paths p, int64_t f) {
+ClipperLib::Paths COScaled(ClipperLib::Paths p, int64_t f) {
     for (ClipperLib::Path& r : p)
         for (ClipperLib::IntPoint& q : r) q = {q.X * f, q.Y * f};
     return p;
@@ -34,7 +34,7 @@ constexpr int64_t kScale = 64;
 
 ClipperLib::Paths ClipperOffsetOf(const ClipperLib::Paths& in, double d, ClipperLib::JoinType join) {
     ClipperLib::ClipperOffset offset(kMiterLimit, double(kScale));
-    offset.AddPaths(Scaled(EvenOdd(in), kScale), join, ClipperLib::etClosedPolygon);
+    offset.AddPaths(COScaled(EvenOdd(in), kScale), join, ClipperLib::etClosedPolygon);
     ClipperLib::Paths out;
     offset.Execute(out, d * kScale);
     return out;
@@ -42,7 +42,7 @@ ClipperLib::Paths ClipperOffsetOf(const ClipperLib::Paths& in, double d, Clipper
 
 // The area covered by one of our result and Clipper's, in square units.
 double OffsetXor(const ClipperLib::Paths& ours, const ClipperLib::Paths& clipper) {
-    return XorArea(Scaled(ours, kScale), clipper) / double(kScale * kScale);
+    return XorArea(COScaled(ours, kScale), clipper) / double(kScale * kScale);
 }
 
 TEST(CompoundOffset, SideModeFillRuleAndJoinKinds) {
@@ -62,12 +62,12 @@ TEST(CompoundOffset, SideModeFillRuleAndJoinKinds) {
 
 TEST(CompoundOffset, ZeroAndUnitDistances) {
     const auto square = MakeCompound({Box(0, 0, 1000, 1000)});
-    const auto same = Offset(*square, 0, 0);
+    const auto same = COOffset(*square, 0, 0);
     EXPECT_EQ(XorArea(ToPaths(*same), ToPaths(*square)), 0);
     // -1 shrinks by one unit on every side.
-    const auto shrunk = Offset(*square, -1, 2);
+    const auto shrunk = COOffset(*square, -1, 2);
     EXPECT_EQ(XorArea(ToPaths(*shrunk), ToPaths(Rings{Box(1, 1, 999, 999)})), 0);
-    const auto grown = Offset(*square, 1, 2);
+    const auto grown = COOffset(*square, 1, 2);
     EXPECT_EQ(XorArea(ToPaths(*grown), ToPaths(Rings{Box(-1, -1, 1001, 1001)})), 0);
 }
 
@@ -75,13 +75,13 @@ TEST(CompoundOffset, CompoundWithoutOutlinesGivesAnEmptyCompound) {
     Ready();
     Compound empty;
     for (int32_t d : {-10, 0, 10}) {
-        const auto r = Offset(empty, d, 0);
+        const auto r = COOffset(empty, d, 0);
         ASSERT_NE(r, nullptr);
         EXPECT_TRUE(r->IsEmpty());
     }
     // Shrunk away entirely.
     const auto square = MakeCompound({Box(0, 0, 100, 100)});
-    const auto gone = Offset(*square, -60, 0);
+    const auto gone = COOffset(*square, -60, 0);
     ASSERT_NE(gone, nullptr);
     EXPECT_TRUE(gone->IsEmpty());
 }
@@ -91,29 +91,29 @@ TEST(CompoundOffset, JoinLimitPointer) {
     // under a limit of 50, bevelled under the engine's 4 or 2.
     const auto spike = MakeCompound({{{0, 0}, {10000, 0}, {5000, 500}}});
     const double low = 2.0, high = 50.0, zero = 0.0, negative = -3.0;
-    const double engine = Area(ToPaths(*Offset(*spike, 500, 2)));
-    EXPECT_EQ(Area(ToPaths(*Offset(*spike, 500, 2, nullptr))), engine);
-    EXPECT_EQ(Area(ToPaths(*Offset(*spike, 500, 2, &zero))), engine);
-    EXPECT_EQ(Area(ToPaths(*Offset(*spike, 500, 2, &negative))), engine);
-    EXPECT_EQ(Area(ToPaths(*Offset(*spike, 500, 2, &low))), engine);
-    const ClipperLib::Paths far = ToPaths(*Offset(*spike, 500, 2, &high));
+    const double engine = Area(ToPaths(*COOffset(*spike, 500, 2)));
+    EXPECT_EQ(Area(ToPaths(*COOffset(*spike, 500, 2, nullptr))), engine);
+    EXPECT_EQ(Area(ToPaths(*COOffset(*spike, 500, 2, &zero))), engine);
+    EXPECT_EQ(Area(ToPaths(*COOffset(*spike, 500, 2, &negative))), engine);
+    EXPECT_EQ(Area(ToPaths(*COOffset(*spike, 500, 2, &low))), engine);
+    const ClipperLib::Paths far = ToPaths(*COOffset(*spike, 500, 2, &high));
     EXPECT_GT(Area(far), engine + 5e6);
     EXPECT_LE(OffsetXor(far, ClipperOffsetOf(ToPaths(*spike), 500, ClipperLib::jtMiter)), Perimeter(far));
 }
 
 TEST(CompoundOffset, HoleShrinksWhenGrowing) {
     const auto ring = MakeCompound({Box(0, 0, 1000, 1000), Box(300, 300, 700, 700)});
-    const auto grown = Offset(*ring, 100, 2);
+    const auto grown = COOffset(*ring, 100, 2);
     EXPECT_EQ(Counts(ToPaths(*grown)), (ContourCounts{1, 1}));
     EXPECT_EQ(Area(ToPaths(*grown)), 1200.0 * 1200 - 200.0 * 200);
-    const auto closed = Offset(*ring, 250, 2);
+    const auto closed = COOffset(*ring, 250, 2);
     EXPECT_EQ(Counts(ToPaths(*closed)), (ContourCounts{1, 0}));
-    const auto shrunk = Offset(*ring, -100, 2);
+    const auto shrunk = COOffset(*ring, -100, 2);
     EXPECT_EQ(Area(ToPaths(*shrunk)), 800.0 * 800 - 600.0 * 600);
 }
 
 // Random simple polygons (stars around a centre) and overlapping pairs.
-Rings RandomShape(std::mt19937& rng, int32_t scale, int n = 0) {
+Rings CORandomShape(std::mt19937& rng, int32_t scale, int n = 0) {
     Rings rings;
     if (n == 0) n = 1 + int(rng() % 3);
     for (int k = 0; k < n; ++k) {
@@ -134,14 +134,14 @@ TEST(CompoundOffset, AgreesWithClipperOffset) {
     int cases = 0;
     for (int i = 0; i < 60; ++i) {
         const bool star = i % 2 == 0;
-        const Rings shape = RandomShape(rng, 100000, star ? 1 : 0);
+        const Rings shape = CORandomShape(rng, 100000, star ? 1 : 0);
         const auto c = MakeCompound(shape);
         const ClipperLib::Paths in = ToPaths(*c);
         for (int32_t d : {1, -1, 100, -100, 10000, -10000}) {
             for (const auto& [join, clipperJoin] :
                  {std::pair<int32_t, ClipperLib::JoinType>{0, ClipperLib::jtRound}, {2, ClipperLib::jtMiter}}) {
                 if (join == 2 && !star) continue;
-                const ClipperLib::Paths got = ToPaths(*Offset(*c, d, join, &kMiterLimit));
+                const ClipperLib::Paths got = ToPaths(*COOffset(*c, d, join, &kMiterLimit));
                 const ClipperLib::Paths expected = ClipperOffsetOf(in, d, clipperJoin);
                 const double bound = 2 * std::max(Perimeter(got), Perimeter(expected) / kScale) + 4;
                 EXPECT_LE(OffsetXor(got, expected), bound) << i << " d " << d << " join " << join;
@@ -155,11 +155,11 @@ TEST(CompoundOffset, AgreesWithClipperOffset) {
 TEST(CompoundOffset, BevelLiesBetweenRoundAndMiter) {
     std::mt19937 rng(7);
     for (int i = 0; i < 40; ++i) {
-        const auto c = MakeCompound(RandomShape(rng, 100000, 1));
+        const auto c = MakeCompound(CORandomShape(rng, 100000, 1));
         for (int32_t d : {100, 10000, -100, -10000}) {
-            const ClipperLib::Paths round = ToPaths(*Offset(*c, d, 0));
-            const ClipperLib::Paths bevel = ToPaths(*Offset(*c, d, 1));
-            const ClipperLib::Paths miter = ToPaths(*Offset(*c, d, 2, &kMiterLimit));
+            const ClipperLib::Paths round = ToPaths(*COOffset(*c, d, 0));
+            const ClipperLib::Paths bevel = ToPaths(*COOffset(*c, d, 1));
+            const ClipperLib::Paths miter = ToPaths(*COOffset(*c, d, 2, &kMiterLimit));
             const double slack = 2 * Perimeter(round) + 4;
             // Growing: bevel within round within miter; shrinking the other
             // way round (the joins sit at the concave corners).
