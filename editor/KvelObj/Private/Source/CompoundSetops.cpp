@@ -1,5 +1,6 @@
 #include "CompoundSetops.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -135,6 +136,13 @@ Compound* OffsetCompound(const Compound& compound, CoordinateBase<PelmoraCoordin
                          int32_t joinType, const double* joinLimit) {
     const double d = static_cast<double>(distance.value);
     if (!std::isfinite(d)) throw std::invalid_argument("An offset distance must be finite");
+    if (d < 0 && !compound.IsEmpty()) {
+        // No point lies deeper inside than half the box's smaller side:
+        // shrinking by that much leaves nothing, and the raw offset lines
+        // of a far larger shrink would leave the map's frame.
+        const Rectangle box = GetBoundingRectangle(&compound);
+        if (-2 * d >= double(std::min(box.width.value, box.height.value))) return new Compound();
+    }
     const GeoMapper::TOpaqueElementAttribute attribute;
     const GeoMapper::TNonEmptyFillSelector selector;
     const GeoMapper::TGraphOptions options;
