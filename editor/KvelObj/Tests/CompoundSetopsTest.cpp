@@ -152,3 +152,37 @@ TEST(CompoundSetops, EmptyCompoundsGiveEmptyResults) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CompoundSetops, ResolveOverlapsByRule) {
+    // Two boxes the same way round overlap: non-zero paints the union,
+    // even-odd leaves the overlap out; a box inside a box is a hole only
+    // even-odd.
+    const auto overlapping = MakeCompound({Box(0, 0, 100, 100), Box(50, 50, 150, 150)});
+    const std::unique_ptr<Compound> nonZero(KvelSetop::ResolveOverlaps(*overlapping, 1));
+    ASSERT_NE(nonZero, nullptr);
+    EXPECT_EQ(Area(ToPaths(*nonZero)), 17500);
+    EXPECT_EQ(Counts(ToPaths(*nonZero)), (ContourCounts{1, 0}));
+    const std::unique_ptr<Compound> evenOdd(KvelSetop::ResolveOverlaps(*overlapping, 0));
+    EXPECT_EQ(Area(ToPaths(*evenOdd)), 15000);
+    const auto nested = MakeCompound({Box(0, 0, 100, 100), Box(25, 25, 75, 75)});
+    EXPECT_EQ(Area(ToPaths(*std::unique_ptr<Compound>(KvelSetop::ResolveOverlaps(*nested, 1)))), 10000);
+    EXPECT_EQ(Area(ToPaths(*std::unique_ptr<Compound>(KvelSetop::ResolveOverlaps(*nested, 0)))), 7500);
+    // Opposite turns cancel under non-zero.
+    const auto cancelling = MakeCompound({Box(0, 0, 100, 100), {{0, 0}, {0, 100}, {100, 100}, {100, 0}}});
+    EXPECT_EQ(KvelSetop::ResolveOverlaps(*cancelling, 1), nullptr);
+    Ready();
+    Compound empty;
+    EXPECT_EQ(KvelSetop::ResolveOverlaps(empty, 1), nullptr);
+    EXPECT_THROW(KvelSetop::ResolveOverlaps(*nested, 2), std::invalid_argument);
+    // A self-crossing bow tie under both rules: two triangles.
+    const auto bow = MakeCompound({{{0, 0}, {100, 100}, {100, 0}, {0, 100}}});
+    for (int32_t rule : {0, 1}) {
+        const std::unique_ptr<Compound> r(KvelSetop::ResolveOverlaps(*bow, rule));
+        EXPECT_EQ(Area(ToPaths(*r)), 5000);
+        EXPECT_EQ(XorArea(ToPaths(*r), Clip(ClipperLib::ctUnion, ToPaths(*bow), {}, ClipperLib::pftNonZero)), 0);
+    }
+}
+
+}  // namespace

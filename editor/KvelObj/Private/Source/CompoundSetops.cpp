@@ -75,6 +75,24 @@ void EmitSelectedRegions(const GeoMapper::TGraph& graph, const GeoMapper::TGraph
 
 void Feed(const Compound& compound, GeoMapper::Input::TPath& path) { compound.DrawTo(path, true); }
 
+// Each compound one element of a map with its attribute, filled by the
+// rule; the outline of the regions the selector keeps.
+Compound* MapAndSelect(const std::vector<const Compound*>& compounds, const Attributes& attributes, int32_t fillRule,
+                       const GeoMapper::TGraph::TRegionSelector& selector) {
+    GeoMapper::Input::TStack stack;
+    for (size_t i = 0; i < compounds.size(); ++i) {
+        GeoMapper::Input::TPath* path = stack.NewPath();
+        stack.GetRoot()->AddElement(path, attributes[i].get(), true);
+        Feed(*compounds[i], *path);
+        path->fillRule = fillRule;
+    }
+    const GeoMapper::TGraphOptions options;
+    const GeoMapper::TGraph graph(stack, &options);
+    CompoundEngine engine;
+    EmitSelectedRegions(graph, selector, engine);
+    return engine.TakeCompound();
+}
+
 template <int K>
 Compound* ApplySetopSelector(const std::vector<Compound*>& compounds) {
     if (compounds.empty()) return nullptr;
@@ -82,20 +100,10 @@ Compound* ApplySetopSelector(const std::vector<Compound*>& compounds) {
         if (c == nullptr) throw std::invalid_argument("A set operation was given a missing compound");
     Attributes attributes;
     attributes.reserve(compounds.size());
-    GeoMapper::Input::TStack stack;
-    for (size_t i = 0; i < compounds.size(); ++i) {
+    for (size_t i = 0; i < compounds.size(); ++i)
         attributes.emplace_back(new GeoMapper::TNumericalAttribute(static_cast<int32_t>(i)));
-        GeoMapper::Input::TPath* path = stack.NewPath();
-        stack.GetRoot()->AddElement(path, attributes.back().get(), true);
-        Feed(*compounds[i], *path);
-        path->fillRule = kEvenOdd;
-    }
-    const GeoMapper::TGraphOptions options;
-    const GeoMapper::TGraph graph(stack, &options);
     const SetopFillSelector<K> selector(&attributes);
-    CompoundEngine engine;
-    EmitSelectedRegions(graph, selector, engine);
-    return engine.TakeCompound();
+    return MapAndSelect(std::vector<const Compound*>(compounds.begin(), compounds.end()), attributes, kEvenOdd, selector);
 }
 
 }  // namespace
@@ -112,6 +120,26 @@ Compound* ExcludeCompounds(const std::vector<Compound*>& compounds) { return App
 Compound* LastMinusOthers(const std::vector<Compound*>& compounds) { return ApplySetopSelector<3>(compounds); }
 
 Compound* FirstMinusOthers(const std::vector<Compound*>& compounds) { return ApplySetopSelector<4>(compounds); }
+
+}  // namespace KvelObj
+
+namespace KvelSetop {
+
+KvelObj::Compound* ResolveOverlaps(const KvelObj::Compound& compound, int32_t rule) {
+    if (rule != 0 && rule != 1) throw std::invalid_argument("Overlaps are resolved by the even-odd (0) or non-zero (1) rule");
+    KvelObj::Attributes attributes;
+    attributes.emplace_back(new GeoMapper::TNumericalAttribute(0));
+    const GeoMapper::TNonEmptyFillSelector selector;
+    std::unique_ptr<KvelObj::Compound> result(KvelObj::MapAndSelect({&compound},
+                                                                    attributes, rule == 1 ? 11 : KvelObj::kEvenOdd,
+                                                                    selector));
+    if (result->IsEmpty()) return nullptr;
+    return result.release();
+}
+
+}  // namespace KvelSetop
+
+namespace KvelObj {
 
 // Offsets.
 

@@ -61,3 +61,12 @@ uint32_t OffsetSideMode(double distance);
 int32_t OffsetFillRule(double distance, bool outsideCovered);
 
 }  // namespace KvelObj
+
+namespace KvelSetop {
+
+// The area the compound paints under the rule (1 non-zero winding, 0
+// even-odd) as non-overlapping outlines; none when nothing is painted.
+// std::invalid_argument for another rule.
+KvelObj::Compound* ResolveOverlaps(const KvelObj::Compound& compound, int32_t rule);
+
+}  // namespace KvelSetop
