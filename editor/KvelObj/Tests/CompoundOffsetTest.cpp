@@ -20,12 +20,6 @@ std::unique_ptr<Compound> COOffset(const Compound& c, int32_t d, int32_t join, c
 // miters are compared on single stars, whose corners stay within the limit.
 constexpr double kMiterLimit = 50.0;
 
-ClipperLib::Paths COScaled(ClipperLib::Paths p, int64_t f) {
-    for (ClipperLib::Path& r : p)
-        for (ClipperLib::IntPoint& q : r) q = {q.X * f, q.Y * f};
-    return p;
-}
-
 // Clipper rounds its offset vertices to integers as it goes, which at a
 // distance of one unit moves some of them by tens of units; it works on
 // the input scaled by 64 (with the arc tolerance scaled alike), and the
@@ -34,7 +28,7 @@ constexpr int64_t kScale = 64;
 
 ClipperLib::Paths ClipperOffsetOf(const ClipperLib::Paths& in, double d, ClipperLib::JoinType join) {
     ClipperLib::ClipperOffset offset(kMiterLimit, double(kScale));
-    offset.AddPaths(COScaled(EvenOdd(in), kScale), join, ClipperLib::etClosedPolygon);
+    offset.AddPaths(Scaled(EvenOdd(in), kScale), join, ClipperLib::etClosedPolygon);
     ClipperLib::Paths out;
     offset.Execute(out, d * kScale);
     return out;
@@ -42,7 +36,7 @@ ClipperLib::Paths ClipperOffsetOf(const ClipperLib::Paths& in, double d, Clipper
 
 // The area covered by one of our result and Clipper's, in square units.
 double OffsetXor(const ClipperLib::Paths& ours, const ClipperLib::Paths& clipper) {
-    return XorArea(COScaled(ours, kScale), clipper) / double(kScale * kScale);
+    return XorArea(Scaled(ours, kScale), clipper) / double(kScale * kScale);
 }
 
 TEST(CompoundOffset, SideModeFillRuleAndJoinKinds) {

@@ -42,12 +42,6 @@ std::vector<CorpusPage> ReadPages(const std::string& text) {
     return pages;
 }
 
-ClipperLib::Paths CorpusScaled(ClipperLib::Paths p, int64_t f) {
-    for (ClipperLib::Path& r : p)
-        for (ClipperLib::IntPoint& q : r) q = {q.X * f, q.Y * f};
-    return p;
-}
-
 TEST(CompoundSetopsCorpus, PairsUnitedAndOffsetAgreeWithClipper) {
     const std::string python = ovtest::FindTool("/usr/bin/python3");
     if (python.empty()) GTEST_SKIP() << "needs python3";
@@ -76,12 +70,12 @@ TEST(CompoundSetopsCorpus, PairsUnitedAndOffsetAgreeWithClipper) {
                 const std::unique_ptr<Compound> o(OffsetCompound(*compounds[i], d, 0, nullptr));
                 const ClipperLib::Paths got = ToPaths(*o);
                 ClipperLib::ClipperOffset clipper(2.0, 64.0);
-                clipper.AddPaths(CorpusScaled(EvenOdd(ToPaths(*compounds[i])), 64), ClipperLib::jtRound,
+                clipper.AddPaths(Scaled(EvenOdd(ToPaths(*compounds[i])), 64), ClipperLib::jtRound,
                                  ClipperLib::etClosedPolygon);
                 ClipperLib::Paths expected;
                 clipper.Execute(expected, 64.0 * d);
                 const double bound = 2 * std::max(Perimeter(got), Perimeter(expected) / 64) + 4;
-                EXPECT_LE(XorArea(CorpusScaled(got, 64), expected) / 4096, bound) << page.name << " path " << i << " " << d;
+                EXPECT_LE(XorArea(Scaled(got, 64), expected) / 4096, bound) << page.name << " path " << i << " " << d;
                 ++offset;
             }
     }

@@ -15,12 +15,6 @@ namespace {
 
 using namespace kvelobjtest;
 
-int HostileOutlineCount(const Compound& c) {
-    int n = 0;
-    for (Outline* o : c) n += o != nullptr;
-    return n;
-}
-
 // A polygon of n points around a circle, every point moved a little.
 Ring JaggedCircle(int n, double radius, uint32_t seed) {
     std::mt19937 rng(seed);
@@ -41,7 +35,7 @@ TEST(CompoundSetopsHostile, MillionPointCompound) {
     const std::unique_ptr<Compound> simple(SimplifyCompound(*big, 100));
     ASSERT_NE(simple, nullptr);
     EXPECT_LT(SegmentCount(*simple->begin()), 1000000);
-    EXPECT_EQ(HostileOutlineCount(*std::unique_ptr<Compound>(RemoveContained(*big))), 1);
+    EXPECT_EQ(OutlineCount(*std::unique_ptr<Compound>(RemoveContained(*big))), 1);
     EXPECT_FALSE(IsRectangle(*big));
     const std::unique_ptr<Compound> round(RoundCompound(*big, 10));
     EXPECT_GT(SegmentCount(*round->begin()), 900000);

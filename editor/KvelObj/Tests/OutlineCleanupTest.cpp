@@ -13,12 +13,6 @@ using namespace kvelobjtest;
 
 std::unique_ptr<Compound> Own(Compound* c) { return std::unique_ptr<Compound>(c); }
 
-int OutlineCount(const Compound& c) {
-    int n = 0;
-    for (Outline* o : c) n += o != nullptr;
-    return n;
-}
-
 TEST(OutlineCleanup, FilterBySizeAtTen) {
     const auto c = MakeCompound({Box(0, 0, 12, 5), Box(100, 100, 110, 110), Box(200, 200, 211, 211)});
     const auto either = Own(FilterBySize(*c, 10, true));

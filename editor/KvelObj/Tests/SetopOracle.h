@@ -109,6 +109,18 @@ inline ClipperLib::Paths ClipperSetop(int k, const std::vector<ClipperLib::Paths
     }
 }
 
+inline ClipperLib::Paths Scaled(ClipperLib::Paths p, int64_t f) {
+    for (ClipperLib::Path& r : p)
+        for (ClipperLib::IntPoint& q : r) q = {q.X * f, q.Y * f};
+    return p;
+}
+
+inline int OutlineCount(const Compound& c) {
+    int n = 0;
+    for (Outline* o : c) n += o != nullptr;
+    return n;
+}
+
 // Outer contours and holes by orientation (outer counter-clockwise).
 struct ContourCounts {
     int outer = 0;
