@@ -20,6 +20,8 @@
 
 namespace gmtest {
 
+inline mpq_class Q(long long v) { return mpq_class(mpz_class(std::to_string(v))); }
+
 struct NarrowMap {
     explicit NarrowMap(const std::vector<Polygon>& polys) {
         for (const Polygon& p : polys) {

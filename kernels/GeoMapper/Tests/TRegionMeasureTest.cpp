@@ -19,8 +19,7 @@ using gmtest::IPt;
 using gmtest::NarrowMap;
 using gmtest::Outline;
 using gmtest::Polygon;
-
-mpq_class Q(long long v) { return mpq_class(mpz_class(std::to_string(v))); }
+using gmtest::Q;
 
 TEST(TRegionMeasure, AreaOfASquareLessItsClockwiseHole) {
     Polygon ring = Box(0, 0, 10, 10);
