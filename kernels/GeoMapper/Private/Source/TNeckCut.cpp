@@ -1,6 +1,7 @@
 #include "TNeckCut.h"
 
 #include <climits>
+#include <algorithm>
 #include <cmath>
 
 #include "TGraph.h"
@@ -201,7 +202,9 @@ bool FindNeckCut(const TRatContour* region, double width, int32_t mode, const AD
         TSegmentCursor r;
         TPointRef m, rp;
         if (!s.PreviousSegment(r, m, rp)) continue;
-        if (Turn(m, pp, pp, nn) >= 0) continue;
+        ADT::TIntPoint im, ip, in;
+        const TPointRef qm = IntegralRef(m, im), qp = IntegralRef(pp, ip), qn = IntegralRef(nn, in);
+        if (Turn(qm, qp, qp, qn) >= 0) continue;
         TBigInt dinX, dinY, doutX, doutY;
         if (!r.Direction(dinX, dinY) || !s.Direction(doutX, doutY)) continue;
         TSegmentCursor hit;
@@ -306,16 +309,24 @@ bool BoundaryArcs(const TContourNode* contour, const TPointRef& a, const TPointR
     long double run = 0, posA = 0, posB = 0;
     bool metA = false, metB = false;
     const TRatPoint ra = AsRatPoint(a), rb = AsRatPoint(b);
+    const double ax = XOf(a).ToDouble(), ay = YOf(a).ToDouble(), bx = XOf(b).ToDouble(), by = YOf(b).ToDouble();
+    // Whether a point may lie on the segment: within its box, widened by a
+    // unit against the floating-point coordinates' rounding.
+    auto near = [&](double x, double y, double x1, double y1, double x2, double y2) {
+        return x >= std::min(x1, x2) - 1 && x <= std::max(x1, x2) + 1 && y >= std::min(y1, y2) - 1 &&
+               y <= std::max(y1, y2) + 1;
+    };
     while (walker.Next(q1, q2, cursor)) {
-        if (!metA && !NCSame(q2, a) && cursor.Contains(ra)) {
-            posA = run + Distance(q1, a);
+        const double x1 = XOf(q1).ToDouble(), y1 = YOf(q1).ToDouble(), x2 = XOf(q2).ToDouble(), y2 = YOf(q2).ToDouble();
+        if (!metA && near(ax, ay, x1, y1, x2, y2) && !NCSame(q2, a) && cursor.Contains(ra)) {
+            posA = run + FloatDistance(q1, a);
             metA = true;
         }
-        if (!metB && !NCSame(q2, b) && cursor.Contains(rb)) {
-            posB = run + Distance(q1, b);
+        if (!metB && near(bx, by, x1, y1, x2, y2) && !NCSame(q2, b) && cursor.Contains(rb)) {
+            posB = run + FloatDistance(q1, b);
             metB = true;
         }
-        run += Distance(q1, q2);
+        run += FloatDistance(q1, q2);
     }
     if (!metA || !metB) return false;
     const long double forward = posB >= posA ? posB - posA : run - posA + posB;

@@ -147,7 +147,7 @@ int32_t MCSegmentCount(const TContourNode* region) {
     return n;
 }
 
-double MCDistance(const TRatPoint& a, const TRatPoint& b) { return double(Distance(MCRef(a), MCRef(b))); }
+double MCDistance(const TRatPoint& a, const TRatPoint& b) { return double(FloatDistance(MCRef(a), MCRef(b))); }
 
 double MCCoordinate(const TPointRef& p, bool y) { return (y ? YOf(p) : XOf(p)).ToDouble(); }
 
@@ -203,8 +203,9 @@ int32_t TRatMapBuilder::WalkStrip(const TSegmentCursor& c0, const TSegmentCursor
     int32_t cuts = 0;
     bool advanced = false;
     // Each step moves at least one side on by a segment, and a cut adds at
-    // most four segments to the boundary.
-    const int64_t segments = MCSegmentCount(RegionOfSide(ca.chain->side[ca.d]));
+    // most four segments to the boundary; the region is counted only for
+    // a long walk.
+    int64_t segments = -1;
     auto atStop = [&](const TSegmentCursor& c) { return stop && MCSameCursor(c, *stop); };
     bool met = TRatPoint::CompareXY(pa, pb) == 0;
     bool stopped = false;
@@ -252,9 +253,12 @@ int32_t TRatMapBuilder::WalkStrip(const TSegmentCursor& c0, const TSegmentCursor
         return true;
     };
     for (int64_t steps = 0; !met && !stopped; ++steps) {
-        if (steps > 2 * segments + 8 * int64_t(cuts) + 16) {
-            ++boundsReached;
-            return result;
+        if (steps > 4096) {
+            if (segments < 0) segments = MCSegmentCount(RegionOfSide(ca.chain->side[ca.d]));
+            if (steps > 2 * segments + 8 * int64_t(cuts) + 4096) {
+                ++boundsReached;
+                return result;
+            }
         }
         TPointRef ar, gr;
         if (!ca.FirstPoint(ar) || !cb.SecondPoint(gr)) break;

@@ -1,6 +1,9 @@
 #include "TRegionMeasure.h"
 
+#include <climits>
+
 #include "TException.h"
+#include "TIntSegment.h"
 #include "TPointMeasure.h"
 
 namespace GeoMapper {
@@ -32,6 +35,25 @@ void RMEachContour(const TRatContour* region, F f) {
 }
 
 }  // namespace
+
+TPointRef IntegralRef(const TPointRef& p, ADT::TIntPoint& storage) {
+    if (!p.exact || !(p.exact->W() == ADT::TBigInt(1))) return p;
+    const ADT::TBigInt lo(INT32_MIN), hi(INT32_MAX);
+    const ADT::TBigInt& x = p.exact->X();
+    const ADT::TBigInt& y = p.exact->Y();
+    if (x < lo || hi < x || y < lo || hi < y) return p;
+    storage = ADT::TIntPoint{ToInt32Checked(x), ToInt32Checked(y)};
+    TPointRef r;
+    r.integer = &storage;
+    return r;
+}
+
+long double FloatDistance(const TPointRef& p, const TPointRef& q) {
+    long double px, py, qx, qy;
+    RMPoint(p, px, py);
+    RMPoint(q, qx, qy);
+    return ADT::VectorLength(double(qx - px), double(qy - py));
+}
 
 long double DistanceTo(const TPointRef& p, const ADT::TRatPoint& q) {
     TPointRef r;
@@ -79,7 +101,9 @@ bool IsConvex(const TRatContour* region) {
         TSegmentCursor next;
         TPointRef first, n;
         if (!NextSegment(cursor, next, &first, &n)) continue;
-        if (Turn(s, p, p, n) < 0) return false;
+        ADT::TIntPoint is, ip, in;
+        const TPointRef rs = IntegralRef(s, is), rp = IntegralRef(p, ip), rn = IntegralRef(n, in);
+        if (Turn(rs, rp, rp, rn) < 0) return false;
     }
     return true;
 }

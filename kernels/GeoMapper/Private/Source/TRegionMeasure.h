@@ -9,6 +9,13 @@
 
 namespace GeoMapper {
 
+// An exact point that is integral and fits 32 bits as an integer point
+// (held in `storage`), so that turns and orders on it take the integer
+// path; any other reference as it is.
+TPointRef IntegralRef(const TPointRef& p, ADT::TIntPoint& storage);
+// The length from p to q in floating point from the exact coordinates.
+long double FloatDistance(const TPointRef& p, const TPointRef& q);
+
 // The Euclidean distance from a reference to an exact point.
 long double DistanceTo(const TPointRef& p, const ADT::TRatPoint& q);
 // The sum of the chain's segment lengths, walked on side 1.
