@@ -177,6 +177,35 @@ TEST(TNarrowRegion, StripsAreZippedFromTheirShortEdge) {
     }
 }
 
+TEST(TNarrowRegion, AWalkStopsWhereAProjectionFallsBeyondTheOtherSidesSegment) {
+    // The right side has a short top segment: from the top, the far left
+    // vertex projects before its start, so that walk stops at once and
+    // changes nothing.
+    NarrowMap m({Outline({{0, 0}, {2, 0}, {2, 48}, {2, 50}, {0, 50}}), Box(-10, 0, 0, 50),
+                 Outline({{2, 0}, {12, 0}, {12, 50}, {2, 50}, {2, 48}})});
+    TContourNode* r = m.Region({0});
+    TExtremes e;
+    ASSERT_TRUE(GetExtremes(r, e));
+    TSegmentCursor before;
+    TPointRef p0, p1;
+    ASSERT_TRUE(e.cursor[TExtremes::kTopRight].PreviousSegment(before, p0, p1));
+    TPieceArray pieces;
+    const gmtest::Snapshot snap = gmtest::Snap(*m.map);
+    EXPECT_EQ(m.map->WalkStrip(before, e.cursor[TExtremes::kTopLeft], 3, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               &pieces),
+              0);
+    EXPECT_EQ(pieces.Count(), 0);
+    EXPECT_TRUE(gmtest::Snap(*m.map) == snap);
+    // From the bottom the walk zips up to the far corner's neighbours and
+    // cuts there; the corner left over goes to its neighbour in turn.
+    const mpq_class total = gmtest::BoundedArea2(*m.map);
+    TContourNode* treated = r;
+    m.map->TreatNarrowRegion(treated, NROptions(3, 2));
+    EXPECT_TRUE(gmtest::BoundedArea2(*m.map) == total);
+    EXPECT_EQ(m.Region({0}), nullptr);
+    gmtest::ExpectConsistent(*m.map);
+}
+
 TEST(TNarrowRegion, AStripIsCutWhereItsLeftNeighbourChanges) {
     NRStrip s(true, 25);
     TContourNode* r = s.map.Region({0});
