@@ -402,4 +402,18 @@ TEST(TNarrowRegion, HostileWidthsAreOffOrClamped) {
         }
 }
 
+TEST(TNarrowRegion, FinishClosesTheFrameAndTreatsTheRoot) {
+    Input::TStack stack;
+    stack.GetData()->Finish();
+    TRatMapBuilder builder(stack, nullptr, 1);
+    ASSERT_FALSE(IsClosed(*builder.root));
+    builder.Finish(NROptions(1e308, 2));
+    EXPECT_TRUE(IsClosed(*builder.root));
+    EXPECT_EQ(builder.root->kind, TContourNode::kClosedRegion);
+    gmtest::ExpectConsistent(builder);
+    EXPECT_TRUE(gmtest::BoundedArea2(builder) == 0);
+    builder.Finish(NROptions(3, 1));
+    gmtest::ExpectConsistent(builder);
+}
+
 }  // namespace
