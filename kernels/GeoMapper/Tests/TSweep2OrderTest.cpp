@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "TChainWalk.h"
 #include "TException.h"
 #include "TPointMeasure.h"
 #include "TSweep2Order.h"

@@ -385,7 +385,7 @@ void IMFreeNode(ADT::TFixedSizeAllocator& nodes, TContourNode* node) {
 
 }  // namespace
 
-void RemoveCutChain(ADT::TFixedSizeAllocator& nodes, TCutChain* x) {
+void RemoveCutChain(ADT::TFixedSizeAllocator& nodes, TCutChain* x, bool destroy) {
     if (!x || !x->list) ADT_THROW_ACCESS();
     TChainSide& s0 = x->side[0];
     TChainSide& s1 = x->side[1];
@@ -421,7 +421,7 @@ void RemoveCutChain(ADT::TFixedSizeAllocator& nodes, TCutChain* x) {
     if (alone) {
         if (r0) IMFreeNode(nodes, r0);
         if (r1 && r1 != r0) IMFreeNode(nodes, r1);
-        list->Destroy(x);
+        if (destroy) list->Destroy(x);
         return;
     }
     if (r0 && r1 && r0 != r1) {
@@ -441,11 +441,11 @@ void RemoveCutChain(ADT::TFixedSizeAllocator& nodes, TCutChain* x) {
         UnlinkFromParent(gone);
         FreeContourNode(nodes, gone);
         AssignCycle(keep, keep->head == x || !keep->head ? a : keep->head, keep->head == x || !keep->head ? as : keep->headSide);
-        list->Destroy(x);
+        if (destroy) list->Destroy(x);
         return;
     }
     TContourNode* node = r0 ? r0 : r1;
-    list->Destroy(x);
+    if (destroy) list->Destroy(x);
     if (!node || !a || !b || IMReaches(a, as, b, bs)) {
         if (node) AssignCycle(node, a ? a : b, a ? as : bs);
         return;

@@ -10,6 +10,8 @@
 // list's count and ends in TAccessException on a ring that never returns.
 #include <cstdint>
 
+#include "TArray.h"
+#include "TChainWalk.h"
 #include "TContour.h"
 #include "TSweep2Order.h"
 
@@ -56,8 +58,9 @@ void LinkPast(TCutChain* x);
 // chains and children) or one loop splits in two (the same node: the part
 // with the lowest point keeps a region's node, the other part gets a new
 // hole, and the regions across its boundary move under it). The chain is
-// unlinked from its list and freed.
-void RemoveCutChain(ADT::TFixedSizeAllocator& nodes, TCutChain* x);
+// unlinked from its list and freed; with `destroy` false it stays in its
+// list with both sides cleared, for the caller to destroy later.
+void RemoveCutChain(ADT::TFixedSizeAllocator& nodes, TCutChain* x, bool destroy = true);
 
 // Removes every chain whose two sides have the same present fill; the
 // count removed.
@@ -111,9 +114,70 @@ private:
 
 // The exact map: the same builder over exact chains, whose special points
 // are exact rational points.
+struct TGraphOptions;
+struct TStripPiece;
+// A region named by a chain side on its boundary, so that it is found
+// again after the merges that replace region nodes.
+struct TRegionRef {
+    TCutChain* chain = nullptr;
+    int32_t side = 0;
+};
+using TRegionStack = ADT::TDynArray<TRegionRef>;
+using TPieceArray = ADT::TDynArray<TStripPiece>;
+using TRemovedChains = ADT::TDynArray<TCutChain*>;
+
 class TRatMapBuilder : public TIntMap {
 public:
     TRatMapBuilder(const Input::TStack& stack, TFill* fill, int32_t mode) : TIntMap(stack, fill, mode, true) {}
+
+    // Narrow regions (TNarrowRegion.cpp). Removed chains go to the vector
+    // when one is given (out of every contour, still in the list, for the
+    // caller to destroy), else they are freed.
+    using TIntMap::Finish;
+    // Closes the frame, treats the root, merges equal neighbouring fills.
+    void Finish(const TGraphOptions& options);
+    void TreatNarrowRegion(TContourNode*& region, const TGraphOptions& options, TRemovedChains* removed = nullptr);
+    // The region takes the fill and loses the chains to its neighbours of
+    // that fill; the reference is cleared. Levels are set from a distance
+    // of 0 or more. True when a chain was removed.
+    bool AbsorbRegion(TContourNode*& region, TFill* fill, double distance, TRemovedChains* removed = nullptr);
+
+    // Cutting (TRatMapCut.cpp). A straight chain from A to B inserted
+    // between two boundary positions (chain null: none); its segment as
+    // walked from A and from B.
+    TRatCutChain* MakeCutChain(const ADT::TRatPoint& a, const ADT::TRatPoint& b, TCutChain* atA, int32_t sideA,
+                               TCutChain* atB, int32_t sideB, TSegmentCursor* first, TSegmentCursor* second);
+    // The chains at A and B cut at the cursors' segments (at p and q, or at
+    // the cursors' first points), then MakeCutChain. Null, with the map as
+    // it was, when the insertion is refused.
+    TRatCutChain* CutBetween(const ADT::TRatPoint& a, const ADT::TRatPoint& b, const TSegmentCursor* atA,
+                             const ADT::TRatPoint* p, const TSegmentCursor* atB, const ADT::TRatPoint* q,
+                             TSegmentCursor* first, TSegmentCursor* second);
+    // A cut at a neck followed by strip walks from both of its sides; false,
+    // with the map as it was, when the cut or both walks achieve nothing.
+    bool CutAtNeck(const ADT::TRatPoint& a, const ADT::TRatPoint& b, double x, const TSegmentCursor* atA,
+                   const ADT::TRatPoint* p, const TSegmentCursor* atB, const ADT::TRatPoint* q, TRegionStack& stack,
+                   TRegionStack* absorb, TRemovedChains* removed);
+    // Two walks down the long sides of a strip, C0 backwards and C1
+    // forwards, cutting it where a side changes its neighbour: 0 nothing
+    // done, 1 cut, 2 the sides met.
+    int32_t WalkStrip(const TSegmentCursor& c0, const TSegmentCursor& c1, double x, const TSegmentCursor* stop,
+                      bool* reachedStop, TSegmentCursor* outFirst, TSegmentCursor* outSecond, TRegionStack* regions,
+                      TPieceArray* pieces);
+    int32_t WalkStripFrom(const TSegmentCursor& c, double x, const TSegmentCursor* stop, bool* reachedStop,
+                          TSegmentCursor* outFirst, TSegmentCursor* outSecond, TRegionStack* regions,
+                          TPieceArray* pieces);
+    bool CutAndAbsorb(const TSegmentCursor& a, const TSegmentCursor& b, double x, TRegionStack& stack,
+                      TRemovedChains* removed);
+    bool TreatThinConvexRegion(TContourNode* region, double x, TRegionStack& stack, TRemovedChains* removed);
+
+    // Times a treatment or a walk ended at its step bound.
+    int32_t boundsReached = 0;
+
+private:
+    // The pieces given to their side fills, the side chosen by the totals.
+    void AbsorbPieces(TPieceArray& first, TPieceArray* second, TRemovedChains* removed);
+    void Treat(TContourNode* region, double w, int32_t mode, TRemovedChains* removed);
 };
 
 }  // namespace GeoMapper
