@@ -97,7 +97,10 @@ void CSpread::Arc(Vec centre, Vec u, Vec v) {
         Arc(centre, middle, v);
         return;
     }
-    const double g = std::fabs(rx) < std::fabs(ry) ? (u.x + v.x) / rx : (u.y + v.y) / ry;
+    // g is the cotangent of half the arc's angle, signed by its turn: the
+    // bisector u + v over the chord v - u turned a quarter, taken from the
+    // chord's larger component.
+    const double g = std::fabs(rx) < std::fabs(ry) ? (u.x + v.x) / ry : (u.y + v.y) / rx;
     const double k = 8.0 / 3.0 * (std::sqrt(u2 / sum2) - 0.5) * g;
     const Vec p0 = Add(centre, u);
     const Vec p1 = Add(p0, Mul(k, Vec{u.y, -u.x}));
