@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -201,6 +202,170 @@ TEST(SpreadTest, TenDegreeSpikeClippedAtFourTimesTheDistance) {
         EXPECT_EQ(spread.OffsetPath(spike, 100, 100, kSideSecond, 0, -1, 0), nullptr);
     }
     KvelDB::objdel(spike);
+}
+
+
+TEST(SpreadTest, NestedSquaresSpreadIntoARing) {
+    KvelDB::Sequence* shape = KvelDB::seqnew();
+    KvelDB::objapp(shape, Square(0, 0, 100));
+    KvelDB::objapp(shape, Square(30, 30, 40));
+    KvelDB::Object* input = shape;
+    CSpread spread;
+    const double tolerance = 1.0;
+    KvelDB::Sequence* result =
+        spread.Spread(input, 0, 0, kSideFirst, 10, 0, kJoinSquare, 0, 4.0, -1, false, false, nullptr, &tolerance);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(input, shape);
+    // Outer 80 x 80 less the hole grown to 60 x 60.
+    ASSERT_EQ(Children(result), 2u);
+    double outer = 0, inner = 1e300;
+    for (const KvelDB::Object* o = result->head; o != nullptr; o = o->next) {
+        const double a = std::fabs(KvelDB::patarea(static_cast<const KvelDB::Path*>(o)));
+        outer = std::max(outer, a);
+        inner = std::min(inner, a);
+    }
+    EXPECT_DOUBLE_EQ(outer, 6400.0);
+    EXPECT_DOUBLE_EQ(inner, 3600.0);
+    for (const KvelDB::Object* o = shape->head; o != nullptr; o = o->next) EXPECT_TRUE(o->flags & KvelDB::kTouched);
+    KvelDB::objdel(result);
+    KvelDB::objdel(shape);
+}
+
+TEST(SpreadTest, TransformationsApplyToTheirPathsOnly) {
+    KvelDB::Path* square = Square(0, 0, 100);
+    SpreadTransformations moves;
+    moves[square].m[4] = 1000;  // rows
+    moves[square].m[5] = -50;   // columns
+    KvelDB::Object* input = square;
+    CSpread spread;
+    const double tolerance = 1.0;
+    KvelDB::Sequence* result =
+        spread.Spread(input, 0, 0, kSideFirst, 10, 0, kJoinSquare, 0, 4.0, -1, false, false, &moves, &tolerance);
+    const KvelDB::Path* path = OnlyPath(result);
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(KvelDB::boxof(path).top, 1010);
+    EXPECT_EQ(KvelDB::boxof(path).left, -40);
+    EXPECT_EQ(KvelDB::boxof(path).bottom, 1090);
+    EXPECT_EQ(KvelDB::boxof(path).right, 40);
+    KvelDB::objdel(result);
+    KvelDB::objdel(square);
+}
+
+TEST(SpreadTest, NewAttributeReplacesTheInput) {
+    KvelDB::Sequence* holder = KvelDB::seqnew();
+    KvelDB::Path* square = Square(0, 0, 100);
+    KvelDB::objapp(holder, square);
+    KvelDB::Object* input = square;
+    CSpread spread;
+    const double tolerance = 1.0;
+    KvelDB::Sequence* result =
+        spread.Spread(input, 7, 0, kSideFirst, 10, 0, kJoinSquare, 0, 4.0, -1, false, false, nullptr, &tolerance);
+    ASSERT_NE(result, nullptr);
+    ASSERT_NE(input, square);
+    EXPECT_EQ(KvelDB::attr(input), 7);
+    EXPECT_EQ(input->parent, holder);
+    EXPECT_EQ(square->next, input);
+    EXPECT_TRUE(square->flags & KvelDB::kExcluded);
+    EXPECT_FALSE(input->flags & KvelDB::kSelected);
+    EXPECT_EQ(Children(result), 1u);
+    KvelDB::objdel(result);
+    KvelDB::objdel(holder);
+}
+
+TEST(SpreadTest, OffsetOutlinesAreTheRawTwoSidedContours) {
+    KvelDB::Sequence* shape = KvelDB::seqnew();
+    KvelDB::objapp(shape, Square(0, 0, 100));
+    KvelDB::Path* line = Polygon({{0, 200}, {100, 200}}, false);
+    line->flags |= KvelDB::kOpen;
+    KvelDB::objapp(shape, line);
+    KvelDB::Path* excluded = Square(500, 500, 10);
+    excluded->flags |= KvelDB::kExcluded;
+    KvelDB::objapp(shape, excluded);
+    KvelDB::Sequence* raw = OffsetOutlines(shape, 5, kJoinRound, kCapButt, 4.0, 1.0);
+    ASSERT_NE(raw, nullptr);
+    // Two rings for the square, one outline for the line, none for the
+    // excluded square.
+    EXPECT_EQ(Children(raw), 3u);
+    for (const KvelDB::Object* o = raw->head; o != nullptr; o = o->next) EXPECT_LT(o->top, 400);
+    KvelDB::objdel(raw);
+    KvelDB::objdel(shape);
+}
+
+// Records every cubic handed out, to see that none is degenerate.
+class RecordingSpread : public CSpread {
+public:
+    void AddCurve(const double record[8]) override {
+        for (int i = 0; i < 8; ++i) finite = finite && std::isfinite(record[i]);
+        ++curves;
+        CSpread::AddCurve(record);
+    }
+    bool finite = true;
+    int curves = 0;
+};
+
+TEST(SpreadTest, RoundArcsStayFiniteOnReversalsAndTinyRadii) {
+    const double tolerance = 1.0;
+    for (int32_t d : {1, 2, 40}) {
+        KvelDB::Path* back = Polygon({{0, 0}, {100, 0}, {0, 0}, {0, 100}}, false);
+        back->flags |= KvelDB::kOpen;
+        KvelDB::Object* input = back;
+        RecordingSpread spread;
+        KvelDB::Sequence* result =
+            spread.Spread(input, 0, 0, kSideBoth, d, d, kJoinRound, kCapRound, 4.0, -1, false, false, nullptr, &tolerance);
+        ASSERT_NE(result, nullptr) << d;
+        EXPECT_TRUE(spread.finite) << d;
+        if (d == 40) EXPECT_GT(spread.curves, 0);
+        for (const KvelDB::Object* o = result->head; o != nullptr; o = o->next) {
+            EXPECT_GE(o->top, -d - 1);
+            EXPECT_LE(o->bottom, 100 + d + 1);
+        }
+        KvelDB::objdel(result);
+        KvelDB::objdel(back);
+    }
+}
+
+TEST(SpreadTest, HostileDistancesLimitsAndSizes) {
+    const double tolerance = 1.0;
+    KvelDB::Path* square = Square(0, 0, 100);
+    for (int32_t side : {kSideFirst, kSideSecond, kSideBoth})
+        for (int32_t d : {2147483647, -2147483647, -2147483647 - 1})
+            for (double limit : {4.0, std::nan(""), -1.0, 1e308})
+                for (int32_t join : {0, int32_t(kJoinRound), int32_t(kJoinSquare), int32_t(kJoinMiterBevel)}) {
+                    KvelDB::Object* input = square;
+                    CSpread spread;
+                    KvelDB::Sequence* result =
+                        spread.Spread(input, 0, 0, side, d, d, join, kCapRound, limit, -1, false, true, nullptr, &tolerance);
+                    if (result != nullptr) KvelDB::objdel(result);
+                }
+    KvelDB::Object* input = square;
+    EXPECT_NE(Spread(input, 2147483647), nullptr);
+    KvelDB::objdel(square);
+    // A contour of 10^6 vertices offset raw; one of 10^5 through the
+    // clean-up (the sweep's 10^6 are timed in the bench).
+    const auto ring = [](int n) {
+        KvelDB::Path* path = KvelDB::patnew(0, 10000000);
+        for (int i = 1; i < n; ++i) {
+            const double a = 2 * M_PI * i / n;
+            const double r = 10000000 + (i % 2 ? 3000 : 0);
+            KvelDB::patlin(path, int32_t(std::lround(r * std::sin(a))), int32_t(std::lround(r * std::cos(a))));
+        }
+        KvelDB::patclose(path);
+        return path;
+    };
+    KvelDB::Path* many = ring(1000000);
+    CSpread spread;
+    spread.SetJoin(kJoinRound, 4.0);
+    KvelDB::Sequence* raw = spread.OffsetPath(many, 100, 100, kSideBoth, 0, -1, 0);
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(Children(raw), 2u);
+    KvelDB::objdel(raw);
+    KvelDB::objdel(many);
+    KvelDB::Object* big = ring(100000);
+    KvelDB::Sequence* spread1 = Spread(big, 1000);
+    ASSERT_NE(spread1, nullptr);
+    EXPECT_EQ(Children(spread1), 1u);
+    KvelDB::objdel(spread1);
+    KvelDB::objdel(big);
 }
 
 }  // namespace spreadtest

@@ -52,9 +52,18 @@ void CSpread::Place(double x, double y, int32_t* row, int32_t* column) const {
     *column = TruncateToInt(m[2] * rx + m[3] * ry + m[5]);
 }
 
+// A point the database cannot store (its row check refuses it) leaves the
+// contour without it: such a contour is no offset and is dropped.
+void CSpread::MarkIfUnstorable(int32_t row, int32_t column) {
+    if (row > KvelDB::kMaxPointRow || row < -KvelDB::kMaxPointRow || column > KvelDB::kMaxPointRow ||
+        column < -KvelDB::kMaxPointRow)
+        fUnstorable = true;
+}
+
 void CSpread::EmitPoint(Vec q) {
     int32_t row = 0, column = 0;
     Place(q.x, q.y, &row, &column);
+    MarkIfUnstorable(row, column);
     KvelDB::patlin(fContour, row, column);
     fLast = Vec{static_cast<double>(RoundToInt(q.x)), static_cast<double>(RoundToInt(q.y))};
     fEmitted = true;
@@ -73,6 +82,9 @@ void CSpread::AddCurve(const double record[8]) {
     Place(record[3], record[2], &r1, &c1);
     Place(record[5], record[4], &r2, &c2);
     Place(end.x, end.y, &r3, &c3);
+    MarkIfUnstorable(r1, c1);
+    MarkIfUnstorable(r2, c2);
+    MarkIfUnstorable(r3, c3);
     KvelDB::patcur(fContour, r1, c1, r2, c2, r3, c3);
     fLast = Vec{static_cast<double>(RoundToInt(end.x)), static_cast<double>(RoundToInt(end.y))};
     fEmitted = true;
@@ -289,6 +301,7 @@ bool CSpread::BeginContour() {
     fSegments = 0;
     fPendingLoop = false;
     fEmitted = false;
+    fUnstorable = false;
     fPrevCode = 0;
     fNormal = fNormalBefore = fTravel = Vec{};
     return fContour != nullptr;
@@ -428,7 +441,7 @@ KvelDB::Sequence* CSpread::OffsetPath(const KvelDB::Path* path, int32_t a, int32
     }
     bool failed = false;
     const auto finishContour = [&]() {
-        if (!fEmitted) {
+        if (!fEmitted || fUnstorable) {
             KvelDB::objdel(fContour);
         } else {
             KvelDB::patclose(fContour);

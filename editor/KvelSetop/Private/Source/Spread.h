@@ -93,6 +93,7 @@ private:
     void EmitLoop();
     void JoinPoint(Vec q);
     void EmitPoint(Vec q);
+    void MarkIfUnstorable(int32_t row, int32_t column);
     void EmitPoint(double x, double y) { EmitPoint(Vec{x, y}); }
     // The emitted (transformed when enabled) integer point.
     void Place(double x, double y, int32_t* row, int32_t* column) const;
@@ -121,6 +122,7 @@ private:
     int32_t fPrevCode = 0;
     Vec fLast;
     bool fEmitted = false;
+    bool fUnstorable = false;
     bool fPendingLoop = false;
     // Half the stroke width, for caps.
     double fHalfWidth = 0;
