@@ -338,7 +338,10 @@ TEST(SpreadTest, HostileDistancesLimitsAndSizes) {
                     if (result != nullptr) KvelDB::objdel(result);
                 }
     KvelDB::Object* input = square;
-    EXPECT_NE(Spread(input, 2147483647), nullptr);
+    KvelDB::Sequence* gone = Spread(input, 2147483647);
+    ASSERT_NE(gone, nullptr);
+    EXPECT_EQ(gone->head, nullptr);
+    KvelDB::objdel(gone);
     KvelDB::objdel(square);
     // A contour of 10^6 vertices offset raw; one of 10^5 through the
     // clean-up (the sweep's 10^6 are timed in the bench).
