@@ -211,7 +211,7 @@ struct Tally {
 TEST(SpreadClipperOracleTest, SpreadsAndStrokesAgreeWithClipperOffset) {
     Inputs inputs(263);
     const double limit = 4.0;
-    Tally closed, open, nested;
+    Tally closed, open, nested, stroked;
     for (int k = 0; k < 1000; ++k) {
         const int category = k % 10;
         int64_t d = 0;
@@ -260,6 +260,15 @@ TEST(SpreadClipperOracleTest, SpreadsAndStrokesAgreeWithClipperOffset) {
                 EXPECT_LE(a1, a0 + perimeter) << k;
             }
         }
+        // The closed contour stroked: both sides, Clipper's closed line.
+        {
+            KvelDB::Sequence* ours = RunSpread(path, kSideBoth, int32_t(d), kJoinRound, 0, limit);
+            ASSERT_NE(ours, nullptr) << k;
+            const ClipperLib::Paths theirs = ClipperOffsetOf(ring, ClipperLib::jtRound, ClipperLib::etClosedLine, double(d), limit);
+            const double perimeter = std::max(inputPerimeter, Perimeter(theirs));
+            if (!tiny) stroked.Check("closed stroke", k, Xor(PathsOf(ours), theirs), perimeter * (tolerance + 1) + ArcAllowance(ring, d, tolerance));
+            KvelDB::objdel(ours);
+        }
         KvelDB::objdel(path);
         // The same points as an open path, stroked with each cap.
         KvelDB::Path* line = PathOf(ring, false);
@@ -278,14 +287,17 @@ TEST(SpreadClipperOracleTest, SpreadsAndStrokesAgreeWithClipperOffset) {
         }
         KvelDB::objdel(line);
     }
-    std::printf("closed %d cases, %d over, worst %.3f of the bound; open %d, %d over, worst %.3f; nesting %d, %d over\n",
-                closed.cases, closed.over, closed.worst, open.cases, open.over, open.worst, nested.cases, nested.over);
+    std::printf("closed %d cases, %d over, worst %.3f of the bound; open %d, %d over, worst %.3f; closed strokes %d, %d over, "
+                "worst %.3f; nesting %d, %d over\n",
+                closed.cases, closed.over, closed.worst, open.cases, open.over, open.worst, stroked.cases, stroked.over,
+                stroked.worst, nested.cases, nested.over);
     // Two self-crossing contours at the +-20,000,000 scale (of 3,800
     // closed cases): where the small lobe of opposite winding meets the
     // crossing, Clipper keeps a detached loop piece at its vertex and the
     // inner miter here leaves it out; they are printed above.
     EXPECT_LE(closed.over, 2);
     EXPECT_EQ(open.over, 0);
+    EXPECT_EQ(stroked.over, 0);
     EXPECT_EQ(nested.over, 0);
 }
 

@@ -9,6 +9,7 @@
 #include "DBPathCursor.h"
 #include "DBPaths.h"
 #include "KvelDB.h"
+#include "SpreadTestSupport.h"
 #include "RecombineTestSupport.h"
 #include "SetopOperations.h"
 #include "Spread.h"
@@ -19,17 +20,9 @@ using namespace KvelSetop;
 using setoptest::Children;
 using setoptest::Polygon;
 using setoptest::Square;
-using Points = std::vector<std::pair<int32_t, int32_t>>;
+using spreadsupport::Points;
+using spreadsupport::PointsOf;
 
-Points PointsOf(const KvelDB::Path* path) {
-    Points out;
-    KvelDB::PathCursor cursor;
-    KvelDB::pcstart(cursor, path, false, -1, 1.0);
-    int32_t r = 0, c = 0;
-    while (KvelDB::pcnext(cursor, &r, &c) >= 0) out.push_back({r, c});
-    if (out.size() > 1 && out.front() == out.back()) out.pop_back();
-    return out;
-}
 
 KvelDB::Path* OnlyPath(const KvelDB::Sequence* result) {
     if (result == nullptr || result->head == nullptr || result->head->next != nullptr) return nullptr;
@@ -196,11 +189,19 @@ TEST(SpreadTest, TenDegreeSpikeClippedAtFourTimesTheDistance) {
     for (auto p : PointsOf(OnlyPath(raw))) reach = std::max(reach, -p.first);
     EXPECT_NEAR(reach, 400, 1.5);
     KvelDB::objdel(raw);
-    // A negative or unusable miter limit with join style 0 gives none.
+    // A negative or unusable miter limit with join style 0 gives none and
+    // tells the listener 2.
+    struct Codes : Operations::Listener {
+        std::vector<int32_t> codes;
+        void Notify(int32_t code) override { codes.push_back(code); }
+    } listener;
+    Operations::Instance().SetListener(&listener);
     for (double limit : {-1.0, std::nan("")}) {
         spread.SetJoin(0, limit);
         EXPECT_EQ(spread.OffsetPath(spike, 100, 100, kSideSecond, 0, -1, 0), nullptr);
     }
+    Operations::Instance().SetListener(nullptr);
+    EXPECT_EQ(listener.codes, (std::vector<int32_t>{2, 2}));
     KvelDB::objdel(spike);
 }
 
@@ -248,6 +249,18 @@ TEST(SpreadTest, TransformationsApplyToTheirPathsOnly) {
     EXPECT_EQ(KvelDB::boxof(path).bottom, 1090);
     EXPECT_EQ(KvelDB::boxof(path).right, 40);
     KvelDB::objdel(result);
+    // Transformed points beyond 32 bits are clamped, and a contour the
+    // database cannot store is left out.
+    for (double scale : {1e12, -1e300, std::nan("")}) {
+        moves[square].m[0] = scale;
+        result = spread.Spread(input, 0, 0, kSideFirst, 10, 0, kJoinSquare, 0, 4.0, -1, false, false, &moves, &tolerance);
+        ASSERT_NE(result, nullptr);
+        for (const KvelDB::Object* o = result->head; o != nullptr; o = o->next) {
+            EXPECT_GE(o->top, -KvelDB::kMaxPointRow);
+            EXPECT_LE(o->bottom, KvelDB::kMaxPointRow);
+        }
+        KvelDB::objdel(result);
+    }
     KvelDB::objdel(square);
 }
 

@@ -17,12 +17,14 @@
 #include "DBPathCursor.h"
 #include "DBPaths.h"
 #include "KvelDB.h"
+#include "SpreadTestSupport.h"
 #include "OvTestSupport.h"
 #include "Vectorizer.h"
 
 namespace vectorizeroracle {
 
 using namespace KvelSetop;
+using spreadsupport::PointsOf;
 
 struct Bitmap {
     int32_t width = 0;
@@ -93,14 +95,6 @@ private:
     int32_t fNext = 0;
 };
 
-std::vector<std::pair<int32_t, int32_t>> PointsOf(const KvelDB::Path* path) {
-    std::vector<std::pair<int32_t, int32_t>> out;
-    KvelDB::PathCursor cursor;
-    KvelDB::pcstart(cursor, path, false, -1, 1.0);
-    int32_t r = 0, c = 0;
-    while (KvelDB::pcnext(cursor, &r, &c) >= 0) out.push_back({r, c});
-    return out;
-}
 
 // The first pages of a spread of corpus files, as bitmaps.
 std::vector<Bitmap> Pages(size_t wanted) {
@@ -138,9 +132,9 @@ TEST(VectorizerRasterOracleTest, UnsmoothedContoursAreTheBitmap) {
         for (const KvelDB::Path* p : v.contours) {
             const auto points = PointsOf(p);
             ClipperLib::Path ring;
-            for (size_t i = 0; i + 1 < points.size(); ++i) {
+            for (size_t i = 0; i < points.size(); ++i) {
                 const auto& a = points[i];
-                const auto& b = points[i + 1];
+                const auto& b = points[(i + 1) % points.size()];
                 ring.push_back({a.second, a.first});
                 if (a.second != b.second) {
                     ASSERT_EQ(a.first, b.first) << "a slanted edge";

@@ -11,24 +11,17 @@
 #include "DBPathCursor.h"
 #include "DBPaths.h"
 #include "KvelDB.h"
+#include "SpreadTestSupport.h"
 #include "Vectorizer.h"
 
 namespace vectorizertest {
 
 using namespace KvelSetop;
 using Row = std::vector<int32_t>;
-using Points = std::vector<std::pair<int32_t, int32_t>>;
+using spreadsupport::Points;
+using spreadsupport::PointsOf;
+using spreadsupport::ThrownBy;
 
-Points PointsOf(const KvelDB::Path* path) {
-    Points out;
-    KvelDB::PathCursor cursor;
-    KvelDB::pcstart(cursor, path, false, -1, 1.0);
-    int32_t r = 0, c = 0;
-    while (KvelDB::pcnext(cursor, &r, &c) >= 0)
-        if (out.empty() || out.back() != std::make_pair(r, c)) out.push_back({r, c});
-    if (out.size() > 1 && out.front() == out.back()) out.pop_back();
-    return out;
-}
 
 // Rows given as runs; a row index may stop the trace and a scale maps rows
 // to coordinates.
@@ -255,13 +248,7 @@ TEST(VectorizerTest, HostileRowsEndClearly) {
     }
     {
         RowVectorizer v({many, many}, int32_t(many.size()) + 1);
-        int thrown = 0;
-        try {
-            v.Trace();
-        } catch (int code) {
-            thrown = code;
-        }
-        EXPECT_EQ(thrown, -1);
+        EXPECT_EQ(ThrownBy([&] { v.Trace(); }), -1);
         // The same vectoriser traces again afterwards.
         EXPECT_LE(v.SlotCount(), 65536);
     }
@@ -281,13 +268,7 @@ TEST(VectorizerTest, HostileRowsEndClearly) {
         // A run of 2^31 - 2 columns resampled at step 1 is no raster's.
         Vectorizer::SetSmoothing(1, 0, 1, 1);
         RowVectorizer v({{0, 0x7FFFFFFE}}, 4);
-        int thrown = 0;
-        try {
-            v.Trace();
-        } catch (int code) {
-            thrown = code;
-        }
-        EXPECT_EQ(thrown, -1);
+        EXPECT_EQ(ThrownBy([&] { v.Trace(); }), -1);
         Vectorizer::SetSmoothing(0, 0, 1, 1);
     }
 }
