@@ -1,8 +1,8 @@
 // Spreads and stroke outlines of 10^3 to 10^6 segments beside Clipper's
-// offsetting of the same input: kind 0 chokes a wavy ring by 10,000 units
+// offsetting of the same input: kind 0 chokes a wavy ring by 1,000 units
 // (the front end's Spread: square joins, miter limit 4; Clipper's miter
 // joins with the same limit), kind 1 strokes the same points as an open
-// path 20,000 units wide with round joins and caps. TraceRows traces
+// path 2,000 units wide with round joins and caps. TraceRows traces
 // rasters of 10^3 x 10^3 to 10^4 x 10^4 pixels: a grid of discs 40 pixels
 // in radius every 100 pixels, without and with smoothing (n = 1).
 #include <benchmark/benchmark.h>
@@ -43,7 +43,7 @@ KvelDB::Path* SpreadPathOf(const SpreadRing& ring, bool closed) {
     return p;
 }
 
-constexpr int32_t kSpreadDistance = 10000;
+constexpr int32_t kSpreadDistance = 1000;
 
 void BM_Spread(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
