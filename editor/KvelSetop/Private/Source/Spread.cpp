@@ -1,0 +1,698 @@
+#include "Spread.h"
+
+#include <cmath>
+#include <limits>
+
+#include "DBDuplicate.h"
+#include "DBMeasures.h"
+#include "DBPathCursor.h"
+#include "DBPaths.h"
+#include "NumberText.h"
+#include "SetopOperations.h"
+
+namespace KvelSetop {
+
+namespace {
+
+int32_t Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+// Truncation towards zero, clamped to 32 bits (not-a-number gives 0).
+int32_t TruncateToInt(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+void MoveChildren(KvelDB::List* destination, KvelDB::List* source) {
+    for (KvelDB::ChildCursor cursor = KvelDB::childfirst(source); KvelDB::Object* child = KvelDB::childnext(cursor);) {
+        KvelDB::objunl(child);
+        KvelDB::objapp(destination, child);
+    }
+}
+
+}  // namespace
+
+CSpread::~CSpread() {
+    if (fContour != nullptr) KvelDB::objdel(fContour);
+}
+
+// Emitting
+
+void CSpread::Place(double x, double y, int32_t* row, int32_t* column) const {
+    const int32_t rx = RoundToInt(x);
+    const int32_t ry = RoundToInt(y);
+    if (!fTransformEnabled) {
+        *row = rx;
+        *column = ry;
+        return;
+    }
+    const double* m = fTransform.m;
+    *row = TruncateToInt(m[0] * rx + m[1] * ry + m[4]);
+    *column = TruncateToInt(m[2] * rx + m[3] * ry + m[5]);
+}
+
+// A point the database cannot store (its row check refuses it) leaves the
+// contour without it: such a contour is no offset and is dropped.
+void CSpread::MarkIfUnstorable(int32_t row, int32_t column) {
+    if (row > KvelDB::kMaxPointRow || row < -KvelDB::kMaxPointRow || column > KvelDB::kMaxPointRow ||
+        column < -KvelDB::kMaxPointRow)
+        fUnstorable = true;
+}
+
+void CSpread::EmitPoint(Vec q) {
+    int32_t row = 0, column = 0;
+    Place(q.x, q.y, &row, &column);
+    MarkIfUnstorable(row, column);
+    KvelDB::patlin(fContour, row, column);
+    fLast = Vec{static_cast<double>(RoundToInt(q.x)), static_cast<double>(RoundToInt(q.y))};
+    fEmitted = true;
+}
+
+void CSpread::AddCurve(const double record[8]) {
+    const Vec start{record[1], record[0]};
+    const Vec end{record[7], record[6]};
+    const Vec span = Sub(end, start);
+    const Vec reach = Sub(end, fLast);
+    if (Dot(span, span) <= 25 || Dot(reach, reach) <= 25) {
+        EmitPoint(end);
+        return;
+    }
+    int32_t r1 = 0, c1 = 0, r2 = 0, c2 = 0, r3 = 0, c3 = 0;
+    Place(record[3], record[2], &r1, &c1);
+    Place(record[5], record[4], &r2, &c2);
+    Place(end.x, end.y, &r3, &c3);
+    MarkIfUnstorable(r1, c1);
+    MarkIfUnstorable(r2, c2);
+    MarkIfUnstorable(r3, c3);
+    KvelDB::patcur(fContour, r1, c1, r2, c2, r3, c3);
+    fLast = Vec{static_cast<double>(RoundToInt(end.x)), static_cast<double>(RoundToInt(end.y))};
+    fEmitted = true;
+}
+
+// The arc around the centre from centre + from to centre + to as one cubic.
+// Radius vectors that round to one point give just the end; a half turn is
+// drawn as two quarter turns (the single-curve formula divides by |u + v|).
+void CSpread::Arc(Vec centre, Vec u, Vec v) {
+    const double rx = std::round(v.x - u.x);
+    const double ry = std::round(u.y - v.y);
+    if (rx == 0 && ry == 0) {
+        EmitPoint(Add(centre, v));
+        return;
+    }
+    const Vec sum = Add(u, v);
+    const double sum2 = Dot(sum, sum);
+    const double u2 = Dot(u, u);
+    if (!(sum2 > u2 * 1e-12)) {
+        const Vec middle{u.y, -u.x};
+        Arc(centre, u, middle);
+        Arc(centre, middle, v);
+        return;
+    }
+    // g is the cotangent of half the arc's angle, signed by its turn: the
+    // bisector u + v over the chord v - u turned a quarter, taken from the
+    // chord's larger component.
+    const double g = std::fabs(rx) < std::fabs(ry) ? (u.x + v.x) / ry : (u.y + v.y) / rx;
+    const double k = 8.0 / 3.0 * (std::sqrt(u2 / sum2) - 0.5) * g;
+    const Vec p0 = Add(centre, u);
+    const Vec p1 = Add(p0, Mul(k, Vec{u.y, -u.x}));
+    const Vec p3 = Add(centre, v);
+    const Vec p2 = Sub(p3, Mul(k, Vec{v.y, -v.x}));
+    const double record[8] = {p0.y, p0.x, p1.y, p1.x, p2.y, p2.x, p3.y, p3.x};
+    AddCurve(record);
+}
+
+// Joins
+
+void CSpread::EmitLoop() {
+    const Vec pp{static_cast<double>(fPrevX), static_cast<double>(fPrevY)};
+    EmitPoint(Add(pp, Mul(fDistance, fNormalBefore)));
+    EmitPoint(pp);
+    EmitPoint(Add(pp, Mul(fDistance, fNormal)));
+}
+
+// A join point that lies behind the last emitted point (the segment before
+// was shorter than its offsets) brings back the previous vertex's loop, so
+// the winding fill sees the offset run through it.
+void CSpread::LoopCheck(Vec q) {
+    if (fSegments < 2) return;
+    int32_t s = Sign((fLast.y - q.y) * fNormal.x - (fLast.x - q.x) * fNormal.y);
+    if (fSideMode == kSideFirst) s = -s;
+    if (s <= 0) return;
+    const Vec a = Mul(fDistance, fNormalBefore);
+    const Vec b = Mul(fDistance, fNormal);
+    if (std::fabs(a.x - b.x) > 2 || std::fabs(a.y - b.y) > 2)
+        EmitLoop();
+    else
+        fPendingLoop = true;
+}
+
+void CSpread::JoinPoint(Vec q) {
+    LoopCheck(q);
+    EmitPoint(q);
+}
+
+void CSpread::OuterJoin(Vec p, Vec pn, Vec n, Vec tp, Vec t, double L, bool smooth) {
+    const double d = fDistance;
+    const Vec first = Add(p, Mul(d, pn));
+    const Vec second = Add(p, Mul(d, n));
+    const double N = 1 + Dot(pn, n);
+    if (smooth) {
+        JoinPoint(first);
+        if (std::fabs(L) > 0.5)
+            Arc(p, Mul(d, pn), Mul(d, n));
+        else
+            EmitPoint(second);
+        return;
+    }
+    switch (fJoinStyle) {
+        case kJoinRound:
+            JoinPoint(first);
+            if (N < 0.01) {
+                Arc(p, Mul(d, pn), Mul(d, tp));
+                Arc(p, Mul(d, tp), Mul(d, n));
+            } else {
+                Arc(p, Mul(d, pn), Mul(d, n));
+            }
+            return;
+        case kJoinBevel:
+            JoinPoint(first);
+            EmitPoint(second);
+            return;
+        case kJoinSquare:
+            if (N >= 1) {
+                JoinPoint(Add(p, Mul(d / N, Add(pn, n))));
+            } else {
+                JoinPoint(Add(p, Mul(d, Add(pn, tp))));
+                EmitPoint(Add(p, Mul(d, Sub(n, t))));
+            }
+            return;
+        default:
+            break;
+    }
+    const double limit = fMiterLimit;
+    if (N > 0.0001 && limit * limit * N >= 2) {
+        JoinPoint(Add(p, Mul(d / N, Add(pn, n))));
+        return;
+    }
+    double E = 0;
+    if (N < 0.0001)
+        E = fJoinStyle == kJoinMiterBevel ? 0 : d * limit;
+    else if (N > 1.9999 || fJoinStyle == kJoinMiterBevel)
+        E = 0;
+    else {
+        const double difference = limit * 1.414213562 * std::sqrt(N) - N;
+        E = difference < 0 ? 0 : std::fabs(d * difference / L);
+    }
+    JoinPoint(Add(first, Mul(E, tp)));
+    EmitPoint(Sub(second, Mul(E, t)));
+}
+
+void CSpread::InnerJoin(Vec p, Vec pn, Vec n, Vec tp) {
+    const double d = fDistance;
+    const Vec dpn = Mul(d, pn);
+    const Vec dn = Mul(d, n);
+    if (RoundToInt(dpn.x) == RoundToInt(dn.x) && RoundToInt(dpn.y) == RoundToInt(dn.y)) {
+        EmitPoint(Add(p, dpn));
+        return;
+    }
+    const double M = 1 + Dot(pn, n);
+    if (M >= 1 && fCount < 2) {
+        const Vec K = Mul(d / M, Add(pn, n));
+        const Vec back{p.x - fPrevX, p.y - fPrevY};
+        const Vec toLast = Sub(fLast, p);
+        const int32_t lastSide = Sign(K.x * toLast.y - K.y * toLast.x);
+        const int32_t travelSide = Sign(K.x * tp.y - K.y * tp.x);
+        if (d * d <= Dot(back, back) && lastSide == -travelSide && lastSide != 0) {
+            EmitPoint(Add(p, K));
+            return;
+        }
+    }
+    EmitPoint(Add(p, dpn));
+    if (pn.x != n.x || pn.y != n.y) {
+        EmitPoint(p);
+        if (fCount < 2) EmitPoint(Add(p, dn));
+    }
+}
+
+void CSpread::AddVertex(int32_t x, int32_t y, int32_t code, bool noJoins) {
+    const double dx = static_cast<double>(x) - fCurX;
+    const double dy = static_cast<double>(y) - fCurY;
+    const double length2 = dx * dx + dy * dy;
+    if (length2 < 3) return;
+    const double length = std::sqrt(length2);
+    const Vec t{dx / length, dy / length};
+    const Vec n = fSideMode == kSideFirst ? Vec{-t.y, t.x} : Vec{t.y, -t.x};
+    const bool smooth = code != 0 && fPrevCode != 0;
+    const Vec p{static_cast<double>(fCurX), static_cast<double>(fCurY)};
+    if (fCount == 0) {
+        if (fSideMode < kSideBoth || !fOpen) EmitPoint(Add(p, Mul(fDistance, n)));
+        fCount = 1;
+    } else if (!noJoins) {
+        const Vec pn = fNormal;
+        double L = pn.x * n.y - pn.y * n.x;
+        if (std::fabs(L) < 1e-10) L = 0;
+        const bool outer = fSideMode == kSideFirst ? L <= 0 : L >= 0;
+        if (outer)
+            OuterJoin(p, pn, n, fTravel, t, L, smooth);
+        else
+            InnerJoin(p, pn, n, fTravel);
+    }
+    fPrevX = fCurX;
+    fPrevY = fCurY;
+    fCurX = x;
+    fCurY = y;
+    fNormalBefore = fNormal;
+    fNormal = n;
+    fTravel = t;
+    fPrevCode = code;
+    ++fSegments;
+}
+
+// The cap at the first vertex p of a walk along an open path, after the
+// first segment gave its normal and direction.
+void CSpread::Cap(Vec p) {
+    const double w = fHalfWidth;
+    const Vec n = fNormal;
+    const Vec t = fTravel;
+    const Vec c = Add(p, Mul(fDistance - w, n));
+    EmitPoint(Sub(c, Mul(w, n)));
+    switch (fCapStyleInUse) {
+        case kCapSquare:
+            EmitPoint(Sub(c, Mul(w, Add(n, t))));
+            EmitPoint(Add(c, Mul(w, Sub(n, t))));
+            EmitPoint(Add(c, Mul(w, n)));
+            break;
+        case kCapRound:
+            Arc(c, Mul(-w, n), Mul(-w, t));
+            Arc(c, Mul(-w, t), Mul(w, n));
+            break;
+        default:
+            EmitPoint(Add(c, Mul(w, n)));
+            break;
+    }
+}
+
+// Walking one path
+
+bool CSpread::BeginContour() {
+    fContour = KvelDB::patbeg();
+    fCount = 0;
+    fSegments = 0;
+    fPendingLoop = false;
+    fEmitted = false;
+    fUnstorable = false;
+    fPrevCode = 0;
+    fNormal = fNormalBefore = fTravel = Vec{};
+    return fContour != nullptr;
+}
+
+void CSpread::Walk(const KvelDB::Path* path, bool backward) {
+    KvelDB::PathCursor cursor;
+    KvelDB::pcstart(cursor, path, backward, -1, fTolerance);
+    int32_t x = 0, y = 0;
+    int32_t code = KvelDB::pcnext(cursor, &x, &y);
+    if (code == KvelDB::kPointEnded) return;
+    const int32_t firstX = x, firstY = y, firstCode = code;
+    fCurX = x;
+    fCurY = y;
+    fPrevX = x;
+    fPrevY = y;
+    fLast = Vec{static_cast<double>(x), static_cast<double>(y)};
+    int32_t previousCode = code;
+    int32_t lastX = x, lastY = y;
+    bool haveFirstAdded = false;
+    int32_t addedX = 0, addedY = 0;
+    const bool capped = fOpen && fSideMode >= kSideBoth;
+    while ((code = KvelDB::pcnext(cursor, &x, &y)) != KvelDB::kPointEnded) {
+        if (x == lastX && y == lastY) {
+            previousCode = code;
+            continue;
+        }
+        const int32_t before = fCount;
+        AddVertex(x, y, previousCode, false);
+        if (before == 0 && fCount == 1) {
+            haveFirstAdded = true;
+            addedX = x;
+            addedY = y;
+            if (capped) Cap(Vec{static_cast<double>(firstX), static_cast<double>(firstY)});
+        }
+        lastX = x;
+        lastY = y;
+        previousCode = code;
+    }
+    if (!haveFirstAdded) return;
+    if (!fOpen) {
+        // A closed path whose last point is not its first still closes
+        // there; the second pass over the first segment completes the ring.
+        AddVertex(firstX, firstY, previousCode, false);
+        fCount = 2;
+        AddVertex(addedX, addedY, firstCode, false);
+    } else if (fSideMode < kSideBoth) {
+        fCount = 2;
+        AddVertex(addedX, addedY, firstCode, true);
+    }
+    if (fOpen && fSegments >= 2 && fPendingLoop &&
+        Sign(fNormalBefore.x * fNormal.y - fNormal.x * fNormalBefore.y) < 0)
+        EmitLoop();
+}
+
+KvelDB::Sequence* CSpread::OffsetPath(const KvelDB::Path* path, int32_t a, int32_t b, int32_t sideMode, int32_t hole,
+                                      int32_t orientation, int32_t capStyle) {
+    if (path == nullptr) return nullptr;
+    const KvelDB::Path* const original = path;
+    // Tiny paths: a segment three times their extent, or a vertical stub
+    // for a single point with round caps.
+    KvelDB::Path* replacement = nullptr;
+    {
+        KvelDB::PathCursor cursor;
+        KvelDB::pcstart(cursor, path, false, -1, fTolerance);
+        int32_t r = 0, c = 0;
+        if (KvelDB::pcnext(cursor, &r, &c) == KvelDB::kPointEnded) return nullptr;
+        const int64_t r1 = r, c1 = c;
+        bool tiny = true, other = false;
+        int64_t r2 = r1, c2 = c1;
+        while (KvelDB::pcnext(cursor, &r, &c) != KvelDB::kPointEnded) {
+            if (std::llabs(r - r1) > 2 || std::llabs(c - c1) > 2) {
+                tiny = false;
+                break;
+            }
+            if (!other && (r != r1 || c != c1)) {
+                other = true;
+                r2 = r;
+                c2 = c;
+            }
+        }
+        if (tiny) {
+            int64_t er = r1, ec = c1 + 3;
+            if (other) {
+                er = r1 + 3 * (r2 - r1);
+                ec = c1 + 3 * (c2 - c1);
+            } else if (capStyle != kCapRound) {
+                return nullptr;
+            }
+            replacement = KvelDB::patnew(static_cast<int32_t>(r1), static_cast<int32_t>(c1));
+            if (replacement == nullptr) return nullptr;
+            KvelDB::patlin(replacement, static_cast<int32_t>(er), static_cast<int32_t>(ec));
+            if (path->flags & KvelDB::kOpen) {
+                KvelDB::patend(replacement);
+                replacement->flags |= KvelDB::kOpen;
+            } else {
+                KvelDB::patclose(replacement);
+            }
+            path = replacement;
+        }
+    }
+    struct DropReplacement {
+        KvelDB::Path* path;
+        ~DropReplacement() {
+            if (path != nullptr) KvelDB::objdel(path);
+        }
+    } const drop{replacement};
+    // A miter limit that is negative or not a number gives no miter.
+    if (fJoinStyle == 0 && !(fMiterLimit >= 0)) {
+        Operations::Instance().Notify(2);
+        return nullptr;
+    }
+    KvelDB::Sequence* result = KvelDB::seqmake();
+    if (result == nullptr) return nullptr;
+    if ((sideMode != 0) == (hole != 0)) {
+        // Moved inward by more than half its size the contour vanishes.
+        const int64_t halfHeight = (static_cast<int64_t>(path->bottom) - path->top) / 2;
+        const int64_t halfWidth = (static_cast<int64_t>(path->right) - path->left) / 2;
+        if (halfHeight < a || halfWidth < a) return result;
+    }
+    const double savedDistance = fDistance;
+    const int32_t savedSide = fSideMode;
+    fDistance = a;
+    fSideMode = sideMode;
+    fHalfWidth = (static_cast<double>(a) + b) / 2;
+    fCapStyleInUse = capStyle;
+    if (orientation == -1) orientation = KvelDB::patorient(path);
+    if (hole) orientation = orientation == 1 ? 0 : 1;
+    fOpen = (path->flags & KvelDB::kOpen) != 0;
+    fTransformEnabled = false;
+    if (fTransformations != nullptr) {
+        const auto found = fTransformations->find(original);
+        if (found != fTransformations->end()) {
+            fTransform = found->second;
+            fTransformEnabled = true;
+        }
+    }
+    bool failed = false;
+    const auto finishContour = [&]() {
+        if (!fEmitted || fUnstorable) {
+            KvelDB::objdel(fContour);
+        } else {
+            KvelDB::patclose(fContour);
+            KvelDB::objapp(result, fContour);
+        }
+        fContour = nullptr;
+    };
+    if (!BeginContour()) {
+        failed = true;
+    } else {
+        Walk(path, orientation != 1);
+        if (fOpen && sideMode == kSideBoth) {
+            fSideMode = kSideReturn;
+            fDistance = b;
+            fCount = 0;
+            fSegments = 0;
+            fPendingLoop = false;
+            fPrevCode = 0;
+            Walk(path, orientation == 1);
+            finishContour();
+        } else {
+            finishContour();
+            if (!fOpen && sideMode == kSideBoth) {
+                fSideMode = kSideSecond;
+                fDistance = b;
+                if (!BeginContour())
+                    failed = true;
+                else {
+                    Walk(path, orientation == 1);
+                    finishContour();
+                }
+            }
+        }
+    }
+    fDistance = savedDistance;
+    fSideMode = savedSide;
+    fTransformEnabled = false;
+    if (failed) {
+        KvelDB::objdel(result);
+        return nullptr;
+    }
+    return result;
+}
+
+// Nesting and orientation
+
+bool CSpread::IsNested(const KvelDB::List* container, const KvelDB::Path* path) const {
+    bool parity = false;
+    for (const KvelDB::Object* other = container->head; other != nullptr; other = other->next) {
+        if (other == path || !(other->flags & KvelDB::kPath) || (other->flags & (KvelDB::kOpen | KvelDB::kExcluded)))
+            continue;
+        const auto* closed = static_cast<const KvelDB::Path*>(other);
+        KvelDB::PathCursor cursor;
+        KvelDB::pcstart(cursor, path, false, -1, fTolerance);
+        int32_t r = 0, c = 0;
+        while (KvelDB::pcnext(cursor, &r, &c) != KvelDB::kPointEnded) {
+            const int32_t inside = KvelDB::ptinpath(r, c, closed);
+            if (inside < 0) continue;
+            if (inside > 0) parity = !parity;
+            break;
+        }
+    }
+    return parity;
+}
+
+void CSpread::FixOrientation(KvelDB::List* container, int32_t hole) {
+    if (container == nullptr) return;
+    for (KvelDB::ChildCursor cursor = KvelDB::childfirst(container); KvelDB::Object* child = KvelDB::childnext(cursor);) {
+        if (!(child->flags & KvelDB::kPath)) continue;
+        auto* path = static_cast<KvelDB::Path*>(child);
+        const bool nested = IsNested(container, path);
+        const bool negative = KvelDB::patorient(path) == 0;
+        if ((nested != negative) == (hole != 0)) continue;
+        KvelDB::Path* reversed = KvelDB::patcopydir(path, -1, false);
+        if (reversed == nullptr) continue;
+        KvelDB::patclose(reversed);
+        InsertBeside(path, reversed);
+        KvelDB::objdel(path);
+    }
+}
+
+// Spreading
+
+KvelDB::Sequence* CSpread::OffsetPass(const KvelDB::Path* path, int32_t a, int32_t b, int32_t sideMode, int32_t hole,
+                                      int32_t orientation, int32_t capStyle, int32_t passOrientation,
+                                      bool discardFailed) {
+    KvelDB::SpatialTree* tree = KvelDB::treenew();
+    if (tree == nullptr) return nullptr;
+    KvelDB::Sequence* contours = OffsetPath(path, a, b, sideMode, hole, orientation, capStyle);
+    if (contours != nullptr) KvelDB::objapp(tree, contours);
+    fCallBack.RunSpreadPass(tree, discardFailed, passOrientation, true);
+    KvelDB::objdel(tree);
+    return fCallBack.TakeResult();
+}
+
+KvelDB::Sequence* CSpread::SpreadChild(KvelDB::List* input, KvelDB::Path* child, int32_t sideMode, int32_t first,
+                                       int32_t second, int32_t capStyle, int32_t orientation, bool discardFailed) {
+    KvelDB::Sequence* collected = KvelDB::seqmake();
+    if (collected == nullptr) return nullptr;
+    const bool open = (child->flags & KvelDB::kOpen) != 0;
+    const auto pass = [&](int32_t a, int32_t b, int32_t side, int32_t hole, int32_t fixHole) {
+        KvelDB::Sequence* result = OffsetPass(child, a, b, side, hole, orientation, capStyle, hole == 0 ? 1 : 0, discardFailed);
+        if (result == nullptr) return;
+        FixOrientation(result, fixHole);
+        MoveChildren(collected, result);
+        KvelDB::objdel(result);
+    };
+    if (open || sideMode == kSideFirst || sideMode == kSideSecond) {
+        const int32_t hole = sideMode == kSideBoth ? 0 : (IsNested(input, child) ? 1 : 0);
+        pass(first, second, sideMode, hole, hole);
+    } else {
+        const int32_t hole = IsNested(input, child) ? 1 : 0;
+        pass(second, second, kSideFirst, hole, hole ? 0 : 1);
+        pass(first, first, kSideSecond, hole, hole);
+    }
+    return collected;
+}
+
+KvelDB::Sequence* CSpread::SpreadPath(KvelDB::Path* path, int32_t sideMode, int32_t first, int32_t second,
+                                      int32_t capStyle, int32_t orientation, bool keepZeroOffsets, bool discardFailed) {
+    const bool open = (path->flags & KvelDB::kOpen) != 0;
+    if (open || sideMode == kSideFirst || sideMode == kSideSecond || first == second)
+        return OffsetPath(path, first, second, sideMode, 0, orientation, capStyle);
+    KvelDB::SpatialTree* tree = KvelDB::treenew();
+    if (tree == nullptr) return nullptr;
+    KvelDB::Object* inner = nullptr;
+    if (second == 0 && keepZeroOffsets) {
+        inner = orientation == 1 ? KvelDB::objdupv(path, false) : KvelDB::patcopydir(path, -1, true);
+    } else {
+        inner = OffsetPath(path, second, second, kSideFirst, 0, orientation, capStyle);
+    }
+    if (inner != nullptr) KvelDB::objapp(tree, inner);
+    fCallBack.RunSpreadPass(tree, discardFailed, 1, true);
+    if (inner != nullptr) KvelDB::objdel(inner);
+    KvelDB::Sequence* outer = OffsetPath(path, first, first, kSideSecond, 0, orientation, capStyle);
+    if (outer != nullptr) KvelDB::objapp(tree, outer);
+    if (fCallBack.Result() != nullptr) fCallBack.RunSpreadPass(tree, discardFailed, -1, false);
+    KvelDB::objdel(tree);
+    KvelDB::Sequence* result = fCallBack.TakeResult();
+    FixOrientation(result, 0);
+    return result;
+}
+
+KvelDB::Sequence* CSpread::Spread(KvelDB::Object*& input, int16_t newAttribute, int16_t oldAttribute, int32_t sideMode,
+                                  int32_t firstDistance, int32_t secondDistance, int32_t joinStyle, int32_t capStyle,
+                                  double miterLimit, int32_t orientation, bool keepZeroOffsets, bool discardFailed,
+                                  const SpreadTransformations* transformations, const double* tolerance) {
+    if (input == nullptr || (input->flags & KvelDB::kExcluded)) return KvelDB::seqmake();
+    fMiterLimit = miterLimit;
+    fJoinStyle = joinStyle;
+    fTransformations = transformations;
+    fTolerance = tolerance != nullptr ? *tolerance : 1.0;
+    KvelDB::SpatialTree* tree = KvelDB::treenew();
+    if (tree == nullptr) return nullptr;
+    if (input->flags & KvelDB::kSequence) {
+        auto* list = static_cast<KvelDB::List*>(input);
+        KvelDB::Sequence* collecting = KvelDB::seqmake();
+        if (collecting == nullptr) {
+            KvelDB::objdel(tree);
+            return nullptr;
+        }
+        for (KvelDB::Object* child = list->head; child != nullptr; child = child->next) {
+            if (!(child->flags & KvelDB::kPath) ||
+                (child->flags & (KvelDB::kHidden | KvelDB::kLocked | KvelDB::kExcluded)))
+                continue;
+            if ((sideMode == kSideFirst || sideMode == kSideSecond) && (child->flags & KvelDB::kOpen)) continue;
+            child->flags |= KvelDB::kTouched;
+            KvelDB::Sequence* contours = SpreadChild(list, static_cast<KvelDB::Path*>(child), sideMode, firstDistance,
+                                                     secondDistance, capStyle, orientation, discardFailed);
+            if (contours == nullptr) continue;
+            MoveChildren(collecting, contours);
+            KvelDB::objdel(contours);
+        }
+        KvelDB::objapp(tree, collecting);
+    } else if (input->flags & KvelDB::kPath) {
+        KvelDB::Sequence* contours = SpreadPath(static_cast<KvelDB::Path*>(input), sideMode, firstDistance,
+                                                secondDistance, capStyle, orientation, keepZeroOffsets, discardFailed);
+        if (contours != nullptr) KvelDB::objapp(tree, contours);
+    }
+    if (newAttribute != oldAttribute) {
+        KvelDB::Object* replacement = nullptr;
+        if (input->flags & KvelDB::kPath) {
+            replacement = KvelDB::objdupe(input);
+        } else if (KvelDB::Sequence* copies = KvelDB::seqmake()) {
+            auto* list = static_cast<KvelDB::List*>(input);
+            for (KvelDB::ChildCursor cursor = KvelDB::childfirst(list); KvelDB::Object* child = KvelDB::childnext(cursor);) {
+                if (child->flags & KvelDB::kExcluded) continue;
+                if (KvelDB::Object* copy = KvelDB::objdupe(child)) KvelDB::objapp(copies, copy);
+                Operations::Instance().ExcludeObject(child);
+            }
+            replacement = copies;
+        }
+        if (replacement != nullptr) {
+            KvelDB::putattr(replacement, newAttribute);
+            InsertBeside(input, replacement);
+            if (input->flags & KvelDB::kPath) Operations::Instance().ExcludeObject(input);
+            input = replacement;
+            KvelDB::unselobj(replacement);
+        }
+    }
+    fTransformations = nullptr;
+    fCallBack.RunSpreadPass(tree, discardFailed, 1, true);
+    KvelDB::objdel(tree);
+    return fCallBack.TakeResult();
+}
+
+// Front end
+
+KvelDB::Sequence* Spread(KvelDB::Object* path, int32_t distance) {
+    if (path == nullptr) return nullptr;
+    CSpread spread;
+    const double tolerance = 1.0;
+    return spread.Spread(path, 0, 0, kSideFirst, distance, 0, kJoinSquare, 0, 4.0, -1, false, false, nullptr,
+                         &tolerance);
+}
+
+void RemoveThinPath(KvelDB::Object*& path, int32_t width) {
+    if (path == nullptr) return;
+    KvelDB::Sequence* result = Spread(path, static_cast<int32_t>((static_cast<int64_t>(width) + 1) >> 1));
+    // No result is no proof the path is thin: it stays.
+    if (result == nullptr || !(result->flags & KvelDB::kPlain) || result->head != nullptr) {
+        if (result != nullptr) KvelDB::objdel(result);
+        return;
+    }
+    KvelDB::objdel(result);
+    KvelDB::objdel(path);
+    path = nullptr;
+}
+
+KvelDB::Sequence* OffsetOutlines(const KvelDB::Object* input, int32_t distance, int32_t joinStyle, int32_t capStyle,
+                                 double miterLimit, double tolerance) {
+    KvelDB::Sequence* result = KvelDB::seqmake();
+    if (result == nullptr || input == nullptr) return result;
+    CSpread spread;
+    spread.SetJoin(joinStyle, miterLimit);
+    spread.SetTolerance(tolerance);
+    const auto offset = [&](const KvelDB::Path* path) {
+        KvelDB::Sequence* contours = spread.OffsetPath(path, distance, distance, kSideBoth, 0, 0, capStyle);
+        if (contours == nullptr) return;
+        MoveChildren(result, contours);
+        KvelDB::objdel(contours);
+    };
+    if (input->flags & KvelDB::kPath) {
+        offset(static_cast<const KvelDB::Path*>(input));
+    } else if (input->flags & KvelDB::kList) {
+        KvelDB::DeepCursor cursor;
+        cursor.start(static_cast<const KvelDB::List*>(input), KvelDB::kPath, KvelDB::kExcluded, 0, KvelDB::kExcluded, 0);
+        while (KvelDB::Object* object = cursor.advance()) offset(static_cast<const KvelDB::Path*>(object));
+        cursor.stop();
+    }
+    return result;
+}
+
+}  // namespace KvelSetop
