@@ -2,7 +2,7 @@
 // editable document and loading every page (boxes, rotation, user unit,
 // notes and content binding), then the index of the last page; beside
 // pdfinfo opening the same file and printing the boxes and rotation of all
-// 2,000 pages.
+// 2,000 pages, and qpdf writing the JSON of its pages.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -53,9 +53,12 @@ void BM_PageLoad(benchmark::State& state) {
     if (pages != static_cast<size_t>(kBenchPageLoadPages)) state.SkipWithError("the file has not the pages asked for");
     state.counters["pages"] = static_cast<double>(pages);
     state.counters["last_index"] = lastIndex;
+    // pdfinfo takes minutes over this many pages: one run is enough.
     const ovbench::ToolMeasure pdfinfo =
-        ovbench::MeasureTool({"pdfinfo", "-box", "-f", "1", "-l", std::to_string(kBenchPageLoadPages), file}, 3);
+        ovbench::MeasureTool({"pdfinfo", "-box", "-f", "1", "-l", std::to_string(kBenchPageLoadPages), file}, 1);
+    const ovbench::ToolMeasure qpdf = ovbench::MeasureTool({"qpdf", "--json", "--json-key=pages", file}, 3);
     state.counters["pdfinfo_box_ms"] = pdfinfo.ms;
+    state.counters["qpdf_json_pages_ms"] = qpdf.ms;
 }
 BENCHMARK(BM_PageLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
