@@ -1,8 +1,8 @@
 // Opening a 2,000-page file (pages made by qpdf from one corpus page) as an
 // editable document and loading every page (boxes, rotation, user unit,
 // notes and content binding), then the index of the last page; beside
-// pdfinfo opening the same file and printing the boxes and rotation of all
-// 2,000 pages, and qpdf writing the JSON of its pages.
+// pdfinfo opening the same file and printing the boxes and rotation of its
+// pages, and qpdf writing the JSON of all its pages.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -53,11 +53,13 @@ void BM_PageLoad(benchmark::State& state) {
     if (pages != static_cast<size_t>(kBenchPageLoadPages)) state.SkipWithError("the file has not the pages asked for");
     state.counters["pages"] = static_cast<double>(pages);
     state.counters["last_index"] = lastIndex;
-    // pdfinfo takes minutes over this many pages: one run is enough.
+    // pdfinfo's time grows faster than the page count: over all 2,000
+    // pages it had not finished after half an hour, so it prints the first
+    // tenth of them (its open reads the whole page tree all the same).
     const ovbench::ToolMeasure pdfinfo =
-        ovbench::MeasureTool({"pdfinfo", "-box", "-f", "1", "-l", std::to_string(kBenchPageLoadPages), file}, 1);
+        ovbench::MeasureTool({"pdfinfo", "-box", "-f", "1", "-l", std::to_string(kBenchPageLoadPages / 10), file}, 1);
     const ovbench::ToolMeasure qpdf = ovbench::MeasureTool({"qpdf", "--json", "--json-key=pages", file}, 3);
-    state.counters["pdfinfo_box_ms"] = pdfinfo.ms;
+    state.counters["pdfinfo_box_first_tenth_ms"] = pdfinfo.ms;
     state.counters["qpdf_json_pages_ms"] = qpdf.ms;
 }
 BENCHMARK(BM_PageLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
