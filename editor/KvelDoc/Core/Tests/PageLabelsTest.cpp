@@ -171,6 +171,49 @@ TEST_F(PageLabelsTest, HostileTreesRaiseTheEngineException) {
     EXPECT_THROW(Read(LabelledPdf("4 0 R", chain)), GAExWrongObjectType);
 }
 
+TEST_F(PageLabelsTest, TheDocumentReadsItsLabelsWhenItOpens) {
+    const std::string path = fScratch.File("open.pdf");
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << LabelledPdf("<</Nums[0<</P(p-)/S/r/St 3>>]>>");
+    }
+    Document document{KvelSys::FileSpec(path), OpenOptions()};
+    ASSERT_NE(document.GetPageLabels(), nullptr);
+    ASSERT_EQ(document.GetPageCount(), 1u);
+    EXPECT_EQ(Utf8(document.GetPageLabel(document.PagesBegin())), "p-iii");
+    EXPECT_EQ(document.GetErrorAggregator().GetCount(), 0u);
+    // Loading again reads them again.
+    document.RevertToSaved();
+    ASSERT_NE(document.GetPageLabels(), nullptr);
+    EXPECT_EQ(Utf8(document.GetPageLabel(document.PagesBegin())), "p-iii");
+    // A new document has none.
+    Document fresh;
+    EXPECT_EQ(fresh.GetPageLabels(), nullptr);
+}
+
+TEST_F(PageLabelsTest, AHostileTreeCostsTheLabelsNotTheDocument) {
+    const struct {
+        std::string labels;
+        std::vector<std::string> extra;
+    } cases[] = {
+        {"4 0 R", {"<</Kids[5 0 R]>>", "<</Kids[4 0 R]>>"}},  // a "Kids" cycle
+        {"<</Nums[0 5]>>", {}},                              // value not a dictionary
+        {"<</Nums[(x)<</S/D>>]>>", {}},                      // key not a number
+    };
+    for (const auto& c : cases) {
+        const std::string path = fScratch.File("hostile.pdf");
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << LabelledPdf(c.labels, c.extra);
+        }
+        Document document{KvelSys::FileSpec(path), OpenOptions()};
+        EXPECT_EQ(document.GetPageLabels(), nullptr) << c.labels;
+        ASSERT_EQ(document.GetPageCount(), 1u) << c.labels;
+        EXPECT_EQ(Utf8(document.GetPageLabel(document.PagesBegin())), "") << c.labels;
+        EXPECT_EQ(document.GetErrorAggregator().GetCount(), 1u) << c.labels;
+    }
+}
+
 TEST(PageLabelsCorpusTest, LabelsAgreeWithPikepdf) {
     const std::vector<std::string> files = ovtest::CorpusPdfFiles();
     if (files.empty()) GTEST_SKIP() << "no corpus";
@@ -181,13 +224,19 @@ TEST(PageLabelsCorpusTest, LabelsAgreeWithPikepdf) {
     for (const std::string& file : files) {
         PageLabelList list;
         size_t pages = 0;
+        std::vector<std::string> opened;
         try {
             Document document{KvelSys::FileSpec(file), OpenOptions()};
             list = ReadPageLabels(*document.GetPdfDocument());
             pages = document.GetPageCount();
+            // The labels the document read at its open are the same.
+            for (auto at = document.PagesBegin(); at != document.PagesEnd(); ++at)
+                opened.push_back(Utf8(document.GetPageLabel(at)));
         } catch (...) {
             continue;
         }
+        for (size_t n = 1; n <= opened.size(); ++n)
+            EXPECT_EQ(opened[n - 1], Utf8(FormatPageLabel(list, static_cast<int32_t>(n)))) << file << " page " << n;
         if (list.empty()) continue;
         std::string out;
         if (ovtest::RunToolCapture({"/usr/bin/python3", "-c",

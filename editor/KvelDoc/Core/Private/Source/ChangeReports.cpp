@@ -1,8 +1,11 @@
 #include "ChangeReports.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ContentClasses.h"
+#include "GOClipPath.h"
+#include "GOClipText.h"
 #include "GODocument.h"
 #include "GOPage.h"
 #include "PdfBindings.h"
@@ -10,6 +13,15 @@
 namespace KvelDoc {
 
 namespace {
+
+ReportObserver& Observer() {
+    static ReportObserver observer;
+    return observer;
+}
+
+void Observe(const ContentObject& object, uint32_t flags) {
+    if (Observer()) Observer()(object, flags);
+}
 
 PdfContentObject* BindingOf(ContentObject* object) {
     if (object == nullptr || object->GetContent() == nullptr) return nullptr;
@@ -22,6 +34,15 @@ PdfContentObject* BindingOf(ContentObject* object) {
 
 void MarkContent(ContentObject& object) {
     if (const auto source = object.GetContent()->GetSource()) source->SetChanges(PdfContent::kModified);
+}
+
+// An engine clip path or clip text (or one of their subclasses).
+bool IsEngineClip(const GOObject* object) {
+    if (object == nullptr) return false;
+    static const GOTypeSet clipPath(GOClipPath::kKind);
+    static const GOTypeSet clipText(GOClipText::kKind);
+    const GOTypeSet& kinds = object->GetTypeSet();
+    return kinds.Intersects(clipPath) || kinds.Intersects(clipText);
 }
 
 bool IsClippingPath(ContentObject* object) {
@@ -49,6 +70,7 @@ void Report(ContentObject* object, uint32_t flags, bool markContent, bool clipCo
     PdfContentObject* binding = BindingOf(object);
     if (binding == nullptr) return;
     binding->SetChanges(flags);
+    Observe(*object, flags);
     if (markContent) MarkContent(*object);
     if (clipContext) MarkClipContextOf(object);
     if (recurse) ForEachChild(*object, [&](ContentObject* child) { Report(child, flags, markContent, clipContext, true); });
@@ -62,6 +84,7 @@ void ReportPlacement(ContentObject* object, bool removed) {
     else
         binding->ClearChanges(kRemovedFlag);
     binding->SetChanges(kPlacementChanged);
+    Observe(*object, removed ? kPlacementChanged | kRemovedFlag : kPlacementChanged);
     MarkContent(*object);
     ContentObject* outermost = OutermostClippingAncestor(object->GetParent());
     if (outermost != nullptr)
@@ -74,6 +97,8 @@ void ReportPlacement(ContentObject* object, bool removed) {
 }
 
 }  // namespace
+
+void SetReportObserver(ReportObserver observer) { Observer() = std::move(observer); }
 
 void MarkClipContext(ContentObject* object) {
     PdfContentObject* binding = BindingOf(object);
@@ -109,6 +134,7 @@ void ReportTextChanged(ContentObject* object) {
     if (binding == nullptr) return;
     binding->AddChangeImplication(2, 1);
     binding->AddChangeImplication(1, 2);
+    Observe(*object, 0);
 }
 
 void ReportClipFlagChanged(ContentObject* object) {
@@ -116,11 +142,21 @@ void ReportClipFlagChanged(ContentObject* object) {
     if (binding == nullptr) return;
     MarkContent(*object);
     // A former clipping path can no longer be written through the engine
-    // clip it was read from: everything about it is regenerated.
-    if (!IsClippingPath(object) && binding->IsBound()) {
-        binding->Unbind();
-        binding->SetChanges(kAllChangeFlags);
+    // clip it was read from: each link to an engine clip is dropped, and
+    // everything about the object is regenerated.
+    uint32_t set = 0;
+    if (!IsClippingPath(object)) {
+        if (IsEngineClip(binding->GetEngineObject())) {
+            binding->SetEngineObject(nullptr);
+            set = kAllChangeFlags;
+        }
+        if (IsEngineClip(binding->GetAuxiliaryObject())) {
+            binding->SetAuxiliaryObject(nullptr);
+            set = kAllChangeFlags;
+        }
     }
+    binding->SetChanges(set);
+    Observe(*object, set);
     MarkClipContext(object->GetParent());
 }
 

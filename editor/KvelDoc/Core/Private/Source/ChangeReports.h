@@ -4,6 +4,7 @@
 // so that a write-back regenerates exactly that; and the engine pages to
 // take out of and put into the engine document at the next write-back.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "GOPage.h"
@@ -45,6 +46,12 @@ void ReportPlaced(ContentObject* object);
 void ReportRemoved(ContentObject* object);
 void ReportTextChanged(ContentObject* object);
 void ReportClipFlagChanged(ContentObject* object);
+
+// Told once for each object whose binding a report (other than the clip
+// context marking) changed, with the flags it set: a report reaches each
+// object of a subtree once. Empty by default.
+using ReportObserver = std::function<void(const ContentObject& object, uint32_t flags)>;
+void SetReportObserver(ReportObserver observer);
 
 // The object and its subtree depend on a changed clip.
 void MarkClipContext(ContentObject* object);

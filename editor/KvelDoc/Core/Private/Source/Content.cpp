@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <new>
 
+#include "ChangeReports.h"
 #include "ChangesNotifier.h"
 #include "ContentClasses.h"
 #include "ContentParseException.h"
@@ -189,6 +190,8 @@ void Content::AddObject(ContentObject* object) {
     EnsureParsed();
     KvelDB::objapp(fRoot, object);
     object->SetContent(this);
+    // The reader's objects are the engine content itself.
+    if (!IsBeingParsed()) ReportPlaced(object);
 }
 
 Group* Content::AddObjectToCurrentLayer(ContentObject* object) {

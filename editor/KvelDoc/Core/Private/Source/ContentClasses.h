@@ -305,7 +305,7 @@ protected:
 
 private:
     void SetPaintOnTransformedFill();
-    void ReportFillChange();
+    void ReportFillChange(bool rule);
 
     bool fFlag = true;
     int32_t fFillRule = kEvenOdd;

@@ -7,6 +7,7 @@
 #include "ContentClasses.h"
 #include "OutlineOperations.h"
 #include "Paint.h"
+#include "ChangeReports.h"
 #include "CopyContext.h"
 #include "DBPaths.h"
 #include "PathBuilder.h"
@@ -73,6 +74,16 @@ void ForSubtree(ContentObject& root, F visit) {
 void MarkSourceModified(Content* content) {
     if (content == nullptr) return;
     if (const auto source = content->GetSource()) source->SetChanges(PdfContent::kModified);
+}
+
+// What the reader builds while it parses a content is what the engine
+// content holds: no edit, so no placement or removal to write back.
+bool BeingParsed(const ContentObject& object) {
+    return object.GetContent() != nullptr && object.GetContent()->IsBeingParsed();
+}
+
+void ReportPlacedUnlessParsing(ContentObject& object) {
+    if (!BeingParsed(object)) ReportPlaced(&object);
 }
 
 }  // namespace
@@ -165,10 +176,8 @@ bool ContentObject::LinkNextTo(ContentObject& sibling, bool after) {
     KvelDB::objins(sibling.parent, after ? &sibling : sibling.prev, this);
     SetContent(sibling.fContent);
     InvalidateBoundingBoxes();
-    if (ContentObject* up = GetParent()) {
-        up->Changed(1);
-        (void)up;
-    }
+    if (ContentObject* up = GetParent()) up->Changed(1);
+    ReportPlacedUnlessParsing(*this);
     return true;
 }
 
@@ -176,6 +185,8 @@ bool ContentObject::InsertAfter(ContentObject& sibling) { return LinkNextTo(sibl
 bool ContentObject::InsertBefore(ContentObject& sibling) { return LinkNextTo(sibling, false); }
 
 ContentObject* ContentObject::Remove() {
+    // Reported while the object still has its content and its parents.
+    if (!BeingParsed(*this)) ReportRemoved(this);
     InvalidateBoundingBoxes();
     if (ContentObject* up = GetParent()) {
         up->ChildChanged(*this, 1);
@@ -253,12 +264,14 @@ Selectable::Selectable(const Selectable& source, CopyContext& context)
 bool Selectable::SetHidden(bool value) {
     if (IsHidden() == value) return false;
     KvelDB::putflags(this, KvelDB::kHidden, value);
+    ReportObjectStateChanged(this);
     return true;
 }
 
 bool Selectable::SetLocked(bool value) {
     if (IsLocked() == value) return false;
     KvelDB::putflags(this, KvelDB::kLocked, value);
+    ReportObjectStateChanged(this);
     return true;
 }
 
@@ -330,14 +343,16 @@ void Transformable::SetTransformation(const Transformation& m, uint32_t what) {
     const double det = old.a * old.d - old.b * old.c;
     fTransformation = m;
     if (!std::isfinite(det) || std::fabs(det) <= 2.220446049250313e-16) {
-        // No map from the old geometry to the new: attachments stay.
+        // No map from the old geometry to the new: attachments stay. The
+        // value was stored all the same, so it is written back.
         Propagate(nullptr, what);
-        return;
+    } else {
+        Transformation delta = outer;
+        delta *= m;
+        delta *= old.Inverse();
+        Propagate(&delta, what);
     }
-    Transformation delta = outer;
-    delta *= m;
-    delta *= old.Inverse();
-    Propagate(&delta, what);
+    ReportTransformChanged(this);
 }
 
 void Transformable::Propagate(const Transformation* delta, uint32_t what) {
@@ -377,6 +392,7 @@ void Transformable::AddSourceGeometry(KvelObj::Compound* compound) {
 void Transformable::AddSourceGeometryReported(KvelObj::Compound* compound) {
     AddSourceGeometry(compound);
     MarkSourceModified(GetContent());
+    ReportGeometryChanged(this);
 }
 
 void Transformable::DeleteCompounds(int32_t kind) {
@@ -391,6 +407,7 @@ void Transformable::ClearSourceGeometry() {
 void Transformable::ClearSourceGeometryReported() {
     ClearSourceGeometry();
     MarkSourceModified(GetContent());
+    ReportGeometryChanged(this);
 }
 
 void Transformable::ClearTransformedGeometry() { DeleteCompounds(4); }
@@ -459,6 +476,7 @@ void Clippable::SetClippingPath(bool value) {
     if (!value) flags &= ~kClippingPath;
     InvalidateCaches();
     ClippingPathStateChanged();
+    ReportClipFlagChanged(this);
 }
 
 bool Clippable::IsInsideClippingPath() const { return InsideClip(this); }
@@ -481,7 +499,9 @@ void Blendable::SetTransparency(const std::shared_ptr<KvelBlend::Transparency>& 
     const bool changed = !fTransparency || !transparency ||
                          (fTransparency != transparency && *fTransparency != *transparency);
     fTransparency = transparency;
-    if (changed) MarkSourceModified(GetContent());
+    if (!changed) return;
+    MarkSourceModified(GetContent());
+    ReportBlendingChanged(this);
 }
 
 std::shared_ptr<KvelBlend::Transparency> Blendable::TakeTransparency() {
@@ -550,6 +570,7 @@ void Group::AddObject(ContentObject* object) {
     KvelDB::objapp(this, object);
     object->SetContent(GetContent());
     object->Changed(8);
+    ReportPlacedUnlessParsing(*object);
 }
 
 KvelObj::Rectangle Group::ComputeBoundingBox(int32_t kind, double precision) {
@@ -679,7 +700,13 @@ const KvelSys::Core::uni16string& Fillable::FillPaintUnlinkKey() {
 
 bool Fillable::IsFilled() const { return fFillPaint != nullptr && !InsideClip(this); }
 
-void Fillable::ReportFillChange() { MarkSourceModified(GetContent()); }
+void Fillable::ReportFillChange(bool rule) {
+    MarkSourceModified(GetContent());
+    if (rule)
+        ReportFillRuleChanged(this);
+    else
+        ReportFillPaintChanged(this);
+}
 
 void Fillable::SetFillRule(int32_t rule) {
     if (rule == fFillRule) return;
@@ -687,7 +714,7 @@ void Fillable::SetFillRule(int32_t rule) {
     if (!IsFilled()) return;
     fFillAreaOutOfDate = true;
     ReattachFillPaint();
-    ReportFillChange();
+    ReportFillChange(true);
 }
 
 void Fillable::SetFillPaint(const PaintPointer& paint) {
@@ -696,7 +723,7 @@ void Fillable::SetFillPaint(const PaintPointer& paint) {
     fFillPaint = paint;
     fFillAreaOutOfDate = true;
     ReattachFillPaint();
-    ReportFillChange();
+    ReportFillChange(false);
 }
 
 void Fillable::SetPaintOnTransformedFill() {

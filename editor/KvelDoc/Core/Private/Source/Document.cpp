@@ -410,6 +410,13 @@ void Document::LoadFromPdf() {
     if (!fActionList) fActionList.reset(new ActionList(this));
     if (!fResourceRegistry) fResourceRegistry.reset(new DocumentResourceRegistry);
     fResourceRegistry->Bind(engine);
+    // A malformed label tree costs the labels, not the document.
+    try {
+        fPageLabels.reset(new PageLabelList(ReadPageLabels(*fPdfDocument)));
+    } catch (const GException& error) {
+        fPageLabels.reset();
+        fErrorAggregator->Report(GExceptionWrapper(error));
+    }
     // Only the pages the engine gives: a page tree may claim far more than
     // it holds.
     for (int32_t index = 0; index < engine->GetPageCount(); ++index) {
@@ -431,6 +438,7 @@ void Document::LoadFromPdf() {
 
 void Document::Unload() {
     fLoaded = false;
+    fPageLabels.reset();
     fErrorAggregator->Clear();
     fActionList->Clear();
     if (fHistory) fHistory->Clear();
@@ -453,6 +461,11 @@ KvelCertify::History& Document::GetHistory() {
 bool Document::HistoryListener::ListenToMessage(KvelSys::Broadcaster*, uint32_t code, KvelSys::BroadcastParameter*) {
     if (code == KvelCertify::History::kSessionsChanged) fDocument.PostDocumentChange(0x8000);
     return true;
+}
+
+KvelSys::Core::uni16string Document::GetPageLabel(PageList::const_iterator position) const {
+    if (!fPageLabels) return {};
+    return FormatPageLabel(*fPageLabels, static_cast<int32_t>(position - fPages.begin()) + 1);
 }
 
 void Document::NotifyObjectRemoved(ContentObject& object) { fDuplicateRemover->ObjectRemoved(object); }

@@ -16,6 +16,7 @@
 #include "DocumentHooks.h"
 #include "DocumentResourceRegistry.h"
 #include "ErrorAggregator.h"
+#include "PageLabels.h"
 #include "FileSpec.h"
 #include "KvelUIDocument.h"
 #include "Listener.h"
@@ -126,6 +127,10 @@ public:
     PageList::const_iterator PagesBegin() const { return fPages.begin(); }
     PageList::const_iterator PagesEnd() const { return fPages.end(); }
     size_t GetPageCount() const { return fPages.size(); }
+    // The label of the page at the position; empty without labels.
+    KvelSys::Core::uni16string GetPageLabel(PageList::const_iterator position) const;
+    // Null until the document is loaded.
+    const PageLabelList* GetPageLabels() const { return fPageLabels.get(); }
 
     // Security and permissions.
     Security::Permissions GetPermissions() const { return fSecurity.fPermissions; }
@@ -213,6 +218,7 @@ private:
     HistoryListener fHistoryListener{*this};
     std::unique_ptr<DuplicateRemover> fDuplicateRemover;
     ObjectBindings fObjectBindings;
+    std::unique_ptr<PageLabelList> fPageLabels;
     std::unique_ptr<ErrorAggregator> fErrorAggregator;
     bool fListed = false;
 };

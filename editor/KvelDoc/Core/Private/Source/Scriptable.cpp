@@ -1,5 +1,8 @@
 #include "Scriptable.h"
 
+#include "ChangeReports.h"
+#include "ContentClasses.h"
+
 namespace KvelDoc {
 
 Scriptable::Scriptable(const Scriptable& source)
@@ -12,6 +15,7 @@ Scriptable::~Scriptable() = default;
 void Scriptable::SetName(const KvelSys::Core::uni16string& name) {
     if (name == fName) return;
     fName = name;
+    ReportObjectStateChanged(dynamic_cast<ContentObject*>(this));
 }
 
 std::vector<Scriptable::CopyHook>& Scriptable::CopyHooks() {

@@ -6,6 +6,7 @@
 
 #include "ChangesNotifier.h"
 #include "ContentClasses.h"
+#include "ChangeReports.h"
 #include "CopyContext.h"
 #include "OutlineOperations.h"
 #include "Paint.h"
@@ -138,6 +139,7 @@ void Strokable::StrokeParameterChanged() {
     fOutlineOutOfDate = true;
     fAreaOutOfDate = true;
     MarkModified(GetContent());
+    ReportStrokeParametersChanged(this);
     StrokeChangedHook();
     Changed(16);
 }
@@ -193,6 +195,7 @@ void Strokable::SetStrokePaint(const PaintPointer& paint) {
 void Strokable::ReattachStrokePaint() {
     for (KvelObj::Compound* outline : OwnCompounds(*this, kStrokeOutline)) outline->SetPaint(fStrokePaint);
     MarkModified(GetContent());
+    ReportStrokePaintChanged(this);
     StrokeChangedHook();
 }
 
