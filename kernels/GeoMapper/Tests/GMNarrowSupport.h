@@ -37,7 +37,9 @@ struct NarrowMap {
                 }
             elements.push_back(own.back().get());
         }
+        // The exact map is kept only by a one-sweep build.
         GeoMapper::TGraphOptions options;
+        options.secondStage = 0;
         options.noChainMerge = 1;
         graph.reset(new GeoMapper::TGraph(stack, &options));
         map = static_cast<GeoMapper::TRatMapBuilder*>(graph->GetRatMap());
