@@ -156,10 +156,11 @@ private:
     int64_t fEvents = 0;
     int64_t fPoints = 0;
     int64_t fCrossings = 0;
-    // The row the per-row count belongs to, its events, the crossings
-    // before it and its widest active list.
+    // The row the per-row count belongs to, its events, the points and
+    // crossings before it and its widest active list.
     int32_t fBudgetRow = 0;
     int64_t fRowEvents = 0;
+    int64_t fRowPoints = 0;
     int64_t fRowCrossings = 0;
     int64_t fRowWidth = 0;
 

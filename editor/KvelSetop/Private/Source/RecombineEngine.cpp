@@ -168,8 +168,8 @@ void CRecombine::Sweep() {
 // re-creating events at one place is cut off far above any real input,
 // over the whole run and within one row. A row may see a few events for
 // every pair of its active segments (coincident pieces touch pairwise
-// where they are reordered) besides its crossings; a row that goes past
-// that has stopped making progress.
+// where they are reordered) besides its inputs and crossings; a row that
+// goes past that has stopped making progress.
 void CRecombine::CheckBudget(int32_t row) {
     ++fEvents;
     if (fEvents > 64 * (fPoints + fCrossings) + 4096) Fail(1, true);
@@ -177,11 +177,13 @@ void CRecombine::CheckBudget(int32_t row) {
         fBudgetRow = row;
         fRowEvents = 0;
         fRowCrossings = fCrossings;
+        fRowPoints = fPoints;
         fRowWidth = 0;
     }
     ++fRowEvents;
     fRowWidth = std::max<int64_t>(fRowWidth, static_cast<int64_t>(fActive.size() - fActiveBase));
-    if (fRowEvents > 4 * fRowWidth * fRowWidth + 64 * (fRowWidth + fCrossings - fRowCrossings) + 4096) Fail(1, true);
+    const int64_t fed = fPoints - fRowPoints, crossed = fCrossings - fRowCrossings;
+    if (fRowEvents > 4 * fRowWidth * fRowWidth + 64 * (fRowWidth + fed + crossed) + 4096) Fail(1, true);
 }
 
 void CRecombine::InputEvent(CSegment* feeder) {
