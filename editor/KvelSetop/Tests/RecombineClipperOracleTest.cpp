@@ -177,3 +177,86 @@ TEST(RecombineClipperOracle, RoundedCrossingsNearAVertexLeaveNoContourCrossingIt
 }
 
 }  // namespace
+
+namespace {
+
+// A closed path of cubic arcs round an ellipse, its control points pulled
+// off the arc by random offsets up to `pull`, the last arc replaced by a
+// straight chord when `chord` is set.
+KvelDB::Path* CurvedRing(std::mt19937& random, int64_t row, int64_t column, int64_t radiusRows, int64_t radiusColumns, int arcs, bool chord,
+                         int64_t pull) {
+    const auto jitter = [&]() { return std::uniform_int_distribution<int64_t>(-pull, pull)(random); };
+    const double start = std::uniform_real_distribution<double>(0, 2 * M_PI)(random);
+    const double step = 2 * M_PI / arcs;
+    const double k = 4.0 / 3.0 * std::tan(step / 4);
+    const auto point = [&](double a, double scale, double tangent) {
+        return std::pair<int32_t, int32_t>{
+            int32_t(row + std::llround(radiusRows * scale * (std::sin(a) + tangent * std::cos(a)))),
+            int32_t(column + std::llround(radiusColumns * scale * (std::cos(a) - tangent * std::sin(a))))};
+    };
+    const auto first = point(start, 1, 0);
+    KvelDB::Path* path = KvelDB::patnew(first.first, first.second);
+    const int drawn = chord ? arcs - 1 : arcs;
+    for (int i = 0; i < drawn; ++i) {
+        const double a0 = start + i * step, a1 = a0 + step;
+        const auto c1 = point(a0, 1, k);
+        const auto c2 = point(a1, 1, -k);
+        const auto end = i + 1 == arcs ? first : point(a1, 1, 0);
+        KvelDB::patcur(path, c1.first + int32_t(jitter()), c1.second + int32_t(jitter()), c2.first + int32_t(jitter()),
+                       c2.second + int32_t(jitter()), end.first, end.second);
+    }
+    KvelDB::patclose(path);
+    return path;
+}
+
+// Curved inputs: ellipses of two to six cubic arcs at three scales, some
+// closed by a chord, some with control points pulled off the arc. Every
+// output contour, its curves flattened as any reader would, is closed and
+// crosses itself nowhere (checked exactly on the flattened points), and the
+// area is that of Clipper's even-odd union of the flattened input within
+// the re-cutting of the curves.
+TEST(RecombineClipperOracle, CurvedContoursComeOutClosedWithoutCrossingThemselves) {
+    std::mt19937 random(261);
+    const auto uniform = [&](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(random); };
+    int failures = 0, contours = 0;
+    for (int n = 0; n < 400; ++n) {
+        std::vector<KvelDB::Path*> paths;
+        ClipperLib::Paths flattened;
+        double perimeter = 0;
+        const int64_t scale = n % 3 == 0 ? 200 : (n % 3 == 1 ? 5000 : 100000);
+        paths.push_back(CurvedRing(random, uniform(0, 3 * scale), uniform(0, 3 * scale), uniform(scale / 2, 2 * scale),
+                                   uniform(scale / 2, 2 * scale), int(uniform(2, 6)), uniform(0, 3) == 0, n % 2 ? scale / 20 : 0));
+        const Ring ring = RingOf(paths.back());
+        flattened.push_back(ToClipper(ring));
+        perimeter += RingPerimeter(ring);
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(flattened, ClipperLib::ptSubject, true);
+        ClipperLib::Paths expected;
+        clipper.Execute(ClipperLib::ctUnion, expected, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+        ClipperLib::Paths ours;
+        int32_t result = 0;
+        {
+            EvenOddCallBack callBack(paths);
+            result = CRecombine::Recombine(&callBack, -1);
+            for (KvelDB::List* g : callBack.groups)
+                for (KvelDB::Path* p : setoptest::Paths(g)) {
+                    ASSERT_EQ(p->flags & KvelDB::kOpen, 0u) << n;
+                    const Ring ring = RingOf(p);
+                    EXPECT_FALSE(SelfCrossing(ring)) << "case " << n;
+                    ours.push_back(ToClipper(ring));
+                    ++contours;
+                }
+        }
+        for (KvelDB::Path* p : paths) KvelDB::objdel(p);
+        if (result != 0) {
+            ++failures;
+            continue;
+        }
+        EXPECT_LE(XorArea(ours, expected), 2.0 * perimeter + 4.0) << "case " << n;
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_GE(contours, 400);
+    std::printf("curved runs failed %d, contours %d\n", failures, contours);
+}
+
+}  // namespace

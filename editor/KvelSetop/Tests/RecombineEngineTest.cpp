@@ -312,6 +312,60 @@ TEST(RecombineEngine, HostileInputsEndWithAResultOrACountedFailure) {
         EXPECT_TRUE(result != 0 || callBack.groups.size() == 1u) << result;
     }
 }
+
+double OutputArea(const ParityCallBack& callBack) {
+    double area = 0;
+    for (KvelDB::List* g : callBack.groups)
+        for (KvelDB::Path* p : Paths(g)) area += Area(p);
+    return area;
+}
+
+// Identical contours stacked, many of them: each new one is placed among
+// the pieces it shares its vertices with rather than crossed past all of
+// them. Even-odd of an odd count is one copy, with no contour doubled back
+// over it.
+TEST(RecombineEngine, IdenticalStacksComeOutAsOneCopyOrNothing) {
+    const std::vector<std::vector<std::pair<int32_t, int32_t>>> shapes = {
+        {{0, 0}, {0, 100}, {100, 100}, {100, 0}},
+        {{0, 0}, {100, 0}, {100, 100}, {0, 100}},
+        {{0, 50}, {100, 100}, {200, 50}, {100, 0}},
+        {{0, 0}, {100, 100}, {0, 200}},
+    };
+    for (size_t k = 0; k < shapes.size(); ++k)
+        for (int count : {500, 501}) {
+            Inputs in;
+            for (int i = 0; i < count; ++i) in.paths.push_back(Polygon(shapes[k]));
+            const double single = Area(in.paths[0]);
+            ParityCallBack callBack(in.paths);
+            EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0) << k << " " << count;
+            EXPECT_DOUBLE_EQ(OutputArea(callBack), count % 2 ? single : 0.0) << k << " " << count;
+        }
+}
+
+// Fans of thin triangles sharing one vertex: hanging from it, standing on
+// it, and all round it. Every triangle comes out on its own, whole.
+TEST(RecombineEngine, FansThroughOneVertexComeOutWhole) {
+    const int n = 10000;
+    for (int kind = 0; kind < 3; ++kind) {
+        Inputs in;
+        double total = 0;
+        for (int i = 0; i < n; ++i) {
+            const double span = kind == 2 ? 2 * M_PI : M_PI;
+            const double a = span * (i + 0.5) / n, b = a + span / n * 0.5;
+            const double sign = kind == 1 ? -1.0 : 1.0;
+            const auto at = [&](double angle) {
+                return std::pair<int32_t, int32_t>{static_cast<int32_t>(std::lround(sign * 1000000 * std::sin(angle))),
+                                                   static_cast<int32_t>(std::lround(1000000 * std::cos(angle)))};
+            };
+            in.paths.push_back(Polygon({{0, 0}, at(a), at(b)}));
+            total += Area(in.paths.back());
+        }
+        ParityCallBack callBack(in.paths);
+        EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0) << kind;
+        EXPECT_EQ(callBack.groups.size(), static_cast<size_t>(n)) << kind;
+        EXPECT_DOUBLE_EQ(OutputArea(callBack), total) << kind;
+    }
+}
 }  // namespace
 
 namespace {

@@ -95,7 +95,7 @@ private:
     [[noreturn]] void Fail(int32_t code, bool counts);
     void EndRun(ICallBack* callBack);
     void Sweep();
-    void CheckBudget();
+    void CheckBudget(int32_t row);
 
     // Events.
     void InputEvent(CSegment* feeder);
@@ -103,6 +103,7 @@ private:
     void StartEvent(CSegment* s);
     void StepEvent(CSegment* s);
     void EndEvent(CSegment* s);
+    void EndNestedPairs(CSegment* s);
     void CrossingEvent(CSegment* s);
     void MatchStartPartner(CSegment* s);
     void MatchEndPartner(CSegment* t);
@@ -121,6 +122,8 @@ private:
     void LoadCurve(CSegment* s);
     float CurrentParameter(CSegment* s);
     void ScheduleAt(int64_t slot);
+    bool CrowdedAt(int64_t last, int32_t column) const;
+    bool IdenticalRun(int64_t slot, int64_t step) const;
 
     // Swaps and output chains.
     void SwapSegments(int64_t p, CSegment* l, CSegment* r, int32_t a, int32_t b, bool forcing);
@@ -153,6 +156,13 @@ private:
     int64_t fEvents = 0;
     int64_t fPoints = 0;
     int64_t fCrossings = 0;
+    // The row the per-row count belongs to, its events, the points and
+    // crossings before it and its widest active list.
+    int32_t fBudgetRow = 0;
+    int64_t fRowEvents = 0;
+    int64_t fRowPoints = 0;
+    int64_t fRowCrossings = 0;
+    int64_t fRowWidth = 0;
 
     int32_t fKind = 6;
     int32_t fMode = 2;

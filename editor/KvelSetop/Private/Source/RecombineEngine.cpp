@@ -17,6 +17,21 @@ constexpr int32_t kNoLimit = 100000;
 
 bool Differ(const CSegment* s) { return s->leftRegion->fill != s->rightRegion->fill; }
 
+// Runs of pieces at one point shorter than this are left to the plain
+// order of events, so that ordinary inputs meet no special case.
+constexpr int64_t kCrowd = 16;
+
+// Whether a new pair (q, r) starting at a point shared with a segment x
+// that runs on below the sweep row goes left of x: when q leaves the point
+// left of x's piece, or along it unless r first runs right along the row
+// (r then goes right of every piece at the point).
+bool PlacesBefore(const CSegment& q, const CSegment& r, const CSegment& x, int32_t row) {
+    if (x.row1 <= row || x.queuePosition == 0) return false;
+    const int32_t side = Side(q, x.row1, x.column1);
+    if (side != 0) return side > 0;
+    return !(r.row1 == row && r.column1 > q.column0);
+}
+
 }  // namespace
 
 void CRecombine::Fail(int32_t code, bool counts) {
@@ -118,8 +133,8 @@ void CRecombine::Sweep() {
     for (int64_t n = 1;; ++n) {
         if (fReporter != nullptr && n % 100 == 10) fReporter->SetValue(static_cast<float>(fSweepRow) - fProgressOrigin);
         if (fQueue.IsEmpty() || fStopRequest) break;
-        CheckBudget();
         CSegment* s = fQueue.Current();
+        CheckBudget(s->eventRow);
         fSweepRow = s->eventRow;
         switch (s->kind) {
             case kEventInput:
@@ -150,10 +165,25 @@ void CRecombine::Sweep() {
 }
 
 // Every event leaves the queue or moves on; degenerate input that keeps
-// re-creating events at one place is cut off far above any real input.
-void CRecombine::CheckBudget() {
+// re-creating events at one place is cut off far above any real input,
+// over the whole run and within one row. A row may see a few events for
+// every pair of its active segments (coincident pieces touch pairwise
+// where they are reordered) besides its inputs and crossings; a row that
+// goes past that has stopped making progress.
+void CRecombine::CheckBudget(int32_t row) {
     ++fEvents;
     if (fEvents > 64 * (fPoints + fCrossings) + 4096) Fail(1, true);
+    if (fEvents == 1 || row != fBudgetRow) {
+        fBudgetRow = row;
+        fRowEvents = 0;
+        fRowCrossings = fCrossings;
+        fRowPoints = fPoints;
+        fRowWidth = 0;
+    }
+    ++fRowEvents;
+    fRowWidth = std::max<int64_t>(fRowWidth, static_cast<int64_t>(fActive.size() - fActiveBase));
+    const int64_t fed = fPoints - fRowPoints, crossed = fCrossings - fRowCrossings;
+    if (fRowEvents > 4 * fRowWidth * fRowWidth + 64 * (fRowWidth + fed + crossed) + 4096) Fail(1, true);
 }
 
 void CRecombine::InputEvent(CSegment* feeder) {
@@ -333,7 +363,52 @@ void CRecombine::AdvanceSegment(CSegment* s) {
 
 void CRecombine::ScheduleAt(int64_t slot) {
     if (slot < static_cast<int64_t>(fActiveBase) || slot + 1 >= static_cast<int64_t>(fActive.size())) return;
-    fQueue.Schedule(fActive[slot], fActive[slot + 1], fSweepRow);
+    CSegment* q = fActive[static_cast<size_t>(slot)];
+    CSegment* p = fActive[static_cast<size_t>(slot) + 1];
+    fQueue.Schedule(q, p, fSweepRow);
+    // A crossing at the point where one of the pair's pieces ends on this
+    // row and its next piece begins, with the other one of many identical
+    // pieces side by side (a stack of identical contours): the line drawn
+    // past the end would cross each of them in turn only to lie along them
+    // all. Whether the two cross is left to the next piece, taken at this
+    // row, when the pair is classified again.
+    if (q->kind != kEventCrossLater || q->eventRow != fSweepRow || q->partnerAtClassification != p) return;
+    const auto endsThere = [&](const CSegment* x) {
+        return x->row1 == fSweepRow && x->remaining > 0 && q->cachedRow == x->row1 && q->cachedColumn == x->column1;
+    };
+    if ((endsThere(p) && IdenticalRun(slot, -1)) || (endsThere(q) && IdenticalRun(slot + 1, 1))) {
+        q->kind = q->remaining <= 0 ? kEventEnd : kEventStep;
+        q->eventRow = q->row1;
+        q->cachedColumn = q->column1;
+        q->cachedRow = q->row1;
+        fQueue.Reschedule(q);
+    }
+}
+
+// At least kCrowd active segments at a column at the sweep row just left
+// of and including slot `last`.
+bool CRecombine::CrowdedAt(int64_t last, int32_t column) const {
+    int64_t count = 0;
+    for (int64_t i = last; i >= static_cast<int64_t>(fActiveBase) && count < kCrowd; --i, ++count) {
+        const CSegment* x = fActive[static_cast<size_t>(i)];
+        if (x->queuePosition == kQueueNever || ColumnAt(*x, fSweepRow) != column) break;
+    }
+    return count >= kCrowd;
+}
+
+// The segment in `slot` and at least kCrowd - 1 segments next to it on one
+// side (step -1 left, +1 right) have the same piece.
+bool CRecombine::IdenticalRun(int64_t slot, int64_t step) const {
+    const CSegment* q = fActive[static_cast<size_t>(slot)];
+    int64_t count = 1;
+    for (int64_t i = slot + step; i >= static_cast<int64_t>(fActiveBase) && i < static_cast<int64_t>(fActive.size()) && count < kCrowd;
+         i += step, ++count) {
+        const CSegment* x = fActive[static_cast<size_t>(i)];
+        if (x->queuePosition == kQueueNever || x->row0 != q->row0 || x->column0 != q->column0 || x->row1 != q->row1 ||
+            x->column1 != q->column1)
+            break;
+    }
+    return count >= kCrowd;
 }
 
 void CRecombine::MatchEndPartner(CSegment* t) {
@@ -383,6 +458,22 @@ void CRecombine::InsertPair(CSegment* q, CSegment* r, int32_t key) {
             hi = mid;
         else
             lo = mid;
+    }
+    if (CrowdedAt(lo, key)) {
+        // Among many pieces through the pair's vertex the pair goes where
+        // its first piece leaves the vertex, not past every one of them to
+        // cross them all back at once.
+        lo = static_cast<int64_t>(fActiveBase);
+        hi = static_cast<int64_t>(fActive.size());
+        while (lo + 1 < hi) {
+            const int64_t mid = (lo + hi) / 2;
+            const CSegment& x = *fActive[mid];
+            const int32_t column = ColumnAt(x, fSweepRow);
+            if (key < column || (key == column && PlacesBefore(*q, *r, x, fSweepRow)))
+                hi = mid;
+            else
+                lo = mid;
+        }
     }
     while (lo > static_cast<int64_t>(fActiveBase) && (fActive[lo]->kind == kEventTouch || fActive[lo]->kind == kEventCollinear ||
                                                         fActive[lo]->kind == kEventTouchStep))
@@ -532,7 +623,52 @@ void CRecombine::CrossingEvent(CSegment* s) {
     SwapSegments(static_cast<int64_t>(slot), s, r, a, b, false);
 }
 
+// Pairs ending at this row that lie nested between s and its partner leave
+// first, innermost first, so that s meets its partner without reordering
+// every segment between (a stack of identical contours ends in as many
+// steps as it has pairs).
+namespace {
+
+bool Quiet(const CSegment* x) {
+    return x->leftSlot.chain == nullptr && x->rightSlot.chain == nullptr && x->classSlot.chain == nullptr &&
+           x->leftSlot.figure == nullptr && x->rightSlot.figure == nullptr && x->classSlot.figure == nullptr &&
+           x->leftRegion->fill == x->rightRegion->fill;
+}
+
+}  // namespace
+
+void CRecombine::EndNestedPairs(CSegment* s) {
+    const auto opens = [&](const CSegment* x) {
+        const CSegment* partner = x->endPartner;
+        return x->kind == kEventEnd && x->eventRow == fSweepRow && EventQueue::InBand(x) && partner != nullptr &&
+               partner->kind == kEventEnd && partner->eventRow == fSweepRow && EventQueue::InBand(partner) &&
+               partner->activePosition > x->activePosition;
+    };
+    if (s->endPartner == nullptr || s->endPartner->activePosition - s->activePosition <= kCrowd) return;
+    std::vector<CSegment*> path{s};
+    while (!path.empty()) {
+        CSegment* top = path.back();
+        const CSegment* e = top->endPartner;
+        if (e == nullptr || e->activePosition <= top->activePosition) {
+            if (top == s) return;
+            Fail(2, true);
+        }
+        const size_t next = static_cast<size_t>(top->activePosition) + 1;
+        if (e->activePosition > top->activePosition + 1 && opens(fActive[next])) {
+            Private::AppendOrAbort(path, fActive[next]);
+            continue;
+        }
+        // Only a pair that meets its partner and borders no output leaves
+        // ahead of its turn: it takes no chain with it, so the figures come
+        // out as they would in the order of events.
+        if (top == s || e->activePosition != top->activePosition + 1 || !Quiet(top) || !Quiet(e)) return;
+        path.pop_back();
+        EndEvent(top);
+    }
+}
+
 void CRecombine::EndEvent(CSegment* s) {
+    EndNestedPairs(s);
     if (Differ(s)) AddVertex(s, s->row1, s->column1);
     if (fOpenInput) {
         for (CSegment* j = EventQueue::InBand(s) ? s : fQueue.Current(); j != nullptr; j = fQueue.After(j)) {
