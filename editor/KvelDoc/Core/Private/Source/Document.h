@@ -14,6 +14,7 @@
 #include "Actions.h"
 #include "Broadcaster.h"
 #include "DocumentHooks.h"
+#include "DocumentRegistries.h"
 #include "DocumentResourceRegistry.h"
 #include "ErrorAggregator.h"
 #include "FileSpec.h"
@@ -122,6 +123,9 @@ public:
     // An object left or joined a content of the document.
     void NotifyObjectRemoved(ContentObject& object);
     void NotifyObjectAdded(ContentObject& object);
+    // The pictures and forms shared in the document, and the bindings of
+    // its form contents.
+    DocumentRegistries& GetRegistries() { return fRegistries; }
 
     PageList::const_iterator PagesBegin() const { return fPages.begin(); }
     PageList::const_iterator PagesEnd() const { return fPages.end(); }
@@ -215,6 +219,7 @@ private:
     ObjectBindings fObjectBindings;
     std::unique_ptr<ErrorAggregator> fErrorAggregator;
     bool fListed = false;
+    DocumentRegistries fRegistries;
 };
 
 // The document layer's handler of PDF files: a new document of the file,

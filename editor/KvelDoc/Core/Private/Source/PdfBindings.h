@@ -21,6 +21,10 @@ class GOPage;
 
 namespace KvelDoc {
 
+class Content;
+class ContentObject;
+class Document;
+
 class PdfObjectBase {
 public:
     PdfObjectBase() = default;
@@ -202,5 +206,20 @@ private:
     uint32_t fChanges = 0;
     Implications fImplications;
 };
+
+// Look-ups of bindings. The document's registries make an empty binding
+// (unbound, no changes) for an identifier that has none yet.
+//
+// The binding of an object in a content of a document; null for an object
+// in no content or in a content of no document.
+std::shared_ptr<PdfContentObject> GetPdfContentObject(const ContentObject& object);
+std::shared_ptr<PdfContentObject> GetPdfContentObject(uint64_t id, Document& document);
+// A content's binding as the content answers it.
+std::shared_ptr<PdfContent> GetPdfContent(Content& content);
+// The form-content binding registered under a content's identifier.
+std::shared_ptr<PdfFormContent> GetPdfFormContent(uint64_t id, Document& document);
+// Null when the binding is of another kind; else sharing its ownership.
+std::shared_ptr<PdfAnnotation> AsPdfAnnotation(const std::shared_ptr<PdfObjectBase>& binding);
+std::shared_ptr<PdfContentObject> AsPdfContentObject(const std::shared_ptr<PdfObjectBase>& binding);
 
 }  // namespace KvelDoc
