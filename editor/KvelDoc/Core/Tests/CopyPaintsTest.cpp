@@ -15,7 +15,6 @@
 #include "GOFunction.h"
 #include "GOInitialize.h"
 #include "OvTestSupport.h"
-#include "PathBuilder.h"
 #include "PatternPaint.h"
 #include "PdfBindings.h"
 #include "PictureData.h"
@@ -24,6 +23,10 @@
 #include "ShadingPaint.h"
 
 using namespace KvelDoc;
+
+namespace group_test {
+KvelObj::Compound* GroupSquare(int32_t x, int32_t y, int32_t size);
+}
 
 namespace copy_paints_test {
 
@@ -136,18 +139,8 @@ const std::shared_ptr<FormContent>& CellOf(const std::shared_ptr<const KvelPaint
     return static_cast<const KvelPaint::PatternPaint&>(*paint).GetCell();
 }
 
-KvelObj::Compound* Square(int32_t x, int32_t y, int32_t size) {
-    static const bool ready = (KvelObj::Initialize(), true);
-    (void)ready;
-    auto* compound = new KvelObj::Compound;
-    KvelObj::PathBuilder builder;
-    builder.MoveTo({x, y});
-    builder.LineTo({x + size, y});
-    builder.LineTo({x + size, y + size});
-    builder.LineTo({x, y + size});
-    compound->Append(KvelObj::AsOutline(builder.Close()));
-    return compound;
-}
+// The square outline of the group tests.
+KvelObj::Compound* Square(int32_t x, int32_t y, int32_t size) { return group_test::GroupSquare(x, y, size); }
 
 // The engine for the functions that copy into its scratch document, and a
 // private temporary folder for picture clones.
@@ -199,6 +192,16 @@ TEST_F(CopyPaintsTest, ShadingsAreMadeAnewEqualToTheirSources) {
         EXPECT_EQ(copy->GetType(), paint->GetType());
         EXPECT_TRUE(*copy == *paint);
     }
+    // The engine shading a paint was read from stays with the source's
+    // document (the pointer is never followed here).
+    KvelPaint::LinearShadingPaintFactory read(Channels(1));
+    read.GetEnd() = KvelPaint::Point(1000, 0);
+    read.GetColorFunction() = Exponential();
+    read.GetSource() = reinterpret_cast<const GOShading*>(&other);
+    const auto readPaint = read.CreatePaint();
+    const auto readCopy = context.CopyPaint(readPaint);
+    EXPECT_EQ(static_cast<const KvelPaint::ShadingPaint&>(*readCopy).GetSource(), nullptr);
+    EXPECT_TRUE(*readCopy == *readPaint);
     KvelPaint::DefaultShadingPaintFactory factory(KvelPaint::Paint::CoonsPatchShading, Channels(2));
     const auto coons = factory.CreatePaint();
     const auto copy = context.CopyPaint(coons);

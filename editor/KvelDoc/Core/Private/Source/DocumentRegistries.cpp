@@ -1,6 +1,8 @@
 #include "DocumentRegistries.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <utility>
 
 #include "ContentClasses.h"
@@ -16,21 +18,20 @@ struct CopyOfModel {
     std::weak_ptr<KvelImg::PictureSource> model;
 };
 
-// Main thread only, as the whole document model.
-std::vector<CopyOfModel>& CopiesOfModels() {
-    static std::vector<CopyOfModel> copies;
+// By the copies' addresses; main thread only, as the whole document model.
+std::map<const KvelImg::PictureSource*, CopyOfModel>& CopiesOfModels() {
+    static std::map<const KvelImg::PictureSource*, CopyOfModel> copies;
     return copies;
 }
 
-// The model a live copy was made of, while it lives. Entries are matched
-// through their live copies, so an address taken again by a new picture
-// never finds the entry of a dead one.
+// The model a live copy was made of, while it lives. An entry counts only
+// while its copy lives at the address, so an address taken again by a new
+// picture never finds the entry of a dead one.
 const KvelImg::PictureSource* ModelOf(const KvelImg::PictureSource& picture) {
-    for (const CopyOfModel& entry : CopiesOfModels()) {
-        const auto copy = entry.copy.lock();
-        if (copy.get() == &picture) return entry.model.lock().get();
-    }
-    return nullptr;
+    const auto& copies = CopiesOfModels();
+    const auto found = copies.find(&picture);
+    if (found == copies.end() || found->second.copy.lock().get() != &picture) return nullptr;
+    return found->second.model.lock().get();
 }
 
 template <class T>
@@ -43,10 +44,14 @@ void DropExpired(std::vector<std::weak_ptr<T>>& list) {
 
 void PictureRegistry::NoteCopy(const PicturePointer& copy, const PicturePointer& model) {
     auto& copies = CopiesOfModels();
-    copies.erase(std::remove_if(copies.begin(), copies.end(),
-                                [](const CopyOfModel& e) { return e.copy.expired() || e.model.expired(); }),
-                 copies.end());
-    if (copy && model && copy != model) copies.push_back({copy, model});
+    // Dead entries go whenever the map has doubled since the last sweep.
+    static size_t sweepAt = 64;
+    if (copies.size() >= sweepAt) {
+        for (auto at = copies.begin(); at != copies.end();)
+            at = at->second.copy.expired() || at->second.model.expired() ? copies.erase(at) : std::next(at);
+        sweepAt = std::max<size_t>(64, 2 * copies.size());
+    }
+    if (copy && model && copy != model) copies[copy.get()] = CopyOfModel{copy, model};
 }
 
 bool PictureRegistry::AreSame(const KvelImg::PictureSource& a, const KvelImg::PictureSource& b) {
