@@ -6,12 +6,24 @@
 #include <memory>
 #include <vector>
 
+#include <fstream>
+#include <string>
+
 #include "ClonedPictureSource.h"
 #include "ColorFunction.h"
 #include "ContentClasses.h"
 #include "CopyContext.h"
 #include "DocumentRegistries.h"
+#include "GADoc.h"
 #include "GAFileLayer.h"
+#include "GOAnnotation.h"
+#include "GOContent.h"
+#include "GODocument.h"
+#include "GOForm.h"
+#include "GOFormResource.h"
+#include "GOPage.h"
+#include "GOObjectFactory.h"
+#include "GOPatternResource.h"
 #include "GOFunction.h"
 #include "GOInitialize.h"
 #include "OvTestSupport.h"
@@ -452,6 +464,76 @@ TEST(DocumentRegistriesTest, InstancesAreFoundWhileTheyLive) {
     EXPECT_EQ(forms.Register(form), form);
     EXPECT_EQ(forms.Register(std::make_shared<FormContent>()) == form, false);
     EXPECT_EQ(forms.GetCount(), 1u);
+}
+
+class EngineBindingTest : public CopyPaintsTest {};
+
+TEST_F(EngineBindingTest, PatternFormAndNoteBindingsFindTheirEngineObjects) {
+    const std::string cell = "0 0 5 5 re f";
+    const std::string painting = "/X0 Do";
+    const std::string path = fScratch.File("bindings.pdf");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << ovtest::PdfOfBodies(
+            {"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
+             "<</Type/Page/Parent 2 0 R/MediaBox[0 0 100 100]/Contents 4 0 R/Annots[7 0 R]"
+             "/Resources<</XObject<</X0 5 0 R>>/Pattern<</P0 6 0 R>>>>>>",
+             "<</Length " + std::to_string(painting.size()) + ">>stream\n" + painting + "\nendstream",
+             "<</Type/XObject/Subtype/Form/BBox[0 0 10 10]/Length " + std::to_string(cell.size()) + ">>stream\n" +
+                 cell + "\nendstream",
+             "<</Type/Pattern/PatternType 1/PaintType 1/TilingType 1/BBox[0 0 10 10]/XStep 10/YStep 10"
+             "/Resources<<>>/Length " +
+                 std::to_string(cell.size()) + ">>stream\n" + cell + "\nendstream",
+             "<</Type/Annot/Subtype/Text/Rect[10 10 30 30]/Contents(note)>>"});
+    }
+    Document document{KvelSys::FileSpec(path), OpenOptions()};
+    GODocument* engine = document.GetPdfDocument()->GetDocument();
+    ASSERT_NE(engine, nullptr);
+
+    PdfPattern pattern;
+    EXPECT_EQ(pattern.GetPatternResource(), nullptr);
+    EXPECT_EQ(pattern.GetEngineContent(), nullptr);
+    GAObject object;
+    engine->GetGADoc().GetObject(object, 6);
+    pattern.Bind(object);
+    ASSERT_TRUE(pattern.IsBound());
+    GOPatternResource* resource = pattern.GetPatternResource();
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(pattern.GetPatternResource(), resource);
+    GOContent* cellContent = pattern.GetEngineContent();
+    ASSERT_NE(cellContent, nullptr);
+    EXPECT_GT(cellContent->GetCount(), 0);
+    // The page's form is no pattern.
+    PdfPattern notAPattern;
+    GAObject formObject;
+    engine->GetGADoc().GetObject(formObject, 5);
+    notAPattern.Bind(formObject);
+    EXPECT_EQ(notAPattern.GetPatternResource(), nullptr);
+
+    GSharedObject<GOPage> page = engine->GetPage(0);
+    GOContent* content = page->GetContent();
+    ASSERT_NE(content, nullptr);
+    GOForm* form = nullptr;
+    for (int32_t i = 0; i < content->GetCount() && form == nullptr; ++i) form = dynamic_cast<GOForm*>(content->GetAt(i));
+    ASSERT_NE(form, nullptr);
+    PdfFormContent formBinding;
+    EXPECT_EQ(formBinding.GetFormResource(), nullptr);
+    formBinding.Bind(form, false);
+    GOFormResource* formResource = formBinding.GetFormResource();
+    ASSERT_NE(formResource, nullptr);
+    EXPECT_EQ(formResource, form->GetFormResource());
+    formResource->Release();
+
+    PdfAnnotation note;
+    EXPECT_EQ(note.GetAnnotation(), nullptr);
+    GAObject noteObject;
+    engine->GetGADoc().GetObject(noteObject, 7);
+    std::unique_ptr<GOAnnotation> made(GOObjectFactory::GetInstance()->CreateAnnotation(GADict(noteObject)));
+    note.Bind(made.get());
+    std::unique_ptr<GOAnnotation> again(note.GetAnnotation());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again.get(), made.get());
+    EXPECT_TRUE(again->GetDict().IsSameObject(made->GetDict()));
 }
 
 }  // namespace copy_paints_test
