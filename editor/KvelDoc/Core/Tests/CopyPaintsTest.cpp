@@ -214,6 +214,9 @@ TEST_F(CopyPaintsTest, ShadingsAreMadeAnewEqualToTheirSources) {
     const auto readCopy = context.CopyPaint(readPaint);
     EXPECT_EQ(static_cast<const KvelPaint::ShadingPaint&>(*readCopy).GetSource(), nullptr);
     EXPECT_TRUE(*readCopy == *readPaint);
+    // A paint shared by several objects is copied once per context.
+    const auto shared = Linear(Stitching());
+    EXPECT_EQ(context.CopyPaint(shared), context.CopyPaint(shared));
     KvelPaint::DefaultShadingPaintFactory factory(KvelPaint::Paint::CoonsPatchShading, Channels(2));
     const auto coons = factory.CreatePaint();
     const auto copy = context.CopyPaint(coons);
@@ -297,6 +300,13 @@ TEST_F(CopyPaintsTest, PatternsShareTheirCellWithinADocumentAndCopyItIntoAnother
         EXPECT_NE(CellOf(ca), CellOf(cb));
         EXPECT_TRUE(CellOf(ca)->IsPattern());
         EXPECT_EQ(first.GetRegistries().GetForms().GetCount(), 2u);
+    }
+    {
+        // Two users of one paint, forced: a cell each.
+        CopyContext forced(&first, kCopyForms);
+        EXPECT_NE(CellOf(forced.CopyPaint(a)), CellOf(forced.CopyPaint(a)));
+        CopyContext shared(&second, 0);
+        EXPECT_EQ(shared.CopyPaint(a), shared.CopyPaint(a));
     }
     {
         CopyContext into(&second, 0);

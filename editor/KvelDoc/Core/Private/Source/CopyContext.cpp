@@ -14,6 +14,20 @@ namespace KvelDoc {
 std::shared_ptr<const KvelPaint::Paint> CopyContext::CopyPaint(const std::shared_ptr<const KvelPaint::Paint>& paint) {
     // Flat paints and paints of unknown kinds hold nothing of a document.
     if (!paint) return paint;
+    const KvelPaint::Paint::Type type = paint->GetType();
+    if (type < KvelPaint::Paint::FunctionShading || type > KvelPaint::Paint::Pattern) return paint;
+    // Objects that shared a paint share its copy; the source is held so
+    // that its address keys nothing else while the context lives. When
+    // every form is copied, each user of a pattern gets a cell of its own.
+    if (type == KvelPaint::Paint::Pattern && Has(kCopyForms)) return CopyPaintOnce(paint);
+    const auto cached = fPaints.find(paint.get());
+    if (cached != fPaints.end()) return cached->second.second;
+    const std::shared_ptr<const KvelPaint::Paint> copy = CopyPaintOnce(paint);
+    fPaints[paint.get()] = std::make_pair(paint, copy);
+    return copy;
+}
+
+std::shared_ptr<const KvelPaint::Paint> CopyContext::CopyPaintOnce(const std::shared_ptr<const KvelPaint::Paint>& paint) {
     switch (paint->GetType()) {
         case KvelPaint::Paint::FunctionShading:
         case KvelPaint::Paint::LinearShading:
@@ -107,6 +121,7 @@ std::shared_ptr<KvelImg::PictureSource> CopyContext::CopyPictureSource(
         result = registry != nullptr ? registry->Register(independent) : independent;
     }
     fCopies[picture.get()] = result;
+    fKept.push_back(picture);
     return result;
 }
 
@@ -126,6 +141,7 @@ std::shared_ptr<const KvelPaint::Paint> CopyContext::CopyPicturePaint(const std:
         copied->SetName(picture->GetName());
         copied->SetFileSpec(picture->GetFileSpec());
         fCopies[picture.get()] = copied;
+        fKept.push_back(picture);
     }
     KvelPaint::PicturePaintFactory factory(picturePaint);
     factory.GetPicture() = copied;

@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "ColorFunction.h"
 #include "ContentClasses.h"
@@ -60,6 +62,7 @@ private:
     // A content of the target stays unless the flag forces a copy; else
     // one copy per source, made again when forced.
     std::shared_ptr<Content> CopyShared(const std::shared_ptr<Content>& content, uint32_t forceFlag);
+    std::shared_ptr<const KvelPaint::Paint> CopyPaintOnce(const std::shared_ptr<const KvelPaint::Paint>& paint);
     std::shared_ptr<const KvelPaint::Paint> CopyShading(const std::shared_ptr<const KvelPaint::Paint>& paint);
     std::shared_ptr<const KvelPaint::Paint> CopyPicturePaint(const std::shared_ptr<const KvelPaint::Paint>& paint);
     std::shared_ptr<const KvelPaint::Paint> CopyPatternPaint(const std::shared_ptr<const KvelPaint::Paint>& paint);
@@ -68,6 +71,12 @@ private:
     uint32_t fFlags;
     std::map<const void*, std::shared_ptr<void>> fCopies;
     std::set<const void*> fInProgress;
+    // By source paint: the source (held) and its copy.
+    std::map<const KvelPaint::Paint*,
+             std::pair<std::shared_ptr<const KvelPaint::Paint>, std::shared_ptr<const KvelPaint::Paint>>>
+        fPaints;
+    // Sources whose addresses key the copies, held while the context lives.
+    std::vector<std::shared_ptr<const void>> fKept;
 };
 
 // Transformation, selection, hidden, locked and clipping state.
