@@ -529,6 +529,19 @@ TEST_F(EngineBindingTest, PatternFormAndNoteBindingsFindTheirEngineObjects) {
     PdfFormContent formBinding;
     EXPECT_EQ(formBinding.GetFormResource(), nullptr);
     formBinding.Bind(form, false);
+    // A registered binding is unbound with the document's engine.
+    std::shared_ptr<PdfFormContent> registered;
+    {
+        Document holder{KvelSys::FileSpec(path), OpenOptions()};
+        GSharedObject<GOPage> holderPage = holder.GetPdfDocument()->GetDocument()->GetPage(0);
+        GOContent* holderContent = holderPage->GetContent();
+        ASSERT_NE(holderContent, nullptr);
+        registered = GetPdfFormContent(42, holder);
+        for (int32_t i = 0; i < holderContent->GetCount() && !registered->IsBound(); ++i)
+            if (auto* f = dynamic_cast<GOForm*>(holderContent->GetAt(i))) registered->Bind(f, false);
+        ASSERT_TRUE(registered->IsBound());
+    }
+    EXPECT_FALSE(registered->IsBound());
     GOFormResource* formResource = formBinding.GetFormResource();
     ASSERT_NE(formResource, nullptr);
     EXPECT_EQ(formResource, form->GetFormResource());
