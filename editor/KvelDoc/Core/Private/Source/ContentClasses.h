@@ -228,6 +228,9 @@ public:
     bool IsInsideClippingPath() const;
     // BoundsChanged on the object and every clippable object below it.
     void InvalidateBoundsDeep();
+    // A copy of the geometry clipped by the clip in force at the parent
+    // group; the caller owns it.
+    KvelObj::Compound* ClipGeometry(const KvelObj::Compound& geometry);
 };
 
 class Blendable : public Clippable {

@@ -304,6 +304,9 @@ void Document::ReleaseEngine() {
     if (!fPdfDocument) return;
     GODocument* engine = fPdfDocument->GetDocument();
     const bool owned = fPdfDocument->OwnsDocument();
+    // Forms a binding owns go while their engine document lives.
+    for (auto& entry : fRegistries.GetFormBindings())
+        if (entry.second) entry.second->Unbind();
     fPdfDocument->Unbind();
     if (engine != nullptr && owned) delete engine;
 }

@@ -14,6 +14,7 @@
 #include "Actions.h"
 #include "Broadcaster.h"
 #include "DocumentHooks.h"
+#include "DocumentRegistries.h"
 #include "DocumentResourceRegistry.h"
 #include "ErrorAggregator.h"
 #include "PageLabels.h"
@@ -123,6 +124,9 @@ public:
     // An object left or joined a content of the document.
     void NotifyObjectRemoved(ContentObject& object);
     void NotifyObjectAdded(ContentObject& object);
+    // The pictures and forms shared in the document, and the bindings of
+    // its form contents.
+    DocumentRegistries& GetRegistries() { return fRegistries; }
 
     PageList::const_iterator PagesBegin() const { return fPages.begin(); }
     PageList::const_iterator PagesEnd() const { return fPages.end(); }
@@ -221,6 +225,7 @@ private:
     std::unique_ptr<PageLabelList> fPageLabels;
     std::unique_ptr<ErrorAggregator> fErrorAggregator;
     bool fListed = false;
+    DocumentRegistries fRegistries;
 };
 
 // The document layer's handler of PDF files: a new document of the file,

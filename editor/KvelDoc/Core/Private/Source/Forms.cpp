@@ -2,6 +2,7 @@
 // page's.
 #include "ContentClasses.h"
 #include "CopyContext.h"
+#include "GADoc.h"
 #include "GOForm.h"
 #include "GOFormResource.h"
 #include "OpiInfo.h"

@@ -84,10 +84,12 @@ public:
         Content& cell = *fImpl.content;
         std::vector<ContentObject*> objects;
         for (ObjectIterator at = cell.ContentBegin(), end = cell.ContentEnd(); at != end; ++at) objects.push_back(*at);
+        // One copy operation for every tile: paints the cell's objects share
+        // are copied once.
+        CopyContext context(cell.GetDocument(), 0);
         for (int64_t i = i0; i < i1; ++i) {
             for (int64_t j = j0; j < j1; ++j) {
                 auto tile = std::make_unique<Form>();
-                CopyContext context(cell.GetDocument(), 0);
                 for (ContentObject* object : objects) tile->AddObject(object->Clone(context));
                 if (repaint) tile->Accept(*repaint);
                 auto* clip = new Path;

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "GOAnnotation.h"
+#include "GOContainer.h"
 #include "GOForm.h"
 #include "GOFormResource.h"
+#include "GOObjectFactory.h"
 #include "GOPage.h"
+#include "GOPatternResource.h"
 
 namespace KvelDoc {
 
@@ -62,6 +65,31 @@ void PdfAnnotation::CopyFrom(const std::shared_ptr<PdfObjectBase>& other) {
     if (same == nullptr) return;
     fDictionary = same->fDictionary;
     fChanges = same->fChanges;
+}
+
+GOFormResource* PdfFormContent::GetFormResource() const {
+    if (fForm == nullptr) return nullptr;
+    fForm->GetContent();
+    GOFormResource* resource = fForm->GetFormResource();
+    if (resource != nullptr) resource->AddRef();
+    return resource;
+}
+
+GOAnnotation* PdfAnnotation::GetAnnotation() const {
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    if (!fDictionary.IsValid() || factory == nullptr) return nullptr;
+    return factory->CreateAnnotation(fDictionary);
+}
+
+GOPatternResource* PdfPattern::GetPatternResource() const {
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    if (!fObject.IsValid() || factory == nullptr) return nullptr;
+    return dynamic_cast<GOPatternResource*>(factory->CreateColorSpace(fObject, false));
+}
+
+GOContent* PdfPattern::GetEngineContent() const {
+    auto* container = dynamic_cast<GOContainer*>(GetPatternResource());
+    return container != nullptr ? container->GetContent() : nullptr;
 }
 
 GOContent* PdfFormContent::GetEngineContent() const { return fForm != nullptr ? fForm->GetContent() : nullptr; }

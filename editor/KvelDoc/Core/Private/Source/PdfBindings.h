@@ -16,10 +16,16 @@ class GOContent;
 class GOContentObject;
 class GODocument;
 class GOForm;
+class GOFormResource;
+class GOPatternResource;
 class GOObject;
 class GOPage;
 
 namespace KvelDoc {
+
+class Content;
+class ContentObject;
+class Document;
 
 class PdfObjectBase {
 public:
@@ -129,6 +135,9 @@ public:
     bool IsBound() const override { return fForm != nullptr; }
     GOContent* GetEngineContent() const override;
     GOForm* GetForm() const { return fForm; }
+    // The form's resource, its content loaded first, with a reference added
+    // for the caller; null when unbound.
+    GOFormResource* GetFormResource() const;
     // The form's stream as it was when bound.
     GAStream GetStreamObject() const { return fStream; }
 
@@ -143,6 +152,9 @@ class PdfAnnotation : public PdfObjectBase, public PdfChangeWord {
 public:
     // The new dictionary is referenced before the old one is released.
     void Bind(const GOAnnotation* annotation);
+    // A new engine annotation of the dictionary, owned by the caller; null
+    // when unbound.
+    GOAnnotation* GetAnnotation() const;
     const GADict& GetDictionary() const { return fDictionary; }
     void CopyFrom(const std::shared_ptr<PdfObjectBase>& other) override;
     void Unbind() override { fDictionary = GADict(); }
@@ -161,9 +173,12 @@ public:
     const GAObject& GetObject() const { return fObject; }
     void Unbind() override { fObject = GAObject(nullptr); }
     bool IsBound() const override { return fObject.IsValid(); }
-    // The engine content comes with the pattern resource the engine
-    // document makes of the object; not made here.
-    GOContent* GetEngineContent() const override { return nullptr; }
+    // The pattern resource the engine's object factory keeps for the
+    // object (no reference added); null when unbound or when the object is
+    // no pattern.
+    GOPatternResource* GetPatternResource() const;
+    // The content of that resource, for patterns with content of their own.
+    GOContent* GetEngineContent() const override;
 
 private:
     GAObject fObject{nullptr};
@@ -202,5 +217,20 @@ private:
     uint32_t fChanges = 0;
     Implications fImplications;
 };
+
+// Look-ups of bindings. The document's registries make an empty binding
+// (unbound, no changes) for an identifier that has none yet.
+//
+// The binding of an object in a content of a document; null for an object
+// in no content or in a content of no document.
+std::shared_ptr<PdfContentObject> GetPdfContentObject(const ContentObject& object);
+std::shared_ptr<PdfContentObject> GetPdfContentObject(uint64_t id, Document& document);
+// A content's binding as the content answers it.
+std::shared_ptr<PdfContent> GetPdfContent(Content& content);
+// The form-content binding registered under a content's identifier.
+std::shared_ptr<PdfFormContent> GetPdfFormContent(uint64_t id, Document& document);
+// Null when the binding is of another kind; else sharing its ownership.
+std::shared_ptr<PdfAnnotation> AsPdfAnnotation(const std::shared_ptr<PdfObjectBase>& binding);
+std::shared_ptr<PdfContentObject> AsPdfContentObject(const std::shared_ptr<PdfObjectBase>& binding);
 
 }  // namespace KvelDoc
