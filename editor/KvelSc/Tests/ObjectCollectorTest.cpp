@@ -342,16 +342,18 @@ TEST(ObjectCollectorTest, TheFlatWalkCollectsEveryPaintWithoutGroups) {
 TEST(ObjectCollectorTest, TenThousandNestedGroupsStayBounded) {
     for (const bool ownGroups : {false, true}) {
         Page page(20, 4);
-        KvelDoc::ContentObject* parent = nullptr;
+        // Built from the inside out, each group joining the document last.
+        auto* innermost = new KvelDoc::Group;
+        page.Rect(innermost, 2, 0, 6, 4, Cmyk(1, 0, 0, 0));
+        KvelDoc::Group* outer = innermost;
         for (int32_t i = 0; i < 10000; ++i) {
-            KvelDoc::Group* group = page.NewGroup(parent);
-            if (ownGroups) group->SetTransparency(Opacity(0.999f));
-            parent = group;
+            if (ownGroups) outer->SetTransparency(Opacity(0.999f));
+            if (i == 9999) break;
+            auto* group = new KvelDoc::Group;
+            group->AddObject(outer);
+            outer = group;
         }
-        page.Rect(parent, 2, 0, 6, 4, Cmyk(1, 0, 0, 0));
-        // Prime the boxes from the innermost object outward.
-        for (KvelDoc::ContentObject* at = parent; at != nullptr; at = at->GetParent())
-            at->GetBoundingBox(16, page.geometry.flatness);
+        page.content.AddObject(outer);
         auto collector = page.Collect();
         size_t depth = 0;
         std::shared_ptr<ObjectInfoContainer> level = collector->RootContainer();
