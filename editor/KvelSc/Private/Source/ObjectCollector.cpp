@@ -257,7 +257,7 @@ void ObjectCollectorImpl::CollectPaint(KvelDoc::Fillable& object,
     if (IsPattern(paint)) {
         const auto& pattern = static_cast<const KvelPaint::PatternPaint&>(*paint);
         KvelDoc::Blendable* tiles = pattern.GetTiles(object.GetBoundingBox(12, fGeometry.flatness));
-        if (tiles != nullptr) CollectGroup(*tiles, transparency, &compound, fillRule);
+        if (tiles != nullptr) CollectGroup(*tiles, transparency, &compound, fillRule, usesSecondOpacity);
         return;
     }
     AppendFill(object, box, transparency, usesSecondOpacity, fillRule, paint, isTrap, {&compound});
@@ -291,17 +291,18 @@ void ObjectCollectorImpl::CollectFillAndStroke(KvelDoc::Fillable& object, const 
         groupTransparency->SetIsolated(false);
         groupTransparency->SetKnockout(false);
     }
-    AppendGroup(object, groupTransparency, nested.fRoot, nullptr, 1);
+    AppendGroup(object, groupTransparency, nested.fRoot, nullptr, 1, false);
 }
 
 void ObjectCollectorImpl::AppendGroup(KvelDoc::ContentObject& object,
                                       const std::shared_ptr<KvelBlend::Transparency>& transparency,
                                       const std::shared_ptr<ObjectInfoContainer>& children,
-                                      const KvelObj::Compound* coverage, int32_t coverageRule) {
+                                      const KvelObj::Compound* coverage, int32_t coverageRule,
+                                      bool usesSecondOpacity) {
     if (children->children.empty()) return;
     const ObjectInfo::Box box = ToSampleBox(fRectangle);
     fRoot->children.push_back(std::make_shared<GroupObjectInfo>(&object, CurrentClip(), box, transparency, nullptr,
-                                                                false, coverageRule, children, coverage));
+                                                                usesSecondOpacity, coverageRule, children, coverage));
 }
 
 bool ObjectCollectorImpl::Flattens(KvelDoc::ContentObject& group) const {
@@ -314,7 +315,8 @@ bool ObjectCollectorImpl::Flattens(KvelDoc::ContentObject& group) const {
 
 void ObjectCollectorImpl::CollectGroup(KvelDoc::ContentObject& group,
                                        const std::shared_ptr<KvelBlend::Transparency>& transparency,
-                                       const KvelObj::Compound* coverage, int32_t coverageRule) {
+                                       const KvelObj::Compound* coverage, int32_t coverageRule,
+                                       bool usesSecondOpacity) {
     if (coverage == nullptr) {
         if (fDepth >= kMaxGroupDepth || !transparency ||
             (IsPlain(*transparency) && transparency->IsKnockout() == (fRoot->knockout != 0))) {
@@ -332,7 +334,7 @@ void ObjectCollectorImpl::CollectGroup(KvelDoc::ContentObject& group,
     if (rectangle.IsEmpty()) return;
     ObjectCollectorImpl nested(fGeometry, CurrentClip(), rectangle, t->IsIsolated(), t->IsKnockout(), fDepth + 1);
     for (auto at = group.ChildrenBegin(), end = group.ChildrenEnd(); at != end; ++at) nested.Collect(**at);
-    AppendGroup(group, t, nested.fRoot, coverage, coverageRule);
+    AppendGroup(group, t, nested.fRoot, coverage, coverageRule, usesSecondOpacity);
 }
 
 void ObjectCollectorImpl::CollectFlattened(KvelDoc::ContentObject& group, const KvelObj::Compound* coverage,

@@ -63,9 +63,10 @@ public:
     void CollectFillAndStroke(KvelDoc::Fillable& object, const ObjectInfo::Box& box, KvelObj::Compound& fill,
                               KvelObj::Compound& stroke, int32_t fillRule, bool isTrap);
     // The coverage is the outline a pattern's tiles are seen through (its
-    // fill rule with it); null for an ordinary group.
+    // fill rule with it); null for an ordinary group. A pattern stroke's
+    // group takes the stroke opacity.
     void CollectGroup(KvelDoc::ContentObject& group, const std::shared_ptr<KvelBlend::Transparency>& transparency,
-                      const KvelObj::Compound* coverage, int32_t coverageRule = 1);
+                      const KvelObj::Compound* coverage, int32_t coverageRule = 1, bool usesSecondOpacity = false);
     // Object picking: every painted compound on its own, without groups.
     void CollectFlat(KvelDoc::ContentObject& object);
 
@@ -98,7 +99,7 @@ private:
     bool Flattens(KvelDoc::ContentObject& group) const;
     void AppendGroup(KvelDoc::ContentObject& object, const std::shared_ptr<KvelBlend::Transparency>& transparency,
                      const std::shared_ptr<ObjectInfoContainer>& children, const KvelObj::Compound* coverage,
-                     int32_t coverageRule);
+                     int32_t coverageRule, bool usesSecondOpacity);
 
     const ConverterGeometry& fGeometry;
     DocumentRectangle fRectangle;
