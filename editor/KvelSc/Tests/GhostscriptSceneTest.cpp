@@ -34,6 +34,10 @@ struct Item {
     Cmyk4 fill{{0, 0, 0, 0}}, stroke{{0, 0, 0, 0}};
     double lineWidth = 0;
     int32_t rule = 1;
+    // A tint of the scene's spot ink instead of the CMYK fill, overprinting
+    // (its colour lists only the spot) or not.
+    float spot = -1;
+    bool overprint = false;
     float opacity = 1.0f;
     int32_t blend = 0;
     bool isolated = false, knockout = false;
@@ -52,6 +56,24 @@ Item GroupOf(std::vector<Item> children, int32_t blend, float opacity, bool isol
     item.children = std::move(children);
     item.blend = blend, item.opacity = opacity, item.isolated = isolated, item.knockout = knockout;
     return item;
+}
+
+const char16_t kSpotName[] = u"SceneOrange";
+
+const KvelColor::Separation& Spot() {
+    static const std::shared_ptr<KvelColor::Separation> spot = [] {
+        KvelColor::Representation orange;
+        orange.SetCmyk({0.0f, 0.5f, 1.0f, 0.0f});
+        return KvelColor::SeparationManager::Instance().GetOrAdd(kSpotName, kSpotName, -1, KvelColor::Opaque, orange);
+    }();
+    return *spot;
+}
+
+std::shared_ptr<const KvelPaint::Paint> SpotPaint(float tint, bool overprint) {
+    KvelColor::TintList list;
+    list.GetEntries().emplace_back(tint, &Spot());
+    list.SetSparse(overprint);
+    return KvelPaint::MakeFlatPaint(list);
 }
 
 const char* kBlendNames[] = {"Normal",     "Multiply",  "Screen",    "Overlay", "SoftLight", "HardLight",
@@ -81,7 +103,8 @@ public:
         resources << " >> /XObject <<";
         const size_t firstForm = 5;
         for (size_t i = 0; i < forms.size(); ++i) resources << " /F" << i << " " << firstForm + i << " 0 R";
-        resources << " >> >>";
+        resources << " >> /ColorSpace << /CS0 [/Separation /SceneOrange /DeviceCMYK << /FunctionType 2 /Domain [0 1] "
+                     "/C0 [0 0 0 0] /C1 [0 0.5 1 0] /N 1 >>] >> >>";
         std::ostringstream pageObject;
         pageObject << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " << width << " " << height
                    << "] /Group << /S /Transparency /CS /DeviceCMYK >> /Resources " << resources.str()
@@ -120,14 +143,17 @@ public:
         ConverterGeometry geometry;
         geometry.Set(KvelObj::Rectangle(0, 0, width * 1000, height * 1000), pw, ph, false);
         ObjectCollector collector(geometry, DeviceRectangle{0, 0, pw, ph}, content);
-        ScanConverter converter(geometry, {0, 0, pw, ph}, collector, scscene::CmykOptions());
-        std::vector<std::vector<uint8_t>> plates(4, std::vector<uint8_t>(static_cast<size_t>(pw * ph), 255));
+        Options options = scscene::CmykOptions();
+        Spot();
+        options.colourants.push_back({0.0f, KvelColor::SeparationManager::Instance().Find(kSpotName)->second});
+        ScanConverter converter(geometry, {0, 0, pw, ph}, collector, options);
+        std::vector<std::vector<uint8_t>> plates(5, std::vector<uint8_t>(static_cast<size_t>(pw * ph), 255));
         for (int32_t y = 0; y < ph; ++y) {
             const float* line = converter.GetLine();
             if (line == nullptr) break;
             for (int32_t x = 0; x < pw; ++x)
-                for (int32_t i = 0; i < 4; ++i) {
-                    const float v = std::max(0.0f, std::min(1.0f, line[4 * x + i]));
+                for (int32_t i = 0; i < 5; ++i) {
+                    const float v = std::max(0.0f, std::min(1.0f, line[8 * x + i]));
                     plates[static_cast<size_t>(i)][static_cast<size_t>(y * pw + x)] =
                         static_cast<uint8_t>(255.0f - v * 255.0f + 0.5f);
                 }
@@ -186,7 +212,10 @@ private:
             if (item.clip) {
                 path->SetClippingPath(true);
             } else {
-                if (item.filled) path->SetFillPaint(scscene::Cmyk(item.fill.v[0], item.fill.v[1], item.fill.v[2], item.fill.v[3]));
+                if (item.filled)
+                    path->SetFillPaint(item.spot >= 0 ? SpotPaint(item.spot, item.overprint)
+                                                      : scscene::Cmyk(item.fill.v[0], item.fill.v[1], item.fill.v[2],
+                                                                      item.fill.v[3]));
                 if (item.stroked) {
                     path->SetStrokePaint(
                         scscene::Cmyk(item.stroke.v[0], item.stroke.v[1], item.stroke.v[2], item.stroke.v[3]));
@@ -205,7 +234,7 @@ private:
     std::string State(const Item& item) {
         std::ostringstream s;
         s << "<< /Type /ExtGState /ca " << item.opacity << " /CA " << item.opacity << " /BM /"
-          << kBlendNames[item.blend] << " >>";
+          << kBlendNames[item.blend] << (item.overprint ? " /op true /OP true /OPM 0" : "") << " >>";
         states.push_back(s.str());
         return "/G" + std::to_string(states.size() - 1) + " gs\n";
     }
@@ -239,7 +268,10 @@ private:
             } else {
                 const auto& f = item.fill.v;
                 const auto& k = item.stroke.v;
-                s << f[0] << " " << f[1] << " " << f[2] << " " << f[3] << " k\n";
+                if (item.spot >= 0)
+                    s << "/CS0 cs " << item.spot << " scn\n";
+                else
+                    s << f[0] << " " << f[1] << " " << f[2] << " " << f[3] << " k\n";
                 s << k[0] << " " << k[1] << " " << k[2] << " " << k[3] << " K\n";
                 s << item.lineWidth << " w 0 J 0 j\n";
                 PathOps(s, item);
@@ -272,7 +304,7 @@ void WritePgm(const std::string& path, int32_t w, int32_t h, const std::vector<u
     out.write(reinterpret_cast<const char*>(plate.data()), static_cast<std::streamsize>(plate.size()));
 }
 
-const char* kInks[] = {"Cyan", "Magenta", "Yellow", "Black"};
+const char* kInks[] = {"Cyan", "Magenta", "Yellow", "Black", "SceneOrange"};
 
 struct NamedScene {
     const char* name;
@@ -328,6 +360,19 @@ std::vector<NamedScene> Scenes() {
         scenes.push_back({"isolated group, opacity 0.5", {backdrop, GroupOf({a, b}, 0, 0.5f, true, false)}});
         scenes.push_back({"knockout group", {backdrop, GroupOf({a, b}, 0, 1.0f, false, true)}});
     }
+    {
+        Item over = Rect(40, 20, 120, 120, {{0, 0, 0, 0}});
+        over.spot = 0.8f;
+        over.overprint = true;
+        Item knocks = Rect(10, 100, 50, 140, {{0, 0, 0, 0}});
+        knocks.spot = 0.5f;
+        knocks.stroked = true;
+        knocks.stroke = {{0, 0, 0, 0.6f}};
+        knocks.lineWidth = 6;
+        scenes.push_back({"spot fills, overprinting and not",
+                          {Rect(0, 0, 100, 100, {{0.7f, 0, 0, 0}}), over, Rect(90, 90, 144, 144, {{0, 0.4f, 0, 0}}),
+                           knocks}});
+    }
     return scenes;
 }
 
@@ -353,7 +398,7 @@ TEST(GhostscriptSceneTest, SeparationRowsAgreeWithGhostscriptPlates) {
             const std::string prefix = dir.File("ours" + std::to_string(index) + "_" + std::to_string(int(dpi)));
             std::vector<std::string> args{python, ovtest::SourceFile("editor/KvelSc/Tests/gs_plates_compare.py"),
                                           std::to_string(int(dpi)), pdf, prefix};
-            for (int32_t i = 0; i < 4; ++i) {
+            for (int32_t i = 0; i < 5; ++i) {
                 WritePgm(prefix + "." + kInks[i] + ".pgm", scene.renderedWidth, scene.renderedHeight,
                          plates[static_cast<size_t>(i)]);
                 args.push_back(kInks[i]);
@@ -377,7 +422,7 @@ TEST(GhostscriptSceneTest, SeparationRowsAgreeWithGhostscriptPlates) {
                 EXPECT_GE(covered, 0.8) << named.name << " at " << dpi << " dpi";
                 ++seen;
             }
-            EXPECT_EQ(seen, 4) << named.name << ": " << output;
+            EXPECT_EQ(seen, 5) << named.name << ": " << output;
         }
         ++index;
     }

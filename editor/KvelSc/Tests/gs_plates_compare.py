@@ -6,7 +6,7 @@
 OURS_PREFIX.INK.pgm holds our plate of each ink (255 where there is no
 ink). Ghostscript renders the first page of PDF with -sDEVICE=tiffsep at
 DPI without anti-aliasing and uncompressed plates; the plate of the same
-name is read. Ghostscript fills every pixel a shape touches while we sample
+name is read (an ink without a plate is nowhere on the page). Ghostscript fills every pixel a shape touches while we sample
 pixel centres, so a pixel counts as away from an outline when every plate
 of both renders is constant over its 3 x 3 neighbourhood. Prints, per ink,
 "INK interior_max_difference share_within_2" (differences in 1/255), or
@@ -79,11 +79,9 @@ def main():
         theirs, ours = {}, {}
         for ink in inks:
             path = os.path.join(tmp, "p(%s).tif" % ink)
-            if not os.path.exists(path):
-                print(ink, "error no plate")
-                continue
-            theirs[ink] = read_tiff(path)
             ours[ink] = read_pgm("%s.%s.pgm" % (prefix, ink))
+            # Ghostscript makes plates only of the spot inks the page uses.
+            theirs[ink] = read_tiff(path) if os.path.exists(path) else np.full(ours[ink].shape, 255, np.int16)
         if not theirs:
             return
         interior = None
