@@ -159,15 +159,25 @@ void ReportBeside(benchmark::State& state, double oursPerPage, bool stroked) {
     }
 }
 
-void BM_ScanConverterA4(benchmark::State& state) {
-    KvelObj::Initialize();
-    const bool stroked = state.range(0) != 0;
+// The A4 page at 150 dpi, anti-aliased, in RGB of the process inks.
+struct BenchSetup {
+    BenchSetup() {
+        KvelObj::Initialize();
+        g.Set(KvelObj::Rectangle(0, 0, kPageWidth * 1000, kPageHeight * 1000), w, h, true);
+        for (int32_t i = 0; i < 4; ++i)
+            options.colourants.push_back({0.0f, KvelColor::SeparationManager::Instance().FindByIndex(i)->second});
+    }
     ConverterGeometry g;
-    const int32_t w = kPageWidth * 150 / 72, h = kPageHeight * 150 / 72;
-    g.Set(KvelObj::Rectangle(0, 0, kPageWidth * 1000, kPageHeight * 1000), w, h, true);
+    int32_t w = kPageWidth * 150 / 72, h = kPageHeight * 150 / 72;
     RgbScanConverterOptions options;
-    for (int32_t i = 0; i < 4; ++i)
-        options.colourants.push_back({0.0f, KvelColor::SeparationManager::Instance().FindByIndex(i)->second});
+};
+
+void BM_ScanConverterA4(benchmark::State& state) {
+    const bool stroked = state.range(0) != 0;
+    const BenchSetup setup;
+    const ConverterGeometry& g = setup.g;
+    const int32_t w = setup.w, h = setup.h;
+    const RgbScanConverterOptions& options = setup.options;
     std::vector<uint32_t> row(static_cast<size_t>(w));
     double ours = 0;
     int64_t pages = 0;
@@ -209,14 +219,11 @@ std::unique_ptr<KvelDoc::FormContent> BenchContent(bool stroked) {
 }
 
 void BM_ScanConverterCollectedA4(benchmark::State& state) {
-    KvelObj::Initialize();
     const bool stroked = state.range(0) != 0;
-    ConverterGeometry g;
-    const int32_t w = kPageWidth * 150 / 72, h = kPageHeight * 150 / 72;
-    g.Set(KvelObj::Rectangle(0, 0, kPageWidth * 1000, kPageHeight * 1000), w, h, true);
-    RgbScanConverterOptions options;
-    for (int32_t i = 0; i < 4; ++i)
-        options.colourants.push_back({0.0f, KvelColor::SeparationManager::Instance().FindByIndex(i)->second});
+    const BenchSetup setup;
+    const ConverterGeometry& g = setup.g;
+    const int32_t w = setup.w, h = setup.h;
+    const RgbScanConverterOptions& options = setup.options;
     std::vector<uint32_t> row(static_cast<size_t>(w));
     double ours = 0, collect = 0;
     int64_t pages = 0;

@@ -227,6 +227,10 @@ TEST(ObjectCollectorTest, AFilledAndStrokedPathIsAKnockoutGroupOfFillThenStroke)
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_TRUE(groups[0]->transparency->IsKnockout());
     EXPECT_EQ(groups[0]->children->knockout, 1);
+    // The group spans the path and its stroke (4 to 16 points) with a
+    // sample of margin, not the page.
+    EXPECT_NEAR(groups[0]->boundingBox.x0, 3.0, 1e-9);
+    EXPECT_NEAR(groups[0]->boundingBox.x1, 17.0, 1e-9);
     auto inner = Fills(*groups[0]->children);
     ASSERT_EQ(inner.size(), 2u);
     EXPECT_EQ(inner[0]->UsesSecondOpacity, 0);

@@ -291,16 +291,18 @@ void ObjectCollectorImpl::CollectFillAndStroke(KvelDoc::Fillable& object, const 
         groupTransparency->SetIsolated(false);
         groupTransparency->SetKnockout(false);
     }
-    AppendGroup(object, groupTransparency, nested.fRoot, nullptr, 1, false);
+    // The group spans the collection of its two paints, the object's box:
+    // outside it the group paints nothing, and a group per object spanning
+    // the whole page would be active on every line.
+    AppendGroup(object, nested.ToSampleBox(nested.fRectangle), groupTransparency, nested.fRoot, nullptr, 1, false);
 }
 
-void ObjectCollectorImpl::AppendGroup(KvelDoc::ContentObject& object,
+void ObjectCollectorImpl::AppendGroup(KvelDoc::ContentObject& object, const ObjectInfo::Box& box,
                                       const std::shared_ptr<KvelBlend::Transparency>& transparency,
                                       const std::shared_ptr<ObjectInfoContainer>& children,
                                       const KvelObj::Compound* coverage, int32_t coverageRule,
                                       bool usesSecondOpacity) {
     if (children->children.empty()) return;
-    const ObjectInfo::Box box = ToSampleBox(fRectangle);
     fRoot->children.push_back(std::make_shared<GroupObjectInfo>(&object, CurrentClip(), box, transparency, nullptr,
                                                                 usesSecondOpacity, coverageRule, children, coverage));
 }
@@ -334,7 +336,7 @@ void ObjectCollectorImpl::CollectGroup(KvelDoc::ContentObject& group,
     if (rectangle.IsEmpty()) return;
     ObjectCollectorImpl nested(fGeometry, CurrentClip(), rectangle, t->IsIsolated(), t->IsKnockout(), fDepth + 1);
     for (auto at = group.ChildrenBegin(), end = group.ChildrenEnd(); at != end; ++at) nested.Collect(**at);
-    AppendGroup(group, t, nested.fRoot, coverage, coverageRule, usesSecondOpacity);
+    AppendGroup(group, ToSampleBox(fRectangle), t, nested.fRoot, coverage, coverageRule, usesSecondOpacity);
 }
 
 void ObjectCollectorImpl::CollectFlattened(KvelDoc::ContentObject& group, const KvelObj::Compound* coverage,

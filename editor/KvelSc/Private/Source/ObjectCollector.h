@@ -97,7 +97,8 @@ private:
     void CollectFlattened(KvelDoc::ContentObject& group, const KvelObj::Compound* coverage, int32_t coverageRule);
     // Whether a group is walked into its parent's list.
     bool Flattens(KvelDoc::ContentObject& group) const;
-    void AppendGroup(KvelDoc::ContentObject& object, const std::shared_ptr<KvelBlend::Transparency>& transparency,
+    void AppendGroup(KvelDoc::ContentObject& object, const ObjectInfo::Box& box,
+                     const std::shared_ptr<KvelBlend::Transparency>& transparency,
                      const std::shared_ptr<ObjectInfoContainer>& children, const KvelObj::Compound* coverage,
                      int32_t coverageRule, bool usesSecondOpacity);
 
