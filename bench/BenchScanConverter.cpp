@@ -172,31 +172,6 @@ struct BenchSetup {
     RgbScanConverterOptions options;
 };
 
-void BM_ScanConverterA4(benchmark::State& state) {
-    const bool stroked = state.range(0) != 0;
-    const BenchSetup setup;
-    const ConverterGeometry& g = setup.g;
-    const int32_t w = setup.w, h = setup.h;
-    const RgbScanConverterOptions& options = setup.options;
-    std::vector<uint32_t> row(static_cast<size_t>(w));
-    double ours = 0;
-    int64_t pages = 0;
-    for (auto _ : state) {
-        BenchPage page(g, stroked);
-        const auto start = std::chrono::steady_clock::now();
-        {
-            RgbScanConverter converter(g, {0, 0, w, h}, options, page);
-            for (int32_t k = 0; k < h; ++k) converter.RenderLine(row.data());
-        }
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(ms / 1000.0);
-        ours += ms;
-        ++pages;
-    }
-    ReportBeside(state, ours / static_cast<double>(pages), stroked);
-}
-BENCHMARK(BM_ScanConverterA4)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-
 // The page as paths of a content: filled, or filled and stroked (2 pt).
 std::unique_ptr<KvelDoc::FormContent> BenchContent(bool stroked) {
     auto content = std::make_unique<KvelDoc::FormContent>();
@@ -218,22 +193,25 @@ std::unique_ptr<KvelDoc::FormContent> BenchContent(bool stroked) {
     return content;
 }
 
-void BM_ScanConverterCollectedA4(benchmark::State& state) {
-    const bool stroked = state.range(0) != 0;
+void BM_ScanConverterA4(benchmark::State& state) {
+    const bool stroked = state.range(0) != 0, collected = state.range(1) != 0;
     const BenchSetup setup;
-    const ConverterGeometry& g = setup.g;
     const int32_t w = setup.w, h = setup.h;
-    const RgbScanConverterOptions& options = setup.options;
     std::vector<uint32_t> row(static_cast<size_t>(w));
     double ours = 0, collect = 0;
     int64_t pages = 0;
-    const std::unique_ptr<KvelDoc::FormContent> content = BenchContent(stroked);
+    const std::unique_ptr<KvelDoc::FormContent> content = collected ? BenchContent(stroked) : nullptr;
     for (auto _ : state) {
+        const std::unique_ptr<BenchPage> page = collected ? nullptr : std::make_unique<BenchPage>(setup.g, stroked);
         const auto start = std::chrono::steady_clock::now();
         {
-            ObjectCollector collector(g, DeviceRectangle{0, 0, w, h}, *content);
-            collect += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            RgbScanConverter converter(g, {0, 0, w, h}, options, collector);
+            std::unique_ptr<ObjectCollector> collector;
+            if (collected) {
+                collector = std::make_unique<ObjectCollector>(setup.g, DeviceRectangle{0, 0, w, h}, *content);
+                collect += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            }
+            RgbScanConverter converter(setup.g, {0, 0, w, h}, setup.options,
+                                       collected ? static_cast<Collector&>(*collector) : *page);
             for (int32_t k = 0; k < h; ++k) converter.RenderLine(row.data());
         }
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -241,9 +219,17 @@ void BM_ScanConverterCollectedA4(benchmark::State& state) {
         ours += ms;
         ++pages;
     }
-    state.counters["collect_ms"] = collect / static_cast<double>(pages);
+    if (collected) state.counters["collect_ms"] = collect / static_cast<double>(pages);
     ReportBeside(state, ours / static_cast<double>(pages), stroked);
 }
-BENCHMARK(BM_ScanConverterCollectedA4)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Arguments: stroked, collected from a content.
+BENCHMARK(BM_ScanConverterA4)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
