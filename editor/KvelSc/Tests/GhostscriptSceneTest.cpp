@@ -1,7 +1,8 @@
 // Scenes built as content objects, collected and rendered into separation
 // rows without anti-aliasing, against Ghostscript's separation plates of
 // the same scenes written as PDF (page group in DeviceCMYK): every ink
-// within 2/255 away from outlines and on at least 99 % of all pixels.
+// within 2/255 away from outlines and on at least 99 % of all pixels; and
+// the anti-aliased rows against mutool, a mean difference of at most 3/255.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -137,11 +138,11 @@ public:
     }
 
     // ---- our plates: 255 where there is no ink.
-    std::vector<std::vector<uint8_t>> Render(double dpi) {
+    std::vector<std::vector<uint8_t>> Render(double dpi, bool antiAlias = false) {
         const int32_t pw = static_cast<int32_t>(width * dpi / 72.0 + 0.5);
         const int32_t ph = static_cast<int32_t>(height * dpi / 72.0 + 0.5);
         ConverterGeometry geometry;
-        geometry.Set(KvelObj::Rectangle(0, 0, width * 1000, height * 1000), pw, ph, false);
+        geometry.Set(KvelObj::Rectangle(0, 0, width * 1000, height * 1000), pw, ph, antiAlias);
         ObjectCollector collector(geometry, DeviceRectangle{0, 0, pw, ph}, content);
         Options options = scscene::CmykOptions();
         Spot();
@@ -313,6 +314,7 @@ struct NamedScene {
 
 std::vector<NamedScene> Scenes() {
     std::vector<NamedScene> scenes;
+    // The scenes of process inks come first; the last one uses the spot.
     scenes.push_back({"flat fills", {Rect(10, 10, 80, 60, {{1, 0, 0, 0}}), Rect(40, 30, 130, 100, {{0, 0.6f, 0.2f, 0}}),
                                      Rect(0, 90, 144, 144, {{0, 0, 0, 0.75f}})}});
     {
@@ -424,6 +426,47 @@ TEST(GhostscriptSceneTest, SeparationRowsAgreeWithGhostscriptPlates) {
             }
             EXPECT_EQ(seen, 5) << named.name << ": " << output;
         }
+        ++index;
+    }
+}
+
+// Anti-aliased rows against mutool's anti-aliased CMYK render of the twins:
+// the mean difference of every process ink at most 3/255.
+TEST(GhostscriptSceneTest, AntiAliasedRowsAgreeWithMutool) {
+    const std::string python = ovtest::FindTool("/usr/bin/python3");
+    if (python.empty() || !ovtest::HaveTool("mutool")) GTEST_SKIP() << "python3 or mutool missing";
+    ovtest::ScratchDir dir;
+    std::vector<NamedScene> scenes = Scenes();
+    scenes.pop_back();
+    int32_t index = 0;
+    for (const NamedScene& named : scenes) {
+        PdfScene scene(144, 144);
+        scene.Build(named.items);
+        const std::string pdf = dir.File("aa" + std::to_string(index) + ".pdf");
+        {
+            std::ofstream out(pdf, std::ios::binary);
+            out << scene.Pdf(named.items);
+        }
+        const auto plates = scene.Render(72.0, true);
+        const std::string prefix = dir.File("oursaa" + std::to_string(index));
+        std::vector<std::string> args{python, ovtest::SourceFile("editor/KvelSc/Tests/gs_plates_compare.py"), "--mutool",
+                                      "72", pdf, prefix};
+        for (int32_t i = 0; i < 4; ++i) {
+            WritePgm(prefix + "." + kInks[i] + ".pgm", scene.renderedWidth, scene.renderedHeight,
+                     plates[static_cast<size_t>(i)]);
+            args.push_back(kInks[i]);
+        }
+        std::string output;
+        ASSERT_EQ(ovtest::RunToolCapture(args, output), 0) << named.name;
+        std::istringstream lines(output);
+        std::string ink;
+        int32_t seen = 0;
+        double mean = 0;
+        while (lines >> ink >> mean) {
+            EXPECT_LE(mean, 3.0) << named.name << ", " << ink;
+            ++seen;
+        }
+        EXPECT_EQ(seen, 4) << named.name << ": " << output;
         ++index;
     }
 }

@@ -10,7 +10,13 @@ name is read (an ink without a plate is nowhere on the page). Ghostscript fills 
 pixel centres, so a pixel counts as away from an outline when every plate
 of both renders is constant over its 3 x 3 neighbourhood. Prints, per ink,
 "INK interior_max_difference share_within_2" (differences in 1/255), or
-"INK error text"."""
+"INK error text".
+
+  gs_plates_compare.py --mutool DPI PDF OURS_PREFIX INK...
+
+The same plates of an anti-aliased render against `mutool draw -A 8 -c
+cmyk` of the page (process inks only): prints "INK mean_difference" in
+1/255."""
 import os
 import struct
 import subprocess
@@ -69,7 +75,33 @@ def flat(plate):
     return same
 
 
+def read_pam(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    end = data.index(b"ENDHDR\n") + 7
+    header = dict(line.split(b" ", 1) for line in data[:end].split(b"\n")[1:-2])
+    w, h, depth = int(header[b"WIDTH"]), int(header[b"HEIGHT"]), int(header[b"DEPTH"])
+    return np.frombuffer(data[end:end + w * h * depth], dtype=np.uint8).reshape((h, w, depth)).astype(np.int16)
+
+
+def mutool(dpi, pdf, prefix, inks):
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "p.pam")
+        subprocess.run(["mutool", "draw", "-q", "-A", "8", "-c", "cmyk", "-r", dpi, "-F", "pam", "-o", out, pdf, "1"],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        theirs = read_pam(out)
+        for i, ink in enumerate(inks):
+            ours = 255 - read_pgm("%s.%s.pgm" % (prefix, ink))
+            if ours.shape != theirs.shape[:2]:
+                print(ink, "error sizes", theirs.shape, ours.shape)
+                continue
+            print(ink, float(np.abs(ours - theirs[:, :, i]).mean()))
+
+
 def main():
+    if sys.argv[1] == "--mutool":
+        mutool(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:])
+        return
     dpi, pdf, prefix, inks = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "p.tif")
