@@ -375,3 +375,25 @@ TEST(ObjectCollectorTest, TenThousandNestedGroupsStayBounded) {
         EXPECT_EQ(Ink(rows, 10, 1, 0), 0.0f);
     }
 }
+
+// The flat walk over ten thousand nested groups: one info, and every clip
+// level pushed for a group popped again.
+TEST(ObjectCollectorTest, TheFlatWalkOverTenThousandNestedGroups) {
+    Page page(20, 4);
+    auto* innermost = new KvelDoc::Group;
+    page.Rect(innermost, 2, 0, 6, 4, Cmyk(1, 0, 0, 0));
+    KvelDoc::Group* outer = innermost;
+    for (int32_t i = 1; i < 10000; ++i) {
+        auto* group = new KvelDoc::Group;
+        group->AddObject(outer);
+        outer = group;
+    }
+    outer->SetTransparency(Opacity(0.5f));
+    page.content.AddObject(outer);
+    ObjectCollector flat(page.geometry, DeviceRectangle{0, 0, 20, 4}, static_cast<KvelDoc::Visitable&>(page.content));
+    ASSERT_EQ(flat.RootContainer()->children.size(), 1u);
+    EXPECT_EQ(Fills(*flat.RootContainer()).size(), 1u);
+    EXPECT_EQ(flat.Impl().ClipDepth(), 1u);
+    const auto rows = page.Render(flat);
+    EXPECT_EQ(Ink(rows, 3, 1, 0), 1.0f);
+}
