@@ -4,7 +4,10 @@
 // "ratio" is our time over mutool's). The second case fills and strokes
 // every rectangle (a 2 pt stroke): as the collector builds a filled and
 // stroked path with the default transparency, each object is a knockout
-// group of its fill and its stroke; the PDF twin uses "B".
+// group of its fill and its stroke; the PDF twin uses "B". The collected
+// cases build the same page as paths of a document content and go through
+// the object collector (its time is the counter "collect_ms", included in
+// the page time).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +19,8 @@
 
 #include "BenchPdfSupport.h"
 #include "Compound.h"
+#include "ContentClasses.h"
+#include "ObjectCollector.h"
 #include "FrontEnd.h"
 #include "ObjectInfos.h"
 #include "Paint.h"
@@ -139,23 +144,74 @@ std::string BenchTwin(const std::string& folder, bool stroked) {
     return file;
 }
 
-void BM_ScanConverterA4(benchmark::State& state) {
-    KvelObj::Initialize();
-    const bool stroked = state.range(0) != 0;
+// Our time per page beside mutool's of the page's PDF twin.
+void ReportBeside(benchmark::State& state, double oursPerPage, bool stroked) {
+    ovbench::ScratchFolder folder("ovbench-sc");
+    const std::string twin = BenchTwin(folder.Path(), stroked);
+    const auto start = std::chrono::steady_clock::now();
+    const bool ran = !twin.empty() &&
+                     ovbench::Run({"mutool", "draw", "-q", "-A", "8", "-r", "150", "-o", "/dev/null", "-F", "pam", twin});
+    const double mutool = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.counters["ours_ms"] = oursPerPage;
+    if (ran) {
+        state.counters["mutool_ms"] = mutool;
+        state.counters["ratio"] = oursPerPage / mutool;
+    }
+}
+
+// The A4 page at 150 dpi, anti-aliased, in RGB of the process inks.
+struct BenchSetup {
+    BenchSetup() {
+        KvelObj::Initialize();
+        g.Set(KvelObj::Rectangle(0, 0, kPageWidth * 1000, kPageHeight * 1000), w, h, true);
+        for (int32_t i = 0; i < 4; ++i)
+            options.colourants.push_back({0.0f, KvelColor::SeparationManager::Instance().FindByIndex(i)->second});
+    }
     ConverterGeometry g;
-    const int32_t w = kPageWidth * 150 / 72, h = kPageHeight * 150 / 72;
-    g.Set(KvelObj::Rectangle(0, 0, kPageWidth * 1000, kPageHeight * 1000), w, h, true);
+    int32_t w = kPageWidth * 150 / 72, h = kPageHeight * 150 / 72;
     RgbScanConverterOptions options;
-    for (int32_t i = 0; i < 4; ++i)
-        options.colourants.push_back({0.0f, KvelColor::SeparationManager::Instance().FindByIndex(i)->second});
+};
+
+// The page as paths of a content: filled, or filled and stroked (2 pt).
+std::unique_ptr<KvelDoc::FormContent> BenchContent(bool stroked) {
+    auto content = std::make_unique<KvelDoc::FormContent>();
+    const auto stroke = BenchCmyk(0, 0, 0, 1);
+    for (const BenchRect& r : BenchRects()) {
+        auto* path = new KvelDoc::Path;
+        content->AddObject(path);
+        auto* compound = new KvelObj::Compound;
+        compound->Append(BenchBox(r.x, r.y, r.w, r.h));
+        path->AddSourceGeometry(compound);
+        path->SetFillRule(1);
+        path->SetFillPaint(BenchCmyk(r.c, r.m, r.ye, r.k));
+        if (stroked) {
+            path->SetStrokePaint(stroke);
+            path->SetLineWidth(2000);
+            path->SetLineCap(KvelDoc::Strokable::kCapButt);
+        }
+    }
+    return content;
+}
+
+void BM_ScanConverterA4(benchmark::State& state) {
+    const bool stroked = state.range(0) != 0, collected = state.range(1) != 0;
+    const BenchSetup setup;
+    const int32_t w = setup.w, h = setup.h;
     std::vector<uint32_t> row(static_cast<size_t>(w));
-    double ours = 0;
+    double ours = 0, collect = 0;
     int64_t pages = 0;
+    const std::unique_ptr<KvelDoc::FormContent> content = collected ? BenchContent(stroked) : nullptr;
     for (auto _ : state) {
-        BenchPage page(g, stroked);
+        const std::unique_ptr<BenchPage> page = collected ? nullptr : std::make_unique<BenchPage>(setup.g, stroked);
         const auto start = std::chrono::steady_clock::now();
         {
-            RgbScanConverter converter(g, {0, 0, w, h}, options, page);
+            std::unique_ptr<ObjectCollector> collector;
+            if (collected) {
+                collector = std::make_unique<ObjectCollector>(setup.g, DeviceRectangle{0, 0, w, h}, *content);
+                collect += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            }
+            RgbScanConverter converter(setup.g, {0, 0, w, h}, setup.options,
+                                       collected ? static_cast<Collector&>(*collector) : *page);
             for (int32_t k = 0; k < h; ++k) converter.RenderLine(row.data());
         }
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -163,18 +219,17 @@ void BM_ScanConverterA4(benchmark::State& state) {
         ours += ms;
         ++pages;
     }
-    ovbench::ScratchFolder folder("ovbench-sc");
-    const std::string twin = BenchTwin(folder.Path(), stroked);
-    const auto start = std::chrono::steady_clock::now();
-    const bool ran = !twin.empty() &&
-                     ovbench::Run({"mutool", "draw", "-q", "-A", "8", "-r", "150", "-o", "/dev/null", "-F", "pam", twin});
-    const double mutool = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    state.counters["ours_ms"] = ours / static_cast<double>(pages);
-    if (ran) {
-        state.counters["mutool_ms"] = mutool;
-        state.counters["ratio"] = ours / static_cast<double>(pages) / mutool;
-    }
+    if (collected) state.counters["collect_ms"] = collect / static_cast<double>(pages);
+    ReportBeside(state, ours / static_cast<double>(pages), stroked);
 }
-BENCHMARK(BM_ScanConverterA4)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Arguments: stroked, collected from a content.
+BENCHMARK(BM_ScanConverterA4)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
