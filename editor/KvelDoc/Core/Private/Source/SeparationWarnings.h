@@ -64,7 +64,9 @@ private:
 // that has it ends the search.
 class SeparationSearcher : public SettingsConfigurator::SearchVisitor {
 public:
+    // Keeps a reference to the name: it must outlive the searcher.
     explicit SeparationSearcher(const KvelSys::Core::uni16string& name);
+    SeparationSearcher(KvelSys::Core::uni16string&&) = delete;
     bool VisitSetting(SettingsConfigurator::RefPtr<SettingsConfigurator::Setting> setting) override;
 
     bool IsFound() const { return fFound; }

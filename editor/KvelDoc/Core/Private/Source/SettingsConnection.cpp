@@ -31,14 +31,16 @@ const uint16_t kSettingsServerPort = 3306;
 // How long the server may take to accept the connection of the probe.
 const uint32_t kProbeMilliseconds = 5;
 
+// Never destroyed: the configurators may be released while the process
+// ends.
 SettingsStoreSelection& StoreSelection() {
-    static SettingsStoreSelection selection;
-    return selection;
+    static SettingsStoreSelection* selection = new SettingsStoreSelection();
+    return *selection;
 }
 
 SettingsConfigurator::SqlAccounts& Account() {
-    static SettingsConfigurator::SqlAccounts account;
-    return account;
+    static SettingsConfigurator::SqlAccounts* account = new SettingsConfigurator::SqlAccounts();
+    return *account;
 }
 
 SettingsConfigurator::Configurator* Current() {
