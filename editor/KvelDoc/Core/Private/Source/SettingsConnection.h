@@ -60,7 +60,7 @@ ConnectionTestResult TestSettingsConnection();
 // one that does not exist, the collection of the visitor's default
 // setting) and the collections its setting imports.
 void SearchSettings(SettingsConfigurator::SearchVisitor& visitor);
-// The key's file URL as a file specification; empty when it is not a URL
+// The key's file URL as a FileSpec; empty when it is not a URL
 // of a local file.
 KvelSys::FileSpec GetFileSpecPreference(const KvelSys::PreferencesGroupRef& group, const std::string& key);
 
