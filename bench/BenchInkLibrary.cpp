@@ -8,6 +8,7 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -32,16 +33,21 @@ uni16string BenchInkName(const std::string& text) {
 // A private home, so that the benchmark reads and makes no preferences of
 // the user's.
 const std::string& BenchInkHome() {
-    static const std::string home = [] {
+    // Never destroyed: the removal at exit still reads it.
+    static const std::string* home = new std::string([] {
         char pattern[] = "/tmp/ov-bench-inks-XXXXXX";
         std::string made = ::mkdtemp(pattern) ? pattern : "/tmp";
         for (const char* sub : {"/home/.config", "/etc"}) std::filesystem::create_directories(made + sub);
         ::setenv("HOME", (made + "/home").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (made + "/home/.config").c_str(), 1);
         ::setenv("XDG_CONFIG_DIRS", (made + "/etc").c_str(), 1);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(BenchInkHome(), ignored);
+        });
         return made;
-    }();
-    return home;
+    }());
+    return *home;
 }
 
 void BenchWriteLibrary(SettingsConfigurator::Collection& root, int64_t inks) {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "ConfiguratorXML.h"
 #include "ResourceLocations.h"
 #include "SettingsConnection.h"
@@ -99,21 +101,27 @@ struct TestHome {
         WriteInkLibrary(*writer.GetRootCollection());
         writer.Save();
     }
-    ~TestHome() {
+    // The test program may end without running destructors: the
+    // environment's tear-down removes the home.
+    void Remove() {
         KvelDoc::ReleaseSettingsConfigurators();
-        KvelSys::ResourceLocations::Pop(fResources.get());
         std::error_code ignored;
         std::filesystem::remove_all(fRoot, ignored);
     }
 };
 
 TestHome& TheHome() {
-    static TestHome home;
-    return home;
+    static TestHome* home = new TestHome();
+    return *home;
 }
 
+class HomeEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { TheHome().Remove(); }
+};
+
 // Made before any test, so that nothing reads the real home.
-const bool kHomeMade = (TheHome(), true);
+const bool kHomeMade = (TheHome(), ::testing::AddGlobalTestEnvironment(new HomeEnvironment), true);
 
 }  // namespace
 
