@@ -22,6 +22,7 @@
 #include "KvelUIDocument.h"
 #include "Listener.h"
 #include "Security.h"
+#include "SeparationInfo.h"
 #include "StatusReporting.h"
 #include "Visitor.h"
 
@@ -136,6 +137,10 @@ public:
     // Null until the document is loaded.
     const PageLabelList* GetPageLabels() const { return fPageLabels.get(); }
 
+    // The document's inks in their order, with the definitions read for it.
+    SeparationInfo& GetSeparationInfo() { return fSeparationInfo; }
+    const SeparationInfo& GetSeparationInfo() const { return fSeparationInfo; }
+
     // Security and permissions.
     Security::Permissions GetPermissions() const { return fSecurity.fPermissions; }
     int32_t GetEncryption() const { return fSecurity.fEncryption; }
@@ -224,6 +229,7 @@ private:
     ObjectBindings fObjectBindings;
     std::unique_ptr<PageLabelList> fPageLabels;
     std::unique_ptr<ErrorAggregator> fErrorAggregator;
+    SeparationInfo fSeparationInfo;
     bool fListed = false;
     DocumentRegistries fRegistries;
 };
