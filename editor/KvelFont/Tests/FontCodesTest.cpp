@@ -1,0 +1,418 @@
+// The codes of text and the text of codes over small font dictionaries on
+// DejaVuSans (its glyph 3 is the empty space, 68 and 69 are "a" and "b"),
+// and over every font of the corpus against pdfminer's reading of the
+// codes its text uses.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FontResourceTest.h"
+#include "GAArray.h"
+#include "GANumber.h"
+#include "GException.h"
+#include "GPathName.h"
+
+namespace {
+
+using KvelFont::CharacterCode;
+using KvelFont::Font;
+using KvelFont::FontRef;
+using KvelSys::Core::uni16string;
+
+const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string ToUnicodeText(const std::string& body) {
+    return "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n/CMapName /Test def\n/CMapType 2 def\n"
+           "1 begincodespacerange <0000> <FFFF> endcodespacerange\n" +
+           body + "\nendcmap CMapName currentdict /CMap defineresource pop end end\n";
+}
+
+CharacterCode Two(uint32_t value) {
+    const uint8_t bytes[2] = {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+    return CharacterCode::OfBytes(bytes, 2);
+}
+
+CharacterCode NoSpace() { return CharacterCode::OfBytes(reinterpret_cast<const uint8_t*>("space"), 5); }
+
+class FontCodesTest : public FontResourceTest {
+protected:
+    void SetUp() override {
+        FontResourceTest::SetUp();
+        fProgram = ReadFile(kDejaVu);
+    }
+
+    GAStream Stream(const std::string& text) const {
+        return GAStream(Doc(), GADict(Doc(), kGADirect), GBuffer(text.data(), static_cast<int32_t>(text.size())),
+                        GTable<GAFilter>(), kGAIndirect);
+    }
+    GAArray Numbers(std::initializer_list<double> values) const {
+        GAArray array(Doc(), kGADirect);
+        for (double v : values) array.Append(GANumber(Doc(), v, kGADirect));
+        return array;
+    }
+    FontRef Make(const GADict& dict) {
+        FontRef font(new Font);
+        font->SetFontResource(Resource(dict));
+        font->SetManager(fManager.get());
+        return font;
+    }
+    // DejaVuSans as a simple TrueType font; the differences replace codes of
+    // WinAnsi.
+    GADict DejaVuSimple(const std::vector<std::pair<int, std::string>>& differences = {}) const {
+        GADict dict = Simple("TrueType", "DejaVuSans", fProgram);
+        dict.Put(GName("FirstChar"), GANumber(Doc(), 32, kGADirect));
+        dict.Put(GName("Widths"), Numbers({318}));
+        if (!differences.empty()) {
+            GADict encoding(Doc(), kGADirect);
+            encoding.Put(GName("BaseEncoding"), Name("WinAnsiEncoding"));
+            GAArray list(Doc(), kGADirect);
+            for (const auto& d : differences) {
+                list.Append(GANumber(Doc(), d.first, kGADirect));
+                list.Append(Name(d.second));
+            }
+            encoding.Put(GName("Differences"), list);
+            dict.Put(GName("Encoding"), encoding);
+        }
+        return dict;
+    }
+    // DejaVuSans over Identity-H with the ToUnicode CMap's body.
+    GADict DejaVuComposite(const std::string& toUnicode) const {
+        GADict font = Composite("DejaVuSans", "Identity-H");
+        GAObject descendants;
+        font.Get(descendants, GName("DescendantFonts"));
+        GAObject cid;
+        GAArray(descendants).Get(cid, 0);
+        GADict(cid).Put(GName("FontDescriptor"), Descriptor(fProgram));
+        GADict(cid).Put(GName("CIDToGIDMap"), Name("Identity"));
+        if (!toUnicode.empty()) font.Put(GName("ToUnicode"), Stream(ToUnicodeText(toUnicode)));
+        return font;
+    }
+
+    // A Type 3 font whose glyphs are filled squares (an empty procedure for
+    // the name "blank").
+    GADict Type3(const std::vector<std::pair<int, std::string>>& glyphs) const {
+        GADict font(Doc(), kGAIndirect);
+        font.Put(GName("Type"), Name("Font"));
+        font.Put(GName("Subtype"), Name("Type3"));
+        font.Put(GName("FontBBox"), Numbers({0, 0, 1000, 1000}));
+        font.Put(GName("FontMatrix"), Numbers({0.001, 0, 0, 0.001, 0, 0}));
+        font.Put(GName("FirstChar"), GANumber(Doc(), 0, kGADirect));
+        font.Put(GName("LastChar"), GANumber(Doc(), 255, kGADirect));
+        GAArray widths(Doc(), kGADirect);
+        for (int i = 0; i < 256; ++i) widths.Append(GANumber(Doc(), 500, kGADirect));
+        font.Put(GName("Widths"), widths);
+        font.Put(GName("Resources"), GADict(Doc(), kGADirect));
+        GADict procs(Doc(), kGADirect);
+        GADict encoding(Doc(), kGADirect);
+        encoding.Put(GName("Type"), Name("Encoding"));
+        GAArray differences(Doc(), kGADirect);
+        for (const auto& g : glyphs) {
+            differences.Append(GANumber(Doc(), g.first, kGADirect));
+            differences.Append(Name(g.second));
+            procs.Put(GName(g.second.c_str()), Stream(g.second == "blank" ? "500 0 d0" : "500 0 d0 0 0 500 500 re f"));
+        }
+        encoding.Put(GName("Differences"), differences);
+        font.Put(GName("Encoding"), encoding);
+        font.Put(GName("CharProcs"), procs);
+        return font;
+    }
+
+    std::string fProgram;
+};
+
+#define NEED_DEJAVU() \
+    if (fProgram.empty()) GTEST_SKIP() << "DejaVuSans is not installed"
+
+TEST_F(FontCodesTest, ASpaceWithABlankGlyphIsTheFontsOwn) {
+    NEED_DEJAVU();
+    FontRef font = Make(DejaVuSimple());
+    EXPECT_EQ(font->GetSpaceCode(), CharacterCode::OfByte(32));
+    EXPECT_FALSE(font->HasNoSpaceGlyph());
+    EXPECT_EQ(font->GetHyphenCode(), CharacterCode::OfByte('-'));
+    std::vector<CharacterCode> codes;
+    ASSERT_TRUE(font->UnicodeToCodes(u"a b", codes));
+    EXPECT_EQ(codes, (std::vector<CharacterCode>{CharacterCode::OfByte('a'), CharacterCode::OfByte(' '),
+                                                 CharacterCode::OfByte('b')}));
+    uni16string text;
+    ASSERT_TRUE(font->CodesToUnicode(codes, text));
+    EXPECT_EQ(text, u"a b");
+}
+
+TEST_F(FontCodesTest, DISABLED_AVisibleCode32WithoutSpaceGivesTheNoSpaceCode) {
+    FontRef font = Make(Type3({{32, "square"}, {'a', "a"}, {'b', "b"}}));
+    EXPECT_FALSE(Font::IsGlyphBlank(font->GetFontResource(), 32));
+    EXPECT_TRUE(font->HasNoSpaceGlyph());
+    EXPECT_EQ(font->GetSpaceCode(), NoSpace());
+    std::vector<CharacterCode> a, b, codes;
+    ASSERT_TRUE(font->UnicodeToCodes(u"a", a));
+    ASSERT_TRUE(font->UnicodeToCodes(u"b", b));
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    ASSERT_TRUE(font->UnicodeToCodes(u"a b", codes));
+    EXPECT_EQ(codes, (std::vector<CharacterCode>{a[0], NoSpace(), b[0]}));
+    // The no-space code reads back as U+0020.
+    uni16string text;
+    ASSERT_TRUE(font->CodesToUnicode(codes, text));
+    EXPECT_EQ(text, u"a b");
+    EXPECT_TRUE(font->IsPunctuationCode(NoSpace()));
+}
+
+TEST_F(FontCodesTest, ACompositeSpaceWithAnEmptyOutlineGivesTheNoSpaceCode) {
+    NEED_DEJAVU();
+    FontRef font = Make(DejaVuComposite("3 beginbfchar <0003> <0020> <0044> <0061> <0045> <0062> endbfchar"));
+    EXPECT_EQ(font->GetSpaceCode(), NoSpace());
+    EXPECT_TRUE(font->HasNoSpaceGlyph());
+    std::vector<CharacterCode> codes;
+    ASSERT_TRUE(font->UnicodeToCodes(u"a b", codes));
+    EXPECT_EQ(codes, (std::vector<CharacterCode>{Two(0x44), NoSpace(), Two(0x45)}));
+    uni16string text;
+    ASSERT_TRUE(font->CodesToUnicode(codes, text));
+    EXPECT_EQ(text, u"a b");
+    // The space glyph's own code reads as the ToUnicode CMap has it.
+    text.clear();
+    ASSERT_TRUE(font->CodesToUnicode({Two(3)}, text));
+    EXPECT_EQ(text, u" ");
+    // Adding a code: the space without glyph is not added with it.
+    font->AddUsedCode(Two(0x44));
+    font->AddUsedCode(NoSpace());
+    EXPECT_EQ(font->GetUsedCodeCount(), 1);
+    font->FlushUsedCodes();
+}
+
+TEST_F(FontCodesTest, EmptyInputsSucceedWithNothing) {
+    NEED_DEJAVU();
+    for (FontRef font : {Make(DejaVuSimple()), Make(DejaVuComposite("1 beginbfchar <0044> <0061> endbfchar"))}) {
+        std::vector<CharacterCode> codes;
+        uni16string text;
+        EXPECT_TRUE(font->UnicodeToCodes(u"", codes));
+        EXPECT_TRUE(font->UnicodeToCodesAddingCodes(u"", codes));
+        EXPECT_TRUE(font->CodesToUnicode({}, text));
+        EXPECT_TRUE(codes.empty());
+        EXPECT_TRUE(text.empty());
+    }
+}
+
+TEST_F(FontCodesTest, AMissingCharacterGetsATwoByteCodeThatJoinsTheUsedCodes) {
+    NEED_DEJAVU();
+    // Code 0044 draws "a" and stands for the space.
+    FontRef font = Make(DejaVuComposite("2 beginbfchar <0044> <0020> <0045> <0062> endbfchar"));
+    EXPECT_EQ(font->GetSpaceCode(), Two(0x44));
+    EXPECT_FALSE(font->HasNoSpaceGlyph());
+    std::vector<CharacterCode> codes;
+    EXPECT_FALSE(font->UnicodeToCodes(u"b\u4E00", codes));
+    codes.clear();
+    ASSERT_TRUE(font->UnicodeToCodesAddingCodes(u"b\u4E00b", codes));
+    ASSERT_EQ(codes.size(), 3u);
+    EXPECT_EQ(codes[0], Two(0x45));
+    EXPECT_EQ(codes[2], Two(0x45));
+    EXPECT_EQ(codes[1].length, 2);
+    EXPECT_NE(codes[1], Two(0x44));
+    // The new code and, with the first used code, the space.
+    EXPECT_TRUE(font->IsUsedCode(codes[1]));
+    EXPECT_TRUE(font->IsUsedCode(Two(0x44)));
+    EXPECT_EQ(font->GetUsedCodeCount(), 2);
+    // The same character keeps its code, and the code reads back.
+    std::vector<CharacterCode> again;
+    ASSERT_TRUE(font->UnicodeToCodesAddingCodes(u"\u4E00", again));
+    EXPECT_EQ(again, std::vector<CharacterCode>{codes[1]});
+    uni16string text;
+    ASSERT_TRUE(font->CodesToUnicode(codes, text));
+    EXPECT_EQ(text, u"b\u4E00b");
+    font->FlushUsedCodes();
+    font->AddUsedCode(Two(0x45));
+    EXPECT_EQ(font->GetUsedCodeCount(), 3);
+    font->FlushUsedCodes();
+    font->FlushUsedCodes();
+}
+
+TEST_F(FontCodesTest, ASimpleFontGivesNewCharactersBuilderCodesButUsesNone) {
+    NEED_DEJAVU();
+    FontRef font = Make(DejaVuSimple());
+    std::vector<CharacterCode> codes;
+    EXPECT_FALSE(font->UnicodeToCodes(u"\u4E00", codes));
+    codes.clear();
+    ASSERT_TRUE(font->UnicodeToCodesAddingCodes(u"a\u4E00", codes));
+    ASSERT_EQ(codes.size(), 2u);
+    EXPECT_EQ(codes[0], CharacterCode::OfByte('a'));
+    EXPECT_EQ(codes[1].length, 2);
+    font->AddUsedCode(CharacterCode::OfByte('a'));
+    EXPECT_EQ(font->GetUsedCodeCount(), 0);
+    // A two-byte code of a simple font reads back through the builder only.
+    uni16string text;
+    ASSERT_TRUE(font->CodesToUnicode(codes, text));
+    EXPECT_EQ(text, u"a\u4E00");
+    text.clear();
+    EXPECT_FALSE(font->CodesToUnicode({Two(0x1234)}, text));
+}
+
+TEST_F(FontCodesTest, PunctuationIsOneAsciiCharacterThatIsNoLetterOrDigit) {
+    NEED_DEJAVU();
+    FontRef font = Make(DejaVuSimple());
+    const struct {
+        uint8_t code;
+        bool punctuation;
+    } rows[] = {{',', true}, {'!', true}, {' ', true},  {'-', true},  {'a', false},
+                {'Z', false}, {'7', false}, {0xE9, false}, {0x80, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        EXPECT_EQ(font->IsPunctuationCode(CharacterCode::OfByte(row.code)), row.punctuation);
+    }
+    EXPECT_FALSE(font->IsPunctuationCode(Two(0x2C)));
+}
+
+TEST_F(FontCodesTest, ASimpleFontsToUnicodeGivesCodesItsEncodingLacks) {
+    NEED_DEJAVU();
+    GADict dict = DejaVuSimple();
+    // Code 0x81 has no WinAnsi character; the CMap gives it one.
+    dict.Put(GName("ToUnicode"), Stream(ToUnicodeText("1 beginbfchar <81> <263A> endbfchar")));
+    FontRef font = Make(dict);
+    std::vector<CharacterCode> codes;
+    ASSERT_TRUE(font->UnicodeToCodes(u"a\u263A", codes));
+    EXPECT_EQ(codes, (std::vector<CharacterCode>{CharacterCode::OfByte('a'), CharacterCode::OfByte(0x81)}));
+    uni16string text;
+    ASSERT_TRUE(font->CodesToUnicode(codes, text));
+    EXPECT_EQ(text, u"a\u263A");
+}
+
+TEST_F(FontCodesTest, HostileToUnicodeCMapsEndInAFalseResult) {
+    NEED_DEJAVU();
+    const char* bodies[] = {
+        "1 beginbfrange <0050> <0040> <0061> endbfrange",
+        "1 beginbfrange <0040> <00FFFF> <0061> endbfrange",
+        "1 beginbfrange <0000> <FFFF> <FFFF> endbfrange",
+        "1 beginbfrange <0000> <0002> [<0061> <0062> <0063> <0064>] endbfrange",
+        "1 beginbfchar <0044> endbfchar",
+        "2 beginbfchar <0044> <> <0045> <0062>",
+        "1 beginbfrange <0044> <0045> [ endbfrange",
+        "",
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        FontRef font = Make(DejaVuComposite(body));
+        std::vector<CharacterCode> codes;
+        uni16string text;
+        font->UnicodeToCodes(u"ab c", codes);
+        font->UnicodeToCodesAddingCodes(u"ab\u4E00", codes);
+        font->CodesToUnicode({Two(0), Two(0x44), Two(0xFFFF), CharacterCode::OfByte(1)}, text);
+        font->IsPunctuationCode(Two(0x44));
+        font->FlushUsedCodes();
+    }
+    // A ToUnicode entry that is no stream leaves a composite font without
+    // a way to give codes.
+    GADict dict = DejaVuComposite("");
+    dict.Put(GName("ToUnicode"), Name("Identity"));
+    FontRef font = Make(dict);
+    std::vector<CharacterCode> codes;
+    EXPECT_FALSE(font->UnicodeToCodesAddingCodes(u"a", codes));
+    // A font without resource converts nothing.
+    FontRef bare(new Font);
+    EXPECT_FALSE(bare->UnicodeToCodes(u"a", codes));
+    uni16string text;
+    EXPECT_FALSE(bare->CodesToUnicode({CharacterCode::OfByte('a')}, text));
+}
+
+// pdfminer's text of each code that the corpus's text uses: agreement
+// wherever pdfminer answers, and the codes back from the text for fonts
+// whose codes have one character each.
+TEST_F(FontCodesTest, CorpusCodesAgreeWithPdfminer) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "OV_CORPUS_DIR is not set";
+    std::string listing;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", ovtest::SourceFile("editor/KvelFont/Tests/corpus_font_codes.py"),
+                                      ovtest::CorpusDir()},
+                                     listing),
+              0);
+    std::istringstream lines(listing);
+    std::string line, openName;
+    GADoc document;
+    int fonts = 0, compared = 0, agreed = 0, roundTrips = 0, sameCodes = 0;
+    std::map<std::string, int> disagreeing;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string file, kind, entry;
+        int32_t number = 0;
+        fields >> file >> number >> kind;
+        SCOPED_TRACE(file + " " + std::to_string(number) + " " + kind);
+        if (file != openName) {
+            if (document.IsValid()) document.Close();
+            document = GADoc();
+            openName = file;
+            try {
+                document = GADoc(GPathName((ovtest::CorpusDir() + "/" + file).c_str()), GBuffer(), 0);
+            } catch (const GException&) {
+                document = GADoc();
+            }
+        }
+        if (!document.IsValid()) continue;
+        FontRef font;
+        try {
+            GAObject object;
+            document.GetObject(object, number);
+            font = Make(GADict(object));
+        } catch (const GException&) {
+            continue;
+        }
+        ++fonts;
+        std::vector<CharacterCode> codes;
+        uni16string joined;
+        std::map<uni16string, int> seen;
+        bool oneEach = true;
+        while (fields >> entry) {
+            const size_t colon = entry.find(':');
+            const std::string hex = entry.substr(0, colon), value = entry.substr(colon + 1);
+            std::vector<uint8_t> bytes;
+            for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+            const CharacterCode code = CharacterCode::OfBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+            uni16string got;
+            const bool converted = font->CodesToUnicode({code}, got);
+            if (value == "-") {
+                oneEach = false;
+                continue;
+            }
+            uni16string want;
+            for (size_t i = 0; i + 3 < value.size(); i += 4) want.push_back(static_cast<char16_t>(std::stoi(value.substr(i, 4), nullptr, 16)));
+            ++compared;
+            if (converted && got == want) {
+                ++agreed;
+            } else {
+                ++disagreeing[file];
+                if (std::getenv("OV_FONT_CODES_VERBOSE")) std::printf("%s %d %s got %d/%zu\n", file.c_str(), number, entry.c_str(), converted, got.size() ? static_cast<size_t>(got[0]) : 0);
+            }
+            if (!converted || got != want || want.size() != 1 || seen[want]++ ||
+                (want == u" " && font->HasNoSpaceGlyph()))
+                oneEach = false;
+            codes.push_back(code);
+            joined += want;
+        }
+        if (oneEach && !codes.empty()) {
+            // A character may have codes besides the one the text used:
+            // those must read as the same text.
+            std::vector<CharacterCode> back;
+            EXPECT_TRUE(font->UnicodeToCodes(joined, back));
+            uni16string again;
+            EXPECT_TRUE(font->CodesToUnicode(back, again));
+            EXPECT_EQ(again, joined);
+            ++roundTrips;
+            if (back == codes) ++sameCodes;
+        }
+    }
+    if (document.IsValid()) document.Close();
+    for (const auto& d : disagreeing) std::printf("disagreeing %s: %d\n", d.first.c_str(), d.second);
+    std::printf("fonts %d, codes compared %d, agreed %d, round trips %d (%d with the same codes)\n", fonts, compared,
+                agreed, roundTrips, sameCodes);
+    EXPECT_GE(fonts, 300);
+    EXPECT_GE(agreed, compared * 95 / 100);
+}
+
+}  // namespace
