@@ -18,6 +18,11 @@
 #include "GANumber.h"
 #include "GException.h"
 #include "GPathName.h"
+#include "Compound.h"
+#include "GOType3FontResource.h"
+#include "KvelDB.h"
+#include "PathBuilder.h"
+#include "Type3FontOutlineGetter.h"
 
 namespace {
 
@@ -102,7 +107,8 @@ protected:
 
     // A Type 3 font whose glyphs are filled squares (an empty procedure for
     // the name "blank").
-    GADict Type3(const std::vector<std::pair<int, std::string>>& glyphs) const {
+    GADict Type3(const std::vector<std::pair<int, std::string>>& glyphs,
+                 const std::map<std::string, std::string>& procedures = {}) const {
         GADict font(Doc(), kGAIndirect);
         font.Put(GName("Type"), Name("Font"));
         font.Put(GName("Subtype"), Name("Type3"));
@@ -121,7 +127,10 @@ protected:
         for (const auto& g : glyphs) {
             differences.Append(GANumber(Doc(), g.first, kGADirect));
             differences.Append(Name(g.second));
-            procs.Put(GName(g.second.c_str()), Stream(g.second == "blank" ? "500 0 d0" : "500 0 d0 0 0 500 500 re f"));
+            auto own = procedures.find(g.second);
+            procs.Put(GName(g.second.c_str()),
+                      Stream(own != procedures.end() ? own->second
+                                                     : g.second == "blank" ? "500 0 d0" : "500 0 d0 0 0 500 500 re f"));
         }
         encoding.Put(GName("Differences"), differences);
         font.Put(GName("Encoding"), encoding);
@@ -150,7 +159,7 @@ TEST_F(FontCodesTest, ASpaceWithABlankGlyphIsTheFontsOwn) {
     EXPECT_EQ(text, u"a b");
 }
 
-TEST_F(FontCodesTest, DISABLED_AVisibleCode32WithoutSpaceGivesTheNoSpaceCode) {
+TEST_F(FontCodesTest, AVisibleCode32WithoutSpaceGivesTheNoSpaceCode) {
     FontRef font = Make(Type3({{32, "square"}, {'a', "a"}, {'b', "b"}}));
     EXPECT_FALSE(Font::IsGlyphBlank(font->GetFontResource(), 32));
     EXPECT_TRUE(font->HasNoSpaceGlyph());
@@ -413,6 +422,98 @@ TEST_F(FontCodesTest, CorpusCodesAgreeWithPdfminer) {
                 agreed, roundTrips, sameCodes);
     EXPECT_GE(fonts, 300);
     EXPECT_GE(agreed, compared * 95 / 100);
+}
+
+}  // namespace
+
+namespace {
+
+using KvelFont::Type3FontOutlineGetter;
+
+// The box of a glyph outline in editor lengths (left, bottom, right, top);
+// the database keeps rows as 30,000,000 - y and columns as x + 10,000,000.
+std::vector<int32_t> EditorBox(const KvelObj::Compound& outline) {
+    const KvelDB::Box box = KvelDB::boxof(&outline);
+    return {box.left - 10000000, 30000000 - box.bottom, box.right - 10000000, 30000000 - box.top};
+}
+
+int CountOutlines(const KvelObj::Compound& outline) {
+    int n = 0;
+    for (auto it = outline.begin(); it != outline.end(); ++it) ++n;
+    return n;
+}
+
+std::string Huge() { return "1" + std::string(30, '0'); }
+
+TEST_F(FontCodesTest, Type3GlyphsGiveTheOutlinesOfWhatTheyFill) {
+    const std::string mask = "500 0 d0 q 1000 0 0 1000 0 0 cm BI /IM true /W 2 /H 1 /BPC 1 ID \x7F EI Q";
+    FontRef font = Make(Type3({{'a', "square"},
+                               {'b', "mask"},
+                               {'c', "gray"},
+                               {'d', "two"},
+                               {'e', "stroked"},
+                               {'f', "far"},
+                               {'g', "blank"}},
+                              {{"mask", mask},
+                               {"gray", "500 0 d0 q 10 0 0 10 0 0 cm BI /W 1 /H 1 /BPC 8 /CS /G ID \x00 EI Q"},
+                               {"two", "500 0 d0 0 0 100 100 re 200 0 m 300 0 l 300 100 l h f"},
+                               {"stroked", "500 0 d0 10 w 0 0 100 100 re S"},
+                               {"far", "500 0 d0 0 0 m " + Huge() + " 0 l " + Huge() + " " + Huge() + " l h f"}}));
+    auto* type3 = dynamic_cast<GOType3FontResource*>(font->GetFontResource());
+    ASSERT_NE(type3, nullptr);
+    std::unique_ptr<KvelObj::Compound> square(Type3FontOutlineGetter::OutlineOfCode(*type3, 'a'));
+    ASSERT_TRUE(square);
+    EXPECT_EQ(CountOutlines(*square), 1);
+    EXPECT_EQ(EditorBox(*square), (std::vector<int32_t>{0, 0, 500000, 500000}));
+    // A 2 x 1 mask whose first pixel is 0: the left half of the unit
+    // square, mapped by the image's matrix.
+    std::unique_ptr<KvelObj::Compound> half(Type3FontOutlineGetter::OutlineOfCode(*type3, 'b'));
+    ASSERT_TRUE(half);
+    EXPECT_EQ(CountOutlines(*half), 1);
+    EXPECT_EQ(EditorBox(*half), (std::vector<int32_t>{0, 0, 500000, 1000000}));
+    // An image that is no mask contributes nothing.
+    std::unique_ptr<KvelObj::Compound> gray(Type3FontOutlineGetter::OutlineOfCode(*type3, 'c'));
+    EXPECT_TRUE(!gray || gray->IsEmpty());
+    EXPECT_TRUE(Font::IsGlyphBlank(type3, 'c'));
+    std::unique_ptr<KvelObj::Compound> two(Type3FontOutlineGetter::OutlineOfCode(*type3, 'd'));
+    ASSERT_TRUE(two);
+    EXPECT_EQ(CountOutlines(*two), 2);
+    EXPECT_EQ(EditorBox(*two), (std::vector<int32_t>{0, 0, 300000, 100000}));
+    // Coordinates far outside the editor's range are kept inside it.
+    std::unique_ptr<KvelObj::Compound> far(Type3FontOutlineGetter::OutlineOfCode(*type3, 'f'));
+    ASSERT_TRUE(far);
+    EXPECT_LE(EditorBox(*far)[2], KvelObj::PathBuilder::kAreaHigh);
+    EXPECT_FALSE(Font::IsGlyphBlank(type3, 'a'));
+    EXPECT_TRUE(Font::IsGlyphBlank(type3, 'g'));
+    // No procedure for the code.
+    EXPECT_EQ(Type3FontOutlineGetter::OutlineOfCode(*type3, 'z'), nullptr);
+    EXPECT_TRUE(Font::IsGlyphBlank(type3, 'z'));
+}
+
+TEST_F(FontCodesTest, Type3GlyphsThatDrawThemselvesEnd) {
+    // A form that draws itself, from the glyph procedure.
+    GAStream form = Stream("0 0 10 10 re f /Me Do");
+    GADict formDict;
+    form.GetDict(formDict);
+    formDict.Put(GName("Type"), Name("XObject"));
+    formDict.Put(GName("Subtype"), Name("Form"));
+    formDict.Put(GName("BBox"), Numbers({0, 0, 100, 100}));
+    GADict formResources(Doc(), kGADirect), formObjects(Doc(), kGADirect);
+    formObjects.Put(GName("Me"), form);
+    formResources.Put(GName("XObject"), formObjects);
+    formDict.Put(GName("Resources"), formResources);
+    GADict dict = Type3({{'a', "loop"}}, {{"loop", "500 0 d0 /Me Do"}});
+    GADict resources(Doc(), kGADirect), objects(Doc(), kGADirect);
+    objects.Put(GName("Me"), form);
+    resources.Put(GName("XObject"), objects);
+    dict.Put(GName("Resources"), resources);
+    FontRef font = Make(dict);
+    auto* type3 = dynamic_cast<GOType3FontResource*>(font->GetFontResource());
+    ASSERT_NE(type3, nullptr);
+    std::unique_ptr<KvelObj::Compound> outline(Type3FontOutlineGetter::OutlineOfCode(*type3, 'a'));
+    Font::IsGlyphBlank(type3, 'a');
+    std::vector<CharacterCode> codes;
+    font->UnicodeToCodes(u"a a", codes);
 }
 
 }  // namespace

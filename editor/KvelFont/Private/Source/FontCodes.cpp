@@ -20,6 +20,9 @@
 #include "GOSimpleFontResource.h"
 #include "GOText.h"
 #include "GOType0FontResource.h"
+#include "GOType3FontResource.h"
+#include "Compound.h"
+#include "Type3FontOutlineGetter.h"
 #include "GSimpleEncoding.h"
 #include "GUnicodeEncoding.h"
 
@@ -487,6 +490,12 @@ void Font::FlushUsedCodes() {
 bool Font::IsGlyphBlank(GOFontResource* resource, uint8_t code) {
     auto* simple = dynamic_cast<GOSimpleFontResource*>(resource);
     if (!simple) return true;
+    if (auto* type3 = dynamic_cast<GOType3FontResource*>(resource)) {
+        std::unique_ptr<KvelObj::Compound> outline(Type3FontOutlineGetter::OutlineOfCode(*type3, code));
+        if (!outline || outline->IsEmpty()) return true;
+        const KvelDB::Box box = KvelDB::boxof(outline.get());
+        return !(box.right - box.left > 0 && box.bottom - box.top > 0);
+    }
     std::vector<GFPathOp> ops;
     try {
         if (!simple->GetGlyphOutline(code, ops)) return true;
