@@ -490,6 +490,41 @@ TEST_F(FontCodesTest, Type3GlyphsGiveTheOutlinesOfWhatTheyFill) {
     EXPECT_TRUE(Font::IsGlyphBlank(type3, 'z'));
 }
 
+TEST_F(FontCodesTest, Type3StrokesAreSpreadByHalfTheirWidth) {
+    FontRef font = Make(Type3({{'a', "stroked"}, {'b', "both"}, {'c', "wide"}, {'d', "line"}, {'e', "round"}},
+                              {{"stroked", "500 0 d0 10 w 0 0 100 100 re S"},
+                               {"both", "500 0 d0 10 w 0 0 100 100 re B"},
+                               {"wide", "500 0 d0 " + Huge() + " w 0 0 100 100 re S"},
+                               {"line", "500 0 d0 10 w 0 J 0 j 0 0 m 100 0 l S"},
+                               {"round", "500 0 d0 10 w 1 J 1 j 0 0 m 100 0 l S"}}));
+    auto* type3 = dynamic_cast<GOType3FontResource*>(font->GetFontResource());
+    ASSERT_NE(type3, nullptr);
+    std::unique_ptr<KvelObj::Compound> stroke(Type3FontOutlineGetter::OutlineOfCode(*type3, 'a'));
+    ASSERT_TRUE(stroke);
+    // 5,000 on both sides of the square.
+    EXPECT_EQ(EditorBox(*stroke), (std::vector<int32_t>{-5000, -5000, 105000, 105000}));
+    // Stroked and filled: the stroke's outlines, then the square's.
+    std::unique_ptr<KvelObj::Compound> both(Type3FontOutlineGetter::OutlineOfCode(*type3, 'b'));
+    ASSERT_TRUE(both);
+    const int strokeCount = CountOutlines(*stroke);
+    ASSERT_EQ(CountOutlines(*both), strokeCount + 1);
+    KvelObj::Outline* last = nullptr;
+    for (KvelObj::Outline* o : *both) last = o;
+    const KvelDB::Box box = KvelDB::boxof(last);
+    EXPECT_EQ(box.right - box.left, 100000);
+    // A line of width 10 with butt caps: 5,000 above and below.
+    std::unique_ptr<KvelObj::Compound> line(Type3FontOutlineGetter::OutlineOfCode(*type3, 'd'));
+    ASSERT_TRUE(line);
+    const auto lineBox = EditorBox(*line);
+    EXPECT_EQ(lineBox[1], -5000);
+    EXPECT_EQ(lineBox[3], 5000);
+    std::unique_ptr<KvelObj::Compound> round(Type3FontOutlineGetter::OutlineOfCode(*type3, 'e'));
+    ASSERT_TRUE(round);
+    EXPECT_NEAR(EditorBox(*round)[0], -5000, 2);
+    // A width of 10^30 is kept within the working area.
+    std::unique_ptr<KvelObj::Compound> wide(Type3FontOutlineGetter::OutlineOfCode(*type3, 'c'));
+}
+
 TEST_F(FontCodesTest, Type3GlyphsThatDrawThemselvesEnd) {
     // A form that draws itself, from the glyph procedure.
     GAStream form = Stream("0 0 10 10 re f /Me Do");

@@ -17,6 +17,7 @@
 #include "GOTypeSet.h"
 #include "GPathBuffer.h"
 #include "PathBuilder.h"
+#include "Spread.h"
 
 namespace KvelFont {
 
@@ -134,7 +135,38 @@ void AppendSubPath(KvelObj::Compound& compound, const GOSubPath& subPath, const 
     finish();
 }
 
+// Half a line width as the spread distance, the width kept within the
+// span of the editor's working area.
+int32_t HalfWidth(double width) {
+    const double span = static_cast<double>(KvelObj::PathBuilder::kAreaHigh) - KvelObj::PathBuilder::kAreaLow;
+    const double scaled = std::fabs(width) * 1000.0;
+    if (!std::isfinite(scaled)) return static_cast<int32_t>(span / 2);
+    return static_cast<int32_t>(std::min(scaled, span) / 2);
+}
+
 }  // namespace
+
+KvelObj::Compound* SubPathToCompound(const GOSubPath& subPath, const GMatrixBase<double>& matrix) {
+    std::unique_ptr<KvelObj::Compound> compound(new KvelObj::Compound());
+    AppendSubPath(*compound, subPath, Of(matrix));
+    return compound->IsEmpty() ? nullptr : compound.release();
+}
+
+KvelObj::Compound* StrokeOutline(KvelObj::Compound& contours, double lineWidth, int32_t lineJoin, int32_t lineCap,
+                                 double miterLimit) {
+    if (contours.IsEmpty()) return nullptr;
+    const int32_t distance = HalfWidth(lineWidth);
+    KvelSetop::CSpread spread;
+    KvelDB::Object* input = &contours;
+    const double scale = 1.0;
+    KvelDB::Sequence* result = spread.Spread(input, 0, 0, KvelSetop::kSideBoth, distance, distance,
+                                             lineJoin == 0 ? KvelSetop::kJoinMiterBevel : lineJoin, lineCap, miterLimit,
+                                             -1, false, false, nullptr, &scale);
+    if (!result) return nullptr;
+    KvelObj::Compound* outline = result->head ? KvelObj::Compound::FromPaths(result) : nullptr;
+    KvelDB::objdel(result);
+    return outline;
+}
 
 Type3FontOutlineGetter::Type3FontOutlineGetter() {
     fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAnyContent));
@@ -187,12 +219,27 @@ void Type3FontOutlineGetter::VisitInlineImage(GOInlineImage* image) {
 
 void Type3FontOutlineGetter::VisitPath(GOPath* path) {
     KvelObj::Compound& outline = Outline();
-    if (!path || !path->IsFilled()) return;
+    if (!path) return;
     GMatrixBase<double> matrix;
     path->GetMatrix(matrix);
     const Affine m = Of(matrix);
-    for (int32_t i = 0; i < path->GetSubPathCount(); ++i)
-        if (const GOSubPath* subPath = path->GetSubPath(i)) AppendSubPath(outline, *subPath, m);
+    // The stroke first, then the fill.
+    if (path->IsStroked()) {
+        KvelObj::Compound contours;
+        for (int32_t i = 0; i < path->GetSubPathCount(); ++i)
+            if (const GOSubPath* subPath = path->GetSubPath(i)) AppendSubPath(contours, *subPath, m);
+        std::unique_ptr<KvelObj::Compound> stroke(
+            StrokeOutline(contours, path->GetLineWidth(), path->GetLineJoin(), path->GetLineCap(), path->GetMiterLimit()));
+        if (stroke)
+            for (KvelObj::Compound::iterator at = stroke->begin(); at != stroke->end();) {
+                KvelObj::Outline* piece = *at;
+                at = stroke->Erase(at);
+                outline.Append(piece);
+            }
+    }
+    if (path->IsFilled())
+        for (int32_t i = 0; i < path->GetSubPathCount(); ++i)
+            if (const GOSubPath* subPath = path->GetSubPath(i)) AppendSubPath(outline, *subPath, m);
 }
 
 KvelObj::Compound* Type3FontOutlineGetter::OutlineOfCode(GOType3FontResource& font, int32_t code) {

@@ -8,7 +8,10 @@
 #include "GOProcessingStrategy.h"
 #include "GOVDefault.h"
 
+class GOSubPath;
 class GOType3FontResource;
+template <class T>
+class GMatrixBase;
 
 namespace KvelObj {
 class Compound;
@@ -42,5 +45,14 @@ private:
     GODefaultExHandler fHandler;
     KvelObj::Compound* fOutline = nullptr;
 };
+
+// The contours of a sub-path mapped by the matrix, one per piece (a move,
+// a rectangle); none when it has no pieces.
+KvelObj::Compound* SubPathToCompound(const GOSubPath& subPath, const GMatrixBase<double>& matrix);
+// The outline of the stroke of the contours: both sides spread by half the
+// line width (kept within the working area's span), with the PDF line join
+// (a miter join passed as the kernel's mitred bevel), cap and miter limit.
+KvelObj::Compound* StrokeOutline(KvelObj::Compound& contours, double lineWidth, int32_t lineJoin, int32_t lineCap,
+                                 double miterLimit);
 
 }  // namespace KvelFont
