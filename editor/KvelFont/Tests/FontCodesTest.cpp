@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FontCorpusDocument.h"
 #include "FontResourceTest.h"
 #include "GAArray.h"
 #include "GANumber.h"
@@ -343,8 +344,8 @@ TEST_F(FontCodesTest, CorpusCodesAgreeWithPdfminer) {
                                      listing),
               0);
     std::istringstream lines(listing);
-    std::string line, openName;
-    GADoc document;
+    std::string line;
+    FontCorpusDocument corpus;
     int fonts = 0, compared = 0, agreed = 0, roundTrips = 0, sameCodes = 0;
     std::map<std::string, int> disagreeing;
     while (std::getline(lines, line)) {
@@ -353,16 +354,7 @@ TEST_F(FontCodesTest, CorpusCodesAgreeWithPdfminer) {
         int32_t number = 0;
         fields >> file >> number >> kind;
         SCOPED_TRACE(file + " " + std::to_string(number) + " " + kind);
-        if (file != openName) {
-            if (document.IsValid()) document.Close();
-            document = GADoc();
-            openName = file;
-            try {
-                document = GADoc(GPathName((ovtest::CorpusDir() + "/" + file).c_str()), GBuffer(), 0);
-            } catch (const GException&) {
-                document = GADoc();
-            }
-        }
+        GADoc& document = corpus.Open(file);
         if (!document.IsValid()) continue;
         FontRef font;
         try {
@@ -416,7 +408,7 @@ TEST_F(FontCodesTest, CorpusCodesAgreeWithPdfminer) {
             if (back == codes) ++sameCodes;
         }
     }
-    if (document.IsValid()) document.Close();
+    corpus.Close();
     for (const auto& d : disagreeing) std::printf("disagreeing %s: %d\n", d.first.c_str(), d.second);
     std::printf("fonts %d, codes compared %d, agreed %d, round trips %d (%d with the same codes)\n", fonts, compared,
                 agreed, roundTrips, sameCodes);
