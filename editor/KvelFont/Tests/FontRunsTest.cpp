@@ -91,7 +91,8 @@ TEST_F(FontRunsTest, CharactersWithoutCodesAreGivenCodesOfTheFont) {
     ASSERT_EQ(runs[0].codes.size(), 100001u);
     EXPECT_EQ(runs[0].codes[0], CharacterCode::OfByte('x'));
     EXPECT_EQ(runs[0].codes[1], runs[0].codes[100000]);
-    EXPECT_EQ(font->GetAddedCodeCount(), 1);
+    // One new two-byte code of the font's ToUnicode mapping for all of them.
+    EXPECT_EQ(runs[0].codes[1].length, 2);
     // A font without encoding for text cannot give codes at all.
     FontRef composite = Register(Composite("RunsComposite", "Identity-H"));
     runs.clear();

@@ -32,6 +32,7 @@
 #include "GPathName.h"
 #include "GOObjectFactory.h"
 #include "OvTestSupport.h"
+#include "FontCorpusDocument.h"
 #include "PdfGeometry.h"
 #include "PushedResources.h"
 #include "ResourceLocations.h"
@@ -307,8 +308,8 @@ TEST_F(FontTest, CorpusTypesAndBoxesAgreeWithTheFiles) {
         {"CID_Type_0C_(OT)", KvelFont::kFontType1}, {"CID_TrueType", KvelFont::kFontTrueType},
         {"CID_TrueType_(OT)", KvelFont::kFontTrueType}};
     std::istringstream lines(listing);
-    std::string line, openName;
-    GADoc document;
+    std::string line;
+    FontCorpusDocument corpus;
     int fonts = 0, boxes = 0;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
@@ -316,16 +317,7 @@ TEST_F(FontTest, CorpusTypesAndBoxesAgreeWithTheFiles) {
         int32_t number = 0;
         fields >> file >> number >> kind >> first;
         SCOPED_TRACE(file + " " + std::to_string(number) + " " + kind);
-        if (file != openName) {
-            if (document.IsValid()) document.Close();
-            document = GADoc();
-            openName = file;
-            try {
-                document = GADoc(GPathName((ovtest::CorpusDir() + "/" + file).c_str()), GBuffer(), 0);
-            } catch (const GException&) {
-                document = GADoc();
-            }
-        }
+        GADoc& document = corpus.Open(file);
         if (!document.IsValid()) continue;
         boost::intrusive_ptr<Font> font;
         try {
@@ -357,7 +349,7 @@ TEST_F(FontTest, CorpusTypesAndBoxesAgreeWithTheFiles) {
         EXPECT_EQ(font->GetFontBBox(), want);
         ++boxes;
     }
-    if (document.IsValid()) document.Close();
+    corpus.Close();
     std::printf("fonts %d, boxes compared %d\n", fonts, boxes);
     EXPECT_GE(fonts, 300);
 }

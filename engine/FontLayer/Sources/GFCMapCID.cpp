@@ -411,6 +411,46 @@ bool GFCMapCID::GetUnicode(const Code& code, std::vector<uint16_t>& out) const {
     return false;
 }
 
+bool GFCMapCID::LookupInverse(const std::vector<uint16_t>& text, GBuffer& out) const {
+    out = GBuffer();
+    Code best{0, 0};
+    if (!LookupInverse(text, best)) return false;
+    const int32_t length = best.length < 2 ? 2 : best.length;
+    uint8_t bytes[4];
+    for (int32_t k = 0; k < length; ++k) bytes[k] = static_cast<uint8_t>(best.value >> (8 * (length - 1 - k)));
+    out = GBuffer(bytes, length);
+    return true;
+}
+
+bool GFCMapCID::LookupInverse(const std::vector<uint16_t>& text, Code& out) const {
+    if (!IsLoaded() || text.empty()) return false;
+    bool found = false;
+    Code best{0, 0};
+    std::vector<uint16_t> check;
+    for (const auto& r : Data()->unicodes) {
+        if (r.text.size() != 2 * text.size()) continue;
+        size_t i = 0;
+        for (; i + 1 < text.size(); ++i) {
+            const uint16_t unit = static_cast<uint16_t>((static_cast<uint8_t>(r.text[2 * i]) << 8) |
+                                                        static_cast<uint8_t>(r.text[2 * i + 1]));
+            if (unit != text[i]) break;
+        }
+        if (i + 1 != text.size()) continue;
+        const uint16_t first = static_cast<uint16_t>((static_cast<uint8_t>(r.text[2 * i]) << 8) |
+                                                     static_cast<uint8_t>(r.text[2 * i + 1]));
+        if (text.back() < first || static_cast<uint32_t>(text.back() - first) > r.high - r.low) continue;
+        const uint32_t delta = static_cast<uint32_t>(text.back() - first);
+        const Code code{r.low + delta, r.length};
+        if (found && (code.length > best.length || (code.length == best.length && code.value >= best.value))) continue;
+        // A later entry may give the code other text.
+        if (!GetUnicode(code, check) || check != text) continue;
+        best = code;
+        found = true;
+    }
+    if (found) out = best;
+    return found;
+}
+
 bool GFCMapCID::GetCID(const Code& code, uint32_t& cid) const {
     for (GFParsedStream p = fParsed; p.IsValid(); p = GFCMapDataOf(p)->parent) {
         for (const auto& r : GFCMapDataOf(p)->cids) {

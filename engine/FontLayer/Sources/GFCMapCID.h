@@ -61,6 +61,13 @@ public:
     // The text a ToUnicode CMap ("bfchar", "bfrange") gives a code, as
     // UTF-16 code units; false when it maps none.
     bool GetUnicode(const Code& code, std::vector<uint16_t>& out) const;
+    // The smallest code (shorter first) to which GetUnicode gives exactly
+    // `text`, as a two-byte value: a one-byte code answers 0 and its byte,
+    // so that fonts of one-byte codespaces are answered alike; a code of
+    // three or four bytes answers all of its bytes. False when none does.
+    bool LookupInverse(const std::vector<uint16_t>& text, GBuffer& out) const;
+    // The same code with its own length.
+    bool LookupInverse(const std::vector<uint16_t>& text, Code& out) const;
 
 private:
     GFCMapData* Data() const;

@@ -135,6 +135,42 @@ TEST(GFCMapCIDTest, ACompositeEncodingWithoutItsCMapNamesTheEmptyStandIn) {
     }
 }
 
+// The inverse look-up answers the smallest code whose text is exactly the
+// given text, skipping codes a later entry maps elsewhere; one-byte codes
+// answer as two bytes.
+TEST(GFCMapCIDTest, TheInverseLookUpGivesTheSmallestCodeOfAText) {
+    GFCMapCID map = CMapTestParse(
+        "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+        "1 beginbfrange <0010> <0012> <0061> endbfrange\n"
+        "2 beginbfchar <0005> <0062> <0011> <0041> endbfchar\n"
+        "1 beginbfchar <0030> <00660069> endbfchar\n"
+        "1 beginbfchar <21> <0063> endbfchar\n");
+    const struct {
+        std::vector<uint16_t> text;
+        bool found;
+        GFCMapCID::Code code;
+    } cases[] = {
+        {{0x61}, true, {0x10, 2}}, {{0x62}, true, {0x05, 2}},       {{0x63}, true, {0x21, 1}},
+        {{0x41}, true, {0x11, 2}}, {{0x66, 0x69}, true, {0x30, 2}}, {{0x66}, false, {0, 0}},
+        {{}, false, {0, 0}},       {{0x64}, false, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        GFCMapCID::Code code{0, 0};
+        ASSERT_EQ(map.LookupInverse(c.text, code), c.found);
+        if (!c.found) continue;
+        EXPECT_EQ(code.value, c.code.value);
+        EXPECT_EQ(code.length, c.code.length);
+    }
+    // 0012 maps to U+0063 too, but the one-byte code is shorter.
+    GBuffer bytes;
+    ASSERT_TRUE(map.LookupInverse({0x63}, bytes));
+    EXPECT_EQ(bytes, GBuffer("\x00\x21", 2));
+    ASSERT_TRUE(map.LookupInverse({0x62}, bytes));
+    EXPECT_EQ(bytes, GBuffer("\x00\x05", 2));
+    EXPECT_FALSE(GFCMapCID().LookupInverse({0x61}, bytes));
+    EXPECT_EQ(bytes.Length(), 0);
+}
+
 // ToUnicode maps: single codes, ranges counting up from their first value,
 // ranges with an array of values, texts of several units, later entries
 // over earlier ones; a whole-plane range is one entry, not 65,536.

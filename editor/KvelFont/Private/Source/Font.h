@@ -126,6 +126,23 @@ public:
     // As UnicodeToCodes; characters the font cannot yet write are given the
     // codes that the font's encoding has free for their glyph names.
     bool UnicodeToCodesAddingCodes(const KvelSys::Core::uni16string& text, std::vector<CharacterCode>& out);
+    // The code of "-"; length 0 when the font has none.
+    CharacterCode GetHyphenCode();
+    // Appends the text of the codes; true when every code was converted.
+    // What was converted before a failure stays in `out`.
+    bool CodesToUnicode(const std::vector<CharacterCode>& codes, KvelSys::Core::uni16string& out);
+    // One ASCII character that is neither a letter nor a digit (space and
+    // control characters included).
+    bool IsPunctuationCode(const CharacterCode& code);
+    // Codes of a composite font that the editor's text uses; the engine is
+    // told of them before it is asked for their metrics or outlines.
+    void AddUsedCode(const CharacterCode& code);
+    void FlushUsedCodes();
+    int32_t GetUsedCodeCount() const;
+    bool IsUsedCode(const CharacterCode& code) const;
+    // Whether the glyph of a one-byte code shows nothing; only simple fonts
+    // are looked at, any other font answers true.
+    static bool IsGlyphBlank(GOFontResource* resource, uint8_t code);
 
     // --- Metrics (the editor's lengths: glyph units times 1000) ---
     int32_t GetGlyphWidth(const CharacterCode& code);

@@ -1,12 +1,15 @@
 #pragma once
 // The state of a font, shared by the files that implement its parts.
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "Font.h"
 #include "GCharCode.h"
+#include "GFCMapCID.h"
 #include "GTable.h"
+#include "ToUnicodeBuilder.h"
 
 namespace KvelFont {
 
@@ -46,6 +49,23 @@ public:
     bool installedFontResolved = false;
     std::map<char16_t, CharacterCode> addedByCharacter;
     std::set<CharacterCode> addedCodesGiven;
+    // Codes of text and text of codes.
+    bool hyphenComputed = false;
+    CharacterCode hyphenCode;
+    bool spaceRegistered = false;
+    std::set<CharacterCode> usedCodes;
+    std::set<CharacterCode> registeredCodes;
+    int32_t generationSeen = 0;
+    bool toUnicodeLoaded = false;
+    GFCMapCID toUnicodeMap;
+    // The ToUnicode CMap through which a composite font's codes and text
+    // convert; read once.
+    bool compositeUnicodeLoaded = false;
+    GFCMapCID compositeUnicode;
+    std::map<uint16_t, KvelSys::Core::uni16string> codeToText;
+    std::map<uint16_t, uint16_t> textToCode;
+    bool builderTried = false;
+    std::unique_ptr<ToUnicodeBuilder> builder;
 };
 
 }  // namespace KvelFont

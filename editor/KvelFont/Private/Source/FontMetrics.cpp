@@ -26,16 +26,6 @@ namespace {
 
 const char kMeasuringString[] = "1234567890bdfhkltABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-CharacterCode NoSpaceCode() {
-    return CharacterCode::OfBytes(reinterpret_cast<const uint8_t*>("space"), 5);
-}
-
-int32_t CodeValue(const CharacterCode& code) {
-    int32_t value = 0;
-    for (int32_t i = 0; i < code.length; ++i) value = (value << 8) | code.bytes[i];
-    return value;
-}
-
 // The first number of the font matrix; 1 when the resource gives none.
 double MatrixScale(GOFontResource& resource) {
     double matrix[6] = {1, 0, 0, 1, 0, 0};
@@ -85,95 +75,6 @@ void FontBox(Font& font, double box[4]) {
 }
 
 }  // namespace
-
-// --- Codes of text: a simple font reaches its codes through the glyph
-// names of its encoding; a composite font through its ToUnicode CMap's
-// inverse is not known here, so its text gives no codes. ---
-
-bool Font::UnicodeToCodes(const KvelSys::Core::uni16string& text, std::vector<CharacterCode>& out) {
-    if (text.empty()) return true;
-    auto* simple = dynamic_cast<GOSimpleFontResource*>(GetFontResource());
-    const GEncoding* encoding = simple ? simple->GetTextEncoding() : nullptr;
-    bool all = true;
-    for (char16_t unit : text) {
-        if (unit == u' ' && fImpl->spaceKnown && fImpl->noSpaceGlyph) {
-            out.push_back(fImpl->spaceCode);
-            continue;
-        }
-        GBuffer name;
-        GCharCode code;
-        if (encoding && GUnicodeEncoding::Instance()->GlyphNameOf(GCharCode(unit, 2), name))
-            encoding->CodeOfGlyphName(name, code);
-        if (code.Length() != 1) {
-            all = false;
-            continue;
-        }
-        out.push_back(CharacterCode::OfByte(code.Bytes()[0]));
-    }
-    return all;
-}
-
-bool Font::UnicodeToCodesAddingCodes(const KvelSys::Core::uni16string& text, std::vector<CharacterCode>& out) {
-    auto* simple = dynamic_cast<GOSimpleFontResource*>(GetFontResource());
-    const GEncoding* encoding = simple ? simple->GetTextEncoding() : nullptr;
-    bool all = true;
-    for (char16_t unit : text) {
-        const KvelSys::Core::uni16string one(1, unit);
-        if (UnicodeToCodes(one, out)) continue;
-        auto added = fImpl->addedByCharacter.find(unit);
-        if (added != fImpl->addedByCharacter.end()) {
-            out.push_back(added->second);
-            continue;
-        }
-        // A code the encoding leaves without glyph, not yet given out.
-        bool given = false;
-        for (int32_t byte = 1; encoding && byte < 256 && !given; ++byte) {
-            const CharacterCode candidate = CharacterCode::OfByte(static_cast<uint8_t>(byte));
-            GBuffer name;
-            const bool named = encoding->GlyphNameOf(GCharCode(static_cast<uint32_t>(byte), 1), name) &&
-                               !name.IsEmpty() && !(name == GBuffer(".notdef"));
-            if (named || fImpl->addedCodesGiven.count(candidate)) continue;
-            fImpl->addedCodesGiven.insert(candidate);
-            fImpl->addedByCharacter[unit] = candidate;
-            AddCode(candidate);
-            out.push_back(candidate);
-            given = true;
-        }
-        if (!given) all = false;
-    }
-    return all;
-}
-
-CharacterCode Font::GetSpaceCode() {
-    if (!fImpl->spaceKnown) {
-        auto* simple = dynamic_cast<GOSimpleFontResource*>(GetFontResource());
-        fImpl->spaceCode = simple ? CharacterCode::OfByte(32) : NoSpaceCode();
-        std::vector<CharacterCode> codes;
-        UnicodeToCodes(u" ", codes);
-        fImpl->spaceKnown = true;
-        if (codes.empty()) {
-            fImpl->spaceCode = NoSpaceCode();
-            fImpl->noSpaceGlyph = true;
-        } else {
-            fImpl->spaceCode = codes[0];
-            try {
-                if (simple && (simple->GetWidth(codes[0].bytes[0]) == 0 || simple->IsGlyphMissing(codes[0].bytes[0]))) {
-                    // A program of its own that lacks the glyph cannot show it.
-                    fImpl->noSpaceGlyph = true;
-                    if (!simple->GetFont().IsEmpty()) fImpl->spaceCode = NoSpaceCode();
-                }
-            } catch (const GException&) {
-                fImpl->noSpaceGlyph = true;
-            }
-        }
-    }
-    return fImpl->spaceCode;
-}
-
-bool Font::HasNoSpaceGlyph() {
-    GetSpaceCode();
-    return fImpl->noSpaceGlyph;
-}
 
 namespace {
 bool IsSyntheticSpace(Font& font, const CharacterCode& code) {

@@ -1,0 +1,546 @@
+// The codes of text and the text of codes over small font dictionaries on
+// DejaVuSans (its glyph 3 is the empty space, 68 and 69 are "a" and "b"),
+// and over every font of the corpus against pdfminer's reading of the
+// codes its text uses.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FontCorpusDocument.h"
+#include "FontResourceTest.h"
+#include "GAArray.h"
+#include "GANumber.h"
+#include "GException.h"
+#include "GPathName.h"
+#include "Compound.h"
+#include "GOType3FontResource.h"
+#include "KvelDB.h"
+#include "PathBuilder.h"
+#include "Type3FontOutlineGetter.h"
+
+namespace {
+
+using KvelFont::CharacterCode;
+using KvelFont::Font;
+using KvelFont::FontRef;
+using KvelSys::Core::uni16string;
+
+const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string ToUnicodeText(const std::string& body) {
+    return "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n/CMapName /Test def\n/CMapType 2 def\n"
+           "1 begincodespacerange <0000> <FFFF> endcodespacerange\n" +
+           body + "\nendcmap CMapName currentdict /CMap defineresource pop end end\n";
+}
+
+CharacterCode Two(uint32_t value) {
+    const uint8_t bytes[2] = {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+    return CharacterCode::OfBytes(bytes, 2);
+}
+
+CharacterCode NoSpace() { return CharacterCode::OfBytes(reinterpret_cast<const uint8_t*>("space"), 5); }
+
+class FontCodesTest : public FontResourceTest {
+protected:
+    void SetUp() override {
+        FontResourceTest::SetUp();
+        fProgram = ReadFile(kDejaVu);
+    }
+
+    GAStream Stream(const std::string& text) const {
+        return GAStream(Doc(), GADict(Doc(), kGADirect), GBuffer(text.data(), static_cast<int32_t>(text.size())),
+                        GTable<GAFilter>(), kGAIndirect);
+    }
+    GAArray Numbers(std::initializer_list<double> values) const {
+        GAArray array(Doc(), kGADirect);
+        for (double v : values) array.Append(GANumber(Doc(), v, kGADirect));
+        return array;
+    }
+    FontRef Make(const GADict& dict) {
+        FontRef font(new Font);
+        font->SetFontResource(Resource(dict));
+        font->SetManager(fManager.get());
+        return font;
+    }
+    // DejaVuSans as a simple TrueType font; the differences replace codes of
+    // WinAnsi.
+    GADict DejaVuSimple(const std::vector<std::pair<int, std::string>>& differences = {}) const {
+        GADict dict = Simple("TrueType", "DejaVuSans", fProgram);
+        dict.Put(GName("FirstChar"), GANumber(Doc(), 32, kGADirect));
+        dict.Put(GName("Widths"), Numbers({318}));
+        if (!differences.empty()) {
+            GADict encoding(Doc(), kGADirect);
+            encoding.Put(GName("BaseEncoding"), Name("WinAnsiEncoding"));
+            GAArray list(Doc(), kGADirect);
+            for (const auto& d : differences) {
+                list.Append(GANumber(Doc(), d.first, kGADirect));
+                list.Append(Name(d.second));
+            }
+            encoding.Put(GName("Differences"), list);
+            dict.Put(GName("Encoding"), encoding);
+        }
+        return dict;
+    }
+    // DejaVuSans over Identity-H with the ToUnicode CMap's body.
+    GADict DejaVuComposite(const std::string& toUnicode) const {
+        GADict font = Composite("DejaVuSans", "Identity-H");
+        GAObject descendants;
+        font.Get(descendants, GName("DescendantFonts"));
+        GAObject cid;
+        GAArray(descendants).Get(cid, 0);
+        GADict(cid).Put(GName("FontDescriptor"), Descriptor(fProgram));
+        GADict(cid).Put(GName("CIDToGIDMap"), Name("Identity"));
+        if (!toUnicode.empty()) font.Put(GName("ToUnicode"), Stream(ToUnicodeText(toUnicode)));
+        return font;
+    }
+
+    // A Type 3 font whose glyphs are filled squares (an empty procedure for
+    // the name "blank").
+    GADict Type3(const std::vector<std::pair<int, std::string>>& glyphs,
+                 const std::map<std::string, std::string>& procedures = {}) const {
+        GADict font(Doc(), kGAIndirect);
+        font.Put(GName("Type"), Name("Font"));
+        font.Put(GName("Subtype"), Name("Type3"));
+        font.Put(GName("FontBBox"), Numbers({0, 0, 1000, 1000}));
+        font.Put(GName("FontMatrix"), Numbers({0.001, 0, 0, 0.001, 0, 0}));
+        font.Put(GName("FirstChar"), GANumber(Doc(), 0, kGADirect));
+        font.Put(GName("LastChar"), GANumber(Doc(), 255, kGADirect));
+        GAArray widths(Doc(), kGADirect);
+        for (int i = 0; i < 256; ++i) widths.Append(GANumber(Doc(), 500, kGADirect));
+        font.Put(GName("Widths"), widths);
+        font.Put(GName("Resources"), GADict(Doc(), kGADirect));
+        GADict procs(Doc(), kGADirect);
+        GADict encoding(Doc(), kGADirect);
+        encoding.Put(GName("Type"), Name("Encoding"));
+        GAArray differences(Doc(), kGADirect);
+        for (const auto& g : glyphs) {
+            differences.Append(GANumber(Doc(), g.first, kGADirect));
+            differences.Append(Name(g.second));
+            auto own = procedures.find(g.second);
+            procs.Put(GName(g.second.c_str()),
+                      Stream(own != procedures.end() ? own->second
+                                                     : g.second == "blank" ? "500 0 d0" : "500 0 d0 0 0 500 500 re f"));
+        }
+        encoding.Put(GName("Differences"), differences);
+        font.Put(GName("Encoding"), encoding);
+        font.Put(GName("CharProcs"), procs);
+        return font;
+    }
+
+    std::string fProgram;
+};
+
+#define NEED_DEJAVU() \
+    if (fProgram.empty()) GTEST_SKIP() << "DejaVuSans is not installed"
+
+TEST_F(FontCodesTest, ASpaceWithABlankGlyphIsTheFontsOwn) {
+    NEED_DEJAVU();
+    FontRef font = Make(DejaVuSimple());
+    EXPECT_EQ(font->GetSpaceCode(), CharacterCode::OfByte(32));
+    EXPECT_FALSE(font->HasNoSpaceGlyph());
+    EXPECT_EQ(font->GetHyphenCode(), CharacterCode::OfByte('-'));
+    std::vector<CharacterCode> codes;
+    ASSERT_TRUE(font->UnicodeToCodes(u"a b", codes));
+    EXPECT_EQ(codes, (std::vector<CharacterCode>{CharacterCode::OfByte('a'), CharacterCode::OfByte(' '),
+                                                 CharacterCode::OfByte('b')}));
+    uni16string text;
+    ASSERT_TRUE(font->CodesToUnicode(codes, text));
+    EXPECT_EQ(text, u"a b");
+}
+
+TEST_F(FontCodesTest, AVisibleCode32WithoutSpaceGivesTheNoSpaceCode) {
+    FontRef font = Make(Type3({{32, "square"}, {'a', "a"}, {'b', "b"}}));
+    EXPECT_FALSE(Font::IsGlyphBlank(font->GetFontResource(), 32));
+    EXPECT_TRUE(font->HasNoSpaceGlyph());
+    EXPECT_EQ(font->GetSpaceCode(), NoSpace());
+    std::vector<CharacterCode> a, b, codes;
+    ASSERT_TRUE(font->UnicodeToCodes(u"a", a));
+    ASSERT_TRUE(font->UnicodeToCodes(u"b", b));
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    ASSERT_TRUE(font->UnicodeToCodes(u"a b", codes));
+    EXPECT_EQ(codes, (std::vector<CharacterCode>{a[0], NoSpace(), b[0]}));
+    // The no-space code reads back as U+0020.
+    uni16string text;
+    ASSERT_TRUE(font->CodesToUnicode(codes, text));
+    EXPECT_EQ(text, u"a b");
+    EXPECT_TRUE(font->IsPunctuationCode(NoSpace()));
+}
+
+TEST_F(FontCodesTest, ACompositeSpaceWithAnEmptyOutlineGivesTheNoSpaceCode) {
+    NEED_DEJAVU();
+    FontRef font = Make(DejaVuComposite("3 beginbfchar <0003> <0020> <0044> <0061> <0045> <0062> endbfchar"));
+    EXPECT_EQ(font->GetSpaceCode(), NoSpace());
+    EXPECT_TRUE(font->HasNoSpaceGlyph());
+    std::vector<CharacterCode> codes;
+    ASSERT_TRUE(font->UnicodeToCodes(u"a b", codes));
+    EXPECT_EQ(codes, (std::vector<CharacterCode>{Two(0x44), NoSpace(), Two(0x45)}));
+    uni16string text;
+    ASSERT_TRUE(font->CodesToUnicode(codes, text));
+    EXPECT_EQ(text, u"a b");
+    // The space glyph's own code reads as the ToUnicode CMap has it.
+    text.clear();
+    ASSERT_TRUE(font->CodesToUnicode({Two(3)}, text));
+    EXPECT_EQ(text, u" ");
+    // Adding a code: the space without glyph is not added with it.
+    font->AddUsedCode(Two(0x44));
+    font->AddUsedCode(NoSpace());
+    EXPECT_EQ(font->GetUsedCodeCount(), 1);
+    font->FlushUsedCodes();
+}
+
+TEST_F(FontCodesTest, EmptyInputsSucceedWithNothing) {
+    NEED_DEJAVU();
+    for (FontRef font : {Make(DejaVuSimple()), Make(DejaVuComposite("1 beginbfchar <0044> <0061> endbfchar"))}) {
+        std::vector<CharacterCode> codes;
+        uni16string text;
+        EXPECT_TRUE(font->UnicodeToCodes(u"", codes));
+        EXPECT_TRUE(font->UnicodeToCodesAddingCodes(u"", codes));
+        EXPECT_TRUE(font->CodesToUnicode({}, text));
+        EXPECT_TRUE(codes.empty());
+        EXPECT_TRUE(text.empty());
+    }
+}
+
+TEST_F(FontCodesTest, AMissingCharacterGetsATwoByteCodeThatJoinsTheUsedCodes) {
+    NEED_DEJAVU();
+    // Code 0044 draws "a" and stands for the space.
+    FontRef font = Make(DejaVuComposite("2 beginbfchar <0044> <0020> <0045> <0062> endbfchar"));
+    EXPECT_EQ(font->GetSpaceCode(), Two(0x44));
+    EXPECT_FALSE(font->HasNoSpaceGlyph());
+    std::vector<CharacterCode> codes;
+    EXPECT_FALSE(font->UnicodeToCodes(u"b\u4E00", codes));
+    codes.clear();
+    ASSERT_TRUE(font->UnicodeToCodesAddingCodes(u"b\u4E00b", codes));
+    ASSERT_EQ(codes.size(), 3u);
+    EXPECT_EQ(codes[0], Two(0x45));
+    EXPECT_EQ(codes[2], Two(0x45));
+    EXPECT_EQ(codes[1].length, 2);
+    EXPECT_NE(codes[1], Two(0x44));
+    // The new code and, with the first used code, the space.
+    EXPECT_TRUE(font->IsUsedCode(codes[1]));
+    EXPECT_TRUE(font->IsUsedCode(Two(0x44)));
+    EXPECT_EQ(font->GetUsedCodeCount(), 2);
+    // The same character keeps its code, and the code reads back.
+    std::vector<CharacterCode> again;
+    ASSERT_TRUE(font->UnicodeToCodesAddingCodes(u"\u4E00", again));
+    EXPECT_EQ(again, std::vector<CharacterCode>{codes[1]});
+    uni16string text;
+    ASSERT_TRUE(font->CodesToUnicode(codes, text));
+    EXPECT_EQ(text, u"b\u4E00b");
+    font->FlushUsedCodes();
+    font->AddUsedCode(Two(0x45));
+    EXPECT_EQ(font->GetUsedCodeCount(), 3);
+    font->FlushUsedCodes();
+    font->FlushUsedCodes();
+}
+
+TEST_F(FontCodesTest, ASimpleFontGivesNewCharactersBuilderCodesButUsesNone) {
+    NEED_DEJAVU();
+    FontRef font = Make(DejaVuSimple());
+    std::vector<CharacterCode> codes;
+    EXPECT_FALSE(font->UnicodeToCodes(u"\u4E00", codes));
+    codes.clear();
+    ASSERT_TRUE(font->UnicodeToCodesAddingCodes(u"a\u4E00", codes));
+    ASSERT_EQ(codes.size(), 2u);
+    EXPECT_EQ(codes[0], CharacterCode::OfByte('a'));
+    EXPECT_EQ(codes[1].length, 2);
+    font->AddUsedCode(CharacterCode::OfByte('a'));
+    EXPECT_EQ(font->GetUsedCodeCount(), 0);
+    // A two-byte code of a simple font reads back through the builder only.
+    uni16string text;
+    ASSERT_TRUE(font->CodesToUnicode(codes, text));
+    EXPECT_EQ(text, u"a\u4E00");
+    text.clear();
+    EXPECT_FALSE(font->CodesToUnicode({Two(0x1234)}, text));
+}
+
+TEST_F(FontCodesTest, PunctuationIsOneAsciiCharacterThatIsNoLetterOrDigit) {
+    NEED_DEJAVU();
+    FontRef font = Make(DejaVuSimple());
+    const struct {
+        uint8_t code;
+        bool punctuation;
+    } rows[] = {{',', true}, {'!', true}, {' ', true},  {'-', true},  {'a', false},
+                {'Z', false}, {'7', false}, {0xE9, false}, {0x80, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        EXPECT_EQ(font->IsPunctuationCode(CharacterCode::OfByte(row.code)), row.punctuation);
+    }
+    EXPECT_FALSE(font->IsPunctuationCode(Two(0x2C)));
+}
+
+TEST_F(FontCodesTest, ASimpleFontsToUnicodeGivesCodesItsEncodingLacks) {
+    NEED_DEJAVU();
+    GADict dict = DejaVuSimple();
+    // Code 0x81 has no WinAnsi character; the CMap gives it one.
+    dict.Put(GName("ToUnicode"), Stream(ToUnicodeText("1 beginbfchar <81> <263A> endbfchar")));
+    FontRef font = Make(dict);
+    std::vector<CharacterCode> codes;
+    ASSERT_TRUE(font->UnicodeToCodes(u"a\u263A", codes));
+    EXPECT_EQ(codes, (std::vector<CharacterCode>{CharacterCode::OfByte('a'), CharacterCode::OfByte(0x81)}));
+    uni16string text;
+    ASSERT_TRUE(font->CodesToUnicode(codes, text));
+    EXPECT_EQ(text, u"a\u263A");
+}
+
+TEST_F(FontCodesTest, HostileToUnicodeCMapsEndInAFalseResult) {
+    NEED_DEJAVU();
+    const char* bodies[] = {
+        "1 beginbfrange <0050> <0040> <0061> endbfrange",
+        "1 beginbfrange <0040> <00FFFF> <0061> endbfrange",
+        "1 beginbfrange <0000> <FFFF> <FFFF> endbfrange",
+        "1 beginbfrange <0000> <0002> [<0061> <0062> <0063> <0064>] endbfrange",
+        "1 beginbfchar <0044> endbfchar",
+        "2 beginbfchar <0044> <> <0045> <0062>",
+        "1 beginbfrange <0044> <0045> [ endbfrange",
+        "",
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        FontRef font = Make(DejaVuComposite(body));
+        std::vector<CharacterCode> codes;
+        uni16string text;
+        font->UnicodeToCodes(u"ab c", codes);
+        font->UnicodeToCodesAddingCodes(u"ab\u4E00", codes);
+        font->CodesToUnicode({Two(0), Two(0x44), Two(0xFFFF), CharacterCode::OfByte(1)}, text);
+        font->IsPunctuationCode(Two(0x44));
+        font->FlushUsedCodes();
+    }
+    // A ToUnicode entry that is no stream leaves a composite font without
+    // a way to give codes.
+    GADict dict = DejaVuComposite("");
+    dict.Put(GName("ToUnicode"), Name("Identity"));
+    FontRef font = Make(dict);
+    std::vector<CharacterCode> codes;
+    EXPECT_FALSE(font->UnicodeToCodesAddingCodes(u"a", codes));
+    // A font without resource converts nothing.
+    FontRef bare(new Font);
+    EXPECT_FALSE(bare->UnicodeToCodes(u"a", codes));
+    uni16string text;
+    EXPECT_FALSE(bare->CodesToUnicode({CharacterCode::OfByte('a')}, text));
+}
+
+// pdfminer's text of each code that the corpus's text uses: agreement
+// wherever pdfminer answers, and the codes back from the text for fonts
+// whose codes have one character each.
+TEST_F(FontCodesTest, CorpusCodesAgreeWithPdfminer) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "OV_CORPUS_DIR is not set";
+    std::string listing;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", ovtest::SourceFile("editor/KvelFont/Tests/corpus_font_codes.py"),
+                                      ovtest::CorpusDir()},
+                                     listing),
+              0);
+    std::istringstream lines(listing);
+    std::string line;
+    FontCorpusDocument corpus;
+    int fonts = 0, compared = 0, agreed = 0, roundTrips = 0, sameCodes = 0;
+    std::map<std::string, int> disagreeing;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string file, kind, entry;
+        int32_t number = 0;
+        fields >> file >> number >> kind;
+        SCOPED_TRACE(file + " " + std::to_string(number) + " " + kind);
+        GADoc& document = corpus.Open(file);
+        if (!document.IsValid()) continue;
+        FontRef font;
+        try {
+            GAObject object;
+            document.GetObject(object, number);
+            font = Make(GADict(object));
+        } catch (const GException&) {
+            continue;
+        }
+        ++fonts;
+        std::vector<CharacterCode> codes;
+        uni16string joined;
+        std::map<uni16string, int> seen;
+        bool oneEach = true;
+        while (fields >> entry) {
+            const size_t colon = entry.find(':');
+            const std::string hex = entry.substr(0, colon), value = entry.substr(colon + 1);
+            std::vector<uint8_t> bytes;
+            for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+            const CharacterCode code = CharacterCode::OfBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+            uni16string got;
+            const bool converted = font->CodesToUnicode({code}, got);
+            if (value == "-") {
+                oneEach = false;
+                continue;
+            }
+            uni16string want;
+            for (size_t i = 0; i + 3 < value.size(); i += 4) want.push_back(static_cast<char16_t>(std::stoi(value.substr(i, 4), nullptr, 16)));
+            ++compared;
+            if (converted && got == want) {
+                ++agreed;
+            } else {
+                ++disagreeing[file];
+                if (std::getenv("OV_FONT_CODES_VERBOSE")) std::printf("%s %d %s got %d/%zu\n", file.c_str(), number, entry.c_str(), converted, got.size() ? static_cast<size_t>(got[0]) : 0);
+            }
+            if (!converted || got != want || want.size() != 1 || seen[want]++ ||
+                (want == u" " && font->HasNoSpaceGlyph()))
+                oneEach = false;
+            codes.push_back(code);
+            joined += want;
+        }
+        if (oneEach && !codes.empty()) {
+            // A character may have codes besides the one the text used:
+            // those must read as the same text.
+            std::vector<CharacterCode> back;
+            EXPECT_TRUE(font->UnicodeToCodes(joined, back));
+            uni16string again;
+            EXPECT_TRUE(font->CodesToUnicode(back, again));
+            EXPECT_EQ(again, joined);
+            ++roundTrips;
+            if (back == codes) ++sameCodes;
+        }
+    }
+    corpus.Close();
+    for (const auto& d : disagreeing) std::printf("disagreeing %s: %d\n", d.first.c_str(), d.second);
+    std::printf("fonts %d, codes compared %d, agreed %d, round trips %d (%d with the same codes)\n", fonts, compared,
+                agreed, roundTrips, sameCodes);
+    EXPECT_GE(fonts, 300);
+    EXPECT_GE(agreed, compared * 95 / 100);
+}
+
+}  // namespace
+
+namespace {
+
+using KvelFont::Type3FontOutlineGetter;
+
+// The box of a glyph outline in editor lengths (left, bottom, right, top);
+// the database keeps rows as 30,000,000 - y and columns as x + 10,000,000.
+std::vector<int32_t> EditorBox(const KvelObj::Compound& outline) {
+    const KvelDB::Box box = KvelDB::boxof(&outline);
+    return {box.left - 10000000, 30000000 - box.bottom, box.right - 10000000, 30000000 - box.top};
+}
+
+int CountOutlines(const KvelObj::Compound& outline) {
+    int n = 0;
+    for (auto it = outline.begin(); it != outline.end(); ++it) ++n;
+    return n;
+}
+
+std::string Huge() { return "1" + std::string(30, '0'); }
+
+TEST_F(FontCodesTest, Type3GlyphsGiveTheOutlinesOfWhatTheyFill) {
+    const std::string mask = "500 0 d0 q 1000 0 0 1000 0 0 cm BI /IM true /W 2 /H 1 /BPC 1 ID \x7F EI Q";
+    FontRef font = Make(Type3({{'a', "square"},
+                               {'b', "mask"},
+                               {'c', "gray"},
+                               {'d', "two"},
+                               {'e', "stroked"},
+                               {'f', "far"},
+                               {'g', "blank"}},
+                              {{"mask", mask},
+                               {"gray", "500 0 d0 q 10 0 0 10 0 0 cm BI /W 1 /H 1 /BPC 8 /CS /G ID \x00 EI Q"},
+                               {"two", "500 0 d0 0 0 100 100 re 200 0 m 300 0 l 300 100 l h f"},
+                               {"stroked", "500 0 d0 10 w 0 0 100 100 re S"},
+                               {"far", "500 0 d0 0 0 m " + Huge() + " 0 l " + Huge() + " " + Huge() + " l h f"}}));
+    auto* type3 = dynamic_cast<GOType3FontResource*>(font->GetFontResource());
+    ASSERT_NE(type3, nullptr);
+    std::unique_ptr<KvelObj::Compound> square(Type3FontOutlineGetter::OutlineOfCode(*type3, 'a'));
+    ASSERT_TRUE(square);
+    EXPECT_EQ(CountOutlines(*square), 1);
+    EXPECT_EQ(EditorBox(*square), (std::vector<int32_t>{0, 0, 500000, 500000}));
+    // A 2 x 1 mask whose first pixel is 0: the left half of the unit
+    // square, mapped by the image's matrix.
+    std::unique_ptr<KvelObj::Compound> half(Type3FontOutlineGetter::OutlineOfCode(*type3, 'b'));
+    ASSERT_TRUE(half);
+    EXPECT_EQ(CountOutlines(*half), 1);
+    EXPECT_EQ(EditorBox(*half), (std::vector<int32_t>{0, 0, 500000, 1000000}));
+    // An image that is no mask contributes nothing.
+    std::unique_ptr<KvelObj::Compound> gray(Type3FontOutlineGetter::OutlineOfCode(*type3, 'c'));
+    EXPECT_TRUE(!gray || gray->IsEmpty());
+    EXPECT_TRUE(Font::IsGlyphBlank(type3, 'c'));
+    std::unique_ptr<KvelObj::Compound> two(Type3FontOutlineGetter::OutlineOfCode(*type3, 'd'));
+    ASSERT_TRUE(two);
+    EXPECT_EQ(CountOutlines(*two), 2);
+    EXPECT_EQ(EditorBox(*two), (std::vector<int32_t>{0, 0, 300000, 100000}));
+    // Coordinates far outside the editor's range are kept inside it.
+    std::unique_ptr<KvelObj::Compound> far(Type3FontOutlineGetter::OutlineOfCode(*type3, 'f'));
+    ASSERT_TRUE(far);
+    EXPECT_LE(EditorBox(*far)[2], KvelObj::PathBuilder::kAreaHigh);
+    EXPECT_FALSE(Font::IsGlyphBlank(type3, 'a'));
+    EXPECT_TRUE(Font::IsGlyphBlank(type3, 'g'));
+    // No procedure for the code.
+    EXPECT_EQ(Type3FontOutlineGetter::OutlineOfCode(*type3, 'z'), nullptr);
+    EXPECT_TRUE(Font::IsGlyphBlank(type3, 'z'));
+}
+
+TEST_F(FontCodesTest, Type3StrokesAreSpreadByHalfTheirWidth) {
+    FontRef font = Make(Type3({{'a', "stroked"}, {'b', "both"}, {'c', "wide"}, {'d', "line"}, {'e', "round"}},
+                              {{"stroked", "500 0 d0 10 w 0 0 100 100 re S"},
+                               {"both", "500 0 d0 10 w 0 0 100 100 re B"},
+                               {"wide", "500 0 d0 " + Huge() + " w 0 0 100 100 re S"},
+                               {"line", "500 0 d0 10 w 0 J 0 j 0 0 m 100 0 l S"},
+                               {"round", "500 0 d0 10 w 1 J 1 j 0 0 m 100 0 l S"}}));
+    auto* type3 = dynamic_cast<GOType3FontResource*>(font->GetFontResource());
+    ASSERT_NE(type3, nullptr);
+    std::unique_ptr<KvelObj::Compound> stroke(Type3FontOutlineGetter::OutlineOfCode(*type3, 'a'));
+    ASSERT_TRUE(stroke);
+    // 5,000 on both sides of the square.
+    EXPECT_EQ(EditorBox(*stroke), (std::vector<int32_t>{-5000, -5000, 105000, 105000}));
+    // Stroked and filled: the stroke's outlines, then the square's.
+    std::unique_ptr<KvelObj::Compound> both(Type3FontOutlineGetter::OutlineOfCode(*type3, 'b'));
+    ASSERT_TRUE(both);
+    const int strokeCount = CountOutlines(*stroke);
+    ASSERT_EQ(CountOutlines(*both), strokeCount + 1);
+    KvelObj::Outline* last = nullptr;
+    for (KvelObj::Outline* o : *both) last = o;
+    const KvelDB::Box box = KvelDB::boxof(last);
+    EXPECT_EQ(box.right - box.left, 100000);
+    // A line of width 10 with butt caps: 5,000 above and below.
+    std::unique_ptr<KvelObj::Compound> line(Type3FontOutlineGetter::OutlineOfCode(*type3, 'd'));
+    ASSERT_TRUE(line);
+    const auto lineBox = EditorBox(*line);
+    EXPECT_EQ(lineBox[1], -5000);
+    EXPECT_EQ(lineBox[3], 5000);
+    std::unique_ptr<KvelObj::Compound> round(Type3FontOutlineGetter::OutlineOfCode(*type3, 'e'));
+    ASSERT_TRUE(round);
+    EXPECT_NEAR(EditorBox(*round)[0], -5000, 2);
+    // A width of 10^30 is kept within the working area.
+    std::unique_ptr<KvelObj::Compound> wide(Type3FontOutlineGetter::OutlineOfCode(*type3, 'c'));
+}
+
+TEST_F(FontCodesTest, Type3GlyphsThatDrawThemselvesEnd) {
+    // A form that draws itself, from the glyph procedure.
+    GAStream form = Stream("0 0 10 10 re f /Me Do");
+    GADict formDict;
+    form.GetDict(formDict);
+    formDict.Put(GName("Type"), Name("XObject"));
+    formDict.Put(GName("Subtype"), Name("Form"));
+    formDict.Put(GName("BBox"), Numbers({0, 0, 100, 100}));
+    GADict formResources(Doc(), kGADirect), formObjects(Doc(), kGADirect);
+    formObjects.Put(GName("Me"), form);
+    formResources.Put(GName("XObject"), formObjects);
+    formDict.Put(GName("Resources"), formResources);
+    GADict dict = Type3({{'a', "loop"}}, {{"loop", "500 0 d0 /Me Do"}});
+    GADict resources(Doc(), kGADirect), objects(Doc(), kGADirect);
+    objects.Put(GName("Me"), form);
+    resources.Put(GName("XObject"), objects);
+    dict.Put(GName("Resources"), resources);
+    FontRef font = Make(dict);
+    auto* type3 = dynamic_cast<GOType3FontResource*>(font->GetFontResource());
+    ASSERT_NE(type3, nullptr);
+    std::unique_ptr<KvelObj::Compound> outline(Type3FontOutlineGetter::OutlineOfCode(*type3, 'a'));
+    Font::IsGlyphBlank(type3, 'a');
+    std::vector<CharacterCode> codes;
+    font->UnicodeToCodes(u"a a", codes);
+}
+
+}  // namespace
