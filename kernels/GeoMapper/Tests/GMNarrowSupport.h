@@ -23,7 +23,9 @@ namespace gmtest {
 inline mpq_class Q(long long v) { return mpq_class(mpz_class(std::to_string(v))); }
 
 struct NarrowMap {
-    explicit NarrowMap(const std::vector<Polygon>& polys) {
+    // Without options the exact map of a one-sweep build; with them the
+    // map they ask for (`map` is null unless it is exact).
+    explicit NarrowMap(const std::vector<Polygon>& polys, const GeoMapper::TGraphOptions* given = nullptr) {
         for (const Polygon& p : polys) {
             own.emplace_back(new GeoMapper::TTransparentElementAttribute());
             GeoMapper::Input::TPath* path = stack.GetRoot()->AddElement(own.back().get());
@@ -41,7 +43,7 @@ struct NarrowMap {
         GeoMapper::TGraphOptions options;
         options.secondStage = 0;
         options.noChainMerge = 1;
-        graph.reset(new GeoMapper::TGraph(stack, &options));
+        graph.reset(new GeoMapper::TGraph(stack, given ? given : &options));
         map = static_cast<GeoMapper::TRatMapBuilder*>(graph->GetRatMap());
     }
 

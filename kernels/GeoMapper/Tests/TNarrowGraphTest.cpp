@@ -22,27 +22,8 @@ using gmtest::Outline;
 using gmtest::Polygon;
 
 // A stack of transparent elements built into a map with the options.
-struct NGBuilt {
-    NGBuilt(const std::vector<Polygon>& polys, const TGraphOptions& options) {
-        for (const Polygon& p : polys) {
-            own.emplace_back(new TTransparentElementAttribute());
-            Input::TPath* path = stack.GetRoot()->AddElement(own.back().get());
-            path->fillRule = p.rule;
-            for (const auto& c : p.contours)
-                for (size_t i = 0; i < c.size(); ++i) {
-                    if (i == 0)
-                        path->MoveTo(int32_t(c[i].x), int32_t(c[i].y));
-                    else
-                        path->LineTo(int32_t(c[i].x), int32_t(c[i].y));
-                }
-            elements.push_back(own.back().get());
-        }
-        graph.reset(new TGraph(stack, &options));
-    }
-    std::vector<std::unique_ptr<TTransparentElementAttribute>> own;
-    Input::TStack stack;
-    std::vector<const TElementAttribute*> elements;
-    std::unique_ptr<TGraph> graph;
+struct NGBuilt : NarrowMap {
+    NGBuilt(const std::vector<Polygon>& polys, const TGraphOptions& options) : NarrowMap(polys, &options) {}
 };
 
 TGraphOptions NGOptions(double w, int32_t mode) {
@@ -52,22 +33,12 @@ TGraphOptions NGOptions(double w, int32_t mode) {
     return o;
 }
 
-std::set<int> NGCover(const TFill* f, const std::vector<const TElementAttribute*>& elements) {
-    std::set<int> cover;
-    if (f)
-        for (int i = 0; i < f->elementCount; ++i) {
-            const auto* e = static_cast<const Input::TElement*>(f->elements[i]->object);
-            auto it = std::find(elements.begin(), elements.end(), e->attribute);
-            cover.insert(it == elements.end() ? -1 : int(it - elements.begin()));
-        }
-    return cover;
-}
-
 // The bounded regions per covering set.
-std::map<std::set<int>, int> NGRegionCounts(const TGraph& g, const std::vector<const TElementAttribute*>& elements) {
+std::map<std::set<int>, int> NGRegionCounts(const NarrowMap& m) {
     std::map<std::set<int>, int> out;
+    const TGraph& g = *m.graph;
     for (const TContourNode* n : gmtest::NodesOf(g.UnboundedRegion()))
-        if (n != g.UnboundedRegion() && IsRegion(*n)) ++out[NGCover(n->fill, elements)];
+        if (n != g.UnboundedRegion() && IsRegion(*n)) ++out[m.Cover(n->fill)];
     return out;
 }
 
@@ -92,10 +63,9 @@ void NGExpectSound(const TGraph& g) {
 // The snapped map against the treated exact map: the same regions per
 // covering set, and per set twice the area within twice the boundary
 // length (plus 4) of the exact one.
-void NGExpectLikeExact(const NGBuilt& snapped, const TGraph& exact,
-                       const std::vector<const TElementAttribute*>& exactElements, const std::string& what) {
-    EXPECT_EQ(NGRegionCounts(*snapped.graph, snapped.elements), NGRegionCounts(exact, exactElements)) << what;
-    const auto want = gmtest::ExactMapAreas(exact, exactElements);
+void NGExpectLikeExact(const NarrowMap& snapped, const NarrowMap& exact, const std::string& what) {
+    EXPECT_EQ(NGRegionCounts(snapped), NGRegionCounts(exact)) << what;
+    const auto want = gmtest::ExactMapAreas(*exact.graph, exact.elements);
     const auto got = gmtest::MapAreas(*snapped.graph, snapped.elements);
     for (const auto& kv : want) {
         auto it = got.find(kv.first);
@@ -123,7 +93,7 @@ std::vector<NGChainSig> NGSignature(const NGBuilt& b) {
         }
         const TFill* f0 = (c->side[0].flags & TChainSide::kContourValid) ? RegionFill(*c->side[0].contour) : nullptr;
         const TFill* f1 = (c->side[1].flags & TChainSide::kContourValid) ? RegionFill(*c->side[1].contour) : nullptr;
-        out.emplace_back(points, NGCover(f0, b.elements), NGCover(f1, b.elements));
+        out.emplace_back(points, b.Cover(f0), b.Cover(f1));
     }
     return out;
 }
@@ -205,14 +175,14 @@ TEST(GMNarrowGraph, TheSnappedMapShowsTheFillsOfTheTreatedExactMap) {
         // The default build with the width, snapped.
         NGBuilt snapped(f.polys, NGOptions(f.w, f.mode));
         NGExpectSound(*snapped.graph);
-        NGExpectLikeExact(snapped, *m.graph, m.elements, what);
+        NGExpectLikeExact(snapped, m, what);
 
         // The exact map kept by a one-sweep build is that treated map.
         TGraphOptions keep = NGOptions(f.w, f.mode);
         keep.secondStage = 0;
         keep.noChainMerge = 1;
         NGBuilt exact(f.polys, keep);
-        EXPECT_EQ(NGRegionCounts(*exact.graph, exact.elements), NGRegionCounts(*m.graph, m.elements)) << what;
+        EXPECT_EQ(NGRegionCounts(exact), NGRegionCounts(m)) << what;
         EXPECT_EQ(gmtest::ExactMapAreas(*exact.graph, exact.elements), gmtest::ExactMapAreas(*m.graph, m.elements))
             << what;
         gmtest::ExpectConsistent(*exact.graph->GetMap());
@@ -242,8 +212,8 @@ TEST(GMNarrowGraph, ASmallSquareTakesItsNeighboursFillInTheSnappedMap) {
         keep.noChainMerge = 1;
         NGBuilt exact(*polys, keep);
         gmtest::ExpectConsistent(*exact.graph->GetMap());
-        NGExpectLikeExact(snapped, *exact.graph, exact.elements, what);
-        const auto counts = NGRegionCounts(*snapped.graph, snapped.elements);
+        NGExpectLikeExact(snapped, exact, what);
+        const auto counts = NGRegionCounts(snapped);
         EXPECT_EQ(counts.count({0}) + counts.count({0, 1}), 0u) << what;
         if (k == 1) {
             // Only the square is narrow: the map is the treatment's own.
@@ -252,7 +222,7 @@ TEST(GMNarrowGraph, ASmallSquareTakesItsNeighboursFillInTheSnappedMap) {
             ASSERT_NE(r, nullptr);
             m.map->TreatNarrowRegion(r, o);
             NGMergeEqualFills(m);
-            NGExpectLikeExact(snapped, *m.graph, m.elements, what);
+            NGExpectLikeExact(snapped, m, what);
             EXPECT_EQ(gmtest::ExactMapAreas(*exact.graph, exact.elements), gmtest::ExactMapAreas(*m.graph, m.elements));
         }
         if (k == 2) EXPECT_EQ(counts.at({1}), 1) << what;
@@ -272,7 +242,7 @@ TEST(GMNarrowGraph, WidthsThatTurnTheTreatmentOffLeaveTheMapAsItWas) {
             EXPECT_EQ(NGSignature(b), want) << iter << " width " << w;
         }
         // The sliver stays when nothing treats it.
-        EXPECT_GE(NGRegionCounts(*plain.graph, plain.elements)[f.cover], 1);
+        EXPECT_GE(NGRegionCounts(plain)[f.cover], 1);
     }
 }
 
@@ -289,7 +259,7 @@ TEST(GMNarrowGraph, HugeWidthsAreClampedAndEndInASoundMap) {
                 keep.noChainMerge = 1;
                 NGBuilt exact(f.polys, keep);
                 gmtest::ExpectConsistent(*exact.graph->GetMap());
-                NGExpectLikeExact(snapped, *exact.graph, exact.elements,
+                NGExpectLikeExact(snapped, exact,
                                   std::to_string(iter) + " width " + std::to_string(w));
             }
         }
