@@ -266,4 +266,59 @@ TEST(GMNarrowGraph, HugeWidthsAreClampedAndEndInASoundMap) {
     }
 }
 
+TEST(GMNarrowGraph, ACombOfNarrowTeethEndsInASoundSnappedMap) {
+    const int teeth = 200;
+    Polygon comb;
+    comb.contours.emplace_back();
+    auto& c = comb.contours[0];
+    c.push_back({0, 0});
+    c.push_back({4 * teeth, 0});
+    for (int i = teeth - 1; i >= 0; --i) {
+        c.push_back({4 * i + 3, 10});
+        c.push_back({4 * i + 3, 30});
+        c.push_back({4 * i + 1, 30});
+        c.push_back({4 * i + 1, 10});
+    }
+    c.push_back({0, 10});
+    const std::vector<Polygon> polys{Box(-20, -20, 4 * teeth + 20, 50), comb};
+    for (int mode = 0; mode <= 2; ++mode) {
+        NGBuilt snapped(polys, NGOptions(3, mode));
+        NGExpectSound(*snapped.graph);
+        TGraphOptions keep = NGOptions(3, mode);
+        keep.secondStage = 0;
+        keep.noChainMerge = 1;
+        NGBuilt exact(polys, keep);
+        NGExpectLikeExact(snapped, exact, "mode " + std::to_string(mode));
+        // The teeth go to the element around, but in the whole-sliver mode,
+        // where the comb's back is a thick piece: there the teeth cut off
+        // keep the comb's fill and join its back again.
+        EXPECT_EQ(NGRegionCounts(snapped).at({0, 1}), 1) << mode;
+        const mpq_class back = 2 * 10 * 4 * teeth - 10, whole = back + 2 * 2 * 20 * teeth;
+        EXPECT_TRUE(gmtest::ExactMapAreas(*exact.graph, exact.elements).at({0, 1}) == (mode == 1 ? whole : back))
+            << mode;
+    }
+}
+
+// Counts the steps of a build.
+struct NGProgress : TProgress {
+    void Begin(int32_t total) override { totalSteps = total; }
+    void Step() override { ++steps; }
+    void End() override { ++ends; }
+    int32_t totalSteps = 0, steps = 0, ends = 0;
+};
+
+TEST(GMNarrowGraph, ATreatedBuildStillSpreadsAThousandSteps) {
+    std::mt19937_64 rng(2702693);
+    for (int iter = 0; iter < 6; ++iter) {
+        const NGFixture f = NGMake(rng, iter);
+        NGProgress progress;
+        TGraphOptions o = NGOptions(f.w, f.mode);
+        o.progress = &progress;
+        NGBuilt b(f.polys, o);
+        EXPECT_EQ(progress.totalSteps, 1000);
+        EXPECT_EQ(progress.steps, 1000);
+        EXPECT_EQ(progress.ends, 1);
+    }
+}
+
 }  // namespace
