@@ -227,6 +227,24 @@ inline Polygon Box(long long x0, long long y0, long long x1, long long y1) {
     return p;
 }
 
+// A comb's back 4 teeth wide per tooth and 10 high, with teeth 2 wide
+// and 20 high, one every 4 units.
+inline Polygon Comb(int teeth) {
+    Polygon comb;
+    comb.contours.emplace_back();
+    auto& c = comb.contours[0];
+    c.push_back({0, 0});
+    c.push_back({4LL * teeth, 0});
+    for (int i = teeth - 1; i >= 0; --i) {
+        c.push_back({4LL * i + 3, 10});
+        c.push_back({4LL * i + 3, 30});
+        c.push_back({4LL * i + 1, 30});
+        c.push_back({4LL * i + 1, 10});
+    }
+    c.push_back({0, 10});
+    return comb;
+}
+
 inline Polygon Outline(std::vector<IPt> pts) {
     Polygon p;
     p.contours.push_back(std::move(pts));

@@ -268,18 +268,7 @@ TEST(GMNarrowGraph, HugeWidthsAreClampedAndEndInASoundMap) {
 
 TEST(GMNarrowGraph, ACombOfNarrowTeethEndsInASoundSnappedMap) {
     const int teeth = 200;
-    Polygon comb;
-    comb.contours.emplace_back();
-    auto& c = comb.contours[0];
-    c.push_back({0, 0});
-    c.push_back({4 * teeth, 0});
-    for (int i = teeth - 1; i >= 0; --i) {
-        c.push_back({4 * i + 3, 10});
-        c.push_back({4 * i + 3, 30});
-        c.push_back({4 * i + 1, 30});
-        c.push_back({4 * i + 1, 10});
-    }
-    c.push_back({0, 10});
+    const Polygon comb = gmtest::Comb(teeth);
     const std::vector<Polygon> polys{Box(-20, -20, 4 * teeth + 20, 50), comb};
     for (int mode = 0; mode <= 2; ++mode) {
         NGBuilt snapped(polys, NGOptions(3, mode));
