@@ -23,7 +23,9 @@ namespace gmtest {
 inline mpq_class Q(long long v) { return mpq_class(mpz_class(std::to_string(v))); }
 
 struct NarrowMap {
-    explicit NarrowMap(const std::vector<Polygon>& polys) {
+    // Without options the exact map of a one-sweep build; with them the
+    // map they ask for (`map` is null unless it is exact).
+    explicit NarrowMap(const std::vector<Polygon>& polys, const GeoMapper::TGraphOptions* given = nullptr) {
         for (const Polygon& p : polys) {
             own.emplace_back(new GeoMapper::TTransparentElementAttribute());
             GeoMapper::Input::TPath* path = stack.GetRoot()->AddElement(own.back().get());
@@ -41,7 +43,7 @@ struct NarrowMap {
         GeoMapper::TGraphOptions options;
         options.secondStage = 0;
         options.noChainMerge = 1;
-        graph.reset(new GeoMapper::TGraph(stack, &options));
+        graph.reset(new GeoMapper::TGraph(stack, given ? given : &options));
         map = static_cast<GeoMapper::TRatMapBuilder*>(graph->GetRatMap());
     }
 
@@ -223,6 +225,24 @@ inline Polygon Box(long long x0, long long y0, long long x1, long long y1) {
     Polygon p;
     p.contours.push_back({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
     return p;
+}
+
+// A comb's back 4 teeth wide per tooth and 10 high, with teeth 2 wide
+// and 20 high, one every 4 units.
+inline Polygon Comb(int teeth) {
+    Polygon comb;
+    comb.contours.emplace_back();
+    auto& c = comb.contours[0];
+    c.push_back({0, 0});
+    c.push_back({4LL * teeth, 0});
+    for (int i = teeth - 1; i >= 0; --i) {
+        c.push_back({4LL * i + 3, 10});
+        c.push_back({4LL * i + 3, 30});
+        c.push_back({4LL * i + 1, 30});
+        c.push_back({4LL * i + 1, 10});
+    }
+    c.push_back({0, 10});
+    return comb;
 }
 
 inline Polygon Outline(std::vector<IPt> pts) {

@@ -157,18 +157,7 @@ TEST(TNarrowRegionSeeded, AStripOfAHundredThousandVertices) {
 TEST(TNarrowRegionSeeded, ACombOfAThousandNarrowTeeth) {
     for (int mode = 0; mode <= 2; ++mode) {
         const int teeth = mode == 0 ? 1000 : 300;
-        Polygon comb;
-        comb.contours.emplace_back();
-        auto& c = comb.contours[0];
-        c.push_back({0, 0});
-        c.push_back({4 * teeth, 0});
-        for (int i = teeth - 1; i >= 0; --i) {
-            c.push_back({4 * i + 3, 10});
-            c.push_back({4 * i + 3, 30});
-            c.push_back({4 * i + 1, 30});
-            c.push_back({4 * i + 1, 10});
-        }
-        c.push_back({0, 10});
+        const Polygon comb = gmtest::Comb(teeth);
         NarrowMap m({Box(-20, -20, 4 * teeth + 20, 50), comb});
         TContourNode* r = m.Region({0, 1});
         ASSERT_NE(r, nullptr);

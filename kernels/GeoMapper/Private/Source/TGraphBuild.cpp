@@ -4,13 +4,19 @@
 // there and linking their ends into contours. By default a first sweep
 // only gathers the event points, the input is snapped through their grid
 // points, and the map's sweep runs over the snapped chains.
+#include <algorithm>
 #include <new>
+#include <numeric>
+#include <unordered_map>
+#include <vector>
 
 #include "TChainWalk.h"
 #include "TException.h"
 #include "TGraph.h"
 #include "TGraphBuildSnap.h"
 #include "TIntSegment.h"
+#include "TNarrowRegion.h"
+#include "TNeckCut.h"
 #include "TPointMeasure.h"
 #include "TSweepChains.h"
 #include "TSweepLists.h"
@@ -71,6 +77,8 @@ public:
         fSecondStage = true;
         fChains.mergeOverlaps = mergeOverlaps;
     }
+    // Fills from the chains' sides instead of windings.
+    void TakeFillsFrom(const TChainFills* fills) { fChains.chainFills = fills; }
 
 private:
     void ProcessEvent();
@@ -491,6 +499,81 @@ int32_t JoinContinuingChains(TIntMap& map) {
     return joined;
 }
 
+// The bounded regions of the exact map, treated in the order the sweep
+// closed them: by their top point, then by the creation order of the chain
+// that reaches it. Each is found again through the sides of its chains,
+// as absorptions merge and free nodes; a region merged into one treated
+// before is treated again as that one. Removed chains go to `removed`.
+void GBTreatRegions(TRatMapBuilder& map, const TGraphOptions& options, TRemovedChains& removed) {
+    struct TClosing {
+        TPointRef top;
+        uint32_t serial = 0;
+        std::vector<TRegionRef> refs;
+    };
+    std::vector<TClosing> regions;
+    std::unordered_map<const TContourNode*, size_t> index;
+    const int64_t bound = int64_t(map.chains->chainCount) + 1;
+    int64_t steps = 0;
+    for (TCutChain* c = map.chains->firstChain; c; c = c->next) {
+        if (++steps > bound) ADT_THROW_ACCESS();
+        if (c == map.frame1 || c == map.frame2 || !c->IsFinished()) continue;
+        const TPointRef end = c->Vertex(c->LastVertexIndex());
+        for (int32_t s = 0; s < 2; ++s) {
+            const TChainSide& side = c->side[s];
+            if (!(side.flags & TChainSide::kContourValid) || !side.contour) continue;
+            const TContourNode* n = side.contour;
+            if (n->kind != TContourNode::kClosedRegion || n == map.root) continue;
+            auto it = index.find(n);
+            size_t i = regions.size();
+            if (it == index.end()) {
+                index.emplace(n, i);
+                regions.push_back(TClosing{end, c->serial, {}});
+            } else {
+                i = it->second;
+                TClosing& r = regions[i];
+                if (CompareYX(end, r.top) > 0) {
+                    r.top = end;
+                    r.serial = c->serial;
+                }
+            }
+            regions[i].refs.push_back(TRegionRef{c, s});
+        }
+    }
+    std::vector<size_t> order(regions.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int32_t c = CompareYX(regions[a].top, regions[b].top);
+        return c != 0 ? c < 0 : regions[a].serial < regions[b].serial;
+    });
+    for (size_t i : order) {
+        TContourNode* r = nullptr;
+        for (const TRegionRef& ref : regions[i].refs)
+            if ((r = ResolveRegion(ref))) break;
+        if (r && r != map.root && r->kind == TContourNode::kClosedRegion) map.TreatNarrowRegion(r, options, &removed);
+    }
+}
+
+// The exact map of the input with its narrow regions treated: the regions,
+// the root at the end, equal neighbouring fills merged and continuing
+// chains joined.
+void GBBuildTreated(const TSweepInput& input, TRatMapBuilder& map, TFillPool& pool, const TGraphOptions& options,
+                    TFill* unboundedFill, const TFillComputingState& unbounded) {
+    {
+        TFirstSweep sweep(input, map, pool, options, unboundedFill);
+        sweep.Run(unbounded);
+    }
+    TRemovedChains removed;
+    try {
+        GBTreatRegions(map, options, removed);
+    } catch (...) {
+        for (int32_t i = 0; i < removed.Count(); ++i) map.chains->Destroy(removed[i]);
+        throw;
+    }
+    for (int32_t i = 0; i < removed.Count(); ++i) map.chains->Destroy(removed[i]);
+    map.Finish(options);
+    JoinContinuingChains(map);
+}
+
 }  // namespace
 
 // The map.
@@ -529,9 +612,35 @@ void TGraph::Build(const Input::TStack& stack) {
     unbounded.InitUnbounded(*fBody);
     fUnboundedFill = unbounded.ComputeFill(*fFillPool);
     const bool snap = fOptions.secondStage != 0;
+    // Narrow regions are treated on an exact map: the one kept, or, when
+    // snapping, one built first and then snapped in place of the input.
+    const bool treat = NeckWidth(fOptions.neckWidth) > 0 && (snap || fOptions.noChainMerge);
     TSweepInput input = GBInputOf(*fBody);
     ReportStart(fOptions, fBody->chainCount);
-    if (snap) {
+    if (treat && !snap) {
+        TRatMapBuilder* exact = new TRatMapBuilder(stack, fUnboundedFill, 1);
+        fMap = exact;
+        GBBuildTreated(input, *exact, *fFillPool, fOptions, fUnboundedFill, unbounded);
+        ReportFinish(fOptions);
+        return;
+    }
+    TChainFills snappedFills;
+    if (treat) {
+        // The treated exact map's chains, their vertices the hot points,
+        // are snapped and swept with the fills of their sides: no winding
+        // would give the absorbed regions their new fills.
+        THotPoints hot;
+        {
+            TRatMapBuilder exact(stack, fUnboundedFill, 1);
+            GBBuildTreated(input, exact, *fFillPool, fOptions, fUnboundedFill, unbounded);
+            TMapInput treated(exact, hot);
+            hot.Seal();
+            fSnapped = new TSnappedInput(treated.chains, hot, &treated.fills, &snappedFills);
+        }
+        input.chains = fSnapped->chains;
+        input.count = fSnapped->chainCount;
+        ReportSecondStage(fOptions, input.count);
+    } else if (snap) {
         // A sweep over the input finds the event points of its arrangement,
         // whose grid points are the hot points; its map and fills are
         // dropped. The input snapped through them crosses only at grid
@@ -561,6 +670,7 @@ void TGraph::Build(const Input::TStack& stack) {
     {
         TFirstSweep sweep(input, *fMap, *fFillPool, fOptions, fUnboundedFill);
         if (snap) sweep.SetSecondStage(!fOptions.noChainMerge);
+        if (treat) sweep.TakeFillsFrom(&snappedFills);
         sweep.Run(unbounded);
     }
     fMap->Finish();

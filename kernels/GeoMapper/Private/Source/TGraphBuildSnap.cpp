@@ -4,7 +4,9 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "TBoundaryRun.h"
 #include "TException.h"
+#include "TPointMeasure.h"
 
 namespace GeoMapper {
 
@@ -160,9 +162,10 @@ Input::TInputChain* TSnappedInput::NewChain() {
     return c;
 }
 
-TSnappedInput::TSnappedInput(const Input::TStackData& body, const THotPoints& hot) {
+TSnappedInput::TSnappedInput(const Input::TInputChain* first, const THotPoints& hot, const TChainFills* sides,
+                             TChainFills* pieceSides) {
     std::vector<const Input::TInputChain*> originals;
-    for (const Input::TInputChain* c = body.chains; c; c = c->nextInStack) originals.push_back(c);
+    for (const Input::TInputChain* c = first; c; c = c->nextInStack) originals.push_back(c);
     // Creation order carries over: snapped chains rank as their originals.
     std::sort(originals.begin(), originals.end(),
               [](const Input::TInputChain* p, const Input::TInputChain* q) { return p->serial < q->serial; });
@@ -220,6 +223,12 @@ TSnappedInput::TSnappedInput(const Input::TStackData& body, const THotPoints& ho
                                     (c->IsAscending() == forward ? Input::TInputChain::kAscending : 0));
             piece->serial = serial++;
             made.push_back(piece);
+            TFill* left = nullptr;
+            TFill* right = nullptr;
+            if (sides && pieceSides && sides->Get(c, left, right)) {
+                if (piece->IsAscending() != c->IsAscending()) std::swap(left, right);
+                pieceSides->Set(piece, left, right);
+            }
             from = to;
         }
         if (!c->IsAscending()) std::reverse(made.begin(), made.end());
@@ -245,6 +254,36 @@ TSnappedInput::TSnappedInput(const Input::TStackData& body, const THotPoints& ho
             made[k]->nextContour = nextContour;
             made[k]->nextInPath = k + 1 < made.size() ? made[k + 1] : mapped(c->nextInPath, true);
         }
+    }
+}
+
+TMapInput::TMapInput(const TIntMap& map, THotPoints& hot) {
+    uint32_t serial = 3;
+    const int64_t bound = int64_t(map.chains->chainCount) + 1;
+    int64_t steps = 0;
+    for (const TCutChain* c = map.chains->firstChain; c; c = c->next) {
+        if (++steps > bound) ADT_THROW_ACCESS();
+        if (c == map.frame1 || c == map.frame2) continue;
+        std::vector<ADT::TIntPoint> points;
+        for (int32_t k = c->FirstValidIndex(); k <= c->LastVertexIndex(); ++k) {
+            const ADT::TIntPoint p = RoundToIntPoint(c->Vertex(k));
+            hot.Add(p);
+            if (points.empty() || !SNSame(points.back(), p)) points.push_back(p);
+        }
+        if (points.size() < 2 || points.size() > 65535) continue;
+        fPoints.push_back(std::move(points));
+        fChains.emplace_back();
+        Input::TInputChain* chain = &fChains.back();
+        chain->path = c->vertices ? c->vertices->path : nullptr;
+        chain->points = fPoints.back().data();
+        chain->count = uint16_t(fPoints.back().size());
+        // Stored in the order the chain runs: side 0 on its right.
+        chain->flags = Input::TInputChain::kAscending;
+        chain->serial = serial++;
+        chain->nextInStack = chains;
+        chains = chain;
+        ++chainCount;
+        fills.Set(chain, FillOfSide(c, 1), FillOfSide(c, 0));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TInputStack.h"
+#include "TSweepChains.h"
 
 namespace GeoMapper {
 
@@ -42,7 +43,12 @@ private:
 // keep their original paths (owners, fill rules and numbers).
 class TSnappedInput {
 public:
-    TSnappedInput(const Input::TStackData& body, const THotPoints& hot);
+    TSnappedInput(const Input::TStackData& body, const THotPoints& hot) : TSnappedInput(body.chains, hot) {}
+    // The chains from `first` on (through nextInStack); with `from` given,
+    // each piece gets its original's side fills in `to`, exchanged on a
+    // piece that runs against its original.
+    TSnappedInput(const Input::TInputChain* first, const THotPoints& hot, const TChainFills* from = nullptr,
+                  TChainFills* to = nullptr);
     TSnappedInput(const TSnappedInput&) = delete;
     TSnappedInput& operator=(const TSnappedInput&) = delete;
 
@@ -55,6 +61,26 @@ private:
     Input::TChunkStore fPoints{sizeof(ADT::TIntPoint)};
     Input::TChunkStore fTags{sizeof(int32_t)};
     std::deque<Input::TInputChain> fChains;
+};
+
+// The chains of a finished map as input to the snapping: each cut chain
+// but the frame's, its vertices in its own order (exact ones rounded,
+// repeats dropped), with its source's path and the fills left and right of
+// it as it runs. A chain that rounds to one point is left out. Every
+// vertex goes to the hot points.
+class TMapInput {
+public:
+    TMapInput(const TIntMap& map, THotPoints& hot);
+    TMapInput(const TMapInput&) = delete;
+    TMapInput& operator=(const TMapInput&) = delete;
+
+    Input::TInputChain* chains = nullptr;
+    int32_t chainCount = 0;
+    TChainFills fills;
+
+private:
+    std::deque<Input::TInputChain> fChains;
+    std::deque<std::vector<ADT::TIntPoint>> fPoints;
 };
 
 }  // namespace GeoMapper

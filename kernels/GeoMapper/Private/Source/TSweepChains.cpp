@@ -74,6 +74,30 @@ void SCRedirect(TCutChain* neighbour, int32_t nside, bool viaNext, TCutChain* c,
 
 // States and fills.
 
+TFill* TChainFills::RightOf(const Input::TInputChain* const* chains, int32_t count, TFill* left) const {
+    TFill* at = left;
+    bool matched = false;
+    // Each round takes one chain, so the walk ends within `count` rounds.
+    uint64_t used = 0;
+    for (int32_t round = 0; round < count && round < 64; ++round) {
+        bool step = false;
+        for (int32_t i = 0; i < count && i < 64; ++i) {
+            TFill* l = nullptr;
+            TFill* r = nullptr;
+            if ((used >> i) & 1 || !Get(chains[i], l, r) || l != at) continue;
+            used |= uint64_t(1) << i;
+            at = r;
+            step = matched = true;
+            break;
+        }
+        if (!step) break;
+    }
+    if (matched || count == 0) return at;
+    TFill* l = nullptr;
+    TFill* r = nullptr;
+    return Get(chains[count - 1], l, r) ? r : left;
+}
+
 bool TSweepChains::KeepState(TActiveEntry* entry, TFillComputingState* state) {
     if (!fContext.DrawCaching(WindingEntriesInUse())) return false;
     delete entry->info.cachedState;
@@ -114,6 +138,20 @@ int32_t TSweepChains::PropagateFills(TActiveEntry* first, TActiveEntry* end, boo
     if (head == last) {
         flag(last, first->info.fill);
         return counts(last);
+    }
+    if (chainFills) {
+        int32_t count = 0;
+        TFill* left = first->info.fill;
+        for (TActiveEntry* e = head; e != last; e = fList.Next(e)) {
+            if (!e) ADT_THROW_ACCESS();
+            e->info.fill =
+                chainFills->RightOf(e->info.chains.Count() ? &e->info.chains[0] : nullptr, e->info.chains.Count(), left);
+            flag(e, left);
+            left = e->info.fill;
+            count += counts(e);
+        }
+        flag(last, left);
+        return count + counts(last);
     }
     // The state right of `first`: stored there, or derived (and offered to
     // `first` for keeping).

@@ -8,6 +8,8 @@
 // The operations work on the entries strictly between two entries `first`
 // and `end` of the active list.
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 
 #include "TArray.h"
 #include "TIntMap.h"
@@ -17,6 +19,29 @@ namespace GeoMapper {
 
 // One end of a loop at the event point: the chain and the side whose walk
 // arrives there (in) or leaves from there (out).
+// The fills on the two sides of input chains that stand for the chains of
+// a finished map (left and right as each runs, stored ascending): a sweep
+// over them takes an entry's fill from its chains instead of windings.
+class TChainFills {
+public:
+    void Set(const Input::TInputChain* c, TFill* left, TFill* right) { fSides[c] = {left, right}; }
+    // False when the chain has no fills.
+    bool Get(const Input::TInputChain* c, TFill*& left, TFill*& right) const {
+        auto it = fSides.find(c);
+        if (it == fSides.end()) return false;
+        left = it->second.first;
+        right = it->second.second;
+        return true;
+    }
+    // The fill right of a bundle of chains whose left is `left`: the
+    // chains taken in turn, each whose left fill is the fill reached so
+    // far; without a match the last chain's right fill.
+    TFill* RightOf(const Input::TInputChain* const* chains, int32_t count, TFill* left) const;
+
+private:
+    std::unordered_map<const Input::TInputChain*, std::pair<TFill*, TFill*>> fSides;
+};
+
 struct TChainEnd {
     TCutChain* chain = nullptr;
     int32_t side = 0;
@@ -81,6 +106,8 @@ public:
     // Chains closed at a point that fold back along the one closed before
     // it become one; off, coincident chains are kept apart.
     bool mergeOverlaps = true;
+    // Not owned; set: fills come from the chains' sides.
+    const TChainFills* chainFills = nullptr;
 
 private:
     void FoldBack(ADT::TDynArray<TClosedChain>& closed);
