@@ -196,6 +196,22 @@ TEST(RecombineEngine, FiguresOneRowTallKeepTheirTips) {
     }
 }
 
+// A square with a grid of square holes is one figure of many contours:
+// every contour comes out once, in one group.
+TEST(RecombineEngine, AFigureOfManyContoursComesOutWhole) {
+    Inputs in{{Square(-20, -20, 100 * 60 + 40)}};
+    for (int i = 0; i < 60; ++i)
+        for (int j = 0; j < 60; ++j) in.paths.push_back(Square(i * 100, j * 100, 60));
+    ParityCallBack callBack(in.paths);
+    EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0);
+    ASSERT_EQ(callBack.groups.size(), 1u);
+    const std::vector<KvelDB::Path*> out = Paths(callBack.groups[0]);
+    ASSERT_EQ(out.size(), 3601u);
+    double area = 0;
+    for (KvelDB::Path* p : out) area += Area(p);
+    EXPECT_DOUBLE_EQ(area, 6040.0 * 6040.0 + 3600.0 * 3600.0);
+}
+
 // Points beyond the sweep's sentinels (the 32-bit limits that an offset by
 // a huge distance clamps to) would be inserted outside them: the run ends
 // with a counted failure and the engine stays usable.

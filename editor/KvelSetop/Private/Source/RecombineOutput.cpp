@@ -399,12 +399,13 @@ void Uncross(std::vector<WalkEdge>& edges) {
     }
 }
 
-// One contour as a path, or null when no unvisited chain has an edge.
-KvelDB::Path* BuildOneContour(CFigure& figure, int32_t* chainClass) {
-    const size_t bound = 2 * ChainCount(figure) + 2;
+// One contour as a path, or null when no unvisited chain has an edge. The
+// figure's chains are taken in order from `next`, which moves past every
+// chain visited, so that a figure of many contours is gone through once.
+KvelDB::Path* BuildOneContour(CChain*& next, size_t bound, int32_t* chainClass) {
     for (;;) {
-        CChain* first = figure.firstChain;
-        while (first != nullptr && Visited(first)) first = first->nextInFigure;
+        while (next != nullptr && Visited(next)) next = next->nextInFigure;
+        CChain* first = next;
         if (first == nullptr) return nullptr;
         ContourWalk walk = WalkContour(first, bound);
         MarkVisited(first);
@@ -446,7 +447,9 @@ ContourGroup BuildContourGroup(CFigure& figure) {
     ContourGroup result;
     bool first = true;
     int32_t chainClass = 0;
-    while (KvelDB::Path* path = BuildOneContour(figure, &chainClass)) {
+    const size_t bound = 2 * ChainCount(figure) + 2;
+    CChain* next = figure.firstChain;
+    while (KvelDB::Path* path = BuildOneContour(next, bound, &chainClass)) {
         if (first) {
             result.fill = chainClass;
             result.uniform = true;
