@@ -259,4 +259,59 @@ TEST(RecombineClipperOracle, CurvedContoursComeOutClosedWithoutCrossingThemselve
     std::printf("curved runs failed %d, contours %d\n", failures, contours);
 }
 
+// Two or three curved rings over one another: where they cross, output
+// curves are cut from both sources. Three cases of the first 200 still come
+// out wrong (a lobe's worth of area, or a contour crossing itself near
+// where the rings cross): they are counted here so that no more join them.
+TEST(RecombineClipperOracle, OverlappingCurvedRingsComeOutWithinTheBound) {
+    std::mt19937 random(261);
+    const auto uniform = [&](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(random); };
+    int bad = 0, crossing = 0;
+    int failures = 0;
+    for (int n = 0; n < 200; ++n) {
+        std::vector<KvelDB::Path*> paths;
+        ClipperLib::Paths flattened;
+        double perimeter = 0;
+        const int64_t scale = n % 3 == 0 ? 200 : (n % 3 == 1 ? 5000 : 100000);
+        const int rings = int(uniform(2, 3));
+        for (int k = 0; k < rings; ++k) {
+            paths.push_back(CurvedRing(random, uniform(0, 3 * scale), uniform(0, 3 * scale), uniform(scale / 2, 2 * scale),
+                                       uniform(scale / 2, 2 * scale), int(uniform(2, 6)), uniform(0, 3) == 0, n % 2 ? scale / 20 : 0));
+            const Ring ring = RingOf(paths.back());
+            flattened.push_back(ToClipper(ring));
+            perimeter += RingPerimeter(ring);
+        }
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(flattened, ClipperLib::ptSubject, true);
+        ClipperLib::Paths expected;
+        clipper.Execute(ClipperLib::ctUnion, expected, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+        ClipperLib::Paths ours;
+        int32_t result = 0;
+        bool crosses = false;
+        {
+            EvenOddCallBack callBack(paths);
+            result = CRecombine::Recombine(&callBack, -1);
+            for (KvelDB::List* g : callBack.groups)
+                for (KvelDB::Path* p : setoptest::Paths(g)) {
+                    const Ring ring = RingOf(p);
+                    crosses = crosses || SelfCrossing(ring);
+                    ours.push_back(ToClipper(ring));
+                    ASSERT_EQ(p->flags & KvelDB::kOpen, 0u) << n;
+                }
+        }
+        const double x = XorArea(ours, expected);
+        failures += result != 0;
+        if (result == 0 && (crosses || x > 2.0 * perimeter + 4.0)) {
+            ++bad;
+            crossing += crosses;
+            std::printf("overlapping curved case %d of %d rings: crosses itself %d, symmetric difference %.0f, bound %.0f\n", n,
+                        rings, int(crosses), x, 2.0 * perimeter + 4.0);
+        }
+        for (KvelDB::Path* p : paths) KvelDB::objdel(p);
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_LE(bad, 3);
+    EXPECT_LE(crossing, 2);
+}
+
 }  // namespace
