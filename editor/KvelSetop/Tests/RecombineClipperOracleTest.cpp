@@ -260,13 +260,15 @@ TEST(RecombineClipperOracle, CurvedContoursComeOutClosedWithoutCrossingThemselve
 }
 
 // Two or three curved rings over one another: where they cross, output
-// curves are cut from both sources. Three cases of the first 200 still come
-// out wrong (a lobe's worth of area, or a contour crossing itself near
-// where the rings cross): they are counted here so that no more join them.
+// curves are cut from both sources, and the piece of one ring's curve
+// between two crossings with the other's bounds a region of its own. The
+// area is always within the bound; two cases of the first 200 still give a
+// contour crossing itself near where the rings cross, counted here so that
+// no more join them.
 TEST(RecombineClipperOracle, OverlappingCurvedRingsComeOutWithinTheBound) {
     std::mt19937 random(261);
     const auto uniform = [&](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(random); };
-    int bad = 0, crossing = 0;
+    int beyond = 0, crossing = 0;
     int failures = 0;
     for (int n = 0; n < 200; ++n) {
         std::vector<KvelDB::Path*> paths;
@@ -302,7 +304,7 @@ TEST(RecombineClipperOracle, OverlappingCurvedRingsComeOutWithinTheBound) {
         const double x = XorArea(ours, expected);
         failures += result != 0;
         if (result == 0 && (crosses || x > 2.0 * perimeter + 4.0)) {
-            ++bad;
+            beyond += x > 2.0 * perimeter + 4.0;
             crossing += crosses;
             std::printf("overlapping curved case %d of %d rings: crosses itself %d, symmetric difference %.0f, bound %.0f\n", n,
                         rings, int(crosses), x, 2.0 * perimeter + 4.0);
@@ -310,7 +312,7 @@ TEST(RecombineClipperOracle, OverlappingCurvedRingsComeOutWithinTheBound) {
         for (KvelDB::Path* p : paths) KvelDB::objdel(p);
     }
     EXPECT_EQ(failures, 0);
-    EXPECT_LE(bad, 3);
+    EXPECT_EQ(beyond, 0);
     EXPECT_LE(crossing, 2);
 }
 
