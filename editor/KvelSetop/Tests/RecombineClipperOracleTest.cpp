@@ -209,6 +209,32 @@ KvelDB::Path* CurvedRing(std::mt19937& random, int64_t row, int64_t column, int6
     return path;
 }
 
+// Curved rings of case n drawn from `random` at the case's scale, with
+// their flattened rings, perimeter and Clipper's even-odd union of them.
+struct CurvedCase {
+    std::vector<KvelDB::Path*> paths;
+    double perimeter = 0;
+    ClipperLib::Paths expected;
+};
+
+CurvedCase MakeCurvedCase(std::mt19937& random, int n, int rings) {
+    const auto uniform = [&](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(random); };
+    CurvedCase c;
+    ClipperLib::Paths flattened;
+    const int64_t scale = n % 3 == 0 ? 200 : (n % 3 == 1 ? 5000 : 100000);
+    for (int k = 0; k < rings; ++k) {
+        c.paths.push_back(CurvedRing(random, uniform(0, 3 * scale), uniform(0, 3 * scale), uniform(scale / 2, 2 * scale),
+                                     uniform(scale / 2, 2 * scale), int(uniform(2, 6)), uniform(0, 3) == 0, n % 2 ? scale / 20 : 0));
+        const Ring ring = RingOf(c.paths.back());
+        flattened.push_back(ToClipper(ring));
+        c.perimeter += RingPerimeter(ring);
+    }
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(flattened, ClipperLib::ptSubject, true);
+    clipper.Execute(ClipperLib::ctUnion, c.expected, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    return c;
+}
+
 // Curved inputs: ellipses of two to six cubic arcs at three scales, some
 // closed by a chord, some with control points pulled off the arc. Every
 // output contour, its curves flattened as any reader would, is closed and
@@ -217,22 +243,12 @@ KvelDB::Path* CurvedRing(std::mt19937& random, int64_t row, int64_t column, int6
 // the re-cutting of the curves.
 TEST(RecombineClipperOracle, CurvedContoursComeOutClosedWithoutCrossingThemselves) {
     std::mt19937 random(261);
-    const auto uniform = [&](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(random); };
     int failures = 0, contours = 0;
     for (int n = 0; n < 400; ++n) {
-        std::vector<KvelDB::Path*> paths;
-        ClipperLib::Paths flattened;
-        double perimeter = 0;
-        const int64_t scale = n % 3 == 0 ? 200 : (n % 3 == 1 ? 5000 : 100000);
-        paths.push_back(CurvedRing(random, uniform(0, 3 * scale), uniform(0, 3 * scale), uniform(scale / 2, 2 * scale),
-                                   uniform(scale / 2, 2 * scale), int(uniform(2, 6)), uniform(0, 3) == 0, n % 2 ? scale / 20 : 0));
-        const Ring ring = RingOf(paths.back());
-        flattened.push_back(ToClipper(ring));
-        perimeter += RingPerimeter(ring);
-        ClipperLib::Clipper clipper;
-        clipper.AddPaths(flattened, ClipperLib::ptSubject, true);
-        ClipperLib::Paths expected;
-        clipper.Execute(ClipperLib::ctUnion, expected, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+        CurvedCase input = MakeCurvedCase(random, n, 1);
+        std::vector<KvelDB::Path*>& paths = input.paths;
+        const double perimeter = input.perimeter;
+        const ClipperLib::Paths& expected = input.expected;
         ClipperLib::Paths ours;
         int32_t result = 0;
         {
@@ -267,26 +283,14 @@ TEST(RecombineClipperOracle, CurvedContoursComeOutClosedWithoutCrossingThemselve
 // no more join them.
 TEST(RecombineClipperOracle, OverlappingCurvedRingsComeOutWithinTheBound) {
     std::mt19937 random(261);
-    const auto uniform = [&](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(random); };
     int beyond = 0, crossing = 0;
     int failures = 0;
     for (int n = 0; n < 200; ++n) {
-        std::vector<KvelDB::Path*> paths;
-        ClipperLib::Paths flattened;
-        double perimeter = 0;
-        const int64_t scale = n % 3 == 0 ? 200 : (n % 3 == 1 ? 5000 : 100000);
-        const int rings = int(uniform(2, 3));
-        for (int k = 0; k < rings; ++k) {
-            paths.push_back(CurvedRing(random, uniform(0, 3 * scale), uniform(0, 3 * scale), uniform(scale / 2, 2 * scale),
-                                       uniform(scale / 2, 2 * scale), int(uniform(2, 6)), uniform(0, 3) == 0, n % 2 ? scale / 20 : 0));
-            const Ring ring = RingOf(paths.back());
-            flattened.push_back(ToClipper(ring));
-            perimeter += RingPerimeter(ring);
-        }
-        ClipperLib::Clipper clipper;
-        clipper.AddPaths(flattened, ClipperLib::ptSubject, true);
-        ClipperLib::Paths expected;
-        clipper.Execute(ClipperLib::ctUnion, expected, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+        const int rings = int(std::uniform_int_distribution<int64_t>(2, 3)(random));
+        CurvedCase input = MakeCurvedCase(random, n, rings);
+        std::vector<KvelDB::Path*>& paths = input.paths;
+        const double perimeter = input.perimeter;
+        const ClipperLib::Paths& expected = input.expected;
         ClipperLib::Paths ours;
         int32_t result = 0;
         bool crosses = false;
