@@ -1,6 +1,7 @@
 // Even-odd union of 10^3 to 10^6 segments through the recombine sweep
 // beside Clipper's union of the same input: one wavy polygon, a grid of
-// small squares, and a random soup of long edges with many crossings. The
+// small squares, a random soup of long edges with many crossings, and one
+// square with a grid of square holes (one figure of many contours). The
 // sweep grows about as (n + k) log n for n segments and k crossings.
 #include <benchmark/benchmark.h>
 
@@ -56,7 +57,8 @@ private:
 };
 
 // kind 0 one polygon of n points, 1 a grid of n / 4 squares, 2 a soup of
-// n / 8 octagons of long random chords.
+// n / 8 octagons of long random chords, 3 the grid of kind 1 as holes in
+// one square around it.
 std::vector<BenchRing> BenchRecombineInput(int kind, int64_t n) {
     std::vector<BenchRing> rings;
     std::mt19937 random(130);
@@ -68,11 +70,15 @@ std::vector<BenchRing> BenchRecombineInput(int kind, int64_t n) {
             ring.push_back({static_cast<int32_t>(r * std::sin(a)), static_cast<int32_t>(r * std::cos(a))});
         }
         rings.push_back(ring);
-    } else if (kind == 1) {
+    } else if (kind == 1 || kind == 3) {
         const int64_t side = static_cast<int64_t>(std::sqrt(static_cast<double>(n / 4))) + 1;
         for (int64_t i = 0; i < side * side && static_cast<int64_t>(rings.size()) * 4 < n; ++i) {
             const int32_t r = static_cast<int32_t>((i / side) * 100), c = static_cast<int32_t>((i % side) * 100);
             rings.push_back({{r, c}, {r, c + 60}, {r + 60, c + 60}, {r + 60, c}});
+        }
+        if (kind == 3) {
+            const int32_t far = static_cast<int32_t>(side * 100 + 20);
+            rings.push_back({{-20, -20}, {-20, far}, {far, far}, {far, -20}});
         }
     } else {
         std::uniform_int_distribution<int32_t> coordinate(0, 1000000);
@@ -132,7 +138,7 @@ void BM_RecombineClipperUnion(benchmark::State& state) {
 }
 
 void BenchRecombineArgs(benchmark::internal::Benchmark* b) {
-    for (int kind = 0; kind < 3; ++kind)
+    for (int kind = 0; kind < 4; ++kind)
         for (int64_t n = 1000; n <= 1000000; n *= 10) b->Args({kind, n});
 }
 

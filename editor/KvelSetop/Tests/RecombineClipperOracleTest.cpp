@@ -209,6 +209,32 @@ KvelDB::Path* CurvedRing(std::mt19937& random, int64_t row, int64_t column, int6
     return path;
 }
 
+// Curved rings of case n drawn from `random` at the case's scale, with
+// their flattened rings, perimeter and Clipper's even-odd union of them.
+struct CurvedCase {
+    std::vector<KvelDB::Path*> paths;
+    double perimeter = 0;
+    ClipperLib::Paths expected;
+};
+
+CurvedCase MakeCurvedCase(std::mt19937& random, int n, int rings) {
+    const auto uniform = [&](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(random); };
+    CurvedCase c;
+    ClipperLib::Paths flattened;
+    const int64_t scale = n % 3 == 0 ? 200 : (n % 3 == 1 ? 5000 : 100000);
+    for (int k = 0; k < rings; ++k) {
+        c.paths.push_back(CurvedRing(random, uniform(0, 3 * scale), uniform(0, 3 * scale), uniform(scale / 2, 2 * scale),
+                                     uniform(scale / 2, 2 * scale), int(uniform(2, 6)), uniform(0, 3) == 0, n % 2 ? scale / 20 : 0));
+        const Ring ring = RingOf(c.paths.back());
+        flattened.push_back(ToClipper(ring));
+        c.perimeter += RingPerimeter(ring);
+    }
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(flattened, ClipperLib::ptSubject, true);
+    clipper.Execute(ClipperLib::ctUnion, c.expected, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    return c;
+}
+
 // Curved inputs: ellipses of two to six cubic arcs at three scales, some
 // closed by a chord, some with control points pulled off the arc. Every
 // output contour, its curves flattened as any reader would, is closed and
@@ -217,22 +243,12 @@ KvelDB::Path* CurvedRing(std::mt19937& random, int64_t row, int64_t column, int6
 // the re-cutting of the curves.
 TEST(RecombineClipperOracle, CurvedContoursComeOutClosedWithoutCrossingThemselves) {
     std::mt19937 random(261);
-    const auto uniform = [&](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(random); };
     int failures = 0, contours = 0;
     for (int n = 0; n < 400; ++n) {
-        std::vector<KvelDB::Path*> paths;
-        ClipperLib::Paths flattened;
-        double perimeter = 0;
-        const int64_t scale = n % 3 == 0 ? 200 : (n % 3 == 1 ? 5000 : 100000);
-        paths.push_back(CurvedRing(random, uniform(0, 3 * scale), uniform(0, 3 * scale), uniform(scale / 2, 2 * scale),
-                                   uniform(scale / 2, 2 * scale), int(uniform(2, 6)), uniform(0, 3) == 0, n % 2 ? scale / 20 : 0));
-        const Ring ring = RingOf(paths.back());
-        flattened.push_back(ToClipper(ring));
-        perimeter += RingPerimeter(ring);
-        ClipperLib::Clipper clipper;
-        clipper.AddPaths(flattened, ClipperLib::ptSubject, true);
-        ClipperLib::Paths expected;
-        clipper.Execute(ClipperLib::ctUnion, expected, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+        CurvedCase input = MakeCurvedCase(random, n, 1);
+        std::vector<KvelDB::Path*>& paths = input.paths;
+        const double perimeter = input.perimeter;
+        const ClipperLib::Paths& expected = input.expected;
         ClipperLib::Paths ours;
         int32_t result = 0;
         {
@@ -257,6 +273,51 @@ TEST(RecombineClipperOracle, CurvedContoursComeOutClosedWithoutCrossingThemselve
     EXPECT_EQ(failures, 0);
     EXPECT_GE(contours, 400);
     std::printf("curved runs failed %d, contours %d\n", failures, contours);
+}
+
+// Two or three curved rings over one another: where they cross, output
+// curves are cut from both sources, and the piece of one ring's curve
+// between two crossings with the other's bounds a region of its own. The
+// area is always within the bound; two cases of the first 200 still give a
+// contour crossing itself near where the rings cross, counted here so that
+// no more join them.
+TEST(RecombineClipperOracle, OverlappingCurvedRingsComeOutWithinTheBound) {
+    std::mt19937 random(261);
+    int beyond = 0, crossing = 0;
+    int failures = 0;
+    for (int n = 0; n < 200; ++n) {
+        const int rings = int(std::uniform_int_distribution<int64_t>(2, 3)(random));
+        CurvedCase input = MakeCurvedCase(random, n, rings);
+        std::vector<KvelDB::Path*>& paths = input.paths;
+        const double perimeter = input.perimeter;
+        const ClipperLib::Paths& expected = input.expected;
+        ClipperLib::Paths ours;
+        int32_t result = 0;
+        bool crosses = false;
+        {
+            EvenOddCallBack callBack(paths);
+            result = CRecombine::Recombine(&callBack, -1);
+            for (KvelDB::List* g : callBack.groups)
+                for (KvelDB::Path* p : setoptest::Paths(g)) {
+                    const Ring ring = RingOf(p);
+                    crosses = crosses || SelfCrossing(ring);
+                    ours.push_back(ToClipper(ring));
+                    ASSERT_EQ(p->flags & KvelDB::kOpen, 0u) << n;
+                }
+        }
+        const double x = XorArea(ours, expected);
+        failures += result != 0;
+        if (result == 0 && (crosses || x > 2.0 * perimeter + 4.0)) {
+            beyond += x > 2.0 * perimeter + 4.0;
+            crossing += crosses;
+            std::printf("overlapping curved case %d of %d rings: crosses itself %d, symmetric difference %.0f, bound %.0f\n", n,
+                        rings, int(crosses), x, 2.0 * perimeter + 4.0);
+        }
+        for (KvelDB::Path* p : paths) KvelDB::objdel(p);
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(beyond, 0);
+    EXPECT_LE(crossing, 2);
 }
 
 }  // namespace

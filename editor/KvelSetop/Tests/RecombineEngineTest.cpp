@@ -170,6 +170,79 @@ TEST(RecombineEngine, SquareInsideASquareReachesTheOutputInOneGroup) {
     EXPECT_DOUBLE_EQ(areas[1], 10000.0);
 }
 
+// A figure one row tall keeps its tip whether the tip is an input vertex or
+// a crossing that falls on the grid: only a tip rounded from a crossing
+// between rows is moved down to the row below.
+TEST(RecombineEngine, FiguresOneRowTallKeepTheirTips) {
+    struct Case {
+        std::vector<std::vector<std::pair<int32_t, int32_t>>> rings;
+        double area;
+    };
+    const std::vector<Case> cases = {
+        {{{{0, 5}, {1, 4}, {1, 6}}}, 1.0},
+        {{{{0, 5}, {1, 6}, {1, 4}}}, 1.0},
+        {{{{10, 0}, {10, 8}, {11, 9}, {11, -1}}}, 9.0},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Inputs in;
+        for (const auto& ring : cases[i].rings) in.paths.push_back(Polygon(ring));
+        ParityCallBack callBack(in.paths);
+        EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0) << i;
+        double area = 0;
+        for (KvelDB::List* g : callBack.groups)
+            for (KvelDB::Path* p : Paths(g)) area += Area(p);
+        EXPECT_DOUBLE_EQ(area, cases[i].area) << i;
+        EXPECT_EQ(callBack.groups.size(), 1u) << i;
+    }
+}
+
+// A square with a grid of square holes is one figure of many contours:
+// every contour comes out once, in one group.
+TEST(RecombineEngine, AFigureOfManyContoursComesOutWhole) {
+    Inputs in{{Square(-20, -20, 100 * 60 + 40)}};
+    for (int i = 0; i < 60; ++i)
+        for (int j = 0; j < 60; ++j) in.paths.push_back(Square(i * 100, j * 100, 60));
+    ParityCallBack callBack(in.paths);
+    EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0);
+    ASSERT_EQ(callBack.groups.size(), 1u);
+    const std::vector<KvelDB::Path*> out = Paths(callBack.groups[0]);
+    ASSERT_EQ(out.size(), 3601u);
+    double area = 0;
+    for (KvelDB::Path* p : out) area += Area(p);
+    EXPECT_DOUBLE_EQ(area, 6040.0 * 6040.0 + 3600.0 * 3600.0);
+}
+
+// Points beyond the sweep's sentinels (the 32-bit limits that an offset by
+// a huge distance clamps to) would be inserted outside them: the run ends
+// with a counted failure and the engine stays usable.
+TEST(RecombineEngine, PointsBeyondTheSentinelsAreACountedFailure) {
+    const int32_t big = 2147483647, row = (1 << 30) - 1;
+    const std::vector<std::vector<std::pair<int32_t, int32_t>>> rings = {
+        {{-row, -big}, {-row, big}, {row, big}, {row, -big}},
+        {{0, 0}, {0, big}, {100, big}, {100, 0}},
+        {{0, -big}, {0, 100}, {100, 100}, {100, -big}},
+        {{-row, 0}, {-row, 100}, {100, 100}, {100, 0}},
+        {{0, 0}, {0, 100}, {row, 100}, {row, 0}},
+        {{0, 0}, {0, 800000001}, {100, 800000001}, {100, 0}},
+    };
+    CRecombine engine;
+    for (size_t i = 0; i < rings.size(); ++i) {
+        Inputs in{{Polygon(rings[i]), Square(0, 0, 100)}};
+        ParityCallBack callBack(in.paths);
+        EXPECT_GE(engine.Run(&callBack, -1), 1) << i;
+        Inputs fine{{Square(0, 0, 100)}};
+        ParityCallBack again(fine.paths);
+        EXPECT_EQ(engine.Run(&again, -1), 0) << i;
+        ASSERT_EQ(again.groups.size(), 1u) << i;
+        EXPECT_DOUBLE_EQ(Area(Paths(again.groups[0])[0]), 10000.0) << i;
+    }
+    // The sentinels' inner edge itself is still inside.
+    Inputs edge{{Polygon({{0, 0}, {0, 800000000}, {100, 800000000}, {100, 0}})}};
+    ParityCallBack callBack(edge.paths);
+    EXPECT_EQ(engine.Run(&callBack, -1), 0);
+    EXPECT_EQ(callBack.groups.size(), 1u);
+}
+
 TEST(RecombineEngine, CircleOfFourCubicsComesBackAsFourCubics) {
     const int32_t r = 2000000, c = 2000000, R = 1000000, k = 552300;
     KvelDB::Path* circle = KvelDB::patnew(r - R, c);

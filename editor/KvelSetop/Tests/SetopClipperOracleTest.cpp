@@ -219,9 +219,7 @@ TEST(SetopClipperOracle, FrontEndAgainstClipper) {
     }
     // Of 8000 set-operation cases and 2000 box clips.
     EXPECT_EQ(tally.areaBeyond, 0);
-    // One: an intersection whose triangle of one square unit, its apex an
-    // exact crossing, comes out of the sweep without that apex.
-    EXPECT_LE(tally.countsUnexplained, 1);
+    EXPECT_EQ(tally.countsUnexplained, 0);
     EXPECT_EQ(boxTally.areaBeyond, 0);
     EXPECT_EQ(boxTally.countsUnexplained, 0);
     EXPECT_GT(tally.compared + boxTally.compared, 1500);

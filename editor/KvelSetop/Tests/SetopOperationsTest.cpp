@@ -56,6 +56,32 @@ TEST(SetopOperations, SubtractAndIntersectShortCutsByBoxes) {
         KvelDB::objdel(o);
 }
 
+// Two figure eights whose common part is one triangle of one square unit:
+// two of their edges cross exactly on the grid at its tip, (788, 941), and
+// part one row lower, where a third edge closes it.
+TEST(SetopOperations, IntersectionOfOneSquareUnitKeepsItsTipOnTheGrid) {
+    Operations& ops = Operations::Instance();
+    KvelDB::Sequence* a = KvelDB::seqmake();
+    KvelDB::objapp(a, setoptest::Polygon({{580, 940}, {789, 1149}, {789, 940}, {580, 1149}}));
+    KvelDB::Sequence* b = KvelDB::seqmake();
+    KvelDB::objapp(b, setoptest::Polygon({{213, 366}, {1012, 1165}, {1012, 366}, {213, 1165}}));
+    KvelDB::Sequence* common = ops.IntersectObjects(a, b);
+    ASSERT_NE(common, nullptr);
+    ASSERT_EQ(Children(common), 1u);
+    const KvelDB::Path* triangle = static_cast<const KvelDB::Path*>(common->head);
+    EXPECT_DOUBLE_EQ(std::fabs(KvelDB::patarea(triangle)), 1.0);
+    int32_t top, bottom, left, right;
+    KvelDB::getbox(triangle, &top, &bottom, &left, &right);
+    EXPECT_EQ(top, 788);
+    EXPECT_EQ(bottom, 789);
+    EXPECT_EQ(left, 940);
+    EXPECT_EQ(right, 942);
+    EXPECT_TRUE(ops.Overlaps(a, b));
+    KvelDB::objdel(common);
+    KvelDB::objdel(a);
+    KvelDB::objdel(b);
+}
+
 TEST(SetopOperations, OperandsThatOnlyTouchDoNotOverlap) {
     // The sweep makes a region inside both operands of no width where their
     // edges meet; only a common contour that encloses area counts.

@@ -134,7 +134,7 @@ private:
     void AppendAllStraight(CSegment* s, int32_t row, int32_t column);
     void AppendAllCurve(CSegment* s, int32_t row, int32_t column);
     void AddVertex(CSegment* s, int32_t row, int32_t column);
-    void StartCorrection(CChain* chain, int32_t row, int32_t column);
+    void StartCorrection(CChain* chain, const CSegment* s, int32_t row, int32_t column);
     CEdge* NewEdge(CChain* chain, int32_t row, int32_t column);
     void JoinFigure(CFigure* figure, CChain* chain);
     void DropReference(ChainSlot& slot);

@@ -66,11 +66,16 @@ CEdge* CRecombine::NewEdge(CChain* chain, int32_t row, int32_t column) {
 }
 
 // A chain whose first step goes one row further while its start partner's
-// first edge already ends at that row starts there with that edge.
-void CRecombine::StartCorrection(CChain* chain, int32_t row, int32_t column) {
+// first edge already ends at that row starts there with that edge: the
+// start was a crossing rounded to the row above, and the tip it would leave
+// is rounding, not outline. A start that lies exactly on the chain's own
+// piece (an input vertex or a crossing on the grid) is a true tip and
+// stays: moving it would flatten a figure one row tall to nothing.
+void CRecombine::StartCorrection(CChain* chain, const CSegment* s, int32_t row, int32_t column) {
     CChain* partner = chain->startLink;
     if (chain->firstEdge != nullptr || partner == nullptr || partner->firstEdge == nullptr) return;
     if (partner->firstEdge->row1 != row || int64_t(row) != int64_t(chain->currentRow) + 1) return;
+    if (s != nullptr && Side(*s, chain->currentRow, chain->currentColumn) == 0) return;
     chain->currentRow = row;
     chain->currentColumn = column;
     partner->firstEdge->row0 = row;
@@ -79,7 +84,7 @@ void CRecombine::StartCorrection(CChain* chain, int32_t row, int32_t column) {
 
 void CRecombine::AppendStraight(CChain* chain, CSegment* s, int32_t row, int32_t column) {
     if (chain->currentRow == row && chain->currentColumn == column) return;
-    StartCorrection(chain, row, column);
+    StartCorrection(chain, s, row, column);
     NewEdge(chain, row, column);
     chain->currentParameter = CurrentParameter(s);
 }
@@ -110,7 +115,7 @@ void CRecombine::AppendAllStraight(CSegment* s, int32_t row, int32_t column) {
     for (ChainSlot* slot : {&s->leftSlot, &s->classSlot, &s->rightSlot}) {
         CChain* chain = slot->chain;
         if (chain == nullptr || (chain->currentRow == row && chain->currentColumn == column)) continue;
-        if (fCallBack->GetKind() == 4) StartCorrection(chain, row, column);
+        if (fCallBack->GetKind() == 4) StartCorrection(chain, s, row, column);
         NewEdge(chain, row, column);
         chain->currentParameter = CurrentParameter(s);
         if (slot->figure != nullptr) ++slot->figure->size;

@@ -32,6 +32,13 @@ bool PlacesBefore(const CSegment& q, const CSegment& r, const CSegment& x, int32
     return !(r.row1 == row && r.column1 > q.column0);
 }
 
+// Points the sweep can place: within the sentinels and not above the
+// feeder's row. Beyond them a pair would be inserted outside the sentinels
+// (or the feeder rescheduled behind the current event); such input is a
+// counted failure of the run, as the drivers give for any run they cannot
+// finish.
+bool WithinSweep(int64_t coordinate) { return coordinate >= kFeederRow && coordinate <= -int64_t(kFeederRow); }
+
 }  // namespace
 
 void CRecombine::Fail(int32_t code, bool counts) {
@@ -194,6 +201,7 @@ void CRecombine::InputEvent(CSegment* feeder) {
         fQueue.Pop();
         return;
     }
+    if (!WithinSweep(top)) Fail(1, true);
     feeder->sourcePath = path;
     feeder->row0 = first;
     feeder->row1 = last;
@@ -246,6 +254,7 @@ void CRecombine::SplitInput(const KvelDB::Path* path, int32_t i0, int32_t i1, in
     int32_t r = 0, c = 0;
     int32_t k = KvelDB::rcnext(cursor, &r, &c);
     if (k < 0) return;
+    if (!WithinSweep(r) || !WithinSweep(c)) Fail(1, true);
     const int32_t firstRow = r, firstColumn = c;
     const int64_t count = KvelDB::patcountrc(path, 1.0);
     fPoints += i1 - i0 + 1;
@@ -273,6 +282,8 @@ void CRecombine::SplitInput(const KvelDB::Path* path, int32_t i0, int32_t i1, in
                 r2 = r;
                 c2 = c;
                 k2 = k;
+            } else if (!WithinSweep(r2) || !WithinSweep(c2)) {
+                Fail(1, true);
             }
         }
         if (r2 >= r && dr < 0) {

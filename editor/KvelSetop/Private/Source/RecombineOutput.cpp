@@ -154,7 +154,7 @@ public:
                 fRunT = e.farT;
                 continue;
             }
-            if (fRunPending && e.curve && std::fabs(e.farT - e.nearT) < kShortPiece && i + 1 < end &&
+            if (fRunPending && e.curve && std::fabs(e.farT - e.nearT) < kShortPiece && Bridges(e) && i + 1 < end &&
                 edges[i + 1].curve && KvelDB::cubsame(edges[i + 1].source, fRun, false) && fRunForward == e.forward) {
                 fCurrent = edges[i + 1].farEnd;
                 fRunT = edges[i + 1].farT;
@@ -176,6 +176,16 @@ public:
     void Finish() { WritePending(); }
 
 private:
+    // A short piece between two pieces of the run's curve may be taken into
+    // the run when it lies on that curve too, or when it is within the
+    // flatness: a piece of another curve that runs between two crossings
+    // with the run's curve is outline of its own (the boundary of the
+    // region the two curves enclose between them) and ends the run.
+    bool Bridges(const WalkEdge& e) const {
+        if (KvelDB::cubsame(e.source, fRun, false)) return true;
+        return Near(e.nearEnd.row, e.farEnd.row) && Near(e.nearEnd.column, e.farEnd.column);
+    }
+
     bool ContinuesRun(const WalkEdge& e) const {
         return e.nearEnd == fCurrent && KvelDB::cubsame(e.source, fRun, false) &&
                std::fabs(e.nearT - fRunT) < kJoinTolerance && Between(fRunStartT, fRunT, e.nearT);
@@ -399,12 +409,13 @@ void Uncross(std::vector<WalkEdge>& edges) {
     }
 }
 
-// One contour as a path, or null when no unvisited chain has an edge.
-KvelDB::Path* BuildOneContour(CFigure& figure, int32_t* chainClass) {
-    const size_t bound = 2 * ChainCount(figure) + 2;
+// One contour as a path, or null when no unvisited chain has an edge. The
+// figure's chains are taken in order from `next`, which moves past every
+// chain visited, so that a figure of many contours is gone through once.
+KvelDB::Path* BuildOneContour(CChain*& next, size_t bound, int32_t* chainClass) {
     for (;;) {
-        CChain* first = figure.firstChain;
-        while (first != nullptr && Visited(first)) first = first->nextInFigure;
+        while (next != nullptr && Visited(next)) next = next->nextInFigure;
+        CChain* first = next;
         if (first == nullptr) return nullptr;
         ContourWalk walk = WalkContour(first, bound);
         MarkVisited(first);
@@ -446,7 +457,9 @@ ContourGroup BuildContourGroup(CFigure& figure) {
     ContourGroup result;
     bool first = true;
     int32_t chainClass = 0;
-    while (KvelDB::Path* path = BuildOneContour(figure, &chainClass)) {
+    const size_t bound = 2 * ChainCount(figure) + 2;
+    CChain* next = figure.firstChain;
+    while (KvelDB::Path* path = BuildOneContour(next, bound, &chainClass)) {
         if (first) {
             result.fill = chainClass;
             result.uniform = true;
