@@ -1,14 +1,27 @@
 #pragma once
 // The state of a font, shared by the files that implement its parts.
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
+#include "Compound.h"
 #include "Font.h"
 #include "GCharCode.h"
 #include "GTable.h"
 
+class GException;
+
 namespace KvelFont {
+
+// The engine's message as the editor's text.
+KvelSys::Core::uni16string MessageOf(const GException& e);
+
+// A cached glyph outline and whether a replacement stands for the glyph.
+struct OutlineEntry {
+    std::unique_ptr<KvelObj::Compound> outline;
+    bool missing = false;
+};
 
 class Font::Impl {
 public:
@@ -46,6 +59,8 @@ public:
     bool installedFontResolved = false;
     std::map<char16_t, CharacterCode> addedByCharacter;
     std::set<CharacterCode> addedCodesGiven;
+    std::map<uint8_t, OutlineEntry> smallOutlines;
+    std::map<CharacterCode, OutlineEntry> outlines;
 };
 
 }  // namespace KvelFont

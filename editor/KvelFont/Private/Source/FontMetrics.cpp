@@ -67,13 +67,6 @@ bool IsZeroBox(const double box[4]) {
     return true;
 }
 
-// The engine's message as the editor's text.
-KvelSys::Core::uni16string MessageOf(const GException& e) {
-    KvelSys::Core::uni16string text;
-    KvelSys::Core::Utf8ToUni16String(e.GetMessageText().ToStdString(GUTF8Encoding::Instance()), text);
-    return text;
-}
-
 // The box of the resource's font (left, bottom, right, top) as the font
 // dictionary states it.
 void FontBox(Font& font, double box[4]) {
@@ -85,6 +78,12 @@ void FontBox(Font& font, double box[4]) {
 }
 
 }  // namespace
+
+KvelSys::Core::uni16string MessageOf(const GException& e) {
+    KvelSys::Core::uni16string text;
+    KvelSys::Core::Utf8ToUni16String(e.GetMessageText().ToStdString(GUTF8Encoding::Instance()), text);
+    return text;
+}
 
 // --- Codes of text: a simple font reaches its codes through the glyph
 // names of its encoding; a composite font through its ToUnicode CMap's
