@@ -134,6 +134,7 @@ std::unique_ptr<KvelObj::Compound> Type3Outline(GOType3FontResource&, uint8_t) {
 bool Font::GetGlyphOutline(const CharacterCode& code, bool& unavailable, bool& missing,
                            const KvelObj::Compound** outline) {
     if (outline) *outline = nullptr;
+    unavailable = false;
     if (code.length == 0) return false;
     if (HasNoSpaceGlyph() && code == GetSpaceCode()) return false;
     OutlineEntry* cached = nullptr;
