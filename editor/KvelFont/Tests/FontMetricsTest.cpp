@@ -8,8 +8,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
+#include "Compound.h"
 #include "FontManager.h"
 #include "FontResourceTest.h"
 #include "FontScratchHome.h"
@@ -166,6 +168,51 @@ TEST_F(FontMetricsTest, AscentAndDescentStatedOrMeasured) {
     EXPECT_EQ(boxed->GetDescent(), -210000);
     // Nor any glyph to measure: the top of the font box.
     EXPECT_EQ(boxed->GetAscent(), 880000);
+}
+
+}  // namespace
+
+namespace {
+
+class FontMeasuredAscentTest : public FontResourceTest {
+protected:
+    void SetUp() override {
+        static const bool ready = (KvelObj::Initialize(), true);
+        (void)ready;
+        FontResourceTest::SetUp();
+    }
+};
+
+// DejaVuSans cut down to "Z" (and .notdef); prints Z's bottom and top in
+// font units. Empty without fontTools.
+std::string ZOnly(const std::string& path, std::string& bounds) {
+    const std::string script =
+        "import sys\nfrom fontTools.ttLib import TTFont\nfrom fontTools import subset\n"
+        "f = TTFont(sys.argv[1])\n"
+        "s = subset.Subsetter(subset.Options(notdef_outline=True))\n"
+        "s.populate(unicodes=[0x5A])\ns.subset(f)\nf.save(sys.argv[2])\n"
+        "g = f['glyf']['Z']\nprint(g.yMin, g.yMax, f['head'].unitsPerEm)\n";
+    if (ovtest::RunToolCapture({"/usr/bin/python3", "-c", script, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", path},
+                               bounds) != 0)
+        return std::string();
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(FontMeasuredAscentTest, AFontOfZAloneMeasuresFromZ) {
+    kvelfonttest::FontScratchHome scratch;
+    std::string bounds;
+    const std::string program = ZOnly(scratch.File("z.ttf"), bounds);
+    if (program.empty()) GTEST_SKIP() << "fontTools is missing";
+    int bottom = 0, top = 0, units = 0;
+    std::istringstream(bounds) >> bottom >> top >> units;
+    ASSERT_GT(units, 0);
+    FontRef font = Register(Simple("TrueType", "ZOnlySans", program));
+    // Every other character of the measuring string has no glyph.
+    EXPECT_TRUE(font->IsGlyphMissing(CharacterCode::OfByte('1')));
+    EXPECT_FALSE(font->IsGlyphMissing(CharacterCode::OfByte('Z')));
+    EXPECT_EQ(font->GetMeasuredAscent(), KvelObj::RoundToCoordinate(top * 1000000.0 / units) -
+                                             KvelObj::RoundToCoordinate(bottom * 1000000.0 / units));
 }
 
 }  // namespace
