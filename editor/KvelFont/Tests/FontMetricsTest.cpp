@@ -26,7 +26,10 @@
 #include "GAStream.h"
 #include "GName.h"
 #include "GODocument.h"
+#include "GException.h"
 #include "GFFont.h"
+#include "GPathName.h"
+#include "PdfGeometry.h"
 #include "GOFontResource.h"
 #include "GOInitialize.h"
 #include "GOObjectFactory.h"
@@ -213,6 +216,90 @@ TEST_F(FontMeasuredAscentTest, AFontOfZAloneMeasuresFromZ) {
     EXPECT_FALSE(font->IsGlyphMissing(CharacterCode::OfByte('Z')));
     EXPECT_EQ(font->GetMeasuredAscent(), KvelObj::RoundToCoordinate(top * 1000000.0 / units) -
                                              KvelObj::RoundToCoordinate(bottom * 1000000.0 / units));
+}
+
+}  // namespace
+
+namespace {
+
+// Over every font of the corpus: the widths are the Widths and W values
+// that qpdf shows, and a composite font's ascent and descent are its
+// descendant's descriptor's where it states them (a simple font's come from
+// its program, a positive descent is measured).
+TEST_F(FontMeasuredAscentTest, CorpusWidthsAndStatedMetricsAgreeWithQpdf) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "OV_CORPUS_DIR is not set";
+    std::string listing;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", ovtest::SourceFile("editor/KvelFont/Tests/corpus_font_widths.py"),
+                                      ovtest::CorpusDir(), "40"},
+                                     listing),
+              0);
+    std::istringstream lines(listing);
+    std::string line, openName, openKey;
+    GADoc document;
+    boost::intrusive_ptr<Font> font;
+    int widths = 0, metrics = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string file, kind;
+        int32_t number = 0;
+        fields >> file >> number >> kind;
+        SCOPED_TRACE(line);
+        if (file != openName) {
+            font.reset();
+            if (document.IsValid()) document.Close();
+            document = GADoc();
+            openName = file;
+            openKey.clear();
+            try {
+                document = GADoc(GPathName((ovtest::CorpusDir() + "/" + file).c_str()), GBuffer(), 0);
+            } catch (const GException&) {
+                document = GADoc();
+            }
+        }
+        if (!document.IsValid()) continue;
+        const std::string key = file + " " + std::to_string(number);
+        if (key != openKey) {
+            openKey = key;
+            font.reset();
+            try {
+                GAObject object;
+                document.GetObject(object, number);
+                font.reset(new Font);
+                font->SetFontResource(GOObjectFactory::GetInstance()->CreateFontResource(GADict(object)));
+            } catch (const GException&) {
+                font.reset();
+            }
+        }
+        if (!font || !font->GetFontResource()) continue;
+        if (kind == "simple" || kind == "cid") {
+            int32_t code = 0;
+            double width = 0;
+            fields >> code >> width;
+            const uint8_t two[2] = {static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code)};
+            const CharacterCode c =
+                kind == "simple" ? CharacterCode::OfByte(static_cast<uint8_t>(code)) : CharacterCode::OfBytes(two, 2);
+            // The space of a font without space glyph is synthetic; a zero
+            // CID width falls back to CID 0's.
+            if ((font->HasNoSpaceGlyph() && c == font->GetSpaceCode()) || (kind == "cid" && width == 0)) continue;
+            EXPECT_EQ(font->GetGlyphWidth(c), KvelFont::PdfLengthToLength(width));
+            ++widths;
+        } else {
+            double value = 0;
+            fields >> value;
+            if (kind == "ascent" && value != 0) {
+                EXPECT_EQ(font->GetAscent(), KvelFont::PdfLengthToLength(value));
+                ++metrics;
+            } else if (kind == "descent" && value < 0) {
+                EXPECT_EQ(font->GetDescent(), KvelFont::PdfLengthToLength(value));
+                ++metrics;
+            }
+        }
+    }
+    font.reset();
+    if (document.IsValid()) document.Close();
+    std::printf("widths compared %d, ascents and descents %d\n", widths, metrics);
+    EXPECT_GE(widths, 3000);
+    EXPECT_GE(metrics, 100);
 }
 
 }  // namespace
