@@ -123,15 +123,11 @@ std::string DejaVuBlanking(const std::string& path, const std::string& character
     return ReadFile(path);
 }
 
-TEST_F(FontOutlinesTest, EmbeddedGlyphsAgreeWithFontTools) {
-    const std::string program = ReadFile(kDejaVu);
-    if (program.empty()) GTEST_SKIP() << "DejaVuSans is not installed";
-    const auto boxes = ParseBoxes(Oracle({"file", kDejaVu}));
-    ASSERT_EQ(boxes.size(), 1u);
-    const auto& byGlyph = boxes.begin()->second;
-    FontRef font = Register(Simple("TrueType", "DejaVuSans", program));
-    auto* simple = dynamic_cast<GOSimpleFontResource*>(font->GetFontResource());
-    ASSERT_TRUE(simple);
+// The codes 33 to 255 of a simple font over the program against the
+// oracle's boxes of their glyphs; the number of glyphs compared.
+int CompareCodesWithOracle(Font& font, const std::map<uint32_t, Box>& byGlyph) {
+    auto* simple = dynamic_cast<GOSimpleFontResource*>(font.GetFontResource());
+    if (!simple) return 0;
     int compared = 0;
     for (int code = 33; code < 256; ++code) {
         const uint32_t glyph = simple->GetGlyph(code);
@@ -140,13 +136,23 @@ TEST_F(FontOutlinesTest, EmbeddedGlyphsAgreeWithFontTools) {
         SCOPED_TRACE(code);
         bool unavailable = true, missing = true;
         const KvelObj::Compound* outline = nullptr;
-        ASSERT_TRUE(font->GetGlyphOutline(CharacterCode::OfByte(code), unavailable, missing, &outline));
+        EXPECT_TRUE(font.GetGlyphOutline(CharacterCode::OfByte(code), unavailable, missing, &outline));
         EXPECT_FALSE(missing);
+        EXPECT_FALSE(unavailable);
         EXPECT_TRUE(BoxNear(outline, want->second));
-        EXPECT_TRUE(font->HasGlyph(CharacterCode::OfByte(code)));
+        EXPECT_TRUE(font.HasGlyph(CharacterCode::OfByte(code)));
         ++compared;
     }
-    EXPECT_GE(compared, 180);
+    return compared;
+}
+
+TEST_F(FontOutlinesTest, EmbeddedGlyphsAgreeWithFontTools) {
+    const std::string program = ReadFile(kDejaVu);
+    if (program.empty()) GTEST_SKIP() << "DejaVuSans is not installed";
+    const auto boxes = ParseBoxes(Oracle({"file", kDejaVu}));
+    ASSERT_EQ(boxes.size(), 1u);
+    FontRef font = Register(Simple("TrueType", "DejaVuSans", program));
+    EXPECT_GE(CompareCodesWithOracle(*font, boxes.begin()->second), 180);
 
     // The space glyph is blank, not missing.
     bool unavailable = false, missing = true;
@@ -181,18 +187,7 @@ TEST_F(FontOutlinesTest, InstalledCFFGlyphsAgreeWithFontTools) {
     const auto boxes = ParseBoxes(Oracle({"file", path}));
     ASSERT_EQ(boxes.size(), 1u);
     FontRef font = Register(Simple("TrueType", "NimbusSans-Regular", program));
-    auto* simple = dynamic_cast<GOSimpleFontResource*>(font->GetFontResource());
-    ASSERT_TRUE(simple);
-    int compared = 0;
-    for (int code = 33; code < 256; ++code) {
-        const uint32_t glyph = simple->GetGlyph(code);
-        auto want = boxes.begin()->second.find(glyph);
-        if (glyph == 0 || want == boxes.begin()->second.end()) continue;
-        SCOPED_TRACE(code);
-        EXPECT_TRUE(BoxNear(font->GetGlyphOutline(CharacterCode::OfByte(code)), want->second));
-        ++compared;
-    }
-    EXPECT_GE(compared, 150);
+    EXPECT_GE(CompareCodesWithOracle(*font, boxes.begin()->second), 150);
 }
 
 TEST_F(FontOutlinesTest, BlankGlyphsOfWhiteSpaceOnly) {
