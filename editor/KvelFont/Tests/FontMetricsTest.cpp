@@ -246,16 +246,9 @@ TEST_F(FontMeasuredAscentTest, CorpusWidthsAndStatedMetricsAgreeWithQpdf) {
         SCOPED_TRACE(line);
         if (file != openName) {
             font.reset();
-            if (document.IsValid()) document.Close();
-            document = GADoc();
-            openName = file;
             openKey.clear();
-            try {
-                document = GADoc(GPathName((ovtest::CorpusDir() + "/" + file).c_str()), GBuffer(), 0);
-            } catch (const GException&) {
-                document = GADoc();
-            }
         }
+        SwitchCorpusDocument(file, openName, document);
         if (!document.IsValid()) continue;
         const std::string key = file + " " + std::to_string(number);
         if (key != openKey) {

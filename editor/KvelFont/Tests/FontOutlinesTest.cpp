@@ -341,16 +341,7 @@ TEST_F(FontOutlinesTest, CorpusGlyphsAgreeWithFontTools) {
         const std::string file = key.substr(0, colon);
         const int32_t number = std::stoi(key.substr(colon + 1));
         SCOPED_TRACE(key);
-        if (file != openName) {
-            if (document.IsValid()) document.Close();
-            document = GADoc();
-            openName = file;
-            try {
-                document = GADoc(GPathName((ovtest::CorpusDir() + "/" + file).c_str()), GBuffer(), 0);
-            } catch (const GException&) {
-                document = GADoc();
-            }
-        }
+        SwitchCorpusDocument(file, openName, document);
         if (!document.IsValid()) continue;
         Font font;
         try {

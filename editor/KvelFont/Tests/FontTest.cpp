@@ -1,6 +1,8 @@
 // The font of a text object over small font dictionaries of an in-memory
 // document, and the font error's texts.
 #include <gtest/gtest.h>
+
+#include "FontResourceTest.h"
 #include <sys/stat.h>
 
 #include <cmath>
@@ -316,16 +318,7 @@ TEST_F(FontTest, CorpusTypesAndBoxesAgreeWithTheFiles) {
         int32_t number = 0;
         fields >> file >> number >> kind >> first;
         SCOPED_TRACE(file + " " + std::to_string(number) + " " + kind);
-        if (file != openName) {
-            if (document.IsValid()) document.Close();
-            document = GADoc();
-            openName = file;
-            try {
-                document = GADoc(GPathName((ovtest::CorpusDir() + "/" + file).c_str()), GBuffer(), 0);
-            } catch (const GException&) {
-                document = GADoc();
-            }
-        }
+        SwitchCorpusDocument(file, openName, document);
         if (!document.IsValid()) continue;
         boost::intrusive_ptr<Font> font;
         try {
