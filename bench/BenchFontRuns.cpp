@@ -1,8 +1,8 @@
 // Text of the corpus set in the corpus's own fonts: for each page, the text
 // that pdftotext extracts from it is split into runs of codes with the
 // first font of the page (with fallback to fonts of the same name), timed
-// per character, beside pdftotext extracting the same pages. Glyph outlines
-// are not timed: the fonts do not give them yet.
+// per character, and every code of the runs is outlined by its run's font,
+// timed per glyph; beside pdftotext extracting the same pages.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchPdfSupport.h"
+#include "Compound.h"
 #include "FontManager.h"
 #include "GADict.h"
 #include "GADictIterator.h"
@@ -52,6 +53,7 @@ GOFontResource* BenchFirstFont(GOPage& page) {
 void BM_FontRunsOfCorpusText(benchmark::State& state) {
     // Corpus files open through the engine's file layer.
     ovbench::StartedLayers layers;
+    KvelObj::Initialize();
     if (!layers.Started() || !GOInitialize()) {
         state.SkipWithError("the engine layers did not start");
         return;
@@ -62,10 +64,15 @@ void BM_FontRunsOfCorpusText(benchmark::State& state) {
     double peerSeconds = 0;
     size_t characters = 0;
     size_t pages = 0;
+    size_t glyphs = 0;
+    double outlineSeconds = 0;
+    double runSeconds = 0;
     for (auto _ : state) {
         characters = 0;
         pages = 0;
+        glyphs = 0;
         peerSeconds = 0;
+        outlineSeconds = 0;
         double ourSeconds = 0;
         for (const std::string& file : files) {
             const std::string out = scratch.Path() + "/text.txt";
@@ -97,6 +104,17 @@ void BM_FontRunsOfCorpusText(benchmark::State& state) {
                     manager.SplitIntoRuns(font, texts[index], runs, false);
                     ourSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                     benchmark::DoNotOptimize(runs.data());
+                    const auto outlineStart = std::chrono::steady_clock::now();
+                    for (const KvelFont::FontRun& run : runs)
+                        for (const KvelFont::CharacterCode& code : run.codes) {
+                            try {
+                                benchmark::DoNotOptimize(run.font->GetGlyphOutline(code));
+                            } catch (const KvelSys::Core::uni16string&) {
+                            }
+                            ++glyphs;
+                        }
+                    outlineSeconds +=
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - outlineStart).count();
                     characters += texts[index].size();
                     ++pages;
                 }
@@ -104,6 +122,7 @@ void BM_FontRunsOfCorpusText(benchmark::State& state) {
                 continue;
             }
         }
+        runSeconds = ourSeconds;
         state.SetIterationTime(ourSeconds);
     }
     const double per = characters ? 1.0 / static_cast<double>(characters) : 0;
@@ -111,6 +130,9 @@ void BM_FontRunsOfCorpusText(benchmark::State& state) {
     state.counters["chars"] = static_cast<double>(characters);
     state.counters["pages"] = static_cast<double>(pages);
     state.counters["pdftotext_us_per_char"] = peerSeconds * 1e6 * per;
+    state.counters["glyphs"] = static_cast<double>(glyphs);
+    state.counters["outline_us_per_glyph"] = glyphs ? outlineSeconds * 1e6 / static_cast<double>(glyphs) : 0;
+    state.counters["runs_us_per_char"] = runSeconds * 1e6 * per;
     state.SetItemsProcessed(static_cast<int64_t>(characters) * state.iterations());
 }
 BENCHMARK(BM_FontRunsOfCorpusText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

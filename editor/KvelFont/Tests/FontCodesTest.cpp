@@ -32,12 +32,7 @@ using KvelFont::Font;
 using KvelFont::FontRef;
 using KvelSys::Core::uni16string;
 
-const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::string ToUnicodeText(const std::string& body) {
     return "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n/CMapName /Test def\n/CMapType 2 def\n"
@@ -56,7 +51,7 @@ class FontCodesTest : public FontResourceTest {
 protected:
     void SetUp() override {
         FontResourceTest::SetUp();
-        fProgram = ReadFile(kDejaVu);
+        fProgram = ovtest::ReadFileBytes(kDejaVu);
     }
 
     GAStream Stream(const std::string& text) const {

@@ -8,8 +8,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
+#include "Compound.h"
 #include "FontManager.h"
 #include "FontResourceTest.h"
 #include "FontScratchHome.h"
@@ -24,7 +26,10 @@
 #include "GAStream.h"
 #include "GName.h"
 #include "GODocument.h"
+#include "GException.h"
 #include "GFFont.h"
+#include "GPathName.h"
+#include "PdfGeometry.h"
 #include "GOFontResource.h"
 #include "GOInitialize.h"
 #include "GOObjectFactory.h"
@@ -166,6 +171,128 @@ TEST_F(FontMetricsTest, AscentAndDescentStatedOrMeasured) {
     EXPECT_EQ(boxed->GetDescent(), -210000);
     // Nor any glyph to measure: the top of the font box.
     EXPECT_EQ(boxed->GetAscent(), 880000);
+}
+
+}  // namespace
+
+namespace {
+
+class FontMeasuredAscentTest : public FontResourceTest {
+protected:
+    void SetUp() override {
+        static const bool ready = (KvelObj::Initialize(), true);
+        (void)ready;
+        FontResourceTest::SetUp();
+    }
+};
+
+// DejaVuSans cut down to "Z" (and .notdef); prints Z's bottom and top in
+// font units. Empty without fontTools.
+std::string ZOnly(const std::string& path, std::string& bounds) {
+    const std::string script =
+        "import sys\nfrom fontTools.ttLib import TTFont\nfrom fontTools import subset\n"
+        "f = TTFont(sys.argv[1])\n"
+        "s = subset.Subsetter(subset.Options(notdef_outline=True))\n"
+        "s.populate(unicodes=[0x5A])\ns.subset(f)\nf.save(sys.argv[2])\n"
+        "g = f['glyf']['Z']\nprint(g.yMin, g.yMax, f['head'].unitsPerEm)\n";
+    if (ovtest::RunToolCapture({"/usr/bin/python3", "-c", script, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", path},
+                               bounds) != 0)
+        return std::string();
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(FontMeasuredAscentTest, AFontOfZAloneMeasuresFromZ) {
+    kvelfonttest::FontScratchHome scratch;
+    std::string bounds;
+    const std::string program = ZOnly(scratch.File("z.ttf"), bounds);
+    if (program.empty()) GTEST_SKIP() << "fontTools is missing";
+    int bottom = 0, top = 0, units = 0;
+    std::istringstream(bounds) >> bottom >> top >> units;
+    ASSERT_GT(units, 0);
+    FontRef font = Register(Simple("TrueType", "ZOnlySans", program));
+    // Every other character of the measuring string has no glyph.
+    EXPECT_TRUE(font->IsGlyphMissing(CharacterCode::OfByte('1')));
+    EXPECT_FALSE(font->IsGlyphMissing(CharacterCode::OfByte('Z')));
+    EXPECT_EQ(font->GetMeasuredAscent(), KvelObj::RoundToCoordinate(top * 1000000.0 / units) -
+                                             KvelObj::RoundToCoordinate(bottom * 1000000.0 / units));
+}
+
+}  // namespace
+
+namespace {
+
+// Over every font of the corpus: the widths are the Widths and W values
+// that qpdf shows, and a composite font's ascent and descent are its
+// descendant's descriptor's where it states them (a simple font's come from
+// its program, a positive descent is measured).
+TEST_F(FontMeasuredAscentTest, CorpusWidthsAndStatedMetricsAgreeWithQpdf) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "OV_CORPUS_DIR is not set";
+    std::string listing;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", ovtest::SourceFile("editor/KvelFont/Tests/corpus_font_widths.py"),
+                                      ovtest::CorpusDir(), "40"},
+                                     listing),
+              0);
+    std::istringstream lines(listing);
+    std::string line, openName, openKey;
+    GADoc document;
+    boost::intrusive_ptr<Font> font;
+    int widths = 0, metrics = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string file, kind;
+        int32_t number = 0;
+        fields >> file >> number >> kind;
+        SCOPED_TRACE(line);
+        if (file != openName) {
+            font.reset();
+            openKey.clear();
+        }
+        SwitchCorpusDocument(file, openName, document);
+        if (!document.IsValid()) continue;
+        const std::string key = file + " " + std::to_string(number);
+        if (key != openKey) {
+            openKey = key;
+            font.reset();
+            try {
+                GAObject object;
+                document.GetObject(object, number);
+                font.reset(new Font);
+                font->SetFontResource(GOObjectFactory::GetInstance()->CreateFontResource(GADict(object)));
+            } catch (const GException&) {
+                font.reset();
+            }
+        }
+        if (!font || !font->GetFontResource()) continue;
+        if (kind == "simple" || kind == "cid") {
+            int32_t code = 0;
+            double width = 0;
+            fields >> code >> width;
+            const uint8_t two[2] = {static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code)};
+            const CharacterCode c =
+                kind == "simple" ? CharacterCode::OfByte(static_cast<uint8_t>(code)) : CharacterCode::OfBytes(two, 2);
+            // The space of a font without space glyph is synthetic; a zero
+            // CID width falls back to CID 0's.
+            if ((font->HasNoSpaceGlyph() && c == font->GetSpaceCode()) || (kind == "cid" && width == 0)) continue;
+            EXPECT_EQ(font->GetGlyphWidth(c), KvelFont::PdfLengthToLength(width));
+            ++widths;
+        } else {
+            double value = 0;
+            fields >> value;
+            if (kind == "ascent" && value != 0) {
+                EXPECT_EQ(font->GetAscent(), KvelFont::PdfLengthToLength(value));
+                ++metrics;
+            } else if (kind == "descent" && value < 0) {
+                EXPECT_EQ(font->GetDescent(), KvelFont::PdfLengthToLength(value));
+                ++metrics;
+            }
+        }
+    }
+    font.reset();
+    if (document.IsValid()) document.Close();
+    std::printf("widths compared %d, ascents and descents %d\n", widths, metrics);
+    EXPECT_GE(widths, 3000);
+    EXPECT_GE(metrics, 100);
 }
 
 }  // namespace

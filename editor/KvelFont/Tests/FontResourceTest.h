@@ -20,7 +20,9 @@
 #include "GODocument.h"
 #include "GOFontResource.h"
 #include "GOInitialize.h"
+#include "GException.h"
 #include "GOObjectFactory.h"
+#include "GPathName.h"
 #include "OvTestSupport.h"
 
 class FontResourceTest : public ::testing::Test {
@@ -79,3 +81,20 @@ protected:
 
     std::unique_ptr<KvelFont::FontManager> fManager;
 };
+
+// Keeps the corpus file open as `document`, closing the one open before
+// when the name changes; an invalid document when the file cannot be read.
+// An installed TrueType program the tests embed and measure.
+inline constexpr char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+inline void SwitchCorpusDocument(const std::string& file, std::string& openName, GADoc& document) {
+    if (file == openName) return;
+    if (document.IsValid()) document.Close();
+    document = GADoc();
+    openName = file;
+    try {
+        document = GADoc(GPathName((ovtest::CorpusDir() + "/" + file).c_str()), GBuffer(), 0);
+    } catch (const GException&) {
+        document = GADoc();
+    }
+}

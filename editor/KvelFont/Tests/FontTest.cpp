@@ -1,6 +1,8 @@
 // The font of a text object over small font dictionaries of an in-memory
 // document, and the font error's texts.
 #include <gtest/gtest.h>
+
+#include "FontResourceTest.h"
 #include <sys/stat.h>
 
 #include <cmath>

@@ -16,6 +16,10 @@
 class GOCloneStrategy;
 class GOFontResource;
 
+namespace KvelObj {
+class Compound;
+}
+
 namespace KvelFont {
 
 class FontManager;
@@ -158,6 +162,28 @@ public:
     // Once per font: asks the manager for the installed font of the font's
     // catalogue identifier.
     void ResolveInstalledFont();
+
+    // --- Glyph outlines, in glyph space taken as points ---
+    // False only for the space code of a font without space glyph. The
+    // compound, when asked for, belongs to the font's cache (none when the
+    // glyph has no outline). Missing: a replacement (.notdef glyph or box)
+    // stands for the glyph; unavailable: not even a replacement from a font
+    // program could be drawn. Engine exceptions are rethrown as the
+    // editor's text of their message.
+    bool GetGlyphOutline(const CharacterCode& code, bool& unavailable, bool& missing,
+                         const KvelObj::Compound** outline);
+    const KvelObj::Compound* GetGlyphOutline(const CharacterCode& code);
+    // False also when the look-up throws.
+    bool HasGlyph(const CharacterCode& code);
+    bool IsGlyphMissing(const CharacterCode& code);
+    // A new copy of the substitute's outline of the character of this
+    // font's code, scaled to this font's width when asked; none when the
+    // substitute cannot write the character.
+    KvelObj::Compound* GetSubstituteOutline(Font& substitute, const CharacterCode& code, bool& unavailable,
+                                            bool& missing, bool scaleToWidth);
+    // A new box of two rectangles standing for a glyph that cannot be
+    // drawn; none for a code of width 0.
+    KvelObj::Compound* MakeMissingGlyphBox(const CharacterCode& code);
 
     void AddCode(const CharacterCode& code);
     void ClearAddedCodes();

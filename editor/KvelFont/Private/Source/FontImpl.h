@@ -5,13 +5,25 @@
 #include <set>
 #include <string>
 
+#include "Compound.h"
 #include "Font.h"
 #include "GCharCode.h"
 #include "GFCMapCID.h"
 #include "GTable.h"
 #include "ToUnicodeBuilder.h"
 
+class GException;
+
 namespace KvelFont {
+
+// The engine's message as the editor's text.
+KvelSys::Core::uni16string MessageOf(const GException& e);
+
+// A cached glyph outline and whether a replacement stands for the glyph.
+struct OutlineEntry {
+    std::unique_ptr<KvelObj::Compound> outline;
+    bool missing = false;
+};
 
 class Font::Impl {
 public:
@@ -66,6 +78,9 @@ public:
     std::map<uint16_t, uint16_t> textToCode;
     bool builderTried = false;
     std::unique_ptr<ToUnicodeBuilder> builder;
+    // Glyph outlines by code.
+    std::map<uint8_t, OutlineEntry> smallOutlines;
+    std::map<CharacterCode, OutlineEntry> outlines;
 };
 
 }  // namespace KvelFont

@@ -57,13 +57,6 @@ bool IsZeroBox(const double box[4]) {
     return true;
 }
 
-// The engine's message as the editor's text.
-KvelSys::Core::uni16string MessageOf(const GException& e) {
-    KvelSys::Core::uni16string text;
-    KvelSys::Core::Utf8ToUni16String(e.GetMessageText().ToStdString(GUTF8Encoding::Instance()), text);
-    return text;
-}
-
 // The box of the resource's font (left, bottom, right, top) as the font
 // dictionary states it.
 void FontBox(Font& font, double box[4]) {
@@ -75,6 +68,12 @@ void FontBox(Font& font, double box[4]) {
 }
 
 }  // namespace
+
+KvelSys::Core::uni16string MessageOf(const GException& e) {
+    KvelSys::Core::uni16string text;
+    KvelSys::Core::Utf8ToUni16String(e.GetMessageText().ToStdString(GUTF8Encoding::Instance()), text);
+    return text;
+}
 
 namespace {
 bool IsSyntheticSpace(Font& font, const CharacterCode& code) {
