@@ -1,6 +1,7 @@
 #include "OutlineOperations.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -84,9 +85,9 @@ KvelObj::Compound* UniteOutlines(const std::vector<const KvelObj::Compound*>& co
 namespace {
 
 // The offsetting takes a path of at most 2 units' extent for a point and
-// strokes it three times as long. Pieces are handed over at this multiple
-// of their size and the offset contours scaled back, so that the short
-// dashes of a pattern keep their length.
+// strokes it three times as long. Such pieces (the dots of a pattern) are
+// handed over at this multiple of their size and their offset contours
+// scaled back, so that they keep their length.
 constexpr int32_t kSpreadScale = 4;
 
 struct Polyline {
@@ -94,23 +95,35 @@ struct Polyline {
     bool closed = false;
 };
 
-// The offsetting of the polylines, at the scale.
-KvelDB::Sequence* SpreadScaled(const std::vector<Polyline>& polylines, const StrokeStyle& style, int32_t join,
-                               int32_t cap) {
+// At most this far from its first point in both directions a piece is a
+// point to the offsetting.
+constexpr int32_t kPointReach = 2;
+
+bool IsTiny(const Polyline& line) {
+    for (const KvelObj::Point& p : line.points)
+        if (std::llabs(int64_t(p.x.value) - line.points.front().x.value) > kPointReach ||
+            std::llabs(int64_t(p.y.value) - line.points.front().y.value) > kPointReach)
+            return false;
+    return true;
+}
+
+// The offsetting of the polylines, at the scale or as they are.
+KvelDB::Sequence* SpreadPolylines(const std::vector<Polyline>& polylines, const StrokeStyle& style, int32_t join,
+                                  int32_t cap, int32_t factor) {
     std::unique_ptr<KvelDB::Sequence, void (*)(KvelDB::Sequence*)> input(
         KvelDB::seqmake(), [](KvelDB::Sequence* sequence) { KvelDB::objdel(sequence); });
     if (input == nullptr) throw std::bad_alloc();
     KvelSetop::SpreadTransformations back;
     KvelSetop::SpreadTransformation scale;
     // Rounded to the nearest unit on the way back.
-    scale.m[0] = scale.m[3] = 1.0 / kSpreadScale;
+    scale.m[0] = scale.m[3] = 1.0 / factor;
     scale.m[4] = scale.m[5] = 0.5;
     for (const Polyline& line : polylines) {
         const std::vector<KvelObj::Point>& points = line.points;
-        const auto scaled = [](const KvelObj::Point& p, int32_t* row, int32_t* column) {
+        const auto scaled = [factor](const KvelObj::Point& p, int32_t* row, int32_t* column) {
             const KvelObj::DatabasePosition at = KvelObj::ToDatabase(p);
-            *row = at.row * kSpreadScale;
-            *column = at.column * kSpreadScale;
+            *row = at.row * factor;
+            *column = at.column * factor;
         };
         int32_t row = 0, column = 0;
         scaled(points.front(), &row, &column);
@@ -127,22 +140,22 @@ KvelDB::Sequence* SpreadScaled(const std::vector<Polyline>& polylines, const Str
             path->flags |= KvelDB::kOpen;
         }
         KvelDB::objapp(input.get(), path);
-        back[path] = scale;
+        if (factor != 1) back[path] = scale;
     }
     const int64_t reach = KvelObj::PathBuilder::kAreaHigh - KvelObj::PathBuilder::kAreaLow;
     const int32_t distance =
-        static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(style.halfWidth, 0), reach) * kSpreadScale);
-    const double tolerance = std::max(style.precision, 0.25) * kSpreadScale;
+        static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(style.halfWidth, 0), reach) * factor);
+    const double tolerance = std::max(style.precision, 0.25) * factor;
     KvelSetop::CSpread spread;
     KvelDB::Object* source = input.get();
     return spread.Spread(source, 0, 0, KvelSetop::kSideBoth, distance, distance, join, cap, style.miterLimit, -1, false,
-                         false, &back, &tolerance);
+                         false, factor != 1 ? &back : nullptr, &tolerance);
 }
 
 }  // namespace
 
 KvelObj::Compound* SpreadOutlines(const std::vector<StrokePiece>& pieces, const StrokeStyle& style) {
-    std::vector<Polyline> polylines;
+    std::vector<Polyline> polylines, tiny;
     for (const StrokePiece& piece : pieces) {
         Polyline line;
         for (const KvelObj::Point& p : piece.points)
@@ -150,14 +163,22 @@ KvelObj::Compound* SpreadOutlines(const std::vector<StrokePiece>& pieces, const 
         if (line.points.empty()) continue;
         if (piece.closed && line.points.size() > 1 && line.points.front() == line.points.back()) line.points.pop_back();
         line.closed = piece.closed && line.points.size() > 2;
-        polylines.push_back(std::move(line));
+        (IsTiny(line) ? tiny : polylines).push_back(std::move(line));
     }
-    if (polylines.empty()) return new KvelObj::Compound;
+    if (polylines.empty() && tiny.empty()) return new KvelObj::Compound;
     const int32_t join = style.join == 1   ? KvelSetop::kJoinRound
                          : style.join == 2 ? KvelSetop::kJoinBevel
                                            : KvelSetop::kJoinMiterBevel;
     const int32_t cap = style.cap == 1 ? KvelSetop::kCapRound : style.cap == 2 ? KvelSetop::kCapSquare : KvelSetop::kCapButt;
-    std::unique_ptr<KvelObj::Compound> stroked(AsCompound(SpreadScaled(polylines, style, join, cap)));
+    std::unique_ptr<KvelObj::Compound> stroked(
+        AsCompound(polylines.empty() ? nullptr : SpreadPolylines(polylines, style, join, cap, 1)));
+    if (!tiny.empty()) {
+        const std::unique_ptr<KvelObj::Compound> dots(AsCompound(SpreadPolylines(tiny, style, join, cap, kSpreadScale)));
+        if (stroked->IsEmpty())
+            stroked.reset(dots->Clone());
+        else if (!dots->IsEmpty())
+            stroked.reset(AsCompound(KvelSetop::Operations::Instance().UniteObjects(stroked.get(), dots.get())));
+    }
     // The builder keeps every point inside its working area; so does the
     // outline of a stroke whose reach would leave it.
     if (stroked->IsEmpty() || Inside(KvelObj::GetBoundingRectangle(stroked.get()), WorkingArea())) return stroked.release();
