@@ -219,12 +219,11 @@ std::string Describe(const Case& c) {
 
 using namespace stroke_gs_oracle;
 
-// Off until the offsetting strokes these paths right: 503 of the 1,000
-// cases are further off than the tolerance. 337 of those stay within 2 %
-// of the half width plus 4 units, where round caps and joins are drawn as
-// one cubic per half turn; 166 are off by up to 110,000 units, 149 of them
-// closed paths that cross themselves, whose two offset rings are filled as
-// nested ones. Run with --gtest_also_run_disabled_tests.
+// Off until the two agree: 463 of the 1,000 cases are further off than
+// the tolerance. 391 of those stay within 2 % of the half width plus 4
+// units, where the offsetting draws round caps and joins as one cubic per
+// half turn; of the other 72, 65 are dashed (55 of all 72 closed), off by
+// up to 47,000 units. Run with --gtest_also_run_disabled_tests.
 TEST(StrokeGhostscriptOracleTest, DISABLED_KindEightBoxesAgreeWithStrokepathPathbbox) {
     const std::vector<Case> cases = MakeCases(1000, 0x5172c0ffee);
     const std::string boxes = RunGhostscript(PostScriptOf(cases));

@@ -147,9 +147,19 @@ KvelDB::Sequence* SpreadPolylines(const std::vector<Polyline>& polylines, const 
         static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(style.halfWidth, 0), reach) * factor);
     const double tolerance = std::max(style.precision, 0.25) * factor;
     KvelSetop::CSpread spread;
+    // A single path goes in as itself: a closed one is then stroked by its
+    // inner and outer offsets cleaned together, which keeps a ring that
+    // crosses itself whole.
     KvelDB::Object* source = input.get();
-    return spread.Spread(source, 0, 0, KvelSetop::kSideBoth, distance, distance, join, cap, style.miterLimit, -1, false,
-                         false, factor != 1 ? &back : nullptr, &tolerance);
+    if (polylines.size() == 1) {
+        source = input->head;
+        KvelDB::objunl(source);
+    }
+    KvelDB::Sequence* result = spread.Spread(source, 0, 0, KvelSetop::kSideBoth, distance, distance, join, cap,
+                                             style.miterLimit, -1, false, false, factor != 1 ? &back : nullptr,
+                                             &tolerance);
+    if (source != input.get()) KvelDB::objdel(source);
+    return result;
 }
 
 }  // namespace
@@ -170,14 +180,33 @@ KvelObj::Compound* SpreadOutlines(const std::vector<StrokePiece>& pieces, const 
                          : style.join == 2 ? KvelSetop::kJoinBevel
                                            : KvelSetop::kJoinMiterBevel;
     const int32_t cap = style.cap == 1 ? KvelSetop::kCapRound : style.cap == 2 ? KvelSetop::kCapSquare : KvelSetop::kCapButt;
-    std::unique_ptr<KvelObj::Compound> stroked(
-        AsCompound(polylines.empty() ? nullptr : SpreadPolylines(polylines, style, join, cap, 1)));
-    if (!tiny.empty()) {
-        const std::unique_ptr<KvelObj::Compound> dots(AsCompound(SpreadPolylines(tiny, style, join, cap, kSpreadScale)));
-        if (stroked->IsEmpty())
-            stroked.reset(dots->Clone());
-        else if (!dots->IsEmpty())
-            stroked.reset(AsCompound(KvelSetop::Operations::Instance().UniteObjects(stroked.get(), dots.get())));
+    // Each closed piece alone, the open ones together, the points at the
+    // scale; the strokes of the groups united.
+    std::vector<std::unique_ptr<KvelObj::Compound>> strokes;
+    const auto add = [&](const std::vector<Polyline>& group, int32_t factor) {
+        if (group.empty()) return;
+        strokes.emplace_back(AsCompound(SpreadPolylines(group, style, join, cap, factor)));
+        if (strokes.back()->IsEmpty()) strokes.pop_back();
+    };
+    std::vector<Polyline> open;
+    for (Polyline& line : polylines) {
+        if (line.closed)
+            add({line}, 1);
+        else
+            open.push_back(std::move(line));
+    }
+    add(open, 1);
+    add(tiny, kSpreadScale);
+    std::unique_ptr<KvelObj::Compound> stroked;
+    if (strokes.empty()) {
+        stroked.reset(new KvelObj::Compound);
+    } else if (strokes.size() == 1) {
+        stroked = std::move(strokes.front());
+    } else {
+        std::vector<KvelObj::Compound*> parts;
+        for (const auto& part : strokes) parts.push_back(part.get());
+        KvelObj::Compound* united = KvelObj::UniteCompounds(parts);
+        stroked.reset(united != nullptr ? united : new KvelObj::Compound);
     }
     // The builder keeps every point inside its working area; so does the
     // outline of a stroke whose reach would leave it.
