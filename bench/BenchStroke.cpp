@@ -15,9 +15,10 @@
 
 namespace {
 
-// Units of 1/1000 pt: steps of 2 pt, a zigzag 20 pt high.
+// Units of 1/1000 pt: steps of 2 pt, a zigzag 20 pt high, in rows of 10^4
+// segments 40 pt apart, so that a million segments fit the working area.
 KvelObj::Point ZigzagPoint(int64_t i) {
-    return KvelObj::Point(static_cast<int32_t>(i % 100000) * 20, static_cast<int32_t>((i % 2) * 20000 + (i / 100000) * 40000));
+    return KvelObj::Point(static_cast<int32_t>(i % 10000) * 2000, static_cast<int32_t>((i % 2) * 20000 + (i / 10000) * 40000));
 }
 
 class BenchStrokeShape : public KvelDoc::Shape {

@@ -4,9 +4,11 @@
 // kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ContentClasses.h"
@@ -137,7 +139,34 @@ TEST(StrokableTest, DotsOfADashArrayAreTwoUnitsLong) {
     ASSERT_EQ(boxes.size(), 20u);
     for (size_t i = 0; i < boxes.size(); ++i) {
         EXPECT_EQ(boxes[i].x.value, static_cast<int32_t>(5 * i)) << i;
-        EXPECT_EQ(boxes[i].width.value, 2) << i;
+        // The last dot starts 5 units before the end of its segment, which
+        // is as near as a cut comes to a segment's end: it runs to the end.
+        EXPECT_EQ(boxes[i].width.value, i + 1 < boxes.size() ? 2 : 5) << i;
+    }
+}
+
+TEST(StrokableTest, ACutNearTheEndOfASegmentLeavesTheRestToThePiece) {
+    Content content;
+    // A dash ends 4 units before the corner: the gap of 2 that would follow
+    // falls into that rest, so the next dash starts at the corner itself,
+    // 2 units later, and the pattern keeps its place along the outline.
+    LineShape* shape = StrokedShape(content, StrokePolyline({{0, 0}, {44, 0}, {44, 100}}, false), 4);
+    shape->SetLineCap(Strokable::kCapButt);
+    shape->SetDashArray({40, 2});
+    shape->UpdateStrokeOutline(1.0);
+    const auto outlines = StrokeOutlines(*shape, Strokable::kStrokeOutline);
+    ASSERT_EQ(outlines.size(), 1u);
+    std::vector<KvelObj::Rectangle> boxes = StrokePieceBoxes(*outlines[0]);
+    ASSERT_EQ(boxes.size(), 4u);
+    std::sort(boxes.begin(), boxes.end(), [](const KvelObj::Rectangle& p, const KvelObj::Rectangle& q) {
+        return std::make_pair(p.x.value, p.y.value) < std::make_pair(q.x.value, q.y.value);
+    });
+    const int32_t expected[4][4] = {{0, -2, 40, 4}, {42, 0, 4, 38}, {42, 40, 4, 40}, {42, 82, 4, 18}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(boxes[i].x.value, expected[i][0]) << i;
+        EXPECT_EQ(boxes[i].y.value, expected[i][1]) << i;
+        EXPECT_EQ(boxes[i].width.value, expected[i][2]) << i;
+        EXPECT_EQ(boxes[i].height.value, expected[i][3]) << i;
     }
 }
 

@@ -1,174 +1,229 @@
 #include "OutlineOperations.h"
 
-#include <clipper.hpp>
-
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
-#include "DBPathCursor.h"
+#include "CompoundSetops.h"
+#include "DBPaths.h"
 #include "Geometry.h"
 #include "PathBuilder.h"
+#include "SetopOperations.h"
+#include "Spread.h"
 
 namespace KvelDoc {
 
 namespace {
 
-// The contours of a compound in database positions (x column, y row).
-ClipperLib::Paths ContoursOf(const KvelObj::Compound& compound) {
-    ClipperLib::Paths contours;
-    for (KvelObj::Outline* outline : compound) {
-        ClipperLib::Path contour;
-        KvelDB::PathCursor cursor;
-        KvelDB::pcstart(cursor, outline, false, -1, 1.0);
-        int32_t row = 0, column = 0;
-        while (KvelDB::pcnext(cursor, &row, &column) >= 0) {
-            const ClipperLib::IntPoint point(column, row);
-            if (contour.empty() || !(contour.back() == point)) contour.push_back(point);
-        }
-        if (contour.size() > 1 && contour.front() == contour.back()) contour.pop_back();
-        if (contour.size() >= 3) contours.push_back(std::move(contour));
+// The paths of a result of the set operations or the offsetting as a
+// compound of outlines; the result is deleted. Nothing becomes an empty
+// compound.
+KvelObj::Compound* AsCompound(KvelDB::Sequence* result) {
+    if (result == nullptr) return new KvelObj::Compound;
+    if (auto* compound = dynamic_cast<KvelObj::Compound*>(result)) {
+        bool plain = true;
+        for (const KvelDB::Object* at = compound->head; plain && at != nullptr; at = at->next)
+            plain = (at->flags & KvelDB::kPath) != 0 && dynamic_cast<const KvelObj::Outline*>(at) != nullptr;
+        if (plain) return compound;
     }
-    return contours;
+    // Nested lists or paths of another maker: the paths below, copied.
+    std::unique_ptr<KvelObj::Compound> out(new KvelObj::Compound);
+    KvelDB::DeepCursor cursor;
+    cursor.start(result, KvelDB::kPath, KvelDB::kExcluded, 0, 0, 0);
+    while (KvelDB::Object* path = cursor.advance())
+        if (KvelObj::Outline* copy = KvelObj::AsOutline(KvelDB::patcopy(static_cast<KvelDB::Path*>(path), false)))
+            out->Append(copy);
+    cursor.stop();
+    KvelDB::objdel(result);
+    return out.release();
 }
 
-KvelObj::Compound* CompoundOf(const ClipperLib::Paths& contours) {
-    KvelObj::CompoundEngine engine;
-    for (const ClipperLib::Path& contour : contours) {
-        if (contour.size() < 3) continue;
-        bool first = true;
-        for (const ClipperLib::IntPoint& point : contour) {
-            const KvelObj::Point p = KvelObj::FromDatabase({static_cast<int32_t>(point.Y), static_cast<int32_t>(point.X)});
-            if (first)
-                engine.MoveTo(ADT::TIntPoint{p.x, p.y});
-            else
-                engine.LineTo(ADT::TIntPoint{p.x, p.y});
-            first = false;
-        }
-        engine.Close();
-    }
-    return engine.TakeCompound();
+// The region of a compound under a fill rule (0 even-odd, 1 nonzero),
+// worked on a copy so that the input stays as it is.
+KvelObj::Compound* Normalised(const KvelObj::Compound& compound, int32_t rule) {
+    if (compound.IsEmpty()) return new KvelObj::Compound;
+    const std::unique_ptr<KvelObj::Compound> copy(compound.Clone());
+    return AsCompound(KvelSetop::NormaliseByFillRule(copy.get(), rule));
 }
 
-ClipperLib::Paths Combine(const ClipperLib::Paths& subject, const ClipperLib::Paths* clip, ClipperLib::ClipType type,
-                          ClipperLib::PolyFillType fill) {
-    ClipperLib::Clipper clipper;
-    clipper.AddPaths(subject, ClipperLib::ptSubject, true);
-    if (clip != nullptr) clipper.AddPaths(*clip, ClipperLib::ptClip, true);
-    ClipperLib::Paths out;
-    clipper.Execute(type, out, fill, fill);
-    return out;
+// The working area of the path builder as a rectangle.
+const KvelObj::Rectangle& WorkingArea() {
+    static const KvelObj::Rectangle area(KvelObj::PathBuilder::kAreaLow, KvelObj::PathBuilder::kAreaLow,
+                                         KvelObj::PathBuilder::kAreaHigh - KvelObj::PathBuilder::kAreaLow,
+                                         KvelObj::PathBuilder::kAreaHigh - KvelObj::PathBuilder::kAreaLow);
+    return area;
 }
 
-struct Bounds {
-    ClipperLib::cInt left, top, right, bottom;
-    bool empty;
-};
-
-Bounds BoundsOf(const ClipperLib::Paths& contours) {
-    Bounds b{0, 0, 0, 0, true};
-    for (const auto& contour : contours)
-        for (const auto& p : contour) {
-            if (b.empty) {
-                b = {p.X, p.Y, p.X, p.Y, false};
-                continue;
-            }
-            b.left = std::min(b.left, p.X);
-            b.right = std::max(b.right, p.X);
-            b.top = std::min(b.top, p.Y);
-            b.bottom = std::max(b.bottom, p.Y);
-        }
-    return b;
-}
-
-// One contour of four corners joined by axis-parallel edges.
-bool IsAxisRectangle(const ClipperLib::Paths& contours) {
-    if (contours.size() != 1 || contours[0].size() != 4) return false;
-    const auto& c = contours[0];
-    for (size_t i = 0; i < 4; ++i) {
-        const auto& p = c[i];
-        const auto& q = c[(i + 1) % 4];
-        if (p.X != q.X && p.Y != q.Y) return false;
-        if (p == q) return false;
-    }
-    return true;
-}
-
-bool Holds(const Bounds& outer, const Bounds& inner) {
-    return !outer.empty && !inner.empty && outer.left <= inner.left && outer.top <= inner.top &&
-           inner.right <= outer.right && inner.bottom <= outer.bottom;
+bool Inside(const KvelObj::Rectangle& inner, const KvelObj::Rectangle& outer) {
+    return inner.x.value >= outer.x.value && inner.y.value >= outer.y.value &&
+           int64_t(inner.x.value) + inner.width.value <= int64_t(outer.x.value) + outer.width.value &&
+           int64_t(inner.y.value) + inner.height.value <= int64_t(outer.y.value) + outer.height.value;
 }
 
 }  // namespace
 
-KvelObj::Compound* ToNonZeroRegion(const KvelObj::Compound& compound) {
-    return CompoundOf(Combine(ContoursOf(compound), nullptr, ClipperLib::ctUnion, ClipperLib::pftNonZero));
-}
+KvelObj::Compound* ToNonZeroRegion(const KvelObj::Compound& compound) { return Normalised(compound, 1); }
 
-KvelObj::Compound* ToEvenOddRegion(const KvelObj::Compound& compound) {
-    return CompoundOf(Combine(ContoursOf(compound), nullptr, ClipperLib::ctUnion, ClipperLib::pftEvenOdd));
-}
+KvelObj::Compound* ToEvenOddRegion(const KvelObj::Compound& compound) { return Normalised(compound, 0); }
 
 KvelObj::Compound* UniteOutlines(const std::vector<const KvelObj::Compound*>& compounds) {
-    ClipperLib::Paths all;
+    // Each region alone first, so that a nonzero fill's overlaps and holes
+    // mean the same under the even-odd reading of the union.
+    std::vector<std::unique_ptr<KvelObj::Compound>> regions;
+    std::vector<KvelObj::Compound*> parts;
     for (const KvelObj::Compound* compound : compounds) {
-        // Each region alone first: its outer contours come out with one
-        // orientation and its holes with the other, so the union keeps holes.
-        const ClipperLib::Paths region =
-            Combine(ContoursOf(*compound), nullptr, ClipperLib::ctUnion, ClipperLib::pftNonZero);
-        all.insert(all.end(), region.begin(), region.end());
+        if (compound == nullptr) continue;
+        regions.emplace_back(ToNonZeroRegion(*compound));
+        if (!regions.back()->IsEmpty()) parts.push_back(regions.back().get());
     }
-    return CompoundOf(Combine(all, nullptr, ClipperLib::ctUnion, ClipperLib::pftNonZero));
+    if (parts.empty()) return new KvelObj::Compound;
+    KvelObj::Compound* united = KvelObj::UniteCompounds(parts);
+    return united != nullptr ? united : new KvelObj::Compound;
 }
 
-KvelObj::Compound* SpreadOutlines(const std::vector<StrokePiece>& pieces, const StrokeStyle& style) {
-    ClipperLib::ClipperOffset offset;
-    // The offsetting has no bevel and no miter limit below 2: a corner
-    // squared at the half width is the nearest it has to either.
-    const bool miter = style.join == 4 && style.miterLimit >= 2;
-    offset.MiterLimit = miter ? style.miterLimit : 2.0;
-    offset.ArcTolerance = std::max(style.precision, 0.25);
-    const ClipperLib::JoinType join =
-        style.join == 1 ? ClipperLib::jtRound : miter ? ClipperLib::jtMiter : ClipperLib::jtSquare;
-    const ClipperLib::EndType cap = style.cap == 1   ? ClipperLib::etOpenRound
-                                    : style.cap == 2 ? ClipperLib::etOpenSquare
-                                                     : ClipperLib::etOpenButt;
-    for (const StrokePiece& piece : pieces) {
-        ClipperLib::Path path;
-        for (const KvelObj::Point& p : piece.points) {
-            const ClipperLib::IntPoint point(p.x.value, p.y.value);
-            if (path.empty() || !(path.back() == point)) path.push_back(point);
+namespace {
+
+// The offsetting takes a path of at most 2 units' extent for a point and
+// strokes it three times as long. Such pieces (the dots of a pattern) are
+// handed over at this multiple of their size and their offset contours
+// scaled back, so that they keep their length.
+constexpr int32_t kSpreadScale = 4;
+
+struct Polyline {
+    std::vector<KvelObj::Point> points;
+    bool closed = false;
+};
+
+// At most this far from its first point in both directions a piece is a
+// point to the offsetting.
+constexpr int32_t kPointReach = 2;
+
+bool IsTiny(const Polyline& line) {
+    for (const KvelObj::Point& p : line.points)
+        if (std::llabs(int64_t(p.x.value) - line.points.front().x.value) > kPointReach ||
+            std::llabs(int64_t(p.y.value) - line.points.front().y.value) > kPointReach)
+            return false;
+    return true;
+}
+
+// The offsetting of the polylines, at the scale or as they are.
+KvelDB::Sequence* SpreadPolylines(const std::vector<Polyline>& polylines, const StrokeStyle& style, int32_t join,
+                                  int32_t cap, int32_t factor) {
+    std::unique_ptr<KvelDB::Sequence, void (*)(KvelDB::Sequence*)> input(
+        KvelDB::seqmake(), [](KvelDB::Sequence* sequence) { KvelDB::objdel(sequence); });
+    if (input == nullptr) throw std::bad_alloc();
+    KvelSetop::SpreadTransformations back;
+    KvelSetop::SpreadTransformation scale;
+    // Rounded to the nearest unit on the way back.
+    scale.m[0] = scale.m[3] = 1.0 / factor;
+    scale.m[4] = scale.m[5] = 0.5;
+    for (const Polyline& line : polylines) {
+        const std::vector<KvelObj::Point>& points = line.points;
+        const auto scaled = [factor](const KvelObj::Point& p, int32_t* row, int32_t* column) {
+            const KvelObj::DatabasePosition at = KvelObj::ToDatabase(p);
+            *row = at.row * factor;
+            *column = at.column * factor;
+        };
+        int32_t row = 0, column = 0;
+        scaled(points.front(), &row, &column);
+        KvelDB::Path* path = KvelDB::patnew(row, column);
+        if (path == nullptr) throw std::bad_alloc();
+        for (size_t i = 1; i < points.size(); ++i) {
+            scaled(points[i], &row, &column);
+            KvelDB::patlin(path, row, column);
         }
-        if (piece.closed && path.size() > 1 && path.front() == path.back()) path.pop_back();
-        if (path.empty()) continue;
-        offset.AddPath(path, join, piece.closed && path.size() > 2 ? ClipperLib::etClosedLine : cap);
+        if (line.closed) {
+            KvelDB::patclose(path);
+        } else {
+            KvelDB::patend(path);
+            path->flags |= KvelDB::kOpen;
+        }
+        KvelDB::objapp(input.get(), path);
+        if (factor != 1) back[path] = scale;
     }
-    ClipperLib::Paths out;
-    offset.Execute(out, static_cast<double>(style.halfWidth));
-    KvelObj::CompoundEngine engine;
-    const auto clamp = [](ClipperLib::cInt v) {
-        return static_cast<int32_t>(
-            std::min<ClipperLib::cInt>(std::max<ClipperLib::cInt>(v, KvelObj::PathBuilder::kAreaLow),
-                                       KvelObj::PathBuilder::kAreaHigh));
+    const int64_t reach = KvelObj::PathBuilder::kAreaHigh - KvelObj::PathBuilder::kAreaLow;
+    const int32_t distance =
+        static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(style.halfWidth, 0), reach) * factor);
+    const double tolerance = std::max(style.precision, 0.25) * factor;
+    KvelSetop::CSpread spread;
+    // A single path goes in as itself: a closed one is then stroked by its
+    // inner and outer offsets cleaned together, which keeps a ring that
+    // crosses itself whole.
+    KvelDB::Object* source = input.get();
+    if (polylines.size() == 1) {
+        source = input->head;
+        KvelDB::objunl(source);
+    }
+    KvelDB::Sequence* result = spread.Spread(source, 0, 0, KvelSetop::kSideBoth, distance, distance, join, cap,
+                                             style.miterLimit, -1, false, false, factor != 1 ? &back : nullptr,
+                                             &tolerance);
+    if (source != input.get()) KvelDB::objdel(source);
+    return result;
+}
+
+}  // namespace
+
+KvelObj::Compound* SpreadOutlines(const std::vector<StrokePiece>& pieces, const StrokeStyle& style) {
+    std::vector<Polyline> polylines, tiny;
+    for (const StrokePiece& piece : pieces) {
+        Polyline line;
+        for (const KvelObj::Point& p : piece.points)
+            if (line.points.empty() || !(line.points.back() == p)) line.points.push_back(p);
+        if (line.points.empty()) continue;
+        if (piece.closed && line.points.size() > 1 && line.points.front() == line.points.back()) line.points.pop_back();
+        line.closed = piece.closed && line.points.size() > 2;
+        (IsTiny(line) ? tiny : polylines).push_back(std::move(line));
+    }
+    if (polylines.empty() && tiny.empty()) return new KvelObj::Compound;
+    const int32_t join = style.join == 1   ? KvelSetop::kJoinRound
+                         : style.join == 2 ? KvelSetop::kJoinBevel
+                                           : KvelSetop::kJoinMiterBevel;
+    const int32_t cap = style.cap == 1 ? KvelSetop::kCapRound : style.cap == 2 ? KvelSetop::kCapSquare : KvelSetop::kCapButt;
+    // Each closed piece alone, the open ones together, the points at the
+    // scale; the strokes of the groups united.
+    std::vector<std::unique_ptr<KvelObj::Compound>> strokes;
+    const auto add = [&](const std::vector<Polyline>& group, int32_t factor) {
+        if (group.empty()) return;
+        strokes.emplace_back(AsCompound(SpreadPolylines(group, style, join, cap, factor)));
+        if (strokes.back()->IsEmpty()) strokes.pop_back();
     };
-    for (const ClipperLib::Path& contour : out) {
-        if (contour.size() < 3) continue;
-        engine.MoveTo(ADT::TIntPoint{clamp(contour.front().X), clamp(contour.front().Y)});
-        for (size_t i = 1; i < contour.size(); ++i)
-            engine.LineTo(ADT::TIntPoint{clamp(contour[i].X), clamp(contour[i].Y)});
-        engine.Close();
+    std::vector<Polyline> open;
+    for (Polyline& line : polylines) {
+        if (line.closed)
+            add({line}, 1);
+        else
+            open.push_back(std::move(line));
     }
-    return engine.TakeCompound();
+    add(open, 1);
+    add(tiny, kSpreadScale);
+    std::unique_ptr<KvelObj::Compound> stroked;
+    if (strokes.empty()) {
+        stroked.reset(new KvelObj::Compound);
+    } else if (strokes.size() == 1) {
+        stroked = std::move(strokes.front());
+    } else {
+        std::vector<KvelObj::Compound*> parts;
+        for (const auto& part : strokes) parts.push_back(part.get());
+        KvelObj::Compound* united = KvelObj::UniteCompounds(parts);
+        stroked.reset(united != nullptr ? united : new KvelObj::Compound);
+    }
+    // The builder keeps every point inside its working area; so does the
+    // outline of a stroke whose reach would leave it.
+    if (stroked->IsEmpty() || Inside(KvelObj::GetBoundingRectangle(stroked.get()), WorkingArea())) return stroked.release();
+    const std::unique_ptr<KvelObj::Outline> area(KvelObj::MakeRectanglePath(WorkingArea()));
+    return AsCompound(KvelSetop::Operations::Instance().IntersectObjects(stroked.get(), area.get()));
 }
 
 KvelObj::Compound* IntersectOutlines(const KvelObj::Compound& a, const KvelObj::Compound* b) {
     if (b == nullptr) return a.Clone();
-    const ClipperLib::Paths ca = ContoursOf(a), cb = ContoursOf(*b);
-    const Bounds ba = BoundsOf(ca), bb = BoundsOf(cb);
-    if (ba.empty || bb.empty || ba.right < bb.left || bb.right < ba.left || ba.bottom < bb.top || bb.bottom < ba.top)
-        return new KvelObj::Compound;
-    if (IsAxisRectangle(cb) && Holds(bb, ba)) return a.Clone();
-    if (IsAxisRectangle(ca) && Holds(ba, bb)) return b->Clone();
-    return CompoundOf(Combine(ca, &cb, ClipperLib::ctIntersection, ClipperLib::pftEvenOdd));
+    if (a.IsEmpty() || b->IsEmpty()) return new KvelObj::Compound;
+    // A compound of one outline goes in as that path, so that a rectangle
+    // holding the other is recognised and the other is merely copied.
+    const auto operand = [](const KvelObj::Compound& c) -> const KvelDB::Object* {
+        return c.head != nullptr && c.head == c.tail ? c.head : &c;
+    };
+    return AsCompound(KvelSetop::Operations::Instance().IntersectObjects(operand(a), operand(*b)));
 }
 
 }  // namespace KvelDoc

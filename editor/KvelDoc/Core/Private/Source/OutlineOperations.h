@@ -1,8 +1,8 @@
 #pragma once
 // Set operations on the compounds of content objects: the region a compound
-// covers by the nonzero winding rule, and the intersection of two regions.
-// Curves are flattened to the database's precision of one unit; the results
-// are polygons whose outlines mean the same under either fill rule.
+// covers by the nonzero winding rule, the intersection of two regions and
+// the union of several, and the outline of a stroke. The results are
+// outlines that mean the same under either fill rule.
 #include <cstdint>
 #include <vector>
 

@@ -64,8 +64,15 @@ KvelObj::Point Interpolate(const KvelObj::Point& a, const KvelObj::Point& b, dou
     return KvelObj::Point(at(a.x.value, b.x.value), at(a.y.value, b.y.value));
 }
 
+// A cut this close to the end of its segment ends the cutting of that
+// segment: the rest of it goes with the piece in hand, so that corners and
+// the short segments of flattened curves leave no slivers.
+constexpr double kSegmentEndReach = 5;
+
 // The on pieces of a polyline under a prepared pattern (every element at
-// least 0, the sum positive) starting at the reduced phase.
+// least 0, the sum positive) starting at the reduced phase. The length a
+// segment's skipped rest takes from the pattern is carried on, so the
+// pattern keeps its place along the outline.
 void CutByDashes(const std::vector<KvelObj::Point>& points, const std::vector<int32_t>& dashes, double phase,
                  std::vector<StrokePiece>& out) {
     size_t index = 0;
@@ -90,22 +97,25 @@ void CutByDashes(const std::vector<KvelObj::Point>& points, const std::vector<in
         const KvelObj::Point& b = points[i];
         const double segment = Length(a, b);
         double done = 0;
-        while (remaining <= segment - done) {
-            done += remaining;
-            const KvelObj::Point cut = Interpolate(a, b, segment > 0 ? done / segment : 0);
+        bool cut = false;
+        while (remaining <= segment - done && !(cut && segment - done <= kSegmentEndReach)) {
+            const double step = std::max(remaining, 0.0);
+            done += step;
+            const KvelObj::Point at = Interpolate(a, b, segment > 0 ? done / segment : 0);
             if (on) {
-                pieceLength += remaining;
-                piece.points.push_back(cut);
+                pieceLength += step;
+                if (!(piece.points.back() == at)) piece.points.push_back(at);
                 finish();
             }
             on = !on;
             index = (index + 1) % dashes.size();
-            remaining = dashes[index];
-            if (on) piece.points.assign(1, cut);
+            remaining += dashes[index] - step;
+            if (on) piece.points.assign(1, at);
+            cut = true;
         }
         remaining -= segment - done;
         if (on) {
-            piece.points.push_back(b);
+            if (!(piece.points.back() == b)) piece.points.push_back(b);
             pieceLength += segment - done;
         }
     }

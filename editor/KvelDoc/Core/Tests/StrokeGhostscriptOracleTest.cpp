@@ -1,0 +1,251 @@
+// Stroke outlines against Ghostscript: 1,000 seeded paths (lines and
+// curves, open and closed, widths of 2 to 50 pt, every join and cap, miter
+// limits 1, 4 and 10, solid and dashed) are stroked here and by the
+// interpreter's `strokepath`, and the box of the stroke outline (kind 8)
+// must lie within 2 units plus the interpreter's precision of its
+// `pathbbox`. The interpreter flattens its round joins and caps first
+// (`flattenpath`), so that the box is that of the stroke, not of the
+// control points of its arcs.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ContentClasses.h"
+#include "CopyContext.h"
+#include "Paint.h"
+#include "PathBuilder.h"
+
+extern char** environ;
+
+using namespace KvelDoc;
+
+namespace stroke_gs_oracle {
+
+class OracleShape : public Shape {
+public:
+    OracleShape() = default;
+    OracleShape(const OracleShape& source, CopyContext& context) : Shape(source, context) {}
+    ContentObject* Clone(CopyContext& context) const override { return new OracleShape(*this, context); }
+};
+
+// A path element: a line to p, or a curve through c1, c2 to p (units).
+struct Step {
+    bool curve = false;
+    KvelObj::Point c1, c2, p;
+};
+
+struct Case {
+    KvelObj::Point start;
+    std::vector<Step> steps;
+    bool closed = false;
+    int32_t width = 0;
+    int32_t join = 0;  // ours: 0 round, 1 bevel, 2 miter
+    int32_t cap = 0;   // ours: 0 round, 1 square, 2 butt
+    double miterLimit = 4;
+    std::vector<int32_t> dashes;
+    int32_t phase = 0;
+};
+
+// The interpreter's numbers for our codes.
+int32_t PostScriptJoin(int32_t join) { return join == 0 ? 1 : join == 1 ? 2 : 0; }
+int32_t PostScriptCap(int32_t cap) { return cap == 0 ? 1 : cap == 1 ? 2 : 0; }
+
+std::vector<Case> MakeCases(int count, uint64_t seed) {
+    std::mt19937_64 random(seed);
+    const auto uniform = [&random](int32_t low, int32_t high) {
+        return std::uniform_int_distribution<int32_t>(low, high)(random);
+    };
+    // Coordinates between 100 and 300 pt: inside the interpreter's page at
+    // every reach (width 50 pt, miter limit 10).
+    const auto point = [&]() { return KvelObj::Point(uniform(100000, 300000), uniform(100000, 300000)); };
+    const double limits[] = {1, 4, 10};
+    std::vector<Case> cases;
+    for (int i = 0; i < count; ++i) {
+        Case c;
+        c.start = point();
+        const int steps = uniform(1, 5);
+        for (int s = 0; s < steps; ++s) {
+            Step step;
+            step.curve = uniform(0, 2) == 0;
+            if (step.curve) {
+                step.c1 = point();
+                step.c2 = point();
+            }
+            step.p = point();
+            c.steps.push_back(step);
+        }
+        c.closed = steps > 1 && uniform(0, 1) == 0;
+        c.width = uniform(2000, 50000);
+        c.join = i % 3;
+        c.cap = (i / 3) % 3;
+        c.miterLimit = limits[(i / 9) % 3];
+        if (uniform(0, 1) == 0) {
+            const int elements = uniform(0, 1) == 0 ? 2 : 4;
+            for (int e = 0; e < elements; ++e) c.dashes.push_back(uniform(5000, 40000));
+            c.phase = uniform(0, 20000);
+        }
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+std::string Pt(int32_t units) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f", units / 1000.0);
+    return buffer;
+}
+
+std::string PostScriptOf(const std::vector<Case>& cases) {
+    std::ostringstream ps;
+    // One device pixel is 10 units; curves are flattened to a tenth of one.
+    ps << "/u { 1000 mul round cvi 20 string cvs print ( ) print } def\n0.1 setflat\n";
+    for (const Case& c : cases) {
+        ps << "newpath " << Pt(c.start.x) << ' ' << Pt(c.start.y) << " moveto\n";
+        for (const Step& s : c.steps) {
+            if (s.curve)
+                ps << Pt(s.c1.x) << ' ' << Pt(s.c1.y) << ' ' << Pt(s.c2.x) << ' ' << Pt(s.c2.y) << ' ' << Pt(s.p.x)
+                   << ' ' << Pt(s.p.y) << " curveto\n";
+            else
+                ps << Pt(s.p.x) << ' ' << Pt(s.p.y) << " lineto\n";
+        }
+        if (c.closed) ps << "closepath\n";
+        ps << Pt(c.width) << " setlinewidth " << PostScriptJoin(c.join) << " setlinejoin " << PostScriptCap(c.cap)
+           << " setlinecap " << c.miterLimit << " setmiterlimit [";
+        for (int32_t d : c.dashes) ps << ' ' << Pt(d);
+        ps << " ] " << Pt(c.phase) << " setdash\n";
+        ps << "strokepath flattenpath pathbbox 4 -1 roll u 3 -1 roll u exch u u (\\n) print\n";
+    }
+    return ps.str();
+}
+
+// The interpreter's output for a program; empty when it cannot be run.
+std::string RunGhostscript(const std::string& program) {
+    char folder[] = "/tmp/strokeoracleXXXXXX";
+    if (mkdtemp(folder) == nullptr) return {};
+    const std::string input = std::string(folder) + "/paths.ps";
+    const std::string output = std::string(folder) + "/boxes.txt";
+    std::ofstream(input) << program;
+    std::vector<std::string> args = {"gs", "-q", "-dNODISPLAY", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r7200", input};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    std::string text;
+    if (rc == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            std::ifstream in(output);
+            std::ostringstream all;
+            all << in.rdbuf();
+            text = all.str();
+        }
+    }
+    std::remove(input.c_str());
+    std::remove(output.c_str());
+    rmdir(folder);
+    return text;
+}
+
+KvelObj::Compound* GeometryOf(const Case& c) {
+    static const bool ready = (KvelObj::Initialize(), true);
+    (void)ready;
+    KvelObj::PathBuilder builder;
+    builder.MoveTo(c.start);
+    for (const Step& s : c.steps) {
+        if (s.curve)
+            builder.CurveTo(s.c1, s.c2, s.p);
+        else
+            builder.LineTo(s.p);
+    }
+    return new KvelObj::Compound(KvelObj::AsOutline(c.closed ? builder.Close() : builder.Finish()));
+}
+
+struct Box {
+    int64_t left, bottom, right, top;
+};
+
+Box OurBox(const Case& c) {
+    Content content;
+    auto* shape = new OracleShape;
+    content.AddObject(shape);
+    shape->AddSourceGeometry(GeometryOf(c));
+    shape->SetStrokePaint(KvelPaint::MakeFlatPaint(KvelColor::TintList(1.0f)));
+    shape->SetLineWidth(c.width);
+    shape->SetLineJoin(c.join);
+    shape->SetLineCap(c.cap);
+    shape->SetMiterLimit(c.miterLimit);
+    shape->SetDashArray(c.dashes);
+    shape->SetDashPhase(c.phase);
+    const KvelObj::Rectangle r = shape->GetBoundingBox(8, 1.0);
+    return {r.x.value, r.y.value, int64_t(r.x.value) + r.width.value, int64_t(r.y.value) + r.height.value};
+}
+
+std::string Describe(const Case& c) {
+    std::ostringstream out;
+    out << "start " << c.start.x.value << ',' << c.start.y.value;
+    for (const Step& s : c.steps) {
+        out << (s.curve ? " C " : " L ");
+        if (s.curve) out << s.c1.x.value << ',' << s.c1.y.value << ' ' << s.c2.x.value << ',' << s.c2.y.value << ' ';
+        out << s.p.x.value << ',' << s.p.y.value;
+    }
+    out << (c.closed ? " closed" : " open") << " width " << c.width << " join " << c.join << " cap " << c.cap
+        << " limit " << c.miterLimit << " dashes";
+    for (int32_t d : c.dashes) out << ' ' << d;
+    out << " phase " << c.phase;
+    return out.str();
+}
+
+}  // namespace stroke_gs_oracle
+
+using namespace stroke_gs_oracle;
+
+// Off until the two agree: 463 of the 1,000 cases are further off than
+// the tolerance. 391 of those stay within 2 % of the half width plus 4
+// units, where the offsetting draws round caps and joins as one cubic per
+// half turn; of the other 72, 65 are dashed (55 of all 72 closed), off by
+// up to 47,000 units. Run with --gtest_also_run_disabled_tests.
+TEST(StrokeGhostscriptOracleTest, DISABLED_KindEightBoxesAgreeWithStrokepathPathbbox) {
+    const std::vector<Case> cases = MakeCases(1000, 0x5172c0ffee);
+    const std::string boxes = RunGhostscript(PostScriptOf(cases));
+    if (boxes.empty()) GTEST_SKIP() << "Ghostscript could not be run";
+    std::istringstream in(boxes);
+    // The interpreter's precision: a tenth of its 10-unit pixel for the
+    // flattening and 1/256 pixel for its fixed-point coordinates.
+    const double tolerance = 2 + 1.0 + 10.0 / 256;
+    int failures = 0;
+    double worst = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Box theirs{};
+        ASSERT_TRUE(in >> theirs.left >> theirs.bottom >> theirs.right >> theirs.top) << "case " << i;
+        const Box ours = OurBox(cases[i]);
+        const double off = std::max(std::max(std::llabs(ours.left - theirs.left), std::llabs(ours.right - theirs.right)),
+                                    std::max(std::llabs(ours.bottom - theirs.bottom), std::llabs(ours.top - theirs.top)));
+        worst = std::max(worst, off);
+        if (off > tolerance && ++failures <= 20)
+            ADD_FAILURE() << "case " << i << " off by " << off << ": " << Describe(cases[i]) << "\n ours " << ours.left
+                          << ' ' << ours.bottom << ' ' << ours.right << ' ' << ours.top << "\n gs   " << theirs.left
+                          << ' ' << theirs.bottom << ' ' << theirs.right << ' ' << theirs.top;
+    }
+    EXPECT_EQ(failures, 0) << "worst " << worst;
+    RecordProperty("worst", std::to_string(worst));
+}
