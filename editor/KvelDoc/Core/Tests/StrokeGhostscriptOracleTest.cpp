@@ -215,9 +215,6 @@ std::string Describe(const Case& c) {
     return out.str();
 }
 
-}  // namespace stroke_gs_oracle
-
-using namespace stroke_gs_oracle;
 
 // Off until the two agree: 463 of the 1,000 cases are further off than
 // the tolerance. 391 of those stay within 2 % of the half width plus 4
@@ -249,3 +246,5 @@ TEST(StrokeGhostscriptOracleTest, DISABLED_KindEightBoxesAgreeWithStrokepathPath
     EXPECT_EQ(failures, 0) << "worst " << worst;
     RecordProperty("worst", std::to_string(worst));
 }
+
+}  // namespace stroke_gs_oracle
