@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BenchPdfSupport.h"
+#include "BenchPdfText.h"
 #include "BitmapVectorizer.h"
 #include "Compound.h"
 #include "Font.h"
@@ -92,19 +93,8 @@ void BM_FontCodesOfCorpusText(benchmark::State& state) {
         double ourSeconds = 0;
         for (const std::string& file : files) {
             const std::string out = scratch.Path() + "/text.txt";
-            const auto peerStart = std::chrono::steady_clock::now();
-            if (!ovbench::Run({"/usr/bin/pdftotext", "-q", "-enc", "UTF-8", file, out})) continue;
-            peerSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - peerStart).count();
-            std::ifstream in(out, std::ios::binary);
-            const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            KvelSys::Core::uni16string all;
-            KvelSys::Core::Utf8ToUni16String(utf8, all);
-            peerCharacters += all.size();
-            std::vector<KvelSys::Core::uni16string> texts(1);
-            for (char16_t unit : all) {
-                if (unit == u'\f') texts.emplace_back();
-                else if (unit != u'\n') texts.back().push_back(unit);
-            }
+            std::vector<KvelSys::Core::uni16string> texts;
+            if (!ovbench::PdftotextPages(file, out, texts, peerSeconds, peerCharacters)) continue;
             try {
                 GODocument document{GPathName(file.c_str())};
                 GOContextScope documentScope(&document);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchPdfSupport.h"
+#include "BenchPdfText.h"
 #include "Compound.h"
 #include "FontManager.h"
 #include "GADict.h"
@@ -76,19 +77,9 @@ void BM_FontRunsOfCorpusText(benchmark::State& state) {
         double ourSeconds = 0;
         for (const std::string& file : files) {
             const std::string out = scratch.Path() + "/text.txt";
-            const auto peerStart = std::chrono::steady_clock::now();
-            if (!ovbench::Run({"/usr/bin/pdftotext", "-q", "-enc", "UTF-8", file, out})) continue;
-            peerSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - peerStart).count();
-            std::ifstream in(out, std::ios::binary);
-            const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            KvelSys::Core::uni16string all;
-            KvelSys::Core::Utf8ToUni16String(utf8, all);
-            // Pages are separated by form feeds.
-            std::vector<KvelSys::Core::uni16string> texts(1);
-            for (char16_t unit : all) {
-                if (unit == u'\f') texts.emplace_back();
-                else if (unit != u'\n') texts.back().push_back(unit);
-            }
+            std::vector<KvelSys::Core::uni16string> texts;
+            size_t peerUnits = 0;
+            if (!ovbench::PdftotextPages(file, out, texts, peerSeconds, peerUnits)) continue;
             try {
                 GODocument document{GPathName(file.c_str())};
                 GOContextScope documentScope(&document);
