@@ -208,6 +208,10 @@ KvelObj::Compound* SpreadOutlines(const std::vector<StrokePiece>& pieces, const 
         KvelObj::Compound* united = KvelObj::UniteCompounds(parts);
         stroked.reset(united != nullptr ? united : new KvelObj::Compound);
     }
+    // The sweep leaves contours in mixed directions, while a stroke outline
+    // is painted with the non-zero rule: holes must turn against their
+    // outlines.
+    if (!stroked->IsEmpty()) KvelSetop::CSpread().FixOrientation(stroked.get(), 1);
     // The builder keeps every point inside its working area; so does the
     // outline of a stroke whose reach would leave it.
     if (stroked->IsEmpty() || Inside(KvelObj::GetBoundingRectangle(stroked.get()), WorkingArea())) return stroked.release();
