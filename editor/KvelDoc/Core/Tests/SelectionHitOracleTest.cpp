@@ -7,10 +7,6 @@
 // recursive model of what a click selects.
 #include <gtest/gtest.h>
 
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#include <boost/geometry/geometries/polygon.hpp>
-
 #include <iostream>
 #include <memory>
 #include <random>
@@ -25,10 +21,6 @@ using namespace KvelDoc;
 using namespace selection_test_shapes;
 
 namespace selection_hit_oracle_test {
-
-namespace bg = boost::geometry;
-using OraclePoint = bg::model::d2::point_xy<double>;
-using OracleRing = bg::model::polygon<OraclePoint>;
 
 // The tree as it was built, kept beside the content.
 struct HitOracleNode {
@@ -68,7 +60,7 @@ public:
     static constexpr int32_t kPage = 400000;
 
 private:
-    int32_t Uniform(int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(fRandom); }
+    int32_t Uniform(int32_t low, int32_t high) { return fRandom.Uniform(low, high); }
     bool Chance(int percent) { return Uniform(0, 99) < percent; }
 
     Group* GroupOf(int parent) const {
@@ -151,7 +143,7 @@ private:
     }
 
     Content& fContent;
-    std::mt19937 fRandom;
+    SelectionRandom fRandom;
     std::vector<HitOracleNode> fNodes;
 };
 
@@ -159,7 +151,7 @@ private:
 struct HitOracleLeaf {
     int node;
     KvelObj::Rectangle box;
-    std::vector<OracleRing> outlines;
+    std::vector<SelectionOracleRing> outlines;
 };
 
 std::vector<HitOracleLeaf> ScanLeaves(const HitOracleTree& tree) {
@@ -170,14 +162,7 @@ std::vector<HitOracleLeaf> ScanLeaves(const HitOracleTree& tree) {
         if (node.group || node.clip || node.hidden || node.locked) continue;
         HitOracleLeaf leaf{static_cast<int>(i), node.object->GetBoundingBox(16, 1000.0), {}};
         for (auto at = node.object->CompoundsBegin(2, 1.0), end = node.object->CompoundsEnd(2, 1.0); at != end; ++at)
-            for (const KvelObj::Outline* outline : **at) {
-                OracleRing ring;
-                for (auto p = KvelObj::PointIterator::begin(outline, 1.0), stop = KvelObj::PointIterator::end(outline);
-                     p != stop; ++p)
-                    bg::append(ring.outer(), OraclePoint((*p).x.value, (*p).y.value));
-                bg::correct(ring);
-                leaf.outlines.push_back(std::move(ring));
-            }
+            for (const KvelObj::Outline* outline : **at) leaf.outlines.push_back(FlattenedRing(outline));
         leaves.push_back(std::move(leaf));
     }
     return leaves;
@@ -188,13 +173,12 @@ std::vector<HitOracleLeaf> ScanLeaves(const HitOracleTree& tree) {
 std::vector<Selectable*> ScanHits(const HitOracleTree& tree, const std::vector<HitOracleLeaf>& leaves,
                                   const KvelObj::Point& point, size_t& climbed) {
     std::vector<Selectable*> hits;
-    const OraclePoint at(point.x.value, point.y.value);
     climbed = 0;
     for (const HitOracleLeaf& leaf : leaves) {
         if (!leaf.box.Contains(point)) continue;
         bool inside = false;
-        for (const OracleRing& ring : leaf.outlines)
-            if (bg::covered_by(at, ring)) inside = !inside;
+        for (const SelectionOracleRing& ring : leaf.outlines)
+            if (RingCovers(ring, point)) inside = !inside;
         if (!inside) continue;
         const int target = tree.Resolve(leaf.node);
         if (target != leaf.node) ++climbed;

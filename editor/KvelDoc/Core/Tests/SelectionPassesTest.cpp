@@ -20,9 +20,6 @@ namespace selection_passes_test {
 // saved, the new one set.
 void SelectReplacing(Selectable& object, bool value) { object.PushSelection(value); }
 
-bool AcceptsUnlockedVisible(Selectable& object) { return !object.IsHidden() && !object.IsLocked(); }
-bool AcceptsUnlocked(Selectable& object) { return !object.IsLocked(); }
-
 }  // namespace selection_passes_test
 
 using namespace selection_passes_test;
@@ -94,7 +91,7 @@ TEST(SelectionPassesTest, InvertLeavesRejectedLeavesAndFlipsTheOthers) {
     Path* plain = AddSelectionSquare(content, group, 0, 0, 10);
     Path* top = AddSelectionSquare(content, nullptr, 0, 0, 10);
     top->PushSelection(true);
-    InvertSelectionOf(content, AcceptsUnlockedVisible);
+    InvertSelectionOf(content, SelectionAcceptsVisibleUnlocked);
     EXPECT_TRUE(hidden->IsSelected());
     EXPECT_FALSE(locked->IsSelected());
     EXPECT_TRUE(plain->IsSelected());
@@ -131,8 +128,8 @@ TEST(SelectionPassesTest, InvertingTwiceRestoresTheLeaves) {
     b->SetLocked(true);
     b->PushSelection(true);
     Path* c = AddSelectionSquare(content, nullptr, 0, 0, 10);
-    InvertSelectionOf(content, AcceptsUnlocked);
-    InvertSelectionOf(content, AcceptsUnlocked);
+    InvertSelectionOf(content, SelectionAcceptsUnlocked);
+    InvertSelectionOf(content, SelectionAcceptsUnlocked);
     EXPECT_TRUE(a->IsSelected());
     EXPECT_TRUE(b->IsSelected());
     EXPECT_FALSE(c->IsSelected());
@@ -209,7 +206,7 @@ TEST(SelectionPassesTest, SelectParentsLiftsTheSelectionOneLevel) {
     locked->SetLocked(true);
     Path* inLocked = AddSelectionSquare(content, locked, 0, 0, 10);
     inLocked->PushSelection(true);
-    SelectParentsOf(content, AcceptsUnlocked);
+    SelectParentsOf(content, SelectionAcceptsUnlocked);
     EXPECT_FALSE(loose->IsSelected());
     EXPECT_EQ(loose->GetSelectionDepth(), 2u);
     loose->PopSelection();
@@ -263,7 +260,7 @@ public:
 
     const std::vector<PassOracleNode>& Nodes() const { return fNodes; }
     const std::vector<int>& Roots() const { return fRoots; }
-    int32_t Uniform(int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(fRandom); }
+    int32_t Uniform(int32_t low, int32_t high) { return fRandom.Uniform(low, high); }
 
 private:
     int Make(Group* parent, int depth) {
@@ -286,7 +283,7 @@ private:
     }
 
     Content& fContent;
-    std::mt19937 fRandom;
+    SelectionRandom fRandom;
     std::vector<PassOracleNode> fNodes;
     std::vector<int> fRoots;
 };
@@ -359,16 +356,16 @@ TEST(SelectionPassesTest, SeededPassesMatchRecursiveModels) {
             std::vector<bool> own;
             for (size_t i = 0; i < tree.Nodes().size(); ++i) {
                 Selectable& object = *tree.Nodes()[i].object;
-                own.push_back(AcceptsUnlockedVisible(object) ? !before.selected[i] : before.selected[i]);
+                own.push_back(SelectionAcceptsVisibleUnlocked(object) ? !before.selected[i] : before.selected[i]);
             }
             const std::vector<bool> expected = KeepOnlyOverSelected(tree, own);
-            InvertSelectionOf(content, AcceptsUnlockedVisible);
+            InvertSelectionOf(content, SelectionAcceptsVisibleUnlocked);
             const PassSnapshot once = Snapshot(tree);
             for (size_t i = 0; i < tree.Nodes().size(); ++i) {
                 EXPECT_EQ(once.selected[i], expected[i]) << seed << " " << i;
                 EXPECT_EQ(once.depth[i], DepthAfterPush(before.depth[i])) << seed << " " << i;
             }
-            InvertSelectionOf(content, AcceptsUnlockedVisible);
+            InvertSelectionOf(content, SelectionAcceptsVisibleUnlocked);
             const PassSnapshot twice = Snapshot(tree);
             for (size_t i = 0; i < tree.Nodes().size(); ++i) {
                 if (!tree.Nodes()[i].group) EXPECT_EQ(twice.selected[i], before.selected[i]) << seed << " " << i;
@@ -380,14 +377,14 @@ TEST(SelectionPassesTest, SeededPassesMatchRecursiveModels) {
             Content content;
             PassOracleTree tree(content, seed + 2, 1000);
             const PassSnapshot before = Snapshot(tree);
-            SelectParentsOf(content, AcceptsUnlocked);
+            SelectParentsOf(content, SelectionAcceptsUnlocked);
             for (size_t i = 0; i < tree.Nodes().size(); ++i) {
                 const PassOracleNode& node = tree.Nodes()[i];
                 bool expected = false;
                 if (node.group) {
                     bool any = false;
                     for (int child : node.children) any = any || before.selected[static_cast<size_t>(child)];
-                    expected = any && AcceptsUnlocked(*node.object);
+                    expected = any && SelectionAcceptsUnlocked(*node.object);
                 }
                 EXPECT_EQ(node.object->IsSelected(), expected) << seed << " " << i;
                 EXPECT_EQ(node.object->GetSelectionDepth(), DepthAfterPush(before.depth[i])) << seed << " " << i;

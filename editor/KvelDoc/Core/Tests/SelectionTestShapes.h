@@ -1,12 +1,18 @@
 #pragma once
 // Filled polygon paths and groups for the selection tests.
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "ContentClasses.h"
 #include "Paint.h"
 #include "PathBuilder.h"
+#include "Segments.h"
 
 namespace selection_test_shapes {
 
@@ -61,6 +67,39 @@ G* AddSelectionGroup(KvelDoc::Content& content, KvelDoc::Group* group) {
     else
         content.AddObject(made);
     return made;
+}
+
+inline bool SelectionAcceptsUnlocked(KvelDoc::Selectable& object) { return !object.IsLocked(); }
+inline bool SelectionAcceptsVisibleUnlocked(KvelDoc::Selectable& object) {
+    return !object.IsHidden() && !object.IsLocked();
+}
+
+// Seeded integers, both bounds included.
+class SelectionRandom {
+public:
+    explicit SelectionRandom(uint32_t seed) : fEngine(seed) {}
+    int32_t Uniform(int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(fEngine); }
+
+private:
+    std::mt19937 fEngine;
+};
+
+// An outline flattened at precision 1 as a Boost.Geometry polygon, oriented
+// and closed as Boost expects.
+using SelectionOraclePoint = boost::geometry::model::d2::point_xy<double>;
+using SelectionOracleRing = boost::geometry::model::polygon<SelectionOraclePoint>;
+
+inline SelectionOracleRing FlattenedRing(const KvelObj::Outline* outline) {
+    SelectionOracleRing ring;
+    for (auto p = KvelObj::PointIterator::begin(outline, 1.0), stop = KvelObj::PointIterator::end(outline); p != stop;
+         ++p)
+        boost::geometry::append(ring.outer(), SelectionOraclePoint((*p).x.value, (*p).y.value));
+    boost::geometry::correct(ring);
+    return ring;
+}
+
+inline bool RingCovers(const SelectionOracleRing& ring, const KvelObj::Point& point) {
+    return boost::geometry::covered_by(SelectionOraclePoint(point.x.value, point.y.value), ring);
 }
 
 }  // namespace selection_test_shapes
