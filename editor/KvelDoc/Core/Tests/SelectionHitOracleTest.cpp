@@ -51,10 +51,17 @@ public:
         for (int child : up.children) {
             const HitOracleNode& sibling = fNodes[static_cast<size_t>(child)];
             if (sibling.clip) continue;
-            if (++seen == 2) return index;
-            if (sibling.group && sibling.blended) return index;
+            if (++seen == 2) return StopOrAtomic(index);
+            if (sibling.group && sibling.blended) return StopOrAtomic(index);
         }
         return Resolve(parent);
+    }
+
+    // A stop below an atomic group goes on from the nearest one.
+    int StopOrAtomic(int index) const {
+        for (int up = fNodes[static_cast<size_t>(index)].parent; up >= 0; up = fNodes[static_cast<size_t>(up)].parent)
+            if (fNodes[static_cast<size_t>(up)].atomic) return Resolve(up);
+        return index;
     }
 
     static constexpr int32_t kPage = 400000;

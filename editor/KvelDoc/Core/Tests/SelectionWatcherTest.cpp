@@ -117,9 +117,9 @@ TEST(SelectionWatcherTest, AClickClimbsThroughClipWrappersAndAtomicGroupsOnly) {
     EXPECT_EQ(ResolveSelectionTarget(*direct), atomic);
     EXPECT_EQ(ResolveSelectionTarget(*wrappedPath), atomic);
     EXPECT_EQ(HitsAt(content, 12500, 500), (std::vector<Selectable*>{atomic}));
-    // The climb asks only the parent of each step: one of two paths in a
-    // plain group stops there, atomic group above or not.
-    EXPECT_EQ(ResolveSelectionTarget(*pairPath), pairPath);
+    // One of two paths of a plain group inside the atomic group: still the
+    // atomic group.
+    EXPECT_EQ(ResolveSelectionTarget(*pairPath), atomic);
     // An atomic group climbs on through a wrapper of its own.
     Group* atomicWrapper = AddSelectionGroup(content, nullptr);
     Group* innerAtomic = AddSelectionGroup(content, atomicWrapper);

@@ -65,8 +65,18 @@ Selectable* ResolveSelectionTarget(Selectable& object) {
     Selectable* target = &object;
     for (;;) {
         auto* parent = dynamic_cast<Selectable*>(target->GetParent());
-        if (parent == nullptr || !ClimbsToParent(*parent)) return target;
-        target = parent;
+        if (parent != nullptr && ClimbsToParent(*parent)) {
+            target = parent;
+            continue;
+        }
+        // An atomic group is selected as a whole wherever inside it the
+        // click lands, also below a plain group of several objects.
+        Selectable* atomic = nullptr;
+        for (ContentObject* above = parent; above != nullptr && atomic == nullptr; above = above->GetParent())
+            if (const auto* group = dynamic_cast<const Group*>(above); group != nullptr && group->IsAtomic())
+                atomic = dynamic_cast<Selectable*>(above);
+        if (atomic == nullptr) return target;
+        target = atomic;
     }
 }
 
