@@ -16,9 +16,11 @@
 #include "DuplicateRemover.h"
 #include "EngineTypes.h"
 #include "GAException.h"
+#include "GADict.h"
 #include "GBuffer.h"
 #include "GODocument.h"
 #include "GOPage.h"
+#include "GuidesCatalog.h"
 #include "PdfBindings.h"
 #include "Uni16Conversions.h"
 
@@ -418,6 +420,14 @@ void Document::LoadFromPdf() {
         fPageLabels.reset(new PageLabelList(ReadPageLabels(*fPdfDocument)));
     } catch (const GException& error) {
         fPageLabels.reset();
+        fErrorAggregator->Report(GExceptionWrapper(error));
+    }
+    // So do broken guides: the document opens without them.
+    try {
+        GADict catalog;
+        engine->GetGADoc().GetCatalog(catalog);
+        if (catalog.IsValid()) ReadGuides(catalog, *this);
+    } catch (const GException& error) {
         fErrorAggregator->Report(GExceptionWrapper(error));
     }
     // Only the pages the engine gives: a page tree may claim far more than
