@@ -36,6 +36,7 @@
 #include "GOInitialize.h"
 #include "GOMarkedContainer.h"
 #include "GPathName.h"
+#include "GOXObjectResource.h"
 #include "GRectBase.h"
 #include "GString.h"
 #include "GTable.h"
@@ -209,6 +210,26 @@ TEST_F(GuidesCatalogTest, LoadingReadsTheFirstDefaultAndAddsTheKeysItLacks) {
     dictionary.GetName(subtype, GName("Subtype"));
     EXPECT_TRUE(type.IsValid());
     EXPECT_TRUE(subtype.IsValid());
+}
+
+TEST_F(GuidesCatalogTest, ARevertReadsTheGuidesAgainOnceAndFormsKeepTheirGuideSections) {
+    Document& document = Open("/PieceInfo<</inPDF<</Guides[4 0 R]>>>>",
+                              {GuideForm("Default", std::string(kVertical10) + " " + kHorizontal20)});
+    const std::vector<Guide> read = {Guide(Guide::kVertical, 10000), Guide(Guide::kHorizontal, 20000)};
+    EXPECT_EQ(document.GetGuides().GetGuides(), read);
+    document.RevertToSaved();
+    EXPECT_EQ(document.GetGuides().GetGuides(), read);
+
+    GAObject object;
+    fDocument->GetEngineDocument()->GetGADoc().GetObject(object, 4);
+    FormContent form(&document);
+    std::dynamic_pointer_cast<PdfFormContent>(form.GetSource())
+        ->Bind(new GOForm(GOXObjectResource::FromStream(object)), true);
+    GOContent* engine = form.GetSource()->GetEngineContent();
+    ASSERT_NE(engine, nullptr);
+    ASSERT_EQ(engine->GetCount(), 2);
+    RemoveGuideSections(form);
+    EXPECT_EQ(engine->GetCount(), 2);
 }
 
 TEST_F(GuidesCatalogTest, AWriteRemovesEveryDefaultAlsoAdjacentOnesAndKeepsTheRestInOrder) {

@@ -452,6 +452,8 @@ void Document::LoadFromPdf() {
 void Document::Unload() {
     fLoaded = false;
     fPageLabels.reset();
+    fGuides.SetUnreadStoredGuides(false);
+    fGuides.Clear();
     fErrorAggregator->Clear();
     fActionList->Clear();
     if (fHistory) fHistory->Clear();

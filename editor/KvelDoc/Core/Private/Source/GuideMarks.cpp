@@ -134,6 +134,9 @@ bool SelectGuidesVisitor::GuideStrategy::WantsObject(const GOTypeSet& kinds) con
 }
 
 void RemoveGuideSections(Content& content) {
+    // Only page contents: a form's guide sections stay (the guides form
+    // holds nothing else).
+    if (dynamic_cast<PageContent*>(&content) == nullptr) return;
     const auto twin = content.GetSource();
     GOContent* engine = twin ? twin->GetEngineContent() : nullptr;
     if (engine == nullptr) return;

@@ -88,7 +88,7 @@ private:
 };
 
 // Before a page content is written: its engine content without its guide
-// sections. Nothing for a content without engine content.
+// sections. Nothing for other contents or a content without engine content.
 void RemoveGuideSections(Content& content);
 
 }  // namespace KvelDoc
