@@ -24,6 +24,7 @@
 #include "GUTF8Encoding.h"
 #include "GotPageContentSaver.h"
 #include "GuideMarks.h"
+#include "GuideTestSupport.h"
 #include "OvTestSupport.h"
 #include "PathBuilder.h"
 #include "PdfBindings.h"
@@ -31,18 +32,6 @@
 using namespace KvelDoc;
 
 namespace guide_marks_test {
-
-struct GuideMarksChanges : DocumentListener {
-    explicit GuideMarksChanges(Document& document) {
-        ChangesNotifier::Instance().RegisterDocumentListener(
-            this, 0x2000, [&document](Document* d) { return d == &document; }, 0);
-    }
-    void DocumentChanged(Document*, const DocumentChanges& changes) override {
-        for (const auto& entry : changes.GetChanges())
-            if (entry.what == 0x2000 && entry.first == -1) ++count;
-    }
-    int count = 0;
-};
 
 // A guide-flagged path of one open line between two points (in points).
 Path* GuideMarksLine(Content& content, double x0, double y0, double x1, double y1) {
@@ -92,11 +81,11 @@ TEST_F(GuideMarksTest, GuidePathsReadBackAsTheSameRecords) {
         EXPECT_NE(dynamic_cast<Path*>(*at), nullptr);
         EXPECT_TRUE(IsGuide(**at));
     }
-    GuideMarksChanges changes(*fDocument);
+    guide_test_support::GuideChanges changes(*fDocument);
     ConsumeGuides(content);
     EXPECT_EQ(fDocument->GetGuides().GetGuides(), placed);
     EXPECT_EQ(GuideMarksTopCount(content), 0u);
-    EXPECT_EQ(changes.count, 1);
+    EXPECT_EQ(changes.GuideCount(), 1);
     // Appended after what the list held.
     Content second(fDocument.get());
     AddGuidePaths({Guide(0, 1)}, second);
@@ -151,14 +140,14 @@ TEST_F(GuideMarksTest, TheFlagDefaultsToFalseAndAnEmptyContentStillTells) {
     SetGuide(path, true);
     EXPECT_TRUE(IsGuide(path));
     Content content(fDocument.get());
-    GuideMarksChanges changes(*fDocument);
+    guide_test_support::GuideChanges changes(*fDocument);
     ConsumeGuides(content);
-    EXPECT_EQ(changes.count, 1);
+    EXPECT_EQ(changes.GuideCount(), 1);
     EXPECT_EQ(fDocument->GetGuides().GetCount(), 0u);
 }
 
 TEST_F(GuideMarksTest, GuideSectionsLeaveThePageContentAndNothingElseDoes) {
-    if (!ovtest::HaveTool("/usr/bin/python3") || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "python3 or qpdf missing";
+    if (!guide_test_support::HaveGuideOracles()) GTEST_SKIP() << "python3 or qpdf missing";
     ovtest::ScratchDir scratch;
     const std::string content =
         "q /inpd:PathProps <</isGuide true>> BDC 0 0 m 100 0 l S /X BMC 1 1 m 2 2 l S EMC /Y <</isGuide true>> BDC "
@@ -186,10 +175,7 @@ TEST_F(GuideMarksTest, GuideSectionsLeaveThePageContentAndNothingElseDoes) {
     GotPageContentSaver::Instance().SavePageContent(enginePage);
     enginePage->Release();
     const std::string saved = scratch.File("saved.pdf");
-    document->GetEngineDocument()->GetGADoc().Save(
-        GADocSaveParams(0, GPathName(GString(saved.c_str(), GUTF8Encoding::Instance())), 0, 0));
-    std::string check;
-    EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, check), 0) << check;
+    guide_test_support::SaveEngineDocument(*document, saved);
     const std::string script =
         "import sys, pikepdf\n"
         "pdf = pikepdf.open(sys.argv[1])\n"
@@ -206,12 +192,7 @@ TEST_F(GuideMarksTest, GuideSectionsLeaveThePageContentAndNothingElseDoes) {
         "    elif op in ('m', 'EMC'):\n"
         "        out.append(op + (str(int(operands[0])) if operands else ''))\n"
         "print(' '.join(out))\n";
-    const std::string scriptPath = scratch.File("marks.py");
-    std::ofstream(scriptPath) << script;
-    std::string marks;
-    ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3", scriptPath, saved}, {"", scratch.File("marks.txt"), true}), 0)
-        << ovtest::ReadFileBytes(scratch.File("marks.txt"));
-    marks = ovtest::ReadFileBytes(scratch.File("marks.txt"));
+    const std::string marks = guide_test_support::PikepdfAnswer(scratch, script, saved);
     EXPECT_EQ(marks,
               "BDC/inpd:PathProps[/isGuide=False] m5 EMC BDC/inpd:PathProps[/isGuide=1] m5 EMC "
               "BMC/inpd:PathProps[] m5 EMC BDC/Span[/Lang=en,/MCID=0] m9 EMC\n");

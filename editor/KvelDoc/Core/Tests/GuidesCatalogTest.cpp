@@ -43,6 +43,7 @@
 #include "GUTF8Encoding.h"
 #include "GuideMarks.h"
 #include "GuidesCatalog.h"
+#include "GuideTestSupport.h"
 #include "OvTestSupport.h"
 #include "PdfBindings.h"
 
@@ -159,8 +160,7 @@ protected:
     }
     std::string Save() {
         const std::string saved = fScratch.File("saved.pdf");
-        fDocument->GetEngineDocument()->GetGADoc().Save(
-            GADocSaveParams(0, GPathName(GString(saved.c_str(), GUTF8Encoding::Instance())), 0, 0));
+        guide_test_support::SaveEngineDocument(*fDocument, saved);
         return saved;
     }
 
@@ -293,14 +293,12 @@ TEST_F(GuidesCatalogTest, ManyDefaultStreamsLeaveOne) {
 }
 
 TEST_F(GuidesCatalogTest, GuidesSavedAndReopenedAreExactlyTheTwo) {
-    if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("/usr/bin/python3")) GTEST_SKIP() << "qpdf or python3 missing";
+    if (!guide_test_support::HaveGuideOracles()) GTEST_SKIP() << "qpdf or python3 missing";
     Document& document = Open("");
     const std::vector<Guide> placed = {Guide(Guide::kHorizontal, 100000), Guide(Guide::kVertical, 200000)};
     document.GetGuides().GetGuides() = placed;
     WriteGuides(Catalog(), document);
     const std::string saved = Save();
-    std::string output;
-    EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, output), 0) << output;
     const std::string script =
         "import sys, pikepdf\n"
         "pdf = pikepdf.open(sys.argv[1])\n"
@@ -317,11 +315,7 @@ TEST_F(GuidesCatalogTest, GuidesSavedAndReopenedAreExactlyTheTwo) {
         "        ops.append(op)\n"
         "page = [str(op) for operands, op in pikepdf.parse_content_stream(pdf.pages[0])]\n"
         "print(','.join(names), ' '.join(ops), 'page:' + ' '.join(page))\n";
-    const std::string scriptPath = fScratch.File("guides.py");
-    std::ofstream(scriptPath) << script;
-    ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3", scriptPath, saved}, {"", fScratch.File("out.txt"), true}), 0)
-        << ovtest::ReadFileBytes(fScratch.File("out.txt"));
-    output = ovtest::ReadFileBytes(fScratch.File("out.txt"));
+    std::string output = guide_test_support::PikepdfAnswer(fScratch, script, saved);
     EXPECT_EQ(output,
               "Default /inpd:PathProps:True m(-8192 100) l(8191 100) EMC "
               "/inpd:PathProps:True m(200 -8192) l(200 8191) EMC page:\n");

@@ -7,27 +7,12 @@
 
 #include "ChangesNotifier.h"
 #include "ContentClasses.h"
+#include "GuideTestSupport.h"
 #include "Guides.h"
 
 using namespace KvelDoc;
 
-namespace guides_test {
-
-// Records the document changes delivered for one document.
-struct GuideChangeRecorder : DocumentListener {
-    explicit GuideChangeRecorder(Document& document) {
-        ChangesNotifier::Instance().RegisterDocumentListener(
-            this, 0xFFFFFFFF, [&document](Document* d) { return d == &document; }, 0);
-    }
-    void DocumentChanged(Document*, const DocumentChanges& changes) override {
-        for (const auto& entry : changes.GetChanges()) entries.push_back(entry);
-    }
-    std::vector<DocumentChanges::Entry> entries;
-};
-
-}  // namespace guides_test
-
-using namespace guides_test;
+using guide_test_support::GuideChanges;
 
 TEST(GuidesTest, ARecordIsHorizontalAtZeroByDefaultAndComparesByValue) {
     const Guide none;
@@ -61,7 +46,7 @@ TEST(GuidesTest, TheDocumentHoldsAnEmptyListAndEachChangePostsOneDocumentChange)
     EXPECT_EQ(guides.GetCount(), 0u);
     EXPECT_EQ(guides.GetDocument(), &document);
     EXPECT_FALSE(guides.HasUnreadStoredGuides());
-    GuideChangeRecorder recorder(document);
+    GuideChanges recorder(document);
     guides.GetGuides().push_back(Guide(1, 100000));
     guides.GetGuides().push_back(Guide(0, 200000));
     EXPECT_EQ(guides.GetCount(), 2u);
