@@ -42,6 +42,17 @@ protected:
         fDocument->GetObjectBindings()[object->GetID()] = std::make_shared<PdfContentObject>();
         return object;
     }
+    Layer* TopLayer() {
+        auto* layer = new Layer(u"L");
+        fContent->AddObject(layer);
+        return layer;
+    }
+    template <class T>
+    static T* LayerChild(Group& parent) {
+        auto* child = new T;
+        parent.AddObject(child);
+        return child;
+    }
     std::unique_ptr<ContentObject> Read(const std::string& tag, const Dictionary& properties) {
         std::unique_ptr<MarkReader> reader(NewLayerReader(tag, properties));
         return std::unique_ptr<ContentObject>(reader->CreateObject());
@@ -216,16 +227,11 @@ TEST_F(LayerTest, TheLayerTypeAcceptsLayersOnlyAndNamesWhatTheyShare) {
 }
 
 TEST_F(LayerTest, ShowingAnObjectShowsItsHiddenAncestorsAndHidingOnlyItsSubtree) {
-    auto* layer = new Layer(u"L");
-    fContent->AddObject(layer);
-    auto* group = new Group;
-    layer->AddObject(group);
-    auto* object = new Group;
-    group->AddObject(object);
-    auto* below = new Path;
-    object->AddObject(below);
-    auto* sibling = new Path;
-    group->AddObject(sibling);
+    auto* layer = TopLayer();
+    auto* group = LayerChild<Group>(*layer);
+    auto* object = LayerChild<Group>(*group);
+    auto* below = LayerChild<Path>(*object);
+    auto* sibling = LayerChild<Path>(*group);
     for (Selectable* s : std::vector<Selectable*>{layer, group, object, below, sibling}) s->SetHidden(true);
     SetHiddenTree(*object, false);
     EXPECT_FALSE(object->IsHidden());
@@ -244,12 +250,9 @@ TEST_F(LayerTest, ShowingAnObjectShowsItsHiddenAncestorsAndHidingOnlyItsSubtree)
 }
 
 TEST_F(LayerTest, UnlockingStopsAtTheFirstAncestorThatIsNotLocked) {
-    auto* grandparent = new Layer(u"L");
-    fContent->AddObject(grandparent);
-    auto* parent = new Group;
-    grandparent->AddObject(parent);
-    auto* object = new Path;
-    parent->AddObject(object);
+    auto* grandparent = TopLayer();
+    auto* parent = LayerChild<Group>(*grandparent);
+    auto* object = LayerChild<Path>(*parent);
     grandparent->SetLocked(true);
     object->SetLocked(true);
     SetLockedTree(*object, false);
