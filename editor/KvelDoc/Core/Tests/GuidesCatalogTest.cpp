@@ -14,6 +14,7 @@
 
 #include "ContentClasses.h"
 #include "ContentParseException.h"
+#include "DocumentOpenException.h"
 #include "GAArray.h"
 #include "GADict.h"
 #include "GADoc.h"
@@ -325,4 +326,56 @@ TEST_F(GuidesCatalogTest, GuidesSavedAndReopenedAreExactlyTheTwo) {
 
     fDocument.reset(new Document(KvelSys::FileSpec(saved), OpenOptions()));
     EXPECT_EQ(fDocument->GetGuides().GetGuides(), placed);
+}
+
+// Every corpus file that opens takes two guides into its catalog beside
+// whatever its "PieceInfo" held: the saved file passes qpdf's check (where
+// the original does), pikepdf finds one "Default" stream, the last of
+// "Guides", the other "PieceInfo" entries kept, and the file reopens with
+// exactly the two guides.
+TEST_F(GuidesCatalogTest, CorpusFilesSaveAndReopenWithTheirGuides) {
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    if (files.empty() || !guide_test_support::HaveGuideOracles()) GTEST_SKIP() << "no corpus or oracles";
+    const std::vector<Guide> placed = {Guide(Guide::kHorizontal, 100000), Guide(Guide::kVertical, 200000)};
+    std::string list;
+    int saved = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        try {
+            fDocument.reset(new Document(KvelSys::FileSpec(files[i]), OpenOptions()));
+        } catch (const DocumentOpenException&) {
+            continue;
+        }
+        fDocument->GetGuides().GetGuides() = placed;
+        WriteGuides(Catalog(), *fDocument);
+        const std::string out = fScratch.File("corpus" + std::to_string(i) + ".pdf");
+        guide_test_support::SaveEngineDocument(*fDocument, out);
+        fDocument.reset(new Document(KvelSys::FileSpec(out), OpenOptions()));
+        EXPECT_EQ(fDocument->GetGuides().GetGuides(), placed) << files[i];
+        list += files[i] + "\t" + out + "\n";
+        ++saved;
+    }
+    fDocument.reset();
+    EXPECT_GT(saved, 0);
+    const std::string listPath = fScratch.File("corpus.txt");
+    std::ofstream(listPath) << list;
+    const std::string script =
+        "import sys, subprocess, pikepdf\n"
+        "bad = []\n"
+        "for line in open(sys.argv[1]):\n"
+        "    original, out = line.rstrip('\\n').split('\\t')\n"
+        "    ok = lambda f: subprocess.run(['qpdf', '--check', f], capture_output=True).returncode in (0, 3)\n"
+        "    if ok(original) and not ok(out): bad.append(original + ': qpdf')\n"
+        "    before = set(pikepdf.open(original).Root.get('/PieceInfo', {}).keys())\n"
+        "    pdf = pikepdf.open(out)\n"
+        "    info = pdf.Root.PieceInfo\n"
+        "    names = [str(g.get('/Name', '?')) for g in info.inPDF.Guides]\n"
+        "    if names.count('Default') != 1 or names[-1] != 'Default': bad.append(original + ': ' + ','.join(names))\n"
+        "    if not before <= set(info.keys()): bad.append(original + ': PieceInfo keys lost')\n"
+        "print('\\n'.join(bad))\n";
+    const std::string scriptPath = fScratch.File("corpus.py");
+    std::ofstream(scriptPath) << script;
+    const std::string output = fScratch.File("corpus-answer.txt");
+    ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3", scriptPath, listPath}, {"", output, true}), 0)
+        << ovtest::ReadFileBytes(output);
+    EXPECT_EQ(ovtest::ReadFileBytes(output), "\n");
 }
