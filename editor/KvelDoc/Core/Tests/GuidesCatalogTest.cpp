@@ -271,6 +271,29 @@ TEST_F(GuidesCatalogTest, WrongKindsRaiseBeforeTheCatalogChanges) {
     }
 }
 
+TEST_F(GuidesCatalogTest, AGuidesFormThatFailsToReadCostsTheGuidesNotTheDocument) {
+    struct Case {
+        const char* what;
+        ContentReader reader;
+    };
+    const Case cases[] = {
+        {"a standard exception",
+         [](Content&, GOContent*, GODocument*, KvelSys::StatusReporting*) { throw std::length_error("deep"); }},
+        {"a parse error",
+         [](Content&, GOContent*, GODocument*, KvelSys::StatusReporting*) { throw ContentParseException(1); }},
+    };
+    for (const Case& c : cases) {
+        SetContentReader(c.reader);
+        Document& document = Open("/PieceInfo<</inPDF<</Guides[4 0 R]>>>>", {GuideForm("Default", kVertical10)});
+        EXPECT_EQ(document.GetErrorAggregator().GetCount(), 1u) << c.what;
+        EXPECT_EQ(document.GetGuides().GetCount(), 0u) << c.what;
+        EXPECT_EQ(document.GetPageCount(), 1u) << c.what;
+        EXPECT_TRUE(document.GetGuides().HasUnreadStoredGuides()) << c.what;
+        WriteGuides(Catalog(), document);
+        EXPECT_EQ(GuideNames(), (std::vector<std::string>{"Default"})) << c.what;
+    }
+}
+
 TEST_F(GuidesCatalogTest, GuidesThatCouldNotBeReadStayAsTheyAre) {
     SetContentReader(ContentReader());
     Document& document = Open("/PieceInfo<</inPDF<</Guides[4 0 R 5 0 R]>>>>",

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 #include <string>
 
 #include "ApplicationFolders.h"
@@ -429,6 +430,13 @@ void Document::LoadFromPdf() {
         if (catalog.IsValid()) ReadGuides(catalog, *this);
     } catch (const GException& error) {
         fErrorAggregator->Report(GExceptionWrapper(error));
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const KvelSys::Core::Error& error) {
+        // The guides form's reading failed.
+        fErrorAggregator->Report(error);
+    } catch (const std::exception& error) {
+        fErrorAggregator->Report(KvelSys::Core::StdExceptionWrapper(error));
     }
     // Only the pages the engine gives: a page tree may claim far more than
     // it holds.

@@ -108,10 +108,16 @@ void ReadGuides(const GADict& catalog, Document& document) {
     FormContent content(&document);
     const auto twin = std::dynamic_pointer_cast<PdfFormContent>(content.GetSource());
     twin->Bind(new GOForm(resource), true);
-    content.EnsureParsed();
-    // Without a content reader the guides stay in the file only: a write
-    // must not replace them with an empty list.
-    if (!content.IsParsed()) document.GetGuides().SetUnreadStoredGuides(true);
+    // Guides that are not read (no content reader, or a reading that failed
+    // in part or whole) stay in the file only: a write must not replace
+    // them with what the list holds.
+    try {
+        content.EnsureParsed();
+    } catch (...) {
+        document.GetGuides().SetUnreadStoredGuides(true);
+        throw;
+    }
+    if (!content.IsParsed() || twin->IsReadFailed()) document.GetGuides().SetUnreadStoredGuides(true);
 }
 
 void WriteGuides(const GADict& catalog, Document& document) {
