@@ -7,8 +7,10 @@
 // qpdf's JSON and pikepdf.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -401,4 +403,117 @@ TEST_F(GuidesCatalogTest, CorpusFilesSaveAndReopenWithTheirGuides) {
     ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3", scriptPath, listPath}, {"", output, true}), 0)
         << ovtest::ReadFileBytes(output);
     EXPECT_EQ(ovtest::ReadFileBytes(output), "\n");
+}
+
+// Seeded catalogs of every kind at every level: loading collects an error
+// exactly when the walk to the first "Default" stream meets a wrong kind; a
+// write raises exactly when any level or element is of a wrong kind, and
+// then leaves the catalog alone; otherwise the other streams stay in order
+// before one new "Default".
+TEST_F(GuidesCatalogTest, SeededCatalogsOfEveryKindReadAndWriteAsTheRulesSay) {
+    std::mt19937 random(296);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    int readErrors = 0, writeErrors = 0, written = 0, replaced = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::string> extra;
+        std::vector<std::string> names;  // of the elements that are streams
+        bool readError = false, writeError = false, readDone = false;
+        std::string guides;
+        const int elements = pick(5);
+        std::string array = "[";
+        for (int e = 0; e < elements; ++e) {
+            // Mostly sound elements: a number, a dictionary, a stream whose Name is
+            // a name; Default, Other and unnamed streams.
+            const int kinds[] = {0, 1, 5, 2, 2, 2, 3, 3, 4, 4};
+            const int kind = kinds[pick(10)];
+            bool bad = false;
+            if (kind == 0) {
+                array += "7 ";
+                bad = true;
+            } else if (kind == 1) {
+                array += "<</Name(Default)>> ";
+                bad = true;
+            } else {
+                const std::string name = kind == 2 ? "Default" : kind == 3 ? "Other" : "";
+                std::string form = GuideForm(name, "", pick(2) == 0);
+                if (kind == 5) {
+                    form = "<</Name/Default/Length 0>>stream\n\nendstream";
+                    bad = true;
+                }
+                array += std::to_string(4 + extra.size()) + " 0 R ";
+                extra.push_back(form);
+                if (!bad) names.push_back(name.empty() ? "?" : name);
+                if (!bad && name == "Default" && !readDone && !readError) readDone = true;
+            }
+            if (bad) {
+                writeError = true;
+                if (!readDone) readError = true;
+            }
+        }
+        array += "]";
+        // Absent, of a wrong kind, or (mostly) sound.
+        const int guidesKind = pick(8);
+        const int inPdfKind = pick(8);
+        const int pieceKind = pick(8);
+        std::string catalog;
+        bool levelBad = false;
+        if (pieceKind == 0) {
+            catalog = "";
+        } else if (pieceKind == 1) {
+            catalog = "/PieceInfo[1]";
+            levelBad = true;
+        } else {
+            std::string inPdf;
+            if (inPdfKind == 0) {
+                inPdf = "";
+            } else if (inPdfKind == 1) {
+                inPdf = "/inPDF 3";
+                levelBad = true;
+            } else {
+                std::string guidesEntry;
+                if (guidesKind == 0) {
+                    guidesEntry = "";
+                } else if (guidesKind == 1) {
+                    guidesEntry = "/Guides 5";
+                    levelBad = true;
+                } else {
+                    guidesEntry = "/Guides" + array;
+                    guides = array;
+                }
+                inPdf = "/inPDF<<" + guidesEntry + ">>";
+            }
+            catalog = "/PieceInfo<</Other 1" + inPdf + ">>";
+        }
+        const bool walked = !guides.empty();
+        const bool expectReadError = levelBad || (walked && readError);
+        const bool expectWriteError = levelBad || (walked && writeError);
+        Document& document = Open(catalog, extra);
+        const std::string what = "round " + std::to_string(round) + ": " + catalog;
+        EXPECT_EQ(document.GetErrorAggregator().GetCount(), expectReadError ? 1u : 0u) << what;
+        readErrors += expectReadError;
+        writeErrors += expectWriteError;
+        if (expectWriteError) {
+            GAObject before;
+            Catalog().Get(before, GName("PieceInfo"));
+            EXPECT_THROW(WriteGuides(Catalog(), document), GAExWrongObjectType) << what;
+            GAObject after;
+            Catalog().Get(after, GName("PieceInfo"));
+            EXPECT_TRUE(before.IsSameObject(after)) << what;
+            continue;
+        }
+        WriteGuides(Catalog(), document);
+        std::vector<std::string> expected;
+        if (walked)
+            for (const std::string& name : names)
+                if (name != "Default") expected.push_back(name);
+        expected.push_back("Default");
+        EXPECT_EQ(GuideNames(), expected) << what;
+        ++written;
+        replaced += walked && std::count(names.begin(), names.end(), "Default") > 0;
+    }
+    // Every outcome is met.
+    EXPECT_GT(readErrors, 10);
+    EXPECT_GT(writeErrors, readErrors);
+    EXPECT_GT(written, 30);
+    EXPECT_GT(replaced, 5);
 }
