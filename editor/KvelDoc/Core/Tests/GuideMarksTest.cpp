@@ -13,12 +13,21 @@
 #include "ChangesNotifier.h"
 #include "Compound.h"
 #include "ContentClasses.h"
+#include "GABool.h"
+#include "GADict.h"
 #include "GADoc.h"
+#include "GAObjectImp.h"
+#include "GBuffer.h"
+#include "GName.h"
 #include "GADocSaveParams.h"
 #include "GAFileLayer.h"
 #include "GODocument.h"
 #include "GOInitialize.h"
+#include "GOMarkedContainer.h"
 #include "GOPage.h"
+#include "GOPath.h"
+#include "GOTilingColorSpace.h"
+#include "GOTypeSet.h"
 #include "GPathName.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
@@ -64,6 +73,7 @@ protected:
         GOTerminate();
     }
     std::unique_ptr<Document> fDocument;
+    ovtest::ScratchDir fScratch;
 };
 
 }  // namespace guide_marks_test
@@ -157,14 +167,19 @@ TEST_F(GuideMarksTest, GuideSectionsLeaveThePageContentAndNothingElseDoes) {
         "/inpd:PathProps BMC 5 7 m 6 8 l S EMC "
         "/inpd:PathProps <</isGuide true>> BDC 7 7 m 8 8 l S EMC "
         "/inpd:PathProps <</isGuide true>> BDC 17 7 m 18 8 l S EMC "
-        "/Span <</MCID 0 /Lang (en)>> BDC 9 9 m 10 10 l S EMC Q";
+        "/Span <</MCID 0 /Lang (en)>> BDC 9 9 m 10 10 l S EMC Q /Pattern cs /P0 scn 0 0 10 10 re f";
+    const std::string cell = "/inpd:PathProps <</isGuide true>> BDC 0 0 m 5 5 l S EMC";
     const std::string path = scratch.File("guides.pdf");
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << ovtest::PdfOfBodies({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
-                                    "<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]/Contents 4 0 R>>",
+                                    "<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]/Contents 4 0 R"
+                                    "/Resources<</Pattern<</P0 5 0 R>>>>>>",
                                     "<</Length " + std::to_string(content.size()) + ">>stream\n" + content +
-                                        "\nendstream"});
+                                        "\nendstream",
+                                    "<</Type/Pattern/PatternType 1/PaintType 1/TilingType 1/BBox[0 0 10 10]/XStep 10"
+                                    "/YStep 10/Resources<<>>/Length " +
+                                        std::to_string(cell.size()) + ">>stream\n" + cell + "\nendstream"});
     }
     std::unique_ptr<Document> document(new Document(KvelSys::FileSpec(path), OpenOptions()));
     Page& page = **document->PagesBegin();
@@ -180,7 +195,9 @@ TEST_F(GuideMarksTest, GuideSectionsLeaveThePageContentAndNothingElseDoes) {
         "import sys, pikepdf\n"
         "pdf = pikepdf.open(sys.argv[1])\n"
         "out = []\n"
-        "for operands, op in pikepdf.parse_content_stream(pdf.pages[0]):\n"
+        "pattern = pdf.pages[0].Resources.Pattern.P0\n"
+        "for operands, op in list(pikepdf.parse_content_stream(pdf.pages[0])) + [([], 'cell')] + "
+        "list(pikepdf.parse_content_stream(pattern)):\n"
         "    op = str(op)\n"
         "    if op in ('BDC', 'BMC'):\n"
         "        tag = str(operands[0])\n"
@@ -189,11 +206,49 @@ TEST_F(GuideMarksTest, GuideSectionsLeaveThePageContentAndNothingElseDoes) {
         "            d = operands[1]\n"
         "            props = ','.join(sorted(k + '=' + str(d[k]) for k in d.keys()))\n"
         "        out.append(op + tag + '[' + props + ']')\n"
-        "    elif op in ('m', 'EMC'):\n"
+        "    elif op in ('m', 'EMC', 'cell'):\n"
         "        out.append(op + (str(int(operands[0])) if operands else ''))\n"
         "print(' '.join(out))\n";
     const std::string marks = guide_test_support::PikepdfAnswer(scratch, script, saved);
     EXPECT_EQ(marks,
               "BDC/inpd:PathProps[/isGuide=False] m5 EMC BDC/inpd:PathProps[/isGuide=1] m5 EMC "
-              "BMC/inpd:PathProps[] m5 EMC BDC/Span[/Lang=en,/MCID=0] m9 EMC\n");
+              "BMC/inpd:PathProps[] m5 EMC BDC/Span[/Lang=en,/MCID=0] m9 EMC "
+              "cell BDC/inpd:PathProps[/isGuide=True] m0 EMC\n");
+}
+
+TEST_F(GuideMarksTest, TheSelectionCountsSectionsIntoGuidesAndItsCopyKeepsTheDepth) {
+    SelectGuidesVisitor visitor;
+    EXPECT_FALSE(visitor.GetProcessingStrategy()->WantsObject(GOTypeSet(GOTilingColorSpace::kKind)));
+    EXPECT_TRUE(visitor.GetProcessingStrategy()->WantsObject(GOTypeSet(GOPath::kKind)));
+    EXPECT_TRUE(visitor.GetProcessingStrategy()->WantsObject(GOTypeSet(GOMarkedContainer::kKind)));
+    GOMarkedContainer other(GBuffer("inpd:PathProps"));
+    GOMarkedContainer plain(GBuffer("Span"));
+    EXPECT_FALSE(visitor.SelectBeginMarkedContainer(&other));
+    EXPECT_FALSE(visitor.SelectBeginMarkedContainer(&plain));
+    EXPECT_EQ(visitor.GetDepth(), 0);
+    EXPECT_FALSE(visitor.SelectObject(nullptr));
+    // Inside a guide section everything is selected, nested sections too.
+    const std::string path = fScratch.File("one.pdf");
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << ovtest::PdfOfBodies({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
+                                    "<</Type/Page/Parent 2 0 R/MediaBox[0 0 9 9]>>"});
+    }
+    Document document{KvelSys::FileSpec(path), OpenOptions()};
+    const GADoc doc = document.GetEngineDocument()->GetGADoc();
+    GADict properties(doc, kGADirect);
+    properties.Put(GName("isGuide"), GABool(doc, true, kGADirect));
+    GOMarkedContainer guide(GBuffer("inpd:PathProps"), properties);
+    EXPECT_TRUE(visitor.SelectBeginMarkedContainer(&guide));
+    EXPECT_TRUE(visitor.SelectBeginMarkedContainer(&plain));
+    EXPECT_EQ(visitor.GetDepth(), 2);
+    EXPECT_TRUE(visitor.SelectObject(nullptr));
+    std::unique_ptr<GOVisitorBase> copy(visitor.Clone());
+    EXPECT_EQ(dynamic_cast<SelectGuidesVisitor&>(*copy).GetDepth(), 2);
+    EXPECT_FALSE(visitor.SelectEndMarkedContainer(&plain));
+    EXPECT_FALSE(visitor.SelectEndMarkedContainer(&guide));
+    EXPECT_EQ(visitor.GetDepth(), 0);
+    // An end without a begin leaves the depth at 0.
+    visitor.SelectEndMarkedContainer(&plain);
+    EXPECT_EQ(visitor.GetDepth(), 0);
 }
