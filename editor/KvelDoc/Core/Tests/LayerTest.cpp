@@ -4,6 +4,7 @@
 // clone.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,7 +17,15 @@
 #include "GAFileLayer.h"
 #include "GOInitialize.h"
 #include "Layer.h"
+#include "GADict.h"
+#include "GAObject.h"
+#include "GBuffer.h"
+#include "GOContent.h"
+#include "GOMarkedContainer.h"
+#include "OvTestSupport.h"
 #include "PdfBindings.h"
+#include "PdfValues.h"
+#include "Uni16Conversions.h"
 
 using namespace KvelDoc;
 
@@ -314,4 +323,48 @@ TEST_F(LayerTest, AMarkedGroupKeepsItsTagAndPropertiesAndClonesAsAPlainGroup) {
         ++count;
     }
     EXPECT_EQ(count, 2u);
+}
+
+// "Layer" sequences as the engine parses them from a page: their property
+// lists, converted as the content reader converts them, make the layers
+// and marked groups the keys say.
+TEST_F(LayerTest, LayerSequencesOfAPageReadAsLayersAndMarkedGroups) {
+    ovtest::ScratchDir scratch;
+    const std::string content =
+        "/Layer <</Title (Logo) /Visible false /Editable false /Printed false>> BDC 0 0 1 1 re f EMC "
+        "/Layer <</Title (Text) /Visible true /Printed 1>> BDC 0 0 1 1 re f EMC "
+        "/Layer <</Title /Name /Visible false>> BDC 0 0 1 1 re f EMC "
+        "/Layer <</Visible false>> BDC 0 0 1 1 re f EMC";
+    const std::string path = scratch.File("layers.pdf");
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << ovtest::PdfOfBodies({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
+                                    "<</Type/Page/Parent 2 0 R/MediaBox[0 0 9 9]/Contents 4 0 R>>",
+                                    "<</Length " + std::to_string(content.size()) + ">>stream\n" + content +
+                                        "\nendstream"});
+    }
+    fContent.reset();
+    fDocument.reset(new Document(KvelSys::FileSpec(path), OpenOptions()));
+    GOContent* engine = (*fDocument->PagesBegin())->GetContent()->GetSource()->GetEngineContent();
+    ASSERT_NE(engine, nullptr);
+    std::vector<std::string> read;
+    for (int32_t i = 0; i < engine->GetCount(); ++i) {
+        auto* section = dynamic_cast<GOMarkedContainer*>(engine->GetAt(i));
+        ASSERT_NE(section, nullptr);
+        GAObject list;
+        section->GetProperties(list);
+        const auto object = Read(std::string(reinterpret_cast<const char*>(section->GetTag().Data()),
+                                             section->GetTag().Length()),
+                                 ConvertPdfDictionary(GADict(list)));
+        std::string line;
+        if (const auto* layer = dynamic_cast<const Layer*>(object.get()))
+            line = "layer " + KvelSys::Core::Uni16ToUtf8String(layer->GetName()) + (layer->IsHidden() ? " hidden" : "") +
+                   (layer->IsLocked() ? " locked" : "") + (layer->IsPrinted() ? " printed" : "");
+        else if (const auto* marked = dynamic_cast<const MarkedGroup*>(object.get()))
+            line = "marked " + marked->GetTag() + (marked->IsHidden() ? " hidden" : "");
+        read.push_back(line);
+    }
+    // Names come through as their bytes, so a name title still names.
+    EXPECT_EQ(read, (std::vector<std::string>{"layer Logo hidden locked", "layer Text printed",
+                                              "layer Name hidden printed", "marked Layer"}));
 }
