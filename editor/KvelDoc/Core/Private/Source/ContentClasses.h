@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BasicProperties.h"
 #include "ColorList.h"
+#include "Dictionary.h"
 #include "ForwardIterator.h"
 #include "KvelDB.h"
 #include "Object.h"
@@ -505,20 +507,50 @@ private:
     std::shared_ptr<KvelImg::OpiInfo> fOpiInfo;
 };
 
+// A named top-level group of a content, which the layers palette shows,
+// hides, locks and keeps from printing. Its name is its scriptable name;
+// hidden and locked are the selectable flags. Never a user group.
 class Layer : public Group {
 public:
-    Layer() = default;
-    Layer(const Layer& source, CopyContext& context) : Group(source, context) {}
+    explicit Layer(const KvelSys::Core::uni16string& name = {});
+    // The group copy, printed flag and name.
+    Layer(const Layer& source, CopyContext& context);
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
     ContentObject* Clone(CopyContext& context) const override { return new Layer(*this, context); }
+
+    bool IsPrinted() const { return fPrinted; }
+    // A change is reported as a layer change.
+    void SetPrinted(bool value);
+
+private:
+    bool fPrinted = true;
 };
 
-class MarkedGroup : public Group {
+// An object that carries a marked-content tag.
+class Marked {
 public:
-    MarkedGroup() = default;
-    MarkedGroup(const MarkedGroup& source, CopyContext& context) : Group(source, context) {}
+    virtual ~Marked() = default;
+    virtual const std::string& GetTag() const = 0;
+};
+
+// A marked-content sequence of a tag the document model does not know,
+// kept as a group of its objects that remembers the tag and the property
+// list as read, so that the sequence can be written back as it was.
+class MarkedGroup : public Group, public Marked {
+public:
+    explicit MarkedGroup(const std::string& tag = {}) : fTag(tag) {}
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
-    ContentObject* Clone(CopyContext& context) const override { return new MarkedGroup(*this, context); }
+    // A plain group: the copy is no longer the sequence that was read.
+    ContentObject* Clone(CopyContext& context) const override;
+
+    const std::string& GetTag() const override { return fTag; }
+    // The sequence's property list as read; empty for none.
+    const Dictionary& GetProperties() const { return fProperties; }
+    void SetProperties(const Dictionary& properties) { fProperties = properties; }
+
+private:
+    std::string fTag;
+    Dictionary fProperties;
 };
 
 // What is selected in one content: the outermost selected objects in paint
