@@ -53,6 +53,10 @@ public:
     virtual void Render(RenderTarget& target, const SpanEntry& entry, RunMap& runMap) = 0;
 
     bool HasSoftMask() const { return softMaskGetter != nullptr; }
+    // Builds the soft-mask getter of a masked object (none without a mask).
+    void CreateSoftMaskGetter(ScanConverterImpl& converter);
+    // Renders the mask's line y and points the span emission at it.
+    void PrepareSoftMaskLine(double y);
 
     const KvelDoc::ContentObject* contentObject;
     Box boundingBox;
