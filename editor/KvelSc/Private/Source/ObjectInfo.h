@@ -33,6 +33,9 @@ struct MaskLine {
     const RunMap* runs = nullptr;
     int32_t offset = 0;
     const float* coverage = nullptr;
+    // In a knockout group a masked object knocks out what lies below it
+    // even where the mask hides it: pieces of mask 0 are kept.
+    bool keepsHidden = false;
 };
 
 class ObjectInfo {

@@ -117,6 +117,8 @@ struct SoftMaskGetter::Impl {
     int32_t colourantCount = 0;
     MaskSource source = MaskSource::kLuminosity;
     int32_t rendered = 0;
+    // The masked object lies in a knockout group.
+    bool inKnockout = false;
 
     float Value(const float* pixel, float alpha) const {
         if (source == MaskSource::kAlpha) return invert ? alpha : 1.0f - alpha;
@@ -181,7 +183,7 @@ const float* SoftMaskGetter::MaskValues(int32_t x) const { return fImpl->maskRow
 
 MaskLine SoftMaskGetter::Line() const {
     if (!fImpl->nested) return {};
-    return {&fImpl->nested->GetRunMap(), fImpl->offset, fImpl->maskRow};
+    return {&fImpl->nested->GetRunMap(), fImpl->offset, fImpl->maskRow, fImpl->inKnockout};
 }
 
 int32_t SoftMaskGetter::RenderedLines() const { return fImpl->rendered; }
@@ -233,6 +235,7 @@ std::shared_ptr<SoftMaskGetter> MakeSoftMaskGetter(ScanConverterImpl& converter,
     if (m->maskRectangle.x1 < m->maskRectangle.x0) m->maskRectangle.x1 = m->maskRectangle.x0;
     if (m->maskRectangle.y1 < m->maskRectangle.y0) m->maskRectangle.y1 = m->maskRectangle.y0;
     m->contentCollector = content;
+    m->inKnockout = settings.IsKnockout();
     if (t->GetKind() == KvelBlend::Transparency::Stencil) {
         auto* stencil = dynamic_cast<const KvelBlend::StencilMask*>(t);
         m->singleChannel = 1;
