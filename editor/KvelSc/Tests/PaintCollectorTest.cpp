@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <vector>
 
 #include "ConverterScene.h"
+#include "OvTestSupport.h"
 #include "PaintCollector.h"
 #include "SoftMaskGetter.h"
 #include "Transparency.h"
@@ -167,4 +171,73 @@ TEST(PaintCollectorTest, HostileResolutionsAndMasks) {
     // Inside its own mask the item is left out: the mask is white.
     EXPECT_NEAR(t[0], 1.0f, 1e-6);
     self->softMask.reset();
+}
+
+namespace paint_collector_test {
+
+// A seeded stack of flat CMYK items and nested stacks (blend modes,
+// opacities, isolated and knockout groups; knockout groups isolated), and
+// its description for the model.
+std::shared_ptr<KvelDoc::PaintStack> SeededStack(std::mt19937& random, int32_t depth, std::ostringstream& text) {
+    std::uniform_int_distribution<int32_t> count(1, 5), mode(0, 15), coin(0, 9);
+    std::uniform_real_distribution<float> unit(0, 1), opacity(0.1f, 1.0f);
+    auto stack = std::make_shared<KvelDoc::PaintStack>();
+    const int32_t n = count(random);
+    for (int32_t i = 0; i < n; ++i) {
+        const bool hasT = coin(random) < 6;
+        const int32_t m = coin(random) < 4 ? 0 : mode(random);
+        const float o = coin(random) < 4 ? 1.0f : opacity(random);
+        if (depth < 3 && coin(random) < 3) {
+            const bool knockout = coin(random) < 3;
+            const bool isolated = knockout || coin(random) < 5;
+            std::ostringstream inner;
+            auto nested = SeededStack(random, depth + 1, inner);
+            if (hasT)
+                nested->transparency = std::make_shared<KvelBlend::Transparency>(
+                    static_cast<KvelBlend::BlendMode>(m), o, o, isolated, knockout, false);
+            text << " stack " << hasT << " " << m << " " << o << " " << isolated << " " << knockout << " "
+                 << nested->items.size() << inner.str();
+            stack->items.push_back(nested);
+            continue;
+        }
+        const float c = unit(random), mg = unit(random), y = unit(random), k = coin(random) < 5 ? 0.0f : unit(random);
+        auto item = StackItem(scscene::Cmyk(c, mg, y, k));
+        if (hasT)
+            item->transparency = std::make_shared<KvelBlend::Transparency>(static_cast<KvelBlend::BlendMode>(m), o, o,
+                                                                           false, false, false);
+        text << " item " << hasT << " " << m << " " << o << " " << c << " " << mg << " " << y << " " << k;
+        stack->items.push_back(item);
+    }
+    return stack;
+}
+
+}  // namespace paint_collector_test
+
+TEST(PaintCollectorTest, SeededStacksAgreeWithTheCompositingModel) {
+    const std::string python = ovtest::FindTool("/usr/bin/python3");
+    if (python.empty()) GTEST_SKIP() << "python3 missing";
+    scscene::Ready();
+    ConverterGeometry geometry;
+    geometry.Set(KvelObj::Rectangle(0, 0, 1000, 1000), 1, 1, false);
+    std::mt19937 random(3041112);
+    ovtest::ScratchDir dir;
+    const std::string cases = dir.File("stacks.txt");
+    {
+        std::ofstream out(cases);
+        out.precision(9);
+        for (int32_t i = 0; i < 1000; ++i) {
+            std::ostringstream text;
+            text.precision(9);
+            auto stack = SeededStack(random, 0, text);
+            const std::vector<float> t = Tints(GetPaintStackColor(geometry, nullptr, *stack, 0, 0));
+            out << "case " << i << " stack 0 0 1 1 0 " << stack->items.size() << text.str() << " got";
+            for (int32_t k = 0; k < 4; ++k) out << " " << (t[static_cast<size_t>(k)] < 0 ? 0.0f : t[static_cast<size_t>(k)]);
+            out << "\n";
+        }
+    }
+    std::string output;
+    ASSERT_EQ(ovtest::RunToolCapture({python, ovtest::SourceFile("editor/KvelSc/Tests/paint_stack_model.py"), cases},
+                                     output),
+              0);
+    EXPECT_EQ(output, "checked 4000\n");
 }
