@@ -19,6 +19,7 @@
 #include "ObjectCollector.h"
 #include "OvTestSupport.h"
 #include "PathBuilder.h"
+#include "PlateComparison.h"
 #include "Transparency.h"
 
 using namespace KvelSc;
@@ -76,18 +77,8 @@ struct MaskScene {
 };
 
 KvelDoc::Path* RectPath(double x0, double y0, double x1, double y1, const Ink4& ink) {
-    auto at = [](double x, double y) {
-        return KvelObj::Point(static_cast<int32_t>(x * 1000), static_cast<int32_t>((kPage - y) * 1000));
-    };
-    KvelObj::PathBuilder builder;
-    builder.MoveTo(at(x0, y0));
-    builder.LineTo(at(x1, y0));
-    builder.LineTo(at(x1, y1));
-    builder.LineTo(at(x0, y1));
-    auto* compound = new KvelObj::Compound;
-    compound->Append(KvelObj::AsOutline(builder.Close()));
     auto* path = new KvelDoc::Path;
-    path->AddSourceGeometry(compound);
+    path->AddSourceGeometry(scscene::RectCompound(x0, y0, x1, y1, kPage));
     path->SetFillPaint(scscene::Cmyk(ink.v[0], ink.v[1], ink.v[2], ink.v[3]));
     return path;
 }
@@ -109,19 +100,8 @@ public:
         geometry.Set(KvelObj::Rectangle(0, 0, kPage * 1000, kPage * 1000), n, n, false);
         ObjectCollector collector(geometry, DeviceRectangle{0, 0, n, n}, fPage);
         ScanConverter converter(geometry, {0, 0, n, n}, collector, scscene::CmykOptions());
-        std::vector<std::vector<uint8_t>> plates(4, std::vector<uint8_t>(static_cast<size_t>(n * n), 255));
-        for (int32_t y = 0; y < n; ++y) {
-            const float* line = converter.GetLine();
-            if (line == nullptr) break;
-            for (int32_t x = 0; x < n; ++x)
-                for (int32_t i = 0; i < 4; ++i) {
-                    const float v = std::max(0.0f, std::min(1.0f, line[4 * x + i]));
-                    plates[static_cast<size_t>(i)][static_cast<size_t>(y * n + x)] =
-                        static_cast<uint8_t>(255.0f - v * 255.0f + 0.5f);
-                }
-        }
         side = n;
-        return plates;
+        return scplates::ReadPlates(converter, n, n, 4, 4);
     }
 
     int32_t side = 0;
@@ -300,11 +280,6 @@ private:
     std::vector<size_t> fStates, fForms, fFormObjects, fMaskStates;
 };
 
-void WritePlate(const std::string& path, int32_t side, const std::vector<uint8_t>& plate) {
-    std::ofstream out(path, std::ios::binary);
-    out << "P5\n" << side << " " << side << "\n255\n";
-    out.write(reinterpret_cast<const char*>(plate.data()), static_cast<std::streamsize>(plate.size()));
-}
 
 std::vector<MaskScene> MaskScenes() {
     const Ink4 cyan{{1, 0, 0, 0}}, magenta{{0, 1, 0, 0}}, yellow{{0, 0, 1, 0}};
@@ -390,27 +365,18 @@ TEST(MaskSceneTest, MaskedSeparationRowsAgreeWithGhostscriptPlates) {
             if (dpi > 72.0 && index > 0) continue;
             const auto plates = content.Render(dpi);
             const std::string prefix = dir.File("ours" + std::to_string(index) + "_" + std::to_string(int(dpi)));
-            std::vector<std::string> args{python, ovtest::SourceFile("editor/KvelSc/Tests/gs_plates_compare.py"),
-                                          std::to_string(int(dpi)), pdf, prefix};
-            for (int32_t i = 0; i < 4; ++i) {
-                WritePlate(prefix + "." + kProcessInks[i] + ".pgm", content.side, plates[static_cast<size_t>(i)]);
-                args.push_back(kProcessInks[i]);
-            }
+            int status = -1;
             std::string output;
-            ASSERT_EQ(ovtest::RunToolCapture(args, output), 0) << scene.name;
-            std::istringstream lines(output);
-            std::string ink;
+            const auto agreements = scplates::CompareWithGhostscript(
+                python, int(dpi), pdf, prefix, content.side, content.side, plates,
+                {std::begin(kProcessInks), std::end(kProcessInks)}, status, output);
+            ASSERT_EQ(status, 0) << scene.name;
             int32_t seen = 0;
-            while (lines >> ink) {
-                std::string rest;
-                std::getline(lines, rest);
-                std::istringstream fields(rest);
-                int32_t interior = -1;
-                double share = 0, covered = 0;
-                ASSERT_TRUE(static_cast<bool>(fields >> interior >> share >> covered)) << scene.name << " " << ink << rest;
-                EXPECT_LE(interior, 3) << scene.name << " at " << dpi << " dpi, " << ink;
-                EXPECT_GE(share, 0.99) << scene.name << " at " << dpi << " dpi, " << ink;
-                EXPECT_GE(covered, 0.8) << scene.name << " at " << dpi << " dpi";
+            for (const scplates::InkAgreement& a : agreements) {
+                ASSERT_TRUE(a.parsed) << scene.name << " " << a.ink << a.line;
+                EXPECT_LE(a.interior, 3) << scene.name << " at " << dpi << " dpi, " << a.ink;
+                EXPECT_GE(a.share, 0.99) << scene.name << " at " << dpi << " dpi, " << a.ink;
+                EXPECT_GE(a.covered, 0.8) << scene.name << " at " << dpi << " dpi";
                 ++seen;
             }
             EXPECT_EQ(seen, 4) << scene.name << ": " << output;

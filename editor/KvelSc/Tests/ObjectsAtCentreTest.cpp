@@ -36,16 +36,8 @@ const KvelColor::Separation& PickSpot() {
 }
 
 KvelDoc::Path* PathOf(const PickBox& b, int32_t index) {
-    auto at = [](int32_t x, int32_t y) { return KvelObj::Point(x * 1000, (kSide - y) * 1000); };
-    KvelObj::PathBuilder builder;
-    builder.MoveTo(at(b.x0, b.y0));
-    builder.LineTo(at(b.x1, b.y0));
-    builder.LineTo(at(b.x1, b.y1));
-    builder.LineTo(at(b.x0, b.y1));
-    auto* compound = new KvelObj::Compound;
-    compound->Append(KvelObj::AsOutline(builder.Close()));
     auto* path = new KvelDoc::Path;
-    path->AddSourceGeometry(compound);
+    path->AddSourceGeometry(scscene::RectCompound(b.x0, b.y0, b.x1, b.y1, kSide));
     // A tint of its own for every object, so that no two fills batch.
     const float tint = 0.05f + 0.01f * static_cast<float>(index);
     if (b.kind == 2) {

@@ -23,18 +23,8 @@ namespace soft_mask_test {
 constexpr int32_t kWidth = 10, kHeight = 4;
 
 KvelDoc::Path* RectPath(double x0, double y0, double x1, double y1) {
-    auto at = [](double x, double y) {
-        return KvelObj::Point(static_cast<int32_t>(x * 1000), static_cast<int32_t>((kHeight - y) * 1000));
-    };
-    KvelObj::PathBuilder builder;
-    builder.MoveTo(at(x0, y0));
-    builder.LineTo(at(x1, y0));
-    builder.LineTo(at(x1, y1));
-    builder.LineTo(at(x0, y1));
-    auto* compound = new KvelObj::Compound;
-    compound->Append(KvelObj::AsOutline(builder.Close()));
     auto* path = new KvelDoc::Path;
-    path->AddSourceGeometry(compound);
+    path->AddSourceGeometry(scscene::RectCompound(x0, y0, x1, y1, kHeight));
     return path;
 }
 
@@ -139,6 +129,10 @@ TEST(SoftMaskTest, BackdropsWithoutContent) {
     ExpectAll(none.Values(0.5), 1.0f, "no content");
 }
 
+// The mask records only that its transfer function is not the identity;
+// whatever the function, it is taken as the inversion, giving the darkness
+// of the content (an inverting function agrees with Ghostscript in the
+// scene test, any other function deviates from it).
 TEST(SoftMaskTest, LuminosityAndTransferOfContent) {
     for (const bool transfer : {false, true}) {
         auto content = MaskContent(false);
@@ -295,4 +289,47 @@ TEST(SoftMaskTest, NestedMasksStayBoundedAndASelfMaskIsRefused) {
     for (int32_t x = 0; x < kWidth; ++x) EXPECT_NEAR(row[4 * x], 1.0f, 1e-6) << x;
     // The content holds the mask that holds the content.
     inside->SetTransparency(nullptr);
+}
+
+TEST(SoftMaskTest, KnockoutShapeTakesTheMaskAsShape) {
+    // Luminosity 0.5 everywhere; in an isolated knockout group magenta
+    // through the mask over opaque cyan: as alpha only it knocks cyan out
+    // and shows at half alpha; as shape too it leaves half of the cyan.
+    auto mask = MaskContent(false);
+    mask->AddObject(FilledRect(0, 0, kWidth, kHeight, scscene::Cmyk(0, 0, 0, 0.5f)));
+    for (const bool shape : {false, true}) {
+        auto t = std::make_shared<KvelBlend::SoftMask>(KvelBlend::Normal, 1.0f, 1.0f, false, false, shape, mask,
+                                                       KvelColor::TintList(), false, false);
+        KvelDoc::FormContent page;
+        auto* group = new KvelDoc::Group;
+        group->AddObject(FilledRect(0, 0, kWidth, kHeight, scscene::Cmyk(1, 0, 0, 0)));
+        group->AddObject(FilledRect(0, 0, kWidth, kHeight, scscene::Cmyk(0, 1, 0, 0), t));
+        group->SetTransparency(scscene::Blend(0, 1.0f, true, true));
+        page.AddObject(group);
+        const std::vector<float> row = RenderRow(page);
+        ASSERT_EQ(row.size(), 4u * kWidth);
+        for (int32_t x = 0; x < kWidth; ++x) {
+            EXPECT_NEAR(row[4 * x], shape ? 0.5f : 0.0f, 1e-6) << x << " shape " << shape;
+            EXPECT_NEAR(row[4 * x + 1], 0.5f, 1e-6) << x << " shape " << shape;
+        }
+    }
+}
+
+TEST(SoftMaskTest, HiddenPiecesAreKeptInAKnockoutGroupOnly) {
+    // One mask run of value 0 over ten columns.
+    RunMap runs(10);
+    std::vector<float> zero(10, 0.0f);
+    for (const bool keep : {false, true}) {
+        SpanList list;
+        EmitMaskedSpan(list, nullptr, {2, 5}, nullptr, 0, MaskLine{&runs, 0, zero.data(), keep});
+        if (!keep) {
+            EXPECT_TRUE(list.empty());
+            continue;
+        }
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].x, 2);
+        EXPECT_EQ(list[0].width, 5);
+        // Composited pixel by pixel, so that its shape knocks out.
+        EXPECT_EQ(list[0].state, 0x0Au);
+    }
 }
