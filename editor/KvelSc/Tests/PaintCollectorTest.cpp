@@ -241,3 +241,19 @@ TEST(PaintCollectorTest, SeededStacksAgreeWithTheCompositingModel) {
               0);
     EXPECT_EQ(output, "checked 4000\n");
 }
+
+TEST(PaintCollectorTest, MaskStacksSharingItemsStayBounded) {
+    // Each mask stack holds two items masked by the next: 40 levels would
+    // collect 2^40 masks.
+    std::shared_ptr<const KvelDoc::PaintStack> inner;
+    for (int32_t i = 0; i < 40; ++i) {
+        auto a = StackItem(scscene::Cmyk(0, 0, 0, 1), inner ? LuminosityMask() : nullptr);
+        auto b = StackItem(scscene::Cmyk(0, 0, 0, 0.5f), inner ? LuminosityMask() : nullptr);
+        a->softMask = inner;
+        b->softMask = inner;
+        inner = StackOf({a, b});
+    }
+    auto top = StackItem(scscene::Cmyk(1, 0, 0, 0), LuminosityMask());
+    top->softMask = inner;
+    EXPECT_EQ(Tints(ColourAt(*StackOf({top}))).size(), 5u);
+}

@@ -333,3 +333,27 @@ TEST(SoftMaskTest, HiddenPiecesAreKeptInAKnockoutGroupOnly) {
         EXPECT_EQ(list[0].state, 0x0Au);
     }
 }
+
+TEST(SoftMaskTest, MasksSharingContentsStayBounded) {
+    // Each mask's content holds two objects masked by the next mask: 40
+    // levels would collect 2^40 mask contents.
+    std::vector<std::shared_ptr<KvelDoc::FormContent>> contents;
+    std::shared_ptr<KvelBlend::Transparency> inner;
+    for (int32_t i = 0; i < 40; ++i) {
+        auto content = MaskContent(false);
+        if (inner) {
+            content->AddObject(FilledRect(0, 0, 5, kHeight, scscene::Cmyk(0, 0, 0, 1), inner));
+            content->AddObject(FilledRect(5, 0, kWidth, kHeight, scscene::Cmyk(0, 0, 0, 1), inner));
+        }
+        contents.push_back(content);
+        inner = Soft(content, {});
+    }
+    KvelDoc::FormContent page;
+    page.AddObject(FilledRect(0, 0, kWidth, kHeight, scscene::Cmyk(1, 0, 0, 0), inner));
+    const std::vector<float> row = RenderRow(page);
+    ASSERT_EQ(row.size(), 4u * kWidth);
+    for (int32_t x = 0; x < kWidth; ++x) {
+        EXPECT_GE(row[4 * x], 0.0f);
+        EXPECT_LE(row[4 * x], 1.0f);
+    }
+}

@@ -44,10 +44,18 @@ std::vector<const KvelDoc::PaintStack*>& MaskStacksInCollection() {
     return stacks;
 }
 
-// An item whose mask is collected already would be rendered inside itself.
+// Mask stacks collected since the outermost mask's collection began.
+int32_t& MaskStacksCollected() {
+    static int32_t count = 0;
+    return count;
+}
+
+// An item whose mask is collected already would be rendered inside itself;
+// past the budget of one outermost mask no further mask is collected.
 bool MaskInCollection(const KvelDoc::BaseItem& item) {
     const std::shared_ptr<const KvelDoc::PaintStack> mask = item.GetSoftMaskStack();
     const std::vector<const KvelDoc::PaintStack*>& active = MaskStacksInCollection();
+    if (!active.empty() && MaskStacksCollected() >= kMaxMasksPerCollection) return true;
     return mask && std::find(active.begin(), active.end(), mask.get()) != active.end();
 }
 
@@ -148,6 +156,8 @@ std::shared_ptr<PaintCollector> PaintCollector::CollectSoftMask(const KvelDoc::B
     const std::shared_ptr<const KvelDoc::PaintStack> mask = item.GetSoftMaskStack();
     std::vector<const KvelDoc::PaintStack*>& active = MaskStacksInCollection();
     if (mask) {
+        if (active.empty()) MaskStacksCollected() = 0;
+        ++MaskStacksCollected();
         active.push_back(mask.get());
         try {
             collector->AddItem(*mask);

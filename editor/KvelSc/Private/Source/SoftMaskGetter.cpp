@@ -57,6 +57,12 @@ const void* MaskSourceOf(const KvelBlend::Transparency& t) {
     return nullptr;
 }
 
+// Mask contents collected since the outermost mask's collection began.
+int32_t& MasksInCollection() {
+    static int32_t count = 0;
+    return count;
+}
+
 struct SourceScope {
     explicit SourceScope(const void* source) { SourcesInCollection().push_back(source); }
     ~SourceScope() { SourcesInCollection().pop_back(); }
@@ -193,6 +199,7 @@ bool IsMaskRefused(const KvelBlend::Transparency* t, int32_t depth) {
     if (depth >= kMaxMaskDepth) return true;
     const void* source = MaskSourceOf(*t);
     const std::vector<const void*>& active = SourcesInCollection();
+    if (!active.empty() && MasksInCollection() >= kMaxMasksPerCollection) return true;
     return source != nullptr && std::find(active.begin(), active.end(), source) != active.end();
 }
 
@@ -215,6 +222,8 @@ std::shared_ptr<Collector> CreateMaskCollector(const ConverterGeometry& geometry
     collector->Impl().SetDepth(depth + 1);
     auto* soft = dynamic_cast<const KvelBlend::SoftMask*>(t.get());
     if (soft != nullptr && soft->GetMaskSource()) {
+        if (SourcesInCollection().empty()) MasksInCollection() = 0;
+        ++MasksInCollection();
         SourceScope scope(soft->GetMaskSource().get());
         BlendableObjectCollectorVisitor visitor(collector->Impl());
         soft->GetMaskSource()->Accept(visitor);

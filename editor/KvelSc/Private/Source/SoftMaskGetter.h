@@ -57,10 +57,15 @@ private:
 // Masks nested deeper than this below the page, counted together with the
 // groups they lie in, are refused: the object they mask is not painted.
 constexpr int32_t kMaxMaskDepth = kMaxGroupDepth;
+// Masks whose contents hold masks that share contents multiply: past this
+// many mask contents collected for one outermost mask, further masked
+// objects are refused as well.
+constexpr int32_t kMaxMasksPerCollection = 1024;
 
 // Whether an object with this transparency, collected at a nesting depth,
-// must be left out: its mask is nested too deep, or its mask's content is
-// being collected already (the object would be rendered inside itself).
+// must be left out: its mask is nested too deep, its mask's content is
+// being collected already (the object would be rendered inside itself), or
+// the outermost mask has collected too many masks.
 bool IsMaskRefused(const KvelBlend::Transparency* transparency, int32_t depth);
 
 // The collector of the mask's content over the object's rectangle (in
