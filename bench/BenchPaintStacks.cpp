@@ -3,7 +3,9 @@
 // nested and knockout stacks, some soft-masked items); the time is per call.
 // `ObjectsAtCentre` at a document point of an A4 page of 10^4 flat
 // rectangles, collecting the page's content for the 21 x 21 square around
-// the point as the trapping query does; the time is per query.
+// the point as the trapping query does; the time is per query, beside the
+// collection of the square alone (most of the query's cost: every object's
+// bounds are tested).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -83,30 +85,42 @@ void BM_PaintStackColorAt(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintStackColorAt)->Unit(benchmark::kMicrosecond);
 
-void BM_ObjectsAtCentre(benchmark::State& state) {
-    KvelObj::Initialize();
-    constexpr int32_t kWidth = 595, kHeight = 842;
-    std::mt19937 random(1304);
-    std::uniform_real_distribution<double> side(5, 40), unit(0, 1);
-    KvelDoc::FormContent content;
-    for (int32_t i = 0; i < 10000; ++i) {
-        const double w = side(random), h = side(random);
-        const double x = unit(random) * (kWidth - w), y = unit(random) * (kHeight - h);
-        KvelObj::PathBuilder builder;
-        builder.MoveTo(KvelObj::Point(static_cast<int32_t>(x * 1000), static_cast<int32_t>(y * 1000)));
-        builder.LineTo(KvelObj::Point(static_cast<int32_t>((x + w) * 1000), static_cast<int32_t>(y * 1000)));
-        builder.LineTo(KvelObj::Point(static_cast<int32_t>((x + w) * 1000), static_cast<int32_t>((y + h) * 1000)));
-        builder.LineTo(KvelObj::Point(static_cast<int32_t>(x * 1000), static_cast<int32_t>((y + h) * 1000)));
-        auto* compound = new KvelObj::Compound;
-        compound->Append(KvelObj::AsOutline(builder.Close()));
-        auto* path = new KvelDoc::Path;
-        path->AddSourceGeometry(compound);
-        path->SetFillPaint(StackBenchCmyk(random));
-        content.AddObject(path);
-    }
+// A page of 10^4 flat rectangles as a document content.
+KvelDoc::FormContent& PickingBenchPage() {
+    static KvelDoc::FormContent* page = [] {
+        KvelObj::Initialize();
+        constexpr int32_t kWidth = 595, kHeight = 842;
+        std::mt19937 random(1304);
+        std::uniform_real_distribution<double> side(5, 40), unit(0, 1);
+        auto* content = new KvelDoc::FormContent;
+        for (int32_t i = 0; i < 10000; ++i) {
+            const double w = side(random), h = side(random);
+            const double x = unit(random) * (kWidth - w), y = unit(random) * (kHeight - h);
+            KvelObj::PathBuilder builder;
+            builder.MoveTo(KvelObj::Point(static_cast<int32_t>(x * 1000), static_cast<int32_t>(y * 1000)));
+            builder.LineTo(KvelObj::Point(static_cast<int32_t>((x + w) * 1000), static_cast<int32_t>(y * 1000)));
+            builder.LineTo(
+                KvelObj::Point(static_cast<int32_t>((x + w) * 1000), static_cast<int32_t>((y + h) * 1000)));
+            builder.LineTo(KvelObj::Point(static_cast<int32_t>(x * 1000), static_cast<int32_t>((y + h) * 1000)));
+            auto* compound = new KvelObj::Compound;
+            compound->Append(KvelObj::AsOutline(builder.Close()));
+            auto* path = new KvelDoc::Path;
+            path->AddSourceGeometry(compound);
+            path->SetFillPaint(StackBenchCmyk(random));
+            content->AddObject(path);
+        }
+        return content;
+    }();
+    return *page;
+}
+
+// The whole query, or (collectOnly) the collection of the square alone.
+void RunPickingBench(benchmark::State& state, bool collectOnly) {
+    KvelDoc::FormContent& content = PickingBenchPage();
     KvelColor::SeparationSet list;
     KvelColor::EnsureProcessSeparations(list);
-    std::uniform_int_distribution<int32_t> px(0, kWidth * 1000), py(0, kHeight * 1000);
+    std::mt19937 random(2304);
+    std::uniform_int_distribution<int32_t> px(0, 595 * 1000), py(0, 842 * 1000);
     size_t found = 0;
     for (auto _ : state) {
         const int32_t x = px(random), y = py(random);
@@ -114,11 +128,19 @@ void BM_ObjectsAtCentre(benchmark::State& state) {
         geometry.Set(KvelObj::Rectangle(x - 10, y - 10, 20, 20), 21, 21, false);
         geometry.SetFlatness(1000.0);
         ObjectCollector collector(geometry, DeviceRectangle{10, 10, 11, 11}, content);
-        found += ObjectsAtCentre(list, geometry, collector).size();
+        if (collectOnly)
+            found += collector.RootContainer()->children.size();
+        else
+            found += ObjectsAtCentre(list, geometry, collector).size();
     }
     benchmark::DoNotOptimize(found);
-    state.counters["objects_found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.counters[collectOnly ? "infos" : "objects_found"] =
+        static_cast<double>(found) / static_cast<double>(state.iterations());
 }
+
+void BM_ObjectsAtCentre(benchmark::State& state) { RunPickingBench(state, false); }
+void BM_ObjectsAtCentreCollectionOnly(benchmark::State& state) { RunPickingBench(state, true); }
 BENCHMARK(BM_ObjectsAtCentre)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ObjectsAtCentreCollectionOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -273,7 +273,9 @@ TEST(SoftMaskTest, NestedMasksStayBoundedAndASelfMaskIsRefused) {
         // The innermost mask is white (1); the next paints black through it
         // (0), the next black through nothing (1), and so on. Past the depth
         // limit the deepest masked objects are left out.
-        if (levels <= kMaxMaskDepth) EXPECT_NEAR(row[0], levels % 2 == 1 ? 1.0f : 0.0f, 1e-6) << levels;
+        if (levels <= kMaxMaskDepth) {
+            EXPECT_NEAR(row[0], levels % 2 == 1 ? 1.0f : 0.0f, 1e-6) << levels;
+        }
     }
     // A mask whose content holds the object it masks: inside the mask the
     // object is left out, so the mask is its backdrop alone.
