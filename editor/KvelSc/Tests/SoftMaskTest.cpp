@@ -171,6 +171,14 @@ TEST(SoftMaskTest, AlphaMaskTakesTheContentsAlpha) {
     }
 }
 
+TEST(SoftMaskTest, StencilWithoutPictureShowsNothing) {
+    for (const bool inverted : {false, true}) {
+        MaskLineProbe probe(std::make_shared<KvelBlend::StencilMask>(nullptr, KvelBlend::StencilMask::Transformation(),
+                                                                     inverted));
+        ExpectAll(probe.Values(0.5), 0.0f, inverted ? "inverted" : "plain");
+    }
+}
+
 TEST(SoftMaskTest, SecondRequestForALineRendersNothing) {
     auto content = MaskContent(false);
     content->AddObject(FilledRect(2, 0, 6, kHeight, scscene::Cmyk(0.5f, 0, 0, 0)));
@@ -193,6 +201,8 @@ TEST(SoftMaskTest, StencilIsZeroOutsideItsRectangle) {
         auto stencil = std::make_shared<KvelBlend::StencilMask>(picture, placement, inverted);
         MaskLineProbe probe(stencil);
         const std::vector<float> v = probe.Values(0.5);
+        // Inside, the values of the picture painted in black.
+        EXPECT_NE(dynamic_cast<StencilMaskObjectCollector*>(probe.collector.get()), nullptr);
         for (int32_t x = 0; x < kWidth; ++x) {
             if (x < 3 || x >= 7) {
                 EXPECT_EQ(v[static_cast<size_t>(x)], 0.0f) << x << " inverted " << inverted;

@@ -298,6 +298,8 @@ StencilMaskObjectCollector::StencilMaskObjectCollector(const ConverterGeometry& 
                                                        const DeviceRectangle& rectangle,
                                                        const KvelBlend::StencilMask& stencil)
     : ObjectCollector(geometry, InSamples(), rectangle) {
+    // Without a picture the stencil shows nothing: its content is empty.
+    if (!stencil.GetMaskSource()) return;
     const KvelBlend::StencilMask::Transformation& t = stencil.GetTransformation();
     KvelObj::PathBuilder builder;
     const double corners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
@@ -315,8 +317,9 @@ StencilMaskObjectCollector::StencilMaskObjectCollector(const ConverterGeometry& 
     compound->Append(KvelObj::AsOutline(outline));
     fPath.reset(new KvelDoc::Path);
     fPath->AddSourceGeometry(compound);
+    // Pictures paint through the picture getter of the paint getter factory.
     KvelPaint::PicturePaintFactory factory;
-    if (stencil.GetMaskSource()) factory.GetPicture() = KvelImg::PictureData::Create(stencil.GetMaskSource());
+    factory.GetPicture() = KvelImg::PictureData::Create(stencil.GetMaskSource());
     factory.GetTransformation() = t;
     if (const KvelColor::Separation* black = ProcessBlackSeparation())
         factory.GetChannelMapping().FindOrAdd(*black)->value = KvelPaint::PictureChannel{0, false};
