@@ -37,6 +37,8 @@ struct MaskRect {
     // Colourant amounts; a gray mask reads only the black one.
     Ink4 ink;
     float opacity = 1.0f;
+    // An earlier mask of the scene that masks this rectangle.
+    int32_t mask = -1;
 };
 
 struct Mask {
@@ -88,6 +90,7 @@ class MaskSceneContent {
 public:
     explicit MaskSceneContent(const MaskScene& scene) : fScene(scene) {
         scscene::Ready();
+        // A mask's content may use the masks before it.
         for (const Mask& m : scene.masks) fContents.push_back(MaskContent(m));
         for (const Thing& t : scene.things) fPage.AddObject(Build(t));
     }
@@ -116,7 +119,13 @@ private:
         for (const MaskRect& r : m.content) {
             const Ink4 ink = m.gray ? Ink4{{0, 0, 0, r.ink.v[3]}} : r.ink;
             KvelDoc::Path* path = RectPath(r.x0, r.y0, r.x1, r.y1, ink);
-            if (r.opacity < 1.0f) path->SetTransparency(scscene::Blend(0, r.opacity));
+            if (r.mask >= 0) {
+                Thing masked;
+                masked.mask = r.mask, masked.opacity = r.opacity;
+                path->SetTransparency(TransparencyOf(masked));
+            } else if (r.opacity < 1.0f) {
+                path->SetTransparency(scscene::Blend(0, r.opacity));
+            }
             content->AddObject(path);
         }
         return content;
@@ -226,6 +235,7 @@ private:
         std::ostringstream body;
         for (const MaskRect& r : m.content) {
             body << "q\n";
+            if (r.mask >= 0) body << "/S" << fMaskStates[static_cast<size_t>(r.mask)] << " gs\n";
             if (r.opacity < 1.0f) body << Opacity(r.opacity);
             if (m.gray) {
                 body << 1.0f - r.ink.v[3] << " g " << r.x0 << " " << kPage - r.y1 << " " << r.x1 - r.x0 << " "
@@ -338,6 +348,18 @@ std::vector<MaskScene> MaskScenes() {
                                     GroupOf({Box(10, 90, 120, 140, cyan), Box(80, 100, 140, 130, {{0, 0, 0, 0.5f}})}, 1),
                                     Box(40, 70, 100, 120, {{0.3f, 0, 0, 0.2f}}, 1)},
                                    -1, true)}});
+    }
+    {
+        // A mask whose content is masked by another mask.
+        Mask inner;
+        inner.backdrop = {{0, 0, 0, 0}};
+        inner.content = {{0, 0, 72, 144, {{0, 0, 0, 0.7f}}}};
+        Mask outer;
+        outer.backdrop = {{0, 0, 0, 0}};
+        MaskRect masked{20, 20, 124, 124, {{0, 0, 0, 1}}};
+        masked.mask = 0;
+        outer.content = {masked, {100, 0, 144, 40, {{0, 0, 0, 0.4f}}}};
+        scenes.push_back({"nested masks", {inner, outer}, {Box(0, 0, 144, 144, yellow), Box(0, 0, 144, 144, cyan, 1)}});
     }
     return scenes;
 }
