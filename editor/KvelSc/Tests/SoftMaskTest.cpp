@@ -264,21 +264,31 @@ TEST(SoftMaskTest, MaskedObjectAndMaskedGroupRender) {
     }
 }
 
+namespace soft_mask_test {
+
+// Cyan through a chain of masks: each mask's content holds `copies` black
+// rectangles side by side masked by the mask inside it; the first row.
+std::vector<float> RenderMaskChain(int32_t levels, int32_t copies) {
+    std::vector<std::shared_ptr<KvelDoc::FormContent>> contents;
+    std::shared_ptr<KvelBlend::Transparency> inner;
+    for (int32_t i = 0; i < levels; ++i) {
+        auto content = MaskContent(false);
+        for (int32_t c = 0; inner && c < copies; ++c)
+            content->AddObject(FilledRect(kWidth * c / copies, 0, kWidth * (c + 1) / copies, kHeight,
+                                          scscene::Cmyk(0, 0, 0, 1), inner));
+        contents.push_back(content);
+        inner = Soft(content, {});
+    }
+    KvelDoc::FormContent page;
+    page.AddObject(FilledRect(0, 0, kWidth, kHeight, scscene::Cmyk(1, 0, 0, 0), inner));
+    return RenderRow(page);
+}
+
+}  // namespace soft_mask_test
+
 TEST(SoftMaskTest, NestedMasksStayBoundedAndASelfMaskIsRefused) {
-    // Each mask's content is a full black rectangle masked by the mask
-    // inside it.
     for (const int32_t levels : {7, 64, 200}) {
-        std::vector<std::shared_ptr<KvelDoc::FormContent>> contents;
-        std::shared_ptr<KvelBlend::Transparency> inner;
-        for (int32_t i = 0; i < levels; ++i) {
-            auto content = MaskContent(false);
-            if (inner) content->AddObject(FilledRect(0, 0, kWidth, kHeight, scscene::Cmyk(0, 0, 0, 1), inner));
-            contents.push_back(content);
-            inner = Soft(content, {});
-        }
-        KvelDoc::FormContent page;
-        page.AddObject(FilledRect(0, 0, kWidth, kHeight, scscene::Cmyk(1, 0, 0, 0), inner));
-        const std::vector<float> row = RenderRow(page);
+        const std::vector<float> row = RenderMaskChain(levels, 1);
         ASSERT_EQ(row.size(), 4u * kWidth);
         // The innermost mask is white (1); the next paints black through it
         // (0), the next black through nothing (1), and so on. Past the depth
@@ -347,22 +357,9 @@ TEST(SoftMaskTest, HiddenPiecesAreKeptInAKnockoutGroupOnly) {
 }
 
 TEST(SoftMaskTest, MasksSharingContentsStayBounded) {
-    // Each mask's content holds two objects masked by the next mask: 40
+    // Two objects in each mask's content masked by the next mask: 40
     // levels would collect 2^40 mask contents.
-    std::vector<std::shared_ptr<KvelDoc::FormContent>> contents;
-    std::shared_ptr<KvelBlend::Transparency> inner;
-    for (int32_t i = 0; i < 40; ++i) {
-        auto content = MaskContent(false);
-        if (inner) {
-            content->AddObject(FilledRect(0, 0, 5, kHeight, scscene::Cmyk(0, 0, 0, 1), inner));
-            content->AddObject(FilledRect(5, 0, kWidth, kHeight, scscene::Cmyk(0, 0, 0, 1), inner));
-        }
-        contents.push_back(content);
-        inner = Soft(content, {});
-    }
-    KvelDoc::FormContent page;
-    page.AddObject(FilledRect(0, 0, kWidth, kHeight, scscene::Cmyk(1, 0, 0, 0), inner));
-    const std::vector<float> row = RenderRow(page);
+    const std::vector<float> row = RenderMaskChain(40, 2);
     ASSERT_EQ(row.size(), 4u * kWidth);
     for (int32_t x = 0; x < kWidth; ++x) {
         EXPECT_GE(row[4 * x], 0.0f);
