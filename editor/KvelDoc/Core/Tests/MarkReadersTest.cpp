@@ -37,13 +37,13 @@
 
 using namespace KvelDoc;
 
+namespace group_test {
+KvelObj::Compound* GroupSquare(int32_t x, int32_t y, int32_t size);
+}
+
 namespace mark_readers_test {
 
-KvelObj::Compound* MarksTestSquare(int32_t size = 100) {
-    static const bool ready = (KvelObj::Initialize(), true);
-    (void)ready;
-    return new KvelObj::Compound(KvelObj::MakeRectanglePath(KvelObj::Rectangle(0, 0, size, size)));
-}
+KvelObj::Compound* MarksTestSquare(int32_t size = 100) { return group_test::GroupSquare(0, 0, size); }
 
 std::vector<std::string> gEvents;
 int gLiveReaders = 0;

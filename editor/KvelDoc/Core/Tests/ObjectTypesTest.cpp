@@ -16,13 +16,13 @@
 
 using namespace KvelDoc;
 
+namespace group_test {
+KvelObj::Compound* GroupSquare(int32_t x, int32_t y, int32_t size);
+}
+
 namespace object_types_test {
 
-KvelObj::Compound* TypesTestSquare(int32_t x, int32_t y, int32_t size) {
-    static const bool ready = (KvelObj::Initialize(), true);
-    (void)ready;
-    return new KvelObj::Compound(KvelObj::MakeRectanglePath(KvelObj::Rectangle(x, y, size, size)));
-}
+using group_test::GroupSquare;
 
 // A type of a code of the test's choosing that accepts what its predicate
 // accepts and makes objects from geometry when told to.
@@ -53,7 +53,7 @@ protected:
 };
 
 Path* TypesTestPathIn(Content& content, bool clipping = false, bool selected = true) {
-    auto* path = new Path(TypesTestSquare(0, 0, 100));
+    auto* path = new Path(GroupSquare(0, 0, 100));
     content.AddObject(path);
     if (clipping) path->SetClippingPath(true);
     if (selected) path->PushSelection(true);
@@ -138,7 +138,7 @@ TEST_F(ObjectTypesTest, TheUnknownCommonNameIsAlwaysTheSame) {
 
 TEST_F(ObjectTypesTest, NewCommonForAccumulatesTheObject) {
     RegisterObjectType(new PathType);
-    Path path(TypesTestSquare(0, 0, 100));
+    Path path(GroupSquare(0, 0, 100));
     std::unique_ptr<CommonBase> common(NewCommonFor(path));
     auto* paths = dynamic_cast<PathCommon*>(common.get());
     ASSERT_NE(paths, nullptr);
@@ -149,7 +149,7 @@ TEST_F(ObjectTypesTest, NewCommonForAccumulatesTheObject) {
 }
 
 TEST_F(ObjectTypesTest, GeometryBecomesTheNewestTypesObjectMarkedUpToDate) {
-    std::unique_ptr<KvelObj::Compound> kept(TypesTestSquare(0, 0, 100));
+    std::unique_ptr<KvelObj::Compound> kept(GroupSquare(0, 0, 100));
     EXPECT_EQ(NewObjectFromGeometry(kept.get()), nullptr);
     RegisterObjectType(new PathType);
     RegisterObjectType(new TypesTestType(0x426F7820, [](const ContentObject&) { return false; }, true));
@@ -159,11 +159,11 @@ TEST_F(ObjectTypesTest, GeometryBecomesTheNewestTypesObjectMarkedUpToDate) {
     EXPECT_TRUE(IsUpToDate(*made));
     // A type that makes nothing leaves the older one to answer.
     RegisterObjectType(new TypesTestType(0x456C6C69, [](const ContentObject&) { return false; }));
-    std::unique_ptr<ContentObject> again(NewObjectFromGeometry(TypesTestSquare(0, 0, 10)));
+    std::unique_ptr<ContentObject> again(NewObjectFromGeometry(GroupSquare(0, 0, 10)));
     EXPECT_EQ(again->GetName(), u"made by test type");
     ClearObjectTypes();
     RegisterObjectType(new PathType);
-    std::unique_ptr<ContentObject> plain(NewObjectFromGeometry(TypesTestSquare(0, 0, 10)));
+    std::unique_ptr<ContentObject> plain(NewObjectFromGeometry(GroupSquare(0, 0, 10)));
     EXPECT_NE(dynamic_cast<Path*>(plain.get()), nullptr);
     EXPECT_TRUE(plain->GetName().empty());
     EXPECT_TRUE(IsUpToDate(*plain));
@@ -178,10 +178,10 @@ TEST_F(ObjectTypesTest, AClipAndAPlainPathKeepThePlainKindAndReportTheMix) {
         auto* group = new Group;
         content.AddObject(group);
         group->PushSelection(true);
-        Path* clip = new Path(TypesTestSquare(0, 0, 10));
+        Path* clip = new Path(GroupSquare(0, 0, 10));
         group->AddObject(clip);
         clip->SetClippingPath(true);
-        Path* plain = new Path(TypesTestSquare(0, 0, 10));
+        Path* plain = new Path(GroupSquare(0, 0, 10));
         group->AddObject(plain);
         ObjectCommon common;
         common.Add(clipFirst ? *clip : *plain);
@@ -228,7 +228,7 @@ TEST_F(ObjectTypesTest, CollectSurveysTheSelectedVisibleUnlockedLeaves) {
     auto* group = new Group;
     content.AddObject(group);
     group->PushSelection(true);
-    auto* inner = new Path(TypesTestSquare(0, 0, 10));
+    auto* inner = new Path(GroupSquare(0, 0, 10));
     group->AddObject(inner);
     inner->PushSelection(true);
     ObjectCommon common;

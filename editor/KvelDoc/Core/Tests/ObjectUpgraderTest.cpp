@@ -22,21 +22,29 @@
 
 using namespace KvelDoc;
 
+namespace group_test {
+KvelObj::Compound* GroupSquare(int32_t x, int32_t y, int32_t size);
+}
+namespace strokable_test {
+KvelObj::Compound* StrokePolyline(const std::vector<KvelObj::Point>& points, bool closed);
+}
+namespace mark_readers_test {
+std::vector<ContentObject*> MarksTestTop(Content& content);
+std::vector<ContentObject*> MarksTestChildren(ContentObject& object);
+}
+
 namespace object_upgrader_test {
+
+using mark_readers_test::MarksTestChildren;
 
 int gDeletedPaths = 0;
 int gLiveBoxes = 0;
 std::vector<std::string> gOffered;
 
+// A square, or a triangle.
 KvelObj::Compound* UpgradeTestCompound(bool box) {
-    static const bool ready = (KvelObj::Initialize(), true);
-    (void)ready;
-    if (box) return new KvelObj::Compound(KvelObj::MakeRectanglePath(KvelObj::Rectangle(0, 0, 1000, 500)));
-    KvelObj::PathBuilder builder;
-    builder.MoveTo({0, 0});
-    builder.LineTo({1000, 0});
-    builder.LineTo({0, 700});
-    return new KvelObj::Compound(KvelObj::AsOutline(builder.Close()));
+    if (box) return group_test::GroupSquare(0, 0, 500);
+    return strokable_test::StrokePolyline({{0, 0}, {1000, 0}, {0, 700}}, true);
 }
 
 class UpgradeTestPath : public Path {
@@ -121,12 +129,6 @@ protected:
     }
 };
 
-std::vector<ContentObject*> UpgradeTestTop(Content& content) {
-    std::vector<ContentObject*> out;
-    for (ObjectIterator at = content.ContentBegin(), end = content.ContentEnd(); at != end; ++at) out.push_back(*at);
-    return out;
-}
-
 void UpgradeTestParsing(Content& content, bool value) { content.SetBool(u"Content::IsBeingParsed", value); }
 
 }  // namespace object_upgrader_test
@@ -152,7 +154,7 @@ TEST_F(ObjectUpgraderTest, WithoutUpgradesOnePassMarksEverythingAndASecondAsksNo
     for (ContentObject* object : {static_cast<ContentObject*>(outer), static_cast<ContentObject*>(inner),
                                   static_cast<ContentObject*>(form)})
         EXPECT_TRUE(IsUpToDate(*object));
-    for (ContentObject* object : UpgradeTestTop(content)) EXPECT_TRUE(IsUpToDate(*object));
+    for (ContentObject* object : mark_readers_test::MarksTestTop(content)) EXPECT_TRUE(IsUpToDate(*object));
 
     gOffered.clear();
     UpgradeTestCountingUpgrader second;
@@ -174,7 +176,7 @@ TEST_F(ObjectUpgraderTest, WhileParsingABoxTakesThePathsPlaceAndIdentityWithoutA
     UpgradeTestParsing(content, true);
     UpgradeContent(content, nullptr);
     UpgradeTestParsing(content, false);
-    const std::vector<ContentObject*> top = UpgradeTestTop(content);
+    const std::vector<ContentObject*> top = mark_readers_test::MarksTestTop(content);
     ASSERT_EQ(top.size(), 3u);
     auto* box = dynamic_cast<UpgradeTestBox*>(top[1]);
     ASSERT_NE(box, nullptr);
@@ -205,19 +207,19 @@ TEST_F(ObjectUpgraderTest, OutsideParsingAReplacementIsAnUndoableStep) {
         ActionList& history = document.GetActionList();
         ASSERT_EQ(history.GetSize(), 1u);
         EXPECT_EQ((*history.Begin(false))->GetName(), u"Replace object");
-        EXPECT_EQ(UpgradeTestTop(content).at(0), box);
+        EXPECT_EQ(mark_readers_test::MarksTestTop(content).at(0), box);
         EXPECT_EQ(box->GetID(), id);
         EXPECT_TRUE(IsUpToDate(*box));
         EXPECT_EQ(gDeletedPaths, 0);
 
         history.Undo(false);
-        EXPECT_EQ(UpgradeTestTop(content).at(0), path);
+        EXPECT_EQ(mark_readers_test::MarksTestTop(content).at(0), path);
         EXPECT_EQ(path->GetID(), id);
         EXPECT_EQ(box->GetID(), boxID);
         EXPECT_EQ(box->GetContent(), nullptr);
         EXPECT_EQ(content.FindObject(id), path);
         history.Redo(false);
-        EXPECT_EQ(UpgradeTestTop(content).at(0), box);
+        EXPECT_EQ(mark_readers_test::MarksTestTop(content).at(0), box);
         EXPECT_EQ(box->GetID(), id);
         EXPECT_EQ(content.FindObject(id), box);
         if (undoneAtTheEnd) history.Undo(false);
@@ -238,7 +240,7 @@ TEST_F(ObjectUpgraderTest, ARefusedReplacementKeepsTheOldObjectUnmarked) {
     CopyContext context(nullptr, 0);
     EXPECT_FALSE(ReplaceObject(*path, new UpgradeTestBox(*path, UpgradeTestCompound(true), context)));
     EXPECT_EQ(gLiveBoxes, 0);
-    EXPECT_EQ(UpgradeTestTop(content).at(0), path);
+    EXPECT_EQ(mark_readers_test::MarksTestTop(content).at(0), path);
     EXPECT_FALSE(IsUpToDate(*path));
     EXPECT_EQ(document.GetActionList().GetSize(), 0u);
 
@@ -276,7 +278,7 @@ TEST_F(ObjectUpgraderTest, TheUpgraderNeedsItsPredicateAndReportsItsPhase) {
     EXPECT_GE(reporter.changes, 2);
     EXPECT_FALSE(reporter.IsRunning());
     EXPECT_EQ(UpgradeObject(nullptr), nullptr);
-    ContentObject* only = UpgradeTestTop(content).at(0);
+    ContentObject* only = mark_readers_test::MarksTestTop(content).at(0);
     EXPECT_EQ(UpgradeObject(only), only);
 }
 
@@ -311,14 +313,9 @@ TEST_F(ObjectUpgraderTest, ReadingABoxShapedPathLeavesTheUndoHistoryEmpty) {
     const bool modified = document.IsModified();
     Content content(&document);
     std::static_pointer_cast<PdfPageContent>(content.GetSource())->Bind(UpgradeTestEngineContent());
-    const std::vector<ContentObject*> top = UpgradeTestTop(content);
+    const std::vector<ContentObject*> top = mark_readers_test::MarksTestTop(content);
     ASSERT_EQ(top.size(), 1u);
-    const std::vector<ContentObject*> children = [&] {
-        std::vector<ContentObject*> out;
-        for (ObjectIterator at = top[0]->ChildrenBegin(), end = top[0]->ChildrenEnd(); at != end; ++at)
-            out.push_back(*at);
-        return out;
-    }();
+    const std::vector<ContentObject*> children = MarksTestChildren(*top[0]);
     ASSERT_EQ(children.size(), 2u);
     EXPECT_NE(dynamic_cast<UpgradeTestBox*>(children[0]), nullptr);
     EXPECT_EQ(children[1]->GetName(), u"triangle");

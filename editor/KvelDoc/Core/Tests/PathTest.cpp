@@ -15,16 +15,18 @@
 
 using namespace KvelDoc;
 
+namespace strokable_test {
+KvelObj::Compound* StrokePolyline(const std::vector<KvelObj::Point>& points, bool closed);
+}
+
 namespace path_test {
 
-// An outline through the points, closed or open; `clockwise` reverses them.
+// An outline through the points, closed or open.
 KvelObj::Outline* PathTestOutline(const std::vector<KvelObj::Point>& points, bool closed) {
-    static const bool ready = (KvelObj::Initialize(), true);
-    (void)ready;
-    KvelObj::PathBuilder builder;
-    builder.MoveTo(points.front());
-    for (size_t i = 1; i < points.size(); ++i) builder.LineTo(points[i]);
-    return KvelObj::AsOutline(closed ? builder.Close() : builder.Finish());
+    std::unique_ptr<KvelObj::Compound> compound(strokable_test::StrokePolyline(points, closed));
+    KvelObj::Outline* outline = *compound->begin();
+    compound->Erase(compound->begin());
+    return outline;
 }
 
 KvelObj::Outline* PathTestSquare(int32_t x, int32_t y, int32_t size, bool reversed = false) {
