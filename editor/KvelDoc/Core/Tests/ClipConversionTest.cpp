@@ -4,6 +4,9 @@
 // placement, plain clipping groups, and hostile nesting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -11,6 +14,11 @@
 #include <vector>
 
 #include "ClipConversion.h"
+#include "ClipLists.h"
+#include "DocumentOpenException.h"
+#include "GException.h"
+#include "GOContainer.h"
+#include "GPathBuffer.h"
 #include "ContentClasses.h"
 #include "GAFileLayer.h"
 #include "GOClipPath.h"
@@ -299,4 +307,147 @@ TEST_F(ClipConversionTest, TextClipsNestedTooDeeplyEndInAnError) {
     std::unique_ptr<ContentObject> made(ClipToEditable(shallow.Get(), KvelObj::Transformation(), nullptr));
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(made->ChildrenBegin() == made->ChildrenEnd());
+}
+
+namespace clip_conversion_test {
+
+using ClipTestPoints = std::vector<KvelObj::DoublePoint>;
+
+// The vertices of a contour without repeats and without a last point that
+// closes onto the first.
+void ClipTestNormalise(ClipTestPoints& points) {
+    ClipTestPoints kept;
+    for (const auto& p : points)
+        if (kept.empty() || std::fabs(kept.back().x - p.x) > 1.5 || std::fabs(kept.back().y - p.y) > 1.5)
+            kept.push_back(p);
+    if (kept.size() > 1 && std::fabs(kept.back().x - kept.front().x) <= 1.5 &&
+        std::fabs(kept.back().y - kept.front().y) <= 1.5)
+        kept.pop_back();
+    points.swap(kept);
+}
+
+// The engine's contours in page units: every vertex through the clip's matrix.
+std::vector<ClipTestPoints> ClipTestEngineContours(const GOClipPath& clip) {
+    GMatrixBase<double> m;
+    clip.GetMatrix(m);
+    const auto page = [&m](double x, double y) {
+        return KvelObj::DoublePoint{(m.a * x + m.c * y + m.e) * 1000, (m.b * x + m.d * y + m.f) * 1000};
+    };
+    std::vector<ClipTestPoints> contours;
+    for (int32_t i = 0; i < clip.GetSubPathCount(); ++i) {
+        ClipTestPoints points;
+        GPathBuffer::Iterator element(clip.GetSubPath(i)->GetPathData());
+        while (element.Next()) {
+            const int32_t kind = element.Kind();
+            if (kind == GPathBuffer::kRect) {
+                const double x = element.Operand(0), y = element.Operand(1);
+                const double w = element.Operand(2), h = element.Operand(3);
+                for (const auto& corner : {page(x, y), page(x + w, y), page(x + w, y + h), page(x, y + h)})
+                    points.push_back(corner);
+                break;
+            }
+            if (kind == GPathBuffer::kClose) break;
+            if (kind >= GPathBuffer::kMoveTo && kind <= GPathBuffer::kCurveY) {
+                const GPointBase<double> end = element.EndPoint();
+                points.push_back(page(end.x, end.y));
+            }
+        }
+        ClipTestNormalise(points);
+        if (!points.empty()) contours.push_back(points);
+    }
+    return contours;
+}
+
+std::vector<ClipTestPoints> ClipTestEditorContours(Path& path) {
+    std::vector<ClipTestPoints> contours;
+    for (auto c = path.CompoundsBegin(4, 1.0), end = path.CompoundsEnd(4, 1.0); c != end; ++c) {
+        for (const KvelObj::Outline* outline : **c) {
+            ClipTestPoints points;
+            for (auto at = KvelObj::SegmentIterator::begin(outline); !at.AtEnd(); ++at) {
+                if (points.empty()) points.push_back(KvelObj::ToDoublePoint(at->p0));
+                points.push_back(KvelObj::ToDoublePoint(at->p3));
+            }
+            ClipTestNormalise(points);
+            if (!points.empty()) contours.push_back(points);
+        }
+    }
+    return contours;
+}
+
+// Every elementary clip of the elements of a content, nested contents
+// included, once each.
+void ClipTestCollect(GOContent& content, std::vector<GSharedObject<GOClipPath>>& clips, int depth) {
+    if (depth > 64) return;
+    for (int32_t i = 0; i < content.GetCount(); ++i) {
+        GOContentObject* object = content.GetAt(i);
+        if (auto* element = dynamic_cast<GOElement*>(object)) {
+            for (const auto& entry : MakeClipList(element->GetClip())) {
+                auto* path = dynamic_cast<GOClipPath*>(entry.Get());
+                if (path == nullptr) continue;
+                bool seen = false;
+                for (const auto& held : clips) seen = seen || held.Get() == path;
+                if (!seen) clips.emplace_back(path);
+            }
+        }
+        if (auto* container = dynamic_cast<GOContainer*>(object))
+            if (GOContent* inner = container->GetContent()) ClipTestCollect(*inner, clips, depth + 1);
+    }
+}
+
+}  // namespace clip_conversion_test
+
+TEST_F(ClipConversionTest, CorpusClipPathsKeepTheirPointsAndRules) {
+    if (ovtest::CorpusPdfFiles().empty()) GTEST_SKIP() << "no corpus";
+    RegisterObjectType(new PathType);
+    int compared = 0, files = 0;
+    for (const std::string& file : ovtest::CorpusPdfFiles()) {
+        OpenOptions options;
+        options.flags = Document::kReadOnly;
+        std::unique_ptr<Document> document;
+        try {
+            document.reset(new Document(KvelSys::FileSpec(file), options));
+        } catch (const DocumentOpenException&) {
+            continue;
+        }
+        GODocument* engine = document->GetPdfDocument()->GetDocument();
+        const int32_t pages = engine->GetPageCount();
+        for (int32_t index = 0; index < pages; ++index) {
+            std::vector<GSharedObject<GOClipPath>> clips;
+            try {
+                GSharedObject<GOPage> page = engine->GetPage(index);
+                GOContent* content = page ? page->GetContent() : nullptr;
+                if (content == nullptr) continue;
+                ClipTestCollect(*content, clips, 0);
+            } catch (const GException&) {
+                continue;
+            }
+            for (const auto& clip : clips) {
+                GMatrixBase<double> m;
+                clip->GetMatrix(m);
+                const double det = m.a * m.d - m.b * m.c;
+                if (std::fabs(det) < 1e-12) continue;
+                std::unique_ptr<ContentObject> made(ClipToEditable(clip.Get(), KvelObj::Transformation(), document.get()));
+                auto* path = dynamic_cast<Path*>(made.get());
+                ASSERT_NE(path, nullptr) << file;
+                EXPECT_EQ(path->GetFillRule(), clip->GetFillRule() == 2 ? Fillable::kNonZero : Fillable::kEvenOdd);
+                const std::vector<ClipTestPoints> expected = ClipTestEngineContours(*clip);
+                const std::vector<ClipTestPoints> ours = ClipTestEditorContours(*path);
+                // The unit conversion truncates (up to a unit) and the page-space
+                // copy rounds (half a unit).
+                const double tolerance = 2.0;
+                ASSERT_EQ(ours.size(), expected.size()) << file << " page " << index;
+                for (size_t c = 0; c < ours.size(); ++c) {
+                    ASSERT_EQ(ours[c].size(), expected[c].size()) << file << " page " << index << " contour " << c;
+                    for (size_t p = 0; p < ours[c].size(); ++p) {
+                        EXPECT_NEAR(ours[c][p].x, expected[c][p].x, tolerance) << file << " page " << index;
+                        EXPECT_NEAR(ours[c][p].y, expected[c][p].y, tolerance) << file << " page " << index;
+                    }
+                }
+                ++compared;
+            }
+        }
+        ++files;
+    }
+    EXPECT_GT(compared, 0);
+    std::printf("clip paths compared: %d in %d files\n", compared, files);
 }
