@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <boost/function.hpp>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,12 +24,16 @@
 #include "GName.h"
 #include "GOMark.h"
 #include "GAFileLayer.h"
+#include "GException.h"
+#include "GOContainer.h"
 #include "GOContent.h"
 #include "GODocument.h"
 #include "GOInitialize.h"
 #include "GOMarkedContainer.h"
 #include "GOPage.h"
 #include "GOPath.h"
+#include "GOShading.h"
+#include "InfiniteBox.h"
 #include "MarkReaders.h"
 #include "ObjectTypes.h"
 #include "ObjectUpgrader.h"
@@ -575,4 +582,94 @@ TEST_F(MarkReadersTest, PropertyListsOfEngineMarksReachTheReadersResolved) {
         EXPECT_TRUE(MarksTestGuide(*stack.AddGeometry(MarksTestSquare())));
     }
     GOTerminate();
+}
+
+namespace mark_readers_test {
+
+// A stand-in for the glue's reader: marked containers as sequences, paths
+// as squares of their own, shadings as infinite boxes.
+void MarksTestReadPaintings(GOContent& engine, MarkReaderStack& stack, int depth) {
+    if (depth > GOMarkedContainer::kMaxWalkDepth) throw std::length_error("marked content nested too deeply");
+    for (int32_t i = 0; i < engine.GetCount(); ++i) {
+        GOContentObject* object = engine.GetAt(i);
+        if (auto* container = dynamic_cast<GOMarkedContainer*>(object)) {
+            stack.Begin(container->GetTag().CString(), MarkPropertiesOf(*container));
+            if (GOContent* inner = container->GetContent()) MarksTestReadPaintings(*inner, stack, depth + 1);
+            stack.End();
+        } else if (dynamic_cast<GOPath*>(object) != nullptr) {
+            stack.AddGeometry(MarksTestSquare());
+        } else if (dynamic_cast<GOShading*>(object) != nullptr) {
+            std::unique_ptr<Path> box(MakeInfiniteBoxPath());
+            KvelObj::CompoundIterator compound = box->CompoundsBegin(1, 1.0);
+            ContentObject* area = stack.AddGeometry((*compound)->Clone());
+            SetInfiniteBox(*area, true);
+        } else if (auto* container = dynamic_cast<GOContainer*>(object)) {
+            if (GOContent* inner = container->GetContent()) MarksTestReadPaintings(*inner, stack, depth + 1);
+        }
+    }
+}
+
+int MarksTestCountPaths(ContentObject& object) {
+    if (dynamic_cast<Group*>(&object) == nullptr) return dynamic_cast<Path*>(&object) != nullptr ? 1 : 0;
+    int count = 0;
+    for (ContentObject* child : MarksTestChildren(object)) count += MarksTestCountPaths(*child);
+    return count;
+}
+
+}  // namespace mark_readers_test
+
+TEST_F(MarkReadersTest, CorpusPagesReadAsManyPathsAsTheyPaint) {
+    if (ovtest::CorpusPdfFiles().empty()) GTEST_SKIP() << "no corpus";
+    if (!ovtest::HaveTool("/usr/bin/python3")) GTEST_SKIP() << "no python3";
+    RegisterObjectType(new PathType);
+    RegisterMarkReader("inpd:Group", &NewGroupReader);
+    RegisterMarkReader("inpd:PathProps", &NewPathReader);
+    RegisterFileLayer();
+    ASSERT_TRUE(GOInitialize());
+    std::vector<std::string> command{"/usr/bin/python3",
+                                     ovtest::SourceFile("editor/KvelDoc/Core/Tests/count_painted_paths.py")};
+    for (const std::string& file : ovtest::CorpusPdfFiles())
+        if (file.find_first_of(" \t\n") == std::string::npos) command.push_back(file);
+    std::string counts;
+    ASSERT_EQ(ovtest::RunToolCapture(command, counts), 0);
+    int pages = 0, paths = 0;
+    std::istringstream lines(counts);
+    std::string file, opened;
+    std::unique_ptr<Document> document;
+    int32_t index = 0, painted = 0, clipOnly = 0, forms = 0;
+    while (lines >> file >> index >> painted >> clipOnly >> forms) {
+        if (forms != 0) continue;
+        if (file != opened) {
+            opened = file;
+            document.reset();
+            OpenOptions options;
+            options.flags = Document::kReadOnly;
+            try {
+                document.reset(new Document(KvelSys::FileSpec(file), options));
+            } catch (const std::exception&) {
+            }
+        }
+        if (!document) continue;
+        GODocument* engine = document->GetPdfDocument()->GetDocument();
+        if (index >= engine->GetPageCount()) continue;
+        Content content;
+        try {
+            GSharedObject<GOPage> page = engine->GetPage(index);
+            GOContent* engineContent = page ? page->GetContent() : nullptr;
+            if (engineContent == nullptr || engineContent->GetProblemCodeCount() != 0) continue;
+            MarkReaderStack stack(content);
+            MarksTestReadPaintings(*engineContent, stack, 0);
+        } catch (const GException&) {
+            continue;
+        }
+        int read = 0;
+        for (ContentObject* object : MarksTestTop(content)) read += MarksTestCountPaths(*object);
+        EXPECT_EQ(read, painted) << file << " page " << index << " (" << clipOnly << " only clip)";
+        ++pages;
+        paths += read;
+    }
+    document.reset();
+    GOTerminate();
+    EXPECT_GT(pages, 0);
+    std::printf("pages compared: %d, paths read: %d\n", pages, paths);
 }
