@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/function.hpp>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ClipConversion.h"
 #include "ContentClasses.h"
 #include "GABool.h"
 #include "GADict.h"
@@ -39,6 +41,8 @@
 #include "ObjectUpgrader.h"
 #include "OvTestSupport.h"
 #include "PathBuilder.h"
+#include "PdfValues.h"
+#include "Segments.h"
 #include "PdfBindings.h"
 #include "Uni16Conversions.h"
 
@@ -672,4 +676,180 @@ TEST_F(MarkReadersTest, CorpusPagesReadAsManyPathsAsTheyPaint) {
     GOTerminate();
     EXPECT_GT(pages, 0);
     std::printf("pages compared: %d, paths read: %d\n", pages, paths);
+}
+
+namespace mark_readers_test {
+
+KvelObj::Compound* MarksTestBox(int32_t x, int32_t y, int32_t size) { return group_test::GroupSquare(x, y, size); }
+
+// The tree with its kinds: P a path, G a guide, I a shading area; {} a user
+// group, () another group, [] a marked group.
+std::string MarksTestKinds(ContentObject& object) {
+    if (auto* marked = dynamic_cast<MarkedGroup*>(&object)) {
+        std::string out = "[";
+        for (ContentObject* child : MarksTestChildren(*marked)) out += MarksTestKinds(*child);
+        return out + "]";
+    }
+    if (auto* group = dynamic_cast<Group*>(&object)) {
+        std::string out = group->IsUserGroup() ? "{" : "(";
+        for (ContentObject* child : MarksTestChildren(*group)) out += MarksTestKinds(*child);
+        return out + (group->IsUserGroup() ? "}" : ")");
+    }
+    if (IsInfiniteBox(object)) return "I";
+    return MarksTestGuide(object) ? "G" : "P";
+}
+
+std::string MarksTestKinds(Content& content) {
+    std::string out;
+    for (ContentObject* object : MarksTestTop(content)) out += MarksTestKinds(*object);
+    return out;
+}
+
+// A stand-in for the glue's writer: each object inside the sequence its
+// mark writer names, marked groups under their tag.
+void MarksTestWrite(ContentObject& object, GADoc& engine, std::ostream& out) {
+    std::unique_ptr<MarkWriter> writer = FindObjectWriter(object);
+    if (writer) {
+        KvelSys::Core::uni16string tag;
+        writer->GetTag(tag);
+        out << '/' << Uni16ToAnsi(tag) << ' ';
+        if (writer->HasProperties()) {
+            GADict properties(engine, kGAInline);
+            writer->WriteProperties(properties);
+            out << ConvertPdfDictionary(properties) << " BDC\n";
+        } else {
+            out << "BMC\n";
+        }
+    }
+    if (dynamic_cast<MarkedGroup*>(&object) != nullptr) out << "/Span BMC\n";
+    if (dynamic_cast<Group*>(&object) != nullptr) {
+        for (ContentObject* child : MarksTestChildren(object)) MarksTestWrite(*child, engine, out);
+    } else if (IsInfiniteBox(object)) {
+        out << "/Sh0 sh\n";
+    } else if (auto* path = dynamic_cast<Path*>(&object)) {
+        for (auto outline = path->OutlinesBegin(), end = path->OutlinesEnd(); outline != end; ++outline) {
+            bool first = true;
+            for (auto segment = KvelObj::SegmentIterator::begin(*outline); !segment.AtEnd(); ++segment) {
+                if (first) out << segment->p0.x / 1000.0 << ' ' << segment->p0.y / 1000.0 << " m ";
+                out << segment->p3.x / 1000.0 << ' ' << segment->p3.y / 1000.0 << " l ";
+                first = false;
+            }
+            out << "h ";
+        }
+        out << "f\n";
+    }
+    if (dynamic_cast<MarkedGroup*>(&object) != nullptr) out << "EMC\n";
+    if (writer) out << "EMC\n";
+}
+
+// The glue's reading as far as these marks go, with the geometry of paths.
+void MarksTestReadBack(GOContent& engine, MarkReaderStack& stack) {
+    for (int32_t i = 0; i < engine.GetCount(); ++i) {
+        GOContentObject* object = engine.GetAt(i);
+        if (auto* container = dynamic_cast<GOMarkedContainer*>(object)) {
+            stack.Begin(container->GetTag().CString(), MarkPropertiesOf(*container));
+            if (GOContent* inner = container->GetContent()) MarksTestReadBack(*inner, stack);
+            stack.End();
+        } else if (auto* path = dynamic_cast<GOPath*>(object)) {
+            stack.AddGeometry(ToEditorCompound(*path, KvelObj::Transformation()));
+        } else if (dynamic_cast<GOShading*>(object) != nullptr) {
+            std::unique_ptr<Path> box(MakeInfiniteBoxPath());
+            SetInfiniteBox(*stack.AddGeometry((*box->CompoundsBegin(1, 1.0))->Clone()), true);
+        }
+    }
+}
+
+std::string MarksTestPdf(const std::string& painting) {
+    return ovtest::PdfOfBodies(
+        {"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
+         "<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]/Contents 4 0 R/Resources<</Shading<</Sh0 5 0 R>>>>>>",
+         "<</Length " + std::to_string(painting.size()) + ">>stream\n" + painting + "\nendstream",
+         "<</ShadingType 2/ColorSpace/DeviceGray/Coords[0 0 200 0]"
+         "/Function<</FunctionType 2/Domain[0 1]/C0[0]/C1[1]/N 1>>>>"});
+}
+
+}  // namespace mark_readers_test
+
+TEST_F(MarkReadersTest, UserGroupsGuidesAndShadingAreasComeBackFromAFile) {
+    AddObjectWriterFactory(&IsGroupMarkCandidate, &NewGroupWriter);
+    AddObjectWriterFactory([](const ContentObject& o) { return MarksTestGuide(const_cast<ContentObject&>(o)); },
+                           &NewPathWriter);
+    RegisterObjectType(new PathType);
+    RegisterFileLayer();
+    ASSERT_TRUE(GOInitialize());
+    {
+        ovtest::ScratchDir scratch;
+        const std::string blank = scratch.File("blank.pdf");
+        {
+            std::ofstream out(blank, std::ios::binary);
+            out << MarksTestPdf("");
+        }
+        Document scratchDocument{KvelSys::FileSpec(blank), OpenOptions()};
+        GADoc& engine = scratchDocument.GetPdfDocument()->GetDocument()->GetGADoc();
+
+        Content model;
+        model.AddObject(new Path(MarksTestBox(10000, 10000, 20000)));
+        auto* user = new Group(true);
+        model.AddObject(user);
+        user->AddObject(new Path(MarksTestBox(40000, 10000, 5000)));
+        auto* guide = new Path(MarksTestBox(0, 100000, 150000));
+        guide->SetBool(u"IsGuide", true);
+        user->AddObject(guide);
+        auto* marked = new MarkedGroup;
+        model.AddObject(marked);
+        marked->AddObject(new Path(MarksTestBox(60000, 60000, 1234)));
+        Path* area = MakeInfiniteBoxPath();
+        SetInfiniteBox(*area, true);
+        model.AddObject(area);
+        ASSERT_EQ(MarksTestKinds(model), "P{PG}[P]I");
+
+        std::ostringstream painting;
+        for (ContentObject* object : MarksTestTop(model)) MarksTestWrite(*object, engine, painting);
+        const std::string file = scratch.File("marks.pdf");
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << MarksTestPdf(painting.str());
+        }
+        std::string checked;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", file}, checked), 0) << checked;
+        std::string tags;
+        ASSERT_EQ(ovtest::RunToolCapture(
+                      {"/usr/bin/python3", "-c",
+                       "import sys, pikepdf\n"
+                       "pdf = pikepdf.open(sys.argv[1])\n"
+                       "groups = guides = 0\n"
+                       "for operands, op in pikepdf.parse_content_stream(pdf.pages[0]):\n"
+                       "    if str(op) == 'BMC' and str(operands[0]) == '/inpd:Group': groups += 1\n"
+                       "    if str(op) == 'BDC' and str(operands[0]) == '/inpd:PathProps' and "
+                       "operands[1].get('/isGuide') is True: guides += 1\n"
+                       "print(groups, guides)\n",
+                       file},
+                      tags),
+                  0);
+        EXPECT_EQ(tags, "1 1\n");
+
+        Document document{KvelSys::FileSpec(file), OpenOptions()};
+        GSharedObject<GOPage> page = document.GetPdfDocument()->GetDocument()->GetPage(0);
+        ASSERT_NE(page->GetContent(), nullptr);
+        Content read;
+        {
+            MarkReaderStack stack(read);
+            MarksTestReadBack(*page->GetContent(), stack);
+        }
+        // The user group comes back as a group that is not wrapped again.
+        EXPECT_EQ(MarksTestKinds(read), "P(PG)[P]I");
+        const std::vector<ContentObject*> before = MarksTestTop(model), after = MarksTestTop(read);
+        ASSERT_EQ(after.size(), before.size());
+        EXPECT_EQ(FindObjectWriter(*after[1]), nullptr);
+        const auto near = [](ContentObject& a, ContentObject& b) {
+            const KvelObj::Rectangle x = a.GetBoundingBox(1, 1.0), y = b.GetBoundingBox(1, 1.0);
+            return std::abs(x.x - y.x) <= 1 && std::abs(x.y - y.y) <= 1 && std::abs(x.width - y.width) <= 1 &&
+                   std::abs(x.height - y.height) <= 1;
+        };
+        EXPECT_TRUE(near(*before[0], *after[0]));
+        for (size_t i = 0; i < 2; ++i)
+            EXPECT_TRUE(near(*MarksTestChildren(*before[1]).at(i), *MarksTestChildren(*after[1]).at(i))) << i;
+        EXPECT_TRUE(near(*MarksTestChildren(*before[2]).at(0), *MarksTestChildren(*after[2]).at(0)));
+    }
+    GOTerminate();
 }
