@@ -25,15 +25,15 @@ namespace KvelDoc {
 
 namespace {
 
-constexpr double kUnitsPerPoint = 1000.0;
+constexpr double kClipUnitsPerPoint = 1000.0;
 constexpr double kMaxFrameSpan = 40000000.0;
 constexpr int32_t kFrameMagnification = 10;
 
-bool IsOfKind(const GOClippingObject& clip, int32_t kind) { return clip.GetTypeSet().Intersects(GOTypeSet(kind)); }
+bool ClipIsOfKind(const GOClippingObject& clip, int32_t kind) { return clip.GetTypeSet().Intersects(GOTypeSet(kind)); }
 
 // The scale factors of a linear map: the length of its first column and the
 // determinant over it (1 when the column has no length).
-std::pair<double, double> ScalesOf(double a, double b, double c, double d) {
+std::pair<double, double> LinearScalesOf(double a, double b, double c, double d) {
     const double sx = std::sqrt(a * a + b * b);
     const double sy = sx != 0 ? (a * d - b * c) / sx : 1.0;
     return {sx, sy};
@@ -43,9 +43,9 @@ std::pair<double, double> ScalesOf(double a, double b, double c, double d) {
 class ContourMapping {
 public:
     explicit ContourMapping(const KvelObj::Transformation& frame)
-        : fScales(ScalesOf(frame.a, frame.b, frame.c, frame.d)),
-          fShiftX(frame.tx / kUnitsPerPoint),
-          fShiftY(frame.ty / kUnitsPerPoint) {}
+        : fScales(LinearScalesOf(frame.a, frame.b, frame.c, frame.d)),
+          fShiftX(frame.tx / kClipUnitsPerPoint),
+          fShiftY(frame.ty / kClipUnitsPerPoint) {}
     KvelObj::Point operator()(const GPointBase<double>& p) const {
         return KvelObj::Point(KvelObj::PointsToCoordinate(fScales.first * p.x + fShiftX),
                               KvelObj::PointsToCoordinate(fScales.second * p.y + fShiftY));
@@ -61,7 +61,7 @@ private:
     double fShiftY;
 };
 
-KvelObj::Point Offset(const KvelObj::Point& p, int64_t dx, int64_t dy) {
+KvelObj::Point ClipPointOffset(const KvelObj::Point& p, int64_t dx, int64_t dy) {
     return KvelObj::Point(static_cast<int32_t>(p.x + dx), static_cast<int32_t>(p.y + dy));
 }
 
@@ -72,7 +72,7 @@ void BindToClip(ContentObject& object, GOContentObject& clip, Document* document
     if (const auto binding = GetPdfContentObject(object.GetID(), *document)) binding->SetEngineObject(&clip);
 }
 
-Group* NewClippingGroup() {
+Group* NewTextClipGroup() {
     auto* group = new Group;
     group->SetClippingPath(true);
     return group;
@@ -81,7 +81,7 @@ Group* NewClippingGroup() {
 }  // namespace
 
 KvelObj::Transformation ToEditorTransformation(const GMatrixBase<double>& m) {
-    return KvelObj::Transformation(m.a, m.b, m.c, m.d, m.e * kUnitsPerPoint, m.f * kUnitsPerPoint);
+    return KvelObj::Transformation(m.a, m.b, m.c, m.d, m.e * kClipUnitsPerPoint, m.f * kClipUnitsPerPoint);
 }
 
 KvelObj::Rectangle ToEditorRect(const GRectBase<double>& rect) {
@@ -134,9 +134,9 @@ KvelObj::Outline* ToEditorOutline(const GOSubPath& subPath, const KvelObj::Trans
             const KvelObj::Point origin = map(element.Point(0));
             const KvelObj::Point extent = map.Extent(element.Operand(2), element.Operand(3));
             builder.MoveTo(origin);
-            builder.LineTo(Offset(origin, extent.x, 0));
-            builder.LineTo(Offset(origin, extent.x, extent.y));
-            builder.LineTo(Offset(origin, 0, extent.y));
+            builder.LineTo(ClipPointOffset(origin, extent.x, 0));
+            builder.LineTo(ClipPointOffset(origin, extent.x, extent.y));
+            builder.LineTo(ClipPointOffset(origin, 0, extent.y));
             return KvelObj::AsOutline(builder.Close());
         }
         case GPathBuffer::kClose:
@@ -157,7 +157,7 @@ KvelObj::Compound* ToEditorCompound(const GOPathBase& path, const KvelObj::Trans
 }
 
 KvelObj::Transformation GeometryFrame(const KvelObj::Rectangle& box, const KvelObj::Transformation& drawing) {
-    const std::pair<double, double> scales = ScalesOf(drawing.a, drawing.b, drawing.c, drawing.d);
+    const std::pair<double, double> scales = LinearScalesOf(drawing.a, drawing.b, drawing.c, drawing.d);
     const double largest = std::max(std::fabs(scales.first), std::fabs(scales.second));
     double s = largest > kFrameMagnification ? std::ceil(largest) : 1.0;
     if (!std::isfinite(s)) s = 1.0;
@@ -225,7 +225,7 @@ TextClipPlacement GetTextClipPlacement(const GOClipText& clip) {
     const KvelObj::Transformation tm = ToEditorTransformation(clip.GetTextMatrix());
     GMatrixBase<double> matrix;
     clip.GetMatrix(matrix);
-    std::pair<double, double> scales = ScalesOf(tm.a, tm.b, tm.c, tm.d);
+    std::pair<double, double> scales = LinearScalesOf(tm.a, tm.b, tm.c, tm.d);
     // A text matrix without extent keeps its text unscaled, so that the
     // scale can be taken out again.
     if (scales.first == 0 || scales.second == 0 || !std::isfinite(scales.first) || !std::isfinite(scales.second))
@@ -263,9 +263,9 @@ void AddTextClips(Group& group, GOClippingGroup& clips, Document* document) {
         ++open.back().second;
         GOClippingObject* member = at->GetAt(index);
         if (member == nullptr) continue;
-        if (IsOfKind(*member, GOClipText::kKind)) {
+        if (ClipIsOfKind(*member, GOClipText::kKind)) {
             group.AddObject(TextClipToText(static_cast<GOClipText&>(*member), document));
-        } else if (IsOfKind(*member, GOClippingGroup::kKind)) {
+        } else if (ClipIsOfKind(*member, GOClippingGroup::kKind)) {
             if (static_cast<int32_t>(open.size()) >= kMaxTextClipNesting)
                 throw std::length_error("text clips nested too deeply");
             open.emplace_back(static_cast<GOClippingGroup*>(member), 0);
@@ -278,18 +278,18 @@ ContentObject* ClipToEditable(GSharedObject<GOClippingObject> clip, const KvelOb
     const GSharedObject<GOClippingObject> held(std::move(clip));
     if (!held) return nullptr;
     GOClippingObject& engine = *held;
-    if (IsOfKind(engine, GOClipPath::kKind)) {
+    if (ClipIsOfKind(engine, GOClipPath::kKind)) {
         std::unique_ptr<ContentObject> path(ClipPathToPath(static_cast<GOClipPath&>(engine), base, document));
         if (auto* clippable = dynamic_cast<Clippable*>(path.get())) clippable->SetClippingPath(true);
         return path.release();
     }
-    if (IsOfKind(engine, GOClipText::kKind)) {
-        std::unique_ptr<Group> group(NewClippingGroup());
+    if (ClipIsOfKind(engine, GOClipText::kKind)) {
+        std::unique_ptr<Group> group(NewTextClipGroup());
         group->AddObject(TextClipToText(static_cast<GOClipText&>(engine), document));
         return group.release();
     }
-    if (IsOfKind(engine, GOTextClippingGroup::kKind)) {
-        std::unique_ptr<Group> group(NewClippingGroup());
+    if (ClipIsOfKind(engine, GOTextClippingGroup::kKind)) {
+        std::unique_ptr<Group> group(NewTextClipGroup());
         AddTextClips(*group, static_cast<GOClippingGroup&>(engine), document);
         return group.release();
     }

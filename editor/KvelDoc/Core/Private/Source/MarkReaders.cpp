@@ -15,45 +15,40 @@ namespace KvelDoc {
 
 namespace {
 
-std::map<std::string, MarkReaderFactory>& ReaderFactories() {
+std::map<std::string, MarkReaderFactory>& MarkReaderFactories() {
     static std::map<std::string, MarkReaderFactory> factories;
     return factories;
 }
 
-std::vector<std::pair<ObjectWriterPredicate, ObjectWriterFactory>>& WriterFactories() {
+std::vector<std::pair<ObjectWriterPredicate, ObjectWriterFactory>>& MarkWriterPairs() {
     static std::vector<std::pair<ObjectWriterPredicate, ObjectWriterFactory>> pairs;
     return pairs;
 }
 
-std::vector<PostReadStep>& PostReadSteps() {
+std::vector<PostReadStep>& PostReadStepList() {
     static std::vector<PostReadStep> steps;
     return steps;
 }
 
-const KvelSys::Core::uni16string& GuidePropertyKey() {
+const KvelSys::Core::uni16string& PathMarkGuideKey() {
     static const KvelSys::Core::uni16string key = u"IsGuide";
     return key;
 }
 
-const KvelSys::Core::uni16string& ParsingPropertyKey() {
+const KvelSys::Core::uni16string& PostReadParsingKey() {
     static const KvelSys::Core::uni16string key = u"Content::IsBeingParsed";
     return key;
 }
 
-bool HasGuideFlag(const ContentObject& object) {
-    auto& store = const_cast<ContentObject&>(object);
-    return store.Has<bool>(GuidePropertyKey()) && store.GetBool(GuidePropertyKey());
-}
-
 // Puts the content's parsing flag back however the steps end.
-class ParsingFlagScope {
+class PostReadParsingScope {
 public:
-    explicit ParsingFlagScope(Content& content) : fContent(content), fWas(content.IsBeingParsed()) {
-        fContent.SetBool(ParsingPropertyKey(), true);
+    explicit PostReadParsingScope(Content& content) : fContent(content), fWas(content.IsBeingParsed()) {
+        fContent.SetBool(PostReadParsingKey(), true);
     }
-    ~ParsingFlagScope() { fContent.SetBool(ParsingPropertyKey(), fWas); }
-    ParsingFlagScope(const ParsingFlagScope&) = delete;
-    ParsingFlagScope& operator=(const ParsingFlagScope&) = delete;
+    ~PostReadParsingScope() { fContent.SetBool(PostReadParsingKey(), fWas); }
+    PostReadParsingScope(const PostReadParsingScope&) = delete;
+    PostReadParsingScope& operator=(const PostReadParsingScope&) = delete;
 
 private:
     Content& fContent;
@@ -69,7 +64,7 @@ ContentObject* GroupReader::CreateObject() { return new Group(false); }
 bool PathReader::ApplyTo(ContentObject& path) {
     const Dictionary& properties = GetProperties();
     if (properties.HasBooleanValue("isGuide") && properties.GetBooleanValue("isGuide"))
-        path.SetBool(GuidePropertyKey(), true);
+        path.SetBool(PathMarkGuideKey(), true);
     return true;
 }
 
@@ -83,12 +78,12 @@ MarkReader* NewPathReader(const std::string& tag, const Dictionary& properties) 
     return new PathReader(tag, properties);
 }
 
-void RegisterMarkReader(const std::string& tag, const MarkReaderFactory& factory) { ReaderFactories()[tag] = factory; }
+void RegisterMarkReader(const std::string& tag, const MarkReaderFactory& factory) { MarkReaderFactories()[tag] = factory; }
 
-void ClearMarkReaders() { ReaderFactories().clear(); }
+void ClearMarkReaders() { MarkReaderFactories().clear(); }
 
 std::unique_ptr<MarkReader> GetMarkReader(const std::string& tag, const Dictionary& properties) {
-    const auto& factories = ReaderFactories();
+    const auto& factories = MarkReaderFactories();
     const auto found = factories.find(tag);
     if (found == factories.end()) return std::unique_ptr<MarkReader>(new DefaultMarkReader(tag));
     return std::unique_ptr<MarkReader>(found->second(tag, properties));
@@ -122,33 +117,33 @@ MarkWriter* NewGroupWriter(const ContentObject& object) { return new GroupWriter
 MarkWriter* NewPathWriter(const ContentObject&) { return new PathWriter(); }
 
 void AddObjectWriterFactory(const ObjectWriterPredicate& predicate, const ObjectWriterFactory& factory) {
-    WriterFactories().emplace_back(predicate, factory);
+    MarkWriterPairs().emplace_back(predicate, factory);
 }
 
-void ClearObjectWriterFactories() { WriterFactories().clear(); }
+void ClearObjectWriterFactories() { MarkWriterPairs().clear(); }
 
 std::unique_ptr<MarkWriter> FindObjectWriter(const ContentObject& object) {
-    for (const auto& pair : WriterFactories())
+    for (const auto& pair : MarkWriterPairs())
         if (pair.first(object)) return std::unique_ptr<MarkWriter>(pair.second(object));
     return nullptr;
 }
 
 size_t AddPostReadStep(const PostReadStep& step) {
-    PostReadSteps().push_back(step);
-    return PostReadSteps().size() - 1;
+    PostReadStepList().push_back(step);
+    return PostReadStepList().size() - 1;
 }
 
-size_t PostReadStepCount() { return PostReadSteps().size(); }
+size_t PostReadStepCount() { return PostReadStepList().size(); }
 
-const PostReadStep& GetPostReadStep(size_t index) { return PostReadSteps().at(index); }
+const PostReadStep& GetPostReadStep(size_t index) { return PostReadStepList().at(index); }
 
-void ClearPostReadSteps() { PostReadSteps().clear(); }
+void ClearPostReadSteps() { PostReadStepList().clear(); }
 
 void RunPostReadSteps(Content& content, KvelSys::StatusReporting* reporter) {
-    ParsingFlagScope parsing(content);
+    PostReadParsingScope parsing(content);
     // By index: a step may register others, which run in this pass too.
-    for (size_t index = 0; index < PostReadSteps().size(); ++index) {
-        const PostReadStep step = PostReadSteps()[index];
+    for (size_t index = 0; index < PostReadStepList().size(); ++index) {
+        const PostReadStep step = PostReadStepList()[index];
         step(content, reporter);
     }
 }

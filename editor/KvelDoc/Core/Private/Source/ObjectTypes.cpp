@@ -11,32 +11,32 @@ namespace KvelDoc {
 
 namespace {
 
-constexpr uint32_t kCommonTextCode = 0x436F6D6D;  // 'Comm'
+constexpr uint32_t kObjectCommonTextCode = 0x436F6D6D;  // 'Comm'
 
-std::vector<std::shared_ptr<ObjectType>>& TypeRegistry() {
+std::vector<std::shared_ptr<ObjectType>>& ObjectTypeRegistry() {
     static std::vector<std::shared_ptr<ObjectType>> types;
     return types;
 }
 
-UnknownObjectType& DefaultType() {
+UnknownObjectType& DefaultObjectTypeInstance() {
     static UnknownObjectType type;
     return type;
 }
 
 // Parents walked up to the content's root.
-bool InClippingPath(const ContentObject& object) {
+bool ObjectIsInClippingPath(const ContentObject& object) {
     for (const ContentObject* at = &object; at != nullptr; at = at->GetParent())
         if ((at->flags & kClippingPath) != 0) return true;
     return false;
 }
 
-enum PathOrientation { kOrientedNot = 0, kOriented = 1, kOrientationMixed = 2 };
+enum PathSurveyOrientation { kSurveyNotOriented = 0, kSurveyOriented = 1, kSurveyOrientationMixed = 2 };
 
 // One path's outline survey.
 struct PathSurvey {
     int32_t outlines = 0;
     int32_t points = 0;
-    int32_t orientation = kOrientedNot;
+    int32_t orientation = kSurveyNotOriented;
     bool allOpen = true;
     bool allClosed = true;
 };
@@ -49,11 +49,11 @@ PathSurvey SurveyPath(Path& path) {
         const bool open = (outline->flags & KvelDB::kOpen) != 0;
         ++survey.outlines;
         survey.points += KvelObj::SegmentCount(outline) + (open ? 1 : 0);
-        const int32_t orientation = outline->GetOrientation() ? kOriented : kOrientedNot;
+        const int32_t orientation = outline->GetOrientation() ? kSurveyOriented : kSurveyNotOriented;
         if (first)
             survey.orientation = orientation;
         else if (survey.orientation != orientation)
-            survey.orientation = kOrientationMixed;
+            survey.orientation = kSurveyOrientationMixed;
         first = false;
         if (open)
             survey.allClosed = false;
@@ -80,15 +80,15 @@ CommonBase* PathType::NewCommon() const { return new PathCommon; }
 CommonBase* UnknownObjectType::NewCommon() const { return new UnknownObjectCommon; }
 
 void GroupCommon::GetName(KvelSys::Core::uni16string& out) const {
-    LocalizeDoc(out, kGroupTypeCode, kCommonTextCode, "GROUP");
+    LocalizeDoc(out, kGroupTypeCode, kObjectCommonTextCode, "GROUP");
 }
 
 void UnknownObjectCommon::GetName(KvelSys::Core::uni16string& out) const {
-    LocalizeDoc(out, kUnknownTypeCode, kCommonTextCode, "UNKNOWN OBJECT");
+    LocalizeDoc(out, kUnknownTypeCode, kObjectCommonTextCode, "UNKNOWN OBJECT");
 }
 
 void PathCommon::GetName(KvelSys::Core::uni16string& out) const {
-    LocalizeDoc(out, kPathTypeCode, kCommonTextCode, "PATH");
+    LocalizeDoc(out, kPathTypeCode, kObjectCommonTextCode, "PATH");
 }
 
 void PathCommon::Accumulate(const ContentObject& object) {
@@ -102,8 +102,8 @@ void PathCommon::Accumulate(const ContentObject& object) {
         fPointCount = survey.points;
         fFillRule = path->GetFillRule();
         fFillRuleCommon = true;
-        fOrientationCommon = survey.orientation != kOrientationMixed;
-        fOrientation = survey.orientation == kOriented;
+        fOrientationCommon = survey.orientation != kSurveyOrientationMixed;
+        fOrientation = survey.orientation == kSurveyOriented;
         fClosednessCommon = oneClosedness;
         fAllOpen = survey.allOpen;
         return;
@@ -112,7 +112,7 @@ void PathCommon::Accumulate(const ContentObject& object) {
     fPointCount += survey.points;
     if (fFillRuleCommon && path->GetFillRule() != fFillRule) fFillRuleCommon = false;
     if (fOrientationCommon &&
-        (survey.orientation == kOrientationMixed || (survey.orientation == kOriented) != fOrientation))
+        (survey.orientation == kSurveyOrientationMixed || (survey.orientation == kSurveyOriented) != fOrientation))
         fOrientationCommon = false;
     if (fClosednessCommon && (!oneClosedness || survey.allOpen != fAllOpen)) fClosednessCommon = false;
 }
@@ -121,7 +121,7 @@ void RegisterObjectType(ObjectType* type) { RegisterObjectType(std::shared_ptr<O
 
 void RegisterObjectType(const std::shared_ptr<ObjectType>& type) {
     if (!type) return;
-    auto& types = TypeRegistry();
+    auto& types = ObjectTypeRegistry();
     const uint32_t code = type->GetTypeCode();
     types.erase(std::remove_if(types.begin(), types.end(),
                                [code](const std::shared_ptr<ObjectType>& held) { return held->GetTypeCode() == code; }),
@@ -129,25 +129,25 @@ void RegisterObjectType(const std::shared_ptr<ObjectType>& type) {
     types.push_back(type);
 }
 
-void ClearObjectTypes() { TypeRegistry().clear(); }
+void ClearObjectTypes() { ObjectTypeRegistry().clear(); }
 
-ObjectType& GetDefaultObjectType() { return DefaultType(); }
+ObjectType& GetDefaultObjectType() { return DefaultObjectTypeInstance(); }
 
 ObjectType& FindObjectType(uint32_t code) {
-    for (const auto& type : TypeRegistry())
+    for (const auto& type : ObjectTypeRegistry())
         if (type->GetTypeCode() == code) return *type;
-    return DefaultType();
+    return DefaultObjectTypeInstance();
 }
 
 ObjectType& FindObjectTypeFor(const ContentObject& object) {
-    const auto& types = TypeRegistry();
+    const auto& types = ObjectTypeRegistry();
     for (auto at = types.rbegin(); at != types.rend(); ++at)
         if ((*at)->IsOfType(object)) return **at;
-    return DefaultType();
+    return DefaultObjectTypeInstance();
 }
 
 std::vector<std::shared_ptr<ObjectType>> ObjectTypesNewestFirst() {
-    const auto& types = TypeRegistry();
+    const auto& types = ObjectTypeRegistry();
     return std::vector<std::shared_ptr<ObjectType>>(types.rbegin(), types.rend());
 }
 
@@ -195,7 +195,7 @@ void ObjectCommon::Collect(Visitable& source) {
 }
 
 void ObjectCommon::Add(const ContentObject& object) {
-    const bool inClip = InClippingPath(object);
+    const bool inClip = ObjectIsInClippingPath(object);
     if (fTypeCode == kNoTypeCode) {
         fSameClipState = true;
         fInClip = inClip;

@@ -11,17 +11,21 @@ namespace KvelDoc {
 
 namespace {
 
-constexpr uint32_t kReplacedChange = 16;
+constexpr uint32_t kReplaceObjectChange = 16;
 constexpr float kUpgradeProgressMaximum = 20.0f;
 
+// The pass offers every object; a plain function, which the callable holds
+// without state of its own.
+bool OfferEveryObject(ContentObject&) { return true; }
+
 // The next content object after the object in its parent's list.
-ContentObject* NextContentSibling(const KvelDB::Object* object) {
+ContentObject* UpgradeNextSibling(const KvelDB::Object* object) {
     for (KvelDB::Object* at = object->next; at != nullptr; at = at->next)
         if ((at->flags & KvelDB::kContent) != 0) return static_cast<ContentObject*>(at);
     return nullptr;
 }
 
-ContentObject* FirstContentChild(const KvelDB::List* list) {
+ContentObject* UpgradeFirstChild(const KvelDB::List* list) {
     for (KvelDB::Object* at = list->head; at != nullptr; at = at->next)
         if ((at->flags & KvelDB::kContent) != 0) return static_cast<ContentObject*>(at);
     return nullptr;
@@ -29,7 +33,7 @@ ContentObject* FirstContentChild(const KvelDB::List* list) {
 
 // The ancestor of the object (itself included) whose database parent is the
 // list, or null when the object is not below it.
-ContentObject* ChildOfListAbove(ContentObject* object, const KvelDB::Object* list) {
+ContentObject* UpgradeChildOfListAbove(ContentObject* object, const KvelDB::Object* list) {
     for (KvelDB::Object* at = object; at != nullptr; at = at->parent)
         if (at->parent == list) return (at->flags & KvelDB::kContent) != 0 ? static_cast<ContentObject*>(at) : nullptr;
     return nullptr;
@@ -39,14 +43,14 @@ ContentObject* ChildOfListAbove(ContentObject* object, const KvelDB::Object* lis
 // a group came out up to date.
 bool UpgradeChildrenOf(const KvelDB::List* list, const ObjectUpgrader::Predicate& predicate) {
     bool all = true;
-    ContentObject* child = FirstContentChild(list);
+    ContentObject* child = UpgradeFirstChild(list);
     while (child != nullptr) {
         // Kept for a type that takes the object away altogether.
-        ContentObject* following = NextContentSibling(child);
+        ContentObject* following = UpgradeNextSibling(child);
         if (predicate(*child)) {
             ContentObject* upgraded = UpgradeObject(child);
-            ContentObject* placed = upgraded != nullptr ? ChildOfListAbove(upgraded, list) : nullptr;
-            if (placed != nullptr) following = NextContentSibling(placed);
+            ContentObject* placed = upgraded != nullptr ? UpgradeChildOfListAbove(upgraded, list) : nullptr;
+            if (placed != nullptr) following = UpgradeNextSibling(placed);
         } else if (dynamic_cast<Group*>(child) != nullptr && !IsUpToDate(*child)) {
             all = false;
         }
@@ -82,7 +86,7 @@ bool ReplaceObject(ContentObject& old, ContentObject* replacement) {
         if (!old.ReplaceWith(*held)) return false;
         ContentObject* placed = held.release();
         ContentChanges changes(content);
-        changes.Add(KvelObj::Rectangle(), WhatFlags(kReplacedChange));
+        changes.Add(KvelObj::Rectangle(), WhatFlags(kReplaceObjectChange));
         ChangesNotifier::Instance().PostContentChanges(changes);
         delete &old;
         MarkUpToDate(*placed);
@@ -101,7 +105,7 @@ bool ReplaceObject(ContentObject& old, ContentObject* replacement) {
 }
 
 void UpgradeContent(Visitable& content, KvelSys::StatusReporting* reporter) {
-    ObjectUpgrader upgrader(True<ContentObject>(), reporter);
+    ObjectUpgrader upgrader(&OfferEveryObject, reporter);
     if (reporter != nullptr) reporter->Start(kUpgradeProgressMaximum);
     content.Accept(upgrader);
     if (reporter != nullptr) reporter->Finish();
@@ -122,7 +126,7 @@ ReplaceObjectAction::~ReplaceObjectAction() {
 KvelSys::Core::uni16string ReplaceObjectAction::GetName() const { return u"Replace object"; }
 
 void ReplaceObjectAction::Do() {
-    AddChange(KvelObj::Rectangle(), WhatFlags(kReplacedChange));
+    AddChange(KvelObj::Rectangle(), WhatFlags(kReplaceObjectChange));
     if (fNew == nullptr || !fOld->ReplaceWith(*fNew)) throw std::logic_error("the object has no place to replace");
     fDone = true;
     if (fDoneFlag != nullptr) *fDoneFlag = true;

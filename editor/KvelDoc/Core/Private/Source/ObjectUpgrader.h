@@ -64,8 +64,8 @@ class ObjectUpgrader : public VisitorBase {
 public:
     using Predicate = boost::function<bool(ContentObject&)>;
 
-    ObjectUpgrader(Predicate predicate, KvelSys::StatusReporting* reporter)
-        : fPredicate(std::move(predicate)), fReporter(reporter) {}
+    ObjectUpgrader(const Predicate& predicate, KvelSys::StatusReporting* reporter)
+        : fPredicate(predicate), fReporter(reporter) {}
     bool VisitGroup(Group& group) override;
     void LeaveGroup(Group& group) override;
     void LeaveContent(Content& content) override;
