@@ -229,8 +229,10 @@ TEST_F(ClipConversionTest, PlainGroupsAndNoClipGiveNothing) {
     EXPECT_EQ(ClipToEditable(group.Get(), KvelObj::Transformation(), nullptr), nullptr);
     GOClippingObject* nested = LastClip("q 0 0 50 50 re W n 10 10 50 50 re W n 0 0 5 5 re f Q");
     ASSERT_NE(nested, nullptr);
-    if (nested->GetTypeSet().Intersects(GOTypeSet(GOClippingGroup::kKind)))
-        EXPECT_EQ(ClipToEditable(nested, KvelObj::Transformation(), fDocument.get()), nullptr);
+    // Two clips in force are a plain group of both.
+    ASSERT_TRUE(nested->GetTypeSet().Intersects(GOTypeSet(GOClippingGroup::kKind)));
+    EXPECT_EQ(ClipMemberCount(nested), 2u);
+    EXPECT_EQ(ClipToEditable(nested, KvelObj::Transformation(), fDocument.get()), nullptr);
 }
 
 TEST_F(ClipConversionTest, TextClipsBecomeAClippingGroupOfPlacedTexts) {
