@@ -398,19 +398,28 @@ void ClipTestCollect(GOContent& content, std::vector<GSharedObject<GOClipPath>>&
 
 }  // namespace clip_conversion_test
 
+namespace clip_conversion_test {
+
+// A corpus file opened read-only; null for one that does not open.
+std::unique_ptr<Document> OpenCorpusDocument(const std::string& file) {
+    OpenOptions options;
+    options.flags = Document::kReadOnly;
+    try {
+        return std::unique_ptr<Document>(new Document(KvelSys::FileSpec(file), options));
+    } catch (const DocumentOpenException&) {
+        return nullptr;
+    }
+}
+
+}  // namespace clip_conversion_test
+
 TEST_F(ClipConversionTest, CorpusClipPathsKeepTheirPointsAndRules) {
     if (ovtest::CorpusPdfFiles().empty()) GTEST_SKIP() << "no corpus";
     RegisterObjectType(new PathType);
     int compared = 0, files = 0;
     for (const std::string& file : ovtest::CorpusPdfFiles()) {
-        OpenOptions options;
-        options.flags = Document::kReadOnly;
-        std::unique_ptr<Document> document;
-        try {
-            document.reset(new Document(KvelSys::FileSpec(file), options));
-        } catch (const DocumentOpenException&) {
-            continue;
-        }
+        std::unique_ptr<Document> document = OpenCorpusDocument(file);
+        if (!document) continue;
         GODocument* engine = document->GetPdfDocument()->GetDocument();
         const int32_t pages = engine->GetPageCount();
         for (int32_t index = 0; index < pages; ++index) {

@@ -52,6 +52,10 @@ namespace group_test {
 KvelObj::Compound* GroupSquare(int32_t x, int32_t y, int32_t size);
 }
 
+namespace clip_conversion_test {
+std::unique_ptr<Document> OpenCorpusDocument(const std::string& file);
+}
+
 namespace mark_readers_test {
 
 KvelObj::Compound* MarksTestSquare(int32_t size = 100) { return group_test::GroupSquare(0, 0, size); }
@@ -646,12 +650,7 @@ TEST_F(MarkReadersTest, CorpusPagesReadAsManyPathsAsTheyPaint) {
         if (file != opened) {
             opened = file;
             document.reset();
-            OpenOptions options;
-            options.flags = Document::kReadOnly;
-            try {
-                document.reset(new Document(KvelSys::FileSpec(file), options));
-            } catch (const std::exception&) {
-            }
+            document = clip_conversion_test::OpenCorpusDocument(file);
         }
         if (!document) continue;
         GODocument* engine = document->GetPdfDocument()->GetDocument();
