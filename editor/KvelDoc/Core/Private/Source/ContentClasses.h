@@ -424,10 +424,32 @@ public:
 
 class Path : public Shape {
 public:
+    using OutlineIterator = KvelObj::Compound::iterator;
+
     Path() = default;
     Path(const Path& source, CopyContext& context) : Shape(source, context) {}
+    // Each makes the given geometry the path's only source compound: a new
+    // compound holding the outline (none: an empty compound), the compound
+    // itself, or the source shape's attributes with the compound. The path
+    // takes the outline or compound over.
+    explicit Path(KvelObj::Outline* outline);
+    explicit Path(KvelObj::Compound* compound);
+    Path(const Shape& source, KvelObj::Compound* compound, CopyContext& context);
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
     ContentObject* Clone(CopyContext& context) const override { return new Path(*this, context); }
+
+    // The outlines of the first source compound; begin equals end without one.
+    OutlineIterator OutlinesBegin();
+    OutlineIterator OutlinesEnd();
+    // Appends to the first source compound (made when there is none).
+    OutlineIterator AppendOutline(KvelObj::Outline* outline);
+    // Unlinks the outline without deleting it: the caller owns it then.
+    OutlineIterator EraseOutline(OutlineIterator at);
+
+private:
+    KvelObj::Compound* FirstSourceCompound();
+    void ReplaceSourceGeometry(KvelObj::Compound* compound);
+    void OutlinesChangedReported();
 };
 
 class Text : public Strokable {
