@@ -180,12 +180,20 @@ TEST_F(MarkReadersTest, RegisteringATagAgainKeepsTheSecondFactory) {
     RegisterMarkReader("X", &NewPathReader);
     std::unique_ptr<MarkReader> reader = GetMarkReader("X", Dictionary());
     EXPECT_NE(dynamic_cast<PathReader*>(reader.get()), nullptr);
-    std::unique_ptr<MarkReader> unknown = GetMarkReader("Span", Dictionary());
+    Dictionary span;
+    span.SetIntegerValue("MCID", 7);
+    span.SetStringValue("Lang", "de");
+    std::unique_ptr<MarkReader> unknown = GetMarkReader("Span", span);
     auto* fallback = dynamic_cast<DefaultMarkReader*>(unknown.get());
     ASSERT_NE(fallback, nullptr);
     EXPECT_EQ(fallback->GetTag(), "Span");
+    // The marked group keeps the tag and the property list as read.
     std::unique_ptr<ContentObject> made(unknown->CreateObject());
-    EXPECT_NE(dynamic_cast<MarkedGroup*>(made.get()), nullptr);
+    auto* marked = dynamic_cast<MarkedGroup*>(made.get());
+    ASSERT_NE(marked, nullptr);
+    EXPECT_EQ(marked->GetTag(), "Span");
+    EXPECT_EQ(marked->GetProperties().GetIntegerValue("MCID"), 7);
+    EXPECT_EQ(marked->GetProperties().GetStringValue("Lang"), "de");
     RegisterMarkReader("Empty", MarkReaderFactory());
     EXPECT_THROW(GetMarkReader("Empty", Dictionary()), boost::bad_function_call);
 }

@@ -66,8 +66,7 @@ KvelObj::Outline* MakeGuideLine(const Guide& guide) {
 
 void AddGuidePaths(const std::vector<Guide>& guides, Content& content) {
     for (const Guide& guide : guides) {
-        auto* path = new Path;
-        path->AddSourceGeometry(new KvelObj::Compound(MakeGuideLine(guide)));
+        auto* path = new Path(MakeGuideLine(guide));
         SetGuide(*path, true);
         content.AddObject(path);
     }

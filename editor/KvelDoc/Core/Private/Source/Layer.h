@@ -7,13 +7,14 @@
 
 #include "ContentClasses.h"
 #include "Dictionary.h"
-#include "ObjectFamilyBases.h"
+#include "MarkReaders.h"
+#include "ObjectTypes.h"
 
 namespace KvelDoc {
 
 class LayerType : public virtual ObjectType {
 public:
-    enum : uint32_t { kTypeCode = 0x4C617965 };  // 'Laye'
+    enum : uint32_t { kTypeCode = kLayerTypeCode };
     uint32_t GetTypeCode() const override { return kTypeCode; }
     bool IsOfType(const ContentObject& object) const override;
     CommonBase* NewCommon() const override;

@@ -1,5 +1,7 @@
 #include "MarkReaders.h"
 
+#include "GuideMarks.h"
+
 #include <map>
 #include <stdexcept>
 
@@ -28,11 +30,6 @@ std::vector<std::pair<ObjectWriterPredicate, ObjectWriterFactory>>& MarkWriterPa
 std::vector<PostReadStep>& PostReadStepList() {
     static std::vector<PostReadStep> steps;
     return steps;
-}
-
-const KvelSys::Core::uni16string& PathMarkGuideKey() {
-    static const KvelSys::Core::uni16string key = u"IsGuide";
-    return key;
 }
 
 const KvelSys::Core::uni16string& PostReadParsingKey() {
@@ -64,11 +61,17 @@ ContentObject* GroupReader::CreateObject() { return new Group(false); }
 bool PathReader::ApplyTo(ContentObject& path) {
     const Dictionary& properties = GetProperties();
     if (properties.HasBooleanValue("isGuide") && properties.GetBooleanValue("isGuide"))
-        path.SetBool(PathMarkGuideKey(), true);
+        SetGuide(path, true);
     return true;
 }
 
-ContentObject* DefaultMarkReader::CreateObject() { return new MarkedGroup(); }
+ContentObject* DefaultMarkReader::CreateObject() {
+    auto* group = new MarkedGroup(GetTag());
+    // Kept beside the tag, so that an edit saved in or of the group writes
+    // the sequence's property list (MCID, ActualText, Lang) back as read.
+    group->SetProperties(GetProperties());
+    return group;
+}
 
 MarkReader* NewGroupReader(const std::string& tag, const Dictionary& properties) {
     return new GroupReader(tag, properties);
@@ -85,7 +88,7 @@ void ClearMarkReaders() { MarkReaderFactories().clear(); }
 std::unique_ptr<MarkReader> GetMarkReader(const std::string& tag, const Dictionary& properties) {
     const auto& factories = MarkReaderFactories();
     const auto found = factories.find(tag);
-    if (found == factories.end()) return std::unique_ptr<MarkReader>(new DefaultMarkReader(tag));
+    if (found == factories.end()) return std::unique_ptr<MarkReader>(new DefaultMarkReader(tag, properties));
     return std::unique_ptr<MarkReader>(found->second(tag, properties));
 }
 

@@ -95,10 +95,12 @@ public:
     bool ApplyTo(ContentObject& path) override;
 };
 
-// A tag nobody registered: a marked group keeping the tag.
+// A tag nobody registered: a marked group keeping the tag and the
+// property list.
 class DefaultMarkReader : public BasicMarkReader {
 public:
-    explicit DefaultMarkReader(std::string tag) : BasicMarkReader(std::move(tag), Dictionary()) {}
+    explicit DefaultMarkReader(std::string tag, Dictionary properties = Dictionary())
+        : BasicMarkReader(std::move(tag), std::move(properties)) {}
     ContentObject* CreateObject() override;
 };
 
