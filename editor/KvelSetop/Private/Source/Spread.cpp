@@ -1,5 +1,8 @@
 #include "Spread.h"
 
+#include <utility>
+#include <vector>
+
 #include <cmath>
 #include <limits>
 
@@ -523,16 +526,30 @@ KvelDB::Sequence* CSpread::OffsetPath(const KvelDB::Path* path, int32_t a, int32
 // Nesting and orientation
 
 bool CSpread::IsNested(const KvelDB::List* container, const KvelDB::Path* path) const {
+    // The path's points are walked once; each other contour then judges
+    // the first of them not on its boundary. A contour whose box does not
+    // hold the first point has it outside, so most are passed over without
+    // a look at their edges (a stroke of many dashes has many contours).
+    std::vector<std::pair<int32_t, int32_t>> points;
+    {
+        KvelDB::PathCursor cursor;
+        KvelDB::pcstart(cursor, path, false, -1, fTolerance);
+        int32_t r = 0, c = 0;
+        while (KvelDB::pcnext(cursor, &r, &c) != KvelDB::kPointEnded) points.emplace_back(r, c);
+    }
+    if (points.empty()) return false;
+    const int32_t firstRow = points.front().first, firstColumn = points.front().second;
     bool parity = false;
     for (const KvelDB::Object* other = container->head; other != nullptr; other = other->next) {
         if (other == path || !(other->flags & KvelDB::kPath) || (other->flags & (KvelDB::kOpen | KvelDB::kExcluded)))
             continue;
+        // A unit of margin for curve extremes rounded into the box.
+        if (int64_t(firstRow) < int64_t(other->top) - 1 || int64_t(firstRow) > int64_t(other->bottom) + 1 ||
+            int64_t(firstColumn) < int64_t(other->left) - 1 || int64_t(firstColumn) > int64_t(other->right) + 1)
+            continue;
         const auto* closed = static_cast<const KvelDB::Path*>(other);
-        KvelDB::PathCursor cursor;
-        KvelDB::pcstart(cursor, path, false, -1, fTolerance);
-        int32_t r = 0, c = 0;
-        while (KvelDB::pcnext(cursor, &r, &c) != KvelDB::kPointEnded) {
-            const int32_t inside = KvelDB::ptinpath(r, c, closed);
+        for (const auto& point : points) {
+            const int32_t inside = KvelDB::ptinpath(point.first, point.second, closed);
             if (inside < 0) continue;
             if (inside > 0) parity = !parity;
             break;
