@@ -135,7 +135,7 @@ TEST(ShadingPaintGetterTest, HorizontalAxisGivesStartRunAndEnd) {
     EXPECT_EQ(regions[1].width, 60);
     EXPECT_EQ(regions[2].kind, 1);
     for (int32_t x = 0; x < 100; ++x) {
-        const float t = static_cast<float>(std::min(std::max((x - 20) / 60.0, 0.0), 1.0));
+        const float t = static_cast<float>(std::min(std::max((x + 0.5 - 20) / 60.0, 0.0), 1.0));
         EXPECT_NEAR(cyan[static_cast<size_t>(x)], t, 1.0 / 60 + 1e-6) << x;
     }
     // Flat pieces come without the varying bit, from the end colour getters.
@@ -167,7 +167,7 @@ TEST(ShadingPaintGetterTest, AnEndLeftOfTheStartTurnsTheColoursAround) {
     EXPECT_FLOAT_EQ(cyan[5], 1.0f);
     EXPECT_FLOAT_EQ(cyan[95], 0.0f);
     for (int32_t x = 0; x < 100; ++x) {
-        const float t = static_cast<float>(std::min(std::max((80 - x) / 60.0, 0.0), 1.0));
+        const float t = static_cast<float>(std::min(std::max((80 - x - 0.5) / 60.0, 0.0), 1.0));
         EXPECT_NEAR(cyan[static_cast<size_t>(x)], t, 1.0 / 60 + 1e-6) << x;
     }
     // Asked in pieces, the run and the two sides agree with the whole.
@@ -268,7 +268,7 @@ TEST(ShadingPaintGetterTest, ConcentricCirclesGiveInsideBetweenAndOutside) {
     // centre.
     const std::vector<float> cyan = Cyan(getter, s, 49.5);
     for (int32_t x = 22; x < 38; ++x) {
-        const double r = std::hypot(x - 50.0, 0.5);
+        const double r = std::hypot(x + 0.5 - 50.0, 0.5);
         EXPECT_NEAR(cyan[static_cast<size_t>(x)], (r - 10) / 20, 0.01) << x;
     }
 }
@@ -378,7 +378,8 @@ TEST(ShadingPaintGetterTest, RadialLinesAgreeWithAModelOfTheTwoCircles) {
             const std::vector<float> cyan = Cyan(getter, s, y, 64);
             const auto paints = [&](double x, double& t) {
                 // Device pixel to paint space in points.
-                const double ux = x * 1000, uy = (64 - y) * 1000;
+                // Pixels are sampled at their centres.
+                const double ux = (x + 0.5) * 1000, uy = (64 - y) * 1000;
                 const double px = (inverse.a * ux + inverse.c * uy + inverse.tx) / 1000;
                 const double py = (inverse.b * ux + inverse.d * uy + inverse.ty) / 1000;
                 return RadialParameter(px, py, cx0, cy0, r0, cx1, cy1, r1, start, end, t);

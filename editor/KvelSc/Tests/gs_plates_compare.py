@@ -129,4 +129,5 @@ def main():
             print(ink, inner, float((d <= 2).mean()), float(interior.mean()))
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -364,7 +364,9 @@ void CircularShadingPaintGetter::GetSpanValues(const RenderTarget&, const Span& 
         if (region.kind != 2 && region.kind != 3) continue;
         const Span piece = Overlap(region, span);
         if (piece.count < 1) continue;
-        const double x = m.toNormalised.a * (piece.x + m.lineLeft) + m.toNormalised.c * m.lastY + m.toNormalised.tx;
+        // Pixels are sampled at their centres, as the outlines' coverage is.
+        const double x =
+            m.toNormalised.a * (piece.x + 0.5 + m.lineLeft) + m.toNormalised.c * m.lastY + m.toNormalised.tx;
         m.stepper.Start(x, region.kind != 2);
         for (int32_t i = 0; i < piece.count; ++i) {
             float* pixel = out + static_cast<size_t>(piece.x - span.x + i) * stride;

@@ -92,7 +92,9 @@ void LinearShadingPaintGetter::Impl::UpdateLine(const ConverterSettings& line, d
     const double f = k * (y - d0y) + d0x - xl;
     const double b = k * (y - d1y) + d1x - xl;
     const double half = b < f ? 0.501 : 0.499;
-    stepper.Set(f, b, -half, samples - half, 0, samples - 1);
+    // The stepper answers for whole positions: pixel i takes the colour at
+    // its centre, i + 0.5, as the outlines' coverage does.
+    stepper.Set(f - 0.5, b - 0.5, -half, samples - half, 0, samples - 1);
     const auto column = [w](double v) {
         if (v < 0) return 0;
         if (v > static_cast<double>(w)) return w;
