@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CircularShadingPaintGetter.h"
+#include "DefaultShadingPaintGetter.h"
 #include "LinearShadingPaintGetter.h"
 #include "Paint.h"
 #include "PicturePaint.h"
@@ -146,6 +147,14 @@ std::shared_ptr<PaintGetter> CreatePaintGetter(const ConverterSettings& converte
         case KvelPaint::Paint::Picture:
             if (auto picture = std::dynamic_pointer_cast<const KvelPaint::PicturePaint>(paint))
                 return std::make_shared<PicturePaintGetter>(converter, picture, box, context, errorHandler);
+            break;
+        case KvelPaint::Paint::FunctionShading:
+        case KvelPaint::Paint::FreeFormShading:
+        case KvelPaint::Paint::LatticeFormShading:
+        case KvelPaint::Paint::CoonsPatchShading:
+        case KvelPaint::Paint::TensorPatchShading:
+            if (auto shading = std::dynamic_pointer_cast<const KvelPaint::DefaultShadingPaint>(paint))
+                return std::make_shared<DefaultShadingPaintGetter>(converter, shading, box, context);
             break;
         default:
             break;
