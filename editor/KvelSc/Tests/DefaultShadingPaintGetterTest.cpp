@@ -82,9 +82,6 @@ std::vector<float> Values(PaintGetter& getter, const ConverterSettings& s, doubl
     return out;
 }
 
-}  // namespace default_shading_test
-
-using namespace default_shading_test;
 
 TEST_F(DefaultShadingTest, AFunctionBasedShadingGivesItsColoursOnTheCoveredPixels) {
     Open(FunctionBased("DeviceCMYK", kXyFunction, 4));
@@ -262,3 +259,5 @@ TEST_F(DefaultShadingTest, FunctionBasedAndMeshShadingsAgreeWithGhostscript) {
         ++index;
     }
 }
+
+}  // namespace default_shading_test

@@ -16,7 +16,7 @@
 namespace {
 
 using namespace KvelSc;
-using PictureBytes = std::vector<uint8_t>;
+using IndexBytes = std::vector<uint8_t>;
 
 std::shared_ptr<const KvelColor::Separation> PictureProcess(int32_t index) {
     return KvelColor::SeparationManager::Instance().FindByIndex(index)->second;
@@ -47,7 +47,7 @@ ConverterSettings PictureSettings(bool rgb = false, std::vector<std::shared_ptr<
 // A CMYK picture (and `alpha` extra channels) whose first channel holds the
 // column and second the row of each pixel.
 std::shared_ptr<KvelImg::PictureData> IndexPicture(int32_t w, int32_t h, int32_t alpha = 0) {
-    PictureBytes bytes;
+    IndexBytes bytes;
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
             bytes.insert(bytes.end(), {static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(200),
@@ -473,6 +473,26 @@ TEST(PicturePaintGetterTest, NearestNeighbourIndicesAgreeWithADirectModel) {
         }
     }
     EXPECT_GT(pixels, 100000);
+}
+
+TEST(PicturePaintGetterTest, UnreadableDataIsReportedAndWhatIsHeldIsPainted) {
+    ResourceManager manager;
+    const ConverterSettings s = PictureSettings();
+    kvelimgtest::PushResources();
+    auto source = std::make_shared<kvelimgtest::TestSource>(KvelImg::kPictureCmyk, 4, 4, 4, 0, 8, IndexBytes(64, 9));
+    source->SetUnreadable(true);
+    auto picture = KvelImg::PictureData::Create(source);
+    int reports = 0;
+    PicturePaintGetter getter(s, PicturePaintOf(picture, Placement(10, 10, 40, 0, 0, 40)), kPage, nullptr,
+                              [&](const KvelSys::Core::Error& error) {
+                                  ++reports;
+                                  EXPECT_NE(dynamic_cast<const KvelImg::UnreadableDataError*>(&error), nullptr);
+                              });
+    EXPECT_EQ(reports, 1);
+    EXPECT_FALSE(Read(getter, s, 20.5).spans.empty());
+    // Without a handler nothing is reported and nothing fails.
+    EXPECT_NO_THROW(PicturePaintGetter(s, PicturePaintOf(picture, Placement(10, 10, 40, 0, 0, 40)), kPage, nullptr,
+                                       nullptr));
 }
 
 }  // namespace

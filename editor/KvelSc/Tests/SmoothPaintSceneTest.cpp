@@ -45,13 +45,13 @@ struct SmoothFill {
     bool alpha = false;
 };
 
-SmoothFill Box(double x0, double y0, double x1, double y1) {
+SmoothFill SmoothBox(double x0, double y0, double x1, double y1) {
     SmoothFill f;
     f.ox = x0, f.oy = y0, f.ax = x1 - x0, f.bx = 0, f.ay = 0, f.by = y1 - y0;
     return f;
 }
 
-SmoothFill Axial(SmoothFill f, double x0, double y0, double x1, double y1, bool extend) {
+SmoothFill SmoothAxial(SmoothFill f, double x0, double y0, double x1, double y1, bool extend) {
     f.kind = SmoothFill::kAxial;
     f.x0 = x0, f.y0 = y0, f.x1 = x1, f.y1 = y1;
     f.extendStart = f.extendEnd = extend;
@@ -61,8 +61,8 @@ SmoothFill Axial(SmoothFill f, double x0, double y0, double x1, double y1, bool 
     return f;
 }
 
-SmoothFill Radial(SmoothFill f, double x0, double y0, double r0, double x1, double y1, double r1, bool extend) {
-    f = Axial(f, x0, y0, x1, y1, extend);
+SmoothFill SmoothRadial(SmoothFill f, double x0, double y0, double r0, double x1, double y1, double r1, bool extend) {
+    f = SmoothAxial(f, x0, y0, x1, y1, extend);
     f.kind = SmoothFill::kRadial;
     f.r0 = r0, f.r1 = r1;
     return f;
@@ -70,7 +70,7 @@ SmoothFill Radial(SmoothFill f, double x0, double y0, double r0, double x1, doub
 
 // A picture placed by the unit square's corners: top left, top right and
 // bottom left (points); its outline is that parallelogram.
-SmoothFill Picture(double tlx, double tly, double trx, double try_, double blx, double bly, int32_t w, int32_t h,
+SmoothFill SmoothPicture(double tlx, double tly, double trx, double try_, double blx, double bly, int32_t w, int32_t h,
                    bool alpha) {
     SmoothFill f;
     f.kind = SmoothFill::kPicture;
@@ -268,27 +268,22 @@ struct SmoothNamed {
 
 std::vector<SmoothNamed> SmoothScenes() {
     const double h = 30.0;
+    SmoothFill back = SmoothBox(0, 0, 144, 144);
+    back.c0[0] = 0.2f, back.c0[2] = 0.4f;
     return {
         {"axial shadings with and without extend",
-         {Axial(Box(4, 76, 140, 140), 30, 90, 110, 130, false), Axial(Box(4, 4, 140, 70), 40, 10, 100, 60, true)}},
+         {SmoothAxial(SmoothBox(4, 76, 140, 140), 30, 90, 110, 130, false),
+          SmoothAxial(SmoothBox(4, 4, 140, 70), 40, 10, 100, 60, true)}},
         {"radial shadings nested and apart",
-         {Radial(Box(4, 76, 140, 140), 60, 105, 8, 75, 110, 30, true), Radial(Box(4, 4, 140, 70), 30, 35, 12, 105, 40, 20, false)}},
+         {SmoothRadial(SmoothBox(4, 76, 140, 140), 60, 105, 8, 75, 110, 30, true),
+          SmoothRadial(SmoothBox(4, 4, 140, 70), 30, 35, 12, 105, 40, 20, false)}},
         {"pictures upright, rotated and mirrored",
-         {Picture(10, 134, 70, 134, 10, 84, 160, 140, false), Picture(90, 70, 90 + h, 70 + h, 90 + h, 70 - h, 120, 120, false),
-          Picture(60, 60, 10, 60, 60, 10, 150, 150, false)}},
-        {"a picture with alpha over a flat fill",
-         {[] {
-              SmoothFill back = Box(0, 0, 144, 144);
-              back.c0[0] = 0.2f, back.c0[2] = 0.4f;
-              return back;
-          }(),
-          Picture(20, 124, 124, 124, 20, 20, 220, 220, true)}},
+         {SmoothPicture(10, 134, 70, 134, 10, 84, 160, 140, false),
+          SmoothPicture(90, 70, 90 + h, 70 + h, 90 + h, 70 - h, 120, 120, false),
+          SmoothPicture(60, 60, 10, 60, 60, 10, 150, 150, false)}},
+        {"a picture with alpha over a flat fill", {back, SmoothPicture(20, 124, 124, 124, 20, 20, 220, 220, true)}},
     };
 }
-
-}  // namespace smooth_scene_test
-
-using namespace smooth_scene_test;
 
 TEST(SmoothPaintSceneTest, ShadingsAndPicturesAgreeWithGhostscriptPlates) {
     const std::string python = ovtest::FindTool("/usr/bin/python3");
@@ -337,3 +332,33 @@ TEST(SmoothPaintSceneTest, ShadingsAndPicturesAgreeWithGhostscriptPlates) {
         ++index;
     }
 }
+
+// A radial shading whose placement has no inverse: the converter's caller
+// gets the invalid-argument error when the scan reaches the object.
+TEST(SmoothPaintSceneTest, ASingularShadingPlacementReachesTheCaller) {
+    ResourceManager manager;
+    scscene::Ready();
+    KvelDoc::FormContent content;
+    auto* path = new KvelDoc::Path;
+    auto* compound = new KvelObj::Compound;
+    compound->Append(KvelObj::MakeRectanglePath(KvelObj::Rectangle(10000, 10000, 50000, 50000)));
+    path->AddSourceGeometry(compound);
+    KvelColor::ChannelList channels;
+    channels.GetEntries().emplace_back(0, &scscene::Process(0));
+    path->SetFillPaint(std::make_shared<KvelPaint::CircularShadingPaint>(
+        KvelPaint::Transformation(0, 0, 0, 0, 0, 0), nullptr, channels, KvelPaint::PdfRectangle(), nullptr,
+        KvelObj::Point(30000, 30000), KvelObj::Point(35000, 30000), 5000, 20000, true, true,
+        std::make_shared<KvelPaint::ExponentialColorFunction>(1, 1.0)));
+    content.AddObject(path);
+    ConverterGeometry geometry;
+    geometry.Set(KvelObj::Rectangle(0, 0, 72000, 72000), 72, 72, false);
+    ObjectCollector collector(geometry, DeviceRectangle{0, 0, 72, 72}, content);
+    EXPECT_THROW(
+        {
+            ScanConverter converter(geometry, {0, 0, 72, 72}, collector, scscene::CmykOptions());
+            for (int32_t y = 0; y < 72; ++y) converter.GetLine();
+        },
+        std::invalid_argument);
+}
+
+}  // namespace smooth_scene_test
