@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,51 +73,33 @@ std::shared_ptr<const KvelPaint::Paint> SmoothPaint(int32_t kind) {
 }
 
 std::string SmoothTwin(const std::string& folder, int32_t kind) {
-    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
-                                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", "", "", ""};
+    ovbench::PdfText pdf;
+    pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     std::string content, resources;
     if (kind == 2) {
         const std::vector<uint8_t> bytes = SmoothPictureBytes();
-        objects[4] = "<< /Type /XObject /Subtype /Image /Width " + std::to_string(kPictureWidth) + " /Height " +
-                     std::to_string(kPictureHeight) + " /ColorSpace /DeviceCMYK /BitsPerComponent 8 /Length " +
-                     std::to_string(bytes.size()) + " >>\nstream\n" + std::string(bytes.begin(), bytes.end()) +
-                     "\nendstream";
+        pdf.Object(5, "<< /Type /XObject /Subtype /Image /Width " + std::to_string(kPictureWidth) + " /Height " +
+                          std::to_string(kPictureHeight) + " /ColorSpace /DeviceCMYK /BitsPerComponent 8 /Length " +
+                          std::to_string(bytes.size()) + " >>\nstream\n" + std::string(bytes.begin(), bytes.end()) +
+                          "\nendstream");
         resources = "/XObject << /Im0 5 0 R >>";
         content = "q 595 0 0 842 0 0 cm /Im0 Do Q";
     } else {
-        const char* function = "/Function << /FunctionType 2 /Domain [0 1] /C0 [0.1 0.8 0 0] /C1 [0.9 0.1 0.6 0.2] /N 1 >>";
-        objects[4] = kind == 0 ? std::string("<< /ShadingType 2 /ColorSpace /DeviceCMYK /Coords [50 100 545 742] ") +
-                                     function + " /Extend [true true] >>"
-                               : std::string("<< /ShadingType 3 /ColorSpace /DeviceCMYK /Coords [250 400 20 300 421 "
-                                             "380] ") +
-                                     function + " /Extend [true true] >>";
+        const std::string function =
+            "/Function << /FunctionType 2 /Domain [0 1] /C0 [0.1 0.8 0 0] /C1 [0.9 0.1 0.6 0.2] /N 1 >>";
+        pdf.Object(5, kind == 0 ? "<< /ShadingType 2 /ColorSpace /DeviceCMYK /Coords [50 100 545 742] " + function +
+                                      " /Extend [true true] >>"
+                                : "<< /ShadingType 3 /ColorSpace /DeviceCMYK /Coords [250 400 20 300 421 380] " +
+                                      function + " /Extend [true true] >>");
         resources = "/Shading << /Sh0 5 0 R >>";
         content = "q 0 0 595 842 re W n /Sh0 sh Q";
     }
-    objects[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << " + resources +
-                 " >> /Contents 4 0 R >>";
-    objects[3] = "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream";
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    char line[40];
-    for (size_t offset : offsets) {
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
+    pdf.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << " + resources +
+                      " >> /Contents 4 0 R >>");
+    pdf.Stream(4, content);
     const std::string file = folder + "/smooth" + std::to_string(kind) + ".pdf";
-    FILE* out = std::fopen(file.c_str(), "wb");
-    if (out == nullptr) return {};
-    std::fwrite(pdf.data(), 1, pdf.size(), out);
-    std::fclose(out);
-    return file;
+    return pdf.Save(file) ? file : std::string();
 }
 
 void BM_PaintGettersA4(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "ContentClasses.h"
 #include "ConverterScene.h"
 #include "FrontEnd.h"
+#include "GOFunctionTestSupport.h"
 #include "ObjectCollector.h"
 #include "OvTestSupport.h"
 #include "PathBuilder.h"
@@ -158,9 +160,11 @@ public:
         }
     }
 
+    // The twin: objects numbered from 1, the catalog as object 1000.
     std::string Pdf() const {
-        std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R >>",
-                                         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", "", ""};
+        std::map<int, std::string> objects{{1000, "<< /Type /Catalog /Pages 1 0 R >>"},
+                                           {1, "<< /Type /Pages /Kids [2 0 R] /Count 1 >>"}};
+        int next = 4;
         std::ostringstream page, shadings, images;
         for (size_t i = 0; i < fills.size(); ++i) {
             const SmoothFill& f = fills[i];
@@ -170,15 +174,15 @@ public:
                                    std::to_string(f.height) + " /ColorSpace /DeviceCMYK /BitsPerComponent 8";
                 if (f.alpha) {
                     const std::vector<uint8_t> a = AlphaBytes(f);
-                    objects.push_back(Stream("/Type /XObject /Subtype /Image /Width " + std::to_string(f.width) +
-                                                 " /Height " + std::to_string(f.height) +
-                                                 " /ColorSpace /DeviceGray /BitsPerComponent 8",
-                                             std::string(a.begin(), a.end())));
-                    dict += " /SMask " + std::to_string(objects.size()) + " 0 R";
+                    objects[next] = Stream("/Type /XObject /Subtype /Image /Width " + std::to_string(f.width) +
+                                               " /Height " + std::to_string(f.height) +
+                                               " /ColorSpace /DeviceGray /BitsPerComponent 8",
+                                           std::string(a.begin(), a.end()));
+                    dict += " /SMask " + std::to_string(next++) + " 0 R";
                 }
                 const std::vector<uint8_t> bytes = PictureBytes(f, false);
-                objects.push_back(Stream(dict, std::string(bytes.begin(), bytes.end())));
-                images << " /Im" << i << " " << objects.size() << " 0 R";
+                objects[next] = Stream(dict, std::string(bytes.begin(), bytes.end()));
+                images << " /Im" << i << " " << next++ << " 0 R";
                 page << f.m[0] << " " << f.m[1] << " " << f.m[2] << " " << f.m[3] << " " << f.m[4] << " " << f.m[5]
                      << " cm /Im" << i << " Do\n";
             } else {
@@ -198,35 +202,20 @@ public:
                          << f.c0[2] << " " << f.c0[3] << "] /C1 [" << f.c1[0] << " " << f.c1[1] << " " << f.c1[2]
                          << " " << f.c1[3] << "] /N 1 >> /Extend [" << (f.extendStart ? "true" : "false") << " "
                          << (f.extendEnd ? "true" : "false") << "] >>";
-                    objects.push_back(dict.str());
-                    shadings << " /Sh" << i << " " << objects.size() << " 0 R";
+                    objects[next] = dict.str();
+                    shadings << " /Sh" << i << " " << next++ << " 0 R";
                     page << "W n /Sh" << i << " sh\n";
                 }
             }
             page << "Q\n";
         }
         std::ostringstream pageObject;
-        pageObject << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " << kPage << " " << kPage
+        pageObject << "<< /Type /Page /Parent 1 0 R /MediaBox [0 0 " << kPage << " " << kPage
                    << "] /Group << /S /Transparency /CS /DeviceCMYK >> /Resources << /Shading <<" << shadings.str()
-                   << " >> /XObject <<" << images.str() << " >> >> /Contents 4 0 R >>";
+                   << " >> /XObject <<" << images.str() << " >> >> /Contents 3 0 R >>";
         objects[2] = pageObject.str();
         objects[3] = Stream("", page.str());
-        std::ostringstream out;
-        out << "%PDF-1.7\n";
-        std::vector<size_t> offsets;
-        for (size_t i = 0; i < objects.size(); ++i) {
-            offsets.push_back(static_cast<size_t>(out.tellp()));
-            out << i + 1 << " 0 obj\n" << objects[i] << "\nendobj\n";
-        }
-        const size_t xref = static_cast<size_t>(out.tellp());
-        out << "xref\n0 " << objects.size() + 1 << "\n0000000000 65535 f \n";
-        for (size_t offset : offsets) {
-            char line[32];
-            std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-            out << line;
-        }
-        out << "trailer\n<< /Size " << objects.size() + 1 << " /Root 1 0 R >>\nstartxref\n" << xref << "\n%%EOF\n";
-        return out.str();
+        return gofntest::BuildPdf(objects);
     }
 
     // Our process plates at the resolution: 255 where there is no ink.

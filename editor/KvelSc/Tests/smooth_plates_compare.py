@@ -11,14 +11,12 @@ next to an outline when some plate of either render spans more than 24
 levels over its 3 x 3 neighbourhood; those pixels are left out. Prints, per
 ink, "INK share_within_3 max_difference kept_share", or "INK error text"."""
 import os
-import subprocess
 import sys
-import tempfile
 
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gs_plates_compare import read_pgm, read_tiff  # noqa: E402
+from gs_plates_compare import ghostscript_plates  # noqa: E402
 
 
 def steep(plate):
@@ -34,30 +32,21 @@ def steep(plate):
 
 def main():
     dpi, pdf, prefix, inks = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
-    with tempfile.TemporaryDirectory() as tmp:
-        out = os.path.join(tmp, "p.tif")
-        subprocess.run(["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=tiffsep", "-dGraphicsAlphaBits=1",
-                        "-dTextAlphaBits=1", "-sCompression=none", "-r" + dpi, "-dFirstPage=1", "-dLastPage=1",
-                        "-sOutputFile=" + out, pdf], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        theirs, ours = {}, {}
-        for ink in inks:
-            path = os.path.join(tmp, "p(%s).tif" % ink)
-            ours[ink] = read_pgm("%s.%s.pgm" % (prefix, ink))
-            theirs[ink] = read_tiff(path) if os.path.exists(path) else np.full(ours[ink].shape, 255, np.int16)
-        edges = None
-        for ink in inks:
-            if theirs[ink].shape != ours[ink].shape:
-                print(ink, "error sizes", theirs[ink].shape, ours[ink].shape)
-                return
-            e = steep(theirs[ink]) | steep(ours[ink])
-            edges = e if edges is None else edges | e
-        kept = ~edges
-        for ink in inks:
-            d = np.abs(theirs[ink] - ours[ink])[kept]
-            if d.size == 0:
-                print(ink, 1.0, 0, 0.0)
-                continue
-            print(ink, float((d <= 3).mean()), int(d.max()), float(kept.mean()))
+    theirs, ours = ghostscript_plates(dpi, pdf, prefix, inks)
+    edges = None
+    for ink in inks:
+        if theirs[ink].shape != ours[ink].shape:
+            print(ink, "error sizes", theirs[ink].shape, ours[ink].shape)
+            return
+        e = steep(theirs[ink]) | steep(ours[ink])
+        edges = e if edges is None else edges | e
+    kept = ~edges
+    for ink in inks:
+        d = np.abs(theirs[ink] - ours[ink])[kept]
+        if d.size == 0:
+            print(ink, 1.0, 0, 0.0)
+            continue
+        print(ink, float((d <= 3).mean()), int(d.max()), float(kept.mean()))
 
 
 main()

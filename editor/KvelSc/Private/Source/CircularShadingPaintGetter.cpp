@@ -340,20 +340,12 @@ void CircularShadingPaintGetter::AddSpan(const ConverterSettings& line, SpanList
         m.lastY = y;
         m.box.Line(y, line.left);
     }
-    Span cut = span;
-    if (m.box.active && !m.box.Cut(cut)) return;
-    const ShadingEmitter e{&line, &list, info, y, state, tag};
-    for (const ShadingRegion& region : m.regions) {
-        const Span piece = Overlap(region, cut);
-        if (piece.count < 1) continue;
-        if (region.kind == 0) {
-            if (m.paint->GetExtendStart()) EmitFlatPiece(e, *m.startColour, piece);
-        } else if (region.kind == 1) {
-            if (m.paint->GetExtendEnd()) EmitFlatPiece(e, *m.endColour, piece);
-        } else {
-            EmitVaryingPiece(e, piece, LeavesSeparationsUntouched);
-        }
-    }
+    ShadingPieces pieces;
+    pieces.start = m.startColour.get();
+    pieces.end = m.endColour.get();
+    pieces.extendStart = m.paint->GetExtendStart();
+    pieces.extendEnd = m.paint->GetExtendEnd();
+    EmitShadingRegions({&line, &list, info, y, state, tag}, m.regions, m.box, span, pieces, LeavesSeparationsUntouched);
 }
 
 void CircularShadingPaintGetter::GetSpanValues(const RenderTarget&, const Span& span, float* out, float*) {

@@ -133,27 +133,13 @@ void LinearShadingPaintGetter::AddSpan(const ConverterSettings& line, SpanList& 
         m.lastY = y;
         m.box.Line(y, line.left);
     }
-    Span cut = span;
-    if (m.box.active && !m.box.Cut(cut)) return;
-    const ShadingEmitter e{&line, &list, info, y, state, tag};
-    for (const ShadingRegion& region : m.regions) {
-        const Span piece = Overlap(region, cut);
-        if (piece.count < 1) continue;
-        switch (region.kind) {
-            case 0:
-                if (m.paint->GetExtendStart()) EmitFlatPiece(e, *m.startColour, piece);
-                break;
-            case 1:
-                if (m.paint->GetExtendEnd()) EmitFlatPiece(e, *m.endColour, piece);
-                break;
-            case 2:
-                EmitVaryingPiece(e, piece, LeavesSeparationsUntouched);
-                break;
-            default:
-                EmitFlatPiece(e, *m.lineColour, piece);
-                break;
-        }
-    }
+    ShadingPieces pieces;
+    pieces.start = m.startColour.get();
+    pieces.end = m.endColour.get();
+    pieces.extendStart = m.paint->GetExtendStart();
+    pieces.extendEnd = m.paint->GetExtendEnd();
+    pieces.line = m.lineColour.get();
+    EmitShadingRegions({&line, &list, info, y, state, tag}, m.regions, m.box, span, pieces, LeavesSeparationsUntouched);
 }
 
 void LinearShadingPaintGetter::GetSpanValues(const RenderTarget&, const Span& span, float* out, float*) {

@@ -115,15 +115,30 @@ bool ShadingBoxClip::Cut(Span& span) const {
     return true;
 }
 
-void EmitFlatPiece(const ShadingEmitter& e, FlatPaintGetter& getter, const Span& piece) {
-    if (piece.count < 1) return;
-    getter.AddSpan(*e.line, *e.list, e.info, e.y, piece, e.state, &getter);
-}
-
-void EmitVaryingPiece(const ShadingEmitter& e, const Span& piece, bool leavesUntouched) {
-    uint32_t state = e.state | kColourVaries;
-    if (leavesUntouched) state |= kSeparationsUntouched;
-    EmitSpan(*e.list, e.info, piece, e.tag, state);
+void EmitShadingRegions(const ShadingEmitter& e, const std::vector<ShadingRegion>& regions, const ShadingBoxClip& box,
+                        const Span& span, const ShadingPieces& pieces, bool leavesUntouched) {
+    Span cut = span;
+    if (box.active && !box.Cut(cut)) return;
+    uint32_t varying = e.state | kColourVaries;
+    if (leavesUntouched) varying |= kSeparationsUntouched;
+    for (const ShadingRegion& region : regions) {
+        const Span piece = Overlap(region, cut);
+        if (piece.count < 1) continue;
+        FlatPaintGetter* flat = nullptr;
+        if (region.kind == 0) {
+            if (!pieces.extendStart) continue;
+            flat = pieces.start;
+        } else if (region.kind == 1) {
+            if (!pieces.extendEnd) continue;
+            flat = pieces.end;
+        } else if (region.kind == 3) {
+            flat = pieces.line;
+        }
+        if (flat != nullptr)
+            flat->AddSpan(*e.line, *e.list, e.info, e.y, piece, e.state, flat);
+        else
+            EmitSpan(*e.list, e.info, piece, e.tag, varying);
+    }
 }
 
 Span Overlap(const ShadingRegion& region, const Span& span) {

@@ -79,8 +79,18 @@ struct ShadingEmitter {
     uint32_t state;
     const void* tag;
 };
-void EmitFlatPiece(const ShadingEmitter& e, FlatPaintGetter& getter, const Span& piece);
-void EmitVaryingPiece(const ShadingEmitter& e, const Span& piece, bool leavesUntouched);
+// The getters of the flat pieces: kinds 0 and 1 when their end extends,
+// kind 3 when the line has one colour (null: kind 3 varies).
+struct ShadingPieces {
+    FlatPaintGetter* start = nullptr;
+    FlatPaintGetter* end = nullptr;
+    FlatPaintGetter* line = nullptr;
+    bool extendStart = false;
+    bool extendEnd = false;
+};
+// Each region's part of the span, cut to the box when there is one.
+void EmitShadingRegions(const ShadingEmitter& e, const std::vector<ShadingRegion>& regions, const ShadingBoxClip& box,
+                        const Span& span, const ShadingPieces& pieces, bool leavesUntouched);
 // The part of the region inside the span (width may be 0 or less).
 Span Overlap(const ShadingRegion& region, const Span& span);
 
