@@ -21,6 +21,7 @@
 #include "ObjectCollector.h"
 #include "PathBuilder.h"
 #include "ShadingPaint.h"
+#include "SmoothPlates.h"
 
 namespace default_shading_test {
 
@@ -219,43 +220,17 @@ TEST_F(DefaultShadingTest, FunctionBasedAndMeshShadingsAgreeWithGhostscript) {
         geometry.Set(KvelObj::Rectangle(0, 0, 144000, 144000), pw, pw, false);
         ObjectCollector collector(geometry, DeviceRectangle{0, 0, pw, pw}, content);
         ScanConverter converter(geometry, {0, 0, pw, pw}, collector, scscene::CmykOptions());
-        const char* inks[] = {"Cyan", "Magenta", "Yellow", "Black"};
-        std::vector<std::vector<uint8_t>> plates(4, std::vector<uint8_t>(static_cast<size_t>(pw * pw), 255));
-        for (int32_t y = 0; y < pw; ++y) {
-            const float* line = converter.GetLine();
-            ASSERT_NE(line, nullptr);
-            for (int32_t x = 0; x < pw; ++x)
-                for (int32_t i = 0; i < 4; ++i)
-                    plates[static_cast<size_t>(i)][static_cast<size_t>(y * pw + x)] = static_cast<uint8_t>(
-                        255.0f - std::max(0.0f, std::min(1.0f, line[4 * x + i])) * 255.0f + 0.5f);
-        }
-        const std::string prefix = dir.File("default" + std::to_string(index));
-        std::vector<std::string> args{python, ovtest::SourceFile("editor/KvelSc/Tests/smooth_plates_compare.py"), "72",
-                                      pdf, prefix};
-        for (int32_t i = 0; i < 4; ++i) {
-            std::ofstream out(prefix + "." + inks[i] + ".pgm", std::ios::binary);
-            out << "P5\n" << pw << " " << pw << "\n255\n";
-            out.write(reinterpret_cast<const char*>(plates[static_cast<size_t>(i)].data()),
-                      static_cast<std::streamsize>(plates[static_cast<size_t>(i)].size()));
-            args.push_back(inks[i]);
-        }
-        std::string output;
-        ASSERT_EQ(ovtest::RunToolCapture(args, output), 0) << c.name;
-        std::istringstream lines(output);
-        std::string ink;
-        int32_t seen = 0;
-        while (lines >> ink) {
-            double share = 0, kept = 0;
-            int32_t worst = 0;
-            ASSERT_TRUE(static_cast<bool>(lines >> share >> worst >> kept)) << c.name << ": " << output;
+        const auto plates = smoothplates::ProcessPlates(converter, pw, pw);
+        const auto agreement = smoothplates::Compare(python, pdf, dir.File("default" + std::to_string(index)), 72,
+                                                     plates, pw, pw);
+        EXPECT_EQ(agreement.size(), 4u) << c.name;
+        for (const auto& ink : agreement) {
             // The rasteriser's runs share one colour within its tolerance
             // of 0.01: a level or two besides the renders' own rounding.
-            EXPECT_GE(share, 0.97) << c.name << ", " << ink << ": worst " << worst;
-            EXPECT_LE(worst, 4) << c.name << ", " << ink;
-            EXPECT_GE(kept, 0.8) << c.name;
-            ++seen;
+            EXPECT_GE(ink.second.share, 0.97) << c.name << ", " << ink.first << ": worst " << ink.second.worst;
+            EXPECT_LE(ink.second.worst, 4) << c.name << ", " << ink.first;
+            EXPECT_GE(ink.second.kept, 0.8) << c.name;
         }
-        EXPECT_EQ(seen, 4) << c.name << ": " << output;
         ++index;
     }
 }

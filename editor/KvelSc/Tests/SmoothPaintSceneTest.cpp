@@ -24,6 +24,7 @@
 #include "PictureData.h"
 #include "PicturePaint.h"
 #include "PictureTestSources.h"
+#include "SmoothPlates.h"
 #include "ShadingPaint.h"
 
 namespace smooth_scene_test {
@@ -218,25 +219,14 @@ public:
         return gofntest::BuildPdf(objects);
     }
 
-    // Our process plates at the resolution: 255 where there is no ink.
+    // Our process plates at the resolution.
     std::vector<std::vector<uint8_t>> Render(double dpi, int32_t& pw, int32_t& ph) {
         pw = ph = static_cast<int32_t>(kPage * dpi / 72.0 + 0.5);
         ConverterGeometry geometry;
         geometry.Set(KvelObj::Rectangle(0, 0, kPage * 1000, kPage * 1000), pw, ph, false);
         ObjectCollector collector(geometry, DeviceRectangle{0, 0, pw, ph}, content);
         ScanConverter converter(geometry, {0, 0, pw, ph}, collector, scscene::CmykOptions());
-        std::vector<std::vector<uint8_t>> plates(4, std::vector<uint8_t>(static_cast<size_t>(pw * ph), 255));
-        for (int32_t y = 0; y < ph; ++y) {
-            const float* line = converter.GetLine();
-            if (line == nullptr) break;
-            for (int32_t x = 0; x < pw; ++x)
-                for (int32_t i = 0; i < 4; ++i) {
-                    const float v = std::max(0.0f, std::min(1.0f, line[4 * x + i]));
-                    plates[static_cast<size_t>(i)][static_cast<size_t>(y * pw + x)] =
-                        static_cast<uint8_t>(255.0f - v * 255.0f + 0.5f);
-                }
-        }
-        return plates;
+        return smoothplates::ProcessPlates(converter, pw, ph);
     }
 
     std::vector<SmoothFill> fills;
@@ -247,8 +237,6 @@ private:
         return "<< " + dict + " /Length " + std::to_string(body.size()) + " >>\nstream\n" + body + "\nendstream";
     }
 };
-
-const char* kProcessInks[] = {"Cyan", "Magenta", "Yellow", "Black"};
 
 struct SmoothNamed {
     const char* name;
@@ -291,32 +279,14 @@ TEST(SmoothPaintSceneTest, ShadingsAndPicturesAgreeWithGhostscriptPlates) {
             int32_t pw = 0, ph = 0;
             const auto plates = scene.Render(dpi, pw, ph);
             const std::string prefix = dir.File("smooth" + std::to_string(index) + "_" + std::to_string(int(dpi)));
-            std::vector<std::string> args{python, ovtest::SourceFile("editor/KvelSc/Tests/smooth_plates_compare.py"),
-                                          std::to_string(int(dpi)), pdf, prefix};
-            for (int32_t i = 0; i < 4; ++i) {
-                std::ofstream out(prefix + "." + kProcessInks[i] + ".pgm", std::ios::binary);
-                out << "P5\n" << pw << " " << ph << "\n255\n";
-                out.write(reinterpret_cast<const char*>(plates[static_cast<size_t>(i)].data()),
-                          static_cast<std::streamsize>(plates[static_cast<size_t>(i)].size()));
-                args.push_back(kProcessInks[i]);
+            const auto agreement =
+                smoothplates::Compare(python, pdf, prefix, static_cast<int32_t>(dpi), plates, pw, ph);
+            EXPECT_EQ(agreement.size(), 4u) << named.name;
+            for (const auto& ink : agreement) {
+                EXPECT_GE(ink.second.share, 0.99)
+                    << named.name << " at " << dpi << " dpi, " << ink.first << ": worst " << ink.second.worst;
+                EXPECT_GE(ink.second.kept, 0.8) << named.name;
             }
-            std::string output;
-            ASSERT_EQ(ovtest::RunToolCapture(args, output), 0) << named.name;
-            std::istringstream lines(output);
-            std::string ink;
-            int32_t seen = 0;
-            while (lines >> ink) {
-                std::string rest;
-                std::getline(lines, rest);
-                std::istringstream fields(rest);
-                double share = 0, kept = 0;
-                int32_t worst = 0;
-                ASSERT_TRUE(static_cast<bool>(fields >> share >> worst >> kept)) << named.name << " " << ink << rest;
-                EXPECT_GE(share, 0.99) << named.name << " at " << dpi << " dpi, " << ink << ": worst " << worst;
-                EXPECT_GE(kept, 0.8) << named.name;
-                ++seen;
-            }
-            EXPECT_EQ(seen, 4) << named.name << ": " << output;
         }
         ++index;
     }

@@ -326,6 +326,17 @@ void CircularShadingPaintGetter::Impl::ConeRegions(const ConverterSettings& line
     }
 }
 
+void CircularShadingPaintGetter::Impl::NewLine(const ConverterSettings& line, double y) {
+    UpdateLine(line, y);
+    lastY = y;
+    box.Line(y, line.left);
+}
+
+// Both roots vary along the line: no line colour.
+ShadingPieces CircularShadingPaintGetter::Impl::Pieces() const {
+    return {startColour.get(), endColour.get(), nullptr, paint->GetExtendStart(), paint->GetExtendEnd()};
+}
+
 CircularShadingPaintGetter::CircularShadingPaintGetter(
     const ConverterSettings& converter, const std::shared_ptr<const KvelPaint::CircularShadingPaint>& paint)
     : fImpl(new Impl(*this, converter, paint)) {}
@@ -335,17 +346,9 @@ CircularShadingPaintGetter::~CircularShadingPaintGetter() = default;
 void CircularShadingPaintGetter::AddSpan(const ConverterSettings& line, SpanList& list, ObjectInfo* info, double y,
                                          const Span& span, uint32_t state, const void* tag) {
     Impl& m = *fImpl;
-    if (y > m.lastY) {
-        m.UpdateLine(line, y);
-        m.lastY = y;
-        m.box.Line(y, line.left);
-    }
-    ShadingPieces pieces;
-    pieces.start = m.startColour.get();
-    pieces.end = m.endColour.get();
-    pieces.extendStart = m.paint->GetExtendStart();
-    pieces.extendEnd = m.paint->GetExtendEnd();
-    EmitShadingRegions({&line, &list, info, y, state, tag}, m.regions, m.box, span, pieces, LeavesSeparationsUntouched);
+    if (y > m.lastY) m.NewLine(line, y);
+    EmitShadingRegions({&line, &list, info, y, state, tag}, m.regions, m.box, span, m.Pieces(),
+                       LeavesSeparationsUntouched);
 }
 
 void CircularShadingPaintGetter::GetSpanValues(const RenderTarget&, const Span& span, float* out, float*) {

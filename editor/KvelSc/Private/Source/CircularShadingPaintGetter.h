@@ -68,6 +68,9 @@ public:
     Impl(CircularShadingPaintGetter& owner, const ConverterSettings& converter,
          const std::shared_ptr<const KvelPaint::CircularShadingPaint>& paint);
     void UpdateLine(const ConverterSettings& line, double y);
+    // The line's pieces, its y and the box's crossings.
+    void NewLine(const ConverterSettings& line, double y);
+    ShadingPieces Pieces() const;
 
     CircularShadingPaintGetter* owner;
     std::shared_ptr<const KvelPaint::CircularShadingPaint> paint;

@@ -119,6 +119,16 @@ void LinearShadingPaintGetter::Impl::UpdateLine(const ConverterSettings& line, d
     }
 }
 
+void LinearShadingPaintGetter::Impl::NewLine(const ConverterSettings& line, double y) {
+    UpdateLine(line, y);
+    lastY = y;
+    box.Line(y, line.left);
+}
+
+ShadingPieces LinearShadingPaintGetter::Impl::Pieces() const {
+    return {startColour.get(), endColour.get(), lineColour.get(), paint->GetExtendStart(), paint->GetExtendEnd()};
+}
+
 LinearShadingPaintGetter::LinearShadingPaintGetter(const ConverterSettings& converter,
                                                    const std::shared_ptr<const KvelPaint::LinearShadingPaint>& paint)
     : fImpl(new Impl(*this, converter, paint)) {}
@@ -128,18 +138,9 @@ LinearShadingPaintGetter::~LinearShadingPaintGetter() = default;
 void LinearShadingPaintGetter::AddSpan(const ConverterSettings& line, SpanList& list, ObjectInfo* info, double y,
                                        const Span& span, uint32_t state, const void* tag) {
     Impl& m = *fImpl;
-    if (y > m.lastY) {
-        m.UpdateLine(line, y);
-        m.lastY = y;
-        m.box.Line(y, line.left);
-    }
-    ShadingPieces pieces;
-    pieces.start = m.startColour.get();
-    pieces.end = m.endColour.get();
-    pieces.extendStart = m.paint->GetExtendStart();
-    pieces.extendEnd = m.paint->GetExtendEnd();
-    pieces.line = m.lineColour.get();
-    EmitShadingRegions({&line, &list, info, y, state, tag}, m.regions, m.box, span, pieces, LeavesSeparationsUntouched);
+    if (y > m.lastY) m.NewLine(line, y);
+    EmitShadingRegions({&line, &list, info, y, state, tag}, m.regions, m.box, span, m.Pieces(),
+                       LeavesSeparationsUntouched);
 }
 
 void LinearShadingPaintGetter::GetSpanValues(const RenderTarget&, const Span& span, float* out, float*) {

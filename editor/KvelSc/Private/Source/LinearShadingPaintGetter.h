@@ -39,6 +39,9 @@ public:
     Impl(LinearShadingPaintGetter& owner, const ConverterSettings& converter,
          const std::shared_ptr<const KvelPaint::LinearShadingPaint>& paint);
     void UpdateLine(const ConverterSettings& line, double y);
+    // The line's pieces, its y and the box's crossings.
+    void NewLine(const ConverterSettings& line, double y);
+    ShadingPieces Pieces() const;
 
     LinearShadingPaintGetter* owner;
     std::shared_ptr<const KvelPaint::LinearShadingPaint> paint;
