@@ -87,7 +87,7 @@ std::shared_ptr<const KvelPaint::PicturePaint> PicturePaintOf(const std::shared_
     return std::make_shared<KvelPaint::PicturePaint>(m, picture, mask, mapping, maskInverted);
 }
 
-const ObjectInfo::Box kPage{0, 0, 100, 100};
+const ObjectInfo::Box kDevicePage{0, 0, 100, 100};
 
 struct PictureLine {
     std::vector<SpanRecord> spans;
@@ -116,7 +116,7 @@ PictureLine Read(PicturePaintGetter& getter, const ConverterSettings& s, double 
 TEST(PicturePaintGetterTest, AnUprightPictureCoversExactlyItsPixels) {
     ResourceManager manager;
     const ConverterSettings s = PictureSettings();
-    PicturePaintGetter getter(s, PicturePaintOf(IndexPicture(30, 20), Placement(10, 40, 30, 0, 0, 20)), kPage, nullptr,
+    PicturePaintGetter getter(s, PicturePaintOf(IndexPicture(30, 20), Placement(10, 40, 30, 0, 0, 20)), kDevicePage, nullptr,
                               nullptr);
     EXPECT_EQ(getter.GetImpl().factor, 1);
     EXPECT_FALSE(getter.HasAlpha());
@@ -140,7 +140,7 @@ TEST(PicturePaintGetterTest, EdgesWithinAThousandthOfAPixelBorderCountAsOnIt) {
     const ConverterSettings s = PictureSettings();
     const auto covered = [&](double left, double right) {
         PicturePaintGetter getter(s, PicturePaintOf(IndexPicture(5, 5), Placement(left, 40, right - left, 0, 0, 10)),
-                                  kPage, nullptr, nullptr);
+                                  kDevicePage, nullptr, nullptr);
         const PictureLine line = Read(getter, s, 42.5);
         return line.spans.empty() ? std::make_pair(-1, -1)
                                   : std::make_pair(line.spans[0].x, line.spans[0].x + line.spans[0].width - 1);
@@ -154,7 +154,7 @@ TEST(PicturePaintGetterTest, EdgesWithinAThousandthOfAPixelBorderCountAsOnIt) {
 TEST(PicturePaintGetterTest, AMirroredPictureReadsItsColumnsBackward) {
     ResourceManager manager;
     const ConverterSettings s = PictureSettings();
-    PicturePaintGetter getter(s, PicturePaintOf(IndexPicture(20, 10), Placement(50, 40, -20, 0, 0, 10)), kPage,
+    PicturePaintGetter getter(s, PicturePaintOf(IndexPicture(20, 10), Placement(50, 40, -20, 0, 0, 10)), kDevicePage,
                               nullptr, nullptr);
     const PictureLine line = Read(getter, s, 41.5);
     ASSERT_EQ(line.spans.size(), 1u);
@@ -169,7 +169,7 @@ TEST(PicturePaintGetterTest, AQuarterTurnKeepsOneColumnAlongTheLine) {
     ResourceManager manager;
     const ConverterSettings s = PictureSettings();
     // Rows run down the page, columns across: U = (0, 20), V = (-10, 0).
-    PicturePaintGetter getter(s, PicturePaintOf(IndexPicture(20, 10), Placement(40, 30, 0, 20, -10, 0)), kPage,
+    PicturePaintGetter getter(s, PicturePaintOf(IndexPicture(20, 10), Placement(40, 30, 0, 20, -10, 0)), kDevicePage,
                               nullptr, nullptr);
     const PictureLine line = Read(getter, s, 37.5);
     EXPECT_EQ(getter.GetImpl().lineCase, 3);
@@ -187,7 +187,7 @@ TEST(PicturePaintGetterTest, ARotatedPictureCoversTheIntersectionOfItsAxes) {
     const ConverterSettings s = PictureSettings();
     // A square turned by 45 degrees, top corner at (50, 20).
     const double h = 20 / std::sqrt(2.0);
-    PicturePaintGetter getter(s, PicturePaintOf(IndexPicture(20, 20), Placement(50, 20, h, h, -h, h)), kPage, nullptr,
+    PicturePaintGetter getter(s, PicturePaintOf(IndexPicture(20, 20), Placement(50, 20, h, h, -h, h)), kDevicePage, nullptr,
                               nullptr);
     // The line just below the top corner covers a pixel or two.
     const PictureLine corner = Read(getter, s, 20.1);
@@ -202,7 +202,7 @@ TEST(PicturePaintGetterTest, ExtendedEdgesCoverTheWholeLineWithClampedIndices) {
     ResourceManager manager;
     ConverterSettings s = PictureSettings();
     s.options.extendPictures = true;
-    PicturePaintGetter getter(s, PicturePaintOf(IndexPicture(30, 20), Placement(10, 40, 30, 0, 0, 20)), kPage, nullptr,
+    PicturePaintGetter getter(s, PicturePaintOf(IndexPicture(30, 20), Placement(10, 40, 30, 0, 0, 20)), kDevicePage, nullptr,
                               nullptr);
     const PictureLine above = Read(getter, s, 5.5);
     ASSERT_EQ(above.spans.size(), 1u);
@@ -224,7 +224,7 @@ TEST(PicturePaintGetterTest, LargePicturesAreSubsampledByPowersOfTwo) {
     EXPECT_EQ(PictureSubsampling(4500, 200, 100, 100), 1);
     ResourceManager manager;
     const ConverterSettings s = PictureSettings();
-    PicturePaintGetter getter(s, PicturePaintOf(IndexPicture(45, 10), Placement(0, 0, 10, 0, 0, 1)), kPage, nullptr,
+    PicturePaintGetter getter(s, PicturePaintOf(IndexPicture(45, 10), Placement(0, 0, 10, 0, 0, 1)), kDevicePage, nullptr,
                               nullptr);
     EXPECT_EQ(getter.GetImpl().factor, 4);
     EXPECT_EQ(getter.GetImpl().width, 12);
@@ -234,7 +234,7 @@ TEST(PicturePaintGetterTest, LargePicturesAreSubsampledByPowersOfTwo) {
 TEST(PicturePaintGetterTest, ALineIsPreparedOnlyForAGreaterY) {
     ResourceManager manager;
     const ConverterSettings s = PictureSettings();
-    PicturePaintGetter getter(s, PicturePaintOf(IndexPicture(30, 20), Placement(10, 40, 30, 0, 0, 20)), kPage, nullptr,
+    PicturePaintGetter getter(s, PicturePaintOf(IndexPicture(30, 20), Placement(10, 40, 30, 0, 0, 20)), kDevicePage, nullptr,
                               nullptr);
     Read(getter, s, 45.5);
     EXPECT_EQ(getter.GetImpl().lineRow, 5);
@@ -251,7 +251,7 @@ TEST(PicturePaintGetterTest, AlphaAndInversion) {
         PicturePaintGetter getter(s,
                                   PicturePaintOf(IndexPicture(30, 20, 1), Placement(10, 40, 30, 0, 0, 20), 4,
                                                  ProcessMapping(true), inverted),
-                                  kPage, nullptr, nullptr);
+                                  kDevicePage, nullptr, nullptr);
         ASSERT_TRUE(getter.HasAlpha());
         SpanList list;
         getter.AddSpan(s, list, nullptr, 42.5, {0, 100}, 0, &getter);
@@ -281,7 +281,7 @@ TEST(PicturePaintGetterTest, RgbModeRoutesProcessChannelsAndMixesSpots) {
         mapping.GetEntries().emplace_back(KvelPaint::PictureChannel{0, false}, PictureProcess(0).get());
         mapping.GetEntries().emplace_back(KvelPaint::PictureChannel{1, false}, PictureProcess(3).get());
         PicturePaintGetter getter(s, PicturePaintOf(IndexPicture(30, 20), Placement(10, 40, 30, 0, 0, 20), -1, mapping),
-                                  kPage, nullptr, nullptr);
+                                  kDevicePage, nullptr, nullptr);
         EXPECT_FALSE(getter.GetImpl().mixSpots);
         SpanList list;
         getter.AddSpan(s, list, nullptr, 43.5, {0, 100}, 0, &getter);
@@ -301,7 +301,7 @@ TEST(PicturePaintGetterTest, RgbModeRoutesProcessChannelsAndMixesSpots) {
         KvelPaint::ChannelMapping mapping;
         for (size_t i = 0; i < inks.size(); ++i)
             mapping.GetEntries().emplace_back(KvelPaint::PictureChannel{static_cast<int32_t>(i), false}, inks[i].get());
-        PicturePaintGetter getter(s, PicturePaintOf(solid, Placement(0, 0, 10, 0, 0, 10), -1, mapping), kPage,
+        PicturePaintGetter getter(s, PicturePaintOf(solid, Placement(0, 0, 10, 0, 0, 10), -1, mapping), kDevicePage,
                                   nullptr, nullptr);
         EXPECT_TRUE(getter.GetImpl().mixSpots);
         SpanList list;
@@ -332,7 +332,7 @@ TEST(PicturePaintGetterTest, OneChannelForAllStaysInsideThePixel) {
     mapping.SetAll(true);
     mapping.SetAllValue(KvelPaint::PictureChannel{1, false});
     PicturePaintGetter getter(s, PicturePaintOf(IndexPicture(30, 20), Placement(10, 40, 30, 0, 0, 20), -1, mapping),
-                              kPage, nullptr, nullptr);
+                              kDevicePage, nullptr, nullptr);
     EXPECT_EQ(getter.GetImpl().mappings.size(), 4u);
     SpanList list;
     getter.AddSpan(s, list, nullptr, 43.5, {0, 100}, 0, &getter);
@@ -345,7 +345,7 @@ TEST(PicturePaintGetterTest, ASeparationWithoutObjectIsRefused) {
     ResourceManager manager;
     ConverterSettings s = PictureSettings();
     s.colourants.push_back({0.0f, nullptr});
-    EXPECT_THROW(PicturePaintGetter(s, PicturePaintOf(IndexPicture(3, 3), Placement(10, 40, 30, 0, 0, 20)), kPage,
+    EXPECT_THROW(PicturePaintGetter(s, PicturePaintOf(IndexPicture(3, 3), Placement(10, 40, 30, 0, 0, 20)), kDevicePage,
                                     nullptr, nullptr),
                  std::runtime_error);
 }
@@ -354,16 +354,16 @@ TEST(PicturePaintGetterTest, HostilePlacementsPaintNothingOrStayInside) {
     ResourceManager manager;
     const ConverterSettings s = PictureSettings();
     // No width: nothing.
-    PicturePaintGetter flat(s, PicturePaintOf(IndexPicture(3, 3), Placement(10, 40, 0, 0, 0, 20)), kPage, nullptr,
+    PicturePaintGetter flat(s, PicturePaintOf(IndexPicture(3, 3), Placement(10, 40, 0, 0, 0, 20)), kDevicePage, nullptr,
                             nullptr);
     for (double y = 0.5; y < 100; y += 1) EXPECT_TRUE(Read(flat, s, y).spans.empty());
     // A millionth of a pixel: at most a pixel, read inside the picture.
-    PicturePaintGetter tiny(s, PicturePaintOf(IndexPicture(40, 30), Placement(10.5, 40.5, 1e-6, 0, 0, 1e-6)), kPage,
+    PicturePaintGetter tiny(s, PicturePaintOf(IndexPicture(40, 30), Placement(10.5, 40.5, 1e-6, 0, 0, 1e-6)), kDevicePage,
                             nullptr, nullptr);
     EXPECT_EQ(tiny.GetImpl().factor, 16);
     for (double y = 0.5; y < 100; y += 1) EXPECT_LE(Read(tiny, s, y).spans.size(), 1u);
     // A picture a million pixels wide on a few device pixels.
-    PicturePaintGetter wide(s, PicturePaintOf(IndexPicture(1000000, 1), Placement(10, 40, 50, 0, 0, 1)), kPage,
+    PicturePaintGetter wide(s, PicturePaintOf(IndexPicture(1000000, 1), Placement(10, 40, 50, 0, 0, 1)), kDevicePage,
                             nullptr, nullptr);
     const PictureLine line = Read(wide, s, 40.5);
     ASSERT_EQ(line.spans.size(), 1u);
@@ -436,7 +436,7 @@ TEST(PicturePaintGetterTest, NearestNeighbourIndicesAgreeWithADirectModel) {
         if (whole && round % 5 < 3) ux = std::round(ux), uy = std::round(uy), vx = std::round(vx), vy = std::round(vy);
         if (std::fabs(ux * vy - vx * uy) < 1) continue;
         auto picture = IndexPicture(w, h);
-        PicturePaintGetter getter(s, PicturePaintOf(picture, Placement(px, py, ux, uy, vx, vy)), kPage, nullptr,
+        PicturePaintGetter getter(s, PicturePaintOf(picture, Placement(px, py, ux, uy, vx, vy)), kDevicePage, nullptr,
                                   nullptr);
         ASSERT_EQ(getter.GetImpl().factor, 1);
         // The getter's own placement (after the editor's rounding of the
@@ -483,7 +483,7 @@ TEST(PicturePaintGetterTest, UnreadableDataIsReportedAndWhatIsHeldIsPainted) {
     source->SetUnreadable(true);
     auto picture = KvelImg::PictureData::Create(source);
     int reports = 0;
-    PicturePaintGetter getter(s, PicturePaintOf(picture, Placement(10, 10, 40, 0, 0, 40)), kPage, nullptr,
+    PicturePaintGetter getter(s, PicturePaintOf(picture, Placement(10, 10, 40, 0, 0, 40)), kDevicePage, nullptr,
                               [&](const KvelSys::Core::Error& error) {
                                   ++reports;
                                   EXPECT_NE(dynamic_cast<const KvelImg::UnreadableDataError*>(&error), nullptr);
@@ -491,7 +491,7 @@ TEST(PicturePaintGetterTest, UnreadableDataIsReportedAndWhatIsHeldIsPainted) {
     EXPECT_EQ(reports, 1);
     EXPECT_FALSE(Read(getter, s, 20.5).spans.empty());
     // Without a handler nothing is reported and nothing fails.
-    EXPECT_NO_THROW(PicturePaintGetter(s, PicturePaintOf(picture, Placement(10, 10, 40, 0, 0, 40)), kPage, nullptr,
+    EXPECT_NO_THROW(PicturePaintGetter(s, PicturePaintOf(picture, Placement(10, 10, 40, 0, 0, 40)), kDevicePage, nullptr,
                                        nullptr));
 }
 

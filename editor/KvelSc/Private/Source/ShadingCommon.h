@@ -69,8 +69,8 @@ private:
     Intersections fEdges;
 };
 
-// The shared emission of a line's pieces; `varyingState` is the caller's
-// state with this getter's bits.
+// What the emission of one span's pieces passes on: the caller's line,
+// span list, object, y, run state and tag.
 struct ShadingEmitter {
     const ConverterSettings* line;
     SpanList* list;
