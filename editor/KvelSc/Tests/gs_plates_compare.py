@@ -98,11 +98,8 @@ def mutool(dpi, pdf, prefix, inks):
             print(ink, float(np.abs(ours - theirs[:, :, i]).mean()))
 
 
-def main():
-    if sys.argv[1] == "--mutool":
-        mutool(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:])
-        return
-    dpi, pdf, prefix, inks = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+def ghostscript_plates(dpi, pdf, prefix, inks):
+    """Ghostscript's plates of the inks at DPI and ours: two dicts by ink."""
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "p.tif")
         subprocess.run(["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=tiffsep", "-dGraphicsAlphaBits=1",
@@ -114,19 +111,29 @@ def main():
             ours[ink] = read_pgm("%s.%s.pgm" % (prefix, ink))
             # Ghostscript makes plates only of the spot inks the page uses.
             theirs[ink] = read_tiff(path) if os.path.exists(path) else np.full(ours[ink].shape, 255, np.int16)
-        if not theirs:
+        return theirs, ours
+
+
+def main():
+    if sys.argv[1] == "--mutool":
+        mutool(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:])
+        return
+    dpi, pdf, prefix, inks = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+    theirs, ours = ghostscript_plates(dpi, pdf, prefix, inks)
+    if not theirs:
+        return
+    interior = None
+    for ink in theirs:
+        if theirs[ink].shape != ours[ink].shape:
+            print(ink, "error sizes", theirs[ink].shape, ours[ink].shape)
             return
-        interior = None
-        for ink in theirs:
-            if theirs[ink].shape != ours[ink].shape:
-                print(ink, "error sizes", theirs[ink].shape, ours[ink].shape)
-                return
-            both = flat(theirs[ink]) & flat(ours[ink])
-            interior = both if interior is None else interior & both
-        for ink in theirs:
-            d = np.abs(theirs[ink] - ours[ink])
-            inner = int(d[interior].max()) if interior.any() else 0
-            print(ink, inner, float((d <= 2).mean()), float(interior.mean()))
+        both = flat(theirs[ink]) & flat(ours[ink])
+        interior = both if interior is None else interior & both
+    for ink in theirs:
+        d = np.abs(theirs[ink] - ours[ink])
+        inner = int(d[interior].max()) if interior.any() else 0
+        print(ink, inner, float((d <= 2).mean()), float(interior.mean()))
 
 
-main()
+if __name__ == "__main__":
+    main()

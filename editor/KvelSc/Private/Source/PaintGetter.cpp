@@ -2,8 +2,14 @@
 
 #include <algorithm>
 
+#include "CircularShadingPaintGetter.h"
+#include "DefaultShadingPaintGetter.h"
+#include "LinearShadingPaintGetter.h"
 #include "Paint.h"
+#include "PicturePaint.h"
+#include "PicturePaintGetter.h"
 #include "Separation.h"
+#include "ShadingPaint.h"
 #include "Thresholds.h"
 
 namespace KvelSc {
@@ -127,8 +133,32 @@ void FlatPaintGetter::GetSpanValues(const RenderTarget& target, const Span& span
 
 std::shared_ptr<PaintGetter> CreatePaintGetter(const ConverterSettings& converter,
                                                const std::shared_ptr<const KvelPaint::Paint>& paint,
-                                               const ObjectInfo::Box&, const PaintContext&,
-                                               const KvelSys::Core::ErrorHandler&) {
+                                               const ObjectInfo::Box& box, const PaintContext& context,
+                                               const KvelSys::Core::ErrorHandler& errorHandler) {
+    switch (KvelPaint::GetType(paint)) {
+        case KvelPaint::Paint::LinearShading:
+            if (auto linear = std::dynamic_pointer_cast<const KvelPaint::LinearShadingPaint>(paint))
+                return std::make_shared<LinearShadingPaintGetter>(converter, linear);
+            break;
+        case KvelPaint::Paint::CircularShading:
+            if (auto circular = std::dynamic_pointer_cast<const KvelPaint::CircularShadingPaint>(paint))
+                return std::make_shared<CircularShadingPaintGetter>(converter, circular);
+            break;
+        case KvelPaint::Paint::Picture:
+            if (auto picture = std::dynamic_pointer_cast<const KvelPaint::PicturePaint>(paint))
+                return std::make_shared<PicturePaintGetter>(converter, picture, box, context, errorHandler);
+            break;
+        case KvelPaint::Paint::FunctionShading:
+        case KvelPaint::Paint::FreeFormShading:
+        case KvelPaint::Paint::LatticeFormShading:
+        case KvelPaint::Paint::CoonsPatchShading:
+        case KvelPaint::Paint::TensorPatchShading:
+            if (auto shading = std::dynamic_pointer_cast<const KvelPaint::DefaultShadingPaint>(paint))
+                return std::make_shared<DefaultShadingPaintGetter>(converter, shading, box, context);
+            break;
+        default:
+            break;
+    }
     const auto* flat = dynamic_cast<const KvelPaint::FlatPaint*>(paint.get());
     if (flat == nullptr || paint->GetType() != KvelPaint::Paint::Flat)
         return std::make_shared<FlatPaintGetter>(converter, FallbackColour());

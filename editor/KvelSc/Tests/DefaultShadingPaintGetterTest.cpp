@@ -1,0 +1,238 @@
+// Function-based and mesh shadings through the engine's shading
+// rasteriser: unit cases, and the same shadings against Ghostscript's
+// separation plates of the document they are read from.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ContentClasses.h"
+#include "ConverterScene.h"
+#include "DefaultShadingPaintGetter.h"
+#include "FrontEnd.h"
+#include "GOFunctionTestSupport.h"
+#include "GOObjectFactory.h"
+#include "GOShading.h"
+#include "GOShadingResource.h"
+#include "ObjectCollector.h"
+#include "PathBuilder.h"
+#include "ShadingPaint.h"
+#include "SmoothPlates.h"
+
+namespace default_shading_test {
+
+using namespace KvelSc;
+
+// Component i drives process separation i.
+KvelColor::ChannelList ProcessChannels(int32_t count) {
+    KvelColor::ChannelList channels;
+    for (int32_t i = 0; i < count; ++i) channels.GetEntries().emplace_back(i, &scscene::Process(i));
+    return channels;
+}
+
+ConverterSettings PageSettings(int32_t size, double pixels) {
+    ConverterSettings s;
+    s.geometry.Set(KvelObj::Rectangle(0, 0, size * 1000, size * 1000), pixels, pixels, false);
+    s.left = 0, s.top = 0, s.right = pixels, s.bottom = pixels, s.width = pixels, s.height = pixels;
+    for (int32_t i = 0; i < 4; ++i) s.colourants.push_back({0.0f, scscene::SharedProcess(i)});
+    for (int32_t i = 0; i < 4; ++i) s.colourantIndex.push_back(i);
+    s.colourantCount = 4;
+    return s;
+}
+
+// A function-based shading over the page of `size` points: cyan along x,
+// magenta along y.
+const char kXyFunction[] = "{ 0 0 }";
+
+class DefaultShadingTest : public gofntest::FunctionTest {
+protected:
+    // The shading of object 1 as a paint (the engine objects live as long
+    // as the test).
+    std::shared_ptr<const KvelPaint::Paint> Paint(KvelPaint::Paint::Type type, int32_t components) {
+        auto* resource =
+            static_cast<GOShadingResource*>(GOObjectFactory::GetInstance()->CreateShadingResource(Object(1)));
+        elements.push_back(std::make_unique<GOShading>(resource));
+        return std::make_shared<KvelPaint::DefaultShadingPaint>(type, KvelPaint::Transformation(), nullptr,
+                                                                ProcessChannels(components), KvelPaint::PdfRectangle(),
+                                                                nullptr, elements.back().get(), nullptr);
+    }
+
+    std::map<int, std::string> FunctionBased(const char* space, const char* code, int32_t outputs) {
+        std::string range;
+        for (int32_t i = 0; i < outputs; ++i) range += " 0 1";
+        return {{1, std::string("<< /ShadingType 1 /ColorSpace /") + space +
+                        " /Domain [0 1 0 1] /Matrix [144 0 0 144 0 0] /Function 2 0 R >>"},
+                {2, gofntest::StreamBody("/FunctionType 4 /Domain [0 1 0 1] /Range [" + range + " ]", code)}};
+    }
+
+    std::vector<std::unique_ptr<GOShading>> elements;
+};
+
+std::vector<float> Values(PaintGetter& getter, const ConverterSettings& s, double y, int32_t n, SpanList& list) {
+    list.clear();
+    getter.AddSpan(s, list, nullptr, y, {0, n}, 0, &getter);
+    std::vector<float> out(static_cast<size_t>(n) * 4, -1.0f);
+    RenderTarget target;
+    target.stride = 4;
+    for (const SpanRecord& r : list)
+        getter.GetSpanValues(target, {r.x, r.width}, out.data() + static_cast<size_t>(r.x) * 4, nullptr);
+    return out;
+}
+
+
+TEST_F(DefaultShadingTest, AFunctionBasedShadingGivesItsColoursOnTheCoveredPixels) {
+    Open(FunctionBased("DeviceCMYK", kXyFunction, 4));
+    ResourceManager manager;
+    const ConverterSettings s = PageSettings(144, 144);
+    auto paint = Paint(KvelPaint::Paint::FunctionShading, 4);
+    auto getter = CreatePaintGetter(s, paint, {0, 0, 144, 144}, nullptr, nullptr);
+    ASSERT_NE(dynamic_cast<DefaultShadingPaintGetter*>(getter.get()), nullptr);
+    EXPECT_FALSE(getter->HasAlpha());
+    SpanList list;
+    for (double y : {10.5, 70.5, 140.5}) {
+        const std::vector<float> v = Values(*getter, s, y, 144, list);
+        ASSERT_FALSE(list.empty());
+        EXPECT_EQ(list[0].state, static_cast<uint32_t>(kColourVaries));
+        for (int32_t x = 2; x < 142; ++x) {
+            EXPECT_NEAR(v[static_cast<size_t>(x) * 4], (x + 0.5) / 144, 0.02) << x << " " << y;
+            EXPECT_NEAR(v[static_cast<size_t>(x) * 4 + 1], (144 - y) / 144, 0.02) << x << " " << y;
+            EXPECT_EQ(v[static_cast<size_t>(x) * 4 + 2], 0.0f);
+        }
+    }
+    // Cut to the object's box.
+    auto boxed = CreatePaintGetter(s, paint, {20, 0, 50.5, 144}, nullptr, nullptr);
+    Values(*boxed, s, 30.5, 144, list);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].x, 20);
+    EXPECT_EQ(list[0].width, 31);
+}
+
+TEST_F(DefaultShadingTest, GreyValuesAreLightness) {
+    // A white triangle over the page: no black ink.
+    std::string data;
+    for (const auto& p : {std::make_pair(0, 0), std::make_pair(65535, 0), std::make_pair(0, 65535)}) {
+        data += '\0';
+        data += static_cast<char>(p.first >> 8), data += static_cast<char>(p.first & 255);
+        data += static_cast<char>(p.second >> 8), data += static_cast<char>(p.second & 255);
+        data += static_cast<char>(255);
+    }
+    Open({{1, gofntest::StreamBody("/ShadingType 4 /ColorSpace /DeviceGray /BitsPerCoordinate 16 /BitsPerComponent 8 "
+                                   "/BitsPerFlag 8 /Decode [0 300 0 300 0 1]",
+                                   data)}});
+    ResourceManager manager;
+    const ConverterSettings s = PageSettings(144, 72);
+    KvelColor::ChannelList black;
+    black.GetEntries().emplace_back(0, &scscene::Process(3));
+    auto* resource = static_cast<GOShadingResource*>(GOObjectFactory::GetInstance()->CreateShadingResource(Object(1)));
+    elements.push_back(std::make_unique<GOShading>(resource));
+    auto paint = std::make_shared<KvelPaint::DefaultShadingPaint>(KvelPaint::Paint::FreeFormShading,
+                                                                  KvelPaint::Transformation(), nullptr, black,
+                                                                  KvelPaint::PdfRectangle(), nullptr,
+                                                                  elements.back().get(), nullptr);
+    auto getter = CreatePaintGetter(s, paint, {0, 0, 72, 72}, nullptr, nullptr);
+    SpanList list;
+    const std::vector<float> v = Values(*getter, s, 30.5, 72, list);
+    ASSERT_FALSE(list.empty());
+    for (int32_t x = 0; x < 72; ++x) EXPECT_EQ(v[static_cast<size_t>(x) * 4 + 3], 0.0f) << x;
+}
+
+TEST_F(DefaultShadingTest, AShadingWithoutEngineObjectPaintsNothing) {
+    ResourceManager manager;
+    const ConverterSettings s = PageSettings(144, 72);
+    auto paint = std::make_shared<KvelPaint::DefaultShadingPaint>(KvelPaint::Paint::CoonsPatchShading,
+                                                                  KvelPaint::Transformation(), nullptr,
+                                                                  ProcessChannels(4), KvelPaint::PdfRectangle(),
+                                                                  nullptr, nullptr, nullptr);
+    auto getter = CreatePaintGetter(s, paint, {0, 0, 72, 72}, nullptr, nullptr);
+    SpanList list;
+    Values(*getter, s, 30.5, 72, list);
+    EXPECT_TRUE(list.empty());
+}
+
+// The shading drawn by "sh" through a clip of the page and, as a content
+// object, a rectangle filled with the shading paint read from the same
+// document; separation rows against Ghostscript's plates.
+TEST_F(DefaultShadingTest, FunctionBasedAndMeshShadingsAgreeWithGhostscript) {
+    const std::string python = ovtest::FindTool("/usr/bin/python3");
+    if (python.empty() || !ovtest::HaveTool("gs")) GTEST_SKIP() << "python3 or gs missing";
+    struct Case {
+        const char* name;
+        KvelPaint::Paint::Type type;
+        std::map<int, std::string> objects;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"function-based", KvelPaint::Paint::FunctionShading,
+                     FunctionBased("DeviceCMYK", "{ 2 copy add 2 div 0 }", 4)});
+    // A free-form mesh of two triangles, CMYK colours per vertex.
+    {
+        std::string data;
+        const auto put = [&](int flag, int x, int y, std::vector<int> c) {
+            data += static_cast<char>(flag);
+            data += static_cast<char>(x >> 8), data += static_cast<char>(x & 255);
+            data += static_cast<char>(y >> 8), data += static_cast<char>(y & 255);
+            for (int v : c) data += static_cast<char>(v);
+        };
+        put(0, 2000, 2000, {255, 0, 0, 0});
+        put(0, 60000, 8000, {0, 255, 0, 0});
+        put(0, 10000, 62000, {0, 0, 255, 40});
+        put(1, 64000, 60000, {100, 100, 0, 0});
+        cases.push_back({"free-form mesh", KvelPaint::Paint::FreeFormShading,
+                         {{1, gofntest::StreamBody("/ShadingType 4 /ColorSpace /DeviceCMYK /BitsPerCoordinate 16 "
+                                                   "/BitsPerComponent 8 /BitsPerFlag 8 /Decode [0 144 0 144 0 1 0 1 0 "
+                                                   "1 0 1]",
+                                                   data)}}});
+    }
+    ovtest::ScratchDir dir;
+    int32_t index = 0;
+    for (Case& c : cases) {
+        c.objects[1000] = "<< /Type /Catalog /Pages 1001 0 R >>";
+        c.objects[1001] = "<< /Type /Pages /Kids [1002 0 R] /Count 1 >>";
+        c.objects[1002] =
+            "<< /Type /Page /Parent 1001 0 R /MediaBox [0 0 144 144] /Group << /S /Transparency /CS /DeviceCMYK >> "
+            "/Resources << /Shading << /Sh0 1 0 R >> >> /Contents 1003 0 R >>";
+        c.objects[1003] = gofntest::StreamBody("", "q 0 0 144 144 re W n /Sh0 sh Q");
+        Open(c.objects);
+        const std::string pdf = dir.File("default" + std::to_string(index) + ".pdf");
+        {
+            std::ofstream out(pdf, std::ios::binary);
+            out << gofntest::BuildPdf(c.objects);
+        }
+        ResourceManager manager;
+        scscene::Ready();
+        KvelDoc::FormContent content;
+        auto* path = new KvelDoc::Path;
+        auto* compound = new KvelObj::Compound;
+        KvelObj::PathBuilder builder;
+        builder.MoveTo(KvelObj::Point(0, 0));
+        builder.LineTo(KvelObj::Point(144000, 0));
+        builder.LineTo(KvelObj::Point(144000, 144000));
+        builder.LineTo(KvelObj::Point(0, 144000));
+        compound->Append(KvelObj::AsOutline(builder.Close()));
+        path->AddSourceGeometry(compound);
+        path->SetFillPaint(Paint(c.type, 4));
+        content.AddObject(path);
+        const int32_t pw = 144;
+        ConverterGeometry geometry;
+        geometry.Set(KvelObj::Rectangle(0, 0, 144000, 144000), pw, pw, false);
+        ObjectCollector collector(geometry, DeviceRectangle{0, 0, pw, pw}, content);
+        ScanConverter converter(geometry, {0, 0, pw, pw}, collector, scscene::CmykOptions());
+        const auto plates = smoothplates::ProcessPlates(converter, pw, pw);
+        const auto agreement = smoothplates::Compare(python, pdf, dir.File("default" + std::to_string(index)), 72,
+                                                     plates, pw, pw);
+        EXPECT_EQ(agreement.size(), 4u) << c.name;
+        for (const auto& ink : agreement) {
+            // The rasteriser's runs share one colour within its tolerance
+            // of 0.01: a level or two besides the renders' own rounding.
+            EXPECT_GE(ink.second.share, 0.97) << c.name << ", " << ink.first << ": worst " << ink.second.worst;
+            EXPECT_LE(ink.second.worst, 4) << c.name << ", " << ink.first;
+            EXPECT_GE(ink.second.kept, 0.8) << c.name;
+        }
+        ++index;
+    }
+}
+
+}  // namespace default_shading_test
