@@ -9,7 +9,9 @@
 #include "DocumentTexts.h"
 #include "EngineTypes.h"
 #include "GDCException.h"
+#include "GException.h"
 #include "GODocument.h"
+#include "GPrConfig.h"
 #include "GPrCreateReportDocumentV2.h"
 #include "GPrExtractVudurudizReport.h"
 #include "GPrInterface.h"
@@ -59,6 +61,9 @@ GODocument* MakeEngineReport(GrRDBHolder* reportDatabase, GODocument* engineDocu
     request.SetReportStore(reportDatabase);
     request.SetDocument(engineDocument);
     request.SetOutputPath(KvelColor::ToEnginePath(output.GetFile()));
+    // The database does not name its profile: the report names the one of
+    // the active configuration, which ran the check.
+    if (GPrConfig* config = GetActiveConfig()) request.SetProfile(config->GetProfile());
     library->CreateReportDocument(request);
     // The engine keeps the file open: it reads on after the name is gone.
     return new GODocument(KvelColor::ToEnginePath(output.GetFile()));
@@ -82,7 +87,12 @@ GrRDBHolder* ReadReportDatabase(GODocument* engineDocument, const KvelSys::FileS
     if (engineDocument == nullptr || !file.IsSet()) return nullptr;
     std::unique_ptr<GrRDBHolder> database(new GrRDBHolder);
     database->SetDocument(engineDocument->GetGADoc());
-    database->LoadMain(KvelColor::ToEnginePath(file));
+    // A file that is not there or not a report database opens nothing.
+    try {
+        database->LoadMain(KvelColor::ToEnginePath(file));
+    } catch (const GException&) {
+        return nullptr;
+    }
     if (database->GetMain(false) == nullptr) return nullptr;
     database->Attach();
     return database.release();

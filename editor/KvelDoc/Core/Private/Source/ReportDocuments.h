@@ -16,8 +16,9 @@ namespace KvelDoc {
 class Document;
 
 // The engine's part: a new engine document of the report the library makes
-// from the database for the document (made through a temporary file of the
-// private folder, gone when this returns), or null when it makes none.
+// from the database for the document, naming the profile of the active
+// configuration (made through a temporary file of the private folder, gone
+// when this returns), or null when it makes none.
 GODocument* MakeEngineReport(GrRDBHolder* reportDatabase, GODocument* engineDocument);
 // The report database the engine document keeps inside it, or null.
 GrRDBHolder* ReadSavedReportDatabase(GODocument* engineDocument);

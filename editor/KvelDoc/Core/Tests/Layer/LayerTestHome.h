@@ -19,6 +19,7 @@
 #include "GPathName.h"
 #include "GSpecialFolder.h"
 #include "GUTF8Encoding.h"
+#include "Localization.h"
 #include "OvTestSupport.h"
 #include "Preferences.h"
 #include "ResourceLocations.h"
@@ -80,12 +81,15 @@ public:
             std::ofstream(resources + "/en.lproj/KvelDoc.strings") << strings;
         }
         fResources.reset(new LayerTestResources(resources));
+        // Tables read for an earlier home are not this one's.
+        KvelSys::Localization::ReloadPreferredLanguage();
         fPreviousLogger = ErrorLog::releaseLogger();
         ErrorLog::installLogger(std::unique_ptr<ErrorLog::ErrorLogger>(new KeepingErrorLogger(fLoggerInfos)));
     }
     ~LayerTestHome() {
         ErrorLog::installLogger(std::move(fPreviousLogger));
         fResources.reset();
+        KvelSys::Localization::ReloadPreferredLanguage();
         KvelSys::UnregisterPreferences("UserPreferences");
         ResetSpecialFolders();
     }
