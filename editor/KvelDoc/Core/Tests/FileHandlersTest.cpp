@@ -12,8 +12,7 @@
 #include "Document.h"
 #include "DocumentOpenException.h"
 #include "FileHandlers.h"
-#include "GAFileLayer.h"
-#include "GOInitialize.h"
+#include "EngineScratchFolder.h"
 #include "OvTestSupport.h"
 
 using namespace KvelDoc;
@@ -71,24 +70,17 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 
 class FileHandlersTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RegisterFileLayer();
-        ASSERT_TRUE(GOInitialize());
-        mkdir(fScratch.File("tmp").c_str(), 0700);
-        fTmp.reset(new ovtest::ScopedEnv("TMPDIR", fScratch.File("tmp")));
-    }
+    void SetUp() override { ASSERT_TRUE(fScratch.IsStarted()); }
     void TearDown() override {
         auto& registry = FileHandlerRegistry::Instance();
         for (const char16_t* type : {u"application/pdf", u"image/png", u"image/tiff", u"text/plain"}) {
             registry.GetOpenHandlers().erase(type);
             registry.GetInsertHandlers().erase(type);
         }
-        GOTerminate();
     }
     KvelSys::FileSpec Spec(const std::string& name) { return KvelSys::FileSpec(fScratch.File(name)); }
 
-    ovtest::ScratchDir fScratch;
-    std::unique_ptr<ovtest::ScopedEnv> fTmp;
+    kveldoc_core_test::EngineScratchFolder fScratch;
     HandlerCounts fCounts;
 };
 

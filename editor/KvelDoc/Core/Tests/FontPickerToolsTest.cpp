@@ -5,7 +5,6 @@
 // no page tool for a form's content, and nothing listed once the document
 // has ended.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,8 +24,7 @@
 #include "GAName.h"
 #include "GBuffer.h"
 #include "GName.h"
-#include "GAFileLayer.h"
-#include "GOInitialize.h"
+#include "EngineScratchFolder.h"
 #include "GUTF8Encoding.h"
 #include "OvTestSupport.h"
 #include "Page.h"
@@ -162,16 +160,12 @@ public:
 class FontPickerToolsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterFileLayer();
-        ASSERT_TRUE(GOInitialize());
-        mkdir(fScratch.File("tmp").c_str(), 0700);
-        fTmp.reset(new ovtest::ScopedEnv("TMPDIR", fScratch.File("tmp")));
+        ASSERT_TRUE(fScratch.IsStarted());
         SetFontListingCommit([this](Document&) { ++fCommits; });
     }
     void TearDown() override {
         SetFontListingCommit(FontListingCommit());
         ChangesNotifier::Instance().SetCurrentContent(nullptr);
-        GOTerminate();
     }
     static OpenOptions ReadOnly() {
         OpenOptions options;
@@ -184,8 +178,7 @@ protected:
     // A corpus file with fonts on its first page.
     std::string Sample() { return ovtest::CorpusDir() + "/160F-2019.pdf"; }
 
-    ovtest::ScratchDir fScratch;
-    std::unique_ptr<ovtest::ScopedEnv> fTmp;
+    kveldoc_core_test::EngineScratchFolder fScratch;
     int fCommits = 0;
 };
 

@@ -22,7 +22,7 @@
 #include "Localization.h"
 #include "OvTestSupport.h"
 #include "Preferences.h"
-#include "ResourceLocations.h"
+#include "PushedResources.h"
 
 namespace kveldoc_layer_test {
 
@@ -35,20 +35,6 @@ public:
 
 private:
     std::vector<std::string>& fInfos;
-};
-
-class LayerTestResources : public KvelSys::ResourceProvider {
-public:
-    explicit LayerTestResources(const std::string& folder) : fFolder(folder) { KvelSys::ResourceLocations::Push(this); }
-    ~LayerTestResources() override { KvelSys::ResourceLocations::Pop(this); }
-    bool GetFolder(KvelSys::FileSpec& folder, bool) override {
-        folder = KvelSys::FileSpec(fFolder);
-        folder.SetToFolder();
-        return true;
-    }
-
-private:
-    std::string fFolder;
 };
 
 class LayerTestHome {
@@ -80,7 +66,7 @@ public:
             mkdir((resources + "/en.lproj").c_str(), 0700);
             std::ofstream(resources + "/en.lproj/KvelDoc.strings") << strings;
         }
-        fResources.reset(new LayerTestResources(resources));
+        fResources.reset(new kvelsystest::PushedResources(resources));
         // Tables read for an earlier home are not this one's.
         KvelSys::Localization::ReloadPreferredLanguage();
         fPreviousLogger = ErrorLog::releaseLogger();
@@ -102,7 +88,7 @@ public:
 private:
     ovtest::ScratchDir fScratch;
     std::vector<std::unique_ptr<ovtest::ScopedEnv>> fEnv;
-    std::unique_ptr<LayerTestResources> fResources;
+    std::unique_ptr<kvelsystest::PushedResources> fResources;
     std::unique_ptr<ErrorLog::ErrorLogger> fPreviousLogger;
     std::vector<std::string> fLoggerInfos;
 };
