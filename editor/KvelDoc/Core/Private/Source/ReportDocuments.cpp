@@ -133,12 +133,15 @@ Document* CreateReportDocument(GrRDBHolder* reportDatabase, GODocument* engineDo
     binding->Bind(report.get(), false, true);
     report.release();
     std::unique_ptr<Document> document(new Document(std::move(binding)));
-    KvelSys::Core::uni16string sourceName;
-    if (source.GetName(sourceName)) {
-        document->SetFile(MakeReportFileSpec(source));
+    KvelSys::Core::uni16string sourceName, reportName;
+    const KvelSys::FileSpec reportFile = source.GetName(sourceName) ? MakeReportFileSpec(source) : KvelSys::FileSpec();
+    if (reportFile.GetName(reportName)) {
+        document->SetFile(reportFile);
     } else {
+        // No file, or a prefix no file name can hold (an untranslated key
+        // has slashes): the name alone, never the temporary file's.
         document->SetFile(KvelSys::FileSpec());
-        document->SetTitle(GetReportPrefix() + name);
+        document->SetTitle(GetReportPrefix() + (sourceName.empty() ? name : sourceName));
     }
     document->SetHasFile(false);
     document->SetModified(false);

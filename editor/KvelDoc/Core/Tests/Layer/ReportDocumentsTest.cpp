@@ -137,6 +137,23 @@ TEST_F(ReportDocumentsTest, APreflightedCorpusFileGivesItsReportAsADocument) {
         EXPECT_FALSE(unsaved->HasFile());
         EXPECT_EQ(FilesNamed(fHome->File("tmp"), "Report"), "");
 
+        // Without a translation the prefix is its key, which no file name
+        // holds: the report is named, not filed.
+        {
+            ovtest::ScratchDir untranslated;
+            kvelsystest::PushedResources texts(untranslated.Path());
+            KvelSys::Localization::ReloadPreferredLanguage();
+            ASSERT_EQ(Utf8(GetReportPrefix()), "Cert/Docu/REPORT PREFIX");
+            std::unique_ptr<Document> keyed(
+                CreateReportDocument(store.Get(), GetEngineDocument(document), KvelSys::FileSpec(file), u"ignored"));
+            ASSERT_NE(keyed, nullptr);
+            EXPECT_EQ(Utf8(keyed->GetTitle()), std::string("Cert/Docu/REPORT PREFIX") + name);
+            EXPECT_FALSE(keyed->GetFile().IsSet());
+            EXPECT_FALSE(keyed->HasFile());
+        }
+        KvelSys::Localization::ReloadPreferredLanguage();
+        EXPECT_EQ(Utf8(GetReportPrefix()), "Report of ");
+
         // A plain file keeps no report of its own.
         EXPECT_EQ(GetSavedReportDatabase(document), nullptr);
     }
