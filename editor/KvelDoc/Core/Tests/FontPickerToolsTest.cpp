@@ -100,7 +100,8 @@ std::string FontKey(const GotFont& font) {
     if (!base.IsValid() || base.GetType() != kGAName) return "none";
     GBuffer bytes;
     GAName(base).GetString(bytes);
-    return ovtest::HexText(std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length())));
+    const auto* data = reinterpret_cast<const char*>(bytes.Data());
+    return ovtest::HexText(std::string(data, static_cast<size_t>(bytes.Length())));
 }
 
 NameSet ToolKeys(GotFontPickerTool& tool) {
@@ -129,9 +130,10 @@ NameSet ToolAsciiNames(GotFontPickerTool& tool) {
 // Files whose text objects hold an operator PDF does not have: the engine
 // ends the text there, pikepdf steps over it; the tools may list fewer.
 bool HasBrokenTextObjects(const std::string& file) {
-    for (const char* name : {"/issue2391-1.pdf"})
-        if (file.size() > std::strlen(name) && file.compare(file.size() - std::strlen(name), std::string::npos, name) == 0)
-            return true;
+    for (const char* name : {"/issue2391-1.pdf"}) {
+        const size_t length = std::strlen(name);
+        if (file.size() > length && file.compare(file.size() - length, std::string::npos, name) == 0) return true;
+    }
     return false;
 }
 

@@ -108,7 +108,9 @@ void SetObjectLocation(KvelSys::Core::Error& error, ContentObject& object, Conte
     error.Set<KvelObj::Rectangle>(kErrorBoundingBox, object.GetBoundingBox(4, 1.0));
 }
 
-void SetObjectLocation(KvelSys::Core::Error& error, ContentObject& object) { SetObjectLocation(error, object, object.GetContent()); }
+void SetObjectLocation(KvelSys::Core::Error& error, ContentObject& object) {
+    SetObjectLocation(error, object, object.GetContent());
+}
 
 void SetReportLocation(KvelSys::Core::Error& error, Document* document, const Location& location) {
     error.Set<Document*>(kErrorDocument, document);
@@ -119,7 +121,9 @@ void SetReportLocation(KvelSys::Core::Error& error, Document* document, const Lo
 
 void SetActionIdentity(KvelSys::Core::Error& error, int32_t serial) { error.Set<long>(kErrorActionID, serial); }
 void SetReportEntry(KvelSys::Core::Error& error, int32_t index) { error.Set<long>(kErrorReportEntry, index); }
-void SetReportEntryLocation(KvelSys::Core::Error& error, int32_t index) { error.Set<long>(kErrorReportEntryLocation, index); }
+void SetReportEntryLocation(KvelSys::Core::Error& error, int32_t index) {
+    error.Set<long>(kErrorReportEntryLocation, index);
+}
 void SetSignOff(KvelSys::Core::Error& error, bool signOff) { error.Set<bool>(kErrorSignOff, signOff); }
 void SetSignOffReason(KvelSys::Core::Error& error, const KvelSys::Core::uni16string& reason) {
     error.Set<KvelSys::Core::uni16string>(kErrorSignOffReason, reason);
@@ -159,8 +163,9 @@ Content* GetErrorContent(const KvelSys::Core::Error& error) {
     return content.get();
 }
 
-void ResolveErrorObjects(const std::vector<std::shared_ptr<KvelSys::Core::Error>>& errors, std::vector<ContentObject*>& objects,
-                         std::vector<Content*>& contents, std::vector<KvelObj::Rectangle>& areas) {
+void ResolveErrorObjects(const std::vector<std::shared_ptr<KvelSys::Core::Error>>& errors,
+                         std::vector<ContentObject*>& objects, std::vector<Content*>& contents,
+                         std::vector<KvelObj::Rectangle>& areas) {
     objects.clear();
     contents.clear();
     areas.clear();

@@ -19,17 +19,17 @@ class Document;
 
 // The property keys, spelling their four characters.
 enum ErrorLocationKey : long {
-    kErrorObjectID = 0x4F624944,         // 'ObID': unsigned 64-bit identity
-    kErrorContent = 0x436F6E74,          // 'Cont': Content*
-    kErrorDocument = 0x446F6375,         // 'Docu': Document*
-    kErrorPageIndex = 0x50674978,        // 'PgIx': long
-    kErrorObjectIndex = 0x4F624978,      // 'ObIx': long
-    kErrorBoundingBox = 0x42626F78,      // 'Bbox': rectangle
-    kErrorActionID = 0x41634944,         // 'AcID': long
-    kErrorReportEntry = 0x5270456E,      // 'RpEn': long
+    kErrorObjectID = 0x4F624944,             // 'ObID': unsigned 64-bit identity
+    kErrorContent = 0x436F6E74,              // 'Cont': Content*
+    kErrorDocument = 0x446F6375,             // 'Docu': Document*
+    kErrorPageIndex = 0x50674978,            // 'PgIx': long
+    kErrorObjectIndex = 0x4F624978,          // 'ObIx': long
+    kErrorBoundingBox = 0x42626F78,          // 'Bbox': rectangle
+    kErrorActionID = 0x41634944,             // 'AcID': long
+    kErrorReportEntry = 0x5270456E,          // 'RpEn': long
     kErrorReportEntryLocation = 0x5270454C,  // 'RpEL': long
-    kErrorSignOff = 0x53694F66,          // 'SiOf': bool
-    kErrorSignOffReason = 0x53694F52,    // 'SiOR': 16-bit text
+    kErrorSignOff = 0x53694F66,              // 'SiOf': bool
+    kErrorSignOffReason = 0x53694F52,        // 'SiOR': 16-bit text
 };
 
 // Identities of errors that no action reported.
@@ -78,7 +78,8 @@ Content* GetErrorContent(const KvelSys::Core::Error& error);
 // identity, else by their page's and index's engine object; of several
 // objects read from one engine object, the first met. The errors are of
 // one document.
-void ResolveErrorObjects(const std::vector<std::shared_ptr<KvelSys::Core::Error>>& errors, std::vector<ContentObject*>& objects,
-                         std::vector<Content*>& contents, std::vector<KvelObj::Rectangle>& areas);
+void ResolveErrorObjects(const std::vector<std::shared_ptr<KvelSys::Core::Error>>& errors,
+                         std::vector<ContentObject*>& objects, std::vector<Content*>& contents,
+                         std::vector<KvelObj::Rectangle>& areas);
 
 }  // namespace KvelDoc
