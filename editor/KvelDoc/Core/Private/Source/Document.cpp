@@ -22,6 +22,7 @@
 #include "GODocument.h"
 #include "GOPage.h"
 #include "GuidesCatalog.h"
+#include "Page.h"
 #include "PdfBindings.h"
 #include "Uni16Conversions.h"
 
@@ -220,6 +221,51 @@ Document::Document(const KvelSys::FileSpec& file, const OpenOptions& options)
         fActionList.reset();
         ReleaseEngine();
         if (fWorkingOnCopy) ::unlink(PathOf(fWorkingFile).c_str());
+        ChangesNotifier::Instance().ForgetDocument(this);
+        throw;
+    }
+    OpenDocuments().push_front(this);
+    fListed = true;
+}
+
+Document::Document(const KvelObj::Rectangle& mediaBox) : fOpenFlags(DefaultOpenFlags()) {
+    Construct();
+    fResourceRegistry.reset(new DocumentResourceRegistry);
+    fPages.push_back(new Page(this, mediaBox));
+    OpenDocuments().push_front(this);
+    fListed = true;
+}
+
+Document::Document(const KvelObj::Rectangle& mediaBox, const KvelSys::Core::uni16string& title)
+    : KvelUIDocumentOnDisk(title), fOpenFlags(DefaultOpenFlags()) {
+    Construct();
+    fResourceRegistry.reset(new DocumentResourceRegistry);
+    fPages.push_back(new Page(this, mediaBox));
+    OpenDocuments().push_front(this);
+    fListed = true;
+}
+
+Document::Document(std::unique_ptr<PdfDocument> pdfDocument)
+    : KvelUIDocumentOnDisk(u"PlaceHolderWillSoonBeReplaced"), fOpenFlags(DefaultOpenFlags()) {
+    Construct();
+    fPdfDocument = std::shared_ptr<PdfDocument>(std::move(pdfDocument));
+    fResourceRegistry.reset(new DocumentResourceRegistry);
+    try {
+        GODocument* engine = GetEngineDocument();
+        if (engine != nullptr) {
+            fWorkingFile = KvelColor::ToFileSpec(engine->GetPathName());
+            fCertified = KvelCertify::HasCertifiedHistory(*engine);
+        }
+        SetFile(fWorkingFile);
+        SetHasFile(!fPdfDocument->IsBoundFlag() && fWorkingFile.IsSet());
+        LoadFromPdf();
+        if (engine != nullptr) fEngineUndoMark = engine->SetUndoMark();
+    } catch (...) {
+        DeletePages();
+        fActionList.reset();
+        fResourceRegistry.reset();
+        fDuplicateRemover.reset();
+        ReleaseEngine();
         ChangesNotifier::Instance().ForgetDocument(this);
         throw;
     }

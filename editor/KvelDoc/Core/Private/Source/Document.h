@@ -17,6 +17,8 @@
 #include "DocumentRegistries.h"
 #include "DocumentResourceRegistry.h"
 #include "ErrorAggregator.h"
+#include "FileHandlers.h"
+#include "Geometry.h"
 #include "PageLabels.h"
 #include "FileSpec.h"
 #include "Guides.h"
@@ -79,6 +81,13 @@ public:
 
     // A new untitled document without pages.
     Document();
+    // A new document of one empty page of that media box, untitled or with
+    // the title.
+    explicit Document(const KvelObj::Rectangle& mediaBox);
+    Document(const KvelObj::Rectangle& mediaBox, const KvelSys::Core::uni16string& title);
+    // A document over an engine document that is open already, built from
+    // it at once; the binding passes to the document.
+    explicit Document(std::unique_ptr<PdfDocument> pdfDocument);
     // Opens the PDF file; raises only DocumentOpenException (and the
     // failures of the process itself, such as running out of memory).
     Document(const KvelSys::FileSpec& file, const OpenOptions& options);
@@ -94,6 +103,9 @@ public:
     void AcceptChildren(VisitorBase& visitor) override;
 
     static void SetUIDelegateFactory(UIDelegateFactory factory);
+    // The document layer's scratch document, whose one page content is the
+    // pasteboard; null while the layer is not up.
+    static Document* GetScratchDocument();
     static DocumentList::const_iterator DocumentsBegin();
     static DocumentList::const_iterator DocumentsEnd();
     // New documents take this open-flag word (initially 0x4).
@@ -242,11 +254,10 @@ private:
 
 // The document layer's handler of PDF files: a new document of the file,
 // titled by the file's name (at most 256 characters), announced as opened.
-class OpenDocumentHandler {
+class OpenDocumentHandler : public OpenFileHandler {
 public:
-    virtual ~OpenDocumentHandler() = default;
     // The caller owns the document.
-    virtual Document* Open(const KvelSys::FileSpec& file, const OpenOptions& options);
+    Document* Open(const KvelSys::FileSpec& file, const OpenOptions& options) override;
 };
 
 }  // namespace KvelDoc

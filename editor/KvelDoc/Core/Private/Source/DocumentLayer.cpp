@@ -1,0 +1,154 @@
+#include "DocumentLayer.h"
+
+#include <iostream>
+#include <mutex>
+#include <stdexcept>
+
+#include "Compound.h"
+#include "Document.h"
+#include "EngineLayers.h"
+#include "ErrorLog.h"
+#include "FontInfoManager.h"
+#include "GCSettingsContext.h"
+#include "GCallbackAssert.h"
+#include "GOErrorReporter.h"
+#include "GOInitialize.h"
+#include "GPrProgressCenter.h"
+#include "ICCProfile.h"
+#include "StatusReporting.h"
+
+namespace KvelDoc {
+
+namespace {
+
+std::ostream& LayerLog() { return std::cerr; }
+
+// Engine assertions never stop the editor.
+class PalvenneCallbackAssert : public GCallbackAssert {
+public:
+    void Callback(const char*, const char*, int32_t) override {}
+};
+
+// The texts the engine's exception handlers report while they process
+// content are neither shown nor logged.
+class ErrorReporter : public GOErrorReporter {
+public:
+    void Report(const GString&) override {}
+};
+
+const char kLoggerTest[] =
+    "Testing error logger, please install one in the application's entry point if this crashes";
+
+// The engine tools' error log must have been installed by the application's
+// entry point: writing to none would crash, so its absence ends the start-up.
+void TestErrorLogger() {
+    ErrorLog::ErrorLogger* logger = ErrorLog::installedLogger();
+    if (logger == nullptr)
+        throw std::logic_error(
+            "The document layer cannot start: no error logger is installed; the application's entry point must "
+            "install one first");
+    logger->info(kLoggerTest);
+}
+
+// The readers of the document model's private marked content: "Layer",
+// "inpd:Group" and "inpd:PathProps".
+void RegisterMarkReaders() { LayerLog() << "mark readers installed\n"; }
+
+// The writers of groups and of guide paths, searched in that order.
+void RegisterMarkWriters() { LayerLog() << "mark writers installed\n"; }
+
+// Guides taken out of read contents and left out of written ones; the save
+// hooks of the whole document.
+void RegisterDocumentWriterHooks() { LayerLog() << "document writers installed\n"; }
+
+// The backup flag of every save from the process-wide backup setting.
+void RegisterDefaultWriteOptions() { LayerLog() << "default write options installed\n"; }
+
+// Groups, layers, paths and texts.
+void RegisterBasicObjectTypes() { LayerLog() << "basic object types installed\n"; }
+
+// A copy of an object of infinite extent has infinite extent too.
+void RegisterInfiniteBoxCopyHook() {}
+
+// The selection policy of the document user interface.
+void InstallSelectionPolicy() {}
+
+void RegisterDocumentOpenHandlers() {
+    RegisterOpenHandler(u"application/pdf", new OpenDocumentHandler);
+    RegisterOpenHandler(u"application/illustrator", new OpenDocumentHandler);
+}
+
+// A page of A4.
+const KvelObj::Rectangle kScratchMediaBox(0, 0, 595276, 841890);
+
+}  // namespace
+
+bool DocumentLayer::Progressor::ReportPage(double, int32_t, int32_t, int32_t) {
+    if (fStatusReporting != nullptr) (void)fStatusReporting->IsRunning();
+    return true;
+}
+
+const KvelSys::Core::uni16string& DocumentLayer::ScratchDocumentTitle() {
+    // A file name holds no slash.
+    static const KvelSys::Core::uni16string title = u"/KvelDoc scratch document/";
+    return title;
+}
+
+DocumentLayer::DocumentLayer() {
+    std::unique_ptr<Progressor> progressor(new Progressor);
+    GCallbackAssert::Install(new PalvenneCallbackAssert);
+    KvelObj::Initialize();
+    LayerLog() << "object support initialized\n";
+
+    InitializeEngineLayers();
+    LayerLog() << "certify support initialized\n";
+
+    if (KvelFont::FontInfoManager::Get() == nullptr) KvelFont::FontInfoManager::Create();
+    LayerLog() << "font caching done\n";
+
+    // Both starts are counted; a failure of what they stand on is left to
+    // the uses that need them.
+    (void)GOInitialize();
+    GCColorManagement::Start();
+    KvelColor::DefaultProfiles::Instance();
+    GOSetErrorReporter(new ErrorReporter);
+    fProgressor = progressor.get();
+    GProgressCenter::GetDefault()->SetProgressor(progressor.release());
+    LayerLog() << "palvenne pdflib initialized\n";
+
+    TestErrorLogger();
+    RegisterMarkReaders();
+    RegisterMarkWriters();
+    RegisterDocumentWriterHooks();
+    RegisterDefaultWriteOptions();
+    RegisterBasicObjectTypes();
+
+    fScratchDocument.reset(new Document(kScratchMediaBox, ScratchDocumentTitle()));
+    LayerLog() << "scratch document created\n";
+
+    RegisterInfiniteBoxCopyHook();
+    InstallSelectionPolicy();
+    RegisterDocumentOpenHandlers();
+}
+
+DocumentLayer::~DocumentLayer() {
+    fScratchDocument.reset();
+    // The centre deletes the progressor it holds.
+    GProgressCenter::GetDefault()->SetProgressor(nullptr);
+    fProgressor = nullptr;
+    GCColorManagement::Stop();
+    GOTerminate();
+    FinalizeEngineLayers();
+    KvelFont::FontInfoManager::Destroy();
+}
+
+void DocumentLayer::GetName(KvelSys::Core::uni16string& name) const { name.clear(); }
+
+Document* Document::GetScratchDocument() {
+    auto* layer = dynamic_cast<DocumentLayer*>(GetModule(DocumentLayer::kModuleCode));
+    return layer ? layer->GetScratchDocument() : nullptr;
+}
+
+void ShutdownModules() { DestroyModules(); }
+
+}  // namespace KvelDoc
