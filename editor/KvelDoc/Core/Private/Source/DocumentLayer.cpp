@@ -1,10 +1,12 @@
 #include "DocumentLayer.h"
 
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 
 #include "Compound.h"
+#include "ContentClasses.h"
 #include "Document.h"
 #include "EngineLayers.h"
 #include "ErrorLog.h"
@@ -14,8 +16,15 @@
 #include "GOErrorReporter.h"
 #include "GOInitialize.h"
 #include "GPrProgressCenter.h"
+#include "GuideMarks.h"
 #include "ICCProfile.h"
+#include "InfiniteBox.h"
+#include "Layer.h"
+#include "MarkReaders.h"
+#include "ObjectTypes.h"
+#include "Scriptable.h"
 #include "StatusReporting.h"
+#include "WriteOptions.h"
 
 namespace KvelDoc {
 
@@ -50,25 +59,66 @@ void TestErrorLogger() {
     logger->info(kLoggerTest);
 }
 
+// The lists below live for the process: a second start after a stop finds
+// them filled and adds nothing twice.
+std::once_flag& ProcessRegistrations() {
+    static std::once_flag once;
+    return once;
+}
+
 // The readers of the document model's private marked content: "Layer",
 // "inpd:Group" and "inpd:PathProps".
-void RegisterMarkReaders() { LayerLog() << "mark readers installed\n"; }
+void RegisterMarkReaders() {
+    RegisterMarkReader("Layer", &NewLayerReader);
+    RegisterMarkReader("inpd:Group", &NewGroupReader);
+    RegisterMarkReader("inpd:PathProps", &NewPathReader);
+    LayerLog() << "mark readers installed\n";
+}
 
-// The writers of groups and of guide paths, searched in that order.
-void RegisterMarkWriters() { LayerLog() << "mark writers installed\n"; }
+bool IsGuidePath(const ContentObject& object) { return IsGuide(const_cast<ContentObject&>(object)); }
 
-// Guides taken out of read contents and left out of written ones; the save
-// hooks of the whole document.
+void ConsumeGuidesAfterReading(Visitable& visited, KvelSys::StatusReporting*) {
+    if (auto* content = dynamic_cast<Content*>(&visited)) ConsumeGuides(*content);
+}
+
+// The writers of groups and of guide paths, searched in that order; guides
+// taken out of read contents and left out of written ones.
+void RegisterMarkWriters() {
+    std::call_once(ProcessRegistrations(), [] {
+        AddObjectWriterFactory(&IsGroupMarkCandidate, &NewGroupWriter);
+        AddObjectWriterFactory(&IsGuidePath, &NewPathWriter);
+        AddPostReadStep(&ConsumeGuidesAfterReading);
+        AddContentWritingHook(&RemoveGuideSections);
+    });
+    LayerLog() << "mark writers installed\n";
+}
+
+// The save hooks of the whole document: none of this build's writers needs
+// one yet.
 void RegisterDocumentWriterHooks() { LayerLog() << "document writers installed\n"; }
 
-// The backup flag of every save from the process-wide backup setting.
+// The backup flag of a save is the save's own: no process-wide setting
+// changes it in this build.
 void RegisterDefaultWriteOptions() { LayerLog() << "default write options installed\n"; }
 
-// Groups, layers, paths and texts.
-void RegisterBasicObjectTypes() { LayerLog() << "basic object types installed\n"; }
+// Groups, layers and paths; a type registered again replaces itself.
+void RegisterBasicObjectTypes() {
+    RegisterObjectType(std::make_shared<GroupType>());
+    RegisterObjectType(std::make_shared<LayerType>());
+    RegisterObjectType(std::make_shared<PathType>());
+    LayerLog() << "basic object types installed\n";
+}
 
-// A copy of an object of infinite extent has infinite extent too.
-void RegisterInfiniteBoxCopyHook() {}
+// A copy of an object of infinite extent has infinite extent too; copy
+// hooks add up, so it goes in once for the process.
+void RegisterInfiniteBoxCopyHook() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Scriptable::RegisterCopyHook([](const Scriptable& source, Scriptable& copy) {
+            if (IsInfiniteBox(const_cast<Scriptable&>(source))) SetInfiniteBox(copy, true);
+        });
+    });
+}
 
 // The selection policy of the document user interface.
 void InstallSelectionPolicy() {}

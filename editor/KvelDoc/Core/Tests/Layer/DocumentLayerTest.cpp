@@ -14,6 +14,10 @@
 #include "DocumentLayer.h"
 #include "FileHandlers.h"
 #include "FontInfoManager.h"
+#include "GuideMarks.h"
+#include "Layer.h"
+#include "MarkReaders.h"
+#include "ObjectTypes.h"
 #include "GCallbackAssert.h"
 #include "GCSettingsContext.h"
 #include "GOErrorReporter.h"
@@ -116,6 +120,27 @@ TEST(DocumentLayerTest, StartsInOrderStopsInReverseAndStartsAgain) {
         KvelSys::Core::uni16string name = u"x";
         layer->GetName(name);
         EXPECT_EQ(name, u"");
+
+        // The readers of the private marks, the writers searched groups
+        // first, the basic types once however often the layer starts.
+        EXPECT_NE(dynamic_cast<GroupReader*>(GetMarkReader("inpd:Group", Dictionary()).get()), nullptr);
+        EXPECT_NE(dynamic_cast<PathReader*>(GetMarkReader("inpd:PathProps", Dictionary()).get()), nullptr);
+        EXPECT_NE(dynamic_cast<LayerReader*>(GetMarkReader("Layer", Dictionary()).get()), nullptr);
+        EXPECT_EQ(PostReadStepCount(), 1u);
+        {
+            // A user group marked as a guide: both writers would take it,
+            // the group's is asked first.
+            Group both(true);
+            SetGuide(both, true);
+            EXPECT_NE(dynamic_cast<GroupWriter*>(FindObjectWriter(both).get()), nullptr);
+            Path guide;
+            SetGuide(guide, true);
+            EXPECT_NE(dynamic_cast<PathWriter*>(FindObjectWriter(guide).get()), nullptr);
+            EXPECT_EQ(FindObjectWriter(Path()), nullptr);
+        }
+        EXPECT_EQ(&FindObjectType(kGroupTypeCode) != &GetDefaultObjectType(), true);
+        EXPECT_EQ(FindObjectType(kLayerTypeCode).GetTypeCode(), kLayerTypeCode);
+        EXPECT_EQ(FindObjectType(kPathTypeCode).GetTypeCode(), kPathTypeCode);
 
         // The engine's callbacks, colour model, fonts and progressor.
         EXPECT_TRUE(GCallbackAssert::IsInstalled());
