@@ -7,9 +7,15 @@
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "ContentClasses.h"
+#include "DocumentOpenException.h"
+#include "GAFileLayer.h"
+#include "GOInitialize.h"
+#include "OvTestSupport.h"
 #include "SelectionOperations.h"
 #include "SelectionTestShapes.h"
 
@@ -280,4 +286,76 @@ TEST(SelectionOperationsOracleTest, SeededContentsMatchTheModelInBothModes) {
     EXPECT_GT(gSelectionOracleTally.pointHits, 10u);
     std::cout << "box hits " << gSelectionOracleTally.boxHits << ", outlines " << gSelectionOracleTally.outlineHits
               << ", point hits " << gSelectionOracleTally.pointHits << "\n";
+}
+
+namespace selection_operations_oracle_test {
+
+class SelectionOperationsCorpusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (ovtest::CorpusPdfFiles().empty()) GTEST_SKIP() << "no corpus";
+        RegisterFileLayer();
+        ASSERT_TRUE(GOInitialize());
+    }
+    void TearDown() override {
+        if (!IsSkipped()) GOTerminate();
+    }
+};
+
+// Twenty rectangles and twenty points spread over the page's objects.
+void CheckCorpusPage(Content& content, SelectionRandom& random, const std::string& where) {
+    SelectionHistoryModel model(content);
+    const KvelObj::Rectangle page = content.GetBoundingBox(4, 1.0);
+    const std::vector<Selectable*> leaves = ReachableLeaves(content, kOracleFilter);
+    const auto along = [&random](int32_t from, int32_t length) {
+        return random.Uniform(from, static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{from} + length)));
+    };
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(where);
+        const auto mode = round % 2 == 0 ? SelectionMode::Replace : SelectionMode::Xor;
+        KvelObj::Rectangle region(along(page.x, page.width), along(page.y, page.height), along(0, page.width),
+                                  along(0, page.height));
+        if (round == 0) region = page;
+        if (round % 5 == 1 && !model.objects.empty()) region = SeededRegion(random, model, 1);
+        CheckRectangle(content, model, region, mode, round);
+        CheckOutlines(content, model, region, mode, round);
+        const KvelObj::Point point(along(page.x, page.width), along(page.y, page.height));
+        CheckPoint(content, model, leaves, point, 2000, mode, round);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+}  // namespace selection_operations_oracle_test
+
+TEST_F(SelectionOperationsCorpusTest, EveryPageMatchesTheModelForRectanglesOutlinesAndPoints) {
+    SelectionRandom random(299);
+    size_t pages = 0, objects = 0;
+    for (const std::string& file : ovtest::CorpusPdfFiles()) {
+        OpenOptions options;
+        options.flags = Document::kReadOnly;
+        std::unique_ptr<Document> document;
+        try {
+            document.reset(new Document(KvelSys::FileSpec(file), options));
+        } catch (const DocumentOpenException&) {
+            continue;
+        }
+        int number = 0;
+        for (auto it = document->PagesBegin(); it != document->PagesEnd(); ++it) {
+            ++number;
+            const std::shared_ptr<PageContent> content = (*it)->GetContent();
+            if (!content) continue;
+            try {
+                content->EnsureParsed();
+            } catch (const std::exception&) {
+                continue;
+            }
+            if (!content->IsParsed()) continue;
+            ++pages;
+            objects += content->GetObjectCount();
+            CheckCorpusPage(*content, random, file + " page " + std::to_string(number));
+            if (HasFatalFailure()) return;
+        }
+    }
+    if (objects == 0) GTEST_SKIP() << "no content reader installed: no page held an object";
+    std::cout << pages << " pages, " << objects << " objects\n";
 }
