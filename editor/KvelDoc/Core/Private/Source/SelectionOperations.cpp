@@ -94,6 +94,14 @@ void SelectNearestOutline(Content& content, const SelectionFilter& filter, const
         SelectNotMatching(content, filter);
 }
 
+// One pass and the policy inside one notice.
+template <typename Pass>
+void RunPassWithPolicy(Content& content, const Pass& pass, const SelectionPolicy& policy) {
+    const SelectionChangeNotifier notice(content);
+    pass();
+    policy(content);
+}
+
 void SelectStepped(Content& content, Selectable* object) {
     if (object == nullptr) return;
     SelectObject(content, object, SelectionMode::Replace, SelectDescendantsOfSelected);
@@ -209,27 +217,19 @@ std::vector<KvelObj::Outline*> SelectInsideOutline(Content& content, SelectionFi
 }
 
 void SelectAll(Content& content, SelectionFilter filter, SelectionPolicy policy) {
-    const SelectionChangeNotifier notice(content);
-    SelectMatching(content, filter);
-    policy(content);
+    RunPassWithPolicy(content, [&] { SelectMatching(content, filter); }, policy);
 }
 
 void DeselectAll(Content& content, SelectionFilter filter, SelectionPolicy policy) {
-    const SelectionChangeNotifier notice(content);
-    SelectNotMatching(content, filter);
-    policy(content);
+    RunPassWithPolicy(content, [&] { SelectNotMatching(content, filter); }, policy);
 }
 
 void InvertSelection(Content& content, SelectionFilter filter, SelectionPolicy policy) {
-    const SelectionChangeNotifier notice(content);
-    InvertSelectionOf(content, filter);
-    policy(content);
+    RunPassWithPolicy(content, [&] { InvertSelectionOf(content, filter); }, policy);
 }
 
 void SelectParents(Content& content, SelectionFilter filter, SelectionPolicy policy) {
-    const SelectionChangeNotifier notice(content);
-    SelectParentsOf(content, filter);
-    policy(content);
+    RunPassWithPolicy(content, [&] { SelectParentsOf(content, filter); }, policy);
 }
 
 void RestorePreviousSelection(Content& content) {
