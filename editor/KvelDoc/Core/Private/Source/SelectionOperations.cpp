@@ -14,7 +14,7 @@ namespace KvelDoc {
 
 namespace {
 
-constexpr uint32_t kSelectionChanged = 0x4;
+constexpr uint32_t kSelectionOperationChangeKind = 0x4;
 
 SelectionPolicy& CurrentSelectionPolicy() {
     static SelectionPolicy policy = SelectDescendantsOfSelected;
@@ -134,7 +134,7 @@ SelectionChangeNotifier::~SelectionChangeNotifier() noexcept(false) {
         KvelObj::Rectangle area = fArea;
         area.Unite(selection.GetBoundingBox());
         ContentChanges changes(fContent);
-        changes.Add(area, WhatFlags(kSelectionChanged));
+        changes.Add(area, WhatFlags(kSelectionOperationChangeKind));
         ChangesNotifier::Instance().PostContentChanges(changes);
     };
     if (std::uncaught_exceptions() == fUncaught) {
