@@ -26,14 +26,6 @@ Path* SquareAtDistance(Content& content, Group* group, int32_t distance) {
     return AddSelectionSquare(content, group, distance, -5000, 10000);
 }
 
-// Whether a flattened transformed outline covers the point.
-bool CoveredByAnOutline(Selectable& object, const KvelObj::Point& point) {
-    for (auto compound = object.CompoundsBegin(4, 1.0), end = object.CompoundsEnd(4, 1.0); compound != end; ++compound)
-        for (const KvelObj::Outline* outline : **compound)
-            if (RingCovers(FlattenedRing(outline), point)) return true;
-    return false;
-}
-
 }  // namespace outline_finder_test
 
 using namespace outline_finder_test;
@@ -142,71 +134,15 @@ TEST(OutlineFinderTest, SeededContentsMatchAScanOfOutlineDistances) {
             if (uniform(0, 9) == 0) path->SetClippingPath(true);
             ++made;
         }
-        // The leaves the filter lets the search reach, in paint order.
-        std::vector<Selectable*> leaves;
-        std::vector<ContentObject*> pending;
-        for (ObjectIterator at = content.ContentBegin(), end = content.ContentEnd(); at != end; ++at)
-            pending.push_back(*at);
-        std::reverse(pending.begin(), pending.end());
-        while (!pending.empty()) {
-            auto* object = static_cast<Selectable*>(pending.back());
-            pending.pop_back();
-            if (!SelectionAcceptsVisibleUnlocked(*object)) continue;
-            std::vector<ContentObject*> children;
-            for (ObjectIterator at = object->ChildrenBegin(), end = object->ChildrenEnd(); at != end; ++at)
-                children.push_back(*at);
-            if (children.empty() && dynamic_cast<Path*>(object) != nullptr) leaves.push_back(object);
-            pending.insert(pending.end(), children.rbegin(), children.rend());
-        }
+        const std::vector<Selectable*> leaves = ReachableLeaves(content, SelectionAcceptsVisibleUnlocked);
         const int32_t tolerance = 3000;
         for (int p = 0; p < 300; ++p) {
             const KvelObj::Point point(uniform(0, 100000), uniform(0, 100000));
-            // Distances of every measured outline, in paint order.
-            std::vector<std::pair<Selectable*, int32_t>> measured;
-            for (Selectable* leaf : leaves) {
-                const KvelObj::Rectangle box = leaf->GetBoundingBox(4, 1.0);
-                if (!(static_cast<int64_t>(box.x) - tolerance <= point.x && point.x < box.Right() + tolerance &&
-                      static_cast<int64_t>(box.y) - tolerance <= point.y && point.y < box.Top() + tolerance))
-                    continue;
-                for (auto at = leaf->CompoundsBegin(4, 1.0), end = leaf->CompoundsEnd(4, 1.0); at != end; ++at)
-                    for (const KvelObj::Outline* outline : **at)
-                        measured.push_back({leaf, KvelObj::DistanceToPolyline(
-                                                            KvelObj::PointIterator::begin(outline, 1.0),
-                                                            KvelObj::PointIterator::end(outline), point, tolerance)});
-            }
-            int64_t best = INT32_MAX;
-            std::vector<Selectable*> candidates;
-            for (const auto& m : measured) {
-                // In tenths, exactly: d < 0.7 best and d <= 1.5 best.
-                if (10 * static_cast<int64_t>(m.second) < 7 * best) {
-                    candidates.assign(1, m.first);
-                    best = m.second;
-                } else if (10 * static_cast<int64_t>(m.second) <= 15 * best) {
-                    candidates.push_back(m.first);
-                }
-            }
+            const NearestOutlineScan scan = ScanNearestOutline(leaves, point, tolerance);
             OutlineFinder finder(content, SelectionAcceptsVisibleUnlocked, point, tolerance);
-            EXPECT_EQ(finder.GetCandidates(), candidates) << seed << " " << p;
-            EXPECT_EQ(finder.GetBestDistance(), best) << seed << " " << p;
-            Selectable* expected = nullptr;
-            if (!candidates.empty() && best < tolerance) {
-                expected = candidates.back();
-                Selectable* outside = nullptr;
-                Selectable* clipping = nullptr;
-                bool stopped = false;
-                for (size_t k = candidates.size(); candidates.size() > 1 && k-- > 0;) {
-                    const bool inside = CoveredByAnOutline(*candidates[k], point);
-                    const bool clip = static_cast<Path*>(candidates[k])->IsClippingPath();
-                    if (inside && !clip) {
-                        expected = candidates[k];
-                        stopped = true;
-                        break;
-                    }
-                    if (inside && clipping == nullptr) clipping = candidates[k];
-                    if (!inside && !clip && outside == nullptr) outside = candidates[k];
-                }
-                if (!stopped && candidates.size() > 1) expected = outside ? outside : clipping ? clipping : candidates.back();
-            }
+            EXPECT_EQ(finder.GetCandidates(), scan.candidates) << seed << " " << p;
+            EXPECT_EQ(finder.GetBestDistance(), scan.best) << seed << " " << p;
+            Selectable* expected = scan.result;
             EXPECT_EQ(finder.GetResult(), expected) << seed << " " << p;
         }
     }

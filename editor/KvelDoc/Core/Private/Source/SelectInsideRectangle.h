@@ -8,7 +8,7 @@
 
 #include "Compound.h"
 #include "Geometry.h"
-#include "SelectionVisitor.h"
+#include "SelectionOperations.h"
 
 namespace KvelDoc {
 

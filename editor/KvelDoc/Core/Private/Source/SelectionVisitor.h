@@ -14,12 +14,6 @@ namespace KvelDoc {
 
 class Selectable;
 
-// How a selection combines with the one before: the new one replaces it, or
-// toggles it. Other values change no flag.
-struct SelectionMode {
-    enum Type : int32_t { Replace = 0, Xor = 1 };
-};
-
 using SelectionAction = boost::function<void(Selectable&)>;
 using SelectionPredicate = boost::function<bool(Selectable&)>;
 
