@@ -22,7 +22,10 @@
 #include "Layer.h"
 #include "MarkReaders.h"
 #include "ObjectTypes.h"
+#include "Page.h"
+#include "Pasteboard.h"
 #include "Scriptable.h"
+#include "SelectionOperations.h"
 #include "StatusReporting.h"
 #include "WriteOptions.h"
 
@@ -120,8 +123,16 @@ void RegisterInfiniteBoxCopyHook() {
     });
 }
 
-// The selection policy of the document user interface.
-void InstallSelectionPolicy() {}
+// The selection policy: the document user interface would bring its own;
+// without one, selecting a group selects what it holds.
+void InstallSelectionPolicy() { SetSelectionPolicy(&SelectDescendantsOfSelected); }
+
+// The pasteboard is the first page of the scratch document.
+Content* ScratchPasteboard() {
+    Document* scratch = Document::GetScratchDocument();
+    if (scratch == nullptr || scratch->GetPageCount() == 0) return nullptr;
+    return (*scratch->PagesBegin())->GetContent().get();
+}
 
 void RegisterDocumentOpenHandlers() {
     RegisterOpenHandler(u"application/pdf", new OpenDocumentHandler);
@@ -176,12 +187,14 @@ DocumentLayer::DocumentLayer() {
     fScratchDocument.reset(new Document(kScratchMediaBox, ScratchDocumentTitle()));
     LayerLog() << "scratch document created\n";
 
+    SetPasteboardSource(&ScratchPasteboard);
     RegisterInfiniteBoxCopyHook();
     InstallSelectionPolicy();
     RegisterDocumentOpenHandlers();
 }
 
 DocumentLayer::~DocumentLayer() {
+    SetPasteboardSource(PasteboardSource());
     fScratchDocument.reset();
     // The centre deletes the progressor it holds.
     GProgressCenter::GetDefault()->SetProgressor(nullptr);

@@ -27,6 +27,7 @@
 #include "GPrProgressCenter.h"
 #include "LayerTestHome.h"
 #include "Page.h"
+#include "Pasteboard.h"
 #include "StatusReporting.h"
 
 using namespace KvelDoc;
@@ -117,6 +118,9 @@ TEST(DocumentLayerTest, StartsInOrderStopsInReverseAndStartsAgain) {
         EXPECT_EQ((*scratch->PagesBegin())->GetContent()->GetObjectCount(), 0u);
         EXPECT_EQ(scratch->GetTitle(), DocumentLayer::ScratchDocumentTitle());
         EXPECT_NE(scratch->GetTitle().find(u'/'), KvelSys::Core::uni16string::npos);
+        // The pasteboard is the scratch document's page.
+        EXPECT_EQ(&PasteboardContent(), (*scratch->PagesBegin())->GetContent().get());
+        EXPECT_TRUE(IsPasteboardEmpty());
         KvelSys::Core::uni16string name = u"x";
         layer->GetName(name);
         EXPECT_EQ(name, u"");
@@ -165,6 +169,7 @@ TEST(DocumentLayerTest, StartsInOrderStopsInReverseAndStartsAgain) {
         const std::string stop = CaptureErrorStream([] { ShutdownModules(); });
         EXPECT_NE(stop.find("  Finalizing the Basic Framework Layer\n"), std::string::npos) << stop;
         EXPECT_EQ(Document::GetScratchDocument(), nullptr);
+        EXPECT_THROW(PasteboardContent(), std::logic_error);
         EXPECT_EQ(KvelFont::FontInfoManager::Get(), nullptr);
         EXPECT_EQ(GetLibraryInterface(), nullptr);
         EXPECT_EQ(GOInitializeCount(), modelStarts);
