@@ -13,6 +13,7 @@
 #include "ContentClasses.h"
 #include "DocumentOpenException.h"
 #include "DocumentTexts.h"
+#include "ChangeReports.h"
 #include "DuplicateRemover.h"
 #include "EngineTypes.h"
 #include "GAException.h"
@@ -198,6 +199,7 @@ void Document::Construct() {
     fPdfDocument = std::make_shared<PdfDocument>();
     fDuplicateRemover.reset(new DuplicateRemover(this));
     fErrorAggregator.reset(new ErrorAggregator);
+    fRemovedPages.reset(new RemovedPages);
 }
 
 Document::Document() : fOpenFlags(DefaultOpenFlags()) {
@@ -215,6 +217,7 @@ Document::Document(const KvelSys::FileSpec& file, const OpenOptions& options)
     } catch (...) {
         DeletePages();
         fActionList.reset();
+        fRemovedPages.reset();
         ReleaseEngine();
         if (fWorkingOnCopy) ::unlink(PathOf(fWorkingFile).c_str());
         ChangesNotifier::Instance().ForgetDocument(this);
@@ -274,6 +277,7 @@ void Document::Open(const KvelSys::FileSpec& file, const OpenOptions& options) {
             fSecurity.fEncryption = kind == 8 || kind == 16 || kind == 32 ? 1 : kind == 64 ? 2 : 3;
         }
         LoadFromPdf();
+        fOutputIntent = ReadOutputIntent(engine->GetGADoc());
         fEngineUndoMark = engine->SetUndoMark();
     } catch (const GException& error) {
         throw DocumentOpenException(file, error.GetID() == kPasswordRefused ? DocumentOpenException::kWrongPassword
@@ -330,8 +334,9 @@ Document::~Document() {
     fHistory.reset();
     fActionList.reset();
     fResourceRegistry.reset();
-    // The removed engine objects go before the engine document.
+    // The removed engine objects and pages go before the engine document.
     fDuplicateRemover.reset();
+    fRemovedPages.reset();
     ReleaseEngine();
     if (fWorkingOnCopy) ::unlink(PathOf(fWorkingFile).c_str());
     ChangesNotifier::Instance().ForgetDocument(this);
@@ -410,6 +415,8 @@ void Document::LoadFromPdf() {
     GODocument* engine = GetEngineDocument();
     if (engine == nullptr || fLoaded) return;
     fLoaded = true;
+    fInfoCache.clear();
+    fPropertyCache.clear();
     if (!fActionList) fActionList.reset(new ActionList(this));
     if (!fResourceRegistry) fResourceRegistry.reset(new DocumentResourceRegistry);
     fResourceRegistry->Bind(engine);

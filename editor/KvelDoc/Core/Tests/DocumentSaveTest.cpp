@@ -1,0 +1,433 @@
+// Saving editable documents: optimised copies of the corpus that qpdf
+// accepts and that render as their originals, incremental updates that keep
+// the original as their first bytes, page selections, backups, security
+// written and read back, and failures that end in one error with the old
+// file untouched and the document whole.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ContentClasses.h"
+#include "DocumentOpenException.h"
+#include "DocumentSave.h"
+#include "DocumentTexts.h"
+#include "GADocSaveParams.h"
+#include "GAFileLayer.h"
+#include "GODocument.h"
+#include "GPathName.h"
+#include "GOInitialize.h"
+#include "OvTestSupport.h"
+#include "PdfBindings.h"
+
+using namespace KvelDoc;
+
+namespace document_save_test {
+
+std::string ReadAll(const std::string& path) { return ovtest::ReadFileBytes(path); }
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The texts of the document's errors, for failure messages.
+std::string ErrorsOf(Document& document) {
+    std::string texts;
+    ErrorAggregator& errors = document.GetErrorAggregator();
+    for (uint32_t index = 0; index < errors.GetCount(); ++index)
+        texts += std::string(errors.GetError(index)->what()) + "; ";
+    return texts;
+}
+
+int QpdfPageCount(const std::string& path, const std::string& password = std::string()) {
+    std::string out;
+    std::vector<std::string> args = {"qpdf", "--show-npages"};
+    if (!password.empty()) args.push_back("--password=" + password);
+    args.push_back(path);
+    if (ovtest::RunToolCapture(args, out) != 0) return -1;
+    return std::atoi(out.c_str());
+}
+
+// 0 clean, 3 warnings, 2 errors.
+int QpdfCheck(const std::string& path, const std::string& password = std::string()) {
+    std::vector<std::string> args = {"qpdf", "--check"};
+    if (!password.empty()) args.push_back("--password=" + password);
+    args.push_back(path);
+    return ovtest::RunTool(args);
+}
+
+// The pages rendered at 72 dpi, one image file's bytes per page.
+std::vector<std::string> Render(const std::string& path, const std::string& prefix) {
+    std::vector<std::string> pages;
+    if (ovtest::RunTool({"pdftoppm", "-r", "72", path, prefix}) != 0) return pages;
+    std::string listing;
+    ovtest::RunToolCapture({"sh", "-c", "ls -1 \"$0\"-*.ppm 2>/dev/null | sort -V", prefix}, listing);
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        pages.push_back(ReadAll(line));
+        ::unlink(line.c_str());
+    }
+    return pages;
+}
+
+// Reports status texts; cancels when the text of a key is set.
+class CancellingStatus : public KvelSys::StatusReporting {
+public:
+    std::string cancelAt;
+    std::vector<KvelSys::Core::uni16string> texts;
+
+protected:
+    void StatusChanged() override {
+        const KvelSys::Core::uni16string text = Current().text;
+        if (texts.empty() || texts.back() != text) texts.push_back(text);
+        if (cancelAt.empty()) return;
+        KvelSys::Core::uni16string wanted;
+        LocalizeDocKey(wanted, cancelAt);
+        if (text == wanted) throw Cancel();
+    }
+};
+CancellingStatus* gStatus = nullptr;
+
+class StatusDelegate : public BaseDocumentUIDelegate {
+public:
+    using BaseDocumentUIDelegate::BaseDocumentUIDelegate;
+    KvelSys::StatusReporting& GetStatusReporting() override {
+        return gStatus != nullptr ? *gStatus : BaseDocumentUIDelegate::GetStatusReporting();
+    }
+};
+
+class DocumentSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
+        RegisterFileLayer();
+        ASSERT_TRUE(GOInitialize());
+        mkdir(fScratch.File("tmp").c_str(), 0700);
+        fTmp.reset(new ovtest::ScopedEnv("TMPDIR", fScratch.File("tmp")));
+        Document::SetUIDelegateFactory([](Document& document) { return new StatusDelegate(document); });
+        SetContentReader([this](Content&, GOContent*, GODocument*, KvelSys::StatusReporting*) { ++fParsed; });
+        gStatus = &fStatus;
+    }
+    void TearDown() override {
+        if (ovtest::CorpusDir().empty()) return;
+        EXPECT_EQ(fParsed, 0);
+        gStatus = nullptr;
+        SetContentReader(ContentReader());
+        Document::SetUIDelegateFactory([](Document& document) { return new BaseDocumentUIDelegate(document); });
+        GOTerminate();
+    }
+    std::string Corpus(const std::string& name) { return ovtest::CorpusDir() + "/" + name; }
+    std::string Copy(const std::string& from, const std::string& name) {
+        const std::string to = fScratch.File(name);
+        WriteAll(to, ReadAll(from));
+        return to;
+    }
+    // A file of `count` pages, each the first page of a corpus file.
+    std::string Pages(int count, const std::string& name) {
+        const std::string source = Corpus("160F-2019.pdf");
+        std::vector<std::string> args = {"qpdf", "--empty", "--pages"};
+        for (int i = 0; i < count; ++i) args.insert(args.end(), {source, "1"});
+        args.insert(args.end(), {"--", fScratch.File(name)});
+        EXPECT_EQ(ovtest::RunTool(args), 0);
+        return fScratch.File(name);
+    }
+    std::unique_ptr<Document> Open(const std::string& path, uint32_t flags = Document::kApplySecurity,
+                                   const KvelSys::Core::uni16string& password = {}) {
+        OpenOptions options;
+        options.flags = flags;
+        options.password = password;
+        return std::unique_ptr<Document>(new Document(KvelSys::FileSpec(path), options));
+    }
+
+    ovtest::ScratchDir fScratch;
+    std::unique_ptr<ovtest::ScopedEnv> fTmp;
+    CancellingStatus fStatus;
+    int fParsed = 0;
+};
+
+// A page rendered differently by a saved copy is listed apart when the
+// engine's own open and full save changes it too.
+std::vector<size_t> PagesTheEngineChanges(const std::string& file, const std::string& scratch,
+                                          const std::vector<std::string>& original) {
+    const std::string saved = scratch + "/engine-own.pdf";
+    {
+        GODocument engine{GPathName(file.c_str())};
+        engine.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+    }
+    const std::vector<std::string> pages = Render(saved, scratch + "/engine-own");
+    std::vector<size_t> changed;
+    for (size_t page = 0; page < original.size(); ++page)
+        if (page >= pages.size() || pages[page] != original[page]) changed.push_back(page);
+    return changed;
+}
+
+// Every corpus file the editor opens, saved unchanged to a new file
+// (optimised) and incrementally: qpdf accepts both as it accepts the
+// original, the page count stays, every page renders as before, and the
+// incremental update keeps the original as its first bytes. The files are
+// taken in eight groups (by their place in the sorted list), one test each.
+class DocumentSaveCorpusTest : public DocumentSaveTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DocumentSaveCorpusTest, SavedFilesPassQpdfKeepPagesAndRenderAlike) {
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    int saved = 0;
+    for (size_t index = static_cast<size_t>(GetParam()); index < files.size(); index += 8) {
+        const std::string& file = files[index];
+        SCOPED_TRACE(file);
+        std::unique_ptr<Document> document;
+        try {
+            document = Open(file);
+        } catch (const DocumentOpenException&) {
+            continue;  // files the editor does not open are the open tests' concern
+        }
+        const int originalCheck = QpdfCheck(file);
+        const int pages = QpdfPageCount(file);
+        if (originalCheck == 2 || pages <= 0 || pages != static_cast<int>(document->GetPageCount())) continue;
+        const std::string optimised = fScratch.File("optimised.pdf");
+        ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(optimised), SaveOptions()));
+        EXPECT_EQ(document->GetErrorAggregator().GetCount(), 0u);
+        EXPECT_NE(QpdfCheck(optimised), 2);
+        EXPECT_EQ(QpdfPageCount(optimised), pages);
+        const std::vector<std::string> before = Render(file, fScratch.File("before"));
+        const std::vector<std::string> after = Render(optimised, fScratch.File("after"));
+        ASSERT_EQ(before.size(), after.size());
+        std::vector<size_t> differing;
+        for (size_t page = 0; page < before.size(); ++page)
+            if (before[page] != after[page]) differing.push_back(page);
+        if (!differing.empty()) {
+            const std::vector<size_t> engine = PagesTheEngineChanges(file, fScratch.Path(), before);
+            for (size_t page : differing) {
+                const bool apart = std::find(engine.begin(), engine.end(), page) != engine.end();
+                EXPECT_TRUE(apart) << "page " << page << " renders differently";
+                if (apart) std::cout << "[ listed apart ] " << file << " page " << page + 1 << "\n";
+            }
+        }
+        // Incremental, onto a new file: the original comes first, whole.
+        std::unique_ptr<Document> again = Open(file);
+        const std::string updated = fScratch.File("updated.pdf");
+        SaveOptions incremental;
+        incremental.incremental = true;
+        ASSERT_TRUE(again->SaveAs(KvelSys::FileSpec(updated), incremental));
+        const std::string original = ReadAll(file);
+        const std::string written = ReadAll(updated);
+        ASSERT_GE(written.size(), original.size());
+        EXPECT_TRUE(written.compare(0, original.size(), original) == 0) << "not a byte prefix";
+        EXPECT_NE(QpdfCheck(updated), 2);
+        EXPECT_EQ(QpdfPageCount(updated), pages);
+        ++saved;
+    }
+    EXPECT_GT(saved, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, DocumentSaveCorpusTest, ::testing::Range(0, 8));
+
+TEST_F(DocumentSaveTest, AnOptimisedSaveWritesNoPerms) {
+    std::unique_ptr<Document> document = Open(Corpus("160F-2019.pdf"));
+    const std::string out = fScratch.File("out.pdf");
+    ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(out), SaveOptions()));
+    std::string answer;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", "-c",
+                                      "import pikepdf,sys\n"
+                                      "p=pikepdf.open(sys.argv[1]);print('/Perms' in p.Root)",
+                                      out},
+                                     answer),
+              0);
+    EXPECT_EQ(answer, "False\n");
+}
+
+TEST_F(DocumentSaveTest, PageRangesWriteTheirPagesOnly) {
+    std::unique_ptr<Document> document = Open(Pages(5, "five.pdf"));
+    SaveOptions options;
+    options.pageRanges = {{1, 3}};
+    const std::string out = fScratch.File("two.pdf");
+    ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(out), options));
+    EXPECT_EQ(QpdfPageCount(out), 2);
+    EXPECT_EQ(document->GetPageCount(), 5u);
+    // Gaps at both ends and between ranges; ranges past the end count for nothing.
+    options.pageRanges = {{0, 1}, {3, 4}, {9, 12}};
+    ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(out), options));
+    EXPECT_EQ(QpdfPageCount(out), 2);
+}
+
+TEST_F(DocumentSaveTest, SavingOverTheFileKeepsABackupAndRebindsTheDocument) {
+    const std::string file = Copy(Corpus("160F-2019.pdf"), "own.pdf");
+    const std::string original = ReadAll(file);
+    std::unique_ptr<Document> document = Open(file);
+    SaveOptions options;
+    options.backup = true;
+    ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(file), options)) << ErrorsOf(*document);
+    EXPECT_EQ(ReadAll(BackupPathOf(file)), original);
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_TRUE(document->HasFile());
+    EXPECT_EQ(QpdfCheck(file) == 2, false);
+    // Saved as another file: no backup there.
+    const std::string other = fScratch.File("other.pdf");
+    ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(other), options));
+    struct stat info;
+    EXPECT_NE(::stat(BackupPathOf(other).c_str(), &info), 0);
+    std::string path;
+    document->GetFile().GetPath(path);
+    EXPECT_EQ(path, other);
+    // A copy leaves the binding and the title.
+    const KvelSys::Core::uni16string title = document->GetTitle();
+    SaveOptions copy;
+    copy.saveCopy = true;
+    ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(fScratch.File("copy.pdf")), copy));
+    document->GetFile().GetPath(path);
+    EXPECT_EQ(path, other);
+    EXPECT_EQ(document->GetTitle(), title);
+}
+
+TEST_F(DocumentSaveTest, IncrementalOntoTheOwnFileAppendsAndKeepsABackupCopy) {
+    const std::string file = Copy(Corpus("160F-2019.pdf"), "own.pdf");
+    const std::string original = ReadAll(file);
+    std::unique_ptr<Document> document = Open(file);
+    document->SetInfo(3, u"A title of its own");
+    SaveOptions options;
+    options.incremental = true;
+    options.backup = true;
+    ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(file), options)) << ErrorsOf(*document);
+    const std::string written = ReadAll(file);
+    EXPECT_EQ(written.compare(0, original.size(), original), 0);
+    EXPECT_GT(written.size(), original.size());
+    EXPECT_EQ(ReadAll(BackupPathOf(file)), original);
+    EXPECT_NE(QpdfCheck(file), 2);
+    std::unique_ptr<Document> reopened = Open(file);
+    EXPECT_EQ(reopened->GetInfo(3), u"A title of its own");
+}
+
+TEST_F(DocumentSaveTest, WorkingOnTheFileItselfSavesOverItAndRebuildsThePages) {
+    const std::string file = Copy(Corpus("160F-2019.pdf"), "itself.pdf");
+    std::unique_ptr<Document> document = Open(file, Document::kApplySecurity | Document::kWorkOnFile);
+    Page* before = *document->PagesBegin();
+    document->SetInfo(0, u"Someone");
+    ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(file), SaveOptions()));
+    EXPECT_NE(*document->PagesBegin(), before);
+    EXPECT_EQ(document->GetPageCount(), static_cast<size_t>(QpdfPageCount(file)));
+    EXPECT_NE(QpdfCheck(file), 2);
+    std::unique_ptr<Document> reopened = Open(file);
+    EXPECT_EQ(reopened->GetInfo(0), u"Someone");
+}
+
+TEST_F(DocumentSaveTest, CertifiedAndPreflightSavesStopBeforeWriting) {
+    std::unique_ptr<Document> document = Open(Corpus("160F-2019.pdf"));
+    for (int which = 0; which < 2; ++which) {
+        SaveOptions options;
+        (which == 0 ? options.certified : options.preflight) = true;
+        const std::string out = fScratch.File("never.pdf");
+        const uint32_t errors = document->GetErrorAggregator().GetCount();
+        EXPECT_FALSE(document->SaveAs(KvelSys::FileSpec(out), options));
+        EXPECT_EQ(document->GetErrorAggregator().GetCount(), errors + 1);
+        struct stat info;
+        EXPECT_NE(::stat(out.c_str(), &info), 0);
+    }
+}
+
+// Failures: each ends with false and one error, the old target and the
+// document's file as they were, and the document with its pages.
+class DocumentSaveFailureTest : public DocumentSaveTest {
+protected:
+    void ExpectFailed(Document& document, bool saved, size_t pages) {
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(document.GetErrorAggregator().GetCount(), 1u);
+        EXPECT_EQ(document.GetPageCount(), pages);
+        EXPECT_FALSE(fStatus.IsRunning());
+    }
+};
+
+TEST_F(DocumentSaveFailureTest, ATargetThatIsAFolder) {
+    const std::string file = Copy(Corpus("160F-2019.pdf"), "doc.pdf");
+    const std::string original = ReadAll(file);
+    std::unique_ptr<Document> document = Open(file);
+    const std::string folder = fScratch.File("folder.pdf");
+    mkdir(folder.c_str(), 0700);
+    const size_t pages = document->GetPageCount();
+    ExpectFailed(*document, document->SaveAs(KvelSys::FileSpec(folder), SaveOptions()), pages);
+    EXPECT_EQ(ReadAll(file), original);
+    struct stat info;
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+}
+
+TEST_F(DocumentSaveFailureTest, ACancelThroughTheStatusObject) {
+    const std::string file = Copy(Corpus("160F-2019.pdf"), "doc.pdf");
+    const std::string original = ReadAll(file);
+    for (uint32_t flags : {uint32_t(Document::kApplySecurity), uint32_t(Document::kApplySecurity | Document::kWorkOnFile)}) {
+        std::unique_ptr<Document> document = Open(file, flags);
+        const size_t pages = document->GetPageCount();
+        fStatus.cancelAt = "STATUS_WRITING_TO_DISK";
+        ExpectFailed(*document, document->SaveAs(KvelSys::FileSpec(file), SaveOptions()), pages);
+        fStatus.cancelAt.clear();
+        EXPECT_EQ(ReadAll(file), original);
+    }
+}
+
+// Runs the block in a child process and answers whether it exited with 0.
+template <class Block>
+bool InChild(const Block& block) {
+    const pid_t child = fork();
+    if (child == 0) _exit(block() ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(DocumentSaveFailureTest, AWriteCutShort) {
+    const std::string file = Copy(Corpus("160F-2019.pdf"), "doc.pdf");
+    const std::string target = Copy(Corpus("160F-2019.pdf"), "target.pdf");
+    const std::string original = ReadAll(target);
+    const bool ok = InChild([&] {
+        std::unique_ptr<Document> document = Open(file);
+        const size_t pages = document->GetPageCount();
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool saved = document->SaveAs(KvelSys::FileSpec(target), SaveOptions());
+        return !saved && document->GetErrorAggregator().GetCount() == 1 && document->GetPageCount() == pages;
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ReadAll(target), original);
+    EXPECT_EQ(ReadAll(file), ReadAll(Corpus("160F-2019.pdf")));
+}
+
+TEST_F(DocumentSaveFailureTest, AReadOnlyTargetFolder) {
+    // As another user than root, for whom no folder is read-only.
+    const std::string shared = fScratch.File("shared");
+    mkdir(shared.c_str(), 0777);
+    chmod(shared.c_str(), 0777);
+    chmod(fScratch.Path().c_str(), 0755);
+    const std::string readOnly = shared + "/readonly";
+    mkdir(readOnly.c_str(), 0777);
+    const std::string file = shared + "/doc.pdf";
+    WriteAll(file, ReadAll(Corpus("160F-2019.pdf")));
+    chmod(file.c_str(), 0666);
+    const std::string target = readOnly + "/target.pdf";
+    WriteAll(target, ReadAll(Corpus("160F-2019.pdf")));
+    chmod(target.c_str(), 0666);
+    chmod(readOnly.c_str(), 0555);
+    const std::string original = ReadAll(target);
+    const bool ok = InChild([&] {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return false;
+        ovtest::ScopedEnv tmp("TMPDIR", shared);
+        std::unique_ptr<Document> document = Open(file);
+        const size_t pages = document->GetPageCount();
+        const bool saved = document->SaveAs(KvelSys::FileSpec(target), SaveOptions());
+        return !saved && document->GetErrorAggregator().GetCount() == 1 && document->GetPageCount() == pages;
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ReadAll(target), original);
+    chmod(readOnly.c_str(), 0755);
+}
+
+}  // namespace document_save_test
