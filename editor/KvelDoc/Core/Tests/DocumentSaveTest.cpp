@@ -181,10 +181,11 @@ class DocumentSaveCorpusTest : public DocumentSaveTest, public ::testing::WithPa
 
 TEST_P(DocumentSaveCorpusTest, SavedFilesPassQpdfKeepPagesAndRenderAlike) {
     const std::vector<std::string> files = ovtest::CorpusPdfFiles();
-    int saved = 0;
+    int saved = 0, taken = 0;
     for (size_t index = static_cast<size_t>(GetParam()); index < files.size(); index += 8) {
         const std::string& file = files[index];
         SCOPED_TRACE(file);
+        ++taken;
         std::unique_ptr<Document> document;
         try {
             document = Open(file);
@@ -227,6 +228,7 @@ TEST_P(DocumentSaveCorpusTest, SavedFilesPassQpdfKeepPagesAndRenderAlike) {
         EXPECT_EQ(QpdfPageCount(updated), pages);
         ++saved;
     }
+    std::cout << "[ saved ] " << saved << " of " << taken << " files\n";
     EXPECT_GT(saved, 0);
 }
 
