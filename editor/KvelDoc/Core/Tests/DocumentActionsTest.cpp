@@ -185,31 +185,26 @@ TEST_F(DocumentActionsTest, OutputIntentsTakeTheFirstCmykProfile) {
     EXPECT_EQ(document.GetOutputIntent(), nullptr);
     const auto first = GetOutputProfile(document);
     EXPECT_EQ(first, GetOutputProfile(document));
-    // Corpus files with output intents: the profile read is CMYK.
-    for (const std::string& file : ovtest::CorpusPdfFiles()) {
-        std::string answer;
-        if (ovtest::RunToolCapture({"/usr/bin/python3", "-c",
-                                    "import pikepdf,sys\n"
-                                    "p=pikepdf.open(sys.argv[1])\n"
-                                    "oi=p.Root.get('/OutputIntents')\n"
-                                    "n=sum(1 for o in (oi or []) if '/DestOutputProfile' in o and "
-                                    "int(o.DestOutputProfile.get('/N',0))==4)\n"
-                                    "print(n)",
-                                    file},
-                                   answer) != 0)
-            continue;
-        if (std::atoi(answer.c_str()) == 0) continue;
-        std::unique_ptr<Document> opened;
-        try {
-            opened = Open(file);
-        } catch (...) {
-            continue;
-        }
-        SCOPED_TRACE(file);
-        ASSERT_NE(opened->GetOutputIntent(), nullptr);
-        EXPECT_EQ(GetOutputProfile(*opened), opened->GetOutputIntent()->fDestinationProfile);
-        break;
-    }
+    // The first corpus file whose first output intent with a profile has
+    // a four-component one (pikepdf reads the catalog): its profile is the
+    // document's output profile.
+    std::vector<std::string> args = {"/usr/bin/python3", "-c",
+                                     "import pikepdf,sys\n"
+                                     "for f in sys.argv[1:]:\n"
+                                     "  try:\n"
+                                     "    p=pikepdf.open(f)\n"
+                                     "    oi=[o for o in p.Root.get('/OutputIntents',[]) if '/DestOutputProfile' in o]\n"
+                                     "    if oi and int(oi[0].DestOutputProfile.get('/N',0))==4: print(f); break\n"
+                                     "  except Exception: pass\n"};
+    for (const std::string& file : ovtest::CorpusPdfFiles()) args.push_back(file);
+    std::string found;
+    ASSERT_EQ(ovtest::RunToolCapture(args, found), 0);
+    if (found.empty()) GTEST_SKIP() << "no corpus file with a CMYK output intent";
+    found.pop_back();
+    SCOPED_TRACE(found);
+    std::unique_ptr<Document> opened = Open(found);
+    ASSERT_NE(opened->GetOutputIntent(), nullptr);
+    EXPECT_EQ(GetOutputProfile(*opened), opened->GetOutputIntent()->fDestinationProfile);
 }
 
 TEST_F(DocumentActionsTest, ExtractedPagesAndSwappedStates) {
@@ -404,7 +399,7 @@ std::string SavedState(const std::string& path, const std::string& scratch, cons
 }
 
 TEST_F(DocumentActionsTest, SeededSequencesUndoAndRedoToTheirSaves) {
-    const int kSequences = 3, kSteps = 6;
+    const int kSequences = 6, kSteps = 8;
     for (int seed = 1; seed <= kSequences; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);

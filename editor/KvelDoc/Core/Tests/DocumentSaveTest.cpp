@@ -336,6 +336,46 @@ TEST_F(DocumentSaveTest, CertifiedAndPreflightSavesStopBeforeWriting) {
     }
 }
 
+// The permission bits of a saved copy (PDF's P, the bits that mean
+// something) for each permission bit of the document taken away, with
+// owner and user passwords and the engine's AES-128 algorithm.
+TEST_F(DocumentSaveTest, SavedPermissionsFollowTheDocumentsBits) {
+    auto bit = [](int n) { return 1u << (n - 1); };
+    const uint32_t meaningful = bit(3) | bit(4) | bit(5) | bit(6) | bit(9) | bit(10) | bit(11) | bit(12);
+    for (uint32_t cleared : {0u, 0x8u, 0x1000u, 0x10u, 0x40u, 0x200u, 0x800u, 0x400u, 0x100u, 0x2000u}) {
+        SCOPED_TRACE(cleared);
+        std::unique_ptr<Document> document = Open(Corpus("160F-2019.pdf"));
+        document->SetPassword(Security::kOwnerPassword, u"owner");
+        document->SetPassword(Security::kUserPassword, u"user");
+        document->SetEncryption(3);
+        const uint32_t permissions = 0x3f5eu & ~cleared;
+        document->SetPermissions(Security::Permissions(permissions));
+        const std::string out = fScratch.File("secured.pdf");
+        SaveOptions copy;
+        copy.saveCopy = true;
+        ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(out), copy)) << ErrorsOf(*document);
+        uint32_t expected = 0;
+        expected |= (permissions & 0x1000) ? bit(3) | bit(12) : (permissions & 0x8) ? bit(3) : 0;
+        expected |= (permissions & 0x10)    ? bit(4) | bit(6) | bit(9)
+                    : (permissions & 0x40)  ? bit(6) | bit(9)
+                    : (permissions & 0x800) ? bit(11)
+                    : (permissions & 0x100) ? 0
+                    : (permissions & 0x200) ? bit(9)
+                                            : 0;
+        expected |= (permissions & 0x400) ? bit(5) | bit(10) : bit(10);
+        std::string shown;
+        ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--show-encryption", "--password=owner", out}, shown), 0);
+        const auto at = shown.find("P = ");
+        ASSERT_NE(at, std::string::npos) << shown;
+        const uint32_t p = static_cast<uint32_t>(std::stol(shown.substr(at + 4)));
+        EXPECT_EQ(p & meaningful, expected) << shown;
+        EXPECT_NE(shown.find("AESv2"), std::string::npos) << shown;
+        // The user password opens it; another does not.
+        EXPECT_EQ(QpdfPageCount(out, "user"), 1);
+        EXPECT_EQ(QpdfPageCount(out, "wrong"), -1);
+    }
+}
+
 // Failures: each ends with false and one error, the old target and the
 // document's file as they were, and the document with its pages.
 class DocumentSaveFailureTest : public DocumentSaveTest {

@@ -549,7 +549,9 @@ bool Document::SaveSteps(const KvelSys::FileSpec& target, const SaveOptions& giv
     if (!incremental) {
         int32_t values[5];
         GetEngineSecuritySettings(values);
-        const GADocSecuritySettings settings(values[0], values[1], values[2], values[3], values[4]);
+        // The five values name level, printing, changes, copying and
+        // metadata; the engine's record takes changes before printing.
+        const GADocSecuritySettings settings(values[0], values[2], values[1], values[3], values[4]);
         if (!fSecurity.fOwnerPassword.empty()) {
             params.SetSecuritySettings(settings);
             params.SetOwnerPassword(SystemBytes(fSecurity.fOwnerPassword));
