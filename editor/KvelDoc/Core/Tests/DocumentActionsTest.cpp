@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ChangeReports.h"
+#include "Separation.h"
 #include "ContentClasses.h"
 #include "DocumentAction.h"
 #include "DocumentSave.h"
@@ -251,6 +252,35 @@ TEST_F(DocumentActionsTest, SeparationOrderLeavesUnreadContentsAlone) {
     EXPECT_EQ(parsed, 0);
     document->SetSeparationInfo(order);
     EXPECT_TRUE(document->GetSeparationInfo() == order);
+}
+
+const KvelColor::Separation& RegisteredInk(const char16_t* name) {
+    KvelColor::Representation representation;
+    representation.SetCmykPercent(10, 20, 30, 0);
+    return *KvelColor::SeparationManager::Instance().GetOrAdd(name, name, -1, 0, representation);
+}
+
+// A content's separation changes join the document's order; applying an
+// order that names an ink in other case ends, though the contents' answers
+// would keep adding the other spelling.
+TEST_F(DocumentActionsTest, ContentSeparationsJoinTheOrderAndCaseVariantsEnd) {
+    Document document;
+    std::shared_ptr<ExtractedPage> made = std::make_shared<ExtractedPage>(new Page(&document, KvelObj::Rectangle(0, 0, 100000, 100000)));
+    Page* page = *document.InsertPage(made, document.PagesEnd());
+    Content& content = *page->GetContent();
+    content.GetColorList().FindOrAdd(RegisteredInk(u"Spot"));
+    content.GetColorList().FindOrAdd(RegisteredInk(u"Cyan"));
+    ContentChanges changes(&content);
+    changes.Add(KvelObj::Rectangle(), WhatFlags(0x2000u));
+    ChangesNotifier::Instance().PostContentChanges(changes);
+    ASSERT_EQ(document.GetSeparationInfo().GetCount(), 2u);
+    SeparationInfo order;
+    order.Append(SeparationInfo::Entry(u"Cyan"));
+    order.Append(SeparationInfo::Entry(u"SPOT"));
+    document.SetSeparationInfo(order);
+    EXPECT_TRUE(document.GetSeparationInfo() == order);
+    // The read content is sorted into the order.
+    EXPECT_EQ(content.GetColorList().begin()->GetSeparation().GetName(), u"Cyan");
 }
 
 TEST_F(DocumentActionsTest, TheMergeStrategyReusesOnlyIndirectObjectsOfTheTarget) {

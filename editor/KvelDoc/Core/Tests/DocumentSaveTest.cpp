@@ -380,7 +380,14 @@ TEST_F(DocumentSaveTest, SavedPermissionsFollowTheDocumentsBits) {
 // document's file as they were, and the document with its pages.
 class DocumentSaveFailureTest : public DocumentSaveTest {
 protected:
+    // Nothing written beside a target is left behind.
+    void ExpectNothingLeftBeside(const std::string& folder) {
+        std::string listing;
+        ovtest::RunToolCapture({"find", folder, "-name", ".*.pdf.*"}, listing);
+        EXPECT_EQ(listing, "");
+    }
     void ExpectFailed(Document& document, bool saved, size_t pages) {
+        ExpectNothingLeftBeside(fScratch.Path());
         EXPECT_FALSE(saved);
         EXPECT_EQ(document.GetErrorAggregator().GetCount(), 1u);
         EXPECT_EQ(document.GetPageCount(), pages);
@@ -441,6 +448,7 @@ TEST_F(DocumentSaveFailureTest, AWriteCutShort) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(ReadAll(target), original);
     EXPECT_EQ(ReadAll(file), ReadAll(Corpus("160F-2019.pdf")));
+    ExpectNothingLeftBeside(fScratch.Path());
 }
 
 TEST_F(DocumentSaveFailureTest, AReadOnlyTargetFolder) {

@@ -200,6 +200,7 @@ void Document::Construct() {
     fDuplicateRemover.reset(new DuplicateRemover(this));
     fErrorAggregator.reset(new ErrorAggregator);
     fRemovedPages.reset(new RemovedPages);
+    ChangesNotifier::Instance().RegisterContentListener(&fSeparationListener, 0x2000, BelongsToDocument(this), 1);
 }
 
 Document::Document() : fOpenFlags(DefaultOpenFlags()) {

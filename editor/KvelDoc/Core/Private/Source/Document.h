@@ -268,6 +268,16 @@ private:
     SeparationInfo fSeparationInfo;
     bool fListed = false;
     DocumentRegistries fRegistries;
+    // Merges the separations of the document's contents when they change.
+    class SeparationListener : public ContentListener {
+    public:
+        explicit SeparationListener(Document& document) : fDocument(document) {}
+        void ContentChanged(Content* content, const ContentChanges& changes) override;
+
+    private:
+        Document& fDocument;
+    };
+    SeparationListener fSeparationListener{*this};
     std::unique_ptr<RemovedPages> fRemovedPages;
     std::map<int32_t, KvelSys::Core::uni16string> fInfoCache;
     std::map<int32_t, bool> fPropertyCache;

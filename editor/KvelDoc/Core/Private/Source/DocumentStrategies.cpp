@@ -106,6 +106,12 @@ void Document::SetSeparationInfo(const SeparationInfo& info) {
     Accept(visitor);
 }
 
+void Document::SeparationListener::ContentChanged(Content* content, const ContentChanges& changes) {
+    if (content == nullptr || !changes.GetWhat().Intersects(WhatFlags(0x2000u))) return;
+    const SeparationInfo current = fDocument.GetSeparationInfo();
+    fDocument.SetSeparationInfo(SeparationInfo::Merge(current, SeparationInfo(content->GetColorList())));
+}
+
 std::shared_ptr<ExtractedPage> Document::ExtractPage(PageList::const_iterator position) {
     Page* page = *position;
     fPages.erase(fPages.begin() + (position - fPages.begin()));
