@@ -11,6 +11,7 @@
 
 #include "BenchPdfSupport.h"
 #include "ContentClasses.h"
+#include "ContentParseException.h"
 #include "DocumentSave.h"
 #include "GADocSaveParams.h"
 #include "GODocument.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ChangeReports.h"
+#include "ICCProfile.h"
 #include "Separation.h"
 #include "ContentClasses.h"
 #include "DocumentAction.h"
@@ -208,6 +209,41 @@ TEST_F(DocumentActionsTest, OutputIntentsTakeTheFirstCmykProfile) {
     EXPECT_EQ(GetOutputProfile(*opened), opened->GetOutputIntent()->fDestinationProfile);
 }
 
+// Copies of a corpus file with output intents written by pikepdf: an RGB
+// profile then a CMYK one gives the second; a profile that is no ICC
+// profile ends the search with none, although a CMYK one follows.
+TEST_F(DocumentActionsTest, OutputIntentsInTheirOrder) {
+    std::string icc;
+    ovtest::RunToolCapture({"sh", "-c", "ls -d /usr/share/ghostscript/*/iccprofiles | head -1"}, icc);
+    if (icc.empty()) GTEST_SKIP() << "no ICC profiles of Ghostscript";
+    icc.pop_back();
+    const char* script =
+        "import pikepdf,sys\n"
+        "p=pikepdf.open(sys.argv[1])\n"
+        "def intent(data, n):\n"
+        "  s=pikepdf.Stream(p, data); s.N=n\n"
+        "  return pikepdf.Dictionary(Type=pikepdf.Name.OutputIntent, S=pikepdf.Name.GTS_PDFX,\n"
+        "    OutputConditionIdentifier=pikepdf.String('Cond'), Info=pikepdf.String('Info'), DestOutputProfile=s)\n"
+        "rgb=open(sys.argv[3]+'/default_rgb.icc','rb').read(); cmyk=open(sys.argv[3]+'/default_cmyk.icc','rb').read()\n"
+        "first=rgb if sys.argv[4]=='rgb' else b'not a profile'\n"
+        "p.Root.OutputIntents=pikepdf.Array([intent(first, 3), intent(cmyk, 4)])\n"
+        "p.save(sys.argv[2])\n";
+    for (const char* first : {"rgb", "broken"}) {
+        SCOPED_TRACE(first);
+        const std::string out = fScratch.File(std::string(first) + ".pdf");
+        ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3", "-c", script, Corpus("160F-2019.pdf"), out, icc, first}), 0);
+        std::unique_ptr<Document> document = Open(out);
+        if (std::string(first) == "rgb") {
+            ASSERT_NE(document->GetOutputIntent(), nullptr);
+            EXPECT_EQ(document->GetOutputIntent()->fOutputConditionIdentifier, u"Cond");
+            EXPECT_EQ(document->GetOutputIntent()->fInfo, u"Info");
+            EXPECT_EQ(document->GetOutputIntent()->fDestinationProfile->GetColorSpace(), KvelColor::Cmyk);
+        } else {
+            EXPECT_EQ(document->GetOutputIntent(), nullptr);
+        }
+    }
+}
+
 TEST_F(DocumentActionsTest, ExtractedPagesAndSwappedStates) {
     std::unique_ptr<Document> document = Open(Pages(3, "three.pdf"));
     Page* second = *(document->PagesBegin() + 1);
@@ -365,6 +401,26 @@ private:
     size_t fFrom, fTo;
 };
 
+// A page of another document inserted as a copy; undone by taking the copy
+// out again.
+class InsertCopyAction : public DocumentAction {
+public:
+    InsertCopyAction(Document& document, std::shared_ptr<ExtractedPage> source, size_t at)
+        : DocumentAction(document, Security::Permissions()), fSource(std::move(source)), fAt(at) {}
+    KvelSys::Core::uni16string GetName() const override { return u"insert copy"; }
+    void Do() override { fDocument.InsertPage(fSource, fDocument.PagesBegin() + fAt); }
+    void Redo() override {
+        if (fTaken) fDocument.InsertPage(fTaken, fDocument.PagesBegin() + fAt);
+        fTaken.reset();
+    }
+    void Undo() override { fTaken = fDocument.ExtractPage(fDocument.PagesBegin() + fAt); }
+    void Finish() override {}
+
+private:
+    std::shared_ptr<ExtractedPage> fSource, fTaken;
+    size_t fAt;
+};
+
 class SwapAction : public DocumentAction {
 public:
     explicit SwapAction(Document& document) : DocumentAction(document, Security::Permissions()) {}
@@ -430,10 +486,12 @@ std::string SavedState(const std::string& path, const std::string& scratch, cons
 
 TEST_F(DocumentActionsTest, SeededSequencesUndoAndRedoToTheirSaves) {
     const int kSequences = 6, kSteps = 8;
+    std::vector<int> kinds(6, 0);
     for (int seed = 1; seed <= kSequences; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
         std::unique_ptr<Document> document = Open(Pages(4, "four.pdf", "bitmap-stripe-single.pdf"));
+        std::unique_ptr<Document> other = Open(Pages(3, "three.pdf", "issue11555.pdf"));
         // The owner password that opens every state (the sequences' security
         // steps use it).
         const KvelSys::Core::uni16string owner = u"owner";
@@ -451,7 +509,17 @@ TEST_F(DocumentActionsTest, SeededSequencesUndoAndRedoToTheirSaves) {
         states.push_back(save("step0.pdf"));
         for (int step = 1; step <= kSteps; ++step) {
             Action* action = nullptr;
-            switch (random() % 5) {
+            const int kind = static_cast<int>(random() % 6);
+            ++kinds[static_cast<size_t>(kind)];
+            switch (kind) {
+            case 5:
+                if (other->GetPageCount() == 0) {
+                    action = new SwapAction(*document);
+                    break;
+                }
+                action = new InsertCopyAction(*document, other->ExtractPage(other->PagesBegin()),
+                                              random() % document->GetPageCount());
+                break;
             case 0:
                 action = new InfoAction(*document, static_cast<int32_t>(random() % 6),
                                         AnsiStringToUni16("value " + std::to_string(random() % 100)));
@@ -491,6 +559,8 @@ TEST_F(DocumentActionsTest, SeededSequencesUndoAndRedoToTheirSaves) {
             EXPECT_TRUE(state == states[static_cast<size_t>(step - 1)]) << "after undoing step " << step;
         }
     }
+    // Every kind of step was taken.
+    for (int count : kinds) EXPECT_GT(count, 0);
 }
 
 }  // namespace document_actions_test

@@ -322,6 +322,21 @@ TEST_F(DocumentSaveTest, WorkingOnTheFileItselfSavesOverItAndRebuildsThePages) {
     EXPECT_EQ(reopened->GetInfo(0), u"Someone");
 }
 
+TEST_F(DocumentSaveTest, WorkingOnTheFileItselfAnIncrementalSaveAppends) {
+    const std::string file = Copy(Corpus("160F-2019.pdf"), "itself.pdf");
+    const std::string original = ReadAll(file);
+    std::unique_ptr<Document> document = Open(file, Document::kApplySecurity | Document::kWorkOnFile);
+    document->SetInfo(2, u"Subject");
+    SaveOptions options;
+    options.incremental = true;
+    ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(file), options)) << ErrorsOf(*document);
+    const std::string written = ReadAll(file);
+    EXPECT_EQ(written.compare(0, original.size(), original), 0);
+    EXPECT_GT(written.size(), original.size());
+    EXPECT_NE(QpdfCheck(file), 2);
+    EXPECT_EQ(document->GetInfo(2), u"Subject");
+}
+
 TEST_F(DocumentSaveTest, CertifiedAndPreflightSavesStopBeforeWriting) {
     std::unique_ptr<Document> document = Open(Corpus("160F-2019.pdf"));
     for (int which = 0; which < 2; ++which) {

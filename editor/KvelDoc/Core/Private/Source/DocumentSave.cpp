@@ -442,8 +442,8 @@ bool Document::SaveSteps(const KvelSys::FileSpec& target, const SaveOptions& giv
     GADoc source = engine->GetGADoc();
     const bool onItself = (fOpenFlags & kWorkOnFile) != 0;
     const std::string workingPath = PathOfSpec(fWorkingFile);
-    bool incremental = options.incremental && !onItself;
-    if (incremental && (!fileExists || workingPath.empty())) incremental = false;
+    // An incremental save of a document whose file is gone is a full one.
+    const bool incremental = options.incremental && fileExists && (onItself || !workingPath.empty());
 
     std::unique_ptr<FileBeside> output;
     GADoc destination;
