@@ -17,6 +17,7 @@
 #include "Separation.h"
 #include "ContentClasses.h"
 #include "DocumentAction.h"
+#include "DocumentFilesTestSupport.h"
 #include "DocumentSave.h"
 #include "DocumentStrategies.h"
 #include "GAFileLayer.h"
@@ -47,34 +48,17 @@ public:
 class DocumentActionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
-        RegisterFileLayer();
-        ASSERT_TRUE(GOInitialize());
-        mkdir(fScratch.File("tmp").c_str(), 0700);
-        fTmp.reset(new ovtest::ScopedEnv("TMPDIR", fScratch.File("tmp")));
+        if (!fFiles.Start()) GTEST_SKIP() << "no corpus or no engine";
         SetContentReader([](Content&, GOContent*, GODocument*, KvelSys::StatusReporting*) {});
     }
-    void TearDown() override {
-        if (ovtest::CorpusDir().empty()) return;
-        SetContentReader(ContentReader());
-        GOTerminate();
-    }
-    std::string Corpus(const std::string& name) { return ovtest::CorpusDir() + "/" + name; }
+    std::string Corpus(const std::string& name) { return fFiles.Corpus(name); }
     std::string Pages(int count, const std::string& name, const std::string& from = "160F-2019.pdf") {
-        const std::string source = Corpus(from);
-        std::vector<std::string> args = {"qpdf", "--empty", "--pages"};
-        for (int i = 0; i < count; ++i) args.insert(args.end(), {source, "1"});
-        args.insert(args.end(), {"--", fScratch.File(name)});
-        EXPECT_EQ(ovtest::RunTool(args), 0);
-        return fScratch.File(name);
+        return fFiles.Pages(count, name, from);
     }
-    std::unique_ptr<Document> Open(const std::string& path) {
-        OpenOptions options;
-        return std::unique_ptr<Document>(new Document(KvelSys::FileSpec(path), options));
-    }
+    std::unique_ptr<Document> Open(const std::string& path) { return document_files_test::EngineFiles::Open(path); }
 
-    ovtest::ScratchDir fScratch;
-    std::unique_ptr<ovtest::ScopedEnv> fTmp;
+    document_files_test::EngineFiles fFiles;
+    const ovtest::ScratchDir& fScratch = fFiles.Scratch();
 };
 
 class RecordingAction : public DocumentAction {
@@ -499,8 +483,7 @@ TEST_F(DocumentActionsTest, SeededSequencesUndoAndRedoToTheirSaves) {
         std::vector<std::string> passwords;
         auto save = [&](const std::string& name) {
             const std::string path = fScratch.File(name);
-            EXPECT_TRUE(document->SaveAs(KvelSys::FileSpec(path), SaveOptions()))
-                << (document->GetErrorAggregator().GetCount() > 0 ? document->GetErrorAggregator().GetError(0)->what() : "");
+            EXPECT_TRUE(document->SaveAs(KvelSys::FileSpec(path), SaveOptions())) << document_files_test::ErrorsOf(*document);
             EXPECT_EQ(document->GetErrorAggregator().GetCount(), 0u);
             EXPECT_FALSE(document->IsModified());
             const std::string password = document->GetPassword(0).empty() ? "" : "owner";

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ContentClasses.h"
+#include "DocumentFilesTestSupport.h"
 #include "DocumentOpenException.h"
 #include "DocumentSave.h"
 #include "DocumentTexts.h"
@@ -35,36 +36,15 @@ using namespace KvelDoc;
 
 namespace document_save_test {
 
+using document_files_test::EngineFiles;
+using document_files_test::ErrorsOf;
+using document_files_test::QpdfCheck;
+using document_files_test::QpdfPageCount;
+
 std::string ReadAll(const std::string& path) { return ovtest::ReadFileBytes(path); }
 
 void WriteAll(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// The texts of the document's errors, for failure messages.
-std::string ErrorsOf(Document& document) {
-    std::string texts;
-    ErrorAggregator& errors = document.GetErrorAggregator();
-    for (uint32_t index = 0; index < errors.GetCount(); ++index)
-        texts += std::string(errors.GetError(index)->what()) + "; ";
-    return texts;
-}
-
-int QpdfPageCount(const std::string& path, const std::string& password = std::string()) {
-    std::string out;
-    std::vector<std::string> args = {"qpdf", "--show-npages"};
-    if (!password.empty()) args.push_back("--password=" + password);
-    args.push_back(path);
-    if (ovtest::RunToolCapture(args, out) != 0) return -1;
-    return std::atoi(out.c_str());
-}
-
-// 0 clean, 3 warnings, 2 errors.
-int QpdfCheck(const std::string& path, const std::string& password = std::string()) {
-    std::vector<std::string> args = {"qpdf", "--check"};
-    if (!password.empty()) args.push_back("--password=" + password);
-    args.push_back(path);
-    return ovtest::RunTool(args);
 }
 
 // The pages rendered at 72 dpi, one image file's bytes per page.
@@ -110,50 +90,34 @@ public:
 class DocumentSaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
-        RegisterFileLayer();
-        ASSERT_TRUE(GOInitialize());
-        mkdir(fScratch.File("tmp").c_str(), 0700);
-        fTmp.reset(new ovtest::ScopedEnv("TMPDIR", fScratch.File("tmp")));
+        if (!fFiles.Start()) GTEST_SKIP() << "no corpus or no engine";
         Document::SetUIDelegateFactory([](Document& document) { return new StatusDelegate(document); });
         SetContentReader([this](Content&, GOContent*, GODocument*, KvelSys::StatusReporting*) { ++fParsed; });
         gStatus = &fStatus;
+        fStarted = true;
     }
     void TearDown() override {
-        if (ovtest::CorpusDir().empty()) return;
+        if (!fStarted) return;
         EXPECT_EQ(fParsed, 0);
         gStatus = nullptr;
-        SetContentReader(ContentReader());
         Document::SetUIDelegateFactory([](Document& document) { return new BaseDocumentUIDelegate(document); });
-        GOTerminate();
     }
-    std::string Corpus(const std::string& name) { return ovtest::CorpusDir() + "/" + name; }
+    std::string Corpus(const std::string& name) { return fFiles.Corpus(name); }
     std::string Copy(const std::string& from, const std::string& name) {
         const std::string to = fScratch.File(name);
         WriteAll(to, ReadAll(from));
         return to;
     }
-    // A file of `count` pages, each the first page of a corpus file.
-    std::string Pages(int count, const std::string& name) {
-        const std::string source = Corpus("160F-2019.pdf");
-        std::vector<std::string> args = {"qpdf", "--empty", "--pages"};
-        for (int i = 0; i < count; ++i) args.insert(args.end(), {source, "1"});
-        args.insert(args.end(), {"--", fScratch.File(name)});
-        EXPECT_EQ(ovtest::RunTool(args), 0);
-        return fScratch.File(name);
-    }
-    std::unique_ptr<Document> Open(const std::string& path, uint32_t flags = Document::kApplySecurity,
-                                   const KvelSys::Core::uni16string& password = {}) {
-        OpenOptions options;
-        options.flags = flags;
-        options.password = password;
-        return std::unique_ptr<Document>(new Document(KvelSys::FileSpec(path), options));
+    std::string Pages(int count, const std::string& name) { return fFiles.Pages(count, name); }
+    std::unique_ptr<Document> Open(const std::string& path, uint32_t flags = Document::kApplySecurity) {
+        return EngineFiles::Open(path, flags);
     }
 
-    ovtest::ScratchDir fScratch;
-    std::unique_ptr<ovtest::ScopedEnv> fTmp;
+    EngineFiles fFiles;
+    const ovtest::ScratchDir& fScratch = fFiles.Scratch();
     CancellingStatus fStatus;
     int fParsed = 0;
+    bool fStarted = false;
 };
 
 // A page rendered differently by a saved copy is listed apart when the

@@ -197,19 +197,6 @@ bool NeedsContentWriter(Page& page) {
 
 GBuffer SystemBytes(const KvelSys::Core::uni16string& text) { return GBuffer(Uni16ToAnsi(text).c_str()); }
 
-// The pages outside every range, as [begin, end) gaps within the count.
-PageRanges PagesOutside(const PageRanges& ranges, int32_t count) {
-    PageRanges gaps;
-    int32_t from = 0;
-    for (const PageRange& range : ranges) {
-        if (range.first >= count) break;
-        if (range.first > from) gaps.push_back({from, range.first});
-        from = std::max(from, range.second);
-    }
-    if (from < count) gaps.push_back({from, count});
-    return gaps;
-}
-
 }  // namespace
 
 SaveException::SaveException(int32_t kind) : KvelSys::Core::Error(3), fKind(kind) {}
@@ -532,7 +519,7 @@ bool Document::SaveSteps(const KvelSys::FileSpec& target, const SaveOptions& giv
         writer = view.get();
     }
     if (!options.pageRanges.empty()) {
-        const PageRanges gaps = PagesOutside(options.pageRanges, writer->GetPageCount());
+        const PageRanges gaps = ComplementRanges(options.pageRanges, writer->GetPageCount());
         for (auto gap = gaps.rbegin(); gap != gaps.rend(); ++gap)
             for (int32_t index = gap->second - 1; index >= gap->first; --index) writer->DeletePage(index);
     }
