@@ -220,6 +220,9 @@ TEST_F(DocumentSaveTest, PageRangesWriteTheirPagesOnly) {
     ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(out), options));
     EXPECT_EQ(QpdfPageCount(out), 2);
     EXPECT_EQ(document->GetPageCount(), 5u);
+    // The save read no page.
+    for (auto page = document->PagesBegin(); page != document->PagesEnd(); ++page)
+        EXPECT_FALSE((*page)->GetPdfPage()->IsRead());
     // Gaps at both ends and between ranges; ranges past the end count for nothing.
     options.pageRanges = {{0, 1}, {3, 4}, {9, 12}};
     ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(out), options));
@@ -421,8 +424,16 @@ TEST_F(DocumentSaveFailureTest, AWriteCutShort) {
         signal(SIGXFSZ, SIG_IGN);
         struct rlimit limit = {4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
-        const bool saved = document->SaveAs(KvelSys::FileSpec(target), SaveOptions());
-        return !saved && document->GetErrorAggregator().GetCount() == 1 && document->GetPageCount() == pages;
+        // Optimised, then incremental.
+        for (bool incremental : {false, true}) {
+            SaveOptions options;
+            options.incremental = incremental;
+            const uint32_t errors = document->GetErrorAggregator().GetCount();
+            const bool saved = document->SaveAs(KvelSys::FileSpec(target), options);
+            if (saved || document->GetErrorAggregator().GetCount() != errors + 1 || document->GetPageCount() != pages)
+                return false;
+        }
+        return true;
     });
     EXPECT_TRUE(ok);
     EXPECT_EQ(ReadAll(target), original);
