@@ -304,6 +304,27 @@ TEST_F(DocumentSaveTest, WorkingOnTheFileItselfAnIncrementalSaveAppends) {
     EXPECT_EQ(document->GetInfo(2), u"Subject");
 }
 
+// A document without a file saves under its title in the documents folder:
+// one file name, whatever the title holds.
+TEST_F(DocumentSaveTest, AnUntitledDocumentSavesAsOneFileOfTheDocumentsFolder) {
+    const std::string home = fScratch.File("home");
+    mkdir(home.c_str(), 0700);
+    mkdir((home + "/Documents").c_str(), 0700);
+    ovtest::ScopedEnv homeEnv("HOME", home);
+    ovtest::ScopedEnv documentsEnv("XDG_DOCUMENTS_DIR", home + "/Documents");
+    std::unique_ptr<Document> document = Open(Corpus("160F-2019.pdf"));
+    document->SetHasFile(false);
+    document->SetTitle(u"../../escaped/name.pdf");
+    ASSERT_TRUE(document->Save()) << ErrorsOf(*document);
+    std::string path;
+    document->GetFile().GetPath(path);
+    EXPECT_EQ(path.find("/escaped"), std::string::npos) << path;
+    EXPECT_EQ(path.substr(path.rfind('/') + 1), ".._.._escaped_name.pdf");
+    EXPECT_EQ(QpdfPageCount(path), 1);
+    struct stat info;
+    EXPECT_NE(::stat(fScratch.File("escaped").c_str(), &info), 0);
+}
+
 TEST_F(DocumentSaveTest, CertifiedAndPreflightSavesStopBeforeWriting) {
     std::unique_ptr<Document> document = Open(Corpus("160F-2019.pdf"));
     for (int which = 0; which < 2; ++which) {
