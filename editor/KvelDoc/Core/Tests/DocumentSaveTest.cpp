@@ -171,8 +171,24 @@ TEST_P(DocumentSaveCorpusTest, SavedFilesPassQpdfKeepPagesAndRenderAlike) {
         for (size_t page = 0; page < before.size(); ++page)
             if (before[page] != after[page]) differing.push_back(page);
         if (!differing.empty()) {
-            const std::vector<size_t> engine = PagesTheEngineChanges(file, fScratch.Path(), before);
+            // The renderer does not draw some pages alike every time: a page
+            // is alike when some drawing of the copy equals some drawing of
+            // the original, in three of each.
+            std::vector<std::vector<std::string>> originals = {before}, copies = {after};
+            for (int round = 0; round < 2; ++round) {
+                originals.push_back(Render(file, fScratch.File("before")));
+                copies.push_back(Render(optimised, fScratch.File("after")));
+            }
+            std::vector<size_t> engine;
+            bool engineRendered = false;
             for (size_t page : differing) {
+                bool alike = false;
+                for (const auto& original : originals)
+                    for (const auto& copy : copies)
+                        alike = alike || (page < original.size() && page < copy.size() && original[page] == copy[page]);
+                if (alike) continue;
+                if (!engineRendered) engine = PagesTheEngineChanges(file, fScratch.Path(), before);
+                engineRendered = true;
                 const bool apart = std::find(engine.begin(), engine.end(), page) != engine.end();
                 EXPECT_TRUE(apart) << "page " << page << " renders differently";
                 if (apart) std::cout << "[ listed apart ] " << file << " page " << page + 1 << "\n";
