@@ -162,7 +162,8 @@ TEST_P(DocumentSaveCorpusTest, SavedFilesPassQpdfKeepPagesAndRenderAlike) {
         const std::string optimised = fScratch.File("optimised.pdf");
         ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(optimised), SaveOptions()));
         EXPECT_EQ(document->GetErrorAggregator().GetCount(), 0u);
-        EXPECT_NE(QpdfCheck(optimised), 2);
+        // Clean originals give clean copies; warnings of the original may stay.
+        EXPECT_EQ(QpdfCheck(optimised) == 0 || (originalCheck == 3 && QpdfCheck(optimised) == 3), true);
         EXPECT_EQ(QpdfPageCount(optimised), pages);
         const std::vector<std::string> before = Render(file, fScratch.File("before"));
         const std::vector<std::string> after = Render(optimised, fScratch.File("after"));
@@ -204,7 +205,7 @@ TEST_P(DocumentSaveCorpusTest, SavedFilesPassQpdfKeepPagesAndRenderAlike) {
         const std::string written = ReadAll(updated);
         ASSERT_GE(written.size(), original.size());
         EXPECT_TRUE(written.compare(0, original.size(), original) == 0) << "not a byte prefix";
-        EXPECT_NE(QpdfCheck(updated), 2);
+        EXPECT_EQ(QpdfCheck(updated) == 0 || (originalCheck == 3 && QpdfCheck(updated) == 3), true);
         EXPECT_EQ(QpdfPageCount(updated), pages);
         ++saved;
     }
