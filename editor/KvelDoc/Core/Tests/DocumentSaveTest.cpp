@@ -222,11 +222,18 @@ TEST_F(DocumentSaveTest, AnOptimisedSaveWritesNoPerms) {
     std::string answer;
     ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", "-c",
                                       "import pikepdf,sys\n"
-                                      "p=pikepdf.open(sys.argv[1]);print('/Perms' in p.Root)",
-                                      out},
+                                      "p=pikepdf.open(sys.argv[1]);o=pikepdf.open(sys.argv[2])\n"
+                                      "print('/Perms' in o.Root, '/Perms' in p.Root)\n"
+                                      "print(sorted(set(o.Root.keys())-{'/Perms'})==sorted(set(p.Root.keys())-{'/Version'}))\n"
+                                      "print(sorted(o.docinfo.keys())==sorted(p.docinfo.keys()))\n"
+                                      "print(bytes(o.trailer.ID[0])==bytes(p.trailer.ID[0]), p.pdf_version==o.pdf_version)",
+                                      out, Corpus("160F-2019.pdf")},
                                      answer),
               0);
-    EXPECT_EQ(answer, "False\n");
+    // The source's catalog and Info entries but "Perms" (the version the
+    // engine may state in the catalog), its first file identifier and its
+    // version.
+    EXPECT_EQ(answer, "True False\nTrue\nTrue\nTrue True\n");
 }
 
 TEST_F(DocumentSaveTest, PageRangesWriteTheirPagesOnly) {
