@@ -54,8 +54,17 @@ function(ov_unoptimised_under_sanitizers target)
 endfunction()
 
 # How ctest runs each test program: in this many shards, or (0) test by test,
-# so that ctest reports each test on its own.
-set(OV_TEST_SHARDS 8 CACHE STRING "Processes per test program under ctest; 0: one per test")
+# so that ctest reports each test on its own. Every shard pays the program's
+# start and its suites' set-ups again, so a machine of few cores gets one
+# shard per core (nproc: the cores this process may use), at most eight.
+execute_process(COMMAND nproc OUTPUT_VARIABLE ov_cores OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT ov_cores MATCHES "^[0-9]+$" OR ov_cores LESS 2)
+  set(ov_cores 2)
+elseif(ov_cores GREATER 8)
+  set(ov_cores 8)
+endif()
+set(OV_TEST_SHARDS ${ov_cores} CACHE STRING "Processes per test program under ctest; 0: one per test")
+include(OvTestCosts)
 
 # One test program per layer: every .cpp in the listed folders (DIR for a
 # single folder), each folder on the include path. The folders are kept as
@@ -105,6 +114,12 @@ function(ov_add_layer_tests target)
       set(environment "GTEST_TOTAL_SHARDS=${OV_TEST_SHARDS}" "GTEST_SHARD_INDEX=${shard}" ${ARG_ENVIRONMENT})
       set_tests_properties(${target}.shard${shard} PROPERTIES
         ENVIRONMENT "${environment}" ${extra_properties})
+      if(DEFINED OV_TEST_COST_${target})
+        # The long programs start first, so that none is left running alone
+        # at the end of a run on few cores.
+        math(EXPR cost "${OV_TEST_COST_${target}} / ${OV_TEST_SHARDS} + 1")
+        set_tests_properties(${target}.shard${shard} PROPERTIES COST ${cost})
+      endif()
     endforeach()
   else()
     if(ARG_ENVIRONMENT)

@@ -478,12 +478,15 @@ TEST_F(FontCodesTest, Type3GlyphsGiveTheOutlinesOfWhatTheyFill) {
 }
 
 TEST_F(FontCodesTest, Type3StrokesAreSpreadByHalfTheirWidth) {
-    FontRef font = Make(Type3({{'a', "stroked"}, {'b', "both"}, {'c', "wide"}, {'d', "line"}, {'e', "round"}},
+    FontRef font = Make(Type3({{'a', "stroked"}, {'b', "both"}, {'c', "wide"}, {'d', "line"}, {'e', "round"},
+                               {'f', "dashed"}, {'g', "undrawn"}},
                               {{"stroked", "500 0 d0 10 w 0 0 100 100 re S"},
                                {"both", "500 0 d0 10 w 0 0 100 100 re B"},
                                {"wide", "500 0 d0 " + Huge() + " w 0 0 100 100 re S"},
                                {"line", "500 0 d0 10 w 0 J 0 j 0 0 m 100 0 l S"},
-                               {"round", "500 0 d0 10 w 1 J 1 j 0 0 m 100 0 l S"}}));
+                               {"round", "500 0 d0 10 w 1 J 1 j 0 0 m 100 0 l S"},
+                               {"dashed", "500 0 d0 10 w 0 J [20 10] 0 d 0 0 m 100 0 l S"},
+                               {"undrawn", "500 0 d0 10 w 0 J [0 0] 0 d 0 0 m 100 0 l S"}}));
     auto* type3 = dynamic_cast<GOType3FontResource*>(font->GetFontResource());
     ASSERT_NE(type3, nullptr);
     std::unique_ptr<KvelObj::Compound> stroke(Type3FontOutlineGetter::OutlineOfCode(*type3, 'a'));
@@ -510,6 +513,27 @@ TEST_F(FontCodesTest, Type3StrokesAreSpreadByHalfTheirWidth) {
     EXPECT_NEAR(EditorBox(*round)[0], -5000, 2);
     // A width of 10^30 is kept within the working area.
     std::unique_ptr<KvelObj::Compound> wide(Type3FontOutlineGetter::OutlineOfCode(*type3, 'c'));
+    // Dashes of 20 with gaps of 10 along 100: an outline for each dash, the
+    // last one cut short by the end of the line.
+    std::unique_ptr<KvelObj::Compound> dashed(Type3FontOutlineGetter::OutlineOfCode(*type3, 'f'));
+    ASSERT_TRUE(dashed);
+    std::vector<std::vector<int32_t>> dashes;
+    for (KvelObj::Outline* o : *dashed) {
+        const KvelDB::Box b = KvelDB::boxof(o);
+        dashes.push_back({static_cast<int32_t>(b.left), static_cast<int32_t>(b.right)});
+    }
+    std::sort(dashes.begin(), dashes.end());
+    // Database columns: measured from the first dash, placed by the box below.
+    const int32_t origin = dashes.empty() ? 0 : dashes.front().front();
+    for (auto& dash : dashes)
+        for (int32_t& x : dash) x -= origin;
+    EXPECT_EQ(dashes, (std::vector<std::vector<int32_t>>{{0, 20000}, {30000, 50000}, {60000, 80000}, {90000, 100000}}));
+    EXPECT_EQ(EditorBox(*dashed), (std::vector<int32_t>{0, -5000, 100000, 5000}));
+    // A pattern of nothing but zeros is not drawn: the line is stroked solid.
+    std::unique_ptr<KvelObj::Compound> undrawn(Type3FontOutlineGetter::OutlineOfCode(*type3, 'g'));
+    ASSERT_TRUE(undrawn);
+    EXPECT_EQ(EditorBox(*undrawn), EditorBox(*line));
+    EXPECT_EQ(CountOutlines(*undrawn), CountOutlines(*line));
 }
 
 TEST_F(FontCodesTest, Type3GlyphsThatDrawThemselvesEnd) {

@@ -48,6 +48,22 @@ inline std::shared_ptr<KvelBlend::Transparency> Blend(int32_t mode, float opacit
                                                      isolated, knockout, false);
 }
 
+// The outline of a rectangle given in points with y downward on a page of
+// that height, as a new compound.
+inline KvelObj::Compound* RectCompound(double x0, double y0, double x1, double y1, double pageHeight) {
+    KvelObj::PathBuilder builder;
+    auto at = [&](double x, double y) {
+        return KvelObj::Point(static_cast<int32_t>(x * 1000), static_cast<int32_t>((pageHeight - y) * 1000));
+    };
+    builder.MoveTo(at(x0, y0));
+    builder.LineTo(at(x1, y0));
+    builder.LineTo(at(x1, y1));
+    builder.LineTo(at(x0, y1));
+    auto* compound = new KvelObj::Compound;
+    compound->Append(KvelObj::AsOutline(builder.Close()));
+    return compound;
+}
+
 // As a collector does, the scene holds a resource manager while it builds
 // object infos. A page of w x h units of `unit` document units each (1,000 by default); outlines are given in
 // those units with y downward.

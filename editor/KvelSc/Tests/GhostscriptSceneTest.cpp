@@ -18,6 +18,7 @@
 #include "ObjectCollector.h"
 #include "OvTestSupport.h"
 #include "PathBuilder.h"
+#include "PlateComparison.h"
 
 using namespace KvelSc;
 
@@ -148,17 +149,7 @@ public:
         Spot();
         options.colourants.push_back({0.0f, KvelColor::SeparationManager::Instance().Find(kSpotName)->second});
         ScanConverter converter(geometry, {0, 0, pw, ph}, collector, options);
-        std::vector<std::vector<uint8_t>> plates(5, std::vector<uint8_t>(static_cast<size_t>(pw * ph), 255));
-        for (int32_t y = 0; y < ph; ++y) {
-            const float* line = converter.GetLine();
-            if (line == nullptr) break;
-            for (int32_t x = 0; x < pw; ++x)
-                for (int32_t i = 0; i < 5; ++i) {
-                    const float v = std::max(0.0f, std::min(1.0f, line[8 * x + i]));
-                    plates[static_cast<size_t>(i)][static_cast<size_t>(y * pw + x)] =
-                        static_cast<uint8_t>(255.0f - v * 255.0f + 0.5f);
-                }
-        }
+        std::vector<std::vector<uint8_t>> plates = scplates::ReadPlates(converter, pw, ph, 5, 8);
         renderedWidth = pw;
         renderedHeight = ph;
         return plates;
@@ -299,11 +290,6 @@ private:
     std::vector<std::string> states;
 };
 
-void WritePgm(const std::string& path, int32_t w, int32_t h, const std::vector<uint8_t>& plate) {
-    std::ofstream out(path, std::ios::binary);
-    out << "P5\n" << w << " " << h << "\n255\n";
-    out.write(reinterpret_cast<const char*>(plate.data()), static_cast<std::streamsize>(plate.size()));
-}
 
 const char* kInks[] = {"Cyan", "Magenta", "Yellow", "Black", "SceneOrange"};
 
@@ -398,30 +384,20 @@ TEST(GhostscriptSceneTest, SeparationRowsAgreeWithGhostscriptPlates) {
         for (const double dpi : {72.0, 150.0}) {
             const auto plates = scene.Render(dpi);
             const std::string prefix = dir.File("ours" + std::to_string(index) + "_" + std::to_string(int(dpi)));
-            std::vector<std::string> args{python, ovtest::SourceFile("editor/KvelSc/Tests/gs_plates_compare.py"),
-                                          std::to_string(int(dpi)), pdf, prefix};
-            for (int32_t i = 0; i < 5; ++i) {
-                WritePgm(prefix + "." + kInks[i] + ".pgm", scene.renderedWidth, scene.renderedHeight,
-                         plates[static_cast<size_t>(i)]);
-                args.push_back(kInks[i]);
-            }
+            int status = -1;
             std::string output;
-            ASSERT_EQ(ovtest::RunToolCapture(args, output), 0) << named.name;
-            std::istringstream lines(output);
-            std::string ink;
+            const auto agreements =
+                scplates::CompareWithGhostscript(python, int(dpi), pdf, prefix, scene.renderedWidth,
+                                                 scene.renderedHeight, plates, {std::begin(kInks), std::end(kInks)},
+                                                 status, output);
+            ASSERT_EQ(status, 0) << named.name;
             int32_t seen = 0;
-            while (lines >> ink) {
-                std::string rest;
-                std::getline(lines, rest);
-                std::istringstream fields(rest);
-                int32_t interior = -1;
-                double share = 0, covered = 0;
-                ASSERT_TRUE(static_cast<bool>(fields >> interior >> share >> covered))
-                    << named.name << " " << dpi << " " << ink << rest;
-                EXPECT_LE(interior, 2) << named.name << " at " << dpi << " dpi, " << ink;
-                EXPECT_GE(share, 0.99) << named.name << " at " << dpi << " dpi, " << ink;
+            for (const scplates::InkAgreement& a : agreements) {
+                ASSERT_TRUE(a.parsed) << named.name << " " << dpi << " " << a.ink << a.line;
+                EXPECT_LE(a.interior, 2) << named.name << " at " << dpi << " dpi, " << a.ink;
+                EXPECT_GE(a.share, 0.99) << named.name << " at " << dpi << " dpi, " << a.ink;
                 // Most of the page lies away from outlines.
-                EXPECT_GE(covered, 0.8) << named.name << " at " << dpi << " dpi";
+                EXPECT_GE(a.covered, 0.8) << named.name << " at " << dpi << " dpi";
                 ++seen;
             }
             EXPECT_EQ(seen, 5) << named.name << ": " << output;
@@ -452,7 +428,7 @@ TEST(GhostscriptSceneTest, AntiAliasedRowsAgreeWithMutool) {
         std::vector<std::string> args{python, ovtest::SourceFile("editor/KvelSc/Tests/gs_plates_compare.py"), "--mutool",
                                       "72", pdf, prefix};
         for (int32_t i = 0; i < 4; ++i) {
-            WritePgm(prefix + "." + kInks[i] + ".pgm", scene.renderedWidth, scene.renderedHeight,
+            scplates::WritePlate(prefix + "." + kInks[i] + ".pgm", scene.renderedWidth, scene.renderedHeight,
                      plates[static_cast<size_t>(i)]);
             args.push_back(kInks[i]);
         }

@@ -30,17 +30,7 @@ struct Page {
     }
 
     KvelObj::Compound* RectCompound(double x0, double y0, double x1, double y1) const {
-        KvelObj::PathBuilder builder;
-        auto at = [&](double x, double y) {
-            return KvelObj::Point(static_cast<int32_t>(x * 1000), static_cast<int32_t>((height - y) * 1000));
-        };
-        builder.MoveTo(at(x0, y0));
-        builder.LineTo(at(x1, y0));
-        builder.LineTo(at(x1, y1));
-        builder.LineTo(at(x0, y1));
-        auto* compound = new KvelObj::Compound;
-        compound->Append(KvelObj::AsOutline(builder.Close()));
-        return compound;
+        return scscene::RectCompound(x0, y0, x1, y1, height);
     }
 
     KvelDoc::Path* Rect(KvelDoc::ContentObject* parent, double x0, double y0, double x1, double y1,

@@ -17,6 +17,7 @@
 #include "GADoc.h"
 #include "GAFileLayer.h"
 #include "GOAnnotation.h"
+#include "GOColorValue.h"
 #include "GOContent.h"
 #include "GODocument.h"
 #include "GOForm.h"
@@ -24,6 +25,7 @@
 #include "GOPage.h"
 #include "GOObjectFactory.h"
 #include "GOPatternResource.h"
+#include "GOShading.h"
 #include "GOFunction.h"
 #include "GOInitialize.h"
 #include "OvTestSupport.h"
@@ -222,6 +224,65 @@ TEST_F(CopyPaintsTest, ShadingsAreMadeAnewEqualToTheirSources) {
     const auto copy = context.CopyPaint(coons);
     EXPECT_NE(copy, coons);
     EXPECT_TRUE(*copy == *coons);
+}
+
+// A function-based shading of a file goes with the file's content: the
+// copy taken into another document keeps a clone of its own that still
+// answers once the source document is gone.
+TEST_F(CopyPaintsTest, ADefaultShadingCopiedIntoAnotherDocumentOutlivesItsSource) {
+    const std::string painting = "/Sh0 sh";
+    const std::string ramp = "{pop}";
+    const std::string path = fScratch.File("shading.pdf");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << ovtest::PdfOfBodies(
+            {"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
+             "<</Type/Page/Parent 2 0 R/MediaBox[0 0 100 100]/Contents 4 0 R"
+             "/Resources<</Shading<</Sh0 5 0 R>>>>>>",
+             "<</Length " + std::to_string(painting.size()) + ">>stream\n" + painting + "\nendstream",
+             "<</ShadingType 1/ColorSpace/DeviceGray/Domain[0 1 0 1]/Function 6 0 R>>",
+             "<</FunctionType 4/Domain[0 1 0 1]/Range[0 1]/Length " + std::to_string(ramp.size()) + ">>stream\n" +
+                 ramp + "\nendstream"});
+    }
+    Document target;
+    std::shared_ptr<const KvelPaint::Paint> original, copy;
+    double before = -1;
+    {
+        Document source{KvelSys::FileSpec(path), OpenOptions()};
+        GSharedObject<GOPage> page = source.GetPdfDocument()->GetDocument()->GetPage(0);
+        GOContent* content = page->GetContent();
+        ASSERT_NE(content, nullptr);
+        GOShading* shading = nullptr;
+        for (int32_t i = 0; i < content->GetCount() && shading == nullptr; ++i)
+            shading = dynamic_cast<GOShading*>(content->GetAt(i));
+        ASSERT_NE(shading, nullptr);
+        GOColorNValue color(1);
+        ASSERT_TRUE(shading->GetColorAtPoint(GPointBase<double>(0.25, 0.5), color, false));
+        GTable<double> values;
+        color.AppendComponents(values);
+        before = values[0];
+        KvelPaint::DefaultShadingPaintFactory factory(KvelPaint::Paint::FunctionShading, Channels(1));
+        factory.GetEngineShading() = shading;
+        original = factory.CreatePaint();
+        CopyContext context(&target, 0);
+        copy = context.CopyPaint(original);
+        ASSERT_NE(copy, nullptr);
+        const auto& copied = static_cast<const KvelPaint::DefaultShadingPaint&>(*copy);
+        EXPECT_NE(copied.GetEngineShading(), shading);
+        EXPECT_EQ(copied.GetEngineShading(), copied.GetOwnedEngineShading().get());
+        // A factory made from the copy hands the clone on with the paint.
+        const auto again = KvelPaint::DefaultShadingPaintFactory(copied).CreatePaint();
+        EXPECT_TRUE(*again == *copy);
+    }
+    const auto& copied = static_cast<const KvelPaint::DefaultShadingPaint&>(*copy);
+    ASSERT_NE(copied.GetEngineShading(), nullptr);
+    GOColorNValue color(1);
+    ASSERT_TRUE(const_cast<GOShading*>(copied.GetEngineShading())->GetColorAtPoint(GPointBase<double>(0.25, 0.5), color,
+                                                                               false));
+    GTable<double> values;
+    color.AppendComponents(values);
+    EXPECT_DOUBLE_EQ(values[0], before);
+    EXPECT_DOUBLE_EQ(before, 0.25);
 }
 
 TEST_F(CopyPaintsTest, APictureTakenIntoAnotherDocumentUsesItsInstanceAndComesBackToTheFirst) {

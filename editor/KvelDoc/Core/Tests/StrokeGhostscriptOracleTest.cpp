@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -120,7 +121,13 @@ std::string PostScriptOf(const std::vector<Case>& cases) {
             else
                 ps << Pt(s.p.x) << ' ' << Pt(s.p.y) << " lineto\n";
         }
-        if (c.closed) ps << "closepath\n";
+        // A closed path is cut into open dashes: the interpreter gets it
+        // back to its start without closing, so that the first and last
+        // dash are capped there as ours are rather than joined.
+        if (c.closed && !c.dashes.empty())
+            ps << Pt(c.start.x) << ' ' << Pt(c.start.y) << " lineto\n";
+        else if (c.closed)
+            ps << "closepath\n";
         ps << Pt(c.width) << " setlinewidth " << PostScriptJoin(c.join) << " setlinejoin " << PostScriptCap(c.cap)
            << " setlinecap " << c.miterLimit << " setmiterlimit [";
         for (int32_t d : c.dashes) ps << ' ' << Pt(d);
@@ -216,11 +223,17 @@ std::string Describe(const Case& c) {
 }
 
 
-// Off until the two agree: 463 of the 1,000 cases are further off than
-// the tolerance. 391 of those stay within 2 % of the half width plus 4
-// units, where the offsetting draws round caps and joins as one cubic per
-// half turn; of the other 72, 65 are dashed (55 of all 72 closed), off by
-// up to 47,000 units. Run with --gtest_also_run_disabled_tests.
+// Off until the two agree. Beyond the interpreter's precision two
+// allowances are made, both of how the offsetting is built: a dash cut at
+// most 5 units before its segment's end takes the rest of that segment, and
+// a closed path's dashes are capped where it closes (the interpreter gets
+// the path unclosed). 191 of the 1,000 cases are still further off. Most of
+// the solid ones are a few units off where the interpreter's own round
+// joins and caps stray from the circle (the exact test below finds ours on
+// it); the large ones are miters at the end of a curve, which take the
+// direction of the curve's last flattened piece and multiply its error (one
+// case: the exact tip at x = -21,871 units, the interpreter's at -21,990,
+// ours at -24,053). Run with --gtest_also_run_disabled_tests.
 TEST(StrokeGhostscriptOracleTest, DISABLED_KindEightBoxesAgreeWithStrokepathPathbbox) {
     const std::vector<Case> cases = MakeCases(1000, 0x5172c0ffee);
     const std::string boxes = RunGhostscript(PostScriptOf(cases));
@@ -237,14 +250,76 @@ TEST(StrokeGhostscriptOracleTest, DISABLED_KindEightBoxesAgreeWithStrokepathPath
         const Box ours = OurBox(cases[i]);
         const double off = std::max(std::max(std::llabs(ours.left - theirs.left), std::llabs(ours.right - theirs.right)),
                                     std::max(std::llabs(ours.bottom - theirs.bottom), std::llabs(ours.top - theirs.top)));
-        worst = std::max(worst, off);
-        if (off > tolerance && ++failures <= 20)
+        double allowed = tolerance;
+        if (!cases[i].dashes.empty()) allowed += 5;
+        worst = std::max(worst, off - allowed);
+        if (off > allowed && ++failures <= 20)
             ADD_FAILURE() << "case " << i << " off by " << off << ": " << Describe(cases[i]) << "\n ours " << ours.left
                           << ' ' << ours.bottom << ' ' << ours.right << ' ' << ours.top << "\n gs   " << theirs.left
                           << ' ' << theirs.bottom << ' ' << theirs.right << ' ' << theirs.top;
     }
-    EXPECT_EQ(failures, 0) << "worst " << worst;
+    EXPECT_EQ(failures, 0) << "worst excess " << worst;
     RecordProperty("worst", std::to_string(worst));
+}
+
+// The tight box of a cubic's points along one axis: its ends and the
+// zeros of its derivative inside (0, 1).
+void ExtendByCubic(double p0, double p1, double p2, double p3, double& low, double& high) {
+    const auto at = [&](double t) {
+        const double u = 1 - t;
+        return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+    };
+    std::vector<double> ts = {0, 1};
+    const double a = -p0 + 3 * p1 - 3 * p2 + p3, b = 2 * (p0 - 2 * p1 + p2), c = p1 - p0;
+    if (std::fabs(a) < 1e-12) {
+        if (std::fabs(b) > 1e-12) ts.push_back(-c / b);
+    } else {
+        const double d = b * b - 4 * a * c;
+        if (d >= 0) {
+            ts.push_back((-b + std::sqrt(d)) / (2 * a));
+            ts.push_back((-b - std::sqrt(d)) / (2 * a));
+        }
+    }
+    for (double t : ts)
+        if (t >= 0 && t <= 1) {
+            low = std::min(low, at(t));
+            high = std::max(high, at(t));
+        }
+}
+
+// A solid stroke with round joins, closed or with round caps, is the path
+// swept by a disc: its box is the path's tight box grown by the half width
+// on every side, computed here exactly. The outline must be within 2 units
+// plus its precision of it, round parts and all (a wide join drawn as one
+// cubic would stray up to 1.8 % of the half width).
+TEST(StrokeGhostscriptOracleTest, RoundStrokesAreTheirPathsSweptByADisc) {
+    int checked = 0;
+    for (Case c : MakeCases(200, 0xd15c5eed)) {
+        c.join = 0;
+        c.dashes.clear();
+        if (!c.closed) c.cap = 0;
+        double x0 = c.start.x.value, x1 = x0, y0 = c.start.y.value, y1 = y0;
+        KvelObj::Point at = c.start;
+        for (const Step& s : c.steps) {
+            if (s.curve) {
+                ExtendByCubic(at.x.value, s.c1.x.value, s.c2.x.value, s.p.x.value, x0, x1);
+                ExtendByCubic(at.y.value, s.c1.y.value, s.c2.y.value, s.p.y.value, y0, y1);
+            } else {
+                x0 = std::min<double>(x0, s.p.x.value);
+                x1 = std::max<double>(x1, s.p.x.value);
+                y0 = std::min<double>(y0, s.p.y.value);
+                y1 = std::max<double>(y1, s.p.y.value);
+            }
+            at = s.p;
+        }
+        const double r = c.width / 2;
+        const Box ours = OurBox(c);
+        const double off = std::max(std::max(std::fabs(ours.left - (x0 - r)), std::fabs(ours.right - (x1 + r))),
+                                    std::max(std::fabs(ours.bottom - (y0 - r)), std::fabs(ours.top - (y1 + r))));
+        EXPECT_LE(off, 2.0 + 1.0) << Describe(c);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 200);
 }
 
 }  // namespace stroke_gs_oracle

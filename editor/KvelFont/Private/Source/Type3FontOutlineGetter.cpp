@@ -10,7 +10,9 @@
 #include "GException.h"
 #include "GMatrixBase.h"
 #include "GOInlineImage.h"
+#include "GOLineState.h"
 #include "GOPath.h"
+#include "GOPathGeometry.h"
 #include "GOSubPath.h"
 #include "GOType3FontResource.h"
 #include "GOType3GlyphContent.h"
@@ -135,6 +137,38 @@ void AppendSubPath(KvelObj::Compound& compound, const GOSubPath& subPath, const 
     finish();
 }
 
+// The dashes of the sub-paths under the path's dash pattern, each an open
+// contour of lines and curves mapped by the matrix; the engine cuts them
+// (a closed sub-path's first and last dash meet where it closes). A pattern
+// the engine does not draw leaves the sub-paths whole.
+void AppendDashes(KvelObj::Compound& compound, const GOPath& path, const GOLineState& lineState, const Affine& m) {
+    GOPathContourSet contours, dashed;
+    for (int32_t i = 0; i < path.GetSubPathCount(); ++i) {
+        const GOSubPath* subPath = path.GetSubPath(i);
+        if (!subPath) continue;
+        GOPathContour contour;
+        GOPathGeometry::MakeSegments(subPath->GetPathData(), contour);
+        if (!contour.IsEmpty()) contours.Append(contour);
+    }
+    const double far = 1e300;
+    GOPathGeometry::Dash(contours, dashed, lineState, GRectBase<double>(-far, -far, far, far));
+    for (int32_t k = 0; k < dashed.Count(); ++k) {
+        const GOPathContour& dash = dashed[k];
+        if (dash.IsEmpty()) continue;
+        KvelObj::PathBuilder builder;
+        builder.MoveTo(m.Map(dash[0].start.x, dash[0].start.y));
+        for (int32_t j = 0; j < dash.Count(); ++j) {
+            const GOPathSegment& s = dash[j];
+            if (s.kind == GOPathSegment::kCurve)
+                builder.CurveTo(m.Map(s.control1.x, s.control1.y), m.Map(s.control2.x, s.control2.y),
+                                m.Map(s.end.x, s.end.y));
+            else
+                builder.LineTo(m.Map(s.end.x, s.end.y));
+        }
+        Append(compound, dash[0].closed != 0 ? builder.Close() : builder.Finish());
+    }
+}
+
 // Half a line width as the spread distance, the width kept within the
 // span of the editor's working area.
 int32_t HalfWidth(double width) {
@@ -226,8 +260,12 @@ void Type3FontOutlineGetter::VisitPath(GOPath* path) {
     // The stroke first, then the fill.
     if (path->IsStroked()) {
         KvelObj::Compound contours;
-        for (int32_t i = 0; i < path->GetSubPathCount(); ++i)
-            if (const GOSubPath* subPath = path->GetSubPath(i)) AppendSubPath(contours, *subPath, m);
+        const GOLineState* lineState = path->GetLineState();
+        if (lineState != nullptr && !lineState->GetDashArray().IsEmpty())
+            AppendDashes(contours, *path, *lineState, m);
+        else
+            for (int32_t i = 0; i < path->GetSubPathCount(); ++i)
+                if (const GOSubPath* subPath = path->GetSubPath(i)) AppendSubPath(contours, *subPath, m);
         std::unique_ptr<KvelObj::Compound> stroke(
             StrokeOutline(contours, path->GetLineWidth(), path->GetLineJoin(), path->GetLineCap(), path->GetMiterLimit()));
         if (stroke)

@@ -121,8 +121,12 @@ bool CircularShadingPaint::IsEqual(const Paint& other) const {
 DefaultShadingPaint::DefaultShadingPaint(Type type, const Transformation& transformation,
                                          const Background& background, const KvelColor::ChannelList& channels,
                                          const PdfRectangle& box, const GOShading* source, const GOShading* shading,
-                                         const std::shared_ptr<KvelColor::ICCProfile>& profile)
-    : ShadingPaint(type, transformation, background, channels, box, source), fShading(shading), fProfile(profile) {}
+                                         const std::shared_ptr<KvelColor::ICCProfile>& profile,
+                                         const std::shared_ptr<const GOShading>& owned)
+    : ShadingPaint(type, transformation, background, channels, box, source),
+      fShading(owned ? owned.get() : shading),
+      fOwned(owned),
+      fProfile(profile) {}
 
 std::shared_ptr<PaintFactory> DefaultShadingPaint::CreateFactory() const {
     return std::make_shared<DefaultShadingPaintFactory>(*this);
@@ -175,11 +179,12 @@ DefaultShadingPaintFactory::DefaultShadingPaintFactory(Paint::Type type, const K
     : ShadingPaintFactory(type, channels) {}
 
 DefaultShadingPaintFactory::DefaultShadingPaintFactory(const DefaultShadingPaint& paint)
-    : ShadingPaintFactory(paint), fShading(paint.GetEngineShading()) {}
+    : ShadingPaintFactory(paint), fShading(paint.GetEngineShading()), fOwned(paint.GetOwnedEngineShading()) {}
 
 std::shared_ptr<const Paint> DefaultShadingPaintFactory::CreatePaint() const {
     return std::make_shared<DefaultShadingPaint>(GetType(), GetTransformation(), GetBackground(), GetChannelList(),
-                                                 GetBoundingBox(), GetSource(), fShading, fProfile);
+                                                 GetBoundingBox(), GetSource(), fShading, fProfile,
+                                                 fShading == fOwned.get() ? fOwned : nullptr);
 }
 
 }  // namespace KvelPaint

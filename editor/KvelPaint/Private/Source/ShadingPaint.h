@@ -133,17 +133,22 @@ class DefaultShadingPaint : public ShadingPaint {
 public:
     DefaultShadingPaint(Type type, const Transformation& transformation, const Background& background,
                         const KvelColor::ChannelList& channels, const PdfRectangle& box, const GOShading* source,
-                        const GOShading* shading, const std::shared_ptr<KvelColor::ICCProfile>& profile);
+                        const GOShading* shading, const std::shared_ptr<KvelColor::ICCProfile>& profile,
+                        const std::shared_ptr<const GOShading>& owned = nullptr);
 
     std::shared_ptr<PaintFactory> CreateFactory() const override;
     // The engine shadings by identity; the profile does not count.
     bool IsEqual(const Paint& other) const override;
 
     const GOShading* GetEngineShading() const { return fShading; }
+    // The shading when the paint keeps it alive itself (a copy made for
+    // another document); null when a document's content owns it.
+    const std::shared_ptr<const GOShading>& GetOwnedEngineShading() const { return fOwned; }
     const std::shared_ptr<KvelColor::ICCProfile>& GetICCProfile() const { return fProfile; }
 
 private:
     const GOShading* fShading;
+    std::shared_ptr<const GOShading> fOwned;
     std::shared_ptr<KvelColor::ICCProfile> fProfile;
 };
 
@@ -206,11 +211,18 @@ public:
     std::shared_ptr<const Paint> CreatePaint() const override;
 
     const GOShading*& GetEngineShading() { return fShading; }
+    // A shading the paints made from here keep alive: one cloned out of the
+    // document it was read from.
+    void SetOwnedEngineShading(const std::shared_ptr<const GOShading>& shading) {
+        fOwned = shading;
+        fShading = shading.get();
+    }
     void SetICCProfile(const std::shared_ptr<KvelColor::ICCProfile>& profile) { fProfile = profile; }
     const std::shared_ptr<KvelColor::ICCProfile>& GetICCProfile() const { return fProfile; }
 
 private:
     const GOShading* fShading = nullptr;
+    std::shared_ptr<const GOShading> fOwned;
     std::shared_ptr<KvelColor::ICCProfile> fProfile;
 };
 

@@ -7,6 +7,7 @@
 #include "Document.h"
 #include "ErrorAggregator.h"
 #include "PatternPaint.h"
+#include "SoftMaskGetter.h"
 #include "Uni16Conversions.h"
 
 namespace KvelSc {
@@ -242,9 +243,11 @@ void ObjectCollectorImpl::AppendFill(KvelDoc::ContentObject& object, const Objec
             document->GetErrorAggregator().LogErrors(list.begin(), list.end());
         };
     }
+    if (IsMaskRefused(transparency.get(), fDepth)) return;
+    const std::shared_ptr<Collector> mask = CreateMaskCollector(fGeometry, Truncated(box), transparency, fDepth);
     // The document's own output space is not known to the model yet: every
     // object paints in the default context.
-    fRoot->children.push_back(std::make_shared<FillableObjectInfo>(&object, CurrentClip(), box, transparency, nullptr,
+    fRoot->children.push_back(std::make_shared<FillableObjectInfo>(&object, CurrentClip(), box, transparency, mask,
                                                                    usesSecondOpacity, fillRule, paint, PaintContext(),
                                                                    handler, isTrap, outlines));
 }
@@ -302,8 +305,9 @@ void ObjectCollectorImpl::AppendGroup(KvelDoc::ContentObject& object, const Obje
                                       const std::shared_ptr<ObjectInfoContainer>& children,
                                       const KvelObj::Compound* coverage, int32_t coverageRule,
                                       bool usesSecondOpacity) {
-    if (children->children.empty()) return;
-    fRoot->children.push_back(std::make_shared<GroupObjectInfo>(&object, CurrentClip(), box, transparency, nullptr,
+    if (children->children.empty() || IsMaskRefused(transparency.get(), fDepth)) return;
+    const std::shared_ptr<Collector> mask = CreateMaskCollector(fGeometry, Truncated(box), transparency, fDepth);
+    fRoot->children.push_back(std::make_shared<GroupObjectInfo>(&object, CurrentClip(), box, transparency, mask,
                                                                 usesSecondOpacity, coverageRule, children, coverage));
 }
 

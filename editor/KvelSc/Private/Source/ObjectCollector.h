@@ -79,6 +79,9 @@ public:
     const ConverterGeometry& Geometry() const { return fGeometry; }
     const DocumentRectangle& CollectionRectangle() const { return fRectangle; }
     std::shared_ptr<ObjectInfoContainer>& Root() { return fRoot; }
+    // Group and mask levels of their own above this collection.
+    int32_t Depth() const { return fDepth; }
+    void SetDepth(int32_t depth) { fDepth = depth; }
 
     // Document coordinates to a sample box.
     ObjectInfo::Box ToSampleBox(const DocumentRectangle& r) const;

@@ -1,5 +1,7 @@
 #include "ObjectInfo.h"
 
+#include "SoftMaskGetter.h"
+
 namespace KvelSc {
 
 ObjectInfo::ObjectInfo(const KvelDoc::ContentObject* object, const Box& box,
@@ -15,5 +17,16 @@ ObjectInfo::ObjectInfo(const KvelDoc::ContentObject* object, const Box& box,
       maskContent(maskContent) {}
 
 ObjectInfo::~ObjectInfo() = default;
+
+void ObjectInfo::CreateSoftMaskGetter(ScanConverterImpl& converter) {
+    softMaskGetter = MakeSoftMaskGetter(converter, *this, transparency.get(), maskContent);
+    maskLine = MaskLine();
+}
+
+void ObjectInfo::PrepareSoftMaskLine(double y) {
+    if (!softMaskGetter) return;
+    softMaskGetter->PrepareLine(y);
+    maskLine = softMaskGetter->Line();
+}
 
 }  // namespace KvelSc

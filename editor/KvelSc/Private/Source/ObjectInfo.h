@@ -33,6 +33,9 @@ struct MaskLine {
     const RunMap* runs = nullptr;
     int32_t offset = 0;
     const float* coverage = nullptr;
+    // In a knockout group a masked object knocks out what lies below it
+    // even where the mask hides it: pieces of mask 0 are kept.
+    bool keepsHidden = false;
 };
 
 class ObjectInfo {
@@ -53,6 +56,10 @@ public:
     virtual void Render(RenderTarget& target, const SpanEntry& entry, RunMap& runMap) = 0;
 
     bool HasSoftMask() const { return softMaskGetter != nullptr; }
+    // Builds the soft-mask getter of a masked object (none without a mask).
+    void CreateSoftMaskGetter(ScanConverterImpl& converter);
+    // Renders the mask's line y and points the span emission at it.
+    void PrepareSoftMaskLine(double y);
 
     const KvelDoc::ContentObject* contentObject;
     Box boundingBox;

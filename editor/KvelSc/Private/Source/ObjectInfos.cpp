@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "SoftMaskGetter.h"
 #include "Thresholds.h"
 #include "Transparency.h"
 
@@ -55,6 +56,7 @@ FillableObjectInfo::FillableObjectInfo(const KvelDoc::ContentObject* object, con
 }
 
 void FillableObjectInfo::Activate(ScanConverterImpl& owner) {
+    CreateSoftMaskGetter(owner);
     const ConverterSettings& settings = owner.Settings();
     for (const KvelObj::Compound* list : outlineLists) {
         if (list != nullptr)
@@ -71,6 +73,7 @@ void FillableObjectInfo::Activate(ScanConverterImpl& owner) {
 
 void FillableObjectInfo::AddLineSpan(const ConverterSettings& settings, SpanSweep& sweep, double y, const Span& span) {
     uint32_t state = OpaqueState(transparency.get(), UsesSecondOpacity != 0);
+    PrepareSoftMaskLine(y);
     if (IsTrap) state |= kTrap;
     paintGetter->AddSpan(settings, sweep.Spans(), this, y, span, state, paintGetter.get());
 }
@@ -91,7 +94,7 @@ void FillableObjectInfo::Render(RenderTarget& target, const SpanEntry& entry, Ru
 void FillableObjectInfo::CompositeRun(RenderTarget& target, PaintGetter& getter, const Span& span, uint32_t s,
                                       uint32_t m) {
     ScanLine& line = *target.line;
-    const float* maskValues = target.sourceShape;
+    const float* maskValues = HasSoftMask() ? softMaskGetter->MaskValues(span.x) : target.sourceShape;
     const bool varies = (m & (kColourVaries | kCoverageVaries)) != 0;
     const Span work{span.x, varies ? span.count : std::min<int32_t>(span.count, 1)};
     if (work.count < 1) return;
@@ -114,6 +117,8 @@ void FillableObjectInfo::CompositeRun(RenderTarget& target, PaintGetter& getter,
         line.FillRunCoverage(work.x, work.count);
     } else {
         getter.GetSpanValues(target, work, target.sourceColour, target.sourceAlpha);
+        if (getter.HasAlpha() && HasSoftMask())
+            for (int32_t i = 0; i < work.count; ++i) target.sourceAlpha[i] *= maskValues[i];
         const float* alpha = getter.HasAlpha() ? target.sourceAlpha : maskValues;
         const float* shape = transparency && transparency->IsAlphaIsShape() ? alpha : target.sourceShape;
         const SourceTransparency st = ToSourceTransparency(transparency.get());
@@ -145,6 +150,7 @@ int32_t Truncate(double v) {
 }  // namespace
 
 void GroupObjectInfo::Activate(ScanConverterImpl& owner) {
+    CreateSoftMaskGetter(owner);
     const ConverterSettings& settings = owner.Settings();
     const double x0 = std::max(TowardZeroDown(boundingBox.x0), settings.left);
     const double y0 = std::max(TowardZeroDown(boundingBox.y0), settings.top);
@@ -176,6 +182,7 @@ void GroupObjectInfo::Activate(ScanConverterImpl& owner) {
 
 void GroupObjectInfo::AddLineSpan(const ConverterSettings&, SpanSweep& sweep, double y, const Span& span) {
     if (IsEmptyRectangle() || !nested) return;
+    PrepareSoftMaskLine(y);
     while (nested->CurrentY() < y)
         if (!nested->Advance()) break;
     uint32_t state = OpaqueState(transparency.get(), UsesSecondOpacity != 0);
@@ -213,6 +220,7 @@ void GroupObjectInfo::Render(RenderTarget& target, const SpanEntry& entry, RunMa
     RebuildGroupRuns(entry, runMap);
     nested->PaintLine();
     scanLine->RemoveBackdropContribution();
+    ApplySoftMask();
     const RunMap::Map& inner = nested->GetRunMap().Runs();
     for (const Run& run : entry.second) {
         const int32_t from = run.x - xOffset, to = run.x + run.width - xOffset;
@@ -230,6 +238,15 @@ void GroupObjectInfo::Render(RenderTarget& target, const SpanEntry& entry, RunMa
                 CompositeGroupRun(target, {p->first, std::next(p)->first - p->first}, s, p->second);
         }
     }
+}
+
+void GroupObjectInfo::ApplySoftMask() {
+    if (!HasSoftMask()) return;
+    const float* mask = softMaskGetter->MaskValues(xOffset);
+    const int32_t width = groupRectangle.Width();
+    for (int32_t i = 0; i < width; ++i) scanLine->lineAlpha[i] *= mask[i];
+    if (transparency && transparency->IsAlphaIsShape())
+        for (int32_t i = 0; i < width; ++i) scanLine->lineShape[i] *= mask[i];
 }
 
 void GroupObjectInfo::CompositeGroupRun(RenderTarget& target, const Span& span, uint32_t s, uint32_t m) {

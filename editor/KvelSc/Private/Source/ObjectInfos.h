@@ -84,6 +84,8 @@ public:
 
 private:
     void RebuildGroupRuns(const SpanEntry& entry, const RunMap& parent);
+    // The group's alpha (and, with alpha as shape, its shape) times the mask.
+    void ApplySoftMask();
     void CompositeGroupRun(RenderTarget& target, const Span& span, uint32_t s, uint32_t m);
 };
 

@@ -25,6 +25,10 @@ uint32_t CoverageState(uint32_t state, float m) { return m > kOne ? state : (sta
 
 constexpr uint32_t kVaryingPiece = kCoverageVaries | kPartlyTransparent;
 
+// A piece the mask hides, kept in a knockout group: composited pixel by
+// pixel, where a source of no alpha still knocks out by its shape.
+constexpr uint32_t kHiddenPiece = kVaryingPiece;
+
 int32_t PaintOrderOf(const SpanRecord* s) { return s->objectInfo != nullptr ? s->objectInfo->paintOrder : 0; }
 
 }  // namespace
@@ -71,7 +75,10 @@ void EmitMaskedSpan(SpanList& list, ObjectInfo* info, const Span& span, const vo
                 while (j < end && std::fabs(mask.coverage[j - c] - m) < kZero) ++j;
                 if (j - i > 4) {
                     if (p < i) emit(p, i - p, state | kVaryingPiece);
-                    if (!(m < kZero)) emit(i, j - i, CoverageState(state, m));
+                    if (!(m < kZero))
+                        emit(i, j - i, CoverageState(state, m));
+                    else if (mask.keepsHidden)
+                        emit(i, j - i, state | kHiddenPiece);
                     p = j;
                 }
                 i = j;
@@ -79,7 +86,10 @@ void EmitMaskedSpan(SpanList& list, ObjectInfo* info, const Span& span, const vo
             if (p < end) emit(p, end - p, state | kVaryingPiece);
         } else {
             const float m = mask.coverage[h - c];
-            if (!(m < kZero)) emit(h, g - f, CoverageState(state, m));
+            if (!(m < kZero))
+                emit(h, g - f, CoverageState(state, m));
+            else if (mask.keepsHidden)
+                emit(h, g - f, state | kHiddenPiece);
         }
     }
 }

@@ -90,10 +90,44 @@ void CSpread::AddCurve(const double record[8]) {
     fEmitted = true;
 }
 
-// The arc around the centre from centre + from to centre + to as one cubic.
-// Radius vectors that round to one point give just the end; a half turn is
-// drawn as two quarter turns (the single-curve formula divides by |u + v|).
+// The arc around the centre from centre + from to centre + to, in as few
+// equal cubics as keep it within the tolerance of the circle: one cubic of
+// angle a strays (2/27) sin^6(a/4) / cos^2(a/4) of its radius outwards, 1.8 %
+// for a half turn, so wide joins and caps of large strokes take several.
 void CSpread::Arc(Vec centre, Vec u, Vec v) {
+    const double cross = u.x * v.y - u.y * v.x;
+    const double angle = std::atan2(cross, Dot(u, v));
+    const double radius = std::sqrt(std::max(Dot(u, u), Dot(v, v)));
+    const auto strays = [radius](double a) {
+        const double s = std::sin(a / 4), c = std::cos(a / 4);
+        return radius * (2.0 / 27.0) * std::pow(s, 6) / (c * c);
+    };
+    const double tolerance = fTolerance > 0 ? fTolerance : 1.0;
+    int pieces = 1;
+    while (pieces < 64 && strays(std::fabs(angle) / pieces) > tolerance) ++pieces;
+    if (pieces == 1 || !std::isfinite(angle)) {
+        ArcPiece(centre, u, v);
+        return;
+    }
+    const double lu = std::sqrt(Dot(u, u)), lv = std::sqrt(Dot(v, v));
+    const double turn = angle / pieces;
+    const double ux = lu > 0 ? u.x / lu : 0, uy = lu > 0 ? u.y / lu : 0;
+    Vec from = u;
+    for (int i = 1; i <= pieces; ++i) {
+        Vec to = v;
+        if (i < pieces) {
+            const double a = turn * i, length = lu + (lv - lu) * i / pieces;
+            to = Vec{length * (ux * std::cos(a) - uy * std::sin(a)), length * (ux * std::sin(a) + uy * std::cos(a))};
+        }
+        ArcPiece(centre, from, to);
+        from = to;
+    }
+}
+
+// The arc as one cubic. Radius vectors that round to one point give just
+// the end; a half turn is drawn as two quarter turns (the single-curve
+// formula divides by |u + v|).
+void CSpread::ArcPiece(Vec centre, Vec u, Vec v) {
     const double rx = std::round(v.x - u.x);
     const double ry = std::round(u.y - v.y);
     if (rx == 0 && ry == 0) {
@@ -105,8 +139,8 @@ void CSpread::Arc(Vec centre, Vec u, Vec v) {
     const double u2 = Dot(u, u);
     if (!(sum2 > u2 * 1e-12)) {
         const Vec middle{u.y, -u.x};
-        Arc(centre, u, middle);
-        Arc(centre, middle, v);
+        ArcPiece(centre, u, middle);
+        ArcPiece(centre, middle, v);
         return;
     }
     // g is the cotangent of half the arc's angle, signed by its turn: the

@@ -89,6 +89,7 @@ private:
     void InnerJoin(Vec p, Vec pn, Vec n, Vec tp);
     void Cap(Vec p);
     void Arc(Vec centre, Vec from, Vec to);
+    void ArcPiece(Vec centre, Vec from, Vec to);
     void LoopCheck(Vec q);
     void EmitLoop();
     void JoinPoint(Vec q);

@@ -163,14 +163,22 @@ bool GOInkCoverageCalculator::Scan(int32_t cellWidth, int32_t cellHeight, int32_
     GTable<double> values;
     bool ended = false;
     int64_t rowsLeft = fHeight;
-    // The cells of one row, grown only as far as data reaches them.
+    // The channels that count, after the gray one of an inverted image.
+    std::vector<int32_t> counted;
+    for (int32_t c = fInverted ? 1 : 0; c < fChannels && c < perPixel; ++c)
+        if (fCounted[static_cast<size_t>(c)]) counted.push_back(c);
+    // The cells of one row, as far as data reaches them.
     auto readCellRow = [&](std::vector<double>& cells) -> bool {
-        cells.clear();
-        if (ended || rowsLeft <= 0) return false;
+        cells.assign(static_cast<size_t>(measuredColumns), 0.0);
+        if (ended || rowsLeft <= 0) {
+            cells.clear();
+            return false;
+        }
         const int64_t sampleRows = std::min<int64_t>(ch, rowsLeft);
         rowsLeft -= sampleRows;
         int64_t pixels = sampleRows * width;
-        int64_t x = 0;
+        int64_t x = 0, cellStart = 0;
+        size_t cell = 0, reached = 0;
         bool any = false;
         while (pixels > 0) {
             const int32_t ask = static_cast<int32_t>(std::min<int64_t>(pixels, kGOInkRunPixels));
@@ -189,16 +197,21 @@ bool GOInkCoverageCalculator::Scan(int32_t cellWidth, int32_t cellHeight, int32_
                 // A gray channel counts as 1 minus its value; the channels
                 // after it (a rendered page's spots) as they are.
                 double ink = fInverted ? 1.0 - v[0] : 0.0;
-                for (int32_t c = fInverted ? 1 : 0; c < fChannels && c < perPixel; ++c)
-                    if (fCounted[static_cast<size_t>(c)]) ink += v[c];
-                const size_t cell = static_cast<size_t>(x / cw);
-                if (cell >= cells.size()) cells.resize(cell + 1, 0.0);
+                for (const int32_t c : counted) ink += v[c];
                 cells[cell] += ink;
-                if (++x == width) x = 0;
+                reached = std::max(reached, cell + 1);
+                if (++x == width) {
+                    x = cellStart = 0;
+                    cell = 0;
+                } else if (x - cellStart == cw) {
+                    cellStart = x;
+                    ++cell;
+                }
             }
             pixels -= got;
         }
-        for (double& cell : cells) cell /= area;
+        cells.resize(reached);
+        for (double& sum : cells) sum /= area;
         return any;
     };
 

@@ -9,6 +9,7 @@
 #include "DocumentTexts.h"
 #include "PatternTiling.h"
 #include "PdfBindings.h"
+#include "SelectionWatcher.h"
 #include "Uni16Conversions.h"
 
 namespace KvelDoc {
@@ -107,6 +108,7 @@ Content::Content(Content& source, CopyContext& context) : Content(context.GetTar
 
 Content::~Content() {
     ChangesNotifier::Instance().ForgetContent(this);
+    SelectionWatcher::ContentDestroyed(this);
     // The tree deletes every object in it; nothing reports meanwhile.
     fSelection.reset();
     fObjects.clear();
@@ -293,6 +295,7 @@ int32_t Selection::GetExtent() {
 void Content::UnregisterObject(ContentObject* object) {
     // The selection lists plain pointers: it must not hand this one out.
     if (fSelection) fSelection->MarkStale();
+    SelectionWatcher::ObjectLeft(this);
     const auto found = fObjects.find(object->GetID());
     if (found != fObjects.end() && found->second == object) fObjects.erase(found);
 }

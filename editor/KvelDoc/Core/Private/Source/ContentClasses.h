@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BasicProperties.h"
 #include "ColorList.h"
+#include "Dictionary.h"
 #include "ForwardIterator.h"
 #include "KvelDB.h"
 #include "Object.h"
@@ -422,10 +424,32 @@ public:
 
 class Path : public Shape {
 public:
+    using OutlineIterator = KvelObj::Compound::iterator;
+
     Path() = default;
     Path(const Path& source, CopyContext& context) : Shape(source, context) {}
+    // Each makes the given geometry the path's only source compound: a new
+    // compound holding the outline (none: an empty compound), the compound
+    // itself, or the source shape's attributes with the compound. The path
+    // takes the outline or compound over.
+    explicit Path(KvelObj::Outline* outline);
+    explicit Path(KvelObj::Compound* compound);
+    Path(const Shape& source, KvelObj::Compound* compound, CopyContext& context);
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
     ContentObject* Clone(CopyContext& context) const override { return new Path(*this, context); }
+
+    // The outlines of the first source compound; begin equals end without one.
+    OutlineIterator OutlinesBegin();
+    OutlineIterator OutlinesEnd();
+    // Appends to the first source compound (made when there is none).
+    OutlineIterator AppendOutline(KvelObj::Outline* outline);
+    // Unlinks the outline without deleting it: the caller owns it then.
+    OutlineIterator EraseOutline(OutlineIterator at);
+
+private:
+    KvelObj::Compound* FirstSourceCompound();
+    void ReplaceSourceGeometry(KvelObj::Compound* compound);
+    void OutlinesChangedReported();
 };
 
 class Text : public Strokable {
@@ -505,20 +529,50 @@ private:
     std::shared_ptr<KvelImg::OpiInfo> fOpiInfo;
 };
 
+// A named top-level group of a content, which the layers palette shows,
+// hides, locks and keeps from printing. Its name is its scriptable name;
+// hidden and locked are the selectable flags. Never a user group.
 class Layer : public Group {
 public:
-    Layer() = default;
-    Layer(const Layer& source, CopyContext& context) : Group(source, context) {}
+    explicit Layer(const KvelSys::Core::uni16string& name = {});
+    // The group copy, printed flag and name.
+    Layer(const Layer& source, CopyContext& context);
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
     ContentObject* Clone(CopyContext& context) const override { return new Layer(*this, context); }
+
+    bool IsPrinted() const { return fPrinted; }
+    // A change is reported as a layer change.
+    void SetPrinted(bool value);
+
+private:
+    bool fPrinted = true;
 };
 
-class MarkedGroup : public Group {
+// An object that carries a marked-content tag.
+class Marked {
 public:
-    MarkedGroup() = default;
-    MarkedGroup(const MarkedGroup& source, CopyContext& context) : Group(source, context) {}
+    virtual ~Marked() = default;
+    virtual const std::string& GetTag() const = 0;
+};
+
+// A marked-content sequence of a tag the document model does not know,
+// kept as a group of its objects that remembers the tag and the property
+// list as read, so that the sequence can be written back as it was.
+class MarkedGroup : public Group, public Marked {
+public:
+    explicit MarkedGroup(const std::string& tag = {}) : fTag(tag) {}
     void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
-    ContentObject* Clone(CopyContext& context) const override { return new MarkedGroup(*this, context); }
+    // A plain group: the copy is no longer the sequence that was read.
+    ContentObject* Clone(CopyContext& context) const override;
+
+    const std::string& GetTag() const override { return fTag; }
+    // The sequence's property list as read; empty for none.
+    const Dictionary& GetProperties() const { return fProperties; }
+    void SetProperties(const Dictionary& properties) { fProperties = properties; }
+
+private:
+    std::string fTag;
+    Dictionary fProperties;
 };
 
 // What is selected in one content: the outermost selected objects in paint

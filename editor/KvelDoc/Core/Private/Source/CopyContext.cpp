@@ -4,6 +4,8 @@
 #include "Document.h"
 #include "GADoc.h"
 #include "GOCloneStrategyMergeRes.h"
+#include "GODocument.h"
+#include "GOShading.h"
 #include "PatternPaint.h"
 #include "PictureData.h"
 #include "PicturePaint.h"
@@ -87,8 +89,19 @@ std::shared_ptr<const KvelPaint::Paint> CopyContext::CopyShading(const std::shar
         KvelPaint::CircularShadingPaintFactory factory(*circular);
         return WithCopiedFunction(factory, *this);
     }
-    if (const auto* other = dynamic_cast<const KvelPaint::DefaultShadingPaint*>(paint.get()))
-        return KvelPaint::DefaultShadingPaintFactory(*other).CreatePaint();
+    if (const auto* other = dynamic_cast<const KvelPaint::DefaultShadingPaint*>(paint.get())) {
+        KvelPaint::DefaultShadingPaintFactory factory(*other);
+        // The engine shading belongs to the source document's content and
+        // goes with it; the copy keeps a clone of its own, its resources
+        // merged into the target's engine document.
+        if (const GOShading* shading = other->GetEngineShading()) {
+            GODocument* engine = fTarget != nullptr ? fTarget->GetEngineDocument() : nullptr;
+            GOCloneStrategyMergeRes strategy(engine != nullptr ? engine->GetGADoc() : GADoc::GetScratchDoc());
+            std::shared_ptr<const GOShading> clone(static_cast<GOShading*>(shading->Clone(strategy)));
+            factory.SetOwnedEngineShading(clone);
+        }
+        return factory.CreatePaint();
+    }
     return paint;
 }
 

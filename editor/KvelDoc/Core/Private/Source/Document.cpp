@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 #include <string>
 
 #include "ApplicationFolders.h"
@@ -17,9 +18,11 @@
 #include "DuplicateRemover.h"
 #include "EngineTypes.h"
 #include "GAException.h"
+#include "GADict.h"
 #include "GBuffer.h"
 #include "GODocument.h"
 #include "GOPage.h"
+#include "GuidesCatalog.h"
 #include "PdfBindings.h"
 #include "Uni16Conversions.h"
 
@@ -428,6 +431,21 @@ void Document::LoadFromPdf() {
         fPageLabels.reset();
         fErrorAggregator->Report(GExceptionWrapper(error));
     }
+    // So do broken guides: the document opens without them.
+    try {
+        GADict catalog;
+        engine->GetGADoc().GetCatalog(catalog);
+        if (catalog.IsValid()) ReadGuides(catalog, *this);
+    } catch (const GException& error) {
+        fErrorAggregator->Report(GExceptionWrapper(error));
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const KvelSys::Core::Error& error) {
+        // The guides form's reading failed.
+        fErrorAggregator->Report(error);
+    } catch (const std::exception& error) {
+        fErrorAggregator->Report(KvelSys::Core::StdExceptionWrapper(error));
+    }
     // Only the pages the engine gives: a page tree may claim far more than
     // it holds.
     for (int32_t index = 0; index < engine->GetPageCount(); ++index) {
@@ -450,6 +468,8 @@ void Document::LoadFromPdf() {
 void Document::Unload() {
     fLoaded = false;
     fPageLabels.reset();
+    fGuides.SetUnreadStoredGuides(false);
+    fGuides.Clear();
     fErrorAggregator->Clear();
     fActionList->Clear();
     if (fHistory) fHistory->Clear();

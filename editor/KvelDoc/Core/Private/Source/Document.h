@@ -20,6 +20,7 @@
 #include "ErrorAggregator.h"
 #include "PageLabels.h"
 #include "FileSpec.h"
+#include "Guides.h"
 #include "KvelUIDocument.h"
 #include "Listener.h"
 #include "Security.h"
@@ -150,6 +151,10 @@ public:
     SeparationInfo& GetSeparationInfo() { return fSeparationInfo; }
     const SeparationInfo& GetSeparationInfo() const { return fSeparationInfo; }
 
+    // The document's guides, read from the file when it loads.
+    GuideList& GetGuides() { return fGuides; }
+    const GuideList& GetGuides() const { return fGuides; }
+
     // Security and permissions.
     Security::Permissions GetPermissions() const { return fSecurity.fPermissions; }
     int32_t GetEncryption() const { return fSecurity.fEncryption; }
@@ -266,6 +271,7 @@ private:
     std::unique_ptr<PageLabelList> fPageLabels;
     std::unique_ptr<ErrorAggregator> fErrorAggregator;
     SeparationInfo fSeparationInfo;
+    GuideList fGuides{this};
     bool fListed = false;
     DocumentRegistries fRegistries;
     // Merges the separations of the document's contents when they change.

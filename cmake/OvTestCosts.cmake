@@ -1,0 +1,31 @@
+# Rough seconds each test program takes in all (its shards summed, under
+# the sanitizers, on a busy many-core machine): only their order matters.
+# ctest starts the long ones first; a program missing here starts in its
+# turn. Re-measure from a run's Testing/Temporary/CTestCostData.txt when a
+# program grows a lot.
+set(OV_TEST_COST_VisitorLayer_tests 954)
+set(OV_TEST_COST_ObjectModelLayer_tests 508)
+set(OV_TEST_COST_OvPreflight_tests 371)
+set(OV_TEST_COST_RenderingLayer_tests 199)
+set(OV_TEST_COST_LibraryLayer_tests 151)
+set(OV_TEST_COST_ProfileInterpreter_tests 147)
+set(OV_TEST_COST_KvelDocCore_tests 100)
+set(OV_TEST_COST_FileLayer_tests 94)
+set(OV_TEST_COST_KvelObj_tests 85)
+set(OV_TEST_COST_KvelImg_tests 74)
+set(OV_TEST_COST_KvelDB_tests 74)
+set(OV_TEST_COST_GeoMapper_tests 72)
+set(OV_TEST_COST_KvelSetop_tests 71)
+set(OV_TEST_COST_BasicFrameworkLayer_tests 60)
+set(OV_TEST_COST_RQV_tests 59)
+set(OV_TEST_COST_KvelFont_tests 59)
+set(OV_TEST_COST_NetworkLayer_tests 48)
+set(OV_TEST_COST_ReportGenerator_tests 32)
+set(OV_TEST_COST_ADT_tests 30)
+set(OV_TEST_COST_KvelSys_tests 26)
+set(OV_TEST_COST_FiltersLayer_tests 25)
+set(OV_TEST_COST_SettingsConfiguratorSQL_tests 24)
+set(OV_TEST_COST_KvelPaint_tests 24)
+set(OV_TEST_COST_KvelSc_tests 22)
+set(OV_TEST_COST_CertifyWorkflowLayer_tests 21)
+set(OV_TEST_COST_OvResources_tests 20)

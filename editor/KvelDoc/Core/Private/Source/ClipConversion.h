@@ -1,0 +1,80 @@
+#pragma once
+// Engine geometry in the editor's terms, and the clips of engine elements
+// made editable objects: a clip path becomes a path flagged as a clipping
+// path, text clips a clipping group of texts.
+//
+// The engine measures in points (doubles); the editor in integer
+// thousandths of a point. Geometry is converted under a frame that keeps
+// the resolution of strongly magnified drawings and stays inside the
+// editor's working area; the object's own transformation takes the frame
+// back out.
+#include <cstdint>
+
+#include "GMatrixBase.h"
+#include "GRectBase.h"
+#include "GSharedObject.h"
+#include "Geometry.h"
+
+class GOClipPath;
+class GOClipText;
+class GOClippingGroup;
+class GOClippingObject;
+class GOPathBase;
+class GOSubPath;
+
+namespace KvelObj {
+class Compound;
+class Outline;
+}  // namespace KvelObj
+
+namespace KvelDoc {
+
+class ContentObject;
+class Document;
+class Group;
+class Text;
+
+// Text clipping groups nest no deeper than the engine's parser builds them.
+constexpr int32_t kMaxTextClipNesting = 4096;
+
+// The linear part as it is, the translation from points into units.
+KvelObj::Transformation ToEditorTransformation(const GMatrixBase<double>& matrix);
+// Corners converted one by one; the empty rectangle at the origin for a
+// rectangle with an infinite side.
+KvelObj::Rectangle ToEditorRect(const GRectBase<double>& rect);
+// One contour under the scale and translation of the transformation (its
+// rotation and shear stay with the object); null for a contour without
+// points. The outline ends closed at a close or a rectangle.
+KvelObj::Outline* ToEditorOutline(const GOSubPath& subPath, const KvelObj::Transformation& frame);
+// Every contour in order; the caller owns the compound.
+KvelObj::Compound* ToEditorCompound(const GOPathBase& path, const KvelObj::Transformation& frame);
+// The frame for geometry whose box (in units) is drawn under the
+// transformation: a scale that keeps its resolution (at most 40,000,000
+// units across) and, when the scaled box leaves the working area, a
+// translation that brings its centre to the origin.
+KvelObj::Transformation GeometryFrame(const KvelObj::Rectangle& box, const KvelObj::Transformation& drawing);
+
+// The object the clip becomes, owned by the caller, or null for no clip and
+// for a plain clipping group; the reference to the clip is given up.
+ContentObject* ClipToEditable(GSharedObject<GOClippingObject> clip, const KvelObj::Transformation& base,
+                              Document* document);
+// The text clips of the group and of the groups inside it, in order, added
+// to the editable group; std::length_error past kMaxTextClipNesting levels.
+void AddTextClips(Group& group, GOClippingGroup& clips, Document* document);
+// A path (through the object types) with the clip's geometry, rule and
+// placement, bound to the clip. A clip whose transformation is singular
+// covers nothing: its path is empty.
+ContentObject* ClipPathToPath(GOClipPath& clip, const KvelObj::Transformation& base, Document* document);
+
+// Where a text of a clip stands: the scale of its text matrix as the text
+// matrix, the rest (rotation, skew, position, horizontal scaling) in the
+// transformation.
+struct TextClipPlacement {
+    KvelObj::Transformation transformation;
+    KvelObj::Transformation textMatrix;
+};
+TextClipPlacement GetTextClipPlacement(const GOClipText& clip);
+// A text placed as the clip's text, bound to it.
+Text* TextClipToText(GOClipText& clip, Document* document);
+
+}  // namespace KvelDoc

@@ -1,0 +1,464 @@
+// Engine geometry in editor units, the geometry frame, and the clips of
+// engine elements made editable: clip paths of pages the engine parsed
+// (rules, placements, magnified and singular clips), text clips with their
+// placement, plain clipping groups, and hostile nesting.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ClipConversion.h"
+#include "ClipLists.h"
+#include "DocumentOpenException.h"
+#include "GException.h"
+#include "GOContainer.h"
+#include "GPathBuffer.h"
+#include "ContentClasses.h"
+#include "GAFileLayer.h"
+#include "GOClipPath.h"
+#include "GOClipText.h"
+#include "GOClippingGroup.h"
+#include "GOContent.h"
+#include "GODocument.h"
+#include "GOElement.h"
+#include "GOInitialize.h"
+#include "GOPage.h"
+#include "GOSubPath.h"
+#include "GOTextClippingGroup.h"
+#include "ObjectTypes.h"
+#include "OvTestSupport.h"
+#include "PathBuilder.h"
+#include "PdfBindings.h"
+#include "Segments.h"
+
+using namespace KvelDoc;
+
+namespace clip_conversion_test {
+
+std::vector<KvelObj::Segment> ClipTestSegments(const KvelObj::Outline* outline) {
+    std::vector<KvelObj::Segment> out;
+    for (auto at = KvelObj::SegmentIterator::begin(outline); !at.AtEnd(); ++at) out.push_back(*at);
+    return out;
+}
+
+class ClipConversionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KvelObj::Initialize();
+        RegisterFileLayer();
+        ASSERT_TRUE(GOInitialize());
+        ClearObjectTypes();
+    }
+    void TearDown() override {
+        fDocument.reset();
+        ClearObjectTypes();
+        GOTerminate();
+    }
+
+    // Opens a one-page file of the painting (with a Helvetica F1) and
+    // answers the clip of its last element.
+    GOClippingObject* LastClip(const std::string& painting) {
+        const std::string path = fScratch.File("clips.pdf");
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << ovtest::PdfOfBodies(
+                {"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
+                 "<</Type/Page/Parent 2 0 R/MediaBox[0 0 500 500]/Contents 4 0 R"
+                 "/Resources<</Font<</F1 5 0 R>>>>>>",
+                 "<</Length " + std::to_string(painting.size()) + ">>stream\n" + painting + "\nendstream",
+                 "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>"});
+        }
+        fDocument.reset();
+        fDocument.reset(new Document(KvelSys::FileSpec(path), OpenOptions()));
+        fPage = fDocument->GetPdfDocument()->GetDocument()->GetPage(0);
+        GOContent* content = fPage->GetContent();
+        if (content == nullptr || content->GetCount() == 0) return nullptr;
+        auto* element = dynamic_cast<GOElement*>(content->GetAt(content->GetCount() - 1));
+        return element != nullptr ? element->GetClip() : nullptr;
+    }
+
+    // The clip made editable, its page-space box.
+    KvelObj::Rectangle PageBox(ContentObject& object) { return object.GetBoundingBox(4, 1.0); }
+
+    ovtest::ScratchDir fScratch;
+    std::unique_ptr<Document> fDocument;
+    GSharedObject<GOPage> fPage;
+};
+
+}  // namespace clip_conversion_test
+
+using namespace clip_conversion_test;
+
+TEST_F(ClipConversionTest, EngineValuesInEditorUnits) {
+    const KvelObj::Transformation m = ToEditorTransformation(GMatrixBase<double>(2, 0.5, -0.5, 3, 10.5, -2));
+    EXPECT_EQ(m, KvelObj::Transformation(2, 0.5, -0.5, 3, 10500, -2000));
+    const KvelObj::Rectangle r = ToEditorRect(GRectBase<double>(1.5, -2, 10.0004, 3.0006));
+    EXPECT_EQ(r.x, 1500);
+    EXPECT_EQ(r.y, -2000);
+    EXPECT_EQ(r.width, 10000 - 1500);
+    // Each corner's units are truncated after rounding the 1/72000 inch.
+    EXPECT_EQ(r.height, 3000 + 2000);
+    EXPECT_TRUE(ToEditorRect(GRectBase<double>(0, 0, INFINITY, 1)).IsEmpty());
+    EXPECT_EQ(ToEditorRect(GRectBase<double>(-INFINITY, 0, 1, 1)).x, 0);
+}
+
+TEST_F(ClipConversionTest, ContoursBecomeOutlinesUnderTheFramesScaleAndShift) {
+    GOSubPath curves;
+    curves.MoveTo({1, 2});
+    curves.LineTo({3, 2});
+    curves.CurveTo({4, 2}, {5, 3}, {5, 4});
+    curves.CurveToV({6, 5}, {7, 5});
+    curves.CurveToY({8, 5}, {9, 6});
+    const KvelObj::Transformation frame(2, 0, 0, 2, 1000, -1000);
+    std::unique_ptr<KvelObj::Outline> open(ToEditorOutline(curves, frame));
+    ASSERT_NE(open, nullptr);
+    EXPECT_FALSE(open->IsClosed());
+    const auto at = [](int32_t x, int32_t y) { return KvelObj::Point(2000 * x + 1000, 2000 * y - 1000); };
+    const std::vector<KvelObj::Segment> segments = ClipTestSegments(open.get());
+    ASSERT_EQ(segments.size(), 4u);
+    EXPECT_EQ(segments[0], KvelObj::Segment(at(1, 2), at(3, 2)));
+    EXPECT_EQ(segments[1], KvelObj::Segment(at(3, 2), at(4, 2), at(5, 3), at(5, 4)));
+    // "v": the current point is the first control; "y": the end the second.
+    EXPECT_EQ(segments[2], KvelObj::Segment(at(5, 4), at(5, 4), at(6, 5), at(7, 5)));
+    EXPECT_EQ(segments[3], KvelObj::Segment(at(7, 5), at(8, 5), at(9, 6), at(9, 6)));
+
+    GOSubPath closed;
+    closed.MoveTo({0, 0});
+    closed.LineTo({1, 0});
+    closed.LineTo({1, 1});
+    closed.Close();
+    std::unique_ptr<KvelObj::Outline> triangle(ToEditorOutline(closed, KvelObj::Transformation()));
+    EXPECT_TRUE(triangle->IsClosed());
+    EXPECT_EQ(KvelObj::SegmentCount(triangle.get()), 3);
+
+    // Rotation stays with the object: only scale and translation apply.
+    GOSubPath box;
+    box.SetRectangle(GRectBase<double>(1, 1, 3, 2));
+    std::unique_ptr<KvelObj::Outline> turned(ToEditorOutline(box, KvelObj::Transformation(0, 1, -1, 0, 0, 0)));
+    ASSERT_TRUE(turned->IsClosed());
+    EXPECT_EQ(KvelObj::GetBoundingRectangle(turned.get()), KvelObj::Rectangle(1000, 1000, 2000, 1000));
+
+    GOSubPath empty;
+    EXPECT_EQ(ToEditorOutline(empty, KvelObj::Transformation()), nullptr);
+}
+
+TEST_F(ClipConversionTest, TheGeometryFrameKeepsResolutionAndTheWorkingArea) {
+    const KvelObj::Rectangle small(0, 0, 10000, 10000);
+    EXPECT_TRUE(GeometryFrame(small, KvelObj::Transformation()).IsIdentity());
+    EXPECT_TRUE(GeometryFrame(small, KvelObj::Transformation(10, 0, 0, 10, 0, 0)).IsIdentity());
+    EXPECT_EQ(GeometryFrame(small, KvelObj::Transformation(10.2, 0, 0, 3, 0, 0)), KvelObj::Transformation(11, 0, 0, 11, 0, 0));
+    // The larger of the two scales counts, rotated or not.
+    EXPECT_EQ(GeometryFrame(small, KvelObj::Transformation(0, -20, 20, 0, 5, 5)).a, 20);
+    // No more than 40,000,000 units across.
+    const KvelObj::Transformation wide = GeometryFrame(KvelObj::Rectangle(0, 0, 100000, 10), KvelObj::Transformation(1000, 0, 0, 1000, 0, 0));
+    EXPECT_DOUBLE_EQ(wide.a, 1000.0 / 3);
+    EXPECT_NE(wide.tx, 0);
+    // Outside the working area the centre comes to the origin.
+    const KvelObj::Transformation far = GeometryFrame(KvelObj::Rectangle(29000000, 0, 1000000, 1000), KvelObj::Transformation());
+    EXPECT_EQ(far, KvelObj::Transformation(1, 0, 0, 1, -29500000, -500));
+}
+
+TEST_F(ClipConversionTest, AClipPathBecomesAClippingPathWithItsRuleAndPlace) {
+    struct Case {
+        const char* painting;
+        int32_t rule;
+        KvelObj::Rectangle box;
+    };
+    const Case cases[] = {
+        {"q 10 20 100 50 re W n 0 0 5 5 re f Q", Fillable::kNonZero, {10000, 20000, 100000, 50000}},
+        {"q 10 20 100 50 re W* n 0 0 5 5 re f Q", Fillable::kEvenOdd, {10000, 20000, 100000, 50000}},
+        {"q 2 0 0 2 10 10 cm 0 0 50 25 re W n 0 0 5 5 re f Q", Fillable::kNonZero, {10000, 10000, 100000, 50000}},
+        {"q 0 1 -1 0 200 0 cm 0 0 50 25 re W n 0 0 5 5 re f Q", Fillable::kNonZero, {175000, 0, 25000, 50000}},
+    };
+    RegisterObjectType(new PathType);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.painting);
+        GOClippingObject* clip = LastClip(c.painting);
+        ASSERT_NE(clip, nullptr);
+        std::unique_ptr<ContentObject> made(ClipToEditable(clip, KvelObj::Transformation(), fDocument.get()));
+        auto* path = dynamic_cast<Path*>(made.get());
+        ASSERT_NE(path, nullptr);
+        EXPECT_TRUE(path->IsClippingPath());
+        EXPECT_EQ(path->GetFillRule(), c.rule);
+        const KvelObj::Rectangle box = PageBox(*path);
+        EXPECT_NEAR(box.x, c.box.x, 1);
+        EXPECT_NEAR(box.y, c.box.y, 1);
+        EXPECT_NEAR(box.width, c.box.width, 2);
+        EXPECT_NEAR(box.height, c.box.height, 2);
+        const auto binding = GetPdfContentObject(path->GetID(), *fDocument);
+        EXPECT_EQ(binding->GetEngineObject(), clip);
+    }
+}
+
+TEST_F(ClipConversionTest, AMagnifiedClipKeepsItsResolution) {
+    GOClippingObject* clip = LastClip("q 1000 0 0 1000 0 0 cm 0 0 0.0123 0.0456 re W n 0 0 0.001 0.001 re f Q");
+    ASSERT_NE(clip, nullptr);
+    std::unique_ptr<ContentObject> made(ClipToEditable(clip, KvelObj::Transformation(), fDocument.get()));
+    auto* path = dynamic_cast<Path*>(made.get());
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->GetTransformation().a, 1.0);
+    const KvelObj::Rectangle box = PageBox(*path);
+    EXPECT_NEAR(box.width, 12300, 1);
+    EXPECT_NEAR(box.height, 45600, 1);
+    // The geometry was drawn 1000 times larger: its own box shows it.
+    EXPECT_NEAR(path->GetBoundingBox(1, 1.0).width, 12300, 1);
+}
+
+TEST_F(ClipConversionTest, ASingularClipIsAnEmptyClippingPath) {
+    GOClippingObject* clip = LastClip("q 0 0 0 0 0 0 cm 0 0 10 10 re W n Q q 0 0 0 0 0 0 cm 0 0 10 10 re W n 0 0 5 5 re f Q");
+    ASSERT_NE(clip, nullptr);
+    std::unique_ptr<ContentObject> made(ClipToEditable(clip, KvelObj::Transformation(), fDocument.get()));
+    auto* path = dynamic_cast<Path*>(made.get());
+    ASSERT_NE(path, nullptr);
+    EXPECT_TRUE(path->IsClippingPath());
+    EXPECT_TRUE(path->OutlinesBegin() == path->OutlinesEnd());
+}
+
+TEST_F(ClipConversionTest, PlainGroupsAndNoClipGiveNothing) {
+    EXPECT_EQ(ClipToEditable(nullptr, KvelObj::Transformation(), nullptr), nullptr);
+    GSharedObject<GOClippingGroup> group(new GOClippingGroup);
+    GSharedObject<GOClipPath> a(new GOClipPath), b(new GOClipPath);
+    group->Add(a.Get());
+    group->Add(b.Get());
+    EXPECT_EQ(ClipToEditable(group.Get(), KvelObj::Transformation(), nullptr), nullptr);
+    GOClippingObject* nested = LastClip("q 0 0 50 50 re W n 10 10 50 50 re W n 0 0 5 5 re f Q");
+    ASSERT_NE(nested, nullptr);
+    // Two clips in force are a plain group of both.
+    ASSERT_TRUE(nested->GetTypeSet().Intersects(GOTypeSet(GOClippingGroup::kKind)));
+    EXPECT_EQ(ClipMemberCount(nested), 2u);
+    EXPECT_EQ(ClipToEditable(nested, KvelObj::Transformation(), fDocument.get()), nullptr);
+}
+
+TEST_F(ClipConversionTest, TextClipsBecomeAClippingGroupOfPlacedTexts) {
+    GOClippingObject* clip = LastClip("BT /F1 12 Tf 7 Tr 12 0 0 12 100 200 Tm (A) Tj 20 0 Td (B) Tj ET 0 0 5 5 re f");
+    ASSERT_NE(clip, nullptr);
+    ASSERT_TRUE(clip->GetTypeSet().Intersects(GOTypeSet(GOTextClippingGroup::kKind)));
+    auto& texts = static_cast<GOClippingGroup&>(*clip);
+    ASSERT_GE(texts.GetCount(), 1);
+    auto* first = dynamic_cast<GOClipText*>(texts.GetAt(0));
+    ASSERT_NE(first, nullptr);
+    const TextClipPlacement placement = GetTextClipPlacement(*first);
+    EXPECT_EQ(placement.textMatrix, KvelObj::Transformation(12, 0, 0, 12, 0, 0));
+    EXPECT_EQ(placement.transformation, KvelObj::Transformation(1, 0, 0, 1, 100000, 200000));
+
+    std::unique_ptr<ContentObject> made(ClipToEditable(clip, KvelObj::Transformation(), fDocument.get()));
+    auto* group = dynamic_cast<Group*>(made.get());
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->IsClippingPath());
+    int count = 0;
+    for (ObjectIterator at = group->ChildrenBegin(), end = group->ChildrenEnd(); at != end; ++at, ++count) {
+        auto* text = dynamic_cast<Text*>(*at);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(GetPdfContentObject(text->GetID(), *fDocument)->GetEngineObject(), texts.GetAt(count));
+    }
+    EXPECT_EQ(count, texts.GetCount());
+
+    // A single clip text is a group of one text.
+    std::unique_ptr<ContentObject> single(ClipToEditable(first, KvelObj::Transformation(), fDocument.get()));
+    auto* one = dynamic_cast<Group*>(single.get());
+    ASSERT_NE(one, nullptr);
+    EXPECT_TRUE(one->IsClippingPath());
+    ObjectIterator child = one->ChildrenBegin();
+    ASSERT_TRUE(child != one->ChildrenEnd());
+    EXPECT_NE(dynamic_cast<Text*>(*child), nullptr);
+    ++child;
+    EXPECT_TRUE(child == one->ChildrenEnd());
+}
+
+TEST_F(ClipConversionTest, RotatedAndScaledTextClipsKeepOnlyTheScaleInTheTextMatrix) {
+    GOClippingObject* clip =
+        LastClip("2 0 0 2 0 0 cm BT /F1 1 Tf 7 Tr 50 Tz 0 10 -10 0 30 40 Tm (A) Tj ET 0 0 5 5 re f");
+    ASSERT_NE(clip, nullptr);
+    auto* text = dynamic_cast<GOClipText*>(clip);
+    if (text == nullptr && clip->GetTypeSet().Intersects(GOTypeSet(GOClippingGroup::kKind)))
+        text = dynamic_cast<GOClipText*>(static_cast<GOClippingGroup&>(*clip).GetAt(0));
+    ASSERT_NE(text, nullptr);
+    const TextClipPlacement placement = GetTextClipPlacement(*text);
+    EXPECT_EQ(placement.textMatrix, KvelObj::Transformation(10, 0, 0, 10, 0, 0));
+    // C ∘ Tm ∘ S⁻¹ ∘ H: a quarter turn, doubled, horizontally halved.
+    const KvelObj::Transformation& t = placement.transformation;
+    EXPECT_NEAR(t.a, 0, 1e-12);
+    EXPECT_NEAR(t.b, 1.0, 1e-12);
+    EXPECT_NEAR(t.c, -2.0, 1e-12);
+    EXPECT_NEAR(t.d, 0, 1e-12);
+    EXPECT_NEAR(t.tx, 60000, 1e-6);
+    EXPECT_NEAR(t.ty, 80000, 1e-6);
+}
+
+TEST_F(ClipConversionTest, TextClipsNestedTooDeeplyEndInAnError) {
+    GSharedObject<GOTextClippingGroup> outer(new GOTextClippingGroup);
+    GOClippingGroup* at = outer.Get();
+    for (int level = 0; level < kMaxTextClipNesting + 10; ++level) {
+        GSharedObject<GOClippingGroup> inner(new GOClippingGroup);
+        at->Add(inner.Get());
+        at = inner.Get();
+    }
+    Group group;
+    EXPECT_THROW(AddTextClips(group, *outer, nullptr), std::length_error);
+    EXPECT_THROW(ClipToEditable(outer.Get(), KvelObj::Transformation(), nullptr), std::length_error);
+    // Within the bound the walk ends with nothing to add.
+    GSharedObject<GOTextClippingGroup> shallow(new GOTextClippingGroup);
+    GSharedObject<GOClippingGroup> member(new GOClippingGroup);
+    shallow->Add(member.Get());
+    std::unique_ptr<ContentObject> made(ClipToEditable(shallow.Get(), KvelObj::Transformation(), nullptr));
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->ChildrenBegin() == made->ChildrenEnd());
+}
+
+namespace clip_conversion_test {
+
+using ClipTestPoints = std::vector<KvelObj::DoublePoint>;
+
+// The vertices of a contour without repeats and without a last point that
+// closes onto the first.
+void ClipTestNormalise(ClipTestPoints& points) {
+    ClipTestPoints kept;
+    for (const auto& p : points)
+        if (kept.empty() || std::fabs(kept.back().x - p.x) > 1.5 || std::fabs(kept.back().y - p.y) > 1.5)
+            kept.push_back(p);
+    if (kept.size() > 1 && std::fabs(kept.back().x - kept.front().x) <= 1.5 &&
+        std::fabs(kept.back().y - kept.front().y) <= 1.5)
+        kept.pop_back();
+    points.swap(kept);
+}
+
+// The engine's contours in page units: every vertex through the clip's matrix.
+std::vector<ClipTestPoints> ClipTestEngineContours(const GOClipPath& clip) {
+    GMatrixBase<double> m;
+    clip.GetMatrix(m);
+    const auto page = [&m](double x, double y) {
+        return KvelObj::DoublePoint{(m.a * x + m.c * y + m.e) * 1000, (m.b * x + m.d * y + m.f) * 1000};
+    };
+    std::vector<ClipTestPoints> contours;
+    for (int32_t i = 0; i < clip.GetSubPathCount(); ++i) {
+        ClipTestPoints points;
+        GPathBuffer::Iterator element(clip.GetSubPath(i)->GetPathData());
+        while (element.Next()) {
+            const int32_t kind = element.Kind();
+            if (kind == GPathBuffer::kRect) {
+                const double x = element.Operand(0), y = element.Operand(1);
+                const double w = element.Operand(2), h = element.Operand(3);
+                for (const auto& corner : {page(x, y), page(x + w, y), page(x + w, y + h), page(x, y + h)})
+                    points.push_back(corner);
+                break;
+            }
+            if (kind == GPathBuffer::kClose) break;
+            if (kind >= GPathBuffer::kMoveTo && kind <= GPathBuffer::kCurveY) {
+                const GPointBase<double> end = element.EndPoint();
+                points.push_back(page(end.x, end.y));
+            }
+        }
+        ClipTestNormalise(points);
+        if (!points.empty()) contours.push_back(points);
+    }
+    return contours;
+}
+
+std::vector<ClipTestPoints> ClipTestEditorContours(Path& path) {
+    std::vector<ClipTestPoints> contours;
+    for (auto c = path.CompoundsBegin(4, 1.0), end = path.CompoundsEnd(4, 1.0); c != end; ++c) {
+        for (const KvelObj::Outline* outline : **c) {
+            ClipTestPoints points;
+            for (auto at = KvelObj::SegmentIterator::begin(outline); !at.AtEnd(); ++at) {
+                if (points.empty()) points.push_back(KvelObj::ToDoublePoint(at->p0));
+                points.push_back(KvelObj::ToDoublePoint(at->p3));
+            }
+            ClipTestNormalise(points);
+            if (!points.empty()) contours.push_back(points);
+        }
+    }
+    return contours;
+}
+
+// Every elementary clip of the elements of a content, nested contents
+// included, once each.
+void ClipTestCollect(GOContent& content, std::vector<GSharedObject<GOClipPath>>& clips, int depth) {
+    if (depth > 64) return;
+    for (int32_t i = 0; i < content.GetCount(); ++i) {
+        GOContentObject* object = content.GetAt(i);
+        if (auto* element = dynamic_cast<GOElement*>(object)) {
+            for (const auto& entry : MakeClipList(element->GetClip())) {
+                auto* path = dynamic_cast<GOClipPath*>(entry.Get());
+                if (path == nullptr) continue;
+                bool seen = false;
+                for (const auto& held : clips) seen = seen || held.Get() == path;
+                if (!seen) clips.emplace_back(path);
+            }
+        }
+        if (auto* container = dynamic_cast<GOContainer*>(object))
+            if (GOContent* inner = container->GetContent()) ClipTestCollect(*inner, clips, depth + 1);
+    }
+}
+
+}  // namespace clip_conversion_test
+
+namespace clip_conversion_test {
+
+// A corpus file opened read-only; null for one that does not open.
+std::unique_ptr<Document> OpenCorpusDocument(const std::string& file) {
+    OpenOptions options;
+    options.flags = Document::kReadOnly;
+    try {
+        return std::unique_ptr<Document>(new Document(KvelSys::FileSpec(file), options));
+    } catch (const DocumentOpenException&) {
+        return nullptr;
+    }
+}
+
+}  // namespace clip_conversion_test
+
+TEST_F(ClipConversionTest, CorpusClipPathsKeepTheirPointsAndRules) {
+    if (ovtest::CorpusPdfFiles().empty()) GTEST_SKIP() << "no corpus";
+    RegisterObjectType(new PathType);
+    int compared = 0, files = 0;
+    for (const std::string& file : ovtest::CorpusPdfFiles()) {
+        std::unique_ptr<Document> document = OpenCorpusDocument(file);
+        if (!document) continue;
+        GODocument* engine = document->GetPdfDocument()->GetDocument();
+        const int32_t pages = engine->GetPageCount();
+        for (int32_t index = 0; index < pages; ++index) {
+            std::vector<GSharedObject<GOClipPath>> clips;
+            try {
+                GSharedObject<GOPage> page = engine->GetPage(index);
+                GOContent* content = page ? page->GetContent() : nullptr;
+                if (content == nullptr) continue;
+                ClipTestCollect(*content, clips, 0);
+            } catch (const GException&) {
+                continue;
+            }
+            for (const auto& clip : clips) {
+                GMatrixBase<double> m;
+                clip->GetMatrix(m);
+                const double det = m.a * m.d - m.b * m.c;
+                if (std::fabs(det) < 1e-12) continue;
+                std::unique_ptr<ContentObject> made(ClipToEditable(clip.Get(), KvelObj::Transformation(), document.get()));
+                auto* path = dynamic_cast<Path*>(made.get());
+                ASSERT_NE(path, nullptr) << file;
+                EXPECT_EQ(path->GetFillRule(), clip->GetFillRule() == 2 ? Fillable::kNonZero : Fillable::kEvenOdd);
+                const std::vector<ClipTestPoints> expected = ClipTestEngineContours(*clip);
+                const std::vector<ClipTestPoints> ours = ClipTestEditorContours(*path);
+                // The unit conversion truncates (up to a unit) and the page-space
+                // copy rounds (half a unit).
+                const double tolerance = 2.0;
+                ASSERT_EQ(ours.size(), expected.size()) << file << " page " << index;
+                for (size_t c = 0; c < ours.size(); ++c) {
+                    ASSERT_EQ(ours[c].size(), expected[c].size()) << file << " page " << index << " contour " << c;
+                    for (size_t p = 0; p < ours[c].size(); ++p) {
+                        EXPECT_NEAR(ours[c][p].x, expected[c][p].x, tolerance) << file << " page " << index;
+                        EXPECT_NEAR(ours[c][p].y, expected[c][p].y, tolerance) << file << " page " << index;
+                    }
+                }
+                ++compared;
+            }
+        }
+        ++files;
+    }
+    EXPECT_GT(compared, 0);
+    std::printf("clip paths compared: %d in %d files\n", compared, files);
+}
