@@ -35,7 +35,7 @@ void BM_DocumentSaveThousandPages(benchmark::State& state) {
     auto openAndSave = [&] {
         KvelDoc::OpenOptions options;
         KvelDoc::Document document{KvelSys::FileSpec(file), options};
-        if (!document.SaveAs(KvelSys::FileSpec(out), KvelDoc::SaveOptions())) state.SkipWithError("save failed");
+        if (!document.SaveAs(KvelSys::FileSpec(out), KvelDoc::WriteOptions())) state.SkipWithError("save failed");
     };
     for (auto _ : state) openAndSave();
     const long oursKb = ovbench::PeakKbOfChild(openAndSave);

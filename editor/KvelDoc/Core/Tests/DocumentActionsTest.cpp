@@ -483,7 +483,7 @@ TEST_F(DocumentActionsTest, SeededSequencesUndoAndRedoToTheirSaves) {
         std::vector<std::string> passwords;
         auto save = [&](const std::string& name) {
             const std::string path = fScratch.File(name);
-            EXPECT_TRUE(document->SaveAs(KvelSys::FileSpec(path), SaveOptions())) << document_files_test::ErrorsOf(*document);
+            EXPECT_TRUE(document->SaveAs(KvelSys::FileSpec(path), WriteOptions())) << document_files_test::ErrorsOf(*document);
             EXPECT_EQ(document->GetErrorAggregator().GetCount(), 0u);
             EXPECT_FALSE(document->IsModified());
             const std::string password = document->GetPassword(0).empty() ? "" : "owner";

@@ -160,7 +160,7 @@ TEST_P(DocumentSaveCorpusTest, SavedFilesPassQpdfKeepPagesAndRenderAlike) {
         const int pages = QpdfPageCount(file);
         if (originalCheck == 2 || pages <= 0 || pages != static_cast<int>(document->GetPageCount())) continue;
         const std::string optimised = fScratch.File("optimised.pdf");
-        ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(optimised), SaveOptions()));
+        ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(optimised), WriteOptions()));
         EXPECT_EQ(document->GetErrorAggregator().GetCount(), 0u);
         // Clean originals give clean copies; warnings of the original may stay.
         EXPECT_EQ(QpdfCheck(optimised) == 0 || (originalCheck == 3 && QpdfCheck(optimised) == 3), true);
@@ -198,8 +198,8 @@ TEST_P(DocumentSaveCorpusTest, SavedFilesPassQpdfKeepPagesAndRenderAlike) {
         // Incremental, onto a new file: the original comes first, whole.
         std::unique_ptr<Document> again = Open(file);
         const std::string updated = fScratch.File("updated.pdf");
-        SaveOptions incremental;
-        incremental.incremental = true;
+        WriteOptions incremental;
+        incremental.SetIncremental(true);
         ASSERT_TRUE(again->SaveAs(KvelSys::FileSpec(updated), incremental));
         const std::string original = ReadAll(file);
         const std::string written = ReadAll(updated);
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Groups, DocumentSaveCorpusTest, ::testing::Range(0, 8))
 TEST_F(DocumentSaveTest, AnOptimisedSaveWritesNoPerms) {
     std::unique_ptr<Document> document = Open(Corpus("160F-2019.pdf"));
     const std::string out = fScratch.File("out.pdf");
-    ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(out), SaveOptions()));
+    ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(out), WriteOptions()));
     std::string answer;
     ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", "-c",
                                       "import pikepdf,sys\n"
@@ -238,8 +238,8 @@ TEST_F(DocumentSaveTest, AnOptimisedSaveWritesNoPerms) {
 
 TEST_F(DocumentSaveTest, PageRangesWriteTheirPagesOnly) {
     std::unique_ptr<Document> document = Open(Pages(5, "five.pdf"));
-    SaveOptions options;
-    options.pageRanges = {{1, 3}};
+    WriteOptions options;
+    options.SetPageRanges({{1, 3}});
     const std::string out = fScratch.File("two.pdf");
     ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(out), options));
     EXPECT_EQ(QpdfPageCount(out), 2);
@@ -248,7 +248,7 @@ TEST_F(DocumentSaveTest, PageRangesWriteTheirPagesOnly) {
     for (auto page = document->PagesBegin(); page != document->PagesEnd(); ++page)
         EXPECT_FALSE((*page)->GetPdfPage()->IsRead());
     // Gaps at both ends and between ranges; ranges past the end count for nothing.
-    options.pageRanges = {{0, 1}, {3, 4}, {9, 12}};
+    options.SetPageRanges({{0, 1}, {3, 4}, {9, 12}});
     ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(out), options));
     EXPECT_EQ(QpdfPageCount(out), 2);
 }
@@ -257,8 +257,8 @@ TEST_F(DocumentSaveTest, SavingOverTheFileKeepsABackupAndRebindsTheDocument) {
     const std::string file = Copy(Corpus("160F-2019.pdf"), "own.pdf");
     const std::string original = ReadAll(file);
     std::unique_ptr<Document> document = Open(file);
-    SaveOptions options;
-    options.backup = true;
+    WriteOptions options;
+    options.SetBackup(true);
     ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(file), options)) << ErrorsOf(*document);
     EXPECT_EQ(ReadAll(BackupPathOf(file)), original);
     EXPECT_FALSE(document->IsModified());
@@ -274,8 +274,8 @@ TEST_F(DocumentSaveTest, SavingOverTheFileKeepsABackupAndRebindsTheDocument) {
     EXPECT_EQ(path, other);
     // A copy leaves the binding and the title.
     const KvelSys::Core::uni16string title = document->GetTitle();
-    SaveOptions copy;
-    copy.saveCopy = true;
+    WriteOptions copy;
+    copy.SetSaveACopy(true);
     ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(fScratch.File("copy.pdf")), copy));
     document->GetFile().GetPath(path);
     EXPECT_EQ(path, other);
@@ -287,9 +287,9 @@ TEST_F(DocumentSaveTest, IncrementalOntoTheOwnFileAppendsAndKeepsABackupCopy) {
     const std::string original = ReadAll(file);
     std::unique_ptr<Document> document = Open(file);
     document->SetInfo(3, u"A title of its own");
-    SaveOptions options;
-    options.incremental = true;
-    options.backup = true;
+    WriteOptions options;
+    options.SetIncremental(true);
+    options.SetBackup(true);
     ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(file), options)) << ErrorsOf(*document);
     const std::string written = ReadAll(file);
     EXPECT_EQ(written.compare(0, original.size(), original), 0);
@@ -305,7 +305,7 @@ TEST_F(DocumentSaveTest, WorkingOnTheFileItselfSavesOverItAndRebuildsThePages) {
     std::unique_ptr<Document> document = Open(file, Document::kApplySecurity | Document::kWorkOnFile);
     Page* before = *document->PagesBegin();
     document->SetInfo(0, u"Someone");
-    ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(file), SaveOptions()));
+    ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(file), WriteOptions()));
     EXPECT_NE(*document->PagesBegin(), before);
     EXPECT_EQ(document->GetPageCount(), static_cast<size_t>(QpdfPageCount(file)));
     EXPECT_NE(QpdfCheck(file), 2);
@@ -318,8 +318,8 @@ TEST_F(DocumentSaveTest, WorkingOnTheFileItselfAnIncrementalSaveAppends) {
     const std::string original = ReadAll(file);
     std::unique_ptr<Document> document = Open(file, Document::kApplySecurity | Document::kWorkOnFile);
     document->SetInfo(2, u"Subject");
-    SaveOptions options;
-    options.incremental = true;
+    WriteOptions options;
+    options.SetIncremental(true);
     ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(file), options)) << ErrorsOf(*document);
     const std::string written = ReadAll(file);
     EXPECT_EQ(written.compare(0, original.size(), original), 0);
@@ -349,11 +349,36 @@ TEST_F(DocumentSaveTest, AnUntitledDocumentSavesAsOneFileOfTheDocumentsFolder) {
     EXPECT_NE(::stat(fScratch.File("escaped").c_str(), &info), 0);
 }
 
+// The save hooks see the document and the save's own copy of the options
+// (it knows the target is another file) before the write-back.
+int* gHookCalls = nullptr;
+Document* gHookDocument = nullptr;
+
+TEST_F(DocumentSaveTest, SaveHooksRunBeforeTheWriteBack) {
+    static const size_t registered = AddSaveHook([](Document& document, const WriteOptions& options) {
+        if (gHookCalls == nullptr) return;
+        ++*gHookCalls;
+        EXPECT_EQ(&document, gHookDocument);
+        EXPECT_TRUE(options.IsSaveAs());
+    });
+    (void)registered;
+    std::unique_ptr<Document> document = Open(Corpus("160F-2019.pdf"));
+    int calls = 0;
+    gHookCalls = &calls;
+    gHookDocument = document.get();
+    EXPECT_TRUE(document->SaveAs(KvelSys::FileSpec(fScratch.File("hooked.pdf")), WriteOptions()));
+    gHookCalls = nullptr;
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(DocumentSaveTest, CertifiedAndPreflightSavesStopBeforeWriting) {
     std::unique_ptr<Document> document = Open(Corpus("160F-2019.pdf"));
     for (int which = 0; which < 2; ++which) {
-        SaveOptions options;
-        (which == 0 ? options.certified : options.preflight) = true;
+        WriteOptions options;
+        if (which == 0)
+            options.SetCertified(true);
+        else
+            options.SetVudurudiz(true);
         const std::string out = fScratch.File("never.pdf");
         const uint32_t errors = document->GetErrorAggregator().GetCount();
         EXPECT_FALSE(document->SaveAs(KvelSys::FileSpec(out), options));
@@ -378,8 +403,8 @@ TEST_F(DocumentSaveTest, SavedPermissionsFollowTheDocumentsBits) {
         const uint32_t permissions = 0x3f5eu & ~cleared;
         document->SetPermissions(Security::Permissions(permissions));
         const std::string out = fScratch.File("secured.pdf");
-        SaveOptions copy;
-        copy.saveCopy = true;
+        WriteOptions copy;
+        copy.SetSaveACopy(true);
         ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(out), copy)) << ErrorsOf(*document);
         uint32_t expected = 0;
         expected |= (permissions & 0x1000) ? bit(3) | bit(12) : (permissions & 0x8) ? bit(3) : 0;
@@ -429,7 +454,7 @@ TEST_F(DocumentSaveFailureTest, ATargetThatIsAFolder) {
     const std::string folder = fScratch.File("folder.pdf");
     mkdir(folder.c_str(), 0700);
     const size_t pages = document->GetPageCount();
-    ExpectFailed(*document, document->SaveAs(KvelSys::FileSpec(folder), SaveOptions()), pages);
+    ExpectFailed(*document, document->SaveAs(KvelSys::FileSpec(folder), WriteOptions()), pages);
     EXPECT_EQ(ReadAll(file), original);
     struct stat info;
     ASSERT_EQ(::stat(folder.c_str(), &info), 0);
@@ -443,7 +468,7 @@ TEST_F(DocumentSaveFailureTest, ACancelThroughTheStatusObject) {
         std::unique_ptr<Document> document = Open(file, flags);
         const size_t pages = document->GetPageCount();
         fStatus.cancelAt = "STATUS_WRITING_TO_DISK";
-        ExpectFailed(*document, document->SaveAs(KvelSys::FileSpec(file), SaveOptions()), pages);
+        ExpectFailed(*document, document->SaveAs(KvelSys::FileSpec(file), WriteOptions()), pages);
         fStatus.cancelAt.clear();
         EXPECT_EQ(ReadAll(file), original);
     }
@@ -471,8 +496,8 @@ TEST_F(DocumentSaveFailureTest, AWriteCutShort) {
         setrlimit(RLIMIT_FSIZE, &limit);
         // Optimised, then incremental.
         for (bool incremental : {false, true}) {
-            SaveOptions options;
-            options.incremental = incremental;
+            WriteOptions options;
+            options.SetIncremental(incremental);
             const uint32_t errors = document->GetErrorAggregator().GetCount();
             const bool saved = document->SaveAs(KvelSys::FileSpec(target), options);
             if (saved || document->GetErrorAggregator().GetCount() != errors + 1 || document->GetPageCount() != pages)
@@ -507,7 +532,7 @@ TEST_F(DocumentSaveFailureTest, AReadOnlyTargetFolder) {
         ovtest::ScopedEnv tmp("TMPDIR", shared);
         std::unique_ptr<Document> document = Open(file);
         const size_t pages = document->GetPageCount();
-        const bool saved = document->SaveAs(KvelSys::FileSpec(target), SaveOptions());
+        const bool saved = document->SaveAs(KvelSys::FileSpec(target), WriteOptions());
         return !saved && document->GetErrorAggregator().GetCount() == 1 && document->GetPageCount() == pages;
     });
     EXPECT_TRUE(ok);

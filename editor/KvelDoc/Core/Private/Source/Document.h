@@ -45,11 +45,10 @@ class PdfContentObject;
 class PdfDocument;
 class RemovedPages;
 class SwapDocument;
-struct SaveOptions;
 
 // What the document asks of its user interface. The base asks nothing: no
 // password, no saving of changes.
-struct SaveOptions;
+class WriteOptions;
 
 class BaseDocumentUIDelegate {
 public:
@@ -62,8 +61,8 @@ public:
     // The answer to a password prompt; empty for none.
     virtual KvelSys::Core::uni16string AskPassword(const KvelSys::Core::uni16string& prompt) { return {}; }
     virtual bool AskSaveChanges() { return false; }
-    virtual void WillSave(const SaveOptions& options) {}
-    virtual void DidSave(const SaveOptions& options) {}
+    virtual void WillSave(const WriteOptions& options) {}
+    virtual void DidSave(const WriteOptions& options) {}
     virtual void SaveFinished(bool cancelled) {}
     virtual void DocumentDisabled() {}
     virtual void DocumentEnabled() {}
@@ -201,7 +200,7 @@ public:
     // answers false when one stopped it. The target's old file is replaced
     // only by a complete new one.
     bool Save();
-    bool SaveAs(const KvelSys::FileSpec& target, const SaveOptions& options);
+    bool SaveAs(const KvelSys::FileSpec& target, const WriteOptions& options);
     // Writes the editable state into the engine document.
     void CommitToPdf(bool disableRedo);
     // The pages taken out of the document since the last write-back.
@@ -233,7 +232,7 @@ protected:
 private:
     friend class SwapDocument;
     void Construct();
-    bool SaveSteps(const KvelSys::FileSpec& target, const SaveOptions& options);
+    bool SaveSteps(const KvelSys::FileSpec& target, const WriteOptions& options);
     void Open(const KvelSys::FileSpec& file, const OpenOptions& options);
     void ApplyFileSecurity();
     void ReleaseEngine();

@@ -39,11 +39,6 @@ namespace KvelDoc {
 
 namespace {
 
-std::vector<DocumentSaveHook>& SaveHookList() {
-    static std::vector<DocumentSaveHook> hooks;
-    return hooks;
-}
-
 std::string PathOfSpec(const KvelSys::FileSpec& file) {
     std::string path;
     if (file.IsSet()) file.GetPath(path);
@@ -231,14 +226,6 @@ NotAvailableInBuildError::~NotAvailableInBuildError() = default;
 
 KvelSys::Core::uni16string NotAvailableInBuildError::GetDescription() const { return AnsiStringToUni16(fText); }
 
-void RegisterDocumentSaveHook(const DocumentSaveHook& hook) { SaveHookList().push_back(hook); }
-void ClearDocumentSaveHooks() { SaveHookList().clear(); }
-
-void RunDocumentSaveHooks(Document& document, const SaveOptions& options) {
-    const std::vector<DocumentSaveHook> hooks = SaveHookList();
-    for (const DocumentSaveHook& hook : hooks) hook(document, options);
-}
-
 std::string BackupPathOf(const std::string& path) {
     const std::string folder = FolderOf(path);
     std::string name = NameOf(path);
@@ -349,10 +336,10 @@ bool Document::Save() {
         SetFile(KvelSys::FileSpec(path + "/" + Uni16ToAnsi(name)));
         SetHasFile(true);
     }
-    return SaveAs(GetFile(), SaveOptions());
+    return SaveAs(GetFile(), WriteOptions());
 }
 
-bool Document::SaveAs(const KvelSys::FileSpec& target, const SaveOptions& options) {
+bool Document::SaveAs(const KvelSys::FileSpec& target, const WriteOptions& options) {
     KvelSys::StatusReporting& status = GetStatusReporting();
     bool saved = false;
     const bool wasLoaded = fLoaded;
@@ -392,32 +379,33 @@ bool Document::SaveAs(const KvelSys::FileSpec& target, const SaveOptions& option
     return saved;
 }
 
-bool Document::SaveSteps(const KvelSys::FileSpec& target, const SaveOptions& given) {
+bool Document::SaveSteps(const KvelSys::FileSpec& target, const WriteOptions& given) {
     KvelSys::StatusReporting& status = GetStatusReporting();
     auto setText = [&status](const char* key) {
         KvelSys::Core::uni16string text;
         LocalizeDocKey(text, key);
         status.SetPhaseText(text);
     };
-    SaveOptions options = given;
+    WriteOptions options = given;
     const std::string targetPath = PathOfSpec(target);
     if (targetPath.empty()) throw std::invalid_argument("a save needs a target file");
     const std::string filePath = PathOfSpec(GetFile());
     struct stat fileInfo;
     const bool fileExists = !filePath.empty() && ::stat(filePath.c_str(), &fileInfo) == 0;
-    if (options.saveCopy || !fileExists || !IsSameFile(targetPath, filePath)) options.saveAs = true;
+    if (options.IsSaveACopy() || !fileExists || !IsSameFile(targetPath, filePath)) options.SetSaveAs(true);
     // The certified workflow's steps are not in this build: nothing is
-    // written for a save that would need them.
-    if (options.certified || options.preflight)
+    // written for a save that would need them. An incremental save is
+    // certified by its options alone; it is written without a session.
+    if (options.IsVudurudiz() || (options.IsCertified() && !options.IsIncremental()))
         throw NotAvailableInBuildError("saving with a certified-document session or preflight");
     // A target that is there must be a file the new one can replace.
     struct stat targetInfo;
     if (::stat(targetPath.c_str(), &targetInfo) == 0 && !S_ISREG(targetInfo.st_mode))
         ThrowSystemError("cannot replace", targetPath, EISDIR);
 
-    if (!options.saveCopy) SetTitle(AnsiStringToUni16(targetPath));
+    if (!options.IsSaveACopy()) SetTitle(AnsiStringToUni16(targetPath));
     fDelegate->WillSave(options);
-    RunDocumentSaveHooks(*this, options);
+    RunSaveHooks(*this, options);
     status.SetValue(0.1f);
     {
         KvelSys::StatusPhaseScope phase(&status);
@@ -430,7 +418,7 @@ bool Document::SaveSteps(const KvelSys::FileSpec& target, const SaveOptions& giv
     const bool onItself = (fOpenFlags & kWorkOnFile) != 0;
     const std::string workingPath = PathOfSpec(fWorkingFile);
     // An incremental save of a document whose file is gone is a full one.
-    const bool incremental = options.incremental && fileExists && (onItself || !workingPath.empty());
+    const bool incremental = options.IsIncremental() && fileExists && (onItself || !workingPath.empty());
 
     std::unique_ptr<FileBeside> output;
     GADoc destination;
@@ -518,14 +506,14 @@ bool Document::SaveSteps(const KvelSys::FileSpec& target, const SaveOptions& giv
         view.reset(new GODocument(destination, false));
         writer = view.get();
     }
-    if (!options.pageRanges.empty()) {
-        const PageRanges gaps = ComplementRanges(options.pageRanges, writer->GetPageCount());
+    if (!options.IsAllPages()) {
+        const PageRanges gaps = ComplementRanges(options.GetPageRanges(), writer->GetPageCount());
         for (auto gap = gaps.rbegin(); gap != gaps.rend(); ++gap)
             for (int32_t index = gap->second - 1; index >= gap->first; --index) writer->DeletePage(index);
     }
     status.SetValue(0.75f);
     setText("STATUS_WRITING_TO_DISK");
-    const bool makeBackup = !options.saveAs && options.backup;
+    const bool makeBackup = !options.IsSaveAs() && options.IsBackup();
     status.SetValue(0.85f);
     if (onItself) {
         if (makeBackup) MakeBackup(targetPath);
@@ -573,13 +561,13 @@ bool Document::SaveSteps(const KvelSys::FileSpec& target, const SaveOptions& giv
     if (onItself) {
         LoadFromPdf();
         fSavedUndoPosition = 0;
-    } else if (!options.saveCopy) {
+    } else if (!options.IsSaveACopy()) {
         fSavedUndoPosition = fActionList->GetCurrentStepSerial();
     }
     if (GODocument* current = GetEngineDocument()) fEngineUndoMark = current->SetUndoMark();
-    fCertified = given.incremental;
+    fCertified = given.IsIncremental();
     fDelegate->DidSave(options);
-    if (!options.saveCopy) {
+    if (!options.IsSaveACopy()) {
         SetModified(false);
         SetFile(target);
         SetHasFile(true);

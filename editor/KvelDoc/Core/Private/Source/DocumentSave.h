@@ -1,7 +1,6 @@
 #pragma once
-// Saving an editable document: the options of one save, the errors the
-// writing of editable content raises, the hooks run before a save writes
-// back, and the least writer of the editable state into the engine
+// Saving an editable document: the errors the writing of editable content
+// raises, and the least writer of the editable state into the engine
 // document (info values; pages whose content was never read, or was read
 // and left unchanged, stay as the engine has them).
 #include <cstdint>
@@ -13,26 +12,11 @@
 #include "PageGeometry.h"
 #include "Uni16String.h"
 #include "Visitor.h"
+#include "WriteOptions.h"
 
 namespace KvelDoc {
 
 class Document;
-
-// The options a save reads. The save copies them on entry and changes only
-// its copy.
-struct SaveOptions {
-    // Empty: every page.
-    PageRanges pageRanges;
-    bool saveAs = false;
-    // The document stays bound to its old file.
-    bool saveCopy = false;
-    bool certified = false;
-    KvelSys::Core::uni16string comment;
-    bool incremental = false;
-    bool preflight = false;
-    bool backup = false;
-    KvelSys::FileSpec profileFile;
-};
 
 // Errors of writing editable content, and of the save itself (kind 4).
 class SaveException : public KvelSys::Core::Error {
@@ -74,13 +58,6 @@ public:
 private:
     std::string fText;
 };
-
-// Hooks called with the document and the options before the save writes
-// back, in registration order.
-using DocumentSaveHook = std::function<void(Document& document, const SaveOptions& options)>;
-void RegisterDocumentSaveHook(const DocumentSaveHook& hook);
-void ClearDocumentSaveHooks();
-void RunDocumentSaveHooks(Document& document, const SaveOptions& options);
 
 // Writes the info values into the engine document. Pages that were never
 // read are not read; a read page whose content or attributes changed needs
