@@ -23,6 +23,7 @@
 #include "EngineTypes.h"
 #include "GADeepProcessingStrategy.h"
 #include "GADict.h"
+#include "GuidesCatalog.h"
 #include "GADictIterator.h"
 #include "GADocSaveParams.h"
 #include "GADocSecuritySettings.h"
@@ -190,6 +191,20 @@ bool NeedsContentWriter(Page& page) {
     return source && source->IsRead() && source->IsModified();
 }
 
+// Whether the catalog has a "PieceInfo" / "inPDF" / "Guides" entry.
+bool HasStoredGuides(const GADict& catalog) {
+    GAObject level = catalog;
+    for (const char* key : {"PieceInfo", "inPDF", "Guides"}) {
+        if (!level.IsValid() || level.GetType() != kGADict) return false;
+        const GADict dict(level);
+        if (!dict.Has(GName(key))) return false;
+        GAObject next;
+        dict.Get(next, GName(key));
+        level = next;
+    }
+    return true;
+}
+
 GBuffer SystemBytes(const KvelSys::Core::uni16string& text) { return GBuffer(Uni16ToAnsi(text).c_str()); }
 
 }  // namespace
@@ -319,6 +334,11 @@ void Document::CommitToPdf(bool disableRedo) {
     }
     PdfDocumentCreator creator;
     Accept(creator);
+    // The guides go into the catalog when there are some to write or the
+    // file keeps some: a file that never had guides gets none.
+    GADict catalog;
+    engine->GetGADoc().GetCatalog(catalog);
+    if (GetGuides().GetCount() != 0 || HasStoredGuides(catalog)) WriteGuides(catalog, *this);
 }
 
 bool Document::Save() {
