@@ -17,22 +17,10 @@
 
 namespace {
 
-std::string BenchDocumentOpenFile(const std::string& folder) {
-    const std::string source = ovbench::CorpusFolder() + "/160F-2019.pdf";
-    const std::string target = folder + "/thousand.pdf";
-    std::vector<std::string> args = {"qpdf", "--empty", "--pages"};
-    for (int i = 0; i < 1000; ++i) {
-        args.push_back(source);
-        args.push_back("1");
-    }
-    args.insert(args.end(), {"--", target});
-    return ovbench::Run(args) ? target : std::string();
-}
-
 void BM_DocumentOpenThousandPages(benchmark::State& state) {
     ovbench::StartedLayers layers;
     ovbench::ScratchFolder folder("benchdocopen");
-    const std::string file = BenchDocumentOpenFile(folder.Path());
+    const std::string file = ovbench::ThousandPageFile(folder.Path());
     if (!layers.Started() || file.empty()) {
         state.SkipWithError("no engine or no qpdf");
         return;

@@ -337,6 +337,18 @@ void RunFixAndSave(const std::string& path, const std::string& target, GOVisitor
     document.Save(GADocSaveParams(0, GPathName(target.c_str()), 0, 0));
 }
 
+std::string ThousandPageFile(const std::string& folder) {
+    const std::string source = CorpusFolder() + "/160F-2019.pdf";
+    const std::string target = folder + "/thousand.pdf";
+    std::vector<std::string> args = {"qpdf", "--empty", "--pages"};
+    for (int i = 0; i < 1000; ++i) {
+        args.push_back(source);
+        args.push_back("1");
+    }
+    args.insert(args.end(), {"--", target});
+    return Run(args) ? target : std::string();
+}
+
 void OpenAndSave(const std::string& path, const std::string& target) {
     GADoc doc(GPathName(path.c_str()));
     static_cast<GADocNativeImp*>(doc.GetDocImp())->Save(GADocSaveParams(0, GPathName(target.c_str()), 0, 0));

@@ -35,6 +35,9 @@ long ResidentKb();
 // The corpus of real files: OV_CORPUS_DIR, or the shared folder beside the
 // project.
 std::string CorpusFolder();
+// A file of a thousand pages made by qpdf in the folder, each the first page
+// of the corpus file 160F-2019.pdf; empty when it could not be made.
+std::string ThousandPageFile(const std::string& folder);
 // The PDF files of the corpus, sorted by name; empty without a corpus.
 std::vector<std::string> CorpusFiles();
 

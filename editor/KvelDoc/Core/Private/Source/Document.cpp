@@ -14,6 +14,7 @@
 #include "ContentClasses.h"
 #include "DocumentOpenException.h"
 #include "DocumentTexts.h"
+#include "ChangeReports.h"
 #include "DuplicateRemover.h"
 #include "EngineTypes.h"
 #include "GAException.h"
@@ -202,6 +203,8 @@ void Document::Construct() {
     fPdfDocument = std::make_shared<PdfDocument>();
     fDuplicateRemover.reset(new DuplicateRemover(this));
     fErrorAggregator.reset(new ErrorAggregator);
+    fRemovedPages.reset(new RemovedPages);
+    ChangesNotifier::Instance().RegisterContentListener(&fSeparationListener, 0x2000, BelongsToDocument(this), 1);
 }
 
 Document::Document() : fOpenFlags(DefaultOpenFlags()) {
@@ -219,6 +222,7 @@ Document::Document(const KvelSys::FileSpec& file, const OpenOptions& options)
     } catch (...) {
         DeletePages();
         fActionList.reset();
+        fRemovedPages.reset();
         ReleaseEngine();
         if (fWorkingOnCopy) ::unlink(PathOf(fWorkingFile).c_str());
         ChangesNotifier::Instance().ForgetDocument(this);
@@ -323,6 +327,7 @@ void Document::Open(const KvelSys::FileSpec& file, const OpenOptions& options) {
             fSecurity.fEncryption = kind == 8 || kind == 16 || kind == 32 ? 1 : kind == 64 ? 2 : 3;
         }
         LoadFromPdf();
+        fOutputIntent = ReadOutputIntent(engine->GetGADoc());
         fEngineUndoMark = engine->SetUndoMark();
     } catch (const GException& error) {
         throw DocumentOpenException(file, error.GetID() == kPasswordRefused ? DocumentOpenException::kWrongPassword
@@ -379,8 +384,9 @@ Document::~Document() {
     fHistory.reset();
     fActionList.reset();
     fResourceRegistry.reset();
-    // The removed engine objects go before the engine document.
+    // The removed engine objects and pages go before the engine document.
     fDuplicateRemover.reset();
+    fRemovedPages.reset();
     ReleaseEngine();
     if (fWorkingOnCopy) ::unlink(PathOf(fWorkingFile).c_str());
     ChangesNotifier::Instance().ForgetDocument(this);
@@ -459,6 +465,8 @@ void Document::LoadFromPdf() {
     GODocument* engine = GetEngineDocument();
     if (engine == nullptr || fLoaded) return;
     fLoaded = true;
+    fInfoCache.clear();
+    fPropertyCache.clear();
     if (!fActionList) fActionList.reset(new ActionList(this));
     if (!fResourceRegistry) fResourceRegistry.reset(new DocumentResourceRegistry);
     fResourceRegistry->Bind(engine);

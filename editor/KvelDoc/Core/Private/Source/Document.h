@@ -14,6 +14,7 @@
 #include "Actions.h"
 #include "Broadcaster.h"
 #include "DocumentHooks.h"
+#include "DocumentMetadata.h"
 #include "DocumentRegistries.h"
 #include "DocumentResourceRegistry.h"
 #include "ErrorAggregator.h"
@@ -40,12 +41,17 @@ namespace KvelDoc {
 class ContentObject;
 class Document;
 class DuplicateRemover;
+class ExtractedPage;
 class Page;
 class PdfContentObject;
 class PdfDocument;
+class RemovedPages;
+class SwapDocument;
 
 // What the document asks of its user interface. The base asks nothing: no
 // password, no saving of changes.
+class WriteOptions;
+
 class BaseDocumentUIDelegate {
 public:
     explicit BaseDocumentUIDelegate(Document& document) : fDocument(&document) {}
@@ -57,6 +63,8 @@ public:
     // The answer to a password prompt; empty for none.
     virtual KvelSys::Core::uni16string AskPassword(const KvelSys::Core::uni16string& prompt) { return {}; }
     virtual bool AskSaveChanges() { return false; }
+    virtual void WillSave(const WriteOptions& options) {}
+    virtual void DidSave(const WriteOptions& options) {}
     virtual void SaveFinished(bool cancelled) {}
     virtual void DocumentDisabled() {}
     virtual void DocumentEnabled() {}
@@ -200,6 +208,31 @@ public:
     void PostDocumentChange(uint32_t what);
     void PostAllPagesChange(uint32_t what);
 
+    // Saving. A save never raises: its errors go to the error list, and it
+    // answers false when one stopped it. The target's old file is replaced
+    // only by a complete new one.
+    bool Save();
+    bool SaveAs(const KvelSys::FileSpec& target, const WriteOptions& options);
+    // Writes the editable state into the engine document.
+    void CommitToPdf(bool disableRedo);
+    // The pages taken out of the document since the last write-back.
+    RemovedPages& GetRemovedPages() { return *fRemovedPages; }
+
+    // Document information, cached until the next load.
+    KvelSys::Core::uni16string GetInfo(int32_t index);
+    void SetInfo(int32_t index, const KvelSys::Core::uni16string& value);
+    GDate GetDate(int32_t index);
+    int32_t GetPdfVersionMajor();
+    int32_t GetPdfVersionMinor();
+    bool GetPdfProperty(int32_t index);
+    const std::shared_ptr<OutputIntent>& GetOutputIntent() const { return fOutputIntent; }
+
+    // Separation order, page holders and swapped editable states.
+    void SetSeparationInfo(const SeparationInfo& info);
+    std::shared_ptr<ExtractedPage> ExtractPage(PageList::const_iterator position);
+    PageList::const_iterator InsertPage(const std::shared_ptr<ExtractedPage>& page, PageList::const_iterator position);
+    std::shared_ptr<SwapDocument> SwapContent(const std::shared_ptr<SwapDocument>& holder);
+
     // The name of a temporary copy of the file: a new empty file of the
     // file's name in the private temporary folder, numbered before the
     // extension while the name is taken (created exclusively, mode 0600).
@@ -209,7 +242,9 @@ protected:
     Security fSecurity;
 
 private:
+    friend class SwapDocument;
     void Construct();
+    bool SaveSteps(const KvelSys::FileSpec& target, const WriteOptions& options);
     void Open(const KvelSys::FileSpec& file, const OpenOptions& options);
     void ApplyFileSecurity();
     void ReleaseEngine();
@@ -250,6 +285,23 @@ private:
     GuideList fGuides{this};
     bool fListed = false;
     DocumentRegistries fRegistries;
+    // Merges the separations of the document's contents when they change.
+    class SeparationListener : public ContentListener {
+    public:
+        explicit SeparationListener(Document& document) : fDocument(document) {}
+        void ContentChanged(Content* content, const ContentChanges& changes) override;
+
+    private:
+        Document& fDocument;
+    };
+    SeparationListener fSeparationListener{*this};
+    std::unique_ptr<RemovedPages> fRemovedPages;
+    std::map<int32_t, KvelSys::Core::uni16string> fInfoCache;
+    std::map<int32_t, bool> fPropertyCache;
+    std::shared_ptr<OutputIntent> fOutputIntent;
+    // Set while the separation order is applied to the contents, whose
+    // change notices come back to the document.
+    bool fOrderingSeparations = false;
 };
 
 // The document layer's handler of PDF files: a new document of the file,

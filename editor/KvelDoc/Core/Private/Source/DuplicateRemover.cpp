@@ -135,9 +135,13 @@ bool RemoveDuplicateVisitor::VisitDocument(Document& document) {
     return true;
 }
 
+bool RemoveDuplicateVisitor::VisitPage(Page& page) {
+    return !page.GetPdfPage()->IsBound() || page.GetPdfPage()->IsRead();
+}
+
 bool RemoveDuplicateVisitor::VisitContent(Content& content) {
     const auto source = content.GetSource();
-    return source && source->IsBound();
+    return source && source->IsBound() && source->IsRead();
 }
 
 bool RemoveDuplicateVisitor::VisitContentObject(ContentObject& object) {

@@ -86,6 +86,9 @@ class RemoveDuplicateVisitor : public VisitorBase {
 public:
     explicit RemoveDuplicateVisitor(const std::vector<GOObject*>* pending) : fPending(pending) {}
     bool VisitDocument(Document& document) override;
+    // Pages and contents never read hold no editable objects: they are not
+    // read for the walk.
+    bool VisitPage(Page& page) override;
     bool VisitContent(Content& content) override;
     bool VisitContentObject(ContentObject& object) override;
 

@@ -1,0 +1,601 @@
+#include "DocumentSave.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ApplicationFolders.h"
+#include "ChangeReports.h"
+#include "ContentClasses.h"
+#include "Document.h"
+#include "DocumentAction.h"
+#include "DocumentStrategies.h"
+#include "DocumentTexts.h"
+#include "DuplicateRemover.h"
+#include "EngineTypes.h"
+#include "GADeepProcessingStrategy.h"
+#include "GADict.h"
+#include "GuidesCatalog.h"
+#include "GADictIterator.h"
+#include "GADocSaveParams.h"
+#include "GADocSecuritySettings.h"
+#include "GAException.h"
+#include "GBuffer.h"
+#include "GName.h"
+#include "GODocument.h"
+#include "GOPage.h"
+#include "GString.h"
+#include "PdfBindings.h"
+#include "Uni16Conversions.h"
+
+namespace KvelDoc {
+
+namespace {
+
+std::string PathOfSpec(const KvelSys::FileSpec& file) {
+    std::string path;
+    if (file.IsSet()) file.GetPath(path);
+    return path;
+}
+
+[[noreturn]] void ThrowSystemError(const std::string& what, const std::string& path, int error) {
+    throw std::runtime_error(what + " \"" + path + "\": " + std::strerror(error));
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+    struct stat first, second;
+    if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Copies the whole of one open file into another; the errno of the first
+// failure, else 0.
+int CopyDescriptor(int from, int to) {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (got == 0) return 0;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(to, buffer + done, static_cast<size_t>(got - done));
+            if (put < 0) {
+                if (errno == EINTR) continue;
+                return errno;
+            }
+            done += put;
+        }
+    }
+}
+
+// A new empty file beside `path`, only this process's, deleted with the
+// object unless it was put in place.
+class FileBeside {
+public:
+    explicit FileBeside(const std::string& path) {
+        std::string pattern = FolderOf(path) + "/." + NameOf(path) + ".XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0) ThrowSystemError("cannot write beside", path, errno);
+        fPath = name.data();
+        fFd = fd;
+    }
+    ~FileBeside() {
+        CloseFile();
+        if (!fPath.empty()) ::unlink(fPath.c_str());
+    }
+    FileBeside(const FileBeside&) = delete;
+    FileBeside& operator=(const FileBeside&) = delete;
+
+    const std::string& Path() const { return fPath; }
+    int Descriptor() const { return fFd; }
+    void CloseFile() {
+        if (fFd >= 0) ::close(fFd);
+        fFd = -1;
+    }
+    // Fills the file with a copy of another.
+    void CopyFrom(const std::string& source) {
+        const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+        if (from < 0) ThrowSystemError("cannot read", source, errno);
+        const int failure = CopyDescriptor(from, fFd);
+        ::close(from);
+        if (failure != 0) ThrowSystemError("cannot copy", source, failure);
+        if (::fsync(fFd) != 0) ThrowSystemError("cannot write", fPath, errno);
+    }
+    // Takes the mode the file replaced had (owner read and write added),
+    // else that of a new file.
+    void TakeModeOf(const std::string& replaced) {
+        struct stat info;
+        mode_t mode;
+        if (::stat(replaced.c_str(), &info) == 0) {
+            mode = (info.st_mode & 07777) | S_IRUSR | S_IWUSR;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        ::chmod(fPath.c_str(), mode);
+    }
+    // Renames the file over `path`: the old file there is replaced whole.
+    void PutInPlace(const std::string& path) {
+        CloseFile();
+        if (::rename(fPath.c_str(), path.c_str()) != 0) ThrowSystemError("cannot replace", path, errno);
+        fPath.clear();
+    }
+
+private:
+    std::string fPath;
+    int fFd = -1;
+};
+
+// The backup of `path` replaces the older one; the file itself stays.
+void MakeBackup(const std::string& path) {
+    const std::string backup = BackupPathOf(path);
+    FileBeside copy(backup);
+    copy.CopyFrom(path);
+    copy.TakeModeOf(path);
+    copy.PutInPlace(backup);
+}
+
+// Reading a page sets its boxes and so flags its attributes as changed: they
+// differ only when a page read afresh from the same engine page has other
+// boxes or another rotation.
+bool AttributesDiffer(Page& page) {
+    Page fresh(nullptr);
+    GOPage* engine = page.GetPdfPage()->GetPage();
+    fresh.GetPdfPage()->Bind(engine);
+    if (engine != nullptr) engine->Release();
+    if (fresh.GetRotation() != page.GetRotation()) return true;
+    for (int32_t kind : AllBoxKinds()) {
+        if (fresh.HasBox(kind) != page.HasBox(kind)) return true;
+        if (fresh.HasBox(kind) && *fresh.GetBox(kind) != *page.GetBox(kind)) return true;
+    }
+    return false;
+}
+
+// Whether the content of a page the writer would have to write anew.
+bool NeedsContentWriter(Page& page) {
+    const auto& twin = page.GetPdfPage();
+    if (twin->IsBound() && !twin->IsRead()) return false;
+    if (!twin->IsBound()) {
+        // A page made by the editor: writable while it holds nothing.
+        const auto content = page.GetContent();
+        return content && content->ContentBegin() != content->ContentEnd();
+    }
+    if ((twin->GetChanges() & Page::kAttributesChanged) != 0 && AttributesDiffer(page)) return true;
+    const auto content = page.GetContent();
+    if (!content) return false;
+    const auto source = content->GetSource();
+    return source && source->IsRead() && source->IsModified();
+}
+
+// Whether the catalog has a "PieceInfo" / "inPDF" / "Guides" entry.
+bool HasStoredGuides(const GADict& catalog) {
+    GAObject level = catalog;
+    for (const char* key : {"PieceInfo", "inPDF", "Guides"}) {
+        if (!level.IsValid() || level.GetType() != kGADict) return false;
+        const GADict dict(level);
+        if (!dict.Has(GName(key))) return false;
+        GAObject next;
+        dict.Get(next, GName(key));
+        level = next;
+    }
+    return true;
+}
+
+GBuffer SystemBytes(const KvelSys::Core::uni16string& text) { return GBuffer(Uni16ToAnsi(text).c_str()); }
+
+}  // namespace
+
+SaveException::SaveException(int32_t kind) : KvelSys::Core::Error(3), fKind(kind) {}
+
+SaveException::~SaveException() = default;
+
+const char* SaveException::KeyOfKind(int32_t kind) {
+    switch (kind) {
+    case kImageInStroke:
+        return "DOCUMENT_SAVE_IMAGE_IN_STROKE";
+    case kOpiRemoved:
+        return "DOCUMENT_SAVE_OPI_REMOVED";
+    case kUnsupportedShading:
+        return "DOCUMENT_SAVE_UNSUPPORTED_SHADING";
+    case kImageWithStencilMask:
+        return "DOCUMENT_SAVE_IMAGE_WITH_STENCILMASK";
+    default:
+        return "DOCUMENT_SAVE_UNKNOWN";
+    }
+}
+
+KvelSys::Core::uni16string SaveException::GetDescription() const {
+    KvelSys::Core::uni16string text;
+    LocalizeDocKey(text, KeyOfKind(fKind));
+    return text;
+}
+
+NotAvailableInBuildError::NotAvailableInBuildError(const std::string& what)
+    : KvelSys::Core::Error(3), fText(what + ": not available in this build") {}
+
+NotAvailableInBuildError::~NotAvailableInBuildError() = default;
+
+KvelSys::Core::uni16string NotAvailableInBuildError::GetDescription() const { return AnsiStringToUni16(fText); }
+
+std::string BackupPathOf(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    std::string name = NameOf(path);
+    const auto dot = name.rfind('.');
+    std::string extension;
+    if (dot != std::string::npos && dot != 0) {
+        extension = name.substr(dot);
+        name.resize(dot);
+    }
+    KvelSys::Core::uni16string postfix;
+    LocalizeDoc(postfix, KvelSys::Core::FourCharCode("Save"), KvelSys::Core::FourCharCode("Docu"), "BACKUP POSTFIX");
+    // One file name, whatever the text holds.
+    std::string text = Uni16ToAnsi(postfix);
+    for (char& c : text)
+        if (c == '/' || c == '\0') c = '_';
+    return folder + "/" + name + text + extension;
+}
+
+bool PdfDocumentCreator::VisitDocument(Document& document) {
+    for (auto at = document.PagesBegin(); at != document.PagesEnd(); ++at)
+        if (NeedsContentWriter(**at)) throw NotAvailableInBuildError("writing changed page content");
+    return true;
+}
+
+bool PdfDocumentCreator::VisitPage(Page& page) {
+    // New empty pages go into the engine document; the others stay as the
+    // engine has them.
+    if (page.GetPdfPage()->IsBound()) return false;
+    Document* document = page.GetDocument();
+    GODocument* engine = document != nullptr ? document->GetEngineDocument() : nullptr;
+    if (engine == nullptr) return false;
+    const KvelObj::Rectangle* box = page.GetBox(kMediaBox);
+    const int32_t index = page.GetPageIndex();
+    GRectBase<double> media;
+    if (box != nullptr) {
+        const double left = box->x.value / 1000.0, bottom = box->y.value / 1000.0;
+        media = GRectBase<double>(left, bottom, left + box->width.value / 1000.0, bottom + box->height.value / 1000.0);
+    }
+    engine->InsertNewPage(index, media);
+    GSharedObject<GOPage> made = engine->GetPage(index);
+    page.GetPdfPage()->Bind(made.Get());
+    page.GetPdfPage()->SetRead(true);
+    return false;
+}
+
+void PdfDocumentCreator::LeaveDocument(Document& document) {
+    GODocument* engine = document.GetEngineDocument();
+    if (engine == nullptr) return;
+    for (int32_t index = 0; index < 6; ++index) {
+        const KvelSys::Core::uni16string value = document.GetInfo(index);
+        GString current;
+        engine->GetInfoEntry(GName(GetInfoKey(index)), current);
+        if (KvelColor::ToUni16String(current) == value) continue;
+        // An empty value is no entry. A file without metadata packet gets
+        // none: the Info dictionary alone states the values.
+        const GName key(GetInfoKey(index));
+        if (value.empty())
+            engine->RemoveInfoEntry(key);
+        else if (engine->GetXMP(false) != nullptr)
+            engine->SetInfoEntry(key, KvelColor::ToEngineString(value));
+        else
+            engine->SetInfoText(key, KvelColor::ToEngineString(value));
+    }
+}
+
+void Document::CommitToPdf(bool disableRedo) {
+    KvelSys::Core::ErrorCollectionScope scope(*fErrorAggregator, KvelSys::Core::ErrorHandler());
+    // Nothing is changed when the writer cannot write what changed.
+    for (Page* page : fPages)
+        if (NeedsContentWriter(*page))
+            throw NotAvailableInBuildError("writing changed page content (page " +
+                                           std::to_string(page->GetPageIndex() + 1) + ")" +
+                                           (page->GetPdfPage()->IsBound() ? "" : ", made by the editor") +
+                                           ((page->GetPdfPage()->GetChanges() & Page::kAttributesChanged) != 0 ? ", attributes" : ""));
+    if (disableRedo) (new DisableRedoAction(*this))->Execute();
+    fDuplicateRemover->UnlinkDuplicates();
+    fDuplicateRemover->DisposeRemoved();
+    GODocument* engine = GetPdfDocument()->GetDocument();
+    fRemovedPages->ApplyToEngineDocument(*engine);
+    // The editable page order is the order of the engine's pages.
+    for (size_t index = 0; index < fPages.size(); ++index) {
+        const auto& twin = fPages[index]->GetPdfPage();
+        if (!twin->IsBound()) continue;
+        GSharedObject<GOPage> page(twin->GetPage());
+        // The reference the binding added for this caller.
+        page->Release();
+        const int32_t at = engine->IndexOfPageDictionary(page->GetDict());
+        if (at < 0 || at == static_cast<int32_t>(index)) continue;
+        engine->DeletePage(at);
+        engine->InsertPage(static_cast<int32_t>(index), page);
+    }
+    PdfDocumentCreator creator;
+    Accept(creator);
+    // The guides go into the catalog when there are some to write or the
+    // file keeps some: a file that never had guides gets none.
+    GADict catalog;
+    engine->GetGADoc().GetCatalog(catalog);
+    if (GetGuides().GetCount() != 0 || HasStoredGuides(catalog)) WriteGuides(catalog, *this);
+}
+
+bool Document::Save() {
+    if (!HasFile()) {
+        // The title names one file in the documents folder, whatever it
+        // holds.
+        KvelSys::Core::uni16string name = GetTitle();
+        for (char16_t& unit : name)
+            if (unit == u'/' || unit == 0) unit = u'_';
+        if (name.empty() || name == u"." || name == u"..") name = u"Untitled";
+        KvelSys::FileSpec folder;
+        KvelSys::FindFolder(folder, KvelSys::Core::FourCharCode("docs"), true);
+        std::string path = PathOfSpec(folder);
+        if (path.empty()) path = ".";
+        SetFile(KvelSys::FileSpec(path + "/" + Uni16ToAnsi(name)));
+        SetHasFile(true);
+    }
+    return SaveAs(GetFile(), WriteOptions());
+}
+
+bool Document::SaveAs(const KvelSys::FileSpec& target, const WriteOptions& options) {
+    KvelSys::StatusReporting& status = GetStatusReporting();
+    bool saved = false;
+    const bool wasLoaded = fLoaded;
+    try {
+        status.Start(1.0f);
+        KvelSys::Core::uni16string text;
+        LocalizeDocKey(text, "STATUS_SAVE");
+        status.SetPhaseText(text);
+        status.SetValue(0.0f);
+        saved = SaveSteps(target, options);
+    } catch (const GException& error) {
+        fErrorAggregator->Report(GExceptionWrapper(error));
+    } catch (const KvelSys::StatusReporting::Cancel&) {
+        fErrorAggregator->Report(Action::Error(Action::Error::kCancelled));
+    } catch (const KvelSys::Core::Error& error) {
+        fErrorAggregator->Report(error);
+    } catch (const std::exception& error) {
+        fErrorAggregator->Report(KvelSys::Core::StdExceptionWrapper(error));
+    } catch (...) {
+        fErrorAggregator->Report(SaveException(SaveException::kUnknown));
+    }
+    if (!saved && wasLoaded && !fLoaded) {
+        // A failure after the pages were let go leaves the document with
+        // the pages of its engine document.
+        try {
+            LoadFromPdf();
+        } catch (const GException& error) {
+            fErrorAggregator->Report(GExceptionWrapper(error));
+        } catch (const std::exception& error) {
+            fErrorAggregator->Report(KvelSys::Core::StdExceptionWrapper(error));
+        }
+    }
+    try {
+        if (status.IsRunning()) status.Finish();
+    } catch (...) {
+    }
+    return saved;
+}
+
+bool Document::SaveSteps(const KvelSys::FileSpec& target, const WriteOptions& given) {
+    KvelSys::StatusReporting& status = GetStatusReporting();
+    auto setText = [&status](const char* key) {
+        KvelSys::Core::uni16string text;
+        LocalizeDocKey(text, key);
+        status.SetPhaseText(text);
+    };
+    WriteOptions options = given;
+    const std::string targetPath = PathOfSpec(target);
+    if (targetPath.empty()) throw std::invalid_argument("a save needs a target file");
+    const std::string filePath = PathOfSpec(GetFile());
+    struct stat fileInfo;
+    const bool fileExists = !filePath.empty() && ::stat(filePath.c_str(), &fileInfo) == 0;
+    if (options.IsSaveACopy() || !fileExists || !IsSameFile(targetPath, filePath)) options.SetSaveAs(true);
+    // The certified workflow's steps are not in this build: nothing is
+    // written for a save that would need them. An incremental save is
+    // certified by its options alone; it is written without a session.
+    if (options.IsVudurudiz() || (options.IsCertified() && !options.IsIncremental()))
+        throw NotAvailableInBuildError("saving with a certified-document session or preflight");
+    // A target that is there must be a file the new one can replace.
+    struct stat targetInfo;
+    if (::stat(targetPath.c_str(), &targetInfo) == 0 && !S_ISREG(targetInfo.st_mode))
+        ThrowSystemError("cannot replace", targetPath, EISDIR);
+
+    if (!options.IsSaveACopy()) SetTitle(AnsiStringToUni16(targetPath));
+    fDelegate->WillSave(options);
+    RunSaveHooks(*this, options);
+    status.SetValue(0.1f);
+    {
+        KvelSys::StatusPhaseScope phase(&status);
+        status.PushPhase(0.1f, 0.5f);
+        CommitToPdf(true);
+    }
+    setText("STATUS_OPTIMIZING");
+    GODocument* engine = GetEngineDocument();
+    GADoc source = engine->GetGADoc();
+    const bool onItself = (fOpenFlags & kWorkOnFile) != 0;
+    const std::string workingPath = PathOfSpec(fWorkingFile);
+    // An incremental save of a document whose file is gone is a full one.
+    const bool incremental = options.IsIncremental() && fileExists && (onItself || !workingPath.empty());
+
+    std::unique_ptr<FileBeside> output;
+    GADoc destination;
+    bool destinationOpen = false;
+    struct CloseDestination {
+        GADoc& doc;
+        bool& open;
+        ~CloseDestination() {
+            if (!open) return;
+            try {
+                doc.Close();
+            } catch (...) {
+            }
+        }
+    } closeDestination{destination, destinationOpen};
+
+    if (onItself) {
+        ReleaseBackpointerVisitor release;
+        Accept(release);
+        fOutputIntent.reset();
+        destination = source;
+    } else {
+        output.reset(new FileBeside(targetPath));
+        std::unique_ptr<GACloneStrategy> strategy;
+        if (incremental) {
+            output->CopyFrom(workingPath);
+            output->CloseFile();
+            destination = GADoc(GPathName(output->Path().c_str()), SystemBytes(fSecurity.fUserPassword), 1);
+            destinationOpen = true;
+            GetOriginalImplementations present;
+            GADeepProcessingStrategy deep;
+            destination.Accept(present, deep);
+            // Objects of the file are reused only while the engine document
+            // is as it was read.
+            strategy.reset(new GADeepCloneStrategyMerge(destination, !source.IsModified()));
+        } else {
+            destination.Open();
+            destinationOpen = true;
+            GBuffer first, second;
+            source.GetID(first, second);
+            destination.SetID(first, second);
+            strategy.reset(new GADeepCloneStrategy);
+        }
+        GADict sourceCatalog, destinationCatalog;
+        source.GetCatalog(sourceCatalog);
+        destination.GetCatalog(destinationCatalog);
+        {
+            GADictIterator entries(sourceCatalog);
+            GName key("");
+            GAObject value;
+            while (entries.Next(key, value)) {
+                // Never "Perms"; the maker's private entry goes unchanged
+                // until its kinds can be told apart.
+                if (key == GName("Perms")) continue;
+                GAObject copy = value;
+                copy.Clone(*strategy, destination);
+                destinationCatalog.Put(key, copy);
+            }
+        }
+        if (source.HasInfo()) {
+            GAObject infoObject;
+            source.GetInfo(infoObject);
+            if (infoObject.IsValid() && infoObject.GetType() == kGADict) {
+                GADict destinationInfo;
+                destination.GetOrCreateInfo(destinationInfo);
+                GADictIterator entries{GADict(infoObject)};
+                GName key("");
+                GAObject value;
+                while (entries.Next(key, value)) {
+                    GAObject copy = value;
+                    copy.Clone(*strategy, destination);
+                    destinationInfo.Put(key, copy);
+                }
+            }
+        }
+    }
+    int32_t major = 1, minor = 4;
+    source.GetVersion(major, minor);
+    destination.SetVersion(major, minor);
+    status.SetValue(0.65f);
+
+    std::unique_ptr<GODocument> view;
+    GODocument* writer = engine;
+    if (!onItself) {
+        view.reset(new GODocument(destination, false));
+        writer = view.get();
+    }
+    if (!options.IsAllPages()) {
+        const PageRanges gaps = ComplementRanges(options.GetPageRanges(), writer->GetPageCount());
+        for (auto gap = gaps.rbegin(); gap != gaps.rend(); ++gap)
+            for (int32_t index = gap->second - 1; index >= gap->first; --index) writer->DeletePage(index);
+    }
+    status.SetValue(0.75f);
+    setText("STATUS_WRITING_TO_DISK");
+    const bool makeBackup = !options.IsSaveAs() && options.IsBackup();
+    status.SetValue(0.85f);
+    if (onItself) {
+        if (makeBackup) MakeBackup(targetPath);
+        Unload();
+    }
+    const std::string outputPath = onItself ? targetPath : output->Path();
+    GADocSaveParams params(incremental ? GADocSaveParams::kIncremental : 0, GPathName(outputPath.c_str()), 0, 0);
+    if (!incremental) {
+        int32_t values[5];
+        GetEngineSecuritySettings(values);
+        // The five values name level, printing, changes, copying and
+        // metadata; the engine's record takes changes before printing.
+        const GADocSecuritySettings settings(values[0], values[2], values[1], values[3], values[4]);
+        if (!fSecurity.fOwnerPassword.empty()) {
+            params.SetSecuritySettings(settings);
+            params.SetOwnerPassword(SystemBytes(fSecurity.fOwnerPassword));
+        }
+        if (fSecurity.fEncryption != 0) {
+            params.SetSecuritySettings(settings);
+            if (!fSecurity.fUserPassword.empty())
+                params.SetUserPassword(SystemBytes(fSecurity.fUserPassword));
+            else if (!fSecurity.fOwnerPassword.empty())
+                params.SetUserPassword(SystemBytes(fSecurity.fOwnerPassword));
+        } else if (!fSecurity.fOwnerPassword.empty()) {
+            params.SetSecuritySettings(settings);
+            params.SetUserPassword(GBuffer(""));
+        } else {
+            // Neither encryption nor an owner password: the file is written
+            // in the clear.
+            params.SetNoSecurity(true);
+        }
+    }
+    writer->Save(params);
+    view.reset();
+    if (!onItself) {
+        if (destinationOpen) {
+            destinationOpen = false;
+            destination.Close();
+        }
+        if (makeBackup && fileExists) MakeBackup(targetPath);
+        output->TakeModeOf(targetPath);
+        output->PutInPlace(targetPath);
+    }
+
+    if (onItself) {
+        LoadFromPdf();
+        fSavedUndoPosition = 0;
+    } else if (!options.IsSaveACopy()) {
+        fSavedUndoPosition = fActionList->GetCurrentStepSerial();
+    }
+    if (GODocument* current = GetEngineDocument()) fEngineUndoMark = current->SetUndoMark();
+    fCertified = given.IsIncremental();
+    fDelegate->DidSave(options);
+    if (!options.IsSaveACopy()) {
+        SetModified(false);
+        SetFile(target);
+        SetHasFile(true);
+        fOpenFlags &= ~kReadOnly;
+        PostDocumentChange(0x10);
+    }
+    if (fResourceRegistry) fResourceRegistry->DidSave();
+    return true;
+}
+
+}  // namespace KvelDoc

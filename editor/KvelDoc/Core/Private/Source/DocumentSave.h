@@ -1,0 +1,76 @@
+#pragma once
+// Saving an editable document: the errors the writing of editable content
+// raises, and the least writer of the editable state into the engine
+// document (info values; pages whose content was never read, or was read
+// and left unchanged, stay as the engine has them).
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "Error.h"
+#include "FileSpec.h"
+#include "PageGeometry.h"
+#include "Uni16String.h"
+#include "Visitor.h"
+#include "WriteOptions.h"
+
+namespace KvelDoc {
+
+class Document;
+
+// Errors of writing editable content, and of the save itself (kind 4).
+class SaveException : public KvelSys::Core::Error {
+public:
+    enum : int32_t {
+        kImageInStroke = 0,
+        kOpiRemoved = 1,
+        kUnsupportedShading = 2,
+        kImageWithStencilMask = 3,
+        kUnknown = 4
+    };
+    explicit SaveException(int32_t kind);
+    SaveException(const SaveException& other) = default;
+    ~SaveException() override;
+
+    KvelSys::Core::uni16string GetDescription() const override;
+    KvelSys::Core::uni16string GetMessageText() const override { return GetDescription(); }
+    KvelSys::Core::Error* Clone() const override { return new SaveException(*this); }
+    int32_t GetKind() const { return fKind; }
+    // The key of the kind's text in the table "KvelDoc".
+    static const char* KeyOfKind(int32_t kind);
+
+private:
+    int32_t fKind;
+};
+
+// A step this build cannot take yet: the save stops before it writes
+// anything.
+class NotAvailableInBuildError : public KvelSys::Core::Error {
+public:
+    explicit NotAvailableInBuildError(const std::string& what);
+    NotAvailableInBuildError(const NotAvailableInBuildError& other) = default;
+    ~NotAvailableInBuildError() override;
+    const char* what() const noexcept override { return fText.c_str(); }
+    KvelSys::Core::uni16string GetDescription() const override;
+    KvelSys::Core::uni16string GetMessageText() const override { return GetDescription(); }
+    KvelSys::Core::Error* Clone() const override { return new NotAvailableInBuildError(*this); }
+
+private:
+    std::string fText;
+};
+
+// Writes the info values into the engine document. Pages that were never
+// read are not read; a read page whose content or attributes changed needs
+// the writer of editable content, which this build lacks.
+class PdfDocumentCreator : public VisitorBase {
+public:
+    bool VisitDocument(Document& document) override;
+    bool VisitPage(Page& page) override;
+    void LeaveDocument(Document& document) override;
+};
+
+// The backup's path of a file: beside it, its name without extension, the
+// localised backup postfix, then the extension.
+std::string BackupPathOf(const std::string& path);
+
+}  // namespace KvelDoc
