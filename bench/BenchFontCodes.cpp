@@ -3,6 +3,8 @@
 // and back, timed per character beside pdftotext extracting the same files.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -36,10 +38,12 @@ namespace {
 
 constexpr size_t kBenchFontCodesFiles = 40;
 
-void BM_TraceMask2000(benchmark::State& state) {
-    // Discs of zero pixels on a grid, with holes: many contours that open,
-    // merge and close.
-    const int32_t size = 2000;
+constexpr int32_t kTraceMaskSize = 2000;
+
+// Discs of zero pixels on a grid, with holes: many contours that open,
+// merge and close.
+std::vector<uint8_t> TraceMaskPixels() {
+    const int32_t size = kTraceMaskSize;
     std::vector<uint8_t> mask(static_cast<size_t>(size) * size, 1);
     for (int32_t r = 0; r < size; ++r)
         for (int32_t c = 0; c < size; ++c) {
@@ -47,6 +51,12 @@ void BM_TraceMask2000(benchmark::State& state) {
             const int32_t d = dx * dx + dy * dy;
             if (d < 400 && d > 36) mask[static_cast<size_t>(r) * size + c] = 0;
         }
+    return mask;
+}
+
+void BM_TraceMask2000(benchmark::State& state) {
+    const int32_t size = kTraceMaskSize;
+    const std::vector<uint8_t> mask = TraceMaskPixels();
     const GBuffer data(mask.data(), static_cast<int32_t>(mask.size()));
     size_t outlines = 0;
     for (auto _ : state) {
@@ -61,6 +71,32 @@ void BM_TraceMask2000(benchmark::State& state) {
     state.counters["pixels"] = static_cast<double>(mask.size());
 }
 BENCHMARK(BM_TraceMask2000)->Unit(benchmark::kMillisecond);
+
+// The same mask traced by potrace (black for the zero pixels, as a PBM),
+// polygons only (-a 0, no curve fitting), start-up included.
+void BM_TraceMask2000Peer(benchmark::State& state) {
+    const int32_t size = kTraceMaskSize;
+    const std::vector<uint8_t> mask = TraceMaskPixels();
+    ovbench::ScratchFolder folder("ovbench-trace");
+    const std::string input = folder.Path() + "/mask.pbm", output = folder.Path() + "/mask.svg";
+    {
+        std::ofstream out(input, std::ios::binary);
+        out << "P4\n" << size << ' ' << size << '\n';
+        std::vector<uint8_t> row(static_cast<size_t>((size + 7) / 8));
+        for (int32_t r = 0; r < size; ++r) {
+            std::fill(row.begin(), row.end(), 0);
+            for (int32_t c = 0; c < size; ++c)
+                if (mask[static_cast<size_t>(r) * size + c] == 0) row[static_cast<size_t>(c / 8)] |= 0x80 >> (c % 8);
+            out.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size()));
+        }
+    }
+    long peakKb = 0;
+    for (auto _ : state)
+        if (!ovbench::Run({"potrace", "-b", "svg", "-a", "0", "-t", "0", "-o", output, input}, &peakKb))
+            state.SkipWithError("potrace did not run");
+    state.counters["peak_mb"] = static_cast<double>(peakKb) / 1024.0;
+}
+BENCHMARK(BM_TraceMask2000Peer)->Unit(benchmark::kMillisecond);
 
 // Every font of the page's resources.
 std::vector<GOFontResource*> BenchPageFonts(GOPage& page) {

@@ -27,6 +27,8 @@ PACKAGES=(
   ghostscript
   # A benchmark peer only: `mutool clean` is timed beside our save.
   mupdf-tools
+  # A benchmark peer only: bitmap tracing beside the mask vectoriser.
+  potrace
   # Benchmark peer only: PDFBox Preflight beside the main job, through a
   # driver compiled at bench time (the JDK, and the jars its validation
   # loads besides its own).
