@@ -355,7 +355,7 @@ TEST_F(DocumentOpeningTest, SecurityEdges) {
     EXPECT_EQ(document.GetPassword(Security::kUserPassword), u"");
     int32_t values[5];
     document.GetEngineSecuritySettings(values);
-    EXPECT_EQ(values[0], 2);
+    EXPECT_EQ(values[0], 3);
     EXPECT_EQ(values[1], 1);
     EXPECT_EQ(values[2], 6);
     EXPECT_EQ(values[3], 3);

@@ -388,6 +388,32 @@ TEST_F(DocumentSaveTest, CertifiedAndPreflightSavesStopBeforeWriting) {
     }
 }
 
+// Each kind of encryption is written at least as strong as it was: RC4
+// with 128-bit keys (never 40), AES and other kinds as AES-128.
+TEST_F(DocumentSaveTest, EncryptionIsNeverWeakenedBySaving) {
+    const struct {
+        int32_t encryption;
+        const char* shows;
+    } cases[] = {{1, "stream encryption method: RC4"}, {2, "AESv2"}, {3, "AESv2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encryption);
+        std::unique_ptr<Document> document = Open(Corpus("160F-2019.pdf"));
+        document->SetPassword(Security::kOwnerPassword, u"owner");
+        document->SetPassword(Security::kUserPassword, u"user");
+        document->SetEncryption(c.encryption);
+        const std::string out = fScratch.File("kind.pdf");
+        WriteOptions copy;
+        copy.SetSaveACopy(true);
+        ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(out), copy)) << ErrorsOf(*document);
+        std::string shown;
+        ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--show-encryption", "--password=owner", out}, shown), 0);
+        EXPECT_NE(shown.find(c.shows), std::string::npos) << shown;
+        // Revision 2 is the 40-bit kind.
+        EXPECT_EQ(shown.find("R = 2"), std::string::npos) << shown;
+        EXPECT_EQ(QpdfPageCount(out, "user"), 1);
+    }
+}
+
 // The permission bits of a saved copy (PDF's P, the bits that mean
 // something) for each permission bit of the document taken away, with
 // owner and user passwords and the engine's AES-128 algorithm.

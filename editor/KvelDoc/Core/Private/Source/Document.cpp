@@ -446,7 +446,11 @@ bool Document::UnlockWithOwnerPassword(const KvelSys::Core::uni16string& passwor
 
 void Document::GetEngineSecuritySettings(int32_t (&values)[5]) const {
     const uint32_t bits = fSecurity.fPermissions.GetBits();
-    values[0] = fSecurity.fEncryption == 1 ? 1 : fSecurity.fEncryption == 3 ? 3 : 2;
+    // The engine's levels: 1 RC4 with 40-bit keys, 2 RC4 with 128-bit keys,
+    // 3 AES with 128-bit keys. RC4 is written with 128-bit keys and
+    // everything else with AES, so that a save never weakens a file's
+    // encryption (an AES file written back as RC4, RC4 cut to 40 bits).
+    values[0] = fSecurity.fEncryption == 1 ? 2 : 3;
     values[1] = (bits & 0x1000) != 0 ? 3 : (bits & 0x8) != 0 ? 2 : 1;
     values[2] = (bits & 0x10) != 0 ? 6 : (bits & 0x40) != 0 ? 5 : (bits & 0x800) != 0 ? 2 : (bits & 0x100) != 0 ? 4
               : (bits & 0x200) != 0                          ? 3

@@ -1,12 +1,12 @@
 #include "MarkReaders.h"
 
-#include "GuideMarks.h"
-
 #include <map>
 #include <stdexcept>
 
 #include "ContentClasses.h"
 #include "GABool.h"
+#include "GADoc.h"
+#include "GuideMarks.h"
 #include "GAObjectImp.h"
 #include "GName.h"
 #include "GOMark.h"
