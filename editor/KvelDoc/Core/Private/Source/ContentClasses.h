@@ -428,14 +428,6 @@ public:
     ContentObject* Clone(CopyContext& context) const override { return new Path(*this, context); }
 };
 
-class Text : public Strokable {
-public:
-    Text() = default;
-    Text(const Text& source, CopyContext& context) : Strokable(source, context) {}
-    void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
-    ContentObject* Clone(CopyContext& context) const override { return new Text(*this, context); }
-};
-
 // A container of content objects, visited and walked in order. Its bounds
 // and compounds are those of its children; its clip outline is cached until
 // a clipping child or an ancestor's clip changes.
@@ -647,6 +639,8 @@ private:
 };
 
 }  // namespace KvelDoc
+
+#include "Text.h"
 
 #include "Page.h"
 
