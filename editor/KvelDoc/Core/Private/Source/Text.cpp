@@ -327,8 +327,8 @@ void Text::LayoutGlyphs() {
 
 Transformation Text::GlyphToObject(size_t index) {
     Transformation m = fTextMatrix;
-    m *= GetGlyphTransformation(index);
-    return InEditorUnits(m);
+    m *= InEditorUnits(GetGlyphTransformation(index));
+    return m;
 }
 
 void Text::ReportErrorToDocument(const KvelSys::Core::Error& error) {
