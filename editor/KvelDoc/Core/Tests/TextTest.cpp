@@ -16,6 +16,7 @@
 #include "GOInitialize.h"
 #include "GOPage.h"
 #include "GOText.h"
+#include "GOTextIterator.h"
 #include "OvTestSupport.h"
 #include "PdfBindings.h"
 #include "TextType.h"
@@ -234,4 +235,93 @@ TEST_F(TextTest, HostileTextStatesEndCleanly) {
     Text none(Codes({0xF0, 0xF1}), fFont, 10);
     none.GetBoundingBox(16, 1.0);
     EXPECT_EQ(none.GetGlyphTransformations().size(), 3u);
+}
+
+namespace text_test {
+
+// The first engine text of the first page of a corpus file, with its font.
+class VerticalTextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterFileLayer();
+        ASSERT_TRUE(GOInitialize());
+        fFonts.reset(new KvelFont::FontManager);
+        KvelDoc::OpenOptions options;
+        options.flags = KvelDoc::Document::kReadOnly;
+        fDocument.reset(new KvelDoc::Document(KvelSys::FileSpec(ovtest::CorpusDir() + "/vertical.pdf"), options));
+        KvelDoc::Page& page = **fDocument->PagesBegin();
+        page.EnsureLoaded();
+        GOContent* content = page.GetPdfPage()->GetPage()->GetContent();
+        for (int32_t i = 0; i < content->GetCount() && fEngine == nullptr; ++i)
+            fEngine = dynamic_cast<GOText*>(content->GetAt(i));
+        ASSERT_NE(fEngine, nullptr);
+        fFont = fFonts->GetFontForResource(fEngine->GetFont());
+        ASSERT_TRUE(fFont);
+    }
+    void TearDown() override {
+        fFont.reset();
+        fFonts.reset();
+        fDocument.reset();
+        GOTerminate();
+    }
+    // The text's codes as the engine splits them.
+    Text::Glyphs EngineCodes() {
+        Text::Glyphs glyphs;
+        GOTextIterator walk(*fEngine);
+        while (walk.Next() && glyphs.size() < 8) {
+            GBuffer bytes;
+            walk.GetCodeBytes(bytes);
+            glyphs.emplace_back(CharacterCode::OfBytes(bytes.Data(), bytes.Length()));
+        }
+        return glyphs;
+    }
+
+    std::unique_ptr<KvelFont::FontManager> fFonts;
+    std::unique_ptr<KvelDoc::Document> fDocument;
+    GOText* fEngine = nullptr;
+    Text::FontRef fFont;
+};
+
+}  // namespace text_test
+
+TEST_F(VerticalTextTest, GlyphsRunDownByTheirVerticalAdvances) {
+    ASSERT_EQ(fFont->GetWritingMode(), KvelFont::Font::kVertical);
+    const Text::Glyphs glyphs = EngineCodes();
+    ASSERT_GE(glyphs.size(), 2u);
+    Text text(glyphs, fFont, 20);
+    text.SetCharacterSpacing(1);
+    EXPECT_EQ(text.GetWritingMode(), 1);
+    const auto& laid = text.GetGlyphTransformations();
+    ASSERT_EQ(laid.size(), glyphs.size() + 1);
+    for (size_t i = 0; i + 1 < laid.size(); ++i) {
+        // The engine places each glyph's origin by its vertical origin; the
+        // pen goes down by the advance and up by the character spacing.
+        const double advance = fFont->GetVerticalAdvance(glyphs[i].code) / 1e6 * 20 + 1;
+        const KvelObj::Point v0 = fFont->GetVerticalOrigin(glyphs[i].code);
+        const double x0 = laid[i].tx + v0.x / 1e6 * 20;
+        const double y0 = laid[i].ty + v0.y / 1e6 * 20;
+        if (i + 2 < laid.size()) {
+            const KvelObj::Point v1 = fFont->GetVerticalOrigin(glyphs[i + 1].code);
+            EXPECT_NEAR(laid[i + 1].tx + v1.x / 1e6 * 20, x0, 1e-6) << i;
+            EXPECT_NEAR(laid[i + 1].ty + v1.y / 1e6 * 20 - y0, advance, 1e-6) << i;
+        }
+        EXPECT_LT(advance, 0);
+    }
+}
+
+TEST_F(VerticalTextTest, AHorizontalModeTakesTheVariantOrCompensates) {
+    Text text(EngineCodes(), fFont, 20);
+    text.SetWritingMode(0);
+    EXPECT_EQ(text.GetWritingMode(), 0);
+    if (text.IsWritingModeOverridden()) {
+        // No horizontal variant: the vertical glyphs are moved as a whole.
+        EXPECT_FALSE(text.GetWritingModeCompensation().IsIdentity());
+        Transformation m(1, 0, 0, 1, 5000, 7000);
+        text.SetObjectTransformation(m);
+        EXPECT_EQ(text.GetObjectTransformation(), m);
+    } else {
+        EXPECT_EQ(text.GetFont()->GetWritingMode(), KvelFont::Font::kHorizontal);
+        EXPECT_NE(text.GetFont(), fFont);
+        EXPECT_NEAR(text.GetGlyphTransformation(1).ty, text.GetGlyphTransformation(0).ty, 1e-9);
+    }
 }
