@@ -19,12 +19,6 @@ namespace {
 
 GString VariableText(const char* ascii) { return GString(ascii, GUTF8Encoding::Instance()); }
 
-int32_t VariableTextLength(const GString& text) {
-    GString copy(text);
-    copy.ConvertToUnicode();
-    return copy.UnitLength();
-}
-
 // At least `padding` digits (the sign apart), zero-filled, with the engine's
 // cap on padding; a zero always shows its digit.
 GString PaddedNumber(int64_t value, int32_t padding) {
@@ -97,21 +91,12 @@ void VariableTranslator::SubstituteVariables(Document* document, int32_t pageNum
     const VariableValues values = CollectVariableValues(document);
     GTable<GString> names;
     GetVariableNames(names);
-    text.ConvertToUnicode();
-    for (int32_t n = 0; n < names.Count(); ++n) {
-        GString token;
-        // The search goes on after each inserted value, so a value holding
-        // the name is never scanned again for it.
-        for (int32_t at = FindVariable(text, names[n], 0, token); at >= 0;) {
-            GString name;
-            Options options;
-            ParseVariable(token, name, options);
-            const GString value = ValueOfVariable(values, name, options, pageNumber, pageCount);
-            text.Remove(at, VariableTextLength(token));
-            text.Insert(at, value);
-            at = FindVariable(text, names[n], at + VariableTextLength(value), token);
-        }
-    }
+    ReplaceTokens(
+        names,
+        [&](const GString& name, const Options& options) {
+            return ValueOfVariable(values, name, options, pageNumber, pageCount);
+        },
+        text);
 }
 
 void TranslateForDocument(Document* document, Content* content, int32_t pageOffset, GString& text) {
