@@ -29,21 +29,30 @@ using KvelFont::CharacterCode;
 using KvelObj::Rectangle;
 using KvelObj::Transformation;
 
+// The corpus file opened read-only and the first engine text of its first
+// page (null when there is none).
+GOText* OpenFirstEngineText(const std::string& name, std::unique_ptr<KvelDoc::Document>& document) {
+    KvelDoc::OpenOptions options;
+    options.flags = KvelDoc::Document::kReadOnly;
+    document.reset(new KvelDoc::Document(KvelSys::FileSpec(ovtest::CorpusDir() + "/" + name), options));
+    KvelDoc::Page& page = **document->PagesBegin();
+    page.EnsureLoaded();
+    GOContent* content = page.GetPdfPage()->GetPage()->GetContent();
+    for (int32_t i = 0; i < content->GetCount(); ++i)
+        if (auto* text = dynamic_cast<GOText*>(content->GetAt(i))) return text;
+    return nullptr;
+}
+
 class TextTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterFileLayer();
         ASSERT_TRUE(GOInitialize());
         fFonts.reset(new KvelFont::FontManager);
-        KvelDoc::OpenOptions options;
-        options.flags = KvelDoc::Document::kReadOnly;
         // Two simple TrueType fonts (Arial, bold and plain) with widths.
-        fDocument.reset(new KvelDoc::Document(KvelSys::FileSpec(ovtest::CorpusDir() + "/bug1883609.pdf"), options));
-        KvelDoc::Page& page = **fDocument->PagesBegin();
-        page.EnsureLoaded();
-        GOContent* content = page.GetPdfPage()->GetPage()->GetContent();
-        for (int32_t i = 0; i < content->GetCount() && !fFont; ++i)
-            if (auto* text = dynamic_cast<GOText*>(content->GetAt(i))) fFont = fFonts->GetFontForResource(text->GetFont());
+        GOText* text = OpenFirstEngineText("bug1883609.pdf", fDocument);
+        ASSERT_NE(text, nullptr);
+        fFont = fFonts->GetFontForResource(text->GetFont());
         ASSERT_TRUE(fFont);
         fContent.reset(new KvelDoc::FormContent(fDocument.get()));
     }
@@ -246,14 +255,7 @@ protected:
         RegisterFileLayer();
         ASSERT_TRUE(GOInitialize());
         fFonts.reset(new KvelFont::FontManager);
-        KvelDoc::OpenOptions options;
-        options.flags = KvelDoc::Document::kReadOnly;
-        fDocument.reset(new KvelDoc::Document(KvelSys::FileSpec(ovtest::CorpusDir() + "/vertical.pdf"), options));
-        KvelDoc::Page& page = **fDocument->PagesBegin();
-        page.EnsureLoaded();
-        GOContent* content = page.GetPdfPage()->GetPage()->GetContent();
-        for (int32_t i = 0; i < content->GetCount() && fEngine == nullptr; ++i)
-            fEngine = dynamic_cast<GOText*>(content->GetAt(i));
+        fEngine = OpenFirstEngineText("vertical.pdf", fDocument);
         ASSERT_NE(fEngine, nullptr);
         fFont = fFonts->GetFontForResource(fEngine->GetFont());
         ASSERT_TRUE(fFont);
