@@ -16,6 +16,7 @@
 #include "GOFontResource.h"
 #include "GOInitialize.h"
 #include "GOPage.h"
+#include "GOPath.h"
 #include "GOText.h"
 #include "GOVGrabbedTextInfo.h"
 #include "GObserver.h"
@@ -44,7 +45,7 @@ protected:
         ASSERT_TRUE(GOInitialize());
         const std::string content =
             "BT /F1 12 Tf 10 10 Td (One) Tj ET BT /F1 12 Tf 10 40 Td (Two) Tj ET "
-            "BT /F2 12 Tf 10 70 Td (Three) Tj ET 0 0 50 50 re f";
+            "BT /F2 12 Tf 10 70 Td (Three) Tj ET 0 0 50 50 re 60 0 10 10 re 80 0 10 10 re f";
         const std::string path = fScratch.File("grab.pdf");
         {
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -138,10 +139,17 @@ TEST_F(GrabToolTest, CopiesAreOwnedByTheTable) {
     GotGrabbedObjects::Objects table = grabbed->Get();
     ASSERT_EQ(table->Count(), 2);
     EXPECT_TRUE(table->OwnsElements());
+    int paths = 0;
     for (int32_t i = 0; i < table->Count(); ++i) {
         EXPECT_NE((*table)[i], fEngineObjects[0]);
         EXPECT_NE((*table)[i], fEngineObjects[3]);
+        // A grabbed path is copied whole, every sub-path with it.
+        if (auto* path = dynamic_cast<GOPath*>((*table)[i])) {
+            EXPECT_EQ(path->GetSubPathCount(), 3);
+            ++paths;
+        }
     }
+    EXPECT_EQ(paths, 1);
 }
 
 TEST_F(GrabToolTest, ATurnedTextOnATurnedPageGivesBothAngles) {
