@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationFolders.h"
 #include "Modules.h"
 #include "Uni16Conversions.h"
 

@@ -363,20 +363,29 @@ void GOVVariableTranslator::DecodeFromStorage(GString& text, int32_t offset) {
     FromLegacy(text, offset);
 }
 
-void GOVVariableTranslator::Translate(GODocument* document, int32_t pageNumber, int32_t pageCount, GString& text) {
+void GOVVariableTranslator::ReplaceTokens(const GTable<GString>& names, const ValueOfToken& valueOf, GString& text) {
     text.ConvertToUnicode();
-    for (int32_t n = 0; n < fNames.Count(); ++n) {
+    for (int32_t n = 0; n < names.Count(); ++n) {
         GString token;
-        for (int32_t at = FindVariable(text, fNames[n], 0, token); at >= 0;) {
+        for (int32_t at = FindVariable(text, names[n], 0, token); at >= 0;) {
             GString name;
             Options options;
             ParseVariable(token, name, options);
-            const GString value = GOVVTValue(document, pageNumber, pageCount, name, options);
+            const GString value = valueOf(name, options);
             text.Remove(at, GOVVTLength(token));
             text.Insert(at, value);
-            at = FindVariable(text, fNames[n], at + GOVVTLength(value), token);
+            at = FindVariable(text, names[n], at + GOVVTLength(value), token);
         }
     }
+}
+
+void GOVVariableTranslator::Translate(GODocument* document, int32_t pageNumber, int32_t pageCount, GString& text) {
+    ReplaceTokens(
+        fNames,
+        [&](const GString& name, const Options& options) {
+            return GOVVTValue(document, pageNumber, pageCount, name, options);
+        },
+        text);
 }
 
 void GOVVariableTranslator::TranslateForPage(GOPage* page, GString& text) {

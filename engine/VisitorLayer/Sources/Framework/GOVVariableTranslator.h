@@ -13,6 +13,7 @@
 // The process-wide translator (Instance) may be replaced by a subclass that
 // knows more variables (SetInstance).
 #include <cstdint>
+#include <functional>
 
 #include "GBuffer.h"
 #include "GDict.h"
@@ -92,6 +93,12 @@ public:
     static void SetInstance(GOVVariableTranslator* translator);
 
 protected:
+    // The value of a token's variable (its normalised name and options).
+    typedef std::function<GString(const GString& name, const Options& options)> ValueOfToken;
+    // Every token of each name in turn replaced by its value; the search
+    // goes on after each inserted value, so values are never rescanned for
+    // the same name.
+    static void ReplaceTokens(const GTable<GString>& names, const ValueOfToken& value, GString& text);
     // ReplaceAll for subclasses that add variables.
     static void ReplaceVariables(const GTable<GString>& from, const GTable<GString>& to, GString& text,
                                  bool ignoreCase) {

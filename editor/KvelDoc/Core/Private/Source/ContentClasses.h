@@ -452,14 +452,6 @@ private:
     void OutlinesChangedReported();
 };
 
-class Text : public Strokable {
-public:
-    Text() = default;
-    Text(const Text& source, CopyContext& context) : Strokable(source, context) {}
-    void Accept(VisitorBase& visitor) override { AcceptAs(*this, visitor); }
-    ContentObject* Clone(CopyContext& context) const override { return new Text(*this, context); }
-};
-
 // A container of content objects, visited and walked in order. Its bounds
 // and compounds are those of its children; its clip outline is cached until
 // a clipping child or an ancestor's clip changes.
@@ -701,6 +693,8 @@ private:
 };
 
 }  // namespace KvelDoc
+
+#include "Text.h"
 
 #include "Page.h"
 

@@ -1,0 +1,310 @@
+// Text placement on the corpus: every engine text of the first page of each
+// file becomes a text of the document model (its codes, adjustments, text
+// state and matrices), and each word that pdftotext finds on the page must
+// lie within 1 pt of the union of the texts' visual boxes; the left edge of
+// a word of plain horizontal text must be within 0.5 pt of a glyph origin.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ContentClasses.h"
+#include "FontManager.h"
+#include "GAFileLayer.h"
+#include "GOContainer.h"
+#include "GOContent.h"
+#include "GOContextScope.h"
+#include "GOFontResource.h"
+#include "GOForm.h"
+#include "GOInitialize.h"
+#include "GOPage.h"
+#include "GOText.h"
+#include "GOTextIterator.h"
+#include "GOTextState.h"
+#include "GOType3FontResource.h"
+#include "OvTestSupport.h"
+#include "PdfBindings.h"
+
+namespace text_corpus_test {
+
+using KvelDoc::Text;
+using KvelObj::Rectangle;
+using KvelObj::Transformation;
+using EngineMatrix = GMatrixBase<double>;
+
+// A box in points, y upwards.
+struct PointBox {
+    double left, bottom, right, top;
+    bool Contains(double x, double y, double slack) const {
+        return x >= left - slack && x <= right + slack && y >= bottom - slack && y <= top + slack;
+    }
+};
+
+struct PlacedText {
+    PointBox box;
+    // Glyph origins in points, when the text is plain horizontal text.
+    std::vector<std::pair<double, double>> origins;
+    bool comparesOrigins = false;
+};
+
+struct CorpusWord {
+    int page;
+    PointBox box;
+};
+
+// The model's text of an engine text: codes with the adjustments before
+// them (in em), the text state, the text matrix with the horizontal scaling,
+// and the page matrix of the element as its own transformation.
+std::unique_ptr<Text> MakeModelText(GOText& engine, KvelFont::FontManager& fonts, const EngineMatrix& page) {
+    GOFontResource* resource = engine.GetFont();
+    if (resource == nullptr) return nullptr;
+    Text::FontRef font = fonts.GetFontForResource(resource);
+    if (!font) return nullptr;
+    Text::Glyphs glyphs;
+    GOTextIterator walk(engine);
+    int32_t lastString = -1;
+    // PDF word spacing applies to the single byte 32; the model's to the
+    // font's space code. Where they differ the spacing becomes adjustments.
+    const KvelFont::CharacterCode byte32 = KvelFont::CharacterCode::OfByte(32);
+    const bool sameSpace = font->GetSpaceCode() == byte32;
+    const double size = engine.GetFontSize();
+    const double passedSpacing = !sameSpace && size != 0 ? engine.GetWordSpacing() / size : 0;
+    double pending = 0;
+    const bool synthesises = font->HasNoSpaceGlyph();
+    const KvelFont::CharacterCode space = font->GetSpaceCode();
+    while (walk.Next()) {
+        double adjustment = -pending * 1000;
+        pending = 0;
+        for (int32_t k = lastString + 1; k <= walk.GetStringIndex(); ++k) adjustment += engine.GetAdjustment(k);
+        lastString = walk.GetStringIndex();
+        GBuffer bytes;
+        walk.GetCodeBytes(bytes);
+        if (bytes.Length() == 0 || bytes.Length() > 7) continue;
+        glyphs.emplace_back(KvelFont::CharacterCode::OfBytes(bytes.Data(), bytes.Length()), adjustment / 1000);
+        if (glyphs.back().code == byte32) pending += passedSpacing;
+        // A space the font synthesises has the model's width; the rest of
+        // the width the file gives it goes to the next glyph.
+        if (synthesises && glyphs.back().code == space)
+            pending += walk.GetGlyphWidth() - font->GetGlyphWidth(space) / 1e6;
+    }
+    std::unique_ptr<Text> text(new Text(glyphs, font, engine.GetFontSize()));
+    text->SetCharacterSpacing(engine.GetCharSpacing());
+    text->SetWordSpacing(sameSpace ? engine.GetWordSpacing() : 0);
+    text->SetLeading(engine.GetLeading());
+    text->SetRise(engine.GetRise());
+    const EngineMatrix& tm = engine.GetTextMatrix();
+    Transformation matrix(tm.a, tm.b, tm.c, tm.d, tm.e * 1000, tm.f * 1000);
+    matrix *= Transformation(engine.GetHorizontalScaling(), 0, 0, 1, 0, 0);
+    text->SetTextMatrix(matrix);
+    text->SetTransformation(Transformation(page.a, page.b, page.c, page.d, page.e * 1000, page.f * 1000),
+                            KvelDoc::Transformable::kEverything);
+    return text;
+}
+
+PlacedText Place(Text& text, bool visible, bool type3, const EngineMatrix& page) {
+    PlacedText placed;
+    const Rectangle box = text.GetBoundingBox(16, 1.0);
+    placed.box = {box.x / 1000.0, box.y / 1000.0, static_cast<double>(box.Right()) / 1000.0,
+                  static_cast<double>(box.Top()) / 1000.0};
+    Transformation object = text.GetTransformation();
+    object *= text.GetTextMatrix();
+    const bool upright = object.b == 0 && object.c == 0 && object.a > 0 && object.d > 0;
+    placed.comparesOrigins = visible && !type3 && upright && text.GetWritingMode() == 0;
+    if (!placed.comparesOrigins) return placed;
+    for (size_t i = 0; i < text.GetGlyphCount(); ++i) {
+        Transformation glyph = text.GetGlyphTransformation(i);
+        glyph.tx *= 1000;
+        glyph.ty *= 1000;
+        Transformation m = object;
+        m *= glyph;
+        placed.origins.emplace_back(m.tx / 1000, m.ty / 1000);
+    }
+    return placed;
+}
+
+// The texts of a content, forms entered with their matrices.
+void CollectTexts(GOContent* content, const EngineMatrix& outer, KvelFont::FontManager& fonts,
+                  std::vector<PlacedText>& out, int depth) {
+    if (content == nullptr || depth > 8) return;
+    for (int32_t i = 0; i < content->GetCount(); ++i) {
+        GOContentObject* object = content->GetAt(i);
+        if (auto* engineText = dynamic_cast<GOText*>(object)) {
+            EngineMatrix page;
+            engineText->GetMatrix(page);
+            page.Concat(outer);
+            std::unique_ptr<Text> text = MakeModelText(*engineText, fonts, page);
+            if (!text) continue;
+            const bool type3 = dynamic_cast<GOType3FontResource*>(engineText->GetFont()) != nullptr;
+            const bool visible = engineText->IsFilled() || engineText->IsStroked();
+            out.push_back(Place(*text, visible, type3, page));
+        } else if (auto* form = dynamic_cast<GOForm*>(object)) {
+            EngineMatrix inner, element;
+            form->GetFormMatrix(inner);
+            form->GetMatrix(element);
+            inner.Concat(element);
+            inner.Concat(outer);
+            CollectTexts(form->GetContent(), inner, fonts, out, depth + 1);
+        } else if (auto* container = dynamic_cast<GOContainer*>(object)) {
+            CollectTexts(container->GetContent(), outer, fonts, out, depth + 1);
+        }
+    }
+}
+
+// The words of the first page of every file, by file.
+std::map<std::string, std::vector<CorpusWord>> WordsOfFiles(const std::vector<std::string>& files) {
+    std::vector<std::string> args = {"/usr/bin/python3",
+                                     ovtest::SourceFile("editor/KvelDoc/Core/Tests/text_words_bbox.py"), "1"};
+    args.insert(args.end(), files.begin(), files.end());
+    std::string output;
+    std::map<std::string, std::vector<CorpusWord>> words;
+    if (ovtest::RunToolCapture(args, output) != 0) return words;
+    std::istringstream lines(output);
+    std::string file;
+    CorpusWord word;
+    int rotate = 0;
+    while (lines >> file >> word.page >> word.box.left >> word.box.bottom >> word.box.right >> word.box.top >> rotate)
+        words[file].push_back(word);
+    return words;
+}
+
+bool CoveredByUnion(const PointBox& word, const std::vector<PlacedText>& texts) {
+    const double inset = 1.0;
+    const double xs[3] = {std::min(word.left + inset, (word.left + word.right) / 2), (word.left + word.right) / 2,
+                          std::max(word.right - inset, (word.left + word.right) / 2)};
+    const double ys[3] = {std::min(word.bottom + inset, (word.bottom + word.top) / 2), (word.bottom + word.top) / 2,
+                          std::max(word.top - inset, (word.bottom + word.top) / 2)};
+    for (double x : xs)
+        for (double y : ys) {
+            bool inside = false;
+            for (const PlacedText& text : texts) inside = inside || text.box.Contains(x, y, 1.0);
+            if (!inside) return false;
+        }
+    return true;
+}
+
+// Words whose middle lies only in texts of plain horizontal text are
+// compared by their left edge.
+bool LeftEdgeMeetsAnOrigin(const PointBox& word, const std::vector<PlacedText>& texts, bool& compared) {
+    const double cx = (word.left + word.right) / 2, cy = (word.bottom + word.top) / 2;
+    compared = false;
+    bool any = false;
+    for (const PlacedText& text : texts) {
+        if (!text.box.Contains(cx, cy, 0)) continue;
+        if (!text.comparesOrigins) return true;
+        compared = true;
+        for (const auto& origin : text.origins)
+            any = any || (std::fabs(origin.first - word.left) <= 0.5 && origin.second >= word.bottom - 1 &&
+                          origin.second <= word.top + 1);
+    }
+    return any || !compared;
+}
+
+class TextCorpusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterFileLayer();
+        ASSERT_TRUE(GOInitialize());
+    }
+    void TearDown() override { GOTerminate(); }
+};
+
+}  // namespace text_corpus_test
+
+using namespace text_corpus_test;
+
+TEST_F(TextCorpusTest, WordsOfTheFirstPagesLieInTheTextBoxes) {
+    if (!ovtest::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    int files = 0, checked = 0, originChecked = 0;
+    std::map<std::string, int> outside, offOrigin;
+    std::vector<std::string> paths;
+    const char* only = std::getenv("OV_TEXT_CORPUS_ONLY");
+    for (const std::string& path : ovtest::CorpusPdfFiles()) {
+        // Reading these files keeps pages of theirs alive after their
+        // documents when another document is read after them (a fault of
+        // the page reading, outside the texts); they are left out so that
+        // the run stays free of leaks.
+        const std::string base = path.substr(path.find_last_of('/') + 1);
+        if (base == "ArabicCIDTrueType.pdf" || base == "issue20513.pdf" ||
+            base == "tracemonkey_with_editable_annotations.pdf")
+            continue;
+        if (only == nullptr || std::string(only).find(base) != std::string::npos) paths.push_back(path);
+    }
+    std::map<std::string, std::vector<CorpusWord>> allWords = WordsOfFiles(paths);
+    for (const std::string& path : paths) {
+        const std::vector<CorpusWord>& words = allWords[path];
+        if (words.empty()) continue;
+        KvelFont::FontManager fonts;
+        std::unique_ptr<KvelDoc::Document> document;
+        try {
+            KvelDoc::OpenOptions options;
+            options.flags = KvelDoc::Document::kReadOnly;
+            document.reset(new KvelDoc::Document(KvelSys::FileSpec(path), options));
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (document->GetPageCount() == 0) continue;
+        // What is read of the page belongs to this document.
+        GOContextScope scope(document->GetEngineDocument());
+        KvelDoc::Page& page = **document->PagesBegin();
+        page.EnsureLoaded();
+        GOPage* enginePage = page.GetPdfPage() ? page.GetPdfPage()->GetPage() : nullptr;
+        if (enginePage == nullptr) continue;
+        std::vector<PlacedText> texts;
+        try {
+            CollectTexts(enginePage->GetContent(), EngineMatrix(), fonts, texts, 0);
+        } catch (const GException&) {
+            continue;
+        }
+        ++files;
+        const std::string name = path.substr(path.find_last_of('/') + 1);
+        for (const CorpusWord& word : words) {
+            if (word.page != 0) continue;
+            ++checked;
+            if (!CoveredByUnion(word.box, texts)) {
+                ++outside[name];
+                if (std::getenv("OV_TEXT_CORPUS_DEBUG") != nullptr)
+                    std::printf("%s outside: %.2f %.2f %.2f %.2f\n", name.c_str(), word.box.left, word.box.bottom,
+                                word.box.right, word.box.top);
+                continue;
+            }
+            bool compared = false;
+            if (!LeftEdgeMeetsAnOrigin(word.box, texts, compared)) {
+                ++offOrigin[name];
+                if (std::getenv("OV_TEXT_CORPUS_DEBUG") != nullptr) {
+                    double best = 1e9;
+                    for (const PlacedText& text : texts)
+                        for (const auto& origin : text.origins)
+                            if (origin.second >= word.box.bottom - 1 && origin.second <= word.box.top + 1 &&
+                                std::fabs(origin.first - word.box.left) < std::fabs(best))
+                                best = origin.first - word.box.left;
+                    std::printf("%s off: %.2f %.2f nearest %.3f\n", name.c_str(), word.box.left, word.box.bottom, best);
+                }
+            }
+            if (compared) ++originChecked;
+        }
+    }
+    // pdftotext also reads the appearances of annotations and form fields,
+    // which are not page content: those words are listed, and bounded.
+    int outsideCount = 0, offCount = 0;
+    for (const auto& entry : outside) {
+        std::printf("%s: %d words outside the texts\n", entry.first.c_str(), entry.second);
+        outsideCount += entry.second;
+    }
+    for (const auto& entry : offOrigin) {
+        std::printf("%s: %d words start off every glyph origin\n", entry.first.c_str(), entry.second);
+        offCount += entry.second;
+    }
+    EXPECT_GT(files, 150);
+    EXPECT_GT(checked, 9000);
+    EXPECT_GT(originChecked, 9000);
+    EXPECT_LT(outsideCount, checked / 30);
+    EXPECT_LT(offCount, originChecked / 100);
+    std::printf("%d files, %d words (%d outside), %d compared by their left edge (%d off)\n", files, checked,
+                outsideCount, originChecked, offCount);
+}

@@ -1,0 +1,329 @@
+// Texts of the document model over a TrueType font of a corpus file: the
+// layout's positions, the caches that setters drop, missing glyphs reported
+// once, spacing, the measures and common properties, and hostile text
+// states that end cleanly.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "ContentClasses.h"
+#include "CopyContext.h"
+#include "FontManager.h"
+#include "GAFileLayer.h"
+#include "GOContent.h"
+#include "GOInitialize.h"
+#include "GOPage.h"
+#include "GOText.h"
+#include "GOTextIterator.h"
+#include "OvTestSupport.h"
+#include "PdfBindings.h"
+#include "TextType.h"
+
+namespace text_test {
+
+using KvelDoc::GlyphRecord;
+using KvelDoc::Text;
+using KvelFont::CharacterCode;
+using KvelObj::Rectangle;
+using KvelObj::Transformation;
+
+// The corpus file opened read-only and the first engine text of its first
+// page (null when there is none).
+GOText* OpenFirstEngineText(const std::string& name, std::unique_ptr<KvelDoc::Document>& document) {
+    KvelDoc::OpenOptions options;
+    options.flags = KvelDoc::Document::kReadOnly;
+    document.reset(new KvelDoc::Document(KvelSys::FileSpec(ovtest::CorpusDir() + "/" + name), options));
+    KvelDoc::Page& page = **document->PagesBegin();
+    page.EnsureLoaded();
+    GOContent* content = page.GetPdfPage()->GetPage()->GetContent();
+    for (int32_t i = 0; i < content->GetCount(); ++i)
+        if (auto* text = dynamic_cast<GOText*>(content->GetAt(i))) return text;
+    return nullptr;
+}
+
+class TextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterFileLayer();
+        ASSERT_TRUE(GOInitialize());
+        fFonts.reset(new KvelFont::FontManager);
+        // Two simple TrueType fonts (Arial, bold and plain) with widths.
+        GOText* text = OpenFirstEngineText("bug1883609.pdf", fDocument);
+        ASSERT_NE(text, nullptr);
+        fFont = fFonts->GetFontForResource(text->GetFont());
+        ASSERT_TRUE(fFont);
+        fContent.reset(new KvelDoc::FormContent(fDocument.get()));
+    }
+    void TearDown() override {
+        fContent.reset();
+        fFont.reset();
+        fFonts.reset();
+        fDocument.reset();
+        GOTerminate();
+    }
+    Text::Glyphs Codes(std::initializer_list<int> codes) {
+        Text::Glyphs glyphs;
+        for (int code : codes) glyphs.emplace_back(CharacterCode::OfByte(static_cast<uint8_t>(code)));
+        return glyphs;
+    }
+    double Width(int code) { return fFont->GetGlyphWidth(CharacterCode::OfByte(static_cast<uint8_t>(code))) / 1e6; }
+
+    std::unique_ptr<KvelFont::FontManager> fFonts;
+    std::unique_ptr<KvelDoc::Document> fDocument;
+    std::unique_ptr<KvelDoc::FormContent> fContent;
+    Text::FontRef fFont;
+};
+
+}  // namespace text_test
+
+using namespace text_test;
+
+TEST_F(TextTest, GlyphsFollowTheirAdvancesSpacingAndAdjustments) {
+    Text::Glyphs glyphs = Codes({1, 2, 3});
+    glyphs[2].adjustment = 0.25;
+    Text text(glyphs, fFont, 10);
+    text.SetCharacterSpacing(1);
+    text.SetRise(2);
+    const auto& laid = text.GetGlyphTransformations();
+    ASSERT_EQ(laid.size(), 4u);
+    // Glyph space in thousandths of an em, scaled by the size.
+    EXPECT_NEAR(laid[0].a, 0.01, 1e-12);
+    EXPECT_NEAR(laid[0].d, 0.01, 1e-12);
+    EXPECT_NEAR(laid[0].tx, 0, 1e-9);
+    EXPECT_NEAR(laid[0].ty, 2, 1e-9);
+    EXPECT_NEAR(laid[1].tx, 10 * Width(1) + 1, 1e-9);
+    EXPECT_NEAR(laid[2].tx, 10 * (Width(1) + Width(2)) + 2 - 2.5, 1e-9);
+    EXPECT_NEAR(laid[3].tx, 10 * (Width(1) + Width(2) + Width(3)) + 3 - 2.5, 1e-9);
+}
+
+TEST_F(TextTest, ATextWithoutGlyphsHasOnlyItsEndPositionAndTheFontBox) {
+    Text text(Text::Glyphs(), fFont, 12);
+    EXPECT_EQ(text.GetGlyphTransformations().size(), 1u);
+    EXPECT_TRUE(text.PrepareOutlines(1, 1.0));
+    Transformation origin = text.GetGlyphTransformation(0);
+    origin.tx *= 1000;
+    origin.ty *= 1000;
+    EXPECT_EQ(text.GetTextBox(), origin.Apply(fFont->GetFontBBox()));
+    int compounds = 0;
+    for (KvelDB::Object* at = text.head; at != nullptr; at = at->next) ++compounds;
+    EXPECT_EQ(compounds, 0);
+}
+
+TEST_F(TextTest, AnEqualSizeKeepsTheLayoutAndAnotherResetsIt) {
+    Text text(Codes({1, 2}), fFont, 10);
+    const Transformation end = text.GetGlyphTransformation(2);
+    text.SetTextModuleFlag(false);
+    text.SetFontSize(10);
+    EXPECT_TRUE(text.IsLaidOut());
+    EXPECT_FALSE(text.GetTextModuleFlag());
+    text.SetFontSize(20);
+    EXPECT_FALSE(text.IsLaidOut());
+    EXPECT_TRUE(text.GetTextModuleFlag());
+    EXPECT_NEAR(text.GetGlyphTransformation(2).tx, 2 * end.tx, 1e-9);
+}
+
+TEST_F(TextTest, AMissingGlyphIsReportedOncePerText) {
+    // Code 0xFF is past the subset's codes.
+    auto* text = new Text(Codes({1, 0xFF, 2}), fFont, 10);
+    fContent->AddObject(text);
+    const uint32_t before = fDocument->GetErrorAggregator().GetCount();
+    text->PrepareOutlines(4, 1.0);
+    text->PrepareOutlines(4, 1.0);
+    text->SetFontSize(11);
+    text->PrepareOutlines(4, 1.0);
+    EXPECT_EQ(fDocument->GetErrorAggregator().GetCount(), before + 1);
+    EXPECT_TRUE(text->IsFontErrorReported());
+    // A copy keeps the report.
+    KvelDoc::CopyContext context(fDocument.get(), 0);
+    std::unique_ptr<KvelDoc::ContentObject> copy(text->Clone(context));
+    EXPECT_TRUE(static_cast<Text&>(*copy).IsFontErrorReported());
+}
+
+TEST_F(TextTest, WordSpacingMovesOnlyAfterTheSpaceCode) {
+    const CharacterCode space = fFont->GetSpaceCode();
+    Text::Glyphs glyphs = Codes({1, 2, 1});
+    glyphs[1].code = space;
+    Text plain(glyphs, fFont, 10);
+    Text spaced(glyphs, fFont, 10);
+    spaced.SetWordSpacing(3);
+    EXPECT_NEAR(spaced.GetGlyphTransformation(1).tx, plain.GetGlyphTransformation(1).tx, 1e-9);
+    EXPECT_NEAR(spaced.GetGlyphTransformation(2).tx, plain.GetGlyphTransformation(2).tx + 3, 1e-9);
+    Text noSpace(Codes({1, 2, 1}), fFont, 10);
+    Text noSpaceSpaced(Codes({1, 2, 1}), fFont, 10);
+    noSpaceSpaced.SetWordSpacing(3);
+    EXPECT_NEAR(noSpaceSpaced.GetGlyphTransformation(3).tx, noSpace.GetGlyphTransformation(3).tx, 1e-9);
+}
+
+TEST_F(TextTest, MeasuresFollowTheGroupScaleAndPerEmValuesRound) {
+    auto* group = new KvelDoc::Group;
+    fContent->AddObject(group);
+    group->SetTransformation(Transformation(2, 0, 0, 2, 0, 0), KvelDoc::Transformable::kEverything);
+    auto* text = new Text(Codes({1}), fFont, 10);
+    group->AddObject(text);
+    text->SetWordSpacing(2);
+    EXPECT_EQ(text->GetEffectiveFontSize(), 20);
+    EXPECT_EQ(text->GetWordSpacingPerEm(), 0);
+}
+
+TEST_F(TextTest, CommonPropertiesOfTwoSizes) {
+    Text small(Codes({1}), fFont, 10), large(Codes({1}), fFont, 14);
+    KvelDoc::TextType type;
+    EXPECT_EQ(type.GetTypeCode(), 0x54657874u);
+    EXPECT_TRUE(type.IsOfType(small));
+    KvelDoc::Group group;
+    EXPECT_FALSE(type.IsOfType(group));
+    std::unique_ptr<KvelDoc::TextCommon> common(type.NewCommon());
+    common->Accumulate(group);
+    EXPECT_TRUE(common->IsFirst());
+    common->Accumulate(small);
+    common->Accumulate(large);
+    EXPECT_TRUE(common->IsFontCommon());
+    EXPECT_FALSE(common->IsFontSizeCommon());
+    EXPECT_TRUE(common->IsLeadingCommon());
+    EXPECT_EQ(common->GetEffectiveFontSize(), 10);
+}
+
+TEST_F(TextTest, TheVisualBoxIsTheTextBoxOnThePage) {
+    auto* text = new Text(Codes({1, 2, 3}), fFont, 10);
+    fContent->AddObject(text);
+    text->SetTransformation(Transformation(1, 0, 0, 1, 100000, 200000), KvelDoc::Transformable::kEverything);
+    const Rectangle own = text->GetTextBox();
+    const Rectangle visual = text->GetBoundingBox(16, 1.0);
+    EXPECT_EQ(visual, own.Offset(KvelObj::Point(100000, 200000)));
+    // The outlines lie inside the box.
+    const Rectangle outlines = text->GetBoundingBox(4, 1.0);
+    EXPECT_FALSE(outlines.IsEmpty());
+    EXPECT_GE(outlines.x.value, visual.x.value - 1);
+    EXPECT_LE(static_cast<int64_t>(outlines.Right()), static_cast<int64_t>(visual.Right()) + 1);
+}
+
+TEST_F(TextTest, AnEmptyCopyHookRaises) {
+    Text text(Codes({1}), fFont, 10);
+    KvelDoc::CopyContext context(fDocument.get(), 0);
+    Text::SetTextCopyHook(Text::CopyHook());
+    EXPECT_THROW(std::unique_ptr<KvelDoc::ContentObject>(text.Clone(context)), boost::bad_function_call);
+    Text::SetTextCopyHook([](Text&, const Text&) {});
+    std::unique_ptr<KvelDoc::ContentObject> copy(text.Clone(context));
+    EXPECT_EQ(static_cast<Text&>(*copy).GetFontSize(), 10);
+}
+
+TEST_F(TextTest, HostileTextStatesEndCleanly) {
+    struct Case {
+        const char* name;
+        double size;
+        Transformation matrix;
+        size_t glyphs;
+    };
+    const Case cases[] = {{"Tf 0", 0, Transformation(), 3},
+                          {"Tf 1e30", 1e30, Transformation(), 3},
+                          {"singular matrix", 12, Transformation(0, 0, 0, 0, 0, 0), 3},
+                          {"1e5 glyphs", 1, Transformation(), 100000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Text::Glyphs glyphs(c.glyphs, GlyphRecord(CharacterCode::OfByte(1), 0.001));
+        auto* text = new Text(glyphs, fFont, c.size);
+        fContent->AddObject(text);
+        text->SetCharacterSpacing(1);
+        text->SetWordSpacing(1);
+        text->SetTextMatrix(c.matrix);
+        const uint32_t before = fDocument->GetErrorAggregator().GetCount();
+        text->GetBoundingBox(16, 1.0);
+        // Outlines of 10^5 glyphs are a benchmark's matter, not a test's.
+        if (c.glyphs < 1000) text->GetBoundingBox(4, 1.0);
+        EXPECT_LE(fDocument->GetErrorAggregator().GetCount(), before + 1);
+        EXPECT_EQ(text->GetGlyphTransformations().size(), c.glyphs + 1);
+        for (const Transformation& t : text->GetGlyphTransformations()) {
+            EXPECT_TRUE(std::isfinite(t.a) && std::isfinite(t.d));
+            EXPECT_FALSE(std::isnan(t.tx) || std::isnan(t.ty));
+        }
+        text->Delete();
+    }
+    // A font that gives no glyph at all.
+    Text none(Codes({0xF0, 0xF1}), fFont, 10);
+    none.GetBoundingBox(16, 1.0);
+    EXPECT_EQ(none.GetGlyphTransformations().size(), 3u);
+}
+
+namespace text_test {
+
+// The first engine text of the first page of a corpus file, with its font.
+class VerticalTextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterFileLayer();
+        ASSERT_TRUE(GOInitialize());
+        fFonts.reset(new KvelFont::FontManager);
+        fEngine = OpenFirstEngineText("vertical.pdf", fDocument);
+        ASSERT_NE(fEngine, nullptr);
+        fFont = fFonts->GetFontForResource(fEngine->GetFont());
+        ASSERT_TRUE(fFont);
+    }
+    void TearDown() override {
+        fFont.reset();
+        fFonts.reset();
+        fDocument.reset();
+        GOTerminate();
+    }
+    // The text's codes as the engine splits them.
+    Text::Glyphs EngineCodes() {
+        Text::Glyphs glyphs;
+        GOTextIterator walk(*fEngine);
+        while (walk.Next() && glyphs.size() < 8) {
+            GBuffer bytes;
+            walk.GetCodeBytes(bytes);
+            glyphs.emplace_back(CharacterCode::OfBytes(bytes.Data(), bytes.Length()));
+        }
+        return glyphs;
+    }
+
+    std::unique_ptr<KvelFont::FontManager> fFonts;
+    std::unique_ptr<KvelDoc::Document> fDocument;
+    GOText* fEngine = nullptr;
+    Text::FontRef fFont;
+};
+
+}  // namespace text_test
+
+TEST_F(VerticalTextTest, GlyphsRunDownByTheirVerticalAdvances) {
+    ASSERT_EQ(fFont->GetWritingMode(), KvelFont::Font::kVertical);
+    const Text::Glyphs glyphs = EngineCodes();
+    ASSERT_GE(glyphs.size(), 2u);
+    Text text(glyphs, fFont, 20);
+    text.SetCharacterSpacing(1);
+    EXPECT_EQ(text.GetWritingMode(), 1);
+    const auto& laid = text.GetGlyphTransformations();
+    ASSERT_EQ(laid.size(), glyphs.size() + 1);
+    for (size_t i = 0; i + 1 < laid.size(); ++i) {
+        // The engine places each glyph's origin by its vertical origin; the
+        // pen goes down by the advance and up by the character spacing.
+        const double advance = fFont->GetVerticalAdvance(glyphs[i].code) / 1e6 * 20 + 1;
+        const KvelObj::Point v0 = fFont->GetVerticalOrigin(glyphs[i].code);
+        const double x0 = laid[i].tx + v0.x / 1e6 * 20;
+        const double y0 = laid[i].ty + v0.y / 1e6 * 20;
+        if (i + 2 < laid.size()) {
+            const KvelObj::Point v1 = fFont->GetVerticalOrigin(glyphs[i + 1].code);
+            EXPECT_NEAR(laid[i + 1].tx + v1.x / 1e6 * 20, x0, 1e-6) << i;
+            EXPECT_NEAR(laid[i + 1].ty + v1.y / 1e6 * 20 - y0, advance, 1e-6) << i;
+        }
+        EXPECT_LT(advance, 0);
+    }
+}
+
+TEST_F(VerticalTextTest, AHorizontalModeTakesTheVariantOrCompensates) {
+    Text text(EngineCodes(), fFont, 20);
+    text.SetWritingMode(0);
+    EXPECT_EQ(text.GetWritingMode(), 0);
+    if (text.IsWritingModeOverridden()) {
+        // No horizontal variant: the vertical glyphs are moved as a whole.
+        EXPECT_FALSE(text.GetWritingModeCompensation().IsIdentity());
+        Transformation m(1, 0, 0, 1, 5000, 7000);
+        text.SetObjectTransformation(m);
+        EXPECT_EQ(text.GetObjectTransformation(), m);
+    } else {
+        EXPECT_EQ(text.GetFont()->GetWritingMode(), KvelFont::Font::kHorizontal);
+        EXPECT_NE(text.GetFont(), fFont);
+        EXPECT_NEAR(text.GetGlyphTransformation(1).ty, text.GetGlyphTransformation(0).ty, 1e-9);
+    }
+}
