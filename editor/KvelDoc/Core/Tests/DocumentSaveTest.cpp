@@ -172,11 +172,12 @@ TEST_P(DocumentSaveCorpusTest, SavedFilesPassQpdfKeepPagesAndRenderAlike) {
         for (size_t page = 0; page < before.size(); ++page)
             if (before[page] != after[page]) differing.push_back(page);
         if (!differing.empty()) {
-            // The renderer does not draw some pages alike every time: a page
-            // is alike when some drawing of the copy equals some drawing of
-            // the original, in three of each.
+            // The renderer does not draw some pages alike every time
+            // (issue6127.pdf's first page comes out in two ways, about 4 in
+            // 10 the rarer): a page is alike when some drawing of the copy
+            // equals some drawing of the original, in eight of each.
             std::vector<std::vector<std::string>> originals = {before}, copies = {after};
-            for (int round = 0; round < 2; ++round) {
+            for (int round = 0; round < 7; ++round) {
                 originals.push_back(Render(file, fScratch.File("before")));
                 copies.push_back(Render(optimised, fScratch.File("after")));
             }

@@ -174,7 +174,8 @@ TEST_F(TextTest, CommonPropertiesOfTwoSizes) {
     EXPECT_TRUE(type.IsOfType(small));
     KvelDoc::Group group;
     EXPECT_FALSE(type.IsOfType(group));
-    std::unique_ptr<KvelDoc::TextCommon> common(type.NewCommon());
+    std::unique_ptr<KvelDoc::TextCommon> common(dynamic_cast<KvelDoc::TextCommon*>(type.NewCommon()));
+    ASSERT_NE(common, nullptr);
     common->Accumulate(group);
     EXPECT_TRUE(common->IsFirst());
     common->Accumulate(small);

@@ -11,11 +11,14 @@
 #include "EngineLayers.h"
 #include "ErrorLog.h"
 #include "FontInfoManager.h"
+#include "FontPickerTools.h"
 #include "GCSettingsContext.h"
 #include "GCallbackAssert.h"
+#include "GODocument.h"
 #include "GOErrorReporter.h"
 #include "GOInitialize.h"
 #include "GPrProgressCenter.h"
+#include "GrabTool.h"
 #include "GuideMarks.h"
 #include "ICCProfile.h"
 #include "InfiniteBox.h"
@@ -27,6 +30,7 @@
 #include "Scriptable.h"
 #include "SelectionOperations.h"
 #include "StatusReporting.h"
+#include "TextType.h"
 #include "WriteOptions.h"
 
 namespace KvelDoc {
@@ -104,11 +108,12 @@ void RegisterDocumentWriterHooks() { LayerLog() << "document writers installed\n
 // changes it in this build.
 void RegisterDefaultWriteOptions() { LayerLog() << "default write options installed\n"; }
 
-// Groups, layers and paths; a type registered again replaces itself.
+// Groups, layers, paths and texts; a type registered again replaces itself.
 void RegisterBasicObjectTypes() {
     RegisterObjectType(std::make_shared<GroupType>());
     RegisterObjectType(std::make_shared<LayerType>());
     RegisterObjectType(std::make_shared<PathType>());
+    RegisterObjectType(std::make_shared<TextType>());
     LayerLog() << "basic object types installed\n";
 }
 
@@ -126,6 +131,24 @@ void RegisterInfiniteBoxCopyHook() {
 // The selection policy: the document user interface would bring its own;
 // without one, selecting a group selects what it holds.
 void InstallSelectionPolicy() { SetSelectionPolicy(&SelectDescendantsOfSelected); }
+
+// The font tools and the grab tool bring the engine document up to date
+// before they hand it to the engine, keeping the redo steps; grabbed text
+// lines are copied into the scratch document's engine document.
+void InstallEngineToolHooks() {
+    SetFontListingCommit([](Document& document) { document.CommitToPdf(false); });
+    GrabTool::SetCommitHook([](Document& document) { document.CommitToPdf(false); });
+    GrabTool::SetScratchDocumentHook([]() -> GODocument* {
+        Document* scratch = Document::GetScratchDocument();
+        return scratch != nullptr ? scratch->GetEngineDocument() : nullptr;
+    });
+}
+
+void RemoveEngineToolHooks() {
+    SetFontListingCommit(FontListingCommit());
+    GrabTool::SetCommitHook(GrabTool::CommitHook());
+    GrabTool::SetScratchDocumentHook(GrabTool::ScratchDocumentHook());
+}
 
 // The pasteboard is the first page of the scratch document.
 Content* ScratchPasteboard() {
@@ -188,6 +211,7 @@ DocumentLayer::DocumentLayer() {
     LayerLog() << "scratch document created\n";
 
     SetPasteboardSource(&ScratchPasteboard);
+    InstallEngineToolHooks();
     RegisterInfiniteBoxCopyHook();
     InstallSelectionPolicy();
     RegisterDocumentOpenHandlers();
@@ -195,6 +219,7 @@ DocumentLayer::DocumentLayer() {
 
 DocumentLayer::~DocumentLayer() {
     SetPasteboardSource(PasteboardSource());
+    RemoveEngineToolHooks();
     fScratchDocument.reset();
     // The centre deletes the progressor it holds.
     GProgressCenter::GetDefault()->SetProgressor(nullptr);

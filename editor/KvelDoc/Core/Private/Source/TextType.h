@@ -5,6 +5,7 @@
 // spacing per em).
 #include <cstdint>
 
+#include "ObjectTypes.h"
 #include "Text.h"
 #include "Uni16String.h"
 
@@ -12,16 +13,11 @@ namespace KvelDoc {
 
 class ContentObject;
 
-class TextCommon {
+class TextCommon : public CommonBase {
 public:
-    TextCommon() = default;
-    virtual ~TextCommon() = default;
-    TextCommon(const TextCommon&) = delete;
-    TextCommon& operator=(const TextCommon&) = delete;
-
     // Objects that are not texts are ignored.
-    virtual void Accumulate(const ContentObject& object);
-    virtual void GetName(KvelSys::Core::uni16string& out) const;
+    void Accumulate(const ContentObject& object) override;
+    void GetName(KvelSys::Core::uni16string& out) const override;
 
     const Text::FontRef& GetFont() const { return fFont; }
     double GetEffectiveFontSize() const { return fFontSize; }
@@ -53,15 +49,14 @@ private:
     bool fWordSpacingCommon = false;
 };
 
-class TextType {
+class TextType : public virtual ObjectType {
 public:
-    enum : uint32_t { kTypeCode = 0x54657874 };  // 'Text'
-    virtual ~TextType() = default;
+    enum : uint32_t { kTypeCode = kTextTypeCode };
 
-    virtual uint32_t GetTypeCode() const { return kTypeCode; }
-    virtual bool IsOfType(const ContentObject& object) const;
+    uint32_t GetTypeCode() const override { return kTypeCode; }
+    bool IsOfType(const ContentObject& object) const override;
     // The caller owns the accumulator.
-    virtual TextCommon* NewCommon() const { return new TextCommon; }
+    CommonBase* NewCommon() const override { return new TextCommon; }
 };
 
 }  // namespace KvelDoc

@@ -145,6 +145,7 @@ TEST(DocumentLayerTest, StartsInOrderStopsInReverseAndStartsAgain) {
         EXPECT_EQ(&FindObjectType(kGroupTypeCode) != &GetDefaultObjectType(), true);
         EXPECT_EQ(FindObjectType(kLayerTypeCode).GetTypeCode(), kLayerTypeCode);
         EXPECT_EQ(FindObjectType(kPathTypeCode).GetTypeCode(), kPathTypeCode);
+        EXPECT_EQ(FindObjectType(kTextTypeCode).GetTypeCode(), kTextTypeCode);
 
         // The engine's callbacks, colour model, fonts and progressor.
         EXPECT_TRUE(GCallbackAssert::IsInstalled());
