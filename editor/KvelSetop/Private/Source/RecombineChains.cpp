@@ -273,7 +273,7 @@ void CRecombine::MergeFigures(CFigure* into, CFigure* from, const CSegment* near
     if (near != nullptr && near->activePosition >= static_cast<int64_t>(base) &&
         near->activePosition < static_cast<int64_t>(end) && fActive[static_cast<size_t>(near->activePosition)] == near)
         centre = static_cast<size_t>(near->activePosition);
-    size_t down = centre, up = centre + 1;
+    size_t down = centre + 1, up = centre + 1;
     while (from->references > 0 && (down > base || up < end)) {
         if (down > base) relabel(fActive[--down]);
         if (up < end && from->references > 0) relabel(fActive[up++]);
