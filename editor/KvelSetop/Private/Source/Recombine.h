@@ -144,7 +144,7 @@ private:
     void CloseSideChain(CSegment* s, bool left, int32_t row, int32_t column);
     void CloseAllChains(CSegment* s, int32_t row, int32_t column);
     void CloseOneSide(CSegment* s, bool left, int32_t row, int32_t column);
-    void MergeFigures(CFigure* into, CFigure* from);
+    void MergeFigures(CFigure* into, CFigure* from, const CSegment* near);
     CFigure* FigureLeftOf(int64_t slot, int32_t fill);
     void OpenClassPair(CSegment* l, CSegment* r, int32_t row, int32_t column);
     void CloseClassPair(CSegment* l, CSegment* r);

@@ -214,7 +214,7 @@ void CRecombine::CloseBoundaryPair(CSegment* l, CSegment* r, int32_t row, int32_
     left->endLink = right;
     right->endLink = left;
     CFigure* figure = l->rightSlot.figure;
-    if (r->leftSlot.figure != figure) MergeFigures(figure, r->leftSlot.figure);
+    if (r->leftSlot.figure != figure) MergeFigures(figure, r->leftSlot.figure, r);
     JoinFigure(figure, left);
     JoinFigure(figure, right);
     DropReference(l->rightSlot);
@@ -246,7 +246,7 @@ void CRecombine::CloseAllChains(CSegment* s, int32_t row, int32_t column) {
     }
 }
 
-void CRecombine::MergeFigures(CFigure* into, CFigure* from) {
+void CRecombine::MergeFigures(CFigure* into, CFigure* from, const CSegment* near) {
     if (from == nullptr || from == into) return;
     if (from->firstChain != nullptr) {
         if (into->lastChain == nullptr)
@@ -256,13 +256,28 @@ void CRecombine::MergeFigures(CFigure* into, CFigure* from) {
         into->lastChain = from->lastChain;
     }
     into->size += from->size;
-    for (size_t i = fActiveBase; i < fActive.size(); ++i)
-        for (ChainSlot* slot : {&fActive[i]->leftSlot, &fActive[i]->classSlot, &fActive[i]->rightSlot})
+    // Every active slot that holds the figure counts in its references, and
+    // the slots of a figure lie about the place where it meets the other:
+    // the search goes out both ways from there and ends with the last of
+    // them rather than walking the whole active list at every merge.
+    const auto relabel = [&](CSegment* x) {
+        for (ChainSlot* slot : {&x->leftSlot, &x->classSlot, &x->rightSlot})
             if (slot->figure == from) {
                 slot->figure = into;
                 --from->references;
                 ++into->references;
             }
+    };
+    const size_t base = fActiveBase, end = fActive.size();
+    size_t centre = base;
+    if (near != nullptr && near->activePosition >= static_cast<int64_t>(base) &&
+        near->activePosition < static_cast<int64_t>(end) && fActive[static_cast<size_t>(near->activePosition)] == near)
+        centre = static_cast<size_t>(near->activePosition);
+    size_t down = centre + 1, up = centre + 1;
+    while (from->references > 0 && (down > base || up < end)) {
+        if (down > base) relabel(fActive[--down]);
+        if (up < end && from->references > 0) relabel(fActive[up++]);
+    }
     fFigures.Give(from);
 }
 
@@ -305,7 +320,7 @@ void CRecombine::CloseClassPair(CSegment* l, CSegment* r) {
         right->endLink = left;
     }
     if (fMode != 3 || left->chainClass == right->chainClass) {
-        MergeFigures(figure, second);
+        MergeFigures(figure, second, r);
         second = figure;
     }
     JoinFigure(figure, left);
@@ -478,7 +493,7 @@ void CRecombine::SwapSegments(int64_t p, CSegment* l, CSegment* r, int32_t a, in
                             e->endLink = f;
                             f->endLink = e;
                         }
-                        if (qFigure != nullptr && qFigure != sFigure) MergeFigures(sFigure, qFigure);
+                        if (qFigure != nullptr && qFigure != sFigure) MergeFigures(sFigure, qFigure, r);
                         qf.figure = sFigure;
                     } else if (g == 15 && !touching) {
                         CChain* e = l->leftSlot.chain;
@@ -493,7 +508,7 @@ void CRecombine::SwapSegments(int64_t p, CSegment* l, CSegment* r, int32_t a, in
                                 f->endLink = e;
                             }
                             if (qFigure != nullptr && qFigure != sFigure) {
-                                MergeFigures(sFigure, qFigure);
+                                MergeFigures(sFigure, qFigure, r);
                                 qf.figure = sFigure;
                             }
                         }
