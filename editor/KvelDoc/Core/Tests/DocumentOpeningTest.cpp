@@ -449,6 +449,52 @@ TEST_F(DocumentOpeningTest, SecurityEdges) {
     // Without change tracking nothing is modified.
     document.SetSavedUndoPosition(-1);
     EXPECT_FALSE(document.IsModified());
+    // The counter goes with this test: later posts must not reach it.
+    ChangesNotifier::Instance().UnregisterDocumentListener(&counter, 0x200);
+}
+
+// Hears the document-level and page changes of every document, by flag.
+struct DocumentChangeCounter : DocumentListener {
+    explicit DocumentChangeCounter(uint32_t mask) : fMask(mask) {
+        ChangesNotifier::Instance().RegisterDocumentListener(this, mask, [](Document*) { return true; }, 0);
+    }
+    ~DocumentChangeCounter() override { ChangesNotifier::Instance().UnregisterDocumentListener(this, fMask); }
+    void DocumentChanged(Document*, const DocumentChanges& changes) override {
+        for (const auto& entry : changes.GetChanges()) ++counts[entry.what];
+    }
+    uint32_t fMask;
+    std::map<uint32_t, int> counts;
+};
+
+TEST_F(DocumentOpeningTest, ModalCountsAndClosingPostOnlyAtTheirEdges) {
+    DocumentChangeCounter counter(0x80 | 0x20);
+    {
+        // A document that never had a history or an engine document.
+        Document document;
+        EXPECT_EQ(document.GetEngineDocument(), nullptr);
+        document.ChangeModalDisableCount(true);
+        EXPECT_TRUE(document.IsDisabledByModal());
+        EXPECT_EQ(counter.counts[0x80], 1);
+        document.ChangeModalDisableCount(true);  // nested: 1 to 2
+        document.ChangeModalDisableCount(false);  // 2 to 1
+        EXPECT_EQ(counter.counts[0x80], 1);
+        document.ChangeModalDisableCount(false);
+        EXPECT_FALSE(document.IsDisabledByModal());
+        EXPECT_EQ(counter.counts[0x80], 2);
+        EXPECT_EQ(counter.counts[0x20], 0);
+    }
+    EXPECT_EQ(counter.counts[0x20], 1);
+    {
+        // Closing told once, also when the document goes afterwards.
+        Document document{KvelSys::FileSpec(Copy(Sample(), "closing.pdf")), OpenOptions()};
+        document.Closing();
+        EXPECT_EQ(counter.counts[0x20], 2);
+    }
+    EXPECT_EQ(counter.counts[0x20], 2);
+    // A new document has no label table.
+    Document untitled;
+    EXPECT_EQ(untitled.GetPageLabels(), nullptr);
+    EXPECT_EQ(untitled.GetPageLabel(untitled.PagesEnd()), u"");
 }
 
 TEST_F(DocumentOpeningTest, HostileFilesEndInOpenErrors) {
