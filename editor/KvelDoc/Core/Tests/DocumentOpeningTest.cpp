@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -123,6 +125,90 @@ int QpdfPages(const std::string& path) {
     for (size_t at = out.find("\"pageposfrom1\""); at != std::string::npos; at = out.find("\"pageposfrom1\"", at + 1))
         ++count;
     return count;
+}
+
+// What qpdf says of a file's security when it is opened with the password.
+struct QpdfSecurity {
+    bool encrypted = false;
+    bool ownerPassword = false;  // the password given is the owner's
+    int revision = 0;
+    std::string method;  // of the streams, shown from revision 4 on
+    std::map<std::string, bool> allowed;
+    bool Allows(const std::string& what) const {
+        const auto found = allowed.find(what);
+        return found != allowed.end() && found->second;
+    }
+};
+
+bool QpdfShowEncryption(const std::string& path, const std::string& password, QpdfSecurity& security) {
+    std::string out;
+    std::vector<std::string> args = {"qpdf", "--show-encryption"};
+    if (!password.empty()) args.push_back("--password=" + password);
+    args.push_back(path);
+    const int status = ovtest::RunToolCapture(args, out);
+    if (status != 0 && status != 3) return false;
+    security = QpdfSecurity();
+    security.encrypted = out.find("File is not encrypted") == std::string::npos;
+    security.ownerPassword = out.find("Supplied password is owner password") != std::string::npos;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.compare(0, 4, "R = ") == 0) security.revision = std::atoi(line.c_str() + 4);
+        const auto colon = line.find(": ");
+        if (colon == std::string::npos) continue;
+        const std::string key = line.substr(0, colon), value = line.substr(colon + 2);
+        if (key == "stream encryption method") security.method = value;
+        if (value == "allowed" || value == "not allowed") security.allowed[key] = value == "allowed";
+    }
+    return true;
+}
+
+// The permission word a document opened with the file's security should
+// have, in qpdf's terms: full access keeps the default word; otherwise
+// each right the file withholds clears its bit, and owner rights go.
+uint32_t PermissionsOfQpdf(const QpdfSecurity& security, uint32_t defaults) {
+    if (!security.encrypted || security.ownerPassword) return defaults;
+    uint32_t bits = defaults & ~0x2000u;
+    const struct {
+        uint32_t bit;
+        bool allowed;
+    } rights[] = {
+        {0x8, security.Allows("print low resolution")},
+        {0x1000, security.Allows("print high resolution")},
+        {0x10, security.Allows("modify other")},
+        {0x40, security.Allows("modify annotations")},
+        {0x200, security.Allows("modify annotations") || security.Allows("modify forms")},
+        {0x800, security.Allows("modify document assembly")},
+        {0x400, security.Allows("extract for any purpose")},
+    };
+    for (const auto& right : rights)
+        if (!right.allowed) bits &= ~right.bit;
+    return bits;
+}
+
+// The encryption a document records: none unless a password opened it.
+int32_t EncryptionOfQpdf(const QpdfSecurity& security, const std::string& password) {
+    if (!security.encrypted || password.empty()) return 0;
+    if (security.revision <= 3 || security.method == "RC4") return 1;
+    return security.method == "AESv2" ? 2 : 3;
+}
+
+// The engine's five security values of a full save, in qpdf's terms.
+std::vector<int32_t> SaveSecurityOfQpdf(const QpdfSecurity& security, int32_t encryption) {
+    const bool full = !security.encrypted || security.ownerPassword;
+    auto allows = [&](const char* what) { return full || security.Allows(what); };
+    return {encryption == 1 ? 1 : encryption == 3 ? 3 : 2,
+            allows("print high resolution") ? 3 : allows("print low resolution") ? 2 : 1,
+            allows("modify other")               ? 6
+            : allows("modify annotations")       ? 5
+            : allows("modify document assembly") ? 2
+                                                 : 4,
+            allows("extract for any purpose") ? 2 : 3, 2};
+}
+
+std::vector<int32_t> SaveSecurityOf(const Document& document) {
+    int32_t values[5];
+    document.GetEngineSecuritySettings(values);
+    return std::vector<int32_t>(values, values + 5);
 }
 
 }  // namespace document_opening_test
@@ -363,6 +449,52 @@ TEST_F(DocumentOpeningTest, SecurityEdges) {
     // Without change tracking nothing is modified.
     document.SetSavedUndoPosition(-1);
     EXPECT_FALSE(document.IsModified());
+    // The counter goes with this test: later posts must not reach it.
+    ChangesNotifier::Instance().UnregisterDocumentListener(&counter, 0x200);
+}
+
+// Hears the document-level and page changes of every document, by flag.
+struct DocumentChangeCounter : DocumentListener {
+    explicit DocumentChangeCounter(uint32_t mask) : fMask(mask) {
+        ChangesNotifier::Instance().RegisterDocumentListener(this, mask, [](Document*) { return true; }, 0);
+    }
+    ~DocumentChangeCounter() override { ChangesNotifier::Instance().UnregisterDocumentListener(this, fMask); }
+    void DocumentChanged(Document*, const DocumentChanges& changes) override {
+        for (const auto& entry : changes.GetChanges()) ++counts[entry.what];
+    }
+    uint32_t fMask;
+    std::map<uint32_t, int> counts;
+};
+
+TEST_F(DocumentOpeningTest, ModalCountsAndClosingPostOnlyAtTheirEdges) {
+    DocumentChangeCounter counter(0x80 | 0x20);
+    {
+        // A document that never had a history or an engine document.
+        Document document;
+        EXPECT_EQ(document.GetEngineDocument(), nullptr);
+        document.ChangeModalDisableCount(true);
+        EXPECT_TRUE(document.IsDisabledByModal());
+        EXPECT_EQ(counter.counts[0x80], 1);
+        document.ChangeModalDisableCount(true);  // nested: 1 to 2
+        document.ChangeModalDisableCount(false);  // 2 to 1
+        EXPECT_EQ(counter.counts[0x80], 1);
+        document.ChangeModalDisableCount(false);
+        EXPECT_FALSE(document.IsDisabledByModal());
+        EXPECT_EQ(counter.counts[0x80], 2);
+        EXPECT_EQ(counter.counts[0x20], 0);
+    }
+    EXPECT_EQ(counter.counts[0x20], 1);
+    {
+        // Closing told once, also when the document goes afterwards.
+        Document document{KvelSys::FileSpec(Copy(Sample(), "closing.pdf")), OpenOptions()};
+        document.Closing();
+        EXPECT_EQ(counter.counts[0x20], 2);
+    }
+    EXPECT_EQ(counter.counts[0x20], 2);
+    // A new document has no label table.
+    Document untitled;
+    EXPECT_EQ(untitled.GetPageLabels(), nullptr);
+    EXPECT_EQ(untitled.GetPageLabel(untitled.PagesEnd()), u"");
 }
 
 TEST_F(DocumentOpeningTest, HostileFilesEndInOpenErrors) {
@@ -425,15 +557,120 @@ TEST_F(DocumentOpeningTest, SeededTruncationsAndFlipsOfCorpusFiles) {
 
 TEST_F(DocumentOpeningTest, EveryCorpusFileOpensWithQpdfsPageCount) {
     if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "qpdf missing";
+    int encrypted = 0;
     for (const std::string& file : ovtest::CorpusPdfFiles()) {
         const int expected = QpdfPages(file);
         OpenOptions options;
         options.flags = Document::kApplySecurity | Document::kReadOnly;
+        QpdfSecurity security;
+        const bool known = QpdfShowEncryption(file, "", security);
         try {
             Document document{KvelSys::FileSpec(file), options};
             EXPECT_EQ(static_cast<int>(document.GetPageCount()), expected) << file;
+            if (!known) continue;
+            encrypted += security.encrypted ? 1 : 0;
+            EXPECT_EQ(document.GetPermissions().GetBits(),
+                      PermissionsOfQpdf(security, Security::GetDefaultPermissions().GetBits()))
+                << file;
+            EXPECT_EQ(document.GetEncryption(), EncryptionOfQpdf(security, "")) << file;
+            EXPECT_EQ(SaveSecurityOf(document), SaveSecurityOfQpdf(security, document.GetEncryption())) << file;
         } catch (const DocumentOpenException& error) {
             EXPECT_LE(expected, 0) << file << " reason " << error.GetReason();
         }
     }
+    // The corpus holds an encrypted file that opens without a password.
+    EXPECT_GT(encrypted, 0);
+}
+
+// Every right of the file's security, withheld one at a time from copies
+// made by qpdf, opened with the user and with the owner password: the
+// permission word, the encryption, the five save values and the read-only
+// flag agree with what qpdf shows of the same file and password.
+TEST_F(DocumentOpeningTest, PermissionsOfEncryptedCopiesAgreeWithQpdf) {
+    if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "qpdf missing";
+    const std::vector<std::vector<std::string>> rows = {
+        {"40", "--print=n"},
+        {"40", "--modify=n"},
+        {"40", "--extract=n"},
+        {"40", "--annotate=n"},
+        {"40", "--print=n", "--modify=n", "--extract=n", "--annotate=n"},
+        {"128", "--use-aes=n", "--print=none"},
+        {"128", "--use-aes=n", "--print=low"},
+        {"128", "--use-aes=n", "--modify-other=n"},
+        {"128", "--use-aes=y", "--annotate=n"},
+        {"128", "--use-aes=y", "--annotate=n", "--form=n"},
+        {"128", "--use-aes=y", "--form=n"},
+        {"128", "--use-aes=y", "--assemble=n"},
+        {"128", "--use-aes=y", "--extract=n"},
+        {"128", "--use-aes=y", "--modify=annotate"},
+        {"128", "--use-aes=y", "--modify=form"},
+        {"128", "--use-aes=y", "--modify=assembly"},
+        {"128", "--use-aes=y", "--modify=none", "--print=none", "--extract=n"},
+        {"128", "--use-aes=y"},
+    };
+    const uint32_t defaults = Security::GetDefaultPermissions().GetBits();
+    int index = 0;
+    for (const auto& row : rows) {
+        std::string name;
+        for (const auto& arg : row) name += arg + " ";
+        const std::string target = fScratch.File("restricted" + std::to_string(index++) + ".pdf");
+        std::vector<std::string> args = {"qpdf", "--allow-weak-crypto", "--encrypt", "user", "owner"};
+        args.insert(args.end(), row.begin(), row.end());
+        args.insert(args.end(), {"--", Sample(), target});
+        ASSERT_EQ(ovtest::RunTool(args), 0) << name;
+        for (const std::string password : {"user", "owner"}) {
+            QpdfSecurity security;
+            ASSERT_TRUE(QpdfShowEncryption(target, password, security)) << name;
+            ASSERT_TRUE(security.encrypted) << name;
+            EXPECT_EQ(security.ownerPassword, password == "owner") << name;
+            OpenOptions options;
+            options.password = AnsiStringToUni16(password);
+            Document document{KvelSys::FileSpec(target), options};
+            const uint32_t expected = PermissionsOfQpdf(security, defaults);
+            EXPECT_EQ(document.GetPermissions().GetBits(), expected) << name << password;
+            EXPECT_EQ(document.GetEncryption(), EncryptionOfQpdf(security, password)) << name << password;
+            EXPECT_EQ(SaveSecurityOf(document), SaveSecurityOfQpdf(security, document.GetEncryption()))
+                << name << password;
+            EXPECT_EQ((document.GetOpenFlags() & Document::kReadOnly) != 0, (expected & 0x10) == 0)
+                << name << password;
+            EXPECT_EQ(document.HasOwnerPassword(), password == "owner") << name;
+            if (password == "user") {
+                // A wrong owner password leaves the security as it was.
+                EXPECT_FALSE(document.UnlockWithOwnerPassword(u"wrong"));
+                EXPECT_EQ(document.GetPermissions().GetBits(), expected) << name;
+                EXPECT_EQ(document.GetPassword(Security::kOwnerPassword), u"");
+                // Owner rights come from the password, not from the word.
+                EXPECT_FALSE(document.HasPermission(Security::kOwnerRights));
+                EXPECT_TRUE(document.UnlockWithOwnerPassword(u"owner")) << name;
+                EXPECT_TRUE(document.HasPermission(Security::kOwnerRights));
+            }
+        }
+        {
+            // Without the flag to apply it, the file's security changes
+            // nothing of the default word.
+            OpenOptions options;
+            options.flags = 0;
+            options.password = u"user";
+            Document document{KvelSys::FileSpec(target), options};
+            EXPECT_EQ(document.GetPermissions().GetBits(), defaults) << name;
+            EXPECT_EQ(document.GetOpenFlags() & Document::kReadOnly, 0u) << name;
+        }
+    }
+    {
+        // An empty user password opens without a question and records no
+        // encryption.
+        const std::string target = fScratch.File("open-aes.pdf");
+        ASSERT_EQ(ovtest::RunTool({"qpdf", "--encrypt", "", "owner", "128", "--use-aes=y", "--print=low", "--",
+                                   Sample(), target}),
+                  0);
+        QpdfSecurity security;
+        ASSERT_TRUE(QpdfShowEncryption(target, "", security));
+        fAnswers = {{}, 0};
+        Document document{KvelSys::FileSpec(target), OpenOptions()};
+        EXPECT_EQ(fAnswers.asked, 0);
+        EXPECT_EQ(document.GetPermissions().GetBits(), PermissionsOfQpdf(security, defaults));
+        EXPECT_EQ(document.GetEncryption(), 0);
+        EXPECT_EQ(SaveSecurityOf(document), SaveSecurityOfQpdf(security, 0));
+    }
+    EXPECT_TRUE(TemporaryFiles().empty());
 }

@@ -17,6 +17,7 @@
 #include "ContentClasses.h"
 #include "ContentParseException.h"
 #include "DocumentOpenException.h"
+#include "ErrorLocations.h"
 #include "GAArray.h"
 #include "GADict.h"
 #include "GADoc.h"
@@ -260,8 +261,10 @@ TEST_F(GuidesCatalogTest, WrongKindsRaiseBeforeTheCatalogChanges) {
     };
     for (const Case& c : cases) {
         Document& document = Open(c.catalog, c.extra);
-        // Loading collects the error and opens.
+        // Loading collects the error, marked as the load's, and opens.
         EXPECT_EQ(document.GetErrorAggregator().GetCount(), 1u) << c.what;
+        if (document.GetErrorAggregator().GetCount() == 1u)
+            EXPECT_EQ(GetActionIdentity(*document.GetErrorAggregator().GetError(0)), Document::kLoadErrorsID) << c.what;
         EXPECT_EQ(document.GetGuides().GetCount(), 0u) << c.what;
         document.GetGuides().GetGuides().push_back(Guide(Guide::kVertical, 1000));
         GAObject before;
@@ -288,6 +291,8 @@ TEST_F(GuidesCatalogTest, AGuidesFormThatFailsToReadCostsTheGuidesNotTheDocument
         SetContentReader(c.reader);
         Document& document = Open("/PieceInfo<</inPDF<</Guides[4 0 R]>>>>", {GuideForm("Default", kVertical10)});
         EXPECT_EQ(document.GetErrorAggregator().GetCount(), 1u) << c.what;
+        if (document.GetErrorAggregator().GetCount() == 1u)
+            EXPECT_EQ(GetActionIdentity(*document.GetErrorAggregator().GetError(0)), Document::kLoadErrorsID) << c.what;
         EXPECT_EQ(document.GetGuides().GetCount(), 0u) << c.what;
         EXPECT_EQ(document.GetPageCount(), 1u) << c.what;
         EXPECT_TRUE(document.GetGuides().HasUnreadStoredGuides()) << c.what;

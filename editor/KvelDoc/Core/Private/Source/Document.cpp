@@ -17,6 +17,7 @@
 #include "ChangeReports.h"
 #include "DuplicateRemover.h"
 #include "EngineTypes.h"
+#include "ErrorLocations.h"
 #include "GAException.h"
 #include "GADict.h"
 #include "GBuffer.h"
@@ -481,20 +482,28 @@ void Document::LoadFromPdf() {
         fPageLabels.reset();
         fErrorAggregator->Report(GExceptionWrapper(error));
     }
-    // So do broken guides: the document opens without them.
-    try {
-        GADict catalog;
-        engine->GetGADoc().GetCatalog(catalog);
-        if (catalog.IsValid()) ReadGuides(catalog, *this);
-    } catch (const GException& error) {
-        fErrorAggregator->Report(GExceptionWrapper(error));
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const KvelSys::Core::Error& error) {
-        // The guides form's reading failed.
-        fErrorAggregator->Report(error);
-    } catch (const std::exception& error) {
-        fErrorAggregator->Report(KvelSys::Core::StdExceptionWrapper(error));
+    // So do broken guides: the document opens without them. What goes
+    // wrong in the maker's data is marked as the load's, so that the error
+    // list tells it from the problems of later editing steps.
+    {
+        KvelSys::Core::ErrorCollectionScope loadErrors(*fErrorAggregator, [](const KvelSys::Core::Error& error) {
+            // The list holds its own mutable copies of what was reported.
+            SetActionIdentity(const_cast<KvelSys::Core::Error&>(error), kLoadErrorsID);
+        });
+        try {
+            GADict catalog;
+            engine->GetGADoc().GetCatalog(catalog);
+            if (catalog.IsValid()) ReadGuides(catalog, *this);
+        } catch (const GException& error) {
+            fErrorAggregator->Report(GExceptionWrapper(error));
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const KvelSys::Core::Error& error) {
+            // The guides form's reading failed.
+            fErrorAggregator->Report(error);
+        } catch (const std::exception& error) {
+            fErrorAggregator->Report(KvelSys::Core::StdExceptionWrapper(error));
+        }
     }
     // Only the pages the engine gives: a page tree may claim far more than
     // it holds.
