@@ -196,7 +196,8 @@ int32_t EncryptionOfQpdf(const QpdfSecurity& security, const std::string& passwo
 std::vector<int32_t> SaveSecurityOfQpdf(const QpdfSecurity& security, int32_t encryption) {
     const bool full = !security.encrypted || security.ownerPassword;
     auto allows = [&](const char* what) { return full || security.Allows(what); };
-    return {encryption == 1 ? 1 : encryption == 3 ? 3 : 2,
+    // RC4 is saved with 128-bit keys, everything else as AES-128.
+    return {encryption == 1 ? 2 : 3,
             allows("print high resolution") ? 3 : allows("print low resolution") ? 2 : 1,
             allows("modify other")               ? 6
             : allows("modify annotations")       ? 5
