@@ -18,7 +18,7 @@
 #include "ObjectTypes.h"
 #include "OvTestSupport.h"
 #include "Page.h"
-#include "PathBuilder.h"
+#include "SelectionTestShapes.h"
 
 using DynamicEngine::CMarkUniqueID;
 using KvelDoc::ContentObject;
@@ -70,19 +70,6 @@ struct MarksRecordingEngine : DynamicEngine::CDynamicEngine {
     double movedOffsetY = 0;
 };
 
-KvelObj::Compound* MarksSquare(int32_t x, int32_t y, int32_t size) {
-    static const bool ready = (KvelObj::Initialize(), true);
-    (void)ready;
-    auto* compound = new KvelObj::Compound;
-    KvelObj::PathBuilder builder;
-    builder.MoveTo({x, y});
-    builder.LineTo({x + size, y});
-    builder.LineTo({x + size, y + size});
-    builder.LineTo({x, y + size});
-    compound->Append(KvelObj::AsOutline(builder.Close()));
-    return compound;
-}
-
 class DynamicMarksTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -106,20 +93,11 @@ protected:
         fMarks.reset(new DynamicMarks(*fDocument, std::move(engine)));
         return **fDocument->PagesBegin();
     }
+    KvelDoc::Content& PageContent() { return *(*fDocument->PagesBegin())->GetContent(); }
     KvelDoc::Path* Square(KvelDoc::Group* group, int32_t x, int32_t y, int32_t size) {
-        auto* path = new KvelDoc::Path;
-        if (group != nullptr)
-            group->AddObject(path);
-        else
-            (*fDocument->PagesBegin())->GetContent()->AddObject(path);
-        path->AddSourceGeometry(MarksSquare(x, y, size));
-        return path;
+        return selection_test_shapes::AddSelectionSquare(PageContent(), group, x, y, size);
     }
-    KvelDoc::Group* TopGroup() {
-        auto* group = new KvelDoc::Group;
-        (*fDocument->PagesBegin())->GetContent()->AddObject(group);
-        return group;
-    }
+    KvelDoc::Group* TopGroup() { return selection_test_shapes::AddSelectionGroup(PageContent(), nullptr); }
     MarksRecordingEngine* Recorder() { return static_cast<MarksRecordingEngine*>(fMarks->GetEngine()); }
 
     ovtest::ScratchDir fScratch;
@@ -239,13 +217,14 @@ TEST_F(DynamicMarksTest, MoveMarkInRotatedGroupsLandsTheCornerInPageSpace) {
         KvelDoc::Path* path = Square(outer, 10000, 20000, 5000);
         path->SetTransformation(KvelObj::Transformation(1, 0, 0.25, 1, 700, 900), KvelDoc::Transformable::kEverything);
         const KvelObj::Transformation before = path->GetTransformation();
+        const KvelObj::Transformation outerBefore = outer->GetTransformation();
         const KvelObj::Rectangle old = path->GetBoundingBox(4, 1.0);
         fMarks->GetBridge().moveMark(KvelDoc::GetMarkID(*path), c.left, c.top);
         const KvelObj::Rectangle box = path->GetBoundingBox(4, 1.0);
         EXPECT_NEAR(static_cast<double>(box.x), std::trunc(c.left), 1.0);
         EXPECT_NEAR(static_cast<double>(box.y) + static_cast<double>(box.height), std::trunc(c.top), 1.0);
         EXPECT_NEAR(static_cast<double>(box.width), static_cast<double>(old.width), 2.0);
-        EXPECT_TRUE(SameBits(outer->GetTransformation(), outer->GetTransformation()));
+        EXPECT_TRUE(SameBits(outer->GetTransformation(), outerBefore));
         fDocument->GetActionList().Undo(true);
         EXPECT_TRUE(SameBits(path->GetTransformation(), before));
         EXPECT_EQ(path->GetBoundingBox(4, 1.0), old);
@@ -376,4 +355,55 @@ TEST_F(DynamicMarksTest, MarksOfAClosedDocumentReachNothing) {
     EXPECT_EQ(regenerated, 0);
     EXPECT_EQ(fDocument->GetActionList().GetSize(), 0u);
     EXPECT_EQ(u[0], 3.0);
+}
+
+TEST_F(DynamicMarksTest, PageBoxPlacementsAndBoxChanges) {
+    KvelDoc::Page& page = Open(std::unique_ptr<DynamicEngine::CDynamicEngine>(new MarksRecordingEngine));
+    KvelDoc::Path* mark = Square(nullptr, 0, 0, 100);
+    KvelDoc::DynamicPlacement placement;
+    placement.document = fDocument.get();
+    placement.pageContentID = page.GetContent()->GetID();
+    placement.boxKind = KvelDoc::kCropBox;
+    placement.ownAnchor = 8;
+    placement.referenceAnchor = 9;
+    KvelDoc::MakeDynamicMark(*mark, placement, 0, 0);
+    const std::string markID = KvelDoc::GetMarkID(*mark).GetText();
+    fMarks->ObjectsAdded(*mark);
+    ASSERT_EQ(Recorder()->calls.size(), 3u);
+    const std::string& attributes = Recorder()->calls[1];
+    EXPECT_NE(attributes.find("rel_type=br2xx"), std::string::npos) << attributes;
+    const std::string boxID = attributes.substr(attributes.find("ref_name=") + 9);
+    EXPECT_EQ(boxID.substr(0, 3), "box");
+    Recorder()->calls.clear();
+    fMarks->PageBoxChanged(page, KvelDoc::kCropBox);
+    EXPECT_EQ(Recorder()->calls, std::vector<std::string>{"box " + boxID + " 10000 300000 400000 20000"});
+    // A placement whose page is gone refers to nothing.
+    KvelDoc::Path* orphan = Square(nullptr, 0, 0, 10);
+    placement.pageContentID = 0;
+    KvelDoc::MakeDynamicMark(*orphan, placement, 0, 0);
+    Recorder()->calls.clear();
+    fMarks->ObjectsAdded(*orphan);
+    EXPECT_EQ(Recorder()->calls.size(), 2u);
+    EXPECT_EQ(Recorder()->calls[0], "create " + KvelDoc::GetMarkID(*orphan).GetText());
+}
+
+TEST_F(DynamicMarksTest, ReparentingTellsTheChainOfMarkedGroups) {
+    Open(std::unique_ptr<DynamicEngine::CDynamicEngine>(new MarksRecordingEngine));
+    KvelDoc::Group* outer = TopGroup();
+    auto* middle = selection_test_shapes::AddSelectionGroup(PageContent(), outer);
+    auto* inner = selection_test_shapes::AddSelectionGroup<KvelDoc::Layer>(PageContent(), middle);
+    KvelDoc::Path* leaf = Square(inner, 0, 0, 100);
+    KvelDoc::Path* other = Square(middle, 0, 0, 100);
+    const std::string o = KvelDoc::GetMarkID(*outer).GetText();
+    const std::string i = KvelDoc::GetMarkID(*inner).GetText();
+    const std::string l = KvelDoc::GetMarkID(*leaf).GetText();
+    const std::string x = KvelDoc::GetMarkID(*other).GetText();
+    fMarks->ObjectsReparented(*middle, middle->GetParent());
+    EXPECT_EQ(Recorder()->calls, (std::vector<std::string>{"parents " + i + " " + o, "parents " + l + " " + o + " " + i,
+                                                           "parents " + x + " " + o}));
+    Recorder()->calls.clear();
+    // A new parent: the former and the current one are told.
+    fMarks->ObjectsReparented(*leaf, other);
+    EXPECT_EQ(Recorder()->calls, (std::vector<std::string>{"parents " + l + " " + i + " " + o,
+                                                           "box " + x + " 0 100 100 0", "box " + i + " 0 100 100 0"}));
 }

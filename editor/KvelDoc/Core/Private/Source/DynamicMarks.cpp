@@ -22,17 +22,9 @@ using DynamicEngine::CMarkUniqueID;
 // The "DynamicObject" property of a dynamic object; only this file makes or
 // reads it.
 struct DynamicObjectProperties {
-    struct Placement {
-        int32_t ownAnchor = 0;
-        Document* document = nullptr;
-        uint64_t pageContentID = 0;
-        uint64_t objectID = 0;
-        int32_t boxKind = 0;
-        int32_t referenceAnchor = 0;
-    };
     std::string text;
     bool hasPlacement = false;
-    Placement placement;
+    DynamicPlacement placement;
     KvelObj::CoordinateBase<KvelObj::PelmoraCoordinateSystem> offsetX{0};
     KvelObj::CoordinateBase<KvelObj::PelmoraCoordinateSystem> offsetY{0};
     std::map<std::string, std::vector<std::string>> formulas;
@@ -152,7 +144,7 @@ void ForEachMarkChild(ContentObject& object, F&& f) {
 }
 
 CMarkUniqueID MarkReferenceID(const DynamicObjectProperties& properties) {
-    const DynamicObjectProperties::Placement& p = properties.placement;
+    const DynamicPlacement& p = properties.placement;
     Page* page = FindPageWithContent(p.document, p.pageContentID);
     if (page == nullptr) return CMarkUniqueID();
     if (p.objectID != 0) {
@@ -395,8 +387,7 @@ void MakeDynamicMark(ContentObject& object, const DynamicPlacement& placement, i
     GetMarkID(object);
     DynamicObjectProperties& properties = DynamicPropertiesOf(object);
     properties.hasPlacement = true;
-    properties.placement = {placement.ownAnchor,       placement.document, placement.pageContentID,
-                            placement.objectID,        placement.boxKind,  placement.referenceAnchor};
+    properties.placement = placement;
     properties.offsetX = offsetX;
     properties.offsetY = offsetY;
 }
