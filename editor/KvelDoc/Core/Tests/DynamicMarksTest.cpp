@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Actions.h"
 #include "ContentClasses.h"
 #include "Document.h"
 #include "DynamicMarks.h"
@@ -104,6 +105,15 @@ protected:
     int fOpened = 0;
     std::unique_ptr<Document> fDocument;
     std::unique_ptr<DynamicMarks> fMarks;
+};
+
+struct MarksPlainAction : KvelDoc::ContentAction {
+    explicit MarksPlainAction(KvelDoc::Content* content)
+        : ContentAction(content, KvelDoc::Security::Permissions(KvelDoc::Security::kWrite)) {}
+    KvelSys::Core::uni16string GetName() const override { return u"plain"; }
+    void Do() override {}
+    void Redo() override {}
+    void Undo() override {}
 };
 
 bool SameBits(const KvelObj::Transformation& a, const KvelObj::Transformation& b) {
@@ -406,4 +416,18 @@ TEST_F(DynamicMarksTest, ReparentingTellsTheChainOfMarkedGroups) {
     fMarks->ObjectsReparented(*leaf, other);
     EXPECT_EQ(Recorder()->calls, (std::vector<std::string>{"parents " + l + " " + i + " " + o,
                                                            "box " + x + " 0 100 100 0", "box " + i + " 0 100 100 0"}));
+}
+
+TEST_F(DynamicMarksTest, DoneActionsUpdateAndTheEnginesOwnMovesDoNot) {
+    Open(std::unique_ptr<DynamicEngine::CDynamicEngine>(new MarksRecordingEngine));
+    KvelDoc::Path* path = Square(nullptr, 0, 0, 100);
+    Recorder()->dirty = true;
+    fMarks->GetBridge().moveMark(KvelDoc::GetMarkID(*path), 500, 500);
+    EXPECT_EQ(static_cast<int32_t>(path->GetBoundingBox(4, 1.0).x), 500);
+    EXPECT_TRUE(Recorder()->calls.empty());
+    ASSERT_NE((new MarksPlainAction(&PageContent()))->Execute(), nullptr);
+    EXPECT_EQ(Recorder()->calls, std::vector<std::string>{"update"});
+    Recorder()->dirty = false;
+    (new MarksPlainAction(&PageContent()))->Execute();
+    EXPECT_EQ(Recorder()->calls.size(), 1u);
 }

@@ -8,6 +8,8 @@
 
 #include "Actions.h"
 #include "BasicProperties.h"
+#include "Broadcaster.h"
+#include "Listener.h"
 #include "ContentClasses.h"
 #include "Document.h"
 #include "ObjectTypes.h"
@@ -340,6 +342,18 @@ public:
     }
 };
 
+class MarksDoneListener : public KvelSys::Listener {
+public:
+    explicit MarksDoneListener(DynamicMarks& marks) : fMarks(marks) {}
+    bool ListenToMessage(KvelSys::Broadcaster*, uint32_t messageCode, KvelSys::BroadcastParameter*) override {
+        if (messageCode == ActionList::kDone) fMarks.Update();
+        return true;
+    }
+
+private:
+    DynamicMarks& fMarks;
+};
+
 }  // namespace
 
 std::string AnchorName(int32_t anchor) {
@@ -414,9 +428,15 @@ void RegisterMarkRegenerator(const std::string& name, uint32_t typeCode, const M
 }
 
 DynamicMarks::DynamicMarks(Document& document, std::unique_ptr<DynamicEngine::CDynamicEngine> engine)
-    : fDocument(document), fBridge(new DynamicObjectGlue), fEngine(std::move(engine)) {}
+    : fDocument(document),
+      fBridge(new DynamicObjectGlue),
+      fEngine(std::move(engine)),
+      fDoneListener(new MarksDoneListener(*this)) {
+    document.GetActionList().AddListener(fDoneListener.get());
+}
 
 DynamicMarks::~DynamicMarks() {
+    fDoneListener.reset();
     fEngine.reset();
     fBridge.reset();
     ForgetDocument(fDocument);

@@ -16,6 +16,10 @@
 
 #include "DynamicEngine.h"
 
+namespace KvelSys {
+class Listener;
+}
+
 namespace KvelDoc {
 
 class ContentObject;
@@ -60,7 +64,8 @@ void RegisterMarkRegenerator(const std::string& name, uint32_t typeCode, const M
 
 class DynamicMarks {
 public:
-    // Without an engine every operation answers as for an empty one.
+    // Without an engine every operation answers as for an empty one. Each
+    // outermost action done on the document's history runs Update.
     explicit DynamicMarks(Document& document, std::unique_ptr<DynamicEngine::CDynamicEngine> engine = nullptr);
     // The engine goes first, then the bridge, then the document's entries.
     ~DynamicMarks();
@@ -83,6 +88,7 @@ private:
     Document& fDocument;
     std::unique_ptr<DynamicEngine::CDynamicEngineBridge> fBridge;
     std::unique_ptr<DynamicEngine::CDynamicEngine> fEngine;
+    std::unique_ptr<KvelSys::Listener> fDoneListener;
 };
 
 }  // namespace KvelDoc
