@@ -329,7 +329,8 @@ TEST_F(DynamicMarksTest, TheEngineHearsPlacementsParentsAndMoves) {
                                             " version=100 rotation=0 rel_type=tl2br offset_x=1500 offset_y=-2500"
                                             " offset_x_relative=false offset_y_relative=false ref_name=" +
                                             referenceID,
-                                        "formula " + markID + " width ref.width 2", "parents " + markID + " " + groupID}));
+                                        "formula " + markID + " width ref.width 2",
+                                        "parents " + markID + " " + groupID}));
     Recorder()->calls.clear();
 
     Recorder()->movedOffsetX = 12.9;

@@ -52,7 +52,8 @@ DynamicEngine::CMarkUniqueID GetPageBoxMarkID(Page& page, int32_t kind);
 // Makes the object a dynamic mark with the placement and offsets (1/1000
 // pt), and gives it an identifier.
 void MakeDynamicMark(ContentObject& object, const DynamicPlacement& placement, int32_t offsetX, int32_t offsetY);
-void SetDynamicFormula(ContentObject& object, const std::string& attribute, const std::vector<std::string>& expressions);
+void SetDynamicFormula(ContentObject& object, const std::string& attribute,
+                       const std::vector<std::string>& expressions);
 bool IsDynamicObject(const ContentObject& object);
 // The offsets of the object's placement; (0, 0) for an object that is not
 // dynamic.
