@@ -432,3 +432,18 @@ TEST_F(DynamicMarksTest, DoneActionsUpdateAndTheEnginesOwnMovesDoNot) {
     (new MarksPlainAction(&PageContent()))->Execute();
     EXPECT_EQ(Recorder()->calls.size(), 1u);
 }
+
+TEST_F(DynamicMarksTest, TheDocumentsEntriesGoWithItsMarks) {
+    KvelDoc::Page& page = Open();
+    KvelDoc::Path* path = Square(nullptr, 0, 0, 100);
+    const CMarkUniqueID object = KvelDoc::GetMarkID(*path);
+    const CMarkUniqueID box = KvelDoc::GetPageBoxMarkID(page, KvelDoc::kArtBox);
+    DynamicMarks other(*fDocument);
+    fMarks.reset();
+    // The document is still open, its identifiers are gone.
+    EXPECT_FALSE(KvelDoc::HasMarkID(*path));
+    double u[4] = {};
+    EXPECT_FALSE(other.GetBridge().getBoundingBox(object, u[0], u[1], u[2], u[3]));
+    EXPECT_FALSE(other.GetBridge().getBoundingBox(box, u[0], u[1], u[2], u[3]));
+    EXPECT_NE(KvelDoc::GetPageBoxMarkID(page, KvelDoc::kArtBox).GetText(), box.GetText());
+}
