@@ -29,6 +29,8 @@ struct Annotation {
     KvelObj::Rectangle fPopupRectangle;
     float fColor[3] = {1, 1, 0};
     bool fOpen = false;
+    // A view state (only the title bar shows); never written back.
+    bool fMinimized = false;
     std::shared_ptr<PdfAnnotation> fPdfAnnotation = std::make_shared<PdfAnnotation>();
     std::shared_ptr<PdfAnnotation> fPdfPopup = std::make_shared<PdfAnnotation>();
 };
