@@ -447,3 +447,17 @@ TEST_F(DynamicMarksTest, TheDocumentsEntriesGoWithItsMarks) {
     EXPECT_FALSE(other.GetBridge().getBoundingBox(box, u[0], u[1], u[2], u[3]));
     EXPECT_NE(KvelDoc::GetPageBoxMarkID(page, KvelDoc::kArtBox).GetText(), box.GetText());
 }
+
+// A document carries its own marks, without an engine: the glue answers
+// for the document's objects and an update runs nothing; they go with it.
+TEST(DocumentDynamicMarksTest, ADocumentsMarksHaveNoEngineAndGoWithIt) {
+    std::unique_ptr<Document> document(new Document);
+    DynamicMarks& marks = document->GetDynamicMarks();
+    EXPECT_EQ(&document->GetDynamicMarks(), &marks);
+    EXPECT_EQ(marks.GetEngine(), nullptr);
+    EXPECT_EQ(&document->GetDynamicObjectGlue(), &marks.GetBridge());
+    EXPECT_NO_THROW(marks.Update());
+    double u[4] = {7, 7, 7, 7};
+    EXPECT_FALSE(document->GetDynamicObjectGlue().getBoundingBox(CMarkUniqueID("obj1"), u[0], u[1], u[2], u[3]));
+    document.reset();
+}

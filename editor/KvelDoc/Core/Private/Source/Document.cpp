@@ -16,6 +16,7 @@
 #include "DocumentTexts.h"
 #include "ChangeReports.h"
 #include "DuplicateRemover.h"
+#include "DynamicMarks.h"
 #include "EngineTypes.h"
 #include "ErrorLocations.h"
 #include "GAException.h"
@@ -373,6 +374,8 @@ void Document::DeletePages() {
 }
 
 Document::~Document() {
+    // The marks forget this document's objects before any of them goes.
+    fDynamicMarks.reset();
     if (fListed) OpenDocuments().remove(this);
     if (!fClosing) {
         try {
@@ -459,6 +462,13 @@ void Document::GetEngineSecuritySettings(int32_t (&values)[5]) const {
     values[3] = (bits & 0x400) != 0 ? 2 : 3;
     values[4] = 2;
 }
+
+DynamicMarks& Document::GetDynamicMarks() {
+    if (!fDynamicMarks) fDynamicMarks.reset(new DynamicMarks(*this));
+    return *fDynamicMarks;
+}
+
+DynamicEngine::CDynamicEngineBridge& Document::GetDynamicObjectGlue() { return GetDynamicMarks().GetBridge(); }
 
 bool Document::IsModified() const {
     if (!fSecurity.fPermissions.Contains(Security::kTrackChanges)) return false;

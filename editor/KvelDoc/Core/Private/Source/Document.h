@@ -36,11 +36,16 @@ namespace KvelCertify {
 class History;
 }
 
+namespace DynamicEngine {
+class CDynamicEngineBridge;
+}
+
 namespace KvelDoc {
 
 class ContentObject;
 class Document;
 class DuplicateRemover;
+class DynamicMarks;
 class ExtractedPage;
 class Page;
 class PdfContentObject;
@@ -122,6 +127,10 @@ public:
 
     ActionList& GetActionList() { return *fActionList; }
     ErrorAggregator& GetErrorAggregator() { return *fErrorAggregator; }
+    // The document's dynamic marks, made when first asked for; without a
+    // marks engine they answer as for an empty one.
+    DynamicMarks& GetDynamicMarks();
+    DynamicEngine::CDynamicEngineBridge& GetDynamicObjectGlue();
     KvelSys::StatusReporting& GetStatusReporting() { return fDelegate->GetStatusReporting(); }
     BaseDocumentUIDelegate& GetUIDelegate() { return *fDelegate; }
     DocumentResourceRegistry* GetResourceRegistry() const { return fResourceRegistry.get(); }
@@ -256,6 +265,7 @@ private:
     uint32_t fOpenFlags;
     PageList fPages;
     std::unique_ptr<ActionList> fActionList;
+    std::unique_ptr<DynamicMarks> fDynamicMarks;
     std::shared_ptr<PdfDocument> fPdfDocument;
     bool fLoaded = false;
     std::unique_ptr<DocumentResourceRegistry> fResourceRegistry;
