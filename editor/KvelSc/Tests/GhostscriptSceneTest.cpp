@@ -144,10 +144,8 @@ public:
 
     // ---- our plates: 255 where there is no ink.
     std::vector<std::vector<uint8_t>> Render(double dpi, bool antiAlias = false) {
-        const int32_t pw = static_cast<int32_t>(width * dpi / 72.0 + 0.5);
-        const int32_t ph = static_cast<int32_t>(height * dpi / 72.0 + 0.5);
-        ConverterGeometry geometry;
-        geometry.Set(KvelObj::Rectangle(0, 0, width * 1000, height * 1000), pw, ph, antiAlias);
+        const int32_t pw = PixelsOf(width, dpi), ph = PixelsOf(height, dpi);
+        const ConverterGeometry geometry = GeometryAt(pw, ph, antiAlias);
         ObjectCollector collector(geometry, DeviceRectangle{0, 0, pw, ph}, content);
         Options options;
         SceneColourants(options);
@@ -161,10 +159,8 @@ public:
     // ---- our screen rows without anti-aliasing, traps highlighted: bytes
     // red, green, blue; `inks` gets the ink table.
     std::vector<uint8_t> RenderScreen(double dpi, const std::array<uint8_t, 3>& highlight, std::vector<InkEntry>& inks) {
-        const int32_t pw = static_cast<int32_t>(width * dpi / 72.0 + 0.5);
-        const int32_t ph = static_cast<int32_t>(height * dpi / 72.0 + 0.5);
-        ConverterGeometry geometry;
-        geometry.Set(KvelObj::Rectangle(0, 0, width * 1000, height * 1000), pw, ph, false);
+        const int32_t pw = PixelsOf(width, dpi), ph = PixelsOf(height, dpi);
+        const ConverterGeometry geometry = GeometryAt(pw, ph, false);
         ObjectCollector collector(geometry, DeviceRectangle{0, 0, pw, ph}, content);
         RgbScanConverterOptions options;
         SceneColourants(options);
@@ -192,6 +188,14 @@ public:
     KvelDoc::FormContent content;
 
 private:
+    static int32_t PixelsOf(int32_t points, double dpi) { return static_cast<int32_t>(points * dpi / 72.0 + 0.5); }
+
+    ConverterGeometry GeometryAt(int32_t pw, int32_t ph, bool antiAlias) const {
+        ConverterGeometry geometry;
+        geometry.Set(KvelObj::Rectangle(0, 0, width * 1000, height * 1000), pw, ph, antiAlias);
+        return geometry;
+    }
+
     static void SceneColourants(Options& options) {
         options.colourants = scscene::CmykOptions().colourants;
         Spot();
@@ -422,6 +426,15 @@ std::vector<NamedScene> Scenes() {
 
 using namespace gs_scene_test;
 
+// Builds the scene as content objects and writes its twin as NAME.pdf.
+std::string SceneAndTwin(PdfScene& scene, const NamedScene& named, ovtest::ScratchDir& dir, const std::string& name) {
+    scene.Build(named.items);
+    const std::string pdf = dir.File(name + ".pdf");
+    std::ofstream out(pdf, std::ios::binary);
+    out << scene.Pdf(named.items);
+    return pdf;
+}
+
 TEST(GhostscriptSceneTest, SeparationRowsAgreeWithGhostscriptPlates) {
     const std::string python = ovtest::FindTool("/usr/bin/python3");
     if (python.empty() || !ovtest::HaveTool("gs")) GTEST_SKIP() << "python3 or gs missing";
@@ -429,12 +442,7 @@ TEST(GhostscriptSceneTest, SeparationRowsAgreeWithGhostscriptPlates) {
     int32_t index = 0;
     for (const NamedScene& named : Scenes()) {
         PdfScene scene(144, 144);
-        scene.Build(named.items);
-        const std::string pdf = dir.File("scene" + std::to_string(index) + ".pdf");
-        {
-            std::ofstream out(pdf, std::ios::binary);
-            out << scene.Pdf(named.items);
-        }
+        const std::string pdf = SceneAndTwin(scene, named, dir, "scene" + std::to_string(index));
         for (const double dpi : {72.0, 150.0}) {
             const auto plates = scene.Render(dpi);
             const std::string prefix = dir.File("ours" + std::to_string(index) + "_" + std::to_string(int(dpi)));
@@ -472,12 +480,7 @@ TEST(GhostscriptSceneTest, AntiAliasedRowsAgreeWithMutool) {
     int32_t index = 0;
     for (const NamedScene& named : scenes) {
         PdfScene scene(144, 144);
-        scene.Build(named.items);
-        const std::string pdf = dir.File("aa" + std::to_string(index) + ".pdf");
-        {
-            std::ofstream out(pdf, std::ios::binary);
-            out << scene.Pdf(named.items);
-        }
+        const std::string pdf = SceneAndTwin(scene, named, dir, "aa" + std::to_string(index));
         const auto plates = scene.Render(72.0, true);
         const std::string prefix = dir.File("oursaa" + std::to_string(index));
         std::vector<std::string> args{python, ovtest::SourceFile("editor/KvelSc/Tests/gs_plates_compare.py"), "--mutool",
@@ -517,12 +520,7 @@ TEST(GhostscriptSceneTest, ScreenRowsAgreeWithMixedGhostscriptPlates) {
     int32_t index = 0;
     for (const NamedScene& named : Scenes()) {
         PdfScene scene(144, 144);
-        scene.Build(named.items);
-        const std::string pdf = dir.File("rgb" + std::to_string(index) + ".pdf");
-        {
-            std::ofstream out(pdf, std::ios::binary);
-            out << scene.Pdf(named.items);
-        }
+        const std::string pdf = SceneAndTwin(scene, named, dir, "rgb" + std::to_string(index));
         for (const double dpi : {72.0, 150.0}) {
             std::vector<InkEntry> inks;
             const std::vector<uint8_t> rgb = scene.RenderScreen(dpi, highlight, inks);

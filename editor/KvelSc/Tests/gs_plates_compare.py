@@ -26,7 +26,8 @@ import tempfile
 import numpy as np
 
 
-def read_pgm(path):
+def read_pnm(path, depth):
+    """An 8-bit binary PGM (depth 1) or PPM (depth 3) as rows of pixels."""
     with open(path, "rb") as f:
         data = f.read()
     fields, pos = [], 0
@@ -39,7 +40,11 @@ def read_pgm(path):
         fields.append(data[start:pos])
     pos += 1
     w, h = int(fields[1]), int(fields[2])
-    return np.frombuffer(data[pos:pos + w * h], dtype=np.uint8).reshape((h, w)).astype(np.int16)
+    return np.frombuffer(data[pos:pos + w * h * depth], dtype=np.uint8).reshape((h, w, depth)).astype(np.int16)
+
+
+def read_pgm(path):
+    return read_pnm(path, 1)[:, :, 0]
 
 
 def read_tiff(path):

@@ -20,30 +20,14 @@ import sys
 import numpy as np
 
 sys.path.insert(0, __import__("os").path.dirname(__import__("os").path.abspath(__file__)))
-from gs_plates_compare import flat, plates_of_ghostscript  # noqa: E402
+from gs_plates_compare import flat, plates_of_ghostscript, read_pnm  # noqa: E402
 
 f32 = np.float32
 
 
-def read_ppm(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        start = pos
-        while not data[pos:pos + 1].isspace():
-            pos += 1
-        fields.append(data[start:pos])
-    pos += 1
-    w, h = int(fields[1]), int(fields[2])
-    return np.frombuffer(data[pos:pos + w * h * 3], dtype=np.uint8).reshape((h, w, 3)).astype(np.int16)
-
-
 def main():
     dpi, pdf, ours_path, inks_path = sys.argv[1:5]
-    ours = read_ppm(ours_path)
+    ours = read_pnm(ours_path, 3)
     h, w = ours.shape[:2]
     inks, traps, colour = [], np.zeros((h, w), dtype=np.int16), np.zeros(3, np.int16)
     ys, xs = np.mgrid[0:h, 0:w]
