@@ -21,7 +21,7 @@
 #include "ObjectCollector.h"
 #include "PathBuilder.h"
 #include "ShadingPaint.h"
-#include "SmoothPlates.h"
+#include "PlateComparison.h"
 
 namespace default_shading_test {
 
@@ -220,16 +220,21 @@ TEST_F(DefaultShadingTest, FunctionBasedAndMeshShadingsAgreeWithGhostscript) {
         geometry.Set(KvelObj::Rectangle(0, 0, 144000, 144000), pw, pw, false);
         ObjectCollector collector(geometry, DeviceRectangle{0, 0, pw, pw}, content);
         ScanConverter converter(geometry, {0, 0, pw, pw}, collector, scscene::CmykOptions());
-        const auto plates = smoothplates::ProcessPlates(converter, pw, pw);
-        const auto agreement = smoothplates::Compare(python, pdf, dir.File("default" + std::to_string(index)), 72,
-                                                     plates, pw, pw);
+        const auto plates = scplates::ReadPlates(converter, pw, pw, 4, 4);
+        int status = -1;
+        std::string output;
+        const auto agreement =
+            scplates::CompareWithGhostscript(python, 72, pdf, dir.File("default" + std::to_string(index)), pw, pw,
+                                             plates, scplates::ProcessInks(), status, output, scplates::kSmoothScript);
+        ASSERT_EQ(status, 0) << c.name << ": " << output;
         EXPECT_EQ(agreement.size(), 4u) << c.name;
-        for (const auto& ink : agreement) {
+        for (const scplates::InkAgreement& ink : agreement) {
+            ASSERT_TRUE(ink.parsed) << c.name << " " << ink.ink << ink.line;
             // The rasteriser's runs share one colour within its tolerance
             // of 0.01: a level or two besides the renders' own rounding.
-            EXPECT_GE(ink.second.share, 0.97) << c.name << ", " << ink.first << ": worst " << ink.second.worst;
-            EXPECT_LE(ink.second.worst, 4) << c.name << ", " << ink.first;
-            EXPECT_GE(ink.second.kept, 0.8) << c.name;
+            EXPECT_GE(ink.share, 0.97) << c.name << ", " << ink.ink << ": worst " << ink.interior;
+            EXPECT_LE(ink.interior, 4) << c.name << ", " << ink.ink;
+            EXPECT_GE(ink.covered, 0.8) << c.name;
         }
         ++index;
     }

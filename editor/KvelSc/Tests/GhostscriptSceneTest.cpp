@@ -5,6 +5,7 @@
 // the anti-aliased rows against mutool, a mean difference of at most 3/255.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "ObjectCollector.h"
 #include "OvTestSupport.h"
 #include "PathBuilder.h"
+#include "PictureTestSources.h"
 #include "PlateComparison.h"
 
 using namespace KvelSc;
@@ -40,6 +42,8 @@ struct Item {
     // (its colour lists only the spot) or not.
     float spot = -1;
     bool overprint = false;
+    // Marked as a trap: painted as any fill, highlighted when traps are.
+    bool trap = false;
     float opacity = 1.0f;
     int32_t blend = 0;
     bool isolated = false, knockout = false;
@@ -140,14 +144,11 @@ public:
 
     // ---- our plates: 255 where there is no ink.
     std::vector<std::vector<uint8_t>> Render(double dpi, bool antiAlias = false) {
-        const int32_t pw = static_cast<int32_t>(width * dpi / 72.0 + 0.5);
-        const int32_t ph = static_cast<int32_t>(height * dpi / 72.0 + 0.5);
-        ConverterGeometry geometry;
-        geometry.Set(KvelObj::Rectangle(0, 0, width * 1000, height * 1000), pw, ph, antiAlias);
+        const int32_t pw = PixelsOf(width, dpi), ph = PixelsOf(height, dpi);
+        const ConverterGeometry geometry = GeometryAt(pw, ph, antiAlias);
         ObjectCollector collector(geometry, DeviceRectangle{0, 0, pw, ph}, content);
-        Options options = scscene::CmykOptions();
-        Spot();
-        options.colourants.push_back({0.0f, KvelColor::SeparationManager::Instance().Find(kSpotName)->second});
+        Options options;
+        SceneColourants(options);
         ScanConverter converter(geometry, {0, 0, pw, ph}, collector, options);
         std::vector<std::vector<uint8_t>> plates = scplates::ReadPlates(converter, pw, ph, 5, 8);
         renderedWidth = pw;
@@ -155,11 +156,52 @@ public:
         return plates;
     }
 
+    // ---- our screen rows without anti-aliasing, traps highlighted: bytes
+    // red, green, blue; `inks` gets the ink table.
+    std::vector<uint8_t> RenderScreen(double dpi, const std::array<uint8_t, 3>& highlight, std::vector<InkEntry>& inks) {
+        const int32_t pw = PixelsOf(width, dpi), ph = PixelsOf(height, dpi);
+        const ConverterGeometry geometry = GeometryAt(pw, ph, false);
+        ObjectCollector collector(geometry, DeviceRectangle{0, 0, pw, ph}, content);
+        RgbScanConverterOptions options;
+        SceneColourants(options);
+        options.traps = 1;
+        options.SetHighlightColour(highlight[0], highlight[1], highlight[2]);
+        RgbScanConverter converter(geometry, {0, 0, pw, ph}, options, collector);
+        std::vector<uint8_t> rgb;
+        std::vector<uint32_t> row(static_cast<size_t>(pw));
+        for (int32_t y = 0; y < ph; ++y) {
+            if (!converter.RenderLine(row.data())) break;
+            for (const uint32_t p : row) {
+                // Bytes alpha, red, green, blue in memory order.
+                const auto* b = reinterpret_cast<const uint8_t*>(&p);
+                rgb.insert(rgb.end(), {b[1], b[2], b[3]});
+            }
+        }
+        inks = converter.InkTable();
+        renderedWidth = pw;
+        renderedHeight = ph;
+        return rgb;
+    }
+
     int32_t width, height;
     int32_t renderedWidth = 0, renderedHeight = 0;
     KvelDoc::FormContent content;
 
 private:
+    static int32_t PixelsOf(int32_t points, double dpi) { return static_cast<int32_t>(points * dpi / 72.0 + 0.5); }
+
+    ConverterGeometry GeometryAt(int32_t pw, int32_t ph, bool antiAlias) const {
+        ConverterGeometry geometry;
+        geometry.Set(KvelObj::Rectangle(0, 0, width * 1000, height * 1000), pw, ph, antiAlias);
+        return geometry;
+    }
+
+    static void SceneColourants(Options& options) {
+        options.colourants = scscene::CmykOptions().colourants;
+        Spot();
+        options.colourants.push_back({0.0f, KvelColor::SeparationManager::Instance().Find(kSpotName)->second});
+    }
+
     struct Form {
         std::string body;
         bool isolated, knockout;
@@ -215,6 +257,7 @@ private:
                 }
                 path->SetTransparency(TransparencyOf(item));
             }
+            if (item.trap) path->Set(TrapPropertyKey(), true);
             object = path;
         }
         if (parent != nullptr)
@@ -361,12 +404,36 @@ std::vector<NamedScene> Scenes() {
                           {Rect(0, 0, 100, 100, {{0.7f, 0, 0, 0}}), over, Rect(90, 90, 144, 144, {{0, 0.4f, 0, 0}}),
                            knocks}});
     }
+    {
+        // A cyan fill meets a spot fill; the trap between them overprints
+        // a spot tint over the cyan. Beside a magenta fill a trap of the
+        // same paint: painted alike, highlighted alone.
+        Item trap = Rect(62, 10, 74, 134, {{0, 0, 0, 0}});
+        trap.spot = 0.6f;
+        trap.overprint = true;
+        trap.trap = true;
+        Item spot = Rect(70, 10, 134, 134, {{0, 0, 0, 0}});
+        spot.spot = 1.0f;
+        Item magentaTrap = Rect(40, 110, 100, 124, {{0, 0.8f, 0, 0}});
+        magentaTrap.trap = true;
+        scenes.push_back({"traps", {Rect(10, 10, 66, 134, {{1, 0, 0, 0.1f}}), spot, trap,
+                                    Rect(0, 110, 40, 124, {{0, 0.8f, 0, 0}}), magentaTrap}});
+    }
     return scenes;
 }
 
 }  // namespace gs_scene_test
 
 using namespace gs_scene_test;
+
+// Builds the scene as content objects and writes its twin as NAME.pdf.
+std::string SceneAndTwin(PdfScene& scene, const NamedScene& named, ovtest::ScratchDir& dir, const std::string& name) {
+    scene.Build(named.items);
+    const std::string pdf = dir.File(name + ".pdf");
+    std::ofstream out(pdf, std::ios::binary);
+    out << scene.Pdf(named.items);
+    return pdf;
+}
 
 TEST(GhostscriptSceneTest, SeparationRowsAgreeWithGhostscriptPlates) {
     const std::string python = ovtest::FindTool("/usr/bin/python3");
@@ -375,12 +442,7 @@ TEST(GhostscriptSceneTest, SeparationRowsAgreeWithGhostscriptPlates) {
     int32_t index = 0;
     for (const NamedScene& named : Scenes()) {
         PdfScene scene(144, 144);
-        scene.Build(named.items);
-        const std::string pdf = dir.File("scene" + std::to_string(index) + ".pdf");
-        {
-            std::ofstream out(pdf, std::ios::binary);
-            out << scene.Pdf(named.items);
-        }
+        const std::string pdf = SceneAndTwin(scene, named, dir, "scene" + std::to_string(index));
         for (const double dpi : {72.0, 150.0}) {
             const auto plates = scene.Render(dpi);
             const std::string prefix = dir.File("ours" + std::to_string(index) + "_" + std::to_string(int(dpi)));
@@ -413,16 +475,12 @@ TEST(GhostscriptSceneTest, AntiAliasedRowsAgreeWithMutool) {
     if (python.empty() || !ovtest::HaveTool("mutool")) GTEST_SKIP() << "python3 or mutool missing";
     ovtest::ScratchDir dir;
     std::vector<NamedScene> scenes = Scenes();
-    scenes.pop_back();
+    // The process scenes.
+    scenes.resize(scenes.size() - 2);
     int32_t index = 0;
     for (const NamedScene& named : scenes) {
         PdfScene scene(144, 144);
-        scene.Build(named.items);
-        const std::string pdf = dir.File("aa" + std::to_string(index) + ".pdf");
-        {
-            std::ofstream out(pdf, std::ios::binary);
-            out << scene.Pdf(named.items);
-        }
+        const std::string pdf = SceneAndTwin(scene, named, dir, "aa" + std::to_string(index));
         const auto plates = scene.Render(72.0, true);
         const std::string prefix = dir.File("oursaa" + std::to_string(index));
         std::vector<std::string> args{python, ovtest::SourceFile("editor/KvelSc/Tests/gs_plates_compare.py"), "--mutool",
@@ -443,6 +501,67 @@ TEST(GhostscriptSceneTest, AntiAliasedRowsAgreeWithMutool) {
             ++seen;
         }
         EXPECT_EQ(seen, 4) << named.name << ": " << output;
+        ++index;
+    }
+}
+
+// Screen rows with traps highlighted against Ghostscript's plates of the
+// twins mixed by our ink table in numpy, trap pixels in the highlight
+// colour: every channel within 2/255 away from outlines, within 4/255 on
+// at least 97 % of all pixels (a screen pixel differs on the outlines of
+// every ink, a plate only on its own ink's).
+TEST(GhostscriptSceneTest, ScreenRowsAgreeWithMixedGhostscriptPlates) {
+    const std::string python = ovtest::FindTool("/usr/bin/python3");
+    if (python.empty() || !ovtest::HaveTool("gs")) GTEST_SKIP() << "python3 or gs missing";
+    // The spot ink's screen colour comes through the default profiles.
+    kvelimgtest::PushResources();
+    ovtest::ScratchDir dir;
+    const std::array<uint8_t, 3> highlight{{20, 230, 40}};
+    int32_t index = 0;
+    for (const NamedScene& named : Scenes()) {
+        PdfScene scene(144, 144);
+        const std::string pdf = SceneAndTwin(scene, named, dir, "rgb" + std::to_string(index));
+        for (const double dpi : {72.0, 150.0}) {
+            std::vector<InkEntry> inks;
+            const std::vector<uint8_t> rgb = scene.RenderScreen(dpi, highlight, inks);
+            ASSERT_EQ(rgb.size(), size_t(3) * scene.renderedWidth * scene.renderedHeight) << named.name;
+            ASSERT_EQ(inks.size(), 5u) << named.name;
+            const std::string ppm = dir.File("rgb" + std::to_string(index) + "_" + std::to_string(int(dpi)) + ".ppm");
+            {
+                std::ofstream out(ppm, std::ios::binary);
+                out << "P6\n" << scene.renderedWidth << " " << scene.renderedHeight << "\n255\n";
+                out.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+            }
+            const std::string table = ppm + ".inks";
+            {
+                std::ofstream out(table);
+                out.precision(9);
+                for (size_t i = 0; i < inks.size(); ++i)
+                    out << kInks[i] << " " << inks[i].rgb[0] << " " << inks[i].rgb[1] << " " << inks[i].rgb[2] << " "
+                        << (inks[i].opaque ? 1 : 0) << "\n";
+                out << "highlight " << int(highlight[0]) << " " << int(highlight[1]) << " " << int(highlight[2])
+                    << "\n";
+                const double scale = dpi / 72.0;
+                for (const Item& item : named.items)
+                    if (item.trap)
+                        out << "trap " << item.x0 * scale << " " << item.y0 * scale << " " << item.x1 * scale << " "
+                            << item.y1 * scale << "\n";
+            }
+            std::string output;
+            ASSERT_EQ(ovtest::RunToolCapture({python, ovtest::SourceFile("editor/KvelSc/Tests/gs_rgb_compare.py"),
+                                              std::to_string(int(dpi)), pdf, ppm, table},
+                                             output),
+                      0)
+                << named.name << ": " << output;
+            std::istringstream fields(output);
+            std::string tag;
+            int32_t interior = -1;
+            double share = 0, covered = 0;
+            ASSERT_TRUE(static_cast<bool>(fields >> tag >> interior >> share >> covered)) << named.name << ": " << output;
+            EXPECT_LE(interior, 2) << named.name << " at " << dpi << " dpi";
+            EXPECT_GE(share, 0.97) << named.name << " at " << dpi << " dpi";
+            EXPECT_GE(covered, 0.8) << named.name << " at " << dpi << " dpi";
+        }
         ++index;
     }
 }

@@ -1,8 +1,11 @@
 #pragma once
 // Our separation plates against Ghostscript's separation plates of a PDF
-// twin, through gs_plates_compare.py: per ink the largest difference away
-// from outlines, the share of pixels within 2/255 and the share of pixels
-// away from outlines.
+// twin. Flat scenes go through gs_plates_compare.py: per ink the largest
+// difference away from outlines, the share of all pixels within 2/255 and
+// the share of pixels away from outlines. Shadings and pictures go through
+// smooth_plates_compare.py: per ink the largest difference away from steep
+// changes, the share of those pixels within 3/255 and their share of the
+// page.
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -47,15 +50,24 @@ inline void WritePlate(const std::string& path, int32_t w, int32_t h, const std:
     out.write(reinterpret_cast<const char*>(plate.data()), static_cast<std::streamsize>(plate.size()));
 }
 
-// Writes plates[i] as PREFIX.inks[i].pgm and compares them; the status is
-// the script's exit status.
+// The process inks' plate names.
+inline const std::vector<std::string>& ProcessInks() {
+    static const std::vector<std::string> inks{"Cyan", "Magenta", "Yellow", "Black"};
+    return inks;
+}
+
+// The comparison scripts.
+constexpr const char* kFlatScript = "editor/KvelSc/Tests/gs_plates_compare.py";
+constexpr const char* kSmoothScript = "editor/KvelSc/Tests/smooth_plates_compare.py";
+
+// Writes plates[i] as PREFIX.inks[i].pgm and compares them through the
+// script; the status is the script's exit status.
 inline std::vector<InkAgreement> CompareWithGhostscript(const std::string& python, int32_t dpi, const std::string& pdf,
                                                         const std::string& prefix, int32_t w, int32_t h,
                                                         const std::vector<std::vector<uint8_t>>& plates,
                                                         const std::vector<std::string>& inks, int& status,
-                                                        std::string& output) {
-    std::vector<std::string> args{python, ovtest::SourceFile("editor/KvelSc/Tests/gs_plates_compare.py"),
-                                  std::to_string(dpi), pdf, prefix};
+                                                        std::string& output, const char* script = kFlatScript) {
+    std::vector<std::string> args{python, ovtest::SourceFile(script), std::to_string(dpi), pdf, prefix};
     for (size_t i = 0; i < inks.size() && i < plates.size(); ++i) {
         WritePlate(prefix + "." + inks[i] + ".pgm", w, h, plates[i]);
         args.push_back(inks[i]);

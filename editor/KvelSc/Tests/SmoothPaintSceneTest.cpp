@@ -24,7 +24,7 @@
 #include "PictureData.h"
 #include "PicturePaint.h"
 #include "PictureTestSources.h"
-#include "SmoothPlates.h"
+#include "PlateComparison.h"
 #include "ShadingPaint.h"
 
 namespace smooth_scene_test {
@@ -226,7 +226,7 @@ public:
         geometry.Set(KvelObj::Rectangle(0, 0, kPage * 1000, kPage * 1000), pw, ph, false);
         ObjectCollector collector(geometry, DeviceRectangle{0, 0, pw, ph}, content);
         ScanConverter converter(geometry, {0, 0, pw, ph}, collector, scscene::CmykOptions());
-        return smoothplates::ProcessPlates(converter, pw, ph);
+        return scplates::ReadPlates(converter, pw, ph, 4, 4);
     }
 
     std::vector<SmoothFill> fills;
@@ -279,13 +279,18 @@ TEST(SmoothPaintSceneTest, ShadingsAndPicturesAgreeWithGhostscriptPlates) {
             int32_t pw = 0, ph = 0;
             const auto plates = scene.Render(dpi, pw, ph);
             const std::string prefix = dir.File("smooth" + std::to_string(index) + "_" + std::to_string(int(dpi)));
+            int status = -1;
+            std::string output;
             const auto agreement =
-                smoothplates::Compare(python, pdf, prefix, static_cast<int32_t>(dpi), plates, pw, ph);
+                scplates::CompareWithGhostscript(python, static_cast<int32_t>(dpi), pdf, prefix, pw, ph, plates,
+                                                 scplates::ProcessInks(), status, output, scplates::kSmoothScript);
+            ASSERT_EQ(status, 0) << named.name << ": " << output;
             EXPECT_EQ(agreement.size(), 4u) << named.name;
-            for (const auto& ink : agreement) {
-                EXPECT_GE(ink.second.share, 0.99)
-                    << named.name << " at " << dpi << " dpi, " << ink.first << ": worst " << ink.second.worst;
-                EXPECT_GE(ink.second.kept, 0.8) << named.name;
+            for (const scplates::InkAgreement& ink : agreement) {
+                ASSERT_TRUE(ink.parsed) << named.name << " " << ink.ink << ink.line;
+                EXPECT_GE(ink.share, 0.99)
+                    << named.name << " at " << dpi << " dpi, " << ink.ink << ": worst " << ink.interior;
+                EXPECT_GE(ink.covered, 0.8) << named.name;
             }
         }
         ++index;

@@ -26,7 +26,8 @@ import tempfile
 import numpy as np
 
 
-def read_pgm(path):
+def read_pnm(path, depth):
+    """An 8-bit binary PGM (depth 1) or PPM (depth 3) as rows of pixels."""
     with open(path, "rb") as f:
         data = f.read()
     fields, pos = [], 0
@@ -39,7 +40,11 @@ def read_pgm(path):
         fields.append(data[start:pos])
     pos += 1
     w, h = int(fields[1]), int(fields[2])
-    return np.frombuffer(data[pos:pos + w * h], dtype=np.uint8).reshape((h, w)).astype(np.int16)
+    return np.frombuffer(data[pos:pos + w * h * depth], dtype=np.uint8).reshape((h, w, depth)).astype(np.int16)
+
+
+def read_pgm(path):
+    return read_pnm(path, 1)[:, :, 0]
 
 
 def read_tiff(path):
@@ -98,20 +103,26 @@ def mutool(dpi, pdf, prefix, inks):
             print(ink, float(np.abs(ours - theirs[:, :, i]).mean()))
 
 
-def ghostscript_plates(dpi, pdf, prefix, inks):
-    """Ghostscript's plates of the inks at DPI and ours: two dicts by ink."""
+def plates_of_ghostscript(dpi, pdf, inks, shape):
+    """Ghostscript's plates of the inks at DPI, a dict by ink; an ink
+    without a plate is blank over `shape`."""
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "p.tif")
         subprocess.run(["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=tiffsep", "-dGraphicsAlphaBits=1",
                         "-dTextAlphaBits=1", "-sCompression=none", "-r" + dpi, "-dFirstPage=1", "-dLastPage=1",
                         "-sOutputFile=" + out, pdf], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        theirs, ours = {}, {}
+        theirs = {}
         for ink in inks:
             path = os.path.join(tmp, "p(%s).tif" % ink)
-            ours[ink] = read_pgm("%s.%s.pgm" % (prefix, ink))
             # Ghostscript makes plates only of the spot inks the page uses.
-            theirs[ink] = read_tiff(path) if os.path.exists(path) else np.full(ours[ink].shape, 255, np.int16)
-        return theirs, ours
+            theirs[ink] = read_tiff(path) if os.path.exists(path) else np.full(shape, 255, np.int16)
+        return theirs
+
+
+def ghostscript_plates(dpi, pdf, prefix, inks):
+    """Ghostscript's plates of the inks at DPI and ours: two dicts by ink."""
+    ours = {ink: read_pgm("%s.%s.pgm" % (prefix, ink)) for ink in inks}
+    return plates_of_ghostscript(dpi, pdf, inks, ours[inks[0]].shape), ours
 
 
 def main():

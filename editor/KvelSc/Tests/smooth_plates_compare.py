@@ -9,7 +9,7 @@ DPI without anti-aliasing, uncompressed. Shadings and pictures change by a
 few levels from pixel to pixel; outlines change by many. A pixel counts as
 next to an outline when some plate of either render spans more than 24
 levels over its 3 x 3 neighbourhood; those pixels are left out. Prints, per
-ink, "INK share_within_3 max_difference kept_share", or "INK error text"."""
+ink, "INK max_difference share_within_3 kept_share", or "INK error text"."""
 import os
 import sys
 
@@ -44,9 +44,9 @@ def main():
     for ink in inks:
         d = np.abs(theirs[ink] - ours[ink])[kept]
         if d.size == 0:
-            print(ink, 1.0, 0, 0.0)
+            print(ink, 0, 1.0, 0.0)
             continue
-        print(ink, float((d <= 3).mean()), int(d.max()), float(kept.mean()))
+        print(ink, int(d.max()), float((d <= 3).mean()), float(kept.mean()))
 
 
 main()

@@ -197,7 +197,18 @@ void GroupObjectInfo::AddLineSpan(const ConverterSettings&, SpanSweep& sweep, do
 void GroupObjectInfo::RebuildGroupRuns(const SpanEntry& entry, const RunMap& parent) {
     RunMap::Map& map = nested->GetRunMap().Runs();
     map.clear();
-    map[0] = kLocked | kUntouched;
+    map.emplace(0, kLocked | kUntouched);
+    // The keys arrive in increasing order: each goes in at the end, or
+    // replaces the last one where a run starts at the end of the one before.
+    const auto put = [&map](int32_t key, uint32_t state) {
+        const auto last = std::prev(map.end());
+        if (last->first == key)
+            last->second = state;
+        else if (last->first < key)
+            map.emplace_hint(map.end(), key, state);
+        else
+            map[key] = state;
+    };
     const RunMap::Map& runs = parent.Runs();
     for (const Run& run : entry.second) {
         const int32_t x = run.x, end = run.x + run.width;
@@ -208,11 +219,11 @@ void GroupObjectInfo::RebuildGroupRuns(const SpanEntry& entry, const RunMap& par
             if (next == runs.end()) break;
             const int32_t t = std::max(it->first, x), u = std::min(next->first, end) - t;
             if (u <= 0) continue;
-            map[t - xOffset] = it->second | kUntouched;
-            map[t + u - xOffset] = kLocked | kUntouched;
+            put(t - xOffset, it->second | kUntouched);
+            put(t + u - xOffset, kLocked | kUntouched);
         }
     }
-    map[groupRectangle.Width()] = 0;
+    put(groupRectangle.Width(), 0);
 }
 
 void GroupObjectInfo::Render(RenderTarget& target, const SpanEntry& entry, RunMap& runMap) {
