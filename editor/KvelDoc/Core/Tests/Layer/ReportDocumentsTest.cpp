@@ -5,6 +5,8 @@
 // gone; missing inputs give null.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <memory>
 #include <string>
 
@@ -118,7 +120,10 @@ TEST_F(ReportDocumentsTest, APreflightedCorpusFileGivesItsReportAsADocument) {
         EXPECT_EQ(Utf8(report->GetTitle()), std::string("Report of ") + name);
         std::string reportPath;
         report->GetFile().GetPath(reportPath);
-        EXPECT_EQ(reportPath, ovtest::CorpusDir() + "/Report of " + name);
+        // Beside the file, in its folder's own name (the corpus folder may
+        // be given through "..").
+        const std::string folder = std::filesystem::path(ovtest::CorpusDir()).lexically_normal().string();
+        EXPECT_EQ(reportPath, folder + "/Report of " + name);
         EXPECT_FALSE(report->HasFile());
         EXPECT_FALSE(report->IsModified());
         EXPECT_FALSE(report->GetModifiedFlag());
