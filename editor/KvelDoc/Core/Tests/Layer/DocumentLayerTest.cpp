@@ -141,6 +141,12 @@ TEST(DocumentLayerTest, StartsInOrderStopsInReverseAndStartsAgain) {
             SetGuide(guide, true);
             EXPECT_NE(dynamic_cast<PathWriter*>(FindObjectWriter(guide).get()), nullptr);
             EXPECT_EQ(FindObjectWriter(Path()), nullptr);
+            // No writer takes a marked group or a layer: their sequences are
+            // written back by the content writer as read.
+            EXPECT_EQ(FindObjectWriter(MarkedGroup("Span")), nullptr);
+            Layer layer(u"Logo");
+            EXPECT_EQ(FindObjectWriter(layer), nullptr);
+            EXPECT_EQ(FindObjectWriter(Group(false)), nullptr);
         }
         EXPECT_EQ(&FindObjectType(kGroupTypeCode) != &GetDefaultObjectType(), true);
         EXPECT_EQ(FindObjectType(kLayerTypeCode).GetTypeCode(), kLayerTypeCode);
