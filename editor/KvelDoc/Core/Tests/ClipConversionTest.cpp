@@ -256,6 +256,8 @@ TEST_F(ClipConversionTest, TextClipsBecomeAClippingGroupOfPlacedTexts) {
         auto* text = dynamic_cast<Text*>(*at);
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(GetPdfContentObject(text->GetID(), *fDocument)->GetEngineObject(), texts.GetAt(count));
+        // The scale is the text's text matrix; the place its transformation.
+        EXPECT_EQ(text->GetTextMatrix(), KvelObj::Transformation(12, 0, 0, 12, 0, 0));
     }
     EXPECT_EQ(count, texts.GetCount());
 

@@ -241,10 +241,11 @@ TextClipPlacement GetTextClipPlacement(const GOClipText& clip) {
 
 Text* TextClipToText(GOClipText& clip, Document* document) {
     const TextClipPlacement placement = GetTextClipPlacement(clip);
-    // The text's glyphs and its text matrix come with the texts' own
-    // reading; here the text gets its place and its binding.
+    // The text's glyphs come with the texts' own reading; here the text
+    // gets its place, its scale as its text matrix, and its binding.
     std::unique_ptr<Text> text(new Text);
     text->SetTransformation(placement.transformation, Transformable::kGeometryOnly);
+    text->SetTextMatrix(placement.textMatrix);
     BindToClip(*text, clip, document);
     return text.release();
 }
