@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <ctime>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -21,10 +23,15 @@
 #include "DocumentSave.h"
 #include "DocumentStrategies.h"
 #include "GAFileLayer.h"
+#include "EngineTypes.h"
+#include "GADict.h"
+#include "GAName.h"
 #include "GANumber.h"
+#include "GODocument.h"
 #include "GOInitialize.h"
 #include "OvTestSupport.h"
 #include "GName.h"
+#include "Page.h"
 #include "PdfBindings.h"
 #include "Uni16Conversions.h"
 
@@ -56,6 +63,39 @@ protected:
         return fFiles.Pages(count, name, from);
     }
     std::unique_ptr<Document> Open(const std::string& path) { return document_files_test::EngineFiles::Open(path); }
+    // Copies of a corpus file with an RGB intent, or a broken profile,
+    // before a CMYK one.
+    void ExpectOutputIntentsInTheirOrder() {
+        std::string icc;
+        ovtest::RunToolCapture({"sh", "-c", "ls -d /usr/share/ghostscript/*/iccprofiles | head -1"}, icc);
+        if (icc.empty()) GTEST_SKIP() << "no ICC profiles of Ghostscript";
+        icc.pop_back();
+        const char* script =
+            "import pikepdf,sys\n"
+            "p=pikepdf.open(sys.argv[1])\n"
+            "def intent(data, n):\n"
+            "  s=pikepdf.Stream(p, data); s.N=n\n"
+            "  return pikepdf.Dictionary(Type=pikepdf.Name.OutputIntent, S=pikepdf.Name.GTS_PDFX,\n"
+            "    OutputConditionIdentifier=pikepdf.String('Cond'), Info=pikepdf.String('Info'), DestOutputProfile=s)\n"
+            "rgb=open(sys.argv[3]+'/default_rgb.icc','rb').read(); cmyk=open(sys.argv[3]+'/default_cmyk.icc','rb').read()\n"
+            "first=rgb if sys.argv[4]=='rgb' else b'not a profile'\n"
+            "p.Root.OutputIntents=pikepdf.Array([intent(first, 3), intent(cmyk, 4)])\n"
+            "p.save(sys.argv[2])\n";
+        for (const char* first : {"rgb", "broken"}) {
+            SCOPED_TRACE(first);
+            const std::string out = fScratch.File(std::string(first) + ".pdf");
+            ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3", "-c", script, Corpus("160F-2019.pdf"), out, icc, first}), 0);
+            std::unique_ptr<Document> document = Open(out);
+            if (std::string(first) == "rgb") {
+                ASSERT_NE(document->GetOutputIntent(), nullptr);
+                EXPECT_EQ(document->GetOutputIntent()->fOutputConditionIdentifier, u"Cond");
+                EXPECT_EQ(document->GetOutputIntent()->fInfo, u"Info");
+                EXPECT_EQ(document->GetOutputIntent()->fDestinationProfile->GetColorSpace(), KvelColor::Cmyk);
+            } else {
+                EXPECT_EQ(document->GetOutputIntent(), nullptr);
+            }
+        }
+    }
 
     document_files_test::EngineFiles fFiles;
     const ovtest::ScratchDir& fScratch = fFiles.Scratch();
@@ -196,37 +236,7 @@ TEST_F(DocumentActionsTest, OutputIntentsTakeTheFirstCmykProfile) {
 // Copies of a corpus file with output intents written by pikepdf: an RGB
 // profile then a CMYK one gives the second; a profile that is no ICC
 // profile ends the search with none, although a CMYK one follows.
-TEST_F(DocumentActionsTest, OutputIntentsInTheirOrder) {
-    std::string icc;
-    ovtest::RunToolCapture({"sh", "-c", "ls -d /usr/share/ghostscript/*/iccprofiles | head -1"}, icc);
-    if (icc.empty()) GTEST_SKIP() << "no ICC profiles of Ghostscript";
-    icc.pop_back();
-    const char* script =
-        "import pikepdf,sys\n"
-        "p=pikepdf.open(sys.argv[1])\n"
-        "def intent(data, n):\n"
-        "  s=pikepdf.Stream(p, data); s.N=n\n"
-        "  return pikepdf.Dictionary(Type=pikepdf.Name.OutputIntent, S=pikepdf.Name.GTS_PDFX,\n"
-        "    OutputConditionIdentifier=pikepdf.String('Cond'), Info=pikepdf.String('Info'), DestOutputProfile=s)\n"
-        "rgb=open(sys.argv[3]+'/default_rgb.icc','rb').read(); cmyk=open(sys.argv[3]+'/default_cmyk.icc','rb').read()\n"
-        "first=rgb if sys.argv[4]=='rgb' else b'not a profile'\n"
-        "p.Root.OutputIntents=pikepdf.Array([intent(first, 3), intent(cmyk, 4)])\n"
-        "p.save(sys.argv[2])\n";
-    for (const char* first : {"rgb", "broken"}) {
-        SCOPED_TRACE(first);
-        const std::string out = fScratch.File(std::string(first) + ".pdf");
-        ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3", "-c", script, Corpus("160F-2019.pdf"), out, icc, first}), 0);
-        std::unique_ptr<Document> document = Open(out);
-        if (std::string(first) == "rgb") {
-            ASSERT_NE(document->GetOutputIntent(), nullptr);
-            EXPECT_EQ(document->GetOutputIntent()->fOutputConditionIdentifier, u"Cond");
-            EXPECT_EQ(document->GetOutputIntent()->fInfo, u"Info");
-            EXPECT_EQ(document->GetOutputIntent()->fDestinationProfile->GetColorSpace(), KvelColor::Cmyk);
-        } else {
-            EXPECT_EQ(document->GetOutputIntent(), nullptr);
-        }
-    }
-}
+TEST_F(DocumentActionsTest, OutputIntentsInTheirOrder) { ExpectOutputIntentsInTheirOrder(); }
 
 TEST_F(DocumentActionsTest, ExtractedPagesAndSwappedStates) {
     std::unique_ptr<Document> document = Open(Pages(3, "three.pdf"));
@@ -315,6 +325,245 @@ TEST_F(DocumentActionsTest, TheMergeStrategyReusesOnlyIndirectObjectsOfTheTarget
     GADeepCloneStrategyMerge copying(target, false);
     EXPECT_EQ(copying.Decide(GName("Root"), catalog), kGACloneChild);
     target.Close();
+}
+
+// One row per edge case: its name and its check.
+struct DocumentEdgeCase {
+    const char* name;
+    std::function<void()> check;
+};
+
+void RunDocumentEdgeCases(const std::vector<DocumentEdgeCase>& cases) {
+    for (const DocumentEdgeCase& edge : cases) {
+        SCOPED_TRACE(edge.name);
+        try {
+            edge.check();
+        } catch (...) {
+            ADD_FAILURE() << "the check raised";
+        }
+    }
+}
+
+// Whether the date lies between the two instants.
+bool DateBetween(const GDate& before, const GDate& date, const GDate& after) {
+    return before.Compare(date) <= 0 && date.Compare(after) <= 0;
+}
+
+// The edge cases of document information, in one table.
+TEST_F(DocumentActionsTest, EdgeCasesOfDocumentInformation) {
+    const std::vector<DocumentEdgeCase> cases = {
+        {"a new document's producer is the application's, its title empty and not cached",
+         [] {
+             Document fresh;
+             EXPECT_EQ(fresh.GetInfo(4), u"Palvenne PDF");
+             EXPECT_EQ(fresh.GetInfo(3), u"");
+             // The engine document made later is asked: nothing was cached.
+             fresh.GetPdfDocument();
+             fresh.GetEngineDocument()->SetInfoEntry(GName("Title"), KvelColor::ToEngineString(u"Later"));
+             EXPECT_EQ(fresh.GetInfo(3), u"Later");
+         }},
+        {"setting the cached value posts nothing",
+         [this] {
+             std::unique_ptr<Document> document = Open(Corpus("160F-2019.pdf"));
+             DocumentChangeLog log(document.get());
+             document->SetInfo(5, document->GetInfo(5));
+             EXPECT_TRUE(log.entries.empty());
+         }},
+        {"index 6 reads the empty key: an empty value",
+         [this] {
+             EXPECT_EQ(std::string(GetInfoKey(6)), "");
+             std::unique_ptr<Document> document = Open(Corpus("160F-2019.pdf"));
+             EXPECT_EQ(document->GetInfo(6), u"");
+             EXPECT_EQ(document->GetInfo(6), u"");
+         }},
+        {"a missing or malformed modification date reads as the time of the call",
+         [this] {
+             Document fresh;
+             fresh.GetPdfDocument();
+             std::vector<GODocument*> engines = {fresh.GetEngineDocument()};
+             // Copies with no ModDate and with one that is no date, without
+             // the metadata packet that would give its own (pikepdf).
+             const std::string out = fScratch.File("dates.pdf");
+             std::vector<std::unique_ptr<Document>> opened;
+             for (const char* stored : {"", "not a date"}) {
+                 ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3", "-c",
+                                            "import pikepdf,sys\n"
+                                            "p=pikepdf.open(sys.argv[1])\n"
+                                            "if '/Metadata' in p.Root: del p.Root['/Metadata']\n"
+                                            "if '/ModDate' in p.docinfo: del p.docinfo['/ModDate']\n"
+                                            "if sys.argv[3]: p.docinfo['/ModDate']=pikepdf.String(sys.argv[3])\n"
+                                            "p.save(sys.argv[2])\n",
+                                            Corpus("160F-2019.pdf"), out, stored}),
+                           0);
+                 opened.push_back(Open(out));
+             }
+             const GDate before(true);
+             std::vector<GDate> dates = {fresh.GetDate(0)};
+             for (const auto& document : opened) dates.push_back(document->GetDate(0));
+             const GDate after(true);
+             for (size_t index = 0; index < dates.size(); ++index)
+                 EXPECT_TRUE(DateBetween(before, dates[index], after)) << "date " << index;
+         }},
+        {"without an engine document the version is 1.4",
+         [] {
+             Document fresh;
+             EXPECT_EQ(fresh.GetPdfVersionMajor(), 1);
+             EXPECT_EQ(fresh.GetPdfVersionMinor(), 4);
+         }},
+        {"properties are cached until the next load; none without an engine document",
+         [this] {
+             Document fresh;
+             EXPECT_FALSE(fresh.GetPdfProperty(1));
+             fresh.GetPdfDocument();
+             fresh.GetEngineDocument()->SetTrapped(2);
+             EXPECT_TRUE(fresh.GetPdfProperty(1));
+             std::unique_ptr<Document> document = Open(Corpus("160F-2019.pdf"));
+             const bool trapped = document->GetPdfProperty(1);
+             document->GetEngineDocument()->SetTrapped(trapped ? 1 : 2);
+             EXPECT_EQ(document->GetPdfProperty(1), trapped);
+             document->Unload();
+             document->LoadFromPdf();
+             EXPECT_EQ(document->GetPdfProperty(1), !trapped);
+         }},
+        {"an RGB intent then a CMYK one gives the CMYK one; an unreadable profile ends the search",
+         [this] { ExpectOutputIntentsInTheirOrder(); }},
+        {"without an output intent the default CMYK profile, one object for every call",
+         [] {
+             Document fresh;
+             EXPECT_EQ(fresh.GetOutputIntent(), nullptr);
+             // This program loads no colour settings: the default may be none.
+             const auto profile = GetOutputProfile(fresh);
+             EXPECT_EQ(profile, KvelColor::DefaultProfiles::Instance().GetCmykProfile(KvelColor::kDestinationSide));
+             EXPECT_EQ(GetOutputProfile(fresh), profile);
+             if (profile) EXPECT_EQ(profile->GetColorSpace(), KvelColor::Cmyk);
+         }},
+    };
+    RunDocumentEdgeCases(cases);
+}
+
+// The edge cases of page holders, swapped states, the separation order and
+// the merge strategy, in one table.
+TEST_F(DocumentActionsTest, EdgeCasesOfMergingAndCloning) {
+    const std::vector<DocumentEdgeCase> cases = {
+        {"page 2 of 3 extracted and put back at the end is the same page, the record as before",
+         [this] {
+             std::unique_ptr<Document> document = Open(Pages(3, "three.pdf"));
+             Page* second = *(document->PagesBegin() + 1);
+             std::shared_ptr<ExtractedPage> held = document->ExtractPage(document->PagesBegin() + 1);
+             auto at = document->InsertPage(held, document->PagesEnd());
+             EXPECT_EQ(*at, second);
+             EXPECT_EQ(at - document->PagesBegin(), 2);
+             EXPECT_TRUE(document->GetRemovedPages().GetRemoved().empty());
+             EXPECT_TRUE(document->GetRemovedPages().GetInserted().empty());
+         }},
+        {"an extracted page put into a second document is a new page there; the holder deletes its own",
+         [this] {
+             std::unique_ptr<Document> document = Open(Pages(3, "three.pdf"));
+             std::unique_ptr<Document> other = Open(Corpus("160F-2019.pdf"));
+             std::shared_ptr<ExtractedPage> taken = document->ExtractPage(document->PagesBegin());
+             Page* kept = taken->GetPage();
+             auto made = other->InsertPage(taken, other->PagesEnd());
+             EXPECT_NE(*made, kept);
+             EXPECT_EQ((*made)->GetDocument(), other.get());
+             EXPECT_EQ(other->GetPageCount(), 2u);
+             taken.reset();  // deletes the kept page (checked under the address sanitizer)
+         }},
+        {"an order equal to the current one visits nothing and posts nothing",
+         [this] {
+             std::unique_ptr<Document> document = Open(Corpus("160F-2019.pdf"));
+             DocumentChangeLog log(document.get());
+             document->SetSeparationInfo(SeparationInfo(document->GetSeparationInfo()));
+             EXPECT_TRUE(log.entries.empty());
+             EXPECT_FALSE((*document->PagesBegin())->GetPdfPage()->IsRead());
+         }},
+        {"contents never read are neither read nor sorted for a new order",
+         [this] {
+             std::unique_ptr<Document> document = Open(Pages(3, "three.pdf"));
+             int parsed = 0;
+             SetContentReader([&parsed](Content&, GOContent*, GODocument*, KvelSys::StatusReporting*) { ++parsed; });
+             SeparationInfo order;
+             order.Append(SeparationInfo::Entry(u"Black"));
+             document->SetSeparationInfo(order);
+             EXPECT_EQ(parsed, 0);
+             for (auto page = document->PagesBegin(); page != document->PagesEnd(); ++page)
+                 EXPECT_FALSE((*page)->GetPdfPage()->IsRead());
+             SetContentReader([](Content&, GOContent*, GODocument*, KvelSys::StatusReporting*) {});
+         }},
+        {"swapped out and back gives the pages back; the holder then holds the rebuilt ones",
+         [this] {
+             std::unique_ptr<Document> document = Open(Pages(2, "two.pdf"));
+             const std::vector<Page*> pages(document->PagesBegin(), document->PagesEnd());
+             std::shared_ptr<SwapDocument> state = document->SwapContent(nullptr);
+             const std::vector<Page*> rebuilt(document->PagesBegin(), document->PagesEnd());
+             EXPECT_EQ(rebuilt.size(), 2u);
+             EXPECT_EQ(document->SwapContent(state), state);
+             EXPECT_EQ(std::vector<Page*>(document->PagesBegin(), document->PagesEnd()), pages);
+             EXPECT_EQ(state->GetPages(), rebuilt);
+         }},
+        {"the merge strategy copies every direct object",
+         [this] {
+             GADoc target(GPathName(Corpus("160F-2019.pdf").c_str()), GBuffer(), 0);
+             for (bool reuse : {true, false}) {
+                 GADeepCloneStrategyMerge merge(target, reuse);
+                 const GAObject direct[] = {GANumber(target, 3.0, kGAInline),
+                                            GAName(target, GBuffer("Direct"), kGAInline), GADict(target, kGAInline)};
+                 for (const GAObject& value : direct) {
+                     EXPECT_EQ(merge.DecideElement(value), 0);
+                     EXPECT_EQ(merge.Decide(GName("Key"), value), 0);
+                 }
+             }
+             target.Close();
+         }},
+    };
+    RunDocumentEdgeCases(cases);
+}
+
+// The edge cases of document actions and change records, in one table.
+TEST_F(DocumentActionsTest, EdgeCasesOfDocumentActions) {
+    const std::vector<DocumentEdgeCase> cases = {
+        {"a missing bit refuses the action unless the owner password is known; mask 0 always runs",
+         [] {
+             for (uint32_t bit : {0x8u, 0x10u, 0x40u, 0x200u, 0x1000u}) {
+                 SCOPED_TRACE(bit);
+                 Document document;
+                 document.SetPermissions(Security::Permissions(document.GetPermissions().GetBits() & ~bit));
+                 RecordingAction refused(document, Security::Permissions(bit | 0x4));
+                 EXPECT_FALSE(refused.CanDo());
+                 RecordingAction anything(document, Security::Permissions());
+                 EXPECT_TRUE(anything.CanDo());
+                 document.SetPassword(Security::kOwnerPassword, u"owner");
+                 ASSERT_TRUE(document.HasOwnerPassword());
+                 EXPECT_TRUE(refused.CanDo());
+             }
+         }},
+        {"all pages of a one-page document are (0, 0); of a document without pages (0, -1)",
+         [] {
+             Document one(KvelObj::Rectangle(0, 0, 1000, 1000));
+             DocumentChanges ofOne(&one);
+             AddAllPages(ofOne, 0x40, true);
+             ASSERT_EQ(ofOne.GetChanges().size(), 1u);
+             EXPECT_EQ(ofOne.GetChanges()[0].first, 0);
+             EXPECT_EQ(ofOne.GetChanges()[0].last, 0);
+             EXPECT_EQ(ofOne.GetChanges()[0].what, 0x40u);
+             Document none;
+             DocumentChanges ofNone(&none);
+             AddAllPages(ofNone, 0x40, true);
+             ASSERT_EQ(ofNone.GetChanges().size(), 1u);
+             EXPECT_EQ(ofNone.GetChanges()[0].first, 0);
+             EXPECT_EQ(ofNone.GetChanges()[0].last, -1);
+         }},
+        {"the flags of 0x40 and 0x200 combine to 0x240; of no entries to 0",
+         [] {
+             Document document;
+             DocumentChanges changes(&document);
+             AddPageRange(changes, 0x40, 0, 0);
+             AddPageRange(changes, 0x200, -1, -1);
+             const auto& entries = changes.GetChanges();
+             EXPECT_EQ(CombinedFlags(entries.begin(), entries.end()), 0x240u);
+             EXPECT_EQ(CombinedFlags(entries.begin(), entries.begin()), 0u);
+         }},
+    };
+    RunDocumentEdgeCases(cases);
 }
 
 // The document actions of the sequences.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -21,10 +22,14 @@
 #include "ChangesNotifier.h"
 #include "ContentClasses.h"
 #include "DocumentOpenException.h"
+#include "EngineTypes.h"
+#include "GBuffer.h"
+#include "GODocument.h"
 #include "GAFileLayer.h"
 #include "GOInitialize.h"
 #include "History.h"
 #include "OvTestSupport.h"
+#include "Page.h"
 #include "PdfBindings.h"
 #include "Uni16Conversions.h"
 
@@ -674,4 +679,71 @@ TEST_F(DocumentOpeningTest, PermissionsOfEncryptedCopiesAgreeWithQpdf) {
         EXPECT_EQ(SaveSecurityOf(document), SaveSecurityOfQpdf(security, 0));
     }
     EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+TEST_F(DocumentOpeningTest, FindPageAnswersThePageOfAContentIdentity) {
+    const std::string file = fScratch.File("three.pdf");
+    ASSERT_EQ(ovtest::RunTool({"qpdf", "--empty", "--pages", Sample(), "1", Sample(), "1", Sample(), "1", "--",
+                               file}),
+              0);
+    Document document{KvelSys::FileSpec(file), OpenOptions()};
+    ASSERT_EQ(document.GetPageCount(), 3u);
+    for (auto it = document.PagesBegin(); it != document.PagesEnd(); ++it) {
+        const std::shared_ptr<PageContent> content = (*it)->GetContent();
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(document.FindPage(content->GetID()), it);
+    }
+    // No page has the identity of a content of another document, nor 0.
+    Document other(KvelObj::Rectangle(0, 0, 1000, 1000));
+    const uint64_t foreign = (*other.PagesBegin())->GetContent()->GetID();
+    EXPECT_EQ(other.FindPage(foreign), other.PagesBegin());
+    EXPECT_EQ(document.FindPage(foreign), document.PagesEnd());
+    EXPECT_EQ(document.FindPage(0), document.PagesEnd());
+    EXPECT_EQ(document.FindPage(UINT64_MAX), document.PagesEnd());
+    // Pages are read for it; no content is parsed (the fixture counts).
+}
+
+// A copy of a corpus file with a CMYK output intent (written by pikepdf),
+// opened from the file and over its engine document: the intent is known
+// when the load announces the pages.
+TEST_F(DocumentOpeningTest, TheOutputIntentIsReadBeforeThePagesAreAnnounced) {
+    std::string icc;
+    ovtest::RunToolCapture({"sh", "-c", "ls -d /usr/share/ghostscript/*/iccprofiles | head -1"}, icc);
+    if (icc.empty()) GTEST_SKIP() << "no ICC profiles of Ghostscript";
+    icc.pop_back();
+    const std::string file = fScratch.File("intent.pdf");
+    const char* script =
+        "import pikepdf,sys\n"
+        "p=pikepdf.open(sys.argv[1])\n"
+        "s=pikepdf.Stream(p, open(sys.argv[3]+'/default_cmyk.icc','rb').read()); s.N=4\n"
+        "p.Root.OutputIntents=pikepdf.Array([pikepdf.Dictionary(Type=pikepdf.Name.OutputIntent,\n"
+        "  S=pikepdf.Name.GTS_PDFX, OutputConditionIdentifier=pikepdf.String('Cond'), Info=pikepdf.String('Info'),\n"
+        "  DestOutputProfile=s)])\n"
+        "p.save(sys.argv[2])\n";
+    ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3", "-c", script, Sample(), file, icc}), 0);
+    struct Loads : DocumentListener {
+        void DocumentChanged(Document* document, const DocumentChanges& changes) override {
+            for (const auto& entry : changes.GetChanges())
+                if ((entry.what & 0x1000) != 0) seen.push_back(document->GetOutputIntent() != nullptr);
+        }
+        std::vector<bool> seen;
+    } loads;
+    ChangesNotifier::Instance().RegisterDocumentListener(&loads, 0x1000, [](Document*) { return true; }, 0);
+    {
+        Document document{KvelSys::FileSpec(file), OpenOptions()};
+        ASSERT_NE(document.GetOutputIntent(), nullptr);
+        EXPECT_EQ(document.GetOutputIntent()->fOutputConditionIdentifier, u"Cond");
+    }
+    {
+        std::unique_ptr<PdfDocument> binding(new PdfDocument);
+        binding->Bind(new GODocument(KvelColor::ToEnginePath(KvelSys::FileSpec(file)), GBuffer("")), false, true);
+        Document document(std::move(binding));
+        ASSERT_NE(document.GetOutputIntent(), nullptr);
+        EXPECT_EQ(document.GetOutputIntent()->fOutputConditionIdentifier, u"Cond");
+        // Reverting keeps it: the file's intent has not changed.
+        document.RevertToSaved();
+        EXPECT_NE(document.GetOutputIntent(), nullptr);
+    }
+    ChangesNotifier::Instance().UnregisterDocumentListener(&loads, 0x1000);
+    EXPECT_EQ(loads.seen, std::vector<bool>({true, true, true}));
 }

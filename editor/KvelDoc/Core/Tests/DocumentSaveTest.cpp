@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "ContentClasses.h"
+#include "DocumentAction.h"
 #include "DocumentFilesTestSupport.h"
 #include "DocumentOpenException.h"
 #include "DocumentSave.h"
@@ -452,6 +454,132 @@ TEST_F(DocumentSaveTest, SavedPermissionsFollowTheDocumentsBits) {
         // The user password opens it; another does not.
         EXPECT_EQ(QpdfPageCount(out, "user"), 1);
         EXPECT_EQ(QpdfPageCount(out, "wrong"), -1);
+    }
+}
+
+// A step of the history that changes nothing.
+class SaveEdgeStep : public DocumentAction {
+public:
+    explicit SaveEdgeStep(Document& document) : DocumentAction(document, Security::Permissions()) {}
+    KvelSys::Core::uni16string GetName() const override { return u"step"; }
+    void Do() override {}
+    void Redo() override {}
+    void Undo() override {}
+    void Finish() override {}
+};
+
+// The edge cases of saving, in one table (one row each; the stronger tests
+// above check more of several).
+TEST_F(DocumentSaveTest, EdgeCasesOfSaving) {
+    struct Row {
+        const char* name;
+        std::function<void()> check;
+    };
+    const Row rows[] = {
+        {"over the own file with a backup: the backup holds the old file; incremental, the file grows from it",
+         [this] {
+             for (bool incremental : {false, true}) {
+                 SCOPED_TRACE(incremental);
+                 const std::string file = Copy(Corpus("160F-2019.pdf"), "own.pdf");
+                 ::unlink(BackupPathOf(file).c_str());
+                 const std::string original = ReadAll(file);
+                 std::unique_ptr<Document> document = Open(file);
+                 WriteOptions options;
+                 options.SetBackup(true);
+                 options.SetIncremental(incremental);
+                 ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(file), options)) << ErrorsOf(*document);
+                 EXPECT_EQ(ReadAll(BackupPathOf(file)), original);
+                 EXPECT_EQ(ReadAll(file).compare(0, original.size(), original) == 0, incremental);
+             }
+         }},
+        {"saving as another file makes no backup",
+         [this] {
+             std::unique_ptr<Document> document = Open(Corpus("160F-2019.pdf"));
+             const std::string other = fScratch.File("another.pdf");
+             WriteOptions options;
+             options.SetBackup(true);
+             ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(other), options));
+             struct stat info;
+             EXPECT_NE(::stat(BackupPathOf(other).c_str(), &info), 0);
+         }},
+        {"pages [1, 3) of five write two pages; the document keeps five",
+         [this] {
+             std::unique_ptr<Document> document = Open(Pages(5, "five.pdf"));
+             WriteOptions options;
+             options.SetPageRanges({{1, 3}});
+             const std::string out = fScratch.File("two.pdf");
+             ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(out), options));
+             EXPECT_EQ(QpdfPageCount(out), 2);
+             EXPECT_EQ(document->GetPageCount(), 5u);
+         }},
+        {"a failed write leaves the document modified with one error more (and answers false)",
+         [this] {
+             std::unique_ptr<Document> document = Open(Corpus("160F-2019.pdf"));
+             document->SetSavedUndoPosition(-1);
+             ASSERT_TRUE(document->IsModified());
+             const std::string folder = fScratch.File("a-folder.pdf");
+             mkdir(folder.c_str(), 0700);
+             const uint32_t errors = document->GetErrorAggregator().GetCount();
+             EXPECT_FALSE(document->SaveAs(KvelSys::FileSpec(folder), WriteOptions()));
+             EXPECT_TRUE(document->IsModified());
+             EXPECT_EQ(document->GetErrorAggregator().GetCount(), errors + 1);
+         }},
+        {"a copy leaves the title, the file, the modified flag and the saved position",
+         [this] {
+             const std::string file = Copy(Corpus("160F-2019.pdf"), "kept.pdf");
+             std::unique_ptr<Document> document = Open(file);
+             document->SetTitle(u"Kept title");
+             document->SetSavedUndoPosition(-1);
+             WriteOptions copy;
+             copy.SetSaveACopy(true);
+             ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(fScratch.File("the-copy.pdf")), copy));
+             std::string path;
+             document->GetFile().GetPath(path);
+             EXPECT_EQ(path, file);
+             EXPECT_EQ(document->GetTitle(), u"Kept title");
+             EXPECT_TRUE(document->IsModified());
+             EXPECT_EQ(document->GetSavedUndoPosition(), -1);
+         }},
+        {"an optimising save never writes Perms",
+         [this] {
+             std::unique_ptr<Document> document = Open(Corpus("160F-2019.pdf"));
+             const std::string out = fScratch.File("no-perms.pdf");
+             ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(out), WriteOptions()));
+             std::string answer;
+             ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", "-c",
+                                               "import pikepdf,sys\n"
+                                               "print('/Perms' in pikepdf.open(sys.argv[1]).Root,"
+                                               " '/Perms' in pikepdf.open(sys.argv[2]).Root)",
+                                               out, Corpus("160F-2019.pdf")},
+                                              answer),
+                       0);
+             EXPECT_EQ(answer, "False True\n");
+         }},
+        {"a write-back that drops the redo steps announces no step",
+         [this] {
+             std::unique_ptr<Document> document = Open(Corpus("160F-2019.pdf"));
+             ASSERT_NE((new SaveEdgeStep(*document))->Execute(), nullptr);
+             ASSERT_NE((new SaveEdgeStep(*document))->Execute(), nullptr);
+             ActionList& history = document->GetActionList();
+             history.Undo(true);
+             ASSERT_LT(history.GetPosition(), static_cast<int32_t>(history.GetSize()));
+             struct DoneCounter : KvelSys::Listener {
+                 int done = 0;
+                 bool ListenToMessage(KvelSys::Broadcaster*, uint32_t code, KvelSys::BroadcastParameter*) override {
+                     done += code == ActionList::kDone ? 1 : 0;
+                     return true;
+                 }
+             } counter;
+             history.AddListener(&counter);
+             document->CommitToPdf(true);
+             history.RemoveListener(&counter);
+             EXPECT_EQ(counter.done, 0);
+             EXPECT_EQ(history.GetPosition(), static_cast<int32_t>(history.GetSize()));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.check();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "GAFileLayer.h"
 #include "GOContent.h"
 #include "GOInitialize.h"
+#include "GOInlinePS.h"
 #include "GOMarkedContainer.h"
 #include "GOPath.h"
 #include "PdfBindings.h"
@@ -147,4 +148,93 @@ TEST_F(DuplicateRemoverTest, ARemovedObjectInsideAnotherIsDeletedOnce) {
     EXPECT_TRUE(Remover().GetPending().empty());
     EXPECT_EQ(inner->GetParent(), container->GetContent());
     // The document's end deletes the container, and the path with it.
+}
+
+// Inline PostScript below an engine object stays where it is when the
+// object moves between the lists: it is never found as a descendant.
+TEST_F(DuplicateRemoverTest, InlinePostScriptBelowAnObjectIsNeverMovedWithIt) {
+    auto* container = new GOMarkedContainer;
+    fTop->GetContent()->Append(container);
+    auto* postscript = new GOInlinePS(GBuffer("0 0 moveto"));
+    container->GetContent()->Append(postscript);
+    auto* path = new GOPath;
+    container->GetContent()->Append(path);
+    Path* outer = Bound(container);
+    Path* code = Bound(postscript);
+    Path* drawn = Bound(path);
+    std::unique_ptr<ContentObject> outerTaken(outer->Remove());
+    Remover().DisposeRemoved();
+    fContent->AddObject(outerTaken.release());
+    ASSERT_EQ(Remover().GetRevived().size(), 1u);
+    std::unique_ptr<ContentObject> codeTaken(code->Remove());
+    std::unique_ptr<ContentObject> drawnTaken(drawn->Remove());
+    ASSERT_EQ(Remover().GetPending().size(), 2u);
+    outerTaken.reset(outer->Remove());
+    // The path went with its container; the inline PostScript did not.
+    ASSERT_EQ(Remover().GetPending().size(), 1u);
+    EXPECT_EQ(Remover().GetPending()[0], postscript);
+    ASSERT_EQ(Remover().GetRemoved().size(), 2u);
+    EXPECT_EQ(Remover().GetRemoved()[0], container);
+    EXPECT_EQ(Remover().GetRemoved()[1], path);
+    // The visitor alone, over the container: the path is found, the
+    // inline PostScript never, whatever the list holds.
+    std::vector<GOObject*> listed = {postscript, path, container};
+    FindChildrenInListVisitor finder(container, &listed);
+    container->Accept(finder);
+    EXPECT_EQ(finder.GetFound(), std::vector<GOObject*>({path}));
+    // The container is removed and deletes both at the document's end;
+    // the pending inline PostScript is not the remover's to delete.
+}
+
+// The unlinking walk enters a content only when its twin is bound to an
+// engine content that was read; in every other state the content's objects
+// keep their links to pending engine objects.
+TEST_F(DuplicateRemoverTest, ContentsWithoutAValidReadTwinKeepTheirLinks) {
+    static int token;
+    auto* fake = reinterpret_cast<GOContent*>(&token);
+    struct TwinState {
+        const char* name;
+        bool bound;
+        bool read;
+        bool unbindAfter;
+        bool unlinks;
+    };
+    const TwinState states[] = {
+        {"never bound, not read", false, false, false, false},
+        {"never bound, read", false, true, false, false},
+        {"bound, not read", true, false, false, false},
+        {"bound and read, then unbound", true, true, true, false},
+        {"bound and read", true, true, false, true},
+    };
+    for (const TwinState& state : states) {
+        SCOPED_TRACE(state.name);
+        auto* engine = new GOPath;
+        fTop->GetContent()->Append(engine);
+        Content content(fDocument.get());
+        auto* path = new Path;
+        auto* duplicate = new Path;
+        for (Path* object : {path, duplicate}) {
+            fDocument->GetObjectBindings()[object->GetID()] = std::make_shared<PdfContentObject>();
+            fDocument->GetObjectBindings()[object->GetID()]->SetEngineObject(engine);
+            content.AddObject(object);
+        }
+        std::unique_ptr<ContentObject> taken(path->Remove());
+        ASSERT_EQ(Remover().GetPending().size(), 1u);
+        auto twin = std::static_pointer_cast<PdfPageContent>(content.GetSource());
+        if (state.bound) twin->Bind(fake);
+        twin->SetRead(state.read);
+        if (state.unbindAfter) twin->Unbind();
+        RemoveDuplicateVisitor visitor(&Remover().GetPending());
+        fDocument->Accept(visitor);  // the document's visit; it has no pages
+        content.Accept(visitor);
+        EXPECT_EQ(fDocument->GetObjectBindings()[duplicate->GetID()]->GetEngineObject(),
+                  state.unlinks ? nullptr : engine);
+        // The object that left keeps its own link, to come back with it.
+        EXPECT_EQ(fDocument->GetObjectBindings()[taken->GetID()]->GetEngineObject(), engine);
+        // Unbound again first: a bound unread content would be read when
+        // an object joins it.
+        twin->Unbind();
+        content.AddObject(taken.release());
+        EXPECT_TRUE(Remover().GetPending().empty());
+    }
 }

@@ -261,6 +261,7 @@ Document::Document(std::unique_ptr<PdfDocument> pdfDocument)
         if (engine != nullptr) {
             fWorkingFile = KvelColor::ToFileSpec(engine->GetPathName());
             fCertified = KvelCertify::HasCertifiedHistory(*engine);
+            fOutputIntent = ReadOutputIntent(engine->GetGADoc());
         }
         SetFile(fWorkingFile);
         SetHasFile(!fPdfDocument->IsBoundFlag() && fWorkingFile.IsSet());
@@ -328,8 +329,10 @@ void Document::Open(const KvelSys::FileSpec& file, const OpenOptions& options) {
             // metadata in the clear; 64 is AES-128.
             fSecurity.fEncryption = kind == 8 || kind == 16 || kind == 32 ? 1 : kind == 64 ? 2 : 3;
         }
-        LoadFromPdf();
+        // Known before the pages are announced: listeners of the load ask
+        // for the document's output profile.
         fOutputIntent = ReadOutputIntent(engine->GetGADoc());
+        LoadFromPdf();
         fEngineUndoMark = engine->SetUndoMark();
     } catch (const GException& error) {
         throw DocumentOpenException(file, error.GetID() == kPasswordRefused ? DocumentOpenException::kWrongPassword
@@ -561,6 +564,14 @@ KvelCertify::History& Document::GetHistory() {
 bool Document::HistoryListener::ListenToMessage(KvelSys::Broadcaster*, uint32_t code, KvelSys::BroadcastParameter*) {
     if (code == KvelCertify::History::kSessionsChanged) fDocument.PostDocumentChange(0x8000);
     return true;
+}
+
+Document::PageList::const_iterator Document::FindPage(uint64_t contentIdentity) const {
+    for (auto it = fPages.begin(); it != fPages.end(); ++it) {
+        const std::shared_ptr<PageContent> content = (*it)->GetContent();
+        if (content != nullptr && content->GetID() == contentIdentity) return it;
+    }
+    return fPages.end();
 }
 
 KvelSys::Core::uni16string Document::GetPageLabel(PageList::const_iterator position) const {

@@ -162,6 +162,9 @@ public:
     PageList::const_iterator PagesBegin() const { return fPages.begin(); }
     PageList::const_iterator PagesEnd() const { return fPages.end(); }
     size_t GetPageCount() const { return fPages.size(); }
+    // The first page whose content has the identity (reading the page when
+    // it was not yet read, never parsing its content); PagesEnd when none.
+    PageList::const_iterator FindPage(uint64_t contentIdentity) const;
     // The label of the page at the position; empty without labels.
     KvelSys::Core::uni16string GetPageLabel(PageList::const_iterator position) const;
     // Null until the document is loaded.

@@ -70,11 +70,8 @@ bool IsOpenMarksDocument(const Document* document) {
 
 Page* FindPageWithContent(const Document* document, uint64_t contentID) {
     if (document == nullptr || !IsOpenMarksDocument(document)) return nullptr;
-    for (auto it = document->PagesBegin(); it != document->PagesEnd(); ++it) {
-        const std::shared_ptr<PageContent> content = (*it)->GetContent();
-        if (content != nullptr && content->GetID() == contentID) return *it;
-    }
-    return nullptr;
+    const auto found = document->FindPage(contentID);
+    return found != document->PagesEnd() ? *found : nullptr;
 }
 
 ContentObject* ResolveMarkedObject(const MarkedObject& marked) {
