@@ -114,6 +114,21 @@ protected:
     std::unique_ptr<Document> Open(const std::string& path, uint32_t flags = Document::kApplySecurity) {
         return EngineFiles::Open(path, flags);
     }
+    // A file of five pages saved with the pages [1, 3): two pages written,
+    // five kept. The document, or null when the save failed.
+    std::unique_ptr<Document> SaveSecondAndThirdOfFive() {
+        std::unique_ptr<Document> document = Open(Pages(5, "five.pdf"));
+        WriteOptions options;
+        options.SetPageRanges({{1, 3}});
+        const std::string out = fScratch.File("two.pdf");
+        if (!document->SaveAs(KvelSys::FileSpec(out), options)) {
+            ADD_FAILURE() << "the save failed: " << ErrorsOf(*document);
+            return nullptr;
+        }
+        EXPECT_EQ(QpdfPageCount(out), 2);
+        EXPECT_EQ(document->GetPageCount(), 5u);
+        return document;
+    }
 
     EngineFiles fFiles;
     const ovtest::ScratchDir& fScratch = fFiles.Scratch();
@@ -240,13 +255,10 @@ TEST_F(DocumentSaveTest, AnOptimisedSaveWritesNoPerms) {
 }
 
 TEST_F(DocumentSaveTest, PageRangesWriteTheirPagesOnly) {
-    std::unique_ptr<Document> document = Open(Pages(5, "five.pdf"));
+    std::unique_ptr<Document> document = SaveSecondAndThirdOfFive();
+    ASSERT_NE(document, nullptr);
     WriteOptions options;
-    options.SetPageRanges({{1, 3}});
     const std::string out = fScratch.File("two.pdf");
-    ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(out), options));
-    EXPECT_EQ(QpdfPageCount(out), 2);
-    EXPECT_EQ(document->GetPageCount(), 5u);
     // The save read no page.
     for (auto page = document->PagesBegin(); page != document->PagesEnd(); ++page)
         EXPECT_FALSE((*page)->GetPdfPage()->IsRead());
@@ -503,15 +515,7 @@ TEST_F(DocumentSaveTest, EdgeCasesOfSaving) {
              EXPECT_NE(::stat(BackupPathOf(other).c_str(), &info), 0);
          }},
         {"pages [1, 3) of five write two pages; the document keeps five",
-         [this] {
-             std::unique_ptr<Document> document = Open(Pages(5, "five.pdf"));
-             WriteOptions options;
-             options.SetPageRanges({{1, 3}});
-             const std::string out = fScratch.File("two.pdf");
-             ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(out), options));
-             EXPECT_EQ(QpdfPageCount(out), 2);
-             EXPECT_EQ(document->GetPageCount(), 5u);
-         }},
+         [this] { EXPECT_NE(SaveSecondAndThirdOfFive(), nullptr); }},
         {"a failed write leaves the document modified with one error more (and answers false)",
          [this] {
              std::unique_ptr<Document> document = Open(Corpus("160F-2019.pdf"));
