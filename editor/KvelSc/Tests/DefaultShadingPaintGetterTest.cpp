@@ -3,6 +3,7 @@
 // separation plates of the document they are read from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -111,6 +112,26 @@ TEST_F(DefaultShadingTest, AFunctionBasedShadingGivesItsColoursOnTheCoveredPixel
     EXPECT_EQ(list[0].width, 31);
 }
 
+// Where the colour changes by a fraction of a level from pixel to pixel,
+// the rasteriser's runs of one colour stay within half a level of each
+// pixel's own colour (the sample point lies within the pixel).
+TEST_F(DefaultShadingTest, RunsOfOneColourStayWithinHalfALevel) {
+    Open(FunctionBased("DeviceCMYK", kXyFunction, 4));
+    ResourceManager manager;
+    const int32_t n = 576;
+    const ConverterSettings s = PageSettings(144, n);
+    auto getter = CreatePaintGetter(s, Paint(KvelPaint::Paint::FunctionShading, 4), {0, 0, double(n), double(n)},
+                                    nullptr, nullptr);
+    SpanList list;
+    const std::vector<float> v = Values(*getter, s, 200.5, n, list);
+    ASSERT_FALSE(list.empty());
+    const double bound = 0.5 / n + 0.5 / 255 + 1e-6;
+    double worst = 0;
+    for (int32_t x = 0; x < n; ++x)
+        worst = std::max(worst, std::fabs(v[static_cast<size_t>(x) * 4] - (x + 0.5) / n));
+    EXPECT_LE(worst, bound);
+}
+
 TEST_F(DefaultShadingTest, GreyValuesAreLightness) {
     // A white triangle over the page: no black ink.
     std::string data;
@@ -215,26 +236,27 @@ TEST_F(DefaultShadingTest, FunctionBasedAndMeshShadingsAgreeWithGhostscript) {
         path->AddSourceGeometry(compound);
         path->SetFillPaint(Paint(c.type, 4));
         content.AddObject(path);
-        const int32_t pw = 144;
-        ConverterGeometry geometry;
-        geometry.Set(KvelObj::Rectangle(0, 0, 144000, 144000), pw, pw, false);
-        ObjectCollector collector(geometry, DeviceRectangle{0, 0, pw, pw}, content);
-        ScanConverter converter(geometry, {0, 0, pw, pw}, collector, scscene::CmykOptions());
-        const auto plates = scplates::ReadPlates(converter, pw, pw, 4, 4);
-        int status = -1;
-        std::string output;
-        const auto agreement =
-            scplates::CompareWithGhostscript(python, 72, pdf, dir.File("default" + std::to_string(index)), pw, pw,
-                                             plates, scplates::ProcessInks(), status, output, scplates::kSmoothScript);
-        ASSERT_EQ(status, 0) << c.name << ": " << output;
-        EXPECT_EQ(agreement.size(), 4u) << c.name;
-        for (const scplates::InkAgreement& ink : agreement) {
-            ASSERT_TRUE(ink.parsed) << c.name << " " << ink.ink << ink.line;
-            // The rasteriser's runs share one colour within its tolerance
-            // of 0.01: a level or two besides the renders' own rounding.
-            EXPECT_GE(ink.share, 0.97) << c.name << ", " << ink.ink << ": worst " << ink.interior;
-            EXPECT_LE(ink.interior, 4) << c.name << ", " << ink.ink;
-            EXPECT_GE(ink.covered, 0.8) << c.name;
+        for (const int32_t dpi : {72, 150}) {
+            const int32_t pw = 144 * dpi / 72;
+            ConverterGeometry geometry;
+            geometry.Set(KvelObj::Rectangle(0, 0, 144000, 144000), pw, pw, false);
+            ObjectCollector collector(geometry, DeviceRectangle{0, 0, pw, pw}, content);
+            ScanConverter converter(geometry, {0, 0, pw, pw}, collector, scscene::CmykOptions());
+            const auto plates = scplates::ReadPlates(converter, pw, pw, 4, 4);
+            int status = -1;
+            std::string output;
+            const auto agreement = scplates::CompareWithGhostscript(
+                python, dpi, pdf, dir.File("default" + std::to_string(index) + "_" + std::to_string(dpi)), pw, pw,
+                plates, scplates::ProcessInks(), status, output, scplates::kSmoothScript);
+            ASSERT_EQ(status, 0) << c.name << ": " << output;
+            EXPECT_EQ(agreement.size(), 4u) << c.name;
+            for (const scplates::InkAgreement& ink : agreement) {
+                ASSERT_TRUE(ink.parsed) << c.name << " " << ink.ink << ink.line;
+                EXPECT_GE(ink.share, 0.99) << c.name << " at " << dpi << " dpi, " << ink.ink << ": worst "
+                                           << ink.interior;
+                EXPECT_LE(ink.interior, 3) << c.name << " at " << dpi << " dpi, " << ink.ink;
+                EXPECT_GE(ink.covered, 0.8) << c.name;
+            }
         }
         ++index;
     }

@@ -63,6 +63,12 @@ int32_t CeilToInt(double v) {
     return v > 1e9 ? 1000000000 : static_cast<int32_t>(std::ceil(v));
 }
 
+// The rasteriser lets a run of pixels keep its first colour while each
+// later pixel stays within this distance of it: half a level of an 8-bit
+// plate, so that no pixel of a run is a level away from its own colour
+// (at 0.01 a run drifted by two and a half levels).
+constexpr float kShadingRunTolerance = 1.0f / 510.0f;
+
 }  // namespace
 
 DefaultShadingPaintGetter::Impl::Impl(DefaultShadingPaintGetter& owner, const ConverterSettings& converter,
@@ -122,7 +128,7 @@ DefaultShadingPaintGetter::Impl::Impl(DefaultShadingPaintGetter& owner, const Co
                               (g.bottom + g.dh) * g.yScale - sy * ey};
     const int32_t rect[4] = {x0, y0, x1, y1};
     if (!(x1 > x0 && y1 > y0)) return;
-    VOZOrivu::ShadingWithRegion made = VOZOrivu::makeShading(*resource, functions, matrix, rect, 1, 0.01f);
+    VOZOrivu::ShadingWithRegion made = VOZOrivu::makeShading(*resource, functions, matrix, rect, 1, kShadingRunTolerance);
     shading = made.first;
     region = made.second;
 }
