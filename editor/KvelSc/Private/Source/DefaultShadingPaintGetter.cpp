@@ -128,10 +128,10 @@ DefaultShadingPaintGetter::Impl::Impl(DefaultShadingPaintGetter& owner, const Co
                               (g.bottom + g.dh) * g.yScale - sy * ey};
     const int32_t rect[4] = {x0, y0, x1, y1};
     if (!(x1 > x0 && y1 > y0)) return;
-    // The rasteriser samples a pixel at its integer corner: its colours come
-    // from a placement half a pixel up and to the left, so that the sample
-    // lands on the pixel's centre as for axial and radial shadings, while
-    // the covered pixels are those of the placement itself.
+    // The rasteriser samples a pixel at its integer corner: the colours come
+    // from the placement moved half a pixel up and to the left, so that the
+    // sample lands on the pixel's centre as for axial and radial shadings,
+    // while the covered pixels are those of the placement itself.
     region = VOZOrivu::makeShading(*resource, functions, matrix, rect, 1, kShadingRunTolerance).second;
     double centred[6];
     std::copy(matrix, matrix + 6, centred);
