@@ -3,6 +3,7 @@
 // separation plates of the document they are read from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -52,13 +53,21 @@ class DefaultShadingTest : public gofntest::FunctionTest {
 protected:
     // The shading of object 1 as a paint (the engine objects live as long
     // as the test).
-    std::shared_ptr<const KvelPaint::Paint> Paint(KvelPaint::Paint::Type type, int32_t components) {
+    // Component i drives process separation i; a gray shading's one
+    // component drives the Black one.
+    std::shared_ptr<const KvelPaint::Paint> Paint(KvelPaint::Paint::Type type, int32_t components,
+                                                  bool gray = false) {
         auto* resource =
             static_cast<GOShadingResource*>(GOObjectFactory::GetInstance()->CreateShadingResource(Object(1)));
         elements.push_back(std::make_unique<GOShading>(resource));
-        return std::make_shared<KvelPaint::DefaultShadingPaint>(type, KvelPaint::Transformation(), nullptr,
-                                                                ProcessChannels(components), KvelPaint::PdfRectangle(),
-                                                                nullptr, elements.back().get(), nullptr);
+        KvelColor::ChannelList channels = ProcessChannels(components);
+        if (gray) {
+            channels = KvelColor::ChannelList();
+            channels.GetEntries().emplace_back(0, &scscene::Process(3));
+        }
+        return std::make_shared<KvelPaint::DefaultShadingPaint>(type, KvelPaint::Transformation(), nullptr, channels,
+                                                                KvelPaint::PdfRectangle(), nullptr,
+                                                                elements.back().get(), nullptr);
     }
 
     std::map<int, std::string> FunctionBased(const char* space, const char* code, int32_t outputs) {
@@ -109,6 +118,26 @@ TEST_F(DefaultShadingTest, AFunctionBasedShadingGivesItsColoursOnTheCoveredPixel
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].x, 20);
     EXPECT_EQ(list[0].width, 31);
+}
+
+// Where the colour changes by a fraction of a level from pixel to pixel,
+// the rasteriser's runs of one colour stay within half a level of the
+// colour at each pixel's centre.
+TEST_F(DefaultShadingTest, RunsOfOneColourStayWithinHalfALevel) {
+    Open(FunctionBased("DeviceCMYK", kXyFunction, 4));
+    ResourceManager manager;
+    const int32_t n = 576;
+    const ConverterSettings s = PageSettings(144, n);
+    auto getter = CreatePaintGetter(s, Paint(KvelPaint::Paint::FunctionShading, 4), {0, 0, double(n), double(n)},
+                                    nullptr, nullptr);
+    SpanList list;
+    const std::vector<float> v = Values(*getter, s, 200.5, n, list);
+    ASSERT_FALSE(list.empty());
+    const double bound = 0.5 / 255 + 1e-6;
+    double worst = 0;
+    for (int32_t x = 0; x < n; ++x)
+        worst = std::max(worst, std::fabs(v[static_cast<size_t>(x) * 4] - (x + 0.5) / n));
+    EXPECT_LE(worst, bound);
 }
 
 TEST_F(DefaultShadingTest, GreyValuesAreLightness) {
@@ -163,10 +192,17 @@ TEST_F(DefaultShadingTest, FunctionBasedAndMeshShadingsAgreeWithGhostscript) {
         const char* name;
         KvelPaint::Paint::Type type;
         std::map<int, std::string> objects;
+        bool gray = false;
     };
     std::vector<Case> cases;
     cases.push_back({"function-based", KvelPaint::Paint::FunctionShading,
                      FunctionBased("DeviceCMYK", "{ 2 copy add 2 div 0 }", 4)});
+    // Gray y^2 + x/2 of a calculator function: Ghostscript paints it as
+    // patches that stray up to six levels from the function where it
+    // curves, so beside the share within 3/255 our plate is held to the
+    // function itself at every pixel centre.
+    cases.push_back({"gray function-based", KvelPaint::Paint::FunctionShading,
+                     FunctionBased("DeviceGray", "{ dup mul exch 0.5 mul add }", 1), true});
     // A free-form mesh of two triangles, CMYK colours per vertex.
     {
         std::string data;
@@ -213,28 +249,40 @@ TEST_F(DefaultShadingTest, FunctionBasedAndMeshShadingsAgreeWithGhostscript) {
         builder.LineTo(KvelObj::Point(0, 144000));
         compound->Append(KvelObj::AsOutline(builder.Close()));
         path->AddSourceGeometry(compound);
-        path->SetFillPaint(Paint(c.type, 4));
+        path->SetFillPaint(Paint(c.type, 4, c.gray));
         content.AddObject(path);
-        const int32_t pw = 144;
-        ConverterGeometry geometry;
-        geometry.Set(KvelObj::Rectangle(0, 0, 144000, 144000), pw, pw, false);
-        ObjectCollector collector(geometry, DeviceRectangle{0, 0, pw, pw}, content);
-        ScanConverter converter(geometry, {0, 0, pw, pw}, collector, scscene::CmykOptions());
-        const auto plates = scplates::ReadPlates(converter, pw, pw, 4, 4);
-        int status = -1;
-        std::string output;
-        const auto agreement =
-            scplates::CompareWithGhostscript(python, 72, pdf, dir.File("default" + std::to_string(index)), pw, pw,
-                                             plates, scplates::ProcessInks(), status, output, scplates::kSmoothScript);
-        ASSERT_EQ(status, 0) << c.name << ": " << output;
-        EXPECT_EQ(agreement.size(), 4u) << c.name;
-        for (const scplates::InkAgreement& ink : agreement) {
-            ASSERT_TRUE(ink.parsed) << c.name << " " << ink.ink << ink.line;
-            // The rasteriser's runs share one colour within its tolerance
-            // of 0.01: a level or two besides the renders' own rounding.
-            EXPECT_GE(ink.share, 0.97) << c.name << ", " << ink.ink << ": worst " << ink.interior;
-            EXPECT_LE(ink.interior, 4) << c.name << ", " << ink.ink;
-            EXPECT_GE(ink.covered, 0.8) << c.name;
+        for (const int32_t dpi : {72, 150}) {
+            const int32_t pw = 144 * dpi / 72;
+            ConverterGeometry geometry;
+            geometry.Set(KvelObj::Rectangle(0, 0, 144000, 144000), pw, pw, false);
+            ObjectCollector collector(geometry, DeviceRectangle{0, 0, pw, pw}, content);
+            ScanConverter converter(geometry, {0, 0, pw, pw}, collector, scscene::CmykOptions());
+            const auto plates = scplates::ReadPlates(converter, pw, pw, 4, 4);
+            int status = -1;
+            std::string output;
+            const auto agreement = scplates::CompareWithGhostscript(
+                python, dpi, pdf, dir.File("default" + std::to_string(index) + "_" + std::to_string(dpi)), pw, pw,
+                plates, scplates::ProcessInks(), status, output, scplates::kSmoothScript);
+            ASSERT_EQ(status, 0) << c.name << ": " << output;
+            EXPECT_EQ(agreement.size(), 4u) << c.name;
+            for (const scplates::InkAgreement& ink : agreement) {
+                ASSERT_TRUE(ink.parsed) << c.name << " " << ink.ink << ink.line;
+                EXPECT_GE(ink.share, 0.99) << c.name << " at " << dpi << " dpi, " << ink.ink << ": worst "
+                                           << ink.interior;
+                if (!c.gray) EXPECT_LE(ink.interior, 3) << c.name << " at " << dpi << " dpi, " << ink.ink;
+                EXPECT_GE(ink.covered, 0.8) << c.name;
+            }
+            if (c.gray) {
+                double worst = 0;
+                for (int32_t y = 0; y < pw; ++y)
+                    for (int32_t x = 0; x < pw; ++x) {
+                        const double u = (x + 0.5) / pw, v = 1.0 - (y + 0.5) / pw;
+                        const double gray = std::min(1.0, v * v + 0.5 * u);
+                        const double plate = plates[3][static_cast<size_t>(y * pw + x)];
+                        worst = std::max(worst, std::fabs(plate - 255.0 * gray));
+                    }
+                EXPECT_LE(worst, 1.0) << c.name << " at " << dpi << " dpi";
+            }
         }
         ++index;
     }

@@ -3,10 +3,16 @@
 // plates of the same scenes written as PDF: luminosity masks of CMYK and
 // gray mask groups with and without a backdrop colour, an inverting
 // transfer function, alpha masks, masked groups and masked groups inside a
-// knockout group. Every process ink within 3/255 away from outlines and
-// within 2/255 on at least 99 % of all pixels.
+// knockout group; image masks painted in a fill colour (upright, turned
+// and mirrored, plain and inverted), soft masks whose group is a gray
+// picture and a picture with a mask picture of another size. Every process
+// ink within 3/255 away from outlines and within 2/255 on at least 99 % of
+// all pixels; the gray picture masks within 3/255 on 99 % of the pixels
+// away from steep changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -19,6 +25,9 @@
 #include "ObjectCollector.h"
 #include "OvTestSupport.h"
 #include "PathBuilder.h"
+#include "PictureData.h"
+#include "PicturePaint.h"
+#include "PictureTestSources.h"
 #include "PlateComparison.h"
 #include "Transparency.h"
 
@@ -402,6 +411,336 @@ TEST(MaskSceneTest, MaskedSeparationRowsAgreeWithGhostscriptPlates) {
                 ++seen;
             }
             EXPECT_EQ(seen, 4) << scene.name << ": " << output;
+        }
+        ++index;
+    }
+}
+
+// Picture masks: image masks painted in a fill colour (stencils) and soft
+// masks whose group is a gray picture, as an image's own /SMask too.
+namespace picture_mask_scene_test {
+
+using mask_scene_test::Ink4;
+using mask_scene_test::kPage;
+
+// One object of a scene, placed by the unit square's mapping (points,
+// y upward as in PDF user space).
+struct PictureMasked {
+    enum Kind { kBox, kStencil, kPictureMaskedBox, kPictureWithMask } kind = kBox;
+    double m[6] = {1, 0, 0, 1, 0, 0};
+    Ink4 ink{{0, 0, 0, 0}};
+    // Boxes: the rectangle in points.
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    // The mask picture's size; a stencil sample of 1 leaves the object out
+    // unless the stencil is inverted.
+    int32_t width = 0, height = 0;
+    bool inverted = false;
+    // The masked picture's size (kPictureWithMask).
+    int32_t pictureWidth = 0, pictureHeight = 0;
+};
+
+PictureMasked PlainBox(double x0, double y0, double x1, double y1, Ink4 ink) {
+    PictureMasked p;
+    p.x0 = x0, p.y0 = y0, p.x1 = x1, p.y1 = y1, p.ink = ink;
+    return p;
+}
+
+// The unit square onto the rectangle: upright, or turned a quarter, or
+// mirrored left to right.
+void Place(PictureMasked& p, double x0, double y0, double w, double h, int32_t form) {
+    const double upright[6] = {w, 0, 0, h, x0, y0};
+    const double quarter[6] = {0, h, -w, 0, x0 + w, y0};
+    const double mirrored[6] = {-w, 0, 0, h, x0 + w, y0};
+    const double* m = form == 1 ? quarter : (form == 2 ? mirrored : upright);
+    std::copy(m, m + 6, p.m);
+}
+
+PictureMasked Stencil(double x0, double y0, double w, double h, int32_t form, int32_t pw, int32_t ph, bool inverted,
+                      Ink4 ink) {
+    PictureMasked p;
+    p.kind = PictureMasked::kStencil;
+    Place(p, x0, y0, w, h, form);
+    p.width = pw, p.height = ph, p.inverted = inverted, p.ink = ink;
+    return p;
+}
+
+// The stencil's samples, one bit each, rows padded to whole bytes: blocks
+// of three samples alternate, with a frame of ones.
+std::vector<uint8_t> StencilBytes(int32_t w, int32_t h) {
+    const int32_t row = (w + 7) / 8;
+    std::vector<uint8_t> bytes(static_cast<size_t>(row * h), 0);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const bool frame = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            const bool one = frame || ((x / 3 + y / 3 + (y > h / 2 ? 1 : 0)) % 2) == 1;
+            if (one) bytes[static_cast<size_t>(y * row + x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
+        }
+    return bytes;
+}
+
+// A gray mask picture: gentle ramps (neighbouring samples differ by less
+// than a level) from a darker corner to a lighter one.
+std::vector<uint8_t> MaskGrayBytes(int32_t w, int32_t h) {
+    std::vector<uint8_t> bytes;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) bytes.push_back(static_cast<uint8_t>(30 + 120 * x / w + 90 * y / h));
+    return bytes;
+}
+
+std::vector<uint8_t> MaskedCmykBytes(int32_t w, int32_t h) {
+    std::vector<uint8_t> bytes;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            bytes.push_back(static_cast<uint8_t>(200 - 100 * x / w));
+            bytes.push_back(static_cast<uint8_t>(40 + 90 * y / h));
+            bytes.push_back(static_cast<uint8_t>(10));
+            bytes.push_back(static_cast<uint8_t>(30 + 40 * (x + y) / (w + h)));
+        }
+    return bytes;
+}
+
+KvelObj::Point UnitPoint(const double m[6], double u, double v) {
+    return KvelObj::Point(static_cast<int32_t>(std::lround((m[0] * u + m[2] * v + m[4]) * 1000)),
+                          static_cast<int32_t>(std::lround((m[1] * u + m[3] * v + m[5]) * 1000)));
+}
+
+KvelObj::Compound* UnitSquare(const double m[6]) {
+    KvelObj::PathBuilder builder;
+    builder.MoveTo(UnitPoint(m, 0, 0));
+    builder.LineTo(UnitPoint(m, 1, 0));
+    builder.LineTo(UnitPoint(m, 1, 1));
+    builder.LineTo(UnitPoint(m, 0, 1));
+    auto* compound = new KvelObj::Compound;
+    compound->Append(KvelObj::AsOutline(builder.Close()));
+    return compound;
+}
+
+KvelPaint::Transformation Placement(const double m[6]) {
+    return KvelPaint::Transformation(m[0] * 1000, m[1] * 1000, m[2] * 1000, m[3] * 1000, m[4] * 1000, m[5] * 1000);
+}
+
+std::shared_ptr<KvelImg::PictureSource> Source(KvelImg::PictureColorSpace kind, int32_t w, int32_t h, int32_t channels,
+                                               int32_t bits, std::vector<uint8_t> bytes) {
+    kvelimgtest::PushResources();
+    return std::make_shared<kvelimgtest::TestSource>(kind, w, h, channels, 0, bits, std::move(bytes));
+}
+
+// A picture paint of the source over the placement, its channels onto the
+// process separations from `first` on.
+std::shared_ptr<const KvelPaint::Paint> PicturePaintOf(const std::shared_ptr<KvelImg::PictureSource>& source,
+                                                       const double m[6], int32_t channels, int32_t first) {
+    KvelPaint::ChannelMapping mapping;
+    for (int32_t i = 0; i < channels; ++i)
+        mapping.GetEntries().emplace_back(KvelPaint::PictureChannel{i, false}, &scscene::Process(first + i));
+    return std::make_shared<KvelPaint::PicturePaint>(Placement(m), KvelImg::PictureData::Create(source), -1, mapping,
+                                                     false);
+}
+
+// A luminosity mask whose group holds the gray picture alone, black
+// outside it.
+std::shared_ptr<KvelBlend::SoftMask> GrayPictureMask(const PictureMasked& p) {
+    auto content = std::make_shared<KvelDoc::FormContent>();
+    KvelColor::EnsureBlack(content->GetColorList());
+    auto* path = new KvelDoc::Path;
+    path->AddSourceGeometry(UnitSquare(p.m));
+    path->SetFillPaint(PicturePaintOf(Source(KvelImg::kPictureGray, p.width, p.height, 1, 8,
+                                             MaskGrayBytes(p.width, p.height)),
+                                      p.m, 1, 3));
+    content->AddObject(path);
+    KvelColor::TintList backdrop;
+    backdrop.GetEntries().emplace_back(1.0f, &scscene::Process(3));
+    return std::make_shared<KvelBlend::SoftMask>(KvelBlend::Normal, 1.0f, 1.0f, false, false, false, content, backdrop,
+                                                 false, false);
+}
+
+class PictureMaskScene {
+public:
+    explicit PictureMaskScene(std::vector<PictureMasked> objects) : fObjects(std::move(objects)) {
+        scscene::Ready();
+        for (const PictureMasked& p : fObjects) {
+            auto* path = new KvelDoc::Path;
+            if (p.kind == PictureMasked::kBox || p.kind == PictureMasked::kPictureMaskedBox) {
+                const double box[6] = {p.x1 - p.x0, 0, 0, p.y1 - p.y0, p.x0, p.y0};
+                path->AddSourceGeometry(UnitSquare(box));
+            } else {
+                path->AddSourceGeometry(UnitSquare(p.m));
+            }
+            const Ink4& k = p.ink;
+            switch (p.kind) {
+                case PictureMasked::kStencil:
+                    path->SetFillPaint(scscene::Cmyk(k.v[0], k.v[1], k.v[2], k.v[3]));
+                    path->SetTransparency(std::make_shared<KvelBlend::StencilMask>(
+                        Source(KvelImg::kPictureGray, p.width, p.height, 1, 1, StencilBytes(p.width, p.height)),
+                        Placement(p.m), p.inverted));
+                    break;
+                case PictureMasked::kPictureMaskedBox:
+                    path->SetFillPaint(scscene::Cmyk(k.v[0], k.v[1], k.v[2], k.v[3]));
+                    path->SetTransparency(GrayPictureMask(p));
+                    break;
+                case PictureMasked::kPictureWithMask:
+                    path->SetFillPaint(PicturePaintOf(Source(KvelImg::kPictureCmyk, p.pictureWidth, p.pictureHeight,
+                                                             4, 8, MaskedCmykBytes(p.pictureWidth, p.pictureHeight)),
+                                                      p.m, 4, 0));
+                    path->SetTransparency(GrayPictureMask(p));
+                    break;
+                default:
+                    path->SetFillPaint(scscene::Cmyk(k.v[0], k.v[1], k.v[2], k.v[3]));
+                    break;
+            }
+            fPage.AddObject(path);
+        }
+    }
+
+    std::vector<std::vector<uint8_t>> Render(double dpi, int32_t& n) {
+        n = static_cast<int32_t>(kPage * dpi / 72.0 + 0.5);
+        ConverterGeometry geometry;
+        geometry.Set(KvelObj::Rectangle(0, 0, kPage * 1000, kPage * 1000), n, n, false);
+        ObjectCollector collector(geometry, DeviceRectangle{0, 0, n, n}, fPage);
+        ScanConverter converter(geometry, {0, 0, n, n}, collector, scscene::CmykOptions());
+        return scplates::ReadPlates(converter, n, n, 4, 4);
+    }
+
+    // The twin: catalog, pages, page and its stream, then the images,
+    // forms and states as the objects need them.
+    std::string Pdf() const {
+        std::vector<std::string> bodies{"<< /Type /Catalog /Pages 2 0 R >>",
+                                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", "", ""};
+        std::ostringstream page, images, states;
+        const auto add = [&](const std::string& body) {
+            bodies.push_back(body);
+            return bodies.size();
+        };
+        for (size_t i = 0; i < fObjects.size(); ++i) {
+            const PictureMasked& p = fObjects[i];
+            const Ink4& k = p.ink;
+            std::ostringstream matrix;
+            for (double v : p.m) matrix << v << " ";
+            page << "q\n";
+            if (p.kind == PictureMasked::kPictureMaskedBox) {
+                const size_t gray = add(GrayImage(p));
+                const size_t form = add(Stream("/Type /XObject /Subtype /Form /BBox [0 0 144 144] /Group << /S "
+                                               "/Transparency /CS /DeviceGray /I true >> /Resources << /XObject << "
+                                               "/G " + std::to_string(gray) + " 0 R >> >>",
+                                               "q " + matrix.str() + "cm /G Do Q\n"));
+                const size_t state = add("<< /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G " +
+                                         std::to_string(form) + " 0 R /BC [0] >> >>");
+                states << " /S" << i << " " << state << " 0 R";
+                page << "/S" << i << " gs\n";
+            }
+            if (p.kind == PictureMasked::kBox || p.kind == PictureMasked::kPictureMaskedBox) {
+                page << k.v[0] << " " << k.v[1] << " " << k.v[2] << " " << k.v[3] << " k " << p.x0 << " " << p.y0
+                     << " " << p.x1 - p.x0 << " " << p.y1 - p.y0 << " re f\n";
+            } else if (p.kind == PictureMasked::kStencil) {
+                const std::vector<uint8_t> bits = StencilBytes(p.width, p.height);
+                const size_t image =
+                    add(Stream("/Type /XObject /Subtype /Image /Width " + std::to_string(p.width) + " /Height " +
+                                   std::to_string(p.height) + " /ImageMask true /BitsPerComponent 1" +
+                                   (p.inverted ? " /Decode [1 0]" : ""),
+                               std::string(bits.begin(), bits.end())));
+                images << " /Im" << i << " " << image << " 0 R";
+                page << k.v[0] << " " << k.v[1] << " " << k.v[2] << " " << k.v[3] << " k " << matrix.str()
+                     << "cm /Im" << i << " Do\n";
+            } else {
+                const size_t gray = add(GrayImage(p));
+                const std::vector<uint8_t> bytes = MaskedCmykBytes(p.pictureWidth, p.pictureHeight);
+                const size_t image =
+                    add(Stream("/Type /XObject /Subtype /Image /Width " + std::to_string(p.pictureWidth) +
+                                   " /Height " + std::to_string(p.pictureHeight) +
+                                   " /ColorSpace /DeviceCMYK /BitsPerComponent 8 /SMask " + std::to_string(gray) +
+                                   " 0 R",
+                               std::string(bytes.begin(), bytes.end())));
+                images << " /Im" << i << " " << image << " 0 R";
+                page << matrix.str() << "cm /Im" << i << " Do\n";
+            }
+            page << "Q\n";
+        }
+        bodies[3] = Stream("", page.str());
+        bodies[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 144 144] /Group << /S /Transparency /CS "
+                    "/DeviceCMYK >> /Resources << /XObject <<" +
+                    images.str() + " >> /ExtGState <<" + states.str() + " >> >> /Contents 4 0 R >>";
+        return ovtest::PdfOfBodies(bodies);
+    }
+
+private:
+    static std::string Stream(const std::string& dict, const std::string& body) {
+        return "<< " + dict + " /Length " + std::to_string(body.size()) + " >>\nstream\n" + body + "\nendstream";
+    }
+    static std::string GrayImage(const PictureMasked& p) {
+        const std::vector<uint8_t> bytes = MaskGrayBytes(p.width, p.height);
+        return Stream("/Type /XObject /Subtype /Image /Width " + std::to_string(p.width) + " /Height " +
+                          std::to_string(p.height) + " /ColorSpace /DeviceGray /BitsPerComponent 8",
+                      std::string(bytes.begin(), bytes.end()));
+    }
+
+    std::vector<PictureMasked> fObjects;
+    KvelDoc::FormContent fPage;
+};
+
+struct PictureMaskNamed {
+    const char* name;
+    // Stencils are two-valued: compared as flat scenes; gray masks as
+    // smooth ones.
+    bool smooth;
+    std::vector<PictureMasked> objects;
+};
+
+std::vector<PictureMaskNamed> PictureMaskScenes() {
+    const Ink4 yellow{{0, 0, 1, 0}}, blue{{0.8f, 0.3f, 0, 0.1f}}, magenta{{0, 0.6f, 0, 0}};
+    std::vector<PictureMaskNamed> scenes;
+    scenes.push_back({"image masks upright, a quarter turn and mirrored inverted",
+                      false,
+                      {PlainBox(0, 0, 144, 144, yellow), Stencil(8, 72, 96, 64, 0, 12, 8, false, blue),
+                       Stencil(104, 8, 32, 128, 1, 16, 4, false, magenta),
+                       Stencil(8, 8, 88, 56, 2, 11, 7, true, {{0.4f, 0, 0.2f, 0.5f}})}});
+    PictureMasked masked = PlainBox(8, 8, 136, 136, blue);
+    masked.kind = PictureMasked::kPictureMaskedBox;
+    Place(masked, 20, 16, 100, 110, 0);
+    masked.width = 180, masked.height = 150;
+    PictureMasked picture;
+    picture.kind = PictureMasked::kPictureWithMask;
+    Place(picture, 30, 30, 90, 80, 1);
+    picture.width = 160, picture.height = 150;
+    picture.pictureWidth = 120, picture.pictureHeight = 100;
+    scenes.push_back({"a soft mask whose group is a gray picture", true, {PlainBox(0, 0, 144, 144, yellow), masked}});
+    scenes.push_back(
+        {"a picture with a mask picture of another size", true, {PlainBox(0, 0, 144, 144, yellow), picture}});
+    return scenes;
+}
+
+}  // namespace picture_mask_scene_test
+
+TEST(MaskSceneTest, PictureMasksAgreeWithGhostscriptPlates) {
+    using namespace picture_mask_scene_test;
+    const std::string python = ovtest::FindTool("/usr/bin/python3");
+    if (python.empty() || !ovtest::HaveTool("gs")) GTEST_SKIP() << "python3 or gs missing";
+    ovtest::ScratchDir dir;
+    int32_t index = 0;
+    for (const PictureMaskNamed& named : PictureMaskScenes()) {
+        ResourceManager manager;
+        PictureMaskScene scene(named.objects);
+        const std::string pdf = dir.File("picturemask" + std::to_string(index) + ".pdf");
+        {
+            std::ofstream out(pdf, std::ios::binary);
+            out << scene.Pdf();
+        }
+        for (const double dpi : {72.0, 150.0}) {
+            int32_t n = 0;
+            const auto plates = scene.Render(dpi, n);
+            const std::string prefix = dir.File("picturemask" + std::to_string(index) + "_" + std::to_string(int(dpi)));
+            int status = -1;
+            std::string output;
+            const auto agreements = scplates::CompareWithGhostscript(
+                python, int(dpi), pdf, prefix, n, n, plates, scplates::ProcessInks(), status, output,
+                named.smooth ? scplates::kSmoothScript : scplates::kFlatScript);
+            ASSERT_EQ(status, 0) << named.name << ": " << output;
+            EXPECT_EQ(agreements.size(), 4u) << named.name << ": " << output;
+            for (const scplates::InkAgreement& a : agreements) {
+                ASSERT_TRUE(a.parsed) << named.name << " " << a.ink << a.line;
+                if (!named.smooth) EXPECT_LE(a.interior, 3) << named.name << " at " << dpi << " dpi, " << a.ink;
+                EXPECT_GE(a.share, 0.99) << named.name << " at " << dpi << " dpi, " << a.ink << ": worst "
+                                         << a.interior;
+                EXPECT_GE(a.covered, 0.8) << named.name << " at " << dpi << " dpi";
+            }
         }
         ++index;
     }

@@ -63,6 +63,12 @@ int32_t CeilToInt(double v) {
     return v > 1e9 ? 1000000000 : static_cast<int32_t>(std::ceil(v));
 }
 
+// The rasteriser lets a run of pixels keep its first colour while each
+// later pixel stays within this distance of it: half a level of an 8-bit
+// plate, so that no pixel of a run is a level away from its own colour
+// (at 0.01 a run drifted by two and a half levels).
+constexpr float kShadingRunTolerance = 1.0f / 510.0f;
+
 }  // namespace
 
 DefaultShadingPaintGetter::Impl::Impl(DefaultShadingPaintGetter& owner, const ConverterSettings& converter,
@@ -122,9 +128,15 @@ DefaultShadingPaintGetter::Impl::Impl(DefaultShadingPaintGetter& owner, const Co
                               (g.bottom + g.dh) * g.yScale - sy * ey};
     const int32_t rect[4] = {x0, y0, x1, y1};
     if (!(x1 > x0 && y1 > y0)) return;
-    VOZOrivu::ShadingWithRegion made = VOZOrivu::makeShading(*resource, functions, matrix, rect, 1, 0.01f);
-    shading = made.first;
-    region = made.second;
+    // The rasteriser samples a pixel at its integer corner: the colours come
+    // from the placement moved half a pixel up and to the left, so that the
+    // sample lands on the pixel's centre as for axial and radial shadings,
+    // while the covered pixels are those of the placement itself.
+    region = VOZOrivu::makeShading(*resource, functions, matrix, rect, 1, kShadingRunTolerance).second;
+    double centred[6];
+    std::copy(matrix, matrix + 6, centred);
+    centred[4] -= 0.5, centred[5] -= 0.5;
+    shading = VOZOrivu::makeShading(*resource, functions, centred, rect, 1, kShadingRunTolerance).first;
 }
 
 DefaultShadingPaintGetter::DefaultShadingPaintGetter(const ConverterSettings& converter,
