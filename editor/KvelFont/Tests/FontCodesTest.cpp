@@ -330,9 +330,55 @@ TEST_F(FontCodesTest, HostileToUnicodeCMapsEndInAFalseResult) {
     EXPECT_FALSE(bare->CodesToUnicode({CharacterCode::OfByte('a')}, text));
 }
 
+// Codes of the corpus where pdfminer's text is not ours, by font (no codes:
+// every code of the font), and why.
+struct PdfminerException {
+    const char* file;
+    int32_t number;
+    std::vector<std::string> codes;
+    const char* reason;
+};
+const PdfminerException kPdfminerExceptions[] = {
+    // pdfminer's guesses where the file says nothing.
+    {"javauninstall-7r.pdf", 9, {},
+     "ToUnicode is the name Identity-H, no CMap: pdfminer takes each code for its own character"},
+    {"SimFang-variant.pdf", 5, {"41"},
+     "the Type 3 glyph name G065 is in no glyph list: pdfminer keeps StandardEncoding's character"},
+    {"issue9655_reduced.pdf", 4, {},
+     "the Type 3 glyph names Cxx are in no glyph list: pdfminer keeps StandardEncoding's characters"},
+    {"simpletype3font.pdf", 8, {"61", "62"},
+     "the Type 3 glyph names square and triangle: pdfminer keeps StandardEncoding's characters"},
+    {"french_diacritics.pdf", 4, {},
+     "Type 3 glyph names aNN: pdfminer keeps StandardEncoding's characters, where the glyph list reads the "
+     "names that are ZapfDingbats names (a49, a194 ...) as dingbats and knows the rest (a232 ...) not at all"},
+    {"issue5256.pdf", 7, {"20"}, "Differences name code 32 .notdef: pdfminer keeps WinAnsiEncoding's space"},
+    {"issue12823.pdf", 21, {"83", "b3"},
+     "a Type 0 font whose descendant is null: pdfminer reads it as a simple font of one-byte codes"},
+    // pdfminer's tables.
+    {"XiaoBiaoSong.pdf", 4, {"ad"}, "pdfminer's WinAnsiEncoding puts the space at 0xAD, where the hyphen is"},
+    {"issue11150_reduced.pdf", 6, {"71"},
+     "Symbol without Encoding: pdfminer reads StandardEncoding's q, the font's own encoding has theta"},
+    // The engine's glyph names know the glyph list's names only.
+    {"issue10640.pdf", 11, {"80", "81", "82", "83", "84"}, "zero.os ...: no name with a suffix after a period"},
+    {"issue10640.pdf", 18, {"81", "82", "83", "84", "85"}, "one.os ...: no name with a suffix after a period"},
+    {"issue10640.pdf", 24, {"31"}, "uniFB01: no uniXXXX name"},
+    {"issue7439.pdf", 7, {"02"}, "uni0020, a code outside the ToUnicode CMap's codespace: no uniXXXX name"},
+    {"issue11016_reduced.pdf", 7, {"1f"}, "f_f: no ligature of component names (nor a code of two characters)"},
+    // The engine's encodings take a font without Encoding as StandardEncoding.
+    {"issue14565.pdf", 4, {"0c"}, "no Encoding: code 12 is fi in the embedded program's own encoding only"},
+};
+
+const char* PdfminerExceptionFor(const std::string& file, int32_t number, const std::string& code) {
+    for (const PdfminerException& e : kPdfminerExceptions)
+        if (file == e.file && number == e.number &&
+            (e.codes.empty() || std::find(e.codes.begin(), e.codes.end(), code) != e.codes.end()))
+            return e.reason;
+    return nullptr;
+}
+
 // pdfminer's text of each code that the corpus's text uses: agreement
-// wherever pdfminer answers, and the codes back from the text for fonts
-// whose codes have one character each.
+// wherever pdfminer answers, but for the exceptions above, and the codes
+// back from the text for fonts whose codes have one character each.
 TEST_F(FontCodesTest, CorpusCodesAgreeWithPdfminer) {
     if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "OV_CORPUS_DIR is not set";
     std::string listing;
@@ -343,7 +389,7 @@ TEST_F(FontCodesTest, CorpusCodesAgreeWithPdfminer) {
     std::istringstream lines(listing);
     std::string line;
     FontCorpusDocument corpus;
-    int fonts = 0, compared = 0, agreed = 0, roundTrips = 0, sameCodes = 0;
+    int fonts = 0, compared = 0, agreed = 0, excepted = 0, roundTrips = 0, sameCodes = 0;
     std::map<std::string, int> disagreeing;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
@@ -383,9 +429,17 @@ TEST_F(FontCodesTest, CorpusCodesAgreeWithPdfminer) {
             ++compared;
             if (converted && got == want) {
                 ++agreed;
+            } else if (PdfminerExceptionFor(file, number, hex)) {
+                ++excepted;
             } else {
+                std::string ours = converted ? "" : "(failed) ";
+                for (char16_t c : got) {
+                    char digits[8];
+                    std::snprintf(digits, sizeof digits, "%04x", static_cast<unsigned>(c));
+                    ours += digits;
+                }
+                ADD_FAILURE() << "code " << hex << ": pdfminer " << value << ", ours " << ours;
                 ++disagreeing[file];
-                if (std::getenv("OV_FONT_CODES_VERBOSE")) std::printf("%s %d %s got %d/%zu\n", file.c_str(), number, entry.c_str(), converted, got.size() ? static_cast<size_t>(got[0]) : 0);
             }
             if (!converted || got != want || want.size() != 1 || seen[want]++ ||
                 (want == u" " && font->HasNoSpaceGlyph()))
@@ -407,10 +461,10 @@ TEST_F(FontCodesTest, CorpusCodesAgreeWithPdfminer) {
     }
     corpus.Close();
     for (const auto& d : disagreeing) std::printf("disagreeing %s: %d\n", d.first.c_str(), d.second);
-    std::printf("fonts %d, codes compared %d, agreed %d, round trips %d (%d with the same codes)\n", fonts, compared,
-                agreed, roundTrips, sameCodes);
+    std::printf("fonts %d, codes compared %d, agreed %d, excepted %d, round trips %d (%d with the same codes)\n", fonts,
+                compared, agreed, excepted, roundTrips, sameCodes);
     EXPECT_GE(fonts, 300);
-    EXPECT_GE(agreed, compared * 95 / 100);
+    EXPECT_EQ(agreed + excepted, compared);
 }
 
 }  // namespace
@@ -485,6 +539,20 @@ TEST_F(FontCodesTest, Type3GlyphsGiveTheOutlinesOfWhatTheyFill) {
     // No procedure for the code.
     EXPECT_EQ(Type3FontOutlineGetter::OutlineOfCode(*type3, 'z'), nullptr);
     EXPECT_TRUE(Font::IsGlyphBlank(type3, 'z'));
+}
+
+// A Type 3 font's procedures are its program: its ToUnicode CMap gives the
+// text of glyph names that say nothing, and the codes back.
+TEST_F(FontCodesTest, Type3FontsReadTheirToUnicode) {
+    GADict dict = Type3({{'a', "g4227"}, {'b', "g5492"}});
+    dict.Put(GName("ToUnicode"), Stream(ToUnicodeText("2 beginbfchar <61> <96C6> <62> <5668> endbfchar")));
+    FontRef font = Make(dict);
+    uni16string text;
+    EXPECT_TRUE(font->CodesToUnicode({CharacterCode::OfByte('a'), CharacterCode::OfByte('b')}, text));
+    EXPECT_EQ(text, u"\u96C6\u5668");
+    std::vector<CharacterCode> codes;
+    EXPECT_TRUE(font->UnicodeToCodes(u"\u5668\u96C6", codes));
+    EXPECT_EQ(codes, (std::vector<CharacterCode>{CharacterCode::OfByte('b'), CharacterCode::OfByte('a')}));
 }
 
 TEST_F(FontCodesTest, Type3StrokesAreSpreadByHalfTheirWidth) {
