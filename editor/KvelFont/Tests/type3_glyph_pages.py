@@ -22,13 +22,12 @@ import sys
 
 import pikepdf
 
+# The tests leave the source folder as it is: no compiled copy of the
+# shared module beside it.
+sys.dont_write_bytecode = True
+from corpus_fonts import corpus_fonts  # noqa: E402
+
 GLYPH_FONT = "/OVType3Glyph"
-
-
-def type3_fonts(pdf):
-    for obj in pdf.objects:
-        if isinstance(obj, pikepdf.Dictionary) and obj.get("/Type") == "/Font" and obj.get("/Subtype") == "/Type3":
-            yield obj
 
 
 def first_codes(font):
@@ -66,24 +65,18 @@ def pdf_name(text):
 
 
 def list_glyphs(folder):
-    for name in sorted(os.listdir(folder)):
-        if not name.endswith(".pdf"):
+    for name, _, font in corpus_fonts(folder):
+        if font.get("/Subtype") != "/Type3":
             continue
-        try:
-            pdf = pikepdf.open(os.path.join(folder, name))
-        except Exception:
+        procedures = font.get("/CharProcs")
+        if not isinstance(procedures, pikepdf.Dictionary):
             continue
-        with pdf:
-            for font in type3_fonts(pdf):
-                procedures = font.get("/CharProcs")
-                if not isinstance(procedures, pikepdf.Dictionary):
-                    continue
-                codes = first_codes(font)
-                for key in sorted(procedures.keys()):
-                    glyph = str(key)[1:]
-                    if glyph in codes:
-                        kind = "text" if shows_text(procedures[key]) else "paint"
-                        print(name, font.objgen[0], codes[glyph], kind, pdf_name(glyph))
+        codes = first_codes(font)
+        for key in sorted(procedures.keys()):
+            glyph = str(key)[1:]
+            if glyph in codes:
+                kind = "text" if shows_text(procedures[key]) else "paint"
+                print(name, font.objgen[0], codes[glyph], kind, pdf_name(glyph))
 
 
 def page_fonts_of(pdf, number):
