@@ -653,22 +653,24 @@ struct InkedBox {
     double left = 0, bottom = 0, right = 0, top = 0;
 };
 
-// The inked box of a binary PGM page, or false when the file is not one.
+// The inked box of a page of binary PBM (one bit a pixel, 1 for ink, rows
+// padded to whole bytes), or false when the file is not one.
 bool ReadInkedBox(const std::string& path, InkedBox& box) {
     std::ifstream in(path, std::ios::binary);
     std::string magic;
-    int width = 0, height = 0, maximum = 0;
-    in >> magic >> width >> height >> maximum;
+    int width = 0, height = 0;
+    in >> magic >> width >> height;
     in.get();
-    if (!in || magic != "P5" || width <= 0 || height <= 0 || maximum != 255) return false;
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height);
-    in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    if (!in || magic != "P4" || width <= 0 || height <= 0) return false;
+    const size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
+    std::vector<unsigned char> bits(rowBytes * height);
+    in.read(reinterpret_cast<char*>(bits.data()), static_cast<std::streamsize>(bits.size()));
     if (!in) return false;
     int left = width, right = -1, top = height, bottom = -1;
     for (int row = 0; row < height; ++row) {
-        const unsigned char* p = &pixels[static_cast<size_t>(row) * width];
+        const unsigned char* p = &bits[static_cast<size_t>(row) * rowBytes];
         for (int column = 0; column < width; ++column)
-            if (p[column] != 255) {
+            if (p[column / 8] & (0x80 >> (column % 8))) {
                 left = std::min(left, column);
                 right = std::max(right, column);
                 top = std::min(top, row);
@@ -714,9 +716,10 @@ const Type3GlyphException kType3GlyphExceptions[] = {
 };
 
 // Every Type 3 glyph of the corpus drawn alone at 500 points on a page of
-// its own (pikepdf copies its font), rendered by pdftoppm at 72 dpi: the
-// inked box of the render agrees with the box of the glyph's outline within
-// a pixel, and a glyph whose outline is empty renders blank. A glyph larger
+// its own (pikepdf copies its font), rendered by pdftoppm at 72 dpi in one
+// run (one bit a pixel, which keeps the pages to some 30 MB): the inked box
+// of the render agrees with the box of the glyph's outline within a pixel,
+// and a glyph whose outline is empty renders blank. A glyph larger
 // than 1,000 points at 500 points (fonts whose matrix is the identity) is
 // drawn at the size that makes it 1,000 points. Glyphs that show text have
 // no outline (text contributes none) and are not drawn; the glyphs of the
@@ -805,7 +808,7 @@ TEST_F(FontCodesTest, CorpusType3GlyphsInkTheBoxesOfTheirOutlines) {
                                       scratch.File("glyphs.pdf")},
                                      ignored),
               0);
-    ASSERT_EQ(ovtest::RunTool({"pdftoppm", "-r", "72", "-gray", scratch.File("glyphs.pdf"), scratch.File("page")}), 0);
+    ASSERT_EQ(ovtest::RunTool({"pdftoppm", "-r", "72", "-mono", scratch.File("glyphs.pdf"), scratch.File("page")}), 0);
     // pdftoppm numbers its pages with as many digits as the last one has.
     const int digits = static_cast<int>(std::to_string(pages.size()).size());
     int agreed = 0, excepted = 0;
@@ -814,7 +817,7 @@ TEST_F(FontCodesTest, CorpusType3GlyphsInkTheBoxesOfTheirOutlines) {
         std::string number = std::to_string(i + 1);
         number.insert(0, static_cast<size_t>(digits) - number.size(), '0');
         InkedBox ink;
-        ASSERT_TRUE(ReadInkedBox(scratch.File("page-" + number + ".pgm"), ink)) << number;
+        ASSERT_TRUE(ReadInkedBox(scratch.File("page-" + number + ".pbm"), ink)) << number;
         bool same = ink.empty == p.empty;
         if (same && !p.empty)
             same = std::fabs(ink.left - p.left) <= 1 && std::fabs(ink.right - p.right) <= 1 &&
