@@ -351,7 +351,7 @@ const PdfminerException kPdfminerExceptions[] = {
     {"french_diacritics.pdf", 4, {},
      "Type 3 glyph names aNN: pdfminer keeps StandardEncoding's characters, where the glyph list reads the "
      "names that are ZapfDingbats names (a49, a194 ...) as dingbats and knows the rest (a232 ...) not at all"},
-    {"issue5256.pdf", 7, {"20"}, "Differences name code 32 .notdef: pdfminer keeps WinAnsiEncoding's space"},
+    {"issue5256.pdf", 7, {"20"}, "the Differences name code 32 .notdef: pdfminer keeps WinAnsiEncoding's space"},
     {"issue12823.pdf", 21, {"83", "b3"},
      "a Type 0 font whose descendant is null: pdfminer reads it as a simple font of one-byte codes"},
     // pdfminer's tables.
