@@ -112,6 +112,22 @@ TEST(BitmapVectorizerTest, RowsGiveTheRunsOfZeroBytes) {
         EXPECT_EQ(row.back(), end);
         EXPECT_EQ(row[static_cast<size_t>(width)], 10000000 + 1000 * width);
     }
+    // A mask that paints its ones traces the runs of non-zero bytes.
+    const struct {
+        std::vector<uint8_t> bytes;
+        std::vector<int32_t> boundaries;
+    } ones[] = {
+        {{0, 1, 0, 0}, {10001000, 10002000, end}},
+        {{1, 1, 1}, {10000000, 10003000, end}},
+        {{0, 0, 0}, {end}},
+        {{5, 0}, {10000000, 10001000, end}},
+    };
+    for (const auto& r : ones) {
+        std::vector<int32_t> row(r.bytes.size() + 2, -1);
+        BitmapVectorizer::RowBoundaries(r.bytes.data(), static_cast<int32_t>(r.bytes.size()), row.data(), true);
+        row.resize(r.boundaries.size());
+        EXPECT_EQ(row, r.boundaries);
+    }
     EXPECT_EQ(BitmapVectorizer::RowPosition(0), 30000000);
     EXPECT_EQ(BitmapVectorizer::RowPosition(5), 29995000);
 }

@@ -4,8 +4,9 @@
 // codes its text uses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -328,9 +329,55 @@ TEST_F(FontCodesTest, HostileToUnicodeCMapsEndInAFalseResult) {
     EXPECT_FALSE(bare->CodesToUnicode({CharacterCode::OfByte('a')}, text));
 }
 
+// Codes of the corpus where pdfminer's text is not ours, by font (no codes:
+// every code of the font), and why.
+struct PdfminerException {
+    const char* file;
+    int32_t number;
+    std::vector<std::string> codes;
+    const char* reason;
+};
+const PdfminerException kPdfminerExceptions[] = {
+    // pdfminer's guesses where the file says nothing.
+    {"javauninstall-7r.pdf", 9, {},
+     "ToUnicode is the name Identity-H, no CMap: pdfminer takes each code for its own character"},
+    {"SimFang-variant.pdf", 5, {"41"},
+     "the Type 3 glyph name G065 is in no glyph list: pdfminer keeps StandardEncoding's character"},
+    {"issue9655_reduced.pdf", 4, {},
+     "the Type 3 glyph names Cxx are in no glyph list: pdfminer keeps StandardEncoding's characters"},
+    {"simpletype3font.pdf", 8, {"61", "62"},
+     "the Type 3 glyph names square and triangle: pdfminer keeps StandardEncoding's characters"},
+    {"french_diacritics.pdf", 4, {},
+     "Type 3 glyph names aNN: pdfminer keeps StandardEncoding's characters, where the glyph list reads the "
+     "names that are ZapfDingbats names (a49, a194 ...) as dingbats and knows the rest (a232 ...) not at all"},
+    {"issue5256.pdf", 7, {"20"}, "the Differences name code 32 .notdef: pdfminer keeps WinAnsiEncoding's space"},
+    {"issue12823.pdf", 21, {"83", "b3"},
+     "a Type 0 font whose descendant is null: pdfminer reads it as a simple font of one-byte codes"},
+    // pdfminer's tables.
+    {"XiaoBiaoSong.pdf", 4, {"ad"}, "pdfminer's WinAnsiEncoding puts the space at 0xAD, where the hyphen is"},
+    {"issue11150_reduced.pdf", 6, {"71"},
+     "Symbol without Encoding: pdfminer reads StandardEncoding's q, the font's own encoding has theta"},
+    // The engine's glyph names know the glyph list's names only.
+    {"issue10640.pdf", 11, {"80", "81", "82", "83", "84"}, "zero.os ...: no name with a suffix after a period"},
+    {"issue10640.pdf", 18, {"81", "82", "83", "84", "85"}, "one.os ...: no name with a suffix after a period"},
+    {"issue10640.pdf", 24, {"31"}, "uniFB01: no uniXXXX name"},
+    {"issue7439.pdf", 7, {"02"}, "uni0020, a code outside the ToUnicode CMap's codespace: no uniXXXX name"},
+    {"issue11016_reduced.pdf", 7, {"1f"}, "f_f: no ligature of component names (nor a code of two characters)"},
+    // The engine's encodings take a font without Encoding as StandardEncoding.
+    {"issue14565.pdf", 4, {"0c"}, "no Encoding: code 12 is fi in the embedded program's own encoding only"},
+};
+
+const char* PdfminerExceptionFor(const std::string& file, int32_t number, const std::string& code) {
+    for (const PdfminerException& e : kPdfminerExceptions)
+        if (file == e.file && number == e.number &&
+            (e.codes.empty() || std::find(e.codes.begin(), e.codes.end(), code) != e.codes.end()))
+            return e.reason;
+    return nullptr;
+}
+
 // pdfminer's text of each code that the corpus's text uses: agreement
-// wherever pdfminer answers, and the codes back from the text for fonts
-// whose codes have one character each.
+// wherever pdfminer answers, but for the exceptions above, and the codes
+// back from the text for fonts whose codes have one character each.
 TEST_F(FontCodesTest, CorpusCodesAgreeWithPdfminer) {
     if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "OV_CORPUS_DIR is not set";
     std::string listing;
@@ -341,7 +388,7 @@ TEST_F(FontCodesTest, CorpusCodesAgreeWithPdfminer) {
     std::istringstream lines(listing);
     std::string line;
     FontCorpusDocument corpus;
-    int fonts = 0, compared = 0, agreed = 0, roundTrips = 0, sameCodes = 0;
+    int fonts = 0, compared = 0, agreed = 0, excepted = 0, roundTrips = 0, sameCodes = 0;
     std::map<std::string, int> disagreeing;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
@@ -381,9 +428,17 @@ TEST_F(FontCodesTest, CorpusCodesAgreeWithPdfminer) {
             ++compared;
             if (converted && got == want) {
                 ++agreed;
+            } else if (PdfminerExceptionFor(file, number, hex)) {
+                ++excepted;
             } else {
+                std::string ours = converted ? "" : "(failed) ";
+                for (char16_t c : got) {
+                    char digits[8];
+                    std::snprintf(digits, sizeof digits, "%04x", static_cast<unsigned>(c));
+                    ours += digits;
+                }
+                ADD_FAILURE() << "code " << hex << ": pdfminer " << value << ", ours " << ours;
                 ++disagreeing[file];
-                if (std::getenv("OV_FONT_CODES_VERBOSE")) std::printf("%s %d %s got %d/%zu\n", file.c_str(), number, entry.c_str(), converted, got.size() ? static_cast<size_t>(got[0]) : 0);
             }
             if (!converted || got != want || want.size() != 1 || seen[want]++ ||
                 (want == u" " && font->HasNoSpaceGlyph()))
@@ -405,10 +460,10 @@ TEST_F(FontCodesTest, CorpusCodesAgreeWithPdfminer) {
     }
     corpus.Close();
     for (const auto& d : disagreeing) std::printf("disagreeing %s: %d\n", d.first.c_str(), d.second);
-    std::printf("fonts %d, codes compared %d, agreed %d, round trips %d (%d with the same codes)\n", fonts, compared,
-                agreed, roundTrips, sameCodes);
+    std::printf("fonts %d, codes compared %d, agreed %d, excepted %d, round trips %d (%d with the same codes)\n", fonts,
+                compared, agreed, excepted, roundTrips, sameCodes);
     EXPECT_GE(fonts, 300);
-    EXPECT_GE(agreed, compared * 95 / 100);
+    EXPECT_EQ(agreed + excepted, compared);
 }
 
 }  // namespace
@@ -440,8 +495,11 @@ TEST_F(FontCodesTest, Type3GlyphsGiveTheOutlinesOfWhatTheyFill) {
                                {'d', "two"},
                                {'e', "stroked"},
                                {'f', "far"},
-                               {'g', "blank"}},
+                               {'g', "blank"},
+                               {'h', "inverted"}},
                               {{"mask", mask},
+                               {"inverted", "500 0 d0 q 1000 0 0 1000 0 0 cm BI /IM true /W 2 /H 1 /BPC 1 /D [1 0] ID "
+                                            "\x7F EI Q"},
                                {"gray", "500 0 d0 q 10 0 0 10 0 0 cm BI /W 1 /H 1 /BPC 8 /CS /G ID \x00 EI Q"},
                                {"two", "500 0 d0 0 0 100 100 re 200 0 m 300 0 l 300 100 l h f"},
                                {"stroked", "500 0 d0 10 w 0 0 100 100 re S"},
@@ -458,6 +516,11 @@ TEST_F(FontCodesTest, Type3GlyphsGiveTheOutlinesOfWhatTheyFill) {
     ASSERT_TRUE(half);
     EXPECT_EQ(CountOutlines(*half), 1);
     EXPECT_EQ(EditorBox(*half), (std::vector<int32_t>{0, 0, 500000, 1000000}));
+    // Under the Decode [1 0] the mask paints its ones: the right half.
+    std::unique_ptr<KvelObj::Compound> inverted(Type3FontOutlineGetter::OutlineOfCode(*type3, 'h'));
+    ASSERT_TRUE(inverted);
+    EXPECT_EQ(CountOutlines(*inverted), 1);
+    EXPECT_EQ(EditorBox(*inverted), (std::vector<int32_t>{500000, 0, 1000000, 1000000}));
     // An image that is no mask contributes nothing.
     std::unique_ptr<KvelObj::Compound> gray(Type3FontOutlineGetter::OutlineOfCode(*type3, 'c'));
     EXPECT_TRUE(!gray || gray->IsEmpty());
@@ -475,6 +538,20 @@ TEST_F(FontCodesTest, Type3GlyphsGiveTheOutlinesOfWhatTheyFill) {
     // No procedure for the code.
     EXPECT_EQ(Type3FontOutlineGetter::OutlineOfCode(*type3, 'z'), nullptr);
     EXPECT_TRUE(Font::IsGlyphBlank(type3, 'z'));
+}
+
+// A Type 3 font's procedures are its program: its ToUnicode CMap gives the
+// text of glyph names that say nothing, and the codes back.
+TEST_F(FontCodesTest, Type3FontsReadTheirToUnicode) {
+    GADict dict = Type3({{'a', "g4227"}, {'b', "g5492"}});
+    dict.Put(GName("ToUnicode"), Stream(ToUnicodeText("2 beginbfchar <61> <96C6> <62> <5668> endbfchar")));
+    FontRef font = Make(dict);
+    uni16string text;
+    EXPECT_TRUE(font->CodesToUnicode({CharacterCode::OfByte('a'), CharacterCode::OfByte('b')}, text));
+    EXPECT_EQ(text, u"\u96C6\u5668");
+    std::vector<CharacterCode> codes;
+    EXPECT_TRUE(font->UnicodeToCodes(u"\u5668\u96C6", codes));
+    EXPECT_EQ(codes, (std::vector<CharacterCode>{CharacterCode::OfByte('b'), CharacterCode::OfByte('a')}));
 }
 
 TEST_F(FontCodesTest, Type3StrokesAreSpreadByHalfTheirWidth) {
@@ -560,6 +637,209 @@ TEST_F(FontCodesTest, Type3GlyphsThatDrawThemselvesEnd) {
     Font::IsGlyphBlank(type3, 'a');
     std::vector<CharacterCode> codes;
     font->UnicodeToCodes(u"a a", codes);
+}
+
+}  // namespace
+
+namespace {
+
+using KvelFont::Type3FontOutlineGetter;
+
+// An inked box in page points (left, bottom, right, top), from the pixels of
+// a render at 72 dpi that are not white; empty when every pixel is white.
+struct InkedBox {
+    bool empty = true;
+    double left = 0, bottom = 0, right = 0, top = 0;
+};
+
+// The inked box of a page of binary PBM (one bit a pixel, 1 for ink, rows
+// padded to whole bytes), or false when the file is not one.
+bool ReadInkedBox(const std::string& path, InkedBox& box) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0;
+    in >> magic >> width >> height;
+    in.get();
+    if (!in || magic != "P4" || width <= 0 || height <= 0) return false;
+    const size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
+    std::vector<unsigned char> bits(rowBytes * height);
+    in.read(reinterpret_cast<char*>(bits.data()), static_cast<std::streamsize>(bits.size()));
+    if (!in) return false;
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int row = 0; row < height; ++row) {
+        const unsigned char* p = &bits[static_cast<size_t>(row) * rowBytes];
+        for (int column = 0; column < width; ++column)
+            if (p[column / 8] & (0x80 >> (column % 8))) {
+                left = std::min(left, column);
+                right = std::max(right, column);
+                top = std::min(top, row);
+                bottom = std::max(bottom, row);
+            }
+    }
+    box = InkedBox();
+    if (right < 0) return true;
+    box.empty = false;
+    box.left = left;
+    box.right = right + 1;
+    // Row 0 is the top of the page.
+    box.top = height - top;
+    box.bottom = height - bottom - 1;
+    return true;
+}
+
+// One glyph of the corpus as the test draws it: its font, its box on the
+// page (in points, empty for an empty outline) and the page.
+struct Type3GlyphPage {
+    std::string file, kind, glyph;
+    int32_t number = 0, code = 0;
+    bool empty = true;
+    double left = 0, bottom = 0, right = 0, top = 0;
+    double size = 500, width = 0, height = 0, x = 0, y = 0;
+};
+
+// Glyphs of the corpus whose render is known to differ from their outline,
+// and why.
+struct Type3GlyphException {
+    const char* file;
+    int32_t number, code;
+    const char* reason;
+};
+const Type3GlyphException kType3GlyphExceptions[] = {
+    // Encoded as the empty name "/", which the engine's encodings keep as
+    // no name at all: the font has no procedure for the code.
+    {"issue5896.pdf", 43, 12, "a glyph of the empty name"},
+    // A CCITT mask whose right column ends at 331.04 points: pdftoppm draws
+    // the same procedure as page content to pixel 331 (and Ghostscript does
+    // both ways), but as a Type 3 glyph a pixel short, to 330.
+    {"bug1245391_reduced.pdf", 6, 192, "pdftoppm's glyph render a pixel short of its content render"},
+};
+
+// Every Type 3 glyph of the corpus drawn alone at 500 points on a page of
+// its own (pikepdf copies its font), rendered by pdftoppm at 72 dpi in one
+// run (one bit a pixel, which keeps the pages to some 30 MB): the inked box
+// of the render agrees with the box of the glyph's outline within a pixel,
+// and a glyph whose outline is empty renders blank. A glyph larger
+// than 1,000 points at 500 points (fonts whose matrix is the identity) is
+// drawn at the size that makes it 1,000 points. Glyphs that show text have
+// no outline (text contributes none) and are not drawn; the glyphs of the
+// exception table are drawn and reported, not compared.
+TEST_F(FontCodesTest, CorpusType3GlyphsInkTheBoxesOfTheirOutlines) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "OV_CORPUS_DIR is not set";
+    if (!ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+    const std::string script = ovtest::SourceFile("editor/KvelFont/Tests/type3_glyph_pages.py");
+    std::string listing;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", script, "list", ovtest::CorpusDir()}, listing), 0);
+    std::vector<Type3GlyphPage> pages;
+    int textGlyphs = 0;
+    {
+        std::istringstream lines(listing);
+        std::string line;
+        FontCorpusDocument corpus;
+        while (std::getline(lines, line)) {
+            Type3GlyphPage page;
+            std::istringstream fields(line);
+            fields >> page.file >> page.number >> page.code >> page.kind >> page.glyph;
+            SCOPED_TRACE(line);
+            GADoc& document = corpus.Open(page.file);
+            ASSERT_TRUE(document.IsValid());
+            GAObject object;
+            document.GetObject(object, page.number);
+            FontRef font = Make(GADict(object));
+            auto* type3 = dynamic_cast<GOType3FontResource*>(font->GetFontResource());
+            ASSERT_NE(type3, nullptr);
+            double m[6];
+            type3->GetFontMatrix(m);
+            // Boxes map to boxes under the matrices of the corpus.
+            ASSERT_EQ(m[1], 0);
+            ASSERT_EQ(m[2], 0);
+            std::vector<double> box(4);
+            std::unique_ptr<KvelObj::Compound> outline(Type3FontOutlineGetter::OutlineOfCode(*type3, page.code));
+            page.empty = !outline || outline->IsEmpty();
+            if (page.kind == "text") {
+                EXPECT_TRUE(page.empty);
+                ++textGlyphs;
+                continue;
+            }
+            if (page.empty) {
+                // Room for what the font's box says a glyph may cover.
+                double fontBox[4] = {0, 0, 1, 1};
+                type3->GetFontBBox(fontBox);
+                for (int i = 0; i < 4; ++i) box[i] = fontBox[i];
+            } else {
+                const std::vector<int32_t> editor = EditorBox(*outline);
+                for (int i = 0; i < 4; ++i) box[i] = editor[i] / 1000.0;
+            }
+            double x0 = m[0] * box[0] + m[4], x1 = m[0] * box[2] + m[4];
+            double y0 = m[3] * box[1] + m[5], y1 = m[3] * box[3] + m[5];
+            if (x0 > x1) std::swap(x0, x1);
+            if (y0 > y1) std::swap(y0, y1);
+            const double extent = 500 * std::max(x1 - x0, y1 - y0);
+            if (extent > 1000) page.size = 500 * 1000 / extent;
+            page.left = page.size * x0;
+            page.right = page.size * x1;
+            page.bottom = page.size * y0;
+            page.top = page.size * y1;
+            // The glyph 10 points inside the page's edges, its origin on
+            // whole points.
+            const double margin = 10;
+            page.x = margin - std::floor(page.left);
+            page.y = margin - std::floor(page.bottom);
+            page.width = std::ceil(page.right + page.x) + margin;
+            page.height = std::ceil(page.top + page.y) + margin;
+            page.left += page.x;
+            page.right += page.x;
+            page.bottom += page.y;
+            page.top += page.y;
+            pages.push_back(page);
+        }
+        corpus.Close();
+    }
+    ASSERT_FALSE(pages.empty());
+    ovtest::ScratchDir scratch;
+    {
+        std::ofstream requests(scratch.File("requests"));
+        for (const Type3GlyphPage& p : pages)
+            requests << p.file << ' ' << p.number << ' ' << p.code << ' ' << p.size << ' ' << p.width << ' '
+                     << p.height << ' ' << p.x << ' ' << p.y << '\n';
+    }
+    std::string ignored;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", script, "pages", ovtest::CorpusDir(), scratch.File("requests"),
+                                      scratch.File("glyphs.pdf")},
+                                     ignored),
+              0);
+    ASSERT_EQ(ovtest::RunTool({"pdftoppm", "-r", "72", "-mono", scratch.File("glyphs.pdf"), scratch.File("page")}), 0);
+    // pdftoppm numbers its pages with as many digits as the last one has.
+    const int digits = static_cast<int>(std::to_string(pages.size()).size());
+    int agreed = 0, excepted = 0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const Type3GlyphPage& p = pages[i];
+        std::string number = std::to_string(i + 1);
+        number.insert(0, static_cast<size_t>(digits) - number.size(), '0');
+        InkedBox ink;
+        ASSERT_TRUE(ReadInkedBox(scratch.File("page-" + number + ".pbm"), ink)) << number;
+        bool same = ink.empty == p.empty;
+        if (same && !p.empty)
+            same = std::fabs(ink.left - p.left) <= 1 && std::fabs(ink.right - p.right) <= 1 &&
+                   std::fabs(ink.bottom - p.bottom) <= 1 && std::fabs(ink.top - p.top) <= 1;
+        const char* reason = nullptr;
+        for (const Type3GlyphException& e : kType3GlyphExceptions)
+            if (p.file == e.file && p.number == e.number && p.code == e.code) reason = e.reason;
+        if (same && !reason) {
+            ++agreed;
+            continue;
+        }
+        std::printf("%s %d %d %s size %g: outline %s %.2f %.2f %.2f %.2f, ink %s %.0f %.0f %.0f %.0f%s%s\n",
+                    p.file.c_str(), p.number, p.code, p.glyph.c_str(), p.size, p.empty ? "empty" : "", p.left,
+                    p.bottom, p.right, p.top, ink.empty ? "blank" : "", ink.left, ink.bottom, ink.right, ink.top,
+                    reason ? ": " : "", reason ? reason : "");
+        if (reason)
+            ++excepted;
+        else
+            ADD_FAILURE() << p.file << " " << p.number << " code " << p.code << " " << p.glyph;
+    }
+    std::printf("Type 3 glyphs %zu drawn (%d agreeing, %d excepted), %d showing text\n", pages.size(), agreed,
+                excepted, textGlyphs);
+    EXPECT_EQ(static_cast<size_t>(agreed + excepted), pages.size());
 }
 
 }  // namespace

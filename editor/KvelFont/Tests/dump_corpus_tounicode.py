@@ -7,34 +7,31 @@ import sys
 
 import pikepdf
 
+# The tests leave the source folder as it is: no compiled copy of the
+# shared module beside it.
+sys.dont_write_bytecode = True
+from corpus_fonts import corpus_fonts  # noqa: E402
+
 
 def main(folder, out):
     count = 0
-    for name in sorted(os.listdir(folder)):
-        if not name.endswith(".pdf"):
-            continue
+    seen, seen_in = set(), None
+    for name, _, obj in corpus_fonts(folder):
+        if name != seen_in:
+            seen, seen_in = set(), name
         try:
-            pdf = pikepdf.open(os.path.join(folder, name))
+            cmap = obj.get("/ToUnicode")
+            if not isinstance(cmap, pikepdf.Stream) or cmap.objgen in seen:
+                continue
+            seen.add(cmap.objgen)
+            data = cmap.read_bytes()
         except Exception:
             continue
-        seen = set()
-        with pdf:
-            for obj in pdf.objects:
-                try:
-                    if not isinstance(obj, pikepdf.Dictionary) or obj.get("/Type") != "/Font":
-                        continue
-                    cmap = obj.get("/ToUnicode")
-                    if not isinstance(cmap, pikepdf.Stream) or cmap.objgen in seen:
-                        continue
-                    seen.add(cmap.objgen)
-                    data = cmap.read_bytes()
-                except Exception:
-                    continue
-                target = os.path.join(out, f"{count}.cmap")
-                count += 1
-                with open(target, "wb") as f:
-                    f.write(data)
-                print(name, target)
+        target = os.path.join(out, f"{count}.cmap")
+        count += 1
+        with open(target, "wb") as f:
+            f.write(data)
+        print(name, target)
 
 
 if __name__ == "__main__":

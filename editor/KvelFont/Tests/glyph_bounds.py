@@ -17,7 +17,6 @@ they enclose nothing.
 """
 import io
 import logging
-import os
 import sys
 
 from fontTools.cffLib import CFFFontSet
@@ -77,56 +76,50 @@ def emit(key, boxes):
 
 def corpus(folder, limit):
     import pikepdf
-    for name in sorted(os.listdir(folder)):
-        if not name.endswith(".pdf"):
-            continue
+    # The tests leave the source folder as it is: no compiled copy of the
+    # shared module beside it.
+    sys.dont_write_bytecode = True
+    from corpus_fonts import corpus_fonts
+    for name, pdf, obj in corpus_fonts(folder):
         try:
-            pdf = pikepdf.open(os.path.join(folder, name))
+            subtype = obj.get("/Subtype")
+            kind, holder = "simple", obj
+            if subtype == "/Type0":
+                holder = obj.get("/DescendantFonts")[0]
+                if holder.get("/Subtype") != "/CIDFontType2":
+                    continue
+                if holder.get("/CIDToGIDMap", pikepdf.Name("/Identity")) != "/Identity":
+                    continue
+                if obj.get("/Encoding") not in ("/Identity-H", "/Identity-V"):
+                    continue
+                kind = "cid"
+            elif subtype not in ("/TrueType", "/Type1"):
+                continue
+            descriptor = holder.get("/FontDescriptor")
+            if descriptor is None:
+                continue
+            key = "%s:%d" % (name, obj.objgen[0])
+            lines = []
+            if "/FontFile2" in descriptor:
+                font = TTFont(io.BytesIO(descriptor.FontFile2.read_bytes()), fontNumber=0, lazy=True)
+                boxes = list(boxes_of_ttfont(font, limit))
+            elif "/FontFile3" in descriptor:
+                stream = descriptor.FontFile3
+                data = stream.read_bytes()
+                if stream.get("/Subtype") == "/OpenType":
+                    boxes = list(boxes_of_ttfont(TTFont(io.BytesIO(data), lazy=True), limit))
+                elif stream.get("/Subtype") == "/Type1C":
+                    boxes = list(boxes_of_cff(data, limit))
+                else:
+                    continue
+            else:
+                continue
         except Exception:
             continue
-        with pdf:
-            for obj in pdf.objects:
-                try:
-                    if not isinstance(obj, pikepdf.Dictionary) or obj.get("/Type") != "/Font":
-                        continue
-                    subtype = obj.get("/Subtype")
-                    kind, holder = "simple", obj
-                    if subtype == "/Type0":
-                        holder = obj.get("/DescendantFonts")[0]
-                        if holder.get("/Subtype") != "/CIDFontType2":
-                            continue
-                        if holder.get("/CIDToGIDMap", pikepdf.Name("/Identity")) != "/Identity":
-                            continue
-                        if obj.get("/Encoding") not in ("/Identity-H", "/Identity-V"):
-                            continue
-                        kind = "cid"
-                    elif subtype not in ("/TrueType", "/Type1"):
-                        continue
-                    descriptor = holder.get("/FontDescriptor")
-                    if descriptor is None:
-                        continue
-                    key = "%s:%d" % (name, obj.objgen[0])
-                    lines = []
-                    if "/FontFile2" in descriptor:
-                        font = TTFont(io.BytesIO(descriptor.FontFile2.read_bytes()), fontNumber=0, lazy=True)
-                        boxes = list(boxes_of_ttfont(font, limit))
-                    elif "/FontFile3" in descriptor:
-                        stream = descriptor.FontFile3
-                        data = stream.read_bytes()
-                        if stream.get("/Subtype") == "/OpenType":
-                            boxes = list(boxes_of_ttfont(TTFont(io.BytesIO(data), lazy=True), limit))
-                        elif stream.get("/Subtype") == "/Type1C":
-                            boxes = list(boxes_of_cff(data, limit))
-                        else:
-                            continue
-                    else:
-                        continue
-                except Exception:
-                    continue
-                if not boxes:
-                    continue
-                print(key, "kind", kind)
-                emit(key, boxes)
+        if not boxes:
+            continue
+        print(key, "kind", kind)
+        emit(key, boxes)
 
 
 def main():

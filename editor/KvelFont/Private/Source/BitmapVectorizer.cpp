@@ -11,6 +11,7 @@
 #include "GInStream.h"
 #include "GOImageFilterSource.h"
 #include "GOImageInterface.h"
+#include "GTable.h"
 
 namespace KvelFont {
 
@@ -26,8 +27,14 @@ public:
 };
 }  // namespace
 
-BitmapVectorizer::BitmapVectorizer(GInStream* rows, int32_t width, int32_t height, KvelDB::List* output)
-    : KvelSetop::Vectorizer(0, width + 2), fRows(rows), fWidth(width), fHeight(height), fOutput(output) {}
+BitmapVectorizer::BitmapVectorizer(GInStream* rows, int32_t width, int32_t height, KvelDB::List* output,
+                                   bool paintsOnes)
+    : KvelSetop::Vectorizer(0, width + 2),
+      fRows(rows),
+      fWidth(width),
+      fHeight(height),
+      fOutput(output),
+      fPaintsOnes(paintsOnes) {}
 
 BitmapVectorizer::~BitmapVectorizer() = default;
 
@@ -37,14 +44,14 @@ int32_t BitmapVectorizer::RowPosition(int32_t index) { return kRowOrigin - 1000 
 
 int32_t BitmapVectorizer::RowCoordinate(int32_t index) { return RowPosition(index); }
 
-void BitmapVectorizer::RowBoundaries(const uint8_t* bytes, int32_t width, int32_t* row) {
+void BitmapVectorizer::RowBoundaries(const uint8_t* bytes, int32_t width, int32_t* row, bool paintsOnes) {
     bool inside = false;
     int32_t count = 0;
     for (int32_t c = 0; c < width; ++c) {
-        const bool zero = bytes[c] == 0;
-        if (zero != inside) {
+        const bool painted = (bytes[c] == 0) != paintsOnes;
+        if (painted != inside) {
             row[count++] = ColumnCoordinate(c);
-            inside = zero;
+            inside = painted;
         }
     }
     if (inside) row[count++] = ColumnCoordinate(width);
@@ -58,13 +65,13 @@ int32_t BitmapVectorizer::FetchRow(int32_t* row) {
     } catch (const GException&) {
         return -1;
     }
-    RowBoundaries(bytes.Data(), fWidth, row);
+    RowBoundaries(bytes.Data(), fWidth, row, fPaintsOnes);
     return 0;
 }
 
 void BitmapVectorizer::EmitContour(KvelDB::Path* path) { KvelDB::objapp(fOutput, path); }
 
-KvelObj::Compound* TraceMaskRows(GInStream& rows, int32_t width, int32_t height) {
+KvelObj::Compound* TraceMaskRows(GInStream& rows, int32_t width, int32_t height, bool paintsOnes) {
     if (width <= 0 || height <= 0 || width > BitmapVectorizer::kMaximumWidth) return nullptr;
     // The row loop ends at the first row the data cannot fill, so a tall
     // mask over little data costs only the rows it has.
@@ -73,7 +80,7 @@ KvelObj::Compound* TraceMaskRows(GInStream& rows, int32_t width, int32_t height)
     if (!output) return nullptr;
     PlainTracing plain;
     try {
-        BitmapVectorizer vectorizer(&rows, width, height, output.get());
+        BitmapVectorizer vectorizer(&rows, width, height, output.get(), paintsOnes);
         vectorizer.TraceRows(height);
     } catch (int) {
         return nullptr;
@@ -85,8 +92,12 @@ KvelObj::Compound* TraceMaskRows(GInStream& rows, int32_t width, int32_t height)
 KvelObj::Compound* TraceImageMask(GOImageInterface& image) {
     int32_t width = 0, height = 0;
     image.GetSize(width, height);
+    // A sample paints where Decode maps it to 0: samples 1 under [1 0].
+    GTable<double> decode;
+    image.GetDecode(decode);
+    const bool paintsOnes = decode.Count() >= 2 && decode[0] > decode[1];
     GOImageBitExpander rows(image, false);
-    return TraceMaskRows(rows, width, height);
+    return TraceMaskRows(rows, width, height, paintsOnes);
 }
 
 }  // namespace KvelFont

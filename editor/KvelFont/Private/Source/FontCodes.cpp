@@ -198,7 +198,9 @@ public:
         fImpl.toUnicodeLoaded = true;
         if (!fImpl.manager || !fResource || fComposite || !fSimple) return;
         try {
-            if (fResource->GetFont().IsEmpty()) return;
+            // A Type 3 font's glyphs are always in the file: its procedures
+            // are its program.
+            if (!fResource->IsType3() && fResource->GetFont().IsEmpty()) return;
         } catch (const GException&) {
             return;
         }
