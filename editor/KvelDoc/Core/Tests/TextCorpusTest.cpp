@@ -139,10 +139,16 @@ void CollectTexts(GOContent* content, const EngineMatrix& outer, KvelFont::FontM
             engineText->GetMatrix(page);
             page.Concat(outer);
             std::unique_ptr<Text> text = MakeModelText(*engineText, fonts, page);
+            if (std::getenv("OV_TEXT_CORPUS_DEBUG2")) {
+                GRectBase<double> eb; engineText->GetBoundingBox(eb);
+                std::printf("TEXT font=%p model=%d engine box %.2f %.2f %.2f %.2f\n", (void*)engineText->GetFont(), text ? 1 : 0, eb.left, eb.bottom, eb.right, eb.top);
+            }
             if (!text) continue;
             const bool type3 = dynamic_cast<GOType3FontResource*>(engineText->GetFont()) != nullptr;
             const bool visible = engineText->IsFilled() || engineText->IsStroked();
             out.push_back(Place(*text, visible, type3, page));
+            if (std::getenv("OV_TEXT_CORPUS_DEBUG2"))
+                std::printf("  box %.2f %.2f %.2f %.2f glyphs %zu font %s vis %d t3 %d\n", out.back().box.left, out.back().box.bottom, out.back().box.right, out.back().box.top, text->GetGlyphCount(), text->GetFont()->GetName().c_str(), visible, type3);
         } else if (auto* form = dynamic_cast<GOForm*>(object)) {
             EngineMatrix inner, element;
             form->GetFormMatrix(inner);
@@ -156,8 +162,10 @@ void CollectTexts(GOContent* content, const EngineMatrix& outer, KvelFont::FontM
     }
 }
 
-// The words of the first page of every file, by file.
-std::map<std::string, std::vector<CorpusWord>> WordsOfFiles(const std::vector<std::string>& files) {
+// The words of the first page of every file, by file; the words that lie
+// in annotation appearances are only counted, by file.
+std::map<std::string, std::vector<CorpusWord>> WordsOfFiles(const std::vector<std::string>& files,
+                                                             std::map<std::string, int>& appearanceWords) {
     std::vector<std::string> args = {"/usr/bin/python3",
                                      ovtest::SourceFile("editor/KvelDoc/Core/Tests/text_words_bbox.py"), "1"};
     args.insert(args.end(), files.begin(), files.end());
@@ -165,44 +173,57 @@ std::map<std::string, std::vector<CorpusWord>> WordsOfFiles(const std::vector<st
     std::map<std::string, std::vector<CorpusWord>> words;
     if (ovtest::RunToolCapture(args, output) != 0) return words;
     std::istringstream lines(output);
-    std::string file;
+    std::string kind, file;
     CorpusWord word;
     int rotate = 0;
-    while (lines >> file >> word.page >> word.box.left >> word.box.bottom >> word.box.right >> word.box.top >> rotate)
-        words[file].push_back(word);
+    while (lines >> kind >> file >> word.page >> word.box.left >> word.box.bottom >> word.box.right >> word.box.top >>
+           rotate) {
+        if (kind == "word")
+            words[file].push_back(word);
+        else
+            ++appearanceWords[file.substr(file.find_last_of('/') + 1)];
+    }
     return words;
 }
 
+// pdftotext gives a word the height of its font's ascent and descent, not
+// that of its glyphs (nor of the font's box): a word is compared along its
+// middle. The points 1 pt in from its ends and its centre must each lie
+// within 1 pt of a text box across, and that box must reach, within 1 pt,
+// the middle half of the word's height.
 bool CoveredByUnion(const PointBox& word, const std::vector<PlacedText>& texts) {
-    const double inset = 1.0;
-    const double xs[3] = {std::min(word.left + inset, (word.left + word.right) / 2), (word.left + word.right) / 2,
-                          std::max(word.right - inset, (word.left + word.right) / 2)};
-    const double ys[3] = {std::min(word.bottom + inset, (word.bottom + word.top) / 2), (word.bottom + word.top) / 2,
-                          std::max(word.top - inset, (word.bottom + word.top) / 2)};
-    for (double x : xs)
-        for (double y : ys) {
-            bool inside = false;
-            for (const PlacedText& text : texts) inside = inside || text.box.Contains(x, y, 1.0);
-            if (!inside) return false;
-        }
+    const double inset = 1.0, slack = 1.0;
+    const double cx = (word.left + word.right) / 2, cy = (word.bottom + word.top) / 2;
+    const double quarter = (word.top - word.bottom) / 4;
+    const double xs[3] = {std::min(word.left + inset, cx), cx, std::max(word.right - inset, cx)};
+    for (double x : xs) {
+        bool inside = false;
+        for (const PlacedText& text : texts)
+            inside = inside || (x >= text.box.left - slack && x <= text.box.right + slack &&
+                                text.box.bottom - slack <= cy + quarter && text.box.top + slack >= cy - quarter);
+        if (!inside) return false;
+    }
     return true;
 }
 
 // Words whose middle lies only in texts of plain horizontal text are
-// compared by their left edge.
+// compared by their left edge, with the glyph origins of every such text (a
+// word may begin in one text object and go on in the next).
 bool LeftEdgeMeetsAnOrigin(const PointBox& word, const std::vector<PlacedText>& texts, bool& compared) {
     const double cx = (word.left + word.right) / 2, cy = (word.bottom + word.top) / 2;
     compared = false;
-    bool any = false;
     for (const PlacedText& text : texts) {
         if (!text.box.Contains(cx, cy, 0)) continue;
         if (!text.comparesOrigins) return true;
         compared = true;
-        for (const auto& origin : text.origins)
-            any = any || (std::fabs(origin.first - word.left) <= 0.5 && origin.second >= word.bottom - 1 &&
-                          origin.second <= word.top + 1);
     }
-    return any || !compared;
+    if (!compared) return true;
+    for (const PlacedText& text : texts)
+        for (const auto& origin : text.origins)
+            if (std::fabs(origin.first - word.left) <= 0.5 && origin.second >= word.bottom - 1 &&
+                origin.second <= word.top + 1)
+                return true;
+    return false;
 }
 
 class TextCorpusTest : public ::testing::Test {
@@ -235,7 +256,8 @@ TEST_F(TextCorpusTest, WordsOfTheFirstPagesLieInTheTextBoxes) {
             continue;
         if (only == nullptr || std::string(only).find(base) != std::string::npos) paths.push_back(path);
     }
-    std::map<std::string, std::vector<CorpusWord>> allWords = WordsOfFiles(paths);
+    std::map<std::string, int> appearanceWords;
+    std::map<std::string, std::vector<CorpusWord>> allWords = WordsOfFiles(paths, appearanceWords);
     for (const std::string& path : paths) {
         const std::vector<CorpusWord>& words = allWords[path];
         if (words.empty()) continue;
@@ -269,8 +291,12 @@ TEST_F(TextCorpusTest, WordsOfTheFirstPagesLieInTheTextBoxes) {
             if (!CoveredByUnion(word.box, texts)) {
                 ++outside[name];
                 if (std::getenv("OV_TEXT_CORPUS_DEBUG") != nullptr)
-                    std::printf("%s outside: %.2f %.2f %.2f %.2f\n", name.c_str(), word.box.left, word.box.bottom,
-                                word.box.right, word.box.top);
+                {
+                    PointBox mid = word.box; mid.bottom = mid.top = (word.box.bottom + word.box.top) / 2;
+                    PointBox midx = word.box; midx.left = midx.right = (word.box.left + word.box.right) / 2;
+                    std::printf("%s outside: %.2f %.2f %.2f %.2f midrow %d midcol %d ntexts %zu\n", name.c_str(), word.box.left, word.box.bottom,
+                                word.box.right, word.box.top, CoveredByUnion(mid, texts), CoveredByUnion(midx, texts), texts.size());
+                }
                 continue;
             }
             bool compared = false;

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "ChangeReports.h"
 #include "ContentClasses.h"
@@ -66,6 +69,38 @@ Text::FontVariantFinder& TextFontVariantFinder() {
     static Text::FontVariantFinder finder = &DefaultFontVariant;
     return finder;
 }
+
+// The union of boxes, those without area included (a box is never empty
+// only for lack of width or height).
+class TextBoxSpan {
+public:
+    void Add(const KvelObj::Rectangle& r) {
+        const int64_t right = r.Right(), top = r.Top();
+        if (!fAny) {
+            fLeft = r.x;
+            fBottom = r.y;
+            fRight = right;
+            fTop = top;
+            fAny = true;
+            return;
+        }
+        fLeft = std::min<int64_t>(fLeft, r.x);
+        fBottom = std::min<int64_t>(fBottom, r.y);
+        fRight = std::max(fRight, right);
+        fTop = std::max(fTop, top);
+    }
+    KvelObj::Rectangle Get() const {
+        if (!fAny) return KvelObj::Rectangle();
+        const auto clamp = [](int64_t v) {
+            return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(v, INT32_MIN), INT32_MAX));
+        };
+        return KvelObj::Rectangle::FromCorners(clamp(fLeft), clamp(fTop), clamp(fRight), clamp(fBottom));
+    }
+
+private:
+    bool fAny = false;
+    int64_t fLeft = 0, fBottom = 0, fRight = 0, fTop = 0;
+};
 
 // Whole numbers, halves away from zero; what is not finite is 0.
 double RoundMeasure(double value) { return std::isfinite(value) ? std::round(value) : 0; }
@@ -395,13 +430,36 @@ KvelObj::Rectangle Text::ComputeTextBox() {
     KvelObj::Rectangle box;
     if (!fFont) return box;
     try {
+        // The engine's vertical layout puts each glyph's own origin where
+        // its position vector says, while the font gives a vertical glyph's
+        // box (and its font box) about that vector: each box goes back by
+        // the vector of the glyph whose place it takes.
+        const bool vertical = fFont->GetWritingMode() == KvelFont::Font::kVertical;
+        const bool synthesised = fFont->HasNoSpaceGlyph();
+        const KvelFont::CharacterCode space = fFont->GetSpaceCode();
+        KvelObj::Point origin;
+        std::vector<KvelObj::Point> origins;
+        origins.reserve(fGlyphs.size());
+        for (const GlyphRecord& glyph : fGlyphs) {
+            if (vertical && !(synthesised && glyph.code == space)) origin = fFont->GetVerticalOrigin(glyph.code);
+            origins.push_back(origin);
+        }
+        const auto placed = [this, &origins](size_t index, const KvelObj::Rectangle& r) {
+            if (origins.empty()) return GlyphToObject(index).Apply(r);
+            const size_t at = IsWritingModeOverridden() && index == origins.size() ? 0 : std::min(index, origins.size() - 1);
+            return GlyphToObject(index).Apply(r.Offset(origins[at]));
+        };
+        // A font without a box still spans from the first glyph to the
+        // place after the last.
+        TextBoxSpan span;
         const KvelObj::Rectangle fontBox = fFont->GetFontBBox();
-        box = GlyphToObject(0).Apply(fontBox);
-        box.Unite(GlyphToObject(fGlyphs.size()).Apply(fontBox));
+        span.Add(placed(0, fontBox));
+        span.Add(placed(fGlyphs.size(), fontBox));
         for (size_t i = 0; i < fGlyphs.size(); ++i) {
             const KvelObj::Rectangle glyphBox = fFont->GetGlyphBBox(fGlyphs[i].code);
-            if (!glyphBox.IsEmpty()) box.Unite(GlyphToObject(i).Apply(glyphBox));
+            if (!glyphBox.IsEmpty()) span.Add(placed(i, glyphBox));
         }
+        box = span.Get();
     } catch (const KvelSys::Core::Error& error) {
         ReportErrorToDocument(error);
         box = KvelObj::Rectangle(0, 0, 50, 50);
