@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 # The words pdftotext finds on the first pages of PDF files, one a line:
 # "word file page xMin yMin xMax yMax rotate" in the page's default user space (the
-# crop box offset added back, y upwards, the page rotation undone).
+# media box offset added back, y upwards, the page rotation undone).
 #
 # pdftotext also reads the appearances of annotations and form fields, which
 # are not page content: a word whose middle lies in the rectangle of an
 # annotation whose normal appearance shows text (its own text operators or
 # those of the forms it draws), or of a text or choice field without an
-# appearance (the reader makes one from the field's value), is printed as
+# appearance (the reader makes one from the field's value), or of a free
+# text annotation without one (made from its contents), is printed as
 # "appearance file page xMin yMin xMax yMax rotate" instead.
 import re
 import subprocess
@@ -75,6 +76,8 @@ def appearance_rects(page):
                     holds_text = shows_text(normal[state])
             elif annotation.get("/Subtype") == "/Widget" and field_type(annotation) in ("/Tx", "/Ch"):
                 holds_text = True
+            elif annotation.get("/Subtype") == "/FreeText" and annotation.get("/Contents") is not None:
+                holds_text = True
         except Exception:
             pass
         if holds_text:
@@ -98,14 +101,12 @@ def words_of(path, pages):
     boxes = []
     for p in range(count):
         page = pdf.pages[p]
+        # Without -cropbox pdftotext lays words out on the media box.
         try:
-            crop = [float(v) for v in page.obj.get("/CropBox", page.mediabox)]
             media = [float(v) for v in page.mediabox]
         except Exception:
-            crop = media = [0, 0, 612, 792]
-        # Poppler intersects the crop box with the media box.
-        box = [max(min(crop[0], crop[2]), min(media[0], media[2])), max(min(crop[1], crop[3]), min(media[1], media[3])),
-               min(max(crop[0], crop[2]), max(media[0], media[2])), min(max(crop[1], crop[3]), max(media[1], media[3]))]
+            media = [0, 0, 612, 792]
+        box = [min(media[0], media[2]), min(media[1], media[3]), max(media[0], media[2]), max(media[1], media[3])]
         rotate = int(page.obj.get("/Rotate", 0)) % 360
         boxes.append((box, rotate, appearance_rects(page)))
     page_index = -1

@@ -397,7 +397,14 @@ void Text::BuildGlyphOutlines() {
     }
     try {
         for (size_t i = 0; i < fGlyphs.size(); ++i) {
-            const KvelObj::Compound* outline = fFont->GetGlyphOutline(fGlyphs[i].code);
+            const KvelObj::Compound* outline = nullptr;
+            try {
+                outline = fFont->GetGlyphOutline(fGlyphs[i].code);
+            } catch (const KvelSys::Core::uni16string&) {
+                // The engine's message of a glyph program it cannot read.
+                ReportFontFailure();
+                continue;
+            }
             if (outline == nullptr || KvelObj::GetBoundingRectangle(outline).IsEmpty()) continue;
             std::unique_ptr<KvelObj::Compound> placed(KvelObj::TransformCompound(GlyphToObject(i), outline));
             if (placed->IsEmpty() || KvelObj::GetBoundingRectangle(placed.get()).IsEmpty()) continue;
@@ -456,7 +463,16 @@ KvelObj::Rectangle Text::ComputeTextBox() {
         span.Add(placed(0, fontBox));
         span.Add(placed(fGlyphs.size(), fontBox));
         for (size_t i = 0; i < fGlyphs.size(); ++i) {
-            const KvelObj::Rectangle glyphBox = fFont->GetGlyphBBox(fGlyphs[i].code);
+            KvelObj::Rectangle glyphBox;
+            try {
+                glyphBox = fFont->GetGlyphBBox(fGlyphs[i].code);
+            } catch (const KvelSys::Core::uni16string&) {
+                // The font program cannot give the glyph (the font passes
+                // on the engine's message): the glyph has no box, and the
+                // text's font is reported.
+                ReportFontFailure();
+                continue;
+            }
             if (!glyphBox.IsEmpty()) span.Add(placed(i, glyphBox));
         }
         box = span.Get();
