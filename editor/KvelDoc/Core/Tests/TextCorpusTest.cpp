@@ -1,8 +1,12 @@
 // Text placement on the corpus: every engine text of the first page of each
-// file becomes a text of the document model (its codes, adjustments, text
-// state and matrices), and each word that pdftotext finds on the page must
-// lie within 1 pt of the union of the texts' visual boxes; the left edge of
-// a word of plain horizontal text must be within 0.5 pt of a glyph origin.
+// file, clip texts included, becomes a text of the document model (its
+// codes, adjustments, text state and matrices), and every word that
+// pdftotext finds on the page must lie within 1 pt of the union of the
+// texts' visual boxes; the left edge of a word of plain horizontal text must
+// be within 0.5 pt of a glyph origin. Rotated text, Type 3 fonts and
+// invisible text are compared by box only. Left out, by rule and counted:
+// words of annotation and form-field appearances (not page content), and
+// words of codes the engine places no glyph for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,9 +56,29 @@ struct PointBox {
 
 struct PlacedText {
     PointBox box;
+    // Vertical text: where pdftotext puts each glyph's box, at the pen
+    // position a font size across and up, without the glyph's position
+    // vector.
+    std::vector<PointBox> readerBoxes;
     // Glyph origins in points, when the text is plain horizontal text.
     std::vector<std::pair<double, double>> origins;
     bool comparesOrigins = false;
+};
+
+// A text whose codes the engine lays out as no glyph at all (codes its
+// font's encoding does not map): it starts at (x, y) and its codes reach
+// at most `reach` along its writing direction, which, without glyphs, is
+// taken either way; `size` is its font size on the page (pdftotext puts a
+// vertical glyph's box a size above its pen).
+struct UnplacedText {
+    double x, y, reach, size;
+    bool Holds(const PointBox& word) const {
+        const bool down = word.left - 1 <= x && x <= word.right + 1 && word.top <= y + size + 1 &&
+                          word.bottom >= y - reach - 1;
+        const bool across = word.bottom - 1 <= y && y <= word.top + 1 && word.left >= x - 1 &&
+                            word.right <= x + reach + 1;
+        return down || across;
+    }
 };
 
 struct CorpusWord {
@@ -120,6 +144,21 @@ PlacedText Place(Text& text, bool visible, bool type3, const EngineMatrix& page)
     object *= text.GetTextMatrix();
     const bool upright = object.b == 0 && object.c == 0 && object.a > 0 && object.d > 0;
     placed.comparesOrigins = visible && !type3 && upright && text.GetWritingMode() == 0;
+    if (upright && text.GetWritingMode() == 1 && text.GetFont()) {
+        const double across = text.GetFontSize() * object.a, up = text.GetFontSize() * object.d;
+        for (size_t i = 0; i < text.GetGlyphCount(); ++i) {
+            const KvelObj::Point v = text.GetFont()->GetVerticalOrigin(text.GetGlyphs()[i].code);
+            Transformation glyph = text.GetGlyphTransformation(i);
+            glyph.tx *= 1000;
+            glyph.ty *= 1000;
+            Transformation m = object;
+            m *= glyph;
+            // Glyph space in millionths of an em, as the font's boxes.
+            const double vx = v.x, vy = v.y;
+            const double px = (m.a * vx + m.c * vy + m.tx) / 1000, py = (m.b * vx + m.d * vy + m.ty) / 1000;
+            placed.readerBoxes.push_back({px, py, px + across, py + up});
+        }
+    }
     if (!placed.comparesOrigins) return placed;
     for (size_t i = 0; i < text.GetGlyphCount(); ++i) {
         Transformation glyph = text.GetGlyphTransformation(i);
@@ -146,7 +185,7 @@ void CollectClipTexts(GOClippingObject* clip, std::vector<GOClipText*>& out, int
 // The texts of a content, forms entered with their matrices; a text that
 // only clips is invisible text.
 void CollectTexts(GOContent* content, const EngineMatrix& outer, KvelFont::FontManager& fonts,
-                  std::vector<PlacedText>& out, int depth) {
+                  std::vector<PlacedText>& out, std::vector<UnplacedText>& unplaced, int depth) {
     if (content == nullptr || depth > 8) return;
     std::vector<GOClipText*> clipTexts;
     for (int32_t i = 0; i < content->GetCount(); ++i) {
@@ -160,6 +199,16 @@ void CollectTexts(GOContent* content, const EngineMatrix& outer, KvelFont::FontM
             page.Concat(outer);
             std::unique_ptr<Text> text = MakeModelText(*engineText, fonts, page);
             if (!text) continue;
+            GBuffer bytes;
+            engineText->GetBytes(bytes);
+            if (text->GetGlyphCount() == 0 && bytes.Length() > 0) {
+                const EngineMatrix& tm = engineText->GetTextMatrix();
+                EngineMatrix start = tm;
+                start.Concat(page);
+                const double scale = std::max(std::hypot(start.a, start.b), std::hypot(start.c, start.d));
+                unplaced.push_back({start.e, start.f, bytes.Length() * engineText->GetFontSize() * scale,
+                                    engineText->GetFontSize() * scale});
+            }
             const bool type3 = dynamic_cast<GOType3FontResource*>(engineText->GetFont()) != nullptr;
             const bool visible = engineText->IsFilled() || engineText->IsStroked();
             out.push_back(Place(*text, visible, type3, page));
@@ -169,9 +218,9 @@ void CollectTexts(GOContent* content, const EngineMatrix& outer, KvelFont::FontM
             form->GetMatrix(element);
             inner.Concat(element);
             inner.Concat(outer);
-            CollectTexts(form->GetContent(), inner, fonts, out, depth + 1);
+            CollectTexts(form->GetContent(), inner, fonts, out, unplaced, depth + 1);
         } else if (auto* container = dynamic_cast<GOContainer*>(object)) {
-            CollectTexts(container->GetContent(), outer, fonts, out, depth + 1);
+            CollectTexts(container->GetContent(), outer, fonts, out, unplaced, depth + 1);
         }
     }
     for (GOClipText* clipText : clipTexts) {
@@ -219,9 +268,14 @@ bool CoveredByUnion(const PointBox& word, const std::vector<PlacedText>& texts) 
     const double xs[3] = {std::min(word.left + inset, cx), cx, std::max(word.right - inset, cx)};
     for (double x : xs) {
         bool inside = false;
-        for (const PlacedText& text : texts)
-            inside = inside || (x >= text.box.left - slack && x <= text.box.right + slack &&
-                                text.box.bottom - slack <= cy + quarter && text.box.top + slack >= cy - quarter);
+        const auto reaches = [&](const PointBox& box) {
+            return x >= box.left - slack && x <= box.right + slack && box.bottom - slack <= cy + quarter &&
+                   box.top + slack >= cy - quarter;
+        };
+        for (const PlacedText& text : texts) {
+            inside = inside || reaches(text.box);
+            for (const PointBox& box : text.readerBoxes) inside = inside || reaches(box);
+        }
         if (!inside) return false;
     }
     return true;
@@ -263,7 +317,7 @@ using namespace text_corpus_test;
 TEST_F(TextCorpusTest, WordsOfTheFirstPagesLieInTheTextBoxes) {
     if (!ovtest::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
     int files = 0, checked = 0, originChecked = 0;
-    std::map<std::string, int> outside, offOrigin;
+    std::map<std::string, int> outside, offOrigin, unplacedWords;
     std::vector<std::string> paths;
     const char* only = std::getenv("OV_TEXT_CORPUS_ONLY");
     for (const std::string& path : ovtest::CorpusPdfFiles()) {
@@ -299,8 +353,9 @@ TEST_F(TextCorpusTest, WordsOfTheFirstPagesLieInTheTextBoxes) {
         GOPage* enginePage = page.GetPdfPage() ? page.GetPdfPage()->GetPage() : nullptr;
         if (enginePage == nullptr) continue;
         std::vector<PlacedText> texts;
+        std::vector<UnplacedText> unplaced;
         try {
-            CollectTexts(enginePage->GetContent(), EngineMatrix(), fonts, texts, 0);
+            CollectTexts(enginePage->GetContent(), EngineMatrix(), fonts, texts, unplaced, 0);
         } catch (const GException&) {
             continue;
         }
@@ -308,50 +363,48 @@ TEST_F(TextCorpusTest, WordsOfTheFirstPagesLieInTheTextBoxes) {
         const std::string name = path.substr(path.find_last_of('/') + 1);
         for (const CorpusWord& word : words) {
             if (word.page != 0) continue;
-            ++checked;
             if (!CoveredByUnion(word.box, texts)) {
-                ++outside[name];
-                if (std::getenv("OV_TEXT_CORPUS_DEBUG") != nullptr)
-                {
-                    PointBox mid = word.box; mid.bottom = mid.top = (word.box.bottom + word.box.top) / 2;
-                    PointBox midx = word.box; midx.left = midx.right = (word.box.left + word.box.right) / 2;
-                    std::printf("%s outside: %.2f %.2f %.2f %.2f midrow %d midcol %d ntexts %zu\n", name.c_str(), word.box.left, word.box.bottom,
-                                word.box.right, word.box.top, CoveredByUnion(mid, texts), CoveredByUnion(midx, texts), texts.size());
+                bool unplacedWord = false;
+                for (const UnplacedText& text : unplaced) unplacedWord = unplacedWord || text.Holds(word.box);
+                if (unplacedWord) {
+                    ++unplacedWords[name];
+                    continue;
                 }
+                ++checked;
+                ++outside[name];
+                std::printf("%s: a word outside the texts: %.2f %.2f %.2f %.2f\n", name.c_str(), word.box.left,
+                            word.box.bottom, word.box.right, word.box.top);
                 continue;
             }
+            ++checked;
             bool compared = false;
             if (!LeftEdgeMeetsAnOrigin(word.box, texts, compared)) {
                 ++offOrigin[name];
-                if (std::getenv("OV_TEXT_CORPUS_DEBUG") != nullptr) {
-                    double best = 1e9;
-                    for (const PlacedText& text : texts)
-                        for (const auto& origin : text.origins)
-                            if (origin.second >= word.box.bottom - 1 && origin.second <= word.box.top + 1 &&
-                                std::fabs(origin.first - word.box.left) < std::fabs(best))
-                                best = origin.first - word.box.left;
-                    std::printf("%s off: %.2f %.2f nearest %.3f\n", name.c_str(), word.box.left, word.box.bottom, best);
-                }
+                std::printf("%s: a word starts off every glyph origin: %.2f %.2f\n", name.c_str(), word.box.left,
+                            word.box.bottom);
             }
             if (compared) ++originChecked;
         }
     }
-    // pdftotext also reads the appearances of annotations and form fields,
-    // which are not page content: those words are listed, and bounded.
+    // What pdftotext reads that page content does not hold, by file: the
+    // appearances of annotations and form fields, and the codes of texts
+    // the engine lays out as no glyph (fonts that are not embedded and
+    // whose encoding the engine cannot map, so it has no glyph to place).
+    int appearanceCount = 0, unplacedCount = 0;
+    for (const auto& entry : appearanceWords) appearanceCount += entry.second;
+    for (const auto& entry : unplacedWords) {
+        std::printf("%s: %d words of codes the engine places no glyph for\n", entry.first.c_str(), entry.second);
+        unplacedCount += entry.second;
+    }
     int outsideCount = 0, offCount = 0;
-    for (const auto& entry : outside) {
-        std::printf("%s: %d words outside the texts\n", entry.first.c_str(), entry.second);
-        outsideCount += entry.second;
-    }
-    for (const auto& entry : offOrigin) {
-        std::printf("%s: %d words start off every glyph origin\n", entry.first.c_str(), entry.second);
-        offCount += entry.second;
-    }
+    for (const auto& entry : outside) outsideCount += entry.second;
+    for (const auto& entry : offOrigin) offCount += entry.second;
     EXPECT_GT(files, 140);
     EXPECT_GT(checked, 9000);
     EXPECT_GT(originChecked, 9000);
-    EXPECT_LT(outsideCount, checked / 30);
-    EXPECT_LT(offCount, originChecked / 100);
-    std::printf("%d files, %d words (%d outside), %d compared by their left edge (%d off)\n", files, checked,
-                outsideCount, originChecked, offCount);
+    EXPECT_EQ(outsideCount, 0);
+    EXPECT_EQ(offCount, 0);
+    std::printf("%d files, %d words (%d outside), %d compared by their left edge (%d off); left out: %d words of "
+                "appearances, %d of codes without glyphs\n",
+                files, checked, outsideCount, originChecked, offCount, appearanceCount, unplacedCount);
 }

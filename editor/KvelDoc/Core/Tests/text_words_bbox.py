@@ -7,8 +7,9 @@
 # are not page content: a word whose middle lies in the rectangle of an
 # annotation whose normal appearance shows text (its own text operators or
 # those of the forms it draws), or of a text or choice field without an
-# appearance (the reader makes one from the field's value), or of a free
-# text annotation without one (made from its contents), is printed as
+# appearance or in a form whose fields need new appearances (the reader
+# makes them from the fields' values), or of a free text annotation without
+# an appearance (made from its contents), is printed as
 # "appearance file page xMin yMin xMax yMax rotate" instead.
 import re
 import subprocess
@@ -53,9 +54,14 @@ def field_type(annotation):
     return None
 
 
-def appearance_rects(page):
+def appearance_rects(pdf, page):
     """The rectangles of the page's annotations whose appearance holds text."""
     rects = []
+    # With NeedAppearances the reader makes the fields' appearances anew.
+    try:
+        remade = bool(pdf.Root.AcroForm.get("/NeedAppearances", False))
+    except Exception:
+        remade = False
     try:
         annotations = list(page.obj.get("/Annots", []))
     except Exception:
@@ -68,7 +74,9 @@ def appearance_rects(page):
         holds_text = False
         try:
             normal = annotation.get("/AP", {}).get("/N")
-            if isinstance(normal, pikepdf.Stream):
+            if remade and annotation.get("/Subtype") == "/Widget" and field_type(annotation) in ("/Tx", "/Ch"):
+                holds_text = True
+            elif isinstance(normal, pikepdf.Stream):
                 holds_text = shows_text(normal)
             elif normal is not None:
                 state = annotation.get("/AS")
@@ -107,8 +115,11 @@ def words_of(path, pages):
         except Exception:
             media = [0, 0, 612, 792]
         box = [min(media[0], media[2]), min(media[1], media[3]), max(media[0], media[2]), max(media[1], media[3])]
+        # A media box without area is taken as a letter page.
+        if box[2] - box[0] <= 0 or box[3] - box[1] <= 0:
+            box = [0, 0, 612, 792]
         rotate = int(page.obj.get("/Rotate", 0)) % 360
-        boxes.append((box, rotate, appearance_rects(page)))
+        boxes.append((box, rotate, appearance_rects(pdf, page)))
     page_index = -1
     for line in html.splitlines():
         if "<page " in line:
