@@ -332,6 +332,19 @@ TEST_F(VerticalTextTest, AHorizontalModeTakesTheVariantOrCompensates) {
     }
 }
 
+// Back to vertical writing the text takes the vertical font its horizontal
+// variant was made from, and nothing is compensated.
+TEST_F(VerticalTextTest, BackToVerticalTheSourceFontReturns) {
+    Text text(EngineCodes(), fFont, 20);
+    text.SetWritingMode(0);
+    if (text.IsWritingModeOverridden()) GTEST_SKIP() << "the font has no horizontal variant";
+    ASSERT_NE(text.GetFont(), fFont);
+    text.SetWritingMode(1);
+    EXPECT_EQ(text.GetFont(), fFont);
+    EXPECT_EQ(text.GetWritingMode(), 1);
+    EXPECT_FALSE(text.IsWritingModeOverridden());
+}
+
 namespace text_test {
 
 // The codes of an engine text as the engine splits them.

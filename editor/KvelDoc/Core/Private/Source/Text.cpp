@@ -56,13 +56,17 @@ Text::CopyHook& TextCopyHook() {
 }
 
 // By default the font's own manager gives the horizontal copy of a vertical
-// font; a font already of the mode is its own variant.
+// font, and back the vertical font a horizontal copy was made from; a font
+// already of the mode is its own variant.
 Text::FontRef DefaultFontVariant(Document*, const Text::FontRef& font, int32_t mode) {
     if (!font) return font;
     if (font->GetWritingMode() == mode) return font;
-    if (mode == KvelFont::Font::kHorizontal && font->GetManager() != nullptr)
-        return font->GetManager()->GetHorizontalFont(font, false);
-    return Text::FontRef();
+    if (font->GetManager() == nullptr) return Text::FontRef();
+    if (mode == KvelFont::Font::kHorizontal) return font->GetManager()->GetHorizontalFont(font, false);
+    // Only a registered copy has a vertical source; any other horizontal
+    // font gives none.
+    const Text::FontRef source = font->GetManager()->GetHorizontalFont(font, true);
+    return source && source->GetWritingMode() == mode ? source : Text::FontRef();
 }
 
 Text::FontVariantFinder& TextFontVariantFinder() {
