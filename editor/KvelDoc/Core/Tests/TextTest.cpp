@@ -46,18 +46,14 @@ GOText* OpenFirstEngineText(const std::string& name, std::unique_ptr<KvelDoc::Do
     return nullptr;
 }
 
-class TextTest : public ::testing::Test {
+// A corpus file's document, a font of it and a form content to hold texts;
+// the engine started and stopped around each test.
+class TextFontFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterFileLayer();
         ASSERT_TRUE(GOInitialize());
         fFonts.reset(new KvelFont::FontManager);
-        // Two simple TrueType fonts (Arial, bold and plain) with widths.
-        GOText* text = OpenFirstEngineText("bug1883609.pdf", fDocument);
-        ASSERT_NE(text, nullptr);
-        fFont = fFonts->GetFontForResource(text->GetFont());
-        ASSERT_TRUE(fFont);
-        fContent.reset(new KvelDoc::FormContent(fDocument.get()));
     }
     void TearDown() override {
         fContent.reset();
@@ -66,17 +62,30 @@ protected:
         fDocument.reset();
         GOTerminate();
     }
+
+    std::unique_ptr<KvelFont::FontManager> fFonts;
+    std::unique_ptr<KvelDoc::Document> fDocument;
+    std::unique_ptr<KvelDoc::FormContent> fContent;
+    Text::FontRef fFont;
+};
+
+class TextTest : public TextFontFixture {
+protected:
+    void SetUp() override {
+        TextFontFixture::SetUp();
+        // Two simple TrueType fonts (Arial, bold and plain) with widths.
+        GOText* text = OpenFirstEngineText("bug1883609.pdf", fDocument);
+        ASSERT_NE(text, nullptr);
+        fFont = fFonts->GetFontForResource(text->GetFont());
+        ASSERT_TRUE(fFont);
+        fContent.reset(new KvelDoc::FormContent(fDocument.get()));
+    }
     Text::Glyphs Codes(std::initializer_list<int> codes) {
         Text::Glyphs glyphs;
         for (int code : codes) glyphs.emplace_back(CharacterCode::OfByte(static_cast<uint8_t>(code)));
         return glyphs;
     }
     double Width(int code) { return fFont->GetGlyphWidth(CharacterCode::OfByte(static_cast<uint8_t>(code))) / 1e6; }
-
-    std::unique_ptr<KvelFont::FontManager> fFonts;
-    std::unique_ptr<KvelDoc::Document> fDocument;
-    std::unique_ptr<KvelDoc::FormContent> fContent;
-    Text::FontRef fFont;
 };
 
 }  // namespace text_test
@@ -368,20 +377,8 @@ bool BoxHolds(const Rectangle& outer, const Rectangle& inner) {
 
 // The first text of a corpus file's first page, over the file's font, in a
 // form content of the file's document.
-class CorpusFontTextTest : public ::testing::Test {
+class CorpusFontTextTest : public TextFontFixture {
 protected:
-    void SetUp() override {
-        RegisterFileLayer();
-        ASSERT_TRUE(GOInitialize());
-        fFonts.reset(new KvelFont::FontManager);
-    }
-    void TearDown() override {
-        fContent.reset();
-        fFont.reset();
-        fFonts.reset();
-        fDocument.reset();
-        GOTerminate();
-    }
     GOText* Open(const std::string& name) {
         GOText* engine = OpenFirstEngineText(name, fDocument);
         if (engine == nullptr) return nullptr;
@@ -389,11 +386,6 @@ protected:
         fContent.reset(new KvelDoc::FormContent(fDocument.get()));
         return fFont ? engine : nullptr;
     }
-
-    std::unique_ptr<KvelFont::FontManager> fFonts;
-    std::unique_ptr<KvelDoc::Document> fDocument;
-    std::unique_ptr<KvelDoc::FormContent> fContent;
-    Text::FontRef fFont;
 };
 
 }  // namespace text_test
