@@ -315,18 +315,26 @@ TEST_F(ClipConversionTest, TextClipsNestedTooDeeplyEndInAnError) {
 
 namespace clip_conversion_test {
 
-using ClipTestPoints = std::vector<KvelObj::DoublePoint>;
+// A vertex in page units, with the number of conversions into editor
+// units that went into each of its coordinates: one for a point, two for
+// the far side of a rectangle (its corner plus its converted extent).
+struct ClipTestVertex {
+    KvelObj::DoublePoint at;
+    int conversionsX = 1;
+    int conversionsY = 1;
+};
+using ClipTestPoints = std::vector<ClipTestVertex>;
 
 // The vertices of a contour without repeats and without a last point that
 // closes onto the first.
 void ClipTestNormalise(ClipTestPoints& points) {
+    const auto near = [](const ClipTestVertex& p, const ClipTestVertex& q) {
+        return std::fabs(p.at.x - q.at.x) <= 1.5 && std::fabs(p.at.y - q.at.y) <= 1.5;
+    };
     ClipTestPoints kept;
     for (const auto& p : points)
-        if (kept.empty() || std::fabs(kept.back().x - p.x) > 1.5 || std::fabs(kept.back().y - p.y) > 1.5)
-            kept.push_back(p);
-    if (kept.size() > 1 && std::fabs(kept.back().x - kept.front().x) <= 1.5 &&
-        std::fabs(kept.back().y - kept.front().y) <= 1.5)
-        kept.pop_back();
+        if (kept.empty() || !near(kept.back(), p)) kept.push_back(p);
+    if (kept.size() > 1 && near(kept.back(), kept.front())) kept.pop_back();
     points.swap(kept);
 }
 
@@ -334,8 +342,9 @@ void ClipTestNormalise(ClipTestPoints& points) {
 std::vector<ClipTestPoints> ClipTestEngineContours(const GOClipPath& clip) {
     GMatrixBase<double> m;
     clip.GetMatrix(m);
-    const auto page = [&m](double x, double y) {
-        return KvelObj::DoublePoint{(m.a * x + m.c * y + m.e) * 1000, (m.b * x + m.d * y + m.f) * 1000};
+    const auto page = [&m](double x, double y, int conversionsX, int conversionsY) {
+        return ClipTestVertex{{(m.a * x + m.c * y + m.e) * 1000, (m.b * x + m.d * y + m.f) * 1000}, conversionsX,
+                              conversionsY};
     };
     std::vector<ClipTestPoints> contours;
     for (int32_t i = 0; i < clip.GetSubPathCount(); ++i) {
@@ -346,14 +355,15 @@ std::vector<ClipTestPoints> ClipTestEngineContours(const GOClipPath& clip) {
             if (kind == GPathBuffer::kRect) {
                 const double x = element.Operand(0), y = element.Operand(1);
                 const double w = element.Operand(2), h = element.Operand(3);
-                for (const auto& corner : {page(x, y), page(x + w, y), page(x + w, y + h), page(x, y + h)})
+                for (const auto& corner : {page(x, y, 1, 1), page(x + w, y, 2, 1), page(x + w, y + h, 2, 2),
+                                           page(x, y + h, 1, 2)})
                     points.push_back(corner);
                 break;
             }
             if (kind == GPathBuffer::kClose) break;
             if (kind >= GPathBuffer::kMoveTo && kind <= GPathBuffer::kCurveY) {
                 const GPointBase<double> end = element.EndPoint();
-                points.push_back(page(end.x, end.y));
+                points.push_back(page(end.x, end.y, 1, 1));
             }
         }
         ClipTestNormalise(points);
@@ -362,14 +372,22 @@ std::vector<ClipTestPoints> ClipTestEngineContours(const GOClipPath& clip) {
     return contours;
 }
 
+// The path's own outlines mapped by its transformation in doubles, so that
+// only the conversion into editor units stands between them and the
+// engine's points.
 std::vector<ClipTestPoints> ClipTestEditorContours(Path& path) {
+    const KvelObj::Transformation m = path.GetAbsoluteTransformation();
+    const auto page = [&m](const KvelObj::Point& p) {
+        const KvelObj::DoublePoint q = KvelObj::ToDoublePoint(p);
+        return ClipTestVertex{{m.a * q.x + m.c * q.y + m.tx, m.b * q.x + m.d * q.y + m.ty}};
+    };
     std::vector<ClipTestPoints> contours;
-    for (auto c = path.CompoundsBegin(4, 1.0), end = path.CompoundsEnd(4, 1.0); c != end; ++c) {
+    for (auto c = path.CompoundsBegin(1, 1.0), end = path.CompoundsEnd(1, 1.0); c != end; ++c) {
         for (const KvelObj::Outline* outline : **c) {
             ClipTestPoints points;
             for (auto at = KvelObj::SegmentIterator::begin(outline); !at.AtEnd(); ++at) {
-                if (points.empty()) points.push_back(KvelObj::ToDoublePoint(at->p0));
-                points.push_back(KvelObj::ToDoublePoint(at->p3));
+                if (points.empty()) points.push_back(page(at->p0));
+                points.push_back(page(at->p3));
             }
             ClipTestNormalise(points);
             if (!points.empty()) contours.push_back(points);
@@ -419,6 +437,7 @@ TEST_F(ClipConversionTest, CorpusClipPathsKeepTheirPointsAndRules) {
     if (ovtest::CorpusPdfFiles().empty()) GTEST_SKIP() << "no corpus";
     RegisterObjectType(new PathType);
     int compared = 0, files = 0;
+    double worstUnits = 0;
     for (const std::string& file : ovtest::CorpusPdfFiles()) {
         std::unique_ptr<Document> document = OpenCorpusDocument(file);
         if (!document) continue;
@@ -445,15 +464,23 @@ TEST_F(ClipConversionTest, CorpusClipPathsKeepTheirPointsAndRules) {
                 EXPECT_EQ(path->GetFillRule(), clip->GetFillRule() == 2 ? Fillable::kNonZero : Fillable::kEvenOdd);
                 const std::vector<ClipTestPoints> expected = ClipTestEngineContours(*clip);
                 const std::vector<ClipTestPoints> ours = ClipTestEditorContours(*path);
-                // The unit conversion truncates (up to a unit) and the page-space
-                // copy rounds (half a unit).
-                const double tolerance = 2.0;
+                // Each conversion into editor units truncates, by less than a
+                // unit of the path's own geometry; its transformation carries
+                // that unit into the page.
+                const KvelObj::Transformation own = path->GetAbsoluteTransformation();
                 ASSERT_EQ(ours.size(), expected.size()) << file << " page " << index;
                 for (size_t c = 0; c < ours.size(); ++c) {
                     ASSERT_EQ(ours[c].size(), expected[c].size()) << file << " page " << index << " contour " << c;
                     for (size_t p = 0; p < ours[c].size(); ++p) {
-                        EXPECT_NEAR(ours[c][p].x, expected[c][p].x, tolerance) << file << " page " << index;
-                        EXPECT_NEAR(ours[c][p].y, expected[c][p].y, tolerance) << file << " page " << index;
+                        const ClipTestVertex& e = expected[c][p];
+                        const double toleranceX =
+                            std::fabs(own.a) * e.conversionsX + std::fabs(own.c) * e.conversionsY + 1e-6;
+                        const double toleranceY =
+                            std::fabs(own.b) * e.conversionsX + std::fabs(own.d) * e.conversionsY + 1e-6;
+                        EXPECT_NEAR(ours[c][p].at.x, e.at.x, toleranceX) << file << " page " << index;
+                        EXPECT_NEAR(ours[c][p].at.y, e.at.y, toleranceY) << file << " page " << index;
+                        worstUnits = std::max(worstUnits, std::max(std::fabs(ours[c][p].at.x - e.at.x) / toleranceX,
+                                                                   std::fabs(ours[c][p].at.y - e.at.y) / toleranceY));
                     }
                 }
                 ++compared;
@@ -462,5 +489,6 @@ TEST_F(ClipConversionTest, CorpusClipPathsKeepTheirPointsAndRules) {
         ++files;
     }
     EXPECT_GT(compared, 0);
-    std::printf("clip paths compared: %d in %d files\n", compared, files);
+    std::printf("clip paths compared: %d in %d files; the worst point is %.3f of its bound\n", compared, files,
+                worstUnits);
 }

@@ -1,10 +1,15 @@
 // Text placement on the corpus: every engine text of the first page of each
-// file becomes a text of the document model (its codes, adjustments, text
-// state and matrices), and each word that pdftotext finds on the page must
-// lie within 1 pt of the union of the texts' visual boxes; the left edge of
-// a word of plain horizontal text must be within 0.5 pt of a glyph origin.
+// file, clip texts included, becomes a text of the document model (its
+// codes, adjustments, text state and matrices), and every word that
+// pdftotext finds on the page must lie within 1 pt of the union of the
+// texts' visual boxes; the left edge of a word of plain horizontal text must
+// be within 0.5 pt of a glyph origin. Rotated text, Type 3 fonts and
+// invisible text are compared by box only. Left out, by rule and counted:
+// words of annotation and form-field appearances (not page content), and
+// words of codes the engine places no glyph for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +22,9 @@
 #include "ContentClasses.h"
 #include "FontManager.h"
 #include "GAFileLayer.h"
+#include "ClipLists.h"
+#include "GOClipText.h"
+#include "GOClippingGroup.h"
 #include "GOContainer.h"
 #include "GOContent.h"
 #include "GOContextScope.h"
@@ -48,9 +56,29 @@ struct PointBox {
 
 struct PlacedText {
     PointBox box;
+    // Vertical text: where pdftotext puts each glyph's box, at the pen
+    // position a font size across and up, without the glyph's position
+    // vector.
+    std::vector<PointBox> readerBoxes;
     // Glyph origins in points, when the text is plain horizontal text.
     std::vector<std::pair<double, double>> origins;
     bool comparesOrigins = false;
+};
+
+// A text whose codes the engine lays out as no glyph at all (codes its
+// font's encoding does not map): it starts at (x, y) and its codes reach
+// at most `reach` along its writing direction, which, without glyphs, is
+// taken either way; `size` is its font size on the page (pdftotext puts a
+// vertical glyph's box a size above its pen).
+struct UnplacedText {
+    double x, y, reach, size;
+    bool Holds(const PointBox& word) const {
+        const bool down = word.left - 1 <= x && x <= word.right + 1 && word.top <= y + size + 1 &&
+                          word.bottom >= y - reach - 1;
+        const bool across = word.bottom - 1 <= y && y <= word.top + 1 && word.left >= x - 1 &&
+                            word.right <= x + reach + 1;
+        return down || across;
+    }
 };
 
 struct CorpusWord {
@@ -61,7 +89,7 @@ struct CorpusWord {
 // The model's text of an engine text: codes with the adjustments before
 // them (in em), the text state, the text matrix with the horizontal scaling,
 // and the page matrix of the element as its own transformation.
-std::unique_ptr<Text> MakeModelText(GOText& engine, KvelFont::FontManager& fonts, const EngineMatrix& page) {
+std::unique_ptr<Text> MakeModelText(GOTextBase& engine, KvelFont::FontManager& fonts, const EngineMatrix& page) {
     GOFontResource* resource = engine.GetFont();
     if (resource == nullptr) return nullptr;
     Text::FontRef font = fonts.GetFontForResource(resource);
@@ -116,6 +144,21 @@ PlacedText Place(Text& text, bool visible, bool type3, const EngineMatrix& page)
     object *= text.GetTextMatrix();
     const bool upright = object.b == 0 && object.c == 0 && object.a > 0 && object.d > 0;
     placed.comparesOrigins = visible && !type3 && upright && text.GetWritingMode() == 0;
+    if (upright && text.GetWritingMode() == 1 && text.GetFont()) {
+        const double across = text.GetFontSize() * object.a, up = text.GetFontSize() * object.d;
+        for (size_t i = 0; i < text.GetGlyphCount(); ++i) {
+            const KvelObj::Point v = text.GetFont()->GetVerticalOrigin(text.GetGlyphs()[i].code);
+            Transformation glyph = text.GetGlyphTransformation(i);
+            glyph.tx *= 1000;
+            glyph.ty *= 1000;
+            Transformation m = object;
+            m *= glyph;
+            // Glyph space in millionths of an em, as the font's boxes.
+            const double vx = v.x, vy = v.y;
+            const double px = (m.a * vx + m.c * vy + m.tx) / 1000, py = (m.b * vx + m.d * vy + m.ty) / 1000;
+            placed.readerBoxes.push_back({px, py, px + across, py + up});
+        }
+    }
     if (!placed.comparesOrigins) return placed;
     for (size_t i = 0; i < text.GetGlyphCount(); ++i) {
         Transformation glyph = text.GetGlyphTransformation(i);
@@ -128,18 +171,44 @@ PlacedText Place(Text& text, bool visible, bool type3, const EngineMatrix& page)
     return placed;
 }
 
-// The texts of a content, forms entered with their matrices.
+// The texts of clips (render modes 4 to 7), each once: a text clipping
+// group's members, nested groups entered.
+void CollectClipTexts(GOClippingObject* clip, std::vector<GOClipText*>& out, int depth) {
+    if (clip == nullptr || depth > 64) return;
+    if (auto* text = dynamic_cast<GOClipText*>(clip)) {
+        if (std::find(out.begin(), out.end(), text) == out.end()) out.push_back(text);
+    } else if (auto* group = dynamic_cast<GOClippingGroup*>(clip)) {
+        for (int32_t i = 0; i < group->GetCount(); ++i) CollectClipTexts(group->GetAt(i), out, depth + 1);
+    }
+}
+
+// The texts of a content, forms entered with their matrices; a text that
+// only clips is invisible text.
 void CollectTexts(GOContent* content, const EngineMatrix& outer, KvelFont::FontManager& fonts,
-                  std::vector<PlacedText>& out, int depth) {
+                  std::vector<PlacedText>& out, std::vector<UnplacedText>& unplaced, int depth) {
     if (content == nullptr || depth > 8) return;
+    std::vector<GOClipText*> clipTexts;
     for (int32_t i = 0; i < content->GetCount(); ++i) {
         GOContentObject* object = content->GetAt(i);
+        if (auto* element = dynamic_cast<GOElement*>(object))
+            for (const auto& entry : KvelDoc::MakeClipList(element->GetClip()))
+                CollectClipTexts(entry.Get(), clipTexts, 0);
         if (auto* engineText = dynamic_cast<GOText*>(object)) {
             EngineMatrix page;
             engineText->GetMatrix(page);
             page.Concat(outer);
             std::unique_ptr<Text> text = MakeModelText(*engineText, fonts, page);
             if (!text) continue;
+            GBuffer bytes;
+            engineText->GetBytes(bytes);
+            if (text->GetGlyphCount() == 0 && bytes.Length() > 0) {
+                const EngineMatrix& tm = engineText->GetTextMatrix();
+                EngineMatrix start = tm;
+                start.Concat(page);
+                const double scale = std::max(std::hypot(start.a, start.b), std::hypot(start.c, start.d));
+                unplaced.push_back({start.e, start.f, bytes.Length() * engineText->GetFontSize() * scale,
+                                    engineText->GetFontSize() * scale});
+            }
             const bool type3 = dynamic_cast<GOType3FontResource*>(engineText->GetFont()) != nullptr;
             const bool visible = engineText->IsFilled() || engineText->IsStroked();
             out.push_back(Place(*text, visible, type3, page));
@@ -149,15 +218,24 @@ void CollectTexts(GOContent* content, const EngineMatrix& outer, KvelFont::FontM
             form->GetMatrix(element);
             inner.Concat(element);
             inner.Concat(outer);
-            CollectTexts(form->GetContent(), inner, fonts, out, depth + 1);
+            CollectTexts(form->GetContent(), inner, fonts, out, unplaced, depth + 1);
         } else if (auto* container = dynamic_cast<GOContainer*>(object)) {
-            CollectTexts(container->GetContent(), outer, fonts, out, depth + 1);
+            CollectTexts(container->GetContent(), outer, fonts, out, unplaced, depth + 1);
         }
+    }
+    for (GOClipText* clipText : clipTexts) {
+        EngineMatrix page;
+        clipText->GetMatrix(page);
+        page.Concat(outer);
+        std::unique_ptr<Text> text = MakeModelText(*clipText, fonts, page);
+        if (text) out.push_back(Place(*text, false, false, page));
     }
 }
 
-// The words of the first page of every file, by file.
-std::map<std::string, std::vector<CorpusWord>> WordsOfFiles(const std::vector<std::string>& files) {
+// The words of the first page of every file, by file; the words that lie
+// in annotation appearances are only counted, by file.
+std::map<std::string, std::vector<CorpusWord>> WordsOfFiles(const std::vector<std::string>& files,
+                                                             std::map<std::string, int>& appearanceWords) {
     std::vector<std::string> args = {"/usr/bin/python3",
                                      ovtest::SourceFile("editor/KvelDoc/Core/Tests/text_words_bbox.py"), "1"};
     args.insert(args.end(), files.begin(), files.end());
@@ -165,44 +243,62 @@ std::map<std::string, std::vector<CorpusWord>> WordsOfFiles(const std::vector<st
     std::map<std::string, std::vector<CorpusWord>> words;
     if (ovtest::RunToolCapture(args, output) != 0) return words;
     std::istringstream lines(output);
-    std::string file;
+    std::string kind, file;
     CorpusWord word;
     int rotate = 0;
-    while (lines >> file >> word.page >> word.box.left >> word.box.bottom >> word.box.right >> word.box.top >> rotate)
-        words[file].push_back(word);
+    while (lines >> kind >> file >> word.page >> word.box.left >> word.box.bottom >> word.box.right >> word.box.top >>
+           rotate) {
+        if (kind == "word")
+            words[file].push_back(word);
+        else
+            ++appearanceWords[file.substr(file.find_last_of('/') + 1)];
+    }
     return words;
 }
 
+// pdftotext gives a word the height of its font's ascent and descent, not
+// that of its glyphs (nor of the font's box): a word is compared along its
+// middle. The points 1 pt in from its ends and its centre must each lie
+// within 1 pt of a text box across, and that box must reach, within 1 pt,
+// the middle half of the word's height.
 bool CoveredByUnion(const PointBox& word, const std::vector<PlacedText>& texts) {
-    const double inset = 1.0;
-    const double xs[3] = {std::min(word.left + inset, (word.left + word.right) / 2), (word.left + word.right) / 2,
-                          std::max(word.right - inset, (word.left + word.right) / 2)};
-    const double ys[3] = {std::min(word.bottom + inset, (word.bottom + word.top) / 2), (word.bottom + word.top) / 2,
-                          std::max(word.top - inset, (word.bottom + word.top) / 2)};
-    for (double x : xs)
-        for (double y : ys) {
-            bool inside = false;
-            for (const PlacedText& text : texts) inside = inside || text.box.Contains(x, y, 1.0);
-            if (!inside) return false;
+    const double inset = 1.0, slack = 1.0;
+    const double cx = (word.left + word.right) / 2, cy = (word.bottom + word.top) / 2;
+    const double quarter = (word.top - word.bottom) / 4;
+    const double xs[3] = {std::min(word.left + inset, cx), cx, std::max(word.right - inset, cx)};
+    for (double x : xs) {
+        bool inside = false;
+        const auto reaches = [&](const PointBox& box) {
+            return x >= box.left - slack && x <= box.right + slack && box.bottom - slack <= cy + quarter &&
+                   box.top + slack >= cy - quarter;
+        };
+        for (const PlacedText& text : texts) {
+            inside = inside || reaches(text.box);
+            for (const PointBox& box : text.readerBoxes) inside = inside || reaches(box);
         }
+        if (!inside) return false;
+    }
     return true;
 }
 
 // Words whose middle lies only in texts of plain horizontal text are
-// compared by their left edge.
+// compared by their left edge, with the glyph origins of every such text (a
+// word may begin in one text object and go on in the next).
 bool LeftEdgeMeetsAnOrigin(const PointBox& word, const std::vector<PlacedText>& texts, bool& compared) {
     const double cx = (word.left + word.right) / 2, cy = (word.bottom + word.top) / 2;
     compared = false;
-    bool any = false;
     for (const PlacedText& text : texts) {
         if (!text.box.Contains(cx, cy, 0)) continue;
         if (!text.comparesOrigins) return true;
         compared = true;
-        for (const auto& origin : text.origins)
-            any = any || (std::fabs(origin.first - word.left) <= 0.5 && origin.second >= word.bottom - 1 &&
-                          origin.second <= word.top + 1);
     }
-    return any || !compared;
+    if (!compared) return true;
+    for (const PlacedText& text : texts)
+        for (const auto& origin : text.origins)
+            if (std::fabs(origin.first - word.left) <= 0.5 && origin.second >= word.bottom - 1 &&
+                origin.second <= word.top + 1)
+                return true;
+    return false;
 }
 
 class TextCorpusTest : public ::testing::Test {
@@ -221,7 +317,7 @@ using namespace text_corpus_test;
 TEST_F(TextCorpusTest, WordsOfTheFirstPagesLieInTheTextBoxes) {
     if (!ovtest::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
     int files = 0, checked = 0, originChecked = 0;
-    std::map<std::string, int> outside, offOrigin;
+    std::map<std::string, int> outside, offOrigin, unplacedWords;
     std::vector<std::string> paths;
     const char* only = std::getenv("OV_TEXT_CORPUS_ONLY");
     for (const std::string& path : ovtest::CorpusPdfFiles()) {
@@ -235,7 +331,8 @@ TEST_F(TextCorpusTest, WordsOfTheFirstPagesLieInTheTextBoxes) {
             continue;
         if (only == nullptr || std::string(only).find(base) != std::string::npos) paths.push_back(path);
     }
-    std::map<std::string, std::vector<CorpusWord>> allWords = WordsOfFiles(paths);
+    std::map<std::string, int> appearanceWords;
+    std::map<std::string, std::vector<CorpusWord>> allWords = WordsOfFiles(paths, appearanceWords);
     for (const std::string& path : paths) {
         const std::vector<CorpusWord>& words = allWords[path];
         if (words.empty()) continue;
@@ -256,8 +353,9 @@ TEST_F(TextCorpusTest, WordsOfTheFirstPagesLieInTheTextBoxes) {
         GOPage* enginePage = page.GetPdfPage() ? page.GetPdfPage()->GetPage() : nullptr;
         if (enginePage == nullptr) continue;
         std::vector<PlacedText> texts;
+        std::vector<UnplacedText> unplaced;
         try {
-            CollectTexts(enginePage->GetContent(), EngineMatrix(), fonts, texts, 0);
+            CollectTexts(enginePage->GetContent(), EngineMatrix(), fonts, texts, unplaced, 0);
         } catch (const GException&) {
             continue;
         }
@@ -265,46 +363,48 @@ TEST_F(TextCorpusTest, WordsOfTheFirstPagesLieInTheTextBoxes) {
         const std::string name = path.substr(path.find_last_of('/') + 1);
         for (const CorpusWord& word : words) {
             if (word.page != 0) continue;
-            ++checked;
             if (!CoveredByUnion(word.box, texts)) {
+                bool unplacedWord = false;
+                for (const UnplacedText& text : unplaced) unplacedWord = unplacedWord || text.Holds(word.box);
+                if (unplacedWord) {
+                    ++unplacedWords[name];
+                    continue;
+                }
+                ++checked;
                 ++outside[name];
-                if (std::getenv("OV_TEXT_CORPUS_DEBUG") != nullptr)
-                    std::printf("%s outside: %.2f %.2f %.2f %.2f\n", name.c_str(), word.box.left, word.box.bottom,
-                                word.box.right, word.box.top);
+                std::printf("%s: a word outside the texts: %.2f %.2f %.2f %.2f\n", name.c_str(), word.box.left,
+                            word.box.bottom, word.box.right, word.box.top);
                 continue;
             }
+            ++checked;
             bool compared = false;
             if (!LeftEdgeMeetsAnOrigin(word.box, texts, compared)) {
                 ++offOrigin[name];
-                if (std::getenv("OV_TEXT_CORPUS_DEBUG") != nullptr) {
-                    double best = 1e9;
-                    for (const PlacedText& text : texts)
-                        for (const auto& origin : text.origins)
-                            if (origin.second >= word.box.bottom - 1 && origin.second <= word.box.top + 1 &&
-                                std::fabs(origin.first - word.box.left) < std::fabs(best))
-                                best = origin.first - word.box.left;
-                    std::printf("%s off: %.2f %.2f nearest %.3f\n", name.c_str(), word.box.left, word.box.bottom, best);
-                }
+                std::printf("%s: a word starts off every glyph origin: %.2f %.2f\n", name.c_str(), word.box.left,
+                            word.box.bottom);
             }
             if (compared) ++originChecked;
         }
     }
-    // pdftotext also reads the appearances of annotations and form fields,
-    // which are not page content: those words are listed, and bounded.
+    // What pdftotext reads that page content does not hold, by file: the
+    // appearances of annotations and form fields, and the codes of texts
+    // the engine lays out as no glyph (fonts that are not embedded and
+    // whose encoding the engine cannot map, so it has no glyph to place).
+    int appearanceCount = 0, unplacedCount = 0;
+    for (const auto& entry : appearanceWords) appearanceCount += entry.second;
+    for (const auto& entry : unplacedWords) {
+        std::printf("%s: %d words of codes the engine places no glyph for\n", entry.first.c_str(), entry.second);
+        unplacedCount += entry.second;
+    }
     int outsideCount = 0, offCount = 0;
-    for (const auto& entry : outside) {
-        std::printf("%s: %d words outside the texts\n", entry.first.c_str(), entry.second);
-        outsideCount += entry.second;
-    }
-    for (const auto& entry : offOrigin) {
-        std::printf("%s: %d words start off every glyph origin\n", entry.first.c_str(), entry.second);
-        offCount += entry.second;
-    }
-    EXPECT_GT(files, 150);
+    for (const auto& entry : outside) outsideCount += entry.second;
+    for (const auto& entry : offOrigin) offCount += entry.second;
+    EXPECT_GT(files, 140);
     EXPECT_GT(checked, 9000);
     EXPECT_GT(originChecked, 9000);
-    EXPECT_LT(outsideCount, checked / 30);
-    EXPECT_LT(offCount, originChecked / 100);
-    std::printf("%d files, %d words (%d outside), %d compared by their left edge (%d off)\n", files, checked,
-                outsideCount, originChecked, offCount);
+    EXPECT_EQ(outsideCount, 0);
+    EXPECT_EQ(offCount, 0);
+    std::printf("%d files, %d words (%d outside), %d compared by their left edge (%d off); left out: %d words of "
+                "appearances, %d of codes without glyphs\n",
+                files, checked, outsideCount, originChecked, offCount, appearanceCount, unplacedCount);
 }

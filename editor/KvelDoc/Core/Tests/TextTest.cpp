@@ -8,10 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "ClipLists.h"
 #include "ContentClasses.h"
 #include "CopyContext.h"
 #include "FontManager.h"
 #include "GAFileLayer.h"
+#include "GOClipText.h"
+#include "GOClippingGroup.h"
 #include "GOContent.h"
 #include "GOInitialize.h"
 #include "GOPage.h"
@@ -43,18 +46,14 @@ GOText* OpenFirstEngineText(const std::string& name, std::unique_ptr<KvelDoc::Do
     return nullptr;
 }
 
-class TextTest : public ::testing::Test {
+// A corpus file's document, a font of it and a form content to hold texts;
+// the engine started and stopped around each test.
+class TextFontFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterFileLayer();
         ASSERT_TRUE(GOInitialize());
         fFonts.reset(new KvelFont::FontManager);
-        // Two simple TrueType fonts (Arial, bold and plain) with widths.
-        GOText* text = OpenFirstEngineText("bug1883609.pdf", fDocument);
-        ASSERT_NE(text, nullptr);
-        fFont = fFonts->GetFontForResource(text->GetFont());
-        ASSERT_TRUE(fFont);
-        fContent.reset(new KvelDoc::FormContent(fDocument.get()));
     }
     void TearDown() override {
         fContent.reset();
@@ -63,17 +62,30 @@ protected:
         fDocument.reset();
         GOTerminate();
     }
+
+    std::unique_ptr<KvelFont::FontManager> fFonts;
+    std::unique_ptr<KvelDoc::Document> fDocument;
+    std::unique_ptr<KvelDoc::FormContent> fContent;
+    Text::FontRef fFont;
+};
+
+class TextTest : public TextFontFixture {
+protected:
+    void SetUp() override {
+        TextFontFixture::SetUp();
+        // Two simple TrueType fonts (Arial, bold and plain) with widths.
+        GOText* text = OpenFirstEngineText("bug1883609.pdf", fDocument);
+        ASSERT_NE(text, nullptr);
+        fFont = fFonts->GetFontForResource(text->GetFont());
+        ASSERT_TRUE(fFont);
+        fContent.reset(new KvelDoc::FormContent(fDocument.get()));
+    }
     Text::Glyphs Codes(std::initializer_list<int> codes) {
         Text::Glyphs glyphs;
         for (int code : codes) glyphs.emplace_back(CharacterCode::OfByte(static_cast<uint8_t>(code)));
         return glyphs;
     }
     double Width(int code) { return fFont->GetGlyphWidth(CharacterCode::OfByte(static_cast<uint8_t>(code))) / 1e6; }
-
-    std::unique_ptr<KvelFont::FontManager> fFonts;
-    std::unique_ptr<KvelDoc::Document> fDocument;
-    std::unique_ptr<KvelDoc::FormContent> fContent;
-    Text::FontRef fFont;
 };
 
 }  // namespace text_test
@@ -327,4 +339,140 @@ TEST_F(VerticalTextTest, AHorizontalModeTakesTheVariantOrCompensates) {
         EXPECT_NE(text.GetFont(), fFont);
         EXPECT_NEAR(text.GetGlyphTransformation(1).ty, text.GetGlyphTransformation(0).ty, 1e-9);
     }
+}
+
+// Back to vertical writing the text takes the vertical font its horizontal
+// variant was made from, and nothing is compensated.
+TEST_F(VerticalTextTest, BackToVerticalTheSourceFontReturns) {
+    Text text(EngineCodes(), fFont, 20);
+    text.SetWritingMode(0);
+    if (text.IsWritingModeOverridden()) GTEST_SKIP() << "the font has no horizontal variant";
+    ASSERT_NE(text.GetFont(), fFont);
+    text.SetWritingMode(1);
+    EXPECT_EQ(text.GetFont(), fFont);
+    EXPECT_EQ(text.GetWritingMode(), 1);
+    EXPECT_FALSE(text.IsWritingModeOverridden());
+}
+
+namespace text_test {
+
+// The codes of an engine text as the engine splits them.
+Text::Glyphs EngineTextCodes(GOText& engine, size_t most) {
+    Text::Glyphs glyphs;
+    GOTextIterator walk(engine);
+    while (walk.Next() && glyphs.size() < most) {
+        GBuffer bytes;
+        walk.GetCodeBytes(bytes);
+        glyphs.emplace_back(CharacterCode::OfBytes(bytes.Data(), bytes.Length()));
+    }
+    return glyphs;
+}
+
+// Whether the inner box lies in the outer one, within a unit.
+bool BoxHolds(const Rectangle& outer, const Rectangle& inner) {
+    return inner.x.value >= outer.x.value - 1 && inner.y.value >= outer.y.value - 1 &&
+           static_cast<int64_t>(inner.Right()) <= static_cast<int64_t>(outer.Right()) + 1 &&
+           static_cast<int64_t>(inner.Top()) <= static_cast<int64_t>(outer.Top()) + 1;
+}
+
+// The first text of a corpus file's first page, over the file's font, in a
+// form content of the file's document.
+class CorpusFontTextTest : public TextFontFixture {
+protected:
+    GOText* Open(const std::string& name) {
+        GOText* engine = OpenFirstEngineText(name, fDocument);
+        if (engine == nullptr) return nullptr;
+        fFont = fFonts->GetFontForResource(engine->GetFont());
+        fContent.reset(new KvelDoc::FormContent(fDocument.get()));
+        return fFont ? engine : nullptr;
+    }
+};
+
+}  // namespace text_test
+
+// The engine places a vertical glyph by its position vector; the font's
+// boxes are about that vector. The box must hold the painted glyphs.
+TEST_F(CorpusFontTextTest, AVerticalTextsBoxHoldsItsGlyphOutlines) {
+    for (const char* name : {"vertical.pdf", "issue20930.pdf"}) {
+        SCOPED_TRACE(name);
+        GOText* engine = Open(name);
+        ASSERT_NE(engine, nullptr);
+        ASSERT_EQ(fFont->GetWritingMode(), KvelFont::Font::kVertical);
+        auto* text = new Text(EngineTextCodes(*engine, 8), fFont, 24);
+        fContent->AddObject(text);
+        const Rectangle visual = text->GetBoundingBox(16, 1.0);
+        const Rectangle outlines = text->GetBoundingBox(4, 1.0);
+        ASSERT_FALSE(outlines.IsEmpty());
+        EXPECT_TRUE(BoxHolds(visual, outlines));
+        // Each glyph's own box, where the engine paints it.
+        for (size_t i = 0; i < text->GetGlyphCount(); ++i) {
+            Text single(Text::Glyphs(1, text->GetGlyphs()[i]), fFont, 24);
+            const Rectangle glyph = single.GetBoundingBox(4, 1.0);
+            if (!glyph.IsEmpty()) EXPECT_TRUE(BoxHolds(single.GetBoundingBox(16, 1.0), glyph)) << i;
+        }
+        text->Delete();
+        fContent.reset();
+        fDocument.reset();
+    }
+}
+
+// A font with neither a box nor glyph outlines (invisible text): the box
+// still runs from the first glyph to the place after the last.
+TEST_F(CorpusFontTextTest, ATextInAFontWithoutBoxesSpansItsGlyphs) {
+    GOText* engine = Open("issue4684.pdf");
+    ASSERT_NE(engine, nullptr);
+    ASSERT_TRUE(fFont->GetFontBBox().IsEmpty());
+    Text text(EngineTextCodes(*engine, 100), fFont, 10);
+    ASSERT_GT(text.GetGlyphCount(), 2u);
+    Transformation first = text.GetGlyphTransformation(0);
+    Transformation end = text.GetGlyphTransformation(text.GetGlyphCount());
+    const Rectangle box = text.GetTextBox();
+    EXPECT_NEAR(box.x.value, first.tx * 1000, 1);
+    EXPECT_NEAR(static_cast<double>(box.Right()), end.tx * 1000, 1);
+    EXPECT_GT(end.tx, first.tx);
+}
+
+// A glyph program the font layer cannot read (a composite glyph that
+// contains itself): the glyph has no box, the text's box is still made and
+// its font is reported once.
+TEST_F(CorpusFontTextTest, AGlyphTheFontProgramCannotGiveLeavesTheBoxAndReportsTheFontOnce) {
+    // The file's only text clips (render mode 7).
+    KvelDoc::OpenOptions options;
+    options.flags = KvelDoc::Document::kReadOnly;
+    fDocument.reset(
+        new KvelDoc::Document(KvelSys::FileSpec(ovtest::CorpusDir() + "/recursiveCompositGlyf.pdf"), options));
+    KvelDoc::Page& page = **fDocument->PagesBegin();
+    page.EnsureLoaded();
+    GOContent* content = page.GetPdfPage()->GetPage()->GetContent();
+    GOClipText* engine = nullptr;
+    for (int32_t i = 0; i < content->GetCount() && engine == nullptr; ++i)
+        if (auto* element = dynamic_cast<GOElement*>(content->GetAt(i)))
+            for (const auto& entry : KvelDoc::MakeClipList(element->GetClip())) {
+                GOClippingObject* clip = entry.Get();
+                if (auto* group = dynamic_cast<GOClippingGroup*>(clip)) clip = group->GetCount() > 0 ? group->GetAt(0) : nullptr;
+                if (auto* text = dynamic_cast<GOClipText*>(clip)) engine = text;
+            }
+    ASSERT_NE(engine, nullptr);
+    fFont = fFonts->GetFontForResource(engine->GetFont());
+    ASSERT_TRUE(fFont);
+    fContent.reset(new KvelDoc::FormContent(fDocument.get()));
+    Text::Glyphs glyphs;
+    GOTextIterator walk(*engine);
+    while (walk.Next()) {
+        GBuffer bytes;
+        walk.GetCodeBytes(bytes);
+        glyphs.emplace_back(CharacterCode::OfBytes(bytes.Data(), bytes.Length()));
+    }
+    ASSERT_FALSE(glyphs.empty());
+    auto* text = new Text(glyphs, fFont, 70);
+    fContent->AddObject(text);
+    const uint32_t before = fDocument->GetErrorAggregator().GetCount();
+    Rectangle box;
+    EXPECT_NO_THROW(box = text->GetBoundingBox(16, 1.0));
+    EXPECT_EQ(fDocument->GetErrorAggregator().GetCount(), before + 1);
+    const Transformation end = text->GetGlyphTransformation(text->GetGlyphCount());
+    EXPECT_GE(static_cast<double>(box.Right()), end.tx * 1000 - 1);
+    EXPECT_NO_THROW(text->GetBoundingBox(4, 1.0));
+    EXPECT_EQ(fDocument->GetErrorAggregator().GetCount(), before + 1);
+    text->Delete();
 }

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "ChangeReports.h"
 #include "ContentClasses.h"
@@ -53,19 +56,55 @@ Text::CopyHook& TextCopyHook() {
 }
 
 // By default the font's own manager gives the horizontal copy of a vertical
-// font; a font already of the mode is its own variant.
+// font, and back the vertical font a horizontal copy was made from; a font
+// already of the mode is its own variant.
 Text::FontRef DefaultFontVariant(Document*, const Text::FontRef& font, int32_t mode) {
     if (!font) return font;
     if (font->GetWritingMode() == mode) return font;
-    if (mode == KvelFont::Font::kHorizontal && font->GetManager() != nullptr)
-        return font->GetManager()->GetHorizontalFont(font, false);
-    return Text::FontRef();
+    if (font->GetManager() == nullptr) return Text::FontRef();
+    if (mode == KvelFont::Font::kHorizontal) return font->GetManager()->GetHorizontalFont(font, false);
+    // Only a registered copy has a vertical source; any other horizontal
+    // font gives none.
+    const Text::FontRef source = font->GetManager()->GetHorizontalFont(font, true);
+    return source && source->GetWritingMode() == mode ? source : Text::FontRef();
 }
 
 Text::FontVariantFinder& TextFontVariantFinder() {
     static Text::FontVariantFinder finder = &DefaultFontVariant;
     return finder;
 }
+
+// The union of boxes, those without area included (a box is never empty
+// only for lack of width or height).
+class TextBoxSpan {
+public:
+    void Add(const KvelObj::Rectangle& r) {
+        const int64_t right = r.Right(), top = r.Top();
+        if (!fAny) {
+            fLeft = r.x;
+            fBottom = r.y;
+            fRight = right;
+            fTop = top;
+            fAny = true;
+            return;
+        }
+        fLeft = std::min<int64_t>(fLeft, r.x);
+        fBottom = std::min<int64_t>(fBottom, r.y);
+        fRight = std::max(fRight, right);
+        fTop = std::max(fTop, top);
+    }
+    KvelObj::Rectangle Get() const {
+        if (!fAny) return KvelObj::Rectangle();
+        const auto clamp = [](int64_t v) {
+            return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(v, INT32_MIN), INT32_MAX));
+        };
+        return KvelObj::Rectangle::FromCorners(clamp(fLeft), clamp(fTop), clamp(fRight), clamp(fBottom));
+    }
+
+private:
+    bool fAny = false;
+    int64_t fLeft = 0, fBottom = 0, fRight = 0, fTop = 0;
+};
 
 // Whole numbers, halves away from zero; what is not finite is 0.
 double RoundMeasure(double value) { return std::isfinite(value) ? std::round(value) : 0; }
@@ -362,7 +401,14 @@ void Text::BuildGlyphOutlines() {
     }
     try {
         for (size_t i = 0; i < fGlyphs.size(); ++i) {
-            const KvelObj::Compound* outline = fFont->GetGlyphOutline(fGlyphs[i].code);
+            const KvelObj::Compound* outline = nullptr;
+            try {
+                outline = fFont->GetGlyphOutline(fGlyphs[i].code);
+            } catch (const KvelSys::Core::uni16string&) {
+                // The engine's message of a glyph program it cannot read.
+                ReportFontFailure();
+                continue;
+            }
             if (outline == nullptr || KvelObj::GetBoundingRectangle(outline).IsEmpty()) continue;
             std::unique_ptr<KvelObj::Compound> placed(KvelObj::TransformCompound(GlyphToObject(i), outline));
             if (placed->IsEmpty() || KvelObj::GetBoundingRectangle(placed.get()).IsEmpty()) continue;
@@ -395,13 +441,45 @@ KvelObj::Rectangle Text::ComputeTextBox() {
     KvelObj::Rectangle box;
     if (!fFont) return box;
     try {
-        const KvelObj::Rectangle fontBox = fFont->GetFontBBox();
-        box = GlyphToObject(0).Apply(fontBox);
-        box.Unite(GlyphToObject(fGlyphs.size()).Apply(fontBox));
-        for (size_t i = 0; i < fGlyphs.size(); ++i) {
-            const KvelObj::Rectangle glyphBox = fFont->GetGlyphBBox(fGlyphs[i].code);
-            if (!glyphBox.IsEmpty()) box.Unite(GlyphToObject(i).Apply(glyphBox));
+        // The engine's vertical layout puts each glyph's own origin where
+        // its position vector says, while the font gives a vertical glyph's
+        // box (and its font box) about that vector: each box goes back by
+        // the vector of the glyph whose place it takes.
+        const bool vertical = fFont->GetWritingMode() == KvelFont::Font::kVertical;
+        const bool synthesised = fFont->HasNoSpaceGlyph();
+        const KvelFont::CharacterCode space = fFont->GetSpaceCode();
+        KvelObj::Point origin;
+        std::vector<KvelObj::Point> origins;
+        origins.reserve(fGlyphs.size());
+        for (const GlyphRecord& glyph : fGlyphs) {
+            if (vertical && !(synthesised && glyph.code == space)) origin = fFont->GetVerticalOrigin(glyph.code);
+            origins.push_back(origin);
         }
+        const auto placed = [this, &origins](size_t index, const KvelObj::Rectangle& r) {
+            if (origins.empty()) return GlyphToObject(index).Apply(r);
+            const size_t at = IsWritingModeOverridden() && index == origins.size() ? 0 : std::min(index, origins.size() - 1);
+            return GlyphToObject(index).Apply(r.Offset(origins[at]));
+        };
+        // A font without a box still spans from the first glyph to the
+        // place after the last.
+        TextBoxSpan span;
+        const KvelObj::Rectangle fontBox = fFont->GetFontBBox();
+        span.Add(placed(0, fontBox));
+        span.Add(placed(fGlyphs.size(), fontBox));
+        for (size_t i = 0; i < fGlyphs.size(); ++i) {
+            KvelObj::Rectangle glyphBox;
+            try {
+                glyphBox = fFont->GetGlyphBBox(fGlyphs[i].code);
+            } catch (const KvelSys::Core::uni16string&) {
+                // The font program cannot give the glyph (the font passes
+                // on the engine's message): the glyph has no box, and the
+                // text's font is reported.
+                ReportFontFailure();
+                continue;
+            }
+            if (!glyphBox.IsEmpty()) span.Add(placed(i, glyphBox));
+        }
+        box = span.Get();
     } catch (const KvelSys::Core::Error& error) {
         ReportErrorToDocument(error);
         box = KvelObj::Rectangle(0, 0, 50, 50);
