@@ -4,6 +4,7 @@
 // once to the error list as the load's, when the history cannot be asked.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include "GODocument.h"
 #include "GPathName.h"
 #include "GString.h"
+#include "GUTF8Encoding.h"
 #include "GcwCertifyWorkflowInterface.h"
 #include "GcwUserMessage.h"
 #include "GcwtCertifyWorkflowCoreImp.h"
@@ -40,6 +42,22 @@ int CertifyReportErrors(KvelDoc::Document& document) {
         count += KvelDoc::GetActionIdentity(*errors.GetError(index)) == KvelDoc::Document::kCertifyReportID ? 1 : 0;
     return count;
 }
+
+// A certify core whose documents' histories keep a preflight record, with
+// a report database of the kind the test says; it remembers where it was
+// asked to write it.
+class KeptCertifyReportCore : public GcwtCertifyWorkflowCoreImp {
+public:
+    int32_t kind = 0;
+    std::string written;
+    int32_t GetPreflightRecordId(const GADoc&) override { return 3; }
+    int32_t WriteKeptReport(const GADoc&, int32_t record, const GPathName& target) override {
+        EXPECT_EQ(record, 3);
+        written = target.GetString().ToStdString(GUTF8Encoding::Instance());
+        if (kind != 0) std::ofstream(written, std::ios::binary) << "report database";
+        return kind;
+    }
+};
 
 class DocumentCertifyReportTest : public ::testing::Test {
 protected:
@@ -145,6 +163,28 @@ TEST_F(DocumentCertifyReportTest, AHistoryThatCannotBeAskedGivesOneFailureReport
     document->RevertToSaved();
     EXPECT_EQ(CertifyReportErrors(*document), 1);
     EXPECT_EQ(document->GetCertifyReport()->GetEntryCount(), 1u);
+}
+
+TEST_F(DocumentCertifyReportTest, AKeptReportIsOneFailureAndAPreflightRecordWithoutOneNone) {
+    const std::string file = Certified("kept.pdf");
+    StopWorkflow();
+    const std::string folder = fFiles.Scratch().File("tmp");
+    for (int32_t kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        auto* core = new KeptCertifyReportCore;
+        core->kind = kind;
+        SetCertifyWorkflow(core);
+        {
+            auto document = fFiles.Open(file);
+            ASSERT_NE(document->GetCertifyReport(), nullptr);
+            EXPECT_EQ(document->GetCertifyReport()->GetEntryCount(), kind == 0 ? 0u : 1u);
+            EXPECT_EQ(CertifyReportErrors(*document), kind == 0 ? 0 : 1);
+            // Asked through a private temporary file, gone afterwards.
+            EXPECT_EQ(core->written.compare(0, folder.size(), folder), 0) << core->written;
+            EXPECT_NE(access(core->written.c_str(), F_OK), 0);
+        }
+        SetCertifyWorkflow(nullptr);
+    }
 }
 
 TEST_F(DocumentCertifyReportTest, AReportRunsOverAnErrorListEntryByEntry) {
