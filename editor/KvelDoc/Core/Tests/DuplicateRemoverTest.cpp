@@ -38,8 +38,9 @@ protected:
         fTop.reset();
         GOTerminate();
     }
-    // An editable path in the content bound to the engine object.
-    Path* Bound(GOObject* engine, bool auxiliary = false) {
+    // An editable path in the content (the fixture's by default) bound to
+    // the engine object.
+    Path* Bound(GOObject* engine, bool auxiliary = false, Content* into = nullptr) {
         auto* path = new Path;
         auto twin = std::make_shared<PdfContentObject>();
         if (auxiliary)
@@ -47,10 +48,36 @@ protected:
         else
             twin->SetEngineObject(dynamic_cast<GOContentObject*>(engine));
         fDocument->GetObjectBindings()[path->GetID()] = twin;
-        fContent->AddObject(path);
+        (into != nullptr ? into : fContent.get())->AddObject(path);
         return path;
     }
     DuplicateRemover& Remover() { return fDocument->GetDuplicateRemover(); }
+    // A new engine path in the engine tree.
+    GOPath* EngineInTop() {
+        auto* engine = new GOPath;
+        fTop->GetContent()->Append(engine);
+        return engine;
+    }
+    // An object inside a clipping path, and one added while the content is
+    // parsed, leave without being listed.
+    void CheckClippingAndParsingObjectsAreNeverListed() {
+        auto* engine = new GOPath;
+        fTop->GetContent()->Append(engine);
+        auto* clip = new Group;
+        fContent->AddObject(clip);
+        clip->SetClippingPath(true);
+        auto* inside = new Path;
+        fDocument->GetObjectBindings()[inside->GetID()] = std::make_shared<PdfContentObject>();
+        fDocument->GetObjectBindings()[inside->GetID()]->SetEngineObject(engine);
+        clip->AddObject(inside);
+        delete inside->Remove();
+        EXPECT_TRUE(Remover().GetPending().empty());
+        fContent->SetBool(AnsiStringToUni16("Content::IsBeingParsed"), true);
+        Path* parsed = Bound(engine);
+        delete parsed->Remove();
+        fContent->SetBool(AnsiStringToUni16("Content::IsBeingParsed"), false);
+        EXPECT_TRUE(Remover().GetPending().empty());
+    }
 
     std::unique_ptr<Document> fDocument;
     std::unique_ptr<Content> fContent;
@@ -113,24 +140,7 @@ TEST_F(DuplicateRemoverTest, TheUnlinkingVisitorDropsLinksToPendingObjects) {
     EXPECT_EQ(fDocument->GetObjectBindings()[taken->GetID()]->GetEngineObject(), engine);
 }
 
-TEST_F(DuplicateRemoverTest, ClippingAndParsingObjectsAreNeverListed) {
-    auto* engine = new GOPath;
-    fTop->GetContent()->Append(engine);
-    auto* clip = new Group;
-    fContent->AddObject(clip);
-    clip->SetClippingPath(true);
-    auto* inside = new Path;
-    fDocument->GetObjectBindings()[inside->GetID()] = std::make_shared<PdfContentObject>();
-    fDocument->GetObjectBindings()[inside->GetID()]->SetEngineObject(engine);
-    clip->AddObject(inside);
-    delete inside->Remove();
-    EXPECT_TRUE(Remover().GetPending().empty());
-    fContent->SetBool(AnsiStringToUni16("Content::IsBeingParsed"), true);
-    Path* parsed = Bound(engine);
-    delete parsed->Remove();
-    fContent->SetBool(AnsiStringToUni16("Content::IsBeingParsed"), false);
-    EXPECT_TRUE(Remover().GetPending().empty());
-}
+TEST_F(DuplicateRemoverTest, ClippingAndParsingObjectsAreNeverListed) { CheckClippingAndParsingObjectsAreNeverListed(); }
 
 TEST_F(DuplicateRemoverTest, ARemovedObjectInsideAnotherIsDeletedOnce) {
     auto* container = new GOMarkedContainer;
@@ -214,13 +224,8 @@ TEST_F(DuplicateRemoverTest, ContentsWithoutAValidReadTwinKeepTheirLinks) {
         auto* engine = new GOPath;
         fTop->GetContent()->Append(engine);
         Content content(fDocument.get());
-        auto* path = new Path;
-        auto* duplicate = new Path;
-        for (Path* object : {path, duplicate}) {
-            fDocument->GetObjectBindings()[object->GetID()] = std::make_shared<PdfContentObject>();
-            fDocument->GetObjectBindings()[object->GetID()]->SetEngineObject(engine);
-            content.AddObject(object);
-        }
+        Path* path = Bound(engine, false, &content);
+        Path* duplicate = Bound(engine, false, &content);
         std::unique_ptr<ContentObject> taken(path->Remove());
         ASSERT_EQ(Remover().GetPending().size(), 1u);
         auto twin = std::static_pointer_cast<PdfPageContent>(content.GetSource());
@@ -250,8 +255,7 @@ TEST_F(DuplicateRemoverTest, EdgeCasesOfDuplicateRemoval) {
     const std::vector<document_edge_cases::DocumentEdgeCase> cases = {
         {"deleting and undoing before a save leaves the engine tree as it was and nothing pending",
          [this] {
-             auto* engine = new GOPath;
-             fTop->GetContent()->Append(engine);
+             GOPath* engine = EngineInTop();
              Path* path = Bound(engine);
              std::unique_ptr<ContentObject> taken(path->Remove());
              fContent->AddObject(taken.release());
@@ -262,8 +266,7 @@ TEST_F(DuplicateRemoverTest, EdgeCasesOfDuplicateRemoval) {
          }},
         {"delete, save, undo: pending, then removed at the save, then revived, and not the remover's to delete",
          [this] {
-             auto* engine = new GOPath;
-             fTop->GetContent()->Append(engine);
+             GOPath* engine = EngineInTop();
              Path* path = Bound(engine);
              std::unique_ptr<ContentObject> taken(path->Remove());
              ASSERT_EQ(Remover().GetPending(), std::vector<GOObject*>({engine}));
@@ -281,16 +284,10 @@ TEST_F(DuplicateRemoverTest, EdgeCasesOfDuplicateRemoval) {
          }},
         {"an object still linked to a deleted object's engine object loses the link at the next save",
          [this, validEngineContent] {
-             auto* engine = new GOPath;
-             fTop->GetContent()->Append(engine);
+             GOPath* engine = EngineInTop();
              Content content(fDocument.get());
-             auto* path = new Path;
-             auto* duplicate = new Path;
-             for (Path* object : {path, duplicate}) {
-                 fDocument->GetObjectBindings()[object->GetID()] = std::make_shared<PdfContentObject>();
-                 fDocument->GetObjectBindings()[object->GetID()]->SetEngineObject(engine);
-                 content.AddObject(object);
-             }
+             Path* path = Bound(engine, false, &content);
+             Path* duplicate = Bound(engine, false, &content);
              std::unique_ptr<ContentObject> taken(path->Remove());
              std::static_pointer_cast<PdfPageContent>(content.GetSource())->Bind(validEngineContent);
              content.GetSource()->SetRead(true);
@@ -304,24 +301,7 @@ TEST_F(DuplicateRemoverTest, EdgeCasesOfDuplicateRemoval) {
              std::static_pointer_cast<PdfPageContent>(content.GetSource())->Unbind();
          }},
         {"objects in clipping paths and objects added while their content is parsed are never listed",
-         [this] {
-             auto* engine = new GOPath;
-             fTop->GetContent()->Append(engine);
-             auto* clip = new Group;
-             fContent->AddObject(clip);
-             clip->SetClippingPath(true);
-             auto* inside = new Path;
-             fDocument->GetObjectBindings()[inside->GetID()] = std::make_shared<PdfContentObject>();
-             fDocument->GetObjectBindings()[inside->GetID()]->SetEngineObject(engine);
-             clip->AddObject(inside);
-             delete inside->Remove();
-             fContent->SetBool(AnsiStringToUni16("Content::IsBeingParsed"), true);
-             Path* parsed = Bound(engine);
-             delete parsed->Remove();
-             fContent->SetBool(AnsiStringToUni16("Content::IsBeingParsed"), false);
-             EXPECT_TRUE(Remover().GetPending().empty());
-             delete clip->Remove();
-         }},
+         [this] { CheckClippingAndParsingObjectsAreNeverListed(); }},
         {"engine clipping objects never enter the lists",
          [this] {
              auto* engine = new GOClipPath;
@@ -350,8 +330,7 @@ TEST_F(DuplicateRemoverTest, EdgeCasesOfDuplicateRemoval) {
          }},
         {"a content whose twin is not valid is skipped by the unlinking, its objects keep their links",
          [this] {
-             auto* engine = new GOPath;
-             fTop->GetContent()->Append(engine);
+             GOPath* engine = EngineInTop();
              Path* path = Bound(engine);
              Path* duplicate = Bound(engine);
              std::unique_ptr<ContentObject> taken(path->Remove());
