@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "DocumentEdgeCases.h"
 #include "ChangeReports.h"
 #include "ICCProfile.h"
 #include "Separation.h"
@@ -327,22 +328,8 @@ TEST_F(DocumentActionsTest, TheMergeStrategyReusesOnlyIndirectObjectsOfTheTarget
     target.Close();
 }
 
-// One row per edge case: its name and its check.
-struct DocumentEdgeCase {
-    const char* name;
-    std::function<void()> check;
-};
-
-void RunDocumentEdgeCases(const std::vector<DocumentEdgeCase>& cases) {
-    for (const DocumentEdgeCase& edge : cases) {
-        SCOPED_TRACE(edge.name);
-        try {
-            edge.check();
-        } catch (...) {
-            ADD_FAILURE() << "the check raised";
-        }
-    }
-}
+using document_edge_cases::DocumentEdgeCase;
+using document_edge_cases::RunDocumentEdgeCases;
 
 // Whether the date lies between the two instants.
 bool DateBetween(const GDate& before, const GDate& date, const GDate& after) {

@@ -21,6 +21,8 @@
 
 #include "ChangesNotifier.h"
 #include "ContentClasses.h"
+#include "CertifyReport.h"
+#include "DocumentEdgeCases.h"
 #include "DocumentOpenException.h"
 #include "EngineTypes.h"
 #include "GBuffer.h"
@@ -112,6 +114,37 @@ protected:
         for (std::string line; std::getline(lines, line);)
             if (line.size() > 4 && line.compare(line.size() - 4, 4, ".pdf") == 0) out.push_back(line);
         return out;
+    }
+
+    // The exit status of a child that becomes nobody and opens the file
+    // (readable by anybody, writable by root only): 0 when it opened
+    // read-only on the file itself with its pages. Needs root.
+    int ExitOfOpeningAsNobody(const std::string& file) {
+        if (chmod(fScratch.Path().c_str(), 0755) != 0 || chmod(file.c_str(), 0644) != 0 ||
+            chmod(fScratch.File("tmp").c_str(), 0777) != 0)
+            return -1;
+        const pid_t child = fork();
+        if (child < 0) return -1;
+        if (child == 0) {
+            int status = 10;
+            if (setgid(65534) == 0 && setuid(65534) == 0) {
+                try {
+                    Document document{KvelSys::FileSpec(file), OpenOptions()};
+                    status = (document.GetOpenFlags() & Document::kReadOnly) != 0 && !document.IsWorkingOnCopy() &&
+                                     document.GetPageCount() > 0
+                                 ? 0
+                                 : 11;
+                } catch (const DocumentOpenException& error) {
+                    status = 20 + error.GetReason();
+                } catch (...) {
+                    status = 30;
+                }
+            }
+            _exit(status);
+        }
+        int status = -1;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
     }
 
     ovtest::ScratchDir fScratch;
@@ -271,33 +304,7 @@ TEST_F(DocumentOpeningTest, AFileTheProcessMayNotWriteOpensReadOnlyWithoutACopy)
     if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
     const std::string file = Copy(Sample(), "locked.pdf");
     const std::string before = ReadAll(file);
-    // Readable by anybody, writable by root only; the child becomes nobody.
-    ASSERT_EQ(chmod(fScratch.Path().c_str(), 0755), 0);
-    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
-    ASSERT_EQ(chmod(fScratch.File("tmp").c_str(), 0777), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        int status = 10;
-        if (setgid(65534) == 0 && setuid(65534) == 0) {
-            try {
-                Document document{KvelSys::FileSpec(file), OpenOptions()};
-                status = (document.GetOpenFlags() & Document::kReadOnly) != 0 && !document.IsWorkingOnCopy() &&
-                                 document.GetPageCount() > 0
-                             ? 0
-                             : 11;
-            } catch (const DocumentOpenException& error) {
-                status = 20 + error.GetReason();
-            } catch (...) {
-                status = 30;
-            }
-        }
-        _exit(status);
-    }
-    int status = -1;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ExitOfOpeningAsNobody(file), 0);
     EXPECT_EQ(ReadAll(file), before);
     EXPECT_TRUE(TemporaryFiles().empty());
 }
@@ -746,4 +753,283 @@ TEST_F(DocumentOpeningTest, TheOutputIntentIsReadBeforeThePagesAreAnnounced) {
     }
     ChangesNotifier::Instance().UnregisterDocumentListener(&loads, 0x1000);
     EXPECT_EQ(loads.seen, std::vector<bool>({true, true, true}));
+}
+
+namespace document_opening_test {
+
+using document_edge_cases::DocumentEdgeCase;
+using document_edge_cases::RunDocumentEdgeCases;
+
+const char kEmptyPageTree[] =
+    "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[]/Count 0>>endobj\n"
+    "trailer<</Root 1 0 R>>\n%%EOF\n";
+
+}  // namespace document_opening_test
+
+// The edge cases of the editable document, in one table (the tests above
+// check several of them further).
+TEST_F(DocumentOpeningTest, EdgeCasesOfTheEditableDocument) {
+    const std::vector<DocumentEdgeCase> cases = {
+        {"a constructor that fails leaves no document in the list",
+         [this] {
+             const size_t before = ListedDocuments();
+             const std::string file = fScratch.File("no-pages.pdf");
+             WriteAll(file, kEmptyPageTree);
+             EXPECT_EQ(ReasonOfOpening(file), DocumentOpenException::kFileInvalid);
+             EXPECT_EQ(ListedDocuments(), before);
+         }},
+        {"without permission 0x4 nothing is modified, whatever the history",
+         [] {
+             Document document(KvelObj::Rectangle(0, 0, 1000, 1000));
+             document.SetSavedUndoPosition(-1);
+             EXPECT_TRUE(document.IsModified());
+             document.SetPermissions(Security::Permissions(document.GetPermissions().GetBits() & ~0x4u));
+             EXPECT_FALSE(document.IsModified());
+         }},
+        {"FindPage of an identity no page has is PagesEnd",
+         [] {
+             Document document(KvelObj::Rectangle(0, 0, 1000, 1000));
+             const uint64_t own = (*document.PagesBegin())->GetContent()->GetID();
+             EXPECT_EQ(document.FindPage(own), document.PagesBegin());
+             EXPECT_EQ(document.FindPage(own + 1000), document.PagesEnd());
+         }},
+        {"a new document's page label is empty",
+         [] {
+             Document document(KvelObj::Rectangle(0, 0, 1000, 1000));
+             EXPECT_EQ(document.GetPageLabels(), nullptr);
+             EXPECT_EQ(document.GetPageLabel(document.PagesBegin()), u"");
+         }},
+        {"SetReport (-3) leaves the certified-document report unchanged",
+         [this] {
+             Document document{KvelSys::FileSpec(Copy(Sample(), "report.pdf")), OpenOptions()};
+             const std::shared_ptr<KvelCertify::Report> loaded = document.GetCertifyReport();
+             ASSERT_NE(loaded, nullptr);
+             document.SetReport(Document::kCertifyReportID, std::make_shared<KvelCertify::Report>());
+             EXPECT_EQ(document.GetCertifyReport(), loaded);
+             Document fresh;
+             fresh.SetReport(Document::kCertifyReportID, std::make_shared<KvelCertify::Report>());
+             EXPECT_EQ(fresh.GetCertifyReport(), nullptr);
+         }},
+        {"a disable and an enable post 0x80 at 0 to 1 and 1 to 0; nested ones post nothing",
+         [] {
+             DocumentChangeCounter counter(0x80);
+             Document document;
+             for (bool step : {true, true, false, false}) document.ChangeModalDisableCount(step);
+             EXPECT_EQ(counter.counts[0x80], 2);
+         }},
+        {"a document that never had a history or an engine document posts 0x20 once at its end",
+         [] {
+             DocumentChangeCounter counter(0x20);
+             {
+                 Document document;
+                 EXPECT_EQ(document.GetEngineDocument(), nullptr);
+             }
+             EXPECT_EQ(counter.counts[0x20], 1);
+         }},
+    };
+    RunDocumentEdgeCases(cases);
+}
+
+// The edge cases of opening and loading, in one table.
+TEST_F(DocumentOpeningTest, EdgeCasesOfOpeningAndLoading) {
+    const std::vector<DocumentEdgeCase> cases = {
+        {"a write-protected file opens read-only on itself; no temporary file is made or deleted",
+         [this] {
+             const std::string file = Copy(Sample(), "protected.pdf");
+             if (geteuid() == 0) {
+                 EXPECT_EQ(ExitOfOpeningAsNobody(file), 0);
+             } else {
+                 ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+                 Document document{KvelSys::FileSpec(file), OpenOptions()};
+                 EXPECT_NE(document.GetOpenFlags() & Document::kReadOnly, 0u);
+                 EXPECT_FALSE(document.IsWorkingOnCopy());
+             }
+             EXPECT_TRUE(TemporaryFiles().empty());
+         }},
+        {"flags 0x8 work on the file itself even when it is writable",
+         [this] {
+             const std::string file = Copy(Sample(), "own.pdf");
+             OpenOptions options;
+             options.flags = Document::kApplySecurity | Document::kWorkOnFile;
+             Document document{KvelSys::FileSpec(file), options};
+             EXPECT_FALSE(document.IsWorkingOnCopy());
+             EXPECT_EQ(document.GetOpenFlags() & Document::kReadOnly, 0u);
+             std::string path;
+             document.GetWorkingFile().GetPath(path);
+             EXPECT_EQ(path, file);
+             EXPECT_TRUE(TemporaryFiles().empty());
+         }},
+        {"documents of one file get the base name, then 1, then 2 before the extension",
+         [this] {
+             const std::string file = Copy(Sample(), "same.pdf");
+             std::vector<std::unique_ptr<Document>> documents;
+             std::vector<std::string> names;
+             for (int i = 0; i < 3; ++i) {
+                 documents.emplace_back(new Document(KvelSys::FileSpec(file), OpenOptions()));
+                 std::string name;
+                 documents.back()->GetWorkingFile().GetName(name);
+                 names.push_back(name);
+             }
+             EXPECT_EQ(names, std::vector<std::string>({"same.pdf", "same1.pdf", "same2.pdf"}));
+         }},
+        {"an empty password asks once: the right answer opens and is the user password, a wrong one is final",
+         [this] {
+             if (!ovtest::HaveTool("qpdf")) return;
+             const std::string file = fScratch.File("locked-aes.pdf");
+             ASSERT_EQ(ovtest::RunTool({"qpdf", "--encrypt", "user", "owner", "128", "--use-aes=y", "--", Sample(),
+                                        file}),
+                       0);
+             fAnswers = {{u"user"}, 0};
+             {
+                 Document document{KvelSys::FileSpec(file), OpenOptions()};
+                 EXPECT_EQ(fAnswers.asked, 1);
+                 EXPECT_EQ(document.GetPassword(Security::kUserPassword), u"user");
+             }
+             fAnswers = {{u"wrong", u"user"}, 0};
+             EXPECT_EQ(ReasonOfOpening(file), DocumentOpenException::kWrongPassword);
+             EXPECT_EQ(fAnswers.asked, 1);
+             fAnswers = {{}, 0};
+         }},
+        {"a page tree that yields no page fails with ERROR_FILE_INVALID",
+         [this] {
+             const std::string file = fScratch.File("empty-tree.pdf");
+             WriteAll(file, kEmptyPageTree);
+             EXPECT_EQ(ReasonOfOpening(file), DocumentOpenException::kFileInvalid);
+             EXPECT_TRUE(TemporaryFiles().empty());
+         }},
+        {"a pre-open hook that returned true: modified with nothing to undo, until a save",
+         [this] {
+             struct ClearHooks {
+                 ~ClearHooks() { ClearPreOpenHooks(); }
+             } clear;
+             RegisterPreOpenHook([](const KvelSys::FileSpec&, const OpenOptions&) { return true; });
+             Document document{KvelSys::FileSpec(Copy(Sample(), "hook.pdf")), OpenOptions()};
+             EXPECT_TRUE(document.IsModified());
+             EXPECT_EQ(document.GetActionList().GetSize(), 0u);
+             EXPECT_TRUE(document.Save());
+             EXPECT_FALSE(document.IsModified());
+         }},
+        {"LoadFromPdf on a built document does nothing; Unload and LoadFromPdf give new pages of the same engine pages",
+         [this] {
+             Document document{KvelSys::FileSpec(Copy(Sample(), "reload.pdf")), OpenOptions()};
+             std::vector<Page*> pages(document.PagesBegin(), document.PagesEnd());
+             std::vector<GOPage*> enginePages;
+             std::vector<uint64_t> contents;
+             for (Page* page : pages) {
+                 enginePages.push_back(page->GetPdfPage()->GetPage());
+                 contents.push_back(page->GetContent()->GetID());
+             }
+             document.LoadFromPdf();
+             EXPECT_EQ(std::vector<Page*>(document.PagesBegin(), document.PagesEnd()), pages);
+             document.Unload();
+             EXPECT_EQ(document.GetPageCount(), 0u);
+             EXPECT_FALSE(document.IsLoaded());
+             document.LoadFromPdf();
+             ASSERT_EQ(document.GetPageCount(), pages.size());
+             for (size_t index = 0; index < pages.size(); ++index) {
+                 Page* page = *(document.PagesBegin() + static_cast<std::ptrdiff_t>(index));
+                 EXPECT_EQ(page->GetPdfPage()->GetPage(), enginePages[index]);
+                 EXPECT_NE(page->GetContent()->GetID(), contents[index]);
+             }
+         }},
+        {"RevertToSaved leaves an empty undo history and the document unmodified",
+         [this] {
+             Document document{KvelSys::FileSpec(Copy(Sample(), "revert.pdf")), OpenOptions()};
+             document.SetSavedUndoPosition(-1);
+             ASSERT_TRUE(document.IsModified());
+             document.RevertToSaved();
+             EXPECT_EQ(document.GetActionList().GetSize(), 0u);
+             EXPECT_FALSE(document.IsModified());
+             EXPECT_FALSE(document.GetModifiedFlag());
+         }},
+    };
+    RunDocumentEdgeCases(cases);
+}
+
+// The edge cases of security and permissions, in one table.
+TEST_F(DocumentOpeningTest, EdgeCasesOfSecurity) {
+    if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "qpdf missing";
+    // Needs a password; and one that opens without any but forbids changes.
+    const std::string locked = fScratch.File("security-locked.pdf");
+    ASSERT_EQ(ovtest::RunTool({"qpdf", "--encrypt", "user", "owner", "128", "--use-aes=y", "--", Sample(), locked}),
+              0);
+    const std::string frozen = fScratch.File("security-frozen.pdf");
+    ASSERT_EQ(ovtest::RunTool({"qpdf", "--encrypt", "", "owner", "128", "--use-aes=y", "--modify=none", "--", Sample(),
+                               frozen}),
+              0);
+    auto withPassword = [](const KvelSys::Core::uni16string& password, uint32_t flags = Document::kApplySecurity) {
+        OpenOptions options;
+        options.flags = flags;
+        options.password = password;
+        return options;
+    };
+    const std::vector<DocumentEdgeCase> cases = {
+        {"owner rights with the owner password; with the user password only after the unlock",
+         [&] {
+             Document owner{KvelSys::FileSpec(locked), withPassword(u"owner")};
+             EXPECT_TRUE(owner.HasPermission(Security::kOwnerRights));
+             Document user{KvelSys::FileSpec(locked), withPassword(u"user")};
+             EXPECT_FALSE(user.HasPermission(Security::kOwnerRights));
+             EXPECT_TRUE(user.UnlockWithOwnerPassword(u"owner"));
+             EXPECT_TRUE(user.HasPermission(Security::kOwnerRights));
+         }},
+        {"after an unlock the stored owner password answers; the file is not opened again",
+         [&] {
+             Document user{KvelSys::FileSpec(locked), withPassword(u"user")};
+             ASSERT_TRUE(user.UnlockWithOwnerPassword(u"owner"));
+             std::string working;
+             user.GetWorkingFile().GetPath(working);
+             ASSERT_EQ(::unlink(working.c_str()), 0);
+             EXPECT_TRUE(user.UnlockWithOwnerPassword(u"owner"));
+             EXPECT_FALSE(user.UnlockWithOwnerPassword(u"user"));
+         }},
+        {"SetPassword without owner rights changes nothing and posts nothing",
+         [&] {
+             Document user{KvelSys::FileSpec(locked), withPassword(u"user")};
+             DocumentChangeCounter counter(0x200);
+             user.SetPassword(Security::kUserPassword, u"other");
+             user.SetPassword(Security::kOwnerPassword, u"other");
+             EXPECT_EQ(user.GetPassword(Security::kUserPassword), u"user");
+             EXPECT_EQ(user.GetPassword(Security::kOwnerPassword), u"");
+             EXPECT_EQ(counter.counts[0x200], 0);
+         }},
+        {"SetPermissions with the current word posts nothing; SetPassword with the current value posts 0x200",
+         [&] {
+             Document owner{KvelSys::FileSpec(locked), withPassword(u"owner")};
+             DocumentChangeCounter counter(0x200);
+             owner.SetPermissions(owner.GetPermissions());
+             EXPECT_EQ(counter.counts[0x200], 0);
+             owner.SetPassword(Security::kOwnerPassword, owner.GetPassword(Security::kOwnerPassword));
+             EXPECT_EQ(counter.counts[0x200], 1);
+         }},
+        {"a file that forbids changes opens read-only though the file is writable",
+         [&] {
+             Document document{KvelSys::FileSpec(frozen), withPassword(u"")};
+             EXPECT_TRUE(document.IsWorkingOnCopy());
+             EXPECT_FALSE(document.GetPermissions().Contains(Security::kWrite));
+             EXPECT_NE(document.GetOpenFlags() & Document::kReadOnly, 0u);
+         }},
+        {"open flags without 0x4 keep the default permission word",
+         [&] {
+             Document document{KvelSys::FileSpec(frozen), withPassword(u"", 0)};
+             EXPECT_EQ(document.GetPermissions(), Security::GetDefaultPermissions());
+             EXPECT_EQ(document.GetOpenFlags() & Document::kReadOnly, 0u);
+         }},
+        {"GetPassword (2) is empty",
+         [&] {
+             Document owner{KvelSys::FileSpec(locked), withPassword(u"owner")};
+             EXPECT_EQ(owner.GetPassword(2), u"");
+         }},
+        {"a wrong password to unlock a file that needs one is refused and changes nothing",
+         [&] {
+             Document user{KvelSys::FileSpec(locked), withPassword(u"user")};
+             const Security::Permissions before = user.GetPermissions();
+             EXPECT_FALSE(user.UnlockWithOwnerPassword(u"wrong"));
+             EXPECT_EQ(user.GetPermissions(), before);
+             EXPECT_FALSE(user.HasOwnerPassword());
+             EXPECT_EQ(user.GetPassword(Security::kUserPassword), u"user");
+         }},
+    };
+    RunDocumentEdgeCases(cases);
+    EXPECT_TRUE(TemporaryFiles().empty());
 }

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "ContentClasses.h"
+#include "DocumentEdgeCases.h"
 #include "DuplicateRemover.h"
+#include "GOClipPath.h"
 #include "GAFileLayer.h"
 #include "GOContent.h"
 #include "GOInitialize.h"
@@ -35,8 +38,9 @@ protected:
         fTop.reset();
         GOTerminate();
     }
-    // An editable path in the content bound to the engine object.
-    Path* Bound(GOObject* engine, bool auxiliary = false) {
+    // An editable path in the content (the fixture's by default) bound to
+    // the engine object.
+    Path* Bound(GOObject* engine, bool auxiliary = false, Content* into = nullptr) {
         auto* path = new Path;
         auto twin = std::make_shared<PdfContentObject>();
         if (auxiliary)
@@ -44,10 +48,36 @@ protected:
         else
             twin->SetEngineObject(dynamic_cast<GOContentObject*>(engine));
         fDocument->GetObjectBindings()[path->GetID()] = twin;
-        fContent->AddObject(path);
+        (into != nullptr ? into : fContent.get())->AddObject(path);
         return path;
     }
     DuplicateRemover& Remover() { return fDocument->GetDuplicateRemover(); }
+    // A new engine path in the engine tree.
+    GOPath* EngineInTop() {
+        auto* engine = new GOPath;
+        fTop->GetContent()->Append(engine);
+        return engine;
+    }
+    // An object inside a clipping path, and one added while the content is
+    // parsed, leave without being listed.
+    void CheckClippingAndParsingObjectsAreNeverListed() {
+        auto* engine = new GOPath;
+        fTop->GetContent()->Append(engine);
+        auto* clip = new Group;
+        fContent->AddObject(clip);
+        clip->SetClippingPath(true);
+        auto* inside = new Path;
+        fDocument->GetObjectBindings()[inside->GetID()] = std::make_shared<PdfContentObject>();
+        fDocument->GetObjectBindings()[inside->GetID()]->SetEngineObject(engine);
+        clip->AddObject(inside);
+        delete inside->Remove();
+        EXPECT_TRUE(Remover().GetPending().empty());
+        fContent->SetBool(AnsiStringToUni16("Content::IsBeingParsed"), true);
+        Path* parsed = Bound(engine);
+        delete parsed->Remove();
+        fContent->SetBool(AnsiStringToUni16("Content::IsBeingParsed"), false);
+        EXPECT_TRUE(Remover().GetPending().empty());
+    }
 
     std::unique_ptr<Document> fDocument;
     std::unique_ptr<Content> fContent;
@@ -110,24 +140,7 @@ TEST_F(DuplicateRemoverTest, TheUnlinkingVisitorDropsLinksToPendingObjects) {
     EXPECT_EQ(fDocument->GetObjectBindings()[taken->GetID()]->GetEngineObject(), engine);
 }
 
-TEST_F(DuplicateRemoverTest, ClippingAndParsingObjectsAreNeverListed) {
-    auto* engine = new GOPath;
-    fTop->GetContent()->Append(engine);
-    auto* clip = new Group;
-    fContent->AddObject(clip);
-    clip->SetClippingPath(true);
-    auto* inside = new Path;
-    fDocument->GetObjectBindings()[inside->GetID()] = std::make_shared<PdfContentObject>();
-    fDocument->GetObjectBindings()[inside->GetID()]->SetEngineObject(engine);
-    clip->AddObject(inside);
-    delete inside->Remove();
-    EXPECT_TRUE(Remover().GetPending().empty());
-    fContent->SetBool(AnsiStringToUni16("Content::IsBeingParsed"), true);
-    Path* parsed = Bound(engine);
-    delete parsed->Remove();
-    fContent->SetBool(AnsiStringToUni16("Content::IsBeingParsed"), false);
-    EXPECT_TRUE(Remover().GetPending().empty());
-}
+TEST_F(DuplicateRemoverTest, ClippingAndParsingObjectsAreNeverListed) { CheckClippingAndParsingObjectsAreNeverListed(); }
 
 TEST_F(DuplicateRemoverTest, ARemovedObjectInsideAnotherIsDeletedOnce) {
     auto* container = new GOMarkedContainer;
@@ -211,13 +224,8 @@ TEST_F(DuplicateRemoverTest, ContentsWithoutAValidReadTwinKeepTheirLinks) {
         auto* engine = new GOPath;
         fTop->GetContent()->Append(engine);
         Content content(fDocument.get());
-        auto* path = new Path;
-        auto* duplicate = new Path;
-        for (Path* object : {path, duplicate}) {
-            fDocument->GetObjectBindings()[object->GetID()] = std::make_shared<PdfContentObject>();
-            fDocument->GetObjectBindings()[object->GetID()]->SetEngineObject(engine);
-            content.AddObject(object);
-        }
+        Path* path = Bound(engine, false, &content);
+        Path* duplicate = Bound(engine, false, &content);
         std::unique_ptr<ContentObject> taken(path->Remove());
         ASSERT_EQ(Remover().GetPending().size(), 1u);
         auto twin = std::static_pointer_cast<PdfPageContent>(content.GetSource());
@@ -237,4 +245,101 @@ TEST_F(DuplicateRemoverTest, ContentsWithoutAValidReadTwinKeepTheirLinks) {
         content.AddObject(taken.release());
         EXPECT_TRUE(Remover().GetPending().empty());
     }
+}
+
+// The edge cases of duplicate removal, in one table (the tests above check
+// several of them further).
+TEST_F(DuplicateRemoverTest, EdgeCasesOfDuplicateRemoval) {
+    static int validToken;
+    auto* validEngineContent = reinterpret_cast<GOContent*>(&validToken);
+    const std::vector<document_edge_cases::DocumentEdgeCase> cases = {
+        {"deleting and undoing before a save leaves the engine tree as it was and nothing pending",
+         [this] {
+             GOPath* engine = EngineInTop();
+             Path* path = Bound(engine);
+             std::unique_ptr<ContentObject> taken(path->Remove());
+             fContent->AddObject(taken.release());
+             EXPECT_TRUE(Remover().GetPending().empty());
+             Remover().DisposeRemoved();
+             EXPECT_EQ(engine->GetParent(), fTop->GetContent());
+             EXPECT_TRUE(Remover().GetRemoved().empty());
+         }},
+        {"delete, save, undo: pending, then removed at the save, then revived, and not the remover's to delete",
+         [this] {
+             GOPath* engine = EngineInTop();
+             Path* path = Bound(engine);
+             std::unique_ptr<ContentObject> taken(path->Remove());
+             ASSERT_EQ(Remover().GetPending(), std::vector<GOObject*>({engine}));
+             Remover().DisposeRemoved();
+             EXPECT_EQ(Remover().GetRemoved(), std::vector<GOObject*>({engine}));
+             EXPECT_TRUE(Remover().GetPending().empty());
+             fContent->AddObject(taken.release());
+             EXPECT_TRUE(Remover().GetRemoved().empty());
+             EXPECT_EQ(Remover().GetRevived(), std::vector<GOObject*>({engine}));
+             // Back in the engine tree, which deletes it at the end; a
+             // delete by the remover as well would be caught by the sanitizer.
+             fTop->GetContent()->Append(engine);
+             Remover().DisposeRemoved();
+             EXPECT_TRUE(Remover().GetRevived().empty());
+         }},
+        {"an object still linked to a deleted object's engine object loses the link at the next save",
+         [this, validEngineContent] {
+             GOPath* engine = EngineInTop();
+             Content content(fDocument.get());
+             Path* path = Bound(engine, false, &content);
+             Path* duplicate = Bound(engine, false, &content);
+             std::unique_ptr<ContentObject> taken(path->Remove());
+             std::static_pointer_cast<PdfPageContent>(content.GetSource())->Bind(validEngineContent);
+             content.GetSource()->SetRead(true);
+             RemoveDuplicateVisitor visitor(&Remover().GetPending());
+             fDocument->Accept(visitor);
+             content.Accept(visitor);
+             // Without a link the writer makes new engine objects for it.
+             EXPECT_EQ(fDocument->GetObjectBindings()[duplicate->GetID()]->GetEngineObject(), nullptr);
+             Remover().DisposeRemoved();
+             EXPECT_EQ(engine->GetParent(), nullptr);
+             std::static_pointer_cast<PdfPageContent>(content.GetSource())->Unbind();
+         }},
+        {"objects in clipping paths and objects added while their content is parsed are never listed",
+         [this] { CheckClippingAndParsingObjectsAreNeverListed(); }},
+        {"engine clipping objects never enter the lists",
+         [this] {
+             auto* engine = new GOClipPath;
+             fTop->GetContent()->Append(engine);
+             const GOObject* parent = engine->GetParent();
+             const size_t removed = Remover().GetRemoved().size();
+             Path* path = Bound(engine);
+             std::unique_ptr<ContentObject> taken(path->Remove());
+             EXPECT_TRUE(Remover().GetPending().empty());
+             Remover().DisposeRemoved();
+             EXPECT_EQ(engine->GetParent(), parent);
+             EXPECT_EQ(Remover().GetRemoved().size(), removed);
+             fContent->AddObject(taken.release());
+             EXPECT_TRUE(Remover().GetRevived().empty());
+         }},
+        {"inline PostScript below an engine object is never moved with it",
+         [this] {
+             auto* container = new GOMarkedContainer;
+             fTop->GetContent()->Append(container);
+             auto* postscript = new GOInlinePS(GBuffer("0 0 moveto"));
+             container->GetContent()->Append(postscript);
+             std::vector<GOObject*> listed = {postscript, container};
+             FindChildrenInListVisitor finder(container, &listed);
+             container->Accept(finder);
+             EXPECT_TRUE(finder.GetFound().empty());
+         }},
+        {"a content whose twin is not valid is skipped by the unlinking, its objects keep their links",
+         [this] {
+             GOPath* engine = EngineInTop();
+             Path* path = Bound(engine);
+             Path* duplicate = Bound(engine);
+             std::unique_ptr<ContentObject> taken(path->Remove());
+             Remover().UnlinkDuplicates();
+             RemoveDuplicateVisitor visitor(&Remover().GetPending());
+             fContent->Accept(visitor);  // never bound: not valid
+             EXPECT_EQ(fDocument->GetObjectBindings()[duplicate->GetID()]->GetEngineObject(), engine);
+             fContent->AddObject(taken.release());
+         }},
+    };
+    document_edge_cases::RunDocumentEdgeCases(cases);
 }

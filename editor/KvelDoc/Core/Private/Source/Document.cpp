@@ -10,6 +10,7 @@
 
 #include "ApplicationFolders.h"
 #include "History.h"
+#include "CertifyReport.h"
 #include "ChangesNotifier.h"
 #include "ContentClasses.h"
 #include "DocumentOpenException.h"
@@ -535,6 +536,37 @@ void Document::LoadFromPdf() {
     }
     if (fPages.empty()) throw DocumentOpenException(GetFile(), DocumentOpenException::kFileInvalid);
     PostAllPagesChange(0x1000);
+    LoadCertifyReport(*engine);
+}
+
+void Document::LoadCertifyReport(GODocument& engine) {
+    const auto stored = fReports.find(kCertifyReportID);
+    if (stored != fReports.end() && stored->second && !stored->second->IsEmpty()) return;
+    // The report's results are the load's, not an editing step's: the
+    // error list tells them apart by their identity.
+    KvelSys::Core::ErrorCollectionScope reportErrors(*fErrorAggregator, [](const KvelSys::Core::Error& error) {
+        SetActionIdentity(const_cast<KvelSys::Core::Error&>(error), kCertifyReportID);
+    });
+    std::shared_ptr<KvelCertify::Report> report;
+    try {
+        report = KvelCertify::MakeCertifyReport(engine);
+    } catch (const GException& error) {
+        fErrorAggregator->Report(GExceptionWrapper(error));
+        return;
+    }
+    if (!report) return;
+    report->RunOver(*fErrorAggregator);
+    fReports[kCertifyReportID] = report;
+}
+
+std::shared_ptr<KvelCertify::Report> Document::GetReport(int32_t actionId) const {
+    const auto found = fReports.find(actionId);
+    return found != fReports.end() ? found->second : nullptr;
+}
+
+void Document::SetReport(int32_t actionId, const std::shared_ptr<KvelCertify::Report>& report) {
+    if (actionId == kCertifyReportID) return;
+    fReports[actionId] = report;
 }
 
 void Document::Unload() {
@@ -543,6 +575,7 @@ void Document::Unload() {
     fGuides.SetUnreadStoredGuides(false);
     fGuides.Clear();
     fErrorAggregator->Clear();
+    fReports.clear();
     fActionList->Clear();
     if (fHistory) fHistory->Clear();
     fResourceRegistry.reset();

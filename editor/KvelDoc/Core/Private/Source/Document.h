@@ -34,6 +34,7 @@ class GODocument;
 
 namespace KvelCertify {
 class History;
+class Report;
 }
 
 namespace DynamicEngine {
@@ -142,6 +143,12 @@ public:
     // Its changes are posted as the document change 0x8000.
     KvelCertify::History& GetHistory();
     bool IsLoaded() const { return fLoaded; }
+    // The report kept for an action's identity, or null; under -3 the one
+    // made at load from the file's certified-document data.
+    std::shared_ptr<KvelCertify::Report> GetReport(int32_t actionId) const;
+    std::shared_ptr<KvelCertify::Report> GetCertifyReport() const { return GetReport(kCertifyReportID); }
+    // Stores or replaces; the load's report under -3 is never replaced.
+    void SetReport(int32_t actionId, const std::shared_ptr<KvelCertify::Report>& report);
     // The engine document, made new and empty when there is none yet.
     const std::shared_ptr<PdfDocument>& GetPdfDocument();
     // The engine document or null, never making one.
@@ -261,6 +268,7 @@ private:
     void ApplyFileSecurity();
     void ReleaseEngine();
     void DeletePages();
+    void LoadCertifyReport(GODocument& engine);
 
     std::unique_ptr<BaseDocumentUIDelegate> fDelegate;
     KvelSys::FileSpec fWorkingFile;
@@ -289,6 +297,7 @@ private:
     };
 
     std::unique_ptr<KvelCertify::History> fHistory;
+    std::map<int32_t, std::shared_ptr<KvelCertify::Report>> fReports;
     HistoryListener fHistoryListener{*this};
     std::unique_ptr<DuplicateRemover> fDuplicateRemover;
     ObjectBindings fObjectBindings;
