@@ -149,14 +149,18 @@ int32_t Truncate(double v) {
 
 }  // namespace
 
+DeviceRectangle GroupRectangleOf(const ObjectInfo::Box& box, const ConverterSettings& settings) {
+    const double x0 = std::max(TowardZeroDown(box.x0), settings.left);
+    const double y0 = std::max(TowardZeroDown(box.y0), settings.top);
+    const double x1 = std::min(std::ceil(box.x1), settings.right);
+    const double y1 = std::min(std::ceil(box.y1), settings.bottom);
+    return {Truncate(x0), Truncate(y0), Truncate(x1), Truncate(y1)};
+}
+
 void GroupObjectInfo::Activate(ScanConverterImpl& owner) {
     CreateSoftMaskGetter(owner);
     const ConverterSettings& settings = owner.Settings();
-    const double x0 = std::max(TowardZeroDown(boundingBox.x0), settings.left);
-    const double y0 = std::max(TowardZeroDown(boundingBox.y0), settings.top);
-    const double x1 = std::min(std::ceil(boundingBox.x1), settings.right);
-    const double y1 = std::min(std::ceil(boundingBox.y1), settings.bottom);
-    groupRectangle = {Truncate(x0), Truncate(y0), Truncate(x1), Truncate(y1)};
+    groupRectangle = GroupRectangleOf(boundingBox, settings);
     if (coverageOutlines != nullptr)
         coverage.AddOutlines(*coverageOutlines, settings.geometry);
     else
