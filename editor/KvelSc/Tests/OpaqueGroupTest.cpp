@@ -106,16 +106,25 @@ private:
         const Rect outer{r.x0 - half, r.y0 - half, r.x1 + half, r.y1 + half};
         const Rect inner{r.x0 + half, r.y0 + half, r.x1 - half, r.y1 - half};
         std::shared_ptr<Clip> groupClip = std::make_shared<Clip>(parentClip);
+        bool clipped = false, inherits = true;
         if (Pick(4) == 0) {
             const Rect c = RandomRect(10, 40);
             groupClip->AddMember(std::make_shared<ClipObject>(g, *s.Rect(c.x0, c.y0, c.x1, c.y1), Pick(2)));
+            clipped = true;
+            inherits = Pick(3) != 0;
         }
-        const std::shared_ptr<Clip> memberClip = std::make_shared<Clip>(groupClip);
+        // Members outside the group's clip must be cut by it: that group
+        // keeps compositing.
+        const std::shared_ptr<Clip> memberClip = std::make_shared<Clip>(inherits ? groupClip : parentClip);
         if (Pick(6) == 0) {
             const Rect c = RandomRect(5, 30);
             memberClip->AddMember(std::make_shared<ClipObject>(g, *s.Rect(c.x0, c.y0, c.x1, c.y1), 1));
         }
         const ObjectInfo::Box box = s.BoxOf(g, outer.x0, outer.y0, outer.x1, outer.y1);
+        // A group box that cuts its members (as a group's bounds may)
+        // keeps compositing too.
+        const bool cuts = Pick(8) == 0;
+        const ObjectInfo::Box groupBox = cuts ? s.BoxOf(g, r.x0 + 1, r.y0 + 1, r.x1, r.y1 - 1) : box;
         auto children = std::make_shared<ObjectInfoContainer>();
         s.Fill(*children, g, s.Rect(r.x0, r.y0, r.x1, r.y1), box, Colour(), nullptr, 1, false, memberClip);
         auto stroke = std::make_shared<FillableObjectInfo>(nullptr, memberClip, box, nullptr, nullptr, true, 0,
@@ -134,9 +143,10 @@ private:
             default:
                 break;
         }
-        auto group = std::make_shared<GroupObjectInfo>(nullptr, groupClip, box, t, nullptr, false, 1, children, nullptr);
+        auto group =
+            std::make_shared<GroupObjectInfo>(nullptr, groupClip, groupBox, t, nullptr, false, 1, children, nullptr);
         into.children.push_back(group);
-        out.opaqueGroups.push_back(group);
+        ((clipped && !inherits) || cuts ? out.otherGroups : out.opaqueGroups).push_back(group);
     }
 
     // A translucent Multiply group over the page holding opaque groups and a
@@ -159,6 +169,7 @@ private:
     void AddGroupWithATranslucentMember() {
         const size_t before = out.opaqueGroups.size();
         AddOpaqueGroup(*Root(), nullptr);
+        if (out.opaqueGroups.size() == before) return;
         std::shared_ptr<GroupObjectInfo> group = out.opaqueGroups.back();
         out.opaqueGroups.resize(before);
         group->children->children.back()->transparency = Blend(0, 0.5f);
@@ -175,19 +186,24 @@ Options WithGroupsInOrder(Options options, bool inOrder) {
     return options;
 }
 
-std::vector<std::vector<float>> ValueRows(Collector& collector, const ConverterGeometry& g, const Options& options) {
-    ScanConverter converter(g, {0, 0, kSceneWidth, kSceneHeight}, collector, options);
+constexpr DeviceRectangle kWholeScene{0, 0, kSceneWidth, kSceneHeight};
+
+std::vector<std::vector<float>> ValueRows(Collector& collector, const ConverterGeometry& g, const Options& options,
+                                          const DeviceRectangle& rectangle = kWholeScene) {
+    ScanConverter converter(g, rectangle, collector, options);
     const size_t values = 4 * ((options.colourants.size() + 3) / 4);
     std::vector<std::vector<float>> rows;
-    while (const float* line = converter.GetLine()) rows.emplace_back(line, line + kSceneWidth * values);
+    while (const float* line = converter.GetLine())
+        rows.emplace_back(line, line + static_cast<size_t>(rectangle.Width()) * values);
     return rows;
 }
 
 std::vector<std::vector<uint32_t>> ScreenRows(Collector& collector, const ConverterGeometry& g,
-                                              const RgbScanConverterOptions& options) {
-    RgbScanConverter converter(g, {0, 0, kSceneWidth, kSceneHeight}, options, collector);
+                                              const RgbScanConverterOptions& options,
+                                              const DeviceRectangle& rectangle = kWholeScene) {
+    RgbScanConverter converter(g, rectangle, options, collector);
     std::vector<std::vector<uint32_t>> rows;
-    std::vector<uint32_t> row(kSceneWidth);
+    std::vector<uint32_t> row(static_cast<size_t>(rectangle.Width()));
     while (converter.RenderLine(row.data())) rows.push_back(row);
     return rows;
 }
@@ -218,30 +234,35 @@ size_t CountNested(const std::vector<std::shared_ptr<GroupObjectInfo>>& groups) 
 TEST(OpaqueGroupTest, SeededGroupsOfOpaqueFillsPaintAsTheirNestedConverters) {
     Ready();
     size_t painted = 0, nestedBefore = 0;
-    for (uint32_t seed = 1; seed <= 12; ++seed) {
+    // The whole scene, and a part of it whose edges cut groups.
+    const DeviceRectangle part{7, 5, 57, 41};
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
         for (bool antiAliased : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "seed " << seed << (antiAliased ? ", anti-aliased" : ""));
-            ConverterGeometry g;
-            g.Set(KvelObj::Rectangle(0, 0, kSceneWidth * 1000, kSceneHeight * 1000), kSceneWidth, kSceneHeight,
-                  antiAliased);
-            OpaqueGroupScene fast = OpaqueGroupSceneBuilder(seed, g).Build();
-            OpaqueGroupScene plain = OpaqueGroupSceneBuilder(seed, g).Build();
-            const auto inOrder = ValueRows(*fast.scene, g, WithGroupsInOrder(CmykOptions(), true));
-            const auto nested = ValueRows(*plain.scene, g, WithGroupsInOrder(CmykOptions(), false));
-            ASSERT_EQ(inOrder.size(), static_cast<size_t>(kSceneHeight));
-            EXPECT_TRUE(inOrder == nested);
-            // The groups of opaque members never started a converter; the
-            // others (and all of them with the fast path off) did where the
-            // scan reached them.
-            EXPECT_EQ(CountNested(fast.opaqueGroups), 0u);
-            EXPECT_EQ(Nested(fast.otherGroups), Nested(plain.otherGroups));
-            painted += fast.opaqueGroups.size();
-            nestedBefore += CountNested(plain.opaqueGroups);
+            for (const DeviceRectangle& rectangle : {kWholeScene, part}) {
+                SCOPED_TRACE(testing::Message() << "seed " << seed << (antiAliased ? ", anti-aliased" : "")
+                                                << (rectangle.x0 != 0 ? ", part" : ""));
+                ConverterGeometry g;
+                g.Set(KvelObj::Rectangle(0, 0, kSceneWidth * 1000, kSceneHeight * 1000), kSceneWidth, kSceneHeight,
+                      antiAliased);
+                OpaqueGroupScene fast = OpaqueGroupSceneBuilder(seed, g).Build();
+                OpaqueGroupScene plain = OpaqueGroupSceneBuilder(seed, g).Build();
+                const auto inOrder = ValueRows(*fast.scene, g, WithGroupsInOrder(CmykOptions(), true), rectangle);
+                const auto nested = ValueRows(*plain.scene, g, WithGroupsInOrder(CmykOptions(), false), rectangle);
+                ASSERT_EQ(inOrder.size(), static_cast<size_t>(rectangle.Height()));
+                EXPECT_TRUE(inOrder == nested);
+                // The groups of opaque members never started a converter;
+                // the others (and all of them with the fast path off) did
+                // where the scan reached them.
+                EXPECT_EQ(CountNested(fast.opaqueGroups), 0u);
+                EXPECT_EQ(Nested(fast.otherGroups), Nested(plain.otherGroups));
+                painted += fast.opaqueGroups.size();
+                nestedBefore += CountNested(plain.opaqueGroups);
 
-            OpaqueGroupScene fastScreen = OpaqueGroupSceneBuilder(seed, g).Build();
-            OpaqueGroupScene plainScreen = OpaqueGroupSceneBuilder(seed, g).Build();
-            EXPECT_TRUE(ScreenRows(*fastScreen.scene, g, ScreenOptions(true, false)) ==
-                        ScreenRows(*plainScreen.scene, g, ScreenOptions(false, false)));
+                OpaqueGroupScene fastScreen = OpaqueGroupSceneBuilder(seed, g).Build();
+                OpaqueGroupScene plainScreen = OpaqueGroupSceneBuilder(seed, g).Build();
+                EXPECT_TRUE(ScreenRows(*fastScreen.scene, g, ScreenOptions(true, false), rectangle) ==
+                            ScreenRows(*plainScreen.scene, g, ScreenOptions(false, false), rectangle));
+            }
         }
     }
     EXPECT_GT(painted, 200u);
