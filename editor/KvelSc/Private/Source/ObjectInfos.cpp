@@ -80,9 +80,12 @@ void FillableObjectInfo::AddLineSpan(const ConverterSettings& settings, SpanSwee
 
 void FillableObjectInfo::Render(RenderTarget& target, const SpanEntry& entry, RunMap& runMap) {
     PaintGetter& getter = *static_cast<PaintGetter*>(const_cast<void*>(entry.first.tag));
+    // The runs come left to right.
+    RunMap::iterator cursor = runMap.Runs().end();
     for (const Run& run : entry.second) {
         const uint32_t s = run.span->state;
-        const auto range = runMap.InsertSpan(run.x, run.width, s);
+        const auto range = runMap.InsertSpanFrom(cursor, run.x, run.width, s);
+        cursor = range.second;
         for (auto it = range.first; it != range.second; ++it) {
             const int32_t rx = it->first;
             const int32_t length = std::next(it)->first - rx;
@@ -237,6 +240,8 @@ void GroupObjectInfo::Render(RenderTarget& target, const SpanEntry& entry, RunMa
     scanLine->RemoveBackdropContribution();
     ApplySoftMask();
     const RunMap::Map& inner = nested->GetRunMap().Runs();
+    // The pieces come left to right, each mostly where the last one ended.
+    RunMap::iterator cursor = runMap.Runs().end();
     for (const Run& run : entry.second) {
         const int32_t from = run.x - xOffset, to = run.x + run.width - xOffset;
         auto it = inner.upper_bound(from);
@@ -248,7 +253,8 @@ void GroupObjectInfo::Render(RenderTarget& target, const SpanEntry& entry, RunMa
             if (b <= a) continue;
             const uint32_t s = MergeSpanState(it->second, run.span->state);
             if (s & kUntouched) continue;
-            const auto range = runMap.InsertSpan(a + xOffset, b - a, s);
+            const auto range = runMap.InsertSpanFrom(cursor, a + xOffset, b - a, s);
+            cursor = range.second;
             for (auto p = range.first; p != range.second; ++p)
                 CompositeGroupRun(target, {p->first, std::next(p)->first - p->first}, s, p->second);
         }
