@@ -88,10 +88,12 @@ void PaintOpaqueGroupsInOrder(ObjectInfoContainer& container, const ConverterSet
     std::vector<std::shared_ptr<ObjectInfo>> painted(children.begin(), children.begin() + static_cast<std::ptrdiff_t>(i));
     painted.reserve(children.size() + 8);
     for (; i < children.size(); ++i) {
-        const auto* group = dynamic_cast<const GroupObjectInfo*>(children[i].get());
+        auto* group = dynamic_cast<GroupObjectInfo*>(children[i].get());
         if (group != nullptr && PaintsAsItsMembers(*group, settings, mask)) {
-            const auto& members = group->children->children;
-            painted.insert(painted.end(), members.begin(), members.end());
+            // Taken, as a nested converter would consume them.
+            auto& members = group->children->children;
+            painted.insert(painted.end(), std::make_move_iterator(members.begin()), std::make_move_iterator(members.end()));
+            members.clear();
         } else {
             painted.push_back(std::move(children[i]));
         }
