@@ -201,6 +201,27 @@ void GroupObjectInfo::AddLineSpan(const ConverterSettings&, SpanSweep& sweep, do
                    xOffset, state);
 }
 
+namespace {
+
+// The run holding x (the first one for x before it), looked for a few runs
+// on from a run at or before x, else by a search: runs of a line are visited
+// left to right.
+RunMap::const_iterator RunHolding(const RunMap::Map& runs, RunMap::const_iterator from, int32_t x) {
+    constexpr int32_t kWalk = 8;
+    if (from != runs.end() && from->first <= x) {
+        for (int32_t step = 0; step < kWalk; ++step) {
+            const auto next = std::next(from);
+            if (next == runs.end() || next->first > x) return from;
+            from = next;
+        }
+    }
+    auto it = runs.upper_bound(x);
+    if (it != runs.begin()) --it;
+    return it;
+}
+
+}  // namespace
+
 void GroupObjectInfo::RebuildGroupRuns(const SpanEntry& entry, const RunMap& parent) {
     RunMap::Map& map = nested->GetRunMap().Runs();
     map.clear();
@@ -217,11 +238,11 @@ void GroupObjectInfo::RebuildGroupRuns(const SpanEntry& entry, const RunMap& par
             map[key] = state;
     };
     const RunMap::Map& runs = parent.Runs();
+    RunMap::const_iterator cursor = runs.end();
     for (const Run& run : entry.second) {
         const int32_t x = run.x, end = run.x + run.width;
-        auto it = runs.upper_bound(x);
-        if (it != runs.begin()) --it;
-        for (; it != runs.end() && it->first < end; ++it) {
+        for (auto it = RunHolding(runs, cursor, x); it != runs.end() && it->first < end; ++it) {
+            cursor = it;
             const auto next = std::next(it);
             if (next == runs.end()) break;
             const int32_t t = std::max(it->first, x), u = std::min(next->first, end) - t;
@@ -242,11 +263,11 @@ void GroupObjectInfo::Render(RenderTarget& target, const SpanEntry& entry, RunMa
     const RunMap::Map& inner = nested->GetRunMap().Runs();
     // The pieces come left to right, each mostly where the last one ended.
     RunMap::iterator cursor = runMap.Runs().end();
+    RunMap::const_iterator innerCursor = inner.end();
     for (const Run& run : entry.second) {
         const int32_t from = run.x - xOffset, to = run.x + run.width - xOffset;
-        auto it = inner.upper_bound(from);
-        if (it != inner.begin()) --it;
-        for (; it != inner.end() && it->first < to; ++it) {
+        for (auto it = RunHolding(inner, innerCursor, from); it != inner.end() && it->first < to; ++it) {
+            innerCursor = it;
             const auto next = std::next(it);
             if (next == inner.end()) break;
             const int32_t a = std::max(it->first, from), b = std::min(next->first, to);
