@@ -208,12 +208,18 @@ std::vector<std::vector<uint32_t>> ScreenRows(Collector& collector, const Conver
     return rows;
 }
 
-RgbScanConverterOptions ScreenOptions(bool inOrder, bool highlightTransparencies) {
+// The highlights of colour values (breakouts, ink coverage) read pixels, not
+// span states: they keep the fast path.
+RgbScanConverterOptions ScreenOptions(bool inOrder, bool highlightTransparencies, bool highlightValues = false) {
     RgbScanConverterOptions options;
     options.colourants = CmykOptions().colourants;
     options.rgbMode = true;
     options.paintsOpaqueGroupsInOrder = inOrder;
     options.transparencies = highlightTransparencies ? 1 : 0;
+    options.breakouts = highlightValues ? 1 : 0;
+    options.breakoutThreshold = 0.2;
+    options.inkCoverage = highlightValues ? 1 : 0;
+    options.inkCoverageThreshold = 2.2;
     options.highlightColour = {255, 0, 255, 0};
     return options;
 }
@@ -260,8 +266,10 @@ TEST(OpaqueGroupTest, SeededGroupsOfOpaqueFillsPaintAsTheirNestedConverters) {
 
                 OpaqueGroupScene fastScreen = OpaqueGroupSceneBuilder(seed, g).Build();
                 OpaqueGroupScene plainScreen = OpaqueGroupSceneBuilder(seed, g).Build();
-                EXPECT_TRUE(ScreenRows(*fastScreen.scene, g, ScreenOptions(true, false), rectangle) ==
-                            ScreenRows(*plainScreen.scene, g, ScreenOptions(false, false), rectangle));
+                const bool values = seed % 2 == 0;
+                EXPECT_TRUE(ScreenRows(*fastScreen.scene, g, ScreenOptions(true, false, values), rectangle) ==
+                            ScreenRows(*plainScreen.scene, g, ScreenOptions(false, false, values), rectangle));
+                EXPECT_EQ(CountNested(fastScreen.opaqueGroups), 0u);
             }
         }
     }
