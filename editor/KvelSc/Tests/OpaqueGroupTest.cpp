@@ -8,10 +8,12 @@
 #include <random>
 #include <vector>
 
+#include "ColorFunction.h"
 #include "ContentClasses.h"
 #include "ConverterScene.h"
 #include "FrontEnd.h"
 #include "ObjectCollector.h"
+#include "ShadingPaint.h"
 
 namespace {
 
@@ -37,9 +39,9 @@ public:
         for (int32_t i = 0; i < 40; ++i) {
             const int32_t kind = Pick(10);
             if (kind <= 2)
-                AddFill(*Root(), nullptr);
+                AddFill(*Root(), nullptr, Pick(5) == 0);
             else if (kind == 3)
-                AddFill(*Root(), Translucent());
+                AddFill(*Root(), Translucent(), Pick(2) == 0);
             else if (kind <= 7)
                 AddOpaqueGroup(*Root(), nullptr);
             else if (kind == 8)
@@ -71,10 +73,21 @@ private:
         return {x, y, x + w, y + h};
     }
 
-    void AddFill(ObjectInfoContainer& into, const std::shared_ptr<KvelBlend::Transparency>& t) {
+    // A cyan ramp across the page: a colour that varies along the line.
+    static std::shared_ptr<const KvelPaint::Paint> Ramp() {
+        KvelColor::ChannelList cyan;
+        cyan.GetEntries().emplace_back(0, &Process(0));
+        return std::make_shared<KvelPaint::LinearShadingPaint>(
+            KvelPaint::Transformation(), nullptr, cyan, KvelPaint::PdfRectangle{}, nullptr,
+            KvelObj::Point(0, 0), KvelObj::Point(kSceneWidth * 1000, 0), true, true,
+            std::make_shared<KvelPaint::ExponentialColorFunction>(1, 1.0));
+    }
+
+    void AddFill(ObjectInfoContainer& into, const std::shared_ptr<KvelBlend::Transparency>& t, bool shaded = false) {
         const Rect r = RandomRect(3, 30);
         Scene& s = *out.scene;
-        s.Fill(into, g, s.Rect(r.x0, r.y0, r.x1, r.y1), s.BoxOf(g, r.x0, r.y0, r.x1, r.y1), Colour(), t);
+        s.Fill(into, g, s.Rect(r.x0, r.y0, r.x1, r.y1), s.BoxOf(g, r.x0, r.y0, r.x1, r.y1), shaded ? Ramp() : Colour(),
+               t);
     }
 
     const KvelObj::Compound* Ring(const Rect& outer, const Rect& inner) {
