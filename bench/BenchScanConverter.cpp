@@ -7,7 +7,9 @@
 // group of its fill and its stroke; the PDF twin uses "B". The collected
 // cases build the same page as paths of a document content and go through
 // the object collector (its time is the counter "collect_ms", included in
-// the page time).
+// the page time). Such groups of opaque flat fills paint as their members in
+// order; the third argument 1 renders them through nested converters as
+// they composite in general, for comparison.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -196,6 +198,8 @@ std::unique_ptr<KvelDoc::FormContent> BenchContent(bool stroked) {
 void BM_ScanConverterA4(benchmark::State& state) {
     const bool stroked = state.range(0) != 0, collected = state.range(1) != 0;
     const BenchSetup setup;
+    RgbScanConverterOptions options = setup.options;
+    options.paintsOpaqueGroupsInOrder = state.range(2) == 0;
     const int32_t w = setup.w, h = setup.h;
     std::vector<uint32_t> row(static_cast<size_t>(w));
     double ours = 0, collect = 0;
@@ -210,7 +214,7 @@ void BM_ScanConverterA4(benchmark::State& state) {
                 collector = std::make_unique<ObjectCollector>(setup.g, DeviceRectangle{0, 0, w, h}, *content);
                 collect += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             }
-            RgbScanConverter converter(setup.g, {0, 0, w, h}, setup.options,
+            RgbScanConverter converter(setup.g, {0, 0, w, h}, options,
                                        collected ? static_cast<Collector&>(*collector) : *page);
             for (int32_t k = 0; k < h; ++k) converter.RenderLine(row.data());
         }
@@ -222,12 +226,15 @@ void BM_ScanConverterA4(benchmark::State& state) {
     if (collected) state.counters["collect_ms"] = collect / static_cast<double>(pages);
     ReportBeside(state, ours / static_cast<double>(pages), stroked);
 }
-// Arguments: stroked, collected from a content.
+// Arguments: stroked, collected from a content, groups through nested
+// converters.
 BENCHMARK(BM_ScanConverterA4)
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 0, 1})
+    ->Args({0, 1, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 1, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

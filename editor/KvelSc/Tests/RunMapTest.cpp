@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -97,6 +98,36 @@ TEST(RunMapTest, AgreesWithPerColumnModel) {
             ASSERT_EQ(map.Runs().rbegin()->first, width);
             ASSERT_EQ(Columns(map), model) << "call " << call << " width " << width;
         }
+    }
+}
+
+// Pieces inserted left to right from the end of the one before, near or far
+// from it, make the same map as the search from the root.
+TEST(RunMapTest, InsertingFromACursorAgreesWithTheSearch) {
+    std::mt19937 random(31);
+    const uint32_t states[] = {0x00, 0x01, 0x02, 0x08, 0x0B, 0x10, 0x20, 0x40, 0x0C};
+    auto pick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(random); };
+    for (int32_t round = 0; round < 200; ++round) {
+        const int32_t width = pick(1, 300);
+        RunMap searched(width), walked(width);
+        for (int32_t i = 0; i < 30; ++i) {
+            const int32_t x = pick(0, width), length = pick(0, width - x);
+            const uint32_t state = states[pick(0, 8)];
+            searched.InsertSpan(x, length, state);
+            walked.InsertSpan(x, length, state);
+        }
+        RunMap::iterator cursor = walked.Runs().end();
+        for (int32_t x = pick(0, 4); x < width;) {
+            const int32_t length = std::min(pick(0, 12), width - x);
+            const uint32_t state = states[pick(0, 8)];
+            const auto expected = searched.InsertSpan(x, length, state);
+            const auto range = walked.InsertSpanFrom(cursor, x, length, state);
+            ASSERT_EQ(range.first->first, expected.first->first);
+            ASSERT_EQ(range.second->first, expected.second->first);
+            cursor = range.second;
+            x += length + (pick(0, 3) == 0 ? pick(0, 60) : 0);
+        }
+        ASSERT_EQ(walked.Runs(), searched.Runs()) << "round " << round;
     }
 }
 

@@ -50,6 +50,10 @@ public:
     bool zeroPaint = false;
     bool noOpaqueInks = false;
     bool extendPictures = false;
+    // Groups that only paint opaque flat fills in Normal mode are painted as
+    // their members in order rather than through a nested converter: the
+    // two give the same pixels (off to compare them).
+    bool paintsOpaqueGroupsInOrder = true;
 };
 
 struct HighlightOptions {

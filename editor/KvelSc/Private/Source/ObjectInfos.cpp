@@ -80,9 +80,12 @@ void FillableObjectInfo::AddLineSpan(const ConverterSettings& settings, SpanSwee
 
 void FillableObjectInfo::Render(RenderTarget& target, const SpanEntry& entry, RunMap& runMap) {
     PaintGetter& getter = *static_cast<PaintGetter*>(const_cast<void*>(entry.first.tag));
+    // The runs come left to right.
+    RunMap::iterator cursor = runMap.Runs().end();
     for (const Run& run : entry.second) {
         const uint32_t s = run.span->state;
-        const auto range = runMap.InsertSpan(run.x, run.width, s);
+        const auto range = runMap.InsertSpanFrom(cursor, run.x, run.width, s);
+        cursor = range.second;
         for (auto it = range.first; it != range.second; ++it) {
             const int32_t rx = it->first;
             const int32_t length = std::next(it)->first - rx;
@@ -149,14 +152,18 @@ int32_t Truncate(double v) {
 
 }  // namespace
 
+DeviceRectangle GroupRectangleOf(const ObjectInfo::Box& box, const ConverterSettings& settings) {
+    const double x0 = std::max(TowardZeroDown(box.x0), settings.left);
+    const double y0 = std::max(TowardZeroDown(box.y0), settings.top);
+    const double x1 = std::min(std::ceil(box.x1), settings.right);
+    const double y1 = std::min(std::ceil(box.y1), settings.bottom);
+    return {Truncate(x0), Truncate(y0), Truncate(x1), Truncate(y1)};
+}
+
 void GroupObjectInfo::Activate(ScanConverterImpl& owner) {
     CreateSoftMaskGetter(owner);
     const ConverterSettings& settings = owner.Settings();
-    const double x0 = std::max(TowardZeroDown(boundingBox.x0), settings.left);
-    const double y0 = std::max(TowardZeroDown(boundingBox.y0), settings.top);
-    const double x1 = std::min(std::ceil(boundingBox.x1), settings.right);
-    const double y1 = std::min(std::ceil(boundingBox.y1), settings.bottom);
-    groupRectangle = {Truncate(x0), Truncate(y0), Truncate(x1), Truncate(y1)};
+    groupRectangle = GroupRectangleOf(boundingBox, settings);
     if (coverageOutlines != nullptr)
         coverage.AddOutlines(*coverageOutlines, settings.geometry);
     else
@@ -194,6 +201,27 @@ void GroupObjectInfo::AddLineSpan(const ConverterSettings&, SpanSweep& sweep, do
                    xOffset, state);
 }
 
+namespace {
+
+// The run holding x (the first one for x before it), looked for a few runs
+// on from a run at or before x, else by a search: runs of a line are visited
+// left to right.
+RunMap::const_iterator RunHolding(const RunMap::Map& runs, RunMap::const_iterator from, int32_t x) {
+    constexpr int32_t kWalk = 8;
+    if (from != runs.end() && from->first <= x) {
+        for (int32_t step = 0; step < kWalk; ++step) {
+            const auto next = std::next(from);
+            if (next == runs.end() || next->first > x) return from;
+            from = next;
+        }
+    }
+    auto it = runs.upper_bound(x);
+    if (it != runs.begin()) --it;
+    return it;
+}
+
+}  // namespace
+
 void GroupObjectInfo::RebuildGroupRuns(const SpanEntry& entry, const RunMap& parent) {
     RunMap::Map& map = nested->GetRunMap().Runs();
     map.clear();
@@ -210,11 +238,11 @@ void GroupObjectInfo::RebuildGroupRuns(const SpanEntry& entry, const RunMap& par
             map[key] = state;
     };
     const RunMap::Map& runs = parent.Runs();
+    RunMap::const_iterator cursor = runs.end();
     for (const Run& run : entry.second) {
         const int32_t x = run.x, end = run.x + run.width;
-        auto it = runs.upper_bound(x);
-        if (it != runs.begin()) --it;
-        for (; it != runs.end() && it->first < end; ++it) {
+        for (auto it = RunHolding(runs, cursor, x); it != runs.end() && it->first < end; ++it) {
+            cursor = it;
             const auto next = std::next(it);
             if (next == runs.end()) break;
             const int32_t t = std::max(it->first, x), u = std::min(next->first, end) - t;
@@ -233,18 +261,21 @@ void GroupObjectInfo::Render(RenderTarget& target, const SpanEntry& entry, RunMa
     scanLine->RemoveBackdropContribution();
     ApplySoftMask();
     const RunMap::Map& inner = nested->GetRunMap().Runs();
+    // The pieces come left to right, each mostly where the last one ended.
+    RunMap::iterator cursor = runMap.Runs().end();
+    RunMap::const_iterator innerCursor = inner.end();
     for (const Run& run : entry.second) {
         const int32_t from = run.x - xOffset, to = run.x + run.width - xOffset;
-        auto it = inner.upper_bound(from);
-        if (it != inner.begin()) --it;
-        for (; it != inner.end() && it->first < to; ++it) {
+        for (auto it = RunHolding(inner, innerCursor, from); it != inner.end() && it->first < to; ++it) {
+            innerCursor = it;
             const auto next = std::next(it);
             if (next == inner.end()) break;
             const int32_t a = std::max(it->first, from), b = std::min(next->first, to);
             if (b <= a) continue;
             const uint32_t s = MergeSpanState(it->second, run.span->state);
             if (s & kUntouched) continue;
-            const auto range = runMap.InsertSpan(a + xOffset, b - a, s);
+            const auto range = runMap.InsertSpanFrom(cursor, a + xOffset, b - a, s);
+            cursor = range.second;
             for (auto p = range.first; p != range.second; ++p)
                 CompositeGroupRun(target, {p->first, std::next(p)->first - p->first}, s, p->second);
         }

@@ -59,6 +59,10 @@ private:
     void CompositeRun(RenderTarget& target, PaintGetter& getter, const Span& span, uint32_t s, uint32_t m);
 };
 
+// The samples a group's nested converter renders: its box rounded outward,
+// within the converter's rectangle.
+DeviceRectangle GroupRectangleOf(const ObjectInfo::Box& box, const ConverterSettings& settings);
+
 // A group rendered into a scan line of its own by a nested converter, then
 // composited into its parent.
 class GroupObjectInfo : public ObjectInfo {

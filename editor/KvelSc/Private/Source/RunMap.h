@@ -40,6 +40,9 @@ public:
 
     void ResetRunMap();
     std::pair<iterator, iterator> InsertSpan(int32_t x, int32_t length, uint32_t state);
+    // The same, looking for x from a run at or before it first: pieces
+    // inserted left to right pass the end of the one before.
+    std::pair<iterator, iterator> InsertSpanFrom(iterator from, int32_t x, int32_t length, uint32_t state);
 
     int32_t Width() const { return fWidth; }
     // Exchanges contents and widths.
@@ -54,6 +57,10 @@ public:
 
 private:
     iterator SplitAt(int32_t x);
+    // The key x made, walking right from a run at or before it; gives up
+    // (the end) after the given number of steps.
+    iterator SplitAfter(iterator at, int32_t x, int32_t steps);
+    std::pair<iterator, iterator> Combine(iterator first, int32_t x, int32_t length, uint32_t state);
 
     int32_t fWidth;
     Map fRuns;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "OpaqueGroups.h"
 #include "PaintGetter.h"
 #include "Separation.h"
 #include "Thresholds.h"
@@ -94,6 +95,10 @@ ScanConverterImpl::ScanConverterImpl(const ConverterGeometry& geometry, const De
     : fImpl(new Impl(this, highlight, container, scanLine)) {
     Impl& m = *fImpl;
     BuildSettings(m.settings, geometry, rectangle, options, container.get());
+    // Highlights read the spans' states, which the members of a group and
+    // the group itself show differently: keep the groups where they are on.
+    if (highlight.overprints || highlight.transparencies || highlight.traps)
+        m.settings.options.paintsOpaqueGroupsInOrder = false;
     const size_t width = static_cast<size_t>(std::max(scanLine->width, 0));
     m.sourceColour.assign(static_cast<size_t>(RoundUp4(static_cast<int64_t>(width) * scanLine->components)), 0.0f);
     m.sourceAlpha.assign(static_cast<size_t>(RoundUp4(static_cast<int64_t>(width))), 0.0f);
@@ -109,6 +114,7 @@ ScanConverterImpl::ScanConverterImpl(const ConverterGeometry& geometry, const De
     m.target.left = m.settings.left;
     m.target.y = m.settings.top - 0.5;
     if (m.pending != nullptr) {
+        if (m.settings.options.paintsOpaqueGroupsInOrder) PaintOpaqueGroupsInOrder(*m.pending, m.settings);
         auto& children = m.pending->children;
         for (size_t i = 0; i < children.size(); ++i) children[i]->paintOrder = static_cast<int32_t>(i);
         // The object that reaches the lines first stands at the back.
