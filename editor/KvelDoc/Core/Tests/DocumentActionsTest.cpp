@@ -285,6 +285,21 @@ TEST_F(DocumentActionsTest, SeparationOrderLeavesUnreadContentsAlone) {
     EXPECT_TRUE(document->GetSeparationInfo() == order);
 }
 
+// The inks are part of the editable state: the file gives none this build
+// can read, so a document opens without them and a revert drops those set
+// since.
+TEST_F(DocumentActionsTest, SeparationsStartEmptyAndARevertDropsThem) {
+    std::unique_ptr<Document> document = Open(Corpus("160F-2019.pdf"));
+    EXPECT_EQ(document->GetSeparationInfo().GetCount(), 0u);
+    SeparationInfo order;
+    order.Append(SeparationInfo::Entry(u"Spot"));
+    document->SetSeparationInfo(order);
+    ASSERT_EQ(document->GetSeparationInfo().GetCount(), 1u);
+    document->RevertToSaved();
+    EXPECT_EQ(document->GetSeparationInfo().GetCount(), 0u);
+    EXPECT_GT(document->GetPageCount(), 0u);
+}
+
 const KvelColor::Separation& RegisteredInk(const char16_t* name) {
     KvelColor::Representation representation;
     representation.SetCmykPercent(10, 20, 30, 0);

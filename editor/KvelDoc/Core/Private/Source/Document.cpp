@@ -507,7 +507,14 @@ void Document::LoadFromPdf() {
         try {
             GADict catalog;
             engine->GetGADoc().GetCatalog(catalog);
-            if (catalog.IsValid()) ReadGuides(catalog, *this);
+            if (catalog.IsValid()) {
+                // The document's inks come from the maker's private data in
+                // the catalog; this build has no reader of them, so a
+                // document starts with none and gains those its contents
+                // use as they are read.
+                SetSeparationInfo(SeparationInfo());
+                ReadGuides(catalog, *this);
+            }
         } catch (const GException& error) {
             fErrorAggregator->Report(GExceptionWrapper(error));
         } catch (const std::bad_alloc&) {
@@ -572,6 +579,7 @@ void Document::SetReport(int32_t actionId, const std::shared_ptr<KvelCertify::Re
 void Document::Unload() {
     fLoaded = false;
     fPageLabels.reset();
+    SetSeparationInfo(SeparationInfo());
     fGuides.SetUnreadStoredGuides(false);
     fGuides.Clear();
     fErrorAggregator->Clear();
