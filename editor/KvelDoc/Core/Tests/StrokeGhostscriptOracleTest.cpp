@@ -110,8 +110,10 @@ std::string Pt(int32_t units) {
 
 std::string PostScriptOf(const std::vector<Case>& cases) {
     std::ostringstream ps;
-    // One device pixel is 10 units; curves are flattened to a tenth of one.
-    ps << "/u { 1000 mul round cvi 20 string cvs print ( ) print } def\n0.1 setflat\n";
+    // One device pixel is one unit (72,000 per inch). The interpreter takes
+    // no flatness below 0.2 pixels; the program's first line says what it
+    // took, so that the precision allowed below is the one in force.
+    ps << "/u { 1000 mul round cvi 20 string cvs print ( ) print } def\n0.2 setflat currentflat == flush\n";
     for (const Case& c : cases) {
         ps << "newpath " << Pt(c.start.x) << ' ' << Pt(c.start.y) << " moveto\n";
         for (const Step& s : c.steps) {
@@ -144,7 +146,7 @@ std::string RunGhostscript(const std::string& program) {
     const std::string input = std::string(folder) + "/paths.ps";
     const std::string output = std::string(folder) + "/boxes.txt";
     std::ofstream(input) << program;
-    std::vector<std::string> args = {"gs", "-q", "-dNODISPLAY", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r7200", input};
+    std::vector<std::string> args = {"gs", "-q", "-dNODISPLAY", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r72000", input};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
@@ -239,9 +241,12 @@ TEST(StrokeGhostscriptOracleTest, DISABLED_KindEightBoxesAgreeWithStrokepathPath
     const std::string boxes = RunGhostscript(PostScriptOf(cases));
     if (boxes.empty()) GTEST_SKIP() << "Ghostscript could not be run";
     std::istringstream in(boxes);
-    // The interpreter's precision: a tenth of its 10-unit pixel for the
-    // flattening and 1/256 pixel for its fixed-point coordinates.
-    const double tolerance = 2 + 1.0 + 10.0 / 256;
+    double flatness = 0;
+    ASSERT_TRUE(in >> flatness);
+    ASSERT_LE(flatness, 0.2 + 1e-6);
+    // The interpreter's precision: its flatness and 1/256 pixel for its
+    // fixed-point coordinates, a pixel being one unit.
+    const double tolerance = 2 + flatness + 1.0 / 256;
     int failures = 0;
     double worst = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -253,7 +258,7 @@ TEST(StrokeGhostscriptOracleTest, DISABLED_KindEightBoxesAgreeWithStrokepathPath
         double allowed = tolerance;
         if (!cases[i].dashes.empty()) allowed += 5;
         worst = std::max(worst, off - allowed);
-        if (off > allowed && ++failures <= 20)
+        if (off > allowed && ++failures <= 200)
             ADD_FAILURE() << "case " << i << " off by " << off << ": " << Describe(cases[i]) << "\n ours " << ours.left
                           << ' ' << ours.bottom << ' ' << ours.right << ' ' << ours.top << "\n gs   " << theirs.left
                           << ' ' << theirs.bottom << ' ' << theirs.right << ' ' << theirs.top;
@@ -320,6 +325,154 @@ TEST(StrokeGhostscriptOracleTest, RoundStrokesAreTheirPathsSweptByADisc) {
         ++checked;
     }
     EXPECT_EQ(checked, 200);
+}
+
+}  // namespace stroke_gs_oracle
+
+namespace stroke_gs_oracle {
+
+struct Exact {
+    double x = 0, y = 0;
+};
+
+Exact UnitOf(double x, double y) {
+    const double length = std::hypot(x, y);
+    return {x / length, y / length};
+}
+
+// The outer miter tip at e of a turn from direction a to direction b,
+// half width h: where the two outer offset lines meet.
+Exact MiterTip(Exact e, Exact a, Exact b, double h) {
+    const double turn = a.x * b.y - a.y * b.x;
+    // Left normals; the outer side is the right one of a left turn.
+    Exact n1{-a.y, a.x}, n2{-b.y, b.x};
+    const double side = turn > 0 ? -1 : 1;
+    const double k = side * h / (1 + n1.x * n2.x + n1.y * n2.y);
+    return {e.x + k * (n1.x + n2.x), e.y + k * (n1.y + n2.y)};
+}
+
+// The two outer corners of a square cap at e, the path leaving along t.
+std::vector<Exact> SquareCapCorners(Exact e, Exact t, double h) {
+    const Exact n{-t.y, t.x};
+    return {{e.x + h * (t.x + n.x), e.y + h * (t.y + n.y)}, {e.x + h * (t.x - n.x), e.y + h * (t.y - n.y)}};
+}
+
+struct SalientCase {
+    const char* name;
+    Case stroke;
+    std::vector<Exact> salient;
+};
+
+KvelObj::Point At(double x, double y) { return KvelObj::Point(int32_t(std::lround(x * 1000)), int32_t(std::lround(y * 1000))); }
+
+Step LineStep(double x, double y) {
+    Step s;
+    s.p = At(x, y);
+    return s;
+}
+
+Step CurveStep(double x1, double y1, double x2, double y2, double x, double y) {
+    Step s;
+    s.curve = true;
+    s.c1 = At(x1, y1);
+    s.c2 = At(x2, y2);
+    s.p = At(x, y);
+    return s;
+}
+
+// Case 1's curve ends at (300, 300) pt along (50, 150), then the line turns
+// sharply back to (250, 230) pt: a miter of 6.7 half widths.
+std::vector<SalientCase> SalientCases() {
+    const double h = 10000;
+    const Exact end{300000, 300000};
+    const Exact curveEnd = UnitOf(50, 150), back = UnitOf(-50, -70);
+    const Exact lastControlOnEnd = UnitOf(100, 200), steepBack = UnitOf(-10, -80);
+    const auto stroke = [](KvelObj::Point start, std::vector<Step> steps, bool closed, int32_t width, int32_t cap) {
+        Case c;
+        c.start = start;
+        c.steps = std::move(steps);
+        c.closed = closed;
+        c.width = width;
+        c.join = 2;
+        c.cap = cap;
+        c.miterLimit = 10;
+        return c;
+    };
+    std::vector<SalientCase> cases;
+    cases.push_back({"a curve ending in a miter",
+                     stroke(At(100, 100), {CurveStep(200, 100, 250, 150, 300, 300), LineStep(250, 230)}, false, 20000, 2),
+                     {MiterTip(end, curveEnd, back, h)}});
+    cases.push_back(
+        {"a curve whose last control point is its end, ending in a miter",
+         stroke(At(100, 100), {CurveStep(200, 100, 300, 300, 300, 300), LineStep(290, 220)}, false, 20000, 2),
+         {MiterTip(end, lastControlOnEnd, steepBack, h)}});
+    cases.push_back({"a miter into a curve's start",
+                     stroke(At(250, 230), {LineStep(300, 300), CurveStep(250, 150, 200, 100, 100, 100)}, false, 20000, 2),
+                     {MiterTip(end, UnitOf(50, 70), UnitOf(-50, -150), h)}});
+    cases.push_back(
+        {"a miter into a curve whose first control point is its start",
+         stroke(At(290, 220), {LineStep(300, 300), CurveStep(300, 300, 200, 100, 100, 100)}, false, 20000, 2),
+         {MiterTip(end, UnitOf(10, 80), UnitOf(-100, -200), h)}});
+    cases.push_back({"a miter between two curves",
+                     stroke(At(100, 100), {CurveStep(200, 100, 250, 150, 300, 300), CurveStep(260, 240, 200, 240, 150, 250)},
+                            false, 20000, 2),
+                     {MiterTip(end, curveEnd, UnitOf(-40, -60), h)}});
+    cases.push_back(
+        {"a closed path whose closing miter is at a curve's start",
+         stroke(At(300, 300), {CurveStep(250, 150, 200, 100, 100, 100), LineStep(250, 230)}, true, 20000, 2),
+         {MiterTip(end, UnitOf(50, 70), UnitOf(-50, -150), h)}});
+    {
+        std::vector<Exact> corners = SquareCapCorners({250000, 250000}, UnitOf(50, 50), 20000);
+        for (const Exact& e : SquareCapCorners({100000, 100000}, UnitOf(-50, -100), 20000)) corners.push_back(e);
+        cases.push_back({"square caps on a curve's ends",
+                         stroke(At(100, 100), {CurveStep(150, 200, 200, 200, 250, 250)}, false, 40000, 1), corners});
+    }
+    return cases;
+}
+
+// Where a curve ends in a miter or a square cap, the tip lies beyond the
+// path's control points grown by the half width; the box side it gives is
+// the tip computed here from the curve's tangent, within 2 units.
+TEST(StrokeGhostscriptOracleTest, MitersAndSquareCapsAtCurveEndsFollowTheTangent) {
+    for (const SalientCase& test : SalientCases()) {
+        const Case& c = test.stroke;
+        double x0 = c.start.x.value, x1 = x0, y0 = c.start.y.value, y1 = y0;
+        const auto grow = [&](KvelObj::Point p) {
+            x0 = std::min<double>(x0, p.x.value);
+            x1 = std::max<double>(x1, p.x.value);
+            y0 = std::min<double>(y0, p.y.value);
+            y1 = std::max<double>(y1, p.y.value);
+        };
+        for (const Step& s : c.steps) {
+            if (s.curve) {
+                grow(s.c1);
+                grow(s.c2);
+            }
+            grow(s.p);
+        }
+        const double h = c.width / 2.0;
+        double left = x0 - h, right = x1 + h, bottom = y0 - h, top = y1 + h;
+        const double margin = 1000;
+        bool any = false;
+        const Box ours = OurBox(c);
+        const auto expect = [&](double bound, double tip, bool beyond, int64_t side, const char* which) {
+            if (!beyond) return;
+            any = true;
+            EXPECT_NEAR(double(side), tip, 2.0) << test.name << ": " << which << " (bound " << bound << ")";
+        };
+        double tipLeft = left, tipRight = right, tipBottom = bottom, tipTop = top;
+        for (const Exact& e : test.salient) {
+            tipLeft = std::min(tipLeft, e.x);
+            tipRight = std::max(tipRight, e.x);
+            tipBottom = std::min(tipBottom, e.y);
+            tipTop = std::max(tipTop, e.y);
+        }
+        expect(left, tipLeft, tipLeft < left - margin, ours.left, "left");
+        expect(right, tipRight, tipRight > right + margin, ours.right, "right");
+        expect(bottom, tipBottom, tipBottom < bottom - margin, ours.bottom, "bottom");
+        expect(top, tipTop, tipTop > top + margin, ours.top, "top");
+        EXPECT_TRUE(any) << test.name << ": no tip beyond the control points";
+    }
 }
 
 }  // namespace stroke_gs_oracle
