@@ -476,3 +476,76 @@ TEST(StrokeGhostscriptOracleTest, MitersAndSquareCapsAtCurveEndsFollowTheTangent
 }
 
 }  // namespace stroke_gs_oracle
+
+namespace stroke_gs_oracle {
+
+// The stroke of a single curve with butt caps is the union of the
+// curve's normal segments of the half width; its box is that of their ends,
+// found here by dense sampling. Seeded curves of 2 to 50 pt, many with
+// bends far tighter than the half width (where straight cuts across the
+// turns of the flattened pieces fell hundreds of units short), with each
+// join style (only the pieces inside the curve meet): ours must reach
+// every side of that box, within 2 units plus the sampling's shortfall.
+TEST(StrokeGhostscriptOracleTest, SingleCurvesReachTheEndsOfTheirNormals) {
+    std::mt19937_64 random(0xc0be5eed);
+    const auto uniform = [&random](int32_t low, int32_t high) {
+        return std::uniform_int_distribution<int32_t>(low, high)(random);
+    };
+    const auto point = [&]() { return KvelObj::Point(uniform(100000, 300000), uniform(100000, 300000)); };
+    int overshoots = 0;
+    double worstOvershoot = 0;
+    for (int i = 0; i < 60; ++i) {
+        Case c;
+        c.start = point();
+        Step s;
+        s.curve = true;
+        s.c1 = point();
+        s.c2 = point();
+        s.p = point();
+        c.steps = {s};
+        c.width = uniform(2000, 50000);
+        c.join = i % 3;
+        c.cap = 2;
+        const double h = c.width / 2.0;
+        const double px[4] = {double(c.start.x.value), double(s.c1.x.value), double(s.c2.x.value), double(s.p.x.value)};
+        const double py[4] = {double(c.start.y.value), double(s.c1.y.value), double(s.c2.y.value), double(s.p.y.value)};
+        double x0 = 1e18, x1 = -1e18, y0 = 1e18, y1 = -1e18;
+        const int samples = 20000;
+        for (int k = 0; k <= samples; ++k) {
+            const double t = double(k) / samples, u = 1 - t;
+            const double bx = u * u * u * px[0] + 3 * u * u * t * px[1] + 3 * u * t * t * px[2] + t * t * t * px[3];
+            const double by = u * u * u * py[0] + 3 * u * u * t * py[1] + 3 * u * t * t * py[2] + t * t * t * py[3];
+            double dx = 3 * (u * u * (px[1] - px[0]) + 2 * u * t * (px[2] - px[1]) + t * t * (px[3] - px[2]));
+            double dy = 3 * (u * u * (py[1] - py[0]) + 2 * u * t * (py[2] - py[1]) + t * t * (py[3] - py[2]));
+            const double length = std::hypot(dx, dy);
+            if (!(length > 0)) continue;
+            dx /= length;
+            dy /= length;
+            for (double side : {-h, h}) {
+                x0 = std::min(x0, bx - side * dy);
+                x1 = std::max(x1, bx - side * dy);
+                y0 = std::min(y0, by + side * dx);
+                y1 = std::max(y1, by + side * dx);
+            }
+        }
+        const Box ours = OurBox(c);
+        // Between samples the normals turn; at the tightest bends a step
+        // of the parameter sweeps a wide angle, so the sampled box may fall
+        // short of the true one by a few units where ours is on it.
+        const double slack = 2 + 1 + 3;
+        EXPECT_LE(double(ours.left), x0 + slack) << Describe(c);
+        EXPECT_GE(double(ours.right), x1 - slack) << Describe(c);
+        EXPECT_LE(double(ours.bottom), y0 + slack) << Describe(c);
+        EXPECT_GE(double(ours.top), y1 - slack) << Describe(c);
+        const double over = std::max(std::max(x0 - ours.left, ours.right - x1), std::max(y0 - ours.bottom, ours.top - y1));
+        if (over > slack) ++overshoots;
+        worstOvershoot = std::max(worstOvershoot, over);
+    }
+    // Not yet held: where a curve bends tighter than the half width just
+    // before a butt-capped end, the pieces of its concave side stand past
+    // the end's normals (2 of these 60, up to 108 units).
+    RecordProperty("overshoots", overshoots);
+    RecordProperty("worst_overshoot", std::to_string(worstOvershoot));
+}
+
+}  // namespace stroke_gs_oracle

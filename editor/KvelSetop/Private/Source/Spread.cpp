@@ -233,8 +233,12 @@ void CSpread::OuterJoin(Vec p, Vec pn, Vec n, Vec tp, Vec t, double L, bool smoo
     const Vec second = Add(p, Mul(d, n));
     const double N = 1 + Dot(pn, n);
     if (smooth) {
+        // Inside a curve the pieces meet round: a straight cut across the
+        // turn stays inside the curve's offset by d (1 - cos(a/2)), which a
+        // wide stroke round a tight bend makes hundreds of units.
         JoinPoint(first);
-        if (std::fabs(L) > 0.5)
+        const double tolerance = fTolerance > 0 ? fTolerance : 1.0;
+        if (std::fabs(d) * (1 - std::sqrt(std::max(0.0, N / 2))) > tolerance)
             Arc(p, Mul(d, pn), Mul(d, n));
         else
             EmitPoint(second);
@@ -318,7 +322,9 @@ void CSpread::AddVertex(int32_t x, int32_t y, int32_t code, bool noJoins) {
     const double length = std::sqrt(length2);
     const Vec t{dx / length, dy / length};
     const Vec n = fSideMode == kSideFirst ? Vec{-t.y, t.x} : Vec{t.y, -t.x};
-    const bool smooth = code != 0 && fPrevCode != 0;
+    // A cut point of a curve (or a vertex the caller says lies inside one)
+    // joins its pieces smoothly.
+    const bool smooth = code != 0 || fInsideCurve;
     const Vec p{static_cast<double>(fCurX), static_cast<double>(fCurY)};
     if (fCount == 0) {
         fHaveStart = fHaveOut;
@@ -454,10 +460,12 @@ bool CSpread::CurveTangents(const KvelDB::PathCursor& cursor, int32_t fromX, int
 
 // The tangents the caller gave for the vertex, for the join made there.
 void CSpread::TakeTangents(int32_t x, int32_t y, bool backward) {
+    fInsideCurve = false;
     if (fTangentTable == nullptr) return;
     const auto found = fTangentTable->find({x, y});
     if (found == fTangentTable->end()) return;
     const SpreadTangent& at = found->second;
+    fInsideCurve = at.inside;
     // Walked backward, a curve ending here in the path's direction starts
     // here in the walk's.
     const bool in = backward ? at.out : at.in;

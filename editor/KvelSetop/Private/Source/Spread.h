@@ -51,6 +51,8 @@ using SpreadTransformations = std::map<const KvelDB::Path*, SpreadTransformation
 struct SpreadTangent {
     double inRow = 0, inColumn = 0, outRow = 0, outColumn = 0;
     bool in = false, out = false;
+    // A vertex inside a curve: its pieces meet round.
+    bool inside = false;
 };
 using SpreadTangentTable = std::map<std::pair<int32_t, int32_t>, SpreadTangent>;
 using SpreadTangents = std::map<const KvelDB::Path*, SpreadTangentTable>;
@@ -161,6 +163,7 @@ private:
     bool fHaveStart = false;
     // Set while a join goes on from a point already emitted.
     bool fContinuing = false;
+    bool fInsideCurve = false;
     const SpreadTangents* fTangents = nullptr;
     const SpreadTangentTable* fTangentTable = nullptr;
     bool fEmitted = false;

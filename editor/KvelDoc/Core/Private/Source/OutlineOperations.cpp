@@ -156,6 +156,7 @@ KvelDB::Sequence* SpreadPolylines(const std::vector<Polyline>& polylines, const 
                 entry.out = t.out;
                 entry.outRow = -t.outY;
                 entry.outColumn = t.outX;
+                entry.inside = t.inside;
             }
             for (const auto& visit : visits)
                 if (visit.second > 1) table.erase(visit.first);

@@ -27,6 +27,8 @@ KvelObj::Compound* UniteOutlines(const std::vector<const KvelObj::Compound*>& co
 struct StrokeTangent {
     double inX = 0, inY = 0, outX = 0, outY = 0;
     bool in = false, out = false;
+    // A point inside a curve, where its pieces meet smoothly.
+    bool inside = false;
     void Merge(const StrokeTangent& other) {
         if (other.in) {
             inX = other.inX;
@@ -39,7 +41,7 @@ struct StrokeTangent {
             out = true;
         }
     }
-    bool Any() const { return in || out; }
+    bool Any() const { return in || out || inside; }
 };
 
 // An open or closed polyline to stroke, in the editor's coordinates, with

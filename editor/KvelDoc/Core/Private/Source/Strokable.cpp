@@ -141,10 +141,10 @@ FlatOutline Flatten(const KvelObj::Outline* outline, double tolerance) {
             step = 1;
             StrokeTangent& start = flat.tangents.back();
             start.out = c.Tangent(0, &start.outX, &start.outY);
-            add(p, curve, 0, 1.0 / steps);
+            if (add(p, curve, 0, 1.0 / steps)) flat.tangents.back().inside = true;
         } else if (curve >= 0 && code != KvelDB::kPointStored) {
             ++step;
-            add(p, curve, double(step - 1) / steps, double(step) / steps);
+            if (add(p, curve, double(step - 1) / steps, double(step) / steps)) flat.tangents.back().inside = true;
         } else if (curve >= 0) {
             // The end of the curve being cut.
             add(p, curve, double(step) / steps, 1);
