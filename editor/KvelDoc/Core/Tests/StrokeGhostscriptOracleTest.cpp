@@ -59,6 +59,23 @@ struct Case {
     int32_t phase = 0;
 };
 
+KvelObj::Point At(double x, double y) { return KvelObj::Point(int32_t(std::lround(x * 1000)), int32_t(std::lround(y * 1000))); }
+
+Step LineStep(double x, double y) {
+    Step s;
+    s.p = At(x, y);
+    return s;
+}
+
+Step CurveStep(double x1, double y1, double x2, double y2, double x, double y) {
+    Step s;
+    s.curve = true;
+    s.c1 = At(x1, y1);
+    s.c2 = At(x2, y2);
+    s.p = At(x, y);
+    return s;
+}
+
 // The interpreter's numbers for our codes.
 int32_t PostScriptJoin(int32_t join) { return join == 0 ? 1 : join == 1 ? 2 : 0; }
 int32_t PostScriptCap(int32_t cap) { return cap == 0 ? 1 : cap == 1 ? 2 : 0; }
@@ -224,18 +241,78 @@ std::string Describe(const Case& c) {
     return out.str();
 }
 
+// How far outside its circle a quarter circle drawn as one cubic (control
+// points at 4/3 (sqrt 2 - 1) of the radius along the end tangents) strays
+// at most, as a fraction of the radius: about 2.7e-4.
+double QuarterArcStray() {
+    const double k = 4.0 / 3.0 * (std::sqrt(2.0) - 1);
+    double worst = 0;
+    for (int i = 0; i <= 10000; ++i) {
+        const double t = i / 10000.0, u = 1 - t;
+        const double x = u * u * u + 3 * u * u * t + 3 * u * t * t * k;
+        const double y = 3 * u * u * t * k + 3 * u * t * t + t * t * t;
+        worst = std::max(worst, std::hypot(x, y) - 1);
+    }
+    return worst;
+}
 
-// Off until the two agree. Beyond the interpreter's precision two
-// allowances are made, both of how the offsetting is built: a dash cut at
-// most 5 units before its segment's end takes the rest of that segment, and
-// a closed path's dashes are capped where it closes (the interpreter gets
-// the path unclosed). 191 of the 1,000 cases are still further off. Most of
-// the solid ones are a few units off where the interpreter's own round
-// joins and caps stray from the circle (the exact test below finds ours on
-// it); the large ones are miters at the end of a curve, which take the
-// direction of the curve's last flattened piece and multiply its error (one
-// case: the exact tip at x = -21,871 units, the interpreter's at -21,990,
-// ours at -24,053). Run with --gtest_also_run_disabled_tests.
+// The interpreter's round caps are not the circle: a segment with round
+// caps is a capsule, whose box is its ends grown by the half width, yet the
+// interpreter's box of it reaches further out, by up to the stray of a
+// quarter circle drawn as one cubic. So its round parts are no precise
+// oracle, and the comparison below allows them that much outward.
+TEST(StrokeGhostscriptOracleTest, InterpreterRoundCapsStrayByTheirCubicArcs) {
+    const double h = 25000, pi = std::acos(-1.0);
+    std::vector<Case> cases;
+    for (int i = 0; i <= 12; ++i) {
+        const double a = i * pi / 24;
+        Case c;
+        c.start = At(150, 150);
+        c.steps = {LineStep(150 + 100 * std::cos(a), 150 + 100 * std::sin(a))};
+        c.width = 50000;
+        c.cap = 0;
+        cases.push_back(c);
+    }
+    const std::string boxes = RunGhostscript(PostScriptOf(cases));
+    if (boxes.empty()) GTEST_SKIP() << "Ghostscript could not be run";
+    std::istringstream in(boxes);
+    double flatness = 0;
+    ASSERT_TRUE(in >> flatness);
+    const double stray = QuarterArcStray() * h;
+    double widest = 0;
+    for (const Case& c : cases) {
+        Box theirs{};
+        ASSERT_TRUE(in >> theirs.left >> theirs.bottom >> theirs.right >> theirs.top);
+        const double x0 = std::min(c.start.x.value, c.steps[0].p.x.value) - h;
+        const double x1 = std::max(c.start.x.value, c.steps[0].p.x.value) + h;
+        const double y0 = std::min(c.start.y.value, c.steps[0].p.y.value) - h;
+        const double y1 = std::max(c.start.y.value, c.steps[0].p.y.value) + h;
+        for (double out : {x0 - theirs.left, theirs.right - x1, y0 - theirs.bottom, theirs.top - y1}) {
+            EXPECT_GE(out, -(flatness + 1)) << Describe(c);
+            EXPECT_LE(out, stray + 1) << Describe(c);
+            widest = std::max(widest, out);
+        }
+        // Ours is on the circle.
+        const Box ours = OurBox(c);
+        EXPECT_NEAR(double(ours.left), x0, 2.0);
+        EXPECT_NEAR(double(ours.right), x1, 2.0);
+        EXPECT_NEAR(double(ours.bottom), y0, 2.0);
+        EXPECT_NEAR(double(ours.top), y1, 2.0);
+    }
+    EXPECT_GT(widest, 2.0) << "the interpreter's round caps came out on the circle";
+}
+
+// Off until the two agree, and at about 50 s under the sanitizers too
+// slow for the suite: run with --gtest_also_run_disabled_tests. The
+// interpreter runs at 72,000 pixels per inch with its least flatness, so
+// that its flattening errs by a fifth of a unit. Beyond its precision
+// three allowances are made: a dash cut at most 5 units before its
+// segment's end takes the rest of that segment, and a closed path's dashes
+// are capped where it closes (the interpreter gets the path unclosed),
+// both of how ours is built; and the interpreter's round joins and caps
+// may stand out by the stray of its cubic arcs (the test above). 182 of the
+// 1,000 cases are still further off (before the allowance for round parts);
+// see the notes of the stroke outlines for the classes.
 TEST(StrokeGhostscriptOracleTest, DISABLED_KindEightBoxesAgreeWithStrokepathPathbbox) {
     const std::vector<Case> cases = MakeCases(1000, 0x5172c0ffee);
     const std::string boxes = RunGhostscript(PostScriptOf(cases));
@@ -247,18 +324,27 @@ TEST(StrokeGhostscriptOracleTest, DISABLED_KindEightBoxesAgreeWithStrokepathPath
     // The interpreter's precision: its flatness and 1/256 pixel for its
     // fixed-point coordinates, a pixel being one unit.
     const double tolerance = 2 + flatness + 1.0 / 256;
+    const double stray = QuarterArcStray();
     int failures = 0;
     double worst = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
         Box theirs{};
         ASSERT_TRUE(in >> theirs.left >> theirs.bottom >> theirs.right >> theirs.top) << "case " << i;
         const Box ours = OurBox(cases[i]);
-        const double off = std::max(std::max(std::llabs(ours.left - theirs.left), std::llabs(ours.right - theirs.right)),
-                                    std::max(std::llabs(ours.bottom - theirs.bottom), std::llabs(ours.top - theirs.top)));
+        const Case& c = cases[i];
         double allowed = tolerance;
-        if (!cases[i].dashes.empty()) allowed += 5;
-        worst = std::max(worst, off - allowed);
-        if (off > allowed && ++failures <= 200)
+        if (!c.dashes.empty()) allowed += 5;
+        const bool round = c.join == 0 || (c.cap == 0 && (!c.closed || !c.dashes.empty()));
+        const double outward = allowed + (round ? stray * c.width / 2 : 0);
+        // Each side: how far the interpreter's stands out of ours.
+        double off = 0, excess = -1e300;
+        for (double out : {double(ours.left - theirs.left), double(theirs.right - ours.right),
+                           double(ours.bottom - theirs.bottom), double(theirs.top - ours.top)}) {
+            off = std::max(off, std::fabs(out));
+            excess = std::max(excess, out > 0 ? out - outward : -out - allowed);
+        }
+        worst = std::max(worst, excess);
+        if (excess > 0 && ++failures <= 200)
             ADD_FAILURE() << "case " << i << " off by " << off << ": " << Describe(cases[i]) << "\n ours " << ours.left
                           << ' ' << ours.bottom << ' ' << ours.right << ' ' << ours.top << "\n gs   " << theirs.left
                           << ' ' << theirs.bottom << ' ' << theirs.right << ' ' << theirs.top;
@@ -362,23 +448,6 @@ struct SalientCase {
     Case stroke;
     std::vector<Exact> salient;
 };
-
-KvelObj::Point At(double x, double y) { return KvelObj::Point(int32_t(std::lround(x * 1000)), int32_t(std::lround(y * 1000))); }
-
-Step LineStep(double x, double y) {
-    Step s;
-    s.p = At(x, y);
-    return s;
-}
-
-Step CurveStep(double x1, double y1, double x2, double y2, double x, double y) {
-    Step s;
-    s.curve = true;
-    s.c1 = At(x1, y1);
-    s.c2 = At(x2, y2);
-    s.p = At(x, y);
-    return s;
-}
 
 // Case 1's curve ends at (300, 300) pt along (50, 150), then the line turns
 // sharply back to (250, 230) pt: a miter of 6.7 half widths.
