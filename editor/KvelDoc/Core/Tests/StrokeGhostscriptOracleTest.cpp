@@ -241,6 +241,125 @@ std::string Describe(const Case& c) {
     return out.str();
 }
 
+struct Exact {
+    double x = 0, y = 0;
+};
+
+Exact UnitOf(double x, double y) {
+    const double length = std::hypot(x, y);
+    return {x / length, y / length};
+}
+
+// The outer miter tip at e of a turn from direction a to direction b,
+// half width h: where the two outer offset lines meet.
+Exact MiterTip(Exact e, Exact a, Exact b, double h) {
+    const double turn = a.x * b.y - a.y * b.x;
+    // Left normals; the outer side is the right one of a left turn.
+    Exact n1{-a.y, a.x}, n2{-b.y, b.x};
+    const double side = turn > 0 ? -1 : 1;
+    const double k = side * h / (1 + n1.x * n2.x + n1.y * n2.y);
+    return {e.x + k * (n1.x + n2.x), e.y + k * (n1.y + n2.y)};
+}
+
+// The two outer corners of a square cap at e, the path leaving along t.
+std::vector<Exact> SquareCapCorners(Exact e, Exact t, double h) {
+    const Exact n{-t.y, t.x};
+    return {{e.x + h * (t.x + n.x), e.y + h * (t.y + n.y)}, {e.x + h * (t.x - n.x), e.y + h * (t.y - n.y)}};
+}
+
+// The exact box of a solid stroke without round parts: the ends of every
+// element's normals of the half width (sampled densely), the miter tips
+// where the miter limit keeps them, and the outer corners of square caps.
+Box ExactSolidBox(const Case& c) {
+    struct Element {
+        double x[4], y[4];
+    };
+    std::vector<Element> elements;
+    double px = c.start.x.value, py = c.start.y.value;
+    const auto line = [&](double x, double y) {
+        elements.push_back({{px, px + (x - px) / 3, px + 2 * (x - px) / 3, x}, {py, py + (y - py) / 3, py + 2 * (y - py) / 3, y}});
+        px = x;
+        py = y;
+    };
+    for (const Step& s : c.steps) {
+        if (s.curve) {
+            elements.push_back({{px, double(s.c1.x.value), double(s.c2.x.value), double(s.p.x.value)},
+                                {py, double(s.c1.y.value), double(s.c2.y.value), double(s.p.y.value)}});
+            px = s.p.x.value;
+            py = s.p.y.value;
+        } else {
+            line(s.p.x.value, s.p.y.value);
+        }
+    }
+    if (c.closed && (px != c.start.x.value || py != c.start.y.value)) line(c.start.x.value, c.start.y.value);
+    const double h = c.width / 2.0;
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+    const auto take = [&](double x, double y) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    };
+    // The unit tangent of an element at t, falling back on the chords to
+    // the next distinct control point at its ends.
+    const auto tangent = [](const Element& e, double t, double* dx, double* dy) {
+        const double u = 1 - t;
+        *dx = 3 * (u * u * (e.x[1] - e.x[0]) + 2 * u * t * (e.x[2] - e.x[1]) + t * t * (e.x[3] - e.x[2]));
+        *dy = 3 * (u * u * (e.y[1] - e.y[0]) + 2 * u * t * (e.y[2] - e.y[1]) + t * t * (e.y[3] - e.y[2]));
+        if (std::hypot(*dx, *dy) < 1e-9) {
+            const int from = t < 0.5 ? 0 : 3;
+            for (int k = 1; k < 4; ++k) {
+                const int j = t < 0.5 ? k : 3 - k;
+                if (e.x[j] != e.x[from] || e.y[j] != e.y[from]) {
+                    *dx = (e.x[j] - e.x[from]) * (t < 0.5 ? 1 : -1);
+                    *dy = (e.y[j] - e.y[from]) * (t < 0.5 ? 1 : -1);
+                    break;
+                }
+            }
+        }
+        const double length = std::hypot(*dx, *dy);
+        if (!(length > 0)) return false;
+        *dx /= length;
+        *dy /= length;
+        return true;
+    };
+    const int samples = 20000;
+    for (const Element& e : elements)
+        for (int k = 0; k <= samples; ++k) {
+            const double t = double(k) / samples, u = 1 - t;
+            const double bx = u * u * u * e.x[0] + 3 * u * u * t * e.x[1] + 3 * u * t * t * e.x[2] + t * t * t * e.x[3];
+            const double by = u * u * u * e.y[0] + 3 * u * u * t * e.y[1] + 3 * u * t * t * e.y[2] + t * t * t * e.y[3];
+            double dx = 0, dy = 0;
+            if (!tangent(e, t, &dx, &dy)) continue;
+            take(bx - h * dy, by + h * dx);
+            take(bx + h * dy, by - h * dx);
+        }
+    const auto miter = [&](const Element& in, const Element& out) {
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        if (!tangent(in, 1, &ax, &ay) || !tangent(out, 0, &bx, &by)) return;
+        const double cosine = ax * bx + ay * by;
+        // The miter's length over the width: 1 / sin(phi / 2), phi the
+        // angle between the segments.
+        const double half = std::sqrt(std::max(0.0, (1 + cosine) / 2));
+        if (half < 1e-9 || 1 / half > c.miterLimit) return;
+        const Exact tip = MiterTip({in.x[3], in.y[3]}, {ax, ay}, {bx, by}, h);
+        take(tip.x, tip.y);
+    };
+    if (c.join == 2) {
+        for (size_t i = 1; i < elements.size(); ++i) miter(elements[i - 1], elements[i]);
+        if (c.closed && elements.size() > 1) miter(elements.back(), elements.front());
+    }
+    if (!c.closed && c.cap == 1) {
+        double dx = 0, dy = 0;
+        if (tangent(elements.back(), 1, &dx, &dy))
+            for (const Exact& e : SquareCapCorners({elements.back().x[3], elements.back().y[3]}, {dx, dy}, h)) take(e.x, e.y);
+        if (tangent(elements.front(), 0, &dx, &dy))
+            for (const Exact& e : SquareCapCorners({elements.front().x[0], elements.front().y[0]}, {-dx, -dy}, h))
+                take(e.x, e.y);
+    }
+    return {int64_t(std::lround(x0)), int64_t(std::lround(y0)), int64_t(std::lround(x1)), int64_t(std::lround(y1))};
+}
+
 // How far outside its circle a quarter circle drawn as one cubic (control
 // points at 4/3 (sqrt 2 - 1) of the radius along the end tangents) strays
 // at most, as a fraction of the radius: about 2.7e-4.
@@ -310,9 +429,12 @@ TEST(StrokeGhostscriptOracleTest, InterpreterRoundCapsStrayByTheirCubicArcs) {
 // segment's end takes the rest of that segment, and a closed path's dashes
 // are capped where it closes (the interpreter gets the path unclosed),
 // both of how ours is built; and the interpreter's round joins and caps
-// may stand out by the stray of its cubic arcs (the test above). 182 of the
-// 1,000 cases are still further off (before the allowance for round parts);
-// see the notes of the stroke outlines for the classes.
+// may stand out by the stray of its cubic arcs (the test above). Where a
+// solid stroke without round parts disagrees, its exact box decides (ours
+// is on it in every such case: 23 of the 1,000). 52 cases are still
+// further off, all but one dashed; the largest are round caps of dashes
+// that start just before a sharp turn, where the interpreter draws the
+// cap's whole disc (thousands of units beyond the exact stroke).
 TEST(StrokeGhostscriptOracleTest, DISABLED_KindEightBoxesAgreeWithStrokepathPathbbox) {
     const std::vector<Case> cases = MakeCases(1000, 0x5172c0ffee);
     const std::string boxes = RunGhostscript(PostScriptOf(cases));
@@ -325,7 +447,7 @@ TEST(StrokeGhostscriptOracleTest, DISABLED_KindEightBoxesAgreeWithStrokepathPath
     // fixed-point coordinates, a pixel being one unit.
     const double tolerance = 2 + flatness + 1.0 / 256;
     const double stray = QuarterArcStray();
-    int failures = 0;
+    int failures = 0, interpreterOff = 0;
     double worst = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
         Box theirs{};
@@ -343,6 +465,20 @@ TEST(StrokeGhostscriptOracleTest, DISABLED_KindEightBoxesAgreeWithStrokepathPath
             off = std::max(off, std::fabs(out));
             excess = std::max(excess, out > 0 ? out - outward : -out - allowed);
         }
+        // Without round parts a solid stroke's box is known exactly: where
+        // ours is on it, the interpreter is off (its curves are flattened
+        // before they are stroked, and its pieces of a curve meet as its
+        // joins do, which falls short or stands out at tight bends).
+        if (excess > 0 && c.dashes.empty() && c.join != 0 && (c.closed || c.cap != 0)) {
+            const Box exact = ExactSolidBox(c);
+            const double sampled = 2;
+            if (std::max(std::max(std::llabs(ours.left - exact.left), std::llabs(ours.right - exact.right)),
+                         std::max(std::llabs(ours.bottom - exact.bottom), std::llabs(ours.top - exact.top))) <=
+                allowed + sampled) {
+                ++interpreterOff;
+                continue;
+            }
+        }
         worst = std::max(worst, excess);
         if (excess > 0 && ++failures <= 200)
             ADD_FAILURE() << "case " << i << " off by " << off << ": " << Describe(cases[i]) << "\n ours " << ours.left
@@ -351,6 +487,7 @@ TEST(StrokeGhostscriptOracleTest, DISABLED_KindEightBoxesAgreeWithStrokepathPath
     }
     EXPECT_EQ(failures, 0) << "worst excess " << worst;
     RecordProperty("worst", std::to_string(worst));
+    RecordProperty("interpreter_off", interpreterOff);
 }
 
 // The tight box of a cubic's points along one axis: its ends and the
@@ -416,32 +553,6 @@ TEST(StrokeGhostscriptOracleTest, RoundStrokesAreTheirPathsSweptByADisc) {
 }  // namespace stroke_gs_oracle
 
 namespace stroke_gs_oracle {
-
-struct Exact {
-    double x = 0, y = 0;
-};
-
-Exact UnitOf(double x, double y) {
-    const double length = std::hypot(x, y);
-    return {x / length, y / length};
-}
-
-// The outer miter tip at e of a turn from direction a to direction b,
-// half width h: where the two outer offset lines meet.
-Exact MiterTip(Exact e, Exact a, Exact b, double h) {
-    const double turn = a.x * b.y - a.y * b.x;
-    // Left normals; the outer side is the right one of a left turn.
-    Exact n1{-a.y, a.x}, n2{-b.y, b.x};
-    const double side = turn > 0 ? -1 : 1;
-    const double k = side * h / (1 + n1.x * n2.x + n1.y * n2.y);
-    return {e.x + k * (n1.x + n2.x), e.y + k * (n1.y + n2.y)};
-}
-
-// The two outer corners of a square cap at e, the path leaving along t.
-std::vector<Exact> SquareCapCorners(Exact e, Exact t, double h) {
-    const Exact n{-t.y, t.x};
-    return {{e.x + h * (t.x + n.x), e.y + h * (t.y + n.y)}, {e.x + h * (t.x - n.x), e.y + h * (t.y - n.y)}};
-}
 
 struct SalientCase {
     const char* name;
@@ -615,6 +726,29 @@ TEST(StrokeGhostscriptOracleTest, SingleCurvesReachTheEndsOfTheirNormals) {
     // the end's normals (2 of these 60, up to 108 units).
     RecordProperty("overshoots", overshoots);
     RecordProperty("worst_overshoot", std::to_string(worstOvershoot));
+}
+
+}  // namespace stroke_gs_oracle
+
+namespace stroke_gs_oracle {
+
+// Solid strokes without round parts (bevel and miter joins at each limit,
+// butt and square caps, open and closed, lines and curves) against their
+// exact boxes: 2 units plus the precision, and 2 for the sampling.
+TEST(StrokeGhostscriptOracleTest, SolidStrokesWithoutRoundPartsMatchTheirExactBoxes) {
+    int checked = 0;
+    for (Case c : MakeCases(40, 0xe8ac7b0c5)) {
+        c.dashes.clear();
+        if (c.join == 0) c.join = 2;
+        if (c.cap == 0) c.cap = 1 + checked % 2;
+        const Box ours = OurBox(c), exact = ExactSolidBox(c);
+        EXPECT_NEAR(double(ours.left), double(exact.left), 2.0 + 1 + 2) << Describe(c);
+        EXPECT_NEAR(double(ours.right), double(exact.right), 2.0 + 1 + 2) << Describe(c);
+        EXPECT_NEAR(double(ours.bottom), double(exact.bottom), 2.0 + 1 + 2) << Describe(c);
+        EXPECT_NEAR(double(ours.top), double(exact.top), 2.0 + 1 + 2) << Describe(c);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 40);
 }
 
 }  // namespace stroke_gs_oracle
