@@ -432,9 +432,9 @@ TEST(StrokeGhostscriptOracleTest, InterpreterRoundCapsStrayByTheirCubicArcs) {
 // may stand out by the stray of its cubic arcs (the test above). Where a
 // solid stroke without round parts disagrees, its exact box decides (ours
 // is on it in every such case: 23 of the 1,000). 52 cases are still
-// further off, all but one dashed; the largest are round caps of dashes
-// that start just before a sharp turn, where the interpreter draws the
-// cap's whole disc (thousands of units beyond the exact stroke).
+// further off, all but one dashed; the largest seen (thousands of units)
+// are round caps of dashes that start just before a sharp turn, where the
+// interpreter draws the cap's whole disc (the test below).
 TEST(StrokeGhostscriptOracleTest, DISABLED_KindEightBoxesAgreeWithStrokepathPathbbox) {
     const std::vector<Case> cases = MakeCases(1000, 0x5172c0ffee);
     const std::string boxes = RunGhostscript(PostScriptOf(cases));
@@ -749,6 +749,45 @@ TEST(StrokeGhostscriptOracleTest, SolidStrokesWithoutRoundPartsMatchTheirExactBo
         ++checked;
     }
     EXPECT_EQ(checked, 40);
+}
+
+}  // namespace stroke_gs_oracle
+
+namespace stroke_gs_oracle {
+
+// A round cap is half a disc. Where the segment it ends is shorter than
+// the half width and the path turns sharply back, the interpreter's box
+// reaches the far side of the cap's whole disc, thousands of units beyond
+// the stroke, whose box is that of the same stroke with butt caps here
+// (the half disc faces the other way). Ours keeps to the stroke.
+TEST(StrokeGhostscriptOracleTest, InterpreterRoundCapsBesideShortSegmentsAreWholeDiscs) {
+    Case c;
+    const Exact u = UnitOf(72449, -154787), back = UnitOf(-35855, 91410);
+    const double sx = 257817 - 2857 * u.x, sy = 105198 - 2857 * u.y;
+    c.start = KvelObj::Point(int32_t(std::lround(sx)), int32_t(std::lround(sy)));
+    Step corner, away;
+    corner.p = KvelObj::Point(257817, 105198);
+    away.p = KvelObj::Point(int32_t(std::lround(257817 + 30126 * back.x)), int32_t(std::lround(105198 + 30126 * back.y)));
+    c.steps = {corner, away};
+    c.width = 35770;
+    c.join = 1;
+    c.cap = 2;
+    const Box exact = ExactSolidBox(c);
+    c.cap = 0;
+    const std::string boxes = RunGhostscript(PostScriptOf({c}));
+    if (boxes.empty()) GTEST_SKIP() << "Ghostscript could not be run";
+    std::istringstream in(boxes);
+    double flatness = 0;
+    Box theirs{};
+    ASSERT_TRUE(in >> flatness >> theirs.left >> theirs.bottom >> theirs.right >> theirs.top);
+    const double h = c.width / 2.0;
+    // The cap faces up, away from the corner: the stroke's lowest points
+    // are the corners of its first segment.
+    ASSERT_LT(u.y, 0);
+    EXPECT_NEAR(double(theirs.bottom), c.start.y.value - h, 2.0 + flatness + QuarterArcStray() * h);
+    EXPECT_LT(double(theirs.bottom), double(exact.bottom) - 5000);
+    const Box ours = OurBox(c);
+    EXPECT_NEAR(double(ours.bottom), double(exact.bottom), 2.0 + 1 + 2);
 }
 
 }  // namespace stroke_gs_oracle
