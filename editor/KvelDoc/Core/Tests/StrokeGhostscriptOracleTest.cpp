@@ -686,28 +686,8 @@ TEST(StrokeGhostscriptOracleTest, SingleCurvesReachTheEndsOfTheirNormals) {
         c.width = uniform(2000, 50000);
         c.join = i % 3;
         c.cap = 2;
-        const double h = c.width / 2.0;
-        const double px[4] = {double(c.start.x.value), double(s.c1.x.value), double(s.c2.x.value), double(s.p.x.value)};
-        const double py[4] = {double(c.start.y.value), double(s.c1.y.value), double(s.c2.y.value), double(s.p.y.value)};
-        double x0 = 1e18, x1 = -1e18, y0 = 1e18, y1 = -1e18;
-        const int samples = 20000;
-        for (int k = 0; k <= samples; ++k) {
-            const double t = double(k) / samples, u = 1 - t;
-            const double bx = u * u * u * px[0] + 3 * u * u * t * px[1] + 3 * u * t * t * px[2] + t * t * t * px[3];
-            const double by = u * u * u * py[0] + 3 * u * u * t * py[1] + 3 * u * t * t * py[2] + t * t * t * py[3];
-            double dx = 3 * (u * u * (px[1] - px[0]) + 2 * u * t * (px[2] - px[1]) + t * t * (px[3] - px[2]));
-            double dy = 3 * (u * u * (py[1] - py[0]) + 2 * u * t * (py[2] - py[1]) + t * t * (py[3] - py[2]));
-            const double length = std::hypot(dx, dy);
-            if (!(length > 0)) continue;
-            dx /= length;
-            dy /= length;
-            for (double side : {-h, h}) {
-                x0 = std::min(x0, bx - side * dy);
-                x1 = std::max(x1, bx - side * dy);
-                y0 = std::min(y0, by + side * dx);
-                y1 = std::max(y1, by + side * dx);
-            }
-        }
+        const Box exact = ExactSolidBox(c);
+        const double x0 = exact.left, x1 = exact.right, y0 = exact.bottom, y1 = exact.top;
         const Box ours = OurBox(c);
         // Between samples the normals turn; at the tightest bends a step
         // of the parameter sweeps a wide angle, so the sampled box may fall
