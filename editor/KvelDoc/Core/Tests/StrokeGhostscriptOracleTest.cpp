@@ -59,6 +59,23 @@ struct Case {
     int32_t phase = 0;
 };
 
+KvelObj::Point At(double x, double y) { return KvelObj::Point(int32_t(std::lround(x * 1000)), int32_t(std::lround(y * 1000))); }
+
+Step LineStep(double x, double y) {
+    Step s;
+    s.p = At(x, y);
+    return s;
+}
+
+Step CurveStep(double x1, double y1, double x2, double y2, double x, double y) {
+    Step s;
+    s.curve = true;
+    s.c1 = At(x1, y1);
+    s.c2 = At(x2, y2);
+    s.p = At(x, y);
+    return s;
+}
+
 // The interpreter's numbers for our codes.
 int32_t PostScriptJoin(int32_t join) { return join == 0 ? 1 : join == 1 ? 2 : 0; }
 int32_t PostScriptCap(int32_t cap) { return cap == 0 ? 1 : cap == 1 ? 2 : 0; }
@@ -110,8 +127,10 @@ std::string Pt(int32_t units) {
 
 std::string PostScriptOf(const std::vector<Case>& cases) {
     std::ostringstream ps;
-    // One device pixel is 10 units; curves are flattened to a tenth of one.
-    ps << "/u { 1000 mul round cvi 20 string cvs print ( ) print } def\n0.1 setflat\n";
+    // One device pixel is one unit (72,000 per inch). The interpreter takes
+    // no flatness below 0.2 pixels; the program's first line says what it
+    // took, so that the precision allowed below is the one in force.
+    ps << "/u { 1000 mul round cvi 20 string cvs print ( ) print } def\n0.2 setflat currentflat == flush\n";
     for (const Case& c : cases) {
         ps << "newpath " << Pt(c.start.x) << ' ' << Pt(c.start.y) << " moveto\n";
         for (const Step& s : c.steps) {
@@ -144,7 +163,7 @@ std::string RunGhostscript(const std::string& program) {
     const std::string input = std::string(folder) + "/paths.ps";
     const std::string output = std::string(folder) + "/boxes.txt";
     std::ofstream(input) << program;
-    std::vector<std::string> args = {"gs", "-q", "-dNODISPLAY", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r7200", input};
+    std::vector<std::string> args = {"gs", "-q", "-dNODISPLAY", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r72000", input};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
@@ -222,44 +241,253 @@ std::string Describe(const Case& c) {
     return out.str();
 }
 
+struct Exact {
+    double x = 0, y = 0;
+};
 
-// Off until the two agree. Beyond the interpreter's precision two
-// allowances are made, both of how the offsetting is built: a dash cut at
-// most 5 units before its segment's end takes the rest of that segment, and
-// a closed path's dashes are capped where it closes (the interpreter gets
-// the path unclosed). 191 of the 1,000 cases are still further off. Most of
-// the solid ones are a few units off where the interpreter's own round
-// joins and caps stray from the circle (the exact test below finds ours on
-// it); the large ones are miters at the end of a curve, which take the
-// direction of the curve's last flattened piece and multiply its error (one
-// case: the exact tip at x = -21,871 units, the interpreter's at -21,990,
-// ours at -24,053). Run with --gtest_also_run_disabled_tests.
+Exact UnitOf(double x, double y) {
+    const double length = std::hypot(x, y);
+    return {x / length, y / length};
+}
+
+// The outer miter tip at e of a turn from direction a to direction b,
+// half width h: where the two outer offset lines meet.
+Exact MiterTip(Exact e, Exact a, Exact b, double h) {
+    const double turn = a.x * b.y - a.y * b.x;
+    // Left normals; the outer side is the right one of a left turn.
+    Exact n1{-a.y, a.x}, n2{-b.y, b.x};
+    const double side = turn > 0 ? -1 : 1;
+    const double k = side * h / (1 + n1.x * n2.x + n1.y * n2.y);
+    return {e.x + k * (n1.x + n2.x), e.y + k * (n1.y + n2.y)};
+}
+
+// The two outer corners of a square cap at e, the path leaving along t.
+std::vector<Exact> SquareCapCorners(Exact e, Exact t, double h) {
+    const Exact n{-t.y, t.x};
+    return {{e.x + h * (t.x + n.x), e.y + h * (t.y + n.y)}, {e.x + h * (t.x - n.x), e.y + h * (t.y - n.y)}};
+}
+
+// The exact box of a solid stroke without round parts: the ends of every
+// element's normals of the half width (sampled densely), the miter tips
+// where the miter limit keeps them, and the outer corners of square caps.
+Box ExactSolidBox(const Case& c) {
+    struct Element {
+        double x[4], y[4];
+    };
+    std::vector<Element> elements;
+    double px = c.start.x.value, py = c.start.y.value;
+    const auto line = [&](double x, double y) {
+        elements.push_back({{px, px + (x - px) / 3, px + 2 * (x - px) / 3, x}, {py, py + (y - py) / 3, py + 2 * (y - py) / 3, y}});
+        px = x;
+        py = y;
+    };
+    for (const Step& s : c.steps) {
+        if (s.curve) {
+            elements.push_back({{px, double(s.c1.x.value), double(s.c2.x.value), double(s.p.x.value)},
+                                {py, double(s.c1.y.value), double(s.c2.y.value), double(s.p.y.value)}});
+            px = s.p.x.value;
+            py = s.p.y.value;
+        } else {
+            line(s.p.x.value, s.p.y.value);
+        }
+    }
+    if (c.closed && (px != c.start.x.value || py != c.start.y.value)) line(c.start.x.value, c.start.y.value);
+    const double h = c.width / 2.0;
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+    const auto take = [&](double x, double y) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    };
+    // The unit tangent of an element at t, falling back on the chords to
+    // the next distinct control point at its ends.
+    const auto tangent = [](const Element& e, double t, double* dx, double* dy) {
+        const double u = 1 - t;
+        *dx = 3 * (u * u * (e.x[1] - e.x[0]) + 2 * u * t * (e.x[2] - e.x[1]) + t * t * (e.x[3] - e.x[2]));
+        *dy = 3 * (u * u * (e.y[1] - e.y[0]) + 2 * u * t * (e.y[2] - e.y[1]) + t * t * (e.y[3] - e.y[2]));
+        if (std::hypot(*dx, *dy) < 1e-9) {
+            const int from = t < 0.5 ? 0 : 3;
+            for (int k = 1; k < 4; ++k) {
+                const int j = t < 0.5 ? k : 3 - k;
+                if (e.x[j] != e.x[from] || e.y[j] != e.y[from]) {
+                    *dx = (e.x[j] - e.x[from]) * (t < 0.5 ? 1 : -1);
+                    *dy = (e.y[j] - e.y[from]) * (t < 0.5 ? 1 : -1);
+                    break;
+                }
+            }
+        }
+        const double length = std::hypot(*dx, *dy);
+        if (!(length > 0)) return false;
+        *dx /= length;
+        *dy /= length;
+        return true;
+    };
+    const int samples = 20000;
+    for (const Element& e : elements)
+        for (int k = 0; k <= samples; ++k) {
+            const double t = double(k) / samples, u = 1 - t;
+            const double bx = u * u * u * e.x[0] + 3 * u * u * t * e.x[1] + 3 * u * t * t * e.x[2] + t * t * t * e.x[3];
+            const double by = u * u * u * e.y[0] + 3 * u * u * t * e.y[1] + 3 * u * t * t * e.y[2] + t * t * t * e.y[3];
+            double dx = 0, dy = 0;
+            if (!tangent(e, t, &dx, &dy)) continue;
+            take(bx - h * dy, by + h * dx);
+            take(bx + h * dy, by - h * dx);
+        }
+    const auto miter = [&](const Element& in, const Element& out) {
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        if (!tangent(in, 1, &ax, &ay) || !tangent(out, 0, &bx, &by)) return;
+        const double cosine = ax * bx + ay * by;
+        // The miter's length over the width: 1 / sin(phi / 2), phi the
+        // angle between the segments.
+        const double half = std::sqrt(std::max(0.0, (1 + cosine) / 2));
+        if (half < 1e-9 || 1 / half > c.miterLimit) return;
+        const Exact tip = MiterTip({in.x[3], in.y[3]}, {ax, ay}, {bx, by}, h);
+        take(tip.x, tip.y);
+    };
+    if (c.join == 2) {
+        for (size_t i = 1; i < elements.size(); ++i) miter(elements[i - 1], elements[i]);
+        if (c.closed && elements.size() > 1) miter(elements.back(), elements.front());
+    }
+    if (!c.closed && c.cap == 1) {
+        double dx = 0, dy = 0;
+        if (tangent(elements.back(), 1, &dx, &dy))
+            for (const Exact& e : SquareCapCorners({elements.back().x[3], elements.back().y[3]}, {dx, dy}, h)) take(e.x, e.y);
+        if (tangent(elements.front(), 0, &dx, &dy))
+            for (const Exact& e : SquareCapCorners({elements.front().x[0], elements.front().y[0]}, {-dx, -dy}, h))
+                take(e.x, e.y);
+    }
+    return {int64_t(std::lround(x0)), int64_t(std::lround(y0)), int64_t(std::lround(x1)), int64_t(std::lround(y1))};
+}
+
+// How far outside its circle a quarter circle drawn as one cubic (control
+// points at 4/3 (sqrt 2 - 1) of the radius along the end tangents) strays
+// at most, as a fraction of the radius: about 2.7e-4.
+double QuarterArcStray() {
+    const double k = 4.0 / 3.0 * (std::sqrt(2.0) - 1);
+    double worst = 0;
+    for (int i = 0; i <= 10000; ++i) {
+        const double t = i / 10000.0, u = 1 - t;
+        const double x = u * u * u + 3 * u * u * t + 3 * u * t * t * k;
+        const double y = 3 * u * u * t * k + 3 * u * t * t + t * t * t;
+        worst = std::max(worst, std::hypot(x, y) - 1);
+    }
+    return worst;
+}
+
+// The interpreter's round caps are not the circle: a segment with round
+// caps is a capsule, whose box is its ends grown by the half width, yet the
+// interpreter's box of it reaches further out, by up to the stray of a
+// quarter circle drawn as one cubic. So its round parts are no precise
+// oracle, and the comparison below allows them that much outward.
+TEST(StrokeGhostscriptOracleTest, InterpreterRoundCapsStrayByTheirCubicArcs) {
+    const double h = 25000, pi = std::acos(-1.0);
+    std::vector<Case> cases;
+    for (int i = 0; i <= 12; ++i) {
+        const double a = i * pi / 24;
+        Case c;
+        c.start = At(150, 150);
+        c.steps = {LineStep(150 + 100 * std::cos(a), 150 + 100 * std::sin(a))};
+        c.width = 50000;
+        c.cap = 0;
+        cases.push_back(c);
+    }
+    const std::string boxes = RunGhostscript(PostScriptOf(cases));
+    if (boxes.empty()) GTEST_SKIP() << "Ghostscript could not be run";
+    std::istringstream in(boxes);
+    double flatness = 0;
+    ASSERT_TRUE(in >> flatness);
+    const double stray = QuarterArcStray() * h;
+    double widest = 0;
+    for (const Case& c : cases) {
+        Box theirs{};
+        ASSERT_TRUE(in >> theirs.left >> theirs.bottom >> theirs.right >> theirs.top);
+        const double x0 = std::min(c.start.x.value, c.steps[0].p.x.value) - h;
+        const double x1 = std::max(c.start.x.value, c.steps[0].p.x.value) + h;
+        const double y0 = std::min(c.start.y.value, c.steps[0].p.y.value) - h;
+        const double y1 = std::max(c.start.y.value, c.steps[0].p.y.value) + h;
+        for (double out : {x0 - theirs.left, theirs.right - x1, y0 - theirs.bottom, theirs.top - y1}) {
+            EXPECT_GE(out, -(flatness + 1)) << Describe(c);
+            EXPECT_LE(out, stray + 1) << Describe(c);
+            widest = std::max(widest, out);
+        }
+        // Ours is on the circle.
+        const Box ours = OurBox(c);
+        EXPECT_NEAR(double(ours.left), x0, 2.0);
+        EXPECT_NEAR(double(ours.right), x1, 2.0);
+        EXPECT_NEAR(double(ours.bottom), y0, 2.0);
+        EXPECT_NEAR(double(ours.top), y1, 2.0);
+    }
+    EXPECT_GT(widest, 2.0) << "the interpreter's round caps came out on the circle";
+}
+
+// Off until the two agree, and at about 50 s under the sanitizers too
+// slow for the suite: run with --gtest_also_run_disabled_tests. The
+// interpreter runs at 72,000 pixels per inch with its least flatness, so
+// that its flattening errs by a fifth of a unit. Beyond its precision
+// three allowances are made: a dash cut at most 5 units before its
+// segment's end takes the rest of that segment, and a closed path's dashes
+// are capped where it closes (the interpreter gets the path unclosed),
+// both of how ours is built; and the interpreter's round joins and caps
+// may stand out by the stray of its cubic arcs (the test above). Where a
+// solid stroke without round parts disagrees, its exact box decides (ours
+// is on it in every such case: 23 of the 1,000). 52 cases are still
+// further off, all but one dashed; the largest seen (thousands of units)
+// are round caps of dashes that start just before a sharp turn, where the
+// interpreter draws the cap's whole disc (the test below).
 TEST(StrokeGhostscriptOracleTest, DISABLED_KindEightBoxesAgreeWithStrokepathPathbbox) {
     const std::vector<Case> cases = MakeCases(1000, 0x5172c0ffee);
     const std::string boxes = RunGhostscript(PostScriptOf(cases));
     if (boxes.empty()) GTEST_SKIP() << "Ghostscript could not be run";
     std::istringstream in(boxes);
-    // The interpreter's precision: a tenth of its 10-unit pixel for the
-    // flattening and 1/256 pixel for its fixed-point coordinates.
-    const double tolerance = 2 + 1.0 + 10.0 / 256;
-    int failures = 0;
+    double flatness = 0;
+    ASSERT_TRUE(in >> flatness);
+    ASSERT_LE(flatness, 0.2 + 1e-6);
+    // The interpreter's precision: its flatness and 1/256 pixel for its
+    // fixed-point coordinates, a pixel being one unit.
+    const double tolerance = 2 + flatness + 1.0 / 256;
+    const double stray = QuarterArcStray();
+    int failures = 0, interpreterOff = 0;
     double worst = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
         Box theirs{};
         ASSERT_TRUE(in >> theirs.left >> theirs.bottom >> theirs.right >> theirs.top) << "case " << i;
         const Box ours = OurBox(cases[i]);
-        const double off = std::max(std::max(std::llabs(ours.left - theirs.left), std::llabs(ours.right - theirs.right)),
-                                    std::max(std::llabs(ours.bottom - theirs.bottom), std::llabs(ours.top - theirs.top)));
+        const Case& c = cases[i];
         double allowed = tolerance;
-        if (!cases[i].dashes.empty()) allowed += 5;
-        worst = std::max(worst, off - allowed);
-        if (off > allowed && ++failures <= 20)
+        if (!c.dashes.empty()) allowed += 5;
+        const bool round = c.join == 0 || (c.cap == 0 && (!c.closed || !c.dashes.empty()));
+        const double outward = allowed + (round ? stray * c.width / 2 : 0);
+        // Each side: how far the interpreter's stands out of ours.
+        double off = 0, excess = -1e300;
+        for (double out : {double(ours.left - theirs.left), double(theirs.right - ours.right),
+                           double(ours.bottom - theirs.bottom), double(theirs.top - ours.top)}) {
+            off = std::max(off, std::fabs(out));
+            excess = std::max(excess, out > 0 ? out - outward : -out - allowed);
+        }
+        // Without round parts a solid stroke's box is known exactly: where
+        // ours is on it, the interpreter is off (its curves are flattened
+        // before they are stroked, and its pieces of a curve meet as its
+        // joins do, which falls short or stands out at tight bends).
+        if (excess > 0 && c.dashes.empty() && c.join != 0 && (c.closed || c.cap != 0)) {
+            const Box exact = ExactSolidBox(c);
+            const double sampled = 2;
+            if (std::max(std::max(std::llabs(ours.left - exact.left), std::llabs(ours.right - exact.right)),
+                         std::max(std::llabs(ours.bottom - exact.bottom), std::llabs(ours.top - exact.top))) <=
+                allowed + sampled) {
+                ++interpreterOff;
+                continue;
+            }
+        }
+        worst = std::max(worst, excess);
+        if (excess > 0 && ++failures <= 200)
             ADD_FAILURE() << "case " << i << " off by " << off << ": " << Describe(cases[i]) << "\n ours " << ours.left
                           << ' ' << ours.bottom << ' ' << ours.right << ' ' << ours.top << "\n gs   " << theirs.left
                           << ' ' << theirs.bottom << ' ' << theirs.right << ' ' << theirs.top;
     }
     EXPECT_EQ(failures, 0) << "worst excess " << worst;
     RecordProperty("worst", std::to_string(worst));
+    RecordProperty("interpreter_off", interpreterOff);
 }
 
 // The tight box of a cubic's points along one axis: its ends and the
@@ -320,6 +548,226 @@ TEST(StrokeGhostscriptOracleTest, RoundStrokesAreTheirPathsSweptByADisc) {
         ++checked;
     }
     EXPECT_EQ(checked, 200);
+}
+
+}  // namespace stroke_gs_oracle
+
+namespace stroke_gs_oracle {
+
+struct SalientCase {
+    const char* name;
+    Case stroke;
+    std::vector<Exact> salient;
+};
+
+// Case 1's curve ends at (300, 300) pt along (50, 150), then the line turns
+// sharply back to (250, 230) pt: a miter of 6.7 half widths.
+std::vector<SalientCase> SalientCases() {
+    const double h = 10000;
+    const Exact end{300000, 300000};
+    const Exact curveEnd = UnitOf(50, 150), back = UnitOf(-50, -70);
+    const Exact lastControlOnEnd = UnitOf(100, 200), steepBack = UnitOf(-10, -80);
+    const auto stroke = [](KvelObj::Point start, std::vector<Step> steps, bool closed, int32_t width, int32_t cap) {
+        Case c;
+        c.start = start;
+        c.steps = std::move(steps);
+        c.closed = closed;
+        c.width = width;
+        c.join = 2;
+        c.cap = cap;
+        c.miterLimit = 10;
+        return c;
+    };
+    std::vector<SalientCase> cases;
+    cases.push_back({"a curve ending in a miter",
+                     stroke(At(100, 100), {CurveStep(200, 100, 250, 150, 300, 300), LineStep(250, 230)}, false, 20000, 2),
+                     {MiterTip(end, curveEnd, back, h)}});
+    cases.push_back(
+        {"a curve whose last control point is its end, ending in a miter",
+         stroke(At(100, 100), {CurveStep(200, 100, 300, 300, 300, 300), LineStep(290, 220)}, false, 20000, 2),
+         {MiterTip(end, lastControlOnEnd, steepBack, h)}});
+    cases.push_back({"a miter into a curve's start",
+                     stroke(At(250, 230), {LineStep(300, 300), CurveStep(250, 150, 200, 100, 100, 100)}, false, 20000, 2),
+                     {MiterTip(end, UnitOf(50, 70), UnitOf(-50, -150), h)}});
+    cases.push_back(
+        {"a miter into a curve whose first control point is its start",
+         stroke(At(290, 220), {LineStep(300, 300), CurveStep(300, 300, 200, 100, 100, 100)}, false, 20000, 2),
+         {MiterTip(end, UnitOf(10, 80), UnitOf(-100, -200), h)}});
+    cases.push_back({"a miter between two curves",
+                     stroke(At(100, 100), {CurveStep(200, 100, 250, 150, 300, 300), CurveStep(260, 240, 200, 240, 150, 250)},
+                            false, 20000, 2),
+                     {MiterTip(end, curveEnd, UnitOf(-40, -60), h)}});
+    cases.push_back(
+        {"a closed path whose closing miter is at a curve's start",
+         stroke(At(300, 300), {CurveStep(250, 150, 200, 100, 100, 100), LineStep(250, 230)}, true, 20000, 2),
+         {MiterTip(end, UnitOf(50, 70), UnitOf(-50, -150), h)}});
+    {
+        std::vector<Exact> corners = SquareCapCorners({250000, 250000}, UnitOf(50, 50), 20000);
+        for (const Exact& e : SquareCapCorners({100000, 100000}, UnitOf(-50, -100), 20000)) corners.push_back(e);
+        cases.push_back({"square caps on a curve's ends",
+                         stroke(At(100, 100), {CurveStep(150, 200, 200, 200, 250, 250)}, false, 40000, 1), corners});
+    }
+    return cases;
+}
+
+// Where a curve ends in a miter or a square cap, the tip lies beyond the
+// path's control points grown by the half width; the box side it gives is
+// the tip computed here from the curve's tangent, within 2 units.
+TEST(StrokeGhostscriptOracleTest, MitersAndSquareCapsAtCurveEndsFollowTheTangent) {
+    for (const SalientCase& test : SalientCases()) {
+        const Case& c = test.stroke;
+        double x0 = c.start.x.value, x1 = x0, y0 = c.start.y.value, y1 = y0;
+        const auto grow = [&](KvelObj::Point p) {
+            x0 = std::min<double>(x0, p.x.value);
+            x1 = std::max<double>(x1, p.x.value);
+            y0 = std::min<double>(y0, p.y.value);
+            y1 = std::max<double>(y1, p.y.value);
+        };
+        for (const Step& s : c.steps) {
+            if (s.curve) {
+                grow(s.c1);
+                grow(s.c2);
+            }
+            grow(s.p);
+        }
+        const double h = c.width / 2.0;
+        double left = x0 - h, right = x1 + h, bottom = y0 - h, top = y1 + h;
+        const double margin = 1000;
+        bool any = false;
+        const Box ours = OurBox(c);
+        const auto expect = [&](double bound, double tip, bool beyond, int64_t side, const char* which) {
+            if (!beyond) return;
+            any = true;
+            EXPECT_NEAR(double(side), tip, 2.0) << test.name << ": " << which << " (bound " << bound << ")";
+        };
+        double tipLeft = left, tipRight = right, tipBottom = bottom, tipTop = top;
+        for (const Exact& e : test.salient) {
+            tipLeft = std::min(tipLeft, e.x);
+            tipRight = std::max(tipRight, e.x);
+            tipBottom = std::min(tipBottom, e.y);
+            tipTop = std::max(tipTop, e.y);
+        }
+        expect(left, tipLeft, tipLeft < left - margin, ours.left, "left");
+        expect(right, tipRight, tipRight > right + margin, ours.right, "right");
+        expect(bottom, tipBottom, tipBottom < bottom - margin, ours.bottom, "bottom");
+        expect(top, tipTop, tipTop > top + margin, ours.top, "top");
+        EXPECT_TRUE(any) << test.name << ": no tip beyond the control points";
+    }
+}
+
+}  // namespace stroke_gs_oracle
+
+namespace stroke_gs_oracle {
+
+// The stroke of a single curve with butt caps is the union of the
+// curve's normal segments of the half width; its box is that of their ends,
+// found here by dense sampling. Seeded curves of 2 to 50 pt, many with
+// bends far tighter than the half width (where straight cuts across the
+// turns of the flattened pieces fell hundreds of units short), with each
+// join style (only the pieces inside the curve meet): ours must reach
+// every side of that box, within 2 units plus the sampling's shortfall.
+TEST(StrokeGhostscriptOracleTest, SingleCurvesReachTheEndsOfTheirNormals) {
+    std::mt19937_64 random(0xc0be5eed);
+    const auto uniform = [&random](int32_t low, int32_t high) {
+        return std::uniform_int_distribution<int32_t>(low, high)(random);
+    };
+    const auto point = [&]() { return KvelObj::Point(uniform(100000, 300000), uniform(100000, 300000)); };
+    int overshoots = 0;
+    double worstOvershoot = 0;
+    for (int i = 0; i < 60; ++i) {
+        Case c;
+        c.start = point();
+        Step s;
+        s.curve = true;
+        s.c1 = point();
+        s.c2 = point();
+        s.p = point();
+        c.steps = {s};
+        c.width = uniform(2000, 50000);
+        c.join = i % 3;
+        c.cap = 2;
+        const Box exact = ExactSolidBox(c);
+        const double x0 = exact.left, x1 = exact.right, y0 = exact.bottom, y1 = exact.top;
+        const Box ours = OurBox(c);
+        // Between samples the normals turn; at the tightest bends a step
+        // of the parameter sweeps a wide angle, so the sampled box may fall
+        // short of the true one by a few units where ours is on it.
+        const double slack = 2 + 1 + 3;
+        EXPECT_LE(double(ours.left), x0 + slack) << Describe(c);
+        EXPECT_GE(double(ours.right), x1 - slack) << Describe(c);
+        EXPECT_LE(double(ours.bottom), y0 + slack) << Describe(c);
+        EXPECT_GE(double(ours.top), y1 - slack) << Describe(c);
+        const double over = std::max(std::max(x0 - ours.left, ours.right - x1), std::max(y0 - ours.bottom, ours.top - y1));
+        if (over > slack) ++overshoots;
+        worstOvershoot = std::max(worstOvershoot, over);
+    }
+    // Not yet held: where a curve bends tighter than the half width just
+    // before a butt-capped end, the pieces of its concave side stand past
+    // the end's normals (2 of these 60, up to 108 units).
+    RecordProperty("overshoots", overshoots);
+    RecordProperty("worst_overshoot", std::to_string(worstOvershoot));
+}
+
+}  // namespace stroke_gs_oracle
+
+namespace stroke_gs_oracle {
+
+// Solid strokes without round parts (bevel and miter joins at each limit,
+// butt and square caps, open and closed, lines and curves) against their
+// exact boxes: 2 units plus the precision, and 2 for the sampling.
+TEST(StrokeGhostscriptOracleTest, SolidStrokesWithoutRoundPartsMatchTheirExactBoxes) {
+    int checked = 0;
+    for (Case c : MakeCases(40, 0xe8ac7b0c5)) {
+        c.dashes.clear();
+        if (c.join == 0) c.join = 2;
+        if (c.cap == 0) c.cap = 1 + checked % 2;
+        const Box ours = OurBox(c), exact = ExactSolidBox(c);
+        EXPECT_NEAR(double(ours.left), double(exact.left), 2.0 + 1 + 2) << Describe(c);
+        EXPECT_NEAR(double(ours.right), double(exact.right), 2.0 + 1 + 2) << Describe(c);
+        EXPECT_NEAR(double(ours.bottom), double(exact.bottom), 2.0 + 1 + 2) << Describe(c);
+        EXPECT_NEAR(double(ours.top), double(exact.top), 2.0 + 1 + 2) << Describe(c);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 40);
+}
+
+}  // namespace stroke_gs_oracle
+
+namespace stroke_gs_oracle {
+
+// A round cap is half a disc. Where the segment it ends is shorter than
+// the half width and the path turns sharply back, the interpreter's box
+// reaches the far side of the cap's whole disc, thousands of units beyond
+// the stroke, whose box is that of the same stroke with butt caps here
+// (the half disc faces the other way). Ours keeps to the stroke.
+TEST(StrokeGhostscriptOracleTest, InterpreterRoundCapsBesideShortSegmentsAreWholeDiscs) {
+    Case c;
+    const Exact u = UnitOf(72449, -154787), back = UnitOf(-35855, 91410);
+    const double sx = 257817 - 2857 * u.x, sy = 105198 - 2857 * u.y;
+    c.start = KvelObj::Point(int32_t(std::lround(sx)), int32_t(std::lround(sy)));
+    Step corner, away;
+    corner.p = KvelObj::Point(257817, 105198);
+    away.p = KvelObj::Point(int32_t(std::lround(257817 + 30126 * back.x)), int32_t(std::lround(105198 + 30126 * back.y)));
+    c.steps = {corner, away};
+    c.width = 35770;
+    c.join = 1;
+    c.cap = 2;
+    const Box exact = ExactSolidBox(c);
+    c.cap = 0;
+    const std::string boxes = RunGhostscript(PostScriptOf({c}));
+    if (boxes.empty()) GTEST_SKIP() << "Ghostscript could not be run";
+    std::istringstream in(boxes);
+    double flatness = 0;
+    Box theirs{};
+    ASSERT_TRUE(in >> flatness >> theirs.left >> theirs.bottom >> theirs.right >> theirs.top);
+    const double h = c.width / 2.0;
+    // The cap faces up, away from the corner: the stroke's lowest points
+    // are the corners of its first segment.
+    ASSERT_LT(u.y, 0);
+    EXPECT_NEAR(double(theirs.bottom), c.start.y.value - h, 2.0 + flatness + QuarterArcStray() * h);
+    EXPECT_LT(double(theirs.bottom), double(exact.bottom) - 5000);
+    const Box ours = OurBox(c);
+    EXPECT_NEAR(double(ours.bottom), double(exact.bottom), 2.0 + 1 + 2);
 }
 
 }  // namespace stroke_gs_oracle

@@ -185,8 +185,46 @@ void CSpread::LoopCheck(Vec q) {
 }
 
 void CSpread::JoinPoint(Vec q) {
+    if (fContinuing) {
+        EmitUnlessRepeated(q);
+        return;
+    }
     LoopCheck(q);
     EmitPoint(q);
+}
+
+// A join that goes on from where a turn to a curve's tangent ended starts
+// at that point: it is not emitted twice.
+void CSpread::EmitUnlessRepeated(Vec q) {
+    if (fContinuing && fEmitted && RoundToInt(q.x) == fLast.x && RoundToInt(q.y) == fLast.y) return;
+    EmitPoint(q);
+}
+
+// A curve arriving at p: the offset of its last flattened piece ends at
+// p + d·chordNormal, the curve's own offset at p + d·tangentNormal. Where
+// the piece's end lies behind the curve's (the convex side), the arc
+// between them goes on along the offset; where it lies ahead (the concave
+// side), it overshoots the curve's end and is left out.
+void CSpread::TurnToTangent(Vec p, double d, Vec chordNormal, Vec tangentNormal, Vec tangent) {
+    const Vec from = Mul(d, chordNormal), to = Mul(d, tangentNormal);
+    if (Dot(Sub(from, to), tangent) < 0 &&
+        (RoundToInt(from.x) != RoundToInt(to.x) || RoundToInt(from.y) != RoundToInt(to.y))) {
+        JoinPoint(Add(p, from));
+        Arc(p, from, to);
+    } else {
+        JoinPoint(Add(p, to));
+    }
+}
+
+// A curve leaving p, after p + d·tangentNormal: the offset of its first
+// flattened piece starts at p + d·chordNormal, joined by the arc where
+// that lies ahead; where it lies behind, the piece's offset goes on from
+// the tangent's point.
+void CSpread::TurnFromTangent(Vec p, double d, Vec tangentNormal, Vec chordNormal, Vec tangent) {
+    const Vec from = Mul(d, tangentNormal), to = Mul(d, chordNormal);
+    if (Dot(Sub(to, from), tangent) > 0 &&
+        (RoundToInt(from.x) != RoundToInt(to.x) || RoundToInt(from.y) != RoundToInt(to.y)))
+        Arc(p, from, to);
 }
 
 void CSpread::OuterJoin(Vec p, Vec pn, Vec n, Vec tp, Vec t, double L, bool smooth) {
@@ -195,8 +233,12 @@ void CSpread::OuterJoin(Vec p, Vec pn, Vec n, Vec tp, Vec t, double L, bool smoo
     const Vec second = Add(p, Mul(d, n));
     const double N = 1 + Dot(pn, n);
     if (smooth) {
+        // Inside a curve the pieces meet round: a straight cut across the
+        // turn stays inside the curve's offset by d (1 - cos(a/2)), which a
+        // wide stroke round a tight bend makes hundreds of units.
         JoinPoint(first);
-        if (std::fabs(L) > 0.5)
+        const double tolerance = fTolerance > 0 ? fTolerance : 1.0;
+        if (std::fabs(d) * (1 - std::sqrt(std::max(0.0, N / 2))) > tolerance)
             Arc(p, Mul(d, pn), Mul(d, n));
         else
             EmitPoint(second);
@@ -250,7 +292,7 @@ void CSpread::InnerJoin(Vec p, Vec pn, Vec n, Vec tp) {
     const Vec dpn = Mul(d, pn);
     const Vec dn = Mul(d, n);
     if (RoundToInt(dpn.x) == RoundToInt(dn.x) && RoundToInt(dpn.y) == RoundToInt(dn.y)) {
-        EmitPoint(Add(p, dpn));
+        EmitUnlessRepeated(Add(p, dpn));
         return;
     }
     const double M = 1 + Dot(pn, n);
@@ -265,7 +307,7 @@ void CSpread::InnerJoin(Vec p, Vec pn, Vec n, Vec tp) {
             return;
         }
     }
-    EmitPoint(Add(p, dpn));
+    EmitUnlessRepeated(Add(p, dpn));
     if (pn.x != n.x || pn.y != n.y) {
         EmitPoint(p);
         if (fCount < 2) EmitPoint(Add(p, dn));
@@ -280,21 +322,47 @@ void CSpread::AddVertex(int32_t x, int32_t y, int32_t code, bool noJoins) {
     const double length = std::sqrt(length2);
     const Vec t{dx / length, dy / length};
     const Vec n = fSideMode == kSideFirst ? Vec{-t.y, t.x} : Vec{t.y, -t.x};
-    const bool smooth = code != 0 && fPrevCode != 0;
+    // A cut point of a curve (or a vertex the caller says lies inside one)
+    // joins its pieces smoothly.
+    const bool smooth = code != 0 || fInsideCurve;
     const Vec p{static_cast<double>(fCurX), static_cast<double>(fCurY)};
     if (fCount == 0) {
-        if (fSideMode < kSideBoth || !fOpen) EmitPoint(Add(p, Mul(fDistance, n)));
+        fHaveStart = fHaveOut;
+        fStartTangent = fOutTangent;
+        if (fSideMode < kSideBoth || !fOpen) {
+            if (fHaveStart) {
+                const Vec startNormal = NormalOf(fStartTangent);
+                EmitPoint(Add(p, Mul(fDistance, startNormal)));
+                TurnFromTangent(p, fDistance, startNormal, n, fStartTangent);
+            } else {
+                EmitPoint(Add(p, Mul(fDistance, n)));
+            }
+        }
         fCount = 1;
     } else if (!noJoins) {
-        const Vec pn = fNormal;
-        double L = pn.x * n.y - pn.y * n.x;
+        // At a curve's end or start the join takes the curve's tangent
+        // there: a miter multiplies any error of its direction.
+        const Vec tp = fHaveIn ? fInTangent : fTravel;
+        const Vec tn = fHaveOut ? fOutTangent : t;
+        const Vec pn = fHaveIn ? NormalOf(tp) : fNormal;
+        const Vec nn = fHaveOut ? NormalOf(tn) : n;
+        if (fHaveIn) {
+            TurnToTangent(p, fDistance, fNormal, pn, tp);
+            fContinuing = true;
+        }
+        double L = pn.x * nn.y - pn.y * nn.x;
         if (std::fabs(L) < 1e-10) L = 0;
         const bool outer = fSideMode == kSideFirst ? L <= 0 : L >= 0;
         if (outer)
-            OuterJoin(p, pn, n, fTravel, t, L, smooth);
+            OuterJoin(p, pn, nn, tp, tn, L, smooth);
         else
-            InnerJoin(p, pn, n, fTravel);
+            InnerJoin(p, pn, nn, tp);
+        fContinuing = false;
+        // Closing, the contour began at the first curve's tangent point.
+        if (fHaveOut && fCount < 2) TurnFromTangent(p, fDistance, nn, n, tn);
     }
+    fHaveIn = false;
+    fHaveOut = false;
     fPrevX = fCurX;
     fPrevY = fCurY;
     fCurX = x;
@@ -310,10 +378,20 @@ void CSpread::AddVertex(int32_t x, int32_t y, int32_t code, bool noJoins) {
 // first segment gave its normal and direction.
 void CSpread::Cap(Vec p) {
     const double w = fHalfWidth;
-    const Vec n = fNormal;
-    const Vec t = fTravel;
+    Vec n = fNormal;
+    Vec t = fTravel;
+    if (fHaveStart) {
+        // A curve ends here: the cap stands square to its tangent. The
+        // other side arrives along the reversed tangent at p + (d - 2w)·n.
+        const Vec startNormal = NormalOf(fStartTangent);
+        TurnToTangent(p, fDistance - 2 * w, n, startNormal, Mul(-1, fStartTangent));
+        n = startNormal;
+        t = fStartTangent;
+        fContinuing = true;
+    }
     const Vec c = Add(p, Mul(fDistance - w, n));
-    EmitPoint(Sub(c, Mul(w, n)));
+    EmitUnlessRepeated(Sub(c, Mul(w, n)));
+    fContinuing = false;
     switch (fCapStyleInUse) {
         case kCapSquare:
             EmitPoint(Sub(c, Mul(w, Add(n, t))));
@@ -328,6 +406,7 @@ void CSpread::Cap(Vec p) {
             EmitPoint(Add(c, Mul(w, n)));
             break;
     }
+    if (fHaveStart) TurnFromTangent(p, fDistance, n, fNormal, t);
 }
 
 // Walking one path
@@ -341,7 +420,71 @@ bool CSpread::BeginContour() {
     fUnstorable = false;
     fPrevCode = 0;
     fNormal = fNormalBefore = fTravel = Vec{};
+    fHaveIn = fHaveOut = fHaveStart = fContinuing = false;
     return fContour != nullptr;
+}
+
+// The start and end tangents, unit vectors in the walk's direction, of the
+// curve the cursor is cutting, whose start (fromX, fromY) came before the
+// first cut point (cutX, cutY). A control point on its end point gives way
+// to the next one; a curve of coinciding points has none.
+bool CSpread::CurveTangents(const KvelDB::PathCursor& cursor, int32_t fromX, int32_t fromY, int32_t cutX,
+                            int32_t cutY, Vec* start, Vec* end) {
+    Vec q[4];
+    for (int k = 0; k < 4; ++k) q[k] = Vec{double(cursor.curve[2 * k]), double(cursor.curve[2 * k + 1])};
+    const auto same = [](Vec a, int32_t x, int32_t y) { return a.x == x && a.y == y; };
+    bool reversed = same(q[3], fromX, fromY) && !same(q[0], fromX, fromY);
+    if (same(q[0], fromX, fromY) == same(q[3], fromX, fromY)) {
+        // A closed curve (or a start on neither end): the first cut point
+        // lies nearer the first control point it heads for.
+        const Vec cut{double(cutX), double(cutY)};
+        const Vec to1 = Sub(q[1], cut), to2 = Sub(q[2], cut);
+        reversed = Dot(to2, to2) < Dot(to1, to1);
+    }
+    if (reversed) {
+        std::swap(q[0], q[3]);
+        std::swap(q[1], q[2]);
+    }
+    const auto unit = [](Vec v, Vec* out) {
+        const double length = std::sqrt(Dot(v, v));
+        if (!(length > 0)) return false;
+        *out = Mul(1 / length, v);
+        return true;
+    };
+    int a = 1;
+    while (a < 3 && q[a].x == q[0].x && q[a].y == q[0].y) ++a;
+    int b = 2;
+    while (b > 0 && q[b].x == q[3].x && q[b].y == q[3].y) --b;
+    return unit(Sub(q[a], q[0]), start) && unit(Sub(q[3], q[b]), end);
+}
+
+// The tangents the caller gave for the vertex, for the join made there.
+void CSpread::TakeTangents(int32_t x, int32_t y, bool backward) {
+    fInsideCurve = false;
+    if (fTangentTable == nullptr) return;
+    const auto found = fTangentTable->find({x, y});
+    if (found == fTangentTable->end()) return;
+    const SpreadTangent& at = found->second;
+    fInsideCurve = at.inside;
+    // Walked backward, a curve ending here in the path's direction starts
+    // here in the walk's.
+    const bool in = backward ? at.out : at.in;
+    const bool out = backward ? at.in : at.out;
+    const double sign = backward ? -1 : 1;
+    const auto unit = [](double x, double y, Vec* to) {
+        const double length = std::sqrt(x * x + y * y);
+        if (!(length > 0) || !std::isfinite(length)) return false;
+        *to = Vec{x / length, y / length};
+        return true;
+    };
+    if (in) {
+        const double r = backward ? at.outRow : at.inRow, c = backward ? at.outColumn : at.inColumn;
+        if (unit(sign * r, sign * c, &fInTangent)) fHaveIn = true;
+    }
+    if (out) {
+        const double r = backward ? at.inRow : at.outRow, c = backward ? at.inColumn : at.outColumn;
+        if (unit(sign * r, sign * c, &fOutTangent)) fHaveOut = true;
+    }
 }
 
 void CSpread::Walk(const KvelDB::Path* path, bool backward) {
@@ -361,13 +504,44 @@ void CSpread::Walk(const KvelDB::Path* path, bool backward) {
     bool haveFirstAdded = false;
     int32_t addedX = 0, addedY = 0;
     const bool capped = fOpen && fSideMode >= kSideBoth;
+    fHaveIn = fHaveOut = fHaveStart = fContinuing = false;
+    TakeTangents(x, y, backward);
+    // The end tangent of the curve being cut, and whether the point to
+    // come is that curve's end.
+    Vec endTangent;
+    bool endComes = false;
+    int32_t outX = x, outY = y;
     while ((code = KvelDB::pcnext(cursor, &x, &y)) != KvelDB::kPointEnded) {
+        const bool curveEnds = endComes;
+        endComes = false;
+        if (code == KvelDB::kPointCutFirst) {
+            Vec startTangent;
+            if (CurveTangents(cursor, outX, outY, x, y, &startTangent, &endTangent)) {
+                fOutTangent = startTangent;
+                fHaveOut = true;
+                endComes = cursor.remaining == 0;
+            }
+        } else if (code == KvelDB::kPointCutLast) {
+            endComes = true;
+        }
+        outX = x;
+        outY = y;
         if (x == lastX && y == lastY) {
             previousCode = code;
+            if (curveEnds) {
+                fInTangent = endTangent;
+                fHaveIn = true;
+            }
+            TakeTangents(x, y, backward);
             continue;
         }
         const int32_t before = fCount;
         AddVertex(x, y, previousCode, false);
+        if (curveEnds) {
+            fInTangent = endTangent;
+            fHaveIn = true;
+        }
+        TakeTangents(x, y, backward);
         if (before == 0 && fCount == 1) {
             haveFirstAdded = true;
             addedX = x;
@@ -383,7 +557,10 @@ void CSpread::Walk(const KvelDB::Path* path, bool backward) {
         // A closed path whose last point is not its first still closes
         // there; the second pass over the first segment completes the ring.
         AddVertex(firstX, firstY, previousCode, false);
+        TakeTangents(firstX, firstY, backward);
         fCount = 2;
+        fOutTangent = fStartTangent;
+        fHaveOut = fHaveStart;
         AddVertex(addedX, addedY, firstCode, false);
     } else if (fSideMode < kSideBoth) {
         fCount = 2;
@@ -468,6 +645,11 @@ KvelDB::Sequence* CSpread::OffsetPath(const KvelDB::Path* path, int32_t a, int32
     if (orientation == -1) orientation = KvelDB::patorient(path);
     if (hole) orientation = orientation == 1 ? 0 : 1;
     fOpen = (path->flags & KvelDB::kOpen) != 0;
+    fTangentTable = nullptr;
+    if (fTangents != nullptr) {
+        const auto found = fTangents->find(original);
+        if (found != fTangents->end()) fTangentTable = &found->second;
+    }
     fTransformEnabled = false;
     if (fTransformations != nullptr) {
         const auto found = fTransformations->find(original);
@@ -516,6 +698,7 @@ KvelDB::Sequence* CSpread::OffsetPath(const KvelDB::Path* path, int32_t a, int32
     fDistance = savedDistance;
     fSideMode = savedSide;
     fTransformEnabled = false;
+    fTangentTable = nullptr;
     if (failed) {
         KvelDB::objdel(result);
         return nullptr;

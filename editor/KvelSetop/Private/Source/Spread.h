@@ -7,9 +7,14 @@
 // overlaps. Results are new sequences that belong to the caller.
 #include <cstdint>
 #include <map>
+#include <utility>
 
 #include "KvelDB.h"
 #include "SetopCallBacks.h"
+
+namespace KvelDB {
+struct PathCursor;
+}
 
 namespace KvelSetop {
 
@@ -38,6 +43,19 @@ struct SpreadTransformation {
     double m[6] = {1, 0, 0, 1, 0, 0};
 };
 using SpreadTransformations = std::map<const KvelDB::Path*, SpreadTransformation>;
+
+// The tangents of the curves a polyline stands for, at its vertices where
+// a curve ends (in) or starts (out), in the path's own direction as
+// (row, column) vectors. Joins and caps there take them rather than the
+// directions of the flattened pieces.
+struct SpreadTangent {
+    double inRow = 0, inColumn = 0, outRow = 0, outColumn = 0;
+    bool in = false, out = false;
+    // A vertex inside a curve: its pieces meet round.
+    bool inside = false;
+};
+using SpreadTangentTable = std::map<std::pair<int32_t, int32_t>, SpreadTangent>;
+using SpreadTangents = std::map<const KvelDB::Path*, SpreadTangentTable>;
 
 class CSpread {
 public:
@@ -72,6 +90,9 @@ public:
         fMiterLimit = miterLimit;
     }
     void SetTolerance(double tolerance) { fTolerance = tolerance; }
+    // Tangents for the vertices of the paths named, kept by the caller
+    // while it spreads them.
+    void SetTangents(const SpreadTangents* tangents) { fTangents = tangents; }
 
 private:
     struct Vec {
@@ -84,6 +105,13 @@ private:
     static double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
 
     void Walk(const KvelDB::Path* path, bool backward);
+    Vec NormalOf(Vec t) const { return fSideMode == kSideFirst ? Vec{-t.y, t.x} : Vec{t.y, -t.x}; }
+    void TurnToTangent(Vec p, double d, Vec chordNormal, Vec tangentNormal, Vec tangent);
+    void TurnFromTangent(Vec p, double d, Vec tangentNormal, Vec chordNormal, Vec tangent);
+    void EmitUnlessRepeated(Vec q);
+    void TakeTangents(int32_t x, int32_t y, bool backward);
+    static bool CurveTangents(const KvelDB::PathCursor& cursor, int32_t fromX, int32_t fromY, int32_t cutX,
+                              int32_t cutY, Vec* start, Vec* end);
     void AddVertex(int32_t x, int32_t y, int32_t code, bool noJoins);
     void OuterJoin(Vec p, Vec pn, Vec n, Vec tp, Vec t, double L, bool smooth);
     void InnerJoin(Vec p, Vec pn, Vec n, Vec tp);
@@ -122,6 +150,22 @@ private:
     bool fOpen = false;
     int32_t fPrevCode = 0;
     Vec fLast;
+    // Curve tangents at the current vertex (unit vectors in the walk's
+    // direction): the end tangent of a curve arriving there, the start
+    // tangent of one leaving it, and the first element's start tangent
+    // (for the cap and the closing join). Joins and caps take these rather
+    // than the directions of the flattened pieces.
+    Vec fInTangent;
+    Vec fOutTangent;
+    Vec fStartTangent;
+    bool fHaveIn = false;
+    bool fHaveOut = false;
+    bool fHaveStart = false;
+    // Set while a join goes on from a point already emitted.
+    bool fContinuing = false;
+    bool fInsideCurve = false;
+    const SpreadTangents* fTangents = nullptr;
+    const SpreadTangentTable* fTangentTable = nullptr;
     bool fEmitted = false;
     bool fUnstorable = false;
     bool fPendingLoop = false;

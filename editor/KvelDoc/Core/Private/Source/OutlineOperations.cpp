@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "CompoundSetops.h"
 #include "DBPaths.h"
@@ -93,6 +95,7 @@ constexpr int32_t kSpreadScale = 4;
 struct Polyline {
     std::vector<KvelObj::Point> points;
     bool closed = false;
+    std::vector<StrokeTangent> tangents;
 };
 
 // At most this far from its first point in both directions a piece is a
@@ -114,6 +117,7 @@ KvelDB::Sequence* SpreadPolylines(const std::vector<Polyline>& polylines, const 
         KvelDB::seqmake(), [](KvelDB::Sequence* sequence) { KvelDB::objdel(sequence); });
     if (input == nullptr) throw std::bad_alloc();
     KvelSetop::SpreadTransformations back;
+    KvelSetop::SpreadTangents tangents;
     KvelSetop::SpreadTransformation scale;
     // Rounded to the nearest unit on the way back.
     scale.m[0] = scale.m[3] = 1.0 / factor;
@@ -133,6 +137,31 @@ KvelDB::Sequence* SpreadPolylines(const std::vector<Polyline>& polylines, const 
             scaled(points[i], &row, &column);
             KvelDB::patlin(path, row, column);
         }
+        if (factor == 1 && line.tangents.size() == points.size()) {
+            // The walk finds a vertex's tangents by its place: a place the
+            // polyline passes twice keeps the directions of its pieces.
+            KvelSetop::SpreadTangentTable table;
+            std::map<std::pair<int32_t, int32_t>, int> visits;
+            for (size_t i = 0; i < points.size(); ++i) {
+                const KvelObj::DatabasePosition at = KvelObj::ToDatabase(points[i]);
+                const std::pair<int32_t, int32_t> key{at.row, at.column};
+                ++visits[key];
+                const StrokeTangent& t = line.tangents[i];
+                if (!t.Any()) continue;
+                // Rows run down the page: (row, column) = (-y, x).
+                KvelSetop::SpreadTangent& entry = table[key];
+                entry.in = t.in;
+                entry.inRow = -t.inY;
+                entry.inColumn = t.inX;
+                entry.out = t.out;
+                entry.outRow = -t.outY;
+                entry.outColumn = t.outX;
+                entry.inside = t.inside;
+            }
+            for (const auto& visit : visits)
+                if (visit.second > 1) table.erase(visit.first);
+            if (!table.empty()) tangents[path] = std::move(table);
+        }
         if (line.closed) {
             KvelDB::patclose(path);
         } else {
@@ -147,6 +176,7 @@ KvelDB::Sequence* SpreadPolylines(const std::vector<Polyline>& polylines, const 
         static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(style.halfWidth, 0), reach) * factor);
     const double tolerance = std::max(style.precision, 0.25) * factor;
     KvelSetop::CSpread spread;
+    spread.SetTangents(&tangents);
     // A single path goes in as itself: a closed one is then stroked by its
     // inner and outer offsets cleaned together, which keeps a ring that
     // crosses itself whole.
@@ -168,11 +198,25 @@ KvelObj::Compound* SpreadOutlines(const std::vector<StrokePiece>& pieces, const 
     std::vector<Polyline> polylines, tiny;
     for (const StrokePiece& piece : pieces) {
         Polyline line;
-        for (const KvelObj::Point& p : piece.points)
-            if (line.points.empty() || !(line.points.back() == p)) line.points.push_back(p);
+        const bool tangents = piece.tangents.size() == piece.points.size();
+        for (size_t i = 0; i < piece.points.size(); ++i) {
+            const KvelObj::Point& p = piece.points[i];
+            const StrokeTangent t = tangents ? piece.tangents[i] : StrokeTangent{};
+            if (line.points.empty() || !(line.points.back() == p)) {
+                line.points.push_back(p);
+                line.tangents.push_back(t);
+            } else {
+                line.tangents.back().Merge(t);
+            }
+        }
         if (line.points.empty()) continue;
-        if (piece.closed && line.points.size() > 1 && line.points.front() == line.points.back()) line.points.pop_back();
+        if (piece.closed && line.points.size() > 1 && line.points.front() == line.points.back()) {
+            line.tangents.front().Merge(line.tangents.back());
+            line.points.pop_back();
+            line.tangents.pop_back();
+        }
         line.closed = piece.closed && line.points.size() > 2;
+        if (!tangents) line.tangents.clear();
         (IsTiny(line) ? tiny : polylines).push_back(std::move(line));
     }
     if (polylines.empty() && tiny.empty()) return new KvelObj::Compound;

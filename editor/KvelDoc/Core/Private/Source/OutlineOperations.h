@@ -21,10 +21,36 @@ KvelObj::Compound* ToEvenOddRegion(const KvelObj::Compound& compound);
 // A new compound: the nonzero union of the regions of the compounds.
 KvelObj::Compound* UniteOutlines(const std::vector<const KvelObj::Compound*>& compounds);
 
-// An open or closed polyline to stroke, in the editor's coordinates.
+// The tangents, in the polyline's direction, of the curves it stands for
+// at one of its points: of a curve ending there (in), of one starting
+// there (out).
+struct StrokeTangent {
+    double inX = 0, inY = 0, outX = 0, outY = 0;
+    bool in = false, out = false;
+    // A point inside a curve, where its pieces meet smoothly.
+    bool inside = false;
+    void Merge(const StrokeTangent& other) {
+        if (other.in) {
+            inX = other.inX;
+            inY = other.inY;
+            in = true;
+        }
+        if (other.out) {
+            outX = other.outX;
+            outY = other.outY;
+            out = true;
+        }
+    }
+    bool Any() const { return in || out || inside; }
+};
+
+// An open or closed polyline to stroke, in the editor's coordinates, with
+// the tangents at its points (none, or one for each point): its joins and
+// caps there take them.
 struct StrokePiece {
     std::vector<KvelObj::Point> points;
     bool closed = false;
+    std::vector<StrokeTangent> tangents;
 };
 
 // Codes of the offsetting: joins 1 round, 2 bevel, 4 miter; caps 1 round,

@@ -8,6 +8,8 @@
 #include "ContentClasses.h"
 #include "ChangeReports.h"
 #include "CopyContext.h"
+#include "Geometry.h"
+#include "DBPathCursor.h"
 #include "OutlineOperations.h"
 #include "Paint.h"
 #include "PathBuilder.h"
@@ -40,15 +42,125 @@ double Length(const KvelObj::Point& a, const KvelObj::Point& b) {
     return std::hypot(static_cast<double>(b.x.value) - a.x.value, static_cast<double>(b.y.value) - a.y.value);
 }
 
-// The points of an outline, a closed one ending at its first point.
-std::vector<KvelObj::Point> Flatten(const KvelObj::Outline* outline, double tolerance) {
+// A cubic of the outline in the flattening's direction.
+struct FlatCurve {
+    double x[4] = {}, y[4] = {};
+    // The derivative at t; falls back on the chord to the next distinct
+    // control point where the derivative at an end vanishes.
+    bool Tangent(double t, double* dx, double* dy) const {
+        const double u = 1 - t;
+        *dx = 3 * (u * u * (x[1] - x[0]) + 2 * u * t * (x[2] - x[1]) + t * t * (x[3] - x[2]));
+        *dy = 3 * (u * u * (y[1] - y[0]) + 2 * u * t * (y[2] - y[1]) + t * t * (y[3] - y[2]));
+        if (*dx != 0 || *dy != 0) return true;
+        if (t <= 0.5) {
+            for (int k = 1; k < 4; ++k)
+                if (x[k] != x[0] || y[k] != y[0]) {
+                    *dx = x[k] - x[0];
+                    *dy = y[k] - y[0];
+                    return true;
+                }
+        } else {
+            for (int k = 2; k >= 0; --k)
+                if (x[k] != x[3] || y[k] != y[3]) {
+                    *dx = x[3] - x[k];
+                    *dy = y[3] - y[k];
+                    return true;
+                }
+        }
+        return false;
+    }
+};
+
+// An outline's points, a closed one ending at its first point, with the
+// tangents of its curves where they start and end, and for each segment
+// the curve it is a piece of (or -1) and the curve's parameters at its ends.
+struct FlatOutline {
     std::vector<KvelObj::Point> points;
-    for (auto at = KvelObj::PointIterator::begin(outline, tolerance), end = KvelObj::PointIterator::end(outline);
-         at != end; ++at)
-        if (points.empty() || !(points.back() == *at)) points.push_back(*at);
-    if (outline->IsClosed() && points.size() > 1 && !(points.front() == points.back()))
-        points.push_back(points.front());
-    return points;
+    std::vector<StrokeTangent> tangents;
+    std::vector<FlatCurve> curves;
+    std::vector<int32_t> segmentCurve;
+    std::vector<double> segmentFrom, segmentTo;
+
+    // The curve's tangent at a place on segment i (from 0 at its start to 1
+    // at its end); false on a straight segment.
+    bool TangentOn(size_t i, double along, double* dx, double* dy) const {
+        if (i >= segmentCurve.size() || segmentCurve[i] < 0) return false;
+        const double t = segmentFrom[i] + along * (segmentTo[i] - segmentFrom[i]);
+        return curves[static_cast<size_t>(segmentCurve[i])].Tangent(t, dx, dy);
+    }
+};
+
+FlatOutline Flatten(const KvelObj::Outline* outline, double tolerance) {
+    FlatOutline flat;
+    KvelDB::PathCursor cursor;
+    KvelDB::pcstart(cursor, outline, false, -1, tolerance);
+    int32_t row = 0, column = 0;
+    int32_t previousRow = 0, previousColumn = 0;
+    int32_t curve = -1, step = 0, steps = 1;
+    const auto add = [&flat](const KvelObj::Point& p, int32_t segmentCurve, double from, double to) {
+        if (!flat.points.empty() && flat.points.back() == p) {
+            if (segmentCurve >= 0 && !flat.segmentTo.empty() && flat.segmentCurve.back() == segmentCurve)
+                flat.segmentTo.back() = to;
+            return false;
+        }
+        if (!flat.points.empty()) {
+            flat.segmentCurve.push_back(segmentCurve);
+            flat.segmentFrom.push_back(from);
+            flat.segmentTo.push_back(to);
+        }
+        flat.points.push_back(p);
+        flat.tangents.emplace_back();
+        return true;
+    };
+    for (int32_t code; (code = KvelDB::pcnext(cursor, &row, &column)) != KvelDB::kPointEnded;) {
+        const KvelObj::Point p = KvelObj::FromDatabase({row, column});
+        if (code == KvelDB::kPointCutFirst && !flat.points.empty()) {
+            // The stored curve in the walk's direction: it starts at the
+            // point before its first cut (a closed curve heads for the
+            // control point its first cut lies nearer).
+            const int32_t* q = cursor.curve;
+            const bool atFirst = q[0] == previousRow && q[1] == previousColumn;
+            const bool atLast = q[6] == previousRow && q[7] == previousColumn;
+            bool reversed = atLast && !atFirst;
+            if (atFirst == atLast) {
+                const auto distance = [&](int k) {
+                    return std::hypot(double(q[2 * k]) - row, double(q[2 * k + 1]) - column);
+                };
+                reversed = distance(2) < distance(1);
+            }
+            FlatCurve c;
+            for (int k = 0; k < 4; ++k) {
+                const int j = reversed ? 3 - k : k;
+                const KvelObj::Point at = KvelObj::FromDatabase({q[2 * j], q[2 * j + 1]});
+                c.x[k] = at.x.value;
+                c.y[k] = at.y.value;
+            }
+            flat.curves.push_back(c);
+            curve = static_cast<int32_t>(flat.curves.size()) - 1;
+            steps = std::max(cursor.steps, 1);
+            step = 1;
+            StrokeTangent& start = flat.tangents.back();
+            start.out = c.Tangent(0, &start.outX, &start.outY);
+            if (add(p, curve, 0, 1.0 / steps)) flat.tangents.back().inside = true;
+        } else if (curve >= 0 && code != KvelDB::kPointStored) {
+            ++step;
+            if (add(p, curve, double(step - 1) / steps, double(step) / steps)) flat.tangents.back().inside = true;
+        } else if (curve >= 0) {
+            // The end of the curve being cut.
+            add(p, curve, double(step) / steps, 1);
+            StrokeTangent end;
+            end.in = flat.curves[static_cast<size_t>(curve)].Tangent(1, &end.inX, &end.inY);
+            flat.tangents.back().Merge(end);
+            curve = -1;
+        } else {
+            add(p, -1, 0, 1);
+        }
+        previousRow = row;
+        previousColumn = column;
+    }
+    if (outline->IsClosed() && flat.points.size() > 1 && !(flat.points.front() == flat.points.back()))
+        add(flat.points.front(), -1, 0, 1);
+    return flat;
 }
 
 double PolylineLength(const std::vector<KvelObj::Point>& points) {
@@ -73,8 +185,9 @@ constexpr double kSegmentEndReach = 5;
 // least 0, the sum positive) starting at the reduced phase. The length a
 // segment's skipped rest takes from the pattern is carried on, so the
 // pattern keeps its place along the outline.
-void CutByDashes(const std::vector<KvelObj::Point>& points, const std::vector<int32_t>& dashes, double phase,
+void CutByDashes(const FlatOutline& flat, const std::vector<int32_t>& dashes, double phase,
                  std::vector<StrokePiece>& out) {
+    const std::vector<KvelObj::Point>& points = flat.points;
     size_t index = 0;
     bool on = true;
     double left = phase;
@@ -89,9 +202,20 @@ void CutByDashes(const std::vector<KvelObj::Point>& points, const std::vector<in
     const auto finish = [&]() {
         if (pieceLength > 0 && piece.points.size() > 1) out.push_back(piece);
         piece.points.clear();
+        piece.tangents.clear();
         pieceLength = 0;
     };
-    if (on && !points.empty()) piece.points.push_back(points.front());
+    // A point of a piece: a vertex of the outline with its tangents, or a
+    // cut inside a curve's piece with the curve's tangent there.
+    const auto append = [&piece](const KvelObj::Point& p, const StrokeTangent& t) {
+        if (!piece.points.empty() && piece.points.back() == p) {
+            piece.tangents.back().Merge(t);
+            return;
+        }
+        piece.points.push_back(p);
+        piece.tangents.push_back(t);
+    };
+    if (on && !points.empty()) append(points.front(), flat.tangents.front());
     for (size_t i = 1; i < points.size(); ++i) {
         const KvelObj::Point& a = points[i - 1];
         const KvelObj::Point& b = points[i];
@@ -101,21 +225,40 @@ void CutByDashes(const std::vector<KvelObj::Point>& points, const std::vector<in
         while (remaining <= segment - done && !(cut && segment - done <= kSegmentEndReach)) {
             const double step = std::max(remaining, 0.0);
             done += step;
-            const KvelObj::Point at = Interpolate(a, b, segment > 0 ? done / segment : 0);
+            const double along = segment > 0 ? done / segment : 0;
+            const KvelObj::Point at = Interpolate(a, b, along);
+            // A cut at the segment's end is the vertex, with its tangents.
+            StrokeTangent there;
+            if (along >= 1) {
+                there = flat.tangents[i];
+            } else {
+                double dx = 0, dy = 0;
+                if (flat.TangentOn(i - 1, along, &dx, &dy)) {
+                    there.in = there.out = true;
+                    there.inX = there.outX = dx;
+                    there.inY = there.outY = dy;
+                }
+            }
             if (on) {
                 pieceLength += step;
-                if (!(piece.points.back() == at)) piece.points.push_back(at);
+                StrokeTangent end = there;
+                end.out = false;
+                append(at, end);
                 finish();
             }
             on = !on;
             index = (index + 1) % dashes.size();
             remaining += dashes[index] - step;
-            if (on) piece.points.assign(1, at);
+            if (on) {
+                StrokeTangent start = there;
+                start.in = false;
+                append(at, start);
+            }
             cut = true;
         }
         remaining -= segment - done;
         if (on) {
-            if (!(piece.points.back() == b)) piece.points.push_back(b);
+            append(b, flat.tangents[i]);
             pieceLength += segment - done;
         }
     }
@@ -328,12 +471,12 @@ void Strokable::UpdateStrokeOutline(double precision) {
             period *= 2;
             onCount = dashes.size();
         }
-        std::vector<std::vector<std::vector<KvelObj::Point>>> flattened(sources.size());
+        std::vector<std::vector<FlatOutline>> flattened(sources.size());
         double total = 0;
         for (size_t s = 0; s < sources.size(); ++s)
             for (KvelObj::Outline* outline : *sources[s]) {
                 flattened[s].push_back(Flatten(outline, dashes.empty() ? h : 1.0));
-                total += PolylineLength(flattened[s].back());
+                total += PolylineLength(flattened[s].back().points);
             }
         if (!dashes.empty() && total / period * static_cast<double>(onCount) > static_cast<double>(kMaxDashPieces))
             dashes.clear();
@@ -347,16 +490,17 @@ void Strokable::UpdateStrokeOutline(double precision) {
             std::vector<StrokePiece> pieces;
             size_t outlineIndex = 0;
             for (KvelObj::Outline* outline : *source) {
-                std::vector<KvelObj::Point>& points = flattened[sourceIndex][outlineIndex++];
+                FlatOutline& flat = flattened[sourceIndex][outlineIndex++];
+                std::vector<KvelObj::Point>& points = flat.points;
                 if (points.empty()) continue;
                 if (!dashes.empty()) {
-                    CutByDashes(points, dashes, phase, pieces);
+                    CutByDashes(flat, dashes, phase, pieces);
                 } else if (PolylineLength(points) <= 5) {
                     // A dot: a short segment along +x, so that it gets its caps.
                     const KvelObj::Point first = points.front();
                     pieces.push_back({{first, KvelObj::Point(first.x.value + 2, first.y.value)}, false});
                 } else {
-                    pieces.push_back({std::move(points), outline->IsClosed()});
+                    pieces.push_back({std::move(points), outline->IsClosed(), std::move(flat.tangents)});
                 }
             }
             ++sourceIndex;
