@@ -415,6 +415,27 @@ TEST(RecombineEngine, IdenticalStacksComeOutAsOneCopyOrNothing) {
         }
 }
 
+// Ten thousand identical contours that end in a vertex: the pairs close
+// innermost first where they meet their partners, so the pieces are not
+// sorted past one another at the bottom (the touches counted stay a few
+// per contour rather than growing with the square of the count).
+TEST(RecombineEngine, IdenticalStacksEndingInAVertexCloseInnermostFirst) {
+    const std::vector<std::vector<std::pair<int32_t, int32_t>>> shapes = {
+        {{0, 50}, {100, 100}, {200, 50}, {100, 0}},
+        {{0, 0}, {100, 100}, {0, 200}},
+    };
+    for (size_t k = 0; k < shapes.size(); ++k)
+        for (int count : {10000, 10001}) {
+            Inputs in;
+            for (int i = 0; i < count; ++i) in.paths.push_back(Polygon(shapes[k]));
+            const double single = Area(in.paths[0]);
+            ParityCallBack callBack(in.paths);
+            EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0) << k << " " << count;
+            EXPECT_DOUBLE_EQ(OutputArea(callBack), count % 2 ? single : 0.0) << k << " " << count;
+            EXPECT_LT(callBack.touches, 4 * count) << k << " " << count;
+        }
+}
+
 // Fans of thin triangles sharing one vertex: hanging from it, standing on
 // it, and all round it. Every triangle comes out on its own, whole.
 TEST(RecombineEngine, FansThroughOneVertexComeOutWhole) {

@@ -619,10 +619,15 @@ void CRecombine::EndNestedPairs(CSegment* s) {
             Private::AppendOrAbort(path, next);
             continue;
         }
-        // Only a pair that meets its partner and borders no output leaves
-        // ahead of its turn: it takes no chain with it, so the figures come
-        // out as they would in the order of events.
-        if (top == s || e != next || !Quiet(top) || !Quiet(e)) return;
+        // A pair that meets its partner leaves ahead of its turn when it
+        // borders no output (it takes no chain with it, so the figures come
+        // out as they would in the order of events) or when both its pieces
+        // end at one point: the chains of the regions about it then meet at
+        // that point whichever pair closes first, and a stack of identical
+        // contours ending in a vertex closes innermost first instead of
+        // sorting every piece through that vertex past all the others.
+        const bool onePoint = top->row1 == e->row1 && top->column1 == e->column1;
+        if (top == s || e != next || !(onePoint || (Quiet(top) && Quiet(e)))) return;
         path.pop_back();
         EndEvent(top);
     }
