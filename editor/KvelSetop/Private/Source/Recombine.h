@@ -120,7 +120,7 @@ private:
     // Classifies the active segment q with its right neighbour (none for
     // null or the last).
     void ScheduleAt(CSegment* q);
-    bool CrowdedAt(const CSegment* last, int32_t column) const;
+    bool CrowdedAt(const CSegment* last, int32_t column, const CSegment& q) const;
     bool IdenticalRun(const CSegment* q, int64_t step) const;
 
     // Swaps and output chains.

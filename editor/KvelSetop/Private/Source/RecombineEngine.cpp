@@ -393,11 +393,17 @@ void CRecombine::ScheduleAt(CSegment* q) {
 }
 
 // At least kCrowd active segments at a column at the sweep row just left
-// of and including `last`.
-bool CRecombine::CrowdedAt(const CSegment* last, int32_t column) const {
+// of and including `last`, none of them along q's line but for another
+// length: pieces that share q's line only in part (nested contours with a
+// side in common) are not ordered by where q leaves the vertex, and the
+// pair goes to its plain place among them.
+bool CRecombine::CrowdedAt(const CSegment* last, int32_t column, const CSegment& q) const {
     int64_t count = 0;
-    for (const CSegment* x = last; x != nullptr && count < kCrowd; x = ActiveList::LeftOf(x), ++count)
+    for (const CSegment* x = last; x != nullptr && count < kCrowd; x = ActiveList::LeftOf(x), ++count) {
         if (x->queuePosition == kQueueNever || ColumnAt(*x, fSweepRow) != column) break;
+        const bool alongQ = Side(q, x->row0, x->column0) == 0 && Side(q, x->row1, x->column1) == 0;
+        if (alongQ && (x->row1 != q.row1 || x->column1 != q.column1)) return false;
+    }
     return count >= kCrowd;
 }
 
@@ -462,7 +468,7 @@ void CRecombine::InsertPair(CSegment* q, CSegment* r, int32_t key) {
         else
             lo = mid;
     }
-    if (CrowdedAt(fActive.At(lo), key)) {
+    if (CrowdedAt(fActive.At(lo), key, *q)) {
         // Among many pieces through the pair's vertex the pair goes where
         // its first piece leaves the vertex, not past every one of them to
         // cross them all back at once.
