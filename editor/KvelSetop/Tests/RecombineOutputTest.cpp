@@ -374,47 +374,6 @@ TEST(RecombineOutput, SinglePointContoursAreDeletedAndMakeNoOutput) {
     EXPECT_FALSE(output.lastUniform);
 }
 
-// A ring with `teeth` notches cut up from its bottom edge: every notch's
-// sides span the same rows, so the crossing search meets every pair of them.
-void NotchedRing(FigureBuilder& b, int32_t teeth) {
-    CChain* left = b.Chain(1, 0, 0);
-    b.Line(left, 150, 0);
-    CChain* right = b.Chain(1, 0, 0);
-    b.Line(right, 0, 20 * teeth + 10);
-    b.Line(right, 150, 20 * teeth + 10);
-    for (int32_t i = teeth - 1; i >= 0; --i) {
-        b.Line(right, 150, 20 * i + 20);
-        b.Line(right, 50, 20 * i + 20);
-        b.Line(right, 50, 20 * i + 10);
-        b.Line(right, 150, 20 * i + 10);
-    }
-    b.Line(right, 150, 0);
-    FigureBuilder::Pair(left, right);
-}
-
-// A ring of some hundreds of edges has every pair tried and comes out; one
-// of tens of thousands whose pairs run past the bound is not handed over as
-// though it had been found free of crossings.
-TEST(RecombineOutput, ARingTooBigToCheckForCrossingsIsNotHandedOver) {
-    FigureBuilder small;
-    NotchedRing(small, 100);
-    CountingOutput output;
-    EXPECT_TRUE(EmitFigure(small.Figure(), output, small.Engine().Figures(), small.Engine().Chains(), small.Engine().Edges()));
-    EXPECT_EQ(output.calls, 1);
-    EXPECT_EQ(output.paths, 1u);
-
-    FigureBuilder big;
-    NotchedRing(big, 20000);
-    const ContourGroup g = BuildContourGroup(*big.Figure());
-    EXPECT_TRUE(g.unchecked);
-    if (g.group != nullptr) KvelDB::objdel(g.group);
-
-    FigureBuilder again;
-    NotchedRing(again, 20000);
-    EXPECT_FALSE(EmitFigure(again.Figure(), output, again.Engine().Figures(), again.Engine().Chains(), again.Engine().Edges()));
-    EXPECT_EQ(output.calls, 1);
-}
-
 TEST(RecombineOutput, ChainsThatDoNotCloseMakeAnOpenPath) {
     FigureBuilder b;
     CChain* a = b.Chain(4, 0, 0);

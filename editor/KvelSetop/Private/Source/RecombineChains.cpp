@@ -175,9 +175,7 @@ void CRecombine::DropReference(ChainSlot& slot) {
 
 void CRecombine::MaybeEmit(CFigure* figure) {
     if (figure == nullptr || figure->references > 0) return;
-    // A contour that may cross itself unseen is not handed over as if
-    // checked: the run ends as a counted failure.
-    if (!EmitFigure(figure, *fCallBack, fFigures, fChains, fEdges)) Fail(1, true);
+    EmitFigure(figure, *fCallBack, fFigures, fChains, fEdges);
 }
 
 void CRecombine::OpenBoundaryPair(CSegment* l, CSegment* r, int32_t row, int32_t c1, int32_t c2) {

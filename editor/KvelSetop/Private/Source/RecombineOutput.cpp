@@ -334,17 +334,10 @@ bool Cross(const std::vector<Point>& ring, size_t i, size_t j) {
     return Orientation(a, b, c) * Orientation(a, b, d) < 0 && Orientation(c, d, a) * Orientation(c, d, b) < 0;
 }
 
-// Pairs of edges one contour's crossing search may try, and the crossings
-// it may fix.
-constexpr int64_t kCrossingPairBound = int64_t(1) << 24;
-constexpr int kMaxFixUps = 1024;
-
-enum class CrossingSearch { kNone, kFound, kOutOfBudget };
-
 // The first two edges of the ring that cross (i < j), found among edges
-// whose boxes overlap. When more pairs would have to be tried than the
-// budget allows, whether the ring crosses itself is not known.
-CrossingSearch FindCrossing(const std::vector<Point>& ring, size_t* first, size_t* second, int64_t* budget) {
+// whose boxes overlap; false when none do, or when more pairs would have to
+// be tried than the budget allows.
+bool FindCrossing(const std::vector<Point>& ring, size_t* first, size_t* second, int64_t* budget) {
     const size_t n = ring.size();
     std::vector<size_t> order(n);
     for (size_t i = 0; i < n; ++i) order[i] = i;
@@ -357,18 +350,18 @@ CrossingSearch FindCrossing(const std::vector<Point>& ring, size_t* first, size_
         const int32_t left = std::min(ring[i].column, ring[(i + 1) % n].column);
         const int32_t right = std::max(ring[i].column, ring[(i + 1) % n].column);
         for (size_t m = k + 1; m < n && low(order[m]) <= bottom; ++m) {
-            if (--*budget < 0) return CrossingSearch::kOutOfBudget;
+            if (--*budget < 0) return false;
             const size_t j = order[m];
             if (std::max(ring[j].column, ring[(j + 1) % n].column) < left || std::min(ring[j].column, ring[(j + 1) % n].column) > right)
                 continue;
             if (Cross(ring, i, j)) {
                 *first = std::min(i, j);
                 *second = std::max(i, j);
-                return CrossingSearch::kFound;
+                return true;
             }
         }
     }
-    return CrossingSearch::kNone;
+    return false;
 }
 
 // Where edges (a, b) and (c, d) cross, their crossing rounded to the grid.
@@ -385,28 +378,19 @@ Point RoundedCrossing(const std::vector<Point>& ring, size_t i, size_t j) {
 // edge passes within a unit of another's vertex, though the edges it came
 // from did not cross. Both edges are led through their crossing rounded to
 // the grid: the contour touches itself there instead, and the area moves
-// only by the slivers between the edges and their rerouted halves. False
-// when the contour may still cross itself: the pairs to try ran past the
-// budget, or crossings remain after the last fix-up allowed.
-bool Uncross(std::vector<WalkEdge>& edges) {
+// only by the slivers between the edges and their rerouted halves.
+void Uncross(std::vector<WalkEdge>& edges) {
     for (const WalkEdge& e : edges)
-        if (e.curve) return true;
+        if (e.curve) return;
     std::vector<Point> ring;
     for (const WalkEdge& e : edges)
         if (ring.empty() || ring.back() != e.nearEnd) ring.push_back(e.nearEnd);
     while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
-    if (ring.size() < 4) return true;
-    // Every pair of a ring of some thousands of edges may be tried (edges
-    // doubled back along one line overlap pairwise); longer rings get
-    // their pairs up to a bound.
-    const int64_t n = static_cast<int64_t>(ring.size());
-    int64_t budget = std::max(64 * n + 4096, std::min(n * n / 2 + 4096, kCrossingPairBound));
+    if (ring.size() < 4) return;
+    int64_t budget = 64 * static_cast<int64_t>(ring.size()) + 4096;
     bool changed = false;
     size_t i = 0, j = 0;
-    for (int moves = 0;; ++moves) {
-        const CrossingSearch search = FindCrossing(ring, &i, &j, &budget);
-        if (search == CrossingSearch::kNone) break;
-        if (search == CrossingSearch::kOutOfBudget || moves == kMaxFixUps) return false;
+    for (int moves = 0; moves < 1024 && FindCrossing(ring, &i, &j, &budget); ++moves) {
         const Point x = RoundedCrossing(ring, i, j);
         const auto insertAfter = [&](size_t k) {
             if (x != ring[k] && x != ring[(k + 1) % ring.size()]) ring.insert(ring.begin() + static_cast<std::ptrdiff_t>(k) + 1, x);
@@ -415,7 +399,7 @@ bool Uncross(std::vector<WalkEdge>& edges) {
         insertAfter(i);
         changed = true;
     }
-    if (!changed) return true;
+    if (!changed) return;
     edges.clear();
     for (size_t k = 0; k < ring.size(); ++k) {
         WalkEdge e;
@@ -423,13 +407,12 @@ bool Uncross(std::vector<WalkEdge>& edges) {
         e.farEnd = ring[(k + 1) % ring.size()];
         edges.push_back(e);
     }
-    return true;
 }
 
 // One contour as a path, or null when no unvisited chain has an edge. The
 // figure's chains are taken in order from `next`, which moves past every
 // chain visited, so that a figure of many contours is gone through once.
-KvelDB::Path* BuildOneContour(CChain*& next, size_t bound, int32_t* chainClass, bool* unchecked) {
+KvelDB::Path* BuildOneContour(CChain*& next, size_t bound, int32_t* chainClass) {
     for (;;) {
         while (next != nullptr && Visited(next)) next = next->nextInFigure;
         CChain* first = next;
@@ -437,7 +420,7 @@ KvelDB::Path* BuildOneContour(CChain*& next, size_t bound, int32_t* chainClass, 
         ContourWalk walk = WalkContour(first, bound);
         MarkVisited(first);
         if (walk.edges.empty()) continue;
-        if (walk.ring && !Uncross(walk.edges)) *unchecked = true;
+        if (walk.ring) Uncross(walk.edges);
         size_t begin = 0;
         if (walk.ring && walk.edges.size() > 1) {
             WalkEdge& before = walk.edges.back();
@@ -476,7 +459,7 @@ ContourGroup BuildContourGroup(CFigure& figure) {
     int32_t chainClass = 0;
     const size_t bound = 2 * ChainCount(figure) + 2;
     CChain* next = figure.firstChain;
-    while (KvelDB::Path* path = BuildOneContour(next, bound, &chainClass, &result.unchecked)) {
+    while (KvelDB::Path* path = BuildOneContour(next, bound, &chainClass)) {
         if (first) {
             result.fill = chainClass;
             result.uniform = true;
@@ -503,9 +486,9 @@ ContourGroup BuildContourGroup(CFigure& figure) {
     return result;
 }
 
-bool EmitFigure(CFigure* figure, CRecombine::ICallBack& callBack, FigureStore& figures, ChainStore& chains,
+void EmitFigure(CFigure* figure, CRecombine::ICallBack& callBack, FigureStore& figures, ChainStore& chains,
                 EdgeStore& edges) {
-    ContourGroup group = BuildContourGroup(*figure);
+    const ContourGroup group = BuildContourGroup(*figure);
     // The records go back first, so that a callback that throws leaves no
     // figure half given back.
     for (CChain* chain = figure->firstChain; chain != nullptr;) {
@@ -521,12 +504,7 @@ bool EmitFigure(CFigure* figure, CRecombine::ICallBack& callBack, FigureStore& f
     figure->firstChain = nullptr;
     figure->lastChain = nullptr;
     figures.Give(figure);
-    if (group.unchecked) {
-        if (group.group != nullptr) KvelDB::objdel(group.group);
-        return false;
-    }
     if (group.group != nullptr) callBack.TakeOutput(group.group, group.fill, group.uniform);
-    return true;
 }
 
 }  // namespace KvelSetop

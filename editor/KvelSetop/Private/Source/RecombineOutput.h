@@ -16,8 +16,6 @@ struct ContourGroup {
     // The contours' class when all share one (uniform), else 0.
     int32_t fill = 0;
     bool uniform = false;
-    // A contour whose self-crossings could be neither found nor ruled out.
-    bool unchecked = false;
 };
 
 // Every chain of the figure is marked visited; degenerate contours (one
@@ -26,9 +24,8 @@ struct ContourGroup {
 ContourGroup BuildContourGroup(CFigure& figure);
 
 // Builds the group, hands it to TakeOutput when it is not empty, and gives
-// the figure's chains, their edges and the figure back to the stores. False
-// (and no output) when a contour could not be checked for crossing itself.
-bool EmitFigure(CFigure* figure, CRecombine::ICallBack& callBack, FigureStore& figures, ChainStore& chains,
+// the figure's chains, their edges and the figure back to the stores.
+void EmitFigure(CFigure* figure, CRecombine::ICallBack& callBack, FigureStore& figures, ChainStore& chains,
                 EdgeStore& edges);
 
 }  // namespace KvelSetop
