@@ -120,8 +120,8 @@ void BM_Recombine(benchmark::State& state) {
     for (KvelDB::Path* p : paths) KvelDB::objdel(p);
 }
 
-void BM_RecombineClipperUnion(benchmark::State& state) {
-    const std::vector<BenchRing> rings = BenchRecombineInput(static_cast<int>(state.range(0)), state.range(1));
+// Clipper's even-odd union of the rings, timed.
+void BenchClipperUnion(benchmark::State& state, const std::vector<BenchRing>& rings) {
     ClipperLib::Paths subject;
     for (const BenchRing& ring : rings) {
         ClipperLib::Path p;
@@ -135,6 +135,10 @@ void BM_RecombineClipperUnion(benchmark::State& state) {
         clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
         benchmark::DoNotOptimize(solution.size());
     }
+}
+
+void BM_RecombineClipperUnion(benchmark::State& state) {
+    BenchClipperUnion(state, BenchRecombineInput(static_cast<int>(state.range(0)), state.range(1)));
     state.SetItemsProcessed(state.iterations() * state.range(1));
 }
 
@@ -189,19 +193,7 @@ void BM_RecombineHostile(benchmark::State& state) {
 }
 
 void BM_RecombineHostileClipperUnion(benchmark::State& state) {
-    ClipperLib::Paths subject;
-    for (const BenchRing& ring : BenchHostileInput(static_cast<int>(state.range(0)), state.range(1))) {
-        ClipperLib::Path p;
-        for (const auto& point : ring) p.push_back({point.second, point.first});
-        subject.push_back(p);
-    }
-    for (auto _ : state) {
-        ClipperLib::Clipper clipper;
-        clipper.AddPaths(subject, ClipperLib::ptSubject, true);
-        ClipperLib::Paths solution;
-        clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
-        benchmark::DoNotOptimize(solution.size());
-    }
+    BenchClipperUnion(state, BenchHostileInput(static_cast<int>(state.range(0)), state.range(1)));
 }
 
 void BenchRecombineHostileArgs(benchmark::internal::Benchmark* b) {

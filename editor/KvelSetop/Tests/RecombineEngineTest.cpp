@@ -393,6 +393,18 @@ double OutputArea(const ParityCallBack& callBack) {
     return area;
 }
 
+// A stack of `count` copies of one polygon: the run succeeds with one copy
+// for an odd count and nothing for an even one. The touches it took.
+int ExpectStackOfOneCopyOrNothing(const std::vector<std::pair<int32_t, int32_t>>& shape, int count) {
+    Inputs in;
+    for (int i = 0; i < count; ++i) in.paths.push_back(Polygon(shape));
+    const double single = Area(in.paths[0]);
+    ParityCallBack callBack(in.paths);
+    EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0) << count;
+    EXPECT_DOUBLE_EQ(OutputArea(callBack), count % 2 ? single : 0.0) << count;
+    return callBack.touches;
+}
+
 // Identical contours stacked, many of them: each new one is placed among
 // the pieces it shares its vertices with rather than crossed past all of
 // them. Even-odd of an odd count is one copy, with no contour doubled back
@@ -405,14 +417,7 @@ TEST(RecombineEngine, IdenticalStacksComeOutAsOneCopyOrNothing) {
         {{0, 0}, {100, 100}, {0, 200}},
     };
     for (size_t k = 0; k < shapes.size(); ++k)
-        for (int count : {500, 501}) {
-            Inputs in;
-            for (int i = 0; i < count; ++i) in.paths.push_back(Polygon(shapes[k]));
-            const double single = Area(in.paths[0]);
-            ParityCallBack callBack(in.paths);
-            EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0) << k << " " << count;
-            EXPECT_DOUBLE_EQ(OutputArea(callBack), count % 2 ? single : 0.0) << k << " " << count;
-        }
+        for (int count : {500, 501}) ExpectStackOfOneCopyOrNothing(shapes[k], count);
 }
 
 // Ten thousand identical contours that end in a vertex: the pairs close
@@ -425,15 +430,7 @@ TEST(RecombineEngine, IdenticalStacksEndingInAVertexCloseInnermostFirst) {
         {{0, 0}, {100, 100}, {0, 200}},
     };
     for (size_t k = 0; k < shapes.size(); ++k)
-        for (int count : {10000, 10001}) {
-            Inputs in;
-            for (int i = 0; i < count; ++i) in.paths.push_back(Polygon(shapes[k]));
-            const double single = Area(in.paths[0]);
-            ParityCallBack callBack(in.paths);
-            EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0) << k << " " << count;
-            EXPECT_DOUBLE_EQ(OutputArea(callBack), count % 2 ? single : 0.0) << k << " " << count;
-            EXPECT_LT(callBack.touches, 4 * count) << k << " " << count;
-        }
+        for (int count : {10000, 10001}) EXPECT_LT(ExpectStackOfOneCopyOrNothing(shapes[k], count), 4 * count) << k << " " << count;
 }
 
 // Squares nested in one another that all share one corner (so each side
