@@ -78,6 +78,23 @@ TEST(RecombineActive, SeededModelAgainstAnArray) {
                 array[at] = &records.back();
             }
             if (step % 97 == 0) ExpectSameAsArray(list, array);
+            if (step % 13 == 0) {
+                // Bisection probes as the array's does, whatever the answers.
+                std::vector<int> answers(array.size());
+                for (int& a : answers) a = static_cast<int>(random() % 2);
+                const auto goesBefore = [&](const CSegment* s) {
+                    return answers[static_cast<size_t>(std::find(array.begin(), array.end(), s) - array.begin())] != 0;
+                };
+                size_t lo = 0, hi = array.size();
+                while (lo + 1 < hi) {
+                    const size_t mid = (lo + hi) / 2;
+                    if (goesBefore(array[mid]))
+                        hi = mid;
+                    else
+                        lo = mid;
+                }
+                ASSERT_EQ(list.Bisect([&](const CSegment& s) { return goesBefore(&s); }), array[lo]);
+            }
         }
         ExpectSameAsArray(list, array);
         list.Clear();

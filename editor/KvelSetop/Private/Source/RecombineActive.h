@@ -46,6 +46,15 @@ public:
     static int64_t Rank(const CSegment* s);
     CSegment* At(int64_t rank) const;
 
+    // The slot a bisection of the slots [0, size) ends in, probing the
+    // middle slot (lo + hi) / 2 as an array would: `goesBefore` of a probed
+    // segment true moves the upper end there, false the lower end. The same
+    // probes an array search makes, so that the answer is the array's even
+    // where the order does not agree with `goesBefore` throughout; each
+    // probe starts from the smallest subtree holding the slots still open.
+    template <class GoesBefore>
+    CSegment* Bisect(GoesBefore goesBefore) const;
+
     void PushBack(CSegment* s);
     // s goes right after the active segment x (at the left end for null).
     void InsertAfter(CSegment* x, CSegment* s);
@@ -70,5 +79,45 @@ private:
     int64_t fCount = 0;
     uint32_t fSeed = 0;
 };
+
+template <class GoesBefore>
+CSegment* ActiveList::Bisect(GoesBefore goesBefore) const {
+    const auto sizeOf = [](const CActiveNode* n) { return n != nullptr ? n->size : int64_t(0); };
+    int64_t lo = 0, hi = fCount;
+    const CActiveNode* sub = fRoot;
+    int64_t base = 0;
+    while (lo + 1 < hi) {
+        // Every probe from here on lies in [lo + 1, hi - 1].
+        for (;;) {
+            const int64_t at = base + sizeOf(sub->left);
+            if (hi - 1 < at) {
+                sub = sub->left;
+            } else if (lo + 1 > at) {
+                base = at + 1;
+                sub = sub->right;
+            } else {
+                break;
+            }
+        }
+        const int64_t mid = (lo + hi) / 2;
+        const CActiveNode* n = sub;
+        for (int64_t rank = mid - base;;) {
+            const int64_t left = sizeOf(n->left);
+            if (rank < left) {
+                n = n->left;
+            } else if (rank == left) {
+                break;
+            } else {
+                rank -= left + 1;
+                n = n->right;
+            }
+        }
+        if (goesBefore(*n->segment))
+            hi = mid;
+        else
+            lo = mid;
+    }
+    return At(lo);
+}
 
 }  // namespace KvelSetop

@@ -460,31 +460,16 @@ void CRecombine::MatchStartPartner(CSegment* s) {
 }
 
 void CRecombine::InsertPair(CSegment* q, CSegment* r, int32_t key) {
-    int64_t lo = 0, hi = fActive.Size();
-    while (lo + 1 < hi) {
-        const int64_t mid = (lo + hi) / 2;
-        if (key < ColumnAt(*fActive.At(mid), fSweepRow))
-            hi = mid;
-        else
-            lo = mid;
-    }
-    if (CrowdedAt(fActive.At(lo), key, *q)) {
+    CSegment* at = fActive.Bisect([&](const CSegment& x) { return key < ColumnAt(x, fSweepRow); });
+    if (CrowdedAt(at, key, *q)) {
         // Among many pieces through the pair's vertex the pair goes where
         // its first piece leaves the vertex, not past every one of them to
         // cross them all back at once.
-        lo = 0;
-        hi = fActive.Size();
-        while (lo + 1 < hi) {
-            const int64_t mid = (lo + hi) / 2;
-            const CSegment& x = *fActive.At(mid);
+        at = fActive.Bisect([&](const CSegment& x) {
             const int32_t column = ColumnAt(x, fSweepRow);
-            if (key < column || (key == column && PlacesBefore(*q, *r, x, fSweepRow)))
-                hi = mid;
-            else
-                lo = mid;
-        }
+            return key < column || (key == column && PlacesBefore(*q, *r, x, fSweepRow));
+        });
     }
-    CSegment* at = fActive.At(lo);
     while (at != fActive.First() && (at->kind == kEventTouch || at->kind == kEventCollinear || at->kind == kEventTouchStep))
         at = ActiveList::LeftOf(at);
     fActive.InsertAfter(at, q);
