@@ -7,6 +7,7 @@
 
 #include <clipper.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -119,8 +120,8 @@ void BM_Recombine(benchmark::State& state) {
     for (KvelDB::Path* p : paths) KvelDB::objdel(p);
 }
 
-void BM_RecombineClipperUnion(benchmark::State& state) {
-    const std::vector<BenchRing> rings = BenchRecombineInput(static_cast<int>(state.range(0)), state.range(1));
+// Clipper's even-odd union of the rings, timed.
+void BenchClipperUnion(benchmark::State& state, const std::vector<BenchRing>& rings) {
     ClipperLib::Paths subject;
     for (const BenchRing& ring : rings) {
         ClipperLib::Path p;
@@ -134,6 +135,10 @@ void BM_RecombineClipperUnion(benchmark::State& state) {
         clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
         benchmark::DoNotOptimize(solution.size());
     }
+}
+
+void BM_RecombineClipperUnion(benchmark::State& state) {
+    BenchClipperUnion(state, BenchRecombineInput(static_cast<int>(state.range(0)), state.range(1)));
     state.SetItemsProcessed(state.iterations() * state.range(1));
 }
 
@@ -143,11 +148,21 @@ void BenchRecombineArgs(benchmark::internal::Benchmark* b) {
 }
 
 // Hostile shapes: identical squares stacked (kind 0), a comb of teeth
-// hanging from one row (kind 1), by count.
+// hanging from one row (kind 1), tall slivers side by side whose tops come
+// one row after another in shuffled columns, so that each joins a wide
+// active list somewhere in its middle (kind 2), by count.
 std::vector<BenchRing> BenchHostileInput(int kind, int64_t n) {
     std::vector<BenchRing> rings;
     if (kind == 0) {
         for (int64_t i = 0; i < n; ++i) rings.push_back({{0, 0}, {0, 100}, {100, 100}, {100, 0}});
+    } else if (kind == 2) {
+        std::vector<int32_t> columns(static_cast<size_t>(n));
+        for (int64_t i = 0; i < n; ++i) columns[static_cast<size_t>(i)] = static_cast<int32_t>(i * 20);
+        std::shuffle(columns.begin(), columns.end(), std::mt19937(261));
+        for (int64_t i = 0; i < n; ++i) {
+            const int32_t top = static_cast<int32_t>(i), bottom = static_cast<int32_t>(2 * n - i), c = columns[static_cast<size_t>(i)];
+            rings.push_back({{top, c}, {top, c + 10}, {bottom, c + 10}, {bottom, c}});
+        }
     } else {
         BenchRing ring{{0, 0}};
         for (int64_t i = 0; i < n; ++i) {
@@ -177,14 +192,27 @@ void BM_RecombineHostile(benchmark::State& state) {
     for (KvelDB::Path* p : paths) KvelDB::objdel(p);
 }
 
+void BM_RecombineHostileClipperUnion(benchmark::State& state) {
+    BenchClipperUnion(state, BenchHostileInput(static_cast<int>(state.range(0)), state.range(1)));
+}
+
+void BenchRecombineHostileArgs(benchmark::internal::Benchmark* b) {
+    b->Args({0, 1000})->Args({0, 3000})->Args({0, 10000});
+    b->Args({1, 10000})->Args({1, 30000})->Args({1, 100000});
+    b->Args({2, 10000})->Args({2, 100000});
+}
+
 BENCHMARK(BM_Recombine)->Apply(BenchRecombineArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecombineHostile)
-    ->Args({0, 1000})
-    ->Args({0, 3000})
-    ->Args({0, 10000})
+BENCHMARK(BM_RecombineHostile)->Apply(BenchRecombineHostileArgs)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Clipper's union slows down far more on these shapes (a thousand stacked
+// squares take it over a minute, 10^5 teeth or slivers longer still): it
+// is run on the sizes it ends in seconds.
+BENCHMARK(BM_RecombineHostileClipperUnion)
+    ->Args({0, 100})
+    ->Args({0, 300})
     ->Args({1, 10000})
     ->Args({1, 30000})
-    ->Args({1, 100000})
+    ->Args({2, 10000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_RecombineClipperUnion)->Apply(BenchRecombineArgs)->Unit(benchmark::kMillisecond);

@@ -393,6 +393,18 @@ double OutputArea(const ParityCallBack& callBack) {
     return area;
 }
 
+// A stack of `count` copies of one polygon: the run succeeds with one copy
+// for an odd count and nothing for an even one. The touches it took.
+int ExpectStackOfOneCopyOrNothing(const std::vector<std::pair<int32_t, int32_t>>& shape, int count) {
+    Inputs in;
+    for (int i = 0; i < count; ++i) in.paths.push_back(Polygon(shape));
+    const double single = Area(in.paths[0]);
+    ParityCallBack callBack(in.paths);
+    EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0) << count;
+    EXPECT_DOUBLE_EQ(OutputArea(callBack), count % 2 ? single : 0.0) << count;
+    return callBack.touches;
+}
+
 // Identical contours stacked, many of them: each new one is placed among
 // the pieces it shares its vertices with rather than crossed past all of
 // them. Even-odd of an odd count is one copy, with no contour doubled back
@@ -405,13 +417,58 @@ TEST(RecombineEngine, IdenticalStacksComeOutAsOneCopyOrNothing) {
         {{0, 0}, {100, 100}, {0, 200}},
     };
     for (size_t k = 0; k < shapes.size(); ++k)
-        for (int count : {500, 501}) {
+        for (int count : {500, 501}) ExpectStackOfOneCopyOrNothing(shapes[k], count);
+}
+
+// Ten thousand identical contours that end in a vertex: the pairs close
+// innermost first where they meet their partners, so the pieces are not
+// sorted past one another at the bottom (the touches counted stay a few
+// per contour rather than growing with the square of the count).
+TEST(RecombineEngine, IdenticalStacksEndingInAVertexCloseInnermostFirst) {
+    const std::vector<std::vector<std::pair<int32_t, int32_t>>> shapes = {
+        {{0, 50}, {100, 100}, {200, 50}, {100, 0}},
+        {{0, 0}, {100, 100}, {0, 200}},
+    };
+    for (size_t k = 0; k < shapes.size(); ++k)
+        for (int count : {10000, 10001}) EXPECT_LT(ExpectStackOfOneCopyOrNothing(shapes[k], count), 4 * count) << k << " " << count;
+}
+
+// Squares nested in one another that all share one corner (so each side
+// there lies partly along the sides of all the larger ones): even-odd gives
+// every other L-shaped band between them, the signed areas adding up to the
+// bands' area, one contour a band where the corner is on the right (on the
+// left the bands come out cut in two along a row). Sharing the top left
+// corner the run still fails, counted, rather than giving a wrong result.
+TEST(RecombineEngine, NestedSquaresSharingACornerGiveEveryOtherBand) {
+    for (int n : {17, 301})
+        for (int corner = 0; corner < 4; ++corner) {
             Inputs in;
-            for (int i = 0; i < count; ++i) in.paths.push_back(Polygon(shapes[k]));
-            const double single = Area(in.paths[0]);
+            double expected = 0;
+            int bands = 0;
+            for (int k = 1; k <= n; ++k) {
+                const int32_t side = 10 * k;
+                in.paths.push_back(Square(corner & 1 ? -side : 0, corner & 2 ? -side : 0, side));
+                if ((n - k) % 2 == 0) {
+                    expected += double(side) * side - double(side - 10) * (side - 10);
+                    ++bands;
+                }
+            }
             ParityCallBack callBack(in.paths);
-            EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0) << k << " " << count;
-            EXPECT_DOUBLE_EQ(OutputArea(callBack), count % 2 ? single : 0.0) << k << " " << count;
+            const int32_t result = CRecombine::Recombine(&callBack, -1);
+            if (corner == 0 && result != 0) continue;
+            EXPECT_EQ(result, 0) << n << " " << corner;
+            double area = 0;
+            int contours = 0;
+            for (KvelDB::List* g : callBack.groups)
+                for (KvelDB::Path* p : Paths(g)) {
+                    area += KvelDB::patarea(p);
+                    ++contours;
+                }
+            EXPECT_DOUBLE_EQ(area, expected) << n << " " << corner;
+            if (corner & 2)
+                EXPECT_EQ(contours, bands) << n << " " << corner;
+            else
+                EXPECT_GE(contours, bands) << n << " " << corner;
         }
 }
 

@@ -8,6 +8,7 @@
 
 #include "EventQueue.h"
 #include "KvelDB.h"
+#include "RecombineActive.h"
 #include "RecombineRecords.h"
 
 namespace KvelSys {
@@ -63,9 +64,7 @@ public:
     void Stop(bool countsFailure);
     CSegment* CurrentSegment() const { return fQueue.Current(); }
     // The active segments from left to right, sentinels included.
-    std::vector<CSegment*> ActiveSegments() const {
-        return std::vector<CSegment*>(fActive.begin() + static_cast<std::ptrdiff_t>(fActiveBase), fActive.end());
-    }
+    std::vector<CSegment*> ActiveSegments() const { return fActive.Segments(); }
     int32_t SweepRow() const { return fSweepRow; }
 
     int32_t Kind() const { return fKind; }
@@ -108,9 +107,6 @@ private:
     void MatchStartPartner(CSegment* s);
     void MatchEndPartner(CSegment* t);
     void InsertPair(CSegment* q, CSegment* r, int32_t key);
-    void ActiveInsertPair(size_t at, CSegment* q, CSegment* r);
-    void ActiveErasePair(size_t at);
-    void ActiveRenumber(size_t from, size_t to);
     void VertexGroup(CSegment* s);
     void Collapse(const std::vector<CSegment*>& list, int32_t y, bool collinear);
     void ForcedSwapRight(CSegment* s, int32_t column);
@@ -121,12 +117,15 @@ private:
     void AdvanceSegment(CSegment* s);
     void LoadCurve(CSegment* s);
     float CurrentParameter(CSegment* s);
-    void ScheduleAt(int64_t slot);
-    bool CrowdedAt(int64_t last, int32_t column) const;
-    bool IdenticalRun(int64_t slot, int64_t step) const;
+    // Classifies the active segment q with its right neighbour (none for
+    // null or the last).
+    void ScheduleAt(CSegment* q);
+    bool CrowdedAt(const CSegment* last, int32_t column, const CSegment& q) const;
+    bool IdenticalRun(const CSegment* q, int64_t step) const;
 
     // Swaps and output chains.
-    void SwapSegments(int64_t p, CSegment* l, CSegment* r, int32_t a, int32_t b, bool forcing);
+    // l and its right neighbour r.
+    void SwapSegments(CSegment* l, CSegment* r, int32_t a, int32_t b, bool forcing);
     CChain* NewChain(CSegment* s, int32_t row, int32_t column);
     void AppendStraight(CChain* chain, CSegment* s, int32_t row, int32_t column);
     void AppendCurve(CChain* chain, CSegment* s, int32_t row, int32_t column);
@@ -144,8 +143,8 @@ private:
     void CloseSideChain(CSegment* s, bool left, int32_t row, int32_t column);
     void CloseAllChains(CSegment* s, int32_t row, int32_t column);
     void CloseOneSide(CSegment* s, bool left, int32_t row, int32_t column);
-    void MergeFigures(CFigure* into, CFigure* from, const CSegment* near);
-    CFigure* FigureLeftOf(int64_t slot, int32_t fill);
+    void MergeFigures(CFigure* into, CFigure* from, CSegment* near);
+    CFigure* FigureLeftOf(const CSegment* s, int32_t fill);
     void OpenClassPair(CSegment* l, CSegment* r, int32_t row, int32_t column);
     void CloseClassPair(CSegment* l, CSegment* r);
     void CloseClassChain(CSegment* s, int32_t row, int32_t column, bool final);
@@ -170,12 +169,7 @@ private:
     uint8_t fStopCountsFailure = 0;
     uint8_t fOpenInput = 0;
     EventQueue fQueue;
-    // The active list: slots before fActiveBase are free room (null), so
-    // that segments joining or leaving near the left move the shorter side,
-    // as those right of them would for the right end. A segment's active
-    // position is its slot.
-    std::vector<CSegment*> fActive;
-    size_t fActiveBase = 0;
+    ActiveList fActive;
     uint8_t fStoresReady = 0;
     int32_t fOutsideFill = 0;
     SegmentStore fSegments;

@@ -246,7 +246,7 @@ void CRecombine::CloseAllChains(CSegment* s, int32_t row, int32_t column) {
     }
 }
 
-void CRecombine::MergeFigures(CFigure* into, CFigure* from, const CSegment* near) {
+void CRecombine::MergeFigures(CFigure* into, CFigure* from, CSegment* near) {
     if (from == nullptr || from == into) return;
     if (from->firstChain != nullptr) {
         if (into->lastChain == nullptr)
@@ -268,22 +268,23 @@ void CRecombine::MergeFigures(CFigure* into, CFigure* from, const CSegment* near
                 ++into->references;
             }
     };
-    const size_t base = fActiveBase, end = fActive.size();
-    size_t centre = base;
-    if (near != nullptr && near->activePosition >= static_cast<int64_t>(base) &&
-        near->activePosition < static_cast<int64_t>(end) && fActive[static_cast<size_t>(near->activePosition)] == near)
-        centre = static_cast<size_t>(near->activePosition);
-    size_t down = centre + 1, up = centre + 1;
-    while (from->references > 0 && (down > base || up < end)) {
-        if (down > base) relabel(fActive[--down]);
-        if (up < end && from->references > 0) relabel(fActive[up++]);
+    CSegment* down = near != nullptr && ActiveList::Holds(near) ? near : fActive.First();
+    CSegment* up = down != nullptr ? ActiveList::RightOf(down) : nullptr;
+    while (from->references > 0 && (down != nullptr || up != nullptr)) {
+        if (down != nullptr) {
+            relabel(down);
+            down = ActiveList::LeftOf(down);
+        }
+        if (up != nullptr && from->references > 0) {
+            relabel(up);
+            up = ActiveList::RightOf(up);
+        }
     }
     fFigures.Give(from);
 }
 
-CFigure* CRecombine::FigureLeftOf(int64_t slot, int32_t fill) {
-    for (int64_t i = slot - 1; i >= static_cast<int64_t>(fActiveBase); --i) {
-        const CSegment* s = fActive[static_cast<size_t>(i)];
+CFigure* CRecombine::FigureLeftOf(const CSegment* x, int32_t fill) {
+    for (const CSegment* s = ActiveList::LeftOf(x); s != nullptr; s = ActiveList::LeftOf(s)) {
         if (s->rightRegion != nullptr && s->rightRegion->fill == fill && s->rightSlot.figure != nullptr)
             return s->rightSlot.figure;
     }
@@ -372,13 +373,11 @@ void CRecombine::CheckFigureLimit(CSegment* s) {
         *row = s->kind == kEventClassify ? s->row0 : s->row1;
         *column = s->kind == kEventClassify ? s->column0 : s->column1;
     };
-    const int64_t slot = s->activePosition;
     if (s->leftSlot.figure != nullptr && s->leftSlot.figure->size > static_cast<int64_t>(fLimit)) {
         CFigure* figure = s->leftSlot.figure;
-        int64_t i = slot - 1;
-        while (i >= static_cast<int64_t>(fActiveBase) && fActive[static_cast<size_t>(i)]->rightSlot.figure != figure) --i;
-        if (i < static_cast<int64_t>(fActiveBase)) Fail(1, true);
-        CSegment* p = fActive[static_cast<size_t>(i)];
+        CSegment* p = ActiveList::LeftOf(s);
+        while (p != nullptr && p->rightSlot.figure != figure) p = ActiveList::LeftOf(p);
+        if (p == nullptr) Fail(1, true);
         const int32_t c = ColumnAt(*p, fSweepRow);
         int32_t row = 0, column = 0;
         point(&row, &column);
@@ -389,10 +388,9 @@ void CRecombine::CheckFigureLimit(CSegment* s) {
     }
     if (s->rightSlot.figure != nullptr && s->rightSlot.figure->size > static_cast<int64_t>(fLimit)) {
         CFigure* figure = s->rightSlot.figure;
-        size_t i = static_cast<size_t>(slot) + 1;
-        while (i < fActive.size() && fActive[i]->leftSlot.figure != figure) ++i;
-        if (i >= fActive.size()) Fail(1, true);
-        CSegment* p = fActive[i];
+        CSegment* p = ActiveList::RightOf(s);
+        while (p != nullptr && p->leftSlot.figure != figure) p = ActiveList::RightOf(p);
+        if (p == nullptr) Fail(1, true);
         const int32_t c = ColumnAt(*p, fSweepRow);
         int32_t row = 0, column = 0;
         point(&row, &column);
@@ -403,7 +401,7 @@ void CRecombine::CheckFigureLimit(CSegment* s) {
     }
 }
 
-void CRecombine::SwapSegments(int64_t p, CSegment* l, CSegment* r, int32_t a, int32_t b, bool forcing) {
+void CRecombine::SwapSegments(CSegment* l, CSegment* r, int32_t a, int32_t b, bool forcing) {
     const int32_t k = l->kind;
     const bool touchKind = k == kEventCollinear || k == kEventTouch;
     const bool touching = touchKind && !forcing;
@@ -422,8 +420,8 @@ void CRecombine::SwapSegments(int64_t p, CSegment* l, CSegment* r, int32_t a, in
         if (touching && k == kEventTouch) {
             label = fCallBack->CrossLabel(ul, l->edgeValue, r->edgeValue, vl, row, a, high);
         } else if (touching) {
-            const size_t beyond = static_cast<size_t>(p) + 2;
-            const bool passes = beyond + 1 < fActive.size() && ColumnAt(*fActive[beyond], row) == b;
+            const CSegment* beyond = ActiveList::RightOf(r);
+            const bool passes = beyond != nullptr && ActiveList::RightOf(beyond) != nullptr && ColumnAt(*beyond, row) == b;
             if (fCallBack->GetKind() == 0 || passes)
                 label = fCallBack->TouchLabel(ul, l->edgeValue, r->edgeValue, vl, row, a, b);
             else
@@ -445,7 +443,7 @@ void CRecombine::SwapSegments(int64_t p, CSegment* l, CSegment* r, int32_t a, in
         case 0:
             break;
         case 3:
-            if (u->fill != fOutsideFill && fills) se.figure = qf.figure = FigureLeftOf(p, u->fill);
+            if (u->fill != fOutsideFill && fills) se.figure = qf.figure = FigureLeftOf(l, u->fill);
             break;
         case 5:
         case 6:
@@ -562,10 +560,7 @@ void CRecombine::SwapSegments(int64_t p, CSegment* l, CSegment* r, int32_t a, in
         r->rightRegion = created;
         l->leftRegion = created;
         l->rightRegion = v;
-        fActive[static_cast<size_t>(p)] = r;
-        fActive[static_cast<size_t>(p) + 1] = l;
-        r->activePosition = p;
-        l->activePosition = p + 1;
+        ActiveList::SwapWithRight(l);
         if (EventQueue::InBand(l) && EventQueue::InBand(r)) {
             if (fQueue.After(l) == r && EventQueue::ComesAfter(l, r))
                 fQueue.SwapWithNext(l);
@@ -710,9 +705,12 @@ void CRecombine::SwapSegments(int64_t p, CSegment* l, CSegment* r, int32_t a, in
         if (gSeg->queuePosition != 0) fQueue.Reschedule(gSeg);
     }
     if (!leaving) {
-        ScheduleAt(p - 1);
-        ScheduleAt(p);
-        if (!touching) ScheduleAt(p + 1);
+        // The pair's left one now, its left neighbour and (after a
+        // reordering) its right one.
+        CSegment* first = touching ? l : r;
+        ScheduleAt(ActiveList::LeftOf(first));
+        ScheduleAt(first);
+        if (!touching) ScheduleAt(ActiveList::RightOf(first));
     }
 }
 

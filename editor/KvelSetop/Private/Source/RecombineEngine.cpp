@@ -66,8 +66,7 @@ int32_t CRecombine::RecombineWithProgress(ICallBack* callBack, int32_t limit, Kv
 
 void CRecombine::EndRun(ICallBack* callBack) {
     fQueue.Clear();
-    fActive.clear();
-    fActiveBase = 0;
+    fActive.Clear();
     if (fReporter != nullptr) fReporter->Finish();
     fCallBack = nullptr;
     fKind = 6;
@@ -106,8 +105,7 @@ void CRecombine::Sweep() {
     fKind = fCallBack->GetKind();
     fMode = ModeForKind(fKind);
     fQueue.Reset();
-    fActive.clear();
-    fActiveBase = 0;
+    fActive.Reset();
     MakeStoresReady();
 
     CSegment* feeder = NewSegment();
@@ -126,16 +124,14 @@ void CRecombine::Sweep() {
     left->row1 = kSentinelCoordinate;
     left->column1 = -kSentinelCoordinate;
     left->rightRegion = outside;
-    left->activePosition = 0;
     CSegment* right = NewSegment();
     right->row0 = -kSentinelCoordinate;
     right->column0 = kSentinelCoordinate;
     right->row1 = kSentinelCoordinate;
     right->column1 = kSentinelCoordinate;
     right->leftRegion = outside;
-    right->activePosition = 1;
-    Private::AppendOrAbort(fActive, left);
-    Private::AppendOrAbort(fActive, right);
+    fActive.PushBack(left);
+    fActive.PushBack(right);
 
     for (int64_t n = 1;; ++n) {
         if (fReporter != nullptr && n % 100 == 10) fReporter->SetValue(static_cast<float>(fSweepRow) - fProgressOrigin);
@@ -188,7 +184,7 @@ void CRecombine::CheckBudget(int32_t row) {
         fRowWidth = 0;
     }
     ++fRowEvents;
-    fRowWidth = std::max<int64_t>(fRowWidth, static_cast<int64_t>(fActive.size() - fActiveBase));
+    fRowWidth = std::max<int64_t>(fRowWidth, fActive.Size());
     const int64_t fed = fPoints - fRowPoints, crossed = fCrossings - fRowCrossings;
     if (fRowEvents > 4 * fRowWidth * fRowWidth + 64 * (fRowWidth + fed + crossed) + 4096) Fail(1, true);
 }
@@ -372,10 +368,10 @@ void CRecombine::AdvanceSegment(CSegment* s) {
     }
 }
 
-void CRecombine::ScheduleAt(int64_t slot) {
-    if (slot < static_cast<int64_t>(fActiveBase) || slot + 1 >= static_cast<int64_t>(fActive.size())) return;
-    CSegment* q = fActive[static_cast<size_t>(slot)];
-    CSegment* p = fActive[static_cast<size_t>(slot) + 1];
+void CRecombine::ScheduleAt(CSegment* q) {
+    if (q == nullptr) return;
+    CSegment* p = ActiveList::RightOf(q);
+    if (p == nullptr) return;
     fQueue.Schedule(q, p, fSweepRow);
     // A crossing at the point where one of the pair's pieces ends on this
     // row and its next piece begins, with the other one of many identical
@@ -387,7 +383,7 @@ void CRecombine::ScheduleAt(int64_t slot) {
     const auto endsThere = [&](const CSegment* x) {
         return x->row1 == fSweepRow && x->remaining > 0 && q->cachedRow == x->row1 && q->cachedColumn == x->column1;
     };
-    if ((endsThere(p) && IdenticalRun(slot, -1)) || (endsThere(q) && IdenticalRun(slot + 1, 1))) {
+    if ((endsThere(p) && IdenticalRun(q, -1)) || (endsThere(q) && IdenticalRun(p, 1))) {
         q->kind = q->remaining <= 0 ? kEventEnd : kEventStep;
         q->eventRow = q->row1;
         q->cachedColumn = q->column1;
@@ -397,24 +393,26 @@ void CRecombine::ScheduleAt(int64_t slot) {
 }
 
 // At least kCrowd active segments at a column at the sweep row just left
-// of and including slot `last`.
-bool CRecombine::CrowdedAt(int64_t last, int32_t column) const {
+// of and including `last`, none of them along q's line but for another
+// length: pieces that share q's line only in part (nested contours with a
+// side in common) are not ordered by where q leaves the vertex, and the
+// pair goes to its plain place among them.
+bool CRecombine::CrowdedAt(const CSegment* last, int32_t column, const CSegment& q) const {
     int64_t count = 0;
-    for (int64_t i = last; i >= static_cast<int64_t>(fActiveBase) && count < kCrowd; --i, ++count) {
-        const CSegment* x = fActive[static_cast<size_t>(i)];
+    for (const CSegment* x = last; x != nullptr && count < kCrowd; x = ActiveList::LeftOf(x), ++count) {
         if (x->queuePosition == kQueueNever || ColumnAt(*x, fSweepRow) != column) break;
+        const bool alongQ = Side(q, x->row0, x->column0) == 0 && Side(q, x->row1, x->column1) == 0;
+        if (alongQ && (x->row1 != q.row1 || x->column1 != q.column1)) return false;
     }
     return count >= kCrowd;
 }
 
-// The segment in `slot` and at least kCrowd - 1 segments next to it on one
+// The active segment q and at least kCrowd - 1 segments next to it on one
 // side (step -1 left, +1 right) have the same piece.
-bool CRecombine::IdenticalRun(int64_t slot, int64_t step) const {
-    const CSegment* q = fActive[static_cast<size_t>(slot)];
+bool CRecombine::IdenticalRun(const CSegment* q, int64_t step) const {
+    const auto beside = [step](const CSegment* x) { return step < 0 ? ActiveList::LeftOf(x) : ActiveList::RightOf(x); };
     int64_t count = 1;
-    for (int64_t i = slot + step; i >= static_cast<int64_t>(fActiveBase) && i < static_cast<int64_t>(fActive.size()) && count < kCrowd;
-         i += step, ++count) {
-        const CSegment* x = fActive[static_cast<size_t>(i)];
+    for (const CSegment* x = beside(q); x != nullptr && count < kCrowd; x = beside(x), ++count) {
         if (x->queuePosition == kQueueNever || x->row0 != q->row0 || x->column0 != q->column0 || x->row1 != q->row1 ||
             x->column1 != q->column1)
             break;
@@ -462,76 +460,20 @@ void CRecombine::MatchStartPartner(CSegment* s) {
 }
 
 void CRecombine::InsertPair(CSegment* q, CSegment* r, int32_t key) {
-    int64_t lo = static_cast<int64_t>(fActiveBase), hi = static_cast<int64_t>(fActive.size());
-    while (lo + 1 < hi) {
-        const int64_t mid = (lo + hi) / 2;
-        if (key < ColumnAt(*fActive[mid], fSweepRow))
-            hi = mid;
-        else
-            lo = mid;
-    }
-    if (CrowdedAt(lo, key)) {
+    CSegment* at = fActive.Bisect([&](const CSegment& x) { return key < ColumnAt(x, fSweepRow); });
+    if (CrowdedAt(at, key, *q)) {
         // Among many pieces through the pair's vertex the pair goes where
         // its first piece leaves the vertex, not past every one of them to
         // cross them all back at once.
-        lo = static_cast<int64_t>(fActiveBase);
-        hi = static_cast<int64_t>(fActive.size());
-        while (lo + 1 < hi) {
-            const int64_t mid = (lo + hi) / 2;
-            const CSegment& x = *fActive[mid];
+        at = fActive.Bisect([&](const CSegment& x) {
             const int32_t column = ColumnAt(x, fSweepRow);
-            if (key < column || (key == column && PlacesBefore(*q, *r, x, fSweepRow)))
-                hi = mid;
-            else
-                lo = mid;
-        }
+            return key < column || (key == column && PlacesBefore(*q, *r, x, fSweepRow));
+        });
     }
-    while (lo > static_cast<int64_t>(fActiveBase) && (fActive[lo]->kind == kEventTouch || fActive[lo]->kind == kEventCollinear ||
-                                                        fActive[lo]->kind == kEventTouchStep))
-        --lo;
-    ActiveInsertPair(static_cast<size_t>(lo) + 1, q, r);
-}
-
-void CRecombine::ActiveRenumber(size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) fActive[i]->activePosition = static_cast<int64_t>(i);
-}
-
-void CRecombine::ActiveInsertPair(size_t at, CSegment* q, CSegment* r) {
-    try {
-        if (at - fActiveBase < fActive.size() - at) {
-            if (fActiveBase < 2) {
-                // Free room in front, as much as the list is long.
-                const size_t room = std::max<size_t>(16, fActive.size() - fActiveBase);
-                fActive.insert(fActive.begin(), room, nullptr);
-                fActiveBase += room;
-                at += room;
-                ActiveRenumber(fActiveBase, fActive.size());
-            }
-            for (size_t i = fActiveBase; i < at; ++i) fActive[i - 2] = fActive[i];
-            fActiveBase -= 2;
-            fActive[at - 2] = q;
-            fActive[at - 1] = r;
-            ActiveRenumber(fActiveBase, at);
-            return;
-        }
-        fActive.insert(fActive.begin() + static_cast<std::ptrdiff_t>(at), {q, r});
-    } catch (const std::bad_alloc&) {
-        Fail(2, false);
-    }
-    ActiveRenumber(at, fActive.size());
-}
-
-void CRecombine::ActiveErasePair(size_t at) {
-    if (at - fActiveBase < fActive.size() - at - 2) {
-        for (size_t i = at; i-- > fActiveBase;) fActive[i + 2] = fActive[i];
-        fActive[fActiveBase] = nullptr;
-        fActive[fActiveBase + 1] = nullptr;
-        fActiveBase += 2;
-        ActiveRenumber(fActiveBase, at + 2);
-        return;
-    }
-    fActive.erase(fActive.begin() + static_cast<std::ptrdiff_t>(at), fActive.begin() + static_cast<std::ptrdiff_t>(at) + 2);
-    ActiveRenumber(at, fActive.size());
+    while (at != fActive.First() && (at->kind == kEventTouch || at->kind == kEventCollinear || at->kind == kEventTouchStep))
+        at = ActiveList::LeftOf(at);
+    fActive.InsertAfter(at, q);
+    fActive.InsertAfter(q, r);
 }
 
 void CRecombine::StartEvent(CSegment* s) {
@@ -545,8 +487,7 @@ void CRecombine::StartEvent(CSegment* s) {
             CheckFigureLimit(e);
         }
         fQueue.Remove(e);
-        s->activePosition = e->activePosition;
-        fActive[static_cast<size_t>(s->activePosition)] = s;
+        ActiveList::Replace(e, s);
         s->leftSlot = e->leftSlot;
         s->classSlot = e->classSlot;
         s->rightSlot = e->rightSlot;
@@ -560,8 +501,8 @@ void CRecombine::StartEvent(CSegment* s) {
         fSegments.Give(e);
         fQueue.Reschedule(s);
         if (s->stepKind == 1 && Differ(s)) AddVertex(s, s->row1, s->column1);
-        ScheduleAt(s->activePosition - 1);
-        ScheduleAt(s->activePosition);
+        ScheduleAt(ActiveList::LeftOf(s));
+        ScheduleAt(s);
         return;
     }
     // A new pair starts inside a region.
@@ -582,18 +523,17 @@ void CRecombine::StartEvent(CSegment* s) {
     r->column0 = q->column0;
     r->kind = kEventClassify;
     fQueue.Reschedule(r);
-    const size_t slot = static_cast<size_t>(q->activePosition);
-    q->leftRegion = fActive[slot - 1]->rightRegion;
+    q->leftRegion = ActiveList::LeftOf(q)->rightRegion;
     CRegion* split = fRegions.Take();
     split->label = static_cast<int64_t>(fCallBack->SplitLabel(static_cast<int32_t>(q->leftRegion->label)));
     split->fill = q->leftRegion->fill;
     r->rightRegion = split;
-    fActive[slot + 2]->leftRegion = split;
+    ActiveList::RightOf(r)->leftRegion = split;
     q->rightRegion = nullptr;
     r->leftRegion = nullptr;
     q->startPartner = nullptr;
     r->startPartner = nullptr;
-    SwapSegments(q->activePosition, q, r, q->column0, r->column0, false);
+    SwapSegments(q, r, q->column0, r->column0, false);
     if (r->stepKind == 1 && Differ(r)) AddVertex(r, r->row1, r->column1);
 }
 
@@ -604,21 +544,19 @@ void CRecombine::StepEvent(CSegment* s) {
     }
     const int32_t kind = s->kind;
     AdvanceSegment(s);
-    const size_t slot = static_cast<size_t>(s->activePosition);
-    if (kind == kEventTouchStep && slot + 2 < fActive.size()) {
-        CSegment* right = fActive[slot + 1];
+    CSegment* right = ActiveList::RightOf(s);
+    if (kind == kEventTouchStep && right != nullptr && ActiveList::RightOf(right) != nullptr) {
         if (right->eventRow == s->eventRow && (right->kind == kEventTouchStep || right->kind == kEventStep) &&
             right->queuePosition != 0)
             StepEvent(right);
     }
-    ScheduleAt(s->activePosition - 1);
-    ScheduleAt(s->activePosition);
+    ScheduleAt(ActiveList::LeftOf(s));
+    ScheduleAt(s);
 }
 
 void CRecombine::CrossingEvent(CSegment* s) {
-    const size_t slot = static_cast<size_t>(s->activePosition);
-    if (slot + 1 >= fActive.size()) Fail(1, true);
-    CSegment* r = fActive[slot + 1];
+    CSegment* r = ActiveList::RightOf(s);
+    if (r == nullptr) Fail(1, true);
     if (s->rightRegion != r->leftRegion || r->queuePosition == 0) Fail(1, true);
     int32_t a = 0, b = 0;
     if (s->kind == kEventTouch) {
@@ -631,7 +569,7 @@ void CRecombine::CrossingEvent(CSegment* s) {
         a = b = CachedCrossingColumn(*s, *r);
     }
     if (s->kind == kEventCrossLater || s->kind == kEventCrossNow) ++fCrossings;
-    SwapSegments(static_cast<int64_t>(slot), s, r, a, b, false);
+    SwapSegments(s, r, a, b, false);
 }
 
 // Pairs ending at this row that lie nested between s and its partner leave
@@ -655,7 +593,10 @@ void CRecombine::EndNestedPairs(CSegment* s) {
                partner->kind == kEventEnd && partner->eventRow == fSweepRow && EventQueue::InBand(partner) &&
                partner->activePosition > x->activePosition;
     };
-    if (s->endPartner == nullptr || s->endPartner->activePosition - s->activePosition <= kCrowd) return;
+    const CSegment* partner = s->endPartner;
+    if (partner == nullptr || !ActiveList::Holds(partner) || partner->activePosition <= s->activePosition ||
+        ActiveList::Rank(partner) - ActiveList::Rank(s) <= kCrowd)
+        return;
     std::vector<CSegment*> path{s};
     while (!path.empty()) {
         CSegment* top = path.back();
@@ -664,15 +605,20 @@ void CRecombine::EndNestedPairs(CSegment* s) {
             if (top == s) return;
             Fail(2, true);
         }
-        const size_t next = static_cast<size_t>(top->activePosition) + 1;
-        if (e->activePosition > top->activePosition + 1 && opens(fActive[next])) {
-            Private::AppendOrAbort(path, fActive[next]);
+        CSegment* next = ActiveList::RightOf(top);
+        if (e != next && opens(next)) {
+            Private::AppendOrAbort(path, next);
             continue;
         }
-        // Only a pair that meets its partner and borders no output leaves
-        // ahead of its turn: it takes no chain with it, so the figures come
-        // out as they would in the order of events.
-        if (top == s || e->activePosition != top->activePosition + 1 || !Quiet(top) || !Quiet(e)) return;
+        // A pair that meets its partner leaves ahead of its turn when it
+        // borders no output (it takes no chain with it, so the figures come
+        // out as they would in the order of events) or when both its pieces
+        // end at one point: the chains of the regions about it then meet at
+        // that point whichever pair closes first, and a stack of identical
+        // contours ending in a vertex closes innermost first instead of
+        // sorting every piece through that vertex past all the others.
+        const bool onePoint = top->row1 == e->row1 && top->column1 == e->column1;
+        if (top == s || e != next || !(onePoint || (Quiet(top) && Quiet(e)))) return;
         path.pop_back();
         EndEvent(top);
     }
@@ -691,7 +637,7 @@ void CRecombine::EndEvent(CSegment* s) {
     CSegment* e = s->endPartner;
     if (e == nullptr || e->activePosition <= s->activePosition) Fail(2, true);
     const int32_t a = ColumnAt(*e, fSweepRow);
-    if (e->activePosition - s->activePosition > 1) {
+    if (e != ActiveList::RightOf(s)) {
         if (Differ(s) && s->stepKind != 1) {
             AddVertex(s, s->row1, s->column1);
             CheckFigureLimit(s);
@@ -700,20 +646,20 @@ void CRecombine::EndEvent(CSegment* s) {
         s->column0 = s->column1;
         VertexGroup(s);
         s->kind = kEventEnd;
-        if (e->activePosition != s->activePosition + 1) Fail(1, true);
+        if (e != ActiveList::RightOf(s)) Fail(1, true);
     }
     s->row0 = s->row1;
     s->column0 = s->column1;
     s->row1 = fSweepRow;
     s->column1 = e->column1 + 10;
     s->kind = kEventLeaving;
-    const int64_t p = s->activePosition;
-    SwapSegments(p, s, e, a, a, false);
+    CSegment* before = ActiveList::LeftOf(s);
+    CSegment* next = ActiveList::RightOf(e);
+    SwapSegments(s, e, a, a, false);
     s->endPartner = nullptr;
     e->endPartner = nullptr;
-    CSegment* before = fActive[static_cast<size_t>(p) - 1];
-    CSegment* next = fActive[static_cast<size_t>(p) + 2];
-    ActiveErasePair(static_cast<size_t>(p));
+    fActive.Erase(s);
+    fActive.Erase(e);
     fQueue.Remove(e);
     fQueue.Remove(s);
     fSegments.Give(e);
@@ -721,32 +667,31 @@ void CRecombine::EndEvent(CSegment* s) {
     CRegion* former = next->leftRegion;
     next->leftRegion = before->rightRegion;
     if (former != nullptr && former != next->leftRegion) fRegions.Give(former);
-    ScheduleAt(before->activePosition);
+    ScheduleAt(before);
 }
 
 // Swaps at a vertex take place at the vertex's column.
 void CRecombine::ForcedSwapRight(CSegment* s, int32_t column) {
-    const int64_t p = s->activePosition;
-    SwapSegments(p, s, fActive[static_cast<size_t>(p) + 1], column, column, true);
+    SwapSegments(s, ActiveList::RightOf(s), column, column, true);
 }
 
 void CRecombine::ForcedSwapLeft(CSegment* s, int32_t column) {
-    const int64_t p = s->activePosition - 1;
-    SwapSegments(p, fActive[static_cast<size_t>(p)], s, column, column, true);
+    SwapSegments(ActiveList::LeftOf(s), s, column, column, true);
 }
 
 void CRecombine::Collapse(const std::vector<CSegment*>& list, int32_t y, bool collinear) {
     if (list.empty()) return;
-    const int64_t first = list.front()->activePosition;
-    const int64_t last = list.back()->activePosition;
-    for (int64_t i = first; i < last; ++i) {
-        CSegment* x = fActive[static_cast<size_t>(i)];
+    // Touches leave the order as it is: x's right neighbour is the next.
+    const CSegment* last = list.back();
+    for (CSegment* x = list.front(); x->activePosition < last->activePosition;) {
+        CSegment* following = ActiveList::RightOf(x);
         x->kind = collinear ? kEventCollinear : kEventTouch;
-        SwapSegments(i, x, fActive[static_cast<size_t>(i) + 1], y, y, false);
+        SwapSegments(x, following, y, y, false);
         if (!collinear) {
             x->row1 = fSweepRow;
             x->column1 = y;
         }
+        x = following;
     }
     if (!collinear) {
         list.back()->row1 = fSweepRow;
@@ -758,9 +703,8 @@ void CRecombine::VertexGroup(CSegment* s) {
     std::vector<CSegment*> list{s};
     const auto inList = [&](const CSegment* x) { return std::find(list.begin(), list.end(), x) != list.end(); };
     for (;;) {
-        const size_t slot = static_cast<size_t>(list.back()->activePosition) + 1;
-        if (slot + 1 >= fActive.size()) return;
-        CSegment* x = fActive[slot];
+        CSegment* x = ActiveList::RightOf(list.back());
+        if (x == nullptr || ActiveList::RightOf(x) == nullptr) return;
         const int32_t y = ColumnAt(*x, fSweepRow);
         const bool ends = x->kind == kEventEnd && x->eventRow == fSweepRow;
         if (ends && x->endPartner == s) {
@@ -773,7 +717,7 @@ void CRecombine::VertexGroup(CSegment* s) {
             CSegment* before = list.back();
             list.push_back(x);
             before->kind = kEventCollinear;
-            SwapSegments(before->activePosition, before, x, y, y, false);
+            SwapSegments(before, x, y, y, false);
             continue;
         }
         if (ends) {

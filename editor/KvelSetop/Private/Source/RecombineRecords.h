@@ -42,6 +42,7 @@ constexpr int32_t kParallelColumn = -800000000;
 constexpr int32_t kRemainingUnknown = 16777215;
 
 struct CSegment;
+struct CActiveNode;
 struct CRegion;
 struct CEdge;
 struct CChain;
@@ -88,7 +89,11 @@ struct CSegment {
     ChainSlot leftSlot;
     ChainSlot classSlot;
     ChainSlot rightSlot;
+    // The segment's order label in the active list (labels grow from left
+    // to right; 0 before every active segment).
     int64_t activePosition = 0;
+    // Its node in the active list; null when not active.
+    CActiveNode* activeNode = nullptr;
     // -i heap slot i; 2 in the band; 1 run or taken out; 0 never queued
     // (the sentinels).
     int32_t queuePosition = 0;
@@ -101,6 +106,21 @@ struct CSegment {
     int32_t cachedColumn = 0;
     int32_t cachedRow = 0;
     CSegment* partnerAtClassification = nullptr;
+};
+
+// A place in the active list: a node of its search tree (a treap ordered
+// left to right, each node counting its subtree) threaded in list order,
+// holding the segment that is there and that place's order label.
+struct CActiveNode {
+    CActiveNode* parent = nullptr;
+    CActiveNode* left = nullptr;
+    CActiveNode* right = nullptr;
+    CActiveNode* previous = nullptr;
+    CActiveNode* next = nullptr;
+    CSegment* segment = nullptr;
+    int64_t label = 0;
+    int64_t size = 0;
+    uint32_t priority = 0;
 };
 
 struct CEdge {
@@ -177,6 +197,10 @@ struct FreeLinkField;
 template <>
 struct FreeLinkField<CSegment> {
     static constexpr size_t kOffset = offsetof(CSegment, activePosition);
+};
+template <>
+struct FreeLinkField<CActiveNode> {
+    static constexpr size_t kOffset = offsetof(CActiveNode, segment);
 };
 template <>
 struct FreeLinkField<CRegion> {
@@ -287,5 +311,6 @@ using RegionStore = RecordStore<CRegion, 32>;
 using FigureStore = RecordStore<CFigure, 32>;
 using ChainStore = RecordStore<CChain, 32>;
 using EdgeStore = RecordStore<CEdge, 128>;
+using ActiveNodeStore = RecordStore<CActiveNode, 64>;
 
 }  // namespace KvelSetop
