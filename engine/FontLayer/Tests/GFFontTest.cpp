@@ -464,11 +464,16 @@ open(sys.argv[1], "wb").write(out.getvalue())
     ASSERT_TRUE(GFFont::FromPath(cff).GetBuiltInEncoding(names));
     ASSERT_EQ(names.size(), 256u);
     for (int code = 0; code < 256; ++code) {
-        const char* want = code == 0x41 ? "A" : code == 0x71 ? "theta" : code == 0x1F ? "f_f" : code == 0x80 ? "zero.os" : "";
+        const char* want = code == 0x41   ? "A"
+                           : code == 0x71 ? "theta"
+                           : code == 0x1F ? "f_f"
+                           : code == 0x80 ? "zero.os"
+                                          : "";
         EXPECT_EQ(names[static_cast<size_t>(code)], want) << code;
     }
     std::vector<std::string> untouched = {"x"};
-    if (GFFontTestHave(kGFFontTestDejaVu)) EXPECT_FALSE(GFFont::FromPath(kGFFontTestDejaVu).GetBuiltInEncoding(untouched));
+    if (GFFontTestHave(kGFFontTestDejaVu))
+        EXPECT_FALSE(GFFont::FromPath(kGFFontTestDejaVu).GetBuiltInEncoding(untouched));
     EXPECT_FALSE(GFFont().GetBuiltInEncoding(untouched));
     EXPECT_EQ(untouched, std::vector<std::string>{"x"});
 }
