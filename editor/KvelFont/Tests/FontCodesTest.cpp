@@ -357,14 +357,6 @@ const PdfminerException kPdfminerExceptions[] = {
     {"XiaoBiaoSong.pdf", 4, {"ad"}, "pdfminer's WinAnsiEncoding puts the space at 0xAD, where the hyphen is"},
     {"issue11150_reduced.pdf", 6, {"71"},
      "Symbol without Encoding: pdfminer reads StandardEncoding's q, the font's own encoding has theta"},
-    // The engine's glyph names know the glyph list's names only.
-    {"issue10640.pdf", 11, {"80", "81", "82", "83", "84"}, "zero.os ...: no name with a suffix after a period"},
-    {"issue10640.pdf", 18, {"81", "82", "83", "84", "85"}, "one.os ...: no name with a suffix after a period"},
-    {"issue10640.pdf", 24, {"31"}, "uniFB01: no uniXXXX name"},
-    {"issue7439.pdf", 7, {"02"}, "uni0020, a code outside the ToUnicode CMap's codespace: no uniXXXX name"},
-    {"issue11016_reduced.pdf", 7, {"1f"}, "f_f: no ligature of component names (nor a code of two characters)"},
-    // The engine's encodings take a font without Encoding as StandardEncoding.
-    {"issue14565.pdf", 4, {"0c"}, "no Encoding: code 12 is fi in the embedded program's own encoding only"},
 };
 
 const char* PdfminerExceptionFor(const std::string& file, int32_t number, const std::string& code) {
@@ -705,9 +697,6 @@ struct Type3GlyphException {
     const char* reason;
 };
 const Type3GlyphException kType3GlyphExceptions[] = {
-    // Encoded as the empty name "/", which the engine's encodings keep as
-    // no name at all: the font has no procedure for the code.
-    {"issue5896.pdf", 43, 12, "a glyph of the empty name"},
     // A CCITT mask whose right column ends at 331.04 points: pdftoppm draws
     // the same procedure as page content to pixel 331 (and Ghostscript does
     // both ways), but as a Type 3 glyph a pixel short, to 330.

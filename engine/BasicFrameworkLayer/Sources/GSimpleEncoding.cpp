@@ -9,6 +9,7 @@ GSimpleEncoding::GSimpleEncoding(const GBuffer& name) : fCodeByName(7), fCodeByU
     fGlyphNames.SetCount(256);
     fNamed.SetCount(256);
     fUnicodes.SetCount(256);
+    fTexts.SetCount(256);
 }
 
 GSimpleEncoding::~GSimpleEncoding() {}
@@ -24,6 +25,7 @@ void GSimpleEncoding::SetName(uint8_t code, const GBuffer& glyphName) {
 void GSimpleEncoding::SetUnicode(uint8_t code, uint16_t unicode) {
     const GCharCode value(unicode);
     fUnicodes[code] = value;
+    fTexts[code].Clear();
     if (!fCodeByUnicode.Contains(value)) fCodeByUnicode.Set(value, code);
 }
 
@@ -43,9 +45,20 @@ void GSimpleEncoding::SetEntry(int32_t code, uint16_t unicode) {
     SetUnicode(static_cast<uint8_t>(code), unicode);
 }
 
+void GSimpleEncoding::SetEntryText(int32_t code, const GBuffer& glyphName, const GBuffer& units) {
+    if (code < 0 || code > 255) return;
+    const uint8_t b = static_cast<uint8_t>(code);
+    SetName(b, glyphName);
+    // Whole units only: an odd byte would split the text that follows.
+    const int32_t length = units.Length() & ~1;
+    if (length == 0) return;
+    fUnicodes[b].Clear();
+    fTexts[b].Assign(units.Data(), length);
+}
+
 bool GSimpleEncoding::IsCodeDefined(int32_t code) const {
     const int32_t b = code & 0xFF;
-    return fNamed[b] || !fUnicodes[b].IsEmpty();
+    return fNamed[b] || !fUnicodes[b].IsEmpty() || !fTexts[b].IsEmpty();
 }
 
 int32_t GSimpleEncoding::ToUnicode(const GBuffer& source, const GEncoding*, GBuffer& out) const {
@@ -55,7 +68,10 @@ int32_t GSimpleEncoding::ToUnicode(const GBuffer& source, const GEncoding*, GBuf
     if (n <= GBuffer::kMaxCapacity / 2 - 2) out.Reserve(n * 2);
     for (int32_t i = 0; i < n; ++i) {
         const GCharCode& value = fUnicodes[source[i]];
-        if (value.IsEmpty()) {
+        const GBuffer& text = fTexts[source[i]];
+        if (!text.IsEmpty()) {
+            out.Append(text);
+        } else if (value.IsEmpty()) {
             out.AppendUnit(kEncodingReplacementUnit);
             status = kEncodingSubstituted;
         } else {

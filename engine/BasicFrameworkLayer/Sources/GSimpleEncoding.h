@@ -18,6 +18,10 @@ public:
     void SetEntry(int32_t code, const GBuffer& glyphName, uint16_t unicode);
     void SetEntry(int32_t code, const GBuffer& glyphName);
     void SetEntry(int32_t code, uint16_t unicode);
+    // Defines a code whose glyph stands for several characters (a ligature):
+    // `units` are their UTF-16 units, all of which the code converts to.
+    // Such a code is the code of no single character.
+    void SetEntryText(int32_t code, const GBuffer& glyphName, const GBuffer& units);
 
     // True when the code (its low 8 bits) has a glyph name or a Unicode value.
     bool IsCodeDefined(int32_t code) const;
@@ -37,5 +41,6 @@ private:
     GTable<bool> fNamed;             // 256
     GDict<GBuffer, uint8_t> fCodeByName;
     GTable<GCharCode> fUnicodes;     // 256 two-byte codes, empty when none
+    GTable<GBuffer> fTexts;          // 256: the units of a code of several, else empty
     GDict<GCharCode, uint8_t> fCodeByUnicode;
 };

@@ -116,6 +116,63 @@ int32_t FromUnicodeByRow(const GBuffer& source, int32_t row, bool bulletFirst, G
     return status;
 }
 
+// The value of `count` uppercase hexadecimal digits; false for any other
+// character.
+bool ReadUppercaseHex(const uint8_t* digits, int32_t count, uint32_t& value) {
+    value = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t c = digits[i];
+        uint32_t digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
+        value = value * 16 + digit;
+    }
+    return true;
+}
+
+inline bool IsSurrogateValue(uint32_t value) { return value >= 0xD800 && value <= 0xDFFF; }
+
+void AppendCharacter(uint32_t value, GBuffer& units) {
+    if (value < 0x10000) {
+        units.AppendUnit(static_cast<char16_t>(value));
+    } else {
+        value -= 0x10000;
+        units.AppendUnit(static_cast<char16_t>(0xD800 + (value >> 10)));
+        units.AppendUnit(static_cast<char16_t>(0xDC00 + (value & 0x3FF)));
+    }
+}
+
+// Appends the characters of one component of a glyph name (nothing for a
+// component of no known form).
+void AppendGlyphNameComponent(const GlyphTables& tables, const uint8_t* bytes, int32_t length, GBuffer& units) {
+    if (length == 0) return;
+    if (const uint16_t* value = tables.codeByName.Lookup(GBuffer(bytes, length))) {
+        units.AppendUnit(static_cast<char16_t>(*value));
+        return;
+    }
+    if (length > 3 && std::memcmp(bytes, "uni", 3) == 0 && (length - 3) % 4 == 0) {
+        const int32_t groups = (length - 3) / 4;
+        // Every group must be good before any is written.
+        for (int32_t pass = 0; pass < 2; ++pass) {
+            for (int32_t g = 0; g < groups; ++g) {
+                uint32_t value = 0;
+                if (!ReadUppercaseHex(bytes + 3 + 4 * g, 4, value) || IsSurrogateValue(value)) return;
+                if (pass == 1) units.AppendUnit(static_cast<char16_t>(value));
+            }
+        }
+        return;
+    }
+    if (length >= 5 && length <= 7 && bytes[0] == 'u') {
+        uint32_t value = 0;
+        if (ReadUppercaseHex(bytes + 1, length - 1, value) && !IsSurrogateValue(value) && value <= 0x10FFFF)
+            AppendCharacter(value, units);
+    }
+}
+
 }  // namespace
 
 GUnicodeEncoding* GUnicodeEncoding::Instance() { return gUnicodeInstance.Get(); }
@@ -274,6 +331,25 @@ bool GUnicodeEncoding::CompatibilityEquivalent(const GCharCode& in, GCharCode& o
     if (!equivalent) return false;
     out.SetWord(*equivalent);
     return true;
+}
+
+bool GUnicodeEncoding::TextOfGlyphName(const GBuffer& name, GBuffer& units) const {
+    units.Clear();
+    const GlyphTables& tables = Tables();
+    if (const uint16_t* value = tables.codeByName.Lookup(name)) {
+        units.AppendUnit(static_cast<char16_t>(*value));
+        return true;
+    }
+    const uint8_t* bytes = name.Data();
+    int32_t length = 0;
+    while (length < name.Length() && bytes[length] != '.') ++length;
+    for (int32_t start = 0; start <= length;) {
+        int32_t end = start;
+        while (end < length && bytes[end] != '_') ++end;
+        AppendGlyphNameComponent(tables, bytes + start, end - start, units);
+        start = end + 1;
+    }
+    return !units.IsEmpty();
 }
 
 void GUnicodeEncoding::Fold(GBuffer& text) const { GPlatformEncoding::Default()->Fold(text); }

@@ -49,4 +49,15 @@ public:
     virtual bool CompatibilityEquivalent(const GCharCode& in, GCharCode& out) const;
     // Precomposes the text in place, through the platform's default encoding.
     virtual void Fold(GBuffer& text) const;
+
+    // The characters a font's glyph name stands for, as UTF-16 units: the
+    // glyph list's value of the whole name; else the name up to its first
+    // period, cut at each underscore into components that map one by one and
+    // join (a component of the glyph list; "uni" and groups of four
+    // uppercase hexadecimal digits, one character each; "u" and four to six
+    // such digits, one character of up to U+10FFFF; surrogate values never),
+    // a component of none of these forms giving nothing. So "zero.os" reads
+    // as "0" and "f_f" as "ff". False, with `units` empty, when the name
+    // gives no character at all.
+    bool TextOfGlyphName(const GBuffer& name, GBuffer& units) const;
 };

@@ -228,6 +228,37 @@ TEST_F(SimpleEncodingTest, GlyphNamesOnlyForOneByteNamedCodes) {
     EXPECT_TRUE(code.IsEmpty());
 }
 
+TEST_F(SimpleEncodingTest, ACodeOfSeveralCharactersGivesThemAll) {
+    GSimpleEncoding* e = fTarget;
+    e->SetEntry(0x66, GBuffer("f"), uint16_t{0x66});
+    e->SetEntryText(0x1F, GBuffer("f_f"), Units(u"ff"));
+    e->SetEntryText(0x20, GBuffer("u1F600"), Units(u"\U0001F600"));
+    GBuffer out;
+    EXPECT_EQ(e->ToUnicode(BufferOf("\x1F" "f\x20"), nullptr, out), 1);
+    EXPECT_EQ(UnitsOf(out), u"fff\U0001F600");
+    EXPECT_TRUE(e->IsCodeDefined(0x1F));
+    GBuffer name;
+    EXPECT_TRUE(e->GlyphNameOf(GCharCode(uint8_t{0x1F}), name));
+    EXPECT_EQ(Str(name), "f_f");
+    // Text goes to the codes of single characters, never to the ligature's.
+    EXPECT_EQ(e->FromUnicode(Units(u"ff"), out), 1);
+    EXPECT_EQ(Str(out), "ff");
+    EXPECT_EQ(e->FromUnicode(Units(u"\U0001F600"), out), 2);
+    // A single value given later replaces the text; no units leave the
+    // code as it was; an odd byte is dropped.
+    e->SetEntry(0x1F, GBuffer("f_f"), uint16_t{0xFB00});
+    EXPECT_EQ(e->ToUnicode(BufferOf("\x1F"), nullptr, out), 1);
+    EXPECT_EQ(UnitsOf(out), u"\uFB00");
+    e->SetEntryText(0x1F, GBuffer("f_f"), GBuffer());
+    EXPECT_EQ(e->ToUnicode(BufferOf("\x1F"), nullptr, out), 1);
+    EXPECT_EQ(UnitsOf(out), u"\uFB00");
+    e->SetEntryText(0x21, GBuffer(), GBuffer("\x41\x00\x42", 3));
+    EXPECT_EQ(e->ToUnicode(BufferOf("\x21"), nullptr, out), 1);
+    EXPECT_EQ(UnitsOf(out), u"A");
+    e->SetEntryText(256, GBuffer("x"), Units(u"xy"));
+    EXPECT_FALSE(e->IsCodeDefined(0));
+}
+
 TEST_F(SimpleEncodingTest, IsCodeDefinedUsesTheLowByte) {
     EXPECT_TRUE(fSource->IsCodeDefined(0x41));
     EXPECT_TRUE(fSource->IsCodeDefined(0x141));

@@ -6,11 +6,15 @@
 #include "GSimpleEncoding.h"
 #include "GUnicodeGlyphData.h"
 #include "GWinAnsiEncoding.h"
+#include "OvTestSupport.h"
 #include "StringTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -178,6 +182,144 @@ TEST(GUnicodeEncodingTest, GlyphNamesAndPreferences) {
     EXPECT_FALSE(Unicode()->GlyphNameOf(GCharCode(0x410041u, 3), name));
     EXPECT_TRUE(name.IsEmpty());
     EXPECT_FALSE(Unicode()->GlyphNameOf(GCharCode(), name));
+}
+
+// The text of a glyph name as UTF-16 units; "-" when it has none.
+std::u16string TextOfName(const std::string& name) {
+    GBuffer units("stale");
+    if (!Unicode()->TextOfGlyphName(BufferOf(name), units)) {
+        EXPECT_TRUE(units.IsEmpty()) << name;
+        return u"-";
+    }
+    return UnitsOf(units);
+}
+
+TEST(GUnicodeEncodingTest, TextOfGlyphNamesByTheNamingRules) {
+    const struct {
+        const char* name;
+        std::u16string text;
+    } cases[] = {
+        {"A", u"A"},
+        {"space", u" "},
+        {"a1", u"\u2701"},  // the dingbat names are in the list
+        {"UPPER BLADE SCISSORS", u"\u2701"},
+        // A suffix after the first period is dropped.
+        {"zero.os", u"0"},
+        {"one.sc.alt", u"1"},
+        {"f_f", u"ff"},
+        {"f_f_i.liga", u"ffi"},
+        {"T_h", u"Th"},
+        {"uniFB01", u"\uFB01"},
+        {"uni0020", u" "},
+        {"uni00410042", u"AB"},
+        {"uni20AC.alt", u"\u20AC"},
+        {"u0041", u"A"},
+        {"u1F600", u"\U0001F600"},
+        {"u10FFFF", u"\U0010FFFF"},
+        {"u0041_B", u"AB"},
+        {"uni0041_u1F600_f", u"A\U0001F600f"},
+        // A component of no form gives nothing; the others still count.
+        {"f_xyz", u"f"},
+        {"f__i", u"fi"},
+        // Nothing at all: no text.
+        {".notdef", u"-"},
+        {"", u"-"},
+        {".", u"-"},
+        {"_", u"-"},
+        {"xyz", u"-"},
+        {"g3", u"-"},
+        {"uni", u"-"},
+        {"uni004", u"-"},         // not groups of four
+        {"uni00e9", u"-"},        // lowercase digits
+        {"uniD800", u"-"},        // surrogates are no characters
+        {"uni0041D800", u"-"},    // nor is a name with one
+        {"u004", u"-"},
+        {"u0010FFFF", u"-"},      // seven digits
+        {"u110000", u"-"},
+        {"uDC00", u"-"},
+        {"u00e9", u"-"},
+        {"xyz.sc", u"-"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextOfName(c.name), c.text) << c.name;
+}
+
+// Seeded names of glyph-list components, "uni" and "u" forms (good and bad
+// digits, surrogates, wrong lengths), unknown components, underscores and
+// suffixes: the text of each agrees with the font tools' reading of the
+// same rules.
+TEST(GUnicodeEncodingTest, TextOfGlyphNamesAgreesWithTheFontTools) {
+    if (!std::ifstream(kAGLModule)) GTEST_SKIP() << kAGLModule << " not installed";
+    // Names whose glyph-list value is the same in both lists.
+    const char* const listed[] = {"f", "i", "l", "A", "T", "h", "zero", "one", "space", "germandbls",
+                                  "Aacute", "eacute", "quoteright", "longs", "fi", "afii10017"};
+    // (The dingbat names a1 ... are in the list here, the font tools read them
+    // for ZapfDingbats only.)
+    const char* const junk[] = {"xyz", "g3", "cid12", "uni", "u", "Uni0041", "uniG000"};
+    std::mt19937 rng(5);
+    auto hex = [&](int digits, bool lower) {
+        static const char upper[] = "0123456789ABCDEF", small[] = "0123456789abcdef";
+        std::string out;
+        // Surrogate values now and then.
+        const bool surrogate = digits == 4 && rng() % 8 == 0;
+        for (int i = 0; i < digits; ++i) {
+            char c = (lower ? small : upper)[rng() % 16];
+            if (surrogate && i == 0) c = 'D';
+            if (surrogate && i == 1) c = "89AB"[rng() % 4];
+            out += c;
+        }
+        return out;
+    };
+    std::vector<std::string> names;
+    for (int n = 0; n < 3000; ++n) {
+        std::string name;
+        const int components = 1 + static_cast<int>(rng() % 3);
+        for (int k = 0; k < components; ++k) {
+            if (k) name += '_';
+            const bool lower = rng() % 10 == 0;
+            switch (rng() % 5) {
+                case 0: name += listed[rng() % (sizeof listed / sizeof *listed)]; break;
+                case 1: name += "uni" + hex(4 * (1 + static_cast<int>(rng() % 3)) - (rng() % 6 == 0), lower); break;
+                case 2: name += "u" + hex(3 + static_cast<int>(rng() % 5), lower); break;
+                case 3: name += junk[rng() % (sizeof junk / sizeof *junk)]; break;
+                default: break;  // an empty component
+            }
+        }
+        if (rng() % 4 == 0) name += rng() % 2 ? ".sc" : ".001_x";
+        names.push_back(name);
+    }
+    ovtest::ScratchDir scratch;
+    {
+        std::ofstream out(scratch.File("names"));
+        for (const std::string& name : names) out << name << '\n';
+    }
+    // One line per name: its UTF-16 units in hexadecimal, or "-".
+    const char* const script = R"PY(
+import sys
+from fontTools import agl
+for line in open(sys.argv[1]):
+    text = agl.toUnicode(line.rstrip("\n")).encode("utf-16-be")
+    print(text.hex() if text else "-")
+)PY";
+    std::string listing;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", "-c", script, scratch.File("names")}, listing), 0);
+    std::istringstream lines(listing);
+    std::string line;
+    size_t i = 0;
+    int32_t some = 0;
+    for (; std::getline(lines, line) && i < names.size(); ++i) {
+        std::u16string want;
+        if (line != "-")
+            for (size_t k = 0; k + 3 < line.size(); k += 4)
+                want.push_back(static_cast<char16_t>(std::stoul(line.substr(k, 4), nullptr, 16)));
+        else
+            want = u"-";
+        EXPECT_EQ(TextOfName(names[i]), want) << names[i];
+        if (want != u"-") ++some;
+    }
+    EXPECT_EQ(i, names.size());
+    // The seeds give both kinds in plenty.
+    EXPECT_GT(some, 1000);
+    EXPECT_LT(some, 2900);
 }
 
 TEST(GUnicodeEncodingTest, CompatibilityEquivalents) {

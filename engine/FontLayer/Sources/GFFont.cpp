@@ -266,6 +266,30 @@ std::vector<std::pair<uint16_t, uint16_t>> GFFont::GetCharMaps() const {
     return maps;
 }
 
+bool GFFont::GetBuiltInEncoding(std::vector<std::string>& names) const {
+    if (IsEmpty()) return false;
+    FT_Face face = GetProgram()->Face();
+    if (FT_IS_SFNT(face) || GetProgram()->IsCIDKeyed() || !FT_HAS_GLYPH_NAMES(face)) return false;
+    // FreeType shows the program's encoding as the one charmap of an Adobe
+    // kind; the Unicode charmap beside it is made up from glyph names.
+    FT_CharMap own = nullptr;
+    for (int i = 0; i < face->num_charmaps && !own; ++i) {
+        const FT_Encoding kind = face->charmaps[i]->encoding;
+        if (kind == FT_ENCODING_ADOBE_CUSTOM || kind == FT_ENCODING_ADOBE_STANDARD ||
+            kind == FT_ENCODING_ADOBE_EXPERT || kind == FT_ENCODING_ADOBE_LATIN_1)
+            own = face->charmaps[i];
+    }
+    if (!own || FT_Set_Charmap(face, own) != 0) return false;
+    std::vector<std::string> read(256);
+    for (uint32_t code = 0; code < 256; ++code) {
+        // Glyph 0 is .notdef: a code that reaches it is not encoded.
+        const FT_UInt glyph = FT_Get_Char_Index(face, code);
+        if (glyph != 0) read[code] = GetGlyphName(glyph);
+    }
+    names.swap(read);
+    return true;
+}
+
 std::string GFFont::GetGlyphName(uint32_t glyph) const {
     if (IsEmpty() || glyph >= static_cast<uint32_t>(GetGlyphCount())) return std::string();
     FT_Face face = GetProgram()->Face();

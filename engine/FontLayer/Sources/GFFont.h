@@ -75,6 +75,11 @@ public:
     // The (platform, encoding) pairs of the program's cmap subtables, in the
     // program's order; none for programs without a cmap.
     std::vector<std::pair<uint16_t, uint16_t>> GetCharMaps() const;
+    // The glyph names of the codes 0 to 255 in a Type 1 or bare CFF
+    // program's own encoding (empty for a code it leaves unencoded); false,
+    // with `names` untouched, for a program that has none (TrueType,
+    // OpenType, CID-keyed).
+    bool GetBuiltInEncoding(std::vector<std::string>& names) const;
     // The PostScript name of a glyph; empty when the program has no names or
     // no such glyph.
     std::string GetGlyphName(uint32_t glyph) const;

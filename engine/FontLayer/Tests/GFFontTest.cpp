@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -404,4 +405,75 @@ TEST_F(GFFontTest, CIDKeyedCFFGlyphsAreFoundByTheirCID) {
     }
     // A CID the subset lost has no glyph.
     EXPECT_EQ(subsetEncoding.GetGlyph(6), 0u);
+}
+
+// The own encodings of Type 1 programs (a symbol font, a dingbat font, a
+// text font of the standard encoding) as the font tools read them, and of a
+// bare CFF program the font tools wrote with a custom encoding; TrueType
+// programs and the empty font have none.
+TEST_F(GFFontTest, BuiltInEncodingsAgreeWithFontTools) {
+    const std::vector<std::string> type1 = {kGFFontTestURW + "StandardSymbolsPS.t1", kGFFontTestURW + "D050000L.t1",
+                                            kGFFontTestURW + "NimbusSans-Regular.t1"};
+    for (const std::string& path : type1)
+        if (!GFFontTestHave(path)) GTEST_SKIP() << path << " not installed";
+    if (ovtest::RunTool({"/usr/bin/python3", "-c", "import fontTools.t1Lib, fontTools.fontBuilder"}) != 0)
+        GTEST_SKIP() << "needs python3 with fontTools";
+    ovtest::ScratchDir scratch;
+    const std::string cff = scratch.File("custom.cff");
+    const char* const writeCFF = R"PY(
+import io, sys
+from fontTools.fontBuilder import FontBuilder
+from fontTools.pens.t2CharStringPen import T2CharStringPen
+names = [".notdef", "A", "theta", "f_f", "zero.os"]
+fb = FontBuilder(1000, isTTF=False)
+fb.setupGlyphOrder(names)
+strings = {}
+for n in names:
+    pen = T2CharStringPen(500, None)
+    pen.moveTo((0, 0)); pen.lineTo((100, 0)); pen.lineTo((100, 100)); pen.closePath()
+    strings[n] = pen.getCharString()
+fb.setupCFF("Custom", {"FullName": "Custom"}, strings, {})
+cff = fb.font["CFF "].cff
+encoding = [".notdef"] * 256
+encoding[0x41], encoding[0x71], encoding[0x1F], encoding[0x80] = "A", "theta", "f_f", "zero.os"
+cff[cff.fontNames[0]].Encoding = encoding
+out = io.BytesIO()
+cff.compile(out, fb.font)
+open(sys.argv[1], "wb").write(out.getvalue())
+)PY";
+    ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3", "-c", writeCFF, cff}), 0);
+    for (const std::string& path : type1) {
+        SCOPED_TRACE(path);
+        std::string listing;
+        ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", "-c",
+                                          "import sys\nfrom fontTools.t1Lib import T1Font\n"
+                                          "f = T1Font(sys.argv[1]); f.parse()\n"
+                                          "print('\\n'.join(f.font['Encoding']))",
+                                          path},
+                                         listing),
+                  0);
+        std::vector<std::string> want;
+        std::istringstream lines(listing);
+        for (std::string name; std::getline(lines, name);) want.push_back(name == ".notdef" ? std::string() : name);
+        ASSERT_EQ(want.size(), 256u);
+        std::vector<std::string> names;
+        ASSERT_TRUE(GFFont::FromPath(path).GetBuiltInEncoding(names));
+        EXPECT_EQ(names, want);
+    }
+    std::vector<std::string> names;
+    ASSERT_TRUE(GFFont::FromPath(cff).GetBuiltInEncoding(names));
+    ASSERT_EQ(names.size(), 256u);
+    for (int code = 0; code < 256; ++code) {
+        const char* want = code == 0x41   ? "A"
+                           : code == 0x71 ? "theta"
+                           : code == 0x1F ? "f_f"
+                           : code == 0x80 ? "zero.os"
+                                          : "";
+        EXPECT_EQ(names[static_cast<size_t>(code)], want) << code;
+    }
+    std::vector<std::string> untouched = {"x"};
+    if (GFFontTestHave(kGFFontTestDejaVu))
+        EXPECT_FALSE(GFFont::FromPath(kGFFontTestDejaVu).GetBuiltInEncoding(untouched));
+    EXPECT_FALSE(GFFont().GetBuiltInEncoding(untouched));
+    EXPECT_EQ(untouched, std::vector<std::string>{"x"});
 }

@@ -1,8 +1,11 @@
 #include "GOSimpleFontResource.h"
 
+#include <cstring>
+
 #include "GAArray.h"
 #include "GAName.h"
 #include "GANumber.h"
+#include "GAStream.h"
 #include "GCharCode.h"
 #include "GFException.h"
 #include "GMacExpertEncoding.h"
@@ -47,9 +50,19 @@ std::string GOSimpleFontResource::GetStandardName() const {
     return GOStandardFontMetrics::Get(stripped) ? stripped : std::string();
 }
 
+bool GOSimpleFontResource::ReadBuiltInEncoding(std::vector<std::string>& names) {
+    // A program the file does not hold (a standard font's stand-in) is not
+    // the font's: its encoding says nothing of the font's codes.
+    GAStream file;
+    if (!GetFontFileStream(file)) return false;
+    const GFFont& program = GetFont();
+    return !program.IsEmpty() && !program.IsKindOf("FontTrueType") && program.GetBuiltInEncoding(names);
+}
+
 void GOSimpleFontResource::BuildEncoding() {
     if (fEncodingBuilt) return;
     fNames.assign(256, std::string());
+    fNamed.reset();
     GADict font(GetObject());
     std::string baseName;
     GADict encodingDict;
@@ -60,7 +73,11 @@ void GOSimpleFontResource::BuildEncoding() {
     }
     const GEncoding* base = GOSimpleFontBaseEncoding(baseName);
     const GOStandardFontMetrics* standard = GOStandardFontMetrics::Get(GetStandardName());
-    if (!base && standard && standard->IsSymbolic()) {
+    std::vector<std::string> builtIn;
+    if (!hasDict && baseName.empty() && ReadBuiltInEncoding(builtIn)) {
+        // A font that names no encoding takes its program's own.
+        fNames.swap(builtIn);
+    } else if (!base && standard && standard->IsSymbolic()) {
         for (int32_t c = 0; c < 256; ++c) fNames[static_cast<size_t>(c)] = standard->NameOfCode(c);
     } else {
         if (!base) base = GStandardEncoding::Instance();
@@ -72,6 +89,7 @@ void GOSimpleFontResource::BuildEncoding() {
             }
         }
     }
+    for (size_t c = 0; c < 256; ++c) fNamed[c] = !fNames[c].empty();
     GAArray differences;
     if (hasDict && gofont::GetArrayOf(encodingDict, "Differences", differences)) {
         int64_t code = -1;
@@ -86,6 +104,9 @@ void GOSimpleFontResource::BuildEncoding() {
                     GAName(item).GetString(bytes);
                     fNames[static_cast<size_t>(code)].assign(reinterpret_cast<const char*>(bytes.Data()),
                                                              static_cast<size_t>(bytes.Length()));
+                    // The empty name "/" is a name too: a Type 3 font may
+                    // keep a glyph procedure under it.
+                    fNamed[static_cast<size_t>(code)] = true;
                 }
                 ++code;
             }
@@ -99,6 +120,11 @@ std::string GOSimpleFontResource::GetGlyphName(int32_t code) {
     return fNames[static_cast<size_t>(code & 0xFF)];
 }
 
+bool GOSimpleFontResource::HasGlyphName(int32_t code) {
+    BuildEncoding();
+    return fNamed[static_cast<size_t>(code & 0xFF)];
+}
+
 const GEncoding* GOSimpleFontResource::GetTextEncoding() {
     if (!fTextEncoding) {
         BuildEncoding();
@@ -109,12 +135,15 @@ const GEncoding* GOSimpleFontResource::GetTextEncoding() {
             const std::string& name = fNames[static_cast<size_t>(code)];
             if (name.empty() || name == ".notdef") continue;
             const GBuffer glyphName(name.c_str());
-            GCharCode value;
-            unicode->CodeOfGlyphName(glyphName, value);
-            if (value.IsEmpty())
+            GBuffer units;
+            if (!unicode->TextOfGlyphName(glyphName, units))
                 encoding->SetEntry(code, glyphName);
-            else
-                encoding->SetEntry(code, glyphName, static_cast<uint16_t>(value.Value()));
+            else if (units.Length() == 2) {
+                char16_t unit;
+                std::memcpy(&unit, units.Data(), 2);
+                encoding->SetEntry(code, glyphName, static_cast<uint16_t>(unit));
+            } else
+                encoding->SetEntryText(code, glyphName, units);
         }
     }
     return fTextEncoding.Get();

@@ -38,8 +38,12 @@ public:
     bool HasMissingGlyphs(const GBuffer& bytes) override;
     // The outline of the code's glyph in glyph space; false when none.
     virtual bool GetGlyphOutline(int32_t code, std::vector<GFPathOp>& out);
-    // The glyph name the encoding gives the code ("" when none).
+    // The glyph name the encoding gives the code ("" when none, and for the
+    // empty name).
     std::string GetGlyphName(int32_t code);
+    // Whether the encoding gives the code a name, the empty name too (a
+    // Differences entry "/").
+    bool HasGlyphName(int32_t code);
     // The standard-14 name the font stands for ("" when it is no standard font).
     std::string GetStandardName() const;
     // The name of the font's encoding: the "Encoding" name or the
@@ -51,7 +55,8 @@ public:
     // encoding. The font layer attaches none while it reads encodings, so
     // no font has one.
     bool HasDelegateEncoding() const { return false; }
-    // The codes' glyph names, with the Unicode values those names stand for.
+    // The codes' glyph names, with the characters those names stand for
+    // (several for a ligature's name).
     const GEncoding* GetTextEncoding() override;
 
 protected:
@@ -64,12 +69,16 @@ private:
     double ReadWidth(int32_t code);
 
     void BuildEncoding();
+    // The embedded program's own encoding, for a font without Encoding;
+    // false when there is no such program or it has none.
+    bool ReadBuiltInEncoding(std::vector<std::string>& names);
     // Whether the descriptor's Flags leave the symbolic bit clear (false
     // without Flags).
     bool IsNonsymbolic() const;
 
     bool fEncodingBuilt = false;
     std::vector<std::string> fNames;
+    std::bitset<256> fNamed;
     GSharedObject<GSimpleEncoding> fTextEncoding;
     // Each code's glyph and width once worked out: every glyph of every text
     // asks for them.

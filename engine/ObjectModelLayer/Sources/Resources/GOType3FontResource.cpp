@@ -300,9 +300,9 @@ void GOType3FontResource::GetFontMatrix(double matrix[6]) const {
 }
 
 bool GOType3FontResource::IsGlyphMissing(int32_t code) {
-    std::string name = GetGlyphName(code);
+    const std::string name = GetGlyphName(code);
     GADict procs;
-    if (name.empty() || !gofont::GetDictOf(GADict(GetObject()), "CharProcs", procs)) return true;
+    if (!HasGlyphName(code) || !gofont::GetDictOf(GADict(GetObject()), "CharProcs", procs)) return true;
     GAStream proc;
     return !gofont::GetStreamOf(procs, name.c_str(), proc);
 }
@@ -318,7 +318,7 @@ GOType3GlyphProcedure GOType3FontResource::ParseGlyphProcedure(int32_t code) {
     const std::string name = GetGlyphName(code);
     const GADict font(GetObject());
     GADict procs;
-    if (name.empty() || !gofont::GetDictOf(font, "CharProcs", procs)) return procedure;
+    if (!HasGlyphName(code) || !gofont::GetDictOf(font, "CharProcs", procs)) return procedure;
     GAStream proc;
     if (!gofont::GetStreamOf(procs, name.c_str(), proc)) return procedure;
     GADict resources;

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "GADoc.h"
+#include "GEncoding.h"
 #include "GFCMapCID.h"
 #include "GFEncoding.h"
 #include "GFException.h"
@@ -21,12 +23,16 @@
 #include "GOFontTestSupport.h"
 #include "GOMMFontResource.h"
 #include "GOSimpleException.h"
+#include "GOSimpleFontResource.h"
 #include "GOStandardFontMetrics.h"
+#include "GPathName.h"
+#include "GString.h"
 #include "GOTrueTypeFontResource.h"
 #include "GOType0FontResource.h"
 #include "GOType1FontResource.h"
 #include "GOType3FontResource.h"
 #include "GOType3GlyphContent.h"
+#include "GUnicodeEncoding.h"
 #include "GUTF8Encoding.h"
 #include "GWinAnsiEncoding.h"
 #include "ObjectModelTestSupport.h"
@@ -558,6 +564,125 @@ TEST_F(GOFontResourceTest, Type3FontsAndGlyphContents) {
     EXPECT_EQ(500, glyph.GetGlyphWidth());
     EXPECT_TRUE(glyph.HasGlyphBox());
     EXPECT_EQ(4, glyph.GetGlyphBox()[3]);
+}
+
+// The text that a simple font's encoding gives one code ("-" when it gives
+// none exactly).
+std::u16string FontResCodeText(GOFontResource& font, uint8_t code) {
+    const GEncoding* encoding = font.GetTextEncoding();
+    if (!encoding) return u"-";
+    GBuffer units;
+    if (encoding->ToUnicode(GBuffer(&code, 1), nullptr, units) != kEncodingExact) return u"-";
+    return std::u16string(reinterpret_cast<const char16_t*>(units.Data()), static_cast<size_t>(units.Length() / 2));
+}
+
+TEST_F(GOFontResourceTest, GlyphNamesOfTheEncodingReadAsTextByTheNamingRules) {
+    GADict font = Font("Type1", "NoSuchFont");
+    GADict encoding = Dict();
+    GAArray differences(fDoc, kGADirect);
+    differences.Append(Num(1));
+    for (const char* name : {"zero.os", "f_f", "uniFB01", "u1F600", "uni0020", "xyz", "f_f_i.liga", "A"})
+        differences.Append(Name(name));
+    encoding.Put(GName("Differences"), differences);
+    font.Put(GName("Encoding"), encoding);
+    GOFontResource* resource = fFactory->CreateFontResource(font);
+    ASSERT_NE(nullptr, resource);
+    const std::u16string texts[] = {u"0", u"ff", u"\uFB01", u"\U0001F600", u" ", u"-", u"ffi", u"A"};
+    for (uint8_t code = 1; code <= 8; ++code) EXPECT_EQ(FontResCodeText(*resource, code), texts[code - 1]) << int(code);
+    auto* simple = dynamic_cast<GOSimpleFontResource*>(resource);
+    ASSERT_NE(nullptr, simple);
+    EXPECT_EQ(simple->GetGlyphName(2), "f_f");
+    // The text of several characters converts them all, beside the others.
+    GBuffer units;
+    EXPECT_EQ(resource->GetTextEncoding()->ToUnicode(GBuffer("\x02\x08\x01", 3), nullptr, units), kEncodingExact);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(units.Data()), static_cast<size_t>(units.Length() / 2)),
+              u"ffA0");
+    // A character goes to the code of its own name, not to a ligature's.
+    GBuffer codes;
+    EXPECT_EQ(resource->GetTextEncoding()->ConvertFrom(GBuffer(u"0 ", 4), GUnicodeEncoding::Instance(), codes),
+              kEncodingExact);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(codes.Data()), static_cast<size_t>(codes.Length())),
+              std::string("\x01\x05"));
+}
+
+// A Type 1 program embedded in a font that names no encoding gives the
+// font its own encoding; an Encoding entry, or a program the file does not
+// hold, keeps the named or standard one.
+TEST_F(GOFontResourceTest, AFontWithoutEncodingTakesItsEmbeddedProgramsOwn) {
+    const std::string path = "/usr/share/fonts/type1/urw-base35/StandardSymbolsPS.t1";
+    const std::string program = ovtest::ReadFileBytes(path);
+    if (program.empty()) GTEST_SKIP() << path << " not installed";
+    auto embedded = [&](bool withEncoding) {
+        GADict font = Font("Type1", "SymbolAlike");
+        GADict descriptor = Dict();
+        descriptor.Put(GName("FontFile"), Stream(program, Dict()));
+        descriptor.Put(GName("Flags"), Num(4));
+        font.Put(GName("FontDescriptor"), descriptor);
+        if (withEncoding) font.Put(GName("Encoding"), Name("StandardEncoding"));
+        return dynamic_cast<GOSimpleFontResource*>(fFactory->CreateFontResource(font));
+    };
+    GOSimpleFontResource* own = embedded(false);
+    ASSERT_NE(nullptr, own);
+    EXPECT_EQ(own->GetGlyphName('q'), "theta");
+    EXPECT_EQ(FontResCodeText(*own, 'q'), u"\u03B8");
+    EXPECT_EQ(FontResCodeText(*own, 'a'), u"\u03B1");
+    EXPECT_FALSE(own->IsGlyphMissing('q'));
+
+    // Every code as the program's own encoding has it (the font layer's
+    // tests hold that encoding to the font tools' reading).
+    std::vector<std::string> names;
+    ASSERT_TRUE(GFFont::FromPath(path).GetBuiltInEncoding(names));
+    for (int32_t code = 0; code < 256; ++code)
+        EXPECT_EQ(own->GetGlyphName(code), names[static_cast<size_t>(code)]) << code;
+
+    GOSimpleFontResource* named = embedded(true);
+    ASSERT_NE(nullptr, named);
+    EXPECT_EQ(named->GetGlyphName('q'), "q");
+    EXPECT_EQ(FontResCodeText(*named, 'q'), u"q");
+    auto* outside = dynamic_cast<GOSimpleFontResource*>(fFactory->CreateFontResource(Font("Type1", "SymbolAlike")));
+    ASSERT_NE(nullptr, outside);
+    EXPECT_EQ(outside->GetGlyphName('q'), "q");
+}
+
+// The empty name "/" of an encoding's Differences is a glyph name like any
+// other: a Type 3 font finds the procedure it keeps under it, while a code
+// without name has none.
+TEST_F(GOFontResourceTest, Type3GlyphsOfTheEmptyNameHaveTheirProcedure) {
+    ovtest::ScratchDir scratch;
+    const std::string file = scratch.File("empty-name.pdf");
+    auto stream = [](const std::string& data) {
+        return "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+    };
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << ovtest::PdfOfBodies({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [] /Count 0 >>",
+            "<< /Type /Font /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 500 500]"
+            " /Encoding << /Differences [11 / /a 13 /] >> /CharProcs << / 4 0 R /a 5 0 R >>"
+            " /FirstChar 11 /LastChar 13 /Widths [500 500 500] >>",
+            stream("500 0 0 0 400 400 d1 0 0 400 400 re f"),
+            stream("500 0 0 0 300 300 d1 0 0 300 300 re f"),
+        });
+    }
+    GADoc doc(GPathName(GString(file, GUTF8Encoding::Instance())), GBuffer(), 0);
+    GAObject object;
+    doc.GetObject(object, 3);
+    GOType3FontResource font(object);
+    for (int32_t code : {11, 13}) {
+        EXPECT_TRUE(font.HasGlyphName(code)) << code;
+        EXPECT_EQ(font.GetGlyphName(code), "") << code;
+        EXPECT_FALSE(font.IsGlyphMissing(code)) << code;
+        GOType3GlyphProcedure procedure = font.ParseGlyphProcedure(code);
+        ASSERT_NE(procedure.content, nullptr) << code;
+        EXPECT_GT(procedure.content->GetCount(), 0) << code;
+    }
+    EXPECT_TRUE(font.HasGlyphName(12));
+    EXPECT_FALSE(font.IsGlyphMissing(12));
+    EXPECT_FALSE(font.HasGlyphName(14));
+    EXPECT_TRUE(font.IsGlyphMissing(14));
+    EXPECT_EQ(font.ParseGlyphProcedure(14).content, nullptr);
+    doc.Close();
 }
 
 TEST_F(GOFontResourceTest, Type0VerticalMetricsFromW2AndDW2) {
