@@ -16,6 +16,7 @@
 #include "GOFontResource.h"
 #include "GOInitialize.h"
 #include "GOPage.h"
+#include "GSharedObject.h"
 #include "GOPath.h"
 #include "GOText.h"
 #include "GOVGrabbedTextInfo.h"
@@ -63,7 +64,10 @@ protected:
         KvelDoc::Page& page = **fDocument->PagesBegin();
         page.EnsureLoaded();
         fContent = page.GetContent().get();
-        GOContent* engine = page.GetPdfPage()->GetPage()->GetContent();
+        // The document keeps the page; the counted reference goes back.
+        GOPage* counted = page.GetPdfPage()->GetPage();
+        GOContent* engine = counted->GetContent();
+        counted->Release();
         for (int32_t i = 0; i < engine->GetCount(); ++i) fEngineObjects.push_back(engine->GetAt(i));
         ASSERT_EQ(fEngineObjects.size(), 4u);
         // Three texts and a path, each bound to its engine object.
@@ -212,4 +216,23 @@ TEST_F(GrabToolTest, ObserversHearChangesOfTheCurrentContentOnly) {
     ChangesNotifier::Instance().PostContentChanges(elsewhere);
     EXPECT_EQ(observer.fCount, attached + 1);
     Tool().Detach(&observer);
+}
+
+// A text line taken from a page's content asks the page's engine page for
+// its rotation; the tool gives the engine page back, so that the page goes
+// with its document.
+TEST_F(GrabToolTest, GrabbingATextLineLeavesTheEnginePageToItsDocument) {
+    KvelDoc::Page& page = **fDocument->PagesBegin();
+    GOPage* counted = page.GetPdfPage()->GetPage();
+    ASSERT_NE(counted, nullptr);
+    const GSharedObject<GOPage> engine(counted);
+    counted->Release();
+    const int32_t before = engine->GetRefCount();
+    Select({0, 2});
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Tool().CanGrabTextLine());
+        std::unique_ptr<GotGrabbedTextLine> line(Tool().GrabTextLine());
+        ASSERT_NE(line, nullptr);
+    }
+    EXPECT_EQ(engine->GetRefCount(), before);
 }

@@ -13,6 +13,7 @@
 #include "DocumentOpenException.h"
 #include "GAFileLayer.h"
 #include "GOInitialize.h"
+#include "GOPage.h"
 #include "OvTestSupport.h"
 #include "PdfBindings.h"
 
@@ -211,4 +212,22 @@ TEST_F(PageTest, TextNotesGetTheirMinimumSizeAndPopUp) {
     page.AppendNotesTo(copy);
     ASSERT_EQ(std::distance(copy.NotesBegin(), copy.NotesEnd()), 1);
     EXPECT_FALSE(copy.NotesBegin()->fPdfAnnotation->IsBound());
+}
+
+// Reading a page, its notes with their pop-ups and its content takes no
+// lasting reference to the engine page: once the document goes, the page
+// goes with it.
+TEST_F(PageTest, ReadingThePageKeepsNoReferenceToTheEnginePage) {
+    Page& page = Open("/MediaBox[0 0 500 500]/Annots[<</Type/Annot/Subtype/Text/Rect[10 10 40 40]"
+                      "/Popup<</Type/Annot/Subtype/Popup/Rect[50 50 150 150]/Open true>>>>"
+                      "<</Type/Annot/Subtype/Widget/Rect[0 0 10 10]>>]");
+    GOPage* counted = page.GetPdfPage()->GetPage();
+    ASSERT_NE(counted, nullptr);
+    const int32_t before = counted->GetRefCount();
+    page.EnsureLoaded();
+    ASSERT_EQ(std::distance(page.NotesBegin(), page.NotesEnd()), 1);
+    EXPECT_TRUE(page.NotesBegin()->fPdfPopup->IsBound());
+    ASSERT_NE(page.GetContent(), nullptr);
+    EXPECT_EQ(counted->GetRefCount(), before);
+    counted->Release();
 }

@@ -32,6 +32,7 @@
 #include "GOForm.h"
 #include "GOInitialize.h"
 #include "GOPage.h"
+#include "GSharedObject.h"
 #include "GOText.h"
 #include "GOTextIterator.h"
 #include "GOTextState.h"
@@ -321,14 +322,7 @@ TEST_F(TextCorpusTest, WordsOfTheFirstPagesLieInTheTextBoxes) {
     std::vector<std::string> paths;
     const char* only = std::getenv("OV_TEXT_CORPUS_ONLY");
     for (const std::string& path : ovtest::CorpusPdfFiles()) {
-        // Reading these files keeps pages of theirs alive after their
-        // documents when another document is read after them (a fault of
-        // the page reading, outside the texts); they are left out so that
-        // the run stays free of leaks.
         const std::string base = path.substr(path.find_last_of('/') + 1);
-        if (base == "ArabicCIDTrueType.pdf" || base == "issue20513.pdf" ||
-            base == "tracemonkey_with_editable_annotations.pdf")
-            continue;
         if (only == nullptr || std::string(only).find(base) != std::string::npos) paths.push_back(path);
     }
     std::map<std::string, int> appearanceWords;
@@ -350,8 +344,14 @@ TEST_F(TextCorpusTest, WordsOfTheFirstPagesLieInTheTextBoxes) {
         GOContextScope scope(document->GetEngineDocument());
         KvelDoc::Page& page = **document->PagesBegin();
         page.EnsureLoaded();
-        GOPage* enginePage = page.GetPdfPage() ? page.GetPdfPage()->GetPage() : nullptr;
-        if (enginePage == nullptr) continue;
+        // The binding hands out a counted reference: held here, it goes
+        // with this file, before the document does.
+        GSharedObject<GOPage> enginePage;
+        if (GOPage* counted = page.GetPdfPage() ? page.GetPdfPage()->GetPage() : nullptr) {
+            enginePage = counted;
+            counted->Release();
+        }
+        if (!enginePage) continue;
         std::vector<PlacedText> texts;
         std::vector<UnplacedText> unplaced;
         try {

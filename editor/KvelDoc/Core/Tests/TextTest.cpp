@@ -40,7 +40,10 @@ GOText* OpenFirstEngineText(const std::string& name, std::unique_ptr<KvelDoc::Do
     document.reset(new KvelDoc::Document(KvelSys::FileSpec(ovtest::CorpusDir() + "/" + name), options));
     KvelDoc::Page& page = **document->PagesBegin();
     page.EnsureLoaded();
-    GOContent* content = page.GetPdfPage()->GetPage()->GetContent();
+    // The document keeps the page; the counted reference goes back.
+    GOPage* counted = page.GetPdfPage()->GetPage();
+    GOContent* content = counted->GetContent();
+    counted->Release();
     for (int32_t i = 0; i < content->GetCount(); ++i)
         if (auto* text = dynamic_cast<GOText*>(content->GetAt(i))) return text;
     return nullptr;
@@ -443,7 +446,10 @@ TEST_F(CorpusFontTextTest, AGlyphTheFontProgramCannotGiveLeavesTheBoxAndReportsT
         new KvelDoc::Document(KvelSys::FileSpec(ovtest::CorpusDir() + "/recursiveCompositGlyf.pdf"), options));
     KvelDoc::Page& page = **fDocument->PagesBegin();
     page.EnsureLoaded();
-    GOContent* content = page.GetPdfPage()->GetPage()->GetContent();
+    // The document keeps the page; the counted reference goes back.
+    GOPage* counted = page.GetPdfPage()->GetPage();
+    GOContent* content = counted->GetContent();
+    counted->Release();
     GOClipText* engine = nullptr;
     for (int32_t i = 0; i < content->GetCount() && engine == nullptr; ++i)
         if (auto* element = dynamic_cast<GOElement*>(content->GetAt(i)))

@@ -176,8 +176,13 @@ GotGrabbedTextLine* GrabTool::GrabTextLine() {
     double rotation = 0;
     if (auto* pageContent = dynamic_cast<PageContent*>(content)) {
         Page* page = pageContent->GetPage();
-        if (page != nullptr && page->GetPdfPage() && page->GetPdfPage()->GetPage() != nullptr)
-            rotation = page->GetPdfPage()->GetPage()->GetRotate();
+        // The binding hands out a counted reference; kept, it would hold the
+        // engine page past its document.
+        GOPage* counted = page != nullptr && page->GetPdfPage() ? page->GetPdfPage()->GetPage() : nullptr;
+        if (counted != nullptr) {
+            rotation = counted->GetRotate();
+            counted->Release();
+        }
     }
     GotGrabbedTextLine::Line info(new GOVGrabbedTextInfo(line, angle * 57.29577951308232 - rotation, -rotation));
     return new (std::nothrow) GotGrabbedTextLine(info);
