@@ -1,0 +1,366 @@
+#include "TSecondSweep.h"
+
+#include <cmath>
+#include <new>
+#include <ostream>
+
+#include "TException.h"
+#include "TPointMeasure.h"
+
+namespace GeoMapper {
+
+namespace {
+
+int32_t SSSign(const ADT::TBigInt& v) { return v.IsZero() ? 0 : v.Sign(); }
+
+// The sign of a perturbation coordinate X/W (or Y/W).
+int32_t SSSignOf(const ADT::TBigInt& v, const ADT::TBigInt& w) { return SSSign(v) * SSSign(w); }
+
+// The perturbation terms of two events along one axis: none counts as 0.
+int32_t SSComparePerturbation(const TEvent2Point& a, const TEvent2Point& b, bool yAxis) {
+    const bool pa = a.IsCrossing(), pb = b.IsCrossing();
+    if (!pa && !pb) return 0;
+    if (pa && pb)
+        return yAxis ? ADT::TRatPoint::CompareY(a.perturbation, b.perturbation)
+                     : ADT::TRatPoint::CompareX(a.perturbation, b.perturbation);
+    const ADT::TRatPoint& e = pa ? a.perturbation : b.perturbation;
+    const int32_t s = yAxis ? SSSignOf(e.Y(), e.W()) : SSSignOf(e.X(), e.W());
+    return pa ? s : -s;
+}
+
+int32_t SSCompare(const ADT::TRational& a, const ADT::TRational& b) { return ADT::TRational::Compare(a, b); }
+
+bool SSHotOrClose(int32_t type) { return type == TEvent2Point::kHotPoint || type == TEvent2Point::kHotPointCloses; }
+
+template <class T>
+void SSAppendOnce(ADT::TDynArray<T*>& list, T* item) {
+    if (!item) return;
+    for (int32_t i = 0; i < list.Count(); ++i)
+        if (list[i] == item) return;
+    list.Append(item);
+}
+
+int32_t SSMainCapacity(int32_t a) { return a / 10 + 2 * a; }
+
+int32_t SSSecondCapacity(int32_t a) {
+    if (3 * int64_t(a) < 512) return 3 * a + a / 10;
+    return int32_t(6 * std::sqrt(double(a) + a / 10)) + 512;
+}
+
+}  // namespace
+
+TPointRef TEvent2Point::Point() const {
+    if (IsCrossing() || !chain) return TPointRef{nullptr, &point};
+    return chain->Vertex(index);
+}
+
+int32_t CompareEvent2Points(const TEvent2Point& a, const TEvent2Point& b) {
+    if (&a == &b) return 0;
+    if (a.key != b.key) return a.key < b.key ? -1 : 1;
+    const TPointRef p = a.Point(), q = b.Point();
+    if (!SSHotOrClose(a.type) && !SSHotOrClose(b.type)) {
+        if (const int32_t c = SSCompare(YOf(p), YOf(q))) return c;
+        if (const int32_t c = SSComparePerturbation(a, b, true)) return c;
+        if (const int32_t c = SSCompare(XOf(p), XOf(q))) return c;
+        if (const int32_t c = SSComparePerturbation(a, b, false)) return c;
+        return a.type < b.type ? -1 : (a.type > b.type ? 1 : 0);
+    }
+    if (a.type != b.type) return a.type < b.type ? -1 : 1;
+    const int32_t x = RoundX(p), y = RoundX(q);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+std::ostream& operator<<(std::ostream& out, const TEvent2Point& e) {
+    out << e.type << ' ';
+    const TPointRef p = e.Point();
+    if (!e.IsCrossing() && p.integer) return out << "(" << p.integer->x << "," << p.integer->y << ")";
+    const ADT::TRatPoint& x = e.IsCrossing() ? e.point : *p.exact;
+    out << "(" << x.X() << "," << x.Y() << "," << x.W() << ")";
+    if (e.IsCrossing())
+        out << " + EPS*" << "(" << e.perturbation.X() << "," << e.perturbation.Y() << "," << e.perturbation.W()
+            << ")";
+    return out;
+}
+
+// The list.
+
+int32_t TActive2List::Compare(const void* a, const void* b) const {
+    const TActive2Entry* x = static_cast<const TActive2Entry*>(a);
+    const TActive2Entry* y = static_cast<const TActive2Entry*>(b);
+    if (x == y) return 0;
+    return fPosition.Compare(x->key, y->key);
+}
+
+void TActive2List::PrintKey(std::ostream& out, const void* key) const {
+    const TActive2Entry* e = static_cast<const TActive2Entry*>(key);
+    out << fPosition.TraceValue(e->key).ToDouble() << " : ";
+    if (e->key.IsProbe())
+        out << "probe (" << e->key.d << "," << e->key.e << ")";
+    else
+        out << "segment " << e->key.k << " of chain " << (e->key.chain ? e->key.chain->serial : 0);
+    out << '\n';
+}
+
+TActive2Entry* TActive2List::Next(const TActive2Entry* e) const {
+    ADT::TAVLNode* n = e && e->node ? e->node->next : nullptr;
+    return n && n != Nil() ? EntryOf(n) : nullptr;
+}
+
+TActive2Entry* TActive2List::Previous(const TActive2Entry* e) const {
+    ADT::TAVLNode* n = e && e->node ? e->node->previous : nullptr;
+    return n && n != Nil() ? EntryOf(n) : nullptr;
+}
+
+TActive2Entry* TActive2List::Add(TActive2Entry* e) {
+    ADT::TAVLNode* n = Insert(e, 0);
+    TActive2Entry* at = EntryOf(n);
+    if (at == e) e->node = n;
+    return at;
+}
+
+void TActive2List::RemoveEntries(TActive2Entry* first, TActive2Entry* end, ADT::TDynArray<TActive2Entry*>& removed) {
+    ADT::TAVLNode* n = first ? first->node->next : Nil()->next;
+    ADT::TAVLNode* stop = end ? end->node : Nil();
+    while (n != stop && n != Nil()) {
+        ADT::TAVLNode* next = n->next;
+        TActive2Entry* e = EntryOf(n);
+        Remove(n);
+        e->node = nullptr;
+        removed.Append(e);
+        n = next;
+    }
+}
+
+// The queue.
+
+int32_t TEvent2Queue::THeap::Compare(const void* a, const void* b) const {
+    return CompareEvent2Points(*static_cast<const TEvent2Point*>(a), *static_cast<const TEvent2Point*>(b));
+}
+
+void TEvent2Queue::THeap::PrintKey(std::ostream& out, const void* key) const {
+    out << *static_cast<const TEvent2Point*>(key) << '\n';
+}
+
+TEvent2Point* TEvent2Queue::TopOf(const THeap& h) {
+    const ADT::TALTHeapItem* top = h.Top();
+    return top ? static_cast<TEvent2Point*>(const_cast<void*>(top->key)) : nullptr;
+}
+
+TEvent2Queue::TEvent2Queue(TActive2List& list, int32_t chains)
+    : fList(list), fMain(SSMainCapacity(chains < 0 ? 0 : chains)), fSecond(SSSecondCapacity(chains < 0 ? 0 : chains)) {}
+
+TEvent2Queue::~TEvent2Queue() {
+    for (THeap* h : {&fMain, &fSecond})
+        for (int32_t slot = 1; slot <= h->Count(); ++slot)
+            delete static_cast<TEvent2Point*>(const_cast<void*>(h->At(slot)->key));
+    delete fHeld;
+    delete fCurrent;
+    for (int32_t i = 0; i < fIdle.Count(); ++i) delete fIdle[i];
+}
+
+TEvent2Point* TEvent2Queue::NewEvent() {
+    TEvent2Point* e;
+    if (fIdle.Count() > 0) {
+        e = fIdle[fIdle.Count() - 1];
+        fIdle.Truncate(fIdle.Count() - 1);
+    } else {
+        e = new (std::nothrow) TEvent2Point();
+        if (!e) ADT_THROW_MEMORY();
+    }
+    ++fLive;
+    return e;
+}
+
+void TEvent2Queue::FreeEvent(TEvent2Point* e) {
+    if (!e) return;
+    --fLive;
+    if (e->info && e->info->pending == e) e->info->pending = nullptr;
+    e->type = 0;
+    e->index = -1;
+    e->chain = nullptr;
+    e->key = 0;
+    e->info = nullptr;
+    e->item = nullptr;
+    try {
+        fIdle.Append(e);
+    } catch (...) {
+        delete e;
+    }
+}
+
+void TEvent2Queue::Insert(THeap& heap, TEvent2Point* e) {
+    try {
+        e->item = heap.Insert(e, 0);
+    } catch (...) {
+        FreeEvent(e);
+        throw;
+    }
+}
+
+TEvent2Point* TEvent2Queue::MakeVertex(int32_t type, TRatCutChain* chain, int32_t index, TActive2Entry* info) {
+    if (!chain || index < chain->FirstValidIndex() || index > chain->LastVertexIndex()) ADT_THROW_ACCESS();
+    const TPointRef p = chain->Vertex(index);
+    int32_t key;
+    if (type == TEvent2Point::kHotPoint || type == TEvent2Point::kHotPointCloses) {
+        const int64_t k = 4 * int64_t(RoundY(p)) + (type == TEvent2Point::kHotPoint ? -2 : 1);
+        if (k < INT32_MIN || k > INT32_MAX) ADT_THROW_ACCESS();
+        key = int32_t(k);
+    } else {
+        key = p.integer ? 4 * p.integer->y : p.exact->HalfRowCode();
+    }
+    TEvent2Point* e = NewEvent();
+    e->type = type;
+    e->chain = chain;
+    e->index = index;
+    e->key = key;
+    e->info = info;
+    return e;
+}
+
+void TEvent2Queue::FlushHeld() {
+    if (!fHeld) return;
+    TEvent2Point* e = fHeld;
+    fHeld = nullptr;
+    // The entry's handle stays the event itself.
+    Insert(fSecond, e);
+}
+
+void TEvent2Queue::FlushHeldNotSmallerThan(const TEvent2Point& e) {
+    if (fHeld && CompareEvent2Points(*fHeld, e) >= 0) FlushHeld();
+}
+
+void TEvent2Queue::PushVertex(int32_t type, TRatCutChain* chain, int32_t index) {
+    TEvent2Point* e = MakeVertex(type, chain, index, nullptr);
+    FlushHeldNotSmallerThan(*e);
+    Insert(fMain, e);
+}
+
+void TEvent2Queue::PushVertex(int32_t type, TRatCutChain* chain, int32_t index, TActive2Entry* info) {
+    TEvent2Point* e = MakeVertex(type, chain, index, info);
+    FlushHeldNotSmallerThan(*e);
+    Insert(fSecond, e);
+}
+
+void TEvent2Queue::PushResume(const TEvent2Point& hot, TActive2Entry* info) {
+    PushVertex(TEvent2Point::kHotPointCloses, hot.chain, hot.index, info);
+}
+
+TEvent2Point* TEvent2Queue::PushCrossing(int32_t type, const ADT::TRatPoint& point,
+                                         const ADT::TRatPoint& perturbation, TActive2Entry* info) {
+    if (type != TEvent2Point::kCrossingLeft && type != TEvent2Point::kCrossingRight) ADT_THROW_ACCESS();
+    TEvent2Point* e = NewEvent();
+    e->type = type;
+    e->index = -1;
+    e->chain = nullptr;
+    e->point = point;
+    e->perturbation = perturbation;
+    e->key = point.HalfRowCode();
+    e->info = info;
+    if (fHeld) {
+        const int32_t c = CompareEvent2Points(*e, *fHeld);
+        if (c <= 0) FlushHeld();
+        if (c < 0)
+            fHeld = e;
+        else
+            Insert(fSecond, e);
+    } else {
+        const TEvent2Point* second = TopOf(fSecond);
+        const TEvent2Point* main = TopOf(fMain);
+        if (second && CompareEvent2Points(*e, *second) >= 0)
+            Insert(fSecond, e);
+        else if (!main || CompareEvent2Points(*e, *main) < 0)
+            fHeld = e;
+        else
+            Insert(fSecond, e);
+    }
+    if (info) info->pending = e;
+    return e;
+}
+
+void TEvent2Queue::Withdraw(TEvent2Point* e) {
+    if (!e) return;
+    if (e == fHeld) {
+        fHeld = nullptr;
+    } else if (e->item) {
+        const int32_t slot = e->item->Slot();
+        THeap& heap = (slot >= 1 && slot <= fSecond.Count() && fSecond.At(slot) == e->item) ? fSecond : fMain;
+        heap.Remove(e->item);
+    } else {
+        // Neither queued nor held: not this queue's.
+        ADT_THROW_ACCESS();
+    }
+    FreeEvent(e);
+}
+
+void TEvent2Queue::QueueRow(TRatCutChain* chain, int32_t k, int32_t row, bool second) {
+    for (int32_t j = k, last = chain->LastVertexIndex(); j <= last; ++j) {
+        if (RoundY(chain->Vertex(j)) > row) break;
+        if (second)
+            PushVertex(TEvent2Point::kHotPoint, chain, j, nullptr);
+        else
+            PushVertex(TEvent2Point::kHotPoint, chain, j);
+    }
+}
+
+void TEvent2Queue::QueueChainStart(TRatCutChain* chain) {
+    const int32_t first = chain->FirstValidIndex();
+    PushVertex(TEvent2Point::kVertex, chain, first);
+    QueueRow(chain, first, RoundY(chain->Vertex(first)), false);
+}
+
+void TEvent2Queue::QueueNextVertex(TActive2Entry* entry) {
+    TRatCutChain* chain = entry->key.chain;
+    const int32_t v = entry->key.k;
+    if (!chain || v + 1 > chain->LastVertexIndex()) ADT_THROW_ACCESS();
+    PushVertex(TEvent2Point::kVertex, chain, v + 1, entry);
+    const int32_t row = RoundY(chain->Vertex(v + 1));
+    if (row > RoundY(chain->Vertex(v))) QueueRow(chain, v + 1, row, true);
+}
+
+void TEvent2Queue::Collect(TEvent2Point* e, ADT::TDynArray<TActive2Entry*>& entries,
+                           ADT::TDynArray<TRatCutChain*>& chains) {
+    if (e->IsCrossing()) {
+        if (e->info) {
+            if (e->info->pending == e) e->info->pending = nullptr;
+            SSAppendOnce(entries, e->info);
+            SSAppendOnce(entries, fList.Next(e->info));
+        }
+        return;
+    }
+    if (e->type == TEvent2Point::kHotPoint) return;
+    if (e->info)
+        SSAppendOnce(entries, e->info);
+    else if (e->type == TEvent2Point::kVertex)
+        SSAppendOnce(chains, e->chain);
+}
+
+bool TEvent2Queue::NextEvent(ADT::TDynArray<TActive2Entry*>& entries, ADT::TDynArray<TRatCutChain*>& chains) {
+    entries.Clear();
+    chains.Clear();
+    FreeEvent(fCurrent);
+    fCurrent = nullptr;
+    if (fHeld) {
+        fCurrent = fHeld;
+        fHeld = nullptr;
+        Collect(fCurrent, entries, chains);
+        return true;
+    }
+    TEvent2Point* m = TopOf(fMain);
+    TEvent2Point* s = TopOf(fSecond);
+    if (!m && !s) return false;
+    THeap& heap = (s && (!m || CompareEvent2Points(*s, *m) <= 0)) ? fSecond : fMain;
+    fCurrent = TopOf(heap);
+    heap.PopTop();
+    fCurrent->item = nullptr;
+    Collect(fCurrent, entries, chains);
+    while (TEvent2Point* t = TopOf(heap)) {
+        if (CompareEvent2Points(*t, *fCurrent) != 0) break;
+        heap.PopTop();
+        t->item = nullptr;
+        Collect(t, entries, chains);
+        FreeEvent(t);
+    }
+    return true;
+}
+
+}  // namespace GeoMapper
