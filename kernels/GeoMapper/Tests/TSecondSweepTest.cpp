@@ -3,7 +3,9 @@
 // apart by their perturbations, the held-back crossing, withdrawals, the
 // entries and chains each step reports, one hot point per vertex queued
 // row by row, and seeded runs whose steps come out in order with every
-// pushed event taken once.
+// pushed event taken once; the sweep's routes of exact maps' chains
+// against the squares each exact segment meets, found square by square in
+// exact rationals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,8 @@
 #include <sstream>
 #include <vector>
 
+#include "GMMapOracle.h"
+#include "TGraph.h"
 #include "TPointMeasure.h"
 #include "TSecondSweep.h"
 
@@ -340,6 +344,143 @@ TEST(GMSecondSweep, SeededChainsGetOneHotPointPerVertexInOrder) {
         EXPECT_EQ(hot, want) << "seed " << seed;
         EXPECT_EQ(q.queue.LiveEvents(), 0);
     }
+}
+
+// Where the segment a-b meets the half-open unit square centred on h
+// (h - 1/2 <= coordinate < h + 1/2): false when it does not, else the
+// parameter where it starts meeting it and whether that end is open.
+bool SSMeetsSquare(const mpq_class& ax, const mpq_class& ay, const mpq_class& bx, const mpq_class& by, long long hx,
+                   long long hy, mpq_class& at, bool& openAt) {
+    mpq_class lo = 0, hi = 1;
+    bool openLo = false, openHi = false;
+    const mpq_class p[2] = {ax, ay}, d[2] = {bx - ax, by - ay};
+    const long long h[2] = {hx, hy};
+    for (int k = 0; k < 2; ++k) {
+        const mpq_class c0 = mpq_class(static_cast<long>(h[k])) - mpq_class(1, 2), c1 = mpq_class(static_cast<long>(h[k])) + mpq_class(1, 2);
+        if (d[k] == 0) {
+            if (p[k] < c0 || p[k] >= c1) return false;
+            continue;
+        }
+        mpq_class t0 = (c0 - p[k]) / d[k], t1 = (c1 - p[k]) / d[k];
+        bool open0 = false, open1 = true;
+        if (d[k] < 0) {
+            std::swap(t0, t1);
+            std::swap(open0, open1);
+        }
+        if (t0 > lo) {
+            lo = t0;
+            openLo = open0;
+        } else if (t0 == lo) {
+            openLo = openLo || open0;
+        }
+        if (t1 < hi) {
+            hi = t1;
+            openHi = open1;
+        } else if (t1 == hi) {
+            openHi = openHi || open1;
+        }
+    }
+    if (!(lo < hi || (lo == hi && !openLo && !openHi))) return false;
+    at = lo;
+    openAt = openLo;
+    return true;
+}
+
+// The hot squares each segment of the chain meets, in the order along it,
+// consecutive repeats dropped.
+std::vector<std::pair<long long, long long>> SSExpectedRoute(const TCutChain* c,
+                                                             const std::set<std::pair<long long, long long>>& hot) {
+    std::vector<std::pair<long long, long long>> route;
+    for (int32_t k = c->FirstValidIndex(); k < c->LastVertexIndex(); ++k) {
+        mpq_class ax, ay, bx, by;
+        gmtest::PointOf(c->Vertex(k), ax, ay);
+        gmtest::PointOf(c->Vertex(k + 1), bx, by);
+        struct Meet {
+            mpq_class at;
+            bool open;
+            std::pair<long long, long long> square;
+        };
+        std::vector<Meet> meets;
+        const auto lowest = [](const mpq_class& a, const mpq_class& b) {
+            mpz_class f;
+            mpz_fdiv_q(f.get_mpz_t(), mpq_class(std::min(a, b)).get_num_mpz_t(), mpq_class(std::min(a, b)).get_den_mpz_t());
+            return f.get_si() - 1;
+        };
+        const long long x0 = lowest(ax, bx), y0 = lowest(ay, by);
+        const long long x1 = -lowest(-ax, -bx), y1 = -lowest(-ay, -by);
+        for (long long y = y0; y <= y1; ++y)
+            for (long long x = x0; x <= x1; ++x) {
+                if (!hot.count({x, y})) continue;
+                Meet m;
+                m.square = {x, y};
+                if (SSMeetsSquare(ax, ay, bx, by, x, y, m.at, m.open)) meets.push_back(m);
+            }
+        std::sort(meets.begin(), meets.end(), [](const Meet& a, const Meet& b) {
+            return a.at != b.at ? a.at < b.at : (!a.open && b.open);
+        });
+        for (const Meet& m : meets)
+            if (route.empty() || route.back() != m.square) route.push_back(m.square);
+    }
+    return route;
+}
+
+// Seeded exact maps (the exact map kept) of random polygons at small
+// scales, where crossings lie off the grid and squares crowd: every chain
+// is routed through exactly the hot squares it meets, in order.
+TEST(GMSecondSweep, RoutesOfExactMapsAreTheSquaresTheirSegmentsMeet) {
+    int chainsChecked = 0, longRoutes = 0;
+    for (uint32_t seed = 1; seed <= 80; ++seed) {
+        std::mt19937 rng(seed * 101);
+        const int scale = seed % 4 == 0 ? 3 : (seed % 4 == 1 ? 8 : (seed % 4 == 2 ? 20 : 60));
+        std::uniform_int_distribution<int> coordinate(-scale, scale), count(3, 7);
+        Input::TStack stack;
+        std::vector<std::unique_ptr<TTransparentElementAttribute>> own;
+        for (int i = 0; i < 1 + int(seed % 4); ++i) {
+            own.emplace_back(new TTransparentElementAttribute());
+            Input::TPath* path = stack.GetRoot()->AddElement(own.back().get());
+            path->fillRule = 10 + int(seed % 4);
+            const int n = count(rng);
+            for (int k = 0; k < n; ++k) {
+                const int x = coordinate(rng), y = coordinate(rng);
+                if (k == 0)
+                    path->MoveTo(x, y);
+                else
+                    path->LineTo(x, y);
+            }
+        }
+        TGraphOptions exact;
+        exact.secondStage = 0;
+        exact.noChainMerge = 1;
+        const TGraph graph(stack, &exact);
+        const TIntMap* map = graph.GetRatMap();
+        ASSERT_NE(map, nullptr);
+        std::vector<TRatCutChain*> chains;
+        std::set<std::pair<long long, long long>> hot;
+        for (TCutChain* c = map->chains->firstChain; c; c = c->next) {
+            if (c == map->frame1 || c == map->frame2) continue;
+            chains.push_back(static_cast<TRatCutChain*>(c));
+            for (int32_t k = c->FirstValidIndex(); k <= c->LastVertexIndex(); ++k) {
+                const ADT::TIntPoint g = RoundToIntPoint(c->Vertex(k));
+                hot.insert({g.x, g.y});
+            }
+        }
+        TSecondSweep sweep(chains);
+        sweep.Run();
+        EXPECT_EQ(size_t(sweep.HotPointCount()), hot.size()) << "seed " << seed;
+        for (TRatCutChain* c : chains) {
+            if (c->IsDegenerate()) continue;
+            std::vector<std::pair<long long, long long>> got;
+            for (const ADT::TIntPoint& p : sweep.Route(c)) got.emplace_back(p.x, p.y);
+            const auto want = SSExpectedRoute(c, hot);
+            ++chainsChecked;
+            if (want.size() > 2) ++longRoutes;
+            EXPECT_EQ(got, want) << "seed " << seed << " chain " << c->serial;
+        }
+        if (HasFailure()) break;
+    }
+    std::printf("chains %d, routes through more than two squares %d\n", chainsChecked, longRoutes);
+    EXPECT_GT(chainsChecked, 300);
+    EXPECT_GT(longRoutes, 50);
 }
 
 }  // namespace

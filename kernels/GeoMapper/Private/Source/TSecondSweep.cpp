@@ -1,5 +1,6 @@
 #include "TSecondSweep.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <ostream>
@@ -361,6 +362,186 @@ bool TEvent2Queue::NextEvent(ADT::TDynArray<TActive2Entry*>& entries, ADT::TDynA
         FreeEvent(t);
     }
     return true;
+}
+
+}  // namespace GeoMapper
+
+// The sweep.
+
+namespace GeoMapper {
+
+TSecondSweep::TSecondSweep(const std::vector<TRatCutChain*>& chains)
+    : fList(fPosition), fQueue(fList, int32_t(std::min<size_t>(chains.size(), INT32_MAX / 4))) {
+    for (TRatCutChain* c : chains)
+        if (c && !c->IsDegenerate()) fChains.push_back(c);
+}
+
+TSecondSweep::~TSecondSweep() = default;
+
+const std::vector<ADT::TIntPoint>& TSecondSweep::Route(const TRatCutChain* chain) const {
+    static const std::vector<ADT::TIntPoint> none;
+    auto it = fRoutes.find(chain);
+    return it == fRoutes.end() ? none : it->second;
+}
+
+bool TSecondSweep::IsOpen(int32_t x, int32_t y) const { return fOpen.count({y, x}) != 0; }
+
+TActive2Entry* TSecondSweep::NewEntry(const TSegment2& key) {
+    TActive2Entry* e;
+    if (!fIdleEntries.empty()) {
+        e = fIdleEntries.back();
+        fIdleEntries.pop_back();
+        *e = TActive2Entry();
+    } else {
+        fEntries.emplace_back(new TActive2Entry());
+        e = fEntries.back().get();
+    }
+    e->key = key;
+    return e;
+}
+
+void TSecondSweep::RouteThrough(TRatCutChain* chain, const ADT::TIntPoint& p) {
+    std::vector<ADT::TIntPoint>& route = fRoutes[chain];
+    if (route.empty() || route.back().x != p.x || route.back().y != p.y) route.push_back(p);
+}
+
+void TSecondSweep::Retest(TActive2Entry* left) {
+    if (!left || !left->node) return;
+    if (left->pending) fQueue.Withdraw(left->pending);
+    TActive2Entry* right = fList.Next(left);
+    if (!right || left->key.IsProbe() == right->key.IsProbe()) return;
+    ADT::TRatPoint first, second;
+    int32_t code = 0;
+    if (!left->key.CrossProbe(right->key, first, second, code)) return;
+    fQueue.PushCrossing(code == -1 ? TEvent2Point::kCrossingLeft : TEvent2Point::kCrossingRight, first, second, left);
+}
+
+void TSecondSweep::RemoveEntry(TActive2Entry* entry, std::vector<TActive2Entry*>& dirty) {
+    if (entry->pending) fQueue.Withdraw(entry->pending);
+    if (TActive2Entry* left = fList.Previous(entry)) dirty.push_back(left);
+    fList.Remove(entry->node);
+    entry->node = nullptr;
+    fIdleEntries.push_back(entry);
+}
+
+TActive2Entry* TSecondSweep::AddProbe(int32_t d, int32_t e) {
+    auto it = fProbes.find(d);
+    if (it != fProbes.end()) return it->second;
+    TActive2Entry* probe = NewEntry(TSegment2::Probe(d, e));
+    if (fList.Add(probe) != probe) ADT_THROW_ACCESS();
+    fProbes[d] = probe;
+    Retest(fList.Previous(probe));
+    Retest(probe);
+    return probe;
+}
+
+void TSecondSweep::OpenHotPoint(const TEvent2Point& e) {
+    const ADT::TIntPoint p = RoundToIntPoint(e.Point());
+    // The same square queued from both heaps opens once.
+    if (IsOpen(p.x, p.y)) return;
+    fOpen[{p.y, p.x}] = 1;
+    ++fHotPoints;
+    fPosition.Set(e.Point(), nullptr, -9);
+    TActive2Entry* left = AddProbe(p.x, p.y);
+    TActive2Entry* right = AddProbe(p.x + 1, p.y);
+    // What passes the square's lower side.
+    for (TActive2Entry* s = fList.Next(left); s && s != right; s = fList.Next(s))
+        if (!s->key.IsProbe()) RouteThrough(s->key.chain, p);
+    fQueue.PushResume(e, nullptr);
+}
+
+void TSecondSweep::CloseHotPoint(const TEvent2Point& e) {
+    const ADT::TIntPoint p = RoundToIntPoint(e.Point());
+    if (!fOpen.erase({p.y, p.x})) return;
+    fPosition.Set(e.Point(), nullptr, 9);
+    std::vector<TActive2Entry*> dirty;
+    // A side stays while the square beyond it is open.
+    for (int32_t d : {p.x, p.x + 1}) {
+        if (IsOpen(d == p.x ? p.x - 1 : p.x + 1, p.y)) continue;
+        auto it = fProbes.find(d);
+        if (it == fProbes.end()) continue;
+        TActive2Entry* probe = it->second;
+        fProbes.erase(it);
+        RemoveEntry(probe, dirty);
+    }
+    for (TActive2Entry* d : dirty) Retest(d);
+}
+
+void TSecondSweep::Cross(const TEvent2Point& e, const ADT::TDynArray<TActive2Entry*>& entries) {
+    if (entries.Count() < 2) return;
+    TActive2Entry* a = entries[0];
+    TActive2Entry* b = entries[1];
+    if (a->key.IsProbe() == b->key.IsProbe() || fList.Next(a) != b) return;
+    TActive2Entry* probe = a->key.IsProbe() ? a : b;
+    TActive2Entry* segment = a->key.IsProbe() ? b : a;
+    TActive2Entry* before = fList.Previous(a);
+    fList.Remove(segment->node);
+    ADT::TIntPoint entered{probe->key.d, probe->key.e};
+    if (segment == a) {
+        // Rightward into the square whose left side the probe is.
+        segment->node = fList.InsertAfter(probe->node, segment, 0);
+    } else {
+        // Leftward into the one whose right side it is.
+        TActive2Entry* previous = fList.Previous(probe);
+        segment->node = fList.InsertAfter(previous ? previous->node : nullptr, segment, 0);
+        entered.x = probe->key.d - 1;
+    }
+    if (IsOpen(entered.x, entered.y)) RouteThrough(segment->key.chain, entered);
+    (void)e;
+    Retest(before);
+    Retest(b);
+    Retest(a);
+}
+
+void TSecondSweep::Vertex(const TEvent2Point& e, const ADT::TDynArray<TActive2Entry*>& entries,
+                          const ADT::TDynArray<TRatCutChain*>& chains) {
+    const TPointRef v = e.Point();
+    const ADT::TIntPoint p = RoundToIntPoint(v);
+    std::vector<TActive2Entry*> dirty;
+    std::vector<std::pair<TRatCutChain*, int32_t>> starts;
+    for (int32_t i = 0; i < entries.Count(); ++i) {
+        TActive2Entry* entry = entries[i];
+        if (entry->key.IsProbe() || !entry->node) continue;
+        TRatCutChain* chain = entry->key.chain;
+        const int32_t k = entry->key.k + 1;
+        RouteThrough(chain, p);
+        RemoveEntry(entry, dirty);
+        if (k < chain->LastVertexIndex()) starts.emplace_back(chain, k);
+    }
+    for (int32_t i = 0; i < chains.Count(); ++i) {
+        RouteThrough(chains[i], p);
+        starts.emplace_back(chains[i], chains[i]->FirstValidIndex());
+    }
+    fPosition.Set(v, nullptr, 1);
+    std::vector<TActive2Entry*> inserted;
+    for (const auto& s : starts) {
+        TActive2Entry* n = NewEntry(TSegment2::Segment(s.first, s.second));
+        // Chains of a planar map never lie on one another.
+        if (fList.Add(n) != n) ADT_THROW_ACCESS();
+        inserted.push_back(n);
+        fQueue.QueueNextVertex(n);
+    }
+    for (TActive2Entry* n : inserted) {
+        Retest(fList.Previous(n));
+        Retest(n);
+    }
+    for (TActive2Entry* d : dirty) Retest(d);
+}
+
+void TSecondSweep::Run() {
+    for (TRatCutChain* c : fChains) fQueue.QueueChainStart(c);
+    ADT::TDynArray<TActive2Entry*> entries{8};
+    ADT::TDynArray<TRatCutChain*> chains{8};
+    while (fQueue.NextEvent(entries, chains)) {
+        const TEvent2Point& e = *fQueue.Current();
+        switch (e.type) {
+            case TEvent2Point::kHotPoint: OpenHotPoint(e); break;
+            case TEvent2Point::kHotPointCloses: CloseHotPoint(e); break;
+            case TEvent2Point::kCrossingLeft:
+            case TEvent2Point::kCrossingRight: Cross(e, entries); break;
+            default: Vertex(e, entries, chains); break;
+        }
+    }
 }
 
 }  // namespace GeoMapper

@@ -13,6 +13,9 @@
 // process-wide pool, so that two builds on two threads stay apart.
 #include <cstdint>
 #include <iosfwd>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "TALTHeap.h"
 #include "TAVLTree.h"
@@ -160,6 +163,56 @@ private:
     TEvent2Point* fCurrent = nullptr;
     ADT::TDynArray<TEvent2Point*> fIdle{64};
     int64_t fLive = 0;
+};
+
+// The sweep itself, over the chains of an exact map: every hot point is
+// open from the half line below its row to the one above it, its sides two
+// probe items in the active list (a probe between two hot points of a row
+// is the side of both); a chain is routed through every hot point whose
+// square it meets: one it passes when the square opens, one whose side it
+// crosses, one at which it has a vertex. The route of each chain is the
+// hot points in the order the chain meets them, consecutive repeats
+// dropped.
+class TSecondSweep {
+public:
+    // The chains, with every point of each chain rounding to one integer
+    // point left out (they meet one square).
+    explicit TSecondSweep(const std::vector<TRatCutChain*>& chains);
+    TSecondSweep(const TSecondSweep&) = delete;
+    TSecondSweep& operator=(const TSecondSweep&) = delete;
+    ~TSecondSweep();
+
+    void Run();
+    // Empty for a chain left out.
+    const std::vector<ADT::TIntPoint>& Route(const TRatCutChain* chain) const;
+    int32_t HotPointCount() const { return fHotPoints; }
+
+private:
+    void OpenHotPoint(const TEvent2Point& e);
+    void CloseHotPoint(const TEvent2Point& e);
+    void Cross(const TEvent2Point& e, const ADT::TDynArray<TActive2Entry*>& entries);
+    void Vertex(const TEvent2Point& e, const ADT::TDynArray<TActive2Entry*>& entries,
+                const ADT::TDynArray<TRatCutChain*>& chains);
+    TActive2Entry* NewEntry(const TSegment2& key);
+    // The probe at d of the current row, inserted when it is not there.
+    TActive2Entry* AddProbe(int32_t d, int32_t e);
+    void RemoveEntry(TActive2Entry* entry, std::vector<TActive2Entry*>& dirty);
+    // The crossing of the entry with its right neighbour predicted anew.
+    void Retest(TActive2Entry* left);
+    void RouteThrough(TRatCutChain* chain, const ADT::TIntPoint& p);
+    bool IsOpen(int32_t x, int32_t y) const;
+
+    std::vector<TRatCutChain*> fChains;
+    TSweep2Position fPosition;
+    TActive2List fList;
+    TEvent2Queue fQueue;
+    std::vector<std::unique_ptr<TActive2Entry>> fEntries;
+    std::vector<TActive2Entry*> fIdleEntries;
+    std::map<const TRatCutChain*, std::vector<ADT::TIntPoint>> fRoutes;
+    // Open hot points by (y, x), and the probes of their row by d.
+    std::map<std::pair<int32_t, int32_t>, int32_t> fOpen;
+    std::map<int32_t, TActive2Entry*> fProbes;
+    int32_t fHotPoints = 0;
 };
 
 }  // namespace GeoMapper

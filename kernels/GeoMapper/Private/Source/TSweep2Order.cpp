@@ -93,9 +93,12 @@ bool TSegment2::CrossProbe(const TSegment2& other, ADT::TRatPoint& first, ADT::T
     const TSegment2& probe = IsProbe() ? *this : other;
     const TSegment2& segment = IsProbe() ? other : *this;
     const ADT::TRatSegment exact = S2Exact(segment);
-    const TPointRef s0{nullptr, &exact.A()}, s1{nullptr, &exact.B()};
-    const bool leftward = CompareX(s0, probe.d) >= 0 && CompareX(s1, probe.d) < 0;
-    const bool rightward = CompareX(s0, probe.d) < 0 && CompareX(s1, probe.d) >= 0;
+    // The ends against the probe's line x = d - 1/2 itself: an exact end
+    // may lie between the line and d.
+    const TRational line(TBigInt{TBigInt::Value(2 * int64_t(probe.d) - 1)}, TBigInt(2));
+    const int32_t side0 = S2Cmp(exact.X0(), line), side1 = S2Cmp(exact.X1(), line);
+    const bool leftward = side0 >= 0 && side1 < 0;
+    const bool rightward = side0 < 0 && side1 >= 0;
     if (IsProbe() ? !leftward : !rightward) return false;
     const TBigInt twoD1{TBigInt::Value(2 * int64_t(probe.d) - 1)}, twoE1{TBigInt::Value(2 * int64_t(probe.e) - 1)};
     const TRational column(twoD1, TBigInt(2)), corner(twoE1, TBigInt(2));
@@ -232,10 +235,11 @@ S2Item S2ExactItem(const TSweep2Position& at, const ADT::TRatSegment& s) {
 // The probe's line 2d - 1 (doubled) against a segment item on the
 // doubled scale.
 int32_t S2ProbeOrder(const TSweep2Position& at, const TSegment2& probe, const S2Item& s, const TRational& eventX2) {
-    const TRational twoD = S2Int(2 * int64_t(probe.d));
-    if (S2Cmp(s.x0, twoD) > 0 && S2Cmp(s.x1, twoD) > 0) return -1;
-    if (S2Cmp(s.x0, twoD) < 0 && S2Cmp(s.x1, twoD) < 0) return 1;
+    // Both ends strictly on one side of the line decide (for integer ends
+    // the same as against d; an exact end may lie between the line and d).
     const TRational line = S2Int(2 * int64_t(probe.d) - 1);
+    if (S2Cmp(s.x0, line) > 0 && S2Cmp(s.x1, line) > 0) return -1;
+    if (S2Cmp(s.x0, line) < 0 && S2Cmp(s.x1, line) < 0) return 1;
     const int32_t byX = S2Cmp(line, s.crossing);
     if (byX) return byX;
     const bool rightward = S2Cmp(s.x0, s.x1) < 0, leftward = S2Cmp(s.x1, s.x0) < 0;
