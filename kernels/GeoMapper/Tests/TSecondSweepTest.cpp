@@ -312,7 +312,9 @@ TEST(GMSecondSweep, SeededChainsGetOneHotPointPerVertexInOrder) {
         int crossings = 0;
         while (q.queue.NextEvent(q.entries, q.chains)) {
             const TEvent2Point& e = *q.queue.Current();
-            if (previous) ASSERT_LE(CompareEvent2Points(*previous, e), 0) << "seed " << seed;
+            if (previous) {
+                ASSERT_LE(CompareEvent2Points(*previous, e), 0) << "seed " << seed;
+            }
             previous.reset(new TEvent2Point(e));
             const ADT::TIntPoint g = RoundToIntPoint(e.Point());
             if (e.type == TEvent2Point::kHotPoint) hot.insert({g.x, g.y});

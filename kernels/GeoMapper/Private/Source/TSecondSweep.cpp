@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 #include <ostream>
+#include <unordered_set>
 
 #include "TException.h"
 #include "TPointMeasure.h"
@@ -29,7 +30,19 @@ int32_t SSComparePerturbation(const TEvent2Point& a, const TEvent2Point& b, bool
     return pa ? s : -s;
 }
 
-int32_t SSCompare(const ADT::TRational& a, const ADT::TRational& b) { return ADT::TRational::Compare(a, b); }
+// Exact comparisons of one coordinate of two points, integers compared as
+// such.
+int32_t SSCompareCoordinate(const TPointRef& p, const TPointRef& q, bool yAxis) {
+    if (p.integer && q.integer) {
+        const int32_t a = yAxis ? p.integer->y : p.integer->x, b = yAxis ? q.integer->y : q.integer->x;
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
+    if (p.integer)
+        return -(yAxis ? ADT::TRatPoint::CompareY(*q.exact, p.integer->y) : ADT::TRatPoint::CompareX(*q.exact, p.integer->x));
+    if (q.integer)
+        return yAxis ? ADT::TRatPoint::CompareY(*p.exact, q.integer->y) : ADT::TRatPoint::CompareX(*p.exact, q.integer->x);
+    return yAxis ? ADT::TRatPoint::CompareY(*p.exact, *q.exact) : ADT::TRatPoint::CompareX(*p.exact, *q.exact);
+}
 
 bool SSHotOrClose(int32_t type) { return type == TEvent2Point::kHotPoint || type == TEvent2Point::kHotPointCloses; }
 
@@ -60,9 +73,9 @@ int32_t CompareEvent2Points(const TEvent2Point& a, const TEvent2Point& b) {
     if (a.key != b.key) return a.key < b.key ? -1 : 1;
     const TPointRef p = a.Point(), q = b.Point();
     if (!SSHotOrClose(a.type) && !SSHotOrClose(b.type)) {
-        if (const int32_t c = SSCompare(YOf(p), YOf(q))) return c;
+        if (const int32_t c = SSCompareCoordinate(p, q, true)) return c;
         if (const int32_t c = SSComparePerturbation(a, b, true)) return c;
-        if (const int32_t c = SSCompare(XOf(p), XOf(q))) return c;
+        if (const int32_t c = SSCompareCoordinate(p, q, false)) return c;
         if (const int32_t c = SSComparePerturbation(a, b, false)) return c;
         return a.type < b.type ? -1 : (a.type > b.type ? 1 : 0);
     }
@@ -243,7 +256,31 @@ void TEvent2Queue::PushVertex(int32_t type, TRatCutChain* chain, int32_t index, 
 }
 
 void TEvent2Queue::PushResume(const TEvent2Point& hot, TActive2Entry* info) {
-    PushVertex(TEvent2Point::kHotPointCloses, hot.chain, hot.index, info);
+    if (hot.chain) {
+        PushVertex(TEvent2Point::kHotPointCloses, hot.chain, hot.index, info);
+        return;
+    }
+    // A hot point of no vertex: its own point.
+    TEvent2Point* e = NewEvent();
+    e->type = TEvent2Point::kHotPointCloses;
+    e->index = -1;
+    e->point = hot.point;
+    e->key = hot.key + 3;
+    e->info = info;
+    FlushHeldNotSmallerThan(*e);
+    Insert(fSecond, e);
+}
+
+void TEvent2Queue::PushHotPoint(const ADT::TIntPoint& p) {
+    const int64_t k = 4 * int64_t(p.y) - 2;
+    if (k < INT32_MIN || k > INT32_MAX) ADT_THROW_ACCESS();
+    TEvent2Point* e = NewEvent();
+    e->type = TEvent2Point::kHotPoint;
+    e->index = -1;
+    e->point = ADT::TRatPoint(p);
+    e->key = int32_t(k);
+    FlushHeldNotSmallerThan(*e);
+    Insert(fMain, e);
 }
 
 TEvent2Point* TEvent2Queue::PushCrossing(int32_t type, const ADT::TRatPoint& point,
@@ -370,8 +407,8 @@ bool TEvent2Queue::NextEvent(ADT::TDynArray<TActive2Entry*>& entries, ADT::TDynA
 
 namespace GeoMapper {
 
-TSecondSweep::TSecondSweep(const std::vector<TRatCutChain*>& chains)
-    : fList(fPosition), fQueue(fList, int32_t(std::min<size_t>(chains.size(), INT32_MAX / 4))) {
+TSecondSweep::TSecondSweep(const std::vector<TRatCutChain*>& chains, const std::vector<ADT::TIntPoint>& hotPoints)
+    : fExtra(hotPoints), fList(fPosition), fQueue(fList, int32_t(std::min<size_t>(chains.size(), INT32_MAX / 4))) {
     for (TRatCutChain* c : chains)
         if (c && !c->IsDegenerate()) fChains.push_back(c);
 }
@@ -530,6 +567,15 @@ void TSecondSweep::Vertex(const TEvent2Point& e, const ADT::TDynArray<TActive2En
 
 void TSecondSweep::Run() {
     for (TRatCutChain* c : fChains) fQueue.QueueChainStart(c);
+    // Further hot points only where no vertex rounds.
+    std::unordered_set<uint64_t> vertices;
+    const auto cell = [](const ADT::TIntPoint& p) { return (uint64_t(uint32_t(p.x)) << 32) | uint32_t(p.y); };
+    if (!fExtra.empty())
+        for (TRatCutChain* c : fChains)
+            for (int32_t k = c->FirstValidIndex(), last = c->LastVertexIndex(); k <= last; ++k)
+                vertices.insert(cell(RoundToIntPoint(c->Vertex(k))));
+    for (const ADT::TIntPoint& p : fExtra)
+        if (!vertices.count(cell(p))) fQueue.PushHotPoint(p);
     ADT::TDynArray<TActive2Entry*> entries{8};
     ADT::TDynArray<TRatCutChain*> chains{8};
     while (fQueue.NextEvent(entries, chains)) {

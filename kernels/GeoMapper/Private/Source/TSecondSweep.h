@@ -15,6 +15,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "TALTHeap.h"
@@ -115,6 +116,8 @@ public:
                                TActive2Entry* info);
     // The closing of the current hot point.
     void PushResume(const TEvent2Point& hot, TActive2Entry* info);
+    // A hot point of no chain's vertex, into the main heap.
+    void PushHotPoint(const ADT::TIntPoint& p);
     // Takes a queued or held event out and frees it; the entry's handle is
     // cleared.
     void Withdraw(TEvent2Point* e);
@@ -176,8 +179,10 @@ private:
 class TSecondSweep {
 public:
     // The chains, with every point of each chain rounding to one integer
-    // point left out (they meet one square).
-    explicit TSecondSweep(const std::vector<TRatCutChain*>& chains);
+    // point left out (they meet one square), and further hot points (of
+    // vertices the map no longer has).
+    explicit TSecondSweep(const std::vector<TRatCutChain*>& chains,
+                          const std::vector<ADT::TIntPoint>& hotPoints = std::vector<ADT::TIntPoint>());
     TSecondSweep(const TSecondSweep&) = delete;
     TSecondSweep& operator=(const TSecondSweep&) = delete;
     ~TSecondSweep();
@@ -203,12 +208,13 @@ private:
     bool IsOpen(int32_t x, int32_t y) const;
 
     std::vector<TRatCutChain*> fChains;
+    std::vector<ADT::TIntPoint> fExtra;
     TSweep2Position fPosition;
     TActive2List fList;
     TEvent2Queue fQueue;
     std::vector<std::unique_ptr<TActive2Entry>> fEntries;
     std::vector<TActive2Entry*> fIdleEntries;
-    std::map<const TRatCutChain*, std::vector<ADT::TIntPoint>> fRoutes;
+    std::unordered_map<const TRatCutChain*, std::vector<ADT::TIntPoint>> fRoutes;
     // Open hot points by (y, x), and the probes of their row by d.
     std::map<std::pair<int32_t, int32_t>, int32_t> fOpen;
     std::map<int32_t, TActive2Entry*> fProbes;
