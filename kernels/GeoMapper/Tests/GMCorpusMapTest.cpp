@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <dirent.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,19 +115,6 @@ protected:
     }
 };
 
-std::vector<std::string> GMCorpusFiles() {
-    std::vector<std::string> files;
-    if (DIR* dir = opendir(ovtest::CorpusDir().c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name.size() > 4 && name.substr(name.size() - 4) == ".pdf") files.push_back(name);
-        }
-        closedir(dir);
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 ClipperLib::Paths GMClip(ClipperLib::ClipType type, const ClipperLib::Paths& a, ClipperLib::PolyFillType ra,
                          const ClipperLib::Paths& b, ClipperLib::PolyFillType rb) {
     ClipperLib::Clipper clipper;
@@ -160,11 +146,11 @@ TEST_F(GMCorpusMapTest, VisibleAreasOfTwentyPagesAgainstClipper) {
     if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "OV_CORPUS_DIR is not set";
     int pages = 0, elements = 0, covered = 0, hidden = 0, beyond = 0;
     double worst = 0;
-    for (const std::string& name : GMCorpusFiles()) {
+    for (const std::string& full : ovtest::CorpusPdfFiles()) {
         if (pages >= 20) break;
+        const std::string name = full.substr(full.find_last_of('/') + 1);
         GMCorpusVisitor visitor;
         try {
-            const std::string full = ovtest::CorpusDir() + "/" + name;
             auto document = std::make_shared<GODocument>(GPathName(GString(full.c_str(), GUTF8Encoding::Instance())));
             if (document->GetPageCount() < 1) continue;
             GSharedObject<GOPage> page = document->GetPage(0);

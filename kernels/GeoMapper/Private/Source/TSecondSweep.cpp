@@ -115,16 +115,6 @@ void TActive2List::PrintKey(std::ostream& out, const void* key) const {
     out << '\n';
 }
 
-TActive2Entry* TActive2List::Next(const TActive2Entry* e) const {
-    ADT::TAVLNode* n = e && e->node ? e->node->next : nullptr;
-    return n && n != Nil() ? EntryOf(n) : nullptr;
-}
-
-TActive2Entry* TActive2List::Previous(const TActive2Entry* e) const {
-    ADT::TAVLNode* n = e && e->node ? e->node->previous : nullptr;
-    return n && n != Nil() ? EntryOf(n) : nullptr;
-}
-
 TActive2Entry* TActive2List::Add(TActive2Entry* e) {
     ADT::TAVLNode* n = Insert(e, 0);
     TActive2Entry* at = EntryOf(n);

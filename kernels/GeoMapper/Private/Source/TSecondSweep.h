@@ -24,6 +24,7 @@
 #include "TCutChain.h"
 #include "TRatPoint.h"
 #include "TSweep2Order.h"
+#include "TSweepLists.h"
 
 namespace GeoMapper {
 
@@ -72,19 +73,12 @@ struct TActive2Entry {
 
 // The items the sweep line crosses, left to right at the comparator's
 // position.
-class TActive2List : public ADT::TAVLTree {
+class TActive2List : public TSweepEntryList<TActive2Entry> {
 public:
     explicit TActive2List(TSweep2Position& position) : fPosition(position) {}
     int32_t Compare(const void* a, const void* b) const override;
     // Its x at the sweep line, " : " and the item.
     void PrintKey(std::ostream& out, const void* key) const override;
-    int32_t Merge(int32_t, int32_t newData) const override { return newData; }
-
-    static TActive2Entry* EntryOf(ADT::TAVLNode* n) {
-        return static_cast<TActive2Entry*>(const_cast<void*>(n->key));
-    }
-    TActive2Entry* Next(const TActive2Entry* e) const;
-    TActive2Entry* Previous(const TActive2Entry* e) const;
     // Inserts the entry: an entry already there under an equal key is
     // returned instead, the new one left out.
     TActive2Entry* Add(TActive2Entry* e);

@@ -141,16 +141,6 @@ void TActiveList::PrintKey(std::ostream& out, const void* key) const {
     out << static_cast<const TActiveEntry*>(key)->key;
 }
 
-TActiveEntry* TActiveList::Next(const TActiveEntry* e) const {
-    ADT::TAVLNode* n = e && e->node ? e->node->next : nullptr;
-    return n && n != Nil() ? EntryOf(n) : nullptr;
-}
-
-TActiveEntry* TActiveList::Previous(const TActiveEntry* e) const {
-    ADT::TAVLNode* n = e && e->node ? e->node->previous : nullptr;
-    return n && n != Nil() ? EntryOf(n) : nullptr;
-}
-
 // The build's context.
 
 TSweepContext::TSweepContext() : fEntries(sizeof(TActiveEntry), 1024) {}
