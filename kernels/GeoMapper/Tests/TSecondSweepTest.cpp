@@ -125,17 +125,17 @@ TEST(GMSecondSweep, CrossingsAtOnePointDifferByTheirPerturbations) {
     SSQueue q;
     TEvent2Point a, b;
     a.type = b.type = TEvent2Point::kCrossingLeft;
-    a.point = b.point = SSPoint(1, 3, 2);
-    a.key = b.key = a.point.HalfRowCode();
-    a.perturbation = SSPoint(-1, 2);
-    b.perturbation = SSPoint(-1, -3);
+    a.Exact().point = b.Exact().point = SSPoint(1, 3, 2);
+    a.key = b.key = a.Exact().point.HalfRowCode();
+    a.Exact().perturbation = SSPoint(-1, 2);
+    b.Exact().perturbation = SSPoint(-1, -3);
     EXPECT_EQ(CompareEvent2Points(a, b), 1);  // by the perturbations' y
     EXPECT_EQ(CompareEvent2Points(b, a), -1);
-    b.perturbation = SSPoint(-1, 2, 1);
+    b.Exact().perturbation = SSPoint(-1, 2, 1);
     EXPECT_EQ(CompareEvent2Points(a, b), 0);
-    b.perturbation = SSPoint(1, 2, -1);  // the same y, x of the other sign
+    b.Exact().perturbation = SSPoint(1, 2, -1);  // the same y, x of the other sign
     EXPECT_EQ(CompareEvent2Points(a, b), 1);
-    b.perturbation = a.perturbation;
+    b.Exact().perturbation = a.Exact().perturbation;
     b.type = TEvent2Point::kCrossingRight;
     EXPECT_EQ(CompareEvent2Points(a, b), -1);  // last by type
     // A vertex at the crossing point counts its perturbation as 0.
@@ -147,14 +147,14 @@ TEST(GMSecondSweep, CrossingsAtOnePointDifferByTheirPerturbations) {
     v.index = 0;
     v.key = a.key;
     EXPECT_EQ(CompareEvent2Points(v, a), -1);  // a's perturbation goes up
-    a.perturbation = SSPoint(-1, -2);
+    a.Exact().perturbation = SSPoint(-1, -2);
     EXPECT_EQ(CompareEvent2Points(v, a), 1);
-    a.perturbation = SSPoint(-1, 0);
+    a.Exact().perturbation = SSPoint(-1, 0);
     EXPECT_EQ(CompareEvent2Points(v, a), 1);  // then by x: a's goes left
     // Pushed, the two crossings are two steps.
-    q.queue.PushCrossing(TEvent2Point::kCrossingLeft, a.point, SSPoint(-1, 2), nullptr);
-    q.queue.PushCrossing(TEvent2Point::kCrossingLeft, a.point, SSPoint(-1, -3), nullptr);
-    q.queue.PushCrossing(TEvent2Point::kCrossingLeft, a.point, SSPoint(-2, -6, 2), nullptr);
+    q.queue.PushCrossing(TEvent2Point::kCrossingLeft, a.Exact().point, SSPoint(-1, 2), nullptr);
+    q.queue.PushCrossing(TEvent2Point::kCrossingLeft, a.Exact().point, SSPoint(-1, -3), nullptr);
+    q.queue.PushCrossing(TEvent2Point::kCrossingLeft, a.Exact().point, SSPoint(-2, -6, 2), nullptr);
     int steps = 0;
     while (q.queue.NextEvent(q.entries, q.chains)) ++steps;
     EXPECT_EQ(steps, 2);

@@ -6,6 +6,7 @@
 // grid points of the event points, and the map's sweep runs over the
 // routed chains with the fills of their sides.
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <numeric>
 #include <unordered_map>
@@ -632,10 +633,13 @@ void TGraph::Build(const Input::TStack& stack) {
         // The exact map of the input (its narrow regions treated when asked)
         // is rounded: a rounding sweep routes each of its chains through
         // the hot squares it meets, the hot points being the grid points of
-        // the sweep's event points and the map's vertices; the routed chains, rerouted where a piece passes a
-        // further hot square, are swept with the fills of their sides: no
-        // winding would give absorbed regions their new fills.
+        // the sweep's event points and the map's vertices; the routed
+        // chains, rerouted where a piece passes a further hot square, are
+        // swept with the fills of their sides: no winding would give
+        // absorbed regions their new fills. The exact map and the rounding
+        // sweep go before the rerouting.
         THotPoints hot;
+        std::unique_ptr<TMapInput> routed;
         {
             TRatMapBuilder exact(stack, fUnboundedFill, 1);
             if (treat) {
@@ -661,10 +665,11 @@ void TGraph::Build(const Input::TStack& stack) {
             hot.Seal();
             TSecondSweep rounding(chains, hot.Points());
             rounding.Run();
-            TMapInput routed(exact, hot, &rounding);
-            hot.Seal();
-            fSnapped = new TSnappedInput(routed.chains, hot, &routed.fills, &snappedFills);
+            routed.reset(new TMapInput(exact, hot, &rounding));
         }
+        hot.Seal();
+        fSnapped = new TSnappedInput(routed->chains, hot, &routed->fills, &snappedFills);
+        routed.reset();
         input.chains = fSnapped->chains;
         input.count = fSnapped->chainCount;
         ReportSecondStage(fOptions, input.count);

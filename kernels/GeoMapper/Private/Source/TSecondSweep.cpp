@@ -20,12 +20,12 @@ int32_t SSSignOf(const ADT::TBigInt& v, const ADT::TBigInt& w) { return SSSign(v
 
 // The perturbation terms of two events along one axis: none counts as 0.
 int32_t SSComparePerturbation(const TEvent2Point& a, const TEvent2Point& b, bool yAxis) {
-    const bool pa = a.IsCrossing(), pb = b.IsCrossing();
+    const bool pa = a.IsCrossing() && a.exact, pb = b.IsCrossing() && b.exact;
     if (!pa && !pb) return 0;
     if (pa && pb)
-        return yAxis ? ADT::TRatPoint::CompareY(a.perturbation, b.perturbation)
-                     : ADT::TRatPoint::CompareX(a.perturbation, b.perturbation);
-    const ADT::TRatPoint& e = pa ? a.perturbation : b.perturbation;
+        return yAxis ? ADT::TRatPoint::CompareY(a.exact->perturbation, b.exact->perturbation)
+                     : ADT::TRatPoint::CompareX(a.exact->perturbation, b.exact->perturbation);
+    const ADT::TRatPoint& e = pa ? a.exact->perturbation : b.exact->perturbation;
     const int32_t s = yAxis ? SSSignOf(e.Y(), e.W()) : SSSignOf(e.X(), e.W());
     return pa ? s : -s;
 }
@@ -63,8 +63,33 @@ int32_t SSSecondCapacity(int32_t a) {
 
 }  // namespace
 
+TEvent2Point::TEvent2Point(const TEvent2Point& other) { *this = other; }
+
+TEvent2Point& TEvent2Point::operator=(const TEvent2Point& other) {
+    if (this == &other) return *this;
+    type = other.type;
+    index = other.index;
+    chain = other.chain;
+    key = other.key;
+    info = other.info;
+    item = other.item;
+    if (other.exact)
+        Exact() = *other.exact;
+    else
+        exact.reset();
+    return *this;
+}
+
+TEvent2Exact& TEvent2Point::Exact() {
+    if (!exact) {
+        exact.reset(new (std::nothrow) TEvent2Exact());
+        if (!exact) ADT_THROW_MEMORY();
+    }
+    return *exact;
+}
+
 TPointRef TEvent2Point::Point() const {
-    if (IsCrossing() || !chain) return TPointRef{nullptr, &point};
+    if (IsCrossing() || !chain) return TPointRef{nullptr, exact ? &exact->point : nullptr};
     return chain->Vertex(index);
 }
 
@@ -88,11 +113,12 @@ std::ostream& operator<<(std::ostream& out, const TEvent2Point& e) {
     out << e.type << ' ';
     const TPointRef p = e.Point();
     if (!e.IsCrossing() && p.integer) return out << "(" << p.integer->x << "," << p.integer->y << ")";
-    const ADT::TRatPoint& x = e.IsCrossing() ? e.point : *p.exact;
+    if (!p.exact) return out << "()";
+    const ADT::TRatPoint& x = *p.exact;
     out << "(" << x.X() << "," << x.Y() << "," << x.W() << ")";
-    if (e.IsCrossing())
-        out << " + EPS*" << "(" << e.perturbation.X() << "," << e.perturbation.Y() << "," << e.perturbation.W()
-            << ")";
+    if (e.IsCrossing() && e.exact)
+        out << " + EPS*" << "(" << e.exact->perturbation.X() << "," << e.exact->perturbation.Y() << ","
+            << e.exact->perturbation.W() << ")";
     return out;
 }
 
@@ -254,7 +280,7 @@ void TEvent2Queue::PushResume(const TEvent2Point& hot, TActive2Entry* info) {
     TEvent2Point* e = NewEvent();
     e->type = TEvent2Point::kHotPointCloses;
     e->index = -1;
-    e->point = hot.point;
+    e->Exact().point = hot.exact->point;
     e->key = hot.key + 3;
     e->info = info;
     FlushHeldNotSmallerThan(*e);
@@ -267,7 +293,7 @@ void TEvent2Queue::PushHotPoint(const ADT::TIntPoint& p) {
     TEvent2Point* e = NewEvent();
     e->type = TEvent2Point::kHotPoint;
     e->index = -1;
-    e->point = ADT::TRatPoint(p);
+    e->Exact().point = ADT::TRatPoint(p);
     e->key = int32_t(k);
     FlushHeldNotSmallerThan(*e);
     Insert(fMain, e);
@@ -280,8 +306,8 @@ TEvent2Point* TEvent2Queue::PushCrossing(int32_t type, const ADT::TRatPoint& poi
     e->type = type;
     e->index = -1;
     e->chain = nullptr;
-    e->point = point;
-    e->perturbation = perturbation;
+    e->Exact().point = point;
+    e->exact->perturbation = perturbation;
     e->key = point.HalfRowCode();
     e->info = info;
     if (fHeld) {

@@ -30,8 +30,22 @@ namespace GeoMapper {
 
 struct TActive2Entry;
 
+// A crossing's exact point and perturbation (a hot point of no vertex
+// keeps its point there too): apart from the event, so that the many
+// vertex events stay small.
+struct TEvent2Exact {
+    ADT::TRatPoint point;
+    ADT::TRatPoint perturbation;
+};
+
 struct TEvent2Point {
     enum : int32_t { kHotPoint = 1, kCrossingLeft = 2, kVertex = 3, kCrossingRight = 4, kHotPointCloses = 5 };
+
+    TEvent2Point() = default;
+    TEvent2Point(const TEvent2Point& other);
+    TEvent2Point& operator=(const TEvent2Point& other);
+    // Made on first use; kept when the event is reused.
+    TEvent2Exact& Exact();
 
     int32_t type = 0;
     // The vertex of the chain (0 its explicit start, n + 1 its explicit
@@ -39,8 +53,7 @@ struct TEvent2Point {
     int32_t index = -1;
     TRatCutChain* chain = nullptr;
     // A crossing stands for point + eps * perturbation.
-    ADT::TRatPoint point;
-    ADT::TRatPoint perturbation;
+    std::unique_ptr<TEvent2Exact> exact;
     // 4y - 2 for a hot point, 4y + 1 for its closing (y rounded, halves
     // upward); else the half-row code of the point (4y at an integer y).
     int32_t key = 0;
