@@ -163,18 +163,7 @@ void TActive2List::RemoveEntries(TActive2Entry* first, TActive2Entry* end, ADT::
 
 // The queue.
 
-int32_t TEvent2Queue::THeap::Compare(const void* a, const void* b) const {
-    return CompareEvent2Points(*static_cast<const TEvent2Point*>(a), *static_cast<const TEvent2Point*>(b));
-}
-
-void TEvent2Queue::THeap::PrintKey(std::ostream& out, const void* key) const {
-    out << *static_cast<const TEvent2Point*>(key) << '\n';
-}
-
-TEvent2Point* TEvent2Queue::TopOf(const THeap& h) {
-    const ADT::TALTHeapItem* top = h.Top();
-    return top ? static_cast<TEvent2Point*>(const_cast<void*>(top->key)) : nullptr;
-}
+void PrintEvent2Point(std::ostream& out, const TEvent2Point& e) { out << e << '\n'; }
 
 TEvent2Queue::TEvent2Queue(TActive2List& list, int32_t chains)
     : fList(list), fMain(SSMainCapacity(chains < 0 ? 0 : chains)), fSecond(SSSecondCapacity(chains < 0 ? 0 : chains)) {}

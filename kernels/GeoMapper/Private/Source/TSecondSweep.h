@@ -74,6 +74,8 @@ int32_t CompareEvent2Points(const TEvent2Point& a, const TEvent2Point& b);
 // Its type, a blank and its point: "(x,y)", or "(X,Y,W) + EPS*(X,Y,W)" for
 // a crossing.
 std::ostream& operator<<(std::ostream& out, const TEvent2Point& e);
+// The same and a line end.
+void PrintEvent2Point(std::ostream& out, const TEvent2Point& e);
 
 struct TActive2Entry {
     TSegment2 key;
@@ -149,13 +151,8 @@ public:
     int64_t LiveEvents() const { return fLive; }
 
 private:
-    class THeap : public ADT::TALTHeap {
-    public:
-        explicit THeap(int32_t n) : ADT::TALTHeap(n) {}
-        int32_t Compare(const void* a, const void* b) const override;
-        void PrintKey(std::ostream& out, const void* key) const override;
-    };
-    static TEvent2Point* TopOf(const THeap& h);
+    using THeap = TSweepEventHeap<TEvent2Point, CompareEvent2Points, PrintEvent2Point>;
+    static TEvent2Point* TopOf(const THeap& h) { return h.TopEvent(); }
     TEvent2Point* NewEvent();
     void FreeEvent(TEvent2Point* e);
     TEvent2Point* MakeVertex(int32_t type, TRatCutChain* chain, int32_t index, TActive2Entry* info);

@@ -242,18 +242,7 @@ bool TSweepContext::DrawCaching(int64_t liveStateEntries) {
 
 // The event source.
 
-int32_t TEventSource::THeap::Compare(const void* a, const void* b) const {
-    return CompareEventPoints(*static_cast<const TEventPoint*>(a), *static_cast<const TEventPoint*>(b));
-}
-
-void TEventSource::THeap::PrintKey(std::ostream& out, const void* key) const {
-    out << static_cast<const TEventPoint*>(key)->point;
-}
-
-TEventPoint* TEventSource::TopOf(const THeap& h) {
-    const ADT::TALTHeapItem* top = h.Top();
-    return top ? static_cast<TEventPoint*>(const_cast<void*>(top->key)) : nullptr;
-}
+void PrintEventPoint(std::ostream& out, const TEventPoint& e) { out << e.point; }
 
 namespace {
 

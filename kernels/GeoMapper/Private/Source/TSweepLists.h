@@ -179,6 +179,25 @@ private:
     int64_t fLiveEntries = 0;
 };
 
+// A heap of a sweep's events in the sweep's order.
+template <class TEvent, int32_t (*Order)(const TEvent&, const TEvent&), void (*Print)(std::ostream&, const TEvent&)>
+class TSweepEventHeap : public ADT::TALTHeap {
+public:
+    explicit TSweepEventHeap(int32_t n) : ADT::TALTHeap(n) {}
+    int32_t Compare(const void* a, const void* b) const override {
+        return Order(*static_cast<const TEvent*>(a), *static_cast<const TEvent*>(b));
+    }
+    void PrintKey(std::ostream& out, const void* key) const override { Print(out, *static_cast<const TEvent*>(key)); }
+    // Null when empty.
+    TEvent* TopEvent() const {
+        const ADT::TALTHeapItem* top = Top();
+        return top ? static_cast<TEvent*>(const_cast<void*>(top->key)) : nullptr;
+    }
+};
+
+// Its point.
+void PrintEventPoint(std::ostream& out, const TEventPoint& e);
+
 // The two heaps of the first sweep.
 class TEventSource {
 public:
@@ -203,13 +222,8 @@ public:
     int32_t Queued() const { return fFirst.Count() + fFollow.Count(); }
 
 private:
-    class THeap : public ADT::TALTHeap {
-    public:
-        explicit THeap(int32_t n) : ADT::TALTHeap(n) {}
-        int32_t Compare(const void* a, const void* b) const override;
-        void PrintKey(std::ostream& out, const void* key) const override;
-    };
-    static TEventPoint* TopOf(const THeap& h);
+    using THeap = TSweepEventHeap<TEventPoint, CompareEventPoints, PrintEventPoint>;
+    static TEventPoint* TopOf(const THeap& h) { return h.TopEvent(); }
 
     TSweepContext& fContext;
     TActiveList& fList;
