@@ -2,9 +2,11 @@
 // entries up, replacing at every event point the block of entries through
 // the point by the segments that leave it, closing and opening cut chains
 // there and linking their ends into contours. By default a first sweep
-// only gathers the event points, the input is snapped through their grid
-// points, and the map's sweep runs over the snapped chains.
+// builds the exact map, a rounding sweep routes its chains through the
+// grid points of the event points, and the map's sweep runs over the
+// routed chains with the fills of their sides.
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <numeric>
 #include <unordered_map>
@@ -18,6 +20,7 @@
 #include "TNarrowRegion.h"
 #include "TNeckCut.h"
 #include "TPointMeasure.h"
+#include "TSecondSweep.h"
 #include "TSweepChains.h"
 #include "TSweepLists.h"
 
@@ -557,9 +560,10 @@ void GBTreatRegions(TRatMapBuilder& map, const TGraphOptions& options, TRemovedC
 // the root at the end, equal neighbouring fills merged and continuing
 // chains joined.
 void GBBuildTreated(const TSweepInput& input, TRatMapBuilder& map, TFillPool& pool, const TGraphOptions& options,
-                    TFill* unboundedFill, const TFillComputingState& unbounded) {
+                    TFill* unboundedFill, const TFillComputingState& unbounded, THotPoints* hot = nullptr) {
     {
         TFirstSweep sweep(input, map, pool, options, unboundedFill);
+        sweep.CollectHotPoints(hot);
         sweep.Run(unbounded);
     }
     TRemovedChains removed;
@@ -625,37 +629,47 @@ void TGraph::Build(const Input::TStack& stack) {
         return;
     }
     TChainFills snappedFills;
-    if (treat) {
-        // The treated exact map's chains, their vertices the hot points,
-        // are snapped and swept with the fills of their sides: no winding
-        // would give the absorbed regions their new fills.
+    if (snap) {
+        // The exact map of the input (its narrow regions treated when asked)
+        // is rounded: a rounding sweep routes each of its chains through
+        // the hot squares it meets, the hot points being the grid points of
+        // the sweep's event points and the map's vertices; the routed
+        // chains, rerouted where a piece passes a further hot square, are
+        // swept with the fills of their sides: no winding would give
+        // absorbed regions their new fills. The exact map and the rounding
+        // sweep go before the rerouting.
         THotPoints hot;
+        std::unique_ptr<TMapInput> routed;
         {
             TRatMapBuilder exact(stack, fUnboundedFill, 1);
-            GBBuildTreated(input, exact, *fFillPool, fOptions, fUnboundedFill, unbounded);
-            TMapInput treated(exact, hot);
+            if (treat) {
+                GBBuildTreated(input, exact, *fFillPool, fOptions, fUnboundedFill, unbounded, &hot);
+            } else {
+                {
+                    TFirstSweep sweep(input, exact, *fFillPool, fOptions, fUnboundedFill);
+                    sweep.CollectHotPoints(&hot);
+                    sweep.Run(unbounded);
+                }
+                exact.Finish(fOptions);
+                JoinContinuingChains(exact);
+            }
+            std::vector<TRatCutChain*> chains;
+            const int64_t bound = int64_t(exact.chains->chainCount) + 1;
+            int64_t steps = 0;
+            for (TCutChain* c = exact.chains->firstChain; c; c = c->next) {
+                if (++steps > bound) ADT_THROW_ACCESS();
+                if (c != exact.frame1 && c != exact.frame2) chains.push_back(static_cast<TRatCutChain*>(c));
+            }
+            // Every event point of the sweep is a hot point, also those
+            // the map lost when equal fills merged.
             hot.Seal();
-            fSnapped = new TSnappedInput(treated.chains, hot, &treated.fills, &snappedFills);
-        }
-        input.chains = fSnapped->chains;
-        input.count = fSnapped->chainCount;
-        ReportSecondStage(fOptions, input.count);
-    } else if (snap) {
-        // A sweep over the input finds the event points of its arrangement,
-        // whose grid points are the hot points; its map and fills are
-        // dropped. The input snapped through them crosses only at grid
-        // points, so the map's sweep over it rounds nothing.
-        THotPoints hot;
-        {
-            TMultiFillPool fills(stack.GetRootFlag());
-            TFill* outside = unbounded.ComputeFill(fills);
-            TIntMap scratch(stack, outside, 1);
-            TFirstSweep sweep(input, scratch, fills, fOptions, outside);
-            sweep.CollectHotPoints(&hot);
-            sweep.Run(unbounded);
+            TSecondSweep rounding(chains, hot.Points());
+            rounding.Run();
+            routed.reset(new TMapInput(exact, hot, &rounding));
         }
         hot.Seal();
-        fSnapped = new TSnappedInput(*fBody, hot);
+        fSnapped = new TSnappedInput(routed->chains, hot, &routed->fills, &snappedFills);
+        routed.reset();
         input.chains = fSnapped->chains;
         input.count = fSnapped->chainCount;
         ReportSecondStage(fOptions, input.count);
@@ -670,7 +684,7 @@ void TGraph::Build(const Input::TStack& stack) {
     {
         TFirstSweep sweep(input, *fMap, *fFillPool, fOptions, fUnboundedFill);
         if (snap) sweep.SetSecondStage(!fOptions.noChainMerge);
-        if (treat) sweep.TakeFillsFrom(&snappedFills);
+        if (snap) sweep.TakeFillsFrom(&snappedFills);
         sweep.Run(unbounded);
     }
     fMap->Finish();

@@ -7,6 +7,7 @@
 #include "TBoundaryRun.h"
 #include "TException.h"
 #include "TPointMeasure.h"
+#include "TSecondSweep.h"
 
 namespace GeoMapper {
 
@@ -257,7 +258,7 @@ TSnappedInput::TSnappedInput(const Input::TInputChain* first, const THotPoints& 
     }
 }
 
-TMapInput::TMapInput(const TIntMap& map, THotPoints& hot) {
+TMapInput::TMapInput(const TIntMap& map, THotPoints& hot, const TSecondSweep* routes) {
     uint32_t serial = 3;
     const int64_t bound = int64_t(map.chains->chainCount) + 1;
     int64_t steps = 0;
@@ -269,6 +270,10 @@ TMapInput::TMapInput(const TIntMap& map, THotPoints& hot) {
             const ADT::TIntPoint p = RoundToIntPoint(c->Vertex(k));
             hot.Add(p);
             if (points.empty() || !SNSame(points.back(), p)) points.push_back(p);
+        }
+        if (routes && map.exact) {
+            const std::vector<ADT::TIntPoint>& route = routes->Route(static_cast<const TRatCutChain*>(c));
+            if (!route.empty()) points = route;
         }
         if (points.size() < 2 || points.size() > 65535) continue;
         fPoints.push_back(std::move(points));

@@ -23,6 +23,7 @@ public:
     // Sorts the points (y, then x) and drops repeats; Add is done.
     void Seal();
     size_t Count() const { return fPoints.size(); }
+    const std::vector<ADT::TIntPoint>& Points() const { return fPoints; }
 
     // Appends the hot points other than a and b whose cells the segment
     // from a to b meets, in the order the segment meets them.
@@ -43,7 +44,6 @@ private:
 // keep their original paths (owners, fill rules and numbers).
 class TSnappedInput {
 public:
-    TSnappedInput(const Input::TStackData& body, const THotPoints& hot) : TSnappedInput(body.chains, hot) {}
     // The chains from `first` on (through nextInStack); with `from` given,
     // each piece gets its original's side fills in `to`, exchanged on a
     // piece that runs against its original.
@@ -63,14 +63,17 @@ private:
     std::deque<Input::TInputChain> fChains;
 };
 
+class TSecondSweep;
+
 // The chains of a finished map as input to the snapping: each cut chain
 // but the frame's, its vertices in its own order (exact ones rounded,
-// repeats dropped), with its source's path and the fills left and right of
-// it as it runs. A chain that rounds to one point is left out. Every
-// vertex goes to the hot points.
+// repeats dropped), or with a rounding sweep given the hot points it
+// routes the chain through, with its source's path and the fills left and
+// right of it as it runs. A chain that rounds to one point is left out.
+// Every vertex goes to the hot points.
 class TMapInput {
 public:
-    TMapInput(const TIntMap& map, THotPoints& hot);
+    TMapInput(const TIntMap& map, THotPoints& hot, const TSecondSweep* routes = nullptr);
     TMapInput(const TMapInput&) = delete;
     TMapInput& operator=(const TMapInput&) = delete;
 

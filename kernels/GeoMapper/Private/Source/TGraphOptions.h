@@ -36,10 +36,10 @@ struct TGraphOptions {
     TProgress* progress = nullptr;
     // Not owned; null: nobody is told.
     TGraphObserver* observer = nullptr;
-    // Snap the input onto the grid through the hot points of its
-    // arrangement (a first sweep finds them), then sweep the snapped input
-    // into the integer map; 0: one sweep that rounds crossings as it meets
-    // them (or keeps the exact map, below).
+    // Build the exact map, round its chains onto the grid through the hot
+    // points of its arrangement (a rounding sweep routes them), then sweep
+    // the rounded chains into the integer map; 0: one sweep that rounds
+    // crossings as it meets them (or keeps the exact map, below).
     int32_t secondStage = 1;
     int32_t neckMode = 0;
     // Without the second stage: the exact map is the result. With it:

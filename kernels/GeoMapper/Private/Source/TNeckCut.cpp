@@ -265,7 +265,7 @@ bool ChordInside(const TRatContour* region, const TRatPoint& a, const TRatPoint&
             if (++touches > 1) failed = true;
         }
     };
-    NCEachSegment(region, window, false, [&](const TPointRef& q1, const TPointRef& q2, const TSegmentCursor& cursor) {
+    NCEachSegment(region, window, true, [&](const TPointRef& q1, const TPointRef& q2, const TSegmentCursor& cursor) {
         if (NCSame(q1, B)) {
             corner(B, q2, A, cursor, touchB);
         } else if (NCSame(q1, A)) {

@@ -1,5 +1,6 @@
 #include "TSweep2Order.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "TChainWalk.h"
@@ -92,10 +93,29 @@ bool TSegment2::CrossProbe(const TSegment2& other, ADT::TRatPoint& first, ADT::T
     if (IsProbe() == other.IsProbe()) return false;
     const TSegment2& probe = IsProbe() ? *this : other;
     const TSegment2& segment = IsProbe() ? other : *this;
+    ADT::TIntPoint q0, q1;
+    if (S2Support(segment, q0, q1)) {
+        // A vertical segment never crosses the probe's line.
+        if (q0.x == q1.x) return false;
+        const TPointRef v0 = segment.chain->Vertex(segment.k), v1 = segment.chain->Vertex(segment.k + 1);
+        if (v0.integer && v1.integer) {
+            // Integer ends: the side and corner tests in integers (the
+            // crossing's height above the corner is N / (-2 dx)).
+            const int64_t x0 = v0.integer->x, x1 = v1.integer->x;
+            const bool toLeft = x0 >= probe.d && x1 < probe.d, toRight = x0 < probe.d && x1 >= probe.d;
+            if (IsProbe() ? !toLeft : !toRight) return false;
+            const __int128 dx = int64_t(q1.x) - q0.x, dy = int64_t(q1.y) - q0.y;
+            const __int128 n = 2 * dy * (int64_t(q0.x) - probe.d) - 2 * dx * (int64_t(q0.y) - probe.e) + (dy - dx);
+            if (n != 0 && (n > 0) == (dx > 0)) return false;
+        }
+    }
     const ADT::TRatSegment exact = S2Exact(segment);
-    const TPointRef s0{nullptr, &exact.A()}, s1{nullptr, &exact.B()};
-    const bool leftward = CompareX(s0, probe.d) >= 0 && CompareX(s1, probe.d) < 0;
-    const bool rightward = CompareX(s0, probe.d) < 0 && CompareX(s1, probe.d) >= 0;
+    // The ends against the probe's line x = d - 1/2 itself: an exact end
+    // may lie between the line and d.
+    const TRational line(TBigInt{TBigInt::Value(2 * int64_t(probe.d) - 1)}, TBigInt(2));
+    const int32_t side0 = S2Cmp(exact.X0(), line), side1 = S2Cmp(exact.X1(), line);
+    const bool leftward = side0 >= 0 && side1 < 0;
+    const bool rightward = side0 < 0 && side1 >= 0;
     if (IsProbe() ? !leftward : !rightward) return false;
     const TBigInt twoD1{TBigInt::Value(2 * int64_t(probe.d) - 1)}, twoE1{TBigInt::Value(2 * int64_t(probe.e) - 1)};
     const TRational column(twoD1, TBigInt(2)), corner(twoE1, TBigInt(2));
@@ -232,10 +252,11 @@ S2Item S2ExactItem(const TSweep2Position& at, const ADT::TRatSegment& s) {
 // The probe's line 2d - 1 (doubled) against a segment item on the
 // doubled scale.
 int32_t S2ProbeOrder(const TSweep2Position& at, const TSegment2& probe, const S2Item& s, const TRational& eventX2) {
-    const TRational twoD = S2Int(2 * int64_t(probe.d));
-    if (S2Cmp(s.x0, twoD) > 0 && S2Cmp(s.x1, twoD) > 0) return -1;
-    if (S2Cmp(s.x0, twoD) < 0 && S2Cmp(s.x1, twoD) < 0) return 1;
+    // Both ends strictly on one side of the line decide (for integer ends
+    // the same as against d; an exact end may lie between the line and d).
     const TRational line = S2Int(2 * int64_t(probe.d) - 1);
+    if (S2Cmp(s.x0, line) > 0 && S2Cmp(s.x1, line) > 0) return -1;
+    if (S2Cmp(s.x0, line) < 0 && S2Cmp(s.x1, line) < 0) return 1;
     const int32_t byX = S2Cmp(line, s.crossing);
     if (byX) return byX;
     const bool rightward = S2Cmp(s.x0, s.x1) < 0, leftward = S2Cmp(s.x1, s.x0) < 0;
@@ -261,6 +282,91 @@ int32_t S2ProbeOrder(const TSweep2Position& at, const TSegment2& probe, const S2
 
 }  // namespace
 
+namespace {
+
+// Twice the x where an integer segment meets the sweep line, as n / d
+// with d > 0, for an integer event or a half line: every value fits 128
+// bits inside the frame.
+struct S2Doubled {
+    __int128 n;
+    __int128 d;
+};
+
+S2Doubled S2DoubledInt(const TSweep2Position& at, const ADT::TIntPoint& p0, const ADT::TIntPoint& p1) {
+    const __int128 x0 = p0.x, y0 = p0.y, dx = int64_t(p1.x) - p0.x, dy = int64_t(p1.y) - p0.y;
+    if (dx == 0) return {2 * x0, 1};
+    if (at.phase == -9 || at.phase == 9) {
+        if (dy == 0) return {2 * x0, 1};
+        return {2 * x0 * dy + (__int128(at.halfLine) - 2 * y0) * dx, dy};
+    }
+    const ADT::TIntPoint& e = *at.event.integer;
+    if (dy == 0) return {2 * __int128(e.x), 1};
+    if (p0.y == e.y) return {2 * x0, 1};
+    if (p1.y == e.y) return {2 * __int128(p1.x), 1};
+    return {2 * x0 * dy + 2 * (__int128(e.y) - y0) * dx, dy};
+}
+
+int32_t S2CompareDoubled(const S2Doubled& a, const S2Doubled& b) {
+    // |n| < 2^96 and d < 2^32 here: the products fit.
+    const __int128 l = a.n * b.d, r = b.n * a.d;
+    return l < r ? -1 : (l > r ? 1 : 0);
+}
+
+// Whether the position allows the integer paths: an integer event or a
+// half line.
+bool S2IntegerPosition(const TSweep2Position& at) {
+    return at.phase == -9 || at.phase == 9 || (at.integer && at.event.integer && !at.auxiliary);
+}
+
+// The segment order on integer supports at an integer position, as the
+// rational path decides it.
+int32_t S2OrderInt(const TSweep2Position& at, const ADT::TIntPoint& a0, const ADT::TIntPoint& a1,
+                   const ADT::TIntPoint& b0, const ADT::TIntPoint& b1) {
+    const S2Doubled xa = S2DoubledInt(at, a0, a1), xb = S2DoubledInt(at, b0, b1);
+    if (const int32_t byX = S2CompareDoubled(xa, xb)) return byX;
+    const __int128 dxa = int64_t(a1.x) - a0.x, dya = int64_t(a1.y) - a0.y;
+    const __int128 dxb = int64_t(b1.x) - b0.x, dyb = int64_t(b1.y) - b0.y;
+    const bool ha = dya == 0, hb = dyb == 0;
+    int32_t c;
+    if (ha || hb) {
+        c = ha && hb ? 0 : (ha ? 1 : -1);
+    } else {
+        // dx / dy against dx / dy, both dy of one sign.
+        __int128 l = dxa * dyb, r = dxb * dya;
+        if ((dya < 0) != (dyb < 0)) std::swap(l, r);
+        c = l < r ? -1 : (l > r ? 1 : 0);
+    }
+    if (c == 0) return 0;
+    bool above = false;
+    if (at.phase != -9 && at.phase != 9) {
+        const int32_t side = S2CompareDoubled(xa, S2Doubled{2 * __int128(at.event.integer->x), 1});
+        if (side == 0 && at.phase == 0) return 0;
+        above = side < 0 || (side == 0 && at.phase > 0);
+    }
+    if (above) {
+        if (ha) return 1;
+        if (hb) return -1;
+        return c;
+    }
+    if (ha) return -1;
+    if (hb) return 1;
+    return -c;
+}
+
+// The probe order on an integer support at an integer position, past the
+// range test.
+int32_t S2ProbeOrderInt(const TSweep2Position& at, const TSegment2& probe, const ADT::TIntPoint& p0,
+                        const ADT::TIntPoint& p1) {
+    const S2Doubled x = S2DoubledInt(at, p0, p1);
+    if (const int32_t byX = S2CompareDoubled(S2Doubled{2 * __int128(probe.d) - 1, 1}, x)) return byX;
+    if (at.phase == -9) return -1;
+    if (at.phase == 9) return p0.x <= p1.x ? 1 : -1;
+    // No auxiliary point: the probe comes first.
+    return -1;
+}
+
+}  // namespace
+
 int32_t TSweep2Position::CompareExact(const ADT::TRatSegment& a, const ADT::TRatSegment& b) const {
     return S2Order(*this, S2ExactItem(*this, a), S2ExactItem(*this, b), DoubledEventX());
 }
@@ -272,6 +378,10 @@ int32_t TSweep2Position::CompareProbeExact(const TSegment2& probe, const ADT::TR
 int32_t TSweep2Position::CompareProbe(const TSegment2& probe, const TSegment2& segment) const {
     ADT::TIntPoint p0, p1;
     if (!S2Support(segment, p0, p1)) return CompareProbeExact(probe, S2Exact(segment));
+    // Integer ends on one side of x = d - 1/2 decide without rationals.
+    if (p0.x >= probe.d && p1.x >= probe.d) return -1;
+    if (p0.x < probe.d && p1.x < probe.d) return 1;
+    if (S2IntegerPosition(*this)) return S2ProbeOrderInt(*this, probe, p0, p1);
     return S2ProbeOrder(*this, probe, S2IntegerItem(*this, p0, p1), DoubledEventX());
 }
 
@@ -280,8 +390,12 @@ int32_t TSweep2Position::Compare(const TSegment2& a, const TSegment2& b) const {
     if (a.IsProbe()) return CompareProbe(a, b);
     if (b.IsProbe()) return -CompareProbe(b, a);
     ADT::TIntPoint a0, a1, b0, b1;
-    if (S2Support(a, a0, a1) && S2Support(b, b0, b1))
+    if (S2Support(a, a0, a1) && S2Support(b, b0, b1)) {
+        if (std::max(a0.x, a1.x) < std::min(b0.x, b1.x)) return -1;
+        if (std::max(b0.x, b1.x) < std::min(a0.x, a1.x)) return 1;
+        if (S2IntegerPosition(*this)) return S2OrderInt(*this, a0, a1, b0, b1);
         return S2Order(*this, S2IntegerItem(*this, a0, a1), S2IntegerItem(*this, b0, b1), DoubledEventX());
+    }
     return CompareExact(S2Exact(a), S2Exact(b));
 }
 

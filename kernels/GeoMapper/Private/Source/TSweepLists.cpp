@@ -141,16 +141,6 @@ void TActiveList::PrintKey(std::ostream& out, const void* key) const {
     out << static_cast<const TActiveEntry*>(key)->key;
 }
 
-TActiveEntry* TActiveList::Next(const TActiveEntry* e) const {
-    ADT::TAVLNode* n = e && e->node ? e->node->next : nullptr;
-    return n && n != Nil() ? EntryOf(n) : nullptr;
-}
-
-TActiveEntry* TActiveList::Previous(const TActiveEntry* e) const {
-    ADT::TAVLNode* n = e && e->node ? e->node->previous : nullptr;
-    return n && n != Nil() ? EntryOf(n) : nullptr;
-}
-
 // The build's context.
 
 TSweepContext::TSweepContext() : fEntries(sizeof(TActiveEntry), 1024) {}
@@ -252,18 +242,7 @@ bool TSweepContext::DrawCaching(int64_t liveStateEntries) {
 
 // The event source.
 
-int32_t TEventSource::THeap::Compare(const void* a, const void* b) const {
-    return CompareEventPoints(*static_cast<const TEventPoint*>(a), *static_cast<const TEventPoint*>(b));
-}
-
-void TEventSource::THeap::PrintKey(std::ostream& out, const void* key) const {
-    out << static_cast<const TEventPoint*>(key)->point;
-}
-
-TEventPoint* TEventSource::TopOf(const THeap& h) {
-    const ADT::TALTHeapItem* top = h.Top();
-    return top ? static_cast<TEventPoint*>(const_cast<void*>(top->key)) : nullptr;
-}
+void PrintEventPoint(std::ostream& out, const TEventPoint& e) { out << e.point; }
 
 namespace {
 

@@ -112,20 +112,31 @@ public:
     int32_t mode = 0;
 };
 
+// A sweep's entries in a tree, each keyed by itself and knowing its node:
+// its neighbours along the list (null at the ends or off the list).
+template <class TEntry>
+class TSweepEntryList : public ADT::TAVLTree {
+public:
+    // The new info replaces the old.
+    int32_t Merge(int32_t, int32_t newData) const override { return newData; }
+
+    static TEntry* EntryOf(ADT::TAVLNode* n) { return static_cast<TEntry*>(const_cast<void*>(n->key)); }
+    TEntry* Next(const TEntry* e) const {
+        ADT::TAVLNode* n = e && e->node ? e->node->next : nullptr;
+        return n && n != Nil() ? EntryOf(n) : nullptr;
+    }
+    TEntry* Previous(const TEntry* e) const {
+        ADT::TAVLNode* n = e && e->node ? e->node->previous : nullptr;
+        return n && n != Nil() ? EntryOf(n) : nullptr;
+    }
+};
+
 // The entries crossing the sweep line, left to right.
-class TActiveList : public ADT::TAVLTree {
+class TActiveList : public TSweepEntryList<TActiveEntry> {
 public:
     explicit TActiveList(TSegmentComparator& comparator) : fComparator(comparator) {}
     int32_t Compare(const void* a, const void* b) const override;
     void PrintKey(std::ostream& out, const void* key) const override;
-    // The new info replaces the old.
-    int32_t Merge(int32_t oldData, int32_t newData) const override { return newData; }
-
-    static TActiveEntry* EntryOf(ADT::TAVLNode* n) {
-        return static_cast<TActiveEntry*>(const_cast<void*>(n->key));
-    }
-    TActiveEntry* Next(const TActiveEntry* e) const;
-    TActiveEntry* Previous(const TActiveEntry* e) const;
     TSegmentComparator& Comparator() const { return fComparator; }
 
 private:
@@ -168,6 +179,25 @@ private:
     int64_t fLiveEntries = 0;
 };
 
+// A heap of a sweep's events in the sweep's order.
+template <class TEvent, int32_t (*Order)(const TEvent&, const TEvent&), void (*Print)(std::ostream&, const TEvent&)>
+class TSweepEventHeap : public ADT::TALTHeap {
+public:
+    explicit TSweepEventHeap(int32_t n) : ADT::TALTHeap(n) {}
+    int32_t Compare(const void* a, const void* b) const override {
+        return Order(*static_cast<const TEvent*>(a), *static_cast<const TEvent*>(b));
+    }
+    void PrintKey(std::ostream& out, const void* key) const override { Print(out, *static_cast<const TEvent*>(key)); }
+    // Null when empty.
+    TEvent* TopEvent() const {
+        const ADT::TALTHeapItem* top = Top();
+        return top ? static_cast<TEvent*>(const_cast<void*>(top->key)) : nullptr;
+    }
+};
+
+// Its point.
+void PrintEventPoint(std::ostream& out, const TEventPoint& e);
+
 // The two heaps of the first sweep.
 class TEventSource {
 public:
@@ -192,13 +222,8 @@ public:
     int32_t Queued() const { return fFirst.Count() + fFollow.Count(); }
 
 private:
-    class THeap : public ADT::TALTHeap {
-    public:
-        explicit THeap(int32_t n) : ADT::TALTHeap(n) {}
-        int32_t Compare(const void* a, const void* b) const override;
-        void PrintKey(std::ostream& out, const void* key) const override;
-    };
-    static TEventPoint* TopOf(const THeap& h);
+    using THeap = TSweepEventHeap<TEventPoint, CompareEventPoints, PrintEventPoint>;
+    static TEventPoint* TopOf(const THeap& h) { return h.TopEvent(); }
 
     TSweepContext& fContext;
     TActiveList& fList;

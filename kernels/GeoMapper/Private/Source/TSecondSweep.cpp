@@ -1,0 +1,598 @@
+#include "TSecondSweep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <ostream>
+#include <unordered_set>
+
+#include "TException.h"
+#include "TPointMeasure.h"
+
+namespace GeoMapper {
+
+namespace {
+
+int32_t SSSign(const ADT::TBigInt& v) { return v.IsZero() ? 0 : v.Sign(); }
+
+// The sign of a perturbation coordinate X/W (or Y/W).
+int32_t SSSignOf(const ADT::TBigInt& v, const ADT::TBigInt& w) { return SSSign(v) * SSSign(w); }
+
+// The perturbation terms of two events along one axis: none counts as 0.
+int32_t SSComparePerturbation(const TEvent2Point& a, const TEvent2Point& b, bool yAxis) {
+    const bool pa = a.IsCrossing() && a.exact, pb = b.IsCrossing() && b.exact;
+    if (!pa && !pb) return 0;
+    if (pa && pb)
+        return yAxis ? ADT::TRatPoint::CompareY(a.exact->perturbation, b.exact->perturbation)
+                     : ADT::TRatPoint::CompareX(a.exact->perturbation, b.exact->perturbation);
+    const ADT::TRatPoint& e = pa ? a.exact->perturbation : b.exact->perturbation;
+    const int32_t s = yAxis ? SSSignOf(e.Y(), e.W()) : SSSignOf(e.X(), e.W());
+    return pa ? s : -s;
+}
+
+// Exact comparisons of one coordinate of two points, integers compared as
+// such.
+int32_t SSCompareCoordinate(const TPointRef& p, const TPointRef& q, bool yAxis) {
+    if (p.integer && q.integer) {
+        const int32_t a = yAxis ? p.integer->y : p.integer->x, b = yAxis ? q.integer->y : q.integer->x;
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
+    if (p.integer)
+        return -(yAxis ? ADT::TRatPoint::CompareY(*q.exact, p.integer->y) : ADT::TRatPoint::CompareX(*q.exact, p.integer->x));
+    if (q.integer)
+        return yAxis ? ADT::TRatPoint::CompareY(*p.exact, q.integer->y) : ADT::TRatPoint::CompareX(*p.exact, q.integer->x);
+    return yAxis ? ADT::TRatPoint::CompareY(*p.exact, *q.exact) : ADT::TRatPoint::CompareX(*p.exact, *q.exact);
+}
+
+bool SSHotOrClose(int32_t type) { return type == TEvent2Point::kHotPoint || type == TEvent2Point::kHotPointCloses; }
+
+template <class T>
+void SSAppendOnce(ADT::TDynArray<T*>& list, T* item) {
+    if (!item) return;
+    for (int32_t i = 0; i < list.Count(); ++i)
+        if (list[i] == item) return;
+    list.Append(item);
+}
+
+int32_t SSMainCapacity(int32_t a) { return a / 10 + 2 * a; }
+
+int32_t SSSecondCapacity(int32_t a) {
+    if (3 * int64_t(a) < 512) return 3 * a + a / 10;
+    return int32_t(6 * std::sqrt(double(a) + a / 10)) + 512;
+}
+
+}  // namespace
+
+TEvent2Point::TEvent2Point(const TEvent2Point& other) { *this = other; }
+
+TEvent2Point& TEvent2Point::operator=(const TEvent2Point& other) {
+    if (this == &other) return *this;
+    type = other.type;
+    index = other.index;
+    chain = other.chain;
+    key = other.key;
+    info = other.info;
+    item = other.item;
+    if (other.exact)
+        Exact() = *other.exact;
+    else
+        exact.reset();
+    return *this;
+}
+
+TEvent2Exact& TEvent2Point::Exact() {
+    if (!exact) {
+        exact.reset(new (std::nothrow) TEvent2Exact());
+        if (!exact) ADT_THROW_MEMORY();
+    }
+    return *exact;
+}
+
+TPointRef TEvent2Point::Point() const {
+    if (IsCrossing() || !chain) return TPointRef{nullptr, exact ? &exact->point : nullptr};
+    return chain->Vertex(index);
+}
+
+int32_t CompareEvent2Points(const TEvent2Point& a, const TEvent2Point& b) {
+    if (&a == &b) return 0;
+    if (a.key != b.key) return a.key < b.key ? -1 : 1;
+    const TPointRef p = a.Point(), q = b.Point();
+    if (!SSHotOrClose(a.type) && !SSHotOrClose(b.type)) {
+        if (const int32_t c = SSCompareCoordinate(p, q, true)) return c;
+        if (const int32_t c = SSComparePerturbation(a, b, true)) return c;
+        if (const int32_t c = SSCompareCoordinate(p, q, false)) return c;
+        if (const int32_t c = SSComparePerturbation(a, b, false)) return c;
+        return a.type < b.type ? -1 : (a.type > b.type ? 1 : 0);
+    }
+    if (a.type != b.type) return a.type < b.type ? -1 : 1;
+    const int32_t x = RoundX(p), y = RoundX(q);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+std::ostream& operator<<(std::ostream& out, const TEvent2Point& e) {
+    out << e.type << ' ';
+    const TPointRef p = e.Point();
+    if (!e.IsCrossing() && p.integer) return out << "(" << p.integer->x << "," << p.integer->y << ")";
+    if (!p.exact) return out << "()";
+    const ADT::TRatPoint& x = *p.exact;
+    out << "(" << x.X() << "," << x.Y() << "," << x.W() << ")";
+    if (e.IsCrossing() && e.exact)
+        out << " + EPS*" << "(" << e.exact->perturbation.X() << "," << e.exact->perturbation.Y() << ","
+            << e.exact->perturbation.W() << ")";
+    return out;
+}
+
+// The list.
+
+int32_t TActive2List::Compare(const void* a, const void* b) const {
+    const TActive2Entry* x = static_cast<const TActive2Entry*>(a);
+    const TActive2Entry* y = static_cast<const TActive2Entry*>(b);
+    if (x == y) return 0;
+    return fPosition.Compare(x->key, y->key);
+}
+
+void TActive2List::PrintKey(std::ostream& out, const void* key) const {
+    const TActive2Entry* e = static_cast<const TActive2Entry*>(key);
+    out << fPosition.TraceValue(e->key).ToDouble() << " : ";
+    if (e->key.IsProbe())
+        out << "probe (" << e->key.d << "," << e->key.e << ")";
+    else
+        out << "segment " << e->key.k << " of chain " << (e->key.chain ? e->key.chain->serial : 0);
+    out << '\n';
+}
+
+TActive2Entry* TActive2List::Add(TActive2Entry* e) {
+    ADT::TAVLNode* n = Insert(e, 0);
+    TActive2Entry* at = EntryOf(n);
+    if (at == e) e->node = n;
+    return at;
+}
+
+void TActive2List::RemoveEntries(TActive2Entry* first, TActive2Entry* end, ADT::TDynArray<TActive2Entry*>& removed) {
+    ADT::TAVLNode* n = first ? first->node->next : Nil()->next;
+    ADT::TAVLNode* stop = end ? end->node : Nil();
+    while (n != stop && n != Nil()) {
+        ADT::TAVLNode* next = n->next;
+        TActive2Entry* e = EntryOf(n);
+        Remove(n);
+        e->node = nullptr;
+        removed.Append(e);
+        n = next;
+    }
+}
+
+// The queue.
+
+void PrintEvent2Point(std::ostream& out, const TEvent2Point& e) { out << e << '\n'; }
+
+TEvent2Queue::TEvent2Queue(TActive2List& list, int32_t chains)
+    : fList(list), fMain(SSMainCapacity(chains < 0 ? 0 : chains)), fSecond(SSSecondCapacity(chains < 0 ? 0 : chains)) {}
+
+TEvent2Queue::~TEvent2Queue() {
+    for (THeap* h : {&fMain, &fSecond})
+        for (int32_t slot = 1; slot <= h->Count(); ++slot)
+            delete static_cast<TEvent2Point*>(const_cast<void*>(h->At(slot)->key));
+    delete fHeld;
+    delete fCurrent;
+    for (int32_t i = 0; i < fIdle.Count(); ++i) delete fIdle[i];
+}
+
+TEvent2Point* TEvent2Queue::NewEvent() {
+    TEvent2Point* e;
+    if (fIdle.Count() > 0) {
+        e = fIdle[fIdle.Count() - 1];
+        fIdle.Truncate(fIdle.Count() - 1);
+    } else {
+        e = new (std::nothrow) TEvent2Point();
+        if (!e) ADT_THROW_MEMORY();
+    }
+    ++fLive;
+    return e;
+}
+
+void TEvent2Queue::FreeEvent(TEvent2Point* e) {
+    if (!e) return;
+    --fLive;
+    if (e->info && e->info->pending == e) e->info->pending = nullptr;
+    e->type = 0;
+    e->index = -1;
+    e->chain = nullptr;
+    e->key = 0;
+    e->info = nullptr;
+    e->item = nullptr;
+    try {
+        fIdle.Append(e);
+    } catch (...) {
+        delete e;
+    }
+}
+
+void TEvent2Queue::Insert(THeap& heap, TEvent2Point* e) {
+    try {
+        e->item = heap.Insert(e, 0);
+    } catch (...) {
+        FreeEvent(e);
+        throw;
+    }
+}
+
+TEvent2Point* TEvent2Queue::MakeVertex(int32_t type, TRatCutChain* chain, int32_t index, TActive2Entry* info) {
+    if (!chain || index < chain->FirstValidIndex() || index > chain->LastVertexIndex()) ADT_THROW_ACCESS();
+    const TPointRef p = chain->Vertex(index);
+    int32_t key;
+    if (type == TEvent2Point::kHotPoint || type == TEvent2Point::kHotPointCloses) {
+        const int64_t k = 4 * int64_t(RoundY(p)) + (type == TEvent2Point::kHotPoint ? -2 : 1);
+        if (k < INT32_MIN || k > INT32_MAX) ADT_THROW_ACCESS();
+        key = int32_t(k);
+    } else {
+        key = p.integer ? 4 * p.integer->y : p.exact->HalfRowCode();
+    }
+    TEvent2Point* e = NewEvent();
+    e->type = type;
+    e->chain = chain;
+    e->index = index;
+    e->key = key;
+    e->info = info;
+    return e;
+}
+
+void TEvent2Queue::FlushHeld() {
+    if (!fHeld) return;
+    TEvent2Point* e = fHeld;
+    fHeld = nullptr;
+    // The entry's handle stays the event itself.
+    Insert(fSecond, e);
+}
+
+void TEvent2Queue::FlushHeldNotSmallerThan(const TEvent2Point& e) {
+    if (fHeld && CompareEvent2Points(*fHeld, e) >= 0) FlushHeld();
+}
+
+void TEvent2Queue::PushVertex(int32_t type, TRatCutChain* chain, int32_t index) {
+    TEvent2Point* e = MakeVertex(type, chain, index, nullptr);
+    FlushHeldNotSmallerThan(*e);
+    Insert(fMain, e);
+}
+
+void TEvent2Queue::PushVertex(int32_t type, TRatCutChain* chain, int32_t index, TActive2Entry* info) {
+    TEvent2Point* e = MakeVertex(type, chain, index, info);
+    FlushHeldNotSmallerThan(*e);
+    Insert(fSecond, e);
+}
+
+void TEvent2Queue::PushResume(const TEvent2Point& hot, TActive2Entry* info) {
+    if (hot.chain) {
+        PushVertex(TEvent2Point::kHotPointCloses, hot.chain, hot.index, info);
+        return;
+    }
+    // A hot point of no vertex: its own point.
+    TEvent2Point* e = NewEvent();
+    e->type = TEvent2Point::kHotPointCloses;
+    e->index = -1;
+    e->Exact().point = hot.exact->point;
+    e->key = hot.key + 3;
+    e->info = info;
+    FlushHeldNotSmallerThan(*e);
+    Insert(fSecond, e);
+}
+
+void TEvent2Queue::PushHotPoint(const ADT::TIntPoint& p) {
+    const int64_t k = 4 * int64_t(p.y) - 2;
+    if (k < INT32_MIN || k > INT32_MAX) ADT_THROW_ACCESS();
+    TEvent2Point* e = NewEvent();
+    e->type = TEvent2Point::kHotPoint;
+    e->index = -1;
+    e->Exact().point = ADT::TRatPoint(p);
+    e->key = int32_t(k);
+    FlushHeldNotSmallerThan(*e);
+    Insert(fMain, e);
+}
+
+TEvent2Point* TEvent2Queue::PushCrossing(int32_t type, const ADT::TRatPoint& point,
+                                         const ADT::TRatPoint& perturbation, TActive2Entry* info) {
+    if (type != TEvent2Point::kCrossingLeft && type != TEvent2Point::kCrossingRight) ADT_THROW_ACCESS();
+    TEvent2Point* e = NewEvent();
+    e->type = type;
+    e->index = -1;
+    e->chain = nullptr;
+    e->Exact().point = point;
+    e->exact->perturbation = perturbation;
+    e->key = point.HalfRowCode();
+    e->info = info;
+    if (fHeld) {
+        const int32_t c = CompareEvent2Points(*e, *fHeld);
+        if (c <= 0) FlushHeld();
+        if (c < 0)
+            fHeld = e;
+        else
+            Insert(fSecond, e);
+    } else {
+        const TEvent2Point* second = TopOf(fSecond);
+        const TEvent2Point* main = TopOf(fMain);
+        if (second && CompareEvent2Points(*e, *second) >= 0)
+            Insert(fSecond, e);
+        else if (!main || CompareEvent2Points(*e, *main) < 0)
+            fHeld = e;
+        else
+            Insert(fSecond, e);
+    }
+    if (info) info->pending = e;
+    return e;
+}
+
+void TEvent2Queue::Withdraw(TEvent2Point* e) {
+    if (!e) return;
+    if (e == fHeld) {
+        fHeld = nullptr;
+    } else if (e->item) {
+        const int32_t slot = e->item->Slot();
+        THeap& heap = (slot >= 1 && slot <= fSecond.Count() && fSecond.At(slot) == e->item) ? fSecond : fMain;
+        heap.Remove(e->item);
+    } else {
+        // Neither queued nor held: not this queue's.
+        ADT_THROW_ACCESS();
+    }
+    FreeEvent(e);
+}
+
+void TEvent2Queue::QueueRow(TRatCutChain* chain, int32_t k, int32_t row, bool second) {
+    for (int32_t j = k, last = chain->LastVertexIndex(); j <= last; ++j) {
+        if (RoundY(chain->Vertex(j)) > row) break;
+        if (second)
+            PushVertex(TEvent2Point::kHotPoint, chain, j, nullptr);
+        else
+            PushVertex(TEvent2Point::kHotPoint, chain, j);
+    }
+}
+
+void TEvent2Queue::QueueChainStart(TRatCutChain* chain) {
+    const int32_t first = chain->FirstValidIndex();
+    PushVertex(TEvent2Point::kVertex, chain, first);
+    QueueRow(chain, first, RoundY(chain->Vertex(first)), false);
+}
+
+void TEvent2Queue::QueueNextVertex(TActive2Entry* entry) {
+    TRatCutChain* chain = entry->key.chain;
+    const int32_t v = entry->key.k;
+    if (!chain || v + 1 > chain->LastVertexIndex()) ADT_THROW_ACCESS();
+    PushVertex(TEvent2Point::kVertex, chain, v + 1, entry);
+    const int32_t row = RoundY(chain->Vertex(v + 1));
+    if (row > RoundY(chain->Vertex(v))) QueueRow(chain, v + 1, row, true);
+}
+
+void TEvent2Queue::Collect(TEvent2Point* e, ADT::TDynArray<TActive2Entry*>& entries,
+                           ADT::TDynArray<TRatCutChain*>& chains) {
+    if (e->IsCrossing()) {
+        if (e->info) {
+            if (e->info->pending == e) e->info->pending = nullptr;
+            SSAppendOnce(entries, e->info);
+            SSAppendOnce(entries, fList.Next(e->info));
+        }
+        return;
+    }
+    if (e->type == TEvent2Point::kHotPoint) return;
+    if (e->info)
+        SSAppendOnce(entries, e->info);
+    else if (e->type == TEvent2Point::kVertex)
+        SSAppendOnce(chains, e->chain);
+}
+
+bool TEvent2Queue::NextEvent(ADT::TDynArray<TActive2Entry*>& entries, ADT::TDynArray<TRatCutChain*>& chains) {
+    entries.Clear();
+    chains.Clear();
+    FreeEvent(fCurrent);
+    fCurrent = nullptr;
+    if (fHeld) {
+        fCurrent = fHeld;
+        fHeld = nullptr;
+        Collect(fCurrent, entries, chains);
+        return true;
+    }
+    TEvent2Point* m = TopOf(fMain);
+    TEvent2Point* s = TopOf(fSecond);
+    if (!m && !s) return false;
+    THeap& heap = (s && (!m || CompareEvent2Points(*s, *m) <= 0)) ? fSecond : fMain;
+    fCurrent = TopOf(heap);
+    heap.PopTop();
+    fCurrent->item = nullptr;
+    Collect(fCurrent, entries, chains);
+    while (TEvent2Point* t = TopOf(heap)) {
+        if (CompareEvent2Points(*t, *fCurrent) != 0) break;
+        heap.PopTop();
+        t->item = nullptr;
+        Collect(t, entries, chains);
+        FreeEvent(t);
+    }
+    return true;
+}
+
+}  // namespace GeoMapper
+
+// The sweep.
+
+namespace GeoMapper {
+
+TSecondSweep::TSecondSweep(const std::vector<TRatCutChain*>& chains, const std::vector<ADT::TIntPoint>& hotPoints)
+    : fExtra(hotPoints), fList(fPosition), fQueue(fList, int32_t(std::min<size_t>(chains.size(), INT32_MAX / 4))) {
+    for (TRatCutChain* c : chains)
+        if (c && !c->IsDegenerate()) fChains.push_back(c);
+}
+
+TSecondSweep::~TSecondSweep() = default;
+
+const std::vector<ADT::TIntPoint>& TSecondSweep::Route(const TRatCutChain* chain) const {
+    static const std::vector<ADT::TIntPoint> none;
+    auto it = fRoutes.find(chain);
+    return it == fRoutes.end() ? none : it->second;
+}
+
+bool TSecondSweep::IsOpen(int32_t x, int32_t y) const { return fOpen.count({y, x}) != 0; }
+
+TActive2Entry* TSecondSweep::NewEntry(const TSegment2& key) {
+    TActive2Entry* e;
+    if (!fIdleEntries.empty()) {
+        e = fIdleEntries.back();
+        fIdleEntries.pop_back();
+        *e = TActive2Entry();
+    } else {
+        fEntries.emplace_back(new TActive2Entry());
+        e = fEntries.back().get();
+    }
+    e->key = key;
+    return e;
+}
+
+void TSecondSweep::RouteThrough(TRatCutChain* chain, const ADT::TIntPoint& p) {
+    std::vector<ADT::TIntPoint>& route = fRoutes[chain];
+    if (route.empty() || route.back().x != p.x || route.back().y != p.y) route.push_back(p);
+}
+
+void TSecondSweep::Retest(TActive2Entry* left) {
+    if (!left || !left->node) return;
+    if (left->pending) fQueue.Withdraw(left->pending);
+    TActive2Entry* right = fList.Next(left);
+    if (!right || left->key.IsProbe() == right->key.IsProbe()) return;
+    ADT::TRatPoint first, second;
+    int32_t code = 0;
+    if (!left->key.CrossProbe(right->key, first, second, code)) return;
+    fQueue.PushCrossing(code == -1 ? TEvent2Point::kCrossingLeft : TEvent2Point::kCrossingRight, first, second, left);
+}
+
+void TSecondSweep::RemoveEntry(TActive2Entry* entry, std::vector<TActive2Entry*>& dirty) {
+    if (entry->pending) fQueue.Withdraw(entry->pending);
+    if (TActive2Entry* left = fList.Previous(entry)) dirty.push_back(left);
+    fList.Remove(entry->node);
+    entry->node = nullptr;
+    fIdleEntries.push_back(entry);
+}
+
+TActive2Entry* TSecondSweep::AddProbe(int32_t d, int32_t e) {
+    auto it = fProbes.find(d);
+    if (it != fProbes.end()) return it->second;
+    TActive2Entry* probe = NewEntry(TSegment2::Probe(d, e));
+    if (fList.Add(probe) != probe) ADT_THROW_ACCESS();
+    fProbes[d] = probe;
+    Retest(fList.Previous(probe));
+    Retest(probe);
+    return probe;
+}
+
+void TSecondSweep::OpenHotPoint(const TEvent2Point& e) {
+    const ADT::TIntPoint p = RoundToIntPoint(e.Point());
+    // The same square queued from both heaps opens once.
+    if (IsOpen(p.x, p.y)) return;
+    fOpen[{p.y, p.x}] = 1;
+    ++fHotPoints;
+    fPosition.Set(e.Point(), nullptr, -9);
+    TActive2Entry* left = AddProbe(p.x, p.y);
+    TActive2Entry* right = AddProbe(p.x + 1, p.y);
+    // What passes the square's lower side.
+    for (TActive2Entry* s = fList.Next(left); s && s != right; s = fList.Next(s))
+        if (!s->key.IsProbe()) RouteThrough(s->key.chain, p);
+    fQueue.PushResume(e, nullptr);
+}
+
+void TSecondSweep::CloseHotPoint(const TEvent2Point& e) {
+    const ADT::TIntPoint p = RoundToIntPoint(e.Point());
+    if (!fOpen.erase({p.y, p.x})) return;
+    fPosition.Set(e.Point(), nullptr, 9);
+    std::vector<TActive2Entry*> dirty;
+    // A side stays while the square beyond it is open.
+    for (int32_t d : {p.x, p.x + 1}) {
+        if (IsOpen(d == p.x ? p.x - 1 : p.x + 1, p.y)) continue;
+        auto it = fProbes.find(d);
+        if (it == fProbes.end()) continue;
+        TActive2Entry* probe = it->second;
+        fProbes.erase(it);
+        RemoveEntry(probe, dirty);
+    }
+    for (TActive2Entry* d : dirty) Retest(d);
+}
+
+void TSecondSweep::Cross(const TEvent2Point& e, const ADT::TDynArray<TActive2Entry*>& entries) {
+    if (entries.Count() < 2) return;
+    TActive2Entry* a = entries[0];
+    TActive2Entry* b = entries[1];
+    if (a->key.IsProbe() == b->key.IsProbe() || fList.Next(a) != b) return;
+    TActive2Entry* probe = a->key.IsProbe() ? a : b;
+    TActive2Entry* segment = a->key.IsProbe() ? b : a;
+    TActive2Entry* before = fList.Previous(a);
+    fList.Remove(segment->node);
+    ADT::TIntPoint entered{probe->key.d, probe->key.e};
+    if (segment == a) {
+        // Rightward into the square whose left side the probe is.
+        segment->node = fList.InsertAfter(probe->node, segment, 0);
+    } else {
+        // Leftward into the one whose right side it is.
+        TActive2Entry* previous = fList.Previous(probe);
+        segment->node = fList.InsertAfter(previous ? previous->node : nullptr, segment, 0);
+        entered.x = probe->key.d - 1;
+    }
+    if (IsOpen(entered.x, entered.y)) RouteThrough(segment->key.chain, entered);
+    (void)e;
+    Retest(before);
+    Retest(b);
+    Retest(a);
+}
+
+void TSecondSweep::Vertex(const TEvent2Point& e, const ADT::TDynArray<TActive2Entry*>& entries,
+                          const ADT::TDynArray<TRatCutChain*>& chains) {
+    const TPointRef v = e.Point();
+    const ADT::TIntPoint p = RoundToIntPoint(v);
+    std::vector<TActive2Entry*> dirty;
+    std::vector<std::pair<TRatCutChain*, int32_t>> starts;
+    for (int32_t i = 0; i < entries.Count(); ++i) {
+        TActive2Entry* entry = entries[i];
+        if (entry->key.IsProbe() || !entry->node) continue;
+        TRatCutChain* chain = entry->key.chain;
+        const int32_t k = entry->key.k + 1;
+        RouteThrough(chain, p);
+        RemoveEntry(entry, dirty);
+        if (k < chain->LastVertexIndex()) starts.emplace_back(chain, k);
+    }
+    for (int32_t i = 0; i < chains.Count(); ++i) {
+        RouteThrough(chains[i], p);
+        starts.emplace_back(chains[i], chains[i]->FirstValidIndex());
+    }
+    fPosition.Set(v, nullptr, 1);
+    std::vector<TActive2Entry*> inserted;
+    for (const auto& s : starts) {
+        TActive2Entry* n = NewEntry(TSegment2::Segment(s.first, s.second));
+        // Chains of a planar map never lie on one another.
+        if (fList.Add(n) != n) ADT_THROW_ACCESS();
+        inserted.push_back(n);
+        fQueue.QueueNextVertex(n);
+    }
+    for (TActive2Entry* n : inserted) {
+        Retest(fList.Previous(n));
+        Retest(n);
+    }
+    for (TActive2Entry* d : dirty) Retest(d);
+}
+
+void TSecondSweep::Run() {
+    for (TRatCutChain* c : fChains) fQueue.QueueChainStart(c);
+    // Further hot points only where no vertex rounds.
+    std::unordered_set<uint64_t> vertices;
+    const auto cell = [](const ADT::TIntPoint& p) { return (uint64_t(uint32_t(p.x)) << 32) | uint32_t(p.y); };
+    if (!fExtra.empty())
+        for (TRatCutChain* c : fChains)
+            for (int32_t k = c->FirstValidIndex(), last = c->LastVertexIndex(); k <= last; ++k)
+                vertices.insert(cell(RoundToIntPoint(c->Vertex(k))));
+    for (const ADT::TIntPoint& p : fExtra)
+        if (!vertices.count(cell(p))) fQueue.PushHotPoint(p);
+    ADT::TDynArray<TActive2Entry*> entries{8};
+    ADT::TDynArray<TRatCutChain*> chains{8};
+    while (fQueue.NextEvent(entries, chains)) {
+        const TEvent2Point& e = *fQueue.Current();
+        switch (e.type) {
+            case TEvent2Point::kHotPoint: OpenHotPoint(e); break;
+            case TEvent2Point::kHotPointCloses: CloseHotPoint(e); break;
+            case TEvent2Point::kCrossingLeft:
+            case TEvent2Point::kCrossingRight: Cross(e, entries); break;
+            default: Vertex(e, entries, chains); break;
+        }
+    }
+}
+
+}  // namespace GeoMapper
