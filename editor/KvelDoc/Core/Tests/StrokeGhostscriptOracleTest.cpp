@@ -702,8 +702,18 @@ TEST(StrokeGhostscriptOracleTest, SingleCurvesReachTheEndsOfTheirNormals) {
         worstOvershoot = std::max(worstOvershoot, over);
     }
     // Not yet held: where a curve bends tighter than the half width just
-    // before a butt-capped end, the pieces of its concave side stand past
-    // the end's normals (2 of these 60, up to 108 units).
+    // before a butt-capped end, its offset on the concave side turns back
+    // on itself, and the tip of that turn (where the bend's radius equals
+    // the half width) is the stroke's edge once the end cuts it open. The
+    // offsets of the flattened pieces there are the pieces moved along the
+    // normal, so each ends half a piece (sqrt(2 r) at a precision of one
+    // unit, some hundreds of units) ahead of the curve's own offset, and
+    // past that tip: 2 of
+    // these 60, by 70 and 108 units. Ending each piece's offset on the
+    // curve's normal at the vertex brings them to 23 and 13 units, but
+    // where the normals fan out beyond the bend's centre the bands between
+    // them no longer overlap and the fill leaves many small contours
+    // (several times slower, most of it in the nesting of the result).
     RecordProperty("overshoots", overshoots);
     RecordProperty("worst_overshoot", std::to_string(worstOvershoot));
 }
