@@ -1,5 +1,7 @@
 #include "OvTestSupport.h"
 
+#include "OvToolCache.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -84,8 +86,9 @@ std::string FindTool(const std::string& name) {
     return std::string();
 }
 
-int RunTool(const std::vector<std::string>& args, const ToolStreams& streams) {
-    if (args.empty()) return -1;
+namespace {
+
+int SpawnTool(const std::vector<std::string>& args, const ToolStreams& streams) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -107,6 +110,15 @@ int RunTool(const std::vector<std::string>& args, const ToolStreams& streams) {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int RunTool(const std::vector<std::string>& args, const ToolStreams& streams) {
+    if (args.empty()) return -1;
+    int status = -1;
+    if (toolcache::RunCached(args, streams, status, [&] { return SpawnTool(args, streams); })) return status;
+    return SpawnTool(args, streams);
 }
 
 int RunToolCapture(const std::vector<std::string>& args, std::string& output) {

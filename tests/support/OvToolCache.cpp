@@ -1,0 +1,608 @@
+#include "OvToolCache.h"
+
+#include "OvTestSupport.h"
+
+#include <openssl/evp.h>
+#include <zlib.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+extern char** environ;
+
+namespace ovtest {
+namespace toolcache {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Programs whose output depends on their arguments, inputs and environment
+// alone. Servers, shells and anything that reads the clock or the network
+// into its answer stay out.
+const std::set<std::string>& StoredPrograms() {
+    static const std::set<std::string> programs = {
+        "qpdf",    "pdftoppm", "pdftocairo", "pdfinfo", "pdftotext", "pdffonts", "pdfimages",
+        "gs",      "mutool",   "exiftool",   "transicc", "tificc",   "convert",  "python3"};
+    return programs;
+}
+
+// Outputs larger than this are not worth keeping.
+const uintmax_t kLargestEntry = 64ull << 20;
+const uintmax_t kDefaultStoreSize = 4ull << 30;
+// A folder listing this long is not snapshot around every call.
+const size_t kLargestFolder = 4000;
+
+std::string ToHex(const unsigned char* bytes, size_t n) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < n; ++i) {
+        out.push_back(digits[bytes[i] >> 4]);
+        out.push_back(digits[bytes[i] & 15]);
+    }
+    return out;
+}
+
+class Sha256 {
+public:
+    Sha256() : fContext(EVP_MD_CTX_new()) { EVP_DigestInit_ex(fContext, EVP_sha256(), nullptr); }
+    ~Sha256() { EVP_MD_CTX_free(fContext); }
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+    void Add(const void* data, size_t n) { EVP_DigestUpdate(fContext, data, n); }
+    void Add(const std::string& text) {
+        const uint64_t n = text.size();
+        Add(&n, sizeof n);
+        Add(text.data(), text.size());
+    }
+    std::string Hex() {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int n = 0;
+        EVP_DigestFinal_ex(fContext, digest, &n);
+        return ToHex(digest, n);
+    }
+
+private:
+    EVP_MD_CTX* fContext;
+};
+
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long seconds = 0;
+    long nanoseconds = 0;
+    bool operator<(const FileStamp& o) const {
+        return std::tie(device, inode, size, seconds, nanoseconds) <
+               std::tie(o.device, o.inode, o.size, o.seconds, o.nanoseconds);
+    }
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size && seconds == o.seconds &&
+               nanoseconds == o.nanoseconds;
+    }
+};
+
+bool StampOf(const std::string& path, FileStamp& stamp, bool& regular) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    regular = S_ISREG(st.st_mode);
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.seconds = st.st_mtim.tv_sec;
+    stamp.nanoseconds = st.st_mtim.tv_nsec;
+    return true;
+}
+
+// The digest of a file's bytes, remembered by its stamp: a corpus file is
+// read once however many calls name it.
+std::string DigestOfFile(const std::string& path) {
+    static std::mutex lock;
+    static std::map<FileStamp, std::string> known;
+    FileStamp stamp;
+    bool regular = false;
+    if (!StampOf(path, stamp, regular) || !regular) return std::string();
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        const auto found = known.find(stamp);
+        if (found != known.end()) return found->second;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::string();
+    Sha256 sha;
+    std::vector<char> buffer(1 << 16);
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        if (in.gcount() > 0) sha.Add(buffer.data(), static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad()) return std::string();
+    std::string digest = sha.Hex();
+    // A file changed while it was read gives no digest worth keeping.
+    FileStamp after;
+    if (!StampOf(path, after, regular) || !(after == stamp)) return std::string();
+    std::lock_guard<std::mutex> guard(lock);
+    known[stamp] = digest;
+    return digest;
+}
+
+std::string StoreRoot() {
+    const char* env = std::getenv("OV_TOOL_CACHE");
+    if (env && *env) return std::string(env) == "off" ? std::string() : std::string(env);
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && *xdg == '/') return std::string(xdg) + "/ov-tool-outputs";
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') return std::string(home) + "/.cache/ov-tool-outputs";
+    return std::string();
+}
+
+uintmax_t StoreLimit() {
+    const char* env = std::getenv("OV_TOOL_CACHE_MAX");
+    if (!env || !*env) return kDefaultStoreSize;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(env, &end, 10);
+    return (end && *end == '\0') ? value : kDefaultStoreSize;
+}
+
+// A folder the call may read or write, and what it held before.
+struct Folder {
+    std::string path;
+    std::map<std::string, FileStamp> files;
+};
+
+bool IsSystemFolder(const fs::path& folder) {
+    // The root and top-level folders (/tmp itself among them) are shared
+    // with everything else on the machine; device and process trees are not
+    // files.
+    size_t depth = 0;
+    for (const auto& part : folder.relative_path()) {
+        (void)part;
+        ++depth;
+    }
+    if (depth < 2) return true;
+    const std::string first = folder.relative_path().begin()->string();
+    return first == "dev" || first == "proc" || first == "sys" || first == "run";
+}
+
+bool Snapshot(Folder& folder) {
+    folder.files.clear();
+    std::error_code ec;
+    fs::directory_iterator it(folder.path, ec), end;
+    if (ec) return false;
+    for (; it != end; it.increment(ec)) {
+        if (ec) return false;
+        if (folder.files.size() >= kLargestFolder) return false;
+        const std::string path = it->path().string();
+        FileStamp stamp;
+        bool regular = false;
+        if (!StampOf(path, stamp, regular)) continue;
+        // Sub-folders are recorded too, so one made by the call is noticed.
+        if (!regular) stamp.size = -1;
+        folder.files[it->path().filename().string()] = stamp;
+    }
+    return true;
+}
+
+std::string Placeholder(size_t index) { return std::string("\x01" "D") + std::to_string(index) + "\x01"; }
+
+// Every folder's path written as its placeholder, longest first so a folder
+// inside another is not half replaced.
+std::string WithPlaceholders(std::string text, const std::vector<Folder>& folders) {
+    std::vector<size_t> order(folders.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return folders[a].path.size() > folders[b].path.size(); });
+    for (size_t index : order) {
+        const std::string& path = folders[index].path;
+        const std::string mark = Placeholder(index);
+        for (size_t at = text.find(path); at != std::string::npos; at = text.find(path, at + mark.size()))
+            text.replace(at, path.size(), mark);
+    }
+    return text;
+}
+
+std::string WithFolders(std::string text, const std::vector<Folder>& folders) {
+    for (size_t index = 0; index < folders.size(); ++index) {
+        const std::string mark = Placeholder(index);
+        const std::string& path = folders[index].path;
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + path.size()))
+            text.replace(at, mark.size(), path);
+    }
+    return text;
+}
+
+bool WriteWhole(const std::string& path, const std::string& bytes, mode_t mode) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) return false;
+    }
+    return chmod(path.c_str(), mode) == 0;
+}
+
+// Renders of whole pages are most of what is kept, and they are mostly
+// blank: stored compressed they take a tenth of the room or less.
+bool WriteCompressed(const std::string& path, const std::string& bytes) {
+    gzFile out = gzopen(path.c_str(), "wb1");
+    if (!out) return false;
+    bool ok = true;
+    for (size_t at = 0; ok && at < bytes.size();) {
+        const unsigned piece = static_cast<unsigned>(std::min<size_t>(bytes.size() - at, 1u << 24));
+        ok = gzwrite(out, bytes.data() + at, piece) == static_cast<int>(piece);
+        at += piece;
+    }
+    return gzclose(out) == Z_OK && ok;
+}
+
+bool ReadCompressed(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    gzFile in = gzopen(path.c_str(), "rb");
+    if (!in) return false;
+    std::vector<char> buffer(1 << 16);
+    int n = 0;
+    while ((n = gzread(in, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) bytes.append(buffer.data(), n);
+    const bool ok = n == 0;
+    return gzclose(in) == Z_OK && ok;
+}
+
+// The package database changes whenever a program or a library it loads
+// is installed, upgraded or removed.
+std::string InstalledPackagesStamp() {
+    FileStamp stamp;
+    bool regular = false;
+    if (!StampOf("/var/lib/dpkg/status", stamp, regular)) return "none";
+    return std::to_string(stamp.seconds) + "." + std::to_string(stamp.nanoseconds) + ":" +
+           std::to_string(stamp.size);
+}
+
+// Keeps the store below its bound, dropping the least recently used
+// entries; done at most every few minutes by any one process.
+void PruneStore(const std::string& root) {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    const std::string stampFile = root + "/pruned";
+    struct stat st;
+    if (stat(stampFile.c_str(), &st) == 0 && time(nullptr) - st.st_mtim.tv_sec < 600) return;
+    WriteWhole(stampFile, std::string(), 0600);
+    const uintmax_t limit = StoreLimit();
+    struct Entry {
+        long long used;
+        uintmax_t size;
+        std::string path;
+    };
+    std::vector<Entry> entries;
+    uintmax_t total = 0;
+    std::error_code ec;
+    for (fs::directory_iterator top(root, ec), end; !ec && top != end; top.increment(ec)) {
+        if (!top->is_directory(ec) || top->path().filename().string().size() != 2) continue;
+        for (fs::directory_iterator it(top->path(), ec); !ec && it != end; it.increment(ec)) {
+            Entry entry{0, 0, it->path().string()};
+            if (stat((entry.path + "/meta").c_str(), &st) == 0) entry.used = st.st_mtim.tv_sec;
+            std::error_code inner;
+            for (fs::directory_iterator file(it->path(), inner); !inner && file != end; file.increment(inner))
+                entry.size += file->is_regular_file(inner) ? file->file_size(inner) : 0;
+            total += entry.size;
+            entries.push_back(entry);
+        }
+        ec.clear();
+    }
+    if (total <= limit) return;
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    for (const Entry& entry : entries) {
+        if (total <= limit / 4 * 3) break;
+        fs::remove_all(entry.path, ec);
+        total -= std::min(total, entry.size);
+    }
+}
+
+// OV_TOOL_CACHE_LOG names a file that gets a line for every call: served,
+// stored, run, or why it could not be stored.
+void LogCall(const std::string& what, const std::vector<std::string>& args) {
+    const char* log = std::getenv("OV_TOOL_CACHE_LOG");
+    if (!log || !*log) return;
+    std::string line = what;
+    for (const std::string& arg : args) line += " " + arg.substr(0, 120);
+    FILE* out = std::fopen(log, "a");
+    if (!out) return;
+    std::fprintf(out, "%s\n", line.c_str());
+    std::fclose(out);
+}
+
+bool Why(std::string& why, const char* reason) {
+    why = reason;
+    return false;
+}
+
+struct CallKey {
+    std::string digest;
+    std::vector<Folder> folders;
+    // Whether the standard output goes into a file of its own that the
+    // store gives back; output into a device (/dev/null) is not kept.
+    bool capturesOutput = false;
+};
+
+// A captured output is a regular file, or one the call makes, outside the
+// system's folders.
+bool IsOutputFile(const std::string& path) {
+    if (path.empty() || path[0] != '/') return false;
+    const fs::path file = fs::path(path).lexically_normal();
+    if (IsSystemFolder(file.parent_path())) return false;
+    struct stat st;
+    if (lstat(file.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
+// The captured output written as the program would have written it: into
+// the same file, truncated, never replacing what the path names.
+bool WriteOutput(const std::string& path, const std::string& bytes) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return close(fd) == 0 && done == bytes.size();
+}
+
+// The call's key, or false when it must simply run.
+bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, CallKey& key, std::string& why) {
+    const std::string program = FindTool(args[0]);
+    if (program.empty()) return Why(why, "no such program");
+    const std::string name = fs::path(program).filename().string();
+    if (!StoredPrograms().count(name)) return Why(why, "not a stored program");
+    const bool script = name == "python3";
+
+    std::vector<std::string> fileArgs;  // absolute paths named by the call
+    for (size_t i = 1; i < args.size(); ++i) {
+        std::string value = args[i];
+        const size_t equals = value.find('=');
+        if (!value.empty() && value[0] == '-' && equals != std::string::npos) value = value.substr(equals + 1);
+        if (value.find('/') == std::string::npos) {
+            // A bare name may be a file in the working folder, which is not
+            // followed.
+            struct stat st;
+            if (!value.empty() && value != "-" && stat(value.c_str(), &st) == 0) return Why(why, "a name in the working folder");
+            continue;
+        }
+        if (value[0] != '/') return Why(why, "a relative path");
+        fileArgs.push_back(fs::path(value).lexically_normal().string());
+    }
+    if (!streams.input.empty()) {
+        if (streams.input[0] != '/') return Why(why, "a relative input");
+    }
+    key.capturesOutput = IsOutputFile(streams.output);
+    if (!streams.output.empty() && !key.capturesOutput) {
+        // Output into a device or a system folder is not the call's to give
+        // back; output into anything else that is not a plain file cannot be.
+        const fs::path folder = fs::path(streams.output).lexically_normal().parent_path();
+        if (streams.output[0] != '/' || !IsSystemFolder(folder)) return Why(why, "output into a special file");
+    }
+
+    std::vector<Folder>& folders = key.folders;
+    auto folderIndex = [&](const std::string& path) {
+        for (size_t i = 0; i < folders.size(); ++i)
+            if (folders[i].path == path) return i;
+        folders.push_back(Folder{path, {}});
+        return folders.size() - 1;
+    };
+    for (const std::string& path : fileArgs) {
+        std::error_code ec;
+        fs::path folder = fs::is_directory(path, ec) ? fs::path(path) : fs::path(path).parent_path();
+        while (folder.has_filename() == false && folder.has_parent_path() && folder != folder.root_path())
+            folder = folder.parent_path();
+        if (IsSystemFolder(folder) || !fs::is_directory(folder, ec)) return Why(why, "a system folder");
+        folderIndex(folder.string());
+    }
+    for (Folder& folder : folders)
+        if (!Snapshot(folder)) return Why(why, "a folder too long to list");
+
+    Sha256 sha;
+    sha.Add(std::string("ov-tool-cache 4"));
+    FileStamp programStamp;
+    bool regular = false;
+    if (!StampOf(program, programStamp, regular)) return Why(why, "the program cannot be read");
+    sha.Add(name + ":" + std::to_string(programStamp.size) + ":" + std::to_string(programStamp.seconds));
+    sha.Add(InstalledPackagesStamp());
+    std::vector<std::string> environment;
+    for (char** e = environ; e && *e; ++e) {
+        const std::string entry = *e;
+        // Neither the shard a test runs in, the shell's working folder nor
+        // the store's own settings change what a program answers.
+        static const char* const ignored[] = {"GTEST_",  "_=",        "PWD=",
+                                              "OLDPWD=", "SHLVL=",    "OV_TOOL_CACHE=",
+                                              "OV_TOOL_CACHE_LOG=",   "OV_TOOL_CACHE_MAX="};
+        bool skip = false;
+        for (const char* prefix : ignored) skip = skip || entry.rfind(prefix, 0) == 0;
+        if (skip) continue;
+        environment.push_back(WithPlaceholders(entry, folders));
+    }
+    std::sort(environment.begin(), environment.end());
+    for (const std::string& entry : environment) sha.Add(entry);
+    sha.Add(std::to_string(args.size()));
+    for (const std::string& arg : args) sha.Add(WithPlaceholders(arg, folders));
+    for (const std::string& path : fileArgs) {
+        std::error_code ec;
+        if (fs::is_regular_file(path, ec)) {
+            const std::string digest = DigestOfFile(path);
+            if (digest.empty()) return Why(why, "a named file cannot be read");
+            sha.Add(WithPlaceholders(path, folders) + "=" + digest);
+        }
+    }
+    // A folder named by the call, and every folder a script is pointed at,
+    // is read as a whole: its files' bytes belong to the key.
+    for (size_t index = 0; index < folders.size(); ++index) {
+        const Folder& folder = folders[index];
+        const bool named = std::find(fileArgs.begin(), fileArgs.end(), folder.path) != fileArgs.end();
+        if (!named && !script) continue;
+        for (const auto& file : folder.files) {
+            if (file.second.size < 0) {
+                sha.Add(Placeholder(index) + "/" + file.first + "/");
+                continue;
+            }
+            const std::string digest = DigestOfFile(folder.path + "/" + file.first);
+            if (digest.empty()) return Why(why, "a folder's file cannot be read");
+            sha.Add(Placeholder(index) + "/" + file.first + "=" + digest);
+        }
+    }
+    if (!streams.input.empty()) {
+        const std::string digest = DigestOfFile(streams.input);
+        if (digest.empty()) return Why(why, "the input cannot be read");
+        sha.Add("stdin=" + digest);
+    }
+    sha.Add(std::string(key.capturesOutput ? "output" : "no output") + (streams.errorsToOutput ? " with errors" : ""));
+    key.digest = sha.Hex();
+    return true;
+}
+
+bool Restore(const std::string& entry, const CallKey& key, const ToolStreams& streams, int& status) {
+    std::ifstream meta(entry + "/meta");
+    if (!meta) return false;
+    std::string magic;
+    size_t count = 0;
+    if (!(meta >> magic >> status >> count) || magic != "ov-tool-cache-entry") return false;
+    struct Output {
+        size_t folder;
+        unsigned mode;
+        std::string name;
+    };
+    std::vector<Output> outputs;
+    for (size_t i = 0; i < count; ++i) {
+        Output output{0, 0, std::string()};
+        if (!(meta >> output.folder >> std::oct >> output.mode >> std::dec >> std::ws)) return false;
+        if (!std::getline(meta, output.name) || output.folder >= key.folders.size() || output.name.empty() ||
+            output.name.find('/') != std::string::npos)
+            return false;
+        outputs.push_back(output);
+    }
+    // Read everything first: an entry pruned while it is read is a miss,
+    // not a half-written set of outputs.
+    std::vector<std::string> bytes(outputs.size());
+    for (size_t i = 0; i < outputs.size(); ++i)
+        if (!ReadCompressed(entry + "/f" + std::to_string(i), bytes[i])) return false;
+    std::string out;
+    if (key.capturesOutput) {
+        if (!ReadCompressed(entry + "/stdout", out)) return false;
+        out = WithFolders(out, key.folders);
+    }
+    for (size_t i = 0; i < outputs.size(); ++i)
+        if (!WriteWhole(key.folders[outputs[i].folder].path + "/" + outputs[i].name, bytes[i],
+                        static_cast<mode_t>(outputs[i].mode)))
+            return false;
+    if (key.capturesOutput && !WriteOutput(streams.output, out)) return false;
+    utimes((entry + "/meta").c_str(), nullptr);
+    return true;
+}
+
+std::string Store(const std::string& root, const std::string& entry, const CallKey& key, const ToolStreams& streams,
+           int status) {
+    struct Output {
+        size_t folder;
+        std::string name;
+        mode_t mode;
+    };
+    std::vector<Output> outputs;
+    uintmax_t size = 0;
+    for (size_t index = 0; index < key.folders.size(); ++index) {
+        Folder after{key.folders[index].path, {}};
+        if (!Snapshot(after)) return "not kept: a folder cannot be listed";
+        for (const auto& before : key.folders[index].files) {
+            // A file removed by the call cannot be replayed.
+            if (!after.files.count(before.first)) return "not kept: it removed a file";
+        }
+        for (const auto& file : after.files) {
+            const auto was = key.folders[index].files.find(file.first);
+            if (was != key.folders[index].files.end() && was->second == file.second) continue;
+            // The captured output is handed back on its own; a folder made
+            // by the call is not replayed.
+            const std::string path = after.path + "/" + file.first;
+            if (path == streams.output) continue;
+            if (file.second.size < 0 || file.first.find('\n') != std::string::npos) return "not kept: it made a folder";
+            struct stat st;
+            if (stat(path.c_str(), &st) != 0) return "not kept: an output went away";
+            size += static_cast<uintmax_t>(st.st_size);
+            outputs.push_back(Output{index, file.first, st.st_mode & 07777});
+        }
+    }
+    if (size > kLargestEntry) return "not kept: too large";
+    std::error_code ec;
+    fs::create_directories(fs::path(entry).parent_path(), ec);
+    std::string temporary = root + "/tmp-XXXXXX";
+    if (!mkdtemp(temporary.data())) return "not kept: no room in the store";
+    bool ok = true;
+    for (size_t i = 0; ok && i < outputs.size(); ++i) {
+        const std::string bytes = ReadFileBytes(key.folders[outputs[i].folder].path + "/" + outputs[i].name);
+        // A file that holds one of the call's folders (a fixture naming its
+        // neighbours, say) would name the stored call's folders when given
+        // back: such a call runs every time.
+        for (const Folder& folder : key.folders)
+            if (bytes.find(folder.path) != std::string::npos) ok = false;
+        ok = ok && WriteCompressed(temporary + "/f" + std::to_string(i), bytes);
+    }
+    if (ok && key.capturesOutput)
+        ok = WriteCompressed(temporary + "/stdout", WithPlaceholders(ReadFileBytes(streams.output), key.folders));
+    if (ok) {
+        std::ostringstream meta;
+        meta << "ov-tool-cache-entry " << status << " " << outputs.size() << "\n";
+        for (const Output& output : outputs)
+            meta << output.folder << " " << std::oct << output.mode << std::dec << " " << output.name << "\n";
+        ok = WriteWhole(temporary + "/meta", meta.str(), 0600);
+    }
+    // The entry appears whole or not at all; a process that stored the same
+    // call first wins.
+    const bool kept = ok && rename(temporary.c_str(), entry.c_str()) == 0;
+    if (!kept) fs::remove_all(temporary, ec);
+    PruneStore(root);
+    return kept ? "kept" : ok ? "not kept: kept by another process" : "not kept: names its folders";
+}
+
+// Exit statuses worth keeping: success, and qpdf's verdicts on a damaged
+// file. Anything else may come from the machine rather than the input.
+bool KeptStatus(const std::string& program, int status) {
+    if (status == 0) return true;
+    return fs::path(program).filename() == "qpdf" && (status == 2 || status == 3);
+}
+
+}  // namespace
+
+bool RunCached(const std::vector<std::string>& args, const ToolStreams& streams, int& status,
+               const std::function<int()>& run) {
+    const std::string root = StoreRoot();
+    if (root.empty() || args.empty()) return false;
+    CallKey key;
+    std::string why;
+    if (!KeyOf(args, streams, key, why)) {
+        LogCall("not kept: cannot follow (" + why + ")", args);
+        return false;
+    }
+    const std::string entry = root + "/" + key.digest.substr(0, 2) + "/" + key.digest;
+    if (Restore(entry, key, streams, status)) {
+        LogCall("served", args);
+        return true;
+    }
+    status = run();
+    LogCall(KeptStatus(args[0], status) ? Store(root, entry, key, streams, status) : "status " + std::to_string(status),
+            args);
+    return true;
+}
+
+}  // namespace toolcache
+}  // namespace ovtest

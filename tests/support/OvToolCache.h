@@ -1,0 +1,38 @@
+#pragma once
+// A store of what the independent programs the tests compare against gave
+// for inputs they were given before: many tests run the same renderer,
+// checker or lister on the same unchanged files (the corpus originals, a
+// fixture written the same way every run), and under the sanitizers and on
+// a small machine those runs took as long as the code under test.
+//
+// A call is looked up by the program (its file and the installed packages),
+// the environment, its arguments with their folders written as placeholders,
+// the bytes of every file it is named and of its standard input. What it
+// wrote (its standard output and the files it made or changed in those
+// folders) is kept and given back on the next identical call, so a test sees
+// the same files whether the program ran or not.
+//
+// Only programs that answer from their inputs alone are stored, and only
+// calls naming files by absolute paths outside the system's folders; any
+// other call simply runs, as does a call whose outputs name its folders.
+// OV_TOOL_CACHE names the store's folder ("off" runs every call; the default
+// is ov-tool-outputs in the user's cache folder); OV_TOOL_CACHE_MAX bounds
+// its size in bytes; OV_TOOL_CACHE_LOG names a file that gets a line for
+// every call saying what was done with it.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ovtest {
+
+struct ToolStreams;
+
+namespace toolcache {
+
+// Serves the call from the store, or runs it through `run` and keeps what
+// it wrote. False when the call cannot be stored: the caller runs it.
+bool RunCached(const std::vector<std::string>& args, const ToolStreams& streams, int& status,
+               const std::function<int()>& run);
+
+}  // namespace toolcache
+}  // namespace ovtest

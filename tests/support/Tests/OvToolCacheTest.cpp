@@ -1,0 +1,159 @@
+// The store of the independent programs' answers: a call seen before gives
+// back the same standard output and files without running again, in
+// whatever folders the new call names; anything that could change the
+// answer runs the program again.
+#include "OvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+class OvToolCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(fStore.File("store"));
+        fStoreEnv.reset(new ovtest::ScopedEnv("OV_TOOL_CACHE", fStore.File("store")));
+        fCountEnv.reset(new ovtest::ScopedEnv("OV_TOOL_CACHE_TEST_COUNT", fStore.File("runs")));
+        // The script counts its runs in a file the call does not name, so
+        // a served call leaves the count as it was.
+        WriteText(fScripts.File("upper.py"),
+                  "import os, sys\n"
+                  "open(os.environ['OV_TOOL_CACHE_TEST_COUNT'], 'a').write('x')\n"
+                  "text = open(sys.argv[1]).read()\n"
+                  "open(sys.argv[2], 'w').write(text.upper())\n"
+                  "print('wrote', sys.argv[2])\n"
+                  "sys.exit(3 if 'fail' in text else 0)\n");
+    }
+
+    // Runs the script on `text` in a new folder; its standard output, the
+    // file it wrote, and how many times the script has run so far.
+    struct Answer {
+        int status;
+        std::string out;
+        std::string file;
+        std::string folder;
+    };
+    Answer Run(const std::string& text) {
+        ovtest::ScratchDir& work = *fWork.emplace_back(new ovtest::ScratchDir());
+        WriteText(work.File("in.txt"), text);
+        Answer answer;
+        answer.folder = work.Path();
+        answer.status = ovtest::RunToolCapture(
+            {"/usr/bin/python3", fScripts.File("upper.py"), work.File("in.txt"), work.File("out.txt")}, answer.out);
+        answer.file = ovtest::ReadFileBytes(work.File("out.txt"));
+        return answer;
+    }
+    size_t Runs() { return ovtest::ReadFileBytes(fStore.File("runs")).size(); }
+
+    ovtest::ScratchDir fStore, fScripts;
+    std::vector<std::unique_ptr<ovtest::ScratchDir>> fWork;
+    std::unique_ptr<ovtest::ScopedEnv> fStoreEnv, fCountEnv;
+};
+
+TEST_F(OvToolCacheTest, ASeenCallIsServedInItsOwnFolders) {
+    const Answer first = Run("hello");
+    ASSERT_EQ(first.status, 0);
+    EXPECT_EQ(first.file, "HELLO");
+    EXPECT_EQ(first.out, "wrote " + first.folder + "/out.txt\n");
+    EXPECT_EQ(Runs(), 1u);
+
+    const Answer second = Run("hello");
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(second.file, "HELLO");
+    // The folder in the output is the new call's, not the stored one's.
+    EXPECT_EQ(second.out, "wrote " + second.folder + "/out.txt\n");
+    EXPECT_EQ(Runs(), 1u);
+}
+
+TEST_F(OvToolCacheTest, WhatCouldChangeTheAnswerRunsTheProgram) {
+    Run("hello");
+    ASSERT_EQ(Runs(), 1u);
+    // Other input bytes.
+    EXPECT_EQ(Run("hellO").file, "HELLO");
+    EXPECT_EQ(Runs(), 2u);
+    // A file beside the script, which it could import.
+    WriteText(fScripts.File("helper.py"), "x = 1\n");
+    EXPECT_EQ(Run("hello").file, "HELLO");
+    EXPECT_EQ(Runs(), 3u);
+    // Another environment.
+    {
+        ovtest::ScopedEnv other("OV_TOOL_CACHE_TEST_OTHER", "1");
+        Run("hello");
+        EXPECT_EQ(Runs(), 4u);
+    }
+    // A failure is not kept.
+    EXPECT_EQ(Run("fail").status, 3);
+    EXPECT_EQ(Run("fail").status, 3);
+    EXPECT_EQ(Runs(), 6u);
+    // With the store off every call runs.
+    ovtest::ScopedEnv off("OV_TOOL_CACHE", "off");
+    Run("hello");
+    Run("hello");
+    EXPECT_EQ(Runs(), 8u);
+}
+
+TEST_F(OvToolCacheTest, ARendererServedFromTheStoreWritesTheSameImages) {
+    if (!ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "needs pdftoppm";
+    const std::string pdf = ovtest::PdfOfBodies(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 20 10] /Contents 4 0 R >>",
+         "<< /Length 21 >>\nstream\n0 0 1 rg 0 0 5 5 re f\nendstream"});
+    std::vector<std::string> images;
+    for (int i = 0; i < 2; ++i) {
+        ovtest::ScratchDir work;
+        WriteText(work.File("page.pdf"), pdf);
+        ASSERT_EQ(ovtest::RunTool({"pdftoppm", "-r", "72", work.File("page.pdf"), work.File("p")}), 0);
+        images.push_back(ovtest::ReadFileBytes(work.File("p-1.ppm")));
+        ASSERT_FALSE(images.back().empty());
+    }
+    EXPECT_EQ(images[0], images[1]);
+    size_t entries = 0;
+    for (const auto& top : std::filesystem::directory_iterator(fStore.File("store")))
+        if (top.is_directory() && top.path().filename().string().size() == 2)
+            entries += static_cast<size_t>(std::distance(std::filesystem::directory_iterator(top.path()),
+                                                         std::filesystem::directory_iterator()));
+    EXPECT_EQ(entries, 1u);
+}
+
+TEST_F(OvToolCacheTest, CallsItCannotFollowAreRunEveryTime) {
+    // A path relative to the working folder.
+    ovtest::ScratchDir work;
+    WriteText(work.File("in.txt"), "abc");
+    const std::string relative = std::filesystem::relative(work.File("in.txt")).string();
+    std::string out;
+    for (int i = 0; i < 2; ++i)
+        ovtest::RunToolCapture({"/usr/bin/python3", fScripts.File("upper.py"), relative, work.File("out.txt")}, out);
+    EXPECT_EQ(Runs(), 2u);
+    EXPECT_EQ(ovtest::ReadFileBytes(work.File("out.txt")), "ABC");
+}
+
+// Output sent to a device stays with the device: a served call writes
+// nothing there, and never puts a file in the device's place.
+TEST_F(OvToolCacheTest, OutputIntoADeviceIsLeftToTheDevice) {
+    ovtest::ToolStreams streams;
+    streams.output = "/dev/null";
+    for (int i = 0; i < 2; ++i) {
+        ovtest::ScratchDir work;
+        WriteText(work.File("in.txt"), "abc");
+        EXPECT_EQ(ovtest::RunTool({"/usr/bin/python3", fScripts.File("upper.py"), work.File("in.txt"), work.File("out.txt")},
+                                  streams),
+                  0);
+        EXPECT_EQ(ovtest::ReadFileBytes(work.File("out.txt")), "ABC");
+    }
+    EXPECT_EQ(Runs(), 1u);
+    struct stat st;
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+}  // namespace
