@@ -318,20 +318,13 @@ bool Join(WalkEdge& first, const WalkEdge& second) {
 }
 
 // Two edges of the ring that cross (i < j), or false when none do. The
-// sweep decides whether there is a crossing; when there is, the pair taken
-// is the first met in an ordered search of the edges whose boxes overlap,
-// for as many pairs as the budget allows, and the sweep's own pair past
-// that (rings of stroke outlines have edges spanning so many rows that the
-// ordered search cannot finish on them).
+// pair taken is the first met in an ordered search of the edges whose boxes
+// overlap, which is quick on most contours; past as many pairs as the
+// budget allows (rings of stroke outlines have edges spanning so many rows
+// that the ordered search cannot finish on them), a sweep over the ring
+// decides, and gives its own pair.
 bool FindCrossing(const std::vector<Point>& ring, size_t* first, size_t* second, int64_t* budget) {
-    size_t swept[2] = {0, 0};
-    if (!SweepRingCrossing(ring, &swept[0], &swept[1])) return false;
-    const auto sweptPair = [&] {
-        *first = swept[0];
-        *second = swept[1];
-        return true;
-    };
-    if (*budget < 0) return sweptPair();
+    if (*budget < 0) return SweepRingCrossing(ring, first, second);
     const size_t n = ring.size();
     std::vector<size_t> order(n);
     for (size_t i = 0; i < n; ++i) order[i] = i;
@@ -344,7 +337,7 @@ bool FindCrossing(const std::vector<Point>& ring, size_t* first, size_t* second,
         const int32_t left = std::min(ring[i].column, ring[(i + 1) % n].column);
         const int32_t right = std::max(ring[i].column, ring[(i + 1) % n].column);
         for (size_t m = k + 1; m < n && low(order[m]) <= bottom; ++m) {
-            if (--*budget < 0) return sweptPair();
+            if (--*budget < 0) return SweepRingCrossing(ring, first, second);
             const size_t j = order[m];
             if (std::max(ring[j].column, ring[(j + 1) % n].column) < left || std::min(ring[j].column, ring[(j + 1) % n].column) > right)
                 continue;
