@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -389,6 +390,52 @@ TEST(RecombineOutput, ChainsThatDoNotCloseMakeAnOpenPath) {
     ASSERT_EQ(paths.size(), 1u);
     EXPECT_NE(paths[0]->flags & KvelDB::kOpen, 0u);
     EXPECT_EQ(KvelDB::patcount(paths[0], 1.0), 3);
+    KvelDB::objdel(g.group);
+}
+
+}  // namespace
+
+namespace {
+
+// A ring of 2^17 + 7 edges: a sawtooth whose every tooth spans all its
+// rows, so that a search pairing edges whose rows overlap would have to try
+// billions of pairs, and past its end a figure eight whose two edges cross
+// at (20, C + 20), higher up than any tooth starts.
+TEST(RecombineOutput, LongRingWithOneLateCrossingIsLedThroughIt) {
+    constexpr int32_t kTeeth = 1 << 16, kHeight = 1000, c = 2 * kTeeth;
+    FigureBuilder b;
+    CChain* teeth = b.Chain(1, 0, 0);
+    for (int32_t k = 0; k < kTeeth; ++k) {
+        b.Line(teeth, kHeight, 2 * k + 1);
+        b.Line(teeth, 0, 2 * k + 2);
+    }
+    b.Line(teeth, 10, c + 10);
+    b.Line(teeth, 30, c + 30);
+    b.Line(teeth, 30, c + 10);
+    b.Line(teeth, 10, c + 30);
+    b.Line(teeth, 0, c + 40);
+    b.Line(teeth, -10, c + 40);
+    b.Line(teeth, -10, 0);
+    CChain* back = b.Chain(1, 0, 0);
+    b.Line(back, -10, 0);
+    FigureBuilder::Pair(teeth, back);
+    const ContourGroup g = BuildContourGroup(*b.Figure());
+    ASSERT_NE(g.group, nullptr);
+    const std::vector<KvelDB::Path*> paths = Paths(g.group);
+    ASSERT_EQ(paths.size(), 1u);
+    std::vector<std::pair<int32_t, int32_t>> points;
+    for (const Element& e : Elements(paths[0])) {
+        ASSERT_EQ(e.flag, 0);
+        points.emplace_back(e.r3, e.c3);
+    }
+    // Both crossing edges now pass through the crossing, once each.
+    const std::vector<std::pair<int32_t, int32_t>> eight = {{0, c},       {10, c + 10}, {20, c + 20}, {30, c + 30}, {30, c + 10},
+                                                            {20, c + 20}, {10, c + 30}, {0, c + 40},  {-10, c + 40}};
+    const auto at = std::search(points.begin(), points.end(), eight.begin(), eight.end());
+    ASSERT_NE(at, points.end());
+    EXPECT_EQ(std::count(points.begin(), points.end(), std::make_pair(20, c + 20)), 2);
+    // The ring's 2^17 + 8 vertices, the crossing twice, the close.
+    EXPECT_EQ(points.size(), size_t{2 * kTeeth + 11});
     KvelDB::objdel(g.group);
 }
 

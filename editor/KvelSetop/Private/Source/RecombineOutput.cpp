@@ -7,6 +7,7 @@
 #include "CubicCurve.h"
 #include "DBPathCursor.h"
 #include "DBPaths.h"
+#include "RingCrossing.h"
 
 namespace KvelSetop {
 
@@ -22,12 +23,7 @@ CChain* const kVisited = reinterpret_cast<CChain*>(uintptr_t{1});
 bool Visited(const CChain* chain) { return chain->freeLink == kVisited; }
 void MarkVisited(CChain* chain) { chain->freeLink = kVisited; }
 
-struct Point {
-    int32_t row = 0;
-    int32_t column = 0;
-    bool operator==(const Point& o) const { return row == o.row && column == o.column; }
-    bool operator!=(const Point& o) const { return !(*this == o); }
-};
+using Point = RingPoint;
 
 // An edge as the walk meets it: near end first.
 struct WalkEdge {
@@ -321,23 +317,14 @@ bool Join(WalkEdge& first, const WalkEdge& second) {
     return true;
 }
 
-int Orientation(const Point& a, const Point& b, const Point& c) {
-    const int64_t v = (int64_t(b.row) - a.row) * (int64_t(c.column) - a.column) - (int64_t(b.column) - a.column) * (int64_t(c.row) - a.row);
-    return v > 0 ? 1 : (v < 0 ? -1 : 0);
-}
-
-// Edges i and j of a ring of straight edges cross, each strictly on both
-// sides of the other.
-bool Cross(const std::vector<Point>& ring, size_t i, size_t j) {
-    const size_t n = ring.size();
-    const Point &a = ring[i], &b = ring[(i + 1) % n], &c = ring[j], &d = ring[(j + 1) % n];
-    return Orientation(a, b, c) * Orientation(a, b, d) < 0 && Orientation(c, d, a) * Orientation(c, d, b) < 0;
-}
-
-// The first two edges of the ring that cross (i < j), found among edges
-// whose boxes overlap; false when none do, or when more pairs would have to
-// be tried than the budget allows.
+// Two edges of the ring that cross (i < j), or false when none do. The
+// pair taken is the first met in an ordered search of the edges whose boxes
+// overlap, which is quick on most contours; past as many pairs as the
+// budget allows (rings of stroke outlines have edges spanning so many rows
+// that the ordered search cannot finish on them), a sweep over the ring
+// decides, and gives its own pair.
 bool FindCrossing(const std::vector<Point>& ring, size_t* first, size_t* second, int64_t* budget) {
+    if (*budget < 0) return SweepRingCrossing(ring, first, second);
     const size_t n = ring.size();
     std::vector<size_t> order(n);
     for (size_t i = 0; i < n; ++i) order[i] = i;
@@ -350,11 +337,11 @@ bool FindCrossing(const std::vector<Point>& ring, size_t* first, size_t* second,
         const int32_t left = std::min(ring[i].column, ring[(i + 1) % n].column);
         const int32_t right = std::max(ring[i].column, ring[(i + 1) % n].column);
         for (size_t m = k + 1; m < n && low(order[m]) <= bottom; ++m) {
-            if (--*budget < 0) return false;
+            if (--*budget < 0) return SweepRingCrossing(ring, first, second);
             const size_t j = order[m];
             if (std::max(ring[j].column, ring[(j + 1) % n].column) < left || std::min(ring[j].column, ring[(j + 1) % n].column) > right)
                 continue;
-            if (Cross(ring, i, j)) {
+            if (RingEdgesCross(ring, i, j)) {
                 *first = std::min(i, j);
                 *second = std::max(i, j);
                 return true;
