@@ -489,7 +489,7 @@ bool Restore(const std::string& entry, const CallKey& key, const ToolStreams& st
         Output output{0, 0, std::string()};
         if (!(meta >> output.folder >> std::oct >> output.mode >> std::dec >> std::ws)) return false;
         if (!std::getline(meta, output.name) || output.folder >= key.folders.size() || output.name.empty() ||
-            output.name.find('/') != std::string::npos)
+            output.name == "." || output.name == ".." || output.name.find('/') != std::string::npos)
             return false;
         outputs.push_back(output);
     }
@@ -586,7 +586,10 @@ bool KeptStatus(const std::string& program, int status) {
 bool RunCached(const std::vector<std::string>& args, const ToolStreams& streams, int& status,
                const std::function<int()>& run) {
     const std::string root = StoreRoot();
-    if (root.empty() || args.empty()) return false;
+    // The store prunes its own folder: never one the system or other users
+    // keep things in.
+    if (root.empty() || args.empty() || root[0] != '/' || IsSystemFolder(fs::path(root).lexically_normal()))
+        return false;
     CallKey key;
     std::string why;
     if (!KeyOf(args, streams, key, why)) {
