@@ -192,7 +192,10 @@ TEST_P(DocumentSaveCorpusTest, SavedFilesPassQpdfKeepPagesAndRenderAlike) {
             // The renderer does not draw some pages alike every time
             // (issue6127.pdf's first page comes out in two ways, about 4 in
             // 10 the rarer): a page is alike when some drawing of the copy
-            // equals some drawing of the original, in eight of each.
+            // equals some drawing of the original, in eight of each. The
+            // drawings are fresh ones, not the store's answer to a call seen
+            // before.
+            ovtest::ScopedEnv freshDrawings("OV_TOOL_CACHE", "off");
             std::vector<std::vector<std::string>> originals = {before}, copies = {after};
             for (int round = 0; round < 7; ++round) {
                 originals.push_back(Render(file, fScratch.File("before")));
