@@ -23,8 +23,9 @@ const char16_t kKeptReportNotAvailable[] =
 namespace {
 
 // Whether the history's current preflight record keeps a report database,
-// written out to a private temporary file to be asked. False when the file
-// cannot be made.
+// written out to a private temporary file to be asked. True when the file
+// cannot be made: nothing then shows that no report is kept, and the entry
+// saying it is not available is the safe answer.
 bool CertifyReportIsKept(GcwCertifyWorkflowInterface& workflow, const GADoc& document) {
     const int32_t record = workflow.GetPreflightRecordId(document);
     if (record < 0) return false;
