@@ -47,15 +47,18 @@ public:
     int32_t OutsideLabel() override { return 0; }
     // Every new region is reached across one edge; the region between two
     // collinear edges across both.
-    int32_t CrossLabel(int32_t label, int32_t crossed, int32_t, int32_t, int32_t, int32_t, int32_t) override { return label ^ Bit(crossed); }
+    int32_t CrossLabel(int32_t label, int32_t crossed, int32_t, int32_t, int32_t, int32_t, int32_t) override {
+        ++crosses;
+        return winding ? label + Turn(crossed) : label ^ Bit(crossed);
+    }
     // The region between two collinear edges is reached by crossing both.
     int32_t TouchLabel(int32_t label, int32_t crossed, int32_t other, int32_t, int32_t, int32_t, int32_t) override {
         ++touches;
-        return label ^ Bit(crossed) ^ Bit(other);
+        return winding ? label + Turn(crossed) + Turn(other) : label ^ Bit(crossed) ^ Bit(other);
     }
     int32_t SplitLabel(int32_t label) override { return label; }
     void ReleaseLabel(int32_t) override {}
-    int32_t FillOf(int32_t label) override { return fillOf ? fillOf(label) : label & 1; }
+    int32_t FillOf(int32_t label) override { return fillOf ? fillOf(label) : (winding ? label != 0 : label & 1); }
     int32_t EdgeClass(int32_t, int32_t edgeValue, int32_t) override {
         ++edgeClassCalls;
         return classByValue ? 1 + edgeValue : 7;
@@ -87,6 +90,7 @@ public:
     std::vector<bool> uniforms;
     int setCalls = 0;
     int touches = 0;
+    int crosses = 0;
     int edgeClassCalls = 0;
     int32_t kind = 0;
     int32_t reverseOffset = 0;
@@ -96,6 +100,16 @@ public:
     // Labels with a bit per operand in place of one parity bit.
     bool bitPerOperand = false;
     int32_t Bit(int32_t edgeValue) const { return bitPerOperand ? 1 << (edgeValue % 100) : 1; }
+    // Winding numbers in place of parity (non-zero fill): an edge walked
+    // against its path's direction counts -1 (its value carries the offset
+    // 2^24 rather than 100).
+    bool winding = false;
+    static constexpr int32_t kWindingReverse = 1 << 24;
+    int32_t Turn(int32_t edgeValue) const { return edgeValue >= kWindingReverse ? -1 : 1; }
+    void UseWinding() {
+        winding = true;
+        reverseOffset = kWindingReverse;
+    }
     bool throwOnOutput = false;
     bool stopOnOutput = false;
 
@@ -394,14 +408,19 @@ double OutputArea(const ParityCallBack& callBack) {
 }
 
 // A stack of `count` copies of one polygon: the run succeeds with one copy
-// for an odd count and nothing for an even one. The touches it took.
-int ExpectStackOfOneCopyOrNothing(const std::vector<std::pair<int32_t, int32_t>>& shape, int count) {
+// for an odd count and nothing for an even one (with winding numbers one
+// copy whatever the count). The touches it took; the crossing labels asked
+// for with `crosses`.
+int ExpectStackOfOneCopyOrNothing(const std::vector<std::pair<int32_t, int32_t>>& shape, int count, bool winding = false,
+                                  int* crosses = nullptr) {
     Inputs in;
     for (int i = 0; i < count; ++i) in.paths.push_back(Polygon(shape));
     const double single = Area(in.paths[0]);
     ParityCallBack callBack(in.paths);
-    EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0) << count;
-    EXPECT_DOUBLE_EQ(OutputArea(callBack), count % 2 ? single : 0.0) << count;
+    if (winding) callBack.UseWinding();
+    EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0) << count << " " << winding;
+    EXPECT_DOUBLE_EQ(OutputArea(callBack), count % 2 || winding ? single : 0.0) << count << " " << winding;
+    if (crosses != nullptr) *crosses = callBack.crosses;
     return callBack.touches;
 }
 
@@ -431,6 +450,31 @@ TEST(RecombineEngine, IdenticalStacksEndingInAVertexCloseInnermostFirst) {
     };
     for (size_t k = 0; k < shapes.size(); ++k)
         for (int count : {10000, 10001}) EXPECT_LT(ExpectStackOfOneCopyOrNothing(shapes[k], count), 4 * count) << k << " " << count;
+}
+
+// Ten thousand identical squares (and contours ending in a vertex), by
+// even-odd and by winding numbers: the innermost pair at the bottom row
+// leaves where it stands instead of being sorted past every piece of the
+// stack, so the labels asked for stay a few per contour rather than
+// growing with the square of the count, and the result is exact under both
+// rules.
+TEST(RecombineEngine, IdenticalStacksEndInStepsLinearInTheirCount) {
+    const std::vector<std::vector<std::pair<int32_t, int32_t>>> shapes = {
+        {{0, 0}, {0, 100}, {100, 100}, {100, 0}},
+        {{0, 0}, {100, 0}, {100, 100}, {0, 100}},
+        {{0, 50}, {100, 100}, {200, 50}, {100, 0}},
+        {{0, 0}, {100, 100}, {0, 200}},
+    };
+    // Contours ending in a vertex by even-odd are the test above.
+    for (size_t k = 0; k < shapes.size(); ++k)
+        for (bool winding : {false, true}) {
+            if (k >= 2 && !winding) continue;
+            for (int count : {10000, 10001}) {
+                int crosses = 0;
+                const int touches = ExpectStackOfOneCopyOrNothing(shapes[k], count, winding, &crosses);
+                EXPECT_LT(touches + crosses, 8 * count) << k << " " << winding << " " << count;
+            }
+        }
 }
 
 // Squares nested in one another that all share one corner (so each side
@@ -665,3 +709,4 @@ TEST(RecombineEngine, PiecesTouchingAlongARowComeOutApart) {
     }
 }
 }  // namespace
+
