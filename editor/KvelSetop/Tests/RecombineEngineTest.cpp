@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <clipper.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -480,9 +483,10 @@ TEST(RecombineEngine, IdenticalStacksEndInStepsLinearInTheirCount) {
 // Squares nested in one another that all share one corner (so each side
 // there lies partly along the sides of all the larger ones): even-odd gives
 // every other L-shaped band between them, the signed areas adding up to the
-// bands' area, one contour a band where the corner is on the right (on the
-// left the bands come out cut in two along a row). Sharing the top left
-// corner the run still fails, counted, rather than giving a wrong result.
+// bands' area, one contour a band where the corner is at the bottom (at the
+// top right the bands come out cut in two along a row). Sharing the top
+// left corner the run still fails, counted, rather than giving a wrong
+// result. By winding numbers every corner gives the largest square.
 TEST(RecombineEngine, NestedSquaresSharingACornerGiveEveryOtherBand) {
     for (int n : {17, 301})
         for (int corner = 0; corner < 4; ++corner) {
@@ -496,6 +500,16 @@ TEST(RecombineEngine, NestedSquaresSharingACornerGiveEveryOtherBand) {
                     expected += double(side) * side - double(side - 10) * (side - 10);
                     ++bands;
                 }
+            }
+            {
+                // By winding numbers the squares all fill: the largest one.
+                ParityCallBack winding(in.paths);
+                winding.UseWinding();
+                EXPECT_EQ(CRecombine::Recombine(&winding, -1), 0) << n << " " << corner;
+                double area = 0;
+                for (KvelDB::List* g : winding.groups)
+                    for (KvelDB::Path* p : Paths(g)) area += KvelDB::patarea(p);
+                EXPECT_DOUBLE_EQ(area, 100.0 * n * n) << n << " " << corner;
             }
             ParityCallBack callBack(in.paths);
             const int32_t result = CRecombine::Recombine(&callBack, -1);
@@ -710,3 +724,68 @@ TEST(RecombineEngine, PiecesTouchingAlongARowComeOutApart) {
 }
 }  // namespace
 
+
+namespace {
+
+// Squares stacked only in part, by even-odd and by winding numbers, against
+// Clipper's union of the same squares by the same rule: squares whose left
+// or right sides share a stretch of one column, copies shifted by a few
+// units, and copies of one square mixed with both (some walked the other
+// way round). The vertices are on the grid and every side runs along a row
+// or a column, so the areas agree exactly. Off until the sweep gets these
+// right: of the 240 runs about 110 end in a counted failure and 19 give a
+// wrong area as success.
+TEST(RecombineEngine, DISABLED_PartlySharedStacksAgreeWithClipper) {
+    std::mt19937 random(261);
+    const auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int round = 0; round < 120; ++round) {
+        const int kind = round % 3;
+        std::vector<std::vector<std::pair<int32_t, int32_t>>> squares;
+        const int count = uniform(2, 24);
+        for (int i = 0; i < count; ++i) {
+            int32_t top = 0, left = 0, side = 100;
+            if (kind == 0) {
+                side = 10 * uniform(2, 10);
+                top = 10 * uniform(0, 5);
+                left = uniform(0, 1) ? 0 : -side;
+            } else if (kind == 1) {
+                top = uniform(0, 3) * 5;
+                left = uniform(0, 3) * 5;
+            } else if (uniform(0, 1)) {
+                side = 10 * uniform(2, 10);
+                top = uniform(0, 1) ? 0 : 100 - side;
+            }
+            std::vector<std::pair<int32_t, int32_t>> ring{{top, left}, {top, left + side}, {top + side, left + side}, {top + side, left}};
+            if (uniform(0, 3) == 0) std::reverse(ring.begin(), ring.end());
+            squares.push_back(ring);
+        }
+        for (bool winding : {false, true}) {
+            ClipperLib::Paths subject;
+            for (const auto& ring : squares) {
+                ClipperLib::Path path;
+                for (const auto& point : ring) path.push_back({point.second, point.first});
+                subject.push_back(path);
+            }
+            ClipperLib::Clipper clipper;
+            clipper.AddPaths(subject, ClipperLib::ptSubject, true);
+            ClipperLib::Paths solution;
+            const ClipperLib::PolyFillType rule = winding ? ClipperLib::pftNonZero : ClipperLib::pftEvenOdd;
+            clipper.Execute(ClipperLib::ctUnion, solution, rule, rule);
+            double expected = 0;
+            for (const ClipperLib::Path& path : solution) expected += ClipperLib::Area(path);
+            Inputs in;
+            for (const auto& ring : squares) in.paths.push_back(Polygon(ring));
+            ParityCallBack callBack(in.paths);
+            if (winding) callBack.UseWinding();
+            // A counted failure is retried by the drivers; a result given as
+            // success must be exact.
+            if (CRecombine::Recombine(&callBack, -1) != 0) continue;
+            double area = 0;
+            for (KvelDB::List* g : callBack.groups)
+                for (KvelDB::Path* p : Paths(g)) area += KvelDB::patarea(p);
+            EXPECT_DOUBLE_EQ(std::fabs(area), std::fabs(expected)) << round << " " << winding;
+        }
+    }
+}
+
+}  // namespace
