@@ -427,17 +427,22 @@ int ExpectStackOfOneCopyOrNothing(const std::vector<std::pair<int32_t, int32_t>>
     return callBack.touches;
 }
 
-// Identical contours stacked, many of them: each new one is placed among
-// the pieces it shares its vertices with rather than crossed past all of
-// them. Even-odd of an odd count is one copy, with no contour doubled back
-// over it.
-TEST(RecombineEngine, IdenticalStacksComeOutAsOneCopyOrNothing) {
-    const std::vector<std::vector<std::pair<int32_t, int32_t>>> shapes = {
+// Squares walked both ways round, a diamond and a triangle.
+std::vector<std::vector<std::pair<int32_t, int32_t>>> StackedShapes() {
+    return {
         {{0, 0}, {0, 100}, {100, 100}, {100, 0}},
         {{0, 0}, {100, 0}, {100, 100}, {0, 100}},
         {{0, 50}, {100, 100}, {200, 50}, {100, 0}},
         {{0, 0}, {100, 100}, {0, 200}},
     };
+}
+
+// Identical contours stacked, many of them: each new one is placed among
+// the pieces it shares its vertices with rather than crossed past all of
+// them. Even-odd of an odd count is one copy, with no contour doubled back
+// over it.
+TEST(RecombineEngine, IdenticalStacksComeOutAsOneCopyOrNothing) {
+    const std::vector<std::vector<std::pair<int32_t, int32_t>>> shapes = StackedShapes();
     for (size_t k = 0; k < shapes.size(); ++k)
         for (int count : {500, 501}) ExpectStackOfOneCopyOrNothing(shapes[k], count);
 }
@@ -462,12 +467,7 @@ TEST(RecombineEngine, IdenticalStacksEndingInAVertexCloseInnermostFirst) {
 // growing with the square of the count, and the result is exact under both
 // rules.
 TEST(RecombineEngine, IdenticalStacksEndInStepsLinearInTheirCount) {
-    const std::vector<std::vector<std::pair<int32_t, int32_t>>> shapes = {
-        {{0, 0}, {0, 100}, {100, 100}, {100, 0}},
-        {{0, 0}, {100, 0}, {100, 100}, {0, 100}},
-        {{0, 50}, {100, 100}, {200, 50}, {100, 0}},
-        {{0, 0}, {100, 100}, {0, 200}},
-    };
+    const std::vector<std::vector<std::pair<int32_t, int32_t>>> shapes = StackedShapes();
     // Contours ending in a vertex by even-odd are the test above.
     for (size_t k = 0; k < shapes.size(); ++k)
         for (bool winding : {false, true}) {
