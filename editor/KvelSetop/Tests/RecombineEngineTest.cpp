@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <clipper.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -47,15 +50,18 @@ public:
     int32_t OutsideLabel() override { return 0; }
     // Every new region is reached across one edge; the region between two
     // collinear edges across both.
-    int32_t CrossLabel(int32_t label, int32_t crossed, int32_t, int32_t, int32_t, int32_t, int32_t) override { return label ^ Bit(crossed); }
+    int32_t CrossLabel(int32_t label, int32_t crossed, int32_t, int32_t, int32_t, int32_t, int32_t) override {
+        ++crosses;
+        return winding ? label + Turn(crossed) : label ^ Bit(crossed);
+    }
     // The region between two collinear edges is reached by crossing both.
     int32_t TouchLabel(int32_t label, int32_t crossed, int32_t other, int32_t, int32_t, int32_t, int32_t) override {
         ++touches;
-        return label ^ Bit(crossed) ^ Bit(other);
+        return winding ? label + Turn(crossed) + Turn(other) : label ^ Bit(crossed) ^ Bit(other);
     }
     int32_t SplitLabel(int32_t label) override { return label; }
     void ReleaseLabel(int32_t) override {}
-    int32_t FillOf(int32_t label) override { return fillOf ? fillOf(label) : label & 1; }
+    int32_t FillOf(int32_t label) override { return fillOf ? fillOf(label) : (winding ? label != 0 : label & 1); }
     int32_t EdgeClass(int32_t, int32_t edgeValue, int32_t) override {
         ++edgeClassCalls;
         return classByValue ? 1 + edgeValue : 7;
@@ -87,6 +93,7 @@ public:
     std::vector<bool> uniforms;
     int setCalls = 0;
     int touches = 0;
+    int crosses = 0;
     int edgeClassCalls = 0;
     int32_t kind = 0;
     int32_t reverseOffset = 0;
@@ -96,6 +103,16 @@ public:
     // Labels with a bit per operand in place of one parity bit.
     bool bitPerOperand = false;
     int32_t Bit(int32_t edgeValue) const { return bitPerOperand ? 1 << (edgeValue % 100) : 1; }
+    // Winding numbers in place of parity (non-zero fill): an edge walked
+    // against its path's direction counts -1 (its value carries the offset
+    // 2^24 rather than 100).
+    bool winding = false;
+    static constexpr int32_t kWindingReverse = 1 << 24;
+    int32_t Turn(int32_t edgeValue) const { return edgeValue >= kWindingReverse ? -1 : 1; }
+    void UseWinding() {
+        winding = true;
+        reverseOffset = kWindingReverse;
+    }
     bool throwOnOutput = false;
     bool stopOnOutput = false;
 
@@ -394,15 +411,30 @@ double OutputArea(const ParityCallBack& callBack) {
 }
 
 // A stack of `count` copies of one polygon: the run succeeds with one copy
-// for an odd count and nothing for an even one. The touches it took.
-int ExpectStackOfOneCopyOrNothing(const std::vector<std::pair<int32_t, int32_t>>& shape, int count) {
+// for an odd count and nothing for an even one (with winding numbers one
+// copy whatever the count). The touches it took; the crossing labels asked
+// for with `crosses`.
+int ExpectStackOfOneCopyOrNothing(const std::vector<std::pair<int32_t, int32_t>>& shape, int count, bool winding = false,
+                                  int* crosses = nullptr) {
     Inputs in;
     for (int i = 0; i < count; ++i) in.paths.push_back(Polygon(shape));
     const double single = Area(in.paths[0]);
     ParityCallBack callBack(in.paths);
-    EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0) << count;
-    EXPECT_DOUBLE_EQ(OutputArea(callBack), count % 2 ? single : 0.0) << count;
+    if (winding) callBack.UseWinding();
+    EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0) << count << " " << winding;
+    EXPECT_DOUBLE_EQ(OutputArea(callBack), count % 2 || winding ? single : 0.0) << count << " " << winding;
+    if (crosses != nullptr) *crosses = callBack.crosses;
     return callBack.touches;
+}
+
+// Squares walked both ways round, a diamond and a triangle.
+std::vector<std::vector<std::pair<int32_t, int32_t>>> StackedShapes() {
+    return {
+        {{0, 0}, {0, 100}, {100, 100}, {100, 0}},
+        {{0, 0}, {100, 0}, {100, 100}, {0, 100}},
+        {{0, 50}, {100, 100}, {200, 50}, {100, 0}},
+        {{0, 0}, {100, 100}, {0, 200}},
+    };
 }
 
 // Identical contours stacked, many of them: each new one is placed among
@@ -410,12 +442,7 @@ int ExpectStackOfOneCopyOrNothing(const std::vector<std::pair<int32_t, int32_t>>
 // them. Even-odd of an odd count is one copy, with no contour doubled back
 // over it.
 TEST(RecombineEngine, IdenticalStacksComeOutAsOneCopyOrNothing) {
-    const std::vector<std::vector<std::pair<int32_t, int32_t>>> shapes = {
-        {{0, 0}, {0, 100}, {100, 100}, {100, 0}},
-        {{0, 0}, {100, 0}, {100, 100}, {0, 100}},
-        {{0, 50}, {100, 100}, {200, 50}, {100, 0}},
-        {{0, 0}, {100, 100}, {0, 200}},
-    };
+    const std::vector<std::vector<std::pair<int32_t, int32_t>>> shapes = StackedShapes();
     for (size_t k = 0; k < shapes.size(); ++k)
         for (int count : {500, 501}) ExpectStackOfOneCopyOrNothing(shapes[k], count);
 }
@@ -433,12 +460,33 @@ TEST(RecombineEngine, IdenticalStacksEndingInAVertexCloseInnermostFirst) {
         for (int count : {10000, 10001}) EXPECT_LT(ExpectStackOfOneCopyOrNothing(shapes[k], count), 4 * count) << k << " " << count;
 }
 
+// Ten thousand identical squares (and contours ending in a vertex), by
+// even-odd and by winding numbers: the innermost pair at the bottom row
+// leaves where it stands instead of being sorted past every piece of the
+// stack, so the labels asked for stay a few per contour rather than
+// growing with the square of the count, and the result is exact under both
+// rules.
+TEST(RecombineEngine, IdenticalStacksEndInStepsLinearInTheirCount) {
+    const std::vector<std::vector<std::pair<int32_t, int32_t>>> shapes = StackedShapes();
+    // Contours ending in a vertex by even-odd are the test above.
+    for (size_t k = 0; k < shapes.size(); ++k)
+        for (bool winding : {false, true}) {
+            if (k >= 2 && !winding) continue;
+            for (int count : {10000, 10001}) {
+                int crosses = 0;
+                const int touches = ExpectStackOfOneCopyOrNothing(shapes[k], count, winding, &crosses);
+                EXPECT_LT(touches + crosses, 8 * count) << k << " " << winding << " " << count;
+            }
+        }
+}
+
 // Squares nested in one another that all share one corner (so each side
 // there lies partly along the sides of all the larger ones): even-odd gives
 // every other L-shaped band between them, the signed areas adding up to the
-// bands' area, one contour a band where the corner is on the right (on the
-// left the bands come out cut in two along a row). Sharing the top left
-// corner the run still fails, counted, rather than giving a wrong result.
+// bands' area, one contour a band where the corner is at the bottom (at the
+// top right the bands come out cut in two along a row). Sharing the top
+// left corner the run still fails, counted, rather than giving a wrong
+// result. By winding numbers every corner gives the largest square.
 TEST(RecombineEngine, NestedSquaresSharingACornerGiveEveryOtherBand) {
     for (int n : {17, 301})
         for (int corner = 0; corner < 4; ++corner) {
@@ -452,6 +500,16 @@ TEST(RecombineEngine, NestedSquaresSharingACornerGiveEveryOtherBand) {
                     expected += double(side) * side - double(side - 10) * (side - 10);
                     ++bands;
                 }
+            }
+            {
+                // By winding numbers the squares all fill: the largest one.
+                ParityCallBack winding(in.paths);
+                winding.UseWinding();
+                EXPECT_EQ(CRecombine::Recombine(&winding, -1), 0) << n << " " << corner;
+                double area = 0;
+                for (KvelDB::List* g : winding.groups)
+                    for (KvelDB::Path* p : Paths(g)) area += KvelDB::patarea(p);
+                EXPECT_DOUBLE_EQ(area, 100.0 * n * n) << n << " " << corner;
             }
             ParityCallBack callBack(in.paths);
             const int32_t result = CRecombine::Recombine(&callBack, -1);
@@ -664,4 +722,70 @@ TEST(RecombineEngine, PiecesTouchingAlongARowComeOutApart) {
         }
     }
 }
+}  // namespace
+
+
+namespace {
+
+// Squares stacked only in part, by even-odd and by winding numbers, against
+// Clipper's union of the same squares by the same rule: squares whose left
+// or right sides share a stretch of one column, copies shifted by a few
+// units, and copies of one square mixed with both (some walked the other
+// way round). The vertices are on the grid and every side runs along a row
+// or a column, so the areas agree exactly. Off until the sweep gets these
+// right: of the 240 runs about 110 end in a counted failure and 19 give a
+// wrong area as success.
+TEST(RecombineEngine, DISABLED_PartlySharedStacksAgreeWithClipper) {
+    std::mt19937 random(261);
+    const auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int round = 0; round < 120; ++round) {
+        const int kind = round % 3;
+        std::vector<std::vector<std::pair<int32_t, int32_t>>> squares;
+        const int count = uniform(2, 24);
+        for (int i = 0; i < count; ++i) {
+            int32_t top = 0, left = 0, side = 100;
+            if (kind == 0) {
+                side = 10 * uniform(2, 10);
+                top = 10 * uniform(0, 5);
+                left = uniform(0, 1) ? 0 : -side;
+            } else if (kind == 1) {
+                top = uniform(0, 3) * 5;
+                left = uniform(0, 3) * 5;
+            } else if (uniform(0, 1)) {
+                side = 10 * uniform(2, 10);
+                top = uniform(0, 1) ? 0 : 100 - side;
+            }
+            std::vector<std::pair<int32_t, int32_t>> ring{{top, left}, {top, left + side}, {top + side, left + side}, {top + side, left}};
+            if (uniform(0, 3) == 0) std::reverse(ring.begin(), ring.end());
+            squares.push_back(ring);
+        }
+        for (bool winding : {false, true}) {
+            ClipperLib::Paths subject;
+            for (const auto& ring : squares) {
+                ClipperLib::Path path;
+                for (const auto& point : ring) path.push_back({point.second, point.first});
+                subject.push_back(path);
+            }
+            ClipperLib::Clipper clipper;
+            clipper.AddPaths(subject, ClipperLib::ptSubject, true);
+            ClipperLib::Paths solution;
+            const ClipperLib::PolyFillType rule = winding ? ClipperLib::pftNonZero : ClipperLib::pftEvenOdd;
+            clipper.Execute(ClipperLib::ctUnion, solution, rule, rule);
+            double expected = 0;
+            for (const ClipperLib::Path& path : solution) expected += ClipperLib::Area(path);
+            Inputs in;
+            for (const auto& ring : squares) in.paths.push_back(Polygon(ring));
+            ParityCallBack callBack(in.paths);
+            if (winding) callBack.UseWinding();
+            // A counted failure is retried by the drivers; a result given as
+            // success must be exact.
+            if (CRecombine::Recombine(&callBack, -1) != 0) continue;
+            double area = 0;
+            for (KvelDB::List* g : callBack.groups)
+                for (KvelDB::Path* p : Paths(g)) area += KvelDB::patarea(p);
+            EXPECT_DOUBLE_EQ(std::fabs(area), std::fabs(expected)) << round << " " << winding;
+        }
+    }
+}
+
 }  // namespace

@@ -103,6 +103,9 @@ private:
     void StepEvent(CSegment* s);
     void EndEvent(CSegment* s);
     void EndNestedPairs(CSegment* s);
+    // s and its partner e right of it leave the active list at column a.
+    void LeavePair(CSegment* s, CSegment* e, int32_t a);
+    bool CloseInnermostInPlace(CSegment* m, CSegment* x, int32_t y);
     void CrossingEvent(CSegment* s);
     void MatchStartPartner(CSegment* s);
     void MatchEndPartner(CSegment* t);

@@ -648,6 +648,10 @@ void CRecombine::EndEvent(CSegment* s) {
         s->kind = kEventEnd;
         if (e != ActiveList::RightOf(s)) Fail(1, true);
     }
+    LeavePair(s, e, a);
+}
+
+void CRecombine::LeavePair(CSegment* s, CSegment* e, int32_t a) {
     s->row0 = s->row1;
     s->column0 = s->column1;
     s->row1 = fSweepRow;
@@ -699,9 +703,39 @@ void CRecombine::Collapse(const std::vector<CSegment*>& list, int32_t y, bool co
     }
 }
 
+// The innermost pair of a stack meeting at a vertex (m the last piece of
+// the group, x its partner right next to it) leaves where it is, rather
+// than being sorted past every other piece of the group to leave at its
+// front, when the regions either side of it carry one label: the pieces of
+// the group all lie at the vertex, so the pair closes at the same place
+// either way, and the regions it parts from merge as at any end. When m
+// borders no boundary while x does, and x lies on the same piece as its
+// right neighbour, the two touch first: the sliver between them (no wider
+// than the piece) closes at the vertex and takes the label on x's left.
+// A stack of identical contours so ends in as many steps as it has pairs.
+bool CRecombine::CloseInnermostInPlace(CSegment* m, CSegment* x, int32_t y) {
+    if (m->leftRegion->label != x->rightRegion->label && m->leftRegion->fill == x->leftRegion->fill) {
+        CSegment* beside = ActiveList::RightOf(x);
+        if (ActiveList::RightOf(beside) != nullptr && beside->kind == kEventEnd && beside->eventRow == fSweepRow &&
+            beside->row0 == x->row0 && beside->column0 == x->column0 && beside->row1 == x->row1 &&
+            beside->column1 == x->column1 && ColumnAt(*beside, fSweepRow) == y) {
+            if (Differ(x)) AddVertex(x, fSweepRow, y);
+            if (Differ(beside)) AddVertex(beside, fSweepRow, y);
+            x->kind = kEventCollinear;
+            SwapSegments(x, beside, y, y, false);
+            x->kind = kEventEnd;
+        }
+    }
+    if (m->leftRegion->label != x->rightRegion->label) return false;
+    LeavePair(m, x, y);
+    return true;
+}
+
 void CRecombine::VertexGroup(CSegment* s) {
     std::vector<CSegment*> list{s};
-    const auto inList = [&](const CSegment* x) { return std::find(list.begin(), list.end(), x) != list.end(); };
+    // From the back: a stack's pairs are nested, so the partner sought is
+    // mostly the last piece of the group.
+    const auto inList = [&](const CSegment* x) { return std::find(list.rbegin(), list.rend(), x) != list.rend(); };
     for (;;) {
         CSegment* x = ActiveList::RightOf(list.back());
         if (x == nullptr || ActiveList::RightOf(x) == nullptr) return;
@@ -718,6 +752,10 @@ void CRecombine::VertexGroup(CSegment* s) {
             list.push_back(x);
             before->kind = kEventCollinear;
             SwapSegments(before, x, y, y, false);
+            continue;
+        }
+        if (ends && x->endPartner == list.back() && list.size() > 1 && CloseInnermostInPlace(list.back(), x, y)) {
+            list.pop_back();
             continue;
         }
         if (ends) {
