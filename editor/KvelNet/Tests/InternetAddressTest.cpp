@@ -14,7 +14,10 @@ TEST(InternetAddress, PortFromTheText) {
         uint16_t expectedPort;
     };
     const Case cases[] = {{"host:8080", 80, "host", 8080}, {"host:", 80, "host", 0}, {"host", 80, "host", 80},
-                          {"host:12ab", 80, "host", 12}, {"host:x", 80, "host", 0}};
+                          {"host:12ab", 80, "host", 12}, {"host:x", 80, "host", 0},
+                          // A number no port can have is no port, never one it wraps to.
+                          {"host:65535", 80, "host", 65535}, {"host:65536", 80, "host", 0},
+                          {"host:70000", 80, "host", 0}, {"host:99999999999999999999", 80, "host", 0}};
     for (const Case& c : cases) {
         InternetAddress address(c.text, c.port);
         EXPECT_EQ(address.GetHostText(false, false), c.host) << c.text;

@@ -131,6 +131,12 @@ void GfmtFileDatabaseTool::SaveAll() {
     fFilter->Save(fModuleId, GfmtToolGroup(fBaseGroup, "_Filter"));
 }
 
+void GfmtFileDatabaseTool::SetCallBacks(const GSmartPtr<GfmtCallBacks>& callBacks) { fCallBacks = callBacks; }
+void GfmtFileDatabaseTool::SetFilter(const GSmartPtr<GfmtFilter>& filter) { fFilter = filter; }
+void GfmtFileDatabaseTool::SetOrdering(const GSmartPtr<GfmtOrdering>& ordering) { fOrdering = ordering; }
+void GfmtFileDatabaseTool::SetRename(const GSmartPtr<GfmtRename>& rename) { fRename = rename; }
+void GfmtFileDatabaseTool::SetSelection(const GSmartPtr<GfmtSelection>& selection) { fSelection = selection; }
+
 GfmtFileDatabaseTool::~GfmtFileDatabaseTool() {
     if (fReserved) GfmtToolGroupsInUse().Remove(fBaseGroup);
     // The registry must not hand out a tool that is gone.

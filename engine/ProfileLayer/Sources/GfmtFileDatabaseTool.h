@@ -57,11 +57,13 @@ public:
     GfmtSelection* GetSelection() const { return fSelection.Get(); }
     GFileType* GetFileType() const { return fFileType; }
 
-    void SetCallBacks(const GSmartPtr<GfmtCallBacks>& callBacks) { fCallBacks = callBacks; }
-    void SetFilter(const GSmartPtr<GfmtFilter>& filter) { fFilter = filter; }
-    void SetOrdering(const GSmartPtr<GfmtOrdering>& ordering) { fOrdering = ordering; }
-    void SetRename(const GSmartPtr<GfmtRename>& rename) { fRename = rename; }
-    void SetSelection(const GSmartPtr<GfmtSelection>& selection) { fSelection = selection; }
+    // Out of line: replacing a part deletes the old one, whose type this
+    // header only names.
+    void SetCallBacks(const GSmartPtr<GfmtCallBacks>& callBacks);
+    void SetFilter(const GSmartPtr<GfmtFilter>& filter);
+    void SetOrdering(const GSmartPtr<GfmtOrdering>& ordering);
+    void SetRename(const GSmartPtr<GfmtRename>& rename);
+    void SetSelection(const GSmartPtr<GfmtSelection>& selection);
 
     // False when settings are not kept; otherwise the module and base group.
     bool GetSettingsLocation(int32_t& outModuleId, GBuffer& outGroup) const;

@@ -55,9 +55,13 @@ bool LooksNumeric(const std::string& text) {
 InternetAddress::InternetAddress(const std::string& text, uint16_t port) : fHostText(text), fPort(port) {
     const size_t colon = text.find(':');
     if (colon != std::string::npos) {
-        fPort = static_cast<uint16_t>(std::strtoul(text.c_str() + colon + 1, nullptr, 10));
         const std::string rest = text.substr(colon + 1);
-        if (rest.empty() || rest[0] < '0' || rest[0] > '9') fPort = 0;
+        // Leading digits only; a value past the last port is no port rather
+        // than the one its low 16 bits name.
+        unsigned long value = 0;
+        for (size_t i = 0; i < rest.size() && rest[i] >= '0' && rest[i] <= '9' && value <= 65535; ++i)
+            value = value * 10 + static_cast<unsigned long>(rest[i] - '0');
+        fPort = value <= 65535 ? static_cast<uint16_t>(value) : 0;
         fHostText = text.substr(0, colon);
     }
 }
