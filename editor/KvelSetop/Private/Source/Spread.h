@@ -95,6 +95,9 @@ public:
     void SetTangents(const SpreadTangents* tangents) { fTangents = tangents; }
 
 private:
+    class NestingGrid;
+    bool IsNested(const NestingGrid& grid, const KvelDB::Path* path) const;
+    KvelDB::Sequence* UniteByParts(KvelDB::Sequence* contours, bool discardFailed);
     struct Vec {
         double x = 0;
         double y = 0;
@@ -129,7 +132,7 @@ private:
     bool BeginContour();
     KvelDB::Sequence* SpreadPath(KvelDB::Path* path, int32_t sideMode, int32_t first, int32_t second, int32_t capStyle,
                                  int32_t orientation, bool keepZeroOffsets, bool discardFailed);
-    KvelDB::Sequence* SpreadChild(KvelDB::List* input, KvelDB::Path* child, int32_t sideMode, int32_t first,
+    KvelDB::Sequence* SpreadChild(const NestingGrid& input, KvelDB::Path* child, int32_t sideMode, int32_t first,
                                   int32_t second, int32_t capStyle, int32_t orientation, bool discardFailed);
     KvelDB::Sequence* OffsetPass(const KvelDB::Path* path, int32_t a, int32_t b, int32_t sideMode, int32_t hole,
                                  int32_t orientation, int32_t capStyle, int32_t passOrientation, bool discardFailed);
