@@ -176,6 +176,13 @@ KvelObj::Point Interpolate(const KvelObj::Point& a, const KvelObj::Point& b, dou
     return KvelObj::Point(at(a.x.value, b.x.value), at(a.y.value, b.y.value));
 }
 
+// The direction of a straight segment; false for a point.
+bool StraightDirection(const KvelObj::Point& a, const KvelObj::Point& b, double* dx, double* dy) {
+    *dx = static_cast<double>(b.x.value) - a.x.value;
+    *dy = static_cast<double>(b.y.value) - a.y.value;
+    return *dx != 0 || *dy != 0;
+}
+
 // A cut this close to the end of its segment ends the cutting of that
 // segment: the rest of it goes with the piece in hand, so that corners and
 // the short segments of flattened curves leave no slivers.
@@ -233,7 +240,7 @@ void CutByDashes(const FlatOutline& flat, const std::vector<int32_t>& dashes, do
                 there = flat.tangents[i];
             } else {
                 double dx = 0, dy = 0;
-                if (flat.TangentOn(i - 1, along, &dx, &dy)) {
+                if (flat.TangentOn(i - 1, along, &dx, &dy) || StraightDirection(a, b, &dx, &dy)) {
                     there.in = there.out = true;
                     there.inX = there.outX = dx;
                     there.inY = there.outY = dy;
@@ -241,6 +248,14 @@ void CutByDashes(const FlatOutline& flat, const std::vector<int32_t>& dashes, do
             }
             if (on) {
                 pieceLength += step;
+                // The vertex before leaves along the segment too.
+                double dx = 0, dy = 0;
+                if (!cut && piece.points.back() == a && !piece.tangents.back().out && flat.segmentCurve[i - 1] < 0 &&
+                    StraightDirection(a, b, &dx, &dy)) {
+                    piece.tangents.back().out = true;
+                    piece.tangents.back().outX = dx;
+                    piece.tangents.back().outY = dy;
+                }
                 StrokeTangent end = there;
                 end.out = false;
                 append(at, end);
@@ -258,7 +273,17 @@ void CutByDashes(const FlatOutline& flat, const std::vector<int32_t>& dashes, do
         }
         remaining -= segment - done;
         if (on) {
-            append(b, flat.tangents[i]);
+            // A piece cut inside a straight segment arrives at its end along
+            // the segment, not along the chord from the rounded cut point:
+            // a miter there multiplies any error of that direction.
+            StrokeTangent end = flat.tangents[i];
+            double dx = 0, dy = 0;
+            if (cut && !end.in && flat.segmentCurve[i - 1] < 0 && StraightDirection(a, b, &dx, &dy)) {
+                end.in = true;
+                end.inX = dx;
+                end.inY = dy;
+            }
+            append(b, end);
             pieceLength += segment - done;
         }
     }
