@@ -807,8 +807,10 @@ TEST(StrokeGhostscriptOracleTest, KindEightBoxesAgreeWithStrokepathOrTheExactStr
     RecordProperty("interpreter_off", interpreterOff);
 }
 
-// All 1,000, at about a minute under the sanitizers too slow for the
-// suite: run with --gtest_also_run_disabled_tests.
+// All 1,000, some 16 s under the sanitizers: off, for one dashed curve
+// still stands 97 units past its exact stroke, where a dash's butt end cuts
+// a bend tighter than the half width. Run with
+// --gtest_also_run_disabled_tests.
 TEST(StrokeGhostscriptOracleTest, DISABLED_KindEightBoxesAgreeWithStrokepathPathbbox) {
     int interpreterOff = 0;
     ExpectBoxesAgreeWithStrokepathOrExact(MakeCases(1000, 0x5172c0ffee), &interpreterOff);
@@ -1026,19 +1028,16 @@ TEST(StrokeGhostscriptOracleTest, SingleCurvesReachTheEndsOfTheirNormals) {
         if (over > slack) ++overshoots;
         worstOvershoot = std::max(worstOvershoot, over);
     }
-    // Not yet held: where a curve bends tighter than the half width just
-    // before a butt-capped end, its offset on the concave side turns back
-    // on itself, and the tip of that turn (where the bend's radius equals
-    // the half width) is the stroke's edge once the end cuts it open. The
-    // offsets of the flattened pieces there are the pieces moved along the
-    // normal, so each ends half a piece (sqrt(2 r) at a precision of one
-    // unit, some hundreds of units) ahead of the curve's own offset, and
-    // past that tip: 2 of
-    // these 60, by 70 and 108 units. Ending each piece's offset on the
-    // curve's normal at the vertex brings them to 23 and 13 units, but
-    // where the normals fan out beyond the bend's centre the bands between
-    // them no longer overlap and the fill leaves many small contours
-    // (several times slower, most of it in the nesting of the result).
+    // Where a curve bends tighter than the half width just before a
+    // butt-capped end, its offset on the concave side turns back on itself,
+    // and the tip of that turn (where the bend's radius equals the half
+    // width) is the stroke's edge once the end cuts it open. The edge there
+    // passes the ends of the curve's own normals at the flattened points
+    // (the offsets of the flattened pieces stood half a piece ahead, 70 and
+    // 108 units past the tip in two of these); between them it is straight,
+    // and two still stand out, by 7 and 23 units.
+    EXPECT_LE(overshoots, 2);
+    EXPECT_LE(worstOvershoot, 24.0);
     RecordProperty("overshoots", overshoots);
     RecordProperty("worst_overshoot", std::to_string(worstOvershoot));
 }

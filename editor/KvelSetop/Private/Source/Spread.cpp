@@ -459,7 +459,10 @@ void CSpread::AddVertex(int32_t x, int32_t y, int32_t code, bool noJoins) {
             }
         }
         fCount = 1;
+    } else if (!noJoins && fInsideCurve && fHaveIn && fHaveOut) {
+        InsideCurveJoin(p, n, t, NormalOf(fInTangent));
     } else if (!noJoins) {
+        fBandOpen = false;
         // At a curve's end or start the join takes the curve's tangent
         // there: a miter multiplies any error of its direction.
         const Vec tp = fHaveIn ? fInTangent : fTravel;
@@ -492,6 +495,53 @@ void CSpread::AddVertex(int32_t x, int32_t y, int32_t code, bool noJoins) {
     fTravel = t;
     fPrevCode = code;
     ++fSegments;
+}
+
+// A vertex p inside a curve, where the pieces before and after (normals
+// fNormal and n, direction t after) meet, and the curve's own normal there
+// is tangentNormal. On the side the bend turns away from, the pieces' offsets
+// meet round. On the side it turns to, the edge passes the end of the
+// curve's normal, and each piece's band, between the normals at its ends,
+// is hinged at the path's points, so that the bands add up under the
+// winding rule. Where the bend is tighter than the offset, the normals of a
+// band cross before their ends: the band is then the triangle up to the
+// crossing and the triangle beyond it, that one walked back so that it
+// counts as covered too.
+void CSpread::InsideCurveJoin(Vec p, Vec n, Vec t, Vec tangentNormal) {
+    const double d = fDistance;
+    double L = fNormal.x * n.y - fNormal.y * n.x;
+    if (std::fabs(L) < 1e-10) L = 0;
+    const bool outer = fSideMode == kSideFirst ? L <= 0 : L >= 0;
+    if (outer) {
+        fBandOpen = false;
+        OuterJoin(p, fNormal, n, fTravel, t, L, true);
+        return;
+    }
+    const Vec end = Add(p, Mul(d, tangentNormal));
+    bool crossed = false;
+    if (fBandOpen) {
+        // The normal segments of the band: from its start's point to its
+        // edge, and from p to end.
+        const Vec u = Sub(fBandPoint, fBandCentre), v = Sub(end, p), w = Sub(p, fBandCentre);
+        const double denominator = u.x * v.y - u.y * v.x;
+        if (std::fabs(denominator) > 1e-12) {
+            const double s = (w.x * v.y - w.y * v.x) / denominator;
+            const double r = (w.x * u.y - w.y * u.x) / denominator;
+            if (s > 0 && s < 1 && r > 0 && r < 1) {
+                const Vec crossing = Add(fBandCentre, Mul(s, u));
+                EmitPoint(crossing);
+                EmitPoint(end);
+                EmitPoint(fBandPoint);
+                EmitPoint(crossing);
+                EmitPoint(end);
+                crossed = true;
+            }
+        }
+    }
+    if (!crossed) EmitUnlessRepeated(end);
+    fBandOpen = true;
+    fBandCentre = p;
+    fBandPoint = end;
 }
 
 // The cap at the first vertex p of a walk along an open path, after the
@@ -541,6 +591,7 @@ bool CSpread::BeginContour() {
     fPrevCode = 0;
     fNormal = fNormalBefore = fTravel = Vec{};
     fHaveIn = fHaveOut = fHaveStart = fContinuing = false;
+    fBandOpen = false;
     return fContour != nullptr;
 }
 
@@ -625,6 +676,7 @@ void CSpread::Walk(const KvelDB::Path* path, bool backward) {
     int32_t addedX = 0, addedY = 0;
     const bool capped = fOpen && fSideMode >= kSideBoth;
     fHaveIn = fHaveOut = fHaveStart = fContinuing = false;
+    fBandOpen = false;
     TakeTangents(x, y, backward);
     // The end tangent of the curve being cut, and whether the point to
     // come is that curve's end.

@@ -118,6 +118,7 @@ private:
     void AddVertex(int32_t x, int32_t y, int32_t code, bool noJoins);
     void OuterJoin(Vec p, Vec pn, Vec n, Vec tp, Vec t, double L, bool smooth);
     void InnerJoin(Vec p, Vec pn, Vec n, Vec tp);
+    void InsideCurveJoin(Vec p, Vec n, Vec t, Vec tangentNormal);
     void Cap(Vec p);
     void Arc(Vec centre, Vec from, Vec to);
     void ArcPiece(Vec centre, Vec from, Vec to);
@@ -167,6 +168,11 @@ private:
     // Set while a join goes on from a point already emitted.
     bool fContinuing = false;
     bool fInsideCurve = false;
+    // The start of the band of the piece in hand, where the last vertex
+    // inside a curve hinged it: the path's point and its normal's end.
+    bool fBandOpen = false;
+    Vec fBandCentre;
+    Vec fBandPoint;
     const SpreadTangents* fTangents = nullptr;
     const SpreadTangentTable* fTangentTable = nullptr;
     bool fEmitted = false;

@@ -90,6 +90,19 @@ struct FlatOutline {
     }
 };
 
+// The last point is a cut inside the curve, at parameter t: its pieces
+// meet smoothly, and the stroke's edges pass the ends of the curve's own
+// normal there.
+void MarkInside(FlatOutline& flat, const FlatCurve& curve, double t) {
+    StrokeTangent& at = flat.tangents.back();
+    at.inside = true;
+    double dx = 0, dy = 0;
+    if (!curve.Tangent(t, &dx, &dy)) return;
+    at.in = at.out = true;
+    at.inX = at.outX = dx;
+    at.inY = at.outY = dy;
+}
+
 FlatOutline Flatten(const KvelObj::Outline* outline, double tolerance) {
     FlatOutline flat;
     KvelDB::PathCursor cursor;
@@ -141,10 +154,11 @@ FlatOutline Flatten(const KvelObj::Outline* outline, double tolerance) {
             step = 1;
             StrokeTangent& start = flat.tangents.back();
             start.out = c.Tangent(0, &start.outX, &start.outY);
-            if (add(p, curve, 0, 1.0 / steps)) flat.tangents.back().inside = true;
+            if (add(p, curve, 0, 1.0 / steps)) MarkInside(flat, c, 1.0 / steps);
         } else if (curve >= 0 && code != KvelDB::kPointStored) {
             ++step;
-            if (add(p, curve, double(step - 1) / steps, double(step) / steps)) flat.tangents.back().inside = true;
+            if (add(p, curve, double(step - 1) / steps, double(step) / steps))
+                MarkInside(flat, flat.curves[static_cast<size_t>(curve)], double(step) / steps);
         } else if (curve >= 0) {
             // The end of the curve being cut.
             add(p, curve, double(step) / steps, 1);
