@@ -270,98 +270,14 @@ std::vector<Exact> SquareCapCorners(Exact e, Exact t, double h) {
     return {{e.x + h * (t.x + n.x), e.y + h * (t.y + n.y)}, {e.x + h * (t.x - n.x), e.y + h * (t.y - n.y)}};
 }
 
+namespace exact_stroke {
+Box StrokeBox(const Case& c);
+}
+
 // The exact box of a solid stroke without round parts: the ends of every
 // element's normals of the half width (sampled densely), the miter tips
 // where the miter limit keeps them, and the outer corners of square caps.
-Box ExactSolidBox(const Case& c) {
-    struct Element {
-        double x[4], y[4];
-    };
-    std::vector<Element> elements;
-    double px = c.start.x.value, py = c.start.y.value;
-    const auto line = [&](double x, double y) {
-        elements.push_back({{px, px + (x - px) / 3, px + 2 * (x - px) / 3, x}, {py, py + (y - py) / 3, py + 2 * (y - py) / 3, y}});
-        px = x;
-        py = y;
-    };
-    for (const Step& s : c.steps) {
-        if (s.curve) {
-            elements.push_back({{px, double(s.c1.x.value), double(s.c2.x.value), double(s.p.x.value)},
-                                {py, double(s.c1.y.value), double(s.c2.y.value), double(s.p.y.value)}});
-            px = s.p.x.value;
-            py = s.p.y.value;
-        } else {
-            line(s.p.x.value, s.p.y.value);
-        }
-    }
-    if (c.closed && (px != c.start.x.value || py != c.start.y.value)) line(c.start.x.value, c.start.y.value);
-    const double h = c.width / 2.0;
-    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
-    const auto take = [&](double x, double y) {
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
-    };
-    // The unit tangent of an element at t, falling back on the chords to
-    // the next distinct control point at its ends.
-    const auto tangent = [](const Element& e, double t, double* dx, double* dy) {
-        const double u = 1 - t;
-        *dx = 3 * (u * u * (e.x[1] - e.x[0]) + 2 * u * t * (e.x[2] - e.x[1]) + t * t * (e.x[3] - e.x[2]));
-        *dy = 3 * (u * u * (e.y[1] - e.y[0]) + 2 * u * t * (e.y[2] - e.y[1]) + t * t * (e.y[3] - e.y[2]));
-        if (std::hypot(*dx, *dy) < 1e-9) {
-            const int from = t < 0.5 ? 0 : 3;
-            for (int k = 1; k < 4; ++k) {
-                const int j = t < 0.5 ? k : 3 - k;
-                if (e.x[j] != e.x[from] || e.y[j] != e.y[from]) {
-                    *dx = (e.x[j] - e.x[from]) * (t < 0.5 ? 1 : -1);
-                    *dy = (e.y[j] - e.y[from]) * (t < 0.5 ? 1 : -1);
-                    break;
-                }
-            }
-        }
-        const double length = std::hypot(*dx, *dy);
-        if (!(length > 0)) return false;
-        *dx /= length;
-        *dy /= length;
-        return true;
-    };
-    const int samples = 20000;
-    for (const Element& e : elements)
-        for (int k = 0; k <= samples; ++k) {
-            const double t = double(k) / samples, u = 1 - t;
-            const double bx = u * u * u * e.x[0] + 3 * u * u * t * e.x[1] + 3 * u * t * t * e.x[2] + t * t * t * e.x[3];
-            const double by = u * u * u * e.y[0] + 3 * u * u * t * e.y[1] + 3 * u * t * t * e.y[2] + t * t * t * e.y[3];
-            double dx = 0, dy = 0;
-            if (!tangent(e, t, &dx, &dy)) continue;
-            take(bx - h * dy, by + h * dx);
-            take(bx + h * dy, by - h * dx);
-        }
-    const auto miter = [&](const Element& in, const Element& out) {
-        double ax = 0, ay = 0, bx = 0, by = 0;
-        if (!tangent(in, 1, &ax, &ay) || !tangent(out, 0, &bx, &by)) return;
-        const double cosine = ax * bx + ay * by;
-        // The miter's length over the width: 1 / sin(phi / 2), phi the
-        // angle between the segments.
-        const double half = std::sqrt(std::max(0.0, (1 + cosine) / 2));
-        if (half < 1e-9 || 1 / half > c.miterLimit) return;
-        const Exact tip = MiterTip({in.x[3], in.y[3]}, {ax, ay}, {bx, by}, h);
-        take(tip.x, tip.y);
-    };
-    if (c.join == 2) {
-        for (size_t i = 1; i < elements.size(); ++i) miter(elements[i - 1], elements[i]);
-        if (c.closed && elements.size() > 1) miter(elements.back(), elements.front());
-    }
-    if (!c.closed && c.cap == 1) {
-        double dx = 0, dy = 0;
-        if (tangent(elements.back(), 1, &dx, &dy))
-            for (const Exact& e : SquareCapCorners({elements.back().x[3], elements.back().y[3]}, {dx, dy}, h)) take(e.x, e.y);
-        if (tangent(elements.front(), 0, &dx, &dy))
-            for (const Exact& e : SquareCapCorners({elements.front().x[0], elements.front().y[0]}, {-dx, -dy}, h))
-                take(e.x, e.y);
-    }
-    return {int64_t(std::lround(x0)), int64_t(std::lround(y0)), int64_t(std::lround(x1)), int64_t(std::lround(y1))};
-}
+Box ExactSolidBox(const Case& c) { return exact_stroke::StrokeBox(c); }
 
 // The exact stroke of a path, dashed or not: each piece is a run of
 // stretches of the path's elements (cubics, lines as cubics with controls
