@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -25,6 +26,8 @@
 
 #include "ContentClasses.h"
 #include "CopyContext.h"
+#include "DBPathCursor.h"
+#include "Geometry.h"
 #include "Paint.h"
 #include "PathBuilder.h"
 
@@ -267,17 +270,68 @@ std::vector<Exact> SquareCapCorners(Exact e, Exact t, double h) {
     return {{e.x + h * (t.x + n.x), e.y + h * (t.y + n.y)}, {e.x + h * (t.x - n.x), e.y + h * (t.y - n.y)}};
 }
 
+namespace exact_stroke {
+Box StrokeBox(const Case& c);
+}
+
 // The exact box of a solid stroke without round parts: the ends of every
 // element's normals of the half width (sampled densely), the miter tips
 // where the miter limit keeps them, and the outer corners of square caps.
-Box ExactSolidBox(const Case& c) {
-    struct Element {
-        double x[4], y[4];
-    };
+Box ExactSolidBox(const Case& c) { return exact_stroke::StrokeBox(c); }
+
+// The exact stroke of a path, dashed or not: each piece is a run of
+// stretches of the path's elements (cubics, lines as cubics with controls
+// at thirds) between curve parameters; its box is that of the ends of the
+// normals of the half width along every stretch (sampled densely), of the
+// joins where a piece passes a vertex of the path (a round join is the
+// sector between the two normals on the outer side, a miter its tip where
+// the limit keeps it) and of its caps (a round cap the half disc beyond the
+// end, a square one its outer corners), all square to the curve's own
+// tangent.
+namespace exact_stroke {
+
+struct Element {
+    double x[4], y[4];
+    double X(double t) const {
+        const double u = 1 - t;
+        return u * u * u * x[0] + 3 * u * u * t * x[1] + 3 * u * t * t * x[2] + t * t * t * x[3];
+    }
+    double Y(double t) const {
+        const double u = 1 - t;
+        return u * u * u * y[0] + 3 * u * u * t * y[1] + 3 * u * t * t * y[2] + t * t * t * y[3];
+    }
+    // The unit tangent at t, falling back on the chords to the next
+    // distinct control point at the ends.
+    bool Tangent(double t, double* dx, double* dy) const {
+        const double u = 1 - t;
+        *dx = 3 * (u * u * (x[1] - x[0]) + 2 * u * t * (x[2] - x[1]) + t * t * (x[3] - x[2]));
+        *dy = 3 * (u * u * (y[1] - y[0]) + 2 * u * t * (y[2] - y[1]) + t * t * (y[3] - y[2]));
+        if (std::hypot(*dx, *dy) < 1e-9) {
+            const int from = t < 0.5 ? 0 : 3;
+            for (int k = 1; k < 4; ++k) {
+                const int j = t < 0.5 ? k : 3 - k;
+                if (x[j] != x[from] || y[j] != y[from]) {
+                    *dx = (x[j] - x[from]) * (t < 0.5 ? 1 : -1);
+                    *dy = (y[j] - y[from]) * (t < 0.5 ? 1 : -1);
+                    break;
+                }
+            }
+        }
+        const double length = std::hypot(*dx, *dy);
+        if (!(length > 0)) return false;
+        *dx /= length;
+        *dy /= length;
+        return true;
+    }
+};
+
+// The path's elements, a closed path's closing line last.
+std::vector<Element> ElementsOf(const Case& c) {
     std::vector<Element> elements;
     double px = c.start.x.value, py = c.start.y.value;
     const auto line = [&](double x, double y) {
-        elements.push_back({{px, px + (x - px) / 3, px + 2 * (x - px) / 3, x}, {py, py + (y - py) / 3, py + 2 * (y - py) / 3, y}});
+        elements.push_back(
+            {{px, px + (x - px) / 3, px + 2 * (x - px) / 3, x}, {py, py + (y - py) / 3, py + 2 * (y - py) / 3, y}});
         px = x;
         py = y;
     };
@@ -292,73 +346,250 @@ Box ExactSolidBox(const Case& c) {
         }
     }
     if (c.closed && (px != c.start.x.value || py != c.start.y.value)) line(c.start.x.value, c.start.y.value);
-    const double h = c.width / 2.0;
+    return elements;
+}
+
+// A stretch of element `element` from parameter t0 to t1.
+struct Stretch {
+    size_t element;
+    double t0, t1;
+};
+using Piece = std::vector<Stretch>;
+
+// A point of the flattened path: where it is, and the element and the
+// parameter it stands for.
+struct FlatPoint {
+    double x, y;
+    size_t element;
+    double t;
+};
+
+// The path flattened as the stroke flattens it before dashing (tolerance
+// one unit): the cursor's points, each cut point of a curve at the
+// parameter of its step.
+std::vector<FlatPoint> Flattened(const Case& c, size_t elementCount) {
+    const std::unique_ptr<KvelObj::Compound> geometry(GeometryOf(c));
+    const KvelObj::Outline* outline = *geometry->begin();
+    KvelDB::PathCursor cursor;
+    KvelDB::pcstart(cursor, outline, false, -1, 1.0);
+    std::vector<FlatPoint> points;
+    int32_t row = 0, column = 0, steps = 1, step = 0;
+    size_t element = 0;
+    bool first = true;
+    for (int32_t code; (code = KvelDB::pcnext(cursor, &row, &column)) != KvelDB::kPointEnded;) {
+        const KvelObj::Point p = KvelObj::FromDatabase({row, column});
+        FlatPoint at{double(p.x.value), double(p.y.value), element, 0};
+        if (first) {
+            first = false;
+        } else if (code == KvelDB::kPointCutFirst) {
+            steps = std::max(cursor.steps, 1);
+            step = 1;
+            at.t = 1.0 / steps;
+        } else if (code == KvelDB::kPointCutFurther || code == KvelDB::kPointCutLast) {
+            at.t = double(++step) / steps;
+        } else {
+            at.t = 1;
+            ++element;
+        }
+        if (!points.empty() && points.back().x == at.x && points.back().y == at.y) {
+            points.back() = at;
+            continue;
+        }
+        points.push_back(at);
+    }
+    if (c.closed && points.size() > 1 && (points.front().x != points.back().x || points.front().y != points.back().y))
+        points.push_back({points.front().x, points.front().y, element, 1});
+    for (FlatPoint& p : points) p.element = std::min(p.element, elementCount - 1);
+    return points;
+}
+
+// The pieces of the pattern along the flattened path: a piece on starts,
+// and at each boundary ends, at the place along its segment, and a cut
+// within 5 units of its segment's end leaves the rest of that segment to
+// the piece in hand; pieces of no length are dropped. The places are kept
+// exact, as parameters of the elements.
+std::vector<Piece> DashPieces(const Case& c, const std::vector<FlatPoint>& points) {
+    std::vector<double> dashes(c.dashes.begin(), c.dashes.end());
+    double period = 0;
+    for (double d : dashes) period += d;
+    if (dashes.size() % 2 == 1) period *= 2;
+    double left = std::fmod(double(c.phase), period);
+    size_t index = 0;
+    bool on = true;
+    while (dashes[index] < left) {
+        left -= dashes[index];
+        index = (index + 1) % dashes.size();
+        on = !on;
+    }
+    double remaining = dashes[index] - left;
+    std::vector<Piece> pieces;
+    Piece piece;
+    double pieceLength = 0;
+    // The piece reaches (element, t), coming from its last place.
+    const auto reach = [&piece](size_t element, double t, size_t fromElement, double fromT) {
+        const double t0 = fromElement == element ? fromT : 0;
+        if (!piece.empty() && piece.back().element == element && piece.back().t1 == t0)
+            piece.back().t1 = t;
+        else
+            piece.push_back({element, t0, t});
+    };
+    size_t atElement = points.front().element;
+    double atT = points.front().t;
+    const auto finish = [&]() {
+        if (pieceLength > 0 && !piece.empty()) pieces.push_back(piece);
+        piece.clear();
+        pieceLength = 0;
+    };
+    for (size_t i = 1; i < points.size(); ++i) {
+        const FlatPoint& a = points[i - 1];
+        const FlatPoint& b = points[i];
+        const double segment = std::hypot(b.x - a.x, b.y - a.y);
+        const double fromT = a.element == b.element ? a.t : 0;
+        double done = 0;
+        bool cut = false;
+        while (remaining <= segment - done && !(cut && segment - done <= 5)) {
+            const double step = std::max(remaining, 0.0);
+            done += step;
+            const double along = segment > 0 ? done / segment : 0;
+            const double t = fromT + along * (b.t - fromT);
+            if (on) {
+                pieceLength += step;
+                reach(b.element, t, atElement, atT);
+                finish();
+            }
+            atElement = b.element;
+            atT = t;
+            on = !on;
+            index = (index + 1) % dashes.size();
+            remaining += dashes[index] - step;
+            cut = true;
+        }
+        remaining -= segment - done;
+        if (on) {
+            reach(b.element, b.t, atElement, atT);
+            pieceLength += segment - done;
+        }
+        atElement = b.element;
+        atT = b.t;
+    }
+    if (on) finish();
+    // Stretches of no extent (a piece starting at an element's end) go.
+    for (Piece& p : pieces)
+        p.erase(std::remove_if(p.begin(), p.end(), [](const Stretch& s) { return !(s.t1 > s.t0); }), p.end());
+    pieces.erase(std::remove_if(pieces.begin(), pieces.end(), [](const Piece& p) { return p.empty(); }), pieces.end());
+    return pieces;
+}
+
+struct Extent {
     double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
-    const auto take = [&](double x, double y) {
+    void Take(double x, double y) {
         x0 = std::min(x0, x);
         x1 = std::max(x1, x);
         y0 = std::min(y0, y);
         y1 = std::max(y1, y);
-    };
-    // The unit tangent of an element at t, falling back on the chords to
-    // the next distinct control point at its ends.
-    const auto tangent = [](const Element& e, double t, double* dx, double* dy) {
-        const double u = 1 - t;
-        *dx = 3 * (u * u * (e.x[1] - e.x[0]) + 2 * u * t * (e.x[2] - e.x[1]) + t * t * (e.x[3] - e.x[2]));
-        *dy = 3 * (u * u * (e.y[1] - e.y[0]) + 2 * u * t * (e.y[2] - e.y[1]) + t * t * (e.y[3] - e.y[2]));
-        if (std::hypot(*dx, *dy) < 1e-9) {
-            const int from = t < 0.5 ? 0 : 3;
-            for (int k = 1; k < 4; ++k) {
-                const int j = t < 0.5 ? k : 3 - k;
-                if (e.x[j] != e.x[from] || e.y[j] != e.y[from]) {
-                    *dx = (e.x[j] - e.x[from]) * (t < 0.5 ? 1 : -1);
-                    *dy = (e.y[j] - e.y[from]) * (t < 0.5 ? 1 : -1);
-                    break;
-                }
-            }
-        }
-        const double length = std::hypot(*dx, *dy);
-        if (!(length > 0)) return false;
-        *dx /= length;
-        *dy /= length;
-        return true;
-    };
-    const int samples = 20000;
-    for (const Element& e : elements)
-        for (int k = 0; k <= samples; ++k) {
-            const double t = double(k) / samples, u = 1 - t;
-            const double bx = u * u * u * e.x[0] + 3 * u * u * t * e.x[1] + 3 * u * t * t * e.x[2] + t * t * t * e.x[3];
-            const double by = u * u * u * e.y[0] + 3 * u * u * t * e.y[1] + 3 * u * t * t * e.y[2] + t * t * t * e.y[3];
-            double dx = 0, dy = 0;
-            if (!tangent(e, t, &dx, &dy)) continue;
-            take(bx - h * dy, by + h * dx);
-            take(bx + h * dy, by - h * dx);
-        }
-    const auto miter = [&](const Element& in, const Element& out) {
-        double ax = 0, ay = 0, bx = 0, by = 0;
-        if (!tangent(in, 1, &ax, &ay) || !tangent(out, 0, &bx, &by)) return;
-        const double cosine = ax * bx + ay * by;
-        // The miter's length over the width: 1 / sin(phi / 2), phi the
-        // angle between the segments.
+    }
+};
+
+// The circular sector of radius h at (cx, cy) turning counterclockwise
+// from direction a to direction b (unit vectors): its arc's ends and the
+// axis directions it passes.
+void TakeSector(Extent& e, double cx, double cy, Exact a, Exact b, double h) {
+    const double from = std::atan2(a.y, a.x);
+    double sweep = std::atan2(b.y, b.x) - from;
+    const double pi = std::acos(-1.0);
+    while (sweep < 0) sweep += 2 * pi;
+    e.Take(cx + h * a.x, cy + h * a.y);
+    e.Take(cx + h * b.x, cy + h * b.y);
+    for (int k = 0; k < 4; ++k) {
+        double axis = k * pi / 2 - from;
+        while (axis < 0) axis += 2 * pi;
+        while (axis >= 2 * pi) axis -= 2 * pi;
+        if (axis <= sweep) e.Take(cx + h * std::cos(k * pi / 2), cy + h * std::sin(k * pi / 2));
+    }
+}
+
+// The join at the vertex (x, y) of a piece arriving along a and leaving
+// along b.
+void TakeJoin(Extent& e, const Case& c, double x, double y, Exact a, Exact b, double h) {
+    const double turn = a.x * b.y - a.y * b.x;
+    const double cosine = a.x * b.x + a.y * b.y;
+    if (std::fabs(turn) < 1e-12 && cosine > 0) return;
+    if (c.join == 0) {
+        // The outer side of a left turn is the right one.
+        const Exact r1{a.y, -a.x}, r2{b.y, -b.x}, l1{-a.y, a.x}, l2{-b.y, b.x};
+        if (turn > 0)
+            TakeSector(e, x, y, r1, r2, h);
+        else
+            TakeSector(e, x, y, l2, l1, h);
+    } else if (c.join == 2) {
         const double half = std::sqrt(std::max(0.0, (1 + cosine) / 2));
         if (half < 1e-9 || 1 / half > c.miterLimit) return;
-        const Exact tip = MiterTip({in.x[3], in.y[3]}, {ax, ay}, {bx, by}, h);
-        take(tip.x, tip.y);
-    };
-    if (c.join == 2) {
-        for (size_t i = 1; i < elements.size(); ++i) miter(elements[i - 1], elements[i]);
-        if (c.closed && elements.size() > 1) miter(elements.back(), elements.front());
+        const Exact tip = MiterTip({x, y}, a, b, h);
+        e.Take(tip.x, tip.y);
     }
-    if (!c.closed && c.cap == 1) {
-        double dx = 0, dy = 0;
-        if (tangent(elements.back(), 1, &dx, &dy))
-            for (const Exact& e : SquareCapCorners({elements.back().x[3], elements.back().y[3]}, {dx, dy}, h)) take(e.x, e.y);
-        if (tangent(elements.front(), 0, &dx, &dy))
-            for (const Exact& e : SquareCapCorners({elements.front().x[0], elements.front().y[0]}, {-dx, -dy}, h))
-                take(e.x, e.y);
-    }
-    return {int64_t(std::lround(x0)), int64_t(std::lround(y0)), int64_t(std::lround(x1)), int64_t(std::lround(y1))};
 }
+
+// The cap at (x, y) of a piece leaving it along t outwards.
+void TakeCap(Extent& e, const Case& c, double x, double y, Exact t, double h) {
+    if (c.cap == 0) {
+        TakeSector(e, x, y, {t.y, -t.x}, {-t.y, t.x}, h);
+    } else if (c.cap == 1) {
+        for (const Exact& corner : SquareCapCorners({x, y}, t, h)) e.Take(corner.x, corner.y);
+    }
+}
+
+Box BoxOf(const Case& c, const std::vector<Element>& elements, const std::vector<Piece>& pieces, bool closedRing) {
+    const double h = c.width / 2.0;
+    Extent e;
+    const auto tangent = [&](const Stretch& s, double t) {
+        Exact d{0, 0};
+        elements[s.element].Tangent(t, &d.x, &d.y);
+        return d;
+    };
+    for (const Piece& piece : pieces) {
+        for (size_t k = 0; k < piece.size(); ++k) {
+            const Stretch& s = piece[k];
+            const Element& el = elements[s.element];
+            const int samples = 50 + int(20000 * (s.t1 - s.t0));
+            for (int i = 0; i <= samples; ++i) {
+                const double t = s.t0 + (s.t1 - s.t0) * i / samples;
+                double dx = 0, dy = 0;
+                if (!el.Tangent(t, &dx, &dy)) continue;
+                e.Take(el.X(t) - h * dy, el.Y(t) + h * dx);
+                e.Take(el.X(t) + h * dy, el.Y(t) - h * dx);
+            }
+            if (k + 1 < piece.size())
+                TakeJoin(e, c, el.X(s.t1), el.Y(s.t1), tangent(s, s.t1), tangent(piece[k + 1], piece[k + 1].t0), h);
+        }
+        if (closedRing) {
+            const Stretch& last = piece.back();
+            TakeJoin(e, c, elements[last.element].X(1), elements[last.element].Y(1), tangent(last, 1),
+                     tangent(piece.front(), 0), h);
+            continue;
+        }
+        const Stretch& first = piece.front();
+        const Stretch& last = piece.back();
+        const Exact in = tangent(first, first.t0), out = tangent(last, last.t1);
+        TakeCap(e, c, elements[first.element].X(first.t0), elements[first.element].Y(first.t0), {-in.x, -in.y}, h);
+        TakeCap(e, c, elements[last.element].X(last.t1), elements[last.element].Y(last.t1), out, h);
+    }
+    return {int64_t(std::lround(e.x0)), int64_t(std::lround(e.y0)), int64_t(std::lround(e.x1)),
+            int64_t(std::lround(e.y1))};
+}
+
+// The exact box of the case's stroke; for a dashed one, of its pieces cut
+// along the path as the stroke flattens it.
+Box StrokeBox(const Case& c) {
+    const std::vector<Element> elements = ElementsOf(c);
+    if (c.dashes.empty()) {
+        Piece whole;
+        for (size_t i = 0; i < elements.size(); ++i) whole.push_back({i, 0, 1});
+        return BoxOf(c, elements, {whole}, c.closed && elements.size() > 1);
+    }
+    return BoxOf(c, elements, DashPieces(c, Flattened(c, elements.size())), false);
+}
+
+}  // namespace exact_stroke
 
 // How far outside its circle a quarter circle drawn as one cubic (control
 // points at 4/3 (sqrt 2 - 1) of the radius along the end tangents) strays
@@ -421,22 +652,21 @@ TEST(StrokeGhostscriptOracleTest, InterpreterRoundCapsStrayByTheirCubicArcs) {
     EXPECT_GT(widest, 2.0) << "the interpreter's round caps came out on the circle";
 }
 
-// Off until the two agree, and at about 50 s under the sanitizers too
-// slow for the suite: run with --gtest_also_run_disabled_tests. The
-// interpreter runs at 72,000 pixels per inch with its least flatness, so
-// that its flattening errs by a fifth of a unit. Beyond its precision
-// three allowances are made: a dash cut at most 5 units before its
-// segment's end takes the rest of that segment, and a closed path's dashes
-// are capped where it closes (the interpreter gets the path unclosed),
-// both of how ours is built; and the interpreter's round joins and caps
-// may stand out by the stray of its cubic arcs (the test above). Where a
-// solid stroke without round parts disagrees, its exact box decides (ours
-// is on it in every such case: 23 of the 1,000). 52 cases are still
-// further off, all but one dashed; the largest seen (thousands of units)
-// are round caps of dashes that start just before a sharp turn, where the
-// interpreter draws the cap's whole disc (the test below).
-TEST(StrokeGhostscriptOracleTest, DISABLED_KindEightBoxesAgreeWithStrokepathPathbbox) {
-    const std::vector<Case> cases = MakeCases(1000, 0x5172c0ffee);
+// Our kind-8 boxes of the cases against the interpreter's `strokepath
+// pathbbox` of the same strokes, and where the two disagree, against the
+// exact stroke. The interpreter runs at 72,000 pixels per inch with its
+// least flatness, so that its flattening errs by a fifth of a unit. Beyond
+// its precision three allowances are made: a dash cut at most 5 units
+// before its segment's end takes the rest of that segment, and a closed
+// path's dashes are capped where it closes (the interpreter gets the path
+// unclosed), both of how ours is built; and the interpreter's round joins
+// and caps may stand out by the stray of its cubic arcs (the test above).
+// The interpreter flattens curves before it strokes them, meets the pieces
+// of a curve as its joins do, and draws a round cap beside a short segment
+// as a whole disc: where it is off so, the exact box decides (of the
+// dashes cut along the path as ours flattens it, for a dashed stroke),
+// within 2 units plus the precision and 2 for the sampling.
+void ExpectBoxesAgreeWithStrokepathOrExact(const std::vector<Case>& cases, int* interpreterOffCount) {
     const std::string boxes = RunGhostscript(PostScriptOf(cases));
     if (boxes.empty()) GTEST_SKIP() << "Ghostscript could not be run";
     std::istringstream in(boxes);
@@ -459,34 +689,47 @@ TEST(StrokeGhostscriptOracleTest, DISABLED_KindEightBoxesAgreeWithStrokepathPath
         const bool round = c.join == 0 || (c.cap == 0 && (!c.closed || !c.dashes.empty()));
         const double outward = allowed + (round ? stray * c.width / 2 : 0);
         // Each side: how far the interpreter's stands out of ours.
-        double off = 0, excess = -1e300;
+        double excess = -1e300;
         for (double out : {double(ours.left - theirs.left), double(theirs.right - ours.right),
-                           double(ours.bottom - theirs.bottom), double(theirs.top - ours.top)}) {
-            off = std::max(off, std::fabs(out));
+                           double(ours.bottom - theirs.bottom), double(theirs.top - ours.top)})
             excess = std::max(excess, out > 0 ? out - outward : -out - allowed);
+        if (excess <= 0) continue;
+        const Box exact = exact_stroke::StrokeBox(c);
+        const double off =
+            std::max(std::max(std::llabs(ours.left - exact.left), std::llabs(ours.right - exact.right)),
+                     std::max(std::llabs(ours.bottom - exact.bottom), std::llabs(ours.top - exact.top)));
+        const double sampled = 2;
+        if (off <= 2 + 1 + sampled) {
+            ++interpreterOff;
+            continue;
         }
-        // Without round parts a solid stroke's box is known exactly: where
-        // ours is on it, the interpreter is off (its curves are flattened
-        // before they are stroked, and its pieces of a curve meet as its
-        // joins do, which falls short or stands out at tight bends).
-        if (excess > 0 && c.dashes.empty() && c.join != 0 && (c.closed || c.cap != 0)) {
-            const Box exact = ExactSolidBox(c);
-            const double sampled = 2;
-            if (std::max(std::max(std::llabs(ours.left - exact.left), std::llabs(ours.right - exact.right)),
-                         std::max(std::llabs(ours.bottom - exact.bottom), std::llabs(ours.top - exact.top))) <=
-                allowed + sampled) {
-                ++interpreterOff;
-                continue;
-            }
-        }
-        worst = std::max(worst, excess);
-        if (excess > 0 && ++failures <= 200)
-            ADD_FAILURE() << "case " << i << " off by " << off << ": " << Describe(cases[i]) << "\n ours " << ours.left
-                          << ' ' << ours.bottom << ' ' << ours.right << ' ' << ours.top << "\n gs   " << theirs.left
-                          << ' ' << theirs.bottom << ' ' << theirs.right << ' ' << theirs.top;
+        worst = std::max(worst, off);
+        if (++failures <= 200)
+            ADD_FAILURE() << "case " << i << " off the exact box by " << off << ": " << Describe(c) << "\n ours  "
+                          << ours.left << ' ' << ours.bottom << ' ' << ours.right << ' ' << ours.top << "\n exact "
+                          << exact.left << ' ' << exact.bottom << ' ' << exact.right << ' ' << exact.top
+                          << "\n gs    " << theirs.left << ' ' << theirs.bottom << ' ' << theirs.right << ' '
+                          << theirs.top;
     }
-    EXPECT_EQ(failures, 0) << "worst excess " << worst;
-    RecordProperty("worst", std::to_string(worst));
+    EXPECT_EQ(failures, 0) << "worst " << worst;
+    *interpreterOffCount = interpreterOff;
+}
+
+// The first 120 of the seeded strokes below: every join, cap and miter
+// limit several times, solid and dashed, open and closed.
+TEST(StrokeGhostscriptOracleTest, KindEightBoxesAgreeWithStrokepathOrTheExactStroke) {
+    int interpreterOff = 0;
+    ExpectBoxesAgreeWithStrokepathOrExact(MakeCases(120, 0x5172c0ffee), &interpreterOff);
+    RecordProperty("interpreter_off", interpreterOff);
+}
+
+// All 1,000, some 16 s under the sanitizers: off, for one dashed curve
+// still stands 97 units past its exact stroke, where a dash's butt end cuts
+// a bend tighter than the half width. Run with
+// --gtest_also_run_disabled_tests.
+TEST(StrokeGhostscriptOracleTest, DISABLED_KindEightBoxesAgreeWithStrokepathPathbbox) {
+    int interpreterOff = 0;
+    ExpectBoxesAgreeWithStrokepathOrExact(MakeCases(1000, 0x5172c0ffee), &interpreterOff);
     RecordProperty("interpreter_off", interpreterOff);
 }
 
@@ -701,19 +944,16 @@ TEST(StrokeGhostscriptOracleTest, SingleCurvesReachTheEndsOfTheirNormals) {
         if (over > slack) ++overshoots;
         worstOvershoot = std::max(worstOvershoot, over);
     }
-    // Not yet held: where a curve bends tighter than the half width just
-    // before a butt-capped end, its offset on the concave side turns back
-    // on itself, and the tip of that turn (where the bend's radius equals
-    // the half width) is the stroke's edge once the end cuts it open. The
-    // offsets of the flattened pieces there are the pieces moved along the
-    // normal, so each ends half a piece (sqrt(2 r) at a precision of one
-    // unit, some hundreds of units) ahead of the curve's own offset, and
-    // past that tip: 2 of
-    // these 60, by 70 and 108 units. Ending each piece's offset on the
-    // curve's normal at the vertex brings them to 23 and 13 units, but
-    // where the normals fan out beyond the bend's centre the bands between
-    // them no longer overlap and the fill leaves many small contours
-    // (several times slower, most of it in the nesting of the result).
+    // Where a curve bends tighter than the half width just before a
+    // butt-capped end, its offset on the concave side turns back on itself,
+    // and the tip of that turn (where the bend's radius equals the half
+    // width) is the stroke's edge once the end cuts it open. The edge there
+    // passes the ends of the curve's own normals at the flattened points
+    // (the offsets of the flattened pieces stood half a piece ahead, 70 and
+    // 108 units past the tip in two of these); between them it is straight,
+    // and two still stand out, by 7 and 23 units.
+    EXPECT_LE(overshoots, 2);
+    EXPECT_LE(worstOvershoot, 24.0);
     RecordProperty("overshoots", overshoots);
     RecordProperty("worst_overshoot", std::to_string(worstOvershoot));
 }

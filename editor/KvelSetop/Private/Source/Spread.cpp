@@ -1,5 +1,6 @@
 #include "Spread.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,125 @@ void MoveChildren(KvelDB::List* destination, KvelDB::List* source) {
         KvelDB::objapp(destination, child);
     }
 }
+
+// Boxes by where they lie: a grid of about one cell per box, each box
+// entered in the cells it covers; a box covering many cells is kept aside
+// and met by every question. A stroke of many dashes has many contours,
+// and each meets only its neighbours.
+class SpreadBoxGrid {
+public:
+    struct Box {
+        int64_t top, left, bottom, right;
+    };
+
+    explicit SpreadBoxGrid(std::vector<Box> boxes) : fBoxes(std::move(boxes)) {
+        if (fBoxes.empty()) return;
+        fTop = fLeft = std::numeric_limits<int64_t>::max();
+        int64_t bottom = std::numeric_limits<int64_t>::min(), right = bottom;
+        for (const Box& box : fBoxes) {
+            fTop = std::min(fTop, box.top);
+            fLeft = std::min(fLeft, box.left);
+            bottom = std::max(bottom, box.bottom);
+            right = std::max(right, box.right);
+        }
+        fSide = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(std::sqrt(double(fBoxes.size())))));
+        fCellHeight = (bottom - fTop) / fSide + 1;
+        fCellWidth = (right - fLeft) / fSide + 1;
+        std::vector<size_t> counts(static_cast<size_t>(fSide * fSide) + 1, 0);
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1) {
+                size_t sum = 0;
+                for (size_t& count : counts) {
+                    const size_t here = count;
+                    count = sum;
+                    sum += here;
+                }
+                fStarts = counts;
+                fEntries.resize(sum);
+            }
+            for (size_t i = 0; i < fBoxes.size(); ++i) {
+                const Box& box = fBoxes[i];
+                const int64_t r0 = (box.top - fTop) / fCellHeight, r1 = (box.bottom - fTop) / fCellHeight;
+                const int64_t c0 = (box.left - fLeft) / fCellWidth, c1 = (box.right - fLeft) / fCellWidth;
+                if ((r1 - r0 + 1) * (c1 - c0 + 1) > kMostCells) {
+                    if (pass == 0) fWide.push_back(i);
+                    continue;
+                }
+                for (int64_t r = r0; r <= r1; ++r)
+                    for (int64_t c = c0; c <= c1; ++c) {
+                        const auto cell = static_cast<size_t>(r * fSide + c);
+                        if (pass == 0)
+                            ++counts[cell];
+                        else
+                            fEntries[counts[cell]++] = i;
+                    }
+            }
+        }
+    }
+
+    size_t Size() const { return fBoxes.size(); }
+
+    // Every box holding the point.
+    template <class Visit>
+    void ForEachHolding(int64_t row, int64_t column, Visit visit) const {
+        const auto holds = [&](size_t i) {
+            const Box& box = fBoxes[i];
+            return row >= box.top && row <= box.bottom && column >= box.left && column <= box.right;
+        };
+        for (size_t i : fWide)
+            if (holds(i)) visit(i);
+        if (fBoxes.empty() || row < fTop || column < fLeft) return;
+        const int64_t r = (row - fTop) / fCellHeight, c = (column - fLeft) / fCellWidth;
+        if (r >= fSide || c >= fSide) return;
+        const auto cell = static_cast<size_t>(r * fSide + c);
+        for (size_t k = fStarts[cell]; k < fStarts[cell + 1]; ++k)
+            if (holds(fEntries[k])) visit(fEntries[k]);
+    }
+
+    // Every pair of overlapping boxes (a pair may come more than once),
+    // unless that takes more than the budget of comparisons: then false,
+    // and the pairs given so far are not all.
+    template <class Visit>
+    bool ForEachOverlap(size_t budget, Visit visit) const {
+        const auto overlap = [&](size_t i, size_t j) {
+            const Box& a = fBoxes[i];
+            const Box& b = fBoxes[j];
+            return a.top <= b.bottom && b.top <= a.bottom && a.left <= b.right && b.left <= a.right;
+        };
+        size_t spent = 0;
+        for (size_t w : fWide) {
+            spent += fBoxes.size();
+            if (spent > budget) return false;
+            for (size_t j = 0; j < fBoxes.size(); ++j)
+                if (j != w && overlap(w, j)) visit(w, j);
+        }
+        for (size_t cell = 0; cell + 1 < fStarts.size(); ++cell) {
+            const size_t begin = fStarts[cell], end = fStarts[cell + 1];
+            spent += (end - begin) * (end - begin) / 2;
+            if (spent > budget) return false;
+            for (size_t a = begin; a < end; ++a)
+                for (size_t b = a + 1; b < end; ++b)
+                    if (overlap(fEntries[a], fEntries[b])) visit(fEntries[a], fEntries[b]);
+        }
+        return true;
+    }
+
+private:
+    static constexpr int64_t kMostCells = 64;
+    std::vector<Box> fBoxes;
+    int64_t fTop = 0, fLeft = 0, fCellHeight = 1, fCellWidth = 1, fSide = 0;
+    std::vector<size_t> fStarts;
+    std::vector<size_t> fEntries;
+    std::vector<size_t> fWide;
+};
+
+// A path's box with a unit of margin for curve extremes rounded into it.
+SpreadBoxGrid::Box MarginBox(const KvelDB::Object* object) {
+    return {int64_t(object->top) - 1, int64_t(object->left) - 1, int64_t(object->bottom) + 1,
+            int64_t(object->right) + 1};
+}
+
+bool HasBox(const KvelDB::Object* object) { return object->top <= object->bottom && object->left <= object->right; }
 
 }  // namespace
 
@@ -339,7 +459,10 @@ void CSpread::AddVertex(int32_t x, int32_t y, int32_t code, bool noJoins) {
             }
         }
         fCount = 1;
+    } else if (!noJoins && fInsideCurve && fHaveIn && fHaveOut) {
+        InsideCurveJoin(p, n, t, NormalOf(fInTangent));
     } else if (!noJoins) {
+        fBandOpen = false;
         // At a curve's end or start the join takes the curve's tangent
         // there: a miter multiplies any error of its direction.
         const Vec tp = fHaveIn ? fInTangent : fTravel;
@@ -372,6 +495,53 @@ void CSpread::AddVertex(int32_t x, int32_t y, int32_t code, bool noJoins) {
     fTravel = t;
     fPrevCode = code;
     ++fSegments;
+}
+
+// A vertex p inside a curve, where the pieces before and after (normals
+// fNormal and n, direction t after) meet, and the curve's own normal there
+// is tangentNormal. On the side the bend turns away from, the pieces' offsets
+// meet round. On the side it turns to, the edge passes the end of the
+// curve's normal, and each piece's band, between the normals at its ends,
+// is hinged at the path's points, so that the bands add up under the
+// winding rule. Where the bend is tighter than the offset, the normals of a
+// band cross before their ends: the band is then the triangle up to the
+// crossing and the triangle beyond it, that one walked back so that it
+// counts as covered too.
+void CSpread::InsideCurveJoin(Vec p, Vec n, Vec t, Vec tangentNormal) {
+    const double d = fDistance;
+    double L = fNormal.x * n.y - fNormal.y * n.x;
+    if (std::fabs(L) < 1e-10) L = 0;
+    const bool outer = fSideMode == kSideFirst ? L <= 0 : L >= 0;
+    if (outer) {
+        fBandOpen = false;
+        OuterJoin(p, fNormal, n, fTravel, t, L, true);
+        return;
+    }
+    const Vec end = Add(p, Mul(d, tangentNormal));
+    bool crossed = false;
+    if (fBandOpen) {
+        // The normal segments of the band: from its start's point to its
+        // edge, and from p to end.
+        const Vec u = Sub(fBandPoint, fBandCentre), v = Sub(end, p), w = Sub(p, fBandCentre);
+        const double denominator = u.x * v.y - u.y * v.x;
+        if (std::fabs(denominator) > 1e-12) {
+            const double s = (w.x * v.y - w.y * v.x) / denominator;
+            const double r = (w.x * u.y - w.y * u.x) / denominator;
+            if (s > 0 && s < 1 && r > 0 && r < 1) {
+                const Vec crossing = Add(fBandCentre, Mul(s, u));
+                EmitPoint(crossing);
+                EmitPoint(end);
+                EmitPoint(fBandPoint);
+                EmitPoint(crossing);
+                EmitPoint(end);
+                crossed = true;
+            }
+        }
+    }
+    if (!crossed) EmitUnlessRepeated(end);
+    fBandOpen = true;
+    fBandCentre = p;
+    fBandPoint = end;
 }
 
 // The cap at the first vertex p of a walk along an open path, after the
@@ -421,6 +591,7 @@ bool CSpread::BeginContour() {
     fPrevCode = 0;
     fNormal = fNormalBefore = fTravel = Vec{};
     fHaveIn = fHaveOut = fHaveStart = fContinuing = false;
+    fBandOpen = false;
     return fContour != nullptr;
 }
 
@@ -505,6 +676,7 @@ void CSpread::Walk(const KvelDB::Path* path, bool backward) {
     int32_t addedX = 0, addedY = 0;
     const bool capped = fOpen && fSideMode >= kSideBoth;
     fHaveIn = fHaveOut = fHaveStart = fContinuing = false;
+    fBandOpen = false;
     TakeTangents(x, y, backward);
     // The end tangent of the curve being cut, and whether the point to
     // come is that curve's end.
@@ -708,11 +880,41 @@ KvelDB::Sequence* CSpread::OffsetPath(const KvelDB::Path* path, int32_t a, int32
 
 // Nesting and orientation
 
+// The closed contours of a list, by their boxes.
+class CSpread::NestingGrid {
+public:
+    explicit NestingGrid(const KvelDB::List* container) : fGrid(Boxes(container, &fPaths)) {}
+
+    // Every closed contour whose box holds the point.
+    template <class Visit>
+    void ForEachAround(int32_t row, int32_t column, Visit visit) const {
+        fGrid.ForEachHolding(row, column, [&](size_t i) { visit(fPaths[i]); });
+    }
+
+private:
+    static std::vector<SpreadBoxGrid::Box> Boxes(const KvelDB::List* container, std::vector<const KvelDB::Path*>* paths) {
+        std::vector<SpreadBoxGrid::Box> boxes;
+        for (const KvelDB::Object* other = container->head; other != nullptr; other = other->next) {
+            if (!(other->flags & KvelDB::kPath) || (other->flags & (KvelDB::kOpen | KvelDB::kExcluded)) ||
+                !HasBox(other))
+                continue;
+            paths->push_back(static_cast<const KvelDB::Path*>(other));
+            boxes.push_back(MarginBox(other));
+        }
+        return boxes;
+    }
+
+    std::vector<const KvelDB::Path*> fPaths;
+    SpreadBoxGrid fGrid;
+};
+
 bool CSpread::IsNested(const KvelDB::List* container, const KvelDB::Path* path) const {
-    // The path's points are walked once; each other contour then judges
-    // the first of them not on its boundary. A contour whose box does not
-    // hold the first point has it outside, so most are passed over without
-    // a look at their edges (a stroke of many dashes has many contours).
+    return IsNested(NestingGrid(container), path);
+}
+
+bool CSpread::IsNested(const NestingGrid& grid, const KvelDB::Path* path) const {
+    // The path's points are walked once; each other contour around its
+    // first point then judges the first of them not on its boundary.
     std::vector<std::pair<int32_t, int32_t>> points;
     {
         KvelDB::PathCursor cursor;
@@ -721,34 +923,35 @@ bool CSpread::IsNested(const KvelDB::List* container, const KvelDB::Path* path) 
         while (KvelDB::pcnext(cursor, &r, &c) != KvelDB::kPointEnded) points.emplace_back(r, c);
     }
     if (points.empty()) return false;
-    const int32_t firstRow = points.front().first, firstColumn = points.front().second;
     bool parity = false;
-    for (const KvelDB::Object* other = container->head; other != nullptr; other = other->next) {
-        if (other == path || !(other->flags & KvelDB::kPath) || (other->flags & (KvelDB::kOpen | KvelDB::kExcluded)))
-            continue;
-        // A unit of margin for curve extremes rounded into the box.
-        if (int64_t(firstRow) < int64_t(other->top) - 1 || int64_t(firstRow) > int64_t(other->bottom) + 1 ||
-            int64_t(firstColumn) < int64_t(other->left) - 1 || int64_t(firstColumn) > int64_t(other->right) + 1)
-            continue;
-        const auto* closed = static_cast<const KvelDB::Path*>(other);
+    grid.ForEachAround(points.front().first, points.front().second, [&](const KvelDB::Path* closed) {
+        if (closed == path) return;
         for (const auto& point : points) {
             const int32_t inside = KvelDB::ptinpath(point.first, point.second, closed);
             if (inside < 0) continue;
             if (inside > 0) parity = !parity;
             break;
         }
-    }
+    });
     return parity;
 }
 
 void CSpread::FixOrientation(KvelDB::List* container, int32_t hole) {
     if (container == nullptr) return;
-    for (KvelDB::ChildCursor cursor = KvelDB::childfirst(container); KvelDB::Object* child = KvelDB::childnext(cursor);) {
-        if (!(child->flags & KvelDB::kPath)) continue;
-        auto* path = static_cast<KvelDB::Path*>(child);
-        const bool nested = IsNested(container, path);
-        const bool negative = KvelDB::patorient(path) == 0;
-        if ((nested != negative) == (hole != 0)) continue;
+    // Nesting is judged on the contours as they stand: a reversed copy has
+    // the same points, so every judgement is made before any is replaced.
+    std::vector<KvelDB::Path*> wrong;
+    {
+        const NestingGrid grid(container);
+        for (KvelDB::Object* child = container->head; child != nullptr; child = child->next) {
+            if (!(child->flags & KvelDB::kPath)) continue;
+            auto* path = static_cast<KvelDB::Path*>(child);
+            const bool nested = IsNested(grid, path);
+            const bool negative = KvelDB::patorient(path) == 0;
+            if ((nested != negative) != (hole != 0)) wrong.push_back(path);
+        }
+    }
+    for (KvelDB::Path* path : wrong) {
         KvelDB::Path* reversed = KvelDB::patcopydir(path, -1, false);
         if (reversed == nullptr) continue;
         KvelDB::patclose(reversed);
@@ -771,7 +974,7 @@ KvelDB::Sequence* CSpread::OffsetPass(const KvelDB::Path* path, int32_t a, int32
     return fCallBack.TakeResult();
 }
 
-KvelDB::Sequence* CSpread::SpreadChild(KvelDB::List* input, KvelDB::Path* child, int32_t sideMode, int32_t first,
+KvelDB::Sequence* CSpread::SpreadChild(const NestingGrid& input, KvelDB::Path* child, int32_t sideMode, int32_t first,
                                        int32_t second, int32_t capStyle, int32_t orientation, bool discardFailed) {
     KvelDB::Sequence* collected = KvelDB::seqmake();
     if (collected == nullptr) return nullptr;
@@ -830,6 +1033,7 @@ KvelDB::Sequence* CSpread::Spread(KvelDB::Object*& input, int16_t newAttribute, 
     fTolerance = tolerance != nullptr ? *tolerance : 1.0;
     KvelDB::SpatialTree* tree = KvelDB::treenew();
     if (tree == nullptr) return nullptr;
+    KvelDB::Sequence* parts = nullptr;
     if (input->flags & KvelDB::kSequence) {
         auto* list = static_cast<KvelDB::List*>(input);
         KvelDB::Sequence* collecting = KvelDB::seqmake();
@@ -837,19 +1041,20 @@ KvelDB::Sequence* CSpread::Spread(KvelDB::Object*& input, int16_t newAttribute, 
             KvelDB::objdel(tree);
             return nullptr;
         }
+        const NestingGrid nesting(list);
         for (KvelDB::Object* child = list->head; child != nullptr; child = child->next) {
             if (!(child->flags & KvelDB::kPath) ||
                 (child->flags & (KvelDB::kHidden | KvelDB::kLocked | KvelDB::kExcluded)))
                 continue;
             if ((sideMode == kSideFirst || sideMode == kSideSecond) && (child->flags & KvelDB::kOpen)) continue;
             child->flags |= KvelDB::kTouched;
-            KvelDB::Sequence* contours = SpreadChild(list, static_cast<KvelDB::Path*>(child), sideMode, firstDistance,
+            KvelDB::Sequence* contours = SpreadChild(nesting, static_cast<KvelDB::Path*>(child), sideMode, firstDistance,
                                                      secondDistance, capStyle, orientation, discardFailed);
             if (contours == nullptr) continue;
             MoveChildren(collecting, contours);
             KvelDB::objdel(contours);
         }
-        KvelDB::objapp(tree, collecting);
+        parts = collecting;
     } else if (input->flags & KvelDB::kPath) {
         KvelDB::Sequence* contours = SpreadPath(static_cast<KvelDB::Path*>(input), sideMode, firstDistance,
                                                 secondDistance, capStyle, orientation, keepZeroOffsets, discardFailed);
@@ -877,9 +1082,88 @@ KvelDB::Sequence* CSpread::Spread(KvelDB::Object*& input, int16_t newAttribute, 
         }
     }
     fTransformations = nullptr;
+    if (parts != nullptr) {
+        KvelDB::objdel(tree);
+        return UniteByParts(parts, discardFailed);
+    }
     fCallBack.RunSpreadPass(tree, discardFailed, 1, true);
     KvelDB::objdel(tree);
     return fCallBack.TakeResult();
+}
+
+// The contours of the children's strokes cleaned together, in groups that
+// touch none of the others: the groups' results lie apart, so together they
+// are the result of the whole, and the clean-up meets only contours that
+// may overlap. The contours are deleted.
+KvelDB::Sequence* CSpread::UniteByParts(KvelDB::Sequence* contours, bool discardFailed) {
+    std::vector<KvelDB::Object*> paths;
+    std::vector<SpreadBoxGrid::Box> boxes;
+    for (KvelDB::Object* at = contours->head; at != nullptr; at = at->next) {
+        paths.push_back(at);
+        boxes.push_back(HasBox(at) ? MarginBox(at) : SpreadBoxGrid::Box{0, 0, -1, -1});
+    }
+    std::vector<size_t> group(paths.size());
+    for (size_t i = 0; i < group.size(); ++i) group[i] = i;
+    const auto find = [&group](size_t i) {
+        while (group[i] != i) i = group[i] = group[group[i]];
+        return i;
+    };
+    const SpreadBoxGrid grid(std::move(boxes));
+    // Boxes crowded past this many comparisons are cleaned as one group.
+    const size_t budget = 64 * paths.size() + 4096;
+    const bool apart = paths.size() > 1 && grid.ForEachOverlap(budget, [&](size_t a, size_t b) {
+        const size_t ra = find(a), rb = find(b);
+        if (ra != rb) group[std::max(ra, rb)] = std::min(ra, rb);
+    });
+    const auto clean = [&](KvelDB::Object* sequence) -> KvelDB::Sequence* {
+        KvelDB::SpatialTree* tree = KvelDB::treenew();
+        if (tree == nullptr) {
+            KvelDB::objdel(sequence);
+            return nullptr;
+        }
+        KvelDB::objapp(tree, sequence);
+        fCallBack.RunSpreadPass(tree, discardFailed, 1, true);
+        KvelDB::objdel(tree);
+        return fCallBack.TakeResult();
+    };
+    if (!apart) return clean(contours);
+    std::vector<KvelDB::Sequence*> members(paths.size(), nullptr);
+    std::vector<size_t> order;
+    bool failed = false;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const size_t root = find(i);
+        if (members[root] == nullptr) {
+            members[root] = KvelDB::seqmake();
+            if (members[root] == nullptr) {
+                failed = true;
+                break;
+            }
+            order.push_back(root);
+        }
+        KvelDB::objunl(paths[i]);
+        KvelDB::objapp(members[root], paths[i]);
+    }
+    KvelDB::objdel(contours);
+    KvelDB::Sequence* result = nullptr;
+    for (size_t root : order) {
+        KvelDB::Sequence* cleaned = failed ? nullptr : clean(members[root]);
+        if (failed) KvelDB::objdel(members[root]);
+        if (cleaned == nullptr) {
+            failed = true;
+            continue;
+        }
+        if (result == nullptr) {
+            result = cleaned;
+        } else {
+            MoveChildren(result, cleaned);
+            KvelDB::objdel(cleaned);
+        }
+    }
+    if (failed) {
+        if (result != nullptr) KvelDB::objdel(result);
+        return nullptr;
+    }
+    return result != nullptr ? result : KvelDB::seqmake();
 }
 
 // Front end

@@ -95,6 +95,9 @@ public:
     void SetTangents(const SpreadTangents* tangents) { fTangents = tangents; }
 
 private:
+    class NestingGrid;
+    bool IsNested(const NestingGrid& grid, const KvelDB::Path* path) const;
+    KvelDB::Sequence* UniteByParts(KvelDB::Sequence* contours, bool discardFailed);
     struct Vec {
         double x = 0;
         double y = 0;
@@ -115,6 +118,7 @@ private:
     void AddVertex(int32_t x, int32_t y, int32_t code, bool noJoins);
     void OuterJoin(Vec p, Vec pn, Vec n, Vec tp, Vec t, double L, bool smooth);
     void InnerJoin(Vec p, Vec pn, Vec n, Vec tp);
+    void InsideCurveJoin(Vec p, Vec n, Vec t, Vec tangentNormal);
     void Cap(Vec p);
     void Arc(Vec centre, Vec from, Vec to);
     void ArcPiece(Vec centre, Vec from, Vec to);
@@ -129,7 +133,7 @@ private:
     bool BeginContour();
     KvelDB::Sequence* SpreadPath(KvelDB::Path* path, int32_t sideMode, int32_t first, int32_t second, int32_t capStyle,
                                  int32_t orientation, bool keepZeroOffsets, bool discardFailed);
-    KvelDB::Sequence* SpreadChild(KvelDB::List* input, KvelDB::Path* child, int32_t sideMode, int32_t first,
+    KvelDB::Sequence* SpreadChild(const NestingGrid& input, KvelDB::Path* child, int32_t sideMode, int32_t first,
                                   int32_t second, int32_t capStyle, int32_t orientation, bool discardFailed);
     KvelDB::Sequence* OffsetPass(const KvelDB::Path* path, int32_t a, int32_t b, int32_t sideMode, int32_t hole,
                                  int32_t orientation, int32_t capStyle, int32_t passOrientation, bool discardFailed);
@@ -164,6 +168,11 @@ private:
     // Set while a join goes on from a point already emitted.
     bool fContinuing = false;
     bool fInsideCurve = false;
+    // The start of the band of the piece in hand, where the last vertex
+    // inside a curve hinged it: the path's point and its normal's end.
+    bool fBandOpen = false;
+    Vec fBandCentre;
+    Vec fBandPoint;
     const SpreadTangents* fTangents = nullptr;
     const SpreadTangentTable* fTangentTable = nullptr;
     bool fEmitted = false;

@@ -90,6 +90,19 @@ struct FlatOutline {
     }
 };
 
+// The last point is a cut inside the curve, at parameter t: its pieces
+// meet smoothly, and the stroke's edges pass the ends of the curve's own
+// normal there.
+void MarkInside(FlatOutline& flat, const FlatCurve& curve, double t) {
+    StrokeTangent& at = flat.tangents.back();
+    at.inside = true;
+    double dx = 0, dy = 0;
+    if (!curve.Tangent(t, &dx, &dy)) return;
+    at.in = at.out = true;
+    at.inX = at.outX = dx;
+    at.inY = at.outY = dy;
+}
+
 FlatOutline Flatten(const KvelObj::Outline* outline, double tolerance) {
     FlatOutline flat;
     KvelDB::PathCursor cursor;
@@ -141,10 +154,11 @@ FlatOutline Flatten(const KvelObj::Outline* outline, double tolerance) {
             step = 1;
             StrokeTangent& start = flat.tangents.back();
             start.out = c.Tangent(0, &start.outX, &start.outY);
-            if (add(p, curve, 0, 1.0 / steps)) flat.tangents.back().inside = true;
+            if (add(p, curve, 0, 1.0 / steps)) MarkInside(flat, c, 1.0 / steps);
         } else if (curve >= 0 && code != KvelDB::kPointStored) {
             ++step;
-            if (add(p, curve, double(step - 1) / steps, double(step) / steps)) flat.tangents.back().inside = true;
+            if (add(p, curve, double(step - 1) / steps, double(step) / steps))
+                MarkInside(flat, flat.curves[static_cast<size_t>(curve)], double(step) / steps);
         } else if (curve >= 0) {
             // The end of the curve being cut.
             add(p, curve, double(step) / steps, 1);
@@ -174,6 +188,13 @@ KvelObj::Point Interpolate(const KvelObj::Point& a, const KvelObj::Point& b, dou
         return static_cast<int32_t>(std::round(p + (static_cast<double>(q) - p) * t));
     };
     return KvelObj::Point(at(a.x.value, b.x.value), at(a.y.value, b.y.value));
+}
+
+// The direction of a straight segment; false for a point.
+bool StraightDirection(const KvelObj::Point& a, const KvelObj::Point& b, double* dx, double* dy) {
+    *dx = static_cast<double>(b.x.value) - a.x.value;
+    *dy = static_cast<double>(b.y.value) - a.y.value;
+    return *dx != 0 || *dy != 0;
 }
 
 // A cut this close to the end of its segment ends the cutting of that
@@ -233,7 +254,7 @@ void CutByDashes(const FlatOutline& flat, const std::vector<int32_t>& dashes, do
                 there = flat.tangents[i];
             } else {
                 double dx = 0, dy = 0;
-                if (flat.TangentOn(i - 1, along, &dx, &dy)) {
+                if (flat.TangentOn(i - 1, along, &dx, &dy) || StraightDirection(a, b, &dx, &dy)) {
                     there.in = there.out = true;
                     there.inX = there.outX = dx;
                     there.inY = there.outY = dy;
@@ -241,6 +262,14 @@ void CutByDashes(const FlatOutline& flat, const std::vector<int32_t>& dashes, do
             }
             if (on) {
                 pieceLength += step;
+                // The vertex before leaves along the segment too.
+                double dx = 0, dy = 0;
+                if (!cut && piece.points.back() == a && !piece.tangents.back().out && flat.segmentCurve[i - 1] < 0 &&
+                    StraightDirection(a, b, &dx, &dy)) {
+                    piece.tangents.back().out = true;
+                    piece.tangents.back().outX = dx;
+                    piece.tangents.back().outY = dy;
+                }
                 StrokeTangent end = there;
                 end.out = false;
                 append(at, end);
@@ -258,7 +287,17 @@ void CutByDashes(const FlatOutline& flat, const std::vector<int32_t>& dashes, do
         }
         remaining -= segment - done;
         if (on) {
-            append(b, flat.tangents[i]);
+            // A piece cut inside a straight segment arrives at its end along
+            // the segment, not along the chord from the rounded cut point:
+            // a miter there multiplies any error of that direction.
+            StrokeTangent end = flat.tangents[i];
+            double dx = 0, dy = 0;
+            if (cut && !end.in && flat.segmentCurve[i - 1] < 0 && StraightDirection(a, b, &dx, &dy)) {
+                end.in = true;
+                end.inX = dx;
+                end.inY = dy;
+            }
+            append(b, end);
             pieceLength += segment - done;
         }
     }
