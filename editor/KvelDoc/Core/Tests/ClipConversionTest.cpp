@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ClipConversion.h"
@@ -20,6 +22,7 @@
 #include "GOContainer.h"
 #include "GPathBuffer.h"
 #include "ContentClasses.h"
+#include "ContentParseException.h"
 #include "GAFileLayer.h"
 #include "GOClipPath.h"
 #include "GOClipText.h"
@@ -491,4 +494,299 @@ TEST_F(ClipConversionTest, CorpusClipPathsKeepTheirPointsAndRules) {
     EXPECT_GT(compared, 0);
     std::printf("clip paths compared: %d in %d files; the worst point is %.3f of its bound\n", compared, files,
                 worstUnits);
+}
+
+namespace clip_conversion_test {
+
+// The texts of a clip made editable, in order.
+std::vector<Text*> ClipTestTexts(ContentObject& made) {
+    std::vector<Text*> texts;
+    for (ObjectIterator at = made.ChildrenBegin(), end = made.ChildrenEnd(); at != end; ++at)
+        if (auto* text = dynamic_cast<Text*>(*at)) texts.push_back(text);
+    return texts;
+}
+
+// A box on the page in points.
+struct ClipTestBox {
+    double left, bottom, right, top;
+};
+
+// An edge of a glyph outline on the page, in points, with its direction.
+struct ClipTestEdge {
+    double x0, y0, x1, y1;
+};
+
+// The glyph outlines of the texts on the page, flattened into edges.
+std::vector<ClipTestEdge> ClipTestGlyphEdges(const std::vector<Text*>& texts) {
+    std::vector<ClipTestEdge> edges;
+    for (Text* text : texts) {
+        text->PrepareOutlines(1, 1.0);
+        const KvelObj::Transformation m = text->GetAbsoluteTransformation();
+        const auto page = [&m](double x, double y) {
+            return KvelObj::DoublePoint{(m.a * x + m.c * y + m.tx) / 1000, (m.b * x + m.d * y + m.ty) / 1000};
+        };
+        for (auto c = text->CompoundsBegin(1, 1.0), end = text->CompoundsEnd(1, 1.0); c != end; ++c) {
+            for (const KvelObj::Outline* outline : **c) {
+                bool first = true;
+                KvelObj::DoublePoint start{}, last{};
+                for (auto at = KvelObj::SegmentIterator::begin(outline); !at.AtEnd(); ++at) {
+                    const KvelObj::DoublePoint p[4] = {KvelObj::ToDoublePoint(at->p0), KvelObj::ToDoublePoint(at->c1),
+                                                       KvelObj::ToDoublePoint(at->c2), KvelObj::ToDoublePoint(at->p3)};
+                    if (first) start = last = page(p[0].x, p[0].y);
+                    first = false;
+                    const int steps = 12;
+                    for (int k = 1; k <= steps; ++k) {
+                        const double t = static_cast<double>(k) / steps, u = 1 - t;
+                        const double x = u * u * u * p[0].x + 3 * u * u * t * p[1].x + 3 * u * t * t * p[2].x +
+                                         t * t * t * p[3].x;
+                        const double y = u * u * u * p[0].y + 3 * u * u * t * p[1].y + 3 * u * t * t * p[2].y +
+                                         t * t * t * p[3].y;
+                        const KvelObj::DoublePoint next = page(x, y);
+                        edges.push_back({last.x, last.y, next.x, next.y});
+                        last = next;
+                    }
+                }
+                // A glyph fills as a closed contour.
+                if (!first) edges.push_back({last.x, last.y, start.x, start.y});
+            }
+        }
+    }
+    return edges;
+}
+
+// Where a horizontal line crosses the edges: each crossing's x with its
+// winding direction, sorted, so that a point's winding number is the sum
+// over the crossings left of it.
+std::vector<std::pair<double, int>> ClipTestCrossings(const std::vector<ClipTestEdge>& edges, double y) {
+    std::vector<std::pair<double, int>> out;
+    for (const ClipTestEdge& e : edges) {
+        if ((e.y0 <= y) == (e.y1 <= y)) continue;
+        const double x = e.x0 + (y - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
+        out.emplace_back(x, e.y1 > e.y0 ? 1 : -1);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool ClipTestInside(const std::vector<std::pair<double, int>>& crossings, double x) {
+    int winding = 0;
+    for (const auto& c : crossings) {
+        if (c.first >= x) break;
+        winding += c.second;
+    }
+    return winding != 0;
+}
+
+// The page rendered as gray pixels (no anti-aliasing): width, height and a
+// byte a pixel; empty when the renderer fails.
+struct ClipTestRaster {
+    int width = 0, height = 0;
+    std::string pixels;
+};
+
+ClipTestRaster ClipTestRender(const std::string& pdf, const std::string& prefix, int dpi) {
+    ClipTestRaster raster;
+    if (ovtest::RunTool({"pdftoppm", "-r", std::to_string(dpi), "-gray", "-aa", "no", "-aaVector", "no", "-f", "1",
+                         "-l", "1", "-singlefile", pdf, prefix}) != 0)
+        return raster;
+    const std::string bytes = ovtest::ReadFileBytes(prefix + ".pgm");
+    std::istringstream header(bytes);
+    std::string magic;
+    int maxValue = 0;
+    header >> magic >> raster.width >> raster.height >> maxValue;
+    if (magic != "P5" || maxValue != 255) return ClipTestRaster();
+    const size_t start = static_cast<size_t>(header.tellg()) + 1;
+    raster.pixels = bytes.substr(start, static_cast<size_t>(raster.width) * raster.height);
+    if (raster.pixels.size() != static_cast<size_t>(raster.width) * raster.height) return ClipTestRaster();
+    return raster;
+}
+
+// Compares the rendered clip with the texts' glyphs: a pixel whose centre
+// and eight neighbours a pixel away all lie on one side of the outlines
+// (and of the painted box) must be painted exactly when they lie inside.
+// Answers the pixels compared inside and outside; mismatches are failures.
+std::pair<int, int> ClipTestCompareRaster(const ClipTestRaster& raster, int dpi, double pageHeight,
+                                          const std::vector<ClipTestEdge>& edges, const ClipTestBox& painted) {
+    const double step = 72.0 / dpi;
+    int inside = 0, outside = 0, wrong = 0;
+    for (int row = 0; row < raster.height; ++row) {
+        const double y = pageHeight - (row + 0.5) * step;
+        const std::vector<std::pair<double, int>> lines[3] = {
+            ClipTestCrossings(edges, y - step), ClipTestCrossings(edges, y), ClipTestCrossings(edges, y + step)};
+        for (int column = 0; column < raster.width; ++column) {
+            const double x = (column + 0.5) * step;
+            int in = 0, count = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx, ++count) {
+                    const double px = x + dx * step, py = y + dy * step;
+                    const bool inBox =
+                        px > painted.left && px < painted.right && py > painted.bottom && py < painted.top;
+                    in += inBox && ClipTestInside(lines[dy + 1], px) ? 1 : 0;
+                }
+            if (in != 0 && in != count) continue;
+            const bool dark = static_cast<unsigned char>(raster.pixels[static_cast<size_t>(row) * raster.width + column]) < 128;
+            if (dark != (in != 0)) {
+                if (++wrong <= 5) ADD_FAILURE() << "pixel " << column << "," << row << " rendered " << (dark ? "painted" : "clear");
+            }
+            (in != 0 ? inside : outside) += 1;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    std::printf("pixels compared: %d inside the clip, %d outside\n", inside, outside);
+    return {inside, outside};
+}
+
+}  // namespace clip_conversion_test
+
+TEST_F(ClipConversionTest, ClipTextsInEveryClippingModeHaveTheirGlyphsAndFont) {
+    RegisterObjectType(new PathType);
+    // Modes 4 to 7 clip; 0 to 3 do not.
+    for (int mode = 0; mode <= 7; ++mode) {
+        SCOPED_TRACE(mode);
+        GOClippingObject* clip =
+            LastClip("BT /F1 12 Tf " + std::to_string(mode) + " Tr 3 Tc 80 Tz 100 200 Td (AB) Tj ET 0 0 5 5 re f");
+        if (mode < 4) {
+            EXPECT_TRUE(clip == nullptr || MakeClipList(clip).empty() ||
+                        dynamic_cast<GOClipText*>(MakeClipList(clip).front().Get()) == nullptr);
+            continue;
+        }
+        ASSERT_NE(clip, nullptr);
+        std::unique_ptr<ContentObject> made(ClipToEditable(clip, KvelObj::Transformation(), fDocument.get()));
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(dynamic_cast<Clippable&>(*made).IsClippingPath());
+        const std::vector<Text*> texts = ClipTestTexts(*made);
+        ASSERT_EQ(texts.size(), 1u);
+        const Text& text = *texts.front();
+        ASSERT_TRUE(text.GetFont());
+        EXPECT_EQ(text.GetFont()->GetName(), "Helvetica");
+        ASSERT_EQ(text.GetGlyphCount(), 2u);
+        EXPECT_EQ(text.GetGlyphs()[0].code, KvelFont::CharacterCode::OfByte('A'));
+        EXPECT_EQ(text.GetGlyphs()[1].code, KvelFont::CharacterCode::OfByte('B'));
+        EXPECT_EQ(text.GetFontSize(), 12);
+        EXPECT_EQ(text.GetCharacterSpacing(), 3);
+        // The font size is the text's; the text matrix has the text
+        // matrix's own scale; the horizontal scaling is in the placement.
+        EXPECT_EQ(text.GetTextMatrix(), KvelObj::Transformation());
+        EXPECT_EQ(text.GetTransformation(), KvelObj::Transformation(0.8, 0, 0, 1, 100000, 200000));
+    }
+}
+
+TEST_F(ClipConversionTest, TheTextsOfAClipShareTheDocumentsFontOfTheirResource) {
+    GOClippingObject* clip = LastClip("BT /F1 12 Tf 7 Tr (A) Tj 20 0 Td (B) Tj ET 0 0 5 5 re f");
+    ASSERT_NE(clip, nullptr);
+    std::unique_ptr<ContentObject> made(ClipToEditable(clip, KvelObj::Transformation(), fDocument.get()));
+    ASSERT_NE(made, nullptr);
+    const std::vector<Text*> texts = ClipTestTexts(*made);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0]->GetFont(), texts[1]->GetFont());
+    EXPECT_EQ(texts[0]->GetGlyphs()[0].code, KvelFont::CharacterCode::OfByte('A'));
+    EXPECT_EQ(texts[1]->GetGlyphs()[0].code, KvelFont::CharacterCode::OfByte('B'));
+    // A clip text without a font cannot be read.
+    GSharedObject<GOClipText> bare(new GOClipText);
+    EXPECT_THROW(delete TextClipToText(*bare, fDocument.get()), ContentParseException);
+    // The font outlives the document and its registry.
+    const Text::FontRef font = texts[0]->GetFont();
+    made.reset();
+    fPage = GSharedObject<GOPage>();
+    fDocument.reset();
+    EXPECT_EQ(font->GetManager(), nullptr);
+    // Without a document there is no font to read glyphs in.
+    std::unique_ptr<Text> placed(TextClipToText(*bare, nullptr));
+    EXPECT_EQ(placed->GetGlyphCount(), 0u);
+}
+
+namespace clip_conversion_test {
+
+// The clip of the last element of the first page of a file the test opens.
+struct ClipTestOpened {
+    std::unique_ptr<Document> document;
+    GSharedObject<GOPage> page;
+    GOClippingObject* clip = nullptr;
+};
+
+ClipTestOpened ClipTestOpenLastClip(const std::string& file) {
+    ClipTestOpened opened;
+    opened.document = OpenCorpusDocument(file);
+    if (!opened.document) return opened;
+    opened.page = opened.document->GetPdfDocument()->GetDocument()->GetPage(0);
+    GOContent* content = opened.page ? opened.page->GetContent() : nullptr;
+    if (content == nullptr || content->GetCount() == 0) return opened;
+    if (auto* element = dynamic_cast<GOElement*>(content->GetAt(content->GetCount() - 1)))
+        opened.clip = element->GetClip();
+    return opened;
+}
+
+constexpr int kClipTestDpi = 40;
+
+}  // namespace clip_conversion_test
+
+// The corpus's clip of an embedded CID-keyed CFF font: its text becomes a
+// text in that font, and the glyph outlines cover what pdftoppm paints
+// through the clip.
+TEST_F(ClipConversionTest, TheCidFontClipOfTheCorpusCoversWhatTheRendererPaints) {
+    const std::string file = ovtest::CorpusDir() + "/text_clip_cff_cid.pdf";
+    if (ovtest::CorpusDir().empty() || ovtest::ReadFileBytes(file).empty()) GTEST_SKIP() << "no corpus";
+    if (!ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "no pdftoppm";
+    ClipTestOpened opened = ClipTestOpenLastClip(file);
+    ASSERT_NE(opened.clip, nullptr);
+    std::unique_ptr<ContentObject> made(ClipToEditable(opened.clip, KvelObj::Transformation(), opened.document.get()));
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(dynamic_cast<Clippable&>(*made).IsClippingPath());
+    const std::vector<Text*> texts = ClipTestTexts(*made);
+    ASSERT_EQ(texts.size(), 1u);
+    const Text& text = *texts.front();
+    ASSERT_TRUE(text.GetFont());
+    EXPECT_NE(text.GetFont()->GetName().find("Reitam"), std::string::npos) << text.GetFont()->GetName();
+    // <004400250026001400150016>: six two-byte codes of Identity-H.
+    ASSERT_EQ(text.GetGlyphCount(), 6u);
+    EXPECT_EQ(text.GetGlyphs()[0].code, KvelFont::CharacterCode::OfBytes(reinterpret_cast<const uint8_t*>("\x00\x44"), 2));
+    EXPECT_EQ(text.GetFontSize(), 120);
+    EXPECT_EQ(text.GetTransformation(), KvelObj::Transformation(1, 0, 0, 1, 50000, 55000));
+    EXPECT_EQ(text.GetTextMatrix(), KvelObj::Transformation());
+
+    const ClipTestRaster raster = ClipTestRender(file, fScratch.File("cid"), kClipTestDpi);
+    ASSERT_GT(raster.width, 0);
+    const std::pair<int, int> compared =
+        ClipTestCompareRaster(raster, kClipTestDpi, 200, ClipTestGlyphEdges(texts), {46, 50, 516, 149});
+    EXPECT_GT(compared.first, 300);
+    EXPECT_GT(compared.second, 300);
+}
+
+// The same font under a text matrix that turns and shears, horizontal
+// scaling, character spacing, a position adjustment and two shows in one
+// text object (a text clipping group), all under a transformation.
+TEST_F(ClipConversionTest, ATurnedScaledTextClippingGroupCoversWhatTheRendererPaints) {
+    const std::string source = ovtest::CorpusDir() + "/text_clip_cff_cid.pdf";
+    if (ovtest::CorpusDir().empty() || ovtest::ReadFileBytes(source).empty()) GTEST_SKIP() << "no corpus";
+    if (!ovtest::HaveTool("pdftoppm") || !ovtest::HaveTool("/usr/bin/python3")) GTEST_SKIP() << "no tools";
+    const std::string painting =
+        "q 1 0 0 1 20 10 cm BT 7 Tr /F2 70 Tf 75 Tz 6 Tc 0.96 0.26 -0.2 0.98 30 30 Tm "
+        "[<00440025> -400 <0026>] TJ 250 0 Td <001400150016> Tj ET 0 g 0 0 580 200 re f Q";
+    const std::string file = fScratch.File("turned.pdf");
+    ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3", "-c",
+                               "import sys, pikepdf\n"
+                               "pdf = pikepdf.open(sys.argv[1])\n"
+                               "pdf.pages[0].obj.Contents = pdf.make_stream(sys.argv[3].encode())\n"
+                               "pdf.save(sys.argv[2])\n",
+                               source, file, painting}),
+              0);
+    ClipTestOpened opened = ClipTestOpenLastClip(file);
+    ASSERT_NE(opened.clip, nullptr);
+    ASSERT_TRUE(opened.clip->GetTypeSet().Intersects(GOTypeSet(GOTextClippingGroup::kKind)));
+    EXPECT_EQ(ClipMemberCount(opened.clip), 1u);
+    std::unique_ptr<ContentObject> made(ClipToEditable(opened.clip, KvelObj::Transformation(), opened.document.get()));
+    ASSERT_NE(made, nullptr);
+    const std::vector<Text*> texts = ClipTestTexts(*made);
+    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts[0]->GetGlyphCount(), 3u);
+    EXPECT_DOUBLE_EQ(texts[0]->GetGlyphs()[2].adjustment, -0.4);
+    EXPECT_EQ(texts[1]->GetGlyphCount(), 3u);
+    EXPECT_EQ(texts[0]->GetCharacterSpacing(), 6);
+
+    const ClipTestRaster raster = ClipTestRender(file, fScratch.File("turned"), kClipTestDpi);
+    ASSERT_GT(raster.width, 0);
+    const std::pair<int, int> compared =
+        ClipTestCompareRaster(raster, kClipTestDpi, 200, ClipTestGlyphEdges(texts), {-1, -1, 581, 201});
+    EXPECT_GT(compared.first, 300);
+    EXPECT_GT(compared.second, 300);
 }

@@ -241,9 +241,11 @@ TextClipPlacement GetTextClipPlacement(const GOClipText& clip) {
 
 Text* TextClipToText(GOClipText& clip, Document* document) {
     const TextClipPlacement placement = GetTextClipPlacement(clip);
-    // The text's glyphs come with the texts' own reading; here the text
-    // gets its place, its scale as its text matrix, and its binding.
-    std::unique_ptr<Text> text(new Text);
+    std::unique_ptr<Text> text;
+    if (document != nullptr && document->GetResourceRegistry() != nullptr)
+        text.reset(ConvertText(clip, GetDocumentFont(document, clip.GetFont())));
+    else
+        text.reset(new Text);
     text->SetTransformation(placement.transformation, Transformable::kGeometryOnly);
     text->SetTextMatrix(placement.textMatrix);
     BindToClip(*text, clip, document);

@@ -10,6 +10,7 @@
 // back out.
 #include <cstdint>
 
+#include "ContentClasses.h"
 #include "GMatrixBase.h"
 #include "GRectBase.h"
 #include "GSharedObject.h"
@@ -19,8 +20,10 @@ class GOClipPath;
 class GOClipText;
 class GOClippingGroup;
 class GOClippingObject;
+class GOFontResource;
 class GOPathBase;
 class GOSubPath;
+class GOTextBase;
 
 namespace KvelObj {
 class Compound;
@@ -74,7 +77,18 @@ struct TextClipPlacement {
     KvelObj::Transformation textMatrix;
 };
 TextClipPlacement GetTextClipPlacement(const GOClipText& clip);
-// A text placed as the clip's text, bound to it.
+// The clip's glyphs in the document's font of its resource (see
+// ConvertText), placed as the clip's text and bound to it. Without a
+// document there are no fonts: the text has its place and no glyphs.
 Text* TextClipToText(GOClipText& clip, Document* document);
+
+// The editor font of an engine font resource in the document's fonts,
+// bound to the resource in the document's resource registry, made on first
+// use; null without a document, registry or resource.
+Text::FontRef GetDocumentFont(Document* document, GOFontResource* resource);
+// A new text of the engine text's codes, the adjustments before them (in
+// em) and its text state, in the font; no transformation or text matrix.
+// ContentParseException (missing font) without a font.
+Text* ConvertText(GOTextBase& engine, const Text::FontRef& font);
 
 }  // namespace KvelDoc
