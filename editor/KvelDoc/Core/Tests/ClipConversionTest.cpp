@@ -34,6 +34,7 @@
 #include "GOPage.h"
 #include "GOSubPath.h"
 #include "GOTextClippingGroup.h"
+#include "GOTextIterator.h"
 #include "ObjectTypes.h"
 #include "OvTestSupport.h"
 #include "PathBuilder.h"
@@ -399,24 +400,68 @@ std::vector<ClipTestPoints> ClipTestEditorContours(Path& path) {
     return contours;
 }
 
+// The clip texts of a clip list entry: itself, or the members of a text
+// clipping group and of the groups inside it.
+void ClipTestCollectTexts(GOClippingObject* clip, std::vector<GSharedObject<GOClipText>>& texts, int depth) {
+    if (clip == nullptr || depth > 64) return;
+    if (auto* text = dynamic_cast<GOClipText*>(clip)) {
+        for (const auto& held : texts)
+            if (held.Get() == text) return;
+        texts.emplace_back(text);
+    } else if (auto* group = dynamic_cast<GOClippingGroup*>(clip)) {
+        for (int32_t i = 0; i < group->GetCount(); ++i) ClipTestCollectTexts(group->GetAt(i), texts, depth + 1);
+    }
+}
+
 // Every elementary clip of the elements of a content, nested contents
-// included, once each.
-void ClipTestCollect(GOContent& content, std::vector<GSharedObject<GOClipPath>>& clips, int depth) {
+// included, once each: the clip paths, and the texts of text clips.
+void ClipTestCollect(GOContent& content, std::vector<GSharedObject<GOClipPath>>& clips,
+                     std::vector<GSharedObject<GOClipText>>& texts, int depth) {
     if (depth > 64) return;
     for (int32_t i = 0; i < content.GetCount(); ++i) {
         GOContentObject* object = content.GetAt(i);
         if (auto* element = dynamic_cast<GOElement*>(object)) {
             for (const auto& entry : MakeClipList(element->GetClip())) {
                 auto* path = dynamic_cast<GOClipPath*>(entry.Get());
-                if (path == nullptr) continue;
+                if (path == nullptr) {
+                    ClipTestCollectTexts(entry.Get(), texts, 0);
+                    continue;
+                }
                 bool seen = false;
                 for (const auto& held : clips) seen = seen || held.Get() == path;
                 if (!seen) clips.emplace_back(path);
             }
         }
         if (auto* container = dynamic_cast<GOContainer*>(object))
-            if (GOContent* inner = container->GetContent()) ClipTestCollect(*inner, clips, depth + 1);
+            if (GOContent* inner = container->GetContent()) ClipTestCollect(*inner, clips, texts, depth + 1);
     }
+}
+
+// Where the engine and the text put each glyph's origin, in points of the
+// clip's parent space; the worst distance between the two (a text of
+// another glyph count fails).
+double ClipTestWorstOrigin(GOClipText& clip, Text& text) {
+    GMatrixBase<double> parent;
+    clip.GetMatrix(parent);
+    GOTextIterator walk(clip);
+    const GMatrixBase<double> fm = walk.GetFontMatrix();
+    KvelObj::Transformation object = text.GetTransformation();
+    object *= text.GetTextMatrix();
+    double worst = 0;
+    size_t index = 0;
+    while (walk.Next()) {
+        const GMatrixBase<double>& g = walk.GetGlyphMatrix();
+        const double gx = g.a * fm.e + g.c * fm.f + g.e, gy = g.b * fm.e + g.d * fm.f + g.f;
+        const double ex = parent.a * gx + parent.c * gy + parent.e, ey = parent.b * gx + parent.d * gy + parent.f;
+        if (index >= text.GetGlyphCount()) return INFINITY;
+        KvelObj::Transformation glyph = text.GetGlyphTransformation(index++);
+        glyph.tx *= 1000;
+        glyph.ty *= 1000;
+        KvelObj::Transformation m = object;
+        m *= glyph;
+        worst = std::max(worst, std::hypot(m.tx / 1000 - ex, m.ty / 1000 - ey));
+    }
+    return index == text.GetGlyphCount() ? worst : INFINITY;
 }
 
 }  // namespace clip_conversion_test
@@ -436,11 +481,11 @@ std::unique_ptr<Document> OpenCorpusDocument(const std::string& file) {
 
 }  // namespace clip_conversion_test
 
-TEST_F(ClipConversionTest, CorpusClipPathsKeepTheirPointsAndRules) {
+TEST_F(ClipConversionTest, CorpusClipsKeepTheirPointsRulesAndGlyphOrigins) {
     if (ovtest::CorpusPdfFiles().empty()) GTEST_SKIP() << "no corpus";
     RegisterObjectType(new PathType);
-    int compared = 0, files = 0;
-    double worstUnits = 0;
+    int compared = 0, files = 0, textsCompared = 0, glyphs = 0;
+    double worstUnits = 0, worstOrigin = 0;
     for (const std::string& file : ovtest::CorpusPdfFiles()) {
         std::unique_ptr<Document> document = OpenCorpusDocument(file);
         if (!document) continue;
@@ -448,13 +493,26 @@ TEST_F(ClipConversionTest, CorpusClipPathsKeepTheirPointsAndRules) {
         const int32_t pages = engine->GetPageCount();
         for (int32_t index = 0; index < pages; ++index) {
             std::vector<GSharedObject<GOClipPath>> clips;
+            std::vector<GSharedObject<GOClipText>> texts;
             try {
                 GSharedObject<GOPage> page = engine->GetPage(index);
                 GOContent* content = page ? page->GetContent() : nullptr;
                 if (content == nullptr) continue;
-                ClipTestCollect(*content, clips, 0);
+                ClipTestCollect(*content, clips, texts, 0);
             } catch (const GException&) {
                 continue;
+            }
+            for (const auto& clip : texts) {
+                // Vertical glyphs stand on their position vectors, which
+                // the engine's origins include and the text's do not.
+                if (clip->IsVertical()) continue;
+                std::unique_ptr<Text> text(TextClipToText(*clip, document.get()));
+                ASSERT_TRUE(text->GetFont()) << file;
+                const double worst = ClipTestWorstOrigin(*clip, *text);
+                EXPECT_LE(worst, 0.01) << file << " page " << index;
+                worstOrigin = std::max(worstOrigin, worst);
+                glyphs += static_cast<int>(text->GetGlyphCount());
+                ++textsCompared;
             }
             for (const auto& clip : clips) {
                 GMatrixBase<double> m;
@@ -492,8 +550,11 @@ TEST_F(ClipConversionTest, CorpusClipPathsKeepTheirPointsAndRules) {
         ++files;
     }
     EXPECT_GT(compared, 0);
+    EXPECT_GT(textsCompared, 0);
     std::printf("clip paths compared: %d in %d files; the worst point is %.3f of its bound\n", compared, files,
                 worstUnits);
+    std::printf("clip texts compared: %d with %d glyphs; the worst glyph origin is %.6f pt off\n", textsCompared,
+                glyphs, worstOrigin);
 }
 
 namespace clip_conversion_test {
