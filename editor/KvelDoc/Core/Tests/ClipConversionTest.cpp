@@ -577,10 +577,12 @@ struct ClipTestEdge {
     double x0, y0, x1, y1;
 };
 
-// The glyph outlines of the texts on the page, flattened into edges.
-std::vector<ClipTestEdge> ClipTestGlyphEdges(const std::vector<Text*>& texts) {
+// The outlines of the objects (a text's glyphs) on the page, flattened into
+// edges.
+template <class Object>
+std::vector<ClipTestEdge> ClipTestOutlineEdges(const std::vector<Object*>& objects) {
     std::vector<ClipTestEdge> edges;
-    for (Text* text : texts) {
+    for (Object* text : objects) {
         text->PrepareOutlines(1, 1.0);
         const KvelObj::Transformation m = text->GetAbsoluteTransformation();
         const auto page = [&m](double x, double y) {
@@ -629,13 +631,13 @@ std::vector<std::pair<double, int>> ClipTestCrossings(const std::vector<ClipTest
     return out;
 }
 
-bool ClipTestInside(const std::vector<std::pair<double, int>>& crossings, double x) {
+bool ClipTestInside(const std::vector<std::pair<double, int>>& crossings, double x, bool evenOdd = false) {
     int winding = 0;
     for (const auto& c : crossings) {
         if (c.first >= x) break;
-        winding += c.second;
+        winding += evenOdd ? 1 : c.second;
     }
-    return winding != 0;
+    return evenOdd ? winding % 2 != 0 : winding != 0;
 }
 
 // The page rendered as gray pixels (no anti-aliasing): width, height and a
@@ -662,34 +664,49 @@ ClipTestRaster ClipTestRender(const std::string& pdf, const std::string& prefix,
     return raster;
 }
 
-// Compares the rendered clip with the texts' glyphs: a pixel whose centre
-// and eight neighbours a pixel away all lie on one side of the outlines
-// (and of the painted box) must be painted exactly when they lie inside.
-// Answers the pixels compared inside and outside; mismatches are failures.
+// Compares the rendered clip with the outlines: a pixel that no outline
+// (nor a side of the painted box) comes within two pixels of must be painted
+// exactly when its centre lies inside the outlines and the box. Nearer the
+// outlines the renderer's own pixel rules decide (it paints every pixel
+// that a sharp tip passes through). Answers the pixels compared inside and
+// outside; mismatches are failures.
 std::pair<int, int> ClipTestCompareRaster(const ClipTestRaster& raster, int dpi, double pageHeight,
-                                          const std::vector<ClipTestEdge>& edges, const ClipTestBox& painted) {
+                                          std::vector<ClipTestEdge> edges, const ClipTestBox& painted,
+                                          bool evenOdd = false) {
     const double step = 72.0 / dpi;
+    std::vector<char> near(static_cast<size_t>(raster.width) * raster.height);
+    const auto mark = [&](const ClipTestEdge& e) {
+        const int pieces = static_cast<int>(std::ceil(std::hypot(e.x1 - e.x0, e.y1 - e.y0) / (step / 2))) + 1;
+        for (int k = 0; k <= pieces; ++k) {
+            const double t = static_cast<double>(k) / pieces;
+            const int column = static_cast<int>(std::floor((e.x0 + t * (e.x1 - e.x0)) / step));
+            const int row = static_cast<int>(std::floor((pageHeight - (e.y0 + t * (e.y1 - e.y0))) / step));
+            for (int r = std::max(row - 2, 0); r <= std::min(row + 2, raster.height - 1); ++r)
+                for (int c = std::max(column - 2, 0); c <= std::min(column + 2, raster.width - 1); ++c)
+                    near[static_cast<size_t>(r) * raster.width + c] = 1;
+        }
+    };
+    for (const ClipTestEdge& e : edges) mark(e);
+    const ClipTestBox& b = painted;
+    for (const ClipTestEdge& side : {ClipTestEdge{b.left, b.bottom, b.right, b.bottom},
+                                     ClipTestEdge{b.right, b.bottom, b.right, b.top},
+                                     ClipTestEdge{b.right, b.top, b.left, b.top},
+                                     ClipTestEdge{b.left, b.top, b.left, b.bottom}})
+        mark(side);
     int inside = 0, outside = 0, wrong = 0;
     for (int row = 0; row < raster.height; ++row) {
         const double y = pageHeight - (row + 0.5) * step;
-        const std::vector<std::pair<double, int>> lines[3] = {
-            ClipTestCrossings(edges, y - step), ClipTestCrossings(edges, y), ClipTestCrossings(edges, y + step)};
+        const std::vector<std::pair<double, int>> crossings = ClipTestCrossings(edges, y);
         for (int column = 0; column < raster.width; ++column) {
+            const size_t at = static_cast<size_t>(row) * raster.width + column;
+            if (near[at]) continue;
             const double x = (column + 0.5) * step;
-            int in = 0, count = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx, ++count) {
-                    const double px = x + dx * step, py = y + dy * step;
-                    const bool inBox =
-                        px > painted.left && px < painted.right && py > painted.bottom && py < painted.top;
-                    in += inBox && ClipTestInside(lines[dy + 1], px) ? 1 : 0;
-                }
-            if (in != 0 && in != count) continue;
-            const bool dark = static_cast<unsigned char>(raster.pixels[static_cast<size_t>(row) * raster.width + column]) < 128;
-            if (dark != (in != 0)) {
-                if (++wrong <= 5) ADD_FAILURE() << "pixel " << column << "," << row << " rendered " << (dark ? "painted" : "clear");
-            }
-            (in != 0 ? inside : outside) += 1;
+            const bool in = x > b.left && x < b.right && y > b.bottom && y < b.top &&
+                            ClipTestInside(crossings, x, evenOdd);
+            const bool dark = static_cast<unsigned char>(raster.pixels[at]) < 128;
+            if (dark != in && ++wrong <= 5)
+                ADD_FAILURE() << "pixel " << column << "," << row << " rendered " << (dark ? "painted" : "clear");
+            (in ? inside : outside) += 1;
         }
     }
     EXPECT_EQ(wrong, 0);
@@ -777,7 +794,7 @@ ClipTestOpened ClipTestOpenLastClip(const std::string& file) {
     return opened;
 }
 
-constexpr int kClipTestDpi = 40;
+constexpr int kClipTestDpi = 72;
 
 }  // namespace clip_conversion_test
 
@@ -808,7 +825,7 @@ TEST_F(ClipConversionTest, TheCidFontClipOfTheCorpusCoversWhatTheRendererPaints)
     const ClipTestRaster raster = ClipTestRender(file, fScratch.File("cid"), kClipTestDpi);
     ASSERT_GT(raster.width, 0);
     const std::pair<int, int> compared =
-        ClipTestCompareRaster(raster, kClipTestDpi, 200, ClipTestGlyphEdges(texts), {46, 50, 516, 149});
+        ClipTestCompareRaster(raster, kClipTestDpi, 200, ClipTestOutlineEdges(texts), {46, 50, 516, 149});
     EXPECT_GT(compared.first, 300);
     EXPECT_GT(compared.second, 300);
 }
@@ -847,7 +864,37 @@ TEST_F(ClipConversionTest, ATurnedScaledTextClippingGroupCoversWhatTheRendererPa
     const ClipTestRaster raster = ClipTestRender(file, fScratch.File("turned"), kClipTestDpi);
     ASSERT_GT(raster.width, 0);
     const std::pair<int, int> compared =
-        ClipTestCompareRaster(raster, kClipTestDpi, 200, ClipTestGlyphEdges(texts), {-1, -1, 581, 201});
+        ClipTestCompareRaster(raster, kClipTestDpi, 200, ClipTestOutlineEdges(texts), {-1, -1, 581, 201});
     EXPECT_GT(compared.first, 300);
     EXPECT_GT(compared.second, 300);
+}
+
+// A star clipped by the nonzero rule hides nothing inside its points; by
+// the even-odd rule its pentagon in the middle is cut out. Both paths cover
+// what pdftoppm paints through the clip, under their own rules.
+TEST_F(ClipConversionTest, AStarClipsByItsRuleAsTheRendererDoes) {
+    if (!ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "no pdftoppm";
+    RegisterObjectType(new PathType);
+    const std::string star = "250 450 m 132.44 88.2 l 440.21 311.8 l 59.79 311.8 l 367.56 88.2 l h ";
+    for (const char* op : {"W", "W*"}) {
+        SCOPED_TRACE(op);
+        const bool evenOdd = std::string(op) == "W*";
+        GOClippingObject* clip = LastClip("q " + star + op + " n 0 g 0 0 500 500 re f Q");
+        ASSERT_NE(clip, nullptr);
+        std::unique_ptr<ContentObject> made(ClipToEditable(clip, KvelObj::Transformation(), fDocument.get()));
+        auto* path = dynamic_cast<Path*>(made.get());
+        ASSERT_NE(path, nullptr);
+        EXPECT_EQ(path->GetFillRule(), evenOdd ? Fillable::kEvenOdd : Fillable::kNonZero);
+        const ClipTestRaster raster = ClipTestRender(fScratch.File("clips.pdf"), fScratch.File("star"), kClipTestDpi);
+        ASSERT_GT(raster.width, 0);
+        // The middle of the star is painted by the nonzero rule only.
+        const int middle = static_cast<int>((500 - 250) * kClipTestDpi / 72.0);
+        EXPECT_EQ(static_cast<unsigned char>(raster.pixels[static_cast<size_t>(middle) * raster.width + middle]) < 128,
+                  !evenOdd);
+        const std::pair<int, int> compared =
+            ClipTestCompareRaster(raster, kClipTestDpi, 500, ClipTestOutlineEdges(std::vector<Path*>{path}),
+                                  {-1, -1, 501, 501}, evenOdd);
+        EXPECT_GT(compared.first, 1000);
+        EXPECT_GT(compared.second, 1000);
+    }
 }
