@@ -567,6 +567,23 @@ std::vector<Text*> ClipTestTexts(ContentObject& made) {
     return texts;
 }
 
+// The texts of the clipping group that a clip became, when it is one and
+// each of its texts has a font; else none, with a failure.
+std::vector<Text*> ClipTestTextsWithFonts(const ContentObject* made) {
+    auto* clippable = dynamic_cast<const Clippable*>(made);
+    if (clippable == nullptr || !clippable->IsClippingPath()) {
+        ADD_FAILURE() << "not a clipping group";
+        return {};
+    }
+    std::vector<Text*> texts = ClipTestTexts(const_cast<ContentObject&>(*made));
+    for (const Text* text : texts)
+        if (!text->GetFont()) {
+            ADD_FAILURE() << "a text without a font";
+            return {};
+        }
+    return texts;
+}
+
 // A box on the page in points.
 struct ClipTestBox {
     double left, bottom, right, top;
@@ -730,12 +747,9 @@ TEST_F(ClipConversionTest, ClipTextsInEveryClippingModeHaveTheirGlyphsAndFont) {
         }
         ASSERT_NE(clip, nullptr);
         std::unique_ptr<ContentObject> made(ClipToEditable(clip, KvelObj::Transformation(), fDocument.get()));
-        ASSERT_NE(made, nullptr);
-        EXPECT_TRUE(dynamic_cast<Clippable&>(*made).IsClippingPath());
-        const std::vector<Text*> texts = ClipTestTexts(*made);
+        const std::vector<Text*> texts = ClipTestTextsWithFonts(made.get());
         ASSERT_EQ(texts.size(), 1u);
         const Text& text = *texts.front();
-        ASSERT_TRUE(text.GetFont());
         EXPECT_EQ(text.GetFont()->GetName(), "Helvetica");
         ASSERT_EQ(text.GetGlyphCount(), 2u);
         EXPECT_EQ(text.GetGlyphs()[0].code, KvelFont::CharacterCode::OfByte('A'));
@@ -808,12 +822,9 @@ TEST_F(ClipConversionTest, TheCidFontClipOfTheCorpusCoversWhatTheRendererPaints)
     ClipTestOpened opened = ClipTestOpenLastClip(file);
     ASSERT_NE(opened.clip, nullptr);
     std::unique_ptr<ContentObject> made(ClipToEditable(opened.clip, KvelObj::Transformation(), opened.document.get()));
-    ASSERT_NE(made, nullptr);
-    EXPECT_TRUE(dynamic_cast<Clippable&>(*made).IsClippingPath());
-    const std::vector<Text*> texts = ClipTestTexts(*made);
+    const std::vector<Text*> texts = ClipTestTextsWithFonts(made.get());
     ASSERT_EQ(texts.size(), 1u);
     const Text& text = *texts.front();
-    ASSERT_TRUE(text.GetFont());
     EXPECT_NE(text.GetFont()->GetName().find("Reitam"), std::string::npos) << text.GetFont()->GetName();
     // <004400250026001400150016>: six two-byte codes of Identity-H.
     ASSERT_EQ(text.GetGlyphCount(), 6u);
@@ -853,8 +864,7 @@ TEST_F(ClipConversionTest, ATurnedScaledTextClippingGroupCoversWhatTheRendererPa
     ASSERT_TRUE(opened.clip->GetTypeSet().Intersects(GOTypeSet(GOTextClippingGroup::kKind)));
     EXPECT_EQ(ClipMemberCount(opened.clip), 1u);
     std::unique_ptr<ContentObject> made(ClipToEditable(opened.clip, KvelObj::Transformation(), opened.document.get()));
-    ASSERT_NE(made, nullptr);
-    const std::vector<Text*> texts = ClipTestTexts(*made);
+    const std::vector<Text*> texts = ClipTestTextsWithFonts(made.get());
     ASSERT_EQ(texts.size(), 2u);
     ASSERT_EQ(texts[0]->GetGlyphCount(), 3u);
     EXPECT_DOUBLE_EQ(texts[0]->GetGlyphs()[2].adjustment, -0.4);
