@@ -908,3 +908,51 @@ TEST_F(ClipConversionTest, AStarClipsByItsRuleAsTheRendererDoes) {
         EXPECT_GT(compared.second, 1000);
     }
 }
+
+// Hostile clip transformations and extents: nearly singular, huge, tiny,
+// wider than the working area. Each clip is a path covering its page box
+// (as far as the working area reaches), or is refused with an exception
+// of the geometry's range.
+TEST_F(ClipConversionTest, ExtremeClipTransformationsGiveTheirPathOrARangeError) {
+    RegisterObjectType(new PathType);
+    struct Case {
+        const char* painting;
+        bool refused;
+        // The page box in units, 0 wide for an empty clip.
+        KvelObj::Rectangle box;
+    };
+    const int32_t low = KvelObj::PathBuilder::kAreaLow, high = KvelObj::PathBuilder::kAreaHigh;
+    const Case cases[] = {
+        // Reals this small read as 0: a singular clip.
+        {"0.000000001 0 0 0.000000001 0 0 cm 0 0 1000000000 1000000000 re", false, {}},
+        {"1 1 1 1.0000001 0 0 cm 0 0 10 10 re", true, {}},
+        {"1000000 0 0 1000000 0 0 cm 0 0 10 10 re", true, {}},
+        // Wider than the area's part below the origin, out of the area:
+        // nothing of the page may be cut away.
+        {"1000000 0 0 1000000 0 0 cm 0 0 0.029 0.029 re", false, {0, 0, 29000000, 29000000}},
+        {"0 0 29000 29000 re", false, {0, 0, 29000000, 29000000}},
+        {"-10000 -10000 40000 40000 re", false, {low, low, high - low, high - low}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.painting);
+        GOClippingObject* clip = LastClip(std::string("q ") + c.painting + " W n 0 0 5 5 re f Q");
+        ASSERT_NE(clip, nullptr);
+        if (c.refused) {
+            EXPECT_THROW(ClipToEditable(clip, KvelObj::Transformation(), fDocument.get()), std::out_of_range);
+            continue;
+        }
+        std::unique_ptr<ContentObject> made(ClipToEditable(clip, KvelObj::Transformation(), fDocument.get()));
+        auto* path = dynamic_cast<Path*>(made.get());
+        ASSERT_NE(path, nullptr);
+        const KvelObj::Rectangle box = PageBox(*path);
+        if (c.box.width == 0) {
+            EXPECT_TRUE(box.IsEmpty());
+            continue;
+        }
+        const double slack = 2 + 1e-6 * std::max(c.box.width, c.box.height);
+        EXPECT_NEAR(box.x, c.box.x, slack);
+        EXPECT_NEAR(box.y, c.box.y, slack);
+        EXPECT_NEAR(box.width, c.box.width, 2 * slack);
+        EXPECT_NEAR(box.height, c.box.height, 2 * slack);
+    }
+}

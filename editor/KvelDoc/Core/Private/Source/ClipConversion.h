@@ -52,9 +52,10 @@ KvelObj::Outline* ToEditorOutline(const GOSubPath& subPath, const KvelObj::Trans
 // Every contour in order; the caller owns the compound.
 KvelObj::Compound* ToEditorCompound(const GOPathBase& path, const KvelObj::Transformation& frame);
 // The frame for geometry whose box (in units) is drawn under the
-// transformation: a scale that keeps its resolution (at most 40,000,000
-// units across) and, when the scaled box leaves the working area, a
-// translation that brings its centre to the origin.
+// transformation: a scale that keeps its resolution (at most the working
+// area's 39,000,000 units across) and, when the scaled box leaves the
+// working area, a translation that brings its centre to the origin, or to
+// the area's middle on an axis where at the origin it would not fit.
 KvelObj::Transformation GeometryFrame(const KvelObj::Rectangle& box, const KvelObj::Transformation& drawing);
 
 // The object the clip becomes, owned by the caller, or null for no clip and
