@@ -614,7 +614,14 @@ std::vector<ClipTestEdge> ClipTestOutlineEdges(const std::vector<Object*>& objec
                                                        KvelObj::ToDoublePoint(at->c2), KvelObj::ToDoublePoint(at->p3)};
                     if (first) start = last = page(p[0].x, p[0].y);
                     first = false;
-                    const int steps = 12;
+                    // About a step a point of the control polygon's length
+                    // on the page, at most 12; a line is one.
+                    double reach = 0;
+                    for (int k = 0; k < 3; ++k) {
+                        const KvelObj::DoublePoint from = page(p[k].x, p[k].y), to = page(p[k + 1].x, p[k + 1].y);
+                        reach += std::hypot(to.x - from.x, to.y - from.y);
+                    }
+                    const int steps = at->IsLine() ? 1 : std::max(1, std::min(12, static_cast<int>(std::ceil(reach))));
                     for (int k = 1; k <= steps; ++k) {
                         const double t = static_cast<double>(k) / steps, u = 1 - t;
                         const double x = u * u * u * p[0].x + 3 * u * u * t * p[1].x + 3 * u * t * t * p[2].x +
@@ -710,10 +717,18 @@ std::pair<int, int> ClipTestCompareRaster(const ClipTestRaster& raster, int dpi,
                                      ClipTestEdge{b.right, b.top, b.left, b.top},
                                      ClipTestEdge{b.left, b.top, b.left, b.bottom}})
         mark(side);
+    // The edges each pixel row's centre line may cross.
+    std::vector<std::vector<ClipTestEdge>> rows(static_cast<size_t>(raster.height));
+    for (const ClipTestEdge& e : edges) {
+        const int first = std::max(0, static_cast<int>(std::floor((pageHeight - std::max(e.y0, e.y1)) / step)));
+        const int last =
+            std::min(raster.height - 1, static_cast<int>(std::floor((pageHeight - std::min(e.y0, e.y1)) / step)));
+        for (int row = first; row <= last; ++row) rows[static_cast<size_t>(row)].push_back(e);
+    }
     int inside = 0, outside = 0, wrong = 0;
     for (int row = 0; row < raster.height; ++row) {
         const double y = pageHeight - (row + 0.5) * step;
-        const std::vector<std::pair<double, int>> crossings = ClipTestCrossings(edges, y);
+        const std::vector<std::pair<double, int>> crossings = ClipTestCrossings(rows[static_cast<size_t>(row)], y);
         for (int column = 0; column < raster.width; ++column) {
             const size_t at = static_cast<size_t>(row) * raster.width + column;
             if (near[at]) continue;
