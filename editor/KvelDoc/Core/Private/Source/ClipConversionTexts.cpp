@@ -13,6 +13,7 @@
 #include "GOFontResource.h"
 #include "GOTextBase.h"
 #include "GOTextIterator.h"
+#include "GSharedObject.h"
 
 namespace KvelDoc {
 
@@ -45,8 +46,11 @@ private:
 // The registry entry of the font set: an address no engine resource has.
 const char kDocumentTextFontsKey = 0;
 
-// An editor font bound in the registry to its engine resource.
+// An editor font bound in the registry to its engine resource. The
+// binding holds the resource: the registry finds fonts by the resource's
+// address, which a freed resource could pass on to another font's.
 struct RegisteredTextFont {
+    GSharedObject<GOFontResource> resource;
     Text::FontRef font;
 };
 
@@ -64,6 +68,7 @@ Text::FontRef GetDocumentFont(Document* document, GOFontResource* resource) {
         registry->Register(&kDocumentTextFontsKey, fonts);
     }
     auto made = std::make_shared<RegisteredTextFont>();
+    made->resource = GSharedObject<GOFontResource>(resource);
     made->font = std::static_pointer_cast<DocumentTextFonts>(fonts)->FontFor(resource);
     if (made->font) registry->Register(resource, made);
     return made->font;
