@@ -843,7 +843,11 @@ TEST_F(ClipConversionTest, TheCidFontClipOfTheCorpusCoversWhatTheRendererPaints)
     EXPECT_NE(text.GetFont()->GetName().find("Reitam"), std::string::npos) << text.GetFont()->GetName();
     // <004400250026001400150016>: six two-byte codes of Identity-H.
     ASSERT_EQ(text.GetGlyphCount(), 6u);
-    EXPECT_EQ(text.GetGlyphs()[0].code, KvelFont::CharacterCode::OfBytes(reinterpret_cast<const uint8_t*>("\x00\x44"), 2));
+    const uint8_t codes[] = {0x00, 0x44, 0x00, 0x25, 0x00, 0x26, 0x00, 0x14, 0x00, 0x15, 0x00, 0x16};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(text.GetGlyphs()[i].code, KvelFont::CharacterCode::OfBytes(codes + 2 * i, 2)) << i;
+        EXPECT_EQ(text.GetGlyphs()[i].adjustment, 0) << i;
+    }
     EXPECT_EQ(text.GetFontSize(), 120);
     EXPECT_EQ(text.GetTransformation(), KvelObj::Transformation(1, 0, 0, 1, 50000, 55000));
     EXPECT_EQ(text.GetTextMatrix(), KvelObj::Transformation());
