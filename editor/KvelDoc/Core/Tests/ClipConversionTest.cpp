@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ClipConversion.h"
@@ -20,6 +22,7 @@
 #include "GOContainer.h"
 #include "GPathBuffer.h"
 #include "ContentClasses.h"
+#include "ContentParseException.h"
 #include "GAFileLayer.h"
 #include "GOClipPath.h"
 #include "GOClipText.h"
@@ -31,6 +34,7 @@
 #include "GOPage.h"
 #include "GOSubPath.h"
 #include "GOTextClippingGroup.h"
+#include "GOTextIterator.h"
 #include "ObjectTypes.h"
 #include "OvTestSupport.h"
 #include "PathBuilder.h"
@@ -396,24 +400,68 @@ std::vector<ClipTestPoints> ClipTestEditorContours(Path& path) {
     return contours;
 }
 
+// The clip texts of a clip list entry: itself, or the members of a text
+// clipping group and of the groups inside it.
+void ClipTestCollectTexts(GOClippingObject* clip, std::vector<GSharedObject<GOClipText>>& texts, int depth) {
+    if (clip == nullptr || depth > 64) return;
+    if (auto* text = dynamic_cast<GOClipText*>(clip)) {
+        for (const auto& held : texts)
+            if (held.Get() == text) return;
+        texts.emplace_back(text);
+    } else if (auto* group = dynamic_cast<GOClippingGroup*>(clip)) {
+        for (int32_t i = 0; i < group->GetCount(); ++i) ClipTestCollectTexts(group->GetAt(i), texts, depth + 1);
+    }
+}
+
 // Every elementary clip of the elements of a content, nested contents
-// included, once each.
-void ClipTestCollect(GOContent& content, std::vector<GSharedObject<GOClipPath>>& clips, int depth) {
+// included, once each: the clip paths, and the texts of text clips.
+void ClipTestCollect(GOContent& content, std::vector<GSharedObject<GOClipPath>>& clips,
+                     std::vector<GSharedObject<GOClipText>>& texts, int depth) {
     if (depth > 64) return;
     for (int32_t i = 0; i < content.GetCount(); ++i) {
         GOContentObject* object = content.GetAt(i);
         if (auto* element = dynamic_cast<GOElement*>(object)) {
             for (const auto& entry : MakeClipList(element->GetClip())) {
                 auto* path = dynamic_cast<GOClipPath*>(entry.Get());
-                if (path == nullptr) continue;
+                if (path == nullptr) {
+                    ClipTestCollectTexts(entry.Get(), texts, 0);
+                    continue;
+                }
                 bool seen = false;
                 for (const auto& held : clips) seen = seen || held.Get() == path;
                 if (!seen) clips.emplace_back(path);
             }
         }
         if (auto* container = dynamic_cast<GOContainer*>(object))
-            if (GOContent* inner = container->GetContent()) ClipTestCollect(*inner, clips, depth + 1);
+            if (GOContent* inner = container->GetContent()) ClipTestCollect(*inner, clips, texts, depth + 1);
     }
+}
+
+// Where the engine and the text put each glyph's origin, in points of the
+// clip's parent space; the worst distance between the two (a text of
+// another glyph count fails).
+double ClipTestWorstOrigin(GOClipText& clip, Text& text) {
+    GMatrixBase<double> parent;
+    clip.GetMatrix(parent);
+    GOTextIterator walk(clip);
+    const GMatrixBase<double> fm = walk.GetFontMatrix();
+    KvelObj::Transformation object = text.GetTransformation();
+    object *= text.GetTextMatrix();
+    double worst = 0;
+    size_t index = 0;
+    while (walk.Next()) {
+        const GMatrixBase<double>& g = walk.GetGlyphMatrix();
+        const double gx = g.a * fm.e + g.c * fm.f + g.e, gy = g.b * fm.e + g.d * fm.f + g.f;
+        const double ex = parent.a * gx + parent.c * gy + parent.e, ey = parent.b * gx + parent.d * gy + parent.f;
+        if (index >= text.GetGlyphCount()) return INFINITY;
+        KvelObj::Transformation glyph = text.GetGlyphTransformation(index++);
+        glyph.tx *= 1000;
+        glyph.ty *= 1000;
+        KvelObj::Transformation m = object;
+        m *= glyph;
+        worst = std::max(worst, std::hypot(m.tx / 1000 - ex, m.ty / 1000 - ey));
+    }
+    return index == text.GetGlyphCount() ? worst : INFINITY;
 }
 
 }  // namespace clip_conversion_test
@@ -433,11 +481,11 @@ std::unique_ptr<Document> OpenCorpusDocument(const std::string& file) {
 
 }  // namespace clip_conversion_test
 
-TEST_F(ClipConversionTest, CorpusClipPathsKeepTheirPointsAndRules) {
+TEST_F(ClipConversionTest, CorpusClipsKeepTheirPointsRulesAndGlyphOrigins) {
     if (ovtest::CorpusPdfFiles().empty()) GTEST_SKIP() << "no corpus";
     RegisterObjectType(new PathType);
-    int compared = 0, files = 0;
-    double worstUnits = 0;
+    int compared = 0, files = 0, textsCompared = 0, glyphs = 0;
+    double worstUnits = 0, worstOrigin = 0;
     for (const std::string& file : ovtest::CorpusPdfFiles()) {
         std::unique_ptr<Document> document = OpenCorpusDocument(file);
         if (!document) continue;
@@ -445,13 +493,26 @@ TEST_F(ClipConversionTest, CorpusClipPathsKeepTheirPointsAndRules) {
         const int32_t pages = engine->GetPageCount();
         for (int32_t index = 0; index < pages; ++index) {
             std::vector<GSharedObject<GOClipPath>> clips;
+            std::vector<GSharedObject<GOClipText>> texts;
             try {
                 GSharedObject<GOPage> page = engine->GetPage(index);
                 GOContent* content = page ? page->GetContent() : nullptr;
                 if (content == nullptr) continue;
-                ClipTestCollect(*content, clips, 0);
+                ClipTestCollect(*content, clips, texts, 0);
             } catch (const GException&) {
                 continue;
+            }
+            for (const auto& clip : texts) {
+                // Vertical glyphs stand on their position vectors, which
+                // the engine's origins include and the text's do not.
+                if (clip->IsVertical()) continue;
+                std::unique_ptr<Text> text(TextClipToText(*clip, document.get()));
+                ASSERT_TRUE(text->GetFont()) << file;
+                const double worst = ClipTestWorstOrigin(*clip, *text);
+                EXPECT_LE(worst, 0.01) << file << " page " << index;
+                worstOrigin = std::max(worstOrigin, worst);
+                glyphs += static_cast<int>(text->GetGlyphCount());
+                ++textsCompared;
             }
             for (const auto& clip : clips) {
                 GMatrixBase<double> m;
@@ -489,6 +550,428 @@ TEST_F(ClipConversionTest, CorpusClipPathsKeepTheirPointsAndRules) {
         ++files;
     }
     EXPECT_GT(compared, 0);
+    EXPECT_GT(textsCompared, 0);
     std::printf("clip paths compared: %d in %d files; the worst point is %.3f of its bound\n", compared, files,
                 worstUnits);
+    std::printf("clip texts compared: %d with %d glyphs; the worst glyph origin is %.6f pt off\n", textsCompared,
+                glyphs, worstOrigin);
+}
+
+namespace clip_conversion_test {
+
+// The texts of a clip made editable, in order.
+std::vector<Text*> ClipTestTexts(ContentObject& made) {
+    std::vector<Text*> texts;
+    for (ObjectIterator at = made.ChildrenBegin(), end = made.ChildrenEnd(); at != end; ++at)
+        if (auto* text = dynamic_cast<Text*>(*at)) texts.push_back(text);
+    return texts;
+}
+
+// The texts of the clipping group that a clip became, when it is one and
+// each of its texts has a font; else none, with a failure.
+std::vector<Text*> ClipTestTextsWithFonts(const ContentObject* made) {
+    auto* clippable = dynamic_cast<const Clippable*>(made);
+    if (clippable == nullptr || !clippable->IsClippingPath()) {
+        ADD_FAILURE() << "not a clipping group";
+        return {};
+    }
+    std::vector<Text*> texts = ClipTestTexts(const_cast<ContentObject&>(*made));
+    for (const Text* text : texts)
+        if (!text->GetFont()) {
+            ADD_FAILURE() << "a text without a font";
+            return {};
+        }
+    return texts;
+}
+
+// A box on the page in points.
+struct ClipTestBox {
+    double left, bottom, right, top;
+};
+
+// An edge of a glyph outline on the page, in points, with its direction.
+struct ClipTestEdge {
+    double x0, y0, x1, y1;
+};
+
+// The outlines of the objects (a text's glyphs) on the page, flattened into
+// edges.
+template <class Object>
+std::vector<ClipTestEdge> ClipTestOutlineEdges(const std::vector<Object*>& objects) {
+    std::vector<ClipTestEdge> edges;
+    for (Object* text : objects) {
+        text->PrepareOutlines(1, 1.0);
+        const KvelObj::Transformation m = text->GetAbsoluteTransformation();
+        const auto page = [&m](double x, double y) {
+            return KvelObj::DoublePoint{(m.a * x + m.c * y + m.tx) / 1000, (m.b * x + m.d * y + m.ty) / 1000};
+        };
+        for (auto c = text->CompoundsBegin(1, 1.0), end = text->CompoundsEnd(1, 1.0); c != end; ++c) {
+            for (const KvelObj::Outline* outline : **c) {
+                bool first = true;
+                KvelObj::DoublePoint start{}, last{};
+                for (auto at = KvelObj::SegmentIterator::begin(outline); !at.AtEnd(); ++at) {
+                    const KvelObj::DoublePoint p[4] = {KvelObj::ToDoublePoint(at->p0), KvelObj::ToDoublePoint(at->c1),
+                                                       KvelObj::ToDoublePoint(at->c2), KvelObj::ToDoublePoint(at->p3)};
+                    if (first) start = last = page(p[0].x, p[0].y);
+                    first = false;
+                    // About a step a point of the control polygon's length
+                    // on the page, at most 12; a line is one.
+                    double reach = 0;
+                    for (int k = 0; k < 3; ++k) {
+                        const KvelObj::DoublePoint from = page(p[k].x, p[k].y), to = page(p[k + 1].x, p[k + 1].y);
+                        reach += std::hypot(to.x - from.x, to.y - from.y);
+                    }
+                    const int steps = at->IsLine() ? 1 : std::max(1, std::min(12, static_cast<int>(std::ceil(reach))));
+                    for (int k = 1; k <= steps; ++k) {
+                        const double t = static_cast<double>(k) / steps, u = 1 - t;
+                        const double x = u * u * u * p[0].x + 3 * u * u * t * p[1].x + 3 * u * t * t * p[2].x +
+                                         t * t * t * p[3].x;
+                        const double y = u * u * u * p[0].y + 3 * u * u * t * p[1].y + 3 * u * t * t * p[2].y +
+                                         t * t * t * p[3].y;
+                        const KvelObj::DoublePoint next = page(x, y);
+                        edges.push_back({last.x, last.y, next.x, next.y});
+                        last = next;
+                    }
+                }
+                // A glyph fills as a closed contour.
+                if (!first) edges.push_back({last.x, last.y, start.x, start.y});
+            }
+        }
+    }
+    return edges;
+}
+
+// Where a horizontal line crosses the edges: each crossing's x with its
+// winding direction, sorted, so that a point's winding number is the sum
+// over the crossings left of it.
+std::vector<std::pair<double, int>> ClipTestCrossings(const std::vector<ClipTestEdge>& edges, double y) {
+    std::vector<std::pair<double, int>> out;
+    for (const ClipTestEdge& e : edges) {
+        if ((e.y0 <= y) == (e.y1 <= y)) continue;
+        const double x = e.x0 + (y - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
+        out.emplace_back(x, e.y1 > e.y0 ? 1 : -1);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool ClipTestInside(const std::vector<std::pair<double, int>>& crossings, double x, bool evenOdd = false) {
+    int winding = 0;
+    for (const auto& c : crossings) {
+        if (c.first >= x) break;
+        winding += evenOdd ? 1 : c.second;
+    }
+    return evenOdd ? winding % 2 != 0 : winding != 0;
+}
+
+// The page rendered as gray pixels (no anti-aliasing): width, height and a
+// byte a pixel; empty when the renderer fails.
+struct ClipTestRaster {
+    int width = 0, height = 0;
+    std::string pixels;
+};
+
+ClipTestRaster ClipTestRender(const std::string& pdf, const std::string& prefix, int dpi) {
+    ClipTestRaster raster;
+    if (ovtest::RunTool({"pdftoppm", "-r", std::to_string(dpi), "-gray", "-aa", "no", "-aaVector", "no", "-f", "1",
+                         "-l", "1", "-singlefile", pdf, prefix}) != 0)
+        return raster;
+    const std::string bytes = ovtest::ReadFileBytes(prefix + ".pgm");
+    std::istringstream header(bytes);
+    std::string magic;
+    int maxValue = 0;
+    header >> magic >> raster.width >> raster.height >> maxValue;
+    if (magic != "P5" || maxValue != 255) return ClipTestRaster();
+    const size_t start = static_cast<size_t>(header.tellg()) + 1;
+    raster.pixels = bytes.substr(start, static_cast<size_t>(raster.width) * raster.height);
+    if (raster.pixels.size() != static_cast<size_t>(raster.width) * raster.height) return ClipTestRaster();
+    return raster;
+}
+
+// Compares the rendered clip with the outlines: a pixel that no outline
+// (nor a side of the painted box) comes within two pixels of must be painted
+// exactly when its centre lies inside the outlines and the box. Nearer the
+// outlines the renderer's own pixel rules decide (it paints every pixel
+// that a sharp tip passes through). Answers the pixels compared inside and
+// outside; mismatches are failures.
+std::pair<int, int> ClipTestCompareRaster(const ClipTestRaster& raster, int dpi, double pageHeight,
+                                          std::vector<ClipTestEdge> edges, const ClipTestBox& painted,
+                                          bool evenOdd = false) {
+    const double step = 72.0 / dpi;
+    std::vector<char> near(static_cast<size_t>(raster.width) * raster.height);
+    const auto mark = [&](const ClipTestEdge& e) {
+        const int pieces = static_cast<int>(std::ceil(std::hypot(e.x1 - e.x0, e.y1 - e.y0) / (step / 2))) + 1;
+        for (int k = 0; k <= pieces; ++k) {
+            const double t = static_cast<double>(k) / pieces;
+            const int column = static_cast<int>(std::floor((e.x0 + t * (e.x1 - e.x0)) / step));
+            const int row = static_cast<int>(std::floor((pageHeight - (e.y0 + t * (e.y1 - e.y0))) / step));
+            for (int r = std::max(row - 2, 0); r <= std::min(row + 2, raster.height - 1); ++r)
+                for (int c = std::max(column - 2, 0); c <= std::min(column + 2, raster.width - 1); ++c)
+                    near[static_cast<size_t>(r) * raster.width + c] = 1;
+        }
+    };
+    for (const ClipTestEdge& e : edges) mark(e);
+    const ClipTestBox& b = painted;
+    for (const ClipTestEdge& side : {ClipTestEdge{b.left, b.bottom, b.right, b.bottom},
+                                     ClipTestEdge{b.right, b.bottom, b.right, b.top},
+                                     ClipTestEdge{b.right, b.top, b.left, b.top},
+                                     ClipTestEdge{b.left, b.top, b.left, b.bottom}})
+        mark(side);
+    // The edges each pixel row's centre line may cross.
+    std::vector<std::vector<ClipTestEdge>> rows(static_cast<size_t>(raster.height));
+    for (const ClipTestEdge& e : edges) {
+        const int first = std::max(0, static_cast<int>(std::floor((pageHeight - std::max(e.y0, e.y1)) / step)));
+        const int last =
+            std::min(raster.height - 1, static_cast<int>(std::floor((pageHeight - std::min(e.y0, e.y1)) / step)));
+        for (int row = first; row <= last; ++row) rows[static_cast<size_t>(row)].push_back(e);
+    }
+    int inside = 0, outside = 0, wrong = 0;
+    for (int row = 0; row < raster.height; ++row) {
+        const double y = pageHeight - (row + 0.5) * step;
+        const std::vector<std::pair<double, int>> crossings = ClipTestCrossings(rows[static_cast<size_t>(row)], y);
+        for (int column = 0; column < raster.width; ++column) {
+            const size_t at = static_cast<size_t>(row) * raster.width + column;
+            if (near[at]) continue;
+            const double x = (column + 0.5) * step;
+            const bool in = x > b.left && x < b.right && y > b.bottom && y < b.top &&
+                            ClipTestInside(crossings, x, evenOdd);
+            const bool dark = static_cast<unsigned char>(raster.pixels[at]) < 128;
+            if (dark != in && ++wrong <= 5)
+                ADD_FAILURE() << "pixel " << column << "," << row << " rendered " << (dark ? "painted" : "clear");
+            (in ? inside : outside) += 1;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    std::printf("pixels compared: %d inside the clip, %d outside\n", inside, outside);
+    return {inside, outside};
+}
+
+}  // namespace clip_conversion_test
+
+TEST_F(ClipConversionTest, ClipTextsInEveryClippingModeHaveTheirGlyphsAndFont) {
+    RegisterObjectType(new PathType);
+    // Modes 4 to 7 clip; 0 to 3 do not.
+    for (int mode = 0; mode <= 7; ++mode) {
+        SCOPED_TRACE(mode);
+        GOClippingObject* clip =
+            LastClip("BT /F1 12 Tf " + std::to_string(mode) + " Tr 3 Tc 80 Tz 100 200 Td (AB) Tj ET 0 0 5 5 re f");
+        if (mode < 4) {
+            EXPECT_TRUE(clip == nullptr || MakeClipList(clip).empty() ||
+                        dynamic_cast<GOClipText*>(MakeClipList(clip).front().Get()) == nullptr);
+            continue;
+        }
+        ASSERT_NE(clip, nullptr);
+        std::unique_ptr<ContentObject> made(ClipToEditable(clip, KvelObj::Transformation(), fDocument.get()));
+        const std::vector<Text*> texts = ClipTestTextsWithFonts(made.get());
+        ASSERT_EQ(texts.size(), 1u);
+        const Text& text = *texts.front();
+        EXPECT_EQ(text.GetFont()->GetName(), "Helvetica");
+        ASSERT_EQ(text.GetGlyphCount(), 2u);
+        EXPECT_EQ(text.GetGlyphs()[0].code, KvelFont::CharacterCode::OfByte('A'));
+        EXPECT_EQ(text.GetGlyphs()[1].code, KvelFont::CharacterCode::OfByte('B'));
+        EXPECT_EQ(text.GetFontSize(), 12);
+        EXPECT_EQ(text.GetCharacterSpacing(), 3);
+        // The font size is the text's; the text matrix has the text
+        // matrix's own scale; the horizontal scaling is in the placement.
+        EXPECT_EQ(text.GetTextMatrix(), KvelObj::Transformation());
+        EXPECT_EQ(text.GetTransformation(), KvelObj::Transformation(0.8, 0, 0, 1, 100000, 200000));
+    }
+}
+
+TEST_F(ClipConversionTest, TheTextsOfAClipShareTheDocumentsFontOfTheirResource) {
+    GOClippingObject* clip = LastClip("BT /F1 12 Tf 7 Tr (A) Tj 20 0 Td (B) Tj ET 0 0 5 5 re f");
+    ASSERT_NE(clip, nullptr);
+    std::unique_ptr<ContentObject> made(ClipToEditable(clip, KvelObj::Transformation(), fDocument.get()));
+    ASSERT_NE(made, nullptr);
+    const std::vector<Text*> texts = ClipTestTexts(*made);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0]->GetFont(), texts[1]->GetFont());
+    EXPECT_EQ(texts[0]->GetGlyphs()[0].code, KvelFont::CharacterCode::OfByte('A'));
+    EXPECT_EQ(texts[1]->GetGlyphs()[0].code, KvelFont::CharacterCode::OfByte('B'));
+    // A clip text without a font cannot be read.
+    GSharedObject<GOClipText> bare(new GOClipText);
+    EXPECT_THROW(delete TextClipToText(*bare, fDocument.get()), ContentParseException);
+    // The font outlives the document and its registry.
+    const Text::FontRef font = texts[0]->GetFont();
+    made.reset();
+    fPage = GSharedObject<GOPage>();
+    fDocument.reset();
+    EXPECT_EQ(font->GetManager(), nullptr);
+    // Without a document there is no font to read glyphs in.
+    std::unique_ptr<Text> placed(TextClipToText(*bare, nullptr));
+    EXPECT_EQ(placed->GetGlyphCount(), 0u);
+}
+
+namespace clip_conversion_test {
+
+// The clip of the last element of the first page of a file the test opens.
+struct ClipTestOpened {
+    std::unique_ptr<Document> document;
+    GSharedObject<GOPage> page;
+    GOClippingObject* clip = nullptr;
+};
+
+ClipTestOpened ClipTestOpenLastClip(const std::string& file) {
+    ClipTestOpened opened;
+    opened.document = OpenCorpusDocument(file);
+    if (!opened.document) return opened;
+    opened.page = opened.document->GetPdfDocument()->GetDocument()->GetPage(0);
+    GOContent* content = opened.page ? opened.page->GetContent() : nullptr;
+    if (content == nullptr || content->GetCount() == 0) return opened;
+    if (auto* element = dynamic_cast<GOElement*>(content->GetAt(content->GetCount() - 1)))
+        opened.clip = element->GetClip();
+    return opened;
+}
+
+constexpr int kClipTestDpi = 72;
+
+}  // namespace clip_conversion_test
+
+// The corpus's clip of an embedded CID-keyed CFF font: its text becomes a
+// text in that font, and the glyph outlines cover what pdftoppm paints
+// through the clip.
+TEST_F(ClipConversionTest, TheCidFontClipOfTheCorpusCoversWhatTheRendererPaints) {
+    const std::string file = ovtest::CorpusDir() + "/text_clip_cff_cid.pdf";
+    if (ovtest::CorpusDir().empty() || ovtest::ReadFileBytes(file).empty()) GTEST_SKIP() << "no corpus";
+    if (!ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "no pdftoppm";
+    ClipTestOpened opened = ClipTestOpenLastClip(file);
+    ASSERT_NE(opened.clip, nullptr);
+    std::unique_ptr<ContentObject> made(ClipToEditable(opened.clip, KvelObj::Transformation(), opened.document.get()));
+    const std::vector<Text*> texts = ClipTestTextsWithFonts(made.get());
+    ASSERT_EQ(texts.size(), 1u);
+    const Text& text = *texts.front();
+    EXPECT_NE(text.GetFont()->GetName().find("Reitam"), std::string::npos) << text.GetFont()->GetName();
+    // <004400250026001400150016>: six two-byte codes of Identity-H.
+    ASSERT_EQ(text.GetGlyphCount(), 6u);
+    const uint8_t codes[] = {0x00, 0x44, 0x00, 0x25, 0x00, 0x26, 0x00, 0x14, 0x00, 0x15, 0x00, 0x16};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(text.GetGlyphs()[i].code, KvelFont::CharacterCode::OfBytes(codes + 2 * i, 2)) << i;
+        EXPECT_EQ(text.GetGlyphs()[i].adjustment, 0) << i;
+    }
+    EXPECT_EQ(text.GetFontSize(), 120);
+    EXPECT_EQ(text.GetTransformation(), KvelObj::Transformation(1, 0, 0, 1, 50000, 55000));
+    EXPECT_EQ(text.GetTextMatrix(), KvelObj::Transformation());
+
+    const ClipTestRaster raster = ClipTestRender(file, fScratch.File("cid"), kClipTestDpi);
+    ASSERT_GT(raster.width, 0);
+    const std::pair<int, int> compared =
+        ClipTestCompareRaster(raster, kClipTestDpi, 200, ClipTestOutlineEdges(texts), {46, 50, 516, 149});
+    EXPECT_GT(compared.first, 300);
+    EXPECT_GT(compared.second, 300);
+}
+
+// The same font under a text matrix that turns and shears, horizontal
+// scaling, character spacing, a position adjustment and two shows in one
+// text object (a text clipping group), all under a transformation.
+TEST_F(ClipConversionTest, ATurnedScaledTextClippingGroupCoversWhatTheRendererPaints) {
+    const std::string source = ovtest::CorpusDir() + "/text_clip_cff_cid.pdf";
+    if (ovtest::CorpusDir().empty() || ovtest::ReadFileBytes(source).empty()) GTEST_SKIP() << "no corpus";
+    if (!ovtest::HaveTool("pdftoppm") || !ovtest::HaveTool("/usr/bin/python3")) GTEST_SKIP() << "no tools";
+    const std::string painting =
+        "q 1 0 0 1 20 10 cm BT 7 Tr /F2 70 Tf 75 Tz 6 Tc 0.96 0.26 -0.2 0.98 30 30 Tm "
+        "[<00440025> -400 <0026>] TJ 250 0 Td <001400150016> Tj ET 0 g 0 0 580 200 re f Q";
+    const std::string file = fScratch.File("turned.pdf");
+    ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3", "-c",
+                               "import sys, pikepdf\n"
+                               "pdf = pikepdf.open(sys.argv[1])\n"
+                               "pdf.pages[0].obj.Contents = pdf.make_stream(sys.argv[3].encode())\n"
+                               "pdf.save(sys.argv[2])\n",
+                               source, file, painting}),
+              0);
+    ClipTestOpened opened = ClipTestOpenLastClip(file);
+    ASSERT_NE(opened.clip, nullptr);
+    ASSERT_TRUE(opened.clip->GetTypeSet().Intersects(GOTypeSet(GOTextClippingGroup::kKind)));
+    EXPECT_EQ(ClipMemberCount(opened.clip), 1u);
+    std::unique_ptr<ContentObject> made(ClipToEditable(opened.clip, KvelObj::Transformation(), opened.document.get()));
+    const std::vector<Text*> texts = ClipTestTextsWithFonts(made.get());
+    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts[0]->GetGlyphCount(), 3u);
+    EXPECT_DOUBLE_EQ(texts[0]->GetGlyphs()[2].adjustment, -0.4);
+    EXPECT_EQ(texts[1]->GetGlyphCount(), 3u);
+    EXPECT_EQ(texts[0]->GetCharacterSpacing(), 6);
+
+    const ClipTestRaster raster = ClipTestRender(file, fScratch.File("turned"), kClipTestDpi);
+    ASSERT_GT(raster.width, 0);
+    const std::pair<int, int> compared =
+        ClipTestCompareRaster(raster, kClipTestDpi, 200, ClipTestOutlineEdges(texts), {-1, -1, 581, 201});
+    EXPECT_GT(compared.first, 300);
+    EXPECT_GT(compared.second, 300);
+}
+
+// A star clipped by the nonzero rule hides nothing inside its points; by
+// the even-odd rule its pentagon in the middle is cut out. Both paths cover
+// what pdftoppm paints through the clip, under their own rules.
+TEST_F(ClipConversionTest, AStarClipsByItsRuleAsTheRendererDoes) {
+    if (!ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "no pdftoppm";
+    RegisterObjectType(new PathType);
+    const std::string star = "250 450 m 132.44 88.2 l 440.21 311.8 l 59.79 311.8 l 367.56 88.2 l h ";
+    for (const char* op : {"W", "W*"}) {
+        SCOPED_TRACE(op);
+        const bool evenOdd = std::string(op) == "W*";
+        GOClippingObject* clip = LastClip("q " + star + op + " n 0 g 0 0 500 500 re f Q");
+        ASSERT_NE(clip, nullptr);
+        std::unique_ptr<ContentObject> made(ClipToEditable(clip, KvelObj::Transformation(), fDocument.get()));
+        auto* path = dynamic_cast<Path*>(made.get());
+        ASSERT_NE(path, nullptr);
+        EXPECT_EQ(path->GetFillRule(), evenOdd ? Fillable::kEvenOdd : Fillable::kNonZero);
+        const ClipTestRaster raster = ClipTestRender(fScratch.File("clips.pdf"), fScratch.File("star"), kClipTestDpi);
+        ASSERT_GT(raster.width, 0);
+        // The middle of the star is painted by the nonzero rule only.
+        const int middle = static_cast<int>((500 - 250) * kClipTestDpi / 72.0);
+        EXPECT_EQ(static_cast<unsigned char>(raster.pixels[static_cast<size_t>(middle) * raster.width + middle]) < 128,
+                  !evenOdd);
+        const std::pair<int, int> compared =
+            ClipTestCompareRaster(raster, kClipTestDpi, 500, ClipTestOutlineEdges(std::vector<Path*>{path}),
+                                  {-1, -1, 501, 501}, evenOdd);
+        EXPECT_GT(compared.first, 1000);
+        EXPECT_GT(compared.second, 1000);
+    }
+}
+
+// Hostile clip transformations and extents: nearly singular, huge, tiny,
+// wider than the working area. Each clip is a path covering its page box
+// (as far as the working area reaches), or is refused with an exception
+// of the geometry's range.
+TEST_F(ClipConversionTest, ExtremeClipTransformationsGiveTheirPathOrARangeError) {
+    RegisterObjectType(new PathType);
+    struct Case {
+        const char* painting;
+        bool refused;
+        // The page box in units, 0 wide for an empty clip.
+        KvelObj::Rectangle box;
+    };
+    const int32_t low = KvelObj::PathBuilder::kAreaLow, high = KvelObj::PathBuilder::kAreaHigh;
+    const Case cases[] = {
+        // Reals this small read as 0: a singular clip.
+        {"0.000000001 0 0 0.000000001 0 0 cm 0 0 1000000000 1000000000 re", false, {}},
+        {"1 1 1 1.0000001 0 0 cm 0 0 10 10 re", true, {}},
+        {"1000000 0 0 1000000 0 0 cm 0 0 10 10 re", true, {}},
+        // Wider than the area's part below the origin, out of the area:
+        // nothing of the page may be cut away.
+        {"1000000 0 0 1000000 0 0 cm 0 0 0.029 0.029 re", false, {0, 0, 29000000, 29000000}},
+        {"0 0 29000 29000 re", false, {0, 0, 29000000, 29000000}},
+        {"-10000 -10000 40000 40000 re", false, {low, low, high - low, high - low}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.painting);
+        GOClippingObject* clip = LastClip(std::string("q ") + c.painting + " W n 0 0 5 5 re f Q");
+        ASSERT_NE(clip, nullptr);
+        if (c.refused) {
+            EXPECT_THROW(ClipToEditable(clip, KvelObj::Transformation(), fDocument.get()), std::out_of_range);
+            continue;
+        }
+        std::unique_ptr<ContentObject> made(ClipToEditable(clip, KvelObj::Transformation(), fDocument.get()));
+        auto* path = dynamic_cast<Path*>(made.get());
+        ASSERT_NE(path, nullptr);
+        const KvelObj::Rectangle box = PageBox(*path);
+        if (c.box.width == 0) {
+            EXPECT_TRUE(box.IsEmpty());
+            continue;
+        }
+        const double slack = 2 + 1e-6 * std::max(c.box.width, c.box.height);
+        EXPECT_NEAR(box.x, c.box.x, slack);
+        EXPECT_NEAR(box.y, c.box.y, slack);
+        EXPECT_NEAR(box.width, c.box.width, 2 * slack);
+        EXPECT_NEAR(box.height, c.box.height, 2 * slack);
+    }
 }

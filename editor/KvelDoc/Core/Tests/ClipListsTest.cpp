@@ -1,6 +1,11 @@
 // Clips as flat lists of elementary clips, and their set operations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <unordered_map>
+#include <vector>
+
 #include "ClipLists.h"
 #include "GOClipPath.h"
 #include "GOClipText.h"
@@ -132,3 +137,46 @@ TEST_F(ClipListsTest, DeepNestingIsWalkedWithoutRecursion) {
 }
 
 }  // namespace
+
+// Clips of deeply nested content give long lists: the set operations keep
+// their definitions on lists of tens of thousands of clips, in linear time.
+TEST_F(ClipListsTest, SetOperationsOnLongListsKeepTheirDefinitions) {
+    const size_t count = 40000;
+    std::mt19937 random(293);
+    // `first` holds every clip with bit 1 of its word, `second` every clip
+    // with bit 2, both in random orders, `second` with repeats.
+    std::unordered_map<const GOClippingObject*, int> bits;
+    ClipList first, second;
+    for (size_t i = 0; i < count; ++i) {
+        GOClippingObject* clip = Path();
+        const int word = static_cast<int>(random() % 4);
+        bits[clip] = word;
+        if (word & 1) first.emplace_back(clip);
+        if (word & 2) second.emplace_back(clip);
+    }
+    std::shuffle(first.begin(), first.end(), random);
+    std::shuffle(second.begin(), second.end(), random);
+    for (size_t i = 0; i < 100; ++i) second.push_back(second[i]);
+    const auto bitsOf = [&bits](const GSharedObject<GOClippingObject>& clip) { return bits.at(clip.Get()); };
+
+    ClipList joined = first;
+    ClipListUnion(joined, second);
+    ClipList expectedJoined = first;
+    std::unordered_map<const GOClippingObject*, int> appended;
+    for (const auto& clip : second)
+        if ((bitsOf(clip) & 1) == 0 && appended[clip.Get()]++ == 0) expectedJoined.push_back(clip);
+    EXPECT_EQ(joined, expectedJoined);
+
+    ClipList rest = first;
+    ClipListRemove(rest, second);
+    ClipList expectedRest;
+    for (const auto& clip : first)
+        if ((bitsOf(clip) & 2) == 0) expectedRest.push_back(clip);
+    EXPECT_EQ(rest, expectedRest);
+
+    const ClipList common = ClipListIntersection(second, first);
+    ClipList expectedCommon;
+    for (const auto& clip : second)
+        if ((bitsOf(clip) & 1) != 0) expectedCommon.push_back(clip);
+    EXPECT_EQ(common, expectedCommon);
+}

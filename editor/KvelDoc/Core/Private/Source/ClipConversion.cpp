@@ -26,7 +26,10 @@ namespace KvelDoc {
 namespace {
 
 constexpr double kClipUnitsPerPoint = 1000.0;
-constexpr double kMaxFrameSpan = 40000000.0;
+// Geometry in the frame fits the working area, which is 39,000,000 units
+// across: no wider than that, it is never cut by the area's bounds.
+constexpr double kMaxFrameSpan =
+    static_cast<double>(KvelObj::PathBuilder::kAreaHigh) - static_cast<double>(KvelObj::PathBuilder::kAreaLow);
 constexpr int32_t kFrameMagnification = 10;
 
 bool ClipIsOfKind(const GOClippingObject& clip, int32_t kind) { return clip.GetTypeSet().Intersects(GOTypeSet(kind)); }
@@ -63,6 +66,16 @@ private:
 
 KvelObj::Point ClipPointOffset(const KvelObj::Point& p, int64_t dx, int64_t dy) {
     return KvelObj::Point(static_cast<int32_t>(p.x + dx), static_cast<int32_t>(p.y + dy));
+}
+
+// The shift that brings a side of a box out of the working area to the
+// origin. The area lies mostly above the origin: a box wider than twice its
+// part below would be cut there, and goes to the area's middle instead.
+double CentringShift(double low, double high) {
+    const double areaLow = KvelObj::PathBuilder::kAreaLow, areaHigh = KvelObj::PathBuilder::kAreaHigh;
+    const double shift = -std::round((low + high) / 2);
+    if (low + shift >= areaLow && high + shift <= areaHigh) return shift;
+    return std::round((areaLow + areaHigh) / 2 - (low + high) / 2);
 }
 
 // Binds an object read from a clip to it, so that writing it back finds
@@ -171,8 +184,8 @@ KvelObj::Transformation GeometryFrame(const KvelObj::Rectangle& box, const KvelO
     const double low = KvelObj::PathBuilder::kAreaLow, high = KvelObj::PathBuilder::kAreaHigh;
     double tx = 0, ty = 0;
     if (left < low || bottom < low || right > high || top > high) {
-        tx = -std::round((left + right) / 2);
-        ty = -std::round((bottom + top) / 2);
+        tx = CentringShift(left, right);
+        ty = CentringShift(bottom, top);
     }
     return KvelObj::Transformation(s, 0, 0, s, tx, ty);
 }
@@ -241,9 +254,11 @@ TextClipPlacement GetTextClipPlacement(const GOClipText& clip) {
 
 Text* TextClipToText(GOClipText& clip, Document* document) {
     const TextClipPlacement placement = GetTextClipPlacement(clip);
-    // The text's glyphs come with the texts' own reading; here the text
-    // gets its place, its scale as its text matrix, and its binding.
-    std::unique_ptr<Text> text(new Text);
+    std::unique_ptr<Text> text;
+    if (document != nullptr && document->GetResourceRegistry() != nullptr)
+        text.reset(ConvertText(clip, GetDocumentFont(document, clip.GetFont())));
+    else
+        text.reset(new Text);
     text->SetTransformation(placement.transformation, Transformable::kGeometryOnly);
     text->SetTextMatrix(placement.textMatrix);
     BindToClip(*text, clip, document);

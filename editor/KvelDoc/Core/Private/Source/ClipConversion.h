@@ -10,6 +10,7 @@
 // back out.
 #include <cstdint>
 
+#include "ContentClasses.h"
 #include "GMatrixBase.h"
 #include "GRectBase.h"
 #include "GSharedObject.h"
@@ -19,8 +20,10 @@ class GOClipPath;
 class GOClipText;
 class GOClippingGroup;
 class GOClippingObject;
+class GOFontResource;
 class GOPathBase;
 class GOSubPath;
+class GOTextBase;
 
 namespace KvelObj {
 class Compound;
@@ -49,9 +52,10 @@ KvelObj::Outline* ToEditorOutline(const GOSubPath& subPath, const KvelObj::Trans
 // Every contour in order; the caller owns the compound.
 KvelObj::Compound* ToEditorCompound(const GOPathBase& path, const KvelObj::Transformation& frame);
 // The frame for geometry whose box (in units) is drawn under the
-// transformation: a scale that keeps its resolution (at most 40,000,000
-// units across) and, when the scaled box leaves the working area, a
-// translation that brings its centre to the origin.
+// transformation: a scale that keeps its resolution (at most the working
+// area's 39,000,000 units across) and, when the scaled box leaves the
+// working area, a translation that brings its centre to the origin, or to
+// the area's middle on an axis where at the origin it would not fit.
 KvelObj::Transformation GeometryFrame(const KvelObj::Rectangle& box, const KvelObj::Transformation& drawing);
 
 // The object the clip becomes, owned by the caller, or null for no clip and
@@ -74,7 +78,18 @@ struct TextClipPlacement {
     KvelObj::Transformation textMatrix;
 };
 TextClipPlacement GetTextClipPlacement(const GOClipText& clip);
-// A text placed as the clip's text, bound to it.
+// The clip's glyphs in the document's font of its resource (see
+// ConvertText), placed as the clip's text and bound to it. Without a
+// document there are no fonts: the text has its place and no glyphs.
 Text* TextClipToText(GOClipText& clip, Document* document);
+
+// The editor font of an engine font resource in the document's fonts,
+// bound to the resource in the document's resource registry, made on first
+// use; null without a document, registry or resource.
+Text::FontRef GetDocumentFont(Document* document, GOFontResource* resource);
+// A new text of the engine text's codes, the adjustments before them (in
+// em) and its text state, in the font; no transformation or text matrix.
+// ContentParseException (missing font) without a font.
+Text* ConvertText(GOTextBase& engine, const Text::FontRef& font);
 
 }  // namespace KvelDoc

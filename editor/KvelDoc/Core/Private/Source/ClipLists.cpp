@@ -1,6 +1,7 @@
 #include "ClipLists.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "GOClippingGroup.h"
@@ -20,10 +21,15 @@ GOClippingGroup* AsPlainGroup(const GOClippingObject* clip) {
     return static_cast<GOClippingGroup*>(const_cast<GOClippingObject*>(clip));
 }
 
-bool Holds(const ClipList& list, const GOClippingObject* clip) {
-    return std::any_of(list.begin(), list.end(), [clip](const GSharedObject<GOClippingObject>& entry) {
-        return entry.Get() == clip;
-    });
+// The clips of a list, looked up in constant time: lists of deeply nested
+// clips are long, and they are compared element by element.
+using ClipSet = std::unordered_set<const GOClippingObject*>;
+
+ClipSet ClipsOf(const ClipList& list) {
+    ClipSet clips;
+    clips.reserve(list.size());
+    for (const auto& entry : list) clips.insert(entry.Get());
+    return clips;
 }
 
 }  // namespace
@@ -76,22 +82,27 @@ ClipList MakeClipList(GOClippingObject* clip) {
 }
 
 ClipList& ClipListUnion(ClipList& list, const ClipList& other) {
+    ClipSet held = ClipsOf(list);
     for (const auto& clip : other)
-        if (!Holds(list, clip.Get())) list.push_back(clip);
+        if (held.insert(clip.Get()).second) list.push_back(clip);
     return list;
 }
 
 ClipList& ClipListRemove(ClipList& list, const ClipList& other) {
+    const ClipSet removed = ClipsOf(other);
     list.erase(std::remove_if(list.begin(), list.end(),
-                              [&other](const GSharedObject<GOClippingObject>& clip) { return Holds(other, clip.Get()); }),
+                              [&removed](const GSharedObject<GOClippingObject>& clip) {
+                                  return removed.count(clip.Get()) != 0;
+                              }),
                list.end());
     return list;
 }
 
 ClipList ClipListIntersection(const ClipList& first, const ClipList& second) {
+    const ClipSet held = ClipsOf(second);
     ClipList out;
     for (const auto& clip : first)
-        if (Holds(second, clip.Get())) out.push_back(clip);
+        if (held.count(clip.Get()) != 0) out.push_back(clip);
     return out;
 }
 
