@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <random>
 #include <cstdint>
@@ -181,3 +182,68 @@ TEST(TBoxTreeTest, RandomOperationsAgreeWithBruteForce) {
 }
 
 }  // namespace
+
+namespace {
+
+int32_t TreeDepth(const ADT::TBoxTreeNode* node) {
+    return node ? 1 + std::max(TreeDepth(node->left), TreeDepth(node->right)) : 0;
+}
+
+}  // namespace
+
+// Refresh takes pending boxes into the built tree without rebuilding it:
+// boxes arriving in x order (the worst order for a tree split by starts)
+// keep the depth within 2.5 log2 of the count, the dead stay until they
+// are half the tree, and every query agrees with a brute-force scan.
+TEST(TBoxTreeTest, RefreshKeepsTheTreeShallowAndAgreesWithBruteForce) {
+    std::mt19937 random(4271);
+    ADT::TBoxTree tree;
+    std::vector<Stored> live;
+    for (int32_t i = 0; i < 16; ++i) {
+        const ADT::TIntBox box = Box(i, i + 3, 0, 5);
+        live.push_back({tree.Insert(box, nullptr, 0), box});
+    }
+    tree.Refresh();  // nothing built yet: a whole build
+    ASSERT_EQ(tree.PendingCount(), 0);
+    for (int32_t round = 0; round < 600; ++round) {
+        for (int32_t i = 0; i < 7; ++i) {
+            const int32_t x = 16 + round * 7 + i;
+            const ADT::TIntBox box = i == 6 ? Box(100, 110, 0, 5) : Box(x, x + 3, round % 7, round % 7 + 5);
+            live.push_back({tree.Insert(box, nullptr, 0), box});
+        }
+        if (round % 3 == 0) {
+            const size_t pick = random() % live.size();
+            tree.Remove(live[pick].node);
+            live[pick] = live.back();
+            live.pop_back();
+        }
+        const int32_t deadBefore = tree.DeadCount();
+        tree.Refresh();
+        ASSERT_EQ(tree.PendingCount(), 0);
+        ASSERT_EQ(tree.DeadCount(), deadBefore);  // far below half: kept
+        ASSERT_EQ(tree.Count(), live.size() + size_t(deadBefore));
+        ASSERT_LE(TreeDepth(tree.Root()), 2.5 * std::log2(double(tree.Count())) + 2) << round;
+        const int32_t q = int32_t(random() % 4300);
+        const ADT::TIntBox query = Box(q, q + int32_t(random() % 40), 0, int32_t(random() % 12));
+        std::set<ADT::TBoxTreeNode*> expected;
+        for (const Stored& s : live)
+            if (Meets(s.box, query)) expected.insert(s.node);
+        ASSERT_EQ(Hits(tree, query), expected) << round;
+    }
+    // Half the tree dead: the refresh rebuilds it whole.
+    while (2 * size_t(tree.DeadCount()) <= tree.Count()) {
+        tree.Remove(live.back().node);
+        live.pop_back();
+    }
+    tree.Refresh();
+    EXPECT_EQ(tree.DeadCount(), 0);
+    EXPECT_EQ(tree.Count(), live.size());
+    EXPECT_LE(TreeDepth(tree.Root()), int32_t(std::log2(double(live.size()))) + 1);
+    std::set<ADT::TBoxTreeNode*> all;
+    for (const Stored& s : live) all.insert(s.node);
+    EXPECT_EQ(Hits(tree, Box(-10, 5000, -10, 20)), all);
+    // Refused while a query is open.
+    ADT::TBoxTree* handle = tree.BeginQuery(Box(0, 1, 0, 1));
+    EXPECT_THROW(tree.Refresh(), ADT::TAccessException);
+    tree.EndQuery(handle);
+}

@@ -508,6 +508,29 @@ TEST(GMMapReadOracle, SeededRandomMaps) {
     }
 }
 
+// A long edge passing by 66,000 hot points (the tops of short vertical
+// segments below it) is routed through more hot squares than one input
+// chain holds: it goes in pieces, and the snapped triangle keeps its area
+// within its perimeter and its inside.
+TEST(GMMapReadHostile, ARouteLongerThanAnInputChainKeepsItsEdge) {
+    Polygon triangle, posts;
+    triangle.rule = 10;
+    posts.rule = 10;
+    triangle.contours.push_back({{0, 0}, {140000, 1}, {0, 50}});
+    for (long long x = 1; x <= 66000; ++x) posts.contours.push_back({{x, 0}, {x, -3}});
+    MRBuilt b({triangle, posts});
+    TNonEmptyFillSelector nonEmpty;
+    gmtest::AreaSink sink;
+    TGraph::TEnvelope(*b.graph, nonEmpty).Draw(sink);
+    EXPECT_LE(std::llabs(sink.area2 - 7000000LL), 2LL * 280050) << sink.area2;
+    for (const int32_t x : {10, 40000, 100000}) {
+        const TGraph::TRegion r = b.At(x, 2);
+        ASSERT_NE(r.node, nullptr);
+        ASSERT_NE(RegionFill(*r.node), nullptr);
+        EXPECT_GT(RegionFill(*r.node)->elementCount, 0) << x;
+    }
+}
+
 TEST(GMMapReadHostile, ManyRegionsWalkedLocatedDrawn) {
     Polygon p;
     p.rule = 10;

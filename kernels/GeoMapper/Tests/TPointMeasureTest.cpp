@@ -96,6 +96,46 @@ TEST(GMPointMeasure, RoundingHalvesUpward) {
     }
 }
 
+// Seeded: exact points of small terms (either sign of w, halves, values
+// at the 32-bit edge) and of terms past 62 bits round as GMP's
+// floor(v + 1/2); past 32 bits they are refused.
+TEST(GMPointMeasure, RoundingAgreesWithGmpOnSmallAndLongTerms) {
+    std::mt19937_64 random(27002);
+    auto expected = [](const mpz_class& c, const mpz_class& w) {
+        mpq_class v(c, w);
+        v.canonicalize();
+        v += mpq_class(1, 2);
+        mpz_class f;
+        mpz_fdiv_q(f.get_mpz_t(), v.get_num_mpz_t(), v.get_den_mpz_t());
+        return f;
+    };
+    for (int32_t i = 0; i < 4000; ++i) {
+        mpz_class w = mpz_class(int64_t(random() % 1000) + 1);
+        if (i % 4 == 1) w = mpz_class(2);
+        if (i % 4 == 2) w *= mpz_class(int64_t(random() % 1000000)) + 1;
+        if (i % 8 == 3) w = -w;
+        const int64_t span = i % 3 == 0 ? (int64_t(1) << 31) : 1000;
+        mpz_class x = mpz_class(int64_t(random() % uint64_t(2 * span)) - span) * w + int64_t(random() % 5) - 2;
+        mpz_class y = -x + 1;
+        if (i % 16 == 5) {
+            // Terms past one limb: the rational path.
+            x *= mpz_class(1) << 70;
+            y *= mpz_class(1) << 70;
+            w *= mpz_class(1) << 70;
+        }
+        const TRatPoint p(B(x), B(y), B(w));
+        const TPointRef ref{nullptr, &p};
+        const mpz_class rx = expected(x, w), ry = expected(y, w);
+        for (const auto& [r, f] : {std::make_pair(rx, &GeoMapper::RoundX), std::make_pair(ry, &GeoMapper::RoundY)}) {
+            if (r < INT32_MIN || r > INT32_MAX) {
+                EXPECT_THROW(f(ref), ADT::TAccessException) << x.get_str() << "/" << w.get_str();
+            } else {
+                EXPECT_EQ(f(ref), r.get_si()) << x.get_str() << "/" << w.get_str();
+            }
+        }
+    }
+}
+
 TEST(GMPointMeasure, ValuesBeyond32BitsAreRefused) {
     const TRatPoint big(B(mpz_class(1) << 40), B(-(mpz_class(1) << 31) - 1), TBigInt(1));
     const TPointRef ref{nullptr, &big};

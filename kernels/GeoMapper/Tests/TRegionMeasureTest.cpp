@@ -200,3 +200,28 @@ TEST(TRegionMeasure, SeededShapesAgainstExactScans) {
 }
 
 }  // namespace
+
+namespace {
+
+// Seeded: the floating distance of exact points with small terms (one
+// limb) and with long terms is the one the ratios of big integers give.
+TEST(GMRegionMeasure, FloatDistanceOfExactPointsIsTheBigRatios) {
+    std::mt19937_64 random(2701);
+    for (int32_t i = 0; i < 3000; ++i) {
+        auto term = [&](int32_t bits) {
+            const ADT::TBigInt v{ADT::TBigInt::Value(int64_t(random() >> (64 - bits)) - (int64_t(1) << (bits - 1)))};
+            return i % 7 == 3 ? v * ADT::TBigInt{ADT::TBigInt::Value(int64_t(1) << 40)} : v;
+        };
+        ADT::TBigInt w = term(1 + int32_t(i % 40));
+        if (w.IsZero()) w = ADT::TBigInt(1);
+        const ADT::TRatPoint p(term(40), term(50), w), q(term(33), term(20), ADT::TBigInt(3));
+        const TPointRef rp{nullptr, &p}, rq{nullptr, &q};
+        const double px = ADT::TBigInt::RatioToDouble(p.X(), p.W()), py = ADT::TBigInt::RatioToDouble(p.Y(), p.W());
+        const double qx = ADT::TBigInt::RatioToDouble(q.X(), q.W()), qy = ADT::TBigInt::RatioToDouble(q.Y(), q.W());
+        const long double expected =
+            ADT::VectorLength(double((long double)qx - (long double)px), double((long double)qy - (long double)py));
+        EXPECT_EQ(FloatDistance(rp, rq), expected) << i;
+    }
+}
+
+}  // namespace

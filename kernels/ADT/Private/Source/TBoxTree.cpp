@@ -1,6 +1,7 @@
 #include "TBoxTree.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "TArray.h"
@@ -130,6 +131,95 @@ void TBoxTree::Rebuild() {
     fPendingCount = 0;
     Extent extent;
     if (n > 0) fRoot = Build(nodes.Items(), 0, n - 1, true, extent);
+}
+
+void TBoxTree::Refresh() {
+    if (fHandle) ADT_THROW_ACCESS();
+    const uint32_t built = fCount - uint32_t(fPendingCount);
+    if (!fRoot || 2 * uint32_t(fDeadCount) > fCount || uint32_t(fPendingCount) > built) {
+        Rebuild();
+        return;
+    }
+    TBoxTreeNode* node = fPendingHead;
+    fPendingHead = nullptr;
+    fPendingCount = 0;
+    while (node) {
+        TBoxTreeNode* next = node->left;
+        Place(node);
+        node = next;
+    }
+}
+
+uint32_t TBoxTree::SubtreeSize(const TBoxTreeNode* node) {
+    return node ? 1 + SubtreeSize(node->left) + SubtreeSize(node->right) : 0;
+}
+
+void TBoxTree::Collect(TBoxTreeNode* node, TBoxTreeNode** nodes, int32_t& n) {
+    if (!node) return;
+    nodes[n++] = node;
+    Collect(node->left, nodes, n);
+    Collect(node->right, nodes, n);
+}
+
+// Weight balance 3/4: no subtree holds more than three quarters of its
+// parent's nodes, so a depth past log base 4/3 of the count finds a
+// subtree that left it on the way down, and only that one is rebuilt. The
+// depth stays below 2.5 log2 of the count: under 80 for any 32-bit count.
+void TBoxTree::Place(TBoxTreeNode* node) {
+    constexpr int32_t kMaxPath = 96;
+    TBoxTreeNode* path[kMaxPath];
+    int32_t depth = 0;
+    node->flags = TBoxTreeNode::kLive;
+    node->left = node->right = nullptr;
+    node->leftLow = node->leftHigh = node->rightLow = node->rightHigh = kMissing;
+    TBoxTreeNode* at = fRoot;
+    for (;;) {
+        if (depth >= kMaxPath) ADT_THROW_ACCESS();
+        path[depth++] = at;
+        const bool x = (at->flags & TBoxTreeNode::kSplitX) != 0;
+        const int32_t low = TBTMin(node->box, x), high = x ? node->box.xMax : node->box.yMax;
+        // A left subtree's boxes start at or before the node's, a right
+        // one's at or after it: the query's pruning relies on it.
+        const bool left = low < TBTMin(at->box, x);
+        TBoxTreeNode*& child = left ? at->left : at->right;
+        int32_t& childLow = left ? at->leftLow : at->rightLow;
+        int32_t& childHigh = left ? at->leftHigh : at->rightHigh;
+        if (!child) {
+            child = node;
+            childLow = low;
+            childHigh = high;
+            if (!x) node->flags |= TBoxTreeNode::kSplitX;
+            break;
+        }
+        childLow = std::min(childLow, low);
+        childHigh = std::max(childHigh, high);
+        at = child;
+    }
+    // The depth of the new node counts its edges from the root.
+    if (double(depth) <= std::log(double(fCount)) / std::log(4.0 / 3.0)) return;
+    uint32_t size = 1;
+    const TBoxTreeNode* child = node;
+    for (int32_t i = depth - 1; i >= 0; --i) {
+        TBoxTreeNode* parent = path[i];
+        const uint32_t parentSize = 1 + size + SubtreeSize(parent->left == child ? parent->right : parent->left);
+        if (4 * uint64_t(size) > 3 * uint64_t(parentSize)) {
+            TArray<TBoxTreeNode*> nodes(static_cast<int32_t>(parentSize));
+            int32_t n = 0;
+            Collect(parent, nodes.Items(), n);
+            const bool splitX = (parent->flags & TBoxTreeNode::kSplitX) != 0;
+            Extent extent;
+            TBoxTreeNode* rebuilt = Build(nodes.Items(), 0, n - 1, splitX, extent);
+            if (i == 0)
+                fRoot = rebuilt;
+            else if (path[i - 1]->left == parent)
+                path[i - 1]->left = rebuilt;
+            else
+                path[i - 1]->right = rebuilt;
+            return;
+        }
+        size = parentSize;
+        child = parent;
+    }
 }
 
 TBoxTreeNode* TBoxTree::Build(TBoxTreeNode** nodes, int32_t lo, int32_t hi, bool splitX, Extent& extent) {

@@ -49,6 +49,13 @@ public:
     // A balanced tree over the live nodes; refused (TAccessException) while
     // a query is open.
     void Rebuild();
+    // The pending nodes taken into the built tree one by one, each subtree
+    // kept within a weight balance by rebuilding only the subtree that
+    // leaves it; the whole tree is rebuilt instead when nothing is built,
+    // when dead nodes are half of it or when more is pending than built.
+    // A change then costs about the tree's depth, not its size. Refused
+    // (TAccessException) while a query is open.
+    void Refresh();
 
     // The query handle; TAccessException while another query is open.
     TBoxTree* BeginQuery(const TIntBox& box);
@@ -72,6 +79,9 @@ private:
     static bool Meets(const TIntBox& a, const TIntBox& b);
     TBoxTreeNode* Build(TBoxTreeNode** nodes, int32_t lo, int32_t hi, bool splitX, Extent& extent);
     void Unbuild(TBoxTreeNode* node);
+    void Place(TBoxTreeNode* node);
+    static uint32_t SubtreeSize(const TBoxTreeNode* node);
+    static void Collect(TBoxTreeNode* node, TBoxTreeNode** nodes, int32_t& n);
     void FreeTree(TBoxTreeNode* node);
     void FreeNode(TBoxTreeNode* node);
 

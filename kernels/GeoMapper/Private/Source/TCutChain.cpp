@@ -482,7 +482,10 @@ ADT::TBoxTree* TChainList::BeginQuery(const ADT::TIntBox& window) {
         changes = 0;
         boxTree->Rebuild();
     } else if (changes >= 6 && boxTree->Efficiency() < 0.7) {
-        boxTree->Rebuild();
+        // The waiting entries go into the built tree: a whole rebuild
+        // every few changes made a treatment that cuts chains one by one
+        // quadratic in the map's chains.
+        boxTree->Refresh();
         changes = 0;
     }
     return boxTree->BeginQuery(window);

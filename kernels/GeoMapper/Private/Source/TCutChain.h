@@ -184,7 +184,7 @@ public:
     void Register(TCutChain* chain);
 
     // A window query over the finished chains: the tree is made at the
-    // first, and rebuilt only after 6 or more changes with a balance
+    // first, and refreshed only after 6 or more changes with a balance
     // ratio below 0.7.
     ADT::TBoxTree* BeginQuery(const ADT::TIntBox& window);
     TCutChain* NextHit(ADT::TBoxTree* query);

@@ -275,20 +275,26 @@ TMapInput::TMapInput(const TIntMap& map, THotPoints& hot, const TSecondSweep* ro
             const std::vector<ADT::TIntPoint>& route = routes->Route(static_cast<const TRatCutChain*>(c));
             if (!route.empty()) points = route;
         }
-        if (points.size() < 2 || points.size() > 65535) continue;
-        fPoints.push_back(std::move(points));
-        fChains.emplace_back();
-        Input::TInputChain* chain = &fChains.back();
-        chain->path = c->vertices ? c->vertices->path : nullptr;
-        chain->points = fPoints.back().data();
-        chain->count = uint16_t(fPoints.back().size());
-        // Stored in the order the chain runs: side 0 on its right.
-        chain->flags = Input::TInputChain::kAscending;
-        chain->serial = serial++;
-        chain->nextInStack = chains;
-        chains = chain;
-        ++chainCount;
-        fills.Set(chain, FillOfSide(c, 1), FillOfSide(c, 0));
+        if (points.size() < 2) continue;
+        // A route through more hot squares than an input chain holds goes
+        // in consecutive pieces, each starting where the one before ends.
+        constexpr size_t kMost = 65535;
+        for (size_t from = 0; from + 1 < points.size(); from += kMost - 1) {
+            const size_t to = std::min(points.size(), from + kMost);
+            fPoints.emplace_back(points.begin() + std::ptrdiff_t(from), points.begin() + std::ptrdiff_t(to));
+            fChains.emplace_back();
+            Input::TInputChain* chain = &fChains.back();
+            chain->path = c->vertices ? c->vertices->path : nullptr;
+            chain->points = fPoints.back().data();
+            chain->count = uint16_t(fPoints.back().size());
+            // Stored in the order the chain runs: side 0 on its right.
+            chain->flags = Input::TInputChain::kAscending;
+            chain->serial = serial++;
+            chain->nextInStack = chains;
+            chains = chain;
+            ++chainCount;
+            fills.Set(chain, FillOfSide(c, 1), FillOfSide(c, 0));
+        }
     }
 }
 

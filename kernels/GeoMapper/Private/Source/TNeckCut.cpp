@@ -3,6 +3,8 @@
 #include <climits>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "TGraph.h"
 #include "TPointMeasure.h"
@@ -46,25 +48,36 @@ void NCEachSegment(const TRatContour* region, const TNCWindow& w, bool query, F 
     box.xMax = w.xmax;
     box.yMin = w.ymin;
     box.yMax = w.ymax;
-    auto walk = [&](TGraph::TBoundaryWalker& walker) {
-        TCutChain* c;
-        int32_t s;
-        while (walker.Next(c, s)) {
-            TChainSegmentWalker segments(static_cast<TRatCutChain*>(c), s != 0);
-            segments.SetWindow(w.xmin, w.xmax, w.ymin, w.ymax);
-            segments.Restart();
-            TPointRef a, b;
-            TSegmentCursor cursor;
-            while (segments.Next(a, b, cursor))
-                if (!f(a, b, cursor)) return;
-        }
+    // False once the callback asks to stop.
+    auto chain = [&](TCutChain* c, int32_t s) {
+        TChainSegmentWalker segments(static_cast<TRatCutChain*>(c), s != 0);
+        segments.SetWindow(w.xmin, w.xmax, w.ymin, w.ymax);
+        segments.Restart();
+        TPointRef a, b;
+        TSegmentCursor cursor;
+        while (segments.Next(a, b, cursor))
+            if (!f(a, b, cursor)) return false;
+        return true;
     };
     if (query) {
-        TGraph::TBoundaryWalker walker(region, box);
-        walk(walker);
+        // The hits are taken first and the query closed before any segment
+        // is looked at: the callback may query the tree itself (the chord
+        // test does), and the tree has one query open at a time.
+        std::vector<std::pair<TCutChain*, int32_t>> hits;
+        {
+            TGraph::TBoundaryWalker walker(region, box);
+            TCutChain* c;
+            int32_t s;
+            while (walker.Next(c, s)) hits.emplace_back(c, s);
+        }
+        for (const auto& [c, s] : hits)
+            if (!chain(c, s)) return;
     } else {
         TGraph::TBoundaryWalker walker(region, true);
-        walk(walker);
+        TCutChain* c;
+        int32_t s;
+        while (walker.Next(c, s))
+            if (!chain(c, s)) return;
     }
 }
 

@@ -21,6 +21,15 @@ ADT::TRational PMSquaredDistance(const ADT::TRational& x1, const ADT::TRational&
 
 }  // namespace
 
+bool SmallInteger(const ADT::TBigInt& v, __int128& out) {
+    const auto& b = v.GetValue().backend();
+    if (b.size() != 1) return false;
+    const unsigned long long m = b.limbs()[0];
+    if (m >> 62) return false;
+    out = b.sign() ? -__int128(m) : __int128(m);
+    return true;
+}
+
 int32_t ToInt32Checked(const ADT::TBigInt& value) {
     if (ADT::TBigInt::Compare(value, ADT::TBigInt(INT32_MIN)) < 0 ||
         ADT::TBigInt::Compare(value, ADT::TBigInt(INT32_MAX)) > 0)
@@ -42,8 +51,37 @@ int32_t FloorX(const TPointRef& p) { return PMIsInteger(p) ? PMInteger(p).x : To
 int32_t CeilingX(const TPointRef& p) { return PMIsInteger(p) ? PMInteger(p).x : ToInt32Checked(XOf(p).Ceiling()); }
 int32_t FloorY(const TPointRef& p) { return PMIsInteger(p) ? PMInteger(p).y : ToInt32Checked(YOf(p).Floor()); }
 int32_t CeilingY(const TPointRef& p) { return PMIsInteger(p) ? PMInteger(p).y : ToInt32Checked(YOf(p).Ceiling()); }
-int32_t RoundX(const TPointRef& p) { return PMIsInteger(p) ? PMInteger(p).x : ToInt32Checked(XOf(p).RoundHalfUp()); }
-int32_t RoundY(const TPointRef& p) { return PMIsInteger(p) ? PMInteger(p).y : ToInt32Checked(YOf(p).RoundHalfUp()); }
+namespace {
+
+// The nearest integer to c / w, halves up, for small terms and w > 0:
+// floor((2c + w) / 2w), as the rational rounding gives it.
+bool PMRoundSmall(const ADT::TBigInt& c, const ADT::TBigInt& w, int32_t& out) {
+    __int128 n, d;
+    if (!SmallInteger(c, n) || !SmallInteger(w, d) || d <= 0) return false;
+    const __int128 top = 2 * n + d, bottom = 2 * d;
+    __int128 q = top / bottom;
+    if (top % bottom != 0 && top < 0) --q;
+    if (q < INT32_MIN || q > INT32_MAX) ADT_THROW_ACCESS();
+    out = int32_t(q);
+    return true;
+}
+
+}  // namespace
+
+// Map points are mostly of small terms: their rounding needs no rationals.
+int32_t RoundX(const TPointRef& p) {
+    if (PMIsInteger(p)) return PMInteger(p).x;
+    int32_t r;
+    if (PMRoundSmall(p.exact->X(), p.exact->W(), r)) return r;
+    return ToInt32Checked(XOf(p).RoundHalfUp());
+}
+
+int32_t RoundY(const TPointRef& p) {
+    if (PMIsInteger(p)) return PMInteger(p).y;
+    int32_t r;
+    if (PMRoundSmall(p.exact->Y(), p.exact->W(), r)) return r;
+    return ToInt32Checked(YOf(p).RoundHalfUp());
+}
 
 ADT::TIntPoint RoundToIntPoint(const TPointRef& p) {
     ADT::TIntPoint r;

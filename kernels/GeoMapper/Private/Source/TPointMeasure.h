@@ -39,6 +39,10 @@ long double Distance(const TPointRef& p, const TPointRef& q);
 // A -> B -> P are strictly to the left (counter-clockwise).
 bool MajorityLeft(const TPointRef& a, const TPointRef& p, const TPointRef& x, const TPointRef& b);
 
+// A big integer of one limb below 2^62 (|v| < 2^62) as a 128-bit one, for
+// the fast paths of exact tests on small terms; false otherwise.
+bool SmallInteger(const ADT::TBigInt& v, __int128& out);
+
 // A big integer known to fit 32 bits; TAccessException otherwise.
 int32_t ToInt32Checked(const ADT::TBigInt& value);
 

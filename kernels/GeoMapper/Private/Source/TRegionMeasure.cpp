@@ -15,6 +15,14 @@ void RMPoint(const TPointRef& p, long double& x, long double& y) {
         x = p.integer->x;
         y = p.integer->y;
     } else if (p.exact) {
+        // Small terms convert exactly as the ratio of big integers does:
+        // each term rounded to a double, then the quotient.
+        __int128 a, b, w;
+        if (SmallInteger(p.exact->X(), a) && SmallInteger(p.exact->Y(), b) && SmallInteger(p.exact->W(), w)) {
+            x = double(a) / double(w);
+            y = double(b) / double(w);
+            return;
+        }
         x = ADT::TBigInt::RatioToDouble(p.exact->X(), p.exact->W());
         y = ADT::TBigInt::RatioToDouble(p.exact->Y(), p.exact->W());
     } else {

@@ -88,25 +88,59 @@ TSegment2 TSegment2::Probe(int32_t d, int32_t e) {
     return s;
 }
 
+namespace {
+
+// The side of a vertex against the line x = d - 1/2: 1 right, -1 left, 0
+// on it (an exact vertex can be), 2 when only rationals can tell.
+int32_t S2SideOfColumn(const TPointRef& v, int32_t d) {
+    if (v.integer) return v.integer->x >= d ? 1 : -1;
+    if (!v.exact) return 2;
+    __int128 x, w;
+    if (!SmallInteger(v.exact->X(), x) || !SmallInteger(v.exact->W(), w) || w == 0) return 2;
+    const __int128 t = 2 * x - (2 * __int128(d) - 1) * w;
+    const int32_t side = t > 0 ? 1 : (t < 0 ? -1 : 0);
+    return w > 0 ? side : -side;
+}
+
+// Where the support p0-p1 (not vertical) meets the probe's line, and its
+// direction reversed; n is twice the crossing's height above the corner
+// times -dx. Every term is below 2^67 inside the frame: 128-bit integers
+// give them exactly.
+void S2SupportCrossing(const TSegment2& probe, const ADT::TIntPoint& p0, const ADT::TIntPoint& p1,
+                       ADT::TRatPoint& crossing, ADT::TRatPoint& direction) {
+    const __int128 dx = int64_t(p1.x) - p0.x, dy = int64_t(p1.y) - p0.y;
+    const __int128 twoD1 = 2 * __int128(probe.d) - 1, twoE1 = 2 * __int128(probe.e) - 1;
+    const __int128 n = 2 * dy * (__int128(p0.x) - probe.d) - 2 * dx * (__int128(p0.y) - probe.e) + (dy - dx);
+    auto big = [](__int128 v) { return TBigInt{TBigInt::Value(v)}; };
+    crossing = ADT::TRatPoint(big(-twoD1 * dx), big(-twoE1 * dx + n), big(-2 * dx));
+    direction = ADT::TRatPoint(big(-dx), big(-dy), big(dx));
+}
+
+}  // namespace
+
 bool TSegment2::CrossProbe(const TSegment2& other, ADT::TRatPoint& first, ADT::TRatPoint& second,
                            int32_t& code) const {
     if (IsProbe() == other.IsProbe()) return false;
     const TSegment2& probe = IsProbe() ? *this : other;
     const TSegment2& segment = IsProbe() ? other : *this;
-    ADT::TIntPoint q0, q1;
-    if (S2Support(segment, q0, q1)) {
+    ADT::TIntPoint p0, p1;
+    const bool supported = S2Support(segment, p0, p1);
+    if (supported) {
         // A vertical segment never crosses the probe's line.
-        if (q0.x == q1.x) return false;
-        const TPointRef v0 = segment.chain->Vertex(segment.k), v1 = segment.chain->Vertex(segment.k + 1);
-        if (v0.integer && v1.integer) {
-            // Integer ends: the side and corner tests in integers (the
-            // crossing's height above the corner is N / (-2 dx)).
-            const int64_t x0 = v0.integer->x, x1 = v1.integer->x;
-            const bool toLeft = x0 >= probe.d && x1 < probe.d, toRight = x0 < probe.d && x1 >= probe.d;
+        if (p0.x == p1.x) return false;
+        const int32_t side0 = S2SideOfColumn(segment.chain->Vertex(segment.k), probe.d);
+        const int32_t side1 = S2SideOfColumn(segment.chain->Vertex(segment.k + 1), probe.d);
+        if (side0 != 2 && side1 != 2) {
+            // Ends of small terms: the side and corner tests in integers
+            // (the crossing's height above the corner is N / (-2 dx)).
+            const bool toLeft = side0 >= 0 && side1 < 0, toRight = side0 < 0 && side1 >= 0;
             if (IsProbe() ? !toLeft : !toRight) return false;
-            const __int128 dx = int64_t(q1.x) - q0.x, dy = int64_t(q1.y) - q0.y;
-            const __int128 n = 2 * dy * (int64_t(q0.x) - probe.d) - 2 * dx * (int64_t(q0.y) - probe.e) + (dy - dx);
+            const __int128 dx = int64_t(p1.x) - p0.x, dy = int64_t(p1.y) - p0.y;
+            const __int128 n = 2 * dy * (int64_t(p0.x) - probe.d) - 2 * dx * (int64_t(p0.y) - probe.e) + (dy - dx);
             if (n != 0 && (n > 0) == (dx > 0)) return false;
+            S2SupportCrossing(probe, p0, p1, first, second);
+            code = IsProbe() ? 1 : -1;
+            return true;
         }
     }
     const ADT::TRatSegment exact = S2Exact(segment);
@@ -117,25 +151,17 @@ bool TSegment2::CrossProbe(const TSegment2& other, ADT::TRatPoint& first, ADT::T
     const bool leftward = side0 >= 0 && side1 < 0;
     const bool rightward = side0 < 0 && side1 >= 0;
     if (IsProbe() ? !leftward : !rightward) return false;
-    const TBigInt twoD1{TBigInt::Value(2 * int64_t(probe.d) - 1)}, twoE1{TBigInt::Value(2 * int64_t(probe.e) - 1)};
-    const TRational column(twoD1, TBigInt(2)), corner(twoE1, TBigInt(2));
-    ADT::TIntPoint p0, p1;
+    const TBigInt twoE1{TBigInt::Value(2 * int64_t(probe.e) - 1)};
+    const TRational corner(twoE1, TBigInt(2));
     ADT::TRatPoint crossing, direction;
-    if (S2Support(segment, p0, p1)) {
-        const int64_t dx = int64_t(p1.x) - p0.x, dy = int64_t(p1.y) - p0.y;
-        if (dx == 0) return false;
-        const TBigInt bdx{TBigInt::Value(dx)}, bdy{TBigInt::Value(dy)};
-        const TBigInt n = TBigInt(2) * bdy * (TBigInt(p0.x) - TBigInt(probe.d)) -
-                          TBigInt(2) * bdx * (TBigInt(p0.y) - TBigInt(probe.e)) + (bdy - bdx);
-        crossing = ADT::TRatPoint(twoD1 * bdx.Negate(), twoE1 * bdx.Negate() + n,
-                                  (TBigInt(2) * bdx).Negate());
-        direction = ADT::TRatPoint(bdx.Negate(), bdy.Negate(), bdx);
+    if (supported) {
+        S2SupportCrossing(probe, p0, p1, crossing, direction);
     } else {
         const TRational dx = exact.Dx(), dy = exact.Dy();
         if (S2IsZero(dx)) return false;
         const TRational y = TRational::Add(
-            exact.Y0(), TRational::Multiply(TRational::Subtract(column, exact.X0()), TRational::Divide(dy, dx)));
-        crossing = ADT::TRatPoint::FromRationals(column, y);
+            exact.Y0(), TRational::Multiply(TRational::Subtract(line, exact.X0()), TRational::Divide(dy, dx)));
+        crossing = ADT::TRatPoint::FromRationals(line, y);
         direction = ADT::TRatPoint::FromRationals(S2Int(-1), TRational::Divide(dy, dx).MultiplyInt(-1));
     }
     if (S2Cmp(crossing.YValue(), corner) < 0) return false;
