@@ -11,6 +11,7 @@
 #include "FontError.h"
 #include "FontManager.h"
 #include "GBuffer.h"
+#include "GException.h"
 #include "GOFontResource.h"
 #include "GOText.h"
 #include "GOTextImp.h"
@@ -55,18 +56,32 @@ Text::CopyHook& TextCopyHook() {
     return hook;
 }
 
-// By default the font's own manager gives the horizontal copy of a vertical
-// font, and back the vertical font a horizontal copy was made from; a font
-// already of the mode is its own variant.
-Text::FontRef DefaultFontVariant(Document*, const Text::FontRef& font, int32_t mode) {
+// The variant of the font in a font list: the horizontal copy of a vertical
+// font, or back the vertical font a horizontal copy was made from (only a
+// registered copy has a vertical source; any other horizontal font gives
+// none).
+Text::FontRef FontVariantIn(KvelFont::FontManager& fonts, const Text::FontRef& font, int32_t mode) {
+    if (mode == KvelFont::Font::kHorizontal) return fonts.GetHorizontalFont(font, false);
+    const Text::FontRef source = fonts.GetHorizontalFont(font, true);
+    return source && source->GetWritingMode() == mode ? source : Text::FontRef();
+}
+
+// A font already of the mode is its own variant. A text of a document finds
+// the variant in the document's font list, which takes in a font of another
+// list first (its own font for the same dictionary, or a copy in the
+// document); a text of no document asks the font's own manager.
+Text::FontRef DefaultFontVariant(Document* document, const Text::FontRef& font, int32_t mode) {
     if (!font) return font;
     if (font->GetWritingMode() == mode) return font;
+    if (document != nullptr) {
+        KvelFont::FontManager& fonts = document->GetFontManager();
+        const Text::FontRef own = font->GetManager() == &fonts ? font : fonts.GetEquivalentFont(*font);
+        if (!own) return Text::FontRef();
+        if (own->GetWritingMode() == mode) return own;
+        return FontVariantIn(fonts, own, mode);
+    }
     if (font->GetManager() == nullptr) return Text::FontRef();
-    if (mode == KvelFont::Font::kHorizontal) return font->GetManager()->GetHorizontalFont(font, false);
-    // Only a registered copy has a vertical source; any other horizontal
-    // font gives none.
-    const Text::FontRef source = font->GetManager()->GetHorizontalFont(font, true);
-    return source && source->GetWritingMode() == mode ? source : Text::FontRef();
+    return FontVariantIn(*font->GetManager(), font, mode);
 }
 
 Text::FontVariantFinder& TextFontVariantFinder() {
@@ -256,7 +271,18 @@ Transformation Text::GetWritingModeCompensation() const {
 
 void Text::SetWritingMode(int32_t mode) {
     if (fFont) {
-        const FontRef variant = TextFontVariantFinder()(GetDocument(), fFont, mode);
+        // A text of no document takes its variant from the scratch
+        // document's fonts, when there is one.
+        Document* document = GetDocument();
+        if (document == nullptr) document = Document::GetScratchDocument();
+        FontRef variant;
+        try {
+            variant = TextFontVariantFinder()(document, fFont, mode);
+        } catch (const GException&) {
+            // The font could not be taken into the document's fonts: it
+            // stays, and its glyphs are compensated.
+            ReportFontFailure();
+        }
         if (variant) SetFont(variant);
     }
     fWritingModeOverride = fFont && static_cast<int32_t>(fFont->GetWritingMode()) != mode;
