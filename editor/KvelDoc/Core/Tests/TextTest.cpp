@@ -407,6 +407,31 @@ TEST_F(VerticalTextTest, AFontOfAnotherListFindsItsVariantInTheDocument) {
     EXPECT_FALSE(text->IsWritingModeOverridden());
 }
 
+// A copy into another document takes that document's font for its font, in
+// its engine document; a copy within the document keeps the font.
+TEST_F(VerticalTextTest, ACopyIntoAnotherDocumentTakesThatDocumentsFont) {
+    const Text::FontRef vertical = fDocument->GetFontManager().GetFontForResource(fEngine->GetFont());
+    ASSERT_TRUE(vertical);
+    Text text(EngineCodes(), vertical, 20);
+    KvelDoc::CopyContext same(fDocument.get(), 0);
+    std::unique_ptr<KvelDoc::ContentObject> kept(text.Clone(same));
+    EXPECT_EQ(static_cast<Text&>(*kept).GetFont(), vertical);
+    KvelDoc::Document other;
+    KvelDoc::CopyContext into(&other, 0);
+    std::unique_ptr<KvelDoc::ContentObject> copy(text.Clone(into));
+    const Text::FontRef font = static_cast<Text&>(*copy).GetFont();
+    ASSERT_TRUE(font);
+    EXPECT_NE(font, vertical);
+    EXPECT_EQ(font->GetManager(), &other.GetFontManager());
+    EXPECT_EQ(font->GetName(), vertical->GetName());
+    EXPECT_EQ(font->GetWritingMode(), KvelFont::Font::kVertical);
+    EXPECT_EQ(GADict(font->GetFontResource()->GetObject()).GetDoc().GetDocImp(),
+              other.GetEngineDocument()->GetGADoc().GetDocImp());
+    const Text::Glyphs& glyphs = text.GetGlyphs();
+    for (const GlyphRecord& glyph : glyphs) EXPECT_EQ(font->GetVerticalAdvance(glyph.code), vertical->GetVerticalAdvance(glyph.code));
+    copy.reset();
+}
+
 namespace text_test {
 
 // The codes of an engine text as the engine splits them.

@@ -8,6 +8,7 @@
 
 #include "ChangeReports.h"
 #include "ContentClasses.h"
+#include "CopyContext.h"
 #include "FontError.h"
 #include "FontManager.h"
 #include "GBuffer.h"
@@ -66,19 +67,31 @@ Text::FontRef FontVariantIn(KvelFont::FontManager& fonts, const Text::FontRef& f
     return source && source->GetWritingMode() == mode ? source : Text::FontRef();
 }
 
+// The document's font for a font of another list: its own font for the same
+// dictionary, or for an equal one, or for a copy made in the document; the
+// font itself when it is already the document's or cannot be taken in.
+Text::FontRef FontOfDocument(Document& document, const Text::FontRef& font) {
+    if (!font) return font;
+    KvelFont::FontManager& fonts = document.GetFontManager();
+    if (font->GetManager() == &fonts) return font;
+    try {
+        const Text::FontRef own = fonts.GetEquivalentFont(*font);
+        return own ? own : font;
+    } catch (const GException&) {
+        return font;
+    }
+}
+
 // A font already of the mode is its own variant. A text of a document finds
 // the variant in the document's font list, which takes in a font of another
-// list first (its own font for the same dictionary, or a copy in the
-// document); a text of no document asks the font's own manager.
+// list first; a text of no document asks the font's own manager.
 Text::FontRef DefaultFontVariant(Document* document, const Text::FontRef& font, int32_t mode) {
     if (!font) return font;
     if (font->GetWritingMode() == mode) return font;
     if (document != nullptr) {
-        KvelFont::FontManager& fonts = document->GetFontManager();
-        const Text::FontRef own = font->GetManager() == &fonts ? font : fonts.GetEquivalentFont(*font);
-        if (!own) return Text::FontRef();
+        const Text::FontRef own = FontOfDocument(*document, font);
         if (own->GetWritingMode() == mode) return own;
-        return FontVariantIn(fonts, own, mode);
+        return FontVariantIn(document->GetFontManager(), own, mode);
     }
     if (font->GetManager() == nullptr) return Text::FontRef();
     return FontVariantIn(*font->GetManager(), font, mode);
@@ -149,6 +162,8 @@ Text::Text(const Text& source, CopyContext& context)
       fChanged(source.fChanged),
       fWritingMode(source.fWritingMode),
       fWritingModeOverride(source.fWritingModeOverride) {
+    // A copy into a document takes that document's font.
+    if (Document* target = context.GetTargetDocument()) fFont = FontOfDocument(*target, fFont);
     // The copy's glyph outlines are made anew: the source's came along with
     // the children's copy.
     for (KvelDB::Object* at = head; at != nullptr;) {
