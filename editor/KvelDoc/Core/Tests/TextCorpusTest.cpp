@@ -6,7 +6,9 @@
 // be within 0.5 pt of a glyph origin. Rotated text, Type 3 fonts and
 // invisible text are compared by box only. Left out, by rule and counted:
 // words of annotation and form-field appearances (not page content), and
-// words of codes the engine places no glyph for.
+// words of codes the engine places no glyph for. The texts' fonts are those
+// of the document's font list. The first pages are one test; the later
+// pages, most of the corpus's words, are shared out over a few.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -234,11 +236,14 @@ void CollectTexts(GOContent* content, const EngineMatrix& outer, KvelFont::FontM
     }
 }
 
+// Words of annotation appearances, by file and page.
+using AppearanceWords = std::map<std::pair<std::string, int>, int>;
+
 // The words of a range of pages of every file (first and last counted from
 // 1, a last page of 0 being the file's last), by file; the words that lie in
-// annotation appearances are only counted, by file.
+// annotation appearances are only counted, by file and page.
 std::map<std::string, std::vector<CorpusWord>> WordsOfFiles(const std::vector<std::string>& files, int first,
-                                                             int last, std::map<std::string, int>& appearanceWords) {
+                                                             int last, AppearanceWords& appearanceWords) {
     std::vector<std::string> args = {"/usr/bin/python3",
                                      ovtest::SourceFile("editor/KvelDoc/Core/Tests/text_words_bbox.py"),
                                      std::to_string(first), std::to_string(last)};
@@ -260,7 +265,7 @@ std::map<std::string, std::vector<CorpusWord>> WordsOfFiles(const std::vector<st
         if (kind == "word")
             words[file].push_back(word);
         else
-            ++appearanceWords[file.substr(file.find_last_of('/') + 1)];
+            ++appearanceWords[{file, word.page}];
     }
     return words;
 }
@@ -452,13 +457,13 @@ void CompareFile(const std::string& path, const std::vector<CorpusWord>& words, 
 // appearances of annotations and form fields, and the codes of texts the
 // engine lays out as no glyph (fonts that are not embedded and whose
 // encoding the engine cannot map, so it has no glyph to place).
-void PrintTally(const PlacementTally& tally, const std::map<std::string, int>& appearanceWords) {
+void PrintTally(const PlacementTally& tally, int appearanceWords) {
     for (const auto& entry : tally.unplacedWords)
         std::printf("%s: %d words of codes the engine places no glyph for\n", entry.first.c_str(), entry.second);
     std::printf("%d files, %d pages, %d words (%d outside), %d compared by their left edge (%d off); left out: %d "
                 "words of appearances, %d of codes without glyphs\n",
                 tally.files, tally.pages, tally.checked, tally.Outside(), tally.originChecked, tally.OffOrigin(),
-                PlacementTally::Sum(appearanceWords), tally.Unplaced());
+                appearanceWords, tally.Unplaced());
 }
 
 class TextCorpusTest : public ::testing::Test {
@@ -477,11 +482,13 @@ using namespace text_corpus_test;
 TEST_F(TextCorpusTest, WordsOfTheFirstPagesLieInTheTextBoxes) {
     if (!ovtest::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
     const std::vector<std::string> paths = CorpusFilesToCompare();
-    std::map<std::string, int> appearanceWords;
+    AppearanceWords appearanceWords;
     const std::map<std::string, std::vector<CorpusWord>> allWords = WordsOfFiles(paths, 1, 1, appearanceWords);
     PlacementTally tally;
     for (const auto& entry : allWords) CompareFile(entry.first, entry.second, {}, tally);
-    PrintTally(tally, appearanceWords);
+    int appearances = 0;
+    for (const auto& entry : appearanceWords) appearances += entry.second;
+    PrintTally(tally, appearances);
     EXPECT_GT(tally.files, 140);
     EXPECT_GT(tally.checked, 9000);
     EXPECT_GT(tally.originChecked, 9000);
@@ -503,7 +510,7 @@ class TextCorpusLaterPagesTest : public TextCorpusTest, public ::testing::WithPa
 TEST_P(TextCorpusLaterPagesTest, WordsLieInTheTextBoxes) {
     if (!ovtest::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
     const std::vector<std::string> paths = CorpusFilesToCompare();
-    std::map<std::string, int> appearanceWords;
+    AppearanceWords appearanceWords;
     // One call for every share, so that the tool store answers all but the
     // first.
     const std::map<std::string, std::vector<CorpusWord>> allWords = WordsOfFiles(paths, 2, 0, appearanceWords);
@@ -522,16 +529,19 @@ TEST_P(TextCorpusLaterPagesTest, WordsLieInTheTextBoxes) {
     std::vector<size_t> load(kLaterPageShares, 0);
     std::map<std::string, std::vector<int>> mine;
     size_t myWords = 0;
+    int appearances = 0;
     for (const PageWords& page : pages) {
         const size_t share = std::min_element(load.begin(), load.end()) - load.begin();
         load[share] += page.words;
         if (static_cast<int>(share) != GetParam()) continue;
         mine[page.path].push_back(page.page);
         myWords += page.words;
+        const auto left = appearanceWords.find({page.path, page.page});
+        if (left != appearanceWords.end()) appearances += left->second;
     }
     PlacementTally tally;
     for (const auto& entry : mine) CompareFile(entry.first, allWords.at(entry.first), entry.second, tally);
-    PrintTally(tally, appearanceWords);
+    PrintTally(tally, appearances);
     if (std::getenv("OV_TEXT_CORPUS_ONLY") == nullptr) {
         EXPECT_GT(myWords, 5000u);
         EXPECT_GT(tally.checked, static_cast<int>(myWords * 95 / 100));
