@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -507,16 +508,24 @@ KvelObj::Rectangle Text::ComputeTextBox() {
         const KvelObj::Rectangle fontBox = fFont->GetFontBBox();
         span.Add(placed(0, fontBox));
         span.Add(placed(fGlyphs.size(), fontBox));
+        // Each code's box is asked of the font once: a composite font reads
+        // its glyph program for every box it gives.
+        std::map<KvelFont::CharacterCode, KvelObj::Rectangle> glyphBoxes;
         for (size_t i = 0; i < fGlyphs.size(); ++i) {
+            const auto known = glyphBoxes.find(fGlyphs[i].code);
             KvelObj::Rectangle glyphBox;
-            try {
-                glyphBox = fFont->GetGlyphBBox(fGlyphs[i].code);
-            } catch (const KvelSys::Core::uni16string&) {
-                // The font program cannot give the glyph (the font passes
-                // on the engine's message): the glyph has no box, and the
-                // text's font is reported.
-                ReportFontFailure();
-                continue;
+            if (known != glyphBoxes.end()) {
+                glyphBox = known->second;
+            } else {
+                try {
+                    glyphBox = fFont->GetGlyphBBox(fGlyphs[i].code);
+                } catch (const KvelSys::Core::uni16string&) {
+                    // The font program cannot give the glyph (the font
+                    // passes on the engine's message): the glyph has no
+                    // box, and the text's font is reported.
+                    ReportFontFailure();
+                }
+                glyphBoxes.emplace(fGlyphs[i].code, glyphBox);
             }
             if (!glyphBox.IsEmpty()) span.Add(placed(i, glyphBox));
         }
