@@ -486,7 +486,9 @@ TEST_F(CorpusFontTextTest, AVerticalTextsBoxHoldsItsGlyphOutlines) {
         for (size_t i = 0; i < text->GetGlyphCount(); ++i) {
             Text single(Text::Glyphs(1, text->GetGlyphs()[i]), fFont, 24);
             const Rectangle glyph = single.GetBoundingBox(4, 1.0);
-            if (!glyph.IsEmpty()) EXPECT_TRUE(BoxHolds(single.GetBoundingBox(16, 1.0), glyph)) << i;
+            if (!glyph.IsEmpty()) {
+                EXPECT_TRUE(BoxHolds(single.GetBoundingBox(16, 1.0), glyph)) << i;
+            }
         }
         text->Delete();
         fContent.reset();
