@@ -198,6 +198,24 @@ bool Snapshot(Folder& folder) {
 
 std::string Placeholder(size_t index) { return std::string("\x01" "D") + std::to_string(index) + "\x01"; }
 
+// Every occurrence of `from` replaced, in one pass into a new text: a
+// replacement in place moves the rest of the text each time, and outputs of
+// many lines that each name a folder took most of a call's time so.
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    size_t at = text.find(from);
+    if (from.empty() || at == std::string::npos) return;
+    std::string out;
+    out.reserve(text.size());
+    size_t rest = 0;
+    for (; at != std::string::npos; at = text.find(from, rest)) {
+        out.append(text, rest, at - rest);
+        out += to;
+        rest = at + from.size();
+    }
+    out.append(text, rest, std::string::npos);
+    text.swap(out);
+}
+
 // Every folder's path written as its placeholder, longest first so a folder
 // inside another is not half replaced.
 std::string WithPlaceholders(std::string text, const std::vector<Folder>& folders) {
@@ -206,21 +224,13 @@ std::string WithPlaceholders(std::string text, const std::vector<Folder>& folder
     std::sort(order.begin(), order.end(),
               [&](size_t a, size_t b) { return folders[a].path.size() > folders[b].path.size(); });
     for (size_t index : order) {
-        const std::string& path = folders[index].path;
-        const std::string mark = Placeholder(index);
-        for (size_t at = text.find(path); at != std::string::npos; at = text.find(path, at + mark.size()))
-            text.replace(at, path.size(), mark);
+        ReplaceAll(text, folders[index].path, Placeholder(index));
     }
     return text;
 }
 
 std::string WithFolders(std::string text, const std::vector<Folder>& folders) {
-    for (size_t index = 0; index < folders.size(); ++index) {
-        const std::string mark = Placeholder(index);
-        const std::string& path = folders[index].path;
-        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + path.size()))
-            text.replace(at, mark.size(), path);
-    }
+    for (size_t index = 0; index < folders.size(); ++index) ReplaceAll(text, Placeholder(index), folders[index].path);
     return text;
 }
 

@@ -1,4 +1,4 @@
-// Text placement on the corpus: every engine text of the first page of each
+// Text placement on the corpus: every engine text of every page of each
 // file, clip texts included, becomes a text of the document model (its
 // codes, adjustments, text state and matrices), and every word that
 // pdftotext finds on the page must lie within 1 pt of the union of the
@@ -6,13 +6,16 @@
 // be within 0.5 pt of a glyph origin. Rotated text, Type 3 fonts and
 // invisible text are compared by box only. Left out, by rule and counted:
 // words of annotation and form-field appearances (not page content), and
-// words of codes the engine places no glyph for.
+// words of codes the engine places no glyph for. The texts' fonts are those
+// of the document's font list. The first pages are one test; the later
+// pages, most of the corpus's words, are shared out over a few.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -233,59 +236,120 @@ void CollectTexts(GOContent* content, const EngineMatrix& outer, KvelFont::FontM
     }
 }
 
-// The words of the first page of every file, by file; the words that lie
-// in annotation appearances are only counted, by file.
-std::map<std::string, std::vector<CorpusWord>> WordsOfFiles(const std::vector<std::string>& files,
-                                                             std::map<std::string, int>& appearanceWords) {
+// Words of annotation appearances, by file and page.
+using AppearanceWords = std::map<std::pair<std::string, int>, int>;
+
+// The words of a range of pages of every file (first and last counted from
+// 1, a last page of 0 being the file's last), by file; the words that lie in
+// annotation appearances are only counted, by file and page.
+std::map<std::string, std::vector<CorpusWord>> WordsOfFiles(const std::vector<std::string>& files, int first,
+                                                             int last, AppearanceWords& appearanceWords) {
     std::vector<std::string> args = {"/usr/bin/python3",
-                                     ovtest::SourceFile("editor/KvelDoc/Core/Tests/text_words_bbox.py"), "1"};
+                                     ovtest::SourceFile("editor/KvelDoc/Core/Tests/text_words_bbox.py"),
+                                     std::to_string(first), std::to_string(last)};
     args.insert(args.end(), files.begin(), files.end());
     std::string output;
     std::map<std::string, std::vector<CorpusWord>> words;
     if (ovtest::RunToolCapture(args, output) != 0) return words;
+    // The files go by their place in the list: their paths, repeated on
+    // every line, would be most of the output.
     std::istringstream lines(output);
-    std::string kind, file;
+    std::string kind;
+    size_t number = 0;
     CorpusWord word;
     int rotate = 0;
-    while (lines >> kind >> file >> word.page >> word.box.left >> word.box.bottom >> word.box.right >> word.box.top >>
-           rotate) {
+    while (lines >> kind >> number >> word.page >> word.box.left >> word.box.bottom >> word.box.right >>
+           word.box.top >> rotate) {
+        if (number >= files.size()) continue;
+        const std::string& file = files[number];
         if (kind == "word")
             words[file].push_back(word);
         else
-            ++appearanceWords[file.substr(file.find_last_of('/') + 1)];
+            ++appearanceWords[{file, word.page}];
     }
     return words;
 }
+
+// The corpus files, or those named in OV_TEXT_CORPUS_ONLY.
+std::vector<std::string> CorpusFilesToCompare() {
+    std::vector<std::string> paths;
+    const char* only = std::getenv("OV_TEXT_CORPUS_ONLY");
+    for (const std::string& path : ovtest::CorpusPdfFiles()) {
+        const std::string base = path.substr(path.find_last_of('/') + 1);
+        if (only == nullptr || std::string(only).find(base) != std::string::npos) paths.push_back(path);
+    }
+    return paths;
+}
+
+// The boxes of a page's texts, in which a word's points are looked up: the
+// boxes are kept in order of their left edges, so that a point is compared
+// only with those that start left of it, and the widest box bounds how far
+// left the search has to begin.
+class PageBoxes {
+public:
+    explicit PageBoxes(const std::vector<PlacedText>& texts) {
+        for (const PlacedText& text : texts) {
+            fBoxes.push_back(text.box);
+            fBoxes.insert(fBoxes.end(), text.readerBoxes.begin(), text.readerBoxes.end());
+        }
+        std::sort(fBoxes.begin(), fBoxes.end(), [](const PointBox& a, const PointBox& b) { return a.left < b.left; });
+        for (const PointBox& box : fBoxes) fWidest = std::max(fWidest, box.right - box.left);
+    }
+    // Whether a box reaches the point across, within the slack, and the
+    // height from low to high along it.
+    bool Reaches(double x, double low, double high, double slack) const {
+        auto at = std::lower_bound(fBoxes.begin(), fBoxes.end(), x - slack - fWidest,
+                                   [](const PointBox& box, double left) { return box.left < left; });
+        for (; at != fBoxes.end() && at->left - slack <= x; ++at)
+            if (x <= at->right + slack && at->bottom - slack <= high && at->top + slack >= low) return true;
+        return false;
+    }
+
+private:
+    std::vector<PointBox> fBoxes;
+    double fWidest = 0;
+};
 
 // pdftotext gives a word the height of its font's ascent and descent, not
 // that of its glyphs (nor of the font's box): a word is compared along its
 // middle. The points 1 pt in from its ends and its centre must each lie
 // within 1 pt of a text box across, and that box must reach, within 1 pt,
 // the middle half of the word's height.
-bool CoveredByUnion(const PointBox& word, const std::vector<PlacedText>& texts) {
+bool CoveredByUnion(const PointBox& word, const PageBoxes& boxes) {
     const double inset = 1.0, slack = 1.0;
     const double cx = (word.left + word.right) / 2, cy = (word.bottom + word.top) / 2;
     const double quarter = (word.top - word.bottom) / 4;
     const double xs[3] = {std::min(word.left + inset, cx), cx, std::max(word.right - inset, cx)};
-    for (double x : xs) {
-        bool inside = false;
-        const auto reaches = [&](const PointBox& box) {
-            return x >= box.left - slack && x <= box.right + slack && box.bottom - slack <= cy + quarter &&
-                   box.top + slack >= cy - quarter;
-        };
-        for (const PlacedText& text : texts) {
-            inside = inside || reaches(text.box);
-            for (const PointBox& box : text.readerBoxes) inside = inside || reaches(box);
-        }
-        if (!inside) return false;
-    }
+    for (double x : xs)
+        if (!boxes.Reaches(x, cy - quarter, cy + quarter, slack)) return false;
     return true;
 }
+
+// The glyph origins of a page's plain horizontal texts, in order of x.
+class PageOrigins {
+public:
+    explicit PageOrigins(const std::vector<PlacedText>& texts) {
+        for (const PlacedText& text : texts) fOrigins.insert(fOrigins.end(), text.origins.begin(), text.origins.end());
+        std::sort(fOrigins.begin(), fOrigins.end());
+    }
+    // An origin within the distance of x across, between low and high.
+    bool Meets(double x, double distance, double low, double high) const {
+        auto at = std::lower_bound(fOrigins.begin(), fOrigins.end(),
+                                   std::make_pair(x - distance, -std::numeric_limits<double>::infinity()));
+        for (; at != fOrigins.end() && at->first <= x + distance; ++at)
+            if (at->second >= low && at->second <= high) return true;
+        return false;
+    }
+
+private:
+    std::vector<std::pair<double, double>> fOrigins;
+};
 
 // Words whose middle lies only in texts of plain horizontal text are
 // compared by their left edge, with the glyph origins of every such text (a
 // word may begin in one text object and go on in the next).
-bool LeftEdgeMeetsAnOrigin(const PointBox& word, const std::vector<PlacedText>& texts, bool& compared) {
+bool LeftEdgeMeetsAnOrigin(const PointBox& word, const std::vector<PlacedText>& texts, const PageOrigins& origins,
+                           bool& compared) {
     const double cx = (word.left + word.right) / 2, cy = (word.bottom + word.top) / 2;
     compared = false;
     for (const PlacedText& text : texts) {
@@ -294,12 +358,112 @@ bool LeftEdgeMeetsAnOrigin(const PointBox& word, const std::vector<PlacedText>& 
         compared = true;
     }
     if (!compared) return true;
-    for (const PlacedText& text : texts)
-        for (const auto& origin : text.origins)
-            if (std::fabs(origin.first - word.left) <= 0.5 && origin.second >= word.bottom - 1 &&
-                origin.second <= word.top + 1)
-                return true;
-    return false;
+    return origins.Meets(word.left, 0.5, word.bottom - 1, word.top + 1);
+}
+
+// What the comparison of pages found, by file.
+struct PlacementTally {
+    int files = 0, pages = 0, checked = 0, originChecked = 0;
+    std::map<std::string, int> outside, offOrigin, unplacedWords;
+
+    int Outside() const { return Sum(outside); }
+    int OffOrigin() const { return Sum(offOrigin); }
+    int Unplaced() const { return Sum(unplacedWords); }
+    static int Sum(const std::map<std::string, int>& counts) {
+        int total = 0;
+        for (const auto& entry : counts) total += entry.second;
+        return total;
+    }
+};
+
+// Places the texts of the document's page (counted from 0) and compares the
+// words of that page with them. False when the page cannot be read.
+bool ComparePage(KvelDoc::Document& document, int index, const std::string& name,
+                 const std::vector<const CorpusWord*>& words, PlacementTally& tally) {
+    if (index < 0 || static_cast<size_t>(index) >= document.GetPageCount()) return false;
+    // What is read of the page belongs to this document.
+    GOContextScope scope(document.GetEngineDocument());
+    KvelDoc::Page& page = **(document.PagesBegin() + index);
+    page.EnsureLoaded();
+    // The binding hands out a counted reference: held here, it goes with
+    // this page, before the document does.
+    GSharedObject<GOPage> enginePage;
+    if (GOPage* counted = page.GetPdfPage() ? page.GetPdfPage()->GetPage() : nullptr) {
+        enginePage = counted;
+        counted->Release();
+    }
+    if (!enginePage) return false;
+    std::vector<PlacedText> texts;
+    std::vector<UnplacedText> unplaced;
+    try {
+        CollectTexts(enginePage->GetContent(), EngineMatrix(), document.GetFontManager(), texts, unplaced, 0);
+    } catch (const GException&) {
+        return false;
+    }
+    ++tally.pages;
+    const PageBoxes boxes(texts);
+    const PageOrigins origins(texts);
+    for (const CorpusWord* word : words) {
+        if (!CoveredByUnion(word->box, boxes)) {
+            bool unplacedWord = false;
+            for (const UnplacedText& text : unplaced) unplacedWord = unplacedWord || text.Holds(word->box);
+            if (unplacedWord) {
+                ++tally.unplacedWords[name];
+                continue;
+            }
+            ++tally.checked;
+            ++tally.outside[name];
+            std::printf("%s, page %d: a word outside the texts: %.2f %.2f %.2f %.2f\n", name.c_str(), index + 1,
+                        word->box.left, word->box.bottom, word->box.right, word->box.top);
+            continue;
+        }
+        ++tally.checked;
+        bool compared = false;
+        if (!LeftEdgeMeetsAnOrigin(word->box, texts, origins, compared)) {
+            ++tally.offOrigin[name];
+            std::printf("%s, page %d: a word starts off every glyph origin: %.2f %.2f\n", name.c_str(), index + 1,
+                        word->box.left, word->box.bottom);
+        }
+        if (compared) ++tally.originChecked;
+    }
+    return true;
+}
+
+// Opens the file read-only and compares the words of the pages asked for
+// (all of its words when `pages` is empty); no document for a file the
+// model cannot open.
+void CompareFile(const std::string& path, const std::vector<CorpusWord>& words, const std::vector<int>& pages,
+                 PlacementTally& tally) {
+    std::unique_ptr<KvelDoc::Document> document;
+    try {
+        KvelDoc::OpenOptions options;
+        options.flags = KvelDoc::Document::kReadOnly;
+        document.reset(new KvelDoc::Document(KvelSys::FileSpec(path), options));
+    } catch (const std::exception&) {
+        return;
+    }
+    if (document->GetPageCount() == 0) return;
+    std::map<int, std::vector<const CorpusWord*>> byPage;
+    for (const CorpusWord& word : words)
+        if (pages.empty() || std::find(pages.begin(), pages.end(), word.page) != pages.end())
+            byPage[word.page].push_back(&word);
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    bool any = false;
+    for (const auto& entry : byPage) any = ComparePage(*document, entry.first, name, entry.second, tally) || any;
+    if (any) ++tally.files;
+}
+
+// What pdftotext reads that page content does not hold, by file: the
+// appearances of annotations and form fields, and the codes of texts the
+// engine lays out as no glyph (fonts that are not embedded and whose
+// encoding the engine cannot map, so it has no glyph to place).
+void PrintTally(const PlacementTally& tally, int appearanceWords) {
+    for (const auto& entry : tally.unplacedWords)
+        std::printf("%s: %d words of codes the engine places no glyph for\n", entry.first.c_str(), entry.second);
+    std::printf("%d files, %d pages, %d words (%d outside), %d compared by their left edge (%d off); left out: %d "
+                "words of appearances, %d of codes without glyphs\n",
+                tally.files, tally.pages, tally.checked, tally.Outside(), tally.originChecked, tally.OffOrigin(),
+                appearanceWords, tally.Unplaced());
 }
 
 class TextCorpusTest : public ::testing::Test {
@@ -317,94 +481,73 @@ using namespace text_corpus_test;
 
 TEST_F(TextCorpusTest, WordsOfTheFirstPagesLieInTheTextBoxes) {
     if (!ovtest::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
-    int files = 0, checked = 0, originChecked = 0;
-    std::map<std::string, int> outside, offOrigin, unplacedWords;
-    std::vector<std::string> paths;
-    const char* only = std::getenv("OV_TEXT_CORPUS_ONLY");
-    for (const std::string& path : ovtest::CorpusPdfFiles()) {
-        const std::string base = path.substr(path.find_last_of('/') + 1);
-        if (only == nullptr || std::string(only).find(base) != std::string::npos) paths.push_back(path);
-    }
-    std::map<std::string, int> appearanceWords;
-    std::map<std::string, std::vector<CorpusWord>> allWords = WordsOfFiles(paths, appearanceWords);
-    for (const std::string& path : paths) {
-        const std::vector<CorpusWord>& words = allWords[path];
-        if (words.empty()) continue;
-        KvelFont::FontManager fonts;
-        std::unique_ptr<KvelDoc::Document> document;
-        try {
-            KvelDoc::OpenOptions options;
-            options.flags = KvelDoc::Document::kReadOnly;
-            document.reset(new KvelDoc::Document(KvelSys::FileSpec(path), options));
-        } catch (const std::exception&) {
-            continue;
-        }
-        if (document->GetPageCount() == 0) continue;
-        // What is read of the page belongs to this document.
-        GOContextScope scope(document->GetEngineDocument());
-        KvelDoc::Page& page = **document->PagesBegin();
-        page.EnsureLoaded();
-        // The binding hands out a counted reference: held here, it goes
-        // with this file, before the document does.
-        GSharedObject<GOPage> enginePage;
-        if (GOPage* counted = page.GetPdfPage() ? page.GetPdfPage()->GetPage() : nullptr) {
-            enginePage = counted;
-            counted->Release();
-        }
-        if (!enginePage) continue;
-        std::vector<PlacedText> texts;
-        std::vector<UnplacedText> unplaced;
-        try {
-            CollectTexts(enginePage->GetContent(), EngineMatrix(), fonts, texts, unplaced, 0);
-        } catch (const GException&) {
-            continue;
-        }
-        ++files;
-        const std::string name = path.substr(path.find_last_of('/') + 1);
-        for (const CorpusWord& word : words) {
-            if (word.page != 0) continue;
-            if (!CoveredByUnion(word.box, texts)) {
-                bool unplacedWord = false;
-                for (const UnplacedText& text : unplaced) unplacedWord = unplacedWord || text.Holds(word.box);
-                if (unplacedWord) {
-                    ++unplacedWords[name];
-                    continue;
-                }
-                ++checked;
-                ++outside[name];
-                std::printf("%s: a word outside the texts: %.2f %.2f %.2f %.2f\n", name.c_str(), word.box.left,
-                            word.box.bottom, word.box.right, word.box.top);
-                continue;
-            }
-            ++checked;
-            bool compared = false;
-            if (!LeftEdgeMeetsAnOrigin(word.box, texts, compared)) {
-                ++offOrigin[name];
-                std::printf("%s: a word starts off every glyph origin: %.2f %.2f\n", name.c_str(), word.box.left,
-                            word.box.bottom);
-            }
-            if (compared) ++originChecked;
-        }
-    }
-    // What pdftotext reads that page content does not hold, by file: the
-    // appearances of annotations and form fields, and the codes of texts
-    // the engine lays out as no glyph (fonts that are not embedded and
-    // whose encoding the engine cannot map, so it has no glyph to place).
-    int appearanceCount = 0, unplacedCount = 0;
-    for (const auto& entry : appearanceWords) appearanceCount += entry.second;
-    for (const auto& entry : unplacedWords) {
-        std::printf("%s: %d words of codes the engine places no glyph for\n", entry.first.c_str(), entry.second);
-        unplacedCount += entry.second;
-    }
-    int outsideCount = 0, offCount = 0;
-    for (const auto& entry : outside) outsideCount += entry.second;
-    for (const auto& entry : offOrigin) offCount += entry.second;
-    EXPECT_GT(files, 140);
-    EXPECT_GT(checked, 9000);
-    EXPECT_GT(originChecked, 9000);
-    EXPECT_EQ(outsideCount, 0);
-    EXPECT_EQ(offCount, 0);
-    std::printf("%d files, %d words (%d outside), %d compared by their left edge (%d off); left out: %d words of "
-                "appearances, %d of codes without glyphs\n",
-                files, checked, outsideCount, originChecked, offCount, appearanceCount, unplacedCount);
+    const std::vector<std::string> paths = CorpusFilesToCompare();
+    AppearanceWords appearanceWords;
+    const std::map<std::string, std::vector<CorpusWord>> allWords = WordsOfFiles(paths, 1, 1, appearanceWords);
+    PlacementTally tally;
+    for (const auto& entry : allWords) CompareFile(entry.first, entry.second, {}, tally);
+    int appearances = 0;
+    for (const auto& entry : appearanceWords) appearances += entry.second;
+    PrintTally(tally, appearances);
+    EXPECT_GT(tally.files, 140);
+    EXPECT_GT(tally.checked, 9000);
+    EXPECT_GT(tally.originChecked, 9000);
+    EXPECT_EQ(tally.Outside(), 0);
+    EXPECT_EQ(tally.OffOrigin(), 0);
 }
+
+namespace text_corpus_test {
+
+// The pages after the first, split over a few tests by their words: each
+// page goes to the share with the fewest words so far, the pages with most
+// words first.
+constexpr int kLaterPageShares = 6;
+
+class TextCorpusLaterPagesTest : public TextCorpusTest, public ::testing::WithParamInterface<int> {};
+
+}  // namespace text_corpus_test
+
+TEST_P(TextCorpusLaterPagesTest, WordsLieInTheTextBoxes) {
+    if (!ovtest::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    const std::vector<std::string> paths = CorpusFilesToCompare();
+    AppearanceWords appearanceWords;
+    // One call for every share, so that the tool store answers all but the
+    // first.
+    const std::map<std::string, std::vector<CorpusWord>> allWords = WordsOfFiles(paths, 2, 0, appearanceWords);
+    struct PageWords {
+        std::string path;
+        int page;
+        size_t words;
+    };
+    std::vector<PageWords> pages;
+    for (const auto& entry : allWords) {
+        std::map<int, size_t> counts;
+        for (const CorpusWord& word : entry.second) ++counts[word.page];
+        for (const auto& count : counts) pages.push_back({entry.first, count.first, count.second});
+    }
+    std::stable_sort(pages.begin(), pages.end(), [](const PageWords& a, const PageWords& b) { return a.words > b.words; });
+    std::vector<size_t> load(kLaterPageShares, 0);
+    std::map<std::string, std::vector<int>> mine;
+    size_t myWords = 0;
+    int appearances = 0;
+    for (const PageWords& page : pages) {
+        const size_t share = std::min_element(load.begin(), load.end()) - load.begin();
+        load[share] += page.words;
+        if (static_cast<int>(share) != GetParam()) continue;
+        mine[page.path].push_back(page.page);
+        myWords += page.words;
+        const auto left = appearanceWords.find({page.path, page.page});
+        if (left != appearanceWords.end()) appearances += left->second;
+    }
+    PlacementTally tally;
+    for (const auto& entry : mine) CompareFile(entry.first, allWords.at(entry.first), entry.second, tally);
+    PrintTally(tally, appearances);
+    if (std::getenv("OV_TEXT_CORPUS_ONLY") == nullptr) {
+        EXPECT_GT(myWords, 5000u);
+        EXPECT_GT(tally.checked, static_cast<int>(myWords * 95 / 100));
+    }
+    EXPECT_EQ(tally.Outside(), 0);
+    EXPECT_EQ(tally.OffOrigin(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, TextCorpusLaterPagesTest, ::testing::Range(0, kLaterPageShares));

@@ -12,10 +12,13 @@
 #include "ContentClasses.h"
 #include "CopyContext.h"
 #include "FontManager.h"
+#include "GADict.h"
 #include "GAFileLayer.h"
 #include "GOClipText.h"
 #include "GOClippingGroup.h"
 #include "GOContent.h"
+#include "GODocument.h"
+#include "GOFontResource.h"
 #include "GOInitialize.h"
 #include "GOPage.h"
 #include "GOText.h"
@@ -357,6 +360,78 @@ TEST_F(VerticalTextTest, BackToVerticalTheSourceFontReturns) {
     EXPECT_FALSE(text.IsWritingModeOverridden());
 }
 
+// A text of a document finds its variants in the document's font list: the
+// horizontal copy is the list's, made in the document's engine document,
+// shared by the document's texts, and the vertical font comes back from it.
+TEST_F(VerticalTextTest, ATextOfADocumentTakesItsVariantFromTheDocumentsFontList) {
+    KvelFont::FontManager& fonts = fDocument->GetFontManager();
+    EXPECT_EQ(&fonts, &fDocument->GetFontManager());
+    EXPECT_EQ(fonts.GetDocument(), fDocument->GetEngineDocument());
+    const Text::FontRef vertical = fonts.GetFontForResource(fEngine->GetFont());
+    ASSERT_TRUE(vertical);
+    ASSERT_EQ(vertical->GetWritingMode(), KvelFont::Font::kVertical);
+    KvelDoc::FormContent content(fDocument.get());
+    auto* text = new Text(EngineCodes(), vertical, 20);
+    content.AddObject(text);
+    text->SetWritingMode(0);
+    ASSERT_FALSE(text->IsWritingModeOverridden());
+    const Text::FontRef horizontal = text->GetFont();
+    EXPECT_EQ(horizontal->GetWritingMode(), KvelFont::Font::kHorizontal);
+    EXPECT_EQ(horizontal->GetManager(), &fonts);
+    EXPECT_EQ(horizontal, fonts.GetHorizontalFont(vertical, false));
+    EXPECT_EQ(GADict(horizontal->GetFontResource()->GetObject()).GetDoc().GetDocImp(),
+              fDocument->GetEngineDocument()->GetGADoc().GetDocImp());
+    auto* other = new Text(EngineCodes(), vertical, 12);
+    content.AddObject(other);
+    other->SetWritingMode(0);
+    EXPECT_EQ(other->GetFont(), horizontal);
+    text->SetWritingMode(1);
+    EXPECT_EQ(text->GetFont(), vertical);
+    EXPECT_FALSE(text->IsWritingModeOverridden());
+}
+
+// A font of another list (the fixture's own font manager) is taken into the
+// document's list, and the variant is the document's.
+TEST_F(VerticalTextTest, AFontOfAnotherListFindsItsVariantInTheDocument) {
+    KvelDoc::FormContent content(fDocument.get());
+    auto* text = new Text(EngineCodes(), fFont, 20);
+    content.AddObject(text);
+    text->SetWritingMode(0);
+    ASSERT_FALSE(text->IsWritingModeOverridden());
+    KvelFont::FontManager& fonts = fDocument->GetFontManager();
+    EXPECT_EQ(text->GetFont()->GetManager(), &fonts);
+    EXPECT_EQ(text->GetFont(), fonts.GetHorizontalFont(fonts.GetFontForResource(fEngine->GetFont()), false));
+    text->SetWritingMode(1);
+    EXPECT_EQ(text->GetFont()->GetManager(), &fonts);
+    EXPECT_EQ(text->GetFont()->GetWritingMode(), KvelFont::Font::kVertical);
+    EXPECT_FALSE(text->IsWritingModeOverridden());
+}
+
+// A copy into another document takes that document's font for its font, in
+// its engine document; a copy within the document keeps the font.
+TEST_F(VerticalTextTest, ACopyIntoAnotherDocumentTakesThatDocumentsFont) {
+    const Text::FontRef vertical = fDocument->GetFontManager().GetFontForResource(fEngine->GetFont());
+    ASSERT_TRUE(vertical);
+    Text text(EngineCodes(), vertical, 20);
+    KvelDoc::CopyContext same(fDocument.get(), 0);
+    std::unique_ptr<KvelDoc::ContentObject> kept(text.Clone(same));
+    EXPECT_EQ(static_cast<Text&>(*kept).GetFont(), vertical);
+    KvelDoc::Document other;
+    KvelDoc::CopyContext into(&other, 0);
+    std::unique_ptr<KvelDoc::ContentObject> copy(text.Clone(into));
+    const Text::FontRef font = static_cast<Text&>(*copy).GetFont();
+    ASSERT_TRUE(font);
+    EXPECT_NE(font, vertical);
+    EXPECT_EQ(font->GetManager(), &other.GetFontManager());
+    EXPECT_EQ(font->GetName(), vertical->GetName());
+    EXPECT_EQ(font->GetWritingMode(), KvelFont::Font::kVertical);
+    EXPECT_EQ(GADict(font->GetFontResource()->GetObject()).GetDoc().GetDocImp(),
+              other.GetEngineDocument()->GetGADoc().GetDocImp());
+    const Text::Glyphs& glyphs = text.GetGlyphs();
+    for (const GlyphRecord& glyph : glyphs) EXPECT_EQ(font->GetVerticalAdvance(glyph.code), vertical->GetVerticalAdvance(glyph.code));
+    copy.reset();
+}
+
 namespace text_test {
 
 // The codes of an engine text as the engine splits them.
@@ -411,7 +486,9 @@ TEST_F(CorpusFontTextTest, AVerticalTextsBoxHoldsItsGlyphOutlines) {
         for (size_t i = 0; i < text->GetGlyphCount(); ++i) {
             Text single(Text::Glyphs(1, text->GetGlyphs()[i]), fFont, 24);
             const Rectangle glyph = single.GetBoundingBox(4, 1.0);
-            if (!glyph.IsEmpty()) EXPECT_TRUE(BoxHolds(single.GetBoundingBox(16, 1.0), glyph)) << i;
+            if (!glyph.IsEmpty()) {
+                EXPECT_TRUE(BoxHolds(single.GetBoundingBox(16, 1.0), glyph)) << i;
+            }
         }
         text->Delete();
         fContent.reset();

@@ -1,7 +1,10 @@
 #!/usr/bin/python3
-# The words pdftotext finds on the first pages of PDF files, one a line:
+# The words pdftotext finds on a range of pages of PDF files, one a line:
 # "word file page xMin yMin xMax yMax rotate" in the page's default user space (the
-# media box offset added back, y upwards, the page rotation undone).
+# media box offset added back, y upwards, the page rotation undone), the file
+# by its place among the files named (from 0), the page counted from 0. The
+# arguments are the first page and the last (counted from 1; a last page of
+# 0 is the file's last), then the files.
 #
 # pdftotext also reads the appearances of annotations and form fields, which
 # are not page content: a word whose middle lies in the rectangle of an
@@ -42,6 +45,17 @@ def shows_text(stream, depth=0):
             except Exception:
                 pass
     return False
+
+
+def inherited(node, key):
+    """A page attribute, from the page or the nearest page tree node above it."""
+    depth = 0
+    while node is not None and depth < 32:
+        if key in node:
+            return node[key]
+        node = node.get("/Parent")
+        depth += 1
+    return None
 
 
 def field_type(annotation):
@@ -93,21 +107,21 @@ def appearance_rects(pdf, page):
     return rects
 
 
-def words_of(path, pages):
+def words_of(path, number, first, last):
     try:
         pdf = pikepdf.open(path)
     except Exception:
         return 0
-    count = min(pages, len(pdf.pages))
-    if count == 0:
+    count = len(pdf.pages) if last == 0 else min(last, len(pdf.pages))
+    if count < first:
         return 0
     try:
-        html = subprocess.run(["pdftotext", "-q", "-bbox", "-f", "1", "-l", str(count), path, "-"],
+        html = subprocess.run(["pdftotext", "-q", "-bbox", "-f", str(first), "-l", str(count), path, "-"],
                               capture_output=True, timeout=60).stdout.decode("utf-8", "replace")
     except Exception:
         return 0
     boxes = []
-    for p in range(count):
+    for p in range(first - 1, count):
         page = pdf.pages[p]
         # Without -cropbox pdftotext lays words out on the media box.
         try:
@@ -118,7 +132,10 @@ def words_of(path, pages):
         # A media box without area is taken as a letter page.
         if box[2] - box[0] <= 0 or box[3] - box[1] <= 0:
             box = [0, 0, 612, 792]
-        rotate = int(page.obj.get("/Rotate", 0)) % 360
+        try:
+            rotate = int(inherited(page.obj, "/Rotate") or 0) % 360
+        except Exception:
+            rotate = 0
         boxes.append((box, rotate, appearance_rects(pdf, page)))
     page_index = -1
     for line in html.splitlines():
@@ -126,7 +143,7 @@ def words_of(path, pages):
             page_index += 1
             continue
         m = re.search(r'<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">', line)
-        if not m or page_index < 0 or page_index >= count:
+        if not m or page_index < 0 or page_index >= len(boxes):
             continue
         x0, y0, x1, y1 = (float(v) for v in m.groups())
         (left, bottom, right, top), rotate, appearances = boxes[page_index]
@@ -147,14 +164,14 @@ def words_of(path, pages):
         ys = sorted(c[1] for c in corners)
         cx, cy = (xs[0] + xs[1]) / 2, (ys[0] + ys[1]) / 2
         inside = any(a[0] - 1 <= cx <= a[2] + 1 and a[1] - 1 <= cy <= a[3] + 1 for a in appearances)
-        print("appearance" if inside else "word", path, page_index, xs[0], ys[0], xs[1], ys[1], rotate)
+        print("appearance" if inside else "word", number, first - 1 + page_index, xs[0], ys[0], xs[1], ys[1], rotate)
     return 0
 
 
 def main():
-    pages = int(sys.argv[1])
-    for path in sys.argv[2:]:
-        words_of(path, pages)
+    first, last = int(sys.argv[1]), int(sys.argv[2])
+    for number, path in enumerate(sys.argv[3:]):
+        words_of(path, number, max(first, 1), last)
     return 0
 
 

@@ -20,6 +20,7 @@
 #include "DynamicMarks.h"
 #include "EngineTypes.h"
 #include "ErrorLocations.h"
+#include "FontManager.h"
 #include "GAException.h"
 #include "GADict.h"
 #include "GBuffer.h"
@@ -361,6 +362,8 @@ void Document::ApplyFileSecurity() {
 }
 
 void Document::ReleaseEngine() {
+    // The fonts' resources are the engine document's.
+    fFontManager.reset();
     if (!fPdfDocument) return;
     GODocument* engine = fPdfDocument->GetDocument();
     const bool owned = fPdfDocument->OwnsDocument();
@@ -415,6 +418,16 @@ const std::shared_ptr<PdfDocument>& Document::GetPdfDocument() {
 }
 
 GODocument* Document::GetEngineDocument() const { return fPdfDocument ? fPdfDocument->GetDocument() : nullptr; }
+
+KvelFont::FontManager& Document::GetFontManager() {
+    GODocument* engine = GetPdfDocument()->GetDocument();
+    if (!fFontManager || fFontManager->GetDocument() != engine) {
+        std::unique_ptr<KvelFont::FontManager> fonts(new KvelFont::FontManager);
+        fonts->SetDocument(engine);
+        fFontManager = std::move(fonts);
+    }
+    return *fFontManager;
+}
 
 bool Document::HasPermission(Security::Permissions required) const {
     return fSecurity.fPermissions.Contains(required) || HasOwnerPassword();

@@ -41,6 +41,10 @@ namespace DynamicEngine {
 class CDynamicEngineBridge;
 }
 
+namespace KvelFont {
+class FontManager;
+}
+
 namespace KvelDoc {
 
 class ContentObject;
@@ -153,6 +157,11 @@ public:
     const std::shared_ptr<PdfDocument>& GetPdfDocument();
     // The engine document or null, never making one.
     GODocument* GetEngineDocument() const;
+    // The document's font list: the fonts of its texts, one per font
+    // dictionary, with their writing-mode variants, new fonts made in its
+    // engine document. Made on first use (with the engine document when
+    // there is none yet); it goes with that engine document.
+    KvelFont::FontManager& GetFontManager();
     int32_t GetEngineUndoMark() const { return fEngineUndoMark; }
 
     DuplicateRemover& GetDuplicateRemover() { return *fDuplicateRemover; }
@@ -278,6 +287,7 @@ private:
     std::unique_ptr<ActionList> fActionList;
     std::unique_ptr<DynamicMarks> fDynamicMarks;
     std::shared_ptr<PdfDocument> fPdfDocument;
+    std::unique_ptr<KvelFont::FontManager> fFontManager;
     bool fLoaded = false;
     std::unique_ptr<DocumentResourceRegistry> fResourceRegistry;
     int32_t fSavedUndoPosition = 0;

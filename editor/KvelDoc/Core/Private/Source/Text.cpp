@@ -3,14 +3,17 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "ChangeReports.h"
 #include "ContentClasses.h"
+#include "CopyContext.h"
 #include "FontError.h"
 #include "FontManager.h"
 #include "GBuffer.h"
+#include "GException.h"
 #include "GOFontResource.h"
 #include "GOText.h"
 #include "GOTextImp.h"
@@ -55,18 +58,44 @@ Text::CopyHook& TextCopyHook() {
     return hook;
 }
 
-// By default the font's own manager gives the horizontal copy of a vertical
-// font, and back the vertical font a horizontal copy was made from; a font
-// already of the mode is its own variant.
-Text::FontRef DefaultFontVariant(Document*, const Text::FontRef& font, int32_t mode) {
+// The variant of the font in a font list: the horizontal copy of a vertical
+// font, or back the vertical font a horizontal copy was made from (only a
+// registered copy has a vertical source; any other horizontal font gives
+// none).
+Text::FontRef FontVariantIn(KvelFont::FontManager& fonts, const Text::FontRef& font, int32_t mode) {
+    if (mode == KvelFont::Font::kHorizontal) return fonts.GetHorizontalFont(font, false);
+    const Text::FontRef source = fonts.GetHorizontalFont(font, true);
+    return source && source->GetWritingMode() == mode ? source : Text::FontRef();
+}
+
+// The document's font for a font of another list: its own font for the same
+// dictionary, or for an equal one, or for a copy made in the document; the
+// font itself when it is already the document's or cannot be taken in.
+Text::FontRef FontOfDocument(Document& document, const Text::FontRef& font) {
+    if (!font) return font;
+    KvelFont::FontManager& fonts = document.GetFontManager();
+    if (font->GetManager() == &fonts) return font;
+    try {
+        const Text::FontRef own = fonts.GetEquivalentFont(*font);
+        return own ? own : font;
+    } catch (const GException&) {
+        return font;
+    }
+}
+
+// A font already of the mode is its own variant. A text of a document finds
+// the variant in the document's font list, which takes in a font of another
+// list first; a text of no document asks the font's own manager.
+Text::FontRef DefaultFontVariant(Document* document, const Text::FontRef& font, int32_t mode) {
     if (!font) return font;
     if (font->GetWritingMode() == mode) return font;
+    if (document != nullptr) {
+        const Text::FontRef own = FontOfDocument(*document, font);
+        if (own->GetWritingMode() == mode) return own;
+        return FontVariantIn(document->GetFontManager(), own, mode);
+    }
     if (font->GetManager() == nullptr) return Text::FontRef();
-    if (mode == KvelFont::Font::kHorizontal) return font->GetManager()->GetHorizontalFont(font, false);
-    // Only a registered copy has a vertical source; any other horizontal
-    // font gives none.
-    const Text::FontRef source = font->GetManager()->GetHorizontalFont(font, true);
-    return source && source->GetWritingMode() == mode ? source : Text::FontRef();
+    return FontVariantIn(*font->GetManager(), font, mode);
 }
 
 Text::FontVariantFinder& TextFontVariantFinder() {
@@ -134,6 +163,8 @@ Text::Text(const Text& source, CopyContext& context)
       fChanged(source.fChanged),
       fWritingMode(source.fWritingMode),
       fWritingModeOverride(source.fWritingModeOverride) {
+    // A copy into a document takes that document's font.
+    if (Document* target = context.GetTargetDocument()) fFont = FontOfDocument(*target, fFont);
     // The copy's glyph outlines are made anew: the source's came along with
     // the children's copy.
     for (KvelDB::Object* at = head; at != nullptr;) {
@@ -256,7 +287,18 @@ Transformation Text::GetWritingModeCompensation() const {
 
 void Text::SetWritingMode(int32_t mode) {
     if (fFont) {
-        const FontRef variant = TextFontVariantFinder()(GetDocument(), fFont, mode);
+        // A text of no document takes its variant from the scratch
+        // document's fonts, when there is one.
+        Document* document = GetDocument();
+        if (document == nullptr) document = Document::GetScratchDocument();
+        FontRef variant;
+        try {
+            variant = TextFontVariantFinder()(document, fFont, mode);
+        } catch (const GException&) {
+            // The font could not be taken into the document's fonts: it
+            // stays, and its glyphs are compensated.
+            ReportFontFailure();
+        }
         if (variant) SetFont(variant);
     }
     fWritingModeOverride = fFont && static_cast<int32_t>(fFont->GetWritingMode()) != mode;
@@ -466,16 +508,24 @@ KvelObj::Rectangle Text::ComputeTextBox() {
         const KvelObj::Rectangle fontBox = fFont->GetFontBBox();
         span.Add(placed(0, fontBox));
         span.Add(placed(fGlyphs.size(), fontBox));
+        // Each code's box is asked of the font once: a composite font reads
+        // its glyph program for every box it gives.
+        std::map<KvelFont::CharacterCode, KvelObj::Rectangle> glyphBoxes;
         for (size_t i = 0; i < fGlyphs.size(); ++i) {
+            const auto known = glyphBoxes.find(fGlyphs[i].code);
             KvelObj::Rectangle glyphBox;
-            try {
-                glyphBox = fFont->GetGlyphBBox(fGlyphs[i].code);
-            } catch (const KvelSys::Core::uni16string&) {
-                // The font program cannot give the glyph (the font passes
-                // on the engine's message): the glyph has no box, and the
-                // text's font is reported.
-                ReportFontFailure();
-                continue;
+            if (known != glyphBoxes.end()) {
+                glyphBox = known->second;
+            } else {
+                try {
+                    glyphBox = fFont->GetGlyphBBox(fGlyphs[i].code);
+                } catch (const KvelSys::Core::uni16string&) {
+                    // The font program cannot give the glyph (the font
+                    // passes on the engine's message): the glyph has no
+                    // box, and the text's font is reported.
+                    ReportFontFailure();
+                }
+                glyphBoxes.emplace(fGlyphs[i].code, glyphBox);
             }
             if (!glyphBox.IsEmpty()) span.Add(placed(i, glyphBox));
         }

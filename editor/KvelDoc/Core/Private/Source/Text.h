@@ -45,7 +45,8 @@ public:
     // Runs after a text was copied, with the copy and its source.
     using CopyHook = boost::function<void(Text&, const Text&)>;
     // The variant of the font for the writing mode (0 horizontal, 1
-    // vertical) in the document's fonts; empty when there is none.
+    // vertical) in the document's fonts (the document may be null); empty
+    // when there is none.
     using FontVariantFinder = boost::function<FontRef(Document*, const FontRef&, int32_t)>;
     // Compound bit of the glyph outlines in object space.
     enum : uint32_t { kGlyphSource = 0x10000000 };
@@ -102,7 +103,9 @@ public:
     void SetObjectTransformation(const Transformation& m);
     // The absolute transformation with the text matrix (and compensation).
     Transformation GetPageTransformation() const;
-    // Takes the font's variant of the mode when there is one.
+    // Takes the font's variant of the mode when there is one, from the
+    // font list of the text's document (of the scratch document for a text
+    // of none).
     void SetWritingMode(int32_t mode);
     // ORs into the change word; bit 1 reports a text change.
     void SetChanged(uint32_t flags);
