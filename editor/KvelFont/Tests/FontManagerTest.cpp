@@ -371,3 +371,17 @@ TEST_F(FontManagerSystemTest, AReencodedCreatedCompositeFontKeepsItsProgram) {
 }
 
 }  // namespace
+
+TEST_F(FontManagerTest, FontsOutlivingTheirManagerForgetIt) {
+    FontRef kept;
+    {
+        FontManager gone;
+        gone.SetDocument(fManager->GetDocument());
+        kept = gone.GetFontForResource(GOObjectFactory::GetInstance()->CreateFontResource(Simple("Gamma", false)));
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->GetManager(), &gone);
+    }
+    // A manager's address is never left in a font it made.
+    EXPECT_EQ(kept->GetManager(), nullptr);
+    EXPECT_EQ(kept->GetName(), "Gamma");
+}

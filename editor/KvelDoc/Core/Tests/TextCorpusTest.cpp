@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "ClipConversion.h"
 #include "ContentClasses.h"
 #include "FontManager.h"
 #include "GAFileLayer.h"
@@ -98,38 +99,7 @@ std::unique_ptr<Text> MakeModelText(GOTextBase& engine, KvelFont::FontManager& f
     if (resource == nullptr) return nullptr;
     Text::FontRef font = fonts.GetFontForResource(resource);
     if (!font) return nullptr;
-    Text::Glyphs glyphs;
-    GOTextIterator walk(engine);
-    int32_t lastString = -1;
-    // PDF word spacing applies to the single byte 32; the model's to the
-    // font's space code. Where they differ the spacing becomes adjustments.
-    const KvelFont::CharacterCode byte32 = KvelFont::CharacterCode::OfByte(32);
-    const bool sameSpace = font->GetSpaceCode() == byte32;
-    const double size = engine.GetFontSize();
-    const double passedSpacing = !sameSpace && size != 0 ? engine.GetWordSpacing() / size : 0;
-    double pending = 0;
-    const bool synthesises = font->HasNoSpaceGlyph();
-    const KvelFont::CharacterCode space = font->GetSpaceCode();
-    while (walk.Next()) {
-        double adjustment = -pending * 1000;
-        pending = 0;
-        for (int32_t k = lastString + 1; k <= walk.GetStringIndex(); ++k) adjustment += engine.GetAdjustment(k);
-        lastString = walk.GetStringIndex();
-        GBuffer bytes;
-        walk.GetCodeBytes(bytes);
-        if (bytes.Length() == 0 || bytes.Length() > 7) continue;
-        glyphs.emplace_back(KvelFont::CharacterCode::OfBytes(bytes.Data(), bytes.Length()), adjustment / 1000);
-        if (glyphs.back().code == byte32) pending += passedSpacing;
-        // A space the font synthesises has the model's width; the rest of
-        // the width the file gives it goes to the next glyph.
-        if (synthesises && glyphs.back().code == space)
-            pending += walk.GetGlyphWidth() - font->GetGlyphWidth(space) / 1e6;
-    }
-    std::unique_ptr<Text> text(new Text(glyphs, font, engine.GetFontSize()));
-    text->SetCharacterSpacing(engine.GetCharSpacing());
-    text->SetWordSpacing(sameSpace ? engine.GetWordSpacing() : 0);
-    text->SetLeading(engine.GetLeading());
-    text->SetRise(engine.GetRise());
+    std::unique_ptr<Text> text(ConvertText(engine, font));
     const EngineMatrix& tm = engine.GetTextMatrix();
     Transformation matrix(tm.a, tm.b, tm.c, tm.d, tm.e * 1000, tm.f * 1000);
     matrix *= Transformation(engine.GetHorizontalScaling(), 0, 0, 1, 0, 0);

@@ -58,6 +58,15 @@ FontManager::FontManager() : fImpl(new Impl) {
 }
 
 FontManager::~FontManager() {
+    // Fonts outlive their manager in the texts that hold them (a copy on
+    // the pasteboard, a document closed): they go on without one.
+    const auto forget = [this](const FontRef& font) {
+        if (font && font->GetManager() == this) font->SetManager(nullptr);
+    };
+    for (auto& entry : fImpl->fontsByResource) forget(entry.second.font);
+    for (auto& entry : fImpl->fontsByName)
+        for (const FontRef& font : entry.second) forget(font);
+    for (auto& copy : fImpl->horizontalCopies) forget(copy.first), forget(copy.second);
     if (fImpl->ownsDocument) delete fImpl->document;
     delete fImpl;
 }

@@ -83,9 +83,9 @@ TextClipPlacement GetTextClipPlacement(const GOClipText& clip);
 // document there are no fonts: the text has its place and no glyphs.
 Text* TextClipToText(GOClipText& clip, Document* document);
 
-// The editor font of an engine font resource in the document's fonts,
-// bound to the resource in the document's resource registry, made on first
-// use; null without a document, registry or resource.
+// The editor font of an engine font resource in the document's font list,
+// made on first use; null without a document, its engine document or a
+// resource.
 Text::FontRef GetDocumentFont(Document* document, GOFontResource* resource);
 // A new text of the engine text's codes, the adjustments before them (in
 // em) and its text state, in the font; no transformation or text matrix.

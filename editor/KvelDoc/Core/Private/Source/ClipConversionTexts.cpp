@@ -1,77 +1,23 @@
 // The glyphs of engine texts in the document's fonts: a clip text's codes,
 // adjustments and text state become those of an editable text.
 #include <memory>
-#include <vector>
 
 #include "ClipConversion.h"
 #include "ContentClasses.h"
 #include "ContentParseException.h"
 #include "Document.h"
-#include "DocumentResourceRegistry.h"
 #include "FontManager.h"
 #include "GBuffer.h"
 #include "GOFontResource.h"
 #include "GOTextBase.h"
 #include "GOTextIterator.h"
-#include "GSharedObject.h"
 
 namespace KvelDoc {
 
-namespace {
-
-// The fonts of a document's engine document, made by one font manager that
-// the document's resource registry holds. A text may outlive the document
-// (a copy on the pasteboard): when the manager goes, its fonts forget it and
-// work on without one.
-class DocumentTextFonts {
-public:
-    DocumentTextFonts() = default;
-    DocumentTextFonts(const DocumentTextFonts&) = delete;
-    DocumentTextFonts& operator=(const DocumentTextFonts&) = delete;
-    ~DocumentTextFonts() {
-        for (const Text::FontRef& font : fMade) font->SetManager(nullptr);
-    }
-
-    Text::FontRef FontFor(GOFontResource* resource) {
-        Text::FontRef font = fManager.GetFontForResource(resource);
-        if (font && font->GetManager() == &fManager) fMade.push_back(font);
-        return font;
-    }
-
-private:
-    KvelFont::FontManager fManager;
-    std::vector<Text::FontRef> fMade;
-};
-
-// The registry entry of the font set: an address no engine resource has.
-const char kDocumentTextFontsKey = 0;
-
-// An editor font bound in the registry to its engine resource. The
-// binding holds the resource: the registry finds fonts by the resource's
-// address, which a freed resource could pass on to another font's.
-struct RegisteredTextFont {
-    GSharedObject<GOFontResource> resource;
-    Text::FontRef font;
-};
-
-}  // namespace
-
 Text::FontRef GetDocumentFont(Document* document, GOFontResource* resource) {
-    if (document == nullptr || resource == nullptr) return Text::FontRef();
-    DocumentResourceRegistry* registry = document->GetResourceRegistry();
-    if (registry == nullptr) return Text::FontRef();
-    if (const std::shared_ptr<void> bound = registry->Find(resource))
-        return std::static_pointer_cast<RegisteredTextFont>(bound)->font;
-    std::shared_ptr<void> fonts = registry->Find(&kDocumentTextFontsKey);
-    if (!fonts) {
-        fonts = std::make_shared<DocumentTextFonts>();
-        registry->Register(&kDocumentTextFontsKey, fonts);
-    }
-    auto made = std::make_shared<RegisteredTextFont>();
-    made->resource = GSharedObject<GOFontResource>(resource);
-    made->font = std::static_pointer_cast<DocumentTextFonts>(fonts)->FontFor(resource);
-    if (made->font) registry->Register(resource, made);
-    return made->font;
+    if (document == nullptr || resource == nullptr || document->GetEngineDocument() == nullptr)
+        return Text::FontRef();
+    return document->GetFontManager().GetFontForResource(resource);
 }
 
 Text* ConvertText(GOTextBase& engine, const Text::FontRef& font) {
