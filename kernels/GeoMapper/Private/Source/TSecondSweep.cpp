@@ -46,11 +46,11 @@ int32_t SSCompareCoordinate(const TPointRef& p, const TPointRef& q, bool yAxis) 
 
 bool SSHotOrClose(int32_t type) { return type == TEvent2Point::kHotPoint || type == TEvent2Point::kHotPointCloses; }
 
-template <class T>
-void SSAppendOnce(ADT::TDynArray<T*>& list, T* item) {
-    if (!item) return;
-    for (int32_t i = 0; i < list.Count(); ++i)
-        if (list[i] == item) return;
+// Many events of one step may name one entry (a star of chains through
+// one vertex): the stamp keeps the step linear.
+void SSAppendOnce(ADT::TDynArray<TActive2Entry*>& list, TActive2Entry* item, uint64_t step) {
+    if (!item || item->reported == step) return;
+    item->reported = step;
     list.Append(item);
 }
 
@@ -365,21 +365,23 @@ void TEvent2Queue::Collect(TEvent2Point* e, ADT::TDynArray<TActive2Entry*>& entr
     if (e->IsCrossing()) {
         if (e->info) {
             if (e->info->pending == e) e->info->pending = nullptr;
-            SSAppendOnce(entries, e->info);
-            SSAppendOnce(entries, fList.Next(e->info));
+            SSAppendOnce(entries, e->info, fStep);
+            SSAppendOnce(entries, fList.Next(e->info), fStep);
         }
         return;
     }
     if (e->type == TEvent2Point::kHotPoint) return;
     if (e->info)
-        SSAppendOnce(entries, e->info);
-    else if (e->type == TEvent2Point::kVertex)
-        SSAppendOnce(chains, e->chain);
+        SSAppendOnce(entries, e->info, fStep);
+    else if (e->type == TEvent2Point::kVertex && e->chain)
+        // A chain's start is queued once (the sweep takes each chain once).
+        chains.Append(e->chain);
 }
 
 bool TEvent2Queue::NextEvent(ADT::TDynArray<TActive2Entry*>& entries, ADT::TDynArray<TRatCutChain*>& chains) {
     entries.Clear();
     chains.Clear();
+    ++fStep;
     FreeEvent(fCurrent);
     fCurrent = nullptr;
     if (fHeld) {
@@ -414,8 +416,9 @@ namespace GeoMapper {
 
 TSecondSweep::TSecondSweep(const std::vector<TRatCutChain*>& chains, const std::vector<ADT::TIntPoint>& hotPoints)
     : fExtra(hotPoints), fList(fPosition), fQueue(fList, int32_t(std::min<size_t>(chains.size(), INT32_MAX / 4))) {
+    std::unordered_set<const TRatCutChain*> seen;
     for (TRatCutChain* c : chains)
-        if (c && !c->IsDegenerate()) fChains.push_back(c);
+        if (c && !c->IsDegenerate() && seen.insert(c).second) fChains.push_back(c);
 }
 
 TSecondSweep::~TSecondSweep() = default;

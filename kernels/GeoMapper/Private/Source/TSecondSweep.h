@@ -84,6 +84,9 @@ struct TActive2Entry {
     ADT::TAVLNode* node = nullptr;
     // The vertex at which the entry's segment starts.
     int32_t vertex = 0;
+    // The queue's step that last reported the entry: each step reports an
+    // entry once without searching what it reported so far.
+    uint64_t reported = 0;
 };
 
 // The items the sweep line crosses, left to right at the comparator's
@@ -170,6 +173,7 @@ private:
     TEvent2Point* fCurrent = nullptr;
     ADT::TDynArray<TEvent2Point*> fIdle{64};
     int64_t fLive = 0;
+    uint64_t fStep = 0;
 };
 
 // The sweep itself, over the chains of an exact map: every hot point is
