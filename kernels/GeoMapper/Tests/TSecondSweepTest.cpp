@@ -485,4 +485,83 @@ TEST(GMSecondSweep, RoutesOfExactMapsAreTheSquaresTheirSegmentsMeet) {
     EXPECT_GT(longRoutes, 50);
 }
 
+// Counts the steps a sink is given.
+struct SSProgress : TProgress {
+    void Begin(int32_t) override {}
+    void Step() override { ++steps; }
+    void End() override {}
+    int steps = 0;
+};
+
+// The exact map's chains, frames left out.
+std::vector<TRatCutChain*> SSMapChains(const TIntMap& map) {
+    std::vector<TRatCutChain*> chains;
+    for (TCutChain* c = map.chains->firstChain; c; c = c->next)
+        if (c != map.frame1 && c != map.frame2) chains.push_back(static_cast<TRatCutChain*>(c));
+    return chains;
+}
+
+// The second stage's half of the steps comes from the rounding sweep's
+// chain ends: one item a chain.
+TEST(GMSecondSweep, EveryChainEndIsASecondStageStep) {
+    Input::TStack stack;
+    TTransparentElementAttribute a, b;
+    Input::TPath* p = stack.GetRoot()->AddElement(&a);
+    p->fillRule = 10;
+    p->MoveTo(0, 0), p->LineTo(400, 0), p->LineTo(400, 300), p->LineTo(0, 300);
+    Input::TPath* q = stack.GetRoot()->AddElement(&b);
+    q->fillRule = 10;
+    q->MoveTo(100, -50), q->LineTo(700, 150), q->LineTo(150, 420);
+    TGraphOptions exact;
+    exact.secondStage = 0;
+    exact.noChainMerge = 1;
+    const TGraph graph(stack, &exact);
+    const std::vector<TRatCutChain*> chains = SSMapChains(*graph.GetRatMap());
+    ASSERT_GT(chains.size(), 4u);
+    for (TRatCutChain* c : chains) ASSERT_FALSE(c->IsDegenerate());
+    SSProgress progress;
+    TGraphOptions o;
+    o.progress = &progress;
+    ReportStart(o, 1);
+    ReportFirstStageItem(o);
+    EXPECT_EQ(progress.steps, 500);
+    ReportSecondStage(o, int32_t(chains.size()));
+    TSecondSweep sweep(chains, {}, &o);
+    sweep.Run();
+    EXPECT_EQ(progress.steps, 1000);
+}
+
+// Chains through one vertex from every direction: each step reports
+// every entry at the point once, and each chain is routed through the
+// centre and its far end.
+TEST(GMSecondSweep, AStarOfChainsMeetsInOneStep) {
+    SSChains s;
+    std::vector<TRatCutChain*> chains;
+    const int n = 300;
+    for (int i = 0; i < n; ++i) {
+        // Ends on a square's boundary, round the centre (0, 0).
+        const int t = i * 8 * 1000 / n - 4000;
+        int x, y;
+        if (t < -2000) x = -1000, y = t + 3000;
+        else if (t < 0) x = t + 1000, y = 1000;
+        else if (t < 2000) x = 1000, y = 1000 - t;
+        else x = 3000 - t, y = -1000;
+        if (y < 0 || (y == 0 && x < 0))
+            chains.push_back(s.Through({{x, y}, {0, 0}}));
+        else
+            chains.push_back(s.Through({{0, 0}, {x, y}}));
+    }
+    TSecondSweep sweep(chains);
+    sweep.Run();
+    for (TRatCutChain* c : chains) {
+        const std::vector<ADT::TIntPoint>& route = sweep.Route(c);
+        ASSERT_EQ(route.size(), 2u);
+        const TPointRef v0 = c->Vertex(c->FirstValidIndex()), v1 = c->Vertex(c->LastVertexIndex());
+        EXPECT_EQ(route[0].x, v0.integer->x);
+        EXPECT_EQ(route[0].y, v0.integer->y);
+        EXPECT_EQ(route[1].x, v1.integer->x);
+        EXPECT_EQ(route[1].y, v1.integer->y);
+    }
+}
+
 }  // namespace

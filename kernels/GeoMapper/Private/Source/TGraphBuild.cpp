@@ -74,8 +74,9 @@ public:
     void Run(const TFillComputingState& unboundedState);
     // Every event point, rounded to the grid, goes to the hot points.
     void CollectHotPoints(THotPoints* hot) { fHot = hot; }
-    // The sweep of snapped input: its chain ends are the second stage's
-    // progress; coincident chains are kept apart when asked.
+    // The sweep of snapped input: its chain ends report nothing (the
+    // rounding sweep's are the second stage's progress); coincident chains
+    // are kept apart when asked.
     void SetSecondStage(bool mergeOverlaps) {
         fSecondStage = true;
         fChains.mergeOverlaps = mergeOverlaps;
@@ -182,10 +183,8 @@ TActiveEntry* TFirstSweep::Seed() {
 bool TFirstSweep::Advance(TActiveEdge& edge) {
     while (GBAt(fPoint, edge.chain->points[edge.index + 1])) {
         if (edge.index + 2 >= edge.chain->count) {
-            if (fSecondStage)
-                ReportSecondStageItem(fOptions);
-            else
-                ReportFirstStageItem(fOptions);
+            // The second stage's items are the rounding sweep's chains.
+            if (!fSecondStage) ReportFirstStageItem(fOptions);
             return false;
         }
         ++edge.index;
@@ -663,7 +662,8 @@ void TGraph::Build(const Input::TStack& stack) {
             // Every event point of the sweep is a hot point, also those
             // the map lost when equal fills merged.
             hot.Seal();
-            TSecondSweep rounding(chains, hot.Points());
+            ReportSecondStage(fOptions, int32_t(std::min<size_t>(chains.size(), INT32_MAX)));
+            TSecondSweep rounding(chains, hot.Points(), &fOptions);
             rounding.Run();
             routed.reset(new TMapInput(exact, hot, &rounding));
         }
@@ -672,7 +672,6 @@ void TGraph::Build(const Input::TStack& stack) {
         routed.reset();
         input.chains = fSnapped->chains;
         input.count = fSnapped->chainCount;
-        ReportSecondStage(fOptions, input.count);
     }
     // The exact map is built when it is to be kept; otherwise the sweep
     // rounds onto the grid as it goes (onto which snapped input already

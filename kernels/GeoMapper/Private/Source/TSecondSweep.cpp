@@ -414,8 +414,9 @@ bool TEvent2Queue::NextEvent(ADT::TDynArray<TActive2Entry*>& entries, ADT::TDynA
 
 namespace GeoMapper {
 
-TSecondSweep::TSecondSweep(const std::vector<TRatCutChain*>& chains, const std::vector<ADT::TIntPoint>& hotPoints)
-    : fExtra(hotPoints), fList(fPosition), fQueue(fList, int32_t(std::min<size_t>(chains.size(), INT32_MAX / 4))) {
+TSecondSweep::TSecondSweep(const std::vector<TRatCutChain*>& chains, const std::vector<ADT::TIntPoint>& hotPoints,
+                           const TGraphOptions* options)
+    : fExtra(hotPoints), fOptions(options), fList(fPosition), fQueue(fList, int32_t(std::min<size_t>(chains.size(), INT32_MAX / 4))) {
     std::unordered_set<const TRatCutChain*> seen;
     for (TRatCutChain* c : chains)
         if (c && !c->IsDegenerate() && seen.insert(c).second) fChains.push_back(c);
@@ -551,7 +552,10 @@ void TSecondSweep::Vertex(const TEvent2Point& e, const ADT::TDynArray<TActive2En
         const int32_t k = entry->key.k + 1;
         RouteThrough(chain, p);
         RemoveEntry(entry, dirty);
-        if (k < chain->LastVertexIndex()) starts.emplace_back(chain, k);
+        if (k < chain->LastVertexIndex())
+            starts.emplace_back(chain, k);
+        else if (fOptions)
+            ReportSecondStageItem(*fOptions);
     }
     for (int32_t i = 0; i < chains.Count(); ++i) {
         RouteThrough(chains[i], p);

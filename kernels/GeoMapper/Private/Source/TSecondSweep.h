@@ -22,6 +22,7 @@
 #include "TAVLTree.h"
 #include "TArray.h"
 #include "TCutChain.h"
+#include "TGraphOptions.h"
 #include "TRatPoint.h"
 #include "TSweep2Order.h"
 #include "TSweepLists.h"
@@ -189,8 +190,11 @@ public:
     // The chains, with every point of each chain rounding to one integer
     // point left out (they meet one square), and further hot points (of
     // vertices the map no longer has).
+    // A chain's end is one item of the build's second stage, reported to
+    // the options' progress sink when one is given.
     explicit TSecondSweep(const std::vector<TRatCutChain*>& chains,
-                          const std::vector<ADT::TIntPoint>& hotPoints = std::vector<ADT::TIntPoint>());
+                          const std::vector<ADT::TIntPoint>& hotPoints = std::vector<ADT::TIntPoint>(),
+                          const TGraphOptions* options = nullptr);
     TSecondSweep(const TSecondSweep&) = delete;
     TSecondSweep& operator=(const TSecondSweep&) = delete;
     ~TSecondSweep();
@@ -217,6 +221,7 @@ private:
 
     std::vector<TRatCutChain*> fChains;
     std::vector<ADT::TIntPoint> fExtra;
+    const TGraphOptions* fOptions = nullptr;
     TSweep2Position fPosition;
     TActive2List fList;
     TEvent2Queue fQueue;
