@@ -2,9 +2,10 @@
 // entries up, replacing at every event point the block of entries through
 // the point by the segments that leave it, closing and opening cut chains
 // there and linking their ends into contours. By default a first sweep
-// builds the exact map, a rounding sweep routes its chains through the
-// grid points of the event points, and the map's sweep runs over the
-// routed chains with the fills of their sides.
+// builds the exact map and a rounding sweep routes its chains through the
+// grid points of the event points, building the integer map as it goes;
+// where a rounded edge passes a further hot square, the map's sweep runs
+// over the routed chains, rerouted, with the fills of their sides instead.
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -577,6 +578,24 @@ void GBBuildTreated(const TSweepInput& input, TRatMapBuilder& map, TFillPool& po
     JoinContinuingChains(map);
 }
 
+// Whether an edge of the map meets the square of a hot point other than
+// its two ends.
+bool GBPassesFurtherHotSquare(const TIntMap& map, const THotPoints& hot) {
+    std::vector<ADT::TIntPoint> crossed;
+    const int64_t bound = int64_t(map.chains->chainCount) + 1;
+    int64_t steps = 0;
+    for (const TCutChain* c = map.chains->firstChain; c; c = c->next) {
+        if (++steps > bound) ADT_THROW_ACCESS();
+        if (c == map.frame1 || c == map.frame2) continue;
+        for (int32_t k = c->FirstValidIndex(), last = c->LastVertexIndex(); k < last; ++k) {
+            crossed.clear();
+            hot.Crossed(*c->Vertex(k).integer, *c->Vertex(k + 1).integer, crossed);
+            if (!crossed.empty()) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 // The map.
@@ -632,11 +651,13 @@ void TGraph::Build(const Input::TStack& stack) {
         // The exact map of the input (its narrow regions treated when asked)
         // is rounded: a rounding sweep routes each of its chains through
         // the hot squares it meets, the hot points being the grid points of
-        // the sweep's event points and the map's vertices; the routed
-        // chains, rerouted where a piece passes a further hot square, are
-        // swept with the fills of their sides: no winding would give
-        // absorbed regions their new fills. The exact map and the rounding
-        // sweep go before the rerouting.
+        // the sweep's event points and the map's vertices, and links the
+        // rounded pieces round each hot point into the integer map, their
+        // sides taking the exact chains' fills (no winding would give
+        // absorbed regions their new fills). Should a rounded piece pass a
+        // further hot square, the routed chains, rerouted there, are swept
+        // with the fills of their sides instead; the exact map and the
+        // rounding sweep go before that sweep.
         THotPoints hot;
         std::unique_ptr<TMapInput> routed;
         {
@@ -663,8 +684,23 @@ void TGraph::Build(const Input::TStack& stack) {
             // the map lost when equal fills merged.
             hot.Seal();
             ReportSecondStage(fOptions, int32_t(std::min<size_t>(chains.size(), INT32_MAX)));
+            // The rounding sweep builds the integer map as it routes.
             TSecondSweep rounding(chains, hot.Points(), &fOptions);
+            std::unique_ptr<TIntMap> rounded(new TIntMap(stack, fUnboundedFill, 2));
+            rounding.BuildInto(rounded.get());
             rounding.Run();
+            rounded->Finish();
+            for (int32_t pass = 0; pass < 2; ++pass) MergeEqualFillRegions(rounded->nodes, *rounded->chains);
+            JoinContinuingChains(*rounded);
+            if (!GBPassesFurtherHotSquare(*rounded, hot)) {
+                fMap = rounded.release();
+                ReportFinish(fOptions);
+                return;
+            }
+            // A rounded edge passes a hot square the chain it stands for
+            // did not meet: the routes, rerouted through such squares, are
+            // swept into the map instead.
+            rounded.reset();
             routed.reset(new TMapInput(exact, hot, &rounding));
         }
         hot.Seal();
@@ -681,7 +717,10 @@ void TGraph::Build(const Input::TStack& stack) {
     else
         fMap = new TIntMap(stack, fUnboundedFill, 1);
     {
-        TFirstSweep sweep(input, *fMap, *fFillPool, fOptions, fUnboundedFill);
+        // After a rounding sweep the observer has been told of two sweeps.
+        TGraphOptions quiet = fOptions;
+        if (snap) quiet.observer = nullptr;
+        TFirstSweep sweep(input, *fMap, *fFillPool, quiet, fUnboundedFill);
         if (snap) sweep.SetSecondStage(!fOptions.noChainMerge);
         if (snap) sweep.TakeFillsFrom(&snappedFills);
         sweep.Run(unbounded);

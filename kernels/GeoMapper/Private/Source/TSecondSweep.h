@@ -23,6 +23,7 @@
 #include "TArray.h"
 #include "TCutChain.h"
 #include "TGraphOptions.h"
+#include "TIntMap.h"
 #include "TRatPoint.h"
 #include "TSweep2Order.h"
 #include "TSweepLists.h"
@@ -199,6 +200,11 @@ public:
     TSecondSweep& operator=(const TSecondSweep&) = delete;
     ~TSecondSweep();
 
+    // The integer map to build while routing (not owned; set before Run):
+    // each stretch of a chain between two hot points becomes a chain of
+    // the map, and the chains at a hot point are linked round it when it
+    // closes, in the order the exact chains cross its square's sides.
+    void BuildInto(TIntMap* map) { fMap = map; }
     void Run();
     // Empty for a chain left out.
     const std::vector<ADT::TIntPoint>& Route(const TRatCutChain* chain) const;
@@ -218,6 +224,47 @@ private:
     void Retest(TActive2Entry* left);
     void RouteThrough(TRatCutChain* chain, const ADT::TIntPoint& p);
     bool IsOpen(int32_t x, int32_t y) const;
+
+    // A stretch of a chain from the hot point where it leaves a square to
+    // the one where it enters the next. Its map chain runs up (y, then x):
+    // against the stretch when the rounding moved its end back.
+    struct TPiece {
+        TRatCutChain* source = nullptr;
+        ADT::TIntPoint from;
+        ADT::TIntPoint to;
+        bool ended = false;
+        // The input points it follows ([first, last], none when first >
+        // last) and whether its ends lie on them.
+        int32_t first = 1;
+        int32_t last = 0;
+        bool startOnInput = false;
+        bool endOnInput = false;
+        TIntCutChain* chain = nullptr;
+        bool Reversed() const;
+        bool Empty() const { return ended && from.x == to.x && from.y == to.y; }
+    };
+    // The piece ends met on a square's sides: the lower side left to right
+    // as the square opens, the right and the left side upward as chains
+    // cross them, the upper side left to right as it closes.
+    struct THot {
+        ADT::TIntPoint p;
+        std::vector<int32_t> bottom, right, top, left;
+    };
+    enum TSide { kBottomSide, kRightSide, kTopSide, kLeftSide };
+    int32_t& OpenPiece(const TRatCutChain* chain);
+    void Leave(TActive2Entry* entry, int32_t hot, TSide side);
+    void Enter(TActive2Entry* entry, int32_t hot, TSide side);
+    TIntCutChain* ChainOf(TPiece& piece);
+    void FinishChain(TPiece& piece);
+    TFill* FillOf(const TPiece& piece, int32_t side) const;
+    TContourNode* Around(const TActive2Entry* left, const ADT::TIntPoint& p);
+    void LinkHot(THot& hot, const TActive2Entry* left);
+
+    TIntMap* fMap = nullptr;
+    std::vector<TPiece> fPieces;
+    std::unordered_map<const TRatCutChain*, int32_t> fOpenPiece;
+    std::vector<THot> fHot;
+    std::vector<int32_t> fIdleHot;
 
     std::vector<TRatCutChain*> fChains;
     std::vector<ADT::TIntPoint> fExtra;
