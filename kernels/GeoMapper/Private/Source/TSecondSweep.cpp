@@ -827,7 +827,8 @@ void TSecondSweep::LinkHot(THot& hot, const TActive2Entry* left) {
     }
     std::reverse(opened.begin(), opened.end());
     std::vector<TIntCutChain*> in, out;
-    std::vector<const TPiece*> inPiece, outPiece;
+    std::vector<TPiece*> inPiece;
+    std::vector<const TPiece*> outPiece;
     for (int32_t i : closed) {
         in.push_back(ChainOf(fPieces[size_t(i)]));
         inPiece.push_back(&fPieces[size_t(i)]);
@@ -854,9 +855,12 @@ void TSecondSweep::LinkHot(THot& hot, const TActive2Entry* left) {
                 ++i;
                 continue;
             }
+            // The pieces keep no chain that the merge freed.
+            if (a != in[i]) inPiece[i]->chain = nullptr;
+            if (a != in[i + 1]) inPiece[i + 1]->chain = nullptr;
             if (a) {
+                if (a == in[i + 1]) inPiece[i] = inPiece[i + 1];
                 in[i] = static_cast<TIntCutChain*>(a);
-                if (a == b) inPiece[i] = inPiece[i + 1];
                 in.erase(in.begin() + std::ptrdiff_t(i) + 1);
                 inPiece.erase(inPiece.begin() + std::ptrdiff_t(i) + 1);
             } else {
