@@ -578,24 +578,6 @@ void GBBuildTreated(const TSweepInput& input, TRatMapBuilder& map, TFillPool& po
     JoinContinuingChains(map);
 }
 
-// Whether an edge of the map meets the square of a hot point other than
-// its two ends.
-bool GBPassesFurtherHotSquare(const TIntMap& map, const THotPoints& hot) {
-    std::vector<ADT::TIntPoint> crossed;
-    const int64_t bound = int64_t(map.chains->chainCount) + 1;
-    int64_t steps = 0;
-    for (const TCutChain* c = map.chains->firstChain; c; c = c->next) {
-        if (++steps > bound) ADT_THROW_ACCESS();
-        if (c == map.frame1 || c == map.frame2) continue;
-        for (int32_t k = c->FirstValidIndex(), last = c->LastVertexIndex(); k < last; ++k) {
-            crossed.clear();
-            hot.Crossed(*c->Vertex(k).integer, *c->Vertex(k + 1).integer, crossed);
-            if (!crossed.empty()) return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 // The map.
@@ -687,12 +669,12 @@ void TGraph::Build(const Input::TStack& stack) {
             // The rounding sweep builds the integer map as it routes.
             TSecondSweep rounding(chains, hot.Points(), &fOptions);
             std::unique_ptr<TIntMap> rounded(new TIntMap(stack, fUnboundedFill, 2));
-            rounding.BuildInto(rounded.get());
+            rounding.BuildInto(rounded.get(), &hot);
             rounding.Run();
-            rounded->Finish();
-            for (int32_t pass = 0; pass < 2; ++pass) MergeEqualFillRegions(rounded->nodes, *rounded->chains);
-            JoinContinuingChains(*rounded);
-            if (!GBPassesFurtherHotSquare(*rounded, hot)) {
+            if (!rounding.Abandoned()) {
+                rounded->Finish();
+                for (int32_t pass = 0; pass < 2; ++pass) MergeEqualFillRegions(rounded->nodes, *rounded->chains);
+                JoinContinuingChains(*rounded);
                 fMap = rounded.release();
                 ReportFinish(fOptions);
                 return;

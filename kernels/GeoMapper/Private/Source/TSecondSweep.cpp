@@ -9,6 +9,7 @@
 #include "TBoundaryRun.h"
 #include "TChainMerge.h"
 #include "TException.h"
+#include "TGraphBuildSnap.h"
 #include "TPointMeasure.h"
 
 namespace GeoMapper {
@@ -523,9 +524,9 @@ void TSecondSweep::CloseHotPoint(const TEvent2Point& e) {
         // What leaves by the upper side, then the links round the point.
         auto l = fProbes.find(p.x), r = fProbes.find(p.x + 1);
         if (l == fProbes.end() || r == fProbes.end()) ADT_THROW_ACCESS();
-        for (TActive2Entry* s = fList.Next(l->second); s && s != r->second; s = fList.Next(s))
+        for (TActive2Entry* s = fList.Next(l->second); fMap && s && s != r->second; s = fList.Next(s))
             if (!s->key.IsProbe()) Leave(s, hot, kTopSide);
-        LinkHot(fHot[size_t(hot)], l->second);
+        if (fMap) LinkHot(fHot[size_t(hot)], l->second);
         THot& h = fHot[size_t(hot)];
         h.bottom.clear(), h.right.clear(), h.top.clear(), h.left.clear();
         fIdleHot.push_back(hot);
@@ -679,6 +680,7 @@ void TSecondSweep::Leave(TActive2Entry* entry, int32_t hot, TSide side) {
     int32_t& open = OpenPiece(c);
     // A chain never routed into the square enters it here first.
     if (open >= 0) Enter(entry, hot, side);
+    if (!fMap) return;
     TPiece piece;
     piece.source = c;
     piece.from = h.p;
@@ -710,6 +712,15 @@ void TSecondSweep::Enter(TActive2Entry* entry, int32_t hot, TSide side) {
     piece.last = piece.endOnInput ? c->first + k : c->first + k - 1;
     // Out and back into one square: no stretch at all.
     if (piece.Empty()) return;
+    if (fFurther) {
+        fCrossed.clear();
+        fFurther->Crossed(piece.from, piece.to, fCrossed);
+        if (!fCrossed.empty()) {
+            fAbandoned = true;
+            fMap = nullptr;
+            return;
+        }
+    }
     (side == kBottomSide ? h.bottom : side == kRightSide ? h.right : side == kTopSide ? h.top : h.left).push_back(index);
     if (piece.chain) FinishChain(piece);
 }

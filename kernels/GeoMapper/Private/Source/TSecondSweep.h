@@ -31,6 +31,7 @@
 namespace GeoMapper {
 
 struct TActive2Entry;
+class THotPoints;
 
 // A crossing's exact point and perturbation (a hot point of no vertex
 // keeps its point there too): apart from the event, so that the many
@@ -204,7 +205,14 @@ public:
     // each stretch of a chain between two hot points becomes a chain of
     // the map, and the chains at a hot point are linked round it when it
     // closes, in the order the exact chains cross its square's sides.
-    void BuildInto(TIntMap* map) { fMap = map; }
+    // With further hot points given, the building stops (the map left
+    // unfinished) at the first rounded piece that meets the square of one
+    // of them other than its two ends.
+    void BuildInto(TIntMap* map, const THotPoints* further = nullptr) {
+        fMap = map;
+        fFurther = further;
+    }
+    bool Abandoned() const { return fAbandoned; }
     void Run();
     // Empty for a chain left out.
     const std::vector<ADT::TIntPoint>& Route(const TRatCutChain* chain) const;
@@ -261,6 +269,9 @@ private:
     void LinkHot(THot& hot, const TActive2Entry* left);
 
     TIntMap* fMap = nullptr;
+    const THotPoints* fFurther = nullptr;
+    bool fAbandoned = false;
+    std::vector<ADT::TIntPoint> fCrossed;
     std::vector<TPiece> fPieces;
     std::unordered_map<const TRatCutChain*, int32_t> fOpenPiece;
     std::vector<THot> fHot;
