@@ -156,6 +156,48 @@ LinkState Snapshot(const TChainList& list) {
 
 bool operator==(const LinkState& a, const LinkState& b) { return a.sides == b.sides && a.nodes == b.nodes; }
 
+// A chain taken out of loops still open (a sweep's) with a free end that
+// turns back: the two nodes become one on every side of the joined path,
+// also the sides behind where the relabelling starts; when the turn closes
+// the loop, the node is closed.
+TEST(GMIntMap, RemovingAChainFromOpenLoopsRelabelsTheWholePath) {
+    TChainList list;
+    ADT::TFixedSizeAllocator nodes(sizeof(TContourNode), 256);
+    bool up;
+    TIntCutChain* p = Segment(list, {0, 0}, {-5, 10}, up);
+    TIntCutChain* x = Segment(list, {0, 0}, {0, 10}, up);
+    TIntCutChain* q = Segment(list, {0, 0}, {5, 10}, up);
+    // A region arriving along P's side 1 into X's side 1, a hole from X's
+    // side 0 into Q's side 0 (headed at X); X's far end is free.
+    TContourNode* region = LinkChains(nodes, p, 1, x, 1, 1, nullptr);
+    TContourNode* hole = LinkChains(nodes, x, 0, q, 0, -1, nullptr);
+    ASSERT_TRUE(IsRegion(*region));
+    ASSERT_TRUE(IsHole(*hole));
+    ASSERT_EQ(hole->head, x);
+    RemoveCutChain(nodes, x);
+    ASSERT_TRUE(p->side[1].flags & TChainSide::kContourValid);
+    ASSERT_TRUE(q->side[0].flags & TChainSide::kContourValid);
+    EXPECT_EQ(p->side[1].contour, q->side[0].contour);
+    EXPECT_EQ(p->side[1].next, q);
+    EXPECT_FALSE(IsClosed(*q->side[0].contour));
+
+    // One loop, open, through X and back: taking X out closes it.
+    TChainList ring;
+    TIntCutChain* a = Segment(ring, {0, 0}, {0, 10}, up);
+    TIntCutChain* b = Segment(ring, {0, 0}, {4, 4}, up);
+    TIntCutChain* y = Segment(ring, {4, 4}, {4, 10}, up);
+    LinkChains(nodes, a, 1, y, 1, 1, nullptr);
+    // Y's side 0 down to its start, into B's side 0, down to the origin,
+    // into A's side 1: one open loop whose free ends are Y's upper end.
+    LinkChains(nodes, y, 0, b, 0, 1, nullptr);
+    LinkChains(nodes, b, 0, a, 1, -1, nullptr);
+    ASSERT_FALSE(IsClosed(*a->side[1].contour));
+    RemoveCutChain(nodes, y);
+    ASSERT_TRUE(a->side[1].flags & TChainSide::kContourValid);
+    EXPECT_EQ(a->side[1].next, b);
+    EXPECT_TRUE(IsClosed(*a->side[1].contour));
+}
+
 TEST(GMIntMap, FreshBuilderHasAnOpenRootWithItsFillAndFinishClosesTheFrame) {
     Input::TStack stack;
     int fillObject = 0;

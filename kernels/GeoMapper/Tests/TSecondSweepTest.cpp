@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <random>
@@ -18,6 +20,7 @@
 
 #include "GMMapOracle.h"
 #include "TGraph.h"
+#include "TIntMap.h"
 #include "TPointMeasure.h"
 #include "TSecondSweep.h"
 
@@ -483,6 +486,209 @@ TEST(GMSecondSweep, RoutesOfExactMapsAreTheSquaresTheirSegmentsMeet) {
     std::printf("chains %d, routes through more than two squares %d\n", chainsChecked, longRoutes);
     EXPECT_GT(chainsChecked, 300);
     EXPECT_GT(longRoutes, 50);
+}
+
+// Counts the steps a sink is given.
+struct SSProgress : TProgress {
+    void Begin(int32_t) override {}
+    void Step() override { ++steps; }
+    void End() override {}
+    int steps = 0;
+};
+
+// The exact map's chains, frames left out.
+std::vector<TRatCutChain*> SSMapChains(const TIntMap& map) {
+    std::vector<TRatCutChain*> chains;
+    for (TCutChain* c = map.chains->firstChain; c; c = c->next)
+        if (c != map.frame1 && c != map.frame2) chains.push_back(static_cast<TRatCutChain*>(c));
+    return chains;
+}
+
+// The second stage's half of the steps comes from the rounding sweep's
+// chain ends: one item a chain.
+TEST(GMSecondSweep, EveryChainEndIsASecondStageStep) {
+    Input::TStack stack;
+    TTransparentElementAttribute a, b;
+    Input::TPath* p = stack.GetRoot()->AddElement(&a);
+    p->fillRule = 10;
+    p->MoveTo(0, 0), p->LineTo(400, 0), p->LineTo(400, 300), p->LineTo(0, 300);
+    Input::TPath* q = stack.GetRoot()->AddElement(&b);
+    q->fillRule = 10;
+    q->MoveTo(100, -50), q->LineTo(700, 150), q->LineTo(150, 420);
+    TGraphOptions exact;
+    exact.secondStage = 0;
+    exact.noChainMerge = 1;
+    const TGraph graph(stack, &exact);
+    const std::vector<TRatCutChain*> chains = SSMapChains(*graph.GetRatMap());
+    ASSERT_GT(chains.size(), 4u);
+    for (TRatCutChain* c : chains) ASSERT_FALSE(c->IsDegenerate());
+    SSProgress progress;
+    TGraphOptions o;
+    o.progress = &progress;
+    ReportStart(o, 1);
+    ReportFirstStageItem(o);
+    EXPECT_EQ(progress.steps, 500);
+    ReportSecondStage(o, int32_t(chains.size()));
+    TSecondSweep sweep(chains, {}, &o);
+    sweep.Run();
+    EXPECT_EQ(progress.steps, 1000);
+}
+
+// Chains through one vertex from every direction: each step reports
+// every entry at the point once, and each chain is routed through the
+// centre and its far end.
+TEST(GMSecondSweep, AStarOfChainsMeetsInOneStep) {
+    SSChains s;
+    std::vector<TRatCutChain*> chains;
+    const int n = 300;
+    for (int i = 0; i < n; ++i) {
+        // Ends on a square's boundary, round the centre (0, 0).
+        const int t = i * 8 * 1000 / n - 4000;
+        int x, y;
+        if (t < -2000) x = -1000, y = t + 3000;
+        else if (t < 0) x = t + 1000, y = 1000;
+        else if (t < 2000) x = 1000, y = 1000 - t;
+        else x = 3000 - t, y = -1000;
+        if (y < 0 || (y == 0 && x < 0))
+            chains.push_back(s.Through({{x, y}, {0, 0}}));
+        else
+            chains.push_back(s.Through({{0, 0}, {x, y}}));
+    }
+    TSecondSweep sweep(chains);
+    sweep.Run();
+    for (TRatCutChain* c : chains) {
+        const std::vector<ADT::TIntPoint>& route = sweep.Route(c);
+        ASSERT_EQ(route.size(), 2u);
+        const TPointRef v0 = c->Vertex(c->FirstValidIndex()), v1 = c->Vertex(c->LastVertexIndex());
+        EXPECT_EQ(route[0].x, v0.integer->x);
+        EXPECT_EQ(route[0].y, v0.integer->y);
+        EXPECT_EQ(route[1].x, v1.integer->x);
+        EXPECT_EQ(route[1].y, v1.integer->y);
+    }
+}
+
+// Per fill of the bounded regions: twice the area (every chain side adds
+// its edges, forward on side 1 and backward on side 0, to its contour; a
+// region's holes add theirs) and the boundary length.
+struct SSFillArea {
+    mpq_class area2 = 0;
+    double length = 0;
+};
+
+std::map<const TFill*, SSFillArea> SSAreasByFill(const TIntMap& map) {
+    std::map<const TContourNode*, SSFillArea> perNode;
+    for (const TCutChain* c = map.chains->firstChain; c; c = c->next) {
+        mpq_class forward = 0;
+        double length = 0;
+        for (int32_t k = c->FirstValidIndex(); k < c->LastVertexIndex(); ++k) {
+            mpq_class x0, y0, x1, y1;
+            gmtest::PointOf(c->Vertex(k), x0, y0);
+            gmtest::PointOf(c->Vertex(k + 1), x1, y1);
+            forward += x0 * y1 - x1 * y0;
+            length += std::hypot(mpq_class(x1 - x0).get_d(), mpq_class(y1 - y0).get_d());
+        }
+        for (int s = 0; s < 2; ++s)
+            if (c->side[s].flags & TChainSide::kContourValid) {
+                SSFillArea& a = perNode[c->side[s].contour];
+                a.area2 += s == 1 ? forward : mpq_class(-forward);
+                a.length += length;
+            }
+    }
+    std::map<const TFill*, SSFillArea> out;
+    for (const TContourNode* n : gmtest::NodesOf(map.root)) {
+        if (n == map.root || !IsRegion(*n)) continue;
+        SSFillArea& a = out[n->fill];
+        a.area2 += perNode[n].area2;
+        a.length += perNode[n].length;
+        for (const TContourNode* h = n->firstChild; h; h = h->nextSibling) {
+            a.area2 += perNode[h].area2;
+            a.length += perNode[h].length;
+        }
+    }
+    return out;
+}
+
+// Seeded exact maps rounded by the sweep into an integer map of its own:
+// every chain ascends on the grid, both its sides lie on closed contours
+// of different fills with consistent links, and per fill the area is the
+// exact map's within its boundary length (one unit of snapping each way).
+// The default build takes the same map unless a rounded edge passes a
+// further hot square; at a coarse scale it does.
+TEST(GMSecondSweep, TheRoundingSweepBuildsASoundIntegerMap) {
+    int chainsChecked = 0, fillsChecked = 0, built = 0;
+    for (uint32_t seed = 1; seed <= 48; ++seed) {
+        std::mt19937 rng(seed * 7919);
+        const int scale = seed % 4 == 0 ? 8 : (seed % 4 == 1 ? 20 : (seed % 4 == 2 ? 60 : 100000));
+        std::uniform_int_distribution<int> coordinate(-scale, scale), count(3, 8);
+        Input::TStack stack;
+        std::vector<std::unique_ptr<TTransparentElementAttribute>> own;
+        for (int i = 0; i < 2 + int(seed % 3); ++i) {
+            own.emplace_back(new TTransparentElementAttribute());
+            Input::TPath* path = stack.GetRoot()->AddElement(own.back().get());
+            path->fillRule = 10 + int(seed % 4);
+            const int n = count(rng);
+            for (int k = 0; k < n; ++k) {
+                const int x = coordinate(rng), y = coordinate(rng);
+                if (k == 0)
+                    path->MoveTo(x, y);
+                else
+                    path->LineTo(x, y);
+            }
+        }
+        TGraphOptions exact;
+        exact.secondStage = 0;
+        exact.noChainMerge = 1;
+        const TGraph graph(stack, &exact);
+        const TIntMap* source = graph.GetRatMap();
+        ASSERT_NE(source, nullptr);
+        TIntMap rounded(stack, source->root->fill, 2);
+        {
+            TSecondSweep sweep(SSMapChains(*source));
+            sweep.BuildInto(&rounded);
+            sweep.Run();
+        }
+        rounded.Finish();
+        for (int pass = 0; pass < 2; ++pass) MergeEqualFillRegions(rounded.nodes, *rounded.chains);
+        for (const TCutChain* c = rounded.chains->firstChain; c; c = c->next) {
+            if (c == rounded.frame1 || c == rounded.frame2) continue;
+            ++chainsChecked;
+            for (int32_t k = c->FirstValidIndex(); k < c->LastVertexIndex(); ++k) {
+                ASSERT_NE(c->Vertex(k).integer, nullptr);
+                ASSERT_LT(CompareYX(c->Vertex(k), c->Vertex(k + 1)), 0) << "seed " << seed;
+            }
+            for (int s = 0; s < 2; ++s) {
+                ASSERT_TRUE(c->side[s].flags & TChainSide::kContourValid) << "seed " << seed;
+                EXPECT_TRUE(IsClosed(*c->side[s].contour)) << "seed " << seed;
+                const TCutChain* n = c->side[s].next;
+                ASSERT_NE(n, nullptr);
+                EXPECT_EQ(n->side[c->side[s].NextSide()].previous, c);
+            }
+            EXPECT_NE(RegionFill(*c->side[0].contour), RegionFill(*c->side[1].contour)) << "seed " << seed;
+        }
+        const auto want = SSAreasByFill(*source), got = SSAreasByFill(rounded);
+        for (const auto& kv : want) {
+            auto it = got.find(kv.first);
+            const mpq_class have = it == got.end() ? mpq_class(0) : it->second.area2;
+            // Twice the area against twice the bound.
+            const double error = std::fabs(mpq_class(have - kv.second.area2).get_d()) / 2;
+            EXPECT_LE(error, kv.second.length + 2) << "seed " << seed;
+            ++fillsChecked;
+        }
+        for (const auto& kv : got)
+            if (!want.count(kv.first)) {
+                EXPECT_EQ(kv.second.area2, 0) << "seed " << seed;
+            }
+        if (HasFailure()) break;
+        if (scale == 100000) {
+            const TGraph snapped(stack);
+            if (snapped.GetIntMap() && snapped.GetIntMap()->mode == 2) ++built;
+        }
+    }
+    std::printf("chains %d, fills %d, default maps from the rounding sweep %d of 12\n", chainsChecked, fillsChecked,
+                built);
+    EXPECT_GT(chainsChecked, 500);
+    EXPECT_GT(fillsChecked, 100);
+    EXPECT_GE(built, 10);
 }
 
 }  // namespace

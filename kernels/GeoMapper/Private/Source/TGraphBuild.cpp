@@ -2,9 +2,10 @@
 // entries up, replacing at every event point the block of entries through
 // the point by the segments that leave it, closing and opening cut chains
 // there and linking their ends into contours. By default a first sweep
-// builds the exact map, a rounding sweep routes its chains through the
-// grid points of the event points, and the map's sweep runs over the
-// routed chains with the fills of their sides.
+// builds the exact map and a rounding sweep routes its chains through the
+// grid points of the event points, building the integer map as it goes;
+// where a rounded edge passes a further hot square, the map's sweep runs
+// over the routed chains, rerouted, with the fills of their sides instead.
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -74,8 +75,9 @@ public:
     void Run(const TFillComputingState& unboundedState);
     // Every event point, rounded to the grid, goes to the hot points.
     void CollectHotPoints(THotPoints* hot) { fHot = hot; }
-    // The sweep of snapped input: its chain ends are the second stage's
-    // progress; coincident chains are kept apart when asked.
+    // The sweep of snapped input: its chain ends report nothing (the
+    // rounding sweep's are the second stage's progress); coincident chains
+    // are kept apart when asked.
     void SetSecondStage(bool mergeOverlaps) {
         fSecondStage = true;
         fChains.mergeOverlaps = mergeOverlaps;
@@ -182,10 +184,8 @@ TActiveEntry* TFirstSweep::Seed() {
 bool TFirstSweep::Advance(TActiveEdge& edge) {
     while (GBAt(fPoint, edge.chain->points[edge.index + 1])) {
         if (edge.index + 2 >= edge.chain->count) {
-            if (fSecondStage)
-                ReportSecondStageItem(fOptions);
-            else
-                ReportFirstStageItem(fOptions);
+            // The second stage's items are the rounding sweep's chains.
+            if (!fSecondStage) ReportFirstStageItem(fOptions);
             return false;
         }
         ++edge.index;
@@ -633,11 +633,13 @@ void TGraph::Build(const Input::TStack& stack) {
         // The exact map of the input (its narrow regions treated when asked)
         // is rounded: a rounding sweep routes each of its chains through
         // the hot squares it meets, the hot points being the grid points of
-        // the sweep's event points and the map's vertices; the routed
-        // chains, rerouted where a piece passes a further hot square, are
-        // swept with the fills of their sides: no winding would give
-        // absorbed regions their new fills. The exact map and the rounding
-        // sweep go before the rerouting.
+        // the sweep's event points and the map's vertices, and links the
+        // rounded pieces round each hot point into the integer map, their
+        // sides taking the exact chains' fills (no winding would give
+        // absorbed regions their new fills). Should a rounded piece pass a
+        // further hot square, the routed chains, rerouted there, are swept
+        // with the fills of their sides instead; the exact map and the
+        // rounding sweep go before that sweep.
         THotPoints hot;
         std::unique_ptr<TMapInput> routed;
         {
@@ -663,8 +665,24 @@ void TGraph::Build(const Input::TStack& stack) {
             // Every event point of the sweep is a hot point, also those
             // the map lost when equal fills merged.
             hot.Seal();
-            TSecondSweep rounding(chains, hot.Points());
+            ReportSecondStage(fOptions, int32_t(std::min<size_t>(chains.size(), INT32_MAX)));
+            // The rounding sweep builds the integer map as it routes.
+            TSecondSweep rounding(chains, hot.Points(), &fOptions);
+            std::unique_ptr<TIntMap> rounded(new TIntMap(stack, fUnboundedFill, 2));
+            rounding.BuildInto(rounded.get(), &hot);
             rounding.Run();
+            if (!rounding.Abandoned()) {
+                rounded->Finish();
+                for (int32_t pass = 0; pass < 2; ++pass) MergeEqualFillRegions(rounded->nodes, *rounded->chains);
+                JoinContinuingChains(*rounded);
+                fMap = rounded.release();
+                ReportFinish(fOptions);
+                return;
+            }
+            // A rounded edge passes a hot square the chain it stands for
+            // did not meet: the routes, rerouted through such squares, are
+            // swept into the map instead.
+            rounded.reset();
             routed.reset(new TMapInput(exact, hot, &rounding));
         }
         hot.Seal();
@@ -672,7 +690,6 @@ void TGraph::Build(const Input::TStack& stack) {
         routed.reset();
         input.chains = fSnapped->chains;
         input.count = fSnapped->chainCount;
-        ReportSecondStage(fOptions, input.count);
     }
     // The exact map is built when it is to be kept; otherwise the sweep
     // rounds onto the grid as it goes (onto which snapped input already
@@ -682,7 +699,10 @@ void TGraph::Build(const Input::TStack& stack) {
     else
         fMap = new TIntMap(stack, fUnboundedFill, 1);
     {
-        TFirstSweep sweep(input, *fMap, *fFillPool, fOptions, fUnboundedFill);
+        // After a rounding sweep the observer has been told of two sweeps.
+        TGraphOptions quiet = fOptions;
+        if (snap) quiet.observer = nullptr;
+        TFirstSweep sweep(input, *fMap, *fFillPool, quiet, fUnboundedFill);
         if (snap) sweep.SetSecondStage(!fOptions.noChainMerge);
         if (snap) sweep.TakeFillsFrom(&snappedFills);
         sweep.Run(unbounded);

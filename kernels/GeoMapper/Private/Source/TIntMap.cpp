@@ -385,6 +385,44 @@ void IMFreeNode(ADT::TFixedSizeAllocator& nodes, TContourNode* node) {
 
 }  // namespace
 
+namespace {
+
+// The walk back from (c, s) along a loop that is not closed yet: the
+// sides before it take the node too (a closed loop is walked round once).
+void IMAssignBackward(TContourNode* node, TCutChain* c, int32_t s) {
+    const int64_t bound = IMBound(c);
+    TCutChain* chain = c->side[s].previous;
+    int32_t side = c->side[s].PreviousSide();
+    for (int64_t steps = 0; chain && !(chain == c && side == s); ++steps) {
+        if (steps > bound) ADT_THROW_ACCESS();
+        IMSetContour(chain, side, node);
+        const TChainSide& at = chain->side[side];
+        side = at.PreviousSide();
+        chain = at.previous;
+    }
+}
+
+// A loop of the sweep's that the removal made a cycle (a free end turned
+// back on itself closes it) is closed.
+void IMCloseIfCycle(TContourNode* node, TCutChain* c, int32_t s) {
+    if (!node || !c || IsClosed(*node)) return;
+    const int64_t bound = IMBound(c);
+    TCutChain* chain = c;
+    int32_t side = s;
+    for (int64_t steps = 0; chain; ++steps) {
+        if (steps > bound) ADT_THROW_ACCESS();
+        const TChainSide& at = chain->side[side];
+        side = at.NextSide();
+        chain = at.next;
+        if (chain == c && side == s) {
+            node->kind = IsRegion(*node) ? TContourNode::kClosedRegion : TContourNode::kClosedHole;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 void RemoveCutChain(ADT::TFixedSizeAllocator& nodes, TCutChain* x, bool destroy) {
     if (!x || !x->list) ADT_THROW_ACCESS();
     TChainSide& s0 = x->side[0];
@@ -440,14 +478,22 @@ void RemoveCutChain(ADT::TFixedSizeAllocator& nodes, TCutChain* x, bool destroy)
             Adopt(keep, gone);
         UnlinkFromParent(gone);
         FreeContourNode(nodes, gone);
-        AssignCycle(keep, keep->head == x || !keep->head ? a : keep->head, keep->head == x || !keep->head ? as : keep->headSide);
+        TCutChain* from = keep->head == x || !keep->head ? a : keep->head;
+        const int32_t fromSide = keep->head == x || !keep->head ? as : keep->headSide;
+        AssignCycle(keep, from, fromSide);
+        // A loop still open (the sweep's) has sides behind the walk's start.
+        if (from) IMAssignBackward(keep, from, fromSide);
+        IMCloseIfCycle(keep, from, fromSide);
         if (destroy) list->Destroy(x);
         return;
     }
     TContourNode* node = r0 ? r0 : r1;
     if (destroy) list->Destroy(x);
     if (!node || !a || !b || IMReaches(a, as, b, bs)) {
-        if (node) AssignCycle(node, a ? a : b, a ? as : bs);
+        if (node) {
+            AssignCycle(node, a ? a : b, a ? as : bs);
+            IMCloseIfCycle(node, a ? a : b, a ? as : bs);
+        }
         return;
     }
     // One loop split in two: the lower part keeps a region's node.

@@ -6,7 +6,10 @@
 #include <ostream>
 #include <unordered_set>
 
+#include "TBoundaryRun.h"
+#include "TChainMerge.h"
 #include "TException.h"
+#include "TGraphBuildSnap.h"
 #include "TPointMeasure.h"
 
 namespace GeoMapper {
@@ -46,11 +49,11 @@ int32_t SSCompareCoordinate(const TPointRef& p, const TPointRef& q, bool yAxis) 
 
 bool SSHotOrClose(int32_t type) { return type == TEvent2Point::kHotPoint || type == TEvent2Point::kHotPointCloses; }
 
-template <class T>
-void SSAppendOnce(ADT::TDynArray<T*>& list, T* item) {
-    if (!item) return;
-    for (int32_t i = 0; i < list.Count(); ++i)
-        if (list[i] == item) return;
+// Many events of one step may name one entry (a star of chains through
+// one vertex): the stamp keeps the step linear.
+void SSAppendOnce(ADT::TDynArray<TActive2Entry*>& list, TActive2Entry* item, uint64_t step) {
+    if (!item || item->reported == step) return;
+    item->reported = step;
     list.Append(item);
 }
 
@@ -365,21 +368,23 @@ void TEvent2Queue::Collect(TEvent2Point* e, ADT::TDynArray<TActive2Entry*>& entr
     if (e->IsCrossing()) {
         if (e->info) {
             if (e->info->pending == e) e->info->pending = nullptr;
-            SSAppendOnce(entries, e->info);
-            SSAppendOnce(entries, fList.Next(e->info));
+            SSAppendOnce(entries, e->info, fStep);
+            SSAppendOnce(entries, fList.Next(e->info), fStep);
         }
         return;
     }
     if (e->type == TEvent2Point::kHotPoint) return;
     if (e->info)
-        SSAppendOnce(entries, e->info);
-    else if (e->type == TEvent2Point::kVertex)
-        SSAppendOnce(chains, e->chain);
+        SSAppendOnce(entries, e->info, fStep);
+    else if (e->type == TEvent2Point::kVertex && e->chain)
+        // A chain's start is queued once (the sweep takes each chain once).
+        chains.Append(e->chain);
 }
 
 bool TEvent2Queue::NextEvent(ADT::TDynArray<TActive2Entry*>& entries, ADT::TDynArray<TRatCutChain*>& chains) {
     entries.Clear();
     chains.Clear();
+    ++fStep;
     FreeEvent(fCurrent);
     fCurrent = nullptr;
     if (fHeld) {
@@ -412,10 +417,12 @@ bool TEvent2Queue::NextEvent(ADT::TDynArray<TActive2Entry*>& entries, ADT::TDynA
 
 namespace GeoMapper {
 
-TSecondSweep::TSecondSweep(const std::vector<TRatCutChain*>& chains, const std::vector<ADT::TIntPoint>& hotPoints)
-    : fExtra(hotPoints), fList(fPosition), fQueue(fList, int32_t(std::min<size_t>(chains.size(), INT32_MAX / 4))) {
+TSecondSweep::TSecondSweep(const std::vector<TRatCutChain*>& chains, const std::vector<ADT::TIntPoint>& hotPoints,
+                           const TGraphOptions* options)
+    : fExtra(hotPoints), fOptions(options), fList(fPosition), fQueue(fList, int32_t(std::min<size_t>(chains.size(), INT32_MAX / 4))) {
+    std::unordered_set<const TRatCutChain*> seen;
     for (TRatCutChain* c : chains)
-        if (c && !c->IsDegenerate()) fChains.push_back(c);
+        if (c && !c->IsDegenerate() && seen.insert(c).second) fChains.push_back(c);
 }
 
 TSecondSweep::~TSecondSweep() = default;
@@ -481,21 +488,49 @@ void TSecondSweep::OpenHotPoint(const TEvent2Point& e) {
     const ADT::TIntPoint p = RoundToIntPoint(e.Point());
     // The same square queued from both heaps opens once.
     if (IsOpen(p.x, p.y)) return;
-    fOpen[{p.y, p.x}] = 1;
+    int32_t hot = -1;
+    if (fMap) {
+        if (!fIdleHot.empty()) {
+            hot = fIdleHot.back();
+            fIdleHot.pop_back();
+        } else {
+            hot = int32_t(fHot.size());
+            fHot.emplace_back();
+        }
+        fHot[size_t(hot)].p = p;
+    }
+    fOpen[{p.y, p.x}] = hot;
     ++fHotPoints;
     fPosition.Set(e.Point(), nullptr, -9);
     TActive2Entry* left = AddProbe(p.x, p.y);
     TActive2Entry* right = AddProbe(p.x + 1, p.y);
     // What passes the square's lower side.
-    for (TActive2Entry* s = fList.Next(left); s && s != right; s = fList.Next(s))
-        if (!s->key.IsProbe()) RouteThrough(s->key.chain, p);
+    for (TActive2Entry* s = fList.Next(left); s && s != right; s = fList.Next(s)) {
+        if (s->key.IsProbe()) continue;
+        RouteThrough(s->key.chain, p);
+        if (fMap) Enter(s, hot, kBottomSide);
+    }
     fQueue.PushResume(e, nullptr);
 }
 
 void TSecondSweep::CloseHotPoint(const TEvent2Point& e) {
     const ADT::TIntPoint p = RoundToIntPoint(e.Point());
-    if (!fOpen.erase({p.y, p.x})) return;
+    auto open = fOpen.find({p.y, p.x});
+    if (open == fOpen.end()) return;
+    const int32_t hot = open->second;
+    fOpen.erase(open);
     fPosition.Set(e.Point(), nullptr, 9);
+    if (fMap && hot >= 0) {
+        // What leaves by the upper side, then the links round the point.
+        auto l = fProbes.find(p.x), r = fProbes.find(p.x + 1);
+        if (l == fProbes.end() || r == fProbes.end()) ADT_THROW_ACCESS();
+        for (TActive2Entry* s = fList.Next(l->second); fMap && s && s != r->second; s = fList.Next(s))
+            if (!s->key.IsProbe()) Leave(s, hot, kTopSide);
+        if (fMap) LinkHot(fHot[size_t(hot)], l->second);
+        THot& h = fHot[size_t(hot)];
+        h.bottom.clear(), h.right.clear(), h.top.clear(), h.left.clear();
+        fIdleHot.push_back(hot);
+    }
     std::vector<TActive2Entry*> dirty;
     // A side stays while the square beyond it is open.
     for (int32_t d : {p.x, p.x + 1}) {
@@ -519,6 +554,13 @@ void TSecondSweep::Cross(const TEvent2Point& e, const ADT::TDynArray<TActive2Ent
     TActive2Entry* before = fList.Previous(a);
     fList.Remove(segment->node);
     ADT::TIntPoint entered{probe->key.d, probe->key.e};
+    if (fMap) {
+        // The square it leaves: the one whose right side the probe is when
+        // it moves right, else the one whose left side.
+        const ADT::TIntPoint from{segment == a ? probe->key.d - 1 : probe->key.d, probe->key.e};
+        auto it = fOpen.find({from.y, from.x});
+        if (it != fOpen.end() && it->second >= 0) Leave(segment, it->second, segment == a ? kRightSide : kLeftSide);
+    }
     if (segment == a) {
         // Rightward into the square whose left side the probe is.
         segment->node = fList.InsertAfter(probe->node, segment, 0);
@@ -528,7 +570,10 @@ void TSecondSweep::Cross(const TEvent2Point& e, const ADT::TDynArray<TActive2Ent
         segment->node = fList.InsertAfter(previous ? previous->node : nullptr, segment, 0);
         entered.x = probe->key.d - 1;
     }
-    if (IsOpen(entered.x, entered.y)) RouteThrough(segment->key.chain, entered);
+    if (IsOpen(entered.x, entered.y)) {
+        RouteThrough(segment->key.chain, entered);
+        if (fMap) Enter(segment, fOpen[{entered.y, entered.x}], segment == a ? kLeftSide : kRightSide);
+    }
     (void)e;
     Retest(before);
     Retest(b);
@@ -546,11 +591,21 @@ void TSecondSweep::Vertex(const TEvent2Point& e, const ADT::TDynArray<TActive2En
         if (entry->key.IsProbe() || !entry->node) continue;
         TRatCutChain* chain = entry->key.chain;
         const int32_t k = entry->key.k + 1;
+        if (fMap && OpenPiece(chain) >= 0) {
+            // Not routed into the square yet: it enters from below.
+            auto it = fOpen.find({p.y, p.x});
+            if (it != fOpen.end() && it->second >= 0) Enter(entry, it->second, kBottomSide);
+        }
         RouteThrough(chain, p);
         RemoveEntry(entry, dirty);
-        if (k < chain->LastVertexIndex()) starts.emplace_back(chain, k);
+        if (k < chain->LastVertexIndex())
+            starts.emplace_back(chain, k);
+        else if (fOptions)
+            ReportSecondStageItem(*fOptions);
     }
     for (int32_t i = 0; i < chains.Count(); ++i) {
+        // It starts inside the square.
+        if (fMap) OpenPiece(chains[i]) = -1;
         RouteThrough(chains[i], p);
         starts.emplace_back(chains[i], chains[i]->FirstValidIndex());
     }
@@ -571,6 +626,8 @@ void TSecondSweep::Vertex(const TEvent2Point& e, const ADT::TDynArray<TActive2En
 }
 
 void TSecondSweep::Run() {
+    TGraphObserver* observer = fMap && fOptions ? fOptions->observer : nullptr;
+    if (observer) observer->SweepBegins();
     for (TRatCutChain* c : fChains) fQueue.QueueChainStart(c);
     // Further hot points only where no vertex rounds.
     std::unordered_set<uint64_t> vertices;
@@ -592,6 +649,256 @@ void TSecondSweep::Run() {
             case TEvent2Point::kCrossingRight: Cross(e, entries); break;
             default: Vertex(e, entries, chains); break;
         }
+    }
+    if (observer) observer->SweepEnds();
+}
+
+// The integer map.
+
+namespace {
+
+bool SSSame(const ADT::TIntPoint& a, const ADT::TIntPoint& b) { return a.x == b.x && a.y == b.y; }
+
+bool SSBefore(const ADT::TIntPoint& a, const ADT::TIntPoint& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; }
+
+// Array vertex k of an exact chain equals p.
+bool SSOnInput(const TRatCutChain* c, int32_t k, const ADT::TIntPoint& p) {
+    if (k < 1 || k > c->ArrayCount()) return false;
+    const TPointRef v = c->Vertex(k);
+    return v.integer && SSSame(*v.integer, p);
+}
+
+}  // namespace
+
+bool TSecondSweep::TPiece::Reversed() const { return ended && SSBefore(to, from); }
+
+int32_t& TSecondSweep::OpenPiece(const TRatCutChain* chain) { return fOpenPiece.emplace(chain, -1).first->second; }
+
+void TSecondSweep::Leave(TActive2Entry* entry, int32_t hot, TSide side) {
+    TRatCutChain* c = entry->key.chain;
+    THot& h = fHot[size_t(hot)];
+    int32_t& open = OpenPiece(c);
+    // A chain never routed into the square enters it here first.
+    if (open >= 0) Enter(entry, hot, side);
+    if (!fMap) return;
+    TPiece piece;
+    piece.source = c;
+    piece.from = h.p;
+    const int32_t k = entry->key.k;
+    if (SSOnInput(c, k, h.p)) {
+        piece.startOnInput = true;
+        piece.first = c->first + k - 1;
+    } else {
+        piece.startOnInput = SSOnInput(c, k + 1, h.p);
+        piece.first = c->first + k;
+    }
+    open = int32_t(fPieces.size());
+    fPieces.push_back(piece);
+    (side == kBottomSide ? h.bottom : side == kRightSide ? h.right : side == kTopSide ? h.top : h.left).push_back(open);
+}
+
+void TSecondSweep::Enter(TActive2Entry* entry, int32_t hot, TSide side) {
+    TRatCutChain* c = entry->key.chain;
+    THot& h = fHot[size_t(hot)];
+    int32_t& open = OpenPiece(c);
+    if (open < 0) return;
+    const int32_t index = open;
+    open = -1;
+    TPiece& piece = fPieces[size_t(index)];
+    piece.to = h.p;
+    piece.ended = true;
+    const int32_t k = entry->key.k;
+    piece.endOnInput = SSOnInput(c, k + 1, h.p);
+    piece.last = piece.endOnInput ? c->first + k : c->first + k - 1;
+    // Out and back into one square: no stretch at all.
+    if (piece.Empty()) return;
+    if (fFurther) {
+        fCrossed.clear();
+        fFurther->Crossed(piece.from, piece.to, fCrossed);
+        if (!fCrossed.empty()) {
+            fAbandoned = true;
+            fMap = nullptr;
+            return;
+        }
+    }
+    (side == kBottomSide ? h.bottom : side == kRightSide ? h.right : side == kTopSide ? h.top : h.left).push_back(index);
+    if (piece.chain) FinishChain(piece);
+}
+
+TFill* TSecondSweep::FillOf(const TPiece& piece, int32_t side) const {
+    return FillOfSide(piece.source, piece.Reversed() ? 1 - side : side);
+}
+
+TIntCutChain* TSecondSweep::ChainOf(TPiece& piece) {
+    if (piece.chain) return piece.chain;
+    const Input::TInputChain* array = piece.source->vertices;
+    const int32_t at = array ? std::max(0, std::min<int32_t>(piece.first, array->count - 1)) : 1;
+    piece.chain = fMap->chains->NewIntChain(array, &piece.from, at, nullptr, at, TCutChain::kOpen, 0, true);
+    piece.chain->last = int16_t(piece.chain->first - 1);
+    const bool reversed = piece.Reversed();
+    for (int32_t s = 0; s < 2; ++s) piece.chain->side[s].level = piece.source->side[reversed ? 1 - s : s].level;
+    if (piece.ended) FinishChain(piece);
+    return piece.chain;
+}
+
+void TSecondSweep::FinishChain(TPiece& piece) {
+    TIntCutChain* c = piece.chain;
+    TChainList* list = fMap->chains;
+    list->Unregister(c);
+    const bool reversed = piece.Reversed();
+    const bool array = !reversed && piece.source->vertices && piece.first <= piece.last;
+    if (array) {
+        c->flags &= ~TCutChain::kNoArray;
+        c->first = int16_t(piece.first);
+        c->last = int16_t(piece.last);
+        c->hasStart = piece.startOnInput ? 0 : 1;
+        c->start = piece.from;
+        c->hasEnd = piece.endOnInput ? 0 : 1;
+        c->end = piece.to;
+    } else {
+        // Between its two hot points only.
+        c->flags |= TCutChain::kNoArray;
+        c->last = int16_t(c->first - 1);
+        c->hasStart = 1;
+        c->start = reversed ? piece.to : piece.from;
+        c->hasEnd = 1;
+        c->end = reversed ? piece.from : piece.to;
+    }
+    for (int32_t s = 0; s < 2; ++s) c->side[s].level = piece.source->side[reversed ? 1 - s : s].level;
+    c->flags = (c->flags & ~TCutChain::kStateMask) | TCutChain::kFinished;
+    list->Register(c);
+}
+
+TContourNode* TSecondSweep::Around(const TActive2Entry* left, const ADT::TIntPoint& p) {
+    // The face west of the point: right of the nearest chain left of it
+    // that does not start there.
+    const int64_t bound = int64_t(fList.Count()) + 1;
+    int64_t steps = 0;
+    for (const TActive2Entry* e = fList.Previous(left); e; e = fList.Previous(e)) {
+        if (++steps > bound) ADT_THROW_ACCESS();
+        if (e->key.IsProbe()) continue;
+        auto it = fOpenPiece.find(e->key.chain);
+        if (it == fOpenPiece.end() || it->second < 0) continue;
+        const TPiece& piece = fPieces[size_t(it->second)];
+        if (SSSame(piece.from, p) || !piece.chain) continue;
+        const TChainSide& side = piece.chain->side[0];
+        if (side.flags & TChainSide::kContourValid) return side.contour;
+    }
+    return fMap->root;
+}
+
+void TSecondSweep::LinkHot(THot& hot, const TActive2Entry* left) {
+    // The piece ends counterclockwise round the square from its lower left
+    // corner.
+    std::vector<int32_t> ring(hot.bottom);
+    ring.insert(ring.end(), hot.right.begin(), hot.right.end());
+    ring.insert(ring.end(), hot.top.rbegin(), hot.top.rend());
+    ring.insert(ring.end(), hot.left.rbegin(), hot.left.rend());
+    std::vector<int32_t> ends;
+    std::vector<bool> leaves;
+    for (int32_t i : ring) {
+        TPiece& piece = fPieces[size_t(i)];
+        if (piece.Empty()) continue;
+        ends.push_back(i);
+        // It leaves the point when its chain starts there.
+        leaves.push_back(SSSame(piece.Reversed() ? piece.to : piece.from, hot.p));
+    }
+    const size_t n = ends.size();
+    if (n == 0) return;
+    // Those that leave run east to west counterclockwise, those that
+    // arrive west to east: the ring starts at the first that leaves after
+    // one that arrives, or, when all arrive, at the westernmost.
+    size_t start = 0;
+    bool anyLeaves = false, anyArrives = false;
+    for (size_t i = 0; i < n; ++i) (leaves[i] ? anyLeaves : anyArrives) = true;
+    if (anyLeaves && anyArrives) {
+        for (size_t i = 0; i < n; ++i)
+            if (leaves[i] && !leaves[(i + n - 1) % n]) {
+                start = i;
+                break;
+            }
+    } else if (anyArrives) {
+        // Directions to the far ends, all in the lower half plane or due
+        // west: the most clockwise from west first.
+        auto direction = [&](size_t i) {
+            const TPiece& piece = fPieces[size_t(ends[i])];
+            const ADT::TIntPoint& far = SSSame(piece.from, hot.p) ? piece.to : piece.from;
+            return std::make_pair(int64_t(far.x) - hot.p.x, int64_t(far.y) - hot.p.y);
+        };
+        for (size_t i = 1; i < n; ++i) {
+            const auto a = direction(i), b = direction(start);
+            const __int128 cross = __int128(a.first) * b.second - __int128(a.second) * b.first;
+            if (cross > 0) start = i;
+        }
+    }
+    std::vector<int32_t> opened, closed;
+    for (size_t j = 0; j < n; ++j) {
+        const size_t i = (start + j) % n;
+        (leaves[i] ? opened : closed).push_back(ends[i]);
+    }
+    std::reverse(opened.begin(), opened.end());
+    std::vector<TIntCutChain*> in, out;
+    std::vector<TPiece*> inPiece;
+    std::vector<const TPiece*> outPiece;
+    for (int32_t i : closed) {
+        in.push_back(ChainOf(fPieces[size_t(i)]));
+        inPiece.push_back(&fPieces[size_t(i)]);
+    }
+    for (int32_t i : opened) {
+        out.push_back(ChainOf(fPieces[size_t(i)]));
+        outPiece.push_back(&fPieces[size_t(i)]);
+    }
+    ADT::TFixedSizeAllocator& nodes = fMap->nodes;
+    // Neighbours that came from one point along one line are one chain.
+    if (!fOptions || !fOptions->noChainMerge) {
+        for (size_t i = 0; i + 1 < in.size();) {
+            TCutChain* a = in[i];
+            TCutChain* b = in[i + 1];
+            const TIntCutChain* ia = static_cast<const TIntCutChain*>(a);
+            const TIntCutChain* ib = static_cast<const TIntCutChain*>(b);
+            const TPointRef sa = ia->Vertex(ia->FirstValidIndex()), sb = ib->Vertex(ib->FirstValidIndex());
+            if (!SSSame(*sa.integer, *sb.integer) || a->side[0].next != b || a->side[0].NextSide() != 1) {
+                ++i;
+                continue;
+            }
+            int32_t side = 0;
+            if (MergeOverlappingChains(2, nodes, a, side) != TMergeResult::kMerged) {
+                ++i;
+                continue;
+            }
+            // The pieces keep no chain that the merge freed.
+            if (a != in[i]) inPiece[i]->chain = nullptr;
+            if (a != in[i + 1]) inPiece[i + 1]->chain = nullptr;
+            if (a) {
+                if (a == in[i + 1]) inPiece[i] = inPiece[i + 1];
+                in[i] = static_cast<TIntCutChain*>(a);
+                in.erase(in.begin() + std::ptrdiff_t(i) + 1);
+                inPiece.erase(inPiece.begin() + std::ptrdiff_t(i) + 1);
+            } else {
+                in.erase(in.begin() + std::ptrdiff_t(i), in.begin() + std::ptrdiff_t(i) + 2);
+                inPiece.erase(inPiece.begin() + std::ptrdiff_t(i), inPiece.begin() + std::ptrdiff_t(i) + 2);
+            }
+        }
+    }
+    const size_t k = in.size(), m = out.size();
+    for (size_t i = 0; i + 1 < k; ++i) LinkChains(nodes, in[i + 1], 1, in[i], 0, 1, nullptr);
+    auto linkOpened = [&](TContourNode* hint) {
+        for (size_t j = 0; j + 1 < m; ++j) {
+            TContourNode* node = LinkChains(nodes, out[j], 0, out[j + 1], 1, 1, hint);
+            if (node && IsRegion(*node)) node->fill = FillOf(*outPiece[j], 0);
+        }
+    };
+    if (k > 0 && m > 0) {
+        TContourNode* leftRegion =
+            (in[0]->side[1].flags & TChainSide::kContourValid) ? in[0]->side[1].contour : Around(left, hot.p);
+        linkOpened(leftRegion);
+        LinkChains(nodes, in[0], 1, out[0], 1, 1, leftRegion);
+        LinkChains(nodes, out[m - 1], 0, in[k - 1], 0, 1, leftRegion);
+    } else if (k > 0) {
+        LinkChains(nodes, in[0], 1, in[k - 1], 0, -1, Around(left, hot.p));
+    } else if (m > 0) {
+        TContourNode* hole = LinkChains(nodes, out[m - 1], 0, out[0], 1, -1, Around(left, hot.p));
+        linkOpened(hole);
     }
 }
 

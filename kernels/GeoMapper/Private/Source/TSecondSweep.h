@@ -22,6 +22,8 @@
 #include "TAVLTree.h"
 #include "TArray.h"
 #include "TCutChain.h"
+#include "TGraphOptions.h"
+#include "TIntMap.h"
 #include "TRatPoint.h"
 #include "TSweep2Order.h"
 #include "TSweepLists.h"
@@ -29,6 +31,7 @@
 namespace GeoMapper {
 
 struct TActive2Entry;
+class THotPoints;
 
 // A crossing's exact point and perturbation (a hot point of no vertex
 // keeps its point there too): apart from the event, so that the many
@@ -84,6 +87,9 @@ struct TActive2Entry {
     ADT::TAVLNode* node = nullptr;
     // The vertex at which the entry's segment starts.
     int32_t vertex = 0;
+    // The queue's step that last reported the entry: each step reports an
+    // entry once without searching what it reported so far.
+    uint64_t reported = 0;
 };
 
 // The items the sweep line crosses, left to right at the comparator's
@@ -170,6 +176,7 @@ private:
     TEvent2Point* fCurrent = nullptr;
     ADT::TDynArray<TEvent2Point*> fIdle{64};
     int64_t fLive = 0;
+    uint64_t fStep = 0;
 };
 
 // The sweep itself, over the chains of an exact map: every hot point is
@@ -185,12 +192,27 @@ public:
     // The chains, with every point of each chain rounding to one integer
     // point left out (they meet one square), and further hot points (of
     // vertices the map no longer has).
+    // A chain's end is one item of the build's second stage, reported to
+    // the options' progress sink when one is given.
     explicit TSecondSweep(const std::vector<TRatCutChain*>& chains,
-                          const std::vector<ADT::TIntPoint>& hotPoints = std::vector<ADT::TIntPoint>());
+                          const std::vector<ADT::TIntPoint>& hotPoints = std::vector<ADT::TIntPoint>(),
+                          const TGraphOptions* options = nullptr);
     TSecondSweep(const TSecondSweep&) = delete;
     TSecondSweep& operator=(const TSecondSweep&) = delete;
     ~TSecondSweep();
 
+    // The integer map to build while routing (not owned; set before Run):
+    // each stretch of a chain between two hot points becomes a chain of
+    // the map, and the chains at a hot point are linked round it when it
+    // closes, in the order the exact chains cross its square's sides.
+    // With further hot points given, the building stops (the map left
+    // unfinished) at the first rounded piece that meets the square of one
+    // of them other than its two ends.
+    void BuildInto(TIntMap* map, const THotPoints* further = nullptr) {
+        fMap = map;
+        fFurther = further;
+    }
+    bool Abandoned() const { return fAbandoned; }
     void Run();
     // Empty for a chain left out.
     const std::vector<ADT::TIntPoint>& Route(const TRatCutChain* chain) const;
@@ -211,8 +233,53 @@ private:
     void RouteThrough(TRatCutChain* chain, const ADT::TIntPoint& p);
     bool IsOpen(int32_t x, int32_t y) const;
 
+    // A stretch of a chain from the hot point where it leaves a square to
+    // the one where it enters the next. Its map chain runs up (y, then x):
+    // against the stretch when the rounding moved its end back.
+    struct TPiece {
+        TRatCutChain* source = nullptr;
+        ADT::TIntPoint from;
+        ADT::TIntPoint to;
+        bool ended = false;
+        // The input points it follows ([first, last], none when first >
+        // last) and whether its ends lie on them.
+        int32_t first = 1;
+        int32_t last = 0;
+        bool startOnInput = false;
+        bool endOnInput = false;
+        TIntCutChain* chain = nullptr;
+        bool Reversed() const;
+        bool Empty() const { return ended && from.x == to.x && from.y == to.y; }
+    };
+    // The piece ends met on a square's sides: the lower side left to right
+    // as the square opens, the right and the left side upward as chains
+    // cross them, the upper side left to right as it closes.
+    struct THot {
+        ADT::TIntPoint p;
+        std::vector<int32_t> bottom, right, top, left;
+    };
+    enum TSide { kBottomSide, kRightSide, kTopSide, kLeftSide };
+    int32_t& OpenPiece(const TRatCutChain* chain);
+    void Leave(TActive2Entry* entry, int32_t hot, TSide side);
+    void Enter(TActive2Entry* entry, int32_t hot, TSide side);
+    TIntCutChain* ChainOf(TPiece& piece);
+    void FinishChain(TPiece& piece);
+    TFill* FillOf(const TPiece& piece, int32_t side) const;
+    TContourNode* Around(const TActive2Entry* left, const ADT::TIntPoint& p);
+    void LinkHot(THot& hot, const TActive2Entry* left);
+
+    TIntMap* fMap = nullptr;
+    const THotPoints* fFurther = nullptr;
+    bool fAbandoned = false;
+    std::vector<ADT::TIntPoint> fCrossed;
+    std::vector<TPiece> fPieces;
+    std::unordered_map<const TRatCutChain*, int32_t> fOpenPiece;
+    std::vector<THot> fHot;
+    std::vector<int32_t> fIdleHot;
+
     std::vector<TRatCutChain*> fChains;
     std::vector<ADT::TIntPoint> fExtra;
+    const TGraphOptions* fOptions = nullptr;
     TSweep2Position fPosition;
     TActive2List fList;
     TEvent2Queue fQueue;
