@@ -14,6 +14,7 @@
 #include "DBPaths.h"
 #include "KvelDB.h"
 #include "Recombine.h"
+#include "SetopOperations.h"
 #include "RecombineTestSupport.h"
 #include "StatusReporting.h"
 
@@ -856,6 +857,25 @@ TEST(RecombineEngine, PartlySharedStacksGiveTheFilledCells) {
                 EXPECT_EQ(CellArea(OutputRings(callBack), false), CellArea(squares, winding))
                     << round << " " << winding << " " << marked;
             }
+        // The set operations' own labels, through the front end.
+        for (int32_t rule : {0, 1}) {
+            KvelDB::Sequence* all = KvelDB::seqmake();
+            for (const SquareRing& ring : squares) KvelDB::objapp(all, Polygon(ring));
+            KvelDB::Sequence* result = NormaliseByFillRule(all, rule);
+            KvelDB::objdel(all);
+            std::vector<SquareRing> rings;
+            for (KvelDB::Object* o = result != nullptr ? result->head : nullptr; o != nullptr; o = o->next) {
+                if (!(o->flags & KvelDB::kPath)) continue;
+                SquareRing ring;
+                KvelDB::RecCursor cursor;
+                KvelDB::rcstart(cursor, static_cast<KvelDB::Path*>(o), false, 0, 1.0);
+                int32_t row = 0, column = 0;
+                while (KvelDB::rcnext(cursor, &row, &column) >= 0) ring.push_back({row, column});
+                rings.push_back(ring);
+            }
+            if (result != nullptr) KvelDB::objdel(result);
+            EXPECT_EQ(CellArea(rings, false), CellArea(squares, rule == 1)) << round << " rule " << rule;
+        }
     }
     EXPECT_GT(succeeded, 240);
 }
