@@ -500,13 +500,82 @@ TEST(RecombineEngine, IdenticalStacksEndInStepsLinearInTheirCount) {
         }
 }
 
+using SquareRing = std::vector<std::pair<int32_t, int32_t>>;
+
+// The area of the cells of the grid drawn through the rings' corners that
+// the rings fill by even-odd (or by winding numbers), exact for rings whose
+// sides run along rows and columns: along each band of rows the columns
+// where a side crosses it are taken left to right.
+double CellArea(const std::vector<SquareRing>& rings, bool winding) {
+    std::vector<int32_t> rows;
+    for (const SquareRing& ring : rings)
+        for (const auto& point : ring) rows.push_back(point.first);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    double area = 0;
+    for (size_t i = 0; i + 1 < rows.size(); ++i) {
+        std::vector<std::pair<int32_t, int>> sides;
+        for (const SquareRing& ring : rings)
+            for (size_t k = 0; k < ring.size(); ++k) {
+                const auto& a = ring[k];
+                const auto& b = ring[(k + 1) % ring.size()];
+                if (a.first == b.first) continue;
+                if (a.second != b.second) {
+                    ADD_FAILURE() << "a side off the grid's lines";
+                    return -1;
+                }
+                if (std::min(a.first, b.first) <= rows[i] && std::max(a.first, b.first) >= rows[i + 1])
+                    sides.push_back({a.second, a.first < b.first ? 1 : -1});
+            }
+        std::sort(sides.begin(), sides.end());
+        int turns = 0;
+        for (size_t k = 0; k + 1 < sides.size(); ++k) {
+            turns += sides[k].second;
+            if (winding ? turns != 0 : (turns & 1) != 0)
+                area += double(rows[i + 1] - rows[i]) * (sides[k + 1].first - sides[k].first);
+        }
+    }
+    return area;
+}
+
+SquareRing RingPoints(const KvelDB::Path* path) {
+    SquareRing ring;
+    KvelDB::RecCursor cursor;
+    KvelDB::rcstart(cursor, path, false, 0, 1.0);
+    int32_t row = 0, column = 0;
+    while (KvelDB::rcnext(cursor, &row, &column) >= 0) ring.push_back({row, column});
+    return ring;
+}
+
+// The contours of the front end's normalisation of `all` (which it takes)
+// by a fill rule.
+std::vector<SquareRing> NormalisedRings(KvelDB::Sequence* all, int32_t rule) {
+    KvelDB::Sequence* result = NormaliseByFillRule(all, rule);
+    KvelDB::objdel(all);
+    std::vector<SquareRing> rings;
+    for (KvelDB::Object* o = result != nullptr ? result->head : nullptr; o != nullptr; o = o->next)
+        if (o->flags & KvelDB::kPath) rings.push_back(RingPoints(static_cast<KvelDB::Path*>(o)));
+    if (result != nullptr) KvelDB::objdel(result);
+    return rings;
+}
+
+// The output contours' points (their holes may be walked either way round,
+// so the area they enclose is taken by even-odd).
+std::vector<SquareRing> OutputRings(const ParityCallBack& callBack) {
+    std::vector<SquareRing> rings;
+    for (KvelDB::List* g : callBack.groups)
+        for (KvelDB::Path* p : Paths(g)) rings.push_back(RingPoints(p));
+    return rings;
+}
+
 // Squares nested in one another that all share one corner (so each side
 // there lies partly along the sides of all the larger ones): even-odd gives
 // every other L-shaped band between them, the signed areas adding up to the
 // bands' area, one contour a band where the corner is at the bottom (at the
 // top right the bands come out cut in two along a row). Sharing the top
-// left corner the run still fails, counted, rather than giving a wrong
-// result. By winding numbers every corner gives the largest square.
+// left corner the run with unmarked touch labels fails, counted, rather
+// than giving a wrong result; marked, it gives the bands. By winding
+// numbers every corner gives the largest square.
 TEST(RecombineEngine, NestedSquaresSharingACornerGiveEveryOtherBand) {
     for (int n : {17, 301})
         for (int corner = 0; corner < 4; ++corner) {
@@ -530,6 +599,26 @@ TEST(RecombineEngine, NestedSquaresSharingACornerGiveEveryOtherBand) {
                 for (KvelDB::List* g : winding.groups)
                     for (KvelDB::Path* p : Paths(g)) area += KvelDB::patarea(p);
                 EXPECT_DOUBLE_EQ(area, 100.0 * n * n) << n << " " << corner;
+            }
+            {
+                // With touches marked as the set operations mark them every
+                // corner succeeds with the bands' cells (the top left one
+                // too, where the labels that take the region between
+                // collinear sides for the one beyond both fail: beyond the
+                // second of the shared sides they drop the middle one's bit).
+                ParityCallBack marked(in.paths);
+                marked.markTouches = true;
+                EXPECT_EQ(CRecombine::Recombine(&marked, -1), 0) << n << " " << corner;
+                std::vector<SquareRing> squares;
+                for (KvelDB::Path* p : in.paths) squares.push_back(RingPoints(p));
+                const std::vector<SquareRing> out = OutputRings(marked);
+                EXPECT_EQ(CellArea(out, false), expected) << n << " " << corner;
+                if (corner & 2) EXPECT_EQ(out.size(), static_cast<size_t>(bands)) << n << " " << corner;
+                if (n < 100) {
+                    KvelDB::Sequence* all = KvelDB::seqmake();
+                    for (const SquareRing& ring : squares) KvelDB::objapp(all, Polygon(ring));
+                    EXPECT_EQ(CellArea(NormalisedRings(all, 0), false), expected) << n << " " << corner;
+                }
             }
             ParityCallBack callBack(in.paths);
             const int32_t result = CRecombine::Recombine(&callBack, -1);
@@ -747,60 +836,6 @@ TEST(RecombineEngine, PiecesTouchingAlongARowComeOutApart) {
 
 namespace {
 
-using SquareRing = std::vector<std::pair<int32_t, int32_t>>;
-
-// The area of the cells of the grid drawn through the rings' corners that
-// the rings fill by even-odd (or by winding numbers), exact for rings whose
-// sides run along rows and columns: along each band of rows the columns
-// where a side crosses it are taken left to right.
-double CellArea(const std::vector<SquareRing>& rings, bool winding) {
-    std::vector<int32_t> rows;
-    for (const SquareRing& ring : rings)
-        for (const auto& point : ring) rows.push_back(point.first);
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    double area = 0;
-    for (size_t i = 0; i + 1 < rows.size(); ++i) {
-        std::vector<std::pair<int32_t, int>> sides;
-        for (const SquareRing& ring : rings)
-            for (size_t k = 0; k < ring.size(); ++k) {
-                const auto& a = ring[k];
-                const auto& b = ring[(k + 1) % ring.size()];
-                if (a.first == b.first) continue;
-                if (a.second != b.second) {
-                    ADD_FAILURE() << "a side off the grid's lines";
-                    return -1;
-                }
-                if (std::min(a.first, b.first) <= rows[i] && std::max(a.first, b.first) >= rows[i + 1])
-                    sides.push_back({a.second, a.first < b.first ? 1 : -1});
-            }
-        std::sort(sides.begin(), sides.end());
-        int turns = 0;
-        for (size_t k = 0; k + 1 < sides.size(); ++k) {
-            turns += sides[k].second;
-            if (winding ? turns != 0 : (turns & 1) != 0)
-                area += double(rows[i + 1] - rows[i]) * (sides[k + 1].first - sides[k].first);
-        }
-    }
-    return area;
-}
-
-// The output contours' points (their holes may be walked either way round,
-// so the area they enclose is taken by even-odd).
-std::vector<SquareRing> OutputRings(const ParityCallBack& callBack) {
-    std::vector<SquareRing> rings;
-    for (KvelDB::List* g : callBack.groups)
-        for (KvelDB::Path* p : Paths(g)) {
-            SquareRing ring;
-            KvelDB::RecCursor cursor;
-            KvelDB::rcstart(cursor, p, false, 0, 1.0);
-            int32_t row = 0, column = 0;
-            while (KvelDB::rcnext(cursor, &row, &column) >= 0) ring.push_back({row, column});
-            rings.push_back(ring);
-        }
-    return rings;
-}
-
 // Squares stacked only in part, by even-odd and by winding numbers: squares
 // whose left or right sides share a stretch of one column, copies shifted by
 // a few units, and copies of one square mixed with both (some walked the
@@ -861,20 +896,7 @@ TEST(RecombineEngine, PartlySharedStacksGiveTheFilledCells) {
         for (int32_t rule : {0, 1}) {
             KvelDB::Sequence* all = KvelDB::seqmake();
             for (const SquareRing& ring : squares) KvelDB::objapp(all, Polygon(ring));
-            KvelDB::Sequence* result = NormaliseByFillRule(all, rule);
-            KvelDB::objdel(all);
-            std::vector<SquareRing> rings;
-            for (KvelDB::Object* o = result != nullptr ? result->head : nullptr; o != nullptr; o = o->next) {
-                if (!(o->flags & KvelDB::kPath)) continue;
-                SquareRing ring;
-                KvelDB::RecCursor cursor;
-                KvelDB::rcstart(cursor, static_cast<KvelDB::Path*>(o), false, 0, 1.0);
-                int32_t row = 0, column = 0;
-                while (KvelDB::rcnext(cursor, &row, &column) >= 0) ring.push_back({row, column});
-                rings.push_back(ring);
-            }
-            if (result != nullptr) KvelDB::objdel(result);
-            EXPECT_EQ(CellArea(rings, false), CellArea(squares, rule == 1)) << round << " rule " << rule;
+            EXPECT_EQ(CellArea(NormalisedRings(all, rule), false), CellArea(squares, rule == 1)) << round << " rule " << rule;
         }
     }
     EXPECT_GT(succeeded, 240);
