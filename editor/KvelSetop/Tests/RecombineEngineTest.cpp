@@ -14,6 +14,7 @@
 #include "DBPaths.h"
 #include "KvelDB.h"
 #include "Recombine.h"
+#include "SetopOperations.h"
 #include "RecombineTestSupport.h"
 #include "StatusReporting.h"
 
@@ -52,16 +53,32 @@ public:
     // collinear edges across both.
     int32_t CrossLabel(int32_t label, int32_t crossed, int32_t, int32_t, int32_t, int32_t, int32_t) override {
         ++crosses;
-        return winding ? label + Turn(crossed) : label ^ Bit(crossed);
+        return Crossed(Unmarked(label), crossed);
     }
-    // The region between two collinear edges is reached by crossing both.
+    // The region between two collinear edges is reached by crossing both;
+    // with marked touches it is reached by crossing the one edge and keeps
+    // the fill of the side it is reached from, marked.
     int32_t TouchLabel(int32_t label, int32_t crossed, int32_t other, int32_t, int32_t, int32_t, int32_t) override {
         ++touches;
+        if (markTouches) {
+            const int32_t reached = Crossed(Unmarked(label), crossed);
+            return PlainFill(reached) != FillOf(label) ? reached + kTouchMark : reached;
+        }
         return winding ? label + Turn(crossed) + Turn(other) : label ^ Bit(crossed) ^ Bit(other);
     }
     int32_t SplitLabel(int32_t label) override { return label; }
     void ReleaseLabel(int32_t) override {}
-    int32_t FillOf(int32_t label) override { return fillOf ? fillOf(label) : (winding ? label != 0 : label & 1); }
+    int32_t FillOf(int32_t label) override {
+        if (markTouches && label != Unmarked(label)) return 1 - PlainFill(Unmarked(label));
+        return PlainFill(label);
+    }
+    int32_t PlainFill(int32_t label) const { return fillOf ? fillOf(label) : (winding ? label != 0 : label & 1); }
+    int32_t Crossed(int32_t label, int32_t crossed) const { return winding ? label + Turn(crossed) : label ^ Bit(crossed); }
+    // Marked labels carry an offset far above any winding number or
+    // operand bit.
+    static constexpr int32_t kTouchMark = 1 << 28;
+    int32_t Unmarked(int32_t label) const { return markTouches && label > kTouchMark / 2 ? label - kTouchMark : label; }
+    bool markTouches = false;
     int32_t EdgeClass(int32_t, int32_t edgeValue, int32_t) override {
         ++edgeClassCalls;
         return classByValue ? 1 + edgeValue : 7;
@@ -105,13 +122,16 @@ public:
     int32_t Bit(int32_t edgeValue) const { return bitPerOperand ? 1 << (edgeValue % 100) : 1; }
     // Winding numbers in place of parity (non-zero fill): an edge walked
     // against its path's direction counts -1 (its value carries the offset
-    // 2^24 rather than 100).
+    // 2^24 rather than 100). Touches are marked, as the set operations'
+    // winding labels are: the sum over both edges of a touch would count
+    // the middle one of three coincident edges twice.
     bool winding = false;
     static constexpr int32_t kWindingReverse = 1 << 24;
     int32_t Turn(int32_t edgeValue) const { return edgeValue >= kWindingReverse ? -1 : 1; }
     void UseWinding() {
         winding = true;
         reverseOffset = kWindingReverse;
+        markTouches = true;
     }
     bool throwOnOutput = false;
     bool stopOnOutput = false;
@@ -480,13 +500,82 @@ TEST(RecombineEngine, IdenticalStacksEndInStepsLinearInTheirCount) {
         }
 }
 
+using SquareRing = std::vector<std::pair<int32_t, int32_t>>;
+
+// The area of the cells of the grid drawn through the rings' corners that
+// the rings fill by even-odd (or by winding numbers), exact for rings whose
+// sides run along rows and columns: along each band of rows the columns
+// where a side crosses it are taken left to right.
+double CellArea(const std::vector<SquareRing>& rings, bool winding) {
+    std::vector<int32_t> rows;
+    for (const SquareRing& ring : rings)
+        for (const auto& point : ring) rows.push_back(point.first);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    double area = 0;
+    for (size_t i = 0; i + 1 < rows.size(); ++i) {
+        std::vector<std::pair<int32_t, int>> sides;
+        for (const SquareRing& ring : rings)
+            for (size_t k = 0; k < ring.size(); ++k) {
+                const auto& a = ring[k];
+                const auto& b = ring[(k + 1) % ring.size()];
+                if (a.first == b.first) continue;
+                if (a.second != b.second) {
+                    ADD_FAILURE() << "a side off the grid's lines";
+                    return -1;
+                }
+                if (std::min(a.first, b.first) <= rows[i] && std::max(a.first, b.first) >= rows[i + 1])
+                    sides.push_back({a.second, a.first < b.first ? 1 : -1});
+            }
+        std::sort(sides.begin(), sides.end());
+        int turns = 0;
+        for (size_t k = 0; k + 1 < sides.size(); ++k) {
+            turns += sides[k].second;
+            if (winding ? turns != 0 : (turns & 1) != 0)
+                area += double(rows[i + 1] - rows[i]) * (sides[k + 1].first - sides[k].first);
+        }
+    }
+    return area;
+}
+
+SquareRing RingPoints(const KvelDB::Path* path) {
+    SquareRing ring;
+    KvelDB::RecCursor cursor;
+    KvelDB::rcstart(cursor, path, false, 0, 1.0);
+    int32_t row = 0, column = 0;
+    while (KvelDB::rcnext(cursor, &row, &column) >= 0) ring.push_back({row, column});
+    return ring;
+}
+
+// The contours of the front end's normalisation of `all` (which it takes)
+// by a fill rule.
+std::vector<SquareRing> NormalisedRings(KvelDB::Sequence* all, int32_t rule) {
+    KvelDB::Sequence* result = NormaliseByFillRule(all, rule);
+    KvelDB::objdel(all);
+    std::vector<SquareRing> rings;
+    for (KvelDB::Object* o = result != nullptr ? result->head : nullptr; o != nullptr; o = o->next)
+        if (o->flags & KvelDB::kPath) rings.push_back(RingPoints(static_cast<KvelDB::Path*>(o)));
+    if (result != nullptr) KvelDB::objdel(result);
+    return rings;
+}
+
+// The output contours' points (their holes may be walked either way round,
+// so the area they enclose is taken by even-odd).
+std::vector<SquareRing> OutputRings(const ParityCallBack& callBack) {
+    std::vector<SquareRing> rings;
+    for (KvelDB::List* g : callBack.groups)
+        for (KvelDB::Path* p : Paths(g)) rings.push_back(RingPoints(p));
+    return rings;
+}
+
 // Squares nested in one another that all share one corner (so each side
 // there lies partly along the sides of all the larger ones): even-odd gives
 // every other L-shaped band between them, the signed areas adding up to the
 // bands' area, one contour a band where the corner is at the bottom (at the
 // top right the bands come out cut in two along a row). Sharing the top
-// left corner the run still fails, counted, rather than giving a wrong
-// result. By winding numbers every corner gives the largest square.
+// left corner the run with unmarked touch labels fails, counted, rather
+// than giving a wrong result; marked, it gives the bands. By winding
+// numbers every corner gives the largest square.
 TEST(RecombineEngine, NestedSquaresSharingACornerGiveEveryOtherBand) {
     for (int n : {17, 301})
         for (int corner = 0; corner < 4; ++corner) {
@@ -510,6 +599,26 @@ TEST(RecombineEngine, NestedSquaresSharingACornerGiveEveryOtherBand) {
                 for (KvelDB::List* g : winding.groups)
                     for (KvelDB::Path* p : Paths(g)) area += KvelDB::patarea(p);
                 EXPECT_DOUBLE_EQ(area, 100.0 * n * n) << n << " " << corner;
+            }
+            {
+                // With touches marked as the set operations mark them every
+                // corner succeeds with the bands' cells (the top left one
+                // too, where the labels that take the region between
+                // collinear sides for the one beyond both fail: beyond the
+                // second of the shared sides they drop the middle one's bit).
+                ParityCallBack marked(in.paths);
+                marked.markTouches = true;
+                EXPECT_EQ(CRecombine::Recombine(&marked, -1), 0) << n << " " << corner;
+                std::vector<SquareRing> squares;
+                for (KvelDB::Path* p : in.paths) squares.push_back(RingPoints(p));
+                const std::vector<SquareRing> out = OutputRings(marked);
+                EXPECT_EQ(CellArea(out, false), expected) << n << " " << corner;
+                if (corner & 2) EXPECT_EQ(out.size(), static_cast<size_t>(bands)) << n << " " << corner;
+                if (n < 100) {
+                    KvelDB::Sequence* all = KvelDB::seqmake();
+                    for (const SquareRing& ring : squares) KvelDB::objapp(all, Polygon(ring));
+                    EXPECT_EQ(CellArea(NormalisedRings(all, 0), false), expected) << n << " " << corner;
+                }
             }
             ParityCallBack callBack(in.paths);
             const int32_t result = CRecombine::Recombine(&callBack, -1);
@@ -727,20 +836,27 @@ TEST(RecombineEngine, PiecesTouchingAlongARowComeOutApart) {
 
 namespace {
 
-// Squares stacked only in part, by even-odd and by winding numbers, against
-// Clipper's union of the same squares by the same rule: squares whose left
-// or right sides share a stretch of one column, copies shifted by a few
-// units, and copies of one square mixed with both (some walked the other
-// way round). The vertices are on the grid and every side runs along a row
-// or a column, so the areas agree exactly. Off until the sweep gets these
-// right: of the 240 runs about 110 end in a counted failure and 19 give a
-// wrong area as success.
-TEST(RecombineEngine, DISABLED_PartlySharedStacksAgreeWithClipper) {
+// Squares stacked only in part, by even-odd and by winding numbers: squares
+// whose left or right sides share a stretch of one column, copies shifted by
+// a few units, and copies of one square mixed with both (some walked the
+// other way round). The vertices are on the grid and every side runs along a
+// row or a column, so the area of the grid's cells the squares fill is exact
+// (Clipper's union differs from it on some of these, where sides walked
+// opposite ways lie on one another). With touch labels as the set
+// operations make them (the region between collinear sides reached across
+// one of them, marked to keep the fill of the side it is reached from) every
+// run succeeds with that area; with even-odd labels that take the region
+// between collinear sides for the one beyond both, a run gives that area or
+// a counted failure. (By winding numbers such labels would count the middle
+// one of three coincident sides twice: they would not be the labels of the
+// regions, so winding numbers always mark their touches.)
+TEST(RecombineEngine, PartlySharedStacksGiveTheFilledCells) {
     std::mt19937 random(261);
     const auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    int succeeded = 0;
     for (int round = 0; round < 120; ++round) {
         const int kind = round % 3;
-        std::vector<std::vector<std::pair<int32_t, int32_t>>> squares;
+        std::vector<SquareRing> squares;
         const int count = uniform(2, 24);
         for (int i = 0; i < count; ++i) {
             int32_t top = 0, left = 0, side = 100;
@@ -755,37 +871,36 @@ TEST(RecombineEngine, DISABLED_PartlySharedStacksAgreeWithClipper) {
                 side = 10 * uniform(2, 10);
                 top = uniform(0, 1) ? 0 : 100 - side;
             }
-            std::vector<std::pair<int32_t, int32_t>> ring{{top, left}, {top, left + side}, {top + side, left + side}, {top + side, left}};
+            SquareRing ring{{top, left}, {top, left + side}, {top + side, left + side}, {top + side, left}};
             if (uniform(0, 3) == 0) std::reverse(ring.begin(), ring.end());
             squares.push_back(ring);
         }
-        for (bool winding : {false, true}) {
-            ClipperLib::Paths subject;
-            for (const auto& ring : squares) {
-                ClipperLib::Path path;
-                for (const auto& point : ring) path.push_back({point.second, point.first});
-                subject.push_back(path);
+        for (bool winding : {false, true})
+            for (bool marked : {true, false}) {
+                if (winding && !marked) continue;
+                Inputs in;
+                for (const SquareRing& ring : squares) in.paths.push_back(Polygon(ring));
+                ParityCallBack callBack(in.paths);
+                if (winding) callBack.UseWinding();
+                callBack.markTouches = marked;
+                const int32_t result = CRecombine::Recombine(&callBack, -1);
+                if (marked)
+                    EXPECT_EQ(result, 0) << round << " " << winding;
+                else if (result != 0)
+                    continue;
+                ++succeeded;
+                EXPECT_EQ(CellArea(OutputRings(callBack), false), CellArea(squares, winding))
+                    << round << " " << winding << " " << marked;
             }
-            ClipperLib::Clipper clipper;
-            clipper.AddPaths(subject, ClipperLib::ptSubject, true);
-            ClipperLib::Paths solution;
-            const ClipperLib::PolyFillType rule = winding ? ClipperLib::pftNonZero : ClipperLib::pftEvenOdd;
-            clipper.Execute(ClipperLib::ctUnion, solution, rule, rule);
-            double expected = 0;
-            for (const ClipperLib::Path& path : solution) expected += ClipperLib::Area(path);
-            Inputs in;
-            for (const auto& ring : squares) in.paths.push_back(Polygon(ring));
-            ParityCallBack callBack(in.paths);
-            if (winding) callBack.UseWinding();
-            // A counted failure is retried by the drivers; a result given as
-            // success must be exact.
-            if (CRecombine::Recombine(&callBack, -1) != 0) continue;
-            double area = 0;
-            for (KvelDB::List* g : callBack.groups)
-                for (KvelDB::Path* p : Paths(g)) area += KvelDB::patarea(p);
-            EXPECT_DOUBLE_EQ(std::fabs(area), std::fabs(expected)) << round << " " << winding;
+        // The set operations' own labels, through the front end.
+        for (int32_t rule : {0, 1}) {
+            KvelDB::Sequence* all = KvelDB::seqmake();
+            for (const SquareRing& ring : squares) KvelDB::objapp(all, Polygon(ring));
+            EXPECT_EQ(CellArea(NormalisedRings(all, rule), false), CellArea(squares, rule == 1)) << round << " rule " << rule;
         }
     }
+    EXPECT_GT(succeeded, 240);
 }
 
 }  // namespace
+

@@ -148,6 +148,10 @@ private:
     void CloseOneSide(CSegment* s, bool left, int32_t row, int32_t column);
     void MergeFigures(CFigure* into, CFigure* from, CSegment* near);
     CFigure* FigureLeftOf(const CSegment* s, int32_t fill);
+    // The segment x is about to change (only on its right side, by a touch
+    // or a pair inserted right of it, when `rightSideOnly`): the remembered
+    // search for a figure is forgotten when x lies within what it crossed.
+    void ChangesAt(const CSegment* x, bool rightSideOnly);
     void OpenClassPair(CSegment* l, CSegment* r, int32_t row, int32_t column);
     void CloseClassPair(CSegment* l, CSegment* r);
     void CloseClassChain(CSegment* s, int32_t row, int32_t column, bool final);
@@ -181,6 +185,16 @@ private:
     ChainStore fChains;
     EdgeStore fEdges;
     int32_t fSweepRow = 0;
+    // The last search for the figure left of a place: where it started,
+    // the segment it found and the fill sought; valid while nothing from
+    // the start leftwards has changed.
+    struct LeftWalk {
+        const CSegment* start = nullptr;
+        const CSegment* hit = nullptr;
+        int32_t fill = 0;
+        bool valid = false;
+    };
+    LeftWalk fLeftWalk;
     uint32_t fLimit = 0;
     int32_t fFailureCount = 0;
     ICallBack* fCallBack = nullptr;

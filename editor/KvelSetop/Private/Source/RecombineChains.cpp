@@ -283,12 +283,36 @@ void CRecombine::MergeFigures(CFigure* into, CFigure* from, CSegment* near) {
     fFigures.Give(from);
 }
 
+// The first segment left of x that bounds a region of `fill` on its right
+// with a figure there. Many such searches in a row cross the same quiet
+// pieces (a stack of identical contours opens a region inside the last one
+// at every copy): the last search is remembered for as long as no segment
+// from its start leftwards has changed place, regions or chains, and a
+// search that reaches its start ends with its answer.
 CFigure* CRecombine::FigureLeftOf(const CSegment* x, int32_t fill) {
-    for (const CSegment* s = ActiveList::LeftOf(x); s != nullptr; s = ActiveList::LeftOf(s)) {
+    const bool remembered = fLeftWalk.valid && fLeftWalk.fill == fill && fLimit == 0;
+    const CSegment* start = ActiveList::LeftOf(x);
+    for (const CSegment* s = start; s != nullptr; s = ActiveList::LeftOf(s)) {
+        const CSegment* hit = nullptr;
         if (s->rightRegion != nullptr && s->rightRegion->fill == fill && s->rightSlot.figure != nullptr)
-            return s->rightSlot.figure;
+            hit = s;
+        else if (remembered && s == fLeftWalk.start)
+            hit = fLeftWalk.hit;
+        if (hit == nullptr) continue;
+        fLeftWalk = {start, hit, fill, true};
+        return hit->rightSlot.figure;
     }
+    fLeftWalk.valid = false;
     return nullptr;
+}
+
+void CRecombine::ChangesAt(const CSegment* x, bool rightSideOnly) {
+    if (!fLeftWalk.valid) return;
+    const CSegment* start = fLeftWalk.start;
+    // The start's own right side is looked at again by the next search; a
+    // touch or an insertion there leaves what lies left of it as it was.
+    const bool kept = x == start ? rightSideOnly && fLeftWalk.hit != start : x->activePosition > start->activePosition;
+    if (!kept) fLeftWalk.valid = false;
 }
 
 void CRecombine::OpenClassPair(CSegment* l, CSegment* r, int32_t row, int32_t column) {
@@ -405,6 +429,7 @@ void CRecombine::SwapSegments(CSegment* l, CSegment* r, int32_t a, int32_t b, bo
     const int32_t k = l->kind;
     const bool touchKind = k == kEventCollinear || k == kEventTouch;
     const bool touching = touchKind && !forcing;
+    ChangesAt(l, touching);
     const int32_t row = fSweepRow;
     const int32_t high = std::max(a, b), low = std::min(a, b);
     CRegion* u = l->leftRegion;

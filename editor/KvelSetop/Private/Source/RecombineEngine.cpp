@@ -106,6 +106,7 @@ void CRecombine::Sweep() {
     fMode = ModeForKind(fKind);
     fQueue.Reset();
     fActive.Reset();
+    fLeftWalk = LeftWalk{};
     MakeStoresReady();
 
     CSegment* feeder = NewSegment();
@@ -472,6 +473,7 @@ void CRecombine::InsertPair(CSegment* q, CSegment* r, int32_t key) {
     }
     while (at != fActive.First() && (at->kind == kEventTouch || at->kind == kEventCollinear || at->kind == kEventTouchStep))
         at = ActiveList::LeftOf(at);
+    ChangesAt(at, true);
     fActive.InsertAfter(at, q);
     fActive.InsertAfter(q, r);
 }
@@ -487,6 +489,7 @@ void CRecombine::StartEvent(CSegment* s) {
             CheckFigureLimit(e);
         }
         fQueue.Remove(e);
+        ChangesAt(e, false);
         ActiveList::Replace(e, s);
         s->leftSlot = e->leftSlot;
         s->classSlot = e->classSlot;
