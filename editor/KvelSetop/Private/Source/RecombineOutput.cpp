@@ -408,9 +408,50 @@ void Uncross(std::vector<WalkEdge>& edges) {
     }
 }
 
+// The contour of `edges` as a path of the walk's class.
+KvelDB::Path* WriteContour(std::vector<WalkEdge>& edges, bool ring, int32_t chainClass) {
+    size_t begin = 0;
+    if (ring && edges.size() > 1) {
+        WalkEdge& before = edges.back();
+        while (begin + 1 < edges.size() && Join(before, edges[begin])) ++begin;
+    }
+    const WalkEdge& opening = edges[begin];
+    KvelDB::Path* path = KvelDB::patnew(opening.nearEnd.row, opening.nearEnd.column);
+    KvelDB::putattr(path, chainClass);
+    ContourWriter writer(path, {opening.nearEnd.row, opening.nearEnd.column});
+    writer.Take(edges, begin, edges.size());
+    writer.Finish();
+    if (ring) {
+        KvelDB::swapflags(path, KvelDB::kOpen, 0);
+        KvelDB::patclose(path);
+    } else {
+        KvelDB::setflags(path, KvelDB::kOpen);
+        KvelDB::patend(path);
+    }
+    return path;
+}
+
+// The closed path flattened as a reader does, one unit from its curves.
+std::vector<Point> FlattenedRing(const KvelDB::Path* path) {
+    std::vector<Point> ring;
+    KvelDB::PathCursor cursor;
+    KvelDB::pcstart(cursor, path, false, -1, 1.0);
+    Point p;
+    while (KvelDB::pcnext(cursor, &p.row, &p.column) >= 0)
+        if (ring.empty() || ring.back() != p) ring.push_back(p);
+    while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
+    return ring;
+}
+
 // One contour as a path, or null when no unvisited chain has an edge. The
 // figure's chains are taken in order from `next`, which moves past every
 // chain visited, so that a figure of many contours is gone through once.
+// Curves re-cut from their sources can cross each other, or the contour's
+// straight edges, where the swept edges they stand for do not: two curves
+// that cross at a small angle, their runs ended at the two grid points
+// either side of the crossing, can reach the row in the wrong order. Such
+// a ring is written again straight, as a reader flattens it, and led
+// through its crossings.
 KvelDB::Path* BuildOneContour(CChain*& next, size_t bound, int32_t* chainClass) {
     for (;;) {
         while (next != nullptr && Visited(next)) next = next->nextInFigure;
@@ -419,27 +460,24 @@ KvelDB::Path* BuildOneContour(CChain*& next, size_t bound, int32_t* chainClass) 
         ContourWalk walk = WalkContour(first, bound);
         MarkVisited(first);
         if (walk.edges.empty()) continue;
-        if (walk.ring) Uncross(walk.edges);
-        size_t begin = 0;
-        if (walk.ring && walk.edges.size() > 1) {
-            WalkEdge& before = walk.edges.back();
-            while (begin + 1 < walk.edges.size() && Join(before, walk.edges[begin])) ++begin;
-        }
-        const WalkEdge& opening = walk.edges[begin];
-        KvelDB::Path* path = KvelDB::patnew(opening.nearEnd.row, opening.nearEnd.column);
-        KvelDB::putattr(path, walk.chainClass);
         *chainClass = walk.chainClass;
-        ContourWriter writer(path, {opening.nearEnd.row, opening.nearEnd.column});
-        writer.Take(walk.edges, begin, walk.edges.size());
-        writer.Finish();
-        if (walk.ring) {
-            KvelDB::swapflags(path, KvelDB::kOpen, 0);
-            KvelDB::patclose(path);
-        } else {
-            KvelDB::setflags(path, KvelDB::kOpen);
-            KvelDB::patend(path);
+        const bool curved = std::any_of(walk.edges.begin(), walk.edges.end(), [](const WalkEdge& e) { return e.curve; });
+        if (!walk.ring || !curved) {
+            if (walk.ring) Uncross(walk.edges);
+            return WriteContour(walk.edges, walk.ring, walk.chainClass);
         }
-        return path;
+        KvelDB::Path* path = WriteContour(walk.edges, true, walk.chainClass);
+        const std::vector<Point> flat = FlattenedRing(path);
+        size_t i = 0, j = 0;
+        if (!SweepRingCrossing(flat, &i, &j)) return path;
+        KvelDB::objdel(path);
+        std::vector<WalkEdge> straight(flat.size());
+        for (size_t k = 0; k < flat.size(); ++k) {
+            straight[k].nearEnd = flat[k];
+            straight[k].farEnd = flat[(k + 1) % flat.size()];
+        }
+        Uncross(straight);
+        return WriteContour(straight, true, walk.chainClass);
     }
 }
 
