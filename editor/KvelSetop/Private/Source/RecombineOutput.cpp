@@ -376,9 +376,11 @@ void LeadThroughCrossings(std::vector<Point>& ring, const std::vector<RingCrossi
 // only by the slivers between the edges and their rerouted halves. Every
 // crossing of the ring is found by one sweep and mended at once; the
 // rounded points can make new crossings near them, which the next sweep
-// finds. A ring that still crosses itself after as many mends as the ring
-// has edges (and a thousand more), or after 64 sweeps, ends the run with
-// error code 1.
+// finds (two long edges meeting at a tiny angle move their crossing a unit
+// along at each mend: a random soup of 10^6 segments has one ring that
+// takes 95 sweeps). A ring that still crosses itself after as many mends
+// as it has edges (and a thousand more), or after 1,024 sweeps, ends the
+// run with error code 1.
 void Uncross(std::vector<WalkEdge>& edges) {
     for (const WalkEdge& e : edges)
         if (e.curve) return;
@@ -393,7 +395,7 @@ void Uncross(std::vector<WalkEdge>& edges) {
     for (int sweeps = 0;; ++sweeps) {
         const bool complete = RingCrossings(ring, mends, &pairs);
         if (pairs.empty()) break;
-        if (!complete || sweeps == 64) throw Private::RecombineAbort(1);
+        if (!complete || sweeps == 1024) throw Private::RecombineAbort(1);
         mends -= pairs.size();
         LeadThroughCrossings(ring, pairs);
         changed = true;
