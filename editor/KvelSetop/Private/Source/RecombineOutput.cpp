@@ -369,12 +369,42 @@ void LeadThroughCrossings(std::vector<Point>& ring, const std::vector<RingCrossi
     ring.swap(led);
 }
 
+// No two edges of the ring cross, as an ordered search of the edges whose
+// boxes overlap shows within a budget of pairs tried: quick on most rings,
+// it answers false where it finds a crossing or runs past its budget (rings
+// of stroke outlines have edges spanning so many rows that the search
+// cannot finish on them), and the sweep decides.
+bool OrderedSearchFindsNoCrossing(const std::vector<Point>& ring) {
+    const size_t n = ring.size();
+    int64_t budget = 64 * static_cast<int64_t>(n) + 4096;
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    const auto low = [&](size_t i) { return std::min(ring[i].row, ring[(i + 1) % n].row); };
+    const auto high = [&](size_t i) { return std::max(ring[i].row, ring[(i + 1) % n].row); };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return low(a) < low(b); });
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = order[k];
+        const int32_t bottom = high(i);
+        const int32_t left = std::min(ring[i].column, ring[(i + 1) % n].column);
+        const int32_t right = std::max(ring[i].column, ring[(i + 1) % n].column);
+        for (size_t m = k + 1; m < n && low(order[m]) <= bottom; ++m) {
+            if (--budget < 0) return false;
+            const size_t j = order[m];
+            if (std::max(ring[j].column, ring[(j + 1) % n].column) < left || std::min(ring[j].column, ring[(j + 1) % n].column) > right)
+                continue;
+            if (RingEdgesCross(ring, i, j)) return false;
+        }
+    }
+    return true;
+}
+
 // Crossings rounded to the grid can make a contour cross itself where an
 // edge passes within a unit of another's vertex, though the edges it came
 // from did not cross. Both edges are led through their crossing rounded to
 // the grid: the contour touches itself there instead, and the area moves
-// only by the slivers between the edges and their rerouted halves. Every
-// crossing of the ring is found by one sweep and mended at once; the
+// only by the slivers between the edges and their rerouted halves. A ring
+// the ordered search clears is left as it is; on any other every crossing
+// is found by one sweep and mended at once; the
 // rounded points can make new crossings near them, which the next sweep
 // finds (two long edges meeting at a tiny angle move their crossing a unit
 // along at each mend: a random soup of 10^6 segments has one ring that
@@ -388,7 +418,7 @@ void Uncross(std::vector<WalkEdge>& edges) {
     for (const WalkEdge& e : edges)
         if (ring.empty() || ring.back() != e.nearEnd) ring.push_back(e.nearEnd);
     while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
-    if (ring.size() < 4) return;
+    if (ring.size() < 4 || OrderedSearchFindsNoCrossing(ring)) return;
     size_t mends = ring.size() + 1024;
     bool changed = false;
     std::vector<RingCrossingPair> pairs;
