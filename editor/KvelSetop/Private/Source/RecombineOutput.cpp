@@ -403,14 +403,13 @@ bool OrderedSearchFindsNoCrossing(const std::vector<Point>& ring) {
 // from did not cross. Both edges are led through their crossing rounded to
 // the grid: the contour touches itself there instead, and the area moves
 // only by the slivers between the edges and their rerouted halves. A ring
-// the ordered search clears is left as it is; on any other every crossing
-// is found by one sweep and mended at once; the
-// rounded points can make new crossings near them, which the next sweep
-// finds (two long edges meeting at a tiny angle move their crossing a unit
-// along at each mend: a random soup of 10^6 segments has one ring that
-// takes 95 sweeps). A ring that still crosses itself after as many mends
-// as it has edges (and a thousand more), or after 1,024 sweeps, ends the
-// run with error code 1.
+// the ordered search clears is left as it is; on any other, every crossing
+// is found by one sweep and mended at once. The rounded points can make
+// new crossings near them, which the next sweep finds (two long edges
+// meeting at a tiny angle move their crossing a unit along at each mend: a
+// random soup of 10^6 segments has one ring that takes 95 sweeps). A ring
+// that still crosses itself after as many mends as it has edges (and a
+// thousand more), or after 1,024 sweeps, ends the run with error code 1.
 void Uncross(std::vector<WalkEdge>& edges) {
     for (const WalkEdge& e : edges)
         if (e.curve) return;
