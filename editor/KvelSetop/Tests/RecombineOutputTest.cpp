@@ -519,4 +519,33 @@ TEST(RecombineOutput, RingCrossingItselfBeyondEveryMendIsACountedFailure) {
     EXPECT_EQ(emitted.Engine().Figures().Take(), figure);
 }
 
+// A six-point ring of a random soup: two of its edges, over 200 units
+// long, meet at a tiny angle and cross. Each mend leads both through their
+// crossing rounded to the grid, and the rerouted halves cross again a unit
+// further along; the ring is free of crossings only after some ninety
+// sweeps, each mending the one crossing left.
+TEST(RecombineOutput, EdgesMeetingAtATinyAngleAreMendedUntilTheyNoLongerCross) {
+    const std::vector<RingPoint> soup = {{535581, 829313}, {535622, 829130}, {535710, 829060},
+                                         {535850, 829341}, {535582, 829313}, {535788, 829324}};
+    FigureBuilder b;
+    CChain* ring = b.Chain(1, soup[0].row, soup[0].column);
+    for (size_t k = 1; k < soup.size(); ++k) b.Line(ring, soup[k].row, soup[k].column);
+    CChain* back = b.Chain(1, soup[0].row, soup[0].column);
+    b.Line(back, soup.back().row, soup.back().column);
+    FigureBuilder::Pair(ring, back);
+    const ContourGroup g = BuildContourGroup(*b.Figure());
+    ASSERT_NE(g.group, nullptr);
+    const std::vector<KvelDB::Path*> paths = Paths(g.group);
+    ASSERT_EQ(paths.size(), 1u);
+    std::vector<RingPoint> points;
+    for (const Element& e : Elements(paths[0]))
+        if (points.empty() || points.back() != RingPoint{e.r3, e.c3}) points.push_back({e.r3, e.c3});
+    while (points.size() > 1 && points.back() == points.front()) points.pop_back();
+    // Two points a mend.
+    EXPECT_GT(points.size(), 6u + 2 * 64);
+    size_t i = 0, j = 0;
+    EXPECT_FALSE(SweepRingCrossing(points, &i, &j));
+    KvelDB::objdel(g.group);
+}
+
 }  // namespace
