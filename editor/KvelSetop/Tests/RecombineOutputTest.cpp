@@ -440,6 +440,21 @@ TEST(RecombineOutput, LongRingWithOneLateCrossingIsLedThroughIt) {
     KvelDB::objdel(g.group);
 }
 
+// The points of a group's one straight contour, each once in a row, the
+// close dropped; empty unless the group is one straight contour.
+std::vector<RingPoint> OnlyStraightRingOf(const ContourGroup& g) {
+    std::vector<RingPoint> ring;
+    if (g.group == nullptr) return ring;
+    const std::vector<KvelDB::Path*> paths = Paths(g.group);
+    if (paths.size() != 1) return ring;
+    for (const Element& e : Elements(paths[0])) {
+        if (e.flag != 0) return {};
+        if (ring.empty() || ring.back() != RingPoint{e.r3, e.c3}) ring.push_back({e.r3, e.c3});
+    }
+    while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
+    return ring;
+}
+
 // A zigzag of 3,000 teeth whose every edge crosses the one straight edge
 // leading back along its middle row: all 3,000 crossings are found by one
 // sweep and both edges of each are led through it, so the contour touches
@@ -455,15 +470,8 @@ TEST(RecombineOutput, RingCrossingOneEdgeThousandsOfTimesIsLedThroughEveryCrossi
     b.Line(back, 0, -10);
     FigureBuilder::Pair(zigzag, back);
     const ContourGroup g = BuildContourGroup(*b.Figure());
-    ASSERT_NE(g.group, nullptr);
-    const std::vector<KvelDB::Path*> paths = Paths(g.group);
-    ASSERT_EQ(paths.size(), 1u);
-    std::vector<RingPoint> ring;
-    for (const Element& e : Elements(paths[0])) {
-        ASSERT_EQ(e.flag, 0);
-        if (ring.empty() || ring.back() != RingPoint{e.r3, e.c3}) ring.push_back({e.r3, e.c3});
-    }
-    while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
+    const std::vector<RingPoint> ring = OnlyStraightRingOf(g);
+    if (g.group != nullptr) KvelDB::objdel(g.group);
     // The ring's 3,003 vertices and every crossing twice.
     EXPECT_EQ(ring.size(), size_t{kTeeth + 3 + 2 * kTeeth});
     std::vector<int32_t> onRow;
@@ -477,7 +485,6 @@ TEST(RecombineOutput, RingCrossingOneEdgeThousandsOfTimesIsLedThroughEveryCrossi
     }
     size_t i = 0, j = 0;
     EXPECT_FALSE(SweepRingCrossing(ring, &i, &j));
-    KvelDB::objdel(g.group);
 }
 
 // A star of 101 points, each edge crossing 98 others (4,949 crossings): more
@@ -534,18 +541,12 @@ TEST(RecombineOutput, EdgesMeetingAtATinyAngleAreMendedUntilTheyNoLongerCross) {
     b.Line(back, soup.back().row, soup.back().column);
     FigureBuilder::Pair(ring, back);
     const ContourGroup g = BuildContourGroup(*b.Figure());
-    ASSERT_NE(g.group, nullptr);
-    const std::vector<KvelDB::Path*> paths = Paths(g.group);
-    ASSERT_EQ(paths.size(), 1u);
-    std::vector<RingPoint> points;
-    for (const Element& e : Elements(paths[0]))
-        if (points.empty() || points.back() != RingPoint{e.r3, e.c3}) points.push_back({e.r3, e.c3});
-    while (points.size() > 1 && points.back() == points.front()) points.pop_back();
+    const std::vector<RingPoint> points = OnlyStraightRingOf(g);
+    if (g.group != nullptr) KvelDB::objdel(g.group);
     // Two points a mend.
     EXPECT_GT(points.size(), 6u + 2 * 64);
     size_t i = 0, j = 0;
     EXPECT_FALSE(SweepRingCrossing(points, &i, &j));
-    KvelDB::objdel(g.group);
 }
 
 }  // namespace
