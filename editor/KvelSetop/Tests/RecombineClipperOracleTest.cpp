@@ -278,9 +278,7 @@ TEST(RecombineClipperOracle, CurvedContoursComeOutClosedWithoutCrossingThemselve
 // Two or three curved rings over one another: where they cross, output
 // curves are cut from both sources, and the piece of one ring's curve
 // between two crossings with the other's bounds a region of its own. The
-// area is always within the bound; two cases of the first 200 still give a
-// contour crossing itself near where the rings cross, counted here so that
-// no more join them.
+// area is always within the bound, and no contour crosses itself.
 TEST(RecombineClipperOracle, OverlappingCurvedRingsComeOutWithinTheBound) {
     std::mt19937 random(261);
     int beyond = 0, crossing = 0;
@@ -317,7 +315,52 @@ TEST(RecombineClipperOracle, OverlappingCurvedRingsComeOutWithinTheBound) {
     }
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(beyond, 0);
-    EXPECT_LE(crossing, 2);
+    EXPECT_EQ(crossing, 0);
+}
+
+// Two curved rings crossing at a small angle near (336, 125.5): the output
+// contour follows one ring's curve to the crossing and the other's from it,
+// the two runs ending at the grid points either side. Re-cut from their
+// sources, the two curves cross again just past the crossing; the contour
+// comes out straight instead, led through that crossing, within the bound.
+TEST(RecombineClipperOracle, CurvesMeetingAtASmallAngleGiveNoContourCrossingItself) {
+    const auto ring = [](int32_t row, int32_t column, const std::vector<std::array<int32_t, 6>>& curves) {
+        KvelDB::Path* path = KvelDB::patnew(row, column);
+        for (const auto& c : curves) KvelDB::patcur(path, c[0], c[1], c[2], c[3], c[4], c[5]);
+        KvelDB::patclose(path);
+        return path;
+    };
+    std::vector<KvelDB::Path*> paths = {
+        ring(166, 34,
+             {{121, 70, 111, 126, 99, 199}, {99, 263, 109, 339, 155, 374}, {185, 414, 236, 418, 278, 384},
+              {308, 358, 339, 298, 345, 219}, {348, 156, 332, 73, 289, 44}, {248, 12, 206, 5, 166, 34}}),
+        ring(-69, 10,
+             {{-144, 101, -173, 239, -164, 362}, {-148, 488, -84, 616, 4, 653}, {84, 702, 201, 673, 265, 594},
+              {341, 513, 382, 371, 360, 242}, {348, 104, 286, -9, 192, -49}, {101, -107, 10, -75, -69, 10}}),
+    };
+    ClipperLib::Paths flattened, expected, ours;
+    double perimeter = 0;
+    for (KvelDB::Path* p : paths) {
+        const Ring r = RingOf(p);
+        flattened.push_back(ToClipper(r));
+        perimeter += RingPerimeter(r);
+    }
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(flattened, ClipperLib::ptSubject, true);
+    clipper.Execute(ClipperLib::ctUnion, expected, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    {
+        EvenOddCallBack callBack(paths);
+        EXPECT_EQ(CRecombine::Recombine(&callBack, -1), 0);
+        for (KvelDB::List* g : callBack.groups)
+            for (KvelDB::Path* p : setoptest::Paths(g)) {
+                const Ring r = RingOf(p);
+                EXPECT_FALSE(SelfCrossing(r));
+                ours.push_back(ToClipper(r));
+            }
+    }
+    EXPECT_FALSE(ours.empty());
+    EXPECT_LE(XorArea(ours, expected), 2.0 * perimeter + 4.0);
+    for (KvelDB::Path* p : paths) KvelDB::objdel(p);
 }
 
 }  // namespace

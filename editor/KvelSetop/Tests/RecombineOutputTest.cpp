@@ -11,6 +11,7 @@
 #include "Recombine.h"
 #include "RecombineTestSupport.h"
 #include "RecombineOutput.h"
+#include "RingCrossing.h"
 
 namespace {
 
@@ -351,7 +352,7 @@ TEST(RecombineOutput, SinglePointContoursAreDeletedAndMakeNoOutput) {
     b.Line(c, 5, 5);
     FigureBuilder::Pair(a, c);
     CountingOutput output;
-    EmitFigure(b.Figure(), output, b.Engine().Figures(), b.Engine().Chains(), b.Engine().Edges());
+    EXPECT_TRUE(EmitFigure(b.Figure(), output, b.Engine().Figures(), b.Engine().Chains(), b.Engine().Edges()));
     EXPECT_EQ(output.calls, 0);
 
     // Beside a real contour the point is dropped but its class still counts.
@@ -368,7 +369,7 @@ TEST(RecombineOutput, SinglePointContoursAreDeletedAndMakeNoOutput) {
     mixed.Line(s2, 10, 10);
     mixed.Line(s2, 10, 0);
     FigureBuilder::Pair(s1, s2);
-    EmitFigure(mixed.Figure(), output, mixed.Engine().Figures(), mixed.Engine().Chains(), mixed.Engine().Edges());
+    EXPECT_TRUE(EmitFigure(mixed.Figure(), output, mixed.Engine().Figures(), mixed.Engine().Chains(), mixed.Engine().Edges()));
     EXPECT_EQ(output.calls, 1);
     EXPECT_EQ(output.paths, 1u);
     EXPECT_EQ(output.lastFill, 0);
@@ -437,6 +438,115 @@ TEST(RecombineOutput, LongRingWithOneLateCrossingIsLedThroughIt) {
     // The ring's 2^17 + 8 vertices, the crossing twice, the close.
     EXPECT_EQ(points.size(), size_t{2 * kTeeth + 11});
     KvelDB::objdel(g.group);
+}
+
+// The points of a group's one straight contour, each once in a row, the
+// close dropped; empty unless the group is one straight contour.
+std::vector<RingPoint> OnlyStraightRingOf(const ContourGroup& g) {
+    std::vector<RingPoint> ring;
+    if (g.group == nullptr) return ring;
+    const std::vector<KvelDB::Path*> paths = Paths(g.group);
+    if (paths.size() != 1) return ring;
+    for (const Element& e : Elements(paths[0])) {
+        if (e.flag != 0) return {};
+        if (ring.empty() || ring.back() != RingPoint{e.r3, e.c3}) ring.push_back({e.r3, e.c3});
+    }
+    while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
+    return ring;
+}
+
+// A zigzag of 3,000 teeth whose every edge crosses the one straight edge
+// leading back along its middle row: all 3,000 crossings are found by one
+// sweep and both edges of each are led through it, so the contour touches
+// itself at each crossing and crosses itself nowhere.
+TEST(RecombineOutput, RingCrossingOneEdgeThousandsOfTimesIsLedThroughEveryCrossing) {
+    constexpr int32_t kTeeth = 3000;
+    FigureBuilder b;
+    CChain* zigzag = b.Chain(1, 5, 0);
+    for (int32_t k = 1; k <= kTeeth; ++k) b.Line(zigzag, k % 2 ? -5 : 5, 10 * k);
+    b.Line(zigzag, 0, 10 * kTeeth + 10);
+    b.Line(zigzag, 0, -10);
+    CChain* back = b.Chain(1, 5, 0);
+    b.Line(back, 0, -10);
+    FigureBuilder::Pair(zigzag, back);
+    const ContourGroup g = BuildContourGroup(*b.Figure());
+    const std::vector<RingPoint> ring = OnlyStraightRingOf(g);
+    if (g.group != nullptr) KvelDB::objdel(g.group);
+    // The ring's 3,003 vertices and every crossing twice.
+    EXPECT_EQ(ring.size(), size_t{kTeeth + 3 + 2 * kTeeth});
+    std::vector<int32_t> onRow;
+    for (const RingPoint& p : ring)
+        if (p.row == 0 && p.column % 10 == 5) onRow.push_back(p.column);
+    std::sort(onRow.begin(), onRow.end());
+    ASSERT_EQ(onRow.size(), size_t{2 * kTeeth});
+    for (int32_t k = 0; k < kTeeth; ++k) {
+        ASSERT_EQ(onRow[2 * k], 10 * k + 5);
+        ASSERT_EQ(onRow[2 * k + 1], 10 * k + 5);
+    }
+    size_t i = 0, j = 0;
+    EXPECT_FALSE(SweepRingCrossing(ring, &i, &j));
+}
+
+// A star of 101 points, each edge crossing 98 others (4,949 crossings): more
+// than its 101 edges and a thousand more mends could free it of, so the
+// figure makes no output and is reported as not built; its records go back
+// to the stores all the same.
+TEST(RecombineOutput, RingCrossingItselfBeyondEveryMendIsACountedFailure) {
+    constexpr int kPoints = 101, kStep = 50;
+    const auto vertex = [](int k) {
+        const double a = 2 * M_PI * (k % kPoints) / kPoints;
+        return std::pair<int32_t, int32_t>{int32_t(std::lround(10000 * std::sin(a))), int32_t(std::lround(10000 * std::cos(a)))};
+    };
+    // The star's chains, the last one leading back to its start.
+    const auto build = [&](FigureBuilder& b) {
+        const auto first = vertex(0);
+        CChain* star = b.Chain(1, first.first, first.second);
+        for (int k = 1; k < kPoints; ++k) {
+            const auto v = vertex(k * kStep);
+            b.Line(star, v.first, v.second);
+        }
+        CChain* back = b.Chain(1, first.first, first.second);
+        const auto last = vertex((kPoints - 1) * kStep);
+        b.Line(back, last.first, last.second);
+        FigureBuilder::Pair(star, back);
+        return back;
+    };
+    FigureBuilder built;
+    build(built);
+    EXPECT_THROW(BuildContourGroup(*built.Figure()), Private::RecombineAbort);
+
+    FigureBuilder emitted;
+    CChain* back = build(emitted);
+    CountingOutput output;
+    CFigure* figure = emitted.Figure();
+    EXPECT_FALSE(EmitFigure(figure, output, emitted.Engine().Figures(), emitted.Engine().Chains(), emitted.Engine().Edges()));
+    EXPECT_EQ(output.calls, 0);
+    // Given back last, taken first.
+    EXPECT_EQ(emitted.Engine().Chains().Take(), back);
+    EXPECT_EQ(emitted.Engine().Figures().Take(), figure);
+}
+
+// A six-point ring of a random soup: two of its edges, over 200 units
+// long, meet at a tiny angle and cross. Each mend leads both through their
+// crossing rounded to the grid, and the rerouted halves cross again a unit
+// further along; the ring is free of crossings only after some ninety
+// sweeps, each mending the one crossing left.
+TEST(RecombineOutput, EdgesMeetingAtATinyAngleAreMendedUntilTheyNoLongerCross) {
+    const std::vector<RingPoint> soup = {{535581, 829313}, {535622, 829130}, {535710, 829060},
+                                         {535850, 829341}, {535582, 829313}, {535788, 829324}};
+    FigureBuilder b;
+    CChain* ring = b.Chain(1, soup[0].row, soup[0].column);
+    for (size_t k = 1; k < soup.size(); ++k) b.Line(ring, soup[k].row, soup[k].column);
+    CChain* back = b.Chain(1, soup[0].row, soup[0].column);
+    b.Line(back, soup.back().row, soup.back().column);
+    FigureBuilder::Pair(ring, back);
+    const ContourGroup g = BuildContourGroup(*b.Figure());
+    const std::vector<RingPoint> points = OnlyStraightRingOf(g);
+    if (g.group != nullptr) KvelDB::objdel(g.group);
+    // Two points a mend.
+    EXPECT_GT(points.size(), 6u + 2 * 64);
+    size_t i = 0, j = 0;
+    EXPECT_FALSE(SweepRingCrossing(points, &i, &j));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -17,6 +19,23 @@ bool AnyPairCrosses(const std::vector<RingPoint>& ring) {
         for (size_t j = i + 1; j < ring.size(); ++j)
             if (RingEdgesCross(ring, i, j)) return true;
     return false;
+}
+
+std::vector<std::pair<size_t, size_t>> EveryCrossingPair(const std::vector<RingPoint>& ring) {
+    std::vector<std::pair<size_t, size_t>> pairs;
+    for (size_t i = 0; i < ring.size(); ++i)
+        for (size_t j = i + 1; j < ring.size(); ++j)
+            if (RingEdgesCross(ring, i, j)) pairs.emplace_back(i, j);
+    return pairs;
+}
+
+std::vector<std::pair<size_t, size_t>> SweptPairs(const std::vector<RingPoint>& ring, size_t limit, bool* complete) {
+    std::vector<KvelSetop::RingCrossingPair> found;
+    *complete = KvelSetop::RingCrossings(ring, limit, &found);
+    std::vector<std::pair<size_t, size_t>> pairs;
+    for (const auto& p : found) pairs.emplace_back(p.first, p.second);
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
 }
 
 // Random rings on grids from a few units (shared vertices, collinear and
@@ -44,6 +63,10 @@ TEST(RingCrossing, SeededRingsAgreeWithEveryPairTried) {
         size_t i = 0, j = 0;
         const bool got = SweepRingCrossing(ring, &i, &j);
         ASSERT_EQ(got, expected) << "round " << round;
+        // Every crossing pair, each once.
+        bool complete = false;
+        ASSERT_EQ(SweptPairs(ring, ring.size() * ring.size(), &complete), EveryCrossingPair(ring)) << "round " << round;
+        EXPECT_TRUE(complete);
         if (got) {
             EXPECT_LT(i, j);
             EXPECT_TRUE(RingEdgesCross(ring, i, j)) << "round " << round;
@@ -76,6 +99,35 @@ TEST(RingCrossing, TouchingRingsHaveNoCrossing) {
     EXPECT_TRUE(SweepRingCrossing({{0, 0}, {10, 10}, {10, 0}, {0, 10}}, &i, &j));
     EXPECT_EQ(i, 0u);
     EXPECT_EQ(j, 2u);
+}
+
+// A star of 101 points on a circle, each edge crossing 98 others, and a fan
+// of edges all crossing at one point: every pair is found, and a limit
+// ends the sweep with one pair more than it.
+TEST(RingCrossing, StarsAndFansGiveEveryPairUpToTheLimit) {
+    std::vector<RingPoint> star;
+    for (int k = 0; k < 101; ++k) {
+        const double a = 2 * M_PI * ((k * 50) % 101) / 101;
+        star.push_back({int32_t(std::lround(1e6 * std::sin(a))), int32_t(std::lround(1e6 * std::cos(a)))});
+    }
+    bool complete = false;
+    const auto pairs = SweptPairs(star, 1u << 20, &complete);
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(pairs.size(), 101u * 49u);
+    EXPECT_EQ(pairs, EveryCrossingPair(star));
+    EXPECT_EQ(SweptPairs(star, 100, &complete).size(), 101u);
+    EXPECT_FALSE(complete);
+
+    // Spokes through (0, 0), joined at their ends round a square.
+    std::vector<RingPoint> fan;
+    for (int32_t k = -20; k <= 20; k += 2) {
+        fan.push_back({-100, k});
+        fan.push_back({100, -k});
+        fan.push_back({100, -k - 1});
+        fan.push_back({-100, k + 1});
+    }
+    EXPECT_EQ(SweptPairs(fan, 1u << 20, &complete), EveryCrossingPair(fan));
+    EXPECT_TRUE(complete);
 }
 
 }  // namespace

@@ -317,15 +317,66 @@ bool Join(WalkEdge& first, const WalkEdge& second) {
     return true;
 }
 
-// Two edges of the ring that cross (i < j), or false when none do. The
-// pair taken is the first met in an ordered search of the edges whose boxes
-// overlap, which is quick on most contours; past as many pairs as the
-// budget allows (rings of stroke outlines have edges spanning so many rows
-// that the ordered search cannot finish on them), a sweep over the ring
-// decides, and gives its own pair.
-bool FindCrossing(const std::vector<Point>& ring, size_t* first, size_t* second, int64_t* budget) {
-    if (*budget < 0) return SweepRingCrossing(ring, first, second);
+// Where along edge i of the ring (0 at ring[i], 1 at its far end) edge j
+// crosses it.
+long double CrossingParameter(const std::vector<Point>& ring, size_t i, size_t j) {
     const size_t n = ring.size();
+    const Point &a = ring[i], &b = ring[(i + 1) % n], &c = ring[j], &d = ring[(j + 1) % n];
+    const long double dr = static_cast<long double>(b.row) - a.row, dc = static_cast<long double>(b.column) - a.column;
+    const long double er = static_cast<long double>(d.row) - c.row, ec = static_cast<long double>(d.column) - c.column;
+    return ((static_cast<long double>(c.row) - a.row) * ec - (static_cast<long double>(c.column) - a.column) * er) / (dr * ec - dc * er);
+}
+
+// Where edges i and j cross, rounded to the grid.
+Point RoundedCrossing(const std::vector<Point>& ring, size_t i, size_t j) {
+    const Point &a = ring[i], &b = ring[(i + 1) % ring.size()];
+    const long double t = CrossingParameter(ring, i, j);
+    const long double dr = static_cast<long double>(b.row) - a.row, dc = static_cast<long double>(b.column) - a.column;
+    return {static_cast<int32_t>(std::llround(a.row + t * dr)), static_cast<int32_t>(std::llround(a.column + t * dc))};
+}
+
+// A grid point to be put into edge `edge` at `along` its length.
+struct RingInsert {
+    size_t edge;
+    long double along;
+    Point at;
+};
+
+// Leads both edges of every crossing pair through their crossing rounded
+// to the grid, the points on one edge in their order along it. An edge
+// whose crossing rounds to one of its own ends keeps its course, the
+// other edge is led through that end.
+void LeadThroughCrossings(std::vector<Point>& ring, const std::vector<RingCrossingPair>& pairs) {
+    std::vector<RingInsert> inserts;
+    inserts.reserve(2 * pairs.size());
+    for (const RingCrossingPair& p : pairs) {
+        const Point x = RoundedCrossing(ring, p.first, p.second);
+        inserts.push_back({p.first, CrossingParameter(ring, p.first, p.second), x});
+        inserts.push_back({p.second, CrossingParameter(ring, p.second, p.first), x});
+    }
+    std::sort(inserts.begin(), inserts.end(), [](const RingInsert& a, const RingInsert& b) {
+        return a.edge != b.edge ? a.edge < b.edge : a.along < b.along;
+    });
+    std::vector<Point> led;
+    led.reserve(ring.size() + inserts.size());
+    size_t next = 0;
+    for (size_t k = 0; k < ring.size(); ++k) {
+        const Point far = ring[(k + 1) % ring.size()];
+        led.push_back(ring[k]);
+        for (; next < inserts.size() && inserts[next].edge == k; ++next)
+            if (inserts[next].at != led.back() && inserts[next].at != far) led.push_back(inserts[next].at);
+    }
+    ring.swap(led);
+}
+
+// No two edges of the ring cross, as an ordered search of the edges whose
+// boxes overlap shows within a budget of pairs tried: quick on most rings,
+// it answers false where it finds a crossing or runs past its budget (rings
+// of stroke outlines have edges spanning so many rows that the search
+// cannot finish on them), and the sweep decides.
+bool OrderedSearchFindsNoCrossing(const std::vector<Point>& ring) {
+    const size_t n = ring.size();
+    int64_t budget = 64 * static_cast<int64_t>(n) + 4096;
     std::vector<size_t> order(n);
     for (size_t i = 0; i < n; ++i) order[i] = i;
     const auto low = [&](size_t i) { return std::min(ring[i].row, ring[(i + 1) % n].row); };
@@ -337,35 +388,28 @@ bool FindCrossing(const std::vector<Point>& ring, size_t* first, size_t* second,
         const int32_t left = std::min(ring[i].column, ring[(i + 1) % n].column);
         const int32_t right = std::max(ring[i].column, ring[(i + 1) % n].column);
         for (size_t m = k + 1; m < n && low(order[m]) <= bottom; ++m) {
-            if (--*budget < 0) return SweepRingCrossing(ring, first, second);
+            if (--budget < 0) return false;
             const size_t j = order[m];
             if (std::max(ring[j].column, ring[(j + 1) % n].column) < left || std::min(ring[j].column, ring[(j + 1) % n].column) > right)
                 continue;
-            if (RingEdgesCross(ring, i, j)) {
-                *first = std::min(i, j);
-                *second = std::max(i, j);
-                return true;
-            }
+            if (RingEdgesCross(ring, i, j)) return false;
         }
     }
-    return false;
-}
-
-// Where edges (a, b) and (c, d) cross, their crossing rounded to the grid.
-Point RoundedCrossing(const std::vector<Point>& ring, size_t i, size_t j) {
-    const size_t n = ring.size();
-    const Point &a = ring[i], &b = ring[(i + 1) % n], &c = ring[j], &d = ring[(j + 1) % n];
-    const long double dr = static_cast<long double>(b.row) - a.row, dc = static_cast<long double>(b.column) - a.column;
-    const long double er = static_cast<long double>(d.row) - c.row, ec = static_cast<long double>(d.column) - c.column;
-    const long double t = ((static_cast<long double>(c.row) - a.row) * ec - (static_cast<long double>(c.column) - a.column) * er) / (dr * ec - dc * er);
-    return {static_cast<int32_t>(std::llround(a.row + t * dr)), static_cast<int32_t>(std::llround(a.column + t * dc))};
+    return true;
 }
 
 // Crossings rounded to the grid can make a contour cross itself where an
 // edge passes within a unit of another's vertex, though the edges it came
 // from did not cross. Both edges are led through their crossing rounded to
 // the grid: the contour touches itself there instead, and the area moves
-// only by the slivers between the edges and their rerouted halves.
+// only by the slivers between the edges and their rerouted halves. A ring
+// the ordered search clears is left as it is; on any other, every crossing
+// is found by one sweep and mended at once. The rounded points can make
+// new crossings near them, which the next sweep finds (two long edges
+// meeting at a tiny angle move their crossing a unit along at each mend: a
+// random soup of 10^6 segments has one ring that takes 95 sweeps). A ring
+// that still crosses itself after as many mends as it has edges (and a
+// thousand more), or after 1,024 sweeps, ends the run with error code 1.
 void Uncross(std::vector<WalkEdge>& edges) {
     for (const WalkEdge& e : edges)
         if (e.curve) return;
@@ -373,17 +417,16 @@ void Uncross(std::vector<WalkEdge>& edges) {
     for (const WalkEdge& e : edges)
         if (ring.empty() || ring.back() != e.nearEnd) ring.push_back(e.nearEnd);
     while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
-    if (ring.size() < 4) return;
-    int64_t budget = 64 * static_cast<int64_t>(ring.size()) + 4096;
+    if (ring.size() < 4 || OrderedSearchFindsNoCrossing(ring)) return;
+    size_t mends = ring.size() + 1024;
     bool changed = false;
-    size_t i = 0, j = 0;
-    for (int moves = 0; moves < 1024 && FindCrossing(ring, &i, &j, &budget); ++moves) {
-        const Point x = RoundedCrossing(ring, i, j);
-        const auto insertAfter = [&](size_t k) {
-            if (x != ring[k] && x != ring[(k + 1) % ring.size()]) ring.insert(ring.begin() + static_cast<std::ptrdiff_t>(k) + 1, x);
-        };
-        insertAfter(j);
-        insertAfter(i);
+    std::vector<RingCrossingPair> pairs;
+    for (int sweeps = 0;; ++sweeps) {
+        const bool complete = RingCrossings(ring, mends, &pairs);
+        if (pairs.empty()) break;
+        if (!complete || sweeps == 1024) throw Private::RecombineAbort(1);
+        mends -= pairs.size();
+        LeadThroughCrossings(ring, pairs);
         changed = true;
     }
     if (!changed) return;
@@ -396,9 +439,50 @@ void Uncross(std::vector<WalkEdge>& edges) {
     }
 }
 
+// The contour of `edges` as a path of the walk's class.
+KvelDB::Path* WriteContour(std::vector<WalkEdge>& edges, bool ring, int32_t chainClass) {
+    size_t begin = 0;
+    if (ring && edges.size() > 1) {
+        WalkEdge& before = edges.back();
+        while (begin + 1 < edges.size() && Join(before, edges[begin])) ++begin;
+    }
+    const WalkEdge& opening = edges[begin];
+    KvelDB::Path* path = KvelDB::patnew(opening.nearEnd.row, opening.nearEnd.column);
+    KvelDB::putattr(path, chainClass);
+    ContourWriter writer(path, {opening.nearEnd.row, opening.nearEnd.column});
+    writer.Take(edges, begin, edges.size());
+    writer.Finish();
+    if (ring) {
+        KvelDB::swapflags(path, KvelDB::kOpen, 0);
+        KvelDB::patclose(path);
+    } else {
+        KvelDB::setflags(path, KvelDB::kOpen);
+        KvelDB::patend(path);
+    }
+    return path;
+}
+
+// The closed path flattened as a reader does, one unit from its curves.
+std::vector<Point> FlattenedRing(const KvelDB::Path* path) {
+    std::vector<Point> ring;
+    KvelDB::PathCursor cursor;
+    KvelDB::pcstart(cursor, path, false, -1, 1.0);
+    Point p;
+    while (KvelDB::pcnext(cursor, &p.row, &p.column) >= 0)
+        if (ring.empty() || ring.back() != p) ring.push_back(p);
+    while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
+    return ring;
+}
+
 // One contour as a path, or null when no unvisited chain has an edge. The
 // figure's chains are taken in order from `next`, which moves past every
 // chain visited, so that a figure of many contours is gone through once.
+// Curves re-cut from their sources can cross each other, or the contour's
+// straight edges, where the swept edges they stand for do not: two curves
+// that cross at a small angle, their runs ended at the two grid points
+// either side of the crossing, can reach the row in the wrong order. Such
+// a ring is written again straight, as a reader flattens it, and led
+// through its crossings.
 KvelDB::Path* BuildOneContour(CChain*& next, size_t bound, int32_t* chainClass) {
     for (;;) {
         while (next != nullptr && Visited(next)) next = next->nextInFigure;
@@ -407,27 +491,24 @@ KvelDB::Path* BuildOneContour(CChain*& next, size_t bound, int32_t* chainClass) 
         ContourWalk walk = WalkContour(first, bound);
         MarkVisited(first);
         if (walk.edges.empty()) continue;
-        if (walk.ring) Uncross(walk.edges);
-        size_t begin = 0;
-        if (walk.ring && walk.edges.size() > 1) {
-            WalkEdge& before = walk.edges.back();
-            while (begin + 1 < walk.edges.size() && Join(before, walk.edges[begin])) ++begin;
-        }
-        const WalkEdge& opening = walk.edges[begin];
-        KvelDB::Path* path = KvelDB::patnew(opening.nearEnd.row, opening.nearEnd.column);
-        KvelDB::putattr(path, walk.chainClass);
         *chainClass = walk.chainClass;
-        ContourWriter writer(path, {opening.nearEnd.row, opening.nearEnd.column});
-        writer.Take(walk.edges, begin, walk.edges.size());
-        writer.Finish();
-        if (walk.ring) {
-            KvelDB::swapflags(path, KvelDB::kOpen, 0);
-            KvelDB::patclose(path);
-        } else {
-            KvelDB::setflags(path, KvelDB::kOpen);
-            KvelDB::patend(path);
+        const bool curved = std::any_of(walk.edges.begin(), walk.edges.end(), [](const WalkEdge& e) { return e.curve; });
+        if (!walk.ring || !curved) {
+            if (walk.ring) Uncross(walk.edges);
+            return WriteContour(walk.edges, walk.ring, walk.chainClass);
         }
-        return path;
+        KvelDB::Path* path = WriteContour(walk.edges, true, walk.chainClass);
+        const std::vector<Point> flat = FlattenedRing(path);
+        size_t i = 0, j = 0;
+        if (!SweepRingCrossing(flat, &i, &j)) return path;
+        KvelDB::objdel(path);
+        std::vector<WalkEdge> straight(flat.size());
+        for (size_t k = 0; k < flat.size(); ++k) {
+            straight[k].nearEnd = flat[k];
+            straight[k].farEnd = flat[(k + 1) % flat.size()];
+        }
+        Uncross(straight);
+        return WriteContour(straight, true, walk.chainClass);
     }
 }
 
@@ -442,29 +523,34 @@ bool Degenerate(KvelDB::Path* path) {
 
 ContourGroup BuildContourGroup(CFigure& figure) {
     ContourGroup result;
-    bool first = true;
-    int32_t chainClass = 0;
-    const size_t bound = 2 * ChainCount(figure) + 2;
-    CChain* next = figure.firstChain;
-    while (KvelDB::Path* path = BuildOneContour(next, bound, &chainClass)) {
-        if (first) {
-            result.fill = chainClass;
-            result.uniform = true;
-            first = false;
-        } else if (chainClass != result.fill) {
-            result.fill = 0;
-            result.uniform = false;
+    try {
+        bool first = true;
+        int32_t chainClass = 0;
+        const size_t bound = 2 * ChainCount(figure) + 2;
+        CChain* next = figure.firstChain;
+        while (KvelDB::Path* path = BuildOneContour(next, bound, &chainClass)) {
+            if (first) {
+                result.fill = chainClass;
+                result.uniform = true;
+                first = false;
+            } else if (chainClass != result.fill) {
+                result.fill = 0;
+                result.uniform = false;
+            }
+            if (Degenerate(path)) {
+                KvelDB::objdel(path);
+                continue;
+            }
+            if (result.group == nullptr) result.group = KvelDB::seqmake();
+            if (result.group == nullptr) {
+                KvelDB::objdel(path);
+                continue;
+            }
+            KvelDB::objapp(result.group, path);
         }
-        if (Degenerate(path)) {
-            KvelDB::objdel(path);
-            continue;
-        }
-        if (result.group == nullptr) result.group = KvelDB::seqmake();
-        if (result.group == nullptr) {
-            KvelDB::objdel(path);
-            continue;
-        }
-        KvelDB::objapp(result.group, path);
+    } catch (...) {
+        if (result.group != nullptr) KvelDB::objdel(result.group);
+        throw;
     }
     if (result.group == nullptr) {
         result.fill = 0;
@@ -473,9 +559,15 @@ ContourGroup BuildContourGroup(CFigure& figure) {
     return result;
 }
 
-void EmitFigure(CFigure* figure, CRecombine::ICallBack& callBack, FigureStore& figures, ChainStore& chains,
+bool EmitFigure(CFigure* figure, CRecombine::ICallBack& callBack, FigureStore& figures, ChainStore& chains,
                 EdgeStore& edges) {
-    const ContourGroup group = BuildContourGroup(*figure);
+    ContourGroup group;
+    bool built = true;
+    try {
+        group = BuildContourGroup(*figure);
+    } catch (const Private::RecombineAbort&) {
+        built = false;
+    }
     // The records go back first, so that a callback that throws leaves no
     // figure half given back.
     for (CChain* chain = figure->firstChain; chain != nullptr;) {
@@ -491,7 +583,13 @@ void EmitFigure(CFigure* figure, CRecombine::ICallBack& callBack, FigureStore& f
     figure->firstChain = nullptr;
     figure->lastChain = nullptr;
     figures.Give(figure);
-    if (group.group != nullptr) callBack.TakeOutput(group.group, group.fill, group.uniform);
+    if (built && group.group != nullptr) callBack.TakeOutput(group.group, group.fill, group.uniform);
+    return built;
+}
+
+void CRecombine::EmitFigure(CFigure* figure, ICallBack& callBack, FigureStore& figures, ChainStore& chains,
+                            EdgeStore& edges) {
+    if (!KvelSetop::EmitFigure(figure, callBack, figures, chains, edges)) Fail(1, true);
 }
 
 }  // namespace KvelSetop

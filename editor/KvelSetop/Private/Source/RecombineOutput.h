@@ -20,12 +20,16 @@ struct ContourGroup {
 
 // Every chain of the figure is marked visited; degenerate contours (one
 // point, or a box without extent) are deleted but still take part in the
-// class test.
+// class test. A contour that cannot be freed of crossings throws
+// Private::RecombineAbort(1), the paths built so far deleted.
 ContourGroup BuildContourGroup(CFigure& figure);
 
-// Builds the group, hands it to TakeOutput when it is not empty, and gives
-// the figure's chains, their edges and the figure back to the stores.
-void EmitFigure(CFigure* figure, CRecombine::ICallBack& callBack, FigureStore& figures, ChainStore& chains,
-                EdgeStore& edges);
+// Builds the group, gives the figure's chains, their edges and the figure
+// back to the stores, and hands the group to TakeOutput when it is not
+// empty. False, and no TakeOutput, when a contour could not be freed of
+// crossings: the engine's CRecombine::EmitFigure ends the run with error
+// code 1 then, counted.
+[[nodiscard]] bool EmitFigure(CFigure* figure, CRecombine::ICallBack& callBack, FigureStore& figures, ChainStore& chains,
+                              EdgeStore& edges);
 
 }  // namespace KvelSetop
