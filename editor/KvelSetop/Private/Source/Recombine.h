@@ -157,10 +157,6 @@ private:
     void CloseClassChain(CSegment* s, int32_t row, int32_t column, bool final);
     void SwitchClass(CSegment* from, CSegment* s, int32_t row, int32_t column, bool openNew);
     void MaybeEmit(CFigure* figure);
-    // The figure given to the output (KvelSetop::EmitFigure); a contour
-    // that cannot be freed of crossings ends the run with error code 1,
-    // counted, once the records are back.
-    void EmitFigure(CFigure* figure, ICallBack& callBack, FigureStore& figures, ChainStore& chains, EdgeStore& edges);
     void CheckFigureLimit(CSegment* s);
 
     int64_t fEvents = 0;

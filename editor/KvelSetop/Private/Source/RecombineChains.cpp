@@ -175,7 +175,9 @@ void CRecombine::DropReference(ChainSlot& slot) {
 
 void CRecombine::MaybeEmit(CFigure* figure) {
     if (figure == nullptr || figure->references > 0) return;
-    EmitFigure(figure, *fCallBack, fFigures, fChains, fEdges);
+    // A contour that cannot be freed of crossings ends the run, counted,
+    // once its records are back.
+    if (!EmitFigure(figure, *fCallBack, fFigures, fChains, fEdges)) Fail(1, true);
 }
 
 void CRecombine::OpenBoundaryPair(CSegment* l, CSegment* r, int32_t row, int32_t c1, int32_t c2) {

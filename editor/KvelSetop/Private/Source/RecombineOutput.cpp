@@ -587,9 +587,4 @@ bool EmitFigure(CFigure* figure, CRecombine::ICallBack& callBack, FigureStore& f
     return built;
 }
 
-void CRecombine::EmitFigure(CFigure* figure, ICallBack& callBack, FigureStore& figures, ChainStore& chains,
-                            EdgeStore& edges) {
-    if (!KvelSetop::EmitFigure(figure, callBack, figures, chains, edges)) Fail(1, true);
-}
-
 }  // namespace KvelSetop

@@ -27,8 +27,7 @@ ContourGroup BuildContourGroup(CFigure& figure);
 // Builds the group, gives the figure's chains, their edges and the figure
 // back to the stores, and hands the group to TakeOutput when it is not
 // empty. False, and no TakeOutput, when a contour could not be freed of
-// crossings: the engine's CRecombine::EmitFigure ends the run with error
-// code 1 then, counted.
+// crossings: the engine ends the run with error code 1 then, counted.
 [[nodiscard]] bool EmitFigure(CFigure* figure, CRecombine::ICallBack& callBack, FigureStore& figures, ChainStore& chains,
                               EdgeStore& edges);
 
