@@ -161,20 +161,45 @@ uintmax_t StoreLimit() {
 struct Folder {
     std::string path;
     std::map<std::string, FileStamp> files;
+    // A folder of the installed system, read from but never written to.
+    bool installed = false;
 };
 
-bool IsSystemFolder(const fs::path& folder) {
+// The folder as the system resolves it: a link in a scratch folder that
+// points into a device tree is that tree.
+fs::path Resolved(const fs::path& folder) {
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(folder, ec);
+    return ec ? folder.lexically_normal() : real;
+}
+
+bool IsSystemFolder(const fs::path& given) {
     // The root and top-level folders (/tmp itself among them) are shared
     // with everything else on the machine; device and process trees are not
     // files.
-    size_t depth = 0;
-    for (const auto& part : folder.relative_path()) {
-        (void)part;
-        ++depth;
+    for (const fs::path& folder : {given.lexically_normal(), Resolved(given)}) {
+        size_t depth = 0;
+        for (const auto& part : folder.relative_path()) {
+            (void)part;
+            ++depth;
+        }
+        if (depth < 2) return true;
+        const std::string first = folder.relative_path().begin()->string();
+        if (first == "dev" || first == "proc" || first == "sys" || first == "run") return true;
     }
-    if (depth < 2) return true;
-    const std::string first = folder.relative_path().begin()->string();
-    return first == "dev" || first == "proc" || first == "sys" || first == "run";
+    return false;
+}
+
+// Folders of the installed system: the tests read profiles and fonts there,
+// but nothing the store gives back is ever written into them.
+bool IsInstalledFolder(const fs::path& given) {
+    static const std::set<std::string> trees = {"bin", "boot", "etc", "lib", "lib32", "lib64", "libx32",
+                                                "opt", "sbin", "srv", "usr", "var"};
+    for (const fs::path& folder : {given.lexically_normal(), Resolved(given)}) {
+        if (folder.relative_path().empty()) return true;
+        if (trees.count(folder.relative_path().begin()->string())) return true;
+    }
+    return false;
 }
 
 bool Snapshot(Folder& folder) {
@@ -272,11 +297,15 @@ std::string InstalledPackagesStamp() {
 }
 
 // Keeps the store below its bound, dropping the least recently used
-// entries; done at most every few minutes by any one process.
+// entries; done at most every few minutes, and once per store by any one
+// process.
 void PruneStore(const std::string& root) {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    static std::mutex lock;
+    static std::set<std::string> done;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (!done.insert(root).second) return;
+    }
     const std::string stampFile = root + "/pruned";
     struct stat st;
     if (stat(stampFile.c_str(), &st) == 0 && time(nullptr) - st.st_mtim.tv_sec < 600) return;
@@ -293,6 +322,12 @@ void PruneStore(const std::string& root) {
     for (fs::directory_iterator top(root, ec), end; !ec && top != end; top.increment(ec)) {
         if (!top->is_directory(ec) || top->path().filename().string().size() != 2) continue;
         for (fs::directory_iterator it(top->path(), ec); !ec && it != end; it.increment(ec)) {
+            // Only what the store itself made is ever removed.
+            const std::string name = it->path().filename().string();
+            if (name.size() != 64 || name.compare(0, 2, top->path().filename().string()) != 0 ||
+                name.find_first_not_of("0123456789abcdef") != std::string::npos || it->is_symlink(ec) ||
+                !it->is_directory(ec))
+                continue;
             Entry entry{0, 0, it->path().string()};
             if (stat((entry.path + "/meta").c_str(), &st) == 0) entry.used = st.st_mtim.tv_sec;
             std::error_code inner;
@@ -343,7 +378,7 @@ struct CallKey {
 bool IsOutputFile(const std::string& path) {
     if (path.empty() || path[0] != '/') return false;
     const fs::path file = fs::path(path).lexically_normal();
-    if (IsSystemFolder(file.parent_path())) return false;
+    if (IsSystemFolder(file.parent_path()) || IsInstalledFolder(file.parent_path())) return false;
     struct stat st;
     if (lstat(file.c_str(), &st) != 0) return errno == ENOENT;
     return S_ISREG(st.st_mode);
@@ -401,7 +436,7 @@ bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, Cal
     auto folderIndex = [&](const std::string& path) {
         for (size_t i = 0; i < folders.size(); ++i)
             if (folders[i].path == path) return i;
-        folders.push_back(Folder{path, {}});
+        folders.push_back(Folder{path, {}, IsInstalledFolder(path)});
         return folders.size() - 1;
     };
     for (const std::string& path : fileArgs) {
@@ -491,6 +526,8 @@ bool Restore(const std::string& entry, const CallKey& key, const ToolStreams& st
         if (!std::getline(meta, output.name) || output.folder >= key.folders.size() || output.name.empty() ||
             output.name == "." || output.name == ".." || output.name.find('/') != std::string::npos)
             return false;
+        const Folder& folder = key.folders[output.folder];
+        if (folder.installed || IsSystemFolder(folder.path)) return false;
         outputs.push_back(output);
     }
     // Read everything first: an entry pruned while it is read is a miss,
@@ -536,8 +573,12 @@ std::string Store(const std::string& root, const std::string& entry, const CallK
             const std::string path = after.path + "/" + file.first;
             if (path == streams.output) continue;
             if (file.second.size < 0 || file.first.find('\n') != std::string::npos) return "not kept: it made a folder";
+            if (key.folders[index].installed) return "not kept: it changed a system folder";
             struct stat st;
-            if (stat(path.c_str(), &st) != 0) return "not kept: an output went away";
+            // An output is a plain file of the folder, not a link to one
+            // elsewhere.
+            if (lstat(path.c_str(), &st) != 0) return "not kept: an output went away";
+            if (!S_ISREG(st.st_mode)) return "not kept: an output is not a plain file";
             size += static_cast<uintmax_t>(st.st_size);
             outputs.push_back(Output{index, file.first, st.st_mode & 07777});
         }

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -154,6 +157,41 @@ TEST_F(OvToolCacheTest, OutputIntoADeviceIsLeftToTheDevice) {
     struct stat st;
     ASSERT_EQ(stat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// A folder named through a link is judged by where the link leads: one that
+// leads into the device tree is not the call's to replay, so the call runs.
+TEST_F(OvToolCacheTest, AFolderLinkedIntoTheDeviceTreeRunsEveryTime) {
+    struct stat st;
+    if (stat("/dev/shm", &st) != 0 || !S_ISDIR(st.st_mode) || access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "needs a writable /dev/shm";
+    if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
+    ovtest::ScratchDir work;
+    ASSERT_EQ(symlink("/dev/shm", work.File("shm").c_str()), 0);
+    WriteText(work.File("in.pdf"), ovtest::PdfOfBodies({"<< /Type /Catalog /Pages 2 0 R >>",
+                                                        "<< /Type /Pages /Kids [] /Count 0 >>"}));
+    ovtest::ScopedEnv log("OV_TOOL_CACHE_LOG", fStore.File("log"));
+    const std::string name = "ov-tool-cache-test-" + std::to_string(getpid()) + ".pdf";
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", work.File("in.pdf"), work.File("shm") + "/" + name}), 0);
+        EXPECT_FALSE(ovtest::ReadFileBytes("/dev/shm/" + name).empty());
+        // The second call finds the folder as the first did.
+        std::remove(("/dev/shm/" + name).c_str());
+    }
+    const std::string calls = ovtest::ReadFileBytes(fStore.File("log"));
+    EXPECT_EQ(calls.find("served"), std::string::npos) << calls;
+    EXPECT_NE(calls.find("cannot follow"), std::string::npos) << calls;
+}
+
+// Pruning removes only what the store made: anything else kept in its
+// folder stays, however far the store is over its bound.
+TEST_F(OvToolCacheTest, PruningLeavesWhatTheStoreDidNotMake) {
+    const std::string other = fStore.File("store") + "/ab";
+    std::filesystem::create_directories(other + "/notes");
+    WriteText(other + "/notes/keep.txt", "mine");
+    ovtest::ScopedEnv tiny("OV_TOOL_CACHE_MAX", "1");
+    Run("hello");
+    EXPECT_EQ(ovtest::ReadFileBytes(other + "/notes/keep.txt"), "mine");
 }
 
 }  // namespace
