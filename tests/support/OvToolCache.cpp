@@ -6,6 +6,7 @@
 #include <zlib.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -615,6 +616,23 @@ std::string Store(const std::string& root, const std::string& entry, const CallK
     return kept ? "kept" : ok ? "not kept: kept by another process" : "not kept: names its folders";
 }
 
+// Runs the call; with a log, `note` gains the processor time it took, which
+// is what a call the store cannot answer costs every run.
+int TimedRun(const std::function<int()>& run, std::string& note) {
+    if (!std::getenv("OV_TOOL_CACHE_LOG")) return run();
+    struct rusage before, after;
+    getrusage(RUSAGE_CHILDREN, &before);
+    const int status = run();
+    getrusage(RUSAGE_CHILDREN, &after);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    const double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) -
+                       seconds(before.ru_stime);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%.2f s", note.empty() ? "" : "; ", cpu);
+    note += text;
+    return status;
+}
+
 // Exit statuses worth keeping: success, and qpdf's verdicts on a damaged
 // file. Anything else may come from the machine rather than the input.
 bool KeptStatus(const std::string& program, int status) {
@@ -629,21 +647,30 @@ bool RunCached(const std::vector<std::string>& args, const ToolStreams& streams,
     const std::string root = StoreRoot();
     // The store prunes its own folder: never one the system or other users
     // keep things in.
-    if (root.empty() || args.empty() || root[0] != '/' || IsSystemFolder(fs::path(root).lexically_normal()))
-        return false;
+    if (root.empty() || args.empty() || root[0] != '/' || IsSystemFolder(fs::path(root).lexically_normal())) {
+        if (args.empty() || !std::getenv("OV_TOOL_CACHE_LOG")) return false;
+        std::string spent;
+        status = TimedRun(run, spent);
+        LogCall("not kept: no store (" + spent + ")", args);
+        return true;
+    }
     CallKey key;
     std::string why;
     if (!KeyOf(args, streams, key, why)) {
+        status = TimedRun(run, why);
         LogCall("not kept: cannot follow (" + why + ")", args);
-        return false;
+        return true;
     }
     const std::string entry = root + "/" + key.digest.substr(0, 2) + "/" + key.digest;
     if (Restore(entry, key, streams, status)) {
         LogCall("served", args);
         return true;
     }
-    status = run();
-    LogCall(KeptStatus(args[0], status) ? Store(root, entry, key, streams, status) : "status " + std::to_string(status),
+    std::string spent;
+    status = TimedRun(run, spent);
+    LogCall((KeptStatus(args[0], status) ? Store(root, entry, key, streams, status)
+                                         : "status " + std::to_string(status)) +
+                " (" + spent + ")",
             args);
     return true;
 }
