@@ -66,6 +66,12 @@ endif()
 set(OV_TEST_SHARDS ${ov_cores} CACHE STRING "Processes per test program under ctest; 0: one per test")
 include(OvTestCosts)
 
+# Under ctest the engine saves reproducibly (the save's dates are this
+# moment, identifiers derive from the document): the same test writes the
+# same bytes every run, so the store of the independent programs' answers
+# also answers their checks of what the engine wrote.
+set(OV_TEST_SOURCE_DATE_EPOCH 1700000000)
+
 # One test program per layer: every .cpp in the listed folders (DIR for a
 # single folder), each folder on the include path. The folders are kept as
 # the target's OV_TEST_DIRS for the test programs that borrow its helpers
@@ -111,7 +117,8 @@ function(ov_add_layer_tests target)
     math(EXPR last "${OV_TEST_SHARDS} - 1")
     foreach(shard RANGE ${last})
       add_test(NAME ${target}.shard${shard} COMMAND ${target})
-      set(environment "GTEST_TOTAL_SHARDS=${OV_TEST_SHARDS}" "GTEST_SHARD_INDEX=${shard}" ${ARG_ENVIRONMENT})
+      set(environment "GTEST_TOTAL_SHARDS=${OV_TEST_SHARDS}" "GTEST_SHARD_INDEX=${shard}"
+          "SOURCE_DATE_EPOCH=${OV_TEST_SOURCE_DATE_EPOCH}" ${ARG_ENVIRONMENT})
       set_tests_properties(${target}.shard${shard} PROPERTIES
         ENVIRONMENT "${environment}" ${extra_properties})
       if(DEFINED OV_TEST_COST_${target})
@@ -122,6 +129,7 @@ function(ov_add_layer_tests target)
       endif()
     endforeach()
   else()
+    list(APPEND extra_properties ENVIRONMENT "SOURCE_DATE_EPOCH=${OV_TEST_SOURCE_DATE_EPOCH}")
     if(ARG_ENVIRONMENT)
       list(APPEND extra_properties ENVIRONMENT "${ARG_ENVIRONMENT}")
     endif()
