@@ -69,8 +69,10 @@ include(OvTestCosts)
 # Under ctest the engine saves reproducibly (the save's dates are this
 # moment, identifiers derive from the document): the same test writes the
 # same bytes every run, so the store of the independent programs' answers
-# also answers their checks of what the engine wrote.
-set(OV_TEST_SOURCE_DATE_EPOCH 1700000000)
+# also answers their checks of what the engine wrote. The moment (1 November
+# 2026) comes after every date the corpus files carry, so that no saved
+# file seems changed before it was made.
+set(OV_TEST_SOURCE_DATE_EPOCH 1793491200)
 
 # One test program per layer: every .cpp in the listed folders (DIR for a
 # single folder), each folder on the include path. The folders are kept as
