@@ -53,6 +53,21 @@ function(ov_unoptimised_under_sanitizers target)
   endif()
 endfunction()
 
+# Test sources whose own loops are most of their work (a seeded oracle that
+# checks a whole structure after every one of many steps) are compiled
+# optimised all the same: at -O0 their sorts and comparisons cost many times
+# the code they check. Each such file is compiled on its own.
+#
+# ov_optimised_test_sources(<tests-target> <files...>)
+function(ov_optimised_test_sources target)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  if(OV_SANITIZE OR OV_TSAN)
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -O1)
+  endif()
+endfunction()
+
 # How ctest runs each test program: in this many shards, or (0) test by test,
 # so that ctest reports each test on its own. Every shard pays the program's
 # start and its suites' set-ups again, so a machine of few cores gets one
