@@ -224,6 +224,22 @@ bool Snapshot(Folder& folder) {
 
 std::string Placeholder(size_t index) { return std::string("\x01" "D") + std::to_string(index) + "\x01"; }
 
+// `text` with every `from` replaced by `to`, left to right, in one pass: an
+// oracle's output names its folder on every one of many thousand lines.
+std::string ReplacedAll(const std::string& text, const std::string& from, const std::string& to) {
+    if (from.empty()) return text;
+    std::string out;
+    out.reserve(text.size());
+    size_t at = 0;
+    for (size_t hit = text.find(from); hit != std::string::npos; hit = text.find(from, at)) {
+        out.append(text, at, hit - at);
+        out += to;
+        at = hit + from.size();
+    }
+    out.append(text, at, std::string::npos);
+    return out;
+}
+
 // Every folder's path written as its placeholder, longest first so a folder
 // inside another is not half replaced.
 std::string WithPlaceholders(std::string text, const std::vector<Folder>& folders) {
@@ -231,22 +247,13 @@ std::string WithPlaceholders(std::string text, const std::vector<Folder>& folder
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(),
               [&](size_t a, size_t b) { return folders[a].path.size() > folders[b].path.size(); });
-    for (size_t index : order) {
-        const std::string& path = folders[index].path;
-        const std::string mark = Placeholder(index);
-        for (size_t at = text.find(path); at != std::string::npos; at = text.find(path, at + mark.size()))
-            text.replace(at, path.size(), mark);
-    }
+    for (size_t index : order) text = ReplacedAll(text, folders[index].path, Placeholder(index));
     return text;
 }
 
 std::string WithFolders(std::string text, const std::vector<Folder>& folders) {
-    for (size_t index = 0; index < folders.size(); ++index) {
-        const std::string mark = Placeholder(index);
-        const std::string& path = folders[index].path;
-        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + path.size()))
-            text.replace(at, mark.size(), path);
-    }
+    for (size_t index = 0; index < folders.size(); ++index)
+        text = ReplacedAll(text, Placeholder(index), folders[index].path);
     return text;
 }
 

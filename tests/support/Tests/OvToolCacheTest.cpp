@@ -140,6 +140,26 @@ TEST_F(OvToolCacheTest, CallsItCannotFollowAreRunEveryTime) {
     EXPECT_EQ(ovtest::ReadFileBytes(work.File("out.txt")), "ABC");
 }
 
+// An oracle that names its input on every line of a long listing: the
+// served listing names the new call's folder on every line.
+TEST_F(OvToolCacheTest, AListingNamingItsFolderOnEveryLineIsServedWhole) {
+    WriteText(fScripts.File("list.py"),
+              "import os, sys\n"
+              "open(os.environ['OV_TOOL_CACHE_TEST_COUNT'], 'a').write('x')\n"
+              "for i in range(20000): print(sys.argv[1], i)\n");
+    std::vector<std::string> outputs, folders;
+    for (int i = 0; i < 2; ++i) {
+        ovtest::ScratchDir work;
+        WriteText(work.File("in.txt"), "abc");
+        std::string out;
+        ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", fScripts.File("list.py"), work.File("in.txt")}, out), 0);
+        std::string expected;
+        for (int line = 0; line < 20000; ++line) expected += work.File("in.txt") + " " + std::to_string(line) + "\n";
+        EXPECT_EQ(out, expected);
+    }
+    EXPECT_EQ(Runs(), 1u);
+}
+
 // Output sent to a device stays with the device: a served call writes
 // nothing there, and never puts a file in the device's place.
 TEST_F(OvToolCacheTest, OutputIntoADeviceIsLeftToTheDevice) {
