@@ -304,6 +304,44 @@ std::string InstalledPackagesStamp() {
            std::to_string(stamp.size);
 }
 
+// The store's size as last measured, and a line for every entry kept since,
+// appended by whichever process kept it: the whole store (every entry's
+// files) is walked only when those add up to more than its bound, or when
+// there is no ledger yet.
+std::string LedgerOf(const std::string& root) { return root + "/ledger"; }
+
+uintmax_t EntrySize(const std::string& entry) {
+    uintmax_t size = 0;
+    std::error_code ec;
+    for (fs::directory_iterator file(entry, ec), end; !ec && file != end; file.increment(ec))
+        size += file->is_regular_file(ec) ? file->file_size(ec) : 0;
+    return size;
+}
+
+void NoteKept(const std::string& root, uintmax_t size) {
+    // Without a ledger the store has not been measured: nothing to add to.
+    const int fd = open(LedgerOf(root).c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW);
+    if (fd < 0) return;
+    const std::string line = std::to_string(size) + "\n";
+    const ssize_t written = write(fd, line.data(), line.size());
+    (void)written;
+    close(fd);
+}
+
+bool LedgerTotal(const std::string& root, uintmax_t& total) {
+    std::ifstream in(LedgerOf(root));
+    if (!in) return false;
+    total = 0;
+    uintmax_t size = 0;
+    while (in >> size) total += size;
+    return true;
+}
+
+void WriteLedger(const std::string& root, uintmax_t total) {
+    const std::string temporary = LedgerOf(root) + "-" + std::to_string(getpid());
+    if (WriteWhole(temporary, std::to_string(total) + "\n", 0600)) rename(temporary.c_str(), LedgerOf(root).c_str());
+}
+
 // Keeps the store below its bound, dropping the least recently used
 // entries; done at most every few minutes, and once per store by any one
 // process.
@@ -319,6 +357,8 @@ void PruneStore(const std::string& root) {
     if (stat(stampFile.c_str(), &st) == 0 && time(nullptr) - st.st_mtim.tv_sec < 600) return;
     WriteWhole(stampFile, std::string(), 0600);
     const uintmax_t limit = StoreLimit();
+    uintmax_t noted = 0;
+    if (LedgerTotal(root, noted) && noted <= limit) return;
     struct Entry {
         long long used;
         uintmax_t size;
@@ -338,21 +378,21 @@ void PruneStore(const std::string& root) {
                 continue;
             Entry entry{0, 0, it->path().string()};
             if (stat((entry.path + "/meta").c_str(), &st) == 0) entry.used = st.st_mtim.tv_sec;
-            std::error_code inner;
-            for (fs::directory_iterator file(it->path(), inner); !inner && file != end; file.increment(inner))
-                entry.size += file->is_regular_file(inner) ? file->file_size(inner) : 0;
+            entry.size = EntrySize(entry.path);
             total += entry.size;
             entries.push_back(entry);
         }
         ec.clear();
     }
-    if (total <= limit) return;
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
-    for (const Entry& entry : entries) {
-        if (total <= limit / 4 * 3) break;
-        fs::remove_all(entry.path, ec);
-        total -= std::min(total, entry.size);
+    if (total > limit) {
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+        for (const Entry& entry : entries) {
+            if (total <= limit / 4 * 3) break;
+            fs::remove_all(entry.path, ec);
+            total -= std::min(total, entry.size);
+        }
     }
+    WriteLedger(root, total);
 }
 
 // OV_TOOL_CACHE_LOG names a file that gets a line for every call: served,
@@ -619,6 +659,7 @@ std::string Store(const std::string& root, const std::string& entry, const CallK
     // call first wins.
     const bool kept = ok && rename(temporary.c_str(), entry.c_str()) == 0;
     if (!kept) fs::remove_all(temporary, ec);
+    if (kept) NoteKept(root, EntrySize(entry));
     PruneStore(root);
     return kept ? "kept" : ok ? "not kept: kept by another process" : "not kept: names its folders";
 }
