@@ -508,11 +508,14 @@ bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, Cal
     std::vector<std::string> environment;
     for (char** e = environ; e && *e; ++e) {
         const std::string entry = *e;
-        // Neither the shard a test runs in, the shell's working folder nor
-        // the store's own settings change what a program answers.
+        // Neither the shard a test runs in, the shell's working folder, the
+        // store's own settings nor what says who started the run (ctest, a
+        // CI job, the compiler cache's settings of the build before it)
+        // change what a program answers.
         static const char* const ignored[] = {"GTEST_",  "_=",        "PWD=",
                                               "OLDPWD=", "SHLVL=",    "OV_TOOL_CACHE=",
-                                              "OV_TOOL_CACHE_LOG=",   "OV_TOOL_CACHE_MAX="};
+                                              "OV_TOOL_CACHE_LOG=",   "OV_TOOL_CACHE_MAX=",
+                                              "CI=",     "DASHBOARD_TEST_FROM_CTEST=", "CCACHE_"};
         bool skip = false;
         for (const char* prefix : ignored) skip = skip || entry.rfind(prefix, 0) == 0;
         if (skip) continue;
