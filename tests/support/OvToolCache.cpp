@@ -515,7 +515,8 @@ bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, Cal
         static const char* const ignored[] = {"GTEST_",  "_=",        "PWD=",
                                               "OLDPWD=", "SHLVL=",    "OV_TOOL_CACHE=",
                                               "OV_TOOL_CACHE_LOG=",   "OV_TOOL_CACHE_MAX=",
-                                              "CI=",     "DASHBOARD_TEST_FROM_CTEST=", "CCACHE_"};
+                                              "CI=",     "CTEST_",    "DASHBOARD_TEST_FROM_CTEST=",
+                                              "CCACHE_"};
         bool skip = false;
         for (const char* prefix : ignored) skip = skip || entry.rfind(prefix, 0) == 0;
         if (skip) continue;
