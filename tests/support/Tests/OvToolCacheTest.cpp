@@ -105,6 +105,21 @@ TEST_F(OvToolCacheTest, WhatCouldChangeTheAnswerRunsTheProgram) {
     EXPECT_EQ(Runs(), 8u);
 }
 
+// What only says who started the run (a CI job, ctest) leaves the answer
+// as it was: a call made by hand answers the same call made under ctest.
+TEST_F(OvToolCacheTest, WhoStartedTheRunDoesNotChangeTheAnswer) {
+    Run("hello");
+    ASSERT_EQ(Runs(), 1u);
+    {
+        ovtest::ScopedEnv ci("CI", "true");
+        ovtest::ScopedEnv ctest("CTEST_INTERACTIVE_DEBUG_MODE", "1");
+        ovtest::ScopedEnv dashboard("DASHBOARD_TEST_FROM_CTEST", "3.25.1");
+        ovtest::ScopedEnv compiler("CCACHE_BASEDIR", "/somewhere/else");
+        EXPECT_EQ(Run("hello").file, "HELLO");
+    }
+    EXPECT_EQ(Runs(), 1u);
+}
+
 TEST_F(OvToolCacheTest, ARendererServedFromTheStoreWritesTheSameImages) {
     if (!ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "needs pdftoppm";
     const std::string pdf = ovtest::PdfOfBodies(
