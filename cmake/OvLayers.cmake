@@ -53,6 +53,21 @@ function(ov_unoptimised_under_sanitizers target)
   endif()
 endfunction()
 
+# Test sources whose own loops are most of their work (a seeded oracle that
+# checks a whole structure after every one of many steps) are compiled
+# optimised all the same: at -O0 their sorts and comparisons cost many times
+# the code they check. Each such file is compiled on its own.
+#
+# ov_optimised_test_sources(<tests-target> <files...>)
+function(ov_optimised_test_sources target)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  if(OV_SANITIZE OR OV_TSAN)
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -O1)
+  endif()
+endfunction()
+
 # How ctest runs each test program: in this many shards, or (0) test by test,
 # so that ctest reports each test on its own. Every shard pays the program's
 # start and its suites' set-ups again, so a machine of few cores gets one
@@ -65,6 +80,14 @@ elseif(ov_cores GREATER 8)
 endif()
 set(OV_TEST_SHARDS ${ov_cores} CACHE STRING "Processes per test program under ctest; 0: one per test")
 include(OvTestCosts)
+
+# Under ctest the engine saves reproducibly (the save's dates are this
+# moment, identifiers derive from the document): the same test writes the
+# same bytes every run, so the store of the independent programs' answers
+# also answers their checks of what the engine wrote. The moment (1 November
+# 2026) comes after every date the corpus files carry, so that no saved
+# file seems changed before it was made.
+set(OV_TEST_SOURCE_DATE_EPOCH 1793491200)
 
 # One test program per layer: every .cpp in the listed folders (DIR for a
 # single folder), each folder on the include path. The folders are kept as
@@ -111,7 +134,8 @@ function(ov_add_layer_tests target)
     math(EXPR last "${OV_TEST_SHARDS} - 1")
     foreach(shard RANGE ${last})
       add_test(NAME ${target}.shard${shard} COMMAND ${target})
-      set(environment "GTEST_TOTAL_SHARDS=${OV_TEST_SHARDS}" "GTEST_SHARD_INDEX=${shard}" ${ARG_ENVIRONMENT})
+      set(environment "GTEST_TOTAL_SHARDS=${OV_TEST_SHARDS}" "GTEST_SHARD_INDEX=${shard}"
+          "SOURCE_DATE_EPOCH=${OV_TEST_SOURCE_DATE_EPOCH}" ${ARG_ENVIRONMENT})
       set_tests_properties(${target}.shard${shard} PROPERTIES
         ENVIRONMENT "${environment}" ${extra_properties})
       if(DEFINED OV_TEST_COST_${target})
@@ -122,6 +146,7 @@ function(ov_add_layer_tests target)
       endif()
     endforeach()
   else()
+    list(APPEND extra_properties ENVIRONMENT "SOURCE_DATE_EPOCH=${OV_TEST_SOURCE_DATE_EPOCH}")
     if(ARG_ENVIRONMENT)
       list(APPEND extra_properties ENVIRONMENT "${ARG_ENVIRONMENT}")
     endif()

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config lld
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libicu-dev libssl-dev libacl1-dev
   python3 python3-pdfminer python3-fonttools libgs10-common

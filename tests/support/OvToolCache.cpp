@@ -6,6 +6,7 @@
 #include <zlib.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -161,20 +162,45 @@ uintmax_t StoreLimit() {
 struct Folder {
     std::string path;
     std::map<std::string, FileStamp> files;
+    // A folder of the installed system, read from but never written to.
+    bool installed = false;
 };
 
-bool IsSystemFolder(const fs::path& folder) {
+// The folder as the system resolves it: a link in a scratch folder that
+// points into a device tree is that tree.
+fs::path Resolved(const fs::path& folder) {
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(folder, ec);
+    return ec ? folder.lexically_normal() : real;
+}
+
+bool IsSystemFolder(const fs::path& given) {
     // The root and top-level folders (/tmp itself among them) are shared
     // with everything else on the machine; device and process trees are not
     // files.
-    size_t depth = 0;
-    for (const auto& part : folder.relative_path()) {
-        (void)part;
-        ++depth;
+    for (const fs::path& folder : {given.lexically_normal(), Resolved(given)}) {
+        size_t depth = 0;
+        for (const auto& part : folder.relative_path()) {
+            (void)part;
+            ++depth;
+        }
+        if (depth < 2) return true;
+        const std::string first = folder.relative_path().begin()->string();
+        if (first == "dev" || first == "proc" || first == "sys" || first == "run") return true;
     }
-    if (depth < 2) return true;
-    const std::string first = folder.relative_path().begin()->string();
-    return first == "dev" || first == "proc" || first == "sys" || first == "run";
+    return false;
+}
+
+// Folders of the installed system: the tests read profiles and fonts there,
+// but nothing the store gives back is ever written into them.
+bool IsInstalledFolder(const fs::path& given) {
+    static const std::set<std::string> trees = {"bin", "boot", "etc", "lib", "lib32", "lib64", "libx32",
+                                                "opt", "sbin", "srv", "usr", "var"};
+    for (const fs::path& folder : {given.lexically_normal(), Resolved(given)}) {
+        if (folder.relative_path().empty()) return true;
+        if (trees.count(folder.relative_path().begin()->string())) return true;
+    }
+    return false;
 }
 
 bool Snapshot(Folder& folder) {
@@ -198,22 +224,20 @@ bool Snapshot(Folder& folder) {
 
 std::string Placeholder(size_t index) { return std::string("\x01" "D") + std::to_string(index) + "\x01"; }
 
-// Every occurrence of `from` replaced, in one pass into a new text: a
-// replacement in place moves the rest of the text each time, and outputs of
-// many lines that each name a folder took most of a call's time so.
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    size_t at = text.find(from);
-    if (from.empty() || at == std::string::npos) return;
+// `text` with every `from` replaced by `to`, left to right, in one pass: an
+// oracle's output names its folder on every one of many thousand lines.
+std::string ReplacedAll(const std::string& text, const std::string& from, const std::string& to) {
+    if (from.empty()) return text;
     std::string out;
     out.reserve(text.size());
-    size_t rest = 0;
-    for (; at != std::string::npos; at = text.find(from, rest)) {
-        out.append(text, rest, at - rest);
+    size_t at = 0;
+    for (size_t hit = text.find(from); hit != std::string::npos; hit = text.find(from, at)) {
+        out.append(text, at, hit - at);
         out += to;
-        rest = at + from.size();
+        at = hit + from.size();
     }
-    out.append(text, rest, std::string::npos);
-    text.swap(out);
+    out.append(text, at, std::string::npos);
+    return out;
 }
 
 // Every folder's path written as its placeholder, longest first so a folder
@@ -223,14 +247,13 @@ std::string WithPlaceholders(std::string text, const std::vector<Folder>& folder
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(),
               [&](size_t a, size_t b) { return folders[a].path.size() > folders[b].path.size(); });
-    for (size_t index : order) {
-        ReplaceAll(text, folders[index].path, Placeholder(index));
-    }
+    for (size_t index : order) text = ReplacedAll(text, folders[index].path, Placeholder(index));
     return text;
 }
 
 std::string WithFolders(std::string text, const std::vector<Folder>& folders) {
-    for (size_t index = 0; index < folders.size(); ++index) ReplaceAll(text, Placeholder(index), folders[index].path);
+    for (size_t index = 0; index < folders.size(); ++index)
+        text = ReplacedAll(text, Placeholder(index), folders[index].path);
     return text;
 }
 
@@ -281,17 +304,61 @@ std::string InstalledPackagesStamp() {
            std::to_string(stamp.size);
 }
 
+// The store's size as last measured, and a line for every entry kept since,
+// appended by whichever process kept it: the whole store (every entry's
+// files) is walked only when those add up to more than its bound, or when
+// there is no ledger yet.
+std::string LedgerOf(const std::string& root) { return root + "/ledger"; }
+
+uintmax_t EntrySize(const std::string& entry) {
+    uintmax_t size = 0;
+    std::error_code ec;
+    for (fs::directory_iterator file(entry, ec), end; !ec && file != end; file.increment(ec))
+        size += file->is_regular_file(ec) ? file->file_size(ec) : 0;
+    return size;
+}
+
+void NoteKept(const std::string& root, uintmax_t size) {
+    // Without a ledger the store has not been measured: nothing to add to.
+    const int fd = open(LedgerOf(root).c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW);
+    if (fd < 0) return;
+    const std::string line = std::to_string(size) + "\n";
+    const ssize_t written = write(fd, line.data(), line.size());
+    (void)written;
+    close(fd);
+}
+
+bool LedgerTotal(const std::string& root, uintmax_t& total) {
+    std::ifstream in(LedgerOf(root));
+    if (!in) return false;
+    total = 0;
+    uintmax_t size = 0;
+    while (in >> size) total += size;
+    return true;
+}
+
+void WriteLedger(const std::string& root, uintmax_t total) {
+    const std::string temporary = LedgerOf(root) + "-" + std::to_string(getpid());
+    if (WriteWhole(temporary, std::to_string(total) + "\n", 0600)) rename(temporary.c_str(), LedgerOf(root).c_str());
+}
+
 // Keeps the store below its bound, dropping the least recently used
-// entries; done at most every few minutes by any one process.
+// entries; done at most every few minutes, and once per store by any one
+// process.
 void PruneStore(const std::string& root) {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    static std::mutex lock;
+    static std::set<std::string> done;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (!done.insert(root).second) return;
+    }
     const std::string stampFile = root + "/pruned";
     struct stat st;
     if (stat(stampFile.c_str(), &st) == 0 && time(nullptr) - st.st_mtim.tv_sec < 600) return;
     WriteWhole(stampFile, std::string(), 0600);
     const uintmax_t limit = StoreLimit();
+    uintmax_t noted = 0;
+    if (LedgerTotal(root, noted) && noted <= limit) return;
     struct Entry {
         long long used;
         uintmax_t size;
@@ -303,23 +370,29 @@ void PruneStore(const std::string& root) {
     for (fs::directory_iterator top(root, ec), end; !ec && top != end; top.increment(ec)) {
         if (!top->is_directory(ec) || top->path().filename().string().size() != 2) continue;
         for (fs::directory_iterator it(top->path(), ec); !ec && it != end; it.increment(ec)) {
+            // Only what the store itself made is ever removed.
+            const std::string name = it->path().filename().string();
+            if (name.size() != 64 || name.compare(0, 2, top->path().filename().string()) != 0 ||
+                name.find_first_not_of("0123456789abcdef") != std::string::npos || it->is_symlink(ec) ||
+                !it->is_directory(ec))
+                continue;
             Entry entry{0, 0, it->path().string()};
             if (stat((entry.path + "/meta").c_str(), &st) == 0) entry.used = st.st_mtim.tv_sec;
-            std::error_code inner;
-            for (fs::directory_iterator file(it->path(), inner); !inner && file != end; file.increment(inner))
-                entry.size += file->is_regular_file(inner) ? file->file_size(inner) : 0;
+            entry.size = EntrySize(entry.path);
             total += entry.size;
             entries.push_back(entry);
         }
         ec.clear();
     }
-    if (total <= limit) return;
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
-    for (const Entry& entry : entries) {
-        if (total <= limit / 4 * 3) break;
-        fs::remove_all(entry.path, ec);
-        total -= std::min(total, entry.size);
+    if (total > limit) {
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+        for (const Entry& entry : entries) {
+            if (total <= limit / 4 * 3) break;
+            fs::remove_all(entry.path, ec);
+            total -= std::min(total, entry.size);
+        }
     }
+    WriteLedger(root, total);
 }
 
 // OV_TOOL_CACHE_LOG names a file that gets a line for every call: served,
@@ -353,7 +426,7 @@ struct CallKey {
 bool IsOutputFile(const std::string& path) {
     if (path.empty() || path[0] != '/') return false;
     const fs::path file = fs::path(path).lexically_normal();
-    if (IsSystemFolder(file.parent_path())) return false;
+    if (IsSystemFolder(file.parent_path()) || IsInstalledFolder(file.parent_path())) return false;
     struct stat st;
     if (lstat(file.c_str(), &st) != 0) return errno == ENOENT;
     return S_ISREG(st.st_mode);
@@ -411,7 +484,7 @@ bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, Cal
     auto folderIndex = [&](const std::string& path) {
         for (size_t i = 0; i < folders.size(); ++i)
             if (folders[i].path == path) return i;
-        folders.push_back(Folder{path, {}});
+        folders.push_back(Folder{path, {}, IsInstalledFolder(path)});
         return folders.size() - 1;
     };
     for (const std::string& path : fileArgs) {
@@ -435,11 +508,15 @@ bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, Cal
     std::vector<std::string> environment;
     for (char** e = environ; e && *e; ++e) {
         const std::string entry = *e;
-        // Neither the shard a test runs in, the shell's working folder nor
-        // the store's own settings change what a program answers.
+        // Neither the shard a test runs in, the shell's working folder, the
+        // store's own settings nor what says who started the run (ctest, a
+        // CI job, the compiler cache's settings of the build before it)
+        // change what a program answers.
         static const char* const ignored[] = {"GTEST_",  "_=",        "PWD=",
                                               "OLDPWD=", "SHLVL=",    "OV_TOOL_CACHE=",
-                                              "OV_TOOL_CACHE_LOG=",   "OV_TOOL_CACHE_MAX="};
+                                              "OV_TOOL_CACHE_LOG=",   "OV_TOOL_CACHE_MAX=",
+                                              "CI=",     "CTEST_",    "DASHBOARD_TEST_FROM_CTEST=",
+                                              "CCACHE_"};
         bool skip = false;
         for (const char* prefix : ignored) skip = skip || entry.rfind(prefix, 0) == 0;
         if (skip) continue;
@@ -501,6 +578,8 @@ bool Restore(const std::string& entry, const CallKey& key, const ToolStreams& st
         if (!std::getline(meta, output.name) || output.folder >= key.folders.size() || output.name.empty() ||
             output.name == "." || output.name == ".." || output.name.find('/') != std::string::npos)
             return false;
+        const Folder& folder = key.folders[output.folder];
+        if (folder.installed || IsSystemFolder(folder.path)) return false;
         outputs.push_back(output);
     }
     // Read everything first: an entry pruned while it is read is a miss,
@@ -546,8 +625,12 @@ std::string Store(const std::string& root, const std::string& entry, const CallK
             const std::string path = after.path + "/" + file.first;
             if (path == streams.output) continue;
             if (file.second.size < 0 || file.first.find('\n') != std::string::npos) return "not kept: it made a folder";
+            if (key.folders[index].installed) return "not kept: it changed a system folder";
             struct stat st;
-            if (stat(path.c_str(), &st) != 0) return "not kept: an output went away";
+            // An output is a plain file of the folder, not a link to one
+            // elsewhere.
+            if (lstat(path.c_str(), &st) != 0) return "not kept: an output went away";
+            if (!S_ISREG(st.st_mode)) return "not kept: an output is not a plain file";
             size += static_cast<uintmax_t>(st.st_size);
             outputs.push_back(Output{index, file.first, st.st_mode & 07777});
         }
@@ -580,8 +663,26 @@ std::string Store(const std::string& root, const std::string& entry, const CallK
     // call first wins.
     const bool kept = ok && rename(temporary.c_str(), entry.c_str()) == 0;
     if (!kept) fs::remove_all(temporary, ec);
+    if (kept) NoteKept(root, EntrySize(entry));
     PruneStore(root);
     return kept ? "kept" : ok ? "not kept: kept by another process" : "not kept: names its folders";
+}
+
+// Runs the call; with a log, `note` gains the processor time it took, which
+// is what a call the store cannot answer costs every run.
+int TimedRun(const std::function<int()>& run, std::string& note) {
+    if (!std::getenv("OV_TOOL_CACHE_LOG")) return run();
+    struct rusage before, after;
+    getrusage(RUSAGE_CHILDREN, &before);
+    const int status = run();
+    getrusage(RUSAGE_CHILDREN, &after);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    const double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) -
+                       seconds(before.ru_stime);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%.2f s", note.empty() ? "" : "; ", cpu);
+    note += text;
+    return status;
 }
 
 // Exit statuses worth keeping: success, and qpdf's verdicts on a damaged
@@ -598,21 +699,30 @@ bool RunCached(const std::vector<std::string>& args, const ToolStreams& streams,
     const std::string root = StoreRoot();
     // The store prunes its own folder: never one the system or other users
     // keep things in.
-    if (root.empty() || args.empty() || root[0] != '/' || IsSystemFolder(fs::path(root).lexically_normal()))
-        return false;
+    if (root.empty() || args.empty() || root[0] != '/' || IsSystemFolder(fs::path(root).lexically_normal())) {
+        if (args.empty() || !std::getenv("OV_TOOL_CACHE_LOG")) return false;
+        std::string spent;
+        status = TimedRun(run, spent);
+        LogCall("not kept: no store (" + spent + ")", args);
+        return true;
+    }
     CallKey key;
     std::string why;
     if (!KeyOf(args, streams, key, why)) {
+        status = TimedRun(run, why);
         LogCall("not kept: cannot follow (" + why + ")", args);
-        return false;
+        return true;
     }
     const std::string entry = root + "/" + key.digest.substr(0, 2) + "/" + key.digest;
     if (Restore(entry, key, streams, status)) {
         LogCall("served", args);
         return true;
     }
-    status = run();
-    LogCall(KeptStatus(args[0], status) ? Store(root, entry, key, streams, status) : "status " + std::to_string(status),
+    std::string spent;
+    status = TimedRun(run, spent);
+    LogCall((KeptStatus(args[0], status) ? Store(root, entry, key, streams, status)
+                                         : "status " + std::to_string(status)) +
+                " (" + spent + ")",
             args);
     return true;
 }

@@ -18,7 +18,8 @@
 // OV_TOOL_CACHE names the store's folder ("off" runs every call; the default
 // is ov-tool-outputs in the user's cache folder); OV_TOOL_CACHE_MAX bounds
 // its size in bytes; OV_TOOL_CACHE_LOG names a file that gets a line for
-// every call saying what was done with it.
+// every call saying what was done with it and, for a call that ran, the
+// processor time it took.
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ struct ToolStreams;
 namespace toolcache {
 
 // Serves the call from the store, or runs it through `run` and keeps what
-// it wrote. False when the call cannot be stored: the caller runs it.
+// it wrote; a call that cannot be stored is run through `run` too. False
+// when there is no store (and no log): the caller runs it.
 bool RunCached(const std::vector<std::string>& args, const ToolStreams& streams, int& status,
                const std::function<int()>& run);
 

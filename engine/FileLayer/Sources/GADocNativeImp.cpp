@@ -30,6 +30,7 @@
 #include "GAString.h"
 #include "GAXRefOriginal.h"
 #include "GBufferedOutStreamDecorator.h"
+#include "GASaveStamp.h"
 #include "GDate.h"
 #include "GFileInStream.h"
 #include "GFileOutStream.h"
@@ -713,12 +714,25 @@ void GADocNativeImp::UpdateFileID() {
     // passwords would no longer open it.
     if (!trailer.Has(kKeyID) && SecurityHandler()) return;
     GBuffer seed;
-    GDate(true).ToPDFString(seed);
-    // Identifiers take random bytes too: two saves within one second of
-    // the same file would otherwise get the same identifier.
-    uint8_t random[16];
-    if (ovplatform::RandomBytes(random, sizeof random) == 0) seed.Append(random, static_cast<int32_t>(sizeof random));
-    seed.Append(TextBytes(fPath.GetString()));
+    GASaveStampNow().ToPDFString(seed);
+    int64_t epoch = 0;
+    if (GASaveStampEpoch(epoch)) {
+        // A reproducible save: the identifier comes from the document alone.
+        // The one it had stands for the random bytes, so an update still
+        // changes it; the file's name counts, not the folder it is in.
+        GBuffer first, second;
+        GetID(first, second);
+        seed.Append(first);
+        seed.Append(second);
+        seed.Append(TextBytes(fPath.GetLeafName()));
+    } else {
+        // Identifiers take random bytes too: two saves within one second of
+        // the same file would otherwise get the same identifier.
+        uint8_t random[16];
+        if (ovplatform::RandomBytes(random, sizeof random) == 0)
+            seed.Append(random, static_cast<int32_t>(sizeof random));
+        seed.Append(TextBytes(fPath.GetString()));
+    }
     GAObject infoObject;
     trailer.Get(infoObject, kKeyInfo);
     if (infoObject.GetType() == kGADict) {

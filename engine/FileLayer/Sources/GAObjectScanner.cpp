@@ -91,6 +91,7 @@ void GAObjectScanner::Prepare() {
 
 void GAObjectScanner::Flush() {
     fPos = fEnd = 0;
+    fReadSize = kFirstReadSize;
     fAtEnd = false;
     fCounter = 0;
     fState = kInitial;
@@ -115,7 +116,8 @@ bool GAObjectScanner::Has(int32_t n) {
             fPos = 0;
         }
         int32_t room = kBufferSize - fEnd;
-        if (room > kReadSize) room = kReadSize;
+        if (room > fReadSize) room = fReadSize;
+        if (fReadSize < kReadSize) fReadSize *= 2;
         const int32_t count = fSource.ReadInput(fBuffer.get() + fEnd, room);
         if (count <= 0) {
             fAtEnd = true;

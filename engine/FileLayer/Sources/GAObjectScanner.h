@@ -65,6 +65,10 @@ public:
 
     static constexpr int32_t kBufferSize = 16384;
     static constexpr int32_t kReadSize = 8192;
+    // The first read after a flush: most objects are a few dozen bytes, and
+    // a read of kReadSize for each of a million of them copies gigabytes.
+    // Each further read doubles, up to kReadSize.
+    static constexpr int32_t kFirstReadSize = 512;
     // Longer numbers (sign, digits and point) fail the parse with
     // GASimpleException 1000110 instead of growing without end.
     static constexpr int32_t kMaxNumberLength = 1 << 20;
@@ -126,6 +130,7 @@ private:
     std::unique_ptr<uint8_t[]> fBuffer;  // kBufferSize bytes and two end bytes
     int32_t fPos = 0;
     int32_t fEnd = 0;
+    int32_t fReadSize = kFirstReadSize;
     bool fAtEnd = false;
     int64_t fCounter = 0;
     State fState = kInitial;

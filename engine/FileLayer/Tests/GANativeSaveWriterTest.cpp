@@ -4,6 +4,8 @@
 // out as the same document for qpdf and render the same with pdftoppm.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <map>
 #include <regex>
@@ -159,6 +161,47 @@ TEST_F(SaveWriterTest, AFullSaveNumbersTheObjectsFromOneInTableOrder) {
     const std::string pixels = savetest::ComparePixels(source, target, fScratch.Path());
     if (pixels.rfind("skip", 0) != 0) {
         EXPECT_EQ(pixels, "");
+    }
+}
+
+// With SOURCE_DATE_EPOCH set, a save stamps that moment and derives the
+// identifiers from the document: the same file saved from and into other
+// folders gives the same bytes. Without it each save is unique.
+TEST_F(SaveWriterTest, AReproducibleSaveGivesTheSameBytesWhereverItIsMade) {
+    auto saveIn = [&](const std::string& folder) {
+        mkdir(fScratch.File(folder).c_str(), 0700);
+        const std::string source = Write(folder + "/numbered.pdf", NumberedFile());
+        const std::string target = fScratch.File(folder + "/saved.pdf");
+        GADoc doc(Path(source));
+        doc.Save(GADocSaveParams(0, Path(target), 0, 0));
+        doc.Close();
+        return ovtest::ReadFileBytes(target);
+    };
+    std::string first, second, again;
+    {
+        ovtest::ScopedEnv epoch("SOURCE_DATE_EPOCH", "1700000000");
+        first = saveIn("a");
+        second = saveIn("b");
+    }
+    {
+        ovtest::ScopedEnv epoch("SOURCE_DATE_EPOCH", "1700000001");
+        again = saveIn("c");
+    }
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first.find("/ModDate (D:20231114221320Z)"), std::string::npos) << first;
+    EXPECT_NE(first.find("/ID\r[ <"), std::string::npos);
+    // Another moment is another file.
+    EXPECT_NE(again, first);
+    // The clock and random bytes otherwise; a value that is not a count of
+    // seconds is not taken for one.
+    for (const char* value : {"", "17e8", "-5", "99999999999999999999"}) {
+        ovtest::ScopedEnv epoch("SOURCE_DATE_EPOCH", value);
+        const std::string tag = std::to_string(std::string(value).size());
+        const std::string one = saveIn("d" + tag);
+        const std::string two = saveIn("e" + tag);
+        EXPECT_NE(one, two) << value;
+        EXPECT_EQ(one.find("D:20231114221320"), std::string::npos) << value;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "GADocFactory.h"
 #include "GADocImp.h"
 #include "GADocSaveParams.h"
+#include "GASaveStamp.h"
 #include "GAException.h"
 #include "GAObjectLayer.h"
 #include "GAString.h"
@@ -67,13 +68,13 @@ void GADoc::Open() {
     GADocImp* doc = FactoryOrFail()->NewDocument();
     *this = GADoc(doc);
     GDate existing;
-    if (!GetCreationDate(existing)) SetCreationDate(GDate(true));
+    if (!GetCreationDate(existing)) SetCreationDate(GASaveStampNow());
 }
 
 void GADoc::Close() const { Imp()->Close(); }
 
 int64_t GADoc::Save(const GADocSaveParams& params) {
-    if (!fModDateSet) SetModDate(GDate(true));
+    if (!fModDateSet) SetModDate(GASaveStampNow());
     const int64_t result = Imp()->Save(params);
     fModDateSet = 0;
     return result;

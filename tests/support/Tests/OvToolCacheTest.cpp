@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -102,6 +105,21 @@ TEST_F(OvToolCacheTest, WhatCouldChangeTheAnswerRunsTheProgram) {
     EXPECT_EQ(Runs(), 8u);
 }
 
+// What only says who started the run (a CI job, ctest) leaves the answer
+// as it was: a call made by hand answers the same call made under ctest.
+TEST_F(OvToolCacheTest, WhoStartedTheRunDoesNotChangeTheAnswer) {
+    Run("hello");
+    ASSERT_EQ(Runs(), 1u);
+    {
+        ovtest::ScopedEnv ci("CI", "true");
+        ovtest::ScopedEnv ctest("CTEST_INTERACTIVE_DEBUG_MODE", "1");
+        ovtest::ScopedEnv dashboard("DASHBOARD_TEST_FROM_CTEST", "3.25.1");
+        ovtest::ScopedEnv compiler("CCACHE_BASEDIR", "/somewhere/else");
+        EXPECT_EQ(Run("hello").file, "HELLO");
+    }
+    EXPECT_EQ(Runs(), 1u);
+}
+
 TEST_F(OvToolCacheTest, ARendererServedFromTheStoreWritesTheSameImages) {
     if (!ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "needs pdftoppm";
     const std::string pdf = ovtest::PdfOfBodies(
@@ -137,6 +155,26 @@ TEST_F(OvToolCacheTest, CallsItCannotFollowAreRunEveryTime) {
     EXPECT_EQ(ovtest::ReadFileBytes(work.File("out.txt")), "ABC");
 }
 
+// An oracle that names its input on every line of a long listing: the
+// served listing names the new call's folder on every line.
+TEST_F(OvToolCacheTest, AListingNamingItsFolderOnEveryLineIsServedWhole) {
+    WriteText(fScripts.File("list.py"),
+              "import os, sys\n"
+              "open(os.environ['OV_TOOL_CACHE_TEST_COUNT'], 'a').write('x')\n"
+              "for i in range(20000): print(sys.argv[1], i)\n");
+    std::vector<std::string> outputs, folders;
+    for (int i = 0; i < 2; ++i) {
+        ovtest::ScratchDir work;
+        WriteText(work.File("in.txt"), "abc");
+        std::string out;
+        ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", fScripts.File("list.py"), work.File("in.txt")}, out), 0);
+        std::string expected;
+        for (int line = 0; line < 20000; ++line) expected += work.File("in.txt") + " " + std::to_string(line) + "\n";
+        EXPECT_EQ(out, expected);
+    }
+    EXPECT_EQ(Runs(), 1u);
+}
+
 // Output sent to a device stays with the device: a served call writes
 // nothing there, and never puts a file in the device's place.
 TEST_F(OvToolCacheTest, OutputIntoADeviceIsLeftToTheDevice) {
@@ -154,6 +192,41 @@ TEST_F(OvToolCacheTest, OutputIntoADeviceIsLeftToTheDevice) {
     struct stat st;
     ASSERT_EQ(stat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// A folder named through a link is judged by where the link leads: one that
+// leads into the device tree is not the call's to replay, so the call runs.
+TEST_F(OvToolCacheTest, AFolderLinkedIntoTheDeviceTreeRunsEveryTime) {
+    struct stat st;
+    if (stat("/dev/shm", &st) != 0 || !S_ISDIR(st.st_mode) || access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "needs a writable /dev/shm";
+    if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
+    ovtest::ScratchDir work;
+    ASSERT_EQ(symlink("/dev/shm", work.File("shm").c_str()), 0);
+    WriteText(work.File("in.pdf"), ovtest::PdfOfBodies({"<< /Type /Catalog /Pages 2 0 R >>",
+                                                        "<< /Type /Pages /Kids [] /Count 0 >>"}));
+    ovtest::ScopedEnv log("OV_TOOL_CACHE_LOG", fStore.File("log"));
+    const std::string name = "ov-tool-cache-test-" + std::to_string(getpid()) + ".pdf";
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", work.File("in.pdf"), work.File("shm") + "/" + name}), 0);
+        EXPECT_FALSE(ovtest::ReadFileBytes("/dev/shm/" + name).empty());
+        // The second call finds the folder as the first did.
+        std::remove(("/dev/shm/" + name).c_str());
+    }
+    const std::string calls = ovtest::ReadFileBytes(fStore.File("log"));
+    EXPECT_EQ(calls.find("served"), std::string::npos) << calls;
+    EXPECT_NE(calls.find("cannot follow"), std::string::npos) << calls;
+}
+
+// Pruning removes only what the store made: anything else kept in its
+// folder stays, however far the store is over its bound.
+TEST_F(OvToolCacheTest, PruningLeavesWhatTheStoreDidNotMake) {
+    const std::string other = fStore.File("store") + "/ab";
+    std::filesystem::create_directories(other + "/notes");
+    WriteText(other + "/notes/keep.txt", "mine");
+    ovtest::ScopedEnv tiny("OV_TOOL_CACHE_MAX", "1");
+    Run("hello");
+    EXPECT_EQ(ovtest::ReadFileBytes(other + "/notes/keep.txt"), "mine");
 }
 
 }  // namespace

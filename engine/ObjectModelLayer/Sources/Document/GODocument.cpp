@@ -14,6 +14,7 @@
 #include "GACloneUtilities.h"
 #include "GADict.h"
 #include "GADocNativeImp.h"
+#include "GASaveStamp.h"
 #include "GAException.h"
 #include "GAName.h"
 #include "GANumber.h"
@@ -870,7 +871,7 @@ void GODocument::Save(const GADocSaveParams& params) {
     if (pdfvt) UpdateDPartMetadata();
     if (GetXMP(false)) {
         GBuffer now;
-        GDate(true).ToPDFString(now);
+        GASaveStampNow().ToPDFString(now);
         const GString text(now, GUTF8Encoding::Instance());
         try {
             if (pdfvt) SetXMPInfoText(GName("GTS_PDFVTModDate"), text);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "GAArray.h"
+#include "GASaveStamp.h"
 #include "GABool.h"
 #include "GACloneUtilities.h"
 #include "GADict.h"
@@ -292,7 +293,7 @@ void GOPage::GetPieceInfoNames(GTable<GString>& out) const {
 
 void GOPage::SetLastModified() {
     GBuffer text;
-    GDate(true).ToPDFString(text);
+    GASaveStampNow().ToPDFString(text);
     fDict.Put(GName("LastModified"), GAString(fDict.GetDoc(), text, kGADirect));
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "GASaveStamp.h"
 #include "GAutoPtr.h"
 #include "GDate.h"
 #include "GException.h"
@@ -443,7 +444,8 @@ void GOXMPMetadata::SetDate(const GBuffer& ns, const GBuffer& name, const GBuffe
     RequireWritable();
     GOXMPToolkit::Date d;
     // A text without an offset is read as UTC, never in the machine's zone.
-    GDate date(pdfDate.IsEmpty());
+    // No text is the moment of the change, which a reproducible run fixes.
+    GDate date = pdfDate.IsEmpty() ? GASaveStampNow() : GDate();
     if (!pdfDate.IsEmpty() && date.ParsePDFDate(pdfDate) == 0) throw GOSimpleException(1119004);
     // The clock time in the date's own zone, computed from the offset
     // alone, so that the machine's time zone plays no part.

@@ -1,6 +1,7 @@
 #include "GOFormResource.h"
 
 #include "GAArray.h"
+#include "GASaveStamp.h"
 #include "GABool.h"
 #include "GACloneUtilities.h"
 #include "GADictIterator.h"
@@ -202,7 +203,7 @@ void GOFormResource::GetLastModified(GDate& out) const {
 void GOFormResource::SetLastModified() {
     const GADict dict = GetDict();
     GBuffer text;
-    GDate(true).ToPDFString(text);
+    GASaveStampNow().ToPDFString(text);
     dict.Put(GName("LastModified"), GAString(dict.GetDoc(), text, kGADirect));
 }
 

@@ -11,6 +11,7 @@
 #include "GAArray.h"
 #include "GABool.h"
 #include "GADict.h"
+#include "GASaveStamp.h"
 #include "GAFilter.h"
 #include "GAName.h"
 #include "GANumber.h"
@@ -201,7 +202,8 @@ TEST_F(GOFormTest, AFormResourceReadsAndWritesItsDictionary) {
     EXPECT_EQ(form->GetStructParent(), -1);
     GDate modified;
     form->GetLastModified(modified);
-    GDate now(true);
+    // The moment of the change, which a reproducible run fixes.
+    const GDate now = GASaveStampNow();
     struct tm a {};
     struct tm b {};
     modified.ToTm(a);

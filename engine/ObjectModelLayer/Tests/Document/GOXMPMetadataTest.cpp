@@ -17,6 +17,7 @@
 #include "GADict.h"
 #include "GADoc.h"
 #include "GADocSaveParams.h"
+#include "GASaveStamp.h"
 #include "GAName.h"
 #include "GAStream.h"
 #include "GBuffer.h"
@@ -196,11 +197,12 @@ TEST_F(GOXMPMetadataTest, DatesKeepClockTimeAndOffsetInEveryZone) {
     GOXMPMetadata xmp;
     EXPECT_EQ(gocolortest::ThrownId([&] { xmp.SetDate(kXMPTestBasic, GBuffer("ModifyDate"), GBuffer("yesterday")); }),
               1119004);
-    // An empty text is now.
+    // An empty text is now (the moment a reproducible run fixes).
     xmp.SetDate(kXMPTestBasic, GBuffer("MetadataDate"), GBuffer(""));
     GBuffer now;
     ASSERT_EQ(xmp.GetDate(kXMPTestBasic, GBuffer("MetadataDate"), now), GOXMPMetadata::kFound);
-    const std::time_t t = std::time(nullptr);
+    int64_t epoch = 0;
+    const std::time_t t = GASaveStampEpoch(epoch) ? static_cast<std::time_t>(epoch) : std::time(nullptr);
     char year[8];
     std::strftime(year, sizeof year, "%Y", std::gmtime(&t));
     EXPECT_EQ(XMPTestText(now).substr(2, 4).substr(0, 3), std::string(year).substr(0, 3));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "GNumerics.h"
 #include "GOPath.h"
@@ -17,10 +18,21 @@ bool GOColorBarFinite(const GRectBase<double>& r) {
 }
 
 // The patches of `from` added to `into`, each once.
+// Both lists are sorted and hold each patch once, and so is their union.
+// A bar grows a patch or a few at a time: those are put in their places,
+// so that a row of thousands of touching patches costs no sort per patch.
 void GOColorBarUnite(std::vector<const GOPath*>& into, const std::vector<const GOPath*>& from) {
-    into.insert(into.end(), from.begin(), from.end());
-    std::sort(into.begin(), into.end());
-    into.erase(std::unique(into.begin(), into.end()), into.end());
+    if (from.size() <= 8) {
+        for (const GOPath* patch : from) {
+            const auto at = std::lower_bound(into.begin(), into.end(), patch);
+            if (at == into.end() || *at != patch) into.insert(at, patch);
+        }
+        return;
+    }
+    std::vector<const GOPath*> all;
+    all.reserve(into.size() + from.size());
+    std::set_union(into.begin(), into.end(), from.begin(), from.end(), std::back_inserter(all));
+    into.swap(all);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "GOVChangeDocumentDates.h"
 
+#include "GASaveStamp.h"
 #include "GBuffer.h"
 #include "GDate.h"
 #include "GName.h"
@@ -73,7 +74,7 @@ int32_t GOVChangeDocumentDates::ChangeDocument(GODocument* document) {
     fModificationAdded = false;
     if (!document) return 0;
     GBuffer now;
-    GDate(true).ToPDFString(now);
+    GASaveStampNow().ToPDFString(now);
     fDate = GString(now.CString());
     const GName creation("CreationDate");
     const GName modification("ModDate");

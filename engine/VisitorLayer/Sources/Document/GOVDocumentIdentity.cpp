@@ -9,8 +9,10 @@
 #include "GAVCheckDeprecatedXMPAttr.h"
 #include "GADoc.h"
 #include "GAName.h"
+#include "GASaveStamp.h"
 #include "GAStream.h"
 #include "GException.h"
+#include "GMD5Context.h"
 #include "GName.h"
 #include "GODocument.h"
 #include "GOTypeSet.h"
@@ -118,11 +120,36 @@ int32_t GOVChangeXMPFileIdentifiers::ChangeDocument(GODocument* document) {
     if (!document) return 0;
     GOXMPMetadata* metadata = document->GetXMP(true);
     if (!metadata) return 0;
-    static GUUIDGenerator generator;
-    GBuffer digits;
-    generator.GenerateText(digits);
     const GBuffer ns(kGOVIdentityMediaManagement);
     GOXMPMetadata::RegisterNamespace(ns, GBuffer("xmpMM"));
+    GBuffer digits;
+    int64_t epoch = 0;
+    if (GASaveStampEpoch(epoch)) {
+        // A reproducible run: the identifier derives from the document's
+        // file identifiers, its page count, the identifier it replaces (so
+        // that every run still gives a new one) and the run's moment.
+        GBuffer first, second, replaced;
+        document->GetDocumentID(first, second);
+        metadata->GetValue(ns, GBuffer("DocumentID"), replaced);
+        const std::string rest = ":" + std::to_string(document->GetPageCount()) + ":" + std::to_string(epoch);
+        GMD5Context md5;
+        md5.UpdateBuffer(first);
+        md5.UpdateBuffer(second);
+        md5.UpdateBuffer(replaced);
+        md5.Update(rest.data(), rest.size());
+        uint8_t digest[16];
+        md5.Final(digest);
+        static const char kHex[] = "0123456789abcdef";
+        char text[32];
+        for (int i = 0; i < 16; ++i) {
+            text[2 * i] = kHex[digest[i] >> 4];
+            text[2 * i + 1] = kHex[digest[i] & 0x0F];
+        }
+        digits.Assign(text, 32);
+    } else {
+        static GUUIDGenerator generator;
+        generator.GenerateText(digits);
+    }
     metadata->SetValue(ns, GBuffer("DocumentID"), FormatUUID(digits));
     metadata->SetValue(ns, GBuffer("VersionID"), GBuffer("0"));
     metadata->SetValue(ns, GBuffer("RenditionClass"), GBuffer("Default"));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GADocSaveParams.h"
+#include "GASaveStamp.h"
 #include "GDate.h"
 #include "GOVChangeDocumentDates.h"
 #include "GOVChangeDocumentInfo.h"
@@ -181,7 +182,9 @@ TEST_F(GOVDocumentInfoDatesTest, DocumentDatesAddsWhatEitherSideLacks) {
     std::unique_ptr<GOVisitorBase> clone(prototype.Clone());
     auto* fix = dynamic_cast<GOVChangeDocumentDates*>(clone.get());
     ASSERT_NE(fix, nullptr);
-    const std::time_t before = std::time(nullptr);
+    // A reproducible run fixes the moment.
+    int64_t epoch = 0;
+    const long long before = GASaveStampEpoch(epoch) ? epoch : static_cast<long long>(std::time(nullptr));
     RunVisitor(*fix, *fDocument);
     EXPECT_FALSE(fix->AddedCreationDate());
     EXPECT_TRUE(fix->AddedModificationDate());
@@ -192,7 +195,7 @@ TEST_F(GOVDocumentInfoDatesTest, DocumentDatesAddsWhatEitherSideLacks) {
     ASSERT_NE(written.ParsePDFDate(GBuffer(govdoctest::UTF8(fix->GetDateText()).c_str())), 0);
     struct tm fields {};
     written.ToTm(fields);
-    EXPECT_GE(static_cast<long long>(timegm(&fields)), static_cast<long long>(before));
+    EXPECT_GE(static_cast<long long>(timegm(&fields)), before);
     EXPECT_FALSE(Xmp("ModDate").empty());
     GOVChangeDocumentDates again;
     RunVisitor(again, *fDocument);

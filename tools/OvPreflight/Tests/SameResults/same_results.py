@@ -43,6 +43,9 @@ def links_page(path, links):
 
 def text_pages(path, pages):
     # More pages than the report database keeps in memory, each with text.
+    # The file is the one the digests were made of whatever moment the run
+    # asks writers to stamp: its dates are the invariant ones.
+    moment = os.environ.pop("SOURCE_DATE_EPOCH", None)
     c = canvas.Canvas(path, pagesize=(300, 300), invariant=1)
     for p in range(pages):
         c.setFont("Helvetica", 9)
@@ -52,6 +55,8 @@ def text_pages(path, pages):
             c.drawString(20, 230 - 20 * line, "line %d of page %d %s" % (line, p + 1, "x" * (p % 17)))
         c.showPage()
     c.save()
+    if moment is not None:
+        os.environ["SOURCE_DATE_EPOCH"] = moment
 
 
 def digest(data):
