@@ -914,6 +914,10 @@ TEST(StrokeGhostscriptOracleTest, SingleCurvesReachTheEndsOfTheirNormals) {
     const auto point = [&]() { return KvelObj::Point(uniform(100000, 300000), uniform(100000, 300000)); };
     int overshoots = 0;
     double worstOvershoot = 0;
+    // Between samples the normals turn; at the tightest bends a step of the
+    // parameter sweeps a wide angle, so the sampled box may fall short of
+    // the true one by a few units where ours is on it.
+    const double slack = 2 + 1 + 3;
     for (int i = 0; i < 60; ++i) {
         Case c;
         c.start = point();
@@ -929,10 +933,6 @@ TEST(StrokeGhostscriptOracleTest, SingleCurvesReachTheEndsOfTheirNormals) {
         const Box exact = ExactSolidBox(c);
         const double x0 = exact.left, x1 = exact.right, y0 = exact.bottom, y1 = exact.top;
         const Box ours = OurBox(c);
-        // Between samples the normals turn; at the tightest bends a step
-        // of the parameter sweeps a wide angle, so the sampled box may fall
-        // short of the true one by a few units where ours is on it.
-        const double slack = 2 + 1 + 3;
         EXPECT_LE(double(ours.left), x0 + slack) << Describe(c);
         EXPECT_GE(double(ours.right), x1 - slack) << Describe(c);
         EXPECT_LE(double(ours.bottom), y0 + slack) << Describe(c);
@@ -947,10 +947,11 @@ TEST(StrokeGhostscriptOracleTest, SingleCurvesReachTheEndsOfTheirNormals) {
     // width) is the stroke's edge once the end cuts it open. The edge there
     // passes the ends of the curve's own normals at the flattened points
     // (the offsets of the flattened pieces stood half a piece ahead, 70 and
-    // 108 units past the tip in two of these); between them it is straight,
-    // and two still stand out, by 7 and 23 units.
-    EXPECT_LE(overshoots, 2);
-    EXPECT_LE(worstOvershoot, 24.0);
+    // 108 units past the tip in two of these), and each piece's direction
+    // stays between the curve's tangents at its ends (the short piece up to
+    // a rounded end turned outside them, 7 and 23 units past in two).
+    EXPECT_EQ(overshoots, 0);
+    EXPECT_LE(worstOvershoot, slack);
     RecordProperty("overshoots", overshoots);
     RecordProperty("worst_overshoot", std::to_string(worstOvershoot));
 }
