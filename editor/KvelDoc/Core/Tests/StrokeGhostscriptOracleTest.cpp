@@ -723,11 +723,8 @@ TEST(StrokeGhostscriptOracleTest, KindEightBoxesAgreeWithStrokepathOrTheExactStr
     RecordProperty("interpreter_off", interpreterOff);
 }
 
-// All 1,000, some 16 s under the sanitizers: off, for one dashed curve
-// still stands 97 units past its exact stroke, where a dash's butt end cuts
-// a bend tighter than the half width. Run with
-// --gtest_also_run_disabled_tests.
-TEST(StrokeGhostscriptOracleTest, DISABLED_KindEightBoxesAgreeWithStrokepathPathbbox) {
+// All 1,000 (some 16 s under the sanitizers).
+TEST(StrokeGhostscriptOracleTest, KindEightBoxesAgreeWithStrokepathPathbbox) {
     int interpreterOff = 0;
     ExpectBoxesAgreeWithStrokepathOrExact(MakeCases(1000, 0x5172c0ffee), &interpreterOff);
     RecordProperty("interpreter_off", interpreterOff);
@@ -917,6 +914,10 @@ TEST(StrokeGhostscriptOracleTest, SingleCurvesReachTheEndsOfTheirNormals) {
     const auto point = [&]() { return KvelObj::Point(uniform(100000, 300000), uniform(100000, 300000)); };
     int overshoots = 0;
     double worstOvershoot = 0;
+    // Between samples the normals turn; at the tightest bends a step of the
+    // parameter sweeps a wide angle, so the sampled box may fall short of
+    // the true one by a few units where ours is on it.
+    const double slack = 2 + 1 + 3;
     for (int i = 0; i < 60; ++i) {
         Case c;
         c.start = point();
@@ -932,10 +933,6 @@ TEST(StrokeGhostscriptOracleTest, SingleCurvesReachTheEndsOfTheirNormals) {
         const Box exact = ExactSolidBox(c);
         const double x0 = exact.left, x1 = exact.right, y0 = exact.bottom, y1 = exact.top;
         const Box ours = OurBox(c);
-        // Between samples the normals turn; at the tightest bends a step
-        // of the parameter sweeps a wide angle, so the sampled box may fall
-        // short of the true one by a few units where ours is on it.
-        const double slack = 2 + 1 + 3;
         EXPECT_LE(double(ours.left), x0 + slack) << Describe(c);
         EXPECT_GE(double(ours.right), x1 - slack) << Describe(c);
         EXPECT_LE(double(ours.bottom), y0 + slack) << Describe(c);
@@ -950,10 +947,11 @@ TEST(StrokeGhostscriptOracleTest, SingleCurvesReachTheEndsOfTheirNormals) {
     // width) is the stroke's edge once the end cuts it open. The edge there
     // passes the ends of the curve's own normals at the flattened points
     // (the offsets of the flattened pieces stood half a piece ahead, 70 and
-    // 108 units past the tip in two of these); between them it is straight,
-    // and two still stand out, by 7 and 23 units.
-    EXPECT_LE(overshoots, 2);
-    EXPECT_LE(worstOvershoot, 24.0);
+    // 108 units past the tip in two of these), and each piece's direction
+    // stays between the curve's tangents at its ends (the short piece up to
+    // a rounded end turned outside them, 7 and 23 units past in two).
+    EXPECT_EQ(overshoots, 0);
+    EXPECT_LE(worstOvershoot, slack);
     RecordProperty("overshoots", overshoots);
     RecordProperty("worst_overshoot", std::to_string(worstOvershoot));
 }
@@ -1018,6 +1016,35 @@ TEST(StrokeGhostscriptOracleTest, InterpreterRoundCapsBesideShortSegmentsAreWhol
     EXPECT_LT(double(theirs.bottom), double(exact.bottom) - 5000);
     const Box ours = OurBox(c);
     EXPECT_NEAR(double(ours.bottom), double(exact.bottom), 2.0 + 1 + 2);
+}
+
+}  // namespace stroke_gs_oracle
+
+namespace stroke_gs_oracle {
+
+// A dash's butt end cut a short way into a flattened piece of a curve that
+// bends tighter than the half width: the rest of that piece, from its point
+// to the rounded cut, turned its chord 0.02 rad off the curve's tangents,
+// and the wide stroke's outer edge stood 97 units past the exact stroke
+// (which the interpreter's box agrees with).
+TEST(StrokeGhostscriptOracleTest, DashEndCutShortlyAfterAPointOfATightBendStaysOnTheStroke) {
+    Case c;
+    c.start = KvelObj::Point(153321, 230603);
+    c.steps = {CurveStep(107.225, 161.774, 151.552, 189.128, 163.811, 248.934)};
+    c.width = 29313;
+    c.join = 1;
+    c.cap = 2;
+    c.miterLimit = 10;
+    c.dashes = {21046, 5122, 23431, 10315};
+    c.phase = 13688;
+    const Box ours = OurBox(c);
+    const Box exact = exact_stroke::StrokeBox(c);
+    // 2 units and 1 of rounding, and 2 for the sampling of the exact box.
+    const double slack = 2 + 1 + 2;
+    EXPECT_NEAR(double(ours.left), double(exact.left), slack);
+    EXPECT_NEAR(double(ours.right), double(exact.right), slack);
+    EXPECT_NEAR(double(ours.bottom), double(exact.bottom), slack);
+    EXPECT_NEAR(double(ours.top), double(exact.top), slack);
 }
 
 }  // namespace stroke_gs_oracle

@@ -440,7 +440,7 @@ void CSpread::AddVertex(int32_t x, int32_t y, int32_t code, bool noJoins) {
     const double length2 = dx * dx + dy * dy;
     if (length2 < 3) return;
     const double length = std::sqrt(length2);
-    const Vec t{dx / length, dy / length};
+    const Vec t = KeptBetweenTangents(Vec{dx / length, dy / length});
     const Vec n = fSideMode == kSideFirst ? Vec{-t.y, t.x} : Vec{t.y, -t.x};
     // A cut point of a curve (or a vertex the caller says lies inside one)
     // joins its pieces smoothly.
@@ -629,14 +629,14 @@ bool CSpread::CurveTangents(const KvelDB::PathCursor& cursor, int32_t fromX, int
     return unit(Sub(q[a], q[0]), start) && unit(Sub(q[3], q[b]), end);
 }
 
-// The tangents the caller gave for the vertex, for the join made there.
-void CSpread::TakeTangents(int32_t x, int32_t y, bool backward) {
-    fInsideCurve = false;
-    if (fTangentTable == nullptr) return;
+// The tangents the caller gave for the vertex, in the walk's direction;
+// false where it gave none.
+bool CSpread::GivenTangents(int32_t x, int32_t y, bool backward, Given* given) const {
+    if (fTangentTable == nullptr) return false;
     const auto found = fTangentTable->find({x, y});
-    if (found == fTangentTable->end()) return;
+    if (found == fTangentTable->end()) return false;
     const SpreadTangent& at = found->second;
-    fInsideCurve = at.inside;
+    given->inside = at.inside;
     // Walked backward, a curve ending here in the path's direction starts
     // here in the walk's.
     const bool in = backward ? at.out : at.in;
@@ -650,12 +650,49 @@ void CSpread::TakeTangents(int32_t x, int32_t y, bool backward) {
     };
     if (in) {
         const double r = backward ? at.outRow : at.inRow, c = backward ? at.outColumn : at.inColumn;
-        if (unit(sign * r, sign * c, &fInTangent)) fHaveIn = true;
+        given->haveIn = unit(sign * r, sign * c, &given->in);
     }
     if (out) {
         const double r = backward ? at.inRow : at.outRow, c = backward ? at.inColumn : at.outColumn;
-        if (unit(sign * r, sign * c, &fOutTangent)) fHaveOut = true;
+        given->haveOut = unit(sign * r, sign * c, &given->out);
     }
+    return true;
+}
+
+// The tangents the caller gave for the vertex, for the join made there.
+void CSpread::TakeTangents(int32_t x, int32_t y, bool backward) {
+    fInsideCurve = false;
+    Given given;
+    if (!GivenTangents(x, y, backward, &given)) return;
+    fInsideCurve = given.inside;
+    if (given.haveIn) {
+        fInTangent = given.in;
+        fHaveIn = true;
+    }
+    if (given.haveOut) {
+        fOutTangent = given.out;
+        fHaveOut = true;
+    }
+}
+
+// The segment from the current vertex to the next, as a piece of one
+// curve: its direction is that of the chord between the rounded points,
+// which for a short piece (the rest of a curve's step up to a dash's cut)
+// turns outside the curve's own tangents at its two ends, and the wide
+// stroke's offset there stands out by the width times that error. Kept
+// between the two tangents, every offset point is a curve point moved along
+// a normal the curve has near it.
+CSpread::Vec CSpread::KeptBetweenTangents(Vec chord) const {
+    if (!fHaveOut || !fHaveNextIn) return chord;
+    const Vec a = fOutTangent, b = fNextInTangent;
+    const double turn = std::atan2(a.x * b.y - a.y * b.x, Dot(a, b));
+    // A cusp or a corner inside the piece: no one range of tangents.
+    if (!(std::fabs(turn) < 1.5707963267948966)) return chord;
+    const double at = std::atan2(a.x * chord.y - a.y * chord.x, Dot(a, chord));
+    const double low = std::min(0.0, turn), high = std::max(0.0, turn);
+    if (at >= low && at <= high) return chord;
+    const double toA = std::fabs(at), toB = std::fabs(at - turn);
+    return toA <= toB ? a : b;
 }
 
 void CSpread::Walk(const KvelDB::Path* path, bool backward) {
@@ -675,7 +712,7 @@ void CSpread::Walk(const KvelDB::Path* path, bool backward) {
     bool haveFirstAdded = false;
     int32_t addedX = 0, addedY = 0;
     const bool capped = fOpen && fSideMode >= kSideBoth;
-    fHaveIn = fHaveOut = fHaveStart = fContinuing = false;
+    fHaveIn = fHaveOut = fHaveStart = fContinuing = fHaveNextIn = false;
     fBandOpen = false;
     TakeTangents(x, y, backward);
     // The end tangent of the curve being cut, and whether the point to
@@ -683,6 +720,21 @@ void CSpread::Walk(const KvelDB::Path* path, bool backward) {
     Vec endTangent;
     bool endComes = false;
     int32_t outX = x, outY = y;
+    // The tangent a segment arrives along at its end, as the vertex there
+    // will take it.
+    const auto arrival = [&](int32_t atX, int32_t atY, bool curveEnds) {
+        Given given;
+        fHaveNextIn = false;
+        if (GivenTangents(atX, atY, backward, &given) && given.haveIn) {
+            fNextInTangent = given.in;
+            fHaveNextIn = true;
+        } else if (curveEnds) {
+            fNextInTangent = endTangent;
+            fHaveNextIn = true;
+        }
+    };
+    bool firstHaveNextIn = false;
+    Vec firstNextIn;
     while ((code = KvelDB::pcnext(cursor, &x, &y)) != KvelDB::kPointEnded) {
         const bool curveEnds = endComes;
         endComes = false;
@@ -708,6 +760,7 @@ void CSpread::Walk(const KvelDB::Path* path, bool backward) {
             continue;
         }
         const int32_t before = fCount;
+        arrival(x, y, curveEnds);
         AddVertex(x, y, previousCode, false);
         if (curveEnds) {
             fInTangent = endTangent;
@@ -718,6 +771,8 @@ void CSpread::Walk(const KvelDB::Path* path, bool backward) {
             haveFirstAdded = true;
             addedX = x;
             addedY = y;
+            firstHaveNextIn = fHaveNextIn;
+            firstNextIn = fNextInTangent;
             if (capped) Cap(Vec{static_cast<double>(firstX), static_cast<double>(firstY)});
         }
         lastX = x;
@@ -728,14 +783,19 @@ void CSpread::Walk(const KvelDB::Path* path, bool backward) {
     if (!fOpen) {
         // A closed path whose last point is not its first still closes
         // there; the second pass over the first segment completes the ring.
+        arrival(firstX, firstY, false);
         AddVertex(firstX, firstY, previousCode, false);
         TakeTangents(firstX, firstY, backward);
         fCount = 2;
         fOutTangent = fStartTangent;
         fHaveOut = fHaveStart;
+        fHaveNextIn = firstHaveNextIn;
+        fNextInTangent = firstNextIn;
         AddVertex(addedX, addedY, firstCode, false);
     } else if (fSideMode < kSideBoth) {
         fCount = 2;
+        fHaveNextIn = firstHaveNextIn;
+        fNextInTangent = firstNextIn;
         AddVertex(addedX, addedY, firstCode, true);
     }
     if (fOpen && fSegments >= 2 && fPendingLoop &&

@@ -112,7 +112,13 @@ private:
     void TurnToTangent(Vec p, double d, Vec chordNormal, Vec tangentNormal, Vec tangent);
     void TurnFromTangent(Vec p, double d, Vec tangentNormal, Vec chordNormal, Vec tangent);
     void EmitUnlessRepeated(Vec q);
+    struct Given {
+        Vec in, out;
+        bool haveIn = false, haveOut = false, inside = false;
+    };
+    bool GivenTangents(int32_t x, int32_t y, bool backward, Given* given) const;
     void TakeTangents(int32_t x, int32_t y, bool backward);
+    Vec KeptBetweenTangents(Vec chord) const;
     static bool CurveTangents(const KvelDB::PathCursor& cursor, int32_t fromX, int32_t fromY, int32_t cutX,
                               int32_t cutY, Vec* start, Vec* end);
     void AddVertex(int32_t x, int32_t y, int32_t code, bool noJoins);
@@ -165,6 +171,10 @@ private:
     bool fHaveIn = false;
     bool fHaveOut = false;
     bool fHaveStart = false;
+    // The tangent the segment being added arrives along at its end, where
+    // the path or the caller knows it.
+    Vec fNextInTangent;
+    bool fHaveNextIn = false;
     // Set while a join goes on from a point already emitted.
     bool fContinuing = false;
     bool fInsideCurve = false;
