@@ -1,8 +1,9 @@
 // The engine's one-block key-value texts (placement settings, colour library
 // entries): the input is read as such a text, and what was read is written
 // and read twice; the two last readings must hold the same entries (line
-// breaks inside values take one form when first written, so the first
-// reading may differ from the second).
+// breaks inside keys and values take one form when first written, so the
+// first reading may differ from the second, and two keys that differ only
+// in their line breaks become one).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GString written;
     GDictTextWrite(entries, written);
     GDictTextEntries back;
-    if (!GDictTextRead(written, back) || back.Count() != entries.Count()) std::abort();
+    if (!GDictTextRead(written, back) || back.Count() > entries.Count()) std::abort();
     GString again;
     GDictTextWrite(back, again);
     GDictTextEntries last;
