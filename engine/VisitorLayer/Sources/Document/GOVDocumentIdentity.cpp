@@ -12,7 +12,7 @@
 #include "GASaveStamp.h"
 #include "GAStream.h"
 #include "GException.h"
-#include "GMD5Context.h"
+#include "MD5.h"
 #include "GName.h"
 #include "GODocument.h"
 #include "GOTypeSet.h"
@@ -132,20 +132,11 @@ int32_t GOVChangeXMPFileIdentifiers::ChangeDocument(GODocument* document) {
         document->GetDocumentID(first, second);
         metadata->GetValue(ns, GBuffer("DocumentID"), replaced);
         const std::string rest = ":" + std::to_string(document->GetPageCount()) + ":" + std::to_string(epoch);
-        GMD5Context md5;
-        md5.UpdateBuffer(first);
-        md5.UpdateBuffer(second);
-        md5.UpdateBuffer(replaced);
-        md5.Update(rest.data(), rest.size());
-        uint8_t digest[16];
-        md5.Final(digest);
-        static const char kHex[] = "0123456789abcdef";
-        char text[32];
-        for (int i = 0; i < 16; ++i) {
-            text[2 * i] = kHex[digest[i] >> 4];
-            text[2 * i + 1] = kHex[digest[i] & 0x0F];
-        }
-        digits.Assign(text, 32);
+        GBuffer seed(first);
+        seed.Append(second);
+        seed.Append(replaced);
+        seed.Append(rest.c_str());
+        MD5HexDigest(seed, digits);
     } else {
         static GUUIDGenerator generator;
         generator.GenerateText(digits);
