@@ -43,6 +43,7 @@
 #include "GOType3FontResource.h"
 #include "OvTestSupport.h"
 #include "PdfBindings.h"
+#include "TextEngineTestSupport.h"
 
 namespace text_corpus_test {
 
@@ -91,23 +92,7 @@ struct CorpusWord {
     PointBox box;
 };
 
-// The model's text of an engine text: codes with the adjustments before
-// them (in em), the text state, the text matrix with the horizontal scaling,
-// and the page matrix of the element as its own transformation.
-std::unique_ptr<Text> MakeModelText(GOTextBase& engine, KvelFont::FontManager& fonts, const EngineMatrix& page) {
-    GOFontResource* resource = engine.GetFont();
-    if (resource == nullptr) return nullptr;
-    Text::FontRef font = fonts.GetFontForResource(resource);
-    if (!font) return nullptr;
-    std::unique_ptr<Text> text(ConvertText(engine, font));
-    const EngineMatrix& tm = engine.GetTextMatrix();
-    Transformation matrix(tm.a, tm.b, tm.c, tm.d, tm.e * 1000, tm.f * 1000);
-    matrix *= Transformation(engine.GetHorizontalScaling(), 0, 0, 1, 0, 0);
-    text->SetTextMatrix(matrix);
-    text->SetTransformation(Transformation(page.a, page.b, page.c, page.d, page.e * 1000, page.f * 1000),
-                            KvelDoc::Transformable::kEverything);
-    return text;
-}
+using textenginetest::MakeModelText;
 
 PlacedText Place(Text& text, bool visible, bool type3, const EngineMatrix& page) {
     PlacedText placed;

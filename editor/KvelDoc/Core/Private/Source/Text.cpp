@@ -18,6 +18,7 @@
 #include "GOText.h"
 #include "GOTextImp.h"
 #include "GOTextIterator.h"
+#include "GOType0FontResource.h"
 #include "PathBuilder.h"
 
 namespace KvelDoc {
@@ -580,15 +581,26 @@ double Text::GetWordSpacingPerEm() const { return RoundMeasure(SpacingRatio(fWor
 void FillEngineText(const Text& text, GOText& engineText) {
     const Text::FontRef& font = text.GetFont();
     const double s = text.GetFontSize();
+    // The text's codes replace whatever the engine text showed before.
+    GOTextImp& strings = engineText.GetTextImp();
+    for (int32_t i = strings.GetStringCount(); i > 0; --i) strings.RemoveString(i - 1);
+    strings.SetAdjustment(0, 0);
     engineText.SetFont(font ? font->GetFontResource() : nullptr);
     engineText.SetFontSize(s);
     engineText.SetLeading(text.GetLeading());
     engineText.SetRise(text.GetRise());
     engineText.SetCharSpacing(text.GetCharacterSpacing());
-    if (!font) return;
+    if (!font) {
+        engineText.SetWordSpacing(text.GetWordSpacing());
+        engineText.Changed();
+        return;
+    }
     const KvelFont::CharacterCode space = font->GetSpaceCode();
     const bool engineSpaces = space == KvelFont::CharacterCode::OfByte(32);
     const bool synthesised = font->HasNoSpaceGlyph();
+    // A simple font reads one byte a code: a longer code would show as
+    // several glyphs, so it shows the font's missing glyph instead.
+    const bool simple = dynamic_cast<GOType0FontResource*>(font->GetFontResource()) == nullptr;
     engineText.SetWordSpacing(engineSpaces ? text.GetWordSpacing() : 0);
     const double wordSpacing = SpacingRatio(text.GetWordSpacing(), s);
     const double characterSpacing = SpacingRatio(text.GetCharacterSpacing(), s);
@@ -596,7 +608,6 @@ void FillEngineText(const Text& text, GOText& engineText) {
     const bool vertical = font->GetWritingMode() == KvelFont::Font::kVertical;
     // The adjustment, in em, that the next glyph takes over.
     double passed = 0;
-    GOTextImp& strings = engineText.GetTextImp();
     for (const GlyphRecord& record : text.GetGlyphs()) {
         const bool isSpace = record.code == space;
         if (synthesised && isSpace) {
@@ -607,9 +618,13 @@ void FillEngineText(const Text& text, GOText& engineText) {
         }
         const double adjustment = (record.adjustment + passed) * 1000;
         passed = 0;
-        strings.AppendString(GBuffer(record.code.bytes, record.code.length), std::isfinite(adjustment) ? adjustment : 0);
+        const KvelFont::CharacterCode code = simple && record.code.length > 1 ? font->GetNotdefCode() : record.code;
+        strings.AppendString(GBuffer(code.bytes, code.length), std::isfinite(adjustment) ? adjustment : 0);
         if (isSpace && !engineSpaces) passed -= wordSpacing;
     }
+    // What a last space passes on ends the text, as a trailing adjustment.
+    const double trailing = passed * 1000;
+    if (trailing != 0 && std::isfinite(trailing)) strings.AddAdjustment(trailing);
     engineText.Changed();
 }
 
