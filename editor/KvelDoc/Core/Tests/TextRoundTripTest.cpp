@@ -416,6 +416,15 @@ std::string Problems(const PassTally& tally) {
     return all;
 }
 
+// Each pass shows every kind of font and vertical text.
+void ExpectEveryFontKindAndVerticalText(const PassTally& tally) {
+    for (FontKind kind : {FontKind::kType1, FontKind::kTrueType, FontKind::kComposite, FontKind::kType3}) {
+        const auto found = tally.byKind.find(kind);
+        EXPECT_TRUE(found != tally.byKind.end() && found->second > 0) << static_cast<int>(kind);
+    }
+    EXPECT_GT(tally.vertical, 0);
+}
+
 }  // namespace text_round_trip_test
 
 using namespace text_round_trip_test;
@@ -423,10 +432,7 @@ using namespace text_round_trip_test;
 TEST_F(TextRoundTripTest, TextsWrittenFromTheModelReadBackAsTheyWere) {
     const PassTally tally = RunPass(nullptr, true);
     EXPECT_TRUE(tally.problems.empty()) << Problems(tally);
-    PassTally shown = tally;
-    for (FontKind kind : {FontKind::kType1, FontKind::kTrueType, FontKind::kComposite, FontKind::kType3})
-        EXPECT_GT(shown.byKind[kind], 0);
-    EXPECT_GT(tally.vertical, 0);
+    ExpectEveryFontKindAndVerticalText(tally);
     EXPECT_GT(tally.characterSpacing, 0);
     EXPECT_GT(tally.wordSpacing, 0);
     EXPECT_GT(tally.rise, 0);
@@ -447,10 +453,7 @@ TEST_F(TextRoundTripTest, SpacingAndRiseGivenInTheModelReadBackAndPlaceTheGlyphs
     };
     const PassTally tally = RunPass(vary, false);
     EXPECT_TRUE(tally.problems.empty()) << Problems(tally);
-    PassTally shown = tally;
-    for (FontKind kind : {FontKind::kType1, FontKind::kTrueType, FontKind::kComposite, FontKind::kType3})
-        EXPECT_GT(shown.byKind[kind], 0);
-    EXPECT_GT(tally.vertical, 0);
+    ExpectEveryFontKindAndVerticalText(tally);
     EXPECT_GT(tally.wordSpacing, 0);
 }
 
