@@ -520,6 +520,13 @@ bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, Cal
         bool skip = false;
         for (const char* prefix : ignored) skip = skip || entry.rfind(prefix, 0) == 0;
         if (skip) continue;
+        // Where a program puts its temporary files does not change what it
+        // answers; tests point TMPDIR at a new scratch folder every run, so
+        // its path would make every such call new.
+        if (entry.rfind("TMPDIR=", 0) == 0 && entry.size() > 7) {
+            environment.push_back("TMPDIR=<temporary folder>");
+            continue;
+        }
         environment.push_back(WithPlaceholders(entry, folders));
     }
     std::sort(environment.begin(), environment.end());

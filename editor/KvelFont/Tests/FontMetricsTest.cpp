@@ -100,6 +100,26 @@ TEST_F(FontMetricsTest, AWidthIsReadOnceAndCached) {
     EXPECT_EQ(font->GetGlyphWidth(CharacterCode::OfByte(65)), 600000);
 }
 
+// A glyph's box is read once; once the font stands for another resource it
+// is the new program's box.
+TEST_F(FontMetricsTest, AGlyphBoxIsKeptUntilTheFontStandsForAnotherResource) {
+    const std::string regular = ovtest::ReadFileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    const std::string bold = ovtest::ReadFileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    if (regular.empty() || bold.empty()) GTEST_SKIP() << "DejaVuSans is not installed";
+    const CharacterCode a = CharacterCode::OfByte('A');
+    FontRef font = Register(Simple("TrueType", "DejaVuSans", regular));
+    const KvelObj::Rectangle first = font->GetGlyphBBox(a);
+    EXPECT_GT(first.width.value, 0);
+    EXPECT_EQ(font->GetGlyphBBox(a), first);
+    FontRef other = Register(Simple("TrueType", "DejaVuSans-Bold", bold));
+    const KvelObj::Rectangle wider = other->GetGlyphBBox(a);
+    ASSERT_NE(wider, first);
+    font->SetFontResource(other->GetFontResource());
+    EXPECT_EQ(font->GetGlyphBBox(a), wider);
+    font->SetFontResource(nullptr);
+    EXPECT_EQ(font->GetGlyphBBox(a), KvelObj::Rectangle());
+}
+
 TEST_F(FontMetricsTest, AZeroCIDWidthFallsBackToCIDZero) {
     GADict dict = Composite("NoSuchFontAnywhere", "Identity-H");
     GADict cid;

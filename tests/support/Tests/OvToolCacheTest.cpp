@@ -120,6 +120,24 @@ TEST_F(OvToolCacheTest, WhoStartedTheRunDoesNotChangeTheAnswer) {
     EXPECT_EQ(Runs(), 1u);
 }
 
+// Tests give the programs a new temporary folder every run; where their
+// temporary files go leaves the answer as it was.
+TEST_F(OvToolCacheTest, WhereTemporaryFilesGoDoesNotChangeTheAnswer) {
+    ovtest::ScratchDir first, second;
+    {
+        ovtest::ScopedEnv tmp("TMPDIR", first.Path());
+        EXPECT_EQ(Run("hello").file, "HELLO");
+    }
+    ASSERT_EQ(Runs(), 1u);
+    {
+        ovtest::ScopedEnv tmp("TMPDIR", second.Path());
+        const Answer answer = Run("hello");
+        EXPECT_EQ(answer.file, "HELLO");
+        EXPECT_EQ(answer.out, "wrote " + answer.folder + "/out.txt\n");
+    }
+    EXPECT_EQ(Runs(), 1u);
+}
+
 TEST_F(OvToolCacheTest, ARendererServedFromTheStoreWritesTheSameImages) {
     if (!ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "needs pdftoppm";
     const std::string pdf = ovtest::PdfOfBodies(

@@ -100,6 +100,7 @@ Font::~Font() { delete fImpl; }
 
 void Font::SetFontResource(GOFontResource* resource) {
     fImpl->fontDictionary = resource ? GADict(resource->GetObject()) : GADict();
+    fImpl->boxCache.clear();
 }
 void Font::SetName(const std::string& name) { fImpl->name = name; }
 const std::string& Font::GetName() const { return fImpl->name; }
@@ -129,6 +130,7 @@ bool Font::UsesResource(const GOFontResource* resource) const {
 
 void Font::CloneResources(GOCloneStrategy& strategy) {
     fImpl->fontDictionary = CloneDictionary(fImpl->fontDictionary, strategy);
+    fImpl->boxCache.clear();
     if (fImpl->toBeFinalised && fImpl->reencoded.IsValid())
         fImpl->reencoded = CloneDictionary(fImpl->reencoded, strategy);
     IncrementFontGeneration();

@@ -52,6 +52,10 @@ public:
     CharacterCode spaceCode;
     bool noSpaceGlyph = false;
     std::map<CharacterCode, int32_t> widthCache;
+    // Glyph boxes by code: a composite font's box is read from its program,
+    // which is expensive to reach, and text asks for the same codes again
+    // and again. Dropped when the font stands for another resource.
+    std::map<CharacterCode, KvelObj::Rectangle> boxCache;
     bool ascentKnown = false;
     int32_t ascent = 0;
     bool descentKnown = false;

@@ -107,9 +107,10 @@ int32_t Font::GetGlyphWidth(const CharacterCode& code) {
     return length;
 }
 
-KvelObj::Rectangle Font::GetGlyphBBox(const CharacterCode& code) {
-    GOFontResource* resource = GetFontResource();
-    if (!resource || code.length == 0 || IsSyntheticSpace(*this, code)) return KvelObj::Rectangle();
+namespace {
+// The box of a code's glyph as the resource gives it; longer codes of a
+// simple font take the box of its .notdef code.
+KvelObj::Rectangle ReadGlyphBoxOf(Font& font, GOFontResource* resource, const CharacterCode& code) {
     double box[4] = {0, 0, 0, 0};
     try {
         if (auto* composite = dynamic_cast<GOType0FontResource*>(resource)) {
@@ -119,7 +120,7 @@ KvelObj::Rectangle Font::GetGlyphBBox(const CharacterCode& code) {
                 for (double& side : box) side = 0;
                 CIDBox(*composite, 0, box);
             }
-            if (GetWritingMode() == kVertical) {
+            if (font.GetWritingMode() == Font::kVertical) {
                 double vx = 0, vy = 0, w1 = 0;
                 composite->GetVerticalMetrics(cid, vx, vy, w1);
                 box[0] -= vx;
@@ -129,8 +130,8 @@ KvelObj::Rectangle Font::GetGlyphBBox(const CharacterCode& code) {
             }
         } else if (auto* simple = dynamic_cast<GOSimpleFontResource*>(resource)) {
             if (code.length != 1) {
-                const CharacterCode notdef = GetNotdefCode();
-                return code == notdef ? KvelObj::Rectangle() : GetGlyphBBox(notdef);
+                const CharacterCode notdef = font.GetNotdefCode();
+                return code == notdef ? KvelObj::Rectangle() : font.GetGlyphBBox(notdef);
             }
             simple->GetGlyphBox(code.bytes[0], box);
         }
@@ -138,6 +139,17 @@ KvelObj::Rectangle Font::GetGlyphBBox(const CharacterCode& code) {
         throw MessageOf(e);
     }
     return PdfRectToRectangle(box);
+}
+}  // namespace
+
+KvelObj::Rectangle Font::GetGlyphBBox(const CharacterCode& code) {
+    auto cached = fImpl->boxCache.find(code);
+    if (cached != fImpl->boxCache.end()) return cached->second;
+    GOFontResource* resource = GetFontResource();
+    if (!resource || code.length == 0 || IsSyntheticSpace(*this, code)) return KvelObj::Rectangle();
+    const KvelObj::Rectangle box = ReadGlyphBoxOf(*this, resource, code);
+    fImpl->boxCache[code] = box;
+    return box;
 }
 
 KvelObj::Point Font::GetVerticalOrigin(const CharacterCode& code) {

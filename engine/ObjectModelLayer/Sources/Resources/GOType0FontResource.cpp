@@ -184,6 +184,9 @@ void GOType0FontResource::ReleaseFontData() {
     fW.clear();
     fW2.clear();
     fWAscending = false;
+    fGlyphMapRead = false;
+    fHasGlyphMap = false;
+    fGlyphMap = GBuffer();
     GOFontResource::ReleaseFontData();
 }
 
@@ -247,13 +250,17 @@ void GOType0FontResource::GetVerticalMetrics(uint32_t cid, double& vx, double& v
 
 GFEncodingComposite GOType0FontResource::GetCompositeEncoding() {
     const GFFont& font = GetFont();
-    GADict descendant;
-    GAStream map;
-    if (GetDescendant(descendant) && gofont::GetStreamOf(descendant, "CIDToGIDMap", map)) {
+    if (!fGlyphMapRead) {
+        GADict descendant;
+        GAStream map;
         GBuffer table;
-        map.GetData(table);
-        return GFEncodingComposite(font, GetCMap(), table);
+        const bool has = GetDescendant(descendant) && gofont::GetStreamOf(descendant, "CIDToGIDMap", map);
+        if (has) map.GetData(table);
+        fHasGlyphMap = has;
+        fGlyphMap = table;
+        fGlyphMapRead = true;
     }
+    if (fHasGlyphMap) return GFEncodingComposite(font, GetCMap(), fGlyphMap);
     return GFEncodingComposite(font, GetCMap());
 }
 

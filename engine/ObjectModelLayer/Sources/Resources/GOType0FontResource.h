@@ -81,4 +81,9 @@ private:
     // can be searched for.
     mutable bool fWAscending = false;
     mutable std::vector<MetricRange> fW2;
+    // The bytes of a "CIDToGIDMap" stream, read once until the font data
+    // is released: text measures its glyphs through the map glyph by glyph.
+    bool fGlyphMapRead = false;
+    bool fHasGlyphMap = false;
+    GBuffer fGlyphMap;
 };

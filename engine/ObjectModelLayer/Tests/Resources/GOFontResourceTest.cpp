@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "GADoc.h"
+#include "GAArray.h"
+#include "GAFilter.h"
+#include "GAStream.h"
 #include "GEncoding.h"
 #include "GFCMapCID.h"
 #include "GFEncoding.h"
@@ -284,6 +287,48 @@ TEST_F(GOFontResourceTest, CIDWidthsOfARealProgram) {
     GOFontResource::WriteCIDWidths(cidFont, vertical);
     EXPECT_FALSE(cidFont.Has(GName("W2")));
     EXPECT_FALSE(cidFont.Has(GName("DW2")));
+}
+
+// A composite font's glyph map is read once; once the font data is
+// released the map the dictionary holds then is read.
+TEST_F(GOFontResourceTest, TheGlyphMapIsReadAgainOnceTheFontDataIsReleased) {
+    const std::string program = ovtest::ReadFileBytes(kFontResTestDejaVu);
+    if (program.empty()) GTEST_SKIP() << "DejaVu not installed";
+    auto glyphMap = [&](uint8_t glyph) {
+        const uint8_t bytes[4] = {0, 0, 0, glyph};
+        return GAStream(fDoc, Dict(), GBuffer(bytes, 4), GTable<GAFilter>(), kGAIndirect);
+    };
+    GADict descriptor = Dict();
+    descriptor.Put(GName("Type"), Name("FontDescriptor"));
+    descriptor.Put(GName("FontName"), Name("DejaVuSans"));
+    descriptor.Put(GName("FontFile2"),
+                   GAStream(fDoc, Dict(), GBuffer(program.data(), static_cast<int32_t>(program.size())),
+                            GTable<GAFilter>(), kGAIndirect));
+    GADict cidFont = Dict();
+    cidFont.Put(GName("Type"), Name("Font"));
+    cidFont.Put(GName("Subtype"), Name("CIDFontType2"));
+    cidFont.Put(GName("BaseFont"), Name("DejaVuSans"));
+    cidFont.Put(GName("FontDescriptor"), descriptor);
+    cidFont.Put(GName("CIDToGIDMap"), glyphMap(36));
+    GADict type0 = Font("Type0", "DejaVuSans");
+    type0.Put(GName("Encoding"), Name("Identity-H"));
+    GAArray descendants(fDoc, kGADirect);
+    descendants.Append(cidFont);
+    type0.Put(GName("DescendantFonts"), descendants);
+    auto* made = dynamic_cast<GOType0FontResource*>(fFactory->CreateFontResource(type0));
+    ASSERT_NE(made, nullptr);
+    GOType0FontResource& resource = *made;
+    ASSERT_FALSE(resource.GetFont().IsEmpty());
+    EXPECT_EQ(resource.GetCompositeEncoding().GetGlyph(1), 36u);
+    GADict held;
+    ASSERT_TRUE(resource.GetDescendant(held));
+    held.Put(GName("CIDToGIDMap"), glyphMap(37));
+    EXPECT_EQ(resource.GetCompositeEncoding().GetGlyph(1), 36u);
+    resource.ReleaseFontData();
+    EXPECT_EQ(resource.GetCompositeEncoding().GetGlyph(1), 37u);
+    held.Remove(GName("CIDToGIDMap"));
+    resource.ReleaseFontData();
+    EXPECT_EQ(resource.GetCompositeEncoding().GetGlyph(1), 1u);
 }
 
 TEST_F(GOFontResourceTest, CIDSystemInfoAndCMapStreams) {

@@ -1,5 +1,6 @@
 #include "GotXMPTypeRegistry.h"
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -7,20 +8,26 @@
 
 namespace {
 
-// Splits "word rest" at its first blank; false without one.
-bool GotXMPRegistrySplit(const GBuffer& name, GBuffer& word, GBuffer& rest) {
-    const int32_t blank = name.FindByte(' ');
-    if (blank < 0) return false;
-    word = name.Mid(0, blank);
-    rest = name.Mid(blank + 1);
-    return true;
+// The form word ("seq", "bag" or "alt") that starts at `at` and ends at a
+// blank; 0 for any other word.
+char GotXMPRegistryFormWord(const GBuffer& name, int32_t at, int32_t blank) {
+    if (blank - at != 3) return 0;
+    const uint8_t* word = name.Data() + at;
+    for (const char* form : {"seq", "bag", "alt"})
+        if (std::memcmp(word, form, 3) == 0) return form[0];
+    return 0;
 }
 
+// Made array forms are stored under their names up to this length; a longer
+// one only when it is the name asked for, so that a name of many form words
+// does not store every part of itself.
+constexpr int32_t kGotXMPStoredPartLength = 256;
+
 // The array check of a form word around an item type; null for another word.
-GotXMPTypeCheckHolder GotXMPRegistryArray(const GBuffer& word, const GotXMPTypeCheckHolder& item) {
-    if (word == GBuffer("seq")) return std::make_shared<GotXMPTypeCheck_Seq>(item);
-    if (word == GBuffer("bag")) return std::make_shared<GotXMPTypeCheck_Bag>(item);
-    if (word == GBuffer("alt")) return std::make_shared<GotXMPTypeCheck_Alt>(item);
+GotXMPTypeCheckHolder GotXMPRegistryArray(char word, const GotXMPTypeCheckHolder& item) {
+    if (word == 's') return std::make_shared<GotXMPTypeCheck_Seq>(item);
+    if (word == 'b') return std::make_shared<GotXMPTypeCheck_Bag>(item);
+    if (word == 'a') return std::make_shared<GotXMPTypeCheck_Alt>(item);
     return GotXMPTypeCheckHolder();
 }
 
@@ -47,34 +54,42 @@ GotXMPTypeRegistry::GotXMPTypeRegistry(bool extended) {
 
 bool GotXMPTypeRegistry::RegisterType(const GBuffer& typeName, const GotXMPTypeCheckHolder& check, bool replace) {
     if (!check) return false;
-    if (replace || !typeChecks.Contains(typeName)) typeChecks.Set(typeName, check);
+    if (replace || !typeChecks.Contains(typeName)) {
+        typeChecks.Set(typeName, check);
+        typeNameLengths.insert(typeName.Length());
+    }
     return true;
 }
 
 GotXMPTypeCheckHolder GotXMPTypeRegistry::FindType(const GBuffer& typeName) {
     if (const GotXMPTypeCheckHolder* found = typeChecks.Lookup(typeName)) return *found;
     // The form words are taken off one at a time, without recursion, so
-    // that a long name cannot exhaust the stack; then the checks are made
-    // from the innermost item type outwards, each stored under its name.
-    std::vector<GBuffer> names;
-    std::vector<GBuffer> words;
-    GBuffer name = typeName;
+    // that a long name cannot exhaust the stack, and by their places in the
+    // name, so that its parts are not copied; then the checks are made from
+    // the innermost item type outwards.
+    const int32_t length = typeName.Length();
+    std::vector<int32_t> starts;
+    std::vector<char> words;
+    int32_t at = 0;
     GotXMPTypeCheckHolder check;
     for (;;) {
-        if (const GotXMPTypeCheckHolder* found = typeChecks.Lookup(name)) {
-            check = *found;
-            break;
+        if (at > 0 && typeNameLengths.count(length - at)) {
+            if (const GotXMPTypeCheckHolder* found = typeChecks.Lookup(typeName.Mid(at))) {
+                check = *found;
+                break;
+            }
         }
-        GBuffer word, rest;
-        if (!GotXMPRegistrySplit(name, word, rest)) return GotXMPTypeCheckHolder();
-        if (word != GBuffer("seq") && word != GBuffer("bag") && word != GBuffer("alt")) return GotXMPTypeCheckHolder();
-        names.push_back(name);
+        const int32_t blank = typeName.FindByte(' ', at);
+        if (blank < 0) return GotXMPTypeCheckHolder();
+        const char word = GotXMPRegistryFormWord(typeName, at, blank);
+        if (!word) return GotXMPTypeCheckHolder();
+        starts.push_back(at);
         words.push_back(word);
-        name = rest;
+        at = blank + 1;
     }
-    for (size_t i = names.size(); i-- > 0;) {
+    for (size_t i = starts.size(); i-- > 0;) {
         check = GotXMPRegistryArray(words[i], check);
-        RegisterType(names[i], check, true);
+        if (i == 0 || length - starts[i] <= kGotXMPStoredPartLength) RegisterType(typeName.Mid(starts[i]), check, true);
     }
     return check;
 }

@@ -5,6 +5,7 @@
 // asks for them. A metadata check builds one for its run; it is read-only
 // afterwards but for the array forms it makes on demand.
 #include <cstdint>
+#include <set>
 
 #include "GBuffer.h"
 #include "GDict.h"
@@ -39,4 +40,7 @@ public:
 private:
     GDict<GotXMPNameKey, GBuffer, GotXMPNameKeyTraits> propertyTypes;
     GDict<GBuffer, GotXMPTypeCheckHolder> typeChecks;
+    // The lengths of the stored names: a part of a long name is looked up
+    // only when some stored name is as long.
+    std::set<int32_t> typeNameLengths;
 };
