@@ -1,6 +1,8 @@
 #include "GFFileManager.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -142,6 +144,50 @@ bool GFFMReadAll(int handle, std::string& out) {
     return true;
 }
 
+// The folder and the folders above it that are missing, mode 0700; false
+// when one cannot be made.
+bool GFFMMakeFolders(const std::string& folder) {
+    if (folder.empty()) return false;
+    ovplatform::FileInfo info;
+    if (ovplatform::GetFileInfo(folder, true, info) == 0) return info.isDirectory;
+    const size_t slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !GFFMMakeFolders(folder.substr(0, slash))) return false;
+    const int made = ovplatform::MakeFolder(folder, 0700);
+    // Another process may have made it meanwhile.
+    return made == 0 || (made == EEXIST && ovplatform::GetFileInfo(folder, true, info) == 0 && info.isDirectory);
+}
+
+// The bytes as a new file beside `file`, renamed over it: readers of the
+// file see it whole before or after, and writers at once leave one of
+// theirs. False, with `file` as it was and no new file left, when any step
+// fails.
+bool GFFMReplaceFile(const std::string& file, const std::string& bytes) {
+    const size_t slash = file.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !GFFMMakeFolders(file.substr(0, slash))) return false;
+    std::string fresh;
+    int created = EEXIST;
+    for (int attempt = 0; attempt < 16 && created == EEXIST; ++attempt) {
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, ".%08x.new", static_cast<unsigned>(ovplatform::RandomSeed()));
+        fresh = file + suffix;
+        created = ovplatform::CreateNewFile(fresh, 0600);
+    }
+    if (created != 0) return false;
+    ovplatform::FileOpenRequest request;
+    request.access = ovplatform::kFileAccessWrite;
+    request.sharing = ovplatform::FileSharing::ReadWrite;
+    int handle = ovplatform::kInvalidFileHandle;
+    bool written = false;
+    if (ovplatform::OpenFile(fresh, request, handle) == 0) {
+        size_t done = 0;
+        written = ovplatform::WriteFileAt(handle, 0, bytes.data(), bytes.size(), done) == 0 && done == bytes.size();
+        written = ovplatform::CloseFile(handle) == 0 && written;
+    }
+    if (written && ovplatform::MoveItem(fresh, file, true) == 0) return true;
+    ovplatform::RemoveFile(fresh);
+    return false;
+}
+
 struct GFFMRegistryState {
     std::vector<std::unique_ptr<GFFileManager>> registered;
     std::vector<std::unique_ptr<GFFileManager>> removed;
@@ -154,10 +200,14 @@ GFFMRegistryState& GFFMRegistry() {
 
 }  // namespace
 
-GFFileManager& GFFileManager::Instance() {
-    if (GFFileManager* current = GFFileManagerRegistry::Current()) return *current;
+GFFileManager& GFFileManager::ProcessManager() {
     static GFFileManager manager;
     return manager;
+}
+
+GFFileManager& GFFileManager::Instance() {
+    if (GFFileManager* current = GFFileManagerRegistry::Current()) return *current;
+    return ProcessManager();
 }
 
 GFFileManager::GFFileManager(const std::string& cacheFile) : fCacheFile(cacheFile) {
@@ -259,6 +309,35 @@ bool GFFileManager::WriteCache() {
     ovplatform::CloseFile(fCacheHandle);
     fCacheHandle = -1;
     return written;
+}
+
+void GFFileManager::ShareCacheFile(const std::string& file) {
+    if (!fCacheFile.empty()) return;
+    fSharedFile = file;
+    fSharedBytes.clear();
+    if (file.empty()) return;
+    // No lock: a writer never changes the file, it puts a whole new one in
+    // its place.
+    ovplatform::FileOpenRequest request;
+    request.sharing = ovplatform::FileSharing::ReadWrite;
+    int handle = ovplatform::kInvalidFileHandle;
+    if (ovplatform::OpenFile(file, request, handle) != 0) return;
+    std::string bytes;
+    const bool read = GFFMReadAll(handle, bytes);
+    ovplatform::CloseFile(handle);
+    std::vector<Entry> entries;
+    if (!read || !DecodeCache(bytes, entries)) return;
+    for (Entry& entry : entries) fCache[entry.path] = std::move(entry);
+    fSharedBytes = std::move(bytes);
+}
+
+bool GFFileManager::SaveSharedCacheFile() {
+    if (fSharedFile.empty() || !fScanned) return false;
+    std::string bytes = EncodeCache(fAll);
+    if (bytes == fSharedBytes) return true;
+    if (!GFFMReplaceFile(fSharedFile, bytes)) return false;
+    fSharedBytes = std::move(bytes);
+    return true;
 }
 
 const char* GFFileManager::Entry::GetTypeName() const {

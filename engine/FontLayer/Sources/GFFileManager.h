@@ -115,6 +115,24 @@ public:
     // go; false (the file untouched) when it does not hold the file.
     bool WriteCache();
 
+    // A cache file that processes running at once share, for a manager
+    // without a held cache file (a manager over one ignores this). What the
+    // file holds is taken now, in the stored form of WriteCache; the file is
+    // never held. A file that cannot be read or does not hold together is
+    // passed over; an empty name gives the file up.
+    void ShareCacheFile(const std::string& file);
+    const std::string& GetSharedCacheFile() const { return fSharedFile; }
+    // After a scan, makes the shared cache file hold the catalogue when it
+    // does not already: the whole file is written beside it under a name of
+    // its own and renamed over it, so a reader sees the old file or the new
+    // one, never a part; missing folders on its path are made (mode 0700).
+    // True when the file holds the catalogue (also when it already did);
+    // false, with the file as it was, before a scan, without a shared file
+    // or when it cannot be written.
+    bool SaveSharedCacheFile();
+    // The manager Instance falls back to, for the whole process.
+    static GFFileManager& ProcessManager();
+
     // The stored form of entries, and its reading: false (nothing taken)
     // for bytes that are not a whole cache of this version.
     static std::string EncodeCache(const std::vector<Entry>& entries);
@@ -135,6 +153,10 @@ private:
     std::string fCacheFile;
     int fCacheHandle = -1;
     std::map<std::string, Entry> fCache;  // by path
+    std::string fSharedFile;
+    // What the shared file held when it was read or last written, when that
+    // was a whole cache; else empty.
+    std::string fSharedBytes;
     int32_t fCacheHits = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "GCSettingsContext.h"
 #include "GDCException.h"
 #include "GException.h"
+#include "GFFileManager.h"
 #include "GFFontCatalogue.h"
 #include "GFInitialize.h"
 #include "GFileSystem.h"
@@ -391,6 +392,13 @@ void InitializeProcessingServices(GPrInitializeInfo& info) {
     RegisterFileLayer();
     started[kPrObjectLayer] = InitializeObjectLayer();
     started[kPrFontFiles] = GFInitialize();
+    // Every start looks fonts up by name (the report layer's alternate fonts
+    // at least), which catalogues the installed font files: what the user's
+    // cache knows of a file whose size and time are unchanged is not read
+    // again. Processes of one user share the file; the stop writes it back.
+    const GPathName caches(kSpecialFolderUserCaches);
+    if (!caches.GetString().IsEmpty())
+        GFFileManager::ProcessManager().ShareCacheFile(PrPlatform(PrUnder(caches, productFolder + GString(".fontscache"))));
     started[kPrDocumentModel] = GOInitialize();
 
     std::string fontInfo = PrText(productFolder) + "FontInfo_";
@@ -470,6 +478,10 @@ void FinalizeProcessingServices() {
     if (stop(kPrVisitors)) GOVLayerStop();
     if (stop(kPrFontCatalogue)) GFFontCatalogue::Instance().ReleaseInfoManagers();
     if (stop(kPrDocumentModel)) GOTerminate();
+    // A cache that cannot be written costs the next start a scan, nothing more.
+    GFFileManager& fontFiles = GFFileManager::ProcessManager();
+    fontFiles.SaveSharedCacheFile();
+    fontFiles.ShareCacheFile(std::string());
     if (stop(kPrFontFiles)) GFTerminate();
     if (stop(kPrObjectLayer)) TerminateObjectLayer();
     if (stop(kPrColour)) GCColorManagement::Stop();
