@@ -3,6 +3,7 @@
 // read and replace its caches and settings together. Every run succeeds.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "GFFileManager.h"
 #include "OvTestSupport.h"
 
 namespace {
@@ -85,6 +87,20 @@ TEST(PreflightStressTest, RunsInParallelLoopsSharingOneHomeAllSucceed) {
     for (int loop = 0; loop < kLoops; ++loop)
         for (int run = 0; run < kRunsPerLoop; ++run)
             EXPECT_EQ(statuses[loop][run], 0) << "loop " << loop << ", run " << run << ":\n" << outputs[loop][run];
+
+    // The runs replaced the font cache whole, one after another: one whole
+    // cache is left and no file that was being written.
+    std::vector<std::string> caches;
+    const std::string folder = home + "/.cache/Palvenne";
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir))
+            if (std::string(entry->d_name).find("fontscache") != std::string::npos) caches.push_back(entry->d_name);
+        closedir(dir);
+    }
+    ASSERT_EQ(caches.size(), 1u) << folder;
+    std::vector<GFFileManager::Entry> entries;
+    EXPECT_TRUE(GFFileManager::DecodeCache(ovtest::ReadFileBytes(folder + "/" + caches[0]), entries));
+    EXPECT_FALSE(entries.empty());
 }
 
 }  // namespace
