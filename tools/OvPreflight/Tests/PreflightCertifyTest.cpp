@@ -21,6 +21,7 @@
 #include "GmProfileVisitorBuilder.h"
 #include "GmtVCheckDocCertified.h"
 #include "OvTestSupport.h"
+#include "PreflightWarmFontCache.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ protected:
         fEnv.emplace_back(new ovtest::ScopedEnv("HOME", File("home")));
         fEnv.emplace_back(new ovtest::ScopedEnv("XDG_CONFIG_HOME", File("config")));
         fEnv.emplace_back(new ovtest::ScopedEnv("XDG_CACHE_HOME", File("cache")));
+        ovtest::PreflightWarmFontCache(File("cache"));
     }
     void TearDown() override {
         fEnv.clear();

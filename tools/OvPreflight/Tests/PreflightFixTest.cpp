@@ -27,6 +27,7 @@
 #include "GmProfileFile.h"
 #include "OvJson.h"
 #include "OvTestSupport.h"
+#include "PreflightWarmFontCache.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ protected:
         fEnv.emplace_back(new ovtest::ScopedEnv("HOME", File("home")));
         fEnv.emplace_back(new ovtest::ScopedEnv("XDG_CONFIG_HOME", File("config")));
         fEnv.emplace_back(new ovtest::ScopedEnv("XDG_CACHE_HOME", File("cache")));
+        ovtest::PreflightWarmFontCache(File("cache"));
         unsetenv("OV_PDF_PASSWORD");
     }
     void TearDown() override {

@@ -14,15 +14,9 @@
 
 #include "GFFileManager.h"
 #include "OvTestSupport.h"
+#include "PreflightWarmFontCache.h"
 
 namespace {
-
-// A one-page file without content.
-std::string FontCacheBlankPdf() {
-    return ovtest::PdfOfBodies({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"},
-                               "%PDF-1.4");
-}
 
 struct FontCacheRun {
     int status = -1;
@@ -35,7 +29,7 @@ protected:
     void SetUp() override {
         for (const char* name : {"home", "config", "cache", "tmp", "out", "fonts"})
             ASSERT_EQ(mkdir(fScratch.File(name).c_str(), 0700), 0);
-        std::ofstream(fScratch.File("blank.pdf"), std::ios::binary) << FontCacheBlankPdf();
+        std::ofstream(fScratch.File("blank.pdf"), std::ios::binary) << ovtest::PreflightBlankPagePdf();
         // The system's fonts and the run's own folder.
         std::ofstream(fScratch.File("fonts.conf"))
             << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"

@@ -44,6 +44,7 @@
 #include "LibraryResources.h"
 #include "OvJson.h"
 #include "OvTestSupport.h"
+#include "PreflightWarmFontCache.h"
 
 extern char** environ;
 
@@ -216,6 +217,7 @@ protected:
         fEnv.emplace_back(new ovtest::ScopedEnv("XDG_CONFIG_HOME", fScratch.File("config")));
         fEnv.emplace_back(new ovtest::ScopedEnv("XDG_DATA_HOME", fScratch.File("data")));
         fEnv.emplace_back(new ovtest::ScopedEnv("XDG_CACHE_HOME", fScratch.File("cache")));
+        ovtest::PreflightWarmFontCache(fScratch.File("cache"));
         fEnv.emplace_back(new ovtest::ScopedEnv("TMPDIR", fScratch.File("tmp")));
     }
 
