@@ -150,11 +150,17 @@ void GprRaster::InitFromImage(const GprRect& rect, const GMatrixBase<double>& m,
         int64_t firstColumn = 0, lastColumn = -1;
         const bool meets = i >= firstRow && GprStepRange2(m.e + i * m.c + 0.5, m.f + i * m.d + 0.5, m.a, m.b,
                                                           sampleBox, width, firstColumn, lastColumn);
-        for (int64_t j = 0; j < width;) {
+        if (stored) {
+            // Decoded already: only the samples that can land are visited.
+            if (!meets) continue;
+            if (i * width + firstColumn >= stored->PixelCount()) return;
+        }
+        for (int64_t j = stored && meets ? firstColumn : 0; j < width;) {
             // The data end before the header's promise: the rest stays
             // transparent.
+            if (stored && j > lastColumn) break;
             int32_t got = 0;
-            if (!readRun(i, j, static_cast<int32_t>(width - j), got)) return;
+            if (!readRun(i, j, static_cast<int32_t>(stored ? lastColumn + 1 - j : width - j), got)) return;
             for (int32_t p = 0; p < got; ++p, ++j) {
                 if (!meets || j < firstColumn || j > lastColumn) continue;
                 const double* sample = run + static_cast<int64_t>(p) * delivered;
