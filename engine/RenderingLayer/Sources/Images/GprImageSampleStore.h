@@ -45,9 +45,7 @@ public:
     int32_t Delivered() const { return fDelivered; }
 
 private:
-    // Holds the resource so that its address names it while the store lives
-    // (a refused image's address is not held: at worst a later image at the
-    // same address is decoded per band).
+    // Holds the resource so that its address names it while the store lives.
     GSharedObject<GOImageResource> fResource;
     std::unique_ptr<GOImage> fImage;
     std::unique_ptr<GOImageFilterSource> fSource;
@@ -82,6 +80,9 @@ public:
 
 private:
     friend class GprImageSampleScope;
+    // The resource and the colour key (1 and its ranges, empty for none). A
+    // refused image is kept as null and its resource is not held: at worst
+    // a later image at the same address is decoded per band, as before.
     using Key = std::pair<const GOImageResource*, std::vector<int32_t>>;
     std::map<Key, std::unique_ptr<GprStoredImageSamples>> fImages;
     int64_t fLeft;
