@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "GOImageFilterSource.h"
 #include "GOObjectFactory.h"
 #include "GprChannelSet.h"
+#include "GprImageSampleStore.h"
 #include "GprColorConversion.h"
 #include "GprRaster.h"
 
@@ -79,14 +81,21 @@ void GprRaster::InitFromImage(const GprRect& rect, const GMatrixBase<double>& m,
         // An Indexed image delivers the colours of its base space.
         space = GprEffectiveColorSpace(image.GetColorSpace());
     InitTransparent(rect, space, channels);
-    GOImageFilterSource source(image, false);
-    if (colorKey) source.SetColorKeyMask(*colorKey);
+    // The page's other bands may have decoded the samples already.
+    GprImageSampleStore* store = GprImageSampleStore::Current();
+    GprStoredImageSamples* stored = store ? store->Find(image, colorKey) : nullptr;
+    std::unique_ptr<GOImageFilterSource> source;
+    if (!stored) {
+        source.reset(new GOImageFilterSource(image, false));
+        if (colorKey) source->SetColorKeyMask(*colorKey);
+    }
     int32_t width = 0, height = 0;
-    source.GetSize(width, height);
-    const int32_t delivered = source.GetNumberOfComponents();
+    if (source) source->GetSize(width, height);
+    else image.GetSize(width, height);
+    const int32_t delivered = source ? source->GetNumberOfComponents() : stored->Delivered();
     const bool keyed = colorKey && colorKey->Count() >= 2;
     const int32_t colours = std::max(0, keyed ? delivered - 1 : delivered);
-    const int32_t stored = std::min(colours, fProcessCount);
+    const int32_t kept = std::min(colours, fProcessCount);
     if (width <= 0 || height <= 0 || delivered <= 0 || PixelCount() == 0) return;
 
     int64_t su = 1, sv = 1;
@@ -120,19 +129,41 @@ void GprRaster::InitFromImage(const GprRect& rect, const GMatrixBase<double>& m,
     const int32_t keyIndex = keyed ? delivered - 1 : -1;
     // Samples no larger than a sub-step: one position each.
     const bool single = su == 1 && sv == 1;
+    if (stored) stored->DecodeThrough(lastRow);
+    // The next run of pixels of the row, at most `wanted`; false at the
+    // data's end.
+    const double* run = nullptr;
+    auto readRun = [&](int64_t row, int64_t column, int32_t wanted, int32_t& got) {
+        if (source) {
+            if (!source->ReadPixels(values, wanted)) return false;
+            got = values.Count() / delivered;
+            run = values.Data();
+            return got > 0;
+        }
+        const int64_t n = row * width + column;
+        if (n >= stored->PixelCount()) return false;
+        got = static_cast<int32_t>(std::min<int64_t>(wanted, stored->PixelCount() - n));
+        run = stored->Pixel(n);
+        return true;
+    };
     for (int64_t i = 0; i <= lastRow; ++i) {
         int64_t firstColumn = 0, lastColumn = -1;
         const bool meets = i >= firstRow && GprStepRange2(m.e + i * m.c + 0.5, m.f + i * m.d + 0.5, m.a, m.b,
                                                           sampleBox, width, firstColumn, lastColumn);
-        for (int64_t j = 0; j < width;) {
+        if (stored) {
+            // Decoded already: only the samples that can land are visited.
+            if (!meets) continue;
+            if (i * width + firstColumn >= stored->PixelCount()) return;
+        }
+        for (int64_t j = stored && meets ? firstColumn : 0; j < width;) {
             // The data end before the header's promise: the rest stays
             // transparent.
-            if (!source.ReadPixels(values, static_cast<int32_t>(width - j))) return;
-            const int32_t got = values.Count() / delivered;
-            if (got <= 0) return;
+            if (stored && j > lastColumn) break;
+            int32_t got = 0;
+            if (!readRun(i, j, static_cast<int32_t>(stored ? lastColumn + 1 - j : width - j), got)) return;
             for (int32_t p = 0; p < got; ++p, ++j) {
                 if (!meets || j < firstColumn || j > lastColumn) continue;
-                const double* sample = values.Data() + static_cast<int64_t>(p) * delivered;
+                const double* sample = run + static_cast<int64_t>(p) * delivered;
                 const double shape = keyed ? sample[keyIndex] : 1.0;
                 const double px = m.e + j * m.a + i * m.c, py = m.f + j * m.b + i * m.d;
                 if (single) {
@@ -144,7 +175,7 @@ void GprRaster::InitFromImage(const GprRect& rect, const GMatrixBase<double>& m,
                     const int32_t x = static_cast<int32_t>(fx), y = static_cast<int32_t>(fy);
                     if (!Contains(x, y)) continue;
                     const int32_t at = PixelIndex(fRect, x, y);
-                    for (int32_t c = 0; c < stored; ++c) fPlanes[c][at] = sample[c];
+                    for (int32_t c = 0; c < kept; ++c) fPlanes[c][at] = sample[c];
                     fShape[at] = shape;
                     fRatio[at] = 1;
                     continue;
@@ -162,7 +193,7 @@ void GprRaster::InitFromImage(const GprRect& rect, const GMatrixBase<double>& m,
                         const int32_t x = static_cast<int32_t>(fx), y = static_cast<int32_t>(fy);
                         if (!Contains(x, y)) continue;
                         const int32_t at = PixelIndex(fRect, x, y);
-                        for (int32_t c = 0; c < stored; ++c) fPlanes[c][at] = sample[c];
+                        for (int32_t c = 0; c < kept; ++c) fPlanes[c][at] = sample[c];
                         fShape[at] = shape;
                         fRatio[at] = 1;
                     }

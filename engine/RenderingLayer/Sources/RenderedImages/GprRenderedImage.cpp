@@ -15,6 +15,7 @@
 #include "GOTransparencyGroup.h"
 #include "GOVGatherColorInfo.h"
 #include "GprColorConversion.h"
+#include "GprImageSampleStore.h"
 #include "GprObjectBlender.h"
 #include "GprSimpleException.h"
 
@@ -140,7 +141,16 @@ void GprRenderedImage::EnsureBand(int64_t p) {
     if (fBand.raster && fBand.raster->Contains(x, y)) return;
     DropBand();
     const GprRect rect = BandRectOf(p);
-    GprRenderedBand band = RenderBand(rect);
+    // A band short of the whole image is one of several that walk the same
+    // images: they share the decoded samples.
+    const bool banded = rect.x0 != fDeviceRect.x0 || rect.y0 != fDeviceRect.y0 || rect.x1 != fDeviceRect.x1 ||
+                        rect.y1 != fDeviceRect.y1;
+    if (banded && !fImageSamples) fImageSamples = std::make_unique<GprImageSampleStore>();
+    GprRenderedBand band;
+    {
+        GprImageSampleScope samples(banded ? fImageSamples.get() : nullptr);
+        band = RenderBand(rect);
+    }
     if (!band.raster) {
         // Nothing rendered: a transparent band.
         auto raster = std::make_unique<GprRaster>();

@@ -25,6 +25,7 @@ class GOColorSpaceResource;
 class GOColorValue;
 class GOObject;
 class GOTransparencyGroup;
+class GprImageSampleStore;
 
 // At most this many channel values (doubles) per band.
 constexpr int64_t kGprBandValueBudget = 5000000;
@@ -106,4 +107,6 @@ private:
     std::unique_ptr<GOColorValue> fBackground;
     GSharedObject<GprChannelSet> fChannels;
     GprRenderedBand fBand;
+    // The images' samples decoded by earlier bands, when there are several.
+    std::unique_ptr<GprImageSampleStore> fImageSamples;
 };

@@ -15,6 +15,7 @@
 #include "GOImageFilterSource.h"
 #include "GOObjectFactory.h"
 #include "GprChannelTestSupport.h"
+#include "GprImageSampleStore.h"
 #include "GprRaster.h"
 
 namespace {
@@ -319,4 +320,46 @@ TEST_F(GprRasterMasksTest, HeaderPromisingMoreThanTheData) {
     // Sample 7's sub-steps reach pixel 8, row 0's reach row 1.
     EXPECT_EQ(Shape(raster, 9, 0), 0);
     EXPECT_EQ(Shape(raster, 0, 2), 0);
+}
+
+// A store keeps the decoded samples of images only while they fit what is
+// left of its budget (a refused image stays refused), a colour key apart; a
+// raster made from the store's samples, in two bands, equals one made from
+// freshly decoded samples.
+TEST_F(GprRasterMasksTest, SampleStoreKeepsImagesWithinItsBudget) {
+    GprImageSampleStore store(100);
+    std::unique_ptr<GOImage> small = Numbered(6, 6);     // 36 values
+    std::unique_ptr<GOImage> large = Numbered(9, 8);     // 72 values
+    std::unique_ptr<GOImage> medium = Numbered(8, 7);    // 56 values
+    std::unique_ptr<GOImage> last = Numbered(3, 3);      // 9 values
+    GprStoredImageSamples* kept = store.Find(*small, nullptr);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(store.Find(*small, nullptr), kept);
+    EXPECT_EQ(store.Find(*large, nullptr), nullptr);
+    EXPECT_NE(store.Find(*medium, nullptr), nullptr);
+    EXPECT_EQ(store.Find(*large, nullptr), nullptr);
+    // 8 values are left.
+    EXPECT_EQ(store.Find(*last, nullptr), nullptr);
+    // With a colour key the same resource is kept apart (and refused here).
+    GTable<int32_t> key;
+    key.Append(0);
+    key.Append(20);
+    EXPECT_EQ(store.Find(*small, &key), nullptr);
+
+    GprImageSampleStore roomy;
+    const GMatrixBase<double> m(3.5, 0.5, -0.75, 2.25, 4, 3);
+    for (const GprRect& band : {GprRect{0, 0, 30, 9}, GprRect{0, 9, 30, 30}}) {
+        GprRaster fresh, shared;
+        fresh.InitFromImage(band, m, *medium, nullptr, fChannels.Get());
+        {
+            GprImageSampleScope scope(&roomy);
+            shared.InitFromImage(band, m, *medium, nullptr, fChannels.Get());
+        }
+        for (int32_t y = band.y0; y < band.y1; ++y)
+            for (int32_t x = band.x0; x < band.x1; ++x) {
+                ASSERT_EQ(Shape(fresh, x, y), Shape(shared, x, y)) << x << " " << y;
+                ASSERT_EQ(Value(fresh, 0, x, y), Value(shared, 0, x, y)) << x << " " << y;
+            }
+    }
+    EXPECT_NE(roomy.Find(*medium, nullptr), nullptr);
 }
