@@ -132,9 +132,8 @@ std::string FontPrintOf(GOFontResource* resource, const Text& text, const Text::
     return print;
 }
 
-// What a pass gives a text before it is written; answers whether the text
-// takes part (a text it cannot vary is written as read).
-using Variation = std::function<bool(Text& text, GOText& engine)>;
+// What a pass gives a text before it is written.
+using Variation = std::function<void(Text& text)>;
 
 struct PassTally {
     int texts = 0, pages = 0, glyphs = 0, unreadable = 0, onlySpaces = 0;
@@ -181,7 +180,8 @@ std::map<int32_t, std::vector<WrittenText>> WriteTexts(const std::string& file, 
             entry.vertical = font->GetWritingMode() == KvelFont::Font::kVertical;
             entry.space = font->GetSpaceCode();
             entry.spaceLeftOut = font->HasNoSpaceGlyph();
-            if (vary && vary(*entry.text, *engine)) {
+            if (vary) {
+                vary(*entry.text);
                 // The oracle: the same spacing set on the engine text itself.
                 std::unique_ptr<GOText> reference(new GOText(*engine));
                 reference->SetCharSpacing(entry.text->GetCharacterSpacing());
@@ -443,13 +443,12 @@ TEST_F(TextRoundTripTest, TextsWrittenFromTheModelReadBackAsTheyWere) {
 TEST_F(TextRoundTripTest, SpacingAndRiseGivenInTheModelReadBackAndPlaceTheGlyphs) {
     // Word spacing only where the font's space is the byte the engine
     // spaces, so that the engine text itself can be the oracle.
-    const Variation vary = [](Text& text, GOText&) {
+    const Variation vary = [](Text& text) {
         text.SetCharacterSpacing(text.GetCharacterSpacing() + 0.25);
         text.SetRise(text.GetRise() + 1.5);
         const Text::FontRef& font = text.GetFont();
         if (font->GetSpaceCode() == CharacterCode::OfByte(32) && !font->HasNoSpaceGlyph())
             text.SetWordSpacing(text.GetWordSpacing() + 2);
-        return true;
     };
     const PassTally tally = RunPass(vary, false);
     EXPECT_TRUE(tally.problems.empty()) << Problems(tally);
