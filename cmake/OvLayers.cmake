@@ -79,6 +79,9 @@ elseif(ov_cores GREATER 8)
   set(ov_cores 8)
 endif()
 set(OV_TEST_SHARDS ${ov_cores} CACHE STRING "Processes per test program under ctest; 0: one per test")
+# A folder that gets each shard's GoogleTest report (its tests' times), for
+# finding where a run's time goes; empty: none.
+set(OV_TEST_XML_DIR "" CACHE PATH "Folder of the test shards' XML reports")
 include(OvTestCosts)
 
 # Under ctest the engine saves reproducibly (the save's dates are this
@@ -136,6 +139,12 @@ function(ov_add_layer_tests target)
       add_test(NAME ${target}.shard${shard} COMMAND ${target})
       set(environment "GTEST_TOTAL_SHARDS=${OV_TEST_SHARDS}" "GTEST_SHARD_INDEX=${shard}"
           "SOURCE_DATE_EPOCH=${OV_TEST_SOURCE_DATE_EPOCH}" ${ARG_ENVIRONMENT})
+      if(OV_TEST_XML_DIR)
+        # Each shard's own report, with every test's time: the shards of one
+        # program start together, so GoogleTest's own choice of a free name
+        # in a folder would give them all the same file.
+        list(APPEND environment "GTEST_OUTPUT=xml:${OV_TEST_XML_DIR}/${target}.shard${shard}.xml")
+      endif()
       set_tests_properties(${target}.shard${shard} PROPERTIES
         ENVIRONMENT "${environment}" ${extra_properties})
       if(DEFINED OV_TEST_COST_${target})
