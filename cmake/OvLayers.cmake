@@ -7,14 +7,82 @@ set(OV_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch")
 
 function(ov_unity target)
   if(OV_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
-                          UNITY_BUILD_BATCH_SIZE ${OV_UNITY_BATCH_SIZE})
+    # The batches are written once the folder's CMakeLists is done, so that
+    # sources and properties given after the target is made count too.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL ov_write_unity_batches [[${target}]])")
     # g++ takes every file a batch includes for a header and warns about
     # types of anonymous namespaces used in them, which is normal in a .cpp.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
   endif()
+endfunction()
+
+# The batch files name their sources by paths relative to themselves (CMake's
+# own unity files name them by absolute paths). A clone of the project
+# elsewhere on the machine then writes the same batch files byte for byte,
+# and ccache answers them from its direct lookup, without preprocessing
+# every batch again: in a fresh clone that was most of a build's time.
+#
+# As with CMake's unity builds, a source is compiled on its own when it has
+# SKIP_UNITY_BUILD_INCLUSION or options, definitions or include folders of
+# its own, or is generated.
+function(ov_write_unity_batches target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(batch_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_batches")
+  set(kept)
+  set(batched)
+  foreach(source IN LISTS sources)
+    set(alone OFF)
+    if(source MATCHES "^\\$<" OR NOT source MATCHES "\\.(cpp|cxx|cc)$")
+      set(alone ON)
+    else()
+      get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
+      foreach(property SKIP_UNITY_BUILD_INCLUSION GENERATED COMPILE_OPTIONS COMPILE_DEFINITIONS
+                       COMPILE_FLAGS INCLUDE_DIRECTORIES)
+        get_source_file_property(value "${path}" ${property})
+        if(value)
+          set(alone ON)
+        endif()
+      endforeach()
+    endif()
+    if(alone)
+      list(APPEND kept "${source}")
+    else()
+      list(APPEND batched "${path}")
+    endif()
+  endforeach()
+  list(LENGTH batched count)
+  if(count LESS 2)
+    return()
+  endif()
+  set(index 0)
+  set(batch 0)
+  set(content "")
+  foreach(path IN LISTS batched)
+    file(RELATIVE_PATH relative "${batch_dir}" "${path}")
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR index "${index} + 1")
+    math(EXPR full "${index} % ${OV_UNITY_BATCH_SIZE}")
+    if(full EQUAL 0 OR index EQUAL count)
+      set(file "${batch_dir}/batch_${batch}.cxx")
+      # Written only when it changes, so that a new configure rebuilds nothing.
+      file(CONFIGURE OUTPUT "${file}" CONTENT "${content}" @ONLY)
+      list(APPEND kept "${file}")
+      math(EXPR batch "${batch} + 1")
+      set(content "")
+    endif()
+  endforeach()
+  set_property(TARGET ${target} PROPERTY SOURCES ${kept})
+  # __FILE__ of a batched source names it from the project's root, as for
+  # a source compiled on its own: the compiler is given the batch by its
+  # absolute path, or (through ccache) by its path from the build folder.
+  file(RELATIVE_PATH up "${batch_dir}" "${CMAKE_SOURCE_DIR}/")
+  string(REGEX REPLACE "([^/])$" "\\1/" up "${up}")
+  file(RELATIVE_PATH from_build "${CMAKE_BINARY_DIR}" "${batch_dir}")
+  target_compile_options(${target} PRIVATE "-fmacro-prefix-map=${batch_dir}/${up}="
+                         "-fmacro-prefix-map=${from_build}/${up}=")
 endfunction()
 
 # One library target per layer or module: every .cpp under the listed source
@@ -46,10 +114,19 @@ endfunction()
 
 # The code of a test program needs no optimisation; under the sanitizers it
 # compiles in less than half the time without it, while the engine it tests
-# keeps its own level.
+# keeps its own level. Its memory accesses are checked by calls into the
+# AddressSanitizer runtime rather than by checks written out inline at every
+# access: the same checks, in a third less compile time, and code that is
+# not where a test's time goes.
+set(OV_ASAN_INLINE_CHECKS "")
+set(OV_ASAN_CALL_CHECKS "")
+if(OV_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(OV_ASAN_INLINE_CHECKS "--param=asan-instrumentation-with-call-threshold=7000")
+  set(OV_ASAN_CALL_CHECKS "--param=asan-instrumentation-with-call-threshold=0")
+endif()
 function(ov_unoptimised_under_sanitizers target)
   if(OV_SANITIZE OR OV_TSAN)
-    target_compile_options(${target} PRIVATE -O0)
+    target_compile_options(${target} PRIVATE -O0 ${OV_ASAN_CALL_CHECKS})
   endif()
 endfunction()
 
@@ -64,7 +141,8 @@ function(ov_optimised_test_sources target)
     return()
   endif()
   if(OV_SANITIZE OR OV_TSAN)
-    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -O1)
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES
+                                COMPILE_OPTIONS "-O1;${OV_ASAN_INLINE_CHECKS}")
   endif()
 endfunction()
 

@@ -94,9 +94,12 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 build_targets=()
 for t in "${selected[@]}"; do build_targets+=(--target "ov_fuzz_$t"); done
+built=$SECONDS
 cmake --build "$build" "${build_targets[@]}" --parallel "${OV_FUZZ_JOBS:-$(nproc)}"
 
 mkdir -p "$build/logs"
+# The build's share of the step, for the test script's table.
+echo $((SECONDS - built)) >"$build/logs/build.seconds"
 extra=()
 if [ -n "${OV_FUZZ_FLAGS:-}" ]; then read -r -a extra <<<"$OV_FUZZ_FLAGS"; fi
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs every test under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then gives every fuzz target
-# a short run. This is what CI runs.
+# a short run. This is what CI runs. It ends with a table of where the time
+# went: each phase, and each test program with its shards summed.
 #
 # It stays cheap as the code grows: one build serves all tests (compiled as
 # unity builds, with line tables only), the fuzz build compiles the engine
@@ -10,27 +11,45 @@
 #   OV_FUZZ_SECONDS   seconds per fuzz target in the fuzz step (default 5)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+phases="$(mktemp)"
+trap 'rm -f "$phases"' EXIT
+begin=$SECONDS
 "$root/scripts/install-deps.sh"
+echo "install $((SECONDS - begin))" >>"$phases"
 configs=("$@")
 if [ ${#configs[@]} -eq 0 ]; then configs=(asan fuzz); fi
 # The statistics printed at the end are this run's own.
 if command -v ccache >/dev/null 2>&1; then ccache --zero-stats >/dev/null; fi
+logs=()
+status=0
 for config in "${configs[@]}"; do
   start=$SECONDS
   if [ "$config" = fuzz ]; then
     echo "=== fuzz: every target, ${OV_FUZZ_SECONDS:-5} s each"
-    "$root/scripts/fuzz.sh" all "${OV_FUZZ_SECONDS:-5}"
+    "$root/scripts/fuzz.sh" all "${OV_FUZZ_SECONDS:-5}" || status=$?
+    built="$(cat "$root/build/fuzz/logs/build.seconds" 2>/dev/null || echo 0)"
+    echo "fuzz-build $built" >>"$phases"
+    echo "fuzz-runs $((SECONDS - start - built))" >>"$phases"
   else
     echo "=== $config: build"
     "$root/scripts/build.sh" "$config"
+    echo "$config-build $((SECONDS - start))" >>"$phases"
     echo "=== $config: built in $((SECONDS - start)) s; test"
+    tested=$SECONDS
+    log="$root/build/$config/ctest.log"
     # The limit is there to stop a hang; a sanitized shard of corpus render
     # tests takes several minutes when every core is busy.
-    (cd "$root/build/$config" && ctest --output-on-failure --parallel "$(nproc)" --timeout 1200)
+    (cd "$root/build/$config" &&
+       ctest --output-on-failure --parallel "$(nproc)" --timeout 1200) 2>&1 | tee "$log" || status=$?
+    echo "$config-tests $((SECONDS - tested))" >>"$phases"
+    logs+=("$log")
   fi
   echo "=== $config: done in $((SECONDS - start)) s"
+  if [ "$status" -ne 0 ]; then break; fi
 done
 if command -v ccache >/dev/null 2>&1; then
   echo "=== ccache"
   ccache --show-stats
 fi
+"$root/scripts/phase-table.sh" "$phases" "${logs[@]}"
+exit "$status"
