@@ -1,6 +1,8 @@
 #include "GOPathGeometry.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "GNumerics.h"
@@ -967,7 +969,35 @@ void GOPathGeometry::SplitCurve(const GOPathSegment& curve, GOPathSegment& first
 }
 
 double GOPathGeometry::CurveLength(const GOPathSegment& curve, double tolerance) {
-    return PathGeomCurveLengthAt(curve.start, curve.control1, curve.control2, curve.end, tolerance, 0);
+    // A curve's length to a fine tolerance takes thousands of halvings, and
+    // the hit tests of one path measure the same curves outside their
+    // windows again and again: each thread remembers the lengths it
+    // measured last, by the exact bits of the curve and the tolerance.
+    struct Entry {
+        double key[9];
+        double length;
+        bool used;
+    };
+    static constexpr size_t kEntries = 64;
+    thread_local Entry cache[kEntries] = {};
+    double key[9] = {curve.start.x,    curve.start.y,    curve.control1.x, curve.control1.y, curve.control2.x,
+                     curve.control2.y, curve.end.x,      curve.end.y,      tolerance};
+    uint64_t hash = 1469598103934665603ull;
+    for (const double& v : key) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ull;
+    }
+    // The low bits of a product see only the low bits of the coordinates,
+    // which round numbers leave zero: the slot comes from the high bits.
+    Entry& entry = cache[(hash >> 58) % kEntries];
+    if (entry.used && std::memcmp(entry.key, key, sizeof key) == 0) return entry.length;
+    const double length =
+        PathGeomCurveLengthAt(curve.start, curve.control1, curve.control2, curve.end, tolerance, 0);
+    std::memcpy(entry.key, key, sizeof key);
+    entry.length = length;
+    entry.used = true;
+    return length;
 }
 
 // --- Dashes and strokes ---

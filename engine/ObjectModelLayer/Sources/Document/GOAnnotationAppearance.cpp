@@ -4,6 +4,7 @@
 #include "GADict.h"
 #include "GAFilter.h"
 #include "GAFlateFilter.h"
+#include "GASaveStamp.h"
 #include "GAShallowCloneStrategy.h"
 #include "GAString.h"
 #include "GAValueUtilities.h"
@@ -153,6 +154,8 @@ void GOAnnotationAppearance::TouchLastModified() {
     GADict dict;
     fStream.GetDict(dict);
     GBuffer text;
-    GDate(true).ToPDFString(text);
+    // The moment of a reproducible save when one is asked for, as for the
+    // dates of forms and pages, so that such a save writes the same bytes.
+    GASaveStampNow().ToPDFString(text);
     dict.Put(GName("LastModified"), GAString(dict.GetDoc(), text, kGADirect));
 }

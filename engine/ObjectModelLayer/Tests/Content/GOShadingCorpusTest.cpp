@@ -313,47 +313,76 @@ ShCorpusComparison ShCorpusCompare(GOShadingImp& shading, const GAObject& object
     const int margin = 4;
     const int columns = 2 * width + 1 + 2 * margin;
     const int rows = 2 * height + 1 + 2 * margin;
-    std::vector<std::vector<double>> lattice(static_cast<size_t>(columns) * rows);
+    // Held flat: a point's components, and whether it has as many as the
+    // space (a point outside the shading has none).
+    const size_t points = static_cast<size_t>(columns) * rows;
+    std::vector<double> lattice(points * static_cast<size_t>(components));
+    std::vector<char> whole(points);
     for (int b = 0; b < rows; ++b) {
         for (int a = 0; a < columns; ++a) {
-            lattice[static_cast<size_t>(b) * columns + a] = ShCorpusColor(
-                shading, region.left + (a - margin) * 0.5 / scale, region.bottom + (b - margin) * 0.5 / scale);
+            const size_t p = static_cast<size_t>(b) * columns + a;
+            const std::vector<double> c = ShCorpusColor(shading, region.left + (a - margin) * 0.5 / scale,
+                                                        region.bottom + (b - margin) * 0.5 / scale);
+            whole[p] = static_cast<int>(c.size()) == components;
+            if (whole[p]) std::copy(c.begin(), c.end(), lattice.begin() + static_cast<std::ptrdiff_t>(p * components));
         }
     }
-    const auto at = [&](int a, int b) -> const std::vector<double>& {
-        return lattice[static_cast<size_t>(b + margin) * columns + a + margin];
+    const auto at = [&](int a, int b) -> const double* {
+        return &lattice[(static_cast<size_t>(b + margin) * columns + a + margin) * components];
     };
+    // The window of a pixel spans 9 × 9 lattice points; its lowest and
+    // highest components are taken down the columns of a pixel row first,
+    // then across them (the same minima and maxima as point by point).
+    std::vector<double> columnLow(static_cast<size_t>(columns) * components);
+    std::vector<double> columnHigh(static_cast<size_t>(columns) * components);
+    std::vector<char> columnWhole(static_cast<size_t>(columns));
     for (int j = 0; j < image.height && j < height; ++j) {
+        const int cb = 2 * (height - j) - 1;
+        for (int a = 0; a < columns; ++a) {
+            char all = 1;
+            double* low = &columnLow[static_cast<size_t>(a) * components];
+            double* high = &columnHigh[static_cast<size_t>(a) * components];
+            for (int k = 0; k < components; ++k) {
+                low[k] = 1e300;
+                high[k] = -1e300;
+            }
+            for (int b = cb - 4 + margin; b <= cb + 4 + margin; ++b) {
+                const size_t p = static_cast<size_t>(b) * columns + a;
+                if (!whole[p]) {
+                    all = 0;
+                    break;
+                }
+                const double* c = &lattice[p * components];
+                for (int k = 0; k < components; ++k) {
+                    low[k] = std::min(low[k], c[k]);
+                    high[k] = std::max(high[k], c[k]);
+                }
+            }
+            columnWhole[static_cast<size_t>(a)] = all;
+        }
         for (int i = 0; i < image.width && i < width; ++i) {
             const int ca = 2 * i + 1;
-            const int cb = 2 * (height - j) - 1;
             const double x = region.left + (i + 0.5) / scale;
             const double y = region.bottom + (height - j - 0.5) / scale;
             // Points on edges are not compared: within two pixels of where
             // the shading ends or its colour jumps by more than a quarter
             // (a renderer places such edges within its own sampling).
             bool edge = false;
-            std::vector<double> low(static_cast<size_t>(components), 1e300), high(static_cast<size_t>(components), -1e300);
-            for (int b = cb - 4; !edge && b <= cb + 4; ++b) {
-                for (int a = ca - 4; !edge && a <= ca + 4; ++a) {
-                    const std::vector<double>& c = at(a, b);
-                    if (static_cast<int>(c.size()) != components) {
-                        edge = true;
-                        break;
-                    }
-                    for (int k = 0; k < components; ++k) {
-                        low[static_cast<size_t>(k)] = std::min(low[static_cast<size_t>(k)], c[static_cast<size_t>(k)]);
-                        high[static_cast<size_t>(k)] = std::max(high[static_cast<size_t>(k)], c[static_cast<size_t>(k)]);
-                        if (high[static_cast<size_t>(k)] - low[static_cast<size_t>(k)] > 0.25) edge = true;
-                    }
+            for (int a = ca - 4 + margin; !edge && a <= ca + 4 + margin; ++a) edge = !columnWhole[static_cast<size_t>(a)];
+            for (int k = 0; !edge && k < components; ++k) {
+                double low = 1e300, high = -1e300;
+                for (int a = ca - 4 + margin; a <= ca + 4 + margin; ++a) {
+                    low = std::min(low, columnLow[static_cast<size_t>(a) * components + k]);
+                    high = std::max(high, columnHigh[static_cast<size_t>(a) * components + k]);
                 }
+                edge = high - low > 0.25;
             }
             if (edge) {
                 ++result.skipped;
                 continue;
             }
-            std::vector<std::vector<double>> samples = {at(ca, cb), at(ca - 1, cb - 1), at(ca + 1, cb - 1),
-                                                        at(ca - 1, cb + 1), at(ca + 1, cb + 1)};
+            const double* const samples[] = {at(ca, cb), at(ca - 1, cb - 1), at(ca + 1, cb - 1), at(ca - 1, cb + 1),
+                                             at(ca + 1, cb + 1)};
             ++result.pixels;
             // The first component that lies outside the band, -1 when none.
             const auto differs = [&](const ShCorpusImage& rendered) {
@@ -361,8 +390,8 @@ ShCorpusComparison ShCorpusCompare(GOShadingImp& shading, const GAObject& object
                     &rendered.pixels[(static_cast<size_t>(j) * rendered.width + i) * static_cast<size_t>(rendered.depth)];
                 for (int k = 0; k < components && k < rendered.depth; ++k) {
                     double low = 1, high = 0;
-                    for (const auto& s : samples) {
-                        const double v = std::min(1.0, std::max(0.0, s[static_cast<size_t>(k)]));
+                    for (const double* s : samples) {
+                        const double v = std::min(1.0, std::max(0.0, s[k]));
                         low = std::min(low, v);
                         high = std::max(high, v);
                     }
@@ -399,7 +428,7 @@ ShCorpusComparison ShCorpusCompare(GOShadingImp& shading, const GAObject& object
                                          : -1;
                 std::snprintf(text, sizeof text,
                               "pixel (%d, %d) = point (%g, %g) component %d: %g (pdftoppm %g), ours %g", i, j, x, y, k,
-                              pixel[k] / 255.0, other, samples[0][static_cast<size_t>(k)]);
+                              pixel[k] / 255.0, other, samples[0][k]);
                 result.firstMismatch = text;
             }
             ++result.mismatches;
