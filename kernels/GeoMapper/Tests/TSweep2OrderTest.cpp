@@ -203,6 +203,7 @@ TEST(GMSweep2Order, SeededAgainstGmp) {
         at.Set(TPointRef{&event, nullptr}, nullptr, phase);
         const mpq_class y = (phase == -9 || phase == 9) ? mpq_class(at.halfLine, 2) : mpq_class(sweepY);
         std::vector<mpq_class> xs;
+        std::vector<ADT::TRatSegment> exacts;
         for (int i = 0; i < n; ++i) {
             const auto& a = ends[0][size_t(i)];
             const auto& b = ends[1][size_t(i)];
@@ -216,11 +217,15 @@ TEST(GMSweep2Order, SeededAgainstGmp) {
             ASSERT_TRUE(TSegmentCursor(it.chain, it.k, true).AsExactSegment(exact));
             ASSERT_EQ(SQ(at.XAt(exact)), x);
             ASSERT_EQ(SQ(at.TraceValue(it)), x);
+            exacts.push_back(exact);
         }
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
                 const int c = at.Compare(items[size_t(i)], items[size_t(j)]);
                 ASSERT_EQ(c, -at.Compare(items[size_t(j)], items[size_t(i)]));
+                // Items of grid-point ends take the integer order: the exact
+                // order of the same segments agrees with it.
+                ASSERT_EQ(at.CompareExact(exacts[size_t(i)], exacts[size_t(j)]), c) << round;
                 if (xs[size_t(i)] < xs[size_t(j)]) {
                     ASSERT_EQ(c, -1) << round;
                 }

@@ -85,6 +85,22 @@ int32_t TBigInt::Compare(const TBigInt& a, const TBigInt& b) {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+int32_t TBigInt::CompareProducts(const TBigInt& a, const TBigInt& b, const TBigInt& c, const TBigInt& d) {
+    static_assert(sizeof(Limb) == sizeof(uint64_t), "a word of the magnitude is 64 bits");
+    uint64_t ma, mb, mc, md;
+    if (a.SmallMagnitude(ma) && b.SmallMagnitude(mb) && c.SmallMagnitude(mc) && d.SmallMagnitude(md)) {
+        using Wide = unsigned __int128;
+        const Wide left = Wide(ma) * mb, right = Wide(mc) * md;
+        // Zero has the sign +1, so a product of zero is never negative.
+        const bool leftNegative = left != 0 && a.Sign() != b.Sign();
+        const bool rightNegative = right != 0 && c.Sign() != d.Sign();
+        if (leftNegative != rightNegative) return leftNegative ? -1 : 1;
+        const int32_t byMagnitude = left < right ? -1 : (left > right ? 1 : 0);
+        return leftNegative ? -byMagnitude : byMagnitude;
+    }
+    return Compare(a * b, c * d);
+}
+
 int32_t TBigInt::ToInt32() const {
     const uint32_t low = Word(0);
     return static_cast<int32_t>(Sign() < 0 ? 0u - low : low);

@@ -72,6 +72,10 @@ public:
 
     static int32_t CompareMagnitude(const TBigInt& a, const TBigInt& b);
     static int32_t Compare(const TBigInt& a, const TBigInt& b);
+    // The sign of a * b - c * d. The exact predicates compare such products
+    // all the time, mostly of coordinates that fit a word: those are
+    // multiplied in 128 bits without making any big integer.
+    static int32_t CompareProducts(const TBigInt& a, const TBigInt& b, const TBigInt& c, const TBigInt& d);
     static bool Less(const TBigInt& a, const TBigInt& b) { return Compare(a, b) < 0; }
     static bool Greater(const TBigInt& a, const TBigInt& b) { return Compare(a, b) > 0; }
     static bool Equal(const TBigInt& a, const TBigInt& b) { return Compare(a, b) == 0; }
@@ -79,6 +83,13 @@ public:
     friend bool operator!=(const TBigInt& a, const TBigInt& b) { return a.fValue != b.fValue; }
     friend bool operator<(const TBigInt& a, const TBigInt& b) { return a.fValue < b.fValue; }
 
+    // The value, when its magnitude fits one 64-bit word.
+    bool GetSmall(__int128& value) const {
+        uint64_t magnitude;
+        if (!SmallMagnitude(magnitude)) return false;
+        value = Sign() < 0 ? -__int128(magnitude) : __int128(magnitude);
+        return true;
+    }
     // The least significant word with the sign applied, unchecked.
     int32_t ToInt32() const;
     double ToDouble() const { return ScaledToDouble(0); }
@@ -92,6 +103,14 @@ public:
     const Value& GetValue() const { return fValue; }
 
 private:
+    // The magnitude, when it fits one 64-bit word.
+    bool SmallMagnitude(uint64_t& magnitude) const {
+        const auto& backend = fValue.backend();
+        if (backend.size() != 1) return false;
+        magnitude = backend.limbs()[0];
+        return true;
+    }
+
     Value fValue;
 };
 

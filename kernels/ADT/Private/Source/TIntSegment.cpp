@@ -286,7 +286,17 @@ TRational ParameterOfExact(const TIntSegment& s, const TRatPoint& p) {
     return TRational(p.Y() - p.W() * TBigInt(s.y), p.W() * TBigInt(s.dy));
 }
 
-TRational ProjectionParameter(const TIntSegment& s, const TIntPoint& p) { return s.Exact().Parameter(TRatPoint(p)); }
+TRational ProjectionParameter(const TIntSegment& s, const TIntPoint& p) {
+    // The exact segment's parameter of an integer point, in 128-bit
+    // integers (every term is below 2^65), with the terms it leaves.
+    const __int128 dx = s.dx, dy = s.dy, px = int64_t(p.x) - s.x, py = int64_t(p.y) - s.y;
+    auto big = [](__int128 v) { return TBigInt(TBigInt::Value(v)); };
+    if (dx == 0) return dy == 0 ? TRational() : TRational(big(py), big(dy));
+    if (dy == 0) return TRational(big(px), big(dx));
+    TRational t(big(px * dx + py * dy), big(dx * dx + dy * dy));
+    t.ReduceIfLong();
+    return t;
+}
 
 TRational ProjectionParameterExact(const TIntSegment& s, const TRatPoint& p) { return s.Exact().Parameter(p); }
 
@@ -294,6 +304,13 @@ TRatPoint PointAt(const TIntSegment& s, const TRational& t) {
     TRatPoint p;
     const TBigInt& n = t.Numerator();
     const TBigInt& d = t.Denominator();
+    __int128 sn, sd;
+    if (n.GetSmall(sn) && d.GetSmall(sd)) {
+        // Below 2^96 each: the products of a word and a coordinate fit.
+        auto big = [](__int128 v) { return TBigInt(TBigInt::Value(v)); };
+        p.Set(big(s.x * sd + s.dx * sn), big(s.y * sd + s.dy * sn), d);
+        return p;
+    }
     p.Set(TBigInt(s.x) * d + TBigInt(s.dx) * n, TBigInt(s.y) * d + TBigInt(s.dy) * n, d);
     return p;
 }

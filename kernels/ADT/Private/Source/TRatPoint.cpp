@@ -59,32 +59,37 @@ void TRatPoint::Normalize() {
     fW = TBigInt::Quotient(fW, g);
 }
 
+// The coordinates compare as fractions of w, without making rationals of
+// them.
 int32_t TRatPoint::CompareXY(const TRatPoint& p, const TRatPoint& q) {
-    const int32_t c = TRational::Compare(p.XValue(), q.XValue());
-    return c ? c : TRational::Compare(p.YValue(), q.YValue());
+    const int32_t c = CompareX(p, q);
+    return c ? c : CompareY(p, q);
 }
 
 int32_t TRatPoint::CompareYX(const TRatPoint& p, const TRatPoint& q) {
-    const int32_t c = TRational::Compare(p.YValue(), q.YValue());
-    return c ? c : TRational::Compare(p.XValue(), q.XValue());
+    const int32_t c = CompareY(p, q);
+    return c ? c : CompareX(p, q);
 }
 
-int32_t TRatPoint::CompareYX(const TRatPoint& p, const TIntPoint& q) { return CompareYX(p, TRatPoint(q)); }
+int32_t TRatPoint::CompareYX(const TRatPoint& p, const TIntPoint& q) {
+    const int32_t c = CompareY(p, q.y);
+    return c ? c : CompareX(p, q.x);
+}
 
 int32_t TRatPoint::CompareX(const TRatPoint& p, const TRatPoint& q) {
-    return TRational::Compare(p.XValue(), q.XValue());
+    return TRational::CompareFractions(p.fX, p.fW, q.fX, q.fW);
 }
 
 int32_t TRatPoint::CompareY(const TRatPoint& p, const TRatPoint& q) {
-    return TRational::Compare(p.YValue(), q.YValue());
+    return TRational::CompareFractions(p.fY, p.fW, q.fY, q.fW);
 }
 
 int32_t TRatPoint::CompareX(const TRatPoint& p, int32_t x) {
-    return TRational::Compare(p.XValue(), TRational::FromIntegers(x, 1));
+    return TRational::CompareFractions(p.fX, p.fW, TBigInt(x), TBigInt::One());
 }
 
 int32_t TRatPoint::CompareY(const TRatPoint& p, int32_t y) {
-    return TRational::Compare(p.YValue(), TRational::FromIntegers(y, 1));
+    return TRational::CompareFractions(p.fY, p.fW, TBigInt(y), TBigInt::One());
 }
 
 TRatPoint TRatPoint::Interpolate(const TIntPoint& p, const TIntPoint& q, const TRational& t) {
@@ -252,6 +257,14 @@ ADT::TRatPoint Exact(const TPointRef& p) {
     return ADT::TRatPoint();
 }
 
+// The exact point itself, else the integer point (or the origin) made exact
+// in `scratch`: the comparisons need no copy of an exact point.
+const ADT::TRatPoint& ExactRef(const TPointRef& p, ADT::TRatPoint& scratch) {
+    if (p.integer) return scratch = ADT::TRatPoint(*p.integer);
+    if (p.exact) return *p.exact;
+    return scratch;
+}
+
 }  // namespace
 
 ADT::TRatPoint AsRatPoint(const TPointRef& p) { return Exact(p); }
@@ -265,7 +278,8 @@ int32_t CompareYX(const TPointRef& p, const TPointRef& q) {
         if (a.y != b.y) return a.y < b.y ? -1 : 1;
         return a.x < b.x ? -1 : (a.x > b.x ? 1 : 0);
     }
-    return ADT::TRatPoint::CompareYX(Exact(p), Exact(q));
+    ADT::TRatPoint ps, qs;
+    return ADT::TRatPoint::CompareYX(ExactRef(p, ps), ExactRef(q, qs));
 }
 
 namespace {
@@ -280,12 +294,14 @@ const ADT::TIntPoint& IntegerOf(const TPointRef& p) { return p.integer ? *p.inte
 
 int32_t CompareX(const TPointRef& p, const TPointRef& q) {
     if (IsInteger(p) && IsInteger(q)) return Order(IntegerOf(p).x, IntegerOf(q).x);
-    return ADT::TRatPoint::CompareX(Exact(p), Exact(q));
+    ADT::TRatPoint ps, qs;
+    return ADT::TRatPoint::CompareX(ExactRef(p, ps), ExactRef(q, qs));
 }
 
 int32_t CompareY(const TPointRef& p, const TPointRef& q) {
     if (IsInteger(p) && IsInteger(q)) return Order(IntegerOf(p).y, IntegerOf(q).y);
-    return ADT::TRatPoint::CompareY(Exact(p), Exact(q));
+    ADT::TRatPoint ps, qs;
+    return ADT::TRatPoint::CompareY(ExactRef(p, ps), ExactRef(q, qs));
 }
 
 int32_t CompareX(const TPointRef& p, int32_t x) {

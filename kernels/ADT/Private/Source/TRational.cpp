@@ -124,14 +124,11 @@ TRational TRational::IntegerMinus(int32_t k, const TRational& r) {
     return TRational(TBigInt(k) * r.fDenominator - r.fNumerator, r.fDenominator);
 }
 
-int32_t TRational::Compare(const TRational& a, const TRational& b) {
-    TBigInt an;
-    TBigInt ad;
-    TBigInt bn;
-    TBigInt bd;
-    a.Positive(an, ad);
-    b.Positive(bn, bd);
-    return TBigInt::Compare(an * bd, bn * ad);
+int32_t TRational::CompareFractions(const TBigInt& an, const TBigInt& ad, const TBigInt& bn, const TBigInt& bd) {
+    // an/ad - bn/bd has the sign of (an bd - bn ad) / (ad bd): the
+    // denominators' signs turn the comparison of the cross products
+    // instead of both fractions being made positive first.
+    return ad.Sign() * bd.Sign() * TBigInt::CompareProducts(an, bd, bn, ad);
 }
 
 }  // namespace ADT

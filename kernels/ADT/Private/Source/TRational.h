@@ -53,7 +53,11 @@ public:
     // k - r.
     static TRational IntegerMinus(int32_t k, const TRational& r);
     // The sign of a - b, whatever the signs of the denominators.
-    static int32_t Compare(const TRational& a, const TRational& b);
+    static int32_t Compare(const TRational& a, const TRational& b) {
+        return CompareFractions(a.fNumerator, a.fDenominator, b.fNumerator, b.fDenominator);
+    }
+    // The same for an / ad against bn / bd, without making either fraction.
+    static int32_t CompareFractions(const TBigInt& an, const TBigInt& ad, const TBigInt& bn, const TBigInt& bd);
 
 private:
     // Numerator and denominator with the denominator made positive.

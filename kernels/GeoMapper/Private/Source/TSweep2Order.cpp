@@ -46,6 +46,32 @@ bool S2Support(const TSegment2& item, ADT::TIntPoint& p0, ADT::TIntPoint& p1) {
     return true;
 }
 
+// The grid point a vertex stands on, when it is one: an exact vertex of
+// small terms whose w divides x and y.
+bool S2GridPoint(const TPointRef& v, ADT::TIntPoint& p) {
+    if (v.integer) {
+        p = *v.integer;
+        return true;
+    }
+    __int128 x, y, w;
+    if (!v.exact || !SmallInteger(v.exact->X(), x) || !SmallInteger(v.exact->Y(), y) ||
+        !SmallInteger(v.exact->W(), w) || w == 0 || x % w != 0 || y % w != 0)
+        return false;
+    const __int128 gx = x / w, gy = y / w;
+    if (gx < INT32_MIN || gx > INT32_MAX || gy < INT32_MIN || gy > INT32_MAX) return false;
+    p = ADT::TIntPoint{int32_t(gx), int32_t(gy)};
+    return true;
+}
+
+// The ends of an item without integer support, when both are grid points:
+// the integer orders then decide as the exact ones would on these ends,
+// without making the exact segment.
+bool S2GridEnds(const TSegment2& item, ADT::TIntPoint& p0, ADT::TIntPoint& p1) {
+    TPointRef a, b;
+    if (!TSegmentCursor(item.chain, item.k, true).BothPoints(a, b)) return false;
+    return S2GridPoint(a, p0) && S2GridPoint(b, p1);
+}
+
 ADT::TRatSegment S2Exact(const TSegment2& item) {
     ADT::TRatSegment s;
     if (!TSegmentCursor(item.chain, item.k, true).AsExactSegment(s)) ADT_THROW_ACCESS();
@@ -403,7 +429,8 @@ int32_t TSweep2Position::CompareProbeExact(const TSegment2& probe, const ADT::TR
 
 int32_t TSweep2Position::CompareProbe(const TSegment2& probe, const TSegment2& segment) const {
     ADT::TIntPoint p0, p1;
-    if (!S2Support(segment, p0, p1)) return CompareProbeExact(probe, S2Exact(segment));
+    if (!S2Support(segment, p0, p1) && !S2GridEnds(segment, p0, p1))
+        return CompareProbeExact(probe, S2Exact(segment));
     // Integer ends on one side of x = d - 1/2 decide without rationals.
     if (p0.x >= probe.d && p1.x >= probe.d) return -1;
     if (p0.x < probe.d && p1.x < probe.d) return 1;
@@ -416,7 +443,7 @@ int32_t TSweep2Position::Compare(const TSegment2& a, const TSegment2& b) const {
     if (a.IsProbe()) return CompareProbe(a, b);
     if (b.IsProbe()) return -CompareProbe(b, a);
     ADT::TIntPoint a0, a1, b0, b1;
-    if (S2Support(a, a0, a1) && S2Support(b, b0, b1)) {
+    if ((S2Support(a, a0, a1) && S2Support(b, b0, b1)) || (S2GridEnds(a, a0, a1) && S2GridEnds(b, b0, b1))) {
         if (std::max(a0.x, a1.x) < std::min(b0.x, b1.x)) return -1;
         if (std::max(b0.x, b1.x) < std::min(a0.x, a1.x)) return 1;
         if (S2IntegerPosition(*this)) return S2OrderInt(*this, a0, a1, b0, b1);
