@@ -118,8 +118,10 @@ TEST_F(EmbeddedCorpusTest, ImagesAgreeWithQpdfAndPdfimages) {
             ++notCompared;
             continue;
         }
-        std::ifstream in(path, std::ios::binary);
-        Bytes expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // One read of the whole dump: a character-by-character copy of the
+        // corpus's decoded samples took most of the test's time.
+        const std::string dumped = ovtest::ReadFileBytes(path);
+        Bytes expected(dumped.begin(), dumped.end());
         GTable<double> decode;
         const bool ownDecode = image.GetDecode(decode);
         bool inverting = ownDecode && decode.Count() > 0;

@@ -110,8 +110,8 @@ TEST_F(TiffExportCorpusTest, CorpusImagesReadBackAsTheirStreams) {
         if (format && magick < 40) {
             const std::string raw = folder.File("raw");
             ASSERT_EQ(ovtest::RunTool({"/usr/bin/convert", path, "-depth", "8", std::string(format) + ":" + raw}), 0) << line;
-            std::ifstream in(raw, std::ios::binary);
-            const Bytes got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string converted = ovtest::ReadFileBytes(raw);
+            const Bytes got(converted.begin(), converted.end());
             EXPECT_EQ(got, samples) << line;
             ++magick;
         }

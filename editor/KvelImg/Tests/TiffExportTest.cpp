@@ -342,8 +342,8 @@ TEST_F(TiffExportTest, ToolsReadTheTagsInOrderAndThePixels) {
         if (*c.format) {
             const std::string raw = fScratch.File("raw");
             ASSERT_EQ(ovtest::RunTool({"/usr/bin/convert", path, "-depth", "8", std::string(c.format) + ":" + raw}), 0);
-            std::ifstream in(raw, std::ios::binary);
-            const Bytes got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string converted = ovtest::ReadFileBytes(raw);
+            const Bytes got(converted.begin(), converted.end());
             EXPECT_EQ(got, *c.source->pixels) << c.name;
         }
     }

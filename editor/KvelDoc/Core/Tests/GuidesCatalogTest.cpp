@@ -394,7 +394,8 @@ TEST_F(GuidesCatalogTest, CorpusFilesSaveAndReopenWithTheirGuides) {
         "for line in open(sys.argv[1]):\n"
         "    original, out = line.rstrip('\\n').split('\\t')\n"
         "    ok = lambda f: subprocess.run(['qpdf', '--check', f], capture_output=True).returncode in (0, 3)\n"
-        "    if ok(original) and not ok(out): bad.append(original + ': qpdf')\n"
+        // The original is checked only when the saved file fails: most do not.
+        "    if not ok(out) and ok(original): bad.append(original + ': qpdf')\n"
         "    before = set(pikepdf.open(original).Root.get('/PieceInfo', {}).keys())\n"
         "    pdf = pikepdf.open(out)\n"
         "    info = pdf.Root.PieceInfo\n"

@@ -8,9 +8,6 @@
 // control points of its arcs.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -28,10 +26,9 @@
 #include "CopyContext.h"
 #include "DBPathCursor.h"
 #include "Geometry.h"
+#include "OvTestSupport.h"
 #include "Paint.h"
 #include "PathBuilder.h"
-
-extern char** environ;
 
 using namespace KvelDoc;
 
@@ -166,29 +163,13 @@ std::string RunGhostscript(const std::string& program) {
     const std::string input = std::string(folder) + "/paths.ps";
     const std::string output = std::string(folder) + "/boxes.txt";
     std::ofstream(input) << program;
-    std::vector<std::string> args = {"gs", "-q", "-dNODISPLAY", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r72000", input};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // Through the test support, whose store gives the interpreter's answer
+    // back for a program it ran before.
+    ovtest::ToolStreams streams;
+    streams.output = output;
     std::string text;
-    if (rc == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-            std::ifstream in(output);
-            std::ostringstream all;
-            all << in.rdbuf();
-            text = all.str();
-        }
-    }
+    if (ovtest::RunTool({"gs", "-q", "-dNODISPLAY", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r72000", input}, streams) == 0)
+        text = ovtest::ReadFileBytes(output);
     std::remove(input.c_str());
     std::remove(output.c_str());
     rmdir(folder);
@@ -242,6 +223,20 @@ std::string Describe(const Case& c) {
     for (int32_t d : c.dashes) out << ' ' << d;
     out << " phase " << c.phase;
     return out.str();
+}
+
+// Our box of a case, computed once per test program: the first seeded
+// strokes of the long run are the short run's, and stroking them is most of
+// either test's time.
+Box OurBoxOnce(const Case& c) {
+    static std::map<std::string, Box> known;
+    std::ostringstream key;
+    key << Describe(c) << ' ' << std::hexfloat << c.miterLimit;
+    const auto found = known.find(key.str());
+    if (found != known.end()) return found->second;
+    const Box box = OurBox(c);
+    known.emplace(key.str(), box);
+    return box;
 }
 
 struct Exact {
@@ -682,7 +677,7 @@ void ExpectBoxesAgreeWithStrokepathOrExact(const std::vector<Case>& cases, int* 
     for (size_t i = 0; i < cases.size(); ++i) {
         Box theirs{};
         ASSERT_TRUE(in >> theirs.left >> theirs.bottom >> theirs.right >> theirs.top) << "case " << i;
-        const Box ours = OurBox(cases[i]);
+        const Box ours = OurBoxOnce(cases[i]);
         const Case& c = cases[i];
         double allowed = tolerance;
         if (!c.dashes.empty()) allowed += 5;
