@@ -5,10 +5,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "GAllocator.h"
 #include "GException.h"
 #include "platform/PlatformMemory.h"
+#include "platform/PlatformSync.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define GPR_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define GPR_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define GPR_POISON(p, n) ((void)(p), (void)(n))
+#define GPR_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 namespace {
 
@@ -30,6 +41,70 @@ void* HeapBlock(Get get) {
     }
 }
 
+// Rendering makes and drops rasters of the same rectangle over and over
+// (a page's group, the page on its paper, the next page of the same size):
+// their planes are kept when dropped, up to a bound, and the next plane of
+// exactly that size takes one instead of asking the heap, which maps such
+// blocks afresh and has every page of them faulted in again. A kept block
+// reads as freed memory to the address checker until it is taken.
+constexpr size_t kKeptBlockMin = size_t(256) << 10;
+constexpr size_t kKeptBytesMax = size_t(96) << 20;
+constexpr size_t kKeptBlocksMax = 48;
+
+class KeptBlocks {
+public:
+    // Room for every kept block at once: keeping one never allocates.
+    KeptBlocks() { fBlocks.reserve(kKeptBlocksMax); }
+    // A kept block of exactly `bytes`, or null.
+    void* Take(size_t bytes) {
+        ovplatform::CriticalSectionGuard guard(fLock);
+        for (size_t i = fBlocks.size(); i-- > 0;) {
+            if (fBlocks[i].bytes != bytes) continue;
+            void* p = fBlocks[i].data;
+            fBlocks.erase(fBlocks.begin() + static_cast<std::ptrdiff_t>(i));
+            fBytes -= bytes;
+            GPR_UNPOISON(p, bytes);
+            return p;
+        }
+        return nullptr;
+    }
+    // Keeps the block, giving the oldest back to the heap while the bound
+    // is passed; false when the block is not one to keep.
+    bool Keep(void* data, size_t bytes) {
+        if (bytes < kKeptBlockMin || bytes > kKeptBytesMax) return false;
+        std::vector<void*> released;
+        {
+            ovplatform::CriticalSectionGuard guard(fLock);
+            while (!fBlocks.empty() && (fBytes + bytes > kKeptBytesMax || fBlocks.size() >= kKeptBlocksMax)) {
+                GPR_UNPOISON(fBlocks.front().data, fBlocks.front().bytes);
+                released.push_back(fBlocks.front().data);
+                fBytes -= fBlocks.front().bytes;
+                fBlocks.erase(fBlocks.begin());
+            }
+            GPR_POISON(data, bytes);
+            fBlocks.push_back(Block{data, bytes});
+            fBytes += bytes;
+        }
+        for (void* p : released) std::free(p);
+        return true;
+    }
+
+private:
+    struct Block {
+        void* data;
+        size_t bytes;
+    };
+    ovplatform::CriticalSection fLock;
+    std::vector<Block> fBlocks;
+    size_t fBytes = 0;
+};
+
+// Never destroyed: a raster dropped while the program ends still finds it.
+KeptBlocks& Kept() {
+    static KeptBlocks* kept = new KeptBlocks;
+    return *kept;
+}
+
 void* AllocateLargePages(size_t bytes) {
     const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
     void* p = HeapBlock([&] { return std::aligned_alloc(kLargePage, rounded); });
@@ -40,6 +115,9 @@ void* AllocateLargePages(size_t bytes) {
 double* AllocateValues(int32_t capacity) {
     if (capacity < 0) throw GMemoryException();
     const size_t bytes = static_cast<size_t>(capacity) * sizeof(double);
+    if (bytes >= kKeptBlockMin) {
+        if (void* p = Kept().Take(bytes)) return static_cast<double*>(p);
+    }
     if (bytes >= 2 * kLargePage) return static_cast<double*>(AllocateLargePages(bytes));
     return static_cast<double*>(GAllocator::Instance()->Allocate(bytes));
 }
@@ -48,10 +126,16 @@ double* AllocateValues(int32_t capacity) {
 // block. The allocator takes large blocks straight from the heap and gives
 // them back to it: one of those comes zeroed from the heap, which need not
 // write the pages it maps afresh; a smaller one is the allocator's, and a
-// plane of large pages is written, zeroed.
+// plane of large pages is written, zeroed, and so is a kept one.
 double* AllocateZeroes(int32_t capacity) {
     if (capacity < 0) throw GMemoryException();
     const size_t bytes = static_cast<size_t>(capacity) * sizeof(double);
+    if (bytes >= kKeptBlockMin) {
+        if (void* p = Kept().Take(bytes)) {
+            std::memset(p, 0, bytes);
+            return static_cast<double*>(p);
+        }
+    }
     if (GAllocator::RoundedSize(bytes) <= GAllocator::kMediumLimit) {
         double* data = AllocateValues(capacity);
         std::memset(data, 0, bytes);
@@ -66,7 +150,10 @@ double* AllocateZeroes(int32_t capacity) {
 }
 
 void FreeValues(double* data, int32_t capacity) {
-    if (data) GAllocator::Instance()->Free(data, static_cast<size_t>(capacity) * sizeof(double));
+    if (!data) return;
+    const size_t bytes = static_cast<size_t>(capacity) * sizeof(double);
+    if (Kept().Keep(data, bytes)) return;
+    GAllocator::Instance()->Free(data, bytes);
 }
 
 }  // namespace

@@ -28,25 +28,68 @@ bool Before(const Edge* a, const Edge* b) {
 
 // Puts the edges back in order after they moved to the next row. They
 // mostly keep their order, so an insertion sort is linear; edges that
-// cross in crowds make a stable sort cheaper.
-void Resort(std::vector<Edge*>& edges) {
-    const size_t count = edges.size();
-    size_t budget = 4 * count + 16;
-    for (size_t i = 1; i < count; ++i) {
-        Edge* edge = edges[i];
-        size_t j = i;
-        while (j > 0 && Before(edge, edges[j - 1])) {
-            edges[j] = edges[j - 1];
-            --j;
-            if (--budget == 0) {
-                edges[j] = edge;
-                std::stable_sort(edges.begin(), edges.end(), Before);
-                return;
-            }
+// cross in crowds are sorted whole instead, on keys copied beside them
+// (no pointer followed per comparison), and so are the next few rows,
+// which are most likely as crowded, before the insertion sort is tried
+// again. The keys end in the making order, which no two edges share: every
+// way of sorting gives the same order.
+class EdgeResorter {
+public:
+    void Resort(std::vector<Edge*>& edges) {
+        if (fCrowdedRows > 0) {
+            --fCrowdedRows;
+            SortWhole(edges);
+            return;
         }
-        edges[j] = edge;
+        if (InsertionSort(edges)) return;
+        SortWhole(edges);
+        fCrowdedRows = kCrowdedRows;
     }
-}
+
+private:
+    struct Key {
+        int64_t lo;
+        int64_t slope;
+        uint32_t order;
+        Edge* edge;
+    };
+    static constexpr int kCrowdedRows = 8;
+
+    // False, with the edges in some order, when the moves ran past what a
+    // nearly sorted row needs.
+    static bool InsertionSort(std::vector<Edge*>& edges) {
+        const size_t count = edges.size();
+        size_t budget = 4 * count + 16;
+        for (size_t i = 1; i < count; ++i) {
+            Edge* edge = edges[i];
+            size_t j = i;
+            while (j > 0 && Before(edge, edges[j - 1])) {
+                edges[j] = edges[j - 1];
+                --j;
+                if (--budget == 0) {
+                    edges[j] = edge;
+                    return false;
+                }
+            }
+            edges[j] = edge;
+        }
+        return true;
+    }
+    void SortWhole(std::vector<Edge*>& edges) {
+        fKeys.clear();
+        fKeys.reserve(edges.size());
+        for (Edge* edge : edges) fKeys.push_back(Key{edge->lo, edge->slope, edge->order, edge});
+        std::sort(fKeys.begin(), fKeys.end(), [](const Key& a, const Key& b) {
+            if (a.lo != b.lo) return a.lo < b.lo;
+            if (a.slope != b.slope) return a.slope < b.slope;
+            return a.order > b.order;
+        });
+        for (size_t i = 0; i < edges.size(); ++i) edges[i] = fKeys[i].edge;
+    }
+
+    int fCrowdedRows = 0;
+    std::vector<Key> fKeys;
+};
 
 }  // namespace
 
@@ -257,6 +300,7 @@ RessHandle EdgeTable::Scan(RegionLists& lists, Spans spansOf, Advance advance) {
     std::vector<Edge*> active;
     std::vector<Edge*> incoming;
     std::vector<Edge*> merged;
+    EdgeResorter resorter;
     const size_t bucketCount = fBuckets.size();
     size_t index = 0;
     while (index < bucketCount && !fBuckets[index]) ++index;
@@ -315,7 +359,7 @@ RessHandle EdgeTable::Scan(RegionLists& lists, Spans spansOf, Advance advance) {
             if (advance(*edge, row + 1)) active[kept++] = edge;
         }
         active.resize(kept);
-        Resort(active);
+        resorter.Resort(active);
         ++row;
     }
     Free();

@@ -37,13 +37,21 @@ def read_ppm(path):
 
 
 def share(a, b):
+    # Channel by channel on planes: a pixel is near when every channel is,
+    # which a reduction over the three interleaved channels finds far slower.
     h, w, _ = a.shape
-    pad = np.full((h + 2, w + 2, 3), -1000, dtype=np.int16)
-    pad[1:-1, 1:-1] = b
+    pad = np.full((3, h + 2, w + 2), -1000, dtype=np.int16)
+    pad[:, 1:-1, 1:-1] = np.moveaxis(b, 2, 0)
+    planes = np.ascontiguousarray(np.moveaxis(a, 2, 0))
     found = np.zeros((h, w), dtype=bool)
+    diff = np.empty((h, w), dtype=np.int16)
     for dy in (0, 1, 2):
         for dx in (0, 1, 2):
-            near = np.abs(pad[dy:dy + h, dx:dx + w] - a).max(axis=2) <= 8
+            near = np.ones((h, w), dtype=bool)
+            for c in range(3):
+                np.subtract(pad[c, dy:dy + h, dx:dx + w], planes[c], out=diff)
+                np.abs(diff, out=diff)
+                near &= diff <= 8
             found |= near
     return found.mean() if found.size else 0.0
 
