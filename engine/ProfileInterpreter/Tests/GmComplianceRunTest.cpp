@@ -603,9 +603,11 @@ TEST_F(GmComplianceRunTest, FontFamiliesRunAndFailExactlyWhereTheyReport) {
 // shared flag is set exactly where one of them reports.
 TEST_F(GmComplianceRunTest, PDFAFontFamilyRunsOverTheWholeCorpus) {
     if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    // The font family reads no setting: one profile serves every file.
+    GmProfile& profile = Profile({});
     GmVisitorList checks, fixes;
     GOPDFXSupport::GOPartialPDFXCheck prototypeCell;
-    GmCompliance::BuildPDFAFonts({checks, fixes, Profile({}), false, false, 2, false, 6, prototypeCell});
+    GmCompliance::BuildPDFAFonts({checks, fixes, profile, false, false, 2, false, 6, prototypeCell});
     std::set<int32_t> ours;
     for (int32_t i = 0; i < checks.Count(); ++i) {
         ASSERT_EQ(dynamic_cast<GOVDeclaredVisitor*>(checks.At(i)), nullptr) << i;
@@ -620,7 +622,7 @@ TEST_F(GmComplianceRunTest, PDFAFontFamilyRunsOverTheWholeCorpus) {
         GmVisitorList fileChecks, fileFixes;
         GOPDFXSupport::GOPartialPDFXCheck cell;
         cell.LinkNew();
-        GmCompliance::BuildPDFAFonts({fileChecks, fileFixes, Profile({}), false, false, 2, false, 6, cell});
+        GmCompliance::BuildPDFAFonts({fileChecks, fileFixes, profile, false, false, 2, false, 6, cell});
         GOVTable table;
         for (int32_t i = 0; i < fileChecks.Count(); ++i) table.Append(fileChecks.At(i)->Clone());
         std::set<int32_t> reported;
@@ -639,10 +641,12 @@ TEST_F(GmComplianceRunTest, PDFAFontFamilyRunsOverTheWholeCorpus) {
 // ends a run with 2450, and every run ends cleanly.
 TEST_F(GmComplianceRunTest, PDFAFontFixesRunOverTheWholeCorpus) {
     if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    // The font families read no setting: one profile serves every file.
+    GmProfile& profile = Profile({});
     for (int32_t version : {6, 7}) {
         GmVisitorList checks, fixes;
         GOPDFXSupport::GOPartialPDFXCheck prototypeCell;
-        GmCompliance::BuildPDFAFonts({checks, fixes, Profile({}), true, true, 2, false, version, prototypeCell});
+        GmCompliance::BuildPDFAFonts({checks, fixes, profile, true, true, 2, false, version, prototypeCell});
         ASSERT_GT(fixes.Count(), 0);
         for (int32_t i = 0; i < fixes.Count(); ++i)
             ASSERT_EQ(dynamic_cast<GOVDeclaredVisitor*>(fixes.At(i)), nullptr) << version << " " << i;
@@ -657,7 +661,7 @@ TEST_F(GmComplianceRunTest, PDFAFontFixesRunOverTheWholeCorpus) {
             GmVisitorList fileChecks, fileFixes;
             GOPDFXSupport::GOPartialPDFXCheck cell;
             cell.LinkNew();
-            GmCompliance::BuildPDFAFonts({fileChecks, fileFixes, Profile({}), true, true, 2, false, version, cell});
+            GmCompliance::BuildPDFAFonts({fileChecks, fileFixes, profile, true, true, 2, false, version, cell});
             GOVTable table;
             for (int32_t i = 0; i < fileFixes.Count(); ++i) table.Append(fileFixes.At(i)->Clone());
             for (int32_t i = 0; i < fileChecks.Count(); ++i) table.Append(fileChecks.At(i)->Clone());

@@ -333,7 +333,9 @@ protected:
         EXPECT_GT(pages, 0);
         const std::string drawn = fScratch.File("drawn");
         mkdir(drawn.c_str(), 0700);
-        EXPECT_EQ(ovtest::RunToolCapture({"pdftoppm", "-r", "60", "-png", checked.report, drawn + "/p"}, text), 0);
+        // Plain pixel maps: that every page draws is what counts, and
+        // compressing the drawn pages took longer than drawing them.
+        EXPECT_EQ(ovtest::RunToolCapture({"pdftoppm", "-r", "60", checked.report, drawn + "/p"}, text), 0);
         EXPECT_EQ(static_cast<int>(FolderNames(drawn).size()), pages);
         for (const std::string& name : FolderNames(drawn)) unlink((drawn + "/" + name).c_str());
         rmdir(drawn.c_str());
@@ -1684,6 +1686,13 @@ TEST_F(PreflightToolTest, APDFX4FilePassesOnlyWithItsOutputIntent) {
 // interpreter builds straight from the standard's level (checks at the
 // error level, no fixes) over a corpus sample: exit 1 exactly when that
 // run records anything.
+//
+// The tool checks the sample in one run per standard: a batch checks each
+// file as its own run and counts it by the exit code it has alone
+// (ABatchCountsEachFileAsItsOwnRun), and a file's JSON verdict is the one
+// its exit code is made of (TheJsonListingValidatesAndMatchesTheReport). So
+// each file's exit code alone is its verdict, 2 for a file without outputs,
+// and the batch's summary and exit code agree with them.
 TEST_F(PreflightToolTest, TheShippedPDFAProfilesGiveTheComplianceVerdicts) {
     const std::vector<std::string> files = ovtest::CorpusPdfFiles();
     if (files.empty()) GTEST_SKIP() << "needs the corpus";
@@ -1693,14 +1702,33 @@ TEST_F(PreflightToolTest, TheShippedPDFAProfilesGiveTheComplianceVerdicts) {
     } standards[] = {{"PDF/A-1a", 0}, {"PDF/A-1b", 1}, {"PDF/A-2a", 2}, {"PDF/A-2b", 3}, {"PDF/A-2u", 4}};
     std::map<std::string, std::map<std::string, int>> tool;
     std::vector<std::string> sample;
-    for (size_t i = 0; i < files.size(); i += 20) {
-        const std::string& path = files[i];
-        sample.push_back(path);
-        for (const auto& standard : standards) {
-            const ToolResult r = Run({path, "--profile", standard.name, "--out", Out()});
-            tool[path][standard.name] = r.status;
-            for (const std::string& leaf : FolderNames(Out())) unlink((Out() + "/" + leaf).c_str());
+    for (size_t i = 0; i < files.size(); i += 20) sample.push_back(files[i]);
+    for (const auto& standard : standards) {
+        SCOPED_TRACE(standard.name);
+        std::vector<std::string> args = sample;
+        args.insert(args.end(), {"--profile", standard.name, "--json", "--quiet", "--out", Out()});
+        const ToolResult r = Run(args);
+        int counts[3] = {};
+        int worst = 0;
+        for (const std::string& path : sample) {
+            const std::string leaf = path.substr(path.rfind('/') + 1);
+            const std::string stem = leaf.substr(0, leaf.rfind('.'));
+            const std::string listing = ovtest::ReadFileBytes(Out() + "/" + stem + " items.json");
+            int status = 2;
+            if (!listing.empty()) {
+                const std::string verdict = JsonString(ovtest::ParseJson(listing).At("verdict"));
+                EXPECT_TRUE(verdict == "passed" || verdict == "failed") << leaf << " " << verdict;
+                status = verdict == "passed" ? 0 : 1;
+            }
+            tool[path][standard.name] = status;
+            ++counts[status];
+            worst = std::max(worst, status);
         }
+        EXPECT_EQ(r.status, worst) << r.err;
+        EXPECT_EQ(r.out, std::to_string(sample.size()) + " files: " + std::to_string(counts[0]) +
+                             " without errors, " + std::to_string(counts[1]) + " with errors or failures, " +
+                             std::to_string(counts[2]) + " not checked\n");
+        for (const std::string& leaf : FolderNames(Out())) unlink((Out() + "/" + leaf).c_str());
     }
     LibraryResourcesEngine engine;
     int passed = 0, failed = 0;
