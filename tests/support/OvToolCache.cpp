@@ -283,13 +283,37 @@ bool WriteCompressed(const std::string& path, const std::string& bytes) {
     return gzclose(out) == Z_OK && ok;
 }
 
+// The size a stored file unpacks to, as its gzip trailer gives it (modulo
+// 4 GiB, and for its last member only, so only a hint); 0 when unknown.
+size_t UnpackedSizeHint(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() < 18) return 0;
+    in.seekg(-4, std::ios::end);
+    unsigned char trailer[4];
+    if (!in.read(reinterpret_cast<char*>(trailer), 4)) return 0;
+    const size_t size = size_t(trailer[0]) | size_t(trailer[1]) << 8 | size_t(trailer[2]) << 16 | size_t(trailer[3]) << 24;
+    return size <= kLargestEntry ? size : 0;
+}
+
+// Unpacked straight into the answer, sized from the trailer: a page render
+// grown piece by piece was copied over and over, and under the sanitizers
+// every step of that was a fresh mapping of tens of megabytes.
 bool ReadCompressed(const std::string& path, std::string& bytes) {
     bytes.clear();
+    const size_t hint = UnpackedSizeHint(path);
     gzFile in = gzopen(path.c_str(), "rb");
     if (!in) return false;
-    std::vector<char> buffer(1 << 16);
+    gzbuffer(in, 1 << 17);
+    size_t used = 0;
     int n = 0;
-    while ((n = gzread(in, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) bytes.append(buffer.data(), n);
+    do {
+        // One byte more than the hint, so that the end shows without growing.
+        if (used == bytes.size()) bytes.resize(std::max<size_t>({hint + 1, bytes.size() * 2, 1u << 16}));
+        const unsigned room = static_cast<unsigned>(std::min<size_t>(bytes.size() - used, 1u << 30));
+        n = gzread(in, &bytes[used], room);
+        if (n > 0) used += size_t(n);
+    } while (n > 0);
+    bytes.resize(used);
     const bool ok = n == 0;
     return gzclose(in) == Z_OK && ok;
 }

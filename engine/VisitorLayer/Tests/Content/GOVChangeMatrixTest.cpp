@@ -473,6 +473,10 @@ TEST_F(GOVChangeMatrixTest, TurnedCorpusPagesMoveAsTheyAreShown) {
     GPageSet first;
     first.AddPage(0);
     int32_t compared = 0;
+    // The renderings of one file after another, in the same memory: a page
+    // at 150 dpi is megabytes, fresh pages of which cost more to map under
+    // the sanitizers than to compare.
+    gorendertest::Pnm still, moved;
     for (size_t index = 0; index < files.size(); ++index) {
         const std::string& file = files[index];
         // Written back twice: unmoved (a change by the identity) and moved.
@@ -496,7 +500,6 @@ TEST_F(GOVChangeMatrixTest, TurnedCorpusPagesMoveAsTheyAreShown) {
             }
         }
         if (!usable) continue;
-        gorendertest::Pnm still, moved;
         if (!ChangeMatrixRender(written[0], fScratch.File("corpus-a"), still) ||
             !ChangeMatrixRender(written[1], fScratch.File("corpus-b"), moved))
             continue;

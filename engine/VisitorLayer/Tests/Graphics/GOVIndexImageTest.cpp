@@ -148,6 +148,18 @@ protected:
         return result;
     }
 
+    // The fix over the file, saved, and nothing of Convert's count and
+    // first image, which the corpus run does not look at.
+    void ConvertAndSave(const std::string& path, const std::string& saved) {
+        GODocument document{GPathName(path.c_str())};
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        auto* fix = new GOVIndexImage();
+        GOVTable table;
+        govinform::RunOverFile(document, table, {fix});
+        document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+    }
+
     void ExpectSameLook(const std::string& before, const std::string& after) {
         if (ovtest::HaveTool("qpdf")) {
             std::string check;
@@ -336,13 +348,16 @@ std::vector<GOVIdxListed> GOVIdxList(const std::string& file) {
 // so for them only the same split of the pixels is asked), and each image
 // made Indexed has the depth its number of colours gives; true without
 // PIL.
-bool GOVIdxSamePixels(const std::string& a, const std::string& b, const std::string& folder) {
+// The images are written to a folder of the script's own, so that the
+// call leaves nothing behind and its answer is kept with the tools' others.
+bool GOVIdxSamePixels(const std::string& a, const std::string& b) {
     if (!govdoctest::HavePython("PIL")) return true;
     static const char* const kCompare = R"PY(
-import glob, os, re, subprocess, sys
+import glob, os, re, subprocess, sys, tempfile
 from PIL import Image
-a, b, folder = sys.argv[1:4]
-os.makedirs(folder, exist_ok=True)
+a, b = sys.argv[1:3]
+kept = tempfile.TemporaryDirectory()
+folder = kept.name
 subprocess.check_call(["pdfimages", "-png", a, os.path.join(folder, "a")])
 subprocess.check_call(["pdfimages", "-png", b, os.path.join(folder, "b")])
 first = sorted(glob.glob(os.path.join(folder, "a-*.png")))
@@ -380,7 +395,7 @@ for x, y in zip(first, second):
         print(x, y)
         sys.exit(1)
 )PY";
-    return ovtest::RunTool({govdoctest::kPython, "-c", kCompare, a, b, folder}) == 0;
+    return ovtest::RunTool({govdoctest::kPython, "-c", kCompare, a, b}) == 0;
 }
 
 }  // namespace
@@ -403,7 +418,7 @@ TEST_F(GOVIndexImageTest, CorpusImagesKeepTheirLook) {
         ovtest::ScratchDir scratch;
         const std::string saved = scratch.File("indexed.pdf");
         try {
-            Convert(path, saved);
+            ConvertAndSave(path, saved);
         } catch (const GException&) {
             continue;  // files the engine does not open
         }
@@ -427,7 +442,7 @@ TEST_F(GOVIndexImageTest, CorpusImagesKeepTheirLook) {
         // Every image decodes to the same pixels; the pages render alike,
         // except where the renderers resample an Indexed image otherwise
         // than the colour image it was (a downscaled, flipped ICC image).
-        EXPECT_TRUE(GOVIdxSamePixels(path, saved, scratch.File("pixels"))) << "image pixels differ";
+        EXPECT_TRUE(GOVIdxSamePixels(path, saved)) << "image pixels differ";
         std::string why;
         if (!GOVIdxRendersAlike(path, saved, why)) resampled.push_back(path.substr(path.rfind('/') + 1));
     }
