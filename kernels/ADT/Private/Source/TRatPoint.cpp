@@ -236,6 +236,19 @@ void UniteBox(TIntBox& a, const TIntBox& b) {
 std::ostream& operator<<(std::ostream& out, const TIntPoint& p) { return out << "(" << p.x << "," << p.y << ")"; }
 
 int32_t TRatPoint::HalfRowCode() const {
+    // The rounding sweep asks this of every exact point it queues, mostly
+    // of coordinates that fit a word: those are divided in 128 bits.
+    __int128 y, w;
+    if (fY.GetSmall(y) && fW.GetSmall(w) && w != 0) {
+        const __int128 twice = 2 * y;
+        __int128 q = twice / w;
+        const __int128 r = twice % w;
+        if (r != 0 && (twice < 0) != (w < 0)) q -= 1;
+        const __int128 code = 2 * q + (r != 0 ? 1 : 0);
+        // The least significant word with the sign applied, as of the big
+        // integer.
+        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned __int128>(code)));
+    }
     const TRational twice(fY * TBigInt(2), fW);
     const TBigInt q = twice.Floor();
     const TBigInt code = q * TBigInt(2);

@@ -47,11 +47,8 @@ void CCWiden(ADT::TIntBox& box, bool& any, int32_t xMin, int32_t xMax, int32_t y
     box.yMax = std::max(box.yMax, yMax);
 }
 
-void CCArrayBox(const TCutChain& c, ADT::TIntBox& box, bool& any) {
-    for (int32_t i = 1; i <= c.ArrayCount(); ++i) {
-        const ADT::TIntPoint& p = c.vertices->points[c.first + i - 1];
-        CCWiden(box, any, p.x, p.x, p.y, p.y);
-    }
+void CCRunBox(const ADT::TIntPoint* points, int32_t from, int32_t to, ADT::TIntBox& box, bool& any) {
+    for (int32_t i = from; i <= to; ++i) CCWiden(box, any, points[i].x, points[i].x, points[i].y, points[i].y);
 }
 
 }  // namespace
@@ -64,6 +61,28 @@ void TCutChain::SetIndex(int16_t& field, int32_t index) const {
     if (index < 0 || index > 32767) ADT_THROW_ACCESS();
     if (vertices && index >= vertices->count) ADT_THROW_ACCESS();
     field = int16_t(index);
+}
+
+void TCutChain::WidenByArray(ADT::TIntBox& box, bool& any) const {
+    const int32_t n = ArrayCount();
+    if (n <= 0) return;
+    const ADT::TIntPoint* points = vertices->points;
+    const int32_t from = first, to = first + n - 1;
+    const bool measured = boxPoints == points && boxFirst <= boxLast;
+    if (!measured || from > boxFirst || to < boxLast) {
+        bool some = false;
+        CCRunBox(points, from, to, arrayBox, some);
+    } else {
+        // The run only grew: the box of the old run widened by the new
+        // vertices at either end is the box of the whole run.
+        bool some = true;
+        CCRunBox(points, from, boxFirst - 1, arrayBox, some);
+        CCRunBox(points, boxLast + 1, to, arrayBox, some);
+    }
+    boxPoints = points;
+    boxFirst = from;
+    boxLast = to;
+    CCWiden(box, any, arrayBox.xMin, arrayBox.xMax, arrayBox.yMin, arrayBox.yMax);
 }
 
 const ADT::TIntPoint* TCutChain::Support(int32_t k) const {
@@ -86,7 +105,7 @@ bool TIntCutChain::GetBox(ADT::TIntBox& box) const {
     bool any = false;
     if (hasStart) CCWiden(box, any, start.x, start.x, start.y, start.y);
     if (hasEnd) CCWiden(box, any, end.x, end.x, end.y, end.y);
-    CCArrayBox(*this, box, any);
+    WidenByArray(box, any);
     return any;
 }
 
@@ -131,7 +150,7 @@ bool TRatCutChain::GetBox(ADT::TIntBox& box) const {
         const TPointRef r{nullptr, p};
         CCWiden(box, any, FloorX(r), CeilingX(r), FloorY(r), CeilingY(r));
     }
-    CCArrayBox(*this, box, any);
+    WidenByArray(box, any);
     return any;
 }
 
@@ -402,6 +421,7 @@ TIntCutChain* TChainList::CopyIntChain(const TIntCutChain& source) {
     c->hasEnd = source.hasEnd;
     c->start = source.start;
     c->end = source.end;
+    c->CopyArrayBox(source);
     Register(c);
     return c;
 }
@@ -444,6 +464,7 @@ TRatCutChain* TChainList::CopyRatChain(const TRatCutChain& source) {
         c->flags = source.flags & ~(3u << 5);
         c->start = CCNewPoint(source.start);
         c->end = CCNewPoint(source.end);
+        c->CopyArrayBox(source);
         Register(c);
     } catch (...) {
         Destroy(c);

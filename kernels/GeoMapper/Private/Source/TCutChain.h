@@ -97,6 +97,14 @@ public:
     // Creation order in the list: the fixed order that decides which of a
     // run of chains reports it.
     uint32_t serial = 0;
+    // The box of the array vertices as last measured, with the run it was
+    // measured over: a chain that only grows at its ends (as joining the
+    // pieces of one input chain does) widens it by the new vertices, so
+    // building a long chain piece by piece stays linear in its vertices.
+    mutable const ADT::TIntPoint* boxPoints = nullptr;
+    mutable int32_t boxFirst = 0;
+    mutable int32_t boxLast = -1;
+    mutable ADT::TIntBox arrayBox;
 
 protected:
     TCutChain() = default;
@@ -104,6 +112,14 @@ protected:
     virtual ~TCutChain();
     friend class TChainList;
     void SetIndex(int16_t& field, int32_t index) const;
+    // Widens the box by the array vertices.
+    void WidenByArray(ADT::TIntBox& box, bool& any) const;
+    void CopyArrayBox(const TCutChain& source) {
+        boxPoints = source.boxPoints;
+        boxFirst = source.boxFirst;
+        boxLast = source.boxLast;
+        arrayBox = source.arrayBox;
+    }
 };
 
 class TIntCutChain : public TCutChain {
