@@ -114,19 +114,10 @@ endfunction()
 
 # The code of a test program needs no optimisation; under the sanitizers it
 # compiles in less than half the time without it, while the engine it tests
-# keeps its own level. Its memory accesses are checked by calls into the
-# AddressSanitizer runtime rather than by checks written out inline at every
-# access: the same checks, in a third less compile time, and code that is
-# not where a test's time goes.
-set(OV_ASAN_INLINE_CHECKS "")
-set(OV_ASAN_CALL_CHECKS "")
-if(OV_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set(OV_ASAN_INLINE_CHECKS "--param=asan-instrumentation-with-call-threshold=7000")
-  set(OV_ASAN_CALL_CHECKS "--param=asan-instrumentation-with-call-threshold=0")
-endif()
+# keeps its own level.
 function(ov_unoptimised_under_sanitizers target)
   if(OV_SANITIZE OR OV_TSAN)
-    target_compile_options(${target} PRIVATE -O0 ${OV_ASAN_CALL_CHECKS})
+    target_compile_options(${target} PRIVATE -O0)
   endif()
 endfunction()
 
@@ -141,8 +132,7 @@ function(ov_optimised_test_sources target)
     return()
   endif()
   if(OV_SANITIZE OR OV_TSAN)
-    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES
-                                COMPILE_OPTIONS "-O1;${OV_ASAN_INLINE_CHECKS}")
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -O1)
   endif()
 endfunction()
 
