@@ -113,25 +113,33 @@ struct GOVIdxResult {
 
 class GOVIndexImageTest : public govfixture::FixtureTest {
 protected:
-    // Runs the fix over the file and saves it; the first image of the page
-    // afterwards.
-    GOVIdxResult Convert(const std::string& path, const std::string& saved) {
-        GOVIdxResult result;
+    // Runs the fix over the file and saves it; `look`, when given, sees the
+    // fixed document before it is saved.
+    void FixAndSave(const std::string& path, const std::string& saved,
+                    const std::function<void(GODocument&)>& look = nullptr) {
         GODocument document{GPathName(path.c_str())};
         GrReportDatabase database;
         GrReportDatabaseScope current(&database);
         auto* fix = new GOVIndexImage();
         GOVTable table;
         govinform::RunOverFile(document, table, {fix});
-        {
-            // The hits, from a run of the fix itself over another copy.
-            GODocument copy{GPathName(path.c_str())};
-            GOVIndexImage counted;
-            govdoctest::RunVisitorOverPages(counted, copy);
-            for (const std::string& logged : govdoctest::Logged(counted))
-                if (logged.rfind("Instances", 0) == 0) ++result.hits;
-        }
-        {
+        if (look) look(document);
+        document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+    }
+
+    // The fix over the file, saved; its hits and the first image of the page
+    // afterwards.
+    GOVIdxResult Convert(const std::string& path, const std::string& saved) {
+        GOVIdxResult result;
+        FixAndSave(path, saved, [&](GODocument& document) {
+            {
+                // The hits, from a run of the fix itself over another copy.
+                GODocument copy{GPathName(path.c_str())};
+                GOVIndexImage counted;
+                govdoctest::RunVisitorOverPages(counted, copy);
+                for (const std::string& logged : govdoctest::Logged(counted))
+                    if (logged.rfind("Instances", 0) == 0) ++result.hits;
+            }
             GOContextScope scope(&document);
             GSharedObject<GOPage> page = document.GetPage(0);
             GOContent* content = page->GetContent();
@@ -143,21 +151,8 @@ protected:
                 result.encodedBytes = image->GetEncodedLength();
                 break;
             }
-        }
-        document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+        });
         return result;
-    }
-
-    // The fix over the file, saved, and nothing of Convert's count and
-    // first image, which the corpus run does not look at.
-    void ConvertAndSave(const std::string& path, const std::string& saved) {
-        GODocument document{GPathName(path.c_str())};
-        GrReportDatabase database;
-        GrReportDatabaseScope current(&database);
-        auto* fix = new GOVIndexImage();
-        GOVTable table;
-        govinform::RunOverFile(document, table, {fix});
-        document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
     }
 
     void ExpectSameLook(const std::string& before, const std::string& after) {
@@ -418,7 +413,7 @@ TEST_F(GOVIndexImageTest, CorpusImagesKeepTheirLook) {
         ovtest::ScratchDir scratch;
         const std::string saved = scratch.File("indexed.pdf");
         try {
-            ConvertAndSave(path, saved);
+            FixAndSave(path, saved);
         } catch (const GException&) {
             continue;  // files the engine does not open
         }
