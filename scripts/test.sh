@@ -26,6 +26,8 @@ for config in "${configs[@]}"; do
   start=$SECONDS
   if [ "$config" = fuzz ]; then
     echo "=== fuzz: every target, ${OV_FUZZ_SECONDS:-5} s each"
+    # An earlier run's figure must not stand for a build that fails.
+    rm -f "$root/build/fuzz/logs/build.seconds"
     "$root/scripts/fuzz.sh" all "${OV_FUZZ_SECONDS:-5}" || status=$?
     built="$(cat "$root/build/fuzz/logs/build.seconds" 2>/dev/null || echo 0)"
     echo "fuzz-build $built" >>"$phases"
