@@ -85,6 +85,43 @@ function(ov_write_unity_batches target)
                          "-fmacro-prefix-map=${from_build}/${up}=")
 endfunction()
 
+# Paths of this build that a program's code names (the resource folder, a
+# tool it runs): each NAME is a macro the code uses as a C string. Given as
+# compiler definitions they would put the clone's location into every unit
+# of the program, and ccache would answer none of them in another clone; here
+# the values are compiled into one small unit of their own, and the units
+# that use them see only declarations, the same in every clone.
+#
+# ov_build_paths(<target> PRIVATE|PUBLIC <NAME> <value> [<NAME> <value>...])
+# A value may hold generator expressions ($<TARGET_FILE:...>).
+function(ov_build_paths target scope)
+  set(dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_paths")
+  set(declarations "// Made by the build: the paths it gives this program.\n#pragma once\n")
+  set(definitions "#include \"OvBuildPaths.h\"\n")
+  set(pairs ${ARGN})
+  list(LENGTH pairs count)
+  math(EXPR odd "${count} % 2")
+  if(count EQUAL 0 OR odd)
+    message(FATAL_ERROR "ov_build_paths(${target}): NAME value pairs expected")
+  endif()
+  # The symbols are the program's own: a library it links may have paths too.
+  string(MAKE_C_IDENTIFIER "${target}" prefix)
+  while(pairs)
+    list(POP_FRONT pairs name value)
+    string(REPLACE "\\" "\\\\" value "${value}")
+    string(REPLACE "\"" "\\\"" value "${value}")
+    set(symbol "ov_build_path_${prefix}_${name}")
+    string(APPEND declarations "extern \"C\" const char ${symbol}[];\n#define ${name} ${symbol}\n")
+    string(APPEND definitions "extern \"C\" const char ${symbol}[] = \"${value}\";\n")
+  endwhile()
+  file(CONFIGURE OUTPUT "${dir}/OvBuildPaths.h" CONTENT "${declarations}" @ONLY)
+  file(GENERATE OUTPUT "${dir}/paths.cpp" CONTENT "${definitions}")
+  # Not batched: the batch would carry the paths again.
+  set_source_files_properties("${dir}/paths.cpp" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON GENERATED ON)
+  target_sources(${target} PRIVATE "${dir}/paths.cpp")
+  target_compile_options(${target} ${scope} "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${dir}/OvBuildPaths.h>")
+endfunction()
+
 # One library target per layer or module: every .cpp under the listed source
 # folders belongs to it, so adding a class never means editing a CMake file.
 #
