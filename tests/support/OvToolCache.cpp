@@ -470,6 +470,31 @@ bool WriteOutput(const std::string& path, const std::string& bytes) {
     return close(fd) == 0 && done == bytes.size();
 }
 
+// The files a script given on the command line names in quotes: absolute
+// paths are added to `paths`; a relative one that names something in the
+// working folder gives false, as a bare name in the arguments does.
+bool CodePaths(const std::string& code, std::vector<std::string>& paths) {
+    for (size_t at = 0; at < code.size(); ++at) {
+        const char quote = code[at];
+        if (quote != '\'' && quote != '"') continue;
+        const size_t end = code.find_first_of(std::string(1, quote) + "\n", at + 1);
+        if (end == std::string::npos) break;
+        if (code[end] == quote) {
+            const std::string text = code.substr(at + 1, end - at - 1);
+            struct stat st;
+            // A lone "/" is a separator the script joins or splits with.
+            if (text.size() > 1 && text[0] == '/') {
+                paths.push_back(fs::path(text).lexically_normal().string());
+            } else if (!text.empty() && text[0] != '/' && text.find_first_of(" \t{}%\\") == std::string::npos &&
+                       stat(text.c_str(), &st) == 0) {
+                return false;
+            }
+        }
+        at = end;
+    }
+    return true;
+}
+
 // The call's key, or false when it must simply run.
 bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, CallKey& key, std::string& why) {
     const std::string program = FindTool(args[0]);
@@ -481,6 +506,12 @@ bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, Cal
     std::vector<std::string> fileArgs;  // absolute paths named by the call
     for (size_t i = 1; i < args.size(); ++i) {
         std::string value = args[i];
+        if (script && i == 2 && args[1] == "-c") {
+            // The program's text, not a path: the files it names in quotes
+            // are followed as if the call named them.
+            if (!CodePaths(value, fileArgs)) return Why(why, "code naming a file in the working folder");
+            continue;
+        }
         const size_t equals = value.find('=');
         if (!value.empty() && value[0] == '-' && equals != std::string::npos) value = value.substr(equals + 1);
         if (value.find('/') == std::string::npos) {

@@ -719,12 +719,13 @@ void GADocNativeImp::UpdateFileID() {
     if (GASaveStampEpoch(epoch)) {
         // A reproducible save: the identifier comes from the document alone.
         // The one it had stands for the random bytes, so an update still
-        // changes it; the file's name counts, not the folder it is in.
+        // changes it. Neither the folder nor the name of the file counts: a
+        // new document's file and the file a save writes before putting it
+        // in place have names made up at random.
         GBuffer first, second;
         GetID(first, second);
         seed.Append(first);
         seed.Append(second);
-        seed.Append(TextBytes(fPath.GetLeafName()));
     } else {
         // Identifiers take random bytes too: two saves within one second of
         // the same file would otherwise get the same identifier.

@@ -166,12 +166,14 @@ TEST_F(SaveWriterTest, AFullSaveNumbersTheObjectsFromOneInTableOrder) {
 
 // With SOURCE_DATE_EPOCH set, a save stamps that moment and derives the
 // identifiers from the document: the same file saved from and into other
-// folders gives the same bytes. Without it each save is unique.
+// folders, under other names (an editor writes a file of a made-up name and
+// then puts it in place), gives the same bytes. Without it each save is
+// unique.
 TEST_F(SaveWriterTest, AReproducibleSaveGivesTheSameBytesWhereverItIsMade) {
-    auto saveIn = [&](const std::string& folder) {
+    auto saveIn = [&](const std::string& folder, const std::string& name = "numbered.pdf") {
         mkdir(fScratch.File(folder).c_str(), 0700);
-        const std::string source = Write(folder + "/numbered.pdf", NumberedFile());
-        const std::string target = fScratch.File(folder + "/saved.pdf");
+        const std::string source = Write(folder + "/" + name, NumberedFile());
+        const std::string target = fScratch.File(folder + "/." + name + ".saved");
         GADoc doc(Path(source));
         doc.Save(GADocSaveParams(0, Path(target), 0, 0));
         doc.Close();
@@ -182,6 +184,7 @@ TEST_F(SaveWriterTest, AReproducibleSaveGivesTheSameBytesWhereverItIsMade) {
         ovtest::ScopedEnv epoch("SOURCE_DATE_EPOCH", "1700000000");
         first = saveIn("a");
         second = saveIn("b");
+        EXPECT_EQ(saveIn("b2", ".numbered.pdf.x3Zq9T"), first);
     }
     {
         ovtest::ScopedEnv epoch("SOURCE_DATE_EPOCH", "1700000001");

@@ -173,6 +173,38 @@ TEST_F(OvToolCacheTest, CallsItCannotFollowAreRunEveryTime) {
     EXPECT_EQ(ovtest::ReadFileBytes(work.File("out.txt")), "ABC");
 }
 
+// A script given on the command line is the call's own text: the same
+// text on the same files is served, and a file it names in quotes counts
+// as one the call names.
+TEST_F(OvToolCacheTest, ACommandLineScriptIsServedAndFollowsTheFilesItNames) {
+    ovtest::ScratchDir work;
+    WriteText(work.File("in.txt"), "abc");
+    WriteText(work.File("named.txt"), "one");
+    const std::string code = "import os, sys\n"
+                             "open(os.environ['OV_TOOL_CACHE_TEST_COUNT'], 'a').write('x')\n"
+                             "print(open(sys.argv[1]).read() + '/' + open('" + work.File("named.txt") + "').read())\n";
+    auto run = [&]() {
+        std::string out;
+        EXPECT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", "-c", code, work.File("in.txt")}, out), 0);
+        return out;
+    };
+    EXPECT_EQ(run(), "abc/one\n");
+    EXPECT_EQ(run(), "abc/one\n");
+    EXPECT_EQ(Runs(), 1u);
+    WriteText(work.File("named.txt"), "two");
+    EXPECT_EQ(run(), "abc/two\n");
+    EXPECT_EQ(Runs(), 2u);
+    // A name relative to the working folder is not followed: it runs.
+    const std::string relative = std::filesystem::relative(work.File("named.txt")).string();
+    const std::string reads = "import os\n"
+                              "open(os.environ['OV_TOOL_CACHE_TEST_COUNT'], 'a').write('x')\n"
+                              "print(open('" + relative + "').read())\n";
+    std::string out;
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", "-c", reads}, out), 0);
+    EXPECT_EQ(out, "two\n");
+    EXPECT_EQ(Runs(), 4u);
+}
+
 // An oracle that names its input on every line of a long listing: the
 // served listing names the new call's folder on every line.
 TEST_F(OvToolCacheTest, AListingNamingItsFolderOnEveryLineIsServedWhole) {
