@@ -4,6 +4,12 @@
 # that suits editing one file at a time.
 option(OV_UNITY_BUILD "Compile each layer and test program in batches" ON)
 set(OV_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch")
+# Test programs take larger batches: unoptimised, most of a test unit's
+# compile is code generation, much of it for the same inline and template
+# code (GoogleTest's assertions, the engine's containers) that every unit of
+# a batch shares, so a batch of twice the files costs a good deal less than
+# two.
+set(OV_TEST_UNITY_BATCH_SIZE 32 CACHE STRING "Source files per unity batch of a test program")
 
 function(ov_unity target)
   if(OV_UNITY_BUILD)
@@ -57,6 +63,10 @@ function(ov_write_unity_batches target)
   if(count LESS 2)
     return()
   endif()
+  get_target_property(batch_size ${target} OV_UNITY_BATCH_SIZE)
+  if(NOT batch_size)
+    set(batch_size ${OV_UNITY_BATCH_SIZE})
+  endif()
   set(index 0)
   set(batch 0)
   set(content "")
@@ -64,7 +74,7 @@ function(ov_write_unity_batches target)
     file(RELATIVE_PATH relative "${batch_dir}" "${path}")
     string(APPEND content "#include \"${relative}\"\n")
     math(EXPR index "${index} + 1")
-    math(EXPR full "${index} % ${OV_UNITY_BATCH_SIZE}")
+    math(EXPR full "${index} % ${batch_size}")
     if(full EQUAL 0 OR index EQUAL count)
       set(file "${batch_dir}/batch_${batch}.cxx")
       # Written only when it changes, so that a new configure rebuilds nothing.
@@ -230,6 +240,7 @@ function(ov_add_layer_tests target)
   endif()
   add_executable(${target} ${test_sources})
   set_property(TARGET ${target} PROPERTY OV_TEST_DIRS ${dirs})
+  set_property(TARGET ${target} PROPERTY OV_UNITY_BATCH_SIZE ${OV_TEST_UNITY_BATCH_SIZE})
   ov_unity(${target})
   ov_unoptimised_under_sanitizers(${target})
   target_include_directories(${target} PRIVATE ${dirs} "${OV_ROOT}/tests/support")

@@ -203,9 +203,9 @@ TEST_F(GFileTypeTest, TheSystemDescribesUnknownExtensions) {
 }
 
 // A stand-in for the system's side that counts its calls.
-class CountingImp : public GFileTypeImp {
+class CountingTypeImp : public GFileTypeImp {
 public:
-    explicit CountingImp(int* calls) : fCalls(calls) {}
+    explicit CountingTypeImp(int* calls) : fCalls(calls) {}
     bool GetDescription(const GString& extension, GString& out) override {
         ++*fCalls;
         out = U8("Described " + Utf8(extension));
@@ -218,7 +218,7 @@ private:
 
 TEST_F(GFileTypeTest, TheSystemSideCanBeReplaced) {
     int calls = 0;
-    GFileSystem::SetFileTypeImp(new CountingImp(&calls));
+    GFileSystem::SetFileTypeImp(new CountingTypeImp(&calls));
     const GFileType* type = GFileType::FindByExtension(U8("abc"));
     EXPECT_EQ(Description(*type), "Described abc");
     GFileType::FindByExtension(U8("ABC"));

@@ -13,13 +13,13 @@ using KvelDoc::ValueKind;
 
 namespace {
 
-std::string Text(const Dictionary& d) {
+std::string TextOf(const Dictionary& d) {
     std::ostringstream out;
     out << d;
     return out.str();
 }
 
-std::string Text(const List& l) {
+std::string TextOf(const List& l) {
     std::ostringstream out;
     out << l;
     return out.str();
@@ -54,7 +54,7 @@ Dictionary Sample() {
 
 TEST(DictionaryTest, TheSampleTreeReadsAndWritesAsBuilt) {
     Dictionary d = Sample();
-    EXPECT_EQ(Text(d),
+    EXPECT_EQ(TextOf(d),
               "<</key1 1 /key2 3.14 /key3 (hello world) /key4 <</key11 (hello again) /key12 11 /key13 11.5 >> "
               "/key5 [1 2.5 (done) ] >>");
     EXPECT_TRUE(d.HasKey("key4"));
@@ -91,7 +91,7 @@ TEST(DictionaryTest, CreatedContainersAreTheStoredOnes) {
     nested.AppendBooleanValue(false);
     EXPECT_TRUE(top.GetDictionaryValue(0).GetBooleanValue("b"));
     EXPECT_FALSE(top.GetListValue(1).GetBooleanValue(0));
-    EXPECT_EQ(Text(top), "[<</b true >> [false ] ]");
+    EXPECT_EQ(TextOf(top), "[<</b true >> [false ] ]");
 }
 
 TEST(DictionaryTest, QueriesByKind) {
@@ -122,7 +122,7 @@ TEST(DictionaryTest, QueriesByKind) {
     EXPECT_EQ(d.GetFloatValue("key2"), 3.14);
     EXPECT_FALSE(d.HasKey("missing"));
     // Failed look-ups change nothing.
-    const std::string before = Text(d);
+    const std::string before = TextOf(d);
     ExpectTypeException([&] { d.GetIntegerValue("missing"); });
     ExpectTypeException([&] { d.GetFloatValue("missing"); });
     ExpectTypeException([&] { d.GetIntegerValue("key2"); });
@@ -131,7 +131,7 @@ TEST(DictionaryTest, QueriesByKind) {
     ExpectTypeException([&] { d.GetBooleanValue("key1"); });
     ExpectTypeException([&] { d.GetDictionaryValue("key5"); });
     ExpectTypeException([&] { d.GetListValue("key4"); });
-    EXPECT_EQ(Text(d), before);
+    EXPECT_EQ(TextOf(d), before);
 }
 
 TEST(DictionaryTest, SettingReplacesAnyKind) {
@@ -147,8 +147,8 @@ TEST(DictionaryTest, SettingReplacesAnyKind) {
 }
 
 TEST(DictionaryTest, EmptyContainersAndCopies) {
-    EXPECT_EQ(Text(Dictionary()), "<<>>");
-    EXPECT_EQ(Text(List()), "[]");
+    EXPECT_EQ(TextOf(Dictionary()), "<<>>");
+    EXPECT_EQ(TextOf(List()), "[]");
 
     const Dictionary d = Sample();
     Dictionary copy = d;
@@ -160,14 +160,14 @@ TEST(DictionaryTest, EmptyContainersAndCopies) {
     assigned = copy;
     copy.CreateListValue("key5");
     EXPECT_EQ(assigned.GetListValue("key5").size(), 4u);
-    EXPECT_EQ(Text(Sample()), Text(d));
+    EXPECT_EQ(TextOf(Sample()), TextOf(d));
 
     List nested;
     nested.AppendListValue().AppendListValue().AppendIntegerValue(1);
     List nestedCopy(nested);
     nestedCopy.GetListValue(0).GetListValue(0).AppendIntegerValue(2);
-    EXPECT_EQ(Text(nested), "[[[1 ] ] ]");
-    EXPECT_EQ(Text(nestedCopy), "[[[1 2 ] ] ]");
+    EXPECT_EQ(TextOf(nested), "[[[1 ] ] ]");
+    EXPECT_EQ(TextOf(nestedCopy), "[[[1 2 ] ] ]");
 }
 
 TEST(DictionaryTest, RealsInTheDefaultNotationStringsUnescaped) {
@@ -177,7 +177,7 @@ TEST(DictionaryTest, RealsInTheDefaultNotationStringsUnescaped) {
     d.SetFloatValue("c", -0.5);
     d.SetStringValue("s", "(x) \\ y");
     d.SetIntegerValue("i", -2147483647 - 1);
-    EXPECT_EQ(Text(d), "<</a 0.333333 /b 1e+20 /c -0.5 /i -2147483648 /s ((x) \\ y) >>");
+    EXPECT_EQ(TextOf(d), "<</a 0.333333 /b 1e+20 /c -0.5 /i -2147483648 /s ((x) \\ y) >>");
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ std::string QdfContent(const std::string& file, const std::string& scratch) {
     return contents;
 }
 
-size_t Count(const std::string& text, const std::string& word) {
+size_t Occurrences(const std::string& text, const std::string& word) {
     size_t n = 0;
     for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
     return n;
@@ -210,8 +210,8 @@ TEST_F(GOVLayerFlattenTest, FlagsOneDissolvesSelectedSequencesAndRendersTheSame)
     EXPECT_EQ(LayerNames(saved), std::vector<std::string>({"L3"}));
     const std::string content = QdfContent(saved, fScratch.Path());
     EXPECT_EQ(content.find("/OC"), std::string::npos) << content;
-    EXPECT_EQ(Count(content, "BDC") + Count(content, "BMC"), Count(content, "EMC")) << content;
-    EXPECT_EQ(Count(content, "BDC"), 1u) << content;  // the /Span sequence
+    EXPECT_EQ(Occurrences(content, "BDC") + Occurrences(content, "BMC"), Occurrences(content, "EMC")) << content;
+    EXPECT_EQ(Occurrences(content, "BDC"), 1u) << content;  // the /Span sequence
     std::string check;
     EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, check), 0) << check;
     // Every layer was on: the page looks as before.
