@@ -470,9 +470,10 @@ bool WriteOutput(const std::string& path, const std::string& bytes) {
     return close(fd) == 0 && done == bytes.size();
 }
 
-// The files a script given on the command line names in quotes: absolute
-// paths are added to `paths`; a relative one that names something in the
-// working folder gives false, as a bare name in the arguments does.
+// The files a script given on the command line names in quotes, or could
+// write there: absolute paths are added to `paths`; a relative one that
+// names something in the working folder gives false, as a bare name in the
+// arguments does.
 bool CodePaths(const std::string& code, std::vector<std::string>& paths) {
     for (size_t at = 0; at < code.size(); ++at) {
         const char quote = code[at];
@@ -482,9 +483,15 @@ bool CodePaths(const std::string& code, std::vector<std::string>& paths) {
         if (code[end] == quote) {
             const std::string text = code.substr(at + 1, end - at - 1);
             struct stat st;
-            // A lone "/" is a separator the script joins or splits with.
+            // What names neither a file nor a file the script could write
+            // is text that starts with a slash: a separator, a PDF name.
             if (text.size() > 1 && text[0] == '/') {
-                paths.push_back(fs::path(text).lexically_normal().string());
+                const fs::path path = fs::path(text).lexically_normal();
+                std::error_code ec;
+                const fs::path folder = path.parent_path();
+                if (fs::exists(path, ec) ||
+                    (folder != path.root_path() && fs::is_directory(folder, ec) && !IsSystemFolder(folder)))
+                    paths.push_back(path.string());
             } else if (!text.empty() && text[0] != '/' && text.find_first_of(" \t{}%\\") == std::string::npos &&
                        stat(text.c_str(), &st) == 0) {
                 return false;

@@ -182,6 +182,7 @@ TEST_F(OvToolCacheTest, ACommandLineScriptIsServedAndFollowsTheFilesItNames) {
     WriteText(work.File("named.txt"), "one");
     const std::string code = "import os, sys\n"
                              "open(os.environ['OV_TOOL_CACHE_TEST_COUNT'], 'a').write('x')\n"
+                             "names = ['/Type', '/Annots']\n"
                              "print(open(sys.argv[1]).read() + '/' + open('" + work.File("named.txt") + "').read())\n";
     auto run = [&]() {
         std::string out;
