@@ -64,9 +64,83 @@ TBigInt TBigInt::ShiftLeft(int32_t bits) const {
     return TBigInt(Value(fValue << static_cast<unsigned>(bits)));
 }
 
+namespace {
+
+// The 62 bits of the magnitude from bit `shift` on (higher bits dropped).
+int64_t BitsFrom(const TBigInt::Value& x, unsigned shift) {
+    const auto& backend = x.backend();
+    const unsigned limbBits = sizeof(TBigInt::Limb) * 8;
+    const size_t at = shift / limbBits;
+    const unsigned offset = shift % limbBits;
+    const size_t size = backend.size();
+    uint64_t bits = at < size ? backend.limbs()[at] >> offset : 0;
+    if (offset && at + 1 < size) bits |= backend.limbs()[at + 1] << (limbBits - offset);
+    return static_cast<int64_t>(bits & ((uint64_t(1) << 62) - 1));
+}
+
+}  // namespace
+
+// The rationals reduce fractions of thousands of bits, where a binary
+// greatest common divisor takes a subtraction and a shift of the whole
+// magnitude per bit. Lehmer's steps run Euclid's quotients on the leading
+// 62 bits alone, in machine words, for as long as they are sure to be the
+// true quotients, and then apply them to the magnitudes at once; what is
+// left in two words goes to the binary method.
 TBigInt TBigInt::Gcd(const TBigInt& a, const TBigInt& b) {
     if (a.IsZero() && b.IsZero()) return One();
-    return TBigInt(Value(boost::multiprecision::gcd(a.fValue, b.fValue)));
+    Value u = boost::multiprecision::abs(a.fValue);
+    Value v = boost::multiprecision::abs(b.fValue);
+    if (u < v) u.swap(v);
+    Value nu, nv, term;
+    while (v.backend().size() > 2) {
+        // u >= v > 2^128: both leading parts are taken from the same bit.
+        const unsigned shift = static_cast<unsigned>(boost::multiprecision::msb(u)) + 1 - 62;
+        __int128 uh = BitsFrom(u, shift), vh = BitsFrom(v, shift);
+        __int128 ca = 1, cb = 0, cc = 0, cd = 1;
+        // Knuth's conditions: the quotient of the leading parts, taken with
+        // both bounds of the cofactors, is the same, so it is the true one.
+        // The sums stay within [0, 2^62], so the divisions are floors.
+        while (vh + cc != 0 && vh + cd != 0) {
+            const int64_t q = static_cast<int64_t>(uh + ca) / static_cast<int64_t>(vh + cc);
+            if (q != static_cast<int64_t>(uh + cb) / static_cast<int64_t>(vh + cd)) break;
+            __int128 t = ca - q * cc;
+            ca = cc;
+            cc = t;
+            t = cb - q * cd;
+            cb = cd;
+            cd = t;
+            t = uh - q * vh;
+            uh = vh;
+            vh = t;
+        }
+        if (cb == 0) {
+            // Not even one quotient was sure: one step of full division.
+            Value r = u % v;
+            u.swap(v);
+            v.swap(r);
+            continue;
+        }
+        // The cofactors are below 2^62 in magnitude, and the two new values
+        // are consecutive remainders of Euclid's sequence: non-negative,
+        // the first the larger. The three scratch values keep their words
+        // from one step to the next.
+        nu = u;
+        nu *= static_cast<long long>(ca);
+        term = v;
+        term *= static_cast<long long>(cb);
+        nu += term;
+        nv = u;
+        nv *= static_cast<long long>(cc);
+        term = v;
+        term *= static_cast<long long>(cd);
+        nv += term;
+        u.swap(nu);
+        v.swap(nv);
+    }
+    if (v.is_zero()) return TBigInt(u);
+    // v fits two words; u may still be long.
+    Value r = u % v;
+    return TBigInt(Value(boost::multiprecision::gcd(v, r)));
 }
 
 TBigInt TBigInt::Gcd3(const TBigInt& a, const TBigInt& b, const TBigInt& c) {
