@@ -2,8 +2,17 @@
 
 #include <ostream>
 #include <stdexcept>
+#include <utility>
+#include <variant>
 
 namespace KvelDoc {
+
+// The value in place in the dictionary's entry: a dictionary of names and
+// strings, converted from a PDF file, holds thousands of them, and a box
+// of its own for each cost as much again as the entries.
+struct StoredValue {
+    std::variant<int32_t, double, bool, std::string, List, Dictionary> value;
+};
 
 namespace {
 
@@ -20,33 +29,60 @@ ValueKind KindOf(const std::any& value) {
     return ValueKind::kNone;
 }
 
+ValueKind KindOf(const StoredValue& stored) {
+    switch (stored.value.index()) {
+    case 0: return ValueKind::kInteger;
+    case 1: return ValueKind::kReal;
+    case 2: return ValueKind::kBoolean;
+    case 3: return ValueKind::kString;
+    case 4: return ValueKind::kList;
+    case 5: return ValueKind::kDictionary;
+    default: return ValueKind::kNone;
+    }
+}
+
 template <class T>
-const T& Typed(const std::any* value) {
-    const T* typed = value ? std::any_cast<T>(value) : nullptr;
+const T* TypedOrNull(const std::any* value) {
+    return std::any_cast<T>(value);
+}
+
+template <class T>
+const T* TypedOrNull(const StoredValue* stored) {
+    return std::get_if<T>(&stored->value);
+}
+
+template <class T, class Stored>
+const T& Typed(const Stored* value) {
+    const T* typed = value ? TypedOrNull<T>(value) : nullptr;
     if (!typed) TypeError();
     return *typed;
 }
 
-double FloatOf(const std::any* value) {
+template <class Stored>
+double FloatOf(const Stored* value) {
     if (value) {
-        if (const double* real = std::any_cast<double>(value)) return *real;
-        if (const int32_t* integer = std::any_cast<int32_t>(value)) return *integer;
+        if (const double* real = TypedOrNull<double>(value)) return *real;
+        if (const int32_t* integer = TypedOrNull<int32_t>(value)) return *integer;
     }
     TypeError();
 }
 
-bool IsFloat(const std::any* value) {
-    return value && (value->type() == typeid(double) || value->type() == typeid(int32_t));
+template <class Stored>
+bool IsFloat(const Stored* value) {
+    if (!value) return false;
+    const ValueKind kind = KindOf(*value);
+    return kind == ValueKind::kReal || kind == ValueKind::kInteger;
 }
 
-void WriteValue(std::ostream& out, const std::any& value) {
+template <class Stored>
+void WriteValue(std::ostream& out, const Stored& value) {
     switch (KindOf(value)) {
-    case ValueKind::kInteger: out << std::any_cast<int32_t>(value); break;
-    case ValueKind::kReal: out << std::any_cast<double>(value); break;
-    case ValueKind::kBoolean: out << (std::any_cast<bool>(value) ? "true" : "false"); break;
-    case ValueKind::kString: out << '(' << std::any_cast<const std::string&>(value) << ')'; break;
-    case ValueKind::kList: std::any_cast<const List&>(value).Write(out); break;
-    case ValueKind::kDictionary: std::any_cast<const Dictionary&>(value).Write(out); break;
+    case ValueKind::kInteger: out << *TypedOrNull<int32_t>(&value); break;
+    case ValueKind::kReal: out << *TypedOrNull<double>(&value); break;
+    case ValueKind::kBoolean: out << (*TypedOrNull<bool>(&value) ? "true" : "false"); break;
+    case ValueKind::kString: out << '(' << *TypedOrNull<std::string>(&value) << ')'; break;
+    case ValueKind::kList: TypedOrNull<List>(&value)->Write(out); break;
+    case ValueKind::kDictionary: TypedOrNull<Dictionary>(&value)->Write(out); break;
     case ValueKind::kNone: break;
     }
 }
@@ -62,7 +98,7 @@ Dictionary::Dictionary(Dictionary&& other) noexcept = default;
 Dictionary& Dictionary::operator=(Dictionary&& other) noexcept = default;
 Dictionary::~Dictionary() = default;
 
-const std::any* Dictionary::Find(const std::string& key) const {
+const StoredValue* Dictionary::Find(const std::string& key) const {
     const auto at = fEntries.lower_bound(key);
     return at != fEntries.end() && at->first == key ? &at->second : nullptr;
 }
@@ -75,7 +111,7 @@ std::vector<std::string> Dictionary::GetKeys() const {
 }
 
 ValueKind Dictionary::GetValueKind(const std::string& key) const {
-    const std::any* value = Find(key);
+    const StoredValue* value = Find(key);
     return value ? KindOf(*value) : ValueKind::kNone;
 }
 
@@ -103,21 +139,19 @@ List& Dictionary::GetListValue(const std::string& key) {
     return const_cast<List&>(static_cast<const Dictionary&>(*this).GetListValue(key));
 }
 
-void Dictionary::SetIntegerValue(const std::string& key, int32_t value) { fEntries[key] = value; }
-void Dictionary::SetFloatValue(const std::string& key, double value) { fEntries[key] = value; }
-void Dictionary::SetStringValue(const std::string& key, const std::string& value) { fEntries[key] = value; }
-void Dictionary::SetBooleanValue(const std::string& key, bool value) { fEntries[key] = value; }
-
-List& Dictionary::CreateListValue(const std::string& key) {
-    std::any& slot = fEntries[key];
-    slot = List();
-    return *std::any_cast<List>(&slot);
+void Dictionary::SetIntegerValue(const std::string& key, int32_t value) { fEntries[key].value.emplace<int32_t>(value); }
+void Dictionary::SetFloatValue(const std::string& key, double value) { fEntries[key].value.emplace<double>(value); }
+void Dictionary::SetStringValue(const std::string& key, const std::string& value) {
+    // Copied before the entry's old value goes: the text may be part of it.
+    std::string copy(value);
+    fEntries[key].value = std::move(copy);
 }
+void Dictionary::SetBooleanValue(const std::string& key, bool value) { fEntries[key].value.emplace<bool>(value); }
+
+List& Dictionary::CreateListValue(const std::string& key) { return fEntries[key].value.emplace<List>(); }
 
 Dictionary& Dictionary::CreateDictionaryValue(const std::string& key) {
-    std::any& slot = fEntries[key];
-    slot = Dictionary();
-    return *std::any_cast<Dictionary>(&slot);
+    return fEntries[key].value.emplace<Dictionary>();
 }
 
 void Dictionary::Write(std::ostream& out) const {

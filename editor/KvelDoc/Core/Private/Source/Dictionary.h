@@ -17,6 +17,8 @@
 namespace KvelDoc {
 
 class List;
+// A dictionary's value, held in its entry.
+struct StoredValue;
 
 // The kind of a stored value.
 enum class ValueKind { kNone, kInteger, kReal, kBoolean, kString, kList, kDictionary };
@@ -69,8 +71,8 @@ public:
     void Write(std::ostream& out) const;
 
 private:
-    const std::any* Find(const std::string& key) const;
-    std::map<std::string, std::any> fEntries;
+    const StoredValue* Find(const std::string& key) const;
+    std::map<std::string, StoredValue> fEntries;
 };
 
 class List {
@@ -111,6 +113,8 @@ public:
 
 private:
     const std::any* At(size_t index) const;
+    // Each value in a box of its own, so that what a caller holds of one
+    // stays where it is while the list grows.
     std::vector<std::any> fValues;
 };
 
