@@ -67,20 +67,19 @@ const GOTypeSet& GOClippingGroup::GetTypeSet() const { return ClassTypeSet(); }
 
 GOClippingGroup::Members::~Members() {
     if (items.empty()) return;
-    std::vector<GOClippingObject*> held;
-    held.reserve(items.size());
-    for (auto& item : items) {
-        if (GOClippingObject* member = item.Get()) {
+    // Within a release, the members go straight to its list: a chain of
+    // nested groups makes no list of its own per level.
+    std::vector<GOClippingObject*> releasing;
+    std::vector<GOClippingObject*>& held = gGOClipGroupReleasing ? *gGOClipGroupReleasing : releasing;
+    if (!gGOClipGroupReleasing) releasing.reserve(items.size());
+    for (auto item = items.rbegin(); item != items.rend(); ++item) {
+        if (GOClippingObject* member = item->Get()) {
             member->AddRef();
             held.push_back(member);
         }
     }
     items.clear();
-    if (gGOClipGroupReleasing) {
-        gGOClipGroupReleasing->insert(gGOClipGroupReleasing->end(), held.rbegin(), held.rend());
-        return;
-    }
-    std::vector<GOClippingObject*> releasing(held.rbegin(), held.rend());
+    if (gGOClipGroupReleasing) return;
     gGOClipGroupReleasing = &releasing;
     while (!releasing.empty()) {
         GOClippingObject* member = releasing.back();
