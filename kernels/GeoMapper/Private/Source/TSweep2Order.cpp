@@ -420,10 +420,21 @@ int32_t S2ProbeOrderInt(const TSweep2Position& at, const TSegment2& probe, const
 }  // namespace
 
 int32_t TSweep2Position::CompareExact(const ADT::TRatSegment& a, const ADT::TRatSegment& b) const {
+    // Apart x ranges decide as in S2Order, before the crossings with the
+    // sweep line, whose divisions cost the most.
+    const TRational ax0 = a.X0(), ax1 = a.X1(), bx0 = b.X0(), bx1 = b.X1();
+    if (S2Cmp(S2Max(ax0, ax1), S2Min(bx0, bx1)) < 0) return -1;
+    if (S2Cmp(S2Max(bx0, bx1), S2Min(ax0, ax1)) < 0) return 1;
     return S2Order(*this, S2ExactItem(*this, a), S2ExactItem(*this, b), DoubledEventX());
 }
 
 int32_t TSweep2Position::CompareProbeExact(const TSegment2& probe, const ADT::TRatSegment& s) const {
+    // Both ends on one side of the probe's line decide as in S2ProbeOrder,
+    // before the crossing.
+    const TRational line(TBigInt{TBigInt::Value(2 * int64_t(probe.d) - 1)}, TBigInt(2));
+    const int32_t side0 = S2Cmp(s.X0(), line), side1 = S2Cmp(s.X1(), line);
+    if (side0 > 0 && side1 > 0) return -1;
+    if (side0 < 0 && side1 < 0) return 1;
     return S2ProbeOrder(*this, probe, S2ExactItem(*this, s), DoubledEventX());
 }
 
