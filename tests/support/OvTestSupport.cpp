@@ -26,7 +26,13 @@ std::string CorpusDir() {
     std::string dir = env ? env : OV_DEFAULT_CORPUS_DIR;
     std::error_code ec;
     if (dir.empty() || !std::filesystem::is_directory(dir, ec)) return std::string();
-    return dir;
+    // Named without "..": the store of the programs' answers puts a
+    // placeholder for a named file's folder into the call, and the default
+    // folder is reached through the clone's own path, which would otherwise
+    // make every call on a corpus file new in another clone.
+    std::string normal = std::filesystem::absolute(dir, ec).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    return ec ? dir : normal;
 }
 
 std::vector<std::string> CorpusPdfFiles() {
