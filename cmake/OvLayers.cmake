@@ -168,6 +168,16 @@ function(ov_unoptimised_under_sanitizers target)
   endif()
 endfunction()
 
+# A program that tests run (a test program, or one a test starts) takes the
+# sanitizers' settings of the build (tools/SanitizerDefaults).
+#
+# ov_sanitizer_defaults(<target>)
+function(ov_sanitizer_defaults target)
+  if(TARGET ovsanitizerdefaults)
+    target_link_libraries(${target} PRIVATE ovsanitizerdefaults)
+  endif()
+endfunction()
+
 # Test sources whose own loops are most of their work (a seeded oracle that
 # checks a whole structure after every one of many steps) are compiled
 # optimised all the same: at -O0 their sorts and comparisons cost many times
@@ -245,6 +255,7 @@ function(ov_add_layer_tests target)
   ov_unoptimised_under_sanitizers(${target})
   target_include_directories(${target} PRIVATE ${dirs} "${OV_ROOT}/tests/support")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} ovtestsupport GTest::gtest GTest::gmock)
+  ov_sanitizer_defaults(${target})
   if(OV_TEST_SHARDS GREATER 0)
     # A few processes per program, each running its share of the tests
     # (GoogleTest's sharding): starting a sanitized program costs more than

@@ -3,12 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-// Tests provoke heap exhaustion on purpose: the sanitizer runtime must hand
-// the failure back to the engine instead of aborting the run.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
-extern "C" const char* __tsan_default_options() { return "allocator_may_return_null=1"; }
-extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
-
 int main(int argc, char** argv) {
     // Tests that need a fresh process start their own program again with a
     // filter naming one test: that run is not one shard of ctest's, whatever

@@ -571,14 +571,16 @@ bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, Cal
     for (char** e = environ; e && *e; ++e) {
         const std::string entry = *e;
         // Neither the shard a test runs in, the shell's working folder, the
-        // store's own settings nor what says who started the run (ctest, a
-        // CI job, the compiler cache's settings of the build before it)
-        // change what a program answers.
+        // store's own settings, what says who started the run (ctest, a CI
+        // job, the compiler cache's settings of the build before it) nor the
+        // sanitizers' settings (the stored programs are the system's own,
+        // never sanitized) change what a program answers.
         static const char* const ignored[] = {"GTEST_",  "_=",        "PWD=",
                                               "OLDPWD=", "SHLVL=",    "OV_TOOL_CACHE=",
                                               "OV_TOOL_CACHE_LOG=",   "OV_TOOL_CACHE_MAX=",
                                               "CI=",     "CTEST_",    "DASHBOARD_TEST_FROM_CTEST=",
-                                              "CCACHE_"};
+                                              "CCACHE_", "ASAN_OPTIONS=", "UBSAN_OPTIONS=",
+                                              "LSAN_OPTIONS=", "TSAN_OPTIONS="};
         bool skip = false;
         for (const char* prefix : ignored) skip = skip || entry.rfind(prefix, 0) == 0;
         if (skip) continue;
@@ -611,6 +613,10 @@ bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, Cal
         if (!named && !script) continue;
         for (const auto& file : folder.files) {
             if (file.second.size < 0) {
+                // The caller's own folder for the captured output has a new
+                // name every call and holds nothing the program reads.
+                if (!streams.output.empty() && fs::path(streams.output).parent_path() == folder.path + "/" + file.first)
+                    continue;
                 sha.Add(Placeholder(index) + "/" + file.first + "/");
                 continue;
             }
@@ -670,6 +676,16 @@ bool Restore(const std::string& entry, const CallKey& key, const ToolStreams& st
     return true;
 }
 
+// Whether `folder` is a folder that held nothing but the captured output:
+// a caller's own folder for the output, inside a folder the call watches,
+// changes when the output is written into it, and that alone is no reason to
+// run the call every time.
+bool HoldsOnlyTheOutput(const std::string& folder, const std::string& output) {
+    if (output.empty() || fs::path(output).parent_path().string() != folder) return false;
+    Folder held{folder, {}};
+    return Snapshot(held) && held.files.size() == 1 && held.files.count(fs::path(output).filename().string()) == 1;
+}
+
 std::string Store(const std::string& root, const std::string& entry, const CallKey& key, const ToolStreams& streams,
            int status) {
     struct Output {
@@ -693,6 +709,7 @@ std::string Store(const std::string& root, const std::string& entry, const CallK
             // by the call is not replayed.
             const std::string path = after.path + "/" + file.first;
             if (path == streams.output) continue;
+            if (was != key.folders[index].files.end() && HoldsOnlyTheOutput(path, streams.output)) continue;
             if (file.second.size < 0 || file.first.find('\n') != std::string::npos) return "not kept: it made a folder";
             if (key.folders[index].installed) return "not kept: it changed a system folder";
             struct stat st;

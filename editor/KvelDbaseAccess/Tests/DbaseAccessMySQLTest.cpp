@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "DebugLog.h"
 #include "Uni16Conversions.h"
@@ -118,7 +120,12 @@ TEST_F(DbaseAccessMySQLTest, ConnectErrors) {
     const uint32_t first = failing.GetConnectionID();
     ConnectTo(failing, base);
     EXPECT_NE(first, failing.GetConnectionID());
-    EXPECT_TRUE(Rows("SELECT id FROM information_schema.processlist WHERE id = " + std::to_string(first), 1).empty());
+    // The client's close only sends the quit; the server lets the
+    // connection's thread go a moment later.
+    const std::string stillListed = "SELECT id FROM information_schema.processlist WHERE id = " + std::to_string(first);
+    for (int wait = 0; wait < 500 && !Rows(stillListed, 1).empty(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(Rows(stillListed, 1).empty());
 
     CDbaseAccessMySQL refused;
     EXPECT_THROW(refused.Connect(server.host, server.port, "nobody", "wrong", base, ""), CDbaseException);

@@ -115,6 +115,7 @@ TEST_F(OvToolCacheTest, WhoStartedTheRunDoesNotChangeTheAnswer) {
         ovtest::ScopedEnv ctest("CTEST_INTERACTIVE_DEBUG_MODE", "1");
         ovtest::ScopedEnv dashboard("DASHBOARD_TEST_FROM_CTEST", "3.25.1");
         ovtest::ScopedEnv compiler("CCACHE_BASEDIR", "/somewhere/else");
+        ovtest::ScopedEnv sanitizer("ASAN_OPTIONS", "detect_leaks=0");
         EXPECT_EQ(Run("hello").file, "HELLO");
     }
     EXPECT_EQ(Runs(), 1u);
@@ -136,6 +137,38 @@ TEST_F(OvToolCacheTest, WhereTemporaryFilesGoDoesNotChangeTheAnswer) {
         EXPECT_EQ(answer.out, "wrote " + answer.folder + "/out.txt\n");
     }
     EXPECT_EQ(Runs(), 1u);
+}
+
+// A test that points TMPDIR at its own folder gets the captured output in a
+// folder made inside the folder the call names; writing the output there is
+// no reason to run the call every time, but a folder the program itself
+// makes still is.
+TEST_F(OvToolCacheTest, OutputCapturedInsideTheCallsFolderIsServed) {
+    for (int i = 0; i < 2; ++i) {
+        ovtest::ScratchDir work;
+        WriteText(work.File("in.txt"), "hello");
+        ovtest::ScopedEnv tmp("TMPDIR", work.Path());
+        std::string out;
+        EXPECT_EQ(ovtest::RunToolCapture(
+                      {"/usr/bin/python3", fScripts.File("upper.py"), work.File("in.txt"), work.File("out.txt")}, out),
+                  0);
+        EXPECT_EQ(out, "wrote " + work.Path() + "/out.txt\n");
+        EXPECT_EQ(ovtest::ReadFileBytes(work.File("out.txt")), "HELLO");
+    }
+    EXPECT_EQ(Runs(), 1u);
+    WriteText(fScripts.File("mkdir.py"),
+              "import os, sys\n"
+              "open(os.environ['OV_TOOL_CACHE_TEST_COUNT'], 'a').write('x')\n"
+              "os.mkdir(sys.argv[1] + '.d')\n"
+              "open(sys.argv[1], 'w').write('made')\n");
+    for (int i = 0; i < 2; ++i) {
+        ovtest::ScratchDir work;
+        ovtest::ScopedEnv tmp("TMPDIR", work.Path());
+        std::string out;
+        EXPECT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", fScripts.File("mkdir.py"), work.File("made")}, out), 0);
+        EXPECT_TRUE(std::filesystem::is_directory(work.File("made.d")));
+    }
+    EXPECT_EQ(Runs(), 3u);
 }
 
 TEST_F(OvToolCacheTest, ARendererServedFromTheStoreWritesTheSameImages) {
