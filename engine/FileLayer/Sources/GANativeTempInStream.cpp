@@ -39,23 +39,31 @@ int32_t GANativeTempInStream::Read(GBuffer& out, int32_t max) {
     if (max < 1) return -1;
     int64_t wanted = std::min<int64_t>(max, fLength - fPosition);
     if (wanted > 0) out.Reserve(static_cast<int32_t>(wanted));
+    constexpr int32_t kBlock = GANativeTempIndex::kBlockSize;
     while (wanted > 0 && fBlock != 0) {
-        const int32_t k = static_cast<int32_t>(std::min<int64_t>(GANativeTempIndex::kBlockSize - fOffset, wanted));
+        // The blocks of the chain that follow each other in the file are
+        // read in one transfer: a chain written in one go mostly does.
+        int64_t span = kBlock - fOffset;
+        for (uint32_t last = fBlock; span < wanted;) {
+            const uint32_t next = fIndex->GetNextBlock(last);
+            if (next != last + 1) break;
+            last = next;
+            span += kBlock;
+        }
+        const int32_t k = static_cast<int32_t>(std::min<int64_t>(span, wanted));
         fStore->ReadBlock(fBlock, fTransfer, fOffset, k);
         const int32_t got = fTransfer.Length();
         out.Append(fTransfer);
         wanted -= got;
         fPosition += got;
-        fOffset += got;
         if (got < k) {
             // The file ends inside the data: nothing more can come.
             fBlock = 0;
             break;
         }
-        if (fOffset == GANativeTempIndex::kBlockSize) {
-            fOffset = 0;
-            fBlock = fIndex->GetNextBlock(fBlock);
-        }
+        int64_t at = fOffset + static_cast<int64_t>(got);
+        for (; at >= kBlock && fBlock != 0; at -= kBlock) fBlock = fIndex->GetNextBlock(fBlock);
+        fOffset = static_cast<int32_t>(at);
     }
     return out.IsEmpty() ? -1 : out.Length();
 }

@@ -26,18 +26,28 @@ int32_t GANativeTempOutStream::Write(const GBuffer& in) {
     try {
         int32_t done = 0;
         while (done < n) {
-            const int32_t k = std::min(GANativeTempIndex::kBlockSize - fOffset, n - done);
-            GBuffer part;
-            part.Attach(in.Data() + done, k, k);
-            fStore->WriteBlock(fBlock, part, fOffset);
-            done += k;
-            fTotal += k;
-            fOffset += k;
-            if (fOffset == GANativeTempIndex::kBlockSize) {
+            // The bytes for this block and for the blocks allocated after it
+            // that follow it in the file go in one transfer.
+            const uint32_t first = fBlock;
+            const int32_t firstOffset = fOffset;
+            int32_t run = 0;
+            for (;;) {
+                const int32_t k = std::min(GANativeTempIndex::kBlockSize - fOffset, n - done - run);
+                run += k;
+                fOffset += k;
+                if (fOffset < GANativeTempIndex::kBlockSize) break;
                 // A chain always has a block after its last full block.
                 fOffset = 0;
-                fBlock = fIndex->AllocateAfter(fBlock);
+                const uint32_t next = fIndex->AllocateAfter(fBlock);
+                const bool follows = next == fBlock + 1;
+                fBlock = next;
+                if (!follows || done + run == n) break;
             }
+            GBuffer part;
+            part.Attach(in.Data() + done, run, run);
+            fStore->WriteBlock(first, part, firstOffset);
+            done += run;
+            fTotal += run;
         }
     } catch (...) {
         fFailed = true;

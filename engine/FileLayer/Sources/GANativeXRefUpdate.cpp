@@ -23,8 +23,10 @@ GAObjectId Key(const GAObjectId& id) { return GAObjectId(id.GetNumber(), id.GetG
 
 bool IsNoObject(const GAObjectId& id) { return id.IsDirect() && id.GetNumber() == 0 && id.GetGeneration() == 0; }
 
-// The store sees whole blocks where it can.
-constexpr int32_t kOutputBuffer = GANativeTempIndex::kBlockSize;
+// The store sees whole blocks where it can, many at a time: the blocks of a
+// chain written in one go mostly follow each other in the file, and go there
+// in one transfer. Callers flush the stream to learn of a failed write.
+constexpr int32_t kOutputBuffer = 64 * GANativeTempIndex::kBlockSize;
 // Stored bytes are searched for a key in chunks of this size.
 constexpr int32_t kPatchChunk = 4096;
 

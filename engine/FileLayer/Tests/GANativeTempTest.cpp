@@ -292,16 +292,20 @@ TEST_F(GANativeTempTest, PatchesInsideAcrossAndOverWholeBlocks) {
 
 namespace {
 
-// Bytes read by this process so far, as the kernel counts read calls.
-long long BytesRead() {
+// One of this process's input and output counters ("rchar:" the bytes
+// read, "syscr:" and "syscw:" the read and write calls), as the kernel
+// counts them; -1 without them.
+long long IoCounter(const char* counter) {
     std::ifstream in("/proc/self/io");
     std::string name;
     long long value = 0;
     while (in >> name >> value) {
-        if (name == "rchar:") return value;
+        if (name == counter) return value;
     }
     return -1;
 }
+
+long long BytesRead() { return IoCounter("rchar:"); }
 
 }  // namespace
 
@@ -323,6 +327,45 @@ TEST_F(GANativeTempTest, WholeMiddleBlocksAreWrittenUnread) {
         // a digit, so reading it costs a few bytes more or less each time.
         EXPECT_NEAR(end - start - overhead, 256, 8);
     }
+}
+
+// A chain written in one go lies in blocks that follow each other in the
+// file: its bytes go there in one call and come back in one, and a chain
+// that a freed block breaks up still reads back whole.
+TEST_F(GANativeTempTest, BlocksThatFollowEachOtherMoveInOneTransfer) {
+    if (IoCounter("syscw:") < 0) GTEST_SKIP() << "no call counters in /proc/self/io";
+    const std::string data = SeededBytes(64 * kBlock + 100, 7);
+    // What reading the counters itself costs.
+    const long long a = IoCounter("syscr:");
+    const long long readOverhead = IoCounter("syscr:") - a;
+    const long long writes = IoCounter("syscw:");
+    {
+        GANativeTempOutStream out(Key(1), store.get());
+        EXPECT_EQ(out.Write(Buf(data)), static_cast<int32_t>(data.size()));
+    }
+    EXPECT_EQ(IoCounter("syscw:") - writes, 1);
+    {
+        GANativeTempInStream in(Key(1), store.get());
+        GBuffer chunk;
+        const long long reads = IoCounter("syscr:");
+        EXPECT_EQ(in.Read(chunk, static_cast<int32_t>(data.size())), static_cast<int32_t>(data.size()));
+        EXPECT_EQ(IoCounter("syscr:") - reads - readOverhead, 1);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(chunk.Data()), chunk.Length()), data);
+    }
+
+    // Freed blocks low in the file are taken first, then the end of the file.
+    Put(*store, Key(2), SeededBytes(3 * kBlock, 8));
+    Put(*store, Key(3), SeededBytes(kBlock, 9));
+    store->GetIndex().FreeChain(Key(2));
+    const std::string broken = SeededBytes(10 * kBlock + 5, 10);
+    Put(*store, Key(4), broken, broken.size());
+    const std::vector<uint32_t> chain = Chain(*store, Key(4));
+    bool gap = false;
+    for (size_t i = 1; i < chain.size(); ++i) gap = gap || chain[i] != chain[i - 1] + 1;
+    EXPECT_TRUE(gap) << "the chain should start in the freed blocks and go on at the end";
+    EXPECT_EQ(Get(*store, Key(4), static_cast<int32_t>(broken.size())), broken);
+    EXPECT_EQ(Get(*store, Key(4), 300), broken);
+    EXPECT_EQ(Get(*store, Key(1), 1000000), data);
 }
 
 TEST_F(GANativeTempTest, FailedPatchStreams) {
