@@ -502,6 +502,11 @@ bool CodePaths(const std::string& code, std::vector<std::string>& paths) {
     return true;
 }
 
+// Whether `folder` is the one the caller made for the captured output.
+bool IsOutputFolder(const std::string& folder, const std::string& output) {
+    return !output.empty() && fs::path(output).parent_path().string() == folder;
+}
+
 // The call's key, or false when it must simply run.
 bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, CallKey& key, std::string& why) {
     const std::string program = FindTool(args[0]);
@@ -615,8 +620,7 @@ bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, Cal
             if (file.second.size < 0) {
                 // The caller's own folder for the captured output has a new
                 // name every call and holds nothing the program reads.
-                if (!streams.output.empty() && fs::path(streams.output).parent_path() == folder.path + "/" + file.first)
-                    continue;
+                if (IsOutputFolder(folder.path + "/" + file.first, streams.output)) continue;
                 sha.Add(Placeholder(index) + "/" + file.first + "/");
                 continue;
             }
@@ -681,7 +685,7 @@ bool Restore(const std::string& entry, const CallKey& key, const ToolStreams& st
 // changes when the output is written into it, and that alone is no reason to
 // run the call every time.
 bool HoldsOnlyTheOutput(const std::string& folder, const std::string& output) {
-    if (output.empty() || fs::path(output).parent_path().string() != folder) return false;
+    if (!IsOutputFolder(folder, output)) return false;
     Folder held{folder, {}};
     return Snapshot(held) && held.files.size() == 1 && held.files.count(fs::path(output).filename().string()) == 1;
 }
