@@ -115,7 +115,8 @@ TEST(BackdropTest, ClipperMirrorsTheChain) {
     EXPECT_EQ(clipper.next->colour, below->colour + 40);
     EXPECT_EQ(clipper.next->alpha, below->alpha + 10);
     Backdrop* deepest = below->UnderlyingBackdrop().get();
-    EXPECT_EQ(clipper.next->next->alpha, deepest->alpha + 10);
+    // A backdrop of the chain without an array gives the window none.
+    EXPECT_EQ(clipper.next->next->alpha, deepest->alpha ? deepest->alpha + 10 : nullptr);
 }
 
 }  // namespace

@@ -83,9 +83,17 @@ BackdropClipper::BackdropClipper(Backdrop* inner, Window window)
     if (under) next.reset(new BackdropClipper(under.get(), window));
 }
 
+namespace {
+
+// An array of the window's part of a backdrop's array; none where the
+// backdrop has none (a chain not yet refreshed, a backdrop without alpha).
+float* BackdropWindowOf(float* array, ptrdiff_t offset) { return array ? array + offset : nullptr; }
+
+}  // namespace
+
 void BackdropClipper::Refresh() {
-    SetArrays(inner->colour + static_cast<ptrdiff_t>(offset) * components, inner->alpha + offset,
-              inner->shape + offset);
+    SetArrays(BackdropWindowOf(inner->colour, static_cast<ptrdiff_t>(offset) * components),
+              BackdropWindowOf(inner->alpha, offset), BackdropWindowOf(inner->shape, offset));
     if (next) next->Refresh();
 }
 
