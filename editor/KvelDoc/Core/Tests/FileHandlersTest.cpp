@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <deque>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -79,9 +80,13 @@ protected:
         }
     }
     KvelSys::FileSpec Spec(const std::string& name) { return KvelSys::FileSpec(fScratch.File(name)); }
+    // Counts that outlive the handlers counting into them: the registry
+    // keeps a test's last handlers until TearDown destroys them.
+    HandlerCounts& Counts() { return fMoreCounts.emplace_back(); }
 
     kveldoc_core_test::EngineScratchFolder fScratch;
     HandlerCounts fCounts;
+    std::deque<HandlerCounts> fMoreCounts;
 };
 
 }  // namespace file_handlers_test
@@ -130,7 +135,9 @@ TEST_F(FileHandlersTest, FoldersAndMissingFilesReachNoHandler) {
 }
 
 TEST_F(FileHandlersTest, ContentDecidesBeforeTheExtension) {
-    HandlerCounts pdf, png, tiff;
+    HandlerCounts& pdf = Counts();
+    HandlerCounts& png = Counts();
+    HandlerCounts& tiff = Counts();
     RegisterOpenHandler(u"application/pdf", new CountingOpenHandler(pdf));
     RegisterOpenHandler(u"image/png", new CountingOpenHandler(png));
     RegisterOpenHandler(u"image/tiff", new CountingOpenHandler(tiff));
@@ -160,7 +167,8 @@ TEST_F(FileHandlersTest, ContentDecidesBeforeTheExtension) {
 }
 
 TEST_F(FileHandlersTest, ALaterHandlerOfATypeReplacesTheEarlierOne) {
-    HandlerCounts first, second;
+    HandlerCounts& first = Counts();
+    HandlerCounts& second = Counts();
     RegisterOpenHandler(u"image/png", new CountingOpenHandler(first));
     RegisterOpenHandler(u"image/png", new CountingOpenHandler(second));
     EXPECT_EQ(first.destroyed, 1);
@@ -172,7 +180,8 @@ TEST_F(FileHandlersTest, ALaterHandlerOfATypeReplacesTheEarlierOne) {
 }
 
 TEST_F(FileHandlersTest, OneTypeNamesDifferentHandlersToOpenAndToInsert) {
-    HandlerCounts opening, inserting;
+    HandlerCounts& opening = Counts();
+    HandlerCounts& inserting = Counts();
     RegisterOpenHandler(u"application/pdf", new CountingOpenHandler(opening));
     RegisterInsertHandler(u"application/pdf", new CountingInsertHandler(inserting));
     WriteFile(fScratch.File("a.pdf"), "%PDF-1.7\n");
