@@ -112,7 +112,16 @@ struct InputGenerator {
         std::vector<Ring> rings;
         switch (category) {
             case 0:
-                for (int k = 0, n = int(U(1, 3)); k < n; ++k) rings.push_back(Star(U(0, 2000), U(0, 2000), U(50, 1000), int(U(3, 12))));
+                for (int k = 0, n = int(U(1, 3)); k < n; ++k) {
+                    // Drawn one by one: the order of a call's arguments is
+                    // the compiler's, and every compiler must see the same
+                    // cases.
+                    const int points = int(U(3, 12));
+                    const int64_t radius = U(50, 1000);
+                    const int64_t column = U(0, 2000);
+                    const int64_t row = U(0, 2000);
+                    rings.push_back(Star(row, column, radius, points));
+                }
                 break;
             case 1:
                 for (int k = 0, n = int(U(1, 2)); k < n; ++k) {

@@ -8,7 +8,15 @@
 #include <string>
 #include <vector>
 
+// g++ says AddressSanitizer by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define GR_TEST_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GR_TEST_LEAK_CHECKS 1
+#endif
+#endif
+#if defined(GR_TEST_LEAK_CHECKS)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -257,7 +265,7 @@ TEST_F(GrValueSupportTest, DateTexts) {
 // Leaks of the C library itself are not the test's.
 class GrSupportTestLeakScope {
 public:
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(GR_TEST_LEAK_CHECKS)
     GrSupportTestLeakScope() { __lsan_disable(); }
     ~GrSupportTestLeakScope() { __lsan_enable(); }
 #endif
