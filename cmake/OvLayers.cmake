@@ -168,6 +168,30 @@ function(ov_unoptimised_under_sanitizers target)
   endif()
 endfunction()
 
+# In a sanitized build the test programs' own sources (and the benchmarks,
+# which that build only keeps compiling) are compiled by clang when it is
+# installed: unoptimised and instrumented, GoogleTest's assertions cost g++
+# more than twice clang's time, and those units are most of a cold build.
+# The code under test stays the platform compiler's; both compilers share
+# the C++ library and its ABI, and the program links with g++ and its
+# sanitizer runtimes, which serve clang's instrumentation too.
+# -DOV_TEST_CXX=OFF keeps g++ for everything.
+if(OV_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  find_program(OV_TEST_CXX NAMES clang++ DOC "Compiler of the test programs' own sources in a sanitized build")
+endif()
+
+# ov_test_compiler(<target>)
+function(ov_test_compiler target)
+  if(OV_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND OV_TEST_CXX)
+    set(launcher -)
+    if(CCACHE_PROGRAM)
+      set(launcher "${CCACHE_PROGRAM}")
+    endif()
+    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER "${OV_ROOT}/cmake/ov-test-cxx" "${OV_TEST_CXX}"
+                                                                  "${launcher}")
+  endif()
+endfunction()
+
 # A program that tests run (a test program, or one a test starts) takes the
 # sanitizers' settings of the build (tools/SanitizerDefaults).
 #
@@ -253,6 +277,7 @@ function(ov_add_layer_tests target)
   set_property(TARGET ${target} PROPERTY OV_UNITY_BATCH_SIZE ${OV_TEST_UNITY_BATCH_SIZE})
   ov_unity(${target})
   ov_unoptimised_under_sanitizers(${target})
+  ov_test_compiler(${target})
   target_include_directories(${target} PRIVATE ${dirs} "${OV_ROOT}/tests/support")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} ovtestsupport GTest::gtest GTest::gmock)
   ov_sanitizer_defaults(${target})
