@@ -1,6 +1,9 @@
-// Many runs of the preflight tool at once for one user: five loops of runs
-// share one home, which starts empty, so that the runs make its folders,
-// read and replace its caches and settings together. Every run succeeds.
+// Runs of the preflight tool at once for one user: five loops of runs share
+// one home, which starts empty, so that the runs make its folders, read and
+// replace its caches and settings together. Every run succeeds. The five
+// loops' first runs meet in the empty home and every later run replaces the
+// caches while others read them; the benchmark of parallel runs times the
+// same loops at five times the runs.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -13,39 +16,16 @@
 
 #include "GFFileManager.h"
 #include "OvTestSupport.h"
+#include "PreflightWarmFontCache.h"
 
 namespace {
 
-// A one-page file without content: the least a run can check.
-std::string BlankPagePdf() {
-    const std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
-    };
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const size_t offset : offsets) {
-        const std::string digits = std::to_string(offset);
-        pdf += std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
-}
-
 TEST(PreflightStressTest, RunsInParallelLoopsSharingOneHomeAllSucceed) {
     constexpr int kLoops = 5;
-    constexpr int kRunsPerLoop = 40;
+    constexpr int kRunsPerLoop = 8;
     ovtest::ScratchDir scratch;
     const std::string input = scratch.File("blank.pdf");
-    std::ofstream(input, std::ios::binary) << BlankPagePdf();
+    std::ofstream(input, std::ios::binary) << ovtest::PreflightBlankPagePdf();
     const std::string home = scratch.File("home");
     ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
     ASSERT_EQ(mkdir(scratch.File("tmp").c_str(), 0700), 0);
