@@ -92,10 +92,9 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" -DOV_BUILD_FUZZERS=ON \
     -DOV_BUILD_TESTS=OFF -DOV_BUILD_BENCHMARKS=OFF
 fi
-build_targets=()
-for t in "${selected[@]}"; do build_targets+=(--target "ov_fuzz_$t"); done
 built=$SECONDS
-cmake --build "$build" "${build_targets[@]}" --parallel "${OV_FUZZ_JOBS:-$(nproc)}"
+# One program holds every target; ov_fuzz_<name> is a link to it.
+cmake --build "$build" --target ov_fuzz --parallel "${OV_FUZZ_JOBS:-$(nproc)}"
 
 mkdir -p "$build/logs"
 # The build's share of the step, for the test script's table.
