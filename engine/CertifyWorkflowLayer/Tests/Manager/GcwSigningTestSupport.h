@@ -20,20 +20,31 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
 }
 
 // Both key files, each with its own self-signed certificate named as
-// the workflow names its signatures; the default password.
+// the workflow names its signatures; the default password. The keys are
+// made once per test program and copied into each folder: a 2048-bit key
+// costs openssl a third of a second, and no test needs keys of its own.
 inline void MakeKeys(ovtest::ScratchDir& folder) {
     const std::pair<const char*, const char*> keys[] = {
         {GcwWorkflowSignature::kVersion2KeyFile, "Varnet PDF 2 Signature"},
         {GcwWorkflowSignature::kTicketKeyFile, "Vudurudiz Ticket Signature"}};
-    for (const auto& k : keys) {
-        const std::string stem = folder.File(k.first);
-        ASSERT_EQ(ovtest::RunTool({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", stem + ".key",
-                                   "-out", stem + ".crt", "-subj", std::string("/CN=") + k.second, "-days", "2"}),
-                  0);
-        ASSERT_EQ(ovtest::RunTool({"openssl", "pkcs12", "-export", "-inkey", stem + ".key", "-in", stem + ".crt",
-                                   "-out", stem, "-passout", "pass:K4w71Rupe"}),
-                  0);
+    static ovtest::ScratchDir made;
+    static bool ready = false;
+    if (!ready) {
+        for (const auto& k : keys) {
+            const std::string stem = made.File(k.first);
+            ASSERT_EQ(ovtest::RunTool({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
+                                       stem + ".key", "-out", stem + ".crt", "-subj", std::string("/CN=") + k.second,
+                                       "-days", "2"}),
+                      0);
+            ASSERT_EQ(ovtest::RunTool({"openssl", "pkcs12", "-export", "-inkey", stem + ".key", "-in", stem + ".crt",
+                                       "-out", stem, "-passout", "pass:K4w71Rupe"}),
+                      0);
+        }
+        ready = true;
     }
+    for (const auto& k : keys)
+        for (const char* suffix : {"", ".key", ".crt"})
+            WriteFile(folder.File(k.first) + suffix, ovtest::ReadFileBytes(made.File(k.first) + suffix));
 }
 // openssl's verdict on the last signature of the file, against the
 // certificate as the trusted authority.
