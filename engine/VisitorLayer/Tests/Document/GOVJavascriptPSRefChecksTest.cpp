@@ -118,9 +118,12 @@ TEST_F(GOVJavascriptPSRefChecksTest, TheSelectionOnlyNotesTheFind) {
 }
 
 TEST_F(GOVJavascriptPSRefChecksTest, LongNextChainEnds) {
-    // A million chained actions, the last one a script, and a chain that
-    // leads back to its start.
-    const int32_t count = 1000000;
+    // A long chain of actions, the last one a script, and a chain that
+    // leads back to its start. A walk that recursed once per action would
+    // overflow the default stack after about 18,000 actions under the
+    // sanitizers and 55,000 in an optimised build (a frame of 144 bytes);
+    // 150,000 keeps a margin over both. The benchmark walks a million.
+    const int32_t count = 150000;
     std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R /OpenAction 4 0 R >>", govfixture::kPagesObject,
                                         govfixture::kPageObject};
     objects.reserve(count + 4);
