@@ -242,10 +242,14 @@ TEST_F(GOMarkedContentTest, ClonesOfContainersAndMarkers) {
     }
 }
 
-// A million levels: sections inside sections and clip groups inside clip
-// groups, built, asked, walked, copied and destroyed on the default stack.
-TEST_F(GOMarkedContentTest, AMillionNestedLevels) {
-    const int kLevels = 1000000;
+// Sections inside sections and clip groups inside clip groups, built,
+// asked, walked, copied and destroyed on the default stack. Freeing or
+// copying them one call per level overflows that stack after 5,000 to
+// 10,000 levels under the sanitizers, and after some 30,000 in an optimised
+// build (about 250 bytes of frames a level); 100,000 levels keep a margin
+// over both. The benchmark takes a million.
+TEST_F(GOMarkedContentTest, AHundredThousandNestedLevels) {
+    const int kLevels = 100000;
 
     // Pending sequences, converted into containers.
     MarkedTestClip root(new GOMarkedClipSequence(GBuffer("L"), false));
