@@ -8,8 +8,7 @@
 
 #include <cstdint>
 
-#include "GAFileLayer.h"
-#include "GAObjectLayer.h"
+#include "BenchPdfSupport.h"
 #include "GOClipPath.h"
 #include "GOClippingGroup.h"
 #include "GOClippingObject.h"
@@ -144,19 +143,17 @@ const char* BenchNestedClipGroups(int levels) {
 
 void BM_NestedContentLevels(benchmark::State& state) {
     const int levels = static_cast<int>(state.range(0));
-    RegisterFileLayer();
-    if (!InitializeObjectLayer()) {
-        state.SkipWithError("the object layer did not start");
-        return;
-    }
-    GOObjectFactory::SetInstance(new GOObjectFactory());
+    ovbench::StartedLayers layers;
+    // An object factory, as the tests have; one left by layers started
+    // earlier in the run is kept.
+    const bool ownFactory = GOObjectFactory::GetInstance() == nullptr;
+    if (ownFactory) GOObjectFactory::SetInstance(new GOObjectFactory());
     const char* wrong = nullptr;
     for (auto _ : state) {
         if (!wrong) wrong = BenchNestedSections(levels);
         if (!wrong) wrong = BenchNestedClipGroups(levels);
     }
-    GOObjectFactory::SetInstance(nullptr);
-    TerminateObjectLayer();
+    if (ownFactory) GOObjectFactory::SetInstance(nullptr);
     if (wrong) state.SkipWithError(wrong);
     state.counters["levels"] = levels;
     state.SetItemsProcessed(state.iterations() * levels);
