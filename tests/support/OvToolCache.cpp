@@ -42,11 +42,19 @@ const std::set<std::string>& StoredPrograms() {
     return programs;
 }
 
-// Outputs larger than this are not worth keeping.
-const uintmax_t kLargestEntry = 64ull << 20;
+// Outputs larger than this are not worth keeping (the image samples of the
+// whole corpus, made in one call that takes seconds, are some 85 MB).
+const uintmax_t kLargestEntry = 128ull << 20;
 const uintmax_t kDefaultStoreSize = 4ull << 30;
 // A folder listing this long is not snapshot around every call.
 const size_t kLargestFolder = 4000;
+// A text an input names other files in is read whole for the paths it
+// holds (a case file of a seeded oracle runs to tens of megabytes); a
+// longer one, or one naming more files than this, is not followed.
+const uintmax_t kLargestList = kLargestEntry;
+const size_t kMostListed = 4096;
+// A folder the call made is kept with what it holds to this depth.
+const size_t kDeepestMade = 16;
 
 std::string ToHex(const unsigned char* bytes, size_t n) {
     static const char digits[] = "0123456789abcdef";
@@ -507,6 +515,117 @@ bool IsOutputFolder(const std::string& folder, const std::string& output) {
     return !output.empty() && fs::path(output).parent_path().string() == folder;
 }
 
+// Whether `path` lies inside the folder `root`.
+bool Inside(const std::string& path, const std::string& root) {
+    return !root.empty() && path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+           path[root.size()] == '/';
+}
+
+// The trees the tests check: the sources, and the build the running test
+// program belongs to (the nearest folder above it holding the build's
+// cache, or the program's own folder).
+struct TreesUnderTest {
+    std::string source, build;
+};
+
+const TreesUnderTest& Trees() {
+    static const TreesUnderTest trees = [] {
+        TreesUnderTest out;
+        std::error_code ec;
+        const fs::path source = fs::weakly_canonical(SourceFile("."), ec);
+        if (!ec) out.source = source.lexically_normal().string();
+        while (out.source.size() > 1 && out.source.back() == '/') out.source.pop_back();
+        const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+        if (!ec && self.has_parent_path()) {
+            fs::path build = self.parent_path();
+            for (fs::path at = build; at.has_relative_path(); at = at.parent_path())
+                if (fs::exists(at / "CMakeCache.txt", ec)) {
+                    build = at;
+                    break;
+                }
+            out.build = build.string();
+        }
+        return out;
+    }();
+    return trees;
+}
+
+// Whether the call would run code under test through `path`: a compiled
+// program or library outside the system's folders, anything runnable in the
+// build, and (`strict`, for what the call names itself rather than a
+// script's neighbours) anything runnable in the sources. The code under
+// test runs every time: its answer is what the test checks.
+bool IsProgramUnderTest(const std::string& path, bool strict) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    std::error_code ec;
+    const std::string real = fs::weakly_canonical(path, ec).string();
+    const std::string resolved = ec ? fs::path(path).lexically_normal().string() : real;
+    const bool runnable = (st.st_mode & 0111) != 0;
+    if (runnable && (Inside(resolved, Trees().build) || (strict && Inside(resolved, Trees().source)))) return true;
+    if (IsInstalledFolder(fs::path(resolved).parent_path())) return false;
+    char magic[4] = {0, 0, 0, 0};
+    std::ifstream in(path, std::ios::binary);
+    return in.read(magic, 4) && std::memcmp(magic, "\x7f" "ELF", 4) == 0;
+}
+
+// Whether the file at `path` is a text a script could take file names
+// from (no NUL byte, not a PDF, which programs read as a document), with its
+// bytes; -1 for such a text too long to follow.
+int ReadList(const std::string& path, std::string& bytes) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return 0;
+    const size_t head = static_cast<size_t>(std::min<uintmax_t>(uintmax_t(st.st_size), 1u << 16));
+    bytes.assign(head, '\0');
+    if (!in.read(&bytes[0], static_cast<std::streamsize>(head))) return 0;
+    if (bytes.find('\0') != std::string::npos || bytes.compare(0, 5, "%PDF-") == 0) return 0;
+    if (uintmax_t(st.st_size) > kLargestList) return -1;
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    bytes += rest.str();
+    return bytes.find('\0') == std::string::npos ? 1 : 0;
+}
+
+// The absolute paths a text names: words between blanks and quotes (or what
+// follows an "=" in one) that start with a slash and have two parts or more,
+// naming a file, or one that could be written in a folder outside the
+// system's. False when a relative path in it names something in the
+// working folder, which is not followed.
+bool ListedPaths(const std::string& text, std::vector<std::string>& paths) {
+    static const char* const kSeparators = " \t\n\r\v\f\"'";
+    for (size_t at = text.find_first_not_of(kSeparators); at != std::string::npos;
+         at = text.find_first_not_of(kSeparators, at)) {
+        const size_t end = std::min(text.find_first_of(kSeparators, at), text.size());
+        const size_t start = at;
+        at = end;
+        // Most words of a long case file are numbers and keys.
+        if (!std::memchr(text.data() + start, '/', end - start)) continue;
+        std::string word = text.substr(start, end - start);
+        if (word[0] != '/') {
+            const size_t equals = word.find("=/");
+            if (equals != std::string::npos) {
+                word = word.substr(equals + 1);
+            } else {
+                struct stat st;
+                if (word.find('/') != std::string::npos && stat(word.c_str(), &st) == 0) return false;
+                continue;
+            }
+        }
+        const fs::path path = fs::path(word).lexically_normal();
+        const fs::path folder = path.parent_path();
+        // Devices, the process tree and the machine's shared folders hold
+        // nothing a call is answered from.
+        std::error_code ec;
+        if (folder == path.root_path() || folder.empty() ||
+            IsSystemFolder(fs::is_directory(path, ec) ? path : folder))
+            continue;
+        if (fs::exists(path, ec) || fs::is_directory(folder, ec)) paths.push_back(path.string());
+    }
+    return true;
+}
+
 // The call's key, or false when it must simply run.
 bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, CallKey& key, std::string& why) {
     const std::string program = FindTool(args[0]);
@@ -516,6 +635,7 @@ bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, Cal
     const bool script = name == "python3";
 
     std::vector<std::string> fileArgs;  // absolute paths named by the call
+    std::string scriptFile;             // the script a python3 call runs
     for (size_t i = 1; i < args.size(); ++i) {
         std::string value = args[i];
         if (script && i == 2 && args[1] == "-c") {
@@ -535,9 +655,50 @@ bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, Cal
         }
         if (value[0] != '/') return Why(why, "a relative path");
         fileArgs.push_back(fs::path(value).lexically_normal().string());
+        if (script && i == 1) scriptFile = fileArgs.back();
     }
     if (!streams.input.empty()) {
         if (streams.input[0] != '/') return Why(why, "a relative input");
+    }
+    // A text the call is given may name further files by their paths (a
+    // list of the pages to compare, a manifest): those are followed as if
+    // the call named them, and so are the files they name in turn.
+    std::map<std::string, std::string> lists;
+    const std::vector<std::string> givenArgs = fileArgs;
+    {
+        std::set<std::string> seen(fileArgs.begin(), fileArgs.end());
+        std::vector<std::string> pending = fileArgs;
+        if (!streams.input.empty()) pending.push_back(streams.input);
+        for (size_t at = 0; at < pending.size(); ++at) {
+            std::string bytes;
+            const int kind = ReadList(pending[at], bytes);
+            if (kind < 0) return Why(why, "a text too long to follow");
+            if (kind == 0) continue;
+            std::vector<std::string> named;
+            if (!ListedPaths(bytes, named)) return Why(why, "a text naming a file in the working folder");
+            lists[pending[at]] = std::move(bytes);
+            for (const std::string& path : named) {
+                if (!seen.insert(path).second) continue;
+                if (seen.size() > kMostListed) return Why(why, "a text naming too many files");
+                fileArgs.push_back(path);
+                pending.push_back(path);
+            }
+        }
+    }
+    if (IsProgramUnderTest(program, false)) return Why(why, "it runs a program under test");
+    for (size_t i = 0; i < fileArgs.size(); ++i)
+        if (IsProgramUnderTest(fileArgs[i], !(script && fileArgs[i] == scriptFile)))
+            return Why(why, "it runs a program under test");
+    // A program under test named through the environment runs as surely.
+    for (char** e = environ; e && *e; ++e) {
+        const char* value = std::strchr(*e, '=');
+        if (!value) continue;
+        std::istringstream parts(value + 1);
+        for (std::string part; std::getline(parts, part, ':');)
+            if (!part.empty() && part[0] == '/' &&
+                (IsProgramUnderTest(part, false) ||
+                 (std::strncmp(*e, "PATH=", 5) == 0 && (Inside(part, Trees().build) || part == Trees().build))))
+                return Why(why, "it runs a program under test");
     }
     key.capturesOutput = IsOutputFile(streams.output);
     if (!streams.output.empty() && !key.capturesOutput) {
@@ -554,11 +715,16 @@ bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, Cal
         folders.push_back(Folder{path, {}, IsInstalledFolder(path)});
         return folders.size() - 1;
     };
-    for (const std::string& path : fileArgs) {
+    auto folderOf = [](const std::string& path) {
         std::error_code ec;
         fs::path folder = fs::is_directory(path, ec) ? fs::path(path) : fs::path(path).parent_path();
         while (folder.has_filename() == false && folder.has_parent_path() && folder != folder.root_path())
             folder = folder.parent_path();
+        return folder;
+    };
+    for (const std::string& path : fileArgs) {
+        std::error_code ec;
+        const fs::path folder = folderOf(path);
         if (IsSystemFolder(folder) || !fs::is_directory(folder, ec)) return Why(why, "a system folder");
         folderIndex(folder.string());
     }
@@ -566,7 +732,7 @@ bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, Cal
         if (!Snapshot(folder)) return Why(why, "a folder too long to list");
 
     Sha256 sha;
-    sha.Add(std::string("ov-tool-cache 4"));
+    sha.Add(std::string("ov-tool-cache 5"));
     FileStamp programStamp;
     bool regular = false;
     if (!StampOf(program, programStamp, regular)) return Why(why, "the program cannot be read");
@@ -602,20 +768,35 @@ bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, Cal
     for (const std::string& entry : environment) sha.Add(entry);
     sha.Add(std::to_string(args.size()));
     for (const std::string& arg : args) sha.Add(WithPlaceholders(arg, folders));
+    // A text that names files is keyed with the call's folders written as
+    // placeholders, as its arguments are: a list naming the test's new
+    // scratch folder every run is the same list; the files it names are in
+    // the key by their own bytes.
+    auto digestOf = [&](const std::string& path) {
+        const auto list = lists.find(path);
+        if (list == lists.end()) return DigestOfFile(path);
+        Sha256 text;
+        text.Add(WithPlaceholders(list->second, folders));
+        return text.Hex();
+    };
     for (const std::string& path : fileArgs) {
         std::error_code ec;
         if (fs::is_regular_file(path, ec)) {
-            const std::string digest = DigestOfFile(path);
+            const std::string digest = digestOf(path);
             if (digest.empty()) return Why(why, "a named file cannot be read");
             sha.Add(WithPlaceholders(path, folders) + "=" + digest);
         }
     }
     // A folder named by the call, and every folder a script is pointed at,
-    // is read as a whole: its files' bytes belong to the key.
+    // is read as a whole: its files' bytes belong to the key. A file named
+    // only in a text the call is given is read by itself (a list naming a
+    // system's program names no more of its folder).
+    std::set<std::string> pointedAt;
+    for (const std::string& path : givenArgs) pointedAt.insert(folderOf(path).string());
     for (size_t index = 0; index < folders.size(); ++index) {
         const Folder& folder = folders[index];
         const bool named = std::find(fileArgs.begin(), fileArgs.end(), folder.path) != fileArgs.end();
-        if (!named && !script) continue;
+        if (!named && !(script && pointedAt.count(folder.path))) continue;
         for (const auto& file : folder.files) {
             if (file.second.size < 0) {
                 // The caller's own folder for the captured output has a new
@@ -624,13 +805,15 @@ bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, Cal
                 sha.Add(Placeholder(index) + "/" + file.first + "/");
                 continue;
             }
-            const std::string digest = DigestOfFile(folder.path + "/" + file.first);
+            const std::string neighbour = folder.path + "/" + file.first;
+            if (IsProgramUnderTest(neighbour, false)) return Why(why, "it runs a program under test");
+            const std::string digest = digestOf(neighbour);
             if (digest.empty()) return Why(why, "a folder's file cannot be read");
             sha.Add(Placeholder(index) + "/" + file.first + "=" + digest);
         }
     }
     if (!streams.input.empty()) {
-        const std::string digest = DigestOfFile(streams.input);
+        const std::string digest = digestOf(streams.input);
         if (digest.empty()) return Why(why, "the input cannot be read");
         sha.Add("stdin=" + digest);
     }
@@ -639,24 +822,57 @@ bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, Cal
     return true;
 }
 
+// What a stored call wrote into one of its folders: a file kept as it was
+// written, one kept with the call's folders written as placeholders, or a
+// folder it made.
+struct Output {
+    size_t folder = 0;
+    char kind = 'f';
+    unsigned mode = 0;
+    std::string name;  // relative to the folder; a made folder's files name it first
+};
+
+// A name the store writes below one of the call's folders: parts that are
+// neither empty nor lead out of it.
+bool IsFolderName(const std::string& name) {
+    if (name.empty() || name.find('\n') != std::string::npos) return false;
+    std::istringstream parts(name);
+    for (std::string part; std::getline(parts, part, '/');)
+        if (part.empty() || part == "." || part == "..") return false;
+    return name.back() != '/';
+}
+
 bool Restore(const std::string& entry, const CallKey& key, const ToolStreams& streams, int& status) {
     std::ifstream meta(entry + "/meta");
     if (!meta) return false;
-    std::string magic;
-    size_t count = 0;
-    if (!(meta >> magic >> status >> count) || magic != "ov-tool-cache-entry") return false;
-    struct Output {
-        size_t folder;
-        unsigned mode;
-        std::string name;
-    };
+    std::string magic, word;
+    size_t count = 0, folders = 0;
+    if (!(meta >> magic >> status >> count) || magic != "ov-tool-cache-entry-2") return false;
+    if (!(meta >> word >> folders) || word != "lengths" || folders != key.folders.size()) return false;
+    // A file that named the folders is given back with the new call's
+    // folders in their place; in a file that counts its bytes (a PDF's cross
+    // reference) that is what the program would have written only where
+    // each folder's name is as long as the stored call's.
+    bool sameLengths = true;
+    for (size_t i = 0; i < folders; ++i) {
+        size_t length = 0;
+        if (!(meta >> length)) return false;
+        sameLengths = sameLengths && length == key.folders[i].path.size();
+    }
     std::vector<Output> outputs;
+    std::set<std::pair<size_t, std::string>> made;
     for (size_t i = 0; i < count; ++i) {
-        Output output{0, 0, std::string()};
-        if (!(meta >> output.folder >> std::oct >> output.mode >> std::dec >> std::ws)) return false;
-        if (!std::getline(meta, output.name) || output.folder >= key.folders.size() || output.name.empty() ||
-            output.name == "." || output.name == ".." || output.name.find('/') != std::string::npos)
+        Output output;
+        if (!(meta >> output.folder >> output.kind >> std::oct >> output.mode >> std::dec >> std::ws)) return false;
+        if (!std::getline(meta, output.name) || output.folder >= key.folders.size() || !IsFolderName(output.name))
             return false;
+        if (output.kind != 'f' && output.kind != 'p' && output.kind != 'd') return false;
+        if (output.kind == 'p' && !sameLengths) return false;
+        // Whatever lies below the folder itself is in a folder the call
+        // made, given back before it.
+        const size_t slash = output.name.rfind('/');
+        if (slash != std::string::npos && !made.count({output.folder, output.name.substr(0, slash)})) return false;
+        if (output.kind == 'd') made.insert({output.folder, output.name});
         const Folder& folder = key.folders[output.folder];
         if (folder.installed || IsSystemFolder(folder.path)) return false;
         outputs.push_back(output);
@@ -664,17 +880,35 @@ bool Restore(const std::string& entry, const CallKey& key, const ToolStreams& st
     // Read everything first: an entry pruned while it is read is a miss,
     // not a half-written set of outputs.
     std::vector<std::string> bytes(outputs.size());
-    for (size_t i = 0; i < outputs.size(); ++i)
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        if (outputs[i].kind == 'd') continue;
         if (!ReadCompressed(entry + "/f" + std::to_string(i), bytes[i])) return false;
+        if (outputs[i].kind == 'p') bytes[i] = WithFolders(bytes[i], key.folders);
+    }
     std::string out;
     if (key.capturesOutput) {
         if (!ReadCompressed(entry + "/stdout", out)) return false;
         out = WithFolders(out, key.folders);
     }
-    for (size_t i = 0; i < outputs.size(); ++i)
-        if (!WriteWhole(key.folders[outputs[i].folder].path + "/" + outputs[i].name, bytes[i],
-                        static_cast<mode_t>(outputs[i].mode)))
-            return false;
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        const std::string path = key.folders[outputs[i].folder].path + "/" + outputs[i].name;
+        if (outputs[i].kind == 'd') {
+            // A folder is made anew, or taken as it is when there is one,
+            // never through a link.
+            struct stat st;
+            if (lstat(path.c_str(), &st) == 0) {
+                if (!S_ISDIR(st.st_mode)) return false;
+            } else if (mkdir(path.c_str(), static_cast<mode_t>(outputs[i].mode) | 0700) != 0) {
+                return false;
+            }
+            continue;
+        }
+        if (!WriteWhole(path, bytes[i], static_cast<mode_t>(outputs[i].mode))) return false;
+    }
+    for (size_t i = outputs.size(); i-- > 0;)
+        if (outputs[i].kind == 'd')
+            chmod((key.folders[outputs[i].folder].path + "/" + outputs[i].name).c_str(),
+                  static_cast<mode_t>(outputs[i].mode));
     if (key.capturesOutput && !WriteOutput(streams.output, out)) return false;
     utimes((entry + "/meta").c_str(), nullptr);
     return true;
@@ -690,13 +924,43 @@ bool HoldsOnlyTheOutput(const std::string& folder, const std::string& output) {
     return Snapshot(held) && held.files.size() == 1 && held.files.count(fs::path(output).filename().string()) == 1;
 }
 
+// Adds a folder the call made, `name` below folder `index`, and all it
+// holds, folders before what they hold; a reason when it cannot be kept.
+std::string AddMade(const CallKey& key, size_t index, const std::string& name, size_t depth,
+                    std::vector<Output>& outputs, uintmax_t& size) {
+    const std::string path = key.folders[index].path + "/" + name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return "not kept: an output went away";
+    if (!S_ISDIR(st.st_mode)) return "not kept: an output is not a plain file";
+    if (depth > kDeepestMade) return "not kept: it made folders too deep";
+    outputs.push_back(Output{index, 'd', st.st_mode & 07777, name});
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(path, ec), end; it != end; it.increment(ec)) {
+        if (ec) return "not kept: a folder cannot be listed";
+        names.push_back(it->path().filename().string());
+    }
+    if (ec) return "not kept: a folder cannot be listed";
+    std::sort(names.begin(), names.end());
+    for (const std::string& file : names) {
+        if (outputs.size() >= kLargestFolder) return "not kept: it made too many files";
+        const std::string inner = name + "/" + file;
+        if (!IsFolderName(inner)) return "not kept: an output's name cannot be kept";
+        if (lstat((path + "/" + file).c_str(), &st) != 0) return "not kept: an output went away";
+        if (S_ISDIR(st.st_mode)) {
+            const std::string why = AddMade(key, index, inner, depth + 1, outputs, size);
+            if (!why.empty()) return why;
+            continue;
+        }
+        if (!S_ISREG(st.st_mode)) return "not kept: an output is not a plain file";
+        size += static_cast<uintmax_t>(st.st_size);
+        outputs.push_back(Output{index, 'f', st.st_mode & 07777, inner});
+    }
+    return std::string();
+}
+
 std::string Store(const std::string& root, const std::string& entry, const CallKey& key, const ToolStreams& streams,
            int status) {
-    struct Output {
-        size_t folder;
-        std::string name;
-        mode_t mode;
-    };
     std::vector<Output> outputs;
     uintmax_t size = 0;
     for (size_t index = 0; index < key.folders.size(); ++index) {
@@ -709,20 +973,31 @@ std::string Store(const std::string& root, const std::string& entry, const CallK
         for (const auto& file : after.files) {
             const auto was = key.folders[index].files.find(file.first);
             if (was != key.folders[index].files.end() && was->second == file.second) continue;
-            // The captured output is handed back on its own; a folder made
-            // by the call is not replayed.
+            // The captured output is handed back on its own.
             const std::string path = after.path + "/" + file.first;
             if (path == streams.output) continue;
             if (was != key.folders[index].files.end() && HoldsOnlyTheOutput(path, streams.output)) continue;
-            if (file.second.size < 0 || file.first.find('\n') != std::string::npos) return "not kept: it made a folder";
+            if (!IsFolderName(file.first)) return "not kept: an output's name cannot be kept";
             if (key.folders[index].installed) return "not kept: it changed a system folder";
+            if (file.second.size < 0) {
+                // A folder the call watches on its own is kept as such.
+                const bool watched = std::any_of(key.folders.begin(), key.folders.end(),
+                                                 [&](const Folder& folder) { return folder.path == path; });
+                if (watched) continue;
+                // What changed in a folder that was there before is not
+                // known; a folder the call made is kept whole.
+                if (was != key.folders[index].files.end()) return "not kept: it changed a folder";
+                const std::string why = AddMade(key, index, file.first, 1, outputs, size);
+                if (!why.empty()) return why;
+                continue;
+            }
             struct stat st;
             // An output is a plain file of the folder, not a link to one
             // elsewhere.
             if (lstat(path.c_str(), &st) != 0) return "not kept: an output went away";
             if (!S_ISREG(st.st_mode)) return "not kept: an output is not a plain file";
             size += static_cast<uintmax_t>(st.st_size);
-            outputs.push_back(Output{index, file.first, st.st_mode & 07777});
+            outputs.push_back(Output{index, 'f', st.st_mode & 07777, file.first});
         }
     }
     if (size > kLargestEntry) return "not kept: too large";
@@ -731,22 +1006,34 @@ std::string Store(const std::string& root, const std::string& entry, const CallK
     std::string temporary = root + "/tmp-XXXXXX";
     if (!mkdtemp(temporary.data())) return "not kept: no room in the store";
     bool ok = true;
+    bool named = false;
     for (size_t i = 0; ok && i < outputs.size(); ++i) {
-        const std::string bytes = ReadFileBytes(key.folders[outputs[i].folder].path + "/" + outputs[i].name);
-        // A file that holds one of the call's folders (a fixture naming its
-        // neighbours, say) would name the stored call's folders when given
-        // back: such a call runs every time.
-        for (const Folder& folder : key.folders)
-            if (bytes.find(folder.path) != std::string::npos) ok = false;
-        ok = ok && WriteCompressed(temporary + "/f" + std::to_string(i), bytes);
+        if (outputs[i].kind == 'd') continue;
+        std::string bytes = ReadFileBytes(key.folders[outputs[i].folder].path + "/" + outputs[i].name);
+        // A file that names the call's folders (a listing of the pages it
+        // read, a fixture naming its neighbours) is kept with placeholders
+        // and given back naming the new call's folders, as the captured
+        // output is; one that holds what reads as a placeholder already
+        // could not be told apart from it.
+        const std::string kept = WithPlaceholders(bytes, key.folders);
+        if (kept != bytes) {
+            if (bytes.find("\x01" "D") != std::string::npos) named = true;
+            outputs[i].kind = 'p';
+            bytes = kept;
+        }
+        ok = !named && WriteCompressed(temporary + "/f" + std::to_string(i), bytes);
     }
     if (ok && key.capturesOutput)
         ok = WriteCompressed(temporary + "/stdout", WithPlaceholders(ReadFileBytes(streams.output), key.folders));
     if (ok) {
         std::ostringstream meta;
-        meta << "ov-tool-cache-entry " << status << " " << outputs.size() << "\n";
+        meta << "ov-tool-cache-entry-2 " << status << " " << outputs.size() << "\n";
+        meta << "lengths " << key.folders.size();
+        for (const Folder& folder : key.folders) meta << " " << folder.path.size();
+        meta << "\n";
         for (const Output& output : outputs)
-            meta << output.folder << " " << std::oct << output.mode << std::dec << " " << output.name << "\n";
+            meta << output.folder << " " << output.kind << " " << std::oct << output.mode << std::dec << " "
+                 << output.name << "\n";
         ok = WriteWhole(temporary + "/meta", meta.str(), 0600);
     }
     // The entry appears whole or not at all; a process that stored the same
@@ -755,7 +1042,7 @@ std::string Store(const std::string& root, const std::string& entry, const CallK
     if (!kept) fs::remove_all(temporary, ec);
     if (kept) NoteKept(root, EntrySize(entry));
     PruneStore(root);
-    return kept ? "kept" : ok ? "not kept: kept by another process" : "not kept: names its folders";
+    return kept ? "kept" : named ? "not kept: names its folders" : ok ? "not kept: kept by another process" : "not kept: no room in the store";
 }
 
 // Runs the call; with a log, `note` gains the processor time it took, which

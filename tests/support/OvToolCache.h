@@ -7,14 +7,19 @@
 //
 // A call is looked up by the program (its file and the installed packages),
 // the environment, its arguments with their folders written as placeholders,
-// the bytes of every file it is named and of its standard input. What it
-// wrote (its standard output and the files it made or changed in those
-// folders) is kept and given back on the next identical call, so a test sees
-// the same files whether the program ran or not.
+// the bytes of every file it is named and of its standard input. A text it
+// is given that names files by their paths (a list of the pages to compare)
+// is looked up with the folders written as placeholders too, and every file
+// it names, and every file those name, by its bytes. What the call wrote (its
+// standard output, the files it made or changed in those folders, and the
+// folders it made there with all they hold) is kept and given back on the
+// next identical call, with the new call's folders wherever it named its
+// own, so a test sees the same files whether the program ran or not.
 //
 // Only programs that answer from their inputs alone are stored, and only
 // calls naming files by absolute paths outside the system's folders; any
-// other call simply runs, as does a call whose outputs name its folders.
+// other call simply runs, as does every call that would run a program of
+// the build or the sources (the code under test runs every time).
 // OV_TOOL_CACHE names the store's folder ("off" runs every call; the default
 // is ov-tool-outputs in the user's cache folder); OV_TOOL_CACHE_MAX bounds
 // its size in bytes; OV_TOOL_CACHE_LOG names a file that gets a line for

@@ -141,8 +141,8 @@ TEST_F(OvToolCacheTest, WhereTemporaryFilesGoDoesNotChangeTheAnswer) {
 
 // A test that points TMPDIR at its own folder gets the captured output in a
 // folder made inside the folder the call names; writing the output there is
-// no reason to run the call every time, but a folder the program itself
-// makes still is.
+// no reason to run the call every time, and a folder the program itself
+// makes is given back with the rest.
 TEST_F(OvToolCacheTest, OutputCapturedInsideTheCallsFolderIsServed) {
     for (int i = 0; i < 2; ++i) {
         ovtest::ScratchDir work;
@@ -167,8 +167,9 @@ TEST_F(OvToolCacheTest, OutputCapturedInsideTheCallsFolderIsServed) {
         std::string out;
         EXPECT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", fScripts.File("mkdir.py"), work.File("made")}, out), 0);
         EXPECT_TRUE(std::filesystem::is_directory(work.File("made.d")));
+        EXPECT_EQ(ovtest::ReadFileBytes(work.File("made")), "made");
     }
-    EXPECT_EQ(Runs(), 3u);
+    EXPECT_EQ(Runs(), 2u);
 }
 
 TEST_F(OvToolCacheTest, ARendererServedFromTheStoreWritesTheSameImages) {
@@ -300,6 +301,135 @@ TEST_F(OvToolCacheTest, AFolderLinkedIntoTheDeviceTreeRunsEveryTime) {
     const std::string calls = ovtest::ReadFileBytes(fStore.File("log"));
     EXPECT_EQ(calls.find("served"), std::string::npos) << calls;
     EXPECT_NE(calls.find("cannot follow"), std::string::npos) << calls;
+}
+
+// A list the test writes into its new folder names files there and
+// elsewhere by their paths: the same list naming the same bytes is served
+// from a new folder, and a change to any file it names, however deep in
+// lists of lists, runs the program again.
+TEST_F(OvToolCacheTest, AListNamingItsFilesIsServedAndFollowsThem) {
+    WriteText(fScripts.File("lists.py"),
+              "import os, sys\n"
+              "open(os.environ['OV_TOOL_CACHE_TEST_COUNT'], 'a').write('x')\n"
+              "def read(list):\n"
+              "    for path in open(list).read().split():\n"
+              "        if path.endswith('.list'): read(path)\n"
+              "        else: print(path, open(path).read().upper())\n"
+              "read(sys.argv[1])\n");
+    ovtest::ScratchDir shared;
+    WriteText(shared.File("c.txt"), "three");
+    WriteText(shared.File("d.txt"), "four");
+    WriteText(shared.File("inner.list"), shared.File("d.txt") + "\n");
+    auto run = [&](const std::string& b) {
+        ovtest::ScratchDir& work = *fWork.emplace_back(new ovtest::ScratchDir());
+        WriteText(work.File("a.txt"), "one");
+        WriteText(work.File("b.txt"), b);
+        WriteText(work.File("pairs.list"), work.File("a.txt") + "\t" + work.File("b.txt") + "\n" +
+                                               shared.File("c.txt") + "\n" + shared.File("inner.list") + "\n");
+        std::string out;
+        EXPECT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", fScripts.File("lists.py"), work.File("pairs.list")}, out),
+                  0);
+        return std::make_pair(work.Path(), out);
+    };
+    auto expected = [&](const std::string& folder, const std::string& b, const std::string& c, const std::string& d) {
+        return folder + "/a.txt ONE\n" + folder + "/b.txt " + b + "\n" + shared.File("c.txt") + " " + c + "\n" +
+               shared.File("d.txt") + " " + d + "\n";
+    };
+    const auto first = run("two");
+    EXPECT_EQ(first.second, expected(first.first, "TWO", "THREE", "FOUR"));
+    ASSERT_EQ(Runs(), 1u);
+    const auto second = run("two");
+    EXPECT_EQ(second.second, expected(second.first, "TWO", "THREE", "FOUR"));
+    EXPECT_EQ(Runs(), 1u);
+    // A file of the new folder the list names.
+    const auto third = run("deux");
+    EXPECT_EQ(third.second, expected(third.first, "DEUX", "THREE", "FOUR"));
+    EXPECT_EQ(Runs(), 2u);
+    // A file named only in the list, outside the call's folders.
+    WriteText(shared.File("c.txt"), "trois");
+    const auto fourth = run("two");
+    EXPECT_EQ(fourth.second, expected(fourth.first, "TWO", "TROIS", "FOUR"));
+    EXPECT_EQ(Runs(), 3u);
+    // A file named only in a list the list names.
+    WriteText(shared.File("d.txt"), "quatre");
+    const auto fifth = run("two");
+    EXPECT_EQ(fifth.second, expected(fifth.first, "TWO", "TROIS", "QUATRE"));
+    EXPECT_EQ(Runs(), 4u);
+    const auto sixth = run("two");
+    EXPECT_EQ(sixth.second, expected(sixth.first, "TWO", "TROIS", "QUATRE"));
+    EXPECT_EQ(Runs(), 4u);
+}
+
+// Folders a program makes inside the call's folders come back with all they
+// hold, and files it writes that name the call's folders name the new
+// call's.
+TEST_F(OvToolCacheTest, MadeFoldersAndFilesNamingTheFoldersAreGivenBack) {
+    WriteText(fScripts.File("tree.py"),
+              "import os, sys\n"
+              "open(os.environ['OV_TOOL_CACHE_TEST_COUNT'], 'a').write('x')\n"
+              "top = sys.argv[1]\n"
+              "os.makedirs(top + '/out/sub/deeper')\n"
+              "open(top + '/out/sub/deeper/x.bin', 'wb').write(bytes(range(256)) * 3)\n"
+              "open(top + '/out/y.txt', 'w').write(open(top + '/in.txt').read())\n"
+              "open(top + '/out/run.sh', 'w').write('#!/bin/sh\\n')\n"
+              "os.chmod(top + '/out/run.sh', 0o755)\n"
+              "os.mkdir(top + '/empty')\n"
+              "open(top + '/listing.txt', 'w').write(top + '/out/y.txt\\n' + top + '/in.txt\\n')\n");
+    for (int i = 0; i < 2; ++i) {
+        ovtest::ScratchDir work;
+        WriteText(work.File("in.txt"), "hello");
+        std::string out;
+        ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", fScripts.File("tree.py"), work.Path()}, out), 0);
+        std::string bytes;
+        for (int n = 0; n < 3; ++n)
+            for (int c = 0; c < 256; ++c) bytes.push_back(static_cast<char>(c));
+        EXPECT_EQ(ovtest::ReadFileBytes(work.File("out/sub/deeper/x.bin")), bytes);
+        EXPECT_EQ(ovtest::ReadFileBytes(work.File("out/y.txt")), "hello");
+        EXPECT_EQ(ovtest::ReadFileBytes(work.File("out/run.sh")), "#!/bin/sh\n");
+        EXPECT_EQ(access(work.File("out/run.sh").c_str(), X_OK), 0);
+        EXPECT_TRUE(std::filesystem::is_directory(work.File("empty")));
+        EXPECT_EQ(ovtest::ReadFileBytes(work.File("listing.txt")),
+                  work.File("out/y.txt") + "\n" + work.File("in.txt") + "\n");
+    }
+    EXPECT_EQ(Runs(), 1u);
+}
+
+// The code under test runs every time: a call that names a program of the
+// build, directly, in a list or through the environment, is never stored.
+TEST_F(OvToolCacheTest, AProgramOfTheBuildIsNeverStored) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    WriteText(fScripts.File("size.py"),
+              "import os, sys\n"
+              "open(os.environ['OV_TOOL_CACHE_TEST_COUNT'], 'a').write('x')\n"
+              "for path in sys.argv[1:]: print(os.path.getsize(path.strip()))\n");
+    ovtest::ScopedEnv log("OV_TOOL_CACHE_LOG", fStore.File("log"));
+    std::string out;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", fScripts.File("size.py"), self}, out), 0);
+    EXPECT_EQ(Runs(), 2u);
+    ovtest::ScratchDir work;
+    WriteText(work.File("programs.txt"), self + "\n");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", "-c",
+                                          "import os, sys\n"
+                                          "open(os.environ['OV_TOOL_CACHE_TEST_COUNT'], 'a').write('x')\n"
+                                          "print(open(sys.argv[1]).read())\n",
+                                          work.File("programs.txt")},
+                                         out),
+                  0);
+    EXPECT_EQ(Runs(), 4u);
+    {
+        ovtest::ScopedEnv program("OV_TOOL_CACHE_TEST_PROGRAM", self);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", fScripts.File("upper.py"), work.File("programs.txt"),
+                                              work.File("out.txt")},
+                                             out),
+                      0);
+        EXPECT_EQ(Runs(), 6u);
+    }
+    const std::string calls = ovtest::ReadFileBytes(fStore.File("log"));
+    EXPECT_EQ(calls.find("served"), std::string::npos) << calls;
+    EXPECT_NE(calls.find("it runs a program under test"), std::string::npos) << calls;
 }
 
 // Pruning removes only what the store made: anything else kept in its
