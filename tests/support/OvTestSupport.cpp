@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -150,6 +151,25 @@ std::string ReadFileBytes(const std::string& path) {
     in.read(&bytes[0], size);
     bytes.resize(static_cast<size_t>(in.gcount()));
     return bytes;
+}
+
+bool SameFileBytes(const std::string& a, const std::string& b) {
+    std::ifstream inA(a, std::ios::binary | std::ios::ate), inB(b, std::ios::binary | std::ios::ate);
+    const std::streamoff sizeA = inA ? std::max<std::streamoff>(inA.tellg(), 0) : 0;
+    const std::streamoff sizeB = inB ? std::max<std::streamoff>(inB.tellg(), 0) : 0;
+    if (sizeA != sizeB) return false;
+    if (sizeA == 0) return true;
+    inA.seekg(0);
+    inB.seekg(0);
+    constexpr size_t kPiece = 1 << 16;
+    thread_local std::string pieceA(kPiece, '\0'), pieceB(kPiece, '\0');
+    for (std::streamoff left = sizeA; left > 0;) {
+        const std::streamsize n = static_cast<std::streamsize>(std::min<std::streamoff>(left, kPiece));
+        if (!inA.read(&pieceA[0], n) || !inB.read(&pieceB[0], n)) return false;
+        if (std::memcmp(pieceA.data(), pieceB.data(), static_cast<size_t>(n)) != 0) return false;
+        left -= n;
+    }
+    return true;
 }
 
 FileState StateOf(const std::string& path) {

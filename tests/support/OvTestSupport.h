@@ -74,6 +74,10 @@ int RunToolCapture(const std::vector<std::string>& args, std::string& output);
 
 // The whole file, or an empty string when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
+// Whether both files hold the same bytes (one that cannot be read holds
+// none), compared a piece at a time: renders of many megabytes read whole
+// cost the sanitizers fresh pages for every copy.
+bool SameFileBytes(const std::string& a, const std::string& b);
 
 // A file's bytes and time stamp, to show that a run left it as it was.
 struct FileState {

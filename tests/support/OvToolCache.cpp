@@ -46,6 +46,8 @@ const std::set<std::string>& StoredPrograms() {
 // whole corpus, made in one call that takes seconds, are some 85 MB).
 const uintmax_t kLargestEntry = 128ull << 20;
 const uintmax_t kDefaultStoreSize = 4ull << 30;
+// A restored output's buffer larger than this is not kept for the next call.
+const size_t kLargestHeldBuffer = 32u << 20;
 // A folder listing this long is not snapshot around every call.
 const size_t kLargestFolder = 4000;
 // A text an input names other files in is read whole for the paths it
@@ -878,8 +880,19 @@ bool Restore(const std::string& entry, const CallKey& key, const ToolStreams& st
         outputs.push_back(output);
     }
     // Read everything first: an entry pruned while it is read is a miss,
-    // not a half-written set of outputs.
-    std::vector<std::string> bytes(outputs.size());
+    // not a half-written set of outputs. The buffers stay with the thread
+    // for the next call: under the sanitizers every large allocation is
+    // memory mapped afresh, and faulting in the pages of a restored render
+    // cost more than reading it.
+    thread_local std::vector<std::string> held;
+    struct Release {
+        ~Release() {
+            for (std::string& buffer : held)
+                if (buffer.capacity() > kLargestHeldBuffer) std::string().swap(buffer);
+        }
+    } release;
+    if (held.size() < outputs.size()) held.resize(outputs.size());
+    std::vector<std::string>& bytes = held;
     for (size_t i = 0; i < outputs.size(); ++i) {
         if (outputs[i].kind == 'd') continue;
         if (!ReadCompressed(entry + "/f" + std::to_string(i), bytes[i])) return false;

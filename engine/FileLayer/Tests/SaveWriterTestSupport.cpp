@@ -294,7 +294,7 @@ std::string ComparePixels(const std::string& original, const std::string& saved,
         return std::to_string(pagesA.size()) + " pages against " + std::to_string(pagesB.size());
     }
     for (size_t i = 0; i < pagesA.size(); ++i) {
-        if (ovtest::ReadFileBytes(pagesA[i]) == ovtest::ReadFileBytes(pagesB[i])) continue;
+        if (ovtest::SameFileBytes(pagesA[i], pagesB[i])) continue;
         // A font the file does not embed is substituted by the system, and
         // while many renderers start at once (the tests run in parallel) the
         // substitute of one run can differ from the next: both pages are
@@ -304,7 +304,7 @@ std::string ComparePixels(const std::string& original, const std::string& saved,
         const std::string againB = folderB + "/again";
         ovtest::RunTool({"pdftoppm", "-r", "36", "-gray", "-f", page, "-l", page, "-singlefile", original, againA});
         ovtest::RunTool({"pdftoppm", "-r", "36", "-gray", "-f", page, "-l", page, "-singlefile", saved, againB});
-        if (ovtest::ReadFileBytes(againA + ".pgm") != ovtest::ReadFileBytes(againB + ".pgm") ||
+        if (!ovtest::SameFileBytes(againA + ".pgm", againB + ".pgm") ||
             ovtest::ReadFileBytes(againA + ".pgm").empty()) {
             return "page " + page + " renders differently";
         }

@@ -95,7 +95,7 @@ TEST_F(GfmAcquiredFileTest, EditsReachTheStoredFileOnlyOnSave) {
         GfmReadOnlyFiles::Instance().SetReadOnly(PathOf(fScratch.File("db")), false);
         ASSERT_TRUE(acquired->Save());
         EXPECT_NE(ovtest::ReadFileBytes(path), before) << path;
-        EXPECT_TRUE(ovtest::ReadFileBytes(path) == ovtest::ReadFileBytes(Text(acquired->GetWorkingCopy().GetString())));
+        EXPECT_TRUE(ovtest::SameFileBytes(path, Text(acquired->GetWorkingCopy().GetString())));
         // Beside an existing target: a new name with a counter.
         ASSERT_TRUE(acquired->SaveAsNew());
         const std::string moved = Text(acquired->GetTarget().GetString());

@@ -165,7 +165,7 @@ TEST_F(GOVLayerFlattenTest, FlagsTwoKeepsTheInitialViewOfCorpusFiles) {
             const std::string number = std::to_string(page);
             ASSERT_EQ(ovtest::RunTool({"pdftoppm", "-r", "50", "-f", number, "-l", number, "-singlefile", file, before}), 0);
             ASSERT_EQ(ovtest::RunTool({"pdftoppm", "-r", "50", "-f", number, "-l", number, "-singlefile", saved, after}), 0);
-            EXPECT_TRUE(ovtest::ReadFileBytes(before + ".ppm") == ovtest::ReadFileBytes(after + ".ppm")) << page;
+            EXPECT_TRUE(ovtest::SameFileBytes(before + ".ppm", after + ".ppm")) << page;
         }
     }
 }
@@ -185,7 +185,7 @@ TEST_F(GOVLayerFlattenTest, FlagsOneShowsHiddenContent) {
     const std::string saved = Save(*document, "flat1-issue269_1.pdf");
     ASSERT_EQ(ovtest::RunTool({"pdftoppm", "-r", "50", "-singlefile", file, fScratch.File("b")}), 0);
     ASSERT_EQ(ovtest::RunTool({"pdftoppm", "-r", "50", "-singlefile", saved, fScratch.File("a")}), 0);
-    EXPECT_FALSE(ovtest::ReadFileBytes(fScratch.File("b.ppm")) == ovtest::ReadFileBytes(fScratch.File("a.ppm")));
+    EXPECT_FALSE(ovtest::SameFileBytes(fScratch.File("b.ppm"), fScratch.File("a.ppm")));
 }
 
 TEST_F(GOVLayerFlattenTest, FlagsZeroKeepsEveryLayerContentStillNames) {

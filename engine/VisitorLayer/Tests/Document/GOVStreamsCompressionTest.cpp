@@ -643,7 +643,7 @@ TEST_F(GOVStreamsCompressionTest, CorpusFilesOptimisedStayWhole) {
             const std::string page = entry.path().filename().string();
             if (page.compare(0, 6, "before") != 0 || page.find(".messages") != std::string::npos) continue;
             ++pagesCompared;
-            EXPECT_TRUE(ovtest::ReadFileBytes(pages.File(page)) == ovtest::ReadFileBytes(pages.File("after" + page.substr(6))))
+            EXPECT_TRUE(ovtest::SameFileBytes(pages.File(page), pages.File("after" + page.substr(6))))
                 << page;
         }
     }
