@@ -567,6 +567,9 @@ std::shared_ptr<PictureStream> TiffPictureSource::CreateStream() {
         if (fKind == kPictureLab) stream = std::make_shared<LabStreamWrapper>(stream);
         if (!fChannelOrder.empty() && !fInvertedChannels.empty())
             stream = std::make_shared<InvertChannelStreamWrapper>(stream, fChannelOrder, fInvertedChannels);
+        // Thousands of samples a pixel across a wide image make a line longer
+        // than a stream can hand over: such a picture has no pixels to read.
+        stream->GetBytesPerLine();
         return stream;
     } catch (const std::logic_error&) {
         return nullptr;
