@@ -12,17 +12,14 @@
 #include "GOClipPath.h"
 #include "GOClippingGroup.h"
 #include "GOClippingObject.h"
-#include "GOCloneStrategy.h"
 #include "GOGraphicsState.h"
+#include "GOMarkedContentWalkers.h"
 #include "GOMark.h"
 #include "GOMarkedClipSequence.h"
 #include "GOMarkedContainer.h"
-#include "GOMarkedContainerContent.h"
 #include "GOObjectFactory.h"
 #include "GOPageContent.h"
-#include "GOProcessingStrategy.h"
 #include "GOSubPath.h"
-#include "GOVDefault.h"
 #include "GQuad.h"
 
 namespace {
@@ -30,40 +27,6 @@ namespace {
 typedef GSharedObject<GOClippingObject> BenchNestedClip;
 
 class BenchNestedPage : public GOPageContent {};
-
-class BenchNestedHandler : public GExceptionHandler {
-public:
-    void HandleSimpleException(GSimpleException&) override { ++count; }
-    void HandleMemoryException(GMemoryException&) override { ++count; }
-    void HandleException(GException&) override { ++count; }
-    int count = 0;
-};
-
-class BenchNestedCounter : public GOVDefault {
-public:
-    BenchNestedCounter() {
-        strategy.AddTypes(GOTypeSet(GOMarkedContainerContent::kKind));
-        strategy.AddTypes(GOTypeSet(GOClippingGroup::kKind));
-    }
-    GOProcessingStrategy* GetProcessingStrategy() override { return &strategy; }
-    GExceptionHandler* GetExceptionHandler() override { return &handler; }
-    void BeginMarkedContainer(GOMarkedContainer*) override { ++containers; }
-    void BeginClippingGroup(GOClippingGroup*) override { ++groups; }
-
-    GOProcessingStrategyDefault strategy;
-    BenchNestedHandler handler;
-    int containers = 0;
-    int groups = 0;
-};
-
-class BenchNestedCopying : public GOCloneStrategy {
-public:
-    BenchNestedCopying() : GOCloneStrategy(GADoc(), nullptr) {}
-    GOClippingObject* CloneClip(GOClippingObject* clip) override {
-        return static_cast<GOClippingObject*>(clip->Clone(*this));
-    }
-    GOResource* CloneResource(GOResource* resource) override { return resource; }
-};
 
 // Empty when every answer is the one the tests expect, else what was wrong.
 const char* BenchNestedSections(int levels) {
@@ -91,12 +54,12 @@ const char* BenchNestedSections(int levels) {
     if (!page.IsModified()) return "the page was not modified";
     if (deepest->GetResourceManager() != nullptr) return "the deepest section found resources";
 
-    BenchNestedCounter walk;
+    gomarkedtest::NestingCounter walk;
     page.Accept(walk);
     if (walk.containers != GOMarkedContainer::kMaxWalkDepth + 1 || walk.handler.count != 1)
         return "the walk of the sections did not stop at its depth";
 
-    BenchNestedCopying strategy;
+    gomarkedtest::NewClipsCopying strategy;
     GOObject* copy = converted->Clone(strategy);
     GOMarkedContainer* copyAt = static_cast<GOMarkedContainer*>(copy);
     for (int i = 1; i < levels; ++i) copyAt = static_cast<GOMarkedContainer*>(copyAt->GetContent()->GetAt(0));
@@ -128,12 +91,12 @@ const char* BenchNestedClipGroups(int levels) {
         !GOClipIntersectsQuad(GQuad(GRectBase<double>(4, 4, 6, 6)), top.Get()))
         return "the groups missed a quad inside";
 
-    BenchNestedCounter walk;
+    gomarkedtest::NestingCounter walk;
     top->Accept(walk);
     if (walk.groups != GOClippingGroup::kMaxWalkDepth + 1 || walk.handler.count != 1)
         return "the walk of the groups did not stop at its depth";
 
-    BenchNestedCopying strategy;
+    gomarkedtest::NewClipsCopying strategy;
     BenchNestedClip copied(static_cast<GOClippingObject*>(top->Clone(strategy)));
     if (!copied->HasClipping() || copied->IncludesClip(clip.Get())) return "the copy of the groups differs";
     if (!static_cast<GOClippingGroup*>(top.Get())->Remove(clip.Get()) || top->HasClipping())

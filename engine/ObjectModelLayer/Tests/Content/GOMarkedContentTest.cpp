@@ -1,7 +1,7 @@
 // Marked content and compatibility sections: marks and their property
 // lists, marked containers and their contents, the conversion of pending
 // marked clip sequences, property-list and pattern resources, and structures
-// nested a million levels deep.
+// nested a hundred thousand levels deep.
 #include "GOMarkedContainer.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "GOColorTestSupport.h"
 #include "GOEndCompatibility.h"
 #include "GOGraphicsState.h"
+#include "GOMarkedContentWalkers.h"
 #include "GOMark.h"
 #include "GOMarkedClipSequence.h"
 #include "GOMarkedContainerContent.h"
@@ -42,44 +43,6 @@ GOClipPath* MarkedTestClipRect(double l, double b, double r, double t) {
     clip->SetFillRule(2);
     return clip;
 }
-
-class MarkedTestHandler : public GExceptionHandler {
-public:
-    void HandleSimpleException(GSimpleException&) override { ++count; }
-    void HandleMemoryException(GMemoryException&) override { ++count; }
-    void HandleException(GException&) override { ++count; }
-    int count = 0;
-};
-
-// Counts visits without recording them, for walks of huge trees.
-class MarkedTestCounter : public GOVDefault {
-public:
-    MarkedTestCounter() {
-        strategy.AddTypes(GOTypeSet(GOMarkedContainerContent::kKind));
-        strategy.AddTypes(GOTypeSet(GOClippingGroup::kKind));
-    }
-    GOProcessingStrategy* GetProcessingStrategy() override { return &strategy; }
-    GExceptionHandler* GetExceptionHandler() override { return &handler; }
-    void BeginMarkedContainer(GOMarkedContainer*) override { ++containers; }
-    void BeginClippingGroup(GOClippingGroup*) override { ++groups; }
-    void VisitMark(GOMark*) override { ++marks; }
-
-    GOProcessingStrategyDefault strategy;
-    MarkedTestHandler handler;
-    int containers = 0;
-    int groups = 0;
-    int marks = 0;
-};
-
-// Copies clips and resources as new objects (no PDF objects involved).
-class MarkedTestCopying : public GOCloneStrategy {
-public:
-    MarkedTestCopying() : GOCloneStrategy(GADoc(), nullptr) {}
-    GOClippingObject* CloneClip(GOClippingObject* clip) override {
-        return static_cast<GOClippingObject*>(clip->Clone(*this));
-    }
-    GOResource* CloneResource(GOResource* resource) override { return resource; }
-};
 
 class GOMarkedContentTest : public gocolortest::ColorTest {};
 
@@ -218,7 +181,7 @@ TEST_F(GOMarkedContentTest, ClonesOfContainersAndMarkers) {
     GOMarkedContainer source(GBuffer("Tag"), Dict({{"MCID", Num(2)}}, kGAInline));
     source.GetContent()->Append(new GOMark(GBuffer("Inside")));
     source.PushSelection(true);
-    MarkedTestCopying strategy;
+    gomarkedtest::NewClipsCopying strategy;
     GOObject* copy = source.Clone(strategy);
     GOMarkedContainer* container = static_cast<GOMarkedContainer*>(copy);
     EXPECT_TRUE(container->IsSelected());
@@ -264,7 +227,7 @@ TEST_F(GOMarkedContentTest, AHundredThousandNestedLevels) {
     GOGraphicsState state;
     int32_t layers = 0;
     GOContentObject* converted = GOConvertMarkedSequence(static_cast<GOMarkedClipSequence&>(*root), state, layers, nullptr);
-    root = nullptr;  // a million sequences released in a loop
+    root = nullptr;  // every sequence released in a loop
 
     omtest::Concrete<GOPageContent> page;
     page.Append(converted);
@@ -276,12 +239,12 @@ TEST_F(GOMarkedContentTest, AHundredThousandNestedLevels) {
     EXPECT_TRUE(page.IsModified());
     EXPECT_EQ(deepest->GetResourceManager(), nullptr);
 
-    MarkedTestCounter walk;
+    gomarkedtest::NestingCounter walk;
     page.Accept(walk);
     EXPECT_EQ(walk.containers, GOMarkedContainer::kMaxWalkDepth + 1);
     EXPECT_EQ(walk.handler.count, 1);
 
-    MarkedTestCopying strategy;
+    gomarkedtest::NewClipsCopying strategy;
     GOObject* copy = converted->Clone(strategy);
     GOMarkedContainer* copyAt = static_cast<GOMarkedContainer*>(copy);
     for (int i = 1; i < kLevels; ++i) copyAt = static_cast<GOMarkedContainer*>(copyAt->GetContent()->GetAt(0));
@@ -306,7 +269,7 @@ TEST_F(GOMarkedContentTest, AHundredThousandNestedLevels) {
     EXPECT_TRUE(top->IntersectsQuad(GQuad(GRectBase<double>(-1, 4, 1, 6))));
     EXPECT_TRUE(GOClipIntersectsQuad(GQuad(GRectBase<double>(4, 4, 6, 6)), top.Get()));
 
-    MarkedTestCounter clipWalk;
+    gomarkedtest::NestingCounter clipWalk;
     top->Accept(clipWalk);
     EXPECT_EQ(clipWalk.groups, GOClippingGroup::kMaxWalkDepth + 1);
     EXPECT_EQ(clipWalk.handler.count, 1);
