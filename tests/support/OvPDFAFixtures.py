@@ -27,7 +27,7 @@
 #   ocr-2b.pdf                  a scanned page made searchable by OCRmyPDF:
 #                               its recognised text is invisible (3 Tr)
 # The files of a program that is missing are left out. The last line
-# printed names the files written.
+# printed names the files written. Other fixture scripts import its makers.
 import datetime
 import os
 import shutil
@@ -269,4 +269,5 @@ def main():
     print(' '.join(written))
 
 
-main()
+if __name__ == '__main__':
+    main()

@@ -131,7 +131,9 @@ void GmCompliance::BuildPDFAMetadata(const Arguments& arguments) {
     const int32_t code = GOPDFXSupport::PDFAKindOfLevel(level);
     AddCheck(arguments.checks, arguments, new GOVCheckMetadataPresent());
     AddCheck(arguments.checks, arguments, new GOVCheckMetadataWellFormed());
-    AddCheck(arguments.checks, arguments, new GOVCheckMetadataType());
+    // The value types of the part's own XMP edition and of the packet's
+    // extension schemas.
+    AddCheck(arguments.checks, arguments, new GOVCheckMetadataType(code));
     AddCheck(arguments.checks, arguments, new GOVCheckDeprecatedXMPAttr());
     GmComplianceMetadataConsistency(arguments);
     AddCheck(arguments.checks, arguments, new GOVCheckPDFAXMPSchemas(code));

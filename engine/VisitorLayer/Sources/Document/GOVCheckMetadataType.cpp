@@ -12,16 +12,24 @@
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
 #include "GotXMPTypeRegistry.h"
+#include "PDFAExtensionSchemaValidator.h"
 #include "GrUniqueObjectID.h"
 
 void GOVCheckMetadataType::FindInvalidTypes(
-    GODocument* document, const std::function<bool(const GBuffer& property, const GBuffer& type)>& found) {
+    GODocument* document, const std::function<bool(const GBuffer& property, const GBuffer& type)>& found,
+    int32_t standardKind) {
     GOXMPMetadata* shared = document ? document->GetXMP(false) : nullptr;
     if (!shared || !shared->IsParsed()) return;
     std::unique_ptr<GOXMPMetadata> xmp(new GOXMPMetadata(GOXMPMetadata::kAsWritten));
     xmp->Load(document->GetGADoc());
     if (!xmp->IsParsed()) return;
-    GotXMPTypeRegistry types(true);
+    GotXMPTypeRegistry types(true, standardKind);
+    if (standardKind == 6 || standardKind == 7) {
+        // Malformed descriptions are the schema check's to report.
+        int32_t problems = 0;
+        const PDFAExtensionSchemaValidator extensions(*xmp, problems);
+        types.LoadExtensionSchemas(extensions.GetSchemas());
+    }
     std::unique_ptr<GOXMPPropertyIterator> it(xmp->BeginProperties(true));
     for (; it && !it->AtEnd(); it->Next()) {
         const GOXMPPropertyIterator::Item* item = it->GetItem();
@@ -36,7 +44,7 @@ void GOVCheckMetadataType::FindInvalidTypes(
     }
 }
 
-GOVCheckMetadataType::GOVCheckMetadataType() {
+GOVCheckMetadataType::GOVCheckMetadataType(int32_t standardKind) : fStandardKind(standardKind) {
     SetIdentityNumber(kIdentity);
     SetCertifyCategory(0x20000u);
 }
@@ -58,7 +66,7 @@ void GOVCheckMetadataType::LogDocument(GODocument* document) {
         LogHitWithText(GBuffer("RequiredType"), GString(type, GUTF8Encoding::Instance()));
         SetFailed();
         return true;
-    });
+    }, fStandardKind);
 }
 
 GOVSelectInvalidMetadataType::GOVSelectInvalidMetadataType() {

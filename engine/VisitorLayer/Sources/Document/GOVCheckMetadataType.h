@@ -2,7 +2,10 @@
 // Check that reports each property of the document's XMP metadata whose
 // value is not of the type its schema prescribes (identity 4746), once per
 // top-level property, and the selection of a document that has one
-// (identity 4745).
+// (identity 4745). A PDF/A run judges by the schemas of its part: the
+// predefined ones of the XMP edition the part accepts and the extension
+// schemas the packet describes; any other run by the predefined schemas of
+// the 2004 edition.
 #include <cstdint>
 #include <functional>
 
@@ -31,7 +34,10 @@ class GOVCheckMetadataType : public GOVDefaultCheck, public GOPDFXSupport::GOPar
 public:
     static constexpr int32_t kIdentity = 4746;
 
-    GOVCheckMetadataType();
+    // `standardKind` is the version code of a PDF/A part (6 or 7) for a
+    // PDF/A run, 0 for any other. It is not stored: the compliance run
+    // that wants it makes the check anew.
+    explicit GOVCheckMetadataType(int32_t standardKind = 0);
     GOVCheckMetadataType(const GOVCheckMetadataType& other) = default;
 
     static void Register();
@@ -49,9 +55,11 @@ public:
     // type of each top-level property of the wrong type, until it answers
     // false. Without XMP metadata nothing is called.
     static void FindInvalidTypes(GODocument* document,
-                                 const std::function<bool(const GBuffer& property, const GBuffer& type)>& found);
+                                 const std::function<bool(const GBuffer& property, const GBuffer& type)>& found,
+                                 int32_t standardKind = 0);
 
 private:
+    int32_t fStandardKind = 0;
     // The engine-wide number of the current hit, so that two properties of
     // the same wrong type stay two report items.
     int32_t fHitNumber = 0;

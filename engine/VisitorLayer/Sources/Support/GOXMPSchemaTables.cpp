@@ -328,6 +328,14 @@ const GOXMPSchemaRow kGOXMPPDFAIdentificationRows[] = {
     {nullptr, nullptr, nullptr, nullptr},
 };
 
+const GOXMPSchemaRow kGOXMPPDFA2IdentificationRows[] = {
+    {"S", GOXMPNamespaces::kPDFAIdentification, "pdfaid", "PDF/A ID Schema"},
+    {"P", "corr", "internal", "Text"},
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
+// Time comes before the structures that have fields of it, so that the
+// value-type registry knows it when it makes them.
 const GOXMPSchemaRow kGOXMPStructureRows2005[] = {
     {"V", "Font", GOXMPNamespaces::kFont, "stFnt"},
     {"F", "fontName", "Text", nullptr},
@@ -352,6 +360,9 @@ const GOXMPSchemaRow kGOXMPStructureRows2005[] = {
     {"F", "L", "Real", nullptr},
     {"F", "A", "Integer", nullptr},
     {"F", "B", "Integer", nullptr},
+    {"V", "Time", GOXMPNamespaces::kDynamicMedia, "xmpDM"},
+    {"F", "value", "Integer", nullptr},
+    {"F", "scale", "Rational", nullptr},
     {"V", "beatSpliceStretch", GOXMPNamespaces::kDynamicMedia, "xmpDM"},
     {"F", "useFileBeatsMarker", "Boolean", nullptr},
     {"F", "riseInDecibel", "Real", nullptr},
@@ -376,9 +387,6 @@ const GOXMPSchemaRow kGOXMPStructureRows2005[] = {
     {"F", "path", "URI", nullptr},
     {"V", "resampleStretch", GOXMPNamespaces::kDynamicMedia, "xmpDM"},
     {"F", "quality", "Choice", nullptr},
-    {"V", "Time", GOXMPNamespaces::kDynamicMedia, "xmpDM"},
-    {"F", "value", "Integer", nullptr},
-    {"F", "scale", "Rational", nullptr},
     {"V", "Timecode", GOXMPNamespaces::kDynamicMedia, "xmpDM"},
     {"F", "timeValue", "Text", nullptr},
     {"F", "timeFormat", "Choice", nullptr},

@@ -69,3 +69,5 @@ extern const GOXMPSchemaRow kGOXMPPDFADescriptionTypeRows[];
 extern const GOXMPSchemaRow kGOXMPPDFAContainerRows[];
 // The PDF/A identification schema.
 extern const GOXMPSchemaRow kGOXMPPDFAIdentificationRows[];
+// What PDF/A-2 adds to it: the corrigendum a file conforms to.
+extern const GOXMPSchemaRow kGOXMPPDFA2IdentificationRows[];

@@ -1,7 +1,9 @@
 #include "GotXMPTypeRegistry.h"
 
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "GOXMPSchemaTables.h"
@@ -31,9 +33,21 @@ GotXMPTypeCheckHolder GotXMPRegistryArray(char word, const GotXMPTypeCheckHolder
     return GotXMPTypeCheckHolder();
 }
 
+// The type an array form is made of ("Point" of "seq bag Point"): the form
+// words are skipped by their places, so a name of many words is read once.
+GBuffer GotXMPRegistryInnermost(const GBuffer& name) {
+    int32_t at = 0;
+    for (;;) {
+        const int32_t blank = name.FindByte(' ', at);
+        if (blank < 0 || !GotXMPRegistryFormWord(name, at, blank)) break;
+        at = blank + 1;
+    }
+    return at == 0 ? name : name.Mid(at);
+}
+
 }  // namespace
 
-GotXMPTypeRegistry::GotXMPTypeRegistry(bool extended) {
+GotXMPTypeRegistry::GotXMPTypeRegistry(bool extended, int32_t standardKind) {
     const GotXMPTypeCheckHolder text = std::make_shared<GotXMPTypeCheck_Text>();
     RegisterType(GBuffer("Text"), text, false);
     RegisterType(GBuffer("Boolean"), std::make_shared<GotXMPTypeCheck_Boolean>(), false);
@@ -41,6 +55,12 @@ GotXMPTypeRegistry::GotXMPTypeRegistry(bool extended) {
     RegisterType(GBuffer("Integer"), std::make_shared<GotXMPTypeCheck_Integer>(), false);
     RegisterType(GBuffer("Real"), std::make_shared<GotXMPTypeCheck_Real>(), false);
     for (const char* name : {"AgentName", "Choice", "GUID"}) RegisterType(GBuffer(name), text, false);
+    // A choice in the XMP specification's words holds values of its type.
+    for (const char* choice : {"Open Choice", "Closed Choice"}) {
+        RegisterType(GBuffer(choice), text, false);
+        for (const char* item : {"Text", "Integer", "Real"})
+            RegisterType(GBuffer((std::string(choice) + " of " + item).c_str()), FindType(GBuffer(item)), false);
+    }
     RegisterType(GBuffer("Lang Alt"), std::make_shared<GotXMPTypeCheck_LangAlt>(), false);
     for (const char* name : {"Locale", "MIMEType", "ProperName", "URI", "URL", "XPath", "RenditionClass"})
         RegisterType(GBuffer(name), text, false);
@@ -49,6 +69,12 @@ GotXMPTypeRegistry::GotXMPTypeRegistry(bool extended) {
     RegisterType(GBuffer("Rational"), text, false);
     RegisterType(GBuffer("GPSCoordinate"), text, false);
     LoadStructTable(kGOXMPStructureRows);
+    if (standardKind == 7) {
+        LoadStructTable(kGOXMPStructureRows2005);
+        // First, so that where the 2005 edition gives a property another
+        // type than the 2004 one, its own holds.
+        LoadPropertyTable(kGOXMPPropertyRows2005);
+    }
     LoadPropertyTable(kGOXMPPropertyRows);
 }
 
@@ -145,6 +171,70 @@ void GotXMPTypeRegistry::LoadPropertyTable(const GOXMPSchemaRow* rows) {
             const GBuffer type(row->c);
             if (!FindType(type)) continue;
             propertyTypes.Set(key, type);
+        }
+    }
+}
+
+void GotXMPTypeRegistry::LoadExtensionSchemas(const PDFASchemaDictionary& schemas) {
+    // A value type may have fields of a type described after it, so the
+    // types are made depth first, each field type before the type that has
+    // it, on a stack of our own (the descriptions come from the document).
+    // A field whose type is unknown, or is still being made because the
+    // types refer to each other, is left unchecked.
+    std::map<GBuffer, const PDFAValueTypeDescription*> described;
+    for (const auto& schema : schemas)
+        for (const auto& type : schema.second.valueTypes) {
+            const PDFAValueTypeDescription& t = type.second;
+            if (!t.type.present || t.type.value.IsEmpty() || !t.namespaceURI.present) continue;
+            if (!typeChecks.Contains(t.type.value)) described.emplace(t.type.value, &t);
+        }
+    enum { kOpen, kBusy, kMade };
+    std::map<GBuffer, int> state;
+    struct Frame {
+        const GBuffer* name;
+        const PDFAValueTypeDescription* type;
+        std::map<int32_t, PDFAFieldDescription>::const_iterator next;
+    };
+    for (const auto& root : described) {
+        if (state[root.first] != kOpen) continue;
+        std::vector<Frame> stack{{&root.first, root.second, root.second->fields.begin()}};
+        state[root.first] = kBusy;
+        while (!stack.empty()) {
+            Frame& frame = stack.back();
+            bool descended = false;
+            while (frame.next != frame.type->fields.end()) {
+                const PDFAFieldDescription& field = frame.next->second;
+                ++frame.next;
+                if (!field.valueType.present) continue;
+                const GBuffer inner = GotXMPRegistryInnermost(field.valueType.value);
+                const auto wanted = described.find(inner);
+                if (wanted == described.end() || state[inner] != kOpen) continue;
+                state[inner] = kBusy;
+                stack.push_back({&wanted->first, wanted->second, wanted->second->fields.begin()});
+                descended = true;
+                break;
+            }
+            if (descended) continue;
+            GotXMPTypeCheck_Struct::FieldTable fields;
+            for (const auto& entry : frame.type->fields) {
+                const PDFAFieldDescription& field = entry.second;
+                if (!field.name.present || !field.valueType.present) continue;
+                const GotXMPTypeCheckHolder check = FindType(field.valueType.value);
+                if (check) fields.Set(GotXMPNameKey(frame.type->namespaceURI.value, field.name.value), check);
+            }
+            RegisterType(*frame.name, std::make_shared<GotXMPTypeCheck_Struct>(fields), false);
+            state[*frame.name] = kMade;
+            stack.pop_back();
+        }
+    }
+    for (const auto& schema : schemas) {
+        if (!schema.second.namespaceURI.present) continue;
+        for (const auto& property : schema.second.properties) {
+            const PDFAPropertyDescription& p = property.second;
+            if (!p.name.present || !p.valueType.present) continue;
+            const GotXMPNameKey key(schema.second.namespaceURI.value, p.name.value);
+            if (propertyTypes.Contains(key) || !FindType(p.valueType.value)) continue;
+            propertyTypes.Set(key, p.valueType.value);
         }
     }
 }

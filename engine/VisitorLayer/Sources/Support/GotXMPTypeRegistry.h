@@ -3,13 +3,16 @@
 // type names: the simple types, the structures and the array forms
 // ("seq Text", "bag seq Integer" ...), which are made the first time a name
 // asks for them. A metadata check builds one for its run; it is read-only
-// afterwards but for the array forms it makes on demand.
+// afterwards but for the array forms it makes on demand. The predefined
+// properties are those of the XMP edition a standard accepts: PDF/A-2
+// judges by the 2005 edition, everything else by the 2004 one.
 #include <cstdint>
 #include <set>
 
 #include "GBuffer.h"
 #include "GDict.h"
 #include "GotXMPTypeCheck.h"
+#include "PDFASchemaDescription.h"
 
 class GOXMPMetadata;
 struct GOXMPSchemaRow;
@@ -18,8 +21,9 @@ class GotXMPTypeRegistry {
 public:
     // The simple types and the plain structures; with `extended` also
     // "Rational", "GPSCoordinate", the structures of the XMP standard
-    // and the predefined properties.
-    explicit GotXMPTypeRegistry(bool extended);
+    // and the predefined properties, of the 2005 edition for the version
+    // code of PDF/A-2 (7) and of the 2004 one for any other.
+    explicit GotXMPTypeRegistry(bool extended, int32_t standardKind = 0);
 
     // Stores a check under a name when `replace` is set or the name is new;
     // false (nothing stored) for an empty holder.
@@ -36,6 +40,11 @@ public:
 
     void LoadStructTable(const GOXMPSchemaRow* rows);
     void LoadPropertyTable(const GOXMPSchemaRow* rows);
+    // The value types and properties a packet's PDF/A extension schemas
+    // describe. Names already known keep their meaning: a packet cannot
+    // change the type of a predefined property or structure. A property of
+    // a type no check can be made for stays unjudged.
+    void LoadExtensionSchemas(const PDFASchemaDictionary& schemas);
 
 private:
     GDict<GotXMPNameKey, GBuffer, GotXMPNameKeyTraits> propertyTypes;

@@ -20,7 +20,7 @@ const char* const kPDFABasicValueTypes[] = {
     "Boolean", "Choice",        "Date",           "Integer",     "Lang Alt",
     "Locale",  "MIMEType",      "ProperName",     "Real",        "Text",
     "URI",     "URL",           "XPath",          "AgentName",   "RenditionClass",
-    "Rational", "GPSCoordinate", "ClosedChoice of Text", "closed Choice",
+    "Rational", "GPSCoordinate", "ClosedChoice of Text", "closed Choice", "GUID",
 };
 
 void PDFAPredefinedLoadValueTypes(const GOXMPSchemaRow* rows, std::map<int32_t, PDFAValueTypeDescription>& out) {
@@ -84,6 +84,7 @@ PDFAPredefinedSchemas::PDFAPredefinedSchemas() {
     PDFAPredefinedLoadSchemas(kGOXMPPDFAIdentificationRows, fSchemas);
     PDFAPredefinedLoadValueTypes(kGOXMPStructureRows2005, fValueTypes2005);
     PDFAPredefinedLoadSchemas(kGOXMPPropertyRows2005, fSchemas2005);
+    PDFAPredefinedLoadSchemas(kGOXMPPDFA2IdentificationRows, fSchemas2005);
     LoadDescriptionFile();
 }
 
@@ -132,13 +133,29 @@ const PDFASchemaDescription& PDFAPredefinedSchemas::GetIdentificationSchema() {
 bool PDFAPredefinedSchemas::IsBasicValueType(const GBuffer& name) {
     for (const char* basic : kPDFABasicValueTypes)
         if (name == GBuffer(basic)) return true;
+    // The XMP specification writes a choice with the type of its values
+    // ("Closed Choice of Integer", "Open Choice of Text"), and descriptions
+    // copy the name from its tables.
+    for (const char* choice : {"Open Choice", "Closed Choice"}) {
+        const GBuffer form(choice);
+        if (name.Length() < form.Length() || name.Mid(0, form.Length()) != form) continue;
+        if (name.Length() == form.Length()) return true;
+        const GBuffer of(" of ");
+        const int32_t at = form.Length() + of.Length();
+        if (name.Length() <= at || name.Mid(form.Length(), of.Length()) != of) return false;
+        const GBuffer item = name.Mid(at);
+        return item == GBuffer("Text") || item == GBuffer("Integer") || item == GBuffer("Real");
+    }
     return false;
 }
 
 const PDFAPropertyDescription* PDFAPredefinedSchemas::FindProperty(const GBuffer& ns, const GBuffer& name,
                                                                    int32_t standardKind) const {
-    for (const PDFASchemaDictionary* table : {&fSchemas, &fSchemas2005}) {
-        if (table == &fSchemas2005 && standardKind != 7) break;
+    // PDF/A-2 looks in what it adds first, so that where the 2005 edition
+    // gives a property another type, its own is found.
+    const bool pdfa2 = standardKind == 7;
+    for (const PDFASchemaDictionary* table : {pdfa2 ? &fSchemas2005 : &fSchemas, pdfa2 ? &fSchemas : nullptr}) {
+        if (!table) break;
         for (const auto& schema : *table) {
             if (schema.second.namespaceURI.value != ns) continue;
             for (const auto& property : schema.second.properties)

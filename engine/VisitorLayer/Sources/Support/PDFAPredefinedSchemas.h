@@ -35,7 +35,8 @@ public:
     const std::map<int32_t, PDFAValueTypeDescription>& GetValueTypes() const { return fValueTypes; }
     // The identification schema, made the first time it is asked for.
     const PDFASchemaDescription& GetIdentificationSchema();
-    // One of the 19 basic value type names.
+    // One of the 20 basic value type names, or a choice of texts, integers
+    // or reals in the XMP specification's words.
     static bool IsBasicValueType(const GBuffer& name);
     // The parsed description file; null when it was missing or did not read.
     const GOXMPMetadata* GetDescriptions() const { return fDescriptions.get(); }
@@ -56,7 +57,7 @@ private:
 
     PDFASchemaDictionary fSchemas;
     std::map<int32_t, PDFAValueTypeDescription> fValueTypes;
-    // What the 2005 edition adds.
+    // What the 2005 edition, and PDF/A-2 in its identification schema, add.
     PDFASchemaDictionary fSchemas2005;
     std::map<int32_t, PDFAValueTypeDescription> fValueTypes2005;
     std::unique_ptr<PDFASchemaDescription> fIdentification;

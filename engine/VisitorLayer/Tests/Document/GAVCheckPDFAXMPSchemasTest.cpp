@@ -75,6 +75,12 @@ std::string SchemasDescription(bool withName, const std::string& category = "ext
            "</rdf:Seq></pdfaSchema:property></rdf:li></rdf:Bag></pdfaExtension:schemas>";
 }
 
+std::string ReplaceOnce(std::string text, const std::string& what, const std::string& with) {
+    const size_t at = text.find(what);
+    if (at != std::string::npos) text.replace(at, what.size(), with);
+    return text;
+}
+
 const char* const kSchemasIdentification = "<pdfaid:part>1</pdfaid:part><pdfaid:conformance>B</pdfaid:conformance>";
 
 // What a PDF/A-1b writer typically puts in the packet.
@@ -195,6 +201,20 @@ TEST_F(GAVCheckPDFAXMPSchemasTest, PacketProblemsAreCounted) {
         {"the identification namespace under another prefix",
          SchemasPacket("<dc:format>a</dc:format>", "xmlns:id='http://www.aiim.org/pdfa/ns/id/'"), 1, 1},
         {"a packet that does not parse", "<a><b></a>", 0, 0},
+        // PDF/A-2 names the corrigendum a file conforms to.
+        {"the identification's corrigendum", SchemasPacket("<pdfaid:part>2</pdfaid:part><pdfaid:corr>1</pdfaid:corr>"),
+         1, 0},
+        // Descriptions copy value type names from the XMP specification's
+        // tables; a choice of another type is no known type.
+        {"a choice in the XMP specification's words",
+         SchemasPacket(ReplaceOnce(SchemasDescription(true), ">Text<", ">Closed Choice of Integer<") +
+                       "<sch:Thing>1</sch:Thing>"),
+         0, 0},
+        {"an open choice of texts", SchemasPacket(ReplaceOnce(SchemasDescription(true), ">Text<", ">Open Choice of Text<")),
+         0, 0},
+        {"a choice of an unknown type",
+         SchemasPacket(ReplaceOnce(SchemasDescription(true), ">Text<", ">Closed Choice of Thing<")), 1, 1},
+        {"a GUID", SchemasPacket(ReplaceOnce(SchemasDescription(true), ">Text<", ">GUID<")), 0, 0},
         // Aliases are judged as written: xmp:Author and pdf:Title are no
         // properties of their schemas, whatever the toolkit folds them into.
         {"aliases", SchemasPacket("<xmp:Author>A</xmp:Author><pdf:Title>T</pdf:Title>"), 2, 2},
@@ -294,6 +314,116 @@ TEST_F(GAVCheckPDFAXMPSchemasTest, TheTypeCheckReportsValuesOfTheWrongForm) {
     govdoctest::RunVisitor(check, *document);
     EXPECT_EQ(govdoctest::LoggedValues(check, "RequiredType"), std::vector<std::string>({"Text", "bag ProperName"}));
     EXPECT_TRUE(check.HasFailed());
+}
+
+// PDF/A-2 runs judge the value types of the XMP edition they accept, and
+// every PDF/A run those of the packet's extension schemas; other runs keep
+// to the 2004 edition's predefined properties.
+TEST_F(GAVCheckPDFAXMPSchemasTest, TheTypeCheckJudgesByTheSchemasOfTheRun) {
+    const std::string box = "<sch:Box><rdf:Bag><rdf:li rdf:parseType='Resource'><sch:a>";
+    const std::string boxEnd = "</sch:a></rdf:li></rdf:Bag></sch:Box>";
+    const std::string choice = ReplaceOnce(SchemasDescription(true), ">Text<", ">Closed Choice of Integer<");
+    const struct {
+        const char* what;
+        std::string body;
+        std::string declarations;
+        std::vector<std::string> other, pdfa1, pdfa2;
+    } cases[] = {
+        {"a project link as plain text", "<xmpDM:projectRef>project</xmpDM:projectRef>", "", {}, {},
+         {"xmpDM:projectRef ProjectLink"}},
+        {"a project link",
+         "<xmpDM:projectRef rdf:parseType='Resource'><xmpDM:type>movie</xmpDM:type><xmpDM:path>file:///p</xmpDM:path>"
+         "</xmpDM:projectRef>",
+         "", {}, {}, {}},
+        {"a rating that is no integer", "<xmp:Rating>high</xmp:Rating>", "", {}, {}, {"xmp:Rating Integer"}},
+        {"a field of the wrong type in a 2005 structure",
+         "<xmpTPg:Fonts><rdf:Bag><rdf:li rdf:parseType='Resource'><stFnt:composite>maybe</stFnt:composite></rdf:li>"
+         "</rdf:Bag></xmpTPg:Fonts>",
+         "", {}, {}, {"xmpTPg:Fonts bag Font"}},
+        {"a described structure", kSchemasStructureDescription + box + "1" + boxEnd, kSchemasAllDescriptionNamespaces,
+         {}, {}, {}},
+        {"a described structure's field of the wrong type", kSchemasStructureDescription + box + "one" + boxEnd,
+         kSchemasAllDescriptionNamespaces, {}, {"sch:Box bag Pair"}, {"sch:Box bag Pair"}},
+        {"a described bag as plain text", std::string(kSchemasStructureDescription) + "<sch:Box>1</sch:Box>",
+         kSchemasAllDescriptionNamespaces, {}, {"sch:Box bag Pair"}, {"sch:Box bag Pair"}},
+        {"a described choice of integers", choice + "<sch:Thing>2</sch:Thing>", "", {}, {}, {}},
+        {"a described choice of integers given a text", choice + "<sch:Thing>two</sch:Thing>", "", {},
+         {"sch:Thing Closed Choice of Integer"}, {"sch:Thing Closed Choice of Integer"}},
+        // A packet cannot retype a predefined property.
+        {"a predefined property described again",
+         ReplaceOnce(ReplaceOnce(SchemasDescription(true), "http://example.com/schemas-test/",
+                                 "http://ns.adobe.com/xap/1.0/"),
+                     ">Thing<", ">CreateDate<") +
+             "<xmp:CreateDate>yesterday</xmp:CreateDate>",
+         "", {"xmp:CreateDate Date"}, {"xmp:CreateDate Date"}, {"xmp:CreateDate Date"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<GODocument> document =
+            OpenWith("/Metadata 4 0 R", {Stream(kSchemasXMPDict, SchemasPacket(c.body, c.declarations))});
+        for (const auto& run : {std::make_pair(0, &c.other), std::make_pair(6, &c.pdfa1), std::make_pair(7, &c.pdfa2)}) {
+            std::vector<std::string> wrong;
+            GOVCheckMetadataType::FindInvalidTypes(
+                document.get(),
+                [&wrong](const GBuffer& property, const GBuffer& type) {
+                    wrong.push_back(std::string(reinterpret_cast<const char*>(property.Data()), property.Length()) +
+                                    " " + std::string(reinterpret_cast<const char*>(type.Data()), type.Length()));
+                    return true;
+                },
+                run.first);
+            EXPECT_EQ(wrong, *run.second) << "standard kind " << run.first;
+        }
+    }
+}
+
+// Value types a packet describes may refer to each other in any order and
+// in circles; a chain of them, each described after the one that uses
+// it, ends in a circle.
+TEST_F(GAVCheckPDFAXMPSchemasTest, DescribedValueTypesThatReferToEachOther) {
+    const int kTypes = 2000;
+    std::string types;
+    // Type i has a field of type i + 1, described before it; the last one
+    // refers back to the first.
+    for (int i = kTypes - 1; i >= 0; --i)
+        types += "<rdf:li rdf:parseType='Resource'><pdfaType:type>T" + std::to_string(i) +
+                 "</pdfaType:type><pdfaType:namespaceURI>http://example.com/schemas-test/</pdfaType:namespaceURI>"
+                 "<pdfaType:prefix>sch</pdfaType:prefix><pdfaType:description>d</pdfaType:description>"
+                 "<pdfaType:field><rdf:Seq><rdf:li rdf:parseType='Resource'><pdfaField:name>next</pdfaField:name>"
+                 "<pdfaField:valueType>seq T" +
+                 std::to_string((i + 1) % kTypes) +
+                 "</pdfaField:valueType><pdfaField:description>d</pdfaField:description></rdf:li>"
+                 "<rdf:li rdf:parseType='Resource'><pdfaField:name>n</pdfaField:name>"
+                 "<pdfaField:valueType>Integer</pdfaField:valueType><pdfaField:description>d</pdfaField:description>"
+                 "</rdf:li></rdf:Seq></pdfaType:field></rdf:li>";
+    const std::string description =
+        "<pdfaExtension:schemas><rdf:Bag><rdf:li rdf:parseType='Resource'><pdfaSchema:schema>Test</pdfaSchema:schema>"
+        "<pdfaSchema:namespaceURI>http://example.com/schemas-test/</pdfaSchema:namespaceURI>"
+        "<pdfaSchema:prefix>sch</pdfaSchema:prefix><pdfaSchema:property><rdf:Seq>"
+        "<rdf:li rdf:parseType='Resource'><pdfaProperty:name>Chain</pdfaProperty:name>"
+        "<pdfaProperty:valueType>T0</pdfaProperty:valueType><pdfaProperty:category>internal</pdfaProperty:category>"
+        "<pdfaProperty:description>d</pdfaProperty:description></rdf:li></rdf:Seq></pdfaSchema:property>"
+        "<pdfaSchema:valueType><rdf:Seq>" +
+        types + "</rdf:Seq></pdfaSchema:valueType></rdf:li></rdf:Bag></pdfaExtension:schemas>";
+    for (const char* n : {"1", "one"}) {
+        SCOPED_TRACE(n);
+        std::unique_ptr<GODocument> document = OpenWith(
+            "/Metadata 4 0 R",
+            {Stream(kSchemasXMPDict,
+                    SchemasPacket(description +
+                                      "<sch:Chain rdf:parseType='Resource'><sch:n>1</sch:n><sch:next><rdf:Seq>"
+                                      "<rdf:li rdf:parseType='Resource'><sch:n>" +
+                                      n + "</sch:n></rdf:li></rdf:Seq></sch:next></sch:Chain>",
+                                  kSchemasAllDescriptionNamespaces))});
+        std::vector<std::string> wrong;
+        GOVCheckMetadataType::FindInvalidTypes(
+            document.get(),
+            [&wrong](const GBuffer& property, const GBuffer&) {
+                wrong.push_back(std::string(reinterpret_cast<const char*>(property.Data()), property.Length()));
+                return true;
+            },
+            7);
+        EXPECT_EQ(wrong, std::string(n) == "1" ? std::vector<std::string>() : std::vector<std::string>({"sch:Chain"}));
+    }
 }
 
 TEST_F(GAVCheckPDFAXMPSchemasTest, PrototypeParameterAndStorage) {
