@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GADict.h"
+#include "GANumber.h"
 #include "GAString.h"
 #include "GBuffer.h"
 #include "GCharCode.h"
@@ -40,6 +41,20 @@ bool GOVKnownGlyphName(GOSimpleFontResource& font, uint32_t code) {
     return !unicode.IsEmpty() && unicode.Value() != 0;
 }
 
+// A symbolic TrueType font without an Encoding selects its glyphs by the
+// program's own cmap: its codes have no glyph names to take characters from,
+// whatever names a fallback encoding would give them.
+bool GOVCodesAreUnnamed(GOSimpleFontResource& font) {
+    if (font.GetFontType() != GOFontResource::kTrueType) return false;
+    const GADict dict(font.GetObject());
+    if (dict.Has(GName("Encoding"))) return false;
+    GADict descriptor;
+    if (!gofont::GetDictOf(dict, "FontDescriptor", descriptor)) return false;
+    GAObject flags;
+    descriptor.Get(flags, GName("Flags"));
+    return flags.GetType() == kGANumber && (GANumber(flags).GetInt64() & 4) != 0;
+}
+
 bool GOVAllowedValue(const std::vector<uint16_t>& units, bool strict) {
     if (units.empty()) return false;
     if (!strict) return true;
@@ -67,6 +82,7 @@ int32_t GOVCheckFontToUnicode::Judge(GOFontResource* font, GOTextBase* text) {
     if (composite && !toUnicode) return GOVHasPredefinedCollection(*composite) ? kPass : kHit;
     std::vector<GOVShownGlyphs::Shown> shown;
     if (!Shown().Read(font, text, shown)) return composite && GOVHasPredefinedCollection(*composite) ? kPass : kNotCheckable;
+    const bool unnamed = simple && GOVCodesAreUnnamed(*simple);
     std::vector<uint16_t> units;
     for (const GOVShownGlyphs::Shown& code : shown) {
         if (toUnicode && toUnicode->GetUnicode(code.code, units)) {
@@ -74,7 +90,7 @@ int32_t GOVCheckFontToUnicode::Judge(GOFontResource* font, GOTextBase* text) {
             continue;
         }
         if (composite && GOVHasPredefinedCollection(*composite)) continue;
-        if (simple && GOVKnownGlyphName(*simple, code.code.value)) continue;
+        if (simple && !unnamed && GOVKnownGlyphName(*simple, code.code.value)) continue;
         return kHit;
     }
     return kPass;

@@ -4,7 +4,8 @@
 // 2 (PDF/A-2a) and 4 (PDF/A-2u); the other levels ask nothing. A code maps
 // by the font's ToUnicode map, by a glyph name the Adobe Glyph List knows
 // (standard encodings and Differences), or, in a composite font, by a
-// predefined character collection (Adobe GB1, CNS1, Japan1, Korea1). Level
+// predefined character collection (Adobe GB1, CNS1, Japan1, Korea1); the
+// codes of a symbolic TrueType font without Encoding have no names. Level
 // 4 also refuses the values 0, U+FEFF and U+FFFE. A composite font whose
 // codes cannot be told apart (its CMap is not loaded) is reported as not
 // checkable.

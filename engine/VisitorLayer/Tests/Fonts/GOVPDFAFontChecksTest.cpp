@@ -432,12 +432,16 @@ TEST_F(GOVPDFAFontChecksTest, EachRuleReportsItsFailingTwinsOnly) {
          },
          {"CFFBadSet", "CIDBadSet"},
          {}},
+        // A symbolic TrueType font without Encoding gives its codes no glyph
+        // names: without ToUnicode they map to nothing.
         {"tounicode 0", [] { return new GOVCheckFontToUnicode(0); },
-         {"CFFNotdef", "CIDBadWidths", "CIDNoSet", "CIDUnknownCMap", "CIDWMode"}, {}},
+         {"CFFNotdef", "CIDBadWidths", "CIDNoSet", "CIDUnknownCMap", "CIDWMode", "TTSymbolic", "TTSymbolicTwo"}, {}},
         {"tounicode 1", [] { return new GOVCheckFontToUnicode(1); }, {}, {}},
         // Level 4 also refuses the U+FEFF of CIDBadSet.
         {"tounicode 4", [] { return new GOVCheckFontToUnicode(4); },
-         {"CFFNotdef", "CIDBadSet", "CIDBadWidths", "CIDNoSet", "CIDUnknownCMap", "CIDWMode"}, {}},
+         {"CFFNotdef", "CIDBadSet", "CIDBadWidths", "CIDNoSet", "CIDUnknownCMap", "CIDWMode", "TTSymbolic",
+          "TTSymbolicTwo"},
+         {}},
         {"metadata", [] { return new GOVCheckFontMetadata(); }, {"TTMetaBad", "TTMetaFiltered"}, {}},
         {"notdef", [] { return new GOVCheckInvalidCharacters(1, 1, 1, 1); }, {"CFFNotdef", "CIDNoSet"},
          {"CIDJapan", "CIDMismatch", "CIDUnknownCMap"}},
