@@ -193,14 +193,16 @@ void GOVStructureTree::Walk(const GADict& root, const std::function<bool(const E
     }
 }
 
-bool GOVStructureTree::HasLanguage(const GADict& element) {
+bool GOVStructureTree::HasLanguage(const GADict& element) { return HasEntryAbove(element, "Lang"); }
+
+bool GOVStructureTree::HasEntryAbove(const GADict& element, const char* key) {
     GOVVisited visited;
     GADict current = element;
     while (current.IsValid() && visited.First(current)) {
-        if (current.Has(GName("Lang"))) return true;
         GAObject type;
         current.Get(type, GName("Type"));
         if (NameOf(type) == "StructTreeRoot") return false;
+        if (current.Has(GName(key))) return true;
         GAObject parent;
         current.Get(parent, GName("P"));
         if (!parent.IsValid() || parent.GetType() != kGADict) return false;
@@ -210,6 +212,13 @@ bool GOVStructureTree::HasLanguage(const GADict& element) {
 }
 
 bool GOVStructureTree::ParentOf(const GADict& root, int32_t key, GADict& element) {
+    GAObject entry;
+    if (!ParentEntry(root, key, entry) || !entry.IsValid() || entry.GetType() != kGADict) return false;
+    element = GADict(entry);
+    return true;
+}
+
+bool GOVStructureTree::ParentEntry(const GADict& root, int32_t key, GAObject& entry) {
     GAObject tree;
     root.Get(tree, GName("ParentTree"));
     GOVVisited visited;
@@ -225,14 +234,12 @@ bool GOVStructureTree::ParentOf(const GADict& root, int32_t key, GADict& element
         if (nums.IsValid() && nums.GetType() == kGAArray) {
             const GAArray pairs(nums);
             for (int32_t i = 0; i + 1 < pairs.GetCount(); i += 2) {
-                GAObject number, value;
+                GAObject number;
                 pairs.Get(number, i);
                 if (!number.IsValid() || number.GetType() != kGANumber) continue;
                 const GANumber parsed(number);
                 if (!parsed.IsInteger() || parsed.GetInt64() != key) continue;
-                pairs.Get(value, i + 1);
-                if (!value.IsValid() || value.GetType() != kGADict) return false;
-                element = GADict(value);
+                pairs.Get(entry, i + 1);
                 return true;
             }
         }

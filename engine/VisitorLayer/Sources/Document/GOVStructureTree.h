@@ -59,12 +59,16 @@ struct Element {
 // as an element.
 void Walk(const GADict& root, const std::function<bool(const Element& element)>& visit);
 
-// Whether the element or one above it (by /P, up to the root) has a /Lang
-// entry.
+// Whether the element or one above it (by /P, up to the root) has the
+// entry; HasLanguage asks for /Lang.
+bool HasEntryAbove(const GADict& element, const char* key);
 bool HasLanguage(const GADict& element);
 
-// The structure element the parent tree gives for the key (a /StructParent
-// value); false when there is none that is a dictionary.
+// What the parent tree gives for the key: the structure element of a
+// /StructParent value, the array of elements by MCID of a /StructParents
+// one; false when the tree has no such key.
+bool ParentEntry(const GADict& root, int32_t key, GAObject& entry);
+// ParentEntry's element; false when there is none that is a dictionary.
 bool ParentOf(const GADict& root, int32_t key, GADict& element);
 
 }  // namespace GOVStructureTree
