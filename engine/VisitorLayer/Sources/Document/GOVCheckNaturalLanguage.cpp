@@ -32,7 +32,12 @@ constexpr int32_t kGOVCheckLanguageName = 473902;
 constexpr int32_t kGOVCheckLanguageMissing = 4311105;
 constexpr int32_t kGOVCheckLanguageInvalid = 4311106;
 
-GString GOVLanguageText(const std::string& utf8) { return GString(utf8, GUTF8Encoding::Instance()); }
+// Line breaks and other controls of a title would break the listing's lines.
+GString GOVLanguageText(std::string utf8) {
+    for (char& c : utf8)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return GString(utf8, GUTF8Encoding::Instance());
+}
 
 // A text string that opens with a language escape (U+001B, a tag, U+001B)
 // names its own language.

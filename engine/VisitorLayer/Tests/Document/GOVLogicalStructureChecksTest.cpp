@@ -339,6 +339,17 @@ TEST_F(GOVLogicalStructureChecksTest, TextHasANaturalLanguage) {
         EXPECT_EQ(Count(check, check.GetInvalidConfiguration()), c.invalid);
         EXPECT_EQ(check.HasFailed(), c.missing + c.invalid > 0);
     }
+    // The hit names what lacks the language; a title's line break would
+    // break the listing's line.
+    std::unique_ptr<GODocument> titled =
+        File("/Outlines 4 0 R", {"<< /First 5 0 R >>", "<< /Title (Two\rlines) /Parent 4 0 R >>"});
+    GOVCheckNaturalLanguage named(0);
+    named.LinkNew();
+    RunVisitor(named, *titled);
+    const std::vector<std::string> values = Logged(named, named.GetMissingConfiguration());
+    EXPECT_NE(std::find(values.begin(), values.end(), "LanguageOwner=outline item \"Two lines\""), values.end())
+        << ::testing::PrintToString(values);
+
     GOValueDict stored{GADict(Doc(), kGADirect)};
     GOVCheckNaturalLanguage(2).SaveIdentity(stored);
     GOVCheckNaturalLanguage loaded(0);
