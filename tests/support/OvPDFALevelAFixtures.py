@@ -24,6 +24,9 @@
 #                 allows and RFC 1766 does not
 #   empty-lang    an empty /Lang on the P element: unknown for ISO 32000-1
 #   no-unicode    the TrueType font without its ToUnicode map
+#   private-use   the ToUnicode map gives "A" a private use character, which
+#                 PDF/A-2a wants covered by an ActualText
+#   private-actual  the same, the P element's ActualText giving the text
 # The last line printed names the files written.
 import os
 import sys
@@ -34,7 +37,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import OvPDFAFixtures as base  # noqa: E402
 
 KINDS = ('tagged', 'unmarked', 'marked-false', 'no-tree', 'unmapped', 'circular', 'rows', 'element-lang',
-         'annot-lang', 'outline-lang', 'bad-lang', 'region-lang', 'empty-lang', 'no-unicode')
+         'annot-lang', 'outline-lang', 'bad-lang', 'region-lang', 'empty-lang', 'no-unicode', 'private-use',
+         'private-actual')
 
 
 def element(pdf, kind, parent, **more):
@@ -104,6 +108,13 @@ def tag(pdf, kind):
         for font in page.obj.Resources.Font.as_dict().values():
             if '/ToUnicode' in font:
                 del font['/ToUnicode']
+    elif kind in ('private-use', 'private-actual'):
+        for font in page.obj.Resources.Font.as_dict().values():
+            if '/ToUnicode' in font:
+                cmap = font.ToUnicode.read_bytes().replace(b'<41> <0041>', b'<41> <E000>')
+                font.ToUnicode = pdf.make_indirect(pikepdf.Stream(pdf, cmap))
+        if kind == 'private-actual':
+            paragraph.ActualText = pikepdf.String('A page drawn with an embedded TrueType subset.')
     return pdf
 
 

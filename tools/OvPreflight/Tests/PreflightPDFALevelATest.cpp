@@ -2,9 +2,10 @@
 // PDF/A-1a and PDF/A-2a, its twins that each break one rule of the "a"
 // levels (no MarkInfo, no structure tree, a type neither standard nor
 // mapped, a role map in a circle, text without a natural language, a tag
-// of the wrong form, a glyph without Unicode) fail them with that rule's
-// message alone, and every one of them passes PDF/A-1b and PDF/A-2b. One
-// start of the tool per profile judges all the files of its part.
+// of the wrong form, a glyph without Unicode, for PDF/A-2a a private use
+// character without ActualText) fail them with that rule's message alone,
+// and every one of them passes PDF/A-1b and PDF/A-2b. One start of the
+// tool per profile judges all the files of its part.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -61,6 +62,9 @@ const struct {
     {"region-lang", {kLanguage, "Language \"es-419\" of the document catalog"}, {}},
     {"empty-lang", {kLanguage, "Language \"\" of structure element P"}, {}},
     {"no-unicode", {kToUnicode, "does not map to Unicode"}, {kToUnicode, "does not map to Unicode"}},
+    // PDF/A-2a wants an ActualText for a private use character.
+    {"private-use", {}, {kToUnicode, "does not map to Unicode"}},
+    {"private-actual", {}, {}},
 };
 
 class PreflightPDFALevelATest : public ::testing::Test {
