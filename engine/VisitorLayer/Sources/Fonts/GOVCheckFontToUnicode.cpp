@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,7 @@ bool GOVPrivateUse(const std::vector<uint16_t>& units) {
 // Whether an ActualText covers the text: one of the marked-content sections
 // around it has one in its properties, or a section of the page's content
 // marks it for a structure element that has one, or an element above that.
-bool GOVHasActualText(GOTextBase& text, GOPage* current) {
+bool GOVHasActualText(GOTextBase& text, GOPage* current, const std::function<GAObject(GOPage&)>& elementsOf) {
     GOContentObject* object = text.GetOwner();
     // The MCIDs of the sections met since the last stream boundary: those of
     // the page's own content once the walk reaches the page.
@@ -107,17 +108,9 @@ bool GOVHasActualText(GOTextBase& text, GOPage* current) {
         marks.clear();
         object = dynamic_cast<GOContentObject*>(container);
     }
-    if (!page || marks.empty() || !page->GetDocument()) return false;
-    GAObject key;
-    page->GetDict().Get(key, GName("StructParents"));
-    if (!key.IsValid() || key.GetType() != kGANumber || !GANumber(key).IsInteger()) return false;
-    const int64_t parents = GANumber(key).GetInt64();
-    GADict root;
-    GAObject entry;
-    if (parents < 0 || parents > INT32_MAX || !GOVStructureTree::GetRoot(*page->GetDocument(), root) ||
-        !GOVStructureTree::ParentEntry(root, static_cast<int32_t>(parents), entry) || !entry.IsValid() ||
-        entry.GetType() != kGAArray)
-        return false;
+    if (!page || marks.empty()) return false;
+    const GAObject entry = elementsOf(*page);
+    if (!entry.IsValid() || entry.GetType() != kGAArray) return false;
     const GAArray elements(entry);
     for (int64_t mark : marks) {
         if (mark < 0 || mark >= elements.GetCount()) continue;
@@ -128,6 +121,22 @@ bool GOVHasActualText(GOTextBase& text, GOPage* current) {
             return true;
     }
     return false;
+}
+
+// The parent tree's array of the structure elements that the page's
+// marked content names by MCID; an empty handle without one.
+GAObject GOVPageElements(GOPage& page) {
+    GAObject entry;
+    if (!page.GetDocument()) return entry;
+    GAObject key;
+    page.GetDict().Get(key, GName("StructParents"));
+    if (!key.IsValid() || key.GetType() != kGANumber || !GANumber(key).IsInteger()) return entry;
+    const int64_t parents = GANumber(key).GetInt64();
+    GADict root;
+    if (parents < 0 || parents > INT32_MAX || !GOVStructureTree::GetRoot(*page.GetDocument(), root) ||
+        !GOVStructureTree::ParentEntry(root, static_cast<int32_t>(parents), entry))
+        return GAObject();
+    return entry;
 }
 
 bool GOVAllowedValue(const std::vector<uint16_t>& units, bool strict) {
@@ -149,6 +158,8 @@ GOVisitorBase* GOVCheckFontToUnicode::Clone() const { return new GOVCheckFontToU
 
 void GOVCheckFontToUnicode::BeginPage(GOPage* object) {
     fPage = object;
+    fElementsPage = nullptr;
+    fElements = GAObject();
     GOVPDFALevelCheck::BeginPage(object);
 }
 
@@ -172,7 +183,18 @@ int32_t GOVCheckFontToUnicode::Judge(GOFontResource* font, GOTextBase* text) {
         if (toUnicode && toUnicode->GetUnicode(code.code, units)) {
             if (!GOVAllowedValue(units, strict)) return kHit;
             if (privateUse && GOVPrivateUse(units)) {
-                if (actualText < 0) actualText = GOVHasActualText(*text, fPage) ? 1 : 0;
+                if (actualText < 0) {
+                    // The page's elements are looked up once per page, not
+                    // once per text.
+                    auto elementsOf = [this](GOPage& page) {
+                        if (fElementsPage != &page) {
+                            fElementsPage = &page;
+                            fElements = GOVPageElements(page);
+                        }
+                        return fElements;
+                    };
+                    actualText = GOVHasActualText(*text, fPage, elementsOf) ? 1 : 0;
+                }
                 if (actualText == 0) return kHit;
             }
             continue;

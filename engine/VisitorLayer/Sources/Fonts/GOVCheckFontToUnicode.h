@@ -15,6 +15,7 @@
 // not checkable.
 #include <cstdint>
 
+#include "GAObject.h"
 #include "GOVPDFALevelCheck.h"
 
 class GOPage;
@@ -34,4 +35,7 @@ public:
 
 private:
     GOPage* fPage = nullptr;
+    // The page whose parent-tree entry fElements holds.
+    GOPage* fElementsPage = nullptr;
+    GAObject fElements;
 };
