@@ -12,7 +12,7 @@
 #   marked-false  MarkInfo with Marked false
 #   no-tree       MarkInfo but no structure tree
 #   unmapped      the Chapter type without a role-map entry
-#   circular      Chapter maps to Part-of, which maps back to Chapter
+#   circular      Chapter maps to Segment, which maps back to Chapter
 #   rows          a table whose rows sit in a TBody: a standard type of PDF
 #                 1.5 and later, none of PDF 1.4
 #   element-lang  no /Lang anywhere: the P element's text has no language
@@ -78,8 +78,8 @@ def tag(pdf, kind):
     elif kind == 'unmapped':
         del root['/RoleMap']
     elif kind == 'circular':
-        root.RoleMap = pikepdf.Dictionary(Chapter=pikepdf.Name('/Part-of'))
-        root.RoleMap[pikepdf.Name('/Part-of')] = pikepdf.Name.Chapter
+        root.RoleMap = pikepdf.Dictionary(Chapter=pikepdf.Name('/Segment'))
+        root.RoleMap[pikepdf.Name('/Segment')] = pikepdf.Name.Chapter
     elif kind == 'rows':
         table = element(pdf, 'Table', chapter)
         body = element(pdf, 'TBody', table)
@@ -133,11 +133,11 @@ def main():
     text = os.path.join(folder, 'level-a-source.pdf')
     base.text_source(text)
     written = []
-    for part in (1, 2):
+    for version in (1, 2):
         for kind in KINDS:
-            name = os.path.join(folder, f'{kind}-{part}a.pdf')
+            name = os.path.join(folder, f'{kind}-{version}a.pdf')
             pdf = tag(base.add_interactive(pikepdf.open(text)), kind)
-            base.make_pdfa(pdf, part, 'A tagged TrueType page', name)
+            base.make_pdfa(pdf, version, 'A tagged TrueType page', name)
             conformance_a(name)
             written.append(name)
     print(' '.join(written))

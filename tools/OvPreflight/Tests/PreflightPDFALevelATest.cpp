@@ -5,7 +5,7 @@
 // of the wrong form, a glyph without Unicode, for PDF/A-2a a private use
 // character without ActualText) fail them with that rule's message alone,
 // and every one of them passes PDF/A-1b and PDF/A-2b. One start of the
-// tool per profile judges all the files of its part.
+// tool per profile judges all the files of its standard.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -97,15 +97,15 @@ TEST_F(PreflightPDFALevelATest, TheTaggedLevelsJudgeStructureLanguageAndUnicode)
         << made;
     const struct {
         const char* profile;
-        int part;
+        int version;
         bool a;
     } profiles[] = {{"PDF/A-1a", 1, true}, {"PDF/A-1b", 1, false}, {"PDF/A-2a", 2, true}, {"PDF/A-2b", 2, false}};
     for (const auto& profile : profiles) {
         SCOPED_TRACE(profile.profile);
-        const std::string suffix = "-" + std::to_string(profile.part) + "a";
+        const std::string suffix = "-" + std::to_string(profile.version) + "a";
         std::vector<std::string> args = {OV_PREFLIGHT_TOOL};
         for (const auto& c : kCases) args.push_back(In(c.kind + suffix + ".pdf"));
-        const std::string folder = fScratch.File("out/" + std::to_string(profile.part) + (profile.a ? "a" : "b"));
+        const std::string folder = fScratch.File("out/" + std::to_string(profile.version) + (profile.a ? "a" : "b"));
         mkdir(folder.c_str(), 0700);
         args.insert(args.end(), {"--profile", profile.profile, "--json", "--quiet", "--out", folder});
         std::string output;
@@ -113,7 +113,7 @@ TEST_F(PreflightPDFALevelATest, TheTaggedLevelsJudgeStructureLanguageAndUnicode)
         bool anyFails = false;
         for (const auto& c : kCases) {
             SCOPED_TRACE(c.kind);
-            const Verdict expected = !profile.a ? Verdict{} : profile.part == 1 ? c.a1 : c.a2;
+            const Verdict expected = !profile.a ? Verdict{} : profile.version == 1 ? c.a1 : c.a2;
             anyFails = anyFails || expected.check != 0;
             const std::string listing = ovtest::ReadFileBytes(folder + "/" + c.kind + suffix + " items.json");
             ASSERT_FALSE(listing.empty()) << output;

@@ -42,7 +42,7 @@ public:
 
     void LogDocument(GODocument* document) override;
 
-    // Whether the text is a language tag of the part (PDF/A-1 or not).
+    // Whether the text is a language tag of PDF/A-1 or of PDF/A-2.
     static bool IsLanguageTag(const std::string& tag, bool pdfa1);
 
     int32_t GetPDFALevel() const { return fLevel; }

@@ -6,7 +6,7 @@
 // chain must end at a standard type: a type the chain leaves unmapped and a
 // chain that comes back to a type it met are reported, once per type, with
 // the first element that uses it. The standard types are those of the
-// part's PDF version (GOVStructureTree::IsStandardType). The setting is the
+// standard's PDF version (GOVStructureTree::IsStandardType). The setting is the
 // PDF/A level; a level outside 0 to 4 counts as PDF/A-1.
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // is tagged and carries its logical structure (ISO 19005-1 6.8.2.2 and
 // 6.8.3, ISO 19005-2 6.7.2.2 and 6.7.3): the catalog's MarkInfo dictionary
 // has Marked true, and the catalog has a structure tree root. Each missing
-// part is a report item of its own.
+// entry is a report item of its own.
 #include <cstdint>
 
 #include "GOPDFXSupport.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Reading a document's logical structure for the tagged PDF/A levels: the
-// standard structure types of each part, the role map's chains, and a walk
+// standard structure types of PDF/A-1 and PDF/A-2, the role map's chains, and a walk
 // over the structure elements under the structure tree root.
 //
 // Files may make /K, /P and role maps run in circles and nest elements as

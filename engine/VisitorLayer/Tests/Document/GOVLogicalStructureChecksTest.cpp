@@ -111,7 +111,7 @@ TEST_F(GOVLogicalStructureChecksTest, StructureTypesAreStandardOrMappedToOne) {
          1,
          0},
         {"a circle",
-         {"<< /K [5 0 R] /RoleMap << /Chapter /Part-of /Part-of /Chapter >> >>", "<< /S /Chapter >>"},
+         {"<< /K [5 0 R] /RoleMap << /Chapter /Segment /Segment /Chapter >> >>", "<< /S /Chapter >>"},
          0,
          0,
          1},
@@ -358,7 +358,7 @@ TEST_F(GOVLogicalStructureChecksTest, TextHasANaturalLanguage) {
     govdoctest::ExpectPrototype(4797, "Check the natural language of text and language tags", 0u);
 }
 
-TEST_F(GOVLogicalStructureChecksTest, LanguageTagsOfEachPart) {
+TEST_F(GOVLogicalStructureChecksTest, LanguageTagsOfEachStandard) {
     const struct {
         const char* tag;
         bool pdfa1, pdfa2;
