@@ -7,11 +7,14 @@
 #include "GOVCheckHeaderGarbage.h"
 #include "GOVCheckHighASCIIBytesInHeader.h"
 #include "GOVCheckNameEncoding.h"
+#include "GOVCheckNaturalLanguage.h"
 #include "GOVCheckPDFAFileStructure.h"
 #include "GOVCheckPS.h"
 #include "GOVCheckPageBoxLayout.h"
 #include "GOVCheckScalingFactor.h"
 #include "GOVCheckSeparatedPage.h"
+#include "GOVCheckStructureTypes.h"
+#include "GOVCheckTaggedStructure.h"
 #include "GOVCheckTrailingGarbage.h"
 #include "GOVCheckTrappedFlag.h"
 #include "GOVCheckUnknown.h"
@@ -84,6 +87,12 @@ void GmCompliance::BuildPDFXDocumentStructure(const Arguments& arguments) {
 
 void GmCompliance::BuildPDFADocumentStructure(const Arguments& arguments) {
     GmComplianceDocumentStructure(arguments, false, 40250, 40251);
+    // Only the "a" levels (PDF/A-1a, PDF/A-2a) ask for a logical structure
+    // and the natural language of the text.
+    if (arguments.version != 0 && arguments.version != 2) return;
+    AddCheck(arguments.checks, arguments, new GOVCheckTaggedStructure());
+    AddCheck(arguments.checks, arguments, new GOVCheckStructureTypes(arguments.version));
+    AddCheck(arguments.checks, arguments, new GOVCheckNaturalLanguage(arguments.version));
 }
 
 void GmCompliance::BuildPDFXFileSyntax(const Arguments& arguments) {

@@ -52,6 +52,8 @@
 #include "GOVCheckBinding.h"
 #include "GOVCheckColorSet.h"
 #include "GOVCheckPDFAFileStructure.h"
+#include "GOVCheckNaturalLanguage.h"
+#include "GOVCheckStructureTypes.h"
 #include "GOVCheckPDFAVersionKey.h"
 #include "GOVCheckPDFAXMPSchemas.h"
 #include "GOVCheckBitsPerChannel.h"
@@ -309,6 +311,10 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckPDFAVersionKey*>(&visitor))
         return list({to_string(v->GetPDFALevel())});
     if (const auto* v = dynamic_cast<const GOVCheckPDFAFileStructure*>(&visitor))
+        return list({to_string(v->GetPDFALevel())});
+    if (const auto* v = dynamic_cast<const GOVCheckStructureTypes*>(&visitor))
+        return list({to_string(v->GetPDFALevel())});
+    if (const auto* v = dynamic_cast<const GOVCheckNaturalLanguage*>(&visitor))
         return list({to_string(v->GetPDFALevel())});
     if (const auto* v = dynamic_cast<const GOVSelectAnnotation*>(&visitor)) return list({to_string(v->GetMask())});
     if (const auto* v = dynamic_cast<const GOVSelectExtLinkAnnot*>(&visitor)) return list({to_string(v->GetKinds())});

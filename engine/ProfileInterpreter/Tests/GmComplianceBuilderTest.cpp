@@ -164,6 +164,7 @@ TEST_F(GmComplianceBuilderTest, DocumentStructureFamilies) {
     const std::string streams = GmCheck("GOVCheckComprObjStreams 3242 (0)");
     const std::string scaling = GmCheck("GOVCheckScalingFactor 3306 ()");
     const std::string removeStreams = GmFix("GOVRemoveComprObjStreams 3243 ()");
+    const std::string tagged = GmCheck("GOVCheckTaggedStructure 4795 ()");
     const struct {
         void (*family)(const GmCompliance::Arguments&);
         Settings settings;
@@ -194,9 +195,19 @@ TEST_F(GmComplianceBuilderTest, DocumentStructureFamilies) {
         // PDF/A-1b forbids them.
         {GmCompliance::BuildPDFADocumentStructure, {{37231, "1"}}, true, 1,
          Lines({kSelectAll, separated, flags, streams, scaling}), Lines({kSelectAll, removeStreams})},
-        // Without fixes the fix list gets its "Select all" only.
+        // Without fixes the fix list gets its "Select all" only. PDF/A-1a
+        // asks for the logical structure and the natural language.
         {GmCompliance::BuildPDFADocumentStructure, {{40250, "1"}}, false, 0,
-         Lines({kSelectAll, separated, flags, streams, scaling}), Lines({kSelectAll})},
+         Lines({kSelectAll, separated, flags, streams, scaling, tagged, GmCheck("GOVCheckStructureTypes 4796 (0)"),
+                GmCheck("GOVCheckNaturalLanguage 4797 (0)")}),
+         Lines({kSelectAll})},
+        // So does PDF/A-2a; PDF/A-2u does not.
+        {GmCompliance::BuildPDFADocumentStructure, {}, false, 2,
+         Lines({kSelectAll, separated, flags, scaling, tagged, GmCheck("GOVCheckStructureTypes 4796 (2)"),
+                GmCheck("GOVCheckNaturalLanguage 4797 (2)")}),
+         Lines({kSelectAll})},
+        {GmCompliance::BuildPDFADocumentStructure, {}, false, 4, Lines({kSelectAll, separated, flags, scaling}),
+         Lines({kSelectAll})},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.version);

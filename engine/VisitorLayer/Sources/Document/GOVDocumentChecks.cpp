@@ -48,6 +48,9 @@
 #include "GOVSelectByTrappedFlag.h"
 #include "GOVCheckMetaData.h"
 #include "GOVCheckXFAForm.h"
+#include "GOVCheckNaturalLanguage.h"
+#include "GOVCheckStructureTypes.h"
+#include "GOVCheckTaggedStructure.h"
 #include "GOVCheckXMPFileIdentifiers.h"
 #include "GOVSelectXMPFileIdentifiers.h"
 #include "GOVSelectOCByName.h"
@@ -154,6 +157,9 @@ void GOVDocumentChecksRegister() {
     GOVSelectByTrappedFlag::Register();
     GOVCheckMetaData::Register();
     GOVCheckXFAForm::Register();
+    GOVCheckTaggedStructure::Register();
+    GOVCheckStructureTypes::Register();
+    GOVCheckNaturalLanguage::Register();
     GOVCheckXMPFileIdentifiers::Register();
     GOVSelectXMPFileIdentifiers::Register();
     GOVCheckMetadataConsistent::Register();

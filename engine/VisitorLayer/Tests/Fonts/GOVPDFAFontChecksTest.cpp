@@ -140,6 +140,11 @@ def cmap_stream(dict_wmode, program_wmode, use=None):
     s = pdf.make_stream(text.encode()); s.Type = N.CMap; s.CMapName = N("/Custom-H")
     s.CIDSystemInfo = info("Identity"); s.WMode = dict_wmode
     return s
+# A one-byte map that puts H in the private use area.
+private_map = pdf.make_stream(b"/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+    b"1 begincodespacerange <00> <FF> endcodespacerange\n"
+    b"4 beginbfchar\n<48> <E000>\n<65> <0065>\n<6C> <006C>\n<6F> <006F>\nendbfchar\n"
+    b"endcmap CMapName currentdict /CMap defineresource pop end end\n")
 identity = N.Identity
 fonts = {
     "TTGood": truetype("TTGood"),
@@ -149,6 +154,9 @@ fonts = {
     "TTSymbolicEnc": truetype("TTSymbolicEnc", program=symbolic([(3, 0)]), flags=4),
     "TTSymbolic": truetype("TTSymbolic", program=symbolic([(3, 0)]), flags=4, encoding=None),
     "TTSymbolicTwo": truetype("TTSymbolicTwo", program=symbolic([(3, 0), (3, 1)]), flags=4, encoding=None),
+    "TTPrivate": truetype("TTPrivate"),
+    "TTPrivateActual": truetype("TTPrivateActual"),
+    "TTPrivateTagged": truetype("TTPrivateTagged"),
     "TTMetaFiltered": truetype("TTMetaFiltered", Metadata=metadata(XMP, True)),
     "TTMetaGood": truetype("TTMetaGood", Metadata=metadata(XMP)),
     "TTMetaBad": truetype("TTMetaBad", Metadata=metadata(b"<x:xmpmeta unclosed")),
@@ -171,14 +179,27 @@ fonts = {
     "CIDEmbeddedCMap": composite("CIDEmbeddedCMap", encoding=cmap_stream(0, 0), W=cid_widths, CIDToGIDMap=identity,
                                  tounicode=to_unicode(HELO)),
 }
+for key in ("TTPrivate", "TTPrivateActual", "TTPrivateTagged"): fonts[key].ToUnicode = private_map
 shows = {"CIDNoSet": "<00000001>", "TTDiffsAbsent": "(e)"}
+# The private use character covered by an ActualText of its section, and by
+# one of the structure element its section marks.
+wraps = {"TTPrivateActual": (b"/Span <</ActualText (Hello)>> BDC ", b" EMC"),
+         "TTPrivateTagged": (b"/Span <</MCID 0>> BDC ", b" EMC")}
 content = b"BT 10 10 Td\n"
 for key in fonts:
-    content += b"/%s 12 Tf %s Tj\n" % (key.encode(), shows.get(key, "<0001000200030003 0004>" if key.startswith("CID") else "(Hello)").encode())
+    before, after = wraps.get(key, (b"", b""))
+    content += before + b"/%s 12 Tf %s Tj" % (key.encode(), shows.get(key, "<0001000200030003 0004>" if key.startswith("CID") else "(Hello)").encode()) + after + b"\n"
 content += b"ET"
 pdf.pages.append(pikepdf.Page(pikepdf.Dictionary(Type=N.Page, MediaBox=[0, 0, 200, 200],
     Resources=pikepdf.Dictionary(Font=pikepdf.Dictionary({"/" + k: v for k, v in fonts.items()})),
     Contents=pdf.make_stream(content))))
+tree = pdf.make_indirect(pikepdf.Dictionary(Type=N.StructTreeRoot))
+span = pdf.make_indirect(pikepdf.Dictionary(Type=N.StructElem, S=N.Span, P=tree, Pg=pdf.pages[0].obj, K=0,
+                                            ActualText=pikepdf.String("Hello")))
+tree.K = pikepdf.Array([span])
+tree.ParentTree = pikepdf.Dictionary(Nums=[0, pikepdf.Array([span])])
+pdf.Root.StructTreeRoot = tree
+pdf.pages[0].obj.StructParents = 0
 # Page 2: fonts shown only in rendering mode 3, and their twins shown in
 # mode 3 and then painted.
 def bare(name):
@@ -432,12 +453,22 @@ TEST_F(GOVPDFAFontChecksTest, EachRuleReportsItsFailingTwinsOnly) {
          },
          {"CFFBadSet", "CIDBadSet"},
          {}},
+        // A symbolic TrueType font without Encoding gives its codes no glyph
+        // names: without ToUnicode they map to nothing.
         {"tounicode 0", [] { return new GOVCheckFontToUnicode(0); },
-         {"CFFNotdef", "CIDBadWidths", "CIDNoSet", "CIDUnknownCMap", "CIDWMode"}, {}},
+         {"CFFNotdef", "CIDBadWidths", "CIDNoSet", "CIDUnknownCMap", "CIDWMode", "TTSymbolic", "TTSymbolicTwo"}, {}},
         {"tounicode 1", [] { return new GOVCheckFontToUnicode(1); }, {}, {}},
+        // Level 2 refuses the values level 4 does, and a private use
+        // character that no ActualText covers.
+        {"tounicode 2", [] { return new GOVCheckFontToUnicode(2); },
+         {"CFFNotdef", "CIDBadSet", "CIDBadWidths", "CIDNoSet", "CIDUnknownCMap", "CIDWMode", "TTSymbolic",
+          "TTSymbolicTwo", "TTPrivate"},
+         {}},
         // Level 4 also refuses the U+FEFF of CIDBadSet.
         {"tounicode 4", [] { return new GOVCheckFontToUnicode(4); },
-         {"CFFNotdef", "CIDBadSet", "CIDBadWidths", "CIDNoSet", "CIDUnknownCMap", "CIDWMode"}, {}},
+         {"CFFNotdef", "CIDBadSet", "CIDBadWidths", "CIDNoSet", "CIDUnknownCMap", "CIDWMode", "TTSymbolic",
+          "TTSymbolicTwo"},
+         {}},
         {"metadata", [] { return new GOVCheckFontMetadata(); }, {"TTMetaBad", "TTMetaFiltered"}, {}},
         {"notdef", [] { return new GOVCheckInvalidCharacters(1, 1, 1, 1); }, {"CFFNotdef", "CIDNoSet"},
          {"CIDJapan", "CIDMismatch", "CIDUnknownCMap"}},

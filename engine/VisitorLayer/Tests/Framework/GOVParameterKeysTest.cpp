@@ -137,6 +137,8 @@ const GOVPKRow kGOVPKDocumentRows[] = {
     {"GOVCheckOPIType", "OPIType", kAnyType},
     {"GOVCheckOptionalContent", "ChecksToPerform", kAnyType},
     {"GOVCheckPDFAFileStructure", "Version", kAnyType},
+    {"GOVCheckStructureTypes", "Version", kAnyType},
+    {"GOVCheckNaturalLanguage", "Version", kAnyType},
     {"GOVCheckPDFAVersionKey", "Version", kAnyType},
     {"GOVCheckPDFAXMPSchemas", "Version", kAnyType},
     {"GOVCheckPDFVersion", "Version", kAnyType},
