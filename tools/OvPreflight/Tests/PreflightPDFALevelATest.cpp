@@ -8,16 +8,10 @@
 // tool per profile judges all the files of its standard.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "OvJson.h"
-#include "OvTestSupport.h"
-#include "PreflightWarmFontCache.h"
+#include "PreflightPDFARuns.h"
 
 namespace {
 
@@ -67,34 +61,12 @@ const struct {
     {"private-actual", {}, {}},
 };
 
-class PreflightPDFALevelATest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        for (const char* name : {"home", "config", "data", "cache", "tmp", "in", "out"})
-            mkdir(fScratch.File(name).c_str(), 0700);
-        fEnv.emplace_back(new ovtest::ScopedEnv("HOME", fScratch.File("home")));
-        fEnv.emplace_back(new ovtest::ScopedEnv("XDG_CONFIG_HOME", fScratch.File("config")));
-        fEnv.emplace_back(new ovtest::ScopedEnv("XDG_DATA_HOME", fScratch.File("data")));
-        fEnv.emplace_back(new ovtest::ScopedEnv("XDG_CACHE_HOME", fScratch.File("cache")));
-        ovtest::PreflightWarmFontCache(fScratch.File("cache"));
-        fEnv.emplace_back(new ovtest::ScopedEnv("TMPDIR", fScratch.File("tmp")));
-    }
-    std::string In(const std::string& name) const { return fScratch.File("in/" + name); }
-    std::string Out(const std::string& name) const { return fScratch.File("out/" + name); }
-
-    ovtest::ScratchDir fScratch;
-    std::vector<std::unique_ptr<ovtest::ScopedEnv>> fEnv;
-};
+class PreflightPDFALevelATest : public preflightpdfa::RunTest {};
 
 TEST_F(PreflightPDFALevelATest, TheTaggedLevelsJudgeStructureLanguageAndUnicode) {
-    if (access("/usr/bin/python3", X_OK) != 0 ||
-        ovtest::RunTool({"/usr/bin/python3", "-c", "import pikepdf, reportlab"}) != 0)
-        GTEST_SKIP() << "needs python3 with pikepdf and reportlab";
+    if (!HavePikepdf()) GTEST_SKIP() << "needs python3 with pikepdf and reportlab";
     std::string made;
-    ASSERT_EQ(ovtest::RunToolCapture(
-                  {"/usr/bin/python3", ovtest::SourceFile("tests/support/OvPDFALevelAFixtures.py"), In("")}, made),
-              0)
-        << made;
+    ASSERT_FALSE(MakeFixtures("OvPDFALevelAFixtures.py", made).empty()) << made;
     const struct {
         const char* profile;
         int version;
@@ -103,32 +75,22 @@ TEST_F(PreflightPDFALevelATest, TheTaggedLevelsJudgeStructureLanguageAndUnicode)
     for (const auto& profile : profiles) {
         SCOPED_TRACE(profile.profile);
         const std::string suffix = "-" + std::to_string(profile.version) + "a";
-        std::vector<std::string> args = {OV_PREFLIGHT_TOOL};
-        for (const auto& c : kCases) args.push_back(In(c.kind + suffix + ".pdf"));
-        const std::string folder = fScratch.File("out/" + std::to_string(profile.version) + (profile.a ? "a" : "b"));
-        mkdir(folder.c_str(), 0700);
-        args.insert(args.end(), {"--profile", profile.profile, "--json", "--quiet", "--out", folder});
-        std::string output;
-        const int status = ovtest::RunToolCapture(args, output);
+        std::vector<std::string> files;
+        for (const auto& c : kCases) files.push_back(In(c.kind + suffix + ".pdf"));
+        int status = -1;
+        const auto verdicts = RunProfile(profile.profile, files, &status);
         bool anyFails = false;
         for (const auto& c : kCases) {
             SCOPED_TRACE(c.kind);
             const Verdict expected = !profile.a ? Verdict{} : profile.version == 1 ? c.a1 : c.a2;
             anyFails = anyFails || expected.check != 0;
-            const std::string listing = ovtest::ReadFileBytes(folder + "/" + c.kind + suffix + " items.json");
-            ASSERT_FALSE(listing.empty()) << output;
-            const ovtest::Json json = ovtest::ParseJson(listing);
-            EXPECT_EQ(json.At("verdict").text, expected.check ? "failed" : "passed");
-            bool said = false;
-            for (const ovtest::Json& item : json.At("items").items) {
-                if (item.At("category").text != "error") continue;
-                const std::string message = item.At("message").text;
-                EXPECT_EQ(static_cast<int32_t>(item.At("check").At("id").number), expected.check) << message;
-                said = said || message.find(expected.says) != std::string::npos;
-            }
-            if (expected.check) EXPECT_TRUE(said) << expected.says;
+            const preflightpdfa::Verdict& verdict = verdicts.at(c.kind + suffix);
+            ASSERT_NE(verdict.status, 2);
+            EXPECT_EQ(verdict.status, expected.check ? 1 : 0) << verdict.Messages();
+            for (const preflightpdfa::Item& item : verdict.errors) EXPECT_EQ(item.check, expected.check) << item.message;
+            if (expected.check) EXPECT_TRUE(verdict.Says(expected.says)) << expected.says << "\n" << verdict.Messages();
         }
-        EXPECT_EQ(status, anyFails ? 1 : 0) << output;
+        EXPECT_EQ(status, anyFails ? 1 : 0);
     }
 }
 

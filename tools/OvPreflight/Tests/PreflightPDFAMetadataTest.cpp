@@ -3,25 +3,20 @@
 // own identification schema, both by the extension schemas a packet
 // describes. Every file differs from a conforming page only in its packet.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
-#include "OvTestSupport.h"
 #include "PreflightPDFARuns.h"
 
 namespace {
 
-TEST(PreflightPDFAMetadataTest, PropertiesAreJudgedByTheSchemasOfThePart) {
-    if (!preflightpdfa::HavePikepdf()) GTEST_SKIP() << "needs python3 with pikepdf and reportlab";
-    ovtest::ScratchDir scratch;
-    const std::string in = scratch.File("in");
-    const std::string out = scratch.File("out");
-    ASSERT_EQ(mkdir(in.c_str(), 0700), 0);
-    ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+class PreflightPDFAMetadataTest : public preflightpdfa::RunTest {};
+
+TEST_F(PreflightPDFAMetadataTest, PropertiesAreJudgedByTheSchemasOfThePart) {
+    if (!HavePikepdf()) GTEST_SKIP() << "needs python3 with pikepdf and reportlab";
     std::string made;
-    const std::vector<std::string> files = preflightpdfa::MakeFixtures("OvPDFAMetadataFixtures.py", in, made);
+    const std::vector<std::string> files = MakeFixtures("OvPDFAMetadataFixtures.py", made);
     ASSERT_FALSE(files.empty()) << made;
     const char* const kUndescribed = "XMP schema descriptions are wrong or not embedded";
     const struct {
@@ -56,15 +51,15 @@ TEST(PreflightPDFAMetadataTest, PropertiesAreJudgedByTheSchemasOfThePart) {
         for (const std::string& file : files)
             if (file.size() > suffix.size() + 4 && file.compare(file.size() - suffix.size() - 4, suffix.size(), suffix) == 0)
                 ofPart.push_back(file);
-        const auto verdicts = preflightpdfa::RunProfile(part == 1 ? "PDF/A-1b" : "PDF/A-2b", ofPart, out);
+        const auto verdicts = RunProfile(part == 1 ? "PDF/A-1b" : "PDF/A-2b", ofPart);
         for (const auto& c : cases) {
             const char* expected = part == 1 ? c.pdfa1 : c.pdfa2;
             SCOPED_TRACE(std::string(c.file) + suffix);
             const auto found = verdicts.find(c.file + suffix);
             ASSERT_NE(found, verdicts.end());
-            EXPECT_EQ(found->second.status, expected ? 1 : 0) << ::testing::PrintToString(found->second.errors);
+            EXPECT_EQ(found->second.status, expected ? 1 : 0) << found->second.Messages();
             if (expected) {
-                EXPECT_TRUE(found->second.Says(expected)) << ::testing::PrintToString(found->second.errors);
+                EXPECT_TRUE(found->second.Says(expected)) << found->second.Messages();
             }
         }
     }

@@ -12,6 +12,8 @@
 #include "GBuffer.h"
 #include "GName.h"
 #include "GODocument.h"
+#include "GString.h"
+#include "GUTF8Encoding.h"
 
 namespace {
 
@@ -46,24 +48,6 @@ bool GOVIsReference(const GADict& dict) {
     dict.Get(type, GName("Type"));
     const std::string name = GOVStructureTree::NameOf(type);
     return name == "MCR" || name == "OBJR";
-}
-
-void GOVAppendUTF8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 }  // namespace
@@ -103,23 +87,10 @@ std::string GOVStructureTree::NameOf(const GAObject& object) {
 std::string GOVStructureTree::TextOf(const GAObject& object, bool& ok) {
     ok = object.IsValid() && object.GetType() == kGAString;
     if (!ok) return {};
-    GBuffer bytes;
-    GAString(object).GetBytes(bytes);
-    const std::string raw(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
-    if (raw.size() < 2 || static_cast<uint8_t>(raw[0]) != 0xFE || static_cast<uint8_t>(raw[1]) != 0xFF) return raw;
-    std::string out;
-    for (size_t i = 2; i + 1 < raw.size(); i += 2) {
-        uint32_t code = (static_cast<uint8_t>(raw[i]) << 8) | static_cast<uint8_t>(raw[i + 1]);
-        if (code >= 0xD800 && code < 0xDC00 && i + 3 < raw.size()) {
-            const uint32_t low = (static_cast<uint8_t>(raw[i + 2]) << 8) | static_cast<uint8_t>(raw[i + 3]);
-            if (low >= 0xDC00 && low < 0xE000) {
-                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        GOVAppendUTF8(out, code);
-    }
-    return out;
+    GString text;
+    GAString(object).GetText(text);
+    const GBuffer bytes = text.Converted(GUTF8Encoding::Instance());
+    return std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
 }
 
 std::string GOVStructureTree::ObjectText(const GAObject& object) {

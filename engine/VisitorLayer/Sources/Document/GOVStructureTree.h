@@ -32,8 +32,9 @@ Role Resolve(const GADict& roleMap, const std::string& type, bool pdfa1, std::st
 
 // The bytes of a name object; empty for any other object.
 std::string NameOf(const GAObject& object);
-// The bytes of a text string, UTF-16 decoded to UTF-8 when it has the
-// byte order mark; `ok` false for an object that is no string.
+// A text string in UTF-8, read as PDF text (UTF-16 after a byte order
+// mark, PDFDocEncoding otherwise); `ok` false for an object that is no
+// string.
 std::string TextOf(const GAObject& object, bool& ok);
 // "12 0" for an indirect object, "direct" for any other.
 std::string ObjectText(const GAObject& object);
