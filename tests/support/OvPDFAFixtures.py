@@ -269,4 +269,5 @@ def main():
     print(' '.join(written))
 
 
-main()
+if __name__ == '__main__':
+    main()
