@@ -124,16 +124,20 @@ void GOVCheckEmbeddedPDFA::GetDescription(GString& out) const { GStringTable::Ge
 
 void GOVCheckEmbeddedPDFA::SetUpMessages() { SetMessage(kGOVEmbeddedPDFAMessage); }
 
-GOVCheckEmbeddedPDFA::Verdict GOVCheckEmbeddedPDFA::Judge(GInStream& data, int64_t limit) {
+GOVCheckEmbeddedPDFA::Verdict GOVCheckEmbeddedPDFA::Judge(GInStream& data, int64_t limit, int64_t* consumed) {
     std::string head;
     std::string window;
     bool header = false;
     bool space = false;
     bool part = false;
     int64_t read = 0;
+    auto answer = [&](Verdict verdict) {
+        if (consumed) *consumed = read;
+        return verdict;
+    };
     GBuffer chunk;
     while (!(space && part)) {
-        if (read >= limit) return kUnjudged;
+        if (read >= limit) return answer(kUnjudged);
         const int64_t left = limit - read;
         const int32_t ask = left < kGOVEmbeddedPDFAChunk ? static_cast<int32_t>(left) : kGOVEmbeddedPDFAChunk;
         const int32_t got = data.Read(chunk, ask);
@@ -144,16 +148,16 @@ GOVCheckEmbeddedPDFA::Verdict GOVCheckEmbeddedPDFA::Judge(GInStream& data, int64
             if (head.size() < kGOVEmbeddedPDFAHeaderWindow)
                 head += text.substr(0, kGOVEmbeddedPDFAHeaderWindow - head.size());
             header = head.find("%PDF-") != std::string::npos;
-            if (!header && head.size() >= kGOVEmbeddedPDFAHeaderWindow) return kNotPDF;
+            if (!header && head.size() >= kGOVEmbeddedPDFAHeaderWindow) return answer(kNotPDF);
         }
         window += text;
         space = space || window.find(kGOVEmbeddedPDFANamespace) != std::string::npos;
         part = part || GOVEmbeddedPDFAPartClaim(window);
         if (window.size() > kGOVEmbeddedPDFAOverlap) window.erase(0, window.size() - kGOVEmbeddedPDFAOverlap);
     }
-    if (data.DataError() != 0) return kUnjudged;
-    if (!header) return kNotPDF;
-    return space && part ? kClaimsPDFA : kNoClaim;
+    if (data.DataError() != 0) return answer(kUnjudged);
+    if (!header) return answer(kNotPDF);
+    return answer(space && part ? kClaimsPDFA : kNoClaim);
 }
 
 void GOVCheckEmbeddedPDFA::EndDocument(GODocument* document) {
@@ -164,11 +168,15 @@ void GOVCheckEmbeddedPDFA::EndDocument(GODocument* document) {
     GOVEmbeddedPDFAFinder finder;
     GADeepProcessingStrategy strategy;
     catalog.Accept(finder, strategy);
+    int64_t budget = kDocumentLimit;
     for (const GOVEmbeddedPDFAFinder::Found& found : finder.GetFound()) {
+        if (budget <= 0) break;
         Verdict verdict = kUnjudged;
         try {
             std::unique_ptr<GInStream> data(GAStream(found.stream).GetInStream(true));
-            if (data) verdict = Judge(*data);
+            int64_t consumed = 0;
+            if (data) verdict = Judge(*data, budget < kReadLimit ? budget : kReadLimit, &consumed);
+            budget -= consumed;
         } catch (const GMemoryException&) {
             throw;
         } catch (const GAbortException&) {

@@ -292,7 +292,10 @@ TEST_F(GOVExternalContentChecksTest, EmbeddedFileBytesAreJudged) {
         SCOPED_TRACE(c.name);
         const GBuffer bytes(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
         GMemoryInStream in(bytes);
-        EXPECT_EQ(GOVCheckEmbeddedPDFA::Judge(in, c.limit), c.verdict);
+        int64_t consumed = -1;
+        EXPECT_EQ(GOVCheckEmbeddedPDFA::Judge(in, c.limit, &consumed), c.verdict);
+        EXPECT_LE(consumed, std::min<int64_t>(c.limit, static_cast<int64_t>(c.bytes.size())));
+        EXPECT_GE(consumed, 0);
     }
 }
 
