@@ -242,6 +242,12 @@ def main():
     write('pass-annot-file', annotated(Dictionary(Subtype=Name.FileAttachment, F=4, Contents=String('A file'))))
     write('fail-annot-file-1b', annotated(Dictionary(Subtype=Name.FileAttachment, F=4, Contents=String('A file'))),
           part=1)
+    pdf = annotated(Dictionary(Subtype=Name.Square, F=4))
+    pdf.pages[0].obj.Annots[0].AP.N.write(b'0 1 0 0 k 0 0 20 20 re f')
+    write('fail-annot-appearance-cmyk', pdf)
+    pdf = annotated(Dictionary(Subtype=Name.Square, F=4))
+    pdf.pages[0].obj.Annots[0].AP.N.write(b'0 1 0 0 k 0 0 20 20 re f')
+    write('fail-annot-appearance-cmyk-1b', pdf, part=1)
     write('fail-annot-sound', annotated(Dictionary(Subtype=Name.Sound, F=4)))
     write('fail-annot-screen', annotated(Dictionary(Subtype=Name.Screen, F=4)))
     write('fail-annot-3d', annotated(Dictionary(Subtype=Name('/3D'), F=4)))

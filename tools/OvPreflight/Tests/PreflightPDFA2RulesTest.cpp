@@ -68,8 +68,10 @@ const PfRuleCase kPfRules2b[] = {
     {"pass-opaque-no-intent-no-group", 0},
     {"fail-alpha-no-intent-no-group", 4793},
     {"fail-alpha-no-intent-group-no-cs", 4793},
-    // Annotations: the allowed types, their flags (a Popup may have none).
+    // Annotations: the allowed types, their flags (a Popup may have none),
+    // their appearances' colours under the intent.
     {"pass-annot-text", 0},
+    {"fail-annot-appearance-cmyk", 3202},
     {"pass-annot-file", 0},
     {"pass-annot-popup-no-f", 0},
     {"fail-annot-sound", 2022},
@@ -107,11 +109,11 @@ const PfRuleCase kPfRules2b[] = {
     {"fail-action-javascript", 3203},
 };
 
-// Under PDF/A-1b, where its rules differ: no optional content, embedded
-// files, transparency or file attachments.
+// Under PDF/A-1b, where its rules differ (no optional content, embedded
+// files, transparency or file attachments) and where they agree.
 const PfRuleCase kPfRules1b[] = {
     {"pass-link-uri-1b", 0}, {"fail-oc-1b", 3244},          {"fail-ef-1b", 4600},
-    {"fail-group-rgb-1b", 3004}, {"fail-annot-file-1b", 2022},
+    {"fail-group-rgb-1b", 3004}, {"fail-annot-file-1b", 2022}, {"fail-annot-appearance-cmyk-1b", 3202},
 };
 
 class PreflightPDFA2RulesTest : public gmitest::InterpreterTest {

@@ -92,7 +92,8 @@ GOVGatherColorInfo::GOVGatherColorInfo(const GOVGatherColorInfo& other)
       fDepth(other.fDepth),
       fColourless(other.fColourless),
       fIncludeGroups(other.fIncludeGroups),
-      fIncludeAnnotations(other.fIncludeAnnotations) {}
+      fIncludeAnnotations(other.fIncludeAnnotations),
+      fIncludeAppearances(other.fIncludeAppearances) {}
 
 GOVGatherColorInfo::~GOVGatherColorInfo() = default;
 
@@ -127,7 +128,7 @@ bool GOVGatherColorInfo::InAnnotation() const {
 bool GOVGatherColorInfo::Skipped() const {
     if (fRecursive == 0 && fDepth > 1) return true;
     if (fColourless > 0) return true;
-    return !fIncludeAnnotations && InAnnotation();
+    return !fIncludeAnnotations && !fIncludeAppearances && InAnnotation();
 }
 
 void GOVGatherColorInfo::File(const GOColorSpec& color, int32_t level) {
@@ -223,7 +224,7 @@ void GOVGatherColorInfo::EndPage(GOPage* page) {
 
 void GOVGatherColorInfo::BeginForm(GOForm* form) {
     if (form && fIncludeGroups && (fRecursive || fDepth <= 1) && fColourless == 0 &&
-        (fIncludeAnnotations || !InAnnotation()))
+        (fIncludeAnnotations || fIncludeAppearances || !InAnnotation()))
         if (GOColorSpaceResource* space = form->GetGroupColorSpace()) File(GOColorSpec(space));
     Deeper(1);
     GOVDefault::BeginForm(form);

@@ -179,6 +179,37 @@ TEST_F(GOVDefaultColorsTest, DefaultSpacesStandForTheDeviceSpacesOfImages) {
     }
 }
 
+// The normal appearance of an annotation paints under the intent of either
+// PDF/A part: CMYK in it under an RGB intent is reported; its RGB is not,
+// nor a CMYK rollover appearance.
+TEST_F(GOVDefaultColorsTest, AnnotationAppearancesPaintUnderThePDFAIntent) {
+    struct Case {
+        const char* name;
+        std::string appearances;
+        int32_t standard;
+        bool hit;
+    } cases[] = {
+        {"CMYK, PDF/A-2", "/N 6 0 R", 7, true},
+        {"CMYK, PDF/A-1", "/N 6 0 R", 6, true},
+        {"RGB", "/N 7 0 R", 7, false},
+        {"CMYK rollover", "/N 7 0 R /R 6 0 R", 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load("", "1 0 0 rg 0 0 5 5 re f",
+             {"<< /Type /Annot /Subtype /Square /Rect [0 0 20 20] /F 4 /AP << " + c.appearances + " >> >>",
+              govfixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 20 20]", "0 1 0 0 k 0 0 20 20 re f"),
+              govfixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 20 20]", "0 0 1 rg 0 0 20 20 re f")},
+             "/Annots [5 0 R]");
+        GOVDCAddIntent(*fDoc, "GTS_PDFA1", kGOVDCRGB);
+        GOVCheckDefaultColors check(c.standard);
+        check.LinkNew();
+        EXPECT_EQ(Hits(check), c.hit ? 1 : 0);
+        EXPECT_EQ(govdoctest::LoggedValues(check, "DeviceColor"),
+                  c.hit ? std::vector<std::string>{"#4304008"} : std::vector<std::string>{});
+    }
+}
+
 TEST_F(GOVDefaultColorsTest, APDFARuleKeepsItsStandard) {
     for (int32_t standard : {6, 7}) {
         GOVSelectDefaultColors select(standard);
