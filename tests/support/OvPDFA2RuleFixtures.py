@@ -11,7 +11,7 @@ import sys
 import pikepdf
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from OvPDFAFixtures import CMYK, SRGB, make_pdfa, painted  # noqa: E402
+from OvPDFAFixtures import CMYK, SRGB, make_pdfa, painted, text_source  # noqa: E402
 
 Name = pikepdf.Name
 Dictionary = pikepdf.Dictionary
@@ -160,6 +160,26 @@ def uri():
     return Dictionary(S=Name.URI, URI=String('https://example.org/'))
 
 
+# The TrueType page of text-2b with `change` made to its embedded subset
+# (the font dictionary, its resource name) and `shown` more codes shown in
+# it.
+def text_page(source, change=None, shown=None):
+    pdf = pikepdf.open(source)
+    page = pdf.pages[0]
+    name, font = next((key, value) for key, value in page.Resources.Font.items()
+                      if value.Subtype == Name.TrueType)
+    if change:
+        change(font)
+    if shown:
+        data = page.Contents.read_bytes() + b'\nBT ' + name.encode() + b' 14 Tf 72 500 Td <' + shown + b'> Tj ET\n'
+        page.obj.Contents = pdf.make_indirect(pikepdf.Stream(pdf, data))
+    return pdf
+
+
+def wider(font):
+    font.Widths = Array([int(width) + 200 for width in font.Widths])
+
+
 def merged(dictionary, **keys):
     out = Dictionary(dictionary)
     for key, value in keys.items():
@@ -180,6 +200,16 @@ def main():
             made.save(out, object_stream_mode=pikepdf.ObjectStreamMode.disable,
                       force_version='1.4' if part == 1 else '1.7', fix_metadata_version=False)
         written.append(out)
+
+    # Fonts: glyphs shown are in the subset and not .notdef, widths agree
+    # with the program, a symbolic TrueType font has no Encoding.
+    text = os.path.join(folder, 'text-source.pdf')
+    text_source(text)
+    write('pass-font-shown', text_page(text, shown=b'21'))
+    write('fail-font-unknown-code', text_page(text, shown=b'FE'))
+    write('fail-font-widths', text_page(text, change=wider))
+    write('fail-font-symbolic-encoding', text_page(text, change=lambda font: font.__setattr__(
+        'Encoding', Name.WinAnsiEncoding)))
 
     # Optional content.
     write('pass-oc', optional(configs=[Dictionary(Name=String('Print'))]))

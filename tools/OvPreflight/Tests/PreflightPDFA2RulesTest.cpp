@@ -32,6 +32,11 @@ struct PfRuleCase {
 
 // Under PDF/A-2b.
 const PfRuleCase kPfRules2b[] = {
+    // Fonts: glyphs present and not .notdef, widths, symbolic encodings.
+    {"pass-font-shown", 0},
+    {"fail-font-unknown-code", 4407},
+    {"fail-font-widths", 4507},
+    {"fail-font-symbolic-encoding", 4603},
     // Optional content: named, unique configurations without AS, whose
     // Order lists every group of the file.
     {"pass-oc", 0},
