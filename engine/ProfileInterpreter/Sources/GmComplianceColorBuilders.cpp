@@ -14,6 +14,7 @@
 #include "GOVCheckDeviceNColorants.h"
 #include "GOVCheckDeviceNProcessCS.h"
 #include "GOVCheckICCDiffOutputIntent.h"
+#include "GOVCheckICCComponents.h"
 #include "GOVCheckICCProfileVersion.h"
 #include "GOVCheckNChannel.h"
 #include "GOVCheckOverprintMode.h"
@@ -248,6 +249,7 @@ void GmCompliance::BuildPDFAColor(const Arguments& arguments) {
     }
     AddCheck(checks, arguments, new GOVCheckDefaultColors(code));
     AddCheck(checks, arguments, new GOVCheckICCProfileVersion(4, -1, -1));
+    if (code == 7) AddCheck(checks, arguments, new GOVCheckICCComponents());
     if (code == 7) GmComplianceOverprintMode(arguments, -1);
     checks.Append(new GOVSelectByOutputIntentCS(4));
     AddCheck(checks, arguments, new GOVCheckICCDiffOutputIntent(1, 1));

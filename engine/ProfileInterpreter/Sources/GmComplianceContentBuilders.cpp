@@ -11,6 +11,7 @@
 #include "GOVChangeRemoveExternalStreams.h"
 #include "GOVChangeStripOpenType.h"
 #include "GOVCheckExternalStreams.h"
+#include "GOVCheckEmbeddedPDFA.h"
 #include "GOVCheckFileSpecKeys.h"
 #include "GOVCheckFileSpecs.h"
 #include "GOVCheckFontEmbedded.h"
@@ -255,6 +256,7 @@ void GmComplianceExternalContent(const Arguments& arguments, bool pdfx) {
         GmCompliance::AddCheck(checks, arguments, new GOVCheckNameTree(GString("EmbeddedFiles")));
     } else {
         GmCompliance::AddCheck(checks, arguments, new GOVCheckFileSpecKeys());
+        GmCompliance::AddCheck(checks, arguments, new GOVCheckEmbeddedPDFA());
     }
 }
 

@@ -165,11 +165,15 @@ void GmCompliance::BuildPDFAInteractive(const Arguments& arguments) {
     AddCheck(checks, arguments,
              new GOVCheckAnnotationType(
                  static_cast<int32_t>(a2 ? kGmCompliancePDFA2Forbidden : kGmCompliancePDFA1Forbidden)));
+    // Print set: a Popup may go without flags (ISO 19005-2 6.3.2), and the
+    // pages the other checks are selected with would bring it back, each
+    // page's answer being its objects' too.
+    checks.Append(GmComplianceSelectAnnotations(kGmComplianceNoPopup));
+    AddCheck(checks, arguments, new GOVCheckAnnotFlags(4, 1));
     checks.Append(GmComplianceSelectAnnotations(kGmComplianceNoPopup));
     checks.Append(new GOVSelectPages(3));
     AddOperator(checks, GmComplianceOp::kOr);
-    // Print set; Hidden, Invisible, NoView and, for PDF/A-2, ToggleNoView clear.
-    AddCheck(checks, arguments, new GOVCheckAnnotFlags(4, 1));
+    // Hidden, Invisible, NoView and, for PDF/A-2, ToggleNoView clear.
     for (int32_t flag : {2, 1, 32}) AddCheck(checks, arguments, new GOVCheckAnnotFlags(flag, 0));
     if (a2) AddCheck(checks, arguments, new GOVCheckAnnotFlags(256, 0));
     AddCheck(checks, arguments, new GOVCheckAppearances());
@@ -185,9 +189,13 @@ void GmCompliance::BuildPDFAInteractive(const Arguments& arguments) {
         AddSelectAll(checks);
         AddCheck(checks, arguments, new GOVCheckAdditionalActions());
     } else {
-        // Hide is forbidden here too (ISO 19005-2 6.5.1); JavaScript has a
-        // check of its own.
-        AddCheck(checks, arguments, new GOVCheckActions(GmComplianceActionTypes({1, 2, 4, 5, 9, 14, 15, 16, 17, 12})));
+        // Hide is forbidden here too (ISO 19005-2 6.5.1), GoToE is allowed;
+        // JavaScript has a check of its own.
+        AddCheck(checks, arguments,
+                 new GOVCheckActions(GmComplianceActionTypes({1, 2, 4, 5, 9, 14, 15, 16, 17, 12, 22})));
+        // The catalog and pages have no additional actions, widgets and
+        // form fields no actions at all (ISO 19005-2 6.4.1, 6.5.2).
+        AddCheck(checks, arguments, new GOVCheckAdditionalActions(GOVCheckAdditionalActions::kFormsAndPages));
     }
     if (arguments.fixesAllowed) {
         // The JavaScript fix gets a selection of its own.

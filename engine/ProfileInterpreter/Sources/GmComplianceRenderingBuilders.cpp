@@ -12,6 +12,7 @@
 #include "GOVCheckPDFXHalftone.h"
 #include "GOVCheckRenderingIntent.h"
 #include "GOVCheckTransfer.h"
+#include "GOVCheckTransparentPageBlendCS.h"
 #include "GOVCheckTransparency.h"
 #include "GOVNonPDFXHalftones.h"
 #include "GOVSelectTransparency.h"
@@ -75,6 +76,9 @@ void GmComplianceRendering(const Arguments& arguments, bool pdfx, const GmCompli
                                new GOVCheckRenderingIntent(kGmComplianceIntentObjects, GString(),
                                                            kGmComplianceNoStandardIntent));
     if (x4 || a2) GmCompliance::AddCheck(checks, arguments, new GOVCheckBlendModes());
+    // Without an output intent a transparent page names its blending space
+    // (ISO 19005-2 6.2.10).
+    if (a2) GmCompliance::AddCheck(checks, arguments, new GOVCheckTransparentPageBlendCS());
     // Transparency: before PDF/X-4, and PDF/A-1.
     if (!x4 && !a2) {
         if (fixesAllowed && build::ReadSwitch(profile, keys.transparency)) {

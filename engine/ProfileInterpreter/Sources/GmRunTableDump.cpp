@@ -411,6 +411,8 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetFlagBits()), v->GetSet() ? "1" : "0"});
     if (const auto* v = dynamic_cast<const GOVCheckAppearancePresent*>(&visitor))
         return list({v->GetEveryAnnotation() ? "1" : "0"});
+    if (const auto* v = dynamic_cast<const GOVCheckAdditionalActions*>(&visitor))
+        return v->GetPlaces() == GOVCheckAdditionalActions::kEverywhere ? list({}) : list({to_string(v->GetPlaces())});
     if (const auto* v = dynamic_cast<const GOVCheckActions*>(&visitor)) {
         std::string types = "[";
         for (int32_t i = 0; i < v->GetExcluded().Count(); ++i) types += (i ? ", " : "") + to_string(v->GetExcluded()[i]);

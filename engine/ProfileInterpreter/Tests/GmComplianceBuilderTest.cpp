@@ -739,7 +739,8 @@ TEST_F(GmComplianceBuilderTest, ExternalContentFamilies) {
                                     GmCheck("GOVCheckNameTree 4600 (\"EmbeddedFiles\")")}));
         EXPECT_EQ(a1.fixes, Lines({kSelectAll}));
         const Family a2 = RunFamily(GmCompliance::BuildPDFAExternalContent, {}, true, 3);
-        EXPECT_EQ(a2.checks, Lines({kSelectAll, streams, references, GmCheck("GOVCheckFileSpecKeys 4753 ()")}));
+        EXPECT_EQ(a2.checks, Lines({kSelectAll, streams, references, GmCheck("GOVCheckFileSpecKeys 4753 ()"),
+                                    GmCheck("GOVCheckEmbeddedPDFA 4791 ()")}));
         EXPECT_EQ(a2.fixes, Lines({kSelectAll, opiSelection, opiFix, streamsFix}));
     }
 }
@@ -791,11 +792,12 @@ TEST_F(GmComplianceBuilderTest, RenderingFamilies) {
                                                    GmFix("GOVChangeRemoveTrans 3133 (0, 0, 0)")}}));
     }
     // PDF/A-2b: non-default transfer functions, the halftone visitors,
-    // blend modes, no transparency check.
+    // blend modes and the blending space of transparent pages, no
+    // transparency check.
     {
         const Family family = RunFamily(GmCompliance::BuildPDFARendering, {{40254, "1"}}, true, 3);
-        EXPECT_EQ(family.checks,
-                  Lines({GmCheck("GOVCheckTransfer 4415 (4)"), phase, halftone, intent, blend, interpolate}));
+        EXPECT_EQ(family.checks, Lines({GmCheck("GOVCheckTransfer 4415 (4)"), phase, halftone, intent, blend,
+                                        GmCheck("GOVCheckTransparentPageBlendCS 4793 ()"), interpolate}));
         EXPECT_EQ(family.fixes, Lines({kSelectAll, removePhase, extGState, removeHalftone}));
     }
 }
@@ -874,9 +876,13 @@ TEST_F(GmComplianceBuilderTest, PDFAInteractiveFamily) {
     using Group = std::vector<std::string>;
     const Group popupOrPages = {GmSel("GOVSelectAnnotation 2062 (1342160895)"), GmSel("GOVSelectPages 1231 (3)"),
                                 gmitest::kOr};
-    auto flags = [](bool a2) {
-        Group lines = {GmCheck("GOVCheckAnnotFlags 4605 (4, 1)"), GmCheck("GOVCheckAnnotFlags 4605 (2, 0)"),
-                       GmCheck("GOVCheckAnnotFlags 4605 (1, 0)"), GmCheck("GOVCheckAnnotFlags 4605 (32, 0)")};
+    // Print set on every annotation but Popup; the other flags and the
+    // appearances with the pages selected too.
+    auto flags = [popupOrPages](bool a2) {
+        Group lines = {GmSel("GOVSelectAnnotation 2062 (1342160895)"), GmCheck("GOVCheckAnnotFlags 4605 (4, 1)")};
+        lines.insert(lines.end(), popupOrPages.begin(), popupOrPages.end());
+        for (const char* flag : {"2", "1", "32"})
+            lines.push_back(GmCheck(std::string("GOVCheckAnnotFlags 4605 (") + flag + ", 0)"));
         if (a2) lines.push_back(GmCheck("GOVCheckAnnotFlags 4605 (256, 0)"));
         lines.push_back(GmCheck("GOVCheckAppearances 4608 ()"));
         // Widgets alone must have an appearance in PDF/A-1, every annotation
@@ -893,7 +899,7 @@ TEST_F(GmComplianceBuilderTest, PDFAInteractiveFamily) {
     {
         const Family family = RunFamily(GmCompliance::BuildPDFAInteractive, {}, true, 1);
         EXPECT_EQ(family.checks,
-                  gmitest::Numbered({{GmCheck("GOVCheckAnnotationType 2022 (-516084)")}, popupOrPages, flags(false),
+                  gmitest::Numbered({{GmCheck("GOVCheckAnnotationType 2022 (-516084)")}, flags(false),
                                      {GmSel("GOVSelectAnnotation 2062 (-1)"),
                                       // Hide (8) is no allowed type.
                                       GmCheck("GOVCheckActions 3211 ([1, 2, 4, 5, 9, 14, 15, 16, 17])"), kNot,
@@ -908,8 +914,9 @@ TEST_F(GmComplianceBuilderTest, PDFAInteractiveFamily) {
     {
         const Family family = RunFamily(GmCompliance::BuildPDFAInteractive, {}, true, 4);
         EXPECT_EQ(family.checks,
-                  gmitest::Numbered({{GmCheck("GOVCheckAnnotationType 2022 (-12582900)")}, popupOrPages, flags(true),
-                                     {GmCheck("GOVCheckActions 3211 ([1, 2, 4, 5, 9, 14, 15, 16, 17, 12])"),
+                  gmitest::Numbered({{GmCheck("GOVCheckAnnotationType 2022 (-12582900)")}, flags(true),
+                                     {GmCheck("GOVCheckActions 3211 ([1, 2, 4, 5, 9, 14, 15, 16, 17, 12, 22])"),
+                                      GmCheck("GOVCheckAdditionalActions 4607 (1)"),
                                       GmCheck("GOVCheckJavascript 3203 ()"), GmCheck("GOVCheckAltPresentations 4392 ()"),
                                       GmCheck("GOVCheckXFAForm 4394 (1)"), GmCheck("GOVCheckSubPageNavigation 4393 ()"),
                                       GmCheck("GOVCheckImageAlternates 3127 (0)"),
@@ -1022,7 +1029,8 @@ TEST_F(GmComplianceBuilderTest, ColorFamilies) {
         EXPECT_EQ(a2.checks,
                   gmitest::Numbered({{GmComplianceIntentCheck(7)}, deviceN,
                                      {GmCheck("GOVCheckDefaultColors 3202 (7)"),
-                                      GmCheck("GOVCheckICCProfileVersion 4328 (4, -1, -1)")},
+                                      GmCheck("GOVCheckICCProfileVersion 4328 (4, -1, -1)"),
+                                      GmCheck("GOVCheckICCComponents 4792 ()")},
                                      overprint({}),
                                      {GmSel("GOVSelectByOutputIntentCS 4404 (4)"),
                                       GmCheck("GOVCheckICCDiffOutputIntent 4405 (1, 1)"), kSelectAll, bits[0]}}));
@@ -1117,7 +1125,7 @@ TEST_F(GmComplianceBuilderTest, OutputIntentAndDeviceColourFixes) {
 // The checks and the selection of external content that the standards'
 // builders use are made from their identities, and run.
 TEST_F(GmComplianceBuilderTest, ExternalContentPrototypesAreRegistered) {
-    for (int32_t identity : {4754, 4319, 4403, 4753, 1190, 2087}) {
+    for (int32_t identity : {4754, 4319, 4403, 4753, 4791, 1190, 2087}) {
         std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(identity));
         ASSERT_TRUE(made) << identity;
         EXPECT_EQ(dynamic_cast<const GOVDeclaredVisitor*>(made.get()), nullptr) << identity;

@@ -13,6 +13,7 @@
 #include "GOInlineImage.h"
 #include "GOPage.h"
 #include "GOPath.h"
+#include "GOResourceManager.h"
 #include "GOShading.h"
 #include "GOSpecialColorSpace.h"
 #include "GOText.h"
@@ -20,12 +21,53 @@
 #include "GOType3FontResource.h"
 #include "GOType3GlyphContent.h"
 #include "GOTypeSet.h"
+#include "GOUniformColorSpace.h"
+#include "GException.h"
 
 namespace {
 
 // Bases and alternates nest this deep at most: a space from a file that
 // leads back to itself ends here.
 constexpr int32_t kGOVGatherMaxLevel = 16;
+
+// The default space that stands for an image's device space in the
+// resources in force (the innermost form's, else the page's), or null. The
+// content parser puts it in the image's place only where the file may be
+// changed: in a file opened for reading the image keeps its device space.
+GOColorSpaceResource* GOVGatherImageDefault(GOColorSpaceResource* space) {
+    if (!space) return nullptr;
+    const int32_t type = space->GetColorSpaceType();
+    const int32_t count = type == GOColorSpaceResource::kDeviceGray  ? 1
+                          : type == GOColorSpaceResource::kDeviceRGB  ? 3
+                          : type == GOColorSpaceResource::kDeviceCMYK ? 4
+                                                                      : 0;
+    if (count == 0) return nullptr;
+    GOResourceManager* resources = nullptr;
+    const GTable<GOForm*>& forms = GOContext::FormStack();
+    const GTable<GOPage*>& pages = GOContext::PageStack();
+    if (!forms.IsEmpty() && forms[forms.Count() - 1])
+        resources = forms[forms.Count() - 1]->GetResourceManager();
+    else if (!pages.IsEmpty() && pages[pages.Count() - 1])
+        resources = pages[pages.Count() - 1]->GetResourceManager();
+    if (!resources) return nullptr;
+    GOColorSpaceResource* declared = nullptr;
+    try {
+        declared = count == 1   ? resources->GetDefaultGray()
+                   : count == 3 ? resources->GetDefaultRGB()
+                                : resources->GetDefaultCMYK();
+    } catch (const GMemoryException&) {
+        throw;
+    } catch (const GAbortException&) {
+        throw;
+    } catch (const GException&) {
+        // A default that cannot be read stands for nothing.
+        return nullptr;
+    }
+    if (!declared || declared == space || declared->GetColorSpaceType() == type || !declared->IsUniform() ||
+        static_cast<GOUniformColorSpace*>(declared)->GetComponentCount() != count)
+        return nullptr;
+    return declared;
+}
 
 }  // namespace
 
@@ -50,7 +92,8 @@ GOVGatherColorInfo::GOVGatherColorInfo(const GOVGatherColorInfo& other)
       fDepth(other.fDepth),
       fColourless(other.fColourless),
       fIncludeGroups(other.fIncludeGroups),
-      fIncludeAnnotations(other.fIncludeAnnotations) {}
+      fIncludeAnnotations(other.fIncludeAnnotations),
+      fIncludeAppearances(other.fIncludeAppearances) {}
 
 GOVGatherColorInfo::~GOVGatherColorInfo() = default;
 
@@ -85,7 +128,7 @@ bool GOVGatherColorInfo::InAnnotation() const {
 bool GOVGatherColorInfo::Skipped() const {
     if (fRecursive == 0 && fDepth > 1) return true;
     if (fColourless > 0) return true;
-    return !fIncludeAnnotations && InAnnotation();
+    return !fIncludeAnnotations && !fIncludeAppearances && InAnnotation();
 }
 
 void GOVGatherColorInfo::File(const GOColorSpec& color, int32_t level) {
@@ -129,10 +172,13 @@ void GOVGatherColorInfo::VisitText(GOText* text) {
 
 void GOVGatherColorInfo::FileImage(GOImageInterface& image) {
     if (Skipped()) return;
-    if (image.IsImageMask())
+    if (image.IsImageMask()) {
         File(image.GetMaskColor());
-    else
-        File(GOColorSpec(image.GetColorSpace()));
+        return;
+    }
+    GOColorSpaceResource* space = image.GetColorSpace();
+    if (GOColorSpaceResource* declared = GOVGatherImageDefault(space)) space = declared;
+    File(GOColorSpec(space));
 }
 
 void GOVGatherColorInfo::VisitImage(GOImage* image) {
@@ -178,7 +224,7 @@ void GOVGatherColorInfo::EndPage(GOPage* page) {
 
 void GOVGatherColorInfo::BeginForm(GOForm* form) {
     if (form && fIncludeGroups && (fRecursive || fDepth <= 1) && fColourless == 0 &&
-        (fIncludeAnnotations || !InAnnotation()))
+        (fIncludeAnnotations || fIncludeAppearances || !InAnnotation()))
         if (GOColorSpaceResource* space = form->GetGroupColorSpace()) File(GOColorSpec(space));
     Deeper(1);
     GOVDefault::BeginForm(form);

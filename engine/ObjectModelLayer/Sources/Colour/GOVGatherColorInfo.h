@@ -65,6 +65,11 @@ public:
     void BeginType3GlyphContent(GOType3GlyphContent* content) override;
     void EndType3GlyphContent(GOType3GlyphContent* content) override;
 
+    // Whether the contents of annotation appearances are gathered without
+    // the annotations' own colours ("C", "IC"); only with annotations left
+    // out. Off at first.
+    void SetIncludeAppearances(bool on) { fIncludeAppearances = on; }
+
     GOColorInfoReport& GetReport() const { return *fReport; }
     int32_t GetDepth() const { return fDepth; }
 
@@ -93,4 +98,5 @@ private:
     int32_t fColourless = 0;  // open contents that paint in the colour of their use
     bool fIncludeGroups;
     bool fIncludeAnnotations;
+    bool fIncludeAppearances = false;
 };

@@ -17,7 +17,9 @@
 #include "GOVChangeRemapSpot.h"
 #include "GOVChangeRemoveNChannel.h"
 #include "GOVCheckDeviceNProcessCS.h"
+#include "GOVCheckICCComponents.h"
 #include "GOVCheckICCProfileVersion.h"
+#include "GOVCheckTransparentPageBlendCS.h"
 #include "GOVCheckICMPresent.h"
 #include "GOVCheckNChannel.h"
 #include "GOVCheckPrintingOrder.h"
@@ -156,6 +158,8 @@ void GOVDeviceNSupport::RegisterVisitors() {
     GOVSelectDeviceNWithAttr::Register();
     GOVCheckDeviceNAttr::Register();
     GOVCheckICCProfileVersion::Register();
+    GOVCheckICCComponents::Register();
+    GOVCheckTransparentPageBlendCS::Register();
     GOVCheckICMPresent::Register();
     GOVCheckPrintingOrder::Register();
     GOVChangeRemoveNChannel::Register();

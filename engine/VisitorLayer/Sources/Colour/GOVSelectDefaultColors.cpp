@@ -109,8 +109,10 @@ GTable<int32_t> GOVSelectDefaultColors::Conflicts(GOObject* owner, int32_t kind,
     GTable<int32_t> out;
     if (!owner) return out;
     bool gray = false, rgb = false, cmyk = false, cie = false;
-    GOPDFXSupport::GetUsedDeviceFamilies(owner, gray, rgb, cmyk, cie, false, true, standard == 6);
     const bool pdfa = GOPDFXSupport::IsPDFAKind(standard);
+    // The appearances of annotations paint under the intent in both PDF/A
+    // parts; PDF/A-1 holds the annotations' own colours to it too.
+    GOPDFXSupport::GetUsedDeviceFamilies(owner, gray, rgb, cmyk, cie, false, true, standard == 6, pdfa);
     bool conflictCMYK = false, conflictRGB = false, conflictGray = false;
     switch (kind) {
         case 3:

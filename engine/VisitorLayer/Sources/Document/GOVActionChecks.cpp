@@ -266,7 +266,7 @@ void GOVCheckActionsByType::LogDocument(GODocument* document) {
 // ---------------------------------------------------------------------------
 // Additional actions
 
-GOVCheckAdditionalActions::GOVCheckAdditionalActions() {
+GOVCheckAdditionalActions::GOVCheckAdditionalActions(int32_t places) : fPlaces(places) {
     GetStrategy().AddTypes(GOTypeSet(GOAnnotation::kKind));
     SetIdentityNumber(kIdentity);
     SetCertifyCategory(kGOVActionChecksCategory);
@@ -276,7 +276,30 @@ void GOVCheckAdditionalActions::Register() { GOVRegistry::RegisterPrototype(new 
 GOVisitorBase* GOVCheckAdditionalActions::Clone() const { return new GOVCheckAdditionalActions(*this); }
 void GOVCheckAdditionalActions::GetName(GString& out) const { GStringTable::GetString(433380, out); }
 void GOVCheckAdditionalActions::GetDescription(GString& out) const { GStringTable::GetString(433380, out); }
-void GOVCheckAdditionalActions::SetUpMessages() { SetMessage(4310485); }
+
+void GOVCheckAdditionalActions::SaveParameters(GOValueDict& stored) {
+    // Profiles that judge every place read as before.
+    if (fPlaces == kEverywhere) {
+        GOVDocumentSupport::StoreVersion(stored, 1);
+        return;
+    }
+    stored.PutLong(1, fPlaces);
+}
+
+void GOVCheckAdditionalActions::LoadParameters(const GOValueDict& stored) {
+    fPlaces = kEverywhere;
+    int32_t places = 0;
+    if (GetStoredVersion(stored) == 2 && GOVDocumentSupport::LoadLong(stored, 1, places) && places == kFormsAndPages)
+        fPlaces = places;
+}
+
+void GOVCheckAdditionalActions::SetUpMessages() {
+    SetMessage(4310485);
+    fActionEntries = nullptr;
+    if (fPlaces != kFormsAndPages) return;
+    fActionEntries = CreateConfiguration(GetLevel());
+    SetConfigurationMessage(fActionEntries, 4310490);
+}
 
 void GOVCheckAdditionalActions::LogDocument(GODocument* object) {
     if (!object) return;
@@ -289,9 +312,18 @@ void GOVCheckAdditionalActions::LogDocument(GODocument* object) {
     // first does not change what is reported.
     if (GOVActionWalk::ForEachInteractiveFormField(catalog, [](const GADict& field) { return field.Has(GName("AA")); }))
         places.Append(4310489);
-    if (places.Count() == 0) return;
-    LogHitWithTextIdList(GBuffer("AALocation"), places);
-    SetFailed();
+    if (places.Count() != 0) {
+        LogHitWithTextIdList(GBuffer("AALocation"), places);
+        SetFailed();
+    }
+    // A widget merged into its field is reported as the annotation.
+    if (fPlaces == kFormsAndPages &&
+        GOVActionWalk::ForEachInteractiveFormField(catalog, [](const GADict& field) {
+            return field.Has(GName("A")) && !GOVActionChecksHas(field, "Subtype");
+        })) {
+        LogConfigurationWithTextId(fActionEntries, GBuffer("AALocation"), 4310489);
+        SetFailed();
+    }
 }
 
 void GOVCheckAdditionalActions::LogPage(GOPage* object) {
@@ -301,7 +333,18 @@ void GOVCheckAdditionalActions::LogPage(GOPage* object) {
 }
 
 void GOVCheckAdditionalActions::LogAnnotation(GOAnnotation* object) {
-    if (!object || !GOVActionChecksHas(object->GetDict(), "AA")) return;
+    if (!object) return;
+    if (fPlaces == kFormsAndPages) {
+        // Other annotations may carry actions of the allowed types.
+        GBuffer subtype;
+        object->GetSubtype(subtype);
+        if (subtype != GBuffer("Widget")) return;
+        if (GOVActionChecksHas(object->GetDict(), "A")) {
+            LogConfigurationWithTextId(fActionEntries, GBuffer("AALocation"), 4310487);
+            SetFailed();
+        }
+    }
+    if (!GOVActionChecksHas(object->GetDict(), "AA")) return;
     LogHitWithTextId(GBuffer("AALocation"), 4310487);
     SetFailed();
 }

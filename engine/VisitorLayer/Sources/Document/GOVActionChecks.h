@@ -12,6 +12,8 @@
 #include "GOVJavaScriptSearch.h"
 #include "GTable.h"
 
+class GrRecordConfiguration;
+
 class GOVCheckActions : public GOVDefaultCheck, public GOPDFXSupport::GOPartialPDFXCheck {
 public:
     static constexpr int32_t kIdentity = 3211;
@@ -71,21 +73,37 @@ private:
 class GOVCheckAdditionalActions : public GOVDefaultCheck, public GOPDFXSupport::GOPartialPDFXCheck {
 public:
     static constexpr int32_t kIdentity = 4607;
+    // The places judged: additional actions anywhere (the catalog, pages,
+    // annotations, form fields), or the catalog, pages, widget annotations
+    // and form fields alone, where the widgets' and fields' own actions (A)
+    // count as well (ISO 19005-2 6.4.1 and 6.5.2).
+    enum Places : int32_t { kEverywhere = 0, kFormsAndPages = 1 };
 
-    GOVCheckAdditionalActions();
+    explicit GOVCheckAdditionalActions(int32_t places = kEverywhere);
     GOVCheckAdditionalActions(const GOVCheckAdditionalActions& other) = default;
 
     static void Register();
 
     GOVisitorBase* Clone() const override;
+    int32_t GetVersion() const override { return 2; }
     void GetName(GString& out) const override;
     void GetDescription(GString& out) const override;
-    void SaveParameters(GOValueDict&) override {}
-    void LoadParameters(const GOValueDict&) override {}
+    void SaveParameters(GOValueDict& stored) override;
+    void LoadParameters(const GOValueDict& stored) override;
     void SetUpMessages() override;
     void LogAnnotation(GOAnnotation* object) override;
     void LogPage(GOPage* object) override;
     void LogDocument(GODocument* object) override;
+
+    int32_t GetPlaces() const { return fPlaces; }
+    // The configuration of the action entries (null before a run, and
+    // without kFormsAndPages).
+    GrRecordConfiguration* GetActionEntries() const { return fActionEntries; }
+
+private:
+    int32_t fPlaces;
+    // The message of action entries, with kFormsAndPages.
+    GrRecordConfiguration* fActionEntries = nullptr;
 };
 
 class GOVChangeRemoveActions : public GOVDefaultChange {

@@ -3,7 +3,11 @@
 #include "GAArray.h"
 #include "GADict.h"
 #include "GADoc.h"
+#include "GAName.h"
 #include "GAObject.h"
+#include "GADeepProcessingStrategy.h"
+#include "GAVisitor.h"
+#include "GException.h"
 #include "GAutoPtr.h"
 #include "GBuffer.h"
 #include "GName.h"
@@ -30,6 +34,39 @@ constexpr int32_t kGOVCheckOCName = 4305130;
 constexpr int32_t kGOVCheckOCMessages[5] = {4305131, 4305132, 4305133, 4305134, 4305135};
 constexpr int32_t kGOVCheckOCKeyFlag = 1;
 constexpr int32_t kGOVCheckOCKeyRules = 2;
+
+// Collects the optional content groups reached from the catalog: a group
+// that "OCGs" leaves out is still one of the file's groups.
+class GOVCheckOCGroupFinder : public GAVisitor {
+public:
+    explicit GOVCheckOCGroupFinder(GOOCProperties& properties, GTable<GOOCGroup*>& groups)
+        : fProperties(properties), fGroups(groups) {}
+
+    void BeginDict(const GADict& dict) override {
+        GAObject type;
+        dict.Get(type, GName("Type"));
+        if (type.GetType() != kGAName || !GAName(type).Equals("OCG")) return;
+        GOOCGroup* group = fProperties.GetGroup(dict);
+        if (group && fGroups.Find(group) < 0) fGroups.Append(group);
+    }
+
+private:
+    GOOCProperties& fProperties;
+    GTable<GOOCGroup*>& fGroups;
+};
+
+// A group's name; empty when it has none that is a string.
+GString GOVCheckOCGroupName(const GOOCGroup& group) {
+    try {
+        return group.GetName();
+    } catch (const GMemoryException&) {
+        throw;
+    } catch (const GAbortException&) {
+        throw;
+    } catch (const GException&) {
+        return GString();
+    }
+}
 
 }  // namespace
 
@@ -176,6 +213,9 @@ void GOVCheckOptionalContent::Judge(GODocument& document) {
     if (rules & kMissingFromOrder) {
         GTable<GOOCGroup*> groups;
         properties->GetGroups(groups);
+        GOVCheckOCGroupFinder finder(*properties, groups);
+        GADeepProcessingStrategy strategy;
+        catalog.Accept(finder, strategy);
         for (int32_t g = 0; g < groups.Count(); ++g) {
             GTable<GString> missing;
             for (int32_t i = 0; i < configs.Count(); ++i) {
@@ -185,7 +225,7 @@ void GOVCheckOptionalContent::Judge(GODocument& document) {
                 if (!GOVOCSupport::OrderContains(*configs[i], groups[g])) missing.Append(configs[i]->GetName());
             }
             if (missing.IsEmpty()) continue;
-            const GString name = groups[g]->GetName();
+            const GString name = GOVCheckOCGroupName(*groups[g]);
             LogNames(fConfigurations[3], missing, &name);
         }
     }

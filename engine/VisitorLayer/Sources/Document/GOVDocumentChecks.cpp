@@ -9,6 +9,7 @@
 #include "GOVAnnotationSelections.h"
 #include "GOVCheckExternalLink.h"
 #include "GOVCheckExternalStreams.h"
+#include "GOVCheckEmbeddedPDFA.h"
 #include "GOVCheckFileSpecKeys.h"
 #include "GOVCheckFileSpecs.h"
 #include "GOVCheckOPIType.h"
@@ -297,6 +298,7 @@ void GOVDocumentChecksRegister() {
     GOVCheckExternalStreams::Register();
     GOVCheckFileSpecs::Register();
     GOVCheckFileSpecKeys::Register();
+    GOVCheckEmbeddedPDFA::Register();
     GOVCheckURL::Register();
 }
 }  // namespace

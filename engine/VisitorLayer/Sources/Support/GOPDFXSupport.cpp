@@ -22,6 +22,7 @@
 #include "GOPage.h"
 #include "GOVGatherColorInfo.h"
 #include "GOAnnotation.h"
+#include "GOAnnotationAppearance.h"
 #include "GOColorSpec.h"
 #include "GOForm.h"
 #include "GOTilingColorSpace.h"
@@ -713,10 +714,11 @@ void ClassifyColorUse(GODocument& document, int32_t pageIndex, bool& gray, bool&
 }
 
 void GetUsedDeviceFamilies(GOObject* owner, bool& gray, bool& rgb, bool& cmyk, bool& cieBased, bool recursive,
-                           bool includeGroups, bool includeAnnotations) {
+                           bool includeGroups, bool includeAnnotations, bool includeAppearances) {
     gray = rgb = cmyk = cieBased = false;
     GOColorInfoReport report(0);
     GOVGatherColorInfo gatherer(&report, recursive ? 1 : 0, includeGroups, includeAnnotations);
+    gatherer.SetIncludeAppearances(includeAppearances);
     auto allFound = [&] {
         GOVGatherColorInfo::ClassifySpaces(report, gray, rgb, cmyk, cieBased);
         return gray && rgb && cmyk && cieBased;
@@ -732,6 +734,28 @@ void GetUsedDeviceFamilies(GOObject* owner, bool& gray, bool& rgb, bool& cmyk, b
         if (includeAnnotations)
             for (int32_t i = 0; i < page->GetAnnotationCount() && !allFound(); ++i)
                 if (GOAnnotation* annotation = page->GetAnnotation(i)) gatherer.VisitAnnotation(annotation);
+        // The normal appearances paint on the page as its content does, with
+        // whatever they draw.
+        if (includeAppearances) {
+            GOVGatherColorInfo appearances(&report, 1, includeGroups, false);
+            appearances.SetIncludeAppearances(true);
+            for (int32_t i = 0; i < page->GetAnnotationCount() && !allFound(); ++i) {
+                GOAnnotation* annotation = page->GetAnnotation(i);
+                if (!annotation) continue;
+                try {
+                    annotation->LoadAppearances();
+                } catch (const GMemoryException&) {
+                    throw;
+                } catch (const GAbortException&) {
+                    throw;
+                } catch (const GException&) {
+                    // What was read is judged; the damage is reported elsewhere.
+                }
+                const GTable<GOAnnotationAppearance*>& list = annotation->GetAppearances();
+                for (int32_t j = 0; j < list.Count() && !allFound(); ++j)
+                    if (list[j] && list[j]->GetKind() == 'N') appearances.Gather(list[j]->GetContent());
+            }
+        }
     } else if (auto* form = dynamic_cast<GOForm*>(owner)) {
         if (includeGroups)
             if (GOColorSpaceResource* space = form->GetGroupColorSpace()) report.AddColor(GOColorSpec(space));

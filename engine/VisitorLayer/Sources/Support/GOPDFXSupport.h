@@ -195,11 +195,12 @@ void ClassifyColorUse(GODocument& document, int32_t pageIndex, bool& gray, bool&
 // alternate; CIE-based: CalGray, CalRGB, Lab, ICC-based). `recursive` 0
 // counts only what lies directly in it; `includeGroups` counts the
 // blending space of a page's or form's group; `includeAnnotations` the
-// colours of a page's annotations. The parts are gathered one after the
-// other, and gathering ends once all four families are found. Any other
-// object uses none.
+// colours of a page's annotations; `includeAppearances`, without them,
+// the contents of annotation appearances alone. The parts are gathered one
+// after the other, and gathering ends once all four families are found.
+// Any other object uses none.
 void GetUsedDeviceFamilies(GOObject* owner, bool& gray, bool& rgb, bool& cmyk, bool& cieBased, bool recursive,
-                           bool includeGroups, bool includeAnnotations);
+                           bool includeGroups, bool includeAnnotations, bool includeAppearances = false);
 
 // Whether the XMP PDF/A part and conformance match a level (0 1A, 1 1B,
 // 2 2A, 3 2B, 4 2U).

@@ -8,7 +8,7 @@ const GBuffer* GOVActionTypeTable() {
         GBuffer("URI"),        GBuffer("Sound"),     GBuffer("Movie"),     GBuffer("Hide"),     GBuffer("SubmitForm"),
         GBuffer("ResetForm"),  GBuffer("ImportData"), GBuffer("JavaScript"), GBuffer("Named"),  GBuffer("NextPage"),
         GBuffer("PrevPage"),   GBuffer("FirstPage"), GBuffer("LastPage"),  GBuffer("SetOCGState"), GBuffer("Rendition"),
-        GBuffer("Trans"),      GBuffer("GoTo3DView")};
+        GBuffer("Trans"),      GBuffer("GoTo3DView"), GBuffer("GoToE")};
     return kNames;
 }
 

@@ -16,12 +16,14 @@
 #include "GODefaultExHandler.h"
 #include "GOForm.h"
 #include "GOVCheckPageHasBlendCS.h"
+#include "GOVCheckTransparentPageBlendCS.h"
 #include "GOVColorRuleTestSupport.h"
 #include "GOVRegistry.h"
 #include "GOVSelectPageWithoutBlendCS.h"
 #include "GOValueDict.h"
 #include "GString.h"
 #include "XAReportRecordCursor.h"
+#include "OvTestSupport.h"
 
 namespace {
 
@@ -226,4 +228,45 @@ TEST_F(GOVBlendColorSpaceTest, AGroupThatRefersToItselfEndsCleanly) {
     GOVBlendDriver driver(select);
     Walk(driver);
     EXPECT_FALSE(driver.verdicts.empty());
+}
+
+// Without a PDF/A output intent a page that uses transparency names its
+// blending space in its group; an opaque page, and any page of a file with
+// an intent, need not.
+TEST_F(GOVBlendColorSpaceTest, TransparentPagesWithoutAnIntentNameTheirBlendingSpace) {
+    const std::string alpha = "/ExtGState << /G0 << /ca 0.5 >> >>";
+    const std::string intent =
+        "/OutputIntents [<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier (sRGB) /DestOutputProfile 5 "
+        "0 R >>]";
+    struct Case {
+        const char* name;
+        std::string catalog, resources, content, group;
+        bool hit;
+    } cases[] = {
+        {"transparent without a group", "", alpha, "/G0 gs 0 0 5 5 re f", "", true},
+        {"a group without CS", "", alpha, "/G0 gs 0 0 5 5 re f", "/Group << /S /Transparency >>", true},
+        {"a group with CS", "", alpha, "/G0 gs 0 0 5 5 re f", "/Group << /S /Transparency /CS /DeviceRGB >>", false},
+        {"opaque", "", "", "0 0 5 5 re f", "", false},
+        {"an intent", intent, alpha, "/G0 gs 0 0 5 5 re f", "", false},
+    };
+    int32_t n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = fScratch.File("blend" + std::to_string(++n) + ".pdf");
+        govfixture::WriteFile(
+            path, govfixture::PdfOfObjects({"<< /Type /Catalog /Pages 2 0 R " + c.catalog + " >>",
+                                            govfixture::kPagesObject,
+                                            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << " +
+                                                c.resources + " >> /Contents 4 0 R " + c.group + " >>",
+                                            govfixture::Stream("", c.content),
+                                            govfixture::Stream("/N 3", ovtest::ReadFileBytes(
+                                                                           "/usr/share/color/icc/sRGB.icc"))}));
+        fDoc.reset(new GODocument(GPathName(path.c_str())));
+        GOVCheckTransparentPageBlendCS check;
+        check.LinkNew();
+        EXPECT_EQ(Hits(check), c.hit ? 1 : 0);
+        EXPECT_EQ(check.HasFailed(), c.hit);
+    }
+    govdoctest::ExpectPrototype(GOVCheckTransparentPageBlendCS::kIdentity,
+                                "Check blending color space of transparent pages without output intent", 0x1f000u);
 }

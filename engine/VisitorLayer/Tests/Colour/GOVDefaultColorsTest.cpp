@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "GODocument.h"
+#include "GOVWalkTestSupport.h"
+#include "GPathName.h"
+#include "GADoc.h"
 #include "GOOutputIntent.h"
 #include "GOVCheckDefaultColors.h"
 #include "GOVColorRuleTestSupport.h"
@@ -17,6 +20,7 @@
 #include "GOValueDict.h"
 #include "GString.h"
 #include "GValue.h"
+#include "OvTestSupport.h"
 
 namespace {
 
@@ -118,6 +122,91 @@ TEST_F(GOVDefaultColorsTest, DeviceColoursAreJudgedAgainstTheOutputIntent) {
         select.SelectDocument(fDoc.get());
         GSharedObject<GOPage> page = fDoc->GetPage(0);
         EXPECT_EQ(select.SelectBeginPage(page.Get()), !c.device.empty());
+    }
+}
+
+// A default space stands for its device space wherever the device space
+// paints: in paths and in images, inline or not, also in a file opened for
+// reading, where the parser cannot put the default in an image's place.
+// Device RGB under a CMYK intent is reported only without DefaultRGB.
+TEST_F(GOVDefaultColorsTest, DefaultSpacesStandForTheDeviceSpacesOfImages) {
+    const std::string image = govcolortest::ImageXObject(1, 1, "/DeviceRGB", 8, std::string(3, '\x80'));
+    const std::string inlineImage = "q 5 0 0 5 0 0 cm BI /W 1 /H 1 /CS /RGB /BPC 8 ID \x80\x80\x80 EI Q";
+    struct Case {
+        const char* name;
+        std::string resources;
+        std::string content;
+        bool hit;
+    } cases[] = {
+        {"path with DefaultRGB", "/ColorSpace << /DefaultRGB 5 0 R >>", "1 0 0 rg 0 0 5 5 re f", false},
+        {"image with DefaultRGB", "/ColorSpace << /DefaultRGB 5 0 R >> /XObject << /Im0 6 0 R >>",
+         "q 5 0 0 5 0 0 cm /Im0 Do Q", false},
+        {"image without a default", "/XObject << /Im0 6 0 R >>", "q 5 0 0 5 0 0 cm /Im0 Do Q", true},
+        {"inline image with DefaultRGB", "/ColorSpace << /DefaultRGB 5 0 R >>", inlineImage, false},
+        {"inline image without a default", "", inlineImage, true},
+        {"image with an ICC-based DefaultRGB", "/ColorSpace << /DefaultRGB [/ICCBased 7 0 R] >> /XObject << /Im0 6 0 R >>",
+         "q 5 0 0 5 0 0 cm /Im0 Do Q", false},
+    };
+    int32_t n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The CMYK intent is the file's own: a file opened for reading takes
+        // no new one.
+        const std::string path = fScratch.File("images" + std::to_string(++n) + ".pdf");
+        govfixture::WriteFile(
+            path, govfixture::PdfOfObjects(
+                      {"<< /Type /Catalog /Pages 2 0 R /OutputIntents [<< /Type /OutputIntent /S /GTS_PDFA1 "
+                       "/OutputConditionIdentifier (CMYK) /DestOutputProfile 8 0 R >>] >>",
+                       govfixture::kPagesObject, govwalktest::Page(c.resources, 4), govfixture::Stream("", c.content),
+                       kGOVDCCalRGB, image, govfixture::Stream("/N 3", ovtest::ReadFileBytes(kGOVDCRGB)),
+                       govfixture::Stream("/N 4", ovtest::ReadFileBytes(kGOVDCCMYK))}));
+        for (bool readOnly : {false, true}) {
+            SCOPED_TRACE(readOnly ? "read-only" : "writable");
+            GADoc doc;
+            if (readOnly) {
+                doc = GADoc(GPathName(path.c_str()), GBuffer(), 0);
+                fDoc.reset(new GODocument(doc, true));
+            } else {
+                fDoc.reset(new GODocument(GPathName(path.c_str())));
+            }
+            GOVCheckDefaultColors check(7);
+            check.LinkNew();
+            EXPECT_EQ(Hits(check), c.hit ? 1 : 0);
+            EXPECT_EQ(check.HasFailed(), c.hit);
+            fDoc.reset();
+            if (readOnly) doc.Close();
+        }
+    }
+}
+
+// The normal appearance of an annotation paints under the intent of either
+// PDF/A part: CMYK in it under an RGB intent is reported; its RGB is not,
+// nor a CMYK rollover appearance.
+TEST_F(GOVDefaultColorsTest, AnnotationAppearancesPaintUnderThePDFAIntent) {
+    struct Case {
+        const char* name;
+        std::string appearances;
+        int32_t standard;
+        bool hit;
+    } cases[] = {
+        {"CMYK, PDF/A-2", "/N 6 0 R", 7, true},
+        {"CMYK, PDF/A-1", "/N 6 0 R", 6, true},
+        {"RGB", "/N 7 0 R", 7, false},
+        {"CMYK rollover", "/N 7 0 R /R 6 0 R", 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load("", "1 0 0 rg 0 0 5 5 re f",
+             {"<< /Type /Annot /Subtype /Square /Rect [0 0 20 20] /F 4 /AP << " + c.appearances + " >> >>",
+              govfixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 20 20]", "0 1 0 0 k 0 0 20 20 re f"),
+              govfixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 20 20]", "0 0 1 rg 0 0 20 20 re f")},
+             "/Annots [5 0 R]");
+        GOVDCAddIntent(*fDoc, "GTS_PDFA1", kGOVDCRGB);
+        GOVCheckDefaultColors check(c.standard);
+        check.LinkNew();
+        EXPECT_EQ(Hits(check), c.hit ? 1 : 0);
+        EXPECT_EQ(govdoctest::LoggedValues(check, "DeviceColor"),
+                  c.hit ? std::vector<std::string>{"#4304008"} : std::vector<std::string>{});
     }
 }
 

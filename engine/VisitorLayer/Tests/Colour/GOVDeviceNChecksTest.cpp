@@ -18,6 +18,7 @@
 #include "GOVCheckDeviceNAttr.h"
 #include "GOVCheckDeviceNColorants.h"
 #include "GOVCheckDeviceNProcessCS.h"
+#include "GOVCheckICCComponents.h"
 #include "GOVCheckICCProfileVersion.h"
 #include "GOVCheckICMPresent.h"
 #include "GOVCheckNChannel.h"
@@ -504,6 +505,55 @@ TEST_F(GOVDeviceNChecksTest, ICCProfilesNewerThanTheConfiguredVersion) {
         GOVCheckICCProfileVersion check(2, 3, 0);
         EXPECT_EQ(Run(check, *fDoc), std::string(subtype) == "/Transparency" ? 1 : 0) << subtype;
     }
+}
+
+// The components of ICC data colour spaces, and spaces whose N is not
+// their profile's: directly, through an Indexed base and as a page's
+// blending space; an unknown data colour space or an unreadable profile is
+// no hit.
+TEST_F(GOVDeviceNChecksTest, ICCSpacesWhoseNIsNotTheirProfiles) {
+    for (const auto& row : std::vector<std::pair<const char*, int32_t>>{
+             {"GRAY", 1}, {"RGB ", 3}, {"Lab ", 3}, {"CMYK", 4}, {"2CLR", 2}, {"FCLR", 15}, {"GCLR", 0}, {"abcd", 0}})
+        EXPECT_EQ(GOVCheckICCComponents::ComponentsOf(GBuffer(row.first)), row.second) << row.first;
+    EXPECT_EQ(GOVCheckICCComponents::ComponentsOf(GBuffer("RGB")), 0);
+    const std::string rgb = GOVDNReadFile("/usr/share/color/icc/sRGB.icc");
+    const std::string cmyk = GOVDNReadFile("/usr/share/color/icc/ghostscript/default_cmyk.icc");
+    if (rgb.size() < 128 || cmyk.size() < 128) GTEST_SKIP() << "no sRGB or CMYK profile";
+    std::string unknown = rgb;
+    unknown.replace(16, 4, "abcd");
+    struct Case {
+        const char* name;
+        std::string profile;
+        int32_t n;
+        bool hit;
+    } cases[] = {
+        {"RGB with 3", rgb, 3, false},   {"RGB with 4", rgb, 4, true},   {"CMYK with 4", cmyk, 4, false},
+        {"CMYK with 3", cmyk, 3, true},  {"unknown with 1", unknown, 1, false},
+        {"no profile", "not a profile", 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string stream = Stream("/N " + std::to_string(c.n), c.profile);
+        // 6 the ICC space, 7 Indexed over it, 8 the profile.
+        Load({"[/ICCBased 8 0 R]", "[/Indexed 6 0 R 0 <" + std::string(2 * c.n, '0') + ">]"}, "/S0 cs 0 0 10 10 re f",
+             "", {stream});
+        for (int32_t number : {6, 7}) EXPECT_EQ(GOVCheckICCComponents::Mismatches(Space(number).Get()), c.hit) << number;
+        GOVCheckICCComponents check;
+        check.LinkNew();
+        EXPECT_EQ(Run(check, *fDoc) > 0, c.hit);
+        EXPECT_EQ(check.HasFailed(), c.hit);
+        // The same space as the blending space of a transparency group.
+        const std::string path = fScratch.File("group.pdf");
+        govfixture::WriteFile(path, govfixture::PdfOfObjects(
+                                        {"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject,
+                                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << >> "
+                                         "/Contents 4 0 R /Group << /S /Transparency /CS [/ICCBased 5 0 R] >> >>",
+                                         Stream("", "0 0 10 10 re f"), stream}));
+        fDoc.reset(new GODocument(GPathName(path.c_str())));
+        GOVCheckICCComponents group;
+        EXPECT_EQ(Run(group, *fDoc), c.hit ? 1 : 0);
+    }
+    govdoctest::ExpectPrototype(GOVCheckICCComponents::kIdentity, "Check components of ICC profiles", 0x1000u);
 }
 
 TEST_F(GOVDeviceNChecksTest, ColorManagementPresenceCarriesItsFailureConfiguration) {

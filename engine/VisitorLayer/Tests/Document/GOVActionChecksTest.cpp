@@ -232,6 +232,69 @@ TEST_F(GOVActionChecksTest, AdditionalActionsByPlace) {
     }
 }
 
+// The places of PDF/A-2: additional actions of the catalog, pages, widgets
+// and form fields, and the actions (A) of widgets and fields; the other
+// annotations may carry actions. A widget merged with its field is
+// reported as the annotation alone.
+TEST_F(GOVActionChecksTest, AdditionalActionsOfFormsAndPages) {
+    const std::string uri = "<< /S /URI /URI (u) >>";
+    auto widget = [](const std::string& more) {
+        return "<< /Type /Annot /Subtype /Widget /FT /Tx /T (w) /Rect [0 0 10 10] " + more + " >>";
+    };
+    struct {
+        const char* name;
+        std::vector<std::string> objects;
+        std::vector<std::string> additional;
+        std::vector<std::string> actions;
+    } const cases[] = {
+        {"catalog and page; a link's own additional actions",
+         ActionObjects("/AA << /WC " + uri + " >>", "/AA << /O " + uri + " >>", "/AA << /E " + uri + " >>"),
+         {"#4310488", "[#4310486]"},
+         {}},
+        {"a link's action", ActionObjects("", "", "/A " + uri), {}, {}},
+        {"a widget with both, merged with its field",
+         {"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] >> >>", govfixture::kPagesObject,
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Annots [4 0 R] >>",
+          widget("/A " + uri + " /AA << /E " + uri + " >>")},
+         {"#4310487", "[#4310489]"},
+         {"#4310487"}},
+        {"a field with an action above its widget",
+         {"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> >>", govfixture::kPagesObject,
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Annots [4 0 R] >>", widget("/Parent 5 0 R"),
+          "<< /T (f) /FT /Tx /Kids [4 0 R] /A " + uri + " >>"},
+         {},
+         {"#4310489"}},
+        {"a widget without either",
+         {"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] >> >>", govfixture::kPagesObject,
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Annots [4 0 R] >>", widget("")},
+         {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<GODocument> document = Open("forms.pdf", c.objects);
+        GOVCheckAdditionalActions check(GOVCheckAdditionalActions::kFormsAndPages);
+        check.LinkNew();
+        govdoctest::RunVisitorOverPages(check, *document);
+        EXPECT_EQ(govdoctest::LoggedValues(check, "AALocation"), c.additional);
+        ASSERT_NE(check.GetActionEntries(), nullptr);
+        EXPECT_EQ(govdoctest::LoggedValues(check, "AALocation", check.GetActionEntries()), c.actions);
+        EXPECT_EQ(check.HasFailed(), !c.additional.empty() || !c.actions.empty());
+    }
+    // Every place is stored as before, the places of PDF/A-2 as key 1
+    // under 2.
+    for (int32_t places : {GOVCheckAdditionalActions::kEverywhere, GOVCheckAdditionalActions::kFormsAndPages}) {
+        SCOPED_TRACE(places);
+        govtest::GOVTStoredAction stored;
+        GOVCheckAdditionalActions(places).SaveIdentity(stored.values);
+        EXPECT_EQ(govdoctest::StoredVersions(stored.values), std::vector<int32_t>{places == 0 ? 1 : 2});
+        EXPECT_EQ(stored.values.Has(1), places != GOVCheckAdditionalActions::kEverywhere);
+        GOVCheckAdditionalActions loaded(places == 0 ? 1 : 0);
+        loaded.LoadIdentity(stored.values);
+        EXPECT_EQ(loaded.GetPlaces(), places);
+    }
+}
+
 // The search: the order of its finds, and loops in outlines and Next
 // chains that end.
 TEST_F(GOVActionChecksTest, JavaScriptSearch) {

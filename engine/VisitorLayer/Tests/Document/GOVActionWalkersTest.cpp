@@ -46,6 +46,7 @@ std::vector<std::string> ActionObjects() {
 TEST_F(GOVActionWalkersTest, ActionTypeTable) {
     EXPECT_EQ(GetActionTypeCode(GBuffer("GoTo")), 1);
     EXPECT_EQ(GetActionTypeCode(GBuffer("GoTo3DView")), 21);
+    EXPECT_EQ(GetActionTypeCode(GBuffer("GoToE")), 22);
     EXPECT_EQ(GetActionTypeCode(GBuffer("goto")), 0);
     EXPECT_EQ(GetActionTypeName(13), GBuffer("Named"));
     for (int32_t code = 0; code < kActionTypeCount; ++code)

@@ -4,18 +4,22 @@
 // OPI dictionaries of the corpus, where qpdf --show-object is the oracle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "GADoc.h"
+#include "GBuffer.h"
+#include "GMemoryInStream.h"
 #include "GAStream.h"
 #include "GODocument.h"
 #include "GOForm.h"
 #include "GOImage.h"
 #include "GOPage.h"
 #include "GOPath.h"
+#include "GOVCheckEmbeddedPDFA.h"
 #include "GOVCheckExternalStreams.h"
 #include "GOVCheckFileSpecKeys.h"
 #include "GOVCheckFileSpecs.h"
@@ -248,6 +252,93 @@ TEST_F(GOVExternalContentChecksTest, MissingFileSpecificationKeys) {
     govdoctest::ExpectPrototype(4753, "Check file specification keys", 0xffffffffu);
     govdoctest::ExpectPrototype(4403, "Check for file specifications", 3825074176u);
     govdoctest::ExpectPrototype(4319, "Check for external streams", 3825074176u);
+}
+
+// What the bytes of an embedded file tell: a PDF header within the first
+// kilobyte, an identification of part 1 or 2 as an element or an attribute
+// of any prefix, with the identification schema's namespace; a claim that
+// spans two reads counts, a file beyond the limit is not judged.
+TEST_F(GOVExternalContentChecksTest, EmbeddedFileBytesAreJudged) {
+    const std::string space = " xmlns:id=\"http://www.aiim.org/pdfa/ns/id/\" ";
+    const std::string padding(70000, ' ');
+    const struct {
+        const char* name;
+        std::string bytes;
+        int64_t limit;
+        GOVCheckEmbeddedPDFA::Verdict verdict;
+    } cases[] = {
+        {"element", "%PDF-1.7\n<x" + space + "><id:part>2</id:part>", GOVCheckEmbeddedPDFA::kReadLimit,
+         GOVCheckEmbeddedPDFA::kClaimsPDFA},
+        {"attribute with blanks", "%PDF-1.4\n<rdf:Description" + space + "id:part = ' 1 ' />",
+         GOVCheckEmbeddedPDFA::kReadLimit, GOVCheckEmbeddedPDFA::kClaimsPDFA},
+        {"header after junk", std::string(500, 'x') + "%PDF-1.7\n<x" + space + "><id:part>1</id:part>",
+         GOVCheckEmbeddedPDFA::kReadLimit, GOVCheckEmbeddedPDFA::kClaimsPDFA},
+        {"a claim across two reads", "%PDF-1.7\n<x" + space + ">" + std::string(65536 - 60, ' ') + "<id:part>2</id:part>",
+         GOVCheckEmbeddedPDFA::kReadLimit, GOVCheckEmbeddedPDFA::kClaimsPDFA},
+        {"part 3", "%PDF-1.7\n<x" + space + "><id:part>3</id:part>", GOVCheckEmbeddedPDFA::kReadLimit,
+         GOVCheckEmbeddedPDFA::kNoClaim},
+        {"part 12", "%PDF-1.7\n<x" + space + "><id:part>12</id:part>", GOVCheckEmbeddedPDFA::kReadLimit,
+         GOVCheckEmbeddedPDFA::kNoClaim},
+        {"no namespace", "%PDF-1.7\n<id:part>2</id:part>", GOVCheckEmbeddedPDFA::kReadLimit,
+         GOVCheckEmbeddedPDFA::kNoClaim},
+        {"plain text", "Some words.\n", GOVCheckEmbeddedPDFA::kReadLimit, GOVCheckEmbeddedPDFA::kNotPDF},
+        {"header too late", std::string(1100, 'x') + "%PDF-1.7\n", GOVCheckEmbeddedPDFA::kReadLimit,
+         GOVCheckEmbeddedPDFA::kNotPDF},
+        {"empty", "", GOVCheckEmbeddedPDFA::kReadLimit, GOVCheckEmbeddedPDFA::kNotPDF},
+        {"beyond the limit", "%PDF-1.7\n" + padding + "<x" + space + "><id:part>2</id:part>", 65536,
+         GOVCheckEmbeddedPDFA::kUnjudged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GBuffer bytes(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
+        GMemoryInStream in(bytes);
+        int64_t consumed = -1;
+        EXPECT_EQ(GOVCheckEmbeddedPDFA::Judge(in, c.limit, &consumed), c.verdict);
+        EXPECT_LE(consumed, std::min<int64_t>(c.limit, static_cast<int64_t>(c.bytes.size())));
+        EXPECT_GE(consumed, 0);
+    }
+}
+
+// The check over the embedded files of a document: one hit per file that
+// is no PDF/A-1 or PDF/A-2 file, named by its specification; a stream
+// that two specifications share is judged once; a stream that cannot be
+// decoded is not judged; a specification without EF is no embedded file.
+TEST_F(GOVExternalContentChecksTest, EmbeddedFilesArePDFAFiles) {
+    const std::string pdfa = "%PDF-1.7\n<x xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\"><pdfaid:part>2</pdfaid:part>";
+    auto spec = [](const std::string& name, int32_t stream) {
+        return "<< /Type /Filespec /F (" + name + ") /UF (" + name + ") /EF << /F " + std::to_string(stream) +
+               " 0 R >> >>";
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> objects;  // from 4 on
+        std::vector<std::string> names;
+    } cases[] = {
+        {"a PDF/A file", {spec("a.pdf", 5), govfixture::Stream("/Type /EmbeddedFile", pdfa)}, {}},
+        {"a text and a plain PDF file",
+         {spec("a.txt", 6), spec("b.pdf", 7), govfixture::Stream("/Type /EmbeddedFile", "words"),
+          govfixture::Stream("/Type /EmbeddedFile", "%PDF-1.4\n1 0 obj << >> endobj"),
+          govfixture::Stream("/Type /EmbeddedFile", pdfa)},
+         {"a.txt", "b.pdf"}},
+        {"one stream, two specifications",
+         {spec("a.txt", 6), spec("again.txt", 6), govfixture::Stream("/Type /EmbeddedFile", "words")},
+         {"a.txt"}},
+        {"undecodable data", {spec("a.pdf", 5), govfixture::Stream("/Type /EmbeddedFile /Filter /FlateDecode", "zz")}, {}},
+        {"no EF", {"<< /Type /Filespec /F (a.txt) /UF (a.txt) >>"}, {}},
+    };
+    int32_t n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<GODocument> document = Listed("embedded" + std::to_string(n++) + ".pdf", c.objects);
+        GOVCheckEmbeddedPDFA check;
+        check.LinkNew();
+        govdoctest::RunVisitor(check, *document);
+        std::vector<std::string> expected = c.names;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(govdoctest::LoggedValues(check, "FileName"), expected);
+        EXPECT_EQ(check.HasFailed(), !c.names.empty());
+    }
+    govdoctest::ExpectPrototype(4791, "Check that embedded files are PDF/A files", 0xffffffffu);
 }
 
 TEST_F(GOVExternalContentChecksTest, OPITypesAgreeWithQpdf) {

@@ -117,6 +117,29 @@ TEST_F(GOVOptionalContentChecksTest, GroupsMissingFromOrderAndAutoStates) {
     EXPECT_EQ(RunRules(64, layers), std::vector<std::string>({"4:ConfigName=[C2]", "4:Instances=0"}));
 }
 
+// Every group of the file counts, also one that "OCGs" leaves out: Green
+// is only used by the page, a nameless group only by an annotation, and
+// both are missing from Order.
+TEST_F(GOVOptionalContentChecksTest, GroupsOutsideOCGsAreMissingFromOrderToo) {
+    std::vector<std::string> bodies = {
+        "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [4 0 R 5 0 R] /D << /Name (D) /Order [4 0 R 5 0 R] "
+        ">> >> >>",
+        govfixture::kPagesObject,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /Properties << /P0 6 0 R >> >> "
+        "/Annots [7 0 R] >>"};
+    bodies.insert(bodies.end(), kGroups.begin(), kGroups.end());
+    bodies.push_back("<< /Type /Annot /Subtype /Square /Rect [0 0 5 5] /F 4 /OC << /Type /OCG >> >>");
+    EXPECT_EQ(RunRules(32, bodies),
+              std::vector<std::string>({"3:ConfigName=[D]", "3:ConfigName=[D]", "3:Instances=0", "3:Instances=0",
+                                        "3:OCGroupName=", "3:OCGroupName=Green"}));
+    // Listed in Order, the groups are complete.
+    bodies[0] = "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [4 0 R 5 0 R] /D << /Name (D) /Order [4 0 R 5 "
+                "0 R 6 0 R 8 0 R] >> >> >>";
+    bodies.push_back("<< /Type /OCG /Name (Grey) >>");
+    bodies[6] = "<< /Type /Annot /Subtype /Square /Rect [0 0 5 5] /F 4 /OC 8 0 R >>";
+    EXPECT_EQ(RunRules(32, bodies), std::vector<std::string>());
+}
+
 TEST_F(GOVOptionalContentChecksTest, AnOrderArrayThatHoldsItselfEnds) {
     // Object 7 is an Order array that contains itself and Blue.
     std::vector<std::string> more = kGroups;

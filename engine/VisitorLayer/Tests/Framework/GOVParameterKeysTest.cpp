@@ -529,6 +529,7 @@ const GOVPKValueRow kGOVPKDocumentValues[] = {
     {"GOVCheckFileSpecs", "FileSpecType", kRunValue},
     {"GOVCheckFileSpecs", "EmbeddedState", kRunValue},
     {"GOVCheckFileSpecKeys", "Keys", kMessageValue},
+    {"GOVCheckEmbeddedPDFA", "FileName", kMessageValue},
     {"GOVCheckInfoString", "InfoType", kSettingsValue},
     {"GOVCheckInfoString", "ReferenceInfo", kSettingsValue},
     {"GOVCheckInfoString", "Comparator", kSettingsValue},
