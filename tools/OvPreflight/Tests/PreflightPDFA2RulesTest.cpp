@@ -7,20 +7,11 @@
 // listing gives it.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <map>
-#include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "GmInterpreterTestSupport.h"
-#include "OvJson.h"
-#include "OvTestSupport.h"
-#include "PreflightWarmFontCache.h"
+#include "PreflightPDFARuns.h"
 
 namespace {
 
@@ -121,84 +112,50 @@ const PfRuleCase kPfRules1b[] = {
     {"fail-group-rgb-1b", 3004}, {"fail-annot-file-1b", 2022}, {"fail-annot-appearance-cmyk-1b", 3202},
 };
 
-class PreflightPDFA2RulesTest : public gmitest::InterpreterTest {
+class PreflightPDFA2RulesTest : public preflightpdfa::RunTest {
 protected:
-    void SetUp() override {
-        gmitest::InterpreterTest::SetUp();
-        for (const char* name : {"home", "config", "cache", "tmp", "in"}) mkdir(File(name).c_str(), 0700);
-        fEnv.emplace_back(new ovtest::ScopedEnv("HOME", File("home")));
-        fEnv.emplace_back(new ovtest::ScopedEnv("XDG_CONFIG_HOME", File("config")));
-        fEnv.emplace_back(new ovtest::ScopedEnv("XDG_CACHE_HOME", File("cache")));
-        fEnv.emplace_back(new ovtest::ScopedEnv("TMPDIR", File("tmp")));
-        ovtest::PreflightWarmFontCache(File("cache"));
-    }
-    void TearDown() override {
-        fEnv.clear();
-        gmitest::InterpreterTest::TearDown();
-    }
-
-    // One run of the tool over the cases' files under the profile; per
-    // file its verdict and the checks of its errors.
-    void RunProfile(const char* profile, const PfRuleCase* cases, size_t count) {
+    // One run of the tool over the cases' files under the profile: each
+    // file's verdict, and the check that judges its broken rule among its
+    // errors (none for a file that passes).
+    void Judge(const char* profile, const PfRuleCase* cases, size_t count) {
         SCOPED_TRACE(profile);
-        const std::string out = File(std::string("out-") + (profile[6] == '1' ? "1b" : "2b"));
-        mkdir(out.c_str(), 0700);
-        std::vector<std::string> args = {OV_PREFLIGHT_TOOL};
-        for (size_t i = 0; i < count; ++i) args.push_back(File(std::string("in/") + cases[i].stem + ".pdf"));
-        args.insert(args.end(), {"--profile", profile, "--json", "--quiet", "--out", out});
-        ovtest::ToolStreams streams;
-        streams.output = File("tool.out");
-        streams.errorsToOutput = true;
-        const int status = ovtest::RunTool(args, streams);
-        const std::string output = ovtest::ReadFileBytes(File("tool.out"));
+        std::vector<std::string> files;
+        for (size_t i = 0; i < count; ++i) files.push_back(In(std::string(cases[i].stem) + ".pdf"));
+        int status = -1;
+        const auto verdicts = RunProfile(profile, files, &status);
         bool failing = false;
         for (size_t i = 0; i < count; ++i) {
             const PfRuleCase& c = cases[i];
             SCOPED_TRACE(c.stem);
             failing = failing || c.check != 0;
-            const std::string listing = ovtest::ReadFileBytes(out + "/" + c.stem + " items.json");
-            ASSERT_FALSE(listing.empty()) << output;
-            const ovtest::Json json = ovtest::ParseJson(listing);
-            EXPECT_EQ(json.At("verdict").text, c.check ? "failed" : "passed");
+            const preflightpdfa::Verdict& verdict = verdicts.at(c.stem);
+            ASSERT_NE(verdict.status, 2);
+            EXPECT_EQ(verdict.status, c.check ? 1 : 0) << verdict.Messages();
             std::set<int32_t> errors;
-            std::string seen;
-            if (const ovtest::Json* items = json.Find("items"))
-                for (const ovtest::Json& item : items->items) {
-                    seen += item.At("message").text + "\n";
-                    if (item.At("category").text == "error")
-                        errors.insert(static_cast<int32_t>(item.At("check").At("id").number));
-                }
+            for (const preflightpdfa::Item& item : verdict.errors) errors.insert(item.check);
             if (c.check)
-                EXPECT_EQ(errors.count(c.check), 1u) << seen;
+                EXPECT_EQ(errors.count(c.check), 1u) << verdict.Messages();
             else
-                EXPECT_TRUE(errors.empty()) << seen;
+                EXPECT_TRUE(errors.empty()) << verdict.Messages();
         }
-        EXPECT_EQ(status, failing ? 1 : 0) << output;
+        EXPECT_EQ(status, failing ? 1 : 0);
     }
-
-    std::vector<std::unique_ptr<ovtest::ScopedEnv>> fEnv;
 };
 
 TEST_F(PreflightPDFA2RulesTest, EachRuleFailsItsBreachAndPassesItsKeeper) {
-    if (access("/usr/bin/python3", X_OK) != 0 ||
-        ovtest::RunTool({"/usr/bin/python3", "-c", "import pikepdf, reportlab"}) != 0)
-        GTEST_SKIP() << "needs python3 with pikepdf and reportlab";
-    std::string out;
-    ASSERT_EQ(
-        ovtest::RunToolCapture({"/usr/bin/python3", ovtest::SourceFile("tests/support/OvPDFA2RuleFixtures.py"), File("in")},
-                               out),
-        0)
-        << out;
+    if (!HavePikepdf()) GTEST_SKIP() << "needs python3 with pikepdf and reportlab";
+    std::string made;
     // Every file the script wrote is a case of one profile.
     std::set<std::string> written;
-    std::istringstream words(out.substr(out.rfind('\n', out.size() - 2) + 1));
-    for (std::string word; words >> word;) written.insert(word.substr(word.rfind('/') + 1));
+    for (const std::string& path : MakeFixtures("OvPDFA2RuleFixtures.py", made))
+        written.insert(path.substr(path.rfind('/') + 1));
+    ASSERT_FALSE(written.empty()) << made;
     std::set<std::string> listed;
     for (const PfRuleCase& c : kPfRules2b) listed.insert(std::string(c.stem) + ".pdf");
     for (const PfRuleCase& c : kPfRules1b) listed.insert(std::string(c.stem) + ".pdf");
     EXPECT_EQ(written, listed);
-    RunProfile("PDF/A-2b", kPfRules2b, sizeof kPfRules2b / sizeof kPfRules2b[0]);
-    RunProfile("PDF/A-1b", kPfRules1b, sizeof kPfRules1b / sizeof kPfRules1b[0]);
+    Judge("PDF/A-2b", kPfRules2b, sizeof kPfRules2b / sizeof kPfRules2b[0]);
+    Judge("PDF/A-1b", kPfRules1b, sizeof kPfRules1b / sizeof kPfRules1b[0]);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "GBuffer.h"
 #include "GException.h"
 #include "GICCProfileReader.h"
+#include "GName.h"
 #include "GOColorSpaceResource.h"
 #include "GOForm.h"
 #include "GOPage.h"
