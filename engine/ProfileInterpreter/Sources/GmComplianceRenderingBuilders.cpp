@@ -58,8 +58,9 @@ void GmComplianceRendering(const Arguments& arguments, bool pdfx, const GmCompli
         if (apply || build::ReadSwitch(profile, keys.remove))
             GmCompliance::AddFix(fixes, arguments, new GOVChangeRemoveTR(0));
     }
-    // 4: transfer functions other than Default; 3: any.
-    GmCompliance::AddCheck(checks, arguments, new GOVCheckTransfer(x4 || a2 ? 4 : 3));
+    // 4: transfer functions other than Default; 3: any. Every PDF/A level
+    // forbids TR but lets TR2 name the device's Default (ISO 19005-1 6.2.8).
+    GmCompliance::AddCheck(checks, arguments, new GOVCheckTransfer(x4 || !pdfx ? 4 : 3));
     if (pdfx || a2) {
         if (fixesAllowed) GmCompliance::AddFix(fixes, arguments, new GOVChangeRemoveHTP());
         GmCompliance::AddCheck(checks, arguments, new GOVCheckHalftonePhase());

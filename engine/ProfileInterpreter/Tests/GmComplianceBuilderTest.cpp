@@ -768,11 +768,11 @@ TEST_F(GmComplianceBuilderTest, RenderingFamilies) {
                                                                       extGState},
                                                    x4, {removeHalftone}}));
     }
-    // PDF/A-1b: no halftone visitors, transfer functions at all, the
-    // intent, transparency and interpolation checks.
+    // PDF/A-1b: no halftone visitors, transfer functions other than TR2
+    // Default, the intent, transparency and interpolation checks.
     {
         const Family family = RunFamily(GmCompliance::BuildPDFARendering, {{40254, "1"}, {37246, "0"}}, false, 1);
-        EXPECT_EQ(family.checks, Lines({GmCheck("GOVCheckTransfer 4329 (3)"), intent, transparency, interpolate}));
+        EXPECT_EQ(family.checks, Lines({GmCheck("GOVCheckTransfer 4415 (4)"), intent, transparency, interpolate}));
         EXPECT_EQ(family.fixes, "");
         const Family fixed = RunFamily(GmCompliance::BuildPDFARendering, {{40254, "1"}, {40253, "1"}}, true, 0);
         EXPECT_EQ(fixed.fixes, gmitest::Numbered({{kSelectAll}, transfer,
