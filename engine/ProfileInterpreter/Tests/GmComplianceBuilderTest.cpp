@@ -998,7 +998,7 @@ TEST_F(GmComplianceBuilderTest, ColorFamilies) {
     }
     // PDF/A-1a: NChannel check and fix, no DeviceN or overprint checks, the
     // ICC difference and bits per channel; PDF/A-2b: DeviceN and overprint
-    // without exclusions.
+    // without exclusions, and 16 bits per channel allowed.
     {
         const Family a1 = RunFamily(GmCompliance::BuildPDFAColor, {}, true, 0);
         EXPECT_EQ(a1.fixes, Lines({kSelectAll, removeNChannel, kSelectAll, deviceColors[0]}));
@@ -1014,7 +1014,7 @@ TEST_F(GmComplianceBuilderTest, ColorFamilies) {
                                       GmCheck("GOVCheckICCProfileVersion 4328 (4, -1, -1)")},
                                      overprint({}),
                                      {GmSel("GOVSelectByOutputIntentCS 4404 (4)"),
-                                      GmCheck("GOVCheckICCDiffOutputIntent 4405 (1, 1)"), kSelectAll, bits[0]}}));
+                                      GmCheck("GOVCheckICCDiffOutputIntent 4405 (1, 1)")}}));
     }
 }
 
