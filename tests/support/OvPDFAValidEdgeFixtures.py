@@ -321,6 +321,88 @@ def composite(encoding='Identity-H', cidset='all', wmode=0, use=None, subset=Tru
     return pdf
 
 
+def japan1(embedded=False):
+    """A page of TEXT in a CIDFontType2 of DejaVu Sans keyed to Adobe-Japan1,
+    its codes Unicode through the predefined UniJIS-UCS2-H, named or used by
+    an embedded CMap of our own."""
+    font, data = cut_font(fixtures.TRUETYPE, TEXT)
+    order, widths, box, scale = metrics(font)
+    best = font.getBestCmap()
+    # Adobe-Japan1 has the printable ASCII characters from CID 1 on.
+    cids = {ord(c): ord(c) - 31 for c in set(TEXT)}
+    glyphs = bytearray(2 * (max(cids.values()) + 1))
+    for code, cid in cids.items():
+        glyphs[2 * cid:2 * cid + 2] = order.index(best[code]).to_bytes(2, 'big')
+    shown = b''.join(ord(c).to_bytes(2, 'big') for c in TEXT)
+    pdf = page(b'BT /F1 24 Tf 72 700 Td <' + shown.hex().encode() + b'> Tj ET')
+    program = pikepdf.Stream(pdf, data)
+    program.Length1 = len(data)
+    bits = bytearray((max(cids.values()) + 8) // 8)
+    for cid in [0] + list(cids.values()):
+        bits[cid // 8] |= 0x80 >> (cid % 8)
+    descriptor = Dictionary(Type=Name.FontDescriptor, FontName=Name('/EDGEJP+DejaVuSans'), Flags=32, FontBBox=box,
+                            ItalicAngle=0, Ascent=760, Descent=-240, CapHeight=729, StemV=80,
+                            FontFile2=pdf.make_indirect(program), CIDSet=pdf.make_indirect(pikepdf.Stream(pdf, bytes(bits))))
+    spread = []
+    for code, cid in sorted(cids.items(), key=lambda item: item[1]):
+        spread += [cid, Array([widths[order.index(best[code])]])]
+    info = Dictionary(Registry=String('Adobe'), Ordering=String('Japan1'), Supplement=6)
+    descendant = Dictionary(Type=Name.Font, Subtype=Name.CIDFontType2, BaseFont=Name('/EDGEJP+DejaVuSans'),
+                            CIDSystemInfo=info, FontDescriptor=pdf.make_indirect(descriptor),
+                            CIDToGIDMap=pdf.make_indirect(pikepdf.Stream(pdf, bytes(glyphs))), DW=1000,
+                            W=Array(spread))
+    encoded = Name('/UniJIS-UCS2-H')
+    if embedded:
+        body = (CMAP_HEAD.format(name='Edge-Japan1-H', wmode=0, ordering='Japan1', supplement=4, use='UniJIS-UCS2-H') +
+                f'1 begincidchar\n<0048> {ord("H") - 31}\nendcidchar\n' + CMAP_TAIL)
+        encoded = cmap_stream(pdf, body, 'Edge-Japan1-H', 0, 'Japan1', 4, use=Name('/UniJIS-UCS2-H'))
+    top = Dictionary(Type=Name.Font, Subtype=Name.Type0, BaseFont=Name('/EDGEJP+DejaVuSans'), Encoding=encoded,
+                     DescendantFonts=Array([pdf.make_indirect(descendant)]))
+    pdf.pages[0].obj.Resources = Dictionary(Font=Dictionary(F1=pdf.make_indirect(top)))
+    return pdf
+
+
+CMAP_HEAD = '''/CIDInit /ProcSet findresource begin
+12 dict begin
+begincmap
+/{use} usecmap
+/CIDSystemInfo << /Registry (Adobe) /Ordering ({ordering}) /Supplement {supplement} >> def
+/CMapName /{name} def
+/CMapType 1 def
+/WMode {wmode} def
+'''
+CMAP_TAIL = '''endcmap
+CMapName currentdict /CMap defineresource pop
+end
+end
+'''
+
+
+def cmap_stream(pdf, body, name, wmode, ordering, supplement, use=None):
+    cmap = pikepdf.Stream(pdf, body.encode())
+    cmap.Type = Name.CMap
+    cmap.CMapName = Name('/' + name)
+    cmap.CIDSystemInfo = Dictionary(Registry=String('Adobe'), Ordering=String(ordering), Supplement=supplement)
+    cmap.WMode = wmode
+    if use is not None:
+        cmap.UseCMap = use
+    return pdf.make_indirect(cmap)
+
+
+def chained_cmaps():
+    """The Identity-keyed page with an embedded CMap that uses another
+    embedded one, which maps two-byte codes to CIDs of the same value."""
+    pdf = composite()
+    base = cmap_stream(pdf, CMAP_BODY.replace('{use}', '').replace('<00> <FF>', '<0000> <FFFF>').format(
+        name='Edge-Base-H', wmode=0, count=1, chars='<0000> 0\n').replace(
+        '1 begincidchar\n<0000> 0\nendcidchar', '1 begincidrange\n<0000> <ffff> 0\nendcidrange'),
+        'Edge-Base-H', 0, 'Identity', 0)
+    top = cmap_stream(pdf, CMAP_HEAD.format(name='Edge-Top-H', wmode=0, ordering='Identity', supplement=0,
+                                            use='Edge-Base-H') + CMAP_TAIL, 'Edge-Top-H', 0, 'Identity', 0, use=base)
+    pdf.pages[0].obj.Resources.Font.F1.Encoding = top
+    return pdf
+
+
 def compact(charset):
     """A page of TEXT in a Type 1 (CFF) subset of Nimbus Sans whose CharSet
     is `charset`, a format with {names}."""
@@ -378,6 +460,9 @@ VALID = {
     'cmap-embedded-both': lambda: composite('embedded'),
     'cmap-embedded-v-both': lambda: composite('embedded', wmode=1),
     'cmap-uses-identity-both': lambda: composite('embedded', use='Identity-H'),
+    'cmap-predefined-2b': japan1,
+    'cmap-uses-predefined-2b': lambda: japan1(embedded=True),
+    'cmap-chained-1b': chained_cmaps,
     'charset-both': lambda: compact('{names}'),
     'charset-notdef-both': lambda: compact('/.notdef{names}'),
     'charset-reversed-both': lambda: compact('{reversed}'),
@@ -393,6 +478,11 @@ BROKEN = [
     ('bad-transfer-2b', 2, lambda: page(b'/A gs 0.5 g 72 600 200 100 re f',
                                         states(A=dict(TR=Name.Identity, TR2=Name.Default)))),
     ('bad-deep-image-1b', 1, deep_image),
+    # PDF/A-1 wants every CMap but the identity ones embedded; PDF/A-2 lets
+    # a CMap use none but a predefined one.
+    ('bad-cmap-predefined-1b', 1, japan1),
+    ('bad-cmap-uses-predefined-1b', 1, lambda: japan1(embedded=True)),
+    ('bad-cmap-chained-2b', 2, chained_cmaps),
 ]
 
 

@@ -580,7 +580,8 @@ TEST_F(GmComplianceBuilderTest, FontFamilies) {
                                      {kSelectAll, GmFix("GOVChangeInvalidCharacters 4766 ()")}, x4,
                                      {GmFix("GOVChangeFontWidths 4508 ()")}}));
     }
-    // PDF/A-1a: OpenType, no invalid characters, encodings of the level.
+    // PDF/A-1a: OpenType, no invalid characters, encodings of the level,
+    // CMaps by the stricter PDF/A-1 rule.
     const struct {
         int32_t level;
         bool a1;
@@ -607,7 +608,8 @@ TEST_F(GmComplianceBuilderTest, FontFamilies) {
         if (!row.a1) checks.push_back(GmCheck("GOVCheckInvalidCharacters 4407 (1, 1, 1, 1)"));
         for (const std::string& line :
              {GmCheck("GOVCheckFontWidths 4507 ()"), GmCheck("GOVCheckFontEncoding 4603 (" + level + ")"),
-              GmCheck("GOVCheckType0CMap 4601 (1)"), GmCheck("GOVCheckType2CIDToGIDMap 4602 ()"),
+              GmCheck(std::string("GOVCheckType0CMap 4601 (") + (row.a1 ? "2" : "1") + ")"),
+              GmCheck("GOVCheckType2CIDToGIDMap 4602 ()"),
               GmCheck("GOVCheckGlyphSet 4726 ()"), GmCheck("GOVCheckFontToUnicode 4748 (" + level + ")")})
             checks.push_back(line);
         EXPECT_EQ(family.checks, gmitest::Numbered({checks}));

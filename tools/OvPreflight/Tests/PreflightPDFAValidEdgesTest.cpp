@@ -33,6 +33,11 @@ const Broken kBroken[] = {
     {"bad-transfer-2b.pdf", "Non-default transfer functions are used"},
     // PDF/A-1 images keep to PDF 1.4's depths.
     {"bad-deep-image-1b.pdf", "Image uses 16 bits per channel (1x on page 1)"},
+    // PDF/A-1 names no CMap but the identity ones; PDF/A-2 lets an embedded
+    // CMap use none but a predefined one.
+    {"bad-cmap-predefined-1b.pdf", "Font DejaVuSans has a CMap that PDF/A does not allow (1x on page 1)"},
+    {"bad-cmap-uses-predefined-1b.pdf", "Font DejaVuSans has a CMap that PDF/A does not allow (1x on page 1)"},
+    {"bad-cmap-chained-2b.pdf", "Font DejaVuSans has a CMap that PDF/A does not allow (1x on page 1)"},
 };
 
 struct Verdict {
