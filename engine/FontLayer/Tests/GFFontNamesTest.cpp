@@ -29,6 +29,15 @@ public:
     std::vector<std::pair<uint32_t, uint32_t>> seen;
 };
 
+// The font system's CMap folders for one test.
+struct CMapFolders {
+    explicit CMapFolders(const std::vector<std::string>& folders) : saved(GFFontSystem::GetCMapFolders()) {
+        GFFontSystem::SetCMapFolders(folders);
+    }
+    ~CMapFolders() { GFFontSystem::SetCMapFolders(saved); }
+    const std::vector<std::string> saved;
+};
+
 }  // namespace
 
 TEST(GFFontNamesTest, StandardNamesBeginWithTimesRoman) {
@@ -117,10 +126,8 @@ TEST(GFFontNamesTest, FontSystemFindsNoInstalledFontsAndBuildsNoDictionaries) {
     EXPECT_TRUE(manager->LoadPredefinedCMap("Identity-V", cmap));
     EXPECT_TRUE(cmap.IsVertical());
     // Without installed CMap resources the identity ones are all there is.
-    const std::vector<std::string> folders = GFFontSystem::GetCMapFolders();
-    GFFontSystem::SetCMapFolders({});
+    const CMapFolders none({});
     EXPECT_FALSE(manager->LoadPredefinedCMap("GBK-EUC-H", cmap));
-    GFFontSystem::SetCMapFolders(folders);
 }
 
 // The other predefined CMaps come from the installed CMap resources, in a
@@ -152,8 +159,7 @@ TEST(GFFontNamesTest, PredefinedCMapsComeFromTheInstalledResources) {
         {collection + "/Orphan-H", program("Orphan-H", 0, "/Gone-H usecmap\n", horizontal)},
     };
     for (const auto& file : files) std::ofstream(file.path, std::ios::binary) << file.text;
-    const std::vector<std::string> folders = GFFontSystem::GetCMapFolders();
-    GFFontSystem::SetCMapFolders({scratch.File("gone"), scratch.Path()});
+    const CMapFolders installed({scratch.File("gone"), scratch.Path()});
     GFParsedStreamManager* manager = GFFontSystem::GetManager();
     GFCMapCID cmap;
     ASSERT_TRUE(manager->LoadPredefinedCMap("Test-V", cmap));
@@ -187,5 +193,4 @@ TEST(GFFontNamesTest, PredefinedCMapsComeFromTheInstalledResources) {
     GFFontSystem::SetCMapFolders({scratch.Path()});
     EXPECT_FALSE(manager->LoadPredefinedCMap("Test-H", cmap));
     EXPECT_TRUE(manager->LoadPredefinedCMap("Identity-H", cmap));
-    GFFontSystem::SetCMapFolders(folders);
 }
