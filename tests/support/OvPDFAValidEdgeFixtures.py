@@ -87,6 +87,20 @@ def default_spaces():
     return pdf
 
 
+def default_rgb_cmyk():
+    # Under a CMYK output intent, RGB stands for the DefaultRGB of the
+    # resources it is painted with: the page's, a form's own, an inline
+    # image's page.
+    pdf = page(b'0.2 0.4 0.8 rg 72 600 200 100 re f q 1 0 0 1 72 300 cm /Fm Do Q '
+               b'q 50 0 0 50 300 600 cm BI /W 1 /H 1 /BPC 8 /CS /RGB ID \xff\x00\x00 EI Q')
+    rgb = icc(pdf)
+    spaces = Dictionary(DefaultRGB=Array([Name.ICCBased, rgb]))
+    drawing = form(pdf, b'1 0 0 rg 0 0 100 100 re f', Dictionary(ColorSpace=Dictionary(
+        DefaultRGB=Array([Name.ICCBased, rgb]))))
+    pdf.pages[0].obj.Resources = Dictionary(ColorSpace=spaces, XObject=Dictionary(Fm=drawing))
+    return pdf
+
+
 def separation_rgb():
     tint = Dictionary(FunctionType=2, Domain=[0, 1], C0=[1, 1, 1], C1=[1, 0.5, 0], N=1)
     spaces = Dictionary(
@@ -194,7 +208,7 @@ def state_edges():
 
 
 def halftones():
-    return page(b'/One gs 0.5 g 72 600 200 100 re f /Five gs 72 500 200 50 re f',
+    return page(b'/One gs 0.5 g 72 600 200 100 re f /Five gs 72 500 200 50 re f /Named gs 72 400 200 50 re f',
                 states(One=dict(Type=Name.ExtGState,
                                 HT=Dictionary(Type=Name.Halftone, HalftoneType=1, Frequency=60, Angle=45,
                                               SpotFunction=Name.Round)),
@@ -202,7 +216,21 @@ def halftones():
                                                Default=Dictionary(Type=Name.Halftone, HalftoneType=1,
                                                                   Frequency=60, Angle=45, SpotFunction=Name.Round),
                                                Gray=Dictionary(Type=Name.Halftone, HalftoneType=1, Frequency=75,
-                                                               Angle=15, SpotFunction=Name.Ellipse)))))
+                                                               Angle=15, SpotFunction=Name.Ellipse))),
+                       Named=dict(HT=Name.Default)))
+
+
+def spot_halftone(**component):
+    # With `component`, the spot colorant's screen gets those entries.
+    # A transfer function in the halftone of a colorant that is no primary
+    # of the output device is the one a type 5 halftone may carry.
+    screen = dict(Type=Name.Halftone, HalftoneType=1, Frequency=60, Angle=45, SpotFunction=Name.Round)
+    tint = Dictionary(FunctionType=2, Domain=[0, 1], C0=[0, 0, 0, 0], C1=[0, 0.5, 1, 0], N=1)
+    resources = states(Five=dict(HT=Dictionary(Type=Name.Halftone, HalftoneType=5, Default=Dictionary(**screen),
+                                               Orange=Dictionary(TransferFunction=Name.Identity,
+                                                                 **dict(screen, **component)))))
+    resources.ColorSpace = Dictionary(Spot=Array([Name.Separation, Name('/Orange'), Name.DeviceCMYK, tint]))
+    return page(b'/Five gs /Spot cs 1 scn 72 600 200 100 re f', resources)
 
 
 def opaque_states():
@@ -269,13 +297,15 @@ end
 '''
 
 
-def composite(encoding='Identity-H', cidset='all', wmode=0, use=None, subset=True):
+def composite(encoding='Identity-H', cidset='all', wmode=0, use=None, subset=True, offset=0):
     """A page of TEXT in a CIDFontType2 of DejaVu Sans; `encoding` is a CMap
-    name or 'embedded' for a one-byte CMap stream of our own."""
+    name or 'embedded' for a one-byte CMap stream of our own. With an
+    `offset` the CIDs are the glyphs' numbers plus it (.notdef stays CID 0),
+    mapped back by a CIDToGIDMap stream."""
     font, data = cut_font(fixtures.TRUETYPE, TEXT)
     order, widths, box, scale = metrics(font)
     best = font.getBestCmap()
-    gids = [order.index(best[ord(c)]) for c in TEXT]
+    gids = [order.index(best[ord(c)]) + offset for c in TEXT]
     if encoding == 'embedded':
         shown = bytes(ord(c) for c in TEXT)
     else:
@@ -289,8 +319,9 @@ def composite(encoding='Identity-H', cidset='all', wmode=0, use=None, subset=Tru
                             Descent=int(round(font['hhea'].descent * scale)), CapHeight=729, StemV=80,
                             FontFile2=pdf.make_indirect(program))
     if cidset is not None:
-        bits = bytearray((len(order) + 7) // 8)
-        marked = range(len(order)) if cidset in ('all', 'long') else range(1, len(order))
+        bits = bytearray((len(order) + offset + 7) // 8)
+        marked = [0] if cidset in ('all', 'long') else []
+        marked += [gid + offset for gid in range(1, len(order))]
         for gid in marked:
             bits[gid // 8] |= 0x80 >> (gid % 8)
         if cidset == 'long':
@@ -301,6 +332,12 @@ def composite(encoding='Identity-H', cidset='all', wmode=0, use=None, subset=Tru
                                                      Supplement=0),
                             FontDescriptor=pdf.make_indirect(descriptor), CIDToGIDMap=Name.Identity,
                             DW=1000, W=Array([0, Array(widths)]))
+    if offset:
+        glyphs = bytearray(2 * (len(order) + offset))
+        for gid in range(1, len(order)):
+            glyphs[2 * (gid + offset):2 * (gid + offset) + 2] = gid.to_bytes(2, 'big')
+        descendant.CIDToGIDMap = pdf.make_indirect(pikepdf.Stream(pdf, bytes(glyphs)))
+        descendant.W = Array([0, Array(widths[:1]), offset + 1, Array(widths[1:])])
     if encoding == 'embedded':
         chars = ''.join(f'<{ord(c):02x}> {g}\n' for c, g in sorted(set(zip(TEXT, gids))))
         body = CMAP_BODY.format(use=f'/{use} usecmap\n' if use else '', name='Edge-One' + ('-V' if wmode else '-H'),
@@ -439,6 +476,7 @@ VALID = {
     'gray-rgb-both': gray_under_rgb,
     'rgb-rgb-both': rgb_under_rgb,
     'gray-cmyk-both': gray_under_cmyk,
+    'default-rgb-cmyk-both': default_rgb_cmyk,
     'masks-both': masked_images,
     'default-space-both': default_spaces,
     'separation-both': separation_rgb,
@@ -450,10 +488,12 @@ VALID = {
     'inline-images-both': inline_image_edges,
     'states-both': state_edges,
     'halftones-both': halftones,
+    'spot-halftone-cmyk-both': spot_halftone,
     'opaque-both': opaque_states,
     'cid-identity-h-both': lambda: composite(),
     'cid-identity-v-both': lambda: composite('Identity-V'),
     'cid-set-long-both': lambda: composite(cidset='long'),
+    'cid-set-mapped-both': lambda: composite(offset=100),
     'cid-set-no-zero-both': lambda: composite(cidset='nozero'),
     'cid-set-absent-2b': lambda: composite(cidset=None),
     'cid-whole-both': lambda: composite(cidset=None, subset=False),
@@ -483,6 +523,9 @@ BROKEN = [
     ('bad-cmap-predefined-1b', 1, japan1),
     ('bad-cmap-uses-predefined-1b', 1, lambda: japan1(embedded=True)),
     ('bad-cmap-chained-2b', 2, chained_cmaps),
+    # A type 5 halftone's screens keep to type 1 and have no names.
+    ('bad-spot-halftone-name-2b', 2, lambda: spot_halftone(HalftoneName=String('Fine'))),
+    ('bad-spot-halftone-type-2b', 2, lambda: spot_halftone(HalftoneType=10, Xsquare=2, Ysquare=2)),
 ]
 
 
@@ -546,6 +589,22 @@ INFO = {
     'info-trapped-1b': (dict(Trapped=Name.False_ if hasattr(Name, 'False_') else Name('/False')), {}),
     'info-custom-values-both': (dict(Pages=pikepdf.Integer(1) if hasattr(pikepdf, 'Integer') else 1,
                                      Kind=Name('/Fixture'), Checked=True), {}),
+    'info-title-order-both': (dict(), {TITLE_LINE.format(title='info-title-order-both'):
+        '<dc:title><rdf:Alt><rdf:li xml:lang="de">Titel</rdf:li>'
+        '<rdf:li xml:lang="x-default">info-title-order-both</rdf:li></rdf:Alt></dc:title>'}),
+    'info-title-pdfdoc-both': (dict(Title='\u201cQuoted\u201d \u2014 \u2022 \u00a9'),
+        {TITLE_LINE.format(title='info-title-pdfdoc-both'):
+         TITLE_LINE.format(title='\u201cQuoted\u201d \u2014 \u2022 &#169;')}),
+    'info-escaped-both': (dict(Author='Ann & Bob <writers>', Title='A & B'), {FORMAT_LINE: FORMAT_LINE +
+        '<dc:creator><rdf:Seq><rdf:li>Ann &amp; Bob &lt;writers&gt;</rdf:li></rdf:Seq></dc:creator>',
+        TITLE_LINE.format(title='info-escaped-both'): TITLE_LINE.format(title='A &amp; B')}),
+    'info-attributes-both': (dict(), {
+        '<xmp:CreatorTool>fixture</xmp:CreatorTool>': '',
+        '<pdf:Producer>fixture</pdf:Producer>': '',
+        f'<xmp:CreateDate>{WHEN_XMP}</xmp:CreateDate>': '',
+        '</rdf:Description>': '</rdf:Description><rdf:Description rdf:about="" xmlns:xmp="http://ns.adobe.com/xap/1.0/"'
+                              ' xmlns:pdf="http://ns.adobe.com/pdf/1.3/" xmp:CreatorTool="fixture"'
+                              f' pdf:Producer="fixture" xmp:CreateDate="{WHEN_XMP}"/>'}),
     'info-none-both': ('none', {}),
     'info-empty-dict-both': ('empty', {}),
 }
@@ -568,7 +627,7 @@ def with_info(part, title, out, entries, lines):
     text = pdf.Root.Metadata.read_bytes().decode('utf-8')
     for old, new in lines.items():
         assert old in text, old
-        text = text.replace(old, new)
+        text = text.replace(old, new, 1)
     if isinstance(entries, dict) and 'Title' in entries and entries['Title'] is not None and not lines:
         pass
     pdf.Root.Metadata.write(text.encode('utf-8'))
@@ -602,7 +661,7 @@ def main():
             written.append(out)
     for name, part, build in BROKEN:
         out = os.path.join(folder, name + '.pdf')
-        write(build(), part, name, out)
+        write(build(), part, name, out, **(dict(profile_file=fixtures.CMYK, components=4) if 'halftone' in name else {}))
         written.append(out)
     print(' '.join(written))
 

@@ -64,12 +64,14 @@ void GmComplianceRendering(const Arguments& arguments, bool pdfx, const GmCompli
     if (pdfx || a2) {
         if (fixesAllowed) GmCompliance::AddFix(fixes, arguments, new GOVChangeRemoveHTP());
         GmCompliance::AddCheck(checks, arguments, new GOVCheckHalftonePhase());
+        // PDF/A-2 lets a type 5 halftone screen spot colorants as well.
+        const int32_t halftones = a2 ? 2 : 1;
         if (fixesAllowed) {
-            fixes.Append(new GOVSelectExtGState(1));
+            fixes.Append(new GOVSelectExtGState(halftones));
             exclude(fixes);
             GmCompliance::AddFix(fixes, arguments, new GOVChangeRemoveHT(0));
         }
-        GmCompliance::AddCheck(checks, arguments, new GOVCheckPDFXHalftone());
+        GmCompliance::AddCheck(checks, arguments, new GOVCheckPDFXHalftone(halftones));
     }
     if (x4 || !pdfx)
         GmCompliance::AddCheck(checks, arguments,

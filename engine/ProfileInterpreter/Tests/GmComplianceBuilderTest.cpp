@@ -781,13 +781,13 @@ TEST_F(GmComplianceBuilderTest, RenderingFamilies) {
                                                   {GmSel("GOVSelectTransparency 3143 (0, 0, 0)"),
                                                    GmFix("GOVChangeRemoveTrans 3133 (0, 0, 0)")}}));
     }
-    // PDF/A-2b: non-default transfer functions, the halftone visitors,
-    // blend modes, no transparency check.
+    // PDF/A-2b: non-default transfer functions, the halftone visitors of
+    // PDF/A-2's halftones, blend modes, no transparency check.
     {
         const Family family = RunFamily(GmCompliance::BuildPDFARendering, {{40254, "1"}}, true, 3);
-        EXPECT_EQ(family.checks,
-                  Lines({GmCheck("GOVCheckTransfer 4415 (4)"), phase, halftone, intent, blend, interpolate}));
-        EXPECT_EQ(family.fixes, Lines({kSelectAll, removePhase, extGState, removeHalftone}));
+        EXPECT_EQ(family.checks, Lines({GmCheck("GOVCheckTransfer 4415 (4)"), phase,
+                                        GmCheck("GOVCheckPDFXHalftone 4313 (2)"), intent, blend, interpolate}));
+        EXPECT_EQ(family.fixes, Lines({kSelectAll, removePhase, GmSel("GOVSelectExtGState 2091 (2)"), removeHalftone}));
     }
 }
 

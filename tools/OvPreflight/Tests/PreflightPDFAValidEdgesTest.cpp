@@ -38,6 +38,10 @@ const Broken kBroken[] = {
     {"bad-cmap-predefined-1b.pdf", "Font DejaVuSans has a CMap that PDF/A does not allow (1x on page 1)"},
     {"bad-cmap-uses-predefined-1b.pdf", "Font DejaVuSans has a CMap that PDF/A does not allow (1x on page 1)"},
     {"bad-cmap-chained-2b.pdf", "Font DejaVuSans has a CMap that PDF/A does not allow (1x on page 1)"},
+    // A type 5 halftone may screen spot colorants, with screens of type 1
+    // that have no names.
+    {"bad-spot-halftone-name-2b.pdf", "Halftone is not PDF/X compliant (1x on page 1)"},
+    {"bad-spot-halftone-type-2b.pdf", "Halftone is not PDF/X compliant (1x on page 1)"},
 };
 
 struct Verdict {
