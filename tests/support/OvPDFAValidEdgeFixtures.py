@@ -605,6 +605,8 @@ INFO = {
         '</rdf:Description>': '</rdf:Description><rdf:Description rdf:about="" xmlns:xmp="http://ns.adobe.com/xap/1.0/"'
                               ' xmlns:pdf="http://ns.adobe.com/pdf/1.3/" xmp:CreatorTool="fixture"'
                               f' pdf:Producer="fixture" xmp:CreateDate="{WHEN_XMP}"/>'}),
+    # PDF/A-2 allows object streams, the information dictionary in one too.
+    'info-object-stream-2b': (dict(Company='A company'), {}),
     'info-none-both': ('none', {}),
     'info-empty-dict-both': ('empty', {}),
 }
@@ -628,11 +630,9 @@ def with_info(part, title, out, entries, lines):
     for old, new in lines.items():
         assert old in text, old
         text = text.replace(old, new, 1)
-    if isinstance(entries, dict) and 'Title' in entries and entries['Title'] is not None and not lines:
-        pass
     pdf.Root.Metadata.write(text.encode('utf-8'))
-    pdf.save(out, object_stream_mode=pikepdf.ObjectStreamMode.disable,
-             force_version='1.4' if part == 1 else '1.7', fix_metadata_version=False)
+    streams = pikepdf.ObjectStreamMode.generate if 'object-stream' in title else pikepdf.ObjectStreamMode.disable
+    pdf.save(out, object_stream_mode=streams, force_version='1.4' if part == 1 else '1.7', fix_metadata_version=False)
 
 
 def main():

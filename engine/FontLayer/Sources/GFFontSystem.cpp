@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -93,6 +94,8 @@ std::map<std::string, std::string> gGFCMapPrograms;
 std::mutex gGFCMapMutex;
 // The largest predefined CMaps are a few hundred kilobytes.
 constexpr long kGFCMapProgramLimit = 4L << 20;
+// How many names without a program are remembered.
+constexpr size_t kGFCMapMissingKept = 1024;
 // CMaps that use others: a vertical one uses its horizontal one.
 constexpr int32_t kGFCMapUseDepth = 8;
 
@@ -138,12 +141,36 @@ std::string GFCMapProgramOf(const std::string& name) {
         }
         if (!program.empty()) break;
     }
-    gGFCMapPrograms[name] = program;
+    // Names that a file makes up are not kept beyond a bound.
+    if (!program.empty() || gGFCMapPrograms.size() < kGFCMapMissingKept) gGFCMapPrograms[name] = program;
     return program;
+}
+
+// Which setting of the folders the CMaps a thread has parsed come from.
+std::atomic<uint64_t> gGFCMapGeneration{0};
+
+// The CMaps this thread has parsed, by name: every font that names one
+// shares its parse, whose count only this thread touches.
+struct GFCMapParsed {
+    uint64_t generation = 0;
+    std::map<std::string, GFCMapCID> byName;
+};
+
+GFCMapParsed& GFCMapThreadParsed() {
+    thread_local GFCMapParsed parsed;
+    const uint64_t generation = gGFCMapGeneration.load();
+    if (parsed.generation != generation) {
+        parsed.byName.clear();
+        parsed.generation = generation;
+    }
+    return parsed;
 }
 
 bool GFCMapLoadNamed(const std::string& name, GFCMapCID& out, int32_t depth) {
     GFCMapCID cmap = GFCMapCID::Predefined(name);
+    GFCMapParsed& parsed = GFCMapThreadParsed();
+    const auto known = parsed.byName.find(name);
+    if (!cmap.IsLoaded() && known != parsed.byName.end()) cmap = known->second;
     if (!cmap.IsLoaded()) {
         if (depth > kGFCMapUseDepth || !GFCMapResourceName(name)) return false;
         const std::string program = GFCMapProgramOf(name);
@@ -158,6 +185,8 @@ bool GFCMapLoadNamed(const std::string& name, GFCMapCID& out, int32_t depth) {
             GFCMapCID parent;
             if (used == name || !GFCMapLoadNamed(used, parent, depth + 1) || !cmap.SetParent(parent)) return false;
         }
+        // The installed programs bound how many there are.
+        GFCMapThreadParsed().byName[name] = cmap;
     }
     out = cmap;
     return true;
@@ -180,12 +209,23 @@ void GFFontSystem::SetManager(GFParsedStreamManager* manager) {
     gGFSystemManager.reset(manager);
 }
 
-void GFFontSystem::Reset() { SetManager(nullptr); }
+void GFFontSystem::Reset() {
+    SetManager(nullptr);
+    // The CMaps read go with the layer; the calling thread lets go of its
+    // parses now, others at their next load.
+    {
+        std::lock_guard<std::mutex> lock(gGFCMapMutex);
+        gGFCMapPrograms.clear();
+        ++gGFCMapGeneration;
+    }
+    GFCMapThreadParsed();
+}
 
 void GFFontSystem::SetCMapFolders(const std::vector<std::string>& folders) {
     std::lock_guard<std::mutex> lock(gGFCMapMutex);
     gGFCMapFolders = folders;
     gGFCMapPrograms.clear();
+    ++gGFCMapGeneration;
 }
 
 std::vector<std::string> GFFontSystem::GetCMapFolders() {

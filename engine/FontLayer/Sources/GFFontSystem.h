@@ -45,7 +45,8 @@ public:
     static GFParsedStreamManager* GetManager();
     // Installs `manager` (owned; null puts the default back).
     static void SetManager(GFParsedStreamManager* manager);
-    // Back to the default manager (start and stop of the font layer).
+    // Back to the default manager (start and stop of the font layer),
+    // forgetting the predefined CMaps read.
     static void Reset();
     // The folders the default manager reads predefined CMaps beyond the
     // identity ones from, as name or collection/name (the installed CMap

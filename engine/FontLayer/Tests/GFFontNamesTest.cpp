@@ -163,6 +163,7 @@ TEST(GFFontNamesTest, PredefinedCMapsComeFromTheInstalledResources) {
     GFParsedStreamManager* manager = GFFontSystem::GetManager();
     GFCMapCID cmap;
     ASSERT_TRUE(manager->LoadPredefinedCMap("Test-V", cmap));
+    const GFCMapCID first = cmap;
     EXPECT_TRUE(cmap.IsPredefined());
     EXPECT_EQ(cmap.GetName(), "Test-V");
     EXPECT_EQ(cmap.GetOrdering(), "Test1");
@@ -187,7 +188,11 @@ TEST(GFFontNamesTest, PredefinedCMapsComeFromTheInstalledResources) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(manager->LoadPredefinedCMap(name, cmap));
     }
-    // What was read is kept until the folders change.
+    // What was read is kept until the folders change, one parse for every
+    // load in a thread.
+    GFCMapCID again;
+    ASSERT_TRUE(manager->LoadPredefinedCMap("Test-V", again));
+    EXPECT_EQ(again.GetParsedStream().Get(), first.GetParsedStream().Get());
     unlink(files[0].path.c_str());
     EXPECT_TRUE(manager->LoadPredefinedCMap("Test-H", cmap));
     GFFontSystem::SetCMapFolders({scratch.Path()});
