@@ -581,6 +581,10 @@ INFO = {
     'info-minutes-both': _dates("D:202601020304+00'00'", '2026-01-02T03:04+00:00'),
     'info-fraction-both': _dates("D:20260102030405+00'00'", '2026-01-02T03:04:05.00+00:00'),
     'info-date-only-both': _dates('D:20260102', '2026-01-02'),
+    'info-year-month-both': _dates('D:202601', '2026-01', 'D:2026', '2026'),
+    # The prefix D: is optional in a PDF date.
+    'info-no-prefix-both': _dates("20260102030405+00'00'", '2026-01-02T03:04:05+00:00'),
+    'info-hours-both': _dates("D:2026010203+00'00'", '2026-01-02T03:00+00:00'),
     'info-empty-both': (dict(Keywords='', Subject=''), {}),
     'info-empty-title-both': (dict(Title=''), {TITLE_LINE.format(title='info-empty-title-both'):
         '<dc:title><rdf:Alt><rdf:li xml:lang="x-default"></rdf:li></rdf:Alt></dc:title>'}),
