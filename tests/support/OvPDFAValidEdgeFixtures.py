@@ -616,6 +616,13 @@ INFO = {
 }
 
 
+# Document information that breaks its equivalence next to an allowed edge.
+BROKEN_INFO = {
+    'bad-info-months-1b': _dates('D:202602', '2026-01'),
+    'bad-info-months-2b': _dates('D:202602', '2026-01'),
+}
+
+
 def with_info(part, title, out, entries, lines):
     pdf = info_page()
     write(pdf, part, title, out)
@@ -663,6 +670,10 @@ def main():
                 out = os.path.join(folder, name + '.pdf')
             with_info(part, name, out, entries, lines)
             written.append(out)
+    for name, (entries, lines) in BROKEN_INFO.items():
+        out = os.path.join(folder, name + '.pdf')
+        with_info(1 if name.endswith('-1b') else 2, name, out, entries, lines)
+        written.append(out)
     for name, part, build in BROKEN:
         out = os.path.join(folder, name + '.pdf')
         write(build(), part, name, out, **(dict(profile_file=fixtures.CMYK, components=4) if 'halftone' in name else {}))

@@ -38,6 +38,9 @@ const Broken kBroken[] = {
     {"bad-cmap-predefined-1b.pdf", "Font DejaVuSans has a CMap that PDF/A does not allow (1x on page 1)"},
     {"bad-cmap-uses-predefined-1b.pdf", "Font DejaVuSans has a CMap that PDF/A does not allow (1x on page 1)"},
     {"bad-cmap-chained-2b.pdf", "Font DejaVuSans has a CMap that PDF/A does not allow (1x on page 1)"},
+    // Dates of a month alone are equal as the months are.
+    {"bad-info-months-1b.pdf", "Creation Date, Modification Date values are inconsistent (2x)"},
+    {"bad-info-months-2b.pdf", "Creation Date, Modification Date values are inconsistent (2x)"},
     // A type 5 halftone may screen spot colorants, with screens of type 1
     // that have no names.
     {"bad-spot-halftone-name-2b.pdf", "Halftone is not PDF/X compliant (1x on page 1)"},
