@@ -297,11 +297,12 @@ end
 '''
 
 
-def composite(encoding='Identity-H', cidset='all', wmode=0, use=None, subset=True, offset=0):
+def composite(encoding='Identity-H', cidset='all', wmode=0, use=None, subset=True, offset=0, bare=False):
     """A page of TEXT in a CIDFontType2 of DejaVu Sans; `encoding` is a CMap
     name or 'embedded' for a one-byte CMap stream of our own. With an
     `offset` the CIDs are the glyphs' numbers plus it (.notdef stays CID 0),
-    mapped back by a CIDToGIDMap stream."""
+    mapped back by a CIDToGIDMap stream. A `bare` embedded CMap's dictionary
+    leaves WMode (0) and CIDSystemInfo to its program."""
     font, data = cut_font(fixtures.TRUETYPE, TEXT)
     order, widths, box, scale = metrics(font)
     best = font.getBestCmap()
@@ -345,8 +346,9 @@ def composite(encoding='Identity-H', cidset='all', wmode=0, use=None, subset=Tru
         cmap = pikepdf.Stream(pdf, body.encode())
         cmap.Type = Name.CMap
         cmap.CMapName = Name('/Edge-One' + ('-V' if wmode else '-H'))
-        cmap.CIDSystemInfo = Dictionary(Registry=String('Adobe'), Ordering=String('Identity'), Supplement=0)
-        cmap.WMode = wmode
+        if not bare:
+            cmap.CIDSystemInfo = Dictionary(Registry=String('Adobe'), Ordering=String('Identity'), Supplement=0)
+            cmap.WMode = wmode
         if use:
             cmap.UseCMap = Name('/' + use)
         encoded = pdf.make_indirect(cmap)
@@ -468,6 +470,26 @@ def compact(charset):
     return pdf
 
 
+def transparency():
+    # PDF/A-2 allows transparency: blend modes of ISO 32000-1, soft masks of
+    # graphics states and images, transparency groups.
+    pdf = page(b'/Page gs 1 0 0 rg 72 600 200 100 re f /Mul gs 0 0 1 rg 100 620 200 100 re f '
+               b'/Soft gs q 1 0 0 1 72 300 cm /Fm Do Q q 100 0 0 100 350 300 cm /Im Do Q')
+    mask = form(pdf, b'0.5 g 0 0 200 200 re f', Group=Dictionary(Type=Name.Group, S=Name.Transparency,
+                                                                   CS=Name.DeviceGray))
+    drawing = form(pdf, b'0 1 0 rg 0 0 100 100 re f', Group=Dictionary(Type=Name.Group, S=Name.Transparency,
+                                                                         I=True, K=False))
+    alpha = image(pdf, bytes([0, 128, 255, 64]), Width=2, Height=2, BitsPerComponent=8, ColorSpace=Name.DeviceGray)
+    picture = image(pdf, bytes([255, 0, 0] * 4), Width=2, Height=2, BitsPerComponent=8, ColorSpace=Name.DeviceRGB,
+                    SMask=alpha)
+    resources = states(Page=dict(BM=Name.Normal, ca=1), Mul=dict(BM=Name.Multiply, ca=0.7, CA=0.7),
+                       Soft=dict(SMask=Dictionary(Type=Name.Mask, S=Name.Luminosity, G=mask), BM=Name.Screen))
+    resources.XObject = Dictionary(Fm=drawing, Im=picture)
+    pdf.pages[0].obj.Resources = resources
+    pdf.pages[0].obj.Group = Dictionary(Type=Name.Group, S=Name.Transparency, CS=Name.DeviceRGB)
+    return pdf
+
+
 def info_page():
     return page(b'0.5 g 72 600 200 100 re f')
 
@@ -476,6 +498,7 @@ VALID = {
     'gray-rgb-both': gray_under_rgb,
     'rgb-rgb-both': rgb_under_rgb,
     'gray-cmyk-both': gray_under_cmyk,
+    'gray-gray-both': gray_under_rgb,
     'default-rgb-cmyk-both': default_rgb_cmyk,
     'masks-both': masked_images,
     'default-space-both': default_spaces,
@@ -490,6 +513,7 @@ VALID = {
     'halftones-both': halftones,
     'spot-halftone-cmyk-both': spot_halftone,
     'opaque-both': opaque_states,
+    'transparency-2b': transparency,
     'cid-identity-h-both': lambda: composite(),
     'cid-identity-v-both': lambda: composite('Identity-V'),
     'cid-set-long-both': lambda: composite(cidset='long'),
@@ -500,6 +524,7 @@ VALID = {
     'cmap-embedded-both': lambda: composite('embedded'),
     'cmap-embedded-v-both': lambda: composite('embedded', wmode=1),
     'cmap-uses-identity-both': lambda: composite('embedded', use='Identity-H'),
+    'cmap-bare-both': lambda: composite('embedded', bare=True),
     'cmap-predefined-2b': japan1,
     'cmap-uses-predefined-2b': lambda: japan1(embedded=True),
     'cmap-chained-1b': chained_cmaps,
@@ -527,6 +552,18 @@ BROKEN = [
     ('bad-spot-halftone-name-2b', 2, lambda: spot_halftone(HalftoneName=String('Fine'))),
     ('bad-spot-halftone-type-2b', 2, lambda: spot_halftone(HalftoneType=10, Xsquare=2, Ysquare=2)),
 ]
+
+
+GRAY = '/usr/share/color/icc/ghostscript/sgray.icc'
+
+
+def intent_of(name):
+    # The output intent a name asks for: "-cmyk", "-gray", else sRGB.
+    if '-cmyk' in name:
+        return dict(profile_file=fixtures.CMYK, components=4)
+    if '-gray' in name:
+        return dict(profile_file=GRAY, components=1)
+    return {}
 
 
 def write(pdf, part, title, out, **keys):
@@ -657,8 +694,7 @@ def main():
                 continue
             else:
                 out = os.path.join(folder, name + '.pdf')
-            cmyk = '-cmyk' in name
-            write(build(), part, name, out, **(dict(profile_file=fixtures.CMYK, components=4) if cmyk else {}))
+            write(build(), part, name, out, **intent_of(name))
             written.append(out)
     for name, (entries, lines) in INFO.items():
         for part in (1, 2):
@@ -676,7 +712,7 @@ def main():
         written.append(out)
     for name, part, build in BROKEN:
         out = os.path.join(folder, name + '.pdf')
-        write(build(), part, name, out, **(dict(profile_file=fixtures.CMYK, components=4) if 'halftone' in name else {}))
+        write(build(), part, name, out, **(intent_of('-cmyk') if 'halftone' in name else intent_of(name)))
         written.append(out)
     print(' '.join(written))
 
