@@ -442,6 +442,39 @@ def chained_cmaps():
     return pdf
 
 
+TYPE1 = '/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1'
+
+
+def type1(charset='{names}'):
+    """A page of TEXT in the Type 1 program of Nimbus Sans, embedded whole
+    under a subset tag, with a CharSet of every glyph it has (`charset`
+    formats {names})."""
+    from fontTools import t1Lib
+    glyphs = t1Lib.T1Font(TYPE1).getGlyphSet()
+    data = open(TYPE1, 'rb').read()
+    start = data.index(b'eexec') + len(b'eexec')
+    while data[start:start + 1] in (b'\r', b'\n'):
+        start += 1
+    end = data.index(b'0' * 64, start)
+    program = pikepdf.Stream(pdf := page(b'BT /F1 24 Tf 72 700 Td (' + TEXT.encode() + b') Tj ET'), data)
+    program.Length1 = start
+    program.Length2 = end - start
+    program.Length3 = len(data) - end
+    first, last = 32, 126
+    names = {ord(c): {' ': 'space', ',': 'comma'}.get(c, c) for c in set(TEXT)}
+    widths = [glyphs[names[code]].width if code in names else 0 for code in range(first, last + 1)]
+    listed = ''.join('/' + n for n in sorted(n for n in glyphs.keys() if n != '.notdef'))
+    descriptor = Dictionary(Type=Name.FontDescriptor, FontName=Name('/EDGEEF+NimbusSans-Regular'), Flags=32,
+                            FontBBox=[-210, -300, 1000, 1000], ItalicAngle=0, Ascent=729, Descent=-218,
+                            CapHeight=729, StemV=80, FontFile=pdf.make_indirect(program),
+                            CharSet=String(charset.format(names=listed)))
+    simple = Dictionary(Type=Name.Font, Subtype=Name.Type1, BaseFont=Name('/EDGEEF+NimbusSans-Regular'),
+                        FirstChar=first, LastChar=last, Widths=Array(widths), Encoding=Name.WinAnsiEncoding,
+                        FontDescriptor=pdf.make_indirect(descriptor))
+    pdf.pages[0].obj.Resources = Dictionary(Font=Dictionary(F1=pdf.make_indirect(simple)))
+    return pdf
+
+
 def compact(charset):
     """A page of TEXT in a Type 1 (CFF) subset of Nimbus Sans whose CharSet
     is `charset`, a format with {names}."""
@@ -529,6 +562,7 @@ VALID = {
     'cmap-uses-predefined-2b': lambda: japan1(embedded=True),
     'cmap-chained-1b': chained_cmaps,
     'charset-both': lambda: compact('{names}'),
+    'charset-type1-both': type1,
     'charset-notdef-both': lambda: compact('/.notdef{names}'),
     'charset-reversed-both': lambda: compact('{reversed}'),
     'charset-spaced-both': lambda: compact('{spaced}'),
