@@ -322,6 +322,13 @@ GFCMapCID GFCMapCID::Parse(const GBuffer& program) {
     return GFCMapCID(holder);
 }
 
+GFCMapCID GFCMapCID::ParsePredefined(const GBuffer& program) {
+    GFCMapCID cmap = Parse(program);
+    cmap.Data()->predefined = true;
+    cmap.Data()->program = GBuffer();
+    return cmap;
+}
+
 bool GFCMapCID::WasRepaired() const { return IsLoaded() && Data()->repaired; }
 
 GFCMapCID GFCMapCID::Predefined(const std::string& name) {

@@ -27,6 +27,10 @@ public:
     static GFCMapCID Parse(const GBuffer& program);
     // "Identity-H" or "Identity-V"; an empty CMap for every other name.
     static GFCMapCID Predefined(const std::string& name);
+    // Parses the program of an installed predefined CMap, which is then
+    // predefined like the identity ones (written by its name, no program
+    // kept); throws as Parse does.
+    static GFCMapCID ParsePredefined(const GBuffer& program);
 
     bool IsLoaded() const { return fParsed.IsValid(); }
     const GFParsedStream& GetParsedStream() const { return fParsed; }

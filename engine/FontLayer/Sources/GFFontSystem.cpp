@@ -1,8 +1,14 @@
 #include "GFFontSystem.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
 #include <mutex>
@@ -77,11 +83,119 @@ bool GFParsedStreamManager::FindFont(const std::string& name, const char* format
 
 bool GFParsedStreamManager::FindMMType1Font(const std::string&, GFFont&) { return false; }
 
-bool GFParsedStreamManager::LoadPredefinedCMap(const std::string& name, GFCMapCID& out) {
+namespace {
+
+// Where the installed CMap resources are: each character collection's
+// CMaps in a folder of its own (Adobe-Japan1/UniJIS-UCS2-H), or all in one.
+std::vector<std::string> gGFCMapFolders = {"/usr/share/poppler/cMap", "/usr/share/fonts/cmap"};
+// The programs read, by name; empty for a name that has none. The texts are
+// kept rather than their parse: a parse's count is one thread's.
+std::map<std::string, std::string> gGFCMapPrograms;
+std::mutex gGFCMapMutex;
+// The largest predefined CMaps are a few hundred kilobytes.
+constexpr long kGFCMapProgramLimit = 4L << 20;
+// How many names without a program are remembered.
+constexpr size_t kGFCMapMissingKept = 1024;
+// CMaps that use others: a vertical one uses its horizontal one.
+constexpr int32_t kGFCMapUseDepth = 8;
+
+// A resource name, never a path.
+bool GFCMapResourceName(const std::string& name) {
+    if (name.empty() || name.size() > 64 || name[0] == '.') return false;
+    for (char c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.') return false;
+    }
+    return true;
+}
+
+bool GFCMapReadProgram(const std::string& path, std::string& out) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kGFCMapProgramLimit) return false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::string text(static_cast<size_t>(info.st_size), '\0');
+    const size_t read = std::fread(&text[0], 1, text.size(), file);
+    std::fclose(file);
+    if (read != text.size()) return false;
+    out.swap(text);
+    return true;
+}
+
+std::string GFCMapProgramOf(const std::string& name) {
+    std::lock_guard<std::mutex> lock(gGFCMapMutex);
+    const auto found = gGFCMapPrograms.find(name);
+    if (found != gGFCMapPrograms.end()) return found->second;
+    std::string program;
+    for (const std::string& folder : gGFCMapFolders) {
+        if (GFCMapReadProgram(folder + "/" + name, program)) break;
+        DIR* dir = opendir(folder.c_str());
+        if (!dir) continue;
+        std::vector<std::string> collections;
+        while (dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] != '.') collections.push_back(entry->d_name);
+        }
+        closedir(dir);
+        std::sort(collections.begin(), collections.end());
+        for (const std::string& collection : collections) {
+            if (GFCMapReadProgram(folder + "/" + collection + "/" + name, program)) break;
+        }
+        if (!program.empty()) break;
+    }
+    // Names that a file makes up are not kept beyond a bound.
+    if (!program.empty() || gGFCMapPrograms.size() < kGFCMapMissingKept) gGFCMapPrograms[name] = program;
+    return program;
+}
+
+// Which setting of the folders the CMaps a thread has parsed come from.
+std::atomic<uint64_t> gGFCMapGeneration{0};
+
+// The CMaps this thread has parsed, by name: every font that names one
+// shares its parse, whose count only this thread touches.
+struct GFCMapParsed {
+    uint64_t generation = 0;
+    std::map<std::string, GFCMapCID> byName;
+};
+
+GFCMapParsed& GFCMapThreadParsed() {
+    thread_local GFCMapParsed parsed;
+    const uint64_t generation = gGFCMapGeneration.load();
+    if (parsed.generation != generation) {
+        parsed.byName.clear();
+        parsed.generation = generation;
+    }
+    return parsed;
+}
+
+bool GFCMapLoadNamed(const std::string& name, GFCMapCID& out, int32_t depth) {
     GFCMapCID cmap = GFCMapCID::Predefined(name);
-    if (!cmap.IsLoaded()) return false;
+    GFCMapParsed& parsed = GFCMapThreadParsed();
+    const auto known = parsed.byName.find(name);
+    if (!cmap.IsLoaded() && known != parsed.byName.end()) cmap = known->second;
+    if (!cmap.IsLoaded()) {
+        if (depth > kGFCMapUseDepth || !GFCMapResourceName(name)) return false;
+        const std::string program = GFCMapProgramOf(name);
+        if (program.empty()) return false;
+        try {
+            cmap = GFCMapCID::ParsePredefined(GBuffer(program.data(), static_cast<int32_t>(program.size())));
+        } catch (const GException&) {
+            return false;
+        }
+        const std::string used = cmap.GetUseCMapName();
+        if (!used.empty()) {
+            GFCMapCID parent;
+            if (used == name || !GFCMapLoadNamed(used, parent, depth + 1) || !cmap.SetParent(parent)) return false;
+        }
+        // The installed programs bound how many there are.
+        GFCMapThreadParsed().byName[name] = cmap;
+    }
     out = cmap;
     return true;
+}
+
+}  // namespace
+
+bool GFParsedStreamManager::LoadPredefinedCMap(const std::string& name, GFCMapCID& out) {
+    return GFCMapLoadNamed(name, out, 0);
 }
 
 GFParsedStreamManager* GFFontSystem::GetManager() {
@@ -95,7 +209,29 @@ void GFFontSystem::SetManager(GFParsedStreamManager* manager) {
     gGFSystemManager.reset(manager);
 }
 
-void GFFontSystem::Reset() { SetManager(nullptr); }
+void GFFontSystem::Reset() {
+    SetManager(nullptr);
+    // The CMaps read go with the layer; the calling thread lets go of its
+    // parses now, others at their next load.
+    {
+        std::lock_guard<std::mutex> lock(gGFCMapMutex);
+        gGFCMapPrograms.clear();
+        ++gGFCMapGeneration;
+    }
+    GFCMapThreadParsed();
+}
+
+void GFFontSystem::SetCMapFolders(const std::vector<std::string>& folders) {
+    std::lock_guard<std::mutex> lock(gGFCMapMutex);
+    gGFCMapFolders = folders;
+    gGFCMapPrograms.clear();
+    ++gGFCMapGeneration;
+}
+
+std::vector<std::string> GFFontSystem::GetCMapFolders() {
+    std::lock_guard<std::mutex> lock(gGFCMapMutex);
+    return gGFCMapFolders;
+}
 
 namespace {
 

@@ -3,8 +3,8 @@
 // font programs, finds installed fonts and loads predefined CMaps, and the
 // font-dictionary builders write PDF font dictionaries for fonts.
 //
-// What is built so far: parsing, the predefined CMaps Identity-H and
-// Identity-V, the installed fonts by PostScript name and format (over the
+// What is built so far: parsing, the predefined CMaps (Identity-H and
+// Identity-V, the others from the installed CMap resources), the installed fonts by PostScript name and format (over the
 // font-file catalogue), and font dictionaries for simple encodings, for
 // fonts (simple ones, and composite ones over TrueType programs) and for
 // installed fonts by name and kind. Multiple-master lookups answer "not
@@ -45,8 +45,14 @@ public:
     static GFParsedStreamManager* GetManager();
     // Installs `manager` (owned; null puts the default back).
     static void SetManager(GFParsedStreamManager* manager);
-    // Back to the default manager (start and stop of the font layer).
+    // Back to the default manager (start and stop of the font layer),
+    // forgetting the predefined CMaps read.
     static void Reset();
+    // The folders the default manager reads predefined CMaps beyond the
+    // identity ones from, as name or collection/name (the installed CMap
+    // resources by default); setting them forgets the CMaps read.
+    static void SetCMapFolders(const std::vector<std::string>& folders);
+    static std::vector<std::string> GetCMapFolders();
 };
 
 // The text of a ToUnicode CMap with one bfchar entry per (code, Unicode

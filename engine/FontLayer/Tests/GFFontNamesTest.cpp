@@ -1,7 +1,12 @@
-// Base-font names, the standard 14, the composite test and the CID walk of
-// composite encodings.
+// Base-font names, the standard 14, the composite test, the CID walk of
+// composite encodings and the font system's predefined CMaps.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +27,15 @@ class NamesTestWalk : public GFEncodingComposite::CIDGIDProcessor {
 public:
     void ProcessCID(uint32_t cid, uint32_t glyph) override { seen.emplace_back(cid, glyph); }
     std::vector<std::pair<uint32_t, uint32_t>> seen;
+};
+
+// The font system's CMap folders for one test.
+struct CMapFolders {
+    explicit CMapFolders(const std::vector<std::string>& folders) : saved(GFFontSystem::GetCMapFolders()) {
+        GFFontSystem::SetCMapFolders(folders);
+    }
+    ~CMapFolders() { GFFontSystem::SetCMapFolders(saved); }
+    const std::vector<std::string> saved;
 };
 
 }  // namespace
@@ -111,5 +125,77 @@ TEST(GFFontNamesTest, FontSystemFindsNoInstalledFontsAndBuildsNoDictionaries) {
     GFCMapCID cmap;
     EXPECT_TRUE(manager->LoadPredefinedCMap("Identity-V", cmap));
     EXPECT_TRUE(cmap.IsVertical());
+    // Without installed CMap resources the identity ones are all there is.
+    const CMapFolders none({});
     EXPECT_FALSE(manager->LoadPredefinedCMap("GBK-EUC-H", cmap));
+}
+
+// The other predefined CMaps come from the installed CMap resources, in a
+// folder per character collection or all in one folder: parsed, predefined
+// (written by name), with the CMap they use as their parent. Names that are
+// no resource names, programs that do not parse, CMaps that use themselves
+// or a missing one, and folders that are gone load nothing.
+TEST(GFFontNamesTest, PredefinedCMapsComeFromTheInstalledResources) {
+    ovtest::ScratchDir scratch;
+    const std::string collection = scratch.File("Adobe-Test1");
+    ASSERT_EQ(mkdir(collection.c_str(), 0700), 0);
+    auto program = [](const std::string& name, int wmode, const std::string& use, const std::string& body) {
+        return "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n" + use +
+               "/CIDSystemInfo 3 dict dup begin /Registry (Adobe) def /Ordering (Test1) def /Supplement 2 def end def\n"
+               "/CMapName /" + name + " def /CMapType 1 def /WMode " + std::to_string(wmode) + " def\n" + body +
+               "endcmap CMapName currentdict /CMap defineresource pop end end\n";
+    };
+    const std::string horizontal =
+        "1 begincodespacerange <0000> <FFFF> endcodespacerange\n1 begincidrange <0020> <007e> 1 endcidrange\n";
+    const struct {
+        std::string path;
+        std::string text;
+    } files[] = {
+        {collection + "/Test-H", program("Test-H", 0, "", horizontal)},
+        {collection + "/Test-V", program("Test-V", 1, "/Test-H usecmap\n", "1 begincidchar <0028> 900 endcidchar\n")},
+        {scratch.File("Flat-H"), program("Flat-H", 0, "", horizontal)},
+        {collection + "/Broken-H", "begincodespacerange <00> endcidrange"},
+        {collection + "/Self-H", program("Self-H", 0, "/Self-H usecmap\n", horizontal)},
+        {collection + "/Orphan-H", program("Orphan-H", 0, "/Gone-H usecmap\n", horizontal)},
+    };
+    for (const auto& file : files) std::ofstream(file.path, std::ios::binary) << file.text;
+    const CMapFolders installed({scratch.File("gone"), scratch.Path()});
+    GFParsedStreamManager* manager = GFFontSystem::GetManager();
+    GFCMapCID cmap;
+    ASSERT_TRUE(manager->LoadPredefinedCMap("Test-V", cmap));
+    const GFCMapCID first = cmap;
+    EXPECT_TRUE(cmap.IsPredefined());
+    EXPECT_EQ(cmap.GetName(), "Test-V");
+    EXPECT_EQ(cmap.GetOrdering(), "Test1");
+    EXPECT_EQ(cmap.GetSupplement(), 2);
+    EXPECT_TRUE(cmap.IsVertical());
+    EXPECT_TRUE(cmap.GetProgram().IsEmpty());
+    ASSERT_TRUE(cmap.GetParent().IsLoaded());
+    EXPECT_EQ(cmap.GetParent().GetName(), "Test-H");
+    EXPECT_TRUE(cmap.GetParent().IsPredefined());
+    std::vector<GFCMapCID::Code> codes;
+    EXPECT_TRUE(cmap.Decode(GBuffer("\0H\0(", 4), codes));
+    ASSERT_EQ(codes.size(), 2u);
+    uint32_t cid = 0;
+    EXPECT_TRUE(cmap.GetCID(codes[0], cid));
+    EXPECT_EQ(cid, 41u);
+    EXPECT_TRUE(cmap.GetCID(codes[1], cid));
+    EXPECT_EQ(cid, 900u);
+    EXPECT_TRUE(manager->LoadPredefinedCMap("Flat-H", cmap));
+    EXPECT_EQ(cmap.GetName(), "Flat-H");
+    for (const char* name : {"Broken-H", "Self-H", "Orphan-H", "Missing-H", "", "../Adobe-Test1/Test-H",
+                             "Adobe-Test1/Test-H", ".Test-H"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(manager->LoadPredefinedCMap(name, cmap));
+    }
+    // What was read is kept until the folders change, one parse for every
+    // load in a thread.
+    GFCMapCID again;
+    ASSERT_TRUE(manager->LoadPredefinedCMap("Test-V", again));
+    EXPECT_EQ(again.GetParsedStream().Get(), first.GetParsedStream().Get());
+    unlink(files[0].path.c_str());
+    EXPECT_TRUE(manager->LoadPredefinedCMap("Test-H", cmap));
+    GFFontSystem::SetCMapFolders({scratch.Path()});
+    EXPECT_FALSE(manager->LoadPredefinedCMap("Test-H", cmap));
+    EXPECT_TRUE(manager->LoadPredefinedCMap("Identity-H", cmap));
 }

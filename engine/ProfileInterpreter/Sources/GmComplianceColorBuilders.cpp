@@ -253,6 +253,9 @@ void GmCompliance::BuildPDFAColor(const Arguments& arguments) {
     if (code == 7) GmComplianceOverprintMode(arguments, -1);
     checks.Append(new GOVSelectByOutputIntentCS(4));
     AddCheck(checks, arguments, new GOVCheckICCDiffOutputIntent(1, 1));
+    // PDF/A-1 images are those of PDF 1.4, at most 8 bits a component;
+    // PDF/A-2 allows 16 (ISO 19005-2 6.2.8).
+    if (code == 7) return;
     AddSelectAll(checks);
     AddCheck(checks, arguments, new GOVCheckBitsPerChannel(16));
 }

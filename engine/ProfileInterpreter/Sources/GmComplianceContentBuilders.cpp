@@ -138,7 +138,7 @@ void GmComplianceFonts(const Arguments& arguments, bool pdfx) {
         return;
     }
     GmCompliance::AddCheck(checks, arguments, new GOVCheckFontEncoding(arguments.version));
-    GmCompliance::AddCheck(checks, arguments, new GOVCheckType0CMap(1));
+    GmCompliance::AddCheck(checks, arguments, new GOVCheckType0CMap(a1 ? 2 : 1));
     GmCompliance::AddCheck(checks, arguments, GmComplianceRenderedOnly(new GOVCheckType2CIDToGIDMap(), pdfx));
     auto* glyphSets = new GOVCheckGlyphSet();
     glyphSets->AllowAbsentGlyphSets(a2);

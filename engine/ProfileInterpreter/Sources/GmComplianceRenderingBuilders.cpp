@@ -59,17 +59,20 @@ void GmComplianceRendering(const Arguments& arguments, bool pdfx, const GmCompli
         if (apply || build::ReadSwitch(profile, keys.remove))
             GmCompliance::AddFix(fixes, arguments, new GOVChangeRemoveTR(0));
     }
-    // 4: transfer functions other than Default; 3: any.
-    GmCompliance::AddCheck(checks, arguments, new GOVCheckTransfer(x4 || a2 ? 4 : 3));
+    // 4: transfer functions other than Default; 3: any. Every PDF/A level
+    // forbids TR but lets TR2 name the device's Default (ISO 19005-1 6.2.8).
+    GmCompliance::AddCheck(checks, arguments, new GOVCheckTransfer(x4 || !pdfx ? 4 : 3));
     if (pdfx || a2) {
         if (fixesAllowed) GmCompliance::AddFix(fixes, arguments, new GOVChangeRemoveHTP());
         GmCompliance::AddCheck(checks, arguments, new GOVCheckHalftonePhase());
+        // PDF/A-2 lets a type 5 halftone screen spot colorants as well.
+        const int32_t halftones = a2 ? 2 : 1;
         if (fixesAllowed) {
-            fixes.Append(new GOVSelectExtGState(1));
+            fixes.Append(new GOVSelectExtGState(halftones));
             exclude(fixes);
             GmCompliance::AddFix(fixes, arguments, new GOVChangeRemoveHT(0));
         }
-        GmCompliance::AddCheck(checks, arguments, new GOVCheckPDFXHalftone());
+        GmCompliance::AddCheck(checks, arguments, new GOVCheckPDFXHalftone(halftones));
     }
     if (x4 || !pdfx)
         GmCompliance::AddCheck(checks, arguments,

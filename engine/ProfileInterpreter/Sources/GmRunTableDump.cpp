@@ -8,6 +8,8 @@
 #include <typeinfo>
 
 #include "GOVAddPages.h"
+#include "GOVCheckPDFXHalftone.h"
+#include "GOVNonPDFXHalftones.h"
 #include "GOVRemoveEmptyPages.h"
 #include "GOVRemoveScalingFactor.h"
 #include "GOVActionChecks.h"
@@ -248,6 +250,13 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckFontEncoding*>(&visitor)) return list({to_string(v->GetPDFALevel())});
     if (const auto* v = dynamic_cast<const GOVCheckFontToUnicode*>(&visitor)) return list({to_string(v->GetPDFALevel())});
     if (const auto* v = dynamic_cast<const GOVCheckType0CMap*>(&visitor)) return list({to_string(v->GetMode())});
+    // The halftone mode shows where it is not PDF/X's.
+    if (const auto* v = dynamic_cast<const GOVSelectExtGState*>(&visitor))
+        return v->GetMode() == 1 ? "()" : list({to_string(v->GetMode())});
+    if (const auto* v = dynamic_cast<const GOVCheckPDFXHalftone*>(&visitor)) {
+        const auto* selection = dynamic_cast<const GOVSelectExtGState*>(v->GetSelection());
+        return selection && selection->GetMode() != 1 ? list({to_string(selection->GetMode())}) : "()";
+    }
     if (const auto* v = dynamic_cast<const GOVCheckInvalidCharacters*>(&visitor))
         return list({to_string(v->GetFlag(0)), to_string(v->GetFlag(1)), to_string(v->GetFlag(2)), to_string(v->GetFlag(3))});
     if (const auto* v = dynamic_cast<const GOVSelectType*>(&visitor)) {

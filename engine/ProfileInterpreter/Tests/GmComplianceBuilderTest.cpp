@@ -591,7 +591,8 @@ TEST_F(GmComplianceBuilderTest, FontFamilies) {
                                      {kSelectAll, GmFix("GOVChangeInvalidCharacters 4766 ()")}, x4,
                                      {GmFix("GOVChangeFontWidths 4508 ()")}}));
     }
-    // PDF/A-1a: OpenType, no invalid characters, encodings of the level.
+    // PDF/A-1a: OpenType, no invalid characters, encodings of the level,
+    // CMaps by the stricter PDF/A-1 rule.
     const struct {
         int32_t level;
         bool a1;
@@ -618,7 +619,8 @@ TEST_F(GmComplianceBuilderTest, FontFamilies) {
         if (!row.a1) checks.push_back(GmCheck("GOVCheckInvalidCharacters 4407 (1, 1, 1, 1)"));
         for (const std::string& line :
              {GmCheck("GOVCheckFontWidths 4507 ()"), GmCheck("GOVCheckFontEncoding 4603 (" + level + ")"),
-              GmCheck("GOVCheckType0CMap 4601 (1)"), GmCheck("GOVCheckType2CIDToGIDMap 4602 ()"),
+              GmCheck(std::string("GOVCheckType0CMap 4601 (") + (row.a1 ? "2" : "1") + ")"),
+              GmCheck("GOVCheckType2CIDToGIDMap 4602 ()"),
               GmCheck("GOVCheckGlyphSet 4726 ()"), GmCheck("GOVCheckFontToUnicode 4748 (" + level + ")")})
             checks.push_back(line);
         EXPECT_EQ(family.checks, gmitest::Numbered({checks}));
@@ -780,25 +782,26 @@ TEST_F(GmComplianceBuilderTest, RenderingFamilies) {
                                                                       extGState},
                                                    x4, {removeHalftone}}));
     }
-    // PDF/A-1b: no halftone visitors, transfer functions at all, the
-    // intent, transparency and interpolation checks.
+    // PDF/A-1b: no halftone visitors, transfer functions other than TR2
+    // Default, the intent, transparency and interpolation checks.
     {
         const Family family = RunFamily(GmCompliance::BuildPDFARendering, {{40254, "1"}, {37246, "0"}}, false, 1);
-        EXPECT_EQ(family.checks, Lines({GmCheck("GOVCheckTransfer 4329 (3)"), intent, transparency, interpolate}));
+        EXPECT_EQ(family.checks, Lines({GmCheck("GOVCheckTransfer 4415 (4)"), intent, transparency, interpolate}));
         EXPECT_EQ(family.fixes, "");
         const Family fixed = RunFamily(GmCompliance::BuildPDFARendering, {{40254, "1"}, {40253, "1"}}, true, 0);
         EXPECT_EQ(fixed.fixes, gmitest::Numbered({{kSelectAll}, transfer,
                                                   {GmSel("GOVSelectTransparency 3143 (0, 0, 0)"),
                                                    GmFix("GOVChangeRemoveTrans 3133 (0, 0, 0)")}}));
     }
-    // PDF/A-2b: non-default transfer functions, the halftone visitors,
-    // blend modes and the blending space of transparent pages, no
-    // transparency check.
+    // PDF/A-2b: non-default transfer functions, the halftone visitors of
+    // PDF/A-2's halftones, blend modes and the blending space of transparent
+    // pages, no transparency check.
     {
         const Family family = RunFamily(GmCompliance::BuildPDFARendering, {{40254, "1"}}, true, 3);
-        EXPECT_EQ(family.checks, Lines({GmCheck("GOVCheckTransfer 4415 (4)"), phase, halftone, intent, blend,
+        EXPECT_EQ(family.checks, Lines({GmCheck("GOVCheckTransfer 4415 (4)"), phase,
+                                        GmCheck("GOVCheckPDFXHalftone 4313 (2)"), intent, blend,
                                         GmCheck("GOVCheckTransparentPageBlendCS 4793 ()"), interpolate}));
-        EXPECT_EQ(family.fixes, Lines({kSelectAll, removePhase, extGState, removeHalftone}));
+        EXPECT_EQ(family.fixes, Lines({kSelectAll, removePhase, GmSel("GOVSelectExtGState 2091 (2)"), removeHalftone}));
     }
 }
 
@@ -1016,7 +1019,7 @@ TEST_F(GmComplianceBuilderTest, ColorFamilies) {
     }
     // PDF/A-1a: NChannel check and fix, no DeviceN or overprint checks, the
     // ICC difference and bits per channel; PDF/A-2b: DeviceN and overprint
-    // without exclusions.
+    // without exclusions, and 16 bits per channel allowed.
     {
         const Family a1 = RunFamily(GmCompliance::BuildPDFAColor, {}, true, 0);
         EXPECT_EQ(a1.fixes, Lines({kSelectAll, removeNChannel, kSelectAll, deviceColors[0]}));
@@ -1033,7 +1036,7 @@ TEST_F(GmComplianceBuilderTest, ColorFamilies) {
                                       GmCheck("GOVCheckICCComponents 4792 ()")},
                                      overprint({}),
                                      {GmSel("GOVSelectByOutputIntentCS 4404 (4)"),
-                                      GmCheck("GOVCheckICCDiffOutputIntent 4405 (1, 1)"), kSelectAll, bits[0]}}));
+                                      GmCheck("GOVCheckICCDiffOutputIntent 4405 (1, 1)")}}));
     }
 }
 

@@ -344,7 +344,10 @@ int32_t GOXMPMetadata::GetDate(const GBuffer& ns, const GBuffer& name, GBuffer& 
         return kAbsent;
     }
     // The fields are the clock time of the packet's offset: kept as they are.
-    const GDate date(d.day, d.month, d.year, d.hour, d.minute, d.second, d.tzSign < 0 ? -1 : 1, d.tzHour, d.tzMinute);
+    // A date of a year or a month alone ("2026", "2026-01") starts its
+    // period, as the PDF date "D:2026" does.
+    const GDate date(d.day == 0 ? 1 : d.day, d.month == 0 ? 1 : d.month, d.year, d.hour, d.minute, d.second,
+                     d.tzSign < 0 ? -1 : 1, d.tzHour, d.tzMinute);
     date.ToPDFString(out);
     return kFound;
 }

@@ -21,6 +21,7 @@
 #include "GFException.h"
 #include "GFFont.h"
 #include "GFFontNames.h"
+#include "GFFontSystem.h"
 #include "GOCompositeArrayCreator.h"
 #include "GOFontResource.h"
 #include "GOFontTestSupport.h"
@@ -403,7 +404,14 @@ TEST_F(GOFontResourceTest, UnknownUsedCMapFailsAndTheFailureIsCached) {
     EXPECT_FALSE(fFactory->GetCMap(stream, out));
     EXPECT_TRUE(fFactory->GetCMap(Name("Identity-V"), out));
     EXPECT_TRUE(out.IsVertical());
-    EXPECT_FALSE(fFactory->GetCMap(Name("UniGB-UCS2-H"), out));
+    // The other predefined CMaps come from the installed CMap resources:
+    // without them there is none.
+    {
+        const std::vector<std::string> folders = GFFontSystem::GetCMapFolders();
+        GFFontSystem::SetCMapFolders({});
+        EXPECT_FALSE(fFactory->GetCMap(Name("UniGB-UCS2-H"), out));
+        GFFontSystem::SetCMapFolders(folders);
+    }
     EXPECT_FALSE(fFactory->GetCMap(Num(3), out));
     // A malformed program fails the same way, without an exception.
     EXPECT_FALSE(fFactory->GetCMap(Stream("1 begincidrange <00> <ff>", Dict()), out));

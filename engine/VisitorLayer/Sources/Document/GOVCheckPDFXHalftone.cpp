@@ -5,11 +5,11 @@
 #include "GOVRegistry.h"
 #include "GStringTable.h"
 
-GOVCheckPDFXHalftone::GOVCheckPDFXHalftone() {
+GOVCheckPDFXHalftone::GOVCheckPDFXHalftone(int32_t mode) {
     GetStrategy().AddTypes(GOTypeSet(GOTypeSet::kAnyContent));
     SetIdentityNumber(kIdentity);
     SetCertifyCategory(0x1f000u);
-    SetSelection(new GOVSelectExtGState(1));
+    SetSelection(new GOVSelectExtGState(mode));
 }
 
 GOVCheckPDFXHalftone::GOVCheckPDFXHalftone(const GOVCheckPDFXHalftone& other)

@@ -1,7 +1,8 @@
 #pragma once
 // Check that reports the content elements whose graphics state sets a
-// halftone PDF/X does not accept (identity 4313); every hit marks the PDF/X
-// category failed. Its selection finds them.
+// halftone PDF/X does not accept (identity 4313), or with mode 2 one that
+// PDF/A-2 does not accept; every hit marks the PDF/X category failed. Its
+// selection finds them and keeps the mode.
 #include <cstdint>
 
 #include "GOPDFXSupport.h"
@@ -11,7 +12,7 @@ class GOVCheckPDFXHalftone : public GOVDefaultCheck, public GOPDFXSupport::GOPar
 public:
     static constexpr int32_t kIdentity = 4313;
 
-    GOVCheckPDFXHalftone();
+    explicit GOVCheckPDFXHalftone(int32_t mode = 1);
     GOVCheckPDFXHalftone(const GOVCheckPDFXHalftone& other);
 
     static void Register();

@@ -81,8 +81,16 @@ int32_t GOVCheckType0CMap::Judge(GOFontResource* font, GOTextBase*) {
     std::string cidRegistry, cidOrdering;
     GADict descendant;
     const bool haveInfo = composite->GetDescendant(descendant) && GOVSystemInfo(descendant, cidRegistry, cidOrdering);
+    // The CMaps PDF/A-1 lets a file name without embedding them (ISO 19005-1
+    // 6.3.3.3); PDF/A-2 adds the other predefined ones (ISO 19005-2
+    // 6.2.11.3.3).
+    auto named = [&](const std::string& used) {
+        std::string collection;
+        return IsPredefinedCMap(used, collection) && (fMode != 2 || collection == "Identity");
+    };
     if (gofont::GetName(dict, "Encoding", name)) {
-        if (!IsPredefinedCMap(name, ordering)) return kHit;
+        if (!named(name)) return kHit;
+        IsPredefinedCMap(name, ordering);
         if (ordering == "Identity") return kPass;
         return haveInfo && cidRegistry == "Adobe" && cidOrdering == ordering ? kPass : kHit;
     }
@@ -98,11 +106,15 @@ int32_t GOVCheckType0CMap::Judge(GOFontResource* font, GOTextBase*) {
     // A CMap it uses: by the dictionary's UseCMap or the program's usecmap.
     GAObject use;
     streamDict.Get(use, GName("UseCMap"));
-    if (use.IsValid() && use.GetType() != kGANull && use.GetType() != kGAName) return kHit;
+    // PDF/A-2 lets a CMap use none but a predefined one; under PDF/A-1 it may
+    // use another embedded one, whose program then names that one.
+    const bool embeddedParent = use.IsValid() && use.GetType() == kGAStream;
+    if (use.IsValid() && use.GetType() != kGANull && use.GetType() != kGAName && (fMode != 2 || !embeddedParent))
+        return kHit;
     std::string used;
-    if (gofont::GetName(streamDict, "UseCMap", used) && !IsPredefinedCMap(used, ordering)) return kHit;
+    if (gofont::GetName(streamDict, "UseCMap", used) && !named(used)) return kHit;
     used = cmap.GetUseCMapName();
-    if (!used.empty() && !IsPredefinedCMap(used, ordering)) return kHit;
+    if (!used.empty() && !embeddedParent && !named(used)) return kHit;
     if (!GOVSystemInfo(streamDict, registry, ordering)) {
         registry = cmap.GetRegistry();
         ordering = cmap.GetOrdering();

@@ -4,8 +4,11 @@
 // whose dictionary's WMode differs from its program's, or that uses a CMap
 // other than a predefined one; a CMap whose Registry and Ordering differ
 // from the CIDFont's, the Identity CMaps excepted. An embedded CMap whose
-// program does not parse is reported as not checkable. The mode is kept and
-// stored (key 0); every mode judges alike.
+// program does not parse is reported as not checkable. The mode is stored
+// (key 0); mode 2 holds PDF/A-1's stricter rule, under which every CMap but
+// Identity-H and Identity-V is embedded: no other one is named, by the font
+// or as the CMap an embedded one uses, and an embedded CMap may use another
+// embedded one. Every other mode judges alike.
 #include <cstdint>
 #include <string>
 

@@ -11,6 +11,7 @@
 #include "GOGraphicsState.h"
 #include "GOTypeSet.h"
 #include "GOVRegistry.h"
+#include "GOValueDict.h"
 #include "GStringTable.h"
 #include "GrReportDatabase.h"
 
@@ -51,7 +52,13 @@ GOVSelectExtGState::GOVSelectExtGState(int32_t mode) : fMode(mode) { SetIdentity
 
 void GOVSelectExtGState::Register() { GOVRegistry::RegisterPrototype(new GOVSelectExtGState(1)); }
 
-bool GOVSelectExtGState::IsPDFXHalftone(const GAObject& halftone) {
+void GOVSelectExtGState::SaveParameters(GOValueDict& stored) {
+    if (fMode != 1) stored.PutLong(0, fMode);
+}
+
+void GOVSelectExtGState::LoadParameters(const GOValueDict& stored) { stored.GetLong(0, fMode); }
+
+bool GOVSelectExtGState::IsPDFXHalftone(const GAObject& halftone, bool anyColorant) {
     // No halftone, or the name of the device's own.
     if (!halftone.IsValid() || halftone.GetType() == kGANull || halftone.GetType() == kGAName) return true;
     const GADict dict = GOVHTDict(halftone);
@@ -66,7 +73,7 @@ bool GOVSelectExtGState::IsPDFXHalftone(const GAObject& halftone) {
         const GBuffer& colorant = key.GetText();
         if (colorant == GBuffer("Type") || colorant == GBuffer("HalftoneType") || colorant == GBuffer("HalftoneName"))
             continue;
-        if (!GOVHTAcceptedColorant(colorant)) return false;
+        if (!anyColorant && !GOVHTAcceptedColorant(colorant)) return false;
         const GADict component = GOVHTDict(value);
         if (!component.IsValid() || GOVHTHasName(component) || GOVHTType(component) != 1) return false;
     }
@@ -74,10 +81,10 @@ bool GOVSelectExtGState::IsPDFXHalftone(const GAObject& halftone) {
 }
 
 bool GOVSelectExtGState::SelectElement(GOElement* object) {
-    if (!object || fMode != 1) return false;
+    if (!object || (fMode != 1 && fMode != 2)) return false;
     GOGraphicsState state;
     object->GetGraphicsState(state);
-    return !IsPDFXHalftone(state.GetHalftone());
+    return !IsPDFXHalftone(state.GetHalftone(), fMode == 2);
 }
 
 GOVChangeRemoveNonPDFXHT::GOVChangeRemoveNonPDFXHT() {

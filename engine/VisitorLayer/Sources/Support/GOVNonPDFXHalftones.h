@@ -14,7 +14,11 @@
 class GOElement;
 
 // Selection by graphics-state attributes (identity 2091); mode 1 selects
-// the elements whose graphics state sets a halftone PDF/X does not accept.
+// the elements whose graphics state sets a halftone PDF/X does not accept,
+// mode 2 those PDF/A-2 does not accept: the same, except that a type 5
+// halftone may screen any colorant, spot colours too (ISO 19005-2 6.2.5
+// asks for types 1 and 5 and no HalftoneName alone). A mode other than 1 is
+// stored under key 0.
 class GOVSelectExtGState : public GOVDefaultSelect {
 public:
     explicit GOVSelectExtGState(int32_t mode = 1);
@@ -22,12 +26,14 @@ public:
     static void Register();
     GOVisitorBase* Clone() const override { return new GOVSelectExtGState(*this); }
     void GetName(GString& out) const override;
-    void SaveParameters(GOValueDict&) override {}
-    void LoadParameters(const GOValueDict&) override {}
+    void SaveParameters(GOValueDict& stored) override;
+    void LoadParameters(const GOValueDict& stored) override;
     bool SelectElement(GOElement* object) override;
+    int32_t GetMode() const { return fMode; }
 
-    // Whether PDF/X accepts the halftone (a missing one included).
-    static bool IsPDFXHalftone(const GAObject& halftone);
+    // Whether PDF/X accepts the halftone (a missing one included); with
+    // `anyColorant`, whether PDF/A-2 does.
+    static bool IsPDFXHalftone(const GAObject& halftone, bool anyColorant = false);
 
 private:
     int32_t fMode;

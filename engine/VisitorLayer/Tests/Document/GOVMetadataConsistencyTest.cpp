@@ -143,6 +143,20 @@ TEST_F(GOVMetadataConsistencyTest, ProblemsOfEachKind) {
              t.PutPacket("<xmp:CreateDate>2020-01-02T09:00:00Z</xmp:CreateDate>");
          },
          true, 0, true, {"0:InfoType=#4302012"}, true},
+        // Dates of a year or a month alone start their period on both sides.
+        {"dates of a month and of a year",
+         [](T& t) {
+             t.PutInfo("CreationDate", "D:202601");
+             t.PutInfo("ModDate", "D:2026");
+             t.PutPacket("<xmp:CreateDate>2026-01</xmp:CreateDate><xmp:ModifyDate>2026</xmp:ModifyDate>");
+         },
+         true, 0, true, {}, false},
+        {"dates of months apart",
+         [](T& t) {
+             t.PutInfo("CreationDate", "D:202602");
+             t.PutPacket("<xmp:CreateDate>2026-01</xmp:CreateDate>");
+         },
+         true, 0, true, {"0:InfoType=#4302012"}, true},
         {"an unreadable date of 40 digits is the moment of the check",
          [](T& t) {
              t.PutInfo("ModDate", "D:" + std::string(40, '9'));

@@ -5,10 +5,13 @@
 // CMap, a Type 3 font and an OpenType program. pdffonts reads the same page.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "GFFontSystem.h"
 #include "GOContentParser.h"
 #include "GODocument.h"
 #include "GOPage.h"
@@ -209,7 +212,22 @@ TEST_F(GOVFontChecksTest, ChecksReportAFontOncePerPageByItsName) {
     EXPECT_EQ(Run(openType), std::vector<std::string>(2, "NimbusSans-Regular"));
 }
 
-TEST_F(GOVFontChecksTest, LostGlyphsAreMissingAndAnUnloadedCMapCannotBeChecked) {
+// The fonts as a machine without installed CMap resources reads them.
+class GOVFontChecksWithoutCMapsTest : public GOVFontChecksTest {
+protected:
+    void SetUp() override {
+        fFolders = GFFontSystem::GetCMapFolders();
+        GFFontSystem::SetCMapFolders({});
+        GOVFontChecksTest::SetUp();
+    }
+    void TearDown() override {
+        GOVFontChecksTest::TearDown();
+        GFFontSystem::SetCMapFolders(fFolders);
+    }
+    std::vector<std::string> fFolders;
+};
+
+TEST_F(GOVFontChecksWithoutCMapsTest, LostGlyphsAreMissingAndAnUnloadedCMapCannotBeChecked) {
     GOVCheckMissingCharacters missing;
     missing.LinkNew();
     EXPECT_EQ(Run(missing), std::vector<std::string>({"NimbusCFFLost", "NimbusCFFLost", "DejaVuLost", "DejaVuLost"}));
@@ -217,6 +235,20 @@ TEST_F(GOVFontChecksTest, LostGlyphsAreMissingAndAnUnloadedCMapCannotBeChecked) 
     // The CID font under its predefined CMap goes to the second message.
     EXPECT_EQ(Names(Logged(missing, missing.GetNotCheckableConfiguration())),
               std::vector<std::string>(2, "DejaVuCID-UniJIS-UCS2-H"));
+}
+
+// With the installed CMap resources the CID font's code is read: "H" is
+// CID 41 of Adobe-Japan1, which the program of five glyphs lacks.
+TEST_F(GOVFontChecksTest, APredefinedCMapFromTheInstalledResourcesIsChecked) {
+    bool installed = false;
+    for (const std::string& folder : GFFontSystem::GetCMapFolders())
+        installed = installed || access((folder + "/Adobe-Japan1/UniJIS-UCS2-H").c_str(), R_OK) == 0;
+    if (!installed) GTEST_SKIP() << "needs the installed CMap resources";
+    GOVCheckMissingCharacters missing;
+    missing.LinkNew();
+    EXPECT_EQ(Run(missing), std::vector<std::string>({"NimbusCFFLost", "NimbusCFFLost", "DejaVuCID-UniJIS-UCS2-H",
+                                                      "DejaVuCID-UniJIS-UCS2-H", "DejaVuLost", "DejaVuLost"}));
+    EXPECT_TRUE(Logged(missing, missing.GetNotCheckableConfiguration()).empty());
 }
 
 TEST_F(GOVFontChecksTest, UnselectedTextReportsNothingAndLeavesTheFlagClear) {

@@ -8,6 +8,8 @@
 // that paints nothing (rendering mode 3), alone or beside painted text.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "GFFontSystem.h"
 #include "GOContentParser.h"
 #include "GODocument.h"
 #include "GrReportDatabase.h"
@@ -145,6 +148,18 @@ private_map = pdf.make_stream(b"/CIDInit /ProcSet findresource begin 12 dict beg
     b"1 begincodespacerange <00> <FF> endcodespacerange\n"
     b"4 beginbfchar\n<48> <E000>\n<65> <0065>\n<6C> <006C>\n<6F> <006F>\nendbfchar\n"
     b"endcmap CMapName currentdict /CMap defineresource pop end end\n")
+def chained_cmap():
+    # An embedded CMap that uses another embedded one.
+    s = cmap_stream(0, 0, use="Custom-H")
+    s.write(s.read_bytes().replace(b"/CMapName /Custom-H", b"/CMapName /Chained-H"))
+    s.CMapName = N("/Chained-H"); s.UseCMap = cmap_stream(0, 0)
+    return s
+def japan_cmap():
+    # An embedded CMap keyed to Adobe-Japan1 that uses a predefined one.
+    s = cmap_stream(0, 0, use="UniJIS-UCS2-H")
+    s.write(s.read_bytes().replace(b"(Identity)", b"(Japan1)").replace(b"/Custom-H", b"/Japan-H"))
+    s.CMapName = N("/Japan-H"); s.CIDSystemInfo = info("Japan1")
+    return s
 identity = N.Identity
 fonts = {
     "TTGood": truetype("TTGood"),
@@ -178,6 +193,10 @@ fonts = {
     "CIDWMode": composite("CIDWMode", encoding=cmap_stream(1, 0), W=cid_widths, CIDToGIDMap=identity),
     "CIDEmbeddedCMap": composite("CIDEmbeddedCMap", encoding=cmap_stream(0, 0), W=cid_widths, CIDToGIDMap=identity,
                                  tounicode=to_unicode(HELO)),
+    "CIDChainedCMap": composite("CIDChainedCMap", encoding=chained_cmap(), W=cid_widths, CIDToGIDMap=identity,
+                                tounicode=to_unicode(HELO)),
+    "CIDUsesJapan": composite("CIDUsesJapan", encoding=japan_cmap(), ordering="Japan1", W=cid_widths,
+                              CIDToGIDMap=identity, tounicode=to_unicode(HELO)),
 }
 for key in ("TTPrivate", "TTPrivateActual", "TTPrivateTagged"): fonts[key].ToUnicode = private_map
 shows = {"CIDNoSet": "<00000001>", "TTDiffsAbsent": "(e)"}
@@ -273,6 +292,13 @@ open(sys.argv[1], "wb").write(pdf)
 )PY";
 
 using Names = std::vector<std::string>;
+
+// Whether the font system finds the CMap among the installed resources.
+bool GOVInstalledCMap(const std::string& collectionAndName) {
+    for (const std::string& folder : GFFontSystem::GetCMapFolders())
+        if (access((folder + "/" + collectionAndName).c_str(), R_OK) == 0) return true;
+    return false;
+}
 
 // The font names among what was recorded ("Instances" left out).
 Names GOVFontNames(const std::vector<std::string>& logged) {
@@ -430,18 +456,33 @@ std::string GOVPDFAFontChecksTest::sFixture;
 TEST_F(GOVPDFAFontChecksTest, EachRuleReportsItsFailingTwinsOnly) {
     if (!HaveFixtureTools()) GTEST_SKIP() << "needs pikepdf and fontTools";
     ASSERT_TRUE(OpenFixture());
+    // Under predefined CMaps other than Identity the codes are read through
+    // the installed CMap resources; without them they cannot be read. The
+    // codes 1 to 4 shown are control characters, which UniJIS-UCS2-H gives
+    // no glyph.
+    const bool installed = GOVInstalledCMap("Adobe-Japan1/UniJIS-UCS2-H");
+    const Names japan = installed ? Names{} : Names{"CIDJapan"};
+    const Names notdefHits = installed ? Names{"CFFNotdef", "CIDJapan", "CIDMismatch", "CIDNoSet"}
+                                       : Names{"CFFNotdef", "CIDNoSet"};
+    const Names notdefUnchecked =
+        installed ? Names{"CIDUnknownCMap"} : Names{"CIDJapan", "CIDMismatch", "CIDUnknownCMap"};
     const struct {
         const char* label;
         std::function<GOVFontCheck*()> make;
         Names hits;
         Names notCheckable;
     } rows[] = {
-        // Under predefined CMaps other than Identity the codes cannot be read.
-        {"widths", [] { return new GOVCheckFontWidths(); }, {"TTBadWidths", "CIDBadWidths"}, {"CIDJapan"}},
+        {"widths", [] { return new GOVCheckFontWidths(); }, {"TTBadWidths", "CIDBadWidths"}, japan},
         {"encoding 1", [] { return new GOVCheckFontEncoding(1); },
          {"TTDiffs", "TTDiffsAbsent", "TTSymbolicEnc", "TTSymbolicTwo"}, {}},
         {"encoding 3", [] { return new GOVCheckFontEncoding(3); }, {"TTDiffsAbsent", "TTSymbolicEnc"}, {}},
-        {"cmap", [] { return new GOVCheckType0CMap(1); }, {"CIDMismatch", "CIDUnknownCMap", "CIDWMode"}, {}},
+        // PDF/A-2 lets a font name the predefined CMaps and a CMap use one
+        // of them alone; PDF/A-1 lets a font name the identity ones alone, and
+        // a CMap use another embedded one.
+        {"cmap", [] { return new GOVCheckType0CMap(1); },
+         {"CIDChainedCMap", "CIDMismatch", "CIDUnknownCMap", "CIDWMode"}, {}},
+        {"cmap 2", [] { return new GOVCheckType0CMap(2); },
+         {"CIDJapan", "CIDMismatch", "CIDUnknownCMap", "CIDUsesJapan", "CIDWMode"}, {}},
         {"cidtogid", [] { return new GOVCheckType2CIDToGIDMap(); }, {"CIDBadWidths"}, {}},
         {"glyph set", [] { return new GOVCheckGlyphSet(); }, {"CFFBadSet", "CFFNoSet", "CIDBadSet", "CIDNoSet"}, {}},
         // PDF/A-2 makes the sets optional: only wrong ones fail.
@@ -470,8 +511,7 @@ TEST_F(GOVPDFAFontChecksTest, EachRuleReportsItsFailingTwinsOnly) {
           "TTSymbolicTwo"},
          {}},
         {"metadata", [] { return new GOVCheckFontMetadata(); }, {"TTMetaBad", "TTMetaFiltered"}, {}},
-        {"notdef", [] { return new GOVCheckInvalidCharacters(1, 1, 1, 1); }, {"CFFNotdef", "CIDNoSet"},
-         {"CIDJapan", "CIDMismatch", "CIDUnknownCMap"}},
+        {"notdef", [] { return new GOVCheckInvalidCharacters(1, 1, 1, 1); }, notdefHits, notdefUnchecked},
         {"notdef off", [] { return new GOVCheckInvalidCharacters(0, 0, 0, 0); }, {}, {}},
     };
     for (const auto& row : rows) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GADict.h"
 #include "GOContent.h"
 #include "GOContentParser.h"
 #include "GODocument.h"
@@ -16,8 +17,10 @@
 #include "GORenderTestSupport.h"
 #include "GOVDefault.h"
 #include "GOVDocumentTestSupport.h"
+#include "GOVCheckPDFXHalftone.h"
 #include "GOVNonPDFXHalftones.h"
 #include "GOVRegistry.h"
+#include "GOValueDict.h"
 #include "GOVisitorTestSupport.h"
 #include "GOLexerTestSupport.h"
 #include "GPathName.h"
@@ -143,4 +146,36 @@ TEST_F(GOVNonPDFXHalftonesTest, NonPDFXHalftonesAreSelectedAndRemoved) {
 
     std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(GOVChangeRemoveNonPDFXHT::kIdentity));
     EXPECT_NE(dynamic_cast<GOVChangeRemoveNonPDFXHT*>(made.get()), nullptr);
+}
+
+// PDF/A-2 asks for halftones of type 1 or 5 without a HalftoneName, and a
+// type 5 halftone may screen a spot colorant: mode 2 selects the named and
+// the threshold halftones alone. The check of that mode keeps it through
+// its stored parameters; PDF/X's mode stores nothing.
+TEST_F(GOVNonPDFXHalftonesTest, PDFA2HalftonesMayScreenSpotColorants) {
+    if (!govdoctest::HavePython("pikepdf")) GTEST_SKIP() << "needs pikepdf";
+    ovtest::ScratchDir scratch;
+    const std::string fixture = scratch.File("halftones.pdf");
+    ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", kGOVHTMakeFixture, fixture}), 0);
+    GODocument document{GPathName(fixture.c_str())};
+    GSharedObject<GOPage> page = document.GetPage(0);
+    ASSERT_NE(page.Get(), nullptr);
+    govtest::GOVTestPageContent content;
+    GOContentParser parser;
+    parser.Parse(golexertest::PageContents(page->GetDict()), page->GetResourceManager(), content);
+    govdoctest::SelectionVerdicts<GOVSelectExtGState> pdfa(GOVSelectExtGState(2));
+    content.Accept(pdfa);
+    EXPECT_EQ(pdfa.verdicts, std::vector<bool>({false, true, true, false, false, false}));
+
+    GOValueDict stored{GADict(Doc(), kGADirect)};
+    GOVCheckPDFXHalftone(2).SaveParameters(stored);
+    int32_t mode = 0;
+    EXPECT_TRUE(stored.GetLong(0, mode));
+    EXPECT_EQ(mode, 2);
+    GOVCheckPDFXHalftone loaded;
+    loaded.LoadParameters(stored);
+    EXPECT_EQ(dynamic_cast<const GOVSelectExtGState*>(loaded.GetSelection())->GetMode(), 2);
+    GOValueDict plain{GADict(Doc(), kGADirect)};
+    GOVCheckPDFXHalftone().SaveParameters(plain);
+    EXPECT_FALSE(plain.GetLong(0, mode));
 }
