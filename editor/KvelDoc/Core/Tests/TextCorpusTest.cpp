@@ -104,7 +104,9 @@ PlacedText Place(Text& text, bool visible, bool type3, const EngineMatrix& page)
     const bool upright = object.b == 0 && object.c == 0 && object.a > 0 && object.d > 0;
     placed.comparesOrigins = visible && !type3 && upright && text.GetWritingMode() == 0;
     if (upright && text.GetWritingMode() == 1 && text.GetFont()) {
-        const double across = text.GetFontSize() * object.a, up = text.GetFontSize() * object.d;
+        // pdftotext sizes the box by the text's vertical scale alone: the
+        // horizontal scaling narrows the glyphs but not its boxes.
+        const double across = text.GetFontSize() * object.d, up = text.GetFontSize() * object.d;
         for (size_t i = 0; i < text.GetGlyphCount(); ++i) {
             const KvelObj::Point v = text.GetFont()->GetVerticalOrigin(text.GetGlyphs()[i].code);
             Transformation glyph = text.GetGlyphTransformation(i);

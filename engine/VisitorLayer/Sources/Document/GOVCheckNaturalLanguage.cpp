@@ -28,9 +28,9 @@
 
 namespace {
 
-constexpr int32_t kGOVCheckLanguageName = 473902;
-constexpr int32_t kGOVCheckLanguageMissing = 4311105;
-constexpr int32_t kGOVCheckLanguageInvalid = 4311106;
+constexpr int32_t kGOVCheckLanguageName = 473849;
+constexpr int32_t kGOVCheckLanguageMissing = 4310877;
+constexpr int32_t kGOVCheckLanguageInvalid = 4310878;
 
 // Line breaks and other controls of a title would break the listing's lines.
 GString GOVLanguageText(std::string utf8) {

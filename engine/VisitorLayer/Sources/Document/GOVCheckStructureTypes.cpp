@@ -19,9 +19,9 @@
 #include "GrUniqueObjectID.h"
 
 namespace {
-constexpr int32_t kGOVCheckStructureTypesName = 473901;
-constexpr int32_t kGOVCheckStructureTypesUnmapped = 4311103;
-constexpr int32_t kGOVCheckStructureTypesCircular = 4311104;
+constexpr int32_t kGOVCheckStructureTypesName = 473848;
+constexpr int32_t kGOVCheckStructureTypesUnmapped = 4310875;
+constexpr int32_t kGOVCheckStructureTypesCircular = 4310876;
 
 GString GOVStructureText(const std::string& utf8) { return GString(utf8, GUTF8Encoding::Instance()); }
 }  // namespace

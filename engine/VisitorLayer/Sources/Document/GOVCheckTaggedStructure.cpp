@@ -11,9 +11,9 @@
 #include "GStringTable.h"
 
 namespace {
-constexpr int32_t kGOVCheckTaggedName = 473900;
-constexpr int32_t kGOVCheckTaggedNotMarked = 4311101;
-constexpr int32_t kGOVCheckTaggedNoTree = 4311102;
+constexpr int32_t kGOVCheckTaggedName = 473847;
+constexpr int32_t kGOVCheckTaggedNotMarked = 4310873;
+constexpr int32_t kGOVCheckTaggedNoTree = 4310874;
 }  // namespace
 
 GOVCheckTaggedStructure::GOVCheckTaggedStructure() {
