@@ -46,14 +46,7 @@ struct Verdict {
 class RunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"home", "config", "data", "cache", "tmp", "in", "out"})
-            mkdir(fScratch.File(name).c_str(), 0700);
-        fEnv.emplace_back(new ovtest::ScopedEnv("HOME", fScratch.File("home")));
-        fEnv.emplace_back(new ovtest::ScopedEnv("XDG_CONFIG_HOME", fScratch.File("config")));
-        fEnv.emplace_back(new ovtest::ScopedEnv("XDG_DATA_HOME", fScratch.File("data")));
-        fEnv.emplace_back(new ovtest::ScopedEnv("XDG_CACHE_HOME", fScratch.File("cache")));
-        ovtest::PreflightWarmFontCache(fScratch.File("cache"));
-        fEnv.emplace_back(new ovtest::ScopedEnv("TMPDIR", fScratch.File("tmp")));
+        ovtest::PreflightScratchHome(fScratch, fEnv);
     }
 
     static bool HavePikepdf() {

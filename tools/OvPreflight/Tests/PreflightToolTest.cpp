@@ -211,14 +211,7 @@ const ovtest::Json* QpdfValue(const ovtest::Json& objects, const std::string& re
 class PreflightToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"home", "config", "data", "cache", "tmp", "in", "out"})
-            mkdir(fScratch.File(name).c_str(), 0700);
-        fEnv.emplace_back(new ovtest::ScopedEnv("HOME", fScratch.File("home")));
-        fEnv.emplace_back(new ovtest::ScopedEnv("XDG_CONFIG_HOME", fScratch.File("config")));
-        fEnv.emplace_back(new ovtest::ScopedEnv("XDG_DATA_HOME", fScratch.File("data")));
-        fEnv.emplace_back(new ovtest::ScopedEnv("XDG_CACHE_HOME", fScratch.File("cache")));
-        ovtest::PreflightWarmFontCache(fScratch.File("cache"));
-        fEnv.emplace_back(new ovtest::ScopedEnv("TMPDIR", fScratch.File("tmp")));
+        ovtest::PreflightScratchHome(fScratch, fEnv);
     }
 
     std::string In(const std::string& name) const { return fScratch.File("in/" + name); }

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "OvTestSupport.h"
 
@@ -58,6 +60,21 @@ inline void PreflightWarmFontCache(const std::string& cacheHome) {
     mkdir(cacheHome.c_str(), 0700);
     mkdir((cacheHome + "/Palvenne").c_str(), 0700);
     std::ofstream(cacheHome + "/Palvenne/" + cache.name, std::ios::binary | std::ios::trunc) << cache.bytes;
+}
+
+// A home of the test's own in `scratch` for the starts of the tool it
+// makes: home, configuration, data, a warm cache and temporary folders, set
+// in the environment for as long as `env` holds them, and folders "in" and
+// "out" for its files.
+inline void PreflightScratchHome(const ScratchDir& scratch, std::vector<std::unique_ptr<ScopedEnv>>& env) {
+    for (const char* name : {"home", "config", "data", "cache", "tmp", "in", "out"})
+        mkdir(scratch.File(name).c_str(), 0700);
+    env.emplace_back(new ScopedEnv("HOME", scratch.File("home")));
+    env.emplace_back(new ScopedEnv("XDG_CONFIG_HOME", scratch.File("config")));
+    env.emplace_back(new ScopedEnv("XDG_DATA_HOME", scratch.File("data")));
+    env.emplace_back(new ScopedEnv("XDG_CACHE_HOME", scratch.File("cache")));
+    PreflightWarmFontCache(scratch.File("cache"));
+    env.emplace_back(new ScopedEnv("TMPDIR", scratch.File("tmp")));
 }
 
 }  // namespace ovtest

@@ -14,8 +14,8 @@
 #include "GOColorSpaceResource.h"
 #include "GOForm.h"
 #include "GOPage.h"
-#include "GOTilingColorSpace.h"
 #include "GOTypeSet.h"
+#include "GOVCheckICCProfileVersion.h"
 #include "GOVDocumentSupport.h"
 #include "GOVRegistry.h"
 #include "GStringTable.h"
@@ -59,20 +59,8 @@ int32_t GOVCheckICCComponents::ComponentsOf(const GBuffer& signature) {
 }
 
 bool GOVCheckICCComponents::Mismatches(GOColorSpaceResource* space) {
-    if (!space || space->GetTypeSet().Intersects(GOTypeSet(GOTilingColorSpace::kKind))) return false;
-    GOColorSpaceResource* underlying = space;
-    switch (space->GetColorSpaceType()) {
-        case GOColorSpaceResource::kIndexed:
-        case GOColorSpaceResource::kShadingPattern:
-        case GOColorSpaceResource::kUncoloredTilingPattern:
-            underlying = space->GetBaseSpace();
-            if (underlying && underlying->GetColorSpaceType() == GOColorSpaceResource::kPatternWithBase)
-                underlying = underlying->GetBaseSpace();
-            break;
-        default:
-            break;
-    }
-    if (!underlying || underlying->GetColorSpaceType() != GOColorSpaceResource::kICCBased) return false;
+    GOColorSpaceResource* underlying = GOVICCBasedSpaceBeneath(space);
+    if (!underlying) return false;
     const GAObject& object = underlying->GetObject();
     if (object.GetType() != kGAArray || GAArray(object).GetCount() < 2) return false;
     GAObject stream;

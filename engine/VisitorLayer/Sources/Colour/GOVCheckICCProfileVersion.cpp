@@ -153,8 +153,8 @@ bool GOVCheckICCProfileVersion::IsNewerVersion(int32_t major, int32_t minor, int
     return bugFix > fBugFix;
 }
 
-bool GOVCheckICCProfileVersion::IsNewer(GOColorSpaceResource* space) const {
-    if (!space || space->GetTypeSet().Intersects(GOTypeSet(GOTilingColorSpace::kKind))) return false;
+GOColorSpaceResource* GOVICCBasedSpaceBeneath(GOColorSpaceResource* space) {
+    if (!space || space->GetTypeSet().Intersects(GOTypeSet(GOTilingColorSpace::kKind))) return nullptr;
     GOColorSpaceResource* underlying = space;
     switch (space->GetColorSpaceType()) {
         case GOColorSpaceResource::kIndexed:
@@ -168,9 +168,11 @@ bool GOVCheckICCProfileVersion::IsNewer(GOColorSpaceResource* space) const {
         default:
             break;
     }
-    auto* icc = underlying && underlying->GetColorSpaceType() == GOColorSpaceResource::kICCBased
-                    ? dynamic_cast<GOICCSpace*>(underlying)
-                    : nullptr;
+    return underlying && underlying->GetColorSpaceType() == GOColorSpaceResource::kICCBased ? underlying : nullptr;
+}
+
+bool GOVCheckICCProfileVersion::IsNewer(GOColorSpaceResource* space) const {
+    auto* icc = dynamic_cast<GOICCSpace*>(GOVICCBasedSpaceBeneath(space));
     if (!icc) return false;
     GICCProfileReader reader(icc->GetProfileStream(), true);
     const uint32_t word = reader.GetVersion();

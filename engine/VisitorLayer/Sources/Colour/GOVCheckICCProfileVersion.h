@@ -19,6 +19,12 @@ class GOColorSpaceResource;
 // checked: pass major 0 to 99 and minor and bug fix 0 to 9.
 uint32_t MakeICCVersionWord(int32_t major, int32_t minor, int32_t bugFix);
 
+// The ICC-based space whose profile a colour space paints by: the space
+// itself, or the base of an Indexed space or of a pattern space (through an
+// uncoloured pattern's [/Pattern base] step). Null for a tiling pattern's
+// own space and for spaces that rest on no ICC profile.
+GOColorSpaceResource* GOVICCBasedSpaceBeneath(GOColorSpaceResource* space);
+
 class GOVCheckICCProfileVersion : public GOVDefaultCheck, public GOPDFXSupport::GOPartialPDFXCheck {
 public:
     static constexpr int32_t kIdentity = 4328;
