@@ -288,6 +288,24 @@ TEST_F(DbaseAccessPostgreSQLTest, EscapingOnThisConnection) {
     }
     EXPECT_EQ((std::vector<std::string>{"1"}), Column(access, "SELECT count(*)::text FROM t"));
 
+    // Letters beyond the BMP go as one four-byte character each (the server
+    // refuses encoded surrogates) and come back the same.
+    const KvelSys::Core::uni16string beyond = u"a\U0001F600\U00020BB7b";
+    CInsertQuery<CGenericRecord> wide(&access);
+    wide.tableName = "t";
+    wide.SetField("name", CDbaseUnicodeString(beyond));
+    wide.Execute(true);
+    EXPECT_EQ((std::vector<std::string>{"4 61f09f9880f0a0aeb762"}),
+              Column(access, "SELECT char_length(name)::text || ' ' || encode(convert_to(name, 'UTF8'), 'hex') "
+                             "FROM t WHERE name LIKE 'a%b'"));
+    CSelectQuery<CGenericRecord> back(&access);
+    back.SetTable("t");
+    back.AddField("name", kDbaseUnicodeStringID, "");
+    back.AddWhereClause("name", CDbaseUnicodeString(beyond), kEqual, 0);
+    back.Execute();
+    ASSERT_EQ(1u, back.GetRecordCount());
+    EXPECT_EQ(beyond, static_cast<const CDbaseUnicodeString&>(back.GetRecord(0).GetField("name")).GetValue());
+
     // Bytes that are not UTF-8 are not let through unescaped.
     EXPECT_THROW(access.GetSQLLiteral(CDbaseString("\xff'")), CDbaseException);
     // Nor is anything escaped without a connection.
