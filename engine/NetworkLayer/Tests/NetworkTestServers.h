@@ -73,6 +73,26 @@ inline SmtpSink& SharedSmtp() {
     return smtp;
 }
 
+// The HTTP proxy helper, one for each test that asks: the request lines
+// it was sent, one a line.
+struct RecordingProxy {
+    ovtest::ScratchDir dir;
+    std::string log = dir.File("requests.log");
+    ovtest::LocalPythonServer server{{HelperScript("ProxyHelper.py"), log}};
+    uint16_t Port() const { return static_cast<uint16_t>(server.Port()); }
+    std::string Seen() const { return ovtest::ReadFileBytes(log); }
+};
+
+// The environment's no_proxy, and nothing else that names a proxy.
+struct NoProxyEnvironment {
+    explicit NoProxyEnvironment(const char* name, const std::string& value)
+        : lower("no_proxy", name == std::string("no_proxy") ? value : ""),
+          upper("NO_PROXY", name == std::string("NO_PROXY") ? value : "") {}
+    ovtest::ScopedEnv lower, upper;
+    ovtest::ScopedEnv a{"http_proxy", ""}, b{"HTTP_PROXY", ""}, c{"ftp_proxy", ""}, d{"all_proxy", ""},
+        e{"ALL_PROXY", ""};
+};
+
 class NetworkServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
