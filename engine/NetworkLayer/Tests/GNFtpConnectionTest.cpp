@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GFileSystem.h"
@@ -457,27 +458,14 @@ TEST_F(GNFtpConnectionTest, RefusesProxySettingsThatCouldSayMore) {
     nettest::RecordingProxy proxy;
     ASSERT_TRUE(proxy.server.IsRunning());
     nettest::NoProxyEnvironment environment("no_proxy", "");
-    const struct {
-        uint8_t type;
-        std::string host, user, password;
-    } cases[] = {
-        {1, "127.0.0.1\r\nX-Injected: 1", "", ""},
-        {1, "http://127.0.0.1", "", ""},
-        {1, "socks5h://127.0.0.1", "", ""},
-        {1, "127.0.0.1:" + std::to_string(proxy.Port()), "", ""},
-        {1, "u:p@127.0.0.1", "", ""},
-        {1, "127.0.0.1 --noproxy *", "", ""},
-        {1, std::string("127.0.0.1\0x", 11), "", ""},
-        {1, "127.0.0.1", "pu\r\nX-Injected: 1", "pw"},
-        {1, "127.0.0.1", "pu", "pw\n"},
-        {1, "127.0.0.1", "pu", std::string("p\0w", 3)},
-        {7, "127.0.0.1", "", ""},
-        {1, "proxy.invalid", "", ""},
-    };
+    std::vector<std::pair<uint8_t, nettest::HostileProxy>> cases;
+    for (const nettest::HostileProxy& hostile : nettest::HostileProxies(proxy.Port())) cases.push_back({1, hostile});
+    cases.push_back({7, {"127.0.0.1", "", ""}});
     for (const auto& c : cases) {
-        SCOPED_TRACE(ovtest::HexText(c.host + "|" + c.user + "|" + c.password));
+        const nettest::HostileProxy& p = c.second;
+        SCOPED_TRACE(ovtest::HexText(p.host + "|" + p.user + "|" + p.password));
         std::unique_ptr<GNFtpConnectionImp> proxied(GNNetworkModule::GetFactory()->CreateFtpConnection());
-        proxied->SetProxy(c.type, B(c.host), B(c.user), B(c.password), proxy.Port());
+        proxied->SetProxy(c.first, B(p.host), B(p.user), B(p.password), proxy.Port());
         EXPECT_EQ(CodeOf([&] { proxied->Connect(SharedFtpSettings()); }), 10111105);
         EXPECT_FALSE(proxied->IsConnected());
     }

@@ -252,19 +252,8 @@ TEST_F(GNHTTPImpTest, RefusesProxySettingsThatCouldSayMore) {
     nettest::RecordingProxy proxy;
     ASSERT_TRUE(proxy.server.IsRunning());
     nettest::NoProxyEnvironment environment("no_proxy", "");
-    const struct {
-        std::string host, user, password;
-    } cases[] = {
-        {"127.0.0.1\r\nX-Injected: 1", "", ""},
-        {"socks5h://127.0.0.1", "", ""},
-        {"127.0.0.1:" + std::to_string(proxy.Port()), "", ""},
-        {"u:p@127.0.0.1", "", ""},
-        {"127.0.0.1", "pu\r\nX-Injected: 1", "pw"},
-        {"127.0.0.1", "pu", std::string("p\0w", 3)},
-        {"proxy.invalid", "", ""},
-    };
     To("/echo");
-    for (const auto& c : cases) {
+    for (const nettest::HostileProxy& c : nettest::HostileProxies(proxy.Port())) {
         SCOPED_TRACE(ovtest::HexText(c.host + "|" + c.user + "|" + c.password));
         http->SetProxy(B(c.host), B(c.user), B(c.password), proxy.Port());
         GBuffer response;

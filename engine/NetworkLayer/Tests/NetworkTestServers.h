@@ -4,6 +4,7 @@
 // program ends. The engine is started for each test of NetworkServiceTest.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "GPathName.h"
 #include "GUTF8Encoding.h"
 #include "OvLocalFtpServer.h"
+#include "OvLocalServer.h"
 #include "OvTestSupport.h"
 
 namespace nettest {
@@ -82,6 +84,28 @@ struct RecordingProxy {
     uint16_t Port() const { return static_cast<uint16_t>(server.Port()); }
     std::string Seen() const { return ovtest::ReadFileBytes(log); }
 };
+
+// Proxy settings that could say more than a host, a user or a password
+// (a line, a scheme, a port, credentials in the host, a zero byte), or
+// name a host that cannot exist.
+struct HostileProxy {
+    std::string host, user, password;
+};
+inline std::vector<HostileProxy> HostileProxies(uint16_t port) {
+    return {
+        {"127.0.0.1\r\nX-Injected: 1", "", ""},
+        {"http://127.0.0.1", "", ""},
+        {"socks5h://127.0.0.1", "", ""},
+        {"127.0.0.1:" + std::to_string(port), "", ""},
+        {"u:p@127.0.0.1", "", ""},
+        {"127.0.0.1 --noproxy *", "", ""},
+        {std::string("127.0.0.1\0x", 11), "", ""},
+        {"127.0.0.1", "pu\r\nX-Injected: 1", "pw"},
+        {"127.0.0.1", "pu", "pw\n"},
+        {"127.0.0.1", "pu", std::string("p\0w", 3)},
+        {"proxy.invalid", "", ""},
+    };
+}
 
 // The environment's no_proxy, and nothing else that names a proxy.
 struct NoProxyEnvironment {
