@@ -35,15 +35,16 @@ int KitHasControlCharacters(const char* text) {
     return 0;
 }
 
-static void Forget(char* secret) {
+static void Forget(char* secret, int length) {
     if (secret == NULL) return;
-    explicit_bzero(secret, strlen(secret));
+    size_t n = strlen(secret);
+    explicit_bzero(secret, length > 0 && (size_t)length > n ? (size_t)length : n);
     free(secret);
 }
 
 int KitUseProxy(KitObject* object, void* handle, const KitProxyProperties* properties) {
     CURL* curl = (CURL*)handle;
-    long long type = properties->type >= 0 ? KitReadInt(object, properties->type) : KIT_PROXY_TUNNEL;
+    long long type = properties->type >= 0 ? KitReadInt(object, properties->type) : KIT_PROXY_HTTP;
     if (type == KIT_PROXY_NONE) return 0;
     char* host = KitCopyText(object, properties->host);
     if (host == NULL) return INETKIT_ERR_NO_MEMORY;
@@ -54,6 +55,7 @@ int KitUseProxy(KitObject* object, void* handle, const KitProxyProperties* prope
     long long port = KitReadInt(object, properties->port);
     char* user = KitCopyText(object, properties->user);
     char* password = KitCopyText(object, properties->password);
+    const int passwordLength = KitTextLength(object, properties->password);
     int code = 0;
     long curlType = CURLPROXY_HTTP;
     if (user == NULL || password == NULL) code = INETKIT_ERR_NO_MEMORY;
@@ -67,11 +69,13 @@ int KitUseProxy(KitObject* object, void* handle, const KitProxyProperties* prope
     /* A zero byte would cut a value short without a word. */
     else if ((int)strlen(host) != KitTextLength(object, properties->host) ||
              (int)strlen(user) != KitTextLength(object, properties->user) ||
-             (int)strlen(password) != KitTextLength(object, properties->password))
+             (int)strlen(password) != passwordLength)
         code = INETKIT_ERR_PROXY;
     else if (type == KIT_PROXY_SOCKS4) curlType = CURLPROXY_SOCKS4;
     else if (type == KIT_PROXY_SOCKS5) curlType = CURLPROXY_SOCKS5;
-    else if (type != KIT_PROXY_TUNNEL) code = INETKIT_ERR_PROXY;
+    /* A plain HTTP proxy only for the kinds without a type: FTP's commands
+       and data connections need the tunnel. */
+    else if (type != KIT_PROXY_TUNNEL && !(type == KIT_PROXY_HTTP && properties->type < 0)) code = INETKIT_ERR_PROXY;
     if (code == 0) {
         const char* noProxy = getenv("no_proxy");
         if (noProxy == NULL || noProxy[0] == 0) noProxy = getenv("NO_PROXY");
@@ -79,10 +83,9 @@ int KitUseProxy(KitObject* object, void* handle, const KitProxyProperties* prope
         set = set && curl_easy_setopt(curl, CURLOPT_PROXYTYPE, curlType) == CURLE_OK;
         set = set && curl_easy_setopt(curl, CURLOPT_PROXYPORT, (long)port) == CURLE_OK;
         set = set && curl_easy_setopt(curl, CURLOPT_NOPROXY, noProxy != NULL ? noProxy : "") == CURLE_OK;
-        /* FTP's commands and data connections need a tunnel; web requests
-           go to an HTTP proxy as plain requests (https through CONNECT). */
-        if (properties->type >= 0 && curlType == CURLPROXY_HTTP)
-            set = set && curl_easy_setopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L) == CURLE_OK;
+        /* Web requests go to a plain HTTP proxy as requests of their own
+           (https through CONNECT). */
+        if (type == KIT_PROXY_TUNNEL) set = set && curl_easy_setopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L) == CURLE_OK;
         if (user[0] != 0) {
             set = set && curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, user) == CURLE_OK;
             set = set && curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, password) == CURLE_OK;
@@ -92,6 +95,6 @@ int KitUseProxy(KitObject* object, void* handle, const KitProxyProperties* prope
     }
     free(host);
     free(user);
-    Forget(password);
+    Forget(password, passwordLength);
     return code;
 }

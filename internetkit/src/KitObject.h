@@ -73,8 +73,9 @@ typedef struct KitProxyProperties {
     int type;
 } KitProxyProperties;
 
-/* Proxy types of the type property. */
-enum { KIT_PROXY_NONE = 0, KIT_PROXY_TUNNEL = 1, KIT_PROXY_SOCKS4 = 2, KIT_PROXY_SOCKS5 = 3 };
+/* Proxy types of the type property, and the plain HTTP proxy of the kinds
+   that have none. */
+enum { KIT_PROXY_HTTP = -1, KIT_PROXY_NONE = 0, KIT_PROXY_TUNNEL = 1, KIT_PROXY_SOCKS4 = 2, KIT_PROXY_SOCKS5 = 3 };
 
 /* Sends the transfers of `curl` through the proxy the object's properties
    name, unless the host is empty (or the type is KIT_PROXY_NONE); hosts
