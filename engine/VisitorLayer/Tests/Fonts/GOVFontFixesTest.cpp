@@ -16,6 +16,7 @@
 
 #include "GADocSaveParams.h"
 #include "GException.h"
+#include "GFFileManager.h"
 #include "GODocument.h"
 #include "GOFontResource.h"
 #include "GString.h"
@@ -23,6 +24,7 @@
 #include "GOVChangeFontMetadata.h"
 #include "GOVChangeFontWidths.h"
 #include "GOVChangeStripOpenType.h"
+#include "GOVCheckGlyphSet.h"
 #include "GOVCheckFontEmbedded.h"
 #include "GOVCheckFontType.h"
 #include "GOVCheckFontMetadata.h"
@@ -646,8 +648,8 @@ TEST_F(GOVFontCorpusWalkTest, GlyphProceduresWithoutResourcesTakeTheFontsOfThePa
 // The subsetting modes over a page whose text shows an unembedded
 // Helvetica, an unembedded TrueType font that fontconfig has and a
 // composite font over that program, in several strings and inside a form.
-// Mode 3 embeds them as subsets, mode 2 makes the simple subsets whole
-// again, mode 4 subsets them once more. After each step pdffonts lists the
+// Mode 3 embeds them as subsets, mode 2 makes the subsets whole again,
+// mode 4 subsets them once more. After each step pdffonts lists the
 // fonts embedded (subsets tagged and marked so), the page draws as the
 // unembedded one did, no code shows a glyph the subset lacks, and qpdf
 // finds the file sound.
@@ -831,22 +833,24 @@ TEST_F(GOVEmbedSubsetTest, SubsetModesEmbedSubsetAndCompleteTheInstalledPrograms
     };
     // Helvetica shows "Hello world" and "Quartz jinx"; DejaVuSans "Glyphs",
     // "Kerned text" and "Vexed fjord"; the composite font over the same
-    // program "Mixed" and "Wyvern". Mode 3 makes one subset of the program
-    // the two DejaVuSans fonts share, mode 4 one of each program.
+    // program "Mixed" and "Wyvern". Modes 3 and 4 make one subset of the
+    // program the two DejaVuSans fonts share.
     const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    const std::string helvetica = "adeijlnortuwxzHQ", dejavu = "defhjlnoprstxyGKV",
-                      shared = "defhijlnoprstvxyGKMVW";
+    const std::string helvetica = "adeijlnortuwxzHQ", shared = "defhijlnoprstvxyGKMVW";
     const std::string subset = "yes yes tagged", whole = "yes no plain";
     const Case cases[] = {
         {3, all, {}, {{"Helvetica", subset}, {"DejaVuSans", subset}, {"DejaVuSans-Identity-H", subset}},
          {{"Helvetica", helvetica}, {"DejaVuSans", shared}, {"DejaVuSans-Identity-H", shared}}},
-        // A composite subset is not made whole.
-        {2, {"DejaVuSans", "Helvetica"}, {"DejaVuSans-Identity-H:4310362"},
-         {{"Helvetica", whole}, {"DejaVuSans", whole}, {"DejaVuSans-Identity-H", subset}},
-         {{"Helvetica", letters}, {"DejaVuSans", letters}, {"DejaVuSans-Identity-H", shared}}},
-        {4, {"DejaVuSans", "Helvetica"}, {},
+        // The composite subset is made whole too, its CIDs being the whole
+        // program's glyphs.
+        {2, all, {},
+         {{"Helvetica", whole}, {"DejaVuSans", whole}, {"DejaVuSans-Identity-H", whole}},
+         {{"Helvetica", letters}, {"DejaVuSans", letters}, {"DejaVuSans-Identity-H", letters}}},
+        // The two DejaVuSans fonts share the whole program mode 2 embedded:
+        // one subset of it serves both.
+        {4, all, {},
          {{"Helvetica", subset}, {"DejaVuSans", subset}, {"DejaVuSans-Identity-H", subset}},
-         {{"Helvetica", helvetica}, {"DejaVuSans", dejavu}, {"DejaVuSans-Identity-H", shared}}},
+         {{"Helvetica", helvetica}, {"DejaVuSans", shared}, {"DejaVuSans-Identity-H", shared}}},
     };
     std::string from = fFixture;
     for (const Case& c : cases) {
@@ -924,4 +928,130 @@ TEST_F(GOVEmbedSubsetTest, SubsetsAreWrittenWhenOnlyTheTextIsSelected) {
         for (const auto& entry : Listed(saved)) EXPECT_EQ(entry.second, "yes yes tagged") << entry.first;
     ExpectDrawnAsBefore(saved);
     ExpectSound(saved);
+}
+
+// The subsetting modes over a composite font of a CID-keyed CFF program
+// that is installed but not embedded, whose glyphs are not at their CIDs:
+// mode 3 embeds it as a subset of the CIDs the page shows, with a CIDSet of
+// them (for PDF/A); mode 2 makes that subset whole again and drops the
+// CIDSet; mode 4 subsets it once more. After each step pdffonts lists the
+// font as a CIDFont of CFF, embedded and subset or whole; the page draws as
+// it does with the whole program embedded (pdftoppm, pixel for pixel), the
+// program holds the CIDs fontTools reads, qpdf finds the file sound, no
+// code shows a missing glyph, the CIDSet check passes, and Ghostscript and
+// MuPDF draw the page without a word of complaint.
+namespace {
+
+// The CIDs of the embedded program of the page's font, as fontTools reads
+// its charset, and whether the descriptor has a CIDSet and the CIDFont a
+// glyph map.
+const char* const kGOVEmbedCIDsRead = R"PY(
+import sys, io, pikepdf
+from fontTools.cffLib import CFFFontSet
+pdf = pikepdf.open(sys.argv[1])
+d = pdf.pages[0].Resources.Font.F1.DescendantFonts[0]
+fd = d.FontDescriptor
+cff = CFFFontSet(); cff.decompile(io.BytesIO(fd.FontFile3.read_bytes()), None)
+top = cff[cff.fontNames[0]]
+print(str(fd.FontFile3.Subtype), "-".join(top.ROS[:2]),
+      " ".join(str(int(g[3:])) for g in top.charset if g != ".notdef"),
+      "CIDSet" if "/CIDSet" in fd else "-", "map" if "/CIDToGIDMap" in d else "-")
+)PY";
+
+}  // namespace
+
+class GOVEmbedCIDSubsetTest : public GOVEmbedSubsetTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        if (!govdoctest::HavePython("pikepdf, fontTools")) GTEST_SKIP() << "needs pikepdf and fontTools";
+        const std::string script = ovtest::SourceFile("tests/support/OvCIDFontFixtures.py");
+        fFonts = fScratch.File("fonts");
+        ASSERT_EQ(ovtest::RunTool({"mkdir", "-p", fFonts}), 0);
+        const std::string program = fFonts + "/OvCIDTest-Regular.otf";
+        ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, script, "otf", program}), 0);
+        fFixture = fScratch.File("cid-fonts.pdf");
+        fDrawn = fScratch.File("drawn.pdf");
+        ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, script, "pdf", fFixture, program}), 0);
+        ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, script, "pdf", fDrawn, program, "1"}), 0);
+        GFFileManager::Instance().AddFolder(GFFileManager::kUserList, fFonts);
+        GFFileManager::Instance().Rescan();
+        fInstalled = true;
+    }
+    void TearDown() override {
+        if (fInstalled) {
+            GFFileManager::Instance().RemoveAllFolders(GFFileManager::kUserList);
+            GFFileManager::Instance().Rescan();
+        }
+        GOVEmbedSubsetTest::TearDown();
+    }
+    static std::string Read(const std::string& file) {
+        std::string output;
+        EXPECT_EQ(ovtest::RunToolCapture({govdoctest::kPython, "-c", kGOVEmbedCIDsRead, file}, output), 0);
+        return output.substr(0, output.find('\n'));
+    }
+    // Ghostscript's and MuPDF's messages on drawing the file; MuPDF's note
+    // that its build has no colour management is not about the file.
+    static std::string Complaints(const std::string& file) {
+        std::string all, output;
+        if (ovtest::HaveTool("gs")) {
+            ovtest::RunToolCapture({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", file}, output);
+            all += output;
+        }
+        if (ovtest::HaveTool("mutool")) {
+            ovtest::RunToolCapture({"mutool", "draw", "-q", "-o", "/dev/null", "-F", "pam", file}, output);
+            std::istringstream lines(output);
+            for (std::string line; std::getline(lines, line);)
+                if (line.find("ICC support is not available") == std::string::npos) all += line + "\n";
+        }
+        return all;
+    }
+
+    std::string fFonts;
+    bool fInstalled = false;
+};
+
+TEST_F(GOVEmbedCIDSubsetTest, SubsetModesSubsetAndCompleteCIDKeyedPrograms) {
+    const std::string font = "OvCIDTest-Regular-Identity-H";
+    // The page shows CIDs 1, 3, 10, 20 and 1000; the program has 2, 11, 12
+    // and 200 besides.
+    const std::string shown = "1 3 10 20 1000", all = "1 2 3 10 11 12 20 200 1000";
+    struct Case {
+        int32_t mode;
+        std::string listed, read;
+    };
+    const Case cases[] = {
+        {3, "yes yes tagged", "/CIDFontType0C Adobe-Japan1 " + shown + " CIDSet -"},
+        {2, "yes no plain", "/CIDFontType0C Adobe-Japan1 " + all + " - -"},
+        {4, "yes yes tagged", "/CIDFontType0C Adobe-Japan1 " + shown + " CIDSet -"},
+    };
+    std::string from = fFixture;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        GOVChangeEmbedFont fix(c.mode, 1, 1);
+        const std::string to = fScratch.File("cid-mode" + std::to_string(c.mode) + ".pdf");
+        const Step step = Run(fix, from, to);
+        EXPECT_EQ(step.fixed, FixNames{font});
+        EXPECT_EQ(step.left, FixNames{});
+        if (ovtest::HaveTool("pdffonts")) {
+            EXPECT_EQ(Listed(to), (std::map<std::string, std::string>{{font, c.listed}}));
+            const auto rows = GOVPdffontsRows(to);
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(rows[0].second.substr(0, 11), "CID Type 0C") << rows[0].second;
+            EXPECT_EQ(rows[0].second.find("(OT)"), std::string::npos) << rows[0].second;
+        }
+        EXPECT_EQ(Read(to), c.read);
+        ExpectDrawnAsBefore(to);
+        ExpectSound(to);
+        EXPECT_EQ(Complaints(to), "");
+        {
+            GrReportDatabase database;
+            GrReportDatabaseScope current(&database);
+            GODocument document{GPathName(to.c_str())};
+            GOVCheckGlyphSet check;
+            govdoctest::RunVisitorOverPages(check, document);
+            EXPECT_EQ(Logged(check), std::vector<std::string>{});
+        }
+        from = to;
+    }
 }
