@@ -1,11 +1,13 @@
 """Small CID-keyed CFF fonts for the font tests.
 
-    OvCIDFontFixtures.py otf PATH [NAME]
+    OvCIDFontFixtures.py otf PATH [NAME [taller]]
         An OpenType file whose CFF program is CID-keyed (Adobe-Japan1-6),
         PostScript name NAME (OvCIDTest-Regular by default). Its glyphs are
         not at their CIDs: CIDs 1, 2, 3, 10, 11, 12, 20, 200 and 1000 stand
         at places 1 to 9, each a rectangle of its own size (CID 2 is a space:
         an advance without an outline), advance 600, mapped from U+3041 on.
+        With "taller" every rectangle is 100 units taller: another program
+        under the same name.
     OvCIDFontFixtures.py cff PATH [NAME]
         The same program bare, as a PDF font file holds it.
     OvCIDFontFixtures.py pdf PATH FONTFILE [EMBED]
@@ -24,7 +26,7 @@ CIDS = [1, 2, 3, 10, 11, 12, 20, 200, 1000]
 SHOWN = [1, 3, 10, 20, 1000]
 
 
-def build(name):
+def build(name, taller=False):
     order = [".notdef"] + ["cid%05d" % c for c in CIDS]
     fb = FontBuilder(1000, isTTF=False)
     fb.setupGlyphOrder(order)
@@ -33,7 +35,7 @@ def build(name):
     for i, g in enumerate(order):
         pen = T2CharStringPen(600, None)
         if g != "cid00002":
-            w, h = 100 + 40 * i, 200 + 50 * i
+            w, h = 100 + 40 * i, 200 + 50 * i + (100 if taller else 0)
             pen.moveTo((50, 0))
             pen.lineTo((50 + w, 0))
             pen.lineTo((50 + w, h))
@@ -108,7 +110,7 @@ def main():
     if what == "pdf":
         page(path, sys.argv[3], len(sys.argv) > 4 and sys.argv[4] == "1")
         return
-    font = build(sys.argv[3] if len(sys.argv) > 3 else "OvCIDTest-Regular")
+    font = build(sys.argv[3] if len(sys.argv) > 3 else "OvCIDTest-Regular", sys.argv[4:5] == ["taller"])
     if what == "otf":
         font.save(path)
     else:

@@ -990,23 +990,6 @@ protected:
         EXPECT_EQ(ovtest::RunToolCapture({govdoctest::kPython, "-c", kGOVEmbedCIDsRead, file}, output), 0);
         return output.substr(0, output.find('\n'));
     }
-    // Ghostscript's and MuPDF's messages on drawing the file; MuPDF's note
-    // that its build has no colour management is not about the file.
-    static std::string Complaints(const std::string& file) {
-        std::string all, output;
-        if (ovtest::HaveTool("gs")) {
-            ovtest::RunToolCapture({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", file}, output);
-            all += output;
-        }
-        if (ovtest::HaveTool("mutool")) {
-            ovtest::RunToolCapture({"mutool", "draw", "-q", "-o", "/dev/null", "-F", "pam", file}, output);
-            std::istringstream lines(output);
-            for (std::string line; std::getline(lines, line);)
-                if (line.find("ICC support is not available") == std::string::npos) all += line + "\n";
-        }
-        return all;
-    }
-
     std::string fFonts;
     bool fInstalled = false;
 };
@@ -1019,15 +1002,19 @@ TEST_F(GOVEmbedCIDSubsetTest, SubsetModesSubsetAndCompleteCIDKeyedPrograms) {
     struct Case {
         int32_t mode;
         std::string listed, read;
+        // Mode 0 starts from the fixture, the others from the step before.
+        bool fromFixture;
     };
     const Case cases[] = {
-        {3, "yes yes tagged", "/CIDFontType0C Adobe-Japan1 " + shown + " CIDSet -"},
-        {2, "yes no plain", "/CIDFontType0C Adobe-Japan1 " + all + " - -"},
-        {4, "yes yes tagged", "/CIDFontType0C Adobe-Japan1 " + shown + " CIDSet -"},
+        {0, "yes no plain", "/CIDFontType0C Adobe-Japan1 " + all + " - -", true},
+        {3, "yes yes tagged", "/CIDFontType0C Adobe-Japan1 " + shown + " CIDSet -", true},
+        {2, "yes no plain", "/CIDFontType0C Adobe-Japan1 " + all + " - -", false},
+        {4, "yes yes tagged", "/CIDFontType0C Adobe-Japan1 " + shown + " CIDSet -", false},
     };
     std::string from = fFixture;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
+        if (c.fromFixture) from = fFixture;
         GOVChangeEmbedFont fix(c.mode, 1, 1);
         const std::string to = fScratch.File("cid-mode" + std::to_string(c.mode) + ".pdf");
         const Step step = Run(fix, from, to);
@@ -1043,7 +1030,7 @@ TEST_F(GOVEmbedCIDSubsetTest, SubsetModesSubsetAndCompleteCIDKeyedPrograms) {
         EXPECT_EQ(Read(to), c.read);
         ExpectDrawnAsBefore(to);
         ExpectSound(to);
-        EXPECT_EQ(Complaints(to), "");
+        EXPECT_EQ(gorendertest::RendererComplaints(to), "");
         {
             GrReportDatabase database;
             GrReportDatabaseScope current(&database);
@@ -1054,4 +1041,26 @@ TEST_F(GOVEmbedCIDSubsetTest, SubsetModesSubsetAndCompleteCIDKeyedPrograms) {
         }
         from = to;
     }
+}
+
+// A subset that the installed program of its name would draw otherwise (its
+// glyphs taller) is not made whole: mode 2 leaves it as it was and says so.
+TEST_F(GOVEmbedCIDSubsetTest, SubsetsThatTheInstalledProgramDrawsOtherwiseStay) {
+    GOVChangeEmbedFont subset(3, 1, 1);
+    const std::string cut = fScratch.File("cut.pdf"), kept = fScratch.File("kept.pdf");
+    Run(subset, fFixture, cut);
+    const std::string before = Read(cut);
+    ASSERT_EQ(before.substr(0, 40), "/CIDFontType0C Adobe-Japan1 1 3 10 20 10");
+    ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, ovtest::SourceFile("tests/support/OvCIDFontFixtures.py"), "otf",
+                               fFonts + "/OvCIDTest-Regular.otf", "OvCIDTest-Regular", "taller"}),
+              0);
+    GFFileManager::Instance().Rescan();
+    GOVChangeEmbedFont whole(2, 1, 1);
+    const Step step = Run(whole, cut, kept);
+    EXPECT_EQ(step.fixed, FixNames{});
+    EXPECT_EQ(step.left, FixNames{"OvCIDTest-Regular-Identity-H:4310361"});
+    EXPECT_EQ(Read(kept), before);
+    if (ovtest::HaveTool("pdffonts"))
+        EXPECT_EQ(Listed(kept), (std::map<std::string, std::string>{{"OvCIDTest-Regular-Identity-H", "yes yes tagged"}}));
+    ExpectDrawnAsBefore(kept);
 }

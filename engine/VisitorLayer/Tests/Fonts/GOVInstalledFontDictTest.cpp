@@ -170,7 +170,8 @@ TEST_F(GOVInstalledFontDictTest, FontsMadeFromInstalledProgramsShowTheirText) {
 // embedded whole (mode 2) and as a subset (mode 3). pdffonts lists them
 // embedded and, for mode 3, subset; the CID-keyed ones draw as pikepdf's
 // page does, the OpenType ones draw alike whole and subset; qpdf finds the
-// files sound and pdftotext reads the name-keyed one's text.
+// files sound, Ghostscript and MuPDF draw them without complaint, and
+// pdftotext reads the name-keyed one's text.
 namespace {
 
 // A page showing the glyphs of "Hello" of an OpenType file by glyph number
@@ -251,6 +252,7 @@ TEST_F(GOVInstalledFontDictTest, CompositeFontsOverCFFProgramsAreEmbeddedWholeAn
             std::string output;
             EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", c.saved}, output), 0) << output;
         }
+        EXPECT_EQ(gorendertest::RendererComplaints(c.saved), "");
         if (ovtest::HaveTool("pdffonts")) {
             std::string listing;
             ASSERT_EQ(ovtest::RunToolCapture({"pdffonts", c.saved}, listing), 0);
