@@ -13,7 +13,9 @@
     OvCIDFontFixtures.py pdf PATH FONTFILE [EMBED]
         A page that shows CIDs 1, 3, 10, 20 and 1000 of the font in FONTFILE
         through a composite font (Identity-H, CIDFontType0, W, the program's
-        ROS); the program embedded whole when EMBED is 1, else not.
+        ROS); the program embedded whole when EMBED is 1, else not, its
+        CIDFont then carrying a stray glyph map (an identity CIDToGIDMap
+        stream, which only TrueType CIDFonts have).
 """
 import io
 import sys
@@ -94,6 +96,8 @@ def page(path, fontfile, embed):
         CIDSystemInfo=pikepdf.Dictionary(Registry=registry.encode(), Ordering=ordering.encode(),
                                          Supplement=supplement),
         FontDescriptor=descriptor, DW=1000, W=[c for cid in CIDS for c in (cid, [600])]))
+    if not embed:
+        cid.CIDToGIDMap = pdf.make_stream(b"".join(c.to_bytes(2, "big") for c in range(max(CIDS) + 1)))
     composite = pdf.make_indirect(pikepdf.Dictionary(
         Type=N.Font, Subtype=N.Type0, BaseFont=N("/" + name + "-Identity-H"), Encoding=N("/Identity-H"),
         DescendantFonts=[cid]))

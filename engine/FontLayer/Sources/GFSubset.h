@@ -4,8 +4,10 @@
 // others are left empty), so the codes, CIDs and glyph names that selected
 // them select them still; glyph 0 and the glyphs the kept ones are built
 // from are kept too. A TrueType program keeps the cmap entries of its kept
-// glyphs; a bare CFF program keeps its charset and encoding. Type 1
-// programs cannot be subset.
+// glyphs; a bare CFF program keeps its charset and encoding. A CID-keyed
+// CFF program is subset by CID, the numbers the engine reads its glyphs by:
+// the CIDs kept stay in its charset and select the glyphs they did, which
+// close up in the charset's order. Type 1 programs cannot be subset.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -16,8 +18,8 @@ class GFEncodingComposite;
 class GFFont;
 
 // The subset of `file` keeping `glyphs` (CIDs for a CID-keyed CFF program);
-// false (out untouched) when the
-// program is of a form that cannot be subset or the subsetter fails.
+// false (out untouched) when the program is of a form that cannot be subset
+// or the subsetter fails.
 bool GFSubsetFontFile(const GFFontFile& file, const std::set<uint32_t>& glyphs, GFFontFile& out);
 
 // The subset of an OpenType file of CFF outlines that are not CID-keyed,

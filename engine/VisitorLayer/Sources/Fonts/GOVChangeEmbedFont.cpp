@@ -513,9 +513,10 @@ int32_t GOVChangeEmbedFont::FixAsSubset(GOFontResource* font, GOTextBase* text, 
         leftMessage = kGOVEmbedNoProgramMessage;
         if (!GOVFileFor(e, file)) return kLeft;
         leftMessage = kGOVEmbedCannotSubsetMessage;
-        // The CIDs are the glyphs subset only under an Identity map.
+        // A TrueType program's CIDs are the glyphs subset only under an
+        // Identity map (a CFF program's glyph map is dropped).
         std::string map;
-        if (e.composite && e.holder.Has(GName("CIDToGIDMap")) &&
+        if (e.composite && e.trueType && e.holder.Has(GName("CIDToGIDMap")) &&
             !(gofont::GetName(e.holder, "CIDToGIDMap", map) && map == "Identity"))
             return kLeft;
     } catch (const GException&) {
@@ -583,11 +584,16 @@ int32_t GOVChangeEmbedFont::FixSubsetEmbedded(GOFontResource* font, GOTextBase* 
         known = fSubsets.emplace(streamKey, std::move(subset)).first;
         fSubsetOrder.push_back(streamKey);
     }
+    // The bare CFF program under a CIDFont must be CID-keyed: a name-keyed
+    // one (from an OpenType file, or bare where readers bear it) would be
+    // written back bare, so it stays as it is.
+    const bool composite = !dict.IsSameObject(holder);
+    if (composite && known->second.program.GetKind() == GFFontFile::kType1C) return kLeft;
     std::string name;
     gofont::GetName(holder, "BaseFont", name);
     // A CID-keyed program is subset by the CIDs shown, the others by their
     // glyphs.
-    const bool byCID = !dict.IsSameObject(holder) && known->second.program.GetKind() == GFFontFile::kCIDFontType0C;
+    const bool byCID = composite && known->second.program.GetKind() == GFFontFile::kCIDFontType0C;
     known->second.users.push_back(Subset::User{font, dict, holder, descriptor, name, byCID});
     fSubsetOf[key] = streamKey;
     Gather(font, text);

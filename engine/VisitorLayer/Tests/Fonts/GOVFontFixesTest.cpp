@@ -931,8 +931,9 @@ TEST_F(GOVEmbedSubsetTest, SubsetsAreWrittenWhenOnlyTheTextIsSelected) {
 }
 
 // The subsetting modes over a composite font of a CID-keyed CFF program
-// that is installed but not embedded, whose glyphs are not at their CIDs:
-// mode 3 embeds it as a subset of the CIDs the page shows, with a CIDSet of
+// that is installed but not embedded, whose glyphs are not at their CIDs
+// and whose CIDFont carries a stray glyph map (dropped once the program is
+// in): mode 0 embeds it whole; mode 3 embeds it as a subset of the CIDs the page shows, with a CIDSet of
 // them (for PDF/A); mode 2 makes that subset whole again and drops the
 // CIDSet; mode 4 subsets it once more. After each step pdffonts lists the
 // font as a CIDFont of CFF, embedded and subset or whole; the page draws as

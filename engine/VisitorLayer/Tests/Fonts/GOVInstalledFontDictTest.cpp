@@ -14,6 +14,8 @@
 #include "GADocSaveParams.h"
 #include "GFFont.h"
 #include "GODocument.h"
+#include "GOVChangeEmbedFont.h"
+#include "GrReportDatabase.h"
 #include "GOFontResource.h"
 #include "GOObjectFactory.h"
 #include "GOPage.h"
@@ -219,6 +221,25 @@ TEST_F(GOVInstalledFontDictTest, CompositeFontsOverCFFProgramsAreEmbeddedWholeAn
         cases.push_back({nimbus, nimbusPage, "ot-whole.pdf", GString("Hello"), 2, "CID Type 0C (OT) yes no"});
         cases.push_back({nimbus, nimbusPage, "ot-subset.pdf", GString("Hello"), 3, "CID Type 0C (OT) yes yes tagged"});
     }
+    // pdffonts' row of the only font: type, emb, sub, and whether the name
+    // is tagged.
+    const auto listed = [](const std::string& file) {
+        std::string listing;
+        EXPECT_EQ(ovtest::RunToolCapture({"pdffonts", file}, listing), 0);
+        std::istringstream lines(listing);
+        std::string line;
+        for (int32_t i = 0; i < 3; ++i) std::getline(lines, line);
+        if (line.size() < 70) return listing;
+        std::istringstream words(line.substr(37, 17));
+        std::string type, word;
+        while (words >> word) type += (type.empty() ? "" : " ") + word;
+        std::istringstream rest(line.substr(54));
+        std::vector<std::string> all;
+        for (std::string w; rest >> w;) all.push_back(w);
+        if (all.size() < 5) return line;
+        const bool tagged = line.size() > 7 && line[6] == '+';
+        return type + " " + all[all.size() - 5] + " " + all[all.size() - 4] + (tagged ? " tagged" : "");
+    };
     for (Case& c : cases) {
         SCOPED_TRACE(c.saved);
         c.saved = fScratch.File(c.saved);
@@ -253,25 +274,7 @@ TEST_F(GOVInstalledFontDictTest, CompositeFontsOverCFFProgramsAreEmbeddedWholeAn
             EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", c.saved}, output), 0) << output;
         }
         EXPECT_EQ(gorendertest::RendererComplaints(c.saved), "");
-        if (ovtest::HaveTool("pdffonts")) {
-            std::string listing;
-            ASSERT_EQ(ovtest::RunToolCapture({"pdffonts", c.saved}, listing), 0);
-            std::istringstream lines(listing);
-            std::string line;
-            for (int32_t i = 0; i < 3; ++i) std::getline(lines, line);
-            ASSERT_GE(line.size(), 70u) << listing;
-            std::istringstream words(line.substr(37, 17));
-            std::string type, word;
-            while (words >> word) type += (type.empty() ? "" : " ") + word;
-            std::istringstream rest(line.substr(54));
-            std::vector<std::string> all;
-            for (std::string w; rest >> w;) all.push_back(w);
-            ASSERT_GE(all.size(), 5u) << line;
-            const bool tagged = line.size() > 7 && line[6] == '+';
-            EXPECT_EQ(type + " " + all[all.size() - 5] + " " + all[all.size() - 4] + (tagged ? " tagged" : ""),
-                      c.listed)
-                << line;
-        }
+        if (ovtest::HaveTool("pdffonts")) EXPECT_EQ(listed(c.saved), c.listed);
     }
     if (!ovtest::HaveTool("pdftoppm")) return;
     const auto drawnAlike = [&](const std::string& before, const std::string& after) {
@@ -291,4 +294,46 @@ TEST_F(GOVInstalledFontDictTest, CompositeFontsOverCFFProgramsAreEmbeddedWholeAn
             EXPECT_EQ(text.substr(0, 5), "Hello");
         }
     }
+}
+
+// A CIDFont over the whole OpenType file of a name-keyed CFF program stays
+// whole when asked to be subset: its subset would be a bare CFF program
+// that is not CID-keyed, which a CIDFont cannot hold.
+TEST_F(GOVInstalledFontDictTest, CIDFontsOfNameKeyedOpenTypeProgramsStayWhole) {
+    const std::string nimbus = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
+    if (!std::ifstream(nimbus).good()) GTEST_SKIP() << nimbus << " is not installed";
+    const std::string page = fScratch.File("page.pdf"), whole = fScratch.File("whole.pdf"),
+                      again = fScratch.File("again.pdf");
+    ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", kGOVCompositeCFFFixture, page, nimbus}), 0);
+    const GString text("Hello");
+    {
+        GODocument document{GPathName(page.c_str())};
+        GOContextScope scope(&document);
+        GOFontResource* made = GOObjectFactory::GetInstance()->CreateFontResourceFromFont(
+            GFFont::FromPath(nimbus), document.GetGADoc(), 2, text, nullptr, 0, false);
+        ASSERT_NE(made, nullptr);
+        GADict resources, fonts;
+        document.GetPage(0)->GetDict().GetDict(resources, GName("Resources"));
+        resources.GetDict(fonts, GName("Font"));
+        fonts.Put(GName("F1"), made->GetObject());
+        document.GetGADoc().Save(GADocSaveParams(0, GPathName(whole.c_str()), 0, 0));
+    }
+    {
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        GODocument document{GPathName(whole.c_str())};
+        GOVChangeEmbedFont fix(4, 1, 0);
+        govdoctest::RunVisitorOverPages(fix, document);
+        EXPECT_EQ(govdoctest::LoggedValues(fix, "FontName", fix.GetFixedConfiguration()),
+                  std::vector<std::string>{});
+        EXPECT_EQ(govdoctest::LoggedValues(fix, "FontName", fix.GetLeftConfiguration(4310360)),
+                  std::vector<std::string>{"NimbusSans-Regular"});
+        document.Save(GADocSaveParams(0, GPathName(again.c_str()), 0, 0));
+    }
+    if (!ovtest::HaveTool("pdffonts")) return;
+    std::string listing;
+    ASSERT_EQ(ovtest::RunToolCapture({"pdffonts", again}, listing), 0);
+    EXPECT_NE(listing.find("NimbusSans-Regular                   CID Type 0C (OT)  Identity-H       yes no"),
+              std::string::npos)
+        << listing;
 }
