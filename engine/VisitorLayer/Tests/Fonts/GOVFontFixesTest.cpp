@@ -1065,3 +1065,42 @@ TEST_F(GOVEmbedCIDSubsetTest, SubsetsThatTheInstalledProgramDrawsOtherwiseStay) 
         EXPECT_EQ(Listed(kept), (std::map<std::string, std::string>{{"OvCIDTest-Regular-Identity-H", "yes yes tagged"}}));
     ExpectDrawnAsBefore(kept);
 }
+
+// A real file: issue12963.pdf embeds its invisible OCR font, a CID-keyed
+// CFF program, whole in several CIDFonts. Mode 4 subsets each to the CIDs
+// its texts show; pdffonts then lists every such font as a subset of CID
+// Type 0C, the pages draw as before, and qpdf finds the file sound.
+TEST_F(GOVEmbedCIDSubsetTest, CorpusCIDKeyedProgramsEmbeddedWholeAreSubset) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty() || !ovtest::HaveTool("pdffonts")) GTEST_SKIP() << "needs the corpus and pdffonts";
+    const std::string original = corpus + "/issue12963.pdf", saved = fScratch.File("issue12963-subset.pdf");
+    GOVChangeEmbedFont fix(4, 1, 0);
+    const Step step = Run(fix, original, saved);
+    EXPECT_EQ(step.left, FixNames{});
+    int32_t before = 0, after = 0;
+    for (const auto& row : GOVPdffontsRows(original))
+        if (row.first == "HiddenHorzOCR") ++before;
+    for (const auto& row : GOVPdffontsRows(saved)) {
+        GString name(row.first.c_str());
+        GOFontResource::StripSubsetPrefix(name);
+        if (govdoctest::UTF8(name) != "HiddenHorzOCR") continue;
+        ++after;
+        EXPECT_NE(row.first, "HiddenHorzOCR");
+        EXPECT_EQ(row.second.substr(0, 11), "CID Type 0C") << row.second;
+        EXPECT_EQ(GOVEmbColumn(row.second) + " " + GOVSubColumn(row.second), "yes yes") << row.second;
+    }
+    EXPECT_GT(before, 0);
+    EXPECT_EQ(after, before);
+    if (ovtest::HaveTool("qpdf")) {
+        std::string output;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, output), 0) << output;
+    }
+    if (!ovtest::HaveTool("pdftoppm")) return;
+    for (int32_t page : {1, 2}) {
+        gorendertest::Pnm a, b;
+        std::string messages;
+        ASSERT_TRUE(gorendertest::RenderPage(original, page, fScratch.File("o"), a, &messages));
+        ASSERT_TRUE(gorendertest::RenderPage(saved, page, fScratch.File("s"), b, &messages));
+        if (!gorendertest::RenderingVaries(messages)) EXPECT_EQ(gorendertest::DifferingPixels(a, b), 0) << page;
+    }
+}
