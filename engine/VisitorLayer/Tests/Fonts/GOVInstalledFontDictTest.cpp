@@ -15,6 +15,7 @@
 #include "GFFont.h"
 #include "GODocument.h"
 #include "GOVChangeEmbedFont.h"
+#include "GOVCheckGlyphSet.h"
 #include "GrReportDatabase.h"
 #include "GOFontResource.h"
 #include "GOObjectFactory.h"
@@ -172,8 +173,8 @@ TEST_F(GOVInstalledFontDictTest, FontsMadeFromInstalledProgramsShowTheirText) {
 // embedded whole (mode 2) and as a subset (mode 3). pdffonts lists them
 // embedded and, for mode 3, subset; the CID-keyed ones draw as pikepdf's
 // page does, the OpenType ones draw alike whole and subset; qpdf finds the
-// files sound, Ghostscript and MuPDF draw them without complaint, and
-// pdftotext reads the name-keyed one's text.
+// files sound, Ghostscript and MuPDF draw them without complaint, the
+// glyph-set check passes, and pdftotext reads the name-keyed one's text.
 namespace {
 
 // A page showing the glyphs of "Hello" of an OpenType file by glyph number
@@ -274,6 +275,15 @@ TEST_F(GOVInstalledFontDictTest, CompositeFontsOverCFFProgramsAreEmbeddedWholeAn
             EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", c.saved}, output), 0) << output;
         }
         EXPECT_EQ(gorendertest::RendererComplaints(c.saved), "");
+        // The CIDSet of a subset lists exactly the CIDs its program draws.
+        {
+            GrReportDatabase database;
+            GrReportDatabaseScope current(&database);
+            GODocument document{GPathName(c.saved.c_str())};
+            GOVCheckGlyphSet check;
+            govdoctest::RunVisitorOverPages(check, document);
+            EXPECT_EQ(govdoctest::Logged(check), std::vector<std::string>{});
+        }
         if (ovtest::HaveTool("pdffonts")) EXPECT_EQ(listed(c.saved), c.listed);
     }
     if (!ovtest::HaveTool("pdftoppm")) return;
