@@ -10,10 +10,13 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "GFEncoding.h"
 #include "GFFont.h"
+#include "GFFontProgramBuilder.h"
 #include "GOContent.h"
 #include "GOInitialize.h"
 #include "GOSimpleFontResource.h"
@@ -271,4 +274,53 @@ TEST_F(GOSimpleFontUnicodeTest, ASymbolicFontsDifferencesGoOverItsProgramsEncodi
         EXPECT_EQ(Walk(resource, "q"), flags == 4 ? "\xCE\xB8" : "q");
         EXPECT_EQ(resource->GetEncodingName(), flags == 4 ? "BuiltInEncoding" : "StandardEncoding");
     }
+}
+
+// Re-encoding a font over a Type 1 program embeds the program in its three
+// parts and names every code's glyph by the program's own name, so that the
+// codes keep their glyphs and characters.
+TEST_F(GOSimpleFontUnicodeTest, ReencodingAType1FontKeepsItsGlyphs) {
+    const std::string path = "/usr/share/fonts/type1/urw-base35/StandardSymbolsPS.t1";
+    const std::string program = ovtest::ReadFileBytes(path);
+    if (program.empty()) GTEST_SKIP() << path << " not installed";
+    GADict font(fDoc, kGAIndirect);
+    font.Put(GName("Type"), Name("Font"));
+    font.Put(GName("Subtype"), Name("Type1"));
+    font.Put(GName("BaseFont"), Name("SymbolAlike"));
+    GADict descriptor(fDoc, kGADirect);
+    descriptor.Put(GName("Flags"), Num(4));
+    descriptor.Put(GName("FontFile"), Stream(program));
+    font.Put(GName("FontDescriptor"), descriptor);
+    GOSimpleFontResource* resource = Resource(font);
+    ASSERT_NE(resource, nullptr);
+    const uint32_t theta = resource->GetGlyph('q');
+    ASSERT_NE(theta, 0u);
+    GFFont source;
+    ASSERT_TRUE(resource->GetFontProgramForBuilder(source));
+    std::unique_ptr<GFEncoding> glyphs = resource->GetGlyphEncoding();
+    ASSERT_NE(glyphs, nullptr);
+    GFFontProgramBuilder builder(source);
+    GFBuilderReport report;
+    builder.AddCode(GBuffer("a", 1), *glyphs, report);
+    EXPECT_TRUE(report.problems.empty());
+    ASSERT_TRUE(resource->ApplyFontProgram(builder));
+
+    GAObject value;
+    font.Get(value, GName("FontDescriptor"));
+    ASSERT_EQ(value.GetType(), kGADict);
+    GAObject file;
+    GADict(value).Get(file, GName("FontFile"));
+    ASSERT_EQ(file.GetType(), kGAStream);
+    GADict fileDict;
+    GAStream(file).GetDict(fileDict);
+    for (const char* key : {"Length1", "Length2", "Length3"}) {
+        GAObject length;
+        fileDict.Get(length, GName(key));
+        EXPECT_EQ(length.GetType(), kGANumber) << key;
+    }
+    EXPECT_EQ(resource->GetGlyphName('q'), "theta");
+    EXPECT_EQ(resource->GetGlyph('q'), theta);
+    std::vector<uint16_t> units;
+    ASSERT_TRUE(resource->GetUnicodeOfCode('q', units));
+    EXPECT_EQ(UTF8(units), "\xCE\xB8");
 }
