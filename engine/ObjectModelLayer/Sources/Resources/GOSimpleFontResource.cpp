@@ -246,17 +246,25 @@ const GEncoding* GOSimpleFontResource::GetTextEncoding() {
         GSimpleEncoding* encoding = new GSimpleEncoding(GBuffer("FontEncoding"));
         fTextEncoding = encoding;
         std::vector<uint16_t> units;
-        for (int32_t code = 0; code < 256; ++code) {
-            const std::string& name = fNames[static_cast<size_t>(code)];
-            const GBuffer glyphName(name == ".notdef" ? "" : name.c_str());
-            if (!GetUnicodeOfCode(code, units)) {
-                if (!glyphName.IsEmpty()) encoding->SetEntry(code, glyphName);
-            } else if (units.size() == 1) {
-                encoding->SetEntry(code, glyphName, units[0]);
-            } else {
-                GBuffer text;
-                for (uint16_t unit : units) text.AppendUnit(static_cast<char16_t>(unit));
-                encoding->SetEntryText(code, glyphName, text);
+        // Text converts to the first code of a character: the codes the map
+        // or the names give characters come first, so that a code the
+        // program alone reaches (a tab on the space glyph) does not take a
+        // character from the code that names it.
+        const int32_t stated = kUnicodeFromMap | kUnicodeFromName;
+        for (int32_t pass = 0; pass < 2; ++pass) {
+            for (int32_t code = 0; code < 256; ++code) {
+                if (GetUnicodeOfCode(code, units, stated) != (pass == 0)) continue;
+                const std::string& name = fNames[static_cast<size_t>(code)];
+                const GBuffer glyphName(name == ".notdef" ? "" : name.c_str());
+                if (!GetUnicodeOfCode(code, units)) {
+                    if (!glyphName.IsEmpty()) encoding->SetEntry(code, glyphName);
+                } else if (units.size() == 1) {
+                    encoding->SetEntry(code, glyphName, units[0]);
+                } else {
+                    GBuffer text;
+                    for (uint16_t unit : units) text.AppendUnit(static_cast<char16_t>(unit));
+                    encoding->SetEntryText(code, glyphName, text);
+                }
             }
         }
     }
@@ -269,6 +277,10 @@ void GOSimpleFontResource::ReleaseFontData() {
     // The dictionary may have changed: its encoding is read again.
     fEncodingBuilt = false;
     fNames.clear();
+    // Reading a code's characters may load the program and so let another
+    // font go: an encoding a caller still holds stays alive until the next
+    // release.
+    if (fTextEncoding) fRetiredTextEncoding = fTextEncoding;
     fTextEncoding = GSharedObject<GSimpleEncoding>();
     fUnicodeKnown.reset();
     for (std::vector<uint16_t>& units : fUnicodes) units.clear();

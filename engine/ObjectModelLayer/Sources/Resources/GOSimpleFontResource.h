@@ -121,6 +121,7 @@ private:
     std::unordered_map<uint32_t, uint32_t> fGlyphCharacters;
     bool fGlyphCharactersRead = false;
     GSharedObject<GSimpleEncoding> fTextEncoding;
+    GSharedObject<GSimpleEncoding> fRetiredTextEncoding;
     // Each code's glyph and width once worked out: every glyph of every text
     // asks for them.
     std::array<uint32_t, 256> fGlyphs{};

@@ -324,3 +324,26 @@ TEST_F(GOSimpleFontUnicodeTest, ReencodingAType1FontKeepsItsGlyphs) {
     ASSERT_TRUE(resource->GetUnicodeOfCode('q', units));
     EXPECT_EQ(UTF8(units), "\xCE\xB8");
 }
+
+// A symbolic TrueType font without an Encoding whose program has a
+// Macintosh table and no symbolic one reports that table's encoding; with a
+// symbolic table it reports the program's built-in one.
+TEST_F(GOSimpleFontUnicodeTest, ASymbolicTrueTypeReportsTheEncodingOfItsCmap) {
+    const struct {
+        const char* kind;
+        const char* encoding;
+    } cases[] = {{"names-mac", "MacRomanEncoding"}, {"names-symbol", "BuiltInEncoding"}, {"names", "BuiltInEncoding"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::string program;
+        if (!MakeProgram(c.kind, program)) GTEST_SKIP() << "needs python3, fontTools and DejaVu Sans";
+        GADict font(fDoc, kGAIndirect);
+        font.Put(GName("Type"), Name("Font"));
+        font.Put(GName("Subtype"), Name("TrueType"));
+        font.Put(GName("BaseFont"), Name("DejaVuCut"));
+        Embed(font, program, 4);
+        GOSimpleFontResource* resource = Resource(font);
+        ASSERT_NE(resource, nullptr);
+        EXPECT_EQ(resource->GetEncodingName(), c.encoding);
+    }
+}
