@@ -108,9 +108,10 @@ void GOSimpleFontResource::BuildEncoding() {
         hasDict = gofont::GetDictOf(font, "Encoding", encodingDict);
         if (hasDict) gofont::GetName(encodingDict, "BaseEncoding", baseName);
     }
-    // A TrueType program whose codes go through its Macintosh table names
-    // them as Mac Roman does.
-    if (baseName.empty() && (!hasDict || IsSymbolic()) && ProgramEncodingName() == "MacRomanEncoding")
+    // The codes of a symbolic TrueType font whose program has a Macintosh
+    // table and no symbolic one go through that table: they are named as
+    // Mac Roman names them.
+    if (baseName.empty() && IsSymbolic() && ProgramEncodingName() == "MacRomanEncoding")
         baseName = "MacRomanEncoding";
     const GEncoding* base = GOSimpleFontBaseEncoding(baseName);
     const GOStandardFontMetrics* standard = GOStandardFontMetrics::Get(GetStandardName());
@@ -438,7 +439,8 @@ std::string GOSimpleFontResource::GetEncodingName() const {
     std::string name;
     if (gofont::GetName(font, "Encoding", name)) return name;
     GADict encoding;
-    if (!gofont::GetDictOf(font, "Encoding", encoding)) return ProgramEncodingName();
+    if (!gofont::GetDictOf(font, "Encoding", encoding))
+        return IsSymbolic() ? ProgramEncodingName() : "BuiltInEncoding";
     if (gofont::GetName(encoding, "BaseEncoding", name)) return name;
     return IsSymbolic() ? ProgramEncodingName() : "StandardEncoding";
 }

@@ -48,13 +48,13 @@ public:
     // The standard-14 name the font stands for ("" when it is no standard font).
     std::string GetStandardName() const;
     // The name of the font's encoding: the "Encoding" name or the
-    // "BaseEncoding" of an Encoding dictionary; when the font names none
-    // (but for a nonsymbolic font with Differences, which go over
-    // "StandardEncoding") it takes its embedded program's own: the
-    // program's encoding where that is a known one ("MacRomanEncoding" for
-    // a TrueType program with a Macintosh table and no symbolic one,
-    // "StandardEncoding" for a Type 1 program of that encoding), else
-    // "BuiltInEncoding".
+    // "BaseEncoding" of an Encoding dictionary; "BuiltInEncoding" when the
+    // font names none and so takes its program's own, except for a
+    // nonsymbolic font with Differences, which go over "StandardEncoding".
+    // A symbolic font reports its embedded program's own encoding by name
+    // where that is a known one: "MacRomanEncoding" for a TrueType program
+    // with a Macintosh table and no symbolic one, "StandardEncoding" for a
+    // Type 1 program of that encoding.
     std::string GetEncodingName() const;
     // Whether the encoding forwards its code-to-glyph lookups to a second
     // encoding. The font layer attaches none while it reads encodings, so
