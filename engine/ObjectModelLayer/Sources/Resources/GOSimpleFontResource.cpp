@@ -353,7 +353,7 @@ uint32_t GOSimpleFontResource::FindGlyphOfCode(int32_t code) {
     std::string name = GetGlyphName(code);
     uint32_t glyph = 0;
     if (font.IsKindOf("FontTrueType")) {
-        const bool nonsymbolic = IsNonsymbolic();
+        const bool nonsymbolic = GoesByNames();
         if (nonsymbolic && !name.empty() && fDifferent[static_cast<size_t>(code & 0xFF)]) {
             // A name that Differences gives a code of a non-symbolic font is
             // the program's own glyph name where its post table has one,
@@ -399,6 +399,16 @@ uint32_t GOSimpleFontResource::FindGlyphOfCode(int32_t code) {
 }
 
 bool GOSimpleFontResource::IsGlyphMissing(int32_t code) { return GlyphOfCode(code) == 0; }
+
+bool GOSimpleFontResource::GoesByNames() const {
+    if (IsNonsymbolic()) return true;
+    if (IsSymbolic()) return false;
+    // Without Flags, a font that names one of the Latin encodings is read
+    // as a non-symbolic one.
+    std::string name;
+    return gofont::GetName(GADict(GetObject()), "Encoding", name) &&
+           (name == "WinAnsiEncoding" || name == "MacRomanEncoding");
+}
 
 bool GOSimpleFontResource::IsSymbolic() const {
     GADict descriptor;

@@ -101,6 +101,10 @@ private:
     // The encoding name of the embedded program's own encoding (see
     // GetEncodingName).
     std::string ProgramEncodingName() const;
+    // Whether a TrueType font's codes reach their glyphs by their names:
+    // when its Flags say it is not symbolic, or, without Flags, when it
+    // names WinAnsiEncoding or MacRomanEncoding.
+    bool GoesByNames() const;
     // Whether the descriptor's Flags set the symbolic bit (false without
     // Flags).
     bool IsSymbolic() const;
