@@ -353,6 +353,17 @@ const PdfminerException kPdfminerExceptions[] = {
     {"issue5256.pdf", 7, {"20"}, "the Differences name code 32 .notdef: pdfminer keeps WinAnsiEncoding's space"},
     {"issue12823.pdf", 21, {"83", "b3"},
      "a Type 0 font whose descendant is null: pdfminer reads it as a simple font of one-byte codes"},
+    // Symbolic TrueType fonts without Encoding whose programs have a
+    // Macintosh table and no symbolic one: their codes go through that table
+    // (mutool reads 0x27 as U+0027 and draws the bullet at 0xA5, pdftotext
+    // reads 0x27 as we do), pdfminer reads StandardEncoding's names.
+    {"issue1350.pdf", 7, {"27", "a5"}, "the Macintosh table's glyphs"},
+    {"tracemonkey_freetext.pdf", 206, {"27"}, "the Macintosh table's glyph"},
+    {"tracemonkey_freetext.pdf", 221, {"27"}, "the Macintosh table's glyph"},
+    {"tracemonkey_freetext.pdf", 797, {"27"}, "the Macintosh table's glyph"},
+    {"tracemonkey_with_editable_annotations.pdf", 206, {"27"}, "the Macintosh table's glyph"},
+    {"tracemonkey_with_editable_annotations.pdf", 221, {"27"}, "the Macintosh table's glyph"},
+    {"tracemonkey_with_editable_annotations.pdf", 797, {"27"}, "the Macintosh table's glyph"},
     // pdfminer's tables.
     {"XiaoBiaoSong.pdf", 4, {"ad"}, "pdfminer's WinAnsiEncoding puts the space at 0xAD, where the hyphen is"},
     {"issue11150_reduced.pdf", 6, {"71"},

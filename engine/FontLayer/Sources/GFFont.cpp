@@ -266,6 +266,21 @@ std::vector<std::pair<uint16_t, uint16_t>> GFFont::GetCharMaps() const {
     return maps;
 }
 
+std::vector<std::pair<uint32_t, uint32_t>> GFFont::GetUnicodeCmap() const {
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    if (IsEmpty()) return pairs;
+    FT_Face face = GetProgram()->Face();
+    if (!FT_IS_SFNT(face) || FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) return pairs;
+    // A segment of a damaged table may claim every 32-bit code: the walk
+    // stops at the last character Unicode has.
+    constexpr FT_ULong kLastCharacter = 0x10FFFF;
+    FT_UInt glyph = 0;
+    for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0 && c <= kLastCharacter;
+         c = FT_Get_Next_Char(face, c, &glyph))
+        pairs.emplace_back(static_cast<uint32_t>(c), static_cast<uint32_t>(glyph));
+    return pairs;
+}
+
 bool GFFont::GetBuiltInEncoding(std::vector<std::string>& names) const {
     if (IsEmpty()) return false;
     FT_Face face = GetProgram()->Face();
@@ -288,6 +303,15 @@ bool GFFont::GetBuiltInEncoding(std::vector<std::string>& names) const {
     }
     names.swap(read);
     return true;
+}
+
+bool GFFont::HasStandardEncoding() const {
+    if (IsEmpty()) return false;
+    FT_Face face = GetProgram()->Face();
+    if (FT_IS_SFNT(face) || GetProgram()->IsCIDKeyed()) return false;
+    for (int i = 0; i < face->num_charmaps; ++i)
+        if (face->charmaps[i]->encoding == FT_ENCODING_ADOBE_STANDARD) return true;
+    return false;
 }
 
 std::string GFFont::GetGlyphName(uint32_t glyph) const {

@@ -75,11 +75,19 @@ public:
     // The (platform, encoding) pairs of the program's cmap subtables, in the
     // program's order; none for programs without a cmap.
     std::vector<std::pair<uint16_t, uint16_t>> GetCharMaps() const;
+    // The (character, glyph) pairs of an sfnt program's own Unicode cmap
+    // subtable ((3,10), (3,1) or one of the Unicode platform), by
+    // character; none for a program without one (the tables FreeType makes
+    // up from a Type 1 program's glyph names are not the program's).
+    std::vector<std::pair<uint32_t, uint32_t>> GetUnicodeCmap() const;
     // The glyph names of the codes 0 to 255 in a Type 1 or bare CFF
     // program's own encoding (empty for a code it leaves unencoded); false,
     // with `names` untouched, for a program that has none (TrueType,
     // OpenType, CID-keyed).
     bool GetBuiltInEncoding(std::vector<std::string>& names) const;
+    // Whether a Type 1 or bare CFF program's own encoding is the standard
+    // one.
+    bool HasStandardEncoding() const;
     // The PostScript name of a glyph; empty when the program has no names or
     // no such glyph.
     std::string GetGlyphName(uint32_t glyph) const;

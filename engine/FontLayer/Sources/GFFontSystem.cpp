@@ -32,6 +32,7 @@
 #include "GName.h"
 #include "GUTF8Encoding.h"
 #include "GUnicodeEncoding.h"
+#include "GException.h"
 #include "GFException.h"
 #include "GFFreeType.h"
 #include FT_CID_H
@@ -323,9 +324,10 @@ std::string GFToUnicodeCMap(const std::vector<std::pair<uint32_t, uint32_t>>& en
 // are named in "Differences", with the widths of the encoding and a
 // ToUnicode map. `selector` 1 refers to the installed program, 2 embeds it
 // and 3 embeds the subset of the glyphs of the codes in use, its name
-// tagged (TrueType as FontFile2, OpenType CFF and bare CFF as FontFile3; a
-// Type 1 program is not embedded here and gives no dictionary; a program
-// the subsetter cannot take is embedded whole).
+// tagged (TrueType as FontFile2, OpenType CFF and bare CFF as FontFile3, a
+// Type 1 program as FontFile; a program the subsetter cannot take is
+// embedded whole). A Type 1 program's glyphs are named by the program's
+// own names, and so is every glyph of a code without a character.
 // A font descriptor of the program's metrics in text space, without the
 // program itself.
 GADict GFFSDescriptor(const GADoc& document, const std::string& name, int32_t flags, const GFFontProgram& program) {
@@ -358,7 +360,18 @@ GAObject GFCreateFontDictForEncoding(const GFEncoding& encoding, const GBuffer& 
     const GFFontProgram* program = font.GetProgram();
     const std::string& format = program->Format();
     const bool embed = selector != 1;
-    if (embed && !trueType && format != "CFF") return GADict();
+    const bool type1 = !trueType && format == "Type 1";
+    if (embed && !trueType && format != "CFF" && !type1) return GADict();
+    // A Type 1 program goes into its stream as its three parts.
+    GFFontFile type1File;
+    if (embed && type1) {
+        try {
+            type1File = GFFontFile::FromProgram(program->Data());
+        } catch (const GException&) {
+            return GADict();
+        }
+        if (type1File.GetKind() != GFFontFile::kType1) return GADict();
+    }
     std::string name = data.IsEmpty() ? font.GetName() : GBufferToStdString(data);
     for (char& c : name)
         if (c == ' ') c = '-';
@@ -382,7 +395,12 @@ GAObject GFCreateFontDictForEncoding(const GFEncoding& encoding, const GBuffer& 
     for (int32_t code : codes) {
         if (code != expected) differences.Append(GFFSNumber(document, code));
         const uint32_t u = simple->GetUnicode(code);
-        differences.Append(GFFSName(document, u == 0x20 ? "space" : (u ? GFFSGlyphName(u) : ".notdef")));
+        // A name made from the character would not find a Type 1 glyph, nor
+        // any glyph when there is no character: the program's own name
+        // does.
+        std::string glyphName = type1 || u == 0 ? font.GetGlyphName(simple->GetGlyph(code)) : std::string();
+        if (glyphName.empty()) glyphName = u == 0x20 ? "space" : (u ? GFFSGlyphName(u) : ".notdef");
+        differences.Append(GFFSName(document, glyphName));
         expected = code + 1;
     }
     encodingDict.Put(GName("Differences"), differences);
@@ -391,10 +409,10 @@ GAObject GFCreateFontDictForEncoding(const GFEncoding& encoding, const GBuffer& 
     // Nonsymbolic: codes are named.
     GADict descriptor = GFFSDescriptor(document, name, 32, *program);
     if (embed) {
-        GBuffer bytes = program->Data();
+        GBuffer bytes = type1 ? type1File.GetData() : program->Data();
         // Selector 3 embeds the glyphs of the codes in use only; a CFF
-        // subset is a bare CFF program.
-        const bool subset = selector == 3 && GFFSSubset(bytes, codes, *simple, name);
+        // subset is a bare CFF program. Type 1 programs are embedded whole.
+        const bool subset = selector == 3 && !type1 && GFFSSubset(bytes, codes, *simple, name);
         if (subset) {
             dict.Put(GName("BaseFont"), GFFSName(document, name));
             descriptor.Put(GName("FontName"), GFFSName(document, name));
@@ -402,11 +420,15 @@ GAObject GFCreateFontDictForEncoding(const GFEncoding& encoding, const GBuffer& 
         GADict fileDict(document, kGADirect);
         if (trueType) {
             fileDict.Put(GName("Length1"), GFFSNumber(document, bytes.Length()));
+        } else if (type1) {
+            fileDict.Put(GName("Length1"), GFFSNumber(document, type1File.GetLength1()));
+            fileDict.Put(GName("Length2"), GFFSNumber(document, type1File.GetLength2()));
+            fileDict.Put(GName("Length3"), GFFSNumber(document, type1File.GetLength3()));
         } else {
             fileDict.Put(GName("Subtype"), GFFSName(document, FT_IS_SFNT(program->Face()) && !subset ? "OpenType" : "Type1C"));
         }
         GAStream file(document, fileDict, bytes, GTable<GAFilter>(), kGAIndirect);
-        descriptor.Put(GName(trueType ? "FontFile2" : "FontFile3"), file);
+        descriptor.Put(GName(trueType ? "FontFile2" : type1 ? "FontFile" : "FontFile3"), file);
     }
     dict.Put(GName("FontDescriptor"), descriptor);
     dict.Put(GName("ToUnicode"), GFFSStream(document, GADict(document, kGADirect), GFFSToUnicodeCMap(*simple)));

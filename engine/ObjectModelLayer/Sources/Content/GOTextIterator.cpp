@@ -1,6 +1,9 @@
 #include "GOTextIterator.h"
 
+#include <cstring>
+
 #include "GEncoding.h"
+#include "GFCMapCID.h"
 #include "GException.h"
 #include "GFFont.h"
 #include "GNumerics.h"
@@ -17,6 +20,42 @@ namespace {
 bool GOTextIterIsZero(double value) {
     const GEngineTolerance t = GGetEngineTolerance();
     return GIsEqualDouble(value, 0, t.tolerance, t.relative);
+}
+
+// The code points of UTF-16 units; a surrogate without its other half
+// stands for itself.
+std::vector<uint32_t> GOTextIterCodePoints(const std::vector<uint16_t>& units) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const uint32_t unit = units[i];
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] < 0xE000) {
+            out.push_back(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00u));
+            ++i;
+        } else {
+            out.push_back(unit);
+        }
+    }
+    return out;
+}
+
+// The units of the engine's Unicode text (two bytes each, machine order).
+std::vector<uint16_t> GOTextIterUnits(const GBuffer& unicode) {
+    std::vector<uint16_t> units(static_cast<size_t>(unicode.Length() / 2));
+    if (!units.empty()) std::memcpy(units.data(), unicode.Data(), units.size() * 2);
+    return units;
+}
+
+// The units the font's encoding gives the code bytes; false when it gives
+// none or does not convert them exactly.
+bool GOTextIterEncodingUnits(GOFontResource* font, const GBuffer& bytes, std::vector<uint16_t>& out) {
+    out.clear();
+    const GEncoding* encoding = font->GetTextEncoding();
+    if (!encoding) return false;
+    GBuffer unicode;
+    if (encoding->ToUnicode(bytes, GUnicodeEncoding::Instance(), unicode) != kEncodingExact) return false;
+    out = GOTextIterUnits(unicode);
+    return !out.empty();
 }
 
 }  // namespace
@@ -75,20 +114,38 @@ void GOTextIteratorImp::MeasureGlyphBox() {}
 int32_t GOTextIteratorImp::GetUnicode() {
     GBuffer bytes;
     GetCodeBytes(bytes);
-    if (bytes.IsEmpty() || !fFont) return -1;
-    const GEncoding* encoding = fFont->GetTextEncoding();
-    if (!encoding) return -1;
-    GBuffer unicode;
-    if (encoding->ToUnicode(bytes, GUnicodeEncoding::Instance(), unicode) != kEncodingExact) return -1;
-    if (unicode.Length() < 2) return -1;
-    const uint8_t* u = unicode.Data();
-    uint32_t value = static_cast<uint32_t>(u[0]) | (static_cast<uint32_t>(u[1]) << 8);
+    std::vector<uint16_t> units;
+    if (bytes.IsEmpty() || !fFont || !GOTextIterEncodingUnits(fFont, bytes, units)) return -1;
     // A surrogate pair gives the code point it stands for.
-    if (value >= 0xD800 && value < 0xDC00 && unicode.Length() >= 4) {
-        uint32_t low = static_cast<uint32_t>(u[2]) | (static_cast<uint32_t>(u[3]) << 8);
-        if (low >= 0xDC00 && low < 0xE000) value = 0x10000 + ((value - 0xD800) << 10) + (low - 0xDC00);
+    return static_cast<int32_t>(GOTextIterCodePoints(units).front());
+}
+
+std::vector<uint32_t> GOTextIteratorImp::GetUnicodes() {
+    GBuffer bytes;
+    GetCodeBytes(bytes);
+    std::vector<uint32_t> out;
+    if (bytes.IsEmpty() || !fFont || bytes.Length() > 4) return out;
+    std::vector<uint16_t> units;
+    if (!fFont->GetTextEncoding()) {
+        // A font without an encoding of its own for text (a composite font)
+        // says through its ToUnicode map.
+        if (const GFCMapCID* map = fFont->GetToUnicodeMap()) {
+            uint32_t value = 0;
+            for (int32_t i = 0; i < bytes.Length(); ++i) value = (value << 8) | bytes[i];
+            map->GetUnicode(GFCMapCID::Code{value, bytes.Length()}, units);
+        }
+    } else {
+        GOTextIterEncodingUnits(fFont, bytes, units);
     }
-    return static_cast<int32_t>(value);
+    static const char* const kLigatures[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
+    for (uint32_t c : GOTextIterCodePoints(units)) {
+        if (c >= 0xFB00 && c <= 0xFB06) {
+            for (const char* letter = kLigatures[c - 0xFB00]; *letter; ++letter) out.push_back(static_cast<uint8_t>(*letter));
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
 }
 
 bool GOTextIteratorImp::NextString() {
@@ -207,6 +264,24 @@ const GOTextIterator::Matrix& GOTextIterator::GetGlyphMatrix() {
     m.Concat(fImp->fTextMatrix);
     fImp->fGlyphMatrix = m;
     return fImp->fGlyphMatrix;
+}
+
+bool GOTextIterator::GetUnicodeText(GString& out) {
+    GBuffer units;
+    for (uint32_t c : fImp->GetUnicodes()) {
+        if (c >= 0x10000 && c < 0x110000) {
+            units.AppendUnit(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            units.AppendUnit(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else if (c < 0x10000) {
+            units.AppendUnit(static_cast<char16_t>(c));
+        }
+    }
+    if (units.IsEmpty()) {
+        out.Clear();
+        return false;
+    }
+    out = GString(units, GUnicodeEncoding::Instance());
+    return true;
 }
 
 bool GOTextIterator::GetText(GString& out) const {

@@ -32,6 +32,7 @@ public:
     virtual const GPathBuffer* GetGlyphOutline();
     virtual void GetCodeBytes(GBuffer& out) const;
     virtual int32_t GetUnicode();
+    virtual std::vector<uint32_t> GetUnicodes();
     virtual bool IsGlyphMissing();
     // Whether a string could not be split into codes completely.
     virtual bool HasSplitError() const;
@@ -122,7 +123,16 @@ public:
     const double* GetGlyphBox() { return fImp->GlyphBox(); }
     const Matrix& GetFontMatrix() const { return fImp->fFontMatrix; }
     const GPathBuffer* GetGlyphOutline() { return fImp->GetGlyphOutline(); }
+    // The first character of the current glyph through the font's
+    // encoding; -1 when it has none.
     int32_t GetUnicode() { return fImp->GetUnicode(); }
+    // Every character the current glyph stands for, as code points: the
+    // font's encoding's, else (a font without one) its ToUnicode map's; the
+    // letters of a Latin ligature (U+FB00 to U+FB06) one by one. None when
+    // the font does not say.
+    std::vector<uint32_t> GetUnicodes() { return fImp->GetUnicodes(); }
+    // The same as Unicode text; false (`out` cleared) when there is none.
+    bool GetUnicodeText(GString& out);
     bool IsGlyphMissing() { return fImp->IsGlyphMissing(); }
     bool HasSplitError() const { return fImp->HasSplitError(); }
     int32_t GetPositionInString() const { return fImp->GetPositionInString(); }

@@ -12,6 +12,7 @@
 #include "GANumber.h"
 #include "GAString.h"
 #include "GEncoding.h"
+#include "GException.h"
 #include "GFException.h"
 #include "GFFontFile.h"
 #include "GFFontNames.h"
@@ -31,6 +32,7 @@
 #include "GOSimpleException.h"
 #include "GOVisitor.h"
 #include "GPDFDocEncoding.h"
+#include "GInStream.h"
 #include "GTable.h"
 #include "GWinAnsiEncoding.h"
 
@@ -163,13 +165,11 @@ std::unique_ptr<GFEncoding> GOFontResource::GetGlyphEncoding() {
 
 namespace {
 
-// The character a simple font's code stands for (0 when none).
+// The character a simple font's code stands for (0 when none, and when it
+// stands for several).
 uint32_t GOFRUnicodeOfCode(GOSimpleFontResource& font, int32_t code) {
-    const std::string name = font.GetGlyphName(code);
-    if (name.empty() || name == ".notdef") return 0;
-    GCharCode value;
-    GUnicodeEncoding::Instance()->CodeOfGlyphName(GBuffer(name.c_str()), value);
-    return value.IsEmpty() ? 0 : value.Value();
+    std::vector<uint16_t> units;
+    return font.GetUnicodeOfCode(code, units) ? GOSimpleFontResource::OneCharacter(units) : 0;
 }
 
 }  // namespace
@@ -236,6 +236,44 @@ void GOFontResource::Accept(GOVisitor& visitor) {
 void GOFontResource::ReleaseFontData() {
     fFont = GFFont();
     fLoaded = false;
+    // The dictionary may have changed: its map is read again.
+    fToUnicode.reset();
+    fToUnicodeRead = false;
+}
+
+bool GOFontResource::ReadAtMost(GInStream& in, int64_t max, GBuffer& out) {
+    out = GBuffer();
+    GBuffer chunk;
+    for (;;) {
+        const int32_t n = in.Read(chunk, 64 * 1024);
+        if (n < 0) break;
+        if (out.Length() + static_cast<int64_t>(n) > max) return false;
+        out.Append(chunk.Data(), n);
+    }
+    return in.DataError() == 0;
+}
+
+const GFCMapCID* GOFontResource::GetToUnicodeMap() {
+    if (fToUnicodeRead) return fToUnicode.get();
+    fToUnicodeRead = true;
+    // A ToUnicode map larger than this is no map a producer writes.
+    constexpr int64_t kToUnicodeMaxBytes = 16 << 20;
+    GAStream stream;
+    try {
+        if (!gofont::GetStreamOf(GADict(GetObject()), "ToUnicode", stream)) return nullptr;
+    } catch (const GException&) {
+        return nullptr;
+    }
+    fToUnicode.reset(new GFCMapCID());
+    try {
+        std::unique_ptr<GInStream> in(stream.GetInStream(true));
+        GBuffer program;
+        if (in && ReadAtMost(*in, kToUnicodeMaxBytes, program)) *fToUnicode = GFCMapCID::Parse(program);
+    } catch (const GException&) {
+        // A map that does not parse maps nothing.
+        *fToUnicode = GFCMapCID();
+    }
+    return fToUnicode.get();
 }
 
 void GOFontResource::GetFontName(GString& out, int32_t flags) const {

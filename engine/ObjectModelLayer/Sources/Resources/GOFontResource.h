@@ -12,6 +12,7 @@
 
 #include "GADict.h"
 #include "GAStream.h"
+#include "GFCMapCID.h"
 #include "GFEncoding.h"
 #include "GFFont.h"
 #include "GOResource.h"
@@ -22,6 +23,7 @@ class GOCloneStrategy;
 class GEncoding;
 class GFFontFile;
 class GFFontProgramBuilder;
+class GInStream;
 
 class GOFontResource : public GOResource {
 public:
@@ -78,6 +80,14 @@ public:
     // The encoding that turns the font's codes into text and back, for
     // conversions of shown strings; none when the font has none.
     virtual const GEncoding* GetTextEncoding() { return nullptr; }
+    // The font's ToUnicode map, read on first ask and kept until the font
+    // lets go of its data: null when the font has none, an empty (not
+    // loaded) map when it does not parse or is larger than any map a
+    // producer writes.
+    const GFCMapCID* GetToUnicodeMap();
+    // At most `max` bytes of a decoded stream into `out`; false when the
+    // stream holds more or its data is damaged.
+    static bool ReadAtMost(GInStream& in, int64_t max, GBuffer& out);
     GADoc GetDocument() const;
 
     // --- Re-encoding ---
@@ -138,6 +148,8 @@ private:
     GFFont fFont;
     bool fLoaded = false;
     uint8_t fOwnSubset = 0;
+    bool fToUnicodeRead = false;
+    std::unique_ptr<GFCMapCID> fToUnicode;
     bool fMHeightKnown = false;
     double fMHeight = 0;
 };

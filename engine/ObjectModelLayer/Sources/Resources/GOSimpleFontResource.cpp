@@ -7,6 +7,8 @@
 #include "GANumber.h"
 #include "GAStream.h"
 #include "GCharCode.h"
+#include "GException.h"
+#include "GFCMapCID.h"
 #include "GFException.h"
 #include "GMacExpertEncoding.h"
 #include "GMacRomanEncoding.h"
@@ -28,7 +30,42 @@ const GEncoding* GOSimpleFontBaseEncoding(const std::string& name) {
     return nullptr;
 }
 
+// Appends a code point as UTF-16 units.
+void GOSimpleFontAppendCharacter(uint32_t c, std::vector<uint16_t>& out) {
+    if (c < 0x10000) {
+        out.push_back(static_cast<uint16_t>(c));
+    } else {
+        c -= 0x10000;
+        out.push_back(static_cast<uint16_t>(0xD800 + (c >> 10)));
+        out.push_back(static_cast<uint16_t>(0xDC00 + (c & 0x3FF)));
+    }
+}
+
 }  // namespace
+
+uint32_t GOSimpleFontResource::OneCharacter(const std::vector<uint16_t>& units) {
+    if (units.size() == 1 && (units[0] < 0xD800 || units[0] > 0xDFFF)) return units[0];
+    if (units.size() == 2 && units[0] >= 0xD800 && units[0] <= 0xDBFF && units[1] >= 0xDC00 && units[1] <= 0xDFFF)
+        return 0x10000 + ((static_cast<uint32_t>(units[0]) - 0xD800) << 10) + (units[1] - 0xDC00u);
+    return 0;
+}
+
+std::string GOSimpleFontResource::ProgramEncodingName() const {
+    // Only a program the file holds speaks for the font's codes.
+    GAStream file;
+    if (!GetFontFileStream(file)) return "BuiltInEncoding";
+    const GFFont& program = const_cast<GOSimpleFontResource*>(this)->GetFont();
+    if (program.IsEmpty()) return "BuiltInEncoding";
+    if (program.IsKindOf("FontTrueType")) {
+        // Codes reach the glyphs through the symbolic table when there is
+        // one; a program with only the Macintosh table reads them as Mac
+        // Roman codes.
+        const GFFontTrueType tables(program);
+        if (!tables.HasCmapSubtable(3, 0) && tables.HasCmapSubtable(1, 0)) return "MacRomanEncoding";
+        return "BuiltInEncoding";
+    }
+    return program.HasStandardEncoding() ? "StandardEncoding" : "BuiltInEncoding";
+}
 
 const GOTypeSet& GOSimpleFontResource::ClassTypeSet() {
     static const GOTypeSet set = GOTypeSet::Compose(kKind, {&GOFontResource::ClassTypeSet()});
@@ -71,11 +108,17 @@ void GOSimpleFontResource::BuildEncoding() {
         hasDict = gofont::GetDictOf(font, "Encoding", encodingDict);
         if (hasDict) gofont::GetName(encodingDict, "BaseEncoding", baseName);
     }
+    // The codes of a symbolic TrueType font whose program has a Macintosh
+    // table and no symbolic one go through that table: they are named as
+    // Mac Roman names them.
+    if (baseName.empty() && IsSymbolic() && ProgramEncodingName() == "MacRomanEncoding")
+        baseName = "MacRomanEncoding";
     const GEncoding* base = GOSimpleFontBaseEncoding(baseName);
     const GOStandardFontMetrics* standard = GOStandardFontMetrics::Get(GetStandardName());
     std::vector<std::string> builtIn;
-    if (!hasDict && baseName.empty() && ReadBuiltInEncoding(builtIn)) {
-        // A font that names no encoding takes its program's own.
+    if (baseName.empty() && (!hasDict || IsSymbolic()) && ReadBuiltInEncoding(builtIn)) {
+        // A font that names no encoding takes its program's own, and so do
+        // the Differences of a symbolic font that names no base.
         fNames.swap(builtIn);
     } else if (!base && standard && standard->IsSymbolic()) {
         for (int32_t c = 0; c < 256; ++c) fNames[static_cast<size_t>(c)] = standard->NameOfCode(c);
@@ -90,6 +133,7 @@ void GOSimpleFontResource::BuildEncoding() {
         }
     }
     for (size_t c = 0; c < 256; ++c) fNamed[c] = !fNames[c].empty();
+    fDifferent.reset();
     GAArray differences;
     if (hasDict && gofont::GetArrayOf(encodingDict, "Differences", differences)) {
         int64_t code = -1;
@@ -107,6 +151,7 @@ void GOSimpleFontResource::BuildEncoding() {
                     // The empty name "/" is a name too: a Type 3 font may
                     // keep a glyph procedure under it.
                     fNamed[static_cast<size_t>(code)] = true;
+                    fDifferent[static_cast<size_t>(code)] = true;
                 }
                 ++code;
             }
@@ -125,25 +170,103 @@ bool GOSimpleFontResource::HasGlyphName(int32_t code) {
     return fNamed[static_cast<size_t>(code & 0xFF)];
 }
 
+bool GOSimpleFontResource::GetUnicodeOfCode(int32_t code, std::vector<uint16_t>& out, int32_t sources) {
+    out.clear();
+    code &= 0xFF;
+    const size_t slot = static_cast<size_t>(code);
+    const bool all = (sources & kUnicodeFromAll) == kUnicodeFromAll;
+    if (all && fUnicodeKnown[slot]) {
+        out = fUnicodes[slot];
+        return !out.empty();
+    }
+    if (sources & kUnicodeFromMap) {
+        if (const GFCMapCID* map = GetToUnicodeMap()) {
+            // Some producers write the maps of one-byte fonts for two-byte
+            // codes.
+            if (!map->GetUnicode(GFCMapCID::Code{static_cast<uint32_t>(code), 1}, out))
+                map->GetUnicode(GFCMapCID::Code{static_cast<uint32_t>(code), 2}, out);
+        }
+    }
+    if (out.empty() && (sources & kUnicodeFromProgram)) ProgramUnicodeOfCode(code, out);
+    if (out.empty() && (sources & kUnicodeFromName)) {
+        BuildEncoding();
+        const std::string& name = fNames[slot];
+        GBuffer units;
+        if (!name.empty() && name != ".notdef" &&
+            GUnicodeEncoding::Instance()->TextOfGlyphName(GBuffer(name.c_str()), units)) {
+            for (int32_t i = 0; i + 1 < units.Length(); i += 2) {
+                char16_t unit;
+                std::memcpy(&unit, units.Data() + i, 2);
+                out.push_back(static_cast<uint16_t>(unit));
+            }
+        }
+    }
+    if (all) {
+        fUnicodes[slot] = out;
+        fUnicodeKnown[slot] = true;
+    }
+    return !out.empty();
+}
+
+uint32_t GOSimpleFontResource::NameCharacterOfCode(int32_t code) {
+    std::vector<uint16_t> units;
+    return GetUnicodeOfCode(code, units, kUnicodeFromName) ? OneCharacter(units) : 0;
+}
+
+bool GOSimpleFontResource::ProgramUnicodeOfCode(int32_t code, std::vector<uint16_t>& out) {
+    if (IsType3()) return false;
+    try {
+        const GFFont& font = GetFont();
+        if (font.IsEmpty()) return false;
+        const uint32_t glyph = GlyphOfCode(code);
+        if (glyph == 0) return false;
+        if (!fGlyphCharactersRead) {
+            fGlyphCharactersRead = true;
+            // By character: each glyph keeps the first that reaches it.
+            for (const auto& pair : font.GetUnicodeCmap()) fGlyphCharacters.emplace(pair.second, pair.first);
+        }
+        const auto found = fGlyphCharacters.find(glyph);
+        if (found == fGlyphCharacters.end()) return false;
+        uint32_t character = found->second;
+        // Of the characters that share a glyph (a space and a no-break
+        // space), the one the glyph name names, when it reaches the glyph.
+        const uint32_t named = NameCharacterOfCode(code);
+        if (named != 0 && named != character && font.GlyphByUnicode(named) == glyph) character = named;
+        GOSimpleFontAppendCharacter(character, out);
+        return true;
+    } catch (const GException&) {
+        // A program that cannot be read says nothing of the code.
+        out.clear();
+        return false;
+    }
+}
+
 const GEncoding* GOSimpleFontResource::GetTextEncoding() {
     if (!fTextEncoding) {
         BuildEncoding();
         GSimpleEncoding* encoding = new GSimpleEncoding(GBuffer("FontEncoding"));
         fTextEncoding = encoding;
-        const GUnicodeEncoding* unicode = GUnicodeEncoding::Instance();
-        for (int32_t code = 0; code < 256; ++code) {
-            const std::string& name = fNames[static_cast<size_t>(code)];
-            if (name.empty() || name == ".notdef") continue;
-            const GBuffer glyphName(name.c_str());
-            GBuffer units;
-            if (!unicode->TextOfGlyphName(glyphName, units))
-                encoding->SetEntry(code, glyphName);
-            else if (units.Length() == 2) {
-                char16_t unit;
-                std::memcpy(&unit, units.Data(), 2);
-                encoding->SetEntry(code, glyphName, static_cast<uint16_t>(unit));
-            } else
-                encoding->SetEntryText(code, glyphName, units);
+        std::vector<uint16_t> units;
+        // Text converts to the first code of a character: the codes the map
+        // or the names give characters come first, so that a code the
+        // program alone reaches (a tab on the space glyph) does not take a
+        // character from the code that names it.
+        const int32_t stated = kUnicodeFromMap | kUnicodeFromName;
+        for (int32_t pass = 0; pass < 2; ++pass) {
+            for (int32_t code = 0; code < 256; ++code) {
+                if (GetUnicodeOfCode(code, units, stated) != (pass == 0)) continue;
+                const std::string& name = fNames[static_cast<size_t>(code)];
+                const GBuffer glyphName(name == ".notdef" ? "" : name.c_str());
+                if (!GetUnicodeOfCode(code, units)) {
+                    if (!glyphName.IsEmpty()) encoding->SetEntry(code, glyphName);
+                } else if (units.size() == 1) {
+                    encoding->SetEntry(code, glyphName, units[0]);
+                } else {
+                    GBuffer text;
+                    for (uint16_t unit : units) text.AppendUnit(static_cast<char16_t>(unit));
+                    encoding->SetEntryText(code, glyphName, text);
+                }
+            }
         }
     }
     return fTextEncoding.Get();
@@ -155,7 +278,15 @@ void GOSimpleFontResource::ReleaseFontData() {
     // The dictionary may have changed: its encoding is read again.
     fEncodingBuilt = false;
     fNames.clear();
+    // Reading a code's characters may load the program and so let another
+    // font go: an encoding a caller still holds stays alive until the next
+    // release.
+    if (fTextEncoding) fRetiredTextEncoding = fTextEncoding;
     fTextEncoding = GSharedObject<GSimpleEncoding>();
+    fUnicodeKnown.reset();
+    for (std::vector<uint16_t>& units : fUnicodes) units.clear();
+    fGlyphCharacters.clear();
+    fGlyphCharactersRead = false;
     GOFontResource::ReleaseFontData();
 }
 
@@ -222,31 +353,44 @@ uint32_t GOSimpleFontResource::FindGlyphOfCode(int32_t code) {
     std::string name = GetGlyphName(code);
     uint32_t glyph = 0;
     if (font.IsKindOf("FontTrueType")) {
+        const bool nonsymbolic = GoesByNames();
+        if (nonsymbolic && !name.empty() && fDifferent[static_cast<size_t>(code & 0xFF)]) {
+            // A name that Differences gives a code of a non-symbolic font is
+            // the program's own glyph name where its post table has one,
+            // else the character the name stands for in its Unicode cmap.
+            glyph = font.GlyphByName(name.c_str());
+            if (!glyph) {
+                if (uint32_t unit = NameCharacterOfCode(code)) glyph = font.GlyphByUnicode(unit);
+            }
+            if (glyph) return glyph;
+        }
         // TrueType programs of simple fonts are reached through their cmap:
         // symbolic ones by code, the others by the Unicode of the glyph name.
-        if ((code & 0xFF) >= 0x80 && !name.empty() && IsNonsymbolic()) {
+        if ((code & 0xFF) >= 0x80 && !name.empty() && nonsymbolic) {
             // Above ASCII the codes of a Macintosh table are Mac Roman codes,
             // not the encoding's: a non-symbolic font goes by the glyph name
-            // alone there (ISO 32000-1, 9.6.6.4), or it would answer another
-            // glyph for a glyph it lacks.
-            GCharCode unicode;
-            GUnicodeEncoding::Instance()->CodeOfGlyphName(GBuffer(name.c_str()), unicode);
-            if (uint32_t unit = unicode.Value()) glyph = font.GlyphByUnicode(unit);
+            // alone there, or it would answer another glyph for a glyph it
+            // lacks.
+            if (uint32_t unit = NameCharacterOfCode(code)) glyph = font.GlyphByUnicode(unit);
             if (!glyph) {
                 GCharCode mac;
                 GMacRomanEncoding::Instance()->CodeOfGlyphName(GBuffer(name.c_str()), mac);
                 if (!mac.IsEmpty()) glyph = font.GlyphByCode(mac.Value());
             }
             if (!glyph) glyph = font.GlyphByName(name.c_str());
-            return glyph;
+        } else {
+            glyph = font.GlyphByCode(static_cast<uint32_t>(code & 0xFF));
+            if (!glyph && !name.empty()) {
+                if (uint32_t unit = NameCharacterOfCode(code)) glyph = font.GlyphByUnicode(unit);
+            }
+            if (!glyph && !name.empty()) glyph = font.GlyphByName(name.c_str());
         }
-        glyph = font.GlyphByCode(static_cast<uint32_t>(code & 0xFF));
-        if (!glyph && !name.empty()) {
-            GCharCode unicode;
-            GUnicodeEncoding::Instance()->CodeOfGlyphName(GBuffer(name.c_str()), unicode);
-            if (uint32_t unit = unicode.Value()) glyph = font.GlyphByUnicode(unit);
+        if (!glyph && nonsymbolic) {
+            // Last, the character the ToUnicode map gives the code.
+            std::vector<uint16_t> units;
+            if (GetUnicodeOfCode(code, units, kUnicodeFromMap))
+                if (uint32_t unit = OneCharacter(units)) glyph = font.GlyphByUnicode(unit);
         }
-        if (!glyph && !name.empty()) glyph = font.GlyphByName(name.c_str());
         return glyph;
     }
     if (!name.empty()) glyph = font.GlyphByName(name.c_str());
@@ -255,6 +399,23 @@ uint32_t GOSimpleFontResource::FindGlyphOfCode(int32_t code) {
 }
 
 bool GOSimpleFontResource::IsGlyphMissing(int32_t code) { return GlyphOfCode(code) == 0; }
+
+bool GOSimpleFontResource::GoesByNames() const {
+    if (IsNonsymbolic()) return true;
+    if (IsSymbolic()) return false;
+    // Without Flags, a font that names one of the Latin encodings is read
+    // as a non-symbolic one.
+    std::string name;
+    return gofont::GetName(GADict(GetObject()), "Encoding", name) &&
+           (name == "WinAnsiEncoding" || name == "MacRomanEncoding");
+}
+
+bool GOSimpleFontResource::IsSymbolic() const {
+    GADict descriptor;
+    double flags = 0;
+    return gofont::GetDictOf(GADict(GetObject()), "FontDescriptor", descriptor) &&
+           gofont::GetNumberOf(descriptor, "Flags", flags) && (static_cast<int64_t>(flags) & 4) != 0;
+}
 
 bool GOSimpleFontResource::IsNonsymbolic() const {
     GADict descriptor;
@@ -288,11 +449,8 @@ std::string GOSimpleFontResource::GetEncodingName() const {
     std::string name;
     if (gofont::GetName(font, "Encoding", name)) return name;
     GADict encoding;
-    if (!gofont::GetDictOf(font, "Encoding", encoding)) return "BuiltInEncoding";
+    if (!gofont::GetDictOf(font, "Encoding", encoding))
+        return IsSymbolic() ? ProgramEncodingName() : "BuiltInEncoding";
     if (gofont::GetName(encoding, "BaseEncoding", name)) return name;
-    GADict descriptor;
-    double flags = 0;
-    const bool symbolic = gofont::GetDictOf(font, "FontDescriptor", descriptor) &&
-                          gofont::GetNumberOf(descriptor, "Flags", flags) && (static_cast<int64_t>(flags) & 4) != 0;
-    return symbolic ? "BuiltInEncoding" : "StandardEncoding";
+    return IsSymbolic() ? ProgramEncodingName() : "StandardEncoding";
 }

@@ -42,29 +42,6 @@ void MapQuad(GOVQuad& quad, const CollectMatrix& m) {
     for (CollectPoint& p : quad.corners) p.Transform(m);
 }
 
-// The code point as text, for glyphs whose codes do not convert through the
-// font's encoding.
-GString CollectCodePoint(int32_t code) {
-    std::string utf8;
-    const uint32_t c = static_cast<uint32_t>(code);
-    if (c < 0x80) {
-        utf8 += static_cast<char>(c);
-    } else if (c < 0x800) {
-        utf8 += static_cast<char>(0xC0 | (c >> 6));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        utf8 += static_cast<char>(0xE0 | (c >> 12));
-        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x110000) {
-        utf8 += static_cast<char>(0xF0 | (c >> 18));
-        utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return GString(utf8, GUTF8Encoding::Instance());
-}
-
 // Puts the content's changed mark back as it was before a temporary
 // change, also when the walk of the text throws. A mark that an earlier
 // change left stays: that change must still be written.
@@ -215,10 +192,8 @@ void GOVCollectChars::VisitText(GOText* text) {
             character.right = box.right;
             character.top = box.top;
             character.bottom = box.bottom;
-            if (!it.GetText(character.text)) {
-                const int32_t code = it.GetUnicode();
-                if (code > 0) character.text = CollectCodePoint(code);
-            }
+            // Every character of the glyph: a ligature gives its letters.
+            it.GetUnicodeText(character.text);
             record.chars.Append(character);
         }
     }

@@ -41,12 +41,13 @@ bool GOVHasPredefinedCollection(GOType0FontResource& font) {
            (ordering == "GB1" || ordering == "CNS1" || ordering == "Japan1" || ordering == "Korea1");
 }
 
-bool GOVKnownGlyphName(GOSimpleFontResource& font, uint32_t code) {
-    const std::string name = font.GetGlyphName(static_cast<int32_t>(code));
-    if (name.empty() || name == ".notdef") return false;
-    GCharCode unicode;
-    GUnicodeEncoding::Instance()->CodeOfGlyphName(GBuffer(name.c_str()), unicode);
-    return !unicode.IsEmpty() && unicode.Value() != 0;
+// Whether the code's glyph name gives it its characters. The program's
+// own Unicode cmap does not count here: the archival standard knows only the
+// map and the glyph names as a file's statement of its characters.
+bool GOVKnownCharacters(GOSimpleFontResource& font, uint32_t code) {
+    std::vector<uint16_t> units;
+    return font.GetUnicodeOfCode(static_cast<int32_t>(code), units, GOSimpleFontResource::kUnicodeFromName) &&
+           !(units.size() == 1 && units[0] == 0);
 }
 
 // A symbolic TrueType font without an Encoding selects its glyphs by the
@@ -180,7 +181,13 @@ int32_t GOVCheckFontToUnicode::Judge(GOFontResource* font, GOTextBase* text) {
     const bool unnamed = simple && GOVCodesAreUnnamed(*simple);
     std::vector<uint16_t> units;
     for (const GOVShownGlyphs::Shown& code : shown) {
-        if (toUnicode && toUnicode->GetUnicode(code.code, units)) {
+        // A simple font's code is looked up in its map as every other
+        // reader of the font's characters does.
+        const bool mapped =
+            simple ? simple->GetUnicodeOfCode(static_cast<int32_t>(code.code.value), units,
+                                              GOSimpleFontResource::kUnicodeFromMap)
+                   : toUnicode && toUnicode->GetUnicode(code.code, units);
+        if (mapped) {
             if (!GOVAllowedValue(units, strict)) return kHit;
             if (privateUse && GOVPrivateUse(units)) {
                 if (actualText < 0) {
@@ -200,7 +207,7 @@ int32_t GOVCheckFontToUnicode::Judge(GOFontResource* font, GOTextBase* text) {
             continue;
         }
         if (composite && GOVHasPredefinedCollection(*composite)) continue;
-        if (simple && !unnamed && GOVKnownGlyphName(*simple, code.code.value)) continue;
+        if (simple && !unnamed && GOVKnownCharacters(*simple, code.code.value)) continue;
         return kHit;
     }
     return kPass;

@@ -13,16 +13,12 @@
 
 namespace {
 
-// A ToUnicode map larger than this is no map a producer writes.
-constexpr int64_t kGOVToUnicodeMaxBytes = 16 << 20;
-
 const void* GOVFontKey(GOFontResource* font) { return font->GetObject().GetObjectImp(); }
 
 }  // namespace
 
 void GOVShownGlyphs::Clear() {
     fComposites.clear();
-    fToUnicode.clear();
 }
 
 bool GOVShownGlyphs::HasProgram(GOFontResource* font) {
@@ -30,15 +26,7 @@ bool GOVShownGlyphs::HasProgram(GOFontResource* font) {
 }
 
 bool GOVShownGlyphs::ReadAtMost(GInStream& in, int64_t max, GBuffer& out) {
-    out = GBuffer();
-    GBuffer chunk;
-    for (;;) {
-        const int32_t n = in.Read(chunk, 64 * 1024);
-        if (n < 0) break;
-        if (out.Length() + static_cast<int64_t>(n) > max) return false;
-        out.Append(chunk.Data(), n);
-    }
-    return in.DataError() == 0;
+    return GOFontResource::ReadAtMost(in, max, out);
 }
 
 const GFEncodingComposite& GOVShownGlyphs::Composite(GOType0FontResource* font) {
@@ -47,23 +35,7 @@ const GFEncodingComposite& GOVShownGlyphs::Composite(GOType0FontResource* font) 
     return *held;
 }
 
-const GFCMapCID* GOVShownGlyphs::ToUnicode(GOFontResource* font) {
-    auto found = fToUnicode.find(GOVFontKey(font));
-    if (found != fToUnicode.end()) return found->second.get();
-    std::unique_ptr<GFCMapCID>& held = fToUnicode[GOVFontKey(font)];
-    GAStream stream;
-    if (!gofont::GetStreamOf(GADict(font->GetObject()), "ToUnicode", stream)) return nullptr;
-    held.reset(new GFCMapCID());
-    std::unique_ptr<GInStream> in(stream.GetInStream(true));
-    GBuffer program;
-    try {
-        if (in && ReadAtMost(*in, kGOVToUnicodeMaxBytes, program)) *held = GFCMapCID::Parse(program);
-    } catch (const GException&) {
-        // A map that does not parse maps nothing.
-        *held = GFCMapCID();
-    }
-    return held.get();
-}
+const GFCMapCID* GOVShownGlyphs::ToUnicode(GOFontResource* font) { return font->GetToUnicodeMap(); }
 
 bool GOVShownGlyphs::Read(GOFontResource* font, GOTextBase* text, std::vector<Shown>& out) {
     out.clear();

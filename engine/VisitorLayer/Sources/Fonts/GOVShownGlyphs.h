@@ -1,8 +1,9 @@
 #pragma once
 // The codes a text shows and what its font makes of each: the code, its CID
-// (composite fonts) and the program's glyph. The composite encodings and
-// the ToUnicode maps are read once per font and kept until Clear, so a
-// check that judges many texts of one font reads its tables once.
+// (composite fonts) and the program's glyph. The composite encodings are
+// read once per font and kept until Clear (the ToUnicode maps by the fonts
+// themselves), so a check that judges many texts of one font reads its
+// tables once.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -51,5 +52,4 @@ public:
 
 private:
     std::unordered_map<const void*, std::unique_ptr<GFEncodingComposite>> fComposites;
-    std::unordered_map<const void*, std::unique_ptr<GFCMapCID>> fToUnicode;
 };

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "GADict.h"
 #include "GADocSaveParams.h"
 #include "GAStream.h"
 #include "GFFileManager.h"
 #include "GOContent.h"
 #include "GODocument.h"
 #include "GOPage.h"
+#include "GOSimpleFontResource.h"
 #include "GOText.h"
 #include "GOTextTestSupport.h"
 #include "GOVFontPickerTool.h"
@@ -234,8 +236,28 @@ TEST_F(GOVFontReplacerTest, AFailedReplacementLeavesTheTextAsItWas) {
         // A code without a character.
         {"no Unicode", sans, 2, "A\x01", "Could not convert char codes to unicode"},
     };
-    // A Type 1 program is not embedded by the factory.
-    if (!type1.IsEmpty() && type1.IsKindOf("FontType1")) cases.push_back({"Type 1 program", type1, 2, "AB", ""});
+    // A Type 1 program is embedded in its three parts, its glyphs named by
+    // the program's own names.
+    if (!type1.IsEmpty() && type1.IsKindOf("FontType1")) {
+        std::unique_ptr<GOVFontReplacer> replacer = GOVMakeFontReplacer(GString("Target"), type1, 2, 1, 1, 0, 1);
+        GOFontResource* old = SimpleFont({});
+        GOText text(GBuffer("AB"), old);
+        GString message;
+        EXPECT_TRUE(replacer->Replace(&text, message)) << GOVFRTStd(message);
+        ASSERT_NE(text.GetFont(), old);
+        GAStream program;
+        ASSERT_TRUE(text.GetFont()->GetFontFileStream(program));
+        GADict fileDict;
+        program.GetDict(fileDict);
+        EXPECT_TRUE(fileDict.Has(GName("Length2")));
+        auto* simple = dynamic_cast<GOSimpleFontResource*>(text.GetFont());
+        ASSERT_NE(simple, nullptr);
+        GBuffer bytes;
+        text.GetString(0, bytes);
+        ASSERT_EQ(bytes.Length(), 2);
+        EXPECT_EQ(simple->GetGlyphName(bytes[0]), "A");
+        EXPECT_FALSE(simple->IsGlyphMissing(bytes[1]));
+    }
     for (const Case& c : cases) {
         std::unique_ptr<GOVFontReplacer> replacer = GOVMakeFontReplacer(GString("Target"), c.font, c.a, 1, 1, 0, 1);
         GOFontResource* old = SimpleFont({});
