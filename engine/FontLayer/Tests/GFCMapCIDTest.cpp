@@ -3,6 +3,7 @@
 // programs.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,37 @@ TEST(GFCMapCIDTest, ToUnicodeMapsGiveTheTextOfACode) {
     }
 }
 
+// Walking a ToUnicode map tells every code of a length below a limit, in
+// the order of the entries: what the last telling of a code says is what
+// GetUnicode gives it.
+TEST(GFCMapCIDTest, WalkingAToUnicodeMapTellsWhatGetUnicodeGives) {
+    GFCMapCID map = CMapTestParse(
+        "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+        "1 beginbfrange <0000> <FFFF> <E000> endbfrange\n"
+        "2 beginbfchar <0001> <0041> <0002> <D83DDE00> endbfchar\n"
+        "2 beginbfrange <0010> <0012> <0061> <0020> <0022> [<0078> <00660069> <0000>] endbfrange\n"
+        "1 beginbfchar <01> <FEFF> endbfchar\n");
+    std::map<uint32_t, std::vector<uint16_t>> told;
+    size_t calls = 0;
+    map.WalkUnicode(2, 0x30, [&](uint32_t code, const std::vector<uint16_t>& text) {
+        told[code] = text;
+        ++calls;
+    });
+    EXPECT_EQ(told.size(), 0x30u);
+    EXPECT_EQ(calls, 0x30u + 2 + 3 + 3);
+    std::vector<uint16_t> text;
+    for (const auto& entry : told) {
+        EXPECT_TRUE(map.GetUnicode({entry.first, 2}, text));
+        EXPECT_EQ(text, entry.second) << entry.first;
+    }
+    told.clear();
+    map.WalkUnicode(1, 0x100, [&](uint32_t code, const std::vector<uint16_t>& t) { told[code] = t; });
+    EXPECT_EQ(told, (std::map<uint32_t, std::vector<uint16_t>>{{1, {0xFEFF}}}));
+    calls = 0;
+    map.WalkUnicode(2, 0, [&](uint32_t, const std::vector<uint16_t>&) { ++calls; });
+    GFCMapCID().WalkUnicode(2, 0x100, [&](uint32_t, const std::vector<uint16_t>&) { ++calls; });
+    EXPECT_EQ(calls, 0u);
+}
 
 // Keywords that a writer ran into the numbers beside them are taken apart,
 // as readers do: the program keeps every mapping and notes the repair.
