@@ -244,24 +244,21 @@ TEST(GFFontNamesTest, CIDTextComesFromTheCollectionsTableElseItsUCS2CMap) {
     const CMapFolders installed({cmaps});
 
     const std::shared_ptr<const GFCIDTexts> table = GFFontSystem::GetCIDTexts("Adobe", "Test1");
+    const std::shared_ptr<const GFCIDTexts> cmap = GFFontSystem::GetCIDTexts("Adobe", "Test2");
     ASSERT_TRUE(table);
-    EXPECT_EQ(NamesTestCIDText(table, 0), std::vector<uint16_t>());
-    EXPECT_EQ(NamesTestCIDText(table, 1), std::vector<uint16_t>({0x41}));
-    EXPECT_EQ(NamesTestCIDText(table, 2), std::vector<uint16_t>({0xD83D, 0xDE00}));
-    EXPECT_EQ(NamesTestCIDText(table, 3), std::vector<uint16_t>({0x3042}));
-    EXPECT_EQ(NamesTestCIDText(table, 4), std::vector<uint16_t>());
-    EXPECT_EQ(NamesTestCIDText(table, 5), std::vector<uint16_t>());
-    EXPECT_EQ(NamesTestCIDText(table, 0xFFFFFFFF), std::vector<uint16_t>());
+    ASSERT_TRUE(cmap);
+    const struct {
+        const std::shared_ptr<const GFCIDTexts>& texts;
+        uint32_t cid;
+        std::vector<uint16_t> text;
+    } cases[] = {
+        {table, 0, {}},        {table, 1, {0x41}},    {table, 2, {0xD83D, 0xDE00}}, {table, 3, {0x3042}},
+        {table, 4, {}},        {table, 5, {}},        {table, 0xFFFFFFFF, {}},      {cmap, 0, {}},
+        {cmap, 1, {0x43}},     {cmap, 7, {0x66, 0x69}}, {cmap, 0x11, {0x4E01}},     {cmap, 0x13, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NamesTestCIDText(c.texts, c.cid), c.text) << c.cid;
     // Read once and shared.
     EXPECT_EQ(GFFontSystem::GetCIDTexts("Adobe", "Test1").get(), table.get());
-
-    const std::shared_ptr<const GFCIDTexts> cmap = GFFontSystem::GetCIDTexts("Adobe", "Test2");
-    ASSERT_TRUE(cmap);
-    EXPECT_EQ(NamesTestCIDText(cmap, 0), std::vector<uint16_t>());
-    EXPECT_EQ(NamesTestCIDText(cmap, 1), std::vector<uint16_t>({0x43}));
-    EXPECT_EQ(NamesTestCIDText(cmap, 7), std::vector<uint16_t>({0x66, 0x69}));
-    EXPECT_EQ(NamesTestCIDText(cmap, 0x11), std::vector<uint16_t>({0x4E01}));
-    EXPECT_EQ(NamesTestCIDText(cmap, 0x13), std::vector<uint16_t>());
 
     for (const auto& names : std::vector<std::pair<std::string, std::string>>{
              {"Adobe", "Test3"}, {"Adobe", "Missing"}, {"", "Test1"}, {"Adobe", ""}, {"Adobe", "../tables/x"},

@@ -23,7 +23,9 @@
 #include "GOText.h"
 #include "GOTextIterator.h"
 #include "GOTextTestSupport.h"
+#include "GString.h"
 #include "GUTF8Encoding.h"
+#include "GUnicodeEncoding.h"
 #include "OvTestSupport.h"
 
 namespace {
@@ -38,24 +40,15 @@ struct CMapGlyph {
 
 std::string CMapUTF8(int32_t unicode) {
     if (unicode < 0) return std::string();
-    std::string out;
-    const uint32_t c = static_cast<uint32_t>(unicode);
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+    std::u16string units;
+    if (unicode < 0x10000) {
+        units += static_cast<char16_t>(unicode);
     } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        units += static_cast<char16_t>(0xD800 + ((unicode - 0x10000) >> 10));
+        units += static_cast<char16_t>(0xDC00 + ((unicode - 0x10000) & 0x3FF));
     }
-    return out;
+    const GBuffer bytes(units.data(), static_cast<int32_t>(units.size() * 2));
+    return GString(bytes, GUnicodeEncoding::Instance()).ToStdString(GUTF8Encoding::Instance());
 }
 
 // The glyphs of the texts of a content in content order, with those of the
