@@ -409,7 +409,8 @@ namespace {
 bool GFCMapEntryText(const GFCMapData::UnicodeRange& r, uint32_t value, std::vector<uint16_t>& out) {
     out.clear();
     for (size_t i = 0; i + 1 < r.text.size(); i += 2)
-        out.push_back(static_cast<uint16_t>((static_cast<uint8_t>(r.text[i]) << 8) | static_cast<uint8_t>(r.text[i + 1])));
+        out.push_back(
+            static_cast<uint16_t>((static_cast<uint8_t>(r.text[i]) << 8) | static_cast<uint8_t>(r.text[i + 1])));
     if (out.empty()) return false;
     out.back() = static_cast<uint16_t>(out.back() + (value - r.low));
     return true;

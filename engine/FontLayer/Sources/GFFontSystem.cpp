@@ -209,6 +209,13 @@ bool GFCMapLoadNamed(const std::string& name, GFCMapCID& out, int32_t depth) {
 std::string gGFCIDTextFolder = GFCIDTextInstalledFolder();
 // The tables read, by collection; null for a collection that has none.
 std::map<std::string, std::shared_ptr<const GFCIDTexts>> gGFCIDTexts;
+// Counts the settings of the folders the tables come from.
+uint64_t gGFCIDTextsGeneration = 0;
+
+void GFCIDTextsForget() {
+    gGFCIDTexts.clear();
+    ++gGFCIDTextsGeneration;
+}
 // CIDs are two-byte values.
 constexpr uint32_t kGFCIDLimit = 0x10000;
 
@@ -294,11 +301,13 @@ std::shared_ptr<const GFCIDTexts> GFFontSystem::GetCIDTexts(const std::string& r
     const std::string collection = registry + "-" + ordering;
     if (registry.empty() || ordering.empty() || !GFCMapResourceName(collection)) return nullptr;
     std::string folder;
+    uint64_t generation = 0;
     {
         std::lock_guard<std::mutex> lock(gGFCMapMutex);
         const auto found = gGFCIDTexts.find(collection);
         if (found != gGFCIDTexts.end()) return found->second;
         folder = gGFCIDTextFolder;
+        generation = gGFCIDTextsGeneration;
     }
     // Read outside the lock: the UCS2 CMap is found through it.
     auto texts = std::make_shared<GFCIDTexts>();
@@ -307,14 +316,16 @@ std::shared_ptr<const GFCIDTexts> GFFontSystem::GetCIDTexts(const std::string& r
         GFCIDTextsFromCMap(collection, *texts))
         result = texts;
     std::lock_guard<std::mutex> lock(gGFCMapMutex);
-    if (result || gGFCIDTexts.size() < kGFCMapMissingKept) gGFCIDTexts[collection] = result;
+    // What was read from folders set aside meanwhile is not kept.
+    if (generation == gGFCIDTextsGeneration && (result || gGFCIDTexts.size() < kGFCMapMissingKept))
+        gGFCIDTexts[collection] = result;
     return result;
 }
 
 void GFFontSystem::SetCIDToUnicodeFolder(const std::string& folder) {
     std::lock_guard<std::mutex> lock(gGFCMapMutex);
     gGFCIDTextFolder = folder;
-    gGFCIDTexts.clear();
+    GFCIDTextsForget();
 }
 
 std::string GFFontSystem::GetCIDToUnicodeFolder() {
@@ -344,7 +355,7 @@ void GFFontSystem::Reset() {
     {
         std::lock_guard<std::mutex> lock(gGFCMapMutex);
         gGFCMapPrograms.clear();
-        gGFCIDTexts.clear();
+        GFCIDTextsForget();
         ++gGFCMapGeneration;
     }
     GFCMapThreadParsed();
@@ -355,7 +366,7 @@ void GFFontSystem::SetCMapFolders(const std::vector<std::string>& folders) {
     gGFCMapFolders = folders;
     gGFCMapPrograms.clear();
     // A collection's text may come from its UCS2 CMap.
-    gGFCIDTexts.clear();
+    GFCIDTextsForget();
     ++gGFCMapGeneration;
 }
 

@@ -151,11 +151,12 @@ protected:
         SCOPED_TRACE(pdf);
         std::vector<CMapGlyph> glyphs;
         const std::string saved = fScratch.File("saved.pdf");
-        const std::vector<int32_t> written = gorendertest::WriteBackPages(pdf, saved, [&](GOPage& page, GOContent& content) {
+        const auto firstPage = [&](GOPage& page, GOContent& content) {
             if (page.GetIndex() == 0) CMapGlyphsOf(content, 0, glyphs);
             content.MarkModified();
             return page.GetIndex() == 0;
-        });
+        };
+        const std::vector<int32_t> written = gorendertest::WriteBackPages(pdf, saved, firstPage);
         ASSERT_EQ(std::vector<int32_t>{1}, written) << "the page was not written back";
         ASSERT_GE(glyphs.size(), minimum);
 
