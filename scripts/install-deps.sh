@@ -65,7 +65,8 @@ PACKAGES=(
   libcurl4-openssl-dev python3-pyftpdlib iproute2
   # The mail sender's tests send to an SMTP server of their own over aiosmtpd.
   python3-aiosmtpd
-  # The engine's resource folder ships the CMaps of poppler-data.
+  # The engine's resource folder ships the CMaps of poppler-data; the font
+  # layer reads the predefined CMaps and the CIDs' Unicode text from it.
   poppler-data
   # Producers of conforming PDF/A files for the PDF/A runs' tests: the
   # office suite's PDF/A export and OCR over a scanned page.

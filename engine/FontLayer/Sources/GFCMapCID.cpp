@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 
@@ -402,6 +403,21 @@ bool GFCMapCID::Decode(const GBuffer& bytes, std::vector<Code>& out) const {
     return all;
 }
 
+namespace {
+
+// The text an entry gives one of its codes; false when the entry has none.
+bool GFCMapEntryText(const GFCMapData::UnicodeRange& r, uint32_t value, std::vector<uint16_t>& out) {
+    out.clear();
+    for (size_t i = 0; i + 1 < r.text.size(); i += 2)
+        out.push_back(
+            static_cast<uint16_t>((static_cast<uint8_t>(r.text[i]) << 8) | static_cast<uint8_t>(r.text[i + 1])));
+    if (out.empty()) return false;
+    out.back() = static_cast<uint16_t>(out.back() + (value - r.low));
+    return true;
+}
+
+}  // namespace
+
 bool GFCMapCID::GetUnicode(const Code& code, std::vector<uint16_t>& out) const {
     out.clear();
     if (!IsLoaded()) return false;
@@ -409,13 +425,23 @@ bool GFCMapCID::GetUnicode(const Code& code, std::vector<uint16_t>& out) const {
     // Later entries override earlier ones.
     for (auto r = entries.rbegin(); r != entries.rend(); ++r) {
         if (r->length != code.length || code.value < r->low || code.value > r->high) continue;
-        for (size_t i = 0; i + 1 < r->text.size(); i += 2)
-            out.push_back(static_cast<uint16_t>((static_cast<uint8_t>(r->text[i]) << 8) | static_cast<uint8_t>(r->text[i + 1])));
-        if (out.empty()) return false;
-        out.back() = static_cast<uint16_t>(out.back() + (code.value - r->low));
-        return true;
+        return GFCMapEntryText(*r, code.value, out);
     }
     return false;
+}
+
+void GFCMapCID::WalkUnicode(int32_t length, uint32_t limit,
+                            const std::function<void(uint32_t, const std::vector<uint16_t>&)>& each) const {
+    if (!IsLoaded()) return;
+    std::vector<uint16_t> text;
+    for (const auto& r : Data()->unicodes) {
+        if (r.length != length || r.low >= limit || r.high < r.low) continue;
+        const uint32_t last = r.high < limit ? r.high : limit - 1;
+        for (uint32_t value = r.low;; ++value) {
+            if (GFCMapEntryText(r, value, text)) each(value, text);
+            if (value == last) break;
+        }
+    }
 }
 
 bool GFCMapCID::LookupInverse(const std::vector<uint16_t>& text, GBuffer& out) const {

@@ -4,6 +4,7 @@
 // program uses); codes it does not map itself are asked of the parent.
 // An empty CMap (IsLoaded false) maps nothing.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,11 @@ public:
     // The text a ToUnicode CMap ("bfchar", "bfrange") gives a code, as
     // UTF-16 code units; false when it maps none.
     bool GetUnicode(const Code& code, std::vector<uint16_t>& out) const;
+    // Tells `each` every code of `length` bytes below `limit` that this
+    // CMap's own ToUnicode entries map, with its text, in the order of the
+    // entries: a code met again takes the later text, as GetUnicode does.
+    void WalkUnicode(int32_t length, uint32_t limit,
+                     const std::function<void(uint32_t, const std::vector<uint16_t>&)>& each) const;
     // The smallest code (shorter first) to which GetUnicode gives exactly
     // `text`, as a two-byte value: a one-byte code answers 0 and its byte,
     // so that fonts of one-byte codespaces are answered alike; a code of

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "GFFontSystem.h"
+
 GFEncoding::~GFEncoding() = default;
 
 GFEncodingSimple::GFEncodingSimple(const GFFont& font, const std::vector<uint32_t>& glyphs,
@@ -73,6 +75,36 @@ void GFEncodingComposite::WalkCIDs(CIDGIDProcessor& processor) const {
             for (const auto& pair : ProgramPairs()) processor.ProcessCID(pair.first, pair.second);
             break;
     }
+}
+
+void GFEncodingComposite::SetCollection(const std::string& registry, const std::string& ordering) {
+    fCollectionSet = true;
+    fRegistry = registry;
+    fOrdering = ordering;
+    fTextsLooked = false;
+    fTexts.reset();
+}
+
+bool GFEncodingComposite::GetCIDText(uint32_t cid, std::vector<uint16_t>& out) const {
+    out.clear();
+    if (!fTextsLooked) {
+        fTextsLooked = true;
+        if (fCollectionSet)
+            fTexts = GFFontSystem::GetCIDTexts(fRegistry, fOrdering);
+        else if (fCMap.IsLoaded())
+            fTexts = GFFontSystem::GetCIDTexts(fCMap.GetRegistry(), fCMap.GetOrdering());
+    }
+    return fTexts && fTexts->Get(cid, out);
+}
+
+bool GFEncodingComposite::GetText(const GFCMapCID::Code& code, std::vector<uint16_t>& out) const {
+    if (fToUnicode.GetUnicode(code, out)) return true;
+    uint32_t cid = 0;
+    if (!fCMap.GetCID(code, cid)) {
+        out.clear();
+        return false;
+    }
+    return GetCIDText(cid, out);
 }
 
 const GFEncodingComposite::CIDGlyphPairs& GFEncodingComposite::ProgramPairs() const {

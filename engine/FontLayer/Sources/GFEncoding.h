@@ -12,6 +12,8 @@
 #include "GFCMapCID.h"
 #include "GFFont.h"
 
+class GFCIDTexts;
+
 class GFEncoding {
 public:
     virtual ~GFEncoding();
@@ -88,6 +90,18 @@ public:
     // for glyph 0 nor for a glyph the program does not have.
     void WalkCIDs(CIDGIDProcessor& processor) const;
 
+    // The character collection the CIDs belong to (the CIDFont's
+    // "CIDSystemInfo"); without one, the CMap's.
+    void SetCollection(const std::string& registry, const std::string& ordering);
+    // The font's own map from codes to text ("ToUnicode").
+    void SetToUnicode(const GFCMapCID& toUnicode) { fToUnicode = toUnicode; }
+    // The text the font gives a CID: that of its character collection's
+    // installed tables, as UTF-16 code units; false when it has none.
+    bool GetCIDText(uint32_t cid, std::vector<uint16_t>& out) const;
+    // The text the font gives a code: its ToUnicode map's, else that of the
+    // code's CID.
+    bool GetText(const GFCMapCID::Code& code, std::vector<uint16_t>& out) const;
+
 private:
     typedef std::vector<std::pair<uint32_t, uint32_t>> CIDGlyphPairs;
     // The program's CID-to-glyph pairs sorted by CID, read once.
@@ -97,4 +111,11 @@ private:
     Mapping fMapping;
     GBuffer fTable;
     mutable std::shared_ptr<CIDGlyphPairs> fPairs;
+    GFCMapCID fToUnicode;
+    bool fCollectionSet = false;
+    std::string fRegistry;
+    std::string fOrdering;
+    // The collection's texts, looked up on first ask.
+    mutable bool fTextsLooked = false;
+    mutable std::shared_ptr<const GFCIDTexts> fTexts;
 };

@@ -36,6 +36,7 @@
 #include "GFException.h"
 #include "GFFreeType.h"
 #include FT_CID_H
+#include "platform/PlatformCharacterMaps.h"
 
 namespace {
 
@@ -88,9 +89,21 @@ bool GFParsedStreamManager::FindMMType1Font(const std::string&, GFFont&) { retur
 
 namespace {
 
+std::vector<std::string> GFCMapInstalledFolders() {
+    std::vector<std::string> folders;
+    if (ovplatform::CMapResourceFolders(folders) != 0) folders.clear();
+    return folders;
+}
+
+std::string GFCIDTextInstalledFolder() {
+    std::string folder;
+    if (ovplatform::CIDToUnicodeFolder(folder) != 0) folder.clear();
+    return folder;
+}
+
 // Where the installed CMap resources are: each character collection's
 // CMaps in a folder of its own (Adobe-Japan1/UniJIS-UCS2-H), or all in one.
-std::vector<std::string> gGFCMapFolders = {"/usr/share/poppler/cMap", "/usr/share/fonts/cmap"};
+std::vector<std::string> gGFCMapFolders = GFCMapInstalledFolders();
 // The programs read, by name; empty for a name that has none. The texts are
 // kept rather than their parse: a parse's count is one thread's.
 std::map<std::string, std::string> gGFCMapPrograms;
@@ -195,7 +208,133 @@ bool GFCMapLoadNamed(const std::string& name, GFCMapCID& out, int32_t depth) {
     return true;
 }
 
+// Where the CID-to-Unicode tables of the installed collections are.
+std::string gGFCIDTextFolder = GFCIDTextInstalledFolder();
+// The tables read, by collection; null for a collection that has none.
+std::map<std::string, std::shared_ptr<const GFCIDTexts>> gGFCIDTexts;
+// Counts the settings of the folders the tables come from.
+uint64_t gGFCIDTextsGeneration = 0;
+
+void GFCIDTextsForget() {
+    gGFCIDTexts.clear();
+    ++gGFCIDTextsGeneration;
+}
+// CIDs are two-byte values.
+constexpr uint32_t kGFCIDLimit = 0x10000;
+
+// A CID-to-Unicode table: line n holds the hexadecimal Unicode scalar of
+// CID n, 0 for none. False when the file is not there or not such a table.
+bool GFCIDTextsFromTable(const std::string& path, GFCIDTexts& out) {
+    std::string text;
+    if (!GFCMapReadProgram(path, text)) return false;
+    std::vector<uint32_t> scalars;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+        if (line.empty() && at >= text.size()) break;
+        if (line.empty() || line.size() > 6 || scalars.size() >= kGFCIDLimit) return false;
+        uint32_t scalar = 0;
+        for (char c : line) {
+            if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+            scalar = scalar * 16 + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(c))
+                                                             ? c - '0'
+                                                             : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
+        }
+        // Surrogates and values beyond Unicode stand for no text.
+        if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar < 0xE000)) scalar = 0;
+        scalars.push_back(scalar);
+    }
+    if (scalars.empty()) return false;
+    for (uint32_t cid = 0; cid < scalars.size(); ++cid) {
+        const uint32_t scalar = scalars[cid];
+        if (scalar == 0) continue;
+        std::vector<uint16_t> units;
+        if (scalar < 0x10000) {
+            units.push_back(static_cast<uint16_t>(scalar));
+        } else {
+            units.push_back(static_cast<uint16_t>(0xD800 + ((scalar - 0x10000) >> 10)));
+            units.push_back(static_cast<uint16_t>(0xDC00 + ((scalar - 0x10000) & 0x3FF)));
+        }
+        out.Set(cid, units);
+    }
+    return true;
+}
+
+// The collection's UCS2 CMap ("Adobe-Japan1-UCS2"), whose two-byte codes
+// are CIDs.
+bool GFCIDTextsFromCMap(const std::string& collection, GFCIDTexts& out) {
+    const std::string program = GFCMapProgramOf(collection + "-UCS2");
+    if (program.empty()) return false;
+    GFCMapCID cmap;
+    try {
+        cmap = GFCMapCID::Parse(GBuffer(program.data(), static_cast<int32_t>(program.size())));
+    } catch (const GException&) {
+        return false;
+    }
+    bool any = false;
+    cmap.WalkUnicode(2, kGFCIDLimit, [&](uint32_t cid, const std::vector<uint16_t>& text) {
+        // U+FFFD is the table's way of saying "no character".
+        if (text.size() == 1 && text[0] == 0xFFFD) return;
+        out.Set(cid, text);
+        any = true;
+    });
+    return any;
+}
+
 }  // namespace
+
+void GFCIDTexts::Set(uint32_t cid, const std::vector<uint16_t>& text) {
+    if (cid >= kGFCIDLimit) return;
+    if (fTexts.size() <= cid) fTexts.resize(cid + 1);
+    fTexts[cid] = text;
+}
+
+bool GFCIDTexts::Get(uint32_t cid, std::vector<uint16_t>& out) const {
+    out.clear();
+    if (cid >= fTexts.size() || fTexts[cid].empty()) return false;
+    out = fTexts[cid];
+    return true;
+}
+
+std::shared_ptr<const GFCIDTexts> GFFontSystem::GetCIDTexts(const std::string& registry, const std::string& ordering) {
+    const std::string collection = registry + "-" + ordering;
+    if (registry.empty() || ordering.empty() || !GFCMapResourceName(collection)) return nullptr;
+    std::string folder;
+    uint64_t generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(gGFCMapMutex);
+        const auto found = gGFCIDTexts.find(collection);
+        if (found != gGFCIDTexts.end()) return found->second;
+        folder = gGFCIDTextFolder;
+        generation = gGFCIDTextsGeneration;
+    }
+    // Read outside the lock: the UCS2 CMap is found through it.
+    auto texts = std::make_shared<GFCIDTexts>();
+    std::shared_ptr<const GFCIDTexts> result;
+    if ((!folder.empty() && GFCIDTextsFromTable(folder + "/" + collection, *texts)) ||
+        GFCIDTextsFromCMap(collection, *texts))
+        result = texts;
+    std::lock_guard<std::mutex> lock(gGFCMapMutex);
+    // What was read from folders set aside meanwhile is not kept.
+    if (generation == gGFCIDTextsGeneration && (result || gGFCIDTexts.size() < kGFCMapMissingKept))
+        gGFCIDTexts[collection] = result;
+    return result;
+}
+
+void GFFontSystem::SetCIDToUnicodeFolder(const std::string& folder) {
+    std::lock_guard<std::mutex> lock(gGFCMapMutex);
+    gGFCIDTextFolder = folder;
+    GFCIDTextsForget();
+}
+
+std::string GFFontSystem::GetCIDToUnicodeFolder() {
+    std::lock_guard<std::mutex> lock(gGFCMapMutex);
+    return gGFCIDTextFolder;
+}
 
 bool GFParsedStreamManager::LoadPredefinedCMap(const std::string& name, GFCMapCID& out) {
     return GFCMapLoadNamed(name, out, 0);
@@ -219,6 +358,7 @@ void GFFontSystem::Reset() {
     {
         std::lock_guard<std::mutex> lock(gGFCMapMutex);
         gGFCMapPrograms.clear();
+        GFCIDTextsForget();
         ++gGFCMapGeneration;
     }
     GFCMapThreadParsed();
@@ -228,6 +368,8 @@ void GFFontSystem::SetCMapFolders(const std::vector<std::string>& folders) {
     std::lock_guard<std::mutex> lock(gGFCMapMutex);
     gGFCMapFolders = folders;
     gGFCMapPrograms.clear();
+    // A collection's text may come from its UCS2 CMap.
+    GFCIDTextsForget();
     ++gGFCMapGeneration;
 }
 

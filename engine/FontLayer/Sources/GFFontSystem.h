@@ -4,13 +4,16 @@
 // font-dictionary builders write PDF font dictionaries for fonts.
 //
 // What is built so far: parsing, the predefined CMaps (Identity-H and
-// Identity-V, the others from the installed CMap resources), the installed fonts by PostScript name and format (over the
+// Identity-V, the others from the installed CMap resources) and the Unicode
+// text of the CIDs of the installed character collections, the installed
+// fonts by PostScript name and format (over the
 // font-file catalogue), and font dictionaries for simple encodings, for
 // fonts (simple ones, and composite ones over TrueType and CFF programs) and
 // for installed fonts by name and kind. Multiple-master lookups answer "not
 // found".
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 #include <string>
@@ -39,6 +42,17 @@ public:
     virtual bool LoadPredefinedCMap(const std::string& name, GFCMapCID& out);
 };
 
+// The Unicode text of each CID of one character collection.
+class GFCIDTexts {
+public:
+    void Set(uint32_t cid, const std::vector<uint16_t>& text);
+    // The CID's text as UTF-16 code units; false when it has none.
+    bool Get(uint32_t cid, std::vector<uint16_t>& out) const;
+
+private:
+    std::vector<std::vector<uint16_t>> fTexts;
+};
+
 class GFFontSystem {
 public:
     // The current manager (a default one until another is installed).
@@ -53,6 +67,15 @@ public:
     // resources by default); setting them forgets the CMaps read.
     static void SetCMapFolders(const std::vector<std::string>& folders);
     static std::vector<std::string> GetCMapFolders();
+    // The text of the CIDs of a character collection ("Adobe", "Japan1"):
+    // its installed CID-to-Unicode table, else its UCS2 CMap
+    // ("Adobe-Japan1-UCS2") among the CMap resources; null when neither is
+    // installed. Read once and shared.
+    static std::shared_ptr<const GFCIDTexts> GetCIDTexts(const std::string& registry, const std::string& ordering);
+    // The folder of the CID-to-Unicode tables (the installed one by
+    // default); setting it forgets the texts read.
+    static void SetCIDToUnicodeFolder(const std::string& folder);
+    static std::string GetCIDToUnicodeFolder();
 };
 
 // The text of a ToUnicode CMap with one bfchar entry per (code, Unicode

@@ -3,6 +3,7 @@
 // programs.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,15 @@ const char* const kCMapTestProgram =
     "2 begincidrange <20> <7e> 1 <8140> <817e> 633 endcidrange\n"
     "1 begincidchar <8143> 9000 endcidchar\n"
     "endcmap CMapName currentdict /CMap defineresource pop end end\n";
+
+// A ToUnicode map: a range over everything, single codes and ranges over
+// it, one of them an array, and a one-byte code.
+const char* const kCMapTestToUnicode =
+    "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+    "1 beginbfrange <0000> <FFFF> <E000> endbfrange\n"
+    "2 beginbfchar <0001> <0041> <0002> <D83DDE00> endbfchar\n"
+    "2 beginbfrange <0010> <0012> <0061> <0020> <0022> [<0078> <00660069> <0000>] endbfrange\n"
+    "1 beginbfchar <01> <FEFF> endbfchar\n";
 
 uint32_t CMapTestCID(const GFCMapCID& cmap, uint32_t value, int32_t length) {
     uint32_t cid = 0;
@@ -175,12 +185,7 @@ TEST(GFCMapCIDTest, TheInverseLookUpGivesTheSmallestCodeOfAText) {
 // ranges with an array of values, texts of several units, later entries
 // over earlier ones; a whole-plane range is one entry, not 65,536.
 TEST(GFCMapCIDTest, ToUnicodeMapsGiveTheTextOfACode) {
-    GFCMapCID map = CMapTestParse(
-        "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
-        "1 beginbfrange <0000> <FFFF> <E000> endbfrange\n"
-        "2 beginbfchar <0001> <0041> <0002> <D83DDE00> endbfchar\n"
-        "2 beginbfrange <0010> <0012> <0061> <0020> <0022> [<0078> <00660069> <0000>] endbfrange\n"
-        "1 beginbfchar <01> <FEFF> endbfchar\n");
+    GFCMapCID map = CMapTestParse(kCMapTestToUnicode);
     const struct {
         uint32_t code;
         int32_t length;
@@ -216,6 +221,32 @@ TEST(GFCMapCIDTest, ToUnicodeMapsGiveTheTextOfACode) {
     }
 }
 
+// Walking a ToUnicode map tells every code of a length below a limit, in
+// the order of the entries: what the last telling of a code says is what
+// GetUnicode gives it.
+TEST(GFCMapCIDTest, WalkingAToUnicodeMapTellsWhatGetUnicodeGives) {
+    GFCMapCID map = CMapTestParse(kCMapTestToUnicode);
+    std::map<uint32_t, std::vector<uint16_t>> told;
+    size_t calls = 0;
+    map.WalkUnicode(2, 0x30, [&](uint32_t code, const std::vector<uint16_t>& text) {
+        told[code] = text;
+        ++calls;
+    });
+    EXPECT_EQ(told.size(), 0x30u);
+    EXPECT_EQ(calls, 0x30u + 2 + 3 + 3);
+    std::vector<uint16_t> text;
+    for (const auto& entry : told) {
+        EXPECT_TRUE(map.GetUnicode({entry.first, 2}, text));
+        EXPECT_EQ(text, entry.second) << entry.first;
+    }
+    told.clear();
+    map.WalkUnicode(1, 0x100, [&](uint32_t code, const std::vector<uint16_t>& t) { told[code] = t; });
+    EXPECT_EQ(told, (std::map<uint32_t, std::vector<uint16_t>>{{1, {0xFEFF}}}));
+    calls = 0;
+    map.WalkUnicode(2, 0, [&](uint32_t, const std::vector<uint16_t>&) { ++calls; });
+    GFCMapCID().WalkUnicode(2, 0x100, [&](uint32_t, const std::vector<uint16_t>&) { ++calls; });
+    EXPECT_EQ(calls, 0u);
+}
 
 // Keywords that a writer ran into the numbers beside them are taken apart,
 // as readers do: the program keeps every mapping and notes the repair.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "GUTF8Encoding.h"
 #include "GWinAnsiEncoding.h"
 #include "OvTestSupport.h"
+#include "platform/PlatformCharacterMaps.h"
 
 namespace {
 
@@ -37,6 +39,21 @@ struct CMapFolders {
     ~CMapFolders() { GFFontSystem::SetCMapFolders(saved); }
     const std::vector<std::string> saved;
 };
+
+// The font system's CID-to-Unicode folder for one test.
+struct CIDTextFolder {
+    explicit CIDTextFolder(const std::string& folder) : saved(GFFontSystem::GetCIDToUnicodeFolder()) {
+        GFFontSystem::SetCIDToUnicodeFolder(folder);
+    }
+    ~CIDTextFolder() { GFFontSystem::SetCIDToUnicodeFolder(saved); }
+    const std::string saved;
+};
+
+std::vector<uint16_t> NamesTestCIDText(const std::shared_ptr<const GFCIDTexts>& texts, uint32_t cid) {
+    std::vector<uint16_t> out;
+    if (texts && !texts->Get(cid, out)) EXPECT_TRUE(out.empty());
+    return out;
+}
 
 }  // namespace
 
@@ -198,4 +215,101 @@ TEST(GFFontNamesTest, PredefinedCMapsComeFromTheInstalledResources) {
     GFFontSystem::SetCMapFolders({scratch.Path()});
     EXPECT_FALSE(manager->LoadPredefinedCMap("Test-H", cmap));
     EXPECT_TRUE(manager->LoadPredefinedCMap("Identity-H", cmap));
+}
+
+// The text of a CID comes from the collection's installed table (a line per
+// CID); a collection without one takes its UCS2 CMap among the CMap
+// resources, whose later entries win; a table that is no such table, a
+// collection that has neither, and names that are no resource names give
+// none.
+TEST(GFFontNamesTest, CIDTextComesFromTheCollectionsTableElseItsUCS2CMap) {
+    ovtest::ScratchDir scratch;
+    const std::string tables = scratch.File("tables");
+    const std::string cmaps = scratch.File("cmaps");
+    ASSERT_EQ(mkdir(tables.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(cmaps.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((cmaps + "/Adobe-Test2").c_str(), 0700), 0);
+    // CID 0 none, 1 "A", 2 beyond the BMP, 3 "あ", 4 a lone surrogate (none).
+    std::ofstream(tables + "/Adobe-Test1", std::ios::binary) << "0000\n0041\n1f600\r\n3042\nD800\n";
+    std::ofstream(tables + "/Adobe-Test3", std::ios::binary) << "0041\nnot hex\n";
+    std::ofstream(cmaps + "/Adobe-Test2/Adobe-Test2-UCS2", std::ios::binary)
+        << "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+           "/CMapName /Adobe-Test2-UCS2 def /CMapType 2 def\n"
+           "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+           "3 beginbfchar <0000> <fffd> <0001> <0042> <0007> <00660069> endbfchar\n"
+           "1 beginbfrange <0010> <0012> <4e00> endbfrange\n"
+           "1 beginbfchar <0001> <0043> endbfchar\n"
+           "endcmap CMapName currentdict /CMap defineresource pop end end\n";
+    const CIDTextFolder folder(tables);
+    const CMapFolders installed({cmaps});
+
+    const std::shared_ptr<const GFCIDTexts> table = GFFontSystem::GetCIDTexts("Adobe", "Test1");
+    const std::shared_ptr<const GFCIDTexts> cmap = GFFontSystem::GetCIDTexts("Adobe", "Test2");
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(cmap);
+    const struct {
+        const std::shared_ptr<const GFCIDTexts>& texts;
+        uint32_t cid;
+        std::vector<uint16_t> text;
+    } cases[] = {
+        {table, 0, {}},        {table, 1, {0x41}},    {table, 2, {0xD83D, 0xDE00}}, {table, 3, {0x3042}},
+        {table, 4, {}},        {table, 5, {}},        {table, 0xFFFFFFFF, {}},      {cmap, 0, {}},
+        {cmap, 1, {0x43}},     {cmap, 7, {0x66, 0x69}}, {cmap, 0x11, {0x4E01}},     {cmap, 0x13, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NamesTestCIDText(c.texts, c.cid), c.text) << c.cid;
+    // Read once and shared.
+    EXPECT_EQ(GFFontSystem::GetCIDTexts("Adobe", "Test1").get(), table.get());
+
+    for (const auto& names : std::vector<std::pair<std::string, std::string>>{
+             {"Adobe", "Test3"}, {"Adobe", "Missing"}, {"", "Test1"}, {"Adobe", ""}, {"Adobe", "../tables/x"},
+             {"..", "Test1"}}) {
+        SCOPED_TRACE(names.first + "-" + names.second);
+        EXPECT_FALSE(GFFontSystem::GetCIDTexts(names.first, names.second));
+    }
+    // Another folder forgets what was read.
+    GFFontSystem::SetCIDToUnicodeFolder(scratch.File("gone"));
+    EXPECT_FALSE(GFFontSystem::GetCIDTexts("Adobe", "Test1"));
+    EXPECT_TRUE(GFFontSystem::GetCIDTexts("Adobe", "Test2"));
+}
+
+// A composite encoding gives a code the text of its ToUnicode map, else
+// that of its CID in the collection the font names, else the CMap's.
+TEST(GFFontNamesTest, CompositeTextIsTheToUnicodeMapsElseTheCollectionsOfTheCID) {
+    ovtest::ScratchDir scratch;
+    std::ofstream(scratch.File("Adobe-Test1"), std::ios::binary) << "0000\n0041\n0042\n3042\n";
+    const CIDTextFolder folder(scratch.Path());
+    const std::string toUnicode =
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+        "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+        "1 beginbfchar <0002> <00660069> endbfchar\n"
+        "endcmap CMapName currentdict /CMap defineresource pop end end\n";
+    GFEncodingComposite encoding(GFFont(), GFCMapCID::Predefined("Identity-H"));
+    std::vector<uint16_t> text;
+    // Identity-H's own collection (Adobe-Identity) has no texts.
+    EXPECT_FALSE(encoding.GetText({1, 2}, text));
+    EXPECT_TRUE(text.empty());
+    encoding.SetCollection("Adobe", "Test1");
+    EXPECT_TRUE(encoding.GetText({1, 2}, text));
+    EXPECT_EQ(text, std::vector<uint16_t>({0x41}));
+    EXPECT_TRUE(encoding.GetCIDText(3, text));
+    EXPECT_EQ(text, std::vector<uint16_t>({0x3042}));
+    encoding.SetToUnicode(GFCMapCID::Parse(GBuffer(toUnicode.data(), static_cast<int32_t>(toUnicode.size()))));
+    EXPECT_TRUE(encoding.GetText({2, 2}, text));
+    EXPECT_EQ(text, std::vector<uint16_t>({0x66, 0x69}));
+    EXPECT_TRUE(encoding.GetText({3, 2}, text));
+    EXPECT_EQ(text, std::vector<uint16_t>({0x3042}));
+    // A code of no codespace has no CID and no text.
+    EXPECT_FALSE(encoding.GetText({3, 1}, text));
+    EXPECT_FALSE(encoding.GetText({9, 2}, text));
+}
+
+// By default the CMaps and the CIDs' texts are read where the platform
+// says the system installs them.
+TEST(GFFontNamesTest, TheInstalledResourcesAreWhereThePlatformSays) {
+    std::vector<std::string> folders;
+    ASSERT_EQ(ovplatform::CMapResourceFolders(folders), 0);
+    std::string tables;
+    ASSERT_EQ(ovplatform::CIDToUnicodeFolder(tables), 0);
+    EXPECT_EQ(GFFontSystem::GetCMapFolders(), folders);
+    EXPECT_EQ(GFFontSystem::GetCIDToUnicodeFolder(), tables);
 }

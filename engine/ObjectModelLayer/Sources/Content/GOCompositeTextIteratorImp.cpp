@@ -64,13 +64,39 @@ void GOCompositeTextIteratorImp::ReadGlyph() {
         fOffsetMatrix = Matrix();
 }
 
+const GFEncodingComposite& GOCompositeTextIteratorImp::Encoding() {
+    if (!fEncoding) fEncoding = new GFEncodingComposite(fType0->GetCompositeEncoding());
+    return *fEncoding;
+}
+
+bool GOCompositeTextIteratorImp::GetGlyphText(std::vector<uint16_t>& out) {
+    out.clear();
+    if (!Current()) return false;
+    try {
+        return Encoding().GetText(fCodes[static_cast<size_t>(fIndex)], out);
+    } catch (GException&) {
+        // A font that cannot be read gives no text.
+        out.clear();
+        return false;
+    }
+}
+
+int32_t GOCompositeTextIteratorImp::GetUnicode() {
+    std::vector<uint16_t> units;
+    if (!GetGlyphText(units) || units.empty()) return -1;
+    uint32_t value = units[0];
+    // A surrogate pair gives the code point it stands for.
+    if (value >= 0xD800 && value < 0xDC00 && units.size() >= 2 && units[1] >= 0xDC00 && units[1] < 0xE000)
+        value = 0x10000 + ((value - 0xD800) << 10) + (units[1] - 0xDC00u);
+    return static_cast<int32_t>(value);
+}
+
 void GOCompositeTextIteratorImp::MeasureGlyphBox() {
     for (double& v : fGlyphBox) v = 0;
     if (!Current()) return;
     const uint32_t cid = fCIDs[static_cast<size_t>(fIndex)];
     try {
-        if (!fEncoding) fEncoding = new GFEncodingComposite(fType0->GetCompositeEncoding());
-        const uint32_t glyph = fEncoding->GetGlyph(cid);
+        const uint32_t glyph = Encoding().GetGlyph(cid);
         const GFFont& font = fEncoding->GetFont();
         if (glyph != 0 && !font.IsEmpty() && static_cast<int32_t>(glyph) < font.GetGlyphCount())
             GFGlyphMetrics(font).GetBox(glyph, fGlyphBox);
@@ -158,8 +184,7 @@ const GPathBuffer* GOCompositeTextIteratorImp::GetGlyphOutline() {
         fOutlineCID = cid;
         fOutline.Clear();
         try {
-            if (!fEncoding) fEncoding = new GFEncodingComposite(fType0->GetCompositeEncoding());
-            const uint32_t glyph = fEncoding->GetGlyph(cid);
+            const uint32_t glyph = Encoding().GetGlyph(cid);
             std::vector<GFPathOp> ops;
             if (glyph != 0 && fEncoding->GetFont().GetOutline(glyph, ops)) GOAppendGlyphOutline(ops, fOutline);
         } catch (GException&) {

@@ -26,7 +26,13 @@ public:
     int32_t GetPositionInString() const override;
     void ApplyStringAdjustment() override;
     void MeasureGlyphBox() override;
+    // The first character of the current glyph's text (see GetGlyphText).
+    int32_t GetUnicode() override;
 
+    // The text the font gives the current glyph as UTF-16 code units: its
+    // "ToUnicode" map's, else that of its CID in the font's character
+    // collection; false when it has none.
+    bool GetGlyphText(std::vector<uint16_t>& out);
     // The CID of the current glyph (0 before the first).
     uint32_t GetCID() const;
     // The vertical displacement of the current glyph per unit of font size.
@@ -39,6 +45,8 @@ private:
     void Advance();
     // Whether a code is current.
     bool Current() const;
+    // The font's encoding, made on first use; may throw as the font does.
+    const GFEncodingComposite& Encoding();
 
     GOType0FontResource* fType0;
     GFEncodingComposite* fEncoding = nullptr;

@@ -187,6 +187,8 @@ void GOType0FontResource::ReleaseFontData() {
     fGlyphMapRead = false;
     fHasGlyphMap = false;
     fGlyphMap = GBuffer();
+    fToUnicodeLoaded = false;
+    fToUnicode = GFCMapCID();
     GOFontResource::ReleaseFontData();
 }
 
@@ -260,8 +262,24 @@ GFEncodingComposite GOType0FontResource::GetCompositeEncoding() {
         fGlyphMap = table;
         fGlyphMapRead = true;
     }
-    if (fHasGlyphMap) return GFEncodingComposite(font, GetCMap(), fGlyphMap);
-    return GFEncodingComposite(font, GetCMap());
+    GFEncodingComposite encoding =
+        fHasGlyphMap ? GFEncodingComposite(font, GetCMap(), fGlyphMap) : GFEncodingComposite(font, GetCMap());
+    std::string registry, ordering;
+    if (GetCIDSystemInfo(registry, ordering)) encoding.SetCollection(registry, ordering);
+    encoding.SetToUnicode(GetToUnicode());
+    return encoding;
+}
+
+const GFCMapCID& GOType0FontResource::GetToUnicode() const {
+    if (!fToUnicodeLoaded) {
+        fToUnicodeLoaded = true;
+        GAObject map;
+        GADict(GetObject()).Get(map, GName("ToUnicode"));
+        GOObjectFactory* factory = GOObjectFactory::GetInstance();
+        GFCMapCID cmap;
+        if (factory && map.GetType() == kGAStream && factory->GetCMap(map, cmap)) fToUnicode = cmap;
+    }
+    return fToUnicode;
 }
 
 bool GOType0FontResource::HasMissingGlyphs(const GBuffer& bytes) {

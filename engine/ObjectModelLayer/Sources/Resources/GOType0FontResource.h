@@ -59,8 +59,11 @@ public:
     // True when a code has no CID or its CID no glyph, and when the CMap or
     // the program is not there to tell.
     bool HasMissingGlyphs(const GBuffer& bytes) override;
-    // The composite encoding over the program, the CMap and "CIDToGIDMap".
+    // The composite encoding over the program, the CMap and "CIDToGIDMap",
+    // with the font's character collection and "ToUnicode" map for its text.
     GFEncodingComposite GetCompositeEncoding();
+    // The "ToUnicode" map (empty when there is none or it does not parse).
+    const GFCMapCID& GetToUnicode() const;
 
 private:
     bool SwitchPredefinedCMap(int32_t mode);
@@ -73,6 +76,8 @@ private:
 
     mutable bool fCMapLoaded = false;
     mutable GFCMapCID fCMap;
+    mutable bool fToUnicodeLoaded = false;
+    mutable GFCMapCID fToUnicode;
     mutable bool fMetricsRead = false;
     mutable double fDW = 1000;
     mutable double fDW2[2] = {880, -1000};

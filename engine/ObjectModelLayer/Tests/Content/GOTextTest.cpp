@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "GAString.h"
+#include "GFFontSystem.h"
 #include "GOClipText.h"
 #include "GOCloneStrategyShallow.h"
 #include "GOCompositeTextIteratorImp.h"
@@ -17,6 +19,7 @@
 #include "GOTextIterator.h"
 #include "GOTextState.h"
 #include "GOTextTestSupport.h"
+#include "GOType0FontResource.h"
 #include "GQuad.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
@@ -196,6 +199,51 @@ TEST_F(GOTextTest, CompositeTwoByteCodesPlaceByTheirCIDWidths) {
     EXPECT_EQ((std::vector<double>{0, 7, 10.5}), x);
     EXPECT_EQ((std::vector<int32_t>{0, 2, 4}), positions);
     EXPECT_FALSE(it.HasSplitError());
+}
+
+// A composite glyph's Unicode is what the font's ToUnicode map gives its
+// code, else the text of its CID in the font's character collection (that
+// of the CIDFont, else the CMap's), read from the installed resources.
+TEST_F(GOTextTest, CompositeUnicodeIsTheToUnicodeMapsElseTheCollectionsOfTheCID) {
+    GFCMapCID installed;
+    if (!fFactory->LoadPredefinedCMap(GString("90ms-RKSJ-H"), installed) ||
+        !GFFontSystem::GetCIDTexts("Adobe", "Japan1"))
+        GTEST_SKIP() << "90ms-RKSJ-H or the text of Adobe-Japan1 is not installed (poppler-data)";
+    const std::string toUnicode =
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+        "2 begincodespacerange <00> <80> <8140> <9FFC> endcodespacerange\n"
+        "1 beginbfchar <41> <0058> endbfchar\n"
+        "endcmap CMapName currentdict /CMap defineresource pop end end\n";
+    const GBuffer bytes("AB\x82\xa0", 4);
+    const auto unicodes = [&](GOFontResource* font) {
+        GOText text(bytes, font);
+        GOTextIterator it(text);
+        std::vector<int32_t> out;
+        while (it.Next()) out.push_back(it.GetUnicode());
+        return out;
+    };
+    // The CMap's collection: no CIDSystemInfo, no ToUnicode.
+    GOFontResource* plain = CompositeFont(Name("90ms-RKSJ-H"), {});
+    EXPECT_EQ((std::vector<int32_t>{'A', 'B', 0x3042}), unicodes(plain));
+    // The font's own map first.
+    GOFontResource* mapped = CompositeFont(Name("90ms-RKSJ-H"), {});
+    GADict(mapped->GetObject()).Put(GName("ToUnicode"), CMapStream(toUnicode));
+    GADict descendant;
+    ASSERT_TRUE(static_cast<GOType0FontResource*>(mapped)->GetDescendant(descendant));
+    GADict info(fDoc, kGADirect);
+    info.Put(GName("Registry"), GAString(fDoc, GBuffer("Adobe"), kGADirect));
+    info.Put(GName("Ordering"), GAString(fDoc, GBuffer("Japan1"), kGADirect));
+    info.Put(GName("Supplement"), Num(6));
+    descendant.Put(GName("CIDSystemInfo"), info);
+    EXPECT_EQ((std::vector<int32_t>{'X', 'B', 0x3042}), unicodes(mapped));
+    // A collection without installed texts gives none.
+    GOFontResource* unknown = CompositeFont(Name("90ms-RKSJ-H"), {});
+    ASSERT_TRUE(static_cast<GOType0FontResource*>(unknown)->GetDescendant(descendant));
+    info = GADict(fDoc, kGADirect);
+    info.Put(GName("Registry"), GAString(fDoc, GBuffer("Adobe"), kGADirect));
+    info.Put(GName("Ordering"), GAString(fDoc, GBuffer("Nowhere1"), kGADirect));
+    descendant.Put(GName("CIDSystemInfo"), info);
+    EXPECT_EQ((std::vector<int32_t>{-1, -1, -1}), unicodes(unknown));
 }
 
 TEST_F(GOTextTest, CompositeOneByteCode32GetsWordSpacing) {

@@ -287,11 +287,11 @@ bool ReadRendering(const std::string& prefix, int32_t number, gorendertest::Pnm&
 // met the failure visits none of that content). Each stays listed only
 // while it still fails.
 const std::map<std::string, const char*> kUnmeasuredPages = {
-    {"90ms_rksj_h_sample.pdf 1", "text in a CJK font without its program: the CMap gives no glyphs"},
-    {"issue11555.pdf 1", "text in a CJK font without its program: the CMap gives no glyphs"},
-    {"issue13343.pdf 1", "text in a CJK font without its program: the CMap gives no glyphs"},
-    {"issue13343.pdf 2", "text in a CJK font without its program: the CMap gives no glyphs"},
-    {"noembed-sjis.pdf 1", "text in a CJK font without its program: the CMap gives no glyphs"},
+    {"90ms_rksj_h_sample.pdf 1", "text in a CJK font without its program: its glyphs have no outlines to measure"},
+    {"issue11555.pdf 1", "text in a CJK font without its program: its glyphs have no outlines to measure"},
+    {"issue13343.pdf 1", "text in a CJK font without its program: its glyphs have no outlines to measure"},
+    {"issue13343.pdf 2", "text in a CJK font without its program: its glyphs have no outlines to measure"},
+    {"noembed-sjis.pdf 1", "text in a CJK font without its program: its glyphs have no outlines to measure"},
     {"issue21570.pdf 1", "the page content has SCN without operands: the parser refuses it (1110000)"},
 };
 
