@@ -79,7 +79,10 @@ void GOType0ReadMetricArray(const GAArray& array, int32_t n, std::vector<GOType0
 }  // namespace
 
 GOObject* GOType0FontResource::Clone(GOCloneStrategy& strategy) const {
-    return FinishClone(new GOType0FontResource(*this), strategy);
+    auto* clone = new GOType0FontResource(*this);
+    // The clone loads its own program.
+    clone->fEncoding.reset();
+    return FinishClone(clone, strategy);
 }
 
 bool GOType0FontResource::GetDescendant(GADict& out) const {
@@ -166,6 +169,7 @@ bool GOType0FontResource::SwitchPredefinedCMap(int32_t mode) {
     font.Put(GName("Encoding"), GAName(font.GetDoc(), GBuffer(name.c_str()), kGADirect));
     fCMapLoaded = false;
     fCMap = GFCMapCID();
+    fEncoding.reset();
     return GetWritingMode() == mode;
 }
 
@@ -184,9 +188,7 @@ void GOType0FontResource::ReleaseFontData() {
     fW.clear();
     fW2.clear();
     fWAscending = false;
-    fGlyphMapRead = false;
-    fHasGlyphMap = false;
-    fGlyphMap = GBuffer();
+    fEncoding.reset();
     GOFontResource::ReleaseFontData();
 }
 
@@ -248,25 +250,24 @@ void GOType0FontResource::GetVerticalMetrics(uint32_t cid, double& vx, double& v
     w1y = fDW2[1];
 }
 
-GFEncodingComposite GOType0FontResource::GetCompositeEncoding() {
+const GFEncodingComposite& GOType0FontResource::GetCompositeEncoding() {
     const GFFont& font = GetFont();
-    if (!fGlyphMapRead) {
-        GADict descendant;
-        GAStream map;
+    if (fEncoding) return *fEncoding;
+    GADict descendant;
+    GAStream map;
+    if (GetDescendant(descendant) && gofont::GetStreamOf(descendant, "CIDToGIDMap", map)) {
         GBuffer table;
-        const bool has = GetDescendant(descendant) && gofont::GetStreamOf(descendant, "CIDToGIDMap", map);
-        if (has) map.GetData(table);
-        fHasGlyphMap = has;
-        fGlyphMap = table;
-        fGlyphMapRead = true;
+        map.GetData(table);
+        fEncoding = std::make_shared<const GFEncodingComposite>(font, GetCMap(), table);
+    } else {
+        fEncoding = std::make_shared<const GFEncodingComposite>(font, GetCMap());
     }
-    if (fHasGlyphMap) return GFEncodingComposite(font, GetCMap(), fGlyphMap);
-    return GFEncodingComposite(font, GetCMap());
+    return *fEncoding;
 }
 
 bool GOType0FontResource::HasMissingGlyphs(const GBuffer& bytes) {
     if (!GetCMap().IsLoaded() || GetFont().IsEmpty()) return true;
-    GFEncodingComposite encoding = GetCompositeEncoding();
+    const GFEncodingComposite& encoding = GetCompositeEncoding();
     std::vector<GFCMapCID::Code> codes;
     if (!encoding.Decode(bytes, codes)) return true;
     for (const auto& code : codes) {
