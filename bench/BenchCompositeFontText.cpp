@@ -148,7 +148,8 @@ bool ReadCompositeText(const std::string& path, CompositeText& out) {
     try {
         out.document.reset(new GODocument(GPathName(path.c_str())));
         GOContextScope scope(out.document.get());
-        for (int32_t index = 0;; ++index) {
+        const int32_t pages = out.document->GetPageCount();
+        for (int32_t index = 0; index < pages; ++index) {
             GSharedObject<GOPage> page = out.document->GetPage(index);
             if (!page) break;
             GOContent* content = page->GetContent();
