@@ -1,7 +1,7 @@
 // Measuring the text of a large composite-font file: 100 pages of 50 texts
 // of 60 glyphs in DejaVuSans embedded as a TrueType CIDFont, whose
-// CIDToGIDMap runs the program's 6,000 glyphs backwards and whose ToUnicode
-// map has one entry per character (5,000 entries). Three measures, each
+// CIDToGIDMap runs the program's 6,253 glyphs backwards and whose ToUnicode
+// map has one entry per character (5,370 entries). Three measures, each
 // beside a peer run on the same file in the same process:
 // - the glyph of every code through the font's composite encoding, beside
 //   the old behaviour kept here: an encoding made for every call, which
