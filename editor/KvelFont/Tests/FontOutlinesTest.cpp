@@ -22,6 +22,7 @@
 #include "GAArray.h"
 #include "GANumber.h"
 #include "GException.h"
+#include "GOCloneStrategyDeepRes.h"
 #include "GOSimpleFontResource.h"
 #include "GPathName.h"
 #include "OvTestSupport.h"
@@ -175,9 +176,10 @@ TEST_F(FontOutlinesTest, EmbeddedGlyphsAgreeWithFontTools) {
     EXPECT_TRUE(font->IsGlyphMissing(CharacterCode::OfBytes(two, 2)));
 
     // The second request answers from the cache: the resource is not asked
-    // again (it now stands for another font).
+    // again (its program is gone by now).
     const KvelObj::Compound* first = font->GetGlyphOutline(CharacterCode::OfByte(65));
-    font->SetFontResource(Resource(Simple("TrueType", "NoSuchFontAnywhere")));
+    GADict(font->GetFontResource()->GetObject()).Put(GName("FontDescriptor"), Descriptor(""));
+    font->GetFontResource()->ReleaseFontData();
     EXPECT_EQ(font->GetGlyphOutline(CharacterCode::OfByte(65)), first);
     EXPECT_FALSE(font->IsGlyphMissing(CharacterCode::OfByte(65)));
 }
@@ -325,6 +327,63 @@ TEST_F(FontOutlinesTest, ASubstituteGlyphIsScaledToTheWidth) {
         EXPECT_EQ(box.height.value, theirBox.height.value);
         if (ratio == 1.00005) EXPECT_EQ(box, theirBox);
     }
+}
+
+// What a font read of a glyph (its width, box and outline) belongs to the
+// resource it stood for: once the font stands for another one, given to it
+// or cloned from its own and then changed, it reads them again.
+TEST_F(FontOutlinesTest, AFontThatStandsForAnotherResourceReadsItsGlyphsAgain) {
+    const std::string regular = ovtest::ReadFileBytes(kDejaVu);
+    const std::string bold = ovtest::ReadFileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    if (regular.empty() || bold.empty()) GTEST_SKIP() << "DejaVuSans is not installed";
+    const CharacterCode a = CharacterCode::OfByte('A');
+    const auto giveWidth = [&](GADict dict, double width) {
+        dict.Put(GName("FirstChar"), GANumber(Doc(), 65, kGADirect));
+        dict.Put(GName("Widths"), Numbers({width}));
+        return dict;
+    };
+    struct Glyph {
+        int32_t width;
+        KvelObj::Rectangle box, outline;
+    };
+    const auto read = [&](Font& font) {
+        return Glyph{font.GetGlyphWidth(a), font.GetGlyphBBox(a), KvelObj::GetBoundingRectangle(font.GetGlyphOutline(a))};
+    };
+    const auto expectGlyph = [](const Glyph& got, const Glyph& wanted) {
+        EXPECT_EQ(got.width, wanted.width);
+        EXPECT_EQ(got.box, wanted.box);
+        EXPECT_EQ(got.outline, wanted.outline);
+    };
+    FontRef other = Register(giveWidth(Simple("TrueType", "DejaVuSans-Bold", bold), 774));
+    const Glyph wanted = read(*other);
+    for (const bool cloned : {false, true}) {
+        SCOPED_TRACE(cloned ? "cloned, then changed" : "given another resource");
+        FontRef font = Register(giveWidth(Simple("TrueType", "DejaVuSans", regular), 684));
+        const Glyph first = read(*font);
+        ASSERT_NE(first.width, wanted.width);
+        ASSERT_NE(first.box, wanted.box);
+        ASSERT_NE(first.outline, wanted.outline);
+        expectGlyph(read(*font), first);
+        if (!cloned) {
+            font->SetFontResource(other->GetFontResource());
+        } else {
+            GOCloneStrategyDeepRes deep(Doc(), 1);
+            const GAObject before = font->GetFontResource()->GetObject();
+            font->CloneResources(deep);
+            GADict clone(font->GetFontResource()->GetObject());
+            ASSERT_FALSE(clone.IsSameObject(before));
+            giveWidth(clone, 774);
+            clone.Put(GName("FontDescriptor"), Descriptor(bold));
+            font->GetFontResource()->ReleaseFontData();
+        }
+        expectGlyph(read(*font), wanted);
+    }
+    FontRef font = Register(giveWidth(Simple("TrueType", "DejaVuSans", regular), 684));
+    read(*font);
+    font->SetFontResource(nullptr);
+    EXPECT_EQ(font->GetGlyphWidth(a), 0);
+    EXPECT_EQ(font->GetGlyphBBox(a), KvelObj::Rectangle());
+    EXPECT_EQ(font->GetGlyphOutline(a), nullptr);
 }
 
 // Over the embedded TrueType and CFF programs of the corpus: every glyph's

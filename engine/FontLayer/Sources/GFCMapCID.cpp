@@ -5,8 +5,35 @@
 #include <functional>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <queue>
 
 #include "GFException.h"
+
+// Look-ups of a ToUnicode map without walking all of its entries; built
+// once from the entries, its size in proportion to their number.
+struct GFCMapUnicodeIndex {
+    // A run of codes of one length that one entry answers: the latest entry
+    // that holds them.
+    struct Run {
+        uint32_t low;
+        uint32_t high;
+        uint32_t entry;
+    };
+    std::vector<Run> runs[4];  // by code length - 1
+    // An entry that may give a text: the last unit of its first text and
+    // the last that its range reaches. Sorted by the entry's other units,
+    // then by `first`; each group of equal other units is a balanced tree
+    // over its places, each place keeping the largest `last` below it.
+    struct Giver {
+        uint32_t entry;
+        uint32_t first;
+        uint32_t last;
+        uint32_t maxLast;
+    };
+    std::vector<Giver> givers;
+};
 
 // What a CMap program says.
 class GFCMapData : public GFParsedData {
@@ -40,6 +67,9 @@ public:
     };
     std::vector<UnicodeRange> unicodes;
     GFParsedStream parent;
+    // Built on the first look-up of a text or of a code's text.
+    std::once_flag unicodeIndexOnce;
+    std::unique_ptr<const GFCMapUnicodeIndex> unicodeIndex;
 };
 
 namespace {
@@ -405,15 +435,142 @@ bool GFCMapCID::Decode(const GBuffer& bytes, std::vector<Code>& out) const {
 
 namespace {
 
-// The text an entry gives one of its codes; false when the entry has none.
-bool GFCMapEntryText(const GFCMapData::UnicodeRange& r, uint32_t value, std::vector<uint16_t>& out) {
+// The text an entry gives a code it holds, as UTF-16 code units; false
+// for an entry without text.
+bool GFCMapTextOf(const GFCMapData::UnicodeRange& r, uint32_t value, std::vector<uint16_t>& out) {
     out.clear();
     for (size_t i = 0; i + 1 < r.text.size(); i += 2)
-        out.push_back(
-            static_cast<uint16_t>((static_cast<uint8_t>(r.text[i]) << 8) | static_cast<uint8_t>(r.text[i + 1])));
+        out.push_back(static_cast<uint16_t>((static_cast<uint8_t>(r.text[i]) << 8) | static_cast<uint8_t>(r.text[i + 1])));
     if (out.empty()) return false;
     out.back() = static_cast<uint16_t>(out.back() + (value - r.low));
     return true;
+}
+
+// The last unit of an entry's text (the text has at least one).
+uint32_t GFCMapLastUnit(const std::string& text) {
+    return (static_cast<uint32_t>(static_cast<uint8_t>(text[text.size() - 2])) << 8) |
+           static_cast<uint8_t>(text[text.size() - 1]);
+}
+
+// Cuts the codes of one length into runs answered by one entry each: the
+// latest entry (the highest index) among those that hold the code.
+void GFCMapBuildRuns(const std::vector<GFCMapData::UnicodeRange>& entries, int32_t length,
+                     std::vector<GFCMapUnicodeIndex::Run>& runs) {
+    std::vector<uint32_t> held;
+    std::vector<uint64_t> edges;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].length != length) continue;
+        held.push_back(static_cast<uint32_t>(i));
+        edges.push_back(entries[i].low);
+        edges.push_back(static_cast<uint64_t>(entries[i].high) + 1);
+    }
+    std::sort(held.begin(), held.end(), [&](uint32_t a, uint32_t b) { return entries[a].low < entries[b].low; });
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    // Entries that have begun, latest first; those that ended are dropped
+    // when they come to the top.
+    std::priority_queue<uint32_t> open;
+    size_t next = 0;
+    for (size_t k = 0; k < edges.size(); ++k) {
+        const uint64_t at = edges[k];
+        while (next < held.size() && entries[held[next]].low <= at) open.push(held[next++]);
+        while (!open.empty() && entries[open.top()].high < at) open.pop();
+        if (open.empty()) continue;
+        const uint32_t low = static_cast<uint32_t>(at);
+        const uint32_t high = k + 1 < edges.size() ? static_cast<uint32_t>(edges[k + 1] - 1) : 0xFFFFFFFFu;
+        if (!runs.empty() && runs.back().entry == open.top() && runs.back().high + 1 == low)
+            runs.back().high = high;
+        else
+            runs.push_back({low, high, open.top()});
+    }
+}
+
+// Fills `maxLast` over the givers' places lo to hi (not included), the
+// middle one the root; the depth is the logarithm of the entry count.
+uint32_t GFCMapBuildGiverTree(std::vector<GFCMapUnicodeIndex::Giver>& givers, size_t lo, size_t hi) {
+    if (lo >= hi) return 0;
+    const size_t mid = lo + (hi - lo) / 2;
+    const uint32_t left = GFCMapBuildGiverTree(givers, lo, mid);
+    const uint32_t right = GFCMapBuildGiverTree(givers, mid + 1, hi);
+    givers[mid].maxLast = std::max(givers[mid].last, std::max(left, right));
+    return givers[mid].maxLast;
+}
+
+// Calls `hit` for every giver among the places lo to hi whose units from
+// `first` to `last` hold `unit`.
+template <class Hit>
+void GFCMapStabGivers(const std::vector<GFCMapUnicodeIndex::Giver>& givers, size_t lo, size_t hi, uint32_t unit,
+                      const Hit& hit) {
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (givers[mid].maxLast < unit) return;
+        GFCMapStabGivers(givers, lo, mid, unit, hit);
+        // The places after it begin no lower.
+        if (givers[mid].first > unit) return;
+        if (givers[mid].last >= unit) hit(givers[mid]);
+        lo = mid + 1;
+    }
+}
+
+// Orders the givers by the units of their text before the last one.
+bool GFCMapGiverKeyLess(const std::string& a, const std::string& b) {
+    return a.compare(0, a.size() - 2, b, 0, b.size() - 2) < 0;
+}
+
+// Finds the group of givers whose other units are those of a text (the
+// key holds all of the text's units).
+struct GFCMapGiverOrder {
+    const GFCMapData& data;
+    bool operator()(const GFCMapUnicodeIndex::Giver& giver, const std::string& key) const {
+        return GFCMapGiverKeyLess(data.unicodes[giver.entry].text, key);
+    }
+    bool operator()(const std::string& key, const GFCMapUnicodeIndex::Giver& giver) const {
+        return GFCMapGiverKeyLess(key, data.unicodes[giver.entry].text);
+    }
+};
+
+const GFCMapUnicodeIndex& GFCMapUnicodeIndexOf(GFCMapData& data) {
+    std::call_once(data.unicodeIndexOnce, [&data] {
+        std::unique_ptr<GFCMapUnicodeIndex> index(new GFCMapUnicodeIndex());
+        const auto& entries = data.unicodes;
+        for (int32_t length = 1; length <= 4; ++length) GFCMapBuildRuns(entries, length, index->runs[length - 1]);
+        auto& givers = index->givers;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            // Only whole units make a text that can be looked up.
+            const std::string& text = entries[i].text;
+            if (text.empty() || text.size() % 2 != 0) continue;
+            const uint32_t first = GFCMapLastUnit(text);
+            const uint64_t reach = static_cast<uint64_t>(first) + (entries[i].high - entries[i].low);
+            givers.push_back({static_cast<uint32_t>(i), first, static_cast<uint32_t>(std::min<uint64_t>(reach, 0xFFFF)), 0});
+        }
+        std::sort(givers.begin(), givers.end(),
+                  [&](const GFCMapUnicodeIndex::Giver& a, const GFCMapUnicodeIndex::Giver& b) {
+                      const std::string& ta = entries[a.entry].text;
+                      const std::string& tb = entries[b.entry].text;
+                      if (GFCMapGiverKeyLess(ta, tb)) return true;
+                      if (GFCMapGiverKeyLess(tb, ta)) return false;
+                      return a.first != b.first ? a.first < b.first : a.entry < b.entry;
+                  });
+        for (size_t lo = 0; lo < givers.size();) {
+            size_t hi = lo + 1;
+            while (hi < givers.size() && !GFCMapGiverKeyLess(entries[givers[lo].entry].text, entries[givers[hi].entry].text))
+                ++hi;
+            GFCMapBuildGiverTree(givers, lo, hi);
+            lo = hi;
+        }
+        data.unicodeIndex.reset(index.release());
+    });
+    return *data.unicodeIndex;
+}
+
+// The entry that answers a code; null when none holds it.
+const GFCMapData::UnicodeRange* GFCMapEntryOf(GFCMapData& data, const GFCMapCID::Code& code) {
+    if (code.length < 1 || code.length > 4) return nullptr;
+    const auto& runs = GFCMapUnicodeIndexOf(data).runs[code.length - 1];
+    auto after = std::upper_bound(runs.begin(), runs.end(), code.value,
+                                  [](uint32_t value, const GFCMapUnicodeIndex::Run& run) { return value < run.low; });
+    if (after == runs.begin() || code.value > (after - 1)->high) return nullptr;
+    return &data.unicodes[(after - 1)->entry];
 }
 
 }  // namespace
@@ -421,13 +578,9 @@ bool GFCMapEntryText(const GFCMapData::UnicodeRange& r, uint32_t value, std::vec
 bool GFCMapCID::GetUnicode(const Code& code, std::vector<uint16_t>& out) const {
     out.clear();
     if (!IsLoaded()) return false;
-    const auto& entries = Data()->unicodes;
     // Later entries override earlier ones.
-    for (auto r = entries.rbegin(); r != entries.rend(); ++r) {
-        if (r->length != code.length || code.value < r->low || code.value > r->high) continue;
-        return GFCMapEntryText(*r, code.value, out);
-    }
-    return false;
+    const GFCMapData::UnicodeRange* entry = GFCMapEntryOf(*Data(), code);
+    return entry && GFCMapTextOf(*entry, code.value, out);
 }
 
 void GFCMapCID::WalkUnicode(int32_t length, uint32_t limit,
@@ -438,7 +591,7 @@ void GFCMapCID::WalkUnicode(int32_t length, uint32_t limit,
         if (r.length != length || r.low >= limit || r.high < r.low) continue;
         const uint32_t last = r.high < limit ? r.high : limit - 1;
         for (uint32_t value = r.low;; ++value) {
-            if (GFCMapEntryText(r, value, text)) each(value, text);
+            if (GFCMapTextOf(r, value, text)) each(value, text);
             if (value == last) break;
         }
     }
@@ -457,29 +610,30 @@ bool GFCMapCID::LookupInverse(const std::vector<uint16_t>& text, GBuffer& out) c
 
 bool GFCMapCID::LookupInverse(const std::vector<uint16_t>& text, Code& out) const {
     if (!IsLoaded() || text.empty()) return false;
+    GFCMapData& data = *Data();
+    const auto& givers = GFCMapUnicodeIndexOf(data).givers;
+    // The text's units as the entries hold them (UTF-16BE).
+    std::string key;
+    for (const uint16_t unit : text) {
+        key.push_back(static_cast<char>(unit >> 8));
+        key.push_back(static_cast<char>(unit & 0xFF));
+    }
+    const auto group = std::equal_range(givers.begin(), givers.end(), key, GFCMapGiverOrder{data});
     bool found = false;
     Code best{0, 0};
     std::vector<uint16_t> check;
-    for (const auto& r : Data()->unicodes) {
-        if (r.text.size() != 2 * text.size()) continue;
-        size_t i = 0;
-        for (; i + 1 < text.size(); ++i) {
-            const uint16_t unit = static_cast<uint16_t>((static_cast<uint8_t>(r.text[2 * i]) << 8) |
-                                                        static_cast<uint8_t>(r.text[2 * i + 1]));
-            if (unit != text[i]) break;
-        }
-        if (i + 1 != text.size()) continue;
-        const uint16_t first = static_cast<uint16_t>((static_cast<uint8_t>(r.text[2 * i]) << 8) |
-                                                     static_cast<uint8_t>(r.text[2 * i + 1]));
-        if (text.back() < first || static_cast<uint32_t>(text.back() - first) > r.high - r.low) continue;
-        const uint32_t delta = static_cast<uint32_t>(text.back() - first);
-        const Code code{r.low + delta, r.length};
-        if (found && (code.length > best.length || (code.length == best.length && code.value >= best.value))) continue;
-        // A later entry may give the code other text.
-        if (!GetUnicode(code, check) || check != text) continue;
-        best = code;
-        found = true;
-    }
+    GFCMapStabGivers(givers, static_cast<size_t>(group.first - givers.begin()),
+                     static_cast<size_t>(group.second - givers.begin()), text.back(),
+                     [&](const GFCMapUnicodeIndex::Giver& giver) {
+                         const GFCMapData::UnicodeRange& r = data.unicodes[giver.entry];
+                         const Code code{r.low + (text.back() - giver.first), r.length};
+                         if (found && (code.length > best.length || (code.length == best.length && code.value >= best.value)))
+                             return;
+                         // A later entry may give the code other text.
+                         if (!GetUnicode(code, check) || check != text) return;
+                         best = code;
+                         found = true;
+                     });
     if (found) out = best;
     return found;
 }

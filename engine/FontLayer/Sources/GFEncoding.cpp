@@ -35,19 +35,29 @@ std::vector<int32_t> GFEncodingSimple::GetUsedCodes() const {
 GFEncodingComposite::CIDGIDProcessor::~CIDGIDProcessor() = default;
 
 GFEncodingComposite::GFEncodingComposite(const GFFont& font, const GFCMapCID& cmap)
-    : GFEncoding(font), fCMap(cmap), fMapping(GFFontCFF(font).IsCIDKeyed() ? Mapping::kProgram : Mapping::kIdentity) {}
+    : GFEncoding(font),
+      fCMap(cmap),
+      fMapping(GFFontCFF(font).IsCIDKeyed() ? Mapping::kProgram : Mapping::kIdentity),
+      fTable(std::make_shared<const GBuffer>()),
+      fPairs(std::make_shared<ProgramPairsCache>()) {}
 
 GFEncodingComposite::GFEncodingComposite(const GFFont& font, const GFCMapCID& cmap, const GBuffer& cidToGid)
-    : GFEncoding(font), fCMap(cmap), fMapping(Mapping::kTable), fTable(cidToGid) {}
+    : GFEncoding(font),
+      fCMap(cmap),
+      fMapping(Mapping::kTable),
+      fTable(std::make_shared<const GBuffer>(cidToGid)),
+      fPairs(std::make_shared<ProgramPairsCache>()) {}
 
 uint32_t GFEncodingComposite::GetGlyph(uint32_t cid) const {
     uint32_t count = static_cast<uint32_t>(fFont.GetGlyphCount());
     uint32_t glyph = 0;
     switch (fMapping) {
         case Mapping::kIdentity: glyph = cid; break;
-        case Mapping::kTable:
-            if (static_cast<int64_t>(cid) * 2 + 1 < fTable.Length()) glyph = (fTable[cid * 2] << 8) | fTable[cid * 2 + 1];
+        case Mapping::kTable: {
+            const GBuffer& table = *fTable;
+            if (static_cast<int64_t>(cid) * 2 + 1 < table.Length()) glyph = (table[cid * 2] << 8) | table[cid * 2 + 1];
             break;
+        }
         case Mapping::kProgram: {
             const CIDGlyphPairs& pairs = ProgramPairs();
             auto it = std::lower_bound(pairs.begin(), pairs.end(), std::make_pair(cid, 0u));
@@ -64,9 +74,10 @@ void GFEncodingComposite::WalkCIDs(CIDGIDProcessor& processor) const {
             for (uint32_t g = 1; g < count; ++g) processor.ProcessCID(g, g);
             break;
         case Mapping::kTable: {
-            uint32_t cids = static_cast<uint32_t>(fTable.Length() / 2);
+            const GBuffer& table = *fTable;
+            uint32_t cids = static_cast<uint32_t>(table.Length() / 2);
             for (uint32_t c = 0; c < cids; ++c) {
-                uint32_t g = (fTable[c * 2] << 8) | fTable[c * 2 + 1];
+                uint32_t g = (table[c * 2] << 8) | table[c * 2 + 1];
                 if (g != 0 && g < count) processor.ProcessCID(c, g);
             }
             break;
@@ -108,8 +119,9 @@ bool GFEncodingComposite::GetText(const GFCMapCID::Code& code, std::vector<uint1
 }
 
 const GFEncodingComposite::CIDGlyphPairs& GFEncodingComposite::ProgramPairs() const {
-    if (!fPairs) {
-        auto pairs = std::make_shared<CIDGlyphPairs>();
+    ProgramPairsCache& cache = *fPairs;
+    std::call_once(cache.once, [&] {
+        CIDGlyphPairs pairs;
         GFFontCFF cff(fFont);
         // The charset gives the CIDs present; the glyph is what metrics and
         // outlines are read by, the CID itself where the program is so
@@ -118,16 +130,16 @@ const GFEncodingComposite::CIDGlyphPairs& GFEncodingComposite::ProgramPairs() co
         uint32_t count = static_cast<uint32_t>(fFont.GetGlyphCount());
         for (uint32_t g = 1; g < count; ++g) {
             int32_t cid = cff.GetCIDOfGlyph(g);
-            if (cid >= 0) pairs->emplace_back(static_cast<uint32_t>(cid), byCID ? static_cast<uint32_t>(cid) : g);
+            if (cid >= 0) pairs.emplace_back(static_cast<uint32_t>(cid), byCID ? static_cast<uint32_t>(cid) : g);
         }
-        std::sort(pairs->begin(), pairs->end());
+        std::sort(pairs.begin(), pairs.end());
         // One glyph per CID: the first the program gives.
-        pairs->erase(std::unique(pairs->begin(), pairs->end(),
-                                 [](const std::pair<uint32_t, uint32_t>& a, const std::pair<uint32_t, uint32_t>& b) {
-                                     return a.first == b.first;
-                                 }),
-                     pairs->end());
-        fPairs = pairs;
-    }
-    return *fPairs;
+        pairs.erase(std::unique(pairs.begin(), pairs.end(),
+                                [](const std::pair<uint32_t, uint32_t>& a, const std::pair<uint32_t, uint32_t>& b) {
+                                    return a.first == b.first;
+                                }),
+                    pairs.end());
+        cache.pairs.swap(pairs);
+    });
+    return cache.pairs;
 }

@@ -5,6 +5,7 @@
 // maps CIDs to the program's glyphs.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,13 +105,20 @@ public:
 
 private:
     typedef std::vector<std::pair<uint32_t, uint32_t>> CIDGlyphPairs;
-    // The program's CID-to-glyph pairs sorted by CID, read once.
+    // The program's CID-to-glyph pairs sorted by CID, read once by whichever
+    // copy of the encoding needs them first.
+    struct ProgramPairsCache {
+        std::once_flag once;
+        CIDGlyphPairs pairs;
+    };
     const CIDGlyphPairs& ProgramPairs() const;
 
     GFCMapCID fCMap;
     Mapping fMapping;
-    GBuffer fTable;
-    mutable std::shared_ptr<CIDGlyphPairs> fPairs;
+    // Copies of the encoding share the table and the pairs: text asks for
+    // them glyph by glyph.
+    std::shared_ptr<const GBuffer> fTable;
+    std::shared_ptr<ProgramPairsCache> fPairs;
     GFCMapCID fToUnicode;
     bool fCollectionSet = false;
     std::string fRegistry;

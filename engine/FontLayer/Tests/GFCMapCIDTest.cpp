@@ -3,11 +3,14 @@
 // programs.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "GFCMapCID.h"
+#include "GFCMapWalk.h"
 #include "GFEncoding.h"
 #include "GFException.h"
 
@@ -272,4 +275,112 @@ TEST(GFCMapCIDTest, KeywordsRunIntoNumbersAreTakenApart) {
     EXPECT_FALSE(CMapTestParse(kCMapTestProgram).WasRepaired());
     EXPECT_FALSE(CMapTestParse("begincmap/CMapName/A def currentdict/CMap defineresource pop endcmap").WasRepaired());
     EXPECT_FALSE(GFCMapCID::Predefined("Identity-H").WasRepaired());
+}
+
+namespace {
+
+using CMapTestEntry = gfcmapwalk::Entry;
+
+std::string CMapTestHex(uint32_t value, int32_t bytes) {
+    std::string out = "<";
+    char digits[3];
+    for (int32_t k = bytes - 1; k >= 0; --k) {
+        std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned>((value >> (8 * k)) & 0xFF));
+        out += digits;
+    }
+    return out + ">";
+}
+
+std::string CMapTestProgramOf(const std::vector<CMapTestEntry>& entries) {
+    std::string program = "2 begincodespacerange <00> <7F> <8000> <FFFF> endcodespacerange\n";
+    for (const CMapTestEntry& e : entries) {
+        std::string text = "<";
+        for (uint16_t unit : e.text) text += CMapTestHex(unit, 2).substr(1, 4);
+        text += ">";
+        program += "1 beginbfrange " + CMapTestHex(e.low, e.length) + " " + CMapTestHex(e.high, e.length) + " " + text +
+                   " endbfrange\n";
+    }
+    return program;
+}
+
+// Entries that overlap and override one another, over few code values
+// and a small alphabet, so that many texts have several codes.
+std::vector<CMapTestEntry> CMapTestRandomEntries(uint32_t seed, size_t count) {
+    std::mt19937 random(seed);
+    const auto below = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+    std::vector<CMapTestEntry> entries;
+    for (size_t i = 0; i < count; ++i) {
+        CMapTestEntry e;
+        e.length = below(8) == 0 ? 1 : 2;
+        const uint32_t base = e.length == 1 ? 0 : 0x8000;
+        const uint32_t span = e.length == 1 ? 0x80 : 0x200;
+        e.low = base + below(span);
+        e.high = below(3) == 0 ? e.low : std::min(base + span - 1, e.low + below(40));
+        const size_t units = 1 + (below(4) == 0 ? below(3) : 0);
+        for (size_t u = 0; u < units; ++u) e.text.push_back(static_cast<uint16_t>(0x41 + below(24)));
+        // Now and then a range that runs to the end of the units.
+        if (below(20) == 0) e.text.back() = static_cast<uint16_t>(0xFFF0 + below(16));
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+}  // namespace
+
+// The look-ups of a code's text and of a text's code answer as a walk over
+// every entry does, on maps whose entries overlap and override one
+// another: single codes and ranges of one- and two-byte codes, texts of
+// one to three units, ranges that run past the last unit.
+TEST(GFCMapCIDTest, IndexedLookUpsAnswerAsAWalkOverEveryEntry) {
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        const std::vector<CMapTestEntry> entries = CMapTestRandomEntries(seed, 300);
+        const GFCMapCID map = CMapTestParse(CMapTestProgramOf(entries));
+        std::vector<std::vector<uint16_t>> texts;
+        std::vector<uint16_t> got, expected;
+        for (const GFCMapCID::Code& code : {GFCMapCID::Code{0, 1}, GFCMapCID::Code{0x7FFF, 2}}) {
+            const uint32_t end = code.length == 1 ? 0x100 : 0x8300;
+            for (uint32_t value = code.value; value < end; ++value) {
+                const GFCMapCID::Code at{value, code.length};
+                const bool walked = gfcmapwalk::Unicode(entries, at, expected);
+                ASSERT_EQ(map.GetUnicode(at, got), walked) << std::hex << value;
+                if (!walked) continue;
+                ASSERT_EQ(got, expected) << std::hex << value;
+                texts.push_back(got);
+            }
+        }
+        // Texts no entry gives, and prefixes of texts that some do.
+        texts.push_back({0x5A});
+        texts.push_back({0x41, 0x5A, 0x41, 0x41});
+        for (const std::vector<uint16_t>& text : texts) {
+            GFCMapCID::Code walked{0, 0}, indexed{0, 0};
+            const bool found = gfcmapwalk::Inverse(entries, text, walked);
+            ASSERT_EQ(map.LookupInverse(text, indexed), found);
+            if (!found) continue;
+            EXPECT_EQ(indexed.value, walked.value);
+            EXPECT_EQ(indexed.length, walked.length);
+        }
+    }
+}
+
+// A map of many entries (one code each, as producers of large fonts write
+// them) answers every text with its code; an empty entry gives no text.
+TEST(GFCMapCIDTest, AMapOfManyEntriesAnswersEveryText) {
+    std::vector<CMapTestEntry> entries;
+    for (uint32_t value = 0x8000; value <= 0xFFFF; ++value)
+        entries.push_back({2, value, value, {static_cast<uint16_t>(0x4E00 + (value - 0x8000) / 2)}});
+    entries.push_back({2, 0x8001, 0x8001, {}});
+    const GFCMapCID map = CMapTestParse(CMapTestProgramOf(entries));
+    std::vector<uint16_t> text;
+    EXPECT_FALSE(map.GetUnicode({0x8001, 2}, text));
+    for (uint32_t value = 0x8000; value <= 0xFFFF; value += 7) {
+        const std::vector<uint16_t> character{static_cast<uint16_t>(0x4E00 + (value - 0x8000) / 2)};
+        ASSERT_TRUE(map.GetUnicode({value, 2}, text)) << std::hex << value;
+        EXPECT_EQ(text, character);
+        GFCMapCID::Code code{0, 0};
+        ASSERT_TRUE(map.LookupInverse(character, code)) << std::hex << value;
+        // Each character has two codes, of which the even one is smaller.
+        EXPECT_EQ(code.value, value & ~1u) << std::hex << value;
+        EXPECT_EQ(code.length, 2);
+    }
 }

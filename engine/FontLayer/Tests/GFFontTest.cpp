@@ -388,6 +388,13 @@ TEST_F(GFFontTest, CIDKeyedCFFGlyphsAreFoundByTheirCID) {
         EXPECT_EQ(pair.second, subsetEncoding.GetGlyph(pair.first)) << pair.first;
     }
     EXPECT_EQ(cids, (std::set<uint32_t>{5, 9, 20}));
+    // Copies share what the first of them reads from the program.
+    GFEncodingComposite early(subset, identity);
+    const GFEncodingComposite copy = early;
+    for (uint32_t cid : {5u, 9u, 20u, 21u}) {
+        EXPECT_EQ(copy.GetGlyph(cid), subsetEncoding.GetGlyph(cid)) << cid;
+        EXPECT_EQ(early.GetGlyph(cid), subsetEncoding.GetGlyph(cid)) << cid;
+    }
     for (uint32_t cid : {5u, 9u, 20u}) {
         SCOPED_TRACE(cid);
         const uint32_t fullGlyph = fullEncoding.GetGlyph(cid), subsetGlyph = subsetEncoding.GetGlyph(cid);

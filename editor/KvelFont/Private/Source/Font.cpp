@@ -95,12 +95,32 @@ int32_t GetFontGeneration() { return gFontGeneration; }
 void IncrementFontGeneration() { ++gFontGeneration; }
 
 
+void Font::Impl::ForgetResourceCaches() {
+    widthCache.clear();
+    boxCache.clear();
+    smallOutlines.clear();
+    outlines.clear();
+    notdefCode = CharacterCode();
+    spaceKnown = false;
+    spaceCode = CharacterCode();
+    noSpaceGlyph = false;
+    hyphenComputed = false;
+    hyphenCode = CharacterCode();
+    ascentKnown = descentKnown = measuredAscentKnown = false;
+    ascent = descent = measuredAscent = 0;
+    toUnicodeLoaded = false;
+    toUnicodeMap = GFCMapCID();
+    compositeUnicodeLoaded = false;
+    compositeUnicode = GFCMapCID();
+    registeredCodes.clear();
+}
+
 Font::Font() : fImpl(new Impl(this)) {}
 Font::~Font() { delete fImpl; }
 
 void Font::SetFontResource(GOFontResource* resource) {
     fImpl->fontDictionary = resource ? GADict(resource->GetObject()) : GADict();
-    fImpl->boxCache.clear();
+    fImpl->ForgetResourceCaches();
 }
 void Font::SetName(const std::string& name) { fImpl->name = name; }
 const std::string& Font::GetName() const { return fImpl->name; }
@@ -130,7 +150,7 @@ bool Font::UsesResource(const GOFontResource* resource) const {
 
 void Font::CloneResources(GOCloneStrategy& strategy) {
     fImpl->fontDictionary = CloneDictionary(fImpl->fontDictionary, strategy);
-    fImpl->boxCache.clear();
+    fImpl->ForgetResourceCaches();
     if (fImpl->toBeFinalised && fImpl->reencoded.IsValid())
         fImpl->reencoded = CloneDictionary(fImpl->reencoded, strategy);
     IncrementFontGeneration();

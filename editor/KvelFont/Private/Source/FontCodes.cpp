@@ -97,7 +97,7 @@ bool HasCompositeOutline(GOType0FontResource& composite, const CharacterCode& co
     if (!composite.GetCMap().Decode(GBuffer(code.bytes, code.length), split) || split.size() != 1) return false;
     uint32_t cid = 0;
     if (!composite.GetCID(split[0], cid)) return false;
-    GFEncodingComposite encoding = composite.GetCompositeEncoding();
+    const GFEncodingComposite& encoding = composite.GetCompositeEncoding();
     if (encoding.GetFont().IsEmpty()) return false;
     const uint32_t glyph = encoding.GetGlyph(cid);
     if (glyph == 0 && cid != 0) return false;

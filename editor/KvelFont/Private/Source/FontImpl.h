@@ -30,6 +30,12 @@ public:
     explicit Impl(Font* owner) : owner(owner) {}
     virtual ~Impl() = default;
 
+    // Forgets what was read from the resource (codes, metrics, outlines,
+    // the ToUnicode map and the codes announced to it) when the font comes
+    // to stand for another one; what the editor gave the font (its name,
+    // links, added codes and answers) stays.
+    void ForgetResourceCaches();
+
     int32_t id = 0;
     Font* owner;
     std::string name;
@@ -54,7 +60,7 @@ public:
     std::map<CharacterCode, int32_t> widthCache;
     // Glyph boxes by code: a composite font's box is read from its program,
     // which is expensive to reach, and text asks for the same codes again
-    // and again. Dropped when the font stands for another resource.
+    // and again.
     std::map<CharacterCode, KvelObj::Rectangle> boxCache;
     bool ascentKnown = false;
     int32_t ascent = 0;

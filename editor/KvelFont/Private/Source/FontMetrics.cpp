@@ -43,7 +43,7 @@ bool CIDOf(GOType0FontResource& composite, const CharacterCode& code, uint32_t& 
 // The box of a CID from the descendant's program (left, bottom, right,
 // top); false when the program has no glyph for it.
 bool CIDBox(GOType0FontResource& composite, uint32_t cid, double box[4]) {
-    GFEncodingComposite encoding = composite.GetCompositeEncoding();
+    const GFEncodingComposite& encoding = composite.GetCompositeEncoding();
     if (encoding.GetFont().IsEmpty()) return false;
     const uint32_t glyph = encoding.GetGlyph(cid);
     if (glyph == 0 && cid != 0) return false;

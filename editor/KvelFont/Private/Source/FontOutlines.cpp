@@ -54,7 +54,7 @@ GlyphPath PathOfSimpleCode(GOSimpleFontResource& simple, uint8_t code) {
 // The path of a code of a composite font; `missing` when the program has no
 // glyph for its CID (the .notdef glyph's path stands for it).
 GlyphPath PathOfCompositeCode(GOType0FontResource& composite, const CharacterCode& code, bool& missing) {
-    GFEncodingComposite encoding = composite.GetCompositeEncoding();
+    const GFEncodingComposite& encoding = composite.GetCompositeEncoding();
     std::vector<GFCMapCID::Code> codes;
     uint32_t cid = 0;
     if (!encoding.Decode(GBuffer(code.bytes, code.length), codes) || codes.size() != 1 ||

@@ -79,7 +79,10 @@ void GOType0ReadMetricArray(const GAArray& array, int32_t n, std::vector<GOType0
 }  // namespace
 
 GOObject* GOType0FontResource::Clone(GOCloneStrategy& strategy) const {
-    return FinishClone(new GOType0FontResource(*this), strategy);
+    auto* clone = new GOType0FontResource(*this);
+    // The clone loads its own program.
+    clone->fEncoding.reset();
+    return FinishClone(clone, strategy);
 }
 
 bool GOType0FontResource::GetDescendant(GADict& out) const {
@@ -166,6 +169,7 @@ bool GOType0FontResource::SwitchPredefinedCMap(int32_t mode) {
     font.Put(GName("Encoding"), GAName(font.GetDoc(), GBuffer(name.c_str()), kGADirect));
     fCMapLoaded = false;
     fCMap = GFCMapCID();
+    fEncoding.reset();
     return GetWritingMode() == mode;
 }
 
@@ -184,11 +188,9 @@ void GOType0FontResource::ReleaseFontData() {
     fW.clear();
     fW2.clear();
     fWAscending = false;
-    fGlyphMapRead = false;
-    fHasGlyphMap = false;
-    fGlyphMap = GBuffer();
     fToUnicodeLoaded = false;
     fToUnicode = GFCMapCID();
+    fEncoding.reset();
     GOFontResource::ReleaseFontData();
 }
 
@@ -250,24 +252,24 @@ void GOType0FontResource::GetVerticalMetrics(uint32_t cid, double& vx, double& v
     w1y = fDW2[1];
 }
 
-GFEncodingComposite GOType0FontResource::GetCompositeEncoding() {
+const GFEncodingComposite& GOType0FontResource::GetCompositeEncoding() {
     const GFFont& font = GetFont();
-    if (!fGlyphMapRead) {
-        GADict descendant;
-        GAStream map;
+    if (fEncoding) return *fEncoding;
+    GADict descendant;
+    GAStream map;
+    std::shared_ptr<GFEncodingComposite> encoding;
+    if (GetDescendant(descendant) && gofont::GetStreamOf(descendant, "CIDToGIDMap", map)) {
         GBuffer table;
-        const bool has = GetDescendant(descendant) && gofont::GetStreamOf(descendant, "CIDToGIDMap", map);
-        if (has) map.GetData(table);
-        fHasGlyphMap = has;
-        fGlyphMap = table;
-        fGlyphMapRead = true;
+        map.GetData(table);
+        encoding = std::make_shared<GFEncodingComposite>(font, GetCMap(), table);
+    } else {
+        encoding = std::make_shared<GFEncodingComposite>(font, GetCMap());
     }
-    GFEncodingComposite encoding =
-        fHasGlyphMap ? GFEncodingComposite(font, GetCMap(), fGlyphMap) : GFEncodingComposite(font, GetCMap());
     std::string registry, ordering;
-    if (GetCIDSystemInfo(registry, ordering)) encoding.SetCollection(registry, ordering);
-    encoding.SetToUnicode(GetToUnicode());
-    return encoding;
+    if (GetCIDSystemInfo(registry, ordering)) encoding->SetCollection(registry, ordering);
+    encoding->SetToUnicode(GetToUnicode());
+    fEncoding = encoding;
+    return *fEncoding;
 }
 
 const GFCMapCID& GOType0FontResource::GetToUnicode() const {
@@ -284,7 +286,7 @@ const GFCMapCID& GOType0FontResource::GetToUnicode() const {
 
 bool GOType0FontResource::HasMissingGlyphs(const GBuffer& bytes) {
     if (!GetCMap().IsLoaded() || GetFont().IsEmpty()) return true;
-    GFEncodingComposite encoding = GetCompositeEncoding();
+    const GFEncodingComposite& encoding = GetCompositeEncoding();
     std::vector<GFCMapCID::Code> codes;
     if (!encoding.Decode(bytes, codes)) return true;
     for (const auto& code : codes) {

@@ -2,6 +2,7 @@
 // A composite (Type 0) font: codes go through its CMap ("Encoding") to CIDs,
 // CIDs to the glyphs of its descendant CIDFont's program. Widths come from
 // the descendant's "W" and "DW", vertical metrics from "W2" and "DW2".
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,11 @@ public:
     // the program is not there to tell.
     bool HasMissingGlyphs(const GBuffer& bytes) override;
     // The composite encoding over the program, the CMap and "CIDToGIDMap",
-    // with the font's character collection and "ToUnicode" map for its text.
-    GFEncodingComposite GetCompositeEncoding();
+    // with the font's character collection and "ToUnicode" map for its
+    // text, made once and kept until the font data is released or the CMap
+    // switched; a caller that holds it beyond that keeps a copy (copies
+    // share the glyph map).
+    const GFEncodingComposite& GetCompositeEncoding();
     // The "ToUnicode" map (empty when there is none or it does not parse).
     const GFCMapCID& GetToUnicode() const;
 
@@ -86,9 +90,8 @@ private:
     // can be searched for.
     mutable bool fWAscending = false;
     mutable std::vector<MetricRange> fW2;
-    // The bytes of a "CIDToGIDMap" stream, read once until the font data
-    // is released: text measures its glyphs through the map glyph by glyph.
-    bool fGlyphMapRead = false;
-    bool fHasGlyphMap = false;
-    GBuffer fGlyphMap;
+    // The encoding (with the bytes of a "CIDToGIDMap" stream), made once
+    // until the font data is released: text measures its glyphs through
+    // it glyph by glyph.
+    std::shared_ptr<const GFEncodingComposite> fEncoding;
 };

@@ -290,8 +290,10 @@ TEST_F(GOFontResourceTest, CIDWidthsOfARealProgram) {
     EXPECT_FALSE(cidFont.Has(GName("DW2")));
 }
 
-// A composite font's glyph map is read once; once the font data is
-// released the map the dictionary holds then is read.
+// A composite font's glyph map is read once, into one encoding that every
+// call answers with; once the font data is released the map the dictionary
+// holds then is read, while a copy of the encoding kept from before goes on
+// answering with the map it shares.
 TEST_F(GOFontResourceTest, TheGlyphMapIsReadAgainOnceTheFontDataIsReleased) {
     const std::string program = ovtest::ReadFileBytes(kFontResTestDejaVu);
     if (program.empty()) GTEST_SKIP() << "DejaVu not installed";
@@ -321,12 +323,17 @@ TEST_F(GOFontResourceTest, TheGlyphMapIsReadAgainOnceTheFontDataIsReleased) {
     GOType0FontResource& resource = *made;
     ASSERT_FALSE(resource.GetFont().IsEmpty());
     EXPECT_EQ(resource.GetCompositeEncoding().GetGlyph(1), 36u);
+    const GFEncodingComposite* shared = &resource.GetCompositeEncoding();
+    EXPECT_EQ(&resource.GetCompositeEncoding(), shared);
+    const GFEncodingComposite kept = resource.GetCompositeEncoding();
     GADict held;
     ASSERT_TRUE(resource.GetDescendant(held));
     held.Put(GName("CIDToGIDMap"), glyphMap(37));
     EXPECT_EQ(resource.GetCompositeEncoding().GetGlyph(1), 36u);
     resource.ReleaseFontData();
     EXPECT_EQ(resource.GetCompositeEncoding().GetGlyph(1), 37u);
+    EXPECT_EQ(kept.GetGlyph(1), 36u);
+    EXPECT_EQ(kept.GetMapping(), GFEncodingComposite::Mapping::kTable);
     held.Remove(GName("CIDToGIDMap"));
     resource.ReleaseFontData();
     EXPECT_EQ(resource.GetCompositeEncoding().GetGlyph(1), 1u);

@@ -98,7 +98,7 @@ void GOVChangeSplitInCharacters::FinishRun() {
 bool GOVChangeSplitInCharacters::CMapMissing(GOFontResource* font) {
     auto* composite = dynamic_cast<GOType0FontResource*>(font);
     if (!composite) return false;
-    const GFEncodingComposite encoding = composite->GetCompositeEncoding();
+    const GFEncodingComposite& encoding = composite->GetCompositeEncoding();
     if (GBuffer(encoding.GetKindClass()) != GBuffer("GFEncodingComposite") ||
         encoding.GetCMapName() != GFEncodingComposite::kEmptyFallbackCMapName)
         return false;

@@ -21,7 +21,7 @@ int32_t GOVJudgeComposite(GOType0FontResource& font, const GOTextBase& text) {
     // Without its CMap (a predefined one the engine does not carry) the
     // codes cannot be turned into CIDs, so nothing can be told.
     if (!font.GetCMap().IsLoaded() || font.GetFont().IsEmpty()) return GOVFontCheck::kNotCheckable;
-    const GFEncodingComposite encoding = font.GetCompositeEncoding();
+    const GFEncodingComposite& encoding = font.GetCompositeEncoding();
     if (encoding.GetCMapName() == GFEncodingComposite::kEmptyFallbackCMapName) return GOVFontCheck::kNotCheckable;
     GBuffer bytes;
     std::vector<GFCMapCID::Code> codes;
