@@ -7,13 +7,16 @@
 #include "GADictIterator.h"
 #include "GADoc.h"
 #include "GrFactory.h"
+#include "GrGroupAll.h"
 #include "GrRecordCollection.h"
 #include "GrRecordCollectionParent.h"
 #include "GrRecordConfigStore.h"
 #include "GrRecordConfiguration.h"
+#include "GrRecordContext.h"
 #include "GrRecordObject.h"
 #include "GrReportDatabase.h"
 #include "GrUniqueObjectID.h"
+#include "GrVariable.h"
 
 namespace {
 
@@ -265,6 +268,18 @@ void GrRecord::DropIncompleteIDs() {
     if (!fConfiguration) return;
     const GTable<GName>& names = fConfiguration->GetLoggedVariableNames();
     if (names.Count() < 2) return;
+    // A variable that lists all its values ("%[]Name%") may have none: its
+    // item shows the missing value and stays.
+    std::vector<bool> required(static_cast<size_t>(names.Count()), true);
+    if (GrRecordContext* context = fConfiguration->GetContext()) {
+        const GDict<GName, GrVariable*>& variables = context->GetVariables();
+        for (int32_t i = 0; i < names.Count(); ++i) {
+            GrVariable* variable = nullptr;
+            if (variables.Get(names[i], variable) && variable &&
+                dynamic_cast<const GrGroupAll*>(&variable->GetGroup()))
+                required[static_cast<size_t>(i)] = false;
+        }
+    }
     // Per object (by equality): under which of the names it was logged.
     GDict<const GrObjectID*, int32_t, GrObjectIDKeyTraits> objects(7);
     std::vector<std::vector<bool>> seen;
@@ -290,7 +305,7 @@ void GrRecord::DropIncompleteIDs() {
     for (int32_t i = objects.FirstEntry(); i >= 0; i = objects.NextEntry(i)) {
         const std::vector<bool>& flags = seen[static_cast<size_t>(objects.ValueAt(i))];
         bool complete = true;
-        for (bool flag : flags) complete = complete && flag;
+        for (size_t n = 0; n < flags.size(); ++n) complete = complete && (flags[n] || !required[n]);
         if (complete) continue;
         GrObjectID* copy = objects.KeyAt(i)->Clone().Release();
         copies.Append(copy);

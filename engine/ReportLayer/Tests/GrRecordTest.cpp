@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +25,11 @@
 #include "GrRecordContext.h"
 #include "GrRecordObject.h"
 #include "GrReportDatabase.h"
+#include "GrReportItem.h"
 #include "GrReportTestSupport.h"
 #include "GrUniqueObjectID.h"
+#include "GUTF8Encoding.h"
+#include "GrValueGroup.h"
 #include "GrValueNumber.h"
 #include "GrValueString.h"
 #include "OvTestSupport.h"
@@ -102,6 +106,41 @@ TEST_F(GrRecordTest, ObjectsLackingAVariableAreDropped) {
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_TRUE(objects[0]->GetID().IsEqual(GrAnyObjectID(1)));
     EXPECT_EQ(static_cast<const GrValueNumber*>(objects[0]->GetValue(GName("Size")))->GetValue(), 10);
+}
+
+// A variable that lists all its values may have none for an object: the
+// object stays, and its item shows the missing value; a one-value
+// variable still has to be there.
+TEST_F(GrRecordTest, ObjectsLackingOnlyAnAllValuesVariableStay) {
+    constexpr int32_t kListMessage = 5201193;  // known to no table but the one made here
+    GStringTable::GetOrCreateTable(GString("enUS"))->Set(kListMessage, GString("Too small: %Size% in %[]Where%"), nullptr);
+    GrRecordConfiguration* configuration = Configuration(fDatabase, kListMessage);
+    GrRecordCollection collection(&fDatabase);
+    GrRecord* record = collection.GetOrCreateRecord(configuration);
+    Hit(*record, 1, 10);
+    record->AddValue(GName("Where"), GAutoPtr<GrValue>(new GrValueString(GString("here"))), Any(1));
+    Hit(*record, 2, 20);  // no "Where"
+    record->AddValue(GName("Where"), GAutoPtr<GrValue>(new GrValueString(GString("there"))), Any(3));
+    record->AddValue(GName("Instances"), Num(1), Any(3));  // no "Size"
+    collection.NormaliseAll();
+    const auto objects = Objects(*record);
+    ASSERT_EQ(objects.size(), 2u);
+    std::vector<int32_t> sizes;
+    for (const auto& object : objects) {
+        EXPECT_FALSE(object->GetID().IsEqual(GrAnyObjectID(3)));
+        sizes.push_back(static_cast<int32_t>(static_cast<const GrValueNumber*>(object->GetValue(GName("Size")))->GetValue()));
+    }
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<int32_t>{10, 20}));
+    for (const auto& object : objects) {
+        if (!object->GetID().IsEqual(GrAnyObjectID(2))) continue;
+        EXPECT_EQ(object->GetValue(GName("Where")), nullptr);
+        GrReportItem item(*configuration, GRectBase<double>());
+        ASSERT_TRUE(item.TryAddEntry(*object, 0));
+        GString text;
+        item.BuildText(text, -1);
+        EXPECT_EQ(text.ToStdString(GUTF8Encoding::Instance()), std::string("Too small: 20 in ") + GrValueGroup::kMissingValue);
+    }
 }
 
 TEST_F(GrRecordTest, IdentifiersEqualWithinTheToleranceAreFoundAsDuplicates) {

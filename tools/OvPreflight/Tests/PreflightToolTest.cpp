@@ -22,6 +22,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -2326,4 +2327,181 @@ TEST_F(PreflightToolTest, OnATerminalProgressIsOneLineInPlace) {
     EXPECT_NE(shown.find("%)\r\033[Kannotation-line.pdf: writing the report"), std::string::npos) << shown;
     EXPECT_NE(shown.find("writing the report\r\033[KProfile \"Document checks\": "), std::string::npos) << shown;
     EXPECT_EQ(shown.find("annotation-line.pdf: page 1 of 1\r\n"), std::string::npos) << shown;
+}
+
+namespace {
+
+// The gray samples of the first page of `pdf` as pdftoppm draws it at 50
+// dpi; empty when it cannot.
+std::vector<uint8_t> GrayPage(const std::string& pdf, const std::string& prefix, int& width) {
+    std::string output;
+    width = 0;
+    if (ovtest::RunToolCapture({"pdftoppm", "-gray", "-r", "50", "-f", "1", "-l", "1", "-singlefile", pdf, prefix},
+                               output) != 0)
+        return {};
+    std::istringstream in(ovtest::ReadFileBytes(prefix + ".pgm"));
+    std::string magic;
+    int height = 0, maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    if (magic != "P5" || width <= 0 || height <= 0 || maximum != 255) return {};
+    std::vector<uint8_t> samples(static_cast<size_t>(width) * static_cast<size_t>(height));
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size()));
+    return in ? samples : std::vector<uint8_t>();
+}
+
+}  // namespace
+
+// A page whose marked content twice names a property list its resources
+// lack keeps its content: the checks read its text, one report item names
+// the missing resource, a colour fix converts what the sections paint, and
+// the fixed page draws the same shapes.
+TEST_F(PreflightToolTest, MarkedContentOfAMissingPropertyListIsCheckedFixedAndReportedOnce) {
+    if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "needs qpdf and pdftoppm";
+    const std::string content = "/OC /MC0 BDC 0 0 1 rg 20 20 100 100 re f EMC /Span /MC0 BDC BT /F1 24 Tf 20 150 Td "
+                                "(Hello) Tj ET EMC";
+    std::ofstream(In("marked.pdf"), std::ios::binary) << ovtest::PdfOfBodies(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 5 0 R >> >> "
+         "/Contents 4 0 R >>",
+         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+    const Checked checked = RunAndCheck(In("marked.pdf"), "PDF/X-4", true);
+    int naming = 0, font = 0;
+    std::string seen;
+    for (const ListingRow& row : checked.listing) {
+        seen += row.category + " | " + row.page + " | " + Normal(row.message) + "\n";
+        naming += row.message.find("/MC0") != std::string::npos;
+        font += row.message.find("Helvetica") != std::string::npos;
+        EXPECT_EQ(row.message.find("Critical parser failure"), std::string::npos) << row.message;
+    }
+    EXPECT_EQ(naming, 1) << seen;
+    EXPECT_EQ(font, 1) << "the text of the sections is checked\n" << seen;
+    const ovtest::Json json = ovtest::ParseJson(ovtest::ReadFileBytes(checked.json));
+    int jsonNaming = 0;
+    for (const ovtest::Json& item : json.At("items").items)
+        jsonNaming += JsonString(item.At("message")).find("Properties resource /MC0 missing") != std::string::npos;
+    EXPECT_EQ(jsonNaming, 1);
+
+    const std::string folder = fScratch.File("fixed");
+    mkdir(folder.c_str(), 0700);
+    const std::string fixed = folder + "/marked-cmyk.pdf";
+    const ToolResult fix = Run({In("marked.pdf"), "--fix", fixed, "--action-list",
+                                "Convert colours to the output intent (CMYK)", "--out", folder});
+    ASSERT_NE(fix.status, 2) << fix.err;
+    std::string text;
+    EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", fixed}, text), 0) << text;
+    const std::string flat = folder + "/flat.pdf";
+    ovtest::RunToolCapture({"qpdf", "--qdf", "--object-streams=disable", fixed, flat}, text);
+    const std::string bytes = ovtest::ReadFileBytes(flat);
+    EXPECT_NE(bytes.find("BDC"), std::string::npos);
+    EXPECT_EQ(bytes.find(" rg\n"), std::string::npos) << "the section's RGB fill is converted";
+    EXPECT_NE(bytes.find(" k\n"), std::string::npos);
+    int width = 0, fixedWidth = 0;
+    const std::vector<uint8_t> before = GrayPage(In("marked.pdf"), folder + "/before", width);
+    const std::vector<uint8_t> after = GrayPage(fixed, folder + "/after", fixedWidth);
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(before.size(), after.size());
+    size_t painted = 0, differing = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        painted += before[i] < 250;
+        differing += (before[i] < 250) != (after[i] < 250);
+    }
+    EXPECT_GT(painted, before.size() / 10);
+    EXPECT_LT(differing, before.size() / 200) << "the same shapes are drawn";
+}
+
+// Two runs of one profile over one file list the same items and write the
+// same report text but for its dates, the colour information with it.
+TEST_F(PreflightToolTest, TwoRunsOverOneFileGiveTheSameListingAndReportText) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    if (!ovtest::HaveTool("pdftotext")) GTEST_SKIP() << "needs pdftotext";
+    const std::regex date(R"(\w+ \d{1,2}, \d{4} - \d{2}:\d{2}:\d{2})");
+    for (const char* name : {"issue12706.pdf", "pdfjs_wikipedia.pdf"}) {
+        SCOPED_TRACE(name);
+        const std::string file = CopyCorpusFile(name);
+        const std::string stem = std::string(name).substr(0, std::string(name).rfind('.'));
+        std::string listings[2], jsons[2], texts[2];
+        for (int run = 0; run < 2; ++run) {
+            const ToolResult r = Run({file, "--profile", "PDF/X-4", "--out", Out(), "--json"});
+            ASSERT_TRUE(r.status == 0 || r.status == 1) << r.err;
+            listings[run] = ovtest::ReadFileBytes(Out() + "/" + stem + " items.tsv");
+            jsons[run] = ovtest::ReadFileBytes(Out() + "/" + stem + " items.json");
+            std::string text;
+            ovtest::RunToolCapture({"pdftotext", "-layout", Out() + "/" + stem + " report.pdf", "-"}, text);
+            texts[run] = std::regex_replace(text, date, "<date>");
+        }
+        EXPECT_FALSE(listings[0].empty());
+        EXPECT_EQ(listings[0], listings[1]);
+        EXPECT_EQ(jsons[0], jsons[1]);
+        EXPECT_NE(texts[0].find("Color Information"), std::string::npos);
+        EXPECT_NE(texts[0].find("color space"), std::string::npos);
+        EXPECT_EQ(texts[0], texts[1]);
+        for (const std::string& left : FolderNames(Out())) unlink((Out() + "/" + left).c_str());
+    }
+}
+
+// A fix run and a certify run over a file whose XMP holds a namespace the
+// XMP toolkit does not know print no engine line and no line of the
+// toolkit: the application's log file has them.
+TEST_F(PreflightToolTest, FixAndCertifyRunsKeepTheEngineLinesInTheLogFile) {
+    const std::string xmp =
+        "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+        "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+        "xmlns:zq=\"http://ns.example.org/unregistered/1.0/\">\n"
+        "<dc:format>application/pdf</dc:format><zq:Batch>42</zq:Batch>\n"
+        "</rdf:Description></rdf:RDF></x:xmpmeta>\n<?xpacket end=\"w\"?>";
+    const std::string content = "0 0 1 rg 20 20 100 100 re f";
+    std::ofstream(In("xmp.pdf"), std::ios::binary) << ovtest::PdfOfBodies(
+        {"<< /Type /Catalog /Pages 2 0 R /Metadata 5 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
+         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+         "<< /Type /Metadata /Subtype /XML /Length " + std::to_string(xmp.size()) + " >>\nstream\n" + xmp +
+             "\nendstream"});
+    // Where the engine's lines went: the log files under the run's home.
+    const auto logged = [this] {
+        std::string text;
+        std::vector<std::string> folders = {fScratch.File("home"), fScratch.File("config"), fScratch.File("data")};
+        while (!folders.empty()) {
+            const std::string folder = folders.back();
+            folders.pop_back();
+            for (const std::string& name : FolderNames(folder)) {
+                const std::string path = folder + "/" + name;
+                struct stat info;
+                if (stat(path.c_str(), &info) != 0) continue;
+                if (S_ISDIR(info.st_mode)) folders.push_back(path);
+                else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0)
+                    text += ovtest::ReadFileBytes(path);
+            }
+        }
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+    } runs[] = {
+        {"fix", {"--fix", Out() + "/fixed.pdf", "--action-list", "Prepare for PDF/X-4"}},
+        {"certify", {"--certify", Out() + "/certified.pdf"}},
+    };
+    size_t lines = 0;
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        std::vector<std::string> args = {In("xmp.pdf")};
+        args.insert(args.end(), run.args.begin(), run.args.end());
+        args.insert(args.end(), {"--out", Out()});
+        const ToolResult r = Run(args);
+        EXPECT_NE(r.status, 2) << r.err;
+        for (const std::string& line : Lines(r.err)) {
+            EXPECT_EQ(line.find("engine: "), std::string::npos) << line;
+            EXPECT_EQ(line.find("namespace"), std::string::npos) << line;
+        }
+        const std::string log = logged();
+        size_t count = 0;
+        for (size_t at = log.find("Unregistered schema namespace URI"); at != std::string::npos;
+             at = log.find("Unregistered schema namespace URI", at + 1))
+            ++count;
+        EXPECT_GT(count, lines) << log;
+        lines = count;
+    }
 }

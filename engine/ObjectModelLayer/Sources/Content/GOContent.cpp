@@ -194,6 +194,13 @@ GOContentObject* GOContent::GetCurrent() const {
     return fItems[fWalk->Index()];
 }
 
+void GOContent::AddMissingProperties(const GBuffer& name) {
+    if (fMissingProperties.size() >= kMaxMissingProperties) return;
+    for (const GBuffer& known : fMissingProperties)
+        if (known == name) return;
+    fMissingProperties.push_back(name);
+}
+
 void GOContent::MarkModified() {
     if (fTracking) fModified = true;
 }

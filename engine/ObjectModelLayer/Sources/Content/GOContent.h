@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "GBuffer.h"
 #include "GDict.h"
 #include "GOContainer.h"
 #include "GOObject.h"
@@ -66,6 +67,12 @@ public:
     void AddProblemCode(int32_t code) { fProblemCodes.Set(code, true); }
     bool HasProblemCode(int32_t code) const { return fProblemCodes.Contains(code); }
     int32_t GetProblemCodeCount() const { return fProblemCodes.Count(); }
+    // The names of Properties resources that marked content named and the
+    // resources lack: each once, in the order first met, at most
+    // kMaxMissingProperties of them (a stream can name any number).
+    void AddMissingProperties(const GBuffer& name);
+    const std::vector<GBuffer>& GetMissingProperties() const { return fMissingProperties; }
+    static constexpr size_t kMaxMissingProperties = 64;
     // Moves `child` from this content next to `anchor` in `target`.
     void MoveTo(GOContentObject* child, GOContent& target, GOContentObject* anchor, bool before);
     // Puts every object of `from` (another content, which `at` may own) in
@@ -117,5 +124,6 @@ private:
     bool fTracking = true;
     bool fLoaded = true;
     GDict<int32_t, bool> fProblemCodes;
+    std::vector<GBuffer> fMissingProperties;
     ItemTable::Iterator* fWalk = nullptr;  // the innermost walk, or none
 };

@@ -624,9 +624,22 @@ GOMarkedClipSequence* GOContentParser::MakeSequence(bool point, bool withPropert
     }
     CheckOperands(0, 2);
     const GBuffer name = PopString();
-    GOResource* found = fManager ? fManager->GetProperties(name) : nullptr;
-    if (!found || !found->GetTypeSet().Intersects(GOTypeSet(GOPropertiesResource::kKind)))
-        throw GOSimpleException(1111004);
+    GOResource* found = nullptr;
+    try {
+        if (fManager) found = fManager->GetProperties(name);
+    } catch (const GOSimpleException& e) {
+        if (e.GetID() != kMissingPropertiesMessage) throw;
+    }
+    if (!found || !found->GetTypeSet().Intersects(GOTypeSet(GOPropertiesResource::kKind))) {
+        // Readers keep the marked content of a property list the resources
+        // lack, with no properties; the content records the name, so that
+        // the missing resource is reported once.
+        fContent->AddProblemCode(kProblemPropertiesMissing);
+        fContent->AddMissingProperties(name);
+        const GADoc doc = fManager ? fManager->GetDocument() : fDocument;
+        if (!doc.IsValid()) return new GOMarkedClipSequence(PopString(), point);
+        return new GOMarkedClipSequence(PopString(), GADict(doc, kGAInline), point);
+    }
     return new GOMarkedClipSequence(PopString(), static_cast<GOPropertiesResource*>(found), point);
 }
 

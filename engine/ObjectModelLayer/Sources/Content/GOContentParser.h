@@ -14,9 +14,11 @@
 // records each: an unknown keyword outside compatibility sections
 // (kProblemUnknownOperator), a marked-content operator whose tag is no name
 // (kProblemMarkedTagNoName; the "EMC" of such a section is passed over with
-// it) and a "Do" of an XObject entry that is no stream
-// (kProblemXObjectNoStream). None of them paints anything, so the content
-// stays complete.
+// it), a "Do" of an XObject entry that is no stream
+// (kProblemXObjectNoStream) and a "BDC" or "DP" naming a Properties
+// resource the resources lack (kProblemPropertiesMissing: the marked
+// content stays, with an empty property list, and the content keeps the
+// name). None of them paints anything, so the content stays complete.
 //
 // Hostile streams meet fixed bounds: operands beyond kMaxOperands are
 // dropped (problem kProblemOperandsDropped), "q" nesting beyond
@@ -61,6 +63,10 @@ public:
     static constexpr int32_t kProblemElementSkipped = 8;    // an element kind not yet read
     static constexpr int32_t kProblemMarkedTagNoName = 9;   // "BMC", "BDC", "MP" or "DP" with a tag that is no name
     static constexpr int32_t kProblemXObjectNoStream = 10;  // "Do" of an XObject entry that is no stream
+    static constexpr int32_t kProblemPropertiesMissing = 11;  // "BDC" or "DP" naming a Properties resource that is not there
+
+    // The message of a Properties resource the resources lack.
+    static constexpr int32_t kMissingPropertiesMessage = 1111004;
 
     static constexpr int32_t kWarnStateDepth = 28;
     static constexpr int32_t kMaxStateDepth = 4096;

@@ -1,10 +1,13 @@
 // How a page's content is found, parsed into a tree, streamed to a visitor
 // and written back, and how a generated content is put in front of the
 // page's own content for other viewers.
+#include <string>
+
 #include "GABool.h"
 #include "GADict.h"
 #include "GADoc.h"
 #include "GADocSignals.h"
+#include "GAEscapeName.h"
 #include "GAException.h"
 #include "GAFilter.h"
 #include "GAFlateFilter.h"
@@ -21,9 +24,11 @@
 #include "GOPageContent.h"
 #include "GOProcessOnceContent.h"
 #include "GOResourceManager.h"
+#include "GOWalkFailure.h"
 #include "GProgressStep.h"
 #include "GSharedObject.h"
 #include "GSignal.h"
+#include "GString.h"
 
 namespace {
 
@@ -98,6 +103,21 @@ void GOPage::ProcessContentOnce(GOVisitor& visitor) {
     GOProcessOnceContent content(this, visitor);
     GOContentParser parser;
     parser.Parse(streams, GetResourceManager(), content);
+    ReportMissingProperties(visitor, content);
+}
+
+void GOPage::ReportMissingProperties(GOVisitor& visitor, const GOContent& content) {
+    for (const GBuffer& name : content.GetMissingProperties()) {
+        if (fDocument && !fDocument->FirstMissingPropertiesReport(fDict, fIndex, name)) continue;
+        // The name as content writes it: no byte of the file reaches the
+        // report raw.
+        GBuffer escaped;
+        EscapeName(name, escaped);
+        const std::string text = "Properties resource /" + GBufferToStdString(escaped) + " missing";
+        GuardedVisit(visitor, [&] {
+            throw GOWalkFailure(GOContentParser::kMissingPropertiesMessage, GString(text.c_str()));
+        });
+    }
 }
 
 void GOPage::SendContentSignal(int32_t id) {

@@ -409,6 +409,13 @@ GSharedObject<GOPage> GODocument::GetPage(int32_t index) {
     }
 }
 
+bool GODocument::FirstMissingPropertiesReport(const GADict& page, int32_t index, const GBuffer& name) {
+    const int64_t key = page.IsValid() && page.IsIndirect()
+                            ? (int64_t{page.GetObjectNumber()} << 16) | page.GetGeneration()
+                            : -1 - int64_t{index};
+    return fReportedMissingProperties.emplace(key, GBufferToStdString(name)).second;
+}
+
 void GODocument::CorrectPageCount(int32_t documentIndex) {
     // A position inside the count that holds no page means the tree's counts
     // lie (a one-page file may claim billions): the count becomes the pages

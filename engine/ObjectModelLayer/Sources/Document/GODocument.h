@@ -25,7 +25,9 @@
 #include "GTable.h"
 
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 class GADocSaveParams;
 class GBuffer;
@@ -150,6 +152,11 @@ public:
     void ReadPageCountAfresh();
     // The page of a page index. 1119000 when it cannot be had.
     virtual GSharedObject<GOPage> GetPage(int32_t index);
+    // True the first time it is asked about a Properties resource `name`
+    // that the content of the page at `index` names and its resources
+    // lack: the first walk of the page that meets it reports it; later
+    // walks, and later page objects of the same page, do not.
+    bool FirstMissingPropertiesReport(const GADict& page, int32_t index, const GBuffer& name);
     // The page object of a tree position, or null.
     GOPage* LoadPage(int32_t documentIndex);
     // Called when a tree position below the count held no page: the count
@@ -454,6 +461,9 @@ private:
     bool fInheritedPushed = false;
     GOPageIndexMapBase* fPageIndexMap = nullptr;  // not owned
     PageTable fPages;
+    // The missing Properties resources reported: the page (its object
+    // number and generation, else its index) and the name.
+    std::set<std::pair<int64_t, std::string>> fReportedMissingProperties;
     GDict<GAObject, GOOutputIntent*, GOObjectIdentity> fOutputIntents;  // values owned
     GSharedObject<GODPartTree> fDPartTree;
     // Where the last LoadPage found its page: the kids it was in, the

@@ -241,6 +241,7 @@ void GOPage::Accept(GOVisitor& visitor) {
             else if (GOContent* content = GetContent())
                 content->Accept(visitor);
         });
+        if (fContent) ReportMissingProperties(visitor, *fContent);
     }
     {
         GProgressStep step(0.05);

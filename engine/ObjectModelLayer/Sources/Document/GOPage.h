@@ -212,6 +212,11 @@ private:
     void FitBoxToMediaBox(int32_t type, const Rect& media);
     void SendBoxChanged(int32_t type);
     void SendContentSignal(int32_t id);
+    // Hands the visitor's handler one failure per Properties resource that
+    // the content's marked content names and the resources lack, the first
+    // time a walk of the page in its document meets it: the page is read
+    // on all the same, and the report names each missing resource once.
+    void ReportMissingProperties(GOVisitor& visitor, const GOContent& content);
 
     GOPageImp* fImp;  // owned
     GOResourceManager* fResourceManager = nullptr;  // owned, with its chain of parents

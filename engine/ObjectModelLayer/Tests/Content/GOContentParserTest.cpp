@@ -527,6 +527,10 @@ TEST_F(GOContentParserTest, FaultsThatReadersPassOverArePassedOverAndNoted) {
          GOContentParser::kProblemMarkedTagNoName},
         {"a form XObject that is no stream", "/Fm1 Do /NS Do /Im1 Do", "Form Image",
          GOContentParser::kProblemXObjectNoStream},
+        {"BDC naming a property list the resources lack", "/T /None BDC 0 0 1 1 re f EMC 0 0 1 1 re f",
+         "T{Path} Path", GOContentParser::kProblemPropertiesMissing},
+        {"DP naming a property list the resources lack", "/T /None DP 0 0 1 1 re f", ".T Path",
+         GOContentParser::kProblemPropertiesMissing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -537,6 +541,32 @@ TEST_F(GOContentParserTest, FaultsThatReadersPassOverArePassedOverAndNoted) {
         EXPECT_TRUE(content.HasProblemCode(c.problem));
         EXPECT_FALSE(content.HasProblemCode(GOContentParser::kProblemElementSkipped));
     }
+}
+
+// Marked content naming property lists the resources lack keeps its
+// sections with empty property lists; the content names each missing
+// resource once, in the order first met.
+TEST_F(GOContentParserTest, MissingPropertyListsLeaveEmptyPropertiesAndAreNamedOnce) {
+    ContentParserPage content;
+    ASSERT_EQ(0, Parse("/OC /MC0 BDC 0 0 1 1 re f EMC /Span /P1 BDC EMC /OC /MC1 BDC /X /MC0 BDC 0 0 1 1 re f "
+                       "EMC EMC /T /MC1 DP",
+                       content));
+    EXPECT_TRUE(content.IsLoaded());
+    EXPECT_EQ("OC{Path} Span{} OC{X{Path}} .T", ContentParserShape(content));
+    ASSERT_EQ(2u, content.GetMissingProperties().size());
+    EXPECT_EQ("MC0", golexertest::Str(content.GetMissingProperties()[0]));
+    EXPECT_EQ("MC1", golexertest::Str(content.GetMissingProperties()[1]));
+    auto* first = dynamic_cast<GOMarkedContainer*>(content.GetAt(0));
+    ASSERT_NE(nullptr, first);
+    EXPECT_TRUE(first->HasProperties());
+    EXPECT_EQ(nullptr, first->GetPropertiesResource());
+    GAObject properties;
+    first->GetProperties(properties);
+    ASSERT_EQ(kGADict, properties.GetType());
+    EXPECT_EQ(0, GADict(properties).GetCount()) << "an empty property list";
+    auto* present = dynamic_cast<GOMarkedContainer*>(content.GetAt(1));
+    ASSERT_NE(nullptr, present);
+    EXPECT_EQ(fProperties, present->GetPropertiesResource()) << "a present resource is used as before";
 }
 
 TEST_F(GOContentParserTest, ElementsOfXObjectsStatesInlinePostScriptAndPatterns) {
@@ -576,7 +606,6 @@ TEST_F(GOContentParserTest, MissingResourcesFailWithTheirCategorysMessage) {
         {"gs", "/None gs", 1111000, false},
         {"cs", "/None cs", 1111001, false},
         {"Do", "/None Do", 1111002, false},
-        {"BDC", "/T /None BDC EMC", 1111004, false},
         {"sh", "/None sh", 1111005, false},
         {"scn", "/Pattern cs /None scn", 1111006, false},
         {"sc without numbers", "/DeviceRGB cs /X sc", 1110000, false},

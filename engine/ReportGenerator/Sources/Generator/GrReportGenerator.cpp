@@ -1,11 +1,16 @@
 #include "GrReportGenerator.h"
 
+#include <cstdint>
 #include <vector>
 
+#include "GName.h"
+#include "GOColorSpaceResource.h"
 #include "GProgressStep.h"
 #include "GString.h"
 #include "GStringTable.h"
 #include "GmProfile.h"
+#include "GrAnyObjectID.h"
+#include "GrContentObjectID.h"
 #include "GrObjectID.h"
 #include "GrRDBHolder.h"
 #include "GrRDBIterator.h"
@@ -13,7 +18,10 @@
 #include "GrRecordObject.h"
 #include "GrReportCategory.h"
 #include "GrReportDatabase.h"
+#include "GrReportGeneratorColor.h"
 #include "GrReportItem.h"
+#include "GrValueColorSpace.h"
+#include "GrValueTable.h"
 #include "GrWarningLevel.h"
 #include "ReportCertifyStatus.h"
 #include "ReportItemLimiter.h"
@@ -49,6 +57,47 @@ struct GRGSortKey {
         return text;
     }
 
+    // What tells apart items of one text (the colour information items of
+    // one page, say): the colour spaces of the first entry by what their
+    // sections show, then by their objects' numbers, then the first
+    // entry's object. Nothing of it depends on where the spaces lie in
+    // memory, so two runs over one file give one order.
+    struct Tie {
+        GString spaces;
+        std::vector<uint64_t> numbers;
+        int32_t objectKind = -1;
+        int32_t objectIndex = -1;
+    };
+    const Tie& TieKey() {
+        if (hasTie) return tie;
+        hasTie = true;
+        if (item->GetEntryCount() == 0) return tie;
+        const auto add = [this](const GrValue* value) {
+            if (!value || value->GetKind() != GrValue::kColorSpace) return;
+            GOColorSpaceResource* space = static_cast<const GrValueColorSpace*>(value)->GetColorSpace();
+            tie.spaces += GrReportGeneratorColor::ShownText(space);
+            uint64_t number = 0;
+            if (space && space->GetObject().IsValid() && space->GetObject().IsIndirect())
+                number = (uint64_t{space->GetObject().GetObjectNumber()} << 16) | space->GetObject().GetGeneration();
+            tie.numbers.push_back(number);
+        };
+        const GrValue* value = item->GetValue(0, GName("ColorSpace"));
+        if (value && value->GetKind() == GrValue::kTable) {
+            const auto* table = static_cast<const GrValueTable*>(value);
+            for (int32_t k = 0; k < table->GetCount(); ++k) add(table->GetAt(k));
+        } else {
+            add(value);
+        }
+        tie.spaces.ConvertToUnicode();
+        const GrObjectID& id = item->GetEntry(0).GetID();
+        tie.objectKind = id.GetKind();
+        if (id.GetKind() == GrObjectID::kContentObject)
+            tie.objectIndex = static_cast<const GrContentObjectID&>(id).GetIndex();
+        else if (id.GetKind() == GrObjectID::kAnyObject)
+            tie.objectIndex = static_cast<const GrAnyObjectID&>(id).GetIndex();
+        return tie;
+    }
+
     GrReportItem* item;
     int32_t category;
     int32_t level;
@@ -57,6 +106,8 @@ struct GRGSortKey {
     int32_t page;
     bool hasText = false;
     GString text;
+    bool hasTie = false;
+    Tie tie;
 };
 
 // Checks and anticipated failures side by side: critical failures, errors,
@@ -129,7 +180,15 @@ bool GRGKeyBefore(GRGSortKey& a, GRGSortKey& b) {
     if (a.notice != b.notice) return b.notice;
     if (a.configID != b.configID) return a.configID < b.configID;
     if (a.page != b.page) return a.page < b.page;
-    return GRGNaturalLess(a.Text(), b.Text());
+    if (GRGNaturalLess(a.Text(), b.Text())) return true;
+    if (GRGNaturalLess(b.Text(), a.Text())) return false;
+    const GRGSortKey::Tie& tieA = a.TieKey();
+    const GRGSortKey::Tie& tieB = b.TieKey();
+    if (GRGNaturalLess(tieA.spaces, tieB.spaces)) return true;
+    if (GRGNaturalLess(tieB.spaces, tieA.spaces)) return false;
+    if (tieA.numbers != tieB.numbers) return tieA.numbers < tieB.numbers;
+    if (tieA.objectKind != tieB.objectKind) return tieA.objectKind < tieB.objectKind;
+    return tieA.objectIndex < tieB.objectIndex;
 }
 
 // A bottom-up merge sort. It reads only inside the list whatever `before`

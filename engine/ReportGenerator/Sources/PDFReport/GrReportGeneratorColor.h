@@ -60,6 +60,9 @@ public:
     // The page-range text stored for the space; false when none is.
     bool GetPageRange(GOColorSpaceResource* space, GString& out) const;
 
+    // What the section of the space shows but its pages: its name and rows.
+    static GString ShownText(GOColorSpaceResource* space);
+
     // The report's long and short names of a colour space's family.
     static GString LongDescription(GOColorSpaceResource* space);
     static GString ShortDescription(GOColorSpaceResource* space);
@@ -85,8 +88,6 @@ private:
     static void ForEachColorSpace(const GrReportItem& item, UseSpace use, AfterRecord endRecord);
     void CollectPageRanges(const GTable<GrReportItem*>& items);
     void WriteRows(GOColorSpaceResource* space);
-    // What the section of the space shows but its pages.
-    GString ShownText(GOColorSpaceResource* space);
     // The pages of the occurrence: the stored range, else its record's page.
     GString OccurrencePages(const Occurrence& occurrence) const;
 

@@ -4,6 +4,7 @@
 // one page range, and profiles that cannot be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
@@ -32,6 +33,7 @@
 #include "GrRecordContext.h"
 #include "GrRecordObject.h"
 #include "GrReportDatabase.h"
+#include "GrReportGenerator.h"
 #include "GrReportGeneratorColor.h"
 #include "GrReportItem.h"
 #include "GrValueBuffer.h"
@@ -395,6 +397,49 @@ TEST_F(GrReportGeneratorColorTest, TheBaseWritesNothingButForwardsSwatchRows) {
     GrReportGeneratorColor silent;
     silent.WriteColorInfoOfItem(Item("ColorInfo", {{Separation("Gold", "DeviceCMYK")}}));
     EXPECT_EQ(RGCTText(GrReportGeneratorColor::ShortDescription(nullptr)), "Unknown");
+}
+
+// The colour information items of one configuration and page have one
+// text; their order is that of their spaces' sections (name, then rows),
+// then of the spaces' object numbers, whatever order the items came in
+// (the record gives them in the order of its value table, which hashes
+// the spaces by where they lie in memory).
+TEST_F(GrReportGeneratorColorTest, ItemsOfOneTextSortByTheirSpacesNames) {
+    GrReportDatabase database;
+    GrRecordConfigStore& store = database.GetConfigurationStore();
+    GrRecordContext* context = store.NewContext();
+    context->SetText(GBuffer("enUS"), GString("Colour"));
+    GrRecordConstants* constants = store.NewConstants();
+    constants->SetOwnedValue(GName("Category"), GAutoPtr<GrValue>(new GrValueBuffer(GBuffer("ColorInfo"))));
+    GrRecordConfiguration& configuration = *store.GetOrCreate(context, constants, 3, true);
+    // Made in the reverse of the expected order; the two Gold spaces are
+    // alike but for their objects.
+    GOColorSpaceResource* goldLater = Separation("Gold", "DeviceCMYK");
+    GOColorSpaceResource* gold = Separation("Gold", "DeviceCMYK");
+    ASSERT_NE(gold->GetObject().GetObjectNumber(), goldLater->GetObject().GetObjectNumber());
+    GOColorSpaceResource* blue = Separation("Blue", "DeviceCMYK");
+    GOColorSpaceResource* rgb = Space(Name("DeviceRGB"));
+    GOColorSpaceResource* cmyk = Space(Name("DeviceCMYK"));
+    const bool goldFirst = gold->GetObject().GetObjectNumber() < goldLater->GetObject().GetObjectNumber();
+    std::vector<std::unique_ptr<GrReportItem>> items;
+    for (GOColorSpaceResource* space : {goldLater, gold, blue, rgb, cmyk}) {
+        items.emplace_back(new GrReportItem(configuration, GRectBase<double>()));
+        GrRecordObject entry(GAutoPtr<GrObjectID>(new GrAnyObjectID(7)));
+        auto* value = new GrValueColorSpace();
+        value->SetColorSpace(space);
+        entry.SetValue(GName("ColorSpace"), GAutoPtr<GrValue>(value));
+        items.back()->AddEntry(entry, 2);
+    }
+    const std::vector<GrReportItem*> expected = {items[4].get(), items[3].get(), items[2].get(),
+                                                 goldFirst ? items[1].get() : items[0].get(),
+                                                 goldFirst ? items[0].get() : items[1].get()};
+    std::vector<GrReportItem*> forward, backward;
+    for (auto& item : items) forward.push_back(item.get());
+    backward.assign(forward.rbegin(), forward.rend());
+    for (std::vector<GrReportItem*>* order : {&forward, &backward}) {
+        std::stable_sort(order->begin(), order->end(), GrReportGenerator::CompareReportItems);
+        EXPECT_EQ(*order, expected);
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "GOColorSpaceResource.h"
 #include "GOContent.h"
 #include "GOContentEntryGuard.h"
+#include "GOWalkFailure.h"
 #include "GOContentObject.h"
 #include "GODocument.h"
 #include "GOElement.h"
@@ -139,12 +140,15 @@ void GOVisitorBlock::MembersExHandler::HandleCurrentException() {
         GODefaultExHandler::HandleCurrentException();
         return;
     }
-    // Content past the walk budget is a failure of the walk the members
-    // share, reported once for the page: the first member takes it.
+    // Content past the walk budget, and a fault of what the walk reads, is
+    // a failure of the walk the members share, reported once for the page:
+    // the first member takes it.
     int32_t takers = members.Count();
     try {
         throw;
     } catch (const GOContentEntryGuard::BudgetSpent&) {
+        takers = 1;
+    } catch (const GOWalkFailure&) {
         takers = 1;
     } catch (...) {
     }

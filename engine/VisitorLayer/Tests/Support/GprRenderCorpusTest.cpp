@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -18,11 +19,13 @@
 #include <vector>
 
 #include "GException.h"
+#include "GOContent.h"
 #include "GOContextScope.h"
 #include "GODocument.h"
 #include "GOPage.h"
 #include "GOVDocumentTestSupport.h"
 #include "GPathName.h"
+#include "GSharedObject.h"
 #include "GORenderTestSupport.h"
 #include "GprLayer.h"
 #include "GprRenderedImage.h"
@@ -379,4 +382,38 @@ TEST_F(GprRenderCorpusTest, SpotPlatesMatchGhostscriptSeparations) {
         ++compared;
     }
     EXPECT_EQ(compared, plates);
+}
+
+// Marked content that names a property list the page's resources lack
+// keeps what it paints: the page renders as pdftoppm renders it, its tree
+// holds both sections, and the missing resource is named once.
+TEST_F(GprRenderCorpusTest, MarkedContentOfAMissingPropertyListIsPainted) {
+    if (!ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "needs pdftoppm";
+    const std::string content =
+        "/OC /MC0 BDC 0 0 1 rg 20 20 100 100 re f EMC /Span /MC0 BDC 1 0 0 rg 80 80 100 100 re f EMC";
+    ovtest::ScratchDir scratch;
+    const std::string path = scratch.File("missing-properties.pdf");
+    std::ofstream(path, std::ios::binary) << ovtest::PdfOfBodies(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << >> /Contents 4 0 R >>",
+         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"});
+    GODocument document{GPathName(path.c_str())};
+    GOContextScope documentScope(&document);
+    GSharedObject<GOPage> page = document.GetPage(0);
+    ASSERT_TRUE(page);
+    GOContextScope pageScope(page.Get());
+    GOContent* tree = page->GetContent();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(tree->IsLoaded());
+    EXPECT_EQ(tree->GetCount(), 2);
+    ASSERT_EQ(tree->GetMissingProperties().size(), 1u);
+    Pnm peer, ours;
+    ASSERT_TRUE(RenderPeer(Peer::kPdftoppm, path, 1, 72, false, scratch.File("peer"), peer));
+    int32_t error = 0;
+    ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, false, ours, &error)) << error;
+    EXPECT_GE(Agreement(peer, ours), 0.999);
+    int64_t painted = 0;
+    for (size_t i = 0; i + 2 < ours.pixels.size(); i += 3)
+        if (ours.pixels[i] < 128 || ours.pixels[i + 2] < 128) ++painted;
+    EXPECT_GT(painted, 100 * 100) << "both squares are painted";
 }

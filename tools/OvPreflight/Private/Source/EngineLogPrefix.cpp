@@ -1,8 +1,10 @@
 #include "EngineLogPrefix.h"
 
 #include <iostream>
+#include <utility>
 
 #include "ErrorLog.h"
+#include "LogFile.h"
 
 namespace {
 
@@ -39,11 +41,26 @@ int PrefixedLineBuffer::overflow(int c) {
 int PrefixedLineBuffer::sync() { return fTarget->pubsync(); }
 
 EngineLogPrefix::EngineLogPrefix(const std::string& prefix)
-    : fOriginal(std::cerr.rdbuf()), fBuffer(new PrefixedLineBuffer(fOriginal, prefix)) {
+    : fPrefix(prefix), fOriginal(std::cerr.rdbuf()), fBuffer(new PrefixedLineBuffer(fOriginal, prefix)) {
     std::cerr.rdbuf(fBuffer.get());
 }
 
 EngineLogPrefix::~EngineLogPrefix() {
     std::cerr.flush();
     std::cerr.rdbuf(fOriginal);
+    // The file closes after std::cerr has left it.
+    fLogFile.reset();
+    fLogStream.reset();
+}
+
+bool EngineLogPrefix::KeepInLogFile() {
+    if (fLogFile) return fLogFile->IsOpen();
+    std::cerr.flush();
+    fLogStream.reset(new std::ostream(fOriginal));
+    fLogFile.reset(new KvelSys::Core::LogFileRedirection(*fLogStream, std::ios::out | std::ios::app, kLogFileKeep));
+    if (!fLogFile->IsOpen()) return false;
+    std::unique_ptr<PrefixedLineBuffer> buffer(new PrefixedLineBuffer(fLogStream->rdbuf(), fPrefix));
+    std::cerr.rdbuf(buffer.get());
+    fBuffer = std::move(buffer);
+    return true;
 }

@@ -1481,5 +1481,10 @@ int PreflightMain(int argc, const char* const* argv) {
         ListShippedActionLists(std::cout);
         return std::cout ? kPjClean : kPjNoRun;
     }
+    // A run that changes files writes metadata, and the XMP toolkit speaks
+    // of every namespace it does not know: the engine's lines go to the log
+    // file. The tool's own messages, the engine's failures among them, stay
+    // on the error stream.
+    if (!arguments.fixOutput.empty() || !arguments.certifyOutput.empty()) prefix.KeepInLogFile();
     return RunPreflight(arguments, std::cout, err);
 }

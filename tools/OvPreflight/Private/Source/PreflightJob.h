@@ -46,7 +46,10 @@
 // and saves the copy incrementally to OUT with its new session. OUT is one
 // more output, as with --fix; it may not be FILE. Progress and the engine's log lines
 // (prefixed "ovpreflight: engine: ") go to the error stream; results to the
-// output stream.
+// output stream. A fix or certify run writes the engine's log lines to the
+// application's log file instead (the error stream keeps them only when
+// that file cannot be opened); its progress and the tool's messages stay on
+// the error stream.
 #include <iosfwd>
 #include <ostream>
 #include <string>
