@@ -37,6 +37,7 @@ enum {
     INETKIT_ERR_SERVER_REPLY = 141,   /* the server refused; FTP_GetLastError has its reply */
     INETKIT_ERR_PROTOCOL = 142,       /* the server's answer could not be understood */
     INETKIT_ERR_INVALID_HOST = 102,   /* the host name cannot name a host */
+    INETKIT_ERR_PROXY = 118,          /* the proxy settings are unusable, or the proxy failed */
     INETKIT_ERR_TIMEOUT = 301,        /* timed out or interrupted */
     INETKIT_ERR_LOCAL_FILE = 302,     /* a local file could not be used */
     INETKIT_ERR_NO_SENDER = 164,      /* no sender address, or one that cannot be one */

@@ -1,6 +1,7 @@
 #include <curl/curl.h>
 #include <pthread.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "KitObject.h"
 
@@ -16,7 +17,7 @@ void* KitNewCurl(KitObject* object, const char* protocols) {
     if (curl == NULL) return NULL;
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-    /* No proxy, from the environment either. */
+    /* No proxy, from the environment either: only KitUseProxy sets one. */
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -26,4 +27,74 @@ void* KitNewCurl(KitObject* object, const char* protocols) {
     if (certificates != NULL && certificates[0] != 0) curl_easy_setopt(curl, CURLOPT_CAINFO, certificates);
     (void)object;
     return curl;
+}
+
+int KitHasControlCharacters(const char* text) {
+    for (const unsigned char* c = (const unsigned char*)text; *c != 0; ++c)
+        if (*c < 0x20 || *c == 0x7F) return 1;
+    return 0;
+}
+
+static void Forget(char* secret, int length) {
+    if (secret == NULL) return;
+    size_t n = strlen(secret);
+    explicit_bzero(secret, length > 0 && (size_t)length > n ? (size_t)length : n);
+    free(secret);
+}
+
+int KitUseProxy(KitObject* object, void* handle, const KitProxyProperties* properties) {
+    CURL* curl = (CURL*)handle;
+    long long type = properties->type >= 0 ? KitReadInt(object, properties->type) : KIT_PROXY_HTTP;
+    if (type == KIT_PROXY_NONE) return 0;
+    char* host = KitCopyText(object, properties->host);
+    if (host == NULL) return INETKIT_ERR_NO_MEMORY;
+    if (host[0] == 0) {
+        free(host);
+        return 0;
+    }
+    long long port = KitReadInt(object, properties->port);
+    char* user = KitCopyText(object, properties->user);
+    char* password = KitCopyText(object, properties->password);
+    const int passwordLength = KitTextLength(object, properties->password);
+    int code = 0;
+    long curlType = CURLPROXY_HTTP;
+    if (user == NULL || password == NULL) code = INETKIT_ERR_NO_MEMORY;
+    /* Each value goes to libcurl as one option of its own: a host that is
+       only a host name cannot name a scheme, a port or credentials, and no
+       value can carry a line break into a request. */
+    else if (!KitHostNameIsValid(host) || port < 0 || port > 65535) code = INETKIT_ERR_PROXY;
+    /* As for servers, names that cannot exist are not looked up. */
+    else if (KitHostNameIsReserved(host)) code = INETKIT_ERR_PROXY;
+    else if (KitHasControlCharacters(user) || KitHasControlCharacters(password)) code = INETKIT_ERR_PROXY;
+    /* A zero byte would cut a value short without a word. */
+    else if ((int)strlen(host) != KitTextLength(object, properties->host) ||
+             (int)strlen(user) != KitTextLength(object, properties->user) ||
+             (int)strlen(password) != passwordLength)
+        code = INETKIT_ERR_PROXY;
+    else if (type == KIT_PROXY_SOCKS4) curlType = CURLPROXY_SOCKS4;
+    else if (type == KIT_PROXY_SOCKS5) curlType = CURLPROXY_SOCKS5;
+    /* A plain HTTP proxy only for the kinds without a type: FTP's commands
+       and data connections need the tunnel. */
+    else if (type != KIT_PROXY_TUNNEL && !(type == KIT_PROXY_HTTP && properties->type < 0)) code = INETKIT_ERR_PROXY;
+    if (code == 0) {
+        const char* noProxy = getenv("no_proxy");
+        if (noProxy == NULL || noProxy[0] == 0) noProxy = getenv("NO_PROXY");
+        int set = curl_easy_setopt(curl, CURLOPT_PROXY, host) == CURLE_OK;
+        set = set && curl_easy_setopt(curl, CURLOPT_PROXYTYPE, curlType) == CURLE_OK;
+        set = set && curl_easy_setopt(curl, CURLOPT_PROXYPORT, (long)port) == CURLE_OK;
+        set = set && curl_easy_setopt(curl, CURLOPT_NOPROXY, noProxy != NULL ? noProxy : "") == CURLE_OK;
+        /* Web requests go to a plain HTTP proxy as requests of their own
+           (https through CONNECT). */
+        if (type == KIT_PROXY_TUNNEL) set = set && curl_easy_setopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L) == CURLE_OK;
+        if (user[0] != 0) {
+            set = set && curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, user) == CURLE_OK;
+            set = set && curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, password) == CURLE_OK;
+            set = set && curl_easy_setopt(curl, CURLOPT_PROXYAUTH, (long)CURLAUTH_BASIC) == CURLE_OK;
+        }
+        if (!set) code = INETKIT_ERR_NO_MEMORY;
+    }
+    free(host);
+    free(user);
+    Forget(password, passwordLength);
+    return code;
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 
 #include "KitObject.h"
 
@@ -22,6 +23,11 @@ enum {
     kPort = 29,
     kTimeout = 31,
     kUser = 33,
+    kProxyType = 14,
+    kProxyHost = 15,
+    kProxyPassword = 16,
+    kProxyPort = 17,
+    kProxyUser = 18,
     kRemoteFile = 26,
     kTransferMode = 32,
     kMethodDelete = 5,
@@ -51,25 +57,44 @@ typedef struct KitFtpSession {
     long long reported;
 } KitFtpSession;
 
-/* Protocol lines go to the sink (event 5: direction, 0 from the client and
-   1 from the server, then the line); the server's last line is kept. */
-static int OnDebug(CURL* curl, curl_infotype type, char* data, size_t size, void* context) {
-    KitObject* object = (KitObject*)context;
-    if (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT) return 0;
-    while (size > 0 && (data[size - 1] == '\n' || data[size - 1] == '\r')) --size;
+static void ProtocolLine(KitObject* object, curl_infotype type, const char* data, size_t size) {
+    static const char kProxyCredentials[] = "Proxy-Authorization:";
+    static const char kHidden[] = "Proxy-Authorization: ********";
+    if (size == 0) return;
     if (type == CURLINFO_HEADER_IN) {
         size_t n = size < sizeof object->lastReply - 1 ? size : sizeof object->lastReply - 1;
         memcpy(object->lastReply, data, n);
         object->lastReply[n] = 0;
     }
+    /* The proxy's credentials never reach a log. */
+    const size_t prefix = sizeof kProxyCredentials - 1;
+    if (type == CURLINFO_HEADER_OUT && size >= prefix && strncasecmp(data, kProxyCredentials, prefix) == 0) {
+        data = kHidden;
+        size = sizeof kHidden - 1;
+    }
     char* line = (char*)malloc(size + 1);
-    if (line == NULL) return 0;
+    if (line == NULL) return;
     memcpy(line, data, size);
     line[size] = 0;
     void* params[2] = {(void*)(intptr_t)(type == CURLINFO_HEADER_IN ? 1 : 0), line};
     int lengths[2] = {0, (int)size};
     KitFire(object, kEventProtocolLine, 2, params, lengths);
     free(line);
+}
+
+/* Protocol lines go to the sink one by one (event 5: direction, 0 from the
+   client and 1 from the server, then the line); the server's last line is
+   kept. A proxy's request comes as one block of lines. */
+static int OnDebug(CURL* curl, curl_infotype type, char* data, size_t size, void* context) {
+    KitObject* object = (KitObject*)context;
+    (void)curl;
+    if (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT) return 0;
+    size_t start = 0;
+    for (size_t i = 0; i <= size; ++i) {
+        if (i < size && data[i] != '\n' && data[i] != '\r') continue;
+        ProtocolLine(object, type, data + start, i - start);
+        start = i + 1;
+    }
     return 0;
 }
 
@@ -102,6 +127,8 @@ static int CodeOfCurlResult(KitObject* object, CURL* curl, CURLcode result) {
     case CURLE_OK: return 0;
     case CURLE_URL_MALFORMAT: return INETKIT_ERR_INVALID_HOST;
     case CURLE_COULDNT_RESOLVE_HOST: return INETKIT_ERR_HOST_NOT_FOUND;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_PROXY: return INETKIT_ERR_PROXY;
     case CURLE_ABORTED_BY_CALLBACK: return INETKIT_ERR_TIMEOUT;
     case CURLE_OUT_OF_MEMORY: return INETKIT_ERR_NO_MEMORY;
     case CURLE_OPERATION_TIMEDOUT: {
@@ -178,6 +205,10 @@ static int Logon(KitObject* object) {
         if (session == NULL || (session->curl = KitNewCurl(object, "ftp")) == NULL) code = INETKIT_ERR_NO_MEMORY;
     }
     if (code == 0) {
+        static const KitProxyProperties proxy = {kProxyHost, kProxyPort, kProxyUser, kProxyPassword, kProxyType};
+        code = KitUseProxy(object, session->curl, &proxy);
+    }
+    if (code == 0) {
         CURL* curl = session->curl;
         curl_easy_setopt(curl, CURLOPT_URL, url);
         curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, (long)CURLFTPMETHOD_SINGLECWD);
@@ -251,11 +282,7 @@ static char* ServerPath(KitObject* object, const char* path) {
 }
 
 /* Control characters would end a command early and start another. */
-static int HasControlCharacters(const char* text) {
-    for (const unsigned char* c = (const unsigned char*)text; *c != 0; ++c)
-        if (*c < 0x20 || *c == 0x7f) return 1;
-    return 0;
-}
+static int HasControlCharacters(const char* text) { return KitHasControlCharacters(text); }
 
 /* The URL of an absolute server path (folder: with a final "/"). Each byte
    other than unreserved ones and "/" is percent-encoded; "%2F" keeps the

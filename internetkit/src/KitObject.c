@@ -127,6 +127,13 @@ char* KitCopyText(KitObject* object, int property) {
     return copy;
 }
 
+int KitTextLength(KitObject* object, int property) {
+    pthread_mutex_lock(&object->lock);
+    const int length = object->values[property].length;
+    pthread_mutex_unlock(&object->lock);
+    return length;
+}
+
 int KitFire(KitObject* object, int eventId, int count, void* params[], int lengths[]) {
     if (object->sink == NULL) return 0;
     return object->sink(object->owner, eventId, count, params, lengths);

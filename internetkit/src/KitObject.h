@@ -51,13 +51,43 @@ long long KitReadInt(KitObject* object, int property);
    ran out); the caller frees it. */
 char* KitCopyText(KitObject* object, int property);
 
+/* The length of a text property, zero bytes inside it counted. */
+int KitTextLength(KitObject* object, int property);
+
 /* Calls the sink, when there is one; its result. */
 int KitFire(KitObject* object, int eventId, int count, void* params[], int lengths[]);
 
 /* A new libcurl handle for the protocols given ("ftp", "http,https",
-   "smtp"): never through a proxy, peers verified; NULL when libcurl cannot
-   start. */
+   "smtp"): not through a proxy (not even one the environment names) until
+   KitUseProxy gives it one, peers verified; NULL when libcurl cannot start. */
 void* KitNewCurl(KitObject* object, const char* protocols);
+
+/* Where an object keeps its proxy: the property ids of the host (text), the
+   port (integer), the user and the password (texts), and of the type
+   (integer; -1 for kinds that always use an HTTP proxy). */
+typedef struct KitProxyProperties {
+    int host;
+    int port;
+    int user;
+    int password;
+    int type;
+} KitProxyProperties;
+
+/* Proxy types of the type property, and the plain HTTP proxy of the kinds
+   that have none. */
+enum { KIT_PROXY_HTTP = -1, KIT_PROXY_NONE = 0, KIT_PROXY_TUNNEL = 1, KIT_PROXY_SOCKS4 = 2, KIT_PROXY_SOCKS5 = 3 };
+
+/* Sends the transfers of `curl` through the proxy the object's properties
+   name, unless the host is empty (or the type is KIT_PROXY_NONE); hosts
+   that the environment's no_proxy (or NO_PROXY) lists are reached
+   directly. The host must be a plain host name or bracketed address (no
+   scheme, port, credentials or blanks); user and password may hold no
+   control characters. 0, INETKIT_ERR_PROXY for settings that break these
+   rules or an unknown type, or INETKIT_ERR_NO_MEMORY. */
+int KitUseProxy(KitObject* object, void* curl, const KitProxyProperties* properties);
+
+/* Whether a text holds a byte below 0x20 or 0x7F. */
+int KitHasControlCharacters(const char* text);
 
 /* Per-kind parts. */
 int KitFtpDo(KitObject* object, int method, int count, void* params[], int lengths[]);

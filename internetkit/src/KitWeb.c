@@ -8,9 +8,17 @@
 
 /* Web forms (posts of url-encoded variables) and web uploads (multipart
    posts of variables and files) over libcurl, to http and https URLs only,
-   never through a proxy. */
+   through the HTTP proxy the object names, if any. */
 enum {
     kFormLocalFile = 25,
+    kFormProxyPassword = 34,
+    kFormProxyPort = 35,
+    kFormProxyServer = 36,
+    kFormProxyUser = 37,
+    kUploadProxyPassword = 36,
+    kUploadProxyPort = 37,
+    kUploadProxyServer = 38,
+    kUploadProxyUser = 39,
     kFormTimeout = 40,
     kFormUrl = 44,
     kFormAddVariable = 3,
@@ -152,6 +160,8 @@ static int CodeOf(CURL* curl, CURLcode result, Request* request) {
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT: return kErrBadScheme;
     case CURLE_COULDNT_RESOLVE_HOST: return INETKIT_ERR_HOST_NOT_FOUND;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_PROXY: return INETKIT_ERR_PROXY;
     case CURLE_ABORTED_BY_CALLBACK:
     case CURLE_OPERATION_TIMEDOUT: return INETKIT_ERR_TIMEOUT;
     case CURLE_OUT_OF_MEMORY: return INETKIT_ERR_NO_MEMORY;
@@ -168,8 +178,17 @@ static int CodeOf(CURL* curl, CURLcode result, Request* request) {
 
 static int Perform(KitObject* object, int timeoutProperty, int urlProperty, curl_mime* mime, const char* fields,
                    FILE* file) {
+    static const KitProxyProperties kFormProxy = {kFormProxyServer, kFormProxyPort, kFormProxyUser, kFormProxyPassword,
+                                                  -1};
+    static const KitProxyProperties kUploadProxy = {kUploadProxyServer, kUploadProxyPort, kUploadProxyUser,
+                                                    kUploadProxyPassword, -1};
     CURL* curl = KitNewCurl(object, "http,https");
     if (curl == NULL) return INETKIT_ERR_NO_MEMORY;
+    const int proxied = KitUseProxy(object, curl, object->kind == KIT_WEBFORM ? &kFormProxy : &kUploadProxy);
+    if (proxied != 0) {
+        curl_easy_cleanup(curl);
+        return proxied;
+    }
     char* url = KitCopyText(object, urlProperty);
     if (url == NULL) {
         curl_easy_cleanup(curl);

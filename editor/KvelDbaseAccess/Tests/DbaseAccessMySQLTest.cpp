@@ -321,8 +321,8 @@ TEST_F(DbaseAccessMySQLTest, ValuesComeBackWhole) {
     // The server's own view of the text: the letters, not their bytes.
     EXPECT_EQ((std::vector<std::string>{"15"}), Rows("SELECT CHAR_LENGTH(name) FROM " + base + ".items", 1));
 
-    // A letter beyond the BMP goes as two three-byte sequences, which the
-    // server keeps as they are: it comes back whole, never cut.
+    // A letter beyond the BMP goes as one four-byte character: the server
+    // counts it as one and it comes back whole, never cut.
     const KvelSys::Core::uni16string beyond = u"a\U0001F600b";
     insert.SetField("name", CDbaseUnicodeString(beyond));
     insert.Execute(true);
@@ -333,8 +333,12 @@ TEST_F(DbaseAccessMySQLTest, ValuesComeBackWhole) {
     back.Execute();
     ASSERT_EQ(1u, back.GetRecordCount());
     EXPECT_EQ(beyond, static_cast<const CDbaseUnicodeString&>(back.GetRecord(0).GetField("name")).GetValue());
-    // Stored by another client in UTF-8 it reads back as text that is kept
-    // but has no 16-bit value.
+    EXPECT_EQ((std::vector<std::string>{"3 61F09F9880" "62"}),
+              Rows("SELECT CONCAT(CHAR_LENGTH(name), ' ', HEX(name)) FROM " + base +
+                       ".items WHERE LEFT(name, 1) = 'a'",
+                   1));
+    // Stored by another client in UTF-8 it reads back as the same text and
+    // the same 16-bit value.
     admin->SendRawSQL("INSERT INTO " + base + ".items (name) VALUES ('x\xF0\x9F\x98\x80')");
     CSelectQuery<CGenericRecord> wide(&access);
     wide.SetTable("items");
@@ -343,6 +347,8 @@ TEST_F(DbaseAccessMySQLTest, ValuesComeBackWhole) {
     wide.Execute();
     ASSERT_EQ(1u, wide.GetRecordCount());
     EXPECT_EQ("x\xF0\x9F\x98\x80", wide.GetRecord(0).GetField("name").GetText());
+    EXPECT_EQ(KvelSys::Core::uni16string(u"x\U0001F600"),
+              static_cast<const CDbaseUnicodeString&>(wide.GetRecord(0).GetField("name")).GetValue());
 
     // A row with fewer cells than fields leaves the rest absent.
     CSelectQuery<CGenericRecord> fewer(&access);

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "SqlTestServers.h"
 #include "Uni16Conversions.h"
@@ -266,13 +268,19 @@ TEST_F(DbaseAccessPostgreSQLTest, EscapingOnThisConnection) {
     insert.Execute(true);
     EXPECT_EQ((std::vector<std::string>{"18"}), Column(access, "SELECT char_length(name)::text FROM t"));
     EXPECT_EQ((std::vector<std::string>{"a\\b'c"}), Column(access, "SELECT data FROM t"));
-    CSelectQuery<CGenericRecord> query(&access);
-    query.SetTable("t");
-    query.AddField("name", kDbaseUnicodeStringID, "");
-    query.AddWhereClause("name", CDbaseUnicodeString(name), kEqual, 0);
-    query.Execute();
-    ASSERT_EQ(1u, query.GetRecordCount());
-    EXPECT_EQ(name, static_cast<const CDbaseUnicodeString&>(query.GetRecord(0).GetField("name")).GetValue());
+    // The values of the rows whose name is the text, as the layer reads them.
+    auto rowsNamed = [&](const KvelSys::Core::uni16string& text) {
+        CSelectQuery<CGenericRecord> query(&access);
+        query.SetTable("t");
+        query.AddField("name", kDbaseUnicodeStringID, "");
+        query.AddWhereClause("name", CDbaseUnicodeString(text), kEqual, 0);
+        query.Execute();
+        std::vector<KvelSys::Core::uni16string> values;
+        for (uint32_t i = 0; i < query.GetRecordCount(); ++i)
+            values.push_back(static_cast<const CDbaseUnicodeString&>(query.GetRecord(i).GetField("name")).GetValue());
+        return values;
+    };
+    EXPECT_EQ(std::vector<KvelSys::Core::uni16string>{name}, rowsNamed(name));
     EXPECT_EQ("'a''b\\c'", access.GetSQLLiteral(CDbaseString("a'b\\c")));
 
     // A blob with a zero byte is refused whole: the text column cannot hold it.
@@ -287,6 +295,18 @@ TEST_F(DbaseAccessPostgreSQLTest, EscapingOnThisConnection) {
         EXPECT_STREQ("A blob that holds zero bytes cannot be stored on this server", e.what());
     }
     EXPECT_EQ((std::vector<std::string>{"1"}), Column(access, "SELECT count(*)::text FROM t"));
+
+    // Letters beyond the BMP go as one four-byte character each (the server
+    // refuses encoded surrogates) and come back the same.
+    const KvelSys::Core::uni16string beyond = u"a\U0001F600\U00020BB7b";
+    CInsertQuery<CGenericRecord> wide(&access);
+    wide.tableName = "t";
+    wide.SetField("name", CDbaseUnicodeString(beyond));
+    wide.Execute(true);
+    EXPECT_EQ((std::vector<std::string>{"4 61f09f9880f0a0aeb762"}),
+              Column(access, "SELECT char_length(name)::text || ' ' || encode(convert_to(name, 'UTF8'), 'hex') "
+                             "FROM t WHERE name LIKE 'a%b'"));
+    EXPECT_EQ(std::vector<KvelSys::Core::uni16string>{beyond}, rowsNamed(beyond));
 
     // Bytes that are not UTF-8 are not let through unescaped.
     EXPECT_THROW(access.GetSQLLiteral(CDbaseString("\xff'")), CDbaseException);

@@ -196,9 +196,10 @@ TEST_F(DbaseTypesTest, UnicodeText) {
     accented.SetText("\xE9");
     EXPECT_TRUE(accented.GetValue().empty());
     EXPECT_EQ("\xE9", accented.GetText());
-    // A surrogate pair becomes two three-byte sequences and decodes back.
+    // A surrogate pair becomes one four-byte sequence and decodes back.
     CDbaseUnicodeString pair(KvelSys::Core::uni16string(u"\U0001F600"));
-    EXPECT_EQ(6u, pair.GetTextLength());
+    EXPECT_EQ("\xF0\x9F\x98\x80", pair.GetText());
+    EXPECT_EQ(4u, pair.GetTextLength());
     CDbaseUnicodeString decoded;
     decoded.SetText(pair.GetText());
     EXPECT_EQ(KvelSys::Core::uni16string(u"\U0001F600"), decoded.GetValue());

@@ -1,4 +1,4 @@
-// UTF-8 of 16-bit texts unit by unit, URL escaping, and the limits that
+// UTF-8 of 16-bit texts, URL escaping, and the limits that
 // every buffer routine keeps: a terminated text and not a byte past the size.
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ Uni16Utf8TestDecoded Uni16Utf8TestDecode(const std::string& bytes, int32_t size 
 
 }  // namespace
 
-TEST(Uni16Utf8Test, EncodesEachUnitOnItsOwn) {
+TEST(Uni16Utf8Test, EncodesCharacters) {
     struct Case {
         std::u16string units;
         std::string bytes;
@@ -52,8 +52,11 @@ TEST(Uni16Utf8Test, EncodesEachUnitOnItsOwn) {
         {u"\x7FF", "\xDF\xBF"},
         {u"\x800", "\xE0\xA0\x80"},
         {u"\xFFFF", "\xEF\xBF\xBF"},
-        // U+1F600 as a pair: two three-byte sequences, never one of four.
-        {u"\xD83D\xDE00", "\xED\xA0\xBD\xED\xB8\x80"},
+        // Characters beyond the BMP: a pair is one four-byte sequence.
+        {u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
+        {u"\xD842\xDFB7", "\xF0\xA0\xAE\xB7"},
+        {u"\xDBFF\xDFFF", "\xF4\x8F\xBF\xBF"},
+        {u"a\xD83D\xDE00\xE9\xD842\xDFB7z", "a\xF0\x9F\x98\x80\xC3\xA9\xF0\xA0\xAE\xB7z"},
         {u"a\xE9", "a\xC3\xA9"},
     };
     for (const Case& c : cases) {
@@ -64,11 +67,48 @@ TEST(Uni16Utf8Test, EncodesEachUnitOnItsOwn) {
     }
 }
 
+// A surrogate without its partner has no character: it becomes U+FFFD both
+// ways, and nothing around it is lost.
+TEST(Uni16Utf8Test, LoneSurrogatesBecomeTheReplacementCharacter) {
+    struct Case {
+        std::u16string units;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {u"\xD83D", "\xEF\xBF\xBD"},
+        {u"\xDE00", "\xEF\xBF\xBD"},
+        {u"a\xD83D" u"b", "a\xEF\xBF\xBD" "b"},
+        {u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {u"\xD83D\xD83D\xDE00", "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+        {u"\xD83D\xDE00\xDE00", "\xF0\x9F\x98\x80\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Uni16Utf8TestEncode(c.units.c_str()), c.bytes) << c.bytes;
+
+    const Case decoded[] = {
+        {u"\xFFFD", "\xED\xA0\xBD"},
+        {u"a\xFFFD" u"b", "a\xED\xB8\x80" "b"},
+        {u"\xFFFD\xFFFD", "\xED\xB8\x80\xED\xA0\xBD"},
+        {u"\xFFFD\xD83D\xDE00", "\xED\xA0\xBD\xF0\x9F\x98\x80"},
+        // Texts written before four-byte sequences hold a pair as two
+        // three-byte surrogates: they still read as the character.
+        {u"\xD83D\xDE00", "\xED\xA0\xBD\xED\xB8\x80"},
+        {u"x\xD842\xDFB7y", "x\xED\xA1\x82\xED\xBE\xB7y"},
+    };
+    for (const Case& c : decoded) {
+        const Uni16Utf8TestDecoded back = Uni16Utf8TestDecode(c.bytes);
+        EXPECT_EQ(back.result, static_cast<int32_t>(c.units.size())) << ovtest::HexText(c.bytes);
+        EXPECT_EQ(std::u16string(back.units.c_str()), c.units) << ovtest::HexText(c.bytes);
+    }
+}
+
 TEST(Uni16Utf8Test, DecodingAcceptsOverlongFormsAndRefusesTheRest) {
     EXPECT_EQ(Uni16Utf8TestDecode("\xC1\xBF").units, uni16string(u"\x7F"));
     EXPECT_EQ(Uni16Utf8TestDecode("\xE0\x81\xBF").units, uni16string(u"\x7F"));
     const char* refused[] = {
-        "\xF0\x9F\x98\x80",  // four-byte form
+        "\xF0\x8F\xBF\xBF",  // four bytes for a BMP character
+        "\xF4\x90\x80\x80",  // beyond U+10FFFF
+        "\xF0\x9F\x98",      // truncated
+        "\xF0\x9F\x98\x41",  // malformed continuation
         "\x80",              // stray continuation
         "a\xC3",             // truncated
         "\xE0\xA0",          // truncated
@@ -110,8 +150,9 @@ TEST(Uni16Utf8Test, DecodedZeroUnitEndsTheText) {
     EXPECT_EQ(uni16string(units), uni16string(u"a"));
 }
 
-// Python encodes each unit of a text with lone or paired surrogates the same
-// way under "surrogatepass", and decodes valid UTF-8 without four-byte forms.
+// Python reads the units as UTF-16 (a lone surrogate as U+FFFD) and
+// writes and reads UTF-8 strictly: the same bytes, and the same units back
+// for texts without lone surrogates.
 TEST(Uni16Utf8Test, AgreesWithPython) {
     if (!ovtest::HaveTool("python3")) GTEST_SKIP() << "python3 is not installed";
     std::mt19937 random(1289);
@@ -120,10 +161,14 @@ TEST(Uni16Utf8Test, AgreesWithPython) {
         std::u16string text;
         const int length = static_cast<int>(random() % 12);
         for (int k = 0; k < length; ++k) {
-            switch (random() % 4) {
+            switch (random() % 5) {
                 case 0: text += static_cast<char16_t>(1 + random() % 0x7F); break;
                 case 1: text += static_cast<char16_t>(0x80 + random() % 0x780); break;
                 case 2: text += static_cast<char16_t>(0xD800 + random() % 0x800); break;
+                case 3:
+                    text += static_cast<char16_t>(0xD800 + random() % 0x400);
+                    text += static_cast<char16_t>(0xDC00 + random() % 0x400);
+                    break;
                 default: text += static_cast<char16_t>(0x800 + random() % 0xF800); break;
             }
         }
@@ -137,15 +182,16 @@ TEST(Uni16Utf8Test, AgreesWithPython) {
             input << '\n';
         }
     }
-    // Per line: the "surrogatepass" bytes; for texts without surrogates also
-    // the strict decoding of those bytes, as UTF-16LE.
+    // Per line: the UTF-8 bytes; for texts without lone surrogates also the
+    // strict decoding of those bytes, as UTF-16LE.
     const char* script =
         "import sys\n"
         "for line in sys.stdin:\n"
-        "    s = ''.join(chr(int(x, 16)) for x in line.split())\n"
-        "    b = s.encode('utf-8', 'surrogatepass')\n"
+        "    u = b''.join(int(x, 16).to_bytes(2, 'little') for x in line.split())\n"
+        "    s = u.decode('utf-16-le', 'replace')\n"
+        "    b = s.encode('utf-8')\n"
         "    d = '-'\n"
-        "    if not any(0xD800 <= ord(c) <= 0xDFFF for c in s):\n"
+        "    if s.encode('utf-16-le') == u:\n"
         "        d = b.decode('utf-8').encode('utf-16-le').hex()\n"
         "    print(b.hex() or '=', d or '=')\n";
     ovtest::ToolStreams streams;
@@ -197,7 +243,10 @@ TEST(Uni16Utf8Test, UrlEscapingKeepsLettersDigitsAndDots) {
     EXPECT_EQ(uni16string(units), uni16string(u"a \xE9"));
     EXPECT_EQ(Uni16ToEscapedUtf8(u"", out, 32), 0);
     EXPECT_EQ(EscapedUtf8ToUni16("", units, 8), 0);
-    EXPECT_EQ(EscapedUtf8ToUni16("%F0%9F%98%80", units, 8), -1);
+    EXPECT_EQ(EscapedUtf8ToUni16("%F0%9F%98%80", units, 8), 2);
+    EXPECT_EQ(uni16string(units), uni16string(u"\xD83D\xDE00"));
+    EXPECT_EQ(Uni16ToEscapedUtf8(u"\xD83D\xDE00", out, 32), 12);
+    EXPECT_STREQ(out, "%f0%9f%98%80");
 }
 
 // Every buffer routine, at every size from 1 to 8, in a buffer of exactly
@@ -217,6 +266,12 @@ TEST(Uni16Utf8Test, BufferRoutinesStayInsideTheirSize) {
          false, 6, -1},
         {"Utf8ToUni16Buffer",
          [](void* d, int32_t n) { return Utf8ToUni16Buffer("ab\xC3\xA9\xE2\x82\xAC", static_cast<char16_t*>(d), n); },
+         true, 4, -1},
+        // A character beyond the BMP goes whole or not at all.
+        {"Uni16ToUtf8 pair",
+         [](void* d, int32_t n) { return Uni16ToUtf8(u"a\xD83D\xDE00", static_cast<char*>(d), n); }, false, 5, -1},
+        {"Utf8ToUni16Buffer pair",
+         [](void* d, int32_t n) { return Utf8ToUni16Buffer("ab\xF0\x9F\x98\x80", static_cast<char16_t*>(d), n); },
          true, 4, -1},
         {"UrlEscape", [](void* d, int32_t n) { return UrlEscape("a b", static_cast<char*>(d), n); }, false, 5, -1},
         {"UrlUnescape", [](void* d, int32_t n) { return UrlUnescape("10%%0%41", static_cast<char*>(d), n); }, false,

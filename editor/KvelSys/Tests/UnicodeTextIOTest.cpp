@@ -1,6 +1,7 @@
 // Text files read as 16-bit lines whatever their encoding, and the mark of
 // new files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -123,4 +124,27 @@ TEST(UnicodeTextIOTest, AppendKeepsTheEncodingAndWritesAtTheEnd) {
         EXPECT_TRUE(text.File().WriteLine(uni16string(u"two"), FileIO::LineEndLF));
     }
     EXPECT_EQ(ovtest::ReadFileBytes(dir.File("t")), start + Utf16(u"two\n", true));
+}
+
+// Characters beyond the BMP in a file's folder, its name and its lines: the
+// path's UTF-8 is the file system's name byte for byte, and each line reads
+// as the same characters, also where an older writer left two three-byte
+// surrogates.
+TEST(UnicodeTextIOTest, CharactersBeyondTheBmpInNamesAndLines) {
+    ovtest::ScratchDir dir;
+    const std::string folder = dir.File("\xF0\x9F\x98\x80");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string path = folder + "/\xF0\xA0\xAE\xB7.txt";
+    WriteTextFile(path, "\xEF\xBB\xBF" "a\xF0\x9F\x98\x80" "b\n\xF0\xA0\xAE\xB7\n\xED\xA0\xBD\xED\xB8\x80\n");
+    const FileSpec spec = TextSpec(path);
+    std::string bytes;
+    spec.GetPath(bytes);
+    EXPECT_EQ(bytes, path);
+    uni16string name;
+    spec.GetName(name);
+    EXPECT_EQ(name, uni16string(u"\U00020BB7.txt"));
+    UnicodeTextIO text(spec);
+    ASSERT_TRUE(text.Open(FileIO::ModeRead, FileIO::LineEndAny));
+    EXPECT_EQ(text.GetCharacterWidth(), 8);
+    EXPECT_TRUE(Lines(text) == (std::vector<uni16string>{u"a\U0001F600b", u"\U00020BB7", u"\U0001F600"}));
 }

@@ -266,3 +266,57 @@ TEST(SettingXMLTest, GroupHeldPastItsSettingWorksOnItsOwnTree) {
     EXPECT_EQ(file.find("After"), std::string::npos);
     EXPECT_NE(file.find("Deeper"), std::string::npos);
 }
+
+// Characters beyond the BMP in a collection's folder name, a group name and
+// a Unicode item: one four-byte sequence each in the file and its path, and
+// the same characters when another configurator reads them. A surrogate
+// without its partner is stored as U+FFFD. (Setting names are 8-bit texts
+// of the system code page.)
+TEST(SettingXMLTest, CharactersBeyondTheBmpRoundTripAsFourBytes) {
+    const uni16string smile = u"\U0001F600", rare = u"\U00020BB7";
+    const std::string smile8 = "\xF0\x9F\x98\x80", rare8 = "\xF0\xA0\xAE\xB7";
+    const uni16string collection = u"Tr" + rare + u"s";
+    const std::string setting = "S";
+    const uni16string text = u"a" + smile + u"\u00E9" + rare + u"z";
+    Store store;
+    {
+        std::unique_ptr<ConfiguratorXML> configurator = store.Open();
+        RefPtr<Collection> top = configurator->GetRootCollection()->CreateCollection(collection);
+        RefPtr<Group> g = top->CreateSetting(setting)->GetRootGroup();
+        g->SetUnicode("U", text);
+        g->SetUnicode("Lone", u"x\xD83Dy");
+        // Cut before the first character that does not fit 1,023 bytes:
+        // never inside one.
+        g->SetUnicode("Long", [&] {
+            uni16string many;
+            for (int i = 0; i < 300; ++i) many += smile;
+            return many;
+        }());
+        EXPECT_EQ(g->GetUnicode("Long").size(), 2u * 255u);
+        g->CreateGroup("G")->Rename(u"G" + smile);
+        EXPECT_EQ(g->GetUnicode("U"), text);
+        EXPECT_TRUE(configurator->Synchronize());
+    }
+    const std::string file = ReadText(store.SettingFile("Tr" + rare8 + "s", setting));
+    ASSERT_FALSE(file.empty()) << "the folder and file names hold the characters in UTF-8";
+    EXPECT_NE(file.find("<SettingType Value=\"" + setting + "\">"), std::string::npos) << file;
+    EXPECT_NE(file.find(">a" + smile8 + "\xC3\xA9" + rare8 + "z</Value>"), std::string::npos) << file;
+    EXPECT_NE(file.find("<Group Name=\"G" + smile8 + "\"/>"), std::string::npos) << file;
+    EXPECT_NE(file.find(">x\xEF\xBF\xBDy</Value>"), std::string::npos) << file;
+    // No surrogate of its own anywhere: every 0xED lead byte is below them.
+    for (std::size_t at = file.find('\xED'); at != std::string::npos; at = file.find('\xED', at + 1))
+        EXPECT_LT(static_cast<unsigned char>(file[at + 1]), 0xA0u) << at;
+
+    std::unique_ptr<ConfiguratorXML> again = store.Open();
+    EXPECT_EQ(again->GetRootCollection()->GetCollectionNames(), (std::vector<uni16string>{collection}));
+    RefPtr<Collection> top = again->GetRootCollection()->GetCollection(collection);
+    ASSERT_TRUE(top);
+    RefPtr<Setting> s = top->GetSetting(setting);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->GetName(), setting);
+    RefPtr<Group> g = s->GetRootGroup();
+    EXPECT_EQ(g->GetUnicode("U"), text);
+    EXPECT_EQ(g->GetUnicode("Lone"), uni16string(u"x\xFFFDy"));
+    EXPECT_EQ(g->GetUnicode("Long").size(), 2u * 255u);
+    EXPECT_EQ(g->GetGroupNames(), (std::vector<uni16string>{u"G" + smile}));
+}

@@ -33,6 +33,8 @@
 #include "GUTF8Encoding.h"
 #include "GUnicodeEncoding.h"
 #include "GFException.h"
+#include "GFFreeType.h"
+#include FT_CID_H
 
 namespace {
 
@@ -430,41 +432,53 @@ private:
     const GFEncoding* fEncoding = nullptr;
 };
 
-// The widths of glyphs as a W array: runs of consecutive glyphs, each
-// "first [w1 w2 ...]".
-GAArray GFFSCIDWidths(const GADoc& document, const GFFont& font, const std::set<uint32_t>& glyphs) {
+// The widths of CIDs as a W array, each CID measured by its glyph: runs of
+// consecutive CIDs, each "first [w1 w2 ...]".
+GAArray GFFSCIDWidths(const GADoc& document, const GFFont& font, const std::map<uint32_t, uint32_t>& glyphOfCID) {
     const GFGlyphMetrics metrics(font);
     GAArray widths(document, kGADirect);
     GAArray run;
     uint32_t next = 0;
-    for (uint32_t glyph : glyphs) {
+    for (const auto& entry : glyphOfCID) {
         double w0 = 0, w1y = 0, vx = 0, vy = 0;
         try {
-            metrics.Get(glyph, w0, w1y, vx, vy);
+            metrics.Get(entry.second, w0, w1y, vx, vy);
         } catch (const GException&) {
             continue;
         }
-        if (!run.IsValid() || glyph != next) {
+        if (!run.IsValid() || entry.first != next) {
             if (run.IsValid()) widths.Append(run);
-            widths.Append(GFFSNumber(document, glyph));
+            widths.Append(GFFSNumber(document, entry.first));
             run = GAArray(document, kGADirect);
         }
         run.Append(GFFSNumber(document, std::round(w0)));
-        next = glyph + 1;
+        next = entry.first + 1;
     }
     if (run.IsValid()) widths.Append(run);
     return widths;
 }
 
-// A composite font over a TrueType program whose CIDs are its glyphs
-// (Identity-H, CIDToGIDMap Identity), for the glyphs of the characters
-// given, or of every character the program maps when none are; embedded
-// (`embedding` 0 or 2), embedded as a subset of those glyphs (3) or naming
-// the installed program (1).
-GAObject GFFSCompositeTrueType(const GFFont& font, const GADoc& document, int32_t embedding,
-                               const std::vector<uint32_t>& characters) {
+// A composite font whose codes are its CIDs (Identity-H), for the glyphs of
+// the characters given, or of every character the program maps when none
+// are; embedded (`embedding` 0 or 2), embedded as a subset of those glyphs
+// (3, with its CIDSet) or naming the installed program (1).
+// - A TrueType program: CIDFontType2 whose CIDs are its glyphs (CIDToGIDMap
+//   Identity), the program in FontFile2.
+// - A CID-keyed CFF program: CIDFontType0 whose CIDs are the program's, in
+//   its character collection; the bare program in FontFile3 (CIDFontType0C).
+// - An OpenType file of CFF outlines not CID-keyed: CIDFontType0 whose CIDs
+//   are its glyphs, in the Identity collection; the OpenType file in
+//   FontFile3 (OpenType), since a bare CFF program under a CIDFont must be
+//   CID-keyed. A bare CFF program of that kind is not written.
+GAObject GFFSComposite(const GFFont& font, const GADoc& document, int32_t embedding,
+                       const std::vector<uint32_t>& characters) {
     const GFFontProgram* program = font.GetProgram();
     FT_Face face = program->Face();
+    const bool trueType = font.IsKindOf("FontTrueType");
+    const GFFontCFF cff(font);
+    const bool cidKeyed = !trueType && cff.IsCIDKeyed();
+    if (!trueType && !cidKeyed && (!font.IsKindOf("FontCFF") || (embedding != 1 && !FT_IS_SFNT(face))))
+        return GADict();
     std::vector<std::pair<uint32_t, uint32_t>> mapped;  // (glyph, character)
     if (characters.empty()) {
         FT_UInt glyph = 0;
@@ -474,48 +488,93 @@ GAObject GFFSCompositeTrueType(const GFFont& font, const GADoc& document, int32_
         for (uint32_t c : characters)
             if (const uint32_t glyph = font.GlyphByUnicode(c)) mapped.emplace_back(glyph, c);
     }
+    // The CID of each glyph, and the first character that reaches it.
+    std::map<uint32_t, uint32_t> glyphOfCID;
+    std::vector<std::pair<uint32_t, uint32_t>> text;  // (CID, character)
+    const bool byPlace = cidKeyed && !cff.IsIndexedByCID();
     std::sort(mapped.begin(), mapped.end());
-    mapped.erase(std::unique(mapped.begin(), mapped.end(),
-                             [](const std::pair<uint32_t, uint32_t>& a, const std::pair<uint32_t, uint32_t>& b) {
-                                 return a.first == b.first;
-                             }),
-                 mapped.end());
-    std::set<uint32_t> glyphs;
-    for (const auto& entry : mapped) glyphs.insert(entry.first);
+    for (const auto& entry : mapped) {
+        const int32_t cid = byPlace ? cff.GetCIDOfGlyph(entry.first) : static_cast<int32_t>(entry.first);
+        if (cid <= 0 || !glyphOfCID.emplace(static_cast<uint32_t>(cid), entry.first).second) continue;
+        text.emplace_back(static_cast<uint32_t>(cid), entry.second);
+    }
+    std::sort(text.begin(), text.end());
     std::string name = font.GetName();
     for (char& c : name)
         if (c == ' ') c = '-';
+
+    // The program as its font file holds it.
     GBuffer bytes = program->Data();
+    bool subset = false;
+    try {
+        if (cidKeyed && embedding != 1) bytes = GFFontFile::FromProgram(bytes).GetData();
+    } catch (const GException&) {
+        return GADict();
+    }
     if (embedding == 3) {
+        // A program the subsetter cannot take is embedded whole.
+        std::set<uint32_t> kept;
+        for (const auto& entry : glyphOfCID) kept.insert(cidKeyed ? entry.first : entry.second);
         GFFontFile cut;
         try {
-            if (GFSubsetFontFile(GFFontFile::FromProgram(bytes), glyphs, cut)) {
+            if (!trueType && !cidKeyed) {
+                subset = GFSubsetOpenType(bytes, kept, bytes);
+            } else if (GFSubsetFontFile(GFFontFile::FromProgram(bytes), kept, cut)) {
                 bytes = cut.GetData();
-                name = GFSubsetTag(name, glyphs) + "+" + name;
+                subset = true;
             }
         } catch (const GException&) {
+        }
+        if (subset) {
+            std::set<uint32_t> glyphs;
+            for (const auto& entry : glyphOfCID) glyphs.insert(entry.second);
+            name = GFSubsetTag(name, glyphs) + "+" + name;
         }
     }
     // Symbolic: the glyphs are reached by CID.
     GADict descriptor = GFFSDescriptor(document, name, 4, *program);
     if (embedding != 1) {
         GADict fileDict(document, kGADirect);
-        fileDict.Put(GName("Length1"), GFFSNumber(document, bytes.Length()));
-        descriptor.Put(GName("FontFile2"), GAStream(document, fileDict, bytes, GTable<GAFilter>(), kGAIndirect));
+        if (trueType)
+            fileDict.Put(GName("Length1"), GFFSNumber(document, bytes.Length()));
+        else
+            fileDict.Put(GName("Subtype"), GFFSName(document, cidKeyed ? "CIDFontType0C" : "OpenType"));
+        descriptor.Put(GName(trueType ? "FontFile2" : "FontFile3"),
+                       GAStream(document, fileDict, bytes, GTable<GAFilter>(), kGAIndirect));
+        if (subset) {
+            // The CIDs the subset draws, as PDF/A asks of CIDFont subsets.
+            GBuffer bits;
+            try {
+                bits = GFCIDSetOf(GFEncodingComposite(GFFont::FromBuffer(bytes), GFCMapCID::Predefined("Identity-H")));
+            } catch (const GException&) {
+                return GADict();
+            }
+            descriptor.Put(GName("CIDSet"),
+                           GAStream(document, GADict(document, kGADirect), bits, GTable<GAFilter>(), kGAIndirect));
+        }
     }
 
     GADict cidFont(document, kGAIndirect);
     cidFont.Put(GName("Type"), GFFSName(document, "Font"));
-    cidFont.Put(GName("Subtype"), GFFSName(document, "CIDFontType2"));
+    cidFont.Put(GName("Subtype"), GFFSName(document, trueType ? "CIDFontType2" : "CIDFontType0"));
     cidFont.Put(GName("BaseFont"), GFFSName(document, name));
+    // A CID-keyed program's own character collection.
+    const char* registry = "Adobe";
+    const char* ordering = "Identity";
+    FT_Int supplement = 0;
+    if (cidKeyed && (FT_Get_CID_Registry_Ordering_Supplement(face, &registry, &ordering, &supplement) != 0 ||
+                     !registry || !ordering))
+        return GADict();
     GADict system(document, kGADirect);
-    system.Put(GName("Registry"), GAString(document, GBuffer("Adobe"), kGADirect));
-    system.Put(GName("Ordering"), GAString(document, GBuffer("Identity"), kGADirect));
-    system.Put(GName("Supplement"), GFFSNumber(document, 0));
+    system.Put(GName("Registry"), GAString(document, GBuffer(registry), kGADirect));
+    system.Put(GName("Ordering"), GAString(document, GBuffer(ordering), kGADirect));
+    system.Put(GName("Supplement"), GFFSNumber(document, supplement));
     cidFont.Put(GName("CIDSystemInfo"), system);
     cidFont.Put(GName("FontDescriptor"), descriptor);
-    cidFont.Put(GName("CIDToGIDMap"), GFFSName(document, "Identity"));
-    cidFont.Put(GName("W"), GFFSCIDWidths(document, font, glyphs));
+    // Only a TrueType CIDFont maps CIDs to glyphs by a table; a CFF program
+    // maps them itself.
+    if (trueType) cidFont.Put(GName("CIDToGIDMap"), GFFSName(document, "Identity"));
+    cidFont.Put(GName("W"), GFFSCIDWidths(document, font, glyphOfCID));
 
     GADict type0(document, kGAIndirect);
     type0.Put(GName("Type"), GFFSName(document, "Font"));
@@ -525,7 +584,7 @@ GAObject GFFSCompositeTrueType(const GFFont& font, const GADoc& document, int32_
     GAArray descendants(document, kGADirect);
     descendants.Append(cidFont);
     type0.Put(GName("DescendantFonts"), descendants);
-    type0.Put(GName("ToUnicode"), GFFSStream(document, GADict(document, kGADirect), GFToUnicodeCMap(mapped, 2)));
+    type0.Put(GName("ToUnicode"), GFFSStream(document, GADict(document, kGADirect), GFToUnicodeCMap(text, 2)));
     return type0;
 }
 
@@ -535,19 +594,15 @@ GAObject GFFSCompositeTrueType(const GFFont& font, const GADoc& document, int32_
 // program (its printable Latin characters on their code page 1252 codes,
 // the others on free codes), written by GFCreateFontDictForEncoding;
 // `embeddingMode` 1 names the installed program, 3 embeds a subset, 0 and 2
-// embed it whole. A composite font is written for TrueType programs (CIDs
-// that are the glyphs); a composite font over CFF outlines is not written in
-// this version, nor are instances of multiple-master fonts (`design`). The
-// option and the forcing flag choose nothing more here.
+// embed it whole. A composite font is written over TrueType and CFF
+// programs (GFFSComposite); instances of multiple-master fonts (`design`)
+// are not written. The option and the forcing flag choose nothing more here.
 GAObject GFCreateFontDict(const GFFont& font, const GADoc& document, bool composite, int32_t embeddingMode,
                           const GString& text, const std::map<std::string, double>* design, int32_t, bool) {
     if (font.IsEmpty() || (design && !design->empty())) return GADict();
     const std::vector<uint32_t> characters = GFCharactersOf(text);
     if (std::find(characters.begin(), characters.end(), 0u) != characters.end()) return GADict();
-    if (composite) {
-        if (!font.IsKindOf("FontTrueType")) return GADict();
-        return GFFSCompositeTrueType(font, document, embeddingMode, characters);
-    }
+    if (composite) return GFFSComposite(font, document, embeddingMode, characters);
     GFFSEncodingMaker maker;
     maker.NormalizeCharacters(characters, font, embeddingMode != 1, 0);
     if (!maker.GetEncoding()) return GADict();

@@ -6,8 +6,8 @@
 // What is built so far: parsing, the predefined CMaps (Identity-H and
 // Identity-V, the others from the installed CMap resources), the installed fonts by PostScript name and format (over the
 // font-file catalogue), and font dictionaries for simple encodings, for
-// fonts (simple ones, and composite ones over TrueType programs) and for
-// installed fonts by name and kind. Multiple-master lookups answer "not
+// fonts (simple ones, and composite ones over TrueType and CFF programs) and
+// for installed fonts by name and kind. Multiple-master lookups answer "not
 // found".
 #include <cstdint>
 #include <map>

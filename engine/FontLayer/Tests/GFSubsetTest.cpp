@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <set>
 #include <string>
@@ -9,10 +10,13 @@
 
 #include "GBuffer.h"
 #include "GException.h"
+#include "GFCMapCID.h"
+#include "GFEncoding.h"
 #include "GFFont.h"
 #include "GFFontFile.h"
 #include "GFInitialize.h"
 #include "GFSubset.h"
+#include "OvTestSupport.h"
 
 class GFSubsetTest : public ::testing::Test {
 protected:
@@ -102,6 +106,89 @@ TEST_F(GFSubsetTest, ProgramsThatCannotBeSubsetAreRefused) {
             const GFFontFile file = GFFontFile::FromProgram(cut);
             GFFontFile out;
             GFSubsetFontFile(file, {1, 2, 3}, out);
+        } catch (const GException&) {
+        }
+    }
+}
+
+// A CID-keyed CFF program whose glyphs are not at their CIDs, cut down to
+// some of its CIDs (one it lacks among them): the subset is CID-keyed in the
+// same collection, its charset holds exactly the CIDs kept that the program
+// has, and each selects the glyph it did (advance and outline); a CID left
+// out selects nothing. The OpenType file gives the same subset.
+TEST_F(GFSubsetTest, CIDKeyedProgramsKeepTheirCIDs) {
+    if (ovtest::RunTool({"/usr/bin/python3", "-c", "import fontTools.fontBuilder"}) != 0)
+        GTEST_SKIP() << "needs python3 with fontTools";
+    ovtest::ScratchDir scratch;
+    const std::string script = ovtest::SourceFile("tests/support/OvCIDFontFixtures.py");
+    const std::string bare = scratch.File("cid.cff"), otf = scratch.File("cid.otf");
+    ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3", script, "cff", bare}), 0);
+    ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3", script, "otf", otf}), 0);
+    const std::set<uint32_t> asked{2, 5, 11, 20, 1000};
+    const std::set<uint32_t> kept{2, 11, 20, 1000};
+    const GFCMapCID identity = GFCMapCID::Predefined("Identity-H");
+    struct Lister : GFEncodingComposite::CIDGIDProcessor {
+        void ProcessCID(uint32_t cid, uint32_t glyph) override { pairs.emplace(cid, glyph); }
+        std::map<uint32_t, uint32_t> pairs;
+    };
+    GBuffer first;
+    for (const std::string& path : {bare, otf}) {
+        SCOPED_TRACE(path);
+        GBuffer bytes;
+        ASSERT_TRUE(Read(path, bytes));
+        const GFFontFile file = GFFontFile::FromProgram(bytes);
+        ASSERT_EQ(file.GetKind(), GFFontFile::kCIDFontType0C);
+        ASSERT_TRUE(GFCanSubset(file));
+        GFFontFile cut;
+        ASSERT_TRUE(GFSubsetFontFile(file, asked, cut));
+        ASSERT_EQ(cut.GetKind(), GFFontFile::kCIDFontType0C);
+        EXPECT_LT(cut.GetData().Length(), file.GetData().Length());
+        if (first.IsEmpty()) first = cut.GetData();
+        else EXPECT_TRUE(cut.GetData() == first);
+
+        const GFFont whole = GFFont::FromBuffer(file.GetData()), subset = GFFont::FromBuffer(cut.GetData());
+        std::string registry, ordering;
+        ASSERT_TRUE(GFFontCFF(subset).GetRegistryOrdering(registry, ordering));
+        EXPECT_EQ(registry + "-" + ordering, "Adobe-Japan1");
+        // Glyph 0 and the four kept.
+        uint32_t places = 0;
+        std::set<uint32_t> none;
+        ASSERT_TRUE(GFSubsetCIDGlyphs(subset, none, none, places));
+        EXPECT_EQ(places, 5u);
+        GFEncodingComposite wholeEncoding(whole, identity), subsetEncoding(subset, identity);
+        Lister listed;
+        subsetEncoding.WalkCIDs(listed);
+        std::set<uint32_t> cids;
+        for (const auto& pair : listed.pairs) cids.insert(pair.first);
+        EXPECT_EQ(cids, kept);
+        for (uint32_t cid : kept) {
+            SCOPED_TRACE(cid);
+            const uint32_t was = wholeEncoding.GetGlyph(cid), is = subsetEncoding.GetGlyph(cid);
+            ASSERT_NE(is, 0u);
+            double w0 = 0, sw0 = 0, y = 0, vx = 0, vy = 0;
+            GFGlyphMetrics(whole).Get(was, w0, y, vx, vy);
+            GFGlyphMetrics(subset).Get(is, sw0, y, vx, vy);
+            EXPECT_EQ(sw0, w0);
+            std::vector<GFPathOp> before, after;
+            // CID 2 is a space.
+            EXPECT_EQ(whole.GetOutline(was, before), cid != 2);
+            EXPECT_EQ(subset.GetOutline(is, after), cid != 2);
+            ASSERT_EQ(after.size(), before.size());
+            for (size_t i = 0; i < after.size(); ++i) {
+                EXPECT_EQ(after[i].kind, before[i].kind);
+                for (int32_t k = 0; k < 6; ++k) EXPECT_EQ(after[i].pts[k], before[i].pts[k]);
+            }
+        }
+        for (uint32_t cid : {3u, 10u, 12u, 200u}) EXPECT_EQ(subsetEncoding.GetGlyph(cid), 0u) << cid;
+    }
+    // A CID-keyed program cut short is refused or subset, never a crash.
+    for (int32_t length : {8, 40, static_cast<int32_t>(first.Length() / 2)}) {
+        GBuffer bytes;
+        ASSERT_TRUE(Read(bare, bytes));
+        try {
+            const GFFontFile file = GFFontFile::FromProgram(GBuffer(bytes.Data(), length));
+            GFFontFile out;
+            GFSubsetFontFile(file, asked, out);
         } catch (const GException&) {
         }
     }

@@ -30,6 +30,11 @@ public:
     virtual void SetPassiveMode(bool passive) = 0;
     virtual void Abort() = 0;
     virtual void ListFolder(const GBuffer& path, GNFtpItemCallback& callback) = 0;
+    // The proxy of the next Connect: type 0 none (then nothing is changed),
+    // 1 a tunnel through an HTTP proxy, 2 SOCKS4, 3 SOCKS5. Servers that the
+    // environment's no_proxy lists are reached directly. A host that is not
+    // a plain host name or address, a user or password with control
+    // characters or another type make that Connect fail (10111105).
     virtual void SetProxy(uint8_t type, const GBuffer& host, const GBuffer& user, const GBuffer& password,
                           uint16_t port) = 0;
     virtual uint64_t GetSize(const GBuffer& path) = 0;

@@ -36,4 +36,10 @@ public:
     // Interrupts the running request; may come from another thread or a
     // progress notification.
     virtual void Abort() = 0;
+    // The HTTP proxy of the following requests (8-bit texts); an empty
+    // host, as at the start, sends them directly. Hosts that the
+    // environment's no_proxy lists are reached directly too. A host that is
+    // not a plain host name or address, or a user or password with control
+    // characters, makes the requests fail (10111105).
+    virtual void SetProxy(const GBuffer& host, const GBuffer& user, const GBuffer& password, uint16_t port) = 0;
 };

@@ -146,11 +146,11 @@ void GNIPWorksHTTPImp::Post(GBuffer* response, const GPathName* file, GProgresso
     fForm.expectedLength = 2147483647;
     fForm.progress.Begin(response, progressor);
     fForm.SetText(kFormURL, GNAscii(fURL));
-    fForm.SetInt(kFormProxyPort, 8080);
-    fForm.SetText(kFormProxyServer, "");
+    fForm.SetInt(kFormProxyPort, fProxyPort);
+    fForm.SetText(kFormProxyServer, fProxyHost);
     fForm.SetInt(kFormProxyAuthScheme, 0);
-    fForm.SetText(kFormProxyUser, "");
-    fForm.SetText(kFormProxyPassword, "");
+    fForm.SetText(kFormProxyUser, fProxyUser);
+    fForm.SetText(kFormProxyPassword, fProxyPassword);
     Guard(fForm.Do(kFormSubmit));
 }
 
@@ -174,11 +174,11 @@ void GNIPWorksHTTPImp::Upload(GBuffer* response, GProgressor* progressor) {
     SafePointerSetReset<MyWebUpload> end{fUpload};
     fUpload.progress.Begin(response, progressor);
     fUpload.SetText(kUploadURL, GNAscii(fURL));
-    fUpload.SetInt(kUploadProxyPort, 8080);
-    fUpload.SetText(kUploadProxyServer, "");
+    fUpload.SetInt(kUploadProxyPort, fProxyPort);
+    fUpload.SetText(kUploadProxyServer, fProxyHost);
     fUpload.SetInt(kUploadProxyAuthScheme, 0);
-    fUpload.SetText(kUploadProxyUser, "");
-    fUpload.SetText(kUploadProxyPassword, "");
+    fUpload.SetText(kUploadProxyUser, fProxyUser);
+    fUpload.SetText(kUploadProxyPassword, fProxyPassword);
     Guard(fUpload.Do(kUploadSend));
 }
 
@@ -186,4 +186,11 @@ void GNIPWorksHTTPImp::Abort() {
     const int32_t running = fState.exchange(3);
     if (running == 1) fForm.Do(kFormInterrupt);
     else if (running == 2) fUpload.Do(kUploadInterrupt);
+}
+
+void GNIPWorksHTTPImp::SetProxy(const GBuffer& host, const GBuffer& user, const GBuffer& password, uint16_t port) {
+    fProxyHost = GNToStd(host);
+    fProxyUser = GNToStd(user);
+    fProxyPassword = GNToStd(password);
+    fProxyPort = host.IsEmpty() ? 8080 : port;
 }

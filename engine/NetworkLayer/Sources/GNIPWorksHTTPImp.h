@@ -2,6 +2,7 @@
 // The HTTP service over the kit's web form (posts) and web upload
 // (multipart uploads) objects.
 #include <atomic>
+#include <string>
 
 #include "GNHTTPImp.h"
 #include "GNInternetKit.h"
@@ -23,6 +24,7 @@ public:
     void PostFormToFile(const GPathName& file, GProgressor* progressor) override;
     void PostForm(GBuffer& response, GProgressor* progressor) override;
     void Abort() override;
+    void SetProxy(const GBuffer& host, const GBuffer& user, const GBuffer& password, uint16_t port) override;
 
     // What a request's events move: the response text and the progressor.
     struct Progress {
@@ -69,4 +71,9 @@ private:
     // from another thread.
     std::atomic<int32_t> fState{0};
     int32_t fTimeout = 60;
+    // The proxy every request is given; none while the host is empty.
+    std::string fProxyHost;
+    std::string fProxyUser;
+    std::string fProxyPassword;
+    uint16_t fProxyPort = 8080;
 };

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GFileSystem.h"
@@ -381,4 +382,92 @@ TEST_F(GNFtpHostileListingTest, DosStyleListingsGiveNamesFoldersAndSizes) {
     EXPECT_TRUE(ftp->IsFile(B("dos/Final Proof 2.pdf")));
     EXPECT_TRUE(ftp->IsFolder(B("dos/Job Folder")));
     EXPECT_EQ(ftp->GetSize(B("dos")), 1234u);
+}
+
+namespace {
+
+GNFtpServerSettings SharedFtpSettings() {
+    GNFtpServerSettings settings;
+    settings.serverName = B("127.0.0.1");
+    settings.userName = B("user");
+    settings.password = B("secret");
+    settings.timeout = 20;
+    settings.port = static_cast<uint16_t>(nettest::SharedFtp().server.Port());
+    return settings;
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+// The control and the data connections go through the proxy's tunnel with
+// the proxy's credentials, which the connection log never shows; servers
+// that no_proxy (or NO_PROXY) lists are reached directly.
+TEST_F(GNFtpConnectionTest, ConnectsThroughTheProxyItIsGiven) {
+    nettest::RecordingProxy proxy;
+    ASSERT_TRUE(proxy.server.IsRunning());
+    WriteFile(Local("through.pdf"), "%PDF-1.4 through the tunnel");
+    const std::string target = "CONNECT 127.0.0.1:" + std::to_string(Port()) + " HTTP/1.1 auth=Basic cHU6cHc=";
+    {
+        nettest::NoProxyEnvironment environment("no_proxy", "");
+        std::unique_ptr<GNFtpConnectionImp> proxied(GNNetworkModule::GetFactory()->CreateFtpConnection());
+        Lines lines;
+        proxied->AddConnectionLog(&lines);
+        proxied->SetPassiveMode(true);
+        proxied->SetProxy(1, B("127.0.0.1"), B("pu"), B("pw"), proxy.Port());
+        ASSERT_EQ(CodeOf([&] { proxied->Connect(SharedFtpSettings()); }), 0) << proxy.Seen();
+        ovtest::ScratchDir local;
+        ASSERT_EQ(CodeOf([&] { proxied->Download(B(root + "/through.pdf"), P(local.File("t.pdf")), false); }), 0);
+        EXPECT_EQ(ovtest::ReadFileBytes(local.File("t.pdf")), "%PDF-1.4 through the tunnel");
+        proxied->RemoveConnectionLog(&lines);
+        const std::string seen = proxy.Seen();
+        EXPECT_EQ(CountOf(seen, target), 1u) << seen;
+        // The data connection is a tunnel of its own.
+        EXPECT_GE(CountOf(seen, "CONNECT 127.0.0.1:"), 2u) << seen;
+        EXPECT_TRUE(lines.Has("Proxy-Authorization: ********"));
+        for (const std::string& line : lines.lines) EXPECT_EQ(line.find("cHU6cHc"), std::string::npos) << line;
+    }
+    const struct {
+        const char* name;
+        const char* value;
+    } direct[] = {{"no_proxy", "127.0.0.1"}, {"NO_PROXY", "127.0.0.1"}, {"no_proxy", "example.invalid,127.0.0.1"}};
+    for (const auto& c : direct) {
+        SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+        nettest::NoProxyEnvironment environment(c.name, c.value);
+        const std::string before = proxy.Seen();
+        std::unique_ptr<GNFtpConnectionImp> proxied(GNNetworkModule::GetFactory()->CreateFtpConnection());
+        proxied->SetPassiveMode(true);
+        proxied->SetProxy(1, B("127.0.0.1"), B("pu"), B("pw"), proxy.Port());
+        ASSERT_EQ(CodeOf([&] { proxied->Connect(SharedFtpSettings()); }), 0);
+        ovtest::ScratchDir local;
+        ASSERT_EQ(CodeOf([&] { proxied->Download(B(root + "/through.pdf"), P(local.File("t.pdf")), false); }), 0);
+        EXPECT_EQ(ovtest::ReadFileBytes(local.File("t.pdf")), "%PDF-1.4 through the tunnel");
+        EXPECT_EQ(proxy.Seen(), before);
+    }
+}
+
+// Each proxy value reaches the network library as one value: one that could
+// name more than a host (a scheme, a port, credentials, another line), an
+// unknown type or a proxy that cannot be reached end the logon with the
+// firewall error, and nothing reaches the proxy.
+TEST_F(GNFtpConnectionTest, RefusesProxySettingsThatCouldSayMore) {
+    nettest::RecordingProxy proxy;
+    ASSERT_TRUE(proxy.server.IsRunning());
+    nettest::NoProxyEnvironment environment("no_proxy", "");
+    std::vector<std::pair<uint8_t, nettest::HostileProxy>> cases;
+    for (const nettest::HostileProxy& hostile : nettest::HostileProxies(proxy.Port())) cases.push_back({1, hostile});
+    cases.push_back({7, {"127.0.0.1", "", ""}});
+    for (const auto& c : cases) {
+        const nettest::HostileProxy& p = c.second;
+        SCOPED_TRACE(ovtest::HexText(p.host + "|" + p.user + "|" + p.password));
+        std::unique_ptr<GNFtpConnectionImp> proxied(GNNetworkModule::GetFactory()->CreateFtpConnection());
+        proxied->SetProxy(c.first, B(p.host), B(p.user), B(p.password), proxy.Port());
+        EXPECT_EQ(CodeOf([&] { proxied->Connect(SharedFtpSettings()); }), 10111105);
+        EXPECT_FALSE(proxied->IsConnected());
+    }
+    EXPECT_EQ(proxy.Seen(), "");
 }

@@ -194,3 +194,70 @@ TEST_F(GNHTTPImpTest, HttpsChecksTheServerCertificate) {
     ovtest::ScopedEnv none("SSL_CERT_FILE", "");
     EXPECT_NE(CodeOfPost(response), 0);
 }
+
+// Form posts and uploads go to the proxy they are given, with its
+// credentials, and reach the server through it; hosts that no_proxy (or
+// NO_PROXY) lists are reached directly, and an empty host sends requests
+// directly again.
+TEST_F(GNHTTPImpTest, GoesThroughTheProxyItIsGiven) {
+    nettest::RecordingProxy proxy;
+    ASSERT_TRUE(proxy.server.IsRunning());
+    const std::string echo = "POST " + nettest::SharedHttp().URL("/echo") + " HTTP/1.1";
+    const std::string upload = "POST " + nettest::SharedHttp().URL("/upload") + " HTTP/1.1";
+    GBuffer response;
+    {
+        nettest::NoProxyEnvironment environment("no_proxy", "");
+        http->SetProxy(B("127.0.0.1"), B(""), B(""), proxy.Port());
+        http->SetFormVariables({{B("p"), B("proxied")}});
+        To("/echo");
+        ASSERT_EQ(CodeOfPost(response), 0) << proxy.Seen();
+        EXPECT_EQ(S(response), "p=proxied");
+        EXPECT_EQ(proxy.Seen(), echo + "\n");
+        http->SetProxy(B("127.0.0.1"), B("pu"), B("pw"), proxy.Port());
+        ASSERT_EQ(CodeOfPost(response), 0);
+        EXPECT_EQ(proxy.Seen(), echo + "\n" + echo + " auth=Basic cHU6cHc=\n");
+        ovtest::ScratchDir dir;
+        std::ofstream(dir.File("up.pdf")) << "%PDF-1.4";
+        http->SetUploadFiles({{B("file"), P(dir.File("up.pdf"))}});
+        To("/upload");
+        GBuffer uploaded;
+        ASSERT_NO_THROW(http->Upload(&uploaded, nullptr));
+        EXPECT_NE(S(uploaded).find("up.pdf"), std::string::npos) << S(uploaded);
+        EXPECT_NE(proxy.Seen().find(upload + " auth=Basic cHU6cHc=\n"), std::string::npos) << proxy.Seen();
+    }
+    const struct {
+        const char* name;
+        const char* value;
+    } direct[] = {{"no_proxy", "127.0.0.1"}, {"NO_PROXY", "127.0.0.1"}, {"no_proxy", "example.invalid, 127.0.0.1"}};
+    http->SetFormVariables({{B("p"), B("direct")}});
+    for (const auto& c : direct) {
+        SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+        nettest::NoProxyEnvironment environment(c.name, c.value);
+        const std::string before = proxy.Seen();
+        To("/echo");
+        ASSERT_EQ(CodeOfPost(response), 0);
+        EXPECT_EQ(S(response), "p=direct");
+        EXPECT_EQ(proxy.Seen(), before);
+    }
+    nettest::NoProxyEnvironment environment("no_proxy", "");
+    const std::string before = proxy.Seen();
+    http->SetProxy(B(""), B(""), B(""), 0);
+    ASSERT_EQ(CodeOfPost(response), 0);
+    EXPECT_EQ(proxy.Seen(), before);
+}
+
+// A proxy value that could say more than a host, a user or a password
+// fails the request before anything is sent.
+TEST_F(GNHTTPImpTest, RefusesProxySettingsThatCouldSayMore) {
+    nettest::RecordingProxy proxy;
+    ASSERT_TRUE(proxy.server.IsRunning());
+    nettest::NoProxyEnvironment environment("no_proxy", "");
+    To("/echo");
+    for (const nettest::HostileProxy& c : nettest::HostileProxies(proxy.Port())) {
+        SCOPED_TRACE(ovtest::HexText(c.host + "|" + c.user + "|" + c.password));
+        http->SetProxy(B(c.host), B(c.user), B(c.password), proxy.Port());
+        GBuffer response;
+        EXPECT_EQ(TextOf(CodeOfPost(response)), "Firewall error");
+    }
+    EXPECT_EQ(proxy.Seen(), "");
+}

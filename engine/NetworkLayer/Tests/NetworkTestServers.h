@@ -4,6 +4,7 @@
 // program ends. The engine is started for each test of NetworkServiceTest.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "GPathName.h"
 #include "GUTF8Encoding.h"
 #include "OvLocalFtpServer.h"
+#include "OvLocalServer.h"
 #include "OvTestSupport.h"
 
 namespace nettest {
@@ -72,6 +74,48 @@ inline SmtpSink& SharedSmtp() {
     static SmtpSink smtp;
     return smtp;
 }
+
+// The HTTP proxy helper, one for each test that asks: the request lines
+// it was sent, one a line.
+struct RecordingProxy {
+    ovtest::ScratchDir dir;
+    std::string log = dir.File("requests.log");
+    ovtest::LocalPythonServer server{{HelperScript("ProxyHelper.py"), log}};
+    uint16_t Port() const { return static_cast<uint16_t>(server.Port()); }
+    std::string Seen() const { return ovtest::ReadFileBytes(log); }
+};
+
+// Proxy settings that could say more than a host, a user or a password
+// (a line, a scheme, a port, credentials in the host, a zero byte), or
+// name a host that cannot exist.
+struct HostileProxy {
+    std::string host, user, password;
+};
+inline std::vector<HostileProxy> HostileProxies(uint16_t port) {
+    return {
+        {"127.0.0.1\r\nX-Injected: 1", "", ""},
+        {"http://127.0.0.1", "", ""},
+        {"socks5h://127.0.0.1", "", ""},
+        {"127.0.0.1:" + std::to_string(port), "", ""},
+        {"u:p@127.0.0.1", "", ""},
+        {"127.0.0.1 --noproxy *", "", ""},
+        {std::string("127.0.0.1\0x", 11), "", ""},
+        {"127.0.0.1", "pu\r\nX-Injected: 1", "pw"},
+        {"127.0.0.1", "pu", "pw\n"},
+        {"127.0.0.1", "pu", std::string("p\0w", 3)},
+        {"proxy.invalid", "", ""},
+    };
+}
+
+// The environment's no_proxy, and nothing else that names a proxy.
+struct NoProxyEnvironment {
+    explicit NoProxyEnvironment(const char* name, const std::string& value)
+        : lower("no_proxy", name == std::string("no_proxy") ? value : ""),
+          upper("NO_PROXY", name == std::string("NO_PROXY") ? value : "") {}
+    ovtest::ScopedEnv lower, upper;
+    ovtest::ScopedEnv a{"http_proxy", ""}, b{"HTTP_PROXY", ""}, c{"ftp_proxy", ""}, d{"all_proxy", ""},
+        e{"ALL_PROXY", ""};
+};
 
 class NetworkServiceTest : public ::testing::Test {
 protected:

@@ -129,7 +129,7 @@ private:
 };
 
 // The 16-bit text classes: the text is UTF-8, the value its decoding (empty
-// when the text is not UTF-8 of one- to three-byte sequences).
+// when the text is not UTF-8).
 class CDbaseUnicodeBase : public CDbaseType {
 public:
     void ParseText() override;

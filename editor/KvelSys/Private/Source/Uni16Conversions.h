@@ -18,7 +18,7 @@ KvelSys::Core::uni16string ComposeUni16String(const KvelSys::Core::uni16string& 
 namespace KvelSys {
 namespace Core {
 
-// UTF-8 unit by unit, as Uni16ToUtf8 writes it.
+// UTF-8 as Uni16ToUtf8 writes it.
 std::string Uni16ToUtf8String(const uni16string& text);
 // From UTF-8 as Utf8ToUni16Buffer reads it; false, and `out` empty, for
 // bytes it does not take.

@@ -114,12 +114,15 @@ int32_t Uni16Compose(char16_t* text);
 int32_t Uni16ReplaceAllInBuffer(char16_t* text, int32_t capacity, const char16_t* search,
                                 const char16_t* replacement);
 
-// Each unit on its own in one to three bytes (a surrogate too); -1 when the
-// bytes and the terminator do not fit, what fitted then kept.
+// UTF-8: a surrogate pair in one four-byte sequence, a surrogate without its
+// partner as U+FFFD, never more than three bytes a unit; -1 when the bytes
+// and the terminator do not fit, the whole characters that fitted then kept.
 int32_t Uni16ToUtf8(const char16_t* source, char* destination, int32_t size);
-// Sequences of one to three bytes, overlong forms accepted; a decoded zero
-// unit ends the text. -1, destination empty, for any other byte, a
-// truncated sequence or too small a destination.
+// Sequences of one to four bytes (overlong forms of the shorter ones
+// accepted), a four-byte one as a surrogate pair; two three-byte surrogates
+// that form a pair are that pair, any other surrogate is U+FFFD; a decoded
+// zero unit ends the text. Never more units than bytes. -1, destination
+// empty, for any other byte, a truncated sequence or too small a destination.
 int32_t Utf8ToUni16Buffer(const char* source, char16_t* destination, int32_t size);
 // ASCII letters, digits and "." kept, every other byte as "%" and two
 // lower-case hex digits.

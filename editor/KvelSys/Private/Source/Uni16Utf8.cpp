@@ -1,14 +1,41 @@
-// UTF-8 of 16-bit texts, unit by unit, and URL escaping of byte texts.
+// UTF-8 of 16-bit texts, and URL escaping of byte texts.
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <vector>
+
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include "Uni16String.h"
 
 namespace {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// One sequence of one to four bytes at `p`: overlong forms of one- to
+// three-byte sequences are read as they always were (stored texts may hold
+// them); a four-byte sequence must name a character beyond the BMP.
+bool DecodeSequence(const unsigned char* p, uint32_t& character, int32_t& length) {
+    if (p[0] < 0x80) {
+        character = p[0];
+        length = 1;
+    } else if ((p[0] & 0xE0) == 0xC0 && IsContinuation(p[1])) {
+        character = (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+        length = 2;
+    } else if ((p[0] & 0xF0) == 0xE0 && IsContinuation(p[1]) && IsContinuation(p[2])) {
+        character = (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+        length = 3;
+    } else if ((p[0] & 0xF8) == 0xF0 && IsContinuation(p[1]) && IsContinuation(p[2]) && IsContinuation(p[3])) {
+        character = (p[0] & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+        length = 4;
+        return character >= 0x10000 && character <= 0x10FFFF;
+    } else {
+        return false;
+    }
+    return true;
+}
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -26,30 +53,19 @@ bool IsKeptByEscape(unsigned char c) {
 
 int32_t Uni16ToUtf8(const char16_t* source, char* destination, int32_t size) {
     if (size < 1) return -1;
+    const std::size_t length = KvelSys::Core::uni16char_traits::length(source);
     int32_t written = 0;
-    for (const char16_t* p = source; *p != 0; ++p) {
-        const uint32_t unit = *p;
-        unsigned char bytes[3];
-        int32_t n;
-        if (unit < 0x80) {
-            bytes[0] = static_cast<unsigned char>(unit);
-            n = 1;
-        } else if (unit < 0x800) {
-            bytes[0] = static_cast<unsigned char>(0xC0 | (unit >> 6));
-            bytes[1] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
-            n = 2;
-        } else {
-            bytes[0] = static_cast<unsigned char>(0xE0 | (unit >> 12));
-            bytes[1] = static_cast<unsigned char>(0x80 | ((unit >> 6) & 0x3F));
-            bytes[2] = static_cast<unsigned char>(0x80 | (unit & 0x3F));
-            n = 3;
-        }
+    for (std::size_t i = 0; i < length;) {
+        UChar32 character;
+        U16_NEXT(source, i, length, character);
+        // A surrogate without its partner has no UTF-8 form of its own.
+        if (U_IS_SURROGATE(character)) character = 0xFFFD;
+        const int32_t n = U8_LENGTH(character);
         if (written + n + 1 > size) {
             destination[written] = 0;
             return -1;
         }
-        std::memcpy(destination + written, bytes, static_cast<std::size_t>(n));
-        written += n;
+        U8_APPEND_UNSAFE(destination, written, character);
     }
     destination[written] = 0;
     return written;
@@ -63,26 +79,32 @@ int32_t Utf8ToUni16Buffer(const char* source, char16_t* destination, int32_t siz
     // overlong form ends the text too, so that no unit behind it reaches
     // a caller that sees the text only up to its terminator.
     while (*p != 0) {
-        uint32_t unit;
-        if (p[0] < 0x80) {
-            unit = p[0];
-            p += 1;
-        } else if ((p[0] & 0xE0) == 0xC0 && IsContinuation(p[1])) {
-            unit = (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu);
-            p += 2;
-        } else if ((p[0] & 0xF0) == 0xE0 && IsContinuation(p[1]) && IsContinuation(p[2])) {
-            unit = (static_cast<uint32_t>(p[0]) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu)) & 0xFFFFu;
-            p += 3;
-        } else {
+        uint32_t character;
+        int32_t length;
+        if (!DecodeSequence(p, character, length)) {
             destination[0] = 0;
             return -1;
         }
-        if (unit == 0) break;
-        if (written + 1 >= size) {
+        p += length;
+        if (character == 0) break;
+        if (U_IS_LEAD(character)) {
+            // Texts stored before characters beyond the BMP were written in
+            // four bytes hold them as two three-byte surrogates: the pair
+            // still reads as that character.
+            uint32_t trail;
+            int32_t trailLength;
+            if (DecodeSequence(p, trail, trailLength) && U_IS_TRAIL(trail)) {
+                character = U16_GET_SUPPLEMENTARY(character, trail);
+                p += trailLength;
+            }
+        }
+        if (U_IS_SURROGATE(character)) character = 0xFFFD;
+        const int32_t units = U16_LENGTH(character);
+        if (written + units >= size) {
             destination[0] = 0;
             return -1;
         }
-        destination[written++] = static_cast<char16_t>(unit);
+        U16_APPEND_UNSAFE(destination, written, character);
     }
     destination[written] = 0;
     return written;

@@ -101,6 +101,45 @@ TEST_P(GroupMySQLTest, DeleteItemAndRename) {
     EXPECT_EQ((std::vector<std::string>{"Kid's"}), Column("SELECT name FROM items WHERE name LIKE 'Kid%'"));
 }
 
+// Characters beyond the BMP in a Unicode item and a group name reach the
+// server as one four-byte character each and read back the same; a
+// surrogate without its partner is stored as U+FFFD.
+TEST_P(GroupMySQLTest, CharactersBeyondTheBmpRoundTripAsFourBytes) {
+    const uni16string smile = u"\U0001F600", rare = u"\U00020BB7";
+    const uni16string text = u"a" + smile + u"\u00e9" + rare + u"z";
+    uni16string many;
+    for (int i = 0; i < 300; ++i) many += smile;
+    RefPtr<GroupMySQL> root = Root();
+    root->SetUnicode("w", text);
+    root->SetUnicode("lone", u"x\xDE00y");
+    root->SetUnicode("long", many);
+    root->CreateGroup("G")->Rename(u"G" + smile);
+    GetItemsCache(connection.Get()).FlushAndClear();
+
+    const bool pg = GetParam() == Server::kPostgreSQL;
+    auto stored = [&](const std::string& column, const std::string& where) {
+        const std::string length = pg ? "char_length(" + column + ")::text" : "CHAR_LENGTH(" + column + ")";
+        const std::string hex =
+            pg ? "encode(convert_to(" + column + ", 'UTF8'), 'hex')" : "LOWER(HEX(" + column + "))";
+        const std::string both = pg ? length + " || ' ' || " + hex : "CONCAT(" + length + ", ' ', " + hex + ")";
+        return Column("SELECT " + both + " FROM items WHERE " + where);
+    };
+    EXPECT_EQ((std::vector<std::string>{"5 61f09f9880c3a9f0a0aeb77a"}), stored("value", "name = 'w'"));
+    EXPECT_EQ((std::vector<std::string>{"3 78efbfbd79"}), stored("value", "name = 'lone'"));
+    EXPECT_EQ((std::vector<std::string>{"2 47f09f9880"}), stored("name", "type IS NULL AND name LIKE 'G%'"));
+    // Cut before the first character that does not fit 1,023 bytes.
+    EXPECT_EQ((std::vector<std::string>{"255"}),
+              Column(std::string("SELECT ") + (pg ? "char_length(value)::text" : "CHAR_LENGTH(value)") +
+                     " FROM items WHERE name = 'long'"));
+
+    EXPECT_EQ(text, root->GetUnicode("w"));
+    EXPECT_EQ(uni16string(u"x\xFFFDy"), root->GetUnicode("lone"));
+    EXPECT_EQ(many.substr(0, 2 * 255), root->GetUnicode("long"));
+    RefPtr<GroupMySQL> again = MakeRootGroup(connection, root->GetId(), 5);
+    EXPECT_EQ((std::vector<uni16string>{u"G" + smile}), again->GetGroupNames());
+    EXPECT_EQ(text, again->GetUnicode("w"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, GroupMySQLTest, ::testing::Values(Server::kMariaDB, Server::kPostgreSQL), ServerName);
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "GADocSaveParams.h"
 #include "GAStream.h"
@@ -175,6 +178,29 @@ bool RenderingVaries(const std::string& messages) {
     // codes to glyphs of its substitute through memory it never set, so
     // two renderings of one page can differ in a few hundred pixels.
     return messages.find("non-embedded font using identity encoding") != std::string::npos;
+}
+
+std::string RendererComplaints(const std::string& pdf) {
+    std::string all, output;
+    const auto keep = [&all](const std::string& text, const std::vector<std::string>& chatter) {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            bool said = false;
+            for (const std::string& prefix : chatter) said = said || line.rfind(prefix, 0) == 0;
+            if (!said && !line.empty()) all += line + "\n";
+        }
+    };
+    // Not quiet: Ghostscript's quiet mode also silences what it repaired.
+    if (ovtest::HaveTool("gs")) {
+        ovtest::RunToolCapture({"gs", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", pdf}, output);
+        keep(output, {"GPL Ghostscript", "Copyright (C)", "This software is supplied", "see the file COPYING",
+                      "Processing pages", "Page "});
+    }
+    if (ovtest::HaveTool("mutool")) {
+        ovtest::RunToolCapture({"mutool", "draw", "-q", "-o", "/dev/null", "-F", "pam", pdf}, output);
+        keep(output, {"warning: ICC support is not available"});
+    }
+    return all;
 }
 
 int64_t DifferingPixels(const Pnm& a, const Pnm& b) {

@@ -49,6 +49,11 @@ bool RenderPage(const std::string& pdf, int32_t number, const std::string& prefi
 // reproducible, so that no pixel comparison can hold.
 bool RenderingVaries(const std::string& messages);
 
+// What Ghostscript and MuPDF (those installed) say on drawing every page of
+// `pdf`: empty when neither finds fault with the file. MuPDF's note that its
+// build has no colour management is not about the file and is left out.
+std::string RendererComplaints(const std::string& pdf);
+
 // The number of pixels in which two renderings differ; -1 when they differ
 // in size or depth.
 int64_t DifferingPixels(const Pnm& a, const Pnm& b);

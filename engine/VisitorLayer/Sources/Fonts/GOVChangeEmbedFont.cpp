@@ -1,16 +1,20 @@
 #include "GOVChangeEmbedFont.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "GAArray.h"
 #include "GADict.h"
 #include "GADoc.h"
+#include "GAFilter.h"
+#include "GAFlateFilter.h"
 #include "GAName.h"
 #include "GANumber.h"
 #include "GAObject.h"
@@ -19,6 +23,7 @@
 #include "GException.h"
 #include "GFFileManager.h"
 #include "GFFont.h"
+#include "GFEncoding.h"
 #include "GFFontNames.h"
 #include "GFFontFile.h"
 #include "GFSubset.h"
@@ -299,6 +304,7 @@ int32_t GOVFindProgram(GOFontResource* font, bool subsettable, GOVEmbedding& out
     if (out.composite) {
         if (!out.composite->GetDescendant(out.holder)) return GOVFontFix::kLeft;
         gofont::GetName(out.holder, "BaseFont", out.name);
+        out.name = GOVStripTag(out.name);
         gofont::GetName(out.holder, "Subtype", out.subtype);
         out.path = GOVCompositeProgramPath(out.subtype, out.name);
     } else if (out.simple) {
@@ -350,6 +356,9 @@ GADict GOVPrepareDictionaries(const GOVEmbedding& e) {
     // outright, as PDF/A asks.
     if (e.composite && e.trueType && !e.holder.Has(GName("CIDToGIDMap")))
         e.holder.Put(GName("CIDToGIDMap"), GAName(document, GBuffer("Identity"), kGADirect));
+    // A CFF program maps its CIDs itself: a glyph map beside it means
+    // nothing to a reader and would mislead the engine's own.
+    if (e.composite && !e.trueType) e.holder.Remove(GName("CIDToGIDMap"));
     GADict descriptor;
     if (!gofont::GetDictOf(e.holder, "FontDescriptor", descriptor)) {
         const GOStandardFontMetrics* standard =
@@ -380,6 +389,81 @@ void GOVRename(const GADict& dict, const GADict& holder, const GADict& descripto
     }
     put(holder, "BaseFont", tag + name);
     put(descriptor, "FontName", tag + name);
+}
+
+void GOVPutCIDSet(const GADict& descriptor, const GBuffer& bits) {
+    GADoc document = descriptor.GetDoc();
+    GTable<GAFilter> filters;
+    filters.Append(GAFlateFilter(1, 1, 1, 8));
+    descriptor.Put(GName("CIDSet"), GAStream(document, GADict(document, kGADirect), bits, filters, kGAIndirect));
+}
+
+// The boxes of what a font draws, by code (simple fonts) or CID (composite
+// fonts): glyphs that draw nothing (a space, a glyph a subset left out) are
+// left out, having nothing to keep.
+using GOVBoxes = std::map<uint32_t, std::array<double, 4>>;
+
+bool GOVDrawnBox(const GFGlyphMetrics& metrics, uint32_t glyph, std::array<double, 4>& box) {
+    if (glyph == 0) return false;
+    try {
+        metrics.GetBox(glyph, box.data());
+    } catch (const GException&) {
+        return false;
+    }
+    return box[0] != box[2] || box[1] != box[3];
+}
+
+GOVBoxes GOVDrawnBoxes(GOFontResource* font) {
+    GOVBoxes out;
+    if (auto* simple = dynamic_cast<GOSimpleFontResource*>(font)) {
+        for (int32_t code = 0; code < 256; ++code) {
+            std::array<double, 4> box;
+            if (simple->GetGlyphBox(code, box.data()) && (box[0] != box[2] || box[1] != box[3]))
+                out[static_cast<uint32_t>(code)] = box;
+        }
+    } else if (auto* composite = dynamic_cast<GOType0FontResource*>(font)) {
+        struct Walk : GFEncodingComposite::CIDGIDProcessor {
+            explicit Walk(const GFFont& program, GOVBoxes& out) : metrics(program), out(out) {}
+            void ProcessCID(uint32_t cid, uint32_t glyph) override {
+                std::array<double, 4> box;
+                // CIDs are 16-bit: no more boxes than that are kept.
+                if (cid <= 0xFFFF && GOVDrawnBox(metrics, glyph, box)) out[cid] = box;
+            }
+            GFGlyphMetrics metrics;
+            GOVBoxes& out;
+        };
+        const GFEncodingComposite encoding = composite->GetCompositeEncoding();
+        Walk walk(encoding.GetFont(), out);
+        encoding.WalkCIDs(walk);
+    }
+    return out;
+}
+
+// Whether the font draws each of `before` alike now: the same box within a
+// unit.
+bool GOVDrawsAlike(GOFontResource* font, const GOVBoxes& before) {
+    const auto near = [](const std::array<double, 4>& a, const std::array<double, 4>& b) {
+        for (size_t i = 0; i < 4; ++i)
+            if (std::fabs(a[i] - b[i]) > 1.0) return false;
+        return true;
+    };
+    if (auto* simple = dynamic_cast<GOSimpleFontResource*>(font)) {
+        for (const auto& entry : before) {
+            std::array<double, 4> box;
+            if (!simple->GetGlyphBox(static_cast<int32_t>(entry.first), box.data()) || !near(box, entry.second))
+                return false;
+        }
+        return true;
+    }
+    auto* composite = dynamic_cast<GOType0FontResource*>(font);
+    if (!composite) return false;
+    const GFEncodingComposite encoding = composite->GetCompositeEncoding();
+    const GFGlyphMetrics metrics(encoding.GetFont());
+    for (const auto& entry : before) {
+        std::array<double, 4> box;
+        if (!GOVDrawnBox(metrics, encoding.GetGlyph(entry.first), box) || !near(box, entry.second)) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -440,13 +524,11 @@ int32_t GOVChangeEmbedFont::FixAsSubset(GOFontResource* font, GOTextBase* text, 
         if (GOVFindProgram(font, true, e, leftMessage) != kFixed) return kLeft;
         leftMessage = kGOVEmbedNoProgramMessage;
         if (!GOVFileFor(e, file)) return kLeft;
-        // A CID-keyed CFF program's glyphs are numbered by CID where the
-        // subsetter numbers them by place: it is not subset here.
         leftMessage = kGOVEmbedCannotSubsetMessage;
-        if (file.GetKind() == GFFontFile::kCIDFontType0C) return kLeft;
-        // The CIDs are the glyphs subset only under an Identity map.
+        // A TrueType program's CIDs are the glyphs subset only under an
+        // Identity map (a CFF program's glyph map is dropped).
         std::string map;
-        if (e.composite && e.holder.Has(GName("CIDToGIDMap")) &&
+        if (e.composite && e.trueType && e.holder.Has(GName("CIDToGIDMap")) &&
             !(gofont::GetName(e.holder, "CIDToGIDMap", map) && map == "Identity"))
             return kLeft;
     } catch (const GException&) {
@@ -504,13 +586,9 @@ int32_t GOVChangeEmbedFont::FixSubsetEmbedded(GOFontResource* font, GOTextBase* 
                 leftMessage = kGOVEmbedNotAllowedMessage;
                 return kLeft;
             }
-            // Only a program the subsetter takes is offered it; a CID-keyed
-            // CFF program's glyphs are numbered by CID where the subsetter
-            // numbers them by place.
+            // Only a program the subsetter takes is offered it.
             GFFontFile trial;
-            if (subset.program.GetKind() == GFFontFile::kCIDFontType0C ||
-                !GFSubsetFontFile(subset.program, {}, trial))
-                return kLeft;
+            if (!GFSubsetFontFile(subset.program, {}, trial)) return kLeft;
         } catch (const GException&) {
             return kLeft;
         }
@@ -518,9 +596,17 @@ int32_t GOVChangeEmbedFont::FixSubsetEmbedded(GOFontResource* font, GOTextBase* 
         known = fSubsets.emplace(streamKey, std::move(subset)).first;
         fSubsetOrder.push_back(streamKey);
     }
+    // The bare CFF program under a CIDFont must be CID-keyed: a name-keyed
+    // one (from an OpenType file, or bare where readers bear it) would be
+    // written back bare, so it stays as it is.
+    const bool composite = !dict.IsSameObject(holder);
+    if (composite && known->second.program.GetKind() == GFFontFile::kType1C) return kLeft;
     std::string name;
     gofont::GetName(holder, "BaseFont", name);
-    known->second.users.push_back(Subset::User{font, dict, holder, descriptor, name, false});
+    // A CID-keyed program is subset by the CIDs shown, the others by their
+    // glyphs.
+    const bool byCID = composite && known->second.program.GetKind() == GFFontFile::kCIDFontType0C;
+    known->second.users.push_back(Subset::User{font, dict, holder, descriptor, name, byCID});
     fSubsetOf[key] = streamKey;
     Gather(font, text);
     return kFixed;
@@ -541,6 +627,16 @@ void GOVChangeEmbedFont::WriteSubsets() {
             GOFontResource::PutFontFile(user.descriptor, stream);
             GOVRename(user.dict, user.holder, user.descriptor, tag, user.name);
             user.font->ReleaseFontData();
+            // A CIDFont subset lists the CIDs it draws where PDF/A asks it
+            // to, and one that listed them before lists them still.
+            auto* composite = dynamic_cast<GOType0FontResource*>(user.font);
+            if (composite && (fForPDFA || user.descriptor.Has(GName("CIDSet")))) {
+                try {
+                    GOVPutCIDSet(user.descriptor, GFCIDSetOf(composite->GetCompositeEncoding()));
+                } catch (const GException&) {
+                    user.descriptor.Remove(GName("CIDSet"));
+                }
+            }
         }
     }
     fSubsets.clear();
@@ -549,14 +645,9 @@ void GOVChangeEmbedFont::WriteSubsets() {
 }
 
 int32_t GOVChangeEmbedFont::FixComplete(GOFontResource* font, int32_t& leftMessage) {
-    auto* simple = dynamic_cast<GOSimpleFontResource*>(font);
     if (font->GetFontType() == GOFontResource::kType3 || !GOVFontFacts::IsEmbedded(font) ||
         !GOVFontFacts::IsSubset(font))
         return kUnchanged;
-    // A composite subset's CIDs were chosen for its own program; it is not
-    // made whole in this version.
-    leftMessage = kGOVEmbedCompositeSubsetMessage;
-    if (!simple) return kLeft;
     GOVEmbedding e;
     GFFontFile file;
     try {
@@ -566,22 +657,28 @@ int32_t GOVChangeEmbedFont::FixComplete(GOFontResource* font, int32_t& leftMessa
     } catch (const GException&) {
         return kLeft;
     }
+    // A composite subset's CIDs select the whole program's glyphs only where
+    // they are its glyph numbers (TrueType under an Identity map) or the
+    // program's own CIDs (CFF, its collection checked when it was found).
+    leftMessage = kGOVEmbedCompositeSubsetMessage;
+    std::string map;
+    if (e.composite && e.trueType && e.holder.Has(GName("CIDToGIDMap")) &&
+        !(gofont::GetName(e.holder, "CIDToGIDMap", map) && map == "Identity"))
+        return kLeft;
+    if (!e.simple && !e.composite) return kLeft;
+    leftMessage = kGOVEmbedNoProgramMessage;
     GADict descriptor;
     GAStream old;
-    if (!gofont::GetDictOf(e.dict, "FontDescriptor", descriptor) || !gofont::GetFontFileOf(descriptor, old))
+    if (!gofont::GetDictOf(e.holder, "FontDescriptor", descriptor) || !gofont::GetFontFileOf(descriptor, old))
         return kLeft;
-    std::string oldName, oldFontName;
-    gofont::GetName(e.dict, "BaseFont", oldName);
-    gofont::GetName(descriptor, "FontName", oldFontName);
-    // Every code the subset draws must be drawn alike by the whole program:
-    // the same glyph box, code by code.
-    std::vector<std::vector<double>> before(256);
-    for (int32_t code = 0; code < 256; ++code) {
-        double box[4];
-        // A code whose glyph draws nothing (a glyph the subset left out,
-        // a space) has nothing to keep.
-        if (simple->GetGlyphBox(code, box) && (box[0] != box[2] || box[1] != box[3]))
-            before[static_cast<size_t>(code)].assign(box, box + 4);
+    // Every code (CID) the subset draws must be drawn alike by the whole
+    // program: the same glyph box, one by one.
+    GOVBoxes before;
+    bool alike = true;
+    try {
+        before = GOVDrawnBoxes(font);
+    } catch (const GException&) {
+        return kLeft;
     }
     auto held = fStreams.find(e.path);
     const GAStream stream =
@@ -589,13 +686,10 @@ int32_t GOVChangeEmbedFont::FixComplete(GOFontResource* font, int32_t& leftMessa
     GOVRemoveFontFiles(descriptor);
     GOFontResource::PutFontFile(descriptor, stream);
     font->ReleaseFontData();
-    bool alike = true;
-    for (int32_t code = 0; code < 256 && alike; ++code) {
-        const std::vector<double>& was = before[static_cast<size_t>(code)];
-        if (was.empty()) continue;
-        double box[4];
-        alike = simple->GetGlyphBox(code, box);
-        for (int32_t i = 0; i < 4 && alike; ++i) alike = std::fabs(box[i] - was[static_cast<size_t>(i)]) <= 1.0;
+    try {
+        alike = GOVDrawsAlike(font, before);
+    } catch (const GException&) {
+        alike = false;
     }
     if (!alike) {
         GOVRemoveFontFiles(descriptor);
@@ -605,6 +699,9 @@ int32_t GOVChangeEmbedFont::FixComplete(GOFontResource* font, int32_t& leftMessa
         return kLeft;
     }
     fStreams[e.path] = stream;
-    GOVRename(e.dict, e.dict, descriptor, std::string(), e.name);
+    // A whole program needs no list of its CIDs, and the subset's would
+    // leave out most of them.
+    if (e.composite) descriptor.Remove(GName("CIDSet"));
+    GOVRename(e.dict, e.holder, descriptor, std::string(), e.name);
     return kFixed;
 }

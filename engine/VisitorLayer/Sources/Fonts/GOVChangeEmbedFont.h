@@ -17,11 +17,16 @@
 // the document's texts show with it, the font's name getting the subset's
 // tag; a program that cannot be subset stays whole. Mode 4 (3196) subsets the program of a font embedded
 // completely (a Type 1 program, which cannot be, stays and is reported).
-// Mode 2 (1039) replaces the subset program of a simple font by the whole
-// installed program of its name when that program draws every code of the
-// font as the subset did; a composite subset is not made whole in this
-// version and is reported. Composite fonts are subset only over TrueType
-// programs whose CIDs are their glyphs.
+// Mode 2 (1039) replaces the subset program of a font by the whole
+// installed program of its name when that program draws every code (every
+// CID of a composite font) as the subset did; a composite subset is made
+// whole only where its CIDs select the whole program's glyphs too (TrueType
+// under an Identity map, a CID-keyed CFF program of its collection), and
+// loses its CIDSet. Composite fonts are subset over TrueType programs whose
+// CIDs are their glyphs and over CID-keyed CFF programs, by the CIDs shown;
+// a CIDFont subset gets a CIDSet of the CIDs its program draws with the
+// for-PDF/A flag, and keeps one true where it had one. A CFF CIDFont that
+// takes a program loses any CIDToGIDMap, which only TrueType CIDFonts have.
 // The identity carries the mode (SetIdentityNumber). The flag argument has
 // no meaning of its own and is kept; with the for-PDF/A flag the program is
 // written only in a form PDF/A-1 allows, which every program written here is
@@ -78,7 +83,9 @@ private:
             GADict descriptor;
             // The font's name, which the subset's tag goes before.
             std::string name;
-            // Whether the CIDs shown are the program's glyphs (Identity).
+            // Whether the font's subset keeps the CIDs shown (their glyphs
+            // otherwise): a TrueType program under Identity, whose CIDs are
+            // its glyphs, or a CID-keyed CFF program.
             bool byCID;
         };
         std::vector<User> users;

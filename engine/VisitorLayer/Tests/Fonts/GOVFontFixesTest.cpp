@@ -16,6 +16,7 @@
 
 #include "GADocSaveParams.h"
 #include "GException.h"
+#include "GFFileManager.h"
 #include "GODocument.h"
 #include "GOFontResource.h"
 #include "GString.h"
@@ -23,6 +24,7 @@
 #include "GOVChangeFontMetadata.h"
 #include "GOVChangeFontWidths.h"
 #include "GOVChangeStripOpenType.h"
+#include "GOVCheckGlyphSet.h"
 #include "GOVCheckFontEmbedded.h"
 #include "GOVCheckFontType.h"
 #include "GOVCheckFontMetadata.h"
@@ -641,8 +643,8 @@ TEST_F(GOVFontCorpusWalkTest, GlyphProceduresWithoutResourcesTakeTheFontsOfThePa
 // The subsetting modes over a page whose text shows an unembedded
 // Helvetica, an unembedded TrueType font that fontconfig has and a
 // composite font over that program, in several strings and inside a form.
-// Mode 3 embeds them as subsets, mode 2 makes the simple subsets whole
-// again, mode 4 subsets them once more. After each step pdffonts lists the
+// Mode 3 embeds them as subsets, mode 2 makes the subsets whole again,
+// mode 4 subsets them once more. After each step pdffonts lists the
 // fonts embedded (subsets tagged and marked so), the page draws as the
 // unembedded one did, no code shows a glyph the subset lacks, and qpdf
 // finds the file sound.
@@ -826,22 +828,24 @@ TEST_F(GOVEmbedSubsetTest, SubsetModesEmbedSubsetAndCompleteTheInstalledPrograms
     };
     // Helvetica shows "Hello world" and "Quartz jinx"; DejaVuSans "Glyphs",
     // "Kerned text" and "Vexed fjord"; the composite font over the same
-    // program "Mixed" and "Wyvern". Mode 3 makes one subset of the program
-    // the two DejaVuSans fonts share, mode 4 one of each program.
+    // program "Mixed" and "Wyvern". Modes 3 and 4 make one subset of the
+    // program the two DejaVuSans fonts share.
     const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    const std::string helvetica = "adeijlnortuwxzHQ", dejavu = "defhjlnoprstxyGKV",
-                      shared = "defhijlnoprstvxyGKMVW";
+    const std::string helvetica = "adeijlnortuwxzHQ", shared = "defhijlnoprstvxyGKMVW";
     const std::string subset = "yes yes tagged", whole = "yes no plain";
     const Case cases[] = {
         {3, all, {}, {{"Helvetica", subset}, {"DejaVuSans", subset}, {"DejaVuSans-Identity-H", subset}},
          {{"Helvetica", helvetica}, {"DejaVuSans", shared}, {"DejaVuSans-Identity-H", shared}}},
-        // A composite subset is not made whole.
-        {2, {"DejaVuSans", "Helvetica"}, {"DejaVuSans-Identity-H:4310362"},
-         {{"Helvetica", whole}, {"DejaVuSans", whole}, {"DejaVuSans-Identity-H", subset}},
-         {{"Helvetica", letters}, {"DejaVuSans", letters}, {"DejaVuSans-Identity-H", shared}}},
-        {4, {"DejaVuSans", "Helvetica"}, {},
+        // The composite subset is made whole too, its CIDs being the whole
+        // program's glyphs.
+        {2, all, {},
+         {{"Helvetica", whole}, {"DejaVuSans", whole}, {"DejaVuSans-Identity-H", whole}},
+         {{"Helvetica", letters}, {"DejaVuSans", letters}, {"DejaVuSans-Identity-H", letters}}},
+        // The two DejaVuSans fonts share the whole program mode 2 embedded:
+        // one subset of it serves both.
+        {4, all, {},
          {{"Helvetica", subset}, {"DejaVuSans", subset}, {"DejaVuSans-Identity-H", subset}},
-         {{"Helvetica", helvetica}, {"DejaVuSans", dejavu}, {"DejaVuSans-Identity-H", shared}}},
+         {{"Helvetica", helvetica}, {"DejaVuSans", shared}, {"DejaVuSans-Identity-H", shared}}},
     };
     std::string from = fFixture;
     for (const Case& c : cases) {
@@ -919,4 +923,179 @@ TEST_F(GOVEmbedSubsetTest, SubsetsAreWrittenWhenOnlyTheTextIsSelected) {
         for (const auto& entry : Listed(saved)) EXPECT_EQ(entry.second, "yes yes tagged") << entry.first;
     ExpectDrawnAsBefore(saved);
     ExpectSound(saved);
+}
+
+// The subsetting modes over a composite font of a CID-keyed CFF program
+// that is installed but not embedded, whose glyphs are not at their CIDs
+// and whose CIDFont carries a stray glyph map (dropped once the program is
+// in): mode 0 embeds it whole; mode 3 embeds it as a subset of the CIDs the page shows, with a CIDSet of
+// them (for PDF/A); mode 2 makes that subset whole again and drops the
+// CIDSet; mode 4 subsets it once more. After each step pdffonts lists the
+// font as a CIDFont of CFF, embedded and subset or whole; the page draws as
+// it does with the whole program embedded (pdftoppm, pixel for pixel), the
+// program holds the CIDs fontTools reads, qpdf finds the file sound, no
+// code shows a missing glyph, the CIDSet check passes, and Ghostscript and
+// MuPDF draw the page without a word of complaint.
+namespace {
+
+// The CIDs of the embedded program of the page's font, as fontTools reads
+// its charset, and whether the descriptor has a CIDSet and the CIDFont a
+// glyph map.
+const char* const kGOVEmbedCIDsRead = R"PY(
+import sys, io, pikepdf
+from fontTools.cffLib import CFFFontSet
+pdf = pikepdf.open(sys.argv[1])
+d = pdf.pages[0].Resources.Font.F1.DescendantFonts[0]
+fd = d.FontDescriptor
+cff = CFFFontSet(); cff.decompile(io.BytesIO(fd.FontFile3.read_bytes()), None)
+top = cff[cff.fontNames[0]]
+print(str(fd.FontFile3.Subtype), "-".join(top.ROS[:2]),
+      " ".join(str(int(g[3:])) for g in top.charset if g != ".notdef"),
+      "CIDSet" if "/CIDSet" in fd else "-", "map" if "/CIDToGIDMap" in d else "-")
+)PY";
+
+}  // namespace
+
+class GOVEmbedCIDSubsetTest : public GOVEmbedSubsetTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        if (!govdoctest::HavePython("pikepdf, fontTools")) GTEST_SKIP() << "needs pikepdf and fontTools";
+        const std::string script = ovtest::SourceFile("tests/support/OvCIDFontFixtures.py");
+        fFonts = fScratch.File("fonts");
+        ASSERT_EQ(ovtest::RunTool({"mkdir", "-p", fFonts}), 0);
+        const std::string program = fFonts + "/OvCIDTest-Regular.otf";
+        ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, script, "otf", program}), 0);
+        fFixture = fScratch.File("cid-fonts.pdf");
+        fDrawn = fScratch.File("drawn.pdf");
+        ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, script, "pdf", fFixture, program}), 0);
+        ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, script, "pdf", fDrawn, program, "1"}), 0);
+        GFFileManager::Instance().AddFolder(GFFileManager::kUserList, fFonts);
+        GFFileManager::Instance().Rescan();
+        fInstalled = true;
+    }
+    void TearDown() override {
+        if (fInstalled) {
+            GFFileManager::Instance().RemoveAllFolders(GFFileManager::kUserList);
+            GFFileManager::Instance().Rescan();
+        }
+        GOVEmbedSubsetTest::TearDown();
+    }
+    static std::string Read(const std::string& file) {
+        std::string output;
+        EXPECT_EQ(ovtest::RunToolCapture({govdoctest::kPython, "-c", kGOVEmbedCIDsRead, file}, output), 0);
+        return output.substr(0, output.find('\n'));
+    }
+    std::string fFonts;
+    bool fInstalled = false;
+};
+
+TEST_F(GOVEmbedCIDSubsetTest, SubsetModesSubsetAndCompleteCIDKeyedPrograms) {
+    const std::string font = "OvCIDTest-Regular-Identity-H";
+    // The page shows CIDs 1, 3, 10, 20 and 1000; the program has 2, 11, 12
+    // and 200 besides.
+    const std::string shown = "1 3 10 20 1000", all = "1 2 3 10 11 12 20 200 1000";
+    struct Case {
+        int32_t mode;
+        std::string listed, read;
+        // Mode 0 starts from the fixture, the others from the step before.
+        bool fromFixture;
+    };
+    const Case cases[] = {
+        {0, "yes no plain", "/CIDFontType0C Adobe-Japan1 " + all + " - -", true},
+        {3, "yes yes tagged", "/CIDFontType0C Adobe-Japan1 " + shown + " CIDSet -", true},
+        {2, "yes no plain", "/CIDFontType0C Adobe-Japan1 " + all + " - -", false},
+        {4, "yes yes tagged", "/CIDFontType0C Adobe-Japan1 " + shown + " CIDSet -", false},
+    };
+    std::string from = fFixture;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        if (c.fromFixture) from = fFixture;
+        GOVChangeEmbedFont fix(c.mode, 1, 1);
+        const std::string to = fScratch.File("cid-mode" + std::to_string(c.mode) + ".pdf");
+        const Step step = Run(fix, from, to);
+        EXPECT_EQ(step.fixed, FixNames{font});
+        EXPECT_EQ(step.left, FixNames{});
+        if (ovtest::HaveTool("pdffonts")) {
+            EXPECT_EQ(Listed(to), (std::map<std::string, std::string>{{font, c.listed}}));
+            const auto rows = GOVPdffontsRows(to);
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(rows[0].second.substr(0, 11), "CID Type 0C") << rows[0].second;
+            EXPECT_EQ(rows[0].second.find("(OT)"), std::string::npos) << rows[0].second;
+        }
+        EXPECT_EQ(Read(to), c.read);
+        ExpectDrawnAsBefore(to);
+        ExpectSound(to);
+        EXPECT_EQ(gorendertest::RendererComplaints(to), "");
+        {
+            GrReportDatabase database;
+            GrReportDatabaseScope current(&database);
+            GODocument document{GPathName(to.c_str())};
+            GOVCheckGlyphSet check;
+            govdoctest::RunVisitorOverPages(check, document);
+            EXPECT_EQ(Logged(check), std::vector<std::string>{});
+        }
+        from = to;
+    }
+}
+
+// A subset that the installed program of its name would draw otherwise (its
+// glyphs taller) is not made whole: mode 2 leaves it as it was and says so.
+TEST_F(GOVEmbedCIDSubsetTest, SubsetsThatTheInstalledProgramDrawsOtherwiseStay) {
+    GOVChangeEmbedFont subset(3, 1, 1);
+    const std::string cut = fScratch.File("cut.pdf"), kept = fScratch.File("kept.pdf");
+    Run(subset, fFixture, cut);
+    const std::string before = Read(cut);
+    ASSERT_EQ(before.substr(0, 40), "/CIDFontType0C Adobe-Japan1 1 3 10 20 10");
+    ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, ovtest::SourceFile("tests/support/OvCIDFontFixtures.py"), "otf",
+                               fFonts + "/OvCIDTest-Regular.otf", "OvCIDTest-Regular", "taller"}),
+              0);
+    GFFileManager::Instance().Rescan();
+    GOVChangeEmbedFont whole(2, 1, 1);
+    const Step step = Run(whole, cut, kept);
+    EXPECT_EQ(step.fixed, FixNames{});
+    EXPECT_EQ(step.left, FixNames{"OvCIDTest-Regular-Identity-H:4310361"});
+    EXPECT_EQ(Read(kept), before);
+    if (ovtest::HaveTool("pdffonts"))
+        EXPECT_EQ(Listed(kept), (std::map<std::string, std::string>{{"OvCIDTest-Regular-Identity-H", "yes yes tagged"}}));
+    ExpectDrawnAsBefore(kept);
+}
+
+// A real file: issue12963.pdf embeds its invisible OCR font, a CID-keyed
+// CFF program, whole in several CIDFonts. Mode 4 subsets each to the CIDs
+// its texts show; pdffonts then lists every such font as a subset of CID
+// Type 0C, the pages draw as before, and qpdf finds the file sound.
+TEST_F(GOVEmbedCIDSubsetTest, CorpusCIDKeyedProgramsEmbeddedWholeAreSubset) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty() || !ovtest::HaveTool("pdffonts")) GTEST_SKIP() << "needs the corpus and pdffonts";
+    const std::string original = corpus + "/issue12963.pdf", saved = fScratch.File("issue12963-subset.pdf");
+    GOVChangeEmbedFont fix(4, 1, 0);
+    const Step step = Run(fix, original, saved);
+    EXPECT_EQ(step.left, FixNames{});
+    int32_t before = 0, after = 0;
+    for (const auto& row : GOVPdffontsRows(original))
+        if (row.first == "HiddenHorzOCR") ++before;
+    for (const auto& row : GOVPdffontsRows(saved)) {
+        GString name(row.first.c_str());
+        GOFontResource::StripSubsetPrefix(name);
+        if (govdoctest::UTF8(name) != "HiddenHorzOCR") continue;
+        ++after;
+        EXPECT_NE(row.first, "HiddenHorzOCR");
+        EXPECT_EQ(row.second.substr(0, 11), "CID Type 0C") << row.second;
+        EXPECT_EQ(GOVEmbColumn(row.second) + " " + GOVSubColumn(row.second), "yes yes") << row.second;
+    }
+    EXPECT_GT(before, 0);
+    EXPECT_EQ(after, before);
+    if (ovtest::HaveTool("qpdf")) {
+        std::string output;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, output), 0) << output;
+    }
+    if (!ovtest::HaveTool("pdftoppm")) return;
+    for (int32_t page : {1, 2}) {
+        gorendertest::Pnm a, b;
+        std::string messages;
+        ASSERT_TRUE(gorendertest::RenderPage(original, page, fScratch.File("o"), a, &messages));
+        ASSERT_TRUE(gorendertest::RenderPage(saved, page, fScratch.File("s"), b, &messages));
+        if (!gorendertest::RenderingVaries(messages)) EXPECT_EQ(gorendertest::DifferingPixels(a, b), 0) << page;
+    }
 }
