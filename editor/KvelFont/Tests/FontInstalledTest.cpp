@@ -127,9 +127,7 @@ TEST_F(FontInstalledTest, AnEquivalentIsMatchedOnlyWithinItsFamily) {
 
 // Fonts named in other spellings than the installed fonts' own find those
 // fonts as their substitutes, in a font configuration of the test's own
-// that holds only the URW base 35 and DejaVu. (The manager makes no font of
-// an installed CFF program yet, so the names that URW's programs stand for,
-// "Arial,Bold" among them, get none here.)
+// that holds only the URW base 35 and DejaVu.
 TEST_F(FontInstalledTest, OtherSpellingsFindTheInstalledFontsAsSubstitutes) {
     for (const std::string& folder : ovtest::ProjectFontFolders())
         if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << folder << " is not installed";
@@ -143,6 +141,8 @@ TEST_F(FontInstalledTest, OtherSpellingsFindTheInstalledFontsAsSubstitutes) {
         {"TrueType", "DejaVuSans,Bold", "DejaVuSans-Bold"},
         {"TrueType", "ABCDEF+DejaVuSans,Italic", "DejaVuSans-Oblique"},
         {"TrueType", "DejaVu Sans Mono,Bold", "DejaVuSansMono-Bold"},
+        {"TrueType", "Arial,Bold", "NimbusSans-Bold"},
+        {"Type1", "Helvetica-BoldOblique", "NimbusSans-BoldItalic"},
     };
     for (const auto& c : cases) {
         FontRef font = Register(Simple(c.subtype, c.baseFont));

@@ -286,16 +286,18 @@ std::string GFMatchInstalledFont(const GFInstalledFontQuery& query) {
     if (FcPattern* match = FcFontMatch(config, pattern, &status)) {
         FcChar8* family = nullptr;
         FcChar8* postscript = nullptr;
-        int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+        int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN, width = FC_WIDTH_NORMAL;
         FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
         FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+        FcPatternGetInteger(match, FC_WIDTH, 0, &width);
         bool accepted = false;
         if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family)
             for (size_t i = 0; i < own && !accepted; ++i)
                 accepted = GFNamesSameFamily(reinterpret_cast<const char*>(family), asked[i]);
         // A family without the style asked gives its nearest face, whose
-        // glyphs are not the ones meant.
-        accepted = accepted && (weight >= FC_WEIGHT_DEMIBOLD) == query.bold && (slant != FC_SLANT_ROMAN) == query.italic;
+        // glyphs are not the ones meant; so does one without a narrow face.
+        accepted = accepted && (weight >= FC_WEIGHT_DEMIBOLD) == query.bold && (slant != FC_SLANT_ROMAN) == query.italic &&
+                   (!query.condensed || width < FC_WIDTH_NORMAL);
         if (accepted && FcPatternGetString(match, FC_POSTSCRIPT_NAME, 0, &postscript) == FcResultMatch && postscript)
             result = reinterpret_cast<const char*>(postscript);
         FcPatternDestroy(match);

@@ -78,6 +78,9 @@ TEST_F(GFFontNamesAlternativesTest, SpellingsComeInOrder) {
         {"Foo-Roman", {"Foo", "Foo-Regular"}},
         // Symbol has no bold style; a lowercase tag is part of the name.
         {"Symbol,Bold", {"Symbol-Bold"}},
+        // No narrow face is a match for a narrow name.
+        {"Helvetica-Narrow", {}},
+        {"Nimbus Sans,Condensed", {"Nimbus Sans-Condensed"}},
         {"abcdef+Arial", {"abcdef+Arial-Regular"}},
     };
     for (const auto& c : cases) EXPECT_EQ(c.alternatives, GFAlternativeFontNames(c.name)) << c.name;
@@ -114,21 +117,24 @@ TEST_F(GFFontNamesAlternativesTest, ConfigurationMatchesFamilyAndStyle) {
         const char* family;
         bool bold, italic;
         const char* postscript;
+        bool condensed;
     } cases[] = {
-        {"DejaVu Sans", false, false, "DejaVuSans"},
-        {"DejaVuSans", true, true, "DejaVuSans-BoldOblique"},
-        {"dejavu sans mono", true, false, "DejaVuSansMono-Bold"},
-        {"Nimbus Sans", true, false, "NimbusSans-Bold"},
-        {"Nimbus Roman", false, true, "NimbusRoman-Italic"},
-        {"Helvetica", false, false, ""},  // no alias in this configuration
-        {"NoSuchFamily", false, false, ""},
-        {"", false, false, ""},
+        {"DejaVu Sans", false, false, "DejaVuSans", false},
+        {"DejaVuSans", true, true, "DejaVuSans-BoldOblique", false},
+        {"dejavu sans mono", true, false, "DejaVuSansMono-Bold", false},
+        {"Nimbus Sans", true, false, "NimbusSans-Bold", false},
+        {"Nimbus Roman", false, true, "NimbusRoman-Italic", false},
+        {"Helvetica", false, false, "", false},  // no alias in this configuration
+        {"NoSuchFamily", false, false, "", false},
+        {"", false, false, "", false},
+        {"Nimbus Sans", false, false, "", true},  // only its regular width here
     };
     for (const auto& c : cases) {
         GFInstalledFontQuery query;
         query.family = c.family;
         query.bold = c.bold;
         query.italic = c.italic;
+        query.condensed = c.condensed;
         EXPECT_EQ(c.postscript, GFMatchInstalledFont(query)) << c.family;
     }
 }
