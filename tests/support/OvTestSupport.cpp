@@ -79,6 +79,31 @@ ScopedEnv::~ScopedEnv() {
     }
 }
 
+namespace {
+
+std::string OwnFontConfigFile(const ScratchDir& scratch, const std::vector<std::string>& folders,
+                              const std::vector<std::string>& includes) {
+    const std::string file = scratch.File("fonts.conf");
+    std::ofstream out(file);
+    out << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n";
+    for (const std::string& folder : folders) out << "  <dir>" << folder << "</dir>\n";
+    for (const std::string& file : includes) out << "  <include ignore_missing=\"yes\">" << file << "</include>\n";
+    out << "  <cachedir>" << scratch.File("cache") << "</cachedir>\n</fontconfig>\n";
+    return file;
+}
+
+}  // namespace
+
+OwnFontConfig::OwnFontConfig(const std::vector<std::string>& folders, const std::vector<std::string>& includes)
+    : fFile(OwnFontConfigFile(fScratch, folders, includes)), fEnv("FONTCONFIG_FILE", fFile) {}
+
+const std::vector<std::string>& ProjectFontFolders() {
+    static const std::vector<std::string> folders = {"/usr/share/fonts/opentype/urw-base35",
+                                                     "/usr/share/fonts/type1/urw-base35",
+                                                     "/usr/share/fonts/truetype/dejavu"};
+    return folders;
+}
+
 std::string FindTool(const std::string& name) {
     if (name.empty()) return std::string();
     if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : std::string();

@@ -48,6 +48,29 @@ private:
     std::string fOld;
 };
 
+// A font configuration of the test's own while it lives: FONTCONFIG_FILE
+// names a configuration that lists only the given font folders (and the
+// configuration files given, read in order) and keeps its cache in a
+// scratch folder, so that which fonts are installed does not depend on the
+// machine. (The engine's catalogue of installed fonts reads the
+// configuration when it scans: a test registers a new catalogue.)
+class OwnFontConfig {
+public:
+    explicit OwnFontConfig(const std::vector<std::string>& folders, const std::vector<std::string>& includes = {});
+    OwnFontConfig(const OwnFontConfig&) = delete;
+    OwnFontConfig& operator=(const OwnFontConfig&) = delete;
+    const std::string& File() const { return fFile; }
+
+private:
+    ScratchDir fScratch;
+    std::string fFile;
+    ScopedEnv fEnv;
+};
+
+// The folders of the fonts the project's install script installs: the URW
+// base 35 (OpenType and Type 1) and DejaVu.
+const std::vector<std::string>& ProjectFontFolders();
+
 // The program of that name: the name itself when it holds a "/", otherwise
 // the first in the folders of PATH; empty when it is not there or cannot be
 // run.

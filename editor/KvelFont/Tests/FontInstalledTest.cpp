@@ -3,6 +3,7 @@
 // and the edit permission of embedded programs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,6 +21,7 @@
 #include "GAStream.h"
 #include "GName.h"
 #include "GODocument.h"
+#include "GFFileManager.h"
 #include "GFFont.h"
 #include "GOFontResource.h"
 #include "GOInitialize.h"
@@ -121,6 +123,38 @@ TEST_F(FontInstalledTest, AnEquivalentIsMatchedOnlyWithinItsFamily) {
     EXPECT_EQ(KvelFont::MatchStandardEquivalent("NimbusMonoL-BoldOblique"), "NimbusMonoPS-BoldItalic");
     // fontconfig answers a font of another family for an unknown one.
     EXPECT_EQ(KvelFont::MatchStandardEquivalent("NoSuchFontAnywhere"), "");
+}
+
+// Fonts named in other spellings than the installed fonts' own find those
+// fonts as their substitutes, in a font configuration of the test's own
+// that holds only the URW base 35 and DejaVu.
+TEST_F(FontInstalledTest, OtherSpellingsFindTheInstalledFontsAsSubstitutes) {
+    for (const std::string& folder : ovtest::ProjectFontFolders())
+        if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << folder << " is not installed";
+    ovtest::OwnFontConfig config(ovtest::ProjectFontFolders());
+    GFFileManagerRegistry::Register(new GFFileManager(std::string()));
+    const struct {
+        const char* subtype;
+        const char* baseFont;
+        const char* substitute;
+    } cases[] = {
+        {"TrueType", "DejaVuSans,Bold", "DejaVuSans-Bold"},
+        {"TrueType", "ABCDEF+DejaVuSans,Italic", "DejaVuSans-Oblique"},
+        {"TrueType", "DejaVu Sans Mono,Bold", "DejaVuSansMono-Bold"},
+        {"TrueType", "Arial,Bold", "NimbusSans-Bold"},
+        {"Type1", "Helvetica-BoldOblique", "NimbusSans-BoldItalic"},
+    };
+    for (const auto& c : cases) {
+        FontRef font = Register(Simple(c.subtype, c.baseFont));
+        FontRef substitute = font->FindSubstituteFont();
+        EXPECT_TRUE(substitute) << c.baseFont;
+        if (!substitute) continue;
+        EXPECT_EQ(substitute->GetName(), c.substitute) << c.baseFont;
+        EXPECT_EQ(font->GetEditPermission(), 0) << c.baseFont;
+    }
+    FontRef lone = Register(Simple("TrueType", "NoSuchFamily,Bold"));
+    EXPECT_FALSE(lone->FindSubstituteFont());
+    GFFileManagerRegistry::RemoveLast();
 }
 
 class FontInstalledProgramTest : public FontInstalledTest {

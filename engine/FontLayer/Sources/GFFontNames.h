@@ -2,6 +2,7 @@
 // Font names: decoding a PDF "BaseFont" name into text, the standard 14
 // names, alternative spellings, and the choice between a simple and a
 // composite font for a program.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +18,38 @@ GString GFDecodeBaseFontName(const GBuffer& bytes);
 // The 14 standard Type 1 font names, "Times-Roman" first.
 const std::vector<std::string>& GFStandardFontNames();
 bool GFIsStandardFontName(const std::string& name);
-// Other spellings of a font name to try, in order (none are known yet).
+// Whether the bytes begin with a subset tag (six capitals A to Z and "+")
+// that a font name follows.
+bool GFStartsWithSubsetTag(const uint8_t* bytes, size_t length);
+
+// The PostScript name of the installed font whose metrics stand for a
+// standard-14 font (Helvetica: NimbusSans-Regular); empty for other names.
+std::string GFStandardFontEquivalent(const std::string& standardName);
+
+// Other spellings of a font name to try, in order, after the name itself:
+// the name without its subset tags ("ABCDEF+Times-Roman": Times-Roman), the
+// style after a hyphen in place of a comma or run on ("Arial,Bold",
+// "ArialBold": Arial-Bold), Italic and Oblique for each other, a plain
+// style spelled out or left off (Foo: Foo-Regular; Foo-Roman: Foo), the
+// standard-14 font a family stands for ("Arial,Bold": Helvetica-Bold) and
+// that font's installed equivalent, and last the installed font that the
+// font configuration matches to the family and style. The name itself is
+// not among them, nor is any name twice. Names come from files: a name
+// longer than any font name gives none.
 std::vector<std::string> GFAlternativeFontNames(const std::string& name);
+
+// A family and style to look for among the installed fonts.
+struct GFInstalledFontQuery {
+    std::string family;
+    bool bold = false;
+    bool italic = false;  // italic or oblique
+    bool condensed = false;
+};
+// The PostScript name of the installed font that the font configuration
+// (fontconfig, FONTCONFIG_FILE honoured) matches to the query, counting
+// only a match of the family or of the families the configuration makes
+// stand for it, in the weight and slant asked; empty when there is none
+// (the configuration's fallback to some other font is not a match).
+std::string GFMatchInstalledFont(const GFInstalledFontQuery& query);
 // Whether showing `text` with `font` needs a composite (Type 0) font.
 bool GFIsCompositeFontNeeded(const GFFont& font, bool embedding, const GString& text, bool forced);

@@ -65,7 +65,12 @@ TEST(GFFontNamesTest, StandardNamesBeginWithTimesRoman) {
     EXPECT_TRUE(GFIsStandardFontName("Helvetica-BoldOblique"));
     EXPECT_FALSE(GFIsStandardFontName("Arial"));
     EXPECT_FALSE(GFIsStandardFontName("Times"));
-    EXPECT_TRUE(GFAlternativeFontNames("Arial").empty());
+    // Arial is no standard name, but stands for Helvetica among the other
+    // spellings.
+    const std::vector<std::string> arial = GFAlternativeFontNames("Arial");
+    ASSERT_GE(arial.size(), 3u);
+    EXPECT_EQ((std::vector<std::string>{"Arial-Regular", "Helvetica", "NimbusSans-Regular"}),
+              std::vector<std::string>(arial.begin(), arial.begin() + 3));
 }
 
 // A name is UTF-8 when it is well-formed UTF-8 with a character beyond

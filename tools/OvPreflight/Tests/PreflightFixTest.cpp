@@ -58,6 +58,39 @@ std::string PfPlainPage(size_t padding) {
            "trailer <</Root 1 0 R/Size 7>>\n%%EOF\n";
 }
 
+// A page of "Hello" in five fonts, none embedded, named in other spellings
+// than the installed fonts' own: a Type 1 "Arial,Bold", the standard
+// "Helvetica-BoldOblique", a tagged "ABCDEF+Times-Roman", and the TrueType
+// "DejaVuSans,Bold" and "Arial,Italic".
+std::string PfOtherSpellingsPage() {
+    std::string widths = "[";
+    for (int code = 32; code <= 126; ++code) widths += " 600";
+    widths += "]";
+    const auto described = [&](int number, const char* subtype, const char* name) {
+        return std::to_string(number) + " 0 obj <</Type/Font/Subtype/" + subtype + "/BaseFont/" + name +
+               "/FirstChar 32/LastChar 126/Widths" + widths + "/Encoding/WinAnsiEncoding/FontDescriptor " +
+               std::to_string(number + 5) + " 0 R>> endobj\n" + std::to_string(number + 5) +
+               " 0 obj <</Type/FontDescriptor/FontName/" + name +
+               "/Flags 32/FontBBox[-200 -300 1200 1000]/ItalicAngle 0/Ascent 900/Descent -200/CapHeight 700"
+               "/StemV 80>> endobj\n";
+    };
+    const std::string content =
+        "BT 10 10 Td /F1 12 Tf (Hello) Tj 0 20 Td /F2 12 Tf (Hello) Tj 0 20 Td /F3 12 Tf (Hello) Tj"
+        " 0 20 Td /F4 12 Tf (Hello) Tj 0 20 Td /F5 12 Tf (Hello) Tj ET\n";
+    return "%PDF-1.4\n"
+           "1 0 obj <</Type/Catalog/Pages 2 0 R>> endobj\n"
+           "2 0 obj <</Type/Pages/Kids[3 0 R]/Count 1>> endobj\n"
+           "3 0 obj <</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]/Contents 4 0 R"
+           "/Resources<</Font<</F1 5 0 R/F2 6 0 R/F3 7 0 R/F4 8 0 R/F5 9 0 R>>>>>> endobj\n"
+           "4 0 obj <</Length " +
+           std::to_string(content.size()) + ">> stream\n" + content + "endstream endobj\n" +
+           described(5, "Type1", "Arial,Bold") +
+           "6 0 obj <</Type/Font/Subtype/Type1/BaseFont/Helvetica-BoldOblique/Encoding/WinAnsiEncoding>> endobj\n"
+           "7 0 obj <</Type/Font/Subtype/Type1/BaseFont/ABCDEF+Times-Roman/Encoding/WinAnsiEncoding>> endobj\n" +
+           described(8, "TrueType", "DejaVuSans,Bold") + described(9, "TrueType", "Arial,Italic") +
+           "trailer <</Root 1 0 R/Size 15>>\n%%EOF\n";
+}
+
 std::vector<std::string> PfLines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -411,6 +444,52 @@ TEST_F(PreflightFixTest, AnActionListRunsAndTellsWhatEachActionDid) {
     ovtest::RunToolCapture({"qpdf", "--json", Out("plain report.pdf")}, text);
     EXPECT_NE(text.find("\"u:fixed.pdf\""), std::string::npos);
     EXPECT_EQ(text.find("\"u:../in/plain.pdf\""), std::string::npos);
+}
+
+// Fonts named in other spellings than the installed fonts' own, in a font
+// configuration of the run's own (URW base 35 and DejaVu): the shipped list
+// that embeds missing fonts embeds the installed fonts that stand for them
+// and tells of the one that no installed program of its kind stands for;
+// pdffonts reads the fixed file.
+TEST_F(PreflightFixTest, EmbeddingFindsTheInstalledFontsOfOtherSpellings) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and pdffonts";
+    for (const std::string& folder : ovtest::ProjectFontFolders())
+        if (access(folder.c_str(), R_OK) != 0) GTEST_SKIP() << folder << " is not installed";
+    ovtest::OwnFontConfig fonts(ovtest::ProjectFontFolders());
+    std::ofstream(File("names-raw.pdf"), std::ios::binary) << PfOtherSpellingsPage();
+    std::string output;
+    EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--object-streams=disable", File("names-raw.pdf"), In("names.pdf")},
+                                     output),
+              3)
+        << output;
+    ASSERT_EQ(Run({In("names.pdf"), "--action-list", "Embed missing fonts", "--out", Out(), "--fix",
+                   Out("fixed.pdf")},
+                  output),
+              0)
+        << output;
+    std::string first;
+    const std::vector<PfRow> rows = Listing(Out("names items.tsv"), first);
+    ASSERT_EQ(rows.size(), 2u) << ovtest::ReadFileBytes(Out("names items.tsv"));
+    EXPECT_EQ(rows[0].message,
+              "Embedded font Arial,Bold, Helvetica-BoldOblique, Times-Roman, DejaVuSans,Bold (4x on page 1)");
+    EXPECT_EQ(rows[1].message,
+              "Font Arial,Italic stays unembedded: no program of its name is installed (1x on page 1)");
+    std::string listed;
+    EXPECT_EQ(ovtest::RunToolCapture({"pdffonts", Out("fixed.pdf")}, listed), 0) << listed;
+    // Name, type and the emb column of each row.
+    std::vector<std::string> found;
+    for (const std::string& line : PfLines(listed)) {
+        if (line.size() < 76 || line[0] == '-' || line.compare(0, 4, "name") == 0) continue;
+        std::string name = line.substr(0, 36), type = line.substr(37, 17);
+        for (std::string* text : {&name, &type})
+            while (!text->empty() && text->back() == ' ') text->pop_back();
+        found.push_back(name + " | " + type + " | " + line.substr(72, 3));
+    }
+    EXPECT_EQ(found, (std::vector<std::string>{"Arial,Bold | Type 1 | yes", "Helvetica-BoldOblique | Type 1 | yes",
+                                               "ABCDEF+Times-Roman | Type 1 | yes",
+                                               "DejaVuSans,Bold | TrueType | yes", "Arial,Italic | TrueType | no "}))
+        << listed;
+    EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", Out("fixed.pdf")}, output), 0) << output;
 }
 
 // An action list is a shipped one's name or a file; an unknown name ends

@@ -1,17 +1,15 @@
 // The links of a font to the fonts installed on the machine: the installed
 // font that matches it, the substitute that supplies its missing glyphs and
 // whether its text may be edited.
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <set>
 
 #include "FontImpl.h"
 #include "FontManager.h"
 #include "GException.h"
 #include "GFException.h"
+#include "GFFontNames.h"
 #include "GFFontSystem.h"
 #include "GOFontResource.h"
 #include "GOType0FontResource.h"
@@ -94,88 +92,35 @@ const std::map<std::string, std::string>& StandardFontTable() {
     return table;
 }
 
-// The fontconfig pattern of an equivalent's family and style: the table
-// names the older URW fonts, which newer systems install under other
-// PostScript names while keeping the old family names as aliases.
-std::string FamilyPatternOf(const std::string& equivalent) {
+// The family and style of an equivalent: the table names the older URW
+// fonts, which newer systems install under other PostScript names while
+// keeping the old family names as aliases. An empty family for a name of
+// no such family.
+GFInstalledFontQuery FamilyQueryOf(const std::string& equivalent) {
     static const std::pair<const char*, const char*> kFamilies[] = {
         {"NimbusRomanNo9L", "Nimbus Roman No9 L"}, {"NimbusSansL", "Nimbus Sans L"},
         {"NimbusMonoL", "Nimbus Mono L"},          {"StandardSymbolsL", "Standard Symbols L"},
         {"ZapfDingbatsItcL", "Dingbats"},
     };
+    GFInstalledFontQuery query;
     for (const auto& family : kFamilies) {
         const std::string prefix(family.first);
         if (equivalent.compare(0, prefix.size(), prefix) != 0) continue;
         const std::string style = equivalent.substr(prefix.size());
-        std::string pattern(family.second);
-        // fontconfig's parser takes "-" as the start of a size.
-        for (char& c : pattern)
-            if (c == '-') c = ' ';
-        if (style.find("Medium") != std::string::npos || style.find("Bold") != std::string::npos)
-            pattern += ":bold";
-        if (style.find("Italic") != std::string::npos) pattern += ":italic";
-        if (style.find("Oblique") != std::string::npos) pattern += ":oblique";
-        if (style.find("Condensed") != std::string::npos) pattern += ":condensed";
-        return pattern;
+        query.family = family.second;
+        query.bold = style.find("Medium") != std::string::npos || style.find("Bold") != std::string::npos;
+        query.italic = style.find("Italic") != std::string::npos || style.find("Oblique") != std::string::npos;
+        query.condensed = style.find("Condensed") != std::string::npos;
+        break;
     }
-    return std::string();
+    return query;
 }
 
-// The families fontconfig would try for the pattern, in its order.
-std::vector<std::string> SubstitutedFamilies(FcConfig* config, const std::string& text) {
-    std::vector<std::string> families;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(text.c_str()));
-    if (!pattern) return families;
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcChar8* family = nullptr;
-    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &family) == FcResultMatch; ++i)
-        families.emplace_back(reinterpret_cast<const char*>(family));
-    FcPatternDestroy(pattern);
-    return families;
-}
-
-// The PostScript name of the installed font that fontconfig matches to the
-// equivalent's family and style; empty when the match is not of that family
-// or its aliases (fontconfig falls back to any font otherwise).
 }  // namespace
 
 std::string MatchStandardEquivalent(const std::string& equivalent) {
-    const std::string text = FamilyPatternOf(equivalent);
-    if (text.empty()) return std::string();
-    // A configuration of its own, so that nothing of fontconfig's outlives
-    // the look-up.
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return std::string();
-    const std::vector<std::string> asked = SubstitutedFamilies(config, text);
-    const std::vector<std::string> fallback = SubstitutedFamilies(config, "\x01");
-    // The defaults that any pattern gets end both lists; what comes before
-    // them in the asked list is the family and its aliases.
-    size_t own = asked.size();
-    for (size_t k = fallback.size(); own > 1 && k > 1 && asked[own - 1] == fallback[k - 1]; --k) --own;
-    const std::set<std::string> accepted(asked.begin(), asked.begin() + static_cast<std::ptrdiff_t>(own));
-
-    std::string result;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(text.c_str()));
-    if (!pattern) {
-        FcConfigDestroy(config);
-        return result;
-    }
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult status = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(config, pattern, &status)) {
-        FcChar8* family = nullptr;
-        FcChar8* postscript = nullptr;
-        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-            accepted.count(reinterpret_cast<const char*>(family)) &&
-            FcPatternGetString(match, FC_POSTSCRIPT_NAME, 0, &postscript) == FcResultMatch)
-            result = reinterpret_cast<const char*>(postscript);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
-    return result;
+    const GFInstalledFontQuery query = FamilyQueryOf(equivalent);
+    return query.family.empty() ? std::string() : GFMatchInstalledFont(query);
 }
 
 namespace {

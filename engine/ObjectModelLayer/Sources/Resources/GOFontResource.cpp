@@ -42,13 +42,6 @@ constexpr int32_t kGOFontResNoName = 1114000;
 // CMaps used through more steps than this are not written.
 constexpr int32_t kGOFontResMaxCMapChain = 16;
 
-bool GOFontResIsTag(const uint8_t* p) {
-    for (int i = 0; i < 6; ++i) {
-        if (p[i] < 'A' || p[i] > 'Z') return false;
-    }
-    return p[6] == '+';
-}
-
 GAStream GOFontResWriteCMap(const GADoc& document, const GFCMapCID& cmap, int32_t depth) {
     if (depth > kGOFontResMaxCMapChain) throw GFException(kGFErrCMapUnreadable, GFReport("CMap chain too long"));
     GADict dict(document, kGADirect);
@@ -382,7 +375,7 @@ bool GOFontResource::ReadFontName(const GADict& font, GString& out, bool strip) 
 }
 
 void GOFontResource::StripSubsetPrefix(GBuffer& bytes) {
-    while (bytes.Length() > 7 && GOFontResIsTag(bytes.Data())) bytes.Delete(0, 7);
+    while (GFStartsWithSubsetTag(bytes.Data(), static_cast<size_t>(bytes.Length()))) bytes.Delete(0, 7);
 }
 
 void GOFontResource::StripSubsetPrefix(GString& text) {

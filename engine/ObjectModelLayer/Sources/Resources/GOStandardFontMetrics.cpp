@@ -5,33 +5,20 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <utility>
+
+#include "GFFontNames.h"
 
 namespace {
-
-struct GOStdMetricsFile {
-    const char* pdfName;
-    const char* urwName;
-};
-
-const GOStdMetricsFile kGOStdMetricsFiles[] = {
-    {"Times-Roman", "NimbusRoman-Regular"},      {"Times-Bold", "NimbusRoman-Bold"},
-    {"Times-Italic", "NimbusRoman-Italic"},      {"Times-BoldItalic", "NimbusRoman-BoldItalic"},
-    {"Helvetica", "NimbusSans-Regular"},         {"Helvetica-Bold", "NimbusSans-Bold"},
-    {"Helvetica-Oblique", "NimbusSans-Italic"},  {"Helvetica-BoldOblique", "NimbusSans-BoldItalic"},
-    {"Courier", "NimbusMonoPS-Regular"},         {"Courier-Bold", "NimbusMonoPS-Bold"},
-    {"Courier-Oblique", "NimbusMonoPS-Italic"},  {"Courier-BoldOblique", "NimbusMonoPS-BoldItalic"},
-    {"Symbol", "StandardSymbolsPS"},             {"ZapfDingbats", "D050000L"},
-};
 
 std::mutex gGOStdMetricsMutex;
 
 }  // namespace
 
 std::vector<std::string> GStandard14AlternativeNames(const std::string& standardName) {
-    for (const auto& f : kGOStdMetricsFiles) {
-        if (standardName == f.pdfName) return {f.urwName};
-    }
-    return {};
+    std::string equivalent = GFStandardFontEquivalent(standardName);
+    if (equivalent.empty()) return {};
+    return {std::move(equivalent)};
 }
 
 std::string GOStandardFontMetrics::FontDirectory() {
@@ -40,11 +27,8 @@ std::string GOStandardFontMetrics::FontDirectory() {
 }
 
 const GOStandardFontMetrics* GOStandardFontMetrics::Get(const std::string& standardName) {
-    const char* urw = nullptr;
-    for (const auto& f : kGOStdMetricsFiles) {
-        if (standardName == f.pdfName) urw = f.urwName;
-    }
-    if (!urw) return nullptr;
+    const std::string urw = GFStandardFontEquivalent(standardName);
+    if (urw.empty()) return nullptr;
     std::lock_guard<std::mutex> lock(gGOStdMetricsMutex);
     static std::map<std::string, std::unique_ptr<GOStandardFontMetrics>> loaded;
     auto it = loaded.find(standardName);

@@ -24,6 +24,7 @@
 #include "GFFileManager.h"
 #include "GFFont.h"
 #include "GFEncoding.h"
+#include "GFFontNames.h"
 #include "GFFontFile.h"
 #include "GFSubset.h"
 #include "GName.h"
@@ -62,6 +63,22 @@ bool GOVReadFile(const std::string& path, GBuffer& out) {
     return true;
 }
 
+// The file of the installed font of the name, of the first kind that has
+// one; when there is none under the name itself, the same for its other
+// spellings in their order.
+std::string GOVInstalledPath(const std::string& name, const std::vector<int32_t>& kinds) {
+    GFFileManager::Entry entry;
+    const auto find = [&](const std::string& each) {
+        for (int32_t kind : kinds)
+            if (GFFileManager::Instance().FindFont(each, kind, entry)) return true;
+        return false;
+    };
+    if (find(name)) return entry.path;
+    for (const std::string& other : GFAlternativeFontNames(name))
+        if (find(other)) return entry.path;
+    return std::string();
+}
+
 // The program file for a simple font: the standard-14 program the engine
 // draws it with, else the installed font of its PostScript name and kind.
 // `subsettable` asks for a program that can be subset: a standard font's
@@ -82,9 +99,7 @@ std::string GOVProgramPath(GOSimpleFontResource* font, const std::string& name, 
                                              GFFileManager::kKindType1}
                       : std::vector<int32_t>{GFFileManager::kKindType1, GFFileManager::kKindOpenTypeCFF,
                                              GFFileManager::kKindCFF};
-    for (int32_t kind : kinds)
-        if (GFFileManager::Instance().FindFont(name, kind, entry)) return entry.path;
-    return std::string();
+    return GOVInstalledPath(name, kinds);
 }
 
 // The installed program of a CIDFont's name and kind: TrueType for
@@ -93,10 +108,7 @@ std::string GOVCompositeProgramPath(const std::string& subtype, const std::strin
     std::vector<int32_t> kinds;
     if (subtype == "CIDFontType2") kinds = {GFFileManager::kKindTrueType};
     else if (subtype == "CIDFontType0") kinds = {GFFileManager::kKindOpenTypeCFF, GFFileManager::kKindCFF};
-    GFFileManager::Entry entry;
-    for (int32_t kind : kinds)
-        if (GFFileManager::Instance().FindFont(name, kind, entry)) return entry.path;
-    return std::string();
+    return GOVInstalledPath(name, kinds);
 }
 
 // Whether the program gives the CIDs of a CIDFont the glyphs they were

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "GADocSaveParams.h"
+#include "GFFileManager.h"
 #include "GFFont.h"
 #include "GOColorSpec.h"
 #include "GOColorValue.h"
@@ -475,13 +476,25 @@ TEST_F(GOVAddSimpleObjectTest, ANewTextIsEncodedInTheSameFont) {
         EXPECT_NE(fonts[2].find(" yes "), std::string::npos);
     }
 
-    // Helvetica is not embedded and no installed font stands in for it here.
-    GOVAddSimpleObject plain = TextAction(helvetica, "Page");
-    plain.UpdateParameters();
-    plain.ReplaceParameter(GBuffer("Text"), GValue(govdoctest::Text(omega)));
-    plain.ApplyParameters();
-    EXPECT_EQ(plain.GetFont(), helvetica);
-    EXPECT_EQ(govdoctest::UTF8(plain.GetText()), omega);
+    // Helvetica is not embedded: the font made for the text is one of its
+    // installed equivalent, which has an omega; where no installed font
+    // stands in for it, the font stays.
+    const auto remade = [&](const std::vector<std::string>& folders) {
+        ovtest::OwnFontConfig config(folders);
+        GFFileManagerRegistry::Register(new GFFileManager(std::string()));
+        GOVAddSimpleObject plain = TextAction(helvetica, "Page");
+        plain.UpdateParameters();
+        plain.ReplaceParameter(GBuffer("Text"), GValue(govdoctest::Text(omega)));
+        plain.ApplyParameters();
+        EXPECT_EQ(govdoctest::UTF8(plain.GetText()), omega);
+        GString name;
+        if (plain.GetFont() && plain.GetFont() != helvetica)
+            GOFontResource::ReadFontName(GADict(plain.GetFont()->GetObject()), name, true);
+        GFFileManagerRegistry::RemoveLast();
+        return plain.GetFont() == helvetica ? std::string("Helvetica") : govdoctest::UTF8(name);
+    };
+    EXPECT_EQ(remade(ovtest::ProjectFontFolders()), "NimbusSans-Regular");
+    EXPECT_EQ(remade({}), "Helvetica");
 }
 
 // The text action stored in an action list with its font as a sample text,

@@ -33,6 +33,7 @@
 #include "GOVCheckOpenTypeEmbedded.h"
 #include "GOVDocumentTestSupport.h"
 #include "GOVFontFacts.h"
+#include "GOVFontFixTestSupport.h"
 #include "GOVFontFix.h"
 #include "GOVRegistry.h"
 #include "GOVisitorExHandler.h"
@@ -157,15 +158,9 @@ for name, font in sorted(pdf.pages[0].Resources.Font.items()):
     print("%s %s %s %s %s" % (name[1:], key.lstrip("/"), sub, cff, meta))
 )PY";
 
-using FixNames = std::vector<std::string>;
+using govfonttest::FixNames;
 
-FixNames GOVFixFontNames(const std::vector<std::string>& logged) {
-    FixNames names;
-    for (const std::string& value : logged)
-        if (value.rfind("FontName=", 0) == 0) names.push_back(value.substr(9));
-    std::sort(names.begin(), names.end());
-    return names;
-}
+FixNames GOVFixFontNames(const std::vector<std::string>& logged) { return govfonttest::FontNames(logged); }
 
 }  // namespace
 
