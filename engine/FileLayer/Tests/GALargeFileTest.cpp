@@ -84,13 +84,17 @@ enum class Sections {
     // 8-byte fields for the last page's contents.
     kHybrid,
     // Cross-reference streams of 8-byte fields, with an update whose Prev
-    // lies past 4 GiB and which replaces the last page's contents.
+    // lies past 4 GiB and which replaces the last page's contents; the last
+    // page lies in an object stream.
     kStreamsAndUpdate,
 };
 
 struct LargeFile {
     int64_t size = 0;
-    int64_t lastPage = 0;  // the last page object's offset
+    // The object that holds the last page (the page itself or its object
+    // stream) and its offset.
+    uint32_t holder = 0;
+    int64_t holderOffset = 0;
 };
 
 // Two pages; between them an unused stream whose data are the hole.
@@ -106,31 +110,38 @@ bool WriteLargeFile(const std::string& path, Sections sections, LargeFile& out) 
 
     PdfBuilder tail = PdfBuilder::At(head.Position() + kHole);
     tail.Raw("\nendstream\nendobj\n");
-    out.lastPage = tail.Object(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Contents 7 0 R >>");
-    tail.Stream(7, "", kFirstContent);
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Contents 7 0 R >>";
     const int widths[3] = {1, 8, 2};
     if (sections == Sections::kHybrid) {
-        entries.push_back({4, 0, out.lastPage, true});
+        out.holder = 4;
+        out.holderOffset = tail.Object(4, page);
+        tail.Stream(7, "", kFirstContent);
+        entries.push_back({4, 0, out.holderOffset, true});
         // The stream itself is no object of the table's revision.
         const int64_t stream = tail.XRefStream(8, {{1, static_cast<uint64_t>(tail.OffsetOf(7)), 0}}, widths, 8,
                                                "/Index [7 1]");
         const int64_t table = tail.XRefTable(entries, "/Size 8 /Root 1 0 R /XRefStm " + std::to_string(stream));
         tail.StartXRef(table);
     } else {
+        out.holder = 10;
+        out.holderOffset = tail.Stream(10, "/Type /ObjStm /N 1 /First 4", "4 0 " + page);
+        tail.Stream(7, "", kFirstContent);
         for (const PdfBuilder::Entry& entry : tail.Entries())
             if (entry.number != 0) entries.push_back(entry);
         const int64_t first = tail.Position();
         entries.push_back({8, 0, first, true});
-        std::vector<PdfBuilder::StreamEntry> fields(9);
+        std::vector<PdfBuilder::StreamEntry> fields(11);
         fields[0] = {0, 0, 65535};
+        fields[4] = {2, 10, 0};
+        fields[9] = {0, 0, 0};
         for (const PdfBuilder::Entry& entry : entries)
             if (entry.number != 0) fields[entry.number] = {1, static_cast<uint64_t>(entry.offset), 0};
-        tail.XRefStream(8, fields, widths, 9, "/Root 1 0 R");
+        tail.XRefStream(8, fields, widths, 11, "/Root 1 0 R");
         tail.StartXRef(first);
         const int64_t contents = tail.Stream(7, "", kUpdatedContent);
         const int64_t second = tail.Position();
         tail.XRefStream(9, {{1, static_cast<uint64_t>(contents), 0}, {1, static_cast<uint64_t>(second), 0}}, widths,
-                        10, "/Index [7 1 9 1] /Root 1 0 R /Prev " + std::to_string(first));
+                        11, "/Index [7 1 9 1] /Root 1 0 R /Prev " + std::to_string(first));
         tail.StartXRef(second);
     }
 
@@ -198,10 +209,10 @@ TEST_F(LargeFileTest, TheLastPageOfAFilePast4GiBIsRead) {
         LargeFile made;
         ASSERT_TRUE(WriteLargeFile(file.path, c.sections, made));
         ASSERT_GT(made.size, int64_t(1) << 32);
-        ASSERT_GT(made.lastPage, int64_t(1) << 32);
+        ASSERT_GT(made.holderOffset, int64_t(1) << 32);
         GADoc doc(doctest::Path(file.path), GBuffer(), 0);
         EXPECT_FALSE(doc.WasRepaired());
-        EXPECT_EQ(doc.GetObjectOffset(4, 0), made.lastPage);
+        EXPECT_EQ(doc.GetObjectOffset(static_cast<int32_t>(made.holder), 0), made.holderOffset);
         GTable<int64_t> revisions;
         EXPECT_EQ(doc.GetRevisionOffsets(revisions).Count(), c.revisions);
 
