@@ -32,6 +32,7 @@
 
 namespace {
 
+using doctest::ArrayNumbers;
 using doctest::PdfBuilder;
 
 constexpr int64_t kMiB = int64_t(1) << 20;
@@ -153,16 +154,6 @@ bool WriteLargeFile(const std::string& path, Sections sections, LargeFile& out) 
     return written && closed;
 }
 
-std::vector<double> Numbers(const GAArray& array) {
-    std::vector<double> values;
-    for (int32_t i = 0; i < array.GetCount(); ++i) {
-        GANumber number;
-        array.GetNumber(number, i);
-        values.push_back(number.GetValue());
-    }
-    return values;
-}
-
 // The last kid of the page tree.
 GADict LastPage(const GADoc& doc) {
     GADict catalog;
@@ -219,7 +210,7 @@ TEST_F(LargeFileTest, TheLastPageOfAFilePast4GiBIsRead) {
         const GADict page = LastPage(doc);
         GAArray box;
         page.GetArray(box, GName("MediaBox"));
-        EXPECT_EQ(Numbers(box), (std::vector<double>{0, 0, 300, 400}));
+        EXPECT_EQ(ArrayNumbers(box), (std::vector<double>{0, 0, 300, 400}));
         EXPECT_EQ(Contents(page), c.content);
 
         // The unused stream's Length is read whole, and its data end there.
@@ -298,7 +289,7 @@ TEST_F(LargeFileTest, OffsetsAndLengthsPastASmallFileEndInTheRepair) {
             const GADict page = LastPage(doc);
             GAArray array;
             page.GetArray(array, GName("MediaBox"));
-            box = Numbers(array);
+            box = ArrayNumbers(array);
             data = Contents(page);
             doc.Close();
         } catch (const GException& e) {

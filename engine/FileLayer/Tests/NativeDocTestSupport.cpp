@@ -19,6 +19,8 @@
 #include "GADocNativeImp.h"
 #include "GANameImp.h"
 #include "GANativeObjectFactory.h"
+#include "GANumber.h"
+#include "GAArray.h"
 #include "GANumberImp.h"
 #include "GAObjectLayerConstants.h"
 #include "GAObjectNativeImp.h"
@@ -151,6 +153,16 @@ std::string ReadFile(const std::string& path) {
     std::ostringstream all;
     all << in.rdbuf();
     return all.str();
+}
+
+std::vector<double> ArrayNumbers(const GAArray& array) {
+    std::vector<double> out;
+    for (int32_t i = 0; i < array.GetCount(); ++i) {
+        GANumber n;
+        array.GetNumber(n, i);
+        out.push_back(n.GetValue());
+    }
+    return out;
 }
 
 GPathName Path(const std::string& path) { return GPathName(path.c_str()); }

@@ -20,6 +20,7 @@
 #include "OvTestSupport.h"
 #include "GPathName.h"
 
+class GAArray;
 class GADocNativeImp;
 
 class GAObjectImp;
@@ -102,6 +103,8 @@ std::string ToString(const GBuffer& b);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 GPathName Path(const std::string& path);
+// The values of an array of numbers.
+std::vector<double> ArrayNumbers(const GAArray& array);
 
 inline GAObjectId Id(uint32_t number, uint16_t generation = 0) { return GAObjectId(number, generation); }
 
