@@ -1,6 +1,7 @@
 #include "GAObjectParser.h"
 
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "GAArrayNativeImp.h"
@@ -26,6 +27,14 @@ constexpr int32_t kObjectParserError = 1000110;
 GAObjectParser* gInstance = nullptr;
 
 GAObjectNativeImp* NativePart(GAObjectImp* object) { return static_cast<GAObjectNativeImp*>(object); }
+
+// Object and generation numbers are 32-bit: digits beyond that range stand
+// for its nearest end, whose low bits then make the id.
+int32_t IdPart(int64_t value) {
+    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
 
 }  // namespace
 
@@ -155,24 +164,25 @@ GAObjectImp* GAObjectParser::pdf_object(int32_t below) {
     Shift(below);
     switch (token.kind) {
     case GAObjectToken::INTEGEROBJ: {
-        const int32_t value = token.integer;
+        const int64_t value = token.integer;
         Consume();
         // "0 R" or "0 obj" behind the integer make it a reference or a header.
         GAObjectToken& next = Lookahead();
         if (next.kind == GAObjectToken::INDIRECT_REFERENCE_OBJECT) {
             Shift(below + 1);
-            const uint32_t generation = static_cast<uint32_t>(next.integer) & 0xFFFFu;
+            const uint32_t generation = static_cast<uint32_t>(IdPart(next.integer)) & 0xFFFFu;
             Consume();
-            const GAObjectId id(static_cast<uint32_t>(value) & GAObjectId::kNumberMask,
+            const GAObjectId id(static_cast<uint32_t>(IdPart(value)) & GAObjectId::kNumberMask,
                                 static_cast<uint16_t>(generation));
             return Enter(new GANativeIndirectReference(id));
         }
         if (next.kind == GAObjectToken::INDIRECT_OBJECT) {
             Shift(below + 1);
-            const int32_t generation = next.integer;
+            const int32_t generation = IdPart(next.integer);
             Consume();
-            return pdf_indirect_obj(below + 2, value, generation);
+            return pdf_indirect_obj(below + 2, IdPart(value), generation);
         }
+        // Exact up to 2^53, far beyond any file offset or length.
         return Enter(new GANumberNativeImp(static_cast<double>(value)));
     }
     case GAObjectToken::REALOBJ: {

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <locale.h>
 
 #include "GAException.h"
@@ -48,22 +49,27 @@ double ToDouble(const char* text) {
     return strtod_l(text, nullptr, cLocale);
 }
 
-// Decimal digits to a 32-bit integer; values beyond the range become its
+// Decimal digits to a 64-bit integer, so that offsets and lengths of files
+// beyond 2 GiB keep their values; values beyond the range become its
 // nearest end.
-int32_t ToInteger(const uint8_t* text, int32_t length) {
+int64_t ToInteger(const uint8_t* text, int32_t length) {
     bool negative = false;
     int32_t i = 0;
     if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    const int64_t limit = negative ? 2147483648LL : 2147483647LL;
-    int64_t value = 0;
+    const uint64_t limit = negative ? static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1
+                                    : static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    uint64_t value = 0;
     for (; i < length; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value >= limit) {
+        const uint64_t d = static_cast<uint64_t>(text[i] - '0');
+        if (value > (limit - d) / 10) {
             value = limit;
             break;
         }
+        value = value * 10 + d;
     }
-    return static_cast<int32_t>(negative ? -value : value);
+    if (!negative) return static_cast<int64_t>(value);
+    // -2^63 has no positive counterpart to negate.
+    return value == limit ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(value);
 }
 
 }  // namespace

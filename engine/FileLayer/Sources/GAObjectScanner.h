@@ -44,9 +44,9 @@ struct GAObjectToken {
     };
 
     int32_t kind = NONE;
-    // INTEGEROBJ: the value; INDIRECT_OBJECT and INDIRECT_REFERENCE_OBJECT:
-    // the generation digits read as a number.
-    int32_t integer = 0;
+    // INTEGEROBJ: the value, limited to the 64-bit range; INDIRECT_OBJECT
+    // and INDIRECT_REFERENCE_OBJECT: the generation digits read as a number.
+    int64_t integer = 0;
     // REALOBJ.
     double real = 0.0;
     // STREAMLIT: the position counter after the line end that follows

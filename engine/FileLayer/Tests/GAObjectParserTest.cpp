@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <dirent.h>
 #include <map>
@@ -17,6 +18,7 @@
 #include "GADict.h"
 #include "GADictNativeImp.h"
 #include "GAException.h"
+#include "GANumberImp.h"
 #include "GAObject.h"
 #include "GAObjectId.h"
 #include "GAObjectLayer.h"
@@ -154,8 +156,10 @@ TEST(GAObjectScannerTest, NumbersReferencesAndObjectHeaders) {
         {"1 2", {"INT 1", "INT 2", "EOF"}},
         {"-.5 +3. 4.25 .5 007", {"REAL -0.5", "REAL 3", "REAL 4.25", "REAL 0.5", "INT 7", "EOF"}},
         {"1.5.5", {"REAL 1.5", "REAL 0.5", "EOF"}},
-        {"2147483648 -2147483649 2147483647", {"INT 2147483647", "INT -2147483648", "INT 2147483647", "EOF"}},
-        {"99999999999 99999999999 R", {"INT 2147483647", "REF 2147483647", "EOF"}},
+        {"2147483648 -2147483649 2147483647", {"INT 2147483648", "INT -2147483649", "INT 2147483647", "EOF"}},
+        {"99999999999 99999999999 R", {"INT 99999999999", "REF 99999999999", "EOF"}},
+        {"9223372036854775807 -9223372036854775808", {"INT 9223372036854775807", "INT -9223372036854775808", "EOF"}},
+        {"9223372036854775808 -99999999999999999999", {"INT 9223372036854775807", "INT -9223372036854775808", "EOF"}},
         {".", {"LEXERROR"}},
         {"-", {"LEXERROR"}},
         {"+.", {"LEXERROR"}},
@@ -250,7 +254,7 @@ TEST_F(ParserTest, ObjectTextsGiveTheirValues) {
         {"42", "42"},
         {"-.5", "-0.5"},
         {"+3.", "3"},
-        {"2147483648", "2147483647"},
+        {"2147483648", "2147483648"},
         {"true", "true"},
         {"false", "false"},
         {"null", "null"},
@@ -277,6 +281,43 @@ TEST_F(ParserTest, ObjectTextsGiveTheirValues) {
         SCOPED_TRACE(c.first);
         EXPECT_EQ(ParseAndRender(c.first), c.second);
     }
+}
+
+TEST_F(ParserTest, IntegersKeepTheirValuesBeyond32Bits) {
+    struct Case {
+        const char* text;
+        int64_t value;  // GetInt64
+        int32_t low;    // GetLong: the 32-bit range's nearest end
+    };
+    const std::vector<Case> cases = {
+        {"2147483647", 2147483647LL, INT32_MAX},
+        {"2147483648", 2147483648LL, INT32_MAX},
+        {"4294967301", 4294967301LL, INT32_MAX},
+        {"0009999999999", 9999999999LL, INT32_MAX},
+        {"+4294967296", 4294967296LL, INT32_MAX},
+        {"-2147483648", -2147483648LL, INT32_MIN},
+        {"-2147483649", -2147483649LL, INT32_MIN},
+        {"-99999999999", -99999999999LL, INT32_MIN},
+        {"9007199254740992", 9007199254740992LL, INT32_MAX},
+        // Past 2^53 a number is the nearest double.
+        {"9007199254740993", 9007199254740992LL, INT32_MAX},
+        {"99999999999999999999", INT64_MAX, INT32_MAX},
+        {"-99999999999999999999", INT64_MIN, INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        GAObject object;
+        object.Attach(ParseText(c.text));
+        ASSERT_EQ(object.GetType(), kGANumber);
+        const GANumberImp* number = object.GetObjectImp()->AsNumber();
+        EXPECT_EQ(number->GetInt64(), c.value);
+        EXPECT_EQ(number->GetLong(), c.low);
+        EXPECT_TRUE(number->IsInteger());
+    }
+    // Object and generation numbers stay 32-bit: digits beyond stand for
+    // the range's end, as before.
+    EXPECT_EQ(ParseAndRender("4294967297 4294967297 R"), ParseAndRender("2147483647 2147483647 R"));
+    EXPECT_EQ(ParseAndRender("4294967297 0 obj 2147483648 endobj"), ParseAndRender("2147483647 0 obj 2147483648 endobj"));
 }
 
 TEST_F(ParserTest, ObjectHeadersNumberTheirObjects) {
@@ -534,7 +575,8 @@ TEST_F(ParserTest, ManyObjectsMayBePendingAtOnce) {
 
 TEST_F(ParserTest, ANumberLongerThanTheScannerTakesFailsTheParse) {
     const int32_t limit = GAObjectScanner::kMaxNumberLength;
-    EXPECT_EQ(ParseAndRender(Repeat("1", static_cast<size_t>(limit))), "2147483647");
+    // Within the limit, digits beyond the 64-bit range stand for its end.
+    EXPECT_EQ(ParseAndRender(Repeat("1", static_cast<size_t>(limit))), "9.223372036854776e+18");
     EXPECT_EQ(ParseFailure(Repeat("1", static_cast<size_t>(limit) + 1)), 1000110);
     EXPECT_EQ(ParseFailure("[-0." + Repeat("0", static_cast<size_t>(limit)) + "1]"), 1000110);
     // Digits without end: the parse fails after reading a bounded amount.

@@ -337,15 +337,9 @@ bool TextOf(const std::string& bytes, std::string& text) {
     return true;
 }
 
-// qpdf writes integers as the file had them; the parser keeps them in 32
-// bits, bringing larger values to the nearest end of the range.
-double NumberOf(const std::string& text) {
-    const double value = std::strtod(text.c_str(), nullptr);
-    if (text.find_first_of(".eE") != std::string::npos) return value;
-    if (value > 2147483647.0) return 2147483647.0;
-    if (value < -2147483648.0) return -2147483648.0;
-    return value;
-}
+// qpdf writes integers as the file had them, and so does the parser keep
+// them (in 64 bits; qpdf's integers are no wider).
+double NumberOf(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
 bool Compare(const GAObjectImp* object, const Json& value, const std::string& where, std::string& why) {
     GAObjectImp* imp = const_cast<GAObjectImp*>(object);

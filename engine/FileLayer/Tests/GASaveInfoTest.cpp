@@ -32,15 +32,7 @@ using namespace nativetest;
 
 namespace {
 
-std::vector<double> ArrayNumbers(const GAArray& array) {
-    std::vector<double> out;
-    for (int32_t i = 0; i < array.GetCount(); ++i) {
-        GANumber n;
-        array.GetNumber(n, i);
-        out.push_back(n.GetValue());
-    }
-    return out;
-}
+using doctest::ArrayNumbers;
 
 }  // namespace
 

@@ -417,6 +417,60 @@ TEST_F(XRefParserTest, HostileStreamFieldsAreBounded) {
     EXPECT_EQ(ReadError(pdf.Bytes()), 1000114);
 }
 
+TEST_F(XRefParserTest, OffsetsBeyond32BitsKeepTheirValues) {
+    // Entries may point anywhere: only the sections must lie in the file.
+    const int64_t beyond4GiB = (int64_t(1) << 32) + 5;
+    const int64_t tenDigits = 9999999999;
+    const int64_t eightBytes = 0x0123456789ABLL;
+    struct Case {
+        const char* what;
+        std::function<std::string(PdfBuilder&)> sections;  // returns what startxref names
+        std::vector<std::pair<uint32_t, int64_t>> offsets;
+    };
+    const std::vector<Case> cases = {
+        {"10-digit table offsets",
+         [&](PdfBuilder& pdf) {
+             const int64_t xref = pdf.Position();
+             pdf.Raw("xref\n0 4\n0000000000 65535 f \n4294967295 00000 n \n" + std::to_string(beyond4GiB) +
+                     " 00000 n \n" + std::to_string(tenDigits) + " 00000 n \ntrailer\n<< /Size 4 >>\n");
+             return std::to_string(xref);
+         },
+         {{1, 4294967295LL}, {2, beyond4GiB}, {3, tenDigits}}},
+        {"eight-byte stream fields",
+         [&](PdfBuilder& pdf) {
+             const int64_t xref = pdf.Position();
+             pdf.XRefStream(5, {{1, static_cast<uint64_t>(eightBytes), 0}, {1, 2147483648ULL, 0}}, {1, 8, 2}, 3,
+                            "/Index [1 2]");
+             return std::to_string(xref);
+         },
+         {{1, eightBytes}, {2, 2147483648LL}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PdfBuilder pdf;
+        const std::string start = c.sections(pdf);
+        pdf.Raw("startxref\n" + start + "\n%%EOF\n");
+        GAXRefOriginal& xref = Read(pdf.Bytes());
+        for (const auto& entry : c.offsets) {
+            EXPECT_TRUE(xref.IsInUse(Id(entry.first)));
+            EXPECT_EQ(xref.GetByteOffset(Id(entry.first)), entry.second) << entry.first;
+        }
+    }
+    // Prev and XRefStm beyond the file end the reading; they are not cut to
+    // 32 bits, where they would name a section of the file.
+    for (const char* link : {"/Prev", "/XRefStm"}) {
+        SCOPED_TRACE(link);
+        PdfBuilder pdf;
+        const int64_t one = pdf.Object(1, "<< /Type /Catalog >>");
+        const int64_t xref = pdf.Position();
+        // 2^32 + the section's own offset.
+        pdf.XRefTable({{0, 65535, 0, false}, {1, 0, one, true}},
+                      "/Size 2 " + std::string(link) + " " + std::to_string((int64_t(1) << 32) + xref));
+        pdf.StartXRef(xref);
+        EXPECT_EQ(ReadError(pdf.Bytes()), 1000108);
+    }
+}
+
 TEST_F(XRefParserTest, HybridFilesReadTheTableThenItsStream) {
     for (bool streamHasPrev : {false, true}) {
         SCOPED_TRACE(streamHasPrev ? "the stream's Prev leads on" : "the trailer's Prev leads on");

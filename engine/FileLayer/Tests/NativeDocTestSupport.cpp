@@ -19,6 +19,8 @@
 #include "GADocNativeImp.h"
 #include "GANameImp.h"
 #include "GANativeObjectFactory.h"
+#include "GANumber.h"
+#include "GAArray.h"
 #include "GANumberImp.h"
 #include "GAObjectLayerConstants.h"
 #include "GAObjectNativeImp.h"
@@ -57,6 +59,12 @@ GADocNativeImp* Native(const GADoc& doc) { return static_cast<GADocNativeImp*>(d
 
 PdfBuilder::PdfBuilder(const std::string& header, const std::string& prefix)
     : fBytes(prefix + header), fPrefix(static_cast<int64_t>(prefix.size())) {}
+
+PdfBuilder PdfBuilder::At(int64_t position) {
+    PdfBuilder builder("");
+    builder.fPrefix = -position;
+    return builder;
+}
 
 int64_t PdfBuilder::Object(uint32_t number, const std::string& body, uint16_t generation) {
     const int64_t offset = Position();
@@ -147,6 +155,16 @@ std::string ReadFile(const std::string& path) {
     return all.str();
 }
 
+std::vector<double> ArrayNumbers(const GAArray& array) {
+    std::vector<double> out;
+    for (int32_t i = 0; i < array.GetCount(); ++i) {
+        GANumber n;
+        array.GetNumber(n, i);
+        out.push_back(n.GetValue());
+    }
+    return out;
+}
+
 GPathName Path(const std::string& path) { return GPathName(path.c_str()); }
 
 std::string Text(const GAObject& string) {
@@ -232,7 +250,7 @@ def name_hex(text):
 def walk(out, path, v):
     if v is None: out.append(path + "\tnull\t")
     elif v is True or v is False: out.append(path + "\tbool\t" + ("true" if v else "false"))
-    elif isinstance(v, int): out.append(path + "\tnum\t%.12g" % max(-2147483648, min(2147483647, v)))
+    elif isinstance(v, int): out.append(path + "\tnum\t%.12g" % max(-2**63, min(2**63 - 1, v)))
     elif isinstance(v, float): out.append(path + "\tnum\t%.12g" % v)
     elif isinstance(v, str):
         if v.startswith("/") or v.startswith("n:/"): out.append(path + "\tname\t" + name_hex(v))

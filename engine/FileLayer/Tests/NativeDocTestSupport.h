@@ -20,6 +20,7 @@
 #include "OvTestSupport.h"
 #include "GPathName.h"
 
+class GAArray;
 class GADocNativeImp;
 
 class GAObjectImp;
@@ -61,6 +62,10 @@ public:
 
     // `prefix` goes before the header (bytes some producers put there).
     explicit PdfBuilder(const std::string& header = "%PDF-1.4\n", const std::string& prefix = "");
+    // A builder of the bytes that go at `position` (counted from the
+    // header) of a file whose earlier part another builder made: offsets
+    // count from there, and no header is written.
+    static PdfBuilder At(int64_t position);
 
     void Raw(const std::string& text) { fBytes += text; }
     // "N G obj", a line end, the body, "endobj"; returns its offset.
@@ -98,6 +103,8 @@ std::string ToString(const GBuffer& b);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 GPathName Path(const std::string& path);
+// The values of an array of numbers.
+std::vector<double> ArrayNumbers(const GAArray& array);
 
 inline GAObjectId Id(uint32_t number, uint16_t generation = 0) { return GAObjectId(number, generation); }
 
@@ -132,10 +139,10 @@ bool QpdfShowXRef(const std::vector<std::string>& paths, const std::string& scra
 // in each file with the object the document of that file (made by `open`)
 // gives for its number and generation, leaf by leaf: values, references as
 // they are stored, stream dictionaries (without Length, which qpdf leaves
-// out) and the MD5 of each stream's stored bytes. Integers beyond 32 bits
-// are expected at the nearest end of the range, where the object parser
-// puts them. Every difference is a test failure naming the file; returns
-// the number of leaves compared, -1 when qpdf or Python cannot run.
+// out) and the MD5 of each stream's stored bytes. Integers keep their
+// values up to the 64-bit range, as the object parser keeps them. Every
+// difference is a test failure naming the file; returns the number of
+// leaves compared, -1 when qpdf or Python cannot run.
 int64_t CompareObjectsWithQpdf(const std::vector<std::string>& pdfPaths,
                                const std::function<GADoc(const std::string&)>& open,
                                const std::string& scratchFolder);

@@ -172,10 +172,11 @@ private:
             case Json::kNumber: {
                 // The writer keeps six decimals and writes near-integers as
                 // integers.
-                // Integers beyond 32 bits are read at the nearest end of
+                // Integers beyond 64 bits are read at the nearest end of
                 // that range.
                 double clamped = a.number;
-                if (clamped == std::floor(clamped)) clamped = std::clamp(clamped, -2147483648.0, 2147483647.0);
+                if (clamped == std::floor(clamped))
+                    clamped = std::clamp(clamped, -9223372036854775808.0, 9223372036854775807.0);
                 for (double expected : {a.number, clamped}) {
                     if (std::fabs(expected - b.number) <= 2e-5 + 1e-12 * std::fabs(expected)) return true;
                 }

@@ -113,7 +113,8 @@ int32_t GOColorRetouchLayer::GetVersion() {
     if (!version.IsValid() || version.GetType() != kGANumber) return 0;
     GANumber number(version);
     if (!number.IsInteger()) return 0;
-    return static_cast<int32_t>(number.GetValue());
+    // A version past the 32-bit range stands for its nearest end.
+    return number.GetLong();
 }
 
 bool GOColorRetouchLayer::GetResolution(int32_t& horizontal, int32_t& vertical) {

@@ -109,6 +109,11 @@ TEST_F(GOColorRetouchLayerTest, KindsFollowTheLayerNameAndItsPlace) {
     EXPECT_EQ(versioned->GetVersion(), 3);
     EXPECT_EQ(std::string(versioned->GetTag().CString()), "SCTX_TagLayer");
     delete versioned;
+    // A version beyond 32 bits, as a file may hold one.
+    for (const double huge : {4294967296.0, -1e10}) {
+        GOColorRetouchLayer layer(Dict({{"Layer", Name("Scitex_CT")}, {"Version", Num(huge)}}, kGAInline), 0, fDoc);
+        EXPECT_EQ(layer.GetVersion(), huge > 0 ? INT32_MAX : INT32_MIN);
+    }
 }
 
 TEST_F(GOColorRetouchLayerTest, ResolutionFromTheDocumentInformation) {
