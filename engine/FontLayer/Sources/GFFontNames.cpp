@@ -241,6 +241,24 @@ std::vector<std::string> GFNamesSubstitutedFamilies(FcConfig* config, const std:
     return families;
 }
 
+// How many of the families the configuration tries for the family come
+// first with a strong or same binding (the family itself and its aliases).
+size_t GFNamesStronglyBoundFamilies(FcConfig* config, const std::string& family) {
+    size_t count = 0;
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return count;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcValue value;
+    FcValueBinding binding = FcValueBindingWeak;
+    while (FcPatternGetWithBinding(pattern, FC_FAMILY, static_cast<int>(count), &value, &binding) == FcResultMatch &&
+           binding != FcValueBindingWeak)
+        ++count;
+    FcPatternDestroy(pattern);
+    return count;
+}
+
 }  // namespace
 
 bool GFStartsWithSubsetTag(const uint8_t* bytes, size_t length) {
@@ -272,6 +290,12 @@ std::string GFMatchInstalledFont(const GFInstalledFontQuery& query) {
     const std::vector<std::string> fallback = GFNamesSubstitutedFamilies(config, "\x01");
     size_t own = asked.size();
     for (size_t k = fallback.size(); own > 1 && k > 1 && asked[own - 1] == fallback[k - 1]; --k) --own;
+    // The configuration binds a family's metric-compatible aliases to it
+    // strongly; what it adds weakly (the members of the generic family it
+    // files the family under) stands for any font of that look, not for
+    // this font: Georgia is not DejaVu Serif.
+    const size_t strong = GFNamesStronglyBoundFamilies(config, query.family);
+    if (strong >= 1 && strong < own) own = strong;
 
     std::string result;
     FcPattern* pattern = FcPatternCreate();

@@ -364,8 +364,14 @@ const char* const kRoundTripFiles[] = {
     "simpletype3font.pdf",   // Type 3
     "issue9655_reduced.pdf", // Type 3
     "SimFang-variant.pdf",   // TrueType and Type 3
-    "bug1883609.pdf",        // TrueType synthesising its space
+    "bug1883609.pdf",        // TrueType whose space only ToUnicode names
 };
+
+// A file of this name is made by the test from bug1883609.pdf: the code its
+// fonts' ToUnicode maps give the space character gets a width of 0, so the
+// fonts have no space glyph to show; the model synthesises their spaces and
+// leaves them out when it writes.
+const char* const kSynthesisedSpaceFile = "bug1883609-space-without-width.pdf";
 
 class TextRoundTripTest : public ::testing::Test {
 protected:
@@ -378,8 +384,26 @@ protected:
     // One pass over the files; pdftotext compares the pages when asked.
     PassTally RunPass(const Variation& vary, bool compareWords) {
         PassTally tally;
-        for (const char* name : kRoundTripFiles) {
-            const std::string file = ovtest::CorpusDir() + "/" + name;
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const char* name : kRoundTripFiles) files.emplace_back(name, ovtest::CorpusDir() + "/" + name);
+        const std::string made = fScratch.File(kSynthesisedSpaceFile);
+        if (ovtest::RunTool({"/usr/bin/python3", "-c",
+                             "import re, sys, pikepdf\n"
+                             "pdf = pikepdf.open(sys.argv[1])\n"
+                             "for page in pdf.pages:\n"
+                             "    for _, font in page.resources.get('/Font', {}).items():\n"
+                             "        if '/ToUnicode' not in font or '/Widths' not in font: continue\n"
+                             "        m = re.search(rb'<([0-9A-Fa-f]{2})>\\s*<0020>', font.ToUnicode.read_bytes())\n"
+                             "        at = int(m.group(1), 16) - int(font.get('/FirstChar', 0)) if m else -1\n"
+                             "        if 0 <= at < len(font.Widths): font.Widths[at] = 0\n"
+                             "pdf.save(sys.argv[2])\n",
+                             ovtest::CorpusDir() + "/bug1883609.pdf", made}) == 0)
+            files.emplace_back(kSynthesisedSpaceFile, made);
+        else
+            tally.problems.push_back(std::string(kSynthesisedSpaceFile) + ": not made (needs python3 with pikepdf)");
+        for (const auto& entry : files) {
+            const char* name = entry.first.c_str();
+            const std::string& file = entry.second;
             const std::string saved = fScratch.File(std::string("written-") + name);
             std::map<int32_t, std::vector<WrittenText>> written;
             try {
@@ -596,7 +620,7 @@ TEST_F(FillEngineTextTest, ASpaceOtherThanByte32PassesTheWordSpacingOnAndReadsIt
 }
 
 TEST_F(FillEngineTextTest, ASynthesisedSpaceIsLeftOutAndTheNextGlyphTakesItsAdvance) {
-    Open(ovtest::CorpusDir() + "/bug1883609.pdf");
+    Open(ovtest::CorpusDir() + "/sizes.pdf");
     ASSERT_FALSE(fTexts.empty());
     const Text::FontRef font = FontOf(0);
     ASSERT_TRUE(font->HasNoSpaceGlyph());
