@@ -8,7 +8,7 @@
 # symbolic-encoding, widths (Widths against fontTools' hmtx, every code of
 # the font: "pass" when all agree), tounicode (composite fonts under an
 # Identity CMap outside the predefined character collections).
-import sys, os, re, glob, subprocess, tempfile, pikepdf
+import sys, os, re, glob, shutil, subprocess, tempfile, pikepdf
 from fontTools import ttLib, t1Lib
 from fontTools.cffLib import CFFFontSet
 N = pikepdf.Name
@@ -106,6 +106,7 @@ def widths_verdict(font, data):
     return "pass"
 programs = sys.argv[1] == "--programs"
 for path in sys.argv[2:] if programs else sys.argv[1:]:
+  work = None
   try:
     pdf = pikepdf.open(path)
     work = tempfile.mkdtemp()
@@ -169,3 +170,6 @@ for path in sys.argv[2:] if programs else sys.argv[1:]:
 
   except Exception as e:
     print("error", os.path.basename(path), e, file=sys.stderr)
+  finally:
+    # The programs mutool extracted are read; nothing of them stays.
+    if work: shutil.rmtree(work, ignore_errors=True)

@@ -109,15 +109,13 @@ namespace govinformtest {
 
 // The documents the fixture script writes, made once per test program.
 inline std::string FixtureDir() {
-    static ovtest::ScratchDir* scratch = nullptr;
-    static bool made = false;
-    if (!scratch) {
-        scratch = new ovtest::ScratchDir();
-        made = govdoctest::HavePython("pikepdf") &&
-               ovtest::RunTool({govdoctest::kPython, ovtest::SourceFile("engine/VisitorLayer/Tests/Framework/GOVInformFixtures.py"),
-                                scratch->File("")}) == 0;
-    }
-    return made ? scratch->File("") : std::string();
+    // Removed with the program's statics at its end.
+    static ovtest::ScratchDir scratch;
+    static const bool made =
+        govdoctest::HavePython("pikepdf") &&
+        ovtest::RunTool({govdoctest::kPython, ovtest::SourceFile("engine/VisitorLayer/Tests/Framework/GOVInformFixtures.py"),
+                         scratch.File("")}) == 0;
+    return made ? scratch.File("") : std::string();
 }
 
 // How many records the current database holds under configurations whose
