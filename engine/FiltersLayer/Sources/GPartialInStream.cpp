@@ -43,7 +43,7 @@ GInStream* GPartialInStream::Clone() {
 
 int32_t GPartialInStream::Read(GBuffer& out, int32_t max) {
     int64_t wanted = max;
-    if (fLength != -1) wanted = std::min(wanted, fStart + fLength - fPosition);
+    if (fLength != -1) wanted = std::min(wanted, Remaining());
     if (wanted <= 0) {
         out.Clear();
         return -1;
@@ -54,11 +54,18 @@ int32_t GPartialInStream::Read(GBuffer& out, int32_t max) {
 }
 
 int64_t GPartialInStream::Skip(int64_t n) {
-    if (fLength != -1) n = std::min(n, fStart + fLength - fPosition);
+    if (fLength != -1) n = std::min(n, Remaining());
     if (n <= 0) return 0;
     const int64_t skipped = Source().Skip(n);
     if (skipped > 0) fPosition += skipped;
     return skipped;
+}
+
+// Counted from what was consumed, never from the window's end: a start and
+// a length read from a hostile file can each be near the integer limit.
+int64_t GPartialInStream::Remaining() const {
+    if (fLength < 0) return 0;
+    return fLength - (fPosition - fStart);
 }
 
 void GPartialInStream::Rewind() { Position(); }

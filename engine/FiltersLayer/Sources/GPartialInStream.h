@@ -28,6 +28,7 @@ public:
 
 private:
     void Position();
+    int64_t Remaining() const;
 
     int64_t fStart;
     int64_t fPosition;  // offset in the source of the next byte
