@@ -586,6 +586,52 @@ TEST_F(PreflightFixTest, AnEncryptedFileKeepsItsEncryption) {
     }
 }
 
+// An encrypted file through the shipped compression list, saved as an
+// incremental update: the update is appended to the file's bytes under the
+// file's encryption, qpdf finds it sound with the user password, the page's
+// content is Flate-compressed and the page draws as before.
+TEST_F(PreflightFixTest, AnEncryptedFileIsCompressedIntoAnIncrementalUpdate) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and pdffonts";
+    const std::string plain = PlainFile("plain.pdf", false, 4000);
+    const std::string user = "Us3r-Secret-pw", owner = "0wner-Secret-pw";
+    const struct {
+        const char* name;
+        const char* aes;
+    } cases[] = {{"RC4 128-bit", "--use-aes=n"}, {"AES-128", "--use-aes=y"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = In("locked.pdf");
+        std::string text;
+        ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--allow-weak-crypto", "--stream-data=preserve", "--encrypt", user,
+                                          owner, "128", c.aes, "--", plain, file},
+                                         text),
+                  0)
+            << text;
+        ASSERT_EQ(ContentFilters(file, user), std::vector<std::string>{""});
+        const FileState before = StateOf(file);
+        const std::string fixed = Out("fixed.pdf");
+        std::string output;
+        EXPECT_EQ(Run({file, "--action-list", "Compress streams and objects", "--password", owner, "--out", Out(),
+                       "--fix", fixed, "--incremental"},
+                      output),
+                  0)
+            << output;
+        EXPECT_NE(output.find("saved as an incremental update"), std::string::npos) << output;
+        const std::string bytes = ovtest::ReadFileBytes(fixed);
+        EXPECT_GT(bytes.size(), before.bytes.size());
+        EXPECT_EQ(bytes.compare(0, before.bytes.size(), before.bytes), 0);
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", "--password=" + user, fixed}, text), 0) << text;
+        std::string shownBefore, shownAfter;
+        ovtest::RunToolCapture({"qpdf", "--show-encryption", "--password=" + user, file}, shownBefore);
+        ovtest::RunToolCapture({"qpdf", "--show-encryption", "--password=" + user, fixed}, shownAfter);
+        EXPECT_EQ(shownAfter, shownBefore);
+        EXPECT_EQ(ContentFilters(fixed, user), std::vector<std::string>{"/FlateDecode"});
+        EXPECT_EQ(Drawn(fixed, user), Drawn(file, user));
+        EXPECT_TRUE(StateOf(file) == before);
+        for (const std::string& name : PfFolderNames(Out())) unlink(Out(name).c_str());
+    }
+}
+
 // A save that fails part way (the file-size limit stops the appended
 // update) and a run that fails (the engine's test marker in the file's
 // name) leave no output, no hidden file and no temporary file, and exit 2
