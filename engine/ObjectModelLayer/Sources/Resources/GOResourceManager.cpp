@@ -382,6 +382,10 @@ GOResource* GOResourceManager::GetPatternColorSpace(const GBuffer& name, GOColor
     if (!GORMIsNull(paintType) && paintType.GetType() == kGANumber && GANumber(paintType).GetLong() == 1)
         return pattern;
     GAUndoSuspender suspend(fDocument);
+    // The space is made for reading the content and belongs to no object
+    // of the file: building it leaves the document as unchanged as it was,
+    // or a run that only reads would have a file to save.
+    const bool modified = fDocument.IsModified();
     GAArray array(fDocument, kGADirect);
     array.Append(GAName(fDocument, GBuffer("UncoloredPattern"), kGADirect));
     array.Append(object);
@@ -389,7 +393,9 @@ GOResource* GOResourceManager::GetPatternColorSpace(const GBuffer& name, GOColor
     GAAdoptObject(baseObject, fDocument, false);
     array.Append(baseObject);
     GOObjectFactory* factory = GOObjectFactory::GetInstance();
-    return factory ? factory->CreateColorSpace(array, false) : nullptr;
+    GOResource* space = factory ? factory->CreateColorSpace(array, false) : nullptr;
+    if (!modified) fDocument.SetModified(false);
+    return space;
 }
 
 GOColorSpaceResource* GOResourceManager::GetDefaultGray() { return GetColorSpace(GBuffer("DefaultGray"), false, false); }

@@ -372,8 +372,11 @@ TEST_F(GOTilingPatternTest, AnUncolouredPatternPaintsInItsUnderlyingSpace) {
     EXPECT_EQ(resources.GetColorSpace(GBuffer("CS0"), true, true), nullptr);
     GOColorSpaceResource* patternSpace = resources.GetPatternSpace();
     ASSERT_NE(patternSpace, nullptr);
+    // Made for reading the content: the document has nothing new to save.
+    resources.GetDocument().SetModified(false);
     GOResource* made = resources.GetPatternColorSpace(GBuffer("P0"), patternSpace->GetBaseSpace());
     ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(resources.GetDocument().IsModified());
     GOColorSpaceResource* uncolored = static_cast<GOColorSpaceResource*>(made);
     ASSERT_EQ(uncolored->GetColorSpaceType(), GOColorSpaceResource::kUncoloredTilingPattern);
     EXPECT_FALSE(uncolored->IsUniform());
