@@ -23,6 +23,10 @@ GAVFixObjectCompressionForOldAcrobats::GAVFixObjectCompressionForOldAcrobats(int
 
 GAVFixObjectCompressionForOldAcrobats::~GAVFixObjectCompressionForOldAcrobats() {}
 
+bool GAVFixObjectCompressionForOldAcrobats::KeepsPlain(const GADict& dict) {
+    return dict.Has(kGAKeyNums) || HasPlainType(dict);
+}
+
 void GAVFixObjectCompressionForOldAcrobats::VisitObject(const GAObject& object) {
     if (!object.IsIndirect() || object.GetType() == kGANull || !object.IsCompressed()) return;
     if (fMode == 0) {
@@ -33,7 +37,7 @@ void GAVFixObjectCompressionForOldAcrobats::VisitObject(const GAObject& object) 
     switch (object.GetType()) {
         case kGADict: {
             const GADict dict(object);
-            if (dict.Has(kGAKeyNums) || HasPlainType(dict)) object.SetCompressed(false);
+            if (KeepsPlain(dict)) object.SetCompressed(false);
             break;
         }
         case kGAStream: {

@@ -14,12 +14,17 @@
 
 #include "GAVisitor.h"
 
+class GADict;
+
 class GAVFixObjectCompressionForOldAcrobats : public GAVisitor {
 public:
     explicit GAVFixObjectCompressionForOldAcrobats(int32_t mode);
     ~GAVFixObjectCompressionForOldAcrobats() override;
 
     void VisitObject(const GAObject& object) override;
+
+    // Whether mode 1 takes the dictionary out of object streams.
+    static bool KeepsPlain(const GADict& dict);
 
 private:
     int32_t fMode;

@@ -7,6 +7,7 @@
 #include "GADoc.h"
 #include "GAFlateFilter.h"
 #include "GANativeObjectFactory.h"
+#include "GAObjectImp.h"
 #include "GAObjectNativeImp.h"
 #include "GAPartialProcessingStrategy.h"
 #include "GAStream.h"
@@ -85,29 +86,28 @@ GAVPackObjects::Plan GAVPackObjects::MakePlan(const GADoc& doc) {
     const GADict trailer = factory->GetTrailer();
     if (!trailer.IsValid()) return plan;
     GAVPackObjects walk;
-    GAObject info;
-    trailer.Get(info, GName("Info"));
-    if (info.IsValid() && info.IsIndirect()) {
+    // The trailer's value under the key, and everything it reaches, stays
+    // plain; the value itself is given back (an empty handle when it is
+    // not an indirect object).
+    auto keepPlain = [&](const char* key) {
+        GAObject value;
+        trailer.Get(value, GName(key));
+        if (!value.IsValid() || !value.IsIndirect()) return GAObject(static_cast<GAObjectImp*>(nullptr));
         walk.fAllPlain = true;
-        GADeepProcessingStrategy strategy;
-        info.GetObjectImp()->Accept(walk, strategy);
+        GADeepProcessingStrategy all;
+        value.GetObjectImp()->Accept(walk, all);
         walk.fAllPlain = false;
-    }
+        return value;
+    };
+    keepPlain("Info");
     GAObject root;
     trailer.Get(root, GName("Root"));
     if (root.IsValid() && root.IsIndirect()) walk.fKeptPlain.insert(IdOf(root));
-    // The encryption dictionary, and whatever it refers to, stays plain;
-    // values are checked so that it is left out wherever it is met.
+    // So does the encryption dictionary; values are checked so that it is
+    // left out wherever it is met.
     GAPartialProcessingStrategy strategy(true, false);
-    GAObject encrypt;
-    trailer.Get(encrypt, GName("Encrypt"));
-    if (encrypt.IsValid() && encrypt.IsIndirect()) {
-        walk.fAllPlain = true;
-        GADeepProcessingStrategy all;
-        encrypt.GetObjectImp()->Accept(walk, all);
-        walk.fAllPlain = false;
-        strategy.AddExcludedObject(encrypt);
-    }
+    const GAObject encrypt = keepPlain("Encrypt");
+    if (encrypt.IsValid()) strategy.AddExcludedObject(encrypt);
     trailer.Accept(walk, strategy);
     for (const GAObject& object : walk.fObjects) {
         const bool stream = object.GetType() == kGAStream;

@@ -1,6 +1,7 @@
 #include "GOVCompressStreams.h"
 
 #include <memory>
+#include <vector>
 
 #include "GAASCII85Filter.h"
 #include "GAArray.h"
@@ -13,6 +14,8 @@
 #include "GAName.h"
 #include "GAShallowCloneStrategy.h"
 #include "GAStream.h"
+#include "GAPDFFile.h"
+#include "GAVPackObjects.h"
 #include "GInStream.h"
 #include "GName.h"
 #include "GODocument.h"
@@ -30,6 +33,11 @@ constexpr int32_t kGOVCompressStreamsName = 410615;
 constexpr int32_t kGOVCompressStreamsMessage = 4308178;
 constexpr int32_t kGOVCompressStreamsSummary = 308178;
 constexpr int32_t kGOVCompressStreamsUnknownFilter = 4300517;
+
+// What a save of a changed document adds to the objects it writes: the
+// modification date (and an information dictionary to hold it), the file
+// identifiers, the version; and a margin for the estimate of the rest.
+constexpr int64_t kGOVCSSaveAdds = 300;
 
 // The names of a stream's /Filter entry and the matching /DecodeParms
 // entries (null where there is none), in the order of decoding.
@@ -69,10 +77,30 @@ bool GOVCSIsImageCodec(int32_t type) {
     return type == kGAFilterCCITTFax || type == kGAFilterDCT || type == kGAFilterJBIG2 || type == kGAFilterJPX;
 }
 
+// The bytes a /Filter entry of these names takes in the dictionary, near
+// enough to weigh two forms of one stream: the key, each name with its
+// slash, and the brackets of an array.
+int64_t GOVCSFilterEntryBytes(const std::vector<int32_t>& nameLengths) {
+    if (nameLengths.empty()) return 0;
+    int64_t bytes = 7 + (nameLengths.size() > 1 ? 2 : 0);
+    for (int32_t length : nameLengths) bytes += 1 + length;
+    return bytes;
+}
+
+void GOVCSReadAll(GInStream& in, GBuffer& out) {
+    GBuffer block;
+    while (in.Read(block, 0x10000) > 0) out.Append(block.CString(), block.Length());
+}
+
 }  // namespace
 
-GOVCompressStreams::GOVCompressStreams(bool keepASCII, bool asciiOutput, bool hexToASCII85, bool leaveUnfiltered)
-    : fKeepASCII(keepASCII), fASCIIOutput(asciiOutput), fHexToASCII85(hexToASCII85), fLeaveUnfiltered(leaveUnfiltered) {
+GOVCompressStreams::GOVCompressStreams(bool keepASCII, bool asciiOutput, bool hexToASCII85, bool leaveUnfiltered,
+                                       bool smallest)
+    : fKeepASCII(keepASCII),
+      fASCIIOutput(asciiOutput),
+      fHexToASCII85(hexToASCII85),
+      fLeaveUnfiltered(leaveUnfiltered),
+      fSmallest(smallest) {
     GetStrategy().AddTypes(GOTypeSet(2));
     SetIdentityNumber(2100);
     SetCertifyCategory(2);
@@ -83,7 +111,8 @@ GOVCompressStreams::GOVCompressStreams(const GOVCompressStreams& other)
       fKeepASCII(other.fKeepASCII),
       fASCIIOutput(other.fASCIIOutput),
       fHexToASCII85(other.fHexToASCII85),
-      fLeaveUnfiltered(other.fLeaveUnfiltered) {}
+      fLeaveUnfiltered(other.fLeaveUnfiltered),
+      fSmallest(other.fSmallest) {}
 
 GOVisitorBase* GOVCompressStreams::Clone() const { return new GOVCompressStreams(*this); }
 
@@ -111,14 +140,57 @@ void GOVCompressStreams::SaveParameters(GOValueDict& stored) {
     stored.PutBool(2, fASCIIOutput);
     stored.PutBool(3, fHexToASCII85);
     stored.PutBool(4, fLeaveUnfiltered);
+    stored.PutBool(5, fSmallest);
 }
 
 void GOVCompressStreams::LoadParameters(const GOValueDict& stored) {
-    bool* const fields[] = {&fKeepASCII, &fASCIIOutput, &fHexToASCII85, &fLeaveUnfiltered};
-    for (int32_t key = 1; key <= 4; ++key) {
+    bool* const fields[] = {&fKeepASCII, &fASCIIOutput, &fHexToASCII85, &fLeaveUnfiltered, &fSmallest};
+    for (int32_t key = 1; key <= 5; ++key) {
         bool value = false;
         *fields[key - 1] = stored.GetBool(key, value) && value;
     }
+}
+
+int32_t GOVCompressStreams::ChangeEndDocument(GODocument* document) {
+    fPacked = 0;
+    if (!fSmallest || !document) return GOVChangeStreams::ChangeEndDocument(document);
+    const GADoc doc = document->GetGADoc();
+    // First weighed: what the streams would save, and the size of the saved
+    // file with and without the objects that could go into object streams.
+    const GAVPackObjects::Plan plan = GAVPackObjects::MakePlan(doc);
+    fSavings = 0;
+    fMeasuring = true;
+    try {
+        GOVChangeStreams::ChangeEndDocument(document);
+    } catch (...) {
+        fMeasuring = false;
+        throw;
+    }
+    fMeasuring = false;
+    // The bound to stay under: the file, less what the save of a changed
+    // document adds, so that a file that would not shrink is left as it is
+    // (and written as it was). A document changed before (repaired when it
+    // was read, or by other fixes) is saved anyway: its bound is its save
+    // without this fix, and it is made as small as it goes. Where packing
+    // stays under the bound, objects go into object streams.
+    GAPDFFile* file = doc.GetPDFFile();
+    const int64_t unchanged = GAVPackObjects::ProjectedSize(plan, false);
+    const int64_t bound = document->IsModified() || !file ? unchanged : file->GetLength() - kGOVCSSaveAdds;
+    const int64_t plainSize = unchanged - fSavings;
+    const int64_t packedSize = plan.pack.empty() ? plainSize : GAVPackObjects::ProjectedSize(plan, true) - fSavings;
+    const bool packing = !plan.pack.empty() && packedSize < bound;
+    if (!packing && (fSavings == 0 || plainSize >= bound)) return 0;
+    const int32_t result = GOVChangeStreams::ChangeEndDocument(document);
+    if (!packing) return result;
+    GAVPackObjects::Flag(plan.pack);
+    fPacked = static_cast<int32_t>(plan.pack.size());
+    // A reader older than 1.5 cannot find objects in object streams.
+    int32_t major = 0, minor = 0;
+    doc.GetVersion(major, minor);
+    if (major < 1 || (major == 1 && minor < 5)) doc.SetVersion(1, 5);
+    // The object streams are Flate-compressed: one hit for all of them.
+    LogHitWithTextId(GBuffer("FilterType"), FilterText(kGAFilterFlate));
+    return 3;
 }
 
 GAStream GOVCompressStreams::RewriteStream(const GADoc&, const GAStream& stream) {
@@ -212,6 +284,29 @@ GAStream GOVCompressStreams::RewriteStream(const GADoc&, const GAStream& stream)
     if (fASCIIOutput && !haveA) putInFront(GAASCII85Filter());
     if (!changed) return GAStream();
 
+    // For the smallest file the new form replaces the stored one only when
+    // it is smaller, its filter entry counted; ASCII output has to end
+    // 7-bit whatever that costs.
+    const bool weigh = fSmallest && !fASCIIOutput;
+    GBuffer encoded;
+    if (weigh) {
+        GOVCSReadAll(*data, encoded);
+        std::vector<int32_t> before, after;
+        for (const GAObject& name : entries.names) {
+            GBuffer text;
+            GAName(name).GetString(text);
+            before.push_back(text.Length());
+        }
+        for (const Link& link : chain) after.push_back(GAFilter::GetNameOfType(link.filter.GetType()).Length());
+        const int64_t saved = GAVPackObjects::StoredLength(stream) + GOVCSFilterEntryBytes(before) -
+                              (encoded.Length() + GOVCSFilterEntryBytes(after));
+        if (saved <= 0) return GAStream();
+        if (fMeasuring) {
+            fSavings += saved;
+            return GAStream();
+        }
+    }
+
     // The same entries with the new chain, in a dictionary of the new
     // stream's own; objects it refers to stay shared.
     const GADoc doc = dict.GetDoc();
@@ -251,7 +346,8 @@ GAStream GOVCompressStreams::RewriteStream(const GADoc&, const GAStream& stream)
     // The data are read as stored, already encoded by the chain above.
     // A stream that cannot be made (its data do not decode, or the
     // document is read-only) throws here and is not reported as rewritten.
-    GAStream rewritten(doc, own, *data, none, kGAIndirect);
+    GAStream rewritten = weigh ? GAStream(doc, own, encoded, none, kGAIndirect)
+                               : GAStream(doc, own, *data, none, kGAIndirect);
     ++fRewritten;
     // One hit per rewritten stream, naming the filters it keeps.
     if (chain.size() == 1) {

@@ -7,6 +7,12 @@
 // touched. A rewritten stream is a new stream object that replaces the old
 // one wherever the walk meets a reference to it (the walk of
 // GOVChangeStreams).
+//
+// Asked for the smallest file, it also keeps each stream as stored where
+// its new form would not be smaller, and flags the plain objects of the
+// file to be saved inside object streams; a document it could shrink by
+// less than what a save of a changed document adds (the modification date,
+// the file identifiers) it leaves as it is, so that the file never grows.
 #include <cstdint>
 #include <vector>
 
@@ -24,8 +30,10 @@ public:
     // The switches, stored under keys 1 to 4: keep the ASCII filters; make
     // ASCII output (keep them, and put ASCII85 on a stream that would end
     // without one); turn ASCIIHex into ASCII85 where ASCII filters stay;
-    // leave streams without any filter alone.
-    GOVCompressStreams(bool keepASCII, bool asciiOutput, bool hexToASCII85, bool leaveUnfiltered);
+    // leave streams without any filter alone. Stored under key 5: the
+    // smallest file (above); ASCII output still wins over size.
+    GOVCompressStreams(bool keepASCII, bool asciiOutput, bool hexToASCII85, bool leaveUnfiltered,
+                       bool smallest = false);
     GOVCompressStreams(const GOVCompressStreams& other);
 
     static void Register();
@@ -37,6 +45,9 @@ public:
     bool WriteRecordReport(XAReportRecordCursor& record) override;
     void SaveParameters(GOValueDict& stored) override;
     void LoadParameters(const GOValueDict& stored) override;
+    // The stream walk, then, for the smallest file, the flagging of plain
+    // objects; 3 when either changed the document.
+    int32_t ChangeEndDocument(GODocument* document) override;
 
     // How many streams the last run rewrote.
     int32_t GetCount() const { return GetRewrittenCount(); }
@@ -44,6 +55,9 @@ public:
     bool GetASCIIOutput() const { return fASCIIOutput; }
     bool GetHexToASCII85() const { return fHexToASCII85; }
     bool GetLeaveUnfiltered() const { return fLeaveUnfiltered; }
+    bool GetSmallest() const { return fSmallest; }
+    // How many objects the last run flagged for object streams.
+    int32_t GetPackedCount() const { return fPacked; }
 
     // The report text of a filter kind ("Unknown filter" for kinds it does
     // not know).
@@ -57,4 +71,10 @@ private:
     bool fASCIIOutput;
     bool fHexToASCII85;
     bool fLeaveUnfiltered;
+    bool fSmallest;
+    int32_t fPacked = 0;
+    // While weighing a document: the streams are only measured, and the
+    // bytes their new forms would save are summed.
+    bool fMeasuring = false;
+    int64_t fSavings = 0;
 };

@@ -651,3 +651,109 @@ TEST_F(GOVStreamsCompressionTest, CorpusFilesOptimisedStayWhole) {
     EXPECT_GT(pagesCompared, 100);
     EXPECT_GT(streamsWritten, 1000);
 }
+
+namespace {
+
+// The objects qpdf finds in object streams, and in all.
+struct XRefCounts {
+    int32_t compressed = 0;
+    int32_t all = 0;
+};
+
+XRefCounts CountXRef(const std::string& file) {
+    std::string xref;
+    ovtest::RunToolCapture({"qpdf", "--show-xref", file}, xref);
+    XRefCounts counts;
+    for (size_t at = xref.find(": "); at != std::string::npos; at = xref.find(": ", at + 1)) {
+        ++counts.all;
+        if (xref.compare(at + 2, 10, "compressed") == 0) ++counts.compressed;
+    }
+    return counts;
+}
+
+}  // namespace
+
+// Asked for the smallest file, the optimiser rewrites a stream only where
+// its new form is smaller: a long text becomes Flate, while a short
+// unfiltered stream and an LZW stream whose Flate form is longer keep
+// their stored bytes and filters. The plain objects go into object
+// streams, the version rises to 1.5, and qpdf finds every stream's data as
+// before and nothing wrong.
+TEST_F(GOVStreamsCompressionTest, TheSmallestFileKeepsTheSmallerFormOfEachStreamAndPacksObjects) {
+    if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
+    const std::string text = Sample();
+    // Nine distinct bytes with 9-bit codes: 13 bytes of LZW, more as Flate.
+    const std::string shortText = "q 1 0 0 1";
+    const std::string lzw = LzwEncode(shortText);
+    std::vector<std::string> bodies = {
+        "<< /Type /Catalog /Pages 2 0 R /A 4 0 R /B 5 0 R /C 6 0 R /D [7 0 R 8 0 R 9 0 R 10 0 R 11 0 R] >>",
+        kPagesObject, kPageObject, Stream("", text), Stream("", "0 g"), Stream("/Filter /LZWDecode", lzw)};
+    for (int32_t i = 0; i < 5; ++i)
+        bodies.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Name /F" + std::to_string(i) +
+                         " /Encoding /WinAnsiEncoding >>");
+    std::unique_ptr<GODocument> document = Open("smallest.pdf", bodies);
+    const std::string input = fScratch.File("smallest.pdf");
+    const auto before = QpdfStreams(input, fScratch.Path());
+    EXPECT_EQ(CountXRef(input).compressed, 0);
+
+    GOVCompressStreams optimiser(false, false, false, false, true);
+    EXPECT_EQ(optimiser.ChangeEndDocument(document.get()), 3);
+    EXPECT_EQ(optimiser.GetCount(), 1);
+    EXPECT_EQ(optimiser.GetPackedCount(), 5);
+    const std::string after = Save(*document, "smallest-after.pdf");
+    document.reset();
+    std::string check;
+    EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", after}, check), 0) << check;
+    EXPECT_EQ(CountXRef(after).compressed, 5);
+    EXPECT_LT(ovtest::ReadFileBytes(after).size(), ovtest::ReadFileBytes(input).size());
+    // Nothing lost: the same streams with the same data beside the object
+    // stream, and the fonts.
+    const std::vector<std::string> dataBefore = DataOf(before), dataAfter = DataOf(QpdfStreams(after, fScratch.Path()));
+    for (const std::string& data : dataBefore)
+        EXPECT_NE(std::find(dataAfter.begin(), dataAfter.end(), data), dataAfter.end()) << data;
+    const std::string catalog = Catalog(after);
+    auto show = [&](const std::string& key) {
+        const size_t at = catalog.find("/" + key + " ");
+        const std::string number = catalog.substr(at + key.size() + 2, catalog.find(' ', at + key.size() + 2) -
+                                                                           at - key.size() - 2);
+        std::string out;
+        ovtest::RunToolCapture({"qpdf", "--show-object=" + number, after}, out);
+        return out;
+    };
+    EXPECT_NE(show("A").find("/Filter /FlateDecode"), std::string::npos);
+    EXPECT_EQ(show("B").find("/Filter"), std::string::npos);
+    EXPECT_NE(show("C").find("/Filter /LZWDecode"), std::string::npos);
+    std::string fonts;
+    ovtest::RunToolCapture({"qpdf", "--json=2", "--json-key=qpdf", after}, fonts);
+    for (int32_t i = 0; i < 5; ++i) EXPECT_NE(fonts.find("\"/F" + std::to_string(i) + "\""), std::string::npos) << i;
+}
+
+// A document the smallest file cannot shrink (every stream as small as it
+// goes, too few objects to pay for an object stream) is left unchanged, so
+// that the saved file is the file as it was; the switch is stored under
+// key 5 and read back.
+TEST_F(GOVStreamsCompressionTest, TheSmallestFileLeavesADocumentItCannotShrink) {
+    std::unique_ptr<GODocument> document =
+        Open("tiny.pdf", {"<< /Type /Catalog /Pages 2 0 R /A 4 0 R >>", kPagesObject, kPageObject,
+                          Stream("", "0 g"), "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+    GOVCompressStreams optimiser(false, false, false, false, true);
+    EXPECT_EQ(optimiser.ChangeEndDocument(document.get()), 0);
+    EXPECT_EQ(optimiser.GetCount(), 0);
+    EXPECT_EQ(optimiser.GetPackedCount(), 0);
+    EXPECT_FALSE(document->IsModified());
+
+    const struct {
+        bool smallest;
+    } cases[] = {{true}, {false}};
+    for (const auto& c : cases) {
+        GOVCompressStreams stored(false, false, false, false, c.smallest);
+        govtest::GOVTStoredAction values;
+        stored.SaveParameters(values.values);
+        GOVCompressStreams loaded(false, false, false, false, !c.smallest);
+        loaded.LoadParameters(values.values);
+        EXPECT_EQ(loaded.GetSmallest(), c.smallest);
+        std::unique_ptr<GOVisitorBase> clone(stored.Clone());
+        ASSERT_NE(dynamic_cast<GOVCompressStreams*>(clone.get()), nullptr);
+        EXPECT_EQ(dynamic_cast<GOVCompressStreams*>(clone.get())->GetSmallest(), c.smallest);
+    }
+}
