@@ -68,8 +68,13 @@ def check(ovpreflight, path, do_render):
             result["problems"].append("qpdf --check exit %d" % q.returncode)
         inn, outn = compressed_objects(path), compressed_objects(out)
         result["objstm"] = (inn, outn)
+        # A file the list cannot shrink is written as it was: it keeps its
+        # form, without object streams.
         if inn == 0 and not outn:
-            result["problems"].append("no object streams")
+            if after == before:
+                result["note"] = "left as it was"
+            else:
+                result["problems"].append("no object streams")
         if do_render:
             rc1, p1 = render(path, os.path.join(work, "a"))
             rc2, p2 = render(out, os.path.join(work, "b"))
@@ -122,7 +127,9 @@ def main():
     print("files: %d; total size %d -> %d bytes (%.1f%%)" % (
         len(results), total_before, total_after, 100.0 * total_after / max(total_before, 1)))
     print("outcomes: " + ", ".join("%s %d" % kv for kv in sorted(outcomes.items())))
-    print("object streams: newly packed %d, had them already %d" % (packed, had))
+    left = sum(1 for r in results if r.get("note") == "left as it was")
+    print("object streams: newly packed %d, had them already %d, left as they were without them %d" %
+          (packed, had, left))
     print("refused: " + ("; ".join("%s (%s)" % (r["name"], r["message"]) for r in results
                                     if r["outcome"] == "refused") or "none"))
     print("failing checks: %d%s" % (len(failing), "".join("\n  %s: %s" % (r["name"], ",".join(r["problems"]))

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <dirent.h>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -1055,4 +1056,90 @@ TEST_F(PreflightFixTest, ACertifyRunMakesTheAnnotatedReportOfTheCertifiedCopy) {
               0)
         << facts;
     EXPECT_EQ(facts, "archive\n");
+}
+
+namespace {
+
+// Objects in object streams, as qpdf reads the cross-reference data.
+int32_t PfCompressedObjects(const std::string& file) {
+    std::string xref;
+    ovtest::RunToolCapture({"qpdf", "--show-xref", file}, xref);
+    int32_t count = 0;
+    for (size_t at = xref.find(": compressed"); at != std::string::npos; at = xref.find(": compressed", at + 1))
+        ++count;
+    return count;
+}
+
+// The pages of the file at 50 dpi under the prefix; false when the
+// renderer fails or says its drawing of the file may vary from run to run
+// (an unembedded CID font with an identity encoding).
+bool PfRender(const std::string& file, const std::string& prefix) {
+    ovtest::ToolStreams streams;
+    streams.output = prefix + ".messages";
+    streams.errorsToOutput = true;
+    const int status = ovtest::RunTool({"pdftoppm", "-r", "50", file, prefix}, streams);
+    return status == 0 &&
+           ovtest::ReadFileBytes(streams.output).find("non-embedded font using identity encoding") == std::string::npos;
+}
+
+}  // namespace
+
+// "Compress streams and objects" on every corpus file: the fixed file is
+// never larger than the file, qpdf finds nothing wrong in it, and most of
+// the files without object streams get them; the pages of every twelfth
+// file render as before, pixel for pixel. A file the tool refuses ends with
+// exit 2 and its reason, and leaves no fixed file.
+TEST_F(PreflightFixTest, CompressingNeverGrowsACorpusFile) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm"))
+        GTEST_SKIP() << "needs the corpus, qpdf and pdftoppm";
+    int64_t before = 0, after = 0;
+    int32_t files = 0, smaller = 0, refused = 0, withoutStreams = 0, packed = 0, rendered = 0, pages = 0;
+    const std::vector<std::string> corpus = ovtest::CorpusPdfFiles();
+    for (size_t i = 0; i < corpus.size(); ++i) {
+        const std::string& file = corpus[i];
+        SCOPED_TRACE(file);
+        for (const std::string& made : PfFolderNames(Out())) unlink(Out(made).c_str());
+        std::string output;
+        const int status = Run({file, "--quiet", "--action-list", "Compress streams and objects", "--out", Out(),
+                                "--fix", Out("fixed.pdf")},
+                               output);
+        if (status == 2) {
+            ++refused;
+            EXPECT_NE(output.find("ovpreflight: "), std::string::npos) << output;
+            EXPECT_NE(access(Out("fixed.pdf").c_str(), F_OK), 0);
+            continue;
+        }
+        ASSERT_TRUE(status == 0 || status == 1) << output;
+        ++files;
+        const int64_t size = static_cast<int64_t>(ovtest::ReadFileBytes(file).size());
+        const int64_t fixedSize = static_cast<int64_t>(ovtest::ReadFileBytes(Out("fixed.pdf")).size());
+        before += size;
+        after += fixedSize;
+        EXPECT_LE(fixedSize, size);
+        smaller += fixedSize < size;
+        std::string check;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", Out("fixed.pdf")}, check), 0) << check;
+        if (PfCompressedObjects(file) == 0) {
+            ++withoutStreams;
+            packed += PfCompressedObjects(Out("fixed.pdf")) > 0;
+        }
+        if (i % 12 != 0) continue;
+        ovtest::ScratchDir renders;
+        if (!PfRender(file, renders.File("a"))) continue;
+        ASSERT_TRUE(PfRender(Out("fixed.pdf"), renders.File("b")));
+        ++rendered;
+        for (const std::string& page : PfFolderNames(renders.Path())) {
+            if (page[0] != 'a' || page.find(".messages") != std::string::npos) continue;
+            ++pages;
+            EXPECT_TRUE(ovtest::SameFileBytes(renders.File(page), renders.File("b" + page.substr(1)))) << page;
+        }
+    }
+    std::cout << files << " files fixed (" << smaller << " smaller), " << refused << " refused; " << before
+              << " bytes before, " << after << " after; " << packed << " of " << withoutStreams
+              << " files without object streams got them; " << pages << " pages of " << rendered
+              << " files compared" << std::endl;
+    EXPECT_GT(files, 200);
+    // Files too small to pay for an object stream stay as they were.
+    EXPECT_GT(packed * 2, withoutStreams);
+    EXPECT_GT(pages, 15);
 }

@@ -342,8 +342,8 @@ const OrShippedFile* ShippedFiles(OrShippedKind kind, size_t& count) {
         {"Remove annotations, actions and JavaScript", "Remove annotations, actions and JavaScript.kxl",
          "Removes the JavaScript, every action, every annotation and the interactive form"},
         {"Compress streams and objects", "Compress streams and objects.kxl",
-         "Stores every stream Flate-compressed, dropping LZW, RunLength and the ASCII encodings; image codecs "
-         "stay, and objects stay in or out of object streams as they were"},
+         "Stores every stream Flate-compressed where that makes it smaller, dropping LZW, RunLength and the "
+         "ASCII encodings; image codecs stay; plain objects go into object streams. The file never grows"},
         {"Convert colours to the output intent (CMYK)", "Convert colours to the output intent (CMYK).kxl",
          "Converts every colour, image and shading to CMYK through the output intent's profile, colour-managed "
          "from sRGB; a file without a CMYK output intent gets the FOGRA39 one"},
@@ -535,7 +535,9 @@ OrActions ShippedActionListActions(const OrShippedFile& list, const GPathName& c
         OrAppend(actions, new GOVRemoveFormFields());
         OrAppend(actions, new GOVRemoveAnnot());
     } else if (name == "Compress streams and objects") {
-        OrAppend(actions, new GOVCompressStreams(false, false, false, false));
+        // The smallest file: a stream keeps its stored form where that is
+        // smaller, and plain objects go into object streams.
+        OrAppend(actions, new GOVCompressStreams(false, false, false, false, true));
     } else if (name == "Convert colours to the output intent (CMYK)") {
         OrAppend(actions, OrOutputIntent(cmykProfile));
         GOVChangeColorManagement* management = OrAppend(actions, new GOVChangeColorManagement());
