@@ -343,7 +343,8 @@ const OrShippedFile* ShippedFiles(OrShippedKind kind, size_t& count) {
          "Removes the JavaScript, every action, every annotation and the interactive form"},
         {"Compress streams and objects", "Compress streams and objects.kxl",
          "Stores every stream Flate-compressed where that makes it smaller, dropping LZW, RunLength and the "
-         "ASCII encodings; image codecs stay; plain objects go into object streams. The file never grows"},
+         "ASCII encodings; image codecs stay; plain objects go into object streams. A file it cannot "
+         "shrink is written as it was"},
         {"Convert colours to the output intent (CMYK)", "Convert colours to the output intent (CMYK).kxl",
          "Converts every colour, image and shading to CMYK through the output intent's profile, colour-managed "
          "from sRGB; a file without a CMYK output intent gets the FOGRA39 one"},
