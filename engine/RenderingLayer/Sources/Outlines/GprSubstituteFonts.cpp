@@ -68,9 +68,13 @@ bool GprKnownCollection(const std::string& registry, const std::string& ordering
 }  // namespace
 
 GprSubstituteFonts::StandInFont& GprSubstituteFonts::StandIn(GOFontResource& font) {
-    const auto found = fFonts.find(&font);
+    const GAObject object = font.GetObject();
+    // A direct object has no number to ask for.
+    const FontKey key = object.IsIndirect() ? FontKey(object.GetObjectNumber(), object.GetGeneration(), nullptr)
+                                            : FontKey(0, 0, &font);
+    const auto found = fFonts.find(key);
     if (found != fFonts.end()) return found->second;
-    StandInFont& standIn = fFonts[&font];
+    StandInFont& standIn = fFonts[key];
     GFFont& program = standIn.program;
     auto* composite = dynamic_cast<GOType0FontResource*>(&font);
     // A font whose embedded program does not read stands in as an

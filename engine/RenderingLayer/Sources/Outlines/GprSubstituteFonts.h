@@ -16,9 +16,12 @@
 // collection font, as the reference renderers take them.
 // A code that an embedded program has no glyph for shows the program's
 // .notdef glyph; a glyph that no stand-in has draws nothing.
-// Stand-ins are loaded once per set (a set lives as long as its blender).
+// Stand-ins are loaded once per set; a rendered image keeps one set for all
+// its bands and the sub-blenders of its groups, soft masks, pattern cells
+// and Type 3 glyphs, and a new image (a new page) loads them again.
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GFFont.h"
@@ -81,6 +84,10 @@ private:
     // The stand-in program of a font.
     StandInFont& StandIn(GOFontResource& font);
 
-    std::map<const void*, StandInFont> fFonts;
+    // Fonts by their PDF object (number and generation), a direct one by
+    // its resource: resources may be made again over the same object while
+    // a set lives.
+    using FontKey = std::tuple<uint32_t, uint32_t, const void*>;
+    std::map<FontKey, StandInFont> fFonts;
     size_t fAsked = 0;
 };

@@ -99,7 +99,41 @@ TEST(RenderOracleTest, TurnedClockwise) {
     }
 }
 
-class RenderOracleDocumentTest : public renderedtest::RenderedImageTest {};
+namespace {
+
+// The pixels of a CMYK rendering with more than half black ink.
+int32_t InkedPixels(const Pnm& cmyk) {
+    int32_t inked = 0;
+    for (size_t i = 3; i < cmyk.pixels.size(); i += 4) inked += cmyk.pixels[i] > 128 ? 1 : 0;
+    return inked;
+}
+
+}  // namespace
+
+class RenderOracleDocumentTest : public renderedtest::RenderedImageTest {
+protected:
+    // Page 1 of the PDF rendered in CMYK at 72 dpi; the document is closed
+    // afterwards.
+    ::testing::AssertionResult RenderedCMYK(const std::string& pdf, Pnm& out) {
+        int32_t error = -1;
+        bool rendered = false;
+        {
+            GSharedObject<GOPage> page = Page(pdf);
+            if (page) rendered = renderedtest::RenderOurs(*page, 72, true, out, &error);
+        }
+        fDocument.reset();
+        if (rendered) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "not rendered, engine error " << error;
+    }
+    // The page renders, inked, as the reference page does.
+    void ExpectDrawnAs(const std::string& pdf, const std::string& reference) {
+        Pnm ours, expected;
+        ASSERT_TRUE(RenderedCMYK(pdf, ours));
+        ASSERT_TRUE(RenderedCMYK(reference, expected));
+        EXPECT_EQ(gorendertest::DifferingPixels(ours, expected), 0);
+        EXPECT_GT(InkedPixels(ours), 100);
+    }
+};
 
 // Ours: the crop box within the media box, turned by /Rotate, white where
 // nothing paints; a media box of 1e30 ends in the engine's exception.
@@ -285,23 +319,13 @@ TEST_F(RenderOracleDocumentTest, UnembeddedCompositeFontsDrawWithTheInstalledPro
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Pnm ours, reference;
-        int32_t error = -1;
-        GSharedObject<GOPage> page = Page(c.page);
-        ASSERT_TRUE(page);
-        ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, ours, &error)) << error;
-        page = GSharedObject<GOPage>();
-        fDocument.reset();
-        int32_t inked = 0;
-        for (size_t i = 3; i < ours.pixels.size(); i += 4) inked += ours.pixels[i] > 128 ? 1 : 0;
-        EXPECT_GT(inked, 100);
-        if (c.reference.empty()) continue;
-        page = Page(c.reference);
-        ASSERT_TRUE(page);
-        ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, reference, &error)) << error;
-        page = GSharedObject<GOPage>();
-        fDocument.reset();
-        EXPECT_EQ(gorendertest::DifferingPixels(ours, reference), 0);
+        if (!c.reference.empty()) {
+            ExpectDrawnAs(c.page, c.reference);
+            continue;
+        }
+        Pnm ours;
+        ASSERT_TRUE(RenderedCMYK(c.page, ours));
+        EXPECT_GT(InkedPixels(ours), 100);
     }
 }
 
@@ -332,8 +356,9 @@ std::vector<std::string> CollectionFont(const std::string& name, const std::stri
 // with the font layer's font for their collection (here Droid Sans
 // Fallback, which the reference renderer takes too): the CIDs of Japan1
 // through their Unicode text, whichever CMap reaches them (Identity-H into
-// a CIDFontType2, 90ms-RKSJ-H into the Ryumin-Light CIDFontType0), and
-// CIDs of the Identity ordering, which tell no text, as its glyphs.
+// a CIDFontType2, 90ms-RKSJ-H into the Ryumin-Light CIDFontType0, also
+// when the font dictionary is the page's own, not an object of the file),
+// and CIDs of the Identity ordering, which tell no text, as its glyphs.
 TEST_F(RenderOracleDocumentTest, UnembeddedCIDFontsDrawWithTheCollectionFont) {
     if (ovtest::ReadFileBytes("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf").empty() ||
         !ovtest::HaveTool("gs"))
@@ -348,25 +373,27 @@ TEST_F(RenderOracleDocumentTest, UnembeddedCIDFontsDrawWithTheCollectionFont) {
          FontPage("93fa967b8cea", CollectionFont("Ryumin-Light", "CIDFontType0", "90ms-RKSJ-H", "Japan1"))},
         {"Identity CIDs as glyphs",
          FontPage("0024002500260027", CollectionFont("NoSuchSans", "CIDFontType2", "Identity-H", "Identity"))},
+        {"a font dictionary of the page's own",
+         renderedtest::OnePagePdf(
+             "[0 0 120 60]",
+             "<< /Font << /F1 << /Type /Font /Subtype /Type0 /BaseFont /Ryumin-Light /Encoding /90ms-RKSJ-H "
+             "/DescendantFonts [<< /Type /Font /Subtype /CIDFontType0 /BaseFont /Ryumin-Light /CIDSystemInfo "
+             "<< /Registry (Adobe) /Ordering (Japan1) /Supplement 2 >> /DW 1000 /FontDescriptor << /Type "
+             "/FontDescriptor /FontName /Ryumin-Light /Flags 4 /FontBBox [0 -200 1000 900] /ItalicAngle 0 "
+             "/Ascent 880 /Descent -120 /CapHeight 700 /StemV 80 >> >>] >> >> >>",
+             "0 0 0 1 k BT /F1 30 Tf 10 15 Td <93fa967b8cea> Tj ET")},
     };
     ovtest::ScratchDir scratch;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Pnm ours, peer;
-        int32_t error = -1;
-        GSharedObject<GOPage> page = Page(c.page);
-        ASSERT_TRUE(page);
-        ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, ours, &error)) << error;
-        page = GSharedObject<GOPage>();
-        fDocument.reset();
+        ASSERT_TRUE(RenderedCMYK(c.page, ours));
         const std::string file = scratch.File("cjk.pdf");
         std::ofstream(file, std::ios::binary) << c.page;
         ASSERT_TRUE(gorendertest::RenderPeer(gorendertest::Peer::kGhostscript, file, 1, 72, true, scratch.File("gs"),
                                              peer));
         EXPECT_GE(Agreement(ours, peer), 0.99);
-        int32_t inked = 0;
-        for (size_t i = 3; i < ours.pixels.size(); i += 4) inked += ours.pixels[i] > 128 ? 1 : 0;
-        EXPECT_GT(inked, 100);
+        EXPECT_GT(InkedPixels(ours), 100);
     }
 }
 
@@ -382,24 +409,8 @@ TEST_F(RenderOracleDocumentTest, IdentityCIDsWithTextDrawInTheStandardFontOfThei
         FontPage("0024002500260027", CollectionFont("NoSuchSans", "CIDFontType2", "Identity-H", "Identity",
                                                     "/ToUnicode 8 0 R", "/W [36 [667 667 722 722]]",
                                                     {StreamObject(toUnicode)}));
-    const std::string reference =
-        FontPage("41424344", {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"});
-    Pnm ours, expected;
-    int32_t error = -1;
-    GSharedObject<GOPage> p = Page(page);
-    ASSERT_TRUE(p);
-    ASSERT_TRUE(renderedtest::RenderOurs(*p, 72, true, ours, &error)) << error;
-    p = GSharedObject<GOPage>();
-    fDocument.reset();
-    p = Page(reference);
-    ASSERT_TRUE(p);
-    ASSERT_TRUE(renderedtest::RenderOurs(*p, 72, true, expected, &error)) << error;
-    p = GSharedObject<GOPage>();
-    fDocument.reset();
-    EXPECT_EQ(gorendertest::DifferingPixels(ours, expected), 0);
-    int32_t inked = 0;
-    for (size_t i = 3; i < ours.pixels.size(); i += 4) inked += ours.pixels[i] > 128 ? 1 : 0;
-    EXPECT_GT(inked, 100);
+    ExpectDrawnAs(page, FontPage("41424344", {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+                                              "/Encoding /WinAnsiEncoding >>"}));
 }
 
 // Where no installed font covers the collection's language, CJK text of an
@@ -408,16 +419,10 @@ TEST_F(RenderOracleDocumentTest, WithoutACollectionFontTheTextDrawsNothing) {
     ovtest::OwnFontConfig latinOnly(ovtest::ProjectFontFolders());
     GFFileManagerRegistry::Register(new GFFileManager(std::string()));
     Pnm ours;
-    int32_t error = -1;
-    bool rendered = false;
-    {
-        GSharedObject<GOPage> page = Page(FontPage(
-            "034b034c034d", CollectionFont("NoSuchGothic", "CIDFontType2", "Identity-H", "Japan1")));
-        if (page) rendered = renderedtest::RenderOurs(*page, 72, true, ours, &error);
-    }
-    fDocument.reset();
+    const ::testing::AssertionResult rendered = RenderedCMYK(
+        FontPage("034b034c034d", CollectionFont("NoSuchGothic", "CIDFontType2", "Identity-H", "Japan1")), ours);
     GFFileManagerRegistry::RemoveLast();
-    ASSERT_TRUE(rendered) << error;
+    ASSERT_TRUE(rendered);
     int32_t inked = 0;
     for (size_t i = 3; i < ours.pixels.size(); i += 4) inked += ours.pixels[i] > 0 ? 1 : 0;
     EXPECT_EQ(inked, 0);
@@ -434,21 +439,5 @@ TEST_F(RenderOracleDocumentTest, UnreadableEmbeddedProgramDrawsWithTheStandIn) {
                  "<< /Type /FontDescriptor /FontName /NoSuchSerif /Flags 34 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
                  "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 7 0 R >>",
                  broken});
-    const std::string reference = FontPage("4142", {"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>"});
-    Pnm ours, expected;
-    int32_t error = -1;
-    GSharedObject<GOPage> p = Page(page);
-    ASSERT_TRUE(p);
-    ASSERT_TRUE(renderedtest::RenderOurs(*p, 72, true, ours, &error)) << error;
-    p = GSharedObject<GOPage>();
-    fDocument.reset();
-    p = Page(reference);
-    ASSERT_TRUE(p);
-    ASSERT_TRUE(renderedtest::RenderOurs(*p, 72, true, expected, &error)) << error;
-    p = GSharedObject<GOPage>();
-    fDocument.reset();
-    EXPECT_EQ(gorendertest::DifferingPixels(ours, expected), 0);
-    int32_t inked = 0;
-    for (size_t i = 3; i < ours.pixels.size(); i += 4) inked += ours.pixels[i] > 128 ? 1 : 0;
-    EXPECT_GT(inked, 100);
+    ExpectDrawnAs(page, FontPage("4142", {"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>"}));
 }
