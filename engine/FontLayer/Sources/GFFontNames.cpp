@@ -330,6 +330,47 @@ std::string GFMatchInstalledFont(const GFInstalledFontQuery& query) {
     return result;
 }
 
+std::string GFMatchInstalledCollectionFont(const std::string& ordering, bool serif) {
+    static const std::pair<const char*, const char*> kLanguages[] = {
+        {"Japan1", "ja"}, {"GB1", "zh-cn"}, {"CNS1", "zh-tw"}, {"Korea1", "ko"}};
+    std::vector<std::string> languages;
+    for (const auto& entry : kLanguages)
+        if (ordering == entry.first) languages.push_back(entry.second);
+    for (const auto& entry : kLanguages)
+        if (ordering != entry.first) languages.push_back(entry.second);
+    GFNamesFontConfig& holder = GFNamesFontConfig::Instance();
+    std::lock_guard<std::mutex> guard(holder.Lock());
+    FcConfig* config = holder.Current();
+    if (!config) return std::string();
+    std::string result;
+    for (const std::string& language : languages) {
+        FcPattern* pattern = FcPatternCreate();
+        if (!pattern) break;
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(serif ? "serif" : "sans-serif"));
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language.c_str()));
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult status = FcResultNoMatch;
+        // The sorted list, not the best match: the best match of a language
+        // no installed font covers is some other font.
+        if (FcFontSet* sorted = FcFontSort(config, pattern, FcFalse, nullptr, &status)) {
+            for (int i = 0; i < sorted->nfont && result.empty(); ++i) {
+                FcLangSet* covered = nullptr;
+                FcChar8* postscript = nullptr;
+                if (FcPatternGetLangSet(sorted->fonts[i], FC_LANG, 0, &covered) == FcResultMatch && covered &&
+                    FcLangSetHasLang(covered, reinterpret_cast<const FcChar8*>(language.c_str())) == FcLangEqual &&
+                    FcPatternGetString(sorted->fonts[i], FC_POSTSCRIPT_NAME, 0, &postscript) == FcResultMatch &&
+                    postscript)
+                    result = reinterpret_cast<const char*>(postscript);
+            }
+            FcFontSetDestroy(sorted);
+        }
+        FcPatternDestroy(pattern);
+        if (!result.empty()) break;
+    }
+    return result;
+}
+
 GString GFDecodeBaseFontName(const GBuffer& bytes) {
     if (GFNamesIsMultibyteUTF8(bytes)) return GString(bytes, GUTF8Encoding::Instance());
     return GString(bytes, GWinAnsiEncoding::Instance());

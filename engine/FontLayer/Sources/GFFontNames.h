@@ -51,5 +51,16 @@ struct GFInstalledFontQuery {
 // stand for it, in the weight and slant asked; empty when there is none
 // (the configuration's fallback to some other font is not a match).
 std::string GFMatchInstalledFont(const GFInstalledFontQuery& query);
+// The PostScript name of the installed font whose glyphs stand in for an
+// unembedded CID font of an Adobe character collection's ordering, read
+// through the collection's Unicode text: the font the font configuration
+// puts first for the ordering's language ("Japan1" Japanese, "GB1"
+// simplified Chinese, "CNS1" traditional Chinese, "Korea1" Korean) in the
+// look asked (serif or sans serif), counting only a font that covers the
+// language; else the first that covers another of those languages (one
+// font with the common ideographs is better than none). Any other ordering
+// ("Identity") gives the same choice without a language of its own. Empty
+// when no installed font covers any of them.
+std::string GFMatchInstalledCollectionFont(const std::string& ordering, bool serif);
 // Whether showing `text` with `font` needs a composite (Type 0) font.
 bool GFIsCompositeFontNeeded(const GFFont& font, bool embedding, const GString& text, bool forced);

@@ -161,3 +161,32 @@ TEST_F(GFFontNamesAlternativesTest, OtherSpellingsFindTheInstalledFonts) {
     // The Type 1 programs are installed too.
     EXPECT_EQ("NimbusSans-Bold.t1", FileName(FoundFile("Arial,Bold", {"FontType1"})));
 }
+
+namespace {
+
+// The font for the characters of an unembedded CID font: the installed
+// font that covers the collection's language, else one that covers another
+// CJK language; none where no installed font covers any.
+TEST(GFFontNamesCollectionTest, InstalledFontOfTheCollectionsLanguage) {
+    const std::string droid = "/usr/share/fonts/truetype/droid";
+    if (!std::filesystem::is_directory(droid)) GTEST_SKIP() << droid << " is not installed";
+    GFInitialize();
+    {
+        std::vector<std::string> folders = ovtest::ProjectFontFolders();
+        folders.push_back(droid);
+        ovtest::OwnFontConfig config(folders);
+        // Droid Sans Fallback covers Japanese and traditional Chinese; the
+        // other orderings take it as the font that covers another language.
+        for (const char* ordering : {"Japan1", "CNS1", "GB1", "Korea1", "Identity", ""})
+            for (bool serif : {false, true})
+                EXPECT_EQ(GFMatchInstalledCollectionFont(ordering, serif), "DroidSansFallback") << ordering;
+    }
+    {
+        ovtest::OwnFontConfig latinOnly(ovtest::ProjectFontFolders());
+        EXPECT_EQ(GFMatchInstalledCollectionFont("Japan1", true), "");
+        EXPECT_EQ(GFMatchInstalledCollectionFont("Identity", false), "");
+    }
+    GFTerminate();
+}
+
+}  // namespace

@@ -152,7 +152,7 @@ void GprObjectBlender::VisitText(GOText* text) {
     while (glyph.Next()) {
         const GPathBuffer* shape = glyph.GetGlyphOutline();
         // A glyph the font has but that draws nothing (a space) has no
-        // outline either; only a glyph the font lacks ends the rendering.
+        // outline either.
         if (!shape && !glyph.IsGlyphMissing()) continue;
         if (!shape && text->GetFont()) {
             // A code the embedded program lacks shows its .notdef glyph; an
@@ -160,12 +160,13 @@ void GprObjectBlender::VisitText(GOText* text) {
             GBuffer code;
             glyph.GetCodeBytes(code);
             if (GprSubstituteFonts::GetNotdefOutline(*text->GetFont(), standIn) ||
-                (code.Length() == 1 && fSubstitutes.GetGlyphOutline(*text->GetFont(), code[0], standIn)) ||
-                fSubstitutes.GetCompositeGlyphOutline(*text->GetFont(), code, standIn)) {
-                if (standIn.IsEmpty()) continue;
+                (code.Length() == 1 && fSubstitutes->GetGlyphOutline(*text->GetFont(), code[0], standIn)) ||
+                fSubstitutes->GetCompositeGlyphOutline(*text->GetFont(), code, standIn))
                 shape = &standIn;
-            }
         }
+        // A glyph that neither the font nor a stand-in has draws nothing,
+        // and the text goes on after it.
+        if (!shape || shape->IsEmpty()) continue;
         OutlineBuilder outline;
         GprAppendGlyphPath(*text, glyph, shape, device, outline);
         RessHandle fill, stroke;

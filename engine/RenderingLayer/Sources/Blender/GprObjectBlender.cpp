@@ -209,7 +209,8 @@ GprObjectBlender::GprObjectBlender(const GMatrixBase<double>& deviceMatrix, cons
       fDeviceMatrix(deviceMatrix),
       fContext(context),
       fFunctions(std::make_shared<VOZOrivu::FunctionFactory>()),
-      fBudget(std::make_shared<GprRasterBudget>(GprRasterBudget::DefaultLimit())) {
+      fBudget(std::make_shared<GprRasterBudget>(GprRasterBudget::DefaultLimit())),
+      fSubstitutes(std::make_shared<GprSubstituteFonts>()) {
     // The walk enters page content, marked-content sequences and retouch
     // layers by itself; forms, cells and groups only where painting says so.
     fStrategy.AddTypes(GOTypeSet(GOPageContent::kKind));
@@ -298,6 +299,7 @@ GprBlendResult GprObjectBlender::RenderGroup(GOContent* content, bool renderAll,
     GprObjectBlender sub(fDeviceMatrix, fArea, context);
     sub.fFunctions = fFunctions;
     sub.fBudget = fBudget;
+    sub.fSubstitutes = fSubstitutes;
     if (forced) sub.fForced.reset(new GprForcedColor(*forced));
     sub.fRenderAll = renderAll;
     if (content) content->Accept(sub);

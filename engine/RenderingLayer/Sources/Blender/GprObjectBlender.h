@@ -131,6 +131,13 @@ public:
     const std::shared_ptr<GprRasterBudget>& GetBudget() const { return fBudget; }
     // Shares another rendering's budget (before the walk).
     void ShareBudget(const std::shared_ptr<GprRasterBudget>& budget) { fBudget = budget; }
+    // The stand-ins of unembedded fonts, and what they stood in for.
+    const std::shared_ptr<GprSubstituteFonts>& GetSubstitutes() const { return fSubstitutes; }
+    // Draws with another rendering's stand-ins (before the walk; null keeps
+    // the blender's own).
+    void ShareSubstitutes(const std::shared_ptr<GprSubstituteFonts>& substitutes) {
+        if (substitutes) fSubstitutes = substitutes;
+    }
 
     // The content rendered into a raster of its own by a sub-blender over
     // this blender's device matrix and current area.
@@ -246,8 +253,9 @@ private:
     std::shared_ptr<VOZOrivu::FunctionFactory> fFunctions;
     std::shared_ptr<GprRasterBudget> fBudget;
     std::unique_ptr<GprForcedColor> fForced;
-    // The stand-in programs of the unembedded fonts met in this rendering.
-    GprSubstituteFonts fSubstitutes;
+    // The stand-in programs of the unembedded fonts met in this rendering,
+    // shared with the sub-blenders.
+    std::shared_ptr<GprSubstituteFonts> fSubstitutes;
     bool fRenderAll = false;
     // The soft mask the paints of one element share (SharedSoftMask).
     const GOElement* fMaskedElement = nullptr;

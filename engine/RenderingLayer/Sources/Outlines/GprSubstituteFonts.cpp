@@ -7,7 +7,9 @@
 #include "GAObject.h"
 #include "GAStream.h"
 #include "GBuffer.h"
+#include "GFEncoding.h"
 #include "GFException.h"
+#include "GFFontNames.h"
 #include "GFFontSystem.h"
 #include "GOFontResource.h"
 #include "GOSimpleFontResource.h"
@@ -43,10 +45,36 @@ std::string GprStandardSubstituteName(const std::string& fontName, int64_t flags
     return bold ? (italic ? "Helvetica-BoldOblique" : "Helvetica-Bold") : (italic ? "Helvetica-Oblique" : "Helvetica");
 }
 
-const GprSubstituteFonts::StandInFont& GprSubstituteFonts::StandIn(GOFontResource& font) {
-    const auto found = fFonts.find(&font);
+namespace {
+
+// Installed by PostScript name; empty when there is none or it does not
+// read.
+GFFont GprInstalledProgram(const std::string& name, const char* format) {
+    GFFont program;
+    try {
+        if (name.empty() || !GFFontSystem::GetManager()->FindFont(name, format, false, program)) program = GFFont();
+    } catch (const GFException&) {
+        program = GFFont();
+    }
+    return program;
+}
+
+// Collections whose CIDs stand for known characters.
+bool GprKnownCollection(const std::string& registry, const std::string& ordering) {
+    return registry == "Adobe" &&
+           (ordering == "Japan1" || ordering == "GB1" || ordering == "CNS1" || ordering == "Korea1");
+}
+
+}  // namespace
+
+GprSubstituteFonts::StandInFont& GprSubstituteFonts::StandIn(GOFontResource& font) {
+    const GAObject object = font.GetObject();
+    // A direct object has no number to ask for.
+    const FontKey key = object.IsIndirect() ? FontKey(object.GetObjectNumber(), object.GetGeneration(), nullptr)
+                                            : FontKey(0, 0, &font);
+    const auto found = fFonts.find(key);
     if (found != fFonts.end()) return found->second;
-    StandInFont& standIn = fFonts[&font];
+    StandInFont& standIn = fFonts[key];
     GFFont& program = standIn.program;
     auto* composite = dynamic_cast<GOType0FontResource*>(&font);
     // A font whose embedded program does not read stands in as an
@@ -59,20 +87,26 @@ const GprSubstituteFonts::StandInFont& GprSubstituteFonts::StandIn(GOFontResourc
     if (composite) {
         if (!composite->GetDescendant(dict)) return standIn;
         trueType = composite->GetDescendantKind() == 2;
+        composite->GetCIDSystemInfo(standIn.registry, standIn.ordering);
     }
     std::string name;
     gofont::GetName(dict, "BaseFont", name);
     GBuffer bytes(name.data(), static_cast<int32_t>(name.size()));
     GOFontResource::StripSubsetPrefix(bytes);
     name.assign(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
+    standIn.order = ++fAsked;
+    standIn.name = name.empty() ? std::string("(unnamed)") : name;
     // The installed font of the font's own name first.
-    const char* format = trueType ? "FontTrueType" : nullptr;
-    if (!name.empty() && GFFontSystem::GetManager()->FindFont(name, format, false, program)) {
+    program = GprInstalledProgram(name, trueType ? "FontTrueType" : nullptr);
+    if (!program.IsEmpty()) {
         standIn.ownName = true;
+        GAStream map;
+        if (composite && gofont::GetStreamOf(dict, "CIDToGIDMap", map)) {
+            standIn.mapped = true;
+            map.GetData(standIn.table);
+        }
         return standIn;
     }
-    // Another program cannot tell a composite font's glyphs apart.
-    if (composite) return standIn;
     GADict descriptor;
     double flags = 0, angle = 0, weight = 0;
     if (gofont::GetDictOf(dict, "FontDescriptor", descriptor)) {
@@ -80,16 +114,41 @@ const GprSubstituteFonts::StandInFont& GprSubstituteFonts::StandIn(GOFontResourc
         gofont::GetNumberOf(descriptor, "ItalicAngle", angle);
         gofont::GetNumberOf(descriptor, "FontWeight", weight);
     }
-    const GOStandardFontMetrics* standard =
-        GOStandardFontMetrics::Get(GprStandardSubstituteName(name, static_cast<int64_t>(flags), angle, weight));
-    if (standard && !standard->ProgramPath().empty()) {
+    const std::string standard = GprStandardSubstituteName(name, static_cast<int64_t>(flags), angle, weight);
+    if (composite) {
+        const bool serif = standard.compare(0, 5, "Times") == 0;
+        standIn.collection =
+            GprInstalledProgram(GFMatchInstalledCollectionFont(standIn.ordering, serif), nullptr);
+        // A known collection's CIDs have their own characters; only the
+        // text of other CIDs is shown in a font of the font's kind.
+        if (GprKnownCollection(standIn.registry, standIn.ordering)) return standIn;
+    }
+    const GOStandardFontMetrics* metrics = GOStandardFontMetrics::Get(standard);
+    if (metrics && !metrics->ProgramPath().empty()) {
         try {
-            program = GFFont::FromPath(standard->ProgramPath());
+            program = GFFont::FromPath(metrics->ProgramPath());
         } catch (const GFException&) {
             program = GFFont();
         }
     }
     return standIn;
+}
+
+void GprSubstituteFonts::Used(StandInFont& standIn, const GFFont& program) {
+    std::string name = program.GetName();
+    if (name.empty()) name = "(unnamed)";
+    if (std::find(standIn.used.begin(), standIn.used.end(), name) == standIn.used.end()) standIn.used.push_back(name);
+}
+
+std::vector<GprSubstituteFonts::Substitution> GprSubstituteFonts::GetSubstitutions() const {
+    std::vector<std::pair<size_t, Substitution>> ordered;
+    for (const auto& entry : fFonts)
+        if (entry.second.order) ordered.push_back({entry.second.order, {entry.second.name, entry.second.used}});
+    std::sort(ordered.begin(), ordered.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Substitution> out;
+    for (auto& entry : ordered) out.push_back(std::move(entry.second));
+    return out;
 }
 
 namespace {
@@ -122,7 +181,8 @@ bool GprSubstituteFonts::GetGlyphOutline(GOFontResource& font, int32_t code, GPa
     out.Clear();
     auto* simple = dynamic_cast<GOSimpleFontResource*>(&font);
     if (!simple) return false;
-    const GFFont& program = StandIn(font).program;
+    StandInFont& standIn = StandIn(font);
+    const GFFont& program = standIn.program;
     if (program.IsEmpty()) return false;
     const std::string name = simple->GetGlyphName(code);
     if (name.empty()) return false;
@@ -134,26 +194,65 @@ bool GprSubstituteFonts::GetGlyphOutline(GOFontResource& font, int32_t code, GPa
     }
     if (!glyph) return false;
     GprProgramOutline(program, glyph, out);
+    Used(standIn, program);
     return true;
 }
+
+namespace {
+
+// The first character of UTF-16 text (0 when there is none).
+uint32_t GprFirstCharacter(const std::vector<uint16_t>& text) {
+    if (text.empty()) return 0;
+    uint32_t value = text[0];
+    if (value >= 0xD800 && value < 0xDC00 && text.size() >= 2 && text[1] >= 0xDC00 && text[1] < 0xE000)
+        value = 0x10000 + ((value - 0xD800) << 10) + (text[1] - 0xDC00u);
+    return value;
+}
+
+}  // namespace
 
 bool GprSubstituteFonts::GetCompositeGlyphOutline(GOFontResource& font, const GBuffer& code, GPathBuffer& out) {
     out.Clear();
     auto* composite = dynamic_cast<GOType0FontResource*>(&font);
     if (!composite || code.IsEmpty() || code.Length() > 4) return false;
-    const StandInFont& standIn = StandIn(font);
-    GADict descendant;
-    GAStream map;
-    if (standIn.program.IsEmpty() || !standIn.ownName || composite->GetDescendantKind() != 2 ||
-        !composite->GetDescendant(descendant) || gofont::GetStreamOf(descendant, "CIDToGIDMap", map))
-        return false;
-    // Glyphs mapped through Identity are numbered as in the program the file
-    // was made with: the installed program of that name.
+    StandInFont& standIn = StandIn(font);
+    if (!standIn.order) return false;
     GFCMapCID::Code value{0, code.Length()};
     for (int32_t i = 0; i < code.Length(); ++i) value.value = (value.value << 8) | code[i];
     uint32_t cid = 0;
-    if (!composite->GetCID(value, cid) || cid == 0 || cid >= static_cast<uint32_t>(standIn.program.GetGlyphCount()))
-        return false;
-    GprProgramOutline(standIn.program, cid, out);
-    return true;
+    if (!composite->GetCID(value, cid)) return false;
+    // A glyph of `program`; false when it has none.
+    const auto draw = [&](const GFFont& program, uint32_t glyph) {
+        if (program.IsEmpty() || glyph == 0 || glyph >= static_cast<uint32_t>(program.GetGlyphCount())) return false;
+        GprProgramOutline(program, glyph, out);
+        Used(standIn, program);
+        return true;
+    };
+    if (standIn.ownName) {
+        // Glyphs are numbered as in the program the file was made with: the
+        // installed program of that name, through Identity or the file's
+        // table.
+        if (composite->GetDescendantKind() != 2) return false;
+        if (!standIn.mapped) return draw(standIn.program, cid);
+        const GBuffer& table = standIn.table;
+        if (static_cast<int64_t>(cid) * 2 + 1 >= table.Length()) return false;
+        return draw(standIn.program, (static_cast<uint32_t>(table[cid * 2]) << 8) | table[cid * 2 + 1]);
+    }
+    const GFEncodingComposite& encoding = composite->GetCompositeEncoding();
+    std::vector<uint16_t> text;
+    if (GprKnownCollection(standIn.registry, standIn.ordering)) {
+        if (!encoding.GetCIDText(cid, text)) return false;
+        return draw(standIn.collection, standIn.collection.IsEmpty()
+                                            ? 0
+                                            : standIn.collection.GlyphByUnicode(GprFirstCharacter(text)));
+    }
+    if (encoding.GetText(value, text)) {
+        const uint32_t character = GprFirstCharacter(text);
+        if (character == 0) return false;
+        return (!standIn.program.IsEmpty() && draw(standIn.program, standIn.program.GlyphByUnicode(character))) ||
+               (!standIn.collection.IsEmpty() &&
+                draw(standIn.collection, standIn.collection.GlyphByUnicode(character)));
+    }
+    // CIDs that tell nothing are taken as glyphs of the collection font.
+    return draw(standIn.collection, cid);
 }

@@ -1,16 +1,28 @@
 #pragma once
-// Glyph outlines for the simple fonts a file names but does not embed (or
-// embeds in a program that does not read) and that are no standard-14 font: the installed font of the font's own name
-// when there is one, else the standard-14 program of the font's kind
-// (fixed pitch, serif or sans serif; bold and italic), chosen from its name
-// and its descriptor. A glyph is taken by its glyph name, else by the
-// Unicode value that name stands for. An unembedded composite font has only
-// the installed font of its descendant's name. Fonts are loaded once per
-// catalogue.
+// Glyph outlines for the fonts a file names but does not embed (or embeds
+// in a program that does not read) and that are no standard-14 font.
+// A simple font takes the installed font of its own name when there is
+// one, else the standard-14 program of its kind (fixed pitch, serif or
+// sans serif; bold and italic), chosen from its name and its descriptor; a
+// glyph is taken by its glyph name, else by the Unicode value that name
+// stands for.
+// A composite font takes the installed program of its descendant's name
+// when there is one (its CIDs, mapped through Identity, are that program's
+// glyphs). Else the font layer's font for the character collection shows
+// the text of the CIDs of an Adobe collection (Japan1, GB1, CNS1, Korea1);
+// the CIDs of any other collection ("Identity") show the text the font's
+// ToUnicode map gives them, in the standard font of the font's kind or else
+// the collection font, and without a text they are taken as glyphs of the
+// collection font, as the reference renderers take them.
 // A code that an embedded program has no glyph for shows the program's
-// .notdef glyph.
+// .notdef glyph; a glyph that no stand-in has draws nothing.
+// Stand-ins are loaded once per set; a rendered image keeps one set for all
+// its bands and the sub-blenders of its groups, soft masks, pattern cells
+// and Type 3 glyphs, and a new image (a new page) loads them again.
 #include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "GFFont.h"
 #include "GBuffer.h"
@@ -36,19 +48,46 @@ public:
     // program, which a code the program has no glyph for shows; false when
     // the font embeds no program (or is Type 3).
     static bool GetNotdefOutline(GOFontResource& font, GPathBuffer& out);
-    // The outline of a code (its bytes) of an unembedded composite font
-    // whose CIDFontType2 maps its CIDs through Identity: the CID is the glyph
-    // of the installed TrueType program of the font's own name. False when
-    // there is no such program or glyph.
+    // The outline of a code (its bytes) of an unembedded composite font, as
+    // the header tells. False when the font is not composite, embeds a
+    // program that reads, or no stand-in has a glyph for the code.
     bool GetCompositeGlyphOutline(GOFontResource& font, const GBuffer& code, GPathBuffer& out);
+
+    // A font drawn with stand-ins: its name (without a subset tag) and the
+    // names of the installed fonts that stood in for it, in the order first
+    // used; none when no stand-in had a glyph for its codes.
+    struct Substitution {
+        std::string font;
+        std::vector<std::string> standIns;
+    };
+    // The fonts asked for stand-in glyphs so far, in the order first asked.
+    std::vector<Substitution> GetSubstitutions() const;
 
 private:
     struct StandInFont {
-        GFFont program;       // empty when the font has none
+        GFFont program;        // empty when the font has none
         bool ownName = false;  // the installed program of the font's own name
+        // A composite font's CIDs mapped to that program's glyphs by a table
+        // of the file's (two bytes a CID).
+        bool mapped = false;
+        GBuffer table;
+        // A composite font's: the collection font, and the character
+        // collection of its CIDs.
+        GFFont collection;
+        std::string registry, ordering;
+        size_t order = 0;  // when the font was first asked for
+        std::string name;
+        std::vector<std::string> used;
     };
+    // Notes that `program` stood in for the font.
+    static void Used(StandInFont& standIn, const GFFont& program);
     // The stand-in program of a font.
-    const StandInFont& StandIn(GOFontResource& font);
+    StandInFont& StandIn(GOFontResource& font);
 
-    std::map<const void*, StandInFont> fFonts;
+    // Fonts by their PDF object (number and generation), a direct one by
+    // its resource: resources may be made again over the same object while
+    // a set lives.
+    using FontKey = std::tuple<uint32_t, uint32_t, const void*>;
+    std::map<FontKey, StandInFont> fFonts;
+    size_t fAsked = 0;
 };

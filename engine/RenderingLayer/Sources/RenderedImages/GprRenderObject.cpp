@@ -10,7 +10,8 @@
 
 GprRenderedBand GprRenderObject(GOObject& object, const GMatrixBase<double>& deviceMatrix, const GprRect& rect,
                                 GOColorSpaceResource* colorSpace, const GOColorValue* background,
-                                GprChannelSet* channels) {
+                                GprChannelSet* channels,
+                                const std::shared_ptr<GprSubstituteFonts>& substitutes) {
     GprNullLogScope quiet;
     auto* group = dynamic_cast<GOTransparencyGroup*>(&object);
     GprRasterContext context;
@@ -21,6 +22,7 @@ GprRenderedBand GprRenderObject(GOObject& object, const GMatrixBase<double>& dev
     GprBlendResult result;
     {
         GprObjectBlender blender(deviceMatrix, rect, context);
+        blender.ShareSubstitutes(substitutes);
         object.Accept(blender);
         result = blender.TakeResult();
     }

@@ -126,7 +126,9 @@ GprRect GprRenderedImage::BandRectOf(int64_t p) {
 }
 
 GprRenderedBand GprRenderedImage::RenderBand(const GprRect& rect) {
-    return GprRenderObject(fObject, fDeviceMatrix, rect, fColorSpace.Get(), fBackground.get(), &GetChannelSet());
+    if (!fSubstitutes) fSubstitutes = std::make_shared<GprSubstituteFonts>();
+    return GprRenderObject(fObject, fDeviceMatrix, rect, fColorSpace.Get(), fBackground.get(), &GetChannelSet(),
+                           fSubstitutes);
 }
 
 void GprRenderedImage::DropBand() {
@@ -197,4 +199,8 @@ void GprRenderedImage::ReadShapeAndOpacity(int64_t first, int64_t end, GTable<do
     ReadPixels(first, end, out, [](const GprRaster& raster, int32_t from, int32_t to, GTable<double>& values) {
         raster.ReadShapeAndOpacity(from, to, values);
     });
+}
+
+std::vector<GprSubstituteFonts::Substitution> GprRenderedImage::GetSubstitutions() const {
+    return fSubstitutes ? fSubstitutes->GetSubstitutions() : std::vector<GprSubstituteFonts::Substitution>();
 }

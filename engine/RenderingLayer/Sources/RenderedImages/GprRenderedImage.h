@@ -13,6 +13,7 @@
 // made.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "GMatrixBase.h"
 #include "GRectBase.h"
@@ -20,6 +21,7 @@
 #include "GSharedObject.h"
 #include "GTable.h"
 #include "GprRaster.h"
+#include "GprSubstituteFonts.h"
 
 class GOColorSpaceResource;
 class GOColorValue;
@@ -40,9 +42,13 @@ struct GprRenderedBand {
 // rectangle `rect`: the object's own blending space when it has one, else
 // `colorSpace`; put onto `background` (a value of `colorSpace`) when one is
 // given.
+// The stand-ins of unembedded fonts come from `substitutes` when one is
+// given (and tell what they stood in for there), else from the rendering's
+// own.
 GprRenderedBand GprRenderObject(GOObject& object, const GMatrixBase<double>& deviceMatrix, const GprRect& rect,
                                 GOColorSpaceResource* colorSpace, const GOColorValue* background,
-                                GprChannelSet* channels);
+                                GprChannelSet* channels,
+                                const std::shared_ptr<GprSubstituteFonts>& substitutes = nullptr);
 
 // The raster `rendered` (released when owned) composited onto an opaque
 // raster of its rectangle filled with `background` of `colorSpace`; the
@@ -86,6 +92,10 @@ public:
     // The rectangle of the band that holds pixel `p`.
     GprRect BandRectOf(int64_t p);
 
+    // The fonts drawn with stand-ins in the bands rendered so far (every
+    // band draws with the same stand-ins), with what stood in for them.
+    std::vector<GprSubstituteFonts::Substitution> GetSubstitutions() const;
+
 protected:
     // Renders one band; GprRenderObject unless a subclass renders
     // otherwise.
@@ -109,4 +119,5 @@ private:
     GprRenderedBand fBand;
     // The images' samples decoded by earlier bands, when there are several.
     std::unique_ptr<GprImageSampleStore> fImageSamples;
+    std::shared_ptr<GprSubstituteFonts> fSubstitutes;
 };

@@ -418,29 +418,50 @@ TEST_F(GprObjectBlenderTest, UncolouredPatternTakesTheColourOfItsUse) {
 }
 
 TEST_F(GprObjectBlenderTest, FormsOutsideTheRasterAreNotEntered) {
-    // The form's content would end the rendering with a missing glyph.
+    // The form's content would end the rendering: an image without a
+    // height.
     const std::map<int, std::string> form = {
-        {6, Stream("/Type /XObject /Subtype /Form /BBox [0 0 50 50] /Resources << /Font << /F2 7 0 R >> >>",
-                   "BT /F2 20 Tf 5 5 Td (A) Tj ET")},
-        {7, "<< /Type /Font /Subtype /Type1 /BaseFont /NoSuchFontAnywhere /FirstChar 0 /LastChar 255 "
-            "/Encoding << /Differences [65 /noSuchGlyphAnywhere] >> >>"}};
+        {6, Stream("/Type /XObject /Subtype /Form /BBox [0 0 50 50] /Resources << /XObject << /Im 7 0 R >> >>",
+                   "40 0 0 40 5 5 cm /Im Do")},
+        {7, Stream("/Type /XObject /Subtype /Image /Width 1 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                   std::string(1, '\0'))}};
     EXPECT_EQ(RenderFails(BlendPdf("1 0 0 1 500 500 cm /Fm Do", "/XObject << /Fm 6 0 R >>", form), CMYK()), 0);
-    EXPECT_EQ(RenderFails(BlendPdf("1 0 0 1 50 50 cm /Fm Do", "/XObject << /Fm 6 0 R >>", form), CMYK()),
-              kGprFontMissingGlyphs);
+    EXPECT_NE(RenderFails(BlendPdf("1 0 0 1 50 50 cm /Fm Do", "/XObject << /Fm 6 0 R >>", form), CMYK()), 0);
 }
 
-// The first element has a glyph without outline: the rendering ends with
-// 16000 and delivers nothing.
-// An unembedded font is drawn with the standard font that stands in for
-// it; a glyph that neither has ends the rendering.
-TEST_F(GprObjectBlenderTest, MissingGlyphEndsTheRendering) {
-    const std::string res = "/Font << /F1 5 0 R /F2 6 0 R >>";
-    const std::map<int, std::string> font = {
+// A glyph that neither the font nor its stand-in has draws nothing and the
+// page goes on: an unembedded font's code mapped to a glyph name no font
+// has, and a code mapped to .notdef in the unembedded Helvetica (one that
+// the program's own encoding leaves out too), beside a glyph that is drawn
+// and a path after the text.
+TEST_F(GprObjectBlenderTest, MissingGlyphDrawsNothing) {
+    const std::string res = "/Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R >>";
+    const std::map<int, std::string> fonts = {
         {6, "<< /Type /Font /Subtype /Type1 /BaseFont /NoSuchFontAnywhere /FirstChar 0 /LastChar 255 "
-            "/Encoding << /Differences [66 /noSuchGlyphAnywhere] >> >>"}};
-    EXPECT_EQ(RenderFails(BlendPdf("BT /F2 20 Tf 5 5 Td (B) Tj ET 1 0 0 0 k 0 0 50 50 re f", res, font), CMYK()),
-              kGprFontMissingGlyphs);
-    EXPECT_EQ(RenderFails(BlendPdf("BT /F2 20 Tf 5 5 Td (A C) Tj ET", res, font), CMYK()), 0);
+            "/Encoding << /Differences [66 /noSuchGlyphAnywhere] >> >>"},
+        {7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+            "/Encoding << /BaseEncoding /WinAnsiEncoding /Differences [1 /.notdef] >> >>"}};
+    for (const auto& missing : {std::pair<const char*, const char*>{"/F2", "42"}, {"/F3", "01"}}) {
+        const std::string font = missing.first;
+        const std::string code = missing.second;
+        SCOPED_TRACE(font);
+        // Only the missing glyph: the text paints nothing.
+        blendtest::Rendering r = Render(BlendPdf("BT " + font + " 100 Tf 5 60 Td <" + code + "> Tj ET", res, fonts),
+                                        CMYK());
+        ASSERT_TRUE(r.result.raster);
+        EXPECT_EQ(MaxAlpha(*r.result.raster), 0);
+        // The glyph after it is drawn in its place further on, and the path
+        // after the text is painted.
+        r = Render(BlendPdf("BT " + font + " 100 Tf 5 60 Td <" + code + "49> Tj ET 1 0 0 0 k 0 0 20 20 re f", res,
+                            fonts),
+                   CMYK());
+        ASSERT_TRUE(r.result.raster);
+        ExpectValues(At(r, 10, 216 - 10), {1, 0, 0, 0, 1, 1}, "path after the text");
+        double inked = 0;
+        for (int32_t x = 0; x < 216; ++x)
+            for (int32_t y = 216 - 140; y < 216 - 60; ++y) inked += At(r, x, y).back() > 0.5 ? 1 : 0;
+        EXPECT_GT(inked, 50) << "the I";
+    }
 }
 
 // What arrives without a raster is skipped; a walk without content gives

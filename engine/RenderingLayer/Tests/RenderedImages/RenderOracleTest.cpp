@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "GFFileManager.h"
 #include "GOPage.h"
 #include "GORenderTestSupport.h"
 #include "GprSimpleException.h"
@@ -98,7 +99,41 @@ TEST(RenderOracleTest, TurnedClockwise) {
     }
 }
 
-class RenderOracleDocumentTest : public renderedtest::RenderedImageTest {};
+namespace {
+
+// The pixels of a CMYK rendering with more than half black ink.
+int32_t InkedPixels(const Pnm& cmyk) {
+    int32_t inked = 0;
+    for (size_t i = 3; i < cmyk.pixels.size(); i += 4) inked += cmyk.pixels[i] > 128 ? 1 : 0;
+    return inked;
+}
+
+}  // namespace
+
+class RenderOracleDocumentTest : public renderedtest::RenderedImageTest {
+protected:
+    // Page 1 of the PDF rendered in CMYK at 72 dpi; the document is closed
+    // afterwards.
+    ::testing::AssertionResult RenderedCMYK(const std::string& pdf, Pnm& out) {
+        int32_t error = -1;
+        bool rendered = false;
+        {
+            GSharedObject<GOPage> page = Page(pdf);
+            if (page) rendered = renderedtest::RenderOurs(*page, 72, true, out, &error);
+        }
+        fDocument.reset();
+        if (rendered) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "not rendered, engine error " << error;
+    }
+    // The page renders, inked, as the reference page does.
+    void ExpectDrawnAs(const std::string& pdf, const std::string& reference) {
+        Pnm ours, expected;
+        ASSERT_TRUE(RenderedCMYK(pdf, ours));
+        ASSERT_TRUE(RenderedCMYK(reference, expected));
+        EXPECT_EQ(gorendertest::DifferingPixels(ours, expected), 0);
+        EXPECT_GT(InkedPixels(ours), 100);
+    }
+};
 
 // Ours: the crop box within the media box, turned by /Rotate, white where
 // nothing paints; a media box of 1e30 ends in the engine's exception.
@@ -254,51 +289,143 @@ std::string StreamObject(const std::string& data) {
 }  // namespace
 
 // An unembedded composite font is drawn with the installed program of its
-// own name, its CIDs (Identity) as that program's glyphs: it renders as the
-// page embedding that program does. Without a program of its name, or with
-// CIDs mapped by a table of the file's own, its glyphs stay missing.
+// own name, its CIDs (through Identity or the file's table) as that
+// program's glyphs: it renders as the page embedding that program does.
+// Without a program of its name its CIDs, which tell no characters, are
+// taken as glyphs of the collection font, as the reference renderers take
+// them: the page renders and inks.
 TEST_F(RenderOracleDocumentTest, UnembeddedCompositeFontsDrawWithTheInstalledProgramOfTheirName) {
     const std::string program = ovtest::ReadFileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     if (program.empty()) GTEST_SKIP() << "needs DejaVu";
     // DejaVu Sans numbers A, B and 0 as glyphs 36, 37 and 19.
     const std::string codes = "002400250013";
+    // CIDs 1, 2 and 3 mapped to those glyphs.
+    std::string table(8, '\0');
+    table[3] = 36;
+    table[5] = 37;
+    table[7] = 19;
+    const std::string embedded =
+        FontPage(codes, CompositeFont("DejaVuSans", "", "/FontFile2 8 0 R", {StreamObject(program)}));
     const struct {
         const char* name;
         std::string page;
-        std::string reference;  // empty: the glyphs are missing
+        std::string reference;  // empty: compared with nothing, only inked
     } cases[] = {
-        {"installed program of its name", FontPage(codes, CompositeFont("DejaVuSans", "", "")),
-         FontPage(codes, CompositeFont("DejaVuSans", "", "/FontFile2 8 0 R", {StreamObject(program)}))},
+        {"installed program of its name", FontPage(codes, CompositeFont("DejaVuSans", "", "")), embedded},
+        {"CIDs mapped by a table", FontPage("000100020003", CompositeFont("DejaVuSans", "/CIDToGIDMap 8 0 R", "",
+                                                                           {StreamObject(table)})),
+         embedded},
         {"no installed program of its name", FontPage(codes, CompositeFont("NoSuchSans", "", "")), ""},
-        {"CIDs mapped by a table", FontPage(codes, CompositeFont("DejaVuSans", "/CIDToGIDMap 8 0 R", "",
-                                                                  {StreamObject(std::string(100, '\1'))})),
-         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Pnm ours, reference;
-        int32_t error = -1;
-        GSharedObject<GOPage> page = Page(c.page);
-        ASSERT_TRUE(page);
-        const bool rendered = renderedtest::RenderOurs(*page, 72, true, ours, &error);
-        page = GSharedObject<GOPage>();
-        fDocument.reset();
-        if (c.reference.empty()) {
-            EXPECT_FALSE(rendered);
-            EXPECT_EQ(error, kGprFontMissingGlyphs);
+        if (!c.reference.empty()) {
+            ExpectDrawnAs(c.page, c.reference);
             continue;
         }
-        ASSERT_TRUE(rendered) << error;
-        page = Page(c.reference);
-        ASSERT_TRUE(page);
-        ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, reference, &error)) << error;
-        page = GSharedObject<GOPage>();
-        fDocument.reset();
-        EXPECT_EQ(gorendertest::DifferingPixels(ours, reference), 0);
-        int32_t inked = 0;
-        for (size_t i = 3; i < ours.pixels.size(); i += 4) inked += ours.pixels[i] > 128 ? 1 : 0;
-        EXPECT_GT(inked, 100);
+        Pnm ours;
+        ASSERT_TRUE(RenderedCMYK(c.page, ours));
+        EXPECT_GT(InkedPixels(ours), 100);
     }
+}
+
+namespace {
+
+// A composite font over a descendant of `subtype` named `name` whose CIDs
+// belong to the Adobe collection of `ordering`, through the CMap `cmap`:
+// objects 5 (the font, with `entries`), 6 (the descendant, with its
+// `widths`) and 7 (its descriptor), then those of `more`.
+std::vector<std::string> CollectionFont(const std::string& name, const std::string& subtype, const std::string& cmap,
+                                        const std::string& ordering, const std::string& entries = "",
+                                        const std::string& widths = "", const std::vector<std::string>& more = {}) {
+    std::vector<std::string> objects = {
+        "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /" + cmap +
+            " /DescendantFonts [6 0 R] " + entries + " >>",
+        "<< /Type /Font /Subtype /" + subtype + " /BaseFont /" + name +
+            " /CIDSystemInfo << /Registry (Adobe) /Ordering (" + ordering +
+            ") /Supplement 2 >> /FontDescriptor 7 0 R /DW 1000 " + widths + " >>",
+        "<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox [0 -200 1000 900] /ItalicAngle 0 "
+            "/Ascent 880 /Descent -120 /CapHeight 700 /StemV 80 >>"};
+    objects.insert(objects.end(), more.begin(), more.end());
+    return objects;
+}
+
+}  // namespace
+
+// Unembedded CID fonts without an installed program of their name draw
+// with the font layer's font for their collection (here Droid Sans
+// Fallback, which the reference renderer takes too): the CIDs of Japan1
+// through their Unicode text, whichever CMap reaches them (Identity-H into
+// a CIDFontType2, 90ms-RKSJ-H into the Ryumin-Light CIDFontType0, also
+// when the font dictionary is the page's own, not an object of the file),
+// and CIDs of the Identity ordering, which tell no text, as its glyphs.
+TEST_F(RenderOracleDocumentTest, UnembeddedCIDFontsDrawWithTheCollectionFont) {
+    if (ovtest::ReadFileBytes("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf").empty() ||
+        !ovtest::HaveTool("gs"))
+        GTEST_SKIP() << "needs Droid Sans Fallback and Ghostscript";
+    const struct {
+        const char* name;
+        std::string page;
+    } cases[] = {
+        {"Japan1 through Identity-H",
+         FontPage("034b034c034d", CollectionFont("NoSuchGothic", "CIDFontType2", "Identity-H", "Japan1"))},
+        {"Ryumin-Light through 90ms-RKSJ-H",
+         FontPage("93fa967b8cea", CollectionFont("Ryumin-Light", "CIDFontType0", "90ms-RKSJ-H", "Japan1"))},
+        {"Identity CIDs as glyphs",
+         FontPage("0024002500260027", CollectionFont("NoSuchSans", "CIDFontType2", "Identity-H", "Identity"))},
+        {"a font dictionary of the page's own",
+         renderedtest::OnePagePdf(
+             "[0 0 120 60]",
+             "<< /Font << /F1 << /Type /Font /Subtype /Type0 /BaseFont /Ryumin-Light /Encoding /90ms-RKSJ-H "
+             "/DescendantFonts [<< /Type /Font /Subtype /CIDFontType0 /BaseFont /Ryumin-Light /CIDSystemInfo "
+             "<< /Registry (Adobe) /Ordering (Japan1) /Supplement 2 >> /DW 1000 /FontDescriptor << /Type "
+             "/FontDescriptor /FontName /Ryumin-Light /Flags 4 /FontBBox [0 -200 1000 900] /ItalicAngle 0 "
+             "/Ascent 880 /Descent -120 /CapHeight 700 /StemV 80 >> >>] >> >> >>",
+             "0 0 0 1 k BT /F1 30 Tf 10 15 Td <93fa967b8cea> Tj ET")},
+    };
+    ovtest::ScratchDir scratch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pnm ours, peer;
+        ASSERT_TRUE(RenderedCMYK(c.page, ours));
+        const std::string file = scratch.File("cjk.pdf");
+        std::ofstream(file, std::ios::binary) << c.page;
+        ASSERT_TRUE(gorendertest::RenderPeer(gorendertest::Peer::kGhostscript, file, 1, 72, true, scratch.File("gs"),
+                                             peer));
+        EXPECT_GE(Agreement(ours, peer), 0.99);
+        EXPECT_GT(InkedPixels(ours), 100);
+    }
+}
+
+// CIDs of the Identity ordering that the font's ToUnicode map gives a text
+// draw that text in the standard font of the font's kind: the page renders
+// as the same text in Helvetica.
+TEST_F(RenderOracleDocumentTest, IdentityCIDsWithTextDrawInTheStandardFontOfTheirKind) {
+    const std::string toUnicode =
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /T def 1 begincodespacerange "
+        "<0000> <FFFF> endcodespacerange 1 beginbfrange <0024> <0027> <0041> endbfrange endcmap "
+        "CMapName currentdict /CMap defineresource pop end end";
+    const std::string page =
+        FontPage("0024002500260027", CollectionFont("NoSuchSans", "CIDFontType2", "Identity-H", "Identity",
+                                                    "/ToUnicode 8 0 R", "/W [36 [667 667 722 722]]",
+                                                    {StreamObject(toUnicode)}));
+    ExpectDrawnAs(page, FontPage("41424344", {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+                                              "/Encoding /WinAnsiEncoding >>"}));
+}
+
+// Where no installed font covers the collection's language, CJK text of an
+// unembedded font draws nothing, and the page still renders.
+TEST_F(RenderOracleDocumentTest, WithoutACollectionFontTheTextDrawsNothing) {
+    ovtest::OwnFontConfig latinOnly(ovtest::ProjectFontFolders());
+    GFFileManagerRegistry::Register(new GFFileManager(std::string()));
+    Pnm ours;
+    const ::testing::AssertionResult rendered = RenderedCMYK(
+        FontPage("034b034c034d", CollectionFont("NoSuchGothic", "CIDFontType2", "Identity-H", "Japan1")), ours);
+    GFFileManagerRegistry::RemoveLast();
+    ASSERT_TRUE(rendered);
+    int32_t inked = 0;
+    for (size_t i = 3; i < ours.pixels.size(); i += 4) inked += ours.pixels[i] > 0 ? 1 : 0;
+    EXPECT_EQ(inked, 0);
 }
 
 // A simple font whose embedded program does not read is drawn with the
@@ -312,21 +439,5 @@ TEST_F(RenderOracleDocumentTest, UnreadableEmbeddedProgramDrawsWithTheStandIn) {
                  "<< /Type /FontDescriptor /FontName /NoSuchSerif /Flags 34 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
                  "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 7 0 R >>",
                  broken});
-    const std::string reference = FontPage("4142", {"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>"});
-    Pnm ours, expected;
-    int32_t error = -1;
-    GSharedObject<GOPage> p = Page(page);
-    ASSERT_TRUE(p);
-    ASSERT_TRUE(renderedtest::RenderOurs(*p, 72, true, ours, &error)) << error;
-    p = GSharedObject<GOPage>();
-    fDocument.reset();
-    p = Page(reference);
-    ASSERT_TRUE(p);
-    ASSERT_TRUE(renderedtest::RenderOurs(*p, 72, true, expected, &error)) << error;
-    p = GSharedObject<GOPage>();
-    fDocument.reset();
-    EXPECT_EQ(gorendertest::DifferingPixels(ours, expected), 0);
-    int32_t inked = 0;
-    for (size_t i = 3; i < ours.pixels.size(); i += 4) inked += ours.pixels[i] > 128 ? 1 : 0;
-    EXPECT_GT(inked, 100);
+    ExpectDrawnAs(page, FontPage("4142", {"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>"}));
 }

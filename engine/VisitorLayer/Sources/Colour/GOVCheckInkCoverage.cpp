@@ -23,6 +23,8 @@
 #include "GOValueDict.h"
 #include "GString.h"
 #include "GStringTable.h"
+#include "GName.h"
+#include "GUTF8Encoding.h"
 #include "GValue.h"
 #include "GprRenderedImage.h"
 #include "GrAreaID.h"
@@ -39,6 +41,10 @@ constexpr int32_t kGOVInkCoverageName = 473582;
 constexpr int32_t kGOVInkCoverageMessage = 4310680;
 constexpr int32_t kGOVInkCoverageFailed = 4310681;
 constexpr int32_t kGOVInkCoverageFailedCategory = 14;
+constexpr int32_t kGOVInkCoverageSubstituted = 4310682;
+constexpr int32_t kGOVInkCoverageUnsubstituted = 4310683;
+// Fonts drawn with stand-ins are noted, not held against the page.
+constexpr int32_t kGOVInkCoverageNoteLevel = 2;
 constexpr uint32_t kGOVInkCoverageCategory = 0x1000u;
 const char* const kGOVInkCoverageReference = "ReferenceCoverage";
 const char* const kGOVInkCoverageOperator = "CompareOperator";
@@ -84,6 +90,8 @@ GOVCheckInkCoverage::GOVCheckInkCoverage(int32_t reference, int32_t compareOpera
 GOVCheckInkCoverage::GOVCheckInkCoverage(const GOVCheckInkCoverage& other)
     : GOVDefaultCheck(other),
       fFailure(other.fFailure),
+      fSubstituted(other.fSubstituted),
+      fUnsubstituted(other.fUnsubstituted),
       fReference(other.fReference),
       fCompareOperator(other.fCompareOperator),
       fHalfSide(other.fHalfSide),
@@ -171,10 +179,31 @@ void GOVCheckInkCoverage::SetUpMessages() {
     GOVPageBoxSupport::PutRunValue(GetConfiguration(), "SurfaceSide", GOVPageBoxSupport::LengthValue(2 * fHalfSide));
     fFailure = CreateConfiguration(GetFailureLevel(), kGOVInkCoverageFailedCategory);
     SetConfigurationMessage(fFailure, kGOVInkCoverageFailed);
+    fSubstituted = CreateConfiguration(kGOVInkCoverageNoteLevel);
+    SetConfigurationMessage(fSubstituted, kGOVInkCoverageSubstituted);
+    fUnsubstituted = CreateConfiguration(kGOVInkCoverageNoteLevel);
+    SetConfigurationMessage(fUnsubstituted, kGOVInkCoverageUnsubstituted);
 }
 
 void GOVCheckInkCoverage::MakeObjectID(GAutoPtr<GrObjectID>& out) {
     out = GAutoPtr<GrObjectID>(new GrAreaID(fRects, fHitNumber));
+}
+
+void GOVCheckInkCoverage::LogSubstitutions(const std::vector<GprSubstituteFonts::Substitution>& substitutions) {
+    for (const GprSubstituteFonts::Substitution& substitution : substitutions) {
+        GrRecordConfiguration* configuration = substitution.standIns.empty() ? fUnsubstituted : fSubstituted;
+        if (!configuration || !ShouldLog(configuration)) continue;
+        // Each font its own finding of the page.
+        fHitNumber = GNextSerialNumber();
+        fRects = GTable<GRectBase<double>>();
+        std::string standIns;
+        for (const std::string& name : substitution.standIns) standIns += (standIns.empty() ? "" : ", ") + name;
+        ConfigurationScope scope(*this, configuration);
+        if (!substitution.standIns.empty())
+            LogValue(GName("SubstituteFont"),
+                     GAutoPtr<GrValue>(new GrValueString(GString(standIns.c_str(), GUTF8Encoding::Instance()))));
+        LogHitWithText(GBuffer("FontName"), GString(substitution.font.c_str(), GUTF8Encoding::Instance()));
+    }
 }
 
 void GOVCheckInkCoverage::LogPage(GOPage* page) {
@@ -208,6 +237,7 @@ void GOVCheckInkCoverage::LogPage(GOPage* page) {
         }
         return;
     }
+    LogSubstitutions(render->GetSubstitutions());
     if (areas.empty()) return;
     fHitNumber = GNextSerialNumber();
     fRects = GTable<GRectBase<double>>();

@@ -7,13 +7,17 @@
 // rectangles, with the page's highlight view (see
 // GOVCheckInkCoverageHighlighting) under "SeverityHighlighting". A render
 // that fails is recorded under the failure level (1 ignores it, 2 records
-// the reason, any other passes the exception on).
+// the reason, any other passes the exception on). Each font that the
+// rendering of a page drew with an installed stand-in, or without its text
+// when no installed font had its glyphs, is noted on that page.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "GOVCheck.h"
 #include "GRectBase.h"
 #include "GTable.h"
+#include "GprSubstituteFonts.h"
 
 class GrRecordConfiguration;
 
@@ -58,7 +62,13 @@ public:
     static int32_t SearchCode(int32_t compareOperator);
 
 private:
+    // Notes each font the page's rendering drew with a stand-in, or
+    // without its text when none had its glyphs.
+    void LogSubstitutions(const std::vector<GprSubstituteFonts::Substitution>& substitutions);
+
     GrRecordConfiguration* fFailure = nullptr;
+    GrRecordConfiguration* fSubstituted = nullptr;
+    GrRecordConfiguration* fUnsubstituted = nullptr;
     int32_t fReference;
     int32_t fCompareOperator;
     double fHalfSide;

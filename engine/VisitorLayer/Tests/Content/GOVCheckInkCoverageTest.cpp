@@ -3,6 +3,7 @@
 // its stored and named parameters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -21,7 +22,11 @@
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
 #include "GPathName.h"
+#include "GName.h"
+#include "GUTF8Encoding.h"
 #include "GValue.h"
+#include "GrRecordObject.h"
+#include "GrValueString.h"
 #include "GprLayer.h"
 #include "GrRecordedTestSupport.h"
 #include "GrValueViewingMode.h"
@@ -201,6 +206,48 @@ TEST_F(GOVCheckInkCoverageTest, APageThatCannotBeRenderedFollowsTheFailureLevel)
             if (recorded.name == "Reason") ++failures;
         EXPECT_EQ(failures, level == 2 ? 1u : 0u) << level;
     }
+}
+
+// Each font that the page's rendering drew with an installed stand-in is
+// noted with the stand-in's name: an unembedded CID font of Japan1 with
+// the collection font, an unembedded simple font with the standard font of
+// its kind; a font whose glyph no installed font has is noted as left out.
+// Embedded and standard fonts are not noted.
+TEST_F(GOVCheckInkCoverageTest, FontsDrawnWithStandInsAreNoted) {
+    if (ovtest::ReadFileBytes("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf").empty())
+        GTEST_SKIP() << "needs Droid Sans Fallback";
+    const std::string content = "BT 0 0 0 1 k /F1 20 Tf 5 50 Td <034b> Tj /F2 20 Tf (A) Tj /F3 20 Tf (B) Tj "
+                                "/F4 20 Tf (C) Tj ET";
+    const std::string pdf = inktest::OnePageWithCatalog(
+        "", "/MediaBox [0 0 200 100]", content, "/Font << /F1 5 0 R /F2 8 0 R /F3 9 0 R /F4 10 0 R >>",
+        {"<< /Type /Font /Subtype /Type0 /BaseFont /NoSuchGothic /Encoding /Identity-H /DescendantFonts [6 0 R] >>",
+         "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /NoSuchGothic /CIDSystemInfo << /Registry (Adobe) "
+         "/Ordering (Japan1) /Supplement 2 >> /FontDescriptor 7 0 R >>",
+         "<< /Type /FontDescriptor /FontName /NoSuchGothic /Flags 4 /FontBBox [0 -200 1000 900] /ItalicAngle 0 "
+         "/Ascent 880 /Descent -120 /CapHeight 700 /StemV 80 >>",
+         "<< /Type /Font /Subtype /TrueType /BaseFont /NoSuchSerif,Bold /FirstChar 65 /LastChar 65 /Widths [722] "
+         "/Encoding /WinAnsiEncoding /FontDescriptor 11 0 R >>",
+         "<< /Type /Font /Subtype /Type1 /BaseFont /NoSuchFontAnywhere /Encoding << /Differences [66 /noSuchGlyph] >> "
+         ">>",
+         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+         "<< /Type /FontDescriptor /FontName /NoSuchSerif,Bold /Flags 34 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
+         "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 >>"});
+    GODocument& document = Open(pdf);
+    GOVCheckInkCoverage check(300, 6, 0.0, 1);
+    check.SetLevel(3);
+    govdoctest::RunVisitorOverPages(check, document);
+    std::vector<std::string> noted;
+    grtest::ForEachPageObject(fDatabase, document.GetGADoc(), 1, [&](int32_t message, const GrRecordObject& object) {
+        const auto text = [&](const char* name) {
+            const auto* value = dynamic_cast<const GrValueString*>(object.GetValue(GName(name)));
+            return value ? value->GetText().ToStdString(GUTF8Encoding::Instance()) : std::string("-");
+        };
+        noted.push_back(std::to_string(message) + " " + text("FontName") + " " + text("SubstituteFont"));
+    });
+    std::sort(noted.begin(), noted.end());
+    EXPECT_EQ(noted, (std::vector<std::string>{"4310682 NoSuchGothic DroidSansFallback",
+                                                "4310682 NoSuchSerif,Bold NimbusRoman-Bold",
+                                                "4310683 NoSuchFontAnywhere -"}));
 }
 
 TEST_F(GOVCheckInkCoverageTest, StoredAndNamedParameters) {
