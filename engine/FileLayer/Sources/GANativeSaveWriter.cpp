@@ -235,6 +235,7 @@ bool GANativeSaveWriter::Save(GOutStream& out, int64_t start, const GADocSavePar
 
 void GANativeSaveWriter::GatherSaveInfo(GASaveInfoTable& table, bool incremental) {
     const GADict trailer = fFactory.GetTrailer();
+    GAObject root;
     {
         GProgressStep step(0);
         GAObject info;
@@ -244,19 +245,20 @@ void GANativeSaveWriter::GatherSaveInfo(GASaveInfoTable& table, bool incremental
             GAVFixObjectCompressionForOldAcrobats fix(0);
             info.GetObjectImp()->Accept(fix, strategy);
         }
-        GAObject root;
         trailer.Get(root, kWriterKeyRoot);
         root.SetCompressed(false);
-        {
-            GADeepProcessingStrategy strategy;
-            GAVFixObjectCompressionForOldAcrobats fix(1);
-            root.GetObjectImp()->Accept(fix, strategy);
-        }
     }
     {
+        // The catalog's fix rides on the gathering walk: one walk of the
+        // whole document instead of two.
         GADeepProcessingStrategy strategy;
-        GAVGatherSaveInfo gather(table);
+        GAVGatherSaveInfo gather(table, true);
         trailer.Accept(gather, strategy);
+        if (gather.CatalogFixMissed()) {
+            GADeepProcessingStrategy again;
+            GAVFixObjectCompressionForOldAcrobats fix(1);
+            root.GetObjectImp()->Accept(fix, again);
+        }
     }
     if (incremental) {
         // Nothing refers to the file's object and cross-reference streams;

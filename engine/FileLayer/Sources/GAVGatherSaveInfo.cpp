@@ -5,16 +5,24 @@
 #include "GAObject.h"
 #include "GAObjectId.h"
 #include "GASaveInfoTable.h"
+#include "GAVFixObjectCompressionForOldAcrobats.h"
 #include "GName.h"
 
 namespace {
 
 const GName kAnnots("Annots");
 const GName kFields("Fields");
+const GName kRoot("Root");
+
+// The mode of the compression fix that a save walks the catalog with.
+constexpr int32_t kCatalogFix = 1;
 
 }  // namespace
 
-GAVGatherSaveInfo::GAVGatherSaveInfo(GASaveInfoTable& table) : fTable(table) { fKeys.Append(-1); }
+GAVGatherSaveInfo::GAVGatherSaveInfo(GASaveInfoTable& table, bool fixesCatalog)
+    : fTable(table), fFixesCatalog(fixesCatalog), fCatalogFixMissed(false) {
+    fKeys.Append(-1);
+}
 
 GAVGatherSaveInfo::~GAVGatherSaveInfo() {}
 
@@ -34,6 +42,14 @@ void GAVGatherSaveInfo::BeginArray(const GAArray& array) {
 
 void GAVGatherSaveInfo::VisitObject(const GAObject& object) {
     if (!object.IsIndirect()) return;
+    if (fFixesCatalog) {
+        // The second key is that of the walk root's (the trailer's) member.
+        if (fKeys.Count() > 1 && fKeys[1] == kRoot.GetID()) {
+            GAVFixObjectCompressionForOldAcrobats::Fix(object, kCatalogFix, true);
+        } else if (!fCatalogFixMissed && GAVFixObjectCompressionForOldAcrobats::Fix(object, kCatalogFix, false)) {
+            fCatalogFixMissed = true;
+        }
+    }
     const uint32_t number = object.GetObjectNumber() & GAObjectId::kNumberMask;
     const uint16_t generation = object.GetGeneration();
     GASaveInfo info(number, generation);

@@ -4,6 +4,14 @@
 // as the value of an "Annots" or "Fields" entry is pinned: it keeps its
 // identity when equal objects are merged. Only the entry's value itself is
 // pinned: the elements of an annotation array are entered under no key.
+//
+// Walking a trailer with `fixesCatalog`, it also does the work of the
+// catalog's compression fix (GAVFixObjectCompressionForOldAcrobats, mode 1)
+// on every object it reaches under the trailer's "Root", sparing a save its
+// own walk of the catalog. An object that the walk reaches first under
+// another entry of the trailer is not reached again under "Root"; when such
+// an object is one the fix would change, CatalogFixMissed() tells the caller
+// to run the fix's own walk after all.
 #include <cstdint>
 
 #include "GAVisitor.h"
@@ -13,7 +21,7 @@ class GASaveInfoTable;
 
 class GAVGatherSaveInfo : public GAVisitor {
 public:
-    explicit GAVGatherSaveInfo(GASaveInfoTable& table);
+    explicit GAVGatherSaveInfo(GASaveInfoTable& table, bool fixesCatalog = false);
     ~GAVGatherSaveInfo() override;
 
     void VisitKey(const GName& key) override;
@@ -23,9 +31,13 @@ public:
     void EndDict(const GADict& dict) override;
     void EndArray(const GAArray& array) override;
 
+    bool CatalogFixMissed() const { return fCatalogFixMissed; }
+
 private:
     GASaveInfoTable& fTable;
     // Per open dictionary or array, the key under which its current member
     // was found (a name id), -1 for none.
     GTable<int32_t> fKeys;
+    bool fFixesCatalog;
+    bool fCatalogFixMissed;
 };

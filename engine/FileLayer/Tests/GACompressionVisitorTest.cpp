@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "FileLayerTestSupport.h"
 #include "GADeepProcessingStrategy.h"
@@ -19,9 +20,11 @@
 #include "GANumber.h"
 #include "GAObjectLayerConstants.h"
 #include "GAObjectNativeImp.h"
+#include "GASaveInfoTable.h"
 #include "GAStream.h"
 #include "GANativeObjectFactory.h"
 #include "GAVFixObjectCompressionForOldAcrobats.h"
+#include "GAVGatherSaveInfo.h"
 #include "NativeDocTestSupport.h"
 #include "OvTestSupport.h"
 
@@ -154,6 +157,85 @@ TEST_F(GACompressionVisitorTest, IndirectLengthsOfCompressedStreamsComeOut) {
     EXPECT_TRUE(compressed.IsCompressed()) << "the stream's own flag is left alone";
     EXPECT_TRUE(length2.IsCompressed());
     EXPECT_TRUE(directLength.IsCompressed());
+}
+
+TEST_F(GACompressionVisitorTest, GatheringWalkFixesTheCatalogAsItsOwnWalkWould) {
+    // The trailer's entries; the walk takes them in the dictionary's order,
+    // so an object that the catalog reaches may be met first under another
+    // entry. The save walks the information with mode 0, then gathers with
+    // the catalog's fix and walks the catalog after all only when the
+    // gathering says it missed something: every flag ends as the two walks
+    // of their own leave it.
+    const std::vector<std::vector<std::pair<const char*, uint32_t>>> trailers = {
+        {{"Info", 1}, {"Root", 20}},
+        {{"Extra", 22}, {"Root", 20}},
+        {{"Root", 20}, {"Extra", 21}},
+        {{"Extra", 31}, {"Info", 1}, {"Root", 20}},
+        {{"Extra", 32}, {"Root", 20}},
+        {{"Root", 20}, {"Zz", 22}, {"Aa", 31}, {"Info", 1}},
+    };
+    const uint32_t numbers[] = {1, 2, 3, 8, 20, 21, 22, 23, 24, 25, 30, 31, 32, 33};
+    int32_t missed = 0;
+    for (size_t t = 0; t < trailers.size(); ++t) {
+        SCOPED_TRACE("trailer " + std::to_string(t));
+        std::map<uint32_t, State> states[2];
+        for (int32_t combined = 0; combined < 2; ++combined) {
+            const GADoc doc(new TestNativeDoc());
+            TestNativeFactory* factory = static_cast<TestNativeDoc*>(doc.GetDocImp())->Factory();
+            TextFile file(factory);
+            FillFile(file, factory);
+            auto load = [&](uint32_t number) { return GAObject(factory->GetObject(GAObjectId(number, 0))); };
+            const GADict trailer(doc, kGADirect);
+            for (const auto& entry : trailers[t]) trailer.Put(GName(entry.first), load(entry.second));
+            GAObject info, root;
+            trailer.Get(info, GName("Info"));
+            trailer.Get(root, GName("Root"));
+            if (info.IsIndirect()) Walk(info, 0);
+            if (combined) {
+                GASaveInfoTable table;
+                GAVGatherSaveInfo gather(table, true);
+                GADeepProcessingStrategy deep;
+                trailer.Accept(gather, deep);
+                if (gather.CatalogFixMissed()) {
+                    ++missed;
+                    Walk(root, 1);
+                }
+                EXPECT_NE(table.Find(GAObjectId(20, 0)), nullptr) << "the gathering itself goes on";
+            } else {
+                Walk(root, 1);
+            }
+            for (uint32_t n : numbers) states[combined][n] = StateOf(load(n));
+        }
+        for (uint32_t n : numbers) EXPECT_EQ(states[1][n], states[0][n]) << n;
+    }
+    // Both ways were taken.
+    EXPECT_GT(missed, 0);
+    EXPECT_LT(missed, static_cast<int32_t>(trailers.size()));
+}
+
+TEST_F(GACompressionVisitorTest, FixAnswersWithoutChangingWhenAskedOnly) {
+    const GADoc doc(new TestNativeDoc());
+    TestNativeFactory* factory = static_cast<TestNativeDoc*>(doc.GetDocImp())->Factory();
+    TextFile file(factory);
+    FillFile(file, factory);
+    auto load = [&](uint32_t number) { return GAObject(factory->GetObject(GAObjectId(number, 0))); };
+    struct Case {
+        uint32_t number;
+        int32_t mode;
+        bool changes;
+    };
+    const Case cases[] = {{22, 1, true}, {31, 1, true}, {23, 1, false}, {32, 1, false}, {25, 1, false},
+                          {32, 0, true}, {25, 0, false}, {22, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.number) + " mode " + std::to_string(c.mode));
+        const GAObject object = load(c.number);
+        const State before = StateOf(object);
+        EXPECT_EQ(GAVFixObjectCompressionForOldAcrobats::Fix(object, c.mode, false), c.changes);
+        EXPECT_EQ(StateOf(object), before);
+    }
+    EXPECT_TRUE(GAVFixObjectCompressionForOldAcrobats::Fix(load(22), 1, true));
+    EXPECT_EQ(StateOf(load(22)), (State{false, true}));
+    EXPECT_FALSE(GAVFixObjectCompressionForOldAcrobats::Fix(load(22), 1, false)) << "already plain";
 }
 
 // ---------------------------------------------------------------------------

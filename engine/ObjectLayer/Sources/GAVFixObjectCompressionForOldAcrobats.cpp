@@ -27,18 +27,21 @@ bool GAVFixObjectCompressionForOldAcrobats::KeepsPlain(const GADict& dict) {
     return dict.Has(kGAKeyNums) || HasPlainType(dict);
 }
 
-void GAVFixObjectCompressionForOldAcrobats::VisitObject(const GAObject& object) {
-    if (!object.IsIndirect() || object.GetType() == kGANull || !object.IsCompressed()) return;
-    if (fMode == 0) {
-        object.SetCompressed(false);
-        return;
+void GAVFixObjectCompressionForOldAcrobats::VisitObject(const GAObject& object) { Fix(object, fMode, true); }
+
+bool GAVFixObjectCompressionForOldAcrobats::Fix(const GAObject& object, int32_t mode, bool apply) {
+    if (!object.IsIndirect() || object.GetType() == kGANull || !object.IsCompressed()) return false;
+    if (mode == 0) {
+        if (apply) object.SetCompressed(false);
+        return true;
     }
-    if (fMode != 1) return;
+    if (mode != 1) return false;
     switch (object.GetType()) {
         case kGADict: {
             const GADict dict(object);
-            if (KeepsPlain(dict)) object.SetCompressed(false);
-            break;
+            if (!KeepsPlain(dict)) return false;
+            if (apply) object.SetCompressed(false);
+            return true;
         }
         case kGAStream: {
             // Only an indirect Length has a flag of its own; a direct one
@@ -47,10 +50,11 @@ void GAVFixObjectCompressionForOldAcrobats::VisitObject(const GAObject& object) 
             GAStream(object).GetDict(dict);
             GAObject length;
             dict.Get(length, kGAKeyLength);
-            if (length.IsIndirect()) length.SetCompressed(false);
-            break;
+            if (!length.IsIndirect()) return false;
+            if (apply) length.SetCompressed(false);
+            return true;
         }
         default:
-            break;
+            return false;
     }
 }

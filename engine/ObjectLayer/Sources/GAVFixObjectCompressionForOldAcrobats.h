@@ -25,6 +25,9 @@ public:
 
     // Whether mode 1 takes the dictionary out of object streams.
     static bool KeepsPlain(const GADict& dict);
+    // What the visitor of the mode does to the object it is at; with
+    // `apply` false only whether it would change a flag, none is changed.
+    static bool Fix(const GAObject& object, int32_t mode, bool apply);
 
 private:
     int32_t fMode;
