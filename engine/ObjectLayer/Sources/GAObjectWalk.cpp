@@ -1,6 +1,7 @@
 #include "GAObjectWalk.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "GAArray.h"
 #include "GAArrayIterator.h"
@@ -55,7 +56,8 @@ struct GAObjectWalk::Frame {
     std::unique_ptr<GProgressStep> whole;
     std::unique_ptr<GAArrayIterator> elements;
     std::unique_ptr<GADictIterator> entries;
-    std::unique_ptr<GProgressStep> member;
+    // In place: every member of every container has one.
+    std::optional<GProgressStep> member;
     double share = 1.0;
     bool streamDictDone = false;
 };
@@ -159,7 +161,7 @@ void GAObjectWalk::Step(Frame& frame) {
                 Pop();
                 return;
             }
-            frame.member.reset(new GProgressStep(frame.share));
+            frame.member.emplace(frame.share);
             if (!fStrategy.WasVisited(element) && fStrategy.WantsElement(element)) {
                 fVisitor.VisitIndex(frame.elements->GetIndex());
                 Enter(element);
@@ -174,7 +176,7 @@ void GAObjectWalk::Step(Frame& frame) {
                 Pop();
                 return;
             }
-            frame.member.reset(new GProgressStep(frame.share));
+            frame.member.emplace(frame.share);
             if (!fStrategy.WasVisited(value) && fStrategy.WantsEntry(key, value)) {
                 fVisitor.VisitKey(key);
                 Enter(value);

@@ -9,6 +9,7 @@
 #include "GAObjectKey.h"
 
 class GAObject;
+class GAObjectImp;
 class GName;
 
 class GAProcessingStrategy {
@@ -29,4 +30,7 @@ public:
 private:
     GDict<GAObjectKey, uint8_t> fVisited;
     bool fFirstObject;
+    // The direct object of the set (the root), held by the set; a direct
+    // object is found by its implementation without building a key.
+    const GAObjectImp* fDirectRoot;
 };
