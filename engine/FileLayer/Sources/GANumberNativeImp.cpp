@@ -1,5 +1,6 @@
 #include "GANumberNativeImp.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -70,16 +71,25 @@ void GANumberNativeImp::Accept(GAVisitor& visitor, GAProcessingStrategy& strateg
 }
 
 int64_t GANumberNativeImp::WriteBody(GOutStream& out, const GARenumbering*, GAStandardSecurityHandler*) const {
-    GBuffer text(" ");
     // A whole number beyond the 64-bit range would be written as the
     // range's end; the plain decimal form keeps its value. A small value
     // other than 0 lies within the comparison tolerance of 0, yet written as
     // 0, or with six decimals, it is lost (a pattern matrix of 8e-06 would
     // become singular): it keeps twelve decimals.
     const bool whole = IsInteger() && std::fabs(fValue) < kInt64Limit;
-    if (whole && (GetInt64() != 0 || fValue == 0))
-        text.Append(GBuffer(GetInt64()));
-    else if (std::fabs(fValue) < kSmallMagnitude)
+    if (whole && (GetInt64() != 0 || fValue == 0)) {
+        // The common case, formatted on the stack: a save writes every
+        // number of the document.
+        char digits[32];
+        digits[0] = ' ';
+        const std::to_chars_result end = std::to_chars(digits + 1, digits + sizeof digits - 1, GetInt64());
+        *end.ptr = 0;
+        GBuffer text;
+        text.Attach(digits, static_cast<int32_t>(end.ptr - digits));
+        return WriteBytes(out, text);
+    }
+    GBuffer text(" ");
+    if (std::fabs(fValue) < kSmallMagnitude)
         text.Append(GBuffer(fValue, "%.12f"));
     else
         text.Append(GBuffer(fValue, "%f"));

@@ -149,11 +149,14 @@ int64_t GAObjectNativeImp::Write(GOutStream& out, const GARenumbering* renumberi
 }
 
 GAObjectNativeImp* GAObjectNativeImp::Native(GAObjectImp* element) {
-    if (!element || element->GetType() == kGANull) return nullptr;
+    if (!element) return nullptr;
+    // Asked once: every element of every container passes here.
+    const auto type = element->GetType();
+    if (type == kGANull) return nullptr;
     // Values of the other family are copied into the document before they
     // are stored (GAObject::ChangeMode); one that arrives here unconverted
     // has no file-backed part to work with.
-    if (element->IsInline() || element->GetType() == kGADoc) throw GAExWrongObjectType();
+    if (element->IsInline() || type == kGADoc) throw GAExWrongObjectType();
     return static_cast<GAObjectNativeImp*>(element);
 }
 
