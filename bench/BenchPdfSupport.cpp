@@ -107,11 +107,14 @@ long ResidentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-bool Run(const std::vector<std::string>& args, long* peakKb, const char* input) {
+namespace {
+
+// Starts the program without a shell, its output thrown away; -1 when it
+// could not be started.
+pid_t BenchSpawn(const std::vector<std::string>& args, const char* input) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    if (peakKb) BenchShrinkBeforeChild();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (input) posix_spawn_file_actions_addopen(&actions, 0, input, O_RDONLY, 0);
@@ -120,19 +123,53 @@ bool Run(const std::vector<std::string>& args, long* peakKb, const char* input) 
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
-    int status = 0;
+    return rc == 0 ? pid : -1;
+}
+
+// What the ended child used, with its exit status; none when it could not
+// be waited for.
+ChildUsage BenchWaitChild(pid_t pid, int& status) {
+    ChildUsage result;
     struct rusage usage = {};
-    if (wait4(pid, &status, 0, &usage) != pid) return false;
-    if (peakKb) *peakKb = usage.ru_maxrss;
+    if (wait4(pid, &status, 0, &usage) != pid) return result;
+    result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    result.peakKb = usage.ru_maxrss;
+    return result;
+}
+
+// 0, or qpdf's 3 for warnings.
+bool BenchToolSucceeded(int status) {
     return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3);
 }
 
-long PeakKbOfChild(const std::function<void()>& work) {
+}  // namespace
+
+bool Run(const std::vector<std::string>& args, long* peakKb, const char* input) {
+    if (peakKb) BenchShrinkBeforeChild();
+    const pid_t pid = BenchSpawn(args, input);
+    if (pid < 0) return false;
+    int status = 0;
+    const ChildUsage usage = BenchWaitChild(pid, status);
+    if (!usage.Ok()) return false;
+    if (peakKb) *peakKb = usage.peakKb;
+    return BenchToolSucceeded(status);
+}
+
+ChildUsage UsageOfProgram(const std::vector<std::string>& args) {
+    BenchShrinkBeforeChild();
+    const pid_t pid = BenchSpawn(args, nullptr);
+    if (pid < 0) return ChildUsage();
+    int status = 0;
+    const ChildUsage usage = BenchWaitChild(pid, status);
+    return BenchToolSucceeded(status) ? usage : ChildUsage();
+}
+
+ChildUsage UsageOfChild(const std::function<void()>& work) {
     BenchShrinkBeforeChild();
     std::fflush(nullptr);
     const pid_t pid = fork();
-    if (pid < 0) return -1;
+    if (pid < 0) return ChildUsage();
     if (pid == 0) {
         int code = 0;
         try {
@@ -143,10 +180,13 @@ long PeakKbOfChild(const std::function<void()>& work) {
         _exit(code);
     }
     int status = 0;
-    struct rusage usage = {};
-    if (wait4(pid, &status, 0, &usage) != pid) return -1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return usage.ru_maxrss;
+    const ChildUsage usage = BenchWaitChild(pid, status);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage : ChildUsage();
+}
+
+long PeakKbOfChild(const std::function<void()>& work) {
+    const ChildUsage usage = UsageOfChild(work);
+    return usage.Ok() ? usage.peakKb : -1;
 }
 
 std::string CorpusFolder() {

@@ -29,6 +29,18 @@ bool Run(const std::vector<std::string>& args, long* peakKb = nullptr, const cha
 // run it while they hold little.
 long PeakKbOfChild(const std::function<void()>& work);
 
+// What a child process used: CPU time (user and system) and peak resident
+// memory; none (not Ok) when it failed.
+struct ChildUsage {
+    double cpuSeconds = -1;
+    long peakKb = -1;
+    bool Ok() const { return cpuSeconds >= 0; }
+};
+// PeakKbOfChild's run, with the child's CPU time too.
+ChildUsage UsageOfChild(const std::function<void()>& work);
+// Run's run of a program (0 or 3 is success), with its CPU time and peak.
+ChildUsage UsageOfProgram(const std::vector<std::string>& args);
+
 // What this process holds now, in KB: the floor of the children's peaks.
 long ResidentKb();
 

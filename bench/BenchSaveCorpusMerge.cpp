@@ -13,91 +13,22 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <malloc.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "BenchPdfSupport.h"
-#include "GAllocator.h"
-
-extern char** environ;
 
 namespace {
 
 constexpr int kMergePages = 1000;
-constexpr int kRounds = 3;
-
-// What one child process used.
-struct ChildUsage {
-    double cpuSeconds = -1;
-    long peakKb = -1;
-    bool Ok() const { return cpuSeconds >= 0; }
-};
-
-double UsageSeconds(const struct rusage& usage) {
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-ChildUsage Waited(pid_t pid) {
-    ChildUsage result;
-    int status = 0;
-    struct rusage usage = {};
-    if (wait4(pid, &status, 0, &usage) != pid) return result;
-    // qpdf and mutool answer 3 for warnings only.
-    if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3)) return result;
-    result.cpuSeconds = UsageSeconds(usage);
-    result.peakKb = usage.ru_maxrss;
-    return result;
-}
-
-ChildUsage RunProgram(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return ChildUsage();
-    return Waited(pid);
-}
-
-ChildUsage RunForked(const std::function<void()>& work) {
-    // The child starts with what this process holds: what is only cached
-    // goes back first.
-    GAllocator::Instance()->Purge(-1);
-    malloc_trim(0);
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid < 0) return ChildUsage();
-    if (pid == 0) {
-        int code = 0;
-        try {
-            work();
-        } catch (...) {
-            code = 1;
-        }
-        _exit(code);
-    }
-    return Waited(pid);
-}
+constexpr int kRounds = 5;
 
 int MergePageCount(const std::string& file, const std::string& folder) {
     const std::string out = folder + "/npages.txt";
@@ -119,7 +50,7 @@ bool MergeExists(const std::string& path) {
 std::vector<std::string> QpdfReadable() {
     std::vector<std::string> readable;
     for (const std::string& file : ovbench::CorpusFiles()) {
-        if (RunProgram({"qpdf", "--show-npages", file}).Ok()) readable.push_back(file);
+        if (ovbench::Run({"qpdf", "--show-npages", file})) readable.push_back(file);
     }
     return readable;
 }
@@ -135,7 +66,7 @@ std::string MakeMerge(const std::string& folder, int& pages) {
     if (files.empty()) return std::string();
     merge.insert(merge.end(), files.begin(), files.end());
     merge.insert(merge.end(), {"--", once});
-    RunProgram(merge);
+    ovbench::Run(merge);
     const int oncePages = MergePageCount(once, folder);
     if (!MergeExists(once) || oncePages <= 0) return std::string();
     const int copies = (kMergePages + oncePages - 1) / oncePages;
@@ -149,15 +80,9 @@ std::string MakeMerge(const std::string& folder, int& pages) {
     }
     const std::string target = folder + "/corpus-merge.pdf";
     all.insert(all.end(), {"--", target});
-    RunProgram(all);
+    ovbench::Run(all);
     pages = MergePageCount(target, folder);
     return MergeExists(target) && pages >= kMergePages ? target : std::string();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 void BM_SaveCorpusMerge(benchmark::State& state) {
@@ -180,8 +105,8 @@ void BM_SaveCorpusMerge(benchmark::State& state) {
         // Alternated rounds, so that neither side always meets a warmer
         // cache.
         for (int round = 0; round < kRounds; ++round) {
-            const ChildUsage a = RunForked([&] { ovbench::OpenAndSave(file, ours); });
-            const ChildUsage b = RunProgram(mutool);
+            const ovbench::ChildUsage a = ovbench::UsageOfChild([&] { ovbench::OpenAndSave(file, ours); });
+            const ovbench::ChildUsage b = ovbench::UsageOfProgram(mutool);
             if (!a.Ok()) {
                 state.SkipWithError("our save failed");
                 return;
@@ -196,8 +121,8 @@ void BM_SaveCorpusMerge(benchmark::State& state) {
             theirsKb = std::max(theirsKb, b.peakKb);
         }
     }
-    const double cpu = Median(oursCpu);
-    const double peerCpu = Median(theirsCpu);
+    const double cpu = ovbench::Percentile(oursCpu, 0.5);
+    const double peerCpu = ovbench::Percentile(theirsCpu, 0.5);
     state.counters["pages"] = pages;
     state.counters["objects"] = ovbench::ObjectNumbers(file);
     state.counters["ours_cpu_s"] = cpu;
