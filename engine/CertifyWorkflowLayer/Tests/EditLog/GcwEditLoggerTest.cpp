@@ -40,6 +40,21 @@ public:
     std::vector<uint32_t> reported;
 };
 
+// The product's strings and a workflow that records what is reported.
+ChangeWorkflow* InstallWorkflow() {
+    GflFlavorData::SetFlavorData(new GflFlavorData("Ostrix Vudurudiz", "Ostrix Vudurudiz", "Ostrix Vudurudiz12.0",
+                                                   "com.palvenne.engine", "9K", 12, 0, 4, 0, 48, 1, GString()));
+    GcwRegisterStrings();
+    ChangeWorkflow* workflow = new ChangeWorkflow();
+    SetCertifyWorkflow(workflow);
+    return workflow;
+}
+
+void RemoveWorkflow() {
+    SetCertifyWorkflow(nullptr);
+    GflFlavorData::SetFlavorData(nullptr);
+}
+
 template <class M>
 void Send(int32_t id, const M& message) {
     GSignal<M>::Get(id)->Send(message);
@@ -49,16 +64,11 @@ class GcwEditLoggerTest : public golexertest::LexerTest {
 public:
     void SetUp() override {
         LexerTest::SetUp();
-        GflFlavorData::SetFlavorData(new GflFlavorData("Ostrix Vudurudiz", "Ostrix Vudurudiz", "Ostrix Vudurudiz12.0",
-                                                       "com.palvenne.engine", "9K", 12, 0, 4, 0, 48, 1, GString()));
-        GcwRegisterStrings();
-        fWorkflow = new ChangeWorkflow();
-        SetCertifyWorkflow(fWorkflow);
+        fWorkflow = InstallWorkflow();
         fDoc.SetModified(true);
     }
     void TearDown() override {
-        SetCertifyWorkflow(nullptr);
-        GflFlavorData::SetFlavorData(nullptr);
+        RemoveWorkflow();
         LexerTest::TearDown();
     }
 
@@ -252,15 +262,10 @@ protected:
     void SetUp() override {
         RegisterFileLayer();
         ASSERT_TRUE(GOInitialize());
-        GflFlavorData::SetFlavorData(new GflFlavorData("Ostrix Vudurudiz", "Ostrix Vudurudiz", "Ostrix Vudurudiz12.0",
-                                                       "com.palvenne.engine", "9K", 12, 0, 4, 0, 48, 1, GString()));
-        GcwRegisterStrings();
-        fWorkflow = new ChangeWorkflow();
-        SetCertifyWorkflow(fWorkflow);
+        fWorkflow = InstallWorkflow();
     }
     void TearDown() override {
-        SetCertifyWorkflow(nullptr);
-        GflFlavorData::SetFlavorData(nullptr);
+        RemoveWorkflow();
         GOTerminate();
         SetObjectLayerHooks(GAObjectLayerHooks());
     }
