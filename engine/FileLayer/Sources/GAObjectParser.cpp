@@ -160,6 +160,9 @@ bool GAObjectParser::parse_one_pdf_object() {
 }
 
 GAObjectImp* GAObjectParser::pdf_object(int32_t below) {
+    // Only the value itself: a string inside it is bounded again.
+    const bool contentsValue = fContentsValue;
+    fContentsValue = false;
     GAObjectToken& token = Lookahead();
     Shift(below);
     switch (token.kind) {
@@ -196,7 +199,7 @@ GAObjectImp* GAObjectParser::pdf_object(int32_t below) {
         return object;
     }
     case GAObjectToken::HEXSTRINGLIT: {
-        if (token.bytes.Length() > kMaxHexStringLength) throw SyntaxError();
+        if (token.bytes.Length() > kMaxHexStringLength && !contentsValue) throw SyntaxError();
         GAObjectImp* object = Enter(new GAStringNativeImp(token.bytes, true));
         Consume();
         return object;
@@ -277,6 +280,7 @@ GADictNativeImp* GAObjectParser::pdf_dictionary_obj(int32_t below) {
             ++fPassedOver;
             continue;
         }
+        fContentsValue = key == GBuffer("Contents");
         GAObjectImp* value = pdf_object(under + 1);
         if (!dictionary) Enter(dictionary = new GADictNativeImp());
         // A later value under the same key replaces the earlier one.

@@ -33,7 +33,10 @@ public:
     // A parse whose grammar needs more states on its stack fails: deep
     // nesting ends in the parser error, never in an exhausted stack.
     static constexpr int32_t kMaxStackEntries = 10000;
-    // Longer hexadecimal strings fail the parse.
+    // Longer hexadecimal strings fail the parse, except the value of a
+    // dictionary's "Contents": signers reserve room for their signature
+    // value there, and values with time stamps and revocation data reach
+    // hundreds of kilobytes.
     static constexpr int32_t kMaxHexStringLength = 65535;
 
     GAObjectParser();
@@ -109,6 +112,8 @@ private:
     GTable<GAObjectImp*> fPending;
     GBuffer fChunk;
     int64_t fPassedOver = 0;
+    // The next object read is the value of a "Contents" key.
+    bool fContentsValue = false;
 };
 
 // The hooks through which the object layer's start-up and shut-down make

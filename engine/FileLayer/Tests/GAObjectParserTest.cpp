@@ -445,6 +445,33 @@ TEST_F(ParserTest, HexStringsEndAt65535Bytes) {
     EXPECT_EQ(bytes.Length(), 3 << 20);
 }
 
+// Signature values: the "Contents" value of a dictionary may be a longer
+// hexadecimal string; a string anywhere else, also inside that value, may not.
+TEST_F(ParserTest, AContentsValueMayBeALongHexString) {
+    const std::string value = "<" + Repeat("4a", 140 * 1024) + ">";
+    const struct {
+        const char* text;
+        std::string input;
+        int32_t failure;
+    } cases[] = {
+        {"signature value", "<</Type /Sig /Contents " + value + " /ByteRange [0 1 2 3]>>", 0},
+        {"at the dictionary's end", "<</Contents " + value + ">>", 0},
+        {"another key", "<</Cert " + value + ">>", 1000110},
+        {"inside the value", "<</Contents [" + value + "]>>", 1000110},
+        {"the key's next value", "<</Contents 1 /V " + value + ">>", 1000110},
+        {"no dictionary", value, 1000110},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseFailure(c.input), c.failure) << c.text;
+    GAObject object;
+    object.Attach(ParseText("<</Contents " + value + ">>"));
+    const auto& entries = static_cast<GADictNativeImp*>(object.GetObjectImp()->AsDict())->GetEntries();
+    GAObjectImp* contents = const_cast<GAObjectImp*>(entries.ValueAt(entries.FirstEntry()));
+    GBuffer bytes;
+    contents->AsString()->GetBytes(bytes);
+    EXPECT_EQ(bytes.Length(), 140 * 1024);
+    EXPECT_EQ(bytes.Data()[0], 0x4a);
+}
+
 TEST_F(ParserTest, AFailedParseLeavesNothingBehind) {
     GAObjectImp* null = GetNullObject();
     const int32_t nullReferences = null->GetRefCount();

@@ -7,6 +7,12 @@
 
 class GADocDidChangePagesMessage {
 public:
+    // Kinds of change sent by the document model.
+    enum Kind : int32_t {
+        kBoxesChanged = 5,    // page boxes set, removed or transformed
+        kRotationChanged = 6  // the page's rotation
+    };
+
     GADocDidChangePagesMessage(const GADoc& doc, int32_t firstPage, int32_t lastPage, int32_t word, int32_t kind)
         : fDoc(doc), fFirstPage(firstPage), fLastPage(lastPage), fWord(word), fKind(kind) {}
 

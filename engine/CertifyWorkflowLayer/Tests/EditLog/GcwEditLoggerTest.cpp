@@ -11,6 +11,14 @@
 #include "GADict.h"
 #include "GAName.h"
 #include "GANumber.h"
+#include "GAFileLayer.h"
+#include "GAObjectLayer.h"
+#include "GOAnnotText.h"
+#include "GODocument.h"
+#include "GOInitialize.h"
+#include "GONumberTree.h"
+#include "GOPage.h"
+#include "GOPageLabel.h"
 #include "GOLexerTestSupport.h"
 #include "GSignal.h"
 #include "GcwEditLog.h"
@@ -32,25 +40,35 @@ public:
     std::vector<uint32_t> reported;
 };
 
+// The product's strings and a workflow that records what is reported.
+ChangeWorkflow* InstallWorkflow() {
+    GflFlavorData::SetFlavorData(new GflFlavorData("Ostrix Vudurudiz", "Ostrix Vudurudiz", "Ostrix Vudurudiz12.0",
+                                                   "com.palvenne.engine", "9K", 12, 0, 4, 0, 48, 1, GString()));
+    GcwRegisterStrings();
+    ChangeWorkflow* workflow = new ChangeWorkflow();
+    SetCertifyWorkflow(workflow);
+    return workflow;
+}
+
+void RemoveWorkflow() {
+    SetCertifyWorkflow(nullptr);
+    GflFlavorData::SetFlavorData(nullptr);
+}
+
 template <class M>
 void Send(int32_t id, const M& message) {
     GSignal<M>::Get(id)->Send(message);
 }
 
 class GcwEditLoggerTest : public golexertest::LexerTest {
-protected:
+public:
     void SetUp() override {
         LexerTest::SetUp();
-        GflFlavorData::SetFlavorData(new GflFlavorData("Ostrix Vudurudiz", "Ostrix Vudurudiz", "Ostrix Vudurudiz12.0",
-                                                       "com.palvenne.engine", "9K", 12, 0, 4, 0, 48, 1, GString()));
-        GcwRegisterStrings();
-        fWorkflow = new ChangeWorkflow();
-        SetCertifyWorkflow(fWorkflow);
+        fWorkflow = InstallWorkflow();
         fDoc.SetModified(true);
     }
     void TearDown() override {
-        SetCertifyWorkflow(nullptr);
-        GflFlavorData::SetFlavorData(nullptr);
+        RemoveWorkflow();
         LexerTest::TearDown();
     }
 
@@ -235,6 +253,71 @@ TEST_F(GcwEditLoggerTest, SuspendedRecordsReportAtTheLastResumeAndCertificateEve
     EXPECT_TRUE(logger.RemoveRecord(-1, id));
     EXPECT_FALSE(logger.RemoveRecord(-1, 999));
     EXPECT_EQ(fWorkflow->reported, (std::vector<uint32_t>{0x20, 0}));
+}
+
+// The document model's own operations reach the logger of a certified
+// document: each one logs what it changed, with its categories.
+class GcwEditLoggerOperationsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterFileLayer();
+        ASSERT_TRUE(GOInitialize());
+        fWorkflow = InstallWorkflow();
+    }
+    void TearDown() override {
+        RemoveWorkflow();
+        GOTerminate();
+        SetObjectLayerHooks(GAObjectLayerHooks());
+    }
+    ChangeWorkflow* fWorkflow = nullptr;
+};
+
+TEST_F(GcwEditLoggerOperationsTest, EachDocumentOperationIsLogged) {
+    GODocument document(true);
+    document.EnsureCatalog();
+    for (int32_t i = 0; i < 3; ++i) document.InsertNewPage(i, GRectBase<double>(0, 0, 200, 200));
+    GODocument source(true);
+    source.EnsureCatalog();
+    source.InsertNewPage(0, GRectBase<double>(0, 0, 90, 90));
+    source.GetPage(0)->AddAnnotation(new GOAnnotText(source.GetGADoc(), GRectBase<double>(1, 1, 9, 9)));
+    const GADoc doc = document.GetGADoc();
+    doc.SetModified(true);
+
+    gcwtest::TestHost host(doc);
+    GcwEditLog log;
+    GcwEditLogger logger(&host, log);
+    logger.Start();
+    GSharedObject<GOPage> page = document.GetPage(1);
+    const GADict thread(doc, kGAIndirect);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::pair<std::string, uint32_t>> expected;
+    } cases[] = {
+        {"page moved", [&] { document.MovePage(2, 0); }, {{"Pages are moved", 4}}},
+        {"page replaced", [&] { document.ReplacePage(0, &source, 0); }, {{"Pages were replaced", 4}}},
+        {"page box", [&] { page->SetBox(GOPage::kTrimBox, GRectBase<double>(10, 10, 190, 190), true); },
+         {{"Pages have changed (deleted, moved or removed)", 0x20}}},
+        {"page rotation", [&] { page->SetRotate(180); }, {{"Pages have changed (deleted, moved or removed)", 0x20}}},
+        {"annotations imported", [&] { document.ImportAnnotations(&source); }, {{"Annotations are imported", 0xC00}}},
+        {"thread added", [&] { document.AddThread(thread); }, {{"Article thread has been added", 0x01000000}}},
+        {"page label", [&] { document.SetPageLabel(1, GOPageLabel(GOPageLabel::kDecimal, GString("x"), 1)); },
+         {{"Changed num tree", 0x02000000}, {"Page labels have changed", 0x02000000}}},
+        {"number tree", [&] { GONumberTree(document.GetPageLabelsTree()).Put(2, GOPageLabel().MakeDict(doc)); },
+         {{"Changed num tree", 0x02000000}}},
+        {"name tree", [&] { document.GetNameTree(GName("Dests"), true); }, {{"Changed name tree", 0x02000000}}},
+    };
+    for (const auto& c : cases) {
+        const int32_t before = log.GetRecordCount();
+        c.change();
+        std::vector<std::pair<std::string, uint32_t>> got;
+        for (int32_t i = before; i < log.GetRecordCount(); ++i) {
+            const GcwEditLoggerTest::Logged record = GcwEditLoggerTest::At(log, i);
+            got.emplace_back(record.text, record.mask);
+        }
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+    logger.Stop();
 }
 
 }  // namespace gcweditloggertest

@@ -431,6 +431,9 @@ TEST_F(VP2HistoryXMPTest, DatesAreLocalTimeInXMPAndUTCInTheModel) {
     } cases[] = {
         {"IST-5:30", "2027-01-01T04:10:05+05:30"},
         {"EST5", "2026-12-31T17:40:05-05:00"},
+        // UTC carries its offset like any other zone.
+        {"UTC0", "2026-12-31T22:40:05+00:00"},
+        {"UTC", "2026-12-31T22:40:05+00:00"},
     };
     for (const auto& c : cases) {
         Root root;

@@ -12,6 +12,7 @@
 #include "GOSaveTarget.h"
 #include "GString.h"
 #include "GACloneUtilities.h"
+#include "GADeepCloneReplaceStrategy.h"
 #include "GADict.h"
 #include "GADocNativeImp.h"
 #include "GASaveStamp.h"
@@ -640,9 +641,14 @@ void GODocument::Receive(int32_t id, const GADoc& message) {
             RaiseSignal(kWillChange);
             Reset(true);
             break;
+        case 721:
+            // A move of the document's own re-keys the page table itself.
+            if (fOwnChanges > 0) break;
+            Reset(true);
+            RaiseSignal(kDidChange);
+            break;
         case 701:
         case 703:
-        case 721:
             Reset(true);
             RaiseSignal(kDidChange);
             break;
@@ -715,7 +721,7 @@ void GODocument::Receive(int32_t, const GADocDidChangePagesMessage& message) {
 }
 
 void GODocument::Receive(int32_t id, const GADocReplacePagesMessage& message) {
-    if (!IsMine(message.GetDoc())) return;
+    if (!IsMine(message.GetDoc()) || fOwnChanges > 0) return;
     if (id == 717) {
         RaiseSignal(kWillChange);
         Reset(true);
@@ -753,29 +759,52 @@ void GODocument::RekeyPagesBy(Rule rule) {
     fPages.Swap(moved);
 }
 
+void GODocument::RekeyForInsertion(int32_t index, int32_t documentIndex, int32_t inserted) {
+    RekeyPagesBy([&](int32_t& k) {
+        if (k >= 0) {
+            if (k >= index) k += inserted;
+        } else if (~k >= documentIndex) {
+            k -= inserted;
+        }
+        return true;
+    });
+}
+
+void GODocument::RemovePageQuietly(int32_t index, bool unlinkBeads) {
+    const int32_t d = fPageIndexMap ? fPageIndexMap->ToDocumentIndex(index) : index;
+    if (d >= 0) {
+        // A fresh object over the tree's dictionary, not the cached one,
+        // whose dictionary a caller may have replaced.
+        GSharedObject<GOPage> page(LoadPage(d));
+        if (!page) throw GAExWrongObjectType();
+        if (unlinkBeads) page->UnlinkArticleBeads();
+        fImp->RemovePage(page.Get());
+    }
+    RekeyPagesBy([&](int32_t& k) {
+        if (k == index) return false;
+        if (k >= 0 || d < 0) {
+            if (index < k) --k;
+        } else if (d < ~k) {
+            ++k;
+        }
+        return true;
+    });
+}
+
+void GODocument::InsertPageQuietly(int32_t index, const GSharedObject<GOPage>& page) {
+    const int32_t d = InsertionDocumentIndex(index);
+    fImp->InsertPage(d, page);
+    RekeyForInsertion(index, d, 1);
+    page->SetIndex(index);
+    fPages.Set(index, page);
+}
+
 void GODocument::DeletePage(int32_t index) {
     CheckPermission(kAssemblePermission);
     GODocumentCountRefresh refresh(*this);
     RaisePageSignal(kWillRemovePage, index);
-    const int32_t d = fPageIndexMap ? fPageIndexMap->ToDocumentIndex(index) : index;
     try {
-        if (d >= 0) {
-            // A fresh object over the tree's dictionary, not the cached one,
-            // whose dictionary a caller may have replaced.
-            GSharedObject<GOPage> page(LoadPage(d));
-            if (!page) throw GAExWrongObjectType();
-            page->UnlinkArticleBeads();
-            fImp->RemovePage(page.Get());
-        }
-        RekeyPagesBy([&](int32_t& k) {
-            if (k == index) return false;
-            if (k >= 0 || d < 0) {
-                if (index < k) --k;
-            } else if (d < ~k) {
-                ++k;
-            }
-            return true;
-        });
+        RemovePageQuietly(index, true);
     } catch (GAException&) {
         throw GOSimpleException(kGODocumentNoPageChange);
     }
@@ -785,17 +814,59 @@ void GODocument::DeletePage(int32_t index) {
     RaisePageSignal(kDidRemovePage, index);
 }
 
+void GODocument::MovePage(int32_t from, int32_t to) {
+    CheckPermission(kAssemblePermission);
+    // The page object callers hold stays the page's object.
+    const GSharedObject<GOPage> page = GetPage(from);
+    if (from == to) return;
+    GODocumentCountRefresh refresh(*this);
+    // Out at its old index and in at its new one, as followers of single
+    // removals and insertions count; its article beads stay where they are.
+    RaisePageSignal(kWillRemovePage, from);
+    try {
+        RemovePageQuietly(from, false);
+    } catch (GAException&) {
+        throw GOSimpleException(kGODocumentNoPageChange);
+    }
+    RaisePageSignal(kDidRemovePage, from);
+    RaisePageSignal(kWillInsertPage, to);
+    try {
+        InsertPageQuietly(to, page);
+    } catch (GAException&) {
+        throw GOSimpleException(kGODocumentNoPageChange);
+    }
+    RaisePageSignal(kDidInsertPage, to);
+    SendOwnChange(kGADocDidMovePages, fDoc);
+}
+
+void GODocument::ReplacePage(int32_t index, GODocument* source, int32_t sourceIndex) {
+    CheckPermission(kAssemblePermission);
+    if (!source || sourceIndex < 0 || sourceIndex >= source->GetPageCount()) throw GOSimpleException(kGODocumentNoPageChange);
+    GODocumentCountRefresh refresh(*this);
+    const int32_t d = fPageIndexMap ? fPageIndexMap->ToDocumentIndex(index) : index;
+    if (d < 0 || d >= GetPageCount()) throw GOSimpleException(kGODocumentNoPageChange);
+    RaisePageSignal(kWillRemovePage, index);
+    try {
+        RemovePageQuietly(index, true);
+    } catch (GAException&) {
+        throw GOSimpleException(kGODocumentNoPageChange);
+    }
+    RaisePageSignal(kDidRemovePage, index);
+    RaisePageSignal(kWillInsertPage, index);
+    try {
+        fImp->InsertPages(d, source, sourceIndex, 1);
+        RekeyForInsertion(index, d, 1);
+    } catch (GAException&) {
+        throw GOSimpleException(kGODocumentNoInsertPages);
+    }
+    RaisePageSignal(kDidInsertPage, index);
+    SendOwnChange(kGADocDidReplacePages, GADocReplacePagesMessage(fDoc, index, index));
+}
+
 void GODocument::InsertNewPageQuietly(int32_t index, const GRectBase<double>& mediaBox) {
     const int32_t d = InsertionDocumentIndex(index);
     fImp->InsertNewPage(d, mediaBox);
-    RekeyPagesBy([&](int32_t& k) {
-        if (k >= 0) {
-            if (k >= index) ++k;
-        } else if (~k >= d) {
-            --k;
-        }
-        return true;
-    });
+    RekeyForInsertion(index, d, 1);
 }
 
 void GODocument::InsertNewPage(int32_t index, const GRectBase<double>& mediaBox) {
@@ -816,18 +887,7 @@ void GODocument::InsertPage(int32_t index, const GSharedObject<GOPage>& page) {
     GODocumentCountRefresh refresh(*this);
     RaisePageSignal(kWillInsertPage, index);
     try {
-        const int32_t d = InsertionDocumentIndex(index);
-        fImp->InsertPage(d, page);
-        RekeyPagesBy([&](int32_t& k) {
-            if (k >= 0) {
-                if (k >= index) ++k;
-            } else if (~k >= d) {
-                --k;
-            }
-            return true;
-        });
-        page->SetIndex(index);
-        fPages.Set(index, page);
+        InsertPageQuietly(index, page);
     } catch (GAException&) {
         throw GOSimpleException(kGODocumentNoPageChange);
     }
@@ -850,18 +910,78 @@ void GODocument::InsertPages(int32_t index, GODocument* source, int32_t first, i
     try {
         const int32_t d = InsertionDocumentIndex(index);
         fImp->InsertPages(d, source, first, count);
-        RekeyPagesBy([&](int32_t& k) {
-            if (k >= 0) {
-                if (k >= index) k += inserted;
-            } else if (~k >= d) {
-                k -= inserted;
-            }
-            return true;
-        });
+        RekeyForInsertion(index, d, inserted);
     } catch (GAException&) {
         throw GOSimpleException(kGODocumentNoInsertPages);
     }
     GSignal<GADocInsertPagesMessage>::Get(kDidInsertPages)->Send(message);
+}
+
+namespace {
+
+// Copies annotations from another document: its pages are replaced by the
+// pages they stand for, and those with none are left out, so that no page of
+// the source (and with it its whole page tree) comes along.
+class GODocumentAnnotationImport : public GADeepCloneReplaceStrategy {
+public:
+    GODocumentAnnotationImport(const GAObjectMap& pages, const GAObjectMap& dropped)
+        : GADeepCloneReplaceStrategy(pages), fDropped(dropped) {}
+    int32_t Decide(const GName& key, const GAObject& value) override {
+        return fDropped.Contains(value) ? kGASkipChild : GADeepCloneReplaceStrategy::Decide(key, value);
+    }
+    int32_t DecideElement(const GAObject& value) override {
+        return fDropped.Contains(value) ? kGASkipChild : GADeepCloneReplaceStrategy::DecideElement(value);
+    }
+
+private:
+    const GAObjectMap& fDropped;
+};
+
+}  // namespace
+
+int32_t GODocument::ImportAnnotations(GODocument* source) {
+    CheckPermission(kAnnotatePermission);
+    if (!source || source == this || source->GetGADoc().GetObjectImp() == fDoc.GetObjectImp()) return 0;
+    const int32_t count = source->GetPageCount();
+    const int32_t pages = std::min(GetPageCount(), count);
+    GAObjectMap mapped;
+    GAObjectMap dropped;
+    for (int32_t i = 0; i < count; ++i) {
+        const GADict from = source->GetPage(i)->GetDict();
+        if (i < pages) {
+            mapped.Set(from, GetPage(i)->GetDict());
+        } else {
+            dropped.Set(from, from);
+        }
+    }
+    GODocumentAnnotationImport strategy(mapped, dropped);
+    int32_t imported = 0;
+    try {
+        for (int32_t i = 0; i < pages; ++i) {
+            GAObject annots;
+            source->GetPage(i)->GetDict().Get(annots, GName("Annots"));
+            if (annots.GetType() != kGAArray) continue;
+            const GAArray list(annots);
+            const GSharedObject<GOPage> target = GetPage(i);
+            for (int32_t a = 0; a < list.GetCount(); ++a) {
+                GAObject element;
+                list.Get(element, a);
+                if (element.GetType() != kGADict) continue;
+                GAObject subtype;
+                GADict(element).Get(subtype, GName("Subtype"));
+                if (subtype.GetType() == kGAName && GAName(subtype).Equals(GBuffer("Widget"))) continue;
+                GAObject copy = element;
+                copy.Clone(strategy, fDoc);
+                target->AddAnnotation(GOObjectFactory::GetInstance()->CreateAnnotation(GADict(copy)), false);
+                ++imported;
+            }
+        }
+    } catch (GAException&) {
+        if (imported > 0) GSignal<GADoc>::Get(kGADocAnnotsImported)->Send(fDoc);
+        throw GOSimpleException(kGODocumentNoPageChange);
+    }
+    if (imported > 0) GSignal<GADoc>::Get(kGADocAnnotsImported)->Send(fDoc);
+    return imported;
 }
 
 void GODocument::SetSaveTarget(const GOSaveTarget& target) {

@@ -179,9 +179,24 @@ public:
     // source's last page.
     virtual void InsertPages(int32_t index, GODocument* source, int32_t first, int32_t count);
     bool IsInsertingPages() const { return fInsertingPages; }
+    // Moves the page at `from` so that it is at `to` afterwards; the page
+    // object stays the page's. Needs the assembly permission (1122100); an
+    // object-layer failure becomes 1119003.
+    virtual void MovePage(int32_t from, int32_t to);
+    // Puts a copy of the source's page `sourceIndex` in place of the page at
+    // `index`. Needs the assembly permission; a page that is not there on
+    // either side, or an object-layer failure, becomes 1119003 (1119001 when
+    // the copy fails).
+    virtual void ReplacePage(int32_t index, GODocument* source, int32_t sourceIndex);
+    // Copies the annotations of each page of `source` (form widgets
+    // excepted) onto the page of the same index here, as far as both have
+    // pages; references to source pages become references to the pages of
+    // the same index here, or are left out where there is none. Needs the
+    // annotation permission (1122101); answers how many were imported.
+    int32_t ImportAnnotations(GODocument* source);
     // Sends a change signal of the document's own making (page content and
-    // resources, pages inserted or deleted): the document's receivers of
-    // outside changes let it pass.
+    // resources, pages inserted, deleted, moved or replaced): the document's
+    // receivers of outside changes let it pass.
     template <class M>
     void SendOwnChange(int32_t id, const M& message) {
         ++fOwnChanges;
@@ -230,6 +245,14 @@ public:
     void GetPageLabel(int32_t index, GOPageLabel& out) const;
     // Gives the page index the label; the pages after it keep theirs.
     void SetPageLabel(int32_t index, const GOPageLabel& label);
+    // The root of the name tree under `key` of the catalog's "Names" (the
+    // "Dests" or "EmbeddedFiles" tree, say), or an empty handle; with
+    // `create` a document without one gets an empty tree. Making one needs
+    // the modify permission.
+    GADict GetNameTree(const GName& key, bool create);
+    // Appends the thread dictionary to the catalog's "Threads" (made when
+    // missing). Needs the modify permission.
+    void AddThread(const GADict& thread);
     // The page an explicit or named destination points to (made anew and
     // put into the page table), or null.
     GSharedObject<GOPage> GetPageOfDestination(const GAObject& destination);
@@ -412,6 +435,14 @@ private:
     void RekeyPagesBy(Rule rule);
     // The insertion of a new page without permission check or signals.
     void InsertNewPageQuietly(int32_t index, const GRectBase<double>& mediaBox);
+    // The same for the removal of a page (with its article beads unlinked,
+    // or not for a page that is moved) and the insertion of a page object;
+    // object-layer failures pass on.
+    void RemovePageQuietly(int32_t index, bool unlinkBeads);
+    // The cached pages after `inserted` pages went in at page index `index`
+    // (tree position `documentIndex`) move up by as many.
+    void RekeyForInsertion(int32_t index, int32_t documentIndex, int32_t inserted);
+    void InsertPageQuietly(int32_t index, const GSharedObject<GOPage>& page);
     void Register();
     bool Unregister();
     // Puts every cached page under a new key: toDocument maps page keys to

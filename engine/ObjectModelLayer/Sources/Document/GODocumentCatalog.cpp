@@ -10,6 +10,7 @@
 
 #include "GAArray.h"
 #include "GADict.h"
+#include "GADocSignals.h"
 #include "GAException.h"
 #include "GAName.h"
 #include "GANumber.h"
@@ -145,9 +146,10 @@ GADict GODocument::GetPageLabelsTree() {
     const GADict catalog = GODocCatalogOf(fDoc);
     if (!HasPageLabels()) {
         const GADict root(fDoc, kGAIndirect);
-        GONumberTree tree(root);
+        GONumberTree tree(root, false);
         tree.Put(0, GOPageLabel(GOPageLabel::kDecimal, GString(), 1).MakeDict(fDoc));
         catalog.Put(GName("PageLabels"), root);
+        GSignal<GPair<GADoc, GAObject>>::Get(kGADocNumTreeAdded)->Send(GPair<GADoc, GAObject>(fDoc, root));
     }
     GADict root;
     catalog.GetDict(root, GName("PageLabels"));
@@ -169,7 +171,7 @@ void GODocument::GetPageLabel(int32_t index, GOPageLabel& out) const {
 }
 
 void GODocument::SetPageLabel(int32_t index, const GOPageLabel& label) {
-    GONumberTree tree(GetPageLabelsTree());
+    GONumberTree tree(GetPageLabelsTree(), false);
     GOPageLabel current;
     GetPageLabel(index, current);
     if (label == current) return;
@@ -196,6 +198,40 @@ void GODocument::SetPageLabel(int32_t index, const GOPageLabel& label) {
         GetPageLabel(index - 1, previous);
         if (previous.Continues(label)) tree.Remove(index);
     }
+    GSignal<GADoc>::Get(kGADocPageLabelsChanged)->Send(fDoc);
+}
+
+GADict GODocument::GetNameTree(const GName& key, bool create) {
+    const GADict catalog = GODocCatalogOf(fDoc);
+    GAObject names;
+    catalog.Get(names, GName("Names"));
+    GAObject tree;
+    if (names.GetType() == kGADict) GADict(names).Get(tree, key);
+    if (tree.GetType() == kGADict) return GADict(tree);
+    if (!create) return GADict();
+    CheckPermission(kModifyPermission);
+    if (names.GetType() != kGADict) {
+        names = GADict(fDoc, kGADirect);
+        catalog.Put(GName("Names"), names);
+    }
+    const GADict root(fDoc, kGAIndirect);
+    root.Put(GName("Names"), GAArray(fDoc, kGADirect));
+    GADict(names).Put(key, root);
+    GSignal<GPair<GADoc, GAObject>>::Get(kGADocNameTreeAdded)->Send(GPair<GADoc, GAObject>(fDoc, root));
+    return root;
+}
+
+void GODocument::AddThread(const GADict& thread) {
+    CheckPermission(kModifyPermission);
+    const GADict catalog = GODocCatalogOf(fDoc);
+    GAObject threads;
+    catalog.Get(threads, GName("Threads"));
+    if (threads.GetType() != kGAArray) {
+        threads = GAArray(fDoc, kGAIndirect);
+        catalog.Put(GName("Threads"), threads);
+    }
+    GAArray(threads).Append(thread);
+    GSignal<GADoc>::Get(kGADocThreadAdded)->Send(fDoc);
 }
 
 GAObject GODocument::LookupNameTree(const GADict& start, const GBuffer& key) {

@@ -4,11 +4,14 @@
 
 #include "GAArray.h"
 #include "GADoc.h"
+#include "GADocSignals.h"
 #include "GAException.h"
 #include "GANumber.h"
 #include "GAObjectImp.h"
 #include "GDict.h"
 #include "GName.h"
+#include "GPair.h"
+#include "GSignal.h"
 
 namespace {
 
@@ -184,7 +187,7 @@ void GONumberTreeCollect(const GADict& node, GTable<int32_t>& out, GONumberTreeS
 
 }  // namespace
 
-GONumberTree::GONumberTree(const GADict& root) : fRoot(root) {
+GONumberTree::GONumberTree(const GADict& root, bool announces) : fRoot(root), fAnnounces(announces) {
     if (!fRoot.Has(GName("Nums")) && !fRoot.Has(GName("Kids")))
         fRoot.Put(GName("Nums"), GAArray(fRoot.GetDoc(), kGADirect));
 }
@@ -291,7 +294,7 @@ void GONumberTree::Insert(const GADict& node, int32_t key, const GAObject& value
 void GONumberTree::Put(int32_t key, const GAObject& value) {
     Insert(fRoot, key, value);
     const GADict sibling = Split(fRoot);
-    if (!sibling.IsValid()) return;
+    if (!sibling.IsValid()) return Changed();
     const GADoc doc = fRoot.GetDoc();
     if (!GONumberTreeIsInner(fRoot)) {
         GAObject nums;
@@ -308,6 +311,7 @@ void GONumberTree::Put(int32_t key, const GAObject& value) {
     } else {
         GONumberTreeKids(fRoot).Append(sibling);
     }
+    Changed();
 }
 
 bool GONumberTree::RemoveKey(const GADict& node, int32_t key) {
@@ -315,7 +319,16 @@ bool GONumberTree::RemoveKey(const GADict& node, int32_t key) {
     return GONumberTreeRemove(node, key, seen, 0);
 }
 
-bool GONumberTree::Remove(int32_t key) { return RemoveKey(fRoot, key); }
+bool GONumberTree::Remove(int32_t key) {
+    if (!RemoveKey(fRoot, key)) return false;
+    Changed();
+    return true;
+}
+
+void GONumberTree::Changed() const {
+    if (fAnnounces)
+        GSignal<GPair<GADoc, GAObject>>::Get(kGADocNumTreeChanged)->Send(GPair<GADoc, GAObject>(fRoot.GetDoc(), fRoot));
+}
 
 void GONumberTree::CollectKeys(const GADict& node, GTable<int32_t>& out) {
     GONumberTreeSeen seen;

@@ -25,7 +25,10 @@ public:
     static constexpr int32_t kDepthLimit = 256;
 
     // An empty root (neither "Nums" nor "Kids") becomes an empty leaf.
-    explicit GONumberTree(const GADict& root);
+    // Each change made through Put and Remove tells the document's
+    // listeners that the tree changed, unless the tree is edited for an
+    // operation that tells of its own change (`announces` false).
+    explicit GONumberTree(const GADict& root, bool announces = true);
     virtual ~GONumberTree();
 
     const GADict& GetRoot() const { return fRoot; }
@@ -56,5 +59,8 @@ public:
     static GADict NewNode(const GADoc& doc, bool withKids, bool withNums);
 
 private:
+    void Changed() const;
+
     GADict fRoot;
+    bool fAnnounces;
 };

@@ -399,7 +399,13 @@ void GOPage::UnlinkArticleBeads() {
         bead.Get(thread, GName("T"));
         if (thread.GetType() != kGADict) continue;
         if (next.IsValid()) {
-            GADict(thread).Put(GName("F"), next);
+            // The thread goes on with the next bead; it starts there only
+            // when it started with the bead that leaves.
+            GAObject first;
+            GADict(thread).Get(first, GName("F"));
+            if (first.IsSameObject(bead)) GADict(thread).Put(GName("F"), next);
+            GSignal<GPair<GADoc, GADict>>::Get(kGADocThreadChanged)
+                ->Send(GPair<GADoc, GADict>(fDict.GetDoc(), GADict(thread)));
             continue;
         }
         GADict catalog;
@@ -413,6 +419,7 @@ void GOPage::UnlinkArticleBeads() {
             all.Get(element, t);
             if (!element.IsSameObject(thread)) continue;
             all.RemoveAt(t);
+            GSignal<GADoc>::Get(kGADocThreadRemoved)->Send(fDict.GetDoc());
             break;
         }
     }
@@ -455,7 +462,9 @@ int32_t GOPage::GetAnnotationCount() const {
     return annots.GetType() == kGAArray ? GAArray(annots).GetCount() : 0;
 }
 
-void GOPage::AddAnnotation(GOAnnotation* annotation) {
+void GOPage::AddAnnotation(GOAnnotation* annotation) { AddAnnotation(annotation, true); }
+
+void GOPage::AddAnnotation(GOAnnotation* annotation, bool announce) {
     std::unique_ptr<GOAnnotation> owned(annotation);
     if (fDocument)
         fDocument->CheckPermission(annotation->GetSubtypeCode() == 1 ? GODocument::kAnnotatePermission
@@ -466,6 +475,7 @@ void GOPage::AddAnnotation(GOAnnotation* annotation) {
     fImp->AddAnnotation(annotation);
     table.Append(owned.release());
     annotation->SetPage(this);
+    if (!announce) return;
     GSignal<GAPageAddAnnotMessage>::Get(kGADocDidAddAnnot)
         ->Send(GAPageAddAnnotMessage(annotation->GetDict(), GetIndex()));
 }

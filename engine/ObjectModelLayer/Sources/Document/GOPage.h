@@ -97,6 +97,9 @@ public:
     // object over and keeps it in its table. Needs the annotation
     // permission for a "Text" annotation, else the modify permission.
     void AddAnnotation(GOAnnotation* annotation);
+    // The same; without `announce` the caller tells of the change as part
+    // of a larger one (an import of annotations).
+    void AddAnnotation(GOAnnotation* annotation, bool announce);
     // Takes the annotation's dictionary out of "Annots" and deletes the
     // object; whether "Annots" got shorter.
     bool RemoveAnnotation(GOAnnotation* annotation);
@@ -211,6 +214,9 @@ private:
     // Clips or removes a box that does not lie inside the media box.
     void FitBoxToMediaBox(int32_t type, const Rect& media);
     void SendBoxChanged(int32_t type);
+    // A change of the boxes or the rotation: the outermost one tells the
+    // document's listeners once it is made.
+    struct BoxChangeScope;
     void SendContentSignal(int32_t id);
     // Hands the visitor's handler one failure per Properties resource that
     // the content's marked content names and the resources lack, the first
@@ -219,6 +225,7 @@ private:
     void ReportMissingProperties(GOVisitor& visitor, const GOContent& content);
 
     GOPageImp* fImp;  // owned
+    int32_t fBoxChanges = 0;  // box changes under way
     GOResourceManager* fResourceManager = nullptr;  // owned, with its chain of parents
     GTable<GOAnnotation*>* fAnnotations = nullptr;   // owned, with the objects in it
     // Why entries of "Annots" made no annotation; every walk of the page

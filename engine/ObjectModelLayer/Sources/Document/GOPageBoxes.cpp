@@ -12,6 +12,8 @@
 #include "GADict.h"
 #include "GADictIterator.h"
 #include "GADoc.h"
+#include "GADocDidChangePagesMessage.h"
+#include "GADocSignals.h"
 #include "GAException.h"
 #include "GAName.h"
 #include "GANumber.h"
@@ -120,6 +122,24 @@ void GOPage::SendBoxChanged(int32_t type) {
     GSignal<GPair<GSharedObject<GOPage>, int32_t>>::Get(kPageBoxChangedSignal)->Send(GPair<GSharedObject<GOPage>, int32_t>(self, type));
 }
 
+struct GOPage::BoxChangeScope {
+    BoxChangeScope(GOPage& page, int32_t kind) : fPage(page), fKind(kind) { ++fPage.fBoxChanges; }
+    ~BoxChangeScope() { --fPage.fBoxChanges; }
+    BoxChangeScope(const BoxChangeScope&) = delete;
+    BoxChangeScope& operator=(const BoxChangeScope&) = delete;
+    // The change is made; nested changes leave the telling to the outermost.
+    void Made() {
+        if (fPage.fBoxChanges != 1 || !fPage.fDict.IsValid()) return;
+        const int32_t index = fPage.GetIndex();
+        GSignal<GADocDidChangePagesMessage>::Get(kGADocDidChangePages)
+            ->Send(GADocDidChangePagesMessage(fPage.fDict.GetDoc(), index, index, 0, fKind));
+    }
+
+private:
+    GOPage& fPage;
+    int32_t fKind;
+};
+
 void GOPage::FitBoxToMediaBox(int32_t type, const Rect& media) {
     if (!HasBox(type)) return;
     const Rect box = GetBox(type, false);
@@ -133,14 +153,15 @@ void GOPage::FitBoxToMediaBox(int32_t type, const Rect& media) {
 
 void GOPage::SetBox(int32_t type, const Rect& box, bool adjust) {
     GOPageBoxCheck(*this, GODocument::kModifyPermission);
+    BoxChangeScope change(*this, GADocDidChangePagesMessage::kBoxesChanged);
     if (type == kCropBox) RemoveAlternateCropBox();
     fImp->SetBox(type, box);
     SendBoxChanged(type);
-    if (!adjust) return;
+    if (!adjust) return change.Made();
     const Rect media = GetBox(kMediaBox, false);
     if (type == kMediaBox) {
         for (int32_t other : {kCropBox, kBleedBox, kTrimBox, kArtBox}) FitBoxToMediaBox(other, media);
-        return;
+        return change.Made();
     }
     Rect grown;
     bool inside = true;
@@ -150,17 +171,21 @@ void GOPage::SetBox(int32_t type, const Rect& box, bool adjust) {
         grown = GOPageBoxUnion(grown, r);
     }
     if (!inside) SetBox(kMediaBox, grown, false);
+    change.Made();
 }
 
 void GOPage::RemoveBox(int32_t type) {
     GOPageBoxCheck(*this, GODocument::kModifyPermission);
+    BoxChangeScope change(*this, GADocDidChangePagesMessage::kBoxesChanged);
     if (type == kCropBox) RemoveAlternateCropBox();
     fImp->RemoveBox(type);
     SendBoxChanged(type);
+    change.Made();
 }
 
 void GOPage::TransformBoxes(const GMatrixBase<double>& matrix, bool inViewSpace) {
     GOPageBoxCheck(*this, GODocument::kModifyPermission);
+    BoxChangeScope change(*this, GADocDidChangePagesMessage::kBoxesChanged);
     RemoveAlternateCropBox();
     GMatrixBase<double> p = matrix;
     if (inViewSpace) {
@@ -193,6 +218,7 @@ void GOPage::TransformBoxes(const GMatrixBase<double>& matrix, bool inViewSpace)
         }
         SetBox(type, mapped, false);
     }
+    change.Made();
 }
 
 void GOPage::GetPageMatrix(GMatrixBase<double>& out, int32_t type) const {
@@ -227,7 +253,9 @@ int32_t GOPage::GetOrientation(int32_t type) const {
 
 void GOPage::SetRotate(int32_t degrees) {
     GOPageBoxCheck(*this, 0x20);
+    BoxChangeScope change(*this, GADocDidChangePagesMessage::kRotationChanged);
     fImp->SetRotate(degrees);
+    change.Made();
 }
 
 bool GOPage::GetUserUnit(double& out) const {

@@ -464,9 +464,6 @@ void GOXMPMetadata::SetDate(const GBuffer& ns, const GBuffer& name, const GBuffe
     d.tzSign = date.ZoneSign() < 0 ? -1 : 1;
     d.tzHour = date.ZoneHours();
     d.tzMinute = date.ZoneMinutes();
-    // A zero offset is UTC. The toolkit's sign 0 would mean "no zone", so
-    // UTC keeps a positive sign and is written as +00:00.
-    if (d.tzHour == 0 && d.tzMinute == 0) d.tzSign = 1;
     int32_t error = 0;
     const bool written = GOXMPToolkit::SetDate(fXMP, XMPMetadataText(ns), XMPMetadataText(name), d, GOXMPToolkit::kReplace, error);
     XMPMetadataCheck(written, error);

@@ -228,7 +228,14 @@ bool GOXMPToolkit::SetProperty(void* xmp, const std::string& ns, const std::stri
 
 bool GOXMPToolkit::SetDate(void* xmp, const std::string& ns, const std::string& name, const Date& value,
                            uint32_t options, int32_t& error) {
-    const XmpDateTime d = XMPToolkitToDate(value);
+    XmpDateTime d = XMPToolkitToDate(value);
+    // The toolkit writes a date of sign 0 without any zone, which readers
+    // take for an unknown local time: UTC is written with its +00:00.
+    if (d.tzSign == 0 || (d.tzHour == 0 && d.tzMinute == 0)) {
+        d.tzSign = 1;
+        d.tzHour = 0;
+        d.tzMinute = 0;
+    }
     return XMPToolkitCheck(xmp_set_property_date(static_cast<XmpPtr>(xmp), ns.c_str(), name.c_str(), &d, options),
                            error);
 }

@@ -58,6 +58,8 @@ public:
     static bool Has(void* xmp, const std::string& ns, const std::string& name, int32_t& error);
     static bool SetProperty(void* xmp, const std::string& ns, const std::string& name, const std::string& value,
                             uint32_t options, int32_t& error);
+    // Always with the date's offset; a zero offset (and sign 0, UTC) is
+    // written "+00:00".
     static bool SetDate(void* xmp, const std::string& ns, const std::string& name, const Date& value,
                         uint32_t options, int32_t& error);
     static bool AppendArrayItem(void* xmp, const std::string& ns, const std::string& name, uint32_t arrayOptions,

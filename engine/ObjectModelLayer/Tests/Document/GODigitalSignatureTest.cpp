@@ -407,3 +407,74 @@ TEST_F(GODigitalSignatureTest, SignatureWidgetsGoThroughThePagesAnnotationTable)
     refused.GetGADoc().GetCatalog(catalog);
     EXPECT_FALSE(catalog.Has(GName("AcroForm")));
 }
+
+// Signatures made by other programs may reserve far more room for their
+// value than ours does: a file signed by openssl whose "Contents" string,
+// written before its "ByteRange", holds from a few kilobytes up to 140 KB
+// verifies with pdfsig, openssl cms and our own verification alike, and a
+// changed signed byte breaks it at every size.
+TEST_F(GODigitalSignatureTest, LargeSignatureValuesOfOtherSignersVerify) {
+    if (!Tools()) GTEST_SKIP() << "needs openssl, pdfsig and qpdf";
+    ovtest::ScratchDir scratch;
+    const std::string key = scratch.File("key.pem");
+    const std::string cert = scratch.File("cert.pem");
+    ASSERT_EQ(ovtest::RunTool({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                               "-subj", "/CN=Ostrix Large Signer", "-days", "2"}),
+              0);
+    const struct {
+        const char* name;
+        size_t valueBytes;  // room for the DER value, written as twice as many hex digits
+    } cases[] = {
+        {"8 KB value", 8 * 1024},
+        {"140 KB of hex digits", 70 * 1024},
+        {"140 KB value", 140 * 1024},
+    };
+    for (const auto& c : cases) {
+        const std::string placeholder = "[0 0000000000 0000000000 0000000000]";
+        std::string file = ovtest::PdfOfBodies({
+            "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /SigFlags 3 >> >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R] >>",
+            "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Signature1) /F 132 /Rect [0 0 0 0] /P 3 0 R /V 5 0 R >>",
+            "<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached /Contents <" +
+                std::string(2 * c.valueBytes, '0') + "> /ByteRange " + placeholder + " /M (D:20260101120000Z) >>",
+        });
+        const size_t open = file.find("/Contents <") + 10;
+        const size_t close = file.find('>', open) + 1;
+        const size_t rangeAt = file.find(placeholder);
+        const long long r[4] = {0, static_cast<long long>(open), static_cast<long long>(close),
+                                static_cast<long long>(file.size() - close)};
+        std::string ranges = "[" + std::to_string(r[0]) + " " + std::to_string(r[1]) + " " + std::to_string(r[2]) +
+                             " " + std::to_string(r[3]);
+        ranges += std::string(placeholder.size() - 1 - ranges.size(), ' ') + "]";
+        file.replace(rangeAt, placeholder.size(), ranges);
+        GODSTWrite(scratch.File("data.bin"), file.substr(0, open) + file.substr(close));
+        ASSERT_EQ(ovtest::RunTool({"openssl", "cms", "-sign", "-binary", "-in", scratch.File("data.bin"), "-signer",
+                                   cert, "-inkey", key, "-outform", "DER", "-out", scratch.File("value.der")}),
+                  0)
+            << c.name;
+        const std::string hex = ovtest::HexText(ovtest::ReadFileBytes(scratch.File("value.der")));
+        ASSERT_LT(hex.size(), 2 * c.valueBytes) << c.name;
+        file.replace(open + 1, hex.size(), hex);
+        const std::string path = scratch.File("large.pdf");
+        GODSTWrite(path, file);
+        EXPECT_GE(close - open, 2 * c.valueBytes) << c.name;
+
+        bool pdfsig = false, cms = false, ours = false;
+        int32_t coverage = -1;
+        Verdicts(path, pdfsig, cms, ours, coverage);
+        EXPECT_TRUE(pdfsig) << c.name;
+        EXPECT_TRUE(cms) << c.name;
+        EXPECT_TRUE(ours) << c.name;
+        EXPECT_EQ(coverage, 1) << c.name;
+
+        // The signing time sits in the signed range after the value.
+        const size_t time = file.find("D:2026", close);
+        ASSERT_NE(time, std::string::npos);
+        file[time + 6] = '1';
+        GODSTWrite(path, file);
+        Verdicts(path, pdfsig, cms, ours, coverage);
+        EXPECT_FALSE(pdfsig) << c.name;
+        EXPECT_FALSE(ours) << c.name;
+    }
+}

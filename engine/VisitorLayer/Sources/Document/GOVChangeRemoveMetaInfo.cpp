@@ -1,6 +1,7 @@
 #include "GOVChangeRemoveMetaInfo.h"
 
 #include "GADict.h"
+#include "GADocSignals.h"
 #include "GName.h"
 #include "GAName.h"
 #include "GOContent.h"
@@ -15,6 +16,8 @@
 #include "GOVRegistry.h"
 #include "GOVSelectOperator.h"
 #include "GOVSetLastAdded.h"
+#include "GPair.h"
+#include "GSignal.h"
 #include "GStringTable.h"
 
 namespace {
@@ -23,6 +26,17 @@ namespace {
 bool GOVRemoveMetaInfoEntry(const GADict& dict, const char* key) {
     if (!dict.IsValid() || !dict.Has(GName(key))) return false;
     dict.Remove(GName(key));
+    return true;
+}
+
+// Removes a name tree of "Names"; whether it was there. The document's
+// listeners learn of the change.
+bool GOVRemoveMetaInfoNameTree(const GADict& names, const char* key) {
+    if (!names.IsValid() || !names.Has(GName(key))) return false;
+    GAObject tree;
+    names.Get(tree, GName(key));
+    names.Remove(GName(key));
+    GSignal<GPair<GADoc, GAObject>>::Get(kGADocNameTreeChanged)->Send(GPair<GADoc, GAObject>(names.GetDoc(), tree));
     return true;
 }
 
@@ -98,22 +112,28 @@ int32_t GOVChangeRemoveMetaInfo::ChangeDocument(GODocument* document) {
     if (fFlags & 0x10) {
         bool any = GOVRemoveMetaInfoEntry(catalog, "SpiderInfo");
         const GADict names = GOVRemoveMetaInfoNames(catalog);
-        any = GOVRemoveMetaInfoEntry(names, "IDS") || any;
-        any = GOVRemoveMetaInfoEntry(names, "URLS") || any;
+        any = GOVRemoveMetaInfoNameTree(names, "IDS") || any;
+        any = GOVRemoveMetaInfoNameTree(names, "URLS") || any;
         if (any) removed.Append(4308216);
     }
-    if ((fFlags & 0x4) && GOVRemoveMetaInfoEntry(catalog, "Threads")) removed.Append(4308214);
+    if ((fFlags & 0x4) && GOVRemoveMetaInfoEntry(catalog, "Threads")) {
+        GSignal<GADoc>::Get(kGADocThreadRemoved)->Send(document->GetGADoc());
+        removed.Append(4308214);
+    }
     if ((fFlags & 0x20) && catalog.Has(GName("Outlines"))) {
         document->RemoveOutlines();
         catalog.Remove(GName("Outlines"));
         removed.Append(4308217);
     }
-    if ((fFlags & 0x8) && GOVRemoveMetaInfoEntry(catalog, "PageLabels")) removed.Append(4308215);
+    if ((fFlags & 0x8) && GOVRemoveMetaInfoEntry(catalog, "PageLabels")) {
+        GSignal<GADoc>::Get(kGADocPageLabelsChanged)->Send(document->GetGADoc());
+        removed.Append(4308215);
+    }
     if ((fFlags & 0x80) && GOVRemoveMetaInfoEntry(catalog, "JT")) removed.Append(4308219);
     if ((fFlags & 0x40) && GOVRemoveMetaInfoEntry(catalog, "StructTreeRoot")) removed.Append(4308218);
     if (fFlags & 0x100) {
         GOVRemoveMetaInfoEntry(catalog, "Dests");  // the older form alone is not reported
-        if (GOVRemoveMetaInfoEntry(GOVRemoveMetaInfoNames(catalog), "Dests")) removed.Append(4308220);
+        if (GOVRemoveMetaInfoNameTree(GOVRemoveMetaInfoNames(catalog), "Dests")) removed.Append(4308220);
     }
     return Report(removed);
 }
@@ -126,7 +146,10 @@ int32_t GOVChangeRemoveMetaInfo::ChangeBeginPage(GOPage* page) {
         for (int32_t i = count - 1; i >= 0; --i) page->RemoveAnnotation(page->GetAnnotation(i));
         if (count > 0) removed.Append(4308211);
     }
-    if ((fFlags & 0x2) && GOVRemoveMetaInfoEntry(page->GetDict(), "Thumb")) removed.Append(4308212);
+    if ((fFlags & 0x2) && GOVRemoveMetaInfoEntry(page->GetDict(), "Thumb")) {
+        GSignal<GADoc>::Get(kGADocThumbnailsChanged)->Send(page->GetDict().GetDoc());
+        removed.Append(4308212);
+    }
     if (fFlags & 0x40) {
         GAObject pieceInfo;
         page->GetDict().Get(pieceInfo, GName("PieceInfo"));

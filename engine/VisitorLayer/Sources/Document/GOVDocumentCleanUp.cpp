@@ -6,6 +6,7 @@
 #include "GADict.h"
 #include "GADictIterator.h"
 #include "GADoc.h"
+#include "GADocSignals.h"
 #include "GAString.h"
 #include "GAVGetUsedDests.h"
 #include "GOVCheckUnusedDests.h"
@@ -14,6 +15,8 @@
 #include "GODocument.h"
 #include "GOTypeSet.h"
 #include "GOVRegistry.h"
+#include "GPair.h"
+#include "GSignal.h"
 #include "GStringTable.h"
 #include "GcwCertifyWorkflowInterface.h"
 
@@ -213,7 +216,11 @@ int32_t GOVChangeRemoveUnusedDests::ChangeDocument(GODocument* document) {
         if (tree.GetType() == kGADict) {
             std::set<std::string> used = usedDests.GetStrings();
             // The root stays, emptied or not.
-            if (PruneNameTree(GADict(tree), used).changed) removed = true;
+            if (PruneNameTree(GADict(tree), used).changed) {
+                GSignal<GPair<GADoc, GAObject>>::Get(kGADocNameTreeChanged)
+                    ->Send(GPair<GADoc, GAObject>(document->GetGADoc(), tree));
+                removed = true;
+            }
         }
     }
     if (!removed) return 0;
