@@ -275,10 +275,16 @@ void GOFunctionType4::Evaluate(const GTable<double>& in, GTable<double>& out) co
     fTop = inputs - 1;
     Execute();
     const int32_t depth = fTop + 1;
-    if (static_cast<int64_t>(depth) * 2 != range.Count()) GOCalcFail();
+    const int32_t outputs = static_cast<int32_t>(range.Count() / 2);
+    // A program that leaves more than its outputs (a value it forgot to
+    // pop below them) gives the top ones, as other readers take them; one
+    // that leaves fewer, or a function without a Range, has no answer.
+    if (outputs == 0 || range.Count() % 2 != 0 || depth < outputs) GOCalcFail();
+    const int32_t first = depth - outputs;
     // `in` and `out` may be one table: the inputs are on the stack by now.
-    out.SetCount(depth);
-    for (int32_t j = 0; j < depth; ++j) out[j] = Clip(fStack[j].AsReal(), range[2 * j], range[2 * j + 1]);
+    out.SetCount(outputs);
+    for (int32_t j = 0; j < outputs; ++j)
+        out[j] = Clip(fStack[first + j].AsReal(), range[2 * j], range[2 * j + 1]);
 }
 
 void GOFunctionType4::Run() const {

@@ -6,7 +6,7 @@
 //
 // Every failure (a constructor given anything but a stream, a program that
 // does not compile, an operator without the operands it needs, inputs that
-// do not match the Domain, outputs that do not match the Range) is a
+// do not match the Domain, fewer outputs than the Range has) is a
 // GOSimpleException kInvalidFunction. Where PostScript would stop with an
 // error the calculator defines a result instead: division, idiv and mod by
 // zero give 0, integer arithmetic wraps around at 32 bits, and conversions of
@@ -57,8 +57,9 @@ public:
     ~GOFunctionType4() override;
 
     int32_t GetFunctionType() const override { return kCalculatorFunction; }
-    // The inputs go onto the stack as reals, not clipped; the entries left
-    // on the stack become the outputs, clipped to the Range.
+    // The inputs go onto the stack as reals, not clipped; the top entries
+    // left on the stack, as many as the Range has pairs, become the
+    // outputs, clipped to the Range.
     void Evaluate(const GTable<double>& in, GTable<double>& out) const override;
 
     static void InitOperatorTable();

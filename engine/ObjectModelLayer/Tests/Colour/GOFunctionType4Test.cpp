@@ -243,14 +243,35 @@ TEST_F(GOFunctionType4Test, RefusedProgramsAndOperands) {
         {"{ 1.5 not }", 0, 1},
         {"{ 1 true and }", 0, 1},
         {"{ 1.0 2 or }", 0, 1},
-        // Outputs that do not match the Range.
+        // Fewer outputs than the Range has.
         {"{ 1 2 }", 0, 3},
-        {"{ 1 2 }", 0, 1},
+        {"{ }", 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
         EXPECT_EQ(CalcError(c.program, std::vector<double>(c.inputs, 0.5), c.outputs),
                   GOFunctionType4::kInvalidFunction);
+    }
+}
+
+// A program that leaves more values than the Range has pairs gives the top
+// ones (those it computed last), below them what it forgot to pop is
+// dropped; the inputs left under the results alike.
+TEST_F(GOFunctionType4Test, ValuesBeyondTheOutputsLeaveTheTopOnesAsOutputs) {
+    const struct {
+        const char* program;
+        std::vector<double> in;
+        size_t outputs;
+        std::vector<double> expected;
+    } cases[] = {
+        {"{ 1 2 }", {}, 1, {2}},
+        {"{ 1 2 3 }", {}, 2, {2, 3}},
+        {"{ dup 2 mul }", {0.25}, 1, {0.5}},
+        {"{ 0.5 0.75 }", {0.1, 0.2}, 3, {0.2, 0.5, 0.75}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        EXPECT_EQ(Calc(c.program, c.in, c.outputs), c.expected);
     }
 }
 
