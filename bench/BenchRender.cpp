@@ -56,7 +56,7 @@ bool BenchRenderPage(GODocument& document, int32_t index, uint32_t dpi) {
         GOContextScope pageScope(page.Get());
         GOVSelectOperator select(GOVSelectOperator::kSelectAll);
         page->Accept(select);
-        GprRenderedImage image(*page, page->GetBox(2, true), dpi);
+        GprRenderedImage image(*page, GprPageRenderBox(*page, GOPage::kCropBox), dpi);
         GprRenderedImageOutputPreviewStream stream(image);
         GBuffer chunk;
         while (stream.Read(chunk, 1 << 20) > 0) {

@@ -1,5 +1,8 @@
 #include "GOAnnotationAppearance.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "GAArray.h"
 #include "GADict.h"
 #include "GAFilter.h"
@@ -59,6 +62,45 @@ void GOAnnotationAppearance::GetMatrix(GMatrixBase<double>& out) const {
     double m[6];
     ::GetMatrix(GAArray(matrix), m[0], m[1], m[2], m[3], m[4], m[5]);
     out = GMatrixBase<double>(m[0], m[1], m[2], m[3], m[4], m[5]);
+}
+
+bool GOAnnotationAppearance::GetBBox(GRectBase<double>& out) const {
+    out = GRectBase<double>();
+    if (!fStream.IsValid()) return false;
+    GADict dict;
+    fStream.GetDict(dict);
+    GAObject box;
+    dict.Get(box, GName("BBox"));
+    if (box.GetType() != kGAArray) return false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ::GetRect(GAArray(box), x0, y0, x1, y1);
+    out = GRectBase<double>(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+    return true;
+}
+
+void GOAnnotationAppearance::GetPlacement(const GRectBase<double>& rect, GMatrixBase<double>& out) const {
+    GetMatrix(out);
+    GRectBase<double> box;
+    GetBBox(box);
+    // The corners mapped one by one: a box of no width keeps its place.
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool first = true;
+    for (double x : {box.left, box.right}) {
+        for (double y : {box.bottom, box.top}) {
+            const double mx = out.a * x + out.c * y + out.e;
+            const double my = out.b * x + out.d * y + out.f;
+            x0 = first ? mx : std::min(x0, mx);
+            x1 = first ? mx : std::max(x1, mx);
+            y0 = first ? my : std::min(y0, my);
+            y1 = first ? my : std::max(y1, my);
+            first = false;
+        }
+    }
+    const double left = std::min(rect.left, rect.right), bottom = std::min(rect.bottom, rect.top);
+    const double sx = x1 - x0 > 0 ? (std::fabs(rect.right - rect.left)) / (x1 - x0) : 1;
+    const double sy = y1 - y0 > 0 ? (std::fabs(rect.top - rect.bottom)) / (y1 - y0) : 1;
+    if (!std::isfinite(sx) || !std::isfinite(sy)) return;
+    out.Concat(GMatrixBase<double>(sx, 0, 0, sy, left - x0 * sx, bottom - y0 * sy));
 }
 
 GOResourceManager* GOAnnotationAppearance::GetResourceManager() {

@@ -7,6 +7,10 @@
 #include <string>
 
 #include "FunctionFactory.h"
+#include "GAStream.h"
+#include "GOAnnotation.h"
+#include "GOAnnotationAppearance.h"
+#include "GOAppearanceContent.h"
 #include "GOContent.h"
 #include "GOContentEntryGuard.h"
 #include "GOContext.h"
@@ -368,3 +372,76 @@ void GprObjectBlender::BeginForm(GOForm* form) {
                                GprBlendModeIndex(modes), nullptr, *fRaster, fBudget);
 }
 
+
+// ---------------------------------------------------------------------------
+// Annotations
+
+bool GprObjectBlender::Prints(const GOAnnotation& annotation) {
+    constexpr int32_t kPrintFlag = 4;
+    const int32_t flags = annotation.GetAnnotFlags();
+    return (flags & kPrintFlag) != 0 && (flags & GOAnnotation::kHiddenFlag) == 0;
+}
+
+namespace {
+
+// The normal appearance an annotation shows: the stream under /N, or the
+// one of /N's states that /AS names; none without.
+GOAnnotationAppearance* GprNormalAppearance(GOAnnotation& annotation) {
+    GBuffer state;
+    GTable<GBuffer> states;
+    annotation.GetAppearanceStateNames(states, 'N');
+    if (states.Count() > 0 && !annotation.GetAppearanceState(state)) return nullptr;
+    const GTable<GOAnnotationAppearance*>& appearances = annotation.GetAppearances();
+    for (int32_t i = 0; i < appearances.Count(); ++i) {
+        GOAnnotationAppearance* appearance = appearances[i];
+        if (appearance && appearance->GetKind() == 'N' && appearance->GetState() == state) return appearance;
+    }
+    return nullptr;
+}
+
+// The render-all setting of a blender put back when a scope ends, also on
+// an exception.
+class GprRenderAllScope {
+public:
+    GprRenderAllScope(GprObjectBlender& blender, bool all) : fBlender(blender), fOuter(blender.GetRenderAll()) {
+        fBlender.SetRenderAll(all);
+    }
+    ~GprRenderAllScope() { fBlender.SetRenderAll(fOuter); }
+    GprRenderAllScope(const GprRenderAllScope&) = delete;
+    GprRenderAllScope& operator=(const GprRenderAllScope&) = delete;
+
+private:
+    GprObjectBlender& fBlender;
+    bool fOuter;
+};
+
+}  // namespace
+
+// A printing annotation's normal appearance is painted as the form it is,
+// placed on the annotation's Rect and clipped to its BBox, over the page's
+// content; all of it, as the annotation is selected as a whole.
+void GprObjectBlender::VisitAnnotation(GOAnnotation* annotation) {
+    if (!fPaintsAnnotations || !annotation || !(fRenderAll || annotation->IsSelected()) || !Prints(*annotation))
+        return;
+    // The page's walk has loaded the appearances before this visit.
+    GOAnnotationAppearance* appearance = GprNormalAppearance(*annotation);
+    if (!appearance || !appearance->GetStream().IsValid()) return;
+    GOContentEntryGuard entry(appearance->GetStream());
+    if (!entry.Entered()) return;
+    GOContent* content = appearance->GetContent();
+    if (!content) return;
+    // After the page's content the page raster stays and its clips are gone.
+    if (!fRaster) StartRaster(fArea);
+    if (!fClipManager) fClipManager.reset(new GprClipManager(fDeviceMatrix, fRaster->GetRect()));
+    GRectBase<double> rect, box;
+    annotation->GetRect(rect);
+    GMatrixBase<double> m;
+    appearance->GetPlacement(rect, m);
+    m.Concat(fDeviceMatrix);
+    appearance->GetBBox(box);
+    RessHandle region = GprBoxRegion(box, m, fRaster->GetRect());
+    if (!region) return;
+    GprClipPush push(*fClipManager, region);
+    const GprRenderAllScope all(*this, true);
+    content->Accept(*this);
+}

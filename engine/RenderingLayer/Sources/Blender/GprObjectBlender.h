@@ -36,6 +36,7 @@
 #include "GprSubstituteFonts.h"
 #include "RessImpl.h"
 
+class GOAnnotation;
 class GOContent;
 class GOElement;
 class GOImageInterface;
@@ -123,6 +124,11 @@ public:
     GprBlendResult TakeResult();
 
     void SetRenderAll(bool all) { fRenderAll = all; }
+    // Whether the page's annotations that print are painted over its
+    // content (off unless asked for).
+    void SetPaintsAnnotations(bool paints) { fPaintsAnnotations = paints; }
+    // The annotation prints: the Print flag set and Hidden not.
+    static bool Prints(const GOAnnotation& annotation);
     bool GetRenderAll() const { return fRenderAll; }
     const GMatrixBase<double>& GetDeviceMatrix() const { return fDeviceMatrix; }
     const GprRect& GetArea() const { return fArea; }
@@ -218,6 +224,7 @@ public:
     void VisitShading(GOShading* shading) override;
     void VisitImage(GOImage* image) override;
     void VisitInlineImage(GOInlineImage* image) override;
+    void VisitAnnotation(GOAnnotation* annotation) override;
     GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
     GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
 
@@ -257,6 +264,7 @@ private:
     // shared with the sub-blenders.
     std::shared_ptr<GprSubstituteFonts> fSubstitutes;
     bool fRenderAll = false;
+    bool fPaintsAnnotations = false;
     // The soft mask the paints of one element share (SharedSoftMask).
     const GOElement* fMaskedElement = nullptr;
     std::shared_ptr<GprSoftMaskResult> fElementMask;

@@ -11,7 +11,7 @@
 GprRenderedBand GprRenderObject(GOObject& object, const GMatrixBase<double>& deviceMatrix, const GprRect& rect,
                                 GOColorSpaceResource* colorSpace, const GOColorValue* background,
                                 GprChannelSet* channels,
-                                const std::shared_ptr<GprSubstituteFonts>& substitutes) {
+                                const std::shared_ptr<GprSubstituteFonts>& substitutes, GprAnnotations annotations) {
     GprNullLogScope quiet;
     auto* group = dynamic_cast<GOTransparencyGroup*>(&object);
     GprRasterContext context;
@@ -23,6 +23,7 @@ GprRenderedBand GprRenderObject(GOObject& object, const GMatrixBase<double>& dev
     {
         GprObjectBlender blender(deviceMatrix, rect, context);
         blender.ShareSubstitutes(substitutes);
+        blender.SetPaintsAnnotations(annotations == GprAnnotations::kPrinted);
         object.Accept(blender);
         result = blender.TakeResult();
     }

@@ -11,6 +11,7 @@
 #include "GOFunction.h"
 #include "GOObject.h"
 #include "GOObjectFactory.h"
+#include "GOPage.h"
 #include "GOProcessingStrategy.h"
 #include "GOTransparencyGroup.h"
 #include "GOVGatherColorInfo.h"
@@ -22,7 +23,10 @@
 namespace {
 
 // The device rectangle of the image; a user rectangle that is not finite,
-// or whose mapped corners leave the int range, cannot be rendered.
+// or whose mapped corners leave the int range, cannot be rendered. Its
+// sides are the mapped sizes rounded to the nearest pixel (a half up), at
+// least one: an A4 height of 841.89 points is 842 pixels at 72 dpi, as
+// the other renderers make it, where truncating would lose a row.
 GprRect ImageRect(const GRectBase<double>& box, const GMatrixBase<double>& matrix) {
     const double limit = 2147483647.0;
     for (double x : {box.left, box.right}) {
@@ -33,10 +37,49 @@ GprRect ImageRect(const GRectBase<double>& box, const GMatrixBase<double>& matri
             if (!(std::fabs(dx) < limit) || !(std::fabs(dy) < limit)) throw GprSimpleException(kGprRasterTooLarge);
         }
     }
-    return GprRaster::DeviceBoundsOf(box, matrix);
+    GprRect rect = GprRaster::DeviceBoundsOf(box, matrix);
+    GRectBase<double> mapped = box;
+    mapped.Transform(matrix);
+    const auto side = [limit](double low, double high, int32_t start) {
+        const double size = std::floor(std::fabs(high - low) + 0.5);
+        return static_cast<int32_t>(std::min(static_cast<double>(start) + std::max(1.0, size), limit - 1));
+    };
+    rect.x1 = side(mapped.left, mapped.right, rect.x0);
+    rect.y1 = side(mapped.bottom, mapped.top, rect.y0);
+    return rect;
+}
+
+// The page's /UserUnit when it is a usable factor (a positive finite
+// number), else 1.
+double UserUnitOf(GOObject& object) {
+    auto* page = dynamic_cast<GOPage*>(&object);
+    double unit = 1;
+    if (!page || !page->GetUserUnit(unit) || !std::isfinite(unit) || unit <= 0) return 1;
+    return unit;
+}
+
+// The box's device matrix at the resolution, a page's user unit scaling
+// its user space.
+GMatrixBase<double> ImageMatrix(GOObject& object, const GRectBase<double>& box, uint32_t resolution) {
+    GMatrixBase<double> m = GprDeviceMatrixOfBox(box.left, box.top, resolution);
+    const double unit = UserUnitOf(object);
+    if (unit != 1) m = GMatrixBase<double>(m.a * unit, m.b * unit, m.c * unit, m.d * unit, m.e * unit, m.f * unit);
+    return m;
+}
+
+bool IsEmptyBox(const GRectBase<double>& box) {
+    // Also true for NaN edges.
+    return !(std::fabs(box.right - box.left) > 0) || !(std::fabs(box.top - box.bottom) > 0);
 }
 
 }  // namespace
+
+GRectBase<double> GprPageRenderBox(const GOPage& page, int32_t boxType) {
+    GRectBase<double> box = page.GetBox(boxType, true);
+    if (IsEmptyBox(box)) box = page.GetBox(GOPage::kMediaBox, false);
+    if (IsEmptyBox(box)) box = GRectBase<double>(0, 0, 612, 792);
+    return box;
+}
 
 GprRenderedBand GprPutOnBackground(GprRenderedBand rendered, GOColorSpaceResource* colorSpace,
                                    const GOColorValue& background, GprChannelSet* channels) {
@@ -52,15 +95,18 @@ GprRenderedBand GprPutOnBackground(GprRenderedBand rendered, GOColorSpaceResourc
     return GprRenderedBand{filled.release(), true};
 }
 
-GprRenderedImage::GprRenderedImage(GOObject& object, const GRectBase<double>& userRect, uint32_t resolution)
-    : GprRenderedImage(object, userRect, resolution, nullptr, nullptr) {}
+GprRenderedImage::GprRenderedImage(GOObject& object, const GRectBase<double>& userRect, uint32_t resolution,
+                                   GprAnnotations annotations)
+    : GprRenderedImage(object, userRect, resolution, nullptr, nullptr, annotations) {}
 
 GprRenderedImage::GprRenderedImage(GOObject& object, const GRectBase<double>& userRect, uint32_t resolution,
-                                   GOColorSpaceResource* colorSpace, const GOColorValue* background)
+                                   GOColorSpaceResource* colorSpace, const GOColorValue* background,
+                                   GprAnnotations annotations)
     : fObject(object),
       fKeep(dynamic_cast<GRefCount*>(&object)),
       fGroup(dynamic_cast<GOTransparencyGroup*>(&object)),
-      fDeviceMatrix(GprDeviceMatrixOfBox(userRect.left, userRect.top, resolution)) {
+      fAnnotations(annotations),
+      fDeviceMatrix(ImageMatrix(object, userRect, resolution)) {
     fDeviceRect = ImageRect(userRect, fDeviceMatrix);
     if (colorSpace) {
         fColorSpace = colorSpace;
@@ -128,7 +174,7 @@ GprRect GprRenderedImage::BandRectOf(int64_t p) {
 GprRenderedBand GprRenderedImage::RenderBand(const GprRect& rect) {
     if (!fSubstitutes) fSubstitutes = std::make_shared<GprSubstituteFonts>();
     return GprRenderObject(fObject, fDeviceMatrix, rect, fColorSpace.Get(), fBackground.get(), &GetChannelSet(),
-                           fSubstitutes);
+                           fSubstitutes, fAnnotations);
 }
 
 void GprRenderedImage::DropBand() {

@@ -26,6 +26,7 @@
 class GOColorSpaceResource;
 class GOColorValue;
 class GOObject;
+class GOPage;
 class GOTransparencyGroup;
 class GprImageSampleStore;
 
@@ -38,6 +39,11 @@ struct GprRenderedBand {
     bool owned = false;
 };
 
+// Which annotations of a page a rendering paints: those that print with
+// it (the Print flag set, Hidden not, a normal appearance, and selected as
+// the page's elements are), or none (the page's content alone).
+enum class GprAnnotations { kPrinted, kNone };
+
 // Renders `object` (which must be a visitable page or form) over the device
 // rectangle `rect`: the object's own blending space when it has one, else
 // `colorSpace`; put onto `background` (a value of `colorSpace`) when one is
@@ -48,7 +54,8 @@ struct GprRenderedBand {
 GprRenderedBand GprRenderObject(GOObject& object, const GMatrixBase<double>& deviceMatrix, const GprRect& rect,
                                 GOColorSpaceResource* colorSpace, const GOColorValue* background,
                                 GprChannelSet* channels,
-                                const std::shared_ptr<GprSubstituteFonts>& substitutes = nullptr);
+                                const std::shared_ptr<GprSubstituteFonts>& substitutes = nullptr,
+                                GprAnnotations annotations = GprAnnotations::kPrinted);
 
 // The raster `rendered` (released when owned) composited onto an opaque
 // raster of its rectangle filled with `background` of `colorSpace`; the
@@ -56,13 +63,24 @@ GprRenderedBand GprRenderObject(GOObject& object, const GMatrixBase<double>& dev
 GprRenderedBand GprPutOnBackground(GprRenderedBand rendered, GOColorSpaceResource* colorSpace,
                                    const GOColorValue& background, GprChannelSet* channels);
 
+// The rectangle of the page to render for a page box: the box cut to the
+// MediaBox; an empty one (a CropBox of no area, one that misses the
+// MediaBox) falls back to the MediaBox, and a page without a MediaBox of
+// any area to US Letter (0, 0, 612, 792).
+GRectBase<double> GprPageRenderBox(const GOPage& page, int32_t boxType);
+
+// A page's /UserUnit scales its user space: a page of 100 × 100 units of
+// 2 points renders as 200 × 200 points. A page renders as it prints, with
+// its printing annotations, unless the caller asks for none.
 class GprRenderedImage {
 public:
     // DeviceCMYK on white paper (0, 0, 0, 0).
-    GprRenderedImage(GOObject& object, const GRectBase<double>& userRect, uint32_t resolution);
+    GprRenderedImage(GOObject& object, const GRectBase<double>& userRect, uint32_t resolution,
+                     GprAnnotations annotations = GprAnnotations::kPrinted);
     // `background` (copied; null for none) is a value of `colorSpace`.
     GprRenderedImage(GOObject& object, const GRectBase<double>& userRect, uint32_t resolution,
-                     GOColorSpaceResource* colorSpace, const GOColorValue* background);
+                     GOColorSpaceResource* colorSpace, const GOColorValue* background,
+                     GprAnnotations annotations = GprAnnotations::kPrinted);
     virtual ~GprRenderedImage();
     GprRenderedImage(const GprRenderedImage&) = delete;
     GprRenderedImage& operator=(const GprRenderedImage&) = delete;
@@ -111,6 +129,7 @@ private:
     // Holds a counted object (a page) while the image lives.
     GSharedObject<GRefCount> fKeep;
     GOTransparencyGroup* fGroup = nullptr;
+    GprAnnotations fAnnotations = GprAnnotations::kPrinted;
     GMatrixBase<double> fDeviceMatrix;
     GprRect fDeviceRect{0, 0, 0, 0};
     GSharedObject<GOColorSpaceResource> fColorSpace;

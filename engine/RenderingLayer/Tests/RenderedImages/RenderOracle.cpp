@@ -178,18 +178,20 @@ gorendertest::Pnm Turned(const gorendertest::Pnm& image, int32_t degrees) {
     return out;
 }
 
-bool RenderOurs(GOPage& page, int32_t dpi, bool cmyk, gorendertest::Pnm& out, int32_t* error) {
+bool RenderOurs(GOPage& page, int32_t dpi, bool cmyk, gorendertest::Pnm& out, int32_t* error,
+                GprAnnotations annotations) {
     if (error) *error = 0;
     try {
-        const GRectBase<double> box = page.GetBox(2, true);
+        const GRectBase<double> box = GprPageRenderBox(page, GOPage::kCropBox);
         SelectAll(page);
         std::unique_ptr<GprRenderedImage> image;
         GORGBValue white(1, 1, 1);
         if (cmyk)
-            image = std::make_unique<GprRenderedImage>(page, box, static_cast<uint32_t>(dpi));
+            image = std::make_unique<GprRenderedImage>(page, box, static_cast<uint32_t>(dpi), annotations);
         else
             image = std::make_unique<GprRenderedImage>(page, box, static_cast<uint32_t>(dpi),
-                                                       GOObjectFactory::GetInstance()->GetDeviceRGBSpace(), &white);
+                                                       GOObjectFactory::GetInstance()->GetDeviceRGBSpace(), &white,
+                                                       annotations);
         gorendertest::Pnm rendered;
         rendered.width = image->GetDeviceRect().x1 - image->GetDeviceRect().x0;
         rendered.height = image->GetDeviceRect().y1 - image->GetDeviceRect().y0;

@@ -1,13 +1,15 @@
 #pragma once
 // This engine's side of the render comparisons: a page rendered as the
 // peers of GORenderTestSupport render it (its crop box clipped to the
-// media box, everything shown painted, turned by its /Rotate), in CMYK on white
+// media box, GprPageRenderBox, everything shown painted, turned by its
+// /Rotate), in CMYK on white
 // paper or in DeviceRGB on white. The engine's colour services must be
 // installed.
 #include <cstdint>
 #include <string>
 
 #include "GORenderTestSupport.h"
+#include "GprRenderedImage.h"
 
 class GOPage;
 
@@ -20,7 +22,10 @@ void SelectAll(GOPage& page);
 
 // False, with the engine exception's id in `error` (0 for another
 // failure), when the page cannot be rendered.
-bool RenderOurs(GOPage& page, int32_t dpi, bool cmyk, gorendertest::Pnm& out, int32_t* error = nullptr);
+// The page renders as it prints, with its printing annotations, unless
+// `annotations` says none.
+bool RenderOurs(GOPage& page, int32_t dpi, bool cmyk, gorendertest::Pnm& out, int32_t* error = nullptr,
+                GprAnnotations annotations = GprAnnotations::kPrinted);
 
 // The image turned clockwise by `degrees` (a multiple of 90; others leave
 // it as it is).

@@ -441,3 +441,151 @@ TEST_F(RenderOracleDocumentTest, UnreadableEmbeddedProgramDrawsWithTheStandIn) {
                  broken});
     ExpectDrawnAs(page, FontPage("4142", {"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>"}));
 }
+
+// The page's image: its sides rounded to the nearest pixel (as Ghostscript
+// rounds them; truncating lost a row of an A4 page), scaled by /UserUnit,
+// from the MediaBox when the CropBox has no area and from US Letter when
+// there is no MediaBox. A black square on the box's lower left corner
+// shows where user space lands. Where Ghostscript is installed and has no
+// default of its own (a page without MediaBox), its image has our size.
+TEST_F(RenderOracleDocumentTest, PageGeometry) {
+    const struct {
+        const char* name;
+        std::string mediaBox;
+        std::string entries;
+        int32_t width, height;
+        int32_t square;  // the square's side in pixels
+        bool peer;
+    } cases[] = {
+        {"A4 of fractional points", "[0 0 595.44 841.68]", "", 595, 842, 10, true},
+        {"halves round up", "[0 0 100.5 100.49]", "", 101, 100, 10, true},
+        {"fractional origin", "[0.5 0.5 100.7 100.2]", "", 100, 100, 10, true},
+        {"user unit 2", "[0 0 100 50]", "/UserUnit 2", 200, 100, 20, true},
+        {"user unit not a number", "[0 0 100 50]", "/UserUnit /Two", 100, 50, 10, true},
+        {"crop box of no area", "[0 0 100 50]", "/CropBox [0 0 0 0]", 100, 50, 10, true},
+        {"crop box of no width", "[0 0 100 50]", "/CropBox [30 10 30 40]", 100, 50, 10, true},
+        {"no media box", "null", "", 612, 792, 10, false},
+    };
+    const bool haveGs = ovtest::HaveTool("gs");
+    ovtest::ScratchDir scratch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pdf =
+            renderedtest::OnePagePdf(c.mediaBox, "<< >>", "0 0 0 1 k 0 0 10 10 re f", c.entries);
+        GSharedObject<GOPage> page = Page(pdf);
+        ASSERT_TRUE(page);
+        Pnm out;
+        int32_t error = -1;
+        ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, out, &error)) << error;
+        page = GSharedObject<GOPage>();
+        fDocument.reset();
+        EXPECT_EQ(out.width, c.width);
+        EXPECT_EQ(out.height, c.height);
+        if (out.width != c.width || out.height != c.height) continue;
+        // Black inside the square's far corner, none just beyond it.
+        const int32_t s = c.square;
+        EXPECT_EQ(At(out, s - 2, c.height - s + 1, 3), 255);
+        EXPECT_EQ(At(out, s + 1, c.height - s - 2, 3), 0);
+        if (!haveGs || !c.peer) continue;
+        const std::string file = scratch.File("geometry.pdf");
+        std::ofstream(file, std::ios::binary) << pdf;
+        Pnm gs;
+        ASSERT_TRUE(gorendertest::RenderPeer(gorendertest::Peer::kGhostscript, file, 1, 72, true, scratch.File("gs"), gs));
+        EXPECT_EQ(gs.width, out.width);
+        EXPECT_EQ(gs.height, out.height);
+    }
+}
+
+namespace {
+
+// A page of 100 × 20 points whose annotations (objects 5 on) lie in bands
+// of 10 points from the left; each appearance is a form of BBox
+// [0 0 5 5] that fills itself black (K), so that on its Rect of 10 × 10
+// points it shows scaled by 2.
+// The objects after the annotations (their appearances) come from `more`.
+std::string AnnotatedPage(const std::vector<std::string>& annotations, const std::vector<std::string>& more) {
+    std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", "", StreamObject("")};
+    std::string annots;
+    for (size_t i = 0; i < annotations.size(); ++i) {
+        annots += std::to_string(5 + i) + " 0 R ";
+        bodies.push_back(annotations[i]);
+    }
+    bodies.insert(bodies.end(), more.begin(), more.end());
+    bodies[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 20] /Resources << >> /Contents 4 0 R /Annots [" +
+                annots + "] >>";
+    return ovtest::PdfOfBodies(bodies);
+}
+
+std::string Appearance(const std::string& paint) {
+    const std::string content = paint + " 0 0 5 5 re f";
+    return "<< /Type /XObject /Subtype /Form /BBox [0 0 5 5] /Length " + std::to_string(content.size()) +
+           " >>\nstream\n" + content + "\nendstream";
+}
+
+}  // namespace
+
+// The page renders as it prints: an annotation with the Print flag shows
+// its normal appearance on its Rect (the state /AS names among several),
+// one without the flag, or Hidden, or without an appearance for its state,
+// does not; NoView does not keep one from printing. Asked for no
+// annotations, the page shows none. Ghostscript, told the page is
+// printed, agrees.
+TEST_F(RenderOracleDocumentTest, PrintingAnnotationsShowTheirNormalAppearance) {
+    const std::string stamp = "<< /Type /Annot /Subtype /Stamp /Rect [";
+    const struct {
+        const char* name;
+        std::string entries;
+        bool shown;
+    } cases[] = {
+        {"print", "/F 4 /AP << /N %A >>", true},
+        {"no flags", "/F 0 /AP << /N %A >>", false},
+        {"print and hidden", "/F 6 /AP << /N %A >>", false},
+        {"print and no view", "/F 36 /AP << /N %A >>", true},
+        {"state named", "/F 4 /AS /On /AP << /N << /Off %W /On %A >> >>", true},
+        {"state not named", "/F 4 /AP << /N << /On %A >> >>", false},
+        {"state of another", "/F 4 /AS /Off /AP << /N << /On %A >> >>", false},
+        {"no appearance", "/F 4", false},
+    };
+    std::vector<std::string> annotations, streams;
+    int32_t next = 5 + static_cast<int32_t>(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string entries = cases[i].entries;
+        for (const auto& [mark, paint] : {std::make_pair(std::string("%A"), std::string("0 0 0 1 k")),
+                                          std::make_pair(std::string("%W"), std::string("0 0 0 0 k"))}) {
+            const size_t at = entries.find(mark);
+            if (at == std::string::npos) continue;
+            entries.replace(at, mark.size(), std::to_string(next++) + " 0 R");
+            streams.push_back(Appearance(paint));
+        }
+        const int32_t x = static_cast<int32_t>(i) * 10;
+        annotations.push_back(stamp + std::to_string(x) + " 5 " + std::to_string(x + 10) + " 15] " + entries + " >>");
+    }
+    const std::string pdf = AnnotatedPage(annotations, streams);
+    ovtest::ScratchDir scratch;
+    const std::string file = scratch.File("annotations.pdf");
+    std::ofstream(file, std::ios::binary) << pdf;
+    GSharedObject<GOPage> page = Page(pdf);
+    ASSERT_TRUE(page);
+    Pnm printed, bare, gs;
+    int32_t error = -1;
+    ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, printed, &error)) << error;
+    ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, bare, &error, GprAnnotations::kNone)) << error;
+    ASSERT_EQ(printed.width, 100);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const int32_t x = static_cast<int32_t>(i) * 10;
+        // Inside the Rect (the appearance scaled to fill it) and beside it.
+        EXPECT_EQ(At(printed, x + 1, 6, 3), cases[i].shown ? 255 : 0);
+        EXPECT_EQ(At(printed, x + 8, 13, 3), cases[i].shown ? 255 : 0);
+        EXPECT_EQ(At(printed, x + 5, 2, 3), 0);
+        EXPECT_EQ(At(bare, x + 5, 10, 3), 0);
+    }
+    if (!ovtest::HaveTool("gs")) return;
+    const std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dGraphicsAlphaBits=1",
+                                           "-dTextAlphaBits=1", "-dPrinted", "-sDEVICE=pamcmyk32", "-r72",
+                                           "-sOutputFile=" + scratch.File("gs.pam"), file};
+    ASSERT_EQ(ovtest::RunTool(args), 0);
+    ASSERT_TRUE(gorendertest::ReadPnm(scratch.File("gs.pam"), gs));
+    EXPECT_EQ(gorendertest::DifferingPixels(printed, gs), 0);
+}

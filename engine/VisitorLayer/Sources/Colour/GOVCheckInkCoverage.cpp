@@ -210,9 +210,9 @@ void GOVCheckInkCoverage::LogPage(GOPage* page) {
     if (!page) return;
     const int32_t cell = std::max<int32_t>(1, static_cast<int32_t>(std::trunc(std::min(fHalfSide, 1e9))));
     // Every box but the MediaBox is cut to the MediaBox; an unknown code
-    // measures the MediaBox.
+    // measures the MediaBox, and so does a box of no area.
     const int32_t box = fPageBox >= GOPage::kMediaBox && fPageBox <= GOPage::kBleedBox ? fPageBox : GOPage::kMediaBox;
-    const GRectBase<double> rect = page->GetBox(box, true);
+    const GRectBase<double> rect = GprPageRenderBox(*page, box);
     GOVInkCoverageVisibleContent visible(*page);
     std::vector<GOInkCoverageArea> areas;
     std::unique_ptr<GprRenderedImage> render;
