@@ -27,6 +27,8 @@
 #include "GUTF8Encoding.h"
 #include "GValue.h"
 #include "GprRenderedImage.h"
+#include "GOAnnotation.h"
+#include "GName.h"
 #include "GrAreaID.h"
 #include "GrValueComparator.h"
 #include "GrValueEmpty.h"
@@ -61,6 +63,14 @@ public:
                                         GOVSelectOptionalContent::kContent);
         select.SelectDocument(page.GetDocument());
         page.Accept(select);
+        // An annotation outside every layer prints with the page: its ink
+        // counts as the content's outside every layer does.
+        GTable<GOAnnotation*>& annotations = page.GetAnnotations();
+        for (int32_t i = 0; i < annotations.Count(); ++i) {
+            GOAnnotation* annotation = annotations[i];
+            if (annotation && !annotation->IsSelected() && !annotation->GetDict().Has(GName("OC")))
+                annotation->Invert();
+        }
     }
     ~GOVInkCoverageVisibleContent() {
         try {

@@ -87,6 +87,17 @@ std::string LayeredPage(const std::string& layer) {
         {"<< /Type /OCG /Name (Hidden) >>", "<< /Type /OCG /Name (Shown) >>"});
 }
 
+// A blank page of 20 x 20 points with a stamp over all of it whose
+// appearance is the heavy square, under the annotation flags `flags`.
+std::string StampedPage(int32_t flags) {
+    const std::string appearance = kHeavy;
+    return inktest::OnePageWithCatalog(
+        "", "/MediaBox [0 0 20 20] /Annots [5 0 R]", "", "",
+        {"<< /Type /Annot /Subtype /Stamp /Rect [0 0 20 20] /F " + std::to_string(flags) + " /AP << /N 6 0 R >> >>",
+         "<< /Type /XObject /Subtype /Form /BBox [0 0 20 20] /Length " + std::to_string(appearance.size()) +
+             " >>\nstream\n" + appearance + "\nendstream"});
+}
+
 }  // namespace
 
 TEST_F(GOVCheckInkCoverageTest, PagesAreJudgedByTheirWindows) {
@@ -140,6 +151,10 @@ TEST_F(GOVCheckInkCoverageTest, PagesAreJudgedByTheirWindows) {
                                                   kGoldResources),
          450, 6, 0.0, 1, "0 0 20 20"},
         {"without the spot 400 % is below 450", inktest::OnePage(20, 20, kHeavy), 450, 6, 0.0, 1, "none"},
+        // The page is judged as it prints: with its printing annotations.
+        {"a printing stamp's ink counts", StampedPage(4), 300, 6, 0.0, 1, "0 0 20 20"},
+        {"a stamp that does not print does not count", StampedPage(0), 300, 6, 0.0, 1, "none"},
+        {"a hidden stamp does not count", StampedPage(6), 300, 6, 0.0, 1, "none"},
     };
     for (const Case& c : cases) {
         GODocument& document = Open(c.pdf);

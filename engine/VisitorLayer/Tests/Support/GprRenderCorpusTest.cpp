@@ -551,3 +551,55 @@ TEST_F(GprRenderCorpusTest, PagesWithUnembeddedFontsRenderWhereThePeersDraw) {
     EXPECT_GE(agreeing, kUnembeddedLeastAgreeing);
 }
 
+// Not a check of its own: with OV_RENDER_MEASURE_DIR set, every page of
+// every corpus file (at most 60 a file) is rendered in RGB at 72 dpi, the
+// page as it prints, into <dir>/ours/<file>-<page>.ppm, and a failed page
+// into <file>-<page>.error with the exception's id, for
+// scripts/render_measure.py to hold against the peers' renderings.
+// OV_RENDER_MEASURE_SHARD "i/n" renders every n-th file from the i-th.
+TEST_F(GprRenderCorpusTest, WritesEveryPageForTheMeasure) {
+    const char* dir = std::getenv("OV_RENDER_MEASURE_DIR");
+    if (!dir || !*dir) GTEST_SKIP() << "OV_RENDER_MEASURE_DIR not set";
+    int32_t shard = 0, shards = 1;
+    if (const char* s = std::getenv("OV_RENDER_MEASURE_SHARD")) std::sscanf(s, "%d/%d", &shard, &shards);
+    const std::string out = std::string(dir) + "/ours";
+    ASSERT_EQ(ovtest::RunTool({"mkdir", "-p", out}), 0);
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (shards > 0 && static_cast<int32_t>(i % shards) != shard) continue;
+        const std::string& path = files[i];
+        std::string name = path.substr(path.rfind('/') + 1);
+        name = name.substr(0, name.size() - 4);
+        std::unique_ptr<GODocument> document;
+        int32_t count = 0;
+        try {
+            document.reset(new GODocument(GPathName(path.c_str())));
+            count = std::min(document->GetPageCount(), 60);
+        } catch (...) {
+            continue;
+        }
+        for (int32_t number = 1; number <= count; ++number) {
+            const std::string base = out + "/" + name + "-" + std::to_string(number);
+            Pnm ours;
+            int32_t error = -1;
+            try {
+                GOContextScope documentScope(document.get());
+                GSharedObject<GOPage> page = document->GetPage(number - 1);
+                if (page) {
+                    GOContextScope pageScope(page.Get());
+                    if (renderedtest::RenderOurs(*page, 72, false, ours, &error)) error = 0;
+                }
+            } catch (const GException& e) {
+                error = e.GetID();
+            }
+            if (error != 0) {
+                std::ofstream(base + ".error") << error << "\n";
+                continue;
+            }
+            std::ofstream file(base + ".ppm", std::ios::binary);
+            file << "P6\n" << ours.width << " " << ours.height << "\n255\n";
+            file.write(reinterpret_cast<const char*>(ours.pixels.data()),
+                       static_cast<std::streamsize>(ours.pixels.size()));
+        }
+    }
+}
