@@ -418,8 +418,9 @@ private:
 }  // namespace
 
 // A printing annotation's normal appearance is painted as the form it is,
-// placed on the annotation's Rect and clipped to its BBox, over the page's
-// content; all of it, as the annotation is selected as a whole.
+// placed at the annotation's Rect as its content's walk places it and
+// clipped to its BBox, over the page's content; all of it, as the
+// annotation is selected as a whole.
 void GprObjectBlender::VisitAnnotation(GOAnnotation* annotation) {
     if (!fPaintsAnnotations || !annotation || !(fRenderAll || annotation->IsSelected()) || !Prints(*annotation))
         return;
@@ -433,11 +434,13 @@ void GprObjectBlender::VisitAnnotation(GOAnnotation* annotation) {
     // After the page's content the page raster stays and its clips are gone.
     if (!fRaster) StartRaster(fArea);
     if (!fClipManager) fClipManager.reset(new GprClipManager(fDeviceMatrix, fRaster->GetRect()));
-    GRectBase<double> rect, box;
-    annotation->GetRect(rect);
+    // Placed where the walk of its content places it.
     GMatrixBase<double> m;
-    appearance->GetPlacement(rect, m);
-    m.Concat(fDeviceMatrix);
+    {
+        GOContextScope scope(content);
+        m = ContentToDevice();
+    }
+    GRectBase<double> box;
     appearance->GetBBox(box);
     RessHandle region = GprBoxRegion(box, m, fRaster->GetRect());
     if (!region) return;
