@@ -19,6 +19,7 @@
 #include "GOEndCompatibility.h"
 #include "GOExtGStateResource.h"
 #include "GOForm.h"
+#include "GOFormResource.h"
 #include "GOInlineImage.h"
 #include "GOInlinePS.h"
 #include "GOMark.h"
@@ -554,11 +555,18 @@ void GOContentParser::MakeXObjectElement(const GBuffer& name) {
         return;
     }
     if (!element) throw GOSimpleException(1111002);
-    if (element->GetTypeSet().Intersects(GOTypeSet(GOForm::kKind)))
-        static_cast<GOForm*>(element.get())->SetFullGraphicsState(CurrentState());
-    else
+    // A clip the form leaves pending waits, as other readers have it, for
+    // the next path painted here.
+    int32_t trailingClip = 0;
+    if (element->GetTypeSet().Intersects(GOTypeSet(GOForm::kKind))) {
+        auto* form = static_cast<GOForm*>(element.get());
+        form->SetFullGraphicsState(CurrentState());
+        if (GOFormResource* resource = form->GetFormResource()) trailingClip = resource->GetTrailingClipRule();
+    } else {
         element->SetGraphicsState(CurrentState());
+    }
     AppendObject(element.release());
+    if (trailingClip != 0 && !fPath && fPendingClip == 0) fPendingClip = trailingClip;
 }
 
 void GOContentParser::MakeShading(const GBuffer& name) {
@@ -812,31 +820,104 @@ bool GOContentParser::InlineValue(int32_t token, const GADoc& doc, int32_t depth
     return isValue;
 }
 
+// The object that "number generation R" names inside an inline object,
+// which content has no syntax for but files write: the document's object of
+// that number (null when the document has none), as other readers take it.
+// A name, number or boolean is copied into `doc`, so that it reads as one
+// written in place (an inline image's colour space named so, say); an
+// object of another kind stays a reference, which only a dictionary of the
+// content's own document can hold (an inline image's is of none: there it
+// is left out).
+GAObject GOContentParser::InlineReference(const GADoc& doc, int32_t number, int32_t failure) {
+    GAObject object;
+    if (number <= 0) return object;
+    GOParserObjectLayer(failure, [&] {
+        const GADoc source = fManager ? fManager->GetDocument() : fDocument;
+        if (!source.IsValid()) return;
+        source.GetObject(object, number);
+        switch (object.GetType()) {
+        case kGAName: {
+            GBuffer text;
+            GAName(object).GetString(text);
+            object = GAName(doc, text, kGAInline);
+            break;
+        }
+        case kGANumber:
+            object = GANumber(doc, GANumber(object).GetValue(), kGAInline);
+            break;
+        case kGABool:
+            object = GABool(doc, GABool(object).GetValue(), kGAInline);
+            break;
+        default:
+            if (source.GetObjectImp() != doc.GetObjectImp()) object = GAObject();
+            break;
+        }
+    });
+    return object;
+}
+
 // Elements up to "]"; a keyword, a stray ">>" or the end of the data is no
-// element, and nesting is bounded.
+// element, and nesting is bounded. Two integers and the keyword "R" are a
+// reference (InlineReference).
 GAArray GOContentParser::ParseInlineArray(const GADoc& doc, int32_t depth) {
     if (depth > kMaxInlineDepth) throw GOSimpleException(1110001);
     GAArray array;
     GOParserObjectLayer(1110001, [&] { array = GAArray(doc, kGAInline); });
+    // How many integers were appended last, and the last two of them.
+    int32_t integers = 0;
+    int32_t previous = 0, latest = 0;
     for (;;) {
         const int32_t token = fLexer->NextToken();
         if (token == kGOTokArrayEnd) return array;
+        if (token == kGOTokUnknown && integers >= 2) {
+            const GAObject object = InlineReference(doc, previous, 1110001);
+            GOParserObjectLayer(1110001, [&] {
+                array.RemoveAt(array.GetCount() - 1);
+                array.RemoveAt(array.GetCount() - 1);
+                array.Append(object);
+            });
+            integers = 0;
+            continue;
+        }
         GAObject item;
         if (token != kGOTokNull && !InlineValue(token, doc, depth, 1110001, item)) throw GOSimpleException(1110001);
+        if (token == kGOTokInteger) {
+            ++integers;
+            previous = latest;
+            latest = fLexer->GetInteger();
+        } else {
+            integers = 0;
+        }
         GOParserObjectLayer(1110001, [&] { array.Append(item); });
     }
 }
 
 // Pairs up to ">>": a key that is no name, a keyword, a stray "]" or the end
 // of the data fails; a ">>" where a value belongs ends the dictionary, and a
-// null value leaves its key out.
+// null value leaves its key out. An integer value followed by an integer
+// and the keyword "R" is a reference (InlineReference).
 GADict GOContentParser::ParseInlineDict(const GADoc& doc, int32_t depth) {
     if (depth > kMaxInlineDepth) throw GOSimpleException(1110002);
     GADict dict;
     GOParserObjectLayer(1110002, [&] { dict = GADict(doc, kGAInline); });
+    GName last("");
+    int32_t number = -1;  // the last value when it was an integer
     for (;;) {
         int32_t token = fLexer->NextToken();
         if (token == kGOTokDictEnd) return dict;
+        if (token == kGOTokInteger && number >= 0) {
+            if (fLexer->NextToken() != kGOTokUnknown) throw GOSimpleException(1110002);
+            const GAObject object = InlineReference(doc, number, 1110002);
+            GOParserObjectLayer(1110002, [&] {
+                if (!object.IsValid() || object.GetType() == kGANull)
+                    dict.Remove(last);
+                else
+                    dict.Put(last, object);
+            });
+            number = -1;
+            continue;
+        }
+        number = -1;
         if (token != kGOTokName) throw GOSimpleException(1110002);
         const GName key(fLexer->GetName());
         token = fLexer->NextToken();
@@ -844,6 +925,10 @@ GADict GOContentParser::ParseInlineDict(const GADoc& doc, int32_t depth) {
         if (token == kGOTokNull) continue;
         GAObject value;
         if (!InlineValue(token, doc, depth, 1110002, value)) throw GOSimpleException(1110002);
+        if (token == kGOTokInteger) {
+            number = fLexer->GetInteger();
+            last = key;
+        }
         GOParserObjectLayer(1110002, [&] { dict.Put(key, value); });
     }
 }
@@ -886,9 +971,28 @@ bool GOContentParser::IsInlineImageBlank(uint8_t b) {
 void GOContentParser::ParseInlineImage(GOInlineImage& image) {
     const GADict dict = image.GetDict();
     const GADoc doc = dict.GetDoc();
+    // An integer value followed by an integer and "R" is a reference, as in
+    // an inline dictionary.
+    GName last("");
+    int32_t number = -1;
     for (;;) {
         int32_t token = fLexer->NextToken();
         if (token == kGOTokID) break;
+        if (token == kGOTokInteger && number >= 0) {
+            token = fLexer->NextToken();
+            if (token == kGOTokID) break;
+            if (token != kGOTokUnknown) throw GOSimpleException(1110003);
+            const GAObject object = InlineReference(doc, number, 1110003);
+            GOParserObjectLayer(1110003, [&] {
+                if (!object.IsValid() || object.GetType() == kGANull)
+                    dict.Remove(last);
+                else
+                    dict.Put(last, object);
+            });
+            number = -1;
+            continue;
+        }
+        number = -1;
         if (token != kGOTokName) throw GOSimpleException(1110003);
         const GName key(fLexer->GetName());
         token = fLexer->NextToken();
@@ -896,6 +1000,10 @@ void GOContentParser::ParseInlineImage(GOInlineImage& image) {
         if (token == kGOTokEnd) throw GOSimpleException(1110003);
         GAObject value;
         if (!InlineValue(token, doc, 0, 1110003, value)) continue;
+        if (token == kGOTokInteger) {
+            number = fLexer->GetInteger();
+            last = key;
+        }
         GOParserObjectLayer(1110003, [&] { dict.Put(key, value); });
     }
     GOParserObjectLayer(1110003, [&] { GOParserNamedImageSpace(image, dict, fManager); });

@@ -142,6 +142,7 @@ private:
     void HandleToken(int32_t token);
     void ReadArray();
     GADict ParseInlineDict(const GADoc& doc, int32_t depth);
+    GAObject InlineReference(const GADoc& doc, int32_t number, int32_t failure);
     GAArray ParseInlineArray(const GADoc& doc, int32_t depth);
     // The value of the token just read; false for a token that is no value.
     // An object-layer failure becomes `failure`.

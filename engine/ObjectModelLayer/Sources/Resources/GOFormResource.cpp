@@ -1,5 +1,8 @@
 #include "GOFormResource.h"
 
+#include "GException.h"
+#include "GOSimpleContentLexer.h"
+
 #include "GAArray.h"
 #include "GASaveStamp.h"
 #include "GABool.h"
@@ -329,3 +332,47 @@ GADict GOFormResource::GetGroupDict() {
     dict.Put(GName("Group"), group);
     return group;
 }
+
+int32_t GOFormResource::GetTrailingClipRule() const {
+    if (fTrailingClip >= 0) return fTrailingClip;
+    fTrailingClip = 0;
+    const GAStream stream = GetStream();
+    if (!stream.IsValid()) return 0;
+    GTable<GAStream> streams;
+    streams.Append(stream);
+    int32_t pending = 0;
+    bool path = false;
+    try {
+        GOSimpleContentLexer lexer(streams);
+        for (int32_t token = lexer.NextToken(); token != kGOTokEnd; token = lexer.NextToken()) {
+            switch (token) {
+            case kGOTokm: case kGOTokl: case kGOTokc: case kGOTokv: case kGOToky: case kGOTokh: case kGOTokre:
+                path = true;
+                break;
+            case kGOTokW:
+                pending = 2;
+                break;
+            case kGOTokWStar:
+                pending = 1;
+                break;
+            case kGOTokn: case kGOTokf: case kGOTokfStar: case kGOTokS: case kGOToks:
+            case kGOTokb: case kGOTokB: case kGOTokbStar: case kGOTokBStar:
+                path = false;
+                pending = 0;
+                break;
+            case kGOTokID:
+                // The data that follows is no tokens.
+                return 0;
+            default:
+                break;
+            }
+        }
+    } catch (const GMemoryException&) {
+        throw;
+    } catch (const GException&) {
+        return 0;
+    }
+    fTrailingClip = path ? 0 : pending;
+    return fTrailingClip;
+}
+

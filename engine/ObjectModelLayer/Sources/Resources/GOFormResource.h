@@ -69,6 +69,13 @@ public:
     // The form dictionary.
     GADict GetDict() const;
 
+    // A clip its content leaves pending at its end ("W" or "W*" with no
+    // path left to paint): 2 for the nonzero rule, 1 for even-odd, 0 for
+    // none. Other readers apply it to the next path painted after the
+    // form's use. Read once from the stream's tokens and kept; content
+    // that cannot be read, or holds an inline image, leaves none.
+    int32_t GetTrailingClipRule() const;
+
 protected:
     GOFormResource(const GOFormResource& other, const GAObject& stream);
 
@@ -76,4 +83,5 @@ private:
     bool GroupFlag(const char* key) const;
 
     GSharedObject<GOColorSpaceResource> fGroupSpace;
+    mutable int32_t fTrailingClip = -1;  // -1 until read
 };

@@ -588,3 +588,109 @@ TEST_F(RenderOracleDocumentTest, PrintingAnnotationsShowTheirNormalAppearance) {
     ASSERT_TRUE(gorendertest::ReadPnm(scratch.File("gs.pam"), gs));
     EXPECT_EQ(gorendertest::DifferingPixels(printed, gs), 0);
 }
+
+// Damaged or unusual content that the peers recover renders as they render
+// it: a calculator function leaving more values than it has outputs (the
+// top ones are its outputs), indirect references inside an inline image's
+// dictionary, a property list or a compatibility section, a content
+// stream without its "stream" keyword, and a clip left pending at the end
+// of a form (the peers carry it to the next painted path after the form's
+// use). Each page of 100 × 100 points is held against both peers where
+// they are installed, and against the colour it must show at (20, 20) and
+// (80, 80) in page space.
+TEST_F(RenderOracleDocumentTest, DamagedContentRendersAsThePeersRenderIt) {
+    const std::string red = "1 0 0 rg 10 10 80 80 re f";
+    const auto page = [](const std::string& entries, const std::string& contents,
+                         const std::vector<std::string>& more) {
+        std::vector<std::string> bodies = {
+            "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] " + entries + " /Contents 4 0 R >>", contents};
+        bodies.insert(bodies.end(), more.begin(), more.end());
+        return ovtest::PdfOfBodies(bodies);
+    };
+    // A form as object 5 and a blue shading as object 6.
+    const std::string formAndShading = "/Resources << /XObject << /Fm 5 0 R >> /Shading << /Sh 6 0 R >> >>";
+    const std::string sh =
+        "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function << /FunctionType 2 /Domain [0 1] "
+        "/C0 [0 0 1] /C1 [0 0 1] /N 1 >> >>";
+    const auto form = [](const std::string& content) {
+        return "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Length " + std::to_string(content.size()) +
+               " >>\nstream\n" + content + "\nendstream";
+    };
+    using Rgb = std::vector<uint8_t>;
+    const Rgb white{255, 255, 255}, redPixel{255, 0, 0}, bluePixel{0, 0, 255};
+    const struct {
+        const char* name;
+        std::string pdf;
+        Rgb inside, outside;  // at (20, 20) and (80, 80)
+    } cases[] = {
+        {"calculator function leaving more values",
+         page("/Resources << /Shading << /Sh 5 0 R >> >>", StreamObject("/Sh sh"),
+              {"<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function 6 0 R >>",
+               "<< /FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1] /Length 20 >>\nstream\n"
+               "{ dup 0 exch 0 1 }\nendstream"}),
+         {51, 0, 255}, {204, 0, 255}},
+        {"reference in an inline image's dictionary",
+         page("", StreamObject("q 80 0 0 80 10 10 cm BI /W 1 /H 1 /CS /RGB /BPC 8 /DP 5 0 R ID \xff" +
+                               std::string(2, '\0') + " EI Q"),
+              {"null"}),
+         redPixel, redPixel},
+        {"reference as an inline image's colour space",
+         page("", StreamObject("q 80 0 0 80 10 10 cm BI /W 1 /H 1 /CS 5 0 R /BPC 8 ID \xff" +
+                               std::string(2, '\0') + " EI Q"),
+              {"/DeviceRGB"}),
+         redPixel, redPixel},
+        {"references in a property list",
+         page("", StreamObject("/Span << /MCID 0 /X 5 0 R /A [5 0 R 1] >> BDC " + red + " EMC"), {"<< /Foo 1 >>"}),
+         redPixel, redPixel},
+        {"reference in a compatibility section",
+         page("", StreamObject("BX /Foo 5 0 R frob EX " + red), {"<< /Foo 1 >>"}), redPixel, redPixel},
+        // The peers read a stream whose keyword follows the dictionary
+        // without a blank, and none without the keyword: its page is blank.
+        {"stream keyword right after the dictionary",
+         page("", "<< /Length " + std::to_string(red.size()) + " >>stream\n" + red + "\nendstream", {}), redPixel,
+         redPixel},
+        {"stream without its keyword",
+         page("", "<< /Length " + std::to_string(red.size()) + " >>\n" + red + "\nendstream", {}), white, white},
+        // The form's pending clip waits, past the "Q", for the red square,
+        // whose path becomes the clip of what follows; the even-odd one
+        // leaves the inner square's hole, where the red stays.
+        {"clip pending at a form's end",
+         page(formAndShading,
+              StreamObject("q /Fm Do Q 1 0 0 rg 0 0 50 50 re f /Sh sh"), {form("q 0 1 0 rg 0 0 1 1 re f Q W"), sh}),
+         bluePixel, white},
+        {"even-odd clip pending at a form's end",
+         page(formAndShading,
+              StreamObject("/Fm Do 1 0 0 rg 0 0 50 50 re 10 10 20 20 re f /Sh sh"), {form("W*"), sh}),
+         redPixel, white},
+    };
+    ovtest::ScratchDir scratch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GSharedObject<GOPage> p = Page(c.pdf);
+        ASSERT_TRUE(p);
+        Pnm ours;
+        int32_t error = -1;
+        const bool rendered = renderedtest::RenderOurs(*p, 72, false, ours, &error);
+        p = GSharedObject<GOPage>();
+        fDocument.reset();
+        EXPECT_TRUE(rendered) << error;
+        if (!rendered) continue;
+        ASSERT_EQ(ours.width, 100);
+        for (int32_t k = 0; k < 3; ++k) {
+            EXPECT_NEAR(At(ours, 20, 80, k), c.inside[k], 2) << k;
+            EXPECT_NEAR(At(ours, 80, 20, k), c.outside[k], 2) << k;
+        }
+        const std::string file = scratch.File("damaged.pdf");
+        std::ofstream(file, std::ios::binary) << c.pdf;
+        for (const auto peer : {gorendertest::Peer::kGhostscript, gorendertest::Peer::kMutool}) {
+            Pnm theirs;
+            if (!ovtest::HaveTool(peer == gorendertest::Peer::kMutool ? "mutool" : "gs")) continue;
+            // mutool ends with a failure on the "R" it meets in a
+            // compatibility section though it renders the page: a peer that
+            // fails is not held.
+            if (!gorendertest::RenderPeer(peer, file, 1, 72, false, scratch.File("peer"), theirs)) continue;
+            EXPECT_GE(Agreement(ours, theirs), 0.999) << (peer == gorendertest::Peer::kMutool ? "mutool" : "gs");
+        }
+    }
+}
