@@ -857,6 +857,33 @@ TEST_F(PreflightToolTest, CMYKInkCoverageShowsInBoth) {
     }
 }
 
+// A page whose only ink is a stamp that prints is checked as it prints:
+// the stamp's 400 % is one hit at "more than 300%"; the same stamp without
+// the Print flag gives none.
+TEST_F(PreflightToolTest, InkCoverageCountsAPrintingStamp) {
+    const std::string appearance = "1 1 1 1 k 0 0 30 30 re f";
+    for (const int32_t flags : {4, 0}) {
+        SCOPED_TRACE(flags);
+        std::ofstream(In("stamp.pdf"), std::ios::binary) << ovtest::PdfOfBodies(
+            {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 80] /Annots [4 0 R] >>",
+             "<< /Type /Annot /Subtype /Stamp /Rect [10 20 40 50] /F " + std::to_string(flags) +
+                 " /AP << /N 5 0 R >> >>",
+             "<< /Type /XObject /Subtype /Form /BBox [0 0 30 30] /Length " + std::to_string(appearance.size()) +
+                 " >>\nstream\n" + appearance + "\nendstream"});
+        const Checked checked = RunAndCheck(
+            In("stamp.pdf"), WriteProfile("ink300.qvp", {{1008, "1"}, {11004, "1"}, {40101, "1"}, {11005, "300"}}));
+        int found = 0;
+        for (const ListingRow& row : checked.listing) {
+            if (Normal(row.message).rfind("Total ink coverage is", 0) != 0) continue;
+            ++found;
+            EXPECT_EQ(Normal(row.message), "Total ink coverage is more than 300% (1x on page 1)");
+        }
+        EXPECT_EQ(found, flags == 4 ? 1 : 0);
+        for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+    }
+}
+
 // The ink coverage of rendered pages through the tool: a page with a box of
 // C = M = Y = K = 100 % is one hit at "more than 300%", and the report
 // stores the hit's highlight form (pikepdf reads it: the grey rectangles

@@ -834,7 +834,13 @@ GAObject GOContentParser::InlineReference(const GADoc& doc, int32_t number, int3
     GOParserObjectLayer(failure, [&] {
         const GADoc source = fManager ? fManager->GetDocument() : fDocument;
         if (!source.IsValid()) return;
-        source.GetObject(object, number);
+        try {
+            source.GetObject(object, number);
+        } catch (const GAException&) {
+            // A number the file has no object of: nothing.
+            object = GAObject();
+            return;
+        }
         switch (object.GetType()) {
         case kGAName: {
             GBuffer text;

@@ -879,3 +879,41 @@ TEST_F(GOContentParserTest, OnePassVisitsWhatTheTreeHolds) {
     EXPECT_EQ(0, once.GetCount()) << "nothing is kept";
     EXPECT_TRUE(once.IsLoaded());
 }
+
+// Object references inside inline objects, which content has no syntax
+// for but files write, read as the objects they name: in a property list
+// and its arrays the document's object itself, in an inline image's
+// dictionary a name copied in (its colour space); a number that names no
+// object leaves its key out.
+TEST_F(GOContentParserTest, ReferencesInInlineObjectsReadAsTheObjectsTheyName) {
+    GADict target(fDoc, kGAIndirect);
+    target.Put(GName("Foo"), Num(1));
+    const GAName space(fDoc, GBuffer("DeviceRGB"), kGAIndirect);
+    const std::string dict = std::to_string(target.GetObjectNumber());
+    const std::string name = std::to_string(space.GetObjectNumber());
+    ContentParserPage content;
+    ASSERT_EQ(0, Parse("/Tag << /X " + dict + " 0 R /A [" + dict + " 0 R 1 2] /Y 99999 0 R /N 7 >> BDC 0 0 1 1 re f "
+                       "EMC BI /W 1 /H 1 /CS " + name + " 0 R /BPC 8 ID " + std::string("\xff\0\0", 3) + " EI",
+                       content));
+    ASSERT_EQ(2, content.GetCount());
+    auto* section = dynamic_cast<GOMarkedContainer*>(content.GetAt(0));
+    ASSERT_TRUE(section);
+    GAObject properties;
+    section->GetProperties(properties);
+    ASSERT_EQ(kGADict, properties.GetType());
+    const GADict read(properties);
+    GAObject x, a, n;
+    read.Get(x, GName("X"));
+    ASSERT_EQ(kGADict, x.GetType());
+    EXPECT_TRUE(GADict(x).Has(GName("Foo")));
+    read.Get(a, GName("A"));
+    ASSERT_EQ(kGAArray, a.GetType());
+    EXPECT_EQ(3, GAArray(a).GetCount()) << "the reference and the numbers after it";
+    EXPECT_FALSE(read.Has(GName("Y")));
+    read.Get(n, GName("N"));
+    EXPECT_EQ(kGANumber, n.GetType());
+    auto* image = dynamic_cast<GOInlineImage*>(content.GetAt(1));
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(image->GetColorSpace());
+    EXPECT_EQ(image->GetColorSpace()->GetColorSpaceType(), 513) << "DeviceRGB";
+}

@@ -769,3 +769,31 @@ TEST_F(GOFormTest, PostScriptXObjectsHaveNoExtentAndShareTheirResource) {
     std::unique_ptr<GOObject> copy(first->Clone(deep));
     EXPECT_TRUE(copy->GetTypeSet().Intersects(GOTypeSet(GOPSXObject::kKind)));
 }
+
+// The clip a form's content leaves pending at its end: "W" or "W*" with no
+// path left unpainted (what other readers carry to the next path painted
+// after the form's use); none once a path ends it, while a path waits for
+// painting, or when an inline image's data cannot be read as tokens.
+TEST_F(GOFormTest, TheClipAFormLeavesPendingIsReadFromItsTokens) {
+    const struct {
+        const char* content;
+        int32_t rule;
+    } cases[] = {
+        {"", 0},
+        {"W", 2},
+        {"W*", 1},
+        {"q 0 0 1 1 re f Q W", 2},
+        {"0 0 1 1 re W n", 0},
+        {"W 0 0 1 1 re f", 0},
+        {"0 0 1 1 re W", 0},
+        {"W BI /W 1 /H 1 /CS /G /BPC 8 ID x EI", 0},
+        {"(W) Tj W* /Fm Do", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        GSharedObject<GOFormResource> form(FormOf(Stream(FormDict({}), c.content)));
+        ASSERT_NE(form.Get(), nullptr);
+        EXPECT_EQ(form->GetTrailingClipRule(), c.rule);
+        EXPECT_EQ(form->GetTrailingClipRule(), c.rule) << "kept";
+    }
+}
