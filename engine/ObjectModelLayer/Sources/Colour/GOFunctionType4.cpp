@@ -278,8 +278,9 @@ void GOFunctionType4::Evaluate(const GTable<double>& in, GTable<double>& out) co
     const int32_t outputs = static_cast<int32_t>(range.Count() / 2);
     // A program that leaves more than its outputs (a value it forgot to
     // pop below them) gives the top ones, as other readers take them; one
-    // that leaves fewer, or a function without a Range, has no answer.
-    if (outputs == 0 || range.Count() % 2 != 0 || depth < outputs) GOCalcFail();
+    // that leaves fewer has no answer, nor has one without a Range that
+    // leaves any.
+    if (range.Count() % 2 != 0 || depth < outputs || (outputs == 0 && depth != 0)) GOCalcFail();
     const int32_t first = depth - outputs;
     // `in` and `out` may be one table: the inputs are on the stack by now.
     out.SetCount(outputs);

@@ -862,6 +862,18 @@ GAObject GOContentParser::InlineReference(const GADoc& doc, int32_t number, int3
     return object;
 }
 
+// The reference as the value under `key` of `dict`; a reference to
+// nothing leaves the key out.
+void GOContentParser::PutInlineReference(const GADict& dict, const GName& key, int32_t number, int32_t failure) {
+    const GAObject object = InlineReference(dict.GetDoc(), number, failure);
+    GOParserObjectLayer(failure, [&] {
+        if (!object.IsValid() || object.GetType() == kGANull)
+            dict.Remove(key);
+        else
+            dict.Put(key, object);
+    });
+}
+
 // Elements up to "]"; a keyword, a stray ">>" or the end of the data is no
 // element, and nesting is bounded. Two integers and the keyword "R" are a
 // reference (InlineReference).
@@ -913,13 +925,7 @@ GADict GOContentParser::ParseInlineDict(const GADoc& doc, int32_t depth) {
         if (token == kGOTokDictEnd) return dict;
         if (token == kGOTokInteger && number >= 0) {
             if (fLexer->NextToken() != kGOTokUnknown) throw GOSimpleException(1110002);
-            const GAObject object = InlineReference(doc, number, 1110002);
-            GOParserObjectLayer(1110002, [&] {
-                if (!object.IsValid() || object.GetType() == kGANull)
-                    dict.Remove(last);
-                else
-                    dict.Put(last, object);
-            });
+            PutInlineReference(dict, last, number, 1110002);
             number = -1;
             continue;
         }
@@ -988,13 +994,7 @@ void GOContentParser::ParseInlineImage(GOInlineImage& image) {
             token = fLexer->NextToken();
             if (token == kGOTokID) break;
             if (token != kGOTokUnknown) throw GOSimpleException(1110003);
-            const GAObject object = InlineReference(doc, number, 1110003);
-            GOParserObjectLayer(1110003, [&] {
-                if (!object.IsValid() || object.GetType() == kGANull)
-                    dict.Remove(last);
-                else
-                    dict.Put(last, object);
-            });
+            PutInlineReference(dict, last, number, 1110003);
             number = -1;
             continue;
         }

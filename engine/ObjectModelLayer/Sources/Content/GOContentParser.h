@@ -143,6 +143,7 @@ private:
     void ReadArray();
     GADict ParseInlineDict(const GADoc& doc, int32_t depth);
     GAObject InlineReference(const GADoc& doc, int32_t number, int32_t failure);
+    void PutInlineReference(const GADict& dict, const GName& key, int32_t number, int32_t failure);
     GAArray ParseInlineArray(const GADoc& doc, int32_t depth);
     // The value of the token just read; false for a token that is no value.
     // An object-layer failure becomes `failure`.
