@@ -78,6 +78,32 @@ bool GOAnnotationAppearance::GetBBox(GRectBase<double>& out) const {
     return true;
 }
 
+void GOAnnotationAppearance::GetPlacement(const GRectBase<double>& rect, GMatrixBase<double>& out) const {
+    GetMatrix(out);
+    GRectBase<double> box;
+    GetBBox(box);
+    // The corners mapped one by one: a box of no width keeps its place.
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool first = true;
+    for (double x : {box.left, box.right}) {
+        for (double y : {box.bottom, box.top}) {
+            const double mx = out.a * x + out.c * y + out.e;
+            const double my = out.b * x + out.d * y + out.f;
+            x0 = first ? mx : std::min(x0, mx);
+            x1 = first ? mx : std::max(x1, mx);
+            y0 = first ? my : std::min(y0, my);
+            y1 = first ? my : std::max(y1, my);
+            first = false;
+        }
+    }
+    const double left = std::min(rect.left, rect.right), bottom = std::min(rect.bottom, rect.top);
+    const double sx = x1 - x0 > 0 ? std::fabs(rect.right - rect.left) / (x1 - x0) : 1;
+    const double sy = y1 - y0 > 0 ? std::fabs(rect.top - rect.bottom) / (y1 - y0) : 1;
+    // A Rect or box beyond every number places by the Matrix alone.
+    if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(left) || !std::isfinite(bottom)) return;
+    out.Concat(GMatrixBase<double>(sx, 0, 0, sy, left - x0 * sx, bottom - y0 * sy));
+}
+
 GOResourceManager* GOAnnotationAppearance::GetResourceManager() {
     if (fResources || !fStream.IsValid()) return fResources;
     GADict dict;

@@ -43,6 +43,11 @@ public:
     // The stream's "BBox", normalised; false (and the empty box) when it
     // has none.
     bool GetBBox(GRectBase<double>& out) const;
+    // From the appearance's space to the page's for an annotation of
+    // `rect`: the Matrix, then the map of the box it makes of the BBox onto
+    // the Rect (ISO 32000-1 12.5.5), so that a scaled, moved or turned
+    // appearance fills its Rect. A side of no size is only moved.
+    void GetPlacement(const GRectBase<double>& rect, GMatrixBase<double>& out) const;
 
     // The content parsed from the stream, made on the first call; it is
     // loaded only when the parse completed.

@@ -87,16 +87,18 @@ GOContextScope::GOContextScope(GOContent* content) : fWord(kContent) {
         }
         patternLike = true;
     } else if (GOScopeIsKind(content, 83)) {
-        // The appearance matrix first, then the move to the annotation's
-        // corner: a scaled or turned appearance still lands on its Rect.
+        // The appearance matrix first, then the map of the box it makes of
+        // the BBox onto the annotation's Rect: a scaled or turned
+        // appearance still lands on its Rect.
         const GOAnnotationAppearance* appearance = dynamic_cast<const GOAnnotationAppearance*>(content->GetOwner());
         Matrix product;
-        if (appearance) appearance->GetMatrix(product);
         const GOAnnotation* annotation = GOScopeTop(s.annotations);
-        if (annotation) {
+        if (appearance && annotation) {
             GOContext::Rect rect;
             annotation->GetRect(rect);
-            product.Concat(Matrix(1, 0, 0, 1, rect.left, rect.bottom));
+            appearance->GetPlacement(rect, product);
+        } else if (appearance) {
+            appearance->GetMatrix(product);
         }
         product.Concat(m);
         m = product;

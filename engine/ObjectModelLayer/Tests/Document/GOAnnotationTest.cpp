@@ -982,7 +982,8 @@ TEST_F(GOAnnotationTest, WidgetsJoinTheirFields) {
 }
 
 // An appearance's content is parsed only for a walk that wants it, and is
-// placed by its matrix, then at the corner of the annotation's Rect.
+// placed by its matrix, then by the map of the box that makes of its BBox
+// onto the annotation's Rect.
 TEST_F(GOAnnotationTest, AppearanceContentIsPlacedAtItsAnnotation) {
     GSharedObject<GOPage> page = fDocument->GetPage(0);
     GOAnnotText* text = new GOAnnotText(fDoc, GRectBase<double>(100, 200, 150, 250));
@@ -1008,8 +1009,10 @@ TEST_F(GOAnnotationTest, AppearanceContentIsPlacedAtItsAnnotation) {
     EXPECT_EQ(appearance->GetContent()->GetCount(), 1);
     EXPECT_TRUE(appearance->GetContent()->GetTypeSet().Intersects(GOTypeSet(83)));
     ASSERT_EQ(walker.starts.size(), 1u);
-    // (0, 0) -> (5, 5) by the matrix, then by the Rect's corner.
-    EXPECT_EQ(walker.starts[0], (std::vector<double>{105, 205, 107, 207}));
+    // The BBox [0 0 20 20] becomes [5 5 45 45] by the matrix, which the
+    // Rect [100 200 150 250] takes scaled by 1.25: (0, 0) -> (100, 200),
+    // (1, 1) -> (102.5, 202.5).
+    EXPECT_EQ(walker.starts[0], (std::vector<double>{100, 200, 102.5, 202.5}));
     // Outside the walk the context is back at its bottom.
     EXPECT_EQ(GOContext::AnnotationStack().Count(), 1);
 }
@@ -1247,4 +1250,37 @@ TEST_F(GOAnnotationTest, WritingAPageWritesItsAppearances) {
     const std::string bytes(reinterpret_cast<const char*>(data.Data()), static_cast<size_t>(data.Length()));
     EXPECT_NE(bytes.find("RG"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find(" l"), std::string::npos) << bytes;
+}
+
+// An appearance lands on its Rect whatever its Matrix and BBox: the box the
+// Matrix makes of the BBox is mapped onto the Rect; a box of no size on a
+// side is only moved there.
+TEST_F(GOAnnotationTest, AppearancesArePlacedOntoTheirRect) {
+    const struct {
+        const char* name;
+        std::vector<double> bbox, matrix, rect;
+        double x, y;  // where the appearance's (1, 2) lands
+    } cases[] = {
+        {"box and Rect of one size", {0, 0, 20, 10}, {1, 0, 0, 1, 0, 0}, {100, 100, 120, 110}, 101, 102},
+        {"box scaled onto the Rect", {0, 0, 20, 10}, {1, 0, 0, 1, 0, 0}, {100, 100, 140, 130}, 102, 106},
+        {"box away from the origin", {10, 10, 30, 20}, {1, 0, 0, 1, 0, 0}, {100, 100, 120, 110}, 91, 92},
+        {"turned by the Matrix", {0, 0, 20, 10}, {0, 1, -1, 0, 0, 0}, {100, 100, 110, 120}, 108, 101},
+        {"box of no size", {5, 5, 5, 5}, {1, 0, 0, 1, 0, 0}, {100, 100, 120, 110}, 96, 97},
+        {"Rect given upside down", {0, 0, 20, 10}, {1, 0, 0, 1, 0, 0}, {120, 110, 100, 100}, 101, 102},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GADict dict(fDoc, kGADirect);
+        for (const auto& [key, values] : {std::make_pair("BBox", c.bbox), std::make_pair("Matrix", c.matrix)}) {
+            const GAArray array(fDoc, kGADirect);
+            for (double v : values) array.Append(GANumber(fDoc, v, kGADirect));
+            dict.Put(GName(key), array);
+        }
+        const GOAnnotationAppearance appearance(GAStream(fDoc, dict, GBuffer(""), GTable<GAFilter>(), 0), 'N',
+                                                GBuffer(), nullptr);
+        GMatrixBase<double> m;
+        appearance.GetPlacement(GRectBase<double>(c.rect[0], c.rect[1], c.rect[2], c.rect[3]), m);
+        EXPECT_NEAR(m.a * 1 + m.c * 2 + m.e, c.x, 1e-9);
+        EXPECT_NEAR(m.b * 1 + m.d * 2 + m.f, c.y, 1e-9);
+    }
 }

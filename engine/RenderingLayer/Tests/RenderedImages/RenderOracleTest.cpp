@@ -500,7 +500,8 @@ namespace {
 
 // A page of 100 × 20 points whose annotations (objects 5 on) lie in bands
 // of 10 points from the left; each appearance is a form of BBox
-// [0 0 10 10] that fills itself, on its Rect of 10 × 10 points.
+// [0 0 5 5] that fills itself, so that on its Rect of 10 × 10 points it
+// shows scaled by 2.
 // The objects after the annotations (their appearances) come from `more`.
 std::string AnnotatedPage(const std::vector<std::string>& annotations, const std::vector<std::string>& more) {
     std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>",
@@ -517,8 +518,8 @@ std::string AnnotatedPage(const std::vector<std::string>& annotations, const std
 }
 
 std::string Appearance(const std::string& paint) {
-    const std::string content = paint + " 0 0 10 10 re f";
-    return "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] /Length " + std::to_string(content.size()) +
+    const std::string content = paint + " 0 0 5 5 re f";
+    return "<< /Type /XObject /Subtype /Form /BBox [0 0 5 5] /Length " + std::to_string(content.size()) +
            " >>\nstream\n" + content + "\nendstream";
 }
 
@@ -574,7 +575,7 @@ TEST_F(RenderOracleDocumentTest, PrintingAnnotationsShowTheirNormalAppearance) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);
         const int32_t x = static_cast<int32_t>(i) * 10;
-        // Inside the Rect and beside it.
+        // Inside the Rect (the appearance scaled to fill it) and beside it.
         EXPECT_EQ(At(printed, x + 1, 6, 3), cases[i].shown ? 255 : 0);
         EXPECT_EQ(At(printed, x + 8, 13, 3), cases[i].shown ? 255 : 0);
         EXPECT_EQ(At(printed, x + 5, 2, 3), 0);
