@@ -22,10 +22,10 @@ void SelectAll(GOPage& page);
 
 // False, with the engine exception's id in `error` (0 for another
 // failure), when the page cannot be rendered.
-// The page renders as it prints, with its printing annotations, unless
-// `annotations` says none.
+// Without its annotations, as RenderPeer renders a page, unless
+// `annotations` asks for those that print.
 bool RenderOurs(GOPage& page, int32_t dpi, bool cmyk, gorendertest::Pnm& out, int32_t* error = nullptr,
-                GprAnnotations annotations = GprAnnotations::kPrinted);
+                GprAnnotations annotations = GprAnnotations::kNone);
 
 // The image turned clockwise by `degrees` (a multiple of 90; others leave
 // it as it is).

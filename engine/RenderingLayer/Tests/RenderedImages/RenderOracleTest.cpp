@@ -569,8 +569,8 @@ TEST_F(RenderOracleDocumentTest, PrintingAnnotationsShowTheirNormalAppearance) {
     ASSERT_TRUE(page);
     Pnm printed, bare, gs;
     int32_t error = -1;
-    ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, printed, &error)) << error;
-    ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, bare, &error, GprAnnotations::kNone)) << error;
+    ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, printed, &error, GprAnnotations::kPrinted)) << error;
+    ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, bare, &error)) << error;
     ASSERT_EQ(printed.width, 100);
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);

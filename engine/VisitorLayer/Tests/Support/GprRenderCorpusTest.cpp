@@ -587,7 +587,8 @@ TEST_F(GprRenderCorpusTest, WritesEveryPageForTheMeasure) {
                 GSharedObject<GOPage> page = document->GetPage(number - 1);
                 if (page) {
                     GOContextScope pageScope(page.Get());
-                    if (renderedtest::RenderOurs(*page, 72, false, ours, &error)) error = 0;
+                    if (renderedtest::RenderOurs(*page, 72, false, ours, &error, GprAnnotations::kPrinted))
+                        error = 0;
                 }
             } catch (const GException& e) {
                 error = e.GetID();
