@@ -16,6 +16,7 @@ namespace {
 constexpr int32_t kJPXInvalidData = 2452;
 constexpr int32_t kCannotWriteFile = 2460;
 constexpr int32_t kWriteCapacity = 1 << 20;
+constexpr int32_t kReadChunk = 1 << 16;
 
 }  // namespace
 
@@ -28,15 +29,40 @@ void GJPXDecode::Parse() {
     if (fParsed) return;
     try {
         GJPXParser parser(Source());
-        if (!parser.IsValid()) throw GSimpleException(kJPXInvalidData);
-        fInfo = parser.GetInfo();
-        fCodestream = parser.GetCodestream();
+        if (parser.IsValid()) {
+            fInfo = parser.GetInfo();
+            fCodestream = parser.GetCodestream();
+        } else {
+            ParseBareCodestream();
+        }
     } catch (...) {
         // The source has moved on: a second parse would read other bytes.
         fParseFailed = true;
         throw;
     }
     fParsed = true;
+}
+
+void GJPXDecode::ParseBareCodestream() {
+    // Data without the signature box may still be a codestream by itself.
+    GInStream& source = Source();
+    source.Rewind();
+    GBuffer* data = new GBuffer();
+    GSmartPtr<GMemoryInStream> codestream(new GMemoryInStream(data));
+    GBuffer chunk;
+    while (source.Read(chunk, kReadChunk) > 0) {
+        if (chunk.Length() > GBuffer::kMaxCapacity - data->Length()) throw GSimpleException(kJPXInvalidData);
+        data->Append(chunk.Data(), chunk.Length());
+        // The signature alone decides: anything else is refused at once.
+        if (data->Length() >= 4 && data->Length() - chunk.Length() < 4) {
+            const uint8_t* p = data->Data();
+            if (p[0] != 0xFF || p[1] != 0x4F || p[2] != 0xFF || p[3] != 0x51) throw GSimpleException(kJPXInvalidData);
+        }
+    }
+    GJPXImageInfoRef info(new GJPXImageInfo());
+    if (!GJPXParser::ReadBareCodestreamHeader(*data, *info)) throw GSimpleException(kJPXInvalidData);
+    fInfo = info;
+    fCodestream = codestream;
 }
 
 GJPXImageInfoRef GJPXDecode::GetImageInfo() {
@@ -48,7 +74,12 @@ GInStream* GJPXDecode::MakeResult() {
     Parse();
     if (!fCodestream) throw GSimpleException(kJPXInvalidData);
     // Without an image header there is no image to deliver.
-    const auto [components, width, height, sampleBytes, runBytes, rowBytes] = CheckedLayout(*fInfo, kJPXInvalidData);
+    // Opacity channels are no colour: the delivered components are the
+    // colour channels alone, in the order of their colours.
+    const GTable<uint16_t> delivered = fInfo->ColorComponents();
+    const auto [declared, width, height, sampleBytes, runBytes, allBytes] = CheckedLayout(*fInfo, kJPXInvalidData);
+    const int32_t components = delivered.Count();
+    const uint64_t rowBytes = runBytes * static_cast<uint64_t>(components);
 
     GSmartPtr<File> file;
     {
@@ -56,9 +87,9 @@ GInStream* GJPXDecode::MakeResult() {
         GJPXCodestreamCodec::Decode(*fCodestream, fCodestream->Length(), decoded);
         const opj_image_t* image = decoded.Get();
         // The header's image must lie within what the codestream holds.
-        if (image->numcomps < static_cast<OPJ_UINT32>(components)) throw GSimpleException(kJPXInvalidData);
+        if (image->numcomps < static_cast<OPJ_UINT32>(declared)) throw GSimpleException(kJPXInvalidData);
         for (int32_t c = 0; c < components; ++c) {
-            const opj_image_comp_t& comp = image->comps[c];
+            const opj_image_comp_t& comp = image->comps[delivered[c]];
             if (comp.w < width || comp.h < height || !comp.data) throw GSimpleException(kJPXInvalidData);
         }
 
@@ -75,7 +106,7 @@ GInStream* GJPXDecode::MakeResult() {
         for (uint32_t y = 0; y < height; ++y) {
             uint8_t* p = row.Data();
             for (int32_t c = 0; c < components; ++c) {
-                const opj_image_comp_t& comp = image->comps[c];
+                const opj_image_comp_t& comp = image->comps[delivered[c]];
                 const OPJ_INT32* samples = comp.data + static_cast<size_t>(y) * comp.w;
                 if (sampleBytes == 1) {
                     for (uint32_t x = 0; x < width; ++x) *p++ = static_cast<uint8_t>(samples[x]);

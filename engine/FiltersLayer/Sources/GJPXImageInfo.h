@@ -78,6 +78,13 @@ public:
     GBuffer& GetResolution() { return fResolution; }
     const GBuffer& GetResolution() const { return fResolution; }
 
+    // The components that the decoder delivers, by their index in the
+    // codestream: all of them, but for those the channel definitions name
+    // opacity (plain or premultiplied), which are no colour of the image;
+    // colour channels come in the order of the colours they are associated
+    // with (those without an association after them, in channel order).
+    // Every component when all are opacity.
+    GTable<uint16_t> ColorComponents() const;
     // The colour space that the first colour specification names: -1 when
     // there is none or it is not one of CMYK, CIELab, sRGB and greyscale;
     // 0 for an ICC profile.

@@ -188,3 +188,30 @@ bool GJPXParser::ReadResolution() {
     ReadBytes(fInfo->GetResolution(), Remaining());
     return true;
 }
+
+bool GJPXParser::ReadBareCodestreamHeader(const GBuffer& data, GJPXImageInfo& info) {
+    const uint8_t* p = data.Data();
+    const int32_t n = data.Length();
+    // SOC, SIZ, Lsiz, Rsiz, then eight 32-bit sizes and Csiz.
+    constexpr int32_t kFixed = 4 + 2 + 2 + 32 + 2;
+    if (n < kFixed || p[0] != 0xFF || p[1] != 0x4F || p[2] != 0xFF || p[3] != 0x51) return false;
+    auto u16 = [p](int32_t at) { return static_cast<uint32_t>(p[at] << 8 | p[at + 1]); };
+    auto u32 = [&](int32_t at) { return u16(at) << 16 | u16(at + 2); };
+    const uint32_t segment = u16(4);
+    const uint32_t components = u16(kFixed - 2);
+    if (components == 0 || segment != 38 + 3 * components || n < 4 + 2 + static_cast<int32_t>(segment)) return false;
+    const uint32_t xs = u32(8), ys = u32(12), xo = u32(16), yo = u32(20);
+    if (xs <= xo || ys <= yo) return false;
+    uint8_t depth = 0;
+    for (uint32_t c = 0; c < components; ++c) {
+        // The top bit flags signed samples, which are read as unsigned.
+        const uint8_t d = static_cast<uint8_t>((p[kFixed + 3 * c] & 0x7F) + 1);
+        depth = c == 0 || d == depth ? d : 0;
+        if (depth == 0) break;
+    }
+    info.SetWidth(xs - xo);
+    info.SetHeight(ys - yo);
+    info.SetComponentCount(static_cast<uint16_t>(components));
+    info.SetBitDepth(depth);
+    return true;
+}

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 
@@ -337,7 +338,10 @@ TEST_F(JPXDecodeTest, MalformedFilesFail) {
         int32_t id;
     } cases[] = {
         {"empty data", ByteString(), 2452},
-        {"bare codestream", codestream, 2452},
+        {"bare codestream without its image size", codestream.substr(0, 20), 2452},
+        {"bare codestream with a short image size", codestream.substr(0, 4) + ByteString("\0\x10", 2) +
+                                                       codestream.substr(6), 2452},
+        {"start of codestream alone", ByteString("\xFF\x4F\xFF\x51", 4), 2452},
         {"not a JPEG 2000 file", ByteString("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<<>>\nendobj\n"), 2452},
         {"signature with wrong contents", jpxtest::Box("jP  ", "abcd") + good.substr(12), 2452},
         {"box length below its header", front + ByteString("\0\0\0\4jp2h", 8) + good.substr(front.size()), 2452},
@@ -535,5 +539,67 @@ TEST_F(JPXDecodeTest, PaletteMappingAndChannelBoxes) {
         GJPXDecode bad(filtertest::MemorySource(file));
         EXPECT_EQ(bad.GetImageInfo()->GetPaletteEntryCount(), 0);
         EXPECT_EQ(bad.GetImageInfo()->GetColorSpecifications().Count(), 0);
+    }
+}
+
+// PDF allows the data of a JPXDecode stream to be a codestream alone: the
+// image-size segment then describes the image, and no colour space is named.
+TEST_F(JPXDecodeTest, BareCodestreamDecodes) {
+    JPX_REQUIRE_TOOLS();
+    const struct {
+        int width, height, components, depth;
+    } cases[] = {{32, 24, 1, 8}, {21, 17, 3, 8}, {20, 12, 3, 16}, {16, 16, 4, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.components) + " components of " + std::to_string(c.depth) + " bits");
+        const JPXImage image = jpxtest::MakeImage(c.width, c.height, c.components, c.depth);
+        const ByteString codestream = Compress(image, {"-n", "3"}, "j2k");
+        ASSERT_FALSE(codestream.empty());
+        EXPECT_TRUE(FilterDecode(codestream) == image.samples);
+        EXPECT_TRUE(ToolDecode(codestream, c.components, "j2k") == image.samples);
+        GJPXDecode decoder(filtertest::MemorySource(codestream));
+        const GJPXImageInfoRef info = decoder.GetImageInfo();
+        EXPECT_EQ(info->GetWidth(), static_cast<uint32_t>(c.width));
+        EXPECT_EQ(info->GetHeight(), static_cast<uint32_t>(c.height));
+        EXPECT_EQ(info->GetComponentCount(), c.components);
+        EXPECT_EQ(info->GetBitDepth(), c.depth);
+        EXPECT_EQ(info->EnumeratedColorSpace(), GJPXImageInfo::kColorSpaceNone);
+    }
+}
+
+// Channel definitions: an opacity channel (plain or premultiplied) is not
+// delivered as a colour, and the colour channels come in the order of the
+// colours they stand for.
+TEST_F(JPXDecodeTest, ChannelDefinitionsSelectAndOrderTheColours) {
+    JPX_REQUIRE_TOOLS();
+    const JPXImage image = jpxtest::MakeImage(18, 14, 4, 8);
+    const ByteString codestream = jpxtest::CodestreamOf(Compress(image, {"-n", "3"}));
+    ASSERT_FALSE(codestream.empty());
+    auto cdef = [](const std::vector<std::array<uint16_t, 3>>& entries) {
+        ByteString body = jpxtest::BigEndian(entries.size(), 2);
+        for (const auto& e : entries)
+            body += jpxtest::BigEndian(e[0], 2) + jpxtest::BigEndian(e[1], 2) + jpxtest::BigEndian(e[2], 2);
+        return jpxtest::Box("cdef", body);
+    };
+    const struct {
+        const char* name;
+        ByteString boxes;
+        std::vector<int> components;  // of the source image, in delivered order
+    } cases[] = {
+        {"no definitions", ByteString(), {0, 1, 2, 3}},
+        {"RGB and opacity", cdef({{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 1, 0}}), {0, 1, 2}},
+        {"premultiplied opacity first", cdef({{0, 2, 0}, {1, 0, 1}, {2, 0, 2}, {3, 0, 3}}), {1, 2, 3}},
+        {"colours stored blue first", cdef({{0, 0, 3}, {1, 0, 2}, {2, 0, 1}, {3, 1, 0}}), {2, 1, 0}},
+        {"a channel left undefined", cdef({{0, 0, 1}, {1, 0, 2}, {3, 1, 0}}), {0, 1, 2}},
+        {"every channel opacity", cdef({{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}}), {0, 1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ByteString file = WrapCodestream(codestream, image, jpxtest::EnumeratedColour(16) + c.boxes);
+        ByteString expected;
+        for (int i = 0; i < image.width * image.height; ++i)
+            for (int k : c.components) expected.push_back(image.samples[static_cast<size_t>(i) * 4 + k]);
+        EXPECT_TRUE(FilterDecode(file) == expected);
+        GJPXDecode decoder(filtertest::MemorySource(file));
+        EXPECT_EQ(decoder.GetImageInfo()->ColorComponents().Count(), static_cast<int32_t>(c.components.size()));
     }
 }
