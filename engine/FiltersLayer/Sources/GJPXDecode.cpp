@@ -2,6 +2,9 @@
 
 #include <openjpeg.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "GBuffer.h"
 #include "GBufferedOutStreamDecorator.h"
 #include "GException.h"
@@ -74,12 +77,37 @@ GInStream* GJPXDecode::MakeResult() {
     Parse();
     if (!fCodestream) throw GSimpleException(kJPXInvalidData);
     // Without an image header there is no image to deliver.
-    // Opacity channels are no colour: the delivered components are the
-    // colour channels alone, in the order of their colours.
+    const auto [declared, width, height, headerSampleBytes, headerRunBytes, headerRowBytes] =
+        CheckedLayout(*fInfo, kJPXInvalidData);
+    // Opacity channels are no colour: the delivered channels are the colour
+    // channels alone, in the order of their colours; a palette's channels
+    // are its columns looked up by their component.
     const GTable<uint16_t> delivered = fInfo->ColorComponents();
-    const auto [declared, width, height, sampleBytes, runBytes, allBytes] = CheckedLayout(*fInfo, kJPXInvalidData);
     const int32_t components = delivered.Count();
+    const uint8_t depth = fInfo->DeliveredBitDepth();
+    if (components == 0 || depth == 0 || depth > 16) throw GSimpleException(kJPXInvalidData);
+    const int32_t sampleBytes = depth > 8 ? 2 : 1;
+    const uint64_t runBytes = static_cast<uint64_t>(width) * sampleBytes;
     const uint64_t rowBytes = runBytes * static_cast<uint64_t>(components);
+    if (rowBytes > static_cast<uint64_t>(GBuffer::kMaxCapacity - 2)) throw GSimpleException(kJPXInvalidData);
+    // Per delivered channel: its codestream component and palette column
+    // (-1 for the component as it is).
+    std::vector<uint32_t> sources(static_cast<size_t>(components));
+    std::vector<int32_t> columns(static_cast<size_t>(components), -1);
+    const GTable<uint32_t>& mappings = fInfo->GetComponentMappings();
+    for (int32_t c = 0; c < components; ++c) {
+        const int32_t channel = delivered[c];
+        const bool mapped = fInfo->GetPaletteEntryCount() > 0 && channel < mappings.Count();
+        sources[c] = mapped ? (mappings[channel] & 0xFFFF) : static_cast<uint32_t>(channel);
+        if (fInfo->IsPaletteChannel(channel)) {
+            columns[c] = static_cast<int32_t>(mappings[channel] >> 24);
+            if (columns[c] >= fInfo->GetPaletteColumnCount()) throw GSimpleException(kJPXInvalidData);
+        }
+    }
+    const GBuffer& palette = fInfo->GetPaletteEntries();
+    const int32_t entryBytes = ((fInfo->GetPaletteBitDepth() != 0 ? fInfo->GetPaletteBitDepth() : depth) + 7) / 8;
+    const int32_t paletteColumns = fInfo->GetPaletteColumnCount();
+    const int32_t lastEntry = fInfo->GetPaletteEntryCount() - 1;
 
     GSmartPtr<File> file;
     {
@@ -89,9 +117,11 @@ GInStream* GJPXDecode::MakeResult() {
         // The header's image must lie within what the codestream holds.
         if (image->numcomps < static_cast<OPJ_UINT32>(declared)) throw GSimpleException(kJPXInvalidData);
         for (int32_t c = 0; c < components; ++c) {
-            const opj_image_comp_t& comp = image->comps[delivered[c]];
+            if (sources[c] >= image->numcomps) throw GSimpleException(kJPXInvalidData);
+            const opj_image_comp_t& comp = image->comps[sources[c]];
             if (comp.w < width || comp.h < height || !comp.data) throw GSimpleException(kJPXInvalidData);
         }
+        std::vector<OPJ_INT32> looked(width);
 
         file = MakeTemporaryFile("jpxDecode_XXX");
         // Row after row, one run of `width` samples per component. With
@@ -106,8 +136,18 @@ GInStream* GJPXDecode::MakeResult() {
         for (uint32_t y = 0; y < height; ++y) {
             uint8_t* p = row.Data();
             for (int32_t c = 0; c < components; ++c) {
-                const opj_image_comp_t& comp = image->comps[delivered[c]];
+                const opj_image_comp_t& comp = image->comps[sources[c]];
                 const OPJ_INT32* samples = comp.data + static_cast<size_t>(y) * comp.w;
+                if (columns[c] >= 0) {
+                    // An index beyond the palette takes its last entry.
+                    for (uint32_t x = 0; x < width; ++x) {
+                        const int32_t entry = std::clamp<int32_t>(samples[x], 0, lastEntry);
+                        const uint8_t* at =
+                            palette.Data() + (static_cast<size_t>(entry) * paletteColumns + columns[c]) * entryBytes;
+                        looked[x] = entryBytes == 1 ? at[0] : (at[0] << 8 | at[1]);
+                    }
+                    samples = looked.data();
+                }
                 if (sampleBytes == 1) {
                     for (uint32_t x = 0; x < width; ++x) *p++ = static_cast<uint8_t>(samples[x]);
                 } else if (leastFirst) {

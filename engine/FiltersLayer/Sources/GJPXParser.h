@@ -36,7 +36,6 @@ public:
 
 private:
     void Parse();
-    bool ReadFileType();
     bool ReadHeader();
     bool ReadImageHeader();
     bool ReadColorSpecification();

@@ -491,7 +491,10 @@ TEST_F(JPXDecodeTest, ImageHeaderBitDepths) {
     }
 }
 
-TEST_F(JPXDecodeTest, FileTypeDecidesWhetherTheParseGoesOn) {
+// Whatever brands the file type names, the header is read: a "jpx " file
+// without a compatible brand holds a JP2 header and codestream the codec
+// decodes.
+TEST_F(JPXDecodeTest, AnyFileTypeLetsTheParseGoOn) {
     const ByteString header = jpxtest::Box("jp2h", jpxtest::ImageHeader(3, 4, 1, 7));
     const struct {
         ByteString ftyp;
@@ -500,7 +503,8 @@ TEST_F(JPXDecodeTest, FileTypeDecidesWhetherTheParseGoesOn) {
         {jpxtest::Box("ftyp", ByteString("jp2 ") + jpxtest::BigEndian(0, 4)), true},
         {jpxtest::Box("ftyp", ByteString("jpx ") + jpxtest::BigEndian(0, 4) + "jpxb"), true},
         {jpxtest::Box("ftyp", ByteString("jpx ") + jpxtest::BigEndian(0, 4) + "abcd" + "jp2 "), true},
-        {jpxtest::Box("ftyp", ByteString("jpx ") + jpxtest::BigEndian(0, 4) + "jpx "), false},
+        {jpxtest::Box("ftyp", ByteString("jpx ") + jpxtest::BigEndian(0, 4) + "jpx "), true},
+        {jpxtest::Box("ftyp", ByteString("abcd")), true},
     };
     for (const auto& c : cases) {
         GJPXDecode decoder(filtertest::MemorySource(jpxtest::Signature() + c.ftyp + header));
@@ -602,4 +606,41 @@ TEST_F(JPXDecodeTest, ChannelDefinitionsSelectAndOrderTheColours) {
         GJPXDecode decoder(filtertest::MemorySource(file));
         EXPECT_EQ(decoder.GetImageInfo()->ColorComponents().Count(), static_cast<int32_t>(c.components.size()));
     }
+}
+
+// A palette turns each index into its entry's columns, also when the
+// columns are deeper than the indices (4-bit indices into 8-bit colours), as
+// the system's decoder applies it; a mapping that mixes palette columns with
+// a component of another depth cannot be delivered in one depth.
+TEST_F(JPXDecodeTest, PaletteColumnsAreLookedUp) {
+    JPX_REQUIRE_TOOLS();
+    const JPXImage indices = jpxtest::MakeImage(20, 12, 1, 4);
+    const ByteString codestream = Compress(indices, {"-n", "2"}, "j2k");
+    ASSERT_FALSE(codestream.empty());
+    ByteString entries;
+    for (int i = 0; i < 16; ++i)
+        for (int k = 0; k < 3; ++k) entries.push_back(static_cast<char>((i * 16 + k * 85) & 0xFF));
+    const ByteString pclr =
+        jpxtest::Box("pclr", jpxtest::BigEndian(16, 2) + ByteString("\x03\x07\x07\x07", 4) + entries);
+    const ByteString cmap = jpxtest::Box("cmap", ByteString("\x00\x00\x01\x00\x00\x00\x01\x01\x00\x00\x01\x02", 12));
+    const ByteString file = jpxtest::Signature() + jpxtest::FileType() +
+                            jpxtest::Box("jp2h", jpxtest::ImageHeader(12, 20, 1, 3) + jpxtest::EnumeratedColour(16) +
+                                                     pclr + cmap) +
+                            jpxtest::Box("jp2c", codestream);
+    ByteString expected;
+    for (int i = 0; i < 20 * 12; ++i)
+        expected += entries.substr(static_cast<size_t>(static_cast<uint8_t>(indices.samples[i])) * 3, 3);
+    EXPECT_TRUE(ToolDecode(file, 3) == expected) << "the tool applies the palette so";
+    EXPECT_TRUE(FilterDecode(file) == expected);
+    GJPXDecode decoder(filtertest::MemorySource(file));
+    EXPECT_EQ(decoder.GetImageInfo()->DeliveredBitDepth(), 8);
+    EXPECT_EQ(decoder.GetImageInfo()->ColorComponents().Count(), 3);
+
+    const ByteString mixed = jpxtest::Signature() + jpxtest::FileType() +
+                             jpxtest::Box("jp2h", jpxtest::ImageHeader(12, 20, 1, 3) + pclr +
+                                                      jpxtest::Box("cmap", ByteString("\x00\x00\x01\x00\x00\x00\x00\x00", 8))) +
+                             jpxtest::Box("jp2c", codestream);
+    GJPXDecode mixedDecoder(filtertest::MemorySource(mixed));
+    GBuffer out;
+    EXPECT_EQ(filtertest::RaisedID([&] { mixedDecoder.Read(out, 10); }), 2452);
 }

@@ -68,7 +68,7 @@ GInStream* GAJPXFilterImp::Describe(GAJPXDecodeStream* made) {
     fColors = info->ColorComponents().Count();
     fHeight = static_cast<int32_t>(info->GetHeight());
     fWidth = static_cast<int32_t>(info->GetWidth());
-    fBitsPerComponent = info->GetBitDepth();
+    fBitsPerComponent = info->DeliveredBitDepth();
     fColorSpaceMethod = info->EnumeratedColorSpace();
     if (fColorSpaceMethod == 0)
         fICCProfile = info->ICCProfile();

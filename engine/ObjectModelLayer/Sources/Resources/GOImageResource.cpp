@@ -158,7 +158,7 @@ int32_t GOImageResource::GetBitsPerComponent() {
         // JPEG 2000 data carry their own depth.
         try {
             std::unique_ptr<GAJPXDecodeStream> jpx(OpenJPXDecoder());
-            if (jpx) bits = jpx->GetImageInfo()->GetBitDepth();
+            if (jpx) bits = jpx->GetImageInfo()->DeliveredBitDepth();
         } catch (const GException&) {
             bits = 0;
         }
