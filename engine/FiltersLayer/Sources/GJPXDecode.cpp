@@ -121,7 +121,9 @@ GInStream* GJPXDecode::MakeResult() {
             const opj_image_comp_t& comp = image->comps[sources[c]];
             if (comp.w < width || comp.h < height || !comp.data) throw GSimpleException(kJPXInvalidData);
         }
-        std::vector<OPJ_INT32> looked(width);
+        // One row of looked-up values, only when a palette is looked up.
+        const bool looksUp = std::any_of(columns.begin(), columns.end(), [](int32_t column) { return column >= 0; });
+        std::vector<OPJ_INT32> looked(looksUp ? width : 0);
 
         file = MakeTemporaryFile("jpxDecode_XXX");
         // Row after row, one run of `width` samples per component. With

@@ -372,6 +372,8 @@ TEST_F(JPXDecodeTest, MalformedFilesFail) {
         {"codestream cut in half",
          front + jpxtest::Box("jp2h", header) + jpxtest::Box("jp2c", codestream.substr(0, codestream.size() / 2)), 2452},
         {"huge declared image", front + jpxtest::Box("jp2h", header) + jpxtest::Box("jp2c", hugeImage), 2452},
+        {"bare codestream of a huge declared image", hugeImage, 2452},
+        {"bare codestream of too many tiles", manyTiles, 2452},
         {"too many tiles", front + jpxtest::Box("jp2h", jpxtest::ImageHeader(512, 512, 1, 7)) +
                                jpxtest::Box("jp2c", manyTiles),
          2452},

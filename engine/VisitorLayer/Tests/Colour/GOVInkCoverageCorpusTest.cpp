@@ -7,7 +7,8 @@
 // Pages painted in DeviceCMYK, Separation and DeviceN only are held to 0.5
 // points, pages that paint in DeviceGray besides to 2; on pages whose other
 // colours are converted to CMYK the peer's conversion differs from the
-// engine's (see below), so their figures are printed and counted only. CI runs a fixed list of pages;
+// engine's device formulas (see below), so their figures are printed and
+// counted only; with RGB and CMYK profiles set they are held (the last test). CI runs a fixed list of pages;
 // OV_INK_CORPUS_ALL=1 runs every page of every corpus file.
 #include <gtest/gtest.h>
 
@@ -192,11 +193,23 @@ protected:
     }
 };
 
-// The corpus pages to measure (every page of every file with `all`, else
-// the fixed list) and what the oracle measures on them.
-void MeasureTheirs(bool all, const ovtest::ScratchDir& scratch, std::vector<std::pair<std::string, int32_t>>& pages,
-                   std::map<std::string, std::unique_ptr<GODocument>>& documents,
-                   std::map<std::pair<std::string, int32_t>, Theirs>& theirs) {
+// The corpus pages to measure (every page of every file with
+// OV_INK_CORPUS_ALL, else the fixed list), their documents and what the
+// oracle measures on them.
+struct CorpusRun {
+    const bool all = std::getenv("OV_INK_CORPUS_ALL") != nullptr;
+    ovtest::ScratchDir scratch;
+    std::vector<std::pair<std::string, int32_t>> pages;
+    std::map<std::string, std::unique_ptr<GODocument>> documents;
+    std::map<std::pair<std::string, int32_t>, Theirs> theirs;
+};
+
+void MeasureTheirs(CorpusRun& run) {
+    const bool all = run.all;
+    const ovtest::ScratchDir& scratch = run.scratch;
+    std::vector<std::pair<std::string, int32_t>>& pages = run.pages;
+    std::map<std::string, std::unique_ptr<GODocument>>& documents = run.documents;
+    std::map<std::pair<std::string, int32_t>, Theirs>& theirs = run.theirs;
     // The pages to measure, as "path\tpage" lines for the oracle.
     std::vector<std::pair<std::string, int32_t>> files;
     if (all) {
@@ -266,13 +279,13 @@ void MeasureTheirs(bool all, const ovtest::ScratchDir& scratch, std::vector<std:
 TEST_F(GOVInkCoverageCorpusTest, InksAgreeWithGhostscript) {
     if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
     if (!ovtest::HaveTool("gs")) GTEST_SKIP() << "needs gs";
-    const bool all = std::getenv("OV_INK_CORPUS_ALL") != nullptr;
-    ovtest::ScratchDir scratch;
-    std::vector<std::pair<std::string, int32_t>> pages;
-    std::map<std::string, std::unique_ptr<GODocument>> documents;
-    std::map<std::pair<std::string, int32_t>, Theirs> theirs;
-    MeasureTheirs(all, scratch, pages, documents, theirs);
+    CorpusRun run;
+    MeasureTheirs(run);
     if (HasFatalFailure() || HasNonfatalFailure()) return;
+    const bool all = run.all;
+    const auto& pages = run.pages;
+    auto& documents = run.documents;
+    const auto& theirs = run.theirs;
     int32_t compared = 0, plainPages = 0, grayPages = 0, windowPages = 0, convertedNear = 0;
     for (const auto& key : pages) {
         const std::string name = key.first.substr(key.first.rfind('/') + 1) + " " + std::to_string(key.second + 1);
@@ -296,7 +309,7 @@ TEST_F(GOVInkCoverageCorpusTest, InksAgreeWithGhostscript) {
         if (t.kind == 0) {
             // The peer's CMYK devices convert other colours through their
             // own colour profiles, the engine's render by the device rules
-            // while colour management is off: the inks of such pages differ
+            // while no profiles are set: the inks of such pages differ
             // by the conversion, not by the coverage. Counted and shown only.
             bool near = std::abs(ours.total - t.total) <= 2.0;
             for (int32_t k = 0; k < 4 && ours.spots == 0; ++k) near = near && std::abs(ours.ink[k] - t.ink[k]) <= 2.0;
@@ -347,13 +360,13 @@ TEST_F(GOVInkCoverageCorpusTest, ConvertedColoursAgreeWithGhostscriptThroughTheP
     if (!ovtest::HaveTool("gs")) GTEST_SKIP() << "needs gs";
     if (ovtest::ReadFileBytes(rgbProfile).empty() || ovtest::ReadFileBytes(cmykProfile).empty())
         GTEST_SKIP() << "needs the sRGB and the PostScript interpreter's CMYK profiles";
-    const bool all = std::getenv("OV_INK_CORPUS_ALL") != nullptr;
-    ovtest::ScratchDir scratch;
-    std::vector<std::pair<std::string, int32_t>> pages;
-    std::map<std::string, std::unique_ptr<GODocument>> documents;
-    std::map<std::pair<std::string, int32_t>, Theirs> theirs;
-    MeasureTheirs(all, scratch, pages, documents, theirs);
+    CorpusRun run;
+    MeasureTheirs(run);
     if (HasFatalFailure() || HasNonfatalFailure()) return;
+    const bool all = run.all;
+    const auto& pages = run.pages;
+    auto& documents = run.documents;
+    const auto& theirs = run.theirs;
     int32_t converted = 0, held = 0;
     for (const auto& key : pages) {
         const auto found = theirs.find(key);
@@ -387,7 +400,7 @@ TEST_F(GOVInkCoverageCorpusTest, ConvertedColoursAgreeWithGhostscriptThroughTheP
             GOContextScope pageScope(page.Get());
             if (page && renderedtest::RenderOurs(*page, 72, true, mine) &&
                 gorendertest::RenderPeer(gorendertest::Peer::kGhostscript, key.first, key.second + 1, 72, true,
-                                         scratch.File("cmyk"), peer))
+                                         run.scratch.File("cmyk"), peer))
                 agreement = gorendertest::Agreement(mine, peer, 16);
         }
         std::printf("[ink profiles] %s spots=%d agreement %.3f total %.2f (device %.2f) / %.2f, window %d (device %d) / "
