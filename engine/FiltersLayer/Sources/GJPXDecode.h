@@ -8,6 +8,10 @@
 // temporary folder (removed when the filter goes), so that an image of any
 // size costs bounded memory once decoded.
 //
+// Data that are a codestream by itself, without the JP2 wrapper, are
+// decoded too; the image-size segment then describes the image and there is
+// no colour specification.
+//
 // Read decodes the whole image at the first call: GSimpleException 2452 when
 // there is no codestream or it cannot be decoded, or when it does not hold
 // the image that the header describes (or one beyond the decoder's limits).
@@ -33,6 +37,9 @@ public:
 
 private:
     void Parse();
+    // Takes the whole source as a codestream without the JP2 wrapper;
+    // GSimpleException 2452 when it is not one.
+    void ParseBareCodestream();
     // Decodes the image into the temporary file; the stream of its samples.
     GInStream* MakeResult() override;
 

@@ -85,7 +85,8 @@ void GJPXEncode::WriteHeaderBoxes(GBuffer& out) const {
         PutType(header, "pclr");
         Put16(header, info.GetPaletteEntryCount());
         Put8(header, columns);
-        for (uint32_t i = 0; i < columns; ++i) Put8(header, info.GetBitDepth() - 1u);
+        const uint32_t depth = info.GetPaletteBitDepth() != 0 ? info.GetPaletteBitDepth() : info.GetBitDepth();
+        for (uint32_t i = 0; i < columns; ++i) Put8(header, depth - 1u);
         header.Append(entries);
     }
 

@@ -1,7 +1,11 @@
 #include "GJPXImageInfo.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 GJPXImageInfo::GJPXImageInfo()
-    : fComponentCount(0), fHeight(0), fWidth(0), fBitDepth(0), fPaletteEntryCount(0), fPaletteColumnCount(0) {}
+    : fComponentCount(0), fHeight(0), fWidth(0), fBitDepth(0), fPaletteEntryCount(0), fPaletteColumnCount(0), fPaletteBitDepth(0) {}
 
 GJPXImageInfo::~GJPXImageInfo() {}
 
@@ -72,4 +76,54 @@ void GJPXImageInfo::SortColorSpecifications() {
             --j;
         }
     }
+}
+
+int32_t GJPXImageInfo::ChannelCount() const {
+    if (fPaletteEntryCount > 0 && !fComponentMappings.IsEmpty()) return fComponentMappings.Count();
+    return fComponentCount;
+}
+
+bool GJPXImageInfo::IsPaletteChannel(int32_t channel) const {
+    constexpr uint32_t kPaletteMapping = 1;
+    return fPaletteEntryCount > 0 && channel >= 0 && channel < fComponentMappings.Count() &&
+           ((fComponentMappings[channel] >> 16) & 0xFF) == kPaletteMapping;
+}
+
+uint8_t GJPXImageInfo::DeliveredBitDepth() const {
+    const uint8_t palette = fPaletteBitDepth != 0 ? fPaletteBitDepth : fBitDepth;
+    const GTable<uint16_t> channels = ColorComponents();
+    bool looked = false, direct = false;
+    for (int32_t i = 0; i < channels.Count(); ++i) (IsPaletteChannel(channels[i]) ? looked : direct) = true;
+    if (looked && direct && palette != fBitDepth) return 0;
+    return looked ? palette : fBitDepth;
+}
+
+GTable<uint16_t> GJPXImageInfo::ColorComponents() const {
+    constexpr uint16_t kOpacity = 1, kPremultipliedOpacity = 2;
+    constexpr uint32_t kUnassociated = 0x10000;
+    // (order key, component), the key being the associated colour.
+    std::vector<std::pair<uint32_t, uint16_t>> kept;
+    const uint32_t count = static_cast<uint32_t>(ChannelCount());
+    for (uint32_t c = 0; c < count; ++c) {
+        uint32_t key = kUnassociated + c;
+        bool opacity = false;
+        for (int32_t i = 0; i < fChannelDefinitions.Count(); ++i) {
+            const GJPXChannelDefinition& d = fChannelDefinitions[i];
+            if (d.channel != c) continue;
+            opacity = d.type == kOpacity || d.type == kPremultipliedOpacity;
+            // 0 is the whole image and 0xFFFF no colour: neither orders.
+            if (d.association != 0 && d.association != 0xFFFF) key = d.association;
+            break;
+        }
+        if (!opacity) kept.emplace_back(key, static_cast<uint16_t>(c));
+    }
+    GTable<uint16_t> components;
+    if (kept.empty()) {
+        for (uint32_t c = 0; c < count; ++c) components.Append(static_cast<uint16_t>(c));
+        return components;
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& k : kept) components.Append(k.second);
+    return components;
 }

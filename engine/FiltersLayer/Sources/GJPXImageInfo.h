@@ -62,6 +62,9 @@ public:
     void SetPaletteEntryCount(uint16_t count) { fPaletteEntryCount = count; }
     uint8_t GetPaletteColumnCount() const { return fPaletteColumnCount; }
     void SetPaletteColumnCount(uint8_t count) { fPaletteColumnCount = count; }
+    // Bits of every palette column; 0 when not read (the image's depth).
+    uint8_t GetPaletteBitDepth() const { return fPaletteBitDepth; }
+    void SetPaletteBitDepth(uint8_t depth) { fPaletteBitDepth = depth; }
     // The raw entry bytes of the palette box.
     GBuffer& GetPaletteEntries() { return fPaletteEntries; }
     const GBuffer& GetPaletteEntries() const { return fPaletteEntries; }
@@ -78,6 +81,23 @@ public:
     GBuffer& GetResolution() { return fResolution; }
     const GBuffer& GetResolution() const { return fResolution; }
 
+    // The channels of the image: with a palette and a component mapping,
+    // one per mapping (a codestream component as it is, or a palette column
+    // looked up by it); otherwise the codestream components.
+    int32_t ChannelCount() const;
+    // The channels that the decoder delivers, by their index: all of them,
+    // but for those the channel definitions name opacity (plain or
+    // premultiplied), which are no colour of the image; colour channels come
+    // in the order of the colours they are associated with (those without
+    // an association after them, in channel order). Every channel when all
+    // are opacity.
+    GTable<uint16_t> ColorComponents() const;
+    // The bits of the delivered samples: the palette's when every delivered
+    // channel is looked up in it, the image's when none is; 0 when they mix
+    // depths.
+    uint8_t DeliveredBitDepth() const;
+    // Whether channel `channel` is looked up in the palette.
+    bool IsPaletteChannel(int32_t channel) const;
     // The colour space that the first colour specification names: -1 when
     // there is none or it is not one of CMYK, CIELab, sRGB and greyscale;
     // 0 for an ICC profile.
@@ -100,6 +120,7 @@ private:
     GTable<GJPXColorSpecification> fColorSpecifications;
     uint16_t fPaletteEntryCount;
     uint8_t fPaletteColumnCount;
+    uint8_t fPaletteBitDepth;
     GBuffer fPaletteEntries;
     GTable<uint32_t> fComponentMappings;
     GTable<GJPXChannelDefinition> fChannelDefinitions;

@@ -7,7 +7,6 @@ namespace {
 
 constexpr uint32_t kSignatureBox = GJPXBoxReader::MakeType('j', 'P', ' ', ' ');
 constexpr uint32_t kSignature = 0x0D0A870Au;
-constexpr uint32_t kFileTypeBox = GJPXBoxReader::MakeType('f', 't', 'y', 'p');
 constexpr uint32_t kHeaderBox = GJPXBoxReader::MakeType('j', 'p', '2', 'h');
 constexpr uint32_t kCodestreamBox = GJPXBoxReader::MakeType('j', 'p', '2', 'c');
 constexpr uint32_t kImageHeaderBox = GJPXBoxReader::MakeType('i', 'h', 'd', 'r');
@@ -17,8 +16,6 @@ constexpr uint32_t kComponentMappingBox = GJPXBoxReader::MakeType('c', 'm', 'a',
 constexpr uint32_t kChannelDefinitionBox = GJPXBoxReader::MakeType('c', 'd', 'e', 'f');
 constexpr uint32_t kResolutionBox = GJPXBoxReader::MakeType('r', 'e', 's', ' ');
 constexpr uint32_t kBitsPerComponentBox = GJPXBoxReader::MakeType('b', 'p', 'c', 'c');
-constexpr uint32_t kBrandJP2 = GJPXBoxReader::MakeType('j', 'p', '2', ' ');
-constexpr uint32_t kBrandJPXBaseline = GJPXBoxReader::MakeType('j', 'p', 'x', 'b');
 
 constexpr uint8_t kCompressionJPEG2000 = 7;
 constexpr uint16_t kMaxPaletteEntries = 256;
@@ -41,9 +38,6 @@ void GJPXParser::Parse() {
         if (type == 0) break;
         bool handled = true;
         switch (type) {
-            case kFileTypeBox:
-                handled = ReadFileType();
-                break;
             case kHeaderBox:
                 handled = ReadHeader();
                 break;
@@ -59,22 +53,15 @@ void GJPXParser::Parse() {
                 break;
             }
             default:
-                // Reader requirements and everything else: nothing to take.
+                // The file type, reader requirements and everything else:
+                // nothing to take. The brands say which readers the writer
+                // had in mind; the boxes decide what can be read (the codec
+                // reads a JP2 header and codestream whatever the brand).
                 break;
         }
         if (!handled) break;
     }
     fInfo->SortColorSpecifications();
-}
-
-bool GJPXParser::ReadFileType() {
-    if (ReadUInt32() == kBrandJP2) return true;
-    Skip(4);  // minor version
-    while (Remaining() >= 4) {
-        const uint32_t brand = ReadUInt32();
-        if (brand == kBrandJP2 || brand == kBrandJPXBaseline) return true;
-    }
-    return false;
 }
 
 bool GJPXParser::ReadHeader() {
@@ -147,15 +134,22 @@ bool GJPXParser::ReadPalette() {
     const uint16_t entries = ReadUInt16();
     if (entries > kMaxPaletteEntries) return false;
     const uint8_t columns = ReadByte();
+    // The columns may be deeper than the indices (4-bit indices into 8-bit
+    // colours, say), but all of one depth; signed columns are refused.
+    uint8_t depth = 0;
     for (int32_t i = 0; i < columns; ++i) {
-        const int32_t depth = static_cast<int8_t>(ReadByte());
-        if (depth < -1) return false;
-        if (depth + 1 != info.GetBitDepth()) return false;
+        const uint8_t b = ReadByte();
+        if ((b & 0x80) != 0) return false;
+        const uint8_t d = static_cast<uint8_t>(b + 1);
+        if (i > 0 && d != depth) return false;
+        depth = d;
     }
-    const int32_t entryBytes = static_cast<int32_t>(entries) * columns * ((info.GetBitDepth() + 7) / 8);
+    if (columns > 0 && (depth > 16 || depth == 0)) return false;
+    const int32_t entryBytes = static_cast<int32_t>(entries) * columns * ((depth + 7) / 8);
     if (ContentsLength() != 3 + columns + entryBytes) return false;
     info.SetPaletteEntryCount(entries);
     info.SetPaletteColumnCount(columns);
+    info.SetPaletteBitDepth(depth);
     ReadBytes(info.GetPaletteEntries(), entryBytes);
     return true;
 }
@@ -186,5 +180,32 @@ bool GJPXParser::ReadChannelDefinition() {
 
 bool GJPXParser::ReadResolution() {
     ReadBytes(fInfo->GetResolution(), Remaining());
+    return true;
+}
+
+bool GJPXParser::ReadBareCodestreamHeader(const GBuffer& data, GJPXImageInfo& info) {
+    const uint8_t* p = data.Data();
+    const int32_t n = data.Length();
+    // SOC, SIZ, Lsiz, Rsiz, then eight 32-bit sizes and Csiz.
+    constexpr int32_t kFixed = 4 + 2 + 2 + 32 + 2;
+    if (n < kFixed || p[0] != 0xFF || p[1] != 0x4F || p[2] != 0xFF || p[3] != 0x51) return false;
+    auto u16 = [p](int32_t at) { return static_cast<uint32_t>(p[at] << 8 | p[at + 1]); };
+    auto u32 = [&](int32_t at) { return u16(at) << 16 | u16(at + 2); };
+    const uint32_t segment = u16(4);
+    const uint32_t components = u16(kFixed - 2);
+    if (components == 0 || segment != 38 + 3 * components || n < 4 + 2 + static_cast<int32_t>(segment)) return false;
+    const uint32_t xs = u32(8), ys = u32(12), xo = u32(16), yo = u32(20);
+    if (xs <= xo || ys <= yo) return false;
+    uint8_t depth = 0;
+    for (uint32_t c = 0; c < components; ++c) {
+        // The top bit flags signed samples, which are read as unsigned.
+        const uint8_t d = static_cast<uint8_t>((p[kFixed + 3 * c] & 0x7F) + 1);
+        depth = c == 0 || d == depth ? d : 0;
+        if (depth == 0) break;
+    }
+    info.SetWidth(xs - xo);
+    info.SetHeight(ys - yo);
+    info.SetComponentCount(static_cast<uint16_t>(components));
+    info.SetBitDepth(depth);
     return true;
 }

@@ -27,9 +27,15 @@ public:
     // found none.
     const GSmartPtr<GMemoryInStream>& GetCodestream() const { return fCodestream; }
 
+    // Whether `data` is a bare codestream (a start-of-codestream marker and
+    // an image-size marker segment, without the JP2 wrapper, as PDF allows
+    // JPXDecode data to be); if so fills the image size, component count and
+    // bit depth (0 when the components differ) of `info` from the image-size
+    // segment.
+    static bool ReadBareCodestreamHeader(const GBuffer& data, GJPXImageInfo& info);
+
 private:
     void Parse();
-    bool ReadFileType();
     bool ReadHeader();
     bool ReadImageHeader();
     bool ReadColorSpecification();

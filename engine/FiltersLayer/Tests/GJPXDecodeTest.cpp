@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 
@@ -337,7 +338,10 @@ TEST_F(JPXDecodeTest, MalformedFilesFail) {
         int32_t id;
     } cases[] = {
         {"empty data", ByteString(), 2452},
-        {"bare codestream", codestream, 2452},
+        {"bare codestream without its image size", codestream.substr(0, 20), 2452},
+        {"bare codestream with a short image size", codestream.substr(0, 4) + ByteString("\0\x10", 2) +
+                                                       codestream.substr(6), 2452},
+        {"start of codestream alone", ByteString("\xFF\x4F\xFF\x51", 4), 2452},
         {"not a JPEG 2000 file", ByteString("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<<>>\nendobj\n"), 2452},
         {"signature with wrong contents", jpxtest::Box("jP  ", "abcd") + good.substr(12), 2452},
         {"box length below its header", front + ByteString("\0\0\0\4jp2h", 8) + good.substr(front.size()), 2452},
@@ -368,6 +372,8 @@ TEST_F(JPXDecodeTest, MalformedFilesFail) {
         {"codestream cut in half",
          front + jpxtest::Box("jp2h", header) + jpxtest::Box("jp2c", codestream.substr(0, codestream.size() / 2)), 2452},
         {"huge declared image", front + jpxtest::Box("jp2h", header) + jpxtest::Box("jp2c", hugeImage), 2452},
+        {"bare codestream of a huge declared image", hugeImage, 2452},
+        {"bare codestream of too many tiles", manyTiles, 2452},
         {"too many tiles", front + jpxtest::Box("jp2h", jpxtest::ImageHeader(512, 512, 1, 7)) +
                                jpxtest::Box("jp2c", manyTiles),
          2452},
@@ -487,7 +493,10 @@ TEST_F(JPXDecodeTest, ImageHeaderBitDepths) {
     }
 }
 
-TEST_F(JPXDecodeTest, FileTypeDecidesWhetherTheParseGoesOn) {
+// Whatever brands the file type names, the header is read: a "jpx " file
+// without a compatible brand holds a JP2 header and codestream the codec
+// decodes.
+TEST_F(JPXDecodeTest, AnyFileTypeLetsTheParseGoOn) {
     const ByteString header = jpxtest::Box("jp2h", jpxtest::ImageHeader(3, 4, 1, 7));
     const struct {
         ByteString ftyp;
@@ -496,7 +505,8 @@ TEST_F(JPXDecodeTest, FileTypeDecidesWhetherTheParseGoesOn) {
         {jpxtest::Box("ftyp", ByteString("jp2 ") + jpxtest::BigEndian(0, 4)), true},
         {jpxtest::Box("ftyp", ByteString("jpx ") + jpxtest::BigEndian(0, 4) + "jpxb"), true},
         {jpxtest::Box("ftyp", ByteString("jpx ") + jpxtest::BigEndian(0, 4) + "abcd" + "jp2 "), true},
-        {jpxtest::Box("ftyp", ByteString("jpx ") + jpxtest::BigEndian(0, 4) + "jpx "), false},
+        {jpxtest::Box("ftyp", ByteString("jpx ") + jpxtest::BigEndian(0, 4) + "jpx "), true},
+        {jpxtest::Box("ftyp", ByteString("abcd")), true},
     };
     for (const auto& c : cases) {
         GJPXDecode decoder(filtertest::MemorySource(jpxtest::Signature() + c.ftyp + header));
@@ -536,4 +546,103 @@ TEST_F(JPXDecodeTest, PaletteMappingAndChannelBoxes) {
         EXPECT_EQ(bad.GetImageInfo()->GetPaletteEntryCount(), 0);
         EXPECT_EQ(bad.GetImageInfo()->GetColorSpecifications().Count(), 0);
     }
+}
+
+// PDF allows the data of a JPXDecode stream to be a codestream alone: the
+// image-size segment then describes the image, and no colour space is named.
+TEST_F(JPXDecodeTest, BareCodestreamDecodes) {
+    JPX_REQUIRE_TOOLS();
+    const struct {
+        int width, height, components, depth;
+    } cases[] = {{32, 24, 1, 8}, {21, 17, 3, 8}, {20, 12, 3, 16}, {16, 16, 4, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.components) + " components of " + std::to_string(c.depth) + " bits");
+        const JPXImage image = jpxtest::MakeImage(c.width, c.height, c.components, c.depth);
+        const ByteString codestream = Compress(image, {"-n", "3"}, "j2k");
+        ASSERT_FALSE(codestream.empty());
+        EXPECT_TRUE(FilterDecode(codestream) == image.samples);
+        EXPECT_TRUE(ToolDecode(codestream, c.components, "j2k") == image.samples);
+        GJPXDecode decoder(filtertest::MemorySource(codestream));
+        const GJPXImageInfoRef info = decoder.GetImageInfo();
+        EXPECT_EQ(info->GetWidth(), static_cast<uint32_t>(c.width));
+        EXPECT_EQ(info->GetHeight(), static_cast<uint32_t>(c.height));
+        EXPECT_EQ(info->GetComponentCount(), c.components);
+        EXPECT_EQ(info->GetBitDepth(), c.depth);
+        EXPECT_EQ(info->EnumeratedColorSpace(), GJPXImageInfo::kColorSpaceNone);
+    }
+}
+
+// Channel definitions: an opacity channel (plain or premultiplied) is not
+// delivered as a colour, and the colour channels come in the order of the
+// colours they stand for.
+TEST_F(JPXDecodeTest, ChannelDefinitionsSelectAndOrderTheColours) {
+    JPX_REQUIRE_TOOLS();
+    const JPXImage image = jpxtest::MakeImage(18, 14, 4, 8);
+    const ByteString codestream = jpxtest::CodestreamOf(Compress(image, {"-n", "3"}));
+    ASSERT_FALSE(codestream.empty());
+    auto cdef = [](const std::vector<std::array<uint16_t, 3>>& entries) {
+        ByteString body = jpxtest::BigEndian(entries.size(), 2);
+        for (const auto& e : entries)
+            body += jpxtest::BigEndian(e[0], 2) + jpxtest::BigEndian(e[1], 2) + jpxtest::BigEndian(e[2], 2);
+        return jpxtest::Box("cdef", body);
+    };
+    const struct {
+        const char* name;
+        ByteString boxes;
+        std::vector<int> components;  // of the source image, in delivered order
+    } cases[] = {
+        {"no definitions", ByteString(), {0, 1, 2, 3}},
+        {"RGB and opacity", cdef({{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 1, 0}}), {0, 1, 2}},
+        {"premultiplied opacity first", cdef({{0, 2, 0}, {1, 0, 1}, {2, 0, 2}, {3, 0, 3}}), {1, 2, 3}},
+        {"colours stored blue first", cdef({{0, 0, 3}, {1, 0, 2}, {2, 0, 1}, {3, 1, 0}}), {2, 1, 0}},
+        {"a channel left undefined", cdef({{0, 0, 1}, {1, 0, 2}, {3, 1, 0}}), {0, 1, 2}},
+        {"every channel opacity", cdef({{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}}), {0, 1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ByteString file = WrapCodestream(codestream, image, jpxtest::EnumeratedColour(16) + c.boxes);
+        ByteString expected;
+        for (int i = 0; i < image.width * image.height; ++i)
+            for (int k : c.components) expected.push_back(image.samples[static_cast<size_t>(i) * 4 + k]);
+        EXPECT_TRUE(FilterDecode(file) == expected);
+        GJPXDecode decoder(filtertest::MemorySource(file));
+        EXPECT_EQ(decoder.GetImageInfo()->ColorComponents().Count(), static_cast<int32_t>(c.components.size()));
+    }
+}
+
+// A palette turns each index into its entry's columns, also when the
+// columns are deeper than the indices (4-bit indices into 8-bit colours), as
+// the system's decoder applies it; a mapping that mixes palette columns with
+// a component of another depth cannot be delivered in one depth.
+TEST_F(JPXDecodeTest, PaletteColumnsAreLookedUp) {
+    JPX_REQUIRE_TOOLS();
+    const JPXImage indices = jpxtest::MakeImage(20, 12, 1, 4);
+    const ByteString codestream = Compress(indices, {"-n", "2"}, "j2k");
+    ASSERT_FALSE(codestream.empty());
+    ByteString entries;
+    for (int i = 0; i < 16; ++i)
+        for (int k = 0; k < 3; ++k) entries.push_back(static_cast<char>((i * 16 + k * 85) & 0xFF));
+    const ByteString pclr =
+        jpxtest::Box("pclr", jpxtest::BigEndian(16, 2) + ByteString("\x03\x07\x07\x07", 4) + entries);
+    const ByteString cmap = jpxtest::Box("cmap", ByteString("\x00\x00\x01\x00\x00\x00\x01\x01\x00\x00\x01\x02", 12));
+    const ByteString file = jpxtest::Signature() + jpxtest::FileType() +
+                            jpxtest::Box("jp2h", jpxtest::ImageHeader(12, 20, 1, 3) + jpxtest::EnumeratedColour(16) +
+                                                     pclr + cmap) +
+                            jpxtest::Box("jp2c", codestream);
+    ByteString expected;
+    for (int i = 0; i < 20 * 12; ++i)
+        expected += entries.substr(static_cast<size_t>(static_cast<uint8_t>(indices.samples[i])) * 3, 3);
+    EXPECT_TRUE(ToolDecode(file, 3) == expected) << "the tool applies the palette so";
+    EXPECT_TRUE(FilterDecode(file) == expected);
+    GJPXDecode decoder(filtertest::MemorySource(file));
+    EXPECT_EQ(decoder.GetImageInfo()->DeliveredBitDepth(), 8);
+    EXPECT_EQ(decoder.GetImageInfo()->ColorComponents().Count(), 3);
+
+    const ByteString mixed = jpxtest::Signature() + jpxtest::FileType() +
+                             jpxtest::Box("jp2h", jpxtest::ImageHeader(12, 20, 1, 3) + pclr +
+                                                      jpxtest::Box("cmap", ByteString("\x00\x00\x01\x00\x00\x00\x00\x00", 8))) +
+                             jpxtest::Box("jp2c", codestream);
+    GJPXDecode mixedDecoder(filtertest::MemorySource(mixed));
+    GBuffer out;
+    EXPECT_EQ(filtertest::RaisedID([&] { mixedDecoder.Read(out, 10); }), 2452);
 }

@@ -331,8 +331,11 @@ TEST_F(JPXEncodeTest, HeaderBoxesReadBackThroughTheDecoder) {
     ASSERT_EQ(back->GetChannelDefinitions().Count(), 2);
     EXPECT_EQ(back->GetChannelDefinitions()[1].channel, 1);
     EXPECT_EQ(back->GetChannelDefinitions()[1].type, 1);
-    // The decoder delivers the indices; the palette is the reader's to apply.
-    EXPECT_TRUE(jpxtest::ReadAll(decoder) == image.samples);
+    // The decoder looks the indices up: the colour channel is the palette's
+    // first column; the second, defined as opacity, is no colour.
+    ByteString colours;
+    for (char index : image.samples) colours.push_back(static_cast<char>(1 + 2 * index));
+    EXPECT_TRUE(jpxtest::ReadAll(decoder) == colours);
 }
 
 TEST_F(JPXEncodeTest, ToolAppliesThePaletteBoxesWritten) {

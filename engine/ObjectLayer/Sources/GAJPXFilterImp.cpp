@@ -64,10 +64,11 @@ GInStream* GAJPXFilterImp::Describe(GAJPXDecodeStream* made) {
     std::unique_ptr<GAJPXDecodeStream> stream(made);
     if (!stream) return nullptr;
     const GJPXImageInfoRef info = stream->GetImageInfo();
-    fColors = info->GetComponentCount();
+    // What the decoder delivers: opacity channels are not among them.
+    fColors = info->ColorComponents().Count();
     fHeight = static_cast<int32_t>(info->GetHeight());
     fWidth = static_cast<int32_t>(info->GetWidth());
-    fBitsPerComponent = info->GetBitDepth();
+    fBitsPerComponent = info->DeliveredBitDepth();
     fColorSpaceMethod = info->EnumeratedColorSpace();
     if (fColorSpaceMethod == 0)
         fICCProfile = info->ICCProfile();

@@ -158,7 +158,7 @@ int32_t GOImageResource::GetBitsPerComponent() {
         // JPEG 2000 data carry their own depth.
         try {
             std::unique_ptr<GAJPXDecodeStream> jpx(OpenJPXDecoder());
-            if (jpx) bits = jpx->GetImageInfo()->GetBitDepth();
+            if (jpx) bits = jpx->GetImageInfo()->DeliveredBitDepth();
         } catch (const GException&) {
             bits = 0;
         }
@@ -203,16 +203,25 @@ GOColorSpaceResource* GOImageResource::ReadJPXColorSpace() {
     if (!jpx) return nullptr;
     const GJPXImageInfoRef info = jpx->GetImageInfo();
     const GTable<GJPXColorSpecification>& specs = info->GetColorSpecifications();
-    if (specs.IsEmpty()) return nullptr;
-    const GJPXColorSpecification& first = specs[0];
     GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    if (specs.IsEmpty()) {
+        // A bare codestream names no colour space: its colour channels
+        // count decides, as for device colour.
+        switch (info->ColorComponents().Count()) {
+            case 1: return factory->GetDeviceGraySpace();
+            case 3: return factory->GetDeviceRGBSpace();
+            case 4: return factory->GetDeviceCMYKSpace();
+            default: return nullptr;
+        }
+    }
+    const GJPXColorSpecification& first = specs[0];
     // The space is read, not written: it lives in the scratch document, so
     // that a document opened read-only can answer it (a stream is refused
     // there) and reading adds no objects to the image's own document. A space
     // stored into the image later is copied into its document then.
     const GADoc doc = GADoc::GetScratchDoc();
     if (first.method == 2 || first.method == 3) {
-        int32_t n = info->GetComponentCount();
+        int32_t n = info->ColorComponents().Count();
         GMemoryInStream header(first.iccProfile);
         switch (GOICCProfileReader(header).GetColorSpaceClass()) {
             case GOICCProfileReader::kGray: n = 1; break;

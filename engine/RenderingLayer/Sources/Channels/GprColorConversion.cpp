@@ -69,6 +69,31 @@ bool GprIsNeutral(GOColorSpaceResource* space, const GTable<double>& v, GOColorS
     }
 }
 
+// The colour-management model of a device space (2 gray, 3 RGB, 4 CMYK),
+// 0 for any other.
+int32_t GprDeviceModel(GOColorSpaceResource* space) {
+    switch (space ? space->GetColorSpaceType() : 0) {
+        case GOColorSpaceResource::kDeviceGray: return 2;
+        case GOColorSpaceResource::kDeviceRGB: return 3;
+        case GOColorSpaceResource::kDeviceCMYK: return 4;
+        default: return 0;
+    }
+}
+
+// Whether the colour-management settings hold a source profile for the
+// colour's space and a target profile for the destination: then the
+// conversion goes through them, also where colour management is not
+// switched on, so that what is measured is what the profiles print (rich
+// black for RGB black, say) rather than the device formulas. Gray keeps to
+// the black ink, as the device conversions take it.
+bool GprProfilesSet(GOColorSpaceResource* space, GOColorSpaceResource* destination, int32_t category) {
+    const int32_t from = GprDeviceModel(space), to = GprDeviceModel(destination);
+    if (from == 0 || to == 0 || from == to || from == 2) return false;
+    const GCColorManipulation& settings = GCColorManipulation::Instance();
+    const int32_t engineCategory = GprSourceObjectContext::EngineCategory(category);
+    return settings.GetProfile(from, 0, engineCategory) && settings.GetProfile(to, 1, engineCategory);
+}
+
 // Components of `space` into the process values of `destination`.
 GprComponentVector GprConvertPlain(const GTable<double>& v, GOColorSpaceResource* space,
                                    const GprSourceObjectContext& context, GOColorSpaceResource* destination) {
@@ -80,7 +105,8 @@ GprComponentVector GprConvertPlain(const GTable<double>& v, GOColorSpaceResource
     }
     GprColorServices* services = GprInstalledColorServices();
     if (!services) throw GOSimpleException(kGprNoConversion);
-    const bool managed = context.IsColorManaged() && !GprIsNeutral(space, v, destination);
+    const bool managed = context.IsColorManaged() ? !GprIsNeutral(space, v, destination)
+                                                  : GprProfilesSet(space, destination, context.GetCategory());
     const GOColorSpec color(space, new GOColorNValue(v));
     GTable<double> out;
     if (!services->ConvertColor(color, destination, context.MakeSettings(managed), out))
@@ -217,7 +243,8 @@ std::shared_ptr<GprColorConverter> GprMakeRasterConverter(GOColorSpaceResource* 
     if (!space) return nullptr;
     if (GprSameColorSpace(space, destination) && !context.HasOwnEntries()) return nullptr;
     const bool managed =
-        context.IsColorManaged() && space->GetColorSpaceType() != GOColorSpaceResource::kDeviceGray;
+        (context.IsColorManaged() && space->GetColorSpaceType() != GOColorSpaceResource::kDeviceGray) ||
+        GprProfilesSet(space, destination, context.GetCategory());
     GprColorServices* services = GprInstalledColorServices();
     if (!services) throw GOSimpleException(kGprNoConversion);
     std::shared_ptr<GprColorConverter> converter =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
@@ -164,15 +165,25 @@ void GprRenderedImageOutputPreviewStream::ConvertValues(const GTable<double>& va
             p.AppendRange(pixel, process);
             GTable<double> rgb = ConvertWithDefaults(GOColorSpec(space, new GOColorNValue(p)), DeviceRGB());
             rgb.SetCount(3);
+            // The spots of one DeviceN space look as its tint transform makes
+            // of them together, which need not be the product of each one's
+            // look: each space's alternate is evaluated once on the whole
+            // tuple of its channels.
+            const GprChannelSet& channels = image.GetChannelSet();
+            std::vector<bool> done(static_cast<size_t>(spots), false);
             for (int32_t s = 0; s < spots; ++s) {
-                const double v = pixel[process + s];
-                if (v == 0) continue;
-                const GprSpotChannel& spot = image.GetChannelSet().GetSpot(s);
-                GOColorSpaceResource* spotSpace = spot.space.Get();
+                if (done[s] || pixel[process + s] == 0) continue;
+                GOColorSpaceResource* spotSpace = channels.GetSpot(s).space.Get();
                 if (!spotSpace) throw GOSimpleException(kNoConversion);
                 GOColorNValue ink(GprComponentCount(spotSpace));
                 GTable<double> components = ink.GetComponents();
-                if (spot.component >= 0 && spot.component < components.Count()) components[spot.component] = v;
+                for (int32_t t = s; t < spots; ++t) {
+                    const GprSpotChannel& spot = channels.GetSpot(t);
+                    if (done[t] || spot.space.Get() != spotSpace) continue;
+                    done[t] = true;
+                    if (spot.component >= 0 && spot.component < components.Count())
+                        components[spot.component] = pixel[process + t];
+                }
                 ink.SetComponents(components);
                 std::unique_ptr<GOColorSpec> alternate(spotSpace->GetAlternateColor(ink));
                 if (!alternate) throw GOSimpleException(kNoConversion);

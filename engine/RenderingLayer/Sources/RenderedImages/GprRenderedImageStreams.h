@@ -64,7 +64,8 @@ private:
 
 // The process colours of the image, one byte per component, with the spot
 // colours simulated in them: an inked pixel's process colour is taken to
-// DeviceRGB, multiplied by each spot ink's DeviceRGB look and brought back.
+// DeviceRGB, multiplied by the DeviceRGB look of each colour space's spots
+// (its alternate colour of the whole tuple of its inks) and brought back.
 class GprRenderedImageOutputPreviewStream : public GprRenderedImageByteStream {
 public:
     explicit GprRenderedImageOutputPreviewStream(GprRenderedImage& image);

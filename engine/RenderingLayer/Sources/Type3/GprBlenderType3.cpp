@@ -120,14 +120,17 @@ GprType3Glyph GprObjectBlender::RenderType3Glyph(GOTextIterator& glyph, GOText& 
     GOColorSpaceResource* effective = GprEffectiveColorSpace(paintSpace);
     const int32_t paintType = paintSpace ? paintSpace->GetColorSpaceType() : 0;
     const int32_t effectiveType = effective ? effective->GetColorSpaceType() : 0;
+    // d1 glyphs take the text's colour; d0 glyphs keep their own.
+    const bool uncoloured = procedure->HasGlyphBox();
     GSharedObject<GOColorSpaceResource> glyphSpace(effective);
-    if (!effective || paintType == GOColorSpaceResource::kTilingPattern ||
+    // A coloured glyph's colours are its own, whatever space the text's fill
+    // is in: its raster is in the blending space, so that they reach the page
+    // as they are rather than through the fill's space (grey, say).
+    if (!uncoloured || !effective || paintType == GOColorSpaceResource::kTilingPattern ||
         effectiveType == GOColorSpaceResource::kSeparation || effectiveType == GOColorSpaceResource::kDeviceN)
         glyphSpace = fContext.colorSpace;
     const RessHandle area = Type3GlyphArea(glyph, text, *procedure);
     if (!area) return result;
-    // d1 glyphs take the text's colour; d0 glyphs keep their own.
-    const bool uncoloured = procedure->HasGlyphBox();
     GprRasterContext glyphContext;
     glyphContext.knockout = 1;
     glyphContext.colorSpace = glyphSpace;

@@ -237,6 +237,13 @@ TEST_F(GprBlenderMasksTest, Type3Text) {
          {{50, 100, 1, {1, 0, 0}}}},
         {"coloured glyph", "BT /F1 100 Tf 10 50 Td 1 0 0 rg (B) Tj ET", "", Type3Font(),
          {{60, 60, 1, {0, 0, 1}}, {15, 140, 0}}},
+        // Its own colours also under a fill of fewer components.
+        {"coloured glyph under the default grey fill", "BT /F1 100 Tf 10 50 Td (B) Tj ET", "", Type3Font(),
+         {{60, 60, 1, {0, 0, 1}}, {15, 140, 0}}},
+        {"coloured glyph under a grey fill", "BT /F1 100 Tf 10 50 Td 0.5 g (B) Tj ET", "", Type3Font(),
+         {{60, 60, 1, {0, 0, 1}}}},
+        {"coloured glyph under a CMYK fill", "BT /F1 100 Tf 10 50 Td 0 0 0 1 k (B) Tj ET", "", Type3Font(),
+         {{60, 60, 1, {0, 0, 1}}}},
         {"code without procedure", "BT /F1 100 Tf 10 50 Td 1 0 0 rg (E) Tj ET", "", Type3Font(), {{50, 100, 0}}},
         {"procedure's own alpha", "BT /F1 100 Tf 10 50 Td 0 1 0 rg (D) Tj ET", "", Type3Font(),
          {{50, 100, 1, {0, 1, 0}}}},

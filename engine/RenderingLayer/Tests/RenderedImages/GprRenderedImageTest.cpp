@@ -10,6 +10,7 @@
 #include "GprRenderedImage.h"
 #include "GprRenderedImageStreams.h"
 #include "GprSimpleException.h"
+#include "OvTestSupport.h"
 #include "RenderedImageTestSupport.h"
 
 using rastertest::ThrownId;
@@ -309,4 +310,30 @@ TEST_F(GprRenderedImageTest, BandWithoutRasterReadsAsNothingRendered) {
     GprRenderedImageAlphaStream alpha(image, GprRenderedImageAlphaStream::kAlpha);
     EXPECT_EQ(AllBytes(alpha, 7), std::string(6, '\0'));
     EXPECT_EQ(image.bands, 1);
+}
+
+// The preview of a DeviceN colour evaluates its tint transform on the whole
+// tuple: here each ink alone looks white, both together green, so that
+// multiplying the inks' own looks would show white.
+TEST_F(GprRenderedImageTest, OutputPreviewEvaluatesDeviceNOnTheWholeTuple) {
+    CountingServicesScope services;
+    const std::string transform = "{ mul 1 exch sub dup 1 exch }";
+    const std::string content = "/N cs 1 1 scn 0 0 1 1 re f 1 0 scn 1 0 1 1 re f 0.5 1 scn 2 0 1 1 re f";
+    const std::string resources = "<< /ColorSpace << /N [/DeviceN [/InkA /InkB] /DeviceRGB 5 0 R] >> >>";
+    const std::string pdf = ovtest::PdfOfBodies({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 3 1] /Resources " + resources + " /Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1] /Length " + std::to_string(transform.size()) +
+            " >>\nstream\n" + transform + "\nendstream",
+    });
+    GSharedObject<GOPage> page = Page(pdf);
+    ASSERT_TRUE(page);
+    gorendertest::Pnm out;
+    ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, false, out));
+    ASSERT_EQ(out.pixels.size(), 9u);
+    const std::vector<uint8_t> expected = {0, 255, 0, 255, 255, 255, 127, 255, 127};
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(out.pixels[i], expected[i], 1) << "component " << i;
 }

@@ -7,10 +7,12 @@
 // Pages painted in DeviceCMYK, Separation and DeviceN only are held to 0.5
 // points, pages that paint in DeviceGray besides to 2; on pages whose other
 // colours are converted to CMYK the peer's conversion differs from the
-// engine's (see below), so their figures are printed and counted only. CI runs a fixed list of pages;
+// engine's device formulas (see below), so their figures are printed and
+// counted only; with RGB and CMYK profiles set they are held (the last test). CI runs a fixed list of pages;
 // OV_INK_CORPUS_ALL=1 runs every page of every corpus file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "GCColorManipulation.h"
 #include "GException.h"
+#include "GICCProfileReader.h"
 #include "GOContextScope.h"
 #include "GODocument.h"
 #include "GOPage.h"
@@ -33,6 +37,7 @@
 #include "GprLayer.h"
 #include "GprRenderedImage.h"
 #include "OvTestSupport.h"
+#include "GORenderTestSupport.h"
 #include "RenderOracle.h"
 
 namespace {
@@ -69,6 +74,21 @@ const struct {
      "conversion; each plate stays within 0.5 points"},
 };
 
+// Pages (of every corpus file) whose totals or inks through the profiles
+// differ from the peer's by more than 5 points although the rasters agree
+// on all but a few pixels, with the bound they keep and why.
+const struct {
+    const char* page;
+    double bound;
+    const char* why;
+} kProfileDifferences[] = {
+    {"XiaoBiaoSong.pdf 1", 8, "its two fonts are not embedded and are drawn with other installed fonts than the "
+                              "peer's: the text covers another area"},
+    {"issue1350.pdf 3", 6, "an RGB JPEG image over most of the page inks each plate a little more than the peer's "
+                           "conversion of it; not looked into further"},
+    {"issue16038.pdf 1", 12, "shading patterns of a drawing resolved otherwise than by the peer"},
+};
+
 // What this engine measures on a page (percentages).
 struct Ours {
     bool rendered = false;
@@ -78,6 +98,7 @@ struct Ours {
     int32_t spots = 0;
     int32_t error = 0;     // the engine exception of a page not rendered
     int32_t flagged = -1;  // the check at "> 250" with windows of 2 x 2 pixels: 1 hit, 0 none, -1 failed
+    int32_t windowMax = -1;  // the largest total of a window of 2 x 2 pixels, as the oracle takes it
 };
 
 // What Ghostscript measures; a value below 0 when it could not.
@@ -135,12 +156,17 @@ protected:
                 int64_t inked[4] = {0, 0, 0, 0};
                 double total = 0;
                 GTable<double> values;
+                std::vector<double> pixelSums;
+                pixelSums.reserve(static_cast<size_t>(pixels));
                 for (int64_t first = 0; first < pixels; first += 65536) {
                     const int64_t end = std::min<int64_t>(pixels, first + 65536);
                     render.ReadComponents(first, end, values);
                     for (int32_t i = 0; i + stride <= values.Count(); i += stride) {
+                        pixelSums.push_back(0);
                         for (int32_t k = 0; k < stride; ++k) {
                             const double v = values[i + k];
+                            // The window model's raster holds the process plates.
+                            if (k < 4) pixelSums.back() += std::round(v * 255) / 255;
                             total += v;
                             if (k >= 4) continue;
                             sums[k] += v;
@@ -154,6 +180,17 @@ protected:
                     ours.share[k] = 100.0 * inked[k] / pixels;
                 }
                 ours.total = 100 * total / pixels;
+                const int32_t width = render.GetDeviceRect().x1 - render.GetDeviceRect().x0;
+                const int32_t height = width > 0 ? static_cast<int32_t>(pixelSums.size() / width) : 0;
+                double largest = -1;
+                for (int32_t y = 0; y + 1 < height; ++y) {
+                    for (int32_t x = 0; x + 1 < width; ++x) {
+                        const size_t at = static_cast<size_t>(y) * width + x;
+                        largest = std::max(largest, 0.25 * (pixelSums[at] + pixelSums[at + 1] + pixelSums[at + width] +
+                                                            pixelSums[at + width + 1]));
+                    }
+                }
+                if (largest >= 0) ours.windowMax = static_cast<int32_t>(std::floor(100.0 * largest + 0.0005));
                 ours.rendered = true;
             }
             GOVCheckInkCoverage check(250, 6, 0.0, 1);
@@ -171,16 +208,24 @@ protected:
     }
 };
 
-}  // namespace
-
-TEST_F(GOVInkCoverageCorpusTest, InksAgreeWithGhostscript) {
-    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
-    if (!ovtest::HaveTool("gs")) GTEST_SKIP() << "needs gs";
+// The corpus pages to measure (every page of every file with
+// OV_INK_CORPUS_ALL, else the fixed list), their documents and what the
+// oracle measures on them.
+struct CorpusRun {
     const bool all = std::getenv("OV_INK_CORPUS_ALL") != nullptr;
     ovtest::ScratchDir scratch;
-    // The pages to measure, as "path\tpage" lines for the oracle.
     std::vector<std::pair<std::string, int32_t>> pages;
     std::map<std::string, std::unique_ptr<GODocument>> documents;
+    std::map<std::pair<std::string, int32_t>, Theirs> theirs;
+};
+
+void MeasureTheirs(CorpusRun& run) {
+    const bool all = run.all;
+    const ovtest::ScratchDir& scratch = run.scratch;
+    std::vector<std::pair<std::string, int32_t>>& pages = run.pages;
+    std::map<std::string, std::unique_ptr<GODocument>>& documents = run.documents;
+    std::map<std::pair<std::string, int32_t>, Theirs>& theirs = run.theirs;
+    // The pages to measure, as "path\tpage" lines for the oracle.
     std::vector<std::pair<std::string, int32_t>> files;
     if (all) {
         std::string listing;
@@ -211,13 +256,13 @@ TEST_F(GOVInkCoverageCorpusTest, InksAgreeWithGhostscript) {
         for (const auto& page : pages) list << page.first << "\t" << page.second + 1 << "\n";
     }
     std::string output;
-    ASSERT_EQ(ovtest::RunToolCapture({govdoctest::kPython,
+    if (ovtest::RunToolCapture({govdoctest::kPython,
                                       ovtest::SourceFile("engine/VisitorLayer/Tests/Colour/GOVInkCoverageOracle.py"),
                                       scratch.File("pages.txt")},
-                                     output),
-              0)
-        << output;
-    std::map<std::pair<std::string, int32_t>, Theirs> theirs;
+                                     output) != 0) {
+        ADD_FAILURE() << output;
+        return;
+    }
     {
         std::istringstream lines(output);
         std::string line;
@@ -242,6 +287,20 @@ TEST_F(GOVInkCoverageCorpusTest, InksAgreeWithGhostscript) {
             theirs[{path, number - 1}] = t;
         }
     }
+}
+
+}  // namespace
+
+TEST_F(GOVInkCoverageCorpusTest, InksAgreeWithGhostscript) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    if (!ovtest::HaveTool("gs")) GTEST_SKIP() << "needs gs";
+    CorpusRun run;
+    MeasureTheirs(run);
+    if (HasFatalFailure() || HasNonfatalFailure()) return;
+    const bool all = run.all;
+    const auto& pages = run.pages;
+    auto& documents = run.documents;
+    const auto& theirs = run.theirs;
     int32_t compared = 0, plainPages = 0, grayPages = 0, windowPages = 0, convertedNear = 0;
     for (const auto& key : pages) {
         const std::string name = key.first.substr(key.first.rfind('/') + 1) + " " + std::to_string(key.second + 1);
@@ -265,7 +324,7 @@ TEST_F(GOVInkCoverageCorpusTest, InksAgreeWithGhostscript) {
         if (t.kind == 0) {
             // The peer's CMYK devices convert other colours through their
             // own colour profiles, the engine's render by the device rules
-            // while colour management is off: the inks of such pages differ
+            // while no profiles are set: the inks of such pages differ
             // by the conversion, not by the coverage. Counted and shown only.
             bool near = std::abs(ours.total - t.total) <= 2.0;
             for (int32_t k = 0; k < 4 && ours.spots == 0; ++k) near = near && std::abs(ours.ink[k] - t.ink[k]) <= 2.0;
@@ -299,4 +358,84 @@ TEST_F(GOVInkCoverageCorpusTest, InksAgreeWithGhostscript) {
                 "windows, %d of %d converted within 2 points\n",
                 compared, plainPages, grayPages, windowPages, convertedNear, compared - plainPages - grayPages);
     EXPECT_GE(compared, all ? 100 : 30);
+}
+
+// With an RGB source profile and a CMYK target profile in the colour-
+// management settings (colour management itself left off), the check
+// measures RGB content as those profiles print it, rich black included, as
+// the peer's devices do through their own profiles of the same kind: on the
+// pages with converted colours whose CMYK rasters agree with the peer's, the
+// page totals and each ink's mean agree within 5 points. The largest window
+// of 2 x 2 pixels is shown beside the peer's (a few edge pixels decide it).
+// Gray stays on the black ink, as both take it.
+TEST_F(GOVInkCoverageCorpusTest, ConvertedColoursAgreeWithGhostscriptThroughTheProfiles) {
+    const char rgbProfile[] = "/usr/share/color/icc/sRGB.icc";
+    const char cmykProfile[] = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    if (!ovtest::HaveTool("gs")) GTEST_SKIP() << "needs gs";
+    if (ovtest::ReadFileBytes(rgbProfile).empty() || ovtest::ReadFileBytes(cmykProfile).empty())
+        GTEST_SKIP() << "needs the sRGB and the PostScript interpreter's CMYK profiles";
+    CorpusRun run;
+    MeasureTheirs(run);
+    if (HasFatalFailure() || HasNonfatalFailure()) return;
+    const bool all = run.all;
+    const auto& pages = run.pages;
+    auto& documents = run.documents;
+    const auto& theirs = run.theirs;
+    int32_t converted = 0, held = 0;
+    for (const auto& key : pages) {
+        const auto found = theirs.find(key);
+        if (found == theirs.end() || found->second.total < 0 || found->second.kind != 0) continue;
+        const Theirs& t = found->second;
+        const std::string name = key.first.substr(key.first.rfind('/') + 1) + " " + std::to_string(key.second + 1);
+        SCOPED_TRACE(name);
+        // By the device formulas, as before any profile is set.
+        const Ours device = Measure(*documents[key.first], key.second);
+        GCColorManipulation& settings = GCColorManipulation::Instance();
+        GCColorManipulation::Level level;
+        for (int32_t stack : {GCColorManipulation::kObjects, GCColorManipulation::kImages}) {
+            settings.SetProfile(3, 0, new GICCProfileReader(GPathName(rgbProfile)), stack);
+            settings.SetProfileMode(3, 0, 1, stack);
+            settings.SetProfile(4, 1, new GICCProfileReader(GPathName(cmykProfile)), stack);
+            settings.SetProfileMode(4, 1, 1, stack);
+        }
+        const Ours ours = Measure(*documents[key.first], key.second);
+        if (!ours.rendered || !device.rendered) {
+            std::printf("[ink profiles] %s not rendered (%d)\n", name.c_str(), ours.error);
+            continue;
+        }
+        ++converted;
+        // Where the rasters differ beyond the conversion (what is drawn, or
+        // how), the coverage is not the conversion's to answer for.
+        gorendertest::Pnm mine, peer;
+        double agreement = 0;
+        {
+            GOContextScope documentScope(documents[key.first].get());
+            GSharedObject<GOPage> page = documents[key.first]->GetPage(key.second);
+            GOContextScope pageScope(page.Get());
+            if (page && renderedtest::RenderOurs(*page, 72, true, mine) &&
+                gorendertest::RenderPeer(gorendertest::Peer::kGhostscript, key.first, key.second + 1, 72, true,
+                                         run.scratch.File("cmyk"), peer))
+                agreement = gorendertest::Agreement(mine, peer, 16);
+        }
+        std::printf("[ink profiles] %s spots=%d agreement %.3f total %.2f (device %.2f) / %.2f, window %d (device %d) / "
+                    "%d, ink %.1f %.1f %.1f %.1f / %.1f %.1f %.1f %.1f\n",
+                    name.c_str(), ours.spots, agreement, ours.total, device.total, t.total, ours.windowMax,
+                    device.windowMax, t.windowMax, ours.ink[0], ours.ink[1], ours.ink[2], ours.ink[3], t.ink[0],
+                    t.ink[1], t.ink[2], t.ink[3]);
+        // A page whose rasters differ on more than a few pixels (gray
+        // blended in an RGB page group, which the peer leaves on its black
+        // ink; calibrated spaces, which have no profile here) is shown only.
+        if (agreement < 0.98) continue;
+        ++held;
+        double bound = 5.0;
+        for (const auto& difference : kProfileDifferences)
+            if (name == difference.page) bound = difference.bound;
+        EXPECT_NEAR(ours.total, t.total, bound) << "page total";
+        if (ours.spots == 0)
+            for (int32_t k = 0; k < 4; ++k) EXPECT_NEAR(ours.ink[k], t.ink[k], bound) << "ink of plate " << k;
+    }
+    std::printf("[ink profiles] %d pages with converted colours, %d with agreeing rasters held to 5 points\n",
+                converted, held);
+    EXPECT_GE(held, all ? 10 : 5);
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "GCColorManipulation.h"
+#include "GICCProfileReader.h"
 #include "GOColorValue.h"
 #include "GOContextScope.h"
 #include "GODocument.h"
@@ -17,6 +19,7 @@
 #include "GOObjectFactory.h"
 #include "GOPage.h"
 #include "GOVDocumentTestSupport.h"
+#include "GOVManagedColorTestSupport.h"
 #include "GPathName.h"
 #include "GprLayer.h"
 #include "GprRenderedImage.h"
@@ -173,4 +176,54 @@ TEST_F(GOInkCoverageRenderedTest, NarrowRenderingsAndBridges) {
     GOInkCoverageCalculator bridged;
     bridged.SetRenderedImage(Render(inktest::OnePage(80, 20, squares + "20 0 40 20 re f")));
     EXPECT_EQ(AreasText(bridged, 10, 6, 400), "0,0-80,20");
+}
+
+// With an RGB source and a CMYK target profile in the colour-management
+// settings, colour management itself left off, RGB paths and images are
+// measured as the profiles print them (transicc's values for the same
+// profiles, rich black for black); gray and CMYK keep their inks. Without
+// the profiles the device formulas hold. At "> 250 %" only the rich black
+// is flagged.
+TEST_F(GOInkCoverageRenderedTest, RGBIsMeasuredThroughTheProfilesSet) {
+    if (!govmanaged::HaveRGBToCMYK()) GTEST_SKIP() << "needs transicc and the Ghostscript profiles";
+    // 10-point squares: RGB black, RGB red, gray black, CMYK, an RGB image of
+    // one black sample.
+    const std::string content =
+        "0 0 0 rg 0 0 10 10 re f 1 0 0 rg 10 0 10 10 re f 0 g 20 0 10 10 re f 0.2 0.3 0.4 0.5 k 30 0 10 10 re f "
+        "q 10 0 0 10 40 0 cm BI /W 1 /H 1 /CS /RGB /BPC 8 ID\n" + std::string(3, '\0') + "\nEI Q";
+    const std::vector<double> black = ovtest::TransiccValues(govmanaged::kRGBProfile, govmanaged::kCMYKProfile,
+                                                             "0 0 0", fScratch.File("black.txt"));
+    const std::vector<double> red = ovtest::TransiccValues(govmanaged::kRGBProfile, govmanaged::kCMYKProfile,
+                                                           "255 0 0", fScratch.File("red.txt"));
+    ASSERT_EQ(black.size(), 4u);
+    ASSERT_EQ(red.size(), 4u);
+    const std::vector<double> deviceBlack = {0, 0, 0, 100}, deviceRed = {0, 100, 100, 0}, plate = {20, 30, 40, 50};
+    for (bool profiles : {false, true}) {
+        SCOPED_TRACE(profiles ? "profiles set" : "no profiles");
+        GCColorManipulation::Level level;
+        if (profiles) {
+            GCColorManipulation& settings = GCColorManipulation::Instance();
+            for (int32_t stack : {GCColorManipulation::kObjects, GCColorManipulation::kImages}) {
+                settings.SetProfile(3, 0, new GICCProfileReader(GPathName(govmanaged::kRGBProfile)), stack);
+                settings.SetProfileMode(3, 0, 1, stack);
+                settings.SetProfile(4, 1, new GICCProfileReader(GPathName(govmanaged::kCMYKProfile)), stack);
+                settings.SetProfileMode(4, 1, 1, stack);
+            }
+            ASSERT_FALSE(settings.IsColorManaged(1));
+        }
+        GprRenderedImage& image = Render(inktest::OnePage(50, 10, content));
+        const std::vector<double>* expected[] = {profiles ? &black : &deviceBlack, profiles ? &red : &deviceRed,
+                                                 &deviceBlack, &plate, profiles ? &black : &deviceBlack};
+        for (int32_t square = 0; square < 5; ++square) {
+            GTable<double> values;
+            const int64_t pixel = 5 * 50 + 10 * square + 5;
+            image.ReadComponents(pixel, pixel + 1, values);
+            ASSERT_GE(values.Count(), 4);
+            for (int32_t k = 0; k < 4; ++k)
+                EXPECT_NEAR(values[k], (*expected[square])[k] / 100, 1.5 / 255) << "square " << square << " ink " << k;
+        }
+        GOInkCoverageCalculator calculator;
+        calculator.SetRenderedImage(image);
+        EXPECT_EQ(AreasText(calculator, 5, 2, 250), profiles ? "0,0-10,10|40,0-50,10" : "");
+    }
 }
