@@ -59,6 +59,9 @@ public:
     void SetMaskColor(const GOColorSpec& color) override;
     void GetGraphicsState(GOGraphicsState& out) const override;
     void SetGraphicsState(const GOGraphicsState& state) override;
+    // The exact test over the image's unit square; the XObject part's test
+    // of a rectangle against the bounding box stays available.
+    using GOXObject::HitTest;
     bool HitTest(const GQuad& region) const override;
     bool IntersectsQuadExactly(const GQuad& quad) const override { return HitTest(quad); }
     bool IsImageMask() override { return fResource->IsImageMask(); }
@@ -82,6 +85,10 @@ public:
     virtual void SetColorKeyMask(const GTable<int32_t>& ranges);
     // A DeviceGray image without masks of any kind.
     virtual bool IsUnmaskedDeviceGray();
+    // The image's own soft mask (its dictionary's SMask), apart from the
+    // element's one of the graphics state, which stays available too.
+    using GOElement::GetSoftMask;
+    using GOElement::SetSoftMask;
     virtual bool HasSoftMask() { return fResource->HasSoftMask(); }
     virtual void GetSoftMask(GSharedObject<GOImageResource>& out) { fResource->GetSoftMask(out); }
     virtual void SetSoftMask(GOImageResource* mask);
@@ -138,6 +145,10 @@ private:
     // The resource is replaced by a copy in which the entries under `keys`
     // are copied deeply; the change is notified.
     void CopyOnWrite(std::initializer_list<const char*> keys);
+    // An image holds image resources only, which it keeps in step with the
+    // XObject part's: the XObject part's own setter, which takes any XObject
+    // resource and would leave the image's behind, is kept out of reach.
+    using GOXObject::SetResource;
     void SetResource(GOImageResource* resource);
 
     GSharedObject<GOImageResource> fResource;

@@ -197,7 +197,7 @@ void GOBookmark::SetOpen(bool open) {
     GOBookmarkChanged(kGADocBookmarkChanged, fDict);
 }
 
-void GOBookmark::SetFlags(int32_t flags) {
+void GOBookmark::SetStyleFlags(int32_t flags) {
     fImp->SetFlags(flags);
     GOBookmarkChanged(kGADocBookmarkChanged, fDict);
 }

@@ -63,7 +63,9 @@ public:
     // The children go, in order, to the end of the target's children.
     void MoveChildrenTo(GOBookmark* target);
     void SetOpen(bool open);
-    void SetFlags(int32_t flags);
+    // "F": the style of the item's title (1 italic, 2 bold), apart from
+    // the user flags every object carries.
+    void SetStyleFlags(int32_t flags);
     // Removes "Dest" and stores "A".
     void SetAction(const GADict& action);
 

@@ -55,7 +55,7 @@ public:
     GOResource* CreateFromObject(const GAObject& object) const override;
 
     // The image stream.
-    GAStream GetStream() const { return GAStream(GetObject()); }
+    GAStream GetStream() const override { return GAStream(GetObject()); }
 
     virtual void GetSize(int32_t& width, int32_t& height);
     virtual void SetSize(int32_t width, int32_t height);

@@ -244,7 +244,7 @@ TEST_F(GOBookmarkTest, ChildIndexFlagsColourAndAction) {
     EXPECT_EQ(root->GetChild(0), a);
     EXPECT_EQ(root->GetChild(2), nullptr);
     EXPECT_EQ(root->GetChild(-1), nullptr);
-    a->SetFlags(3);
+    a->SetStyleFlags(3);
     GANumber flags;
     a->GetDict().GetNumber(flags, GName("F"));
     EXPECT_EQ(flags.GetLong(), 3);

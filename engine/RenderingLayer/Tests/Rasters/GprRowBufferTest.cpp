@@ -18,7 +18,7 @@ using rastertest::Values;
 
 class GprRowBufferTest : public rastertest::RasterTest {
 protected:
-    GprColorSetup Setup(GOColorSpaceResource* space, GprChannelSet* channels) {
+    GprColorSetup ColorSetup(GOColorSpaceResource* space, GprChannelSet* channels) {
         GprColorSetup s;
         s.colorSpace = space;
         s.channels = channels;
@@ -27,9 +27,9 @@ protected:
 
     // A gray row of these values and alphas (shape 1), one spot each.
     GprRowBuffer GrayRow(const std::vector<double>& values, const std::vector<double>& alphas) {
-        GprRowBuffer row(Setup(Gray(), fChannels.Get()));
+        GprRowBuffer row(ColorSetup(Gray(), fChannels.Get()));
         const int32_t n = static_cast<int32_t>(values.size());
-        row.Prepare(0, n, Setup(Gray(), fChannels.Get()));
+        row.Prepare(0, n, ColorSetup(Gray(), fChannels.Get()));
         for (int32_t i = 0; i < n; ++i) {
             row.Process()[i] = values[static_cast<size_t>(i)];
             row.Spots()[i] = values[static_cast<size_t>(i)];
@@ -75,8 +75,8 @@ private:
 };
 
 TEST_F(GprRowBufferTest, ConvertThroughAConverter) {
-    GprRowBuffer row(Setup(RGB(), fChannels.Get()));
-    row.Prepare(5, 7, Setup(RGB(), fChannels.Get()));
+    GprRowBuffer row(ColorSetup(RGB(), fChannels.Get()));
+    row.Prepare(5, 7, ColorSetup(RGB(), fChannels.Get()));
     const double rgb[] = {0.3, 0.6, 0.9, 0, 0, 0.3};
     for (int32_t i = 0; i < 6; ++i) row.Process()[i] = rgb[i];
     row.Spots()[0] = 0.25;
@@ -85,7 +85,7 @@ TEST_F(GprRowBufferTest, ConvertThroughAConverter) {
     row.Alpha()[0] = 0.5;
     row.Alpha()[1] = 1;
     MeanConverter converter;
-    row.ConvertTo(GprSourceObjectContext::Default(), &converter, Setup(Gray(), fChannels.Get()));
+    row.ConvertTo(GprSourceObjectContext::Default(), &converter, ColorSetup(Gray(), fChannels.Get()));
     EXPECT_EQ(converter.calls, 1);  // the whole span at once
     EXPECT_EQ(row.ProcessCount(), 1);
     EXPECT_EQ(row.Setup().colorSpace.Get(), Gray());
@@ -102,25 +102,25 @@ TEST_F(GprRowBufferTest, ConvertThroughAConverter) {
 TEST_F(GprRowBufferTest, ConverterThatDoesNotFitIsRefused) {
     const MeanConverter wrongInputs(4, 1), wrongOutputs(3, 3), failing(3, 1, true);
     for (const MeanConverter* converter : {&wrongInputs, &wrongOutputs, &failing}) {
-        GprRowBuffer row(Setup(RGB(), fChannels.Get()));
-        row.Prepare(0, 2, Setup(RGB(), fChannels.Get()));
+        GprRowBuffer row(ColorSetup(RGB(), fChannels.Get()));
+        row.Prepare(0, 2, ColorSetup(RGB(), fChannels.Get()));
         EXPECT_EQ(
-            ThrownId([&] { row.ConvertTo(GprSourceObjectContext::Default(), converter, Setup(Gray(), nullptr)); }),
+            ThrownId([&] { row.ConvertTo(GprSourceObjectContext::Default(), converter, ColorSetup(Gray(), nullptr)); }),
             1112023);
     }
 }
 
 TEST_F(GprRowBufferTest, ZeroWidthSpanConvertsNothing) {
-    GprRowBuffer row(Setup(RGB(), fChannels.Get()));
+    GprRowBuffer row(ColorSetup(RGB(), fChannels.Get()));
     EXPECT_EQ(row.X0(), -1);
     EXPECT_EQ(row.X1(), -1);
-    row.Prepare(4, 4, Setup(RGB(), fChannels.Get()));
+    row.Prepare(4, 4, ColorSetup(RGB(), fChannels.Get()));
     EXPECT_EQ(row.Process().Count(), 0);
     EXPECT_EQ(row.Spots().Count(), 0);
     EXPECT_EQ(row.Shape().Count(), 0);
     EXPECT_EQ(row.Alpha().Count(), 0);
     MeanConverter converter(4, 4, true);  // would be refused if it were used
-    row.ConvertTo(GprSourceObjectContext::Default(), &converter, Setup(Gray(), fChannels.Get()));
+    row.ConvertTo(GprSourceObjectContext::Default(), &converter, ColorSetup(Gray(), fChannels.Get()));
     EXPECT_EQ(converter.calls, 0);
     EXPECT_EQ(row.Process().Count(), 0);
 }
@@ -139,9 +139,9 @@ TEST_F(GprRowBufferTest, DeviceNRowOfSpotColorants) {
     source.InitTransparent({0, 0, 3, 1}, deviceN, channels.Get());
     ASSERT_EQ(source.ProcessCount(), 2);
     source.PaintSpan(0, 2, 0, rastertest::Colour({0.25, 0.75}, {}), GprPaintParameters(), 0, nullptr);
-    GprRowBuffer row(Setup(deviceN, channels.Get()));
+    GprRowBuffer row(ColorSetup(deviceN, channels.Get()));
     source.ReadRowSpan(0, 3, 0, row);
-    row.ConvertTo(GprSourceObjectContext::Default(), nullptr, Setup(CMYK(), channels.Get()));
+    row.ConvertTo(GprSourceObjectContext::Default(), nullptr, ColorSetup(CMYK(), channels.Get()));
     EXPECT_TRUE(GprSameColorSpace(row.Setup().colorSpace.Get(), CMYK()));
     EXPECT_EQ(row.ProcessCount(), 4);
     EXPECT_TRUE(Near(Values(row.Process()), std::vector<double>(12, 0.0)));

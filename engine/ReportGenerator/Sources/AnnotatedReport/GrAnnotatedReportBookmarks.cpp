@@ -107,7 +107,7 @@ GOBookmark* GrAnnotatedReportBookmarks::GetRoot() {
     if (!fRoot) {
         fRoot = GOObjectFactory::GetInstance()->CreateBookmark(fDocument->GetGADoc(),
                                                                GStringTable::GetString(kARBReportTitle));
-        fRoot->SetFlags(1);
+        fRoot->SetStyleFlags(1);
         fDocument->GetOutlines(true)->InsertAsFirstChild(fRoot.Get());
     }
     return fRoot.Get();
@@ -120,7 +120,7 @@ void GrAnnotatedReportBookmarks::AddDocumentBookmarks() {
         fDocument->GetGADoc(), GStringTable::GetString(kARBDocumentBookmarks));
     outline->MoveChildrenTo(node.Get());
     outline->AppendChild(node.Get());
-    node->SetFlags(1);
+    node->SetStyleFlags(1);
     node->SetOpen(false);
     ARBMark(*node, "DocumentBookmarks");
 }
