@@ -199,6 +199,14 @@ public:
     public:
         enum State : int32_t { kValid = 0, kDetached = 1, kRemoved = 2 };
 
+        // The table lists its live iterators, and an iterator leaves the
+        // list when it ends (or the table, going first, detaches it): g++
+        // takes a local iterator that a table lists for an address left
+        // behind.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
         explicit Iterator(const GTable& table, bool reverse = false)
             : fTable(const_cast<GTable*>(&table)),
               fReverse(reverse),
@@ -207,6 +215,9 @@ public:
               fNext(table.fIterators) {
             fTable->fIterators = this;
         }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
 
         ~Iterator() {
             if (fState == kDetached) return;

@@ -41,10 +41,20 @@ public:
     uint32_t GetType() const { return fImp->GetType(); }
 
     // Assigns the held value to out when it is a T; otherwise out keeps its value.
+    // Where g++ sees which holder a handle has, it follows the copy of a T
+    // out of a holder of another type, which the type code rules out, and
+    // takes it for a read past that holder.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
     template <class T>
     void GetValue(T& out) const {
         if (const GConcreteValueImp<T>* imp = As<T>()) imp->CopyTo(out);
     }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
     // The held value when it is a T, otherwise null. It lives as long as a
     // handle on this holder does.

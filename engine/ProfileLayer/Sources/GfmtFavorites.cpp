@@ -51,7 +51,7 @@ bool GfmtFavorites::IsUnder(const GfmIndexPath& indexPath) const {
 
 GfmtRecents::GfmtRecents(GfmFileDatabase* database, GfmtBuiltInDatabases* builtIn, GfmtMounting* mounting,
                          GfmtOrdering* ordering)
-    : fDatabase(database), fBuiltIn(builtIn), fMounting(mounting), fOrdering(ordering) {}
+    : fDatabase(database) {}
 
 bool GfmtRecents::HasFolder() const { return GfmtFavoritesHas(fFolder); }
 

@@ -40,6 +40,8 @@ private:
 
 class GfmtRecents : public GfmtToolBase, public GSubject {
 public:
+    // The recent files need none of the built-in databases, the mounting
+    // and the ordering the tools are made with.
     GfmtRecents(GfmFileDatabase* database, GfmtBuiltInDatabases* builtIn, GfmtMounting* mounting,
                 GfmtOrdering* ordering);
 
@@ -51,9 +53,6 @@ public:
 
 private:
     GfmFileDatabase* fDatabase;
-    GfmtBuiltInDatabases* fBuiltIn;
-    GfmtMounting* fMounting;
-    GfmtOrdering* fOrdering;
     GPathName fFolder;
     GPathName fUnused;
 };

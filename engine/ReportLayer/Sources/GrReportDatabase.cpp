@@ -62,13 +62,6 @@ void GrReportDatabaseDeleteFile(const GPathName& path) {
         if (made[i] == path) made.RemoveAt(i);
 }
 
-GBuffer GrReportDatabaseCombinedKey(const GADoc& document) {
-    GBuffer first, second;
-    document.GetID(first, second);
-    first.Append(second);
-    return first;
-}
-
 // Modified marks stop at the database while it reads itself.
 class GrReportDatabaseLoadScope {
 public:

@@ -22,12 +22,14 @@ PathFactory& ThePathFactory() {
     return factory;
 }
 
+#if defined(OV_SANITIZED)
 // The caller broke an obligation that the database does not check in
 // release builds: fail loudly rather than corrupt a walk.
 [[noreturn]] void Misuse(const char* what) {
     std::fprintf(stderr, "KvelDB: %s\n", what);
     std::abort();
 }
+#endif
 
 List* RootOf(Object* object) {
     List* root = object->parent;

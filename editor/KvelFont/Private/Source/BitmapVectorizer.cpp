@@ -32,7 +32,6 @@ BitmapVectorizer::BitmapVectorizer(GInStream* rows, int32_t width, int32_t heigh
     : KvelSetop::Vectorizer(0, width + 2),
       fRows(rows),
       fWidth(width),
-      fHeight(height),
       fOutput(output),
       fPaintsOnes(paintsOnes) {}
 

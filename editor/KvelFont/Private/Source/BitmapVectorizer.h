@@ -43,7 +43,6 @@ public:
 private:
     GInStream* fRows;
     int32_t fWidth;
-    int32_t fHeight;
     KvelDB::List* fOutput;
     bool fPaintsOnes;
 };

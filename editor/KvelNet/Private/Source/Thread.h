@@ -66,7 +66,7 @@ public:
     enum State : int32_t { kCreated = 0, kRunning = 1, kFinished = 2 };
 
     ThreadImp(Thread* owner, int32_t options, int32_t reserved)
-        : fOwner(owner), fReserved(reserved), fOptions(options), fCaptured("No Exception") {}
+        : fOwner(owner), fOptions(options), fCaptured("No Exception") {}
     virtual ~ThreadImp() = default;
     ThreadImp(const ThreadImp&) = delete;
     ThreadImp& operator=(const ThreadImp&) = delete;
@@ -102,7 +102,6 @@ private:
     int32_t Runner();
 
     Thread* fOwner;
-    int32_t fReserved;
     int32_t fOptions;
     std::atomic<int32_t> fState{kCreated};
     int32_t fExitCode = 0;

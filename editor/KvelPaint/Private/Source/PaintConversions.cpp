@@ -65,8 +65,6 @@ bool KnocksOut(const KvelColor::TintList& color) {
     return false;
 }
 
-bool IsShading(Paint::Type type) { return type == Paint::LinearShading || type == Paint::CircularShading; }
-
 const ColorFunctionPointer& FunctionOf(const Paint& paint) {
     if (paint.GetType() == Paint::LinearShading) return static_cast<const LinearShadingPaint&>(paint).GetColorFunction();
     return static_cast<const CircularShadingPaint&>(paint).GetColorFunction();

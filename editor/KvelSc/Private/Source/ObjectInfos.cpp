@@ -24,7 +24,7 @@ uint32_t OpaqueState(const KvelBlend::Transparency* t, bool second) {
     if (t == nullptr) return 0;
     const float opacity = second ? t->GetStrokeOpacity() : t->GetFillOpacity();
     const bool opaque = t->GetKind() == KvelBlend::Transparency::Plain && t->GetBlendMode() == 0 && opacity > kOne;
-    return opaque ? 0 : kPartlyTransparent;
+    return opaque ? 0u : static_cast<uint32_t>(kPartlyTransparent);
 }
 
 FillableObjectInfo::FillableObjectInfo(const KvelDoc::ContentObject* object, const std::shared_ptr<Clip>& clip,

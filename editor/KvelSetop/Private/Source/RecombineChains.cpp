@@ -15,8 +15,6 @@ namespace {
 // The trace of an inconsistent swap goes nowhere in this system.
 void TraceInconsistent(int32_t row) { (void)row; }
 
-bool HasChain(const ChainSlot& slot) { return slot.chain != nullptr; }
-
 }  // namespace
 
 float CRecombine::CurrentParameter(CSegment* s) {

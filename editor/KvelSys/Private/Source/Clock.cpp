@@ -32,8 +32,12 @@ void GetUTCTimeStamp(char (&buffer)[kUTCTimeStampSize]) {
     const time_t now = std::time(nullptr);
     std::tm fields{};
     gmtime_r(&now, &fields);
-    std::snprintf(buffer, sizeof(buffer), "%04d-%02d-%02dT%02d:%02d:%02dZ", (fields.tm_year + 1900) % 10000,
-                  fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec);
+    // Each field bounded to its digits (which the fields of a time always
+    // fit), so that the stamp is known to fit the buffer.
+    const auto digits = [](int value, unsigned bound) { return static_cast<unsigned>(value) % bound; };
+    std::snprintf(buffer, sizeof(buffer), "%04u-%02u-%02uT%02u:%02u:%02uZ", digits(fields.tm_year + 1900, 10000),
+                  digits(fields.tm_mon + 1, 100), digits(fields.tm_mday, 100), digits(fields.tm_hour, 100),
+                  digits(fields.tm_min, 100), digits(fields.tm_sec, 100));
 }
 
 Date::Date(int32_t year, int32_t month, int32_t day) {

@@ -102,7 +102,7 @@ bool DeleteContents(ovplatform::FolderHandle folder, const std::string& path, bo
 
 FileSpecFunctionsBase::~FileSpecFunctionsBase() = default;
 
-FileSpecFunctions::FileSpecFunctions() : fReserved(0), fLastError(0) {}
+FileSpecFunctions::FileSpecFunctions() : fLastError(0) {}
 
 FileSpecFunctions::~FileSpecFunctions() = default;
 

@@ -82,7 +82,6 @@ private:
     bool Fail(int32_t code);
     bool Store(int error, const std::string& path);
 
-    int32_t fReserved;
     int32_t fLastError;
 };
 

@@ -67,7 +67,6 @@ private:
     std::vector<uint32_t> fCreatorCodes;
     std::vector<std::string> fMimeTypes;
     std::vector<uni16string> fExtensions;
-    int32_t fValue = 0;
     uni16string fDescription;
 };
 

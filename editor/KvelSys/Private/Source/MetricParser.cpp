@@ -9,8 +9,23 @@
 #include <string>
 #include <vector>
 
+// A parser that fails returns a match whose optional value it leaves
+// unset, and the match is copied whole: g++ takes the copy for a use of the
+// unset value, which nothing reads. A grammar's definitions are held by
+// shared pointers that stay alive over the parse, and g++ follows a release
+// that cannot be the last into a use after the delete.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#if __GNUC__ >= 12
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
+#endif
 #include <boost/spirit/include/classic_chset.hpp>
 #include <boost/spirit/include/classic_core.hpp>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 #include "Uni16Conversions.h"
 #include "UnitRegistry.h"

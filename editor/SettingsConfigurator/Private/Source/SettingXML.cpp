@@ -240,6 +240,13 @@ GroupXML::GroupXML(std::shared_ptr<Xml::Element> groupTree, Xml::Element* groupE
                    SettingXML* owner, const std::string& groupKey)
     : tree(std::move(groupTree)), element(groupElement), parent(parentGroup), key(groupKey), setting(owner) {}
 
+// The group taken off the list is held by its own reference before the
+// list's goes, so that release never deletes it: g++ follows the release
+// into its delete and takes the count read after it for a use after free.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
 GroupXML::~GroupXML() {
     // Without recursion: a chain of nested groups of any depth can go.
     std::vector<RefPtr<GroupXML>> pending;
@@ -259,6 +266,9 @@ GroupXML::~GroupXML() {
         group->children.clear();
     }
 }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
 
 void GroupXML::MarkChanged() {
     for (GroupXML* group = this; group != nullptr;) {

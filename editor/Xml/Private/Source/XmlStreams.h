@@ -101,7 +101,6 @@ public:
 
 private:
     std::unique_ptr<KvelSys::FileIO> fFile;
-    bool fOwnsFile = true;
 };
 
 class FileOutStream : public OutStream {
@@ -126,7 +125,6 @@ public:
 
 private:
     std::unique_ptr<KvelSys::FileIO> fFile;
-    bool fOwnsFile = true;
 };
 
 }  // namespace Xml

@@ -203,7 +203,16 @@ private:
             const double r = fPlane.RefineCrossing(c, found[i]);
             if (r > 0 && r < 1) t[m++] = r;
         }
+        // At most four crossings (two a half): g++ follows the sort's path
+        // for more than sixteen out of the array.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
         std::sort(t + 1, t + m);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         int32_t unique = 1;
         for (int32_t i = 1; i < m; ++i)
             if (t[i] > t[unique - 1]) t[unique++] = t[i];

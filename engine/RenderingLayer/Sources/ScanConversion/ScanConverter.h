@@ -92,8 +92,6 @@ private:
     EdgeTable fTable;
     ScanConverter& fConverter;
     int32_t fStatus = 0;
-    double fRowLo;
-    double fRowHi;
     int64_t fStartX = 0;
     int64_t fStartY = 0;
     int64_t fCurrentX = 0;

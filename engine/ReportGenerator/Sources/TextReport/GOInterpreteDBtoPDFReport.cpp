@@ -436,15 +436,15 @@ void GOInterpreteDBtoPDFReport::AddLayerFact(int32_t labelId, int32_t valueId) {
 // --- The workflow section -------------------------------------------------
 
 void GOInterpreteDBtoPDFReport::WriteWorkflowSection() {
-    const int32_t s = kSectionWorkflow;
+    constexpr int32_t s = kSectionWorkflow;
     if (!fWriters[s] || !fCertifyStatus) return;
     const ReportCertifyStatus& status = *fCertifyStatus;
-    auto heading = [this, s](int32_t id) {
+    auto heading = [this](int32_t id) {
         WriteLineEnd(s);
         WriteCells(s, {PDFRText(id), GString(), GString()});
     };
-    auto value = [this, s](int32_t id, const GString& text) { WriteCells(s, {GString(), PDFRText(id), text}); };
-    auto note = [this, s](const GString& text) { WriteCells(s, {GString(), text, GString()}); };
+    auto value = [this](int32_t id, const GString& text) { WriteCells(s, {GString(), PDFRText(id), text}); };
+    auto note = [this](const GString& text) { WriteCells(s, {GString(), text, GString()}); };
     auto profile = [&](const GString& name, const GString& author, const GString& company,
                        const GString& documentStatus, const GString& profileStatus) {
         value(kPDFRProfileName, name);

@@ -102,9 +102,9 @@ GOVDeclaredVisitor::GOVDeclaredVisitor(const GOVDeclaredVisitor& other)
     : GOVisitorBase(other),
       GOPDFXSupport::GOPartialPDFXCheck(other),
       fClassName(other.fClassName),
+      fOptionsOn(other.fOptionsOn),
       fFamily(other.fFamily),
       fArguments(other.fArguments),
-      fOptionsOn(other.fOptionsOn),
       fStrategy(other.fStrategy),
       fHandler(this) {}
 

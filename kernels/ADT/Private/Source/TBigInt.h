@@ -13,6 +13,14 @@
 
 namespace ADT {
 
+// A small value sets the first words of cpp_int's inline storage only, and
+// copies, comparisons and destruction read that storage through its length:
+// where g++ sees a value made it takes the words past the length for read
+// uninitialised, which they are not.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 class TBigInt {
 public:
     using Limb = boost::multiprecision::limb_type;
@@ -113,6 +121,9 @@ private:
 
     Value fValue;
 };
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 inline std::ostream& operator<<(std::ostream& out, const TBigInt& value) {
     value.Print(out);

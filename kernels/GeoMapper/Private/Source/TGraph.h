@@ -167,7 +167,6 @@ public:
             private:
                 bool Fetch(TPointRef& point);
                 bool fFirstChain = true;
-                bool fPending = false;
             };
 
             const TContourNode* node = nullptr;

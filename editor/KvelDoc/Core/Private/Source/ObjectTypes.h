@@ -156,8 +156,20 @@ public:
     using Callback = boost::function<void(const ContentObject&)>;
     using Predicate = boost::function<bool(const ContentObject&)>;
 
+    // As for SimpleVisitor (Visitor.h): moving a callback made of a lambda
+    // without captures copies the whole of boost::function's small buffer,
+    // of which the lambda wrote no byte, and g++ takes that for a use of
+    // uninitialised memory.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
     ContentObjectNotGroupVisitor(Callback action, Predicate predicate)
         : fAction(std::move(action)), fPredicate(std::move(predicate)) {}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     bool VisitGroup(Group&) override { return true; }
     bool VisitContentObject(ContentObject& object) override;
 

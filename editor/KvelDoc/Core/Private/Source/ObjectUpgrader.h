@@ -64,15 +64,14 @@ class ObjectUpgrader : public VisitorBase {
 public:
     using Predicate = boost::function<bool(ContentObject&)>;
 
-    ObjectUpgrader(const Predicate& predicate, KvelSys::StatusReporting* reporter)
-        : fPredicate(predicate), fReporter(reporter) {}
+    // The upgrade reports nothing: `reporter` is not kept.
+    ObjectUpgrader(const Predicate& predicate, KvelSys::StatusReporting* reporter) : fPredicate(predicate) {}
     bool VisitGroup(Group& group) override;
     void LeaveGroup(Group& group) override;
     void LeaveContent(Content& content) override;
 
 private:
     Predicate fPredicate;
-    KvelSys::StatusReporting* fReporter;
 };
 
 }  // namespace KvelDoc

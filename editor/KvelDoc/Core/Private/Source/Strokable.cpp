@@ -537,7 +537,7 @@ void Strokable::UpdateStrokeOutline(double precision) {
                 } else if (PolylineLength(points) <= 5) {
                     // A dot: a short segment along +x, so that it gets its caps.
                     const KvelObj::Point first = points.front();
-                    pieces.push_back({{first, KvelObj::Point(first.x.value + 2, first.y.value)}, false});
+                    pieces.push_back({{first, KvelObj::Point(first.x.value + 2, first.y.value)}, false, {}});
                 } else {
                     pieces.push_back({std::move(points), outline->IsClosed(), std::move(flat.tangents)});
                 }

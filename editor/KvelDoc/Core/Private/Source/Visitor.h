@@ -209,6 +209,13 @@ public:
     bool Visit(T& object) override { return this->Decide(object); }
 };
 
+// Moving a callback made of a lambda without captures copies the whole of
+// boost::function's small buffer, of which the lambda wrote no byte: g++
+// takes the copy for a use of uninitialised memory, which it is not.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 template <typename T>
 class SimpleVisitor : public SimpleVisitorBase<T, HasOwnVisits<T>::value> {
 public:
@@ -216,5 +223,8 @@ public:
         : SimpleVisitorBase<T, HasOwnVisits<T>::value>(std::move(action), std::move(predicate),
                                                         std::move(otherwise)) {}
 };
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace KvelDoc
