@@ -9,6 +9,15 @@
 
 namespace ovtest {
 
+// Assigns `value` to itself, through a reference as code that does so by
+// accident would: a test of self-assignment says so in one word, and the
+// compiler does not take it for a slip.
+template <class T>
+void AssignToItself(T& value) {
+    const T& same = value;
+    value = same;
+}
+
 // Folder of real PDF files, or an empty string when it is not on this machine.
 std::string CorpusDir();
 // The PDF files of the corpus, sorted by path; none when it is absent.

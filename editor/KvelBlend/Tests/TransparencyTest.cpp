@@ -69,7 +69,9 @@ TEST(BlendModeTest, EveryBlendModeOfTheCorpusMapsToItsNumber) {
         for (int32_t mode = 0; mode < 17; ++mode)
             if (name == kNames[mode]) expected = mode;
         EXPECT_EQ(BlendModeFromPdfName(name), expected) << name;
-        if (expected != 0) EXPECT_EQ(BlendModeToPdfName(BlendModeFromPdfName(name)), name);
+        if (expected != 0) {
+            EXPECT_EQ(BlendModeToPdfName(BlendModeFromPdfName(name)), name);
+        }
     }
     for (const auto& entry : seen) std::printf("/BM %s: %d\n", entry.first.c_str(), entry.second);
     EXPECT_GT(seen.size(), 1u);

@@ -214,7 +214,9 @@ TEST(DBPathOracleTest, MeasuresAgreeWithBoostGeometry) {
         patend(path);
         const double area = bg::area(reference);
         ASSERT_EQ(patarea(path), std::floor(std::fabs(area))) << round;
-        if (area != 0) ASSERT_EQ(patorient(path), area > 0 ? 1 : 0) << round << " " << area;
+        if (area != 0) {
+            ASSERT_EQ(patorient(path), area > 0 ? 1 : 0) << round << " " << area;
+        }
         if (polygon.simple) {
             for (int probe = 0; probe < 8; ++probe) {
                 int32_t row, column;

@@ -55,10 +55,14 @@ TEST_F(FontInstalledTest, BaseNamesAndTheirStyleVariants) {
         EXPECT_EQ(Font::GetBaseName(resource), c.base) << c.baseFont;
         std::string variant;
         EXPECT_EQ(Font::GetStyleVariant(resource, 0, variant), c.variant0 != nullptr) << c.baseFont;
-        if (c.variant0) EXPECT_EQ(variant, c.variant0) << c.baseFont;
+        if (c.variant0) {
+            EXPECT_EQ(variant, c.variant0) << c.baseFont;
+        }
         variant.clear();
         EXPECT_EQ(Font::GetStyleVariant(resource, 1, variant), c.variant1 != nullptr) << c.baseFont;
-        if (c.variant1) EXPECT_EQ(variant, c.variant1) << c.baseFont;
+        if (c.variant1) {
+            EXPECT_EQ(variant, c.variant1) << c.baseFont;
+        }
         EXPECT_FALSE(Font::GetStyleVariant(resource, 2, variant));
     }
     EXPECT_EQ(Font::GetBaseName(Resource(Composite("MSMincho-UniJIS-UCS2-H", "UniJIS-UCS2-H"))), "MSMincho");

@@ -242,9 +242,13 @@ protected:
                                                         GTable<GAFilter>(), kGAIndirect));
         const std::string path = fScratch.File(name);
         doc.Save(GADocSaveParams(0, GPathName(path.c_str()), 0, 0));
-        if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
+        if (ovtest::HaveTool("qpdf")) {
+            EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
+        }
         std::string listed;
-        if (ovtest::HaveTool("pdffonts")) EXPECT_EQ(ovtest::RunToolCapture({"pdffonts", path}, listed), 0);
+        if (ovtest::HaveTool("pdffonts")) {
+            EXPECT_EQ(ovtest::RunToolCapture({"pdffonts", path}, listed), 0);
+        }
         return listed;
     }
     void StartCatalogue() {
@@ -350,7 +354,9 @@ TEST_F(FontManagerSystemTest, AReencodedSimpleFontEmbedsTheGlyphsOfItsAddedCodes
     // The font's own codes stay (those of printable ASCII characters, whose
     // glyph names every reader knows), and the source is untouched.
     for (int32_t code = 32; code < 127; ++code)
-        if (source->GetGlyph(code) != 0) EXPECT_EQ(simple->GetGlyph(code), source->GetGlyph(code)) << code;
+        if (source->GetGlyph(code) != 0) {
+            EXPECT_EQ(simple->GetGlyph(code), source->GetGlyph(code)) << code;
+        }
     EXPECT_FALSE(dict.IsSameObject(copy));
     std::string encoding;
     EXPECT_FALSE(gofont::GetName(copy, "Encoding", encoding));  // a dictionary naming its codes

@@ -325,7 +325,9 @@ TEST_F(FontOutlinesTest, ASubstituteGlyphIsScaledToTheWidth) {
         EXPECT_NEAR(box.width.value, theirBox.width.value * scale, 2);
         EXPECT_EQ(box.y.value, theirBox.y.value);
         EXPECT_EQ(box.height.value, theirBox.height.value);
-        if (ratio == 1.00005) EXPECT_EQ(box, theirBox);
+        if (ratio == 1.00005) {
+            EXPECT_EQ(box, theirBox);
+        }
     }
 }
 

@@ -97,8 +97,9 @@ TEST(ToUnicodeBuilderTest, Tokens) {
         size_t cursor = 0;
         const ToUnicodeBuilder::Token token = ToUnicodeBuilder::NextToken(row.text, cursor);
         EXPECT_EQ(token.kind, row.kind);
-        if (row.kind == ToUnicodeBuilder::kHexString || row.kind == ToUnicodeBuilder::kWord)
+        if (row.kind == ToUnicodeBuilder::kHexString || row.kind == ToUnicodeBuilder::kWord) {
             EXPECT_EQ(token.bytes, row.bytes);
+        }
     }
     size_t cursor = 0;
     const ToUnicodeBuilder::Token number = ToUnicodeBuilder::NextToken("12x rest", cursor);

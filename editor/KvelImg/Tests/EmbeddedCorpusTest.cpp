@@ -109,10 +109,12 @@ TEST_F(EmbeddedCorpusTest, ImagesAgreeWithQpdfAndPdfimages) {
         EXPECT_EQ(image.GetBitsPerComponent(), bpc) << line;
         EXPECT_EQ(source->GetBitsPerComponent(), indexed ? 8 : bpc) << line;
         EXPECT_EQ(indexed, color == "index") << line;
-        if (!indexed && !stencil && comp != "-")
+        if (!indexed && !stencil && comp != "-") {
             EXPECT_EQ(source->GetColorChannelCount(), std::stoi(comp)) << line;
-        if (stencil)
+        }
+        if (stencil) {
             EXPECT_EQ(source->GetColorChannelCount(), 1) << line;
+        }
         ++measured;
         if (mode == "-") {
             ++notCompared;

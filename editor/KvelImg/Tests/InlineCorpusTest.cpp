@@ -132,10 +132,12 @@ TEST_F(InlineCorpusTest, InlineImagesAgreeWithPdfimages) {
             EXPECT_EQ(indexed, row.color == "index") << i;
             EXPECT_EQ(source.GetBitsPerComponent(), indexed ? 8 : row.bpc) << i;
             EXPECT_EQ(visitor.stencils[i], row.color == "-") << i;
-            if (!indexed && row.color != "icc")
+            if (!indexed && row.color != "icc") {
                 EXPECT_EQ(source.GetColorSpace(), KindOf(row.color)) << i;
-            if (!indexed && row.comp != "-")
+            }
+            if (!indexed && row.comp != "-") {
                 EXPECT_EQ(source.GetColorChannelCount(), std::stoi(row.comp)) << i;
+            }
             EXPECT_FALSE(source.IsUnreadable()) << i;
             // The pixels decoded: every line delivered.
             auto stream = visitor.sources[i]->CreateStream();

@@ -273,7 +273,9 @@ TEST_F(JpegPictureSourceTest, TheGoCmykImageEqualsImageMagicksInkAmounts) {
     // Pillow complements Adobe CMYK the same way.
     const std::string pillow = ToolOutput(
         {kPython, "-c", "import sys,PIL.Image as I; sys.stdout.buffer.write(I.open(sys.argv[1]).tobytes())", path});
-    if (!pillow.empty()) EXPECT_EQ(ReadAllLines(source), Bytes(pillow.begin(), pillow.end()));
+    if (!pillow.empty()) {
+        EXPECT_EQ(ReadAllLines(source), Bytes(pillow.begin(), pillow.end()));
+    }
 }
 
 TEST_F(JpegPictureSourceTest, DataCutShortKeepsThePixelsAndIsReportedUnreadable) {

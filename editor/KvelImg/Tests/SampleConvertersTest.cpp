@@ -202,8 +202,9 @@ BitString StringOf(const std::vector<bool>& bits) {
 }
 
 void ExpectSpareBitsZero(const BitString& string) {
-    if (string.GetBits() % 8 != 0)
+    if (string.GetBits() % 8 != 0) {
         EXPECT_EQ(string.GetBytes()[string.GetByteLength() - 1] & (0xFF >> (string.GetBits() % 8)), 0);
+    }
     EXPECT_EQ(string.GetByteLength(), (string.GetBits() + 7) / 8);
 }
 
@@ -270,9 +271,10 @@ TEST(BitStringTest, RandomAppendAndTakeFrontAgreeWithABitList) {
         }
         ASSERT_EQ(BitsOf(string), model) << step;
         ExpectSpareBitsZero(string);
-        if (string.GetCapacity() > string.GetByteLength())
+        if (string.GetCapacity() > string.GetByteLength()) {
             for (int32_t i = string.GetByteLength(); i < string.GetCapacity(); ++i)
                 EXPECT_EQ(string.GetBytes()[i], 0) << "freed tail " << step;
+        }
     }
 }
 

@@ -97,9 +97,10 @@ TEST_F(TiffExportCorpusTest, CorpusImagesReadBackAsTheirStreams) {
         const bool inkSpots = (source->GetColorSpace() == kPictureCmyk || source->GetColorSpace() == kPictureInks) &&
                               source->GetColorChannelCount() > 1 && source->GetChannelName(0) != u"Cyan";
         TiffPictureSource reread{KvelSys::FileSpec(path)};
-        if (!inkSpots)
+        if (!inkSpots) {
             EXPECT_TRUE(Packed(reread) == samples) << line << " kind " << source->GetColorSpace() << " channels "
                                                << source->GetColorChannelCount() << "+" << source->GetAlphaChannelCount();
+        }
         const char* format = nullptr;
         if (source->GetBitsPerComponent() == 8 && source->GetAlphaChannelCount() == 0) {
             if (source->GetColorSpace() == kPictureGray) format = "gray";

@@ -383,8 +383,9 @@ TEST_F(TiffPictureSourceTest, TheGoTiffsEqualImageMagickAndTiffinfo) {
                   std::string::npos);
         const int32_t samples = source.GetColorTable() ? 1 + source.GetAlphaChannelCount() : source.GetChannelCount();
         EXPECT_NE(info.find("Samples/Pixel: " + std::to_string(samples)), std::string::npos);
-        if (!source.GetColorTable())
+        if (!source.GetColorTable()) {
             EXPECT_NE(info.find("Bits/Sample: " + std::to_string(source.GetBitsPerComponent())), std::string::npos);
+        }
         ++compared;
     }
     EXPECT_EQ(compared, 16);

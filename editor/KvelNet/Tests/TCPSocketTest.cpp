@@ -236,7 +236,8 @@ TEST(TCPSocket, ConnectPairJoinsTwoSockets) {
 TEST(TCPSocket, CloneOfPeerDisconnectedIsASocketException) {
     const SocketPeerDisconnectedException original;
     std::unique_ptr<Exception> clone(original.Clone());
-    EXPECT_EQ(typeid(*clone), typeid(SocketException));
+    const Exception& cloned = *clone;
+    EXPECT_EQ(typeid(cloned), typeid(SocketException));
     EXPECT_EQ(clone->GetMessage(), "Socket peer disconnected");
     EXPECT_EQ(clone->GetTypeCode(), FourCharCode("scke"));
     EXPECT_STREQ(clone->GetTypeName(), "Socket error");

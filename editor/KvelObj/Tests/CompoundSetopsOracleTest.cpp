@@ -1,10 +1,20 @@
 // The five set operations on seeded random inputs against Clipper's, and
 // on degenerate ones against the exact areas of CGAL's arrangements.
+// CGAL's filtered predicates answer a line they cannot convert by a default
+// line and a false flag, which nothing reads the line of: g++ takes the copy
+// of that line for a use of its unset coefficients.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <CGAL/Arr_curve_data_traits_2.h>
 #include <CGAL/Arr_naive_point_location.h>
 #include <CGAL/Arr_segment_traits_2.h>
 #include <CGAL/Arrangement_2.h>
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #include <gtest/gtest.h>
 
 #include <bitset>

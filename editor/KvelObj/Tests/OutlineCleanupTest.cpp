@@ -144,7 +144,9 @@ TEST(OutlineCleanup, TriangleRoundedThroughItsSideMidpoints) {
             EXPECT_EQ(s[0].c1, Point(1166, 0));
             EXPECT_EQ(s[0].PointAt(0.5), Point(1000, 0));
         }
-        if (radius == 10000) EXPECT_EQ(s[0].c1, Point(775, 0));  // the factor 0.55
+        if (radius == 10000) {
+            EXPECT_EQ(s[0].c1, Point(775, 0));  // the factor 0.55
+        }
     }
 }
 
@@ -162,7 +164,9 @@ TEST(OutlineCleanup, RepeatedPointsAndEmptyOutlines) {
     EXPECT_EQ(SimplifyOutline(empty, 2), nullptr);
     // A single point simplifies to nothing with a segment, or to its point.
     const std::unique_ptr<Outline> single(SimplifyOutline(*point, 2));
-    if (single) EXPECT_GT(SegmentCount(single.get()), 0);
+    if (single) {
+        EXPECT_GT(SegmentCount(single.get()), 0);
+    }
     Compound none;
     for (Compound* c : {SimplifyCompound(none, 2), RoundCompound(none, 3), FilterBySize(none, 1, true),
                         RemoveContained(none), SimplifyAndRound(none, 2, 2)}) {

@@ -127,7 +127,9 @@ TEST(SegmentsTest, LongOutlinesCrossDatabaseSegments) {
     // The repeated point is no line: distances next to it stay defined.
     const auto begin = PointIterator::begin(outline.get(), 1.0), end = PointIterator::end(outline.get());
     for (const Segment& s : forward)
-        if (s.IsPoint()) EXPECT_LE(DistanceToPolyline(begin, end, Point(s.p0.x, s.p0.y + 1), 5), 1);
+        if (s.IsPoint()) {
+            EXPECT_LE(DistanceToPolyline(begin, end, Point(s.p0.x, s.p0.y + 1), 5), 1);
+        }
 }
 
 TEST(SegmentsTest, SegmentOperations) {

@@ -296,7 +296,9 @@ TEST(ConverterTest, AGroupCompositesItsChildrenWithItsOpacity) {
         EXPECT_FLOAT_EQ(r[7 * 4 + 1], 0.5f);
         EXPECT_FLOAT_EQ(r[9 * 4 + 0], 0.0f);
         // A knockout group is never opaque.
-        if (knockout) EXPECT_EQ(OpaqueState(group->transparency.get(), false) | 0x08u, 0x08u);
+        if (knockout) {
+            EXPECT_EQ(OpaqueState(group->transparency.get(), false) | 0x08u, 0x08u);
+        }
     }
 }
 

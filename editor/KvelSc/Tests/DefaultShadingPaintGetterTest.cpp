@@ -269,7 +269,9 @@ TEST_F(DefaultShadingTest, FunctionBasedAndMeshShadingsAgreeWithGhostscript) {
                 ASSERT_TRUE(ink.parsed) << c.name << " " << ink.ink << ink.line;
                 EXPECT_GE(ink.share, 0.99) << c.name << " at " << dpi << " dpi, " << ink.ink << ": worst "
                                            << ink.interior;
-                if (!c.gray) EXPECT_LE(ink.interior, 3) << c.name << " at " << dpi << " dpi, " << ink.ink;
+                if (!c.gray) {
+                    EXPECT_LE(ink.interior, 3) << c.name << " at " << dpi << " dpi, " << ink.ink;
+                }
                 EXPECT_GE(ink.covered, 0.8) << c.name;
             }
             if (c.gray) {

@@ -736,7 +736,9 @@ TEST(MaskSceneTest, PictureMasksAgreeWithGhostscriptPlates) {
             EXPECT_EQ(agreements.size(), 4u) << named.name << ": " << output;
             for (const scplates::InkAgreement& a : agreements) {
                 ASSERT_TRUE(a.parsed) << named.name << " " << a.ink << a.line;
-                if (!named.smooth) EXPECT_LE(a.interior, 3) << named.name << " at " << dpi << " dpi, " << a.ink;
+                if (!named.smooth) {
+                    EXPECT_LE(a.interior, 3) << named.name << " at " << dpi << " dpi, " << a.ink;
+                }
                 EXPECT_GE(a.share, 0.99) << named.name << " at " << dpi << " dpi, " << a.ink << ": worst "
                                          << a.interior;
                 EXPECT_GE(a.covered, 0.8) << named.name << " at " << dpi << " dpi";

@@ -192,9 +192,15 @@ TEST(SpanSweepTest, SoftMaskCutsByCoverage) {
         Mask mask(10, {{0, 0}}, std::vector<float>(10, m));
         SpanList list;
         EmitMaskedSpan(list, &info, {12, 6}, nullptr, 0x01, mask.Line(10));
-        if (m == 0.5f) EXPECT_EQ(Pieces(list), (std::vector<std::vector<uint32_t>>{{12, 6, 0x09}}));
-        if (m < 0.001f) EXPECT_TRUE(list.empty());
-        if (m == 1.0f) EXPECT_EQ(Pieces(list), (std::vector<std::vector<uint32_t>>{{12, 6, 0x01}}));
+        if (m == 0.5f) {
+            EXPECT_EQ(Pieces(list), (std::vector<std::vector<uint32_t>>{{12, 6, 0x09}}));
+        }
+        if (m < 0.001f) {
+            EXPECT_TRUE(list.empty());
+        }
+        if (m == 1.0f) {
+            EXPECT_EQ(Pieces(list), (std::vector<std::vector<uint32_t>>{{12, 6, 0x01}}));
+        }
     }
     Mask varying(9, {{0, 0x02}}, {0.2f, 0.3f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.1f});
     SpanList list;
@@ -271,8 +277,9 @@ TEST(SpanSweepTest, AgreesWithThePixelModel) {
                 }
             }
             // The base list may also bridge pixels that nothing covers.
-            if (!here.empty() && (knockout || hider < 0))
+            if (!here.empty() && (knockout || hider < 0)) {
                 ASSERT_TRUE(covers(sweep.BaseRuns())) << "round " << round << " pixel " << p;
+            }
         }
     }
 }

@@ -29,8 +29,12 @@ void ExpectPositionsName(const EventQueue& queue) {
     for (size_t i = 0; i < band.size(); ++i) {
         ASSERT_EQ(band[i]->queuePosition, kQueueBand);
         for (const CSegment* child : {band[i]->bandLeft, band[i]->bandRight})
-            if (child != nullptr) ASSERT_EQ(child->bandParent, band[i]);
-        if (i > 0) ASSERT_FALSE(EventQueue::ComesAfter(band[i - 1], band[i]));
+            if (child != nullptr) {
+                ASSERT_EQ(child->bandParent, band[i]);
+            }
+        if (i > 0) {
+            ASSERT_FALSE(EventQueue::ComesAfter(band[i - 1], band[i]));
+        }
     }
     for (size_t i = 1; i < queue.Heap().size(); ++i) ASSERT_EQ(queue.Heap()[i]->queuePosition, -static_cast<int32_t>(i));
 }

@@ -613,7 +613,9 @@ TEST(RecombineEngine, NestedSquaresSharingACornerGiveEveryOtherBand) {
                 for (KvelDB::Path* p : in.paths) squares.push_back(RingPoints(p));
                 const std::vector<SquareRing> out = OutputRings(marked);
                 EXPECT_EQ(CellArea(out, false), expected) << n << " " << corner;
-                if (corner & 2) EXPECT_EQ(out.size(), static_cast<size_t>(bands)) << n << " " << corner;
+                if (corner & 2) {
+                    EXPECT_EQ(out.size(), static_cast<size_t>(bands)) << n << " " << corner;
+                }
                 if (n < 100) {
                     KvelDB::Sequence* all = KvelDB::seqmake();
                     for (const SquareRing& ring : squares) KvelDB::objapp(all, Polygon(ring));

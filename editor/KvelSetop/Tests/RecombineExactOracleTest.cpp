@@ -17,7 +17,6 @@ using namespace KvelSetop;
 using setoptest::Piece;
 
 int SignOf(const mpz_class& v) { return sgn(v); }
-int SignOf(const mpq_class& v) { return sgn(v); }
 
 int ExactSide(const CSegment& s, int64_t r, int64_t c) {
     const mpz_class dr0 = mpz_class(std::to_string(s.row0 - r)), dr1 = mpz_class(std::to_string(s.row1 - r));

@@ -160,7 +160,9 @@ TEST(SetopOperationsHostile, AnObjectOfAnUnknownKindAndEmptyContainers) {
     for (KvelDB::Object* odd : std::vector<KvelDB::Object*>{unknown, holding, empty}) {
         for (KvelDB::Sequence* s : {ops.UniteObjects(odd, square), ops.UniteObjects(square, odd), ops.Subtract(odd, square),
                                     ops.Subtract(square, odd), ops.IntersectObjects(odd, square), ops.IntersectObjects(square, odd)}) {
-            if (s != nullptr) EXPECT_LE(HostileArea(s), 10000.0);
+            if (s != nullptr) {
+                EXPECT_LE(HostileArea(s), 10000.0);
+            }
             HostileDelete(s);
         }
         EXPECT_FALSE(ops.Overlaps(odd, square));

@@ -327,7 +327,9 @@ TEST(SpreadTest, RoundArcsStayFiniteOnReversalsAndTinyRadii) {
             spread.Spread(input, 0, 0, kSideBoth, d, d, kJoinRound, kCapRound, 4.0, -1, false, false, nullptr, &tolerance);
         ASSERT_NE(result, nullptr) << d;
         EXPECT_TRUE(spread.finite) << d;
-        if (d == 40) EXPECT_GT(spread.curves, 0);
+        if (d == 40) {
+            EXPECT_GT(spread.curves, 0);
+        }
         for (const KvelDB::Object* o = result->head; o != nullptr; o = o->next) {
             EXPECT_GE(o->top, -d - 1);
             EXPECT_LE(o->bottom, 100 + d + 1);

@@ -3,6 +3,7 @@
 #include "GBuffer.h"
 #include "GCharCode.h"
 #include "GException.h"
+#include "OvTestSupport.h"
 #include "StringTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +124,7 @@ TEST(GCharCodeRange, CopiesOwnTheirBlocks) {
 
     auto second = std::make_unique<GCharCodeRange>(copy);
     GCharCodeRange third(*second);
-    third = third;  // self-assignment keeps the value
+    ovtest::AssignToItself(third);  // self-assignment keeps the value
     second.reset();
     EXPECT_TRUE(third == copy);
 

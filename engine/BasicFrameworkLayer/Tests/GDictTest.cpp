@@ -1,5 +1,6 @@
 #include "GDict.h"
 #include "GBuffer.h"
+#include "OvTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -254,7 +255,7 @@ TEST(GDictCopy, CopiesHoldEqualIndependentPairs) {
     assigned = copy;
     EXPECT_FALSE(assigned.Contains(GBuffer("old")));
     EXPECT_EQ(assigned.Count(), 99);
-    assigned = assigned;
+    ovtest::AssignToItself(assigned);
     EXPECT_EQ(assigned.Count(), 99);
 }
 }  // namespace

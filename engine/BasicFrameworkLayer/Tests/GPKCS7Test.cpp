@@ -49,7 +49,7 @@ public:
     int32_t Read(GBuffer& out, int32_t max) override {
         ++reads;
         out.Clear();
-        if (fFailAfter >= 0 && fPosition >= fFailAfter) throw GSimpleException(2454);
+        if (fFailAfter >= 0 && static_cast<int64_t>(fPosition) >= fFailAfter) throw GSimpleException(2454);
         if (fPosition >= fData.size()) return -1;
         size_t n = fData.size() - fPosition;
         if (n > static_cast<size_t>(max)) n = static_cast<size_t>(max);

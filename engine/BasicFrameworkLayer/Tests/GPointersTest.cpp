@@ -6,6 +6,7 @@
 #include "GRefCount.h"
 #include "GSharedObject.h"
 #include "GSmartPtr.h"
+#include "OvTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST_F(GPointers, SharedObjectCountsAndDeletesOnLastRelease) {
             EXPECT_EQ(raw->GetRefCount(), 3);
         }
         EXPECT_EQ(raw->GetRefCount(), 1);
-        a = a;
+        ovtest::AssignToItself(a);
         a = raw;
         EXPECT_EQ(raw->GetRefCount(), 1);
         EXPECT_EQ(gLive, 1);
@@ -84,7 +85,7 @@ TEST_F(GPointers, SmartPtrSharesAHolder) {
         GSmartPtr<Plain> b(a);
         GSmartPtr<Plain> c;
         c = b;
-        c = c;
+        ovtest::AssignToItself(c);
         EXPECT_EQ(a.GetRefCount(), 3);
         EXPECT_EQ(c.Get(), a.Get());
         c.Release();
@@ -109,7 +110,7 @@ TEST_F(GPointers, AutoPtrPassesOwnershipOn) {
     a = b;  // same pointer: ownership comes back
     EXPECT_TRUE(a.Owns());
     EXPECT_FALSE(b.Owns());
-    a = a;
+    ovtest::AssignToItself(a);
     EXPECT_TRUE(a.Owns());
 
     GAutoPtr<Plain> c(new Plain);

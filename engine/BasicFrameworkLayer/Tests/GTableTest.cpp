@@ -1,5 +1,6 @@
 #include "GTable.h"
 #include "GBuffer.h"
+#include "OvTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ TEST(GTable, CopiesAreElementWise) {
     EXPECT_EQ(Joined(c), "one!two");
     t = c;
     EXPECT_EQ(Joined(t), "one!two");
-    t = t;
+    ovtest::AssignToItself(t);
     EXPECT_EQ(Joined(t), "one!two");
 }
 

@@ -162,7 +162,9 @@ TEST_F(GTextStreamTest, QuotedStringEscapes) {
         EXPECT_EQ(Utf8(text), c.text) << c.data;
         GString word;
         EXPECT_EQ(reader.ReadWord(word), c.rest != nullptr) << c.data;
-        if (c.rest) EXPECT_EQ(Utf8(word), c.rest);
+        if (c.rest) {
+            EXPECT_EQ(Utf8(word), c.rest);
+        }
     }
 
     // No opening quote: false, nothing consumed.

@@ -312,7 +312,7 @@ for line in open(sys.argv[1]):
             for (size_t k = 0; k + 3 < line.size(); k += 4)
                 want.push_back(static_cast<char16_t>(std::stoul(line.substr(k, 4), nullptr, 16)));
         else
-            want = u"-";
+            want.push_back(u'-');
         EXPECT_EQ(TextOfName(names[i]), want) << names[i];
         if (want != u"-") ++some;
     }

@@ -222,7 +222,9 @@ TEST_F(GCColorManipulationTest, InstalledProfilesOfEachSpaceAreListedInPathOrder
             const std::string path = GCMTText(profiles[i].path);
             EXPECT_EQ(GCMTHeaderSpace(path), row.header) << path;
             EXPECT_EQ(profiles[i].space, row.space);
-            if (i > 0) EXPECT_LT(GCMTText(profiles[i - 1].path), path);
+            if (i > 0) {
+                EXPECT_LT(GCMTText(profiles[i - 1].path), path);
+            }
             found = found || path == row.expected;
             if (path == row.expected) {
                 EXPECT_FALSE(profiles[i].description.IsEmpty());

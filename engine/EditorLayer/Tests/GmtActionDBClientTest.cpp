@@ -102,7 +102,9 @@ TEST_F(GmtActionDBClientTest, ANewListStartsWithSelectAll) {
     EXPECT_EQ(entry->GetKind(), GfmFileBase::kSingle);
     entry->GetName(name);
     EXPECT_EQ(Text(name), "Press");
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", Text(made.GetString())}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", Text(made.GetString())}), 0);
+    }
     EXPECT_TRUE(TempFiles("tmpAcquiredFile_").empty());
 }
 

@@ -95,7 +95,9 @@ TEST_F(GmtProfileToolsTest, TheProfileClientOpensAndAcquiresOnlyProfiles) {
         GfmFileHolder none;
         EXPECT_EQ(client.OpenFile(Path(c.file), c.profileKind ? Profiles() : Lists(), none), nullptr) << c.file;
         EXPECT_FALSE(none) << c.file;
-        if (c.profileKind) EXPECT_FALSE(client.Acquire(Path(c.file), Profiles())) << c.file;
+        if (c.profileKind) {
+            EXPECT_FALSE(client.Acquire(Path(c.file), Profiles())) << c.file;
+        }
     }
     GfmAcquiredHolder acquired = client.Acquire(Path("Sheetfed.qvp"), Profiles());
     ASSERT_TRUE(acquired);

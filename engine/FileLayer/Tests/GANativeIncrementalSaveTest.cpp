@@ -146,7 +146,7 @@ protected:
 }  // namespace
 
 TEST_F(GANativeIncrementalSaveTest, AppendsToTheDocumentsOwnFile) {
-    for (const std::string junk : {std::string(), std::string("0123456789")}) {
+    for (const std::string& junk : {std::string(), std::string("0123456789")}) {
         SCOPED_TRACE("bytes before the header: " + std::to_string(junk.size()));
         const std::string path = Fixture("own" + std::to_string(junk.size()) + ".pdf", junk);
         const std::string original = scratch.File("original.pdf");
@@ -214,9 +214,13 @@ TEST_F(GANativeIncrementalSaveTest, AFailedWriteLeavesNoPartialOutput) {
             EXPECT_EQ(doc.unloads, 0);
         }
         EXPECT_EQ(ReadFile(path), before);
-        if (!c.ontoItself && !c.targetExists) EXPECT_NE(::access(target.c_str(), F_OK), 0);
+        if (!c.ontoItself && !c.targetExists) {
+            EXPECT_NE(::access(target.c_str(), F_OK), 0);
+        }
         // A file that was at the target is there byte for byte.
-        if (!c.ontoItself && c.targetExists) EXPECT_EQ(RunTool({"cmp", kept, target}).status, 0);
+        if (!c.ontoItself && c.targetExists) {
+            EXPECT_EQ(RunTool({"cmp", kept, target}).status, 0);
+        }
         ::unlink(target.c_str());
         // The store is gone with the document; the partial update too.
         EXPECT_TRUE(Entries(TempFolder()).empty());

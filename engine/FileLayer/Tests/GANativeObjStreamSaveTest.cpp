@@ -407,7 +407,9 @@ TEST_F(ObjStreamSaveTest, AReadOnlyDocumentSavesACopyWithItsObjectStreams) {
         EXPECT_FALSE(doctest::Native(doc)->IsWritable());
         doc.Close();
         EXPECT_EQ(ovtest::ReadFileBytes(source), original);
-        if (c.flags == 0) EXPECT_NE(ovtest::ReadFileBytes(target).find("/Type /ObjStm"), std::string::npos);
+        if (c.flags == 0) {
+            EXPECT_NE(ovtest::ReadFileBytes(target).find("/Type /ObjStm"), std::string::npos);
+        }
         if (!fHaveQpdf) continue;
         EXPECT_EQ(savetest::CheckedLikeOriginal(source, target), "");
         EXPECT_EQ(savetest::CompareGraphs(source, target, fScratch.Path()), "");

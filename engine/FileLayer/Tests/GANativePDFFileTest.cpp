@@ -460,7 +460,9 @@ TEST(GANativePDFFileCorpusTest, SearchesAgreeWithQpdf) {
         EXPECT_EQ(file.FindTrailer(length), o.trailer == 0 ? 0 : o.trailer + 16);
     }
     EXPECT_GT(checked, 0);
-    if (qpdf) EXPECT_GT(accepted, 0);
+    if (qpdf) {
+        EXPECT_GT(accepted, 0);
+    }
 }
 
 TEST(GANativePDFFileCorpusTest, TruncatedTailsRaiseTheTrailerError) {
@@ -559,7 +561,9 @@ TEST(GANativePDFFileCorpusTest, CrossReferenceDataReachesEveryObject) {
             for (int32_t i = 0; i < found.Count(); ++i) got.insert(found[i].GetNumber());
             EXPECT_EQ(got, streams);
             EXPECT_EQ(found.Count(), static_cast<int32_t>(streams.size()));
-            if (firstOffset > 0) EXPECT_EQ(xref.GetFirstObject().GetNumber(), firstNumber);
+            if (firstOffset > 0) {
+                EXPECT_EQ(xref.GetFirstObject().GetNumber(), firstNumber);
+            }
         }
     }
     EXPECT_GT(objects, 0);

@@ -662,7 +662,7 @@ TEST_F(SaveWriterTest, HandlesHeldAcrossASaveAreNeverAnotherObject) {
 
 TEST_F(SaveWriterTest, AVeryHighObjectNumberCostsNoMemory) {
     // The page is object 400,000,000: an update lists it in a run of one.
-    const uint32_t high = 400000000;
+    constexpr uint32_t high = 400000000;
     PdfBuilder b;
     b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     b.Object(2, "<< /Type /Pages /Kids [" + std::to_string(high) + " 0 R] /Count 1 >>");
@@ -670,7 +670,7 @@ TEST_F(SaveWriterTest, AVeryHighObjectNumberCostsNoMemory) {
     b.StartXRef(b.XRefTable(b.Entries(), "/Root 1 0 R /Size " + std::to_string(high + 1)));
     const std::string source = Write("high.pdf", b.Bytes());
     const std::string target = fScratch.File("updated.pdf");
-    savetest::SaveTo(source, target, GADocSaveParams::kIncremental, [high](const GADoc& doc) {
+    savetest::SaveTo(source, target, GADocSaveParams::kIncremental, [](const GADoc& doc) {
         GAObject page;
         doc.GetObject(page, static_cast<int32_t>(high));
         GADict(page).Put(kKeyRotate, GANumber(doc, 90, kGADirect));

@@ -51,7 +51,9 @@ struct CIDTextFolder {
 
 std::vector<uint16_t> NamesTestCIDText(const std::shared_ptr<const GFCIDTexts>& texts, uint32_t cid) {
     std::vector<uint16_t> out;
-    if (texts && !texts->Get(cid, out)) EXPECT_TRUE(out.empty());
+    if (texts && !texts->Get(cid, out)) {
+        EXPECT_TRUE(out.empty());
+    }
     return out;
 }
 

@@ -479,8 +479,9 @@ open(sys.argv[1], "wb").write(out.getvalue())
         EXPECT_EQ(names[static_cast<size_t>(code)], want) << code;
     }
     std::vector<std::string> untouched = {"x"};
-    if (GFFontTestHave(kGFFontTestDejaVu))
+    if (GFFontTestHave(kGFFontTestDejaVu)) {
         EXPECT_FALSE(GFFont::FromPath(kGFFontTestDejaVu).GetBuiltInEncoding(untouched));
+    }
     EXPECT_FALSE(GFFont().GetBuiltInEncoding(untouched));
     EXPECT_EQ(untouched, std::vector<std::string>{"x"});
 }

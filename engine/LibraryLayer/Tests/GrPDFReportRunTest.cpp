@@ -179,7 +179,9 @@ TEST_F(GrPDFReportRunTest, AReportOfACorpusRunBesideTheDocument) {
     ASSERT_EQ(MakeReport(layout, output, false), 0);
 
     std::string check;
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", output}, check), 0) << check;
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", output}, check), 0) << check;
+    }
     const std::vector<std::string> read = Read(output);
     if (!read.empty()) {
         const std::vector<std::string> expected = {

@@ -438,7 +438,7 @@ TEST_F(GAFilterChainQpdfTest, ChainsOfFixtureStreamsDecodeAsQpdfDecodesThem) {
         const GTable<GAFilter> list = List(encoding);
         return [this, list](const ByteString& data) { return Encode(data, list); };
     };
-    const auto lzwThen = [this](int early, std::function<ByteString(const ByteString&)> after) {
+    const auto lzwThen = [](int early, std::function<ByteString(const ByteString&)> after) {
         return [early, after](const ByteString& data) { return after(filterobjtest::LZWEncode(data, early)); };
     };
     const ByteString picture = filterobjtest::Picture(3 * 10 * 40, 1);
@@ -622,7 +622,9 @@ TEST_F(GAFilterChainCorpusTest, ChainsOfRealStreamsDecodeAsQpdfDecodesThem) {
         Factory().GetFilters(dict, list);
         EXPECT_EQ(Describe(list), c.read);
         for (int32_t i = 0; i < list.Count(); ++i)
-            if (list[i].GetType() == kGAFilterDCT) EXPECT_EQ(list[i].GetImp()->AsDCTFilter()->GetColors(), c.colors);
+            if (list[i].GetType() == kGAFilterDCT) {
+                EXPECT_EQ(list[i].GetImp()->AsDCTFilter()->GetColors(), c.colors);
+            }
         const ByteString decoded = ReadAllAndDelete(DecodeChain(Source(raw), list), 4096);
         EXPECT_EQ(decoded.size(), expected.size());
         EXPECT_TRUE(decoded == expected);

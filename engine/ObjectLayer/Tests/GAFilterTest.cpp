@@ -39,6 +39,7 @@
 #include "GPNGUpEncode.h"
 #include "GStringTable.h"
 #include "ObjectLayerTestSupport.h"
+#include "OvTestSupport.h"
 #include "OvExceptionTestSupport.h"
 
 using objtest::ObjectLayerTest;
@@ -149,7 +150,7 @@ TEST_F(GAFilterTest, HandlesShareOneCountedFilter) {
         GAFilter copy(flate);
         GAFilter assigned;
         assigned = copy;
-        assigned = assigned;
+        ovtest::AssignToItself(assigned);
         EXPECT_EQ(imp->GetRefCount(), 3);
         EXPECT_EQ(assigned.GetImp(), imp);
     }

@@ -11,6 +11,7 @@
 #include "GPDFDocEncoding.h"
 #include "GUnicodeEncoding.h"
 #include "ObjectLayerTestSupport.h"
+#include "OvTestSupport.h"
 
 using namespace objtest;
 
@@ -84,7 +85,7 @@ TEST_F(GAObjectTest, CopiesShareOneCountedObject) {
         GAObject other;
         other = copy;
         EXPECT_EQ(imp->GetRefCount(), base + 2);
-        other = other;  // self-assignment keeps the object alive
+        ovtest::AssignToItself(other);  // self-assignment keeps the object alive
         EXPECT_EQ(imp->GetRefCount(), base + 2);
         other.Reset();
         EXPECT_EQ(imp->GetRefCount(), base + 1);

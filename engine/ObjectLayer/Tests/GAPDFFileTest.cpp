@@ -146,7 +146,7 @@ TEST(GAPDFFileTest, StartXRefSearchReadsOneWindow) {
 }
 
 TEST(GAPDFFileTest, TrailerCountsFromTheHeader) {
-    for (const std::string prefix : {std::string(), std::string(16, '\x01'), std::string("garbage\n")}) {
+    for (const std::string& prefix : {std::string(), std::string(16, '\x01'), std::string("garbage\n")}) {
         SCOPED_TRACE(prefix.size());
         int64_t xref = 0;
         const std::string body = SmallFile(xref);

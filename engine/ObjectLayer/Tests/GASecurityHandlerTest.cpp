@@ -544,7 +544,9 @@ TEST_F(GASecurityHandlerTest, QpdfOpensFilesEncryptedWithNewSettings) {
         EXPECT_TRUE(encryptionAs(c.owner.empty() ? c.user : c.owner).At("ownerpasswordmatched").boolean);
         EXPECT_EQ(encryptionAs(c.user).At("ownerpasswordmatched").boolean, c.owner.empty());
         EXPECT_EQ(RunTool({fQpdf, "--check", "--password=wrong", file}), 2);
-        if (c.user.empty()) EXPECT_EQ(RunTool({fQpdf, "--check", file}), 0);
+        if (c.user.empty()) {
+            EXPECT_EQ(RunTool({fQpdf, "--check", file}), 0);
+        }
     }
 }
 
@@ -785,7 +787,7 @@ TEST_F(GASecurityHandlerTest, ObjectNumberAndGenerationArePartOfTheKey) {
         const std::unique_ptr<H> h = CreateWith("u", "o", GADocSecuritySettings(level, 0, 0, 0, 1));
         GBuffer secret = Bytes("0123456789abcdef0123");
         h->EncryptString(secret, 12, 0);
-        for (const std::pair<uint32_t, uint32_t> other : {std::make_pair(13u, 0u), std::make_pair(12u, 1u)}) {
+        for (const std::pair<uint32_t, uint32_t>& other : {std::make_pair(13u, 0u), std::make_pair(12u, 1u)}) {
             GBuffer b = secret;
             // AES under the wrong key mostly fails on the padding.
             try {

@@ -109,10 +109,11 @@ TEST_F(GmColorConversionBuilderTest, ConversionsToCMYKShareOneTable) {
         const std::string fixes = Numbered({c.fixes});
         EXPECT_EQ(dump.substr(0, fixes.size()), fixes) << c.what << "\n" << dump;
         // What follows is the select operator of the checks.
-        if (dump.size() > fixes.size())
+        if (dump.size() > fixes.size()) {
             EXPECT_EQ(
                 dump.substr(fixes.size()).find(std::to_string(c.fixes.size() + 1) + " GOVSelectOperator 1215 (1)"), 0u)
                 << c.what;
+        }
     }
 }
 

@@ -75,7 +75,9 @@ protected:
                 auto* partial = dynamic_cast<GOPDFXSupport::GOPartialPDFXCheck*>(visitor);
                 const bool check = visitor->GetFamily() == GOVisitorBase::kFamilyCheck;
                 EXPECT_EQ(check, partial && partial->IsLinked()) << GmDumpVisitor(*visitor);
-                if (check && partial) EXPECT_EQ(partial->GetLinkCount(), cell.GetLinkCount());
+                if (check && partial) {
+                    EXPECT_EQ(partial->GetLinkCount(), cell.GetLinkCount());
+                }
             }
         return {GmComplianceDump(checks), GmComplianceDump(fixes), GmProfileBuild::IsFullyRecognised()};
     }

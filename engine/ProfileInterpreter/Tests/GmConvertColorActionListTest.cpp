@@ -142,9 +142,10 @@ TEST_F(GmConvertColorActionListTest, CorpusFilesPaintInCMYKOnly) {
         EXPECT_FALSE(after) << "before: " << before;
         EXPECT_TRUE(cmyk);
         // Ghostscript separates the first page into the process plates alone.
-        if (ovtest::HaveTool("gs"))
+        if (ovtest::HaveTool("gs")) {
             EXPECT_EQ(SeparationPlates(saved, std::string(name) + "-plates"),
                       std::set<std::string>({"Cyan", "Magenta", "Yellow", "Black"}));
+        }
         converted += before;
     }
     // All but the two CMYK files painted in other spaces before.

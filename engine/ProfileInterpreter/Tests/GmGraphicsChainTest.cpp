@@ -81,7 +81,9 @@ TEST_F(GmGraphicsChainTest, DeclaredActionsNeverLeaveACleanReport) {
             for (size_t i = 0; i < flags.size(); ++i) EXPECT_TRUE(flags[i]->HasFailed()) << i;
             // The failures are recorded under the actions' identities.
             const std::set<int32_t> recorded = gmitest::RecordedIdentities(database);
-            if (!flags.empty()) EXPECT_FALSE(recorded.empty());
+            if (!flags.empty()) {
+                EXPECT_FALSE(recorded.empty());
+            }
             for (int32_t identity : declaredIdentities) EXPECT_TRUE(recorded.count(identity)) << identity;
         }
     }

@@ -88,8 +88,9 @@ TEST_F(GmInteractiveBuilderTest, EveryFixLogsWithLogFixes) {
         const bool fix = name.rfind("GOVChange", 0) == 0 || name.rfind("GOVRemove", 0) == 0 ||
                          name.rfind("GOVMove", 0) == 0;
         if (name.rfind("GOVSelect", 0) == 0 || name.rfind("GOVSetReportContext", 0) == 0 ||
-            name.rfind("GOVResetReportContext", 0) == 0)
+            name.rfind("GOVResetReportContext", 0) == 0) {
             EXPECT_NE(line.find(" level=1 signoff=0"), std::string::npos) << line;
+        }
         if (!fix) continue;
         ++fixes;
         EXPECT_NE(line.find(" level=2 signoff=0"), std::string::npos) << line;

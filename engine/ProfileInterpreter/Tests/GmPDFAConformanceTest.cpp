@@ -73,7 +73,9 @@ TEST_F(GmPDFAConformanceTest, ConformingFilesRecordNothing) {
         const bool a = file.find("-1a.pdf") != std::string::npos;
         const bool first = a || file.find("-1b.pdf") != std::string::npos;
         EXPECT_EQ(Listed(Run(first ? 1 : 3, file)), "");
-        if (a) EXPECT_EQ(Listed(Run(0, file)), "");
+        if (a) {
+            EXPECT_EQ(Listed(Run(0, file)), "");
+        }
     }
 }
 

@@ -146,7 +146,9 @@ TEST_F(GmRemovalActionListTest, CorpusFilesLoseTheReportedProgramsAndTheirObject
         std::set<std::string> lost;
         for (const auto& font : GmRemovalFonts(saved)) {
             if (embeddedBefore[font.first] && !font.second) lost.insert(font.first);
-            if (failed.count(font.first)) EXPECT_TRUE(font.second) << font.first;
+            if (failed.count(font.first)) {
+                EXPECT_TRUE(font.second) << font.first;
+            }
         }
         EXPECT_EQ(lost, unembedded);
         EXPECT_EQ(unembedded, file.unembedded);

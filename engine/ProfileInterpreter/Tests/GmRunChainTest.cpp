@@ -237,7 +237,9 @@ TEST_F(GmRunChainTest, DatesFixReadsBackWithPdfinfo) {
     ASSERT_EQ(ovtest::RunToolCapture({"pdfinfo", saved}, output), 0);
     EXPECT_FALSE(govdoctest::ToolLine(output, "CreationDate").empty()) << output;
     EXPECT_FALSE(govdoctest::ToolLine(output, "ModDate").empty()) << output;
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    }
     if (ovtest::HaveTool("exiftool")) {
         ASSERT_EQ(ovtest::RunToolCapture({"exiftool", "-PDF:CreateDate", "-PDF:ModifyDate", saved}, output), 0);
         EXPECT_NE(govdoctest::ToolLine(output, "Create Date"), "") << output;
@@ -503,7 +505,9 @@ TEST_F(GmRunChainTest, AnnotationTypeChainsAgreeWithQpdf) {
             for (const GmChainAnnot& annot : after) EXPECT_EQ(GmChainTypeBit(annot) & c.kinds, 0) << annot.subtype;
             EXPECT_EQ(after.size(), others);
         }
-        if (c.corpusHasSome) EXPECT_GT(reported, 0) << c.name;
+        if (c.corpusHasSome) {
+            EXPECT_GT(reported, 0) << c.name;
+        }
     }
 }
 

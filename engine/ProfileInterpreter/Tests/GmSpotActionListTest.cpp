@@ -62,8 +62,12 @@ TEST_F(GmSpotActionListTest, CorpusSpotsAreRemappedAsStored) {
         SCOPED_TRACE(file.name);
         const std::string source = corpus + "/" + file.name + ".pdf";
         const std::set<std::string> before = SeparationPlates(source, std::string(file.name) + "-before");
-        if (file.gone) EXPECT_EQ(before.count(file.gone), 1u);
-        if (file.added) EXPECT_EQ(before.count(file.added), 0u);
+        if (file.gone) {
+            EXPECT_EQ(before.count(file.gone), 1u);
+        }
+        if (file.added) {
+            EXPECT_EQ(before.count(file.added), 0u);
+        }
 
         GOVChangeRemapSpot stored(GString(file.spot, GUTF8Encoding::Instance()), file.type, 0, 50, 100, 0,
                                   GString(file.target, GUTF8Encoding::Instance()));
@@ -88,8 +92,12 @@ TEST_F(GmSpotActionListTest, CorpusSpotsAreRemappedAsStored) {
         document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
         EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
         const std::set<std::string> after = SeparationPlates(saved, std::string(file.name) + "-after");
-        if (file.gone) EXPECT_EQ(after.count(file.gone), 0u);
-        if (file.added) EXPECT_EQ(after.count(file.added), 1u);
+        if (file.gone) {
+            EXPECT_EQ(after.count(file.gone), 0u);
+        }
+        if (file.added) {
+            EXPECT_EQ(after.count(file.added), 1u);
+        }
         for (const char* process : {"Cyan", "Magenta", "Yellow", "Black"}) EXPECT_EQ(after.count(process), 1u);
     }
 }
@@ -124,6 +132,8 @@ TEST_F(GmSpotActionListTest, CorpusAlternatesBecomeCMYKAsStored) {
         std::string text;
         ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--qdf", "--object-streams=disable", saved, "-"}, text), 0);
         // colorspace_cos paints its DeviceN over RGB; issue6127's spot is CMYK already.
-        if (std::string(name) == "colorspace_cos") EXPECT_EQ(text.find("/DeviceRGB"), std::string::npos);
+        if (std::string(name) == "colorspace_cos") {
+            EXPECT_EQ(text.find("/DeviceRGB"), std::string::npos);
+        }
     }
 }

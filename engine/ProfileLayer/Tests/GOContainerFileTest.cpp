@@ -58,7 +58,9 @@ TEST_F(GOContainerFileTest, ANewContainerIsTwoEmptyPagesOnDisk) {
     ids.Append(GBuffer("stale"));
     reopened.ListIds(ids);
     EXPECT_EQ(ids.Count(), 0);
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
+    }
 }
 
 TEST_F(GOContainerFileTest, StoringAgainReplacesTheEntryAndTheFileKeepsIt) {
@@ -79,7 +81,9 @@ TEST_F(GOContainerFileTest, StoringAgainReplacesTheEntryAndTheFileKeepsIt) {
         EXPECT_EQ(Text(ids[0]), "B");
         EXPECT_EQ(Text(ids[1]), "A");
     }
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
+    }
     GOContainerFile reopened(PathOf(path), false, true);
     EXPECT_TRUE(reopened.HasObjects(GBuffer("A")));
     EXPECT_FALSE(reopened.HasObjects(GBuffer("C")));

@@ -126,7 +126,9 @@ TEST_F(GmActionListTest, ANewListIsWrittenInTheStoredLayout) {
         ASSERT_NE(file.GetActionList(), nullptr);
         EXPECT_FALSE(file.GetActionList()->IsModified());
     }
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
+    }
     GmActionListFile reopened(PathOf(path), false);
     ASSERT_TRUE(reopened.IsValid());
     GmActionList* list = reopened.GetActionList();
@@ -366,7 +368,9 @@ TEST_F(GmActionListTest, ALockedListSavesEncipheredAndReloadsEqual) {
             EXPECT_TRUE(array.GetType() != kGAArray || GAArray(array).GetCount() == 0) << key;
         }
     }
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
+    }
     std::vector<std::string> paths = {path};
     if (ovtest::HaveTool("qpdf")) {
         const std::string rewritten = File("rewritten.kxl");

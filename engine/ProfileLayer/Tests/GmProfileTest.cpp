@@ -131,7 +131,9 @@ TEST_F(GmProfileTest, VersionsAndTheKeyOfEachGeneration) {
         const GADict holder = HolderOf(plain);
         EXPECT_TRUE(holder.Has(GName(row.key))) << row.major;
         EXPECT_FALSE(holder.Has(GName(row.absent))) << row.major;
-        if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
+        if (ovtest::HaveTool("qpdf")) {
+            EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
+        }
     }
     // A stored 1.005 reads (1, 5); a file holding both keys opens JobProfile2.
     const std::string both = File("both.qvp");
@@ -293,7 +295,9 @@ TEST_F(GmProfileTest, ALockedProfileWithEveryKindOfSettingSavesAndReloadsEqual) 
         EXPECT_EQ(GADict(data).GetCount(), 0);
         EXPECT_TRUE(GADict(root).Has(GName("Kxl")));
     }
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
+    }
     GmProfileFile file(PathOf(path), false);
     ASSERT_TRUE(file.IsValid());
     GmProfile& profile = *file.GetProfile();
@@ -411,7 +415,9 @@ TEST_F(GmProfileTest, StampsOfAnotherProgramStripTheLock) {
         });
         GmProfileFile file(PathOf(edited), false);
         EXPECT_EQ(file.IsValid(), row.valid) << row.what;
-        if (row.valid) EXPECT_EQ(Text(file.GetProfile()->GetSetting(1000)), "a") << row.what;
+        if (row.valid) {
+            EXPECT_EQ(Text(file.GetProfile()->GetSetting(1000)), "a") << row.what;
+        }
     }
 }
 

@@ -60,7 +60,6 @@ GOVRegistrationBlock* XARDTBlock() { return new GOVRegistrationBlock(XARDTRegist
 std::string XARDTText(const GBuffer& b) {
     return std::string(reinterpret_cast<const char*>(b.Data()), static_cast<size_t>(b.Length()));
 }
-std::string XARDTText(const GString& s) { return s.ToStdString(GUTF8Encoding::Instance()); }
 
 std::string XARDTFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -231,7 +231,6 @@ TEST_F(GrDefaultLoggingWalkTest, HitsLandAtTheCurrentPlace) {
 // again, never used.
 TEST_F(GrDefaultLoggingWalkTest, CachesFollowTheStoreGeneration) {
     Run run;
-    GODocument* document = run.document.get();
     GrReportDatabase& database = run.database;
     GrLoggingPathVisitor& visitor = run.visitor;
     ASSERT_NE(visitor.GetConfiguration(), nullptr);

@@ -263,7 +263,9 @@ TEST_F(GrRDBHolderTest, SecondaryDatabaseLoadsAndUnloads) {
         EXPECT_EQ(after->GetID(), id);
         EXPECT_EQ(after->GetParentDatabase(), main);
         EXPECT_FALSE(after->IsTemporary());
-        if (!step.result) EXPECT_EQ(after, before) << "the loaded database was replaced";
+        if (!step.result) {
+            EXPECT_EQ(after, before) << "the loaded database was replaced";
+        }
     }
     EXPECT_TRUE(Exists(Path(file)));
 }
@@ -370,7 +372,9 @@ TEST_F(GrRDBHolderTest, OnlyFilesTheEngineMadeGoWithTheDatabase) {
         }
         EXPECT_FALSE(Exists(extracted));
         EXPECT_FALSE(GrReportDatabase::IsMadeTemporaryFile(extracted));
-        if (c.saveElsewhere) EXPECT_TRUE(Exists(Path(kept)));
+        if (c.saveElsewhere) {
+            EXPECT_TRUE(Exists(Path(kept)));
+        }
     }
     EXPECT_FALSE(GrReportDatabase::IsMadeTemporaryFile(Path(user)));
     EXPECT_TRUE(Exists(Path(user)));

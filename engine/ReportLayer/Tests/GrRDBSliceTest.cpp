@@ -597,8 +597,9 @@ TEST_F(GrRDBIteratorTest, CorpusFilesWithoutIdentifierShareTheDefaultSlice) {
         doc.GetID(first, second);
         if (qpdf) {
             std::string trailer;
-            if (ovtest::RunToolCapture({"qpdf", "--show-object=trailer", files[n]}, trailer) == 0)
+            if (ovtest::RunToolCapture({"qpdf", "--show-object=trailer", files[n]}, trailer) == 0) {
                 EXPECT_EQ(trailer.find("/ID") != std::string::npos, first.Length() > 0 || second.Length() > 0);
+            }
         }
         GrRDBSliceDoc* slice = fDatabase->FindOrCreateDocSlice(doc);
         Log(slice->AddRecord(configuration), n, 1);

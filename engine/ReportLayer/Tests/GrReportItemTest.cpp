@@ -39,8 +39,6 @@ namespace {
 
 using grtest::U8;
 
-GAutoPtr<GrValue> GrItemTestNumber(double x) { return GAutoPtr<GrValue>(new GrValueNumber(x)); }
-
 class GrReportItemTest : public grtest::ReportTest {
 protected:
     // A configuration of a message stored as English text (no string
@@ -102,12 +100,16 @@ TEST_F(GrReportItemTest, AOneValueVariableRefusesAnotherValueAndAllValuesGatherE
         EXPECT_EQ(Text(item), c.text);
         // An entry's own text shows its own value.
         EXPECT_EQ(EntryText(item, 0), c.entryText);
-        if (c.thirdJoins) EXPECT_EQ(EntryText(item, 2), "Too small: 7");
+        if (c.thirdJoins) {
+            EXPECT_EQ(EntryText(item, 2), "Too small: 7");
+        }
         GRangeSet pages;
         int32_t count = 0;
         const bool named = std::string(c.message).find("%Instances%") != std::string::npos;
         ASSERT_EQ(item.GetOccurrences(pages, count), !named);
-        if (!named) EXPECT_EQ(count, item.GetEntryCount());
+        if (!named) {
+            EXPECT_EQ(count, item.GetEntryCount());
+        }
         EXPECT_EQ(item.GetFirstObjectBox().right, 3);
     }
 }

@@ -324,8 +324,12 @@ TEST(GrValueFileInfoCorpusTest, CorpusFilesAgreeWithPdfinfoAndQpdf) {
         if (id && id->kind == ovtest::Json::kArray && id->items.size() == 2) {
             const std::string first = id->items[0].text;
             const std::string second = id->items[1].text;
-            if (first.rfind("b:", 0) == 0) EXPECT_EQ("b:" + GrFileInfoTestHex(value.GetIDFirst()), first);
-            if (second.rfind("b:", 0) == 0) EXPECT_EQ("b:" + GrFileInfoTestHex(value.GetIDSecond()), second);
+            if (first.rfind("b:", 0) == 0) {
+                EXPECT_EQ("b:" + GrFileInfoTestHex(value.GetIDFirst()), first);
+            }
+            if (second.rfind("b:", 0) == 0) {
+                EXPECT_EQ("b:" + GrFileInfoTestHex(value.GetIDSecond()), second);
+            }
         } else if (!id) {
             EXPECT_EQ(value.GetIDFirst().Length(), 0);
         }

@@ -283,7 +283,7 @@ TEST_F(GrValueSupportTest, NumberTextsIgnoreTheProcessLocale) {
     locale_t german;
     {
         // The C library keeps a block of its own for LOCPATH for good.
-        GrSupportTestLeakScope cLibrary;
+        [[maybe_unused]] GrSupportTestLeakScope cLibrary;  // does nothing without leak checks
         german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
     }
     if (!german) GTEST_SKIP() << "the German locale does not load";

@@ -143,7 +143,9 @@ inline void ExpectConsistent(const GeoMapper::TIntMap& map) {
                 ASSERT_EQ(r.next->side[r.NextSide()].previous, c);
                 ASSERT_EQ(r.next->side[r.NextSide()].PreviousSide(), s);
             }
-            if (r.flags & TChainSide::kContourValid) ASSERT_TRUE(live.count(r.contour)) << "a freed node";
+            if (r.flags & TChainSide::kContourValid) {
+                ASSERT_TRUE(live.count(r.contour)) << "a freed node";
+            }
         }
     for (const TContourNode* n : live) {
         ASSERT_TRUE(n->kind >= 1 && n->kind <= 4);

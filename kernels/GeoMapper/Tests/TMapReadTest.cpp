@@ -290,7 +290,9 @@ TEST(GMRegionWalk, WithAndWithoutTheUnbounded) {
         while (walk.Next(r)) seen.push_back(r.node);
         ASSERT_EQ(seen.size(), include ? 2u : 1u);
         EXPECT_EQ(seen.back(), b.At(5, 5).node);
-        if (include) EXPECT_EQ(seen.front(), b.graph->UnboundedRegion());
+        if (include) {
+            EXPECT_EQ(seen.front(), b.graph->UnboundedRegion());
+        }
         EXPECT_FALSE(walk.Next(r));
     }
 }
@@ -458,7 +460,9 @@ TEST(GMMapReadOracle, SeededRandomMaps) {
                         TGraph::TRegion r;
                         locator.Locate(ADT::TIntPoint{int32_t(q.x), int32_t(q.y)}, r);
                         ASSERT_TRUE(r.IsValid() && r.node);
-                        if (r.node != root) EXPECT_GE(MRInside(outlines[r.node].rings, q.x, q.y), 0) << q.x << "," << q.y;
+                        if (r.node != root) {
+                            EXPECT_GE(MRInside(outlines[r.node].rings, q.x, q.y), 0) << q.x << "," << q.y;
+                        }
                     }
                 }
         // Every run once; the run lengths sum to the chains' lengths.

@@ -76,8 +76,9 @@ void NGExpectLikeExact(const NarrowMap& snapped, const NarrowMap& exact, const s
             << what;
     }
     for (const auto& kv : got)
-        if (!kv.first.empty() && !want.count(kv.first))
+        if (!kv.first.empty() && !want.count(kv.first)) {
             EXPECT_LE(std::fabs(double(kv.second.area2)), 2 * kv.second.length + 4) << what;
+        }
 }
 
 // The whole map, chain by chain: points and the covering sets of both
@@ -225,7 +226,9 @@ TEST(GMNarrowGraph, ASmallSquareTakesItsNeighboursFillInTheSnappedMap) {
             NGExpectLikeExact(snapped, m, what);
             EXPECT_EQ(gmtest::ExactMapAreas(*exact.graph, exact.elements), gmtest::ExactMapAreas(*m.graph, m.elements));
         }
-        if (k == 2) EXPECT_EQ(counts.at({1}), 1) << what;
+        if (k == 2) {
+            EXPECT_EQ(counts.at({1}), 1) << what;
+        }
         ++k;
     }
 }

@@ -177,7 +177,9 @@ TEST(TNarrowRegionSeeded, ACombOfAThousandNarrowTeeth) {
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(m.Cover(back->fill), (std::set<int>{0, 1}));
         // The back: 4 teeth wide, 10 high, less the slant at its right end.
-        if (mode != 1) EXPECT_TRUE(gmtest::RegionArea2(*m.map, back) == 2 * 10 * 4 * teeth - 10);
+        if (mode != 1) {
+            EXPECT_TRUE(gmtest::RegionArea2(*m.map, back) == 2 * 10 * 4 * teeth - 10);
+        }
     }
 }
 

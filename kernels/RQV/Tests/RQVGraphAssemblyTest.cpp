@@ -236,7 +236,9 @@ TEST(RQVGraphAssemblyTest, ModeOneSpokesEndAtTheDistance) {
     for (auto* c = sq.engine.componentList; c; c = c->next) {
         auto* e = c->first;
         do {
-            if (e->graphSegment) EXPECT_NE(e->graphSegment->half[e->graphSide].point, nullptr);
+            if (e->graphSegment) {
+                EXPECT_NE(e->graphSegment->half[e->graphSide].point, nullptr);
+            }
             e = e->next;
         } while (e != c->first);
     }

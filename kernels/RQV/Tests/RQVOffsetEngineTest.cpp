@@ -376,7 +376,9 @@ TEST(RQVZoneOracleTest, SamplePointsLieInTheZoneOfTheirNearestSegment) {
         EXPECT_EQ(failedRuns, 0);
         // One owner on one star rarely turns far enough for a spoke: only
         // the other variants are sure to draw chains.
-        if (variant != 0) EXPECT_GT(chainChecked, 100) << variant;
+        if (variant != 0) {
+            EXPECT_GT(chainChecked, 100) << variant;
+        }
         EXPECT_EQ(chainWrong, 0) << "mode 1 variant " << variant << " of " << chainChecked;
     }
 }

@@ -88,7 +88,9 @@ TEST_F(PreflightPDFALevelATest, TheTaggedLevelsJudgeStructureLanguageAndUnicode)
             ASSERT_NE(verdict.status, 2);
             EXPECT_EQ(verdict.status, expected.check ? 1 : 0) << verdict.Messages();
             for (const preflightpdfa::Item& item : verdict.errors) EXPECT_EQ(item.check, expected.check) << item.message;
-            if (expected.check) EXPECT_TRUE(verdict.Says(expected.says)) << expected.says << "\n" << verdict.Messages();
+            if (expected.check) {
+                EXPECT_TRUE(verdict.Says(expected.says)) << expected.says << "\n" << verdict.Messages();
+            }
         }
         EXPECT_EQ(status, anyFails ? 1 : 0);
     }

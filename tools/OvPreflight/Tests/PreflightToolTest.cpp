@@ -566,7 +566,9 @@ TEST_F(PreflightToolTest, AnnotationTypesAndDeclaredChecksShowInBoth) {
                 declared.insert(row.message.substr(0, at));
             }
         }
-        if (ovtest::HaveTool("qpdf")) EXPECT_EQ(listed, AnnotationTypes(file));
+        if (ovtest::HaveTool("qpdf")) {
+            EXPECT_EQ(listed, AnnotationTypes(file));
+        }
         EXPECT_EQ(listed, (std::set<std::string>{"Line", "Popup"}));
         EXPECT_EQ(declared, c.declared);
         EXPECT_NE(checked.result.err.find("page 1 of 1"), std::string::npos) << checked.result.err;
@@ -778,13 +780,16 @@ TEST_F(PreflightToolTest, PageGeometryHitsShowInBoth) {
                 EXPECT_EQ(row.count, expected.count);
             }
             EXPECT_EQ(found, 1) << expected.message;
-            if (ovtest::HaveTool("pdftotext"))
+            if (ovtest::HaveTool("pdftotext")) {
                 EXPECT_NE(Normal(checked.reportText).find(expected.message), std::string::npos) << expected.message;
+            }
         }
         for (const ListingRow& row : checked.listing) {
             EXPECT_FALSE(Normal(row.message).empty());
             EXPECT_EQ(row.message.find('%'), std::string::npos) << row.message;
-            if (c.absent) EXPECT_NE(row.message.compare(0, std::strlen(c.absent), c.absent), 0) << row.message;
+            if (c.absent) {
+                EXPECT_NE(row.message.compare(0, std::strlen(c.absent), c.absent), 0) << row.message;
+            }
         }
         for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
     }
@@ -826,7 +831,9 @@ TEST_F(PreflightToolTest, ColourChecksShowOneLine) {
             EXPECT_LE(std::atoi(row.count.c_str()), c.most);
         }
         EXPECT_EQ(found, 1);
-        if (ovtest::HaveTool("pdftotext")) EXPECT_NE(Normal(checked.reportText).find(c.message), std::string::npos);
+        if (ovtest::HaveTool("pdftotext")) {
+            EXPECT_NE(Normal(checked.reportText).find(c.message), std::string::npos);
+        }
         for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
     }
 }
@@ -851,8 +858,9 @@ TEST_F(PreflightToolTest, CMYKInkCoverageShowsInBoth) {
             EXPECT_EQ(row.page, "1");
         }
         EXPECT_EQ(found, std::string(limit) == "280" ? 1 : 0);
-        if (found && ovtest::HaveTool("pdftotext"))
+        if (found && ovtest::HaveTool("pdftotext")) {
             EXPECT_NE(Normal(checked.reportText).find(message), std::string::npos);
+        }
         for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
     }
 }
@@ -1074,7 +1082,9 @@ TEST_F(PreflightToolTest, ColourSetFixShowsInBoth) {
         EXPECT_EQ(row.count, "2");
     }
     EXPECT_EQ(found, 1) << seen;
-    if (ovtest::HaveTool("pdftotext")) EXPECT_NE(Normal(checked.reportText).find(message), std::string::npos);
+    if (ovtest::HaveTool("pdftotext")) {
+        EXPECT_NE(Normal(checked.reportText).find(message), std::string::npos);
+    }
     for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
 
     const Checked readOnly = RunAndCheck(CopyCorpusFile("type4psfunc.pdf"), WriteProfile("colourset2.qvp", settings));
@@ -1106,8 +1116,9 @@ TEST_F(PreflightToolTest, DocumentInformationAndContentKindsShowInBoth) {
         found = 0;
         for (const ListingRow& row : checked.listing) found += Normal(row.message) == message;
         EXPECT_EQ(found, 1) << message;
-        if (ovtest::HaveTool("pdftotext"))
+        if (ovtest::HaveTool("pdftotext")) {
             EXPECT_NE(Normal(checked.reportText).find(message), std::string::npos) << message;
+        }
     }
     for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
 
@@ -1252,10 +1263,11 @@ TEST_F(PreflightToolTest, DeviceNRulesOfPDFX4RunOnAnNChannelFile) {
         const Checked checked = RunAndCheck(c.file, profile);
         std::vector<std::string> found;
         for (const ListingRow& row : checked.listing) {
-            if (row.message.find("cannot run in this version") != std::string::npos)
+            if (row.message.find("cannot run in this version") != std::string::npos) {
                 for (const char* name : {"GOVCheckDeviceN", "GOVCheckNChannel", "GOVCheckPrintingOrder",
                                          "GOVCheckICCProfileVersion", "GOVCheckICMPresent"})
                     EXPECT_EQ(row.message.find(name), std::string::npos) << row.message;
+            }
             for (const char* rule : rules)
                 if (row.message.find(rule) != std::string::npos) {
                     found.push_back(Normal(row.message).substr(0, Normal(row.message).find(" (")));
@@ -1292,12 +1304,15 @@ TEST_F(PreflightToolTest, AHalftoneGivenByNameShowsForItsPurposes) {
             ++found;
             std::printf("scope %s: %s | page %s | %s | %s\n", c.scope, row.category.c_str(), row.page.c_str(),
                         row.message.c_str(), row.count.c_str());
-            if (c.message) EXPECT_EQ(Normal(row.message).compare(0, std::strlen(c.message), c.message), 0) << row.message;
+            if (c.message) {
+                EXPECT_EQ(Normal(row.message).compare(0, std::strlen(c.message), c.message), 0) << row.message;
+            }
             EXPECT_EQ(row.page, "1");
         }
         EXPECT_EQ(found, c.message ? 1 : 0);
-        if (c.message && ovtest::HaveTool("pdftotext"))
+        if (c.message && ovtest::HaveTool("pdftotext")) {
             EXPECT_NE(Normal(checked.reportText).find(c.message), std::string::npos);
+        }
         for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
     }
 }
@@ -1873,8 +1888,9 @@ TEST_F(PreflightToolTest, SpotColourAmbiguityShowsInBoth) {
             ++found;
         }
         EXPECT_EQ(found, c.found) << seen;
-        if (c.found && ovtest::HaveTool("pdftotext"))
+        if (c.found && ovtest::HaveTool("pdftotext")) {
             EXPECT_NE(Normal(checked.reportText).find(message), std::string::npos);
+        }
         for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
     }
 }

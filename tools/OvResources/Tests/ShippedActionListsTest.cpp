@@ -349,7 +349,9 @@ TEST_F(ShippedActionListsTest, EveryListLoadsBackWithItsActions) {
                                                           GOVChangeColorManagement::kTarget)),
                           "FOGRA39L coated (colprof)");
             }
-            if (auto* embed = dynamic_cast<GOVChangeEmbedFont*>(&action)) EXPECT_EQ(embed->GetMode(), 0);
+            if (auto* embed = dynamic_cast<GOVChangeEmbedFont*>(&action)) {
+                EXPECT_EQ(embed->GetMode(), 0);
+            }
         }
     }
 }
@@ -602,13 +604,18 @@ TEST_F(ShippedActionListsTest, CorpusSampleStaysSoundAfterEveryList) {
             }
             ++runs;
             const int check = ovtest::RunToolCapture({"qpdf", "--check", output}, out);
-            if (inputCheck == 0) EXPECT_EQ(check, 0) << out;
-            if (inputCheck == 3) EXPECT_TRUE(check == 0 || check == 3) << out;
-            if (inputRenders)
+            if (inputCheck == 0) {
+                EXPECT_EQ(check, 0) << out;
+            }
+            if (inputCheck == 3) {
+                EXPECT_TRUE(check == 0 || check == 3) << out;
+            }
+            if (inputRenders) {
                 EXPECT_EQ(ovtest::RunToolCapture(
                               {"pdftoppm", "-q", "-r", "9", "-f", "1", "-l", "1", output, File("out")}, out),
                           0)
                     << out;
+            }
             const std::string name = lists[l].name;
             if (name == "Embed missing fonts") {
                 const size_t left = NotEmbedded(output).size(), before = NotEmbedded(input).size();
@@ -620,8 +627,9 @@ TEST_F(ShippedActionListsTest, CorpusSampleStaysSoundAfterEveryList) {
                 EXPECT_EQ(ovtest::SeparationPlates(output, File("plates")),
                           std::set<std::string>({"Cyan", "Magenta", "Yellow", "Black"}));
             }
-            if (name == "Remove annotations, actions and JavaScript")
+            if (name == "Remove annotations, actions and JavaScript") {
                 EXPECT_EQ(InteractiveObjects(output), std::vector<std::string>());
+            }
             if (name == "Compress streams and objects") {
                 // The save itself adds the file identifiers and the
                 // modification date, which outweigh what a file of a few

@@ -515,7 +515,9 @@ TEST_F(ActionsTest, SeededOperationsAgreeWithAModelOfTheSteps) {
     // Every action of a done step is done, every one on the redo side undone.
     for (size_t index = 0; index < steps.size(); ++index) {
         const auto found = fTrace.done.find(steps[index].serial);
-        if (found != fTrace.done.end()) EXPECT_EQ(found->second, index < position) << index;
+        if (found != fTrace.done.end()) {
+            EXPECT_EQ(found->second, index < position) << index;
+        }
     }
 }
 

@@ -437,7 +437,9 @@ TEST_F(DocumentActionsTest, EdgeCasesOfDocumentInformation) {
              const auto profile = GetOutputProfile(fresh);
              EXPECT_EQ(profile, KvelColor::DefaultProfiles::Instance().GetCmykProfile(KvelColor::kDestinationSide));
              EXPECT_EQ(GetOutputProfile(fresh), profile);
-             if (profile) EXPECT_EQ(profile->GetColorSpace(), KvelColor::Cmyk);
+             if (profile) {
+                 EXPECT_EQ(profile->GetColorSpace(), KvelColor::Cmyk);
+             }
          }},
     };
     RunDocumentEdgeCases(cases);

@@ -193,7 +193,9 @@ TEST(ErrorLocationsTest, ErrorsResolveToTheObjectsOfTheirEngineObjects) {
     ASSERT_EQ(areas.size(), expected.size());
     for (size_t i = 0; i < contents.size(); ++i) {
         EXPECT_EQ(contents[i], content.get()) << i;
-        if (i != 4 && i != 6 && i != 7) EXPECT_EQ(areas[i], area) << i;
+        if (i != 4 && i != 6 && i != 7) {
+            EXPECT_EQ(areas[i], area) << i;
+        }
     }
     EXPECT_EQ(areas[4], second->GetBoundingBox(4, 1.0));
     EXPECT_EQ(areas[6], stray.GetBoundingBox(4, 1.0));

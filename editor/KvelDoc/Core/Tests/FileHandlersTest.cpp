@@ -122,7 +122,7 @@ TEST_F(FileHandlersTest, FoldersAndMissingFilesReachNoHandler) {
     RegisterInsertHandler(u"application/pdf", new CountingInsertHandler(fCounts));
     ASSERT_EQ(mkdir(fScratch.File("folder.pdf").c_str(), 0700), 0);
     Document target;
-    for (const std::string& name : {"folder.pdf", "missing.pdf", "missing/inside.pdf", ""}) {
+    for (const std::string name : {"folder.pdf", "missing.pdf", "missing/inside.pdf", ""}) {
         SCOPED_TRACE(name);
         const KvelSys::FileSpec file = name.empty() ? KvelSys::FileSpec() : Spec(name);
         EXPECT_EQ(GetFileMimeType(file), u"");

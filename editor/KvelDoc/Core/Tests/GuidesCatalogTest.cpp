@@ -263,8 +263,9 @@ TEST_F(GuidesCatalogTest, WrongKindsRaiseBeforeTheCatalogChanges) {
         Document& document = Open(c.catalog, c.extra);
         // Loading collects the error, marked as the load's, and opens.
         EXPECT_EQ(document.GetErrorAggregator().GetCount(), 1u) << c.what;
-        if (document.GetErrorAggregator().GetCount() == 1u)
+        if (document.GetErrorAggregator().GetCount() == 1u) {
             EXPECT_EQ(GetActionIdentity(*document.GetErrorAggregator().GetError(0)), Document::kLoadErrorsID) << c.what;
+        }
         EXPECT_EQ(document.GetGuides().GetCount(), 0u) << c.what;
         document.GetGuides().GetGuides().push_back(Guide(Guide::kVertical, 1000));
         GAObject before;
@@ -291,8 +292,9 @@ TEST_F(GuidesCatalogTest, AGuidesFormThatFailsToReadCostsTheGuidesNotTheDocument
         SetContentReader(c.reader);
         Document& document = Open("/PieceInfo<</inPDF<</Guides[4 0 R]>>>>", {GuideForm("Default", kVertical10)});
         EXPECT_EQ(document.GetErrorAggregator().GetCount(), 1u) << c.what;
-        if (document.GetErrorAggregator().GetCount() == 1u)
+        if (document.GetErrorAggregator().GetCount() == 1u) {
             EXPECT_EQ(GetActionIdentity(*document.GetErrorAggregator().GetError(0)), Document::kLoadErrorsID) << c.what;
+        }
         EXPECT_EQ(document.GetGuides().GetCount(), 0u) << c.what;
         EXPECT_EQ(document.GetPageCount(), 1u) << c.what;
         EXPECT_TRUE(document.GetGuides().HasUnreadStoredGuides()) << c.what;

@@ -251,7 +251,9 @@ TEST(PageLabelsCorpusTest, LabelsAgreeWithPikepdf) {
         for (size_t n = 1; n <= pages && std::getline(lines, expected); ++n) {
             const std::string ours = Utf8(FormatPageLabel(list, static_cast<int32_t>(n)));
             // pikepdf numbers pages outside every range; ours are empty there.
-            if (!ours.empty() || list.front().fStart < static_cast<int32_t>(n)) EXPECT_EQ(ours, expected) << file << " page " << n;
+            if (!ours.empty() || list.front().fStart < static_cast<int32_t>(n)) {
+                EXPECT_EQ(ours, expected) << file << " page " << n;
+            }
         }
         ++compared;
     }

@@ -166,8 +166,9 @@ TEST_F(PasteboardTest, PastingBackAtTheReferencePointRestoresTheTreeAndThePlacem
         ++compared;
         EXPECT_EQ(typeid(*from), typeid(*to));
         EXPECT_EQ(PageBox(from), PageBox(to));
-        if (auto* clippable = dynamic_cast<Clippable*>(from))
+        if (auto* clippable = dynamic_cast<Clippable*>(from)) {
             EXPECT_EQ(clippable->IsClippingPath(), dynamic_cast<Clippable*>(to)->IsClippingPath());
+        }
         const auto fromChildren = ChildrenOf(*from), toChildren = ChildrenOf(*to);
         ASSERT_EQ(fromChildren.size(), toChildren.size());
         for (size_t i = 0; i < fromChildren.size(); ++i) pending.push_back({fromChildren[i], toChildren[i]});

@@ -342,7 +342,9 @@ TEST(SelectionPassesTest, SeededPassesMatchRecursiveModels) {
             for (size_t i = 0; i < tree.Nodes().size(); ++i) {
                 Selectable& object = *tree.Nodes()[i].object;
                 EXPECT_EQ(object.IsSelected(), expected[i]) << seed << " " << i;
-                if (!tree.Nodes()[i].group) EXPECT_EQ(object.IsSelected(), hit[i] != before.selected[i]);
+                if (!tree.Nodes()[i].group) {
+                    EXPECT_EQ(object.IsSelected(), hit[i] != before.selected[i]);
+                }
                 EXPECT_EQ(object.GetSelectionDepth(), replaced.depth[i]) << seed << " " << i;
                 object.PopSelection();
                 EXPECT_EQ(object.IsSelected(), before.selected[i]) << seed << " " << i;
@@ -368,7 +370,9 @@ TEST(SelectionPassesTest, SeededPassesMatchRecursiveModels) {
             InvertSelectionOf(content, SelectionAcceptsVisibleUnlocked);
             const PassSnapshot twice = Snapshot(tree);
             for (size_t i = 0; i < tree.Nodes().size(); ++i) {
-                if (!tree.Nodes()[i].group) EXPECT_EQ(twice.selected[i], before.selected[i]) << seed << " " << i;
+                if (!tree.Nodes()[i].group) {
+                    EXPECT_EQ(twice.selected[i], before.selected[i]) << seed << " " << i;
+                }
                 EXPECT_EQ(twice.depth[i], DepthAfterPush(once.depth[i])) << seed << " " << i;
             }
         }

@@ -53,7 +53,9 @@ TEST(SelectionWatcherTest, BoxesHoldTheirLeftAndBottomEdgesButNotTheirRightAndTo
     for (const Case& c : cases) {
         const std::vector<Selectable*> hits = HitsAt(content, c.x, c.y);
         EXPECT_EQ(hits.size(), c.hit ? 1u : 0u) << c.x << "," << c.y;
-        if (c.hit && !hits.empty()) EXPECT_EQ(hits.front(), path);
+        if (c.hit && !hits.empty()) {
+            EXPECT_EQ(hits.front(), path);
+        }
     }
 }
 

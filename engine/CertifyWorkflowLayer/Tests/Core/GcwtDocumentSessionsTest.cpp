@@ -126,7 +126,9 @@ TEST_F(GcwtDocumentSessionsTest, EntriesOfTheFileItselfAreCutFromIt) {
     EXPECT_LE(length > oneLength ? length - oneLength : oneLength - length, 6u);
     EXPECT_EQ(ovtest::RunTool({"sh", "-c", "head -c " + std::to_string(length) + " \"$0\" | cmp - \"$1\"", two, snapshot}),
               0);
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", snapshot}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", snapshot}), 0);
+    }
     // The original document: an unknown session followed by an intact one.
     EXPECT_EQ(Snapshot(two, 0, snapshot), 2);
     const size_t baseLength = ovtest::ReadFileBytes(base).size();
@@ -219,7 +221,9 @@ TEST_F(GcwtDocumentSessionsTest, AnEarlierSessionGetsItsHeaderVersionBack) {
     ASSERT_EQ(ovtest::ReadFileBytes(two).compare(0, 8, "%PDF-1.6"), 0);
     EXPECT_EQ(Snapshot(two, 1, snapshot), 2);
     EXPECT_EQ(ovtest::ReadFileBytes(snapshot).compare(0, 8, "%PDF-1.4"), 0);
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", snapshot}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", snapshot}), 0);
+    }
 }
 
 }  // namespace gcwsnapshottest

@@ -212,7 +212,9 @@ TEST_F(GcwFormat1RecordsTest, TheVersionRecordFollowsTheStampAndNoDummyKeyIsSave
             const std::string text(reinterpret_cast<const char*>(key.GetText().Data()), key.GetText().Length());
             EXPECT_EQ(text.find("DummyKey"), std::string::npos) << fillers;
             if (key == GName("Stamp")) stampSeen = true;
-            if (key == GName("StampChanges")) EXPECT_TRUE(stampSeen) << fillers;
+            if (key == GName("StampChanges")) {
+                EXPECT_TRUE(stampSeen) << fillers;
+            }
         }
         doc.Close();
     }

@@ -192,7 +192,9 @@ TEST_F(GcwSessionManagerTest, ACertifiedSaveWritesBothFormatsStampsAndRebuildsTh
     const std::string bytes = ovtest::ReadFileBytes(one);
     EXPECT_EQ(bytes.compare(0, 8, "%PDF-1.4"), 0);
     EXPECT_NE(bytes.find("VP2:start_byte>" + std::to_string(baseLength) + "<"), std::string::npos);
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", one}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", one}), 0);
+    }
     EXPECT_TRUE(gcwsigningtest::OpensslVerifies(
         fScratch, one, fKeys.File(std::string(GcwWorkflowSignature::kVersion2KeyFile) + ".crt")));
     EXPECT_TRUE(fShown.empty());
@@ -212,7 +214,9 @@ TEST_F(GcwSessionManagerTest, ACertifiedSaveWritesBothFormatsStampsAndRebuildsTh
     GcwSessionManager manager(document.GetGADoc(), 0);
     EXPECT_EQ(States(manager), (std::vector<int32_t>{0, 1, 1}));
     EXPECT_FALSE(manager.IsHistoryInvalidated());
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", two}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", two}), 0);
+    }
 }
 
 }  // namespace gcwsessionmanagertest
@@ -250,7 +254,9 @@ TEST_F(GcwSessionManagerTest, AFullSaveToANewPathKeepsEverySessionThroughItsRefe
     EXPECT_EQ(U8(path), one);
     EXPECT_TRUE(V::GetText(entry, "RelativeDIPath", path));
     EXPECT_EQ(U8(path), "one.pdf");
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", full}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", full}), 0);
+    }
 }
 
 // qpdf's check of a saved file; qpdf knows only the "%PDF-" header, so
@@ -328,7 +334,9 @@ TEST_F(GcwSessionManagerTest, AForcedVersionIsPatchedIntoTheHeaderAndRecordedInT
         document.GetGADoc().GetCatalog(catalog);
         GBuffer version;
         EXPECT_EQ(V::GetName(catalog, "Version", version), !c.recorded);
-        if (!c.recorded) EXPECT_EQ(gcwtest::Bytes(version), "1." + std::to_string(c.minor));
+        if (!c.recorded) {
+            EXPECT_EQ(gcwtest::Bytes(version), "1." + std::to_string(c.minor));
+        }
         GADict history, record;
         GAArray sessions, changes;
         ASSERT_TRUE(GcwHistoryFormat1::FindHistory(document.GetGADoc(), history));
@@ -372,7 +380,9 @@ TEST_F(GcwSessionManagerTest, AnUpdateSavedOutsideTheWorkflowIsAStretchEditedOut
                                        ovtest::SourceFile("engine/CertifyWorkflowLayer/Tests/Manager/append_outside_update.py"),
                                        one, outside}),
                       0);
-            if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", outside}), 0);
+            if (ovtest::HaveTool("qpdf")) {
+                EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", outside}), 0);
+            }
         } else {
             GODocument document{GPathName(one.c_str())};
             document.SetInfoText(GName("Subject"), GString("outside"));
@@ -581,7 +591,9 @@ TEST_F(GcwSessionManagerTest, ARecoveredFileSavedIncrementallyIsWrittenInFullAnd
     }
     const std::string bytes = ovtest::ReadFileBytes(out);
     EXPECT_NE(bytes.find("VP2:start_byte>0<"), std::string::npos);
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", out}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", out}), 0);
+    }
     GODocument document{GPathName(out.c_str())};
     GTable<int64_t> revisions;
     document.GetGADoc().GetRevisionOffsets(revisions);
@@ -755,7 +767,9 @@ TEST_F(GcwSessionManagerTest, RemovingTheHistoryLeavesAnUncertifiedDocumentWitho
     GODocument document{GPathName(plain.c_str())};
     GcwSessionManager manager(document.GetGADoc(), 0);
     EXPECT_FALSE(manager.IsCertified());
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", plain}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", plain}), 0);
+    }
 }
 
 TEST_F(GcwSessionManagerTest, ATakenOverHistoryIsCarriedIntoAFullSaveOfTheTarget) {
@@ -802,7 +816,9 @@ TEST_F(GcwSessionManagerTest, ATakenOverHistoryIsCarriedIntoAFullSaveOfTheTarget
         GcwSessionManager manager(reopened.GetGADoc(), 0);
         EXPECT_TRUE(manager.IsCertified());
         EXPECT_EQ(manager.GetFormat1SessionCount(), c.records + 2) << c.dropLast;
-        if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", out}), 0);
+        if (ovtest::HaveTool("qpdf")) {
+            EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", out}), 0);
+        }
     }
 }
 
@@ -837,7 +853,9 @@ TEST_F(GcwSessionManagerTest, AHistoryTakenOverByANewDocumentIsAllThatItsSaveRec
     EXPECT_EQ(Titles(manager), (std::vector<std::string>{"history", "history", "history", "active"}));
     EXPECT_EQ(States(manager), (std::vector<int32_t>{1, 1, 1}));
     EXPECT_FALSE(manager.IsHistoryInvalidated());
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", out}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", out}), 0);
+    }
 }
 
 }  // namespace gcwsessionmanagertest

@@ -253,7 +253,9 @@ TEST_F(GcwHistorySessionTest, NothingEscapesTheConstructionAndNoTemporaryFileSta
         // is gone already.
         const GPathName& made = part.GetTemporaryPath();
         EXPECT_EQ(made.GetString().IsEmpty(), index >= 4) << index;
-        if (!made.GetString().IsEmpty()) EXPECT_FALSE(GFileSystem::FileExistsNoThrow(made)) << index;
+        if (!made.GetString().IsEmpty()) {
+            EXPECT_FALSE(GFileSystem::FileExistsNoThrow(made)) << index;
+        }
     }
 }
 
@@ -315,7 +317,9 @@ TEST_F(GcwHistorySessionTest, AZeroStampIsTakenFromTheFileAndThenFromEarlierCopi
         GcwHistorySessionCertify1 part(&host, new GcwCachedHistorySessionCertify1(&host, 0), nullptr);
         GBuffer out;
         EXPECT_EQ(part.GetStamp(out), c.found) << c.name;
-        if (c.found) EXPECT_EQ(ovtest::HexText(Str(out)), kFirst) << c.name;
+        if (c.found) {
+            EXPECT_EQ(ovtest::HexText(Str(out)), kFirst) << c.name;
+        }
         doc.Close();
     }
 }

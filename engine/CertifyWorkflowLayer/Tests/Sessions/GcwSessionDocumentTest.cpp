@@ -121,7 +121,9 @@ TEST_F(GcwSessionDocumentTest, AnOldFileIsReplacedAndTheStreamIsAOnePagePDF) {
 
     const std::string embedded = File("embedded.pdf");
     WriteFile(embedded, golexertest::Str(data));
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", embedded}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", embedded}), 0);
+    }
     if (ovtest::HaveTool("pdfinfo")) {
         std::string info;
         ASSERT_EQ(ovtest::RunToolCapture({"pdfinfo", "-box", embedded}, info), 0);

@@ -444,7 +444,9 @@ TEST_F(GcwStoredSessionTest, ARecordSavedIntoCorpusFilesReadsBackWithItsStamp) {
         EXPECT_NE(dict.find("/Version 1 "), std::string::npos) << dict;
         EXPECT_EQ(dict.find(" R"), std::string::npos) << dict;
         EXPECT_NE(dict.find("/Length"), std::string::npos) << dict;
-        if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
+        if (ovtest::HaveTool("qpdf")) {
+            EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
+        }
         CheckReadBack(path);
     }
 }

@@ -25,6 +25,7 @@
 #include "GOTintValue.h"
 #include "GSharedObject.h"
 #include "GUTF8Encoding.h"
+#include "OvTestSupport.h"
 
 using gocolortest::ColorTest;
 using gocolortest::ThrownId;
@@ -578,7 +579,7 @@ TEST_F(GOColorSpaceTest, FindAppendAndTheLimitOfTwoHundredFiftySixEntries) {
     copy = palette;
     EXPECT_EQ(copy.GetCount(), 256);
     EXPECT_EQ(std::memcmp(copy.GetEntry(255), palette.GetEntry(255), 3), 0);
-    copy = copy;
+    ovtest::AssignToItself(copy);
     EXPECT_EQ(copy.GetEntry(7)[0], 7);
 }
 

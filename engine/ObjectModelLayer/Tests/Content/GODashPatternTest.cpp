@@ -44,7 +44,9 @@ TEST(GODashPatternTest, NormalisesAndPlacesThePhase) {
             EXPECT_EQ(p.index, c.index) << c.name;
             EXPECT_EQ(p.on, c.on) << c.name;
         }
-        if (c.remaining >= 0) EXPECT_DOUBLE_EQ(p.remaining, c.remaining) << c.name;
+        if (c.remaining >= 0) {
+            EXPECT_DOUBLE_EQ(p.remaining, c.remaining) << c.name;
+        }
     }
 }
 

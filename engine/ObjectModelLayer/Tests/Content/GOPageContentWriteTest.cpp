@@ -437,7 +437,9 @@ TEST_F(GOPageContentWriteTest, APageGroupSpaceIsCheckedWithTheContentAndReplaced
         page->Accept(toDefault);
         EXPECT_EQ(page->GetContent(), content);
         EXPECT_EQ(PageWriteGroupFamily(*page), c.deviceRGBUsed ? "ICCBased" : c.group);
-        if (c.deviceRGBUsed) EXPECT_EQ(page->GetGroupColorSpace(), rgb.Get());
+        if (c.deviceRGBUsed) {
+            EXPECT_EQ(page->GetGroupColorSpace(), rgb.Get());
+        }
 
         GOReplaceWithDeviceCS toDevice(*page->GetResourceManager(), false, true, false);
         page->Accept(toDevice);

@@ -549,7 +549,9 @@ TEST_F(GOAnnotationTest, CorpusAnnotationsAgreeWithQpdf) {
                 EXPECT_EQ("/" + std::string(reinterpret_cast<const char*>(our.Data()), our.Length()),
                           subtype ? subtype->text : "/")
                     << where;
-                if (!subtype) EXPECT_NE(dynamic_cast<GOAnnotCustom*>(annotation), nullptr) << where;
+                if (!subtype) {
+                    EXPECT_NE(dynamic_cast<GOAnnotCustom*>(annotation), nullptr) << where;
+                }
                 if (const ovtest::Json* rect = dict->Find("/Rect")) {
                     GRectBase<double> r;
                     annotation->GetRect(r);

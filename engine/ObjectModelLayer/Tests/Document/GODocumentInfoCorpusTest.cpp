@@ -224,7 +224,9 @@ TEST_F(GODocumentInfoCorpusTest, AgreedEntriesStoreCleanly) {
         const std::string packet = scratch.File("saved" + std::to_string(count++) + ".xmp");
         std::ofstream(packet, std::ios::binary) << savedMeta.substr(start);
         std::string output;
-        if (!xmllint.empty()) EXPECT_EQ(ovtest::RunToolCapture({xmllint, "--noout", packet}, output), 0) << output;
+        if (!xmllint.empty()) {
+            EXPECT_EQ(ovtest::RunToolCapture({xmllint, "--noout", packet}, output), 0) << output;
+        }
         EXPECT_EQ(ovtest::RunToolCapture({exempi, "-X", "-g", "xmp:MetadataDate", packet}, output), 0);
         EXPECT_FALSE(DocInfoCorpusTrim(output).empty());
         if (!qpdf.empty()) {

@@ -215,8 +215,9 @@ TEST_F(GOVPageSignatureGeneratorTest, EveryCorpusPageMatchesItsStoredSignature) 
                 all.Append(pair.first);
             }
             for (int32_t i = 0; i < remade.GetCount(); ++i) {
-                if (!PSG::IsStructural(remade.GetEntry(i).code))
+                if (!PSG::IsStructural(remade.GetEntry(i).code)) {
                     EXPECT_EQ(m.count(i), 1u) << "page " << p << " leaf " << i;
+                }
             }
             GTable<GOObject*> objects;
             PSG::MapObjects(stored, remade, all, objects);

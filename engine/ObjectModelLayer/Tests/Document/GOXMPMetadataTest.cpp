@@ -991,7 +991,9 @@ TEST_F(GOXMPMetadataTest, HostileRDFIsReadWithoutHarmAsWritten) {
             for (const GOXMPMetadata::View view : {GOXMPMetadata::kNormalized, GOXMPMetadata::kAsWritten}) {
                 const GOXMPMetadata xmp(GBuffer(packet.c_str()), view);
                 const std::vector<std::string> walked = XMPTestWalk(xmp);
-                if (!xmp.IsParsed()) EXPECT_TRUE(walked.empty()) << body.substr(0, 80);
+                if (!xmp.IsParsed()) {
+                    EXPECT_TRUE(walked.empty()) << body.substr(0, 80);
+                }
             }
             // The reader itself, whatever the toolkit said: every node
             // hangs below an earlier one, one level deeper.

@@ -160,9 +160,10 @@ TEST_F(GOFontResourceTest, StandardFontsHaveTheirURWNamesAsAlternatives) {
     for (const std::string& name : GFStandardFontNames()) {
         const std::vector<std::string> names = GStandard14AlternativeNames(name);
         ASSERT_EQ(names.size(), 1u) << name;
-        if (GOStandardFontMetrics::Get(name))
+        if (GOStandardFontMetrics::Get(name)) {
             EXPECT_EQ(GOStandardFontMetrics::Get(name)->ProgramPath(),
                       GOStandardFontMetrics::FontDirectory() + "/" + names[0] + ".t1");
+        }
     }
     EXPECT_TRUE(GStandard14AlternativeNames("Arial").empty());
     EXPECT_TRUE(GStandard14AlternativeNames("helvetica").empty());
@@ -593,7 +594,9 @@ TEST_F(GOFontResourceTest, ANonSymbolicTrueTypeFindsHighCodesByTheirNames) {
             auto& resource = static_cast<GOTrueTypeFontResource&>(*fFactory->CreateFontResource(font));
             EXPECT_FALSE(resource.IsGlyphMissing('A'));
             EXPECT_EQ(resource.IsGlyphMissing(0xE9), flags == 32);
-            if (flags == 32) EXPECT_FALSE(resource.IsGlyphMissing(0xC8));
+            if (flags == 32) {
+                EXPECT_FALSE(resource.IsGlyphMissing(0xC8));
+            }
         }
     }
 }

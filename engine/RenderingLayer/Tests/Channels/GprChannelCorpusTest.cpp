@@ -90,7 +90,9 @@ TEST_F(GprChannelCorpusTest, SpotChannelsAreThePlatesGhostscriptSeparates) {
             std::set<std::string> ours;
             for (int32_t i = 0; i < set.GetSpotCount(); ++i) {
                 ours.insert(gprtest::Text(set.GetSpot(i).name));
-                if (i > 0) EXPECT_LT(set.GetSpot(i - 1).name.Compare(set.GetSpot(i).name), 0) << name;
+                if (i > 0) {
+                    EXPECT_LT(set.GetSpot(i - 1).name.Compare(set.GetSpot(i).name), 0) << name;
+                }
             }
             const std::set<std::string>& written = expected->second.first;
             const std::set<std::string>& inked = expected->second.second;

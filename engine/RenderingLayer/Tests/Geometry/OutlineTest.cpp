@@ -281,7 +281,9 @@ void ExpectClipped(const Outline& o, bool forStroke, const std::string& name) {
     EXPECT_EQ(o.elements.front().kind, OE::kMove) << name;
     EXPECT_EQ(o.elements.back().kind, OE::kClose) << name;
     for (size_t i = 1; i < o.elements.size(); ++i)
-        if (o.elements[i].kind == OE::kMove) EXPECT_EQ(o.elements[i - 1].kind, OE::kClose) << name;
+        if (o.elements[i].kind == OE::kMove) {
+            EXPECT_EQ(o.elements[i - 1].kind, OE::kClose) << name;
+        }
 }
 }  // namespace
 
@@ -325,7 +327,9 @@ TEST(OutlineTest, HostileOutlinesEndClippedOrEmpty) {
             ASSERT_TRUE(o.ExceedsLimit()) << c.name;
             o.ClipToLimit(stroke);
             ExpectClipped(o, stroke, c.name);
-            if (!stroke && c.keptElementsFill > 0) EXPECT_EQ(o.elements.size(), 5 + c.keptElementsFill) << c.name;
+            if (!stroke && c.keptElementsFill > 0) {
+                EXPECT_EQ(o.elements.size(), 5 + c.keptElementsFill) << c.name;
+            }
             // The square within the limit is kept as it was.
             ASSERT_GE(o.elements.size(), 5u) << c.name;
             EXPECT_EQ(o.elements[2].Point(), Point2D(10, 10)) << c.name;

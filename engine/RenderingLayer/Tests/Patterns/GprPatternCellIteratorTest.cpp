@@ -106,8 +106,9 @@ TEST(GprPatternCellIteratorTest, NegativeStepsKeepEveryNeededCell) {
             for (int j = -10; j <= 10; ++j) {
                 // The cell's box [x, x + 50] x [y, y + 50] meets the area.
                 const double x = i * step, y = j * -step;
-                if (x <= 100 && x + 50 >= 0 && y <= 100 && y + 50 >= 0)
+                if (x <= 100 && x + 50 >= 0 && y <= 100 && y + 50 >= 0) {
                     EXPECT_TRUE(positions.count({i, j})) << i << " " << j;
+                }
             }
         }
     }

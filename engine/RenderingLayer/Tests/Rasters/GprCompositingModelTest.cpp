@@ -154,8 +154,12 @@ TEST(GprCompositingModelTest, KernelsAgreeWithTheTransparencyModel) {
     // The rules of our own are real differences where the blend function
     // counts, and nowhere else.
     for (const ModelCase& c : cases) {
-        if (c.rules == "-") EXPECT_EQ(c.differs, 0) << c.index;
-        if (c.rules == "spot-difference-exclusion-normal" && c.operation == "isolated") EXPECT_GT(c.differs, 0);
+        if (c.rules == "-") {
+            EXPECT_EQ(c.differs, 0) << c.index;
+        }
+        if (c.rules == "spot-difference-exclusion-normal" && c.operation == "isolated") {
+            EXPECT_GT(c.differs, 0);
+        }
     }
 }
 

@@ -236,8 +236,9 @@ TEST(StrokePathTest, EdgeCases) {
         for (const Polygon& poly : sink.polygons) {
             for (const Point2D& q : poly) ASSERT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
             // One orientation for all: the nonzero union is the stroke.
-            if (c.matrix[0] * c.matrix[3] - c.matrix[1] * c.matrix[2] > 0)
+            if (c.matrix[0] * c.matrix[3] - c.matrix[1] * c.matrix[2] > 0) {
                 EXPECT_GE(stroketest::SignedArea2(poly), -1e-9);
+            }
         }
         c.check(sink.polygons);
     }

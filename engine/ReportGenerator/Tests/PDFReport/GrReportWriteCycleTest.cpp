@@ -397,11 +397,13 @@ TEST_F(GrReportWriteCycleTest, LinksNeedTheirIconTheSourceDocumentAndAHost) {
         std::vector<std::string> subtypes;
         for (const std::string& a : Annotations(report)) {
             subtypes.push_back(a.substr(3, a.find(' ', 3) - 3));
-            if (subtypes.back() == "/Link")
+            if (subtypes.back() == "/Link") {
                 EXPECT_NE(a.find("/URI:u:https://help.example/h?param=CheckFontByName&language=enUS"), std::string::npos)
                     << a;
-            if (subtypes.back() == "/ZQRN:ReportHelp")
+            }
+            if (subtypes.back() == "/ZQRN:ReportHelp") {
                 EXPECT_NE(a.find("/ZQRN:ActionID:/CheckFontByName"), std::string::npos) << a;
+            }
         }
         EXPECT_EQ(subtypes, std::get<4>(c)) << std::get<0>(c);
     }

@@ -27,7 +27,9 @@ protected:
             GtxEditText text(report, copyOf.get());
             UseFresh(text, alignment, angle);
             ASSERT_EQ(text.GlyphCount(), report.Count() + 2);
-            if (expectedSpaces >= 0) EXPECT_EQ(text.Cursor().CountOfKind(kGtxSpaceGlyph), expectedSpaces);
+            if (expectedSpaces >= 0) {
+                EXPECT_EQ(text.Cursor().CountOfKind(kGtxSpaceGlyph), expectedSpaces);
+            }
             GtxReflowCommandMap commands;
             text.Layout().Reflow(text, &commands);
             EXPECT_EQ(commands.Count(), 0);
@@ -60,8 +62,9 @@ protected:
                 EXPECT_NEAR(dx, expected * along.x, 1e-9) << k;
                 EXPECT_NEAR(dy, expected * along.y, 1e-9) << k;
                 // A centred glyph may move and come back; the others move only when they must.
-                if (expected == 0.0 && alignment != kGtxAlignCentred)
+                if (expected == 0.0 && alignment != kGtxAlignCentred) {
                     EXPECT_EQ(commands.Find(text.GlyphAt(k)), nullptr) << k;
+                }
             }
             EXPECT_NEAR(text.SignedCharacterSpacing(), 1.0, 1e-9);
         }

@@ -195,9 +195,15 @@ TEST_F(GtxTextBlockTest, LinesStandOneSizeBelowTheAnchorAtTheirAlignment) {
         const GtxTBChar& last = chars[static_cast<size_t>(alignment) * 6 + 5];
         for (int i = 0; i < 6; ++i) EXPECT_NEAR(chars[alignment * 6 + i].y, anchors[alignment][1] - 12, 0.5);
         const double x = anchors[alignment][0];
-        if (alignment == 0) EXPECT_NEAR(first.x, x, 0.5);
-        if (alignment == 1) EXPECT_NEAR((first.x + last.right) / 2, x, 0.5);
-        if (alignment == 2) EXPECT_NEAR(last.right, x, 0.5);
+        if (alignment == 0) {
+            EXPECT_NEAR(first.x, x, 0.5);
+        }
+        if (alignment == 1) {
+            EXPECT_NEAR((first.x + last.right) / 2, x, 0.5);
+        }
+        if (alignment == 2) {
+            EXPECT_NEAR(last.right, x, 0.5);
+        }
     }
 }
 
@@ -214,9 +220,15 @@ TEST_F(GtxTextBlockTest, ATurnedLineTouchesTheAnchorWithItsTop) {
             placed[0]->GetBoundingBox(box);
             EXPECT_NEAR(box.top, 200, 1e-6);
             EXPECT_NEAR(box.bottom, bottom, 1e-6);
-            if (alignment == 0) EXPECT_NEAR(box.left, 200, 1e-6);
-            if (alignment == 1) EXPECT_NEAR((box.left + box.right) / 2, 200, 1e-6);
-            if (alignment == 2) EXPECT_NEAR(box.right, 200, 1e-6);
+            if (alignment == 0) {
+                EXPECT_NEAR(box.left, 200, 1e-6);
+            }
+            if (alignment == 1) {
+                EXPECT_NEAR((box.left + box.right) / 2, 200, 1e-6);
+            }
+            if (alignment == 2) {
+                EXPECT_NEAR(box.right, 200, 1e-6);
+            }
             block->RemovePlaced(placed);
             EXPECT_TRUE(placed.empty());
         }

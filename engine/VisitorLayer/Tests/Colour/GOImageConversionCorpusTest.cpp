@@ -184,7 +184,9 @@ TEST_F(GOImageConversionCorpusTest, ConvertedSamplesMatchTificc) {
             }
             std::printf("%s: %s\n", c.file, line.c_str());
         }
-        if (std::string(c.file) != "colorspace_cos" && std::string(c.file) != "issue6099") EXPECT_GT(images, 0) << output;
+        if (std::string(c.file) != "colorspace_cos" && std::string(c.file) != "issue6099") {
+            EXPECT_GT(images, 0) << output;
+        }
     }
 }
 

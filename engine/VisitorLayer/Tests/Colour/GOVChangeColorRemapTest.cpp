@@ -790,17 +790,21 @@ TEST_F(GOVChangeColorRemapTest, ChannelRulesMoveOneChannel) {
         std::string joined;
         for (int32_t i = 0; i < names.Count(); ++i) joined += (i ? " " : "") + GBufferToStdString(names[i]);
         EXPECT_EQ(joined, c.colorants);
-        if (c.values) EXPECT_EQ(Values(paths.at(0)->GetFillColor()), c.values);
+        if (c.values) {
+            EXPECT_EQ(Values(paths.at(0)->GetFillColor()), c.values);
+        }
         // An RGB colour has no Cyan channel.
         EXPECT_EQ(Values(paths.at(1)->GetFillColor()), "DeviceRGB 1.00 0.00 0.00");
         // One record, naming the channels.
         const std::vector<std::string> logged = govdoctest::Logged(fix);
         EXPECT_EQ(std::count(logged.begin(), logged.end(), "Instances=0"), 1);
-        if (c.actual)
+        if (c.actual) {
             EXPECT_NE(std::find(logged.begin(), logged.end(), std::string("ActualColorType=") + c.actual), logged.end());
-        if (c.required)
+        }
+        if (c.required) {
             EXPECT_NE(std::find(logged.begin(), logged.end(), std::string("RequiredColorType=") + c.required),
                       logged.end());
+        }
     }
     context.PopLevel();
 }

@@ -260,8 +260,9 @@ TEST_F(GOVChangeConvertAltToCMYKTest, ASpaceThatIsItsOwnBaseStays) {
     GOVChangeConvertAltToCMYK fix(false);
     GOPath* path = PathAt(*document, 0);
     ASSERT_TRUE(path);
-    if (GOColorSpaceResource* space = path->GetFillColor().GetColorSpace())
+    if (GOColorSpaceResource* space = path->GetFillColor().GetColorSpace()) {
         EXPECT_FALSE(fix.ConvertAlternateToCMYK(space, true, 1));
+    }
     govdoctest::RunVisitorOverPages(fix, *document);
     EXPECT_EQ(Hits(fix), 0);
 }

@@ -118,8 +118,12 @@ TEST_F(GOVChangeRemoveNChannelTest, TheMaskChoosesTheSpacesAndTheCopyLosesItsNCh
         // The file's own space is not touched: a copy takes its place.
         GOObjectFactory* factory = GOObjectFactory::GetInstance();
         GSharedObject<GOColorSpaceResource> before(factory->CreateColorSpace(original, false));
-        if (c.hits) EXPECT_NE(path->GetFillColor().GetColorSpace(), before.Get()) << c.name;
-        if (c.mask == 4) EXPECT_TRUE(static_cast<GODeviceNSpace*>(before.Get())->IsNChannel()) << c.name;
+        if (c.hits) {
+            EXPECT_NE(path->GetFillColor().GetColorSpace(), before.Get()) << c.name;
+        }
+        if (c.mask == 4) {
+            EXPECT_TRUE(static_cast<GODeviceNSpace*>(before.Get())->IsNChannel()) << c.name;
+        }
     }
 }
 
@@ -142,10 +146,14 @@ TEST_F(GOVChangeRemoveNChannelTest, StoredMasksUseTheLowestVersionThatHoldsThem)
         EXPECT_EQ(govdoctest::StoredVersions(stored.values), c.versions) << c.mask;
         bool flag = false;
         EXPECT_EQ(stored.values.GetBool(1, flag), c.hasFlag) << c.mask;
-        if (c.hasFlag) EXPECT_TRUE(flag);
+        if (c.hasFlag) {
+            EXPECT_TRUE(flag);
+        }
         int32_t mask = 0;
         EXPECT_EQ(stored.values.GetLong(3, mask), c.hasMask) << c.mask;
-        if (c.hasMask) EXPECT_EQ(mask, c.mask);
+        if (c.hasMask) {
+            EXPECT_EQ(mask, c.mask);
+        }
         std::unique_ptr<GOVisitorBase> loaded(GOVRegistry::Create(GOVChangeRemoveNChannel::kIdentity));
         ASSERT_TRUE(loaded);
         static_cast<GOVChangeRemoveNChannel&>(*loaded).SetParameter(GBuffer("DeviceNTypes"), GValue(int32_t(1)));

@@ -68,7 +68,9 @@ protected:
         bodies.insert(bodies.end(), more.begin(), more.end());
         const std::string path = fScratch.File("rule" + std::to_string(++fFiles) + ".pdf");
         govfixture::WriteFile(path, govfixture::PdfOfObjects(bodies));
-        if (check) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0) << content;
+        if (check) {
+            EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0) << content;
+        }
         fDoc.reset(new GODocument(GPathName(path.c_str())));
         return *fDoc;
     }

@@ -227,7 +227,9 @@ TEST_F(GOVDeviceNChecksTest, NChannelProcessDictionariesAndTheDescent) {
         GOVCheckNChannel check;
         EXPECT_EQ(Run(check, document), c.hits) << c.name;
         auto* deviceN = dynamic_cast<GODeviceNSpace*>(Space(6).Get());
-        if (deviceN) EXPECT_EQ(deviceN->HasNonTrivialProcess(), c.hits == 1) << c.name;
+        if (deviceN) {
+            EXPECT_EQ(deviceN->HasNonTrivialProcess(), c.hits == 1) << c.name;
+        }
     }
     // Patterns: uncoloured tiling ones over DeviceN (directly and through
     // Indexed) are judged by that space; a coloured one, a shading pattern

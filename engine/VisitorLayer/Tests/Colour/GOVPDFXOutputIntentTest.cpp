@@ -127,7 +127,9 @@ TEST_F(GOVPDFXOutputIntentTest, CorpusFilesGetTheConfiguredIntent) {
         RunVisitor(fix, document);
         EXPECT_EQ(Logged(fix, fix.GetChangedConfiguration()).size(), 1u);
         const std::string saved = Save(document, std::string("oi-") + row.file);
-        if (wasClean) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+        if (wasClean) {
+            EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+        }
         const ovtest::Json json = govfixture::QpdfJson(saved);
         const ovtest::Json* intents = govfixture::QpdfResolve(json, govfixture::QpdfCatalog(json)->Find("/OutputIntents"));
         ASSERT_NE(intents, nullptr);
@@ -436,7 +438,9 @@ TEST_F(GOVPDFXOutputIntentTest, OlderSettingsLoadAsTheirVersionSays) {
         GString message;
         // The fix flags as the refusal tells them.
         const bool neither = !row.fixRegistration && !row.fixProfile;
-        if (neither) EXPECT_FALSE(loaded.IsReady(message));
+        if (neither) {
+            EXPECT_FALSE(loaded.IsReady(message));
+        }
     }
     // The URL list: strings and names in order, up to the first element of
     // another kind; an absent key 13 keeps the list.

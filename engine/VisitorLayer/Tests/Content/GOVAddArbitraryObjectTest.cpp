@@ -111,7 +111,9 @@ TEST_F(GOVAddArbitraryObjectTest, CopiesGoBehindInTheirOwnOrderOrInFront) {
                        : std::vector<std::string>{copies[0], copies[1], copies[2], "50x50 at 300,200"};
         EXPECT_EQ(paths, expected);
         const std::string saved = Save(*document, "order-out.pdf");
-        if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+        if (ovtest::HaveTool("qpdf")) {
+            EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+        }
     }
 }
 

@@ -120,7 +120,9 @@ TEST_F(GOVAddBackgroundTest, SelectedObjectsInAFormGetABackgroundBeforeTheForm) 
     EXPECT_FALSE(fPageSelected);
     EXPECT_EQ(fSelectedPaths, std::vector<std::string>{"40 40 70 60"});
     const std::string saved = Save(*document, "form-out.pdf");
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    }
     if (ovtest::HaveTool("pdftoppm")) {
         // Yellow under the red square's gap: the form's square is opaque,
         // so look at a pixel of the background outside it is none; inside

@@ -127,7 +127,9 @@ TEST_F(GOVAddPageBoxMarksTest, CornerMarksOfBothBoxesComeInTwoPassesEach) {
     EXPECT_EQ(marks[0].lines[7], "(100, 94) - (100, 79)");
     EXPECT_EQ(marks[2].lines[0], "(88, 709) - (70, 709)");
     const std::string saved = Save(*document, "corner-out.pdf");
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    }
 }
 
 // The frame of style 1: the MediaBox cut to the BleedBox 23 points out, or
@@ -242,7 +244,9 @@ TEST_F(GOVAddPageBoxMarksTest, RegistrationTargetsSitBesideTheTrimBox) {
         for (const Mark& mark : marks) EXPECT_TRUE(mark.added);
         if (row.paths == 0) continue;
         const std::string saved = Save(*document, "targets-out.pdf");
-        if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+        if (ovtest::HaveTool("qpdf")) {
+            EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+        }
     }
     // The circle's first curve.
     std::unique_ptr<GOPath> circle(GOVAddRegistrationMarks::BuildCircle(0, 0, 10));

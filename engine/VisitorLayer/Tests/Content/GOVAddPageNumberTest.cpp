@@ -152,7 +152,9 @@ TEST_F(GOVAddPageNumberTest, TheChosenDigitRunTakesThePageNumber) {
     action.SetSample(Sample());
     Run(*document, action);
     const std::string saved = Save(*document, "saved-out.pdf");
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    }
     if (!ovtest::HaveTool("pdftotext")) return;
     std::string text;
     ASSERT_EQ(ovtest::RunToolCapture({"pdftotext", "-f", "3", "-l", "3", saved, "-"}, text), 0);
@@ -212,7 +214,9 @@ TEST_F(GOVAddPageNumberTest, RemovingTheOldNumberKeepsTextOutsideItsArea) {
     EXPECT_NEAR(rect.left, 10 - 5.67, 1e-6);
     EXPECT_NEAR(rect.bottom, 10 - 5.67, 1e-6);
     const std::string saved = Save(*document, "old-out.pdf");
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    }
 }
 
 // Renumbering only: a page without text in the area gets no number.
@@ -301,6 +305,8 @@ TEST_F(GOVAddPageNumberTest, ASampleWithoutFontIsCopiedUnchanged) {
         action.SetVariableNumberSequence(sequence);
         Run(*document, action);
         const std::string saved = Save(*document, "bare-out.pdf");
-        if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+        if (ovtest::HaveTool("qpdf")) {
+            EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+        }
     }
 }

@@ -202,7 +202,9 @@ TEST_F(GOVAddPagesTest, SourcePagesCycleAndARangeOutsideTheFileIsRefused) {
     EXPECT_EQ(Describe(*document), "101 202 203 202 203");
     EXPECT_EQ(action.GetPluralConfiguration()->GetContext()->GetStringID(), 4310592);
     const std::string saved = Save(*document, "copied.pdf");
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    }
 
     GOVAddPages outside(GOVAddPages::kUntil, 1);
     outside.SetStopCondition(false, GOVAddPages::kUntil, 1);

@@ -226,7 +226,9 @@ TEST_F(GOVAddSimpleObjectTest, ALineStartsAtTheAnchorOfTheBox) {
     Run(*document, action);
     EXPECT_EQ(Paths(*document), (std::vector<std::string>{"5x5 at 300,200", "100x100 at 50,50"}));
     const std::string saved = Save(*document, "line.pdf");
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    }
 }
 
 // A rectangle on a page shown turned by 90 degrees stands upright as shown
@@ -254,7 +256,9 @@ TEST_F(GOVAddSimpleObjectTest, ShapesTurnWithThePageAndAlignToTheBox) {
         Run(*document, action);
         EXPECT_EQ(Paths(*document), row.expected);
         const std::string saved = Save(*document, "shape.pdf");
-        if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+        if (ovtest::HaveTool("qpdf")) {
+            EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+        }
         if (*row.rotate || !ovtest::HaveTool("pdftoppm")) continue;
         // The red shape covers the page's middle and leaves its corner white.
         const std::string stem = fScratch.File("shape");
@@ -357,7 +361,9 @@ TEST_F(GOVAddSimpleObjectTest, ATextTakesEachPagesVariables) {
         EXPECT_NEAR((texts[0].box.bottom + texts[0].box.top) / 2, 150, 0.5);
     }
     const std::string saved = Save(*document, "numbered.pdf");
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    }
     if (ovtest::HaveTool("pdftoppm")) {
         // Red glyphs in the middle of the page, its corner white.
         const std::string stem = fScratch.File("numbered");
@@ -405,7 +411,9 @@ TEST_F(GOVAddSimpleObjectTest, TheTextIsPaintedAsTheColoursSay) {
         if (!ovtest::HaveTool("qpdf")) continue;
         EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
         const std::string qdf = Tool({"qpdf", "--qdf", "--stream-data=uncompress", saved, "-"});
-        if (*row.mode) EXPECT_NE(qdf.find(row.mode), std::string::npos);
+        if (*row.mode) {
+            EXPECT_NE(qdf.find(row.mode), std::string::npos);
+        }
         EXPECT_EQ(qdf.find("2 Tr") != std::string::npos, row.stroke && row.fill);
     }
 }
@@ -465,7 +473,9 @@ TEST_F(GOVAddSimpleObjectTest, ANewTextIsEncodedInTheSameFont) {
     Run(*document, action);
     EXPECT_EQ(Texts(*document, 1)[0].text, "\u03A9 2");
     const std::string saved = Save(*document, "omega.pdf");
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    }
     if (ovtest::HaveTool("pdftotext")) {
         EXPECT_EQ(FirstLine(Tool({"pdftotext", "-raw", "-f", "2", "-l", "2", saved, "-"})), "\u03A9 2");
     }
@@ -562,7 +572,9 @@ TEST_F(GOVAddSimpleObjectTest, AStoredTextActionRunsOverACorpusFile) {
     Run(document, *loaded);
     const std::string saved = fScratch.File("sizes-text.pdf");
     document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    }
     if (ovtest::HaveTool("pdftotext")) {
         const std::string second = Tool({"pdftotext", "-raw", "-f", "2", "-l", "2", saved, "-"});
         EXPECT_NE(second.find("Page 2 of " + std::to_string(pages)), std::string::npos) << second;

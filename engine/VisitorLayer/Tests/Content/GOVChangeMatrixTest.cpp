@@ -275,7 +275,9 @@ TEST_F(GOVChangeMatrixTest, NothingMovesInsideSoftMaskGroups) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "d1 1 0 0 1 10 20 | 0 0");
     for (const std::string& line : lines)
-        if (line.rfind("d1", 0) != 0) EXPECT_EQ(line.substr(3), "1 0 0 1 0 0 | 0 0") << line;
+        if (line.rfind("d1", 0) != 0) {
+            EXPECT_EQ(line.substr(3), "1 0 0 1 0 0 | 0 0") << line;
+        }
 }
 
 // The OPI positions of a selected image and of an unselected image in a

@@ -222,8 +222,9 @@ TEST_F(GOVRemovalFixesTest, MarkedSequencesAreUnwrapped) {
             GSharedObject<GOPage> page = document->GetPage(0);
             GOContent* content = page->GetContent();
             for (int32_t i = 0; i < content->GetCount(); ++i)
-                if (!dynamic_cast<GOMarkedContainer*>(content->GetAt(i)) && RemovalTestLeft(content->GetAt(i)) < 4)
+                if (!dynamic_cast<GOMarkedContainer*>(content->GetAt(i)) && RemovalTestLeft(content->GetAt(i)) < 4) {
                     EXPECT_NE(content->GetAt(i)->GetFlags() & 2u, 0u) << i;
+                }
         }
         EXPECT_EQ(Records(database, document.get(), 0, 4308457).size(), c.records);
         EXPECT_EQ(Shape(document.get(), 0), c.shape);

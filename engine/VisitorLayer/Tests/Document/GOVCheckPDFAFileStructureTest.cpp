@@ -666,7 +666,9 @@ for name in sorted(os.listdir(d)):
             }
             EXPECT_EQ(hex.empty() ? std::string("none") : hex, eol) << name << " " << offset;
             EXPECT_EQ(section.singleSpaceHeaders ? 1 : 0, single) << name << " " << offset;
-            if (used >= 0) EXPECT_EQ(section.objects.Count(), used) << name << " " << offset;
+            if (used >= 0) {
+                EXPECT_EQ(section.objects.Count(), used) << name << " " << offset;
+            }
         }
         ++compared;
         // A file of one section, which qpdf reads without a warning: its
@@ -694,5 +696,7 @@ for name in sorted(os.listdir(d)):
     std::printf("%d files compared, %d of them with qpdf\n", compared, withQpdf);
     // Nearly every corpus file opens without a repair.
     EXPECT_GT(compared, 200);
-    if (qpdf) EXPECT_GT(withQpdf, 100);
+    if (qpdf) {
+        EXPECT_GT(withQpdf, 100);
+    }
 }

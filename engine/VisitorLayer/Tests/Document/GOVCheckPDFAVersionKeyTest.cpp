@@ -64,8 +64,9 @@ TEST_F(GOVCheckPDFAVersionKeyTest, TheIdentificationMustMeetTheLevel) {
             c.target ? std::vector<std::string>({std::string("PDFATargetVersion=") + c.target}) : std::vector<std::string>();
         EXPECT_EQ(govdoctest::LoggedValues(check, "PDFATargetVersion").size(), expected.size())
             << c.part << c.conformance << " " << c.level;
-        if (c.target && !std::string(c.target).empty())
+        if (c.target && !std::string(c.target).empty()) {
             EXPECT_EQ(govdoctest::LoggedValues(check, "PDFATargetVersion"), std::vector<std::string>({c.target}));
+        }
         EXPECT_EQ(check.HasFailed(), c.target != nullptr) << c.part << c.conformance << " " << c.level;
     }
     // Without metadata the level is not met.

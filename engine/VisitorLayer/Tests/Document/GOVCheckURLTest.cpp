@@ -238,7 +238,9 @@ TEST_F(GOVCheckURLTest, GoesThroughTheProxyOnlyWhenAskedTo) {
         const std::string seen = ovtest::ReadFileBytes(log);
         EXPECT_EQ(Count(seen, "HEAD " + target), c.use ? 1u : 0u) << seen;
         EXPECT_EQ(Count(seen, "Proxy-Authorization"), c.credentials ? 1u : 0u) << seen;
-        if (c.credentials) EXPECT_NE(seen.find(c.credentials), std::string::npos) << seen;
+        if (c.credentials) {
+            EXPECT_NE(seen.find(c.credentials), std::string::npos) << seen;
+        }
     }
 }
 

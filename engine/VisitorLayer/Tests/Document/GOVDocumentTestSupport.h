@@ -129,8 +129,10 @@ inline std::vector<GOVisitorBase*> ChainOf(GOVisitorBase& visitor, GTable<GOVisi
     // The clone is the last step of the visitor's own class; without one it
     // stands second to last behind a selection program, else alone.
     int32_t own = expansion.Count() > 1 ? expansion.Count() - 2 : 0;
-    for (int32_t i = 0; i < expansion.Count(); ++i)
-        if (typeid(*expansion[i]) == typeid(visitor)) own = i;
+    for (int32_t i = 0; i < expansion.Count(); ++i) {
+        const GOVisitorBase& step = *expansion[i];
+        if (typeid(step) == typeid(visitor)) own = i;
+    }
     std::vector<GOVisitorBase*> chain;
     for (int32_t i = 0; i < expansion.Count(); ++i) chain.push_back(i == own ? &visitor : expansion[i]);
     return chain;

@@ -177,7 +177,9 @@ TEST_F(GOVNameChecksTest, StructureTypesAgreeWithQpdf) {
         GOVCheckNameEncoding check(2);
         check.LinkNew();
         govdoctest::RunVisitorOverPages(check, *document);
-        if (!invalid) EXPECT_TRUE(govdoctest::Logged(check).empty());
+        if (!invalid) {
+            EXPECT_TRUE(govdoctest::Logged(check).empty());
+        }
     }
     EXPECT_GT(tagged, 0);
 }

@@ -179,6 +179,8 @@ TEST_F(GOVPDFX4pOutputIntentTest, InstalledProfilesAreReadOncePerProcess) {
         GOVChangePDFX4pOutpIntToX4 fix;
         RunVisitor(fix, document);
         EXPECT_EQ(Logged(fix, fix.GetConvertedConfiguration()).size(), 1u);
-        if (pass == 1) EXPECT_EQ(GCColorManipulation::GetProfileReadCount(), before);
+        if (pass == 1) {
+            EXPECT_EQ(GCColorManipulation::GetProfileReadCount(), before);
+        }
     }
 }

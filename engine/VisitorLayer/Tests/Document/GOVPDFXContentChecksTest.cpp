@@ -246,7 +246,9 @@ TEST_F(GOVPDFXContentChecksTest, TrapNetworksAgainstTrappedFontFauxingAndColourM
         check.LinkNew();
         RunVisitorOverPages(check, *document);
         EXPECT_EQ(check.HasFailed(), row.slot >= 0);
-        if (row.slot >= 0) EXPECT_EQ(Logged(check, check.GetConfiguration(row.slot)).size(), 1u);
+        if (row.slot >= 0) {
+            EXPECT_EQ(Logged(check, check.GetConfiguration(row.slot)).size(), 1u);
+        }
     }
 }
 

@@ -314,7 +314,9 @@ TEST_F(GOVPDFXOldRecordsTest, EveryStoredVersionOfTheOutputIntentSettingsGivesIt
         EXPECT_EQ(s.checkRegistration, c.checkRegistration);
         EXPECT_EQ(s.checkProfile, c.checkProfile);
         EXPECT_EQ(s.storeProfile, c.storeProfile);
-        if (c.version >= 6) EXPECT_TRUE(s.profile == reference);
+        if (c.version >= 6) {
+            EXPECT_TRUE(s.profile == reference);
+        }
 
         GODocument document(true);
         c.make(*this, document);
@@ -325,10 +327,13 @@ TEST_F(GOVPDFXOldRecordsTest, EveryStoredVersionOfTheOutputIntentSettingsGivesIt
         if (c.outcome == 0) continue;
         EXPECT_EQ(Pending(check.GetLastConfiguration(), "PDFXVersion"),
                   c.outcome == 1 ? std::string(c.pdfxVersion) : std::string("none"));
-        if (c.outcome == 16) EXPECT_EQ(Pending(check.GetLastConfiguration(), "ReferenceStandard"), c.referenceStandard);
-        if (c.outcome == 17)
+        if (c.outcome == 16) {
+            EXPECT_EQ(Pending(check.GetLastConfiguration(), "ReferenceStandard"), c.referenceStandard);
+        }
+        if (c.outcome == 17) {
             EXPECT_EQ(Pending(check.GetLastConfiguration(), "ReferenceICCProfile"),
                       govdoctest::UTF8(reference.description));
+        }
     }
 }
 

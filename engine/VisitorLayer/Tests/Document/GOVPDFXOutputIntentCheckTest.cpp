@@ -156,9 +156,10 @@ TEST_F(GOVPDFXOutputIntentCheckTest, EachOutcomeHasItsMessage) {
         const bool named = c.outcome == 1 || c.outcome == 2 || c.outcome == 12 || c.outcome == 13;
         EXPECT_EQ(Pending(check.GetLastConfiguration(), "PDFXVersion"),
                   named ? govdoctest::UTF8(GOPDFXSupport::GetStandardName(c.code)) : std::string("none"));
-        if (c.outcome == 7)
+        if (c.outcome == 7) {
             EXPECT_EQ(Logged(check, check.GetLastConfiguration()),
                       std::vector<std::string>({"Instances=0", "CharacterizationName=NoSuchCondition"}));
+        }
     }
 }
 
@@ -296,9 +297,10 @@ TEST_F(GOVPDFXOutputIntentCheckTest, ValidationAgreesWithTheFixesRule) {
                         EXPECT_EQ(valid, GOPDFXSupport::IsOutputIntentCompatible(
                                              code, reg, s.Pick(s.identifier, 500000), s.Pick(s.registryName, 500100),
                                              s.colorSpace, prof, reader.get()));
-                        if (!valid)
+                        if (!valid) {
                             EXPECT_EQ(message, GString("Line %1: ICC profile incompatible with ") +
                                                    GOPDFXSupport::GetStandardName(code));
+                        }
                     }
     GOVSelectPDFXOutputIntent outside(9, false, false, GString(), GString(), GString(), Space());
     GString message;

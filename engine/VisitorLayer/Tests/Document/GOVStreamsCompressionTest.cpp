@@ -234,8 +234,9 @@ TEST_F(GOVStreamsCompressionTest, LZWLayersBecomeFlateWithTheSameDecodedBytes) {
     for (const auto& entry : now) {
         ++filters[entry.second.filter];
         EXPECT_EQ(entry.second.parms.find("EarlyChange"), std::string::npos) << entry.second.filter;
-        if (entry.second.parms.find("Predictor") != std::string::npos)
+        if (entry.second.parms.find("Predictor") != std::string::npos) {
             EXPECT_NE(entry.second.parms.find("/Columns:4"), std::string::npos) << entry.second.parms;
+        }
     }
     EXPECT_EQ(filters["[/ASCII85Decode /FlateDecode ]"], 1);  // shared by /A and /B
     EXPECT_EQ(filters["/FlateDecode"], 1);

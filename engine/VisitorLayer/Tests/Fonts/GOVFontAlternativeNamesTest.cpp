@@ -193,7 +193,9 @@ TEST_F(GOVFontAlternativeNamesTest, EmbedFixFindsTheInstalledFontsOfOtherSpellin
         std::string messages;
         ASSERT_TRUE(gorendertest::RenderPage(fFixture, 1, fScratch.File("before"), before, &messages));
         ASSERT_TRUE(gorendertest::RenderPage(saved, 1, fScratch.File("after"), after, &messages));
-        if (!gorendertest::RenderingVaries(messages)) EXPECT_EQ(gorendertest::DifferingPixels(before, after), 0);
+        if (!gorendertest::RenderingVaries(messages)) {
+            EXPECT_EQ(gorendertest::DifferingPixels(before, after), 0);
+        }
     }
 
     if (!ovtest::HaveTool("pdffonts")) return;

@@ -312,7 +312,9 @@ TEST_F(GOVFontFixesTest, EmbedFontEmbedsStandardAndInstalledProgramsOnce) {
         std::string messages;
         ASSERT_TRUE(gorendertest::RenderPage(sFixture, 1, sScratch->File("before"), before, &messages));
         ASSERT_TRUE(gorendertest::RenderPage(outcome.saved, 1, sScratch->File("after"), after, &messages));
-        if (!gorendertest::RenderingVaries(messages)) EXPECT_EQ(gorendertest::DifferingPixels(before, after), 0);
+        if (!gorendertest::RenderingVaries(messages)) {
+            EXPECT_EQ(gorendertest::DifferingPixels(before, after), 0);
+        }
     }
     if (ovtest::HaveTool("pdffonts")) {
         std::string listing;
@@ -405,9 +407,12 @@ TEST_F(GOVFontFixesTest, CorpusStandardFontsAreEmbeddedAndOpenTypeStripped) {
             GString font(row.first.c_str());
             GOFontResource::StripSubsetPrefix(font);
             const bool fixed = std::count(r.fixed.begin(), r.fixed.end(), govdoctest::UTF8(font)) > 0;
-            if (fixed) EXPECT_EQ(GOVEmbColumn(row.second), "yes") << name << ": " << row.first;
-            if (GOFontResource::IsStandardFontName(font) && GOVEmbColumn(row.second) != "yes")
+            if (fixed) {
+                EXPECT_EQ(GOVEmbColumn(row.second), "yes") << name << ": " << row.first;
+            }
+            if (GOFontResource::IsStandardFontName(font) && GOVEmbColumn(row.second) != "yes") {
                 EXPECT_FALSE(reported(r, row.first)) << name << ": " << row.first;
+            }
         }
     }
     {
@@ -424,8 +429,9 @@ TEST_F(GOVFontFixesTest, CorpusStandardFontsAreEmbeddedAndOpenTypeStripped) {
         const Run r = run(fix, name);
         ExpectQpdfClean(r.saved);
         for (const auto& row : GOVPdffontsRows(r.saved))
-            if (row.second.find("(OT)") != std::string::npos)
+            if (row.second.find("(OT)") != std::string::npos) {
                 EXPECT_FALSE(reported(r, row.first)) << name << ": " << row.first;
+            }
     }
     // The composite OpenType font of issue9915_reduced.pdf is shown on its page.
     GOVChangeStripOpenType fix;
@@ -785,7 +791,9 @@ protected:
         std::string messages;
         ASSERT_TRUE(gorendertest::RenderPage(fDrawn, 1, fScratch.File("before"), before, &messages));
         ASSERT_TRUE(gorendertest::RenderPage(file, 1, fScratch.File("after"), after, &messages));
-        if (!gorendertest::RenderingVaries(messages)) EXPECT_EQ(gorendertest::DifferingPixels(before, after), 0) << file;
+        if (!gorendertest::RenderingVaries(messages)) {
+            EXPECT_EQ(gorendertest::DifferingPixels(before, after), 0) << file;
+        }
     }
     void ExpectSound(const std::string& file) {
         if (ovtest::HaveTool("qpdf")) {
@@ -855,7 +863,9 @@ TEST_F(GOVEmbedSubsetTest, SubsetModesEmbedSubsetAndCompleteTheInstalledPrograms
         const Step step = Run(fix, from, to);
         EXPECT_EQ(step.fixed, c.fixed);
         EXPECT_EQ(step.left, c.left);
-        if (ovtest::HaveTool("pdffonts")) EXPECT_EQ(Listed(to), c.listed);
+        if (ovtest::HaveTool("pdffonts")) {
+            EXPECT_EQ(Listed(to), c.listed);
+        }
         ExpectDrawnAsBefore(to);
         ExpectSound(to);
         EXPECT_EQ(Drawn(to), c.drawn);
@@ -882,7 +892,9 @@ TEST_F(GOVEmbedSubsetTest, Type1ProgramsStayWhole) {
     const Step step = Run(fix, whole, subset);
     EXPECT_EQ(step.fixed, (FixNames{"DejaVuSans", "DejaVuSans-Identity-H"}));
     EXPECT_EQ(step.left, FixNames{"Helvetica:4310360"});
-    if (ovtest::HaveTool("pdffonts")) EXPECT_EQ(Listed(subset).at("Helvetica"), "yes no plain");
+    if (ovtest::HaveTool("pdffonts")) {
+        EXPECT_EQ(Listed(subset).at("Helvetica"), "yes no plain");
+    }
     ExpectDrawnAsBefore(subset);
     ExpectSound(subset);
 }
@@ -919,8 +931,9 @@ TEST_F(GOVEmbedSubsetTest, SubsetsAreWrittenWhenOnlyTheTextIsSelected) {
         EXPECT_EQ(GOVFixFontNames(Logged(check)), FixNames{});
         document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
     }
-    if (ovtest::HaveTool("pdffonts"))
+    if (ovtest::HaveTool("pdffonts")) {
         for (const auto& entry : Listed(saved)) EXPECT_EQ(entry.second, "yes yes tagged") << entry.first;
+    }
     ExpectDrawnAsBefore(saved);
     ExpectSound(saved);
 }
@@ -1056,8 +1069,9 @@ TEST_F(GOVEmbedCIDSubsetTest, SubsetsThatTheInstalledProgramDrawsOtherwiseStay) 
     EXPECT_EQ(step.fixed, FixNames{});
     EXPECT_EQ(step.left, FixNames{"OvCIDTest-Regular-Identity-H:4310361"});
     EXPECT_EQ(Read(kept), before);
-    if (ovtest::HaveTool("pdffonts"))
+    if (ovtest::HaveTool("pdffonts")) {
         EXPECT_EQ(Listed(kept), (std::map<std::string, std::string>{{"OvCIDTest-Regular-Identity-H", "yes yes tagged"}}));
+    }
     ExpectDrawnAsBefore(kept);
 }
 
@@ -1096,6 +1110,8 @@ TEST_F(GOVEmbedCIDSubsetTest, CorpusCIDKeyedProgramsEmbeddedWholeAreSubset) {
         std::string messages;
         ASSERT_TRUE(gorendertest::RenderPage(original, page, fScratch.File("o"), a, &messages));
         ASSERT_TRUE(gorendertest::RenderPage(saved, page, fScratch.File("s"), b, &messages));
-        if (!gorendertest::RenderingVaries(messages)) EXPECT_EQ(gorendertest::DifferingPixels(a, b), 0) << page;
+        if (!gorendertest::RenderingVaries(messages)) {
+            EXPECT_EQ(gorendertest::DifferingPixels(a, b), 0) << page;
+        }
     }
 }

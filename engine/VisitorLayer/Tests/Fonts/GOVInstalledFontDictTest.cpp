@@ -163,7 +163,9 @@ TEST_F(GOVInstalledFontDictTest, FontsMadeFromInstalledProgramsShowTheirText) {
         std::string messages;
         ASSERT_TRUE(gorendertest::RenderPage(fBefore, 1, fScratch.File("b"), before, &messages));
         ASSERT_TRUE(gorendertest::RenderPage(saved, 1, fScratch.File("a"), after, &messages));
-        if (!gorendertest::RenderingVaries(messages)) EXPECT_EQ(gorendertest::DifferingPixels(before, after), 0);
+        if (!gorendertest::RenderingVaries(messages)) {
+            EXPECT_EQ(gorendertest::DifferingPixels(before, after), 0);
+        }
     }
 }
 
@@ -203,7 +205,9 @@ TEST_F(GOVInstalledFontDictTest, CompositeFontsOverCFFProgramsAreEmbeddedWholeAn
     const std::string nimbus = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
     const bool haveNimbus = std::ifstream(nimbus).good();
     const std::string nimbusPage = fScratch.File("nimbus-page.pdf");
-    if (haveNimbus) ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", kGOVCompositeCFFFixture, nimbusPage, nimbus}), 0);
+    if (haveNimbus) {
+        ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", kGOVCompositeCFFFixture, nimbusPage, nimbus}), 0);
+    }
     // The characters the CID-keyed font maps to CIDs 1, 3, 10, 20 and 1000,
     // which the page shows.
     const GString cidText(std::string(u8"\u3041\u3043\u3044\u3047\u3049"), GUTF8Encoding::Instance());
@@ -284,7 +288,9 @@ TEST_F(GOVInstalledFontDictTest, CompositeFontsOverCFFProgramsAreEmbeddedWholeAn
             govdoctest::RunVisitorOverPages(check, document);
             EXPECT_EQ(govdoctest::Logged(check), std::vector<std::string>{});
         }
-        if (ovtest::HaveTool("pdffonts")) EXPECT_EQ(listed(c.saved), c.listed);
+        if (ovtest::HaveTool("pdffonts")) {
+            EXPECT_EQ(listed(c.saved), c.listed);
+        }
     }
     if (!ovtest::HaveTool("pdftoppm")) return;
     const auto drawnAlike = [&](const std::string& before, const std::string& after) {
@@ -292,7 +298,9 @@ TEST_F(GOVInstalledFontDictTest, CompositeFontsOverCFFProgramsAreEmbeddedWholeAn
         std::string messages;
         ASSERT_TRUE(gorendertest::RenderPage(before, 1, fScratch.File("b"), a, &messages));
         ASSERT_TRUE(gorendertest::RenderPage(after, 1, fScratch.File("a"), b, &messages));
-        if (!gorendertest::RenderingVaries(messages)) EXPECT_EQ(gorendertest::DifferingPixels(a, b), 0) << after;
+        if (!gorendertest::RenderingVaries(messages)) {
+            EXPECT_EQ(gorendertest::DifferingPixels(a, b), 0) << after;
+        }
     };
     drawnAlike(cidPage, cases[0].saved);
     drawnAlike(cidPage, cases[1].saved);

@@ -436,10 +436,13 @@ protected:
             }
             for (const std::string& font : mustReport) EXPECT_EQ(reported.count(font), 1u) << font;
             for (const std::string& font : mustNot)
-                if (!mayReport.count(font)) EXPECT_EQ(reported.count(font), 0u) << font;
+                if (!mayReport.count(font)) {
+                    EXPECT_EQ(reported.count(font), 0u) << font;
+                }
             // The rules the oracle judges every font of.
-            if (rule == "cidtogid" || rule == "widths")
+            if (rule == "cidtogid" || rule == "widths") {
                 for (const std::string& font : reported) EXPECT_TRUE(mayReport.count(font)) << font;
+            }
         }
     }
 

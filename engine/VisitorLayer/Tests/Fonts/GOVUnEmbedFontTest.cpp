@@ -255,7 +255,9 @@ TEST_F(GOVUnEmbedFontTest, FontsAreUnembeddedWhereThatIsSafe) {
         const std::string saved = fScratch.File(std::string("unembedded") + (fail ? "1" : "0") + ".pdf");
         page = nullptr;
         document->Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
-        if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+        if (ovtest::HaveTool("qpdf")) {
+            EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+        }
         if (ovtest::HaveTool("pdffonts")) {
             std::string fonts;
             ovtest::RunToolCapture({"pdffonts", saved}, fonts);

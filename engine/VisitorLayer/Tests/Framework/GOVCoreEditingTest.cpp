@@ -308,8 +308,9 @@ TEST_F(GOVCoreEditingTest, CopiesGoInFrontOrBehindMarkedAsAddedLast) {
         EXPECT_EQ(walked + " | " + CoreEditingJoin(lefts), c.want) << c.position;
         clone.reset();
         // Only the copies are selected as added last.
-        if (c.position == GOVAddContentObject::kInFront)
+        if (c.position == GOVAddContentObject::kInFront) {
             EXPECT_EQ(Run(*document, {new GOVSelectLastAdded()}), "s0/0 p0/0 s0/0 p1/2 s0/0 p1/2");
+        }
     }
 }
 

@@ -637,8 +637,9 @@ void GOVPKCheckRows(const GOVPKRow* rows, size_t count) {
             ADD_FAILURE() << row.fClass << " publishes no \"" << row.fKey << "\"";
             continue;
         }
-        if (row.fType != kAnyType)
+        if (row.fType != kAnyType) {
             EXPECT_EQ(value->GetType(), row.fType) << row.fClass << " \"" << row.fKey << "\"";
+        }
     }
 }
 
@@ -733,8 +734,9 @@ void GOVPKCheckValues(const GOVPKValueRow* rows, size_t count) {
         GrRecordConfiguration* configuration = visitor->GetConfiguration();
         ASSERT_NE(configuration, nullptr) << row.fClass;
         EXPECT_TRUE(configuration->GetContext()->HasVariable(GName(row.fName))) << row.fClass << " " << row.fName;
-        if (row.fKind == kRunValue)
+        if (row.fKind == kRunValue) {
             EXPECT_NE(configuration->GetPendingValue(GName(row.fName)), nullptr) << row.fClass << " " << row.fName;
+        }
         ++checked;
     }
     EXPECT_GT(checked, 25);

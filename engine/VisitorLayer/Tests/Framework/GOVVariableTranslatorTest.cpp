@@ -184,7 +184,9 @@ TEST_F(GOVVariableTranslatorTest, TheOlderStoredFormRefusesWhatItCannotHold) {
         int32_t offset = -99;
         EXPECT_EQ(GOVVariableTranslator::ToLegacy(text, offset), row.converts) << row.text;
         EXPECT_EQ(GOVVTTStd(text), row.converts ? row.result : row.text) << row.text;
-        if (row.converts) EXPECT_EQ(offset, row.offset) << row.text;
+        if (row.converts) {
+            EXPECT_EQ(offset, row.offset) << row.text;
+        }
     }
 }
 

@@ -207,7 +207,9 @@ TEST(GOVisitorBaseTest, SavingWritesTheIdentityAndTheStoredFamily) {
         action.SaveIdentity(dict);
         int32_t value = 0;
         EXPECT_EQ(dict.GetLong(100001, value), row[1] >= 0) << row[0];
-        if (row[1] >= 0) EXPECT_EQ(value, row[1]) << row[0];
+        if (row[1] >= 0) {
+            EXPECT_EQ(value, row[1]) << row[0];
+        }
         EXPECT_TRUE(dict.GetLong(100000, value));
         EXPECT_EQ(value, 4711);
         bool flag = false;

@@ -377,7 +377,8 @@ TEST_F(GOVChangeImageCompressionTest, IdentityFlagsAndFreshFilters) {
     fix.SaveParameters(holder.values);
     std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(2092));
     ASSERT_NE(made.get(), nullptr);
-    ASSERT_EQ(typeid(*made), typeid(GOVChangeImageCompression));
+    const GOVisitorBase& created = *made;
+    ASSERT_EQ(typeid(created), typeid(GOVChangeImageCompression));
     made->LoadParameters(holder.values);
     const auto& loaded = static_cast<GOVChangeImageCompression&>(*made);
     EXPECT_EQ(loaded.GetColorCheckOn(), 0);

@@ -376,7 +376,8 @@ TEST_F(GOVChangeImageResolutionTest, IdentityStoredArgumentsAndNamedParameters) 
     fix.SaveParameters(holder.values);
     std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(2052));
     ASSERT_NE(made.get(), nullptr);
-    ASSERT_EQ(typeid(*made), typeid(GOVChangeImageResolution));
+    const GOVisitorBase& created = *made;
+    ASSERT_EQ(typeid(created), typeid(GOVChangeImageResolution));
     made->LoadParameters(holder.values);
     const auto& loaded = static_cast<GOVChangeImageResolution&>(*made);
     EXPECT_EQ(loaded.GetMethod(), 3);

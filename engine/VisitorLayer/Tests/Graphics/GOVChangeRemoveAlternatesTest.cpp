@@ -109,7 +109,8 @@ TEST_F(GOVChangeRemoveAlternatesTest, IdentityStoredKeepAndNamedParameter) {
     fix.SaveParameters(holder.values);
     std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(3134));
     ASSERT_NE(made.get(), nullptr);
-    ASSERT_EQ(typeid(*made), typeid(GOVChangeRemoveAlternates));
+    const GOVisitorBase& created = *made;
+    ASSERT_EQ(typeid(created), typeid(GOVChangeRemoveAlternates));
     made->LoadParameters(holder.values);
     EXPECT_EQ(static_cast<GOVChangeRemoveAlternates&>(*made).GetKeep(), 2);
     fix.SetParameter(GBuffer("Keep"), GValue(int32_t(1)));

@@ -296,7 +296,8 @@ TEST_F(GOVImageChecksTest, PrototypesStoreTheirArgumentsUnderKeysFromZero) {
         }
         std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(c.identity));
         ASSERT_NE(made.get(), nullptr) << c.identity;
-        EXPECT_EQ(typeid(*made), typeid(*c.visitor)) << c.identity;
+        const GOVisitorBase &created = *made, &original = *c.visitor;
+        EXPECT_EQ(typeid(created), typeid(original)) << c.identity;
         made->LoadParameters(stored);
         GOValueDict& again = holderAgain.values;
         made->SaveParameters(again);
@@ -366,8 +367,12 @@ TEST_F(GOVImageChecksTest, CorpusVerdictsAgreeWithPdfimages) {
                 EXPECT_EQ(GOVImageFacts::IsOfType(image, 5), row->color == "index") << row->object;
                 EXPECT_EQ(GOVImageFacts::IsOfType(image, 1), stencil || (row->comp == 1 && row->bits[0] == 1))
                     << row->object;
-                if (row->color == "gray" && row->bits[0] > 1) EXPECT_TRUE(GOVImageFacts::IsOfType(image, 2));
-                if (row->color == "rgb" || row->color == "cmyk") EXPECT_TRUE(GOVImageFacts::IsOfType(image, 3));
+                if (row->color == "gray" && row->bits[0] > 1) {
+                    EXPECT_TRUE(GOVImageFacts::IsOfType(image, 2));
+                }
+                if (row->color == "rgb" || row->color == "cmyk") {
+                    EXPECT_TRUE(GOVImageFacts::IsOfType(image, 3));
+                }
                 for (int bits : {1, 2, 4, 8, 16}) {
                     const bool listedBits = std::find(row->bits.begin(), row->bits.end(), bits) != row->bits.end();
                     EXPECT_EQ(GOVImageFacts::UsesBitsPerComponent(image, bits), listedBits)

@@ -212,7 +212,8 @@ TEST_F(GOVImageResolutionChecksTest, IdentitiesArgumentsAndNamedParameters) {
         visitors[i]->SaveParameters(holder.values);
         std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(visitors[i]->GetIdentityCode()));
         ASSERT_NE(made.get(), nullptr) << i;
-        EXPECT_EQ(typeid(*made), typeid(*visitors[i]));
+        const GOVisitorBase &created = *made, &original = *visitors[i];
+        EXPECT_EQ(typeid(created), typeid(original));
         made->LoadParameters(holder.values);
         EXPECT_EQ(made->GetIdentityCode(), visitors[i]->GetIdentityCode());
         made->SaveParameters(again.values);

@@ -99,7 +99,9 @@ TEST_F(GOVInformImagesTest, PlacementGeometryOfMatrices) {
         EXPECT_LT(angle, 89.995) << row.what;
         double cosine = 0;
         EXPECT_EQ(GOVInformImages::IsSkewed(row.m, cosine), row.skewed) << row.what;
-        if (row.skewed) EXPECT_NEAR(cosine, row.skew, 1e-5) << row.what;
+        if (row.skewed) {
+            EXPECT_NEAR(cosine, row.skew, 1e-5) << row.what;
+        }
         EXPECT_EQ(GOVInformImages::IsFlipped(row.m), row.flipped) << row.what;
     }
 }
@@ -289,7 +291,9 @@ TEST_F(GOVInformImagesTest, CorpusAgreesWithPdfimagesAndQpdf) {
         // issue21570.pdf paints with a pattern colour space and gives "SCN"
         // three numbers and no pattern name; the content parser ends the
         // page there, pdfimages reads on to the image drawn after it.
-        if (name != "issue21570.pdf") EXPECT_TRUE(missing.empty()) << "not reported: " << Joined(missing);
+        if (name != "issue21570.pdf") {
+            EXPECT_TRUE(missing.empty()) << "not reported: " << Joined(missing);
+        }
         std::vector<std::string> unexplained;
         for (const std::string& image : extra) {
             const std::string size = image.substr(image.find(' ') + 1, image.find(' ', image.find(' ') + 1) -

@@ -166,7 +166,9 @@ TEST_F(GOVPostScript3Test, ShadingPatternFillsAndStrokesNeedLevel3) {
     ovtest::ScratchDir scratch;
     const std::string fixture = scratch.File("patterns.pdf");
     ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", kGOVPS3MakePatternFixture, fixture}), 0);
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", fixture}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", fixture}), 0);
+    }
     GODocument document{GPathName(fixture.c_str())};
     GSharedObject<GOPage> page = document.GetPage(0);
     ASSERT_NE(page.Get(), nullptr);

@@ -301,7 +301,9 @@ TEST_F(GOVTransparencyTest, HostileBlendArraysAndSelfMaskingGroupsEndCleanly) {
     // The soft-masked path is reported at least; the walk came to an end.
     EXPECT_GE(Logged(check).size(), 1u);
     const std::string saved = Save(document, "hostile-removed.pdf");
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    }
 }
 
 TEST_F(GOVTransparencyTest, TheTransferCounterCountsTheEntriesOfEachDictionary) {
@@ -415,9 +417,13 @@ TEST_F(GOVTransparencyTest, CorpusPagesAreSelectedWhereTheyUseTransparency) {
                 ++cleanPages;
                 EXPECT_FALSE(selected) << file << " page " << p;
             }
-            if (named.count(file) && facts->second[p].painted) EXPECT_TRUE(selected) << file << " page " << p;
+            if (named.count(file) && facts->second[p].painted) {
+                EXPECT_TRUE(selected) << file << " page " << p;
+            }
         }
-        if (named.count(file)) EXPECT_TRUE(any) << file;
+        if (named.count(file)) {
+            EXPECT_TRUE(any) << file;
+        }
     }
     EXPECT_GT(cleanPages, 20);
 }

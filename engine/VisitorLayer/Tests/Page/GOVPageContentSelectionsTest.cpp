@@ -346,5 +346,7 @@ TEST_F(GOVPrepareForOCMoveTest, HostileNestingEndsCleanly) {
         deep = Words(nested(100000), "", PickPaths({0}), 2);
     } catch (const GException&) {
     }
-    if (deep.size() > 2) EXPECT_EQ(deep.substr(0, 2), "P1");
+    if (deep.size() > 2) {
+        EXPECT_EQ(deep.substr(0, 2), "P1");
+    }
 }

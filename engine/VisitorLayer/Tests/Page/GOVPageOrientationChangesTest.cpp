@@ -93,7 +93,9 @@ TEST_F(GOVPageOrientationChangesTest, LandscapeWantedTurnsPortraitPages) {
     // One hit for the document, none for the pages.
     EXPECT_EQ(reported.pages, "");
     EXPECT_EQ(reported.documentHits, 1);
-    if (ovtest::HaveTool("pdftoppm") && ovtest::HaveTool("qpdf")) EXPECT_EQ(Drawn(*document), "landscape");
+    if (ovtest::HaveTool("pdftoppm") && ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(Drawn(*document), "landscape");
+    }
 }
 
 TEST_F(GOVPageOrientationChangesTest, PortraitWantedTurnsLandscapePages) {
@@ -102,7 +104,9 @@ TEST_F(GOVPageOrientationChangesTest, PortraitWantedTurnsLandscapePages) {
         Pages({GOVPOCBox("842", "595"), GOVPOCBox("595", "842", "/Rotate 90"), GOVPOCBox("600", "600", "/Rotate 90")});
     EXPECT_EQ(Run(portrait, *document, kGOVPOCOrientationMessage).documentHits, 1);
     EXPECT_EQ(Rotations(*document), "270 0 90");
-    if (ovtest::HaveTool("pdftoppm") && ovtest::HaveTool("qpdf")) EXPECT_EQ(Drawn(*document), "portrait");
+    if (ovtest::HaveTool("pdftoppm") && ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(Drawn(*document), "portrait");
+    }
     // Nothing to turn, nothing reported.
     std::unique_ptr<GODocument> upright = Pages({GOVPOCBox("595", "842"), GOVPOCBox("500", "500")});
     EXPECT_EQ(Run(portrait, *upright, kGOVPOCOrientationMessage).documentHits, 0);

@@ -210,7 +210,9 @@ TEST_F(GOVTurnObjectsTest, PartlySelectedPathsAndSingularMatricesStay) {
         const GMatrixBase<double> before = MatrixOf(*document, 0);
         Run(*document, fix, Everything);
         const GMatrixBase<double> after = MatrixOf(*document, 0);
-        if (kind < 2) EXPECT_TRUE(after.a == before.a && after.b == before.b && after.c == before.c) << kind;
+        if (kind < 2) {
+            EXPECT_TRUE(after.a == before.a && after.b == before.b && after.c == before.c) << kind;
+        }
     }
 }
 

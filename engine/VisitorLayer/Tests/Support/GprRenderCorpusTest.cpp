@@ -305,7 +305,9 @@ TEST_F(GprRenderCorpusTest, TransparencyAndOverprintAgreeWithThePeers) {
                 EXPECT_GE(withGs, c.minimum);
                 // Where the peers differ (a knockout page at 90 %) only
                 // Ghostscript is held.
-                if (peers >= c.minimum) EXPECT_GE(withMutool, c.minimum);
+                if (peers >= c.minimum) {
+                    EXPECT_GE(withMutool, c.minimum);
+                }
             }
         }
     }
@@ -542,7 +544,9 @@ TEST_F(GprRenderCorpusTest, PagesWithUnembeddedFontsRenderWhereThePeersDraw) {
                         third ? std::to_string(100 * Agreement(gs, mutool, kUnembeddedTolerance)).c_str() : "-", UnembeddedInkedShare(gs),
                         third ? UnembeddedInkedShare(mutool) : -1.0, rendered ? UnembeddedInkedShare(ours) : -1.0, error);
             EXPECT_TRUE(rendered) << "engine error " << error;
-            if (rendered && third && UnembeddedInkedShare(gs) > 0 && UnembeddedInkedShare(mutool) > 0) EXPECT_GT(UnembeddedInkedShare(ours), 0) << "blank";
+            if (rendered && third && UnembeddedInkedShare(gs) > 0 && UnembeddedInkedShare(mutool) > 0) {
+                EXPECT_GT(UnembeddedInkedShare(ours), 0) << "blank";
+            }
         }
     }
     std::printf("%d pages with unembedded fonts, %d agree with Ghostscript at %.0f %%\n", pages, agreeing,
