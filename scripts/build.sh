@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds one configuration: release (default), asan or tsan.
 # Usage: scripts/build.sh [release|asan|tsan]
+#   OV_WERROR=ON   compiler warnings are errors (CI's choice, see
+#                  scripts/test.sh); default OFF. A configured build folder
+#                  takes the new choice when it changes.
 #
 # asan is the configuration CI runs: AddressSanitizer and
 # UndefinedBehaviorSanitizer over everything, benchmarks included so that they
@@ -21,7 +24,10 @@ esac
 generator=()
 if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
 build="$root/build/$config"
+werror="${OV_WERROR:-OFF}"
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" "${generator[@]}" "${flags[@]}"
+  cmake -S "$root" -B "$build" "${generator[@]}" "${flags[@]}" -DOV_WERROR="$werror"
+elif ! grep -qx "OV_WERROR:BOOL=$werror" "$build/CMakeCache.txt"; then
+  cmake "$build" -DOV_WERROR="$werror"
 fi
 cmake --build "$build" --parallel "$(nproc)"

@@ -84,13 +84,18 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 
 build="$root/build/fuzz"
+# OV_WERROR=ON (CI, scripts/test.sh) makes compiler warnings errors, as in
+# scripts/build.sh.
+werror="${OV_WERROR:-OFF}"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   generator=()
   if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" "${generator[@]}" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" -DOV_BUILD_FUZZERS=ON \
-    -DOV_BUILD_TESTS=OFF -DOV_BUILD_BENCHMARKS=OFF
+    -DOV_BUILD_TESTS=OFF -DOV_BUILD_BENCHMARKS=OFF -DOV_WERROR="$werror"
+elif ! grep -qx "OV_WERROR:BOOL=$werror" "$build/CMakeCache.txt"; then
+  cmake "$build" -DOV_WERROR="$werror"
 fi
 built=$SECONDS
 # One program holds every target; ov_fuzz_<name> is a link to it.

@@ -9,8 +9,19 @@
 # alone, and ccache is shared by every clone on the machine.
 # Usage: scripts/test.sh [asan|fuzz|release|tsan ...]   (default: asan fuzz)
 #   OV_FUZZ_SECONDS   seconds per fuzz target in the fuzz step (default 5)
+#   OV_WERROR         ON or OFF: whether a compiler warning stops the build
+#                     (default ON, but OFF for tsan)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# A new warning fails CI's builds (asan and fuzz, release too); the build
+# scripts keep warnings warnings otherwise. The ThreadSanitizer build, which
+# CI does not run, keeps them warnings unless OV_WERROR says so.
+werror_for() {
+  case "$1" in
+    tsan) echo "${OV_WERROR:-OFF}" ;;
+    *) echo "${OV_WERROR:-ON}" ;;
+  esac
+}
 phases="$(mktemp)"
 trap 'rm -f "$phases"' EXIT
 begin=$SECONDS
@@ -28,13 +39,13 @@ for config in "${configs[@]}"; do
     echo "=== fuzz: every target, ${OV_FUZZ_SECONDS:-5} s each"
     # An earlier run's figure must not stand for a build that fails.
     rm -f "$root/build/fuzz/logs/build.seconds"
-    "$root/scripts/fuzz.sh" all "${OV_FUZZ_SECONDS:-5}" || status=$?
+    OV_WERROR="$(werror_for fuzz)" "$root/scripts/fuzz.sh" all "${OV_FUZZ_SECONDS:-5}" || status=$?
     built="$(cat "$root/build/fuzz/logs/build.seconds" 2>/dev/null || echo 0)"
     echo "fuzz-build $built" >>"$phases"
     echo "fuzz-runs $((SECONDS - start - built))" >>"$phases"
   else
     echo "=== $config: build"
-    "$root/scripts/build.sh" "$config"
+    OV_WERROR="$(werror_for "$config")" "$root/scripts/build.sh" "$config"
     echo "$config-build $((SECONDS - start))" >>"$phases"
     echo "=== $config: built in $((SECONDS - start)) s; test"
     tested=$SECONDS
