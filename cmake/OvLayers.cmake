@@ -241,6 +241,32 @@ include(OvTestCosts)
 # file seems changed before it was made.
 set(OV_TEST_SOURCE_DATE_EPOCH 1793491200)
 
+# Every test runs with TMPDIR naming one folder of the build, which the
+# fixture "ovtmp" empties before the first test and checks after the last:
+# what a test left there (a scratch folder it did not remove, the per-user
+# folder a program makes in the temporary folder) fails the run, instead of
+# piling up in the machine's shared temporary folder. Each test program
+# works in a folder of its own below it (OvTestMain.cpp), so that shards
+# running side by side never meet on a file name.
+set(OV_TEST_TMPDIR "${CMAKE_BINARY_DIR}/test-tmp")
+
+# ov_test_tmp_fixture(<test>...)
+function(ov_test_tmp_fixture)
+  get_property(added GLOBAL PROPERTY OV_TEST_TMP_FIXTURE_ADDED)
+  if(NOT added)
+    set_property(GLOBAL PROPERTY OV_TEST_TMP_FIXTURE_ADDED ON)
+    foreach(step start check)
+      add_test(NAME ovtmp.${step} COMMAND bash "${OV_ROOT}/tests/support/ov-test-tmp.sh" ${step} "${OV_TEST_TMPDIR}")
+    endforeach()
+    set_tests_properties(ovtmp.start PROPERTIES FIXTURES_SETUP ovtmp)
+    set_tests_properties(ovtmp.check PROPERTIES FIXTURES_CLEANUP ovtmp)
+  endif()
+  foreach(test IN LISTS ARGN)
+    set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED ovtmp)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "TMPDIR=${OV_TEST_TMPDIR}")
+  endforeach()
+endfunction()
+
 # One test program per layer: every .cpp in the listed folders (DIR for a
 # single folder), each folder on the include path. The folders are kept as
 # the target's OV_TEST_DIRS for the test programs that borrow its helpers
@@ -299,6 +325,7 @@ function(ov_add_layer_tests target)
       endif()
       set_tests_properties(${target}.shard${shard} PROPERTIES
         ENVIRONMENT "${environment}" ${extra_properties})
+      ov_test_tmp_fixture(${target}.shard${shard})
       if(DEFINED OV_TEST_COST_${target})
         # The long programs start first, so that none is left running alone
         # at the end of a run on few cores.

@@ -5,6 +5,7 @@
 // points renamed after it, see CMakeLists.txt), so the kept inputs run as
 // ordinary tests with any compiler, at the cost of a single link.
 #include <dirent.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <cstring>
 
 #include "FuzzReplayTargets.h"
+#include "FuzzSupport.h"
 
 namespace {
 
@@ -62,6 +64,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "\n");
         return 2;
     }
+    // The engine's per-user temporary folder, and whatever else the target
+    // keeps in the temporary folder, is made in the scratch folder and goes
+    // with it when the replay ends.
+    setenv("TMPDIR", ovfuzz::ScratchFolder().c_str(), 1);
     // The target sees its own arguments only, as under libFuzzer.
     argv[1] = argv[0];
     ++argv;

@@ -111,14 +111,21 @@ if [ -n "${OV_FUZZ_FLAGS:-}" ]; then read -r -a extra <<<"$OV_FUZZ_FLAGS"; fi
 run_one() {
   local t="$1"
   local corpus="$build/corpus-$t" artifacts="$build/artifacts/$t"
-  mkdir -p "$corpus" "$artifacts"
+  # The run's temporary files (the engine's per-user folder among them) in
+  # a folder of its own, removed after it, also when the run fails.
+  local tmp="$build/tmp/$t"
+  rm -rf "$tmp"
+  mkdir -p "$corpus" "$artifacts" "$tmp"
   local args=("$corpus" "$root/fuzz/corpus/$t")
   if [ -d "$root/fuzz/regressions/$t" ]; then args+=("$root/fuzz/regressions/$t"); fi
   local dict
   dict="$(dictionary_of "$t")"
   if [ -n "$dict" ]; then args+=("-dict=$dict"); fi
-  "$build/fuzz/ov_fuzz_$t" "${args[@]}" -artifact_prefix="$artifacts/" -max_total_time="$seconds" \
-    -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 "${extra[@]}" >"$build/logs/$t.log" 2>&1
+  local rc=0
+  TMPDIR="$tmp" "$build/fuzz/ov_fuzz_$t" "${args[@]}" -artifact_prefix="$artifacts/" -max_total_time="$seconds" \
+    -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 "${extra[@]}" >"$build/logs/$t.log" 2>&1 || rc=$?
+  rm -rf "$tmp"
+  return "$rc"
 }
 
 jobs_max="${OV_FUZZ_JOBS:-$(nproc)}"

@@ -14,8 +14,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+
+#include "OvTestSupport.h"
 
 namespace {
 
@@ -32,9 +35,8 @@ std::string ReadAll(const std::string& path) {
 class PlatformUserFoldersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ovuserfolders.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        fRoot = pattern;
+        fScratch = std::make_unique<ovtest::ScratchDir>();
+        fRoot = fScratch->Path();
         // The ordinary user must reach the folders made here.
         chmod(fRoot.c_str(), 0755);
         mkdir((fRoot + "/tmp").c_str(), 0777);
@@ -45,10 +47,7 @@ protected:
         chmod((fRoot + "/writable").c_str(), 0777);
         fUser = geteuid() == 0 ? kNobody : geteuid();
     }
-    void TearDown() override {
-        const std::string command = "rm -rf '" + fRoot + "'";
-        if (std::system(command.c_str()) != 0) ADD_FAILURE() << command;
-    }
+    void TearDown() override { fScratch.reset(); }
 
     struct Answer {
         int status = -1;
@@ -94,6 +93,7 @@ protected:
         return answer;
     }
 
+    std::unique_ptr<ovtest::ScratchDir> fScratch;
     std::string fRoot;
     uid_t fUser = 0;
     int fAsked = 0;

@@ -764,6 +764,9 @@ bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, Cal
             environment.push_back("TMPDIR=<temporary folder>");
             continue;
         }
+        // Nor the test program's own temporary folder, which only the test
+        // programs read.
+        if (entry.rfind("OV_TEST_PROGRAM_TMPDIR=", 0) == 0) continue;
         environment.push_back(WithPlaceholders(entry, folders));
     }
     std::sort(environment.begin(), environment.end());

@@ -6,6 +6,7 @@
 #   ov-sql-servers.sh start DIR   makes DIR, installs and starts the servers,
 #                                 then writes DIR/servers: lines "key=value"
 #   ov-sql-servers.sh stop DIR    stops the servers that DIR's pid files name
+#                                 and removes their data
 #
 # Under root the servers run as the system accounts their packages make
 # (mysql, postgres), since they refuse to run as root. MariaDB's
@@ -45,15 +46,18 @@ stop_one() {
 
 start_mariadb() {
   local base=$1 data="$1/mariadb" run_as=()
-  mkdir -p "$data"
+  # Its temporary files (it would put them in TMPDIR, which its account may
+  # not write) live and go with the data.
+  local tmp="$1/mariadb-tmp"
+  mkdir -p "$data" "$tmp"
   local user_opt=()
   if [ "$(id -u)" -eq 0 ]; then
-    chown -R mysql:mysql "$data"
+    chown -R mysql:mysql "$data" "$tmp"
     user_opt=(--user=mysql)
   fi
   local t0 t1 t2
   t0=$(now)
-  mariadb-install-db --no-defaults "${user_opt[@]}" --datadir="$data" \
+  mariadb-install-db --no-defaults "${user_opt[@]}" --datadir="$data" --tmpdir="$tmp" \
     --auth-root-authentication-method=normal --skip-test-db \
     --lower-case-table-names=1 --character-set-server=utf8mb4 \
     --innodb-log-file-size=8M --innodb-buffer-pool-size=16M \
@@ -63,7 +67,7 @@ start_mariadb() {
   for attempt in 1 2 3; do
     port=$(free_port)
     rm -f "$data/mysqld.pid"
-    mariadbd --no-defaults "${user_opt[@]}" --datadir="$data" \
+    mariadbd --no-defaults "${user_opt[@]}" --datadir="$data" --tmpdir="$tmp" \
       --bind-address=127.0.0.1 --port="$port" --socket="$sock" \
       --pid-file="$data/mysqld.pid" --log-error="$data/mariadb.log" \
       --lower-case-table-names=1 --character-set-server=utf8mb4 \
@@ -178,6 +182,8 @@ case "$cmd" in
     stop_one "$root/mariadb.pid"
     stop_postgres "$root"
     rm -f "$dir/servers"
+    # The databases go with the servers; the install logs stay.
+    rm -rf "$root/mariadb" "$root/mariadb-tmp" "$root/postgres" "$root/pgsock"
     if [ "$root" != "$dir" ]; then
       rm -rf "$root"
       rm -f "$dir/dataroot"

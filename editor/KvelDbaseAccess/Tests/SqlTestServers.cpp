@@ -31,22 +31,20 @@ std::string Script() { return ovtest::SourceFile("tests/support/ov-sql-servers.s
 // Servers started by this process, stopped when it ends.
 class OwnServers {
 public:
-    OwnServers() {
-        char folder[] = "/tmp/ov-sqlservers-XXXXXX";
-        if (::mkdtemp(folder) == nullptr) throw std::runtime_error("no folder for the SQL servers");
-        fFolder = folder;
+    OwnServers() : fFolder(fScratch.Path()) {
         ::chmod(fFolder.c_str(), 0755);
         const std::string command = "bash '" + Script() + "' start '" + fFolder + "' >&2";
         if (std::system(command.c_str()) != 0) throw std::runtime_error("the SQL servers did not start");
     }
     ~OwnServers() {
-        const std::string command = "bash '" + Script() + "' stop '" + fFolder + "' >&2; rm -rf '" + fFolder + "'";
+        const std::string command = "bash '" + Script() + "' stop '" + fFolder + "' >&2";
         if (std::system(command.c_str()) != 0) {
         }
     }
     std::string File() const { return fFolder + "/servers"; }
 
 private:
+    ovtest::ScratchDir fScratch;
     std::string fFolder;
 };
 

@@ -96,9 +96,9 @@ TEST(GFFileManagerTest, UserFoldersJoinAtTheNextRescan) {
             break;
         }
     if (source.empty()) GTEST_SKIP() << "no TrueType font installed";
-    char folder[] = "/tmp/GFFileManagerTestXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string copy = std::string(folder) + "/user.ttf";
+    const ovtest::ScratchDir scratch;
+    const std::string folder = scratch.Path();
+    const std::string copy = scratch.File("user.ttf");
     std::string ignored;
     ASSERT_EQ(ovtest::RunToolCapture({"cp", source, copy}, ignored), 0);
     const auto holds = [&] {
@@ -116,8 +116,6 @@ TEST(GFFileManagerTest, UserFoldersJoinAtTheNextRescan) {
     catalogue.RemoveAllFolders(GFFileManager::kUserList);
     catalogue.Rescan();
     EXPECT_FALSE(holds());
-    std::remove(copy.c_str());
-    rmdir(folder);
 }
 
 // A program by PostScript name and kind: the file fontconfig lists for that

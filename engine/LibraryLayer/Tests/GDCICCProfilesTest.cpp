@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "GCSettingsContext.h"
 #include "GDCException.h"
 #include "LibraryTestSupport.h"
+#include "OvTestSupport.h"
 
 namespace {
 
@@ -33,13 +35,12 @@ protected:
     void SetUp() override {
         if (!HaveProfiles()) GTEST_SKIP() << "ICC profiles not installed";
         GCSettingsContext::Instance().Reset();
-        char folder[] = "/tmp/GDCICCProfilesTestXXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        fFolder = folder;
+        fScratch = std::make_unique<ovtest::ScratchDir>();
+        fFolder = fScratch->Path();
     }
     void TearDown() override {
         GCSettingsContext::Instance().Reset();
-        if (!fFolder.empty()) std::system(("rm -rf '" + fFolder + "'").c_str());
+        fScratch.reset();
     }
     // An XYZ profile written by the colour engine itself.
     std::string MakeXYZProfile() {
@@ -49,6 +50,7 @@ protected:
         cmsCloseProfile(xyz);
         return path;
     }
+    std::unique_ptr<ovtest::ScratchDir> fScratch;
     std::string fFolder;
     GDCICCStamps fStamps;
 };

@@ -398,7 +398,11 @@ TEST_F(PreflightFixTest, AReadOnlyRunReportsNoFixThatNeedsAWritableDocument) {
     std::string first;
     const std::vector<PfRow> rows = Listing(Out("plain items.tsv"), first);
     EXPECT_EQ(Count(rows, "fix"), 0) << ovtest::ReadFileBytes(Out("plain items.tsv"));
-    EXPECT_EQ(output.find("fix"), std::string::npos) << output;
+    // The run's own words, without the paths of what it wrote: the folders
+    // are the machine's, and may hold any word.
+    std::string words = output;
+    for (size_t at; (at = words.find(Out())) != std::string::npos;) words.erase(at, Out().size());
+    EXPECT_EQ(words.find("fix"), std::string::npos) << output;
 }
 
 // A stored action list, given by its path, runs over the copy: the

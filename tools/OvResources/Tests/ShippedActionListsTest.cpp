@@ -181,7 +181,6 @@ protected:
         EXPECT_TRUE(RunList(&ListNamed(name), input, output, &first));
         for (int32_t fix : fixes) EXPECT_EQ(first.count(fix), 1u) << name << " " << fix;
         EXPECT_TRUE(RunList(&ListNamed(name), output, File("again.pdf"), &second));
-        ovtest::RunTool({"cp", output, "/tmp/al-twice.pdf"});
         for (int32_t fix : settled) EXPECT_EQ(second.count(fix), 0u) << name << " again " << fix;
         return output;
     }

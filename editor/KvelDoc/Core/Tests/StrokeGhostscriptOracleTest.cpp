@@ -158,10 +158,9 @@ std::string PostScriptOf(const std::vector<Case>& cases) {
 
 // The interpreter's output for a program; empty when it cannot be run.
 std::string RunGhostscript(const std::string& program) {
-    char folder[] = "/tmp/strokeoracleXXXXXX";
-    if (mkdtemp(folder) == nullptr) return {};
-    const std::string input = std::string(folder) + "/paths.ps";
-    const std::string output = std::string(folder) + "/boxes.txt";
+    const ovtest::ScratchDir folder;
+    const std::string input = folder.File("paths.ps");
+    const std::string output = folder.File("boxes.txt");
     std::ofstream(input) << program;
     // Through the test support, whose store gives the interpreter's answer
     // back for a program it ran before.
@@ -170,9 +169,6 @@ std::string RunGhostscript(const std::string& program) {
     std::string text;
     if (ovtest::RunTool({"gs", "-q", "-dNODISPLAY", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r72000", input}, streams) == 0)
         text = ovtest::ReadFileBytes(output);
-    std::remove(input.c_str());
-    std::remove(output.c_str());
-    rmdir(folder);
     return text;
 }
 

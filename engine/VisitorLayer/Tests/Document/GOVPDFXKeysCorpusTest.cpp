@@ -40,13 +40,14 @@ namespace {
 //   O file index subtype identifier profile [md5-rule exiftool-id exiftool-version]
 //   M file side:key value                   (exiftool; dates as UTC seconds)
 const char* const kGOVPKCOracleScript = R"PY(
-import calendar, hashlib, json, os, re, subprocess, sys, tempfile
+import atexit, calendar, hashlib, json, os, re, shutil, subprocess, sys, tempfile
 paths = sys.argv[1:]
 def hx(s): return s.encode('utf-8', 'surrogatepass').hex()
 def qtext(v):
     return v[2:] if isinstance(v, str) and v.startswith('u:') else None
 lines, profiles = [], []
 scratch = tempfile.mkdtemp()
+atexit.register(shutil.rmtree, scratch, True)
 for path in paths:
     r = subprocess.run(['pdfinfo', path], capture_output=True)
     m = re.search(rb'^PDF version:\s*(\d+)\.(\d+)', r.stdout, re.M)

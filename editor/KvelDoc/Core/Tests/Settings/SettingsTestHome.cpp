@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "ConfiguratorXML.h"
+#include "OvTestSupport.h"
 #include "ResourceLocations.h"
 #include "SettingsConnection.h"
 #include "Uni16Conversions.h"
@@ -74,14 +75,12 @@ void SetValues(const SettingsConfigurator::RefPtr<SettingsConfigurator::Group>& 
 }
 
 struct TestHome {
-    std::string fRoot;
+    std::unique_ptr<ovtest::ScratchDir> fScratch = std::make_unique<ovtest::ScratchDir>();
+    std::string fRoot = fScratch->Path();
     std::string fLibrary;
     std::unique_ptr<FolderProvider> fResources;
 
     TestHome() {
-        char pattern[] = "/tmp/ov-kveldoc-settings-XXXXXX";
-        if (!::mkdtemp(pattern)) throw std::runtime_error("no temporary home");
-        fRoot = pattern;
         namespace fs = std::filesystem;
         for (const char* sub : {"home/.config", "home/.cache", "home/.local/share", "etc", "res/en.lproj", "library"})
             fs::create_directories(fRoot + "/" + sub);
@@ -105,8 +104,7 @@ struct TestHome {
     // environment's tear-down removes the home.
     void Remove() {
         KvelDoc::ReleaseSettingsConfigurators();
-        std::error_code ignored;
-        std::filesystem::remove_all(fRoot, ignored);
+        fScratch.reset();
     }
 };
 
