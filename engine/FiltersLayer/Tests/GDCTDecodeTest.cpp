@@ -254,7 +254,7 @@ TEST_F(DCTDecodeTest, DataTheLibraryCannotDecodeRaises2456) {
     const Bytes jpeg = Cjpeg(MakeImage(16, 16, 3), {});
     auto patched = [&](size_t offsetInSOF, uint8_t value) {
         Bytes b = jpeg;
-        b[FindSegment(b, 0xC0) + offsetInSOF] = value;
+        b.at(FindSegment(b, 0xC0) + offsetInSOF) = value;
         return b;
     };
     Bytes badTable = jpeg;

@@ -432,8 +432,9 @@ TEST_F(GOVInkCoverageCorpusTest, ConvertedColoursAgreeWithGhostscriptThroughTheP
         for (const auto& difference : kProfileDifferences)
             if (name == difference.page) bound = difference.bound;
         EXPECT_NEAR(ours.total, t.total, bound) << "page total";
-        if (ours.spots == 0)
+        if (ours.spots == 0) {
             for (int32_t k = 0; k < 4; ++k) EXPECT_NEAR(ours.ink[k], t.ink[k], bound) << "ink of plate " << k;
+        }
     }
     std::printf("[ink profiles] %d pages with converted colours, %d with agreeing rasters held to 5 points\n",
                 converted, held);
