@@ -28,7 +28,9 @@
 #include "GmProfileFile.h"
 #include "OvJson.h"
 #include "OvTestSupport.h"
+#include "PreflightJob.h"
 #include "PreflightWarmFontCache.h"
+#include "PushedResources.h"
 
 namespace {
 
@@ -1088,14 +1090,51 @@ bool PfRender(const std::string& file, const std::string& prefix) {
 
 }  // namespace
 
+// The corpus run of one action list over a started engine, in the test's
+// own process: each file's job is what the tool does for "FILE --quiet
+// --action-list L --out DIR --fix OUT", without a process start per file.
+class PreflightCorpusFixTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ovtest::PreflightScratchHome(fScratch, fEnv);
+        fResources.reset(new kvelsystest::PushedResources(OV_RESOURCES_DIR));
+    }
+    void TearDown() override {
+        fResources.reset();
+        fEnv.clear();
+    }
+    std::string Out(const std::string& name = std::string()) const {
+        return name.empty() ? fScratch.File("out") : fScratch.File("out/" + name);
+    }
+    // The job of one file; its exit code, what it said in `said`.
+    int Fix(const std::string& file, const std::string& actionList, std::string& said) {
+        PreflightArguments arguments;
+        arguments.file = file;
+        arguments.quiet = true;
+        arguments.actionList = actionList;
+        arguments.outputFolder = Out();
+        arguments.fixOutput = Out("fixed.pdf");
+        std::ostringstream out, err;
+        const int status = PreflightFile(arguments, out, err);
+        said = out.str() + err.str();
+        return status;
+    }
+
+    ovtest::ScratchDir fScratch;
+    std::vector<std::unique_ptr<ovtest::ScopedEnv>> fEnv;
+    std::unique_ptr<kvelsystest::PushedResources> fResources;
+};
+
 // "Compress streams and objects" on every corpus file: the fixed file is
 // never larger than the file, qpdf finds nothing wrong in it, and most of
 // the files without object streams get them; the pages of every twelfth
-// file render as before, pixel for pixel. A file the tool refuses ends with
+// file render as before, pixel for pixel. A file the job refuses ends with
 // exit 2 and its reason, and leaves no fixed file.
-TEST_F(PreflightFixTest, CompressingNeverGrowsACorpusFile) {
+TEST_F(PreflightCorpusFixTest, CompressingNeverGrowsACorpusFile) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm"))
         GTEST_SKIP() << "needs the corpus, qpdf and pdftoppm";
+    std::ostringstream engineStart;
+    PreflightEngine engine(engineStart);
     int64_t before = 0, after = 0;
     int32_t files = 0, smaller = 0, refused = 0, withoutStreams = 0, packed = 0, rendered = 0, pages = 0;
     const std::vector<std::string> corpus = ovtest::CorpusPdfFiles();
@@ -1104,9 +1143,7 @@ TEST_F(PreflightFixTest, CompressingNeverGrowsACorpusFile) {
         SCOPED_TRACE(file);
         for (const std::string& made : PfFolderNames(Out())) unlink(Out(made).c_str());
         std::string output;
-        const int status = Run({file, "--quiet", "--action-list", "Compress streams and objects", "--out", Out(),
-                                "--fix", Out("fixed.pdf")},
-                               output);
+        const int status = Fix(file, "Compress streams and objects", output);
         if (status == 2) {
             ++refused;
             EXPECT_NE(output.find("ovpreflight: "), std::string::npos) << output;
