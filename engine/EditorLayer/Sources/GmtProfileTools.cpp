@@ -4,6 +4,7 @@
 #include "GfmFileBaseFactory.h"
 #include "GfmtPreferences.h"
 #include "GmtActionDBClient.h"
+#include "GmtBoxAndAnchorNames.h"
 #include "GmtProfileDBClient.h"
 #include "GmtSimpleException.h"
 
@@ -28,10 +29,12 @@ void StartUpProfileAndReportTools() {
     ProfileToolsRegister(kFileTypeVudurudizProfile, new GmtProfileDBClient());
     ProfileToolsRegister(kFileTypeActionList, new GmtActionDBClient());
     GmtRegisterEditorStrings();
+    FillBoxAndAnchorNames();
 }
 
 void ShutDownProfileAndReportTools() {
     if (gProfileToolsStarts == 0 || --gProfileToolsStarts > 0) return;
+    ClearBoxAndAnchorNames();
     delete gExportCallbackContext;
     gExportCallbackContext = nullptr;
 }
