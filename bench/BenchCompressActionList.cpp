@@ -45,7 +45,7 @@ double BenchCompressSize(const std::string& path) {
 bool BenchCompressRun(GmActionListFile& list, const std::string& path, const std::string& target) {
     try {
         GTable<GOVisitorBase*> built;
-        BuildActionListVisitors(*list.GetActionList(), built);
+        ReadStoredActions(*list.GetActionList(), built);
         GOVTable chain;
         for (int32_t i = 0; i < built.Count(); ++i) chain.Append(built[i]);
         GrReportDatabase database;

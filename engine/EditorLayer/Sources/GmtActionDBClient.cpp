@@ -14,6 +14,7 @@
 #include "GmAcquiredFile.h"
 #include "GmActionList.h"
 #include "GmActionListFile.h"
+#include "GmtActionListEditorTool.h"
 
 namespace {
 
@@ -47,13 +48,11 @@ GFileType* GmtActionDBClient::OpenFile(const GPathName& path, GFileType* type, G
 GfmAcquiredHolder GmtActionDBClient::CreateNew(GFileType*) {
     std::unique_ptr<GmAcquiredActionList> acquired(new GmAcquiredActionList());
     if (!acquired->IsValid()) return GfmAcquiredHolder();
-    std::unique_ptr<GOVisitorBase> visitor(GOVRegistry::Create(kFirstActionIdentity));
-    GmActionListFile* file = acquired->GetActionListFile();
-    if (visitor && file && file->GetDocument()) {
-        const GADict action(file->GetDocument()->GetGADoc(), kGADirect);
-        acquired->GetActionList()->GetData().Append(action);
-        GOValueDict stored(action);
-        visitor->SaveIdentity(stored, file->GetContainer());
+    GmActionList* list = acquired->GetActionList();
+    if (GOVisitorBase* first = GOVRegistry::Create(kFirstActionIdentity)) {
+        GmtActionNode root;
+        root.InsertMember(0, std::unique_ptr<GmtActionNode>(new GmtActionNode(first)));
+        if (list) WriteActionTree(*list, root);
     }
     return GfmAcquiredHolder(acquired.release());
 }

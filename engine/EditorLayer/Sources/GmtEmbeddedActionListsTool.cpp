@@ -11,13 +11,11 @@
 #include "GmAcquiredFile.h"
 #include "GmActionList.h"
 #include "GmActionListVisitors.h"
+#include "GmtActionListEditorTool.h"
 #include "GmProfile.h"
 #include "GmtSimpleException.h"
 
 namespace {
-
-constexpr int32_t kEmbeddedToolKeepsChecks = 2095;
-constexpr int32_t kEmbeddedToolRemovesWorkflow = 2101;
 
 struct EmbeddedToolFolders {
     GPathName first;
@@ -53,9 +51,6 @@ private:
     GTable<GOVisitorBase*> fVisitors;
 };
 
-// Codes above 3 mean an action that could not be built as stored.
-int32_t EmbeddedToolUnreadable(int32_t buildCodes) { return buildCodes & ~3; }
-
 GString EmbeddedToolFaultMessage(const GString& name) {
     GmtRegisterEditorStrings();
     GString message = GStringTable::GetString(kGmtTextListConfigurationErrors);
@@ -67,23 +62,7 @@ GString EmbeddedToolFaultMessage(const GString& name) {
 
 int32_t TestActionListActions(GmActionList& list) {
     EmbeddedToolVisitors visitors;
-    return EmbeddedToolUnreadable(BuildActionListVisitors(list, visitors.Get()));
-}
-
-void GetActionListFamilies(GmActionList& list, GmtActionListFamilies& out) {
-    out = GmtActionListFamilies();
-    EmbeddedToolVisitors visitors;
-    BuildActionListVisitors(list, visitors.Get());
-    for (int32_t i = 0; i < visitors.Get().Count(); ++i) {
-        const GOVisitorBase* visitor = visitors.Get()[i];
-        const int32_t identity = visitor->GetIdentityCode();
-        if (identity == kEmbeddedToolKeepsChecks) {
-            out.has2095 = true;
-            continue;
-        }
-        if (identity == kEmbeddedToolRemovesWorkflow) out.has2101 = true;
-        if (!out.Has(visitor->GetFamily())) out.families.Append(visitor->GetFamily());
-    }
+    return ReadStoredActions(list, visitors.Get());
 }
 
 GmtEmbeddedActionListsTool::GmtEmbeddedActionListsTool(int32_t kind, GmProfile* profile)
@@ -128,8 +107,15 @@ void GmtEmbeddedActionListsTool::DropNameCache() {
     fNamesStale = true;
 }
 
+void GmtEmbeddedActionListsTool::ResetCheck() {
+    fState = 1;
+    fMessage = GString();
+    fCheckedNames.RemoveAll();
+}
+
 void GmtEmbeddedActionListsTool::Swap(int32_t i, int32_t j, int32_t select) {
     fProfile->SwapEmbeddedLists(fKey, i, j);
+    ResetCheck();
     fSelected = select;
     Notify(kChanged);
     DropNameCache();
@@ -151,6 +137,7 @@ void GmtEmbeddedActionListsTool::RemoveEntry() {
     const int32_t i = fSelected;
     if (i < 0 || i >= count) return;
     fProfile->RemoveEmbeddedList(fKey, i);
+    ResetCheck();
     fSelected = std::min(i, count - 2);
     Notify(kChanged);
     DropNameCache();
@@ -160,6 +147,7 @@ void GmtEmbeddedActionListsTool::RemoveEntry() {
 bool GmtEmbeddedActionListsTool::AddEntryFromFile(const GPathName& path) {
     if (!fProfile || !fKey) return false;
     const bool added = fProfile->AddEmbeddedList(fKey, path);
+    if (added) ResetCheck();
     DropNameCache();
     Notify(kChanged);
     return added;
@@ -170,15 +158,15 @@ int32_t GmtEmbeddedActionListsTool::TestEntryFile(const GPathName& path) const {
     GmActionList* list = acquired.IsValid() ? acquired.GetActionList() : nullptr;
     if (!list) return kEntryNotAcquired;
     if (TestActionListActions(*list) != 0) return kEntryTooRecent;
-    GmtActionListFamilies families;
-    GetActionListFamilies(*list, families);
+    GmtActionKinds kinds;
+    SummarizeActionKinds(*list, kinds);
     if (fKind == 1) {
-        const bool changes = families.Has(GOVisitorBase::kFamilyChange) ||
-                             families.Has(GOVisitorBase::kFamilyRemove) || families.Has(GOVisitorBase::kFamilyAdd);
+        const bool changes = kinds.has[GmtActionKinds::kChange] || kinds.has[GmtActionKinds::kRemove] ||
+                             kinds.has[GmtActionKinds::kAdd];
         return changes ? kEntryHasChanges : kEntryAccepted;
     }
-    if (families.Has(GOVisitorBase::kFamilyCheck) || families.Has(GOVisitorBase::kFamilyInform)) return kEntryHasChecks;
-    if (families.has2101) return kEntryRemovesWorkflow;
+    if (kinds.has[GmtActionKinds::kCheck] || kinds.has[GmtActionKinds::kInform]) return kEntryHasChecks;
+    if (kinds.has[GmtActionKinds::kRemovesWorkflow]) return kEntryRemovesWorkflow;
     return kEntryAccepted;
 }
 
@@ -216,7 +204,7 @@ void GmtEmbeddedActionListsTool::Check() {
         list->GetName(name);
         fCheckedNames.Append(name);
         EmbeddedToolVisitors visitors;
-        if (EmbeddedToolUnreadable(BuildActionListVisitors(*list, visitors.Get())) != 0) {
+        if (ReadStoredActions(*list, visitors.Get()) != kGmStoredActionRead) {
             fState = 0;
             fMessage = EmbeddedToolFaultMessage(name);
             return;

@@ -14,20 +14,10 @@
 class GmActionList;
 class GmProfile;
 
-// The list's own test of its actions: nonzero when an action cannot be read
-// by this program (unknown, or stored by a newer one).
+// The list's own test of its actions: the status of reading them, nonzero
+// when an action cannot be read exactly as stored (unknown, or stored by a
+// newer version).
 int32_t TestActionListActions(GmActionList& list);
-
-// The families of a list's actions; the change that may stand in a checks
-// section (2095) counts in no family, and the removal of the certified
-// workflow information (2101) is told apart.
-struct GmtActionListFamilies {
-    GTable<int32_t> families;
-    bool has2095 = false;
-    bool has2101 = false;
-    bool Has(int32_t family) const { return families.Find(family) >= 0; }
-};
-void GetActionListFamilies(GmActionList& list, GmtActionListFamilies& out);
 
 class GmtEmbeddedActionListsTool : public GSubject {
 public:
@@ -84,11 +74,13 @@ public:
 
     // Whether the array's lists load and form a correct chain of actions;
     // otherwise `message` names the first faulty list. Checked once: later
-    // calls give the same answer.
+    // calls give the same answer until the tool itself adds, removes or
+    // moves an entry, which makes the next call check again.
     bool Validate(GString& message);
 
 private:
     void Swap(int32_t i, int32_t j, int32_t select);
+    void ResetCheck();
     void Check();
 
     GmProfile* fProfile;

@@ -227,6 +227,34 @@ TEST_F(GmtEmbeddedActionListsToolTest, ValidationRunsOverTheJoinedChainOnce) {
     }
 }
 
+// An edit through the tool itself makes the next validation check again.
+TEST_F(GmtEmbeddedActionListsToolTest, AnEditThroughTheToolChecksAgain) {
+    const std::string two = List("Two selections", {kToolTestSelectAll, kToolTestSelectAll});
+    const std::string orFirst = List("Or first", {kToolTestOr, kToolTestCheck});
+    const std::string unknown = List("Unknown", {kToolTestSelectAll, 987654});
+    GmProfile& profile = Profile({}, 2, 0, {}, {two, orFirst});
+    GmtEmbeddedActionListsTool tool(1, &profile);
+    GString message;
+    EXPECT_TRUE(tool.Validate(message));
+    tool.SelectEntry(1);
+    tool.MoveEntryUp();  // "Or first" now has nothing before it
+    EXPECT_FALSE(tool.Validate(message));
+    EXPECT_EQ(Text(message), "Action List Or first contains configuration errors");
+    tool.MoveEntryDown();
+    EXPECT_TRUE(tool.Validate(message));
+    EXPECT_EQ(Text(message), "");
+    EXPECT_TRUE(tool.AddEntryFromFile(PathOf(unknown)));
+    EXPECT_FALSE(tool.Validate(message));
+    EXPECT_EQ(Text(message), "Action List Unknown contains configuration errors");
+    tool.SelectEntry(2);
+    tool.RemoveEntry();
+    EXPECT_TRUE(tool.Validate(message));
+    tool.SelectEntry(0);
+    tool.RemoveEntry();  // "Or first" alone
+    EXPECT_FALSE(tool.Validate(message));
+    EXPECT_EQ(Text(message), "Action List Or first contains configuration errors");
+}
+
 TEST_F(GmtEmbeddedActionListsToolTest, ATooRecentProfileIsRefused) {
     GmProfile& profile = Profile({}, 3, 0);
     try {

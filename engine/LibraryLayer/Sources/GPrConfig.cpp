@@ -133,12 +133,12 @@ GPathName PrEffectiveReportTemplate(const GPathName& path) {
     }
 }
 
-// The list's own check: every action builds into a visitor.
+// The list's own check: every action reads exactly as stored.
 bool PrActionListPassesCheck(GmActionList& list) {
     GTable<GOVisitorBase*> visitors;
-    const int32_t code = BuildActionListVisitors(list, visitors);
+    const int32_t code = ReadStoredActions(list, visitors);
     visitors.DeleteAll();
-    return code <= 3;
+    return code == kGmStoredActionRead;
 }
 
 void PrEmit(int32_t code, int32_t* codes, int32_t capacity, int32_t& emitted) {
@@ -500,7 +500,7 @@ void GPrConfig::BuildVisitorChain(GOVTable& out) {
         if (!fActionLists.empty()) {
             GTable<GOVisitorBase*> visitors;
             for (ActionListEntry& entry : fActionLists)
-                if (PrActionListUsable(entry.list.get())) BuildActionListVisitors(*entry.list->GetActionList(), visitors);
+                if (PrActionListUsable(entry.list.get())) ReadStoredActions(*entry.list->GetActionList(), visitors);
             fChain.AdoptAll(visitors);
         }
         fChain.Append(new GOVSelectOperator(1));
@@ -535,7 +535,7 @@ void GPrConfig::GetRunFlags(bool& somethingToRun, bool& hasChecks, bool* removes
     if (fActionLists.empty()) return;
     GTable<GOVisitorBase*> visitors;
     for (ActionListEntry& entry : fActionLists)
-        if (PrActionListUsable(entry.list.get())) BuildActionListVisitors(*entry.list->GetActionList(), visitors);
+        if (PrActionListUsable(entry.list.get())) ReadStoredActions(*entry.list->GetActionList(), visitors);
     for (int32_t i = 0; i < visitors.Count(); ++i) {
         if (hasChecks && (!removesCertifiedInfo || *removesCertifiedInfo)) break;
         if (visitors[i]->GetFamily() == 2)

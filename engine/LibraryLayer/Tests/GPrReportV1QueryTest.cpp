@@ -224,7 +224,7 @@ TEST_F(GPrUnEmbedReportTest, TheReportNamesEachUnembeddedFontOnce) {
     for (const auto& file : files) {
         SCOPED_TRACE(file.name);
         GTable<GOVisitorBase*> built;
-        ASSERT_EQ(BuildActionListVisitors(*list.GetActionList(), built), 0);
+        ASSERT_EQ(ReadStoredActions(*list.GetActionList(), built), 0);
         GOVTable chain;
         for (int32_t i = 0; i < built.Count(); ++i) chain.Append(built[i]);
         GODocument checked(GPathName((corpus + "/" + file.name + ".pdf").c_str()));

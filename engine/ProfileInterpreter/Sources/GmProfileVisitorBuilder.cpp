@@ -427,7 +427,7 @@ bool GmProfileBuild::AddEmbeddedActionLists(GmVisitorList& fixes, GmProfile& pro
         GmActionList* list = profile.GetEmbeddedActionList(key, i);
         if (!list || !list->IsValid()) continue;
         GTable<GOVisitorBase*> made;
-        const int32_t code = BuildActionListVisitors(*list, made);
+        const int32_t code = ReadStoredActions(*list, made);
         if (code != 0) {
             for (int32_t j = made.Count() - 1; j >= 0; --j) delete made[j];
             built = false;

@@ -83,7 +83,7 @@ protected:
         }
         GmActionListFile file(gmtest::PathOf(list), false);
         GTable<GOVisitorBase*> built;
-        EXPECT_EQ(BuildActionListVisitors(*file.GetActionList(), built), 0);
+        EXPECT_EQ(ReadStoredActions(*file.GetActionList(), built), 0);
         GOVTable chain;
         chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
         for (int32_t i = 0; i < built.Count(); ++i) chain.Append(built[i]);

@@ -58,7 +58,7 @@ TEST_F(GmColorFixActionListTest, ACorpusNChannelFileGetsPlainDeviceNWithTheLibra
     GmActionListFile list(gmtest::PathOf(listPath), false);
     ASSERT_TRUE(list.IsValid());
     GTable<GOVisitorBase*> built;
-    EXPECT_EQ(BuildActionListVisitors(*list.GetActionList(), built), 0);
+    EXPECT_EQ(ReadStoredActions(*list.GetActionList(), built), 0);
     ASSERT_EQ(built.Count(), 3);
     auto* remove = dynamic_cast<GOVChangeRemoveNChannel*>(built[1]);
     auto* remap = dynamic_cast<GOVChangeRemapAltCS*>(built[2]);

@@ -76,7 +76,7 @@ protected:
         GmActionListFile file(gmtest::PathOf(list), false);
         EXPECT_TRUE(file.IsValid());
         GTable<GOVisitorBase*> built;
-        EXPECT_EQ(BuildActionListVisitors(*file.GetActionList(), built), 0);
+        EXPECT_EQ(ReadStoredActions(*file.GetActionList(), built), 0);
         if (inspect) inspect(built);
         GOVTable chain;
         for (int32_t i = 0; i < built.Count(); ++i) chain.Append(built[i]);

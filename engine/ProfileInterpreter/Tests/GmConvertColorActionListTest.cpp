@@ -88,7 +88,7 @@ protected:
         GmActionListFile list(gmtest::PathOf(WriteList()), false);
         EXPECT_TRUE(list.IsValid());
         GTable<GOVisitorBase*> built;
-        EXPECT_EQ(BuildActionListVisitors(*list.GetActionList(), built), 0);
+        EXPECT_EQ(ReadStoredActions(*list.GetActionList(), built), 0);
         EXPECT_EQ(built.Count(), 2);
         auto* convert = built.Count() == 2 ? dynamic_cast<GOVChangeConvertColor*>(built[1]) : nullptr;
         EXPECT_TRUE(convert);

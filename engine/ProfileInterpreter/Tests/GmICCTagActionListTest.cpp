@@ -76,7 +76,7 @@ TEST_F(GmICCTagActionListTest, CorpusFilesAreTaggedWithTheStoredProfile) {
         GmActionListFile list(gmtest::PathOf(listPath), false);
         ASSERT_TRUE(list.IsValid());
         GTable<GOVisitorBase*> built;
-        EXPECT_EQ(BuildActionListVisitors(*list.GetActionList(), built), 0);
+        EXPECT_EQ(ReadStoredActions(*list.GetActionList(), built), 0);
         ASSERT_EQ(built.Count(), 4);
         auto* tag = dynamic_cast<GOVChangeICCTagColor*>(built[1]);
         auto* defaults = dynamic_cast<GOVChangeDefaultColors*>(built[2]);

@@ -59,7 +59,7 @@ TEST_F(GmIndexBackgroundActionListTest, CorpusFilesGetABackgroundAndIndexedImage
         GmActionListFile list(gmtest::PathOf(listPath), false);
         ASSERT_TRUE(list.IsValid());
         GTable<GOVisitorBase*> built;
-        EXPECT_EQ(BuildActionListVisitors(*list.GetActionList(), built), 0);
+        EXPECT_EQ(ReadStoredActions(*list.GetActionList(), built), 0);
         ASSERT_EQ(built.Count(), 3);
         auto* background = dynamic_cast<GOVAddBackground*>(built[1]);
         ASSERT_NE(background, nullptr);

@@ -65,7 +65,7 @@ TEST_F(GmMoveAndCompressActionListTest, EverythingLeavesThePrintingAreaAndStream
     GmActionListFile list(gmtest::PathOf(listPath), false);
     ASSERT_TRUE(list.IsValid());
     GTable<GOVisitorBase*> built;
-    EXPECT_EQ(BuildActionListVisitors(*list.GetActionList(), built), 0);
+    EXPECT_EQ(ReadStoredActions(*list.GetActionList(), built), 0);
     ASSERT_EQ(built.Count(), 3);
     auto* out = dynamic_cast<GOVMoveObjectsInOutBox*>(built[1]);
     auto* optimise = dynamic_cast<GOVCompressStreams*>(built[2]);

@@ -246,16 +246,19 @@ TEST_F(GmProfileVisitorBuilderTest, AListThatCannotBeBuiltIsDroppedAndTheResultI
     }
 }
 
-TEST_F(GmProfileVisitorBuilderTest, BuildCodesOfActionLists) {
+TEST_F(GmProfileVisitorBuilderTest, ReadingStatusesOfActionLists) {
     const struct {
         std::vector<StoredAction> actions;
         int32_t code;
         int32_t built;
     } rows[] = {
         {{{1215, {}, {}}, {1219, {}, {1}}}, 0, 2},
-        {{{1215, {}, {}}, {5, {}, {}}}, kGmActionUnknownIdentity, 1},
-        {{{1216, {}, {2, 3}}, {1217, {}, {1, 9}}}, kGmActionUnreadableVersion, 1},
-        {{{1, {}, {}}, {1216, {}, {5}}}, kGmActionUnknownIdentity | kGmActionUnreadableVersion, 0},
+        {{{1215, {}, {}}, {5, {}, {}}}, kGmStoredUnknownOther, 1},
+        {{{1215, {}, {}}, {5, {{100001, 2}}, {}}}, kGmStoredUnknownCheck, 1},
+        // Settings stored only by newer versions cannot be read; a newer
+        // version beside one the action reads still can. Both give an action.
+        {{{1216, {}, {2, 3}}, {1217, {}, {1, 9}}}, kGmStoredActionUnreadable | kGmStoredActionNewer, 2},
+        {{{1, {}, {}}, {1216, {}, {5}}}, kGmStoredUnknownOther | kGmStoredActionUnreadable, 1},
         {{}, 0, 0},
     };
     int32_t file = 0;
@@ -263,7 +266,7 @@ TEST_F(GmProfileVisitorBuilderTest, BuildCodesOfActionLists) {
         GmActionListFile list(gmtest::PathOf(ListFile("codes" + std::to_string(file++), row.actions)), false);
         ASSERT_TRUE(list.IsValid());
         GTable<GOVisitorBase*> out;
-        EXPECT_EQ(BuildActionListVisitors(*list.GetActionList(), out), row.code);
+        EXPECT_EQ(ReadStoredActions(*list.GetActionList(), out), row.code);
         EXPECT_EQ(out.Count(), row.built);
         for (int32_t i = 0; i < out.Count(); ++i) delete out[i];
     }
@@ -288,7 +291,7 @@ TEST_F(GmProfileVisitorBuilderTest, ActionsLoadWithTheirListsContainer) {
     GmActionListFile list(gmtest::PathOf(path), false);
     ASSERT_TRUE(list.IsValid());
     GTable<GOVisitorBase*> out;
-    EXPECT_EQ(BuildActionListVisitors(*list.GetActionList(), out), 0);
+    EXPECT_EQ(ReadStoredActions(*list.GetActionList(), out), 0);
     ASSERT_EQ(out.Count(), 1);
     const auto* loaded = dynamic_cast<GOVChangeColorManagement*>(out[0]);
     ASSERT_NE(loaded, nullptr);

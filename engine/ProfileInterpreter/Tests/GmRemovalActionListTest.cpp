@@ -94,7 +94,7 @@ TEST_F(GmRemovalActionListTest, CorpusFilesLoseTheReportedProgramsAndTheirObject
     GmActionListFile list(gmtest::PathOf(listPath), false);
     ASSERT_TRUE(list.IsValid());
     GTable<GOVisitorBase*> built;
-    EXPECT_EQ(BuildActionListVisitors(*list.GetActionList(), built), 0);
+    EXPECT_EQ(ReadStoredActions(*list.GetActionList(), built), 0);
     ASSERT_EQ(built.Count(), 4);
     auto* unembed = dynamic_cast<GOVUnEmbedFont*>(built[1]);
     ASSERT_TRUE(unembed && dynamic_cast<GOVRemoveMarkedContent*>(built[2]) &&

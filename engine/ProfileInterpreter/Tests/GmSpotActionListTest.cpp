@@ -75,7 +75,7 @@ TEST_F(GmSpotActionListTest, CorpusSpotsAreRemappedAsStored) {
         GmActionListFile list(gmtest::PathOf(WriteList(file.name, stored)), false);
         ASSERT_TRUE(list.IsValid());
         GTable<GOVisitorBase*> built;
-        EXPECT_EQ(BuildActionListVisitors(*list.GetActionList(), built), 0);
+        EXPECT_EQ(ReadStoredActions(*list.GetActionList(), built), 0);
         ASSERT_EQ(built.Count(), 2);
         auto* fix = dynamic_cast<GOVChangeRemapSpot*>(built[1]);
         ASSERT_TRUE(fix);
@@ -114,7 +114,7 @@ TEST_F(GmSpotActionListTest, CorpusAlternatesBecomeCMYKAsStored) {
         GmActionListFile list(gmtest::PathOf(WriteList(std::string(name) + "-alt", stored)), false);
         ASSERT_TRUE(list.IsValid());
         GTable<GOVisitorBase*> built;
-        EXPECT_EQ(BuildActionListVisitors(*list.GetActionList(), built), 0);
+        EXPECT_EQ(ReadStoredActions(*list.GetActionList(), built), 0);
         ASSERT_EQ(built.Count(), 2);
         auto* fix = dynamic_cast<GOVChangeConvertAltToCMYK*>(built[1]);
         ASSERT_TRUE(fix);

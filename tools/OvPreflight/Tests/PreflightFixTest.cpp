@@ -535,6 +535,47 @@ TEST_F(PreflightFixTest, AnUnknownActionListGivesTheShippedNames) {
     }
 }
 
+// A list holding an action this program does not know, or one stored by
+// a newer version, is refused whatever its reading status says: no output.
+TEST_F(PreflightFixTest, AListWithActionsItCannotReadIsRefused) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and pdffonts";
+    const std::string file = PlainFile("plain.pdf");
+    const struct {
+        const char* name;
+        int32_t identity;
+        int32_t family;  // -1: none stored
+        std::vector<int32_t> versions;
+    } cases[] = {
+        {"unknown change", 987654, 1, {}},     {"unknown check", 987654, 2, {}},
+        {"unknown, no family", 987654, -1, {}}, {"newer besides readable", 1215, 4, {1, 99}},
+        {"newer only", 1215, 4, {99}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string list = In("refused.kxl");
+        {
+            GmActionListFile stored(gmtest::PathOf(list), true);
+            stored.GetActionList()->SetName(GString("Refused"));
+            for (int32_t identity : {1215, c.identity}) {
+                const GADict dict(stored.GetDocument()->GetGADoc(), kGADirect);
+                GOValueDict values(dict);
+                values.PutLong(GOVisitorBase::kKeyIdentity, identity);
+                if (identity == c.identity && c.family >= 0) values.PutLong(GOVisitorBase::kKeyFamily, c.family);
+                if (identity == c.identity && !c.versions.empty()) {
+                    GTable<int32_t> versions;
+                    for (int32_t v : c.versions) versions.Append(v);
+                    values.PutLongTable(GOVisitorBase::kKeyVersions, versions);
+                }
+                stored.GetActionList()->GetData().Append(dict);
+            }
+            ASSERT_TRUE(stored.WriteToFile());
+        }
+        std::string output;
+        EXPECT_EQ(Run({file, "--action-list", list, "--out", Out(), "--fix", Out("fixed.pdf")}, output), 2) << output;
+        EXPECT_EQ(PfFolderNames(Out()), std::vector<std::string>()) << output;
+    }
+}
+
 // An encrypted file is saved encrypted as it was (qpdf shows the same
 // handler and permissions), opened with the user or the owner password,
 // which shows in no output; a password that does not allow changes lets

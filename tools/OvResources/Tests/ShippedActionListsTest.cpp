@@ -121,7 +121,7 @@ protected:
         code = -1;
         if (!file.IsValid()) return out;
         GTable<GOVisitorBase*> built;
-        code = BuildActionListVisitors(*file.GetActionList(), built);
+        code = ReadStoredActions(*file.GetActionList(), built);
         for (int32_t i = 0; i < built.Count(); ++i) out.emplace_back(built[i]);
         return out;
     }
@@ -138,7 +138,7 @@ protected:
                 GmActionListFile file(PathOf(ListPath(*list)), false);
                 if (!file.IsValid()) return false;
                 GTable<GOVisitorBase*> built;
-                BuildActionListVisitors(*file.GetActionList(), built);
+                ReadStoredActions(*file.GetActionList(), built);
                 for (int32_t i = 0; i < built.Count(); ++i) chain.Append(built[i]);
             }
             GODocument document(PathOf(input));
@@ -321,7 +321,7 @@ TEST_F(ShippedActionListsTest, EveryListLoadsBackWithItsActions) {
         }
         int32_t code = 0;
         const auto actions = Load(list, code);
-        EXPECT_EQ(code, kGmActionBuilt);
+        EXPECT_EQ(code, kGmStoredActionRead);
         ASSERT_EQ(actions.size(), expected[i].identities.size());
         for (size_t a = 0; a < actions.size(); ++a) {
             GOVisitorBase& action = *actions[a];

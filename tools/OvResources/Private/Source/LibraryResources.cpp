@@ -41,6 +41,7 @@
 #include "GmProfile.h"
 #include "GmProfileFile.h"
 #include "GmProfileVisitorBuilder.h"
+#include "GmtActionListEditorTool.h"
 #include "GmtDefaultProfileChecks.h"
 #include "GmtProfileDBClient.h"
 #include "GmtProfileEditorTool.h"
@@ -580,8 +581,8 @@ void OrCheckListBuilds(const GPathName& path, size_t actions) {
     GmActionListFile file(path, false);
     if (!file.IsValid() || !file.GetActionList()) throw GException();
     GTable<GOVisitorBase*> built;
-    const int32_t code = BuildActionListVisitors(*file.GetActionList(), built);
-    bool ready = code == kGmActionBuilt && built.Count() == static_cast<int32_t>(actions);
+    const int32_t code = ReadStoredActions(*file.GetActionList(), built);
+    bool ready = code == kGmStoredActionRead && built.Count() == static_cast<int32_t>(actions);
     for (int32_t i = 0; i < built.Count(); ++i) {
         GString message;
         if (!built[i]->IsReady(message)) ready = false;
@@ -601,19 +602,15 @@ void WriteActionList(const GPathName& path, const char* name, const char* descri
         created->SetTarget(part);
         auto* acquired = dynamic_cast<GmAcquiredActionList*>(created.get());
         if (!acquired || !acquired->GetActionList() || !acquired->GetActionListFile()) throw GException();
-        GfmtEditorTool editor(created.release(), true);
+        GmtActionListEditorTool editor(created.release(), true);
         GmActionList& list = *acquired->GetActionList();
-        GmActionListFile& file = *acquired->GetActionListFile();
         list.SetName(GString(name));
         list.SetDescription(GString(description));
-        // After the client's "Select all", each action in a dictionary of
-        // its own, as the action-list editor commits them.
-        for (const std::unique_ptr<GOVisitorBase>& action : actions) {
-            const GADict stored(file.GetDocument()->GetGADoc(), kGADirect);
-            list.GetData().Append(stored);
-            GOValueDict values(stored);
-            action->SaveIdentity(values, file.GetContainer());
-        }
+        // After the client's "Select all", as the action-list editor
+        // commits them.
+        GOVTable table;
+        for (const std::unique_ptr<GOVisitorBase>& action : actions) table.Append(action->Clone());
+        if (editor.ImportActions(editor.GetEndPath(), table).size() != actions.size()) throw GException();
         if (!editor.Save()) throw GException();
         OrCheckListBuilds(part, actions.size() + 1);
     });
