@@ -8,6 +8,7 @@
 #include "GmProfileData.h"
 #include "GmProfileDowngrade.h"
 #include "GmProfileRevision.h"
+#include "GmtCMMProfileSettings.h"
 #include "GmtEmbeddedActionListsTool.h"
 #include "GmtProfileICC.h"
 #include "GmtSimpleException.h"
@@ -37,6 +38,8 @@ GmtProfileEditorTool::GmtProfileEditorTool(GfmAcquiredFile* acquired) : GfmtEdit
 }
 
 GmtProfileEditorTool::~GmtProfileEditorTool() {
+    // A tool that goes leaves no settings behind under its address.
+    UnregisterCMMSettings(this);
     fChecks.reset();
     fChanges.reset();
 }
@@ -93,7 +96,7 @@ void GmtProfileEditorTool::SetReal(int32_t key, double value) {
 }
 
 void GmtProfileEditorTool::SetIccProfile(int32_t key, GICCProfileReader* icc) {
-    if (icc) StoreProfileICC(*GetProfile(), key, *icc);
+    SetICCProfile(*GetProfile(), key, icc);
 }
 
 void GmtProfileEditorTool::SetIccProfileFile(int32_t key, const GPathName& path) {

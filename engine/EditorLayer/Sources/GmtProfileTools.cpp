@@ -5,6 +5,7 @@
 #include "GfmtPreferences.h"
 #include "GmtActionDBClient.h"
 #include "GmtBoxAndAnchorNames.h"
+#include "GmtCMMProfileSettings.h"
 #include "GmtProfileDBClient.h"
 #include "GmtSimpleException.h"
 
@@ -35,6 +36,7 @@ void StartUpProfileAndReportTools() {
 void ShutDownProfileAndReportTools() {
     if (gProfileToolsStarts == 0 || --gProfileToolsStarts > 0) return;
     ClearBoxAndAnchorNames();
+    ReleaseCMMDefaultSettings();
     delete gExportCallbackContext;
     gExportCallbackContext = nullptr;
 }

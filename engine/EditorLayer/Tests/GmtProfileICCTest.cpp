@@ -11,6 +11,7 @@
 #include "GAStream.h"
 #include "GICCProfileReader.h"
 #include "GmProfile.h"
+#include "GmInterpreterTestSupport.h"
 #include "GmProfileFile.h"
 #include "GmtProfileICC.h"
 #include "ProfileTestSupport.h"
@@ -75,13 +76,49 @@ TEST_F(GmtProfileICCTest, MissingOrHostileDataGivesNoProfile) {
     EXPECT_FALSE(LoadProfileICC(Profile(), 6100));
 
     // A stream that inflates far beyond any ICC profile is read no further
-    // than the largest one and gives no profile.
+    // than its header and gives no profile.
     Profile().SetSettingText(6200, GString("bomb"));
     Profile().PutSettingObject(6220, gmtest::ZeroBomb(Profile().GetRoot().GetDoc(),
                                                       int64_t(GICCProfileReader::kMaxProfileSize) + (int64_t(8) << 20)));
-    std::unique_ptr<GICCProfileReader> read = LoadProfileICC(Profile(), 6200);
-    ASSERT_TRUE(read);
-    EXPECT_FALSE(read->IsValid());
+    EXPECT_FALSE(LoadProfileICC(Profile(), 6200));
+    EXPECT_FALSE(ExtractICCProfile(Profile(), 6200, PathOf(fScratch.File("bomb.icc"))));
+    EXPECT_FALSE(std::ifstream(fScratch.File("bomb.icc")).good());
+}
+
+// The header's size bounds what is read: bytes after it are left, and a
+// stream shorter than it declares holds no profile.
+TEST_F(GmtProfileICCTest, TheHeaderSizeBoundsTheProfile) {
+    struct stat st;
+    if (stat(kProfileICCTestFile, &st) != 0) GTEST_SKIP() << "no system ICC profile";
+    GICCProfileReader original(PathOf(kProfileICCTestFile));
+    ASSERT_TRUE(original.IsValid());
+    const std::string bytes(reinterpret_cast<const char*>(original.GetData().Data()),
+                            static_cast<size_t>(original.GetData().Length()));
+    const struct {
+        std::string data;
+        bool whole;
+    } cases[] = {
+        {bytes, true},
+        {bytes + std::string(4096, 'x'), true},
+        {bytes.substr(0, bytes.size() - 1), false},
+        {bytes.substr(0, 100), false},
+        {"", false},
+    };
+    int32_t key = 7000;
+    for (const auto& c : cases) {
+        Profile().SetSettingText(key, GString("profile"));
+        gmitest::AttachData(Profile(), key, c.data);
+        std::unique_ptr<GICCProfileReader> read = LoadProfileICC(Profile(), key);
+        EXPECT_EQ(read != nullptr, c.whole) << c.data.size();
+        if (read) EXPECT_TRUE(read->GetData() == original.GetData());
+        const std::string out = fScratch.File("out" + std::to_string(key) + ".icc");
+        EXPECT_EQ(ExtractICCProfile(Profile(), key, PathOf(out)), c.whole);
+        EXPECT_EQ(std::ifstream(out).good(), c.whole);
+        key += 100;
+    }
+    SetICCProfile(Profile(), 7000, nullptr);
+    EXPECT_FALSE(Profile().HasSetting(7020));
+    EXPECT_EQ(Text(GetICCProfileName(Profile(), 7000)), "");
 }
 
 }  // namespace

@@ -25,7 +25,11 @@
 #include "GOVRegistry.h"
 #include "GmInterpreterTestSupport.h"
 #include "ItemListing.h"
+#include "GmAcquiredFile.h"
 #include "GmProfileFile.h"
+#include "GmtCMMProfileSettings.h"
+#include "GmtProfileEditorTool.h"
+#include "GICCProfileReader.h"
 #include "OvJson.h"
 #include "OvTestSupport.h"
 #include "PreflightJob.h"
@@ -574,6 +578,47 @@ TEST_F(PreflightFixTest, AListWithActionsItCannotReadIsRefused) {
         EXPECT_EQ(Run({file, "--action-list", list, "--out", Out(), "--fix", Out("fixed.pdf")}, output), 2) << output;
         EXPECT_EQ(PfFolderNames(Out()), std::vector<std::string>()) << output;
     }
+}
+
+// The shipped profile saved by the profile editor with colour management
+// on and an RGB target profile embedded: its tagging fix tags the page's
+// RGB colours with exactly that profile.
+TEST_F(PreflightFixTest, AProfileSavedWithColourManagementTagsWithItsEmbeddedProfile) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and pdffonts";
+    const char* const rgb = "/usr/share/color/icc/ghostscript/default_rgb.icc";
+    const char* const lab = "/usr/share/color/icc/ghostscript/lab.icc";
+    if (!std::ifstream(rgb).good() || !std::ifstream(lab).good()) GTEST_SKIP() << "needs the installed ICC profiles";
+    const std::string file = PlainFile("plain.pdf");
+    const std::string profile = WriteProfile("managed.qvp", {{2000, "0"}, {1010, "1"}, {13000, "1"}, {13200, "1"},
+                                                             {13001, "1"}});
+    {
+        GmtProfileEditorTool tool(new GmAcquiredProfile(gmtest::PathOf(profile)));
+        RegisterCMMSettings(&tool);
+        GmtCMMCategoryDataProfile& first = *GetCMMData(&tool)->GetObjectsCategory();
+        first.SetCMMMode(1);
+        first.SetSameAsSource(false);
+        first.SelectProfile(std::unique_ptr<GICCProfileReader>(new GICCProfileReader(gmtest::PathOf(rgb))), 3);
+        // No Lab profile is installed: the Lab slots are given one, so that
+        // every tagging fix has its profile.
+        for (int32_t slot : {6, 7})
+            first.SelectProfile(std::unique_ptr<GICCProfileReader>(new GICCProfileReader(gmtest::PathOf(lab))), slot);
+        SaveCMMSettings(&tool);
+        ASSERT_TRUE(tool.Save());
+    }
+    std::string output;
+    const int status = Run({file, "--profile", profile, "--out", Out(), "--fix", Out("fixed.pdf")}, output);
+    EXPECT_TRUE(status == 0 || status == 1) << output;
+    std::string text;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--json", "--decode-level=generalized", "--json-stream-data=file",
+                                      "--json-stream-prefix=" + In("stream"), Out("fixed.pdf"), In("fixed.json")},
+                                     text),
+              0)
+        << text;
+    const std::string wanted = ovtest::ReadFileBytes(rgb);
+    bool found = false;
+    for (const std::string& name : PfFolderNames(In("")))
+        if (name.compare(0, 7, "stream-") == 0 && ovtest::ReadFileBytes(In(name)) == wanted) found = true;
+    EXPECT_TRUE(found) << output;
 }
 
 // An encrypted file is saved encrypted as it was (qpdf shows the same
