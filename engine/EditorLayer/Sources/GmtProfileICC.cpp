@@ -1,6 +1,7 @@
 #include "GmtProfileICC.h"
 
 #include "GADict.h"
+#include "GADoc.h"
 #include "GAFilter.h"
 #include "GAObject.h"
 #include "GAStream.h"
