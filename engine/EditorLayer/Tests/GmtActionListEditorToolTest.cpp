@@ -28,27 +28,27 @@ namespace {
 using gmitest::StoredAction;
 using gmtest::PathOf;
 
-constexpr int32_t kGroup = 4724;
+constexpr int32_t kEdGroup = 4724;
 
-GmtActionPath P(std::initializer_list<int32_t> indices) {
+GmtActionPath EdPath(std::initializer_list<int32_t> indices) {
     GmtActionPath path;
     for (int32_t i : indices) path.Append(i);
     return path;
 }
 
 // The tree as text: identities, a group's members in parentheses.
-std::string Shape(const GmtActionNode& node) {
+std::string EdShape(const GmtActionNode& node) {
     std::string out;
     for (int32_t i = 0; i < node.GetMemberCount(); ++i) {
         const GmtActionNode* member = node.GetMember(i);
         if (i) out += ",";
         out += std::to_string(member->GetAction()->GetIdentityCode());
-        if (member->IsGroup()) out += "(" + Shape(*member) + ")";
+        if (member->IsGroup()) out += "(" + EdShape(*member) + ")";
     }
     return out;
 }
 
-std::string Paths(const GmtActionPaths& paths) {
+std::string EdPaths(const GmtActionPaths& paths) {
     std::string out;
     for (const GmtActionPath& path : paths) {
         out += "(";
@@ -75,7 +75,7 @@ protected:
     // A tool whose list holds the actions at the top level.
     std::unique_ptr<GmtActionListEditorTool> Flat(const std::string& name, std::initializer_list<int32_t> ids) {
         std::unique_ptr<GmtActionListEditorTool> tool = NewTool(name);
-        tool->DeleteAt(P({0}));
+        tool->DeleteAt(EdPath({0}));
         for (int32_t id : ids) EXPECT_TRUE(tool->InsertAction(id, tool->GetEndPath()));
         return tool;
     }
@@ -83,25 +83,25 @@ protected:
         GmtActionNode root;
         bool groups = false;
         EXPECT_EQ(LoadActionTree(list, groups, root), 0);
-        return Shape(root);
+        return EdShape(root);
     }
 };
 
 TEST_F(GmtActionListEditorToolTest, ANewListHoldsSelectAllOnly) {
     std::unique_ptr<GmtActionListEditorTool> tool = NewTool("new.kxl");
-    EXPECT_EQ(Shape(tool->GetRoot()), "1215");
+    EXPECT_EQ(EdShape(tool->GetRoot()), "1215");
     EXPECT_EQ(tool->GetActionList()->GetActionCount(), 1);
     EXPECT_EQ(tool->GetActionList()->GetCosmeticCount(), 0);
     EXPECT_FALSE(tool->HasStaleGroups());
     EXPECT_TRUE(IsActionListClean(*tool->GetActionList()));
     ASSERT_TRUE(tool->Save());
-    EXPECT_EQ(Shape(Open(File("new.kxl"))->GetRoot()), "1215");
+    EXPECT_EQ(EdShape(Open(File("new.kxl"))->GetRoot()), "1215");
 }
 
 TEST_F(GmtActionListEditorToolTest, AGroupOfTwoIsStoredBesideItsActionsAndReadBack) {
     std::unique_ptr<GmtActionListEditorTool> tool = Flat("group.kxl", {1215, 1217, 1218});
-    EXPECT_EQ(Paths(tool->GroupActions({P({0}), P({1})})), "(0)(0,0)(0,1)");
-    EXPECT_EQ(Shape(tool->GetRoot()), "4724(1215,1217),1218");
+    EXPECT_EQ(EdPaths(tool->GroupActions({EdPath({0}), EdPath({1})})), "(0)(0,0)(0,1)");
+    EXPECT_EQ(EdShape(tool->GetRoot()), "4724(1215,1217),1218");
     ASSERT_TRUE(tool->Save());
     GmActionList& list = *tool->GetActionList();
     ASSERT_EQ(list.GetActionCount(), 3);
@@ -115,36 +115,36 @@ TEST_F(GmtActionListEditorToolTest, AGroupOfTwoIsStoredBesideItsActionsAndReadBa
     EXPECT_EQ(cosmetic->GetMemberCount(), 2);
     EXPECT_EQ(cosmetic->GetPosition(), 0);
     std::unique_ptr<GmtActionListEditorTool> again = Open(File("group.kxl"));
-    EXPECT_EQ(Shape(again->GetRoot()), "4724(1215,1217),1218");
+    EXPECT_EQ(EdShape(again->GetRoot()), "4724(1215,1217),1218");
     EXPECT_FALSE(again->HasStaleGroups());
     EXPECT_TRUE(IsActionListClean(*again->GetActionList()));
 }
 
 TEST_F(GmtActionListEditorToolTest, GroupingUngroupingAndLookUps) {
     std::unique_ptr<GmtActionListEditorTool> tool = Flat("edit.kxl", {1215, 1216, 1217});
-    EXPECT_EQ(Paths(tool->GroupActions({P({2}), P({0})})), "(0)(0,0)(0,1)");
-    EXPECT_EQ(Shape(tool->GetRoot()), "4724(1215,1217),1216");
-    EXPECT_EQ(tool->GetActionAt(P({0, 2})), nullptr);
-    EXPECT_EQ(tool->GetActionAt(P({5})), nullptr);
-    EXPECT_EQ(tool->GetActionAt(P({0, 1}))->GetIdentityCode(), 1217);
+    EXPECT_EQ(EdPaths(tool->GroupActions({EdPath({2}), EdPath({0})})), "(0)(0,0)(0,1)");
+    EXPECT_EQ(EdShape(tool->GetRoot()), "4724(1215,1217),1216");
+    EXPECT_EQ(tool->GetActionAt(EdPath({0, 2})), nullptr);
+    EXPECT_EQ(tool->GetActionAt(EdPath({5})), nullptr);
+    EXPECT_EQ(tool->GetActionAt(EdPath({0, 1}))->GetIdentityCode(), 1217);
     // A group at (1) of two members: they take its place.
     std::unique_ptr<GmtActionListEditorTool> other = Flat("edit2.kxl", {1215, 1216, 1217, 1218});
-    other->GroupActions({P({1}), P({2})});
-    EXPECT_EQ(Shape(other->GetRoot()), "1215,4724(1216,1217),1218");
-    EXPECT_EQ(Paths(other->UngroupAction(P({1}))), "(1)(2)");
-    EXPECT_EQ(Shape(other->GetRoot()), "1215,1216,1217,1218");
-    EXPECT_TRUE(other->UngroupAction(P({1})).empty());  // no group there
+    other->GroupActions({EdPath({1}), EdPath({2})});
+    EXPECT_EQ(EdShape(other->GetRoot()), "1215,4724(1216,1217),1218");
+    EXPECT_EQ(EdPaths(other->UngroupAction(EdPath({1}))), "(1)(2)");
+    EXPECT_EQ(EdShape(other->GetRoot()), "1215,1216,1217,1218");
+    EXPECT_TRUE(other->UngroupAction(EdPath({1})).empty());  // no group there
     // Inserting: reversed order; an unknown identity inserts nothing but has
     // its path; logging for changes, checks and informs.
     GTable<int32_t> ids;
     for (int32_t id : {1218, 987654, 1219}) ids.Append(id);
-    EXPECT_EQ(Paths(tool->InsertActions(ids, P({1}))), "(1)(2)(3)");
-    EXPECT_EQ(Shape(tool->GetRoot()), "4724(1215,1217),1219,1216,1218");
-    EXPECT_FALSE(tool->InsertAction(1215, P({3, 0})));  // 1216 takes no members
-    EXPECT_FALSE(tool->InsertAction(1215, P({9, 0})));
+    EXPECT_EQ(EdPaths(tool->InsertActions(ids, EdPath({1}))), "(1)(2)(3)");
+    EXPECT_EQ(EdShape(tool->GetRoot()), "4724(1215,1217),1219,1216,1218");
+    EXPECT_FALSE(tool->InsertAction(1215, EdPath({3, 0})));  // 1216 takes no members
+    EXPECT_FALSE(tool->InsertAction(1215, EdPath({9, 0})));
     EXPECT_EQ(tool->GetEndPath().Count(), 1);
     EXPECT_EQ(tool->GetEndPath()[0], 4);
-    tool->SetGroupFlag(P({0}), 0);
+    tool->SetGroupFlag(EdPath({0}), 0);
     GmtActionDisplayRecord display;
     tool->BuildDisplayTree(display);
     ASSERT_EQ(display.members.size(), 4u);
@@ -156,13 +156,13 @@ TEST_F(GmtActionListEditorToolTest, GroupingUngroupingAndLookUps) {
     std::unique_ptr<GOVisitorBase>(GOVRegistry::Create(1219))->GetDescription(description);
     EXPECT_EQ(gmtest::Text(display.members[1]->text), gmtest::Text(description));
     // Moving a group into itself changes nothing.
-    EXPECT_TRUE(tool->MoveActions({P({0})}, P({0, 1})).empty());
-    EXPECT_EQ(Paths(tool->MoveActions({P({3}), P({1})}, P({0, 0}))), "(0,0)(0,1)");
-    EXPECT_EQ(Shape(tool->GetRoot()), "4724(1219,1218,1215,1217),1216");
-    EXPECT_EQ(Paths(tool->CopyActions({P({0}), P({0, 1})}, P({2}))), "(2)(2,0)(2,1)(2,2)(2,3)");
-    EXPECT_EQ(Shape(tool->GetRoot()), "4724(1219,1218,1215,1217),1216,4724(1219,1218,1215,1217)");
-    EXPECT_TRUE(GmtActionListEditorTool::IsInside(P({2, 1}), {P({1}), P({2})}));
-    EXPECT_FALSE(GmtActionListEditorTool::IsInside(P({2}), {P({2, 1})}));
+    EXPECT_TRUE(tool->MoveActions({EdPath({0})}, EdPath({0, 1})).empty());
+    EXPECT_EQ(EdPaths(tool->MoveActions({EdPath({3}), EdPath({1})}, EdPath({0, 0}))), "(0,0)(0,1)");
+    EXPECT_EQ(EdShape(tool->GetRoot()), "4724(1219,1218,1215,1217),1216");
+    EXPECT_EQ(EdPaths(tool->CopyActions({EdPath({0}), EdPath({0, 1})}, EdPath({2}))), "(2)(2,0)(2,1)(2,2)(2,3)");
+    EXPECT_EQ(EdShape(tool->GetRoot()), "4724(1219,1218,1215,1217),1216,4724(1219,1218,1215,1217)");
+    EXPECT_TRUE(GmtActionListEditorTool::IsInside(EdPath({2, 1}), {EdPath({1}), EdPath({2})}));
+    EXPECT_FALSE(GmtActionListEditorTool::IsInside(EdPath({2}), {EdPath({2, 1})}));
 }
 
 TEST_F(GmtActionListEditorToolTest, ChecksOfTheChain) {
@@ -202,13 +202,13 @@ TEST_F(GmtActionListEditorToolTest, StatusesOfStoredActions) {
         std::unique_ptr<GmtActionListEditorTool> tool = Open(path);
         EXPECT_EQ(GetActionListStatus(*tool->GetActionList()), c.status) << path;
         EXPECT_EQ(IsActionListClean(*tool->GetActionList()), c.status == 0);
-        EXPECT_EQ(Shape(tool->GetRoot()), c.shape);
+        EXPECT_EQ(EdShape(tool->GetRoot()), c.shape);
     }
 }
 
 TEST_F(GmtActionListEditorToolTest, StoredGroupsTheRegistryCannotMakeOrOlderEditorsChanged) {
     std::unique_ptr<GmtActionListEditorTool> tool = Flat("groups.kxl", {1215, 1216});
-    tool->GroupActions({P({0})});
+    tool->GroupActions({EdPath({0})});
     ASSERT_TRUE(tool->Save());
     // Stamped as saved by a program that does not keep groups.
     {
@@ -229,7 +229,7 @@ TEST_F(GmtActionListEditorToolTest, StoredGroupsTheRegistryCannotMakeOrOlderEdit
         ASSERT_TRUE(file.WriteToFile());
     }
     std::unique_ptr<GmtActionListEditorTool> broken = Open(File("groups.kxl"));
-    EXPECT_EQ(Shape(broken->GetRoot()), "");
+    EXPECT_EQ(EdShape(broken->GetRoot()), "");
     EXPECT_EQ(GetActionListStatus(*broken->GetActionList()), 256);
 }
 
@@ -244,46 +244,46 @@ TEST_F(GmtActionListEditorToolTest, KindSummary) {
 
 // A plain tree beside the tool's: the same operations, by the same rules,
 // on nested vectors.
-struct RefNode {
+struct EdRefNode {
     int32_t id = 0;
-    std::vector<RefNode> members;
-    bool IsGroup() const { return id == kGroup; }
+    std::vector<EdRefNode> members;
+    bool IsGroup() const { return id == kEdGroup; }
 };
 
-std::string RefShape(const std::vector<RefNode>& nodes) {
+std::string EdRefShape(const std::vector<EdRefNode>& nodes) {
     std::string out;
     for (size_t i = 0; i < nodes.size(); ++i) {
         if (i) out += ",";
         out += std::to_string(nodes[i].id);
-        if (nodes[i].IsGroup()) out += "(" + RefShape(nodes[i].members) + ")";
+        if (nodes[i].IsGroup()) out += "(" + EdRefShape(nodes[i].members) + ")";
     }
     return out;
 }
 
-struct RefTree {
-    RefNode root{0, {}};
-    std::vector<RefNode>* Members(const GmtActionPath& parent) {
-        RefNode* node = &root;
+struct EdRefTree {
+    EdRefNode root{0, {}};
+    std::vector<EdRefNode>* Members(const GmtActionPath& parent) {
+        EdRefNode* node = &root;
         for (int32_t i = 0; i < parent.Count(); ++i) {
             if (parent[i] < 0 || parent[i] >= static_cast<int32_t>(node->members.size())) return nullptr;
             node = &node->members[static_cast<size_t>(parent[i])];
         }
         return node == &root || node->IsGroup() ? &node->members : nullptr;
     }
-    RefNode Detach(const GmtActionPath& path) {
+    EdRefNode Detach(const GmtActionPath& path) {
         GmtActionPath parent = path;
         parent.RemoveAt(parent.Count() - 1);
-        RefNode* node = &root;
+        EdRefNode* node = &root;
         for (int32_t i = 0; i < parent.Count(); ++i) node = &node->members[static_cast<size_t>(parent[i])];
-        RefNode out = node->members[static_cast<size_t>(path[path.Count() - 1])];
+        EdRefNode out = node->members[static_cast<size_t>(path[path.Count() - 1])];
         node->members.erase(node->members.begin() + path[path.Count() - 1]);
         return out;
     }
     // Inserts at the position (the index clamped); its path.
-    GmtActionPath Insert(GmtActionPath path, const RefNode& node) {
+    GmtActionPath Insert(GmtActionPath path, const EdRefNode& node) {
         GmtActionPath parent = path;
         parent.RemoveAt(parent.Count() - 1);
-        std::vector<RefNode>* members = Members(parent);
+        std::vector<EdRefNode>* members = Members(parent);
         int32_t index = path[path.Count() - 1];
         if (index < 0 || index > static_cast<int32_t>(members->size())) index = static_cast<int32_t>(members->size());
         members->insert(members->begin() + index, node);
@@ -292,12 +292,12 @@ struct RefTree {
     }
 };
 
-void AllPaths(const std::vector<RefNode>& nodes, GmtActionPath prefix, GmtActionPaths& out) {
+void EdAllPaths(const std::vector<EdRefNode>& nodes, GmtActionPath prefix, GmtActionPaths& out) {
     for (size_t i = 0; i < nodes.size(); ++i) {
         GmtActionPath path = prefix;
         path.Append(static_cast<int32_t>(i));
         out.push_back(path);
-        AllPaths(nodes[i].members, path, out);
+        EdAllPaths(nodes[i].members, path, out);
     }
 }
 
@@ -307,10 +307,10 @@ TEST_F(GmtActionListEditorToolTest, SeededEditsMatchAPlainTree) {
         std::mt19937 random(seed);
         auto pick = [&](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
         std::unique_ptr<GmtActionListEditorTool> tool = Flat("seed" + std::to_string(seed) + ".kxl", {});
-        RefTree ref;
+        EdRefTree ref;
         for (int32_t step = 0; step < 60; ++step) {
             GmtActionPaths nodes;
-            AllPaths(ref.root.members, GmtActionPath(), nodes);
+            EdAllPaths(ref.root.members, GmtActionPath(), nodes);
             // Positions: every parent that takes members, at any index.
             GmtActionPaths parents{GmtActionPath()};
             for (const GmtActionPath& path : nodes)
@@ -331,24 +331,24 @@ TEST_F(GmtActionListEditorToolTest, SeededEditsMatchAPlainTree) {
             SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step) + " op " + std::to_string(op));
             if (op == 0) {
                 const GmtActionPath at = position();
-                const int32_t id = pick(4) == 0 ? kGroup : leaves[pick(6)];
+                const int32_t id = pick(4) == 0 ? kEdGroup : leaves[pick(6)];
                 ASSERT_TRUE(tool->InsertAction(id, at));
-                ref.Insert(at, RefNode{id, {}});
+                ref.Insert(at, EdRefNode{id, {}});
             } else if (op == 1) {
                 const GmtActionPaths from = some();
                 const GmtActionPath at = position();
-                std::vector<RefNode> copies;
+                std::vector<EdRefNode> copies;
                 GmtActionPaths groups;
                 for (const GmtActionPath& path : from) {
                     if (GmtActionListEditorTool::IsInside(path, groups)) continue;
-                    RefNode* node = &ref.root;
+                    EdRefNode* node = &ref.root;
                     for (int32_t i = 0; i < path.Count(); ++i) node = &node->members[static_cast<size_t>(path[i])];
                     copies.push_back(*node);
                     if (!node->members.empty()) groups.push_back(path);
                 }
                 tool->CopyActions(from, at);
                 GmtActionPath target = at;
-                for (const RefNode& copy : copies) {
+                for (const EdRefNode& copy : copies) {
                     target = ref.Insert(target, copy);
                     ++target[target.Count() - 1];
                 }
@@ -361,7 +361,7 @@ TEST_F(GmtActionListEditorToolTest, SeededEditsMatchAPlainTree) {
                 tool->MoveActions(from, at);
                 if (!refused) {
                     const GmtActionPaths sorted = GmtActionPathsDescending(from);
-                    std::vector<RefNode> detached;
+                    std::vector<EdRefNode> detached;
                     for (const GmtActionPath& path : sorted) detached.push_back(ref.Detach(path));
                     for (auto it = detached.rbegin(); it != detached.rend(); ++it) {
                         GmtActionPath p = at;
@@ -378,7 +378,7 @@ TEST_F(GmtActionListEditorToolTest, SeededEditsMatchAPlainTree) {
                 const GmtActionPaths chosen = some();
                 tool->GroupActions(chosen);
                 const GmtActionPaths sorted = GmtActionPathsDescending(chosen);
-                RefNode group{kGroup, {}};
+                EdRefNode group{kEdGroup, {}};
                 for (const GmtActionPath& path : sorted) group.members.insert(group.members.begin(), ref.Detach(path));
                 ref.Insert(sorted.back(), group);
             } else if (op == 4) {
@@ -388,9 +388,9 @@ TEST_F(GmtActionListEditorToolTest, SeededEditsMatchAPlainTree) {
                 if (groups.empty()) continue;
                 const GmtActionPath at = groups[static_cast<size_t>(pick(static_cast<int32_t>(groups.size())))];
                 tool->UngroupAction(at);
-                RefNode group = ref.Detach(at);
+                EdRefNode group = ref.Detach(at);
                 GmtActionPath p = at;
-                for (const RefNode& member : group.members) {
+                for (const EdRefNode& member : group.members) {
                     ref.Insert(p, member);
                     ++p[p.Count() - 1];
                 }
@@ -399,12 +399,12 @@ TEST_F(GmtActionListEditorToolTest, SeededEditsMatchAPlainTree) {
                 tool->DeleteAt(at);
                 ref.Detach(at);
             }
-            ASSERT_EQ(Shape(tool->GetRoot()), RefShape(ref.root.members));
+            ASSERT_EQ(EdShape(tool->GetRoot()), EdRefShape(ref.root.members));
             ASSERT_TRUE(tool->Commit());
-            ASSERT_EQ(Reloaded(*tool->GetActionList()), RefShape(ref.root.members));
+            ASSERT_EQ(Reloaded(*tool->GetActionList()), EdRefShape(ref.root.members));
         }
         ASSERT_TRUE(tool->Save());
-        EXPECT_EQ(Shape(Open(File("seed" + std::to_string(seed) + ".kxl"))->GetRoot()), RefShape(ref.root.members));
+        EXPECT_EQ(EdShape(Open(File("seed" + std::to_string(seed) + ".kxl"))->GetRoot()), EdRefShape(ref.root.members));
     }
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 using gmtest::PathOf;
 
-constexpr int32_t kToolTestUnknown = 987654;
+constexpr int32_t kActionToolTestUnknown = 987654;
 
 // An action of a chosen family, for the family bits of every family code.
 class ActionToolTestAction : public GOVDeclaredVisitor {
@@ -110,8 +110,8 @@ TEST_F(GmtActionToolTest, NamesMasksAndLookUps) {
     EXPECT_EQ(gmtest::Text(tool.GetActionName(1215)), "Select all");
     EXPECT_EQ(tool.FindActionByName(GString("Select all")), 1215);
     EXPECT_EQ(tool.FindActionByName(GString("No action bears this name")), 0);
-    EXPECT_TRUE(tool.GetActionName(kToolTestUnknown).IsEmpty());
-    EXPECT_EQ(tool.GetCategoryMask(kToolTestUnknown), 0);
+    EXPECT_TRUE(tool.GetActionName(kActionToolTestUnknown).IsEmpty());
+    EXPECT_EQ(tool.GetCategoryMask(kActionToolTestUnknown), 0);
     EXPECT_EQ(tool.GetCategoryMask(1215), 1 | 2048);
     // 1054 stands twice in "Page" and twice in "Position and Size".
     EXPECT_EQ(tool.GetCategoryMask(1054), 1 | 8 | 1024);
@@ -133,7 +133,7 @@ TEST_F(GmtActionToolTest, FamilyBits) {
         ActionToolTestAction action(family, 990100 + family);
         EXPECT_EQ(GmtActionTool::GetVisitorFamilyFilterBit(&action), bits[family]) << family;
     }
-    EXPECT_EQ(GmtActionTool::GetFamilyFilterBit(kToolTestUnknown), 1);
+    EXPECT_EQ(GmtActionTool::GetFamilyFilterBit(kActionToolTestUnknown), 1);
     EXPECT_EQ(GmtActionTool::GetVisitorFamilyFilterBit(nullptr), 0);
     EXPECT_EQ(GmtActionTool::GetFamilyFilterBit(1215), 1);
     EXPECT_EQ(GmtActionTool::GetFamilyFilterBit(4724), 16);
@@ -151,12 +151,12 @@ TEST_F(GmtActionToolTest, FavouritesAreKeptOnceAndSurviveTheTool) {
         tool.RemoveFavorite(1215);
         EXPECT_EQ(Category(tool, 4), (std::vector<int32_t>{1218}));
         EXPECT_EQ(tool.GetCategoryMask(1215), 1 | 2048);
-        tool.AddFavorite(kToolTestUnknown);
-        EXPECT_EQ(tool.GetCategoryMask(kToolTestUnknown), 4);
+        tool.AddFavorite(kActionToolTestUnknown);
+        EXPECT_EQ(tool.GetCategoryMask(kActionToolTestUnknown), 4);
     }
-    EXPECT_EQ(Contents(File("lists/Favorites")), ListText({1218, kToolTestUnknown}));
+    EXPECT_EQ(Contents(File("lists/Favorites")), ListText({1218, kActionToolTestUnknown}));
     GmtActionTool again;
-    EXPECT_EQ(Category(again, 4), (std::vector<int32_t>{1218, kToolTestUnknown}));
+    EXPECT_EQ(Category(again, 4), (std::vector<int32_t>{1218, kActionToolTestUnknown}));
 }
 
 TEST_F(GmtActionToolTest, RecentActionsKeepTheLastTenInOrderOfUse) {

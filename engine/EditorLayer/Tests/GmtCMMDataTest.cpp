@@ -23,9 +23,9 @@ namespace {
 using gmtest::PathOf;
 using gmtest::Text;
 
-const char* const kGray = "/usr/share/color/icc/ghostscript/default_gray.icc";
-const char* const kRGB = "/usr/share/color/icc/ghostscript/default_rgb.icc";
-const char* const kOtherRGB = "/usr/share/color/icc/ghostscript/esrgb.icc";
+const char* const kCMMDataGray = "/usr/share/color/icc/ghostscript/default_gray.icc";
+const char* const kCMMDataRGB = "/usr/share/color/icc/ghostscript/default_rgb.icc";
+const char* const kCMMDataOtherRGB = "/usr/share/color/icc/ghostscript/esrgb.icc";
 
 const GStringTableItem kCMMTestTexts[] = {
     {11022010, "(No ICC profiles available)"},
@@ -37,13 +37,13 @@ class GmtCMMDataTest : public gmtest::TempFolderTest {
 protected:
     void SetUp() override {
         gmtest::TempFolderTest::SetUp();
-        for (const char* path : {kGray, kRGB, kOtherRGB})
+        for (const char* path : {kCMMDataGray, kCMMDataRGB, kCMMDataOtherRGB})
             if (!std::ifstream(path).good()) GTEST_SKIP() << "needs the installed ICC profiles";
         GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", kCMMTestTexts, 3);
         mkdir(fScratch.File("installed").c_str(), 0700);
         mkdir(fScratch.File("empty").c_str(), 0700);
-        Copy(kGray, fScratch.File("installed/gray.icc"));
-        Copy(kRGB, fScratch.File("installed/rgb.icc"));
+        Copy(kCMMDataGray, fScratch.File("installed/gray.icc"));
+        Copy(kCMMDataRGB, fScratch.File("installed/rgb.icc"));
         fInstalled = PathOf(fScratch.File("installed"));
         fEmpty = PathOf(fScratch.File("empty"));
     }
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(GmtCMMDataTest, ActionListMenusOfferDefaultOnlyInModeZero) {
     GmtCMMCategoryDataActionList category(true, &fInstalled);
-    const std::string rgb = Description(kRGB);
+    const std::string rgb = Description(kCMMDataRGB);
     category.SetCMMMode(0);
     EXPECT_TRUE(category.IsDefaultOffered());
     EXPECT_EQ(Menu(category, 2), (std::vector<std::string>{"(Default)", "", "(None)", "", rgb}));
@@ -99,18 +99,18 @@ TEST_F(GmtCMMDataTest, ActionListMenusOfferDefaultOnlyInModeZero) {
 }
 
 TEST_F(GmtCMMDataTest, ProfilesEqualToAnInstalledOneAreShownAsIt) {
-    Copy(kRGB, fScratch.File("elsewhere.icc"));
+    Copy(kCMMDataRGB, fScratch.File("elsewhere.icc"));
     GmtCMMCategoryDataActionList category(false, &fInstalled);
     category.SetCMMMode(1);
     category.SelectProfile(Reader(fScratch.File("elsewhere.icc")), 2);
     EXPECT_EQ(category.GetAdditionalCount(1), 0);
     EXPECT_EQ(category.GetProfileChoiceIndex(2), 2);
     // One that is not installed joins the additional choices once.
-    category.SelectProfile(Reader(kOtherRGB), 2);
-    category.SelectProfile(Reader(kOtherRGB), 3);
+    category.SelectProfile(Reader(kCMMDataOtherRGB), 2);
+    category.SelectProfile(Reader(kCMMDataOtherRGB), 3);
     EXPECT_EQ(category.GetAdditionalCount(1), 1);
-    const std::string other = Description(kOtherRGB);
-    EXPECT_EQ(Menu(category, 3), (std::vector<std::string>{"(None)", "", other, "", Description(kRGB)}));
+    const std::string other = Description(kCMMDataOtherRGB);
+    EXPECT_EQ(Menu(category, 3), (std::vector<std::string>{"(None)", "", other, "", Description(kCMMDataRGB)}));
     EXPECT_EQ(category.GetProfileChoiceIndex(2), 2);
     category.SelectProfileChoice(4, 2);  // the installed profile after the additional block
     EXPECT_EQ(category.GetProfileChoiceIndex(2), 4);
@@ -144,7 +144,7 @@ TEST_F(GmtCMMDataTest, ProfileMenusListProfilesOnly) {
     EXPECT_EQ(Menu(none, 0), (std::vector<std::string>{"(No ICC profiles available)"}));
     EXPECT_EQ(Menu(none, 7), (std::vector<std::string>{"(No ICC profiles available)"}));
     GmtCMMCategoryDataProfile category(true, &fInstalled);
-    EXPECT_EQ(Menu(category, 0), (std::vector<std::string>{Description(kGray)}));
+    EXPECT_EQ(Menu(category, 0), (std::vector<std::string>{Description(kCMMDataGray)}));
     // Mode 1 gives every slot without a profile its first entry.
     category.SetCMMMode(1);
     EXPECT_TRUE(category.GetSlot(0).HasProfile());
@@ -153,18 +153,18 @@ TEST_F(GmtCMMDataTest, ProfileMenusListProfilesOnly) {
     // Without a reader a profile slot stays as it is.
     category.SelectProfile(nullptr, 0);
     EXPECT_TRUE(category.GetSlot(0).HasProfile());
-    category.SelectProfile(Reader(kOtherRGB), 2);
-    EXPECT_EQ(Menu(category, 2), (std::vector<std::string>{Description(kOtherRGB), "", Description(kRGB)}));
+    category.SelectProfile(Reader(kCMMDataOtherRGB), 2);
+    EXPECT_EQ(Menu(category, 2), (std::vector<std::string>{Description(kCMMDataOtherRGB), "", Description(kCMMDataRGB)}));
     EXPECT_EQ(category.GetProfileChoiceIndex(2), 0);
     category.SelectProfileChoice(2, 2);
     EXPECT_EQ(category.GetProfileChoiceIndex(2), 2);
-    EXPECT_EQ(Text(category.GetSlot(2).GetName()), Description(kRGB));
+    EXPECT_EQ(Text(category.GetSlot(2).GetName()), Description(kCMMDataRGB));
 }
 
 TEST_F(GmtCMMDataTest, CopyingACategory) {
     GmtCMMDataProfile data(true, &fInstalled);
     GmtCMMCategoryDataProfile& objects = *data.GetObjectsCategory();
-    objects.SelectProfile(Reader(kOtherRGB), 2);
+    objects.SelectProfile(Reader(kCMMDataOtherRGB), 2);
     objects.SetRenderingIntent(3);
     objects.SetOverrideSourceProfiles(1);
     objects.SetCMMMode(1);
