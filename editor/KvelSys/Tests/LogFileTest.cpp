@@ -241,7 +241,7 @@ TEST_F(LogFileTest, DebugMessagePassesAtMost511Bytes) {
 TEST_F(LogFileTest, AssertListenerIsOnePointer) {
     class Listener : public KvelSys::AssertListener {
     public:
-        bool AssertionFailed(const char*, const char*, int32_t, const char*, const char*) override { return true; }
+        bool AssertionFailed(const char*, const char*, int32_t, const char*, const char*, bool*) override { return true; }
     } listener;
     KvelSys::SetAssertListener(&listener);
     EXPECT_EQ(KvelSys::GetAssertListener(), &listener);

@@ -109,12 +109,13 @@ int DebugMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 }  // namespace Core
 
 // Receives assertion failures (condition, message, line, file, one further
-// text); implemented by the user interface.
+// text); implemented by the user interface. True asks to debug; a listener
+// given `ignore` sets it to ask that the assertion be ignored from now on.
 class AssertListener {
 public:
     virtual ~AssertListener();
     virtual bool AssertionFailed(const char* condition, const char* message, int32_t line, const char* file,
-                                 const char* extra) = 0;
+                                 const char* extra, bool* ignore = nullptr) = 0;
 };
 
 // Not owned; null takes the listener away.
