@@ -100,6 +100,13 @@ PACKAGES=(
   # check PNG rows against pypng, and the Photoshop resources they write
   # against psd-tools.
   libtiff-dev golang-1.19-src golang-golang-x-image-dev python3-png python3-psd-tools
+  # The Win32 user interface is a 64-bit Winelib program (wineg++ with Wine's
+  # own headers and libraries). Its GUI tests run it under a virtual X
+  # server inside a Wine desktop, drive it with xdotool, take screenshots
+  # with xwd, read window trees with xwininfo, and reach Wine's clipboard
+  # with xclip; the print tests print to a PDF printer of CUPS.
+  wine64 wine64-tools libwine-dev wine fonts-wine
+  xvfb xdotool x11-apps x11-utils xclip cups printer-driver-cups-pdf
 )
 
 missing=()

@@ -7,7 +7,8 @@
 # It stays cheap as the code grows: one build serves all tests (compiled as
 # unity builds, with line tables only), the fuzz build compiles the engine
 # alone, and ccache is shared by every clone on the machine.
-# Usage: scripts/test.sh [asan|fuzz|release|tsan ...]   (default: asan fuzz)
+# Usage: scripts/test.sh [asan|fuzz|release|tsan|ui ...]   (default: asan fuzz)
+#   ui builds the Winelib user interface and runs the tests labelled gui.
 #   OV_FUZZ_SECONDS   seconds per fuzz target in the fuzz step (default 5)
 #   OV_WERROR         ON or OFF: whether a compiler warning stops the build
 #                     (default ON, but OFF for tsan)
@@ -50,10 +51,12 @@ for config in "${configs[@]}"; do
     echo "=== $config: built in $((SECONDS - start)) s; test"
     tested=$SECONDS
     log="$root/build/$config/ctest.log"
+    selection=()
+    if [ "$config" = ui ]; then selection=(-L gui); fi
     # The limit is there to stop a hang; a sanitized shard of corpus render
     # tests takes several minutes when every core is busy.
     (cd "$root/build/$config" &&
-       ctest --output-on-failure --parallel "$(nproc)" --timeout 1200) 2>&1 | tee "$log" || status=$?
+       ctest --output-on-failure --parallel "$(nproc)" --timeout 1200 "${selection[@]}") 2>&1 | tee "$log" || status=$?
     echo "$config-tests $((SECONDS - tested))" >>"$phases"
     logs+=("$log")
   fi

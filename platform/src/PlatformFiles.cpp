@@ -1,7 +1,9 @@
 #include "platform/PlatformFiles.h"
 
+#include <dlfcn.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <link.h>
 #include <linux/magic.h>
 #include <pwd.h>
 #include <spawn.h>
@@ -716,6 +718,24 @@ int CurrentFolder(std::string& path) {
 }
 
 int ExecutableFile(std::string& path) {
+    // Under Wine /proc/self/exe names Wine's loader: a Winelib program is
+    // the NAME.exe.so that holds this code.
+    Dl_info info;
+    struct link_map* map = nullptr;
+    if (::dladdr1(reinterpret_cast<void*>(&ExecutableFile), &info, reinterpret_cast<void**>(&map),
+                  RTLD_DL_LINKMAP) != 0 &&
+        map && map->l_name) {
+        const std::string name = map->l_name;
+        const std::string suffix = ".exe.so";
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            char* resolved = ::realpath(name.c_str(), nullptr);
+            if (resolved) {
+                path = resolved;
+                std::free(resolved);
+                return 0;
+            }
+        }
+    }
     std::string target;
     const int error = ReadSymlink("/proc/self/exe", target);
     if (error != 0) return error;

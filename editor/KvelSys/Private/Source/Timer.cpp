@@ -1,5 +1,6 @@
 #include "Timer.h"
 
+#include <atomic>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -87,7 +88,23 @@ void TimerImpWin::RunTick() {
     if (fOwner.IsRunning()) fOwner.Fire();
 }
 
-Timer::Timer(double interval) : fImp(new TimerImpWin(*this)), fInterval(interval) {}
+namespace {
+
+std::atomic<TimerImpMaker> gTimerImpMaker{nullptr};
+
+std::unique_ptr<TimerImp> MakeTimerImp(Timer& owner) {
+    const TimerImpMaker maker = gTimerImpMaker;
+    if (maker) {
+        if (std::unique_ptr<TimerImp> imp = maker(owner)) return imp;
+    }
+    return std::make_unique<TimerImpWin>(owner);
+}
+
+}  // namespace
+
+void SetTimerImpMaker(TimerImpMaker maker) { gTimerImpMaker = maker; }
+
+Timer::Timer(double interval) : fImp(MakeTimerImp(*this)), fInterval(interval) {}
 
 Timer::~Timer() {
     if (fRunning) fImp->Stop();

@@ -49,6 +49,11 @@ private:
     std::shared_ptr<ovplatform::RunLoop> fLoop;
 };
 
+// The user interface's choice of platform part for the timers made after
+// it is installed (null: the run loop's, as without one).
+using TimerImpMaker = std::unique_ptr<TimerImp> (*)(Timer& owner);
+void SetTimerImpMaker(TimerImpMaker maker);
+
 class Timer {
 public:
     // Seconds between ticks.

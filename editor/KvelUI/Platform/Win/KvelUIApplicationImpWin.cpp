@@ -1,0 +1,334 @@
+#include "KvelUIApplicationImpWin.h"
+
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "Uni16Conversions.h"
+
+namespace KvelUI {
+
+namespace {
+
+const char16_t kFrameClass[] = u"ZRNMDIFrameWindowClass";
+constexpr int32_t kMessageWindowNumbers = 100;
+
+KvelSys::Core::uni16string MessageWindowClass(int32_t number) {
+    return u"ZRNMessageWindowClass" + KvelSys::Core::IntToUni16(number);
+}
+
+// What leaves a window procedure ends the process under Wine: it is
+// reported and the message gets its default answer.
+void ReportFailure(const char* where) {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        std::clog << "KvelUI: " << where << " failed: " << error.what() << std::endl;
+    } catch (...) {
+        std::clog << "KvelUI: " << where << " failed" << std::endl;
+    }
+}
+
+bool RegisterOnce(const char16_t* name, WNDPROC procedure, HINSTANCE instance, HBRUSH background) {
+    WNDCLASSEXW windowClass;
+    if (GetClassInfoExW(instance, reinterpret_cast<LPCWSTR>(name), &windowClass)) return true;
+    std::memset(&windowClass, 0, sizeof(windowClass));
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    windowClass.hbrBackground = background;
+    windowClass.lpszClassName = reinterpret_cast<LPCWSTR>(name);
+    return RegisterClassExW(&windowClass) != 0;
+}
+
+KvelUIApplicationImpWin* ImpOfWindow(HWND window) {
+    return reinterpret_cast<KvelUIApplicationImpWin*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+void KeepImp(HWND window, UINT message, LPARAM lParam) {
+    if (message != WM_NCCREATE) return;
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+}
+
+KvelUIApplicationImpWin* AsWin(KvelUIApplication* application) {
+    return application ? dynamic_cast<KvelUIApplicationImpWin*>(application->GetImp()) : nullptr;
+}
+
+}  // namespace
+
+KvelUIApplicationImpWin::KvelUIApplicationImpWin(KvelUIApplication* owner)
+    : KvelUIApplicationImp(owner), fInstance(GetModuleHandleW(nullptr)) {}
+
+KvelUIApplicationImpWin::~KvelUIApplicationImpWin() {
+    Finalize();
+    if (fFrame) {
+        DestroyWindow(fFrame);
+        fFrame = nullptr;
+        fMDIClient = nullptr;
+    }
+}
+
+void KvelUIApplicationImpWin::SetFrameWindow(KvelUIWindow* window) {
+    // Windows of the framework come with their own part; until then the
+    // frame made by Initialize stays.
+}
+
+void KvelUIApplicationImpWin::SetTitle(const KvelSys::Core::uni16string& title) {
+    if (fFrame) SetWindowTextW(fFrame, reinterpret_cast<LPCWSTR>(title.c_str()));
+}
+
+void KvelUIApplicationImpWin::Initialize() {
+    if (!fFrame) {
+        RegisterOnce(kFrameClass, &FrameProc, fInstance, reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1));
+        fFrame = CreateWindowExW(WS_EX_ACCEPTFILES, reinterpret_cast<LPCWSTR>(kFrameClass), u"",
+                                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, nullptr, nullptr, fInstance, this);
+        if (fFrame) {
+            CLIENTCREATESTRUCT client;
+            std::memset(&client, 0, sizeof(client));
+            client.idFirstChild = 0x1000;
+            fMDIClient = CreateWindowExW(WS_EX_CLIENTEDGE, u"MDICLIENT", nullptr,
+                                         WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0, 0, 0,
+                                         0, fFrame, nullptr, fInstance, &client);
+            DragAcceptFiles(fFrame, TRUE);
+            ShowWindow(fFrame, SW_SHOWMAXIMIZED);
+            UpdateWindow(fFrame);
+        }
+    }
+    if (!fMessageWindow) {
+        // The first number no hidden window of this desktop holds.
+        for (int32_t number = 0; number < kMessageWindowNumbers && !fMessageWindow; ++number) {
+            const KvelSys::Core::uni16string name = MessageWindowClass(number);
+            const LPCWSTR className = reinterpret_cast<LPCWSTR>(name.c_str());
+            if (FindWindowExW(HWND_MESSAGE, nullptr, className, nullptr)) continue;
+            if (!RegisterOnce(name.c_str(), &MessageWindowProc, fInstance, nullptr)) continue;
+            fMessageWindow =
+                CreateWindowExW(0, className, className, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, fInstance, this);
+            if (fMessageWindow) fMessageWindowNumber = number;
+        }
+    }
+    if (fMessageWindow && !fWaker) {
+        // What was posted before there was a window to post to, in order.
+        std::deque<KvelUIPostEvent*> early;
+        {
+            std::lock_guard<std::mutex> lock(fWakeGuard);
+            early.swap(fToWake);
+        }
+        for (KvelUIPostEvent* event : early) {
+            PostMessageW(fMessageWindow, kPostEventMessage, 0, reinterpret_cast<LPARAM>(event));
+        }
+        fWakerStop = false;
+        fWaker = CreateThread(nullptr, 0, &WakerMain, this, 0, nullptr);
+    }
+}
+
+std::vector<KvelSys::FileSpec> KvelUIApplicationImpWin::CommandLineFiles() {
+    std::vector<KvelSys::FileSpec> files;
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!arguments) return files;
+    for (int i = 1; i < count; ++i) {
+        const WCHAR* argument = arguments[i];
+        if (!argument || argument[0] == u'\0' || argument[0] == u'-') continue;
+        char* unixPath = wine_get_unix_file_name(argument);
+        if (unixPath) {
+            files.emplace_back(std::string(unixPath));
+            HeapFree(GetProcessHeap(), 0, unixPath);
+            continue;
+        }
+        // Wine maps only paths whose folder exists; a Unix path is taken as
+        // it is, anything else is left out.
+        const KvelSys::Core::uni16string text(argument);
+        if (text[0] == u'/') {
+            files.emplace_back(KvelSys::Core::Uni16ToUtf8String(text));
+        } else {
+            std::clog << "KvelUI: the command line's " << KvelSys::Core::Uni16ToUtf8String(text)
+                      << " names no file" << std::endl;
+        }
+    }
+    LocalFree(arguments);
+    return files;
+}
+
+void KvelUIApplicationImpWin::Run() {
+    const std::vector<KvelSys::FileSpec> files = CommandLineFiles();
+    if (!files.empty()) {
+        KvelUIOpenFilesEvent event(files);
+        GetOwner()->HandleEvent(event);
+    }
+    MSG message;
+    for (;;) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0 || got == -1) break;
+        if (fMDIClient && TranslateMDISysAccel(fMDIClient, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void KvelUIApplicationImpWin::Quit() { PostQuitMessage(0); }
+
+void KvelUIApplicationImpWin::Finalize() {
+    StopWaker();
+    if (fMessageWindow) {
+        DestroyWindow(fMessageWindow);
+        fMessageWindow = nullptr;
+        fMessageWindowNumber = -1;
+    }
+}
+
+void KvelUIApplicationImpWin::PostEvent(KvelUIPostEvent* event) {
+    if (IsMainThread() && fMessageWindow) {
+        PostMessageW(fMessageWindow, kPostEventMessage, 0, reinterpret_cast<LPARAM>(event));
+        return;
+    }
+    std::lock_guard<std::mutex> lock(fWakeGuard);
+    fToWake.push_back(event);
+    fWakeSignal.notify_one();
+}
+
+DWORD WINAPI KvelUIApplicationImpWin::WakerMain(void* imp) {
+    static_cast<KvelUIApplicationImpWin*>(imp)->Wake();
+    return 0;
+}
+
+void KvelUIApplicationImpWin::Wake() {
+    std::unique_lock<std::mutex> lock(fWakeGuard);
+    for (;;) {
+        fWakeSignal.wait(lock, [this] { return fWakerStop || !fToWake.empty(); });
+        if (fWakerStop) return;
+        KvelUIPostEvent* event = fToWake.front();
+        fToWake.pop_front();
+        const HWND target = fMessageWindow;
+        lock.unlock();
+        // A full queue refuses a message for a moment; none is lost. An
+        // event left unposted stays listed and runs at shut-down.
+        for (int attempt = 0; attempt < 10000; ++attempt) {
+            if (PostMessageW(target, kPostEventMessage, 0, reinterpret_cast<LPARAM>(event))) break;
+            if (!IsWindow(target)) break;
+            Sleep(1);
+        }
+        lock.lock();
+    }
+}
+
+void KvelUIApplicationImpWin::StopWaker() {
+    if (!fWaker) return;
+    {
+        std::lock_guard<std::mutex> lock(fWakeGuard);
+        fWakerStop = true;
+        fWakeSignal.notify_all();
+    }
+    WaitForSingleObject(fWaker, INFINITE);
+    CloseHandle(fWaker);
+    fWaker = nullptr;
+    std::lock_guard<std::mutex> lock(fWakeGuard);
+    fToWake.clear();
+}
+
+void KvelUIApplicationImpWin::RequestAttention(bool on) {
+    if (!fFrame) return;
+    FLASHWINFO flash;
+    std::memset(&flash, 0, sizeof(flash));
+    flash.cbSize = sizeof(flash);
+    flash.hwnd = fFrame;
+    flash.dwFlags = on ? (FLASHW_TRAY | FLASHW_TIMERNOFG) : FLASHW_STOP;
+    FlashWindowEx(&flash);
+}
+
+LRESULT CALLBACK KvelUIApplicationImpWin::FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    KeepImp(window, message, lParam);
+    KvelUIApplicationImpWin* imp = ImpOfWindow(window);
+    HWND client = imp ? imp->fMDIClient : nullptr;
+    try {
+        if (imp && message == WM_CLOSE) {
+            imp->GetOwner()->CommandWalk(FourCharCode("quit"));
+            return 0;
+        }
+        if (imp && message == WM_DESTROY) {
+            imp->fFrame = nullptr;
+            imp->fMDIClient = nullptr;
+        }
+    } catch (...) {
+        ReportFailure("the frame window");
+    }
+    return DefFrameProcW(window, client, message, wParam, lParam);
+}
+
+LRESULT CALLBACK KvelUIApplicationImpWin::MessageWindowProc(HWND window, UINT message, WPARAM wParam,
+                                                            LPARAM lParam) {
+    KeepImp(window, message, lParam);
+    if (message == kPostEventMessage) {
+        KvelUIApplicationImpWin* imp = ImpOfWindow(window);
+        try {
+            if (imp && imp->GetOwner()->RunPostedEvent(reinterpret_cast<KvelUIPostEvent*>(lParam))) return 0;
+        } catch (...) {
+            ReportFailure("a posted event");
+            return 0;
+        }
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HINSTANCE GetApplicationInstance(KvelUIApplication* application) {
+    KvelUIApplicationImpWin* imp = AsWin(application);
+    return imp ? imp->GetInstance() : nullptr;
+}
+
+HWND GetFrameWindowHandle(KvelUIApplication* application) {
+    KvelUIApplicationImpWin* imp = AsWin(application);
+    return imp ? imp->GetFrameWindow() : nullptr;
+}
+
+HWND GetMDIClientHandle(KvelUIApplication* application) {
+    KvelUIApplicationImpWin* imp = AsWin(application);
+    return imp ? imp->GetMDIClient() : nullptr;
+}
+
+namespace {
+
+uint32_t CurrentModifiers() {
+    uint32_t state = 0;
+    if (GetKeyState(VK_CONTROL) < 0) state |= kModifierControl;
+    if (GetKeyState(VK_SHIFT) < 0) state |= kModifierShift;
+    if (GetKeyState(VK_MENU) < 0) state |= kModifierAlt;
+    return state;
+}
+
+bool IsControlCharacter(char16_t c) { return c < 32 || (c >= 127 && c <= 159); }
+
+uint32_t gLastKey = 0;
+
+}  // namespace
+
+std::unique_ptr<KvelUIKeyboardEvent> MakeKeyboardEvent(UINT message, WPARAM keyOrCharacter) {
+    const uint32_t keyDown = FourCharCode("keyd");
+    std::unique_ptr<KvelUIKeyboardEvent> event;
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_KEYUP || message == WM_SYSKEYUP) {
+        gLastKey = static_cast<uint32_t>(keyOrCharacter);
+        // The whole unit: a character beyond Latin-1's first half stays
+        // itself (é is U+00E9, not a sign-extended byte).
+        const char16_t character =
+            static_cast<char16_t>(MapVirtualKeyW(static_cast<UINT>(keyOrCharacter), MAPVK_VK_TO_CHAR) & 0xFFFF);
+        const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+        event = std::make_unique<KvelUIKeyboardEvent>(down ? keyDown : FourCharCode("keyu"), gLastKey,
+                                                      CurrentModifiers(), character,
+                                                      KvelSys::Core::uni16string(1, character));
+        if (down && !IsControlCharacter(character)) event->SetHandled();
+    } else if (message == WM_CHAR || message == WM_SYSCHAR) {
+        const char16_t character = static_cast<char16_t>(keyOrCharacter & 0xFFFF);
+        event = std::make_unique<KvelUIKeyboardEvent>(keyDown, gLastKey, 0, character,
+                                                      KvelSys::Core::uni16string(1, character));
+        if (IsControlCharacter(character)) event->SetHandled();
+    } else {
+        event = std::make_unique<KvelUIKeyboardEvent>(keyDown, gLastKey, 0, u'\0', KvelSys::Core::uni16string());
+    }
+    return event;
+}
+
+}  // namespace KvelUI
