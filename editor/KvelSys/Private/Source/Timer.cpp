@@ -36,12 +36,25 @@ int32_t Milliseconds(double seconds) {
 
 TimerImpWin::~TimerImpWin() { Stop(); }
 
-void TimerImpWin::Arm(int32_t periodMs) {
+uint64_t TimerImpWin::ArmTimer(int32_t periodMs) {
     fLoop = ovplatform::RunLoop::Current();
-    fTimerId = fLoop->AddTimer(static_cast<uint32_t>(periodMs), &TimerImpWin::Tick);
+    const uint64_t timerId = fLoop->AddTimer(static_cast<uint32_t>(periodMs), &TimerImpWin::Tick);
     std::lock_guard<std::mutex> lock(MapGuard());
-    TimerMap()[fTimerId] = this;
+    TimerMap()[timerId] = this;
+    return timerId;
 }
+
+void TimerImpWin::DisarmTimer(uint64_t timerId) {
+    {
+        std::lock_guard<std::mutex> lock(MapGuard());
+        TimerMap().erase(timerId);
+    }
+    if (fLoop) fLoop->RemoveTimer(timerId);
+}
+
+bool TimerImpWin::HasPendingWork() { return fLoop && fLoop->HasPendingWork(); }
+
+void TimerImpWin::Arm(int32_t periodMs) { fTimerId = ArmTimer(periodMs); }
 
 void TimerImpWin::Start(double delay, double interval, bool idleOnly) {
     fIdleOnly = idleOnly;
@@ -59,11 +72,7 @@ void TimerImpWin::Start(double delay, double interval, bool idleOnly) {
 
 void TimerImpWin::Stop() {
     if (fTimerId == 0) return;
-    {
-        std::lock_guard<std::mutex> lock(MapGuard());
-        TimerMap().erase(fTimerId);
-    }
-    if (fLoop) fLoop->RemoveTimer(fTimerId);
+    DisarmTimer(fTimerId);
     fTimerId = 0;
 }
 
@@ -79,7 +88,7 @@ void TimerImpWin::Tick(uint64_t timerId) {
 }
 
 void TimerImpWin::RunTick() {
-    if (fIdleOnly && fLoop && fLoop->HasPendingWork()) return;
+    if (fIdleOnly && HasPendingWork()) return;
     if (fFirstTickPending) {
         fFirstTickPending = false;
         Stop();

@@ -24,10 +24,13 @@ public:
 };
 
 // The platform part: a timer of the starting thread's run loop. An idle-only
-// timer skips its ticks while work is posted to that loop.
+// timer skips its ticks while work is posted to that loop. A platform with
+// timers of its own derives it and replaces the three timer hooks.
 class TimerImpWin : public TimerImp {
 public:
     explicit TimerImpWin(Timer& owner) : fOwner(owner) {}
+    // A derived part stops the timer in its own destructor, while its
+    // hooks are still its own.
     ~TimerImpWin() override;
     void SetIdleOnly(bool idleOnly) override { fIdleOnly = idleOnly; }
     void Start(double delay, double interval, bool idleOnly) override;
@@ -37,9 +40,18 @@ public:
     // longer is ignored.
     static void Tick(uint64_t timerId);
 
+protected:
+    // A timer that ticks every periodMs, with its identifier (0: none);
+    // the timer of that identifier ended; whether work waits that an
+    // idle-only timer lets go first.
+    virtual uint64_t ArmTimer(int32_t periodMs);
+    virtual void DisarmTimer(uint64_t timerId);
+    virtual bool HasPendingWork();
+    // One tick of the platform's timer.
+    void RunTick();
+
 private:
     void Arm(int32_t periodMs);
-    void RunTick();
 
     Timer& fOwner;
     uint64_t fTimerId = 0;

@@ -1,7 +1,6 @@
 #include "KvelUITimerImpWin32.h"
 
 #include <iostream>
-#include <limits>
 #include <map>
 
 #include "KvelUIApplication.h"
@@ -16,13 +15,6 @@ std::map<UINT_PTR, KvelUITimerImpWin32*>& Timers() {
     return timers;
 }
 
-UINT Milliseconds(double seconds) {
-    const double ms = seconds * 1000.0;
-    if (!(ms > 0)) return 0;
-    if (ms >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    return static_cast<UINT>(ms);
-}
-
 }  // namespace
 
 std::unique_ptr<KvelSys::TimerImp> MakeTimerImpWin32(KvelSys::Timer& owner) {
@@ -31,44 +23,32 @@ std::unique_ptr<KvelSys::TimerImp> MakeTimerImpWin32(KvelSys::Timer& owner) {
 
 KvelUITimerImpWin32::~KvelUITimerImpWin32() { Stop(); }
 
-void KvelUITimerImpWin32::SetIdleOnly(bool idleOnly) {
-    fIdleOnly = idleOnly;
-    fRunLoopImp.SetIdleOnly(idleOnly);
-}
-
-void KvelUITimerImpWin32::Arm(UINT milliseconds) {
-    fTimerId = SetTimer(nullptr, 0, milliseconds, &TimerProc);
-    if (fTimerId) Timers()[fTimerId] = this;
-}
-
 void KvelUITimerImpWin32::Start(double delay, double interval, bool idleOnly) {
-    fOnRunLoop = !IsMainThread();
-    if (fOnRunLoop) {
-        fRunLoopImp.Start(delay, interval, idleOnly);
-        return;
-    }
-    fIdleOnly = idleOnly;
-    fIntervalMs = Milliseconds(interval);
-    const UINT delayMs = Milliseconds(delay);
-    if (delayMs != 0) {
-        fFirstTickPending = true;
-        Arm(delayMs);
-        return;
-    }
-    fFirstTickPending = false;
-    Arm(fIntervalMs);
-    RunTick();
+    // A timer is started only while stopped: its kind of timer holds until
+    // it is stopped again.
+    fOnUIThread = IsMainThread();
+    TimerImpWin::Start(delay, interval, idleOnly);
 }
 
-void KvelUITimerImpWin32::Stop() {
-    if (fOnRunLoop) {
-        fRunLoopImp.Stop();
+uint64_t KvelUITimerImpWin32::ArmTimer(int32_t periodMs) {
+    if (!fOnUIThread) return TimerImpWin::ArmTimer(periodMs);
+    const UINT_PTR timerId = SetTimer(nullptr, 0, static_cast<UINT>(periodMs), &TimerProc);
+    if (timerId) Timers()[timerId] = this;
+    return timerId;
+}
+
+void KvelUITimerImpWin32::DisarmTimer(uint64_t timerId) {
+    if (!fOnUIThread) {
+        TimerImpWin::DisarmTimer(timerId);
         return;
     }
-    if (fTimerId == 0) return;
-    Timers().erase(fTimerId);
-    KillTimer(nullptr, fTimerId);
-    fTimerId = 0;
+    Timers().erase(static_cast<UINT_PTR>(timerId));
+    KillTimer(nullptr, static_cast<UINT_PTR>(timerId));
+}
+
+bool KvelUITimerImpWin32::HasPendingWork() {
+    if (!fOnUIThread) return TimerImpWin::HasPendingWork();
+    return HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE)) != 0;
 }
 
 void CALLBACK KvelUITimerImpWin32::TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
@@ -82,17 +62,6 @@ void CALLBACK KvelUITimerImpWin32::TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
     } catch (...) {
         std::clog << "KvelUI: a timer failed" << std::endl;
     }
-}
-
-void KvelUITimerImpWin32::RunTick() {
-    // An idle-only timer waits while input or posted work is queued.
-    if (fIdleOnly && HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE)) != 0) return;
-    if (fFirstTickPending) {
-        fFirstTickPending = false;
-        Stop();
-        Arm(fIntervalMs);
-    }
-    if (fOwner.IsRunning()) fOwner.Fire();
 }
 
 }  // namespace KvelUI

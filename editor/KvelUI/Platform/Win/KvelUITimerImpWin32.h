@@ -10,27 +10,22 @@
 
 namespace KvelUI {
 
-class KvelUITimerImpWin32 : public KvelSys::TimerImp {
+class KvelUITimerImpWin32 : public KvelSys::TimerImpWin {
 public:
-    explicit KvelUITimerImpWin32(KvelSys::Timer& owner) : fOwner(owner), fRunLoopImp(owner) {}
+    explicit KvelUITimerImpWin32(KvelSys::Timer& owner) : TimerImpWin(owner) {}
     ~KvelUITimerImpWin32() override;
-    void SetIdleOnly(bool idleOnly) override;
     void Start(double delay, double interval, bool idleOnly) override;
-    void Stop() override;
+
+protected:
+    uint64_t ArmTimer(int32_t periodMs) override;
+    void DisarmTimer(uint64_t timerId) override;
+    // Input or posted messages wait in the UI thread's queue.
+    bool HasPendingWork() override;
 
 private:
     static void CALLBACK TimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);
-    void Arm(UINT milliseconds);
-    void RunTick();
 
-    KvelSys::Timer& fOwner;
-    // Used when the timer starts off the UI thread.
-    KvelSys::TimerImpWin fRunLoopImp;
-    bool fOnRunLoop = false;
-    UINT_PTR fTimerId = 0;
-    bool fIdleOnly = false;
-    bool fFirstTickPending = false;
-    UINT fIntervalMs = 0;
+    bool fOnUIThread = false;
 };
 
 std::unique_ptr<KvelSys::TimerImp> MakeTimerImpWin32(KvelSys::Timer& owner);

@@ -20,6 +20,44 @@ class KvelUIToolbarImp;
 class KvelUIWindow;
 class KvelUIWindowImp;
 
+// The 34 pane operations, in slot order, for the factories to declare and
+// define: OV_KVELUI_PANE_IMPS(X) calls X(name) for each.
+#define OV_KVELUI_PANE_IMPS(X) \
+    X(CreatePaneImp) \
+    X(CreateLightweightPaneImp) \
+    X(CreateWindowPaneImp) \
+    X(CreateFileBrowserPaneImp) \
+    X(CreateTabsImp) \
+    X(CreateScrollBarImp) \
+    X(CreateSpinButtonImp) \
+    X(CreateSliderImp) \
+    X(CreateProgressBarImp) \
+    X(CreatePopupImp) \
+    X(CreatePopupMenuImp) \
+    X(CreateDataEntryImp) \
+    X(CreateButtonImp) \
+    X(CreateIconButtonImp) \
+    X(CreateLabelledGroupImp) \
+    X(CreateCheckBoxImp) \
+    X(CreateRadioButtonImp) \
+    X(CreateColumnHeaderImp) \
+    X(CreateSeparatorImp) \
+    X(CreateStaticTextImp) \
+    X(CreateEditTextImp) \
+    X(CreateCustomImp) \
+    X(CreateContainingImp) \
+    X(CreateDisclosureButtonImp) \
+    X(CreateGroupImp) \
+    X(CreateBusyIndicatorImp) \
+    X(CreateListHeaderImp) \
+    X(CreateDividerImp) \
+    X(CreateImageButtonImp) \
+    X(CreateComboBoxImp) \
+    X(CreateHyperlinkImp) \
+    X(CreateSegmentedButtonImp) \
+    X(CreateSearchFieldImp) \
+    X(CreateWebViewImp)
+
 // Each operation makes a new imp that the caller owns; null when there is
 // none (the portable object then has nothing to do on the platform).
 class KvelUIImpFactory {
@@ -29,40 +67,9 @@ public:
     KvelUIImpFactory(const KvelUIImpFactory&) = delete;
     KvelUIImpFactory& operator=(const KvelUIImpFactory&) = delete;
 
-    virtual KvelUIPaneImp* CreatePaneImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateLightweightPaneImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateWindowPaneImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateFileBrowserPaneImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateTabsImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateScrollBarImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateSpinButtonImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateSliderImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateProgressBarImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreatePopupImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreatePopupMenuImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateDataEntryImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateButtonImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateIconButtonImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateLabelledGroupImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateCheckBoxImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateRadioButtonImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateColumnHeaderImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateSeparatorImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateStaticTextImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateEditTextImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateCustomImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateContainingImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateDisclosureButtonImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateGroupImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateBusyIndicatorImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateListHeaderImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateDividerImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateImageButtonImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateComboBoxImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateHyperlinkImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateSegmentedButtonImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateSearchFieldImp(KvelUIPane* pane) = 0;
-    virtual KvelUIPaneImp* CreateWebViewImp(KvelUIPane* pane) = 0;
+#define OV_KVELUI_ABSTRACT_PANE_IMP(name) virtual KvelUIPaneImp* name(KvelUIPane* pane) = 0;
+    OV_KVELUI_PANE_IMPS(OV_KVELUI_ABSTRACT_PANE_IMP)
+#undef OV_KVELUI_ABSTRACT_PANE_IMP
     virtual KvelUIToolbarImp* CreateToolbarImp(KvelUIToolbar* toolbar) = 0;
     virtual KvelUIWindowImp* CreateWindowImp(KvelUIWindow* window) = 0;
     virtual KvelUIWindowImp* CreatePreferencesWindowImp(KvelUIWindow* window) = 0;
