@@ -10,6 +10,8 @@
 #include "KvelUIApplication.h"
 #include "KvelUIImpFactory.h"
 #include "KvelUITestSupport.h"
+#include "OvTestSupport.h"
+#include "Uni16Conversions.h"
 
 namespace {
 
@@ -349,6 +351,25 @@ TEST_F(ApplicationTest, AssertionAfterTheLoopOrWhenAskedToPrintIsNotShown) {
     }
     KvelUI::SetAssertDialog(nullptr);
     EXPECT_EQ(shown, 0);
+}
+
+TEST_F(ApplicationTest, UIPreferencesAreAGroupOfTheUserPreferences) {
+    EXPECT_FALSE(KvelUI::GetUIPreferences());
+    ovtest::ScratchDir dir;
+    auto* store = new KvelSys::PreferencesBasic;
+    KvelSys::Core::uni16string path;
+    ASSERT_TRUE(KvelSys::Core::Utf8ToUni16String(dir.File("prefs"), path));
+    store->SetFile(KvelSys::FileSpec(path));
+    KvelSys::RegisterUserPreferences(store);
+    {
+        // The store's groups live as long as the store.
+        KvelSys::PreferencesGroupRef group = KvelUI::GetUIPreferences();
+        ASSERT_TRUE(group);
+        group->SetInteger("Width", 640);
+        EXPECT_EQ(KvelSys::GetUserPreferences()->GetGroup("KvelUIPreferences")->GetInteger("Width"), 640);
+    }
+    KvelSys::UnregisterPreferences("UserPreferences");
+    EXPECT_FALSE(KvelUI::GetUIPreferences());
 }
 
 TEST_F(ApplicationTest, OneFactoryServesTheProcess) {

@@ -319,6 +319,12 @@ void ExecuteInUI(const std::function<void()>& function) {
     });
 }
 
+KvelSys::PreferencesGroupRef GetUIPreferences() {
+    KvelSys::PreferencesGroupRef user = KvelSys::GetUserPreferences();
+    if (!user) return KvelSys::PreferencesGroupRef();
+    return user->GetOrCreateGroup("KvelUIPreferences");
+}
+
 void SetAssertDialog(KvelUIAssertDialog dialog) {
     std::lock_guard<std::mutex> lock(AssertDialogGuard());
     AssertDialogFunction() = std::move(dialog);

@@ -17,6 +17,7 @@
 #include "Listener.h"
 #include "LogFile.h"
 #include "Mutex.h"
+#include "Preferences.h"
 
 namespace KvelUI {
 
@@ -154,6 +155,10 @@ private:
 // empty function raises std::bad_function_call when it would run. Without
 // an application nothing can run it: it is dropped and logged.
 void ExecuteInUI(const std::function<void()>& function);
+
+// The group "KvelUIPreferences" of the user preferences, where windows keep
+// their frames (made when missing); empty without user preferences.
+KvelSys::PreferencesGroupRef GetUIPreferences();
 
 // Whether the caller runs on the program's main thread, the UI thread
 // (recorded while the program starts).
