@@ -7,7 +7,7 @@
 # It stays cheap as the code grows: one build serves all tests (compiled as
 # unity builds, with line tables only), the fuzz build compiles the engine
 # alone, and ccache is shared by every clone on the machine.
-# Usage: scripts/test.sh [asan|fuzz|release|tsan|ui ...]   (default: asan fuzz)
+# Usage: scripts/test.sh [asan|fuzz|release|tsan|ui ...]   (default: asan fuzz ui)
 #   ui builds the Winelib user interface and runs the tests labelled gui.
 #   OV_FUZZ_SECONDS   seconds per fuzz target in the fuzz step (default 5)
 #   OV_WERROR         ON or OFF: whether a compiler warning stops the build
@@ -29,7 +29,7 @@ begin=$SECONDS
 "$root/scripts/install-deps.sh"
 echo "install $((SECONDS - begin))" >>"$phases"
 configs=("$@")
-if [ ${#configs[@]} -eq 0 ]; then configs=(asan fuzz); fi
+if [ ${#configs[@]} -eq 0 ]; then configs=(asan fuzz ui); fi
 # The statistics printed at the end are this run's own.
 if command -v ccache >/dev/null 2>&1; then ccache --zero-stats >/dev/null; fi
 logs=()
