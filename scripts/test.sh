@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs every test under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then gives every fuzz target
-# a short run. This is what CI runs. It ends with a table of where the time
+# a short run, then builds the Winelib user interface and runs its GUI tests
+# under Wine. This is what CI runs. It ends with a table of where the time
 # went: each phase, and each test program with its shards summed.
 #
 # It stays cheap as the code grows: one build serves all tests (compiled as
