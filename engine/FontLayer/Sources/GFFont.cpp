@@ -23,6 +23,10 @@ namespace {
 // Font programs larger than this are refused rather than read into memory.
 constexpr int64_t kGFFontMaxBytes = int64_t(256) << 20;
 
+// Above this size grid fitting moves no edge by a visible share of a
+// stem.
+constexpr double kGFFontMaxFittedPixelsPerEm = 256;
+
 struct GFFontOutlineSink {
     std::vector<GFPathOp>* ops;
     double scale;
@@ -237,15 +241,28 @@ uint32_t GFFont::GlyphByCode(uint32_t code) const {
     return 0;
 }
 
-bool GFFont::GetOutline(uint32_t glyph, std::vector<GFPathOp>& out) const {
+bool GFFont::GetOutline(uint32_t glyph, std::vector<GFPathOp>& out, double pixelsPerEm) const {
     out.clear();
     if (IsEmpty() || glyph >= static_cast<uint32_t>(GetGlyphCount())) return false;
     GFFontProgram* program = GetProgram();
-    program->LoadGlyph(glyph);
+    double scale = program->Scale();
+    // The instructions of a TrueType program fit its stems to the pixel
+    // grid; a program whose instructions fail is drawn as designed. Other
+    // kinds are drawn unfitted, as their hints are not followed in print
+    // either. Every other use loads glyphs unscaled, so the size set here
+    // changes nothing else.
+    bool fitted = false;
+    if (pixelsPerEm >= 1 && pixelsPerEm <= kGFFontMaxFittedPixelsPerEm && program->Format() == "TrueType") {
+        const FT_F26Dot6 size = static_cast<FT_F26Dot6>(pixelsPerEm * 64 + 0.5);
+        fitted = FT_Set_Char_Size(program->Face(), size, size, 72, 72) == 0 &&
+                 FT_Load_Glyph(program->Face(), glyph, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) == 0;
+        if (fitted) scale = 1000.0 / static_cast<double>(size);
+    }
+    if (!fitted) program->LoadGlyph(glyph);
     FT_GlyphSlot slot = program->Face()->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
     FT_Outline_Funcs funcs = {GFFontOutlineMove, GFFontOutlineLine, GFFontOutlineConic, GFFontOutlineCubic, 0, 0};
-    GFFontOutlineSink sink = {&out, program->Scale(), false};
+    GFFontOutlineSink sink = {&out, scale, false};
     if (FT_Outline_Decompose(&slot->outline, &funcs, &sink) != 0) {
         out.clear();
         throw GFException(kGFErrFontUnreadable, GFReport("glyph outline " + std::to_string(glyph)));

@@ -92,8 +92,12 @@ public:
     // no such glyph.
     std::string GetGlyphName(uint32_t glyph) const;
     // The outline of a glyph; false when the glyph has none (or the index is
-    // out of range).
-    bool GetOutline(uint32_t glyph, std::vector<GFPathOp>& out) const;
+    // out of range). With `pixelsPerEm` above 0 a TrueType program's
+    // outline is grid-fitted by its instructions for an em of that many
+    // pixels (and given back in glyph space), as text printed without
+    // anti-aliasing shows it; the outlines of other programs are never
+    // grid-fitted.
+    bool GetOutline(uint32_t glyph, std::vector<GFPathOp>& out, double pixelsPerEm = 0) const;
 
 private:
     GFParsedStream fParsed;

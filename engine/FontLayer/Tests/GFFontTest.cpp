@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -148,6 +149,41 @@ TEST_F(GFFontTest, OutlinesComeBackAsPathData) {
         if (!space) space = font.GlyphByUnicode(' ');
         EXPECT_FALSE(font.GetOutline(space, ops)) << file;
     }
+}
+
+// Asked for a size, a TrueType program's glyph comes back grid-fitted by
+// its instructions: the straight stem of DejaVu Sans's "l" at 10 pixels to
+// the em has its edges on whole pixels (100 glyph units apart here), where
+// the design puts them between. A Type 1 program's glyph stays as
+// designed at any size.
+TEST_F(GFFontTest, TrueTypeOutlinesAreGridFittedForTheSizeAsked) {
+    const std::string type1 = kGFFontTestURW + "NimbusRoman-Regular.t1";
+    if (!GFFontTestHave(type1) || !GFFontTestHave(kGFFontTestDejaVu)) GTEST_SKIP() << "fonts not installed";
+    GFFont dejaVu = GFFont::FromPath(kGFFontTestDejaVu);
+    const uint32_t l = dejaVu.GlyphByUnicode('l');
+    std::vector<GFPathOp> designed, fitted;
+    ASSERT_TRUE(dejaVu.GetOutline(l, designed));
+    ASSERT_TRUE(dejaVu.GetOutline(l, fitted, 10));
+    const auto xs = [](const std::vector<GFPathOp>& ops) {
+        std::vector<double> out;
+        for (const GFPathOp& op : ops)
+            if (op.kind != GFPathOp::kClose) out.push_back(op.pts[0]);
+        return out;
+    };
+    bool offGrid = false;
+    for (double x : xs(designed)) offGrid = offGrid || std::abs(x / 100 - std::round(x / 100)) > 0.01;
+    EXPECT_TRUE(offGrid);
+    for (double x : xs(fitted)) EXPECT_NEAR(x / 100, std::round(x / 100), 0.01) << x;
+    // Unfitted again when no size is asked.
+    std::vector<GFPathOp> again;
+    ASSERT_TRUE(dejaVu.GetOutline(l, again));
+    EXPECT_EQ(xs(again), xs(designed));
+    GFFont nimbus = GFFont::FromPath(type1);
+    const uint32_t o = nimbus.GlyphByName("o");
+    std::vector<GFPathOp> plain, sized;
+    ASSERT_TRUE(nimbus.GetOutline(o, plain));
+    ASSERT_TRUE(nimbus.GetOutline(o, sized, 10));
+    EXPECT_EQ(xs(plain), xs(sized));
 }
 
 TEST_F(GFFontTest, HostileProgramsEndInGFException) {

@@ -177,16 +177,18 @@ bool GOCompositeTextIteratorImp::IsGlyphMissing() {
     return bytes.IsEmpty() || fType0->HasMissingGlyphs(bytes);
 }
 
-const GPathBuffer* GOCompositeTextIteratorImp::GetGlyphOutline() {
+const GPathBuffer* GOCompositeTextIteratorImp::GetGlyphOutline(double pixelsPerEm) {
     if (!Current()) return nullptr;
     const uint32_t cid = GetCID();
-    if (static_cast<int64_t>(cid) != fOutlineCID) {
+    if (static_cast<int64_t>(cid) != fOutlineCID || pixelsPerEm != fOutlineSize) {
         fOutlineCID = cid;
+        fOutlineSize = pixelsPerEm;
         fOutline.Clear();
         try {
             const uint32_t glyph = Encoding().GetGlyph(cid);
             std::vector<GFPathOp> ops;
-            if (glyph != 0 && fEncoding->GetFont().GetOutline(glyph, ops)) GOAppendGlyphOutline(ops, fOutline);
+            if (glyph != 0 && fEncoding->GetFont().GetOutline(glyph, ops, pixelsPerEm))
+                GOAppendGlyphOutline(ops, fOutline);
         } catch (GException&) {
             fOutline.Clear();
         }

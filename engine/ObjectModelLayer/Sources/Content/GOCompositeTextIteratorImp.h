@@ -19,7 +19,7 @@ public:
     ~GOCompositeTextIteratorImp() override;
 
     bool Next() override;
-    const GPathBuffer* GetGlyphOutline() override;
+    const GPathBuffer* GetGlyphOutline(double pixelsPerEm) override;
     void GetCodeBytes(GBuffer& out) const override;
     bool IsGlyphMissing() override;
     bool HasSplitError() const override { return fSplitError; }
@@ -59,5 +59,6 @@ private:
     double fVerticalFactor = 0;
     double fW1 = 0;
     int64_t fOutlineCID = -1;
+    double fOutlineSize = 0;
     GPathBuffer fOutline;
 };

@@ -103,7 +103,7 @@ GOTextIteratorImp::GOTextIteratorImp(const GOTextBase& text) : fText(text), fFon
 GOTextIteratorImp::~GOTextIteratorImp() = default;
 
 bool GOTextIteratorImp::Next() { return false; }
-const GPathBuffer* GOTextIteratorImp::GetGlyphOutline() { return nullptr; }
+const GPathBuffer* GOTextIteratorImp::GetGlyphOutline(double) { return nullptr; }
 void GOTextIteratorImp::GetCodeBytes(GBuffer& out) const { out.Clear(); }
 bool GOTextIteratorImp::IsGlyphMissing() { return true; }
 bool GOTextIteratorImp::HasSplitError() const { return false; }
@@ -216,14 +216,15 @@ void GOSimpleTextIteratorImp::ApplyStringAdjustment() {
     fTextMatrix.PreConcat(Matrix(1, 0, 0, 1, tx, 0));
 }
 
-const GPathBuffer* GOSimpleTextIteratorImp::GetGlyphOutline() {
+const GPathBuffer* GOSimpleTextIteratorImp::GetGlyphOutline(double pixelsPerEm) {
     if (fPosition < 0 || fStringIndex >= fStringCount) return nullptr;
-    if (fCode != fOutlineCode) {
+    if (fCode != fOutlineCode || pixelsPerEm != fOutlineSize) {
         fOutlineCode = fCode;
+        fOutlineSize = pixelsPerEm;
         fOutline.Clear();
         std::vector<GFPathOp> ops;
         try {
-            if (static_cast<GOSimpleFontResource*>(fFont)->GetGlyphOutline(fCode, ops))
+            if (static_cast<GOSimpleFontResource*>(fFont)->GetGlyphOutline(fCode, ops, pixelsPerEm))
                 GOAppendGlyphOutline(ops, fOutline);
         } catch (GException&) {
             // A broken program gives glyphs without outlines, not a failed walk.

@@ -28,8 +28,10 @@ public:
     virtual ~GOTextIteratorImp();
 
     virtual bool Next();
-    // The glyph's outline in glyph space; none when it has none.
-    virtual const GPathBuffer* GetGlyphOutline();
+    // The glyph's outline in glyph space; none when it has none. With
+    // `pixelsPerEm` above 0 it is grid-fitted for that size where the font
+    // program fits its glyphs (GFFont::GetOutline).
+    virtual const GPathBuffer* GetGlyphOutline(double pixelsPerEm);
     virtual void GetCodeBytes(GBuffer& out) const;
     virtual int32_t GetUnicode();
     virtual std::vector<uint32_t> GetUnicodes();
@@ -85,7 +87,7 @@ public:
     ~GOSimpleTextIteratorImp() override;
 
     bool Next() override;
-    const GPathBuffer* GetGlyphOutline() override;
+    const GPathBuffer* GetGlyphOutline(double pixelsPerEm) override;
     void GetCodeBytes(GBuffer& out) const override;
     bool IsGlyphMissing() override;
     bool HasSplitError() const override { return false; }
@@ -99,6 +101,7 @@ private:
     int32_t fPosition = -1;
     int32_t fCode = 0;
     int32_t fOutlineCode = -1;
+    double fOutlineSize = 0;
     GPathBuffer fOutline;
 };
 
@@ -122,7 +125,10 @@ public:
     const Matrix& GetGlyphMatrix();
     const double* GetGlyphBox() { return fImp->GlyphBox(); }
     const Matrix& GetFontMatrix() const { return fImp->fFontMatrix; }
-    const GPathBuffer* GetGlyphOutline() { return fImp->GetGlyphOutline(); }
+    // The glyph's outline in glyph space, grid-fitted for an em of
+    // `pixelsPerEm` device pixels when that is above 0 and the font
+    // program fits its glyphs.
+    const GPathBuffer* GetGlyphOutline(double pixelsPerEm = 0) { return fImp->GetGlyphOutline(pixelsPerEm); }
     // The first character of the current glyph through the font's
     // encoding; -1 when it has none.
     int32_t GetUnicode() { return fImp->GetUnicode(); }

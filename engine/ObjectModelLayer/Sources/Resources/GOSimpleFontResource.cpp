@@ -438,10 +438,10 @@ bool GOSimpleFontResource::GetGlyphBox(int32_t code, double box[4]) {
     return true;
 }
 
-bool GOSimpleFontResource::GetGlyphOutline(int32_t code, std::vector<GFPathOp>& out) {
+bool GOSimpleFontResource::GetGlyphOutline(int32_t code, std::vector<GFPathOp>& out, double pixelsPerEm) {
     out.clear();
     uint32_t glyph = GlyphOfCode(code);
-    return glyph != 0 && GetFont().GetOutline(glyph, out);
+    return glyph != 0 && GetFont().GetOutline(glyph, out, pixelsPerEm);
 }
 
 std::string GOSimpleFontResource::GetEncodingName() const {

@@ -38,7 +38,9 @@ public:
     uint32_t GetGlyph(int32_t code) { return GlyphOfCode(code); }
     bool HasMissingGlyphs(const GBuffer& bytes) override;
     // The outline of the code's glyph in glyph space; false when none.
-    virtual bool GetGlyphOutline(int32_t code, std::vector<GFPathOp>& out);
+    // `pixelsPerEm` above 0 asks for it grid-fitted for that size
+    // (GFFont::GetOutline).
+    virtual bool GetGlyphOutline(int32_t code, std::vector<GFPathOp>& out, double pixelsPerEm = 0);
     // The glyph name the encoding gives the code ("" when none, and for the
     // empty name).
     std::string GetGlyphName(int32_t code);

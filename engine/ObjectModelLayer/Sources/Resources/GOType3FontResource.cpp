@@ -348,7 +348,7 @@ bool GOType3FontResource::GetFontBBox(double box[4]) const {
     return true;
 }
 
-bool GOType3FontResource::GetGlyphOutline(int32_t, std::vector<GFPathOp>& out) {
+bool GOType3FontResource::GetGlyphOutline(int32_t, std::vector<GFPathOp>& out, double) {
     out.clear();
     return false;
 }

@@ -61,7 +61,7 @@ public:
     GOType3GlyphProcedure ParseGlyphProcedure(int32_t code);
     // "FontBBox" (left, bottom, right, top); false without four numbers.
     bool GetFontBBox(double box[4]) const;
-    bool GetGlyphOutline(int32_t code, std::vector<GFPathOp>& out) override;
+    bool GetGlyphOutline(int32_t code, std::vector<GFPathOp>& out, double pixelsPerEm = 0) override;
 
 protected:
     void LoadFont(GFFont& out) override;

@@ -149,8 +149,12 @@ void GprObjectBlender::VisitText(GOText* text) {
     std::vector<RessHandle> strokes;
     GOTextIterator glyph(*text);
     GPathBuffer standIn;
+    // Filled glyphs stand on whole pixels and are grid-fitted for their
+    // size; a stroked glyph keeps its place and design, its pen drawn as
+    // any path's.
+    const bool fitted = paint.fills && !paint.strokes;
     while (glyph.Next()) {
-        const GPathBuffer* shape = glyph.GetGlyphOutline();
+        const GPathBuffer* shape = glyph.GetGlyphOutline(fitted ? GprGlyphPixelsPerEm(*text, glyph, device) : 0);
         // A glyph the font has but that draws nothing (a space) has no
         // outline either.
         if (!shape && !glyph.IsGlyphMissing()) continue;
@@ -168,7 +172,7 @@ void GprObjectBlender::VisitText(GOText* text) {
         // and the text goes on after it.
         if (!shape || shape->IsEmpty()) continue;
         OutlineBuilder outline;
-        GprAppendGlyphPath(*text, glyph, shape, device, outline);
+        GprAppendGlyphPath(*text, glyph, shape, device, outline, fitted);
         RessHandle fill, stroke;
         GprElementRegions(paint, outline.GetOutline(), strokeMatrix, fRaster->GetRect(), fill, stroke);
         fills.push_back(fill);

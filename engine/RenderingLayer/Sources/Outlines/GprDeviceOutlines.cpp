@@ -1,5 +1,7 @@
 #include "GprDeviceOutlines.h"
 
+#include <cmath>
+
 #include "GOFontResource.h"
 #include "GOTextBase.h"
 #include "GOTextIterator.h"
@@ -87,15 +89,33 @@ Matrix GprGlyphMatrix(const GOTextBase& text, GOTextIterator& glyph, const Matri
     return GlyphMatrix(text, glyph, matrix);
 }
 
+double GprGlyphPixelsPerEm(const GOTextBase& text, GOTextIterator& glyph, const Matrix& matrix) {
+    const Matrix m = GlyphMatrix(text, glyph, matrix);
+    // Glyph space holds 1000 units to the em.
+    const double across = std::hypot(m.a, m.b) * 1000;
+    const double down = std::hypot(m.c, m.d) * 1000;
+    if (!std::isfinite(across) || !std::isfinite(down) || across <= 0) return 0;
+    const double tolerance = 1e-3 * across;
+    const bool straight = (std::fabs(m.b) <= tolerance && std::fabs(m.c) <= tolerance) ||
+                          (std::fabs(m.a) <= tolerance && std::fabs(m.d) <= tolerance);
+    if (!straight || std::fabs(across - down) > tolerance) return 0;
+    return across;
+}
+
 void GprAppendGlyphPath(const GOTextBase& text, GOTextIterator& glyph, const Matrix& matrix,
                         VOZOrivu::Private::OutlineBuilder& out) {
     GprAppendGlyphPath(text, glyph, glyph.GetGlyphOutline(), matrix, out);
 }
 
 void GprAppendGlyphPath(const GOTextBase& text, GOTextIterator& glyph, const GPathBuffer* outline,
-                        const Matrix& matrix, VOZOrivu::Private::OutlineBuilder& out) {
+                        const Matrix& matrix, VOZOrivu::Private::OutlineBuilder& out, bool wholePixelOrigin) {
     if (!outline) throw GprSimpleException(kGprFontMissingGlyphs);
-    GprAppendDevicePath(*outline, GlyphMatrix(text, glyph, matrix), out);
+    Matrix placed = GlyphMatrix(text, glyph, matrix);
+    if (wholePixelOrigin && std::isfinite(placed.e) && std::isfinite(placed.f)) {
+        placed.e = std::floor(placed.e + 0.5);
+        placed.f = std::floor(placed.f + 0.5);
+    }
+    GprAppendDevicePath(*outline, placed, out);
 }
 
 void GprAppendTextPath(const GOTextBase& text, const Matrix& matrix, VOZOrivu::Private::OutlineBuilder& out) {

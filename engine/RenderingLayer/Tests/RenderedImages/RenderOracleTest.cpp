@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -327,6 +329,88 @@ TEST_F(RenderOracleDocumentTest, UnembeddedCompositeFontsDrawWithTheInstalledPro
         ASSERT_TRUE(RenderedCMYK(c.page, ours));
         EXPECT_GT(InkedPixels(ours), 100);
     }
+}
+
+namespace {
+
+// The share of pixels whose every channel is within 16 levels of the same
+// pixel of the other rendering (0 for renderings of other sizes).
+double SamePlaceShare(const Pnm& a, const Pnm& b) {
+    if (a.width != b.width || a.height != b.height || a.depth != b.depth || a.pixels.empty()) return 0;
+    int64_t same = 0;
+    const size_t count = a.pixels.size() / static_cast<size_t>(a.depth);
+    for (size_t i = 0; i < count; ++i) {
+        bool close = true;
+        for (int32_t k = 0; k < a.depth && close; ++k)
+            close = std::abs(int32_t{a.pixels[i * a.depth + k]} - int32_t{b.pixels[i * a.depth + k]}) <= 16;
+        same += close ? 1 : 0;
+    }
+    return static_cast<double>(same) / static_cast<double>(count);
+}
+
+// Whether the pixels of columns [0, columns) and rows [top, top + rows) of
+// `image` are those of the same columns in rows [other, other + rows).
+bool SameBlock(const Pnm& image, int32_t columns, int32_t top, int32_t other, int32_t rows) {
+    const size_t width = static_cast<size_t>(columns) * image.depth;
+    for (int32_t y = 0; y < rows; ++y) {
+        const auto at = [&](int32_t row) {
+            return image.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(row) * image.width * image.depth);
+        };
+        if (!std::equal(at(top + y), at(top + y) + static_cast<std::ptrdiff_t>(width), at(other + y))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Small filled text is printed as Ghostscript prints it without
+// anti-aliasing: each glyph's origin on the nearest whole pixel, so that
+// glyphs set a fraction of a pixel further along or lower take the same
+// pixels, and a TrueType program's glyphs fitted to the grid by its
+// instructions for their size. The page of 7- and 10-point text agrees
+// with Ghostscript pixel for pixel on 99 % at least, where glyphs placed as
+// they fall and drawn as designed come out a pixel heavier or lighter stem
+// by stem.
+TEST_F(RenderOracleDocumentTest, SmallFilledTextStandsOnWholePixelsAndIsFittedToTheGrid) {
+    const std::string program = ovtest::ReadFileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (program.empty()) GTEST_SKIP() << "needs DejaVu";
+    ASSERT_TRUE(ovtest::HaveTool("gs")) << "needs Ghostscript";
+    // In DejaVu Sans's glyph numbers: "Hm" at baselines 10 (rows 30 to 45
+    // of the 50-pixel page) and 25.4, 0.3 further along (rows 15 to 30 once
+    // on whole pixels), the words "Hillmaim" right of them and a line of
+    // 7-point text above.
+    const std::string pair = "<002B0050>";
+    const std::string word = "<002B004C004F004F00500044004C0050>";
+    const std::string content = "0 0 0 1 k BT /F1 10 Tf 10 10 Td " + pair + " Tj 45 0 Td " + word +
+                                " Tj ET BT /F1 10 Tf 10.3 25.4 Td " + pair + " Tj 45 0 Td " + word +
+                                " Tj ET BT /F1 7 Tf 5.6 40.2 Td <002B004C004F004F00500044004C0050002B004C> Tj ET";
+    std::vector<std::string> bodies = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 120 50] /Resources << /Font << /F1 5 0 R >> >> "
+        "/Contents 4 0 R >>",
+        StreamObject(content)};
+    for (const std::string& body : CompositeFont("DejaVuSans", "/CIDToGIDMap /Identity /W [0 [1000] 43 [752] "
+                                                 "68 [613] 76 [278 278 652 278 974]]",
+                                                 "/FontFile2 8 0 R", {StreamObject(program)}))
+        bodies.push_back(body);
+    const std::string pdf = ovtest::PdfOfBodies(bodies);
+    ovtest::ScratchDir scratch;
+    const std::string file = scratch.File("small-text.pdf");
+    std::ofstream(file, std::ios::binary) << pdf;
+    Pnm ours, gs;
+    {
+        GSharedObject<GOPage> page = Page(pdf);
+        ASSERT_TRUE(page);
+        int32_t error = -1;
+        ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, ours, &error)) << error;
+    }
+    fDocument.reset();
+    ASSERT_EQ(ours.height, 50);
+    EXPECT_TRUE(SameBlock(ours, 40, 30, 15, 15)) << "glyphs a fraction of a pixel away take other pixels";
+    EXPECT_GT(InkedPixels(ours), 300);
+    ASSERT_TRUE(gorendertest::RenderPeer(gorendertest::Peer::kGhostscript, file, 1, 72, true, scratch.File("gs"), gs));
+    EXPECT_GE(SamePlaceShare(ours, gs), 0.99);
 }
 
 namespace {
