@@ -555,6 +555,164 @@ TEST_F(GprRenderCorpusTest, PagesWithUnembeddedFontsRenderWhereThePeersDraw) {
     EXPECT_GE(agreeing, kUnembeddedLeastAgreeing);
 }
 
+// Every page of every corpus file (at most 60 a file) at 72 dpi in RGB,
+// the page as it prints, against Ghostscript (the crop box, no
+// anti-aliasing) and mutool (no anti-aliasing), each peer once per file:
+// where the peers agree (same size, 99 % of the pixels within 16 levels on
+// every channel) the engine agrees with Ghostscript in the same way on 99 %
+// of those pages at least, and every page it misses is one of the table's,
+// with its reason. No page fails or comes out blank where both peers ink
+// it, but for the table's. The corpus is split into slices, one test each.
+namespace {
+
+constexpr int32_t kEveryPageTolerance = 16;
+constexpr double kEveryPageShare = 0.99;
+constexpr int32_t kEveryPageSlices = 4;
+constexpr int32_t kEveryPageMostPages = 60;
+
+struct KnownPage {
+    const char* page;  // "<file> <page>"
+    const char* reason;
+};
+// Consensus pages the engine does not agree on.
+const std::vector<KnownPage> kConsensusMisses = {};
+// Pages both peers ink that the engine leaves blank.
+const std::vector<KnownPage> kBlankPages = {
+    {"annotation-tx.pdf 1", "a text field without an appearance stream: the peers make one from its value"},
+    {"bug1865341.pdf 1", "a free text annotation without an appearance stream: the peers make one from its text"},
+    {"issue2391-1.pdf 1", "Tf after an unknown keyword lacks its font name: the content parser fails the content "
+                          "there (1110000), where the peers pass over the operator"},
+    {"issue21570.pdf 1", "SCN without operands: the content parser fails the content there (1110000), where the "
+                         "peers pass over the operator"},
+};
+
+const char* ReasonOf(const std::vector<KnownPage>& table, const std::string& page) {
+    for (const KnownPage& known : table)
+        if (page == known.page) return known.reason;
+    return nullptr;
+}
+
+// The share of pixels within the tolerance on every channel at the same
+// place; 0 for images of other sizes or depths.
+double SamePlaceAgreement(const Pnm& a, const Pnm& b) {
+    if (a.width != b.width || a.height != b.height || a.depth != b.depth || a.pixels.empty()) return 0;
+    int64_t same = 0;
+    const size_t count = a.pixels.size() / static_cast<size_t>(a.depth);
+    for (size_t i = 0; i < count; ++i) {
+        bool close = true;
+        for (int32_t k = 0; k < a.depth && close; ++k)
+            close = std::abs(int32_t{a.pixels[i * a.depth + k]} - int32_t{b.pixels[i * a.depth + k]}) <=
+                    kEveryPageTolerance;
+        same += close ? 1 : 0;
+    }
+    return static_cast<double>(same) / static_cast<double>(count);
+}
+
+bool Inked(const Pnm& image) {
+    for (uint8_t v : image.pixels)
+        if (v < 255 - kEveryPageTolerance) return true;
+    return false;
+}
+
+struct SliceCount {
+    int32_t pages = 0;
+    int32_t consensus = 0;
+    int32_t agreeing = 0;
+};
+
+}  // namespace
+
+class GprRenderEveryPageTest : public GprRenderCorpusTest {
+protected:
+    SliceCount CheckSlice(int32_t slice) {
+        SliceCount count;
+        const std::string corpus = ovtest::CorpusDir();
+        if (corpus.empty()) return count;
+        const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+        ovtest::ScratchDir scratch;
+        for (size_t i = static_cast<size_t>(slice); i < files.size(); i += kEveryPageSlices) {
+            const std::string& path = files[i];
+            const std::string name = path.substr(path.rfind('/') + 1);
+            std::unique_ptr<GODocument> document;
+            int32_t pages = 0;
+            try {
+                document.reset(new GODocument(GPathName(path.c_str())));
+                pages = std::min(document->GetPageCount(), kEveryPageMostPages);
+            } catch (const GException&) {
+                // A file the engine cannot open is the open tests' concern.
+            }
+            if (pages <= 0) continue;
+            const std::string gsPrefix = scratch.File("gs" + std::to_string(i));
+            const std::string muPrefix = scratch.File("mu" + std::to_string(i));
+            ovtest::RunTool({"timeout", "120", "gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=ppmraw",
+                             "-r72", "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1", "-dUseCropBox",
+                             "-dLastPage=" + std::to_string(pages), "-sOutputFile=" + gsPrefix + "-%d.ppm", path});
+            ovtest::RunTool({"timeout", "120", "mutool", "draw", "-q", "-A", "0", "-r", "72", "-o",
+                             muPrefix + "-%d.ppm", path, "1-" + std::to_string(pages)});
+            for (int32_t number = 1; number <= pages; ++number) {
+                const std::string page = name + " " + std::to_string(number);
+                const std::string gsFile = gsPrefix + "-" + std::to_string(number) + ".ppm";
+                const std::string muFile = muPrefix + "-" + std::to_string(number) + ".ppm";
+                Pnm gs, mutool, ours;
+                const bool haveGs = gorendertest::ReadPnm(gsFile, gs);
+                const bool haveMutool = gorendertest::ReadPnm(muFile, mutool);
+                std::remove(gsFile.c_str());
+                std::remove(muFile.c_str());
+                if (!haveGs) continue;
+                ++count.pages;
+                int32_t error = -1;
+                bool rendered = false;
+                try {
+                    GOContextScope documentScope(document.get());
+                    GSharedObject<GOPage> object = document->GetPage(number - 1);
+                    if (object) {
+                        GOContextScope pageScope(object.Get());
+                        rendered = renderedtest::RenderOurs(*object, 72, false, ours, &error, GprAnnotations::kPrinted);
+                    }
+                } catch (const GException& e) {
+                    error = e.GetID();
+                }
+                const bool bothInk = haveMutool && Inked(gs) && Inked(mutool);
+                if (bothInk && (!rendered || !Inked(ours))) {
+                    if (const char* reason = ReasonOf(kBlankPages, page))
+                        std::printf("blank\t%s\t%s\n", page.c_str(), reason);
+                    else
+                        ADD_FAILURE() << page << ": " << (rendered ? "blank" : "engine error " + std::to_string(error))
+                                      << " where both peers ink it";
+                } else if (ReasonOf(kBlankPages, page)) {
+                    std::printf("%s now inks: off the table\n", page.c_str());
+                }
+                if (!haveMutool || SamePlaceAgreement(gs, mutool) < kEveryPageShare) continue;
+                ++count.consensus;
+                const double share = rendered ? SamePlaceAgreement(ours, gs) : 0;
+                if (share >= kEveryPageShare) {
+                    ++count.agreeing;
+                    if (ReasonOf(kConsensusMisses, page)) std::printf("%s now agrees: off the table\n", page.c_str());
+                    continue;
+                }
+                const char* reason = ReasonOf(kConsensusMisses, page);
+                std::printf("miss\t%s\t%.3f %%\t%s\n", page.c_str(), 100 * share, reason ? reason : "(unknown)");
+                if (!reason) ADD_FAILURE() << page << ": " << 100 * share << " % with Ghostscript where the peers agree";
+            }
+        }
+        std::printf("slice %d of %d: %d pages, %d where the peers agree, the engine agrees on %d\n", slice + 1,
+                    kEveryPageSlices, count.pages, count.consensus, count.agreeing);
+        EXPECT_GT(count.pages, 0);
+        EXPECT_GE(count.agreeing, kEveryPageShare * count.consensus);
+        return count;
+    }
+    void SetUp() override {
+        GprRenderCorpusTest::SetUp();
+        if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
+        ASSERT_TRUE(ovtest::HaveTool("gs") && ovtest::HaveTool("mutool")) << "needs Ghostscript and mutool";
+    }
+};
+
+TEST_F(GprRenderEveryPageTest, FirstSliceAgreesWhereThePeersAgree) { CheckSlice(0); }
+TEST_F(GprRenderEveryPageTest, SecondSliceAgreesWhereThePeersAgree) { CheckSlice(1); }
+TEST_F(GprRenderEveryPageTest, ThirdSliceAgreesWhereThePeersAgree) { CheckSlice(2); }
+TEST_F(GprRenderEveryPageTest, FourthSliceAgreesWhereThePeersAgree) { CheckSlice(3); }
+
 // Not a check of its own: with OV_RENDER_MEASURE_DIR set, every page of
 // every corpus file (at most 60 a file) is rendered in RGB at 72 dpi, the
 // page as it prints, into <dir>/ours/<file>-<page>.ppm, and a failed page
