@@ -2212,6 +2212,7 @@ const GStringTableItem kGOVMessages7[] = {
     {4310681, "Check ink coverage failed: %Reason%"},
     {4310682, "Ink coverage measured with %SubstituteFont% in place of font %[]FontName%, which is not embedded"},
     {4310683, "Ink coverage measured without the text of font %[]FontName%: it is not embedded and no installed font has its glyphs"},
+    {4310695, "Ink coverage measured with colours converted %[]Conversion%"},
     {4310311, "Move page box"},
     {4310312, "Move %1 to %2 of %3"},
     {4310313, "Move lower left corner of %1 to (%2,%3)"},

@@ -154,7 +154,8 @@ void GprObjectBlender::VisitText(GOText* text) {
     // any path's.
     const bool fitted = paint.fills && !paint.strokes;
     while (glyph.Next()) {
-        const GPathBuffer* shape = glyph.GetGlyphOutline(fitted ? GprGlyphPixelsPerEm(*text, glyph, device) : 0);
+        const double pixelsPerEm = fitted ? GprGlyphPixelsPerEm(*text, glyph, device) : 0;
+        const GPathBuffer* shape = glyph.GetGlyphOutline(pixelsPerEm);
         // A glyph the font has but that draws nothing (a space) has no
         // outline either.
         if (!shape && !glyph.IsGlyphMissing()) continue;
@@ -163,9 +164,10 @@ void GprObjectBlender::VisitText(GOText* text) {
             // unembedded font is drawn with the font that stands in for it.
             GBuffer code;
             glyph.GetCodeBytes(code);
-            if (GprSubstituteFonts::GetNotdefOutline(*text->GetFont(), standIn) ||
-                (code.Length() == 1 && fSubstitutes->GetGlyphOutline(*text->GetFont(), code[0], standIn)) ||
-                fSubstitutes->GetCompositeGlyphOutline(*text->GetFont(), code, standIn))
+            if (GprSubstituteFonts::GetNotdefOutline(*text->GetFont(), standIn, pixelsPerEm) ||
+                (code.Length() == 1 &&
+                 fSubstitutes->GetGlyphOutline(*text->GetFont(), code[0], standIn, pixelsPerEm)) ||
+                fSubstitutes->GetCompositeGlyphOutline(*text->GetFont(), code, standIn, pixelsPerEm))
                 shape = &standIn;
         }
         // A glyph that neither the font nor a stand-in has draws nothing,

@@ -155,10 +155,10 @@ namespace {
 
 // The outline of one glyph of a program; a glyph without one (a space) or
 // whose outline does not read draws nothing.
-void GprProgramOutline(const GFFont& program, uint32_t glyph, GPathBuffer& out) {
+void GprProgramOutline(const GFFont& program, uint32_t glyph, GPathBuffer& out, double pixelsPerEm) {
     std::vector<GFPathOp> ops;
     try {
-        if (!program.GetOutline(glyph, ops)) ops.clear();
+        if (!program.GetOutline(glyph, ops, pixelsPerEm)) ops.clear();
     } catch (const GFException&) {
         ops.clear();
     }
@@ -167,17 +167,17 @@ void GprProgramOutline(const GFFont& program, uint32_t glyph, GPathBuffer& out) 
 
 }  // namespace
 
-bool GprSubstituteFonts::GetNotdefOutline(GOFontResource& font, GPathBuffer& out) {
+bool GprSubstituteFonts::GetNotdefOutline(GOFontResource& font, GPathBuffer& out, double pixelsPerEm) {
     out.Clear();
     GAStream file;
     if (font.IsType3() || !font.GetFontFileStream(file)) return false;
     const GFFont& program = font.GetFont();
     if (program.IsEmpty()) return false;
-    GprProgramOutline(program, 0, out);
+    GprProgramOutline(program, 0, out, pixelsPerEm);
     return true;
 }
 
-bool GprSubstituteFonts::GetGlyphOutline(GOFontResource& font, int32_t code, GPathBuffer& out) {
+bool GprSubstituteFonts::GetGlyphOutline(GOFontResource& font, int32_t code, GPathBuffer& out, double pixelsPerEm) {
     out.Clear();
     auto* simple = dynamic_cast<GOSimpleFontResource*>(&font);
     if (!simple) return false;
@@ -193,7 +193,7 @@ bool GprSubstituteFonts::GetGlyphOutline(GOFontResource& font, int32_t code, GPa
         if (uint32_t unit = unicode.Value()) glyph = program.GlyphByUnicode(unit);
     }
     if (!glyph) return false;
-    GprProgramOutline(program, glyph, out);
+    GprProgramOutline(program, glyph, out, pixelsPerEm);
     Used(standIn, program);
     return true;
 }
@@ -211,7 +211,8 @@ uint32_t GprFirstCharacter(const std::vector<uint16_t>& text) {
 
 }  // namespace
 
-bool GprSubstituteFonts::GetCompositeGlyphOutline(GOFontResource& font, const GBuffer& code, GPathBuffer& out) {
+bool GprSubstituteFonts::GetCompositeGlyphOutline(GOFontResource& font, const GBuffer& code, GPathBuffer& out,
+                                                  double pixelsPerEm) {
     out.Clear();
     auto* composite = dynamic_cast<GOType0FontResource*>(&font);
     if (!composite || code.IsEmpty() || code.Length() > 4) return false;
@@ -224,7 +225,7 @@ bool GprSubstituteFonts::GetCompositeGlyphOutline(GOFontResource& font, const GB
     // A glyph of `program`; false when it has none.
     const auto draw = [&](const GFFont& program, uint32_t glyph) {
         if (program.IsEmpty() || glyph == 0 || glyph >= static_cast<uint32_t>(program.GetGlyphCount())) return false;
-        GprProgramOutline(program, glyph, out);
+        GprProgramOutline(program, glyph, out, pixelsPerEm);
         Used(standIn, program);
         return true;
     };

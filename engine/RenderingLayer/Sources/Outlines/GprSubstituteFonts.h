@@ -43,15 +43,18 @@ public:
     // unembedded simple font, or of one whose embedded program does not
     // read; false when the font is composite, Type 3 or has a program of
     // its own, or when its stand-in has no such glyph.
-    bool GetGlyphOutline(GOFontResource& font, int32_t code, GPathBuffer& out);
+    // `pixelsPerEm` above 0 asks for the glyph grid-fitted for that size
+    // where its program fits glyphs (GFFont::GetOutline), here and below.
+    bool GetGlyphOutline(GOFontResource& font, int32_t code, GPathBuffer& out, double pixelsPerEm = 0);
     // The outline of the .notdef glyph (glyph 0) of the font's embedded
     // program, which a code the program has no glyph for shows; false when
     // the font embeds no program (or is Type 3).
-    static bool GetNotdefOutline(GOFontResource& font, GPathBuffer& out);
+    static bool GetNotdefOutline(GOFontResource& font, GPathBuffer& out, double pixelsPerEm = 0);
     // The outline of a code (its bytes) of an unembedded composite font, as
     // the header tells. False when the font is not composite, embeds a
     // program that reads, or no stand-in has a glyph for the code.
-    bool GetCompositeGlyphOutline(GOFontResource& font, const GBuffer& code, GPathBuffer& out);
+    bool GetCompositeGlyphOutline(GOFontResource& font, const GBuffer& code, GPathBuffer& out,
+                                  double pixelsPerEm = 0);
 
     // A font drawn with stand-ins: its name (without a subset tag) and the
     // names of the installed fonts that stood in for it, in the order first

@@ -27,6 +27,9 @@
 #include "GOSpecialColorSpace.h"
 #include "GOTintValue.h"
 #include "GOUncoloredTilingColorSpace.h"
+#include "GICCProfileReader.h"
+#include "GString.h"
+#include "GUTF8Encoding.h"
 #include "GprColorConversion.h"
 
 namespace {
@@ -89,6 +92,38 @@ GOConversionResult GOCCResult(const GOColorSpec& color, GOColorSpaceResource* ta
 // under the settings (the values aside): the profiles of both sides, the
 // device link, the intent and the functions. Under `strict` a side without
 // a profile (and no device link) raises its missing-profile error.
+// The model of an engine space in words.
+std::string GOCCModelName(const GCColorSpace& space) {
+    switch (space.GetModel()) {
+        case GCColorSpace::kGray: return "Gray";
+        case GCColorSpace::kRGB: return "RGB";
+        case GCColorSpace::kCMYK: return "CMYK";
+        case GCColorSpace::kCalGray: return "CalGray";
+        case GCColorSpace::kCalRGB: return "CalRGB";
+        case GCColorSpace::kLab: return "Lab";
+        case GCColorSpace::kICCBasedGray: return "ICC-based Gray";
+        case GCColorSpace::kICCBasedRGB: return "ICC-based RGB";
+        case GCColorSpace::kICCBasedCMYK: return "ICC-based CMYK";
+        case GCColorSpace::kICCBasedLab: return "ICC-based Lab";
+        default: return "colour model " + std::to_string(space.GetModel());
+    }
+}
+
+// A chosen profile in words: its description and where it came from.
+std::string GOCCProfileName(GICCProfileReader* profile, const GCColorSpace& space) {
+    if (!profile) return std::string();
+    std::string name;
+    GString description;
+    if (profile->GetDescription(description)) name = description.ToStdString(GUTF8Encoding::Instance());
+    if (name.empty()) name = "unnamed profile";
+    const char* origin = "colour-management settings";
+    if (space.GetProfile() == profile)
+        origin = "the colour space's own";
+    else if (profile == OutputIntentProfileFor(space.GetModel()))
+        origin = "output intent";
+    return name + " (" + origin + ")";
+}
+
 void GOCCDescribe(const GCColorSpace* sourceEngine, const GCColorSpace* targetEngine,
                   const GOConversionSettings& settings, GCConversionDescription& description) {
     ColorTypePair pair;
@@ -96,6 +131,16 @@ void GOCCDescribe(const GCColorSpace* sourceEngine, const GCColorSpace* targetEn
     GICCProfileReader* targetProfile = SelectProfile(targetEngine, settings.category, false, &pair);
     GCColorManipulation& context = GCColorManipulation::Instance();
     GICCProfileReader* deviceLink = context.FindMappedProfile(pair, settings.category);
+    GOCCConversionRecord::Entry noted;
+    noted.source = GOCCModelName(*sourceEngine);
+    noted.target = GOCCModelName(*targetEngine);
+    noted.managed = settings.strict;
+    if (settings.strict) {
+        noted.deviceLink = deviceLink != nullptr;
+        noted.sourceProfile = GOCCProfileName(sourceProfile, *sourceEngine);
+        noted.targetProfile = GOCCProfileName(targetProfile, *targetEngine);
+    }
+    GOCCConversionRecord::Note(noted);
 
     description.source.category = settings.category;
     description.source.space = sourceEngine;
@@ -449,6 +494,48 @@ public:
 };
 
 }  // namespace
+
+namespace {
+
+thread_local GOCCConversionRecord* gGOCCRecord = nullptr;
+
+}  // namespace
+
+bool GOCCConversionRecord::Entry::operator==(const Entry& other) const {
+    return source == other.source && target == other.target && managed == other.managed &&
+           sourceProfile == other.sourceProfile && targetProfile == other.targetProfile &&
+           deviceLink == other.deviceLink;
+}
+
+GOCCConversionRecord::GOCCConversionRecord() : fOuter(gGOCCRecord) { gGOCCRecord = this; }
+
+GOCCConversionRecord::~GOCCConversionRecord() { gGOCCRecord = fOuter; }
+
+void GOCCConversionRecord::Note(const Entry& entry) {
+    GOCCConversionRecord* record = gGOCCRecord;
+    if (!record || (entry.source == entry.target && !entry.managed)) return;
+    if (std::find(record->fEntries.begin(), record->fEntries.end(), entry) == record->fEntries.end())
+        record->fEntries.push_back(entry);
+}
+
+std::string GOCCConversionRecord::Describe() const {
+    std::string out;
+    for (const Entry& entry : fEntries) {
+        if (!out.empty()) out += "; ";
+        out += entry.source + " to " + entry.target;
+        if (!entry.managed) {
+            out += " by the device formulas";
+        } else if (entry.deviceLink) {
+            out += " through the device link of the colour-management settings";
+        } else {
+            const auto side = [](const std::string& profile) {
+                return profile.empty() ? std::string("its own calibration") : profile;
+            };
+            out += " through the ICC profiles " + side(entry.sourceProfile) + " and " + side(entry.targetProfile);
+        }
+    }
+    return out;
+}
 
 void InstallRenderingColorServices(bool install) {
     if (install)

@@ -11,6 +11,8 @@
 // colours between the same spaces builds one transform.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "GOConversionSettings.h"
 #include "GTable.h"
@@ -98,3 +100,42 @@ GOColorSpaceResource* UncoloredPatternBase(GOColorSpaceResource* pattern);
 // Installs (or removes) these conversions as the rendering tools' colour
 // services: the rendering layer's start does it.
 void InstallRenderingColorServices(bool install);
+
+// While one lives, the conversions described on its thread (colours and
+// rasters alike) are recorded in it: each pair of colour models once, with
+// how it was converted. Records nest; the innermost one records.
+class GOCCConversionRecord {
+public:
+    struct Entry {
+        std::string source;  // the model: "Gray", "RGB", "CMYK", "Lab", ...
+        std::string target;
+        // Through ICC profiles (or the calibration of a calibrated space);
+        // otherwise by the device formulas.
+        bool managed = false;
+        // Each side's profile as it was chosen: its description and where
+        // it came from; empty for a side converted by its own calibration.
+        std::string sourceProfile;
+        std::string targetProfile;
+        bool deviceLink = false;
+        bool operator==(const Entry& other) const;
+    };
+
+    GOCCConversionRecord();
+    ~GOCCConversionRecord();
+    GOCCConversionRecord(const GOCCConversionRecord&) = delete;
+    GOCCConversionRecord& operator=(const GOCCConversionRecord&) = delete;
+
+    const std::vector<Entry>& GetEntries() const { return fEntries; }
+    // The entries in words, "; " between them, such as "RGB to CMYK
+    // through the ICC profiles sRGB (colour-management settings) and
+    // Coated FOGRA39 (output intent)" or "Gray to CMYK by the device
+    // formulas"; empty when nothing was converted.
+    std::string Describe() const;
+
+    // Records a conversion in the thread's innermost record, if any.
+    static void Note(const Entry& entry);
+
+private:
+    std::vector<Entry> fEntries;
+    GOCCConversionRecord* fOuter;
+};

@@ -10,6 +10,7 @@
 #include "GException.h"
 #include "GInstanceNumber.h"
 #include "GLocalizedMessage.h"
+#include "GOColorConversion.h"
 #include "GOInkCoverageCalculator.h"
 #include "GODocument.h"
 #include "GOPage.h"
@@ -45,6 +46,7 @@ constexpr int32_t kGOVInkCoverageFailed = 4310681;
 constexpr int32_t kGOVInkCoverageFailedCategory = 14;
 constexpr int32_t kGOVInkCoverageSubstituted = 4310682;
 constexpr int32_t kGOVInkCoverageUnsubstituted = 4310683;
+constexpr int32_t kGOVInkCoverageConverted = 4310695;
 // Fonts drawn with stand-ins are noted, not held against the page.
 constexpr int32_t kGOVInkCoverageNoteLevel = 2;
 constexpr uint32_t kGOVInkCoverageCategory = 0x1000u;
@@ -102,6 +104,7 @@ GOVCheckInkCoverage::GOVCheckInkCoverage(const GOVCheckInkCoverage& other)
       fFailure(other.fFailure),
       fSubstituted(other.fSubstituted),
       fUnsubstituted(other.fUnsubstituted),
+      fConverted(other.fConverted),
       fReference(other.fReference),
       fCompareOperator(other.fCompareOperator),
       fHalfSide(other.fHalfSide),
@@ -193,6 +196,8 @@ void GOVCheckInkCoverage::SetUpMessages() {
     SetConfigurationMessage(fSubstituted, kGOVInkCoverageSubstituted);
     fUnsubstituted = CreateConfiguration(kGOVInkCoverageNoteLevel);
     SetConfigurationMessage(fUnsubstituted, kGOVInkCoverageUnsubstituted);
+    fConverted = CreateConfiguration(kGOVInkCoverageNoteLevel);
+    SetConfigurationMessage(fConverted, kGOVInkCoverageConverted);
 }
 
 void GOVCheckInkCoverage::MakeObjectID(GAutoPtr<GrObjectID>& out) {
@@ -216,6 +221,14 @@ void GOVCheckInkCoverage::LogSubstitutions(const std::vector<GprSubstituteFonts:
     }
 }
 
+void GOVCheckInkCoverage::LogConversions(const std::string& conversions) {
+    if (conversions.empty() || !fConverted || !ShouldLog(fConverted)) return;
+    fHitNumber = GNextSerialNumber();
+    fRects = GTable<GRectBase<double>>();
+    ConfigurationScope scope(*this, fConverted);
+    LogHitWithText(GBuffer("Conversion"), GString(conversions.c_str(), GUTF8Encoding::Instance()));
+}
+
 void GOVCheckInkCoverage::LogPage(GOPage* page) {
     if (!page) return;
     const int32_t cell = std::max<int32_t>(1, static_cast<int32_t>(std::trunc(std::min(fHalfSide, 1e9))));
@@ -226,6 +239,8 @@ void GOVCheckInkCoverage::LogPage(GOPage* page) {
     GOVInkCoverageVisibleContent visible(*page);
     std::vector<GOInkCoverageArea> areas;
     std::unique_ptr<GprRenderedImage> render;
+    // The conversions the measure makes are told with it.
+    GOCCConversionRecord conversions;
     try {
         render.reset(new GprRenderedImage(*page, rect, 72));
         GOInkCoverageCalculator calculator;
@@ -248,6 +263,7 @@ void GOVCheckInkCoverage::LogPage(GOPage* page) {
         return;
     }
     LogSubstitutions(render->GetSubstitutions());
+    LogConversions(conversions.Describe());
     if (areas.empty()) return;
     fHitNumber = GNextSerialNumber();
     fRects = GTable<GRectBase<double>>();

@@ -65,10 +65,15 @@ private:
     // Notes each font the page's rendering drew with a stand-in, or
     // without its text when none had its glyphs.
     void LogSubstitutions(const std::vector<GprSubstituteFonts::Substitution>& substitutions);
+    // Notes how the page's colours were brought into CMYK to be measured
+    // (`conversions` in words): through ICC profiles, and which, or by the
+    // device formulas. Nothing for a page of CMYK colours alone.
+    void LogConversions(const std::string& conversions);
 
     GrRecordConfiguration* fFailure = nullptr;
     GrRecordConfiguration* fSubstituted = nullptr;
     GrRecordConfiguration* fUnsubstituted = nullptr;
+    GrRecordConfiguration* fConverted = nullptr;
     int32_t fReference;
     int32_t fCompareOperator;
     double fHalfSide;

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "GCColorManipulation.h"
 #include "GException.h"
+#include "GICCProfileReader.h"
 #include "GODocument.h"
 #include "GOInkCoverageTestPages.h"
 #include "GOContent.h"
@@ -19,6 +21,7 @@
 #include "GOPage.h"
 #include "GOVCheckInkCoverage.h"
 #include "GOVDocumentTestSupport.h"
+#include "GOVManagedColorTestSupport.h"
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
 #include "GPathName.h"
@@ -263,6 +266,80 @@ TEST_F(GOVCheckInkCoverageTest, FontsDrawnWithStandInsAreNoted) {
     EXPECT_EQ(noted, (std::vector<std::string>{"4310682 NoSuchGothic DroidSansFallback",
                                                 "4310682 NoSuchSerif,Bold NimbusRoman-Bold",
                                                 "4310683 NoSuchFontAnywhere -"}));
+}
+
+// Each page's measure says how its colours were brought into CMYK: by the
+// device formulas without profiles; through the RGB and CMYK profiles of
+// the colour-management settings when they hold them; through the file's
+// output intent in place of the target profile when colour management is
+// on and its settings let the output intent override. A page of CMYK
+// colours alone converts nothing and has no such note.
+TEST_F(GOVCheckInkCoverageTest, TheMeasureSaysHowColoursWereConverted) {
+    if (!govmanaged::HaveRGBToCMYK()) GTEST_SKIP() << "needs the Ghostscript profiles";
+    const std::string cmyk = ovtest::ReadFileBytes(govmanaged::kCMYKProfile);
+    ASSERT_FALSE(cmyk.empty());
+    const std::string intent =
+        "/OutputIntents [<< /Type /OutputIntent /S /GTS_PDFX /OutputConditionIdentifier (Test) "
+        "/DestOutputProfile 5 0 R >>]";
+    const std::string profile =
+        "<< /N 4 /Length " + std::to_string(cmyk.size()) + " >>\nstream\n" + cmyk + "\nendstream";
+    const std::string rgb = "1 0 0 rg 0 0 10 10 re f 0 0 0 1 k 10 0 10 10 re f";
+    struct Case {
+        const char* name;
+        std::string content;
+        int32_t settings;  // 0 none, 1 profiles, 2 profiles, managed, the output intent overriding
+        std::string expected;
+    };
+    GICCProfileReader rgbProfile{GPathName(govmanaged::kRGBProfile)};
+    GICCProfileReader cmykProfile{GPathName(govmanaged::kCMYKProfile)};
+    GString rgbName, cmykName;
+    ASSERT_TRUE(rgbProfile.GetDescription(rgbName) && cmykProfile.GetDescription(cmykName));
+    const std::string rgbText = rgbName.ToStdString(GUTF8Encoding::Instance());
+    const std::string cmykText = cmykName.ToStdString(GUTF8Encoding::Instance());
+    // The run's records gather in one database: the page without a note
+    // comes first.
+    const Case cases[] = {
+        {"CMYK alone", "0 0 0 1 k 10 0 10 10 re f", 1, "-"},
+        {"no profiles", rgb, 0, "RGB to CMYK by the device formulas"},
+        {"the settings' profiles", rgb, 1,
+         "RGB to CMYK through the ICC profiles " + rgbText + " (colour-management settings) and " + cmykText +
+             " (colour-management settings)"},
+        {"the output intent", rgb, 2,
+         "RGB to CMYK through the ICC profiles " + rgbText + " (colour-management settings) and " + cmykText +
+             " (output intent)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GCColorManipulation::Level level;
+        GCColorManipulation& settings = GCColorManipulation::Instance();
+        if (c.settings > 0) {
+            for (int32_t stack : {GCColorManipulation::kObjects, GCColorManipulation::kImages}) {
+                settings.SetProfile(3, 0, new GICCProfileReader(GPathName(govmanaged::kRGBProfile)), stack);
+                settings.SetProfileMode(3, 0, 1, stack);
+                settings.SetProfile(4, 1, new GICCProfileReader(GPathName(govmanaged::kCMYKProfile)), stack);
+                settings.SetProfileMode(4, 1, 1, stack);
+                if (c.settings == 2) {
+                    settings.SetCMMMode(1, stack);
+                    settings.SetOverrideTargetProfiles(1, stack);
+                }
+            }
+        }
+        const std::string pdf = c.settings == 2
+                                    ? inktest::OnePageWithCatalog(intent, "/MediaBox [0 0 20 10]", c.content, "",
+                                                                  {profile})
+                                    : inktest::OnePage(20, 10, c.content);
+        GODocument& document = Open(pdf);
+        GOVCheckInkCoverage check(300, 6, 0.0, 1);
+        check.SetLevel(3);
+        govdoctest::RunVisitorOverPages(check, document);
+        std::string noted = "-";
+        grtest::ForEachPageObject(fDatabase, document.GetGADoc(), 1, [&](int32_t message, const GrRecordObject& object) {
+            if (message != 4310695) return;
+            const auto* value = dynamic_cast<const GrValueString*>(object.GetValue(GName("Conversion")));
+            noted = value ? value->GetText().ToStdString(GUTF8Encoding::Instance()) : "no text";
+        });
+        EXPECT_EQ(noted, c.expected);
+    }
 }
 
 TEST_F(GOVCheckInkCoverageTest, StoredAndNamedParameters) {
