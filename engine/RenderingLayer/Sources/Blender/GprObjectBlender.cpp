@@ -7,7 +7,13 @@
 #include <string>
 
 #include "FunctionFactory.h"
+#include "GABool.h"
+#include "GADict.h"
+#include "GAException.h"
+#include "GAName.h"
+#include "GAObjectImp.h"
 #include "GAStream.h"
+#include "GName.h"
 #include "GOAnnotation.h"
 #include "GOAnnotationAppearance.h"
 #include "GOAppearanceContent.h"
@@ -415,6 +421,50 @@ private:
     bool fOuter;
 };
 
+// The transparency group of an annotation's appearance stream, if it has
+// one. The annotation's own constant opacity (/CA) is left aside, as the
+// reference renderers leave it: the appearances that applications write
+// carry that opacity inside already, and would print twice as light.
+struct GprAnnotationTransparency {
+    bool group = false;
+    bool isolated = false;
+    bool knockout = false;
+};
+
+GprAnnotationTransparency GprTransparencyOf(const GAStream& appearance) {
+    GprAnnotationTransparency out;
+    const auto flag = [](const GADict& dict, const char* key) {
+        GAObject value;
+        dict.Get(value, GName(key));
+        if (value.GetType() != kGABool) return false;
+        GABool b;
+        dict.GetBool(b, GName(key));
+        return b.GetValue();
+    };
+    try {
+        GADict stream;
+        appearance.GetDict(stream);
+        GAObject group;
+        stream.Get(group, GName("Group"));
+        if (group.GetType() == kGADict) {
+            GADict groupDict;
+            stream.GetDict(groupDict, GName("Group"));
+            GAObject kind;
+            groupDict.Get(kind, GName("S"));
+            if (kind.GetType() == kGAName) {
+                GAName name;
+                groupDict.GetName(name, GName("S"));
+                out.group = name.Equals("Transparency");
+            }
+            out.isolated = out.group && flag(groupDict, "I");
+            out.knockout = out.group && flag(groupDict, "K");
+        }
+    } catch (const GAException&) {
+        // A damaged entry leaves the appearance painted as a plain form.
+    }
+    return out;
+}
+
 }  // namespace
 
 // A printing annotation's normal appearance is painted as the form it is,
@@ -445,6 +495,30 @@ void GprObjectBlender::VisitAnnotation(GOAnnotation* annotation) {
     RessHandle region = GprBoxRegion(box, m, fRaster->GetRect());
     if (!region) return;
     GprClipPush push(*fClipManager, region);
-    const GprRenderAllScope all(*this, true);
-    content->Accept(*this);
+    const GprAnnotationTransparency transparency = GprTransparencyOf(appearance->GetStream());
+    if (!transparency.group) {
+        const GprRenderAllScope all(*this, true);
+        content->Accept(*this);
+        return;
+    }
+    // An appearance that is a transparency group is painted as one: its
+    // elements blend (and knock each other out) among themselves first.
+    GprRasterContext group;
+    if (!transparency.isolated) group.backdrop = fContext.knockout ? fContext.backdrop : fRaster;
+    group.colorSpace = fContext.colorSpace;
+    group.knockout = transparency.knockout ? 1 : 0;
+    group.channels = fContext.channels;
+    const GprRect area = GprIntersectRects(fRaster->GetRect(), GprCoveringDeviceBoxOf(box, m));
+    GprObjectBlender sub(fDeviceMatrix, area, group);
+    sub.fFunctions = fFunctions;
+    sub.fBudget = fBudget;
+    sub.fSubstitutes = fSubstitutes;
+    if (fForced) sub.fForced.reset(new GprForcedColor(*fForced));
+    sub.fRenderAll = true;
+    sub.StartRaster(area);
+    content->Accept(sub);
+    GprBlendResult result = sub.TakeResult();
+    if (!result.raster) return;
+    GprCompositeRasterInRegion(region, *result.raster, GprSourceObjectContext(annotation, 1), GprPaintParameters(),
+                               GprBlendModeIndex(GTable<GBuffer>()), nullptr, *fRaster, fBudget);
 }

@@ -674,6 +674,64 @@ TEST_F(RenderOracleDocumentTest, PrintingAnnotationsShowTheirNormalAppearance) {
     EXPECT_EQ(gorendertest::DifferingPixels(printed, gs), 0);
 }
 
+// A printing annotation's appearance that is a transparency group prints
+// as one: two magenta squares at 50 % fill opacity print 75 % where they
+// overlap, but 50 % in a knockout group, where the second replaces the
+// first. The annotation's /CA is left aside, as the peers leave it (the
+// appearances applications write carry their opacity already): the page
+// prints as Ghostscript, told it is printed, prints it.
+TEST_F(RenderOracleDocumentTest, AnnotationAppearanceGroupsArePrintedAsGroups) {
+    const std::string twice = "/H gs 0 1 0 0 k 0 0 5 5 re f 0 0 5 5 re f";
+    const auto form = [](const std::string& content, const std::string& entries) {
+        return "<< /Type /XObject /Subtype /Form /BBox [0 0 5 5] /Resources << /ExtGState << /H << /ca 0.5 >> >> >> " +
+               entries + " /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream";
+    };
+    const std::string stamp = "<< /Type /Annot /Subtype /Stamp /F 4 /Rect [";
+    const std::vector<std::string> annotations = {
+        stamp + "0 5 10 15] /CA 0.5 /AP << /N 9 0 R >> >>",
+        stamp + "10 5 20 15] /AP << /N 10 0 R >> >>",
+        stamp + "20 5 30 15] /AP << /N 11 0 R >> >>",
+        stamp + "30 5 40 15] /CA 0.5 /AP << /N 12 0 R >> >>",
+    };
+    const std::vector<std::string> streams = {
+        Appearance("0 1 1 0 k"), form(twice, ""), form(twice, "/Group << /S /Transparency /K true /I true >>"),
+        form(twice, "/Group << /S /Transparency /K true >>")};
+    // Objects 5 to 8 are the annotations: their appearances follow as 9 on.
+    const std::string pdf = AnnotatedPage(annotations, streams);
+    ovtest::ScratchDir scratch;
+    const std::string file = scratch.File("opacity.pdf");
+    std::ofstream(file, std::ios::binary) << pdf;
+    Pnm printed, gs;
+    {
+        GSharedObject<GOPage> page = Page(pdf);
+        ASSERT_TRUE(page);
+        int32_t error = -1;
+        ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, printed, &error, GprAnnotations::kPrinted)) << error;
+    }
+    fDocument.reset();
+    const struct {
+        const char* name;
+        int32_t x;
+        int32_t ink;  // the ink (1 magenta, 2 yellow)
+        int32_t value;
+    } expected[] = {
+        {"/CA 0.5", 5, 1, 255},         {"/CA 0.5", 5, 2, 255},        {"no group", 15, 1, 191},
+        {"knockout group", 25, 1, 128}, {"knockout group at /CA 0.5", 35, 1, 128},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.name);
+        EXPECT_NEAR(At(printed, e.x, 10, e.ink), e.value, 2);
+        EXPECT_EQ(At(printed, e.x, 10, 3), 0);
+    }
+    if (!ovtest::HaveTool("gs")) return;
+    const std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dGraphicsAlphaBits=1",
+                                           "-dTextAlphaBits=1", "-dPrinted", "-sDEVICE=pamcmyk32", "-r72",
+                                           "-sOutputFile=" + scratch.File("gs.pam"), file};
+    ASSERT_EQ(ovtest::RunTool(args), 0);
+    ASSERT_TRUE(gorendertest::ReadPnm(scratch.File("gs.pam"), gs));
+    EXPECT_GE(Agreement(printed, gs, 3), 0.999);
+}
+
 // Damaged or unusual content that the peers recover renders as they render
 // it: a calculator function leaving more values than it has outputs (the
 // top ones are its outputs), indirect references inside an inline image's
