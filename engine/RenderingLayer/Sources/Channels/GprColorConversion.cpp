@@ -85,12 +85,18 @@ int32_t GprDeviceModel(GOColorSpaceResource* space) {
 // conversion goes through them, also where colour management is not
 // switched on, so that what is measured is what the profiles print (rich
 // black for RGB black, say) rather than the device formulas. Gray keeps to
-// the black ink, as the device conversions take it.
+// the black ink, as the device conversions take it. CalRGB and Lab colours
+// describe themselves: a target profile is all they need.
 bool GprProfilesSet(GOColorSpaceResource* space, GOColorSpaceResource* destination, int32_t category) {
-    const int32_t from = GprDeviceModel(space), to = GprDeviceModel(destination);
-    if (from == 0 || to == 0 || from == to || from == 2) return false;
+    const int32_t to = GprDeviceModel(destination);
+    if (to == 0) return false;
     const GCColorManipulation& settings = GCColorManipulation::Instance();
     const int32_t engineCategory = GprSourceObjectContext::EngineCategory(category);
+    const int32_t type = space ? space->GetColorSpaceType() : 0;
+    if (type == GOColorSpaceResource::kCalRGB || type == GOColorSpaceResource::kLab)
+        return settings.GetProfile(to, 1, engineCategory) != nullptr;
+    const int32_t from = GprDeviceModel(space);
+    if (from == 0 || from == to || from == 2) return false;
     return settings.GetProfile(from, 0, engineCategory) && settings.GetProfile(to, 1, engineCategory);
 }
 

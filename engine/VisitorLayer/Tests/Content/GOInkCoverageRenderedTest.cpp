@@ -227,3 +227,49 @@ TEST_F(GOInkCoverageRenderedTest, RGBIsMeasuredThroughTheProfilesSet) {
         EXPECT_EQ(AreasText(calculator, 5, 2, 250), profiles ? "0,0-10,10|40,0-50,10" : "");
     }
 }
+
+// CalRGB and Lab colours describe themselves: with a CMYK target profile in
+// the colour-management settings (colour management itself off) they are
+// measured as that profile prints them. A Lab colour gives transicc's
+// values for the profile; a CalRGB red of the sRGB primaries and white
+// point gives the sRGB profile's red. Without the profile the device
+// formulas hold (a pure red has no black).
+TEST_F(GOInkCoverageRenderedTest, CalRGBAndLabAreMeasuredThroughTheTargetProfile) {
+    if (!govmanaged::HaveRGBToCMYK()) GTEST_SKIP() << "needs transicc and the Ghostscript profiles";
+    const std::string resources =
+        "/ColorSpace << /L [/Lab << /WhitePoint [0.9505 1 1.089] /Range [-128 127 -128 127] >>] "
+        "/C [/CalRGB << /WhitePoint [0.9505 1 1.089] /Gamma [2.2 2.2 2.2] "
+        "/Matrix [0.4124 0.2126 0.0193 0.3576 0.7152 0.1192 0.1805 0.0722 0.9505] >>] >>";
+    const std::string content = "/L cs 50 20 -30 sc 0 0 10 10 re f /C cs 1 0 0 sc 10 0 10 10 re f";
+    const std::vector<double> lab = ovtest::TransiccValues("*Lab", govmanaged::kCMYKProfile, "50 20 -30",
+                                                           fScratch.File("lab.txt"));
+    const std::vector<double> red = ovtest::TransiccValues(govmanaged::kRGBProfile, govmanaged::kCMYKProfile,
+                                                           "255 0 0", fScratch.File("red.txt"));
+    ASSERT_EQ(lab.size(), 4u);
+    ASSERT_EQ(red.size(), 4u);
+    for (bool profile : {false, true}) {
+        SCOPED_TRACE(profile ? "target profile set" : "no profiles");
+        GCColorManipulation::Level level;
+        if (profile) {
+            GCColorManipulation& settings = GCColorManipulation::Instance();
+            for (int32_t stack : {GCColorManipulation::kObjects, GCColorManipulation::kImages}) {
+                settings.SetProfile(4, 1, new GICCProfileReader(GPathName(govmanaged::kCMYKProfile)), stack);
+                settings.SetProfileMode(4, 1, 1, stack);
+            }
+        }
+        GprRenderedImage& image = Render(inktest::OnePage(20, 10, content, resources));
+        GTable<double> values;
+        image.ReadComponents(5 * 20 + 5, 5 * 20 + 6, values);
+        ASSERT_GE(values.Count(), 4);
+        if (profile)
+            for (int32_t k = 0; k < 4; ++k) EXPECT_NEAR(values[k], lab[static_cast<size_t>(k)] / 100, 2.0 / 255) << k;
+        image.ReadComponents(5 * 20 + 15, 5 * 20 + 16, values);
+        ASSERT_GE(values.Count(), 4);
+        for (int32_t k = 0; k < 4; ++k) {
+            if (profile)
+                EXPECT_NEAR(values[k], red[static_cast<size_t>(k)] / 100, 3.0 / 100) << k;
+            else if (k == 3)
+                EXPECT_EQ(values[k], 0);
+        }
+    }
+}
