@@ -5,7 +5,8 @@
 // apart (render_page_kinds.py tells them). CI renders the first pages of the
 // first files at 72 dpi in RGB and CMYK; with OV_RENDER_CORPUS_ALL=1 every
 // such page at 72 and 150 dpi is rendered and the table of all of them is
-// printed.
+// printed. Every page of every file, as it prints, is held against both
+// peers by the slices of GprRenderEveryPageTest below.
 #include <gtest/gtest.h>
 
 #include <algorithm>
