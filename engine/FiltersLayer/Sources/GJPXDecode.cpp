@@ -82,9 +82,17 @@ GInStream* GJPXDecode::MakeResult() {
     // Opacity channels are no colour: the delivered channels are the colour
     // channels alone, in the order of their colours; a palette's channels
     // are its columns looked up by their component.
-    const GTable<uint16_t> delivered = fInfo->ColorComponents();
+    GTable<uint16_t> delivered = fInfo->ColorComponents();
+    uint8_t depth = fInfo->DeliveredBitDepth();
+    if (fOpacity) {
+        const GTable<uint16_t> opacity = fInfo->OpacityComponents();
+        delivered = GTable<uint16_t>();
+        if (opacity.Count() > 0) delivered.Append(opacity[0]);
+        depth = fInfo->GetBitDepth();
+        if (opacity.Count() > 0 && fInfo->IsPaletteChannel(opacity[0]) && fInfo->GetPaletteBitDepth() != 0)
+            depth = fInfo->GetPaletteBitDepth();
+    }
     const int32_t components = delivered.Count();
-    const uint8_t depth = fInfo->DeliveredBitDepth();
     if (components == 0 || depth == 0 || depth > 16) throw GSimpleException(kJPXInvalidData);
     const int32_t sampleBytes = depth > 8 ? 2 : 1;
     const uint64_t runBytes = static_cast<uint64_t>(width) * sampleBytes;

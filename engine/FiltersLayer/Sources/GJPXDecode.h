@@ -34,6 +34,12 @@ public:
     // Reads the boxes once and returns what they say; GSimpleException 2452
     // when the data are not a JP2/JPX file, 2453 when a box is cut short.
     GJPXImageInfoRef GetImageInfo();
+    // Before the first Read: the filter delivers the image's first opacity
+    // channel (plain or premultiplied, as the channel definitions name it)
+    // alone, one sample a pixel, in place of its colours: the image's own
+    // soft mask. An image without one fails as one without colours does
+    // (GSimpleException 2452).
+    void DeliverOpacity() { fOpacity = true; }
 
 private:
     void Parse();
@@ -44,6 +50,7 @@ private:
     GInStream* MakeResult() override;
 
     bool fParsed;
+    bool fOpacity = false;
     // Set when reading the boxes failed: the source has moved on.
     bool fParseFailed;
     GSmartPtr<GMemoryInStream> fCodestream;

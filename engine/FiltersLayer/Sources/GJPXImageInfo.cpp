@@ -98,6 +98,20 @@ uint8_t GJPXImageInfo::DeliveredBitDepth() const {
     return looked ? palette : fBitDepth;
 }
 
+GTable<uint16_t> GJPXImageInfo::OpacityComponents() const {
+    constexpr uint16_t kOpacity = 1, kPremultipliedOpacity = 2;
+    GTable<uint16_t> components;
+    const uint32_t count = static_cast<uint32_t>(ChannelCount());
+    for (uint32_t c = 0; c < count; ++c)
+        for (int32_t i = 0; i < fChannelDefinitions.Count(); ++i) {
+            const GJPXChannelDefinition& d = fChannelDefinitions[i];
+            if (d.channel != c) continue;
+            if (d.type == kOpacity || d.type == kPremultipliedOpacity) components.Append(static_cast<uint16_t>(c));
+            break;
+        }
+    return components;
+}
+
 GTable<uint16_t> GJPXImageInfo::ColorComponents() const {
     constexpr uint16_t kOpacity = 1, kPremultipliedOpacity = 2;
     constexpr uint32_t kUnassociated = 0x10000;

@@ -92,6 +92,9 @@ public:
     // an association after them, in channel order). Every channel when all
     // are opacity.
     GTable<uint16_t> ColorComponents() const;
+    // The channels the channel definitions name opacity (plain or
+    // premultiplied), in channel order; none without.
+    GTable<uint16_t> OpacityComponents() const;
     // The bits of the delivered samples: the palette's when every delivered
     // channel is looked up in it, the image's when none is; 0 when they mix
     // depths.

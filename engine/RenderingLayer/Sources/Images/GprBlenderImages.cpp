@@ -8,6 +8,18 @@
 #include <cmath>
 #include <memory>
 
+#include "GAArray.h"
+#include "GADict.h"
+#include "GADoc.h"
+#include "GAName.h"
+#include "GANumber.h"
+#include "GAObjectImp.h"
+#include "GAStream.h"
+#include "GBuffer.h"
+#include "GException.h"
+#include "GInStream.h"
+#include "GJPXDecode.h"
+#include "GName.h"
 #include "GOColorSpec.h"
 #include "GOColorValue.h"
 #include "GOGraphicsState.h"
@@ -35,6 +47,56 @@ std::unique_ptr<GOImage> GprMaskImage(GOImage& parent, GOImageResource* mask) {
     state.SetFillColor(GOColorSpec(gray, gray->CreateDefaultValue()));
     image->SetGraphicsState(state);
     return image;
+}
+
+// The soft mask a JPEG 2000 image carries in its own data (SMaskInData 1
+// or 2): its opacity channel as a gray image of the image's size, made in
+// memory only; null when the image is no JPEG 2000 stream alone, holds no
+// opacity channel that decodes, or the engine has no scratch document.
+// Premultiplied colours are painted as they are.
+GSharedObject<GOImageResource> GprOpacityInData(GOImage& image) {
+    GOImageResource* resource = image.GetImageResource();
+    if (!resource || resource->GetSoftMaskInData() == 0) return GSharedObject<GOImageResource>();
+    try {
+        const GAStream stream(resource->GetObject());
+        GADict dict;
+        stream.GetDict(dict);
+        GAObject filter;
+        dict.Get(filter, GName("Filter"));
+        if (filter.GetType() == kGAArray) {
+            const GAArray filters(filter);
+            if (filters.GetCount() != 1) return GSharedObject<GOImageResource>();
+            filters.Get(filter, 0);
+        }
+        if (filter.GetType() != kGAName || !GAName(filter).Equals("JPXDecode")) return GSharedObject<GOImageResource>();
+        std::unique_ptr<GInStream> raw(stream.GetInStream(false));
+        if (!raw) return GSharedObject<GOImageResource>();
+        GJPXDecode decode(*raw);
+        decode.DeliverOpacity();
+        const GJPXImageInfoRef info = decode.GetImageInfo();
+        if (!info || info->OpacityComponents().Count() == 0) return GSharedObject<GOImageResource>();
+        GBuffer samples;
+        for (GBuffer chunk; decode.Read(chunk, 1 << 20) > 0;) samples.Append(chunk.Data(), chunk.Length());
+        const uint32_t width = info->GetWidth(), height = info->GetHeight();
+        const int32_t bits = samples.Length() == static_cast<int64_t>(width) * height * 2 ? 16 : 8;
+        if (samples.Length() != static_cast<int64_t>(width) * height * (bits / 8)) return GSharedObject<GOImageResource>();
+        // Made in the engine's scratch document, so that the image's own is
+        // left as it was read.
+        const GADoc doc = GADoc::GetScratchDoc();
+        if (!doc.GetDocImp()) return GSharedObject<GOImageResource>();
+        const GADict maskDict(doc, kGAInline);
+        maskDict.Put(GName("Type"), GAName(doc, GBuffer("XObject"), kGAInline));
+        maskDict.Put(GName("Subtype"), GAName(doc, GBuffer("Image"), kGAInline));
+        maskDict.Put(GName("Width"), GANumber(doc, width, kGAInline));
+        maskDict.Put(GName("Height"), GANumber(doc, height, kGAInline));
+        maskDict.Put(GName("BitsPerComponent"), GANumber(doc, bits, kGAInline));
+        maskDict.Put(GName("ColorSpace"), GAName(doc, GBuffer("DeviceGray"), kGAInline));
+        const GAStream mask(doc, maskDict, samples, GTable<GAFilter>(), kGAInline);
+        return GSharedObject<GOImageResource>(new GOImageResource(mask));
+    } catch (const GException&) {
+        // The image paints opaque, as one without a mask.
+        return GSharedObject<GOImageResource>();
+    }
 }
 
 // One axis of an image's unit square on the device (offset, offset + scale)
@@ -161,7 +223,10 @@ void GprObjectBlender::PaintImageRaster(GOImageInterface& image, GprBlendResult&
 void GprObjectBlender::VisitImage(GOImage* image) {
     if (!image || !Paints(*image)) return;
     GTable<int32_t> key;
-    const bool soft = image->HasSoftMask();
+    bool soft = image->HasSoftMask();
+    // An /SMask wins over the opacity in the data.
+    const GSharedObject<GOImageResource> inData = soft ? GSharedObject<GOImageResource>() : GprOpacityInData(*image);
+    soft = soft || inData;
     const bool keyed = !soft && image->HasColorKeyMask() && image->GetColorKeyMask(key) && key.Count() >= 2;
     GprBlendResult r = RenderImageRaster(*image, keyed ? &key : nullptr);
     if (!r.raster) return;
@@ -176,8 +241,8 @@ void GprObjectBlender::VisitImage(GOImage* image) {
             }
         }
         if (soft) {
-            GSharedObject<GOImageResource> mask;
-            image->GetSoftMask(mask);
+            GSharedObject<GOImageResource> mask = inData;
+            if (!mask) image->GetSoftMask(mask);
             if (mask) {
                 std::unique_ptr<GOImage> masking = GprMaskImage(*image, mask.Get());
                 GprBlendResult g = RenderImageRaster(*masking, nullptr);

@@ -105,6 +105,34 @@ TEST_F(GprJPXImagesTest, OpacityChannelOfTheChannelDefinitionsIsNoColour) {
     }
 }
 
+// With SMaskInData the opacity channel is the image's soft mask: the
+// quarter-opaque bottom half lets the blue underneath through, as both
+// peers draw it, and the document is left as it was read.
+TEST_F(GprJPXImagesTest, OpacityInTheDataIsTheSoftMask) {
+    if (!ovtest::HaveTool("opj_compress") || !ovtest::HaveTool("gs") || !ovtest::HaveTool("mutool"))
+        GTEST_SKIP() << "needs opj_compress, gs and mutool";
+    const std::string jp2 = Encode("RGBA", "jp2");
+    ASSERT_FALSE(jp2.empty());
+    for (Peer peer : {Peer::kGhostscript, Peer::kMutool}) {
+        SCOPED_TRACE(peer == Peer::kMutool ? "against mutool" : "against gs");
+        Pnm ours, theirs;
+        Render(ImagePage(jp2, "/ColorSpace /DeviceRGB /BitsPerComponent 8 /SMaskInData 1"), peer, ours, theirs);
+        if (HasFatalFailure()) return;
+        EXPECT_GE(Agreement(ours, theirs), 0.99);
+        const struct {
+            int32_t x, y;
+            uint8_t rgb[3];
+        } probes[] = {{10, 5, {255, 0, 0}}, {10, 35, {64, 0, 191}}, {60, 5, {0, 0, 255}}, {60, 35, {0, 0, 255}}};
+        for (const auto& probe : probes) {
+            const uint8_t* p = Pixel(ours, probe.x, probe.y);
+            for (int32_t k = 0; k < 3; ++k)
+                EXPECT_NEAR(p[k], probe.rgb[k], 3) << probe.x << "," << probe.y << " component " << k;
+        }
+        ASSERT_TRUE(fDocument);
+        EXPECT_FALSE(fDocument->IsModified());
+    }
+}
+
 // A codestream without the JP2 wrapper draws as both peers draw it; without
 // a ColorSpace entry its three components are RGB, as the second peer takes
 // them (the first draws nothing of it).
