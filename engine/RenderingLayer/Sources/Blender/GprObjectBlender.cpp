@@ -305,13 +305,14 @@ void GprObjectBlender::BeginTilingPatternContent(GOTilingPatternContent* content
 void GprObjectBlender::EndTilingPatternContent(GOTilingPatternContent*) { DropClipManager(); }
 
 GprBlendResult GprObjectBlender::RenderGroup(GOContent* content, bool renderAll, const GprRasterContext& context,
-                                             const GprForcedColor* forced) {
-    GprObjectBlender sub(fDeviceMatrix, fArea, context);
+                                             const GprForcedColor* forced, const GprRect* area) {
+    GprObjectBlender sub(fDeviceMatrix, area ? *area : fArea, context);
     sub.fFunctions = fFunctions;
     sub.fBudget = fBudget;
     sub.fSubstitutes = fSubstitutes;
     if (forced) sub.fForced.reset(new GprForcedColor(*forced));
     sub.fRenderAll = renderAll;
+    if (area) sub.StartRaster(*area);
     if (content) content->Accept(sub);
     return sub.TakeResult();
 }
@@ -509,15 +510,7 @@ void GprObjectBlender::VisitAnnotation(GOAnnotation* annotation) {
     group.knockout = transparency.knockout ? 1 : 0;
     group.channels = fContext.channels;
     const GprRect area = GprIntersectRects(fRaster->GetRect(), GprCoveringDeviceBoxOf(box, m));
-    GprObjectBlender sub(fDeviceMatrix, area, group);
-    sub.fFunctions = fFunctions;
-    sub.fBudget = fBudget;
-    sub.fSubstitutes = fSubstitutes;
-    if (fForced) sub.fForced.reset(new GprForcedColor(*fForced));
-    sub.fRenderAll = true;
-    sub.StartRaster(area);
-    content->Accept(sub);
-    GprBlendResult result = sub.TakeResult();
+    GprBlendResult result = RenderGroup(content, true, group, fForced.get(), &area);
     if (!result.raster) return;
     GprCompositeRasterInRegion(region, *result.raster, GprSourceObjectContext(annotation, 1), GprPaintParameters(),
                                GprBlendModeIndex(GTable<GBuffer>()), nullptr, *fRaster, fBudget);

@@ -146,9 +146,11 @@ public:
     }
 
     // The content rendered into a raster of its own by a sub-blender over
-    // this blender's device matrix and current area.
+    // this blender's device matrix and current area; with `area`, over that
+    // area, its raster started before the walk (for a content whose walk
+    // starts none, an annotation's appearance).
     GprBlendResult RenderGroup(GOContent* content, bool renderAll, const GprRasterContext& context,
-                               const GprForcedColor* forced);
+                               const GprForcedColor* forced, const GprRect* area = nullptr);
 
     // One region painted with one colour (plain, pattern or shading
     // pattern) into `target`.

@@ -114,14 +114,15 @@ int32_t InkedPixels(const Pnm& cmyk) {
 
 class RenderOracleDocumentTest : public renderedtest::RenderedImageTest {
 protected:
-    // Page 1 of the PDF rendered in CMYK at 72 dpi; the document is closed
-    // afterwards.
-    ::testing::AssertionResult RenderedCMYK(const std::string& pdf, Pnm& out) {
+    // Page 1 of the PDF rendered in CMYK at 72 dpi, with the annotations
+    // asked for; the document is closed afterwards.
+    ::testing::AssertionResult RenderedCMYK(const std::string& pdf, Pnm& out,
+                                            GprAnnotations annotations = GprAnnotations::kNone) {
         int32_t error = -1;
         bool rendered = false;
         {
             GSharedObject<GOPage> page = Page(pdf);
-            if (page) rendered = renderedtest::RenderOurs(*page, 72, true, out, &error);
+            if (page) rendered = renderedtest::RenderOurs(*page, 72, true, out, &error, annotations);
         }
         fDocument.reset();
         if (rendered) return ::testing::AssertionSuccess();
@@ -399,13 +400,7 @@ TEST_F(RenderOracleDocumentTest, SmallFilledTextStandsOnWholePixelsAndIsFittedTo
     const std::string file = scratch.File("small-text.pdf");
     std::ofstream(file, std::ios::binary) << pdf;
     Pnm ours, gs;
-    {
-        GSharedObject<GOPage> page = Page(pdf);
-        ASSERT_TRUE(page);
-        int32_t error = -1;
-        ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, ours, &error)) << error;
-    }
-    fDocument.reset();
+    ASSERT_TRUE(RenderedCMYK(pdf, ours));
     ASSERT_EQ(ours.height, 50);
     EXPECT_TRUE(SameBlock(ours, 40, 30, 15, 15)) << "glyphs a fraction of a pixel away take other pixels";
     EXPECT_GT(InkedPixels(ours), 300);
@@ -702,13 +697,7 @@ TEST_F(RenderOracleDocumentTest, AnnotationAppearanceGroupsArePrintedAsGroups) {
     const std::string file = scratch.File("opacity.pdf");
     std::ofstream(file, std::ios::binary) << pdf;
     Pnm printed, gs;
-    {
-        GSharedObject<GOPage> page = Page(pdf);
-        ASSERT_TRUE(page);
-        int32_t error = -1;
-        ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, true, printed, &error, GprAnnotations::kPrinted)) << error;
-    }
-    fDocument.reset();
+    ASSERT_TRUE(RenderedCMYK(pdf, printed, GprAnnotations::kPrinted));
     const struct {
         const char* name;
         int32_t x;
