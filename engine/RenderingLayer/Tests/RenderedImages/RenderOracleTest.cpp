@@ -596,6 +596,15 @@ std::string AnnotatedPage(const std::vector<std::string>& annotations, const std
     return ovtest::PdfOfBodies(bodies);
 }
 
+// Page 1 of `file` as Ghostscript prints it in CMYK at 72 dpi, told the
+// page is printed; `pam` names the file it writes.
+bool PrintedByGhostscript(const std::string& file, const std::string& pam, Pnm& out) {
+    return ovtest::RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dGraphicsAlphaBits=1",
+                            "-dTextAlphaBits=1", "-dPrinted", "-sDEVICE=pamcmyk32", "-r72", "-sOutputFile=" + pam,
+                            file}) == 0 &&
+           gorendertest::ReadPnm(pam, out);
+}
+
 std::string Appearance(const std::string& paint) {
     const std::string content = paint + " 0 0 5 5 re f";
     return "<< /Type /XObject /Subtype /Form /BBox [0 0 5 5] /Length " + std::to_string(content.size()) +
@@ -661,11 +670,7 @@ TEST_F(RenderOracleDocumentTest, PrintingAnnotationsShowTheirNormalAppearance) {
         EXPECT_EQ(At(bare, x + 5, 10, 3), 0);
     }
     if (!ovtest::HaveTool("gs")) return;
-    const std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dGraphicsAlphaBits=1",
-                                           "-dTextAlphaBits=1", "-dPrinted", "-sDEVICE=pamcmyk32", "-r72",
-                                           "-sOutputFile=" + scratch.File("gs.pam"), file};
-    ASSERT_EQ(ovtest::RunTool(args), 0);
-    ASSERT_TRUE(gorendertest::ReadPnm(scratch.File("gs.pam"), gs));
+    ASSERT_TRUE(PrintedByGhostscript(file, scratch.File("gs.pam"), gs));
     EXPECT_EQ(gorendertest::DifferingPixels(printed, gs), 0);
 }
 
@@ -713,11 +718,7 @@ TEST_F(RenderOracleDocumentTest, AnnotationAppearanceGroupsArePrintedAsGroups) {
         EXPECT_EQ(At(printed, e.x, 10, 3), 0);
     }
     if (!ovtest::HaveTool("gs")) return;
-    const std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dGraphicsAlphaBits=1",
-                                           "-dTextAlphaBits=1", "-dPrinted", "-sDEVICE=pamcmyk32", "-r72",
-                                           "-sOutputFile=" + scratch.File("gs.pam"), file};
-    ASSERT_EQ(ovtest::RunTool(args), 0);
-    ASSERT_TRUE(gorendertest::ReadPnm(scratch.File("gs.pam"), gs));
+    ASSERT_TRUE(PrintedByGhostscript(file, scratch.File("gs.pam"), gs));
     EXPECT_GE(Agreement(printed, gs, 3), 0.999);
 }
 
