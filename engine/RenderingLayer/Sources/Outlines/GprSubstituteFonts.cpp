@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "GAObject.h"
@@ -47,16 +50,121 @@ std::string GprStandardSubstituteName(const std::string& fontName, int64_t flags
 
 namespace {
 
-// Installed by PostScript name; empty when there is none or it does not
-// read.
-GFFont GprInstalledProgram(const std::string& name, const char* format) {
+// The outline of one glyph of a program appended; a glyph without one (a
+// space) or whose outline does not read draws nothing.
+void GprProgramOutline(const GFFont& program, uint32_t glyph, GPathBuffer& out, double pixelsPerEm) {
+    std::vector<GFPathOp> ops;
+    try {
+        if (!program.GetOutline(glyph, ops, pixelsPerEm)) ops.clear();
+    } catch (const GFException&) {
+        ops.clear();
+    }
+    GOAppendGlyphOutline(ops, out);
+}
+
+}  // namespace
+
+class GprSubstituteFonts::Program {
+public:
+    explicit Program(const GFFont& font) : fFont(font), fName(font.GetName()) {
+        if (fName.empty()) fName = "(unnamed)";
+    }
+    const GFFont& Font() const { return fFont; }
+    const std::string& Name() const { return fName; }
+
+    // The glyph of a glyph name, else of the Unicode value that name stands
+    // for; 0 when there is none.
+    uint32_t GlyphOfName(const std::string& name) {
+        const auto found = fGlyphs.find(name);
+        if (found != fGlyphs.end()) return found->second;
+        uint32_t glyph = fFont.GlyphByName(name.c_str());
+        if (!glyph) {
+            GCharCode unicode;
+            GUnicodeEncoding::Instance()->CodeOfGlyphName(GBuffer(name.c_str()), unicode);
+            if (uint32_t unit = unicode.Value()) glyph = fFont.GlyphByUnicode(unit);
+        }
+        fGlyphs.emplace(name, glyph);
+        return glyph;
+    }
+
+    // The outline of one glyph at a size, as GprProgramOutline makes it.
+    // Grid-fitting makes each size its own outline; a page shows a few
+    // sizes, so past a bound the kept outlines are dropped and made again.
+    void Outline(uint32_t glyph, GPathBuffer& out, double pixelsPerEm) {
+        const std::pair<uint32_t, double> key(glyph, pixelsPerEm > 0 ? pixelsPerEm : 0);
+        const auto found = fOutlines.find(key);
+        if (found == fOutlines.end()) {
+            GPathBuffer outline;
+            GprProgramOutline(fFont, glyph, outline, pixelsPerEm);
+            if (fOutlines.size() >= kKeptOutlines) fOutlines.clear();
+            out = fOutlines.emplace(key, outline).first->second;
+        } else {
+            out = found->second;
+        }
+    }
+
+private:
+    GFFont fFont;
+    std::string fName;
+    std::unordered_map<std::string, uint32_t> fGlyphs;
+    static constexpr size_t kKeptOutlines = 4096;
+    std::map<std::pair<uint32_t, double>, GPathBuffer> fOutlines;
+};
+
+namespace {
+
+// The standard programs parsed on this thread as stand-ins, the last used
+// last. A program's handles count on one thread only, and so do its
+// FreeType face's lookups: each thread keeps its own. A few programs are
+// enough for the fonts of a file; a set that still holds an evicted program
+// keeps it.
+constexpr size_t kGprKeptPrograms = 16;
+
+struct GprKeptProgram {
+    std::string key;
+    std::shared_ptr<GprSubstituteFonts::Program> program;
+};
+
+thread_local std::vector<GprKeptProgram> gGprKeptPrograms;
+
+// The program kept under `key`, else the one `load` parses (kept unless it
+// is empty); null when there is none.
+std::shared_ptr<GprSubstituteFonts::Program> GprKept(const std::string& key, const std::function<GFFont()>& load) {
+    std::vector<GprKeptProgram>& kept = gGprKeptPrograms;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i].key != key) continue;
+        std::rotate(kept.begin() + static_cast<std::ptrdiff_t>(i), kept.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                    kept.end());
+        return kept.back().program;
+    }
+    GFFont font;
+    try {
+        font = load();
+    } catch (const GFException&) {
+        font = GFFont();
+    }
+    if (font.IsEmpty()) return nullptr;
+    if (kept.size() >= kGprKeptPrograms) kept.erase(kept.begin());
+    kept.push_back({key, std::make_shared<GprSubstituteFonts::Program>(font)});
+    return kept.back().program;
+}
+
+// Installed by PostScript name; null when there is none or it does not
+// read. Asked anew by each set: which fonts are installed, and which
+// catalogue tells, may change between renderings.
+std::shared_ptr<GprSubstituteFonts::Program> GprInstalledProgram(const std::string& name, const char* format) {
     GFFont program;
     try {
-        if (name.empty() || !GFFontSystem::GetManager()->FindFont(name, format, false, program)) program = GFFont();
+        if (name.empty() || !GFFontSystem::GetManager()->FindFont(name, format, false, program)) return nullptr;
     } catch (const GFException&) {
-        program = GFFont();
+        return nullptr;
     }
-    return program;
+    return program.IsEmpty() ? nullptr : std::make_shared<GprSubstituteFonts::Program>(program);
+}
+
+// The standard program at a path (kept); null when it does not read.
+std::shared_ptr<GprSubstituteFonts::Program> GprStandardProgram(const std::string& path) {
+    return GprKept(path, [&] { return GFFont::FromPath(path); });
 }
 
 // Collections whose CIDs stand for known characters.
@@ -75,7 +183,6 @@ GprSubstituteFonts::StandInFont& GprSubstituteFonts::StandIn(GOFontResource& fon
     const auto found = fFonts.find(key);
     if (found != fFonts.end()) return found->second;
     StandInFont& standIn = fFonts[key];
-    GFFont& program = standIn.program;
     auto* composite = dynamic_cast<GOType0FontResource*>(&font);
     // A font whose embedded program does not read stands in as an
     // unembedded one does.
@@ -97,8 +204,8 @@ GprSubstituteFonts::StandInFont& GprSubstituteFonts::StandIn(GOFontResource& fon
     standIn.order = ++fAsked;
     standIn.name = name.empty() ? std::string("(unnamed)") : name;
     // The installed font of the font's own name first.
-    program = GprInstalledProgram(name, trueType ? "FontTrueType" : nullptr);
-    if (!program.IsEmpty()) {
+    standIn.program = GprInstalledProgram(name, trueType ? "FontTrueType" : nullptr);
+    if (standIn.program) {
         standIn.ownName = true;
         GAStream map;
         if (composite && gofont::GetStreamOf(dict, "CIDToGIDMap", map)) {
@@ -124,19 +231,12 @@ GprSubstituteFonts::StandInFont& GprSubstituteFonts::StandIn(GOFontResource& fon
         if (GprKnownCollection(standIn.registry, standIn.ordering)) return standIn;
     }
     const GOStandardFontMetrics* metrics = GOStandardFontMetrics::Get(standard);
-    if (metrics && !metrics->ProgramPath().empty()) {
-        try {
-            program = GFFont::FromPath(metrics->ProgramPath());
-        } catch (const GFException&) {
-            program = GFFont();
-        }
-    }
+    if (metrics && !metrics->ProgramPath().empty()) standIn.program = GprStandardProgram(metrics->ProgramPath());
     return standIn;
 }
 
-void GprSubstituteFonts::Used(StandInFont& standIn, const GFFont& program) {
-    std::string name = program.GetName();
-    if (name.empty()) name = "(unnamed)";
+void GprSubstituteFonts::Used(StandInFont& standIn, const Program& program) {
+    const std::string& name = program.Name();
     if (std::find(standIn.used.begin(), standIn.used.end(), name) == standIn.used.end()) standIn.used.push_back(name);
 }
 
@@ -151,28 +251,15 @@ std::vector<GprSubstituteFonts::Substitution> GprSubstituteFonts::GetSubstitutio
     return out;
 }
 
-namespace {
-
-// The outline of one glyph of a program; a glyph without one (a space) or
-// whose outline does not read draws nothing.
-void GprProgramOutline(const GFFont& program, uint32_t glyph, GPathBuffer& out, double pixelsPerEm) {
-    std::vector<GFPathOp> ops;
-    try {
-        if (!program.GetOutline(glyph, ops, pixelsPerEm)) ops.clear();
-    } catch (const GFException&) {
-        ops.clear();
-    }
-    GOAppendGlyphOutline(ops, out);
-}
-
-}  // namespace
-
 bool GprSubstituteFonts::GetNotdefOutline(GOFontResource& font, GPathBuffer& out, double pixelsPerEm) {
     out.Clear();
-    GAStream file;
-    if (font.IsType3() || !font.GetFontFileStream(file)) return false;
+    if (font.IsType3()) return false;
+    // The program is loaded once per font; whether the font embeds it is a
+    // walk of its dictionaries, asked only of a font that has one.
     const GFFont& program = font.GetFont();
     if (program.IsEmpty()) return false;
+    GAStream file;
+    if (!font.GetFontFileStream(file)) return false;
     GprProgramOutline(program, 0, out, pixelsPerEm);
     return true;
 }
@@ -182,18 +269,13 @@ bool GprSubstituteFonts::GetGlyphOutline(GOFontResource& font, int32_t code, GPa
     auto* simple = dynamic_cast<GOSimpleFontResource*>(&font);
     if (!simple) return false;
     StandInFont& standIn = StandIn(font);
-    const GFFont& program = standIn.program;
-    if (program.IsEmpty()) return false;
+    if (!standIn.program) return false;
+    Program& program = *standIn.program;
     const std::string name = simple->GetGlyphName(code);
     if (name.empty()) return false;
-    uint32_t glyph = program.GlyphByName(name.c_str());
-    if (!glyph) {
-        GCharCode unicode;
-        GUnicodeEncoding::Instance()->CodeOfGlyphName(GBuffer(name.c_str()), unicode);
-        if (uint32_t unit = unicode.Value()) glyph = program.GlyphByUnicode(unit);
-    }
+    const uint32_t glyph = program.GlyphOfName(name);
     if (!glyph) return false;
-    GprProgramOutline(program, glyph, out, pixelsPerEm);
+    program.Outline(glyph, out, pixelsPerEm);
     Used(standIn, program);
     return true;
 }
@@ -223,11 +305,15 @@ bool GprSubstituteFonts::GetCompositeGlyphOutline(GOFontResource& font, const GB
     uint32_t cid = 0;
     if (!composite->GetCID(value, cid)) return false;
     // A glyph of `program`; false when it has none.
-    const auto draw = [&](const GFFont& program, uint32_t glyph) {
-        if (program.IsEmpty() || glyph == 0 || glyph >= static_cast<uint32_t>(program.GetGlyphCount())) return false;
-        GprProgramOutline(program, glyph, out, pixelsPerEm);
-        Used(standIn, program);
+    const auto draw = [&](const std::shared_ptr<Program>& program, uint32_t glyph) {
+        if (!program || glyph == 0 || glyph >= static_cast<uint32_t>(program->Font().GetGlyphCount())) return false;
+        program->Outline(glyph, out, pixelsPerEm);
+        Used(standIn, *program);
         return true;
+    };
+    // The glyph of a character in `program` (0 for none).
+    const auto glyphOf = [](const std::shared_ptr<Program>& program, uint32_t character) {
+        return program ? program->Font().GlyphByUnicode(character) : 0;
     };
     if (standIn.ownName) {
         // Glyphs are numbered as in the program the file was made with: the
@@ -243,16 +329,13 @@ bool GprSubstituteFonts::GetCompositeGlyphOutline(GOFontResource& font, const GB
     std::vector<uint16_t> text;
     if (GprKnownCollection(standIn.registry, standIn.ordering)) {
         if (!encoding.GetCIDText(cid, text)) return false;
-        return draw(standIn.collection, standIn.collection.IsEmpty()
-                                            ? 0
-                                            : standIn.collection.GlyphByUnicode(GprFirstCharacter(text)));
+        return draw(standIn.collection, glyphOf(standIn.collection, GprFirstCharacter(text)));
     }
     if (encoding.GetText(value, text)) {
         const uint32_t character = GprFirstCharacter(text);
         if (character == 0) return false;
-        return (!standIn.program.IsEmpty() && draw(standIn.program, standIn.program.GlyphByUnicode(character))) ||
-               (!standIn.collection.IsEmpty() &&
-                draw(standIn.collection, standIn.collection.GlyphByUnicode(character)));
+        return draw(standIn.program, glyphOf(standIn.program, character)) ||
+               draw(standIn.collection, glyphOf(standIn.collection, character));
     }
     // CIDs that tell nothing are taken as glyphs of the collection font.
     return draw(standIn.collection, cid);

@@ -16,10 +16,15 @@
 // collection font, as the reference renderers take them.
 // A code that an embedded program has no glyph for shows the program's
 // .notdef glyph; a glyph that no stand-in has draws nothing.
-// Stand-ins are loaded once per set; a rendered image keeps one set for all
-// its bands and the sub-blenders of its groups, soft masks, pattern cells
-// and Type 3 glyphs, and a new image (a new page) loads them again.
+// A set chooses the stand-ins of a rendering; a rendered image keeps one set
+// for all its bands and the sub-blenders of its groups, soft masks, pattern
+// cells and Type 3 glyphs, and a new image (a new page) chooses again. A set
+// looks each glyph of a stand-in up once; the standard-14 programs, with
+// what was looked up in them, are parsed once per thread and kept for the
+// renderings after (the few last used), so that the pages of a file set in
+// unembedded fonts do not parse the same programs again.
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -66,24 +71,28 @@ public:
     // The fonts asked for stand-in glyphs so far, in the order first asked.
     std::vector<Substitution> GetSubstitutions() const;
 
+    // A stand-in program with what was looked up in it.
+    class Program;
+
 private:
     struct StandInFont {
-        GFFont program;        // empty when the font has none
+        // The program standing in for the font; null when it has none.
+        std::shared_ptr<Program> program;
         bool ownName = false;  // the installed program of the font's own name
         // A composite font's CIDs mapped to that program's glyphs by a table
         // of the file's (two bytes a CID).
         bool mapped = false;
         GBuffer table;
-        // A composite font's: the collection font, and the character
-        // collection of its CIDs.
-        GFFont collection;
+        // A composite font's: the collection font (null when there is
+        // none), and the character collection of its CIDs.
+        std::shared_ptr<Program> collection;
         std::string registry, ordering;
         size_t order = 0;  // when the font was first asked for
         std::string name;
         std::vector<std::string> used;
     };
     // Notes that `program` stood in for the font.
-    static void Used(StandInFont& standIn, const GFFont& program);
+    static void Used(StandInFont& standIn, const Program& program);
     // The stand-in program of a font.
     StandInFont& StandIn(GOFontResource& font);
 
