@@ -17,7 +17,10 @@ void FunctionType2::SetUp() {
 }
 
 void FunctionType2::EvaluateOne(double x, double* outputs) const {
-    const double t = std::pow(ClipToDomain(x, 0), exponent);
+    // x to the first power is x itself, and the most common exponent: a
+    // shading evaluates its function once a pixel.
+    const double clipped = ClipToDomain(x, 0);
+    const double t = exponent == 1.0 ? clipped : std::pow(clipped, exponent);
     for (int32_t j = 0; j < n; ++j) outputs[j] = c0[j] + t * (c1[j] - c0[j]);
     ClipOutputs(outputs);
 }
