@@ -138,6 +138,20 @@ void TimePeers(const std::string& file, uint32_t dpi, bool cmyk, int runs, PeerT
     else ++times.gsFailed;
 }
 
+// The peak resident memory of a program in KB (-1 when it failed), as
+// /usr/bin/time tells it: a process started from this one counts this
+// one's peak as its own, but time's child starts afresh.
+long PeakKbOfProgram(const std::vector<std::string>& args, const std::string& folder) {
+    const std::string out = folder + "/peak.txt";
+    std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M", "-o", out};
+    timed.insert(timed.end(), args.begin(), args.end());
+    if (!ovbench::Run(timed)) return -1;
+    std::ifstream in(out);
+    long kb = -1;
+    in >> kb;
+    return kb;
+}
+
 void CountRatios(benchmark::State& state, double oursMs, const PeerTimes& peers) {
     state.counters["ours_ms"] = oursMs;
     state.counters["mutool_ms"] = peers.mutoolMs;
@@ -364,14 +378,18 @@ void BM_RenderPeersA0Page(benchmark::State& state) {
     const auto run = [&] {
         if (RenderFile(path, dpi, true) != 1) throw GException();
     };
-    // A child, and a peer's process before it runs the peer, starts as a
-    // copy of this process: the memory is measured first, while this
-    // process holds little, and what it holds is the floor under the peaks.
+    // Our child starts as a copy of this process and counts its peak: the
+    // memory is measured first, while this process holds little (run the
+    // benchmark alone), and what it holds is the floor under our peak.
     const long floorKb = ovbench::ResidentKb();
     const long peakKb = ovbench::PeakKbOfChild(run);
     // mutool banded as we are: a whole A0 raster at 300 dpi takes 1.5 GB.
-    const ovbench::ToolMeasure mu = ovbench::MeasureTool(MutoolDraw(path, dpi, true, 256), 1);
-    const ovbench::ToolMeasure gs = ovbench::MeasureTool(GhostscriptDraw(path, dpi, true), 1);
+    const std::vector<std::string> mutool = MutoolDraw(path, dpi, true, 256);
+    const std::vector<std::string> ghostscript = GhostscriptDraw(path, dpi, true);
+    const long mutoolKb = PeakKbOfProgram(mutool, scratch.Path());
+    const long gsKb = PeakKbOfProgram(ghostscript, scratch.Path());
+    const ovbench::ToolMeasure mu = ovbench::MeasureTool(mutool, 1);
+    const ovbench::ToolMeasure gs = ovbench::MeasureTool(ghostscript, 1);
     std::vector<double> times;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -384,12 +402,12 @@ void BM_RenderPeersA0Page(benchmark::State& state) {
     const double ours = ovbench::Percentile(times, 0.5);
     CountRatios(state, ours, peers);
     state.counters["ours_mb"] = (peakKb - floorKb) / 1024.0;
-    state.counters["mutool_mb"] = mu.peakKb / 1024.0;
-    state.counters["gs_mb"] = gs.peakKb / 1024.0;
+    state.counters["mutool_mb"] = mutoolKb / 1024.0;
+    state.counters["gs_mb"] = gsKb / 1024.0;
     std::printf("A0 page, CMYK %u dpi: ours %.0f ms, %.0f MB over the process's %.0f MB; mutool %.0f ms, %.0f MB; "
                 "gs %.0f ms, %.0f MB; ratios %.2f (mutool), %.2f (gs)\n",
-                dpi, ours, (peakKb - floorKb) / 1024.0, floorKb / 1024.0, peers.mutoolMs, mu.peakKb / 1024.0,
-                peers.gsMs, gs.peakKb / 1024.0, ours / peers.mutoolMs, ours / peers.gsMs);
+                dpi, ours, (peakKb - floorKb) / 1024.0, floorKb / 1024.0, peers.mutoolMs, mutoolKb / 1024.0,
+                peers.gsMs, gsKb / 1024.0, ours / peers.mutoolMs, ours / peers.gsMs);
     StopRendering();
 }
 
