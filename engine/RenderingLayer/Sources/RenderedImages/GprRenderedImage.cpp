@@ -162,6 +162,11 @@ GprRect GprRenderedImage::BandRectOf(int64_t p) {
     const int32_t x = fDeviceRect.x0 + static_cast<int32_t>(p % width);
     const int32_t y = fDeviceRect.y0 + static_cast<int32_t>(p / width);
     const int64_t n = std::max<int64_t>(1, GprComponentCount(GetColorSpace()) + GetChannelSet().GetSpotCount());
+    // An image that fits renders whole: its band runs from the pixel's row
+    // to the last. Divided rather than multiplied: the product of the sides
+    // may not fit.
+    const int64_t height = fDeviceRect.y1 - fDeviceRect.y0;
+    if (n * width <= kGprWholeImageValueBudget / height) return GprRect{fDeviceRect.x0, y, fDeviceRect.x1, fDeviceRect.y1};
     if (n * width <= kGprBandValueBudget) {
         const int64_t rows = kGprBandValueBudget / (n * width);
         const int32_t y1 = static_cast<int32_t>(std::min<int64_t>(y + rows, fDeviceRect.y1));

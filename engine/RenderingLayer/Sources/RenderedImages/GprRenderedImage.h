@@ -1,9 +1,10 @@
 #pragma once
 // An object (a page or a form) rendered at a resolution over a user-space
 // rectangle, in a process colour space, with its spot colours as channels
-// of their own. The image renders lazily in bands of at most
-// kGprBandValueBudget channel values, so that a large page at a high
-// resolution never needs the whole raster in memory; readers take the
+// of their own. The image renders lazily, whole when it has at most
+// kGprWholeImageValueBudget channel values, else in bands of at most
+// kGprBandValueBudget, so that a large page at a high resolution never
+// needs the whole raster in memory; readers take the
 // pixels through the streams of GprRenderedImageStreams.h.
 //
 // Pixels are numbered in 64 bits, row after row from the top: a page of
@@ -32,6 +33,12 @@ class GprImageSampleStore;
 
 // At most this many channel values (doubles) per band.
 constexpr int64_t kGprBandValueBudget = 5000000;
+// An image of at most this many channel values renders in one band: each
+// band walks the object's content again, and a page at a common resolution
+// (A4 or Letter at 150 dpi in CMYK, 8.7 million values) is cheaper drawn
+// whole than walked twice. Larger images render in bands of
+// kGprBandValueBudget.
+constexpr int64_t kGprWholeImageValueBudget = 9000000;
 
 // A rendered band and whether the taker owns it.
 struct GprRenderedBand {
