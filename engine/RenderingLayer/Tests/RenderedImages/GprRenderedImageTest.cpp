@@ -93,7 +93,8 @@ protected:
 };
 
 // Bands hold at most five million channel values: whole rows while a row
-// fits, pieces of one row otherwise.
+// fits, pieces of one row otherwise; an image of at most nine million
+// renders in one band.
 TEST_F(GprRenderedImageTest, BandsKeepToTheValueBudget) {
     struct Case {
         double width, height;
@@ -107,6 +108,10 @@ TEST_F(GprRenderedImageTest, BandsKeepToTheValueBudget) {
         {1000, 1000, 1, 999999, {0, 999, 1000, 1000}},
         // Without spots 1250 rows fit; the second band starts at row 1250.
         {1000, 3000, 0, 1250 * 1000 + 5, {0, 1250, 1000, 2500}},
+        // 4 × 1000 × 2250 values: the whole image in one band, and 4 × 1000
+        // × 2251 in bands again.
+        {1000, 2250, 0, 0, {0, 0, 1000, 2250}},
+        {1000, 2251, 0, 0, {0, 0, 1000, 1250}},
         // 10 channels, 600,000 wide: one row is 6 million values.
         {600000, 2, 6, 0, {0, 0, 500000, 1}},
         {600000, 2, 6, 600000 + 500000, {500000, 1, 600000, 2}},
