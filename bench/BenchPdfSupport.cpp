@@ -44,6 +44,7 @@
 #include "GOVTable.h"
 #include "GOVisitorBase.h"
 #include "GPathName.h"
+#include "GprLayer.h"
 #include "GOVSelectOperator.h"
 #include "GrReportDatabase.h"
 #include "GrReportLayerStart.h"
@@ -205,17 +206,51 @@ std::vector<std::string> CorpusFiles() {
 }
 
 void ForEachCorpusPage(const std::function<void(const std::string& file, GODocument& document, int32_t index)>& page) {
-    for (const std::string& file : CorpusFiles()) {
-        std::unique_ptr<GODocument> document;
-        int32_t pages = 0;
-        try {
-            document = std::make_unique<GODocument>(GPathName(file.c_str()));
-            pages = document->GetPageCount();
-        } catch (const GException&) {
-            continue;
-        }
-        for (int32_t index = 0; index < pages; ++index) page(file, *document, index);
+    for (const std::string& file : CorpusFiles()) ForEachPageOf(file, page);
+}
+
+bool ForEachPageOf(const std::string& file,
+                   const std::function<void(const std::string& file, GODocument& document, int32_t index)>& page) {
+    std::unique_ptr<GODocument> document;
+    int32_t pages = 0;
+    try {
+        document = std::make_unique<GODocument>(GPathName(file.c_str()));
+        pages = document->GetPageCount();
+    } catch (const GException&) {
+        return false;
     }
+    for (int32_t index = 0; index < pages; ++index) page(file, *document, index);
+    return true;
+}
+
+bool WithSelectedPage(GODocument& document, int32_t index, const std::function<void(GOPage& page)>& work) {
+    try {
+        GOContextScope documentScope(&document);
+        GSharedObject<GOPage> page = document.GetPage(index);
+        if (!page) return false;
+        GOContextScope pageScope(page.Get());
+        GOVSelectOperator select(GOVSelectOperator::kSelectAll);
+        page->Accept(select);
+        work(*page);
+        return true;
+    } catch (const GException&) {
+        return false;
+    }
+}
+
+bool StartRenderingLayers(benchmark::State& state) {
+    RegisterFileLayer();
+    if (!GrReportLayerStart() || !StartVisitorLayers() || !GprLayerStart()) {
+        state.SkipWithError("the engine does not start");
+        return false;
+    }
+    return true;
+}
+
+void StopRenderingLayers() {
+    GprLayerStop();
+    GrReportLayerStop();
+    SetObjectLayerHooks(GAObjectLayerHooks());
 }
 
 double Percentile(std::vector<double> values, double share) {

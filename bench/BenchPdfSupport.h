@@ -56,6 +56,13 @@ std::vector<std::string> CorpusFiles();
 // Opens every corpus file in turn (a file that does not open is passed
 // over) and calls `page` for each of its pages, with the index from 0.
 void ForEachCorpusPage(const std::function<void(const std::string& file, GODocument& document, int32_t index)>& page);
+// Runs `work` on the document's page of the index, everything on it
+// selected, inside the document's and the page's contexts; false when there
+// is no such page or the engine throws.
+bool WithSelectedPage(GODocument& document, int32_t index, const std::function<void(GOPage& page)>& work);
+// ForEachCorpusPage for one file; false when it does not open.
+bool ForEachPageOf(const std::string& file,
+                   const std::function<void(const std::string& file, GODocument& document, int32_t index)>& page);
 
 // The value below which the share (0 to 1) of the values lies; -1 for none.
 double Percentile(std::vector<double> values, double share);
@@ -120,6 +127,12 @@ private:
 // The file, object, object-model and visitor layers, started once for the
 // rest of the process; whether they started.
 bool StartVisitorLayers();
+
+// The report, visitor and rendering layers started for a rendering
+// benchmark; false, with the state's error set, when they do not start.
+// StopRenderingLayers stops them again.
+bool StartRenderingLayers(benchmark::State& state);
+void StopRenderingLayers();
 
 // The object and file layers, started for the lifetime of the value.
 class StartedLayers {

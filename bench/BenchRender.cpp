@@ -49,38 +49,18 @@ long PeakKbOfSelf() {
 // Renders the page (everything selected, its crop box in its media box) and
 // reads all its bytes; false when the engine refuses it.
 bool BenchRenderPage(GODocument& document, int32_t index, uint32_t dpi) {
-    try {
-        GOContextScope documentScope(&document);
-        GSharedObject<GOPage> page = document.GetPage(index);
-        if (!page) return false;
-        GOContextScope pageScope(page.Get());
-        GOVSelectOperator select(GOVSelectOperator::kSelectAll);
-        page->Accept(select);
-        GprRenderedImage image(*page, GprPageRenderBox(*page, GOPage::kCropBox), dpi);
+    return ovbench::WithSelectedPage(document, index, [dpi](GOPage& page) {
+        GprRenderedImage image(page, GprPageRenderBox(page, GOPage::kCropBox), dpi);
         GprRenderedImageOutputPreviewStream stream(image);
         GBuffer chunk;
         while (stream.Read(chunk, 1 << 20) > 0) {
         }
-        return true;
-    } catch (const GException&) {
-        return false;
-    }
+    });
 }
 
-bool BenchRenderStart(benchmark::State& state) {
-    RegisterFileLayer();
-    if (!GrReportLayerStart() || !ovbench::StartVisitorLayers() || !GprLayerStart()) {
-        state.SkipWithError("the engine does not start");
-        return false;
-    }
-    return true;
-}
+bool BenchRenderStart(benchmark::State& state) { return ovbench::StartRenderingLayers(state); }
 
-void BenchRenderStop() {
-    GprLayerStop();
-    GrReportLayerStop();
-    SetObjectLayerHooks(GAObjectLayerHooks());
-}
+void BenchRenderStop() { ovbench::StopRenderingLayers(); }
 
 void BM_RenderCorpusPagesBesidePeers(benchmark::State& state) {
     if (!BenchRenderStart(state)) return;

@@ -25,21 +25,15 @@
 #include <vector>
 
 #include "BenchPdfSupport.h"
-#include "GAFileLayer.h"
-#include "GAObjectLayer.h"
 #include "GException.h"
 #include "GOColorValue.h"
-#include "GOContextScope.h"
 #include "GODocument.h"
 #include "GOObjectFactory.h"
 #include "GOPage.h"
 #include "GOStandardFontMetrics.h"
-#include "GOVSelectOperator.h"
 #include "GPathName.h"
 #include "GTable.h"
-#include "GprLayer.h"
 #include "GprRenderedImage.h"
-#include "GrReportLayerStart.h"
 
 namespace {
 
@@ -49,61 +43,30 @@ double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-bool StartRendering(benchmark::State& state) {
-    RegisterFileLayer();
-    if (!GrReportLayerStart() || !ovbench::StartVisitorLayers() || !GprLayerStart()) {
-        state.SkipWithError("the engine does not start");
-        return false;
-    }
-    return true;
-}
-
-void StopRendering() {
-    GprLayerStop();
-    GrReportLayerStop();
-    SetObjectLayerHooks(GAObjectLayerHooks());
-}
-
 // Renders the page (everything selected, its crop box in its media box) in
 // RGB on white or in CMYK on white paper and reads every pixel; false when
 // the engine refuses it.
 bool RenderPage(GODocument& document, int32_t index, uint32_t dpi, bool cmyk) {
-    try {
-        GOContextScope documentScope(&document);
-        GSharedObject<GOPage> page = document.GetPage(index);
-        if (!page) return false;
-        GOContextScope pageScope(page.Get());
-        GOVSelectOperator select(GOVSelectOperator::kSelectAll);
-        page->Accept(select);
-        const GRectBase<double> box = GprPageRenderBox(*page, GOPage::kCropBox);
+    return ovbench::WithSelectedPage(document, index, [dpi, cmyk](GOPage& page) {
+        const GRectBase<double> box = GprPageRenderBox(page, GOPage::kCropBox);
         GORGBValue white(1, 1, 1);
         std::unique_ptr<GprRenderedImage> image =
-            cmyk ? std::make_unique<GprRenderedImage>(*page, box, dpi)
-                 : std::make_unique<GprRenderedImage>(*page, box, dpi,
+            cmyk ? std::make_unique<GprRenderedImage>(page, box, dpi)
+                 : std::make_unique<GprRenderedImage>(page, box, dpi,
                                                       GOObjectFactory::GetInstance()->GetDeviceRGBSpace(), &white);
         GTable<double> values;
         for (int64_t p = 0; p < image->PixelCount(); p += 1 << 16) image->ReadComponents(p, p + (1 << 16), values);
-        return true;
-    } catch (const GException&) {
-        return false;
-    }
+    });
 }
 
 // Every page of the file rendered; the pages rendered, -1 when the file does
 // not open.
 int32_t RenderFile(const std::string& file, uint32_t dpi, bool cmyk) {
-    std::unique_ptr<GODocument> document;
-    int32_t pages = 0;
-    try {
-        document = std::make_unique<GODocument>(GPathName(file.c_str()));
-        pages = document->GetPageCount();
-    } catch (const GException&) {
-        return -1;
-    }
     int32_t rendered = 0;
-    for (int32_t index = 0; index < pages; ++index)
-        if (RenderPage(*document, index, dpi, cmyk)) ++rendered;
-    return rendered;
+    const bool opened = ovbench::ForEachPageOf(file, [&](const std::string&, GODocument& document, int32_t index) {
+        if (RenderPage(document, index, dpi, cmyk)) ++rendered;
+    });
+    return opened ? rendered : -1;
 }
 
 // With `bandRows`, mutool renders in bands of that many rows.
@@ -176,11 +139,11 @@ std::vector<std::pair<std::string, int32_t>> MultiPageFiles() {
 
 void BM_RenderPeersMultiPageFiles(benchmark::State& state) {
     const auto dpi = static_cast<uint32_t>(state.range(0));
-    if (!StartRendering(state)) return;
+    if (!ovbench::StartRenderingLayers(state)) return;
     const auto files = MultiPageFiles();
     if (files.empty()) {
         state.SkipWithError("no corpus");
-        StopRendering();
+        ovbench::StopRenderingLayers();
         return;
     }
     std::vector<double> rounds;
@@ -208,7 +171,7 @@ void BM_RenderPeersMultiPageFiles(benchmark::State& state) {
     std::printf("%zu multi-page corpus files, %d pages, RGB %u dpi: ours %.0f ms, mutool %.0f ms, gs %.0f ms; "
                 "ratios %.2f (mutool), %.2f (gs)\n",
                 files.size(), pages, dpi, ours, peers.mutoolMs, peers.gsMs, ours / peers.mutoolMs, ours / peers.gsMs);
-    StopRendering();
+    ovbench::StopRenderingLayers();
 }
 
 constexpr int kTextPages = 100;
@@ -286,7 +249,7 @@ void BM_RenderPeersUnembeddedFonts(benchmark::State& state) {
         state.SkipWithError("could not write the files (are the URW fonts installed?)");
         return;
     }
-    if (!StartRendering(state)) return;
+    if (!ovbench::StartRenderingLayers(state)) return;
     constexpr uint32_t dpi = 72;
     std::vector<double> withStandIns, withPrograms;
     for (auto _ : state) {
@@ -312,7 +275,7 @@ void BM_RenderPeersUnembeddedFonts(benchmark::State& state) {
                 "mutool %.2f ms, gs %.2f ms; ratios %.2f (mutool), %.2f (gs)\n",
                 kTextPages, dpi, ours, own, ours / own, peers.mutoolMs, peers.gsMs, ours / peers.mutoolMs,
                 ours / peers.gsMs);
-    StopRendering();
+    ovbench::StopRenderingLayers();
 }
 
 // One A0 page (2384 x 3370 points): 3,000 CMYK fills, 2,000 stroked
@@ -373,7 +336,7 @@ void BM_RenderPeersA0Page(benchmark::State& state) {
         state.SkipWithError("could not write the page");
         return;
     }
-    if (!StartRendering(state)) return;
+    if (!ovbench::StartRenderingLayers(state)) return;
     constexpr uint32_t dpi = 300;
     const auto run = [&] {
         if (RenderFile(path, dpi, true) != 1) throw GException();
@@ -408,7 +371,7 @@ void BM_RenderPeersA0Page(benchmark::State& state) {
                 "gs %.0f ms, %.0f MB; ratios %.2f (mutool), %.2f (gs)\n",
                 dpi, ours, (peakKb - floorKb) / 1024.0, floorKb / 1024.0, peers.mutoolMs, mutoolKb / 1024.0,
                 peers.gsMs, gsKb / 1024.0, ours / peers.mutoolMs, ours / peers.gsMs);
-    StopRendering();
+    ovbench::StopRenderingLayers();
 }
 
 }  // namespace
