@@ -1,29 +1,50 @@
 #include "GmProfileComparison.h"
 
-#include "GString.h"
+#include "GException.h"
 #include "GmProfile.h"
+#include "GmtPCComparison.h"
 
 namespace {
 
-bool GmSameNames(const GmProfile& a, const GmProfile& b) {
-    GString nameA, nameB, authorA, authorB, companyA, companyB;
-    a.GetName(nameA);
-    b.GetName(nameB);
-    a.GetAuthor(authorA);
-    b.GetAuthor(authorB);
-    a.GetCompany(companyA);
-    b.GetCompany(companyB);
-    return nameA == nameB && authorA == authorB && companyA == companyB;
+// The reference comes first, the candidate second.
+void GmKeyByKey(const GmProfile& reference, const GmProfile& candidate, bool& identical, bool& compatible) {
+    identical = compatible = false;
+    try {
+        GmtPCComparison comparison(&candidate, &reference);
+        comparison.Run();
+        identical = comparison.identical;
+        compatible = comparison.compatible;
+    } catch (const GException&) {
+        identical = compatible = false;
+    }
 }
 
-bool GmNeverStricter(const GmProfile&, const GmProfile&) { return false; }
+bool GmKeyByKeyMatch(const GmProfile& reference, const GmProfile& candidate) {
+    bool identical = false, compatible = false;
+    GmKeyByKey(reference, candidate, identical, compatible);
+    return identical;
+}
 
-const GmProfileComparisonOperators kGmBuiltInComparison = {&GmSameNames, &GmNeverStricter};
+bool GmKeyByKeyStricter(const GmProfile& reference, const GmProfile& candidate) {
+    bool identical = false, compatible = false;
+    GmKeyByKey(reference, candidate, identical, compatible);
+    return compatible && !identical;
+}
+
+const GmProfileComparisonOperators kGmBuiltInComparison = {&GmKeyByKeyMatch, &GmKeyByKeyStricter};
 const GmProfileComparisonOperators* gGmComparison = &kGmBuiltInComparison;
 
 }  // namespace
 
 void GmProfileComparison(const GmProfile& a, const GmProfile& b, uint8_t& match, uint8_t& stricter) {
+    if (gGmComparison == &kGmBuiltInComparison) {
+        // One comparison gives both answers.
+        bool identical = false, compatible = false;
+        GmKeyByKey(a, b, identical, compatible);
+        match = identical ? 1 : 0;
+        stricter = compatible && !identical ? 1 : 0;
+        return;
+    }
     match = gGmComparison->match(a, b) ? 1 : 0;
     stricter = gGmComparison->stricter(a, b) ? 1 : 0;
 }

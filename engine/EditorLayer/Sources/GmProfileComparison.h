@@ -1,8 +1,12 @@
 #pragma once
-// How two preflight profiles compare: `match` when they agree, `stricter`
-// when the first demands more than the second. The comparison's operators
-// can be replaced; with none installed two profiles match when name,
-// author and company agree, and neither is found stricter.
+// How two preflight profiles compare. The first is the reference (the
+// profile required, such as a document's certified profile), the second the
+// candidate (the profile a run checks with): `match` when the candidate is
+// the same as the reference setting by setting, `stricter` when it is not
+// the same but at least as strict. The comparison's operators can be
+// replaced; with none installed it is the key-by-key comparison, and a
+// profile that cannot be compared (an embedded action list that cannot be
+// read) neither matches nor is stricter.
 #include <cstdint>
 
 class GmProfile;

@@ -65,12 +65,16 @@ protected:
         SetCertifyWorkflow(nullptr);
         gmtest::TempFolderTest::TearDown();
     }
-    // A profile file's bytes with the name.
-    std::string ProfileBytes(const char* name) {
+    // A profile file's bytes with the name; `strict` turns one check on.
+    std::string ProfileBytes(const char* name, bool strict = false) {
         const std::string path = fScratch.File(std::string(name) + ".qvp");
         {
             GmProfileFile file(gmtest::PathOf(path), true);
             file.GetProfile()->SetName(GString(name));
+            if (strict) {
+                file.GetProfile()->SetSettingText(1000, GString("1"));
+                file.GetProfile()->SetSettingText(3010, GString("1"));
+            }
             EXPECT_TRUE(file.WriteToFile());
         }
         return ovtest::ReadFileBytes(path);
@@ -134,8 +138,12 @@ TEST_F(GmtVCheckDocCertifiedTest, TheFindingsOfEachStateProfileAndHistory) {
     check.currentProfile.Get()->CopyFrom(*expected.GetProfile());
     fWorkflow->profile = printProfile;
     EXPECT_EQ(check.Evaluate(fDoc), 0);
-    fWorkflow->profile = ProfileBytes("Other");
+    // Profiles are compared setting by setting: another check is another
+    // profile, another name alone is not.
+    fWorkflow->profile = ProfileBytes("Other", true);
     EXPECT_EQ(check.Evaluate(fDoc), 0x04);
+    fWorkflow->profile = ProfileBytes("Renamed");
+    EXPECT_EQ(check.Evaluate(fDoc), 0);
     fWorkflow->profile.clear();
     EXPECT_EQ(check.Evaluate(fDoc), 0x04);
 }

@@ -250,3 +250,50 @@ TEST_F(PreflightCertifyTest, AProfileThatChecksTheCertifiedStateListsWhatItFinds
     EXPECT_EQ(listed("tampered", "Not all the saved Certified sessions are valid"), 1u)
         << ovtest::ReadFileBytes(Out("tampered items.tsv"));
 }
+
+// A certified file checked again with another profile: the report's
+// profile status compares the run's profile with the certified one, setting
+// by setting. One more check is "Stricter", the same profile "Match" and one
+// check fewer "No match".
+TEST_F(PreflightCertifyTest, TheReportComparesTheRunProfileWithTheCertifiedOne) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "needs the corpus";
+    if (!ovtest::HaveTool("pdftotext")) GTEST_SKIP() << "needs pdftotext";
+    const std::string shipped =
+        ovtest::ReadFileBytes(std::string(OV_RESOURCES_DIR) + "/DefaultPDFProfiles/Document checks.qvp");
+    // The shipped profile with one setting changed.
+    const auto variant = [&](const char* name, int32_t key, const char* value) {
+        const std::string path = In(name);
+        std::ofstream(path, std::ios::binary) << shipped;
+        if (key == 0) return path;
+        GmProfileFile file(gmtest::PathOf(path), false);
+        EXPECT_TRUE(file.GetProfile());
+        if (!file.GetProfile()) return path;
+        file.GetProfile()->SetSettingText(key, GString(value));
+        EXPECT_TRUE(file.WriteToFile());
+        return path;
+    };
+    const std::string a = variant("a.qvp", 0, "");
+    // PostScript LanguageLevel 3 required: off in the shipped profile.
+    const std::string stricter = variant("stricter.qvp", 3018, "1");
+    // Fast Web View no longer checked.
+    const std::string looser = variant("looser.qvp", 3010, "0");
+    const std::string file = In(kPcCorpusFile);
+    std::ofstream(file, std::ios::binary) << ovtest::ReadFileBytes(corpus + "/" + kPcCorpusFile);
+    const std::string out = Out("certified.pdf");
+    std::string output;
+    ASSERT_NE(Run({file, "--profile", a, "--certify", out, "--out", Out()}, output), 2) << output;
+    const struct {
+        const std::string& profile;
+        const char* status;
+    } runs[] = {{stricter, "Stricter"}, {a, "Match"}, {looser, "No match"}};
+    for (const auto& run : runs) {
+        const std::string again = Out("again.pdf");
+        std::remove(again.c_str());
+        EXPECT_NE(Run({out, "--profile", run.profile, "--certify", again, "--out", Out()}, output), 2) << output;
+        const std::string report = ReportText(Out("certified report.pdf"));
+        EXPECT_TRUE(std::regex_search(report, std::regex(std::string("Vudurudiz Profile Status +") + run.status +
+                                                         "\n")))
+            << run.status << "\n" << report;
+    }
+}
