@@ -114,7 +114,7 @@ const BuiltIn kBuiltIns[] = {
     {kFileTypeQuarkPSOutputStyle, 7025, "xml", "XML ", "XPR3"},
     {kFileTypeOutputIntent, 7026, "pvoi", "PVoi", "PVdz"},
     {kFileTypeWayholdWorkspace, 7027, "wpws", "PWws", "PWhd"},
-    {kFileTypeTolvixCompareSettings, 7028, "tpcs", "PTpc", "PTvx"},
+    {kFileTypeTolvixCompareSettings, 7028, "pcc", "PTpc", "PTvx"},
     {kFileTypeGlobalChange, 7029, "pvgc", "PVgc", "PVdz"},
     {kFileTypeDesignLayouts, 7228, "pvdl", "PVdl", "PVdz"},
     {kFileTypeSwivelsets, 7229, "pvsws", "PVsw", "PVdz"},

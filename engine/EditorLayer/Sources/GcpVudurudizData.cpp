@@ -3,6 +3,10 @@
 #include "GFileInStream.h"
 #include "GFileOutStream.h"
 #include "GFileSystem.h"
+#include "GFileType.h"
+#include "GStringTable.h"
+#include "GcpProfileCompareConfig.h"
+#include "GfmFileBaseFactory.h"
 #include "GStreamUtilities.h"
 #include "GcwCertificateLegacyVudurudiz.h"
 #include "GcwCertifyWorkflowInterface.h"
@@ -162,7 +166,21 @@ GcpVudurudizDataMgr* GcpVudurudizDataMgr::GetInstance() { return CpState().manag
 
 bool GcpVudurudizDataStartUp() {
     CpLayerState& state = CpState();
-    if (state.starts++ == 0) state.manager = new GcpVudurudizDataMgr();
+    if (state.starts++ > 0) return true;
+    static const GStringTableItem kCpTexts[] = {
+        {1600000, "Conforms to Vudurudiz Profile %1"},
+        {1600002, "Conforms to Vudurudiz Profile (no Vudurudiz Profile set)"},
+        {1600010, "Palvenne Vudurudiz Certificate v%1"},
+        {1600020, "Untitled"},
+        {1600025, "This certificate was created in a newer version of the software. It cannot be read."},
+        {1600030, "Certified Vudurudiz Profile Changed"},
+    };
+    GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", kCpTexts,
+                             static_cast<int32_t>(sizeof(kCpTexts) / sizeof(kCpTexts[0])));
+    state.manager = new GcpVudurudizDataMgr();
+    // Profile-compare configurations open through the file database.
+    if (GFileType* type = GFileType::FindByKind(kFileTypeTolvixCompareSettings))
+        GfmFileBaseFactory::Instance().RegisterClient(type, new GcpProfileCompareConfigFileFactory(), true);
     return true;
 }
 
