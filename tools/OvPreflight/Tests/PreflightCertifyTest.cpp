@@ -283,6 +283,14 @@ TEST_F(PreflightCertifyTest, TheReportComparesTheRunProfileWithTheCertifiedOne) 
     const std::string out = Out("certified.pdf");
     std::string output;
     ASSERT_NE(Run({file, "--profile", a, "--certify", out, "--out", Out()}, output), 2) << output;
+    // The copy keeps its preflight certificate, with the certified profile
+    // and the report database in its preflight record.
+    if (ovtest::HaveTool("qpdf")) {
+        const std::string flat = Uncompressed(out);
+        EXPECT_NE(flat.find("<VP2:type_id>com.palvenne.vudurudiz</VP2:type_id>"), std::string::npos);
+        EXPECT_TRUE(std::regex_search(flat, std::regex(R"(/NewProfile \d+ 0 R)"))) << "no certified profile";
+        EXPECT_TRUE(std::regex_search(flat, std::regex(R"(/ReportDatabase \d+ 0 R)"))) << "no report database";
+    }
     const struct {
         const std::string& profile;
         const char* status;
