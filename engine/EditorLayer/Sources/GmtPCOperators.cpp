@@ -224,6 +224,14 @@ bool PcContains(const std::vector<std::string>& list, const std::string& name) {
     return false;
 }
 
+// An option that reports only within a limit: both on compares the limits,
+// the reference's alone differs, the candidate's alone fails.
+bool PcOptionalLimit(const GmProfile* r, const GmProfile* c, bool (*active)(const GmProfile*), int32_t key,
+                     GComparatorBase::Operator kind, bool& compatible, bool& identical) {
+    if (active(r)) return active(c) ? PcInts(r, c, key, kind, compatible, identical) : Differ(identical);
+    return active(c) ? Fail(compatible, identical) : false;
+}
+
 int32_t PcMinorVersion(const GmProfile* profile) {
     int32_t major = -1, minor = -1;
     if (profile) profile->GetVersion(major, minor);
@@ -481,22 +489,12 @@ bool GmtPCSeparations::Compare(bool& compatible, bool& identical) {
 
 bool GmtPCImageRot::Compare(bool& compatible, bool& identical) {
     const auto active = [](const GmProfile* p) { return On(p, 24001) && Int(p, 24002) < 45; };
-    if (active(fReference)) {
-        if (active(fCandidate))
-            return PcInts(fReference, fCandidate, 24002, GmtPCKind::kGreaterOrEqual, compatible, identical);
-        return Differ(identical);
-    }
-    return active(fCandidate) ? Fail(compatible, identical) : false;
+    return PcOptionalLimit(fReference, fCandidate, active, 24002, GmtPCKind::kGreaterOrEqual, compatible, identical);
 }
 
 bool GmtPCImageScale::Compare(bool& compatible, bool& identical) {
     const auto active = [](const GmProfile* p) { return On(p, 24006) && Int(p, 24007) > 0; };
-    if (active(fReference)) {
-        if (active(fCandidate))
-            return PcInts(fReference, fCandidate, 24007, GmtPCKind::kLessOrEqual, compatible, identical);
-        return Differ(identical);
-    }
-    return active(fCandidate) ? Fail(compatible, identical) : false;
+    return PcOptionalLimit(fReference, fCandidate, active, 24007, GmtPCKind::kLessOrEqual, compatible, identical);
 }
 
 bool GmtPCPDFXOutputIntent::Compare(bool& compatible, bool& identical) {
