@@ -2,7 +2,8 @@
 #define OV_INTERNETKIT_H
 /*
  * The internet kit: FTP, web forms and uploads, HTML mail, host address
- * information, HTTP and NetCode objects behind one C interface per kind.
+ * information, HTTP, HTTPS and NetCode objects behind one C interface per
+ * kind.
  *
  *   X_Create(sink, owner)                     a new object, or NULL
  *   X_Destroy(handle)                         0
@@ -46,6 +47,7 @@ enum {
     INETKIT_ERR_UNKNOWN_PROPERTY = 901,
     INETKIT_ERR_BAD_ARGUMENT = 902,
     INETKIT_ERR_NO_MEMORY = 903,
+    INETKIT_ERR_SECURE = 270,         /* the secure connection failed, or its certificate was refused */
     INETKIT_ERR_HOST_NOT_FOUND = 11001,
     INETKIT_ERR_CONNECT_TIMEOUT = 10060,
     INETKIT_ERR_REFUSED = 10061
@@ -64,9 +66,25 @@ INETKIT_DECLARE_KIND(WebUpload)
 INETKIT_DECLARE_KIND(HTMLMailer)
 INETKIT_DECLARE_KIND(IPInfo)
 INETKIT_DECLARE_KIND(HTTP)
+INETKIT_DECLARE_KIND(HTTPS)
 INETKIT_DECLARE_KIND(NetCode)
 
 #undef INETKIT_DECLARE_KIND
+
+/* HTTP and HTTPS: property 27 extra header lines (separated by CR LF; no
+   line may hold another CR or LF), 32 the data a request sends (with its
+   length). After a request: HTTP 42, HTTPS 50 the status line; HTTP 46,
+   HTTPS 54 the header lines, each ended by CR LF; HTTP 44, HTTPS 52 the
+   body (with its length). Methods: 2 configure ("OutBufferSize=N",
+   "MaxTransferredData=N", 0 meaning no limit), 6 HEAD, 7 GET, 9 POST, 10 PUT
+   (each with the URL as its one argument), 11 reset (no arguments). A
+   response of any status is no failure. Events of HTTP: 9 transfer started
+   (direction: 0 sending, 1 receiving), 4 transfer ended (direction), 11
+   bytes received (direction, pointer to the 64-bit count so far), 5 error
+   (code, text). Events of HTTPS: 5 error; 9 a server certificate the kit
+   refused (encoded certificate, subject, issuer, status text, accept): the
+   sink may set parameter 4 to a non-zero value to accept it anyway; 10
+   status (text). Neither kind takes a proxy from the environment. */
 
 /* The last reply line of the FTP server (without its line end); "" when
    none came yet. Valid until the next method of the object. */

@@ -98,3 +98,29 @@ int KitUseProxy(KitObject* object, void* handle, const KitProxyProperties* prope
     Forget(password, passwordLength);
     return code;
 }
+
+int KitCurlErrorCode(void* handle, int result) {
+    CURL* curl = (CURL*)handle;
+    switch ((CURLcode)result) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT: return 153;
+    case CURLE_COULDNT_RESOLVE_HOST: return INETKIT_ERR_HOST_NOT_FOUND;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_PROXY: return INETKIT_ERR_PROXY;
+    case CURLE_ABORTED_BY_CALLBACK:
+    case CURLE_OPERATION_TIMEDOUT: return INETKIT_ERR_TIMEOUT;
+    case CURLE_OUT_OF_MEMORY: return INETKIT_ERR_NO_MEMORY;
+    case CURLE_READ_ERROR: return INETKIT_ERR_LOCAL_FILE;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE: return INETKIT_ERR_SECURE;
+    case CURLE_COULDNT_CONNECT: {
+        long osErrno = 0;
+        curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osErrno);
+        int code = KitSocketErrorCode((int)osErrno);
+        return code != 0 ? code : INETKIT_ERR_REFUSED;
+    }
+    default: return 151;
+    }
+}

@@ -33,6 +33,7 @@ static void InitTypes(void) {
     static const int ipInts[] = {34};
     static const int ipTexts[] = {27, 29, 30, 32};
     static const int httpTexts[] = {27, 32, 42, 44, 46};
+    static const int httpsTexts[] = {27, 32, 50, 52, 54};
     static const int codeInts[] = {7};
     static const int codeTexts[] = {1, 3};
     SetTypes(KIT_FTP, ftpInts, KIT_COUNT(ftpInts), ftpTexts, KIT_COUNT(ftpTexts));
@@ -41,6 +42,7 @@ static void InitTypes(void) {
     SetTypes(KIT_HTMLMAILER, mailInts, KIT_COUNT(mailInts), mailTexts, KIT_COUNT(mailTexts));
     SetTypes(KIT_IPINFO, ipInts, KIT_COUNT(ipInts), ipTexts, KIT_COUNT(ipTexts));
     SetTypes(KIT_HTTP, NULL, 0, httpTexts, KIT_COUNT(httpTexts));
+    SetTypes(KIT_HTTPS, NULL, 0, httpsTexts, KIT_COUNT(httpsTexts));
     SetTypes(KIT_NETCODE, codeInts, KIT_COUNT(codeInts), codeTexts, KIT_COUNT(codeTexts));
 }
 
@@ -183,6 +185,8 @@ static int KitDo(enum KitKind kind, void* handle, int method, int count, void* p
     case KIT_HTMLMAILER: return KitMailDo(object, method, count, params, lengths);
     case KIT_IPINFO: return KitIPInfoDo(object, method, count, params, lengths);
     case KIT_NETCODE: return KitNetCodeDo(object, method, count, params, lengths);
+    case KIT_HTTP:
+    case KIT_HTTPS: return KitHttpDo(object, method, count, params, lengths);
     default: return INETKIT_ERR_NOT_BUILT;
     }
 }
@@ -207,6 +211,7 @@ INETKIT_DEFINE_KIND(HTMLMailer, KIT_HTMLMAILER)
 INETKIT_DEFINE_KIND(IPInfo, KIT_IPINFO)
 INETKIT_DEFINE_KIND(HTTP, KIT_HTTP)
 INETKIT_DEFINE_KIND(NetCode, KIT_NETCODE)
+INETKIT_DEFINE_KIND(HTTPS, KIT_HTTPS)
 
 const char* FTP_GetLastError(void* handle) {
     KitObject* object = (KitObject*)handle;

@@ -8,7 +8,7 @@
 
 #include "InternetKit.h"
 
-enum KitKind { KIT_FTP, KIT_WEBFORM, KIT_WEBUPLOAD, KIT_HTMLMAILER, KIT_IPINFO, KIT_HTTP, KIT_NETCODE, KIT_KIND_COUNT };
+enum KitKind { KIT_FTP, KIT_WEBFORM, KIT_WEBUPLOAD, KIT_HTMLMAILER, KIT_IPINFO, KIT_HTTP, KIT_NETCODE, KIT_HTTPS, KIT_KIND_COUNT };
 
 /* What a property holds. */
 enum KitType { KIT_NONE = 0, KIT_INT = 1, KIT_TEXT = 2 };
@@ -102,6 +102,9 @@ void KitWebDestroy(KitObject* object);
 int KitMailDo(KitObject* object, int method, int count, void* params[], int lengths[]);
 int KitMailSet(KitObject* object, int property);
 void KitMailDestroy(KitObject* object);
+int KitHttpDo(KitObject* object, int method, int count, void* params[], int lengths[]);
+/* The kit's code of a failed libcurl transfer (not CURLE_OK). */
+int KitCurlErrorCode(void* curl, int result);
 int KitNetCodeDo(KitObject* object, int method, int count, void* params[], int lengths[]);
 
 /* The socket error code of a system errno value (10004 to 10071). */

@@ -151,29 +151,10 @@ static int OnProgress(void* context, curl_off_t dltotal, curl_off_t dlnow, curl_
 
 static int CodeOf(CURL* curl, CURLcode result, Request* request) {
     if (request->failed) return INETKIT_ERR_LOCAL_FILE;
-    switch (result) {
-    case CURLE_OK: {
-        long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        return status >= 400 ? kErrHttpStatus : 0;
-    }
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT: return kErrBadScheme;
-    case CURLE_COULDNT_RESOLVE_HOST: return INETKIT_ERR_HOST_NOT_FOUND;
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_PROXY: return INETKIT_ERR_PROXY;
-    case CURLE_ABORTED_BY_CALLBACK:
-    case CURLE_OPERATION_TIMEDOUT: return INETKIT_ERR_TIMEOUT;
-    case CURLE_OUT_OF_MEMORY: return INETKIT_ERR_NO_MEMORY;
-    case CURLE_READ_ERROR: return INETKIT_ERR_LOCAL_FILE;
-    case CURLE_COULDNT_CONNECT: {
-        long osErrno = 0;
-        curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osErrno);
-        int code = KitSocketErrorCode((int)osErrno);
-        return code != 0 ? code : INETKIT_ERR_REFUSED;
-    }
-    default: return kErrHttpStatus;
-    }
+    if (result != CURLE_OK) return KitCurlErrorCode(curl, (int)result);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    return status >= 400 ? kErrHttpStatus : 0;
 }
 
 static int Perform(KitObject* object, int timeoutProperty, int urlProperty, curl_mime* mime, const char* fields,
