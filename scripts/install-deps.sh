@@ -107,6 +107,11 @@ PACKAGES=(
   # with xclip; the print tests print to a PDF printer of CUPS.
   wine64 wine64-tools libwine-dev wine fonts-wine
   xvfb xdotool x11-apps x11-utils xclip cups printer-driver-cups-pdf
+  # Zero-configuration discovery loads the DNS Service Discovery library
+  # (Avahi's compatibility library) at run time; its test starts an
+  # avahi-daemon on a private D-Bus bus in a network namespace of its own and
+  # publishes services with avahi-publish-service.
+  libavahi-compat-libdnssd1 avahi-daemon avahi-utils dbus-daemon
 )
 
 missing=()

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Listener.h"
+#include "OvTestSupport.h"
+#include "platform/PlatformRunLoop.h"
 #include "Uni16Conversions.h"
 #include "ZeroConfig.h"
 
@@ -37,10 +44,12 @@ struct CountedResolve : ZeroConfigResolve {
 // A browser whose resolves are counted; without the library each one that
 // cannot start is deleted at once.
 struct Browser : ZeroConfigServiceBrowser {
-    std::vector<uni16string> resolving;
+    int resolves = 0;
     int gone = 0;
+    // Counted, and never started: these tests keep off the library.
     ZeroConfigResolve* CreateResolve() override {
-        return new CountedResolve(this, gone);
+        ++resolves;
+        return nullptr;
     }
     void Announce(const std::string& name, DNSServiceFlags flags) {
         OnBrowseReply(nullptr, flags, ServiceInfo(U(name), uni16string(), 0, 0, U("_Coriol._tcp."), U("local.")));
@@ -111,11 +120,10 @@ TEST(ZeroConfig, AddsAreResolvedAfterTheLastOfABurst) {
     browser.AddListener(&messages);
     browser.Announce("one", kAdd | kMore);
     browser.Announce("two", kAdd | kMore);
-    EXPECT_EQ(browser.gone, 0);
+    EXPECT_EQ(browser.resolves, 0);
     browser.Announce("three", kAdd);
     EXPECT_EQ(browser.GetServices().size(), 3u);
-    // Three resolves were made (each one, unable to start here, went at once).
-    EXPECT_EQ(browser.gone, 3);
+    EXPECT_EQ(browser.resolves, 3);
     browser.Resolved("one", 0x0A000001u, 5000, "first");
     browser.Resolved("two", 0x0A000002u, 5001);
     EXPECT_TRUE(messages.codes.empty());
@@ -129,7 +137,7 @@ TEST(ZeroConfig, AddsAreResolvedAfterTheLastOfABurst) {
     // An add of a known name changes nothing and resolves nothing.
     browser.Announce("one", kAdd);
     EXPECT_EQ(browser.GetServices().at(U("one")), one);
-    EXPECT_EQ(browser.gone, 3);
+    EXPECT_EQ(browser.resolves, 3);
     // A reply for a name without an entry leaves the table as it is.
     browser.Resolved("unknown", 0x0A000009u, 1);
     EXPECT_EQ(browser.GetServices().size(), 3u);
@@ -206,4 +214,97 @@ TEST(ZeroConfig, WithoutTheLibraryBrowsingFails) {
     EXPECT_FALSE(browser.IsBrowsing());
     ZeroConfigResolve resolve(&browser);
     EXPECT_EQ(resolve.Resolve(U("_Coriol._tcp."), U("x"), U("local.")), -1);
+}
+
+namespace zeroconftest {
+
+std::string SelfPath() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+}
+
+// Runs this thread's loop until the condition holds, a minute at most.
+bool PumpUntil(const std::function<bool()>& done) {
+    for (int rounds = 0; rounds < 300 && !done(); ++rounds)
+        ovplatform::RunLoop::Current()->RunFor(std::chrono::milliseconds(200));
+    return done();
+}
+
+bool Resolved(const ZeroConfigServiceBrowser& browser, size_t count) {
+    if (browser.GetServices().size() != count) return false;
+    for (const auto& entry : browser.GetServices())
+        if (entry.second.IsUnresolved()) return false;
+    return true;
+}
+
+// Inside the private network: browse, resolve, and see a service withdrawn.
+void BrowseThePrivateNetwork(const std::string& dir) {
+    ZeroConfigServiceBrowser browser;
+    Messages messages;
+    browser.AddListener(&messages);
+    ASSERT_EQ(browser.Browse(U("_Coriol._tcp."), U("")), 0);
+    ASSERT_TRUE(browser.IsBrowsing());
+    auto heard = [&](uint32_t code) {
+        return std::find(messages.codes.begin(), messages.codes.end(), code) != messages.codes.end();
+    };
+    ASSERT_TRUE(PumpUntil([&] { return Resolved(browser, 2) && heard(ZeroConfigServiceBrowser::kAllResolved); }))
+        << browser.GetServices().size() << " services";
+    const ServiceInfo& first = browser.GetServices().at(U("My Server"));
+    EXPECT_EQ(first.GetPort(), 5000);
+    EXPECT_EQ(first.GetText(), U("text=hello"));
+    EXPECT_EQ(first.GetAddressText(0), "169.254.77.1");
+    EXPECT_EQ(first.GetType(), U("_Coriol._tcp."));
+    EXPECT_EQ(first.GetDomain(), U("local."));
+    const ServiceInfo& second = browser.GetServices().at(U("Second"));
+    EXPECT_EQ(second.GetPort(), 5001);
+    EXPECT_EQ(second.GetText(), U("role=backup"));
+
+    const int publisher = std::atoi(ovtest::ReadFileBytes(dir + "/publish-Second.pid").c_str());
+    ASSERT_GT(publisher, 0);
+    ASSERT_EQ(kill(publisher, SIGTERM), 0);
+    ASSERT_TRUE(PumpUntil([&] { return heard(ZeroConfigServiceBrowser::kRemoved); }));
+    EXPECT_EQ(browser.GetServices().count(U("Second")), 0u);
+    EXPECT_EQ(browser.GetServices().count(U("My Server")), 1u);
+    if (!::testing::Test::HasFailure()) std::ofstream(dir + "/child-result") << "ok";
+}
+
+}  // namespace zeroconftest
+
+// A real avahi-daemon on a private bus in a network namespace of its own;
+// the browsing runs in a child of this program whose /etc/hosts (in a mount
+// namespace of its own) names the daemon's host, as mDNS name service would.
+TEST(ZeroConfigAvahi, ServicesOfAPrivateDaemonAreResolvedAndWithdrawn) {
+    if (const char* child = std::getenv("OV_AVAHI_TEST_DIR")) {
+        BrowseThePrivateNetwork(child);
+        return;
+    }
+    if (!DNSServiceLibrary::IsLoaded()) GTEST_SKIP() << DNSServiceLibrary::kLibraryName << " is not installed";
+    const std::string script = ovtest::SourceFile("tests/support/ov-avahi-namespace.sh");
+    ovtest::ScratchDir dir;
+    struct Stop {
+        std::string script, dir;
+        ~Stop() { ovtest::RunTool({"bash", script, "stop", dir}); }
+    } stop{script, dir.Path()};
+    std::string started;
+    ovtest::RunToolCapture({"bash", script, "start", dir.Path()}, started);
+    if (started.rfind("skip", 0) == 0) GTEST_SKIP() << started;
+    ASSERT_EQ(started, "ok\n");
+    ASSERT_EQ(ovtest::RunTool({"bash", script, "publish", dir.Path(), "My Server", "5000", "text=hello"}), 0);
+    ASSERT_EQ(ovtest::RunTool({"bash", script, "publish", dir.Path(), "Second", "5001", "role=backup"}), 0);
+    std::ofstream(dir.File("hosts")) << "127.0.0.1 localhost\n169.254.77.1 ovtest.local ovtest.local.\n";
+    std::string output;
+    const int status = ovtest::RunToolCapture(
+        {"unshare", "--mount", "sh", "-c",
+         "mount --bind \"$1/hosts\" /etc/hosts || exit 3; unset GTEST_TOTAL_SHARDS GTEST_SHARD_INDEX; "
+         "export DBUS_SYSTEM_BUS_ADDRESS=\"unix:path=$1/bus\" OV_AVAHI_TEST_DIR=\"$1\"; "
+         // The system's discovery and bus libraries keep allocations of their
+         // own until exit; only this child, which loads them for real, is
+         // spared the leak check.
+         "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"; "
+         "exec \"$2\" --gtest_filter=ZeroConfigAvahi.ServicesOfAPrivateDaemonAreResolvedAndWithdrawn 2>&1",
+         "sh", dir.Path(), SelfPath()},
+        output);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(ovtest::ReadFileBytes(dir.File("child-result")), "ok") << output;
 }
