@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -343,4 +344,35 @@ TEST_F(HTTPConnectionTest, HttpsVerifiesTheServerUnlessTheCallerAccepts) {
 
 TEST(HTTPConnectionKit, AMissingLibraryLoadsNothing) {
     EXPECT_FALSE(LoadInternetKitFunctions("/nonexistent/libovinternetkit.so"));
+}
+
+// Run in a child of this program that never loads the kit.
+TEST(HTTPConnectionKit, WithoutTheKitAConnectionCannotBeMade) {
+    if (std::getenv("OV_KIT_UNLOADED") != nullptr) {
+        EXPECT_THROW(HTTPConnection(InternetAddress::Loopback(80), 2000, false, false), ErrorException);
+        EXPECT_THROW(HTTPConnection(InternetAddress::Loopback(80), 2000, true, true), ErrorException);
+        EXPECT_THROW(MakeBasicAuthorization("a", "b"), ErrorException);
+        return;
+    }
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    std::string output;
+    EXPECT_EQ(ovtest::RunToolCapture({"env", "-u", "GTEST_TOTAL_SHARDS", "-u", "GTEST_SHARD_INDEX", "OV_KIT_UNLOADED=1",
+                                      std::string(self, static_cast<size_t>(n)),
+                                      "--gtest_filter=HTTPConnectionKit.WithoutTheKitAConnectionCannotBeMade"},
+                                     output),
+              0)
+        << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+TEST_F(HTTPConnectionTest, AnAddressKnownOnlyByItsNumberHasNoHostInItsURL) {
+    // "http://" with an empty host and the path: no request can go out.
+    HTTPConnection connection(InternetAddress(0x7F000001u, static_cast<uint16_t>(Plain().Port())), 2000, false, false);
+    HTTPRequest request(0);
+    request.SetPath("/empty");
+    const int before = Plain().Count();
+    EXPECT_THROW(delete connection.Send(request), ErrorException);
+    EXPECT_EQ(Plain().Count(), before);
 }
