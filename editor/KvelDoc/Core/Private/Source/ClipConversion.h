@@ -1,13 +1,7 @@
 #pragma once
-// Engine geometry in the editor's terms, and the clips of engine elements
-// made editable objects: a clip path becomes a path flagged as a clipping
-// path, text clips a clipping group of texts.
-//
-// The engine measures in points (doubles); the editor in integer
-// thousandths of a point. Geometry is converted under a frame that keeps
-// the resolution of strongly magnified drawings and stays inside the
-// editor's working area; the object's own transformation takes the frame
-// back out.
+// The clips of engine elements made editable objects: a clip path becomes a
+// path flagged as a clipping path, text clips a clipping group of texts.
+// Their geometry is converted as ValueConversions.h says.
 #include <cstdint>
 
 #include "ContentClasses.h"
@@ -15,6 +9,7 @@
 #include "GRectBase.h"
 #include "GSharedObject.h"
 #include "Geometry.h"
+#include "ValueConversions.h"
 
 class GOClipPath;
 class GOClipText;
@@ -39,24 +34,6 @@ class Text;
 
 // Text clipping groups nest no deeper than the engine's parser builds them.
 constexpr int32_t kMaxTextClipNesting = 4096;
-
-// The linear part as it is, the translation from points into units.
-KvelObj::Transformation ToEditorTransformation(const GMatrixBase<double>& matrix);
-// Corners converted one by one; the empty rectangle at the origin for a
-// rectangle with an infinite side.
-KvelObj::Rectangle ToEditorRect(const GRectBase<double>& rect);
-// One contour under the scale and translation of the transformation (its
-// rotation and shear stay with the object); null for a contour without
-// points. The outline ends closed at a close or a rectangle.
-KvelObj::Outline* ToEditorOutline(const GOSubPath& subPath, const KvelObj::Transformation& frame);
-// Every contour in order; the caller owns the compound.
-KvelObj::Compound* ToEditorCompound(const GOPathBase& path, const KvelObj::Transformation& frame);
-// The frame for geometry whose box (in units) is drawn under the
-// transformation: a scale that keeps its resolution (at most the working
-// area's 39,000,000 units across) and, when the scaled box leaves the
-// working area, a translation that brings its centre to the origin, or to
-// the area's middle on an axis where at the origin it would not fit.
-KvelObj::Transformation GeometryFrame(const KvelObj::Rectangle& box, const KvelObj::Transformation& drawing);
 
 // The object the clip becomes, owned by the caller, or null for no clip and
 // for a plain clipping group; the reference to the clip is given up.
