@@ -1,0 +1,48 @@
+#pragma once
+// Tint transforms written for the editor's separations: small PostScript
+// calculator functions that map tints of separations onto DeviceCMYK.
+// Spot inks overprint multiplicatively, each output c being
+// 1 - Π (1 - t_j · v_jc) over the separations (v_jc the ink's CMYK value);
+// process inks pass straight to their own outputs.
+#include <string>
+#include <vector>
+
+#include "ColorList.h"
+#include "GADoc.h"
+#include "GAStream.h"
+
+namespace KvelColor {
+class Separation;
+}
+
+namespace KvelDoc {
+
+using SeparationRefs = std::vector<const KvelColor::Separation*>;
+
+// The calculator texts, "{" to "}".
+std::string MultiplyBlendText(const SeparationRefs& separations);
+// Process separations only (a std::invalid_argument otherwise).
+std::string ProcessPassText(const SeparationRefs& separations);
+// The text of one separation onto DeviceCMYK.
+std::string SeparationTintText(const KvelColor::Separation& separation);
+// The registration colour "All": every output the tint.
+const std::string& RegistrationTintText();
+
+// A type 4 function stream in `doc` (keys "FunctionType", "Domain" and
+// "Range" in that order; LZW filter object, which the engine writes as
+// Flate) for the separations in component order: the process pass when all
+// are process separations the separation manager knows, else the multiply
+// blend. A std::invalid_argument for a null separation or an empty list.
+GAStream MakeSeparationsTintTransform(const SeparationRefs& separations, const GADoc& doc);
+// The separations of the list's entries, in order; an entry without one
+// raises the colour list's std::runtime_error.
+template <class Policy>
+GAStream MakeSeparationsTintTransformFromList(const KvelColor::ColorList<Policy>& list, const GADoc& doc) {
+    SeparationRefs separations;
+    for (const auto& entry : list) separations.push_back(&entry.GetSeparation());
+    return MakeSeparationsTintTransform(separations, doc);
+}
+GAStream MakeSeparationTintTransform(const KvelColor::Separation& separation, const GADoc& doc);
+GAStream MakeRegistrationTintTransform(const GADoc& doc);
+
+}  // namespace KvelDoc
