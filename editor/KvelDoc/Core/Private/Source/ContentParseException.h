@@ -36,11 +36,15 @@ public:
     Error* Clone() const override;
 
     int32_t GetKind() const { return fKind; }
+    // Its severity: 3 an error (the default), 2 a warning, 1 the lowest.
+    int32_t GetLevel() const { return fLevel; }
+    void SetLevel(int32_t level) { fLevel = level; }
     // The key of the kind in the document model's texts.
     std::string GetKey() const;
 
 private:
     int32_t fKind;
+    int32_t fLevel = 3;
 };
 
 // Fills a content from its engine content (the objects through AddObject,
