@@ -18,6 +18,8 @@
 #include "GName.h"
 #include "GOFunction.h"
 #include "GOObjectFactory.h"
+#include "GAFilter.h"
+#include "GAFilterImp.h"
 #include "GTable.h"
 #include "OvTestSupport.h"
 #include "Separation.h"
@@ -145,6 +147,11 @@ TEST_F(TintTransformsTest, TheEnginesEvaluatorAgrees) {
         stream.GetDict(dict);
         // Put in this order; the engine's dictionary keeps its own order.
         for (const char* key : {"FunctionType", "Domain", "Range"}) EXPECT_TRUE(dict.Has(GName(key))) << key;
+        // Compressed, as the engine writes its LZW filter: Flate.
+        GTable<GAFilter> filters;
+        stream.GetFilters(filters);
+        ASSERT_EQ(filters.Count(), 1);
+        EXPECT_EQ(filters[0].GetType(), kGAFilterFlate);
         GSharedObject<GOFunction> function(GOObjectFactory::GetInstance()->CreateFunction(stream));
         ASSERT_TRUE(function);
         EXPECT_EQ(function->GetFunctionType(), GOFunction::kCalculatorFunction);

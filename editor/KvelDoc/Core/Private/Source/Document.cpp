@@ -13,6 +13,7 @@
 #include "CertifyReport.h"
 #include "ChangesNotifier.h"
 #include "ContentClasses.h"
+#include "DocumentInks.h"
 #include "DocumentOpenException.h"
 #include "DocumentTexts.h"
 #include "ChangeReports.h"
@@ -522,10 +523,9 @@ void Document::LoadFromPdf() {
             engine->GetGADoc().GetCatalog(catalog);
             if (catalog.IsValid()) {
                 // The document's inks come from the maker's private data in
-                // the catalog; this build has no reader of them, so a
-                // document starts with none and gains those its contents
-                // use as they are read.
-                SetSeparationInfo(SeparationInfo());
+                // the catalog; a file without them starts with none and gains
+                // those its contents use as they are read.
+                SetSeparationInfo(ReadDocumentInks(catalog, *this));
                 ReadGuides(catalog, *this);
             }
         } catch (const GException& error) {

@@ -24,6 +24,8 @@
 #include "GADeepProcessingStrategy.h"
 #include "GADict.h"
 #include "GuidesCatalog.h"
+#include "ColorConversions.h"
+#include "DocumentInks.h"
 #include "GADictIterator.h"
 #include "GADocSaveParams.h"
 #include "GADocSecuritySettings.h"
@@ -265,10 +267,28 @@ bool PdfDocumentCreator::VisitDocument(Document& document) {
     return true;
 }
 
+namespace {
+
+// The page's die nicks, when it has a list of them, into its private data.
+void WritePageNicks(Page& page) {
+    const Page::DieNicks* nicks = page.GetProperties().Find<Page::DieNicks>("DieNicks");
+    if (nicks == nullptr) return;
+    GSharedObject<GOPage> engine(page.GetPdfPage()->GetPage());
+    if (!engine) return;
+    // The reference the binding added for this caller.
+    engine->Release();
+    WriteDieNicks(*engine, *nicks);
+}
+
+}  // namespace
+
 bool PdfDocumentCreator::VisitPage(Page& page) {
     // New empty pages go into the engine document; the others stay as the
-    // engine has them.
-    if (page.GetPdfPage()->IsBound()) return false;
+    // engine has them, with their die nicks written.
+    if (page.GetPdfPage()->IsBound()) {
+        WritePageNicks(page);
+        return false;
+    }
     Document* document = page.GetDocument();
     GODocument* engine = document != nullptr ? document->GetEngineDocument() : nullptr;
     if (engine == nullptr) return false;
@@ -283,6 +303,7 @@ bool PdfDocumentCreator::VisitPage(Page& page) {
     GSharedObject<GOPage> made = engine->GetPage(index);
     page.GetPdfPage()->Bind(made.Get());
     page.GetPdfPage()->SetRead(true);
+    WritePageNicks(page);
     return false;
 }
 
@@ -339,6 +360,7 @@ void Document::CommitToPdf(bool disableRedo) {
     GADict catalog;
     engine->GetGADoc().GetCatalog(catalog);
     if (GetGuides().GetCount() != 0 || HasStoredGuides(catalog)) WriteGuides(catalog, *this);
+    if (const std::optional<GADict> inks = CatalogOf(*engine)) WriteDocumentInks(*inks, GetSeparationInfo());
 }
 
 bool Document::Save() {

@@ -68,7 +68,10 @@ GAStream CalculatorStream(const std::string& text, size_t inputs, const GADoc& d
     GTable<GAFilter> filters;
     filters.Append(GALZWFilter(1, 1, 8, 1, 1));
     const GBuffer data(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
-    return GAStream(doc, dict, data, filters, kGAIndirect);
+    // The stream's last argument reaches the object factory as its raw
+    // switch: 0 encodes the data through the filters. (Streams are always
+    // indirect objects.)
+    return GAStream(doc, dict, data, filters, 0);
 }
 
 void CheckSeparations(const SeparationRefs& separations) {

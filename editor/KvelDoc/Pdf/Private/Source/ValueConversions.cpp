@@ -111,11 +111,15 @@ bool Contains(double x0, double y0, double r0, double x1, double y1, double r1) 
     return dr * dr >= dx * dx + dy * dy;
 }
 
-std::string BytesOf(const GBuffer& buffer) {
+}  // namespace
+
+std::string BufferBytes(const GBuffer& buffer) {
     return std::string(reinterpret_cast<const char*>(buffer.Data()), static_cast<size_t>(buffer.Length()));
 }
 
-}  // namespace
+GBuffer BytesBuffer(const std::string& bytes) {
+    return GBuffer(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+}
 
 GPointBase<double> ToEnginePoint(const KvelObj::Point& point) {
     return GPointBase<double>(UnitsToPoints(point.x), UnitsToPoints(point.y));
@@ -354,7 +358,7 @@ int32_t AppendUtf8(const std::string& bytes, KvelSys::Core::uni16string& out) {
 KvelSys::Core::uni16string TextFromName(const GAName& name) {
     GBuffer bytes;
     name.GetString(bytes);
-    const std::string text = BytesOf(bytes);
+    const std::string text = BufferBytes(bytes);
     KvelSys::Core::uni16string out;
     if (AppendUtf8(text, out) < 0) out = AnsiStringToUni16(std::string(text.c_str()));
     return out;

@@ -23,6 +23,7 @@
 #include "Uni16String.h"
 
 class GADict;
+class GBuffer;
 class GAName;
 class GAObject;
 class GOPathBase;
@@ -118,5 +119,9 @@ KvelSys::Core::uni16string NameText(const GAObject& object);
 GPageSet MakePageRanges(const std::vector<std::pair<int32_t, int32_t>>& ranges, int32_t pageCount);
 
 bool IsNumber(const GAObject& object);
+
+// The bytes of an engine buffer, and a buffer of bytes.
+std::string BufferBytes(const GBuffer& buffer);
+GBuffer BytesBuffer(const std::string& bytes);
 
 }  // namespace KvelDoc
