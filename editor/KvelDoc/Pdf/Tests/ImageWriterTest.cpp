@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -88,7 +90,8 @@ TEST_F(ImageWriterTest, CorpusImagesSurviveAWriteAndARead) {
     std::string line, openFile;
     GADoc doc;
     std::unique_ptr<GODocument> target;
-    int images = 0, written = 0, refused = 0, unreadable = 0, large = 0;
+    int images = 0, written = 0, refused = 0, unreadable = 0;
+    double worstLossy = 0;
     while (std::getline(lines, line)) {
         std::istringstream words(line);
         std::string file;
@@ -108,11 +111,6 @@ TEST_F(ImageWriterTest, CorpusImagesSurviveAWriteAndARead) {
         if (stream.GetType() != kGAStream) continue;
         GOImage image(new GOImageResource(stream));
         auto source = std::make_shared<KvelImg::EmbeddedPictureSource>(image, true);
-        // A large picture costs the sanitised build more than it tells.
-        if (static_cast<int64_t>(source->GetWidth()) * source->GetHeight() > 4000000) {
-            ++large;
-            continue;
-        }
         const Bytes before = ReadPixels(*source);
         if (source->IsUnreadable()) {
             ++unreadable;
@@ -151,13 +149,18 @@ TEST_F(ImageWriterTest, CorpusImagesSurviveAWriteAndARead) {
         EXPECT_EQ(again.GetAlphaChannelCount(), source->GetAlphaChannelCount());
         auto shared = std::make_shared<KvelImg::EmbeddedPictureSource>(*made, true);
         const Bytes after = ReadPixels(*shared);
-        // Lossy filters are written again from decoded pixels: only the
-        // exact filters must give the very samples back.
-        if (source->GetCompression() == 0) {
-            EXPECT_TRUE(after == before) << SpaceText(image) << " -> " << SpaceText(*made) << " " << before.size()
-                                         << " / " << after.size();
+        // Pixels from JPEG data go back through JPEG at quality 99: close
+        // on average, not equal. Every other filter gives the very samples
+        // back.
+        ASSERT_EQ(after.size(), before.size()) << SpaceText(image) << " -> " << SpaceText(*made);
+        if (source->GetCompression() == 1) {
+            double total = 0;
+            for (size_t i = 0; i < after.size(); ++i) total += std::abs(after[i] - before[i]);
+            const double mean = after.empty() ? 0 : total / static_cast<double>(after.size());
+            EXPECT_LE(mean, 4.0) << SpaceText(image) << " -> " << SpaceText(*made);
+            worstLossy = std::max(worstLossy, mean);
         } else {
-            EXPECT_EQ(after.size(), before.size());
+            EXPECT_TRUE(after == before) << SpaceText(image) << " -> " << SpaceText(*made);
         }
         const GAObject first = made->GetImageResource()->GetObject();
         std::unique_ptr<GOImage> second(CreateImageXObject(picture, mapping, alpha, false, *target, cache));
@@ -167,7 +170,7 @@ TEST_F(ImageWriterTest, CorpusImagesSurviveAWriteAndARead) {
     }
     if (doc.IsValid()) doc.Close();
     std::cout << "[ images ] " << written << " written of " << images << ", " << refused << " refused, " << unreadable
-              << " unreadable, " << large << " large\n";
+              << " unreadable; JPEG pictures off by " << worstLossy << " on average" << "\n";
     EXPECT_GT(written, 0);
 }
 
