@@ -25,6 +25,7 @@
 #include "GString.h"
 #include "PathBuilder.h"
 #include "Segments.h"
+#include "Transparency.h"
 #include "Uni16Conversions.h"
 
 namespace KvelDoc {
@@ -325,25 +326,9 @@ std::pair<bool, bool> ReadExtend(const GADict& shading) {
     return {flags[0], flags[1]};
 }
 
-namespace {
+int32_t BlendModeFromName(const std::string& name) { return KvelBlend::BlendModeFromPdfName(name); }
 
-const char* const kBlendModeNames[] = {"Normal",     "Multiply",  "Screen",     "Overlay",    "SoftLight",
-                                       "HardLight",  "ColorDodge", "ColorBurn", "Darken",     "Lighten",
-                                       "Difference", "Exclusion", "Hue",        "Saturation", "Color",
-                                       "Luminosity", "DifferenceAll"};
-constexpr int32_t kBlendModeCount = static_cast<int32_t>(sizeof kBlendModeNames / sizeof kBlendModeNames[0]);
-
-}  // namespace
-
-int32_t BlendModeFromName(const std::string& name) {
-    for (int32_t mode = 1; mode < kBlendModeCount; ++mode)
-        if (name == kBlendModeNames[mode]) return mode;
-    return 0;
-}
-
-const char* BlendModeName(int32_t mode) {
-    return mode >= 1 && mode < kBlendModeCount ? kBlendModeNames[mode] : kBlendModeNames[0];
-}
+const char* BlendModeName(int32_t mode) { return KvelBlend::BlendModeToPdfName(mode); }
 
 int32_t WindingModeToEngine(int32_t mode) { return mode == 0 ? 1 : (mode == 1 ? 2 : 0); }
 
