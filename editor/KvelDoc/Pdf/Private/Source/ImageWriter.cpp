@@ -250,6 +250,20 @@ GTable<GAFilter> ImageFilters(int32_t hint, int32_t width, int32_t height, int32
     return filters;
 }
 
+// The image dictionary's keys in their order.
+GADict ImageDictionary(const GADoc& doc, int32_t width, int32_t height, const GAObject& space, int32_t bits,
+                       const GAName& name) {
+    GADict dict(doc, kGADirect);
+    dict.Put(GName("Type"), Name(doc, "XObject"));
+    dict.Put(GName("Subtype"), Name(doc, "Image"));
+    dict.Put(GName("Width"), Number(doc, width));
+    dict.Put(GName("Height"), Number(doc, height));
+    dict.Put(GName("ColorSpace"), space);
+    dict.Put(GName("BitsPerComponent"), Number(doc, bits));
+    dict.Put(GName("Name"), name);
+    return dict;
+}
+
 GOImageResource* NewImageResource(const GAStream& stream) {
     auto* resource = dynamic_cast<GOImageResource*>(GOObjectFactory::GetInstance()->CreateXObjectResource(stream));
     if (resource == nullptr) throw SaveException(SaveException::kUnknown);
@@ -298,14 +312,7 @@ GOImage* CreateImageXObject(const KvelPaint::PicturePointer& picture, const Kvel
         const int32_t width = source->GetWidth(), height = source->GetHeight();
         const int32_t bits = source->GetBitsPerComponent();
         const PictureColorSpace model = source->GetColorSpace();
-        GADict dict(doc, kGADirect);
-        dict.Put(GName("Type"), Name(doc, "XObject"));
-        dict.Put(GName("Subtype"), Name(doc, "Image"));
-        dict.Put(GName("Width"), Number(doc, width));
-        dict.Put(GName("Height"), Number(doc, height));
-        dict.Put(GName("ColorSpace"), space.space);
-        dict.Put(GName("BitsPerComponent"), Number(doc, bits));
-        dict.Put(GName("Name"), NameFromText(picture->GetName(), doc));
+        const GADict dict = ImageDictionary(doc, width, height, space.space, bits, NameFromText(picture->GetName(), doc));
         if (model != KvelImg::kPictureGray && model != KvelImg::kPictureRgb && model != KvelImg::kPictureLab) {
             GAArray decode(doc, kGADirect);
             for (const auto& entry : mapping) {
@@ -348,14 +355,8 @@ GOImage* CreateImageXObject(const KvelPaint::PicturePointer& picture, const Kvel
     if (!mask || changed) {
         const int32_t width = source->GetWidth(), height = source->GetHeight();
         const int32_t bits = source->GetBitsPerComponent();
-        GADict dict(doc, kGADirect);
-        dict.Put(GName("Type"), Name(doc, "XObject"));
-        dict.Put(GName("Subtype"), Name(doc, "Image"));
-        dict.Put(GName("Width"), Number(doc, width));
-        dict.Put(GName("Height"), Number(doc, height));
-        dict.Put(GName("ColorSpace"), Name(doc, "DeviceGray"));
-        dict.Put(GName("BitsPerComponent"), Number(doc, bits));
-        dict.Put(GName("Name"), Name(doc, "SBO_Alpha_Image"));
+        const GADict dict =
+            ImageDictionary(doc, width, height, Name(doc, "DeviceGray"), bits, Name(doc, "SBO_Alpha_Image"));
         if (maskInverted) {
             GAArray decode(doc, kGADirect);
             decode.Append(Number(doc, 1.0));
