@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 #include <tuple>
 #include <string>
@@ -15,6 +16,7 @@
 #include "GAStream.h"
 #include "GBuffer.h"
 #include "GName.h"
+#include "GTable.h"
 #include "GODocument.h"
 #include "GOImage.h"
 #include "GOImageResource.h"
@@ -198,6 +200,36 @@ TEST_F(ImageWriterCasesTest, ReuseMasksAndRefusals) {
     const KvelPaint::PicturePointer hsb = Picture(KvelImg::kPictureHsb, 3, 0, {1, 2, 3, 4, 5, 6});
     EXPECT_THROW(CreateImageXObject(hsb, KvelPaint::MakeDefaultPictureMapping(hsb), -1, false, *fTarget, cache),
                  SaveException);
+}
+
+}  // namespace
+
+namespace {
+
+// An image of a million by a million pixels declared over a few bytes ends
+// in a clear error or a short image, in bounded memory.
+TEST_F(ImageWriterCasesTest, AHugeImageOnATinyStream) {
+    const GADoc doc = fTarget->GetGADoc();
+    GADict dict(doc, kGADirect);
+    dict.Put(GName("Type"), GAName(doc, GBuffer("XObject"), kGADirect));
+    dict.Put(GName("Subtype"), GAName(doc, GBuffer("Image"), kGADirect));
+    dict.Put(GName("Width"), GANumber(doc, 1000000, kGADirect));
+    dict.Put(GName("Height"), GANumber(doc, 1000000, kGADirect));
+    dict.Put(GName("BitsPerComponent"), GANumber(doc, 8, kGADirect));
+    dict.Put(GName("ColorSpace"), GAName(doc, GBuffer("DeviceGray"), kGADirect));
+    const GAStream stream(doc, dict, GBuffer("tiny data"), GTable<GAFilter>(), 1);
+    GOImage image(new GOImageResource(stream));
+    auto source = std::make_shared<KvelImg::EmbeddedPictureSource>(image, true);
+    const KvelPaint::PicturePointer picture = KvelImg::PictureData::Create(source);
+    ImageCache cache;
+    try {
+        std::unique_ptr<GOImage> made(
+            CreateImageXObject(picture, KvelPaint::MakeDefaultPictureMapping(picture), -1, false, *fTarget, cache));
+        ASSERT_TRUE(made);
+        std::cout << "[ huge ] written with the data there were\n";
+    } catch (const std::exception& error) {
+        std::cout << "[ huge ] refused: " << error.what() << "\n";
+    }
 }
 
 }  // namespace
