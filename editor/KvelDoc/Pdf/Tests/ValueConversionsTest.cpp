@@ -281,8 +281,7 @@ TEST_F(ValueConversionsTest, DictionariesKeepTheirIndirectParts) {
 }
 
 // Dictionaries nested past the depth guard or holding themselves end in a
-// clear error or a cut, in bounded memory. (Objects nested far deeper are
-// refused by the file parser before they reach here.)
+// clear error or a cut, in bounded memory.
 TEST_F(ValueConversionsTest, HostileDictionariesEndInClearErrors) {
     GADict top(fDoc, kGADirect);
     GADict at = top;
