@@ -24,6 +24,8 @@
 #include "GOObjectFactory.h"
 #include "GOTintValue.h"
 #include "GTable.h"
+#include "GAString.h"
+#include "GOIndexedValue.h"
 #include "KvelColorTestResources.h"
 #include "OvTestSupport.h"
 
@@ -180,6 +182,25 @@ TEST_F(ColorantMapTest, DeviceColoursAndPatterns) {
     EXPECT_TRUE(paint.IsAll());
     EXPECT_FLOAT_EQ(paint.GetAllValue(), 0.5f);
     EXPECT_FALSE(paint.IsSparse());
+}
+
+// An Indexed space over an ICCBased one prints as the profile's alternate,
+// not as registration.
+TEST_F(ColorantMapTest, IndexedOverIccResolvesTheAlternate) {
+    const std::string bytes = ovtest::ReadFileBytes(kvelcolortest::ProfileFile("sRGB_IEC61966-2-1_noBPC.icc"));
+    GADict dict(fDoc, kGADirect);
+    dict.Put(GName("N"), Num(3));
+    const GAStream profile(fDoc, dict, GBuffer(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size())),
+                           GTable<GAFilter>(), 1);
+    GOColorSpaceResource* indexed = Space(Array({Name("Indexed"), Array({Name("ICCBased"), profile}), Num(0),
+                                                 GAString(fDoc, GBuffer("\x40\x80\xC0"), kGADirect)}));
+    ASSERT_NE(indexed, nullptr);
+    SeparationSet used;
+    const TintList list = fMap->ConvertColor(GOColorSpec(indexed, new GOIndexedValue(0)), used, false, false);
+    EXPECT_FALSE(list.IsAll()) << TintsOf(list);
+    EXPECT_GE(list.size(), 3u) << TintsOf(list);
+    SeparationSet channels;
+    EXPECT_EQ(fMap->ComponentIndices(*indexed, channels, false).size(), 4u);
 }
 
 TEST_F(ColorantMapTest, ComponentIndicesByFamily) {

@@ -215,6 +215,10 @@ SeparationIndexMap ColorantMap::ComponentIndices(GOColorSpaceResource& space, Se
     map.SetAllValue(-1);
     map.SetSparse(keepProcess);
     GOColorSpaceResource* family = UnwrappedSpace(&space);
+    // An Indexed space over an ICCBased one prints as the ICC space's
+    // alternate, not as registration.
+    if (family != nullptr && family->GetColorSpaceType() == GOColorSpaceResource::kICCBased)
+        family = UnwrappedSpace(family);
     if (family == nullptr) return map;
     const auto setRegistration = [&map]() {
         map.SetAll(true);
