@@ -49,9 +49,35 @@ public:
         fTail = node;
         ++fCount;
     }
+    void Prepend(const T& value) {
+        Node* node = NewNode(value);
+        node->next = fHead;
+        fHead = node;
+        if (!fTail) fTail = node;
+        ++fCount;
+    }
     // Appends copies of the other list's elements in order.
     void Assign(const TList& other) {
         for (Node* n = other.fHead; n; n = n->next) Append(n->value);
+    }
+    // Removes the node after `previous` (the head for null); false when
+    // there is none.
+    bool RemoveAfter(Node* previous) {
+        Node* node = previous ? previous->next : fHead;
+        if (!node) return false;
+        if (previous)
+            previous->next = node->next;
+        else
+            fHead = node->next;
+        if (fTail == node) fTail = previous;
+        --fCount;
+        node->~Node();
+        fAllocator->Free(node, sizeof(Node));
+        return true;
+    }
+    void Clear() {
+        while (RemoveAfter(nullptr)) {
+        }
     }
     Node* Next(Node* node) const {
         if (!node) ADT_THROW_ACCESS();

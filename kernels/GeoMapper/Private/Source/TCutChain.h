@@ -60,6 +60,9 @@ struct TChainSide {
 class TCutChain {
 public:
     enum : uint32_t { kStateMask = 14, kEmpty = 0, kOpen = 2, kFinished = 4, kNoArray = 1u << 9 };
+    // Set on the head of a run that the trapping engine is not to examine
+    // further; the map itself never sets it.
+    enum : uint32_t { kNotExamined = 1u << 10 };
 
     int32_t State() const { return int32_t(flags & kStateMask); }
     bool IsFinished() const { return State() == kFinished; }

@@ -187,6 +187,10 @@ public:
     int32_t useCount = -1;
     int32_t elementCount = 0;
     int32_t index = -1;
+    // The number a trap run gives the fill (0 until then); pair tables key
+    // fills by it.
+    uint32_t number = 0;
+    uint32_t Identifier() const { return number; }
     TElement** elements = nullptr;
     int32_t elementCapacity = 0;
     TGroup root{nullptr, nullptr};
