@@ -13,11 +13,15 @@
 #include "TArray.h"
 #include "TBoundaryRun.h"
 #include "TDataBase.h"
+#include "THashTable.h"
 #include "TList.h"
 
 namespace Trapper {
 
 using TBoundary = GeoMapper::TGraph::TRun;
+// Two fills as a key of pair tables: hashed by the low 16 bits of their
+// numbers, told apart by the whole 32-bit numbers.
+using TFillPair = ADT::TIdPair<GeoMapper::TFill>;
 using TPointArray = ADT::TDynArray<ADT::TIntPoint>;
 
 struct TSpan {
