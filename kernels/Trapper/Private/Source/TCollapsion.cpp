@@ -410,6 +410,31 @@ bool TCollapsionList::TCursor::Next(TCollapsion& out) {
 
 // Walkers.
 
+namespace {
+
+// One step around the vertex at which the half-edge (c, s) ends, to the
+// next half-edge that ends there. Mode 1: the chain after c on the
+// half-edge's face starts at the vertex, its other side ends there. Mode 0
+// turns the other way. False at a missing link.
+bool CLTurn(TCutChain*& c, int32_t& s, int32_t mode) {
+    const TCutChain* from = c;
+    TCutChain* next;
+    int32_t side;
+    if (mode == 1) {
+        next = from->side[s].next;
+        side = next ? 1 - from->side[s].NextSide() : 0;
+    } else {
+        next = from->side[1 - s].previous;
+        side = next ? from->side[1 - s].PreviousSide() : 0;
+    }
+    if (!next) return false;
+    c = next;
+    s = side;
+    return true;
+}
+
+}  // namespace
+
 void TBoundaryWalker::TStepper::Start(TCutChain* c, int32_t s, int32_t stepMode, int32_t ahead, int32_t back) {
     active = c != nullptr;
     if (!active) return;
@@ -423,23 +448,11 @@ void TBoundaryWalker::TStepper::Start(TCutChain* c, int32_t s, int32_t stepMode,
     // The end lies `back` steps the other way from the start.
     endChain = c;
     endSide = s;
-    for (int32_t i = 0; i < back; ++i) {
-        TCutChain* nc;
-        int32_t ns;
-        if (mode == 0) {
-            nc = endChain->side[endSide].next;
-            ns = nc ? 1 - endChain->side[endSide].NextSide() : 0;
-        } else {
-            nc = endChain->side[1 - endSide].previous;
-            ns = nc ? endChain->side[1 - endSide].PreviousSide() : 0;
-        }
-        if (!nc) {
+    for (int32_t i = 0; i < back; ++i)
+        if (!CLTurn(endChain, endSide, 1 - mode)) {
             active = false;
             return;
         }
-        endChain = nc;
-        endSide = ns;
-    }
     for (int32_t i = 0; i < ahead; ++i) {
         TBoundary ignored;
         int32_t end;
@@ -450,18 +463,9 @@ void TBoundaryWalker::TStepper::Start(TCutChain* c, int32_t s, int32_t stepMode,
 bool TBoundaryWalker::TStepper::Next(TBoundary& boundary, int32_t& end) {
     if (!active) return false;
     if (++steps > bound) ADT_THROW_ACCESS();
-    // Mode 1: the chain after this one on the half-edge's face starts at
-    // the vertex, its other side ends there. Mode 0 turns the other way.
-    TCutChain* nc;
-    int32_t ns;
-    if (mode == 1) {
-        nc = chain->side[side].next;
-        ns = nc ? 1 - chain->side[side].NextSide() : 0;
-    } else {
-        nc = chain->side[1 - side].previous;
-        ns = nc ? chain->side[1 - side].PreviousSide() : 0;
-    }
-    if (!nc || (nc == startChain && ns == startSide)) {
+    TCutChain* nc = chain;
+    int32_t ns = side;
+    if (!CLTurn(nc, ns, mode) || (nc == startChain && ns == startSide)) {
         active = false;
         return false;
     }

@@ -146,7 +146,6 @@ TAction& TRule::Evaluate(TAction& out, TFillRef a, TFillRef b, const TCollapsion
     if (!v) v = fFirst;
     if (!v) {
         out.Reset();
-        out.flags &= ~TAction::kValid;
         return out;
     }
     return v->fFunctor->Evaluate(out, a, b, places);
