@@ -1,6 +1,6 @@
 // The trap engine's boundary walkers and edge sampling over planar maps of
-// 10^3 to 10^5 boundaries: a k by k grid of overlapping squares in one
-// even-odd path.
+// 10^3 to 10^5 boundaries: a k by k grid of overlapping squares, each an
+// element of its own, so that every overlap is a fill of its own.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -15,11 +15,11 @@ namespace {
 using namespace GeoMapper;
 
 struct BTWMap {
-    explicit BTWMap(int k) {
-        Input::TPath* path = stack.GetRoot()->AddElement(&attribute);
-        path->fillRule = 10;
+    explicit BTWMap(int k) : attributes(size_t(k) * k) {
         for (int i = 0; i < k; ++i)
             for (int j = 0; j < k; ++j) {
+                Input::TPath* path = stack.GetRoot()->AddElement(&attributes[size_t(i) * k + j]);
+                path->fillRule = 11;
                 const int32_t x = i * 100, y = j * 100;
                 path->MoveTo(x, y);
                 path->LineTo(x + 140, y);
@@ -31,7 +31,7 @@ struct BTWMap {
         Trapper::TBoundary b;
         while (it.Next(b)) boundaries.push_back(b);
     }
-    TTransparentElementAttribute attribute;
+    std::vector<TTransparentElementAttribute> attributes;
     Input::TStack stack;
     std::unique_ptr<TGraph> graph;
     std::vector<Trapper::TBoundary> boundaries;
@@ -64,12 +64,12 @@ void BM_TrapWalkers(benchmark::State& state) {
         benchmark::Counter(double(4 * map.boundaries.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TrapWalkers)
-    ->Args({8, 0})
-    ->Args({8, 60})
-    ->Args({25, 0})
-    ->Args({25, 60})
-    ->Args({80, 0})
-    ->Args({80, 60})
+    ->Args({10, 0})
+    ->Args({10, 60})
+    ->Args({32, 0})
+    ->Args({32, 60})
+    ->Args({100, 0})
+    ->Args({100, 60})
     ->Unit(benchmark::kMillisecond);
 
 void BM_TrapSampling(benchmark::State& state) {
@@ -91,6 +91,6 @@ void BM_TrapSampling(benchmark::State& state) {
     state.counters["chains/s"] =
         benchmark::Counter(double(map.boundaries.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_TrapSampling)->Arg(8)->Arg(25)->Arg(80)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrapSampling)->Arg(10)->Arg(32)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

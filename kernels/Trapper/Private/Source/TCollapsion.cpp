@@ -96,9 +96,8 @@ bool CornerOffset(const TBoundary& boundary, int32_t side, double x, ADT::TIntPo
     if (!CLNextFrom(following, followingSide == 1, p, b)) return false;
     const double ax = double(a.x) - p.x, ay = double(a.y) - p.y, bx = double(b.x) - p.x, by = double(b.y) - p.y;
     if (GeoMapper::MolerMorrison(ax, ay) < 1 || GeoMapper::MolerMorrison(bx, by) < 1) return false;
-    double ux, uy, vx, vy, dx, dy;
-    CLUnit(ax, ay, ux, uy);
-    CLUnit(bx, by, vx, vy);
+    double ux = 0, uy = 0, vx = 0, vy = 0, dx = 0, dy = 0;
+    if (!CLUnit(ax, ay, ux, uy) || !CLUnit(bx, by, vx, vy)) return false;
     bool ok;
     if (ux * vx + uy * vy < 0)
         ok = CLUnit(uy - vy, vx - ux, dx, dy);
