@@ -114,6 +114,39 @@ TEST(TListTest, AppendCopyAndNullNodes) {
     EXPECT_THROW(own.Next(nullptr), ADT::TAccessException);
 }
 
+TEST(TListTest, PrependAndRemoveGiveNodesBack) {
+    ADT::TFixedSizeAllocator shared(sizeof(ADT::TList<int32_t>::Node), 4);
+    for (bool own : {false, true}) {
+        ADT::TList<int32_t> list(own ? nullptr : &shared);
+        list.Prepend(2);
+        list.Prepend(1);
+        list.Append(3);
+        std::vector<int32_t> values;
+        for (auto* n = list.Head(); n; n = n->next) values.push_back(n->value);
+        EXPECT_EQ(values, (std::vector<int32_t>{1, 2, 3}));
+        // The tail follows a removed last node.
+        EXPECT_TRUE(list.RemoveAfter(list.Head()->next));
+        EXPECT_EQ(list.Tail()->value, 2);
+        list.Append(4);
+        EXPECT_EQ(list.Tail()->value, 4);
+        EXPECT_TRUE(list.RemoveAfter(nullptr));
+        EXPECT_EQ(list.Head()->value, 2);
+        EXPECT_FALSE(list.RemoveAfter(list.Tail()));
+        EXPECT_EQ(list.Count(), 2);
+        list.Clear();
+        EXPECT_EQ(list.Count(), 0);
+        EXPECT_EQ(list.Head(), nullptr);
+        EXPECT_EQ(list.Tail(), nullptr);
+        EXPECT_FALSE(list.RemoveAfter(nullptr));
+        list.Append(5);
+        EXPECT_EQ(list.Head(), list.Tail());
+        if (!own) {
+            EXPECT_EQ(shared.GetBytesInUse(), int64_t(sizeof(ADT::TList<int32_t>::Node)));
+        }
+    }
+    EXPECT_EQ(shared.GetBytesInUse(), 0);
+}
+
 // The doubly linked list inserts on both sides, removes, reverses and
 // refuses null nodes without changing.
 TEST(TDListTest, InsertRemoveReverse) {
