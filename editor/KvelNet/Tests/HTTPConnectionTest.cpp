@@ -274,6 +274,21 @@ TEST_F(HTTPConnectionTest, ARefusedPortFailsThatConnectionForGood) {
     answer.join();
 }
 
+TEST_F(HTTPConnectionTest, NoProxyIsTakenFromTheEnvironment) {
+    ClosedPort closed;
+    ASSERT_NE(closed.port, 0);
+    const std::string proxy = "http://127.0.0.1:" + std::to_string(closed.port);
+    ovtest::ScopedEnv a("http_proxy", proxy), b("HTTP_PROXY", proxy), c("https_proxy", proxy), d("HTTPS_PROXY", proxy),
+        e("ALL_PROXY", proxy), f("all_proxy", proxy);
+    HTTPConnection connection(Server(), 2000, false, false);
+    HTTPRequest request(2);
+    request.SetPath("/echo");
+    SetText(request, "direct");
+    std::unique_ptr<HTTPResponse> response(connection.Send(request));
+    EXPECT_EQ(response->GetStatusCode(), 200);
+    EXPECT_EQ(Body(Plain().Last()), "direct");
+}
+
 TEST(HTTPResponse, StatusLines) {
     struct Case {
         const char* text;

@@ -203,12 +203,80 @@ TEST(ZeroConfig, SelectLoopKeepsOnePairPerSocketAndWaitsForReadableOnes) {
     for (int fd : {pipe1[0], pipe1[1], pipe2[0], pipe2[1]}) close(fd);
 }
 
+namespace zeroconftest {
+
+std::string SelfPath() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+}
+
+// Runs one test of this program again in a child with the given settings
+// added to its environment; the child's exit status.
+int RunInChild(const std::string& test, const std::vector<std::string>& settings, std::string& output) {
+    std::vector<std::string> command = {"env", "-u", "GTEST_TOTAL_SHARDS", "-u", "GTEST_SHARD_INDEX"};
+    command.insert(command.end(), settings.begin(), settings.end());
+    command.push_back(SelfPath());
+    command.push_back("--gtest_filter=" + test);
+    return ovtest::RunToolCapture(command, output);
+}
+
+// The leak check spared, for a child that loads the system's discovery and
+// bus libraries for real: they keep allocations of their own until exit.
+std::string WithoutLeakCheck() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (options != nullptr && *options != 0 ? std::string(options) + ":" : "") +
+           "detect_leaks=0";
+}
+
+}  // namespace zeroconftest
+
 TEST(ZeroConfig, WithoutTheLibraryBrowsingFails) {
+    if (DNSServiceLibrary::IsLoaded()) {
+        ASSERT_EQ(std::getenv("OV_DNSSD_HIDDEN"), nullptr) << "a file that is no library was loaded";
+        // A child of this program finds, first on its library path, a file
+        // of the library's name that is no library.
+        ovtest::ScratchDir dir;
+        std::ofstream(dir.File(DNSServiceLibrary::kLibraryName)).put('x');
+        const char* path = std::getenv("LD_LIBRARY_PATH");
+        std::string output;
+        EXPECT_EQ(RunInChild("ZeroConfig.WithoutTheLibraryBrowsingFails",
+                             {"OV_DNSSD_HIDDEN=1",
+                              "LD_LIBRARY_PATH=" + dir.Path() + (path != nullptr && *path != 0 ? ":" + std::string(path) : "")},
+                             output),
+                  0)
+            << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        return;
+    }
     {
         DNSServiceLibrary::Holder holder;
         DNSServiceLibrary::Holder second;
+        EXPECT_FALSE(DNSServiceLibrary::IsLoaded());
     }
-    if (DNSServiceLibrary::IsLoaded()) GTEST_SKIP() << DNSServiceLibrary::kLibraryName << " is installed here";
+    EXPECT_FALSE(DNSServiceLibrary::IsLoaded());
+    Browser browser;
+    EXPECT_EQ(browser.Browse(U("_Coriol._tcp."), U("")), -1);
+    EXPECT_FALSE(browser.IsBrowsing());
+    ZeroConfigResolve resolve(&browser);
+    EXPECT_EQ(resolve.Resolve(U("_Coriol._tcp."), U("x"), U("local.")), -1);
+}
+
+// The library is there but no daemon answers it: nothing starts.
+TEST(ZeroConfig, WithoutTheDaemonBrowsingFails) {
+    if (!DNSServiceLibrary::IsLoaded()) GTEST_SKIP() << DNSServiceLibrary::kLibraryName << " is not installed";
+    if (std::getenv("OV_DNSSD_NO_DAEMON") == nullptr) {
+        ovtest::ScratchDir dir;
+        std::string output;
+        EXPECT_EQ(RunInChild("ZeroConfig.WithoutTheDaemonBrowsingFails",
+                             {"OV_DNSSD_NO_DAEMON=1", "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + dir.File("no-bus"),
+                              WithoutLeakCheck()},
+                             output),
+                  0)
+            << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        return;
+    }
     Browser browser;
     EXPECT_EQ(browser.Browse(U("_Coriol._tcp."), U("")), -1);
     EXPECT_FALSE(browser.IsBrowsing());
@@ -217,12 +285,6 @@ TEST(ZeroConfig, WithoutTheLibraryBrowsingFails) {
 }
 
 namespace zeroconftest {
-
-std::string SelfPath() {
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
-}
 
 // Runs this thread's loop until the condition holds, a minute at most.
 bool PumpUntil(const std::function<bool()>& done) {
@@ -239,8 +301,19 @@ bool Resolved(const ZeroConfigServiceBrowser& browser, size_t count) {
 }
 
 // Inside the private network: browse, resolve, and see a service withdrawn.
+// Real resolves, each counted as it is made and as it deletes itself (from
+// within the tick of its own loop, which goes with it).
+struct CountingBrowser : ZeroConfigServiceBrowser {
+    int made = 0;
+    int gone = 0;
+    ZeroConfigResolve* CreateResolve() override {
+        ++made;
+        return new CountedResolve(this, gone);
+    }
+};
+
 void BrowseThePrivateNetwork(const std::string& dir) {
-    ZeroConfigServiceBrowser browser;
+    CountingBrowser browser;
     Messages messages;
     browser.AddListener(&messages);
     ASSERT_EQ(browser.Browse(U("_Coriol._tcp."), U("")), 0);
@@ -266,6 +339,8 @@ void BrowseThePrivateNetwork(const std::string& dir) {
     ASSERT_TRUE(PumpUntil([&] { return heard(ZeroConfigServiceBrowser::kRemoved); }));
     EXPECT_EQ(browser.GetServices().count(U("Second")), 0u);
     EXPECT_EQ(browser.GetServices().count(U("My Server")), 1u);
+    EXPECT_GE(browser.made, 2);
+    EXPECT_TRUE(PumpUntil([&] { return browser.gone == browser.made; })) << browser.gone << " of " << browser.made;
     if (!::testing::Test::HasFailure()) std::ofstream(dir + "/child-result") << "ok";
 }
 
@@ -298,12 +373,9 @@ TEST(ZeroConfigAvahi, ServicesOfAPrivateDaemonAreResolvedAndWithdrawn) {
         {"unshare", "--mount", "sh", "-c",
          "mount --bind \"$1/hosts\" /etc/hosts || exit 3; unset GTEST_TOTAL_SHARDS GTEST_SHARD_INDEX; "
          "export DBUS_SYSTEM_BUS_ADDRESS=\"unix:path=$1/bus\" OV_AVAHI_TEST_DIR=\"$1\"; "
-         // The system's discovery and bus libraries keep allocations of their
-         // own until exit; only this child, which loads them for real, is
-         // spared the leak check.
-         "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"; "
+         "export \"$3\"; "
          "exec \"$2\" --gtest_filter=ZeroConfigAvahi.ServicesOfAPrivateDaemonAreResolvedAndWithdrawn 2>&1",
-         "sh", dir.Path(), SelfPath()},
+         "sh", dir.Path(), SelfPath(), WithoutLeakCheck()},
         output);
     EXPECT_EQ(status, 0) << output;
     EXPECT_EQ(ovtest::ReadFileBytes(dir.File("child-result")), "ok") << output;

@@ -7,11 +7,12 @@
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <mutex>
+#include <memory>
 
 #include <boost/regex.hpp>
 
 #include "Localization.h"
+#include "Thread.h"
 #include "Uni16Conversions.h"
 
 namespace KvelNet {
@@ -28,9 +29,10 @@ using DeallocateFunction = void (*)(DNSServiceRef);
 using SocketFunction = int (*)(DNSServiceRef);
 using ProcessFunction = DNSServiceErrorType (*)(DNSServiceRef);
 
-// The binding's state, changed only under its mutex.
+// The binding's state, changed only under its mutex (made before the
+// first holder of the program acquires it).
 struct Binding {
-    std::mutex mutex;
+    const std::unique_ptr<Mutex> mutex{Mutex::Create()};
     void* handle = nullptr;
     int32_t users = 0;
     void* registerService = nullptr;  // resolved, never called
@@ -46,6 +48,17 @@ Binding& TheBinding() {
     return binding;
 }
 
+class Locked {
+public:
+    explicit Locked(Binding& binding) : fMutex(*binding.mutex) { fMutex.Lock(); }
+    ~Locked() { fMutex.Unlock(); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+private:
+    Mutex& fMutex;
+};
+
 // Keeps the library loaded for the whole run when it is present.
 const DNSServiceLibrary::Holder gProgramHolder;
 
@@ -58,7 +71,7 @@ T Entry(T function) {
 template <class T>
 T Snapshot(T Binding::*member) {
     Binding& binding = TheBinding();
-    std::lock_guard<std::mutex> lock(binding.mutex);
+    const Locked lock(binding);
     return binding.*member;
 }
 
@@ -91,7 +104,7 @@ void ResolveReply(DNSServiceRef, DNSServiceFlags, uint32_t, DNSServiceErrorType 
 
 void DNSServiceLibrary::Acquire() {
     Binding& binding = TheBinding();
-    std::lock_guard<std::mutex> lock(binding.mutex);
+    const Locked lock(binding);
     if (binding.users == 0) {
         binding.handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
         if (binding.handle != nullptr) {
@@ -108,7 +121,7 @@ void DNSServiceLibrary::Acquire() {
 
 void DNSServiceLibrary::Release() {
     Binding& binding = TheBinding();
-    std::lock_guard<std::mutex> lock(binding.mutex);
+    const Locked lock(binding);
     if (binding.users <= 0) return;
     if (--binding.users == 0 && binding.handle != nullptr) {
         dlclose(binding.handle);
