@@ -140,7 +140,6 @@ private:
     bool fActive = false;
     KvelUISubChainCommander fFirstSubChain;
     KvelUISubChainCommander fWindowSubChain;
-    uint32_t fDefaultCursor = 1;
     bool fTextEntry = false;
     // Posting order, with each event's place for a lookup in constant time.
     mutable KvelSys::Mutex fPostedGuard;
