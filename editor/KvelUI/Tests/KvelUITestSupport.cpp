@@ -2,6 +2,9 @@
 
 namespace kveluitest {
 
+std::function<KvelUI::KvelUIPlatformListSelectorImp*(KvelUI::KvelUIListSelection*)> gListSelectorImps;
+std::function<KvelUI::KvelUIPlatformTreeSelectorImp*(KvelUI::KvelUITreeSelection*)> gTreeSelectorImps;
+
 namespace {
 
 class TestFactory : public KvelUI::KvelUIImpFactory {
@@ -15,6 +18,12 @@ public:
     KvelUI::KvelUIWindowImp* CreatePreferencesWindowImp(KvelUI::KvelUIWindow*) override { return nullptr; }
     KvelUI::KvelUIApplicationImp* CreateApplicationImp(KvelUI::KvelUIApplication* application) override {
         return new QueueApplicationImp(application);
+    }
+    KvelUI::KvelUIPlatformListSelectorImp* CreatePlatformListSelectorImp(KvelUI::KvelUIListSelection* selection) override {
+        return gListSelectorImps ? gListSelectorImps(selection) : nullptr;
+    }
+    KvelUI::KvelUIPlatformTreeSelectorImp* CreatePlatformTreeSelectorImp(KvelUI::KvelUITreeSelection* selection) override {
+        return gTreeSelectorImps ? gTreeSelectorImps(selection) : nullptr;
     }
 };
 

@@ -45,4 +45,8 @@ QueueApplicationImp& ImpOf(KvelUI::KvelUIApplication& application);
 // Installs the test factory as the platform's (once per process).
 void InstallTestFactory();
 
+// What the test factory's selector imps are made by; none while empty.
+extern std::function<KvelUI::KvelUIPlatformListSelectorImp*(KvelUI::KvelUIListSelection*)> gListSelectorImps;
+extern std::function<KvelUI::KvelUIPlatformTreeSelectorImp*(KvelUI::KvelUITreeSelection*)> gTreeSelectorImps;
+
 }  // namespace kveluitest

@@ -13,10 +13,14 @@ class KvelUIColorPicker;
 class KvelUIColorPickerImp;
 class KvelUIFileBrowser;
 class KvelUIFileBrowserImp;
+class KvelUIListSelection;
 class KvelUIPane;
 class KvelUIPaneImp;
+class KvelUIPlatformListSelectorImp;
+class KvelUIPlatformTreeSelectorImp;
 class KvelUIToolbar;
 class KvelUIToolbarImp;
+class KvelUITreeSelection;
 class KvelUIWindow;
 class KvelUIWindowImp;
 
@@ -74,6 +78,14 @@ public:
     virtual KvelUIWindowImp* CreateWindowImp(KvelUIWindow* window) = 0;
     virtual KvelUIWindowImp* CreatePreferencesWindowImp(KvelUIWindow* window) = 0;
     virtual KvelUIApplicationImp* CreateApplicationImp(KvelUIApplication* application) = 0;
+    // The press and arrow-key rules of list and tree views; none by
+    // default, so that a platform without them leaves the keys to others.
+    virtual KvelUIPlatformListSelectorImp* CreatePlatformListSelectorImp(KvelUIListSelection* selection) {
+        return nullptr;
+    }
+    virtual KvelUIPlatformTreeSelectorImp* CreatePlatformTreeSelectorImp(KvelUITreeSelection* selection) {
+        return nullptr;
+    }
 
     // Factory objects alive.
     static int32_t GetLiveCount();
