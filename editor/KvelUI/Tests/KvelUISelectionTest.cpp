@@ -339,25 +339,23 @@ TEST(KvelUIListSelectionTest, SeededRunMatchesAnOracle) {
 }
 
 // A tree of flagged nodes, mutated like the model the selection follows.
+// Each node's path is worked out again from the shape after every change
+// of it.
 struct FlagNode {
     bool selected = false;
     FlagNode* parent = nullptr;
     std::vector<std::unique_ptr<FlagNode>> children;
+    KvelUITreePath path;
 
-    KvelUITreePath Path() const {
-        std::vector<int32_t> indices;
-        for (const FlagNode* node = this; node->parent; node = node->parent) {
-            const auto& siblings = node->parent->children;
-            for (size_t i = 0; i < siblings.size(); ++i)
-                if (siblings[i].get() == node) indices.push_back(static_cast<int32_t>(i));
-        }
-        KvelUITreePath path;
-        for (auto it = indices.rbegin(); it != indices.rend(); ++it) path.Append(*it);
-        return path;
-    }
-    void Collect(std::vector<FlagNode*>& out) {
+    // Depth first, parents before children: path order.
+    void Collect(std::vector<FlagNode*>& out, const KvelUITreePath& at) {
+        path = at;
         out.push_back(this);
-        for (auto& child : children) child->Collect(out);
+        for (size_t i = 0; i < children.size(); ++i) {
+            KvelUITreePath child(at);
+            child.Append(static_cast<int32_t>(i));
+            children[i]->Collect(out, child);
+        }
     }
     bool Contains(const FlagNode* node) const {
         for (; node; node = node->parent)
@@ -370,35 +368,29 @@ struct FlagNode {
 // indices, so that the long runs compare without an allocation per path.
 using Flat = std::vector<int32_t>;
 
-void AppendFlagged(const FlagNode& node, std::vector<int32_t>& path, Flat& out) {
-    if (node.selected) {
-        out.push_back(static_cast<int32_t>(path.size()));
-        out.insert(out.end(), path.begin(), path.end());
-    }
-    for (size_t i = 0; i < node.children.size(); ++i) {
-        path.push_back(static_cast<int32_t>(i));
-        AppendFlagged(*node.children[i], path, out);
-        path.pop_back();
+void Flagged(const std::vector<FlagNode*>& nodes, Flat& out) {
+    out.clear();
+    for (const FlagNode* node : nodes) {
+        if (!node->selected) continue;
+        out.push_back(static_cast<int32_t>(node->path.GetLength()));
+        out.insert(out.end(), node->path.GetIndices().begin(), node->path.GetIndices().end());
     }
 }
 
-void Flagged(const FlagNode& root, Flat& out) {
-    out.clear();
-    std::vector<int32_t> path;
-    AppendFlagged(root, path, out);
-}
-
-void Flatten(const KvelUITreeSelection& selection, Flat& out) {
-    out.clear();
-    for (auto it = selection.Begin(); it != selection.End(); ++it) {
-        out.push_back(static_cast<int32_t>(it->GetLength()));
-        out.insert(out.end(), it->GetIndices().begin(), it->GetIndices().end());
+// The selection holds exactly the oracle's selected paths, in order.
+bool SameSet(const std::vector<FlagNode*>& nodes, const KvelUITreeSelection& selection) {
+    auto it = selection.Begin();
+    for (const FlagNode* node : nodes) {
+        if (!node->selected) continue;
+        if (it == selection.End() || !(*it == node->path)) return false;
+        ++it;
     }
+    return it == selection.End();
 }
 
 // The marker names the oracle's node, or is unset when the oracle has none.
 bool SameMarker(const FlagNode* node, const KvelUITreePath& marker) {
-    return node ? marker.IsValid() && node->Path() == marker : !marker.IsValid();
+    return node ? marker.IsValid() && node->path == marker : !marker.IsValid();
 }
 
 TEST(KvelUITreeSelectionTest, SeededRunMatchesAFlagTree) {
@@ -413,21 +405,21 @@ TEST(KvelUITreeSelectionTest, SeededRunMatchesAFlagTree) {
     Flat batchStart;
     int expectedMessages = 0;
     std::vector<FlagNode*> nodes;
-    root.Collect(nodes);
-    Flat before, after, actual;
+    root.Collect(nodes, KvelUITreePath());
+    Flat before, after;
     for (int step = 0; step < 100000; ++step) {
         FlagNode* node = nodes[random() % nodes.size()];
         const unsigned op = random() % 100;
         bool alwaysAnnounces = false;
         bool shapeChanged = false;
         if (op < 28) {
-            selection.SetSelected(node->Path(), true);
+            selection.SetSelected(node->path, true);
             if (!node->selected) {
                 node->selected = true;
                 anchor = last = node;
             }
         } else if (op < 46) {
-            selection.SetSelected(node->Path(), false);
+            selection.SetSelected(node->path, false);
             if (node->selected) {
                 node->selected = false;
                 if (anchor == node) anchor = nullptr;
@@ -453,13 +445,13 @@ TEST(KvelUITreeSelectionTest, SeededRunMatchesAFlagTree) {
                 child->parent = node;
                 node->children.insert(node->children.begin() + first + i, std::move(child));
             }
-            selection.NodesInserted(node->Path(), first, first + count - 1);
+            selection.NodesInserted(node->path, first, first + count - 1);
             shapeChanged = true;
         } else if (op < 96 && !node->children.empty()) {
             const int32_t childCount = static_cast<int32_t>(node->children.size());
             const int32_t first = static_cast<int32_t>(random() % childCount);
             const int32_t lastIndex = std::min(childCount - 1, first + static_cast<int32_t>(random() % 2));
-            const KvelUITreePath parentPath = node->Path();
+            const KvelUITreePath parentPath = node->path;
             for (int32_t i = first; i <= lastIndex; ++i)
                 if (node->children[i]->Contains(anchor)) anchor = nullptr;
             for (int32_t i = first; i <= lastIndex; ++i)
@@ -469,21 +461,20 @@ TEST(KvelUITreeSelectionTest, SeededRunMatchesAFlagTree) {
             shapeChanged = true;
         } else {
             if (random() % 2) {
-                selection.SetAnchor(node->Path());
+                selection.SetAnchor(node->path);
                 anchor = node;
             } else {
-                selection.SetLastSelected(node->Path());
+                selection.SetLastSelected(node->path);
                 last = node;
             }
         }
         if (shapeChanged) {
             nodes.clear();
-            root.Collect(nodes);
+            root.Collect(nodes, KvelUITreePath());
         }
-        Flagged(root, after);
-        Flatten(selection, actual);
+        Flagged(nodes, after);
         if (depth == 0 && (alwaysAnnounces || after != before)) ++expectedMessages;
-        ASSERT_EQ(after, actual) << "step " << step;
+        ASSERT_TRUE(SameSet(nodes, selection)) << "step " << step;
         ASSERT_TRUE(SameMarker(anchor, selection.GetAnchor())) << "step " << step;
         ASSERT_TRUE(SameMarker(last, selection.GetLastSelected())) << "step " << step;
         ASSERT_EQ(expectedMessages, counter.count) << "step " << step;

@@ -6,12 +6,6 @@ namespace KvelUI {
 
 namespace {
 
-KvelUITreePath NoPath() {
-    KvelUITreePath path;
-    path.Invalidate();
-    return path;
-}
-
 KvelUITreePath Child(const KvelUITreePath& parent, int32_t index) {
     KvelUITreePath path(parent);
     path.Append(index);
@@ -20,44 +14,53 @@ KvelUITreePath Child(const KvelUITreePath& parent, int32_t index) {
 
 }  // namespace
 
-KvelUIListSelection::~KvelUIListSelection() = default;
-
-void KvelUIListSelection::SetSelected(int32_t index, bool selected) {
+template <class Key, class Traits>
+void KvelUISelectionOf<Key, Traits>::SetSelected(const Key& key, bool selected) {
+    if (!Traits::Names(key)) return;
     if (selected) {
-        if (!fSelected.insert(index).second) return;
-        fAnchor = index;
-        fLastSelected = index;
+        if (!fSelected.insert(key).second) return;
+        fAnchor = key;
+        fLastSelected = key;
     } else {
-        if (fSelected.erase(index) == 0) return;
-        if (fAnchor == index) fAnchor = -1;
-        if (fLastSelected == index) fLastSelected = fAnchor;
+        if (fSelected.erase(key) == 0) return;
+        if (Traits::Names(fAnchor) && fAnchor == key) fAnchor = Traits::None();
+        if (Traits::Names(fLastSelected) && fLastSelected == key) fLastSelected = fAnchor;
     }
     NotifyChanged();
 }
 
-void KvelUIListSelection::DeselectAll() {
+template <class Key, class Traits>
+void KvelUISelectionOf<Key, Traits>::DeselectAll() {
     fSelected.clear();
-    fAnchor = -1;
-    fLastSelected = -1;
+    fAnchor = Traits::None();
+    fLastSelected = Traits::None();
     NotifyChanged();
 }
 
-void KvelUIListSelection::BeginChanges() {
+template <class Key, class Traits>
+void KvelUISelectionOf<Key, Traits>::BeginChanges() {
     if (fDepth == 0) fSnapshot = fSelected;
     ++fDepth;
 }
 
-void KvelUIListSelection::EndChanges() {
+template <class Key, class Traits>
+void KvelUISelectionOf<Key, Traits>::EndChanges() {
     if (fDepth == 0) return;
     if (--fDepth > 0) return;
     const bool changed = fSnapshot != fSelected;
     fSnapshot.clear();
-    if (changed) BroadcastMessage(kListSelectionChanged);
+    if (changed) BroadcastMessage(Traits::kMessage);
 }
 
-void KvelUIListSelection::NotifyChanged() {
-    if (fDepth == 0) BroadcastMessage(kListSelectionChanged);
+template <class Key, class Traits>
+void KvelUISelectionOf<Key, Traits>::NotifyChanged() {
+    if (fDepth == 0) BroadcastMessage(Traits::kMessage);
 }
+
+template class KvelUISelectionOf<int32_t, KvelUIListSelectionTraits>;
+template class KvelUISelectionOf<KvelUITreePath, KvelUITreeSelectionTraits>;
+
+KvelUIListSelection::~KvelUIListSelection() = default;
 
 void KvelUIListSelection::ItemsInserted(int32_t first, int32_t last) {
     if (last < first) return;
@@ -92,50 +95,7 @@ void KvelUIListSelection::ItemsRemoved(int32_t first, int32_t last) {
     EndChanges();
 }
 
-KvelUITreeSelection::KvelUITreeSelection() : fAnchor(NoPath()), fLastSelected(NoPath()) {}
-
 KvelUITreeSelection::~KvelUITreeSelection() = default;
-
-void KvelUITreeSelection::SetSelected(const KvelUITreePath& path, bool selected) {
-    // An invalid path names no node; by its indices alone it would pass
-    // for the root.
-    if (!path.IsValid()) return;
-    if (selected) {
-        if (!fSelected.insert(path).second) return;
-        fAnchor = path;
-        fLastSelected = path;
-    } else {
-        if (fSelected.erase(path) == 0) return;
-        // A marker that is unset names no node, not the root.
-        if (fAnchor.IsValid() && fAnchor == path) fAnchor = NoPath();
-        if (fLastSelected.IsValid() && fLastSelected == path) fLastSelected = fAnchor;
-    }
-    NotifyChanged();
-}
-
-void KvelUITreeSelection::DeselectAll() {
-    fSelected.clear();
-    fAnchor = NoPath();
-    fLastSelected = NoPath();
-    NotifyChanged();
-}
-
-void KvelUITreeSelection::BeginChanges() {
-    if (fDepth == 0) fSnapshot = fSelected;
-    ++fDepth;
-}
-
-void KvelUITreeSelection::EndChanges() {
-    if (fDepth == 0) return;
-    if (--fDepth > 0) return;
-    const bool changed = fSnapshot != fSelected;
-    fSnapshot.clear();
-    if (changed) BroadcastMessage(kTreeSelectionChanged);
-}
-
-void KvelUITreeSelection::NotifyChanged() {
-    if (fDepth == 0) BroadcastMessage(kTreeSelectionChanged);
-}
 
 std::set<KvelUITreePath>::iterator KvelUITreeSelection::SubtreeEnd(const KvelUITreePath& parent) {
     if (parent.GetLength() == 0) return fSelected.end();
@@ -183,7 +143,7 @@ void KvelUITreeSelection::NodesRemoved(const KvelUITreePath& parent, int32_t fir
         if (index > last)
             fAnchor.At(depth) -= count;
         else if (index >= first)
-            fAnchor = NoPath();
+            fAnchor = KvelUITreeSelectionTraits::None();
     }
     if (parent.IsProperPrefixOf(fLastSelected)) {
         const int32_t index = fLastSelected.At(depth);

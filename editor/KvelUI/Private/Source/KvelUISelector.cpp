@@ -9,7 +9,6 @@ namespace KvelUI {
 
 namespace {
 
-// The list and tree forms differ only in their selection and row types.
 template <class Selection, class Row>
 bool SelectOnly(Selection* selection, const std::vector<Row>& rows, int32_t row) {
     if (!selection) return false;
@@ -22,116 +21,84 @@ bool SelectOnly(Selection* selection, const std::vector<Row>& rows, int32_t row)
     return true;
 }
 
-template <class Selection, class Row>
-bool UpdateSelectAllItems(Selection* selection, const std::vector<Row>& rows, KvelUIMenuItem& item) {
-    if (!selection) return false;
-    bool enabled;
-    if (item.GetCommand() == kDeselectAllCommand)
-        enabled = !selection->IsEmpty();
-    else if (item.GetCommand() == kSelectAllCommand)
-        enabled = selection->GetCount() < rows.size();
-    else
-        return false;
+}  // namespace
+
+void SetMenuItemEnabled(KvelUIMenuItem& item, bool enabled) {
     if (enabled)
         item.Enable();
     else
         item.Disable();
+}
+
+template <class Interface, class Selection>
+bool KvelUISingleSelectorOf<Interface, Selection>::ClickRow(const Rows& rows, int32_t row,
+                                                            const KvelUIPanePointerRecord&) {
+    return SelectOnly(fSelection, rows, row);
+}
+
+template <class Interface, class Selection>
+bool KvelUISingleSelectorOf<Interface, Selection>::KeyToRow(const Rows& rows, int32_t row,
+                                                            const KvelUIKeyboardEvent& event) {
+    if (!fSelection || event.GetModifiers() != 0) return false;
+    return SelectOnly(fSelection, rows, row);
+}
+
+template <class Interface, class Selection, class Imp>
+bool KvelUIPlatformSelectorOf<Interface, Selection, Imp>::UpdateMenuItem(const Rows& rows, KvelUIMenuItem& item) {
+    if (!fSelection) return false;
+    bool enabled;
+    if (item.GetCommand() == kDeselectAllCommand)
+        enabled = !fSelection->IsEmpty();
+    else if (item.GetCommand() == kSelectAllCommand)
+        enabled = fSelection->GetCount() < rows.size();
+    else
+        return false;
+    SetMenuItemEnabled(item, enabled);
     return true;
 }
 
-template <class Selection, class Row>
-bool DoSelectAllCommands(Selection* selection, const std::vector<Row>& rows, KvelUIMenuItem& item) {
-    if (!selection) return false;
+template <class Interface, class Selection, class Imp>
+bool KvelUIPlatformSelectorOf<Interface, Selection, Imp>::DoMenuCommand(const Rows& rows, KvelUIMenuItem& item) {
+    if (!fSelection) return false;
     const uint32_t command = item.GetCommand();
     if (command != kDeselectAllCommand && command != kSelectAllCommand) return false;
-    selection->BeginChanges();
-    const auto anchor = selection->GetAnchor();
-    const auto lastSelected = selection->GetLastSelected();
+    fSelection->BeginChanges();
+    const auto anchor = fSelection->GetAnchor();
+    const auto lastSelected = fSelection->GetLastSelected();
     if (command == kDeselectAllCommand) {
-        selection->DeselectAll();
+        fSelection->DeselectAll();
     } else {
-        for (const Row& each : rows) selection->SetSelected(each, true);
+        for (const auto& each : rows) fSelection->SetSelected(each, true);
     }
-    selection->SetAnchor(anchor);
-    selection->SetLastSelected(lastSelected);
-    selection->EndChanges();
+    fSelection->SetAnchor(anchor);
+    fSelection->SetLastSelected(lastSelected);
+    fSelection->EndChanges();
     return true;
+}
+
+template class KvelUISingleSelectorOf<KvelUIListSelector, KvelUIListSelection>;
+template class KvelUISingleSelectorOf<KvelUITreeSelector, KvelUITreeSelection>;
+template class KvelUIPlatformSelectorOf<KvelUIListSelector, KvelUIListSelection, KvelUIPlatformListSelectorImp>;
+template class KvelUIPlatformSelectorOf<KvelUITreeSelector, KvelUITreeSelection, KvelUIPlatformTreeSelectorImp>;
+
+namespace {
+
+KvelUIPlatformListSelectorImp* MakeImp(KvelUIListSelection* selection) {
+    KvelUIImpFactory* factory = GetImpFactory();
+    return factory ? factory->CreatePlatformListSelectorImp(selection) : nullptr;
+}
+
+KvelUIPlatformTreeSelectorImp* MakeImp(KvelUITreeSelection* selection) {
+    KvelUIImpFactory* factory = GetImpFactory();
+    return factory ? factory->CreatePlatformTreeSelectorImp(selection) : nullptr;
 }
 
 }  // namespace
 
-KvelUIListSelector::~KvelUIListSelector() = default;
-
-KvelUITreeSelector::~KvelUITreeSelector() = default;
-
-KvelUIPlatformListSelectorImp::~KvelUIPlatformListSelectorImp() = default;
-
-KvelUIPlatformTreeSelectorImp::~KvelUIPlatformTreeSelectorImp() = default;
-
-bool KvelUISingleListSelector::ClickRow(const KvelUIListRows& rows, int32_t row, const KvelUIPanePointerRecord&) {
-    return SelectOnly(fSelection, rows, row);
-}
-
-bool KvelUISingleListSelector::KeyToRow(const KvelUIListRows& rows, int32_t row, const KvelUIKeyboardEvent& event) {
-    if (!fSelection || event.GetModifiers() != 0) return false;
-    return SelectOnly(fSelection, rows, row);
-}
-
-bool KvelUISingleTreeSelector::ClickRow(const KvelUITreeRows& rows, int32_t row, const KvelUIPanePointerRecord&) {
-    return SelectOnly(fSelection, rows, row);
-}
-
-bool KvelUISingleTreeSelector::KeyToRow(const KvelUITreeRows& rows, int32_t row, const KvelUIKeyboardEvent& event) {
-    if (!fSelection || event.GetModifiers() != 0) return false;
-    return SelectOnly(fSelection, rows, row);
-}
-
 KvelUIPlatformListSelector::KvelUIPlatformListSelector(KvelUIListSelection* selection)
-    : fSelection(selection), fImp(nullptr) {
-    if (KvelUIImpFactory* factory = GetImpFactory()) fImp = factory->CreatePlatformListSelectorImp(selection);
-}
-
-KvelUIPlatformListSelector::~KvelUIPlatformListSelector() { delete fImp; }
-
-bool KvelUIPlatformListSelector::ClickRow(const KvelUIListRows& rows, int32_t row,
-                                          const KvelUIPanePointerRecord& event) {
-    return fImp ? fImp->ClickRow(rows, row, event) : false;
-}
-
-bool KvelUIPlatformListSelector::KeyToRow(const KvelUIListRows& rows, int32_t row, const KvelUIKeyboardEvent& event) {
-    return fImp ? fImp->KeyToRow(rows, row, event) : false;
-}
-
-bool KvelUIPlatformListSelector::UpdateMenuItem(const KvelUIListRows& rows, KvelUIMenuItem& item) {
-    return UpdateSelectAllItems(fSelection, rows, item);
-}
-
-bool KvelUIPlatformListSelector::DoMenuCommand(const KvelUIListRows& rows, KvelUIMenuItem& item) {
-    return DoSelectAllCommands(fSelection, rows, item);
-}
+    : KvelUIPlatformSelectorOf(selection, MakeImp(selection)) {}
 
 KvelUIPlatformTreeSelector::KvelUIPlatformTreeSelector(KvelUITreeSelection* selection)
-    : fSelection(selection), fImp(nullptr) {
-    if (KvelUIImpFactory* factory = GetImpFactory()) fImp = factory->CreatePlatformTreeSelectorImp(selection);
-}
-
-KvelUIPlatformTreeSelector::~KvelUIPlatformTreeSelector() { delete fImp; }
-
-bool KvelUIPlatformTreeSelector::ClickRow(const KvelUITreeRows& rows, int32_t row,
-                                          const KvelUIPanePointerRecord& event) {
-    return fImp ? fImp->ClickRow(rows, row, event) : false;
-}
-
-bool KvelUIPlatformTreeSelector::KeyToRow(const KvelUITreeRows& rows, int32_t row, const KvelUIKeyboardEvent& event) {
-    return fImp ? fImp->KeyToRow(rows, row, event) : false;
-}
-
-bool KvelUIPlatformTreeSelector::UpdateMenuItem(const KvelUITreeRows& rows, KvelUIMenuItem& item) {
-    return UpdateSelectAllItems(fSelection, rows, item);
-}
-
-bool KvelUIPlatformTreeSelector::DoMenuCommand(const KvelUITreeRows& rows, KvelUIMenuItem& item) {
-    return DoSelectAllCommands(fSelection, rows, item);
-}
+    : KvelUIPlatformSelectorOf(selection, MakeImp(selection)) {}
 
 }  // namespace KvelUI

@@ -173,10 +173,7 @@ bool KvelUIPlatformDefaultSelectorCollection::UpdateMenuItem(KvelUIMenuItem& ite
         enabled = GetState() != 3 && !fItems.empty();
     else
         return false;
-    if (enabled)
-        item.Enable();
-    else
-        item.Disable();
+    SetMenuItemEnabled(item, enabled);
     return true;
 }
 

@@ -109,36 +109,37 @@ KvelUIDefaultTreeModel::~KvelUIDefaultTreeModel() {
     fRoot = nullptr;
 }
 
-void KvelUIDefaultTreeModel::Register(KvelUITreeNode* node) {
+namespace {
+
+// Breadth first from the node: each default node that holds a model.
+template <class Visit>
+void ForEachModelNode(KvelUITreeNode* node, Visit visit) {
     std::deque<KvelUITreeNode*> queue;
     if (node) queue.push_back(node);
     while (!queue.empty()) {
         KvelUITreeNode* current = queue.front();
         queue.pop_front();
-        if (auto* holder = dynamic_cast<KvelUIDefaultTreeNode*>(current)) {
-            if (KvelUIModel* model = holder->GetModel()) {
-                fNodes[model] = holder;
-                model->AddListener(this);
-            }
-        }
+        if (auto* holder = dynamic_cast<KvelUIDefaultTreeNode*>(current))
+            if (holder->GetModel()) visit(holder);
         for (int32_t i = 0; i < current->GetChildCount(); ++i) queue.push_back(current->GetChild(i));
     }
 }
 
+}  // namespace
+
+void KvelUIDefaultTreeModel::Register(KvelUITreeNode* node) {
+    // A model seen twice keeps the node seen last.
+    ForEachModelNode(node, [this](KvelUIDefaultTreeNode* holder) {
+        fNodes[holder->GetModel()] = holder;
+        holder->GetModel()->AddListener(this);
+    });
+}
+
 void KvelUIDefaultTreeModel::Unregister(KvelUITreeNode* node) {
-    std::deque<KvelUITreeNode*> queue;
-    if (node) queue.push_back(node);
-    while (!queue.empty()) {
-        KvelUITreeNode* current = queue.front();
-        queue.pop_front();
-        if (auto* holder = dynamic_cast<KvelUIDefaultTreeNode*>(current)) {
-            if (KvelUIModel* model = holder->GetModel()) {
-                model->RemoveListener(this);
-                fNodes.erase(model);
-            }
-        }
-        for (int32_t i = 0; i < current->GetChildCount(); ++i) queue.push_back(current->GetChild(i));
-    }
+    ForEachModelNode(node, [this](KvelUIDefaultTreeNode* holder) {
+        holder->GetModel()->RemoveListener(this);
+        fNodes.erase(holder->GetModel());
+    });
 }
 
 KvelUIModel* KvelUIDefaultTreeModel::GetRoot() { return fRoot ? fRoot->GetModel() : nullptr; }
