@@ -159,6 +159,34 @@ TEST(KvelUIDefaultTreeModelTest, ChangesOfNodesBecomeTreeEvents) {
               log.lines);
 }
 
+TEST(KvelUIDefaultTreeModelTest, ListenerEditingTheTreeDuringItsBroadcast) {
+    Tree tree;
+    MessageLog log;
+    tree.model->AddListener(&log);
+    bool once = true;
+    log.onMessage = [&](uint32_t) {
+        if (!once) return;
+        once = false;
+        // A new first child of the root moves the changed node to [1, 2].
+        tree.model->InsertNode(tree.model->GetNode(tree.model->GetRoot()), 0, new KvelUIDefaultTreeNode(new LeafModel, true));
+    };
+    KvelUI::KvelUIModel* changed = tree.model->GetModelAtPath({0, 2});
+    changed->Changed();
+    changed->Changed();
+    EXPECT_EQ((Lines{"trmc 2 [0] 2 2", "trmc 0 [] 0 0", "trmc 2 [1] 2 2"}), log.lines);
+    // A listener that replaces the whole tree while hearing of a node.
+    once = true;
+    log.lines.clear();
+    log.onMessage = [&](uint32_t) {
+        if (!once) return;
+        once = false;
+        tree.model->SetRoot(new KvelUIDefaultTreeNode(new LeafModel, false));
+    };
+    tree.model->GetModelAtPath({1, 0})->Changed();
+    EXPECT_EQ((Lines{"trmc 2 [1] 0 0", "modc"}), log.lines);
+    EXPECT_EQ(0, tree.model->GetChildCount(tree.model->GetRoot()));
+}
+
 TEST(KvelUIDefaultTreeModelTest, SetRootReplacesTheTreeAfterItsModc) {
     int deaths = 0;
     Tree tree(&deaths);
