@@ -19,10 +19,12 @@ public:
     KvelUI::KvelUIApplicationImp* CreateApplicationImp(KvelUI::KvelUIApplication* application) override {
         return new QueueApplicationImp(application);
     }
-    KvelUI::KvelUIPlatformListSelectorImp* CreatePlatformListSelectorImp(KvelUI::KvelUIListSelection* selection) override {
+    KvelUI::KvelUIPlatformListSelectorImp* CreatePlatformListSelectorImp(
+        KvelUI::KvelUIListSelection* selection) override {
         return gListSelectorImps ? gListSelectorImps(selection) : nullptr;
     }
-    KvelUI::KvelUIPlatformTreeSelectorImp* CreatePlatformTreeSelectorImp(KvelUI::KvelUITreeSelection* selection) override {
+    KvelUI::KvelUIPlatformTreeSelectorImp* CreatePlatformTreeSelectorImp(
+        KvelUI::KvelUITreeSelection* selection) override {
         return gTreeSelectorImps ? gTreeSelectorImps(selection) : nullptr;
     }
 };

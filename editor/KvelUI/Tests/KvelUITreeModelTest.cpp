@@ -168,7 +168,8 @@ TEST(KvelUIDefaultTreeModelTest, ListenerEditingTheTreeDuringItsBroadcast) {
         if (!once) return;
         once = false;
         // A new first child of the root moves the changed node to [1, 2].
-        tree.model->InsertNode(tree.model->GetNode(tree.model->GetRoot()), 0, new KvelUIDefaultTreeNode(new LeafModel, true));
+        KvelUIDefaultTreeNode* root = tree.model->GetNode(tree.model->GetRoot());
+        tree.model->InsertNode(root, 0, new KvelUIDefaultTreeNode(new LeafModel, true));
     };
     KvelUI::KvelUIModel* changed = tree.model->GetModelAtPath({0, 2});
     changed->Changed();
