@@ -192,6 +192,34 @@ TEST(KvelUIListModelTest, ListenerEditingTheListDuringItsBroadcast) {
     EXPECT_EQ(3, deaths);
 }
 
+TEST(KvelUIListModelTest, ListenerTakingANewItemOutAtOnce) {
+    int deaths = 0;
+    KvelUI::KvelUIDefaultListModel list;
+    MessageLog log;
+    list.AddListener(&log);
+    KvelUI::KvelUIModel* taken = nullptr;
+    bool once = true;
+    log.onMessage = [&](uint32_t) {
+        if (!once) return;
+        once = false;
+        taken = list.RemoveItem(0);
+    };
+    auto* item = new LeafModel(&deaths);
+    list.AppendItem(item);
+    EXPECT_EQ(item, taken);
+    EXPECT_EQ(0u, list.GetSize());
+    // The list no longer listens to it.
+    EXPECT_FALSE(item->HasListener(&list));
+    log.lines.clear();
+    item->Changed();
+    EXPECT_TRUE(log.lines.empty());
+    delete taken;
+    log.onMessage = nullptr;
+    list.AppendItem(new LeafModel(&deaths));
+    list.RemoveAllItems();
+    EXPECT_EQ(2, deaths);
+}
+
 TEST(KvelUIListModelTest, MutableInterfaceWithoutAListModel) {
     struct Bare : KvelUI::KvelUIMutableListModel {
         bool CanInsert(uint32_t) override { return false; }

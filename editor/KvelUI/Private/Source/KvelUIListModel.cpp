@@ -82,8 +82,10 @@ void KvelUIDefaultListModel::InsertItem(uint32_t index, KvelUIModel* model) {
     if (index > fItems.size()) throw std::out_of_range("KvelUIDefaultListModel::InsertItem: index beyond the size");
     fItems.insert(fItems.begin() + index, model);
     fPositionsValid = false;
-    ItemsInserted(index, index);
+    // Held before the broadcast: a listener that takes the item out again
+    // at once must find it registered.
     Hold(model);
+    ItemsInserted(index, index);
 }
 
 KvelUIModel* KvelUIDefaultListModel::RemoveItem(uint32_t index) {
@@ -103,8 +105,6 @@ void KvelUIDefaultListModel::ReplaceItem(uint32_t index, KvelUIModel* model) {
     }
     fItems[index] = model;
     fPositionsValid = false;
-    // Held before the broadcast, so that a listener that removes the item
-    // again releases a registered one.
     Hold(model);
     const bool oldGone = Release(old);
     ItemsChanged(index, index);
