@@ -247,3 +247,31 @@ TEST(TrapFillSelector, CopiesOwnTheirNames) {
 }
 
 }  // namespace
+
+TEST(TrapRule, CatchAllVariantAnswersForEveryCountedPlace) {
+    RectMap map({{0, 0, 100, 100}, {100, 0, 200, 100}, {100, 100, 200, 200}});
+    RecordingDataBase database(map.graph.get());
+    const std::vector<TBoundary> boundaries = map.Boundaries();
+    ASSERT_GE(boundaries.size(), 2u);
+    const TCollapsion p0 = TCollapsion::Boundary(boundaries[0], 1), p1 = TCollapsion::Boundary(boundaries[1], 0);
+    TRule rule(&database, nullptr, nullptr, 0);
+    TRuleVariant* all = rule.AddVariant(new TConstantRuleFunctor(TrapWithDistance(300)));
+    all->AddEmptyPlace();
+    EXPECT_EQ(all->EdgeCount(), 0);
+    // Before and after places are counted, the catch-all variant holds them.
+    EXPECT_EQ(rule.Match(nullptr, nullptr, &p0), 1);
+    for (int32_t kind : {1, 1, 2}) rule.CountPlace(kind);
+    EXPECT_EQ(all->EdgeCount(), 3);
+    EXPECT_EQ(rule.VariantForPlace(p0), all);
+    EXPECT_EQ(rule.VariantForPlace(p1), all);
+    EXPECT_EQ(rule.Match(nullptr, nullptr, &p1), 1);
+    TCollapsionList one(p1);
+    TAction out;
+    EXPECT_EQ(rule.Evaluate(out, nullptr, nullptr, &one).distance, 300);
+    EXPECT_EQ(rule.PlaceCount(), 3);
+    // Kinds outside 0..2 are refused when read as when counted.
+    for (int32_t kind : {-1, 3, 7}) {
+        EXPECT_THROW(rule.Counter(kind), ADT::TAccessException);
+        EXPECT_THROW(rule.CountPlace(kind), ADT::TAccessException);
+    }
+}

@@ -48,6 +48,11 @@ bool TRuleVariant::RemovePlace(const TCollapsion& place) {
     return fPlaces.RemoveAfter(previous);
 }
 
+int32_t TRuleVariant::EdgeCount() const {
+    const bool catchAll = fPlaces.Count() == 1 && fPlaces.Head()->value.IsEmpty();
+    return catchAll ? fOwner->CountersSum() : fPlaces.Count();
+}
+
 // Rules.
 
 TRule::TRule(TDataBase* database, TFillRef first, TFillRef second, int32_t value)
@@ -69,6 +74,7 @@ TRule::~TRule() {
 
 void TRule::CountPlace(int32_t kind) {
     if (kind < 0 || kind > 2) ADT_THROW_ACCESS();
+    if (fCounters[kind] == INT32_MAX) ADT_THROW_ACCESS();
     ++fCounters[kind];
 }
 
@@ -102,15 +108,20 @@ TRuleVariant* TRule::VariantAt(int32_t n) const {
     return n < 0 ? nullptr : v;
 }
 
-int32_t TRule::CountersSum() const { return fCounters[0] + fCounters[1] + fCounters[2]; }
+int32_t TRule::Counter(int32_t kind) const {
+    if (kind < 0 || kind > 2) ADT_THROW_ACCESS();
+    return fCounters[kind];
+}
+
+int32_t TRule::CountersSum() const {
+    const int64_t sum = int64_t(fCounters[0]) + fCounters[1] + fCounters[2];
+    if (sum > INT32_MAX) ADT_THROW_ACCESS();
+    return int32_t(sum);
+}
 
 int32_t TRule::PlaceCount() const {
     int64_t sum = 0;
-    for (const TRuleVariant* v = fFirst; v; v = v->fNext) {
-        const TCollapsionList& places = v->fPlaces;
-        const bool catchAll = places.Count() <= 1 && places.Head() && places.Head()->value.IsEmpty();
-        sum += catchAll ? CountersSum() : places.Count();
-    }
+    for (const TRuleVariant* v = fFirst; v; v = v->fNext) sum += v->EdgeCount();
     if (sum > INT32_MAX) ADT_THROW_ACCESS();
     return int32_t(sum);
 }
@@ -123,7 +134,7 @@ bool TRule::HoldsPlace(const TCollapsion& place) const {
 }
 
 TRuleVariant* TRule::VariantForPlace(const TCollapsion& place) const {
-    if (fVariantCount == 1 && CountersSum() == fFirst->fPlaces.Count()) return fFirst;
+    if (fVariantCount == 1 && fFirst->EdgeCount() == CountersSum()) return fFirst;
     for (TRuleVariant* v = fFirst; v; v = v->fNext)
         if (v->fPlaces.Contains(place)) return v;
     return nullptr;

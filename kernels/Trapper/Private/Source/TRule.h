@@ -35,6 +35,10 @@ public:
     // Moves every place of the other variant to the end of this one.
     void TakePlaces(TRuleVariant& from);
     bool RemovePlace(const TCollapsion& place);
+    // The places in the list; a list holding only the empty place (the
+    // catch-all variant of a pair builder) counts every place its rule
+    // has counted.
+    int32_t EdgeCount() const;
 
     int32_t value = 0;
 
@@ -81,11 +85,14 @@ public:
     TFillRef SecondPattern() const { return fSecondPattern; }
     int32_t Value() const { return fValue; }
     TCollapsionList& OwnPlaces() { return fPlaces; }
-    int32_t Counter(int32_t kind) const { return fCounters[kind & 3]; }
+    // The places counted of kind 0, 1 or 2; another kind throws
+    // TAccessException.
+    int32_t Counter(int32_t kind) const;
+    // The places counted of every kind.
+    int32_t CountersSum() const;
 
 private:
     bool PatternMatches(TFillRef fill, TFillRef pattern) const;
-    int32_t CountersSum() const;
 
     TFillRef fFirstPattern;
     TFillRef fSecondPattern;
