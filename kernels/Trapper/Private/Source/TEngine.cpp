@@ -2,6 +2,7 @@
 
 #include "TException.h"
 #include "TPointLocator.h"
+#include "TRuleTable.h"
 
 namespace Trapper {
 
@@ -47,7 +48,9 @@ void TEngine::GetState(uint8_t* a, int32_t* b) {
 
 void TEngine::SetUnitScale(int32_t scale) { fUI->SetScale(double(scale)); }
 
-void TEngine::PrepareRules(TTrapRun&) {}
+void TEngine::PrepareRules(TTrapRun& run) {
+    if (run.rules) run.rules->Prepare(*run.graph);
+}
 
 void TEngine::BuildSide(TTrapRun&, const TBoundary&, int32_t) {}
 

@@ -64,8 +64,8 @@ protected:
         // offsetting and multiplied after.
         bool scaled;
     };
-    // Readies the rule table for the map once its fills are numbered;
-    // nothing here.
+    // Readies the rule table for the map once its fills are numbered:
+    // the table numbers them too and may build its dictionary.
     virtual void PrepareRules(TTrapRun& run);
     // The traps of one side of a boundary; nothing here: the shape builder
     // overrides it.

@@ -187,16 +187,23 @@ void TRuleTemplate::Apply(TAction& action, TFillRef a, TFillRef b, TDataBase& da
                           const TUIInterface& ui) const {
     const int32_t direction = action.DirectionCode();
     const bool bFirst = direction == 1 || direction == 3;
-    TFillRef put = bFirst ? b : a, other = bFirst ? a : b;
+    ApplyModes(action, bFirst ? b : a, bFirst ? a : b, database);
+    ApplyShapes(action, ui);
+}
+
+void TRuleTemplate::ApplyModes(TAction& action, TFillRef from, TFillRef to, TDataBase& database) const {
     auto apply = [&](int32_t mode, bool allowed, void (TAction::*set)(bool)) {
         if (mode == 0)
             (action.*set)(false);
         else if (mode == 2 && allowed)
             (action.*set)(true);
     };
-    apply(reverseMode, reverseMode == 2 && database.InkCount(other) > 0, &TAction::SetReverse);
-    apply(trapMode, trapMode == 2 && database.InkCount(put) > 0, &TAction::SetTrap);
-    apply(pullbackMode, pullbackMode == 2 && database.InkCount(other) >= 2, &TAction::SetPullback);
+    apply(reverseMode, reverseMode == 2 && database.InkCount(to) > 0, &TAction::SetReverse);
+    apply(trapMode, trapMode == 2 && database.InkCount(from) > 0, &TAction::SetTrap);
+    apply(pullbackMode, pullbackMode == 2 && database.InkCount(to) >= 2, &TAction::SetPullback);
+}
+
+void TRuleTemplate::ApplyShapes(TAction& action, const TUIInterface& ui) const {
     if (truncation) action.SetCode(TAction::kTruncationShift, truncation);
     if (corners) action.SetCode(TAction::kCornersShift, corners);
     if (endCaps) action.SetCode(TAction::kEndCapsShift, endCaps);

@@ -114,6 +114,15 @@ public:
     // clears, 1 leaves, 2 sets when the ink counts allow), then the shape
     // codes, intensity, distance and miter limit that are set.
     void Apply(TAction& action, TFillRef a, TFillRef b, TDataBase& database, const TUIInterface& ui) const;
+    // The three modes for a decision from the spreading fill `from` into
+    // `to`: reverse, then trapping, then pullback.
+    void ApplyModes(TAction& action, TFillRef from, TFillRef to, TDataBase& database) const;
+    // The shape codes, miter limit, distance and intensity that are set.
+    void ApplyShapes(TAction& action, const TUIInterface& ui) const;
+    // Whether any of the three modes is other than automatic; forced: set
+    // to 2.
+    bool SetsAMode() const { return trapMode != 1 || pullbackMode != 1 || reverseMode != 1; }
+    bool ForcesAMode() const { return trapMode == 2 || pullbackMode == 2 || reverseMode == 2; }
 
     TFillSelector first;
     TFillSelector second;

@@ -51,6 +51,9 @@ public:
     TAction& Evaluate(TAction& out, TFillRef, TFillRef, const TCollapsionList*) override;
     const TAction* GetConstantAction() const override { return &fAction; }
     const char* GetName() const override { return "TRP_TConstantRuleFunctor"; }
+    // The decision itself, for the tables that merge and adjust what they
+    // recorded.
+    TAction& Action() { return fAction; }
 
 private:
     TAction fAction;
