@@ -2,6 +2,7 @@
 // A trap database that records what the engine asks and answers from
 // tables the test fills, and maps of rectangles built by the planar map
 // engine.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <random>
@@ -135,6 +136,128 @@ public:
 private:
     GeoMapper::TGraph* fMap;
     bool fOwnsMap;
+};
+
+// A database whose fills are tint lists over four process inks and one
+// spot ink (percent, 0 to 100): ink answers from the tints, lightness as
+// 100 × the product of (1 − density × tint / 100) over the inks, with the
+// overlap of two colours their per-ink maximum and the trap colour their
+// per-ink minimum. Ink numbers count from 1 (0: none).
+struct Tints {
+    double v[5] = {0, 0, 0, 0, 0};
+};
+
+class TintDataBase : public RecordingDataBase {
+public:
+    static constexpr double kDensity[5] = {0.7, 0.6, 0.1, 0.95, 0.5};
+    using RecordingDataBase::RecordingDataBase;
+
+    Tints At(Trapper::TFillRef f) const {
+        auto it = tints.find(f);
+        return it == tints.end() ? Tints() : it->second;
+    }
+    // A side's values after its pullback mode: 1 keeps only the named
+    // ink, 2 drops it.
+    static Tints Restricted(Tints t, int32_t mode, int32_t ink) {
+        for (int i = 0; i < 5; ++i)
+            if ((mode == 1 && i + 1 != ink) || (mode == 2 && i + 1 == ink)) t.v[i] = 0;
+        return t;
+    }
+    static double LightnessOf(const Tints& t) {
+        double l = 100;
+        for (int i = 0; i < 5; ++i) l *= 1 - kDensity[i] * t.v[i] / 100;
+        return l;
+    }
+    static Tints Max(const Tints& a, const Tints& b) {
+        Tints t;
+        for (int i = 0; i < 5; ++i) t.v[i] = std::max(a.v[i], b.v[i]);
+        return t;
+    }
+    static Tints Min(const Tints& a, const Tints& b) {
+        Tints t;
+        for (int i = 0; i < 5; ++i) t.v[i] = std::min(a.v[i], b.v[i]);
+        return t;
+    }
+
+    int32_t InkCount(Trapper::TFillRef f) override {
+        int32_t n = 0;
+        for (double x : At(f).v) n += x > 0;
+        return n;
+    }
+    int32_t CountStrongerInks(Trapper::TFillRef a, Trapper::TFillRef b, int32_t* countA, double t,
+                              Trapper::TSample sa, Trapper::TSample sb, int32_t modeA, int32_t inkA, int32_t modeB,
+                              int32_t inkB) override {
+        if (sa) samples.push_back(*sa);
+        if (sb) samples.push_back(*sb);
+        const Tints x = Restricted(At(a), modeA, inkA), y = Restricted(At(b), modeB, inkB);
+        int32_t ka = 0, kb = 0;
+        for (int i = 0; i < 5; ++i) {
+            ka += x.v[i] - y.v[i] > t;
+            kb += y.v[i] - x.v[i] > t;
+        }
+        if (countA) *countA = ka;
+        return ka + kb;
+    }
+    bool HaveCommonInk(Trapper::TFillRef a, Trapper::TFillRef b, double t, Trapper::TSample, Trapper::TSample,
+                       int32_t modeA, int32_t inkA, int32_t modeB, int32_t inkB) override {
+        const Tints x = Restricted(At(a), modeA, inkA), y = Restricted(At(b), modeB, inkB);
+        for (int i = 0; i < 5; ++i)
+            if (x.v[i] > t && y.v[i] > t) return true;
+        return false;
+    }
+    bool EachHasOwnInk(Trapper::TFillRef a, Trapper::TFillRef b, double t) override {
+        const Tints x = At(a), y = At(b);
+        bool aOwn = false, bOwn = false;
+        for (int i = 0; i < 5; ++i) {
+            aOwn = aOwn || (x.v[i] > t && y.v[i] <= t);
+            bOwn = bOwn || (y.v[i] > t && x.v[i] <= t);
+        }
+        return aOwn && bOwn;
+    }
+    bool EachHasOwnInkAt(Trapper::TFillRef a, Trapper::TFillRef b, double t, Trapper::TSample,
+                         Trapper::TSample) override {
+        return EachHasOwnInk(a, b, t);
+    }
+    bool HasInkAbove(Trapper::TFillRef f, Trapper::TSample, double t) override {
+        for (double x : At(f).v)
+            if (x > t) return true;
+        return false;
+    }
+    double Lightness(Trapper::TFillRef f, Trapper::TSample, int32_t mode, int32_t ink) override {
+        auto it = fixedLightness.find(f);
+        return it != fixedLightness.end() ? it->second : LightnessOf(Restricted(At(f), mode, ink));
+    }
+    double OverlapLightness(Trapper::TFillRef a, Trapper::TFillRef b, Trapper::TSample, Trapper::TSample,
+                            int32_t modeA, int32_t inkA, int32_t modeB, int32_t inkB) override {
+        return LightnessOf(Max(Restricted(At(a), modeA, inkA), Restricted(At(b), modeB, inkB)));
+    }
+    double TrapLightness(Trapper::TFillRef a, Trapper::TFillRef b, Trapper::TSample, Trapper::TSample,
+                         int32_t modeA, int32_t inkA, int32_t modeB, int32_t inkB) override {
+        return LightnessOf(Min(Restricted(At(a), modeA, inkA), Restricted(At(b), modeB, inkB)));
+    }
+    // The strongest ink of the colour.
+    int32_t PullbackInk(Trapper::TFillRef f, Trapper::TSample) override {
+        const Tints t = At(f);
+        int32_t best = 0;
+        for (int i = 0; i < 5; ++i)
+            if (t.v[i] > 0 && (!best || t.v[i] > t.v[best - 1])) best = i + 1;
+        return best;
+    }
+    int32_t PullbackInkOf(Trapper::TFillRef f) override { return PullbackInk(f, nullptr); }
+    int32_t CompareInkSequence(int32_t, Trapper::TFillRef a, Trapper::TFillRef b, Trapper::TSample,
+                               Trapper::TSample, int32_t, int32_t, int32_t, int32_t) override {
+        auto x = sequence.find(a), y = sequence.find(b);
+        const int xa = x == sequence.end() ? 0 : x->second, yb = y == sequence.end() ? 0 : y->second;
+        return xa < yb ? -1 : xa > yb ? 1 : 0;
+    }
+    bool IsImage(Trapper::TFillRef f) override { return images.count(f) != 0; }
+
+    std::map<Trapper::TFillRef, Tints> tints;
+    std::map<Trapper::TFillRef, double> fixedLightness;
+    // Opaque order: a lower rank spreads.
+    std::map<Trapper::TFillRef, int> sequence;
+    std::set<Trapper::TFillRef> images;
+    std::vector<ADT::TIntPoint> samples;
 };
 
 // An engine over a recording database with the default parameters; it
