@@ -8,34 +8,16 @@
 #include "TrapperTestSupport.h"
 
 namespace {
+namespace lightness {
 
 using namespace Trapper;
 using traptest::RectMap;
 using traptest::TintDataBase;
 using traptest::Tints;
 
-Tints T(double c, double m, double y, double k, double spot = 0) {
-    Tints t;
-    t.v[0] = c;
-    t.v[1] = m;
-    t.v[2] = y;
-    t.v[3] = k;
-    t.v[4] = spot;
-    return t;
-}
+Tints T(double c, double m, double y, double k, double spot = 0) { return traptest::Cmyk(c, m, y, k, spot); }
 
-struct Pair {
-    RectMap map{{{0, 0, 100, 100}, {100, 0, 200, 100}}};
-    TintDataBase db{map.graph.get()};
-    TFillRef a = map.FillAt(50, 50), b = map.FillAt(150, 50);
-    TBoundary Shared() const {
-        for (const TBoundary& x : map.Boundaries())
-            if ((BoundaryFill(x, 0) == a && BoundaryFill(x, 1) == b) ||
-                (BoundaryFill(x, 0) == b && BoundaryFill(x, 1) == a))
-                return x;
-        return TBoundary();
-    }
-};
+using Pair = traptest::TwoFills<TintDataBase>;
 
 void SetInt(TLightnessFunctor& f, const char* name, int32_t v) { ASSERT_TRUE(f.SetParameter(name, &v)) << name; }
 void SetBool(TLightnessFunctor& f, const char* name, bool v) { ASSERT_TRUE(f.SetParameter(name, &v)) << name; }
@@ -214,4 +196,5 @@ TEST(TrapLightnessFunctor, AShortEdgeIsSampledOnceAtItsMiddle) {
     EXPECT_EQ(d.DirectionCode(), 1);
 }
 
+}  // namespace lightness
 }  // namespace

@@ -260,6 +260,32 @@ public:
     std::vector<ADT::TIntPoint> samples;
 };
 
+inline Tints Cmyk(double c, double m, double y, double k, double spot = 0) {
+    Tints t;
+    t.v[0] = c;
+    t.v[1] = m;
+    t.v[2] = y;
+    t.v[3] = k;
+    t.v[4] = spot;
+    return t;
+}
+
+// Two abutting squares over a database of type D; the boundary between
+// them.
+template <class D>
+struct TwoFills {
+    RectMap map{{{0, 0, 100, 100}, {100, 0, 200, 100}}};
+    D db{map.graph.get()};
+    Trapper::TFillRef a = map.FillAt(50, 50), b = map.FillAt(150, 50);
+    Trapper::TBoundary Shared() const {
+        for (const Trapper::TBoundary& x : map.Boundaries())
+            if ((Trapper::BoundaryFill(x, 0) == a && Trapper::BoundaryFill(x, 1) == b) ||
+                (Trapper::BoundaryFill(x, 0) == b && Trapper::BoundaryFill(x, 1) == a))
+                return x;
+        return Trapper::TBoundary();
+    }
+};
+
 // An engine over a recording database with the default parameters; it
 // counts the boundary sides it is asked to build.
 class CountingEngine : public Trapper::TEngine {
