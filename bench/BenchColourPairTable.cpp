@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "TAttribute.h"
+#include "BenchTrapGrid.h"
 #include "TRuleTable.h"
 
 namespace {
@@ -31,27 +31,11 @@ private:
     TGraph* fGraph;
 };
 
-struct BCPMap {
-    explicit BCPMap(int k) : attributes(size_t(k) * k) {
-        for (int i = 0; i < k; ++i)
-            for (int j = 0; j < k; ++j) {
-                Input::TPath* path = stack.GetRoot()->AddElement(&attributes[size_t(i) * k + j]);
-                path->fillRule = 11;
-                const int32_t x = i * 100, y = j * 100;
-                path->MoveTo(x, y);
-                path->LineTo(x + 100, y);
-                path->LineTo(x + 100, y + 100);
-                path->LineTo(x, y + 100);
-            }
-        graph.reset(new TGraph(stack));
-        database.reset(new BCPDataBase(graph.get()));
-        Trapper::TMapBoundaries it(*graph);
-        Trapper::TBoundary b;
-        while (it.Next(b)) pairs.push_back({Trapper::BoundaryFill(b, 0), Trapper::BoundaryFill(b, 1)});
+struct BCPMap : BenchTrapGrid {
+    explicit BCPMap(int k) : BenchTrapGrid(k, 100), database(new BCPDataBase(graph.get())) {
+        for (const Trapper::TBoundary& b : boundaries)
+            pairs.push_back({Trapper::BoundaryFill(b, 0), Trapper::BoundaryFill(b, 1)});
     }
-    std::vector<TOpaqueElementAttribute> attributes;
-    Input::TStack stack;
-    std::unique_ptr<TGraph> graph;
     std::unique_ptr<BCPDataBase> database;
     std::vector<std::pair<Trapper::TFillRef, Trapper::TFillRef>> pairs;
 };

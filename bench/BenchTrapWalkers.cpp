@@ -7,34 +7,14 @@
 #include <memory>
 #include <vector>
 
-#include "TAttribute.h"
-#include "TCollapsion.h"
+#include "BenchTrapGrid.h"
 
 namespace {
 
 using namespace GeoMapper;
 
-struct BTWMap {
-    explicit BTWMap(int k) : attributes(size_t(k) * k) {
-        for (int i = 0; i < k; ++i)
-            for (int j = 0; j < k; ++j) {
-                Input::TPath* path = stack.GetRoot()->AddElement(&attributes[size_t(i) * k + j]);
-                path->fillRule = 11;
-                const int32_t x = i * 100, y = j * 100;
-                path->MoveTo(x, y);
-                path->LineTo(x + 140, y);
-                path->LineTo(x + 140, y + 140);
-                path->LineTo(x, y + 140);
-            }
-        graph.reset(new TGraph(stack));
-        Trapper::TMapBoundaries it(*graph);
-        Trapper::TBoundary b;
-        while (it.Next(b)) boundaries.push_back(b);
-    }
-    std::vector<TTransparentElementAttribute> attributes;
-    Input::TStack stack;
-    std::unique_ptr<TGraph> graph;
-    std::vector<Trapper::TBoundary> boundaries;
+struct BTWMap : BenchTrapGrid {
+    explicit BTWMap(int k) : BenchTrapGrid(k, 140) {}
 };
 
 BTWMap& BTWMapOf(int k) {

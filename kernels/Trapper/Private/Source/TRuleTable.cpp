@@ -293,11 +293,8 @@ void TRuleTable::RemoveRulesWithoutVariants() {
     fSorted = false;
 }
 
-void TRuleTable::ApplyTemplateModes(const std::vector<TRuleTemplate>& templates) {
-    bool any = false;
-    for (const TRuleTemplate& t : templates) any = any || t.SetsAMode();
-    if (!any) return;
-    TDataBase& db = *fDataBase;
+template <class Visit>
+void TRuleTable::ForEachDecision(Visit visit) {
     for (int32_t i = 0; i < fRules.Count(); ++i) {
         TRule* rule = fRules[i];
         for (TRuleVariant* v = rule->FirstVariant(); v; v = v->Next()) {
@@ -305,47 +302,47 @@ void TRuleTable::ApplyTemplateModes(const std::vector<TRuleTemplate>& templates)
             if (!d) continue;
             const int32_t direction = d->DirectionCode();
             const bool bSpreads = direction == 1 || direction == 3;
-            TFillRef f = bSpreads ? rule->SecondPattern() : rule->FirstPattern();
-            TFillRef t = bSpreads ? rule->FirstPattern() : rule->SecondPattern();
-            for (size_t k = templates.size(); k-- > 0;) {
-                const TRuleTemplate& tp = templates[k];
-                if (db.MatchesSelector(f, tp.first) && db.MatchesSelector(t, tp.second)) {
-                    tp.ApplyModes(*d, f, t, db);
-                    break;
-                }
-                if (tp.ForcesAMode() && db.MatchesSelector(f, tp.second) && db.MatchesSelector(t, tp.first)) {
-                    const uint32_t kinds = TAction::kTrap | TAction::kPullback | TAction::kReverse;
-                    const uint32_t remembered = d->flags & kinds;
-                    d->ReverseDirection();
-                    if (db.InkCount(t) == 0) d->flags &= ~uint32_t(TAction::kReverse);
-                    if (db.InkCount(f) == 0) d->flags &= ~uint32_t(TAction::kTrap);
-                    if (db.InkCount(t) < 2) d->flags &= ~uint32_t(TAction::kPullback);
-                    tp.ApplyModes(*d, t, f, db);
-                    if ((d->flags & kinds) == 0) d->flags |= remembered;
-                    break;
-                }
-            }
+            visit(*d, bSpreads ? rule->SecondPattern() : rule->FirstPattern(),
+                  bSpreads ? rule->FirstPattern() : rule->SecondPattern());
         }
     }
+}
+
+void TRuleTable::ApplyTemplateModes(const std::vector<TRuleTemplate>& templates) {
+    bool any = false;
+    for (const TRuleTemplate& t : templates) any = any || t.SetsAMode();
+    if (!any) return;
+    TDataBase& db = *fDataBase;
+    ForEachDecision([&](TAction& d, TFillRef f, TFillRef t) {
+        for (size_t k = templates.size(); k-- > 0;) {
+            const TRuleTemplate& tp = templates[k];
+            if (db.MatchesSelector(f, tp.first) && db.MatchesSelector(t, tp.second)) {
+                tp.ApplyModes(d, f, t, db);
+                break;
+            }
+            if (tp.ForcesAMode() && db.MatchesSelector(f, tp.second) && db.MatchesSelector(t, tp.first)) {
+                const uint32_t kinds = TAction::kTrap | TAction::kPullback | TAction::kReverse;
+                const uint32_t remembered = d.flags & kinds;
+                d.ReverseDirection();
+                if (db.InkCount(t) == 0) d.flags &= ~uint32_t(TAction::kReverse);
+                if (db.InkCount(f) == 0) d.flags &= ~uint32_t(TAction::kTrap);
+                if (db.InkCount(t) < 2) d.flags &= ~uint32_t(TAction::kPullback);
+                tp.ApplyModes(d, t, f, db);
+                if ((d.flags & kinds) == 0) d.flags |= remembered;
+                break;
+            }
+        }
+    });
 }
 
 void TRuleTable::ApplyTemplateShapes(const std::vector<TRuleTemplate>& templates) {
     if (templates.empty()) return;
     TDataBase& db = *fDataBase;
     const TUIInterface& ui = *TUIInterface::EngineInterface();
-    for (int32_t i = 0; i < fRules.Count(); ++i) {
-        TRule* rule = fRules[i];
-        for (TRuleVariant* v = rule->FirstVariant(); v; v = v->Next()) {
-            TAction* d = RTConstantAction(v);
-            if (!d) continue;
-            const int32_t direction = d->DirectionCode();
-            const bool bSpreads = direction == 1 || direction == 3;
-            TFillRef f = bSpreads ? rule->SecondPattern() : rule->FirstPattern();
-            TFillRef t = bSpreads ? rule->FirstPattern() : rule->SecondPattern();
-            for (const TRuleTemplate& tp : templates)
-                if (db.MatchesSelector(f, tp.first) && db.MatchesSelector(t, tp.second)) tp.ApplyShapes(*d, ui);
-        }
-    }
+    ForEachDecision([&](TAction& d, TFillRef f, TFillRef t) {
+        for (const TRuleTemplate& tp : templates)
+            if (db.MatchesSelector(f, tp.first) && db.MatchesSelector(t, tp.second)) tp.ApplyShapes(d, ui);
+    });
 }
 
 TRuleTable* TRuleTable::MakeColourPairTable(TDataBase* database, TRuleTable& builder,

@@ -91,6 +91,10 @@ private:
     TRuleVariant* VariantFor(TRule& rule, const TAction& action);
     void ResolvePooledEdges(TRuleTable& builder);
     void RemoveRulesWithoutVariants();
+    // Calls visit(decision, spreading fill, receiving fill) for the
+    // constant decision of every variant of every rule.
+    template <class Visit>
+    void ForEachDecision(Visit visit);
     void ApplyTemplateModes(const std::vector<TRuleTemplate>& templates);
     void ApplyTemplateShapes(const std::vector<TRuleTemplate>& templates);
 

@@ -75,6 +75,12 @@ TRuleTemplate TGToSelector(TFillSelector to) {
     return t;
 }
 
+TFillSelector TGKind(int32_t kind) {
+    TFillSelector s;
+    s.kind = kind;
+    return s;
+}
+
 TFillSelector TGBlack(double density = -1.0) {
     TFillSelector s;
     s.kind = 1;
@@ -187,25 +193,16 @@ TRuleTemplate TrapEngine::MakeRuleTemplate(const Rule& rule, const UnitConverter
 
 void TrapEngine::BuildRules(const TrapTicket& ticket, const UnitConverter& toEngineUnits,
                             std::vector<TRuleTemplate>& out) {
-    if (ticket.GetBlackDistanceOn()) {
-        TRuleTemplate t = TGToSelector(TGBlack());
-        t.trapDistance = toEngineUnits(ticket.GetBlackDistance());
+    // A distance into the fills that a selector chooses.
+    auto into = [&](bool on, TFillSelector to, double millimetres) {
+        if (!on) return;
+        TRuleTemplate t = TGToSelector(std::move(to));
+        t.trapDistance = toEngineUnits(millimetres);
         TGAppend(out, t);
-    }
-    if (ticket.GetSpotDistanceOn()) {
-        TFillSelector spot;
-        spot.kind = 2;
-        TRuleTemplate t = TGToSelector(spot);
-        t.trapDistance = toEngineUnits(ticket.GetSpotDistance());
-        TGAppend(out, t);
-    }
-    if (ticket.GetImageDistanceOn()) {
-        TFillSelector image;
-        image.kind = 4;
-        TRuleTemplate t = TGToSelector(image);
-        t.trapDistance = toEngineUnits(ticket.GetImageDistance());
-        TGAppend(out, t);
-    }
+    };
+    into(ticket.GetBlackDistanceOn(), TGBlack(), ticket.GetBlackDistance());
+    into(ticket.GetSpotDistanceOn(), TGKind(2), ticket.GetSpotDistance());
+    into(ticket.GetImageDistanceOn(), TGKind(4), ticket.GetImageDistance());
     if (ticket.GetPullbackDistanceOn()) {
         TRuleTemplate t;
         t.pullbackTrapDistance = toEngineUnits(ticket.GetPullbackDistance());
