@@ -33,6 +33,7 @@ bool TDataBase::EqualElementAttributes(const GeoMapper::TElementAttribute* a, co
 
 bool TDataBase::HasRole(TFillRef, int32_t) { return false; }
 bool TDataBase::IsIgnored(TFillRef) { return false; }
+bool TDataBase::MergesWithItself(TFillRef) { return true; }
 bool TDataBase::SameImage(TFillRef, TFillRef) { return false; }
 bool TDataBase::ReportNoAction(TFillRef, TFillRef, const TCollapsionList*) { return true; }
 bool TDataBase::SameFill(TFillRef a, TFillRef b) { return a == b; }

@@ -122,6 +122,9 @@ public:
     // Whether the geometry of the places allows a trap from a to b; the
     // point-to-point functor asks it of pairs without a box side.
     virtual bool AcceptsPairGeometry(TFillRef a, TFillRef b, const TCollapsionList* places);
+    // Whether traps of one fill on both sides of a boundary may share one
+    // band; every fill may by default.
+    virtual bool MergesWithItself(TFillRef fill);
 
     TUIInterface& GetUIInterface() const { return *fUI; }
     const std::shared_ptr<TUIInterface>& GetUIInterfacePointer() const { return fUI; }
