@@ -354,6 +354,11 @@ TEST(TrapTicketXml, VersionsAndHostileFiles) {
     ASSERT_EQ(::truncate(huge.c_str(), 50 * 1024 * 1024), 0);
     EXPECT_FALSE(ReadTrapTicket(KvelSys::FileSpec(huge), t));
     EXPECT_FALSE(ReadTrapTicket(KvelSys::FileSpec(dir.File("missing.xml")), t));
+    // A pipe in place of a preset is refused at once.
+    const std::string pipe = dir.File("pipe.xml");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(ReadTrapTicket(KvelSys::FileSpec(pipe), t));
+    EXPECT_FALSE(ReadTrapTicket(KvelSys::FileSpec(dir.Path()), t));
     EXPECT_TRUE(t == before);
 }
 

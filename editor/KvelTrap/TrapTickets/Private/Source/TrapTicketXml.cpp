@@ -436,7 +436,9 @@ bool WriteTrapTicket(const KvelSys::FileSpec& file, const TrapTicket& ticket) {
 bool ReadTrapTicket(const KvelSys::FileSpec& file, TrapTicket& ticket) {
     const std::string path = TXPath(file);
     if (path.empty()) return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Non-blocking, so that a FIFO put in place of a preset cannot stall the
+    // open; only regular files are read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat info;
     std::string text;
