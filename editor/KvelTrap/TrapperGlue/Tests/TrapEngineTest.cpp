@@ -247,6 +247,75 @@ TEST(TrapperGlue, ValuesBeyondTheEngineAreRefused) {
     EXPECT_THROW(engine.Configure(TrapTicket(), UnitConverter()), std::bad_function_call);
 }
 
+// The lightness rules for two flat tint colours, worked out here from the
+// tints: the ink counts over the threshold, the lighter colour spreading
+// into the darker, and the trap lightness test. No pair of this page
+// pulls an ink back, which the oracle checks.
+struct Expected {
+    bool valid = false, trap = false;
+    int32_t direction = 0;
+};
+
+Expected LightnessRules(const Tints& a, const Tints& b) {
+    using DB = traptest::TintDataBase;
+    bool common = false;
+    for (int i = 0; i < 5; ++i) common = common || (a.v[i] > 1 && b.v[i] > 1);
+    const double threshold = common ? 10 : 1;
+    int ka = 0, kb = 0;
+    for (int i = 0; i < 5; ++i) {
+        ka += a.v[i] - b.v[i] > threshold;
+        kb += b.v[i] - a.v[i] > threshold;
+    }
+    Expected e;
+    if (!((ka > 0 && kb > 0) || ka > 1 || kb > 1)) return e;
+    const double la = DB::LightnessOf(a), lb = DB::LightnessOf(b);
+    const bool aSpreads = lb < la;
+    const Tints& s = aSpreads ? a : b;
+    const Tints& r = aSpreads ? b : a;
+    const double ls = aSpreads ? la : lb, lr = aSpreads ? lb : la;
+    const int ks = aSpreads ? ka : kb, kr = aSpreads ? kb : ka;
+    e.direction = aSpreads ? 2 : 1;
+    if (kr > 1 && ls - lr > 45.0) {
+        // Pulling the receiving colour's strongest ink back must not
+        // lighten the overlap by a fifth of the difference.
+        int ink = 0;
+        for (int i = 1; i < 5; ++i)
+            if (r.v[i] > r.v[ink]) ink = i;
+        Tints pulled = r;
+        pulled.v[ink] = 0;
+        const double u = DB::LightnessOf(DB::Max(s, pulled));
+        EXPECT_GE((u - lr) / (ls - lr), 0.2) << "a pullback case: not covered here";
+    }
+    if (ks > 0 && kr > 0) {
+        const double q = DB::LightnessOf(DB::Min(s, r));
+        const double u = lr - DB::LightnessOf(DB::Max(s, r)), x = q - ls;
+        const double window = 14;
+        if (u <= x || q > 99.99 || (q <= 50 && x >= 3.5 && x > u - window) || (q > 50 && x > u - window))
+            e.trap = true;
+    }
+    if (!e.trap && ks >= 2 && kr <= 1) e.direction = 3 - e.direction;
+    e.valid = true;
+    return e;
+}
+
+TEST(TrapperGlue, EveryPairOfThePageDecidesAsTheTintsSay) {
+    Page page;
+    PageEngine engine(page.db);
+    ASSERT_TRUE(engine.Configure(TrapTicket(), MillimetresToEngineUnits));
+    int traps = 0;
+    for (const Trapper::TBoundary& boundary : page.map.Boundaries()) {
+        TFillRef a = Trapper::BoundaryFill(boundary, 0), b = Trapper::BoundaryFill(boundary, 1);
+        TAction d;
+        engine.GetPairTable()->Decide(d, a, b, static_cast<const Trapper::TCollapsion*>(nullptr));
+        const Expected e = LightnessRules(page.db.At(a), page.db.At(b));
+        EXPECT_EQ(d.IsValid(), e.valid);
+        EXPECT_EQ(d.IsTrap(), e.trap);
+        if (e.valid) EXPECT_EQ(d.DirectionCode(), e.direction);
+        traps += e.trap;
+    }
+    EXPECT_GE(traps, 5);
+}
+
 // The decision of every pair of the page as the lightness functor gives it
 // for the pair in the table's order.
 TEST(TrapperGlue, ADefaultTicketDecidesEveryPairAsTheLightnessRules) {
