@@ -3,6 +3,7 @@
 #include <unicode/datefmt.h>
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
@@ -48,7 +49,27 @@ Core::uni16string FormatInstant(UDate instant, icu::DateFormat* formatter) {
     return Core::uni16string(reinterpret_cast<const char16_t*>(text.getBuffer()), text.length());
 }
 
+Core::uni16string PatternOf(icu::DateFormat* formatter) {
+    auto* simple = dynamic_cast<icu::SimpleDateFormat*>(formatter);
+    if (!simple) return Core::uni16string();
+    icu::UnicodeString pattern;
+    simple->toPattern(pattern);
+    return Core::uni16string(reinterpret_cast<const char16_t*>(pattern.getBuffer()), pattern.length());
+}
+
 }  // namespace
+
+Core::uni16string ShortDatePattern() {
+    std::unique_ptr<icu::DateFormat> formatter(
+        icu::DateFormat::createDateInstance(icu::DateFormat::kShort, EnvironmentLocale()));
+    return PatternOf(formatter.get());
+}
+
+Core::uni16string TimePattern() {
+    std::unique_ptr<icu::DateFormat> formatter(
+        icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, EnvironmentLocale()));
+    return PatternOf(formatter.get());
+}
 
 Core::uni16string FormatDate(const Date& date, DateTimeFormat format) {
     if (!date.IsValid() || (format != kShort && format != kLong)) return Core::uni16string();

@@ -26,5 +26,11 @@ Core::uni16string FormatDuration(const Duration& duration, DateTimeFormat format
 // 32-bit seconds.
 Duration ParseDuration(const Core::uni16string& text);
 
+// The patterns of the environment's locale (LC_ALL, LC_TIME, LANG) in the
+// letters of ICU's date patterns: its short date ("M/d/yy", "dd.MM.yy") and
+// its time with seconds ("h:mm:ss a", "HH:mm:ss").
+Core::uni16string ShortDatePattern();
+Core::uni16string TimePattern();
+
 }  // namespace Locale
 }  // namespace KvelSys
