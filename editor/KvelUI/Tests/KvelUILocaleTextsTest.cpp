@@ -1,35 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "KvelUILocaleTexts.h"
+#include "OvTestSupport.h"
 
 namespace {
 
 using KvelSys::Core::uni16string;
-
-// The environment's locale for the time of one test.
-class PinnedLocale {
-public:
-    explicit PinnedLocale(const char* name) {
-        const char* old = std::getenv("LC_ALL");
-        fHad = old != nullptr;
-        if (old) fOld = old;
-        setenv("LC_ALL", name, 1);
-    }
-    ~PinnedLocale() {
-        if (fHad)
-            setenv("LC_ALL", fOld.c_str(), 1);
-        else
-            unsetenv("LC_ALL");
-    }
-
-private:
-    bool fHad = false;
-    std::string fOld;
-};
 
 TEST(LocaleTextsTest, DurationsReadHoursMinutesAndSeconds) {
     struct Case {
@@ -76,7 +55,7 @@ TEST(LocaleTextsTest, DatesFollowTheOrderOfThePattern) {
 
 TEST(LocaleTextsTest, TheLocaleGivesSeparatorsAndTheOrder) {
     {
-        PinnedLocale locale("de_DE.UTF-8");
+        ovtest::ScopedEnv locale("LC_ALL", "de_DE.UTF-8");
         EXPECT_EQ(KvelUI::LocaleDateSeparator(), u'.');
         EXPECT_EQ(KvelUI::LocaleTimeSeparator(), u':');
         KvelSys::DateTime date;
@@ -87,7 +66,7 @@ TEST(LocaleTextsTest, TheLocaleGivesSeparatorsAndTheOrder) {
         EXPECT_EQ(text, u"01:02:03");
     }
     {
-        PinnedLocale locale("en_US.UTF-8");
+        ovtest::ScopedEnv locale("LC_ALL", "en_US.UTF-8");
         EXPECT_EQ(KvelUI::LocaleDateSeparator(), u'/');
         KvelSys::DateTime date;
         KvelUI::ParseLocaleDate(u"12/24/2009", date);

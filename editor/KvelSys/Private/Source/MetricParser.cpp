@@ -38,10 +38,6 @@ namespace sc = boost::spirit::classic;
 
 using ValueStack = std::deque<Metric>;
 
-// Each parenthesis and unary sign nests the grammar one level deeper on the
-// call stack; typed text never needs this many.
-constexpr int kMaxNesting = 200;
-
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -256,30 +252,10 @@ struct metric_parser : sc::grammar<metric_parser> {
     Unit fImplicitUnit;
 };
 
-// An upper bound of how deep the grammar recurses: open parentheses plus
-// the signs in a row before an operand.
-bool NestsTooDeep(const std::string& text) {
-    int parentheses = 0;
-    int signs = 0;
-    for (char c : text) {
-        if (c == '(') {
-            ++parentheses;
-        } else if (c == ')') {
-            if (parentheses > 0) --parentheses;
-        } else if (c == '+' || c == '-') {
-            ++signs;
-        } else if (!IsSpace(c)) {
-            signs = 0;
-        }
-        if (parentheses + signs > kMaxNesting) return true;
-    }
-    return false;
-}
-
 bool ParseMetricText(const Core::uni16string& text, Metric& result, const Unit& implicitUnit, bool arithmetic) {
     try {
         const std::string bytes = Uni16ToAnsi(text);
-        if (NestsTooDeep(bytes)) return false;
+        if (ExpressionNestsTooDeep(bytes)) return false;
         static const std::vector<UnitEntry> entries = CollectEntries();
         ValueStack stack;
         const char* first = bytes.c_str();
@@ -308,6 +284,26 @@ bool ParseMetric(const Core::uni16string& text, Metric& result, const Unit& impl
 
 bool ParseMetricExpression(const Core::uni16string& text, Metric& result, const Unit& implicitUnit) {
     return ParseMetricText(text, result, implicitUnit, true);
+}
+
+// Open parentheses plus the signs in a row before an operand bound how deep
+// a grammar of expressions recurses.
+bool ExpressionNestsTooDeep(const std::string& text) {
+    int parentheses = 0;
+    int signs = 0;
+    for (char c : text) {
+        if (c == '(') {
+            ++parentheses;
+        } else if (c == ')') {
+            if (parentheses > 0) --parentheses;
+        } else if (c == '+' || c == '-') {
+            ++signs;
+        } else if (!IsSpace(c)) {
+            signs = 0;
+        }
+        if (parentheses + signs > kMaxExpressionNesting) return true;
+    }
+    return false;
 }
 
 }  // namespace KvelSys

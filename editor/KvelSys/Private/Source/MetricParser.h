@@ -7,6 +7,8 @@
 //
 // Both answer false and leave `result` alone for text they do not take,
 // and never throw. Parse on one thread at a time.
+#include <string>
+
 #include "Metric.h"
 #include "Uni16String.h"
 
@@ -14,5 +16,11 @@ namespace KvelSys {
 
 bool ParseMetric(const Core::uni16string& text, Metric& result, const Unit& implicitUnit);
 bool ParseMetricExpression(const Core::uni16string& text, Metric& result, const Unit& implicitUnit);
+
+// Typed expressions never need deeper nesting than this: every parser of
+// them refuses text whose open parentheses plus signs in a row before an
+// operand exceed it, so that no grammar recurses without bound.
+constexpr int kMaxExpressionNesting = 200;
+bool ExpressionNestsTooDeep(const std::string& text);
 
 }  // namespace KvelSys
