@@ -83,8 +83,9 @@ TEST(UnitManagerTest, ConversionsRaiseTheFactorToThePower) {
 }
 
 TEST(UnitManagerTest, NamesCarryThePowerAndStayWithinTheBuffer) {
-    // Without a table of texts a name is its key.
-    EXPECT_EQ(NameOf(1), u"unit/supp/MM");
+    // The tests' English table names a few units; the others are their keys.
+    EXPECT_EQ(NameOf(1), u"mm");
+    EXPECT_EQ(NameOf(3), u"unit/supp/M");
     char16_t name[KvelUI::kUnitNameLength + 1];
     KvelUI::MillimetresToUnitWithName(1, 1, 2, name);
     EXPECT_EQ(KvelSys::Core::uni16string(name), NameOf(1) + u"2");
@@ -105,8 +106,8 @@ TEST(UnitManagerTest, UnitTextsNameTheUnitAndItsPower) {
     // No unit named: the default unit with the default power.
     EXPECT_DOUBLE_EQ(KvelUI::ConvertTextUnitToMillimetres(2, none.data(), int32_t(none.size()), 4, 2), 2 * 645.16);
     EXPECT_DOUBLE_EQ(KvelUI::ConvertTextUnitToMillimetres(2, nullptr, 0, 4, 1), 50.8);
-    // Only a power: entry 0's name is not empty, so no unit is found.
-    EXPECT_DOUBLE_EQ(KvelUI::ConvertTextUnitToMillimetres(2, u"2", 1, 2, 1), 20);
+    // Only a power: entry 0's name is empty, so the default unit takes it.
+    EXPECT_DOUBLE_EQ(KvelUI::ConvertTextUnitToMillimetres(2, u"2", 1, 2, 1), 200);
     // A power of any length saturates.
     const KvelSys::Core::uni16string huge = cm + u"99999999999999999999";
     EXPECT_TRUE(std::isinf(KvelUI::ConvertTextUnitToMillimetres(2, huge.data(), int32_t(huge.size()), 1, 1)));
