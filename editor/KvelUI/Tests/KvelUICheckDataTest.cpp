@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,45 +8,11 @@
 #include "KvelUICheckData.h"
 #include "KvelUIUnitManager.h"
 #include "OvTestSupport.h"
-#include "ResourceLocations.h"
 
 namespace {
 
 using KvelSys::Core::FourCharCode;
 using KvelSys::Core::uni16string;
-
-// The unit names of the framework's English table, read once by the unit
-// manager before the first test; the table is gone again when the tests
-// run, so that no other test sees it.
-class UnitNamesEnvironment : public ::testing::Environment, public KvelSys::ResourceProvider {
-public:
-    void SetUp() override {
-        ovtest::ScratchDir dir;
-        ASSERT_EQ(::mkdir(dir.File("en.lproj").c_str(), 0755), 0);
-        const std::u16string table =
-            u"\"unit/supp/\" = \"\";\n\"unit/supp/MM\" = \"mm\";\n\"unit/supp/CM\" = \"cm\";\n"
-            u"\"unit/supp/INCH\" = \"in\";\n\"unit/supp/PT\" = \"pt\";\n\"unit/supp/DEGREE\" = \"deg\";\n";
-        std::string bytes = "\xFF\xFE";
-        for (const char16_t unit : table) {
-            bytes.push_back(static_cast<char>(unit & 0xFF));
-            bytes.push_back(static_cast<char>(unit >> 8));
-        }
-        std::ofstream(dir.File("en.lproj/KvelUIFramework.strings"), std::ios::binary) << bytes;
-        fFolder = KvelSys::FileSpec(uni16string(dir.Path().begin(), dir.Path().end()));
-        KvelSys::ResourceLocations::Push(this);
-        KvelUI::MillimetresToUnit(1, 1, 1);
-        KvelSys::ResourceLocations::Pop(this);
-    }
-    bool GetFolder(KvelSys::FileSpec& folder, bool) override {
-        folder = fFolder;
-        return true;
-    }
-
-private:
-    KvelSys::FileSpec fFolder;
-};
-
-[[maybe_unused]] ::testing::Environment* const kUnitNames = ::testing::AddGlobalTestEnvironment(new UnitNamesEnvironment);
 
 // A field: its text, what it broadcast and how often it was redrawn.
 class FakePane : public KvelUI::KvelUICheckDataPane {
