@@ -324,8 +324,7 @@ bool KvelUICheckDataValue::SetValue(double value) {
 
 bool KvelUICheckDataValue::SetIntValue(int32_t value) { return SetValue(static_cast<double>(value)); }
 
-void KvelUICheckDataValue::StepUp() {
-    const double next = NextUp(fValue);
+void KvelUICheckDataValue::StepTo(double next) {
     if (fDigitMode == kInteger) {
         const double whole = std::trunc(next);
         if (whole >= -2147483648.0 && whole <= 2147483647.0) SetIntValue(static_cast<int32_t>(whole));
@@ -334,15 +333,9 @@ void KvelUICheckDataValue::StepUp() {
     }
 }
 
-void KvelUICheckDataValue::StepDown() {
-    const double next = NextDown(fValue);
-    if (fDigitMode == kInteger) {
-        const double whole = std::trunc(next);
-        if (whole >= -2147483648.0 && whole <= 2147483647.0) SetIntValue(static_cast<int32_t>(whole));
-    } else {
-        SetValue(next);
-    }
-}
+void KvelUICheckDataValue::StepUp() { StepTo(NextUp(fValue)); }
+
+void KvelUICheckDataValue::StepDown() { StepTo(NextDown(fValue)); }
 
 void KvelUICheckDataValue::SetDigits(int32_t integerDigits, int32_t fractionDigits, int32_t digitMode) {
     fIntegerDigits = integerDigits;
@@ -395,15 +388,14 @@ bool KvelUICheckDataUnitValue::Format(double value, uni16string& text) {
     return !text.empty();
 }
 
-double KvelUICheckDataUnitValue::NextUp(double value) {
+double KvelUICheckDataUnitValue::StepInUnit(double value, bool up) const {
     const double shown = MillimetresToUnit(value * ScaleToPower(), fUnit, fUnitPower);
-    return UnitToMillimetres(StepValue(shown, true), fUnit, fUnitPower) / ScaleToPower();
+    return UnitToMillimetres(StepValue(shown, up), fUnit, fUnitPower) / ScaleToPower();
 }
 
-double KvelUICheckDataUnitValue::NextDown(double value) {
-    const double shown = MillimetresToUnit(value * ScaleToPower(), fUnit, fUnitPower);
-    return UnitToMillimetres(StepValue(shown, false), fUnit, fUnitPower) / ScaleToPower();
-}
+double KvelUICheckDataUnitValue::NextUp(double value) { return StepInUnit(value, true); }
+
+double KvelUICheckDataUnitValue::NextDown(double value) { return StepInUnit(value, false); }
 
 void KvelUICheckDataUnitValue::SetUnitSystem(int32_t system) {
     fUnitSystem = system;

@@ -126,6 +126,8 @@ protected:
     bool EvaluateText(const KvelSys::Core::uni16string& text, double& value,
                       KvelSys::Core::uni16string* unitText) const;
     double StepValue(double value, bool up) const;
+    // In digit mode 3 the whole part, by SetIntValue; else by SetValue.
+    void StepTo(double next);
 
     int32_t fSignMode = kNoSign;
     double fValue = 0;
@@ -167,6 +169,8 @@ public:
 
 private:
     double ScaleToPower() const;
+    // Stepped in the shown unit, back in the held one.
+    double StepInUnit(double value, bool up) const;
 
     int32_t fUnitSystem = -1;
     int32_t fUnit = 0;
