@@ -19,10 +19,10 @@ using KvelSys::Core::uni16string;
 
 namespace {
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool IsOperator(char16_t c) { return c == u'+' || c == u'-' || c == u'*' || c == u'/'; }
+bool IsEntryDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsEntryOperator(char16_t c) { return c == u'+' || c == u'-' || c == u'*' || c == u'/'; }
 
-int32_t ReadAttribute(const KvelUICheckDataDescription* description, const char (&tag)[5], int32_t fallback,
+int32_t ReadCheckAttribute(const KvelUICheckDataDescription* description, const char (&tag)[5], int32_t fallback,
                       bool* found = nullptr) {
     int32_t value = 0;
     const bool has = description && description->FindValue(FourCharCode(tag), value);
@@ -32,15 +32,15 @@ int32_t ReadAttribute(const KvelUICheckDataDescription* description, const char 
 
 // A number token: an optional sign, digits, an optional '.' or ',' and
 // digits; empty, a lone sign or a lone separator give 0.
-double TokenValue(const uni16string& text, size_t& at) {
+double EntryTokenValue(const uni16string& text, size_t& at) {
     bool negative = false;
     if (at < text.size() && (text[at] == u'-' || text[at] == u'+')) negative = text[at++] == u'-';
     double value = 0;
-    for (; at < text.size() && IsDigit(text[at]); ++at) value = value * 10 + (text[at] - u'0');
+    for (; at < text.size() && IsEntryDigit(text[at]); ++at) value = value * 10 + (text[at] - u'0');
     if (at < text.size() && (text[at] == u'.' || text[at] == u',')) {
         ++at;
         double factor = 0.1;
-        for (; at < text.size() && IsDigit(text[at]); ++at) {
+        for (; at < text.size() && IsEntryDigit(text[at]); ++at) {
             value += (text[at] - u'0') * factor;
             factor *= 0.1;
         }
@@ -54,7 +54,7 @@ double TokenValue(const uni16string& text, size_t& at) {
 
 KvelUICheckDataEntry::KvelUICheckDataEntry(KvelUICheckDataPane* pane, const KvelUICheckDataDescription* description)
     : fPane(pane) {
-    fEmptyAllowed = ReadAttribute(description, "mpty", 0) != 0;
+    fEmptyAllowed = ReadCheckAttribute(description, "mpty", 0) != 0;
 }
 
 KvelUICheckDataEntry::~KvelUICheckDataEntry() = default;
@@ -150,13 +150,13 @@ bool KvelUICheckDataEntry::SetTextAndCheck(const uni16string& text) {
 
 KvelUICheckDataValue::KvelUICheckDataValue(KvelUICheckDataPane* pane, const KvelUICheckDataDescription* description)
     : KvelUICheckDataEntry(pane, description) {
-    const int32_t sign = ReadAttribute(description, "sign", kNoSign);
+    const int32_t sign = ReadCheckAttribute(description, "sign", kNoSign);
     if (sign >= kNoSign && sign <= kPlusSign) fSignMode = sign;
-    fMinimum = ReadAttribute(description, "minv", std::numeric_limits<int32_t>::min());
-    fMaximum = ReadAttribute(description, "maxv", std::numeric_limits<int32_t>::max());
-    fFractionDigits = ReadAttribute(description, "fdig", fFractionDigits);
-    fIntegerDigits = ReadAttribute(description, "idig", fIntegerDigits);
-    const int32_t mode = ReadAttribute(description, "mdig", kFixed);
+    fMinimum = ReadCheckAttribute(description, "minv", std::numeric_limits<int32_t>::min());
+    fMaximum = ReadCheckAttribute(description, "maxv", std::numeric_limits<int32_t>::max());
+    fFractionDigits = ReadCheckAttribute(description, "fdig", fFractionDigits);
+    fIntegerDigits = ReadCheckAttribute(description, "idig", fIntegerDigits);
+    const int32_t mode = ReadCheckAttribute(description, "mdig", kFixed);
     fDigitMode = mode >= kTrimmedWithPoint && mode <= kInteger ? mode : kFixed;
 }
 
@@ -170,13 +170,13 @@ bool KvelUICheckDataValue::EvaluateText(const uni16string& text, double& value, 
     for (;;) {
         while (at < text.size() && text[at] == u' ') ++at;
         if (at >= text.size()) break;
-        if (IsOperator(text[at])) {
+        if (IsEntryOperator(text[at])) {
             pending = text[at++];
         } else if (pending == 0) {
             return false;
         }
         while (at < text.size() && text[at] == u' ') ++at;
-        const double number = TokenValue(text, at);
+        const double number = EntryTokenValue(text, at);
         switch (pending) {
             case u'+': result += number; break;
             case u'-': result -= number; break;
@@ -189,7 +189,7 @@ bool KvelUICheckDataValue::EvaluateText(const uni16string& text, double& value, 
         if (unitText) {
             while (at < text.size() && text[at] == u' ') ++at;
             const size_t start = at;
-            while (at < text.size() && text[at] != u' ' && !IsOperator(text[at]) && !IsDigit(text[at])) ++at;
+            while (at < text.size() && text[at] != u' ' && !IsEntryOperator(text[at]) && !IsEntryDigit(text[at])) ++at;
             if (!unitFound && at > start) {
                 *unitText = text.substr(start, at - start);
                 unitFound = true;
@@ -355,13 +355,13 @@ KvelUICheckDataUnitValue::KvelUICheckDataUnitValue(KvelUICheckDataPane* pane,
                                                    const KvelUICheckDataDescription* description)
     : KvelUICheckDataValue(pane, description) {
     bool hasSystem = false;
-    const int32_t system = ReadAttribute(description, "unis", -1, &hasSystem);
+    const int32_t system = ReadCheckAttribute(description, "unis", -1, &hasSystem);
     if (hasSystem) {
         SetUnitSystem(system);
     } else {
-        const int32_t unit = ReadAttribute(description, "unit", fUnit);
+        const int32_t unit = ReadCheckAttribute(description, "unit", fUnit);
         if ((unit >= 0 && unit <= 6) || (unit >= 8 && unit <= 17) || unit == 19 || unit == 24) fUnit = unit;
-        fUnitPower = ReadAttribute(description, "unip", fUnitPower);
+        fUnitPower = ReadCheckAttribute(description, "unip", fUnitPower);
     }
     AddUnitSystemListener(this);
 }
@@ -374,8 +374,8 @@ bool KvelUICheckDataUnitValue::Evaluate(const uni16string& text, double& value) 
     uni16string unitText;
     double total = 0;
     if (!EvaluateText(text, total, &unitText)) return false;
-    const double millimetres = ConvertTextUnitToMillimetres(total, unitText.data(), static_cast<int32_t>(unitText.size()),
-                                                            fUnit, fUnitPower);
+    const double millimetres =
+        ConvertTextUnitToMillimetres(total, unitText.data(), static_cast<int32_t>(unitText.size()), fUnit, fUnitPower);
     value = millimetres / ScaleToPower();
     return true;
 }

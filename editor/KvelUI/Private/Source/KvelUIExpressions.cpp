@@ -20,11 +20,11 @@ namespace {
 
 using KvelSys::Core::uni16string;
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsCalculatorBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsCalculatorDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The C locale for strtod, whatever the program's locale is.
-locale_t ClassicLocale() {
+locale_t CalculatorClassicLocale() {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     return locale;
 }
@@ -37,12 +37,12 @@ struct DoubleRules {
         size_t p = at;
         if (p < text.size() && (text[p] == '+' || text[p] == '-')) ++p;
         const size_t digits = p;
-        while (p < text.size() && IsDigit(text[p])) ++p;
+        while (p < text.size() && IsCalculatorDigit(text[p])) ++p;
         bool any = p > digits;
         if (p < text.size() && text[p] == '.') {
             ++p;
             const size_t fraction = p;
-            while (p < text.size() && IsDigit(text[p])) ++p;
+            while (p < text.size() && IsCalculatorDigit(text[p])) ++p;
             any = any || p > fraction;
         }
         if (!any) return false;
@@ -50,11 +50,11 @@ struct DoubleRules {
             ++p;
             if (p < text.size() && (text[p] == '+' || text[p] == '-')) ++p;
             const size_t exponent = p;
-            while (p < text.size() && IsDigit(text[p])) ++p;
+            while (p < text.size() && IsCalculatorDigit(text[p])) ++p;
             if (p == exponent) return false;
         }
         const std::string token = text.substr(at, p - at);
-        const double read = strtod_l(token.c_str(), nullptr, ClassicLocale());
+        const double read = strtod_l(token.c_str(), nullptr, CalculatorClassicLocale());
         if (std::isinf(read)) return false;
         number = read;
         at = p;
@@ -86,7 +86,7 @@ struct IntRules {
         if (p < text.size() && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
         const size_t digits = p;
         int64_t magnitude = 0;
-        for (; p < text.size() && IsDigit(text[p]); ++p) {
+        for (; p < text.size() && IsCalculatorDigit(text[p]); ++p) {
             magnitude = magnitude * 10 + (text[p] - '0');
             if (magnitude > int64_t(1) << 31) return false;
         }
@@ -166,12 +166,12 @@ public:
 
 private:
     void SkipBlanks() {
-        while (fAt < fText.size() && IsBlank(fText[fAt])) ++fAt;
+        while (fAt < fText.size() && IsCalculatorBlank(fText[fAt])) ++fAt;
     }
     // The operator that stands next, after white space; 0 when none of them.
     char PeekOperator(char a, char b) {
         size_t p = fAt;
-        while (p < fText.size() && IsBlank(fText[p])) ++p;
+        while (p < fText.size() && IsCalculatorBlank(fText[p])) ++p;
         if (p < fText.size() && (fText[p] == a || fText[p] == b)) {
             fAt = p + 1;
             return fText[p];
@@ -235,7 +235,7 @@ private:
 };
 
 template <typename Rules>
-bool Evaluate(const uni16string& text, typename Rules::Value& value) {
+bool EvaluateWithRules(const uni16string& text, typename Rules::Value& value) {
     // A character the code page lacks becomes '?', which no number or
     // operator is.
     const std::string bytes = Uni16ToAnsi(text);
@@ -248,7 +248,7 @@ bool Evaluate(const uni16string& text, typename Rules::Value& value) {
 }
 
 // Texts of any length a caller asks for stay within what a double can show.
-constexpr int32_t kMaxPrecision = 1100;
+constexpr int32_t kMaxFixedPrecision = 1100;
 
 }  // namespace
 
@@ -256,7 +256,7 @@ uni16string FormatFixedDouble(double value, int32_t precision, int32_t flags) {
     std::ostringstream stream;
     stream.imbue(std::locale::classic());
     stream.setf(std::ios::fixed, std::ios::floatfield);
-    stream.precision(std::max<int32_t>(0, std::min(precision, kMaxPrecision)));
+    stream.precision(std::max<int32_t>(0, std::min(precision, kMaxFixedPrecision)));
     if (flags & 1) {
         stream.setf(std::ios::showpos);
         // A negative zero is no negative value: it shows as "+0".
@@ -282,8 +282,12 @@ bool ReadWholeDouble(const uni16string& text, double& value) {
     return true;
 }
 
-bool EvaluateDoubleExpression(const uni16string& text, double& value) { return Evaluate<DoubleRules>(text, value); }
+bool EvaluateDoubleExpression(const uni16string& text, double& value) {
+    return EvaluateWithRules<DoubleRules>(text, value);
+}
 
-bool EvaluateIntExpression(const uni16string& text, int32_t& value) { return Evaluate<IntRules>(text, value); }
+bool EvaluateIntExpression(const uni16string& text, int32_t& value) {
+    return EvaluateWithRules<IntRules>(text, value);
+}
 
 }  // namespace KvelUI

@@ -14,12 +14,12 @@ namespace {
 using KvelSys::Core::uni16string;
 
 // Patterns are read as the platform hands them over: 16 characters at most.
-constexpr size_t kPatternLength = 16;
+constexpr size_t kLocalePatternLength = 16;
 // Dates typed are read up to 128 characters.
-constexpr size_t kDateTextLength = 128;
+constexpr size_t kLocaleDateTextLength = 128;
 
-char16_t FirstOtherThan(const uni16string& pattern, const char16_t* letters, char16_t fallback) {
-    const uni16string head = pattern.substr(0, kPatternLength);
+char16_t FirstNonFieldCharacter(const uni16string& pattern, const char16_t* letters, char16_t fallback) {
+    const uni16string head = pattern.substr(0, kLocalePatternLength);
     for (const char16_t c : head) {
         bool letter = false;
         for (const char16_t* l = letters; *l; ++l) letter = letter || c == *l;
@@ -30,7 +30,7 @@ char16_t FirstOtherThan(const uni16string& pattern, const char16_t* letters, cha
 
 // One "%d" of a scan: white space, an optional sign and digits; values past
 // the 32-bit range saturate instead of overflowing.
-bool ScanNumber(const std::string& text, size_t& at, int32_t& number) {
+bool ScanDateNumber(const std::string& text, size_t& at, int32_t& number) {
     while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) ++at;
     size_t p = at;
     bool negative = false;
@@ -48,9 +48,9 @@ bool ScanNumber(const std::string& text, size_t& at, int32_t& number) {
 
 }  // namespace
 
-char16_t LocaleTimeSeparator() { return FirstOtherThan(KvelSys::Locale::TimePattern(), u" Hhmst", u':'); }
+char16_t LocaleTimeSeparator() { return FirstNonFieldCharacter(KvelSys::Locale::TimePattern(), u" Hhmst", u':'); }
 
-char16_t LocaleDateSeparator() { return FirstOtherThan(KvelSys::Locale::ShortDatePattern(), u" DMYdmy", u'/'); }
+char16_t LocaleDateSeparator() { return FirstNonFieldCharacter(KvelSys::Locale::ShortDatePattern(), u" DMYdmy", u'/'); }
 
 void ParseLocaleDate(const uni16string& text, KvelSys::DateTime& date) {
     ParseDateInPattern(text, KvelSys::Locale::ShortDatePattern(), LocaleDateSeparator(), date);
@@ -58,7 +58,7 @@ void ParseLocaleDate(const uni16string& text, KvelSys::DateTime& date) {
 
 void ParseDateInPattern(const uni16string& text, const uni16string& pattern, char16_t separator,
                         KvelSys::DateTime& date) {
-    const std::string narrow = Uni16ToAnsi(text.substr(0, kDateTextLength));
+    const std::string narrow = Uni16ToAnsi(text.substr(0, kLocaleDateTextLength));
     const std::string sep = Uni16ToAnsi(uni16string(1, separator));
     int32_t numbers[3] = {0, 0, 0};
     size_t at = 0;
@@ -67,12 +67,12 @@ void ParseDateInPattern(const uni16string& text, const uni16string& pattern, cha
             if (narrow.compare(at, sep.size(), sep) != 0) break;
             at += sep.size();
         }
-        if (!ScanNumber(narrow, at, numbers[i])) break;
+        if (!ScanDateNumber(narrow, at, numbers[i])) break;
     }
     int32_t day = 0, month = 0, year = 0;
     bool hasDay = false, hasMonth = false, hasYear = false;
     int next = 0;
-    for (const char16_t c : pattern.substr(0, kPatternLength)) {
+    for (const char16_t c : pattern.substr(0, kLocalePatternLength)) {
         if ((c == u'D' || c == u'd') && !hasDay) {
             hasDay = true;
             day = numbers[next++];

@@ -10,7 +10,7 @@ using KvelSys::Core::uni16string;
 
 namespace {
 
-uni16string ValueOf(KvelUIModel* model) {
+uni16string StringValueOf(KvelUIModel* model) {
     auto* text = dynamic_cast<KvelUIStringModel*>(model);
     return text ? text->GetValue() : uni16string();
 }
@@ -23,7 +23,7 @@ KvelUIStringListModel::KvelUIStringListModel(uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) AppendItem(new KvelUIPersistentStringModel);
 }
 
-uni16string KvelUIStringListModel::GetString(uint32_t index) { return ValueOf(GetItem(index)); }
+uni16string KvelUIStringListModel::GetString(uint32_t index) { return StringValueOf(GetItem(index)); }
 
 void KvelUIStringListModel::SetString(uint32_t index, const uni16string& text) {
     GetItem(index);
@@ -160,8 +160,8 @@ KvelUIStringTreeNode* KvelUIStringTreeModel::TakeRoot() {
 // --- KvelUIStringModelComparator ---
 
 bool KvelUIStringModelComparator::Less(KvelUIModel* modelA, KvelUIModel* modelB) {
-    const uni16string a = ValueOf(modelA);
-    const uni16string b = ValueOf(modelB);
+    const uni16string a = StringValueOf(modelA);
+    const uni16string b = StringValueOf(modelB);
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
 }
 

@@ -18,13 +18,13 @@ namespace {
 using KvelSys::Core::FourCharCode;
 using KvelSys::Core::uni16string;
 
-struct UnitEntry {
+struct CatalogueEntry {
     uni16string name;
     double factor;
     double inverse;
 };
 
-struct UnitSystem {
+struct UnitSystemSettings {
     int32_t unit = 0;
     int32_t power = 0;
     int32_t signMode = 0;
@@ -34,7 +34,7 @@ struct UnitSystem {
     double scale = 1.0;
 };
 
-bool IsUnit(int32_t unit) { return unit >= 0 && unit < kUnitCount; }
+bool IsCatalogueUnit(int32_t unit) { return unit >= 0 && unit < kUnitCount; }
 
 class UnitManagerImpl : public KvelSys::Listener {
 public:
@@ -82,7 +82,7 @@ public:
 
     bool ListenToMessage(KvelSys::Broadcaster*, uint32_t, KvelSys::BroadcastParameter*) override { return true; }
 
-    const UnitEntry& Unit(int32_t unit) const { return fUnits.at(unit); }
+    const CatalogueEntry& Unit(int32_t unit) const { return fUnits.at(unit); }
 
     int32_t FindByName(const char16_t* name, size_t length) const {
         for (const auto& [number, entry] : fUnits)
@@ -90,11 +90,11 @@ public:
         return kNoUnitFound;
     }
 
-    UnitSystem* Find(uint32_t system) {
+    UnitSystemSettings* Find(uint32_t system) {
         auto found = fSystems.find(system);
         return found == fSystems.end() ? nullptr : &found->second;
     }
-    UnitSystem& Make(uint32_t system) { return fSystems[system]; }
+    UnitSystemSettings& Make(uint32_t system) { return fSystems[system]; }
 
     void Changed(uint32_t system) {
         KvelSys::BroadcastSingleParameter<unsigned int> parameter(system);
@@ -103,17 +103,17 @@ public:
     void AddListener(KvelSys::Listener* listener) { fBroadcaster.AddListener(listener); }
 
 private:
-    std::map<int32_t, UnitEntry> fUnits;
-    std::map<uint32_t, UnitSystem> fSystems;
+    std::map<int32_t, CatalogueEntry> fUnits;
+    std::map<uint32_t, UnitSystemSettings> fSystems;
     KvelSys::Broadcaster fBroadcaster;
 };
 
-UnitManagerImpl& Manager() {
+UnitManagerImpl& UnitManager() {
     static UnitManagerImpl manager;
     return manager;
 }
 
-void CopyName(const uni16string& name, int32_t power, char16_t* buffer) {
+void CopyUnitName(const uni16string& name, int32_t power, char16_t* buffer) {
     uni16string text = name;
     if (power != 1) {
         const std::string digits = std::to_string(power);
@@ -127,33 +127,33 @@ void CopyName(const uni16string& name, int32_t power, char16_t* buffer) {
 }  // namespace
 
 bool SetUnitSystemUnit(uint32_t system, int32_t unit, int32_t power) {
-    if (unit == 0 || power == 0 || !IsUnit(unit)) return false;
-    UnitSystem& settings = Manager().Make(system);
+    if (unit == 0 || power == 0 || !IsCatalogueUnit(unit)) return false;
+    UnitSystemSettings& settings = UnitManager().Make(system);
     settings.unit = unit;
     settings.power = power;
-    Manager().Changed(system);
+    UnitManager().Changed(system);
     return true;
 }
 
 bool SetUnitSystemFormat(uint32_t system, int32_t signMode, int32_t integerDigits, int32_t fractionDigits,
                          int32_t digitMode) {
-    UnitSystem& settings = Manager().Make(system);
+    UnitSystemSettings& settings = UnitManager().Make(system);
     settings.signMode = signMode;
     settings.integerDigits = integerDigits;
     settings.fractionDigits = fractionDigits;
     settings.digitMode = digitMode;
-    Manager().Changed(system);
+    UnitManager().Changed(system);
     return true;
 }
 
 bool SetUnitSystemScale(uint32_t system, double scale) {
-    Manager().Make(system).scale = scale;
-    Manager().Changed(system);
+    UnitManager().Make(system).scale = scale;
+    UnitManager().Changed(system);
     return true;
 }
 
 bool GetUnitSystemUnit(uint32_t system, int32_t& unit, int32_t& power) {
-    const UnitSystem* settings = Manager().Find(system);
+    const UnitSystemSettings* settings = UnitManager().Find(system);
     if (!settings || settings->unit == 0 || settings->power == 0) return false;
     unit = settings->unit;
     power = settings->power;
@@ -162,7 +162,7 @@ bool GetUnitSystemUnit(uint32_t system, int32_t& unit, int32_t& power) {
 
 bool GetUnitSystemFormat(uint32_t system, int32_t& signMode, int32_t& integerDigits, int32_t& fractionDigits,
                          int32_t& digitMode) {
-    const UnitSystem* settings = Manager().Find(system);
+    const UnitSystemSettings* settings = UnitManager().Find(system);
     if (!settings || settings->unit == 0 || settings->power == 0) return false;
     signMode = settings->signMode;
     integerDigits = settings->integerDigits;
@@ -172,20 +172,20 @@ bool GetUnitSystemFormat(uint32_t system, int32_t& signMode, int32_t& integerDig
 }
 
 bool GetUnitSystemScale(uint32_t system, double& scale) {
-    const UnitSystem* settings = Manager().Find(system);
+    const UnitSystemSettings* settings = UnitManager().Find(system);
     if (!settings) return false;
     scale = settings->scale;
     return true;
 }
 
 double UnitToMillimetres(double value, int32_t unit, int32_t power) {
-    if (!IsUnit(unit)) return value;
-    return value * std::pow(Manager().Unit(unit).factor, static_cast<double>(power));
+    if (!IsCatalogueUnit(unit)) return value;
+    return value * std::pow(UnitManager().Unit(unit).factor, static_cast<double>(power));
 }
 
 double MillimetresToUnit(double value, int32_t unit, int32_t power) {
-    if (!IsUnit(unit)) return value;
-    return value * std::pow(Manager().Unit(unit).inverse, static_cast<double>(power));
+    if (!IsCatalogueUnit(unit)) return value;
+    return value * std::pow(UnitManager().Unit(unit).inverse, static_cast<double>(power));
 }
 
 double ConvertTextUnitToMillimetres(double value, const char16_t* unitText, int32_t length, int32_t defaultUnit,
@@ -197,26 +197,27 @@ double ConvertTextUnitToMillimetres(double value, const char16_t* unitText, int3
     if (nameLength < length) {
         // A power beyond any sensible exponent saturates rather than wraps.
         int64_t digits = 0;
-        for (int32_t i = nameLength; i < length; ++i) digits = std::min<int64_t>(digits * 10 + (unitText[i] - u'0'), 1 << 30);
+        for (int32_t i = nameLength; i < length; ++i)
+            digits = std::min<int64_t>(digits * 10 + (unitText[i] - u'0'), 1 << 30);
         power = static_cast<int32_t>(digits);
     }
-    const int32_t found = Manager().FindByName(unitText, static_cast<size_t>(nameLength));
+    const int32_t found = UnitManager().FindByName(unitText, static_cast<size_t>(nameLength));
     if (found == kNoUnitFound) return UnitToMillimetres(value, defaultUnit, defaultPower);
     return UnitToMillimetres(value, found == 0 ? defaultUnit : found, power);
 }
 
 double MillimetresToUnitWithName(double value, int32_t unit, int32_t power, char16_t* name) {
-    if (!IsUnit(unit)) return value;
-    if (name) CopyName(Manager().Unit(unit).name, power, name);
+    if (!IsCatalogueUnit(unit)) return value;
+    if (name) CopyUnitName(UnitManager().Unit(unit).name, power, name);
     return MillimetresToUnit(value, unit, power);
 }
 
 double MillimetresToUnitSystem(double value, uint32_t system, char16_t* name) {
-    const UnitSystem* settings = Manager().Find(system);
+    const UnitSystemSettings* settings = UnitManager().Find(system);
     if (!settings) return value;
     return MillimetresToUnitWithName(value, settings->unit, settings->power, name);
 }
 
-void AddUnitSystemListener(KvelSys::Listener* listener) { Manager().AddListener(listener); }
+void AddUnitSystemListener(KvelSys::Listener* listener) { UnitManager().AddListener(listener); }
 
 }  // namespace KvelUI

@@ -71,7 +71,8 @@ uni16string KvelUIUnitModelFormatter::Format(KvelUIModel* model) {
         precision = quantities.GetPrecisionOfQuantity(fCategory);
     }
     const KvelSys::Unit modelUnit = typed->GetUnit();
-    uint32_t flags = static_cast<uint32_t>(fFlags) & (KvelSys::kMetricFormatPlusSign | KvelSys::kMetricFormatAbbreviation);
+    uint32_t flags =
+        static_cast<uint32_t>(fFlags) & (KvelSys::kMetricFormatPlusSign | KvelSys::kMetricFormatAbbreviation);
     if (modelUnit.HasSameDimension(KvelSys::Unit::Byte())) flags |= KvelSys::kMetricFormatAutoDataSize;
     return KvelSys::FormatMetric(KvelSys::Metric(typed->GetValue(), modelUnit), unit, precision, flags);
 }
