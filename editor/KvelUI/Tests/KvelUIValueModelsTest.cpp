@@ -133,9 +133,9 @@ TEST(ValueModelsTest, UnitParsersConvertIntoTheModelsUnit) {
     EXPECT_DOUBLE_EQ(length.GetValue(), 15);
 }
 
-class Counter : public KvelUI::KvelUIPersistentIntModel, public KvelUI::KvelUISpinModel {
+class SpinCounter : public KvelUI::KvelUIPersistentIntModel, public KvelUI::KvelUISpinModel {
 public:
-    Counter() : KvelUIPersistentIntModel(0) {}
+    SpinCounter() : KvelUIPersistentIntModel(0) {}
     void Increment() override { SetValue(GetValue() + 1); }
     void Decrement() override { SetValue(GetValue() - 1); }
 };
@@ -174,7 +174,7 @@ TEST(ConvertorsTest, DefaultConvertorsReachTheTypedModels) {
     tristate.SetState(&b, 0);
     EXPECT_FALSE(b.fValue);
 
-    Counter counter;
+    SpinCounter counter;
     KvelUI::KvelUIDefaultSpinConvertor spin;
     spin.StepUp(&counter);
     spin.StepUp(&counter);
