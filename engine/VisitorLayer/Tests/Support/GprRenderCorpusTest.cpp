@@ -559,10 +559,10 @@ TEST_F(GprRenderCorpusTest, PagesWithUnembeddedFontsRenderWhereThePeersDraw) {
 // Every page of every corpus file (at most 60 a file) at 72 dpi in RGB,
 // the page as it prints, against Ghostscript (the crop box, no
 // anti-aliasing) and mutool (no anti-aliasing), each peer once per file:
-// where the peers agree (same size, 99 % of the pixels within 16 levels on
-// every channel) the engine agrees with Ghostscript in the same way on 99 %
-// of those pages at least, and every page it misses is one of the table's,
-// with its reason. No page fails or comes out blank where both peers ink
+// where the peers agree (sides at most a pixel apart, 99 % of the pixels
+// they share within 16 levels on every channel) the engine agrees with
+// Ghostscript in the same way on 99 % of those pages at least, and every
+// page it misses is one of the table's, with its reason. No page fails or comes out blank where both peers ink
 // it, but for the table's. The corpus is split into slices, one test each.
 namespace {
 
@@ -594,19 +594,28 @@ const char* ReasonOf(const std::vector<KnownPage>& table, const std::string& pag
 }
 
 // The share of pixels within the tolerance on every channel at the same
-// place; 0 for images of other sizes or depths.
+// place, over the pixels both images have: mutool rounds a page side that
+// is not a whole number of pixels up where Ghostscript rounds it to the
+// nearest, so sides one pixel apart are the same page. 0 for images whose
+// sides differ by more, or of other depths.
 double SamePlaceAgreement(const Pnm& a, const Pnm& b) {
-    if (a.width != b.width || a.height != b.height || a.depth != b.depth || a.pixels.empty()) return 0;
+    if (a.depth != b.depth || a.pixels.empty() || b.pixels.empty() || std::abs(a.width - b.width) > 1 ||
+        std::abs(a.height - b.height) > 1)
+        return 0;
+    const int32_t width = std::min(a.width, b.width);
+    const int32_t height = std::min(a.height, b.height);
     int64_t same = 0;
-    const size_t count = a.pixels.size() / static_cast<size_t>(a.depth);
-    for (size_t i = 0; i < count; ++i) {
-        bool close = true;
-        for (int32_t k = 0; k < a.depth && close; ++k)
-            close = std::abs(int32_t{a.pixels[i * a.depth + k]} - int32_t{b.pixels[i * a.depth + k]}) <=
-                    kEveryPageTolerance;
-        same += close ? 1 : 0;
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* p = &a.pixels[static_cast<size_t>(y) * a.width * a.depth];
+        const uint8_t* q = &b.pixels[static_cast<size_t>(y) * b.width * b.depth];
+        for (int32_t x = 0; x < width; ++x) {
+            bool close = true;
+            for (int32_t k = 0; k < a.depth && close; ++k)
+                close = std::abs(int32_t{p[x * a.depth + k]} - int32_t{q[x * a.depth + k]}) <= kEveryPageTolerance;
+            same += close ? 1 : 0;
+        }
     }
-    return static_cast<double>(same) / static_cast<double>(count);
+    return static_cast<double>(same) / (static_cast<double>(width) * height);
 }
 
 bool Inked(const Pnm& image) {
