@@ -239,7 +239,7 @@ TEST_F(PdfPictureSourceTest, CorpusFirstPagesOpen) {
               0);
     std::istringstream lines(listing);
     std::string line;
-    int files = 0, opened = 0, refused = 0;
+    int files = 0, opened = 0;
     while (std::getline(lines, line)) {
         std::istringstream words(line);
         std::string file, size;
@@ -256,18 +256,14 @@ TEST_F(PdfPictureSourceTest, CorpusFirstPagesOpen) {
             ++opened;
         } catch (const ImageException& e) {
             ADD_FAILURE() << file << ": image exception";
-        } catch (const GException&) {
-            // What the engine raises while reading the page passes through;
-            // its content parser refuses this file's damaged colour operator.
-            if (file == "issue21570.pdf")
-                ++refused;
-            else
-                ADD_FAILURE() << file << ": engine exception";
+        } catch (const GException& e) {
+            // What the engine raises while reading the page passes through.
+            ADD_FAILURE() << file << ": engine exception " << e.GetID();
         }
     }
-    std::printf("first pages with images %d, opened %d, refused by the engine %d\n", files, opened, refused);
+    std::printf("first pages with images %d, opened %d\n", files, opened);
     EXPECT_GE(files, 50);
-    EXPECT_EQ(opened + refused, files);
+    EXPECT_EQ(opened, files);
 }
 
 }  // namespace

@@ -148,11 +148,11 @@ void GOContentParser::PushString(const GBuffer& value) {
 
 void GOContentParser::CheckOperands(int32_t numbers, int32_t strings) const {
     if (static_cast<int32_t>(fNumbers.size()) < numbers || static_cast<int32_t>(fStrings.size()) < strings)
-        throw GOSimpleException(1110000);
+        throw GOSimpleException(kMissingOperandsMessage);
 }
 
 double GOContentParser::PopNumber() {
-    if (fNumbers.empty()) throw GOSimpleException(1110000);
+    if (fNumbers.empty()) throw GOSimpleException(kMissingOperandsMessage);
     const double value = fNumbers.back();
     fNumbers.pop_back();
     if (fKinds.size() > 1) fKinds.pop_back();
@@ -160,7 +160,7 @@ double GOContentParser::PopNumber() {
 }
 
 GBuffer GOContentParser::PopString() {
-    if (fStrings.empty()) throw GOSimpleException(1110000);
+    if (fStrings.empty()) throw GOSimpleException(kMissingOperandsMessage);
     GBuffer value = fStrings.back();
     fStrings.pop_back();
     if (fKinds.size() > 1) fKinds.pop_back();
@@ -169,7 +169,7 @@ GBuffer GOContentParser::PopString() {
 
 void GOContentParser::PopArray(std::vector<ArrayItem>& out) {
     out.clear();
-    if (!TopIsArrayEnd()) throw GOSimpleException(1110000);
+    if (!TopIsArrayEnd()) throw GOSimpleException(kMissingOperandsMessage);
     fKinds.pop_back();
     while (fKinds.size() > 1 && fKinds.back() != kKindArrayBegin) {
         if (fKinds.back() == kKindNumber && !fNumbers.empty()) {
@@ -252,6 +252,16 @@ void GOContentParser::Unknown(const GBuffer& keyword) {
     AppendObject(new GOUnknownObject(keyword));
 }
 
+// Readers pass over an operator that lacks its operands and go on with an
+// empty stack: the operator changes nothing, and what lay on the stack for
+// it is not left for the next one.
+void GOContentParser::PassOverOperator() {
+    fContent->AddProblemCode(kProblemOperandsMissing);
+    fNumbers.clear();
+    fStrings.clear();
+    fKinds.assign(1, kKindBottom);
+}
+
 // --- colour ---
 
 void GOContentParser::SetColor(bool fill, int32_t components) {
@@ -329,7 +339,7 @@ void GOContentParser::SetColorN(bool fill, bool patterns) {
         CheckOperands(1, 0);
     }
     const int32_t count = GOParserTopNumbers(fKinds, kKindNumber);
-    if (!pattern && count == 0) throw GOSimpleException(1110000);
+    if (!pattern && count == 0) throw GOSimpleException(kMissingOperandsMessage);
     GOColorValue* value = nullptr;
     if (count > 0) {
         std::vector<double> values(static_cast<size_t>(count));
@@ -1122,7 +1132,7 @@ void GOContentParser::HandleToken(int32_t token) {
     case kGOTokd: {
         CheckOperands(1, 0);
         const double phase = PopNumber();
-        if (!TopIsArrayEnd()) throw GOSimpleException(1110000);
+        if (!TopIsArrayEnd()) throw GOSimpleException(kMissingOperandsMessage);
         std::vector<ArrayItem> items;
         PopArray(items);
         GTable<double> dashes;
@@ -1349,16 +1359,21 @@ void GOContentParser::Parse(const GTable<GAStream>& streams, GOResourceManager* 
         if (token == kGOTokEnd) break;
         // Before the text parser, which would close a section of its own.
         if (token == kGOTokEMC && ClosesDroppedSection()) continue;
-        if (fInText) {
-            // An array operand is read here whole; like every token that is
-            // no show operand it ends the text being built, so that every
-            // "TJ" starts a text of its own.
-            if (token == kGOTokArrayBegin)
-                textParser.FinishText();
-            else if (textParser.HandleToken(token))
-                continue;
+        try {
+            if (fInText) {
+                // An array operand is read here whole; like every token that
+                // is no show operand it ends the text being built, so that
+                // every "TJ" starts a text of its own.
+                if (token == kGOTokArrayBegin)
+                    textParser.FinishText();
+                else if (textParser.HandleToken(token))
+                    continue;
+            }
+            HandleToken(token);
+        } catch (const GOSimpleException& e) {
+            if (e.GetID() != kMissingOperandsMessage) throw;
+            PassOverOperator();
         }
-        HandleToken(token);
     }
     if (fInText) textParser.EndOfData();
     // Every marked section still open ends with the data.

@@ -18,7 +18,9 @@
 // (kProblemXObjectNoStream) and a "BDC" or "DP" naming a Properties
 // resource the resources lack (kProblemPropertiesMissing: the marked
 // content stays, with an empty property list, and the content keeps the
-// name). None of them paints anything, so the content stays complete.
+// name) and an operator without the operands it needs
+// (kProblemOperandsMissing: it changes nothing and the operand stack is
+// emptied). None of them paints anything, so the content stays complete.
 //
 // Hostile streams meet fixed bounds: operands beyond kMaxOperands are
 // dropped (problem kProblemOperandsDropped), "q" nesting beyond
@@ -64,9 +66,12 @@ public:
     static constexpr int32_t kProblemMarkedTagNoName = 9;   // "BMC", "BDC", "MP" or "DP" with a tag that is no name
     static constexpr int32_t kProblemXObjectNoStream = 10;  // "Do" of an XObject entry that is no stream
     static constexpr int32_t kProblemPropertiesMissing = 11;  // "BDC" or "DP" naming a Properties resource that is not there
+    static constexpr int32_t kProblemOperandsMissing = 12;  // an operator passed over for want of its operands
 
     // The message of a Properties resource the resources lack.
     static constexpr int32_t kMissingPropertiesMessage = 1111004;
+    // The message of an operator without the operands it needs.
+    static constexpr int32_t kMissingOperandsMessage = 1110000;
 
     static constexpr int32_t kWarnStateDepth = 28;
     static constexpr int32_t kMaxStateDepth = 4096;
@@ -150,6 +155,7 @@ private:
     bool InlineValue(int32_t token, const GADoc& doc, int32_t depth, int32_t failure, GAObject& out);
     void ParseInlineImage(GOInlineImage& image);
     void Unknown(const GBuffer& keyword);
+    void PassOverOperator();
     void SetColor(bool fill, int32_t components);
     void SetColorN(bool fill, bool patterns);
     void SetColorSpace(bool fill);

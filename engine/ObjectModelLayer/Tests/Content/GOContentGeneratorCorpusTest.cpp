@@ -95,6 +95,9 @@ const std::map<std::string, std::pair<int64_t, const char*>> kGenBrokenOriginals
     {"issue6413.pdf 1",
      {55625, "a form ends in \"W\" without a path: the renderers keep that clip pending past the form and apply it "
              "at the page's next fill, hiding everything after it; the written page makes that fill inside \"q\"/\"Q\""}},
+    {"issue2391-1.pdf 1",
+     {2029, "a Tf without its font name, after an unknown keyword: pdftoppm's text after it differs from the page "
+            "without the two, which Ghostscript and mutool draw alike; the written page drops them"}},
 };
 
 // Pages whose saved content paints with another count of operators than the

@@ -323,11 +323,8 @@ struct ContentParserFailCase {
 
 TEST_F(GOContentParserTest, MalformedStreamsFailWithTheirMessagesAndStayNotLoaded) {
     const ContentParserFailCase cases[] = {
-        {"too few operands", "1 2 cm", 1110000, false},
-        {"dash without array", "0 d", 1110000, false},
         {"unterminated array", "[1 2 /N] d", 1110004, false},
         {"font missing", "BT /F9 10 Tf ET", 1111003, false},
-        {"DP without dictionary and one name", "/Tag DP", 1110000, false},
         {"stream ends in an inline image", "BI /W 1 /H 1 /BPC 8 /CS /G ID \x01\x02", 1110003, false},
     };
     for (const auto& c : cases) {
@@ -531,6 +528,15 @@ TEST_F(GOContentParserTest, FaultsThatReadersPassOverArePassedOverAndNoted) {
          "T{Path} Path", GOContentParser::kProblemPropertiesMissing},
         {"DP naming a property list the resources lack", "/T /None DP 0 0 1 1 re f", ".T Path",
          GOContentParser::kProblemPropertiesMissing},
+        {"too few operands", "1 2 cm 0 0 1 1 re f", "Path", GOContentParser::kProblemOperandsMissing},
+        {"dash without array", "0 d 0 0 1 1 re f", "Path", GOContentParser::kProblemOperandsMissing},
+        {"DP without dictionary and one name", "/Tag DP 0 0 1 1 re f", "Path",
+         GOContentParser::kProblemOperandsMissing},
+        {"sc without numbers", "/DeviceRGB cs /X sc 0 0 1 1 re f", "Path", GOContentParser::kProblemOperandsMissing},
+        {"SCN without operands", "/DeviceRGB CS SCN 0 0 1 1 re S", "Path", GOContentParser::kProblemOperandsMissing},
+        {"Tf without its name after an unknown keyword", "BT undefined 10 Tf /F1 10 Tf (a) Tj ET", "? Text",
+         GOContentParser::kProblemOperandsMissing},
+        {"Tj without its string", "BT /F1 10 Tf Tj (a) Tj ET", "Text", GOContentParser::kProblemOperandsMissing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -608,7 +614,6 @@ TEST_F(GOContentParserTest, MissingResourcesFailWithTheirCategorysMessage) {
         {"Do", "/None Do", 1111002, false},
         {"sh", "/None sh", 1111005, false},
         {"scn", "/Pattern cs /None scn", 1111006, false},
-        {"sc without numbers", "/DeviceRGB cs /X sc", 1110000, false},
         {"a keyword inside an inline array", "/T <</A [1 q]>> DP", 1110001, false},
         {"a stray ] inside an inline dictionary", "/T <</A 1 ]>> DP", 1110002, false},
         {"a key that is no name", "/T <<1 2>> DP", 1110002, false},

@@ -725,12 +725,12 @@ TEST_F(RenderOracleDocumentTest, AnnotationAppearanceGroupsArePrintedAsGroups) {
 // Damaged or unusual content that the peers recover renders as they render
 // it: a calculator function leaving more values than it has outputs (the
 // top ones are its outputs), indirect references inside an inline image's
-// dictionary, a property list or a compatibility section, a content
-// stream without its "stream" keyword, and a clip left pending at the end
-// of a form (the peers carry it to the next painted path after the form's
-// use). Each page of 100 × 100 points is held against both peers where
-// they are installed, and against the colour it must show at (20, 20) and
-// (80, 80) in page space.
+// dictionary, a property list or a compatibility section, operators short
+// of their operands, a content stream without its "stream" keyword, and a
+// clip left pending at the end of a form (the peers carry it to the next
+// painted path after the form's use). Each page of 100 × 100 points is held
+// against both peers where they are installed, and against the colour it
+// must show at (20, 20) and (80, 80) in page space.
 TEST_F(RenderOracleDocumentTest, DamagedContentRendersAsThePeersRenderIt) {
     const std::string red = "1 0 0 rg 10 10 80 80 re f";
     const auto page = [](const std::string& entries, const std::string& contents,
@@ -778,6 +778,12 @@ TEST_F(RenderOracleDocumentTest, DamagedContentRendersAsThePeersRenderIt) {
          redPixel, redPixel},
         {"reference in a compatibility section",
          page("", StreamObject("BX /Foo 5 0 R frob EX " + red), {"<< /Foo 1 >>"}), redPixel, redPixel},
+        // An operator short of its operands changes nothing, and the
+        // content goes on after it.
+        {"colour operator without operands",
+         page("", StreamObject("/DeviceRGB CS SCN 0 0 1 rg SC " + red), {}), redPixel, redPixel},
+        {"font operator without its name after an unknown keyword",
+         page("", StreamObject("BT undefined 10 Tf ET " + red), {}), redPixel, redPixel},
         // The peers read a stream whose keyword follows the dictionary
         // without a blank, and none without the keyword: its page is blank.
         {"stream keyword right after the dictionary",

@@ -292,7 +292,6 @@ const std::map<std::string, const char*> kUnmeasuredPages = {
     {"issue13343.pdf 1", "text in a CJK font without its program: its glyphs have no outlines to measure"},
     {"issue13343.pdf 2", "text in a CJK font without its program: its glyphs have no outlines to measure"},
     {"noembed-sjis.pdf 1", "text in a CJK font without its program: its glyphs have no outlines to measure"},
-    {"issue21570.pdf 1", "the page content has SCN without operands: the parser refuses it (1110000)"},
 };
 
 // Whether a text has glyphs (spaces aside) that its font cannot measure:

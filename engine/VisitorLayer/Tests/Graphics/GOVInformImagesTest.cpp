@@ -288,12 +288,7 @@ TEST_F(GOVInformImagesTest, CorpusAgreesWithPdfimagesAndQpdf) {
             else
                 extra.erase(at);
         }
-        // issue21570.pdf paints with a pattern colour space and gives "SCN"
-        // three numbers and no pattern name; the content parser ends the
-        // page there, pdfimages reads on to the image drawn after it.
-        if (name != "issue21570.pdf") {
-            EXPECT_TRUE(missing.empty()) << "not reported: " << Joined(missing);
-        }
+        EXPECT_TRUE(missing.empty()) << "not reported: " << Joined(missing);
         std::vector<std::string> unexplained;
         for (const std::string& image : extra) {
             const std::string size = image.substr(image.find(' ') + 1, image.find(' ', image.find(' ') + 1) -

@@ -71,7 +71,7 @@ TEST_F(GOVPageContentSelectionsTest, EmptyPagesByDefault) {
     EXPECT_EQ(govpages::SelectedPages(*noted), (std::vector<int>{1, 2, 4}));
 
     // Content that cannot be read is not known to be empty.
-    std::unique_ptr<GODocument> broken = Pages({{"/MediaBox [0 0 612 792]", "0 0 10 re f"}});
+    std::unique_ptr<GODocument> broken = Pages({{"/MediaBox [0 0 612 792]", "[1 2 /N] d"}});
     bool unreadable = false;
     try {
         broken->GetPage(0)->GetContent();

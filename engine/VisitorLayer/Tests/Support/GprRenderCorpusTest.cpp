@@ -581,10 +581,6 @@ const std::vector<KnownPage> kConsensusMisses = {};
 const std::vector<KnownPage> kBlankPages = {
     {"annotation-tx.pdf 1", "a text field without an appearance stream: the peers make one from its value"},
     {"bug1865341.pdf 1", "a free text annotation without an appearance stream: the peers make one from its text"},
-    {"issue2391-1.pdf 1", "Tf after an unknown keyword lacks its font name: the content parser fails the content "
-                          "there (1110000), where the peers pass over the operator"},
-    {"issue21570.pdf 1", "SCN without operands: the content parser fails the content there (1110000), where the "
-                         "peers pass over the operator"},
 };
 
 const char* ReasonOf(const std::vector<KnownPage>& table, const std::string& page) {
