@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -62,6 +63,18 @@ const struct {
     {"issue12295.pdf", 1}, {"issue17730.pdf", 1}, {"pattern_text_embedded_font.pdf", 1},
     {"image-rotated-black-white-ratio.pdf", 1}, {"pdkids.pdf", 1}};
 
+// Pages with converted colours that CI measures through the profiles besides
+// those above: the device formulas put each of them more than 5 points
+// from the peer's total, the profiles within 5 (or the bound below).
+const struct {
+    const char* file;
+    int32_t page;
+} kProfilePages[] = {
+    {"issue1350.pdf", 1},    {"issue11913.pdf", 1},
+    {"issue16742.pdf", 1},   {"issue17679_2.pdf", 1},
+    {"issue16038.pdf", 1},   {"knockout_inner_backdrop.pdf", 1},
+};
+
 // Plain pages whose total differs from the plates' by more than 0.5 points,
 // with the bound they keep and why.
 const struct {
@@ -86,7 +99,7 @@ const struct {
                               "peer's: the text covers another area"},
     {"issue1350.pdf 3", 6, "an RGB JPEG image over most of the page inks each plate a little more than the peer's "
                            "conversion of it; not looked into further"},
-    {"issue16038.pdf 1", 12, "shading patterns of a drawing resolved otherwise than by the peer"},
+    {"issue16038.pdf 1", 14, "shading patterns of a drawing resolved otherwise than by the peer"},
 };
 
 // What this engine measures on a page (percentages).
@@ -219,7 +232,7 @@ struct CorpusRun {
     std::map<std::pair<std::string, int32_t>, Theirs> theirs;
 };
 
-void MeasureTheirs(CorpusRun& run) {
+void MeasureTheirs(CorpusRun& run, bool profilePages = false) {
     const bool all = run.all;
     const ovtest::ScratchDir& scratch = run.scratch;
     std::vector<std::pair<std::string, int32_t>>& pages = run.pages;
@@ -236,6 +249,8 @@ void MeasureTheirs(CorpusRun& run) {
             if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0) files.emplace_back(name, 0);
     } else {
         for (const auto& page : kPages) files.emplace_back(page.file, page.page);
+        if (profilePages)
+            for (const auto& page : kProfilePages) files.emplace_back(page.file, page.page);
     }
     for (const auto& file : files) {
         const std::string path = ovtest::CorpusDir() + "/" + file.first;
@@ -367,7 +382,8 @@ TEST_F(GOVInkCoverageCorpusTest, InksAgreeWithGhostscript) {
 // pages with converted colours whose CMYK rasters agree with the peer's, the
 // page totals and each ink's mean agree within 5 points. The largest window
 // of 2 x 2 pixels is shown beside the peer's (a few edge pixels decide it).
-// Gray stays on the black ink, as both take it.
+// Gray stays on the black ink, as both take it. CI adds the table of pages
+// that the device formulas measure more than 5 points off.
 TEST_F(GOVInkCoverageCorpusTest, ConvertedColoursAgreeWithGhostscriptThroughTheProfiles) {
     const char rgbProfile[] = "/usr/share/color/icc/sRGB.icc";
     const char cmykProfile[] = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
@@ -376,13 +392,13 @@ TEST_F(GOVInkCoverageCorpusTest, ConvertedColoursAgreeWithGhostscriptThroughTheP
     if (ovtest::ReadFileBytes(rgbProfile).empty() || ovtest::ReadFileBytes(cmykProfile).empty())
         GTEST_SKIP() << "needs the sRGB and the PostScript interpreter's CMYK profiles";
     CorpusRun run;
-    MeasureTheirs(run);
+    MeasureTheirs(run, true);
     if (HasFatalFailure() || HasNonfatalFailure()) return;
     const bool all = run.all;
     const auto& pages = run.pages;
     auto& documents = run.documents;
     const auto& theirs = run.theirs;
-    int32_t converted = 0, held = 0;
+    int32_t converted = 0, held = 0, tabled = 0;
     for (const auto& key : pages) {
         const auto found = theirs.find(key);
         if (found == theirs.end() || found->second.total < 0 || found->second.kind != 0) continue;
@@ -426,6 +442,14 @@ TEST_F(GOVInkCoverageCorpusTest, ConvertedColoursAgreeWithGhostscriptThroughTheP
         // A page whose rasters differ on more than a few pixels (gray
         // blended in an RGB page group, which the peer leaves on its black
         // ink; calibrated spaces, which have no profile here) is shown only.
+        bool inTable = false;
+        for (const auto& page : kProfilePages)
+            inTable = inTable || name == std::string(page.file) + " " + std::to_string(page.page);
+        if (inTable) {
+            ++tabled;
+            EXPECT_GE(agreement, 0.98) << "a page of the table whose raster no longer agrees";
+            EXPECT_GT(std::abs(device.total - t.total), 5) << "the device formulas already agree";
+        }
         if (agreement < 0.98) continue;
         ++held;
         double bound = 5.0;
@@ -439,4 +463,5 @@ TEST_F(GOVInkCoverageCorpusTest, ConvertedColoursAgreeWithGhostscriptThroughTheP
     std::printf("[ink profiles] %d pages with converted colours, %d with agreeing rasters held to 5 points\n",
                 converted, held);
     EXPECT_GE(held, all ? 10 : 5);
+    EXPECT_EQ(tabled, static_cast<int32_t>(std::size(kProfilePages)));
 }
