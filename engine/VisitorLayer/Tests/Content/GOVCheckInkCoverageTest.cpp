@@ -158,6 +158,8 @@ TEST_F(GOVCheckInkCoverageTest, PagesAreJudgedByTheirWindows) {
         {"a printing stamp's ink counts", StampedPage(4), 300, 6, 0.0, 1, "0 0 20 20"},
         {"a stamp that does not print does not count", StampedPage(0), 300, 6, 0.0, 1, "none"},
         {"a hidden stamp does not count", StampedPage(6), 300, 6, 0.0, 1, "none"},
+        // NoView hides an annotation on screen only: with Print it prints.
+        {"a printing stamp not shown on screen counts", StampedPage(36), 300, 6, 0.0, 1, "0 0 20 20"},
     };
     for (const Case& c : cases) {
         GODocument& document = Open(c.pdf);
