@@ -120,11 +120,12 @@ enum GOContentLexerWarning : int32_t {
     kGOLexWarnIntegerOverflow = 1,     // an integer beyond 2147483647 in magnitude, delivered as a real
     kGOLexWarnLongString = 3,          // a string longer than 32767 bytes
     kGOLexWarnLongName = 4,            // a name longer than 128 bytes
-    kGOLexWarnStreamUnreadable = 5,    // a stream could not be opened or decoded to its end
-    // Codes 6 to 8 are the parser's own.
+    // Codes 5 to 8 and from 13 on are the parser's own: the content keeps
+    // both kinds in one set, and its readers tell them apart by the code.
     kGOLexWarnLargeReal = 9,           // a real beyond 32767 in magnitude
     kGOLexWarnHugeReal = 10,           // a real beyond 3.403 x 10^38 in magnitude
-    kGOLexWarnVeryLongString = 11      // a string longer than 65535 bytes
+    kGOLexWarnVeryLongString = 11,     // a string longer than 65535 bytes
+    kGOLexWarnStreamUnreadable = 12    // a stream could not be opened or decoded to its end
 };
 
 // A set of warning codes (the values carry nothing).

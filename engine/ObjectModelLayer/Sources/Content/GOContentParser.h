@@ -63,10 +63,11 @@ public:
     static constexpr int32_t kProblemUnknownOperator = 6;   // a keyword that is no operator
     static constexpr int32_t kProblemOperandsDropped = 7;   // operands past kMaxOperands
     static constexpr int32_t kProblemElementSkipped = 8;    // an element kind not yet read
-    static constexpr int32_t kProblemMarkedTagNoName = 9;   // "BMC", "BDC", "MP" or "DP" with a tag that is no name
-    static constexpr int32_t kProblemXObjectNoStream = 10;  // "Do" of an XObject entry that is no stream
-    static constexpr int32_t kProblemPropertiesMissing = 11;  // "BDC" or "DP" naming a Properties resource that is not there
-    static constexpr int32_t kProblemOperandsMissing = 12;  // an operator passed over for want of its operands
+    // Codes 9 to 12 are the lexer's.
+    static constexpr int32_t kProblemMarkedTagNoName = 13;  // "BMC", "BDC", "MP" or "DP" with a tag that is no name
+    static constexpr int32_t kProblemXObjectNoStream = 14;  // "Do" of an XObject entry that is no stream
+    static constexpr int32_t kProblemPropertiesMissing = 15;  // "BDC" or "DP" naming a Properties resource that is not there
+    static constexpr int32_t kProblemOperandsMissing = 16;  // an operator passed over for want of its operands
 
     // The message of a Properties resource the resources lack.
     static constexpr int32_t kMissingPropertiesMessage = 1111004;

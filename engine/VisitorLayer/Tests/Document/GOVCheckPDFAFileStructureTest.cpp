@@ -407,7 +407,9 @@ TEST_F(GOVCheckPDFAFileStructureTest, ContentRealsBeyondTheLimitOfTheStandard) {
 
 // The content limits by the standard of the level: PDF/A-1 allows strings
 // of 65535 bytes and reals up to 32767, PDF/A-2 strings of 32767 bytes and
-// reals up to 3.403 x 10^38; integers and "q" nesting alike.
+// reals up to 3.403 x 10^38; integers and "q" nesting alike. Faults that
+// the content passes over, and a stream that cannot be decoded, are none
+// of these limits.
 TEST_F(GOVCheckPDFAFileStructureTest, ContentLimitsOfTheStandard) {
     using Check = GOVCheckPDFAFileStructure;
     const auto repeat = [](const std::string& piece, int32_t n) {
@@ -418,19 +420,22 @@ TEST_F(GOVCheckPDFAFileStructureTest, ContentLimitsOfTheStandard) {
     const struct {
         std::string content;
         std::vector<int32_t> pdfa1, pdfa2;  // the messages that have hits
+        std::string entries;                // of the content stream's dictionary
     } rows[] = {
-        {"BT 32767 Tz (" + std::string(32767, 'x') + ") Tj ET " + repeat("q ", 28) + repeat("Q ", 28), {}, {}},
-        {"BT (" + std::string(40000, 'x') + ") Tj ET", {}, {Check::kFirstContentProblem + 3}},
+        {"BT 32767 Tz (" + std::string(32767, 'x') + ") Tj ET " + repeat("q ", 28) + repeat("Q ", 28), {}, {}, ""},
+        {"BT (" + std::string(40000, 'x') + ") Tj ET", {}, {Check::kFirstContentProblem + 3}, ""},
         {"BT <" + std::string(140000, '4') + "> Tj ET", {Check::kContentVeryLongString},
-         {Check::kFirstContentProblem + 3}},
-        {"BT " + std::string(39, '9') + ".0 Tz ET", {Check::kContentLargeReal}, {Check::kContentHugeReal}},
-        {"BT 2147483648 Tz ET", {Check::kFirstContentProblem + 1}, {Check::kFirstContentProblem + 1}},
-        {repeat("q ", 29) + repeat("Q ", 29), {Check::kFirstContentProblem + 5}, {Check::kFirstContentProblem + 5}},
+         {Check::kFirstContentProblem + 3}, ""},
+        {"BT " + std::string(39, '9') + ".0 Tz ET", {Check::kContentLargeReal}, {Check::kContentHugeReal}, ""},
+        {"BT 2147483648 Tz ET", {Check::kFirstContentProblem + 1}, {Check::kFirstContentProblem + 1}, ""},
+        {repeat("q ", 29) + repeat("Q ", 29), {Check::kFirstContentProblem + 5}, {Check::kFirstContentProblem + 5}, ""},
+        {"/T /None BDC 0 0 1 1 re f EMC 1 /P DP /DeviceRGB CS SCN", {}, {}, ""},
+        {"not deflated", {}, {}, "/Filter /FlateDecode"},
     };
     for (const auto& row : rows) {
         Objects objects = kBase;
         objects[2].second = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >>";
-        objects.push_back({4, govfixture::Stream("", row.content)});
+        objects.push_back({4, govfixture::Stream(row.entries, row.content)});
         std::unique_ptr<GODocument> document = Open("content-limits.pdf", OneRevision(objects));
         for (int32_t level : {1, 3}) {
             const auto logged = Run(*document, level);
