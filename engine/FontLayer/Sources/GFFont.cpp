@@ -251,16 +251,25 @@ bool GFFont::GetOutline(uint32_t glyph, std::vector<GFPathOp>& out, double pixel
     // kinds are drawn unfitted, as their hints are not followed in print
     // either. Every other use loads glyphs unscaled, so the size set here
     // changes nothing else.
+    FT_F26Dot6 size = 0;
+    if (pixelsPerEm >= 1 && pixelsPerEm <= kGFFontMaxFittedPixelsPerEm && program->Format() == "TrueType")
+        size = static_cast<FT_F26Dot6>(pixelsPerEm * 64 + 0.5);
+    if (const GFFontProgram::KeptOutline* kept = program->FindOutline(glyph, size)) {
+        out = kept->ops;
+        return kept->drawn;
+    }
     bool fitted = false;
-    if (pixelsPerEm >= 1 && pixelsPerEm <= kGFFontMaxFittedPixelsPerEm && program->Format() == "TrueType") {
-        const FT_F26Dot6 size = static_cast<FT_F26Dot6>(pixelsPerEm * 64 + 0.5);
+    if (size > 0) {
         fitted = FT_Set_Char_Size(program->Face(), size, size, 72, 72) == 0 &&
                  FT_Load_Glyph(program->Face(), glyph, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) == 0;
         if (fitted) scale = 1000.0 / static_cast<double>(size);
     }
     if (!fitted) program->LoadGlyph(glyph);
     FT_GlyphSlot slot = program->Face()->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) {
+        program->KeepOutline(glyph, size, false, out);
+        return false;
+    }
     FT_Outline_Funcs funcs = {GFFontOutlineMove, GFFontOutlineLine, GFFontOutlineConic, GFFontOutlineCubic, 0, 0};
     GFFontOutlineSink sink = {&out, scale, false};
     if (FT_Outline_Decompose(&slot->outline, &funcs, &sink) != 0) {
@@ -268,6 +277,7 @@ bool GFFont::GetOutline(uint32_t glyph, std::vector<GFPathOp>& out, double pixel
         throw GFException(kGFErrFontUnreadable, GFReport("glyph outline " + std::to_string(glyph)));
     }
     GFFontOutlineClose(sink);
+    program->KeepOutline(glyph, size, !out.empty(), out);
     return !out.empty();
 }
 

@@ -48,6 +48,28 @@ void GFFontProgram::LoadGlyph(uint32_t glyph) const {
     if (error) throw GFFreeTypeException(kGFErrNoSuchGlyph, error);
 }
 
+namespace {
+
+uint64_t GFOutlineKey(uint32_t glyph, int64_t size) {
+    return (static_cast<uint64_t>(glyph) << 32) | static_cast<uint32_t>(size);
+}
+
+}  // namespace
+
+const GFFontProgram::KeptOutline* GFFontProgram::FindOutline(uint32_t glyph, int64_t size) const {
+    const auto found = fOutlines.find(GFOutlineKey(glyph, size));
+    return found == fOutlines.end() ? nullptr : &found->second;
+}
+
+void GFFontProgram::KeepOutline(uint32_t glyph, int64_t size, bool drawn, const std::vector<GFPathOp>& ops) const {
+    if (fKeptOps + ops.size() + 1 > kKeptOutlineOps) {
+        fOutlines.clear();
+        fKeptOps = 0;
+    }
+    fOutlines[GFOutlineKey(glyph, size)] = KeptOutline{drawn, ops};
+    fKeptOps += ops.size() + 1;
+}
+
 void GFFontProgram::GetBox(uint32_t glyph, double box[4]) const {
     auto found = fBoxes.find(glyph);
     if (found == fBoxes.end()) {

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "GBuffer.h"
+#include "GFFont.h"
 #include "GFFreeType.h"
 #include "GFParsedData.h"
 
@@ -36,6 +38,19 @@ public:
     // Throws as LoadGlyph does.
     void GetBox(uint32_t glyph, double box[4]) const;
 
+    // A glyph's outline as GFFont::GetOutline made it, kept by glyph and
+    // fitted size (26.6 pixels per em, 0 for the outline as designed):
+    // text draws the same glyphs at the same sizes over and over, and each
+    // fitting runs the program's instructions again. Past a bound the kept
+    // outlines are dropped and made again.
+    struct KeptOutline {
+        bool drawn;
+        std::vector<GFPathOp> ops;
+    };
+    // Null when the outline is not kept.
+    const KeptOutline* FindOutline(uint32_t glyph, int64_t size) const;
+    void KeepOutline(uint32_t glyph, int64_t size, bool drawn, const std::vector<GFPathOp>& ops) const;
+
 private:
     GFFreeTypeLibrary fLibrary;
     GBuffer fData;
@@ -48,4 +63,7 @@ private:
     bool fCIDKeyed;
     double fScale;
     mutable std::unordered_map<uint32_t, std::array<double, 4>> fBoxes;
+    static constexpr size_t kKeptOutlineOps = size_t{1} << 16;
+    mutable std::unordered_map<uint64_t, KeptOutline> fOutlines;
+    mutable size_t fKeptOps = 0;
 };
