@@ -186,6 +186,41 @@ TEST_F(GFFontTest, TrueTypeOutlinesAreGridFittedForTheSizeAsked) {
     EXPECT_EQ(xs(plain), xs(sized));
 }
 
+// Fitted outlines are kept per parse by glyph and size: what one parse
+// gives after many other glyphs and sizes is what a fresh parse gives for
+// the glyph asked first, and asking again gives the same ops.
+TEST_F(GFFontTest, KeptFittedOutlinesDoNotDependOnWhatWasAskedBefore) {
+    const std::string ttf = ovtest::ReadFileBytes(kGFFontTestDejaVu);
+    if (ttf.empty()) GTEST_SKIP() << "fonts not installed";
+    const auto parse = [&ttf] { return GFFont::FromBuffer(GBuffer(ttf.data(), static_cast<int32_t>(ttf.size()))); };
+    const auto same = [](const std::vector<GFPathOp>& a, const std::vector<GFPathOp>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i].kind != b[i].kind) return false;
+            for (int p = 0; p < 6; ++p)
+                if (a[i].pts[p] != b[i].pts[p]) return false;
+        }
+        return true;
+    };
+    GFFont many = parse();
+    const double sizes[] = {0, 7, 10, 10.2, 13.5, 31};
+    std::vector<uint32_t> glyphs;
+    for (char c : std::string("Hamburgefonstiv 0123")) glyphs.push_back(many.GlyphByUnicode(static_cast<uint8_t>(c)));
+    std::vector<GFPathOp> ops, again;
+    for (double size : sizes)
+        for (uint32_t glyph : glyphs) many.GetOutline(glyph, ops, size);
+    for (double size : sizes) {
+        for (auto it = glyphs.rbegin(); it != glyphs.rend(); ++it) {
+            GFFont fresh = parse();
+            const bool drawn = fresh.GetOutline(*it, ops, size);
+            EXPECT_EQ(drawn, many.GetOutline(*it, again, size)) << *it << " at " << size;
+            EXPECT_TRUE(same(ops, again)) << *it << " at " << size;
+            EXPECT_EQ(drawn, many.GetOutline(*it, again, size));
+            EXPECT_TRUE(same(ops, again)) << *it << " at " << size;
+        }
+    }
+}
+
 TEST_F(GFFontTest, HostileProgramsEndInGFException) {
     std::string ttf = ovtest::ReadFileBytes(kGFFontTestDejaVu);
     std::vector<std::string> inputs = {std::string(), std::string("not a font at all"), std::string(64, '\0'),
