@@ -195,10 +195,13 @@ RessHandle GprBoxRegion(const GRectBase<double>& box, const GMatrixBase<double>&
 
 void GprPaintFlatColor(const RessHandle& region, const GOColorSpec& color, const GprSourceObjectContext& context,
                        const GprPaintParameters& params, int32_t blendMode, const GprOverprintInfo* overprint,
-                       GprRaster& target, const std::shared_ptr<GprRasterBudget>& budget) {
+                       GprRaster& target, const std::shared_ptr<GprRasterBudget>& budget, GprConvertedColors* colors) {
     if (!region || !color.GetValue() || !color.GetColorSpace()) return;
-    const GprChannelValues values = GprConvertColor(*color.GetValue(), color.GetColorSpace(), context,
-                                                    target.GetColorSpace().Get(), *target.GetChannelSet());
+    const GprChannelValues values =
+        colors ? colors->Convert(*color.GetValue(), color.GetColorSpace(), context, target.GetColorSpace().Get(),
+                                 *target.GetChannelSet())
+               : GprConvertColor(*color.GetValue(), color.GetColorSpace(), context, target.GetColorSpace().Get(),
+                                 *target.GetChannelSet());
     const bool overprints = overprint && overprint->mode != GprOverprintInfo::kNone;
     GprOverprintLayer layer(region->Box(), blendMode, overprints, target, budget);
     GprRaster& destination = layer.Destination();
@@ -287,7 +290,7 @@ void GprPaintShadingRuns(const RessHandle& region, VOZOrivu::Shading& shading, G
 void GprObjectBlender::PaintRegion(const RessHandle& region, const GOColorSpec& color,
                                    const GprSourceObjectContext& context, double smoothness,
                                    const GprPaintParameters& params, int32_t blendMode, bool overprint,
-                                   bool overprintMode, GprRaster& target) {
+                                   bool overprintMode, GprRaster& target, GprConvertedColors* colors) {
     if (!region) return;
     GOColorSpaceResource* space = color.GetColorSpace();
     if (!space) return;
@@ -313,7 +316,7 @@ void GprObjectBlender::PaintRegion(const RessHandle& region, const GOColorSpec& 
     const GprSourceObjectContext& paintContext = fForced ? fForced->context : context;
     const GprOverprintInfo info =
         GprBuildOverprintInfo(overprint, overprintMode, true, paint.GetColorSpace(), fContext);
-    GprPaintFlatColor(region, paint, paintContext, params, blendMode, &info, target, fBudget);
+    GprPaintFlatColor(region, paint, paintContext, params, blendMode, &info, target, fBudget, colors);
 }
 
 void GprObjectBlender::PaintShading(const RessHandle& region, GOShadingResource& shading,

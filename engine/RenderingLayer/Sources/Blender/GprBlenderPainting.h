@@ -77,11 +77,12 @@ void GprFitImageToPixels(GMatrixBase<double>& unit);
 // under its centre also along an axis the samples run backward on.
 void GprSplatAtPixelCentres(GMatrixBase<double>& samples);
 
-// The region painted in one colour; a colour without a value paints nothing.
+// The region painted in one colour; a colour without a value paints
+// nothing. With `colors`, the colour is converted through them.
 void GprPaintFlatColor(const VOZOrivu::Private::RessHandle& region, const GOColorSpec& color,
                        const GprSourceObjectContext& context, const GprPaintParameters& params, int32_t blendMode,
                        const GprOverprintInfo* overprint, GprRaster& target,
-                       const std::shared_ptr<GprRasterBudget>& budget);
+                       const std::shared_ptr<GprRasterBudget>& budget, GprConvertedColors* colors = nullptr);
 
 // `source` composited onto `target` inside the region.
 void GprCompositeRasterInRegion(const VOZOrivu::Private::RessHandle& region, const GprRaster& source,

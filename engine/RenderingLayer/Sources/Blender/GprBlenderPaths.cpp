@@ -190,10 +190,13 @@ void GprObjectBlender::VisitText(GOText* text) {
             covered = VOZOrivu::UniteRegions(covered, strokes[i]);
         }
     }
-    for (size_t i = 0; i < fills.size(); ++i) PaintFillAndStroke(*text, fills[i], strokes[i]);
+    // The glyphs paint the text's colours: converted once.
+    GprConvertedColors colors;
+    for (size_t i = 0; i < fills.size(); ++i) PaintFillAndStroke(*text, fills[i], strokes[i], &colors);
 }
 
-void GprObjectBlender::PaintFillAndStroke(GOElement& element, RessHandle fill, RessHandle stroke) {
+void GprObjectBlender::PaintFillAndStroke(GOElement& element, RessHandle fill, RessHandle stroke,
+                                          GprConvertedColors* colors) {
     if (!fRaster || !fClipManager || (!fill && !stroke)) return;
     GprElementPaint paint;
     GprSourceObjectContext fillContext(&element, 1);
@@ -226,16 +229,16 @@ void GprObjectBlender::PaintFillAndStroke(GOElement& element, RessHandle fill, R
         const GprRect both{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
         GprOverprintLayer layer(both, blendMode, strokeOverprint, *fRaster, fBudget);
         PaintRegion(fill, *paint.fillColor, fillContext, smoothness, fillParams, layer.PaintBlendMode(),
-                    fillOverprint, overprintMode, layer.Destination());
+                    fillOverprint, overprintMode, layer.Destination(), colors);
         PaintRegion(stroke, *paint.strokeColor, strokeContext, smoothness, strokeParams, layer.PaintBlendMode(),
-                    strokeOverprint, overprintMode, layer.Destination());
+                    strokeOverprint, overprintMode, layer.Destination(), colors);
         layer.Close();
         return;
     }
     // A fill is never painted under its own stroke.
     fill = VOZOrivu::SubtractRegions(fill, stroke, false);
     PaintRegion(fill, *paint.fillColor, fillContext, smoothness, fillParams, blendMode, fillOverprint, overprintMode,
-                *fRaster);
+                *fRaster, colors);
     PaintRegion(stroke, *paint.strokeColor, strokeContext, smoothness, strokeParams, blendMode, strokeOverprint,
-                overprintMode, *fRaster);
+                overprintMode, *fRaster, colors);
 }

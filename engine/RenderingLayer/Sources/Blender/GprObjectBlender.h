@@ -153,18 +153,22 @@ public:
                                const GprForcedColor* forced, const GprRect* area = nullptr);
 
     // One region painted with one colour (plain, pattern or shading
-    // pattern) into `target`.
+    // pattern) into `target`; a plain colour is converted through
+    // `colors` when they are given.
     void PaintRegion(const VOZOrivu::Private::RessHandle& region, const GOColorSpec& color,
                      const GprSourceObjectContext& context, double smoothness, const GprPaintParameters& params,
-                     int32_t blendMode, bool overprint, bool overprintMode, GprRaster& target);
+                     int32_t blendMode, bool overprint, bool overprintMode, GprRaster& target,
+                     GprConvertedColors* colors = nullptr);
     // A shading over region `region` (shading space to device by `matrix`).
     void PaintShading(const VOZOrivu::Private::RessHandle& region, GOShadingResource& shading,
                       const GprSourceObjectContext& context, bool background, const GMatrixBase<double>& matrix,
                       double smoothness, const GprPaintParameters& params, int32_t blendMode,
                       const GprOverprintInfo& overprint, GprRaster& target);
     // A path's or text's fill and stroke regions painted with its paints.
+    // `colors` keeps the element's plain colours converted from one call
+    // to the next (the glyphs of a text).
     void PaintFillAndStroke(GOElement& element, VOZOrivu::Private::RessHandle fill,
-                            VOZOrivu::Private::RessHandle stroke);
+                            VOZOrivu::Private::RessHandle stroke, GprConvertedColors* colors = nullptr);
 
     // The matrix from the content being walked to device pixels.
     GMatrixBase<double> ContentToDevice() const;

@@ -222,6 +222,36 @@ GprChannelValues GprConvertColor(const GOColorValue& value, GOColorSpaceResource
     return GprConvertAt(v, space, context, destination, channels, 0);
 }
 
+bool GprSourceObjectContext::operator==(const GprSourceObjectContext& other) const {
+    if (fCategory != other.fCategory || fFlag != other.fFlag || fColorManaged != other.fColorManaged ||
+        fRenderingIntent != other.fRenderingIntent || fTransfer.Count() != other.fTransfer.Count() ||
+        fUndercolourRemoval.Get() != other.fUndercolourRemoval.Get() ||
+        fBlackGeneration.Get() != other.fBlackGeneration.Get())
+        return false;
+    for (int32_t i = 0; i < fTransfer.Count(); ++i)
+        if (fTransfer[i].Get() != other.fTransfer[i].Get()) return false;
+    return true;
+}
+
+const GprChannelValues& GprConvertedColors::Convert(const GOColorValue& value, GOColorSpaceResource* space,
+                                                    const GprSourceObjectContext& context,
+                                                    GOColorSpaceResource* destination, GprChannelSet& channels) {
+    GTable<double> components;
+    value.AppendComponents(components);
+    for (const Entry& entry : fEntries) {
+        if (entry.space != space || entry.destination != destination || entry.channels != &channels ||
+            entry.components.Count() != components.Count() || !(entry.context == context))
+            continue;
+        bool same = true;
+        for (int32_t i = 0; same && i < components.Count(); ++i) same = entry.components[i] == components[i];
+        if (same) return entry.values;
+    }
+    GprChannelValues values = GprConvertColor(value, space, context, destination, channels);
+    if (fEntries.size() >= kKept) fEntries.erase(fEntries.begin());
+    fEntries.push_back(Entry{components, space, context, destination, &channels, std::move(values)});
+    return fEntries.back().values;
+}
+
 GOColorSpaceResource* GprEffectiveColorSpace(GOColorSpaceResource* space) {
     for (int32_t step = 0; space && step <= kGprMaxSpaceDepth; ++step) {
         const int32_t type = space->GetColorSpaceType();

@@ -7,6 +7,7 @@
 // only decide what is converted into what.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "GOConversionSettings.h"
 #include "GSharedObject.h"
@@ -58,6 +59,10 @@ public:
     // The settings of the engine's conversion; `managed` chooses the
     // managed conversion.
     GOConversionSettings MakeSettings(bool managed) const;
+
+    // Whether both convert alike: the same category, state, intent and
+    // functions.
+    bool operator==(const GprSourceObjectContext& other) const;
 
 private:
     GprSourceObjectContext(int32_t category, uint8_t flag);
@@ -116,6 +121,30 @@ GprColorServices* GprInstalledColorServices();
 GprChannelValues GprConvertColor(const GOColorValue& value, GOColorSpaceResource* space,
                                  const GprSourceObjectContext& context, GOColorSpaceResource* destination,
                                  GprChannelSet& channels);
+// Flat colours converted as GprConvertColor converts them, kept while one
+// element paints: the glyphs of a text paint the same colours one by one.
+// The spaces and channel sets asked about must outlive it.
+class GprConvertedColors {
+public:
+    const GprChannelValues& Convert(const GOColorValue& value, GOColorSpaceResource* space,
+                                    const GprSourceObjectContext& context, GOColorSpaceResource* destination,
+                                    GprChannelSet& channels);
+
+private:
+    struct Entry {
+        GTable<double> components;
+        GOColorSpaceResource* space;
+        GprSourceObjectContext context;
+        GOColorSpaceResource* destination;
+        GprChannelSet* channels;
+        GprChannelValues values;
+    };
+    // An element paints a fill and a stroke colour; a few more cover the
+    // spaces of an overprint layer.
+    static constexpr size_t kKept = 4;
+    std::vector<Entry> fEntries;
+};
+
 // An Indexed space's base; the effective space of a shading pattern's or an
 // uncoloured tiling pattern's underlying space; any other space itself.
 GOColorSpaceResource* GprEffectiveColorSpace(GOColorSpaceResource* space);
