@@ -233,6 +233,26 @@ bool GprSourceObjectContext::operator==(const GprSourceObjectContext& other) con
     return true;
 }
 
+struct GprConvertedColors::Entry {
+    GTable<double> components;
+    GOColorSpaceResource* space;
+    GprSourceObjectContext context;
+    GOColorSpaceResource* destination;
+    GprChannelSet* channels;
+    GprChannelValues values;
+};
+
+namespace {
+
+// An element paints a fill and a stroke colour; a few more cover the
+// spaces of an overprint layer.
+constexpr size_t kGprKeptConversions = 4;
+
+}  // namespace
+
+GprConvertedColors::GprConvertedColors() = default;
+GprConvertedColors::~GprConvertedColors() = default;
+
 const GprChannelValues& GprConvertedColors::Convert(const GOColorValue& value, GOColorSpaceResource* space,
                                                     const GprSourceObjectContext& context,
                                                     GOColorSpaceResource* destination, GprChannelSet& channels) {
@@ -247,7 +267,7 @@ const GprChannelValues& GprConvertedColors::Convert(const GOColorValue& value, G
         if (same) return entry.values;
     }
     GprChannelValues values = GprConvertColor(value, space, context, destination, channels);
-    if (fEntries.size() >= kKept) fEntries.erase(fEntries.begin());
+    if (fEntries.size() >= kGprKeptConversions) fEntries.erase(fEntries.begin());
     fEntries.push_back(Entry{components, space, context, destination, &channels, std::move(values)});
     return fEntries.back().values;
 }

@@ -126,22 +126,18 @@ GprChannelValues GprConvertColor(const GOColorValue& value, GOColorSpaceResource
 // The spaces and channel sets asked about must outlive it.
 class GprConvertedColors {
 public:
+    GprConvertedColors();
+    ~GprConvertedColors();
+    GprConvertedColors(const GprConvertedColors&) = delete;
+    GprConvertedColors& operator=(const GprConvertedColors&) = delete;
+
     const GprChannelValues& Convert(const GOColorValue& value, GOColorSpaceResource* space,
                                     const GprSourceObjectContext& context, GOColorSpaceResource* destination,
                                     GprChannelSet& channels);
 
 private:
-    struct Entry {
-        GTable<double> components;
-        GOColorSpaceResource* space;
-        GprSourceObjectContext context;
-        GOColorSpaceResource* destination;
-        GprChannelSet* channels;
-        GprChannelValues values;
-    };
-    // An element paints a fill and a stroke colour; a few more cover the
-    // spaces of an overprint layer.
-    static constexpr size_t kKept = 4;
+    // Made where the functions a context holds are complete.
+    struct Entry;
     std::vector<Entry> fEntries;
 };
 

@@ -13,6 +13,7 @@
 #include "GOColorInfoReport.h"
 #include "GOColorSpec.h"
 #include "GOColorValue.h"
+#include "GOFunction.h"
 #include "GOIndexedValue.h"
 #include "GOSimpleException.h"
 #include "GOTintValue.h"
@@ -124,6 +125,53 @@ TEST_F(GprChannelSetTest, ChannelValuesOfOnePage) {
     // colorant, else in the destination.
     EXPECT_EQ(set->SeparationChannelValues(ChanComponents({0.4}), cyan, rgb).processSpace, set->GetProcessColorSpace());
     EXPECT_EQ(set->SeparationChannelValues(ChanComponents({0.4}), zeta, rgb).processSpace, rgb);
+}
+
+// Colours kept converted give what a conversion of their own gives, for
+// each space, value, destination and context asked, in any order and
+// again, also past the number kept.
+TEST_F(GprChannelSetTest, KeptConversionsAreTheConversionsOfTheirOwn) {
+    GOColorSpaceResource* zeta = Separation("Zeta");
+    GOColorSpaceResource* cyan = Separation("Cyan");
+    GOColorSpaceResource* rgb = Device("DeviceRGB");
+    GOColorSpaceResource* cmyk = Device("DeviceCMYK");
+    ASSERT_TRUE(zeta && cyan && rgb && cmyk);
+    GSharedObject<GprChannelSet> set = Build({zeta, cyan, rgb});
+    const GprSourceObjectContext other = GprSourceObjectContext::ForOtherObjects();
+    EXPECT_TRUE(GprSourceObjectContext::Default() == GprSourceObjectContext::Default());
+    EXPECT_FALSE(GprSourceObjectContext::Default() == other);
+    struct Ask {
+        GOColorSpaceResource* space;
+        GOColorNValue value;
+        GOColorSpaceResource* destination;
+        const GprSourceObjectContext* context;
+    };
+    const std::vector<Ask> asks = {
+        {rgb, ChanComponents({1, 0, 0}), rgb, &GprSourceObjectContext::Default()},
+        {rgb, ChanComponents({1, 0, 0}), rgb, &other},
+        {rgb, ChanComponents({0, 1, 0}), rgb, &GprSourceObjectContext::Default()},
+        {cmyk, ChanComponents({0, 1, 0, 0}), cmyk, &GprSourceObjectContext::Default()},
+        {cyan, ChanComponents({0.4}), cmyk, &GprSourceObjectContext::Default()},
+        {zeta, ChanComponents({0.5}), rgb, &GprSourceObjectContext::Default()},
+        {zeta, ChanComponents({0.25}), rgb, &GprSourceObjectContext::Default()},
+        {zeta, ChanComponents({0.25}), cmyk, &GprSourceObjectContext::Default()},
+    };
+    GprConvertedColors kept;
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < asks.size(); ++i) {
+            const Ask& ask = asks[round ? asks.size() - 1 - i : i];
+            const GprChannelValues own = GprConvertColor(ask.value, ask.space, *ask.context, ask.destination, *set);
+            for (int twice = 0; twice < 2; ++twice) {
+                const GprChannelValues& values = kept.Convert(ask.value, ask.space, *ask.context, ask.destination, *set);
+                EXPECT_EQ(ChanValues(values.process), ChanValues(own.process)) << i;
+                EXPECT_EQ(ChanValues(values.spots), ChanValues(own.spots)) << i;
+            }
+        }
+    }
+    // A conversion that fails is not kept: it fails again.
+    for (int twice = 0; twice < 2; ++twice)
+        EXPECT_THROW(kept.Convert(ChanComponents({1, 0, 0}), rgb, GprSourceObjectContext::Default(), cmyk, *set),
+                     GOSimpleException);
 }
 
 // A space the set was not built from gets spot channels for its unknown
