@@ -1,13 +1,26 @@
 #include "KvelUITestSupport.h"
 
+#include <cstring>
+
+#include "KvelUIPaneTestSupport.h"
+
 namespace kveluitest {
 
 namespace {
 
+// The panes' own imps record what they are told; the other pane kinds have
+// none here.
+KvelUI::KvelUIPaneImp* MakeTestPaneImp(const char* operation, KvelUI::KvelUIPane* pane) {
+    if (std::strcmp(operation, "CreatePaneImp") == 0 || std::strcmp(operation, "CreateContainingImp") == 0 ||
+        std::strcmp(operation, "CreateWindowPaneImp") == 0)
+        return new RecordingPaneImp(pane);
+    return nullptr;
+}
+
 class TestFactory : public KvelUI::KvelUIImpFactory {
 public:
 #define OV_NO_PANE_IMP(name) \
-    KvelUI::KvelUIPaneImp* name(KvelUI::KvelUIPane*) override { return nullptr; }
+    KvelUI::KvelUIPaneImp* name(KvelUI::KvelUIPane* pane) override { return MakeTestPaneImp(#name, pane); }
     OV_KVELUI_PANE_IMPS(OV_NO_PANE_IMP)
 #undef OV_NO_PANE_IMP
     KvelUI::KvelUIToolbarImp* CreateToolbarImp(KvelUI::KvelUIToolbar*) override { return nullptr; }
@@ -45,6 +58,16 @@ void QueueApplicationImp::Quit() {
     std::lock_guard<std::mutex> lock(fGuard);
     fQuit = true;
     fWake.notify_all();
+}
+
+int QueueApplicationImp::RunQueued() {
+    std::deque<KvelUI::KvelUIPostEvent*> now;
+    {
+        std::lock_guard<std::mutex> lock(fGuard);
+        now.swap(fQueue);
+    }
+    for (KvelUI::KvelUIPostEvent* event : now) GetOwner()->RunPostedEvent(event);
+    return static_cast<int>(now.size());
 }
 
 void QueueApplicationImp::PostEvent(KvelUI::KvelUIPostEvent* event) {
