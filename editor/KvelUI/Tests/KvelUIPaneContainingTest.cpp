@@ -22,9 +22,9 @@ class PaneContainingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kveluitest::InstallTestFactory();
-        root = std::make_unique<KvelUI::KvelUIPaneWindowPane>(kveluitest::StandInWindow(), MakeRect(0, 0, 300, 400));
+        root = kveluitest::MakeTestRoot(MakeRect(0, 0, 300, 400));
     }
-    std::unique_ptr<KvelUI::KvelUIPaneWindowPane> root;
+    kveluitest::TestRoot root;
 };
 
 class Label : public KvelUI::KvelUIPaneLightweight {

@@ -50,9 +50,8 @@ public:
     std::vector<uint32_t> codes;
 };
 
-std::unique_ptr<KvelUI::KvelUIPaneWindowPane> MakeRoot(int32_t width = 400, int32_t height = 300) {
-    return std::make_unique<KvelUI::KvelUIPaneWindowPane>(kveluitest::StandInWindow(),
-                                                          MakeRect(100, 50, 100 + height, 50 + width));
+kveluitest::TestRoot MakeRoot(int32_t width = 400, int32_t height = 300) {
+    return kveluitest::MakeTestRoot(MakeRect(100, 50, 100 + height, 50 + width));
 }
 
 class PaneTest : public ::testing::Test {

@@ -24,7 +24,9 @@ public:
     OV_KVELUI_PANE_IMPS(OV_NO_PANE_IMP)
 #undef OV_NO_PANE_IMP
     KvelUI::KvelUIToolbarImp* CreateToolbarImp(KvelUI::KvelUIToolbar*) override { return nullptr; }
-    KvelUI::KvelUIWindowImp* CreateWindowImp(KvelUI::KvelUIWindow*) override { return nullptr; }
+    KvelUI::KvelUIWindowImp* CreateWindowImp(KvelUI::KvelUIWindow* window) override {
+        return new RecordingWindowImp(window);
+    }
     KvelUI::KvelUIWindowImp* CreatePreferencesWindowImp(KvelUI::KvelUIWindow*) override { return nullptr; }
     KvelUI::KvelUIApplicationImp* CreateApplicationImp(KvelUI::KvelUIApplication* application) override {
         return new QueueApplicationImp(application);

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "KvelUIImpFactory.h"
+#include "KvelUIWindow.h"
+#include "KvelUIWindowList.h"
 #include "Uni16Conversions.h"
 
 namespace KvelUI {
@@ -269,8 +271,10 @@ void KvelUIApplication::HandleEvent(KvelUIEvent& event) {
         if (auto* window = dynamic_cast<KvelUIPointerEvent<KvelUIWindow>*>(&event)) {
             fActiveWindow = window->GetPointer();
         }
+        WindowActivationChanged(event);
     } else if (code == FourCharCode("dacw")) {
         fActiveWindow = nullptr;
+        WindowActivationChanged(event);
     } else if (code == FourCharCode("acta")) {
         fActive = true;
         OnActivated();
@@ -304,9 +308,15 @@ bool KvelUIApplication::UpdateCommandStatus(KvelUIMenuItem& item) {
     return false;
 }
 
-void KvelUIApplication::ModalStateBegan() {}
+void KvelUIApplication::ModalStateBegan() {
+    for (KvelUIWindow* window : CopyWindowList()) window->IncrementModalCount();
+}
 
-void KvelUIApplication::ModalStateEnded() { ClearDisabled(); }
+void KvelUIApplication::ModalStateEnded() {
+    ClearDisabled();
+    for (KvelUIWindow* window : CopyWindowList())
+        if (window->GetModalCount() != 0) window->DecrementModalCount();
+}
 
 void ExecuteInUI(const std::function<void()>& function) {
     KvelUIApplication* application = KvelUIApplication::GetApplication();

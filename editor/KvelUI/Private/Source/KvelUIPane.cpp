@@ -8,6 +8,7 @@
 #include "KvelUIEvent.h"
 #include "KvelUILayout.h"
 #include "KvelUIPaneImp.h"
+#include "KvelUIWindow.h"
 
 namespace KvelUI {
 
@@ -75,6 +76,7 @@ KvelUIPane::KvelUIPane(KvelUIPane* parent, uint32_t id, KvelUIDescription descri
 KvelUIPane::~KvelUIPane() {
     PendingDeletions().erase(this);
     if (gPressedPane == this) gPressedPane = nullptr;
+    if (fWindow) fWindow->ForgetPane(this);
     RememberSize();
     SetVisible(false);
     KvelUIApplication* application = KvelUIApplication::GetApplication();
@@ -220,6 +222,7 @@ KvelUIPane* KvelUIPane::PaneFromBroadcaster(KvelSys::Broadcaster* broadcaster) {
 
 void KvelUIPane::SetWindow(KvelUIWindow* window) {
     if (fWindow == window) return;
+    if (fWindow) fWindow->ForgetPane(this);
     fWindow = window;
 }
 
