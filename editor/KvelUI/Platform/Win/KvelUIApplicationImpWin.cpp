@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "KvelUIWin32Support.h"
 #include "Uni16Conversions.h"
 
 namespace KvelUI {
@@ -18,31 +19,6 @@ constexpr int32_t kMessageWindowNumbers = 100;
 
 KvelSys::Core::uni16string MessageWindowClass(int32_t number) {
     return u"ZRNMessageWindowClass" + KvelSys::Core::IntToUni16(number);
-}
-
-// What leaves a window procedure ends the process under Wine: it is
-// reported and the message gets its default answer.
-void ReportFailure(const char* where) {
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        std::clog << "KvelUI: " << where << " failed: " << error.what() << std::endl;
-    } catch (...) {
-        std::clog << "KvelUI: " << where << " failed" << std::endl;
-    }
-}
-
-bool RegisterOnce(const char16_t* name, WNDPROC procedure, HINSTANCE instance, HBRUSH background) {
-    WNDCLASSEXW windowClass;
-    if (GetClassInfoExW(instance, reinterpret_cast<LPCWSTR>(name), &windowClass)) return true;
-    std::memset(&windowClass, 0, sizeof(windowClass));
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    windowClass.hbrBackground = background;
-    windowClass.lpszClassName = reinterpret_cast<LPCWSTR>(name);
-    return RegisterClassExW(&windowClass) != 0;
 }
 
 KvelUIApplicationImpWin* ImpOfWindow(HWND window) {
@@ -84,7 +60,7 @@ void KvelUIApplicationImpWin::SetTitle(const KvelSys::Core::uni16string& title) 
 
 void KvelUIApplicationImpWin::Initialize() {
     if (!fFrame) {
-        RegisterOnce(kFrameClass, &FrameProc, fInstance, reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1));
+        RegisterWindowClassOnce(kFrameClass, &FrameProc, fInstance, reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1));
         fFrame = CreateWindowExW(WS_EX_ACCEPTFILES, reinterpret_cast<LPCWSTR>(kFrameClass), u"",
                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                  CW_USEDEFAULT, nullptr, nullptr, fInstance, this);
@@ -106,7 +82,7 @@ void KvelUIApplicationImpWin::Initialize() {
             const KvelSys::Core::uni16string name = MessageWindowClass(number);
             const LPCWSTR className = reinterpret_cast<LPCWSTR>(name.c_str());
             if (FindWindowExW(HWND_MESSAGE, nullptr, className, nullptr)) continue;
-            if (!RegisterOnce(name.c_str(), &MessageWindowProc, fInstance, nullptr)) continue;
+            if (!RegisterWindowClassOnce(name.c_str(), &MessageWindowProc, fInstance, nullptr)) continue;
             fMessageWindow =
                 CreateWindowExW(0, className, className, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, fInstance, this);
             if (fMessageWindow) fMessageWindowNumber = number;
@@ -255,7 +231,7 @@ LRESULT CALLBACK KvelUIApplicationImpWin::FrameProc(HWND window, UINT message, W
             imp->fMDIClient = nullptr;
         }
     } catch (...) {
-        ReportFailure("the frame window");
+        ReportWin32Failure("the frame window");
     }
     return DefFrameProcW(window, client, message, wParam, lParam);
 }
@@ -268,7 +244,7 @@ LRESULT CALLBACK KvelUIApplicationImpWin::MessageWindowProc(HWND window, UINT me
         try {
             if (imp && imp->GetOwner()->RunPostedEvent(reinterpret_cast<KvelUIPostEvent*>(lParam))) return 0;
         } catch (...) {
-            ReportFailure("a posted event");
+            ReportWin32Failure("a posted event");
             return 0;
         }
     }

@@ -1,0 +1,179 @@
+// Windows and panes under Wine: MDI children and tool windows, sizes,
+// limits, titles, closing, placement, modal dialogs and native containers.
+#include "OvGuiTest.h"
+
+#include <string>
+
+#include "ApplicationFolders.h"
+#include "KvelUIApplication.h"
+#include "KvelUIApplicationImpWin.h"
+#include "KvelUIPaneContaining.h"
+#include "KvelUIPaneImpWin.h"
+#include "KvelUIWindow.h"
+#include "KvelUIWindowImpWin.h"
+#include "KvelUIWindowList.h"
+
+namespace {
+
+using KvelSys::Core::FourCharCode;
+using KvelUI::KvelUIWindow;
+using KvelUI::MakeRect;
+
+class GuiWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        KvelUI::InstallWin32UI();
+        application = std::make_unique<KvelUI::KvelUIApplication>();
+        application->Initialize();
+    }
+    void TearDown() override {
+        application->Finalize();
+        application.reset();
+    }
+    std::unique_ptr<KvelUI::KvelUIApplication> application;
+};
+
+HWND HandleOf(KvelUIWindow& window) { return static_cast<HWND>(window.GetImp()->GetNativeHandle()); }
+
+HWND HandleOf(KvelUI::KvelUIPane& pane) { return static_cast<HWND>(pane.GetImp()->GetNativeHandle()); }
+
+// Runs what the message queue holds, posted events included.
+void Pump() {
+    MSG message;
+    for (int round = 0; round < 50; ++round) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(2);
+    }
+}
+
+RECT ClientOf(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    return client;
+}
+
+KvelSys::Core::uni16string TitleOf(HWND window) {
+    char16_t text[128] = {};
+    GetWindowTextW(window, reinterpret_cast<LPWSTR>(text), 128);
+    return text;
+}
+
+TEST_F(GuiWindowTest, DocumentWindowsAreMDIChildrenAndPalettesTopLevelToolWindows) {
+    auto* document = new KvelUIWindow(KvelUI::kWindowTypeDocument, FourCharCode("docu"), nullptr);
+    auto* palette = new KvelUIWindow(KvelUI::kWindowClassPalette | 4, FourCharCode("pale"), nullptr);
+    const HWND documentHandle = HandleOf(*document), paletteHandle = HandleOf(*palette);
+    ASSERT_NE(documentHandle, nullptr);
+    ASSERT_NE(paletteHandle, nullptr);
+    EXPECT_EQ(GetParent(documentHandle), KvelUI::GetMDIClientHandle(application.get()));
+    EXPECT_NE(GetWindowLongPtrW(documentHandle, GWL_EXSTYLE) & WS_EX_MDICHILD, 0);
+    EXPECT_EQ(GetAncestor(paletteHandle, GA_PARENT), GetDesktopWindow());
+    EXPECT_NE(GetWindowLongPtrW(paletteHandle, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+    // The root pane is a container child of the window itself.
+    EXPECT_EQ(GetParent(HandleOf(*document->GetContentPane())), documentHandle);
+    document->Show();
+    palette->Show();
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(documentHandle));
+    EXPECT_TRUE(IsWindowVisible(paletteHandle));
+
+    const LONG width = ClientOf(documentHandle).right;
+    document->SetContentSize(0, 123);
+    EXPECT_EQ(ClientOf(documentHandle).right, width);
+    EXPECT_EQ(ClientOf(documentHandle).bottom, 123);
+    EXPECT_EQ(KvelUI::RectHeight(document->GetContentPane()->GetFrame()), 123);
+
+    document->SetTitle(u"Report");
+    document->SetModified(true);
+    document->SetModified(true);
+    EXPECT_EQ(TitleOf(documentHandle), u"Report*");
+    document->SetModified(false);
+    EXPECT_EQ(TitleOf(documentHandle), u"Report");
+
+    document->SetSizeLimits(220, 160, 0, 0);
+    MINMAXINFO limits = {};
+    SendMessageW(documentHandle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    const auto frame = document->GetFrameRect(), content = document->GetContentRect();
+    EXPECT_EQ(limits.ptMinTrackSize.x, 220 + KvelUI::RectWidth(frame) - KvelUI::RectWidth(content));
+    EXPECT_EQ(limits.ptMinTrackSize.y, 160 + KvelUI::RectHeight(frame) - KvelUI::RectHeight(content));
+    EXPECT_TRUE(ovguitest::SaveScreenshot("windows"));
+
+    // The close box: a palette only hides; a document window goes once the
+    // posted events have run.
+    SendMessageW(paletteHandle, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(paletteHandle));
+    EXPECT_GE(KvelUI::IndexOfWindow(palette), 0);
+    SendMessageW(documentHandle, WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_EQ(KvelUI::IndexOfWindow(document), -1);
+    EXPECT_FALSE(IsWindow(documentHandle));
+    delete palette;
+    EXPECT_FALSE(IsWindow(paletteHandle));
+}
+
+TEST_F(GuiWindowTest, PositionOnParentPutsTheWindowAThirdOfTheSpareHeightDown) {
+    KvelUIWindow parent(0, FourCharCode("prnt"), nullptr);
+    KvelUIWindow child(0, FourCharCode("chld"), nullptr);
+    child.SetContentSize(200, 100);
+    const auto childFrame = child.GetFrameRect();
+    parent.SetFrameRect(MakeRect(50, 60, 50 + KvelUI::RectHeight(childFrame) + 300, 60 + 500));
+    parent.FrameChanged();
+    child.PositionOnParent(&parent);
+    RECT placed;
+    GetWindowRect(HandleOf(child), &placed);
+    EXPECT_EQ(placed.top, 150);
+    EXPECT_EQ(placed.left, 60 + (500 - KvelUI::RectWidth(childFrame)) / 2);
+}
+
+TEST_F(GuiWindowTest, AModalDialogDisablesTheOthersAndHidingEnablesThemAlsoAfterTheOwnerDied) {
+    auto* owner = new KvelUIWindow(0, FourCharCode("ownr"), nullptr);
+    KvelUIWindow palette(KvelUI::kWindowClassPalette | 4, FourCharCode("pal2"), nullptr);
+    KvelUIWindow dialog(KvelUI::kWindowClassModalDialog | 6, FourCharCode("dlog"), nullptr);
+    owner->Show();
+    palette.Show();
+    const HWND ownerHandle = HandleOf(*owner);
+    owner->BeginModal(&dialog);
+    EXPECT_TRUE(dialog.IsVisible());
+    EXPECT_FALSE(IsWindowEnabled(ownerHandle));
+    EXPECT_FALSE(IsWindowEnabled(HandleOf(palette)));
+    EXPECT_TRUE(IsWindowEnabled(HandleOf(dialog)));
+    owner->EndModal(&dialog);
+    EXPECT_TRUE(IsWindowEnabled(ownerHandle));
+    dialog.Show();
+    delete owner;
+    dialog.Hide();
+    EXPECT_TRUE(IsWindowEnabled(HandleOf(palette)));
+}
+
+TEST_F(GuiWindowTest, ContainersAreNativeChildrenAtTheirFramesAndBordersInsetThem) {
+    KvelUIWindow window(0, FourCharCode("cont"), nullptr);
+    window.SetContentSize(300, 200);
+    window.Show();
+    auto* box = new KvelUI::KvelUIPaneContaining(window.GetContentPane(), MakeRect(10, 20, 110, 220));
+    auto* inner = new KvelUI::KvelUIPaneContaining(box, MakeRect(5, 6, 25, 46));
+    Pump();
+    const HWND boxHandle = HandleOf(*box), innerHandle = HandleOf(*inner);
+    ASSERT_NE(innerHandle, nullptr);
+    EXPECT_EQ(GetParent(innerHandle), boxHandle);
+    EXPECT_TRUE(IsWindowVisible(innerHandle));
+    RECT placed;
+    GetWindowRect(innerHandle, &placed);
+    MapWindowPoints(nullptr, boxHandle, reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.left, 6);
+    EXPECT_EQ(placed.top, 5);
+    EXPECT_EQ(placed.right - placed.left, 40);
+    box->SetBorderStyle(1);
+    KvelUI::KvelUIRect insets;
+    box->GetInsets(insets);
+    EXPECT_EQ(insets.bottom, 2 * GetSystemMetrics(SM_CYEDGE));
+    EXPECT_EQ(insets.right, 2 * GetSystemMetrics(SM_CXEDGE));
+    EXPECT_EQ(insets.top + insets.left, 0);
+    EXPECT_NE(GetWindowLongPtrW(boxHandle, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+    // Deleting a container takes its native children with it, cleanly.
+    delete box;
+    EXPECT_FALSE(IsWindow(innerHandle));
+}
+
+}  // namespace
