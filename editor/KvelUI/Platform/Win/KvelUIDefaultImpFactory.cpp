@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "KvelUIApplicationImpWin.h"
+#include "KvelUIApplicationModalLoopImpWin.h"
 #include "KvelUIPaneImpWin.h"
 #include "KvelUITimerImpWin32.h"
 #include "KvelUIWindowImpWin.h"
@@ -59,6 +60,7 @@ void InstallWin32UI() {
     SetDefaultImpFactoryMaker(&MakeDefaultFactory);
     SetAssertDialog(&ShowAssertDialog);
     KvelSys::SetTimerImpMaker(&MakeTimerImpWin32);
+    SetModalLoopImpMaker(&MakeModalLoopImpWin);
 }
 
 }  // namespace KvelUI

@@ -713,12 +713,10 @@ KvelUIApplicationModalLoop::KvelUIApplicationModalLoop(KvelUIWindow* window)
 
 KvelUIApplicationModalLoop::~KvelUIApplicationModalLoop() { delete fImp; }
 
-void KvelUIApplicationModalLoop::Run() {
-    if (fImp) fImp->Run(fWindow);
-}
+int32_t KvelUIApplicationModalLoop::Run() { return fImp ? fImp->RunModal(fWindow) : 0; }
 
 void KvelUIApplicationModalLoop::Stop() {
-    if (fImp) fImp->Stop(fWindow);
+    if (fImp) fImp->StopModal(fWindow);
 }
 
 KvelUIModalWindow::KvelUIModalWindow(KvelUIDescription description, uint32_t kind) : KvelUIWindow(description) {

@@ -245,8 +245,9 @@ private:
 class KvelUIApplicationModalLoopImp {
 public:
     virtual ~KvelUIApplicationModalLoopImp() = default;
-    virtual void Run(KvelUIWindow* window) = 0;
-    virtual void Stop(KvelUIWindow* window) = 0;
+    // Until StopModal: 0, or -1 when the platform's queue failed.
+    virtual int32_t RunModal(KvelUIWindow* window) = 0;
+    virtual void StopModal(KvelUIWindow* window) = 0;
 };
 
 using KvelUIModalLoopImpMaker = KvelUIApplicationModalLoopImp* (*)();
@@ -259,7 +260,7 @@ public:
     virtual ~KvelUIApplicationModalLoop();
     KvelUIApplicationModalLoop(const KvelUIApplicationModalLoop&) = delete;
     KvelUIApplicationModalLoop& operator=(const KvelUIApplicationModalLoop&) = delete;
-    void Run();
+    int32_t Run();
     void Stop();
 
 private:

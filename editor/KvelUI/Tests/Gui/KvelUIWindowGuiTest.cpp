@@ -177,3 +177,22 @@ TEST_F(GuiWindowTest, ContainersAreNativeChildrenAtTheirFramesAndBordersInsetThe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GuiWindowTest, StopModalInAHandlerEndsTheNestedLoopAfterThatMessage) {
+    KvelUIWindow dialog(KvelUI::kWindowClassModalDialog | 6, FourCharCode("modl"), nullptr);
+    KvelUI::KvelUIApplicationModalLoop loop(&dialog);
+    int ran = 0;
+    application->PostEvent(nullptr, [&](KvelUI::KvelUIEvent&) {
+        ++ran;
+        loop.Stop();
+    });
+    application->PostEvent(nullptr, [&](KvelUI::KvelUIEvent&) { ++ran; });
+    EXPECT_EQ(loop.Run(), 0);
+    EXPECT_EQ(ran, 1);
+    Pump();
+    EXPECT_EQ(ran, 2);
+}
+
+}  // namespace
