@@ -88,8 +88,6 @@ bool KvelUIModalizableObject::EndModal(KvelUIModalizerObject* modalizer) {
     return true;
 }
 
-KvelUIMenuItem::~KvelUIMenuItem() = default;
-
 void SetMenuBarRedraw(std::function<void()> redraw) { MenuBarRedraw() = std::move(redraw); }
 
 KvelUICommander::~KvelUICommander() {

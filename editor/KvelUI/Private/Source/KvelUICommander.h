@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 
+#include "KvelUIMenu.h"
 #include "Uni16String.h"
 
 namespace KvelUI {
@@ -89,22 +90,6 @@ struct KvelUIKeyRecord {
 // Text entered at the keyboard.
 struct KvelUITextRecord {
     KvelSys::Core::uni16string text;
-};
-
-// What the status walk asks about: a command code and whether it may be
-// chosen.
-class KvelUIMenuItem {
-public:
-    explicit KvelUIMenuItem(uint32_t command) : fCommand(command) {}
-    virtual ~KvelUIMenuItem();
-    uint32_t GetCommand() const { return fCommand; }
-    bool IsEnabled() const { return fEnabled; }
-    virtual void Enable() { fEnabled = true; }
-    virtual void Disable() { fEnabled = false; }
-
-private:
-    uint32_t fCommand;
-    bool fEnabled = false;
 };
 
 class KvelUICommander : public KvelUIModalizableObject {
