@@ -46,6 +46,18 @@ BOOL CALLBACK DisableOne(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
+// The work area or the whole of the screen that holds most of the
+// rectangle (the main screen when none does).
+KvelUIRect MonitorRect(const KvelUIRect& rect, bool workArea) {
+    RECT area = ToRECT(rect);
+    MONITORINFO info;
+    info.cbSize = sizeof(info);
+    const HMONITOR monitor = MonitorFromRect(&area, MONITOR_DEFAULTTOPRIMARY);
+    if (!monitor || !GetMonitorInfoW(monitor, &info))
+        return MakeRect(0, 0, GetSystemMetrics(SM_CYSCREEN), GetSystemMetrics(SM_CXSCREEN));
+    return FromRECT(workArea ? info.rcWork : info.rcMonitor);
+}
+
 }  // namespace
 
 KvelUIWindowImpWin::~KvelUIWindowImpWin() {
@@ -199,22 +211,14 @@ bool KvelUIWindowImpWin::IsActive() {
     return GetActiveWindow() == fHandle;
 }
 
-KvelUIRect KvelUIWindowImpWin::GetScreenRect(const KvelUIRect& rect) {
-    RECT area = ToRECT(rect);
-    MONITORINFO info;
-    info.cbSize = sizeof(info);
-    const HMONITOR monitor = MonitorFromRect(&area, MONITOR_DEFAULTTOPRIMARY);
-    if (!monitor || !GetMonitorInfoW(monitor, &info)) {
-        return MakeRect(0, 0, GetSystemMetrics(SM_CYSCREEN), GetSystemMetrics(SM_CXSCREEN));
-    }
-    return FromRECT(info.rcWork);
-}
+KvelUIRect KvelUIWindowImpWin::GetWholeScreenRect(const KvelUIRect& rect) { return MonitorRect(rect, false); }
+
+KvelUIRect KvelUIWindowImpWin::GetScreenRect(const KvelUIRect& rect) { return MonitorRect(rect, true); }
 
 void KvelUIWindowImpWin::BroadcastRect(uint32_t code, RECT* rect) {
-    KvelUIRect moving = FromRECT(*rect);
-    KvelSys::BroadcastSingleParameter<KvelUIRect*> parameter(&moving);
+    BroadcastMoveWindowParameters parameter(GetWindow(), rect ? FromRECT(*rect) : GetFrameRect());
     GetWindow()->BroadcastMessage(code, &parameter);
-    *rect = ToRECT(moving);
+    if (rect) *rect = ToRECT(parameter.fFrame);
 }
 
 LRESULT KvelUIWindowImpWin::DefaultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -255,10 +259,10 @@ LRESULT KvelUIWindowImpWin::Handle(HWND window, UINT message, WPARAM wParam, LPA
             break;
         }
         case WM_ENTERSIZEMOVE:
-            owner->BroadcastMessage(FourCharCode("mwis"));
+            BroadcastRect(FourCharCode("mwis"), nullptr);
             break;
         case WM_EXITSIZEMOVE:
-            owner->BroadcastMessage(FourCharCode("mwie"));
+            BroadcastRect(FourCharCode("mwie"), nullptr);
             break;
         case WM_MOVING:
             BroadcastRect(FourCharCode("mwim"), reinterpret_cast<RECT*>(lParam));

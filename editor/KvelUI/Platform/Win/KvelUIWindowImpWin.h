@@ -33,6 +33,7 @@ public:
     void SetModified(bool modified) override;
     bool IsActive() override;
     KvelUIRect GetScreenRect(const KvelUIRect& rect) override;
+    KvelUIRect GetWholeScreenRect(const KvelUIRect& rect) override;
 
     static KvelUIWindowImpWin* FromWindow(KvelUIWindow* window);
     bool IsMDIChild() const { return fMDIChild; }
@@ -43,8 +44,8 @@ private:
     LRESULT DefaultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void ShowTitle();
     void EnableDisabled();
-    // The 'mwim' and 'mwsi' broadcasts with the rectangle a listener may
-    // change (screen coordinates).
+    // The move and size broadcasts with the rectangle a listener may
+    // change (screen coordinates; the present frame without one).
     void BroadcastRect(uint32_t code, RECT* rect);
 
     HWND fHandle = nullptr;

@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "KvelUIDesktop.h"
 #include "KvelUIImpFactory.h"
 #include "KvelUIWindow.h"
 #include "KvelUIWindowList.h"
@@ -94,6 +95,8 @@ bool KvelUIApplication::Run() {
     }
     AppendToChain(&fFirstSubChain);
     AppendToChain(&fWindowSubChain);
+    KvelUIDesktop* desktop = AcquireDesktop();
+    AddToSubChain(desktop);
     OnStartup();
     fState = 1;
     fLoopEnded = false;
@@ -104,6 +107,8 @@ bool KvelUIApplication::Run() {
     RunRemainingPostedEvents();
     fState = 2;
     OnShutdown();
+    desktop->RemoveFromChain();
+    ReleaseDesktop();
     fWindowSubChain.RemoveFromChain();
     fFirstSubChain.RemoveFromChain();
     if (fFinaliseAfterRun) Finalize();

@@ -468,10 +468,14 @@ KvelUIMenuBar::KvelUIMenuBar(uint32_t flags) : fImp(KvelUIMenuImpFactory::Instan
 }
 
 KvelUIMenuBar::~KvelUIMenuBar() {
+    // The listeners forget their menus of this bar before they go.
+    if (gCurrentMenuBar == this) {
+        MenuBarBroadcaster().BroadcastMessage(FourCharCode("ucmb"));
+        gCurrentMenuBar = nullptr;
+    }
     while (!fMenus.empty()) delete fMenus.back();
     auto& bars = MenuBars();
     bars.erase(std::remove(bars.begin(), bars.end(), this), bars.end());
-    if (gCurrentMenuBar == this) gCurrentMenuBar = nullptr;
     delete fImp;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BroadcastParameter.h"
 #include "Broadcaster.h"
 #include "KvelUICommander.h"
 #include "KvelUIDescription.h"
@@ -37,6 +38,15 @@ constexpr uint32_t kFrameNoAutomaticKeeping = 0x10;
 constexpr uint32_t kFrameKeepSize = 0x100;
 constexpr uint32_t kFrameKeepFrame = 0x200;
 
+// 'mwis', 'mwim', 'mwsi', 'mwie' of a window the user moves or resizes:
+// the window and its proposed frame, which listeners may change.
+class BroadcastMoveWindowParameters : public KvelSys::BroadcastParameter {
+public:
+    BroadcastMoveWindowParameters(KvelUIWindow* window, const KvelUIRect& frame) : fWindow(window), fFrame(frame) {}
+    KvelUIWindow* fWindow;
+    KvelUIRect fFrame;
+};
+
 class KvelUIWindowImp {
 public:
     explicit KvelUIWindowImp(KvelUIWindow* window) : fWindow(window) {}
@@ -66,8 +76,10 @@ public:
     virtual void SetToolbarVisible(bool visible) {}
     virtual bool HasToolbar() { return false; }
     virtual bool IsActive() = 0;
-    // The work area of the screen that holds most of the rectangle.
+    // The work area of the screen that holds most of the rectangle, and
+    // that whole screen.
     virtual KvelUIRect GetScreenRect(const KvelUIRect& rect) = 0;
+    virtual KvelUIRect GetWholeScreenRect(const KvelUIRect& rect) { return GetScreenRect(rect); }
 
     KvelUIWindow* GetWindow() const { return fWindow; }
 
