@@ -6,6 +6,7 @@
 #include "ApplicationFolders.h"
 #include "KvelUIApplication.h"
 #include "KvelUIEvent.h"
+#include "KvelUIGuideSet.h"
 #include "KvelUILayout.h"
 #include "KvelUIPaneImp.h"
 #include "KvelUIWindow.h"
@@ -123,10 +124,38 @@ void KvelUIPane::ReadDescription(KvelUIDescription description) {
     if (FindDescriptionValue(description, fID, FourCharCode("visi"), value)) fVisible = value != 0;
     if (FindDescriptionValue(description, fID, FourCharCode("rear"), value))
         fResizeFlags = static_cast<uint32_t>(value);
+    if (fWindow) AttachToGuides(description);
     if (FindDescriptionValue(description, fID, FourCharCode("tcrs"), value)) fCursorID = static_cast<uint32_t>(value);
     if (FindDescriptionValue(description, fID, FourCharCode("titu"), value) && value != 0) {
         fTooltip = reinterpret_cast<const char16_t*>(value);
         fTooltipEnabled = true;
+    }
+}
+
+void KvelUIPane::AttachToGuides(KvelUIDescription description) {
+    KvelUIGuideSet& guides = fWindow->GetGuideTable();
+    const int32_t spacing = fWindow->GetGuideSpacing();
+    struct Edge {
+        uint32_t guideTag;
+        uint32_t offsetTag;
+        int32_t kind;
+        int32_t position;
+        bool vertical;
+        int32_t offset;
+    };
+    const Edge edges[] = {
+        {FourCharCode("gidl"), FourCharCode("gofl"), kGuideLeft, fFrame.left, true, spacing},
+        {FourCharCode("gidr"), FourCharCode("gofr"), kGuideRightStretches, fFrame.right, true, -spacing},
+        {FourCharCode("gimr"), FourCharCode("gofr"), kGuideRightMoves, fFrame.right, true, -spacing},
+        {FourCharCode("gidt"), FourCharCode("goft"), kGuideTop, fFrame.top, false, spacing},
+        {FourCharCode("gidb"), FourCharCode("gofb"), kGuideBottomStretches, fFrame.bottom, false, -spacing},
+    };
+    for (const Edge& edge : edges) {
+        intptr_t identifier = 0, offset = edge.offset;
+        if (!FindDescriptionValue(description, fID, edge.guideTag, identifier)) continue;
+        FindDescriptionValue(description, fID, edge.offsetTag, offset);
+        guides.GetOrCreateGuide(static_cast<int32_t>(identifier), edge.position, edge.vertical)
+            ->Attach(edge.kind, this, static_cast<int32_t>(offset));
     }
 }
 
@@ -166,7 +195,10 @@ void KvelUIPane::RemoveChild(KvelUIPane* child) {
     if (fWindow) {
         std::vector<KvelUIPane*> leaving{child};
         CollectDescendants(child, leaving);
-        for (KvelUIPane* pane : leaving) pane->SetWindow(nullptr);
+        for (KvelUIPane* pane : leaving) {
+            fWindow->GetGuideTable().RemovePane(pane);
+            pane->SetWindow(nullptr);
+        }
     }
     if (fImp) fImp->RemoveChild(child);
 }

@@ -281,6 +281,8 @@ protected:
     void ReadDescription(KvelUIDescription description);
 
 private:
+    // The description's guide records of this pane's edges.
+    void AttachToGuides(KvelUIDescription description);
     void TakeID(uint32_t id);
     void SetIDGenerated(bool generated) { fIDGenerated = generated; }
     void RememberSize();

@@ -56,6 +56,7 @@ KvelUIWindowImp::~KvelUIWindowImp() = default;
 KvelUIWindow::KvelUIWindow(uint32_t flags, uint32_t classTag, const char* collection)
     : fTextContext(classTag), fCollection(collection ? collection : ""), fFlags(flags), fClassTag(classTag) {
     LiveWindows().insert(this);
+    fGuideSet.Init(this);
     fImp = MakeWindowImp(this);
     BuildFromDescription(nullptr);
 }
@@ -63,6 +64,7 @@ KvelUIWindow::KvelUIWindow(uint32_t flags, uint32_t classTag, const char* collec
 KvelUIWindow::KvelUIWindow(KvelUIDescription description)
     : fTextContext(FourCharCode("null")), fClassTag(FourCharCode("null")) {
     LiveWindows().insert(this);
+    fGuideSet.Init(this);
     fFlags = static_cast<uint32_t>(Lookup(description, "type", kDefaultDescribedWindowFlags));
     fImp = MakeWindowImp(this);
     BuildFromDescription(description);
@@ -72,17 +74,20 @@ KvelUIWindow::KvelUIWindow(uint32_t flags, uint32_t classTag, const char* collec
     : fTextContext(classTag), fCollection(collection ? collection : ""), fFlags(flags), fClassTag(classTag),
       fImp(imp) {
     LiveWindows().insert(this);
+    fGuideSet.Init(this);
     BuildFromDescription(nullptr);
 }
 
 KvelUIWindow::KvelUIWindow(KvelUIWindowImp* imp)
     : fTextContext(FourCharCode("null")), fClassTag(FourCharCode("null")), fImp(imp) {
     LiveWindows().insert(this);
+    fGuideSet.Init(this);
 }
 
 KvelUIWindow::~KvelUIWindow() {
     LiveWindows().erase(this);
     RemoveWindow(this);
+    fGuideSet.ClearGuides();
     if (fImp) fImp->Hide();
     if (fImp) fImp->Destroy();
     delete fContentPane;

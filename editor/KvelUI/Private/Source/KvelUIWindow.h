@@ -11,6 +11,7 @@
 #include "KvelUICommander.h"
 #include "KvelUIDescription.h"
 #include "KvelUIGeometry.h"
+#include "KvelUIGuideSet.h"
 #include "Listener.h"
 #include "Preferences.h"
 #include "Uni16String.h"
@@ -193,6 +194,9 @@ public:
     void SetCancelButton(uint32_t id) { fCancelButton = id; }
     uint32_t GetCancelButton() const { return fCancelButton; }
     void FocusNextPane(KvelUIPane* current, bool forward);
+    KvelUIGuideSet& GetGuideTable() { return fGuideSet; }
+    // The gap that description guides keep by default.
+    int32_t GetGuideSpacing() const { return 5; }
     // The candidates of the Tab key in tab order.
     std::vector<KvelUIPane*> CollectTabOrder() const;
 
@@ -236,6 +240,7 @@ private:
     uint32_t fFlags = 0;
     uint32_t fClassTag;
     KvelSys::Core::uni16string fTitle;
+    KvelUIGuideSet fGuideSet;
     KvelUIPaneWindowPane* fContentPane = nullptr;
     KvelUIRect fContentRect;
     uint32_t fMinimumWidth = 0, fMinimumHeight = 0, fMaximumWidth = 0, fMaximumHeight = 0;
