@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -67,11 +68,14 @@ void KvelUIApplicationImpWin::Initialize() {
         if (fFrame) {
             CLIENTCREATESTRUCT client;
             std::memset(&client, 0, sizeof(client));
-            client.idFirstChild = 0x1000;
+            client.idFirstChild = kFirstMDIChild;
             fMDIClient = CreateWindowExW(WS_EX_CLIENTEDGE, u"MDICLIENT", nullptr,
                                          WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0, 0, 0,
                                          0, fFrame, nullptr, fInstance, &client);
             DragAcceptFiles(fFrame, TRUE);
+            // The frame always opens maximised; the stored placement is
+            // where it goes back to.
+            RestoreFrameGeometry();
             ShowWindow(fFrame, SW_SHOWMAXIMIZED);
             UpdateWindow(fFrame);
         }
@@ -103,40 +107,101 @@ void KvelUIApplicationImpWin::Initialize() {
     }
 }
 
-std::vector<KvelSys::FileSpec> KvelUIApplicationImpWin::CommandLineFiles() {
+namespace {
+
+// A Windows path (Z:\...) as the engine's Unix path; a Unix path as it is.
+bool UnixFile(const char16_t* name, std::vector<KvelSys::FileSpec>& files) {
+    if (!name || name[0] == u'\0') return false;
+    char* unixPath = wine_get_unix_file_name(reinterpret_cast<LPCWSTR>(name));
+    if (unixPath) {
+        files.emplace_back(std::string(unixPath));
+        HeapFree(GetProcessHeap(), 0, unixPath);
+        return true;
+    }
+    // Wine maps only paths whose folder exists; a Unix path is taken as it
+    // is, anything else is left out.
+    const KvelSys::Core::uni16string text(name);
+    if (text[0] == u'/') {
+        files.emplace_back(KvelSys::Core::Uni16ToUtf8String(text));
+        return true;
+    }
+    std::clog << "KvelUI: " << KvelSys::Core::Uni16ToUtf8String(text) << " names no file" << std::endl;
+    return false;
+}
+
+void OpenFiles(KvelUIApplication* application, const std::vector<KvelSys::FileSpec>& files) {
+    if (files.empty() || !application) return;
+    KvelUIOpenFilesEvent event(files);
+    application->HandleEvent(event);
+}
+
+const uint32_t kCommandLineTag = FourCharCode("cmdl");
+
+}  // namespace
+
+std::vector<KvelSys::FileSpec> KvelUIApplicationImpWin::ParseCommandLineFiles(const KvelSys::Core::uni16string& line) {
     std::vector<KvelSys::FileSpec> files;
     int count = 0;
-    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    LPWSTR* arguments = CommandLineToArgvW(reinterpret_cast<LPCWSTR>(line.c_str()), &count);
     if (!arguments) return files;
     for (int i = 1; i < count; ++i) {
-        const WCHAR* argument = arguments[i];
+        const char16_t* argument = reinterpret_cast<const char16_t*>(arguments[i]);
         if (!argument || argument[0] == u'\0' || argument[0] == u'-') continue;
-        char* unixPath = wine_get_unix_file_name(argument);
-        if (unixPath) {
-            files.emplace_back(std::string(unixPath));
-            HeapFree(GetProcessHeap(), 0, unixPath);
-            continue;
-        }
-        // Wine maps only paths whose folder exists; a Unix path is taken as
-        // it is, anything else is left out.
-        const KvelSys::Core::uni16string text(argument);
-        if (text[0] == u'/') {
-            files.emplace_back(KvelSys::Core::Uni16ToUtf8String(text));
-        } else {
-            std::clog << "KvelUI: the command line's " << KvelSys::Core::Uni16ToUtf8String(text)
-                      << " names no file" << std::endl;
-        }
+        UnixFile(argument, files);
     }
     LocalFree(arguments);
     return files;
 }
 
+std::vector<KvelSys::FileSpec> KvelUIApplicationImpWin::CommandLineFiles() {
+    return ParseCommandLineFiles(reinterpret_cast<const char16_t*>(GetCommandLineW()));
+}
+
+void KvelUIApplicationImpWin::SaveFrameGeometry() {
+    KvelSys::PreferencesGroupRef user = KvelSys::GetUserPreferences();
+    if (!fFrame || !user) return;
+    KvelSys::PreferencesGroupRef geometry = user->GetOrCreateGroup("Application")->GetOrCreateGroup("Geometry");
+    WINDOWPLACEMENT placement;
+    std::memset(&placement, 0, sizeof(placement));
+    placement.length = sizeof(placement);
+    if (!GetWindowPlacement(fFrame, &placement)) return;
+    const RECT& normal = placement.rcNormalPosition;
+    geometry->SetBool("Maximized", placement.showCmd == SW_SHOWMAXIMIZED || IsZoomed(fFrame));
+    geometry->SetInteger("X", normal.left);
+    geometry->SetInteger("Y", normal.top);
+    geometry->SetInteger("Width", normal.right - normal.left);
+    geometry->SetInteger("Height", normal.bottom - normal.top);
+}
+
+void KvelUIApplicationImpWin::RestoreFrameGeometry() {
+    KvelSys::PreferencesGroupRef user = KvelSys::GetUserPreferences();
+    if (!fFrame || !user) return;
+    KvelSys::PreferencesGroupRef application = user->GetGroup("Application");
+    KvelSys::PreferencesGroupRef geometry = application ? application->GetGroup("Geometry") : application;
+    if (!geometry) return;
+    const int32_t width = geometry->GetInteger("Width"), height = geometry->GetInteger("Height");
+    // Stored values are outside input: compared signed (a negative size
+    // is no size), and kept on the screen.
+    if (width <= 50 || height <= 50) return;
+    const int32_t screenWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN), screenHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    const int32_t screenLeft = GetSystemMetrics(SM_XVIRTUALSCREEN), screenTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int32_t w = std::min(width, screenWidth), h = std::min(height, screenHeight);
+    const int32_t x = std::max(screenLeft, std::min(geometry->GetInteger("X"), screenLeft + screenWidth - w));
+    const int32_t y = std::max(screenTop, std::min(geometry->GetInteger("Y"), screenTop + screenHeight - h));
+    WINDOWPLACEMENT placement;
+    std::memset(&placement, 0, sizeof(placement));
+    placement.length = sizeof(placement);
+    GetWindowPlacement(fFrame, &placement);
+    placement.showCmd = geometry->GetBool("Maximized") ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    placement.rcNormalPosition.left = x;
+    placement.rcNormalPosition.top = y;
+    placement.rcNormalPosition.right = x + w;
+    placement.rcNormalPosition.bottom = y + h;
+    SetWindowPlacement(fFrame, &placement);
+}
+
 void KvelUIApplicationImpWin::Run() {
-    const std::vector<KvelSys::FileSpec> files = CommandLineFiles();
-    if (!files.empty()) {
-        KvelUIOpenFilesEvent event(files);
-        GetOwner()->HandleEvent(event);
-    }
+    OpenFiles(GetOwner(), CommandLineFiles());
     MSG message;
     for (;;) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
@@ -147,7 +212,10 @@ void KvelUIApplicationImpWin::Run() {
     }
 }
 
-void KvelUIApplicationImpWin::Quit() { PostQuitMessage(0); }
+void KvelUIApplicationImpWin::Quit() {
+    SaveFrameGeometry();
+    PostQuitMessage(0);
+}
 
 void KvelUIApplicationImpWin::Finalize() {
     StopWaker();
@@ -224,6 +292,39 @@ LRESULT CALLBACK KvelUIApplicationImpWin::FrameProc(HWND window, UINT message, W
     try {
         if (imp && message == WM_CLOSE) {
             imp->GetOwner()->CommandWalk(FourCharCode("quit"));
+            return 0;
+        }
+        if (imp && message == WM_ACTIVATEAPP) {
+            KvelUIEvent event(FourCharCode(wParam ? "acta" : "daca"));
+            imp->GetOwner()->HandleEvent(event);
+        }
+        if (imp && message == WM_COPYDATA) {
+            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            if (data && data->dwData == kCommandLineTag) {
+                // Read within the block: the text ends at its first zero or
+                // at the block's end, whichever comes first.
+                const auto* text = static_cast<const char16_t*>(data->lpData);
+                const size_t units = text ? data->cbData / sizeof(char16_t) : 0;
+                size_t length = 0;
+                while (length < units && text[length] != u'\0') ++length;
+                OpenFiles(imp->GetOwner(), ParseCommandLineFiles(KvelSys::Core::uni16string(text ? text : u"", length)));
+                ShowWindow(window, SW_SHOW);
+                return TRUE;
+            }
+        }
+        if (imp && message == WM_DROPFILES) {
+            const HDROP drop = reinterpret_cast<HDROP>(wParam);
+            std::vector<KvelSys::FileSpec> files;
+            const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+            for (UINT i = 0; i < count; ++i) {
+                char16_t name[MAX_PATH + 1] = {};
+                if (DragQueryFileW(drop, i, reinterpret_cast<LPWSTR>(name), MAX_PATH + 1) > 0) UnixFile(name, files);
+            }
+            DragFinish(drop);
+            if (!files.empty()) {
+                OpenFiles(imp->GetOwner(), files);
+                ShowWindow(window, SW_SHOWNORMAL);
+            }
             return 0;
         }
         if (imp && message == WM_DESTROY) {

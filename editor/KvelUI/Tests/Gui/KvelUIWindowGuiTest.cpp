@@ -2,16 +2,22 @@
 // limits, titles, closing, placement, modal dialogs and native containers.
 #include "OvGuiTest.h"
 
+#include <shlobj.h>
+
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "ApplicationFolders.h"
 #include "KvelUIApplication.h"
 #include "KvelUIApplicationImpWin.h"
+#include "KvelUIEvent.h"
 #include "KvelUIPaneContaining.h"
 #include "KvelUIPaneImpWin.h"
 #include "KvelUIWindow.h"
 #include "KvelUIWindowImpWin.h"
 #include "KvelUIWindowList.h"
+#include "Preferences.h"
 
 namespace {
 
@@ -193,6 +199,138 @@ TEST_F(GuiWindowTest, StopModalInAHandlerEndsTheNestedLoopAfterThatMessage) {
     EXPECT_EQ(ran, 1);
     Pump();
     EXPECT_EQ(ran, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The user's preferences in memory only.
+class MemoryPreferences : public KvelSys::Preferences {
+public:
+    bool Load() override { return true; }
+    bool Save() override { return true; }
+    KvelSys::PreferencesGroupRef GetRootGroup() override { return KvelSys::PreferencesGroupRef(&fRoot); }
+    KvelSys::BasicPreferenceGroup fRoot;
+};
+
+std::string PathOf(const KvelSys::FileSpec& file) {
+    std::string path;
+    file.GetPath(path);
+    return path;
+}
+
+class OpeningApplication : public KvelUI::KvelUIApplication {
+public:
+    bool OpenFiles(const std::vector<KvelSys::FileSpec>& files) override {
+        opened.push_back(files);
+        return true;
+    }
+    std::vector<std::vector<KvelSys::FileSpec>> opened;
+};
+
+class GuiFrameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        KvelUI::InstallWin32UI();
+        KvelSys::RegisterUserPreferences(new MemoryPreferences);
+    }
+    void TearDown() override { KvelSys::RegisterUserPreferences(nullptr); }
+};
+
+WINDOWPLACEMENT PlacementOf(HWND window) {
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof(placement);
+    GetWindowPlacement(window, &placement);
+    return placement;
+}
+
+// Quit posts the end of the loop; these tests run no loop.
+void DropQuit() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
+TEST_F(GuiFrameTest, ThePlacementSavedAtQuitComesBackAndATinyOneIsIgnored) {
+    {
+        KvelUI::KvelUIApplication first;
+        first.Initialize();
+        const HWND frame = KvelUI::GetFrameWindowHandle(&first);
+        WINDOWPLACEMENT placement = PlacementOf(frame);
+        placement.rcNormalPosition = RECT{120, 90, 620, 490};
+        placement.showCmd = SW_SHOWMAXIMIZED;
+        SetWindowPlacement(frame, &placement);
+        first.GetImp()->Quit();
+        DropQuit();
+        first.Finalize();
+    }
+    auto geometry = KvelSys::GetUserPreferences()->GetGroup("Application")->GetGroup("Geometry");
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->GetInteger("Width"), 500);
+    EXPECT_TRUE(geometry->GetBool("Maximized"));
+    {
+        KvelUI::KvelUIApplication second;
+        second.Initialize();
+        const HWND frame = KvelUI::GetFrameWindowHandle(&second);
+        EXPECT_TRUE(IsZoomed(frame));
+        const RECT normal = PlacementOf(frame).rcNormalPosition;
+        EXPECT_EQ(normal.left, 120);
+        EXPECT_EQ(normal.top, 90);
+        EXPECT_EQ(normal.right - normal.left, 500);
+        second.Finalize();
+    }
+    geometry->SetInteger("Width", 40);
+    {
+        KvelUI::KvelUIApplication third;
+        third.Initialize();
+        const RECT normal = PlacementOf(KvelUI::GetFrameWindowHandle(&third)).rcNormalPosition;
+        EXPECT_NE(normal.right - normal.left, 40);
+        third.Finalize();
+    }
+}
+
+TEST_F(GuiFrameTest, ASecondProcesssCommandLineAndDroppedFilesOpenAsOneEvent) {
+    OpeningApplication application;
+    application.Initialize();
+    const HWND frame = KvelUI::GetFrameWindowHandle(&application);
+    // The block ends without a zero and is followed by more text.
+    const char16_t text[] = u"prog.exe \"Z:\\tmp\\ov cmdl a.pdf\" /tmp/b.pdf NOT-IN-THE-BLOCK";
+    COPYDATASTRUCT data = {};
+    data.dwData = FourCharCode("cmdl");
+    data.lpData = const_cast<char16_t*>(text);
+    data.cbData = static_cast<DWORD>(std::u16string(text).find(u" NOT") * sizeof(char16_t));
+    SendMessageW(frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    ASSERT_EQ(application.opened.size(), 1u);
+    ASSERT_EQ(application.opened[0].size(), 2u);
+    EXPECT_EQ(PathOf(application.opened[0][0]), "/tmp/ov cmdl a.pdf");
+    EXPECT_EQ(PathOf(application.opened[0][1]), "/tmp/b.pdf");
+    // Only the program: nothing to open, the frame is shown.
+    const char16_t alone[] = u"prog.exe";
+    data.lpData = const_cast<char16_t*>(alone);
+    data.cbData = sizeof(alone);
+    ShowWindow(frame, SW_HIDE);
+    SendMessageW(frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    EXPECT_EQ(application.opened.size(), 1u);
+    EXPECT_TRUE(IsWindowVisible(frame));
+
+    // Three files dropped on the frame.
+    const std::u16string names[] = {u"Z:\\tmp\\d1.pdf", u"Z:\\tmp\\d2.pdf", u"Z:\\tmp\\d3.pdf"};
+    std::u16string list;
+    for (const auto& name : names) list += name + u'\0';
+    list += u'\0';
+    const SIZE_T bytes = sizeof(DROPFILES) + list.size() * sizeof(char16_t);
+    HGLOBAL memory = GlobalAlloc(GHND, bytes);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), list.data(), list.size() * sizeof(char16_t));
+    GlobalUnlock(memory);
+    SendMessageW(frame, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    ASSERT_EQ(application.opened.size(), 2u);
+    ASSERT_EQ(application.opened[1].size(), 3u);
+    EXPECT_EQ(PathOf(application.opened[1][2]), "/tmp/d3.pdf");
+    application.Finalize();
 }
 
 }  // namespace
