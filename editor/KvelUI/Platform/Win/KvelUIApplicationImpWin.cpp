@@ -8,6 +8,9 @@
 #include <iostream>
 #include <string>
 
+#include "KvelUIMenuImpWin.h"
+#include "KvelUIPane.h"
+#include "KvelUIPaneImp.h"
 #include "KvelUIWin32Support.h"
 #include "Uni16Conversions.h"
 
@@ -207,6 +210,16 @@ void KvelUIApplicationImpWin::Run() {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0 || got == -1) break;
         if (fMDIClient && TranslateMDISysAccel(fMDIClient, &message)) continue;
+        if (HACCEL accelerators = GetMenuBarAccelerators()) {
+            if (fFrame && TranslateAcceleratorW(fFrame, accelerators, &message)) {
+                // The focused pane's control sees the raw key as well.
+                KvelUIPane* focus = GetOwner()->GetFocusPane();
+                if (focus && focus->GetImp() && focus->GetImp()->GetNativeHandle())
+                    SendMessageW(static_cast<HWND>(focus->GetImp()->GetNativeHandle()), message.message,
+                                 message.wParam, message.lParam);
+                continue;
+            }
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -292,6 +305,12 @@ LRESULT CALLBACK KvelUIApplicationImpWin::FrameProc(HWND window, UINT message, W
     try {
         if (imp && message == WM_CLOSE) {
             imp->GetOwner()->CommandWalk(FourCharCode("quit"));
+            return 0;
+        }
+        if (imp && message == WM_COMMAND && HIWORD(wParam) <= 1 && RunMenuCommand(LOWORD(wParam))) return 0;
+        if (imp && message == WM_INITMENU) return 0;
+        if (imp && message == WM_INITMENUPOPUP) {
+            UpdatePopupMenu(reinterpret_cast<HMENU>(wParam));
             return 0;
         }
         if (imp && message == WM_ACTIVATEAPP) {

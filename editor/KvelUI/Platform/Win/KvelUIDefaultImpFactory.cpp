@@ -2,6 +2,7 @@
 
 #include "KvelUIApplicationImpWin.h"
 #include "KvelUIApplicationModalLoopImpWin.h"
+#include "KvelUIMenuImpWin.h"
 #include "KvelUIPaneImpWin.h"
 #include "KvelUITimerImpWin32.h"
 #include "KvelUIWindowImpWin.h"
@@ -61,6 +62,7 @@ void InstallWin32UI() {
     SetAssertDialog(&ShowAssertDialog);
     KvelSys::SetTimerImpMaker(&MakeTimerImpWin32);
     SetModalLoopImpMaker(&MakeModalLoopImpWin);
+    KvelUIMenuImpFactory::Install(new KvelUIMenuImpFactoryWin);
 }
 
 }  // namespace KvelUI

@@ -13,6 +13,15 @@
 #include "KvelUILocalizedTexts.h"
 #include "Uni16String.h"
 
+// Win32's headers define these names as macros of their own functions;
+// the menu bar's operations keep their names in every file that sees both.
+#ifdef InsertMenu
+#undef InsertMenu
+#endif
+#ifdef AppendMenu
+#undef AppendMenu
+#endif
+
 namespace KvelSys {
 class Listener;
 class MessageCallBack;

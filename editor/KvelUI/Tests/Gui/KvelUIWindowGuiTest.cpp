@@ -12,6 +12,8 @@
 #include "KvelUIApplication.h"
 #include "KvelUIApplicationImpWin.h"
 #include "KvelUIEvent.h"
+#include "KvelUIMenu.h"
+#include "KvelUIMenuImpWin.h"
 #include "KvelUIPaneContaining.h"
 #include "KvelUIPaneImpWin.h"
 #include "KvelUIWindow.h"
@@ -330,6 +332,99 @@ TEST_F(GuiFrameTest, ASecondProcesssCommandLineAndDroppedFilesOpenAsOneEvent) {
     ASSERT_EQ(application.opened.size(), 2u);
     ASSERT_EQ(application.opened[1].size(), 3u);
     EXPECT_EQ(PathOf(application.opened[1][2]), "/tmp/d3.pdf");
+    application.Finalize();
+}
+
+}  // namespace
+
+namespace {
+
+class CommandApplication : public KvelUI::KvelUIApplication {
+public:
+    bool HandleCommand(uint32_t command) override {
+        commands.push_back(command);
+        return true;
+    }
+    bool UpdateCommandStatus(KvelUI::KvelUIMenuItem& item) override {
+        if (item.GetCommand() != FourCharCode("open")) return false;
+        item.Enable();
+        return true;
+    }
+    std::vector<uint32_t> commands;
+};
+
+UINT StateOf(HMENU menu, UINT position) {
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_STATE;
+    GetMenuItemInfoW(menu, position, TRUE, &info);
+    return info.fState;
+}
+
+TEST(GuiMenuTest, AMenuBarFromADescriptionAndCodeRunsItsCommandsAndShowsTheirStatus) {
+    KvelUI::InstallWin32UI();
+    CommandApplication application;
+    application.Initialize();
+    const HWND frame = KvelUI::GetFrameWindowHandle(&application);
+    const KvelUI::KvelUIDescriptionRecord table[] = {
+        {0, FourCharCode("mtiu"), reinterpret_cast<intptr_t>(u"File")},
+        {0, FourCharCode("titu"), reinterpret_cast<intptr_t>(u"Open")},
+        {0, FourCharCode("id  "), static_cast<intptr_t>(FourCharCode("open"))},
+        {0, FourCharCode("cmkc"), 'O'},
+        {0, FourCharCode("cmkm"), 1},
+        {0, FourCharCode("titl"), static_cast<intptr_t>(FourCharCode("----"))},
+        {0, FourCharCode("titu"), reinterpret_cast<intptr_t>(u"Hidden")},
+        {0, FourCharCode("id  "), static_cast<intptr_t>(FourCharCode("hidn"))},
+        {0, FourCharCode("cmkc"), 'H'},
+        {0, FourCharCode("cmkm"), 3},
+        {0, 0, 0},
+    };
+    auto* bar = new KvelUI::KvelUIMenuBar(2);
+    auto* file = new KvelUI::KvelUIMenu(table);
+    auto* tools = new KvelUI::KvelUIMenu(u"Tools");
+    auto* run = new KvelUI::KvelUIMenuItem(u"Run && check", tools);
+    run->SetCommand(FourCharCode("runn"));
+    bar->InsertMenu(file, nullptr);
+    bar->AppendMenu(tools);
+    file->GetItem(2)->SetVisibility(1);
+    KvelUI::KvelUIMenuBar::SetCurrentMenuBar(bar);
+    const HMENU barHandle = GetMenu(frame);
+    ASSERT_NE(barHandle, nullptr);
+    ASSERT_EQ(GetMenuItemCount(barHandle), 3);
+    // The standard help menu stays last.
+    const HMENU fileHandle = GetSubMenu(barHandle, 0), toolsHandle = GetSubMenu(barHandle, 1);
+    EXPECT_EQ(GetSubMenu(barHandle, 2), static_cast<KvelUI::KvelUIMenuImpWin*>(
+                                            KvelUI::FindStandardMenu(FourCharCode("help"), bar)->GetImp())->GetHandle());
+    EXPECT_EQ(GetMenuItemCount(fileHandle), 2);  // the hidden item is left out
+
+    // The status pass: claimed items come out enabled, the others take the
+    // menu's default (disabled).
+    SendMessageW(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(fileHandle), 0);
+    SendMessageW(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(toolsHandle), 0);
+    EXPECT_EQ(StateOf(fileHandle, 0) & MFS_GRAYED, 0u);
+    EXPECT_NE(StateOf(toolsHandle, 0) & MFS_GRAYED, 0u);
+    run->SetMark(18);
+    EXPECT_NE(StateOf(toolsHandle, 0) & MFS_CHECKED, 0u);
+
+    // Shortcuts, the hidden item's among them, are in the accelerator table.
+    const HACCEL accelerators = KvelUI::GetMenuBarAccelerators();
+    ASSERT_NE(accelerators, nullptr);
+    ACCEL keys[8] = {};
+    const int count = CopyAcceleratorTableW(accelerators, keys, 8);
+    ASSERT_EQ(count, 2);
+    for (int i = 0; i < count; ++i) SendMessageW(frame, WM_COMMAND, MAKEWPARAM(keys[i].cmd, 1), 0);
+    EXPECT_EQ(application.commands, (std::vector<uint32_t>{FourCharCode("open"), FourCharCode("hidn")}));
+    bool control = false;
+    for (int i = 0; i < count; ++i)
+        if (keys[i].key == 'O') control = (keys[i].fVirt & FCONTROL) != 0 && (keys[i].fVirt & FSHIFT) == 0;
+    EXPECT_TRUE(control);
+    // A click on the item reaches the command chain the same way.
+    const UINT runID = static_cast<KvelUI::KvelUIMenuItemImpWin*>(run->GetImp())->GetCommandID();
+    EXPECT_GE(runID, KvelUI::kFirstMenuCommand);
+    SendMessageW(frame, WM_COMMAND, MAKEWPARAM(runID, 0), 0);
+    EXPECT_EQ(application.commands.back(), FourCharCode("runn"));
+    delete bar;
+    EXPECT_EQ(GetMenu(frame), nullptr);
     application.Finalize();
 }
 
