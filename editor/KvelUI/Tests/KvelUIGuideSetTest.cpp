@@ -2,6 +2,9 @@
 // unplaced guides, moves during an update, removal and the content edges.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "ApplicationFolders.h"
 #include "KvelUIGuideSet.h"
 #include "KvelUIPane.h"
@@ -95,4 +98,63 @@ TEST_F(GuideSetTest, DescriptionRecordsAttachEdgesWithTheDefaultSpacing) {
     EXPECT_EQ(guide, 4);
     EXPECT_EQ(offset, -2);
     EXPECT_EQ(guides.FindGuide(3)->GetPosition(), 10);
+}
+
+namespace {
+
+KvelUIPane* MakeContainer(KvelUIPane* parent, uint32_t id, KvelUI::KvelUIDescription description) {
+    return new KvelUI::KvelUIPaneContaining(parent, id, description);
+}
+
+intptr_t Factory() { return reinterpret_cast<intptr_t>(&MakeContainer); }
+
+}  // namespace
+
+TEST_F(GuideSetTest, ADescribedDialogLaysItsLabelsAndFieldsOnItsGrid) {
+    const uint32_t G = 300;  // the label column's right guide, shared by both rows
+    const KvelUI::KvelUIDescriptionRecord table[] = {
+        // Row one: a label 40 wide ending on guide G, a field to the end.
+        {1, FourCharCode("clsf"), Factory()}, {1, FourCharCode("righ"), 40}, {1, FourCharCode("bott"), 20},
+        {1, FourCharCode("gico"), G}, {0, FourCharCode("gofl"), 0}, {0, FourCharCode("gidt"), 0},
+        {0, FourCharCode("goft"), 0}, {0, FourCharCode("gidr"), 0}, {0, FourCharCode("gofr"), 0},
+        {0, FourCharCode("gidb"), 0}, {0, FourCharCode("gofb"), 0},
+        {2, FourCharCode("clsf"), Factory()}, {2, FourCharCode("righ"), 100}, {2, FourCharCode("bott"), 20},
+        {2, FourCharCode("giel"), 0}, {0, FourCharCode("gofl"), 0}, {0, FourCharCode("gidt"), 0},
+        {0, FourCharCode("goft"), 0}, {0, FourCharCode("gidr"), 0}, {0, FourCharCode("gofr"), 0},
+        {0, FourCharCode("gidb"), 0}, {0, FourCharCode("gofb"), 0},
+        // Row two: a label 70 wide on the same guide.
+        {3, FourCharCode("clsf"), Factory()}, {3, FourCharCode("righ"), 70}, {3, FourCharCode("bott"), 20},
+        {3, FourCharCode("gico"), G}, {0, FourCharCode("gofl"), 0}, {0, FourCharCode("gidt"), 0},
+        {0, FourCharCode("goft"), 0}, {0, FourCharCode("gidr"), 0}, {0, FourCharCode("gofr"), 0},
+        {0, FourCharCode("gidb"), 0}, {0, FourCharCode("gofb"), 0},
+        {4, FourCharCode("clsf"), Factory()}, {4, FourCharCode("righ"), 100}, {4, FourCharCode("bott"), 20},
+        {4, FourCharCode("giel"), 0}, {0, FourCharCode("gofl"), 0}, {0, FourCharCode("gidt"), 0},
+        {0, FourCharCode("goft"), 0}, {0, FourCharCode("gidr"), 0}, {0, FourCharCode("gofr"), 0},
+        {0, FourCharCode("gidb"), 0}, {0, FourCharCode("gofb"), 0},
+        {0, 0, 0},
+    };
+    const std::vector<KvelUI::KvelUIDescriptionRecord> before(std::begin(table), std::end(table));
+    root.window->GetGuideTable().GetOrCreateGuide(G, 0, true);
+    KvelUI::KvelUIBuildRequest request;
+    request.description = table;
+    request.leftGuide = KvelUI::kContentLeftGuide;
+    request.leftOffset = 10;
+    request.topGuide = KvelUI::kContentTopGuide;
+    request.topOffset = 10;
+    request.rightGuide = KvelUI::kContentRightGuide;
+    request.rightOffset = -10;
+    request.bottomGuide = KvelUI::kContentBottomGuide;
+    request.bottomOffset = -10;
+    root->BuildFromDescription(request);
+    root.window->GetGuideTable().UpdateAll();
+    EXPECT_EQ(std::memcmp(before.data(), table, sizeof(table)), 0);
+    KvelUIPane* label = root->FindPaneByID(1);
+    KvelUIPane* firstField = root->FindPaneByID(2);
+    KvelUIPane* secondField = root->FindPaneByID(4);
+    ASSERT_TRUE(label && firstField && secondField);
+    EXPECT_EQ(label->GetFrame().left, 10);
+    // The wider label (10 + 70) and the spacing on both sides of G.
+    EXPECT_EQ(firstField->GetFrame().left, 90);
+    EXPECT_EQ(secondField->GetFrame().left, 90);
+    EXPECT_GT(root->FindPaneByID(3)->GetFrame().top, label->GetFrame().bottom);
 }

@@ -66,4 +66,18 @@ bool HasDescriptionRecord(KvelUIDescription table, uint32_t id, uint32_t tag) {
     return FindDescriptionValue(table, id, tag, value);
 }
 
+std::vector<KvelUIDescriptionRecord> CopyDescriptionBlock(KvelUIDescription description) {
+    if (!description) return {};
+    KvelUIDescription end = description;
+    for (int32_t depth = 0;; ++end) {
+        if (IsDescriptionEnd(*end)) {
+            if (depth == 0) break;
+            --depth;
+        } else if (OpensDescriptionBlock(end->tag)) {
+            ++depth;
+        }
+    }
+    return std::vector<KvelUIDescriptionRecord>(description, end + 1);
+}
+
 }  // namespace KvelUI

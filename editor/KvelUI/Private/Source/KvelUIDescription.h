@@ -4,6 +4,7 @@
 // or "tnfi" opens a nested block that ends with its own zero record. The
 // value is pointer-sized, so that records may carry addresses.
 #include <cstdint>
+#include <vector>
 
 namespace KvelUI {
 
@@ -27,5 +28,10 @@ KvelUIDescription NextTopLevelRecord(KvelUIDescription record);
 // address of its first record.
 bool FindDescriptionValue(KvelUIDescription table, uint32_t id, uint32_t tag, intptr_t& value);
 bool HasDescriptionRecord(KvelUIDescription table, uint32_t id, uint32_t tag);
+
+// A copy of the block and everything nested in it, with its end record,
+// for passes that number or place its records: the tables themselves are
+// constant data.
+std::vector<KvelUIDescriptionRecord> CopyDescriptionBlock(KvelUIDescription description);
 
 }  // namespace KvelUI

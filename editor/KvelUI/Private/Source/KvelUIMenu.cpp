@@ -48,21 +48,6 @@ bool Find(KvelUIDescription description, uint32_t owner, const char (&tag)[5], i
     return FindDescriptionValue(description, owner, FourCharCode(tag), value);
 }
 
-// The records of a block up to and with its end record (nested blocks
-// included).
-std::vector<KvelUIDescriptionRecord> CopyBlock(KvelUIDescription description) {
-    KvelUIDescription end = description;
-    for (int32_t depth = 0;; ++end) {
-        if (IsDescriptionEnd(*end)) {
-            if (depth == 0) break;
-            --depth;
-        } else if (OpensDescriptionBlock(end->tag)) {
-            ++depth;
-        }
-    }
-    return std::vector<KvelUIDescriptionRecord>(description, end + 1);
-}
-
 bool IsTitleTag(uint32_t tag) {
     return tag == FourCharCode("titl") || tag == FourCharCode("tits") || tag == FourCharCode("titu");
 }
@@ -317,7 +302,7 @@ void KvelUIMenu::BuildFromDescription(KvelUIDescription description) {
     if (!description || IsDescriptionEnd(*description)) return;
 
     // Descriptions are constant data: the items are numbered in a copy.
-    std::vector<KvelUIDescriptionRecord> numbered = CopyBlock(description);
+    std::vector<KvelUIDescriptionRecord> numbered = CopyDescriptionBlock(description);
     uint32_t counter = 1, current = 0;
     for (KvelUIDescriptionRecord* record = numbered.data(); record;
          record = const_cast<KvelUIDescriptionRecord*>(NextTopLevelRecord(record))) {

@@ -1,6 +1,7 @@
 #include "KvelUIPane.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "ApplicationFolders.h"
@@ -275,6 +276,173 @@ void KvelUIPane::DeleteLater() {
         if (PendingDeletions().count(pane) == 0) return;
         pane->HandleEvent(event);
     });
+}
+
+// Descriptions.
+
+namespace {
+
+std::unordered_map<uint32_t, KvelUIPaneFactoryFunction>& PaneClasses() {
+    static std::unordered_map<uint32_t, KvelUIPaneFactoryFunction> classes;
+    return classes;
+}
+
+bool IsGridTag(uint32_t tag) {
+    static const uint32_t tags[] = {FourCharCode("giws"), FourCharCode("gico"), FourCharCode("gifl"),
+                                    FourCharCode("gibc"), FourCharCode("giel"), FourCharCode("gilg"),
+                                    FourCharCode("gilf"), FourCharCode("gibl")};
+    return std::find(std::begin(tags), std::end(tags), tag) != std::end(tags);
+}
+
+}  // namespace
+
+void RegisterPaneClass(uint32_t key, KvelUIPaneFactoryFunction factory) { PaneClasses()[key] = factory; }
+
+KvelUIPaneFactoryFunction FindPaneClass(uint32_t key) {
+    auto found = PaneClasses().find(key);
+    return found == PaneClasses().end() ? nullptr : found->second;
+}
+
+void KvelUIPane::BuildFromDescription(const KvelUIBuildRequest& request) {
+    if (!request.description || IsDescriptionEnd(*request.description)) return;
+    std::vector<KvelUIDescriptionRecord> table = CopyDescriptionBlock(request.description);
+    const int32_t s = fWindow ? fWindow->GetGuideSpacing() : 5;
+    const uint32_t offset = request.idOffset;
+
+    // The grid pass: every item's edges on guides.
+    int32_t rowBottom = fWindow ? fWindow->GetNextGuideNumber() : 200000;
+    int32_t nextGuide = rowBottom + 1;
+    int32_t itemLeft = request.leftGuide, itemLeftOffset = request.leftOffset;
+    int32_t rowTop = request.topGuide, rowTopOffset = request.topOffset;
+    uint32_t nextClass = (fWindow ? fWindow->GetNextDescriptionID() : 1) - offset;
+    uint32_t lastClass = 0;
+    std::vector<size_t> rowItems;
+    auto setBottom = [&](int32_t guide, bool zeroOffset) {
+        for (size_t item : rowItems) {
+            table[item + 6].value = guide;
+            if (zeroOffset) table[item + 7].value = 0;
+        }
+    };
+    const size_t count = table.size() - 1;
+    for (size_t i = 0; i < count;) {
+        KvelUIDescriptionRecord& record = table[i];
+        KvelUIDescription following = NextTopLevelRecord(&table[i]);
+        const size_t next = following ? static_cast<size_t>(following - table.data()) : count;
+        if (record.tag == FourCharCode("auto")) {
+            if (record.id != 0) nextClass = record.id;
+            if (record.value != 0) {
+                rowBottom = static_cast<int32_t>(record.value);
+                nextGuide = rowBottom + 1;
+            }
+        } else if (record.tag == FourCharCode("clas") || record.tag == FourCharCode("clsf")) {
+            if (record.id == 0) record.id = nextClass++;
+            lastClass = record.id;
+        } else if (record.id == 0) {
+            record.id = lastClass;
+        }
+        if (IsGridTag(record.tag) && i + 8 <= count) {
+            const uint32_t tag = record.tag;
+            const int32_t own = static_cast<int32_t>(record.value);
+            for (size_t k = i + 1; k < i + 8; ++k)
+                if (table[k].id == 0) table[k].id = lastClass;
+            auto fill = [&](int32_t right, intptr_t rightOffset, int32_t bottomOffset) {
+                table[i].tag = FourCharCode("gidl");
+                table[i].value = itemLeft;
+                table[i + 1].value = itemLeftOffset;
+                table[i + 2].value = rowTop;
+                table[i + 3].value = rowTopOffset;
+                table[i + 4].value = right;
+                table[i + 5].value = rightOffset;
+                table[i + 6].value = rowBottom;
+                table[i + 7].value = bottomOffset;
+                rowItems.push_back(i);
+            };
+            auto endRow = [&]() {
+                itemLeft = request.leftGuide;
+                itemLeftOffset = request.leftOffset;
+                rowTop = rowBottom;
+                rowTopOffset = s;
+                rowItems.clear();
+                rowBottom = nextGuide++;
+            };
+            if (tag == FourCharCode("giws") || tag == FourCharCode("gico") || tag == FourCharCode("gifl")) {
+                const int32_t right = tag == FourCharCode("gico") ? own : nextGuide++;
+                const intptr_t rightOffset = tag == FourCharCode("gifl") ? table[i + 5].value : -s;
+                fill(right, rightOffset, -s);
+                itemLeft = right;
+                itemLeftOffset = tag == FourCharCode("gifl") ? 0 : s;
+            } else if (tag == FourCharCode("gibc")) {
+                itemLeft = own;
+                itemLeftOffset = s;
+            } else if (tag == FourCharCode("gibl")) {
+                fill(request.rightGuide, request.rightOffset, -s);
+                itemLeft = request.leftGuide;
+                itemLeftOffset = request.leftOffset;
+            } else {
+                fill(request.rightGuide, request.rightOffset, -s);
+                if (tag == FourCharCode("gilg")) {
+                    setBottom(own, false);
+                    const int32_t top = own;
+                    endRow();
+                    rowTop = top;
+                } else if (tag == FourCharCode("gilf")) {
+                    setBottom(rowBottom, true);
+                    endRow();
+                    rowTopOffset = 0;
+                } else {
+                    endRow();
+                }
+            }
+            i += 8;
+            continue;
+        }
+        i = next;
+    }
+    for (size_t item : rowItems) {
+        table[item + 6].value = request.bottomGuide;
+        table[item + 7].value = request.bottomOffset;
+    }
+    if (fWindow) {
+        fWindow->SetNextGuideNumber(nextGuide);
+        fWindow->SetNextDescriptionID(nextClass + offset);
+    }
+
+    // The creation pass.
+    std::vector<KvelUIPane*> created;
+    for (KvelUIDescription record = table.data(); record; record = NextTopLevelRecord(record)) {
+        if (record->tag != FourCharCode("clas") && record->tag != FourCharCode("clsf")) continue;
+        const uint32_t id = record->id;
+        KvelUIPane* parent = this;
+        intptr_t parentID = 0;
+        if (FindDescriptionValue(table.data(), id, FourCharCode("prnt"), parentID)) {
+            const uint32_t wanted = static_cast<uint32_t>(parentID) + offset;
+            auto found = std::find_if(created.begin(), created.end(),
+                                      [wanted](const KvelUIPane* pane) { return pane->GetID() == wanted; });
+            if (found != created.end())
+                parent = *found;
+            else if (KvelUIPane* existing = FindPaneByID(wanted))
+                parent = existing;
+        }
+        KvelUIPaneFactoryFunction factory = record->tag == FourCharCode("clsf")
+                                                ? reinterpret_cast<KvelUIPaneFactoryFunction>(record->value)
+                                                : FindPaneClass(static_cast<uint32_t>(record->value));
+        if (!factory) continue;
+        KvelUIPane* pane = factory(parent, id, table.data());
+        if (!pane) continue;
+        if (parent != this) {
+            int32_t dh = 0, dv = 0;
+            for (KvelUIPane* above = parent; above && above != this; above = above->GetParent()) {
+                dh += above->GetFrame().left;
+                dv += above->GetFrame().top;
+            }
+            pane->MoveBy(-dh, -dv);
+        }
+        if (offset != 0) pane->SetID(id + offset);
+        if (fWindow) pane->AddListener(fWindow);
+        created.push_back(pane);
+        pane->BroadcastMessage(FourCharCode("pscs"));
+    }
+    if (request.relayout) RecomputeSizes();
 }
 
 // Geometry.

@@ -52,6 +52,27 @@ constexpr uint32_t kPaneFixedSize = 0x100;
 constexpr uint32_t kPaneSiblingFollowsBottom = 0x1000;
 constexpr uint32_t kPaneSiblingFollowsRight = 0x2000;
 
+class KvelUIPane;
+
+// Makes a pane of a description: (parent, ID, description).
+using KvelUIPaneFactoryFunction = KvelUIPane* (*)(KvelUIPane* parent, uint32_t id, KvelUIDescription description);
+
+// The pane classes that descriptions name by key ("clas" records).
+void RegisterPaneClass(uint32_t key, KvelUIPaneFactoryFunction factory);
+KvelUIPaneFactoryFunction FindPaneClass(uint32_t key);
+
+// What BuildFromDescription fills: the area's four edges as guides with
+// offsets, and an offset added to the description's IDs.
+struct KvelUIBuildRequest {
+    KvelUIDescription description = nullptr;
+    uint32_t idOffset = 0;
+    bool relayout = false;
+    int32_t leftGuide = 0, leftOffset = 0;
+    int32_t topGuide = 0, topOffset = 0;
+    int32_t rightGuide = 0, rightOffset = 0;
+    int32_t bottomGuide = 0, bottomOffset = 0;
+};
+
 // Generated pane IDs start above every code of lower-case letters ('zzzz').
 constexpr uint32_t kFirstGeneratedPaneID = 2054847098u;
 
@@ -152,6 +173,10 @@ public:
     static KvelUIPane* PaneFromBroadcaster(KvelSys::Broadcaster* broadcaster);
     void SetWindow(KvelUIWindow* window);
     KvelUIWindow* GetWindow() const { return fWindow; }
+    // Creates the child panes a description lists, laid on its grid of
+    // guides; the description is not changed (its grid is worked out in a
+    // copy).
+    void BuildFromDescription(const KvelUIBuildRequest& request);
     // Hides and detaches the pane at once; deletes it when the application
     // runs its posted events.
     void DeleteLater();

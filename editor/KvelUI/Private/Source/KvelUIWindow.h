@@ -197,6 +197,12 @@ public:
     KvelUIGuideSet& GetGuideTable() { return fGuideSet; }
     // The gap that description guides keep by default.
     int32_t GetGuideSpacing() const { return 5; }
+    // Numbers for the guides and description IDs that descriptions built
+    // into this window make up.
+    int32_t GetNextGuideNumber() const { return fNextGuideNumber; }
+    void SetNextGuideNumber(int32_t number) { fNextGuideNumber = number; }
+    uint32_t GetNextDescriptionID() const { return fNextDescriptionID; }
+    void SetNextDescriptionID(uint32_t id) { fNextDescriptionID = id; }
     // The candidates of the Tab key in tab order.
     std::vector<KvelUIPane*> CollectTabOrder() const;
 
@@ -241,6 +247,9 @@ private:
     uint32_t fClassTag;
     KvelSys::Core::uni16string fTitle;
     KvelUIGuideSet fGuideSet;
+    // Above the content's edges (100000 to 100003).
+    int32_t fNextGuideNumber = 200000;
+    uint32_t fNextDescriptionID = 1;
     KvelUIPaneWindowPane* fContentPane = nullptr;
     KvelUIRect fContentRect;
     uint32_t fMinimumWidth = 0, fMinimumHeight = 0, fMaximumWidth = 0, fMaximumHeight = 0;
