@@ -13,6 +13,7 @@
 #include "KvelUIWindow.h"
 #include "KvelUIWindowList.h"
 #include "Listener.h"
+#include "OvMemoryPreferences.h"
 #include "Preferences.h"
 
 using KvelSys::Core::FourCharCode;
@@ -275,20 +276,12 @@ TEST_F(WindowTest, AnApplicationWideSessionDisablesEveryWindowUntilItEnds) {
 
 namespace {
 
-// The user's preferences in memory only.
-class MemoryPreferences : public KvelSys::Preferences {
-public:
-    bool Load() override { return true; }
-    bool Save() override { return true; }
-    KvelSys::PreferencesGroupRef GetRootGroup() override { return KvelSys::PreferencesGroupRef(&fRoot); }
-    KvelSys::BasicPreferenceGroup fRoot;
-};
 
 class FramePreferencesTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        KvelSys::RegisterUserPreferences(new MemoryPreferences);
+        KvelSys::RegisterUserPreferences(new ovtest::MemoryPreferences);
     }
     void TearDown() override { KvelSys::RegisterUserPreferences(nullptr); }
 

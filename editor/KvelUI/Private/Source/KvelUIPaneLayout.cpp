@@ -11,9 +11,7 @@ KvelUIPaneLayout::KvelUIPaneLayout(KvelUIPane* pane, int32_t horizontalPolicy, i
     SetSizePolicy(horizontalPolicy, verticalPolicy);
 }
 
-void KvelUIPaneLayout::SetPane(KvelUIPane* pane) {
-    if (pane == fPane) return;
-    fPane = pane;
+void KvelUIPaneLayout::ShowPaneAsLayout() {
     if (!fPane) return;
     if (fShown)
         fPane->Show();
@@ -21,14 +19,16 @@ void KvelUIPaneLayout::SetPane(KvelUIPane* pane) {
         fPane->Hide();
 }
 
+void KvelUIPaneLayout::SetPane(KvelUIPane* pane) {
+    if (pane == fPane) return;
+    fPane = pane;
+    ShowPaneAsLayout();
+}
+
 void KvelUIPaneLayout::SetShown(bool on) {
     if (on == fShown) return;
     fShown = on;
-    if (!fPane) return;
-    if (on)
-        fPane->Show();
-    else
-        fPane->Hide();
+    ShowPaneAsLayout();
 }
 
 void KvelUIPaneLayout::GetMinimumSize(int32_t& width, int32_t& height) {

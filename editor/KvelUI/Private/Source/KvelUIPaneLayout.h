@@ -26,6 +26,9 @@ public:
     bool IsShown() const { return fShown; }
 
 private:
+    // The pane shown or hidden as the layout is.
+    void ShowPaneAsLayout();
+
     KvelUIPane* fPane;
     bool fShown = true;
 };

@@ -19,6 +19,7 @@
 #include "KvelUIWindow.h"
 #include "KvelUIWindowImpWin.h"
 #include "KvelUIWindowList.h"
+#include "OvMemoryPreferences.h"
 #include "Preferences.h"
 
 namespace {
@@ -207,14 +208,6 @@ TEST_F(GuiWindowTest, StopModalInAHandlerEndsTheNestedLoopAfterThatMessage) {
 
 namespace {
 
-// The user's preferences in memory only.
-class MemoryPreferences : public KvelSys::Preferences {
-public:
-    bool Load() override { return true; }
-    bool Save() override { return true; }
-    KvelSys::PreferencesGroupRef GetRootGroup() override { return KvelSys::PreferencesGroupRef(&fRoot); }
-    KvelSys::BasicPreferenceGroup fRoot;
-};
 
 std::string PathOf(const KvelSys::FileSpec& file) {
     std::string path;
@@ -235,7 +228,7 @@ class GuiFrameTest : public testing::Test {
 protected:
     void SetUp() override {
         KvelUI::InstallWin32UI();
-        KvelSys::RegisterUserPreferences(new MemoryPreferences);
+        KvelSys::RegisterUserPreferences(new ovtest::MemoryPreferences);
     }
     void TearDown() override { KvelSys::RegisterUserPreferences(nullptr); }
 };
