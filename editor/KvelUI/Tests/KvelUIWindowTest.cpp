@@ -348,3 +348,44 @@ TEST_F(FramePreferencesTest, AShadedPaletteComesBackShadedAndOffScreenFramesCome
     moved->GetContentSize(width, height);
     EXPECT_GT(width, 0);
 }
+
+namespace {
+
+KvelUIPane* MakeBox(KvelUIPane* parent, uint32_t id, KvelUI::KvelUIDescription description) {
+    return new KvelUI::KvelUIPaneContaining(parent, id, description);
+}
+
+}  // namespace
+
+TEST_F(WindowTest, ADescribedWindowBuildsItsPanesInsideTheMarginGuides) {
+    const KvelUI::KvelUIDescriptionRecord table[] = {
+        {0, FourCharCode("ctxt"), static_cast<intptr_t>(FourCharCode("desc"))},
+        {0, FourCharCode("titu"), reinterpret_cast<intptr_t>(u"Described")},
+        {0, FourCharCode("acpt"), 1},
+        {0, FourCharCode("resl"), 0x10},
+        {0, FourCharCode("pani"), 0},
+        {1, FourCharCode("clsf"), reinterpret_cast<intptr_t>(&MakeBox)},
+        {1, FourCharCode("righ"), 60},
+        {1, FourCharCode("bott"), 20},
+        {1, FourCharCode("giel"), 0},
+        {0, FourCharCode("gofl"), 0},
+        {0, FourCharCode("gidt"), 0},
+        {0, FourCharCode("goft"), 0},
+        {0, FourCharCode("gidr"), 0},
+        {0, FourCharCode("gofr"), 0},
+        {0, FourCharCode("gidb"), 0},
+        {0, FourCharCode("gofb"), 0},
+        {0, 0, 0},
+        {0, 0, 0},
+    };
+    KvelUIWindow window(table);
+    EXPECT_EQ(window.GetClassTag(), FourCharCode("desc"));
+    EXPECT_EQ(window.GetTitle(), u"Described");
+    EXPECT_EQ(window.GetDefaultButton(), 1u);
+    EXPECT_EQ(window.GetFlags(), KvelUI::kDefaultDescribedWindowFlags);
+    KvelUIPane* box = window.GetContentPane()->FindPaneByID(1);
+    ASSERT_NE(box, nullptr);
+    // Ten pixels in from the content's left and top (twice the margin).
+    EXPECT_EQ(box->GetFrame().left, 10);
+    EXPECT_EQ(box->GetFrame().top, 10);
+}

@@ -118,9 +118,38 @@ void KvelUIWindow::BuildFromDescription(KvelUIDescription description) {
         SetTitle(reinterpret_cast<const char16_t*>(value));
     fDefaultButton = static_cast<uint32_t>(Lookup(description, "acpt", 0));
     fCancelButton = static_cast<uint32_t>(Lookup(description, "rjct", 0));
+    if (IsPalette()) fThemeKind = 2;
+    if (Lookup(description, "thmv", 0) != 0) fThemeKind = static_cast<int32_t>(Lookup(description, "thmv", 0));
     MakeContentPane();
     AddWindow(this);
     if (fImp) fImp->CreateTooltips();
+    if (FindDescriptionValue(description, 0, FourCharCode("pane"), value) && value != 0) {
+        const int32_t margin = fThemeKind == 2 ? 4 : fThemeKind == 3 ? 3 : 5;
+        KvelUIBuildRequest request;
+        request.description = reinterpret_cast<KvelUIDescription>(value);
+        request.leftGuide = kContentLeftGuide;
+        request.leftOffset = 2 * margin;
+        request.topGuide = kContentTopGuide;
+        request.topOffset = 2 * margin;
+        request.rightGuide = kContentRightGuide;
+        request.rightOffset = -2 * margin;
+        request.bottomGuide = kContentBottomGuide;
+        request.bottomOffset = -2 * margin;
+        for (int32_t guide : {kContentLeftGuide, kContentTopGuide, kContentRightGuide, kContentBottomGuide})
+            fGuideSet.GetOrCreateGuide(guide, 0, guide == kContentLeftGuide || guide == kContentRightGuide);
+        fContentPane->BuildFromDescription(request);
+    }
+    for (KvelUIDescription record = description; record; record = NextTopLevelRecord(record))
+        if (record->id == 0 && record->tag == FourCharCode("rear")) fRearGuides.push_back(static_cast<int32_t>(record->value));
+    fGuideSet.UpdateAll();
+    {
+        int32_t width = 0, height = 0;
+        GetContentSize(width, height);
+        const KvelUIRect& paneFrame = fContentPane->GetFrame();
+        width = std::max(width, RectWidth(paneFrame));
+        height = std::max(height, RectHeight(paneFrame));
+        SetContentSize(width, height);
+    }
     if (IsPalette()) {
         fHideOnClose = true;
         fFrameFlags = 0x101;
@@ -602,6 +631,13 @@ void KvelUIWindow::FrameChanged() {
         fContentPane->PlaceFrame(fContentRect);
         KvelUIPane::SetRepaintEnabled(repaint);
         return;
+    }
+    // Guides on the right or bottom of the content move with that edge:
+    // vertical lines by the width's change, horizontal ones by the height's.
+    for (int32_t identifier : fRearGuides) {
+        if (KvelUIGuide* guide = fGuideSet.FindGuide(identifier))
+            guide->MoveGuideBy(guide->IsVertical() ? RectWidth(fContentRect) - RectWidth(old)
+                                                   : RectHeight(fContentRect) - RectHeight(old));
     }
     fContentPane->SetFrame(fContentRect);
 }

@@ -247,6 +247,9 @@ private:
     uint32_t fClassTag;
     KvelSys::Core::uni16string fTitle;
     KvelUIGuideSet fGuideSet;
+    // Guides that move with the content's right or bottom edge.
+    std::vector<int32_t> fRearGuides;
+    int32_t fThemeKind = 0;
     // Above the content's edges (100000 to 100003).
     int32_t fNextGuideNumber = 200000;
     uint32_t fNextDescriptionID = 1;
