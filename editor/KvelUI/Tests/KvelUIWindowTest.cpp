@@ -389,3 +389,15 @@ TEST_F(WindowTest, ADescribedWindowBuildsItsPanesInsideTheMarginGuides) {
     EXPECT_EQ(box->GetFrame().left, 10);
     EXPECT_EQ(box->GetFrame().top, 10);
 }
+
+TEST_F(WindowTest, APaneMadeModalDisablesItsWindowUntilTheSessionEnds) {
+    auto parent = MakeTestWindow(MakeRect(100, 100, 300, 300));
+    auto* field = new Button(parent->GetContentPane(), 9, MakeRect(10, 10, 30, 60));
+    auto sheet = MakeTestWindow(MakeRect(120, 120, 200, 200));
+    field->BeginModal(sheet.get());
+    EXPECT_TRUE(parent->IsModallyDisabled());
+    EXPECT_EQ(RecordOf(*sheet).fParents, std::vector<KvelUIWindow*>{parent.get()});
+    EXPECT_TRUE(sheet->AttemptClose());
+    EXPECT_FALSE(parent->IsModallyDisabled());
+    EXPECT_FALSE(field->IsModallyDisabled());
+}

@@ -1125,6 +1125,17 @@ void KvelUIPane::HandleEvent(KvelUIEvent& event) {
     }
 }
 
+void KvelUIPane::ModalStateBegan() {
+    if (fWindow) fWindow->IncrementModalCount();
+}
+
+void KvelUIPane::ModalStateEnded() {
+    ClearDisabled();
+    if (fWindow) fWindow->DecrementModalCount();
+}
+
+KvelUIModalizableObject* KvelUIPane::GetModalParent(KvelUIModalizerObject* modalizer) { return fWindow; }
+
 // Walks.
 
 PaneTreeIterator::PaneTreeIterator(KvelUIPane* root, uint32_t kind) : fRoot(root), fKind(kind) {

@@ -150,6 +150,10 @@ public:
     virtual void FocusLost() {}
 
     void HandleEvent(KvelUIEvent& event) override;
+    // A pane made modal makes its window so; its modal owner is its window.
+    void ModalStateBegan() override;
+    void ModalStateEnded() override;
+    KvelUIModalizableObject* GetModalParent(KvelUIModalizerObject* modalizer) override;
 
     // Called by every concrete constructor once its imp made the control.
     void FinishCreate();
