@@ -11,6 +11,7 @@
 #include "ApplicationFolders.h"
 #include "KvelUIApplication.h"
 #include "KvelUIApplicationImpWin.h"
+#include "KvelUIDesktop.h"
 #include "KvelUIEvent.h"
 #include "KvelUIMenu.h"
 #include "KvelUIMenuImpWin.h"
@@ -419,6 +420,35 @@ TEST(GuiMenuTest, AMenuBarFromADescriptionAndCodeRunsItsCommandsAndShowsTheirSta
     delete bar;
     EXPECT_EQ(GetMenu(frame), nullptr);
     application.Finalize();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuiWindowTest, AWindowMovedToSixPixelsOfAnothersEdgeSnapsToItAndTwelveDoesNot) {
+    KvelUI::KvelUIDesktop* desktop = KvelUI::AcquireDesktop();
+    ASSERT_NE(desktop, nullptr);
+    KvelUIWindow fixed(0, FourCharCode("fix1"), nullptr);
+    KvelUIWindow moving(0, FourCharCode("mov1"), nullptr);
+    fixed.SetFrameRect(MakeRect(200, 100, 400, 300));
+    fixed.FrameChanged();
+    moving.SetFrameRect(MakeRect(200, 400, 400, 600));
+    moving.FrameChanged();
+    fixed.Show();
+    moving.Show();
+    const HWND handle = HandleOf(moving);
+    auto dragTo = [&](LONG left) {
+        SendMessageW(handle, WM_ENTERSIZEMOVE, 0, 0);
+        RECT proposed{left, 200, left + 200, 400};
+        SendMessageW(handle, WM_MOVING, WMSZ_LEFT, reinterpret_cast<LPARAM>(&proposed));
+        SendMessageW(handle, WM_EXITSIZEMOVE, 0, 0);
+        return proposed.left;
+    };
+    // The fixed window's right edge is at 300.
+    EXPECT_EQ(dragTo(306), 300);
+    EXPECT_EQ(dragTo(312), 312);
+    KvelUI::ReleaseDesktop();
 }
 
 }  // namespace
