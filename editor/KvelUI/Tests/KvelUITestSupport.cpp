@@ -1,5 +1,9 @@
 #include "KvelUITestSupport.h"
 
+#include <cstring>
+
+#include "KvelUIPaneTestSupport.h"
+
 namespace kveluitest {
 
 std::function<KvelUI::KvelUIPlatformListSelectorImp*(KvelUI::KvelUIListSelection*)> gListSelectorImps;
@@ -7,14 +11,25 @@ std::function<KvelUI::KvelUIPlatformTreeSelectorImp*(KvelUI::KvelUITreeSelection
 
 namespace {
 
+// The panes' own imps record what they are told; the other pane kinds have
+// none here.
+KvelUI::KvelUIPaneImp* MakeTestPaneImp(const char* operation, KvelUI::KvelUIPane* pane) {
+    if (std::strcmp(operation, "CreatePaneImp") == 0 || std::strcmp(operation, "CreateContainingImp") == 0 ||
+        std::strcmp(operation, "CreateWindowPaneImp") == 0)
+        return new RecordingPaneImp(pane);
+    return nullptr;
+}
+
 class TestFactory : public KvelUI::KvelUIImpFactory {
 public:
 #define OV_NO_PANE_IMP(name) \
-    KvelUI::KvelUIPaneImp* name(KvelUI::KvelUIPane*) override { return nullptr; }
+    KvelUI::KvelUIPaneImp* name(KvelUI::KvelUIPane* pane) override { return MakeTestPaneImp(#name, pane); }
     OV_KVELUI_PANE_IMPS(OV_NO_PANE_IMP)
 #undef OV_NO_PANE_IMP
     KvelUI::KvelUIToolbarImp* CreateToolbarImp(KvelUI::KvelUIToolbar*) override { return nullptr; }
-    KvelUI::KvelUIWindowImp* CreateWindowImp(KvelUI::KvelUIWindow*) override { return nullptr; }
+    KvelUI::KvelUIWindowImp* CreateWindowImp(KvelUI::KvelUIWindow* window) override {
+        return new RecordingWindowImp(window);
+    }
     KvelUI::KvelUIWindowImp* CreatePreferencesWindowImp(KvelUI::KvelUIWindow*) override { return nullptr; }
     KvelUI::KvelUIApplicationImp* CreateApplicationImp(KvelUI::KvelUIApplication* application) override {
         return new QueueApplicationImp(application);
@@ -56,6 +71,16 @@ void QueueApplicationImp::Quit() {
     std::lock_guard<std::mutex> lock(fGuard);
     fQuit = true;
     fWake.notify_all();
+}
+
+int QueueApplicationImp::RunQueued() {
+    std::deque<KvelUI::KvelUIPostEvent*> now;
+    {
+        std::lock_guard<std::mutex> lock(fGuard);
+        now.swap(fQueue);
+    }
+    for (KvelUI::KvelUIPostEvent* event : now) GetOwner()->RunPostedEvent(event);
+    return static_cast<int>(now.size());
 }
 
 void QueueApplicationImp::PostEvent(KvelUI::KvelUIPostEvent* event) {

@@ -24,6 +24,8 @@ public:
     void Finalize() override { ++fFinalizeCalls; }
     void PostEvent(KvelUI::KvelUIPostEvent* event) override;
     void RequestAttention(bool) override {}
+    // Runs what is queued now on the calling thread; how many ran.
+    int RunQueued();
 
     // Called once per loop turn before the next event, on the UI thread.
     std::function<void()> fEachTurn;

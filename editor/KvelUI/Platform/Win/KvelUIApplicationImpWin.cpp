@@ -2,11 +2,16 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 
+#include "KvelUIMenuImpWin.h"
+#include "KvelUIPane.h"
+#include "KvelUIPaneImp.h"
+#include "KvelUIWin32Support.h"
 #include "Uni16Conversions.h"
 
 namespace KvelUI {
@@ -18,31 +23,6 @@ constexpr int32_t kMessageWindowNumbers = 100;
 
 KvelSys::Core::uni16string MessageWindowClass(int32_t number) {
     return u"ZRNMessageWindowClass" + KvelSys::Core::IntToUni16(number);
-}
-
-// What leaves a window procedure ends the process under Wine: it is
-// reported and the message gets its default answer.
-void ReportFailure(const char* where) {
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        std::clog << "KvelUI: " << where << " failed: " << error.what() << std::endl;
-    } catch (...) {
-        std::clog << "KvelUI: " << where << " failed" << std::endl;
-    }
-}
-
-bool RegisterOnce(const char16_t* name, WNDPROC procedure, HINSTANCE instance, HBRUSH background) {
-    WNDCLASSEXW windowClass;
-    if (GetClassInfoExW(instance, reinterpret_cast<LPCWSTR>(name), &windowClass)) return true;
-    std::memset(&windowClass, 0, sizeof(windowClass));
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    windowClass.hbrBackground = background;
-    windowClass.lpszClassName = reinterpret_cast<LPCWSTR>(name);
-    return RegisterClassExW(&windowClass) != 0;
 }
 
 KvelUIApplicationImpWin* ImpOfWindow(HWND window) {
@@ -84,18 +64,21 @@ void KvelUIApplicationImpWin::SetTitle(const KvelSys::Core::uni16string& title) 
 
 void KvelUIApplicationImpWin::Initialize() {
     if (!fFrame) {
-        RegisterOnce(kFrameClass, &FrameProc, fInstance, reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1));
+        RegisterWindowClassOnce(kFrameClass, &FrameProc, fInstance, reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1));
         fFrame = CreateWindowExW(WS_EX_ACCEPTFILES, reinterpret_cast<LPCWSTR>(kFrameClass), u"",
                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                  CW_USEDEFAULT, nullptr, nullptr, fInstance, this);
         if (fFrame) {
             CLIENTCREATESTRUCT client;
             std::memset(&client, 0, sizeof(client));
-            client.idFirstChild = 0x1000;
+            client.idFirstChild = kFirstMDIChild;
             fMDIClient = CreateWindowExW(WS_EX_CLIENTEDGE, u"MDICLIENT", nullptr,
                                          WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0, 0, 0,
                                          0, fFrame, nullptr, fInstance, &client);
             DragAcceptFiles(fFrame, TRUE);
+            // The frame always opens maximised; the stored placement is
+            // where it goes back to.
+            RestoreFrameGeometry();
             ShowWindow(fFrame, SW_SHOWMAXIMIZED);
             UpdateWindow(fFrame);
         }
@@ -106,7 +89,7 @@ void KvelUIApplicationImpWin::Initialize() {
             const KvelSys::Core::uni16string name = MessageWindowClass(number);
             const LPCWSTR className = reinterpret_cast<LPCWSTR>(name.c_str());
             if (FindWindowExW(HWND_MESSAGE, nullptr, className, nullptr)) continue;
-            if (!RegisterOnce(name.c_str(), &MessageWindowProc, fInstance, nullptr)) continue;
+            if (!RegisterWindowClassOnce(name.c_str(), &MessageWindowProc, fInstance, nullptr)) continue;
             fMessageWindow =
                 CreateWindowExW(0, className, className, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, fInstance, this);
             if (fMessageWindow) fMessageWindowNumber = number;
@@ -127,51 +110,125 @@ void KvelUIApplicationImpWin::Initialize() {
     }
 }
 
-std::vector<KvelSys::FileSpec> KvelUIApplicationImpWin::CommandLineFiles() {
+namespace {
+
+// A Windows path (Z:\...) as the engine's Unix path; a Unix path as it is.
+bool UnixFile(const char16_t* name, std::vector<KvelSys::FileSpec>& files) {
+    if (!name || name[0] == u'\0') return false;
+    char* unixPath = wine_get_unix_file_name(reinterpret_cast<LPCWSTR>(name));
+    if (unixPath) {
+        files.emplace_back(std::string(unixPath));
+        HeapFree(GetProcessHeap(), 0, unixPath);
+        return true;
+    }
+    // Wine maps only paths whose folder exists; a Unix path is taken as it
+    // is, anything else is left out.
+    const KvelSys::Core::uni16string text(name);
+    if (text[0] == u'/') {
+        files.emplace_back(KvelSys::Core::Uni16ToUtf8String(text));
+        return true;
+    }
+    std::clog << "KvelUI: " << KvelSys::Core::Uni16ToUtf8String(text) << " names no file" << std::endl;
+    return false;
+}
+
+void OpenFiles(KvelUIApplication* application, const std::vector<KvelSys::FileSpec>& files) {
+    if (files.empty() || !application) return;
+    KvelUIOpenFilesEvent event(files);
+    application->HandleEvent(event);
+}
+
+const uint32_t kCommandLineTag = FourCharCode("cmdl");
+
+}  // namespace
+
+std::vector<KvelSys::FileSpec> KvelUIApplicationImpWin::ParseCommandLineFiles(const KvelSys::Core::uni16string& line) {
     std::vector<KvelSys::FileSpec> files;
     int count = 0;
-    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    LPWSTR* arguments = CommandLineToArgvW(reinterpret_cast<LPCWSTR>(line.c_str()), &count);
     if (!arguments) return files;
     for (int i = 1; i < count; ++i) {
-        const WCHAR* argument = arguments[i];
+        const char16_t* argument = reinterpret_cast<const char16_t*>(arguments[i]);
         if (!argument || argument[0] == u'\0' || argument[0] == u'-') continue;
-        char* unixPath = wine_get_unix_file_name(argument);
-        if (unixPath) {
-            files.emplace_back(std::string(unixPath));
-            HeapFree(GetProcessHeap(), 0, unixPath);
-            continue;
-        }
-        // Wine maps only paths whose folder exists; a Unix path is taken as
-        // it is, anything else is left out.
-        const KvelSys::Core::uni16string text(argument);
-        if (text[0] == u'/') {
-            files.emplace_back(KvelSys::Core::Uni16ToUtf8String(text));
-        } else {
-            std::clog << "KvelUI: the command line's " << KvelSys::Core::Uni16ToUtf8String(text)
-                      << " names no file" << std::endl;
-        }
+        UnixFile(argument, files);
     }
     LocalFree(arguments);
     return files;
 }
 
+std::vector<KvelSys::FileSpec> KvelUIApplicationImpWin::CommandLineFiles() {
+    return ParseCommandLineFiles(reinterpret_cast<const char16_t*>(GetCommandLineW()));
+}
+
+void KvelUIApplicationImpWin::SaveFrameGeometry() {
+    KvelSys::PreferencesGroupRef user = KvelSys::GetUserPreferences();
+    if (!fFrame || !user) return;
+    KvelSys::PreferencesGroupRef geometry = user->GetOrCreateGroup("Application")->GetOrCreateGroup("Geometry");
+    WINDOWPLACEMENT placement;
+    std::memset(&placement, 0, sizeof(placement));
+    placement.length = sizeof(placement);
+    if (!GetWindowPlacement(fFrame, &placement)) return;
+    const RECT& normal = placement.rcNormalPosition;
+    geometry->SetBool("Maximized", placement.showCmd == SW_SHOWMAXIMIZED || IsZoomed(fFrame));
+    geometry->SetInteger("X", normal.left);
+    geometry->SetInteger("Y", normal.top);
+    geometry->SetInteger("Width", normal.right - normal.left);
+    geometry->SetInteger("Height", normal.bottom - normal.top);
+}
+
+void KvelUIApplicationImpWin::RestoreFrameGeometry() {
+    KvelSys::PreferencesGroupRef user = KvelSys::GetUserPreferences();
+    if (!fFrame || !user) return;
+    KvelSys::PreferencesGroupRef application = user->GetGroup("Application");
+    KvelSys::PreferencesGroupRef geometry = application ? application->GetGroup("Geometry") : application;
+    if (!geometry) return;
+    const int32_t width = geometry->GetInteger("Width"), height = geometry->GetInteger("Height");
+    // Stored values are outside input: compared signed (a negative size
+    // is no size), and kept on the screen.
+    if (width <= 50 || height <= 50) return;
+    const int32_t screenWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN), screenHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    const int32_t screenLeft = GetSystemMetrics(SM_XVIRTUALSCREEN), screenTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int32_t w = std::min(width, screenWidth), h = std::min(height, screenHeight);
+    const int32_t x = std::max(screenLeft, std::min(geometry->GetInteger("X"), screenLeft + screenWidth - w));
+    const int32_t y = std::max(screenTop, std::min(geometry->GetInteger("Y"), screenTop + screenHeight - h));
+    WINDOWPLACEMENT placement;
+    std::memset(&placement, 0, sizeof(placement));
+    placement.length = sizeof(placement);
+    GetWindowPlacement(fFrame, &placement);
+    placement.showCmd = geometry->GetBool("Maximized") ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    placement.rcNormalPosition.left = x;
+    placement.rcNormalPosition.top = y;
+    placement.rcNormalPosition.right = x + w;
+    placement.rcNormalPosition.bottom = y + h;
+    SetWindowPlacement(fFrame, &placement);
+}
+
 void KvelUIApplicationImpWin::Run() {
-    const std::vector<KvelSys::FileSpec> files = CommandLineFiles();
-    if (!files.empty()) {
-        KvelUIOpenFilesEvent event(files);
-        GetOwner()->HandleEvent(event);
-    }
+    OpenFiles(GetOwner(), CommandLineFiles());
     MSG message;
     for (;;) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0 || got == -1) break;
         if (fMDIClient && TranslateMDISysAccel(fMDIClient, &message)) continue;
+        if (HACCEL accelerators = GetMenuBarAccelerators()) {
+            if (fFrame && TranslateAcceleratorW(fFrame, accelerators, &message)) {
+                // The focused pane's control sees the raw key as well.
+                KvelUIPane* focus = GetOwner()->GetFocusPane();
+                if (focus && focus->GetImp() && focus->GetImp()->GetNativeHandle())
+                    SendMessageW(static_cast<HWND>(focus->GetImp()->GetNativeHandle()), message.message,
+                                 message.wParam, message.lParam);
+                continue;
+            }
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
 }
 
-void KvelUIApplicationImpWin::Quit() { PostQuitMessage(0); }
+void KvelUIApplicationImpWin::Quit() {
+    SaveFrameGeometry();
+    PostQuitMessage(0);
+}
 
 void KvelUIApplicationImpWin::Finalize() {
     StopWaker();
@@ -250,12 +307,51 @@ LRESULT CALLBACK KvelUIApplicationImpWin::FrameProc(HWND window, UINT message, W
             imp->GetOwner()->CommandWalk(FourCharCode("quit"));
             return 0;
         }
+        if (imp && message == WM_COMMAND && HIWORD(wParam) <= 1 && RunMenuCommand(LOWORD(wParam))) return 0;
+        if (imp && message == WM_INITMENU) return 0;
+        if (imp && message == WM_INITMENUPOPUP) {
+            UpdatePopupMenu(reinterpret_cast<HMENU>(wParam));
+            return 0;
+        }
+        if (imp && message == WM_ACTIVATEAPP) {
+            KvelUIEvent event(FourCharCode(wParam ? "acta" : "daca"));
+            imp->GetOwner()->HandleEvent(event);
+        }
+        if (imp && message == WM_COPYDATA) {
+            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            if (data && data->dwData == kCommandLineTag) {
+                // Read within the block: the text ends at its first zero or
+                // at the block's end, whichever comes first.
+                const auto* text = static_cast<const char16_t*>(data->lpData);
+                const size_t units = text ? data->cbData / sizeof(char16_t) : 0;
+                size_t length = 0;
+                while (length < units && text[length] != u'\0') ++length;
+                OpenFiles(imp->GetOwner(), ParseCommandLineFiles(KvelSys::Core::uni16string(text ? text : u"", length)));
+                ShowWindow(window, SW_SHOW);
+                return TRUE;
+            }
+        }
+        if (imp && message == WM_DROPFILES) {
+            const HDROP drop = reinterpret_cast<HDROP>(wParam);
+            std::vector<KvelSys::FileSpec> files;
+            const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+            for (UINT i = 0; i < count; ++i) {
+                char16_t name[MAX_PATH + 1] = {};
+                if (DragQueryFileW(drop, i, reinterpret_cast<LPWSTR>(name), MAX_PATH + 1) > 0) UnixFile(name, files);
+            }
+            DragFinish(drop);
+            if (!files.empty()) {
+                OpenFiles(imp->GetOwner(), files);
+                ShowWindow(window, SW_SHOWNORMAL);
+            }
+            return 0;
+        }
         if (imp && message == WM_DESTROY) {
             imp->fFrame = nullptr;
             imp->fMDIClient = nullptr;
         }
     } catch (...) {
-        ReportFailure("the frame window");
+        ReportWin32Failure("the frame window");
     }
     return DefFrameProcW(window, client, message, wParam, lParam);
 }
@@ -268,7 +364,7 @@ LRESULT CALLBACK KvelUIApplicationImpWin::MessageWindowProc(HWND window, UINT me
         try {
             if (imp && imp->GetOwner()->RunPostedEvent(reinterpret_cast<KvelUIPostEvent*>(lParam))) return 0;
         } catch (...) {
-            ReportFailure("a posted event");
+            ReportWin32Failure("a posted event");
             return 0;
         }
     }

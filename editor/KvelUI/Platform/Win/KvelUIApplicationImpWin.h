@@ -16,6 +16,8 @@ namespace KvelUI {
 
 // The message that carries a post event's address to the hidden window.
 constexpr UINT kPostEventMessage = WM_USER + 4;
+// The command of the MDI client's first child in its window menu.
+constexpr UINT kFirstMDIChild = 400;
 
 class KvelUIApplicationImpWin : public KvelUIApplicationImp {
 public:
@@ -38,9 +40,14 @@ public:
     // The number of the hidden window's class, -1 before Initialize.
     int32_t GetMessageWindowNumber() const { return fMessageWindowNumber; }
 
-    // The file names of the command line (every argument after the
-    // program's that is not an option), as Unix paths.
+    // The file names of a command line (every argument after the
+    // program's that is not an option), as Unix paths; of the process's.
+    static std::vector<KvelSys::FileSpec> ParseCommandLineFiles(const KvelSys::Core::uni16string& line);
     static std::vector<KvelSys::FileSpec> CommandLineFiles();
+    // The frame's placement under "Application"/"Geometry" of the user's
+    // preferences.
+    void SaveFrameGeometry();
+    void RestoreFrameGeometry();
 
 private:
     static LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,18 +1,37 @@
+#include <cstring>
+
 #include "KvelUIApplicationImpWin.h"
+#include "KvelUIApplicationModalLoopImpWin.h"
+#include "KvelUIMenuImpWin.h"
+#include "KvelUIPaneImpWin.h"
 #include "KvelUITimerImpWin32.h"
+#include "KvelUIWindowImpWin.h"
 
 namespace KvelUI {
 
-// The pane, toolbar and window parts come with their classes; until then
-// the portable objects have no platform part.
+namespace {
+
+// The pane kinds that have a Win32 part so far; the others come with their
+// classes, and until then their panes have no platform part. Windowless
+// panes take the portable imp.
+KvelUIPaneImp* MakeWin32PaneImp(const char* operation, KvelUIPane* pane) {
+    if (std::strcmp(operation, "CreateContainingImp") == 0) return new KvelUIPaneContainingImpWin(pane);
+    if (std::strcmp(operation, "CreateWindowPaneImp") == 0) return new KvelUIPaneWindowPaneImpWin(pane);
+    return nullptr;
+}
+
+}  // namespace
+
 #define OV_PANE_IMP(name) \
-    KvelUIPaneImp* KvelUIDefaultImpFactory::name(KvelUIPane* pane) { return nullptr; }
+    KvelUIPaneImp* KvelUIDefaultImpFactory::name(KvelUIPane* pane) { return MakeWin32PaneImp(#name, pane); }
 OV_KVELUI_PANE_IMPS(OV_PANE_IMP)
 #undef OV_PANE_IMP
 
 KvelUIToolbarImp* KvelUIDefaultImpFactory::CreateToolbarImp(KvelUIToolbar* toolbar) { return nullptr; }
 
-KvelUIWindowImp* KvelUIDefaultImpFactory::CreateWindowImp(KvelUIWindow* window) { return nullptr; }
+KvelUIWindowImp* KvelUIDefaultImpFactory::CreateWindowImp(KvelUIWindow* window) {
+    return new KvelUIWindowImpWin(window);
+}
 
 KvelUIWindowImp* KvelUIDefaultImpFactory::CreatePreferencesWindowImp(KvelUIWindow* window) { return nullptr; }
 
@@ -42,6 +61,8 @@ void InstallWin32UI() {
     SetDefaultImpFactoryMaker(&MakeDefaultFactory);
     SetAssertDialog(&ShowAssertDialog);
     KvelSys::SetTimerImpMaker(&MakeTimerImpWin32);
+    SetModalLoopImpMaker(&MakeModalLoopImpWin);
+    KvelUIMenuImpFactory::Install(new KvelUIMenuImpFactoryWin);
 }
 
 }  // namespace KvelUI

@@ -6,7 +6,10 @@
 #include <thread>
 #include <utility>
 
+#include "KvelUIDesktop.h"
 #include "KvelUIImpFactory.h"
+#include "KvelUIWindow.h"
+#include "KvelUIWindowList.h"
 #include "Uni16Conversions.h"
 
 namespace KvelUI {
@@ -92,6 +95,8 @@ bool KvelUIApplication::Run() {
     }
     AppendToChain(&fFirstSubChain);
     AppendToChain(&fWindowSubChain);
+    KvelUIDesktop* desktop = AcquireDesktop();
+    AddToSubChain(desktop);
     OnStartup();
     fState = 1;
     fLoopEnded = false;
@@ -102,6 +107,8 @@ bool KvelUIApplication::Run() {
     RunRemainingPostedEvents();
     fState = 2;
     OnShutdown();
+    desktop->RemoveFromChain();
+    ReleaseDesktop();
     fWindowSubChain.RemoveFromChain();
     fFirstSubChain.RemoveFromChain();
     if (fFinaliseAfterRun) Finalize();
@@ -269,8 +276,10 @@ void KvelUIApplication::HandleEvent(KvelUIEvent& event) {
         if (auto* window = dynamic_cast<KvelUIPointerEvent<KvelUIWindow>*>(&event)) {
             fActiveWindow = window->GetPointer();
         }
+        WindowActivationChanged(event);
     } else if (code == FourCharCode("dacw")) {
         fActiveWindow = nullptr;
+        WindowActivationChanged(event);
     } else if (code == FourCharCode("acta")) {
         fActive = true;
         OnActivated();
@@ -304,9 +313,15 @@ bool KvelUIApplication::UpdateCommandStatus(KvelUIMenuItem& item) {
     return false;
 }
 
-void KvelUIApplication::ModalStateBegan() {}
+void KvelUIApplication::ModalStateBegan() {
+    for (KvelUIWindow* window : CopyWindowList()) window->IncrementModalCount();
+}
 
-void KvelUIApplication::ModalStateEnded() { ClearDisabled(); }
+void KvelUIApplication::ModalStateEnded() {
+    ClearDisabled();
+    for (KvelUIWindow* window : CopyWindowList())
+        if (window->GetModalCount() != 0) window->DecrementModalCount();
+}
 
 void ExecuteInUI(const std::function<void()>& function) {
     KvelUIApplication* application = KvelUIApplication::GetApplication();

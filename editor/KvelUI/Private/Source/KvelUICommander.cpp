@@ -1,5 +1,7 @@
 #include "KvelUICommander.h"
 
+#include "ApplicationFolders.h"
+
 #include <utility>
 #include <vector>
 
@@ -36,18 +38,55 @@ bool Reaches(const KvelUICommander* from, const KvelUICommander* wanted) {
 
 }  // namespace
 
+KvelUIModalizerObject::KvelUIModalizerObject() : fKind(KvelSys::Core::FourCharCode("null")) {}
+
+void KvelUIModalizerObject::SetModalTarget(KvelUIModalizableObject* target, KvelUIModalizableObject* modalParent) {
+    fTarget = target;
+    fModalParent = modalParent;
+    ModalTargetChanged();
+}
+
 KvelUIModalizableObject::~KvelUIModalizableObject() = default;
 
 void KvelUIModalizableObject::IncrementModalCount() {
-    if (++fModalCount == 1) ModalStateBegan();
+    if (++fModalCount != 1) return;
+    ModalStateBegan();
+    if (MenuBarRedraw()) MenuBarRedraw()();
 }
 
 void KvelUIModalizableObject::DecrementModalCount() {
     if (fModalCount == 0) return;
-    if (--fModalCount == 0) ModalStateEnded();
+    if (--fModalCount != 0) return;
+    ModalStateEnded();
+    if (MenuBarRedraw()) MenuBarRedraw()();
 }
 
-KvelUIMenuItem::~KvelUIMenuItem() = default;
+void KvelUIModalizableObject::BeginModal(KvelUIModalizerObject* modalizer, KvelUIModalizableObjectNotifier* notifier) {
+    if (!modalizer) return;
+    fNotifiers.push_back(notifier ? notifier : this);
+    KvelUIModalizableObject* modalParent = GetModalParent(modalizer);
+    modalizer->SetModalTarget(this, modalParent);
+    IncrementModalCount();
+    // A modal window that was disabled together with its owners becomes
+    // usable.
+    if (auto* modalizable = dynamic_cast<KvelUIModalizableObject*>(modalizer)) {
+        if (modalizable->GetModalCount() != 0) modalizable->DecrementModalCount();
+    }
+    modalizer->ModalSessionBegan(modalParent);
+}
+
+bool KvelUIModalizableObject::EndModal(KvelUIModalizerObject* modalizer) {
+    // An end without a session would pop an empty stack and take the count
+    // of another owner's session.
+    if (fNotifiers.empty()) return false;
+    if (modalizer) modalizer->ModalSessionEnding();
+    DecrementModalCount();
+    KvelUIModalizableObjectNotifier* notifier = fNotifiers.back();
+    fNotifiers.pop_back();
+    notifier->ModalSessionEnded(modalizer);
+    HandleModalResult(modalizer);
+    return true;
+}
 
 void SetMenuBarRedraw(std::function<void()> redraw) { MenuBarRedraw() = std::move(redraw); }
 

@@ -3,38 +3,82 @@
 // command or a menu item's status to the commanders of a chain, deepest
 // link first, until one takes it.
 #include <cstdint>
+#include <deque>
 #include <functional>
 
+#include "KvelUIMenu.h"
 #include "Uni16String.h"
 
 namespace KvelUI {
 
 class KvelUIEvent;
-class KvelUIModalizer;
+class KvelUIModalizableObject;
+class KvelUIModalizerObject;
+using KvelUIModalizer = KvelUIModalizerObject;
+
+// Told when a modal session ends.
+class KvelUIModalizableObjectNotifier {
+public:
+    virtual ~KvelUIModalizableObjectNotifier() = default;
+    virtual void ModalSessionEnded(KvelUIModalizerObject* modalizer) {}
+};
+
+// What makes another object modal (a modal window over its parent, a
+// platform dialog over the application).
+class KvelUIModalizerObject {
+public:
+    KvelUIModalizerObject();
+    virtual ~KvelUIModalizerObject() = default;
+    virtual void ModalTargetChanged() {}
+    // Around a session: a window shows itself over the modal parent and
+    // hides again.
+    virtual void ModalSessionBegan(KvelUIModalizableObject* modalParent) {}
+    virtual void ModalSessionEnding() {}
+
+    void SetModalTarget(KvelUIModalizableObject* target, KvelUIModalizableObject* modalParent);
+    KvelUIModalizableObject* GetModalTarget() const { return fTarget; }
+    KvelUIModalizableObject* GetModalParent() const { return fModalParent; }
+    uint32_t GetKind() const { return fKind; }
+    void SetKind(uint32_t kind) { fKind = kind; }
+
+private:
+    KvelUIModalizableObject* fTarget = nullptr;
+    KvelUIModalizableObject* fModalParent = nullptr;
+    uint32_t fKind;
+};
 
 // What a modal session disables: a count of the sessions that hold the
 // object. The walks of the command chain consult it.
-class KvelUIModalizableObject {
+class KvelUIModalizableObject : public KvelUIModalizableObjectNotifier {
 public:
     KvelUIModalizableObject() = default;
-    virtual ~KvelUIModalizableObject();
+    ~KvelUIModalizableObject() override;
     KvelUIModalizableObject(const KvelUIModalizableObject&) = delete;
     KvelUIModalizableObject& operator=(const KvelUIModalizableObject&) = delete;
 
-    virtual void ModalSessionEnded(KvelUIModalizer* modalizer) {}
     // The count went from 0 to 1, and back to 0.
     virtual void ModalStateBegan() {}
     virtual void ModalStateEnded() {}
-    virtual KvelUIModalizableObject* GetModalParent(KvelUIModalizer* modalizer) { return nullptr; }
-    virtual void HandleModalResult(KvelUIModalizer* modalizer) {}
+    virtual KvelUIModalizableObject* GetModalParent(KvelUIModalizerObject* modalizer) { return nullptr; }
+    virtual void HandleModalResult(KvelUIModalizerObject* modalizer) {}
+
+    // Opens a session of the modalizer over this object; a null notifier
+    // is this object. Sessions end in the reverse order.
+    void BeginModal(KvelUIModalizerObject* modalizer, KvelUIModalizableObjectNotifier* notifier = nullptr);
+    // Ends the newest session; false, and nothing changes, when none is
+    // open.
+    bool EndModal(KvelUIModalizerObject* modalizer);
+    size_t GetOpenSessionCount() const { return fNotifiers.size(); }
 
     uint32_t GetModalCount() const { return fModalCount; }
+    bool IsModallyDisabled() const { return fModalCount != 0; }
     void IncrementModalCount();
     // At 0 nothing changes.
     void DecrementModalCount();
 
 private:
     uint32_t fModalCount = 0;
+    std::deque<KvelUIModalizableObjectNotifier*> fNotifiers;
 };
 
 // A key as a walk offers it: key code, then modifier state.
@@ -46,22 +90,6 @@ struct KvelUIKeyRecord {
 // Text entered at the keyboard.
 struct KvelUITextRecord {
     KvelSys::Core::uni16string text;
-};
-
-// What the status walk asks about: a command code and whether it may be
-// chosen.
-class KvelUIMenuItem {
-public:
-    explicit KvelUIMenuItem(uint32_t command) : fCommand(command) {}
-    virtual ~KvelUIMenuItem();
-    uint32_t GetCommand() const { return fCommand; }
-    bool IsEnabled() const { return fEnabled; }
-    virtual void Enable() { fEnabled = true; }
-    virtual void Disable() { fEnabled = false; }
-
-private:
-    uint32_t fCommand;
-    bool fEnabled = false;
 };
 
 class KvelUICommander : public KvelUIModalizableObject {

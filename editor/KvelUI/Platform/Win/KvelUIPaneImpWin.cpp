@@ -1,0 +1,350 @@
+#include "KvelUIPaneImpWin.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "ApplicationFolders.h"
+#include "KvelUIApplication.h"
+#include "KvelUIApplicationImpWin.h"
+#include "KvelUIEvent.h"
+#include "KvelUIWin32Support.h"
+#include "KvelUIWindow.h"
+
+namespace KvelUI {
+
+using KvelSys::Core::FourCharCode;
+
+namespace {
+
+// The shared statics of the pane procedure (UI thread).
+KvelUIPointD gLastMouse;
+KvelUIPointD gLastClick;
+int32_t gClickCount = 0;
+DWORD gLastClickTime = 0;
+
+void SendFocusEvent(KvelUIPane* pane, uint32_t code) {
+    KvelUIPointerEvent<KvelUIPane> event(code, pane);
+    if (KvelUIApplication* application = KvelUIApplication::GetApplication()) application->HandleEvent(event);
+    pane->HandleEvent(event);
+    if (code == FourCharCode("foin") && pane->GetWindow()) pane->GetWindow()->HandleEvent(event);
+}
+
+}  // namespace
+
+int32_t GetKeyModifiers() {
+    int32_t modifiers = 0;
+    if (GetKeyState(VK_CONTROL) < 0) modifiers |= 1;
+    if (GetKeyState(VK_SHIFT) < 0) modifiers |= 2;
+    if (GetKeyState(VK_MENU) < 0) modifiers |= 8;
+    return modifiers;
+}
+
+int32_t GetMouseKeyModifiers(WPARAM wParam) {
+    int32_t modifiers = 0;
+    if (wParam & MK_CONTROL) modifiers |= 1;
+    if (wParam & MK_SHIFT) modifiers |= 2;
+    if (GetKeyState(VK_MENU) < 0) modifiers |= 8;
+    return modifiers;
+}
+
+KvelUIPointD PointFromLParam(LPARAM lParam) {
+    return {static_cast<double>(static_cast<int16_t>(HIWORD(lParam))),
+            static_cast<double>(static_cast<int16_t>(LOWORD(lParam)))};
+}
+
+KvelUIPaneImpWin::~KvelUIPaneImpWin() {
+    if (!fHandle) return;
+    const HWND handle = fHandle;
+    fHandle = nullptr;
+    SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
+    if (fPreviousProc) SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(fPreviousProc));
+    DestroyWindow(handle);
+}
+
+void KvelUIPaneImpWin::Attach() {
+    if (!fHandle) return;
+    SendMessageW(fHandle, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    SetVisible(GetPane()->IsVisible());
+}
+
+void KvelUIPaneImpWin::SetText(const KvelSys::Core::uni16string& text) {
+    if (fHandle) SetWindowTextW(fHandle, reinterpret_cast<LPCWSTR>(text.c_str()));
+}
+
+void KvelUIPaneImpWin::GetText(KvelSys::Core::uni16string& text) {
+    text.clear();
+    if (!fHandle) return;
+    const int length = GetWindowTextLengthW(fHandle);
+    if (length <= 0) return;
+    std::vector<char16_t> buffer(static_cast<size_t>(length) + 1);
+    const int got = GetWindowTextW(fHandle, reinterpret_cast<LPWSTR>(buffer.data()), length + 1);
+    text.assign(buffer.data(), static_cast<size_t>(got > 0 ? got : 0));
+}
+
+void KvelUIPaneImpWin::SetFrame(const KvelUIRect& frame) {
+    if (!fHandle || (fHasLastFrame && frame == fLastFrame)) return;
+    MoveWindow(fHandle, frame.left, frame.top, RectWidth(frame), RectHeight(frame), TRUE);
+    fLastFrame = frame;
+    fHasLastFrame = true;
+}
+
+void KvelUIPaneImpWin::RemoveChild(KvelUIPane* child) {
+    KvelUIPaneImpWin* imp = PaneImpFor(child);
+    if (imp && imp->fHandle) SetParent(imp->fHandle, nullptr);
+}
+
+void KvelUIPaneImpWin::Invalidate(const KvelUIRect* rect) {
+    if (!fHandle) return;
+    RECT area;
+    if (rect) {
+        area.left = rect->left;
+        area.top = rect->top;
+        area.right = rect->right;
+        area.bottom = rect->bottom;
+    }
+    RedrawWindow(fHandle, rect ? &area : nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+void KvelUIPaneImpWin::SetEnabled(bool on) {
+    if (fHandle) EnableWindow(fHandle, on ? TRUE : FALSE);
+}
+
+bool KvelUIPaneImpWin::IsEnabled() { return fHandle && IsWindowEnabled(fHandle); }
+
+void KvelUIPaneImpWin::SetFocus() {
+    if (fHandle) ::SetFocus(fHandle);
+}
+
+bool KvelUIPaneImpWin::HasFocus() { return GetPane()->GetWindow() && fHandle && GetFocus() == fHandle; }
+
+void KvelUIPaneImpWin::SetVisible(bool on) {
+    if (fHandle) ShowWindow(fHandle, on ? SW_SHOW : SW_HIDE);
+}
+
+bool KvelUIPaneImpWin::IsVisible() { return fHandle && IsWindowVisible(fHandle); }
+
+void KvelUIPaneImpWin::Subclass() {
+    if (!fHandle) return;
+    SetWindowLongPtrW(fHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(GetPane()));
+    fPreviousProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(fHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KvelUIPaneImpWin::SharedProc)));
+}
+
+LRESULT KvelUIPaneImpWin::CallPreviousProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (fPreviousProc) return CallWindowProcW(fPreviousProc, window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT KvelUIPaneImpWin::ReflectToControl(HWND window, HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (control == window) return 0;
+    KvelUIPane* pane = PaneForWindow(control);
+    KvelUIPaneImpWin* imp = pane ? PaneImpFor(pane) : nullptr;
+    if (!imp) return CallPreviousProc(window, message, wParam, lParam);
+    return imp->WindowProc(control, message, wParam, lParam);
+}
+
+KvelUIPaneImpWin* KvelUIPaneImpWin::PaneImpFor(KvelUIPane* pane) {
+    return pane ? dynamic_cast<KvelUIPaneImpWin*>(pane->GetImp()) : nullptr;
+}
+
+KvelUIPane* KvelUIPaneImpWin::PaneForWindow(HWND window) {
+    return reinterpret_cast<KvelUIPane*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+HWND KvelUIPaneImpWin::NativeParentOf(KvelUIPane* pane) {
+    for (KvelUIPane* above = pane; above; above = above->GetParent()) {
+        if (above->GetImp() && above->GetImp()->GetNativeHandle())
+            return static_cast<HWND>(above->GetImp()->GetNativeHandle());
+    }
+    return nullptr;
+}
+
+LRESULT CALLBACK KvelUIPaneImpWin::SharedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    KvelUIPane* pane = PaneForWindow(window);
+    KvelUIPaneImpWin* imp = PaneImpFor(pane);
+    if (!imp) return DefWindowProcW(window, message, wParam, lParam);
+    try {
+        return imp->WindowProc(window, message, wParam, lParam);
+    } catch (...) {
+        ReportWin32Failure("a pane window");
+    }
+    return imp->fHandle == window ? imp->CallPreviousProc(window, message, wParam, lParam)
+                                  : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT KvelUIPaneImpWin::LeftButtonDown(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    KvelUIPane* pane = GetPane();
+    if (fUsesCapture) SetCapture(window);
+    const DWORD now = GetTickCount();
+    const double halfWidth = GetSystemMetrics(SM_CXDOUBLECLK) / 2.0, halfHeight = GetSystemMetrics(SM_CYDOUBLECLK) / 2.0;
+    const bool closeBy = std::abs(gLastMouse.v - gLastClick.v) < halfHeight && std::abs(gLastMouse.h - gLastClick.h) < halfWidth;
+    if (now - gLastClickTime < GetDoubleClickTime() && closeBy) {
+        ++gClickCount;
+    } else {
+        gClickCount = 1;
+        gLastClick = gLastMouse;
+    }
+    gLastClickTime = now;
+    const LRESULT result = CallPreviousProc(window, message, wParam, lParam);
+    if (!HasFocus()) {
+        for (KvelUIPane* above = pane; above; above = above->GetParent()) {
+            if (above->IsEffectivelyEnabled() && above->IsEffectivelyVisible() && (above->GetFocusOptions() & 1)) {
+                above->GiveFocus();
+                break;
+            }
+        }
+    }
+    const KvelUIPointD content = pane->ViewToContent(PointFromLParam(lParam));
+    const KvelUIPointD screen = pane->ContentToScreen(content);
+    const int32_t modifiers = GetMouseKeyModifiers(wParam);
+    if (KvelUIWindow* owner = pane->GetWindow()) {
+        KvelUIPointerRecord record;
+        record.buttonDown = 1;
+        record.v = screen.v;
+        record.h = screen.h;
+        record.modifiers = modifiers;
+        record.button = 0;
+        record.clickCount = gClickCount;
+        owner->MouseDown(record);
+    }
+    pane->Click({content.v, content.h, modifiers, gClickCount});
+    return result;
+}
+
+LRESULT KvelUIPaneImpWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    KvelUIPane* pane = GetPane();
+    KvelUIApplication* application = KvelUIApplication::GetApplication();
+    switch (message) {
+        case WM_ACTIVATE:
+            pane->WindowActivated(LOWORD(wParam) != WA_INACTIVE);
+            break;
+        case WM_SETFOCUS:
+            SendFocusEvent(pane, FourCharCode("foin"));
+            break;
+        case WM_KILLFOCUS:
+            if (application && application->GetFocusPane()) SendFocusEvent(pane, FourCharCode("foou"));
+            break;
+        case WM_DRAWITEM:
+            return ReflectToControl(window, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem, message, wParam,
+                                    lParam);
+        case WM_COMMAND: {
+            const WORD code = HIWORD(wParam);
+            if (lParam != 0 && (code <= 1 || (code >= 3 && code <= 5) || code == 0x100 || code == 0x200 || code == 0x300))
+                return ReflectToControl(window, reinterpret_cast<HWND>(lParam), message, wParam, lParam);
+            break;
+        }
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+            if (lParam != 0) return ReflectToControl(window, reinterpret_cast<HWND>(lParam), message, wParam, lParam);
+            break;
+        case WM_KEYDOWN:
+        case WM_KEYUP: {
+            if (!application) break;
+            if (wParam >= VK_SHIFT && wParam <= VK_MENU) {
+                application->NotifyModifiersChanged(static_cast<uint32_t>(GetKeyModifiers()));
+                break;
+            }
+            // The numeric keypad's Enter is a key of its own.
+            const uint32_t key = wParam == VK_RETURN && (lParam & (1 << 24)) ? 43 : static_cast<uint32_t>(wParam);
+            std::unique_ptr<KvelUIKeyboardEvent> event = MakeKeyboardEvent(message, key);
+            if (event) {
+                application->ProcessEvent(*event);
+                if (event->IsHandled()) return 0;
+            }
+            const KvelUIKeyRecord record{key, static_cast<uint32_t>(GetKeyModifiers())};
+            const bool taken = message == WM_KEYDOWN ? application->KeyDown(record) : application->KeyUp(record);
+            if (taken) return 0;
+            break;
+        }
+        case WM_CHAR: {
+            if (!application) break;
+            KvelUITextRecord text;
+            text.text.push_back(static_cast<char16_t>(wParam));
+            // A refused character never reaches the control.
+            if (!application->FilterTextInput(text)) return 0;
+            break;
+        }
+        case WM_MOUSEMOVE: {
+            const KvelUIPointD point = PointFromLParam(lParam);
+            if (point.v == gLastMouse.v && point.h == gLastMouse.h) break;
+            gLastMouse = point;
+            if (KvelUIWindow* owner = pane->GetWindow()) {
+                const KvelUIPointD screen = pane->ContentToScreen(pane->ViewToContent(point));
+                KvelUIPointerRecord record;
+                record.buttonDown = (wParam & MK_LBUTTON) ? 1 : 0;
+                record.v = screen.v;
+                record.h = screen.h;
+                record.modifiers = GetMouseKeyModifiers(wParam);
+                record.button = record.buttonDown ? 1 : 0;
+                owner->MouseMovedOver(record);
+            }
+            break;
+        }
+        case WM_LBUTTONDOWN:
+            return LeftButtonDown(window, message, wParam, lParam);
+        case WM_LBUTTONUP: {
+            if (fUsesCapture && GetCapture() == window) ReleaseCapture();
+            if (KvelUIWindow* owner = pane->GetWindow()) {
+                const KvelUIPointD screen = pane->ContentToScreen(pane->ViewToContent(PointFromLParam(lParam)));
+                KvelUIPointerRecord record;
+                record.v = screen.v;
+                record.h = screen.h;
+                record.modifiers = GetMouseKeyModifiers(wParam);
+                record.clickCount = gClickCount;
+                owner->MouseUp(record);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return CallPreviousProc(window, message, wParam, lParam);
+}
+
+// Containers.
+
+bool KvelUIPaneContainingImpWin::Create(KvelUIPane* parent, const KvelUIRect& frame) {
+    const HWND parentHandle = parent ? NativeParentOf(parent) : nullptr;
+    if (!parentHandle) return false;
+    const HWND handle = CreateWindowExW(0, u"STATIC", u"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | SS_NOTIFY,
+                                        frame.left, frame.top, RectWidth(frame), RectHeight(frame), parentHandle,
+                                        nullptr, nullptr, nullptr);
+    if (!handle) return false;
+    SetHandle(handle);
+    Subclass();
+    SetUsesCapture(true);
+    return true;
+}
+
+void KvelUIPaneContainingImpWin::SetBorderStyle(int32_t style) {
+    const HWND handle = GetHandle();
+    if (!handle) return;
+    LONG_PTR extended = GetWindowLongPtrW(handle, GWL_EXSTYLE);
+    extended &= ~static_cast<LONG_PTR>(WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE);
+    if (style == 1) extended |= WS_EX_CLIENTEDGE;
+    SetWindowLongPtrW(handle, GWL_EXSTYLE, extended);
+}
+
+void KvelUIPaneContainingImpWin::GetInsets(KvelUIRect& insets) {
+    insets = KvelUIRect();
+    auto* container = dynamic_cast<KvelUIPaneContaining*>(GetPane());
+    if (!container || container->GetBorderStyle() != 1) return;
+    insets.bottom = 2 * GetSystemMetrics(SM_CYEDGE);
+    insets.right = 2 * GetSystemMetrics(SM_CXEDGE);
+}
+
+bool KvelUIPaneWindowPaneImpWin::Create(KvelUIWindow* window, const KvelUIRect& frame) {
+    if (!window || !window->GetImp()) return false;
+    const HWND parentHandle = static_cast<HWND>(window->GetImp()->GetNativeHandle());
+    if (!parentHandle) return false;
+    const HWND handle = CreateWindowExW(0, u"STATIC", u"", WS_CHILD | WS_CLIPCHILDREN | SS_NOTIFY, 0, 0,
+                                        RectWidth(frame), RectHeight(frame), parentHandle, nullptr, nullptr, nullptr);
+    if (!handle) return false;
+    SetHandle(handle);
+    Subclass();
+    SetUsesCapture(true);
+    return true;
+}
+
+}  // namespace KvelUI

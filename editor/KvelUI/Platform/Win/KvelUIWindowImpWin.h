@@ -1,0 +1,60 @@
+#pragma once
+// The Win32 windows: document windows (type 1) are MDI children of the
+// frame's client; the others are top-level windows owned by the frame,
+// tool windows for types 3 to 5 and palettes, modal frames for dialogs.
+#include <windows.h>
+
+#include <vector>
+
+#include "KvelUIWindow.h"
+
+namespace KvelUI {
+
+class KvelUIWindowImpWin : public KvelUIWindowImp {
+public:
+    explicit KvelUIWindowImpWin(KvelUIWindow* window) : KvelUIWindowImp(window) {}
+    ~KvelUIWindowImpWin() override;
+
+    bool Create(uint32_t flags, const KvelUIRect& frame) override;
+    void* GetNativeHandle() override { return fHandle; }
+    KvelUIRect GetContentRect() override;
+    KvelUIRect GetFrameRect() override;
+    void SetContentRect(const KvelUIRect& rect) override;
+    void SetFrameRect(const KvelUIRect& rect) override;
+    // A dialog that disables the others (class 0x300) disables every other
+    // enabled window of the program while shown.
+    void Show(KvelUIWindow* parent) override;
+    void Hide() override;
+    bool IsVisible() override;
+    bool IsMinimized() override;
+    void BringToFront() override;
+    void SetTitle(const KvelSys::Core::uni16string& title) override;
+    KvelSys::Core::uni16string GetTitle() override { return fTitle; }
+    void SetModified(bool modified) override;
+    bool IsActive() override;
+    KvelUIRect GetScreenRect(const KvelUIRect& rect) override;
+    KvelUIRect GetWholeScreenRect(const KvelUIRect& rect) override;
+
+    static KvelUIWindowImpWin* FromWindow(KvelUIWindow* window);
+    bool IsMDIChild() const { return fMDIChild; }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT DefaultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void ShowTitle();
+    void EnableDisabled();
+    // The move and size broadcasts with the rectangle a listener may
+    // change (screen coordinates; the present frame without one).
+    void BroadcastRect(uint32_t code, RECT* rect);
+
+    HWND fHandle = nullptr;
+    HWND fMDIClient = nullptr;
+    bool fMDIChild = false;
+    uint32_t fFlags = 0;
+    KvelSys::Core::uni16string fTitle;
+    bool fModified = false;
+    std::vector<HWND> fDisabled;
+};
+
+}  // namespace KvelUI

@@ -1,0 +1,403 @@
+// Windows: sizes and positions, keys, closing, the window list and chain,
+// modal sessions and frames kept in the preferences, over recording imps.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "ApplicationFolders.h"
+#include "KvelUIApplication.h"
+#include "KvelUIPane.h"
+#include "KvelUIPaneTestSupport.h"
+#include "KvelUITestSupport.h"
+#include "KvelUIWindow.h"
+#include "KvelUIWindowList.h"
+#include "Listener.h"
+#include "OvMemoryPreferences.h"
+#include "Preferences.h"
+
+using KvelSys::Core::FourCharCode;
+using KvelUI::KvelUIPane;
+using KvelUI::KvelUIWindow;
+using KvelUI::MakeRect;
+using kveluitest::MakeTestWindow;
+using kveluitest::RecordOf;
+
+namespace {
+
+class Button : public KvelUIPane {
+public:
+    Button(KvelUIPane* parent, uint32_t id, const KvelUI::KvelUIRect& frame)
+        : KvelUIPane(parent, frame, nullptr) {
+        SetImp(new kveluitest::RecordingPaneImp(this));
+        FinishCreate();
+        SetID(id);
+    }
+    uint32_t GetKind() override { return FourCharCode("butt"); }
+    void HitAction(const KvelUI::KvelUIHitRecord&) override { ++hits; }
+    int hits = 0;
+};
+
+class Heard : public KvelSys::Listener {
+public:
+    bool ListenToMessage(KvelSys::Broadcaster*, uint32_t code, KvelSys::BroadcastParameter*) override {
+        codes.push_back(code);
+        return true;
+    }
+    std::vector<uint32_t> codes;
+};
+
+class Notifier : public KvelUI::KvelUIModalizableObjectNotifier {
+public:
+    explicit Notifier(std::vector<int>& ends, int name) : fEnds(ends), fName(name) {}
+    void ModalSessionEnded(KvelUI::KvelUIModalizerObject*) override { fEnds.push_back(fName); }
+    std::vector<int>& fEnds;
+    int fName;
+};
+
+bool KeyHandled(KvelUIWindow& window, uint32_t keyCode, uint32_t modifiers) {
+    KvelUI::KvelUIKeyboardEvent key(FourCharCode("keyd"), keyCode, modifiers, 0, u"");
+    window.HandleEvent(key);
+    return key.IsHandled();
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { kveluitest::InstallTestFactory(); }
+};
+
+}  // namespace
+
+TEST_F(WindowTest, ContentSizesKeepZeroDimensionsAndFollowTheLimits) {
+    auto window = MakeTestWindow(MakeRect(100, 100, 300, 400));
+    window->SetContentSize(0, 150);
+    int32_t width = 0, height = 0;
+    window->GetContentSize(width, height);
+    EXPECT_EQ(width, 300);
+    EXPECT_EQ(height, 150);
+    EXPECT_EQ(window->GetContentPane()->GetFrame(), MakeRect(100, 100, 250, 400));
+    window->SetSizeLimits(320, 0, 500, 400);
+    window->GetContentSize(width, height);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 150);
+    window->SetContentSize(900, -5);
+    window->GetContentSize(width, height);
+    EXPECT_EQ(width, 500);
+    EXPECT_EQ(height, 150);
+    // A request outside the limits is ignored.
+    window->RequestContentSize(200, 100);
+    EXPECT_TRUE(window->ApplyRequestedSize());
+    window->RequestContentSize(400, 100);
+    EXPECT_FALSE(window->ApplyRequestedSize());
+    window->GetContentSize(width, height);
+    EXPECT_EQ(width, 400);
+}
+
+TEST_F(WindowTest, PositionOnParentPlacesAThirdOfTheSpareHeightAbove) {
+    auto parent = MakeTestWindow(MakeRect(100, 100, 480, 500));
+    auto window = MakeTestWindow(MakeRect(0, 0, 80, 200));
+    window->PositionOnParent(parent.get());
+    const auto parentFrame = parent->GetFrameRect(), frame = window->GetFrameRect();
+    ASSERT_EQ(KvelUI::RectHeight(parentFrame) - KvelUI::RectHeight(frame), 300);
+    EXPECT_EQ(frame.top, parentFrame.top + 100);
+    EXPECT_EQ(frame.left, parentFrame.left + 100);
+    EXPECT_EQ(window->GetContentPane()->GetScreenFrame().top, frame.top + 20);
+}
+
+TEST_F(WindowTest, KeepOnScreenLeavesTenPixelsAcrossAndTheTitleReachable) {
+    auto window = MakeTestWindow(MakeRect(100, 100, 300, 300));
+    struct Case {
+        int32_t dh, dv, wantH, wantV;
+    };
+    // The frame spans (80, 100)-(300, 300) on a 1024 by 768 screen.
+    const Case cases[] = {
+        {0, 0, 0, 0}, {2000, 0, 914, 0}, {-2000, 0, -290, 0}, {0, -500, 0, -80}, {0, 900, 0, 668},
+    };
+    for (const Case& c : cases) {
+        int32_t dh = c.dh, dv = c.dv;
+        EXPECT_EQ(window->KeepOnScreen(dh, dv), c.dh != c.wantH || c.dv != c.wantV);
+        EXPECT_EQ(dh, c.wantH) << c.dh << "," << c.dv;
+        EXPECT_EQ(dv, c.wantV) << c.dh << "," << c.dv;
+    }
+}
+
+TEST_F(WindowTest, ReturnAndEscapePressOnlyAShownEnabledButton) {
+    auto window = MakeTestWindow(MakeRect(100, 100, 300, 300));
+    auto* ok = new Button(window->GetContentPane(), 1, MakeRect(10, 10, 30, 60));
+    auto* cancel = new Button(window->GetContentPane(), 2, MakeRect(10, 70, 30, 120));
+    EXPECT_FALSE(KeyHandled(*window, 13, 0));
+    window->SetDefaultButton(1);
+    window->SetCancelButton(2);
+    EXPECT_TRUE(KeyHandled(*window, 13, 0));
+    EXPECT_TRUE(KeyHandled(*window, 43, 0));
+    EXPECT_FALSE(KeyHandled(*window, 13, KvelUI::kModifierShift));
+    EXPECT_EQ(ok->hits, 2);
+    ok->Disable();
+    EXPECT_TRUE(KeyHandled(*window, 13, 0));
+    EXPECT_EQ(ok->hits, 2);
+    EXPECT_TRUE(KeyHandled(*window, 27, 0));
+    EXPECT_TRUE(KeyHandled(*window, 110, KvelUI::kModifierControl));
+    cancel->Hide();
+    EXPECT_TRUE(KeyHandled(*window, 27, 0));
+    EXPECT_EQ(cancel->hits, 2);
+}
+
+TEST_F(WindowTest, TabOrderGoesByRowsThenColumnsAndShiftTabWrapsBackwards) {
+    KvelUI::KvelUIApplication application;
+    auto window = MakeTestWindow(MakeRect(100, 100, 400, 400));
+    KvelUIPane* content = window->GetContentPane();
+    // Made out of order: second row right, first row right, first row left,
+    // second row left.
+    auto* d = new Button(content, 14, MakeRect(40, 100, 60, 150));
+    auto* b = new Button(content, 12, MakeRect(10, 100, 30, 150));
+    auto* a = new Button(content, 11, MakeRect(10, 10, 30, 60));
+    auto* c = new Button(content, 13, MakeRect(40, 10, 60, 60));
+    auto* hidden = new Button(content, 15, MakeRect(0, 0, 5, 5));
+    hidden->Hide();
+    EXPECT_EQ(window->CollectTabOrder(), (std::vector<KvelUIPane*>{a, b, c, d}));
+    auto focusOn = [&](KvelUIPane* pane) {
+        KvelUI::KvelUIPointerEvent<KvelUIPane> gained(FourCharCode("foin"), pane);
+        application.HandleEvent(gained);
+    };
+    focusOn(a);
+    EXPECT_TRUE(KeyHandled(*window, 9, KvelUI::kModifierShift));
+    EXPECT_EQ(RecordOf(*d).fFocusRequests, 1);
+    focusOn(d);
+    EXPECT_TRUE(KeyHandled(*window, 9, 0));
+    EXPECT_EQ(RecordOf(*a).fFocusRequests, 1);
+    focusOn(c);
+    EXPECT_TRUE(KeyHandled(*window, 9, 0));
+    EXPECT_EQ(RecordOf(*d).fFocusRequests, 2);
+    EXPECT_FALSE(KeyHandled(*window, 9, KvelUI::kModifierControl));
+    focusOn(nullptr);
+}
+
+TEST_F(WindowTest, ClosingTheActiveDocumentWindowTellsTheListInOrder) {
+    KvelUI::KvelUIApplication application;
+    auto* other = MakeTestWindow(MakeRect(100, 100, 300, 300), KvelUI::kWindowTypeDocument).release();
+    auto* window = MakeTestWindow(MakeRect(120, 120, 320, 320), KvelUI::kWindowTypeDocument).release();
+    EXPECT_EQ(KvelUI::GetWindowAt(0), window);  // new windows start at the back
+    other->Show();
+    window->Show();
+    RecordOf(*window).fActive = true;
+    KvelUI::KvelUIPointerEvent<KvelUIWindow> activated(FourCharCode("actw"), window);
+    application.HandleEvent(activated);
+    EXPECT_EQ(KvelUI::GetWindowAt(KvelUI::CountWindows() - 1), window);
+    EXPECT_EQ(KvelUI::FindFrontDocumentWindow(0), window);
+    EXPECT_EQ(application.GetWindowSubChainCommander().GetSubChainAnchor()->GetTarget(), window);
+
+    Heard heard;
+    KvelUI::AddWindowListListener(&heard);
+    EXPECT_TRUE(window->HandleCommand(FourCharCode("clos")));
+    EXPECT_EQ(window->Close(), 0);
+    EXPECT_EQ(kveluitest::ImpOf(application).RunQueued(), 1);
+    const std::vector<uint32_t> expected{FourCharCode("pwin"), FourCharCode("rwin"), FourCharCode("wlch"),
+                                         FourCharCode("wlch"), FourCharCode("fdwc")};
+    EXPECT_EQ(heard.codes, expected);
+    EXPECT_EQ(application.GetActiveWindow(), nullptr);
+    EXPECT_EQ(KvelUI::FindFrontDocumentWindow(0), other);
+    EXPECT_EQ(application.GetWindowSubChainCommander().GetSubChainAnchor()->GetTarget(), nullptr);
+    KvelUI::GetWindowListBroadcaster().RemoveListener(&heard);
+    // A hidden document window is never the front one.
+    other->Hide();
+    EXPECT_EQ(KvelUI::FindFrontDocumentWindow(0), nullptr);
+    delete other;
+}
+
+TEST_F(WindowTest, APaletteClosedByItsUserIsOnlyHiddenAndIgnoresClos) {
+    KvelUI::KvelUIApplication application;
+    auto palette = MakeTestWindow(MakeRect(100, 100, 300, 300), KvelUI::kWindowClassPalette | 4);
+    palette->Show();
+    KvelUI::KvelUIMenuItem close(FourCharCode("clos"));
+    EXPECT_FALSE(palette->UpdateCommandStatus(close));
+    EXPECT_FALSE(palette->HandleCommand(FourCharCode("clos")));
+    EXPECT_FALSE(palette->AttemptClose());
+    EXPECT_FALSE(palette->IsVisible());
+    EXPECT_EQ(kveluitest::ImpOf(application).RunQueued(), 0);
+    // A 'deld' for a window deleted meanwhile does nothing.
+    auto* window = MakeTestWindow(MakeRect(100, 100, 300, 300)).release();
+    window->Close();
+    delete window;
+    EXPECT_EQ(kveluitest::ImpOf(application).RunQueued(), 1);
+}
+
+TEST_F(WindowTest, ModalSessionsOverOneParentEndInReverseOrder) {
+    auto parent = MakeTestWindow(MakeRect(100, 100, 300, 300));
+    auto first = MakeTestWindow(MakeRect(120, 120, 200, 200));
+    auto second = MakeTestWindow(MakeRect(130, 130, 210, 210));
+    std::vector<int> ends;
+    Notifier one(ends, 1), two(ends, 2);
+    parent->BeginModal(first.get(), &one);
+    parent->BeginModal(second.get(), &two);
+    EXPECT_EQ(parent->GetModalCount(), 2u);
+    EXPECT_TRUE(second->IsVisible());
+    EXPECT_EQ(RecordOf(*second).fParents, std::vector<KvelUIWindow*>{parent.get()});
+    EXPECT_TRUE(second->AttemptClose());
+    EXPECT_FALSE(second->IsVisible());
+    EXPECT_EQ(ends, std::vector<int>{2});
+    EXPECT_TRUE(parent->IsModallyDisabled());
+    // Closing the same window again ends nothing more.
+    EXPECT_TRUE(second->AttemptClose());
+    EXPECT_EQ(parent->GetModalCount(), 1u);
+    EXPECT_TRUE(first->AttemptClose());
+    EXPECT_EQ(ends, (std::vector<int>{2, 1}));
+    EXPECT_FALSE(parent->IsModallyDisabled());
+    // An end without a session changes nothing.
+    EXPECT_FALSE(parent->EndModal(first.get()));
+    EXPECT_EQ(parent->GetModalCount(), 0u);
+    // A null notifier reports to the object itself.
+    auto third = MakeTestWindow(MakeRect(120, 120, 200, 200));
+    parent->BeginModal(third.get());
+    EXPECT_EQ(parent->GetOpenSessionCount(), 1u);
+    EXPECT_TRUE(parent->EndModal(third.get()));
+}
+
+TEST_F(WindowTest, AnApplicationWideSessionDisablesEveryWindowUntilItEnds) {
+    KvelUI::KvelUIApplication application;
+    auto window = MakeTestWindow(MakeRect(100, 100, 300, 300));
+    auto dialog = MakeTestWindow(MakeRect(120, 120, 200, 200), 6 | KvelUI::kWindowClassModalDialog);
+    KvelUI::KvelUIModalizerObject picker;
+    application.BeginModal(&picker);
+    EXPECT_TRUE(window->IsModallyDisabled());
+    KvelUI::KvelUIMenuItem close(FourCharCode("clos"));
+    EXPECT_TRUE(window->StatusWalk(close));
+    EXPECT_FALSE(close.IsEnabled());
+    // A modal window that the application-wide state disabled is usable once
+    // shown modally.
+    application.BeginModal(dialog.get());
+    EXPECT_FALSE(dialog->IsModallyDisabled());
+    EXPECT_TRUE(dialog->AttemptClose());
+    EXPECT_TRUE(application.EndModal(&picker));
+    EXPECT_FALSE(window->IsModallyDisabled());
+    KvelUI::KvelUIMenuItem again(FourCharCode("clos"));
+    EXPECT_TRUE(window->StatusWalk(again));
+    EXPECT_TRUE(again.IsEnabled());
+}
+
+namespace {
+
+
+class FramePreferencesTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        KvelSys::RegisterUserPreferences(new ovtest::MemoryPreferences);
+    }
+    void TearDown() override { KvelSys::RegisterUserPreferences(nullptr); }
+
+    KvelSys::PreferencesGroupRef Group(const char* tag, int32_t number) {
+        auto kind = KvelUI::GetUIPreferences()->GetOrCreateGroup("Windows")->GetOrCreateGroup(tag);
+        return number == 0 ? kind : kind->GetOrCreateGroup(number);
+    }
+    void Store(const char* tag, int32_t number, int32_t x, int32_t y) {
+        auto group = Group(tag, number);
+        group->SetInteger("OriginX", x);
+        group->SetInteger("OriginY", y);
+    }
+};
+
+}  // namespace
+
+TEST_F(FramePreferencesTest, WindowsOfOneClassRestoreFromTheirNumberOrTheFirst) {
+    Store("fram", 1, 110, 120);
+    Store("fram", 2, 210, 220);
+    const uint32_t tag = FourCharCode("fram");
+    std::vector<std::unique_ptr<KvelUIWindow>> windows;
+    for (int i = 0; i < 3; ++i) {
+        windows.push_back(std::make_unique<KvelUIWindow>(0, tag, nullptr));
+        windows.back()->SetFrameFlags(KvelUI::kFrameKeepFrame);
+        EXPECT_TRUE(windows.back()->RestoreFrame());
+    }
+    EXPECT_EQ(windows[0]->GetContentOrigin().h, 110);
+    EXPECT_EQ(windows[1]->GetContentOrigin().h, 210);
+    EXPECT_EQ(windows[1]->GetContentOrigin().v, 220);
+    EXPECT_EQ(windows[2]->GetContentOrigin().h, 110);
+}
+
+TEST_F(FramePreferencesTest, AShadedPaletteComesBackShadedAndOffScreenFramesComeBackOnIt) {
+    const uint32_t tag = FourCharCode("pale");
+    {
+        auto palette = std::make_unique<KvelUIWindow>(KvelUI::kWindowClassPalette | 4, tag, nullptr);
+        palette->SetContentSize(200, 150);
+        palette->Show();
+        palette->Shade();
+        ASSERT_TRUE(palette->IsShaded());
+        palette->SaveFrame();
+    }
+    auto group = Group("pale", 0);
+    EXPECT_EQ(group->GetInteger("Height"), 150);
+    EXPECT_TRUE(group->GetBool("WindowShaded"));
+    EXPECT_TRUE(group->GetBool("Visible"));
+    auto palette = std::make_unique<KvelUIWindow>(KvelUI::kWindowClassPalette | 4, tag, nullptr);
+    EXPECT_TRUE(palette->IsShaded());
+    EXPECT_TRUE(palette->IsVisible());
+    palette->Unshade();
+    int32_t width = 0, height = 0;
+    palette->GetContentSize(width, height);
+    EXPECT_EQ(height, 150);
+
+    // Off the screen, with a size past the limits and a negative one.
+    group->SetInteger("OriginX", 5000);
+    group->SetInteger("OriginY", -4000);
+    group->SetInteger("Width", -30);
+    group->SetBool("WindowShaded", false);
+    auto moved = std::make_unique<KvelUIWindow>(KvelUI::kWindowClassPalette | 4, tag, nullptr);
+    const auto frame = moved->GetFrameRect();
+    EXPECT_LE(frame.left, 1024 - 10);
+    EXPECT_GE(frame.top, 0);
+    moved->GetContentSize(width, height);
+    EXPECT_GT(width, 0);
+}
+
+namespace {
+
+KvelUIPane* MakeBox(KvelUIPane* parent, uint32_t id, KvelUI::KvelUIDescription description) {
+    return new KvelUI::KvelUIPaneContaining(parent, id, description);
+}
+
+}  // namespace
+
+TEST_F(WindowTest, ADescribedWindowBuildsItsPanesInsideTheMarginGuides) {
+    const KvelUI::KvelUIDescriptionRecord table[] = {
+        {0, FourCharCode("ctxt"), static_cast<intptr_t>(FourCharCode("desc"))},
+        {0, FourCharCode("titu"), reinterpret_cast<intptr_t>(u"Described")},
+        {0, FourCharCode("acpt"), 1},
+        {0, FourCharCode("resl"), 0x10},
+        {0, FourCharCode("pani"), 0},
+        {1, FourCharCode("clsf"), reinterpret_cast<intptr_t>(&MakeBox)},
+        {1, FourCharCode("righ"), 60},
+        {1, FourCharCode("bott"), 20},
+        {1, FourCharCode("giel"), 0},
+        {0, FourCharCode("gofl"), 0},
+        {0, FourCharCode("gidt"), 0},
+        {0, FourCharCode("goft"), 0},
+        {0, FourCharCode("gidr"), 0},
+        {0, FourCharCode("gofr"), 0},
+        {0, FourCharCode("gidb"), 0},
+        {0, FourCharCode("gofb"), 0},
+        {0, 0, 0},
+        {0, 0, 0},
+    };
+    KvelUIWindow window(table);
+    EXPECT_EQ(window.GetClassTag(), FourCharCode("desc"));
+    EXPECT_EQ(window.GetTitle(), u"Described");
+    EXPECT_EQ(window.GetDefaultButton(), 1u);
+    EXPECT_EQ(window.GetFlags(), KvelUI::kDefaultDescribedWindowFlags);
+    KvelUIPane* box = window.GetContentPane()->FindPaneByID(1);
+    ASSERT_NE(box, nullptr);
+    // Ten pixels in from the content's left and top (twice the margin).
+    EXPECT_EQ(box->GetFrame().left, 10);
+    EXPECT_EQ(box->GetFrame().top, 10);
+}
+
+TEST_F(WindowTest, APaneMadeModalDisablesItsWindowUntilTheSessionEnds) {
+    auto parent = MakeTestWindow(MakeRect(100, 100, 300, 300));
+    auto* field = new Button(parent->GetContentPane(), 9, MakeRect(10, 10, 30, 60));
+    auto sheet = MakeTestWindow(MakeRect(120, 120, 200, 200));
+    field->BeginModal(sheet.get());
+    EXPECT_TRUE(parent->IsModallyDisabled());
+    EXPECT_EQ(RecordOf(*sheet).fParents, std::vector<KvelUIWindow*>{parent.get()});
+    EXPECT_TRUE(sheet->AttemptClose());
+    EXPECT_FALSE(parent->IsModallyDisabled());
+    EXPECT_FALSE(field->IsModallyDisabled());
+}
