@@ -17,7 +17,7 @@
 #include "KvelUIOtherLayouts.h"
 #include "KvelUIWeightedSizes.h"
 
-namespace {
+namespace layout_test {
 
 using KvelUI::KvelUILayout;
 using KvelUITest::Frame;
@@ -505,4 +505,4 @@ TEST(KvelUILayoutTest, RandomTreesAtAndAboveTheirMinimum) {
     }
 }
 
-}  // namespace
+}  // namespace layout_test

@@ -2,30 +2,32 @@
 
 namespace KvelUI {
 
-KvelUIOneShotTimer::KvelUIOneShotTimer(double delay) : fTimer(0.2) {
-    fTimer.SetDelay(delay);
-    fTimer.SetCallback([this] { Tick(); });
-}
+namespace {
+// One-shot timers look for their moment every 0.2 s.
+constexpr double kOneShotInterval = 0.2;
+}  // namespace
 
-// A subclass is gone by now: only this class's own Stopped would run, and
-// it does nothing.
-KvelUIOneShotTimer::~KvelUIOneShotTimer() { fTimer.Stop(); }
+// The destructors stop a running timer through the core: a subclass is
+// gone by then, and this class's own Stopped does nothing.
 
-bool KvelUIOneShotTimer::Start() {
-    if (fTimer.IsRunning() || !CanStart()) return false;
-    fTimer.Start();
-    return true;
-}
-
+KvelUIOneShotTimer::KvelUIOneShotTimer(double delay)
+    : fCore(kOneShotInterval, delay, false, true, [this] { Fire(); }) {}
+KvelUIOneShotTimer::~KvelUIOneShotTimer() = default;
+bool KvelUIOneShotTimer::Start() { return !fCore.IsRunning() && CanStart() && fCore.Start(); }
 void KvelUIOneShotTimer::Stop() {
-    if (!fTimer.IsRunning()) return;
-    fTimer.Stop();
-    Stopped();
+    if (fCore.Stop()) Stopped();
 }
 
-void KvelUIOneShotTimer::Tick() {
-    fTimer.Stop();
-    Fire();
+KvelUIOneShotOnIdleTime::KvelUIOneShotOnIdleTime(double delay)
+    : fCore(kOneShotInterval, delay, true, true, [this] { Fire(); }) {}
+KvelUIOneShotOnIdleTime::~KvelUIOneShotOnIdleTime() = default;
+bool KvelUIOneShotOnIdleTime::Start() { return !fCore.IsRunning() && CanStart() && fCore.Start(); }
+void KvelUIOneShotOnIdleTime::Stop() {
+    if (fCore.Stop()) Stopped();
+}
+void KvelUIOneShotOnIdleTime::SetDelay(double seconds) {
+    Stop();
+    fCore.SetDelay(seconds);
 }
 
 }  // namespace KvelUI

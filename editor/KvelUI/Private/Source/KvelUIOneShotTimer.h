@@ -2,7 +2,7 @@
 // An action run once, on the UI thread, a delay after Start: subclasses put
 // it into Fire. Ticks come through the run loop of the thread that started
 // the timer.
-#include "Timer.h"
+#include "KvelUITimerCore.h"
 
 namespace KvelUI {
 
@@ -22,11 +22,33 @@ public:
     // False when running already or CanStart refuses.
     bool Start();
     void Stop();
-    bool IsRunning() const { return fTimer.IsRunning(); }
+    bool IsRunning() const { return fCore.IsRunning(); }
 
 private:
-    void Tick();
-    KvelSys::Timer fTimer;
+    KvelUITimerCore fCore;
+};
+
+// The same, fired only at a tick (every 0.2 s) that finds no work waiting
+// in the UI thread's queue once the delay has passed.
+class KvelUIOneShotOnIdleTime {
+public:
+    explicit KvelUIOneShotOnIdleTime(double delay);
+    virtual ~KvelUIOneShotOnIdleTime();
+    KvelUIOneShotOnIdleTime(const KvelUIOneShotOnIdleTime&) = delete;
+    KvelUIOneShotOnIdleTime& operator=(const KvelUIOneShotOnIdleTime&) = delete;
+
+    virtual bool CanStart() { return true; }
+    virtual void Stopped() {}
+    virtual void Fire() {}
+
+    bool Start();
+    void Stop();
+    bool IsRunning() const { return fCore.IsRunning(); }
+    // Stops a running timer (with Stopped); the next Start waits this long.
+    void SetDelay(double seconds);
+
+private:
+    KvelUITimerCore fCore;
 };
 
 }  // namespace KvelUI
