@@ -91,7 +91,7 @@ class Recording : public KvelUI::KvelUIDrawingOnImageImp {
 public:
     using KvelUIDrawingOnImageImp::KvelUIDrawingOnImageImp;
     void PaintPath(int32_t mode) override { modes.push_back(mode); }
-    void DrawImage(const KvelUIDrawingImage&, const KvelUI::KvelUIRect* rect) override {
+    void DrawImage(const KvelUIDrawingImage&, const KvelUI::KvelUIDrawingRect* rect) override {
         ++images;
         scaled = rect != nullptr;
     }
@@ -137,10 +137,10 @@ TEST(KvelUIDrawingTest, TransformsPathsAndPictures) {
 
         drawing.DrawImage(*KvelUIDrawingImage::EmptyImage());
         EXPECT_EQ(0, imp->images);
-        drawing.DrawImage(image, KvelUI::KvelUIIntRect{0, 0, 5, 5});
+        drawing.DrawImage(image, KvelUI::KvelUIRect{0, 0, 5, 5});
         EXPECT_EQ(0, imp->images);  // allocated, never handed to the platform
         ASSERT_TRUE(image.UpdatePlatformImage());
-        drawing.DrawImage(image, KvelUI::KvelUIIntRect{0, 0, 5, 5});
+        drawing.DrawImage(image, KvelUI::KvelUIRect{0, 0, 5, 5});
         EXPECT_EQ(1, imp->images);
         EXPECT_TRUE(imp->scaled);
     }
@@ -151,7 +151,7 @@ TEST(KvelUIDrawingTest, TransformsPathsAndPictures) {
         KvelUI::KvelUIDrawingOnImage drawing(&image, false);
         drawing.ConcatTransform({3, 0, 0, 3, 0, 0});
         drawing.ConcatBaseTransform({1, 0, 0, 1, 4, 6});
-        const KvelUI::KvelUIPoint p = drawing.GetCurrentTransform().Apply({1, 1});
+        const KvelUI::KvelUIDrawingPoint p = drawing.GetCurrentTransform().Apply({1, 1});
         // current: (3, 3) → device (3, -103); base⁻¹ → (3, 3); moved by
         // (4, 6) → (7, 9); base → (7, -109).
         EXPECT_DOUBLE_EQ(7, p.x);

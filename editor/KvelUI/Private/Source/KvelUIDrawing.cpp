@@ -73,7 +73,7 @@ KvelUIDrawingImp* KvelUIDrawingImpFactory::CreateDrawingImp(KvelUIDrawingBase* d
 }
 
 KvelUIDrawingOffscreenImp* KvelUIDrawingImpFactory::CreateOffscreenImp(KvelUIDrawingBase* drawing,
-                                                                       const KvelUIIntRect& rect) {
+                                                                       const KvelUIRect& rect) {
     return new KvelUIDrawingOffscreenImp(drawing, rect);
 }
 
@@ -124,7 +124,7 @@ void KvelUIDrawingBase::ConcatBaseTransform(const KvelUITransform& m) {
 
 void KvelUIDrawingBase::ShowText(const std::string& text) { fImp->ShowText(::AnsiStringToUni16(text)); }
 
-KvelUIPoint KvelUIDrawingBase::MeasureText(const std::string& text) {
+KvelUIDrawingPoint KvelUIDrawingBase::MeasureText(const std::string& text) {
     return fImp->MeasureText(::AnsiStringToUni16(text));
 }
 
@@ -132,13 +132,13 @@ void KvelUIDrawingBase::DrawImage(const KvelUIDrawingImage& image) {
     if (image.IsValid()) fImp->DrawImage(image, nullptr);
 }
 
-void KvelUIDrawingBase::DrawImage(const KvelUIDrawingImage& image, const KvelUIIntRect& rect) {
+void KvelUIDrawingBase::DrawImage(const KvelUIDrawingImage& image, const KvelUIRect& rect) {
     if (!image.IsValid()) return;
-    const KvelUIRect r = ToDouble(rect);
+    const KvelUIDrawingRect r = ToDouble(rect);
     fImp->DrawImage(image, &r);
 }
 
-KvelUIDrawingOffscreen::KvelUIDrawingOffscreen(const KvelUIIntRect& rect) : KvelUIDrawingBase(KvelUITransform()) {
+KvelUIDrawingOffscreen::KvelUIDrawingOffscreen(const KvelUIRect& rect) : KvelUIDrawingBase(KvelUITransform()) {
     SetImp(KvelUIDrawingImpFactory::Instance().CreateOffscreenImp(this, rect));
 }
 

@@ -8,21 +8,21 @@
 #include <vector>
 
 #include "KvelUIDrawingImage.h"
-#include "Rectangles.h"
+#include "KvelUIGeometry.h"
 #include "Uni16String.h"
 
 namespace KvelUI {
 
 class KvelUIPane;
 
-struct KvelUIPoint {
+struct KvelUIDrawingPoint {
     double x = 0, y = 0;
 };
 
 // x' = a·x + b·y + tx, y' = c·x + d·y + ty.
 struct KvelUITransform {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    KvelUIPoint Apply(const KvelUIPoint& p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
+    KvelUIDrawingPoint Apply(const KvelUIDrawingPoint& p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
     // The transform that applies `first`, then this one.
     KvelUITransform After(const KvelUITransform& first) const;
     // The identity for a singular transform.
@@ -32,8 +32,8 @@ struct KvelUITransform {
     }
 };
 
-using KvelUIRect = KvelSys::TemplateRectangle<double>;
-using KvelUIIntRect = KvelSys::TemplateRectangle<int32_t>;
+// Rectangles of the drawing in doubles, (top, left, bottom, right).
+using KvelUIDrawingRect = KvelSys::TemplateRectangle<double>;
 
 // Path painting flags; they combine with |.
 enum KvelUIPathMode : int32_t { kPathStroke = 1, kPathFillNonZero = 2, kPathFillEvenOdd = 4 };
@@ -60,11 +60,11 @@ public:
     virtual void SetTransform(const KvelUITransform& transform) { fTransform = transform; }
     virtual KvelUITransform GetTransform() { return fTransform; }
     virtual void BeginPath(int32_t /*kind*/) {}
-    virtual void MoveTo(const KvelUIPoint&) {}
-    virtual void LineTo(const KvelUIPoint&) {}
-    virtual void CurveTo(const KvelUIPoint&, const KvelUIPoint&, const KvelUIPoint&) {}
-    virtual void ArcTo(const KvelUIPoint&, const KvelUIPoint&, double /*radius*/) {}
-    virtual void AddArc(const KvelUIPoint&, double /*radius*/, double /*start*/, double /*end*/) {}
+    virtual void MoveTo(const KvelUIDrawingPoint&) {}
+    virtual void LineTo(const KvelUIDrawingPoint&) {}
+    virtual void CurveTo(const KvelUIDrawingPoint&, const KvelUIDrawingPoint&, const KvelUIDrawingPoint&) {}
+    virtual void ArcTo(const KvelUIDrawingPoint&, const KvelUIDrawingPoint&, double /*radius*/) {}
+    virtual void AddArc(const KvelUIDrawingPoint&, double /*radius*/, double /*start*/, double /*end*/) {}
     virtual void ClosePath() {}
     virtual void EndPath() {}
     virtual void SetFillColor(const KvelUIRGBColor&, double /*opacity*/) {}
@@ -72,26 +72,26 @@ public:
     virtual void SetLineWidth(double) {}
     virtual void SetLineDashed(bool) {}
     virtual void PaintPath(int32_t /*mode*/) {}
-    virtual void AddRect(const KvelUIRect&) {}
-    virtual void FillRect(const KvelUIRect&) {}
-    virtual void ClipToRect(const KvelUIRect&) {}
-    virtual KvelUIRect GetClipRect() { return KvelUIRect(); }
-    virtual void SetTextPosition(const KvelUIPoint& p) { fTextPosition = p; }
-    virtual KvelUIPoint GetTextPosition() { return fTextPosition; }
+    virtual void AddRect(const KvelUIDrawingRect&) {}
+    virtual void FillRect(const KvelUIDrawingRect&) {}
+    virtual void ClipToRect(const KvelUIDrawingRect&) {}
+    virtual KvelUIDrawingRect GetClipRect() { return KvelUIDrawingRect(); }
+    virtual void SetTextPosition(const KvelUIDrawingPoint& p) { fTextPosition = p; }
+    virtual KvelUIDrawingPoint GetTextPosition() { return fTextPosition; }
     virtual void SetFontSize(double) {}
     virtual void SetFontName(const std::string&) {}
     virtual void ShowText(const KvelSys::Core::uni16string&) {}
-    virtual void DrawTextInRect(const KvelSys::Core::uni16string&, const KvelUIRect&, int32_t /*alignment*/,
+    virtual void DrawTextInRect(const KvelSys::Core::uni16string&, const KvelUIDrawingRect&, int32_t /*alignment*/,
                                 int32_t /*truncation*/) {}
     // Width and height of the text.
-    virtual KvelUIPoint MeasureText(const KvelSys::Core::uni16string&) { return {}; }
-    virtual void DrawImage(const KvelUIDrawingImage&, const KvelUIRect* /*rect or null*/) {}
+    virtual KvelUIDrawingPoint MeasureText(const KvelSys::Core::uni16string&) { return {}; }
+    virtual void DrawImage(const KvelUIDrawingImage&, const KvelUIDrawingRect* /*rect or null*/) {}
 
 protected:
     KvelUIDrawingBase* fDrawing;
     KvelUITransform fTransform;
     std::vector<KvelUITransform> fSaved;
-    KvelUIPoint fTextPosition;
+    KvelUIDrawingPoint fTextPosition;
 };
 
 class KvelUIDrawingImp : public KvelUIDrawingBaseImp {
@@ -101,13 +101,13 @@ public:
 
 class KvelUIDrawingOffscreenImp : public KvelUIDrawingBaseImp {
 public:
-    KvelUIDrawingOffscreenImp(KvelUIDrawingBase* drawing, const KvelUIIntRect& rect)
+    KvelUIDrawingOffscreenImp(KvelUIDrawingBase* drawing, const KvelUIRect& rect)
         : KvelUIDrawingBaseImp(drawing), fRect(rect) {}
     // The off-screen pixels as a new picture (format 1) that the caller owns.
     virtual KvelUIDrawingImage* CreateImage();
 
 protected:
-    KvelUIIntRect fRect;
+    KvelUIRect fRect;
 };
 
 class KvelUIDrawingOnImageImp : public KvelUIDrawingBaseImp {
@@ -130,7 +130,7 @@ public:
     static void Install(KvelUIDrawingImpFactory* factory);
 
     virtual KvelUIDrawingImp* CreateDrawingImp(KvelUIDrawingBase* drawing, KvelUIPane* pane);
-    virtual KvelUIDrawingOffscreenImp* CreateOffscreenImp(KvelUIDrawingBase* drawing, const KvelUIIntRect& rect);
+    virtual KvelUIDrawingOffscreenImp* CreateOffscreenImp(KvelUIDrawingBase* drawing, const KvelUIRect& rect);
     virtual KvelUIDrawingOnImageImp* CreateOnImageImp(KvelUIDrawingBase* drawing, KvelUIDrawingImage* image);
     virtual KvelUIDrawingImageImpBase* CreateImageImp(KvelUIDrawingImage* image);
     virtual KvelUIRGBColor GetSelectionBackgroundColor();
@@ -162,44 +162,44 @@ public:
         fImp->CurveTo({x1, y1}, {x2, y2}, {x3, y3});
     }
     void ArcTo(double x1, double y1, double x2, double y2, double radius) { fImp->ArcTo({x1, y1}, {x2, y2}, radius); }
-    void AddArc(const KvelUIPoint& center, double radius, double start, double end) {
+    void AddArc(const KvelUIDrawingPoint& center, double radius, double start, double end) {
         fImp->AddArc(center, radius, start, end);
     }
     void ClosePath() { fImp->ClosePath(); }
     void EndPath() { fImp->EndPath(); }
-    void AddRect(const KvelUIRect& rect) { fImp->AddRect(rect); }
-    void AddRect(const KvelUIIntRect& rect) { fImp->AddRect(ToDouble(rect)); }
+    void AddRect(const KvelUIDrawingRect& rect) { fImp->AddRect(rect); }
+    void AddRect(const KvelUIRect& rect) { fImp->AddRect(ToDouble(rect)); }
     void PaintPath(int32_t mode) { fImp->PaintPath(mode); }
     void FillPath(bool evenOdd) { PaintPath(evenOdd ? kPathFillEvenOdd : kPathFillNonZero); }
     void SetFillColor(const KvelUIRGBColor& color, double opacity = 1.0) { fImp->SetFillColor(color, opacity); }
     void SetStrokeColor(const KvelUIRGBColor& color, double opacity = 1.0) { fImp->SetStrokeColor(color, opacity); }
     void SetLineWidth(double width) { fImp->SetLineWidth(width); }
     void SetLineDashed(bool dashed) { fImp->SetLineDashed(dashed); }
-    void FillRect(const KvelUIRect& rect) { fImp->FillRect(rect); }
-    void FillRect(const KvelUIIntRect& rect) { fImp->FillRect(ToDouble(rect)); }
-    void ClipToRect(const KvelUIIntRect& rect) { fImp->ClipToRect(ToDouble(rect)); }
-    KvelUIRect GetClipRect() { return fImp->GetClipRect(); }
-    void SetTextPosition(const KvelUIPoint& p) { fImp->SetTextPosition(p); }
+    void FillRect(const KvelUIDrawingRect& rect) { fImp->FillRect(rect); }
+    void FillRect(const KvelUIRect& rect) { fImp->FillRect(ToDouble(rect)); }
+    void ClipToRect(const KvelUIRect& rect) { fImp->ClipToRect(ToDouble(rect)); }
+    KvelUIDrawingRect GetClipRect() { return fImp->GetClipRect(); }
+    void SetTextPosition(const KvelUIDrawingPoint& p) { fImp->SetTextPosition(p); }
     void SetTextPosition(double x, double y) { fImp->SetTextPosition({x, y}); }
-    KvelUIPoint GetTextPosition() { return fImp->GetTextPosition(); }
+    KvelUIDrawingPoint GetTextPosition() { return fImp->GetTextPosition(); }
     void SetFontSize(double size) { fImp->SetFontSize(size); }
     void SetFontName(const std::string& name) { fImp->SetFontName(name); }
     // 8-bit text in the system code page.
     void ShowText(const std::string& text);
-    KvelUIPoint MeasureText(const std::string& text);
+    KvelUIDrawingPoint MeasureText(const std::string& text);
     // Alignment 0 left, 1 centre, 2 right; truncation 0 none, 1 in the
     // middle, 2 at the end.
-    void DrawTextInRect(const KvelSys::Core::uni16string& text, const KvelUIIntRect& rect, int32_t alignment,
+    void DrawTextInRect(const KvelSys::Core::uni16string& text, const KvelUIRect& rect, int32_t alignment,
                         int32_t truncation) {
         fImp->DrawTextInRect(text, ToDouble(rect), alignment, truncation);
     }
     // Nothing for a picture that is not valid.
     void DrawImage(const KvelUIDrawingImage& image);
-    void DrawImage(const KvelUIDrawingImage& image, const KvelUIIntRect& rect);
+    void DrawImage(const KvelUIDrawingImage& image, const KvelUIRect& rect);
 
     KvelUIDrawingBaseImp* GetImp() const { return fImp.get(); }
-    static KvelUIRect ToDouble(const KvelUIIntRect& rect) {
-        return KvelUIRect{double(rect.top), double(rect.left), double(rect.bottom), double(rect.right)};
+    static KvelUIDrawingRect ToDouble(const KvelUIRect& rect) {
+        return KvelUIDrawingRect{double(rect.top), double(rect.left), double(rect.bottom), double(rect.right)};
     }
 
 protected:
@@ -215,7 +215,7 @@ private:
 
 class KvelUIDrawingOffscreen : public KvelUIDrawingBase {
 public:
-    explicit KvelUIDrawingOffscreen(const KvelUIIntRect& rect);
+    explicit KvelUIDrawingOffscreen(const KvelUIRect& rect);
     KvelUIDrawingImage* CreateImage() { return static_cast<KvelUIDrawingOffscreenImp*>(GetImp())->CreateImage(); }
 
 private:
