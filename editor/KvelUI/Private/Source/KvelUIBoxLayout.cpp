@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "KvelUIPaneLayout.h"
+
 namespace KvelUI {
 
 using LayoutMath::CeilDiv;
@@ -18,6 +20,10 @@ void KvelUIBoxLayout::AddLayout(KvelUILayout* layout, int32_t weight) {
     fChildren.emplace_back(layout);
     fWeights.push_back(LayoutMath::Weight(weight));
     fTotalWeight = Clamp(int64_t(fTotalWeight) + fWeights.back());
+}
+
+void KvelUIBoxLayout::AddPane(KvelUIPane* pane, int32_t weight, int32_t horizontalPolicy, int32_t verticalPolicy) {
+    AddLayout(new KvelUIPaneLayout(pane, horizontalPolicy, verticalPolicy), weight);
 }
 
 void KvelUIBoxLayout::ReadMinimums(std::vector<int32_t>& mw, std::vector<int32_t>& mh) {

@@ -18,6 +18,8 @@ public:
 
     // Owned; null is ignored; a weight below 0 counts as 0.
     void AddLayout(KvelUILayout* layout, int32_t weight);
+    // The pane in a new pane leaf of those policies.
+    void AddPane(KvelUIPane* pane, int32_t weight, int32_t horizontalPolicy, int32_t verticalPolicy);
 
     void SetFrame(int32_t x, int32_t y, int32_t width, int32_t height) override;
     void GetMinimumSize(int32_t& width, int32_t& height) override;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "KvelUIPaneLayout.h"
+
 namespace KvelUI {
 
 using LayoutMath::CeilDiv;
@@ -20,14 +22,26 @@ KvelUIGridLayout::KvelUIGridLayout(int32_t columns, int32_t rows, int32_t margin
 KvelUIGridLayout::~KvelUIGridLayout() = default;
 
 void KvelUIGridLayout::SetLayout(int32_t column, int32_t row, KvelUILayout* layout) {
-    if (column < 0 || column >= fColumns || row < 0 || row >= fRows) return;
+    if (!HasCell(column, row)) return;
     std::unique_ptr<KvelUILayout>& cell = fCells[Index(column, row)];
     if (cell.get() == layout) return;
     cell.reset(layout);
 }
 
+void KvelUIGridLayout::SetPane(int32_t column, int32_t row, KvelUIPane* pane, int32_t horizontalPolicy,
+                               int32_t verticalPolicy) {
+    if (HasCell(column, row)) SetLayout(column, row, new KvelUIPaneLayout(pane, horizontalPolicy, verticalPolicy));
+}
+
+void KvelUIGridLayout::AddSpanningPane(int32_t firstColumn, int32_t lastColumn, int32_t firstRow, int32_t lastRow,
+                                       KvelUIPane* pane, int32_t horizontalPolicy, int32_t verticalPolicy) {
+    if (HasBlock(firstColumn, lastColumn, firstRow, lastRow))
+        AddSpanningLayout(firstColumn, lastColumn, firstRow, lastRow,
+                          new KvelUIPaneLayout(pane, horizontalPolicy, verticalPolicy));
+}
+
 KvelUILayout* KvelUIGridLayout::GetLayout(int32_t column, int32_t row) const {
-    if (column < 0 || column >= fColumns || row < 0 || row >= fRows) return nullptr;
+    if (!HasCell(column, row)) return nullptr;
     return fCells[Index(column, row)].get();
 }
 
@@ -47,9 +61,7 @@ void KvelUIGridLayout::SetRowWeight(int32_t row, int32_t weight) {
 
 void KvelUIGridLayout::AddSpanningLayout(int32_t firstColumn, int32_t lastColumn, int32_t firstRow,
                                          int32_t lastRow, KvelUILayout* layout) {
-    if (!layout || firstColumn < 0 || firstColumn > lastColumn || lastColumn >= fColumns || firstRow < 0 ||
-        firstRow > lastRow || lastRow >= fRows)
-        return;
+    if (!layout || !HasBlock(firstColumn, lastColumn, firstRow, lastRow)) return;
     fSpans.push_back(Span{std::unique_ptr<KvelUILayout>(layout), firstColumn, lastColumn, firstRow, lastRow});
 }
 

@@ -10,6 +10,8 @@
 
 namespace KvelUI {
 
+class KvelUIPane;
+
 class KvelUIGridLayout : public KvelUIContainingLayout {
 public:
     KvelUIGridLayout(int32_t columns, int32_t rows, int32_t margin, int32_t spacing);
@@ -18,12 +20,16 @@ public:
     // Owned when the cell exists (the previous occupant is deleted); a
     // layout for a cell outside the grid is not taken.
     void SetLayout(int32_t column, int32_t row, KvelUILayout* layout);
+    // The pane in a new pane leaf, discarded for a cell outside the grid.
+    void SetPane(int32_t column, int32_t row, KvelUIPane* pane, int32_t horizontalPolicy, int32_t verticalPolicy);
     // Weights below 0 count as 0; indexes outside the grid are ignored.
     void SetColumnWeight(int32_t column, int32_t weight);
     void SetRowWeight(int32_t row, int32_t weight);
     // Owned when the block lies inside the grid, else not taken.
     void AddSpanningLayout(int32_t firstColumn, int32_t lastColumn, int32_t firstRow, int32_t lastRow,
                            KvelUILayout* layout);
+    void AddSpanningPane(int32_t firstColumn, int32_t lastColumn, int32_t firstRow, int32_t lastRow, KvelUIPane* pane,
+                         int32_t horizontalPolicy, int32_t verticalPolicy);
 
     void SetFrame(int32_t x, int32_t y, int32_t width, int32_t height) override;
     void GetMinimumSize(int32_t& width, int32_t& height) override;
@@ -48,6 +54,13 @@ private:
     // Shares free room among the weighted entries; shares below 1 become 0.
     void ShareOut(std::vector<int32_t>& sizes, const std::vector<int32_t>& weights, int32_t weightSum,
                   int64_t free);
+    bool HasCell(int32_t column, int32_t row) const {
+        return column >= 0 && column < fColumns && row >= 0 && row < fRows;
+    }
+    bool HasBlock(int32_t firstColumn, int32_t lastColumn, int32_t firstRow, int32_t lastRow) const {
+        return firstColumn >= 0 && firstColumn <= lastColumn && lastColumn < fColumns && firstRow >= 0 &&
+               firstRow <= lastRow && lastRow < fRows;
+    }
     size_t Index(int32_t column, int32_t row) const { return size_t(column) + size_t(row) * size_t(fColumns); }
 
     int32_t fColumns;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "KvelUIPane.h"
+#include "KvelUIPaneLayout.h"
+
 namespace KvelUI {
 
 using LayoutMath::Clamp;
@@ -14,6 +17,10 @@ bool KeepsWidth(int32_t policy) { return policy == kSizePolicyMinimum || policy 
 
 KvelUIAlignLayout::KvelUIAlignLayout(KvelUILayout* child, int32_t alignment, int32_t margin)
     : fChild(child), fAlignment(alignment), fMargin(margin) {}
+
+KvelUIAlignLayout::KvelUIAlignLayout(KvelUIPane* pane, int32_t alignment, int32_t margin, int32_t horizontalPolicy,
+                                     int32_t verticalPolicy)
+    : KvelUIAlignLayout(new KvelUIPaneLayout(pane, horizontalPolicy, verticalPolicy), alignment, margin) {}
 
 KvelUIAlignLayout::~KvelUIAlignLayout() = default;
 
@@ -75,6 +82,22 @@ void KvelUIAlignLayout::SetFrame(int32_t x, int32_t y, int32_t width, int32_t he
 // ---- Border layout ----
 
 KvelUIBorderLayout::~KvelUIBorderLayout() = default;
+
+void KvelUIBorderLayout::SetLeftPane(KvelUIPane* pane, int32_t hp, int32_t vp) {
+    SetLeftLayout(new KvelUIPaneLayout(pane, hp, vp));
+}
+void KvelUIBorderLayout::SetRightPane(KvelUIPane* pane, int32_t hp, int32_t vp) {
+    SetRightLayout(new KvelUIPaneLayout(pane, hp, vp));
+}
+void KvelUIBorderLayout::SetTopPane(KvelUIPane* pane, int32_t hp, int32_t vp) {
+    SetTopLayout(new KvelUIPaneLayout(pane, hp, vp));
+}
+void KvelUIBorderLayout::SetBottomPane(KvelUIPane* pane, int32_t hp, int32_t vp) {
+    SetBottomLayout(new KvelUIPaneLayout(pane, hp, vp));
+}
+void KvelUIBorderLayout::SetCenterPane(KvelUIPane* pane, int32_t hp, int32_t vp) {
+    SetCenterLayout(new KvelUIPaneLayout(pane, hp, vp));
+}
 
 namespace {
 void MinimumOf(const std::unique_ptr<KvelUILayout>& region, int32_t& w, int32_t& h) {
@@ -212,6 +235,12 @@ KvelUIGuideLayout::KvelUIGuideLayout(const KvelUIGuideHandle& guide, KvelUILayou
     fGuide->layouts.insert(this);
 }
 
+KvelUIGuideLayout::KvelUIGuideLayout(const KvelUIGuideHandle& guide, KvelUIPane* labelPane, KvelUIPane* contentPane,
+                                     int32_t contentHorizontalPolicy)
+    : KvelUIGuideLayout(guide, labelPane ? new KvelUIPaneLayout(labelPane, kSizePolicyFill, kSizePolicyMinimum) : nullptr,
+                        contentPane ? new KvelUIPaneLayout(contentPane, contentHorizontalPolicy, kSizePolicyMinimum)
+                                    : nullptr) {}
+
 KvelUIGuideLayout::~KvelUIGuideLayout() { fGuide->layouts.erase(this); }
 
 int32_t KvelUIGuideLayout::LabelHeight(int32_t labelWidth) {
@@ -258,6 +287,144 @@ int32_t KvelUIGuideLayout::GetHeightForWidth(int32_t width) {
     const int32_t contentWidth = Clamp(std::max<int64_t>(int64_t(width) - 2 * m - labelWidth, 0));
     const int64_t content = fContent->EffectiveHeight(contentWidth);
     return Clamp(std::max<int64_t>(LabelHeight(labelWidth), content) + 2 * m);
+}
+
+// ---- Card layout ----
+
+void KvelUICardLayout::AddCard(int32_t id, KvelUIPane* pane) {
+    if (!pane) return;
+    if (fCards.empty()) {
+        fCurrent = id;
+        pane->Show();
+    } else {
+        pane->Hide();
+    }
+    fCards[id] = pane;
+}
+
+KvelUIPane* KvelUICardLayout::GetCard(int32_t id) const {
+    auto found = fCards.find(id);
+    return found == fCards.end() ? nullptr : found->second;
+}
+
+void KvelUICardLayout::ShowCard(int32_t id) {
+    if (id == fCurrent) return;
+    KvelUIPane* next = GetCard(id);
+    if (!next) return;
+    if (KvelUIPane* current = GetCard(fCurrent)) {
+        next->SetFrame(current->GetFrame());
+        current->Hide();
+    }
+    next->Show();
+    fCurrent = id;
+}
+
+void KvelUICardLayout::SetFrame(int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (KvelUIPane* current = GetCard(fCurrent))
+        current->SetFrame(MakeRect(y, x, Clamp(int64_t(y) + height), Clamp(int64_t(x) + width)));
+}
+
+int32_t KvelUICardLayout::CardHeight(KvelUIPane* pane, int32_t width) {
+    if (pane->HasHeightForWidth()) return pane->GetHeightForWidth(width);
+    int32_t w = 0, h = 0;
+    pane->GetPreferredSize(w, h);
+    return h;
+}
+
+void KvelUICardLayout::GetMinimumSize(int32_t& width, int32_t& height) {
+    width = height = 0;
+    for (const auto& card : fCards) {
+        int32_t w = 0, h = 0;
+        card.second->GetPreferredSize(w, h);
+        width = std::max(width, w);
+    }
+    if (fSizeByCurrent) {
+        KvelUIPane* current = GetCard(fCurrent);
+        height = current ? CardHeight(current, width) : 0;
+        return;
+    }
+    for (const auto& card : fCards) height = std::max(height, CardHeight(card.second, width));
+}
+
+bool KvelUICardLayout::HasHeightForWidth() {
+    if (fSizeByCurrent) {
+        KvelUIPane* current = GetCard(fCurrent);
+        return current && current->HasHeightForWidth();
+    }
+    for (const auto& card : fCards)
+        if (card.second->HasHeightForWidth()) return true;
+    return false;
+}
+
+int32_t KvelUICardLayout::GetHeightForWidth(int32_t width) {
+    if (!HasHeightForWidth()) return -1;
+    if (fSizeByCurrent) return CardHeight(GetCard(fCurrent), width);
+    int32_t height = 0;
+    for (const auto& card : fCards) height = std::max(height, CardHeight(card.second, width));
+    return height;
+}
+
+// ---- Scroll view layout ----
+
+namespace {
+void Preferred(KvelUIPane* pane, int32_t& width, int32_t& height) {
+    width = height = 0;
+    if (pane) pane->GetPreferredSize(width, height);
+}
+}  // namespace
+
+void KvelUIScrollViewLayout::SetVerticalScrollBar(KvelUIPane* pane) {
+    if (pane == fVerticalScrollBar) return;
+    fVerticalScrollBar = pane;
+    if (!fCorner) return;
+    if (fHeader && fVerticalScrollBar) fCorner->Show();
+    else fCorner->Hide();
+}
+
+void KvelUIScrollViewLayout::GetMinimumSize(int32_t& width, int32_t& height) {
+    int32_t hw, hh, cw, ch, vw, vh, bw, bh;
+    Preferred(fHeader, hw, hh);
+    Preferred(fContent, cw, ch);
+    Preferred(fVerticalScrollBar, vw, vh);
+    Preferred(fHorizontalScrollBar, bw, bh);
+    int64_t h = fHeader ? hh : 0;
+    int64_t w = fHeader && fContentWidthFromContent ? hw : 0;
+    int64_t partW = 0, partH = 0;
+    if (fContent) {
+        partW = fContentWidthFromContent ? cw : fDefaultContentWidth;
+        partH = fContentHeightFromContent ? ch : fDefaultContentHeight;
+    }
+    if (fVerticalScrollBar) {
+        partW += vw;
+        partH = std::max<int64_t>(partH, vh);
+    }
+    h += partH;
+    w = std::max(w, partW);
+    if (fHorizontalScrollBar) {
+        w = std::max<int64_t>(w, bw);
+        h += bh;
+    }
+    width = Clamp(w);
+    height = Clamp(h);
+}
+
+void KvelUIScrollViewLayout::SetFrame(int32_t x, int32_t y, int32_t width, int32_t height) {
+    int32_t hw, hh, vw, vh, bw, bh;
+    Preferred(fHeader, hw, hh);
+    Preferred(fVerticalScrollBar, vw, vh);
+    Preferred(fHorizontalScrollBar, bw, bh);
+    const int32_t right = Clamp(int64_t(x) + width), bottom = Clamp(int64_t(y) + height);
+    const int32_t cr = fVerticalScrollBar ? Clamp(std::max<int64_t>(int64_t(right) - vw, x)) : right;
+    const int32_t ct = fHeader ? Clamp(std::min<int64_t>(int64_t(y) + hh, bottom)) : y;
+    const int32_t cb = fHorizontalScrollBar ? Clamp(std::max<int64_t>(int64_t(bottom) - bh, ct)) : bottom;
+    if (fHorizontalScrollBar) fHorizontalScrollBar->SetFrame(MakeRect(cb, x, bottom, cr));
+    if (fVerticalScrollBar) fVerticalScrollBar->SetFrame(MakeRect(ct, cr, cb, right));
+    if (fContent) fContent->SetFrame(MakeRect(ct, x, cb, cr));
+    if (fHeader) {
+        const int32_t scrolled = fHorizontalScrollBar ? fHorizontalScrollValue : 0;
+        fHeader->SetFrame(MakeRect(y, Clamp(int64_t(x) - scrolled), ct, cr));
+    }
+    if (fCorner && fHeader && fVerticalScrollBar) fCorner->SetFrame(MakeRect(y, cr, ct, right));
 }
 
 }  // namespace KvelUI
