@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "KvelUIPane.h"
 #include "Uni16Conversions.h"
 
 namespace KvelUI {
@@ -136,6 +137,26 @@ void KvelUIDrawingBase::DrawImage(const KvelUIDrawingImage& image, const KvelUIR
     if (!image.IsValid()) return;
     const KvelUIDrawingRect r = ToDouble(rect);
     fImp->DrawImage(image, &r);
+}
+
+KvelUITransform KvelUIDrawing::PaneTransform(KvelUIPane* pane, int32_t coordinates) {
+    if (!pane) return KvelUITransform();
+    const KvelUIRect& frame = pane->GetFrame();
+    const double t = frame.top, b = frame.bottom, r = frame.right;
+    // The window's content height: the frame of the window's root pane.
+    KvelUIPane* root = pane->GetRoot();
+    const double h = root ? RectHeight(root->GetFrame()) : 0;
+    switch (coordinates) {
+        case 0: return KvelUITransform{1, 0, 0, -1, 0, b - t};
+        case 1: return KvelUITransform{-1, 0, 0, 1, r, h - b};
+        case 3: return KvelUITransform{-1, 0, 0, -1, r, h - t};
+        default: return KvelUITransform();
+    }
+}
+
+KvelUIDrawing::KvelUIDrawing(KvelUIPane* pane, int32_t coordinates)
+    : KvelUIDrawingBase(PaneTransform(pane, coordinates)), fPane(pane) {
+    SetImp(KvelUIDrawingImpFactory::Instance().CreateDrawingImp(this, pane));
 }
 
 KvelUIDrawingOffscreen::KvelUIDrawingOffscreen(const KvelUIRect& rect) : KvelUIDrawingBase(KvelUITransform()) {

@@ -213,6 +213,19 @@ private:
     std::unique_ptr<KvelUIDrawingBaseImp> fImp;
 };
 
+// Drawing into a pane. Coordinates: 0 y upwards within the pane; 1 x from
+// the pane's right edge, y down from the window's top; 2 the pane's own (y
+// downwards); 3 x from the right edge, y upwards from the window's top.
+class KvelUIDrawing : public KvelUIDrawingBase {
+public:
+    KvelUIDrawing(KvelUIPane* pane, int32_t coordinates);
+    KvelUIPane* GetPane() const { return fPane; }
+    static KvelUITransform PaneTransform(KvelUIPane* pane, int32_t coordinates);
+
+private:
+    KvelUIPane* fPane;
+};
+
 class KvelUIDrawingOffscreen : public KvelUIDrawingBase {
 public:
     explicit KvelUIDrawingOffscreen(const KvelUIRect& rect);
