@@ -54,7 +54,7 @@ private:
     bool fValid = false;
 };
 
-std::unique_ptr<KvelUIDrawingImpFactory>& InstalledFactory() {
+std::unique_ptr<KvelUIDrawingImpFactory>& DrawingFactorySlot() {
     static std::unique_ptr<KvelUIDrawingImpFactory> factory;
     return factory;
 }
@@ -62,12 +62,12 @@ std::unique_ptr<KvelUIDrawingImpFactory>& InstalledFactory() {
 }  // namespace
 
 KvelUIDrawingImpFactory& KvelUIDrawingImpFactory::Instance() {
-    std::unique_ptr<KvelUIDrawingImpFactory>& factory = InstalledFactory();
+    std::unique_ptr<KvelUIDrawingImpFactory>& factory = DrawingFactorySlot();
     if (!factory) factory = std::make_unique<KvelUIDrawingImpFactory>();
     return *factory;
 }
 
-void KvelUIDrawingImpFactory::Install(KvelUIDrawingImpFactory* factory) { InstalledFactory().reset(factory); }
+void KvelUIDrawingImpFactory::Install(KvelUIDrawingImpFactory* factory) { DrawingFactorySlot().reset(factory); }
 
 KvelUIDrawingImp* KvelUIDrawingImpFactory::CreateDrawingImp(KvelUIDrawingBase* drawing, KvelUIPane*) {
     return new KvelUIDrawingImp(drawing);

@@ -62,7 +62,7 @@ struct PngRead {
     }
 };
 
-std::string Key(const std::string& name, const char* group) { return ResourceName(name, group); }
+std::string ImageKey(const std::string& name, const char* group) { return ResourceName(name, group); }
 
 }  // namespace
 
@@ -102,12 +102,12 @@ KvelUIDrawingImage* KvelUIResourceManager::DecodePng(const KvelSys::FileSpec& sp
 }
 
 bool KvelUIResourceManager::HasImage(const std::string& name, const char* group) {
-    if (fCache.count(Key(name, group))) return true;
+    if (fCache.count(ImageKey(name, group))) return true;
     return ImageFileExists(name, group);
 }
 
 KvelUIDrawingImage* KvelUIResourceManager::GetImage(const std::string& name, const char* group) {
-    const std::string key = Key(name, group);
+    const std::string key = ImageKey(name, group);
     auto cached = fCache.find(key);
     if (cached != fCache.end()) {
         ++cached->second.uses;
@@ -125,13 +125,13 @@ KvelUIDrawingImage* KvelUIResourceManager::GetImage(const std::string& name, con
 
 void KvelUIResourceManager::AddImage(KvelUIDrawingImage* image, const std::string& name, const char* group) {
     if (!image) return;
-    Entry& entry = fCache[Key(name, group)];
+    Entry& entry = fCache[ImageKey(name, group)];
     if (entry.image.get() != image) entry.image.reset(image);
     entry.uses = 1;
 }
 
 int32_t KvelUIResourceManager::GetUseCount(const std::string& name, const char* group) const {
-    auto found = fCache.find(Key(name, group));
+    auto found = fCache.find(ImageKey(name, group));
     return found == fCache.end() ? 0 : found->second.uses;
 }
 

@@ -40,9 +40,9 @@ Registry& Themes() {
     return registry;
 }
 
-KvelUIRGBColor Bytes(int r, int g, int b) { return {float(r) / 255, float(g) / 255, float(b) / 255}; }
+KvelUIRGBColor ThemeBytes(int r, int g, int b) { return {float(r) / 255, float(g) / 255, float(b) / 255}; }
 KvelUIRGBColor WindowColor() { return KvelUIRGBColor::White(); }
-KvelUIRGBColor ButtonFace() { return Bytes(240, 240, 240); }
+KvelUIRGBColor ButtonFace() { return ThemeBytes(240, 240, 240); }
 
 class DialogImp : public KvelUIThemeImp {
 public:
@@ -91,14 +91,14 @@ public:
     using KvelUIThemeImp::KvelUIThemeImp;
     KvelUIRGBColor GetBackgroundColor(KvelUIPane* pane) override {
         const KvelUIDrawState state(pane ? pane->GetPaneState() : 0);
-        if (state.IsSelected()) return Bytes(160, 177, 201);
+        if (state.IsSelected()) return ThemeBytes(160, 177, 201);
         const int32_t windowState = KvelUIThemeImpFactory::Instance().GetWindowState(pane);
-        if (windowState == 1 || windowState == 2) return Bytes(209, 215, 226);
-        return Bytes(232, 232, 232);
+        if (windowState == 1 || windowState == 2) return ThemeBytes(209, 215, 226);
+        return ThemeBytes(232, 232, 232);
     }
 };
 
-std::unique_ptr<KvelUIThemeImpFactory>& InstalledFactory() {
+std::unique_ptr<KvelUIThemeImpFactory>& ThemeFactorySlot() {
     static std::unique_ptr<KvelUIThemeImpFactory> factory;
     return factory;
 }
@@ -146,12 +146,12 @@ void KvelUIThemeImp::DrawBackground(KvelUIPane* pane) {
 }
 
 KvelUIThemeImpFactory& KvelUIThemeImpFactory::Instance() {
-    std::unique_ptr<KvelUIThemeImpFactory>& factory = InstalledFactory();
+    std::unique_ptr<KvelUIThemeImpFactory>& factory = ThemeFactorySlot();
     if (!factory) factory = std::make_unique<KvelUIThemeImpFactory>();
     return *factory;
 }
 
-void KvelUIThemeImpFactory::Install(KvelUIThemeImpFactory* factory) { InstalledFactory().reset(factory); }
+void KvelUIThemeImpFactory::Install(KvelUIThemeImpFactory* factory) { ThemeFactorySlot().reset(factory); }
 
 KvelUIThemeImp* KvelUIThemeImpFactory::CreateImp(int32_t kind, KvelUITheme* theme) {
     switch (kind) {
