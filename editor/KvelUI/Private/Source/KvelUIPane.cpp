@@ -5,6 +5,7 @@
 
 #include "ApplicationFolders.h"
 #include "KvelUIApplication.h"
+#include "KvelUIClickAndHold.h"
 #include "KvelUIEvent.h"
 #include "KvelUILayout.h"
 #include "KvelUIPaneImp.h"
@@ -75,6 +76,7 @@ KvelUIPane::KvelUIPane(KvelUIPane* parent, uint32_t id, KvelUIDescription descri
 KvelUIPane::~KvelUIPane() {
     PendingDeletions().erase(this);
     if (gPressedPane == this) gPressedPane = nullptr;
+    ClickAndHoldHelper::PaneDestroyed(this);
     RememberSize();
     SetVisible(false);
     KvelUIApplication* application = KvelUIApplication::GetApplication();
