@@ -9,6 +9,7 @@
 #include "KvelUIOtherLayouts.h"
 #include "KvelUIPaneContaining.h"
 #include "KvelUIPaneTestSupport.h"
+#include "KvelUIYesNoLayout.h"
 #include "KvelUITestSupport.h"
 
 namespace layout_panes_test {
@@ -138,6 +139,31 @@ TEST_F(LayoutPanesTest, ScrollViewParts) {
     EXPECT_EQ(MakeRect(20, 195, 38, 210), view.fCorner->GetFrame());
     view.SetVerticalScrollBar(nullptr);
     EXPECT_FALSE(view.fCorner->IsVisible());
+}
+
+}  // namespace layout_panes_test
+
+namespace layout_panes_test {
+
+TEST_F(LayoutPanesTest, AnswerButtonsSitRightInAFixedOrder) {
+    KvelUI::KvelUIYesNoLayout answers;
+    KvelUIPane* cancel = Pane(70, 20);
+    KvelUIPane* yes = Pane(60, 20);
+    KvelUIPane* check = Pane(90, 16);
+    answers.SetCancelButton(cancel);
+    answers.SetYesButton(yes);
+    answers.AddAccessoryPane(check, 1);
+    int32_t w = 0, h = 0;
+    answers.GetMinimumSize(w, h);
+    // 90 + 5 + 60 + 12 + 70: the spacer of minimum 0 takes no gap here.
+    EXPECT_EQ(237, w);
+    EXPECT_EQ(20, h);
+    answers.SetFrame(0, 200, 400, 30);
+    // The spacer takes 158 and a gap on each side; the grid's row keeps
+    // its natural height at the top of the row.
+    EXPECT_EQ(MakeRect(207, 0, 223, 90), check->GetFrame());
+    EXPECT_EQ(MakeRect(200, 258, 220, 318), yes->GetFrame());
+    EXPECT_EQ(MakeRect(200, 330, 220, 400), cancel->GetFrame());
 }
 
 }  // namespace layout_panes_test
