@@ -65,6 +65,40 @@ void KvelUIGridLayout::AddSpanningLayout(int32_t firstColumn, int32_t lastColumn
     fSpans.push_back(Span{std::unique_ptr<KvelUILayout>(layout), firstColumn, lastColumn, firstRow, lastRow});
 }
 
+// Lines (columns or rows) first..last of a block that a spanning item of
+// size `need` covers: the item's excess over their largest cells goes to
+// the weighted lines in proportion, else to the last line.
+template <class CellIndex>
+void KvelUIGridLayout::RaiseUnderSpan(std::vector<int32_t>& sizes, const std::vector<int32_t>& weights, int32_t need,
+                                      int32_t first, int32_t last, int32_t acrossFirst, int32_t acrossLast,
+                                      int32_t acrossCount, CellIndex cell) {
+    auto largest = [&](int32_t line) {
+        int32_t most = 0;
+        for (int32_t a = 0; a < acrossCount; ++a) most = std::max(most, sizes[cell(line, a)]);
+        return most;
+    };
+    std::vector<int32_t> lineMax;
+    int64_t spanSize = 0, spanWeight = 0;
+    for (int32_t line = first; line <= last; ++line) {
+        lineMax.push_back(largest(line));
+        spanSize += lineMax.back();
+        spanWeight += weights[size_t(line)];
+    }
+    if (need <= spanSize) return;
+    int64_t deficit = need - spanSize;
+    for (int32_t line = first; line <= last; ++line) {
+        const int32_t weight = weights[size_t(line)];
+        if (weight == 0) continue;
+        const int64_t share = int64_t(weight) * deficit / spanWeight;
+        for (int32_t a = acrossFirst; a <= acrossLast; ++a) sizes[cell(line, a)] = Clamp(lineMax[size_t(line - first)] + share);
+        spanWeight -= weight;
+        deficit -= share;
+    }
+    if (deficit == 0) return;
+    const int32_t most = largest(last);
+    for (int32_t a = acrossFirst; a <= acrossLast; ++a) sizes[cell(last, a)] = Clamp(most + deficit);
+}
+
 void KvelUIGridLayout::CellMinimums(std::vector<int32_t>& w, std::vector<int32_t>& h, std::vector<int32_t>& colW) {
     w.assign(fCells.size(), 0);
     h.assign(fCells.size(), 0);
@@ -73,63 +107,11 @@ void KvelUIGridLayout::CellMinimums(std::vector<int32_t>& w, std::vector<int32_t
     for (const Span& span : fSpans) {
         int32_t sw = 0, sh = 0;
         span.layout->MinimumSize(sw, sh);
-        // Columns of the block.
-        std::vector<int32_t> colMax;
-        int64_t spanWidth = 0, spanWeight = 0;
-        for (int32_t c = span.firstColumn; c <= span.lastColumn; ++c) {
-            int32_t most = 0;
-            for (int32_t r = 0; r < fRows; ++r) most = std::max(most, w[Index(c, r)]);
-            colMax.push_back(most);
-            spanWidth += most;
-            spanWeight += fColumnWeights[size_t(c)];
-        }
-        if (sw > spanWidth) {
-            int64_t deficit = sw - spanWidth;
-            for (int32_t c = span.firstColumn; c <= span.lastColumn; ++c) {
-                const int32_t weight = fColumnWeights[size_t(c)];
-                if (weight == 0) continue;
-                const int64_t share = int64_t(weight) * deficit / spanWeight;
-                for (int32_t r = span.firstRow; r <= span.lastRow; ++r)
-                    w[Index(c, r)] = Clamp(colMax[size_t(c - span.firstColumn)] + share);
-                spanWeight -= weight;
-                deficit -= share;
-            }
-            if (deficit != 0) {
-                int32_t most = 0;
-                for (int32_t r = 0; r < fRows; ++r) most = std::max(most, w[Index(span.lastColumn, r)]);
-                for (int32_t r = span.firstRow; r <= span.lastRow; ++r)
-                    w[Index(span.lastColumn, r)] = Clamp(most + deficit);
-            }
-        }
-        // Rows of the block.
-        std::vector<int32_t> rowMax;
-        int64_t spanHeight = 0;
-        spanWeight = 0;
-        for (int32_t r = span.firstRow; r <= span.lastRow; ++r) {
-            int32_t most = 0;
-            for (int32_t c = 0; c < fColumns; ++c) most = std::max(most, h[Index(c, r)]);
-            rowMax.push_back(most);
-            spanHeight += most;
-            spanWeight += fRowWeights[size_t(r)];
-        }
-        if (sh > spanHeight) {
-            int64_t deficit = sh - spanHeight;
-            for (int32_t r = span.firstRow; r <= span.lastRow; ++r) {
-                const int32_t weight = fRowWeights[size_t(r)];
-                if (weight == 0) continue;
-                const int64_t share = int64_t(weight) * deficit / spanWeight;
-                for (int32_t c = span.firstColumn; c <= span.lastColumn; ++c)
-                    h[Index(c, r)] = Clamp(rowMax[size_t(r - span.firstRow)] + share);
-                spanWeight -= weight;
-                deficit -= share;
-            }
-            if (deficit != 0) {
-                int32_t most = 0;
-                for (int32_t c = 0; c < fColumns; ++c) most = std::max(most, h[Index(c, span.lastRow)]);
-                for (int32_t c = span.firstColumn; c <= span.lastColumn; ++c)
-                    h[Index(c, span.lastRow)] = Clamp(most + deficit);
-            }
-        }
+        // Columns, then rows of the block.
+        RaiseUnderSpan(w, fColumnWeights, sw, span.firstColumn, span.lastColumn, span.firstRow, span.lastRow, fRows,
+                       [this](int32_t line, int32_t across) { return Index(line, across); });
+        RaiseUnderSpan(h, fRowWeights, sh, span.firstRow, span.lastRow, span.firstColumn, span.lastColumn, fColumns,
+                       [this](int32_t line, int32_t across) { return Index(across, line); });
     }
     colW.assign(size_t(fColumns), 0);
     for (int32_t c = 0; c < fColumns; ++c)

@@ -46,6 +46,9 @@ private:
     // Cell minimums (W, H by cell index) raised under the spanning items,
     // and the column widths.
     void CellMinimums(std::vector<int32_t>& w, std::vector<int32_t>& h, std::vector<int32_t>& colW);
+    template <class CellIndex>
+    void RaiseUnderSpan(std::vector<int32_t>& sizes, const std::vector<int32_t>& weights, int32_t need, int32_t first,
+                        int32_t last, int32_t acrossFirst, int32_t acrossLast, int32_t acrossCount, CellIndex cell);
     std::vector<int32_t> RowHeights(const std::vector<int32_t>& h, const std::vector<int32_t>& colW);
     // An extent over weights: weight-0 entries fixed, weighted ones in units.
     int32_t WeightedExtent(const std::vector<int32_t>& sizes, const std::vector<int32_t>& weights,

@@ -1,46 +1,19 @@
 #pragma once
+// Actions run at once inside Start and then every interval, on the UI
+// thread; the idle form skips ticks while work waits in the queue.
 #include "KvelUITimerCore.h"
 
 namespace KvelUI {
 
-// An action run at once inside Start and then every interval, on the UI
-// thread; the idle form skips ticks while work waits in the queue.
-class KvelUIRepeater {
+class KvelUIRepeater : public KvelUITimedAction<KvelUITimerKind::kRepeater> {
 public:
-    explicit KvelUIRepeater(double interval);
-    virtual ~KvelUIRepeater();
-    KvelUIRepeater(const KvelUIRepeater&) = delete;
-    KvelUIRepeater& operator=(const KvelUIRepeater&) = delete;
-
-    virtual bool CanStart() { return true; }
-    virtual void Stopped() {}
-    virtual void Fire() {}
-
-    bool Start();
-    void Stop();
-    bool IsRunning() const { return fCore.IsRunning(); }
-
-private:
-    KvelUITimerCore fCore;
+    // Seconds.
+    explicit KvelUIRepeater(double interval) : KvelUITimedAction(interval) {}
 };
 
-class KvelUIIdleRepeater {
+class KvelUIIdleRepeater : public KvelUITimedAction<KvelUITimerKind::kIdleRepeater> {
 public:
-    explicit KvelUIIdleRepeater(double interval);
-    virtual ~KvelUIIdleRepeater();
-    KvelUIIdleRepeater(const KvelUIIdleRepeater&) = delete;
-    KvelUIIdleRepeater& operator=(const KvelUIIdleRepeater&) = delete;
-
-    virtual bool CanStart() { return true; }
-    virtual void Stopped() {}
-    virtual void Fire() {}
-
-    bool Start();
-    void Stop();
-    bool IsRunning() const { return fCore.IsRunning(); }
-
-private:
-    KvelUITimerCore fCore;
+    explicit KvelUIIdleRepeater(double interval) : KvelUITimedAction(interval) {}
 };
 
 }  // namespace KvelUI

@@ -39,4 +39,39 @@ private:
     std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);
 };
 
+enum class KvelUITimerKind { kRepeater, kIdleRepeater, kOneShot, kOneShotOnIdle };
+
+// What the repeaters and one-shot timers share: subclasses put the action
+// into Fire. Each kind is a class of its own.
+template <KvelUITimerKind Kind>
+class KvelUITimedAction {
+public:
+    virtual ~KvelUITimedAction() = default;
+    KvelUITimedAction(const KvelUITimedAction&) = delete;
+    KvelUITimedAction& operator=(const KvelUITimedAction&) = delete;
+
+    virtual bool CanStart() { return true; }
+    // After Stop ended a running timer (not when a one-shot fires).
+    virtual void Stopped() {}
+    virtual void Fire() {}
+
+    // False when running already or CanStart refuses.
+    bool Start() { return !fCore.IsRunning() && CanStart() && fCore.Start(); }
+    void Stop() {
+        if (fCore.Stop()) Stopped();
+    }
+    bool IsRunning() const { return fCore.IsRunning(); }
+
+protected:
+    static constexpr bool kOneShot = Kind == KvelUITimerKind::kOneShot || Kind == KvelUITimerKind::kOneShotOnIdle;
+    static constexpr bool kIdle = Kind == KvelUITimerKind::kIdleRepeater || Kind == KvelUITimerKind::kOneShotOnIdle;
+    // One-shot timers look for their moment every 0.2 s after the delay;
+    // repeaters tick at once and then every interval. The destructor stops
+    // a running timer through the core, without the subclass's Stopped.
+    explicit KvelUITimedAction(double seconds)
+        : fCore(kOneShot ? 0.2 : seconds, kOneShot ? seconds : 0, kIdle, kOneShot, [this] { Fire(); }) {}
+
+    KvelUITimerCore fCore;
+};
+
 }  // namespace KvelUI
