@@ -1,4 +1,5 @@
 #include "KvelUIApplicationImpWin.h"
+#include "KvelUIDrawingImpWin.h"
 #include "KvelUITimerImpWin32.h"
 
 namespace KvelUI {
@@ -42,6 +43,7 @@ void InstallWin32UI() {
     SetDefaultImpFactoryMaker(&MakeDefaultFactory);
     SetAssertDialog(&ShowAssertDialog);
     KvelSys::SetTimerImpMaker(&MakeTimerImpWin32);
+    KvelUIDrawingImpFactory::Install(new KvelUIDrawingImpFactoryWin);
 }
 
 }  // namespace KvelUI
