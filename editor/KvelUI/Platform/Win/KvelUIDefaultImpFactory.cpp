@@ -1,4 +1,5 @@
 #include "KvelUIApplicationImpWin.h"
+#include "KvelUICursorImpWin.h"
 #include "KvelUIDrawingImpWin.h"
 #include "KvelUITimerImpWin32.h"
 
@@ -44,6 +45,9 @@ void InstallWin32UI() {
     SetAssertDialog(&ShowAssertDialog);
     KvelSys::SetTimerImpMaker(&MakeTimerImpWin32);
     KvelUIDrawingImpFactory::Install(new KvelUIDrawingImpFactoryWin);
+    KvelUICursorImp::SetMaker([]() -> KvelUICursorImp* { return new KvelUICursorImpWin; });
+    ClickAndHoldHelperImpBase::SetMaker(
+        [](ClickAndHoldHelper* owner) -> ClickAndHoldHelperImpBase* { return new ClickAndHoldHelperImp(owner); });
 }
 
 }  // namespace KvelUI

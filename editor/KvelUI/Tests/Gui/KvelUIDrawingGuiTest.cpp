@@ -108,7 +108,6 @@ TEST_F(GuiDrawingTest, StarStrokeTextAndTranslucentPicture) {
     EXPECT_GE(minX, 100);
     EXPECT_LE(maxX, 236);
     EXPECT_GT(minX, 168) << "right-aligned";
-    ovguitest::SaveScreenshot("drawing");
 }
 
 TEST_F(GuiDrawingTest, TruncatedTexts) {
