@@ -1,12 +1,14 @@
 #pragma once
-// Win32 cursors, screens and standard icons: cursors from pictures or the
-// system's kinds, the click-and-hold imp (no gesture on this platform),
-// the screen holding a window, and icons as pictures.
+// Win32 cursors, screens, standard icons and theme colours: cursors from
+// pictures or the system's kinds, the click-and-hold imp (no gesture on
+// this platform), the screen holding a window, icons as pictures, and the
+// system's colours for themes.
 #include <windows.h>
 
 #include "KvelUIClickAndHold.h"
 #include "KvelUICursor.h"
 #include "KvelUIDrawing.h"
+#include "KvelUITheme.h"
 
 namespace KvelUI {
 
@@ -28,6 +30,13 @@ private:
 class ClickAndHoldHelperImp : public ClickAndHoldHelperImpBase {
 public:
     using ClickAndHoldHelperImpBase::ClickAndHoldHelperImpBase;
+};
+
+// Themes take the system's colours.
+class KvelUIThemeImpFactoryWin : public KvelUIThemeImpFactory {
+public:
+    KvelUIRGBColor GetWindowColor() override { return KvelUIRGBColor::FromPlatform(GetSysColor(COLOR_WINDOW)); }
+    KvelUIRGBColor GetButtonFaceColor() override { return KvelUIRGBColor::FromPlatform(GetSysColor(COLOR_BTNFACE)); }
 };
 
 // The work area and the whole rectangle of the screen holding the window

@@ -45,6 +45,7 @@ void InstallWin32UI() {
     SetAssertDialog(&ShowAssertDialog);
     KvelSys::SetTimerImpMaker(&MakeTimerImpWin32);
     KvelUIDrawingImpFactory::Install(new KvelUIDrawingImpFactoryWin);
+    KvelUIThemeImpFactory::Install(new KvelUIThemeImpFactoryWin);
     KvelUICursorImp::SetMaker([]() -> KvelUICursorImp* { return new KvelUICursorImpWin; });
     ClickAndHoldHelperImpBase::SetMaker(
         [](ClickAndHoldHelper* owner) -> ClickAndHoldHelperImpBase* { return new ClickAndHoldHelperImp(owner); });

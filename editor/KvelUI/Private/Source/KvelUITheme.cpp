@@ -41,8 +41,8 @@ Registry& Themes() {
 }
 
 KvelUIRGBColor ThemeBytes(int r, int g, int b) { return {float(r) / 255, float(g) / 255, float(b) / 255}; }
-KvelUIRGBColor WindowColor() { return KvelUIRGBColor::White(); }
-KvelUIRGBColor ButtonFace() { return ThemeBytes(240, 240, 240); }
+KvelUIRGBColor WindowColor() { return KvelUIThemeImpFactory::Instance().GetWindowColor(); }
+KvelUIRGBColor ButtonFace() { return KvelUIThemeImpFactory::Instance().GetButtonFaceColor(); }
 
 class DialogImp : public KvelUIThemeImp {
 public:
@@ -165,6 +165,8 @@ KvelUIThemeImp* KvelUIThemeImpFactory::CreateImp(int32_t kind, KvelUITheme* them
 }
 
 int32_t KvelUIThemeImpFactory::GetWindowState(KvelUIPane*) { return 0; }
+KvelUIRGBColor KvelUIThemeImpFactory::GetWindowColor() { return KvelUIRGBColor::White(); }
+KvelUIRGBColor KvelUIThemeImpFactory::GetButtonFaceColor() { return ThemeBytes(240, 240, 240); }
 
 // ---- Themes ----
 

@@ -77,6 +77,10 @@ public:
     virtual KvelUIThemeImp* CreateImp(int32_t kind, KvelUITheme* theme);
     // The pane's window state (1 or 2: active); 0 without a window.
     virtual int32_t GetWindowState(KvelUIPane* pane);
+    // The system's window and button-face colours (the portable factory:
+    // white and (240, 240, 240)).
+    virtual KvelUIRGBColor GetWindowColor();
+    virtual KvelUIRGBColor GetButtonFaceColor();
 };
 
 class KvelUITheme {

@@ -8,6 +8,7 @@
 
 #include "KvelUIApplicationImpWin.h"
 #include "KvelUICursorImpWin.h"
+#include "ApplicationFolders.h"
 #include "KvelUIResourceManager.h"
 
 namespace {
@@ -65,6 +66,19 @@ TEST_F(GuiCursorTest, ScreensAndIcons) {
     EXPECT_EQ(nullptr, KvelUI::GetStandardIconImage(3));
     std::unique_ptr<KvelUI::KvelUIDrawingImage> application(KvelUI::GetApplicationIconImage());
     EXPECT_TRUE(application);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuiCursorTest, ThemesTakeTheSystemColours) {
+    // Built after the platform: the dialog and list imps of this program.
+    KvelUI::KvelUIThemeDialog dialog;
+    KvelUI::KvelUIThemeItemList list(KvelSys::Core::FourCharCode("gls1"));
+    EXPECT_EQ(uint32_t(GetSysColor(COLOR_BTNFACE)), dialog.GetImp()->GetBackgroundColor(nullptr).ToPlatform());
+    EXPECT_EQ(uint32_t(GetSysColor(COLOR_WINDOW)), list.GetImp()->GetBackgroundColor(nullptr).ToPlatform());
+    EXPECT_EQ(uint32_t(GetSysColor(COLOR_HIGHLIGHT)), list.GetColor(0).ToPlatform());
 }
 
 }  // namespace
