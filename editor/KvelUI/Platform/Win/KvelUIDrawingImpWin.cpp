@@ -73,12 +73,11 @@ bool KvelUIDrawingImageImp::SetPixels(const uint8_t* pixels, uint64_t byteCount,
 
 // ---- Off-screen drawing ----
 
-KvelUIDrawingOffscreenImpWin::KvelUIDrawingOffscreenImpWin(KvelUIDrawingBase* drawing, const KvelUIRect& rect)
-    : KvelUIDrawingOffscreenImp(drawing, rect) {
-    const int64_t w = int64_t(rect.right) - rect.left, h = int64_t(rect.bottom) - rect.top;
-    if (w <= 0 || h <= 0 || w * h > int64_t(KvelUIDrawingImage::kMaxByteCount / 4)) return;
+template <class Base>
+bool KvelUIDrawingGdi<Base>::Open(int64_t w, int64_t h) {
+    if (w <= 0 || h <= 0 || w * h > int64_t(KvelUIDrawingImage::kMaxByteCount / 4)) return false;
     fBitmap = MakeDib(int32_t(w), int32_t(h), &fBits);
-    if (!fBitmap) return;
+    if (!fBitmap) return false;
     fWidth = int32_t(w);
     fHeight = int32_t(h);
     std::memset(fBits, 0xff, size_t(w * h * 4));
@@ -86,9 +85,11 @@ KvelUIDrawingOffscreenImpWin::KvelUIDrawingOffscreenImpWin(KvelUIDrawingBase* dr
     fOldBitmap = SelectObject(fDC, fBitmap);
     SetGraphicsMode(fDC, GM_ADVANCED);
     SetBkMode(fDC, TRANSPARENT);
+    return true;
 }
 
-KvelUIDrawingOffscreenImpWin::~KvelUIDrawingOffscreenImpWin() {
+template <class Base>
+KvelUIDrawingGdi<Base>::~KvelUIDrawingGdi() {
     if (fDC) {
         SelectObject(fDC, fOldBitmap);
         DeleteDC(fDC);
@@ -96,75 +97,105 @@ KvelUIDrawingOffscreenImpWin::~KvelUIDrawingOffscreenImpWin() {
     if (fBitmap) DeleteObject(fBitmap);
 }
 
-bool KvelUIDrawingOffscreenImpWin::EndDrawing() {
+template <class Base>
+std::vector<uint8_t> KvelUIDrawingGdi<Base>::ReadPixels() {
+    GdiFlush();
+    const size_t count = size_t(fWidth) * size_t(fHeight);
+    std::vector<uint8_t> argb(count * 4);
+    const auto* bits = static_cast<const uint8_t*>(fBits);
+    for (size_t i = 0; bits && i < count; ++i) {
+        argb[i * 4 + 0] = 255;
+        argb[i * 4 + 1] = bits[i * 4 + 2];
+        argb[i * 4 + 2] = bits[i * 4 + 1];
+        argb[i * 4 + 3] = bits[i * 4 + 0];
+    }
+    return argb;
+}
+
+template <class Base>
+bool KvelUIDrawingGdi<Base>::EndDrawing() {
     if (fDC) GdiFlush();
     return fDC != nullptr;
 }
 
-void KvelUIDrawingOffscreenImpWin::SaveState() {
+template <class Base>
+void KvelUIDrawingGdi<Base>::SaveState() {
     if (fDC) SaveDC(fDC);
 }
 
-void KvelUIDrawingOffscreenImpWin::RestoreState() {
+template <class Base>
+void KvelUIDrawingGdi<Base>::RestoreState() {
     if (fDC) RestoreDC(fDC, -1);
 }
 
-void KvelUIDrawingOffscreenImpWin::SetTransform(const KvelUITransform& t) {
+template <class Base>
+void KvelUIDrawingGdi<Base>::SetTransform(const KvelUITransform& t) {
     if (!fDC) return;
     const XFORM form = {FLOAT(t.a), FLOAT(t.c), FLOAT(t.b), FLOAT(t.d), FLOAT(t.tx), FLOAT(t.ty)};
     SetWorldTransform(fDC, &form);
 }
 
-KvelUITransform KvelUIDrawingOffscreenImpWin::GetTransform() {
+template <class Base>
+KvelUITransform KvelUIDrawingGdi<Base>::GetTransform() {
     XFORM form = {1, 0, 0, 1, 0, 0};
     if (fDC) GetWorldTransform(fDC, &form);
     return KvelUITransform{form.eM11, form.eM21, form.eM12, form.eM22, form.eDx, form.eDy};
 }
 
-void KvelUIDrawingOffscreenImpWin::BeginPath(int32_t) {
+template <class Base>
+void KvelUIDrawingGdi<Base>::BeginPath(int32_t) {
     if (fDC) ::BeginPath(fDC);
 }
 
-void KvelUIDrawingOffscreenImpWin::MoveTo(const KvelUIDrawingPoint& p) {
+template <class Base>
+void KvelUIDrawingGdi<Base>::MoveTo(const KvelUIDrawingPoint& p) {
     if (fDC) MoveToEx(fDC, Round(p.x), Round(p.y), nullptr);
 }
 
-void KvelUIDrawingOffscreenImpWin::LineTo(const KvelUIDrawingPoint& p) {
+template <class Base>
+void KvelUIDrawingGdi<Base>::LineTo(const KvelUIDrawingPoint& p) {
     if (fDC) ::LineTo(fDC, Round(p.x), Round(p.y));
 }
 
-void KvelUIDrawingOffscreenImpWin::CurveTo(const KvelUIDrawingPoint& c1, const KvelUIDrawingPoint& c2,
+template <class Base>
+void KvelUIDrawingGdi<Base>::CurveTo(const KvelUIDrawingPoint& c1, const KvelUIDrawingPoint& c2,
                                            const KvelUIDrawingPoint& end) {
     if (!fDC) return;
     const POINT points[3] = {{Round(c1.x), Round(c1.y)}, {Round(c2.x), Round(c2.y)}, {Round(end.x), Round(end.y)}};
     PolyBezierTo(fDC, points, 3);
 }
 
-void KvelUIDrawingOffscreenImpWin::AddArc(const KvelUIDrawingPoint& center, double radius, double start, double end) {
+template <class Base>
+void KvelUIDrawingGdi<Base>::AddArc(const KvelUIDrawingPoint& center, double radius, double start, double end) {
     if (!fDC || radius < 0) return;
     const double degrees = 180.0 / 3.14159265358979323846;
     AngleArc(fDC, Round(center.x), Round(center.y), DWORD(Round(radius)), FLOAT(start * degrees),
              FLOAT((end - start) * degrees));
 }
 
-void KvelUIDrawingOffscreenImpWin::ClosePath() {
+template <class Base>
+void KvelUIDrawingGdi<Base>::ClosePath() {
     if (fDC) CloseFigure(fDC);
 }
 
-void KvelUIDrawingOffscreenImpWin::EndPath() {
+template <class Base>
+void KvelUIDrawingGdi<Base>::EndPath() {
     if (fDC) ::EndPath(fDC);
 }
 
-void KvelUIDrawingOffscreenImpWin::SetFillColor(const KvelUIRGBColor& color, double) {
+template <class Base>
+void KvelUIDrawingGdi<Base>::SetFillColor(const KvelUIRGBColor& color, double) {
     fFill = color.ToPlatform();
     if (fDC) SetTextColor(fDC, fFill);
 }
 
-void KvelUIDrawingOffscreenImpWin::SetStrokeColor(const KvelUIRGBColor& color, double) {
+template <class Base>
+void KvelUIDrawingGdi<Base>::SetStrokeColor(const KvelUIRGBColor& color, double) {
     fStroke = color.ToPlatform();
 }
 
-void KvelUIDrawingOffscreenImpWin::PaintPath(int32_t mode) {
+template <class Base>
+void KvelUIDrawingGdi<Base>::PaintPath(int32_t mode) {
     if (!fDC) return;
     SetPolyFillMode(fDC, (mode & kPathFillEvenOdd) ? ALTERNATE : WINDING);
     HBRUSH brush = CreateSolidBrush(fFill);
@@ -184,7 +215,8 @@ void KvelUIDrawingOffscreenImpWin::PaintPath(int32_t mode) {
     DeleteObject(brush);
 }
 
-void KvelUIDrawingOffscreenImpWin::AddRect(const KvelUIDrawingRect& rect) {
+template <class Base>
+void KvelUIDrawingGdi<Base>::AddRect(const KvelUIDrawingRect& rect) {
     MoveTo({rect.left, rect.top});
     LineTo({rect.right, rect.top});
     LineTo({rect.right, rect.bottom});
@@ -192,7 +224,8 @@ void KvelUIDrawingOffscreenImpWin::AddRect(const KvelUIDrawingRect& rect) {
     ClosePath();
 }
 
-void KvelUIDrawingOffscreenImpWin::FillRect(const KvelUIDrawingRect& rect) {
+template <class Base>
+void KvelUIDrawingGdi<Base>::FillRect(const KvelUIDrawingRect& rect) {
     if (!fDC) return;
     HBRUSH brush = CreateSolidBrush(fFill);
     const RECT r = ToRect(rect);
@@ -200,19 +233,22 @@ void KvelUIDrawingOffscreenImpWin::FillRect(const KvelUIDrawingRect& rect) {
     DeleteObject(brush);
 }
 
-void KvelUIDrawingOffscreenImpWin::ClipToRect(const KvelUIDrawingRect& rect) {
+template <class Base>
+void KvelUIDrawingGdi<Base>::ClipToRect(const KvelUIDrawingRect& rect) {
     if (!fDC) return;
     const RECT r = ToRect(rect);
     IntersectClipRect(fDC, r.left, r.top, r.right, r.bottom);
 }
 
-void KvelUIDrawingOffscreenImpWin::ShowText(const uni16string& text) {
+template <class Base>
+void KvelUIDrawingGdi<Base>::ShowText(const uni16string& text) {
     if (!fDC) return;
     SetTextAlign(fDC, TA_BASELINE | TA_LEFT);
-    TextOutW(fDC, Round(fTextPosition.x), Round(fTextPosition.y), text.c_str(), int(text.size()));
+    TextOutW(fDC, Round(this->fTextPosition.x), Round(this->fTextPosition.y), text.c_str(), int(text.size()));
 }
 
-KvelUIDrawingPoint KvelUIDrawingOffscreenImpWin::MeasureText(const uni16string& text) {
+template <class Base>
+KvelUIDrawingPoint KvelUIDrawingGdi<Base>::MeasureText(const uni16string& text) {
     SIZE size = {0, 0};
     if (fDC) {
         HGDIOBJ old = SelectObject(fDC, GetStockObject(DEFAULT_GUI_FONT));
@@ -222,7 +258,8 @@ KvelUIDrawingPoint KvelUIDrawingOffscreenImpWin::MeasureText(const uni16string& 
     return {double(size.cx), double(size.cy)};
 }
 
-uni16string KvelUIDrawingOffscreenImpWin::TextToDraw(const uni16string& text, const KvelUIDrawingRect& rect,
+template <class Base>
+uni16string KvelUIDrawingGdi<Base>::TextToDraw(const uni16string& text, const KvelUIDrawingRect& rect,
                                                       int32_t truncation) {
     const double width = rect.right - rect.left;
     if (truncation == 1) {
@@ -253,7 +290,8 @@ uni16string KvelUIDrawingOffscreenImpWin::TextToDraw(const uni16string& text, co
     return text;
 }
 
-void KvelUIDrawingOffscreenImpWin::DrawTextInRect(const uni16string& text, const KvelUIDrawingRect& rect,
+template <class Base>
+void KvelUIDrawingGdi<Base>::DrawTextInRect(const uni16string& text, const KvelUIDrawingRect& rect,
                                                   int32_t alignment, int32_t truncation) {
     if (!fDC) return;
     uni16string shown = TextToDraw(text, rect, truncation);
@@ -268,7 +306,8 @@ void KvelUIDrawingOffscreenImpWin::DrawTextInRect(const uni16string& text, const
     SelectObject(fDC, old);
 }
 
-void KvelUIDrawingOffscreenImpWin::DrawImage(const KvelUIDrawingImage& image, const KvelUIDrawingRect* rect) {
+template <class Base>
+void KvelUIDrawingGdi<Base>::DrawImage(const KvelUIDrawingImage& image, const KvelUIDrawingRect* rect) {
     auto* imp = dynamic_cast<KvelUIDrawingImageImp*>(image.GetImp());
     if (!fDC || !imp || !imp->IsValid()) return;
     HDC source = CreateCompatibleDC(fDC);
@@ -282,21 +321,52 @@ void KvelUIDrawingOffscreenImpWin::DrawImage(const KvelUIDrawingImage& image, co
     DeleteDC(source);
 }
 
+template class KvelUIDrawingGdi<KvelUIDrawingOffscreenImp>;
+template class KvelUIDrawingGdi<KvelUIDrawingOnImageImp>;
+
+KvelUIDrawingOffscreenImpWin::KvelUIDrawingOffscreenImpWin(KvelUIDrawingBase* drawing, const KvelUIRect& rect)
+    : KvelUIDrawingGdi(drawing, rect) {
+    Open(int64_t(rect.right) - rect.left, int64_t(rect.bottom) - rect.top);
+}
+
 KvelUIDrawingImage* KvelUIDrawingOffscreenImpWin::CreateImage() {
     if (!fBits) return KvelUIDrawingOffscreenImp::CreateImage();
-    GdiFlush();
-    const size_t count = size_t(fWidth) * size_t(fHeight);
-    std::vector<uint8_t> argb(count * 4);
-    const auto* bits = static_cast<const uint8_t*>(fBits);
-    for (size_t i = 0; i < count; ++i) {
-        argb[i * 4 + 0] = 255;  // GDI leaves alpha alone: the picture is opaque
-        argb[i * 4 + 1] = bits[i * 4 + 2];
-        argb[i * 4 + 2] = bits[i * 4 + 1];
-        argb[i * 4 + 3] = bits[i * 4 + 0];
-    }
+    const std::vector<uint8_t> argb = ReadPixels();
     auto* image = new KvelUIDrawingImage;
     image->SetPixels(argb.data(), argb.size(), KvelUIDrawingImage::kARGB, uint32_t(fWidth), uint32_t(fHeight));
     return image;
+}
+
+KvelUIDrawingOnImageImpWin::KvelUIDrawingOnImageImpWin(KvelUIDrawingBase* drawing, KvelUIDrawingImage* image)
+    : KvelUIDrawingGdi(drawing, image) {
+    const uint32_t bpp = image ? KvelUIDrawingImage::BytesPerPixel(image->GetFormat()) : 0;
+    if (bpp == 0 || !Open(image->GetWidth(), image->GetHeight())) return;
+    auto* out = static_cast<uint8_t*>(fBits);
+    for (size_t i = 0; i < size_t(fWidth) * size_t(fHeight); ++i) {
+        const uint8_t* p = image->Pixels() + i * bpp;
+        const uint8_t* rgb = bpp == 3 ? p : p + 1;
+        out[i * 4 + 0] = rgb[2];
+        out[i * 4 + 1] = rgb[1];
+        out[i * 4 + 2] = rgb[0];
+    }
+}
+
+bool KvelUIDrawingOnImageImpWin::EndDrawing() {
+    if (!fDC || !fImage) return false;
+    const std::vector<uint8_t> argb = ReadPixels();
+    const uint32_t bpp = KvelUIDrawingImage::BytesPerPixel(fImage->GetFormat());
+    for (uint32_t y = 0; y < fImage->GetHeight(); ++y) {
+        uint8_t* row = fImage->Row(y);
+        for (uint32_t x = 0; row && x < fImage->GetWidth(); ++x) {
+            const uint8_t* from = argb.data() + (size_t(y) * fImage->GetWidth() + x) * 4 + 1;
+            uint8_t* to = row + size_t(x) * bpp + (bpp == 3 ? 0 : 1);
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+        }
+    }
+    fImage->UpdatePlatformImage();
+    return true;
 }
 
 }  // namespace KvelUI

@@ -3,6 +3,8 @@
 // AlphaBlend) and off-screen drawings into a memory device context.
 #include <windows.h>
 
+#include <vector>
+
 #include "KvelUIDrawing.h"
 
 namespace KvelUI {
@@ -26,11 +28,14 @@ private:
     uint32_t fWidth = 0, fHeight = 0;
 };
 
-// An off-screen drawing: a DIB of the rectangle's size, white at first.
-class KvelUIDrawingOffscreenImpWin : public KvelUIDrawingOffscreenImp {
+// GDI drawing into a 32-bit DIB of a memory device context, over one of
+// the portable imps (off-screen or on a picture).
+template <class Base>
+class KvelUIDrawingGdi : public Base {
 public:
-    KvelUIDrawingOffscreenImpWin(KvelUIDrawingBase* drawing, const KvelUIRect& rect);
-    ~KvelUIDrawingOffscreenImpWin() override;
+    template <class Target>
+    KvelUIDrawingGdi(KvelUIDrawingBase* drawing, Target target) : Base(drawing, target) {}
+    ~KvelUIDrawingGdi() override;
 
     bool BeginDrawing() override { return fDC != nullptr; }
     bool EndDrawing() override;
@@ -58,14 +63,20 @@ public:
                         int32_t truncation) override;
     KvelUIDrawingPoint MeasureText(const KvelSys::Core::uni16string& text) override;
     void DrawImage(const KvelUIDrawingImage& image, const KvelUIDrawingRect* rect) override;
-    KvelUIDrawingImage* CreateImage() override;
 
     // The text DrawTextInRect draws for the rectangle's width (truncation
     // 1 in the middle, 2 at the end).
     KvelSys::Core::uni16string TextToDraw(const KvelSys::Core::uni16string& text, const KvelUIDrawingRect& rect,
                                           int32_t truncation);
 
-private:
+protected:
+    // Makes the DIB and its device context, white; false when the size is
+    // empty or too large.
+    bool Open(int64_t width, int64_t height);
+    // The DIB's pixels as alpha, red, green, blue (alpha 255: GDI leaves
+    // alpha alone).
+    std::vector<uint8_t> ReadPixels();
+
     HDC fDC = nullptr;
     HBITMAP fBitmap = nullptr;
     HGDIOBJ fOldBitmap = nullptr;
@@ -76,10 +87,28 @@ private:
     bool fDashed = false;
 };
 
+// An off-screen drawing: a DIB of the rectangle's size, white at first.
+class KvelUIDrawingOffscreenImpWin : public KvelUIDrawingGdi<KvelUIDrawingOffscreenImp> {
+public:
+    KvelUIDrawingOffscreenImpWin(KvelUIDrawingBase* drawing, const KvelUIRect& rect);
+    KvelUIDrawingImage* CreateImage() override;
+};
+
+// Drawing on a picture: its pixels are drawn on and written back (the
+// picture's alpha kept) when the drawing ends.
+class KvelUIDrawingOnImageImpWin : public KvelUIDrawingGdi<KvelUIDrawingOnImageImp> {
+public:
+    KvelUIDrawingOnImageImpWin(KvelUIDrawingBase* drawing, KvelUIDrawingImage* image);
+    bool EndDrawing() override;
+};
+
 class KvelUIDrawingImpFactoryWin : public KvelUIDrawingImpFactory {
 public:
     KvelUIDrawingOffscreenImp* CreateOffscreenImp(KvelUIDrawingBase* drawing, const KvelUIRect& rect) override {
         return new KvelUIDrawingOffscreenImpWin(drawing, rect);
+    }
+    KvelUIDrawingOnImageImp* CreateOnImageImp(KvelUIDrawingBase* drawing, KvelUIDrawingImage* image) override {
+        return new KvelUIDrawingOnImageImpWin(drawing, image);
     }
     KvelUIDrawingImageImpBase* CreateImageImp(KvelUIDrawingImage* image) override {
         return new KvelUIDrawingImageImp(image);

@@ -134,3 +134,26 @@ TEST_F(GuiDrawingTest, TruncatedTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GuiDrawingTest, DrawingOnAPictureWritesItsPixelsBack) {
+    std::vector<uint8_t> argb(20 * 10 * 4, 0);
+    for (size_t i = 0; i < argb.size(); i += 4) argb[i] = 200, argb[i + 1] = 10, argb[i + 2] = 20, argb[i + 3] = 30;
+    KvelUIDrawingImage picture;
+    ASSERT_TRUE(picture.SetPixels(argb.data(), argb.size(), KvelUIDrawingImage::kARGB, 20, 10));
+    {
+        KvelUI::KvelUIDrawingOnImage drawing(&picture, true);
+        ASSERT_TRUE(drawing.BeginDrawing());
+        drawing.SetFillColor(KvelUIRGBColor(0, 1, 0));
+        drawing.FillRect(MakeRect(0, 10, 10, 20));
+        drawing.EndDrawing();
+    }
+    const uint8_t* left = picture.Pixels();
+    EXPECT_EQ((std::vector<uint8_t>{200, 10, 20, 30}), std::vector<uint8_t>(left, left + 4));
+    const uint8_t* right = picture.Pixels() + 15 * 4;
+    EXPECT_EQ((std::vector<uint8_t>{200, 0, 255, 0}), std::vector<uint8_t>(right, right + 4));
+    EXPECT_TRUE(picture.IsValid());
+}
+
+}  // namespace
