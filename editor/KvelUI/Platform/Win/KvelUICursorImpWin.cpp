@@ -3,23 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "KvelUIDrawingImpWin.h"
 #include "KvelUIResourceManager.h"
 
 namespace KvelUI {
 
 namespace {
-
-// A 32-bit top-down DIB section and its bits.
-HBITMAP Dib(int32_t width, int32_t height, void** bits) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
-}
 
 KvelUIRect FromRECT(const RECT& r) { return MakeRect(r.top, r.left, r.bottom, r.right); }
 
@@ -27,7 +16,7 @@ KvelUIDrawingImage* IconImage(HICON icon) {
     if (!icon) return nullptr;
     const int size = GetSystemMetrics(SM_CXICON) > 0 ? GetSystemMetrics(SM_CXICON) : 32;
     void* bits = nullptr;
-    HBITMAP bitmap = Dib(size, size, &bits);
+    HBITMAP bitmap = MakeDib(size, size, &bits);
     if (!bitmap || !bits) return nullptr;
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, bitmap);
@@ -67,7 +56,7 @@ void KvelUICursorImpWin::CreateFromImage(KvelUIDrawingImage* image, int32_t hotS
         return;
     const int32_t w = int32_t(image->GetWidth()), h = int32_t(image->GetHeight());
     void* bits = nullptr;
-    HBITMAP color = Dib(w, h, &bits);
+    HBITMAP color = MakeDib(w, h, &bits);
     if (!color || !bits) return;
     auto* out = static_cast<uint8_t*>(bits);
     const uint32_t bpp = KvelUIDrawingImage::BytesPerPixel(image->GetFormat());
@@ -120,23 +109,21 @@ void KvelUICursorImpWin::Show() {
     if (fCursor) ::SetCursor(fCursor);
 }
 
-KvelUIRect GetScreenWorkArea(HWND window) {
+namespace {
+// The screen holding the window, or the main screen.
+MONITORINFO ScreenOf(HWND window) {
     MONITORINFO info = {};
     info.cbSize = sizeof(info);
     HMONITOR monitor = window ? MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)
                               : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-    if (!GetMonitorInfoW(monitor, &info)) return KvelUIRect();
-    return FromRECT(info.rcWork);
+    if (!GetMonitorInfoW(monitor, &info)) info = MONITORINFO{};
+    return info;
 }
+}  // namespace
 
-KvelUIRect GetScreenRect(HWND window) {
-    MONITORINFO info = {};
-    info.cbSize = sizeof(info);
-    HMONITOR monitor = window ? MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)
-                              : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-    if (!GetMonitorInfoW(monitor, &info)) return KvelUIRect();
-    return FromRECT(info.rcMonitor);
-}
+KvelUIRect GetScreenWorkArea(HWND window) { return FromRECT(ScreenOf(window).rcWork); }
+
+KvelUIRect GetScreenRect(HWND window) { return FromRECT(ScreenOf(window).rcMonitor); }
 
 KvelUIRect ClipToScreen(const KvelUIRect& rect) {
     const RECT r = {rect.left, rect.top, rect.right, rect.bottom};

@@ -10,6 +10,14 @@ namespace {
 
 using KvelSys::Core::uni16string;
 
+int Round(double v) { return int(std::lround(v)); }
+
+RECT ToRect(const KvelUIDrawingRect& r) {
+    return RECT{LONG(Round(r.left)), LONG(Round(r.top)), LONG(Round(r.right)), LONG(Round(r.bottom))};
+}
+
+}  // namespace
+
 // A top-down 32-bit DIB section and its bits.
 HBITMAP MakeDib(int32_t width, int32_t height, void** bits) {
     BITMAPINFO info = {};
@@ -21,14 +29,6 @@ HBITMAP MakeDib(int32_t width, int32_t height, void** bits) {
     info.bmiHeader.biCompression = BI_RGB;
     return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
 }
-
-int Round(double v) { return int(std::lround(v)); }
-
-RECT ToRect(const KvelUIDrawingRect& r) {
-    return RECT{LONG(Round(r.left)), LONG(Round(r.top)), LONG(Round(r.right)), LONG(Round(r.bottom))};
-}
-
-}  // namespace
 
 // ---- Pictures ----
 

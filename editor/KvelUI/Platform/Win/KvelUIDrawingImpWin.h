@@ -9,6 +9,9 @@
 
 namespace KvelUI {
 
+// A top-down 32-bit DIB section and its bits.
+HBITMAP MakeDib(int32_t width, int32_t height, void** bits);
+
 // The platform bitmap of a picture.
 class KvelUIDrawingImageImp : public KvelUIDrawingImageImpBase {
 public:
