@@ -4,6 +4,8 @@
 #include "KvelUIApplicationModalLoopImpWin.h"
 #include "KvelUIMenuImpWin.h"
 #include "KvelUIPaneImpWin.h"
+#include "KvelUICursorImpWin.h"
+#include "KvelUIDrawingImpWin.h"
 #include "KvelUITimerImpWin32.h"
 #include "KvelUIWindowImpWin.h"
 
@@ -63,6 +65,11 @@ void InstallWin32UI() {
     KvelSys::SetTimerImpMaker(&MakeTimerImpWin32);
     SetModalLoopImpMaker(&MakeModalLoopImpWin);
     KvelUIMenuImpFactory::Install(new KvelUIMenuImpFactoryWin);
+    KvelUIDrawingImpFactory::Install(new KvelUIDrawingImpFactoryWin);
+    KvelUIThemeImpFactory::Install(new KvelUIThemeImpFactoryWin);
+    KvelUICursorImp::SetMaker([]() -> KvelUICursorImp* { return new KvelUICursorImpWin; });
+    ClickAndHoldHelperImpBase::SetMaker(
+        [](ClickAndHoldHelper* owner) -> ClickAndHoldHelperImpBase* { return new ClickAndHoldHelperImp(owner); });
 }
 
 }  // namespace KvelUI

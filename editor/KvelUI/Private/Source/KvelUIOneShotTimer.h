@@ -1,32 +1,27 @@
 #pragma once
-// An action run once, on the UI thread, a delay after Start: subclasses put
-// it into Fire. Ticks come through the run loop of the thread that started
-// the timer.
-#include "Timer.h"
+// Actions run once, on the UI thread, a delay after Start (0: inside
+// Start): subclasses put them into Fire. Ticks come through the run loop of
+// the thread that started the timer.
+#include "KvelUITimerCore.h"
 
 namespace KvelUI {
 
-class KvelUIOneShotTimer {
+class KvelUIOneShotTimer : public KvelUITimedAction<KvelUITimerKind::kOneShot> {
 public:
-    // Seconds; 0 fires inside Start.
-    explicit KvelUIOneShotTimer(double delay);
-    virtual ~KvelUIOneShotTimer();
-    KvelUIOneShotTimer(const KvelUIOneShotTimer&) = delete;
-    KvelUIOneShotTimer& operator=(const KvelUIOneShotTimer&) = delete;
+    // Seconds.
+    explicit KvelUIOneShotTimer(double delay) : KvelUITimedAction(delay) {}
+};
 
-    virtual bool CanStart() { return true; }
-    // After Stop ended a pending timer (not when it fires).
-    virtual void Stopped() {}
-    virtual void Fire() {}
-
-    // False when running already or CanStart refuses.
-    bool Start();
-    void Stop();
-    bool IsRunning() const { return fTimer.IsRunning(); }
-
-private:
-    void Tick();
-    KvelSys::Timer fTimer;
+// The same, fired only at a tick (every 0.2 s) that finds no work waiting
+// in the UI thread's queue once the delay has passed.
+class KvelUIOneShotOnIdleTime : public KvelUITimedAction<KvelUITimerKind::kOneShotOnIdle> {
+public:
+    explicit KvelUIOneShotOnIdleTime(double delay) : KvelUITimedAction(delay) {}
+    // Stops a running timer (with Stopped); the next Start waits this long.
+    void SetDelay(double seconds) {
+        Stop();
+        fCore.SetDelay(seconds);
+    }
 };
 
 }  // namespace KvelUI

@@ -6,6 +6,7 @@
 
 #include "ApplicationFolders.h"
 #include "KvelUIApplication.h"
+#include "KvelUIClickAndHold.h"
 #include "KvelUIEvent.h"
 #include "KvelUIGuideSet.h"
 #include "KvelUILayout.h"
@@ -79,6 +80,7 @@ KvelUIPane::~KvelUIPane() {
     PendingDeletions().erase(this);
     if (gPressedPane == this) gPressedPane = nullptr;
     if (fWindow) fWindow->ForgetPane(this);
+    ClickAndHoldHelper::PaneDestroyed(this);
     RememberSize();
     SetVisible(false);
     KvelUIApplication* application = KvelUIApplication::GetApplication();

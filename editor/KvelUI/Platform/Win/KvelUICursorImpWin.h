@@ -1,0 +1,53 @@
+#pragma once
+// Win32 cursors, screens, standard icons and theme colours: cursors from
+// pictures or the system's kinds, the click-and-hold imp (no gesture on
+// this platform), the screen holding a window, icons as pictures, and the
+// system's colours for themes.
+#include <windows.h>
+
+#include "KvelUIClickAndHold.h"
+#include "KvelUICursor.h"
+#include "KvelUIDrawing.h"
+#include "KvelUITheme.h"
+
+namespace KvelUI {
+
+class KvelUICursorImpWin : public KvelUICursorImp {
+public:
+    ~KvelUICursorImpWin() override;
+    void CreateFromImage(KvelUIDrawingImage* image, int32_t hotSpotY, int32_t hotSpotX) override;
+    void MakeStandard(int32_t kind) override;
+    void Show() override;
+    HCURSOR GetHandle() const { return fCursor; }
+
+private:
+    void Drop();
+    HCURSOR fCursor = nullptr;
+    // Made from a picture, destroyed with the imp or when it is remade.
+    bool fOwned = false;
+};
+
+class ClickAndHoldHelperImp : public ClickAndHoldHelperImpBase {
+public:
+    using ClickAndHoldHelperImpBase::ClickAndHoldHelperImpBase;
+};
+
+// Themes take the system's colours.
+class KvelUIThemeImpFactoryWin : public KvelUIThemeImpFactory {
+public:
+    KvelUIRGBColor GetWindowColor() override { return KvelUIRGBColor::FromPlatform(GetSysColor(COLOR_WINDOW)); }
+    KvelUIRGBColor GetButtonFaceColor() override { return KvelUIRGBColor::FromPlatform(GetSysColor(COLOR_BTNFACE)); }
+};
+
+// The work area and the whole rectangle of the screen holding the window
+// (null: the main screen); a rectangle moved and cut to lie on its screen.
+KvelUIRect GetScreenWorkArea(HWND window);
+KvelUIRect GetScreenRect(HWND window);
+KvelUIRect ClipToScreen(const KvelUIRect& rect);
+// Kind 0 error, 1 warning, 2 information; null for other kinds. Owned by
+// the caller.
+KvelUIDrawingImage* GetStandardIconImage(int32_t kind);
+// Icon resource 1 of the program, else the system's application icon.
+KvelUIDrawingImage* GetApplicationIconImage();
+
+}  // namespace KvelUI
