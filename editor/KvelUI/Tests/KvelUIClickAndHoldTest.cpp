@@ -30,7 +30,7 @@ TEST(ClickAndHoldTest, BeginOnASecondPaneRestartsTheWait) {
     KvelUI::ClickAndHoldHelperImpBase::SetMaker(
         [](ClickAndHoldHelper* owner) -> KvelUI::ClickAndHoldHelperImpBase* { return new CountingImp(owner); });
     kveluitest::InstallTestFactory();
-    auto root = std::make_unique<KvelUI::KvelUIPaneWindowPane>(kveluitest::StandInWindow(), MakeRect(0, 0, 300, 400));
+    auto root = kveluitest::MakeTestRoot(MakeRect(0, 0, 300, 400));
     auto* first = new KvelUI::KvelUIPaneContaining(root.get(), MakeRect(10, 20, 50, 80));
     auto* second = new KvelUI::KvelUIPaneContaining(root.get(), MakeRect(100, 120, 150, 180));
     ClickAndHoldHelper& helper = ClickAndHoldHelper::Instance();

@@ -24,7 +24,7 @@ class LayoutPanesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kveluitest::InstallTestFactory();
-        root = std::make_unique<KvelUI::KvelUIPaneWindowPane>(kveluitest::StandInWindow(), MakeRect(0, 0, 300, 400));
+        root = kveluitest::MakeTestRoot(MakeRect(0, 0, 300, 400));
     }
     // A pane whose own minimum is width × height.
     KvelUIPane* Pane(int32_t width, int32_t height) {
@@ -32,7 +32,7 @@ protected:
         RecordOf(*pane).fNatural = MakeRect(0, 0, height, width);
         return pane;
     }
-    std::unique_ptr<KvelUI::KvelUIPaneWindowPane> root;
+    kveluitest::TestRoot root;
 };
 
 TEST_F(LayoutPanesTest, ContainersWrapPanesInLeaves) {

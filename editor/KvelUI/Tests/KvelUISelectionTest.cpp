@@ -21,7 +21,7 @@ using KvelUI::KvelUITreePath;
 using KvelUI::KvelUITreeSelection;
 using kveluitest::PathText;
 
-class Counter : public KvelSys::Listener {
+class SelectionCounter : public KvelSys::Listener {
 public:
     bool ListenToMessage(KvelSys::Broadcaster*, uint32_t code, KvelSys::BroadcastParameter*) override {
         if (code == KvelUI::kListSelectionChanged || code == KvelUI::kTreeSelectionChanged) ++count;
@@ -48,7 +48,7 @@ KvelUITreePath None() {
 
 TEST(KvelUIListSelectionTest, MarkersAndMessages) {
     KvelUIListSelection selection;
-    Counter counter;
+    SelectionCounter counter;
     selection.AddListener(&counter);
     EXPECT_TRUE(selection.IsEmpty());
     EXPECT_EQ(-1, selection.GetAnchor());
@@ -78,7 +78,7 @@ TEST(KvelUIListSelectionTest, MarkersAndMessages) {
 
 TEST(KvelUIListSelectionTest, BatchesBroadcastOnceWhenTheSetChanged) {
     KvelUIListSelection selection;
-    Counter counter;
+    SelectionCounter counter;
     selection.AddListener(&counter);
     selection.BeginChanges();
     selection.SetSelected(1, true);
@@ -133,7 +133,7 @@ TEST(KvelUIListSelectionTest, FollowsInsertionsAndRemovals) {
         for (int32_t index : {1, 3, 7}) selection.SetSelected(index, true);
         selection.SetAnchor(c.anchor);
         selection.SetLastSelected(c.lastSelected);
-        Counter counter;
+        SelectionCounter counter;
         selection.AddListener(&counter);
         if (c.insert)
             selection.ItemsInserted(c.first, c.last);
@@ -148,7 +148,7 @@ TEST(KvelUIListSelectionTest, FollowsInsertionsAndRemovals) {
 
 TEST(KvelUITreeSelectionTest, MarkersFollowPathEquality) {
     KvelUITreeSelection selection;
-    Counter counter;
+    SelectionCounter counter;
     selection.AddListener(&counter);
     EXPECT_FALSE(selection.GetAnchor().IsValid());
     selection.SetSelected({0, 1}, true);
@@ -263,7 +263,7 @@ struct ListOracle {
 TEST(KvelUIListSelectionTest, SeededRunMatchesAnOracle) {
     std::mt19937 random(337);
     KvelUIListSelection selection;
-    Counter counter;
+    SelectionCounter counter;
     selection.AddListener(&counter);
     ListOracle oracle;
     for (int i = 0; i < 20; ++i) oracle.items.push_back({oracle.nextId++, false});
@@ -396,7 +396,7 @@ bool SameMarker(const FlagNode* node, const KvelUITreePath& marker) {
 TEST(KvelUITreeSelectionTest, SeededRunMatchesAFlagTree) {
     std::mt19937 random(338);
     KvelUITreeSelection selection;
-    Counter counter;
+    SelectionCounter counter;
     selection.AddListener(&counter);
     FlagNode root;
     const FlagNode* anchor = nullptr;

@@ -119,7 +119,7 @@ protected:
     void SetUp() override {
         kveluitest::InstallTestFactory();
         KvelUI::KvelUIDrawingImpFactory::Install(new RecordingFactory(drawn));
-        root = std::make_unique<KvelUI::KvelUIPaneWindowPane>(kveluitest::StandInWindow(), MakeRect(0, 0, 300, 400));
+        root = kveluitest::MakeTestRoot(MakeRect(0, 0, 300, 400));
         row = new KvelUI::KvelUIPaneContaining(root.get(), MakeRect(10, 0, 30, 120));
     }
     void TearDown() override { KvelUI::KvelUIDrawingImpFactory::Install(nullptr); }
@@ -133,7 +133,7 @@ protected:
         return drawn.fill;
     }
     Drawn drawn;
-    std::unique_ptr<KvelUI::KvelUIPaneWindowPane> root;
+    kveluitest::TestRoot root;
     KvelUI::KvelUIPane* row = nullptr;
 };
 

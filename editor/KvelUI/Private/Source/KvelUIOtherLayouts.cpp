@@ -207,7 +207,7 @@ KvelUIPackedBoxLayout::KvelUIPackedBoxLayout(int32_t orientation, int32_t margin
 
 // ---- Guide layout ----
 
-int32_t KvelUIGuide::GetLabelWidth() const {
+int32_t KvelUIGuideRecord::GetLabelWidth() const {
     int32_t widest = 0;
     for (KvelUIGuideLayout* layout : layouts) {
         KvelUILayout* label = layout->GetLabel();
@@ -220,7 +220,7 @@ int32_t KvelUIGuide::GetLabelWidth() const {
 }
 
 KvelUIGuideHandle KvelUIGuideLayout::CreateGuide(int32_t margin, int32_t spacing) {
-    auto guide = std::make_shared<KvelUIGuide>();
+    auto guide = std::make_shared<KvelUIGuideRecord>();
     guide->margin = margin;
     guide->spacing = spacing;
     return guide;

@@ -144,16 +144,16 @@ private:
 
 class KvelUIGuideLayout;
 
-// The label column shared by the guide layouts of one form, with their
-// margin and spacing.
-struct KvelUIGuide {
+// The guide record: the label column shared by the guide layouts of one
+// form, with their margin and spacing.
+struct KvelUIGuideRecord {
     int32_t margin = 0;
     int32_t spacing = 0;
     std::set<KvelUIGuideLayout*> layouts;
     // The widest label minimum of the registered layouts (0 without labels).
     int32_t GetLabelWidth() const;
 };
-using KvelUIGuideHandle = std::shared_ptr<KvelUIGuide>;
+using KvelUIGuideHandle = std::shared_ptr<KvelUIGuideRecord>;
 
 // A labelled row: the label right-aligned in the guide's shared column,
 // the content after it.
