@@ -5,12 +5,11 @@
 
 #include "KvelUIDrawingImpWin.h"
 #include "KvelUIResourceManager.h"
+#include "KvelUIWin32Support.h"
 
 namespace KvelUI {
 
 namespace {
-
-KvelUIRect FromRECT(const RECT& r) { return MakeRect(r.top, r.left, r.bottom, r.right); }
 
 KvelUIDrawingImage* IconImage(HICON icon) {
     if (!icon) return nullptr;

@@ -16,17 +16,6 @@ namespace {
 const char16_t kWindowClass[] = u"ZRNWindowClass";
 const char16_t kMDIChildClass[] = u"ZRNMDIChildWindowClass";
 
-KvelUIRect FromRECT(const RECT& rect) { return MakeRect(rect.top, rect.left, rect.bottom, rect.right); }
-
-RECT ToRECT(const KvelUIRect& rect) {
-    RECT result;
-    result.left = rect.left;
-    result.top = rect.top;
-    result.right = rect.right;
-    result.bottom = rect.bottom;
-    return result;
-}
-
 KvelUIWindow* WindowOf(HWND window) {
     KvelUIWindow* owner = reinterpret_cast<KvelUIWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     return KvelUIWindow::IsLiveWindow(owner) ? owner : nullptr;
