@@ -173,6 +173,20 @@ void KvelUIGridLayout::ShareOut(std::vector<int32_t>& sizes, const std::vector<i
     }
 }
 
+void KvelUIGridLayout::CellHeightsAtWidth(int32_t column, int32_t width, std::vector<int32_t>& heights) {
+    for (int32_t r = 0; r < fRows; ++r) {
+        const size_t i = Index(column, r);
+        if (fCells[i] && fCells[i]->HeightFollowsWidth()) heights[i] = fCells[i]->EffectiveHeight(width);
+    }
+}
+
+std::vector<int32_t> KvelUIGridLayout::RowHeights(const std::vector<int32_t>& heights) const {
+    std::vector<int32_t> rows(size_t(fRows), 0);
+    for (int32_t r = 0; r < fRows; ++r)
+        for (int32_t c = 0; c < fColumns; ++c) rows[size_t(r)] = std::max(rows[size_t(r)], heights[Index(c, r)]);
+    return rows;
+}
+
 void KvelUIGridLayout::GetMinimumSize(int32_t& width, int32_t& height) {
     Pass pass;
     std::vector<int32_t> w, h, colW;
@@ -184,14 +198,9 @@ void KvelUIGridLayout::GetMinimumSize(int32_t& width, int32_t& height) {
     for (int32_t c = 0; c < fColumns; ++c) {
         const int32_t weight = fColumnWeights[size_t(c)];
         const int32_t at = weight != 0 ? Clamp(int64_t(weight) * unit) : colW[size_t(c)];
-        for (int32_t r = 0; r < fRows; ++r) {
-            const size_t i = Index(c, r);
-            if (fCells[i] && fCells[i]->HeightFollowsWidth()) h[i] = fCells[i]->EffectiveHeight(at);
-        }
+        CellHeightsAtWidth(c, at, h);
     }
-    std::vector<int32_t> rowH(size_t(fRows), 0);
-    for (int32_t r = 0; r < fRows; ++r)
-        for (int32_t c = 0; c < fColumns; ++c) rowH[size_t(r)] = std::max(rowH[size_t(r)], h[Index(c, r)]);
+    const std::vector<int32_t> rowH = RowHeights(h);
     width = WeightedExtent(colW, fColumnWeights, fColumnWeightSum);
     height = WeightedExtent(rowH, fRowWeights, fRowWeightSum);
 }
@@ -273,14 +282,9 @@ int32_t KvelUIGridLayout::GetHeightForWidth(int32_t width) {
             free -= share;
             rest -= weight;
         }
-        for (int32_t r = 0; r < fRows; ++r) {
-            const size_t i = Index(c, r);
-            if (fCells[i] && fCells[i]->HeightFollowsWidth()) h[i] = fCells[i]->EffectiveHeight(at);
-        }
+        CellHeightsAtWidth(c, at, h);
     }
-    std::vector<int32_t> rowH(size_t(fRows), 0);
-    for (int32_t r = 0; r < fRows; ++r)
-        for (int32_t c = 0; c < fColumns; ++c) rowH[size_t(r)] = std::max(rowH[size_t(r)], h[Index(c, r)]);
+    const std::vector<int32_t> rowH = RowHeights(h);
     return WeightedExtent(rowH, fRowWeights, fRowWeightSum);
 }
 

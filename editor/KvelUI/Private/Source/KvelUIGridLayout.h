@@ -64,6 +64,11 @@ private:
         return firstColumn >= 0 && firstColumn <= lastColumn && lastColumn < fColumns && firstRow >= 0 &&
                firstRow <= lastRow && lastRow < fRows;
     }
+    // The cells of the column whose height follows their width, at that
+    // width, into their places of the heights.
+    void CellHeightsAtWidth(int32_t column, int32_t width, std::vector<int32_t>& heights);
+    // The tallest cell of each row.
+    std::vector<int32_t> RowHeights(const std::vector<int32_t>& heights) const;
     size_t Index(int32_t column, int32_t row) const { return size_t(column) + size_t(row) * size_t(fColumns); }
 
     int32_t fColumns;
