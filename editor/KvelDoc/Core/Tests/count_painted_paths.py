@@ -7,6 +7,11 @@ that only clip ("W n") apart; pages that draw a form XObject are marked.
 Usage: count_painted_paths.py FILE... Prints one line per page:
 <file> <index> <painted> <clip-only> <draws-form (0|1)>, nothing for a
 file pikepdf cannot read. File names must not hold white space.
+
+With --kinds first, the counts are of every kind a content reader makes,
+form XObjects entered (each placement again, at most 64 deep): <file>
+<index> <paths> <texts> <images> <inline images> <shadings> <forms>
+<marked sequences>.
 """
 import sys
 
@@ -44,7 +49,64 @@ def count_page(page):
     return painted, clip_only, forms
 
 
+TEXT_SHOWING = {"Tj", "TJ", "'", '"'}
+
+
+def count_kinds(stream, resources, totals, depth):
+    """Adds the objects of one content stream (and its forms) to totals."""
+    if depth > 64:
+        return
+    xobjects = resources.get("/XObject", {}) if resources is not None else {}
+    clip_pending = path_pending = False
+    for operands, operator in pikepdf.parse_content_stream(stream):
+        op = str(operator)
+        if op in BEGINNING:
+            path_pending = True
+        elif op in ("W", "W*"):
+            clip_pending = True
+        elif op in PAINTING:
+            if path_pending and not (op == "n" and clip_pending):
+                totals["paths"] += 1
+            clip_pending = path_pending = False
+        elif op == "sh":
+            totals["shadings"] += 1
+        elif op in TEXT_SHOWING:
+            totals["texts"] += 1
+        elif op == "INLINE IMAGE":
+            totals["inline"] += 1
+        elif op in ("BMC", "BDC"):
+            totals["marked"] += 1
+        elif op == "Do" and operands:
+            target = xobjects.get(str(operands[0])) if xobjects is not None else None
+            if target is None:
+                continue
+            if target.get("/Subtype") == "/Image":
+                totals["images"] += 1
+            elif target.get("/Subtype") == "/Form":
+                totals["forms"] += 1
+                inner = target.get("/Resources", resources)
+                count_kinds(target, inner, totals, depth + 1)
+
+
+def main_kinds(names):
+    for name in names:
+        try:
+            pdf = pikepdf.open(name)
+        except Exception:
+            continue
+        for index, page in enumerate(pdf.pages):
+            totals = dict.fromkeys(("paths", "texts", "images", "inline", "shadings", "forms", "marked"), 0)
+            try:
+                count_kinds(page, page.obj.get("/Resources", {}), totals, 0)
+            except Exception:
+                continue
+            print(name, index, *totals.values())
+
+
 def main():
+    if sys.argv[1:2] == ["--kinds"]:
+        main_kinds(sys.argv[2:])
+        return
     for name in sys.argv[1:]:
         try:
             pdf = pikepdf.open(name)

@@ -40,6 +40,7 @@ const char* const kParseKeys[] = {
     "CONTENT_PARSE_MISSING_FONT",         "CONTENT_PARSE_INVALID_COLORFUNCTION",
     "CONTENT_PARSE_INVALID_DEVICESPACE",  "CONTENT_PARSE_INVALID_FUNCTIONRESOURCE",
     "CONTENT_PARSE_RGBCONVERSION",        "CONTENT_PARSE_RADIAL_SHADING_HIGHLIGHT",
+    "CONTENT_PARSE_FORM_DRAWS_ITSELF",  "CONTENT_PARSE_TOO_COMPLEX",
 };
 
 // Both lists hold the same separations, in any order.
@@ -56,7 +57,7 @@ ContentParseException::ContentParseException(int32_t kind) : Error(3), fKind(kin
 ContentParseException::~ContentParseException() = default;
 
 std::string ContentParseException::GetKey() const {
-    if (fKind < 0 || fKind > kRadialShadingHighlight) return "CONTENT_PARSE_UNKNOWN";
+    if (fKind < 0 || fKind > kContentTooComplex) return "CONTENT_PARSE_UNKNOWN";
     return kParseKeys[fKind];
 }
 

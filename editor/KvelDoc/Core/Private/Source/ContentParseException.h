@@ -24,6 +24,10 @@ public:
         kInvalidFunctionResource = 3,
         kRgbConversion = 4,
         kRadialShadingHighlight = 5,
+        // A form XObject drawn inside itself.
+        kFormDrawsItself = 6,
+        // More form placements than one content may make.
+        kContentTooComplex = 7,
     };
 
     explicit ContentParseException(int32_t kind);

@@ -27,6 +27,7 @@
 #include "ObjectTypes.h"
 #include "Page.h"
 #include "Pasteboard.h"
+#include "PdfContentReader.h"
 #include "Scriptable.h"
 #include "SelectionOperations.h"
 #include "StatusReporting.h"
@@ -202,6 +203,8 @@ DocumentLayer::DocumentLayer() {
 
     TestErrorLogger();
     RegisterMarkReaders();
+    // Contents of documents are read from their engine contents on first use.
+    RegisterPdfContentReader();
     RegisterMarkWriters();
     RegisterDocumentWriterHooks();
     RegisterDefaultWriteOptions();

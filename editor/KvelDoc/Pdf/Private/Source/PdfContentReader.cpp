@@ -1,0 +1,805 @@
+#include "PdfContentReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ClipConversion.h"
+#include "ClipLists.h"
+#include "ColorConversions.h"
+#include "ContentClasses.h"
+#include "ContentParseException.h"
+#include "DocumentResourceRegistry.h"
+#include "DummyLayer.h"
+#include "EmbeddedPictureSource.h"
+#include "ErrorAggregator.h"
+#include "GAArray.h"
+#include "GADict.h"
+#include "GAStream.h"
+#include "GException.h"
+#include "GName.h"
+#include "GOColorRetouchLayer.h"
+#include "GOColorSpaceResource.h"
+#include "GOColorSpec.h"
+#include "GOContent.h"
+#include "GOContextScope.h"
+#include "GODefaultExHandler.h"
+#include "GODeviceNSpace.h"
+#include "GODocument.h"
+#include "GOForm.h"
+#include "GOFormContent.h"
+#include "GOFormResource.h"
+#include "GOGraphicsState.h"
+#include "GOImage.h"
+#include "GOImageResource.h"
+#include "GOInlineImage.h"
+#include "GOLineState.h"
+#include "GOMarkedContainer.h"
+#include "GOMarkedContainerContent.h"
+#include "GOPageContent.h"
+#include "GOPropertiesResource.h"
+#include "GOPath.h"
+#include "GOSeparationSpace.h"
+#include "GOShading.h"
+#include "GOText.h"
+#include "GOVDefault.h"
+#include "InfiniteBox.h"
+#include "InlinePictureSource.h"
+#include "MarkReaders.h"
+#include "PathBuilder.h"
+#include "PdfBindings.h"
+#include "PdfPaintReader.h"
+#include "PicturePaint.h"
+#include "StatusReporting.h"
+#include "TransparencyReader.h"
+#include "ValueConversions.h"
+
+namespace KvelDoc {
+
+namespace {
+
+using KvelObj::Transformation;
+
+const KvelSys::Core::uni16string& BeingParsedKey() {
+    static const KvelSys::Core::uni16string key = u"Content::IsBeingParsed";
+    return key;
+}
+
+// A Separation space of the colorant "None", or a DeviceN space of nothing
+// but "None": the colour paints nothing.
+bool IsNoInkSpace(GOColorSpaceResource* space) {
+    if (space == nullptr) return false;
+    GOSpecialColorSpace* special = nullptr;
+    if (auto* separation = dynamic_cast<GOSeparationSpace*>(space))
+        special = separation;
+    else if (auto* deviceN = dynamic_cast<GODeviceNSpace*>(space))
+        special = deviceN;
+    if (special == nullptr) return false;
+    GTable<GBuffer> names;
+    special->GetColorantNames(names);
+    if (names.Count() == 0) return false;
+    for (int32_t i = 0; i < names.Count(); ++i)
+        if (BufferBytes(names[i]) != "None") return false;
+    return true;
+}
+
+int32_t CapFromEngine(int32_t cap) {
+    return cap == GOLineState::kRoundCap ? Strokable::kCapRound
+           : cap == GOLineState::kSquareCap ? Strokable::kCapSquare
+                                            : Strokable::kCapButt;
+}
+
+int32_t JoinFromEngine(int32_t join) {
+    return join == GOLineState::kRoundJoin ? Strokable::kJoinRound
+           : join == GOLineState::kBevelJoin ? Strokable::kJoinBevel
+                                             : Strokable::kJoinMiter;
+}
+
+// Lengths past the editor's range become its largest length rather than
+// failing the object.
+int32_t LengthToUnits(double points) {
+    if (!std::isfinite(points)) return 0;
+    const double limit = 2147483647.0 * 72.0 / 72000.0 - 1.0;
+    if (points > limit) points = limit;
+    if (points < -limit) points = -limit;
+    return PointsToUnits(points);
+}
+
+KvelObj::Compound* UnitSquare() {
+    auto* compound = new KvelObj::Compound();
+    compound->Append(KvelObj::MakeRectanglePath(KvelObj::Rectangle(0, 0, 1000, 1000)));
+    return compound;
+}
+
+// The object numbers of the optional-content groups that the default
+// configuration hides or locks.
+struct LayerStates {
+    std::set<uint32_t> off, locked;
+};
+
+void CollectNumbers(const GADict& dict, const char* key, std::set<uint32_t>& out) {
+    GAObject entry;
+    dict.Get(entry, GName(key));
+    if (!entry.IsValid() || entry.GetType() != kGAArray) return;
+    const GAArray list(entry);
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        GAObject item;
+        list.Get(item, i);
+        if (item.IsValid() && item.GetObjectNumber() != 0) out.insert(item.GetObjectNumber());
+    }
+}
+
+LayerStates ReadLayerStates(GODocument* document) {
+    LayerStates states;
+    if (document == nullptr) return states;
+    const std::optional<GADict> catalog = CatalogOf(*document);
+    if (!catalog) return states;
+    GAObject properties;
+    catalog->Get(properties, GName("OCProperties"));
+    if (!properties.IsValid() || properties.GetType() != kGADict) return states;
+    GAObject defaults;
+    GADict(properties).Get(defaults, GName("D"));
+    if (!defaults.IsValid() || defaults.GetType() != kGADict) return states;
+    CollectNumbers(GADict(defaults), "OFF", states.off);
+    CollectNumbers(GADict(defaults), "Locked", states.locked);
+    return states;
+}
+
+// Where objects go while a form, a layer or the content's top level is
+// open: the group and the marked sequences open inside it.
+struct Level {
+    Group* group;  // null at the top level
+    std::unique_ptr<MarkReaderStack> marks;
+    Transformation absolute;  // of the group, or the content's initial one
+};
+
+class ProgressVisitor : public GOVDefault {
+public:
+    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
+    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
+    void VisitShading(GOShading*) override { ++count; }
+    void BeginMarkedContainer(GOMarkedContainer* object) override {
+        ++count;
+        GOVDefault::BeginMarkedContainer(object);
+    }
+    void VisitInlineImage(GOInlineImage*) override { ++count; }
+    void VisitImage(GOImage*) override { ++count; }
+    void VisitText(GOText*) override { ++count; }
+    void VisitPath(GOPath*) override { ++count; }
+    void BeginForm(GOForm* object) override {
+        ++count;
+        GOVDefault::BeginForm(object);
+    }
+    int64_t count = 0;
+
+private:
+    PdfContentProcessingStrategy fStrategy;
+    GODefaultExHandler fHandler;
+};
+
+// Engine failures inside the walk end the element, not the walk; they are
+// reported, and the content counts as read in part.
+class ReportingExHandler : public GODefaultExHandler {
+public:
+    explicit ReportingExHandler(Content& content) : fContent(content) {}
+
+protected:
+    void Report(const GException& exception) override {
+        if (const auto source = fContent.GetSource()) source->SetReadFailed(true);
+        if (Document* document = fContent.GetDocument())
+            document->GetErrorAggregator().Report(GExceptionWrapper(exception));
+        GODefaultExHandler::Report(exception);
+    }
+
+private:
+    Content& fContent;
+};
+
+class ContentVisitor : public GOVDefault {
+public:
+    ContentVisitor(Content& content, Document& document, ContentReadCounts& counts)
+        : fContent(content),
+          fDocument(document),
+          fCounts(counts),
+          fHandler(content),
+          fPaints(content.GetColorList(), document),
+          fTransparencies(content),
+          fLayerStates(ReadLayerStates(document.GetEngineDocument())) {
+        fLevels.push_back(Level{nullptr, std::make_unique<MarkReaderStack>(content), Transformation()});
+    }
+    ~ContentVisitor() override {
+        // Close what the walk left open, innermost first.
+        while (!fLevels.empty()) {
+            fLevels.back().marks->CloseAll();
+            fLevels.pop_back();
+        }
+    }
+
+    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
+    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
+
+    void SetReporter(KvelSys::StatusReporting* reporter, int64_t steps) {
+        fReporter = reporter;
+        fIncrement = steps > 0 ? 20.0 / static_cast<double>(steps) : 0.0;
+    }
+
+    void VisitPath(GOPath* path) override {
+        Tick();
+        GuardObject([&] { ReadPath(*path); });
+    }
+    void VisitText(GOText* text) override {
+        Tick();
+        GuardObject([&] { ReadText(*text); });
+    }
+    void VisitImage(GOImage* image) override {
+        Tick();
+        GuardObject([&] { ReadImage(*image, image); });
+    }
+    void VisitInlineImage(GOInlineImage* image) override {
+        Tick();
+        GuardObject([&] { ReadImage(*image, nullptr); });
+    }
+    void VisitShading(GOShading* shading) override {
+        Tick();
+        GuardObject([&] { ReadShading(*shading); });
+    }
+    // Inline PostScript paints nothing the editor can show.
+    void VisitInlinePS(GOInlinePS*) override {}
+
+    void BeginForm(GOForm* form) override {
+        Tick();
+        if (++fFormPlacements > PdfContentReader::kMaxFormPlacements)
+            throw ContentParseException(ContentParseException::kContentTooComplex);
+        // A form drawn inside itself: the engine's walk does not enter it
+        // again, so the inner placement is an empty form; the file is wrong,
+        // and the user is told.
+        uint32_t number = 0;
+        if (GOFormResource* resource = form->GetFormResource()) number = resource->GetObject().GetObjectNumber();
+        if (number != 0 && std::find(fOpenForms.begin(), fOpenForms.end(), number) != fOpenForms.end()) {
+            ContentParseException error(ContentParseException::kFormDrawsItself);
+            error.SetLevel(2);
+            fDocument.GetErrorAggregator().Report(error);
+        }
+        fOpenForms.push_back(number);
+        GOGraphicsState state;
+        form->GetGraphicsState(state);
+        GMatrixBase<double> inner;
+        form->GetFormMatrix(inner);
+        Transformation placement = ToEditorTransformation(state.GetMatrix());
+        placement *= ToEditorTransformation(inner);
+        std::unique_ptr<Form> made(new Form());
+        made->SetTransformation(placement, Transformable::kGeometryOnly);
+        Form* group = made.get();
+        Top().marks->AddObject(made.release());
+        if (form->IsTransparencyGroup() && state.GetTransparencyState() != nullptr) {
+            Transformation absolute = Top().absolute;
+            absolute *= placement;
+            group->SetTransparency(fTransparencies.ReadTransparency(*state.GetTransparencyState(), state,
+                                                                    form->IsIsolated(), form->IsKnockout(),
+                                                                    absolute));
+        }
+        Bind(*group, form, nullptr);
+        PushLevel(group);
+        ++fCounts.forms;
+        GOVDefault::BeginForm(form);
+    }
+    void EndForm(GOForm* form) override {
+        if (!fOpenForms.empty()) fOpenForms.pop_back();
+        PopLevel();
+        GOVDefault::EndForm(form);
+    }
+
+    void BeginMarkedContainer(GOMarkedContainer* marked) override {
+        Tick();
+        const std::string tag = BufferBytes(marked->GetTag());
+        const Dictionary properties = MarkPropertiesOf(*marked);
+        const bool optional = tag == "OC" && properties.HasKey("Type") && properties.HasKey("Name");
+        fMarkerKinds.push_back(optional);
+        if (optional) {
+            std::unique_ptr<Layer> layer(new Layer(LayerName(properties)));
+            uint32_t number = 0;
+            GAObject list;
+            marked->GetProperties(list);
+            if (list.IsValid()) number = list.GetObjectNumber();
+            if (number == 0 && marked->GetPropertiesResource() != nullptr)
+                number = marked->GetPropertiesResource()->GetObject().GetObjectNumber();
+            if (number != 0) {
+                if (fLayerStates.off.count(number) != 0) layer->SetHidden(true);
+                if (fLayerStates.locked.count(number) != 0) layer->SetLocked(true);
+            }
+            Layer* group = layer.get();
+            Top().marks->AddObject(layer.release());
+            Bind(*group, marked, nullptr);
+            PushLevel(group);
+            ++fCounts.layers;
+        } else {
+            Top().marks->Begin(tag, properties);
+            ++fCounts.markedSequences;
+        }
+        GOVDefault::BeginMarkedContainer(marked);
+    }
+    void EndMarkedContainer(GOMarkedContainer* marked) override {
+        if (!fMarkerKinds.empty()) {
+            if (fMarkerKinds.back())
+                PopLevel();
+            else
+                Top().marks->End();
+            fMarkerKinds.pop_back();
+        }
+        GOVDefault::EndMarkedContainer(marked);
+    }
+
+private:
+    Level& Top() { return fLevels.back(); }
+
+    void PushLevel(Group* group) {
+        Transformation absolute = group->GetAbsoluteTransformation();
+        if (fLevels.size() == 1) {
+            absolute = fLevels.front().absolute;
+            absolute *= group->GetTransformation();
+        }
+        fLevels.push_back(Level{group, std::make_unique<MarkReaderStack>(fContent, group), absolute});
+    }
+    void PopLevel() {
+        if (fLevels.size() <= 1) return;
+        fLevels.back().marks->CloseAll();
+        fLevels.pop_back();
+    }
+
+    static KvelSys::Core::uni16string LayerName(const Dictionary& properties) {
+        KvelSys::Core::uni16string name;
+        if (properties.HasStringValue("Name")) AppendUtf8(properties.GetStringValue("Name"), name);
+        return name;
+    }
+
+    void Tick() {
+        if (fReporter == nullptr) return;
+        fSum += fIncrement;
+        if (fSum - fReported > 1) {
+            fReported = fSum;
+            fReporter->SetValue(static_cast<float>(fSum));
+        }
+    }
+
+    // One object that fails does not end the reading: its error goes to the
+    // document and the content counts as read in part.
+    template <class Read>
+    void GuardObject(Read read) {
+        try {
+            read();
+        } catch (const ContentParseException& error) {
+            if (const auto source = fContent.GetSource()) source->SetReadFailed(true);
+            fDocument.GetErrorAggregator().Report(error);
+        }
+    }
+
+    void Bind(ContentObject& object, GOContentObject* engine, GOObject* auxiliary) {
+        if (const auto binding = GetPdfContentObject(object)) {
+            binding->SetEngineObject(engine);
+            binding->SetAuxiliaryObject(auxiliary);
+            binding->ClearChanges(PdfContentObject::kAllChanges);
+        }
+    }
+
+    // A paint of the colour; no paint (and a report) when it cannot be made.
+    Fillable::PaintPointer ReadPaint(const GOColorSpec& color, bool overprint, bool modeOne) {
+        try {
+            return KvelPaint::MakeFlatPaint(fPaints.ReadFlatColor(color, overprint, modeOne));
+        } catch (const KvelSys::Core::Error& error) {
+            fDocument.GetErrorAggregator().Report(error);
+        } catch (const GException& error) {
+            fDocument.GetErrorAggregator().Report(GExceptionWrapper(error));
+        }
+        return nullptr;
+    }
+
+    void SetStrokeStyle(Strokable& object, const GOGraphicsState& state, double scale) {
+        object.SetLineWidth(LengthToUnits(state.GetLineWidth() * scale));
+        if (const GOLineState* line = state.GetLineState()) {
+            object.SetLineCap(CapFromEngine(line->GetLineCap()));
+            object.SetLineJoin(JoinFromEngine(line->GetLineJoin()));
+            object.SetMiterLimit(line->GetMiterLimit());
+        }
+        const GTable<double>& dashes = state.GetDash();
+        std::vector<int32_t> units;
+        for (int32_t i = 0; i < dashes.Count(); ++i) units.push_back(LengthToUnits(dashes[i] * scale));
+        object.SetDashArray(units);
+        object.SetDashPhase(LengthToUnits(state.GetDashPhase() * scale));
+    }
+
+    // Transparency and clip of the element, then into the open group.
+    void Finish(ContentObject& object, const GOGraphicsState& state, const Transformation& placement) {
+        if (auto* blendable = dynamic_cast<Blendable*>(&object)) {
+            if (state.GetTransparencyState() != nullptr && !blendable->HasTransparency()) {
+                Transformation absolute = Top().absolute;
+                absolute *= placement;
+                blendable->SetTransparency(
+                    fTransparencies.ReadTransparency(*state.GetTransparencyState(), state, false, false, absolute));
+            }
+        }
+        PlaceUnderClip(object, state);
+    }
+
+    // Consecutive objects of one open group under the same clip share a
+    // clipping group holding the clip's paths.
+    void PlaceUnderClip(ContentObject& object, const GOGraphicsState& state) {
+        ClipList clips = MakeClipList(state.GetClip());
+        Level& level = Top();
+        if (clips.empty()) {
+            fClipGroup = nullptr;
+            return;
+        }
+        const bool same = fClipGroup != nullptr && fClipGroupParent == level.group &&
+                          fClipGroupLevel == fLevels.size() && ClipListEquals(fClipList, clips) &&
+                          object.GetParent() == fClipGroup->GetParent();
+        ContentObject* parent = object.GetParent();
+        std::unique_ptr<ContentObject> moved(object.Remove());
+        if (!same) {
+            std::unique_ptr<Group> group(new Group());
+            for (const auto& clip : clips) {
+                std::unique_ptr<ContentObject> path(
+                    ClipToEditable(clip, level.absolute, &fDocument));
+                if (!path) continue;
+                if (auto* clippable = dynamic_cast<Clippable*>(path.get())) clippable->SetClippingPath(true);
+                group->AddObject(path.release());
+            }
+            fClipGroup = group.get();
+            if (auto* container = dynamic_cast<Group*>(parent))
+                container->AddObject(group.release());
+            else
+                fContent.AddObject(group.release());
+            fClipGroupParent = level.group;
+            fClipGroupLevel = fLevels.size();
+            fClipList = clips;
+        }
+        fClipGroup->AddObject(moved.release());
+    }
+
+    void ReadPath(GOPath& path) {
+        GOGraphicsState state;
+        path.GetGraphicsState(state);
+        const Transformation placement = ToEditorTransformation(state.GetMatrix());
+        Transformation drawing = Top().absolute;
+        drawing *= placement;
+        Transformation frame;
+        try {
+            GRectBase<double> engineBox;
+            path.GetBoundingBox(engineBox);
+            const KvelObj::Rectangle box = placement.Inverse().Apply(ToEditorRect(engineBox));
+            frame = GeometryFrame(box, drawing);
+        } catch (const std::invalid_argument&) {
+            // A singular placement draws nothing visible; the geometry stays
+            // as it is.
+        }
+        ContentObject* object = Top().marks->AddGeometry(ToEditorCompound(path, frame));
+        ++fCounts.paths;
+        auto* shape = dynamic_cast<Strokable*>(object);
+        if (shape != nullptr) {
+            Transformation own = placement;
+            own *= frame.Inverse();
+            shape->SetTransformation(own, Transformable::kGeometryOnly);
+            if (path.IsStroked() && !IsNoInkSpace(path.GetStrokeColor().GetColorSpace())) {
+                shape->SetStrokePaint(
+                    ReadPaint(path.GetStrokeColor(), path.GetStrokeOverprint(), path.GetOverprintMode() == 1));
+                SetStrokeStyle(*shape, state, frame.a);
+            }
+            if (path.IsFilled() && !IsNoInkSpace(path.GetFillColor().GetColorSpace()))
+                shape->SetFillPaint(
+                    ReadPaint(path.GetFillColor(), path.GetFillOverprint(), path.GetOverprintMode() == 1));
+            shape->SetFillRule(path.GetFillRule() == GOLineState::kNonZero ? Fillable::kNonZero : Fillable::kEvenOdd);
+        }
+        Bind(*object, &path, nullptr);
+        if (frame.a != 1) {
+            if (const auto binding = GetPdfContentObject(*object)) {
+                binding->AddChangeImplication(0x2, 0x1);
+                binding->AddChangeImplication(0x1, 0x2);
+            }
+        }
+        Finish(*object, state, placement);
+    }
+
+    void ReadText(GOText& engine) {
+        GOGraphicsState state;
+        engine.GetGraphicsState(state);
+        const Text::FontRef font = GetDocumentFont(&fDocument, engine.GetFont());
+        if (!font) throw ContentParseException(ContentParseException::kMissingFont);
+        const Transformation placement = ToEditorTransformation(state.GetMatrix());
+        TextRunArguments run;
+        run.text = &engine;
+        ContentObject* object = Top().marks->AddText(run, [&](TextRunArguments) -> ContentObject* {
+            return ConvertText(engine, font);
+        });
+        ++fCounts.texts;
+        if (auto* text = dynamic_cast<Text*>(object)) {
+            const GMatrixBase<double>& tm = engine.GetTextMatrix();
+            Transformation matrix(tm.a, tm.b, tm.c, tm.d, tm.e * 1000, tm.f * 1000);
+            matrix *= Transformation(engine.GetHorizontalScaling(), 0, 0, 1, 0, 0);
+            text->SetTextMatrix(matrix);
+            text->SetTransformation(placement, Transformable::kGeometryOnly);
+            if (engine.IsStroked() && !IsNoInkSpace(engine.GetStrokeColor().GetColorSpace())) {
+                text->SetStrokePaint(
+                    ReadPaint(engine.GetStrokeColor(), engine.GetStrokeOverprint(), engine.GetOverprintMode() == 1));
+                SetStrokeStyle(*text, state, 1.0);
+            }
+            if (engine.IsFilled() && !IsNoInkSpace(engine.GetFillColor().GetColorSpace()))
+                text->SetFillPaint(
+                    ReadPaint(engine.GetFillColor(), engine.GetFillOverprint(), engine.GetOverprintMode() == 1));
+        }
+        Bind(*object, &engine, nullptr);
+        Finish(*object, state, placement);
+    }
+
+    // The image as a unit square of image space, placed by the image's
+    // matrix, filled with its picture (or, for a stencil mask, the fill
+    // colour).
+    template <class Image>
+    void ReadImage(Image& image, GOImage* xobject) {
+        GOGraphicsState state;
+        image.GetGraphicsState(state);
+        const Transformation placement = ToEditorTransformation(state.GetMatrix());
+        ContentObject* object = Top().marks->AddGeometry(UnitSquare());
+        if (xobject != nullptr)
+            ++fCounts.images;
+        else
+            ++fCounts.inlineImages;
+        auto* shape = dynamic_cast<Strokable*>(object);
+        if (shape != nullptr) {
+            shape->SetTransformation(placement, Transformable::kGeometryOnly);
+            shape->SetFillRule(Fillable::kNonZero);
+            if (image.IsImageMask()) {
+                if (!IsNoInkSpace(state.GetFillColor().GetColorSpace()))
+                    shape->SetFillPaint(ReadPaint(state.GetFillColor(), false, false));
+            } else {
+                shape->SetFillPaint(ReadPicturePaint(image));
+            }
+        }
+        Bind(*object, nullptr, xobject != nullptr ? static_cast<GOObject*>(xobject) : &image);
+        Finish(*object, state, placement);
+    }
+
+    // A picture that cannot be read leaves the object without a paint, bound
+    // to its image, with the failure reported.
+    std::shared_ptr<KvelImg::PictureData> PictureOf(GOImage& image) { return GetImagePicture(image, fDocument); }
+    std::shared_ptr<KvelImg::PictureData> PictureOf(GOInlineImage& image) {
+        return GetInlineImagePicture(image, fDocument);
+    }
+
+    template <class Image>
+    Fillable::PaintPointer ReadPicturePaint(Image& image) {
+        try {
+            const std::shared_ptr<KvelImg::PictureData> picture = PictureOf(image);
+            if (!picture) return nullptr;
+            return std::make_shared<KvelPaint::PicturePaint>(Transformation(1000, 0, 0, 1000, 0, 0), picture, -1,
+                                                             KvelPaint::MakeDefaultPictureMapping(picture), false);
+        } catch (const KvelSys::Core::Error& error) {
+            fDocument.GetErrorAggregator().Report(error);
+        } catch (const GException& error) {
+            fDocument.GetErrorAggregator().Report(GExceptionWrapper(error));
+        } catch (const std::exception& error) {
+            fDocument.GetErrorAggregator().Report(KvelSys::Core::StdExceptionWrapper(error));
+        }
+        return nullptr;
+    }
+
+    void ReadShading(GOShading& shading) {
+        GOGraphicsState state;
+        shading.GetGraphicsState(state);
+        std::unique_ptr<Path> box(MakeInfiniteBoxPath());
+        KvelObj::CompoundIterator compound = box->CompoundsBegin(1, 1.0);
+        ContentObject* object = Top().marks->AddGeometry((*compound)->Clone());
+        ++fCounts.shadings;
+        SetInfiniteBox(*object, true);
+        if (auto* shape = dynamic_cast<Fillable*>(object)) {
+            shape->SetFillRule(Fillable::kNonZero);
+            Transformation drawing = Top().absolute;
+            drawing *= ToEditorTransformation(state.GetMatrix());
+            try {
+                shape->SetFillPaint(fPaints.ReadShadingPaint(shading, drawing, shading.GetFillOverprint()));
+            } catch (const KvelSys::Core::Error& error) {
+                fDocument.GetErrorAggregator().Report(error);
+            } catch (const std::logic_error& error) {
+                // Coordinates past the editor's range.
+                fDocument.GetErrorAggregator().Report(KvelSys::Core::StdExceptionWrapper(error));
+            }
+        }
+        Bind(*object, nullptr, &shading);
+        Finish(*object, state, Transformation());
+    }
+
+    Content& fContent;
+    Document& fDocument;
+    ContentReadCounts& fCounts;
+    PdfContentProcessingStrategy fStrategy;
+    ReportingExHandler fHandler;
+    PdfPaintReader fPaints;
+    PdfTransparencyReader fTransparencies;
+    LayerStates fLayerStates;
+    std::vector<Level> fLevels;
+    std::vector<bool> fMarkerKinds;
+    std::vector<uint32_t> fOpenForms;
+    int64_t fFormPlacements = 0;
+    Group* fClipGroup = nullptr;
+    Group* fClipGroupParent = nullptr;
+    size_t fClipGroupLevel = 0;
+    ClipList fClipList;
+    KvelSys::StatusReporting* fReporter = nullptr;
+    double fSum = 0, fReported = 0, fIncrement = 0;
+};
+
+// The content's objects, depth first, without recursion: marked content
+// nests as deep as the engine allows.
+template <class Visit>
+void ForEachObject(Content& content, Visit visit) {
+    std::vector<ContentObject*> work;
+    for (ObjectIterator at = content.ContentBegin(), end = content.ContentEnd(); at != end; ++at) work.push_back(*at);
+    while (!work.empty()) {
+        ContentObject* object = work.back();
+        work.pop_back();
+        if (!visit(*object)) continue;
+        for (ObjectIterator at = object->ChildrenBegin(), end = object->ChildrenEnd(); at != end; ++at)
+            work.push_back(*at);
+    }
+}
+
+// Each run of top-level objects that are not layers goes, in order, into a
+// new unlayered-art layer where the run began.
+void LayerLooseArt(Content& content) {
+    std::vector<ContentObject*> top;
+    for (ObjectIterator at = content.ContentBegin(), end = content.ContentEnd(); at != end; ++at) top.push_back(*at);
+    std::vector<std::unique_ptr<ContentObject>> taken;
+    for (ContentObject* object : top) taken.emplace_back(object->Remove());
+    Layer* open = nullptr;
+    ContentObject* last = nullptr;
+    for (auto& object : taken) {
+        if (dynamic_cast<Layer*>(object.get()) != nullptr) {
+            open = nullptr;
+            last = object.get();
+            content.AddObject(object.release());
+            continue;
+        }
+        if (open == nullptr) {
+            open = CreateDummyLayer();
+            content.AddObject(open);
+            last = open;
+        }
+        open->AddObject(object.release());
+    }
+    content.SetCurrentLayer(dynamic_cast<Group*>(last));
+}
+
+// A hidden or locked object hides or locks everything below it.
+void PropagateFlags(Content& content) {
+    ForEachObject(content, [](ContentObject& object) {
+        auto* selectable = dynamic_cast<Selectable*>(&object);
+        if (selectable == nullptr) return true;
+        if (!selectable->IsHidden() && !selectable->IsLocked()) return true;
+        const bool hidden = selectable->IsHidden(), locked = selectable->IsLocked();
+        std::vector<ContentObject*> below;
+        for (ObjectIterator at = object.ChildrenBegin(), end = object.ChildrenEnd(); at != end; ++at)
+            below.push_back(*at);
+        while (!below.empty()) {
+            ContentObject* child = below.back();
+            below.pop_back();
+            if (auto* inner = dynamic_cast<Selectable*>(child)) {
+                if (hidden) inner->SetHidden(true);
+                if (locked) inner->SetLocked(true);
+            }
+            for (ObjectIterator at = child->ChildrenBegin(), end = child->ChildrenEnd(); at != end; ++at)
+                below.push_back(*at);
+        }
+        return false;
+    });
+}
+
+void ClearDirtyStates(Content& content) {
+    if (const auto source = content.GetSource()) source->ClearDirtyState();
+    ForEachObject(content, [](ContentObject& object) {
+        if (const auto binding = GetPdfContentObject(object)) binding->ClearDirtyState();
+        return true;
+    });
+}
+
+}  // namespace
+
+bool PdfContentProcessingStrategy::WantsObject(const GOTypeSet& kinds) const {
+    return kinds.Intersects(GOFormResource::ClassTypeSet()) || kinds.Intersects(GOTypeSet(GOFormContent::kKind)) ||
+           kinds.Intersects(GOTypeSet(GOPageContent::kKind)) ||
+           kinds.Intersects(GOTypeSet(GOMarkedContainerContent::kKind)) ||
+           kinds.Intersects(GOTypeSet(GOColorRetouchLayer::kKind));
+}
+
+int64_t CountContentObjects(GOContent& engine) {
+    ProgressVisitor counter;
+    engine.Accept(counter);
+    return counter.count;
+}
+
+PdfContentReader::PdfContentReader(Content& content) : fContent(content) {}
+PdfContentReader::~PdfContentReader() = default;
+
+void PdfContentReader::ReadContent(GOContent& engine, KvelSys::StatusReporting* reporter) {
+    Document* document = fContent.GetDocument();
+    if (document == nullptr) throw std::logic_error("a content of no document cannot be read");
+    ContentVisitor visitor(fContent, *document, fCounts);
+    struct Finisher {
+        KvelSys::StatusReporting* reporter;
+        ~Finisher() {
+            if (reporter != nullptr) reporter->Finish();
+        }
+    } finisher{reporter};
+    if (reporter != nullptr) {
+        const int64_t steps = CountContentObjects(engine);
+        reporter->Start(20.0f);
+        visitor.SetReporter(reporter, steps);
+    }
+    engine.Accept(visitor);
+    // Content whose parse stopped short (nesting past the parser's limits)
+    // is not the whole content.
+    if (!engine.IsLoaded())
+        if (const auto source = fContent.GetSource()) source->SetReadFailed(true);
+}
+
+std::shared_ptr<KvelImg::PictureData> GetImagePicture(GOImage& image, Document& document) {
+    DocumentResourceRegistry* registry = document.GetResourceRegistry();
+    if (registry != nullptr)
+        if (auto found = registry->FindImagePicture(image)) return found;
+    auto picture = KvelImg::PictureData::Create(std::make_shared<KvelImg::EmbeddedPictureSource>(image, true));
+    if (registry != nullptr) registry->RegisterImagePicture(image, picture);
+    return picture;
+}
+
+std::shared_ptr<KvelImg::PictureData> GetInlineImagePicture(GOInlineImage& image, Document& document) {
+    DocumentResourceRegistry* registry = document.GetResourceRegistry();
+    if (registry != nullptr)
+        if (auto found = registry->FindInlinePicture(image)) return found;
+    auto picture = KvelImg::PictureData::Create(std::make_shared<KvelImg::InlinePictureSource>(image));
+    if (registry != nullptr) registry->RegisterInlinePicture(image, picture);
+    return picture;
+}
+
+void ReadAndTidy(Content& content, GOContent* engineContent, GODocument* engineDocument,
+                 KvelSys::StatusReporting* reporter) {
+    if (engineContent == nullptr) return;
+    Document* document = content.GetDocument();
+    if (document == nullptr) return;
+    if (engineDocument == nullptr) engineDocument = document->GetEngineDocument();
+    GOContextScope scope(engineDocument);
+    content.SetBool(BeingParsedKey(), true);
+    struct Unmark {
+        Content& content;
+        ~Unmark() { content.RemoveProperty(BeingParsedKey()); }
+    } unmark{content};
+    const auto failed = [&content]() {
+        if (const auto source = content.GetSource()) source->SetReadFailed(true);
+    };
+    try {
+        PdfContentReader reader(content);
+        reader.ReadContent(*engineContent, reporter);
+        if (engineContent->GetTypeSet().Intersects(GOTypeSet(GOPageContent::kKind))) LayerLooseArt(content);
+        PropagateFlags(content);
+        RunPostReadSteps(content, reporter);
+        ClearDirtyStates(content);
+    } catch (const ContentParseException& error) {
+        document->GetErrorAggregator().Report(error);
+        failed();
+    } catch (const GException& error) {
+        document->GetErrorAggregator().Report(GExceptionWrapper(error));
+        failed();
+    } catch (const KvelSys::Core::Error& error) {
+        document->GetErrorAggregator().Report(error);
+        failed();
+    } catch (const std::exception& error) {
+        // What was read is not the whole content: say so rather than leave
+        // a half-read content that looks complete.
+        document->GetErrorAggregator().Report(KvelSys::Core::StdExceptionWrapper(error));
+        failed();
+    }
+}
+
+void RegisterPdfContentReader() { SetContentReader(&ReadAndTidy); }
+
+}  // namespace KvelDoc

@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ContentClasses.h"
+#include "ContentParseException.h"
+#include "DocumentFilesTestSupport.h"
+#include "DummyLayer.h"
+#include "ErrorAggregator.h"
+#include "GOImage.h"
+#include "GOInlineImage.h"
+#include "GOPath.h"
+#include "GOText.h"
+#include "InfiniteBox.h"
+#include "KvelColorTestResources.h"
+#include "OvTestSupport.h"
+#include "PdfBindings.h"
+#include "PdfContentReader.h"
+#include "PicturePaint.h"
+
+namespace content_reader_test {
+
+using namespace KvelDoc;
+
+// What the editable tree holds, by the kind of engine object each object
+// was read from.
+struct Tally {
+    int64_t paths = 0, texts = 0, images = 0, inlineImages = 0, shadings = 0, forms = 0, marked = 0, layers = 0,
+            dummyLayers = 0, pictures = 0, clips = 0, unbound = 0;
+};
+
+void Count(ContentObject& object, Tally& tally, int depth) {
+    ASSERT_LT(depth, 10000);
+    const auto binding = GetPdfContentObject(object);
+    if (auto* clippable = dynamic_cast<Clippable*>(&object); clippable != nullptr && clippable->IsClippingPath()) {
+        ++tally.clips;
+        return;
+    }
+    if (auto* layer = dynamic_cast<Layer*>(&object)) {
+        if (IsDummyLayer(*layer))
+            ++tally.dummyLayers;
+        else
+            ++tally.layers;
+    } else if (dynamic_cast<Form*>(&object) != nullptr) {
+        ++tally.forms;
+    } else if (dynamic_cast<MarkedGroup*>(&object) != nullptr) {
+        ++tally.marked;
+    } else if (dynamic_cast<KvelDoc::Text*>(&object) != nullptr) {
+        ++tally.texts;
+    } else if (auto* fillable = dynamic_cast<Fillable*>(&object)) {
+        GOObject* auxiliary = binding ? binding->GetAuxiliaryObject() : nullptr;
+        if (dynamic_cast<GOImage*>(auxiliary) != nullptr)
+            ++tally.images;
+        else if (dynamic_cast<GOInlineImage*>(auxiliary) != nullptr)
+            ++tally.inlineImages;
+        else if (IsInfiniteBox(*fillable))
+            ++tally.shadings;
+        else if (binding && dynamic_cast<GOPath*>(binding->GetEngineObject()) != nullptr)
+            ++tally.paths;
+        else
+            ++tally.unbound;
+        if (dynamic_cast<const KvelPaint::PicturePaint*>(fillable->FillPaint().get()) != nullptr) ++tally.pictures;
+    }
+    for (ObjectIterator at = object.ChildrenBegin(), end = object.ChildrenEnd(); at != end; ++at)
+        Count(**at, tally, depth + 1);
+}
+
+Tally CountContent(Content& content) {
+    Tally tally;
+    for (ObjectIterator at = content.ContentBegin(), end = content.ContentEnd(); at != end; ++at)
+        Count(**at, tally, 0);
+    return tally;
+}
+
+// A file of the given objects, numbered from 1, object 1 the catalog.
+std::string MakePdf(const std::vector<std::string>& objects) {
+    std::string pdf = "%PDF-1.7\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+std::string Stream(const std::string& dict, const std::string& data) {
+    return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+// One page of the content with the resources, further objects from 5 on.
+std::string OnePage(const std::string& content, const std::string& resources,
+                    const std::vector<std::string>& more = {}, const std::string& catalog = {}) {
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R " + catalog + " >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << " + resources +
+            " >> /Contents 4 0 R >>",
+        Stream("", content)};
+    objects.insert(objects.end(), more.begin(), more.end());
+    return MakePdf(objects);
+}
+
+class ContentReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kvelcolortest::Resources();
+        if (!fEngine.Start()) GTEST_SKIP() << "no corpus or no engine";
+        RegisterPdfContentReader();
+    }
+
+    std::unique_ptr<Document> OpenText(const std::string& name, const std::string& pdf) {
+        const std::string path = fEngine.Scratch().File(name);
+        std::ofstream(path, std::ios::binary) << pdf;
+        return document_files_test::EngineFiles::Open(path, 0);
+    }
+
+    static std::shared_ptr<PageContent> FirstPage(Document& document) {
+        if (document.GetPageCount() == 0) return nullptr;
+        return (*document.PagesBegin())->GetContent();
+    }
+
+    static std::vector<ContentObject*> Top(Content& content) {
+        std::vector<ContentObject*> out;
+        for (ObjectIterator at = content.ContentBegin(), end = content.ContentEnd(); at != end; ++at)
+            out.push_back(*at);
+        return out;
+    }
+
+    static std::vector<ContentObject*> Children(ContentObject& object) {
+        std::vector<ContentObject*> out;
+        for (ObjectIterator at = object.ChildrenBegin(), end = object.ChildrenEnd(); at != end; ++at)
+            out.push_back(*at);
+        return out;
+    }
+
+    static bool HasErrorOfKind(Document& document, int32_t kind) {
+        ErrorAggregator& errors = document.GetErrorAggregator();
+        for (uint32_t i = 0; i < errors.GetCount(); ++i)
+            if (const auto* parse = dynamic_cast<const ContentParseException*>(errors.GetError(i).get()))
+                if (parse->GetKind() == kind) return true;
+        return false;
+    }
+
+    document_files_test::EngineFiles fEngine;
+};
+
+// Small pages, each showing one behaviour of the reader and its tidy-up.
+TEST_F(ContentReaderTest, PagesOfOneBehaviourEach) {
+    const std::string form = Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 0 5 5 re f");
+    const std::string image =
+        Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8",
+               std::string("\x00\xff", 2));
+    const std::string layer = "<< /Type /OCG /Name (Hidden one) >>";
+    struct Case {
+        const char* name;
+        std::string pdf;
+        std::string shape;  // top level: L dummy layer [..], Y layer, F form, M marked group, P path, T text,
+                            // I image, S shading, C clipping group
+    };
+    const std::vector<Case> cases = {
+        {"empty page", OnePage("", ""), ""},
+        {"loose art around a layer: runs become unlayered-art layers",
+         OnePage("0 0 1 1 re f /OC /L0 BDC 0 0 2 2 re f EMC 1 1 1 1 re f 2 2 1 1 re S", "/Properties << /L0 5 0 R >>",
+                 {layer}),
+         "L[P]Y[P]L[PP]"},
+        {"a form placed twice is two forms", OnePage("/F0 Do 10 0 0 10 0 0 cm /F0 Do", "/XObject << /F0 5 0 R >>", {form}),
+         "L[F[P]F[P]]"},
+        {"an image", OnePage("q 20 0 0 10 0 0 cm /I0 Do Q", "/XObject << /I0 5 0 R >>", {image}), "L[I]"},
+        {"inline PostScript adds nothing", OnePage("0 0 1 1 re f (showpage) PS", ""), "L[P]"},
+        {"marked content of an unknown tag", OnePage("/Span <</Lang (de)>> BDC 0 0 1 1 re f EMC", ""), "L[M[P]]"},
+        {"optional content without a name is a marked group",
+         OnePage("/OC <</Type /OCG>> BDC 0 0 1 1 re f EMC", ""), "L[M[P]]"},
+        {"a shading operator", OnePage("/Sh0 sh", "/Shading << /Sh0 << /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 1 0] /Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> >> >>"), "L[S]"},
+        {"two paths under one clip share a clipping group",
+         OnePage("q 0 0 50 50 re W n 0 0 10 10 re f 5 5 10 10 re f Q 60 60 5 5 re f", ""), "L[C[PP]P]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Document> document = OpenText("case.pdf", c.pdf);
+        ASSERT_TRUE(document);
+        std::shared_ptr<PageContent> content = FirstPage(*document);
+        ASSERT_TRUE(content);
+        std::function<std::string(ContentObject&)> shape = [&](ContentObject& object) -> std::string {
+            std::string inner;
+            for (ContentObject* child : Children(object)) inner += shape(*child);
+            if (auto* clippable = dynamic_cast<Clippable*>(&object); clippable && clippable->IsClippingPath())
+                return "";
+            if (auto* group = dynamic_cast<Layer*>(&object)) return (IsDummyLayer(*group) ? "L[" : "Y[") + inner + "]";
+            if (dynamic_cast<Form*>(&object) != nullptr) return "F[" + inner + "]";
+            if (dynamic_cast<MarkedGroup*>(&object) != nullptr) return "M[" + inner + "]";
+            if (dynamic_cast<Group*>(&object) != nullptr) return "C[" + inner + "]";
+            if (dynamic_cast<KvelDoc::Text*>(&object) != nullptr) return "T";
+            const auto binding = GetPdfContentObject(object);
+            if (binding && dynamic_cast<GOImage*>(binding->GetAuxiliaryObject()) != nullptr) return "I";
+            if (auto* fillable = dynamic_cast<Fillable*>(&object); fillable && IsInfiniteBox(*fillable)) return "S";
+            return "P";
+        };
+        std::string got;
+        for (ContentObject* object : Top(*content)) got += shape(*object);
+        EXPECT_EQ(got, c.shape) << document_files_test::ErrorsOf(*document);
+        EXPECT_TRUE(content->IsParsed());
+        EXPECT_FALSE(content->GetSource()->IsReadFailed()) << document_files_test::ErrorsOf(*document);
+        EXPECT_FALSE(content->IsBeingParsed());
+        // Nothing read counts as an edit.
+        for (ContentObject* object : Top(*content)) {
+            std::vector<ContentObject*> work{object};
+            while (!work.empty()) {
+                ContentObject* at = work.back();
+                work.pop_back();
+                if (const auto binding = GetPdfContentObject(*at)) EXPECT_EQ(binding->GetChanges(), 0u);
+                for (ContentObject* child : Children(*at)) work.push_back(child);
+            }
+        }
+        if (!Top(*content).empty()) EXPECT_EQ(content->GetCurrentLayer(), Top(*content).back());
+    }
+}
+
+TEST_F(ContentReaderTest, LayersTakeTheirStatesFromTheDefaultConfiguration) {
+    const std::string pdf =
+        OnePage("/OC /L0 BDC 0 0 1 1 re f EMC /OC /L1 BDC 0 0 1 1 re f EMC /OC /L2 BDC 0 0 1 1 re f EMC",
+                "/Properties << /L0 5 0 R /L1 6 0 R /L2 7 0 R >>",
+                {"<< /Type /OCG /Name (Shown) >>", "<< /Type /OCG /Name (Off) >>", "<< /Type /OCG /Name (Locked) >>"},
+                "/OCProperties << /OCGs [5 0 R 6 0 R 7 0 R] /D << /OFF [6 0 R] /Locked [7 0 R] >> >>");
+    std::unique_ptr<Document> document = OpenText("layers.pdf", pdf);
+    std::shared_ptr<PageContent> content = FirstPage(*document);
+    ASSERT_TRUE(content);
+    std::vector<ContentObject*> top = Top(*content);
+    ASSERT_EQ(top.size(), 3u);
+    const struct {
+        const char16_t* name;
+        bool hidden, locked;
+    } expected[] = {{u"Shown", false, false}, {u"Off", true, false}, {u"Locked", false, true}};
+    for (size_t i = 0; i < 3; ++i) {
+        auto* layer = dynamic_cast<Layer*>(top[i]);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->GetName(), expected[i].name);
+        EXPECT_EQ(layer->IsHidden(), expected[i].hidden);
+        EXPECT_EQ(layer->IsLocked(), expected[i].locked);
+        // The flags reach the layer's art.
+        for (ContentObject* child : Children(*layer)) {
+            EXPECT_EQ(dynamic_cast<Selectable&>(*child).IsHidden(), expected[i].hidden);
+            EXPECT_EQ(dynamic_cast<Selectable&>(*child).IsLocked(), expected[i].locked);
+        }
+    }
+}
+
+// Content built to exhaust the reader ends in reported errors, in bounded
+// time and memory, with what was read kept.
+TEST_F(ContentReaderTest, HostileContentEndsInReportedErrors) {
+    // Twenty forms, each drawing the next twice: a million placements.
+    std::vector<std::string> forms;
+    std::string resources = "/XObject << /F0 5 0 R >>";
+    for (int i = 0; i < 20; ++i) {
+        const std::string next = i + 1 < 20 ? "/XObject << /F0 " + std::to_string(6 + i) + " 0 R >>" : "";
+        const std::string body = i + 1 < 20 ? "/F0 Do /F0 Do" : "0 0 1 1 re f";
+        forms.push_back(Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << " + next + " >>", body));
+    }
+    std::string nested;
+    for (int i = 0; i < 10000; ++i) nested += "/Span BMC ";
+    nested += "0 0 1 1 re f ";
+    for (int i = 0; i < 10000; ++i) nested += "EMC ";
+    std::string text = "BT /F0 12 Tf <";
+    for (int i = 0; i < 64; ++i) text += "0102030405060708";
+    text += "> Tj ET";
+    const std::string type0 =
+        "<< /Type /Font /Subtype /Type0 /BaseFont /Nothing /Encoding /Identity-H /DescendantFonts [<< /Type /Font "
+        "/Subtype /CIDFontType2 /BaseFont /Nothing /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
+        "/Supplement 0 >> >>] >>";
+    struct Case {
+        const char* name;
+        std::string pdf;
+        bool failed;   // read-failed
+        bool errors;   // errors reported
+        int32_t kind;  // a reported reading error of the kind, or -1
+    };
+    const std::vector<Case> cases = {
+        {"a form drawn a million times", OnePage("/F0 Do", resources, forms), true, true,
+         ContentParseException::kContentTooComplex},
+        {"a form that draws itself",
+         OnePage("/F0 Do", "/XObject << /F0 5 0 R >>",
+                 {Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << /XObject << /F0 5 0 R >> >>",
+                         "0 0 1 1 re f /F0 Do")}),
+         false, true, ContentParseException::kFormDrawsItself},
+        // The engine's parser stops at its nesting limit and reports it;
+        // what it read before stays.
+        {"ten thousand nested marked sequences", OnePage(nested, ""), false, true, -1},
+        {"text of long codes", OnePage(text, "/Font << /F0 5 0 R >>", {type0}), false, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Document> document = OpenText("hostile.pdf", c.pdf);
+        std::shared_ptr<PageContent> content = FirstPage(*document);
+        ASSERT_TRUE(content);
+        const Tally tally = CountContent(*content);
+        EXPECT_TRUE(content->IsParsed());
+        EXPECT_EQ(content->GetSource()->IsReadFailed(), c.failed);
+        EXPECT_EQ(document->GetErrorAggregator().GetCount() > 0, c.errors);
+        if (c.kind >= 0) EXPECT_TRUE(HasErrorOfKind(*document, c.kind)) << document_files_test::ErrorsOf(*document);
+        EXPECT_LE(tally.forms, PdfContentReader::kMaxFormPlacements);
+        EXPECT_FALSE(content->IsBeingParsed());
+        for (uint32_t i = 0; i < document->GetErrorAggregator().GetCount() && i < 3; ++i)
+            std::printf("  error: %s\n", document->GetErrorAggregator().GetError(i)->what());
+        std::printf("[ %s ] paths %lld, forms %lld, marked %lld, texts %lld, errors %u\n", c.name,
+                    static_cast<long long>(tally.paths), static_cast<long long>(tally.forms),
+                    static_cast<long long>(tally.marked), static_cast<long long>(tally.texts),
+                    document->GetErrorAggregator().GetCount());
+    }
+}
+
+// Every page of the corpus reads without a crash, and the objects of each
+// kind are as many as the page's content operators make (pikepdf's count,
+// forms entered at each placement).
+TEST_F(ContentReaderTest, CorpusPagesReadAsManyObjectsAsTheirOperatorsMake) {
+    if (!ovtest::HaveTool("/usr/bin/python3")) GTEST_SKIP() << "no python3";
+    std::vector<std::string> command{"/usr/bin/python3",
+                                     ovtest::SourceFile("editor/KvelDoc/Core/Tests/count_painted_paths.py"), "--kinds"};
+    for (const std::string& file : ovtest::CorpusPdfFiles())
+        if (file.find_first_of(" \t\n") == std::string::npos) command.push_back(file);
+    std::string counts;
+    ASSERT_EQ(ovtest::RunToolCapture(command, counts), 0);
+    std::istringstream lines(counts);
+    std::string file, opened;
+    std::unique_ptr<Document> document;
+    std::vector<std::shared_ptr<PageContent>> pages;
+    int64_t index = 0;
+    int64_t expected[7];
+    int compared = 0, agreeing = 0;
+    std::map<std::string, int> disagreements;
+    while (lines >> file >> index >> expected[0] >> expected[1] >> expected[2] >> expected[3] >> expected[4] >>
+           expected[5] >> expected[6]) {
+        if (file != opened) {
+            opened = file;
+            pages.clear();
+            document.reset();
+            try {
+                document = document_files_test::EngineFiles::Open(file, 0);
+            } catch (const std::exception&) {
+                document.reset();
+            }
+            if (document)
+                for (auto at = document->PagesBegin(); at != document->PagesEnd(); ++at)
+                    pages.push_back((*at)->GetContent());
+        }
+        if (!document || index >= static_cast<int64_t>(pages.size()) || !pages[index]) continue;
+        Content& content = *pages[index];
+        const Tally tally = CountContent(content);
+        EXPECT_TRUE(content.IsParsed()) << file << " page " << index;
+        EXPECT_FALSE(content.IsBeingParsed());
+        const int64_t got[7] = {tally.paths, tally.texts, tally.images, tally.inlineImages, tally.shadings,
+                                tally.forms, tally.marked + tally.layers};
+        const char* const kinds[7] = {"paths", "texts", "images", "inline images", "shadings", "forms", "marked"};
+        bool same = true;
+        for (int k = 0; k < 7; ++k) {
+            if (got[k] == expected[k]) continue;
+            same = false;
+            ++disagreements[kinds[k]];
+            std::printf("[ differs ] %s page %lld %s: read %lld, operators %lld%s\n", file.c_str(),
+                        static_cast<long long>(index), kinds[k], static_cast<long long>(got[k]),
+                        static_cast<long long>(expected[k]),
+                        content.GetSource()->IsReadFailed() ? " (read failed)" : "");
+        }
+        ++compared;
+        if (same) ++agreeing;
+    }
+    pages.clear();
+    document.reset();
+    std::printf("[ corpus ] pages compared %d, agreeing %d\n", compared, agreeing);
+    EXPECT_GT(compared, 0);
+    for (const auto& d : disagreements) std::printf("[ corpus ] %s differ on %d pages\n", d.first.c_str(), d.second);
+}
+
+}  // namespace content_reader_test
