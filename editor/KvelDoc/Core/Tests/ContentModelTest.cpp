@@ -458,7 +458,8 @@ TEST(ContentTest, ParseErrorsAreReportedAndTheContentIsNotReadAgain) {
         {0, "CONTENT_PARSE_MISSING_FONT"},          {1, "CONTENT_PARSE_INVALID_COLORFUNCTION"},
         {2, "CONTENT_PARSE_INVALID_DEVICESPACE"},   {3, "CONTENT_PARSE_INVALID_FUNCTIONRESOURCE"},
         {4, "CONTENT_PARSE_RGBCONVERSION"},         {5, "CONTENT_PARSE_RADIAL_SHADING_HIGHLIGHT"},
-        {7, "CONTENT_PARSE_UNKNOWN"},               {-1, "CONTENT_PARSE_UNKNOWN"},
+        {6, "CONTENT_PARSE_FORM_DRAWS_ITSELF"},     {7, "CONTENT_PARSE_TOO_COMPLEX"},
+        {8, "CONTENT_PARSE_UNKNOWN"},               {-1, "CONTENT_PARSE_UNKNOWN"},
     };
     for (const Case& c : cases) {
         int reads = 0;

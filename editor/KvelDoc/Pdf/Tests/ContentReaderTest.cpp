@@ -376,6 +376,9 @@ TEST_F(ContentReaderTest, CorpusPagesReadAsManyObjectsAsTheirOperatorsMake) {
         }
         ++compared;
         if (same) ++agreeing;
+        if (!same && content.GetSource()->IsReadFailed())
+            std::printf("[ failed ] %s page %lld: %s\n", file.c_str(), static_cast<long long>(index),
+                        document_files_test::ErrorsOf(*document).substr(0, 300).c_str());
     }
     pages.clear();
     document.reset();
