@@ -692,34 +692,7 @@ private:
     SeparationInfo fOld, fNew;
 };
 
-std::string ReadWhole(const std::string& path) { return ovtest::ReadFileBytes(path); }
-
-// What a save decides of a file: qpdf's normal form, decrypted, without the
-// times of the save (each save stamps its own) and with a fixed identifier
-// (each save makes the second one new), beside its encryption.
-std::string SavedState(const std::string& path, const std::string& scratch, const std::string& password) {
-    const std::string out = scratch + "/state.pdf";
-    std::vector<std::string> args = {"qpdf", "--qdf", "--object-streams=disable", "--static-id", "--decrypt"};
-    if (!password.empty()) args.push_back("--password=" + password);
-    args.insert(args.end(), {path, out});
-    const int status = ovtest::RunTool(args);
-    if (status != 0 && status != 3) return "unreadable";
-    std::istringstream lines(ReadWhole(out));
-    std::string kept;
-    for (std::string line; std::getline(lines, line);) {
-        // The digits of the dates, kept in place so that offsets stay.
-        if (line.find("Date") != std::string::npos)
-            for (char& c : line)
-                if (c >= '0' && c <= '9') c = '0';
-        kept += line + "\n";
-    }
-    std::string encryption;
-    std::vector<std::string> show = {"qpdf", "--show-encryption"};
-    if (!password.empty()) show.push_back("--password=" + password);
-    show.push_back(path);
-    ovtest::RunToolCapture(show, encryption);
-    return encryption + kept;
-}
+using document_files_test::SavedState;
 
 TEST_F(DocumentActionsTest, SeededSequencesUndoAndRedoToTheirSaves) {
     const int kSequences = 6, kSteps = 8;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,5 +83,32 @@ inline int QpdfPageCount(const std::string& path, const std::string& password = 
 
 // 0 clean, 3 warnings, 2 errors.
 inline int QpdfCheck(const std::string& path) { return ovtest::RunTool({"qpdf", "--check", path}); }
+
+// What a save decides of a file: qpdf's normal form, decrypted, without the
+// times of the save (each save stamps its own) and with a fixed identifier
+// (each save makes the second one new), beside its encryption.
+inline std::string SavedState(const std::string& path, const std::string& scratch, const std::string& password) {
+    const std::string out = scratch + "/state.pdf";
+    std::vector<std::string> args = {"qpdf", "--qdf", "--object-streams=disable", "--static-id", "--decrypt"};
+    if (!password.empty()) args.push_back("--password=" + password);
+    args.insert(args.end(), {path, out});
+    const int status = ovtest::RunTool(args);
+    if (status != 0 && status != 3) return "unreadable";
+    std::istringstream lines(ovtest::ReadFileBytes(out));
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        // The digits of the dates, kept in place so that offsets stay.
+        if (line.find("Date") != std::string::npos)
+            for (char& c : line)
+                if (c >= '0' && c <= '9') c = '0';
+        kept += line + "\n";
+    }
+    std::string encryption;
+    std::vector<std::string> show = {"qpdf", "--show-encryption"};
+    if (!password.empty()) show.push_back("--password=" + password);
+    show.push_back(path);
+    ovtest::RunToolCapture(show, encryption);
+    return encryption + kept;
+}
 
 }  // namespace document_files_test

@@ -353,6 +353,13 @@ void GODocument::UndoToMark(int32_t mark) { fDoc.GetUndoManager().Undo(static_ca
 
 void GODocument::RedoToMark(int32_t mark) { fDoc.GetUndoManager().Redo(static_cast<uint32_t>(mark)); }
 
+bool GODocument::HasUndoMark(int32_t mark) const {
+    const GAUndoManager& history = fDoc.GetUndoManager();
+    for (int32_t i = 0; i < history.GetCheckpointCount(); ++i)
+        if (history.GetCheckpointId(i) == static_cast<uint32_t>(mark)) return true;
+    return false;
+}
+
 void GODocument::GetDocumentID(GBuffer& first, GBuffer& second) const { fDoc.GetID(first, second); }
 
 void GODocument::GetVersion(int32_t& major, int32_t& minor) const { fDoc.GetVersion(major, minor); }

@@ -120,6 +120,10 @@ public:
     int32_t SetUndoMark();
     void UndoToMark(int32_t mark);
     void RedoToMark(int32_t mark);
+    // Whether the history still holds the mark: the oldest marks are
+    // dropped once it holds its maximum, and undoing to a dropped mark
+    // does nothing.
+    bool HasUndoMark(int32_t mark) const;
     void GetDocumentID(GBuffer& first, GBuffer& second) const;
     void GetVersion(int32_t& major, int32_t& minor) const;
     void SetVersion(int32_t major, int32_t minor);

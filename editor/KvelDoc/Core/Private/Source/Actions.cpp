@@ -217,9 +217,11 @@ void ActionList::EndGroupOf(ActionGroup* group) {
 void ActionList::Undo(bool wholeStep) {
     if (fPosition == 0) return;
     for (;;) {
-        --fPosition;
-        Action* action = fActions[static_cast<size_t>(fPosition)];
+        Action* action = fActions[static_cast<size_t>(fPosition - 1)];
+        // A step that cannot be undone stays done: the history keeps
+        // standing where the document does.
         action->PerformUndo();
+        --fPosition;
         if (!wholeStep || fPosition == 0 || !action->IsLinked()) break;
     }
     Broadcast(kUndone);

@@ -51,6 +51,7 @@
 #include "InlinePictureSource.h"
 #include "MarkReaders.h"
 #include "PathBuilder.h"
+#include "PdfAction.h"
 #include "PdfBindings.h"
 #include "PdfPaintReader.h"
 #include "PicturePaint.h"
@@ -779,10 +780,17 @@ void ReadAndTidy(Content& content, GOContent* engineContent, GODocument* engineD
     try {
         PdfContentReader reader(content);
         reader.ReadContent(*engineContent, reporter);
-        if (engineContent->GetTypeSet().Intersects(GOTypeSet(GOPageContent::kKind))) LayerLooseArt(content);
+        const bool page = engineContent->GetTypeSet().Intersects(GOTypeSet(GOPageContent::kKind));
+        if (page) LayerLooseArt(content);
         PropagateFlags(content);
         RunPostReadSteps(content, reporter);
         ClearDirtyStates(content);
+        // The nearest engine steps learn where the page's objects stand in
+        // the engine page, for their undo and redo.
+        if (page) {
+            if (PdfAction* done = LastDonePdfAction(*document)) done->RefreshAfterSnapshot();
+            if (PdfAction* undone = FirstUndonePdfAction(*document)) undone->RefreshBeforeSnapshot();
+        }
     } catch (const ContentParseException& error) {
         document->GetErrorAggregator().Report(error);
         failed();
