@@ -17,6 +17,7 @@
 #include "GOObjectFactory.h"
 #include "GOSpecialColorSpace.h"
 #include "GTable.h"
+#include "ICCProfile.h"
 #include "TraceSwitches.h"
 #include "Uni16Conversions.h"
 
@@ -98,6 +99,32 @@ std::vector<float> ThroughConverter(KvelColor::ColorConverter& converter, const 
     return out;
 }
 
+// Making a converter opens and digests both of its profiles, which costs
+// far more than converting one colour: a page of many colours keeps one
+// converter per kind while the default profiles it was made for stay the
+// same (the main thread's, as every conversion here).
+template <class Converter>
+Converter& CachedConverter(const std::shared_ptr<KvelColor::ICCProfile>& source,
+                           const std::shared_ptr<KvelColor::ICCProfile>& destination) {
+    struct Cache {
+        std::shared_ptr<KvelColor::ICCProfile> source, destination;
+        std::unique_ptr<Converter> converter;
+    };
+    static Cache cache;
+    if (!cache.converter || cache.source != source || cache.destination != destination) {
+        cache.converter.reset(new Converter(4));
+        cache.source = source;
+        cache.destination = destination;
+    }
+    return *cache.converter;
+}
+
+KvelColor::RgbToCmykConverter& RgbToCmyk() {
+    KvelColor::DefaultProfiles& profiles = KvelColor::DefaultProfiles::Instance();
+    return CachedConverter<KvelColor::RgbToCmykConverter>(profiles.GetRgbProfile(KvelColor::kSourceSide),
+                                                          profiles.GetCmykProfile(KvelColor::kDestinationSide));
+}
+
 }  // namespace
 
 GOColorSpaceResource* UnwrappedSpace(GOColorSpaceResource* space) {
@@ -157,8 +184,7 @@ TintList ConvertRgb(const GOColorValue& value, SeparationSet& used, bool overpri
     std::vector<double> c;
     if (!ComponentsOfKind(value, GOColorValue::kRGB, 3, c)) return TintList();
     const float in[3] = {static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2])};
-    KvelColor::RgbToCmykConverter converter(4);
-    const std::vector<float> cmyk = ThroughConverter(converter, in);
+    const std::vector<float> cmyk = ThroughConverter(RgbToCmyk(), in);
     return ConvertCmykComponents(cmyk.data(), used, overprint);
 }
 
@@ -170,8 +196,11 @@ TintList ConvertLab(const GOColorValue& value, SeparationSet& used, bool overpri
     // units off.
     const float in[3] = {static_cast<float>(c[0] / 100), static_cast<float>((c[1] + 128) / 255),
                          static_cast<float>((c[2] + 128) / 255)};
-    KvelColor::LabToCmykConverter converter(4);
-    const std::vector<float> cmyk = ThroughConverter(converter, in);
+    KvelColor::DefaultProfiles& profiles = KvelColor::DefaultProfiles::Instance();
+    const std::vector<float> cmyk = ThroughConverter(
+        CachedConverter<KvelColor::LabToCmykConverter>(profiles.GetLabProfile(KvelColor::kSourceSide),
+                                                       profiles.GetGenericCmykProfile()),
+        in);
     return ConvertCmykComponents(cmyk.data(), used, overprint);
 }
 
@@ -198,8 +227,7 @@ std::vector<float> FunctionComponents(const std::vector<double>& outputs, int32_
     if ((family == GOColorSpaceResource::kDeviceRGB || family == GOColorSpaceResource::kCalRGB) && outputs.size() >= 3) {
         const float in[3] = {static_cast<float>(outputs[0]), static_cast<float>(outputs[1]),
                              static_cast<float>(outputs[2])};
-        KvelColor::RgbToCmykConverter converter(4);
-        return ThroughConverter(converter, in);
+        return ThroughConverter(RgbToCmyk(), in);
     }
     if ((family == GOColorSpaceResource::kDeviceGray || family == GOColorSpaceResource::kCalGray) && !outputs.empty())
         return {static_cast<float>(1 - outputs[0])};
