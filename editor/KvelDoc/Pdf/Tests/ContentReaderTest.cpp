@@ -378,7 +378,11 @@ TEST_F(ContentReaderTest, CorpusPagesReadAsManyObjectsAsTheirOperatorsMake) {
         if (same) ++agreeing;
         if (!same && content.GetSource()->IsReadFailed())
             std::printf("[ failed ] %s page %lld: %s\n", file.c_str(), static_cast<long long>(index),
-                        document_files_test::ErrorsOf(*document).substr(0, 300).c_str());
+                        document->GetErrorAggregator().GetCount() == 0
+                            ? "no error"
+                            : document->GetErrorAggregator()
+                                  .GetError(document->GetErrorAggregator().GetCount() - 1)
+                                  ->what());
     }
     pages.clear();
     document.reset();

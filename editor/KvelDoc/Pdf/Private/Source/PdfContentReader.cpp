@@ -375,6 +375,11 @@ private:
         } catch (const ContentParseException& error) {
             if (const auto source = fContent.GetSource()) source->SetReadFailed(true);
             fDocument.GetErrorAggregator().Report(error);
+        } catch (const std::logic_error& error) {
+            // Geometry past the editor's coordinates: the object is left
+            // out, the others are read.
+            if (const auto source = fContent.GetSource()) source->SetReadFailed(true);
+            fDocument.GetErrorAggregator().Report(KvelSys::Core::StdExceptionWrapper(error));
         }
     }
 
