@@ -79,26 +79,6 @@ Tally CountContent(Content& content) {
     return tally;
 }
 
-// A file of the given objects, numbered from 1, object 1 the catalog.
-std::string MakePdf(const std::vector<std::string>& objects) {
-    std::string pdf = "%PDF-1.7\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
-}
-
 std::string Stream(const std::string& dict, const std::string& data) {
     return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
 }
@@ -112,7 +92,7 @@ std::string OnePage(const std::string& content, const std::string& resources,
             " >> /Contents 4 0 R >>",
         Stream("", content)};
     objects.insert(objects.end(), more.begin(), more.end());
-    return MakePdf(objects);
+    return ovtest::PdfOfBodies(objects);
 }
 
 class ContentReaderTest : public ::testing::Test {

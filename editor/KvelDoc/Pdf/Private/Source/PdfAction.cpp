@@ -23,20 +23,6 @@ namespace {
 // are neither recorded nor rebound.
 constexpr uint32_t kRemoved = 0x400;
 
-// Every object of the content's tree, without recursion.
-template <class Visit>
-void ForEachContentObject(Content& content, Visit visit) {
-    std::vector<ContentObject*> work;
-    for (ObjectIterator at = content.ContentBegin(), end = content.ContentEnd(); at != end; ++at) work.push_back(*at);
-    while (!work.empty()) {
-        ContentObject* object = work.back();
-        work.pop_back();
-        visit(*object);
-        for (ObjectIterator at = object->ChildrenBegin(), end = object->ChildrenEnd(); at != end; ++at)
-            work.push_back(*at);
-    }
-}
-
 // Runs the step, an engine failure leaving it as the document model's error.
 template <class Step>
 void WithEngineErrorsWrapped(Step step) {
@@ -93,9 +79,10 @@ void PdfAction::RecordPageSnapshots(SnapshotSet& set) {
         };
         ForEachContentObject(*content, [&](ContentObject& object) {
             const auto binding = GetPdfContentObject(object);
-            if (!binding || !binding->IsBound() || binding->HasChanges(kRemoved)) return;
+            if (!binding || !binding->IsBound() || binding->HasChanges(kRemoved)) return true;
             record(binding->GetEngineObject(), object.GetID(), set.objects, false, *binding);
             record(binding->GetAuxiliaryObject(), object.GetID(), set.auxiliaries, true, *binding);
+            return true;
         });
         GBuffer compact;
         signature.Serialize(compact);

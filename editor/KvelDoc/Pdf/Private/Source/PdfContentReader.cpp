@@ -636,21 +636,6 @@ private:
     double fSum = 0, fReported = 0, fIncrement = 0;
 };
 
-// The content's objects, depth first, without recursion: marked content
-// nests as deep as the engine allows.
-template <class Visit>
-void ForEachObject(Content& content, Visit visit) {
-    std::vector<ContentObject*> work;
-    for (ObjectIterator at = content.ContentBegin(), end = content.ContentEnd(); at != end; ++at) work.push_back(*at);
-    while (!work.empty()) {
-        ContentObject* object = work.back();
-        work.pop_back();
-        if (!visit(*object)) continue;
-        for (ObjectIterator at = object->ChildrenBegin(), end = object->ChildrenEnd(); at != end; ++at)
-            work.push_back(*at);
-    }
-}
-
 // Each run of top-level objects that are not layers goes, in order, into a
 // new unlayered-art layer where the run began.
 void LayerLooseArt(Content& content) {
@@ -679,7 +664,7 @@ void LayerLooseArt(Content& content) {
 
 // A hidden or locked object hides or locks everything below it.
 void PropagateFlags(Content& content) {
-    ForEachObject(content, [](ContentObject& object) {
+    ForEachContentObject(content, [](ContentObject& object) {
         auto* selectable = dynamic_cast<Selectable*>(&object);
         if (selectable == nullptr) return true;
         if (!selectable->IsHidden() && !selectable->IsLocked()) return true;
@@ -703,7 +688,7 @@ void PropagateFlags(Content& content) {
 
 void ClearDirtyStates(Content& content) {
     if (const auto source = content.GetSource()) source->ClearDirtyState();
-    ForEachObject(content, [](ContentObject& object) {
+    ForEachContentObject(content, [](ContentObject& object) {
         if (const auto binding = GetPdfContentObject(object)) binding->ClearDirtyState();
         return true;
     });

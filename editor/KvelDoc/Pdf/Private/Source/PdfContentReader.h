@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
+
+#include "ContentClasses.h"
 
 #include "GOProcessingStrategy.h"
 #include "PictureData.h"
@@ -81,9 +84,28 @@ void ReadAndTidy(Content& content, GOContent* engineContent, GODocument* engineD
 // Makes ReadAndTidy the document model's content reader.
 void RegisterPdfContentReader();
 
+// Calls the visit for every object of the content's tree, depth first,
+// without recursion (marked content nests as deep as the engine allows);
+// the children of an object whose visit answers false are not visited.
+template <class Visit>
+void ForEachContentObject(Content& content, Visit visit);
+
 // The picture of an image XObject or inline image, one per engine image
 // and per equal inline data through the document's resource cache.
 std::shared_ptr<KvelImg::PictureData> GetImagePicture(GOImage& image, Document& document);
 std::shared_ptr<KvelImg::PictureData> GetInlineImagePicture(GOInlineImage& image, Document& document);
+
+template <class Visit>
+void ForEachContentObject(Content& content, Visit visit) {
+    std::vector<ContentObject*> work;
+    for (ObjectIterator at = content.ContentBegin(), end = content.ContentEnd(); at != end; ++at) work.push_back(*at);
+    while (!work.empty()) {
+        ContentObject* object = work.back();
+        work.pop_back();
+        if (!visit(*object)) continue;
+        for (ObjectIterator at = object->ChildrenBegin(), end = object->ChildrenEnd(); at != end; ++at)
+            work.push_back(*at);
+    }
+}
 
 }  // namespace KvelDoc
