@@ -210,6 +210,45 @@ TEST_F(ContentReaderTest, PagesOfOneBehaviourEach) {
     }
 }
 
+// An image XObject placed twice is painted by one picture, placed by each
+// object's transformation; a stencil mask is filled with the fill colour.
+TEST_F(ContentReaderTest, ImagesBecomePicturePaintsOfOnePicture) {
+    const std::string image =
+        Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8",
+               std::string("\x00\xff", 2));
+    const std::string mask =
+        Stream("/Type /XObject /Subtype /Image /Width 8 /Height 1 /ImageMask true /BitsPerComponent 1",
+               std::string("\xf0", 1));
+    std::unique_ptr<Document> document =
+        OpenText("images.pdf", OnePage("q 20 0 0 10 0 0 cm /I0 Do Q q 40 0 0 20 50 50 cm /I0 Do Q "
+                                       "q 0 0 1 rg 10 0 0 10 100 100 cm /M0 Do Q",
+                                       "/XObject << /I0 5 0 R /M0 6 0 R >>", {image, mask}));
+    std::shared_ptr<PageContent> content = FirstPage(*document);
+    ASSERT_TRUE(content);
+    std::vector<ContentObject*> objects = Children(*Top(*content).at(0));
+    ASSERT_EQ(objects.size(), 3u);
+    std::vector<const KvelPaint::PicturePaint*> paints;
+    for (ContentObject* object : objects)
+        paints.push_back(
+            dynamic_cast<const KvelPaint::PicturePaint*>(dynamic_cast<Fillable&>(*object).FillPaint().get()));
+    ASSERT_NE(paints[0], nullptr);
+    ASSERT_NE(paints[1], nullptr);
+    EXPECT_EQ(paints[0]->GetPicture(), paints[1]->GetPicture());
+    EXPECT_EQ(paints[2], nullptr);
+    EXPECT_TRUE(dynamic_cast<Fillable&>(*objects[2]).FillPaint());
+    const KvelObj::Transformation& second = dynamic_cast<Transformable&>(*objects[1]).GetTransformation();
+    EXPECT_DOUBLE_EQ(second.a, 40);
+    EXPECT_DOUBLE_EQ(second.d, 20);
+    EXPECT_DOUBLE_EQ(second.tx, 50000);
+    EXPECT_DOUBLE_EQ(second.ty, 50000);
+    for (ContentObject* object : objects) {
+        const auto binding = GetPdfContentObject(*object);
+        ASSERT_TRUE(binding);
+        EXPECT_EQ(binding->GetEngineObject(), nullptr);
+        EXPECT_NE(dynamic_cast<GOImage*>(binding->GetAuxiliaryObject()), nullptr);
+    }
+}
+
 TEST_F(ContentReaderTest, LayersTakeTheirStatesFromTheDefaultConfiguration) {
     const std::string pdf =
         OnePage("/OC /L0 BDC 0 0 1 1 re f EMC /OC /L1 BDC 0 0 1 1 re f EMC /OC /L2 BDC 0 0 1 1 re f EMC",
@@ -280,6 +319,12 @@ TEST_F(ContentReaderTest, HostileContentEndsInReportedErrors) {
         // what it read before stays.
         {"ten thousand nested marked sequences", OnePage(nested, ""), false, true, -1},
         {"text of long codes", OnePage(text, "/Font << /F0 5 0 R >>", {type0}), false, false, -1},
+        {"a huge image declared on a tiny stream",
+         OnePage("q 10 0 0 10 0 0 cm /I0 Do Q", "/XObject << /I0 5 0 R >>",
+                 {Stream("/Type /XObject /Subtype /Image /Width 1000000 /Height 1000000 /ColorSpace /DeviceRGB "
+                         "/BitsPerComponent 8",
+                         "abc")}),
+         false, false, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,6 +338,9 @@ TEST_F(ContentReaderTest, HostileContentEndsInReportedErrors) {
         if (c.kind >= 0) EXPECT_TRUE(HasErrorOfKind(*document, c.kind)) << document_files_test::ErrorsOf(*document);
         EXPECT_LE(tally.forms, PdfContentReader::kMaxFormPlacements);
         EXPECT_FALSE(content->IsBeingParsed());
+        // An image stays an object bound to its image, with or without a
+        // picture to paint.
+        if (std::string(c.name).find("image") != std::string::npos) EXPECT_EQ(tally.images, 1);
         for (uint32_t i = 0; i < document->GetErrorAggregator().GetCount() && i < 3; ++i)
             std::printf("  error: %s\n", document->GetErrorAggregator().GetError(i)->what());
         std::printf("[ %s ] paths %lld, forms %lld, marked %lld, texts %lld, errors %u\n", c.name,
