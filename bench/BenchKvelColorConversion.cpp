@@ -32,22 +32,7 @@ double MsPerMegapixel(BenchClock::duration spent, int64_t iterations) {
     return std::chrono::duration<double, std::milli>(spent).count() / (static_cast<double>(iterations) * kMegapixels);
 }
 
-class BenchResources : public KvelSys::ResourceProvider {
-public:
-    bool GetFolder(KvelSys::FileSpec& folder, bool) override {
-        folder = KvelSys::FileSpec(std::string(OV_RESOURCES_DIR) + "/");
-        return folder.IsSet();
-    }
-};
-
-void PushResources() {
-    static BenchResources* resources = [] {
-        auto* made = new BenchResources;
-        KvelSys::ResourceLocations::Push(made);
-        return made;
-    }();
-    (void)resources;
-}
+using ovbench::PushResources;
 
 std::string Profile(const char* name) { return std::string(OV_RESOURCES_DIR) + "/Default_Colorprofiles/" + name; }
 

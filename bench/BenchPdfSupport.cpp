@@ -48,6 +48,7 @@
 #include "GOVSelectOperator.h"
 #include "GrReportDatabase.h"
 #include "GrReportLayerStart.h"
+#include "ResourceLocations.h"
 
 extern char** environ;
 
@@ -410,6 +411,27 @@ void RunFixAndSave(const std::string& path, const std::string& target, GOVisitor
     GOVDefaultActor actor;
     actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
     document.Save(GADocSaveParams(0, GPathName(target.c_str()), 0, 0));
+}
+
+namespace {
+
+class BenchResources : public KvelSys::ResourceProvider {
+public:
+    bool GetFolder(KvelSys::FileSpec& folder, bool) override {
+        folder = KvelSys::FileSpec(std::string(OV_RESOURCES_DIR) + "/");
+        return folder.IsSet();
+    }
+};
+
+}  // namespace
+
+void PushResources() {
+    static BenchResources* resources = [] {
+        auto* made = new BenchResources;
+        KvelSys::ResourceLocations::Push(made);
+        return made;
+    }();
+    (void)resources;
 }
 
 std::string ThousandPageFile(const std::string& folder) {

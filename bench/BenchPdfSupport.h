@@ -44,6 +44,10 @@ ChildUsage UsageOfProgram(const std::vector<std::string>& args);
 // What this process holds now, in KB: the floor of the children's peaks.
 long ResidentKb();
 
+// The assembled resource folder (default profiles, tables) as the resource
+// location of the whole program, pushed once.
+void PushResources();
+
 // The corpus of real files: OV_CORPUS_DIR, or the shared folder beside the
 // project.
 std::string CorpusFolder();
