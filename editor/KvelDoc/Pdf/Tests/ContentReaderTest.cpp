@@ -160,6 +160,8 @@ TEST_F(ContentReaderTest, PagesOfOneBehaviourEach) {
          "L[P]Y[P]L[PP]"},
         {"a form placed twice is two forms", OnePage("/F0 Do 10 0 0 10 0 0 cm /F0 Do", "/XObject << /F0 5 0 R >>", {form}),
          "L[F[P]F[P]]"},
+        {"a path drawn ten thousand times reduced, past the editor's coordinates until framed",
+         OnePage("q 0.0001 0 0 0.0001 10 10 cm 0 0 5000000 5000000 re f Q", ""), "L[P]"},
         {"an image", OnePage("q 20 0 0 10 0 0 cm /I0 Do Q", "/XObject << /I0 5 0 R >>", {image}), "L[I]"},
         {"inline PostScript adds nothing", OnePage("0 0 1 1 re f (showpage) PS", ""), "L[P]"},
         {"marked content of an unknown tag", OnePage("/Span <</Lang (de)>> BDC 0 0 1 1 re f EMC", ""), "L[M[P]]"},

@@ -473,10 +473,23 @@ private:
         drawing *= placement;
         Transformation frame;
         try {
+            // The box in the path's own space, in doubles: a drawing reduced
+            // ten thousand times has coordinates past the editor's until the
+            // frame brings them in.
             GRectBase<double> engineBox;
             path.GetBoundingBox(engineBox);
-            const KvelObj::Rectangle box = placement.Inverse().Apply(ToEditorRect(engineBox));
-            frame = GeometryFrame(box, drawing);
+            const Transformation inverse = placement.Inverse();
+            double left = HUGE_VAL, bottom = HUGE_VAL, right = -HUGE_VAL, top = -HUGE_VAL;
+            for (const double x : {engineBox.left, engineBox.right})
+                for (const double y : {engineBox.bottom, engineBox.top}) {
+                    const double ux = x * 1000, uy = y * 1000;
+                    const double px = inverse.a * ux + inverse.c * uy + inverse.tx;
+                    const double py = inverse.b * ux + inverse.d * uy + inverse.ty;
+                    left = std::min(left, px), right = std::max(right, px);
+                    bottom = std::min(bottom, py), top = std::max(top, py);
+                }
+            if (std::isfinite(left) && std::isfinite(right) && std::isfinite(bottom) && std::isfinite(top))
+                frame = GeometryFrame(left, bottom, right, top, drawing);
         } catch (const std::invalid_argument&) {
             // A singular placement draws nothing visible; the geometry stays
             // as it is.

@@ -225,17 +225,23 @@ KvelObj::Compound* ToEditorCompound(const GOPathBase& path, const KvelObj::Trans
 }
 
 KvelObj::Transformation GeometryFrame(const KvelObj::Rectangle& box, const KvelObj::Transformation& drawing) {
+    return GeometryFrame(box.x, box.y, static_cast<double>(box.x) + box.width, static_cast<double>(box.y) + box.height,
+                         drawing);
+}
+
+KvelObj::Transformation GeometryFrame(double boxLeft, double boxBottom, double boxRight, double boxTop,
+                                      const KvelObj::Transformation& drawing) {
     const std::pair<double, double> scales = LinearScalesOf(drawing.a, drawing.b, drawing.c, drawing.d);
     const double largest = std::max(std::fabs(scales.first), std::fabs(scales.second));
     double s = largest > kFrameMagnification ? std::ceil(largest) : 1.0;
     if (!std::isfinite(s)) s = 1.0;
     // In doubles: the scaled box may not fit in coordinates yet.
-    const double span = std::max(std::fabs(box.width * s), std::fabs(box.height * s));
+    const double span = std::max(std::fabs((boxRight - boxLeft) * s), std::fabs((boxTop - boxBottom) * s));
     const double parts = std::ceil(span / kMaxFrameSpan);
-    if (parts > 1) s /= parts;
-    const double left = box.x * s, bottom = box.y * s;
-    const double right = (static_cast<double>(box.x) + box.width) * s;
-    const double top = (static_cast<double>(box.y) + box.height) * s;
+    if (parts > 1 && std::isfinite(parts)) s /= parts;
+    const double left = boxLeft * s, bottom = boxBottom * s;
+    const double right = boxRight * s;
+    const double top = boxTop * s;
     const double low = KvelObj::PathBuilder::kAreaLow, high = KvelObj::PathBuilder::kAreaHigh;
     double tx = 0, ty = 0;
     if (left < low || bottom < low || right > high || top > high) {
@@ -244,7 +250,6 @@ KvelObj::Transformation GeometryFrame(const KvelObj::Rectangle& box, const KvelO
     }
     return KvelObj::Transformation(s, 0, 0, s, tx, ty);
 }
-
 
 GOSubPath* ToEngineSubPath(const KvelObj::Outline& outline) {
     if (outline.IsEmpty()) return nullptr;

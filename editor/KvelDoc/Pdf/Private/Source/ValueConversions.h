@@ -69,6 +69,11 @@ KvelObj::Compound* ToEditorCompound(const GOPathBase& path, const KvelObj::Trans
 // working area, a translation that brings its centre to the origin, or to
 // the area's middle on an axis where at the origin it would not fit.
 KvelObj::Transformation GeometryFrame(const KvelObj::Rectangle& box, const KvelObj::Transformation& drawing);
+// The same for a box given by its edges in units as doubles: geometry drawn
+// under a strong reduction may lie past the coordinates before the frame
+// brings it in.
+KvelObj::Transformation GeometryFrame(double left, double bottom, double right, double top,
+                                      const KvelObj::Transformation& drawing);
 
 // A new engine contour of the outline's segments, closed when the outline
 // is; the caller owns it. Null for an empty outline.
