@@ -166,6 +166,12 @@ TEST_F(ClipConversionTest, TheGeometryFrameKeepsResolutionAndTheWorkingArea) {
     // Outside the working area the centre comes to the origin.
     const KvelObj::Transformation far = GeometryFrame(KvelObj::Rectangle(29000000, 0, 1000000, 1000), KvelObj::Transformation());
     EXPECT_EQ(far, KvelObj::Transformation(1, 0, 0, 1, -29500000, -500));
+    // A box past the coordinates (a drawing reduced ten thousand times) is
+    // scaled in: 5,000,000,000 units across become at most 39,000,000.
+    const KvelObj::Transformation reduced = GeometryFrame(0, 0, 5e9, 5e9, KvelObj::Transformation(1e-4, 0, 0, 1e-4, 0, 0));
+    EXPECT_DOUBLE_EQ(reduced.a, 1.0 / 129);
+    EXPECT_DOUBLE_EQ(reduced.d, 1.0 / 129);
+    EXPECT_LE(5e9 * reduced.a, 39000000.0);
 }
 
 TEST_F(ClipConversionTest, AClipPathBecomesAClippingPathWithItsRuleAndPlace) {
