@@ -251,6 +251,41 @@ TEST_F(ContentReaderTest, ImagesBecomePicturePaintsOfOnePicture) {
     }
 }
 
+// The "PieceInfo" entries of a form find their readers: the maker's own
+// entry makes the form atomic and names it, any other key leaves a plain
+// form.
+TEST_F(ContentReaderTest, FormPieceInfoFindsItsReaders) {
+    struct Case {
+        const char* name;
+        std::string pieceInfo;
+        bool atomic;
+        const char16_t* objectName;
+    };
+    const Case cases[] = {
+        {"the maker's entry, atomic and named",
+         "/NorvanePNQuab << /Private << /param << /atomic 2 >> /NorvanePNQuabONAM (Logo) >> >>", true, u"Logo"},
+        {"the maker's entry, atomic 1 is not atomic", "/NorvanePNQuab << /param << /atomic 1 >> >>", false, u""},
+        {"another key makes nothing of its own", "/SomeoneElse << /Private << /param << /atomic 2 >> >> >>", false,
+         u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string form = Stream(
+            "/Type /XObject /Subtype /Form /BBox [0 0 10 10] /PieceInfo << " + c.pieceInfo + " >>", "0 0 5 5 re f");
+        std::unique_ptr<Document> document =
+            OpenText("piece.pdf", OnePage("/F0 Do", "/XObject << /F0 5 0 R >>", {form}));
+        std::shared_ptr<PageContent> content = FirstPage(*document);
+        ASSERT_TRUE(content);
+        std::vector<ContentObject*> inLayer = Children(*Top(*content).at(0));
+        ASSERT_EQ(inLayer.size(), 1u);
+        auto* made = dynamic_cast<Form*>(inLayer[0]);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->IsAtomic(), c.atomic);
+        EXPECT_EQ(made->GetName(), c.objectName);
+        EXPECT_EQ(Children(*made).size(), 1u);
+    }
+}
+
 TEST_F(ContentReaderTest, LayersTakeTheirStatesFromTheDefaultConfiguration) {
     const std::string pdf =
         OnePage("/OC /L0 BDC 0 0 1 1 re f EMC /OC /L1 BDC 0 0 1 1 re f EMC /OC /L2 BDC 0 0 1 1 re f EMC",

@@ -12,10 +12,78 @@
 #include "GOMark.h"
 #include "ObjectTypes.h"
 #include "PdfValues.h"
+#include "Uni16Conversions.h"
 
 namespace KvelDoc {
 
 namespace {
+
+std::map<std::string, PieceInfoReaderFactory>& PieceInfoFactories() {
+    static std::map<std::string, PieceInfoReaderFactory> factories;
+    return factories;
+}
+
+std::map<std::string, PieceInfoReaderFactory>& PrivateAnnotationFactories() {
+    static std::map<std::string, PieceInfoReaderFactory> factories;
+    return factories;
+}
+
+// The maker's own "PieceInfo" entry of a form: the form's object, or what
+// the reader of its private annotation makes, with its name and atomic
+// flag.
+class NorvanePieceInfoReader : public MarkReader {
+public:
+    NorvanePieceInfoReader(const Dictionary& data, const KvelObj::Compound* box) {
+        const Dictionary* entry = &data;
+        if (entry->HasDictionaryValue("Private")) entry = &entry->GetDictionaryValue("Private");
+        if (entry->HasDictionaryValue("annot")) {
+            const Dictionary& annotation = entry->GetDictionaryValue("annot");
+            const std::vector<std::string> types = annotation.GetKeys();
+            if (!types.empty()) {
+                const auto found = PrivateAnnotationFactories().find(types.front());
+                if (found != PrivateAnnotationFactories().end()) {
+                    const Dictionary inner = annotation.HasDictionaryValue(types.front())
+                                                 ? annotation.GetDictionaryValue(types.front())
+                                                 : Dictionary();
+                    fInner.reset(found->second(types.front(), inner, box));
+                }
+            }
+        }
+        if (entry->HasDictionaryValue("param")) {
+            const Dictionary& parameters = entry->GetDictionaryValue("param");
+            fAtomic = parameters.HasIntegerValue("atomic") && parameters.GetIntegerValue("atomic") == 2;
+        }
+        if (entry->HasStringValue("NorvanePNQuabONAM"))
+            KvelSys::Core::Utf8ToUni16String(entry->GetStringValue("NorvanePNQuabONAM"), fName);
+    }
+
+    ContentObject* CreateObject() override {
+        ContentObject* object = fInner ? fInner->CreateObject() : new Form();
+        if (object == nullptr) return nullptr;
+        if (auto* group = dynamic_cast<Group*>(object); group != nullptr && fAtomic) group->SetAtomic(true);
+        Named(object);
+        return object;
+    }
+    bool ObjectClosed(ContentObject& group) override { return fInner ? fInner->ObjectClosed(group) : true; }
+    ContentObject* NewPath(KvelObj::Compound* geometry) override {
+        return fInner ? Named(fInner->NewPath(geometry)) : nullptr;
+    }
+    bool ApplyTo(ContentObject& path) override { return fInner ? fInner->ApplyTo(path) : true; }
+    ContentObject* NewText(TextRunArguments run) override { return fInner ? Named(fInner->NewText(run)) : nullptr; }
+    bool ApplyToText(ContentObject& text) override { return fInner ? fInner->ApplyToText(text) : true; }
+
+    bool IsAtomic() const { return fAtomic; }
+
+private:
+    ContentObject* Named(ContentObject* object) {
+        if (object != nullptr && object->GetName() != fName) object->SetName(fName);
+        return object;
+    }
+
+    std::unique_ptr<MarkReader> fInner;
+    bool fAtomic = false;
+    KvelSys::Core::uni16string fName;
+};
 
 std::map<std::string, MarkReaderFactory>& MarkReaderFactories() {
     static std::map<std::string, MarkReaderFactory> factories;
@@ -90,6 +158,27 @@ std::unique_ptr<MarkReader> GetMarkReader(const std::string& tag, const Dictiona
     const auto found = factories.find(tag);
     if (found == factories.end()) return std::unique_ptr<MarkReader>(new DefaultMarkReader(tag, properties));
     return std::unique_ptr<MarkReader>(found->second(tag, properties));
+}
+
+void RegisterPieceInfoReader(const std::string& key, const PieceInfoReaderFactory& factory) {
+    PieceInfoFactories()[key] = factory;
+}
+
+void RegisterPrivateAnnotationReader(const std::string& type, const PieceInfoReaderFactory& factory) {
+    PrivateAnnotationFactories()[type] = factory;
+}
+
+void ClearPieceInfoReaders() {
+    PieceInfoFactories().clear();
+    PrivateAnnotationFactories().clear();
+}
+
+std::unique_ptr<MarkReader> GetPieceInfoReader(const std::string& key, const Dictionary& data,
+                                               const KvelObj::Compound* box) {
+    if (key == "NorvanePNQuab") return std::unique_ptr<MarkReader>(new NorvanePieceInfoReader(data, box));
+    const auto found = PieceInfoFactories().find(key);
+    if (found != PieceInfoFactories().end()) return std::unique_ptr<MarkReader>(found->second(key, data, box));
+    return std::unique_ptr<MarkReader>(new BasicMarkReader(key, data));
 }
 
 Dictionary MarkPropertiesOf(const GOMark& mark) {

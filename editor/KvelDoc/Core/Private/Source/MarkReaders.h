@@ -116,6 +116,23 @@ void ClearMarkReaders();
 // empty factory raises boost::bad_function_call.
 std::unique_ptr<MarkReader> GetMarkReader(const std::string& tag, const Dictionary& properties);
 
+// "PieceInfo" entries of form XObjects: a reader per key, given the entry's
+// data (its value when that is a dictionary, else empty) and the form's
+// bounding box as a compound (may be null; it stays the caller's).
+using PieceInfoReaderFactory =
+    boost::function<MarkReader*(const std::string& key, const Dictionary& data, const KvelObj::Compound* box)>;
+// One factory per key, and per private annotation type of the maker's own
+// entry: registering again replaces it. No module registers any today.
+void RegisterPieceInfoReader(const std::string& key, const PieceInfoReaderFactory& factory);
+void RegisterPrivateAnnotationReader(const std::string& type, const PieceInfoReaderFactory& factory);
+void ClearPieceInfoReaders();
+// "NorvanePNQuab" gets the maker's own reader (a form, atomic when its
+// parameters say "atomic" 2, named by "NorvanePNQuabONAM", or what the
+// reader of its private annotation type makes); a registered key its
+// factory's reader; any other key a reader that makes nothing.
+std::unique_ptr<MarkReader> GetPieceInfoReader(const std::string& key, const Dictionary& data,
+                                               const KvelObj::Compound* box);
+
 // A sequence's property list, given in place or as a named resource, as
 // values; empty when there is none or it is not a dictionary.
 Dictionary MarkPropertiesOf(const GOMark& mark);

@@ -272,10 +272,12 @@ public:
         form->GetFormMatrix(inner);
         Transformation placement = ToEditorTransformation(state.GetMatrix());
         placement *= ToEditorTransformation(inner);
-        std::unique_ptr<Form> made(new Form());
-        made->SetTransformation(placement, Transformable::kGeometryOnly);
-        Form* group = made.get();
-        Top().marks->AddObject(made.release());
+        std::vector<std::unique_ptr<MarkReader>> pieces;
+        std::unique_ptr<ContentObject> claimed = ReadPieceInfo(*form, pieces);
+        Group* group = claimed ? static_cast<Group*>(claimed.release()) : new Form();
+        group->SetTransformation(placement, Transformable::kGeometryOnly);
+        Top().marks->AddObject(group);
+        fPieceReaders.push_back(std::move(pieces));
         if (form->IsTransparencyGroup() && state.GetTransparencyState() != nullptr) {
             Transformation absolute = Top().absolute;
             absolute *= placement;
@@ -290,6 +292,13 @@ public:
     }
     void EndForm(GOForm* form) override {
         if (!fOpenForms.empty()) fOpenForms.pop_back();
+        if (!fPieceReaders.empty()) {
+            // The form's readers see it closed, the last one first.
+            if (Group* group = Top().group)
+                for (auto at = fPieceReaders.back().rbegin(); at != fPieceReaders.back().rend(); ++at)
+                    if (!(*at)->ObjectClosed(*group)) break;
+            fPieceReaders.pop_back();
+        }
         PopLevel();
         GOVDefault::EndForm(form);
     }
@@ -349,6 +358,34 @@ private:
         if (fLevels.size() <= 1) return;
         fLevels.back().marks->CloseAll();
         fLevels.pop_back();
+    }
+
+    // Every entry of the form's "PieceInfo" goes to its reader; the first
+    // group one makes stands for the form (null: a plain form).
+    static std::unique_ptr<ContentObject> ReadPieceInfo(GOForm& form,
+                                                        std::vector<std::unique_ptr<MarkReader>>& readers) {
+        std::unique_ptr<ContentObject> claimed;
+        GOFormResource* resource = form.GetFormResource();
+        if (resource == nullptr || resource->GetObject().GetType() != kGAStream) return claimed;
+        GADict dict;
+        GAStream(resource->GetObject()).GetDict(dict);
+        GAObject info;
+        if (dict.IsValid()) dict.Get(info, GName("PieceInfo"));
+        if (!info.IsValid() || info.GetType() != kGADict) return claimed;
+        const Dictionary entries = CopyDictionary(GADict(info));
+        GRectBase<double> bounds;
+        form.GetBBox(bounds);
+        KvelObj::Compound box;
+        box.Append(KvelObj::MakeRectanglePath(ToEditorRect(bounds)));
+        for (const std::string& key : entries.GetKeys()) {
+            const Dictionary data = entries.HasDictionaryValue(key) ? entries.GetDictionaryValue(key) : Dictionary();
+            std::unique_ptr<MarkReader> reader = GetPieceInfoReader(key, data, &box);
+            if (!reader) continue;
+            std::unique_ptr<ContentObject> made(reader->CreateObject());
+            if (!claimed && dynamic_cast<Group*>(made.get()) != nullptr) claimed = std::move(made);
+            readers.push_back(std::move(reader));
+        }
+        return claimed;
     }
 
     static KvelSys::Core::uni16string LayerName(const Dictionary& properties) {
@@ -640,6 +677,7 @@ private:
     std::vector<Level> fLevels;
     std::vector<bool> fMarkerKinds;
     std::vector<uint32_t> fOpenForms;
+    std::vector<std::vector<std::unique_ptr<MarkReader>>> fPieceReaders;
     int64_t fFormPlacements = 0;
     Group* fClipGroup = nullptr;
     Group* fClipGroupParent = nullptr;
