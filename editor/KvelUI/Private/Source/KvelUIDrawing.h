@@ -230,9 +230,6 @@ class KvelUIDrawingOffscreen : public KvelUIDrawingBase {
 public:
     explicit KvelUIDrawingOffscreen(const KvelUIRect& rect);
     KvelUIDrawingImage* CreateImage() { return static_cast<KvelUIDrawingOffscreenImp*>(GetImp())->CreateImage(); }
-
-private:
-    uint32_t fWords[4] = {0, 0, 0, 0};
 };
 
 class KvelUIDrawingOnImage : public KvelUIDrawingBase {
