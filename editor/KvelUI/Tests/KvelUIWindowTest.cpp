@@ -155,7 +155,12 @@ TEST_F(WindowTest, TabOrderGoesByRowsThenColumnsAndShiftTabWrapsBackwards) {
     auto* hidden = new Button(content, 15, MakeRect(0, 0, 5, 5));
     hidden->Hide();
     EXPECT_EQ(window->CollectTabOrder(), (std::vector<KvelUIPane*>{a, b, c, d}));
+    // As the platform does: the pane that had the focus loses it first.
     auto focusOn = [&](KvelUIPane* pane) {
+        if (KvelUIPane* had = application.GetFocusPane()) {
+            KvelUI::KvelUIPointerEvent<KvelUIPane> lost(FourCharCode("foou"), had);
+            application.HandleEvent(lost);
+        }
         KvelUI::KvelUIPointerEvent<KvelUIPane> gained(FourCharCode("foin"), pane);
         application.HandleEvent(gained);
     };

@@ -25,9 +25,13 @@ DWORD gLastClickTime = 0;
 
 void SendFocusEvent(KvelUIPane* pane, uint32_t code) {
     KvelUIPointerEvent<KvelUIPane> event(code, pane);
-    if (KvelUIApplication* application = KvelUIApplication::GetApplication()) application->HandleEvent(event);
-    pane->HandleEvent(event);
+    // The application hands the event on to the pane and its window.
+    if (KvelUIApplication* application = KvelUIApplication::GetApplication()) {
+        application->HandleEvent(event);
+        return;
+    }
     if (code == FourCharCode("foin") && pane->GetWindow()) pane->GetWindow()->HandleEvent(event);
+    pane->HandleEvent(event);
 }
 
 }  // namespace

@@ -220,8 +220,11 @@ LRESULT KvelUIWindowImpWin::Handle(HWND window, UINT message, WPARAM wParam, LPA
     KvelUIApplication* application = KvelUIApplication::GetApplication();
     auto activation = [&](bool active) {
         KvelUIPointerEvent<KvelUIWindow> event(FourCharCode(active ? "actw" : "dacw"), owner);
-        if (application) application->HandleEvent(event);
-        owner->HandleEvent(event);
+        // The application hands the event on to the window itself.
+        if (application)
+            application->HandleEvent(event);
+        else
+            owner->HandleEvent(event);
     };
     switch (message) {
         case WM_ACTIVATE:

@@ -6,8 +6,11 @@
 #include <thread>
 #include <utility>
 
+#include "KvelUICursor.h"
 #include "KvelUIDesktop.h"
 #include "KvelUIImpFactory.h"
+#include "KvelUIPane.h"
+#include "KvelUIPaneWindowPane.h"
 #include "KvelUIWindow.h"
 #include "KvelUIWindowList.h"
 #include "Uni16Conversions.h"
@@ -23,6 +26,8 @@ const std::thread::id gMainThread = std::this_thread::get_id();
 
 // UI thread only.
 uint32_t gModifierState = 0;
+KvelUIPane* gPointerPane = nullptr;
+KvelUIWindow* gPointerWindow = nullptr;
 
 std::mutex& AssertDialogGuard() {
     static std::mutex guard;
@@ -79,6 +84,7 @@ KvelUIApplication* KvelUIApplication::GetApplication() { return gApplication; }
 
 void KvelUIApplication::InitializePlatform() {
     if (fImp) fImp->Initialize();
+    KvelUICursorManager::Instance().SetUpCursors(nullptr);
     fInitialised = true;
 }
 
@@ -203,9 +209,67 @@ uint32_t KvelUIApplication::GetModifierState() { return gModifierState; }
 
 bool KvelUIApplication::NotifyModifiersChanged(uint32_t state) {
     gModifierState = (state & ~kModifierSpace) | (gModifierState & kModifierSpace);
-    // The pane under the pointer is offered the state first; without panes
-    // there is none.
+    for (KvelUIPane* pane = gPointerPane; pane; pane = pane->GetParent())
+        if (pane->ModifiersChanged(gModifierState)) return true;
     return false;
+}
+
+void KvelUIApplication::RestoreDefaultCursor() {
+    if (fDefaultCursor != 0) KvelUICursorManager::Instance().SetCursor(fDefaultCursor);
+}
+
+bool KvelUIApplication::PointerMoved(const KvelUIPointerRecord& record) {
+    TrackPointer(record, 0);
+    return false;
+}
+
+bool KvelUIApplication::PointerDragged(const KvelUIPointerRecord& record) {
+    TrackPointer(record, 1);
+    return false;
+}
+
+void KvelUIApplication::TrackPointer(const KvelUIPointerRecord& record, int32_t mode) {
+    const bool dragging = mode == 1;
+    const KvelUIPoint point{static_cast<int32_t>(record.v), static_cast<int32_t>(record.h)};
+    KvelUIWindow* window = WindowAtScreenPoint(point);
+    if (!window) {
+        // Cleared before the calls, so that a handler that deletes the
+        // pane or the window leaves nothing dangling here.
+        KvelUIPane* pane = gPointerPane;
+        KvelUIWindow* left = gPointerWindow;
+        gPointerPane = nullptr;
+        gPointerWindow = nullptr;
+        if (pane) pane->NotifyMouseExited(dragging, record.modifiers);
+        if (left) left->PointerLeft(mode, static_cast<uint32_t>(record.modifiers));
+        if (mode == 0) RestoreDefaultCursor();
+        return;
+    }
+    KvelUIPaneWindowPane* content = window->GetContentPane();
+    KvelUIPane* pane = content ? content->HitTest(window->ScreenToLocal(point)) : nullptr;
+    KvelUIPane* oldPane = gPointerPane;
+    KvelUIWindow* oldWindow = gPointerWindow;
+    gPointerPane = pane;
+    gPointerWindow = window;
+    if (pane != oldPane) {
+        if (oldPane) oldPane->NotifyMouseExited(dragging, record.modifiers);
+        if (pane && gPointerPane == pane) pane->NotifyMouseEntered(dragging, record.modifiers);
+    }
+    if (window != oldWindow) {
+        if (oldWindow) oldWindow->PointerLeft(mode, static_cast<uint32_t>(record.modifiers));
+        if (gPointerWindow == window) window->PointerEntered(mode, static_cast<uint32_t>(record.modifiers));
+    }
+}
+
+KvelUIPane* KvelUIApplication::GetPaneUnderPointer() { return gPointerPane; }
+
+KvelUIWindow* KvelUIApplication::GetWindowUnderPointer() { return gPointerWindow; }
+
+void KvelUIApplication::ForgetPointerPane(const KvelUIPane* pane) {
+    if (gPointerPane == pane) gPointerPane = nullptr;
+}
+
+void KvelUIApplication::ForgetPointerWindow(const KvelUIWindow* window) {
+    if (gPointerWindow == window) gPointerWindow = nullptr;
 }
 
 void KvelUIApplication::ProcessEvent(KvelUIEvent& event) {
@@ -265,23 +329,35 @@ void KvelUIApplication::UpdateTextEntryState() {
 void KvelUIApplication::HandleEvent(KvelUIEvent& event) {
     const uint32_t code = event.GetCode();
     if (code == FourCharCode("foin")) {
-        if (auto* focus = dynamic_cast<KvelUIPointerEvent<KvelUIPane>*>(&event)) fFocusPane = focus->GetPointer();
+        auto* focus = dynamic_cast<KvelUIPointerEvent<KvelUIPane>*>(&event);
+        fFocusPane = focus ? focus->GetPointer() : nullptr;
+        if (fFocusPane) {
+            KvelUIPane* pane = fFocusPane;
+            if (KvelUIWindow* window = pane->GetWindow()) window->HandleEvent(event);
+            pane->HandleEvent(event);
+        }
     } else if (code == FourCharCode("foou")) {
         fFocusPane = nullptr;
+        if (auto* focus = dynamic_cast<KvelUIPointerEvent<KvelUIPane>*>(&event)) {
+            if (KvelUIPane* pane = focus->GetPointer()) pane->HandleEvent(event);
+        }
     } else if (code == FourCharCode("opnf")) {
         if (auto* open = dynamic_cast<KvelUIOpenFilesEvent*>(&event)) {
             if (OpenFiles(open->GetFiles())) event.SetHandled();
         }
-    } else if (code == FourCharCode("actw")) {
-        if (auto* window = dynamic_cast<KvelUIPointerEvent<KvelUIWindow>*>(&event)) {
-            fActiveWindow = window->GetPointer();
-        }
+    } else if (code == FourCharCode("actw") || code == FourCharCode("dacw")) {
+        auto* pointer = dynamic_cast<KvelUIPointerEvent<KvelUIWindow>*>(&event);
+        KvelUIWindow* window = pointer ? pointer->GetPointer() : nullptr;
+        fActiveWindow = code == FourCharCode("actw") ? window : nullptr;
         WindowActivationChanged(event);
-    } else if (code == FourCharCode("dacw")) {
-        fActiveWindow = nullptr;
-        WindowActivationChanged(event);
+        if (window && KvelUIWindow::IsLiveWindow(window)) window->HandleEvent(event);
     } else if (code == FourCharCode("acta")) {
         fActive = true;
+        for (KvelUIWindow* window : CopyWindowList()) {
+            if (!KvelUIWindow::IsLiveWindow(window) || !window->IsModallyDisabled()) continue;
+            KvelUIPointerEvent<KvelUIWindow> activated(FourCharCode("actw"), nullptr);
+            window->HandleEvent(activated);
+        }
         OnActivated();
     } else if (code == FourCharCode("daca")) {
         OnDeactivated();
@@ -321,6 +397,35 @@ void KvelUIApplication::ModalStateEnded() {
     ClearDisabled();
     for (KvelUIWindow* window : CopyWindowList())
         if (window->GetModalCount() != 0) window->DecrementModalCount();
+}
+
+void DispatchEventToWindow(KvelUIEvent& event, KvelUIWindow* window) {
+    KvelUIApplication* application = KvelUIApplication::GetApplication();
+    if (application && window &&
+        (window == application->GetActiveWindow() || window == FindFrontFloatingWindow(0))) {
+        application->ProcessEvent(event);
+        return;
+    }
+    if (window) {
+        for (KvelUIPane* pane = window->GetFocusPane(); pane && !event.IsHandled(); pane = pane->GetParent())
+            pane->HandleEvent(event);
+        // Windows carry no document of their own yet: the window follows.
+        if (!event.IsHandled()) window->HandleEvent(event);
+    }
+    if (!event.IsHandled() && application) application->HandleEvent(event);
+}
+
+bool UpdateMenuItemForWindow(KvelUIMenuItem& item, KvelUIWindow* window) {
+    KvelUIApplication* application = KvelUIApplication::GetApplication();
+    if (application && window &&
+        (window == application->GetActiveWindow() || window == FindFrontDocumentWindow(0)))
+        return application->StatusWalk(item);
+    if (window) {
+        for (KvelUIPane* pane = window->GetFocusPane(); pane; pane = pane->GetParent())
+            if (pane->UpdateCommandStatus(item)) return true;
+        if (window->UpdateCommandStatus(item)) return true;
+    }
+    return application && application->UpdateCommandStatus(item);
 }
 
 void ExecuteInUI(const std::function<void()>& function) {

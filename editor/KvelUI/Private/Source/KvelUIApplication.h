@@ -25,6 +25,7 @@ class KvelUIApplication;
 class KvelUIDocument;
 class KvelUIPane;
 class KvelUIWindow;
+struct KvelUIPointerRecord;
 
 class KvelUIApplicationImp {
 public:
@@ -45,6 +46,9 @@ public:
     // thread may call it.
     virtual void PostEvent(KvelUIPostEvent* event) = 0;
     virtual void RequestAttention(bool on) = 0;
+    // A platform hook with three arguments that the portable code never
+    // calls; the Win32 part has nothing to do for it.
+    virtual void PlatformHook(uint32_t selector, intptr_t first, intptr_t second) {}
     virtual void TextEntryBegan() {}
     virtual void TextEntryEnded() {}
 
@@ -103,6 +107,10 @@ public:
     KvelUICommander& GetFirstSubChainCommander() { return fFirstSubChain; }
     KvelUICommander& GetWindowSubChainCommander() { return fWindowSubChain; }
     bool IsTextEntry() const { return fTextEntry; }
+    int32_t GetDefaultCursor() const { return fDefaultCursor; }
+    // The cursor manager shows the default cursor (nothing for 0 or an id
+    // without cursor).
+    void RestoreDefaultCursor();
 
     void SetTitle(const KvelSys::Core::uni16string& title);
 
@@ -111,6 +119,16 @@ public:
     bool FilterTextInput(const KvelUITextRecord& text);
     void UpdateTextEntryState();
     bool NotifyModifiersChanged(uint32_t state);
+    // Pointer tracking in screen space: entering and leaving panes and
+    // windows (mode 0 for moves, 1 for drags). Both answer false.
+    bool PointerMoved(const KvelUIPointerRecord& record);
+    bool PointerDragged(const KvelUIPointerRecord& record);
+    // The pane and the window the pointer was last seen over.
+    static KvelUIPane* GetPaneUnderPointer();
+    static KvelUIWindow* GetWindowUnderPointer();
+    // A pane or window going away is forgotten as the one under the pointer.
+    static void ForgetPointerPane(const KvelUIPane* pane);
+    static void ForgetPointerWindow(const KvelUIWindow* window);
     // The process-wide modifier state, with the space flag.
     static uint32_t GetModifierState();
     static bool IsModifierKey(uint32_t keyCode) { return keyCode >= 16 && keyCode <= 18; }
@@ -131,6 +149,7 @@ public:
 private:
     void InitializePlatform();
     void RunRemainingPostedEvents();
+    void TrackPointer(const KvelUIPointerRecord& record, int32_t mode);
 
     int32_t fState = 0;
     bool fInitialised = false;
@@ -140,6 +159,7 @@ private:
     bool fActive = false;
     KvelUISubChainCommander fFirstSubChain;
     KvelUISubChainCommander fWindowSubChain;
+    int32_t fDefaultCursor = 1;
     bool fTextEntry = false;
     // Posting order, with each event's place for a lookup in constant time.
     mutable KvelSys::Mutex fPostedGuard;
@@ -149,6 +169,14 @@ private:
     KvelUIPane* fFocusPane = nullptr;
     KvelUIApplicationImp* fImp = nullptr;
 };
+
+// An event for one window: through the whole chain when the window is the
+// active or the front floating one, else to its focus pane and that pane's
+// containers, the window and the application, until one handles it.
+void DispatchEventToWindow(KvelUIEvent& event, KvelUIWindow* window);
+// A menu item's status for one window, in the same order (the whole chain
+// for the active or the front document window); whether one answered.
+bool UpdateMenuItemForWindow(KvelUIMenuItem& item, KvelUIWindow* window);
 
 // Runs the function once on the UI thread (through a posted 'ExUI'). An
 // empty function raises std::bad_function_call when it would run. Without

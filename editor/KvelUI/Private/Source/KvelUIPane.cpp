@@ -79,6 +79,7 @@ KvelUIPane::KvelUIPane(KvelUIPane* parent, uint32_t id, KvelUIDescription descri
 KvelUIPane::~KvelUIPane() {
     PendingDeletions().erase(this);
     if (gPressedPane == this) gPressedPane = nullptr;
+    KvelUIApplication::ForgetPointerPane(this);
     if (fWindow) fWindow->ForgetPane(this);
     ClickAndHoldHelper::PaneDestroyed(this);
     RememberSize();
@@ -86,8 +87,8 @@ KvelUIPane::~KvelUIPane() {
     KvelUIApplication* application = KvelUIApplication::GetApplication();
     if (application && application->GetFocusPane() == this) {
         KvelUIPointerEvent<KvelUIPane> lost(FourCharCode("foou"), this);
+        // The application hands it on to this pane (as a plain pane now).
         application->HandleEvent(lost);
-        KvelUIPane::HandleEvent(lost);
     }
     if (fImp) fImp->PaneDestroying();
     while (!fChildren.empty()) delete fChildren.back();

@@ -86,6 +86,7 @@ KvelUIWindow::KvelUIWindow(KvelUIWindowImp* imp)
 
 KvelUIWindow::~KvelUIWindow() {
     LiveWindows().erase(this);
+    KvelUIApplication::ForgetPointerWindow(this);
     RemoveWindow(this);
     fGuideSet.ClearGuides();
     if (fImp) fImp->Hide();

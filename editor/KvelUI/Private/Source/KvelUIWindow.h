@@ -119,6 +119,9 @@ public:
     virtual bool AllowClose();
     virtual void MouseButton(const KvelUIPointerRecord& record) {}
     virtual void MouseMovedInWindow(const KvelUIPointerRecord& record) {}
+    // The application's pointer tracking: mode 0 for moves, 1 for drags.
+    virtual void PointerEntered(int32_t mode, uint32_t modifiers) {}
+    virtual void PointerLeft(int32_t mode, uint32_t modifiers) {}
 
     // The commander.
     void ModalStateBegan() override {}
