@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KvelUIApplication.h"
+#include "KvelUIDesktop.h"
 #include "KvelUIImpFactory.h"
 #include "KvelUITestSupport.h"
 #include "OvTestSupport.h"
@@ -22,8 +23,14 @@ using KvelUI::KvelUIEvent;
 // Records the hooks in order.
 class RecordingApplication : public KvelUIApplication {
 public:
-    void OnStartup() override { fLog.push_back("startup"); }
-    void OnShutdown() override { fLog.push_back("shutdown"); }
+    void OnStartup() override {
+        fLog.push_back("startup");
+        fDesktopOutside.push_back(KvelUI::GetDesktop() == nullptr);
+    }
+    void OnShutdown() override {
+        fLog.push_back("shutdown");
+        fDesktopOutside.push_back(KvelUI::GetDesktop() == nullptr);
+    }
     bool CanQuit() override {
         fLog.push_back("canquit");
         return fMayQuit;
@@ -35,6 +42,8 @@ public:
 
     std::vector<std::string> fLog;
     std::vector<KvelSys::FileSpec> fOpened;
+    // Whether the desktop was gone when each hook ran.
+    std::vector<bool> fDesktopOutside;
     bool fMayQuit = true;
     bool fOpenAnswer = false;
 };
@@ -61,11 +70,15 @@ TEST_F(ApplicationTest, RunStartsRunsAndShutsDownInOrder) {
         EXPECT_TRUE(application.IsRunning());
         EXPECT_TRUE(application.IsInEventLoop());
         EXPECT_NE(application.GetFirstSubChainCommander().GetSuperCommander(), nullptr);
+        // While the loop runs the desktop answers in the application's chain.
+        ASSERT_NE(KvelUI::GetDesktop(), nullptr);
+        EXPECT_TRUE(KvelUI::GetDesktop()->IsInApplicationChain());
         PostLog(application, application.fLog, "last turn");
         application.Quit();
     });
     EXPECT_TRUE(application.Run());
     EXPECT_EQ(application.fLog, (std::vector<std::string>{"startup", "canquit", "last turn", "shutdown"}));
+    EXPECT_EQ(application.fDesktopOutside, (std::vector<bool>{true, true}));
     EXPECT_EQ(application.GetState(), 2);
     EXPECT_FALSE(application.IsInEventLoop());
     EXPECT_EQ(application.GetFirstSubChainCommander().GetSuperCommander(), nullptr);

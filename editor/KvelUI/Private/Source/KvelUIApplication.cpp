@@ -101,20 +101,21 @@ bool KvelUIApplication::Run() {
     }
     AppendToChain(&fFirstSubChain);
     AppendToChain(&fWindowSubChain);
-    KvelUIDesktop* desktop = AcquireDesktop();
-    AddToSubChain(desktop);
     OnStartup();
     fState = 1;
+    // The desktop answers in the chain only while the loop runs.
+    KvelUIDesktop* desktop = AcquireDesktop();
+    AddToSubChain(desktop);
     fLoopEnded = false;
     fInEventLoop = true;
     if (fImp) fImp->Run();
     fInEventLoop = false;
     fLoopEnded = true;
+    desktop->RemoveFromChain();
+    ReleaseDesktop();
     RunRemainingPostedEvents();
     fState = 2;
     OnShutdown();
-    desktop->RemoveFromChain();
-    ReleaseDesktop();
     fWindowSubChain.RemoveFromChain();
     fFirstSubChain.RemoveFromChain();
     if (fFinaliseAfterRun) Finalize();
