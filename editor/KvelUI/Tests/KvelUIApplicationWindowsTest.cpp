@@ -270,6 +270,20 @@ TEST_F(ApplicationWindowsTest, FocusAndActivationReachThePaneAndTheWindowOnce) {
     EXPECT_EQ(fLog, (std::vector<std::string>{"one dacw"}));
 }
 
+TEST_F(ApplicationWindowsTest, FinalizeDeletesTheWindowsLeftOnTheList) {
+    LoggingApplication& application = *fApplication;
+    application.Initialize();
+    MakeWindow("one", MakeRect(0, 0, 200, 200));
+    MakeWindow("two", MakeRect(0, 300, 200, 500));
+    ASSERT_EQ(KvelUI::CountWindows(), 2);
+    // The application deletes them now.
+    for (auto& window : fWindows) (void)window.release();
+    fWindows.clear();
+    application.Finalize();
+    EXPECT_EQ(KvelUI::CountWindows(), 0);
+    EXPECT_EQ(kveluitest::ImpOf(application).fFinalizeCalls, 1);
+}
+
 TEST_F(ApplicationWindowsTest, PointerTrackingEntersAndLeavesPanesAndWindows) {
     LoggingApplication& application = *fApplication;
     application.Initialize();

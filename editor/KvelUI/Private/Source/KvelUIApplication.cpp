@@ -150,6 +150,9 @@ void KvelUIApplication::RunRemainingPostedEvents() {
 bool KvelUIApplication::Finalize() {
     if (!fInitialised) return true;
     if (fImp) fImp->Finalize();
+    // A window's destructor takes it off the list; the bound only guards
+    // against one that would not.
+    for (int32_t left = CountWindows(); left > 0 && CountWindows() > 0; --left) delete GetWindowAt(0);
     fInitialised = false;
     return true;
 }
