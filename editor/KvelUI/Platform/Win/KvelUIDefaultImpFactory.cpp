@@ -8,6 +8,7 @@
 #include "KvelUIDrawingImpWin.h"
 #include "KvelUITimerImpWin32.h"
 #include "KvelUIWindowImpWin.h"
+#include "KvelUIWindowList.h"
 
 namespace KvelUI {
 
@@ -19,6 +20,21 @@ namespace {
 KvelUIPaneImp* MakeWin32PaneImp(const char* operation, KvelUIPane* pane) {
     if (std::strcmp(operation, "CreateContainingImp") == 0) return new KvelUIPaneContainingImpWin(pane);
     if (std::strcmp(operation, "CreateWindowPaneImp") == 0) return new KvelUIPaneWindowPaneImpWin(pane);
+    return nullptr;
+}
+
+// The listed window whose native window (or one of its children) lies
+// under the screen point, the front one first.
+KvelUIWindow* WindowAtScreenPointWin(const KvelUIPoint& point) {
+    POINT screen{point.h, point.v};
+    const HWND hit = WindowFromPoint(screen);
+    if (!hit) return nullptr;
+    for (int32_t index = CountWindows() - 1; index >= 0; --index) {
+        KvelUIWindow* window = GetWindowAt(index);
+        KvelUIWindowImp* imp = window ? window->GetImp() : nullptr;
+        const HWND handle = imp ? static_cast<HWND>(imp->GetNativeHandle()) : nullptr;
+        if (handle && (handle == hit || IsChild(handle, hit))) return window;
+    }
     return nullptr;
 }
 
@@ -64,6 +80,7 @@ void InstallWin32UI() {
     SetAssertDialog(&ShowAssertDialog);
     KvelSys::SetTimerImpMaker(&MakeTimerImpWin32);
     SetModalLoopImpMaker(&MakeModalLoopImpWin);
+    SetWindowAtScreenPointFinder(&WindowAtScreenPointWin);
     KvelUIMenuImpFactory::Install(new KvelUIMenuImpFactoryWin);
     KvelUIDrawingImpFactory::Install(new KvelUIDrawingImpFactoryWin);
     KvelUIThemeImpFactory::Install(new KvelUIThemeImpFactoryWin);

@@ -281,6 +281,13 @@ LRESULT KvelUIPaneImpWin::WindowProc(HWND window, UINT message, WPARAM wParam, L
                 record.h = screen.h;
                 record.modifiers = GetMouseKeyModifiers(wParam);
                 record.button = record.buttonDown ? 1 : 0;
+                // Entering and leaving panes and windows first.
+                if (application) {
+                    if (record.buttonDown)
+                        application->PointerDragged(record);
+                    else
+                        application->PointerMoved(record);
+                }
                 owner->MouseMovedOver(record);
             }
             break;

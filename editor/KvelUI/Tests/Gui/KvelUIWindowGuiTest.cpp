@@ -123,6 +123,31 @@ TEST_F(GuiWindowTest, DocumentWindowsAreMDIChildrenAndPalettesTopLevelToolWindow
     EXPECT_FALSE(IsWindow(paletteHandle));
 }
 
+TEST_F(GuiWindowTest, PointerTrackingFindsTheWindowUnderTheScreenPoint) {
+    KvelUIWindow palette(KvelUI::kWindowClassPalette | 4, FourCharCode("ptrk"), nullptr);
+    palette.MoveTo({200, 200});
+    palette.SetContentSize(200, 150);
+    palette.Show();
+    Pump();
+    const HWND handle = HandleOf(palette);
+    RECT client;
+    GetClientRect(handle, &client);
+    POINT inside{client.right / 2, client.bottom / 2};
+    ClientToScreen(handle, &inside);
+    KvelUI::KvelUIPointerRecord record;
+    record.v = inside.y;
+    record.h = inside.x;
+    EXPECT_FALSE(application->PointerMoved(record));
+    EXPECT_EQ(KvelUI::KvelUIApplication::GetWindowUnderPointer(), &palette);
+    // Over the frame only: no listed window is there.
+    POINT outside{client.right + 150, client.bottom + 150};
+    ClientToScreen(handle, &outside);
+    record.v = outside.y;
+    record.h = outside.x;
+    EXPECT_FALSE(application->PointerMoved(record));
+    EXPECT_EQ(KvelUI::KvelUIApplication::GetWindowUnderPointer(), nullptr);
+}
+
 TEST_F(GuiWindowTest, PositionOnParentPutsTheWindowAThirdOfTheSpareHeightDown) {
     KvelUIWindow parent(0, FourCharCode("prnt"), nullptr);
     KvelUIWindow child(0, FourCharCode("chld"), nullptr);
