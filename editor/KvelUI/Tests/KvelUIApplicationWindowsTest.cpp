@@ -54,6 +54,7 @@ public:
         if (event.GetCode() == kProbe) {
             Log(fName);
             if (fTakes) event.SetHandled();
+            if (fDeletesItself) delete this;
             return;
         }
         if (event.GetCode() == FourCharCode("foin") || event.GetCode() == FourCharCode("foou"))
@@ -72,6 +73,7 @@ public:
     void MouseEntered(bool dragging, int32_t) override { Log(fName + (dragging ? " drag-entered" : " entered")); }
     void MouseExited(bool dragging, int32_t) override { Log(fName + (dragging ? " drag-exited" : " exited")); }
     bool fTakes = false;
+    bool fDeletesItself = false;
 
 private:
     std::string fName;
@@ -194,6 +196,14 @@ TEST_F(ApplicationWindowsTest, AnEventForABackWindowGoesToItsPanesOutwardThenThe
     KvelUI::DispatchEventToWindow(taken, back.window);
     EXPECT_TRUE(taken.IsHandled());
     EXPECT_EQ(fLog, (std::vector<std::string>{"back.inner", "back.outer"}));
+
+    // A pane that deletes itself on the event leaves the walk going on.
+    fLog.clear();
+    back.outer->fTakes = false;
+    back.inner->fDeletesItself = true;
+    KvelUIEvent gone(kProbe);
+    KvelUI::DispatchEventToWindow(gone, back.window);
+    EXPECT_EQ(fLog, (std::vector<std::string>{"back.inner", "back.outer", "back", "application"}));
 
     // The active window's event walks the whole chain: its focus chain is
     // what the window keeps in its sub-chain, then the window.

@@ -411,8 +411,12 @@ void DispatchEventToWindow(KvelUIEvent& event, KvelUIWindow* window) {
         return;
     }
     if (window) {
-        for (KvelUIPane* pane = window->GetFocusPane(); pane && !event.IsHandled(); pane = pane->GetParent())
+        // The parent is taken first: a pane may delete itself on its event.
+        for (KvelUIPane* pane = window->GetFocusPane(); pane && !event.IsHandled();) {
+            KvelUIPane* parent = pane->GetParent();
             pane->HandleEvent(event);
+            pane = parent;
+        }
         // Windows carry no document of their own yet: the window follows.
         if (!event.IsHandled()) window->HandleEvent(event);
     }
