@@ -20,10 +20,10 @@ void InitializeXml();
 
 // Writes the ticket to the file, replacing it through a new file beside
 // it renamed over it, so a failed write keeps the old preset. False when
-// the specification has no path or the file could not be written.
+// the file names no path or the file could not be written.
 bool WriteTrapTicket(const KvelSys::FileSpec& file, const TrapTicket& ticket);
 // Reads the file into the ticket. False, with the ticket untouched, when
-// the specification has no path, the file cannot be read, is too large,
+// the file names no path, the file cannot be read, is too large,
 // declares a document type or is not well-formed XML; a wrong or missing
 // "version" reads nothing and answers true.
 bool ReadTrapTicket(const KvelSys::FileSpec& file, TrapTicket& ticket);
