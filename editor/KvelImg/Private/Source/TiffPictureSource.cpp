@@ -227,9 +227,10 @@ public:
         fAcross = (static_cast<uint32_t>(source.GetWidth()) + fTileWidth - 1) / fTileWidth;
         fTileRowBytes = fTileSize / fTileHeight;
         // A tile row of fewer bytes than its pixels hold would leave the band
-        // short; a band past the budget is not made.
+        // short; a tile or a band past the budget is not made.
         if (fTileRowBytes < static_cast<size_t>(PackedLineSize(source.GetBitsPerSample(), source.GetSamplesPerPixel(),
                                                                fTileWidth)) ||
+            !FitsPictureBudget(static_cast<int64_t>(size)) ||
             !FitsPictureBudget(CheckedProduct(fTileHeight, static_cast<int64_t>(fWriter.FileLine()))))
             throw std::logic_error("Invalid tile size.");
     }
