@@ -4,6 +4,8 @@
 #   OV_WERROR=ON   compiler warnings are errors (CI's choice, see
 #                  scripts/test.sh); default OFF. A configured build folder
 #                  takes the new choice when it changes.
+#   OV_TARGETS="a b" builds only these targets (and what they need), for
+#                  working on one module without building everything.
 #
 # asan is the configuration CI runs: AddressSanitizer and
 # UndefinedBehaviorSanitizer over everything, benchmarks included so that they
@@ -39,5 +41,10 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" "${generator[@]}" "${flags[@]}" -DOV_WERROR="$werror"
 elif ! grep -qx "OV_WERROR:BOOL=$werror" "$build/CMakeCache.txt"; then
   cmake "$build" -DOV_WERROR="$werror"
+fi
+if [ -n "${OV_TARGETS:-}" ]; then
+  read -r -a only <<< "$OV_TARGETS"
+  targets=()
+  for t in "${only[@]}"; do targets+=(--target "$t"); done
 fi
 cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"
