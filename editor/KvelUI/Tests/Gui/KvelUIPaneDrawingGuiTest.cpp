@@ -289,6 +289,11 @@ TEST_F(GuiPaneDrawingTest, CustomPanesHitAndColourPatchesDraw) {
     };
     click(10, 12);
     EXPECT_EQ(1, counter.hits) << "press and release inside";
+    // A pane with a cursor shows it over its client area.
+    patch->SetCursorID(5);
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_EQ(1, SendMessageW(handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(handle), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+    EXPECT_EQ(LoadCursorA(nullptr, IDC_IBEAM), GetCursor());
     click(10, 300);
     EXPECT_EQ(1, counter.hits) << "released outside";
 
