@@ -13,6 +13,7 @@
 #include "KvelUIApplication.h"
 #include "KvelUIApplicationImpWin.h"
 #include "KvelUIDrawingImpWin.h"
+#include "KvelUIMenu.h"
 #include "KvelUIPaneContaining.h"
 #include "KvelUIPaneCustom.h"
 #include "KvelUIPaneImage.h"
@@ -352,6 +353,50 @@ TEST_F(GuiPaneDrawingTest, ImagePanesFitTheirPicturesOrShowTheCross) {
     int32_t width = 0, height = 0;
     pane->GetMinimumSize(width, height);
     EXPECT_EQ(40, width);
+}
+
+// A pane whose contextual menu offers two items.
+class MenuPane : public ScriptedPane {
+public:
+    using ScriptedPane::ScriptedPane;
+    void PrepareContextMenu(KvelUI::KvelUIContextualMenu& menu, const KvelUI::KvelUIPointD& point) override {
+        new KvelUI::KvelUIMenuItem(u"First", &menu);
+        new KvelUI::KvelUIMenuItem(u"Second", &menu);
+        asked = point;
+    }
+    void PerformContextMenuItem(KvelUI::KvelUIMenuItem* item) override { chosen = item->GetText(); }
+    KvelUI::KvelUIPointD asked;
+    KvelSys::Core::uni16string chosen;
+};
+
+void PressKey(WORD key) {
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_KEYBOARD;
+    input[0].ki.wVk = input[1].ki.wVk = key;
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+// Runs inside the menu's own loop: the second item, then Return.
+void CALLBACK ChooseSecond(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    PressKey(VK_DOWN);
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+}
+
+TEST_F(GuiPaneDrawingTest, AContextMenuShowsThePanesItemsAndRunsTheChosenOne) {
+    auto* pane = new MenuPane(window->GetContentPane(), MakeRect(20, 30, 80, 130));
+    PumpPanes();
+    const HWND handle = HandleOfPane(*pane);
+    POINT corner = {10, 5};
+    ClientToScreen(handle, &corner);
+    SetForegroundWindow(static_cast<HWND>(window->GetImp()->GetNativeHandle()));
+    SetTimer(nullptr, 0, 300, &ChooseSecond);
+    EXPECT_EQ(1, SendMessageW(handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle), MAKELPARAM(corner.x, corner.y)));
+    EXPECT_EQ(5, int(pane->asked.v));
+    EXPECT_EQ(10, int(pane->asked.h));
+    EXPECT_EQ(u"Second", pane->chosen);
 }
 
 }  // namespace
