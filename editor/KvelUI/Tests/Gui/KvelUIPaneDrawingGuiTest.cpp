@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "Broadcaster.h"
-#include "KvelUIApplication.h"
-#include "KvelUIApplicationImpWin.h"
 #include "KvelUIDrawingImpWin.h"
+#include "KvelUIGuiPaneTestSupport.h"
 #include "KvelUIMenu.h"
 #include "KvelUIPaneContaining.h"
 #include "KvelUIPaneCustom.h"
@@ -28,70 +27,27 @@ using KvelUI::KvelUIDrawingImage;
 using KvelUI::KvelUIRGBColor;
 using KvelUI::MakeRect;
 
-class GuiPaneDrawingTest : public testing::Test {
+class GuiPaneDrawingTest : public kveluiguitest::ApplicationTest {
 protected:
     void SetUp() override {
-        KvelUI::InstallWin32UI();
-        application = std::make_unique<KvelUI::KvelUIApplication>();
-        application->Initialize();
+        ApplicationTest::SetUp();
         window = std::make_unique<KvelUI::KvelUIWindow>(0, FourCharCode("pdrw"), nullptr);
         window->SetContentSize(400, 300);
         window->Show();
     }
     void TearDown() override {
         window.reset();
-        application->Finalize();
-        application.reset();
+        ApplicationTest::TearDown();
     }
-    std::unique_ptr<KvelUI::KvelUIApplication> application;
     std::unique_ptr<KvelUI::KvelUIWindow> window;
 };
 
-void PumpPanes() {
-    MSG message;
-    for (int round = 0; round < 20; ++round) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(2);
-    }
-}
+using kveluiguitest::ReadBack;
+using kveluiguitest::Shown;
+
+void PumpPanes() { kveluiguitest::PumpFor(20); }
 
 HWND HandleOfPane(KvelUI::KvelUIPane& pane) { return static_cast<HWND>(pane.GetImp()->GetNativeHandle()); }
-
-// What a window shows, read back through a DIB: rows of 0x00RRGGBB.
-struct Shown {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    uint32_t At(int x, int y) const { return pixels[size_t(y) * width + x]; }
-    int Red(int x, int y) const { return int(At(x, y) >> 16 & 0xff); }
-    int Green(int x, int y) const { return int(At(x, y) >> 8 & 0xff); }
-    int Blue(int x, int y) const { return int(At(x, y) & 0xff); }
-};
-
-Shown ReadBack(HWND window) {
-    RECT client;
-    GetClientRect(window, &client);
-    Shown shown;
-    shown.width = client.right;
-    shown.height = client.bottom;
-    void* bits = nullptr;
-    HBITMAP bitmap = KvelUI::MakeDib(shown.width, shown.height, &bits);
-    HDC screen = GetDC(window);
-    HDC memory = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, shown.width, shown.height, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* p = static_cast<const uint32_t*>(bits);
-    shown.pixels.assign(p, p + size_t(shown.width) * shown.height);
-    for (uint32_t& pixel : shown.pixels) pixel &= 0xffffff;
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    ReleaseDC(window, screen);
-    DeleteObject(bitmap);
-    return shown;
-}
 
 // A custom pane that runs a script as its drawing.
 class ScriptedPane : public KvelUI::KvelUIPaneCustom {
