@@ -221,7 +221,7 @@ TEST_F(GuiPaneDrawingTest, ManyPaintsKeepTheObjectCountFlat) {
     EXPECT_FALSE(loose.BeginDrawing());
 }
 
-class HitCounter : public KvelSys::Listener {
+class PatchHitCounter : public KvelSys::Listener {
 public:
     bool ListenToMessage(KvelSys::Broadcaster*, uint32_t code, KvelSys::BroadcastParameter*) override {
         if (code == FourCharCode("phit")) ++hits;
@@ -237,7 +237,7 @@ TEST_F(GuiPaneDrawingTest, CustomPanesHitAndColourPatchesDraw) {
     patch->GetMinimumSize(width, height);
     EXPECT_EQ(25, width);
     EXPECT_EQ(18, height);
-    HitCounter counter;
+    PatchHitCounter counter;
     patch->AddListener(&counter);
     const HWND handle = HandleOfPane(*patch);
     auto click = [&](int downX, int upX) {
