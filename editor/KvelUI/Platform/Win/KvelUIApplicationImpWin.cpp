@@ -313,6 +313,8 @@ LRESULT CALLBACK KvelUIApplicationImpWin::FrameProc(HWND window, UINT message, W
         }
         if (imp && message == WM_COMMAND && HIWORD(wParam) <= 1 && RunMenuCommand(LOWORD(wParam))) return 0;
         if (imp && message == WM_INITMENU) return 0;
+        if (message == WM_MEASUREITEM && MeasureMenuItemImage(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
+        if (message == WM_DRAWITEM && DrawMenuItemImage(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
         if (imp && message == WM_INITMENUPOPUP) {
             UpdatePopupMenu(reinterpret_cast<HMENU>(wParam));
             return 0;

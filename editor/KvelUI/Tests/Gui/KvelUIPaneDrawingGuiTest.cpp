@@ -13,6 +13,7 @@
 #include "KvelUIDrawingImpWin.h"
 #include "KvelUIGuiPaneTestSupport.h"
 #include "KvelUIMenu.h"
+#include "KvelUIMenuImpWin.h"
 #include "KvelUIPaneContaining.h"
 #include "KvelUIPaneCustom.h"
 #include "KvelUIPaneImage.h"
@@ -353,6 +354,46 @@ TEST_F(GuiPaneDrawingTest, AContextMenuShowsThePanesItemsAndRunsTheChosenOne) {
     EXPECT_EQ(5, int(pane->asked.v));
     EXPECT_EQ(10, int(pane->asked.h));
     EXPECT_EQ(u"Second", pane->chosen);
+}
+
+TEST_F(GuiPaneDrawingTest, AMenuItemsPictureIsMeasuredAndDrawnByTheWindow) {
+    KvelUI::KvelUIMenu menu(u"Pictures");
+    auto* item = new KvelUI::KvelUIMenuItem(u"Green", &menu);
+    std::unique_ptr<KvelUIDrawingImage> green(Picture(KvelUIDrawingImage::kRGB, 12, 8, {0, 255, 0}));
+    item->SetImage(green.get());
+    const UINT id = static_cast<KvelUI::KvelUIMenuItemImpWin*>(item->GetImp())->GetCommandID();
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_BITMAP;
+    ASSERT_TRUE(GetMenuItemInfoW(KvelUI::KvelUIMenuImpWin::Of(&menu)->GetHandle(), id, FALSE, &info));
+    EXPECT_EQ(HBMMENU_CALLBACK, info.hbmpItem);
+    const HWND owner = static_cast<HWND>(window->GetImp()->GetNativeHandle());
+    MEASUREITEMSTRUCT measure = {};
+    measure.CtlType = ODT_MENU;
+    measure.itemID = id;
+    EXPECT_EQ(TRUE, SendMessageW(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)));
+    EXPECT_EQ(12u, measure.itemWidth);
+    EXPECT_EQ(8u, measure.itemHeight);
+    void* bits = nullptr;
+    HBITMAP target = KvelUI::MakeDib(20, 20, &bits);
+    HDC context = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(context, target);
+    DRAWITEMSTRUCT draw = {};
+    draw.CtlType = ODT_MENU;
+    draw.itemID = id;
+    draw.hDC = context;
+    draw.rcItem = RECT{2, 2, 18, 18};
+    EXPECT_EQ(TRUE, SendMessageW(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw)));
+    GdiFlush();
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    EXPECT_EQ(0x00ff00u, pixels[10 * 20 + 5] & 0xffffff) << "the picture, centred in the item's height";
+    EXPECT_EQ(0u, pixels[1 * 20 + 5] & 0xffffff);
+    SelectObject(context, old);
+    DeleteDC(context);
+    DeleteObject(target);
+    item->SetImage(nullptr);
+    measure.itemWidth = 0;
+    EXPECT_NE(TRUE, SendMessageW(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)) && measure.itemWidth);
 }
 
 }  // namespace
