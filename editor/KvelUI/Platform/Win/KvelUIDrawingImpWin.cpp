@@ -748,7 +748,11 @@ KvelUIDrawingImpWin::~KvelUIDrawingImpWin() { ChangeContext(nullptr); }
 
 bool KvelUIDrawingImpWin::BeginDrawing() {
     KvelUIPaneImpWin* imp = fWindowed ? KvelUIPaneImpWin::PaneImpFor(fWindowed) : nullptr;
-    HDC context = imp ? imp->GetBufferContext() : nullptr;
+    if (!imp) return false;
+    // A drawing outside a paint opens the buffer itself and closes it
+    // again, so that no paint context outlives it.
+    fOpenedBuffer = !imp->IsBufferOpen();
+    HDC context = imp->GetBufferContext();
     if (!context) return false;
     ChangeContext(context);
     SetTransform(fDrawing->GetCurrentTransform());
@@ -761,6 +765,9 @@ bool KvelUIDrawingImpWin::EndDrawing() {
     while (HasSavedStates()) RestoreState();
     KvelUIDrawingGdi::EndDrawing();
     ChangeContext(nullptr);
+    KvelUIPaneImpWin* imp = fWindowed ? KvelUIPaneImpWin::PaneImpFor(fWindowed) : nullptr;
+    if (fOpenedBuffer && imp) imp->EndBuffer();
+    fOpenedBuffer = false;
     return true;
 }
 

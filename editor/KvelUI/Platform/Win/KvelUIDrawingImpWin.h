@@ -171,6 +171,7 @@ private:
     KvelUIPane* fPane;
     KvelUIPane* fWindowed = nullptr;
     double fOffsetH = 0, fOffsetV = 0;
+    bool fOpenedBuffer = false;
 };
 
 // An off-screen drawing: a DIB of the rectangle's size, white at first.

@@ -17,6 +17,7 @@
 #include "KvelUIPaneContaining.h"
 #include "KvelUIPaneCustom.h"
 #include "KvelUIPaneImage.h"
+#include "KvelUIPaneImpWin.h"
 #include "KvelUIPaneWindowPane.h"
 #include "KvelUIWindow.h"
 #include "Listener.h"
@@ -217,6 +218,13 @@ TEST_F(GuiPaneDrawingTest, ManyPaintsKeepTheObjectCountFlat) {
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(0u, GetObjectType(seen.front())) << "the first paint's brush was freed";
     EXPECT_EQ(0u, pane->madeAfterEnd);
+    // A drawing outside a paint leaves no paint buffer open behind it.
+    {
+        KvelUI::KvelUIDrawing outside(pane, 2);
+        ASSERT_TRUE(outside.BeginDrawing());
+        outside.EndDrawing();
+    }
+    EXPECT_FALSE(KvelUI::KvelUIPaneImpWin::PaneImpFor(pane)->IsBufferOpen());
     // A windowless pane outside any window draws nothing.
     KvelUI::KvelUIDrawing loose(nullptr, 2);
     EXPECT_FALSE(loose.BeginDrawing());
