@@ -12,6 +12,11 @@
 
 namespace KvelUI {
 
+// The system cursor of a kind (shared, never destroyed): 5 I-beam, 6 cross,
+// 10 hand, 11 wait, 12 and 13 east-west and north-south sizing, 17 no;
+// the arrow for every other kind.
+HCURSOR GetSystemCursor(int32_t kind);
+
 class KvelUICursorImpWin : public KvelUICursorImp {
 public:
     ~KvelUICursorImpWin() override;
@@ -19,6 +24,7 @@ public:
     void MakeStandard(int32_t kind) override;
     void Show() override;
     HCURSOR GetHandle() const { return fCursor; }
+    bool OwnsHandle() const { return fOwned; }
 
 private:
     void Drop();
@@ -32,18 +38,6 @@ public:
     using ClickAndHoldHelperImpBase::ClickAndHoldHelperImpBase;
 };
 
-// Themes take the system's colours.
-class KvelUIThemeImpFactoryWin : public KvelUIThemeImpFactory {
-public:
-    KvelUIRGBColor GetWindowColor() override { return KvelUIRGBColor::FromPlatform(GetSysColor(COLOR_WINDOW)); }
-    KvelUIRGBColor GetButtonFaceColor() override { return KvelUIRGBColor::FromPlatform(GetSysColor(COLOR_BTNFACE)); }
-};
-
-// The work area and the whole rectangle of the screen holding the window
-// (null: the main screen); a rectangle moved and cut to lie on its screen.
-KvelUIRect GetScreenWorkArea(HWND window);
-KvelUIRect GetScreenRect(HWND window);
-KvelUIRect ClipToScreen(const KvelUIRect& rect);
 // Kind 0 error, 1 warning, 2 information; null for other kinds. Owned by
 // the caller.
 KvelUIDrawingImage* GetStandardIconImage(int32_t kind);
