@@ -1,0 +1,393 @@
+#include "TTrapBuilder.h"
+
+#include <cmath>
+
+#include "OffsetEngine.h"
+#include "TContourEngine.h"
+#include "TException.h"
+#include "TPointLocator.h"
+
+namespace Trapper {
+
+namespace {
+
+using GeoMapper::TCutChain;
+using GeoMapper::TGraph;
+
+bool TBSameRegion(const TGraph::TRegion& a, const TGraph::TRegion& b) {
+    return a.valid == b.valid && a.node == b.node;
+}
+
+bool TBSamePoint(const ADT::TIntPoint& a, const ADT::TIntPoint& b) { return a.x == b.x && a.y == b.y; }
+
+uint8_t TBSideBit(int32_t side) { return side == 1 ? 1 : 2; }
+
+// The run met along the contour of the place's first region beyond its end
+// (or before its start), as a place with that region first; false where
+// the contour turns into a run whose sides cannot be told apart.
+bool TBContinue(const TCollapsion& place, bool beyondEnd, TCollapsion& out) {
+    const TBoundary& run = place.first;
+    TCutChain* c;
+    int32_t s;
+    if (place.side) {
+        c = run.last;
+        s = run.lastSide;
+    } else {
+        c = run.first;
+        s = 1 - run.firstSide;
+    }
+    if (!(beyondEnd ? GeoMapper::NextAlongContour(c, s) : GeoMapper::PreviousAlongContour(c, s))) return false;
+    const TBoundary next = GeoMapper::MakeRun(c);
+    if (!next.valid || next.closed) return false;
+    const TGraph::TRegion region = place.GetFirstRegion();
+    const ADT::TIntPoint vertex = BoundaryEnd(run, beyondEnd ? place.side : 1 - place.side);
+    for (int32_t side : {1, 0}) {
+        const TCollapsion candidate = TCollapsion::Boundary(next, side);
+        if (!TBSameRegion(candidate.GetFirstRegion(), region) || TBSameRegion(candidate.GetSecondRegion(), region))
+            continue;
+        // Continuing beyond the end it starts at the vertex, before the
+        // start it ends there.
+        if (!TBSamePoint(BoundaryEnd(next, beyondEnd ? 1 - side : side), vertex)) continue;
+        out = candidate;
+        return true;
+    }
+    return false;
+}
+
+// Feeds the points of a span's boundary places, in the span's direction,
+// each vertex once, scaled.
+class TBPolyline {
+public:
+    TBPolyline(ADT::TContourEngine& engine, double scale) : fEngine(engine), fScale(scale) {}
+    void Add(const TCollapsion& place) {
+        if (place.kind != TCollapsion::kBoundary || !place.first.valid) return;
+        GeoMapper::TRunPointWalk walk(place.first, place.side == 1);
+        ADT::TIntPoint p;
+        while (walk.Next(p)) {
+            if (fCount && TBSamePoint(p, fLast)) continue;
+            const ADT::TDoublePoint q{p.x * fScale, p.y * fScale};
+            if (fCount++ == 0)
+                fEngine.MoveTo(q);
+            else
+                fEngine.LineTo(q);
+            fLast = p;
+        }
+    }
+    int64_t Count() const { return fCount; }
+
+private:
+    ADT::TContourEngine& fEngine;
+    double fScale;
+    int64_t fCount = 0;
+    ADT::TIntPoint fLast{0, 0};
+};
+
+// Whether the receiving region of the place lies to the left of its
+// direction: probed beside the middle of its longest segment.
+bool TBReceivesOnLeft(const GeoMapper::TGraph& graph, const TCollapsion& place) {
+    GeoMapper::TRunPointWalk walk(place.first, place.side == 1);
+    ADT::TIntPoint p, q, a{0, 0}, b{0, 0};
+    double longest = -1;
+    if (!walk.Next(p)) return true;
+    while (walk.Next(q)) {
+        const double l = std::hypot(double(q.x) - p.x, double(q.y) - p.y);
+        if (l > longest) {
+            longest = l;
+            a = p;
+            b = q;
+        }
+        p = q;
+    }
+    if (!(longest > 0)) return true;
+    const double mx = 0.5 * (double(a.x) + b.x), my = 0.5 * (double(a.y) + b.y);
+    const double nx = -(double(b.y) - a.y) / longest, ny = (double(b.x) - a.x) / longest;
+    const double probe = std::min(2.0, 0.25 * longest);
+    TGraph::TRegion left;
+    TGraph::TPointLocator(graph).Locate(
+        ADT::TIntPoint{RoundToInt32(mx + probe * nx), RoundToInt32(my + probe * ny)}, left);
+    if (TBSameRegion(left, place.GetSecondRegion())) return true;
+    TGraph::TRegion right;
+    TGraph::TPointLocator(graph).Locate(
+        ADT::TIntPoint{RoundToInt32(mx - probe * nx), RoundToInt32(my - probe * ny)}, right);
+    return !TBSameRegion(right, place.GetSecondRegion());
+}
+
+int32_t TBJoin(const TAction& action, const TEngineParameters& p, double& limit) {
+    limit = -1.0;
+    switch (action.GetCorners(p)) {
+        case 1: return Offset::TEngine::kRound;
+        case 3: return Offset::TEngine::kBevel;
+        default: {
+            const double own = action.miterLimit;
+            limit = own > 0.1 ? own : p.miterLimit;
+            return Offset::TEngine::kClippedMiter;
+        }
+    }
+}
+
+}  // namespace
+
+// Region records.
+
+TRP_TSpanRegionInfo* TTrapBuilder::TRegionTable::Find(const TRegion& region) {
+    auto it = index.find(region.node);
+    return it == index.end() ? nullptr : &records[it->second];
+}
+
+TRP_TSpanRegionInfo& TTrapBuilder::TRegionTable::Get(const TRegion& region, bool source, bool& added) {
+    added = false;
+    auto it = index.find(region.node);
+    if (it != index.end()) return records[it->second];
+    added = true;
+    index.emplace(region.node, records.size());
+    order.push_back(region.node);
+    records.emplace_back();
+    records.back().source = source;
+    return records.back();
+}
+
+// The call.
+
+TTrapBuilder::TTrapBuilder(TDataBase& database, TRuleTable& rules, const TEngineParameters& parameters, int32_t mode)
+    : fDataBase(database), fRules(rules), fParameters(parameters), fMode(mode) {
+    const double f = parameters.geometryScale;
+    if (std::fabs(f - 1.0) > 0.001) {
+        if (!std::isfinite(f) || !(f > 0)) ADT_THROW_ACCESS();
+        fUnscaled = false;
+        fShrink = 1.0 / f;
+        fGrow = f;
+    }
+    RunTrapCall(
+        database, parameters, mode,
+        [&](GeoMapper::TGraph& graph) {
+            fGraph = &graph;
+            fRules.Prepare(graph);
+            fDoneSides.clear();
+        },
+        [&](GeoMapper::TGraph& graph, const TBoundary& run, int32_t side) { HandleSide(graph, run, side); });
+    fDoneSides.clear();
+    fGraph = nullptr;
+}
+
+TTrapBuilder::~TTrapBuilder() = default;
+
+bool TTrapBuilder::IsDone(const TBoundary& run, int32_t side) const {
+    auto it = fDoneSides.find(run.made);
+    return it != fDoneSides.end() && (it->second & TBSideBit(side));
+}
+
+void TTrapBuilder::RecordDone(const TCollapsionSpan& span) {
+    for (TSpanNode* n = span.First(); n; n = n->next)
+        if (n->place.kind == TCollapsion::kBoundary) fDoneSides[n->place.first.made] |= TBSideBit(n->place.side);
+}
+
+std::unique_ptr<TCollapsionSpan> TTrapBuilder::BuildSpan(const TBoundary& run, int32_t side) {
+    if (!run.valid || IsDone(run, side)) return nullptr;
+    const TSpanContext context{fDataBase, fRules, fParameters};
+    const TCollapsion start = TCollapsion::Boundary(run, side);
+    TAction reference;
+    if (!TrapsAt(start, start.GetFirstFill(), start.GetSecondFill(), 1, reference, context)) return nullptr;
+    std::unique_ptr<TCollapsionSpan> span(new TCollapsionSpan());
+    span->Append(start, reference);
+    if (IsNotExamined(run)) {
+        span->SetFixed(true);
+        return span;
+    }
+    // Along the spreading region's contour both ways while the boundaries
+    // trap the same way; a contour that comes round to the start is one
+    // span.
+    const int64_t bound = run.first && run.first->list ? 2 * int64_t(run.first->list->chainCount) + 4 : 4;
+    for (bool forward : {true, false}) {
+        TCollapsion at = start;
+        for (int64_t steps = 0;; ++steps) {
+            if (steps > bound) ADT_THROW_ACCESS();
+            TCollapsion next;
+            if (!TBContinue(at, forward, next)) break;
+            if (SameBoundary(next.first, run) || IsDone(next.first, next.side)) break;
+            bool inSpan = false;
+            for (TSpanNode* n = span->First(); n && !inSpan; n = n->next)
+                inSpan = SameBoundary(n->place.first, next.first);
+            if (inSpan || IsNotExamined(next.first)) break;
+            TAction action;
+            if (!TrapsAt(next, next.GetFirstFill(), next.GetSecondFill(), 1, action, context) ||
+                !CompatibleStrict(action, reference))
+                break;
+            if (forward)
+                span->Append(next, action);
+            else
+                span->Prepend(next, action);
+            at = next;
+        }
+    }
+    return span;
+}
+
+bool TTrapBuilder::AcceptSpan(const TCollapsionSpan& span, TRegionTable& regions) {
+    TCollapsionSpan::TCursor nodes(span);
+    for (TSpanNode* n = nodes.Next(); n; n = nodes.Next()) {
+        const TRP_TSpanRegionInfo* first = regions.Find(n->place.GetFirstRegion());
+        if (first && !first->source) return false;
+        const TRP_TSpanRegionInfo* second = regions.Find(n->place.GetSecondRegion());
+        if (second && second->source) return false;
+    }
+    return true;
+}
+
+void TTrapBuilder::Register(const TCollapsionSpan& span, TRegionTable& regions) {
+    const TEngineParameters& p = fParameters;
+    TCollapsionSpan::TCursor nodes(span);
+    for (TSpanNode* n = nodes.Next(); n; n = nodes.Next()) {
+        bool added;
+        regions.Get(n->place.GetFirstRegion(), true, added);
+        TRP_TSpanRegionInfo& receiving = regions.Get(n->place.GetSecondRegion(), false, added);
+        bool joined = false;
+        for (std::vector<TSpanNode*>& group : receiving.groups) {
+            const TAction& a = group.front()->action;
+            if (a.HasEqualSettings(n->action) && a.GetEndCaps(p) == n->action.GetEndCaps(p) &&
+                CompatibleForGrouping(a, n->action)) {
+                group.push_back(n);
+                joined = true;
+                break;
+            }
+        }
+        if (!joined) receiving.groups.push_back({n});
+    }
+}
+
+void TTrapBuilder::Collect(const TBoundary& run, int32_t side, TSpanList& spans, TRegionTable& regions) {
+    const TSpanContext context{fDataBase, fRules, fParameters};
+    auto finish = [&](std::unique_ptr<TCollapsionSpan> span) {
+        RecordDone(*span);
+        ExtendEnds(*span, context);
+        if (ShortSpan(*span, context)) return;
+        Register(*span, regions);
+        spans.push_back(std::move(span));
+    };
+    std::unique_ptr<TCollapsionSpan> first = BuildSpan(run, side);
+    if (!first) return;
+    const TFillRef source = first->First()->place.GetFirstFill();
+    finish(std::move(first));
+    // Further spans of the same spreading fill into the regions found so
+    // far; the list grows while it is walked.
+    for (size_t i = 0; i < regions.order.size(); ++i) {
+        if (regions.records[i].source) continue;
+        const TGraph::TRegion region(regions.order[i]);
+        if (!region.node) continue;
+        TGraph::TRegion::TBoundaryIterator walk(region);
+        while (walk.Next()) {
+            const TBoundary other = GeoMapper::MakeRun(walk.currentChain);
+            if (!other.valid) continue;
+            for (int32_t s : {1, 0}) {
+                const TCollapsion place = TCollapsion::Boundary(other, s);
+                if (place.GetFirstFill() != source || !TBSameRegion(place.GetSecondRegion(), region)) continue;
+                std::unique_ptr<TCollapsionSpan> span = BuildSpan(other, s);
+                if (span && AcceptSpan(*span, regions)) finish(std::move(span));
+            }
+        }
+    }
+}
+
+void TTrapBuilder::HandleSide(GeoMapper::TGraph&, const TBoundary& run, int32_t side) {
+    TSpanList spans;
+    TRegionTable regions;
+    Collect(run, side, spans, regions);
+    if (spans.empty()) return;
+    const TFillRef source = spans.front()->First()->place.GetFirstFill();
+    fDataBase.BeginFill(source);
+    Draw(spans, source, regions);
+    fDataBase.EndFill();
+}
+
+const TElementAttribute& TTrapBuilder::Attribute(TFillRef source, TFillRef receiving, const TAction& action) {
+    std::unique_ptr<TElementAttribute> made(
+        new TElementAttribute(receiving, intptr_t(source), action, &fDataBase, fParameters, nullptr));
+    for (const std::unique_ptr<TElementAttribute>& kept : fAttributes)
+        if (kept->GetElement() == made->GetElement() && kept->GetSource() == made->GetSource() &&
+            fDataBase.EqualElementAttributes(kept.get(), made.get()))
+            return *kept;
+    fAttributes.push_back(std::move(made));
+    return *fAttributes.back();
+}
+
+void TTrapBuilder::DrawBand(GeoMapper::Input::TGroup& group, const TElementAttribute& attribute,
+                            const TCollapsionSpan& span, const TAction& action) {
+    const TEngineParameters& p = fParameters;
+    const TSpanNode* first = span.First();
+    if (!first || first->place.kind != TCollapsion::kBoundary) return;
+    double w = double(action.GetDistance(p));
+    const bool both = action.IsBothWays(p);
+    if (both) w *= 0.5;
+    if (!(w > 0)) return;
+    GeoMapper::Input::TPath* path = group.AddElement(&attribute);
+    path->fillRule = 11;
+    ADT::TCurveStripper strip(path);
+    ADT::TContourTransformer grow(&strip, 0, 0, fGrow, 0, 0, fGrow);
+    Offset::TEngine offset(&grow);
+    offset.SetDistance(w * fShrink);
+    double limit;
+    const int32_t join = TBJoin(action, p, limit);
+    offset.SetJoin(join, limit);
+    offset.SetMode(both ? 0 : TBReceivesOnLeft(*fGraph, first->place) ? 1 : 2);
+    // Round ends of a reverse trap are dots of the band's width beside a
+    // flat end.
+    const TSpanContext context{fDataBase, fRules, fParameters};
+    SetCaps(span, offset, action.IsReverse() ? w : 0.0, strip, context);
+    TBPolyline line(offset, fShrink);
+    TCollapsionSpan::TCursor nodes(span);
+    for (TSpanNode* n = nodes.Next(); n; n = nodes.Next()) line.Add(n->place);
+    if (line.Count() > 1) offset.EndOpen();
+}
+
+void TTrapBuilder::Draw(const TSpanList& spans, TFillRef source, TRegionTable& regions) {
+    const TEngineParameters& p = fParameters;
+    GeoMapper::Input::TStack stack;
+    // Distinct decisions over the receiving regions, each with its set of
+    // regions; a region whose nodes decide in more than one way draws each
+    // way clipped to itself alone.
+    struct TDistinct {
+        TAction action;
+        const TElementAttribute* attribute;
+        std::vector<const GeoMapper::TContourNode*> regions;
+    };
+    std::vector<TDistinct> distinct;
+    for (size_t i = 0; i < regions.order.size(); ++i) {
+        const TRP_TSpanRegionInfo& record = regions.records[i];
+        if (record.source || !regions.order[i]) continue;
+        const TGraph::TRegion region(regions.order[i]);
+        const bool complex = record.groups.size() > 1;
+        for (const std::vector<TSpanNode*>& group : record.groups) {
+            const TAction& action = group.front()->action;
+            const TElementAttribute& attribute = Attribute(source, region.GetFill(), action);
+            bool joined = false;
+            if (!complex)
+                for (TDistinct& d : distinct)
+                    if (d.regions.size() && d.action.HasEqualSettings(action) &&
+                        d.action.GetEndCaps(p) == action.GetEndCaps(p) && CompatibleStrict(d.action, action) &&
+                        fDataBase.EqualElementAttributes(d.attribute, &attribute)) {
+                        d.regions.push_back(regions.order[i]);
+                        joined = true;
+                        break;
+                    }
+            if (!joined) distinct.push_back(TDistinct{action, &attribute, {regions.order[i]}});
+        }
+    }
+    for (const TDistinct& d : distinct) {
+        GeoMapper::Input::TGroup* group = stack.GetRoot()->AddGroup();
+        for (const std::unique_ptr<TCollapsionSpan>& span : spans) DrawBand(*group, *d.attribute, *span, d.action);
+        // The limit: the outline of the regions this decision spreads into,
+        // see-through so that the map keeps the band under it.
+        // The outside of the map's contours is everything beyond them.
+        GeoMapper::Input::TPath* inside = nullptr;
+        for (const GeoMapper::TContourNode* region : d.regions) {
+            const bool outside = region == fGraph->UnboundedRegion();
+            GeoMapper::Input::TPath* limit = outside ? group->AddElement(&fLimitAttribute) : inside;
+            if (!limit) limit = inside = group->AddElement(&fLimitAttribute);
+            limit->fillRule = outside ? 100 : 10;
+            TGraph::TRegion::ExportOutline(region, *limit, true);
+        }
+    }
+    std::unique_ptr<GeoMapper::TGraph> traps(new GeoMapper::TGraph(stack));
+    fDataBase.TagElements(traps.get(), fMode);
+}
+
+}  // namespace Trapper

@@ -1,0 +1,87 @@
+#pragma once
+// The geometric work of one trap call: every side of every boundary of the
+// map becomes trap spans, gathered per spreading fill into the regions
+// they spread into, and the spans' bands, clipped to those regions, are
+// drawn into an input stack whose planar map goes to the database. The
+// constructor runs the whole call; everything it makes is held by owning
+// members, so a call that fails leaves nothing behind.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "TBoundaryRun.h"
+#include "TEngine.h"
+#include "TInputStack.h"
+#include "TRuleTable.h"
+#include "TTrapAttribute.h"
+#include "TTrapSpan.h"
+
+namespace Trapper {
+
+// One region that takes part in the traps of a spreading fill: the groups
+// of span nodes that spread into it with alike decisions, or the decision
+// it joined with, and whether it lies on the spreading side of a span.
+struct TRP_TSpanRegionInfo {
+    std::vector<std::vector<TSpanNode*>> groups;
+    TAction action;
+    bool source = false;
+};
+
+class TTrapBuilder {
+public:
+    TTrapBuilder(TDataBase& database, TRuleTable& rules, const TEngineParameters& parameters, int32_t mode);
+    TTrapBuilder(const TTrapBuilder&) = delete;
+    TTrapBuilder& operator=(const TTrapBuilder&) = delete;
+    ~TTrapBuilder();
+
+    // Whether the geometry scale is within 0.001 of 1, so that no
+    // transforms apply.
+    bool IsUnscaled() const { return fUnscaled; }
+    double ShrinkFactor() const { return fShrink; }
+    double GrowFactor() const { return fGrow; }
+    // The element attributes the call made, kept until the builder goes.
+    int32_t AttributeCount() const { return int32_t(fAttributes.size()); }
+
+private:
+    using TRegion = GeoMapper::TGraph::TRegion;
+    using TSpanList = std::vector<std::unique_ptr<TCollapsionSpan>>;
+    // The records of one spreading fill by region, in the order they came.
+    struct TRegionTable {
+        std::unordered_map<const GeoMapper::TContourNode*, size_t> index;
+        std::vector<const GeoMapper::TContourNode*> order;
+        std::vector<TRP_TSpanRegionInfo> records;
+        TRP_TSpanRegionInfo* Find(const TRegion& region);
+        TRP_TSpanRegionInfo& Get(const TRegion& region, bool source, bool& added);
+    };
+
+    void HandleSide(GeoMapper::TGraph& graph, const TBoundary& run, int32_t side);
+    void Collect(const TBoundary& run, int32_t side, TSpanList& spans, TRegionTable& regions);
+    std::unique_ptr<TCollapsionSpan> BuildSpan(const TBoundary& run, int32_t side);
+    bool IsDone(const TBoundary& run, int32_t side) const;
+    void RecordDone(const TCollapsionSpan& span);
+    bool AcceptSpan(const TCollapsionSpan& span, TRegionTable& regions);
+    void Register(const TCollapsionSpan& span, TRegionTable& regions);
+    void Draw(const TSpanList& spans, TFillRef source, TRegionTable& regions);
+    void DrawBand(GeoMapper::Input::TGroup& group, const TElementAttribute& attribute, const TCollapsionSpan& span,
+                  const TAction& action);
+    const TElementAttribute& Attribute(TFillRef source, TFillRef receiving, const TAction& action);
+
+    TDataBase& fDataBase;
+    TRuleTable& fRules;
+    const TEngineParameters& fParameters;
+    int32_t fMode;
+    std::vector<std::unique_ptr<TElementAttribute>> fAttributes;
+    bool fUnscaled = true;
+    double fShrink = 1.0;
+    double fGrow = 1.0;
+    // Per run head: bit 1 when its side 1 was handled, bit 2 its side 0.
+    std::unordered_map<const GeoMapper::TCutChain*, uint8_t> fDoneSides;
+    GeoMapper::TGraph::TBoundaryBoxCache fBoxCache{8192};
+    // What the limits of the bands carry: the band's group tells whose
+    // limit it is.
+    GeoMapper::TTransparentElementAttribute fLimitAttribute;
+    GeoMapper::TGraph* fGraph = nullptr;
+};
+
+}  // namespace Trapper

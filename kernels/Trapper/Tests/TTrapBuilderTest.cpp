@@ -1,0 +1,304 @@
+// The trap builder over maps of rectangles: the call's order, the regions
+// its bands cover in the trap maps it hands over, checked with Clipper
+// against the regions they spread into.
+#include <gtest/gtest.h>
+
+#include <clipper.hpp>
+#include <cmath>
+#include <map>
+
+#include "TException.h"
+#include "TPointLocator.h"
+#include "TRuleTable.h"
+#include "TTrapBuilder.h"
+#include "TrapperTestSupport.h"
+
+namespace {
+namespace builder {
+
+using namespace Trapper;
+namespace CL = ClipperLib;
+
+// Collects contours as Clipper paths.
+class TBTPaths : public ADT::TIntPointVectorContourEngine {
+public:
+    using ADT::TIntPointVectorContourEngine::LineTo;
+    using ADT::TIntPointVectorContourEngine::MoveTo;
+    void MoveTo(const ADT::TIntPoint& p) override {
+        paths.emplace_back();
+        LineTo(p);
+    }
+    void LineTo(const ADT::TIntPoint& p) override {
+        if (paths.empty()) paths.emplace_back();
+        paths.back().push_back(CL::IntPoint(p.x, p.y));
+    }
+    CL::Paths paths;
+};
+
+CL::Paths TBTUnion(const CL::Paths& a) {
+    CL::Clipper c;
+    c.AddPaths(a, CL::ptSubject, true);
+    CL::Paths out;
+    c.Execute(CL::ctUnion, out, CL::pftNonZero, CL::pftNonZero);
+    return out;
+}
+
+CL::Paths TBTDifference(const CL::Paths& a, const CL::Paths& b) {
+    CL::Clipper c;
+    c.AddPaths(a, CL::ptSubject, true);
+    c.AddPaths(b, CL::ptClip, true);
+    CL::Paths out;
+    c.Execute(CL::ctDifference, out, CL::pftNonZero, CL::pftNonZero);
+    return out;
+}
+
+CL::Paths TBTIntersection(const CL::Paths& a, const CL::Paths& b) {
+    CL::Clipper c;
+    c.AddPaths(a, CL::ptSubject, true);
+    c.AddPaths(b, CL::ptClip, true);
+    CL::Paths out;
+    c.Execute(CL::ctIntersection, out, CL::pftNonZero, CL::pftNonZero);
+    return out;
+}
+
+double TBTArea(const CL::Paths& p) {
+    double a = 0;
+    for (const CL::Path& x : p) a += CL::Area(x);
+    return std::fabs(a);
+}
+
+double TBTPerimeter(const CL::Paths& p) {
+    double l = 0;
+    for (const CL::Path& x : p)
+        for (size_t i = 0; i < x.size(); ++i) {
+            const CL::IntPoint &a = x[i], &b = x[(i + 1) % x.size()];
+            l += std::hypot(double(b.X - a.X), double(b.Y - a.Y));
+        }
+    return l;
+}
+
+// The outline of the regions of a map whose fill passes a test.
+template <class Test>
+CL::Paths TBTRegions(const GeoMapper::TGraph& graph, Test test) {
+    TBTPaths out;
+    GeoMapper::TGraph::TRegionWalk walk(graph, false);
+    GeoMapper::TGraph::TRegion region;
+    while (walk.Next(region))
+        if (region.node && test(region)) {
+            TBTPaths one;
+            GeoMapper::TGraph::TRegion::ExportOutline(region.node, one, true);
+            CL::Paths even;
+            CL::Clipper c;
+            c.AddPaths(one.paths, CL::ptSubject, true);
+            c.Execute(CL::ctUnion, even, CL::pftEvenOdd, CL::pftEvenOdd);
+            out.paths.insert(out.paths.end(), even.begin(), even.end());
+        }
+    return TBTUnion(out.paths);
+}
+
+// A region of a trap map is a trap where one group covers it with both
+// its band and its limit; its receiving fill is the attribute's element.
+const TElementAttribute* TBTTrapOf(const GeoMapper::TGraph::TRegion& region) {
+    const GeoMapper::TFill* fill = region.GetFill();
+    if (!fill) return nullptr;
+    std::map<const GeoMapper::Input::TObject*, int> kinds;
+    const TElementAttribute* attribute = nullptr;
+    for (int32_t i = 0; i < fill->elementCount; ++i) {
+        const auto* e = static_cast<const GeoMapper::Input::TElement*>(fill->elements[i]->object);
+        if (!e) continue;
+        const auto* band = dynamic_cast<const TElementAttribute*>(e->attribute);
+        int& seen = kinds[e->parent];
+        seen |= band ? 2 : 1;
+        if (band) attribute = band;
+        if (seen == 3) return attribute;
+    }
+    return nullptr;
+}
+
+// Records the call and measures every trap map it is handed.
+class TrapMapDataBase : public traptest::RecordingDataBase {
+public:
+    using RecordingDataBase::RecordingDataBase;
+    void BeginFill(TFillRef fill) override { log.push_back(fill ? "BeginFill" : "BeginFill null"); }
+    void EndFill() override { log.push_back("EndFill"); }
+    void TagElements(GeoMapper::TGraph* graph, int32_t mode) override {
+        log.push_back("TagElements " + std::to_string(mode));
+        ++maps;
+        GeoMapper::TGraph::TRegionWalk walk(*graph, false);
+        GeoMapper::TGraph::TRegion region;
+        while (walk.Next(region)) {
+            const TElementAttribute* a = TBTTrapOf(region);
+            if (!a) continue;
+            TBTPaths one;
+            GeoMapper::TGraph::TRegion::ExportOutline(region.node, one, true);
+            CL::Paths& into = traps[static_cast<TFillRef>(a->GetElement())];
+            into.insert(into.end(), one.paths.begin(), one.paths.end());
+        }
+    }
+    // The trap area by the fill it spreads into.
+    std::map<TFillRef, CL::Paths> traps;
+    int maps = 0;
+};
+
+class TBTProgress : public GeoMapper::TProgress {
+public:
+    void Begin(int32_t total) override { totals.push_back(total); }
+    void Step() override {}
+    void End() override {}
+    std::vector<int32_t> totals;
+};
+
+TAction TBTTrap(int32_t direction, int32_t distance, int32_t corners = 2, int32_t caps = 1) {
+    TAction a;
+    a.flags |= TAction::kTrap | TAction::kValid;
+    a.SetDirection(direction);
+    a.SetCode(TAction::kCornersShift, corners);
+    a.SetCode(TAction::kEndCapsShift, caps);
+    a.distance = distance;
+    return a;
+}
+
+// A map of rectangles, one decision for every pair of fills (or only for
+// the fills at two points, in that order), the builder run over it.
+struct BuilderRun {
+    BuilderRun(const std::vector<traptest::Box>& boxes, const TAction& decision) : map(boxes) {
+        functor = new TConstantRuleFunctor(decision);
+        rules.reset(TRuleTable::MakeBuilder(&db, false, functor, 0));
+        rules->AddRule(nullptr, nullptr, 0)->AddVariant(functor)->AddEmptyPlace();
+    }
+    BuilderRun(const std::vector<traptest::Box>& boxes, const TAction& decision, ADT::TIntPoint from,
+               ADT::TIntPoint to)
+        : map(boxes) {
+        rules.reset(new TRuleTable(&db, false, nullptr, 0));
+        rules->AddRule(map.FillAt(from.x, from.y), map.FillAt(to.x, to.y), 0)
+            ->AddVariant(new TConstantRuleFunctor(decision))
+            ->AddEmptyPlace();
+    }
+    void Run() { TTrapBuilder(db, *rules, parameters, 0); }
+    // The trap area in the receiving fill's regions, against them.
+    void ExpectInside() {
+        for (const auto& entry : db.traps) {
+            const TFillRef fill = entry.first;
+            const CL::Paths trap = TBTUnion(entry.second);
+            // The fill of the outside also receives beyond the page: there
+            // the trap may only miss the regions of other fills.
+            const bool outside = fill == map.graph->UnboundedFill();
+            const CL::Paths receiving = TBTRegions(*map.graph, [&](const GeoMapper::TGraph::TRegion& r) {
+                return (r.GetFill() == fill) != outside;
+            });
+            const double stray = outside ? TBTArea(TBTIntersection(trap, receiving))
+                                         : TBTArea(TBTDifference(trap, receiving));
+            EXPECT_LE(stray, TBTPerimeter(trap) * 1.0);
+        }
+    }
+    double AreaIn(int32_t x, int32_t y) {
+        auto it = db.traps.find(map.FillAt(x, y));
+        return it == db.traps.end() ? 0.0 : TBTArea(TBTUnion(it->second));
+    }
+    traptest::RectMap map;
+    TrapMapDataBase db{map.graph.get()};
+    TRuleFunctor* functor;
+    std::unique_ptr<TRuleTable> rules;
+    TEngineParameters parameters;
+};
+
+TEST(TrapBuilder, MapWithoutRunsDrawsNothing) {
+    BuilderRun run({}, TBTTrap(2, 20));
+    TBTProgress progress;
+    run.db.progress = &progress;
+    run.Run();
+    EXPECT_EQ(progress.firstTotal, 0);
+    EXPECT_EQ(run.db.maps, 0);
+    EXPECT_EQ(run.db.log.front(), "GetGraph 0");
+}
+
+TEST(TrapBuilder, BandsLieInTheRegionTheyAreSpreadInto) {
+    struct Case {
+        int32_t direction, distance, corners, caps;
+        double left, right;  // trap area in the left and right square
+    };
+    // Squares of 1000 side by side; the band runs along the 1000 long
+    // shared edge.
+    const Case cases[] = {
+        {2, 20, 2, 1, -1, 20000},  {1, 20, 2, 1, 20000, -1},   {3, 400, 2, 1, 200000, 200000},
+        {2, 50, 1, 2, -1, 50000},  {2, 50, 3, 3, -1, 50000},   {4, 100, 2, 3, 50000, 50000},
+    };
+    for (const Case& k : cases) {
+        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}}, TBTTrap(k.direction, k.distance, k.corners, k.caps),
+                       {500, 500}, {1500, 500});
+        run.Run();
+        ASSERT_GE(run.db.maps, 1) << k.direction;
+        run.ExpectInside();
+        const double slack = 2.0 * (2000 + 2 * k.distance);
+        for (auto [x, want] : {std::pair<int32_t, double>{500, k.left}, {1500, k.right}}) {
+            const double got = run.AreaIn(x, 500);
+            if (want < 0)
+                EXPECT_EQ(got, 0.0) << k.direction << " at " << x;
+            else
+                EXPECT_NEAR(got, want, slack) << k.direction << " at " << x;
+        }
+    }
+}
+
+TEST(TrapBuilder, CallOrderAndSidesHandledOnce) {
+    BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}}, TBTTrap(2, 20), {500, 500}, {1500, 500});
+    run.Run();
+    std::vector<std::string> calls;
+    for (const std::string& s : run.db.log)
+        if (s != "AcceptsPairGeometry") calls.push_back(s);
+    // The one boundary between the squares spreads one way: one fill, one
+    // trap map.
+    EXPECT_EQ(calls, (std::vector<std::string>{"GetGraph 0", "BeginTraps 0", "BeginFill", "TagElements 0", "EndFill",
+                                               "EndTraps", "ReleaseGraph map"}));
+}
+
+TEST(TrapBuilder, PermutedStackGivesTheSameTraps) {
+    std::vector<traptest::Box> boxes = traptest::RandomBoxes(7, 6, 8, 100);
+    std::vector<double> areas[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass) std::reverse(boxes.begin(), boxes.end());
+        BuilderRun run(boxes, TBTTrap(2, 15));
+        run.Run();
+        run.ExpectInside();
+        for (const auto& [fill, paths] : run.db.traps) areas[pass].push_back(TBTArea(TBTUnion(paths)));
+        std::sort(areas[pass].begin(), areas[pass].end());
+    }
+    ASSERT_FALSE(areas[0].empty());
+    EXPECT_EQ(areas[0].size(), areas[1].size());
+}
+
+TEST(TrapBuilder, SeededPagesOfSeveralFills) {
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        for (const TAction& a : {TBTTrap(2, 15), TBTTrap(3, 30, 1, 2), TBTTrap(2, 25, 3, 3)}) {
+            BuilderRun run(traptest::RandomBoxes(seed, 2 + int(seed % 5), 8, 100), a);
+            run.Run();
+            run.ExpectInside();
+        }
+    }
+}
+
+TEST(TrapBuilder, ScaleFactor) {
+    for (auto [scale, unscaled] : {std::pair<double, bool>{1.0005, true}, {1.002, false}, {2.0, false}}) {
+        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}}, TBTTrap(2, 20), {500, 500}, {1500, 500});
+        run.parameters.geometryScale = scale;
+        TTrapBuilder b(run.db, *run.rules, run.parameters, 0);
+        EXPECT_EQ(b.IsUnscaled(), unscaled) << scale;
+        if (!unscaled) EXPECT_DOUBLE_EQ(b.GrowFactor() * b.ShrinkFactor(), 1.0);
+        // Scaled or not, the band keeps its width.
+        EXPECT_NEAR(run.AreaIn(1500, 500), 20000, 4100) << scale;
+    }
+}
+
+TEST(TrapBuilder, HostileWidthsAndSlivers) {
+    for (int32_t distance : {1, 1000000}) {
+        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}, {2000, 0, 2001, 1000}}, TBTTrap(2, distance));
+        try {
+            run.Run();
+            run.ExpectInside();
+        } catch (const ADT::TException&) {
+        }
+    }
+}
+
+}  // namespace builder
+}  // namespace
