@@ -127,6 +127,17 @@ public:
         GeoMapper::TGraph::TRegionWalk walk(*graph, false);
         GeoMapper::TGraph::TRegion region;
         while (walk.Next(region)) {
+            const GeoMapper::TFill* fill = region.GetFill();
+            bool limited = false;
+            for (int32_t i = 0; fill && i < fill->elementCount; ++i) {
+                const auto* e = static_cast<const GeoMapper::Input::TElement*>(fill->elements[i]->object);
+                limited = limited || (e && !dynamic_cast<const TElementAttribute*>(e->attribute));
+            }
+            if (limited) {
+                TBTPaths one;
+                GeoMapper::TGraph::TRegion::ExportOutline(region.node, one, true);
+                limits.insert(limits.end(), one.paths.begin(), one.paths.end());
+            }
             const TElementAttribute* a = TBTTrapOf(region);
             if (!a) continue;
             TBTPaths one;
@@ -137,6 +148,8 @@ public:
     }
     // The trap area by the fill it spreads into.
     std::map<TFillRef, CL::Paths> traps;
+    // Where some limit lies: the regions the traps may spread into.
+    CL::Paths limits;
     int maps = 0;
 };
 
@@ -237,6 +250,31 @@ TEST(TrapBuilder, BandsLieInTheRegionTheyAreSpreadInto) {
             else
                 EXPECT_NEAR(got, want, slack) << k.direction << " at " << x;
         }
+    }
+}
+
+TEST(TrapBuilder, WideningStopsBeyondNineTimesTheReach) {
+    // a spreads into the strip b and would go on into c beyond it. The
+    // reach of 20 with mitered corners is 90: boundaries up to 810 from
+    // the span count.
+    struct Case {
+        int32_t gap;
+        bool added;
+    };
+    for (const Case& k : {Case{10, true}, Case{800, true}, Case{820, false}, Case{2000, false}}) {
+        const int32_t x = 1000 + k.gap;
+        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, x, 1000}, {x, 0, x + 1000, 1000}}, TBTTrap(2, 20), {500, 500},
+                       {1000 + k.gap / 2, 500});
+        const TFillRef a = run.map.FillAt(500, 500), c = run.map.FillAt(x + 500, 500);
+        run.rules->AddRule(a, c, 0)->AddVariant(new TConstantRuleFunctor(TBTTrap(2, 20)))->AddEmptyPlace();
+        run.Run();
+        run.ExpectInside();
+        const CL::Paths square{{CL::IntPoint(x, 0), CL::IntPoint(x + 1000, 0), CL::IntPoint(x + 1000, 1000),
+                                CL::IntPoint(x, 1000)}};
+        const double reached = TBTArea(TBTIntersection(TBTUnion(run.db.limits), square));
+        EXPECT_EQ(reached > 0, k.added) << k.gap;
+        // The band goes on into c where c lies within its width.
+        if (k.gap == 10) EXPECT_NEAR(run.AreaIn(x + 500, 500), 10000, 2100);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "TTrapBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "OffsetEngine.h"
@@ -293,9 +294,107 @@ void TTrapBuilder::HandleSide(GeoMapper::TGraph&, const TBoundary& run, int32_t 
     Collect(run, side, spans, regions);
     if (spans.empty()) return;
     const TFillRef source = spans.front()->First()->place.GetFirstFill();
+    Widen(spans, source, regions);
     fDataBase.BeginFill(source);
     Draw(spans, source, regions);
     fDataBase.EndFill();
+}
+
+void TTrapBuilder::Widen(const TSpanList& spans, TFillRef source, TRegionTable& regions) {
+    const TEngineParameters& p = fParameters;
+    const TSpanContext context{fDataBase, fRules, fParameters};
+    // The area the traps can reach: every boundary's box grown by nine
+    // times its node's extended reach (half that for centred traps).
+    ADT::TIntBox area;
+    bool haveArea = false;
+    for (const std::unique_ptr<TCollapsionSpan>& span : spans) {
+        TCollapsionSpan::TCursor nodes(*span);
+        for (TSpanNode* n = nodes.Next(); n; n = nodes.Next()) {
+            if (n->place.kind != TCollapsion::kBoundary) continue;
+            const ADT::TIntBox box = fBoxCache.Get(n->place.first);
+            if (GeoMapper::IsEmptyBox(box)) continue;
+            double d = 3.0 * double(n->action.GetReach(p));
+            if (IsCentred(n->action, p)) d *= 0.5;
+            const double g = std::ceil(3.0 * d);
+            auto clamp = [](double v) { return int32_t(std::max(double(INT32_MIN), std::min(double(INT32_MAX), v))); };
+            const ADT::TIntBox grown{clamp(box.xMin - g), clamp(box.xMax + g), clamp(box.yMin - g), clamp(box.yMax + g)};
+            if (!haveArea) {
+                area = grown;
+                haveArea = true;
+            } else {
+                area.xMin = std::min(area.xMin, grown.xMin);
+                area.xMax = std::max(area.xMax, grown.xMax);
+                area.yMin = std::min(area.yMin, grown.yMin);
+                area.yMax = std::max(area.yMax, grown.yMax);
+            }
+        }
+    }
+    if (!haveArea) return;
+    std::vector<size_t> receiving;
+    for (size_t i = 0; i < regions.records.size(); ++i)
+        if (!regions.records[i].source) receiving.push_back(i);
+    for (;;) {
+        std::vector<std::pair<const GeoMapper::TContourNode*, TAction>> added;
+        auto isAdded = [&](const GeoMapper::TContourNode* node) {
+            for (const auto& a : added)
+                if (a.first == node) return true;
+            return false;
+        };
+        for (size_t i : receiving) {
+            const TGraph::TRegion inside(regions.order[i]);
+            if (!inside.node) continue;
+            const TRP_TSpanRegionInfo& record = regions.records[i];
+            if (record.groups.size() > 1) continue;
+            const TAction& w = record.groups.empty() ? record.action : record.groups.front().front()->action;
+            const TFillRef insideFill = inside.GetFill();
+            TGraph::TRegion::TBoundaryIterator walk(inside);
+            while (walk.Next()) {
+                const TBoundary run = GeoMapper::MakeRun(walk.currentChain);
+                if (!run.valid) continue;
+                for (int32_t s : {1, 0}) {
+                    const TCollapsion place = TCollapsion::Boundary(run, s);
+                    if (!TBSameRegion(place.GetFirstRegion(), inside)) continue;
+                    const TGraph::TRegion outside = place.GetSecondRegion();
+                    if (!outside.node || outside.node == inside.node || regions.Find(outside) ||
+                        isAdded(outside.node))
+                        continue;
+                    const ADT::TIntBox box = fBoxCache.Get(run);
+                    if (GeoMapper::IsEmptyBox(box) || box.xMax < area.xMin || box.xMin > area.xMax ||
+                        box.yMax < area.yMin || box.yMin > area.yMax || !GeoMapper::RunMeetsBox(run, area))
+                        continue;
+                    const TFillRef outsideFill = outside.GetFill();
+                    TAction x;
+                    fRules.Decide(x, source, outsideFill, static_cast<const TCollapsion*>(nullptr));
+                    const bool xTraps = MakesTrap(x) && TrapsOnSide(x, 1, p) && x.GetDistance(p) >= 1;
+                    if (xTraps && !CompatibleStrict(x, w)) continue;
+                    if (outsideFill != source && fDataBase.MergesWithItself(source) &&
+                        FillsCompatible(insideFill, outsideFill, fMode, context)) {
+                        // A fill like the inside one takes the trap on.
+                        if (w.IsPullback() && x.IsPullback() && w.pullbackInk == x.pullbackInk) {
+                            added.emplace_back(outside.node, w);
+                        } else if (w.IsTrap()) {
+                            TAction plain = w;
+                            plain.flags &= ~uint32_t(TAction::kPullback);
+                            added.emplace_back(outside.node, plain);
+                        }
+                    } else if (xTraps) {
+                        const bool onCentre = w.GetTruncation(p) == 2;
+                        if (fDataBase.MayCompete(insideFill, source, outsideFill, p.nonCompetingMode, onCentre) &&
+                            fDataBase.MayCompete(outsideFill, source, insideFill, p.nonCompetingMode, onCentre))
+                            added.emplace_back(outside.node, x);
+                    }
+                }
+            }
+        }
+        if (added.empty()) break;
+        for (const auto& a : added) {
+            bool fresh;
+            TRP_TSpanRegionInfo& record = regions.Get(TGraph::TRegion(a.first), false, fresh);
+            record.action = a.second;
+            record.joined = true;
+            receiving.push_back(regions.index[a.first]);
+        }
+    }
 }
 
 const TElementAttribute& TTrapBuilder::Attribute(TFillRef source, TFillRef receiving, const TAction& action) {
@@ -355,8 +454,11 @@ void TTrapBuilder::Draw(const TSpanList& spans, TFillRef source, TRegionTable& r
         if (record.source || !regions.order[i]) continue;
         const TGraph::TRegion region(regions.order[i]);
         const bool complex = record.groups.size() > 1;
-        for (const std::vector<TSpanNode*>& group : record.groups) {
-            const TAction& action = group.front()->action;
+        std::vector<const TAction*> actions;
+        for (const std::vector<TSpanNode*>& group : record.groups) actions.push_back(&group.front()->action);
+        if (record.joined) actions.push_back(&record.action);
+        for (const TAction* each : actions) {
+            const TAction& action = *each;
             const TElementAttribute& attribute = Attribute(source, region.GetFill(), action);
             bool joined = false;
             if (!complex)

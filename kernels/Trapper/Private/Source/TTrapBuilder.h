@@ -26,6 +26,8 @@ struct TRP_TSpanRegionInfo {
     std::vector<std::vector<TSpanNode*>> groups;
     TAction action;
     bool source = false;
+    // Whether the region joined through widening, with `action`.
+    bool joined = false;
 };
 
 class TTrapBuilder {
@@ -62,6 +64,7 @@ private:
     void RecordDone(const TCollapsionSpan& span);
     bool AcceptSpan(const TCollapsionSpan& span, TRegionTable& regions);
     void Register(const TCollapsionSpan& span, TRegionTable& regions);
+    void Widen(const TSpanList& spans, TFillRef source, TRegionTable& regions);
     void Draw(const TSpanList& spans, TFillRef source, TRegionTable& regions);
     void DrawBand(GeoMapper::Input::TGroup& group, const TElementAttribute& attribute, const TCollapsionSpan& span,
                   const TAction& action);
