@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 
+#include "OffsetEngine.h"
 #include "TException.h"
 #include "TPointLocator.h"
 #include "TRuleTable.h"
@@ -275,6 +276,57 @@ TEST(TrapBuilder, WideningStopsBeyondNineTimesTheReach) {
         EXPECT_EQ(reached > 0, k.added) << k.gap;
         // The band goes on into c where c lies within its width.
         if (k.gap == 10) EXPECT_NEAR(run.AreaIn(x + 500, 500), 10000, 2100);
+    }
+}
+
+TEST(TrapBuilder, JoinsAndMiterLimits) {
+    TEngineParameters p;
+    p.miterLimit = 3.0;
+    struct Case {
+        int32_t corners;
+        float limit;
+        int32_t join;
+        double used;
+    };
+    const Case cases[] = {{1, 2.0f, Offset::TEngine::kRound, -1.0},
+                          {3, 2.0f, Offset::TEngine::kBevel, -1.0},
+                          {2, 2.0f, Offset::TEngine::kClippedMiter, 2.0},
+                          {2, 0.05f, Offset::TEngine::kClippedMiter, 3.0}};
+    for (const Case& k : cases) {
+        TAction a = TBTTrap(2, 10, k.corners);
+        a.miterLimit = k.limit;
+        double limit = 0;
+        EXPECT_EQ(TrapJoin(a, p, limit), k.join) << k.corners;
+        EXPECT_DOUBLE_EQ(limit, k.used) << k.corners << " " << k.limit;
+    }
+}
+
+TEST(TrapBuilder, ContextOfTangentialEnds) {
+    // capExtension 4 and w 200: a context 1000 long gives its 500 units
+    // next to the span, one 10,000 long 800.
+    EXPECT_DOUBLE_EQ(ContextLength(1000, 4, 200), 500);
+    EXPECT_DOUBLE_EQ(ContextLength(10000, 4, 200), 800);
+    for (int32_t side : {1000, 10000}) {
+        traptest::RectMap map({{0, 0, side, side}, {side, 0, 2 * side, side}});
+        TBoundary shared;
+        for (const TBoundary& b : map.Boundaries())
+            if (BoundaryFill(b, 0) != map.graph->UnboundedFill() && BoundaryFill(b, 1) != map.graph->UnboundedFill())
+                shared = b;
+        ASSERT_TRUE(shared.valid);
+        const TCollapsion place = TCollapsion::Boundary(shared, 1);
+        const double length = ContextLength(GeoMapper::RunLength(shared), 4, 200);
+        for (bool followsEnd : {true, false}) {
+            const std::vector<ADT::TDoublePoint> part = ContextPart(place, followsEnd, length);
+            ASSERT_GE(part.size(), 2u);
+            // Next to the span: from the place's start after an end, up to
+            // its end before a start.
+            const ADT::TIntPoint at = BoundaryEnd(shared, followsEnd ? 0 : 1);
+            const ADT::TDoublePoint& near = followsEnd ? part.front() : part.back();
+            const ADT::TDoublePoint& far = followsEnd ? part.back() : part.front();
+            EXPECT_EQ(near.x, at.x);
+            EXPECT_EQ(near.y, at.y);
+            EXPECT_NEAR(std::hypot(far.x - at.x, far.y - at.y), side == 1000 ? 500 : 800, 1e-9);
+        }
     }
 }
 

@@ -72,11 +72,26 @@ public:
             else
                 fEngine.LineTo(q);
             fLast = p;
+            fLastDouble = q;
+        }
+    }
+    // Points in engine units, joined on to the line.
+    void AddPoints(const std::vector<ADT::TDoublePoint>& points) {
+        for (const ADT::TDoublePoint& d : points) {
+            const ADT::TDoublePoint q{d.x * fScale, d.y * fScale};
+            if (fCount && q.x == fLastDouble.x && q.y == fLastDouble.y) continue;
+            if (fCount++ == 0)
+                fEngine.MoveTo(q);
+            else
+                fEngine.LineTo(q);
+            fLastDouble = q;
+            fLast = ADT::TIntPoint{RoundToInt32(d.x), RoundToInt32(d.y)};
         }
     }
     int64_t Count() const { return fCount; }
 
 private:
+    ADT::TDoublePoint fLastDouble{0, 0};
     ADT::TContourEngine& fEngine;
     double fScale;
     int64_t fCount = 0;
@@ -113,7 +128,9 @@ bool TBReceivesOnLeft(const GeoMapper::TGraph& graph, const TCollapsion& place) 
     return !TBSameRegion(right, place.GetSecondRegion());
 }
 
-int32_t TBJoin(const TAction& action, const TEngineParameters& p, double& limit) {
+}  // namespace
+
+int32_t TrapJoin(const TAction& action, const TEngineParameters& p, double& limit) {
     limit = -1.0;
     switch (action.GetCorners(p)) {
         case 1: return Offset::TEngine::kRound;
@@ -126,7 +143,39 @@ int32_t TBJoin(const TAction& action, const TEngineParameters& p, double& limit)
     }
 }
 
-}  // namespace
+double ContextLength(double boundaryLength, double capExtension, double w) {
+    return std::max(0.0, std::min(0.5 * boundaryLength, capExtension * w));
+}
+
+std::vector<ADT::TDoublePoint> ContextPart(const TCollapsion& context, bool followsEnd, double length) {
+    std::vector<ADT::TDoublePoint> points;
+    if (context.kind != TCollapsion::kBoundary || !context.first.valid) return points;
+    // Walked away from the span: forward after its end, backward before
+    // its start.
+    GeoMapper::TRunPointWalk walk(context.first, followsEnd ? context.side == 1 : context.side != 1);
+    ADT::TIntPoint p;
+    if (!walk.Next(p)) return points;
+    ADT::TDoublePoint last{double(p.x), double(p.y)};
+    points.push_back(last);
+    double walked = 0;
+    while (walked < length && walk.Next(p)) {
+        const ADT::TDoublePoint q{double(p.x), double(p.y)};
+        const double segment = GeoMapper::MolerMorrison(q.x - last.x, q.y - last.y);
+        if (!(segment > 0)) continue;
+        if (walked + segment >= length) {
+            const double t = (length - walked) / segment;
+            points.push_back(ADT::TDoublePoint{last.x + t * (q.x - last.x), last.y + t * (q.y - last.y)});
+            walked = length;
+            break;
+        }
+        walked += segment;
+        points.push_back(q);
+        last = q;
+    }
+    // In the span's direction.
+    if (!followsEnd) std::reverse(points.begin(), points.end());
+    return points;
+}
 
 // Region records.
 
@@ -424,16 +473,35 @@ void TTrapBuilder::DrawBand(GeoMapper::Input::TGroup& group, const TElementAttri
     Offset::TEngine offset(&grow);
     offset.SetDistance(w * fShrink);
     double limit;
-    const int32_t join = TBJoin(action, p, limit);
+    const int32_t join = TrapJoin(action, p, limit);
     offset.SetJoin(join, limit);
     offset.SetMode(both ? 0 : TBReceivesOnLeft(*fGraph, first->place) ? 1 : 2);
     // Round ends of a reverse trap are dots of the band's width beside a
     // flat end.
     const TSpanContext context{fDataBase, fRules, fParameters};
     SetCaps(span, offset, action.IsReverse() ? w : 0.0, strip, context);
+    // A tangential end without an extension follows the boundary that
+    // continues the edge beyond it for a while, and ends flat there.
+    std::vector<ADT::TDoublePoint> before, after;
+    for (bool atEnd : {false, true}) {
+        const TSpanNode* node = atEnd ? span.Last() : span.First();
+        if (!node || node->place.kind != TCollapsion::kBoundary || node->action.GetEndCaps(p) != 3 ||
+            (atEnd ? span.EndExtension() : span.StartExtension()))
+            continue;
+        TCollapsion context;
+        if (!TBContinue(node->place, atEnd, context)) continue;
+        const double length = ContextLength(GeoMapper::RunLength(context.first), p.capExtension, w);
+        (atEnd ? after : before) = ContextPart(context, atEnd, length);
+        if (atEnd)
+            offset.SetEndCap(Offset::TEngine::kButtCap, &Offset::NoDirection, -1.0);
+        else
+            offset.SetStartCap(Offset::TEngine::kButtCap, &Offset::NoDirection, -1.0);
+    }
     TBPolyline line(offset, fShrink);
+    line.AddPoints(before);
     TCollapsionSpan::TCursor nodes(span);
     for (TSpanNode* n = nodes.Next(); n; n = nodes.Next()) line.Add(n->place);
+    line.AddPoints(after);
     if (line.Count() > 1) offset.EndOpen();
 }
 

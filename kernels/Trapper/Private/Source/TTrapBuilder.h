@@ -30,6 +30,18 @@ struct TRP_TSpanRegionInfo {
     bool joined = false;
 };
 
+// The join of a band: round for rounded corners, bevel for beveled ones,
+// else a clipped miter at the decision's miter limit when it is above 0.1,
+// at the parameters' otherwise (limit -1 for joins without one).
+int32_t TrapJoin(const TAction& action, const TEngineParameters& parameters, double& limit);
+// How much of a context boundary of that length a tangential end takes:
+// capExtension × w, at most half the boundary.
+double ContextLength(double boundaryLength, double capExtension, double w);
+// The part of a context place next to a span: its last `length` units when
+// it comes before the span's start, its first when it follows the end;
+// the point at that distance interpolated on its segment.
+std::vector<ADT::TDoublePoint> ContextPart(const TCollapsion& context, bool followsEnd, double length);
+
 class TTrapBuilder {
 public:
     TTrapBuilder(TDataBase& database, TRuleTable& rules, const TEngineParameters& parameters, int32_t mode);
