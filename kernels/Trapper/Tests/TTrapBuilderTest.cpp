@@ -279,6 +279,25 @@ TEST(TrapBuilder, WideningStopsBeyondNineTimesTheReach) {
     }
 }
 
+TEST(TrapBuilder, PullbackBands) {
+    // A pullback of 30 units into the right square, clipped as the mode
+    // says: to the region, to the region at the ends of a span, or not.
+    for (int32_t mode : {2, 1, 0}) {
+        TAction pull;
+        pull.SetPullback(true);
+        pull.SetDirection(2);
+        pull.pullbackDistance = 30;
+        pull.pullbackInk = 1;
+        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}}, pull, {500, 500}, {1500, 500});
+        run.parameters.pullbackClipMode = mode;
+        run.Run();
+        ASSERT_EQ(run.db.maps, 1) << mode;
+        run.ExpectInside();
+        EXPECT_NEAR(run.AreaIn(1500, 500), mode ? 30000 : 0, 2100) << mode;
+        EXPECT_EQ(run.AreaIn(500, 500), 0.0) << mode;
+    }
+}
+
 TEST(TrapBuilder, JoinsAndMiterLimits) {
     TEngineParameters p;
     p.miterLimit = 3.0;

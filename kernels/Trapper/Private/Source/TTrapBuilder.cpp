@@ -99,12 +99,13 @@ private:
 };
 
 // Whether the receiving region of the place lies to the left of its
-// direction: probed beside the middle of its longest segment.
-bool TBReceivesOnLeft(const GeoMapper::TGraph& graph, const TCollapsion& place) {
+// direction, probed beside the middle of its longest segment; -1 when the
+// place is too short to tell.
+int32_t TBProbeLeft(const GeoMapper::TGraph& graph, const TCollapsion& place) {
     GeoMapper::TRunPointWalk walk(place.first, place.side == 1);
     ADT::TIntPoint p, q, a{0, 0}, b{0, 0};
     double longest = -1;
-    if (!walk.Next(p)) return true;
+    if (!walk.Next(p)) return -1;
     while (walk.Next(q)) {
         const double l = std::hypot(double(q.x) - p.x, double(q.y) - p.y);
         if (l > longest) {
@@ -114,21 +115,37 @@ bool TBReceivesOnLeft(const GeoMapper::TGraph& graph, const TCollapsion& place) 
         }
         p = q;
     }
-    if (!(longest > 0)) return true;
+    if (!(longest >= 8)) return -1;
     const double mx = 0.5 * (double(a.x) + b.x), my = 0.5 * (double(a.y) + b.y);
     const double nx = -(double(b.y) - a.y) / longest, ny = (double(b.x) - a.x) / longest;
-    const double probe = std::min(2.0, 0.25 * longest);
+    const double probe = 2.0;
     TGraph::TRegion left;
     TGraph::TPointLocator(graph).Locate(
         ADT::TIntPoint{RoundToInt32(mx + probe * nx), RoundToInt32(my + probe * ny)}, left);
-    if (TBSameRegion(left, place.GetSecondRegion())) return true;
+    if (TBSameRegion(left, place.GetSecondRegion())) return 1;
     TGraph::TRegion right;
     TGraph::TPointLocator(graph).Locate(
         ADT::TIntPoint{RoundToInt32(mx - probe * nx), RoundToInt32(my - probe * ny)}, right);
-    return !TBSameRegion(right, place.GetSecondRegion());
+    return TBSameRegion(right, place.GetSecondRegion()) ? 0 : -1;
 }
 
 }  // namespace
+
+// The chain a band is drawn through: offset in scaled units, scaled back,
+// into the element's path.
+// Bands are raw offset outlines that may fold over: non-zero winding.
+GeoMapper::Input::TPath* TBBandPath(GeoMapper::Input::TPath& path) {
+    path.fillRule = 11;
+    return &path;
+}
+
+struct TBBandWriter {
+    TBBandWriter(GeoMapper::Input::TPath& path, double grow)
+        : strip(TBBandPath(path)), back(&strip, 0, 0, grow, 0, 0, grow), offset(&back) {}
+    ADT::TCurveStripper strip;
+    ADT::TContourTransformer back;
+    Offset::TEngine offset;
+};
 
 int32_t TrapJoin(const TAction& action, const TEngineParameters& p, double& limit) {
     limit = -1.0;
@@ -211,6 +228,7 @@ TTrapBuilder::TTrapBuilder(TDataBase& database, TRuleTable& rules, const TEngine
         database, parameters, mode,
         [&](GeoMapper::TGraph& graph) {
             fGraph = &graph;
+            fReceivingHand = -1;
             fRules.Prepare(graph);
             fDoneSides.clear();
         },
@@ -457,6 +475,13 @@ const TElementAttribute& TTrapBuilder::Attribute(TFillRef source, TFillRef recei
     return *fAttributes.back();
 }
 
+bool TTrapBuilder::ReceivesOnLeft(const TCollapsion& place) {
+    // Every place of a map has its second region on the same hand: one
+    // probe settles it for the call, since point location walks the map.
+    if (fReceivingHand < 0) fReceivingHand = TBProbeLeft(*fGraph, place);
+    return fReceivingHand != 0;
+}
+
 void TTrapBuilder::DrawBand(GeoMapper::Input::TGroup& group, const TElementAttribute& attribute,
                             const TCollapsionSpan& span, const TAction& action) {
     const TEngineParameters& p = fParameters;
@@ -466,16 +491,14 @@ void TTrapBuilder::DrawBand(GeoMapper::Input::TGroup& group, const TElementAttri
     const bool both = action.IsBothWays(p);
     if (both) w *= 0.5;
     if (!(w > 0)) return;
-    GeoMapper::Input::TPath* path = group.AddElement(&attribute);
-    path->fillRule = 11;
-    ADT::TCurveStripper strip(path);
-    ADT::TContourTransformer grow(&strip, 0, 0, fGrow, 0, 0, fGrow);
-    Offset::TEngine offset(&grow);
+    TBBandWriter band(*group.AddElement(&attribute), fGrow);
+    ADT::TCurveStripper& strip = band.strip;
+    Offset::TEngine& offset = band.offset;
     offset.SetDistance(w * fShrink);
     double limit;
     const int32_t join = TrapJoin(action, p, limit);
     offset.SetJoin(join, limit);
-    offset.SetMode(both ? 0 : TBReceivesOnLeft(*fGraph, first->place) ? 1 : 2);
+    offset.SetMode(both ? 0 : ReceivesOnLeft(first->place) ? 1 : 2);
     // Round ends of a reverse trap are dots of the band's width beside a
     // flat end.
     const TSpanContext context{fDataBase, fRules, fParameters};
@@ -503,6 +526,66 @@ void TTrapBuilder::DrawBand(GeoMapper::Input::TGroup& group, const TElementAttri
     for (TSpanNode* n = nodes.Next(); n; n = nodes.Next()) line.Add(n->place);
     line.AddPoints(after);
     if (line.Count() > 1) offset.EndOpen();
+}
+
+void TTrapBuilder::AddLimit(GeoMapper::Input::TGroup& group,
+                            const std::vector<const GeoMapper::TContourNode*>& regions) {
+    // The limit: the outline of the regions the band may spread into,
+    // see-through so that the map keeps the band under it; the outside of
+    // the map's contours is everything beyond them.
+    GeoMapper::Input::TPath* inside = nullptr;
+    for (const GeoMapper::TContourNode* region : regions) {
+        const bool outside = region == fGraph->UnboundedRegion();
+        GeoMapper::Input::TPath* limit = outside ? group.AddElement(&fLimitAttribute) : inside;
+        if (!limit) limit = inside = group.AddElement(&fLimitAttribute);
+        limit->fillRule = outside ? 100 : 10;
+        TGraph::TRegion::ExportOutline(region, *limit, true);
+    }
+}
+
+void TTrapBuilder::DrawPullbacks(GeoMapper::Input::TStack& stack, const TSpanList& spans, TFillRef source) {
+    const TEngineParameters& p = fParameters;
+    for (const std::unique_ptr<TCollapsionSpan>& span : spans) {
+        for (TSpanNode* n = span->First(); n; n = n->next) {
+            const TAction& a = n->action;
+            if (n->place.kind != TCollapsion::kBoundary || !a.IsPullback()) continue;
+            const double d = double(a.GetPullbackDistance(p));
+            if (!(d > 0)) continue;
+            GeoMapper::Input::TGroup* group = stack.GetRoot()->AddGroup();
+            const TGraph::TRegion receiving = n->place.GetSecondRegion();
+            const TElementAttribute& attribute = Attribute(source, receiving.GetFill(), a);
+            {
+                TBBandWriter band(*group->AddElement(&attribute), fGrow);
+                band.offset.SetDistance(d * fShrink);
+                band.offset.SetJoin(Offset::TEngine::kMiter, p.miterLimit);
+                band.offset.SetCaps(Offset::TEngine::kButtCap, &Offset::NoDirection, -1.0);
+                band.offset.SetMode(ReceivesOnLeft(n->place) ? 1 : 2);
+                TBPolyline line(band.offset, fShrink);
+                line.Add(n->place);
+                if (line.Count() > 1) band.offset.EndOpen();
+            }
+            // What clips the band: the receiving region at every node, or
+            // at the ends of a span that is not alone and the band's box
+            // between them.
+            const bool atEnd = n == span->First() || n == span->Last();
+            const int32_t mode = p.pullbackClipMode;
+            if (mode == 2 || (mode == 1 && atEnd && !span->IsFixed())) {
+                if (receiving.node) AddLimit(*group, {receiving.node});
+            } else if (mode == 1) {
+                const ADT::TIntBox box = fBoxCache.Get(n->place.first);
+                if (GeoMapper::IsEmptyBox(box)) continue;
+                const double g = std::ceil(d);
+                GeoMapper::Input::TPath* limit = group->AddElement(&fLimitAttribute);
+                limit->fillRule = 10;
+                ADT::TCurveStripper strip(limit);
+                strip.MoveTo(box.xMin - g, box.yMin - g);
+                strip.LineTo(box.xMax + g, box.yMin - g);
+                strip.LineTo(box.xMax + g, box.yMax + g);
+                strip.LineTo(box.xMin - g, box.yMax + g);
+                strip.Close();
+            }
+        }
+    }
 }
 
 void TTrapBuilder::Draw(const TSpanList& spans, TFillRef source, TRegionTable& regions) {
@@ -542,20 +625,14 @@ void TTrapBuilder::Draw(const TSpanList& spans, TFillRef source, TRegionTable& r
         }
     }
     for (const TDistinct& d : distinct) {
+        if (!d.action.IsTrap() && !d.action.IsReverse()) continue;
         GeoMapper::Input::TGroup* group = stack.GetRoot()->AddGroup();
         for (const std::unique_ptr<TCollapsionSpan>& span : spans) DrawBand(*group, *d.attribute, *span, d.action);
         // The limit: the outline of the regions this decision spreads into,
         // see-through so that the map keeps the band under it.
-        // The outside of the map's contours is everything beyond them.
-        GeoMapper::Input::TPath* inside = nullptr;
-        for (const GeoMapper::TContourNode* region : d.regions) {
-            const bool outside = region == fGraph->UnboundedRegion();
-            GeoMapper::Input::TPath* limit = outside ? group->AddElement(&fLimitAttribute) : inside;
-            if (!limit) limit = inside = group->AddElement(&fLimitAttribute);
-            limit->fillRule = outside ? 100 : 10;
-            TGraph::TRegion::ExportOutline(region, *limit, true);
-        }
+        AddLimit(*group, d.regions);
     }
+    DrawPullbacks(stack, spans, source);
     std::unique_ptr<GeoMapper::TGraph> traps(new GeoMapper::TGraph(stack));
     fDataBase.TagElements(traps.get(), fMode);
 }

@@ -80,6 +80,9 @@ private:
     void Draw(const TSpanList& spans, TFillRef source, TRegionTable& regions);
     void DrawBand(GeoMapper::Input::TGroup& group, const TElementAttribute& attribute, const TCollapsionSpan& span,
                   const TAction& action);
+    bool ReceivesOnLeft(const TCollapsion& place);
+    void AddLimit(GeoMapper::Input::TGroup& group, const std::vector<const GeoMapper::TContourNode*>& regions);
+    void DrawPullbacks(GeoMapper::Input::TStack& stack, const TSpanList& spans, TFillRef source);
     const TElementAttribute& Attribute(TFillRef source, TFillRef receiving, const TAction& action);
 
     TDataBase& fDataBase;
@@ -97,6 +100,9 @@ private:
     // limit it is.
     GeoMapper::TTransparentElementAttribute fLimitAttribute;
     GeoMapper::TGraph* fGraph = nullptr;
+    // 1 when the map's places have their second region on the left, 0 on
+    // the right, -1 not yet known.
+    int32_t fReceivingHand = -1;
 };
 
 }  // namespace Trapper
