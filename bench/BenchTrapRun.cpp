@@ -62,7 +62,7 @@ void BM_TrapRun(benchmark::State& state) {
     state.counters["runs"] = double(map.boundaries.size());
     state.SetComplexityN(int64_t(map.boundaries.size()));
 }
-BENCHMARK(BM_TrapRun)->Arg(22)->Arg(71)->Arg(224)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_TrapRun)->Arg(10)->Arg(32)->Arg(100)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 // The peer: every boundary offset on its own by the same width.
 void BM_TrapRunClipperOffset(benchmark::State& state) {
@@ -89,6 +89,6 @@ void BM_TrapRunClipperOffset(benchmark::State& state) {
     state.counters["runs"] = double(map.boundaries.size());
     state.SetComplexityN(int64_t(map.boundaries.size()));
 }
-BENCHMARK(BM_TrapRunClipperOffset)->Arg(22)->Arg(71)->Arg(224)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_TrapRunClipperOffset)->Arg(10)->Arg(32)->Arg(100)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace

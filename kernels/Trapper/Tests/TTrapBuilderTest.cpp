@@ -362,10 +362,21 @@ TEST(TrapBuilder, CallOrderAndSidesHandledOnce) {
 }
 
 TEST(TrapBuilder, PermutedStackGivesTheSameTraps) {
-    std::vector<traptest::Box> boxes = traptest::RandomBoxes(7, 6, 8, 100);
+    // Abutting boxes of seeded sizes: the page is the same in any order.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int32_t> size(50, 300);
+    std::vector<int32_t> xs{0}, ys{0};
+    for (int i = 0; i < 4; ++i) {
+        xs.push_back(xs.back() + size(random));
+        ys.push_back(ys.back() + size(random));
+    }
+    std::vector<traptest::Box> boxes;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            if ((i + 2 * j) % 5 != 3) boxes.push_back({xs[i], ys[j], xs[i + 1], ys[j + 1]});
     std::vector<double> areas[2];
     for (int pass = 0; pass < 2; ++pass) {
-        if (pass) std::reverse(boxes.begin(), boxes.end());
+        if (pass) std::shuffle(boxes.begin(), boxes.end(), random);
         BuilderRun run(boxes, TBTTrap(2, 15));
         run.Run();
         run.ExpectInside();
@@ -373,7 +384,8 @@ TEST(TrapBuilder, PermutedStackGivesTheSameTraps) {
         std::sort(areas[pass].begin(), areas[pass].end());
     }
     ASSERT_FALSE(areas[0].empty());
-    EXPECT_EQ(areas[0].size(), areas[1].size());
+    ASSERT_EQ(areas[0].size(), areas[1].size());
+    for (size_t i = 0; i < areas[0].size(); ++i) EXPECT_NEAR(areas[0][i], areas[1][i], 1e-6) << i;
 }
 
 TEST(TrapBuilder, SeededPagesOfSeveralFills) {
@@ -399,14 +411,42 @@ TEST(TrapBuilder, ScaleFactor) {
 }
 
 TEST(TrapBuilder, HostileWidthsAndSlivers) {
+    // Widths of 1 and 10^6 units over squares, a 1-unit sliver and boxes
+    // that touch at a corner: traps that stay inside, or a kernel
+    // exception.
     for (int32_t distance : {1, 1000000}) {
-        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}, {2000, 0, 2001, 1000}}, TBTTrap(2, distance));
+        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}, {2000, 0, 2001, 1000}, {2001, 1000, 3000, 2000}},
+                       TBTTrap(2, distance));
         try {
             run.Run();
+            EXPECT_GE(run.db.maps, 1);
             run.ExpectInside();
         } catch (const ADT::TException&) {
         }
     }
+    // Zero-length and collinear segments in the input outlines.
+    BuilderRun run({}, TBTTrap(2, 15));
+    GeoMapper::Input::TStack stack;
+    GeoMapper::TOpaqueElementAttribute first, second;
+    auto draw = [&](GeoMapper::TOpaqueElementAttribute& attribute,
+                    std::initializer_list<std::pair<int32_t, int32_t>> points) {
+        GeoMapper::Input::TPath* path = stack.GetRoot()->AddElement(&attribute);
+        path->fillRule = 11;
+        bool started = false;
+        for (auto [x, y] : points) {
+            if (started)
+                path->LineTo(x, y);
+            else
+                path->MoveTo(x, y);
+            started = true;
+        }
+    };
+    draw(first, {{0, 0}, {0, 0}, {500, 0}, {1000, 0}, {1000, 0}, {1000, 1000}, {500, 1000}, {0, 1000}});
+    draw(second, {{1000, 0}, {1500, 0}, {2000, 0}, {2000, 1000}, {2000, 1000}, {1000, 1000}, {1000, 500}});
+    GeoMapper::TGraph graph(stack);
+    TrapMapDataBase db(&graph);
+    TTrapBuilder(db, *run.rules, run.parameters, 0);
+    EXPECT_GE(db.maps, 1);
 }
 
 }  // namespace builder

@@ -467,11 +467,13 @@ void TTrapBuilder::Widen(const TSpanList& spans, TFillRef source, TRegionTable& 
 const TElementAttribute& TTrapBuilder::Attribute(TFillRef source, TFillRef receiving, const TAction& action) {
     std::unique_ptr<TElementAttribute> made(
         new TElementAttribute(receiving, intptr_t(source), action, &fDataBase, fParameters, nullptr));
-    for (const std::unique_ptr<TElementAttribute>& kept : fAttributes)
-        if (kept->GetElement() == made->GetElement() && kept->GetSource() == made->GetSource() &&
-            fDataBase.EqualElementAttributes(kept.get(), made.get()))
-            return *kept;
+    // Only attributes of the same two fills can be equal: the search stays
+    // among those.
+    std::vector<const TElementAttribute*>& same = fAttributesByFills[{receiving, source}];
+    for (const TElementAttribute* kept : same)
+        if (fDataBase.EqualElementAttributes(kept, made.get())) return *kept;
     fAttributes.push_back(std::move(made));
+    same.push_back(fAttributes.back().get());
     return *fAttributes.back();
 }
 

@@ -6,6 +6,7 @@
 // constructor runs the whole call; everything it makes is held by owning
 // members, so a call that fails leaves nothing behind.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -90,6 +91,7 @@ private:
     const TEngineParameters& fParameters;
     int32_t fMode;
     std::vector<std::unique_ptr<TElementAttribute>> fAttributes;
+    std::map<std::pair<TFillRef, TFillRef>, std::vector<const TElementAttribute*>> fAttributesByFills;
     bool fUnscaled = true;
     double fShrink = 1.0;
     double fGrow = 1.0;
