@@ -6,6 +6,8 @@
 #include <clipper.hpp>
 #include <cmath>
 #include <map>
+#include <random>
+#include <set>
 
 #include "OffsetEngine.h"
 #include "TException.h"
@@ -127,12 +129,14 @@ public:
         ++maps;
         GeoMapper::TGraph::TRegionWalk walk(*graph, false);
         GeoMapper::TGraph::TRegion region;
+        std::set<const GeoMapper::Input::TObject*> groups;
         while (walk.Next(region)) {
             const GeoMapper::TFill* fill = region.GetFill();
             bool limited = false;
             for (int32_t i = 0; fill && i < fill->elementCount; ++i) {
                 const auto* e = static_cast<const GeoMapper::Input::TElement*>(fill->elements[i]->object);
                 limited = limited || (e && !dynamic_cast<const TElementAttribute*>(e->attribute));
+                if (e) groups.insert(e->parent);
             }
             if (limited) {
                 TBTPaths one;
@@ -146,7 +150,17 @@ public:
             CL::Paths& into = traps[static_cast<TFillRef>(a->GetElement())];
             into.insert(into.end(), one.paths.begin(), one.paths.end());
         }
+        groupsPerMap.push_back(int(groups.size()));
     }
+    // Attributes of the same kind and reach count as equivalent.
+    bool EqualElementAttributes(const GeoMapper::TElementAttribute* a, const GeoMapper::TElementAttribute* b) override {
+        const auto *x = dynamic_cast<const TElementAttribute*>(a), *y = dynamic_cast<const TElementAttribute*>(b);
+        if (!equivalentKinds || !x || !y) return TDataBase::EqualElementAttributes(a, b);
+        return x->IsNormalTrap() == y->IsNormalTrap() && x->IsReverseTrap() == y->IsReverseTrap() &&
+               x->GetReach() == y->GetReach();
+    }
+    std::vector<int> groupsPerMap;
+    bool equivalentKinds = false;
     // The trap area by the fill it spreads into.
     std::map<TFillRef, CL::Paths> traps;
     // Where some limit lies: the regions the traps may spread into.
@@ -346,6 +360,36 @@ TEST(TrapBuilder, ContextOfTangentialEnds) {
             EXPECT_EQ(near.y, at.y);
             EXPECT_NEAR(std::hypot(far.x - at.x, far.y - at.y), side == 1000 ? 500 : 800, 1e-9);
         }
+    }
+}
+
+TEST(TrapBuilder, OneDrawingForAlikeDecisionsAndApartForStrictlyIncompatible) {
+    // a below c, b on the right of both: a's outline turns from b to c.
+    struct Case {
+        uint32_t bitsToC;
+        std::vector<int> groups;
+    };
+    const Case cases[] = {{0, {1}}, {TAction::kReverse, {1, 1}}};
+    for (const Case& k : cases) {
+        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 2000}, {0, 1000, 1000, 2000}}, TBTTrap(2, 20), {500, 500},
+                       {1500, 500});
+        run.db.equivalentKinds = true;
+        TAction toC = TBTTrap(2, 20);
+        toC.flags |= k.bitsToC;
+        run.rules->AddRule(run.map.FillAt(500, 500), run.map.FillAt(500, 1500), 0)
+            ->AddVariant(new TConstantRuleFunctor(toC))
+            ->AddEmptyPlace();
+        run.Run();
+        EXPECT_EQ(run.db.groupsPerMap, k.groups) << k.bitsToC;
+        // Joined, both bands carry the attribute of the first region: the
+        // area is checked as a whole, in b and c.
+        CL::Paths all;
+        for (const auto& entry : run.db.traps) all.insert(all.end(), entry.second.begin(), entry.second.end());
+        const CL::Paths bc{{CL::IntPoint(1000, 0), CL::IntPoint(2000, 0), CL::IntPoint(2000, 2000),
+                            CL::IntPoint(0, 2000), CL::IntPoint(0, 1000), CL::IntPoint(1000, 1000)}};
+        const CL::Paths trap = TBTUnion(all);
+        EXPECT_LE(TBTArea(TBTDifference(trap, bc)), TBTPerimeter(trap));
+        EXPECT_NEAR(TBTArea(trap), 40000, 4200) << k.bitsToC;
     }
 }
 
