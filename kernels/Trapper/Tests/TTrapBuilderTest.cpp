@@ -46,23 +46,17 @@ CL::Paths TBTUnion(const CL::Paths& a) {
     return out;
 }
 
-CL::Paths TBTDifference(const CL::Paths& a, const CL::Paths& b) {
+CL::Paths TBTClip(const CL::Paths& a, const CL::Paths& b, CL::ClipType type) {
     CL::Clipper c;
     c.AddPaths(a, CL::ptSubject, true);
     c.AddPaths(b, CL::ptClip, true);
     CL::Paths out;
-    c.Execute(CL::ctDifference, out, CL::pftNonZero, CL::pftNonZero);
+    c.Execute(type, out, CL::pftNonZero, CL::pftNonZero);
     return out;
 }
 
-CL::Paths TBTIntersection(const CL::Paths& a, const CL::Paths& b) {
-    CL::Clipper c;
-    c.AddPaths(a, CL::ptSubject, true);
-    c.AddPaths(b, CL::ptClip, true);
-    CL::Paths out;
-    c.Execute(CL::ctIntersection, out, CL::pftNonZero, CL::pftNonZero);
-    return out;
-}
+CL::Paths TBTDifference(const CL::Paths& a, const CL::Paths& b) { return TBTClip(a, b, CL::ctDifference); }
+CL::Paths TBTIntersection(const CL::Paths& a, const CL::Paths& b) { return TBTClip(a, b, CL::ctIntersection); }
 
 double TBTArea(const CL::Paths& p) {
     double a = 0;
