@@ -194,5 +194,88 @@ TEST(TrapSpan, Caps) {
     }
 }
 
+// Three fills around the vertex (100, 100): s below t on the left, r the
+// tall rectangle on the right, so the boundary s|r turns into t|r beyond
+// the vertex. Rules per pair of fills; pairs without a rule make no trap.
+struct CornerSetup {
+    CornerSetup() { rules.reset(new TRuleTable(&db, false, nullptr, 0)); }
+    void Rule(TFillRef a, TFillRef b, const TAction& action) {
+        rules->AddRule(a, b, 0)->AddVariant(new TConstantRuleFunctor(action))->AddEmptyPlace();
+    }
+    TSpanContext Context() { return TSpanContext{db, *rules, parameters}; }
+    TBoundary Between(TFillRef x, TFillRef y) const {
+        for (const TBoundary& b : map.Boundaries())
+            if ((BoundaryFill(b, 0) == x && BoundaryFill(b, 1) == y) ||
+                (BoundaryFill(b, 0) == y && BoundaryFill(b, 1) == x))
+                return b;
+        return TBoundary();
+    }
+    // The place of the boundary between x and y with x as its first fill.
+    TCollapsion From(TFillRef x, TFillRef y) const {
+        const TBoundary b = Between(x, y);
+        return TCollapsion::Boundary(b, BoundaryFill(b, 1) == x ? 1 : 0);
+    }
+    traptest::RectMap map{{{0, 0, 100, 100}, {0, 100, 100, 200}, {100, 0, 200, 200}}};
+    traptest::RecordingDataBase db{map.graph.get()};
+    TFillRef s = map.FillAt(50, 50), t = map.FillAt(50, 150), r = map.FillAt(150, 100);
+    std::unique_ptr<TRuleTable> rules;
+    TEngineParameters parameters;
+};
+
+TEST(TrapSpan, ExtensionAroundACorner) {
+    struct Case {
+        bool sideTraps, fixed;
+        int32_t endCaps;
+        bool extended;
+    };
+    // Centred decisions trap on either side, whichever way a place runs.
+    const Case cases[] = {
+        {false, false, 3, true},
+        // Two further trapping boundaries at the vertex: no extension.
+        {true, false, 3, false},
+        {false, true, 3, false},
+        {false, false, 1, false},
+    };
+    for (const Case& k : cases) {
+        CornerSetup c;
+        ASSERT_TRUE(c.s && c.t && c.r && c.s != c.t && c.t != c.r);
+        TAction a = Trap(3, 20);
+        a.SetCode(TAction::kEndCapsShift, k.endCaps);
+        c.Rule(c.s, c.r, a);
+        c.Rule(c.t, c.r, a);
+        if (k.sideTraps) c.Rule(c.s, c.t, a);
+        TCollapsionSpan span;
+        const TCollapsion place = c.From(c.s, c.r);
+        ASSERT_TRUE(place.first.valid);
+        span.Append(place, a);
+        span.SetFixed(k.fixed);
+        ExtendEnds(span, c.Context());
+        ADT::TIntPoint start, end;
+        ASSERT_TRUE(span.EndPoint(false, start));
+        ASSERT_TRUE(span.EndPoint(true, end));
+        // The end at the vertex is the one that can be extended.
+        const bool vertexAtEnd = end.x == 100 && end.y == 100;
+        ASSERT_TRUE(vertexAtEnd || (start.x == 100 && start.y == 100));
+        TSpanNode* extension = vertexAtEnd ? span.EndExtension() : span.StartExtension();
+        TSpanNode* other = vertexAtEnd ? span.StartExtension() : span.EndExtension();
+        EXPECT_EQ(other, nullptr);
+        EXPECT_EQ(extension != nullptr, k.extended) << k.sideTraps << k.fixed << k.endCaps;
+        EXPECT_EQ(span.First(), span.Last());
+        if (!extension) continue;
+        // It continues the span's receiving region r with t on the side of s.
+        EXPECT_EQ(extension->place.GetFirstFill(), c.t);
+        EXPECT_EQ(extension->place.GetSecondFill(), c.r);
+        TSpan along;
+        ASSERT_TRUE(extension->place.GetSpan(along));
+        if (vertexAtEnd)
+            EXPECT_TRUE(along.start.x == 100 && along.start.y == 100);
+        else
+            EXPECT_TRUE(along.end.x == 100 && along.end.y == 100);
+        // A second call gives the same extension in place of the first.
+        ExtendEnds(span, c.Context());
+        EXPECT_NE(vertexAtEnd ? span.EndExtension() : span.StartExtension(), nullptr);
+    }
+}
+
 }  // namespace spans
 }  // namespace

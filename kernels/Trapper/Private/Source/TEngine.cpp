@@ -81,16 +81,17 @@ struct TEGraphRelease {
 
 }  // namespace
 
-void TEngine::Run(TDataBase& database, TRuleTable* rules, const TEngineParameters& parameters, int32_t runMode) {
-    TTrapRun run{database, rules, parameters, runMode, nullptr, parameters.ScalesGeometry()};
-    run.graph = database.GetGraph(runMode);
-    TEGraphRelease release{database, run.graph};
-    if (run.graph) {
-        NumberFills(*run.graph, database);
-        PrepareRules(run);
+void RunTrapCall(TDataBase& database, const TEngineParameters& parameters, int32_t runMode,
+                 const std::function<void(GeoMapper::TGraph&)>& prepare,
+                 const std::function<void(GeoMapper::TGraph&, const TBoundary&, int32_t)>& side) {
+    GeoMapper::TGraph* graph = database.GetGraph(runMode);
+    TEGraphRelease release{database, graph};
+    if (graph) {
+        NumberFills(*graph, database);
+        prepare(*graph);
     }
-    if (run.graph && database.WantsBoundaries()) {
-        TMapBoundaries boundaries(*run.graph);
+    if (graph && database.WantsBoundaries()) {
+        TMapBoundaries boundaries(*graph);
         TBoundary boundary;
         while (boundaries.Next(boundary)) database.TakeBoundary(boundary);
         database.EndBoundaries();
@@ -98,8 +99,8 @@ void TEngine::Run(TDataBase& database, TRuleTable* rules, const TEngineParameter
     GeoMapper::TProgress* progress = database.GetProgress();
     if (progress) {
         int64_t count = 0;
-        if (run.graph) {
-            TMapBoundaries boundaries(*run.graph);
+        if (graph) {
+            TMapBoundaries boundaries(*graph);
             TBoundary boundary;
             while (boundaries.Next(boundary)) ++count;
         }
@@ -108,19 +109,30 @@ void TEngine::Run(TDataBase& database, TRuleTable* rules, const TEngineParameter
         progress->Start(int32_t(2 * count), 1.0);
     }
     database.BeginTraps(runMode);
-    if (run.graph) {
-        TMapBoundaries boundaries(*run.graph);
+    if (graph) {
+        TMapBoundaries boundaries(*graph);
         TBoundary boundary;
         while (boundaries.Next(boundary)) {
-            for (int32_t side : {1, 0}) {
-                BuildSide(run, boundary, side);
+            for (int32_t s : {1, 0}) {
+                side(*graph, boundary, s);
                 if (progress) progress->FirstStageItemDone();
             }
         }
     }
     database.EndTraps(parameters);
     release.graph = nullptr;
-    database.ReleaseGraph(run.graph);
+    database.ReleaseGraph(graph);
+}
+
+void TEngine::Run(TDataBase& database, TRuleTable* rules, const TEngineParameters& parameters, int32_t runMode) {
+    TTrapRun run{database, rules, parameters, runMode, nullptr, parameters.ScalesGeometry()};
+    RunTrapCall(
+        database, parameters, runMode,
+        [&](GeoMapper::TGraph& graph) {
+            run.graph = &graph;
+            PrepareRules(run);
+        },
+        [&](GeoMapper::TGraph&, const TBoundary& boundary, int32_t side) { BuildSide(run, boundary, side); });
 }
 
 void TFunctorRegistry::Add(TRuleFunctor* functor) {

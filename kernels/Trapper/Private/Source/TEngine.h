@@ -4,6 +4,7 @@
 // Its parameters, rule table and functors belong to the subclass that
 // configures it; a run keeps no state in the engine.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "TArray.h"
@@ -74,6 +75,16 @@ protected:
 private:
     std::shared_ptr<TUIInterface> fUI;
 };
+
+// The steps of one trap call over the database's map of the run mode, the
+// same for the engine and the trap builder: the map's fills numbered and
+// `prepare` given the map, the boundaries handed over when the database
+// wants them, the progress started with two steps a boundary, then `side`
+// for each boundary's side 1 and side 0 between BeginTraps and EndTraps,
+// and the map released (also when the call fails).
+void RunTrapCall(TDataBase& database, const TEngineParameters& parameters, int32_t runMode,
+                 const std::function<void(GeoMapper::TGraph&)>& prepare,
+                 const std::function<void(GeoMapper::TGraph&, const TBoundary&, int32_t)>& side);
 
 // Numbers the fills of a map from 1 in the map's fill order, the
 // continuous-tone ones first, and answers how many there are.

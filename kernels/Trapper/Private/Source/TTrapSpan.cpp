@@ -1,6 +1,8 @@
 #include "TTrapSpan.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "TException.h"
 #include "TRuleTable.h"
@@ -141,6 +143,28 @@ void TCollapsionSpan::DropExtensions() {
     fFixed = true;
 }
 
+void TCollapsionSpan::RemoveFirst() {
+    TSpanNode* node = fFirst;
+    if (!node) return;
+    fFirst = node->next;
+    if (fFirst)
+        fFirst->previous = nullptr;
+    else
+        fLast = nullptr;
+    delete node;
+}
+
+void TCollapsionSpan::RemoveLast() {
+    TSpanNode* node = fLast;
+    if (!node) return;
+    fLast = node->previous;
+    if (fLast)
+        fLast->next = nullptr;
+    else
+        fFirst = nullptr;
+    delete node;
+}
+
 void TCollapsionSpan::Destroy() {
     SetStartExtension(nullptr);
     SetEndExtension(nullptr);
@@ -243,6 +267,146 @@ bool ShortSpan(const TCollapsionSpan& span, const TSpanContext& context) {
                CompatibleStrict(action, first->action);
     };
     return !continues(span.First(), false) && !continues(span.Last(), true);
+}
+
+namespace {
+
+bool TSSameRegion(const GeoMapper::TGraph::TRegion& a, const GeoMapper::TGraph::TRegion& b) {
+    return a.valid == b.valid && a.node == b.node;
+}
+
+bool TSSamePoint(const ADT::TIntPoint& a, const ADT::TIntPoint& b) { return a.x == b.x && a.y == b.y; }
+
+// The runs that meet `run` at the vertex of its chosen end, one turn
+// around the vertex starting next to the run, without the run itself;
+// the turn starts on the side of `startRegion` when it can. A run with
+// both ends at the vertex stops the turn: it cannot be told which way it
+// leaves.
+std::vector<TBoundary> TSRunsAround(const TBoundary& run, bool atLastEnd, const GeoMapper::TGraph::TRegion& startRegion) {
+    std::vector<TBoundary> around;
+    const ADT::TIntPoint vertex = BoundaryEnd(run, atLastEnd ? 1 : 0);
+    TBoundary at = run;
+    bool fromEnd = atLastEnd;
+    const int64_t bound = run.first && run.first->list ? 2 * int64_t(run.first->list->chainCount) + 4 : 4;
+    for (int64_t steps = 0;; ++steps) {
+        if (steps > bound) ADT_THROW_ACCESS();
+        GeoMapper::TRunWindow window(at, fromEnd, 1, 0, 1);
+        TBoundary next;
+        int32_t side = 0;
+        if (!window.Take(next, side) || !next.valid || SameBoundary(next, run)) break;
+        const bool lastAt = TSSamePoint(BoundaryEnd(next, 1), vertex);
+        const bool firstAt = TSSamePoint(BoundaryEnd(next, 0), vertex);
+        if (lastAt == firstAt) break;
+        around.push_back(next);
+        at = next;
+        fromEnd = lastAt;
+    }
+    // Turn the other way round when the first run met lies away from the
+    // start region.
+    if (!around.empty()) {
+        const TBoundary& near = around.front();
+        if (!TSSameRegion(BoundaryRegion(near, 0), startRegion) && !TSSameRegion(BoundaryRegion(near, 1), startRegion))
+            std::reverse(around.begin(), around.end());
+    }
+    return around;
+}
+
+// A run met at the vertex as a place in the span's direction: leaving
+// the vertex beyond the span's end, arriving at it before its start.
+TCollapsion TSPlaceAt(const TBoundary& run, const ADT::TIntPoint& vertex, bool beyondEnd) {
+    const int32_t vertexEnd = TSSamePoint(BoundaryEnd(run, 1), vertex) ? 1 : 0;
+    return TCollapsion::Boundary(run, beyondEnd ? 1 - vertexEnd : vertexEnd);
+}
+
+struct TSCandidate {
+    bool found = false;
+    TCollapsion place;
+    TAction action;
+};
+
+TSCandidate TSExtension(const TSpanNode& node, bool atEnd, const TSpanContext& context) {
+    TSCandidate none;
+    const TEngineParameters& p = context.parameters;
+    if (node.action.GetEndCaps(p) != 3 || !node.place.first.valid || node.place.first.closed) return none;
+    const bool forward = TSForward(node.place);
+    // The span runs towards the end its place's side selects.
+    const bool vertexIsLast = atEnd ? forward : !forward;
+    const ADT::TIntPoint vertex = BoundaryEnd(node.place.first, vertexIsLast ? 1 : 0);
+    const std::vector<TBoundary> around = TSRunsAround(node.place.first, vertexIsLast, node.place.GetFirstRegion());
+    TSCandidate candidate;
+    int32_t idle = 0;
+    size_t visited = 0;
+    for (; visited < around.size(); ++visited) {
+        const TCollapsion place = TSPlaceAt(around[visited], vertex, atEnd);
+        TAction action;
+        context.rules.Decide(action, place.GetFirstFill(), place.GetSecondFill(), &place);
+        const bool makes = MakesTrap(action);
+        if (makes && TrapsOnSide(action, 1, p) && action.GetDistance(p) > 0) {
+            if (visited == 0 || candidate.found) return none;
+            if (!TSSameRegion(place.GetSecondRegion(), node.place.GetSecondRegion())) return none;
+            candidate.found = true;
+            candidate.place = place;
+            candidate.action = action;
+        } else if (makes) {
+            return none;
+        } else if (++idle == 2) {
+            return none;
+        }
+    }
+    if (!candidate.found) return none;
+    if (around.size() == 3) {
+        // The pair across the vertex has to trap the same way too.
+        const TCollapsion across =
+            atEnd ? TCollapsion::Proximity(around[0], TSSamePoint(BoundaryEnd(around[0], 1), vertex) ? 1 : 0,
+                                           around[2], TSSamePoint(BoundaryEnd(around[2], 1), vertex) ? 1 : 0)
+                  : TCollapsion::Proximity(node.place.first, vertexIsLast ? 1 : 0, around[1],
+                                           TSSamePoint(BoundaryEnd(around[1], 1), vertex) ? 1 : 0);
+        TAction action;
+        if (!TrapsAt(across, across.GetFirstFill(), across.GetSecondFill(), 1, action, context)) return none;
+    }
+    return candidate;
+}
+
+TSpanNode* TSFirstBoundaryNode(const TCollapsionSpan& span, bool fromEnd) {
+    for (TSpanNode* n = fromEnd ? span.Last() : span.First(); n; n = fromEnd ? n->previous : n->next)
+        if (n->place.kind == TCollapsion::kBoundary) return n;
+    return nullptr;
+}
+
+}  // namespace
+
+void ExtendEnds(TCollapsionSpan& span, const TSpanContext& context) {
+    if (span.IsFixed()) return;
+    TSCandidate end, start;
+    if (const TSpanNode* last = TSFirstBoundaryNode(span, true)) end = TSExtension(*last, true, context);
+    if (const TSpanNode* first = TSFirstBoundaryNode(span, false)) start = TSExtension(*first, false, context);
+    span.SetStartExtension(nullptr);
+    span.SetEndExtension(nullptr);
+    if (start.found && end.found &&
+        (TSSameRegion(end.place.GetSecondRegion(), start.place.GetFirstRegion()) ||
+         TSSameRegion(end.place.GetFirstRegion(), start.place.GetSecondRegion()))) {
+        start.found = end.found = false;
+    }
+    // An extension into a region the span itself has on its other side
+    // would trap back into the span's own fills.
+    auto turnsBack = [&](const TSCandidate& c) {
+        TCollapsionSpan::TCursor nodes(span);
+        for (TSpanNode* n = nodes.Next(); n; n = nodes.Next())
+            if (TSSameRegion(n->place.GetSecondRegion(), c.place.GetFirstRegion()) ||
+                TSSameRegion(n->place.GetFirstRegion(), c.place.GetSecondRegion()))
+                return true;
+        return false;
+    };
+    if (start.found && turnsBack(start)) start.found = false;
+    if (end.found && turnsBack(end)) end.found = false;
+    if (start.found) {
+        span.SetStartExtension(new TSpanNode{start.place, start.action, nullptr, nullptr});
+        while (span.First() && span.First()->place.kind != TCollapsion::kBoundary) span.RemoveFirst();
+    }
+    if (end.found) {
+        span.SetEndExtension(new TSpanNode{end.place, end.action, nullptr, nullptr});
+        while (span.Last() && span.Last()->place.kind != TCollapsion::kBoundary) span.RemoveLast();
+    }
 }
 
 void RoundDot(int32_t x, int32_t y, double r, ADT::TVectorContourEngine& contour) {

@@ -69,6 +69,9 @@ public:
     TSpanNode* Prepend(const TCollapsion& place, const TAction& action);
     // Deletes both extensions and fixes the span.
     void DropExtensions();
+    // Deletes the first (last) node.
+    void RemoveFirst();
+    void RemoveLast();
     void Destroy();
     // The start extension, the nodes in order, the end extension.
     class TCursor {
@@ -111,6 +114,13 @@ private:
 // longer than the short-trap factor times its widest reach (halved for
 // centred traps) unless a boundary beyond an end continues it.
 bool ShortSpan(const TCollapsionSpan& span, const TSpanContext& context);
+// Carries a span whose end is cut along the boundary around the corner
+// into the one further boundary of its receiving region that traps the
+// same way, at each end; no extension where the vertex holds more than one
+// trapping boundary, where the continuation traps otherwise, or where an
+// extension would turn back into the span's own regions. A fixed span is
+// left alone.
+void ExtendEnds(TCollapsionSpan& span, const TSpanContext& context);
 // The caps of the span's band: round ends as dots of radius r drawn into
 // the contour engine (round caps when r <= 0), ends cut along the
 // boundary where the direction is known, else butt.

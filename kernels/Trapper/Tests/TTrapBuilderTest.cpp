@@ -1,0 +1,491 @@
+// The trap builder over maps of rectangles: the call's order, the regions
+// its bands cover in the trap maps it hands over, checked with Clipper
+// against the regions they spread into.
+#include <gtest/gtest.h>
+
+#include <clipper.hpp>
+#include <cmath>
+#include <map>
+#include <random>
+#include <set>
+
+#include "OffsetEngine.h"
+#include "TException.h"
+#include "TPointLocator.h"
+#include "TRuleTable.h"
+#include "TTrapBuilder.h"
+#include "TrapperTestSupport.h"
+
+namespace {
+namespace builder {
+
+using namespace Trapper;
+namespace CL = ClipperLib;
+
+// Collects contours as Clipper paths.
+class TBTPaths : public ADT::TIntPointVectorContourEngine {
+public:
+    using ADT::TIntPointVectorContourEngine::LineTo;
+    using ADT::TIntPointVectorContourEngine::MoveTo;
+    void MoveTo(const ADT::TIntPoint& p) override {
+        paths.emplace_back();
+        LineTo(p);
+    }
+    void LineTo(const ADT::TIntPoint& p) override {
+        if (paths.empty()) paths.emplace_back();
+        paths.back().push_back(CL::IntPoint(p.x, p.y));
+    }
+    CL::Paths paths;
+};
+
+CL::Paths TBTUnion(const CL::Paths& a) {
+    CL::Clipper c;
+    c.AddPaths(a, CL::ptSubject, true);
+    CL::Paths out;
+    c.Execute(CL::ctUnion, out, CL::pftNonZero, CL::pftNonZero);
+    return out;
+}
+
+CL::Paths TBTClip(const CL::Paths& a, const CL::Paths& b, CL::ClipType type) {
+    CL::Clipper c;
+    c.AddPaths(a, CL::ptSubject, true);
+    c.AddPaths(b, CL::ptClip, true);
+    CL::Paths out;
+    c.Execute(type, out, CL::pftNonZero, CL::pftNonZero);
+    return out;
+}
+
+CL::Paths TBTDifference(const CL::Paths& a, const CL::Paths& b) { return TBTClip(a, b, CL::ctDifference); }
+CL::Paths TBTIntersection(const CL::Paths& a, const CL::Paths& b) { return TBTClip(a, b, CL::ctIntersection); }
+
+double TBTArea(const CL::Paths& p) {
+    double a = 0;
+    for (const CL::Path& x : p) a += CL::Area(x);
+    return std::fabs(a);
+}
+
+double TBTPerimeter(const CL::Paths& p) {
+    double l = 0;
+    for (const CL::Path& x : p)
+        for (size_t i = 0; i < x.size(); ++i) {
+            const CL::IntPoint &a = x[i], &b = x[(i + 1) % x.size()];
+            l += std::hypot(double(b.X - a.X), double(b.Y - a.Y));
+        }
+    return l;
+}
+
+// The outline of the regions of a map whose fill passes a test.
+template <class Test>
+CL::Paths TBTRegions(const GeoMapper::TGraph& graph, Test test) {
+    TBTPaths out;
+    GeoMapper::TGraph::TRegionWalk walk(graph, false);
+    GeoMapper::TGraph::TRegion region;
+    while (walk.Next(region))
+        if (region.node && test(region)) {
+            TBTPaths one;
+            GeoMapper::TGraph::TRegion::ExportOutline(region.node, one, true);
+            CL::Paths even;
+            CL::Clipper c;
+            c.AddPaths(one.paths, CL::ptSubject, true);
+            c.Execute(CL::ctUnion, even, CL::pftEvenOdd, CL::pftEvenOdd);
+            out.paths.insert(out.paths.end(), even.begin(), even.end());
+        }
+    return TBTUnion(out.paths);
+}
+
+// A region of a trap map is a trap where one group covers it with both
+// its band and its limit; its receiving fill is the attribute's element.
+const TElementAttribute* TBTTrapOf(const GeoMapper::TGraph::TRegion& region) {
+    const GeoMapper::TFill* fill = region.GetFill();
+    if (!fill) return nullptr;
+    std::map<const GeoMapper::Input::TObject*, int> kinds;
+    const TElementAttribute* attribute = nullptr;
+    for (int32_t i = 0; i < fill->elementCount; ++i) {
+        const auto* e = static_cast<const GeoMapper::Input::TElement*>(fill->elements[i]->object);
+        if (!e) continue;
+        const auto* band = dynamic_cast<const TElementAttribute*>(e->attribute);
+        int& seen = kinds[e->parent];
+        seen |= band ? 2 : 1;
+        if (band) attribute = band;
+        if (seen == 3) return attribute;
+    }
+    return nullptr;
+}
+
+// Records the call and measures every trap map it is handed.
+class TrapMapDataBase : public traptest::RecordingDataBase {
+public:
+    using RecordingDataBase::RecordingDataBase;
+    void BeginFill(TFillRef fill) override { log.push_back(fill ? "BeginFill" : "BeginFill null"); }
+    void EndFill() override { log.push_back("EndFill"); }
+    void TagElements(GeoMapper::TGraph* graph, int32_t mode) override {
+        log.push_back("TagElements " + std::to_string(mode));
+        ++maps;
+        GeoMapper::TGraph::TRegionWalk walk(*graph, false);
+        GeoMapper::TGraph::TRegion region;
+        std::set<const GeoMapper::Input::TObject*> groups;
+        while (walk.Next(region)) {
+            const GeoMapper::TFill* fill = region.GetFill();
+            bool limited = false;
+            for (int32_t i = 0; fill && i < fill->elementCount; ++i) {
+                const auto* e = static_cast<const GeoMapper::Input::TElement*>(fill->elements[i]->object);
+                limited = limited || (e && !dynamic_cast<const TElementAttribute*>(e->attribute));
+                if (e) groups.insert(e->parent);
+            }
+            if (limited) {
+                TBTPaths one;
+                GeoMapper::TGraph::TRegion::ExportOutline(region.node, one, true);
+                limits.insert(limits.end(), one.paths.begin(), one.paths.end());
+            }
+            const TElementAttribute* a = TBTTrapOf(region);
+            if (!a) continue;
+            TBTPaths one;
+            GeoMapper::TGraph::TRegion::ExportOutline(region.node, one, true);
+            CL::Paths& into = traps[static_cast<TFillRef>(a->GetElement())];
+            into.insert(into.end(), one.paths.begin(), one.paths.end());
+        }
+        groupsPerMap.push_back(int(groups.size()));
+    }
+    // Attributes of the same kind and reach count as equivalent.
+    bool EqualElementAttributes(const GeoMapper::TElementAttribute* a, const GeoMapper::TElementAttribute* b) override {
+        const auto *x = dynamic_cast<const TElementAttribute*>(a), *y = dynamic_cast<const TElementAttribute*>(b);
+        if (!equivalentKinds || !x || !y) return TDataBase::EqualElementAttributes(a, b);
+        return x->IsNormalTrap() == y->IsNormalTrap() && x->IsReverseTrap() == y->IsReverseTrap() &&
+               x->GetReach() == y->GetReach();
+    }
+    std::vector<int> groupsPerMap;
+    bool equivalentKinds = false;
+    // The trap area by the fill it spreads into.
+    std::map<TFillRef, CL::Paths> traps;
+    // Where some limit lies: the regions the traps may spread into.
+    CL::Paths limits;
+    int maps = 0;
+};
+
+class TBTProgress : public GeoMapper::TProgress {
+public:
+    void Begin(int32_t total) override { totals.push_back(total); }
+    void Step() override {}
+    void End() override {}
+    std::vector<int32_t> totals;
+};
+
+TAction TBTTrap(int32_t direction, int32_t distance, int32_t corners = 2, int32_t caps = 1) {
+    TAction a;
+    a.flags |= TAction::kTrap | TAction::kValid;
+    a.SetDirection(direction);
+    a.SetCode(TAction::kCornersShift, corners);
+    a.SetCode(TAction::kEndCapsShift, caps);
+    a.distance = distance;
+    return a;
+}
+
+// A map of rectangles, one decision for every pair of fills (or only for
+// the fills at two points, in that order), the builder run over it.
+struct BuilderRun {
+    BuilderRun(const std::vector<traptest::Box>& boxes, const TAction& decision) : map(boxes) {
+        functor = new TConstantRuleFunctor(decision);
+        rules.reset(TRuleTable::MakeBuilder(&db, false, functor, 0));
+        rules->AddRule(nullptr, nullptr, 0)->AddVariant(functor)->AddEmptyPlace();
+    }
+    BuilderRun(const std::vector<traptest::Box>& boxes, const TAction& decision, ADT::TIntPoint from,
+               ADT::TIntPoint to)
+        : map(boxes) {
+        rules.reset(new TRuleTable(&db, false, nullptr, 0));
+        rules->AddRule(map.FillAt(from.x, from.y), map.FillAt(to.x, to.y), 0)
+            ->AddVariant(new TConstantRuleFunctor(decision))
+            ->AddEmptyPlace();
+    }
+    void Run() { TTrapBuilder(db, *rules, parameters, 0); }
+    // The trap area in the receiving fill's regions, against them.
+    void ExpectInside() {
+        for (const auto& entry : db.traps) {
+            const TFillRef fill = entry.first;
+            const CL::Paths trap = TBTUnion(entry.second);
+            // The fill of the outside also receives beyond the page: there
+            // the trap may only miss the regions of other fills.
+            const bool outside = fill == map.graph->UnboundedFill();
+            const CL::Paths receiving = TBTRegions(*map.graph, [&](const GeoMapper::TGraph::TRegion& r) {
+                return (r.GetFill() == fill) != outside;
+            });
+            const double stray = outside ? TBTArea(TBTIntersection(trap, receiving))
+                                         : TBTArea(TBTDifference(trap, receiving));
+            EXPECT_LE(stray, TBTPerimeter(trap) * 1.0);
+        }
+    }
+    double AreaIn(int32_t x, int32_t y) {
+        auto it = db.traps.find(map.FillAt(x, y));
+        return it == db.traps.end() ? 0.0 : TBTArea(TBTUnion(it->second));
+    }
+    traptest::RectMap map;
+    TrapMapDataBase db{map.graph.get()};
+    TRuleFunctor* functor;
+    std::unique_ptr<TRuleTable> rules;
+    TEngineParameters parameters;
+};
+
+TEST(TrapBuilder, MapWithoutRunsDrawsNothing) {
+    BuilderRun run({}, TBTTrap(2, 20));
+    TBTProgress progress;
+    run.db.progress = &progress;
+    run.Run();
+    EXPECT_EQ(progress.firstTotal, 0);
+    EXPECT_EQ(run.db.maps, 0);
+    EXPECT_EQ(run.db.log.front(), "GetGraph 0");
+}
+
+TEST(TrapBuilder, BandsLieInTheRegionTheyAreSpreadInto) {
+    struct Case {
+        int32_t direction, distance, corners, caps;
+        double left, right;  // trap area in the left and right square
+    };
+    // Squares of 1000 side by side; the band runs along the 1000 long
+    // shared edge.
+    const Case cases[] = {
+        {2, 20, 2, 1, -1, 20000},  {1, 20, 2, 1, 20000, -1},   {3, 400, 2, 1, 200000, 200000},
+        {2, 50, 1, 2, -1, 50000},  {2, 50, 3, 3, -1, 50000},   {4, 100, 2, 3, 50000, 50000},
+    };
+    for (const Case& k : cases) {
+        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}}, TBTTrap(k.direction, k.distance, k.corners, k.caps),
+                       {500, 500}, {1500, 500});
+        run.Run();
+        ASSERT_GE(run.db.maps, 1) << k.direction;
+        run.ExpectInside();
+        const double slack = 2.0 * (2000 + 2 * k.distance);
+        for (auto [x, want] : {std::pair<int32_t, double>{500, k.left}, {1500, k.right}}) {
+            const double got = run.AreaIn(x, 500);
+            if (want < 0)
+                EXPECT_EQ(got, 0.0) << k.direction << " at " << x;
+            else
+                EXPECT_NEAR(got, want, slack) << k.direction << " at " << x;
+        }
+    }
+}
+
+TEST(TrapBuilder, WideningStopsBeyondNineTimesTheReach) {
+    // a spreads into the strip b and would go on into c beyond it. The
+    // reach of 20 with mitered corners is 90: boundaries up to 810 from
+    // the span count.
+    struct Case {
+        int32_t gap;
+        bool added;
+    };
+    for (const Case& k : {Case{10, true}, Case{800, true}, Case{820, false}, Case{2000, false}}) {
+        const int32_t x = 1000 + k.gap;
+        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, x, 1000}, {x, 0, x + 1000, 1000}}, TBTTrap(2, 20), {500, 500},
+                       {1000 + k.gap / 2, 500});
+        const TFillRef a = run.map.FillAt(500, 500), c = run.map.FillAt(x + 500, 500);
+        run.rules->AddRule(a, c, 0)->AddVariant(new TConstantRuleFunctor(TBTTrap(2, 20)))->AddEmptyPlace();
+        run.Run();
+        run.ExpectInside();
+        const CL::Paths square{{CL::IntPoint(x, 0), CL::IntPoint(x + 1000, 0), CL::IntPoint(x + 1000, 1000),
+                                CL::IntPoint(x, 1000)}};
+        const double reached = TBTArea(TBTIntersection(TBTUnion(run.db.limits), square));
+        EXPECT_EQ(reached > 0, k.added) << k.gap;
+        // The band goes on into c where c lies within its width.
+        if (k.gap == 10) EXPECT_NEAR(run.AreaIn(x + 500, 500), 10000, 2100);
+    }
+}
+
+TEST(TrapBuilder, PullbackBands) {
+    // A pullback of 30 units into the right square, clipped as the mode
+    // says: to the region, to the region at the ends of a span, or not.
+    for (int32_t mode : {2, 1, 0}) {
+        TAction pull;
+        pull.SetPullback(true);
+        pull.SetDirection(2);
+        pull.pullbackDistance = 30;
+        pull.pullbackInk = 1;
+        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}}, pull, {500, 500}, {1500, 500});
+        run.parameters.pullbackClipMode = mode;
+        run.Run();
+        ASSERT_EQ(run.db.maps, 1) << mode;
+        run.ExpectInside();
+        EXPECT_NEAR(run.AreaIn(1500, 500), mode ? 30000 : 0, 2100) << mode;
+        EXPECT_EQ(run.AreaIn(500, 500), 0.0) << mode;
+    }
+}
+
+TEST(TrapBuilder, JoinsAndMiterLimits) {
+    TEngineParameters p;
+    p.miterLimit = 3.0;
+    struct Case {
+        int32_t corners;
+        float limit;
+        int32_t join;
+        double used;
+    };
+    const Case cases[] = {{1, 2.0f, Offset::TEngine::kRound, -1.0},
+                          {3, 2.0f, Offset::TEngine::kBevel, -1.0},
+                          {2, 2.0f, Offset::TEngine::kClippedMiter, 2.0},
+                          {2, 0.05f, Offset::TEngine::kClippedMiter, 3.0}};
+    for (const Case& k : cases) {
+        TAction a = TBTTrap(2, 10, k.corners);
+        a.miterLimit = k.limit;
+        double limit = 0;
+        EXPECT_EQ(TrapJoin(a, p, limit), k.join) << k.corners;
+        EXPECT_DOUBLE_EQ(limit, k.used) << k.corners << " " << k.limit;
+    }
+}
+
+TEST(TrapBuilder, ContextOfTangentialEnds) {
+    // capExtension 4 and w 200: a context 1000 long gives its 500 units
+    // next to the span, one 10,000 long 800.
+    EXPECT_DOUBLE_EQ(ContextLength(1000, 4, 200), 500);
+    EXPECT_DOUBLE_EQ(ContextLength(10000, 4, 200), 800);
+    for (int32_t side : {1000, 10000}) {
+        traptest::RectMap map({{0, 0, side, side}, {side, 0, 2 * side, side}});
+        TBoundary shared;
+        for (const TBoundary& b : map.Boundaries())
+            if (BoundaryFill(b, 0) != map.graph->UnboundedFill() && BoundaryFill(b, 1) != map.graph->UnboundedFill())
+                shared = b;
+        ASSERT_TRUE(shared.valid);
+        const TCollapsion place = TCollapsion::Boundary(shared, 1);
+        const double length = ContextLength(GeoMapper::RunLength(shared), 4, 200);
+        for (bool followsEnd : {true, false}) {
+            const std::vector<ADT::TDoublePoint> part = ContextPart(place, followsEnd, length);
+            ASSERT_GE(part.size(), 2u);
+            // Next to the span: from the place's start after an end, up to
+            // its end before a start.
+            const ADT::TIntPoint at = BoundaryEnd(shared, followsEnd ? 0 : 1);
+            const ADT::TDoublePoint& near = followsEnd ? part.front() : part.back();
+            const ADT::TDoublePoint& far = followsEnd ? part.back() : part.front();
+            EXPECT_EQ(near.x, at.x);
+            EXPECT_EQ(near.y, at.y);
+            EXPECT_NEAR(std::hypot(far.x - at.x, far.y - at.y), side == 1000 ? 500 : 800, 1e-9);
+        }
+    }
+}
+
+TEST(TrapBuilder, OneDrawingForAlikeDecisionsAndApartForStrictlyIncompatible) {
+    // a below c, b on the right of both: a's outline turns from b to c.
+    struct Case {
+        uint32_t bitsToC;
+        std::vector<int> groups;
+    };
+    const Case cases[] = {{0, {1}}, {TAction::kReverse, {1, 1}}};
+    for (const Case& k : cases) {
+        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 2000}, {0, 1000, 1000, 2000}}, TBTTrap(2, 20), {500, 500},
+                       {1500, 500});
+        run.db.equivalentKinds = true;
+        TAction toC = TBTTrap(2, 20);
+        toC.flags |= k.bitsToC;
+        run.rules->AddRule(run.map.FillAt(500, 500), run.map.FillAt(500, 1500), 0)
+            ->AddVariant(new TConstantRuleFunctor(toC))
+            ->AddEmptyPlace();
+        run.Run();
+        EXPECT_EQ(run.db.groupsPerMap, k.groups) << k.bitsToC;
+        // Joined, both bands carry the attribute of the first region: the
+        // area is checked as a whole, in b and c.
+        CL::Paths all;
+        for (const auto& entry : run.db.traps) all.insert(all.end(), entry.second.begin(), entry.second.end());
+        const CL::Paths bc{{CL::IntPoint(1000, 0), CL::IntPoint(2000, 0), CL::IntPoint(2000, 2000),
+                            CL::IntPoint(0, 2000), CL::IntPoint(0, 1000), CL::IntPoint(1000, 1000)}};
+        const CL::Paths trap = TBTUnion(all);
+        EXPECT_LE(TBTArea(TBTDifference(trap, bc)), TBTPerimeter(trap));
+        EXPECT_NEAR(TBTArea(trap), 40000, 4200) << k.bitsToC;
+    }
+}
+
+TEST(TrapBuilder, CallOrderAndSidesHandledOnce) {
+    BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}}, TBTTrap(2, 20), {500, 500}, {1500, 500});
+    run.Run();
+    std::vector<std::string> calls;
+    for (const std::string& s : run.db.log)
+        if (s != "AcceptsPairGeometry") calls.push_back(s);
+    // The one boundary between the squares spreads one way: one fill, one
+    // trap map.
+    EXPECT_EQ(calls, (std::vector<std::string>{"GetGraph 0", "BeginTraps 0", "BeginFill", "TagElements 0", "EndFill",
+                                               "EndTraps", "ReleaseGraph map"}));
+}
+
+TEST(TrapBuilder, PermutedStackGivesTheSameTraps) {
+    // Abutting boxes of seeded sizes: the page is the same in any order.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int32_t> size(50, 300);
+    std::vector<int32_t> xs{0}, ys{0};
+    for (int i = 0; i < 4; ++i) {
+        xs.push_back(xs.back() + size(random));
+        ys.push_back(ys.back() + size(random));
+    }
+    std::vector<traptest::Box> boxes;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            if ((i + 2 * j) % 5 != 3) boxes.push_back({xs[i], ys[j], xs[i + 1], ys[j + 1]});
+    std::vector<double> areas[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass) std::shuffle(boxes.begin(), boxes.end(), random);
+        BuilderRun run(boxes, TBTTrap(2, 15));
+        run.Run();
+        run.ExpectInside();
+        for (const auto& [fill, paths] : run.db.traps) areas[pass].push_back(TBTArea(TBTUnion(paths)));
+        std::sort(areas[pass].begin(), areas[pass].end());
+    }
+    ASSERT_FALSE(areas[0].empty());
+    ASSERT_EQ(areas[0].size(), areas[1].size());
+    for (size_t i = 0; i < areas[0].size(); ++i) EXPECT_NEAR(areas[0][i], areas[1][i], 1e-6) << i;
+}
+
+TEST(TrapBuilder, SeededPagesOfSeveralFills) {
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        for (const TAction& a : {TBTTrap(2, 15), TBTTrap(3, 30, 1, 2), TBTTrap(2, 25, 3, 3)}) {
+            BuilderRun run(traptest::RandomBoxes(seed, 2 + int(seed % 5), 8, 100), a);
+            run.Run();
+            run.ExpectInside();
+        }
+    }
+}
+
+TEST(TrapBuilder, ScaleFactor) {
+    for (auto [scale, unscaled] : {std::pair<double, bool>{1.0005, true}, {1.002, false}, {2.0, false}}) {
+        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}}, TBTTrap(2, 20), {500, 500}, {1500, 500});
+        run.parameters.geometryScale = scale;
+        TTrapBuilder b(run.db, *run.rules, run.parameters, 0);
+        EXPECT_EQ(b.IsUnscaled(), unscaled) << scale;
+        if (!unscaled) EXPECT_DOUBLE_EQ(b.GrowFactor() * b.ShrinkFactor(), 1.0);
+        // Scaled or not, the band keeps its width.
+        EXPECT_NEAR(run.AreaIn(1500, 500), 20000, 4100) << scale;
+    }
+}
+
+TEST(TrapBuilder, HostileWidthsAndSlivers) {
+    // Widths of 1 and 10^6 units over squares, a 1-unit sliver and boxes
+    // that touch at a corner: traps that stay inside, or a kernel
+    // exception.
+    for (int32_t distance : {1, 1000000}) {
+        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}, {2000, 0, 2001, 1000}, {2001, 1000, 3000, 2000}},
+                       TBTTrap(2, distance));
+        try {
+            run.Run();
+            EXPECT_GE(run.db.maps, 1);
+            run.ExpectInside();
+        } catch (const ADT::TException&) {
+        }
+    }
+    // Zero-length and collinear segments in the input outlines.
+    BuilderRun run({}, TBTTrap(2, 15));
+    GeoMapper::Input::TStack stack;
+    GeoMapper::TOpaqueElementAttribute first, second;
+    auto draw = [&](GeoMapper::TOpaqueElementAttribute& attribute,
+                    std::initializer_list<std::pair<int32_t, int32_t>> points) {
+        GeoMapper::Input::TPath* path = stack.GetRoot()->AddElement(&attribute);
+        path->fillRule = 11;
+        bool started = false;
+        for (auto [x, y] : points) {
+            if (started)
+                path->LineTo(x, y);
+            else
+                path->MoveTo(x, y);
+            started = true;
+        }
+    };
+    draw(first, {{0, 0}, {0, 0}, {500, 0}, {1000, 0}, {1000, 0}, {1000, 1000}, {500, 1000}, {0, 1000}});
+    draw(second, {{1000, 0}, {1500, 0}, {2000, 0}, {2000, 1000}, {2000, 1000}, {1000, 1000}, {1000, 500}});
+    GeoMapper::TGraph graph(stack);
+    TrapMapDataBase db(&graph);
+    TTrapBuilder(db, *run.rules, run.parameters, 0);
+    EXPECT_GE(db.maps, 1);
+}
+
+}  // namespace builder
+}  // namespace
