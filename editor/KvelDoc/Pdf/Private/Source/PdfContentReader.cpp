@@ -53,6 +53,7 @@
 #include "PathBuilder.h"
 #include "PdfAction.h"
 #include "PdfBindings.h"
+#include "PdfClipGroups.h"
 #include "PdfPaintReader.h"
 #include "PicturePaint.h"
 #include "StatusReporting.h"
@@ -156,6 +157,9 @@ struct Level {
     Group* group;  // null at the top level
     std::unique_ptr<MarkReaderStack> marks;
     Transformation absolute;  // of the group, or the content's initial one
+    // The clips in force where the innermost open form was placed: its
+    // objects lie inside that form's clipping groups already.
+    ClipList outer;
 };
 
 class ProgressVisitor : public GOVDefault {
@@ -202,15 +206,16 @@ private:
 
 class ContentVisitor : public GOVDefault {
 public:
-    ContentVisitor(Content& content, Document& document, ContentReadCounts& counts)
+    ContentVisitor(Content& content, Document& document, ContentReadCounts& counts, ClipScores& scores)
         : fContent(content),
           fDocument(document),
           fCounts(counts),
+          fScores(scores),
           fHandler(content),
           fPaints(content.GetColorList(), document),
           fTransparencies(content),
           fLayerStates(ReadLayerStates(document.GetEngineDocument())) {
-        fLevels.push_back(Level{nullptr, std::make_unique<MarkReaderStack>(content), Transformation()});
+        fLevels.push_back(Level{nullptr, std::make_unique<MarkReaderStack>(content), Transformation(), ClipList()});
     }
     ~ContentVisitor() override {
         // Close what the walk left open, innermost first.
@@ -286,7 +291,10 @@ public:
                                                                     absolute));
         }
         Bind(*group, form, nullptr);
+        ClipList clips = MakeClipList(state.GetClip());
+        RecordObjectClips(*group, OwnClips(clips), fScores);
         PushLevel(group);
+        Top().outer = std::move(clips);
         ++fCounts.forms;
         GOVDefault::BeginForm(form);
     }
@@ -352,7 +360,7 @@ private:
             absolute = fLevels.front().absolute;
             absolute *= group->GetTransformation();
         }
-        fLevels.push_back(Level{group, std::make_unique<MarkReaderStack>(fContent, group), absolute});
+        fLevels.push_back(Level{group, std::make_unique<MarkReaderStack>(fContent, group), absolute, Top().outer});
     }
     void PopLevel() {
         if (fLevels.size() <= 1) return;
@@ -464,42 +472,13 @@ private:
                     fTransparencies.ReadTransparency(*state.GetTransparencyState(), state, false, false, absolute));
             }
         }
-        PlaceUnderClip(object, state);
+        RecordObjectClips(object, OwnClips(MakeClipList(state.GetClip())), fScores);
     }
 
-    // Consecutive objects of one open group under the same clip share a
-    // clipping group holding the clip's paths.
-    void PlaceUnderClip(ContentObject& object, const GOGraphicsState& state) {
-        ClipList clips = MakeClipList(state.GetClip());
-        Level& level = Top();
-        if (clips.empty()) {
-            fClipGroup = nullptr;
-            return;
-        }
-        const bool same = fClipGroup != nullptr && fClipGroupParent == level.group &&
-                          fClipGroupLevel == fLevels.size() && ClipListEquals(fClipList, clips) &&
-                          object.GetParent() == fClipGroup->GetParent();
-        ContentObject* parent = object.GetParent();
-        std::unique_ptr<ContentObject> moved(object.Remove());
-        if (!same) {
-            std::unique_ptr<Group> group(new Group());
-            for (const auto& clip : clips) {
-                std::unique_ptr<ContentObject> path(
-                    ClipToEditable(clip, level.absolute, &fDocument));
-                if (!path) continue;
-                if (auto* clippable = dynamic_cast<Clippable*>(path.get())) clippable->SetClippingPath(true);
-                group->AddObject(path.release());
-            }
-            fClipGroup = group.get();
-            if (auto* container = dynamic_cast<Group*>(parent))
-                container->AddObject(group.release());
-            else
-                fContent.AddObject(group.release());
-            fClipGroupParent = level.group;
-            fClipGroupLevel = fLevels.size();
-            fClipList = clips;
-        }
-        fClipGroup->AddObject(moved.release());
+    // The clips of an element less those its form's placement brings.
+    ClipList OwnClips(ClipList clips) {
+        if (!Top().outer.empty()) ClipListRemove(clips, Top().outer);
+        return clips;
     }
 
     void ReadPath(GOPath& path) {
@@ -669,6 +648,7 @@ private:
     Content& fContent;
     Document& fDocument;
     ContentReadCounts& fCounts;
+    ClipScores& fScores;
     PdfContentProcessingStrategy fStrategy;
     ReportingExHandler fHandler;
     PdfPaintReader fPaints;
@@ -679,10 +659,6 @@ private:
     std::vector<uint32_t> fOpenForms;
     std::vector<std::vector<std::unique_ptr<MarkReader>>> fPieceReaders;
     int64_t fFormPlacements = 0;
-    Group* fClipGroup = nullptr;
-    Group* fClipGroupParent = nullptr;
-    size_t fClipGroupLevel = 0;
-    ClipList fClipList;
     KvelSys::StatusReporting* fReporter = nullptr;
     double fSum = 0, fReported = 0, fIncrement = 0;
 };
@@ -766,7 +742,7 @@ PdfContentReader::~PdfContentReader() = default;
 void PdfContentReader::ReadContent(GOContent& engine, KvelSys::StatusReporting* reporter) {
     Document* document = fContent.GetDocument();
     if (document == nullptr) throw std::logic_error("a content of no document cannot be read");
-    ContentVisitor visitor(fContent, *document, fCounts);
+    ContentVisitor visitor(fContent, *document, fCounts, fScores);
     struct Finisher {
         KvelSys::StatusReporting* reporter;
         ~Finisher() {
@@ -821,6 +797,7 @@ void ReadAndTidy(Content& content, GOContent* engineContent, GODocument* engineD
     try {
         PdfContentReader reader(content);
         reader.ReadContent(*engineContent, reporter);
+        MakeClippingGroups(content, reader.GetClipScores(), nullptr);
         const bool page = engineContent->GetTypeSet().Intersects(GOTypeSet(GOPageContent::kKind));
         if (page) LayerLooseArt(content);
         PropagateFlags(content);
