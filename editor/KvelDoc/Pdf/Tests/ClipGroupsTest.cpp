@@ -239,3 +239,26 @@ TEST(ClipSetsTest, SetsStoreAndScore) {
 }
 
 }  // namespace clip_groups_test
+
+namespace clip_groups_test {
+
+// A page of a hundred thousand paths, half of them each under a clip of its
+// own, all on one spot: every pass and the layering of the loose art take
+// work in step with the objects (about ten seconds under the sanitizers).
+TEST_F(ClipGroupsTest, AHundredThousandPathsReadInBoundedWork) {
+    std::string page;
+    page.reserve(3000000);
+    for (int i = 0; i < 50000; ++i) page += "0 0 1 1 re f q 0 0 9 9 re W n 1 1 1 1 re f Q\n";
+    std::unique_ptr<Document> document = Open(ClipPage(page, ""));
+    ASSERT_TRUE(document);
+    std::shared_ptr<PageContent> content = (*document->PagesBegin())->GetContent();
+    ASSERT_TRUE(content);
+    EXPECT_FALSE(content->GetSource()->IsReadFailed()) << document_files_test::ErrorsOf(*document);
+    const std::vector<ContentObject*> top = TopObjects(*content);
+    ASSERT_EQ(top.size(), 1u);
+    const std::vector<ContentObject*> inside = ChildObjects(*top.front());
+    ASSERT_EQ(inside.size(), 100000u);
+    EXPECT_EQ(Shape(*inside[0]) + Shape(*inside[1]), "PC9[P]");
+}
+
+}  // namespace clip_groups_test
