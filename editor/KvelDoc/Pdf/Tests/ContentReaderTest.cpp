@@ -14,6 +14,7 @@
 #include "DocumentFilesTestSupport.h"
 #include "DummyLayer.h"
 #include "ErrorAggregator.h"
+#include "ErrorLocations.h"
 #include "GOImage.h"
 #include "GOInlineImage.h"
 #include "GOPath.h"
@@ -385,6 +386,46 @@ TEST_F(ContentReaderTest, HostileContentEndsInReportedErrors) {
                     static_cast<long long>(tally.marked), static_cast<long long>(tally.texts),
                     document->GetErrorAggregator().GetCount());
     }
+}
+
+// A page of a user unit reads at its scale, as no edit; every error of a
+// reading names the content it came from.
+TEST_F(ContentReaderTest, TheDriverScalesUserUnitsAndNamesTheContentOfItsErrors) {
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /UserUnit 2 /Contents 4 0 R >>",
+        Stream("", "0 0 10 10 re f")};
+    std::unique_ptr<Document> document = OpenText("unit.pdf", ovtest::PdfOfBodies(objects));
+    ASSERT_TRUE(document);
+    std::shared_ptr<PageContent> content = FirstPage(*document);
+    ASSERT_TRUE(content);
+    const std::vector<ContentObject*> top = Top(*content);
+    ASSERT_EQ(top.size(), 1u) << document_files_test::ErrorsOf(*document);
+    const std::vector<ContentObject*> inside = Children(*top.front());
+    ASSERT_FALSE(inside.empty());
+    auto* path = dynamic_cast<Transformable*>(inside.front());
+    ASSERT_NE(path, nullptr);
+    EXPECT_DOUBLE_EQ(path->GetAbsoluteTransformation().a, 2.0);
+    EXPECT_DOUBLE_EQ(path->GetAbsoluteTransformation().d, 2.0);
+    std::vector<ContentObject*> work = top;
+    while (!work.empty()) {
+        ContentObject* at = work.back();
+        work.pop_back();
+        if (const auto binding = GetPdfContentObject(*at)) EXPECT_EQ(binding->GetChanges(), 0u);
+        for (ContentObject* child : Children(*at)) work.push_back(child);
+    }
+    std::unique_ptr<Document> failing = OpenText(
+        "itself.pdf",
+        OnePage("/F0 Do", "/XObject << /F0 5 0 R >>",
+                {Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << /XObject << /F0 5 0 R >> >>",
+                        "0 0 1 1 re f /F0 Do")}));
+    ASSERT_TRUE(failing);
+    std::shared_ptr<PageContent> failed = FirstPage(*failing);
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(Top(*failed).empty());
+    ErrorAggregator& errors = failing->GetErrorAggregator();
+    ASSERT_GT(errors.GetCount(), 0u);
+    for (uint32_t i = 0; i < errors.GetCount(); ++i) EXPECT_EQ(GetErrorContent(*errors.GetError(i)), failed.get());
 }
 
 // Every page of the corpus reads without a crash, and the objects of each

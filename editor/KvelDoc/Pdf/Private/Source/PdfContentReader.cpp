@@ -16,7 +16,9 @@
 #include "DocumentResourceRegistry.h"
 #include "DummyLayer.h"
 #include "EmbeddedPictureSource.h"
+#include "ChangesNotifier.h"
 #include "ErrorAggregator.h"
+#include "ErrorLocations.h"
 #include "GAArray.h"
 #include "GADict.h"
 #include "GAStream.h"
@@ -713,6 +715,20 @@ void PropagateFlags(Content& content) {
     });
 }
 
+// A page shown at a user scale has its top-level objects scaled by it.
+// Done before the bindings are cleared: the scale is how the page reads, not
+// an edit to write back.
+void ApplyUserScaling(Content& content) {
+    const double* scale = content.Find<double>(KvelSys::Core::uni16string(u"Content::UserScaling"));
+    if (scale == nullptr || !std::isfinite(*scale) || *scale <= 0 || *scale == 1.0) return;
+    for (ObjectIterator at = content.ContentBegin(), end = content.ContentEnd(); at != end; ++at)
+        if (auto* transformable = dynamic_cast<Transformable*>(*at)) {
+            Transformation scaled(*scale, 0, 0, *scale, 0, 0);
+            scaled *= transformable->GetTransformation();
+            transformable->SetTransformation(scaled, Transformable::kEverything);
+        }
+}
+
 void ClearDirtyStates(Content& content) {
     if (const auto source = content.GetSource()) source->ClearDirtyState();
     ForEachContentObject(content, [](ContentObject& object) {
@@ -785,7 +801,23 @@ void ReadAndTidy(Content& content, GOContent* engineContent, GODocument* engineD
     Document* document = content.GetDocument();
     if (document == nullptr) return;
     if (engineDocument == nullptr) engineDocument = document->GetEngineDocument();
+    // Listeners hear of the content once, when it is read and tidied.
+    struct ChangeBracket {
+        ChangeBracket() { ChangesNotifier::Instance().BeginChanges(); }
+        ~ChangeBracket() { ChangesNotifier::Instance().EndChanges(); }
+    } bracket;
     GOContextScope scope(engineDocument);
+    // Every error of the reading names the content it came from.
+    struct ErrorContext {
+        Content& content;
+        ErrorAggregator& errors;
+        uint32_t first;
+        ~ErrorContext() {
+            for (uint32_t i = first; i < errors.GetCount(); ++i)
+                if (KvelSys::Core::ErrorPtr& error = errors.GetError(i))
+                    if (error->Find<Content*>(kErrorContent) == nullptr) error->Set<Content*>(kErrorContent, &content);
+        }
+    } context{content, document->GetErrorAggregator(), document->GetErrorAggregator().GetCount()};
     content.SetBool(BeingParsedKey(), true);
     struct Unmark {
         Content& content;
@@ -802,6 +834,7 @@ void ReadAndTidy(Content& content, GOContent* engineContent, GODocument* engineD
         if (page) LayerLooseArt(content);
         PropagateFlags(content);
         RunPostReadSteps(content, reporter);
+        ApplyUserScaling(content);
         ClearDirtyStates(content);
         // The nearest engine steps learn where the page's objects stand in
         // the engine page, for their undo and redo.
