@@ -288,31 +288,59 @@ TEST_F(ContentReaderTest, FormPieceInfoFindsItsReaders) {
 }
 
 TEST_F(ContentReaderTest, LayersTakeTheirStatesFromTheDefaultConfiguration) {
-    const std::string pdf =
-        OnePage("/OC /L0 BDC 0 0 1 1 re f EMC /OC /L1 BDC 0 0 1 1 re f EMC /OC /L2 BDC 0 0 1 1 re f EMC",
-                "/Properties << /L0 5 0 R /L1 6 0 R /L2 7 0 R >>",
-                {"<< /Type /OCG /Name (Shown) >>", "<< /Type /OCG /Name (Off) >>", "<< /Type /OCG /Name (Locked) >>"},
-                "/OCProperties << /OCGs [5 0 R 6 0 R 7 0 R] /D << /OFF [6 0 R] /Locked [7 0 R] >> >>");
-    std::unique_ptr<Document> document = OpenText("layers.pdf", pdf);
-    std::shared_ptr<PageContent> content = FirstPage(*document);
-    ASSERT_TRUE(content);
-    std::vector<ContentObject*> top = Top(*content);
-    ASSERT_EQ(top.size(), 3u);
     const struct {
-        const char16_t* name;
-        bool hidden, locked;
-    } expected[] = {{u"Shown", false, false}, {u"Off", true, false}, {u"Locked", false, true}};
-    for (size_t i = 0; i < 3; ++i) {
-        auto* layer = dynamic_cast<Layer*>(top[i]);
-        ASSERT_NE(layer, nullptr);
-        EXPECT_EQ(layer->GetName(), expected[i].name);
-        EXPECT_EQ(layer->IsHidden(), expected[i].hidden);
-        EXPECT_EQ(layer->IsLocked(), expected[i].locked);
-        // The flags reach the layer's art.
-        for (ContentObject* child : Children(*layer)) {
-            EXPECT_EQ(dynamic_cast<Selectable&>(*child).IsHidden(), expected[i].hidden);
-            EXPECT_EQ(dynamic_cast<Selectable&>(*child).IsLocked(), expected[i].locked);
+        const char* group;  // the group's entries after its type
+        bool off, lockedInDefault;
+        bool hidden, printed, locked;
+    } cases[] = {
+        {"/Name (Shown)", false, false, false, true, false},
+        {"/Name (Off)", true, false, true, false, false},
+        {"/Name (Locked)", false, true, false, true, true},
+        {"/Name (Off but viewed) /Usage << /View << /ViewState /ON >> >>", true, false, false, true, false},
+        {"/Name (Not viewed) /Usage << /View << /ViewState /OFF >> >>", false, false, true, false, false},
+        {"/Name (Not printed) /Usage << /Print << /PrintState /OFF >> >>", false, false, false, false, false},
+        {"/Name (Off but printed) /Usage << /Print << /PrintState /ON >> >>", true, false, true, true, false},
+    };
+    const size_t count = sizeof(cases) / sizeof(cases[0]);
+    std::string content, properties, off, locked, all;
+    std::vector<std::string> groups;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string ref = std::to_string(5 + i) + " 0 R ";
+        content += "/OC /L" + std::to_string(i) + " BDC 0 0 1 1 re f EMC ";
+        properties += "/L" + std::to_string(i) + " " + ref;
+        groups.push_back(std::string("<< /Type /OCG ") + cases[i].group + " >>");
+        all += ref;
+        if (cases[i].off) off += ref;
+        if (cases[i].lockedInDefault) locked += ref;
+    }
+    const std::string catalog =
+        "/OCProperties << /OCGs [" + all + "] /D << /OFF [" + off + "] /Locked [" + locked + "] >> >>";
+    for (const bool withDefaults : {true, false}) {
+        SCOPED_TRACE(withDefaults ? "with a default configuration" : "without optional content properties");
+        std::unique_ptr<Document> document = OpenText(
+            "layers.pdf", OnePage(content, "/Properties << " + properties + ">>", groups, withDefaults ? catalog : ""));
+        std::shared_ptr<PageContent> page = FirstPage(*document);
+        ASSERT_TRUE(page);
+        std::vector<ContentObject*> top = Top(*page);
+        ASSERT_EQ(top.size(), count);
+        for (size_t i = 0; i < count; ++i) {
+            SCOPED_TRACE(cases[i].group);
+            auto* layer = dynamic_cast<Layer*>(top[i]);
+            ASSERT_NE(layer, nullptr);
+            // Without the properties a layer is visible, unlocked and
+            // printed as layers are by default.
+            const bool hidden = withDefaults && cases[i].hidden, printed = !withDefaults || cases[i].printed,
+                       isLocked = withDefaults && cases[i].locked;
+            EXPECT_EQ(layer->IsHidden(), hidden);
+            EXPECT_EQ(layer->IsPrinted(), printed);
+            EXPECT_EQ(layer->IsLocked(), isLocked);
+            // The flags reach the layer's art.
+            for (ContentObject* child : Children(*layer)) {
+                EXPECT_EQ(dynamic_cast<Selectable&>(*child).IsHidden(), hidden);
+                EXPECT_EQ(dynamic_cast<Selectable&>(*child).IsLocked(), isLocked);
+            }
         }
+        EXPECT_EQ(dynamic_cast<Layer&>(*top[0]).GetName(), u"Shown");
     }
 }
 

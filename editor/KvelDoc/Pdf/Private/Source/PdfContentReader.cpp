@@ -123,6 +123,9 @@ KvelObj::Compound* UnitSquare() {
 // configuration hides or locks.
 struct LayerStates {
     std::set<uint32_t> off, locked;
+    // The document has a default configuration: without one a layer's
+    // printable flag keeps its default.
+    bool any = false;
 };
 
 void CollectNumbers(const GADict& dict, const char* key, std::set<uint32_t>& out) {
@@ -148,6 +151,7 @@ LayerStates ReadLayerStates(GODocument* document) {
     GAObject defaults;
     GADict(properties).Get(defaults, GName("D"));
     if (!defaults.IsValid() || defaults.GetType() != kGADict) return states;
+    states.any = true;
     CollectNumbers(GADict(defaults), "OFF", states.off);
     CollectNumbers(GADict(defaults), "Locked", states.locked);
     return states;
@@ -327,10 +331,19 @@ public:
             if (list.IsValid()) number = list.GetObjectNumber();
             if (number == 0 && marked->GetPropertiesResource() != nullptr)
                 number = marked->GetPropertiesResource()->GetObject().GetObjectNumber();
+            bool visible = true;
             if (number != 0) {
-                if (fLayerStates.off.count(number) != 0) layer->SetHidden(true);
+                if (fLayerStates.off.count(number) != 0) visible = false;
                 if (fLayerStates.locked.count(number) != 0) layer->SetLocked(true);
             }
+            // The group's own usage overrides the default configuration.
+            // Without a default configuration nothing more is read.
+            std::string state;
+            if (fLayerStates.any) {
+                if (UsageState(properties, "View", "ViewState", state)) visible = state != "OFF";
+                layer->SetPrinted(UsageState(properties, "Print", "PrintState", state) ? state != "OFF" : visible);
+            }
+            layer->SetHidden(!visible);
             Layer* group = layer.get();
             Top().marks->AddObject(layer.release());
             Bind(*group, marked, nullptr);
@@ -396,6 +409,17 @@ private:
             readers.push_back(std::move(reader));
         }
         return claimed;
+    }
+
+    // The state name of the group's usage of the kind, when it has one.
+    static bool UsageState(const Dictionary& properties, const char* kind, const char* key, std::string& state) {
+        if (!properties.HasDictionaryValue("Usage")) return false;
+        const Dictionary& usage = properties.GetDictionaryValue("Usage");
+        if (!usage.HasDictionaryValue(kind)) return false;
+        const Dictionary& entry = usage.GetDictionaryValue(kind);
+        if (!entry.HasStringValue(key)) return false;
+        state = entry.GetStringValue(key);
+        return true;
     }
 
     static KvelSys::Core::uni16string LayerName(const Dictionary& properties) {
