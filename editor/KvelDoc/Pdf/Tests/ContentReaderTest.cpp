@@ -214,7 +214,8 @@ TEST_F(ContentReaderTest, PagesOfOneBehaviourEach) {
 }
 
 // An image XObject placed twice is painted by one picture, placed by each
-// object's transformation; a stencil mask is filled with the fill colour.
+// object's transformation and overprinting as its state says; a stencil
+// mask is filled with the fill colour.
 TEST_F(ContentReaderTest, ImagesBecomePicturePaintsOfOnePicture) {
     const std::string image =
         Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8",
@@ -223,9 +224,10 @@ TEST_F(ContentReaderTest, ImagesBecomePicturePaintsOfOnePicture) {
         Stream("/Type /XObject /Subtype /Image /Width 8 /Height 1 /ImageMask true /BitsPerComponent 1",
                std::string("\xf0", 1));
     std::unique_ptr<Document> document =
-        OpenText("images.pdf", OnePage("q 20 0 0 10 0 0 cm /I0 Do Q q 40 0 0 20 50 50 cm /I0 Do Q "
+        OpenText("images.pdf", OnePage("q 20 0 0 10 0 0 cm /I0 Do Q q /G0 gs 40 0 0 20 50 50 cm /I0 Do Q "
                                        "q 0 0 1 rg 10 0 0 10 100 100 cm /M0 Do Q",
-                                       "/XObject << /I0 5 0 R /M0 6 0 R >>", {image, mask}));
+                                       "/XObject << /I0 5 0 R /M0 6 0 R >> /ExtGState << /G0 << /OP true /op true >> >>",
+                                       {image, mask}));
     std::shared_ptr<PageContent> content = FirstPage(*document);
     ASSERT_TRUE(content);
     std::vector<ContentObject*> objects = Children(*Top(*content).at(0));
@@ -237,6 +239,9 @@ TEST_F(ContentReaderTest, ImagesBecomePicturePaintsOfOnePicture) {
     ASSERT_NE(paints[0], nullptr);
     ASSERT_NE(paints[1], nullptr);
     EXPECT_EQ(paints[0]->GetPicture(), paints[1]->GetPicture());
+    // The second is drawn with fill overprint on.
+    EXPECT_FALSE(paints[0]->GetChannelMapping().IsSparse());
+    EXPECT_TRUE(paints[1]->GetChannelMapping().IsSparse());
     EXPECT_EQ(paints[2], nullptr);
     EXPECT_TRUE(dynamic_cast<Fillable&>(*objects[2]).FillPaint());
     const KvelObj::Transformation& second = dynamic_cast<Transformable&>(*objects[1]).GetTransformation();

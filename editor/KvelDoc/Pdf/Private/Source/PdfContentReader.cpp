@@ -615,7 +615,7 @@ private:
                 if (!IsNoInkSpace(state.GetFillColor().GetColorSpace()))
                     shape->SetFillPaint(ReadPaint(state.GetFillColor(), false, false));
             } else {
-                shape->SetFillPaint(ReadPicturePaint(image));
+                shape->SetFillPaint(ReadPicturePaint(image, state.GetFillOverprint()));
             }
         }
         Bind(*object, nullptr, xobject != nullptr ? static_cast<GOObject*>(xobject) : &image);
@@ -629,13 +629,17 @@ private:
         return GetInlineImagePicture(image, fDocument);
     }
 
+    // The fill overprint of the image's state is its mapping's overprint:
+    // separations it does not paint keep what lies below.
     template <class Image>
-    Fillable::PaintPointer ReadPicturePaint(Image& image) {
+    Fillable::PaintPointer ReadPicturePaint(Image& image, bool overprint) {
         try {
             const std::shared_ptr<KvelImg::PictureData> picture = PictureOf(image);
             if (!picture) return nullptr;
+            KvelPaint::ChannelMapping mapping = KvelPaint::MakeDefaultPictureMapping(picture);
+            mapping.SetSparse(overprint);
             return std::make_shared<KvelPaint::PicturePaint>(Transformation(1000, 0, 0, 1000, 0, 0), picture, -1,
-                                                             KvelPaint::MakeDefaultPictureMapping(picture), false);
+                                                             mapping, false);
         } catch (const KvelSys::Core::Error& error) {
             fDocument.GetErrorAggregator().Report(error);
         } catch (const GException& error) {
