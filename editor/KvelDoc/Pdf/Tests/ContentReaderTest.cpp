@@ -24,6 +24,7 @@
 #include "OvTestSupport.h"
 #include "PdfBindings.h"
 #include "PdfContentReader.h"
+#include "PatternPaint.h"
 #include "PicturePaint.h"
 
 namespace content_reader_test {
@@ -255,6 +256,52 @@ TEST_F(ContentReaderTest, ImagesBecomePicturePaintsOfOnePicture) {
         EXPECT_EQ(binding->GetEngineObject(), nullptr);
         EXPECT_NE(dynamic_cast<GOImage*>(binding->GetAuxiliaryObject()), nullptr);
     }
+}
+
+// Tiling patterns fill as pattern paints over one cell per pattern, the
+// cell read from the pattern's content; an uncoloured pattern is flagged.
+TEST_F(ContentReaderTest, TilingPatternsBecomePatternPaintsOfOneCell) {
+    const std::string colored = Stream(
+        "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep -10 /YStep 20 /Matrix [2 0 0 2 5 5] "
+        "/Resources << >>",
+        "0 0 5 5 re f");
+    const std::string uncolored = Stream(
+        "/PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 /Resources << >>",
+        "0 0 5 5 re f");
+    std::unique_ptr<Document> document = OpenText(
+        "patterns.pdf",
+        OnePage("/Pattern cs /P0 scn 0 0 100 100 re f 10 10 50 50 re f /Cs0 cs 1 /P1 scn 0 0 30 30 re f",
+                "/Pattern << /P0 5 0 R /P1 6 0 R >> /ColorSpace << /Cs0 [/Pattern /DeviceGray] >>",
+                {colored, uncolored}));
+    std::shared_ptr<PageContent> content = FirstPage(*document);
+    ASSERT_TRUE(content);
+    ASSERT_EQ(Top(*content).size(), 1u);
+    const std::vector<ContentObject*> objects = Children(*Top(*content).front());
+    ASSERT_EQ(objects.size(), 3u) << document_files_test::ErrorsOf(*document);
+    std::vector<const KvelPaint::PatternPaint*> paints;
+    for (ContentObject* object : objects) {
+        paints.push_back(
+            dynamic_cast<const KvelPaint::PatternPaint*>(dynamic_cast<Fillable&>(*object).FillPaint().get()));
+        ASSERT_NE(paints.back(), nullptr) << document_files_test::ErrorsOf(*document);
+    }
+    EXPECT_EQ(paints[0]->GetCell(), paints[1]->GetCell());
+    EXPECT_NE(paints[0]->GetCell(), paints[2]->GetCell());
+    EXPECT_FALSE(paints[0]->IsUncolored());
+    EXPECT_TRUE(paints[2]->IsUncolored());
+    // Steps are scaled by the pattern matrix and positive.
+    EXPECT_EQ(paints[0]->GetStep().x, 20000);
+    EXPECT_EQ(paints[0]->GetStep().y, 40000);
+    EXPECT_EQ(paints[0]->GetBoundingBox().width, 10000);
+    // Pattern space onto the page: the paint and the object's placement
+    // together give the pattern matrix.
+    KvelObj::Transformation onPage = dynamic_cast<Transformable&>(*objects[0]).GetAbsoluteTransformation();
+    onPage *= paints[0]->GetTransformation();
+    EXPECT_NEAR(onPage.a, 2, 1e-9);
+    EXPECT_NEAR(onPage.tx, 5000, 1e-6);
+    EXPECT_NEAR(onPage.ty, 5000, 1e-6);
+    // The cell reads the pattern's content.
+    std::vector<ContentObject*> cell = Top(*paints[0]->GetCell());
+    EXPECT_EQ(cell.size(), 1u);
 }
 
 // The "PieceInfo" entries of a form find their readers: the maker's own

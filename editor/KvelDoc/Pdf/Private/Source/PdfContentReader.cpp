@@ -57,6 +57,7 @@
 #include "PdfBindings.h"
 #include "PdfClipGroups.h"
 #include "PdfPaintReader.h"
+#include "PdfPatternReader.h"
 #include "PicturePaint.h"
 #include "StatusReporting.h"
 #include "TransparencyReader.h"
@@ -462,9 +463,26 @@ private:
         }
     }
 
-    // A paint of the colour; no paint (and a report) when it cannot be made.
-    Fillable::PaintPointer ReadPaint(const GOColorSpec& color, bool overprint, bool modeOne) {
+    // A paint of the colour for an object of the transformation; no paint
+    // (and a report) when it cannot be made.
+    Fillable::PaintPointer ReadPaint(const GOColorSpec& color, bool overprint, bool modeOne,
+                                     const Transformation& own) {
         try {
+            if (IsTilingPatternColor(color)) {
+                // An uncoloured pattern paints in the colour of its base space.
+                KvelColor::TintList tint;
+                try {
+                    tint = fPaints.ReadFlatColor(color, overprint, modeOne);
+                } catch (const KvelSys::Core::Error&) {
+                } catch (const GException&) {
+                }
+                try {
+                    return ReadPatternPaint(color, own, fDocument, tint);
+                } catch (const std::invalid_argument&) {
+                    // A singular placement shows no pattern.
+                    return nullptr;
+                }
+            }
             return KvelPaint::MakeFlatPaint(fPaints.ReadFlatColor(color, overprint, modeOne));
         } catch (const KvelSys::Core::Error& error) {
             fDocument.GetErrorAggregator().Report(error);
@@ -545,12 +563,12 @@ private:
             shape->SetTransformation(own, Transformable::kGeometryOnly);
             if (path.IsStroked() && !IsNoInkSpace(path.GetStrokeColor().GetColorSpace())) {
                 shape->SetStrokePaint(
-                    ReadPaint(path.GetStrokeColor(), path.GetStrokeOverprint(), path.GetOverprintMode() == 1));
+                    ReadPaint(path.GetStrokeColor(), path.GetStrokeOverprint(), path.GetOverprintMode() == 1, own));
                 SetStrokeStyle(*shape, state, frame.a);
             }
             if (path.IsFilled() && !IsNoInkSpace(path.GetFillColor().GetColorSpace()))
                 shape->SetFillPaint(
-                    ReadPaint(path.GetFillColor(), path.GetFillOverprint(), path.GetOverprintMode() == 1));
+                    ReadPaint(path.GetFillColor(), path.GetFillOverprint(), path.GetOverprintMode() == 1, own));
             shape->SetFillRule(path.GetFillRule() == GOLineState::kNonZero ? Fillable::kNonZero : Fillable::kEvenOdd);
         }
         Bind(*object, &path, nullptr);
@@ -582,13 +600,13 @@ private:
             text->SetTextMatrix(matrix);
             text->SetTransformation(placement, Transformable::kGeometryOnly);
             if (engine.IsStroked() && !IsNoInkSpace(engine.GetStrokeColor().GetColorSpace())) {
-                text->SetStrokePaint(
-                    ReadPaint(engine.GetStrokeColor(), engine.GetStrokeOverprint(), engine.GetOverprintMode() == 1));
+                text->SetStrokePaint(ReadPaint(engine.GetStrokeColor(), engine.GetStrokeOverprint(),
+                                               engine.GetOverprintMode() == 1, placement));
                 SetStrokeStyle(*text, state, 1.0);
             }
             if (engine.IsFilled() && !IsNoInkSpace(engine.GetFillColor().GetColorSpace()))
-                text->SetFillPaint(
-                    ReadPaint(engine.GetFillColor(), engine.GetFillOverprint(), engine.GetOverprintMode() == 1));
+                text->SetFillPaint(ReadPaint(engine.GetFillColor(), engine.GetFillOverprint(),
+                                             engine.GetOverprintMode() == 1, placement));
         }
         Bind(*object, &engine, nullptr);
         Finish(*object, state, placement);
@@ -613,7 +631,7 @@ private:
             shape->SetFillRule(Fillable::kNonZero);
             if (image.IsImageMask()) {
                 if (!IsNoInkSpace(state.GetFillColor().GetColorSpace()))
-                    shape->SetFillPaint(ReadPaint(state.GetFillColor(), false, false));
+                    shape->SetFillPaint(ReadPaint(state.GetFillColor(), false, false, placement));
             } else {
                 shape->SetFillPaint(ReadPicturePaint(image, state.GetFillOverprint()));
             }
