@@ -70,8 +70,9 @@ long ClipWidth(ContentObject& object) {
 }
 
 // L dummy layer, M marked group, F form, C<w> clipping group whose clip is
-// w points wide, P path, I<w> image and S<w> shading whose outline is w points
-// wide (a shading's unbounded box shows no width).
+// w points wide, P path, I<w> image and S<w> shading whose own outline (before
+// its transformation) is w points wide (a shading's unbounded box shows no
+// width).
 std::string Shape(ContentObject& object) {
     if (IsClip(object)) return "";
     std::string inner;
@@ -121,6 +122,10 @@ TEST_F(ClipGroupsTest, ClipsBecomeNestedClippingGroups) {
     const std::string shading =
         "/Shading << /Sh0 << /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 1 0] /Function << /FunctionType 2 "
         "/Domain [0 1] /C0 [0] /C1 [1] /N 1 >> >> >>";
+    const std::string boxed =
+        ClipStream("/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 0 5 5 re f");
+    const std::string crossing =
+        ClipStream("/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 0 12 5 re f 1 1 2 2 re f");
     struct Case {
         const char* name;
         std::string pdf;
@@ -155,6 +160,16 @@ TEST_F(ClipGroupsTest, ClipsBecomeNestedClippingGroups) {
         {"a shading alone under a clip becomes the clip",
          ClipPage("q 0 0 50 50 re W n /Sh0 sh Q 60 60 1 1 re f", shading), "L[S50P]"},
         {"a shading without a clip keeps its unbounded outline", ClipPage("/Sh0 sh", shading), "L[S]"},
+        {"a form inside its box has no box clip", ClipPage("/F0 Do", "/XObject << /F0 5 0 R >>", {boxed}),
+         "L[F[P]]"},
+        {"a form past its box is clipped by it, its clip the form's last child",
+         ClipPage("/F1 Do", "/XObject << /F1 5 0 R >>", {crossing}), "L[F[PP]]"},
+        {"a form past its box around an image alone stays a form",
+         ClipPage("/F1 Do", "/XObject << /F1 5 0 R >>",
+                  {ClipStream("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << /XObject << /I0 6 0 R >> >>",
+                              "q 20 0 0 10 0 0 cm /I0 Do Q"),
+                   image}),
+         "L[F[I1]]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,6 +194,14 @@ TEST_F(ClipGroupsTest, ClipsBecomeNestedClippingGroups) {
                     EXPECT_EQ(i + 1, children.size());
             if (const auto binding = GetPdfContentObject(*at)) EXPECT_EQ(binding->GetChanges(), 0u);
             work.insert(work.end(), children.begin(), children.end());
+        }
+        if (std::string(c.name).find("box") != std::string::npos) {
+            ContentObject* form = ChildObjects(*TopObjects(*content).front()).front();
+            const std::vector<ContentObject*> inside = ChildObjects(*form);
+            const bool clipped = std::string(c.name).find("past") != std::string::npos;
+            ASSERT_FALSE(inside.empty());
+            EXPECT_EQ(IsClip(*inside.back()), clipped);
+            EXPECT_EQ(inside.size(), clipped ? (c.shape == "L[F[I1]]" ? 2u : 3u) : 1u);
         }
         if (std::string(c.name).rfind("no clips", 0) == 0) {
             for (ContentObject* object : TopObjects(*content))

@@ -64,8 +64,15 @@ std::vector<ContentObject*> TopLevelOf(Content& content) {
     return out;
 }
 
+bool IsClipPathChild(const ContentObject& object) {
+    const auto* clippable = dynamic_cast<const Clippable*>(&object);
+    return clippable != nullptr && clippable->IsClippingPath();
+}
+
+// Clipping paths read with their group (a form's box) clip it, not
+// themselves: they stay where they are.
 bool IsClipNeutral(ContentObject& object) {
-    if (dynamic_cast<Clippable*>(&object) == nullptr) return true;
+    if (dynamic_cast<Clippable*>(&object) == nullptr || IsClipPathChild(object)) return true;
     if (!IsPlainGroup(object)) return false;
     return object.ChildrenBegin() == object.ChildrenEnd();
 }
@@ -383,7 +390,7 @@ void PdfClippingGroupCreator::HandleChildren(const std::vector<ContentObject*>& 
         fReporter->Start(20.0f);
     }
     for (ContentObject* child : children) {
-        if (IsCreated(child)) continue;
+        if (IsCreated(child) || IsClipPathChild(*child)) continue;
         fInsertion = NextSibling(*child);
         OpenClipGroups(ClipsAt(child->GetProperties(), kOwnClipsKey));
         MoveIntoClipGroup(*child, fStack.back());
@@ -466,7 +473,9 @@ bool IsPlainClipGroup(Group& group) {
 class FindCandidates : public VisitorBase {
 public:
     bool VisitGroup(Group& group) override {
-        if (!IsPlainClipGroup(group)) return true;
+        // A form stays: it is bound to its form XObject and carries its OPI
+        // information.
+        if (dynamic_cast<Form*>(&group) != nullptr || !IsPlainClipGroup(group)) return true;
         ContentObject* first = nullptr;
         for (ObjectIterator at = group.ChildrenBegin(), end = group.ChildrenEnd(); at != end; ++at) {
             first = *at;

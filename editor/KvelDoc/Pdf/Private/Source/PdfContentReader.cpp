@@ -314,6 +314,7 @@ public:
                     if (!(*at)->ObjectClosed(*group)) break;
             fPieceReaders.pop_back();
         }
+        if (Group* group = Top().group) GuardObject([&] { ClipToBBox(*form, *group); });
         PopLevel();
         GOVDefault::EndForm(form);
     }
@@ -517,6 +518,27 @@ private:
             }
         }
         RecordObjectClips(object, OwnClips(MakeClipList(state.GetClip())), fScores);
+    }
+
+    // A form whose content reaches past its BBox is clipped by it: a clip
+    // path of the box in the form's space, the group's last child.
+    void ClipToBBox(GOForm& form, Group& group) {
+        if (group.ChildrenBegin() == group.ChildrenEnd()) return;
+        GRectBase<double> bounds;
+        form.GetBBox(bounds);
+        const KvelObj::Rectangle box = ToEditorRect(bounds);
+        const KvelObj::Rectangle placed = group.GetAbsoluteTransformation().Apply(box);
+        const KvelObj::Rectangle content = group.GetBoundingBox(16, 1.0);
+        if (content.width <= 0 && content.height <= 0) return;
+        const bool inside = content.x >= placed.x - 1 && content.y >= placed.y - 1 &&
+                            content.x + content.width <= placed.x + placed.width + 1 &&
+                            content.y + content.height <= placed.y + placed.height + 1;
+        if (inside) return;
+        auto* compound = new KvelObj::Compound();
+        compound->Append(KvelObj::MakeRectanglePath(box));
+        auto* clip = new Path(compound);
+        clip->SetClippingPath(true);
+        group.AddObject(clip);
     }
 
     // The clips of an element less those its form's placement brings.
