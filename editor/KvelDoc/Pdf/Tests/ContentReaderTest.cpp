@@ -26,6 +26,7 @@
 #include "PdfContentReader.h"
 #include "PatternPaint.h"
 #include "PicturePaint.h"
+#include "StatusReporting.h"
 
 namespace content_reader_test {
 
@@ -506,6 +507,35 @@ TEST_F(ContentReaderTest, TheDriverScalesUserUnitsAndNamesTheContentOfItsErrors)
     ErrorAggregator& errors = failing->GetErrorAggregator();
     ASSERT_GT(errors.GetCount(), 0u);
     for (uint32_t i = 0; i < errors.GetCount(); ++i) EXPECT_EQ(GetErrorContent(*errors.GetError(i)), failed.get());
+}
+
+// Progress of a reading climbs through the reading and the clip passes to
+// the end, with every phase it opened closed again.
+class RecordingReporter : public KvelSys::StatusReporting {
+public:
+    RecordingReporter() {
+        SetReportInterval(0);
+        SetReportStep(0);
+    }
+    std::vector<float> values;
+
+protected:
+    void ReportProgress() override { values.push_back(GetRoot().value); }
+};
+
+TEST_F(ContentReaderTest, AReadingReportsItsProgressToTheEnd) {
+    std::string page;
+    for (int i = 0; i < 200; ++i) page += "q 0 0 " + std::to_string(10 + i) + " 9 re W n 1 1 1 1 re f Q ";
+    std::unique_ptr<Document> document = OpenText("progress.pdf", OnePage(page, ""));
+    std::shared_ptr<PageContent> content = FirstPage(*document);
+    ASSERT_TRUE(content);
+    RecordingReporter reporter;
+    content->EnsureParsed(&reporter);
+    EXPECT_TRUE(content->IsParsed());
+    EXPECT_EQ(reporter.GetDepth(), 1u);
+    EXPECT_FLOAT_EQ(reporter.GetRoot().value, reporter.GetRoot().maximum);
+    ASSERT_FALSE(reporter.values.empty());
+    for (size_t i = 1; i < reporter.values.size(); ++i) EXPECT_GE(reporter.values[i], reporter.values[i - 1]);
 }
 
 // Every page of the corpus reads without a crash, and the objects of each

@@ -588,15 +588,25 @@ void MakeClippingGroups(Content& content, const ClipScores& scores, KvelSys::Sta
     if (document == nullptr) return;
     PdfSortClipsAndAssignToGroups sort(scores);
     AcceptWithoutRecursion(content, sort);
+    if (reporter != nullptr) reporter->SetValue(0.35f);
     PdfClipsAreSecondClassCitizens second;
     AcceptWithoutRecursion(content, second);
+    if (reporter != nullptr) {
+        reporter->SetValue(0.4f);
+        reporter->PushPhase(0.4f, 0.55f);
+    }
     PdfGroupCounter counter;
     AcceptWithoutRecursion(content, counter);
     {
         PdfClippingGroupCreator creator(*document, reporter, counter.count);
         AcceptWithoutRecursion(content, creator);
     }
+    if (reporter != nullptr) {
+        reporter->PopPhase();
+        reporter->SetValue(0.55f);
+    }
     MergeClipsIntoUnneededPaths(content);
+    if (reporter != nullptr) reporter->SetValue(0.6f);
 }
 
 }  // namespace KvelDoc

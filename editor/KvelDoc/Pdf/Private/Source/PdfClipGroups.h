@@ -144,8 +144,8 @@ public:
 // outline. Answers how many objects were merged.
 size_t MergeClipsIntoUnneededPaths(Content& content);
 
-// The four passes in their order, reporting into the reporter's current
-// phase when one is given.
+// The four passes in their order; a reporter given, its current phase (of
+// maximum 1) goes from 0.3 to 0.6 on the way.
 void MakeClippingGroups(Content& content, const ClipScores& scores, KvelSys::StatusReporting* reporter);
 
 }  // namespace KvelDoc

@@ -894,14 +894,51 @@ void ReadAndTidy(Content& content, GOContent* engineContent, GODocument* engineD
     const auto failed = [&content]() {
         if (const auto source = content.GetSource()) source->SetReadFailed(true);
     };
+    // The phases opened on the reporter, closed however the reading ends,
+    // and the reporter finished.
+    struct Progress {
+        KvelSys::StatusReporting* reporter;
+        int open = 0;
+        void Push(float from, float to) {
+            reporter->PushPhase(from, to);
+            ++open;
+        }
+        void Pop() {
+            if (open == 0) return;
+            reporter->PopPhase();
+            --open;
+        }
+        void PopAll() {
+            while (open > 0) Pop();
+        }
+        ~Progress() {
+            if (reporter == nullptr) return;
+            try {
+                PopAll();
+                reporter->Finish();
+            } catch (...) {
+                // A reporter failing at the end changes nothing read.
+            }
+        }
+    } progress{reporter};
     try {
         PdfContentReader reader(content);
+        if (reporter != nullptr) {
+            reporter->Start(1.0f);
+            progress.Push(0.0f, 0.3f);
+        }
         reader.ReadContent(*engineContent, reporter);
-        MakeClippingGroups(content, reader.GetClipScores(), nullptr);
+        if (reporter != nullptr) {
+            progress.Pop();
+            reporter->SetValue(0.3f);
+        }
+        MakeClippingGroups(content, reader.GetClipScores(), reporter);
         const bool page = engineContent->GetTypeSet().Intersects(GOTypeSet(GOPageContent::kKind));
         if (page) LayerLooseArt(content);
         PropagateFlags(content);
+        if (reporter != nullptr && PostReadStepCount() > 0) progress.Push(0.65f, 1.0f);
         RunPostReadSteps(content, reporter);
+        progress.PopAll();
         ApplyUserScaling(content);
         ClearDirtyStates(content);
         // The nearest engine steps learn where the page's objects stand in
