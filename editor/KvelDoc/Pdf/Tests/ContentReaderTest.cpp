@@ -17,6 +17,8 @@
 #include "ErrorLocations.h"
 #include "GOImage.h"
 #include "GOInlineImage.h"
+#include "GOMarkedContainer.h"
+#include "GOPropertiesResource.h"
 #include "GOPath.h"
 #include "GOText.h"
 #include "InfiniteBox.h"
@@ -536,6 +538,64 @@ TEST_F(ContentReaderTest, AReadingReportsItsProgressToTheEnd) {
     EXPECT_FLOAT_EQ(reporter.GetRoot().value, reporter.GetRoot().maximum);
     ASSERT_FALSE(reporter.values.empty());
     for (size_t i = 1; i < reporter.values.size(); ++i) EXPECT_GE(reporter.values[i], reporter.values[i - 1]);
+}
+
+// The layers of every corpus page take the hidden, printed and locked
+// states that qpdf's view of the file gives their groups.
+TEST_F(ContentReaderTest, CorpusLayersAgreeWithTheFilesOptionalContent) {
+    if (!ovtest::HaveTool("/usr/bin/python3") || !ovtest::HaveTool("/usr/bin/qpdf")) GTEST_SKIP() << "no qpdf";
+    std::vector<std::string> command{"/usr/bin/python3",
+                                     ovtest::SourceFile("editor/KvelDoc/Pdf/Tests/list_layer_states.py")};
+    for (const std::string& file : ovtest::CorpusPdfFiles())
+        if (file.find_first_of(" \t\n") == std::string::npos) command.push_back(file);
+    std::string states;
+    ASSERT_EQ(ovtest::RunToolCapture(command, states), 0);
+    std::istringstream lines(states);
+    std::string file, opened;
+    uint32_t number = 0;
+    int hidden = 0, printed = 0, locked = 0, compared = 0;
+    std::unique_ptr<Document> document;
+    std::map<uint32_t, Layer*> layers;
+    while (lines >> file >> number >> hidden >> printed >> locked) {
+        if (file != opened) {
+            opened = file;
+            layers.clear();
+            document.reset();
+            try {
+                document = document_files_test::EngineFiles::Open(file, 0);
+            } catch (const std::exception&) {
+                document.reset();
+            }
+            if (!document) continue;
+            for (auto at = document->PagesBegin(); at != document->PagesEnd(); ++at) {
+                std::shared_ptr<PageContent> page = (*at)->GetContent();
+                if (!page) continue;
+                for (ContentObject* top : Top(*page)) {
+                    auto* layer = dynamic_cast<Layer*>(top);
+                    const auto binding = layer != nullptr ? GetPdfContentObject(*layer) : nullptr;
+                    auto* marked = binding ? dynamic_cast<GOMarkedContainer*>(binding->GetEngineObject()) : nullptr;
+                    if (marked == nullptr) continue;
+                    GAObject list;
+                    marked->GetProperties(list);
+                    uint32_t key = list.IsValid() ? list.GetObjectNumber() : 0;
+                    if (key == 0 && marked->GetPropertiesResource() != nullptr)
+                        key = marked->GetPropertiesResource()->GetObject().GetObjectNumber();
+                    if (key != 0) layers.emplace(key, layer);
+                }
+            }
+        }
+        const auto found = layers.find(number);
+        if (found == layers.end()) continue;
+        SCOPED_TRACE(file + " group " + std::to_string(number));
+        EXPECT_EQ(found->second->IsHidden(), hidden != 0);
+        EXPECT_EQ(found->second->IsPrinted(), printed != 0);
+        EXPECT_EQ(found->second->IsLocked(), locked != 0);
+        ++compared;
+    }
+    layers.clear();
+    document.reset();
+    std::printf("[ layers ] %d groups compared\n", compared);
+    EXPECT_GT(compared, 0);
 }
 
 // Every page of the corpus reads without a crash, and the objects of each
