@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "OvTestSupport.h"
 #include "PdfBindings.h"
 #include "PdfContentReader.h"
+#include "Separation.h"
 #include "PatternPaint.h"
 #include "PicturePaint.h"
 #include "StatusReporting.h"
@@ -596,6 +598,29 @@ TEST_F(ContentReaderTest, CorpusLayersAgreeWithTheFilesOptionalContent) {
     document.reset();
     std::printf("[ layers ] %d groups compared\n", compared);
     EXPECT_GT(compared, 0);
+}
+
+// The maker's page information orders the page's separations: the named
+// ones first in its order, the others after them as they came.
+TEST_F(ContentReaderTest, PageInformationOrdersTheSeparations) {
+    const std::string tint = "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 0 0 1] /N 1 >>";
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /ZRNInfo << /Separations [<< "
+        "/Name (Spot B) /Preview 1 >> << /Preview 2 >> << /Name (Cyan) >>] >> /Resources << /ColorSpace << /A "
+        "[/Separation /Spot#20A /DeviceCMYK " + tint + "] /B [/Separation /Spot#20B /DeviceCMYK " + tint +
+            "] >> >> >>",
+        Stream("", "/A cs 1 sc 0 0 1 1 re f /B cs 1 sc 0 0 1 1 re f 1 0 0 0 k 0 0 1 1 re f")};
+    std::unique_ptr<Document> document = OpenText("order.pdf", ovtest::PdfOfBodies(objects));
+    std::shared_ptr<PageContent> content = FirstPage(*document);
+    ASSERT_TRUE(content);
+    ASSERT_FALSE(Top(*content).empty());
+    std::vector<KvelSys::Core::uni16string> names;
+    for (const auto& entry : content->GetColorList()) names.push_back(entry.GetSeparation().GetName());
+    ASSERT_GE(names.size(), 3u) << document_files_test::ErrorsOf(*document);
+    EXPECT_EQ(names[0], u"Spot B");
+    EXPECT_EQ(names[1], u"Cyan");
+    EXPECT_NE(std::find(names.begin() + 2, names.end(), u"Spot A"), names.end());
 }
 
 // Every page of the corpus reads without a crash, and the objects of each

@@ -56,6 +56,7 @@
 #include "PdfAction.h"
 #include "PdfBindings.h"
 #include "PdfClipGroups.h"
+#include "PdfPageInfo.h"
 #include "PdfPaintReader.h"
 #include "PdfPatternReader.h"
 #include "PicturePaint.h"
@@ -932,6 +933,7 @@ void ReadAndTidy(Content& content, GOContent* engineContent, GODocument* engineD
             progress.Pop();
             reporter->SetValue(0.3f);
         }
+        ApplyPageSeparationOrder(content);
         MakeClippingGroups(content, reader.GetClipScores(), reporter);
         const bool page = engineContent->GetTypeSet().Intersects(GOTypeSet(GOPageContent::kKind));
         if (page) LayerLooseArt(content);
