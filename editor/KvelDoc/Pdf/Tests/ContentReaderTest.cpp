@@ -23,6 +23,7 @@
 #include "GOPath.h"
 #include "GOText.h"
 #include "InfiniteBox.h"
+#include "MarkReaders.h"
 #include "KvelColorTestResources.h"
 #include "OvTestSupport.h"
 #include "PdfBindings.h"
@@ -621,6 +622,25 @@ TEST_F(ContentReaderTest, PageInformationOrdersTheSeparations) {
     EXPECT_EQ(names[0], u"Spot B");
     EXPECT_EQ(names[1], u"Cyan");
     EXPECT_NE(std::find(names.begin() + 2, names.end(), u"Spot A"), names.end());
+}
+
+// A step after the reading that fails with something no handler knows
+// leaves the content read in part, marked so, with a plain error.
+TEST_F(ContentReaderTest, AnUnknownFailureAfterTheReadingIsReported) {
+    const size_t before = PostReadStepCount();
+    AddPostReadStep([](Visitable&, KvelSys::StatusReporting*) { throw 42; });
+    std::unique_ptr<Document> document = OpenText("step.pdf", OnePage("0 0 1 1 re f", ""));
+    std::shared_ptr<PageContent> content = FirstPage(*document);
+    ASSERT_TRUE(content);
+    const bool read = !Top(*content).empty();
+    ClearPostReadSteps();
+    EXPECT_EQ(before, 0u);
+    EXPECT_TRUE(read);
+    EXPECT_TRUE(content->GetSource()->IsReadFailed());
+    EXPECT_FALSE(content->IsBeingParsed());
+    ErrorAggregator& errors = document->GetErrorAggregator();
+    ASSERT_EQ(errors.GetCount(), 1u);
+    EXPECT_EQ(errors.GetError(0)->GetMessageText(), u"Unspecified error occured");
 }
 
 // Every page of the corpus reads without a crash, and the objects of each

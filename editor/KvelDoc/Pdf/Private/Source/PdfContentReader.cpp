@@ -963,6 +963,9 @@ void ReadAndTidy(Content& content, GOContent* engineContent, GODocument* engineD
         // a half-read content that looks complete.
         document->GetErrorAggregator().Report(KvelSys::Core::StdExceptionWrapper(error));
         failed();
+    } catch (...) {
+        document->GetErrorAggregator().Report(KvelSys::Core::Error(3));
+        failed();
     }
 }
 
