@@ -2,8 +2,10 @@
 
 #include "KvelUIApplicationImpWin.h"
 #include "KvelUIApplicationModalLoopImpWin.h"
+#include "KvelUIControlImpsWin.h"
 #include "KvelUIMenuImpWin.h"
 #include "KvelUIPaneImpWin.h"
+#include "KvelUIPaneStaticTextImpWin.h"
 #include "KvelUICursorImpWin.h"
 #include "KvelUIDrawingImpWin.h"
 #include "KvelUIThemeImpWin.h"
@@ -21,7 +23,7 @@ namespace {
 KvelUIPaneImp* MakeWin32PaneImp(const char* operation, KvelUIPane* pane) {
     if (std::strcmp(operation, "CreateContainingImp") == 0) return new KvelUIPaneContainingImpWin(pane);
     if (std::strcmp(operation, "CreateWindowPaneImp") == 0) return new KvelUIPaneWindowPaneImpWin(pane);
-    return nullptr;
+    return MakeWin32ControlImp(operation, pane);
 }
 
 // The listed window whose native window (or one of its children) lies
@@ -79,6 +81,7 @@ int32_t ShowAssertDialog(const KvelSys::Core::uni16string& caption, const KvelSy
 void InstallWin32UI() {
     SetDefaultImpFactoryMaker(&MakeDefaultFactory);
     SetAssertDialog(&ShowAssertDialog);
+    SetClipboardTextWriter(&WriteClipboardTextWin);
     KvelSys::SetTimerImpMaker(&MakeTimerImpWin32);
     SetModalLoopImpMaker(&MakeModalLoopImpWin);
     SetWindowAtScreenPointFinder(&WindowAtScreenPointWin);

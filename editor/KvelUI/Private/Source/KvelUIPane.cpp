@@ -11,6 +11,7 @@
 #include "KvelUIGuideSet.h"
 #include "KvelUILayout.h"
 #include "KvelUIPaneImp.h"
+#include "KvelUIPaneWindowPane.h"
 #include "KvelUITheme.h"
 #include "KvelUIWindow.h"
 
@@ -1120,6 +1121,10 @@ void KvelUIPane::RebuildFocusChain() {
     KvelUIApplication* application = KvelUIApplication::GetApplication();
     KvelUIPane* focus = application ? application->GetFocusPane() : nullptr;
     for (KvelUIPane* pane = focus; pane && pane->fParent; pane = pane->fParent) pane->fParent->SetTarget(pane);
+    // The window's link leads to its pane tree, so that keys reach the
+    // focused pane before its ancestors and the window.
+    if (focus && focus->fWindow && static_cast<KvelUIPane*>(focus->fWindow->GetContentPane()) == focus->GetRoot())
+        focus->fWindow->SetTarget(focus->GetRoot());
 }
 
 void KvelUIPane::HandleEvent(KvelUIEvent& event) {
