@@ -4,6 +4,7 @@
 #include "KvelUIApplicationModalLoopImpWin.h"
 #include "KvelUIControlImpsWin.h"
 #include "KvelUIMenuImpWin.h"
+#include "KvelUIPaneCustomImpWin.h"
 #include "KvelUIPaneImpWin.h"
 #include "KvelUIPaneStaticTextImpWin.h"
 #include "KvelUICursorImpWin.h"
@@ -23,6 +24,7 @@ namespace {
 KvelUIPaneImp* MakeWin32PaneImp(const char* operation, KvelUIPane* pane) {
     if (std::strcmp(operation, "CreateContainingImp") == 0) return new KvelUIPaneContainingImpWin(pane);
     if (std::strcmp(operation, "CreateWindowPaneImp") == 0) return new KvelUIPaneWindowPaneImpWin(pane);
+    if (std::strcmp(operation, "CreateCustomImp") == 0) return new KvelUIPaneCustomImpWin(pane);
     return MakeWin32ControlImp(operation, pane);
 }
 
