@@ -17,6 +17,12 @@ bool IsFieldPassKey(uint32_t keyCode) {
     return keyCode == 9 || keyCode == 13 || keyCode == 27 || keyCode == 43 || keyCode == 119;
 }
 
+void KeepCaretAfterRefusal(KvelUIPaneDataEntryImp* imp, int32_t caret, size_t length) {
+    if (!imp) return;
+    const int32_t at = std::max(0, std::min(caret - 1, static_cast<int32_t>(std::min<size_t>(length, INT32_MAX))));
+    imp->SetSelection(at, at);
+}
+
 KvelUIPaneDataEntry::KvelUIPaneDataEntry(KvelUIPane* parent, uint32_t id, KvelUIDescription description)
     : KvelUIPane(parent, id, description, nullptr) {
     SetCursorID(5);
@@ -142,7 +148,11 @@ void KvelUIPaneDataEntry::ValueChanged() {
         GetImp()->GetNaturalFrame(natural);
         ResizeFrameTo(std::min(RectWidth(natural) + 7, fMaximumAutomaticWidth), RectHeight(natural));
     }
-    if (fChecker) fChecker->OnTextEdited();
+    if (fChecker) {
+        int32_t start = 0, end = 0;
+        GetSelection(start, end);
+        if (fChecker->OnTextEdited()) KeepCaretAfterRefusal(fEntryImp, end, GetPaneText().size());
+    }
     BroadcastMessage(FourCharCode("vale"));
 }
 

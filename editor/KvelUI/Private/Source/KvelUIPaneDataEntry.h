@@ -29,6 +29,9 @@ public:
 // Keys a one-line field lets go on to its window: Tab, Return, Escape,
 // keypad Enter and F8.
 bool IsFieldPassKey(uint32_t keyCode);
+// After a refused edit put the text back: the caret stays where the
+// refused character went in (setting a text moves it to the start).
+void KeepCaretAfterRefusal(KvelUIPaneDataEntryImp* imp, int32_t caret, size_t length);
 
 class KvelUIPaneDataEntry : public KvelUIPane, public KvelUICheckDataPane {
 public:

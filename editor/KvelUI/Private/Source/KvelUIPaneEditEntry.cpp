@@ -129,9 +129,12 @@ void KvelUIPaneEditEntry::ValueChanged() {
     if (fSettingText) return;
     if (fValidator) {
         const KvelSys::Core::uni16string text = CurrentText();
-        if (fValidator->Validate(text) == 1)
+        if (fValidator->Validate(text) == 1) {
+            int32_t start = 0, end = 0;
+            GetSelection(start, end);
             ShowText(fLastAccepted);
-        else
+            KeepCaretAfterRefusal(fEntryImp, end, fLastAccepted.size());
+        } else
             fLastAccepted = text;
     }
     BroadcastMessage(FourCharCode("vale"));

@@ -48,6 +48,7 @@ void KvelUIPaneStaticTextLightweight::Draw(const KvelUIRect& update) {
     const int32_t alignment = fAlignment >= 0 && fAlignment <= 2 ? fAlignment : 0;
     const int32_t truncation = fTruncation >= 0 && fTruncation <= 2 ? fTruncation : 0;
     KvelUIDrawing drawing(this, 2);
+    if (!drawing.BeginDrawing()) return;
     auto draw = [&](const KvelUIRGBColor& color, double opacity, const KvelUIRect& where) {
         drawing.SetFillColor(color, opacity);
         drawing.DrawTextInRect(text, where, alignment, truncation);
@@ -66,6 +67,7 @@ void KvelUIPaneStaticTextLightweight::Draw(const KvelUIRect& update) {
     } else {
         draw(KvelUIRGBColor::Black(), 1.0, rect);
     }
+    drawing.EndDrawing();
 }
 
 bool KvelUIPaneStaticTextLightweight::ListenToMessage(KvelSys::Broadcaster* sender, uint32_t messageCode,
