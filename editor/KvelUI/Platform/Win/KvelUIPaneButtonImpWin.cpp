@@ -9,16 +9,18 @@ namespace KvelUI {
 
 namespace {
 
+// BN_CLICKED of the control itself.
+bool IsOwnClick(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    return message == WM_COMMAND && wParam < 0x10000 && reinterpret_cast<HWND>(lParam) == handle && handle;
+}
+
+}  // namespace
+
 HWND CreateButtonControl(KvelUIPane* parent, const KvelUIRect& frame, DWORD style) {
     const HWND parentHandle = parent ? KvelUIPaneImpWin::NativeParentOf(parent) : nullptr;
     if (!parentHandle) return nullptr;
     return CreateWindowExW(0, u"BUTTON", u"", WS_CHILD | WS_CLIPSIBLINGS | style, frame.left, frame.top,
                            RectWidth(frame), RectHeight(frame), parentHandle, nullptr, nullptr, nullptr);
-}
-
-// BN_CLICKED of the control itself.
-bool IsOwnClick(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-    return message == WM_COMMAND && wParam < 0x10000 && reinterpret_cast<HWND>(lParam) == handle && handle;
 }
 
 int32_t ReadCheckState(HWND handle) {
@@ -28,26 +30,27 @@ int32_t ReadCheckState(HWND handle) {
     return 0;
 }
 
-// A box before the text: the font's height square, the text beside it.
-void CheckNaturalFrame(KvelUIPaneImpWin& imp, int32_t& width, int32_t& height, KvelUIRect& frame) {
-    if (width == 0 || height == 0) {
-        const HWND handle = imp.GetHandle();
+template <class Interface>
+void KvelUICheckControlImpWin<Interface>::GetNaturalFrame(KvelUIRect& frame) {
+    if (fPreferredWidth == 0 || fPreferredHeight == 0) {
+        const HWND handle = GetHandle();
         const TEXTMETRICW metrics = GetWindowTextMetrics(handle);
         const int32_t h = metrics.tmHeight;
         KvelSys::Core::uni16string text;
-        imp.GetText(text);
+        GetText(text);
         if (text.empty()) {
-            width = height = h;
+            fPreferredWidth = fPreferredHeight = h;
         } else {
             const KvelUIRect measured = MeasureTextInWindow(text, handle, 0);
-            width = h + RectWidth(measured) + metrics.tmAveCharWidth;
-            height = std::max(h, RectHeight(measured));
+            fPreferredWidth = h + RectWidth(measured) + metrics.tmAveCharWidth;
+            fPreferredHeight = std::max(h, RectHeight(measured));
         }
     }
-    frame = MakeRect(0, 0, height, width);
+    frame = MakeRect(0, 0, fPreferredHeight, fPreferredWidth);
 }
 
-}  // namespace
+template class KvelUICheckControlImpWin<KvelUIPaneCheckBoxImp>;
+template class KvelUICheckControlImpWin<KvelUIPaneRadioButtonImp>;
 
 KvelSys::Core::uni16string DoubleAmpersands(const KvelSys::Core::uni16string& text) {
     KvelSys::Core::uni16string doubled;
@@ -112,33 +115,13 @@ LRESULT KvelUIPaneButtonImpWin::WindowProc(HWND window, UINT message, WPARAM wPa
 // Check box.
 
 bool KvelUIPaneCheckBoxImpWin::Create(KvelUIPane* parent, const KvelUIRect& frame) {
-    const HWND handle = CreateButtonControl(parent, frame, BS_NOTIFY | BS_3STATE);
-    if (!handle) return false;
-    SetHandle(handle);
-    Subclass();
-    return true;
+    return MakeControl(parent, frame, BS_NOTIFY | BS_3STATE);
 }
 
 void KvelUIPaneCheckBoxImpWin::SetState(int32_t state) {
     if (!GetHandle()) return;
     const WPARAM check = state == 1 ? BST_CHECKED : state == 2 ? BST_INDETERMINATE : BST_UNCHECKED;
     SendMessageW(GetHandle(), BM_SETCHECK, check, 0);
-}
-
-int32_t KvelUIPaneCheckBoxImpWin::GetState() { return ReadCheckState(GetHandle()); }
-
-void KvelUIPaneCheckBoxImpWin::SetText(const KvelSys::Core::uni16string& text) {
-    fPreferredWidth = fPreferredHeight = 0;
-    KvelUIPaneImpWin::SetText(DoubleAmpersands(text));
-}
-
-void KvelUIPaneCheckBoxImpWin::GetText(KvelSys::Core::uni16string& text) {
-    KvelUIPaneImpWin::GetText(text);
-    text = SingleAmpersands(text);
-}
-
-void KvelUIPaneCheckBoxImpWin::GetNaturalFrame(KvelUIRect& frame) {
-    CheckNaturalFrame(*this, fPreferredWidth, fPreferredHeight, frame);
 }
 
 LRESULT KvelUIPaneCheckBoxImpWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -156,32 +139,12 @@ LRESULT KvelUIPaneCheckBoxImpWin::WindowProc(HWND window, UINT message, WPARAM w
 // Radio button.
 
 bool KvelUIPaneRadioButtonImpWin::Create(KvelUIPane* parent, const KvelUIRect& frame) {
-    const HWND handle = CreateButtonControl(parent, frame, WS_TABSTOP | BS_RADIOBUTTON);
-    if (!handle) return false;
-    SetHandle(handle);
-    Subclass();
-    return true;
+    return MakeControl(parent, frame, WS_TABSTOP | BS_RADIOBUTTON);
 }
 
 void KvelUIPaneRadioButtonImpWin::SetState(int32_t state) {
     if (!GetHandle() || state < 0 || state > 2) return;
     SendMessageW(GetHandle(), BM_SETCHECK, state == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
-int32_t KvelUIPaneRadioButtonImpWin::GetState() { return ReadCheckState(GetHandle()); }
-
-void KvelUIPaneRadioButtonImpWin::SetText(const KvelSys::Core::uni16string& text) {
-    fPreferredWidth = fPreferredHeight = 0;
-    KvelUIPaneImpWin::SetText(DoubleAmpersands(text));
-}
-
-void KvelUIPaneRadioButtonImpWin::GetText(KvelSys::Core::uni16string& text) {
-    KvelUIPaneImpWin::GetText(text);
-    text = SingleAmpersands(text);
-}
-
-void KvelUIPaneRadioButtonImpWin::GetNaturalFrame(KvelUIRect& frame) {
-    CheckNaturalFrame(*this, fPreferredWidth, fPreferredHeight, frame);
 }
 
 LRESULT KvelUIPaneRadioButtonImpWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -63,13 +63,28 @@ void KvelUIPaneDataEntry::MakeControl() {
 
 uint32_t KvelUIPaneDataEntry::GetKind() { return FourCharCode("nter"); }
 
+void KvelUIFieldPreferredSize::SetFromSample(const KvelSys::Core::uni16string& text, KvelUIPaneImp* imp) {
+    KvelUIRect natural;
+    if (imp) imp->GetNaturalFrame(natural);
+    fHeight = RectHeight(natural);
+    fWidth = 7 * static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX / 7));
+}
+
+bool KvelUIFieldPreferredSize::Get(int32_t& width, int32_t& height) const {
+    if (fWidth == 0 && fHeight == 0) return false;
+    width = fWidth;
+    height = fHeight;
+    return true;
+}
+
+KvelSys::Core::uni16string TextOfPane(KvelUIPane& pane) {
+    KvelSys::Core::uni16string text;
+    pane.GetText(text);
+    return text;
+}
+
 void KvelUIPaneDataEntry::GetMinimumSize(int32_t& width, int32_t& height) {
-    if (fPreferredWidth != 0 || fPreferredHeight != 0) {
-        width = fPreferredWidth;
-        height = fPreferredHeight;
-        return;
-    }
-    KvelUIPane::GetMinimumSize(width, height);
+    if (!fPreferred.Get(width, height)) KvelUIPane::GetMinimumSize(width, height);
 }
 
 void KvelUIPaneDataEntry::SetCheckData(KvelUICheckDataEntry* checker) {
@@ -120,17 +135,10 @@ void KvelUIPaneDataEntry::GetSelection(int32_t& start, int32_t& end) {
 }
 
 void KvelUIPaneDataEntry::SetSampleText(const KvelSys::Core::uni16string& text) {
-    KvelUIRect natural;
-    if (GetImp()) GetImp()->GetNaturalFrame(natural);
-    fPreferredHeight = RectHeight(natural);
-    fPreferredWidth = 7 * static_cast<int32_t>(text.size());
+    fPreferred.SetFromSample(text, GetImp());
 }
 
-KvelSys::Core::uni16string KvelUIPaneDataEntry::GetPaneText() {
-    KvelSys::Core::uni16string text;
-    GetText(text);
-    return text;
-}
+KvelSys::Core::uni16string KvelUIPaneDataEntry::GetPaneText() { return TextOfPane(*this); }
 
 void KvelUIPaneDataEntry::SetPaneText(const KvelSys::Core::uni16string& text) {
     fSettingText = true;

@@ -31,6 +31,33 @@ using KvelUIClipboardTextWriter = bool (*)(const KvelSys::Core::uni16string& tex
 void SetClipboardTextWriter(KvelUIClipboardTextWriter writer);
 bool WriteClipboardText(const KvelSys::Core::uni16string& text);
 
+// A model a text pane shows through its formatter (owned). The pane
+// listens to the model and hands its messages here.
+class KvelUIModelTextBinding {
+public:
+    KvelUIModelTextBinding() = default;
+    ~KvelUIModelTextBinding() { delete fFormatter; }
+    KvelUIModelTextBinding(const KvelUIModelTextBinding&) = delete;
+    KvelUIModelTextBinding& operator=(const KvelUIModelTextBinding&) = delete;
+
+    // The owner listens to the model, and to units changes while it has one.
+    void SetModel(KvelSys::Listener* owner, KvelUIModel* model);
+    KvelUIModel* GetModel() const { return fModel; }
+    // False for the installed one (kept).
+    bool SetFormatter(KvelUIModelFormatter* formatter);
+    KvelUIModelFormatter* GetFormatter() const { return fFormatter; }
+    // Empty without a model or a formatter.
+    KvelSys::Core::uni16string Text();
+    // True when the message asks for the text again; a deleted model is
+    // forgotten.
+    bool Heard(KvelSys::Broadcaster* sender, uint32_t messageCode);
+    void Release(KvelSys::Listener* owner);
+
+private:
+    KvelUIModel* fModel = nullptr;
+    KvelUIModelFormatter* fFormatter = nullptr;
+};
+
 class KvelUIPaneStaticText : public KvelUIPane {
 public:
     KvelUIPaneStaticText(KvelUIPane* parent, uint32_t id, const KvelSys::Core::uni16string& text, int32_t alignment);
@@ -77,8 +104,7 @@ private:
     bool fWordWrap = false;
     KvelSys::Core::uni16string fSampleText;
     int32_t fWidthInCharacters = 0;
-    KvelUIModel* fModel = nullptr;
-    KvelUIModelFormatter* fFormatter = nullptr;
+    KvelUIModelTextBinding fShown;
     KvelUIPaneStaticTextImp* fStaticImp = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "ApplicationFolders.h"
 #include "KvelUICheckDataRegistry.h"
 #include "KvelUIImpFactory.h"
+#include "KvelUIPaneDataEntry.h"
 #include "KvelUIPaneTitle.h"
 
 namespace KvelUI {
@@ -34,10 +35,6 @@ KvelUIPaneStaticValue::~KvelUIPaneStaticValue() { delete fChecker; }
 
 uint32_t KvelUIPaneStaticValue::GetKind() { return FourCharCode("valu"); }
 
-KvelSys::Core::uni16string KvelUIPaneStaticValue::GetPaneText() {
-    KvelSys::Core::uni16string text;
-    GetText(text);
-    return text;
-}
+KvelSys::Core::uni16string KvelUIPaneStaticValue::GetPaneText() { return TextOfPane(*this); }
 
 }  // namespace KvelUI
