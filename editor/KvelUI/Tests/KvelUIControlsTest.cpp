@@ -416,6 +416,12 @@ TEST_F(ControlsTest, StaticTextSizesStylesAndCopy) {
     EXPECT_EQ(menu.GetItemCount(), 1);
     EXPECT_TRUE(text->ExecuteContextMenu(FourCharCode("copy")));
     EXPECT_EQ(copied, (std::vector<uni16string>{u"Some text"}));
+    // The pane's contextual menu offers the same item.
+    KvelUI::KvelUIContextualMenu contextual;
+    text->PrepareContextMenu(contextual, {0, 0});
+    ASSERT_EQ(contextual.GetItemCount(), 1);
+    text->PerformContextMenuItem(contextual.GetItem(0));
+    EXPECT_EQ(copied.size(), 2u);
     KvelUI::SetClipboardTextWriter(nullptr);
 
     auto* label = new KvelUI::KvelUIPaneLabel(fRoot.get(), 0, u"Name:");

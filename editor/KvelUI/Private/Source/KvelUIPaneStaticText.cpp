@@ -179,4 +179,10 @@ void KvelUIPaneStaticText::SetFormatter(KvelUIModelFormatter* formatter) {
 
 void KvelUIPaneStaticText::RefreshText() { SetText(fShown.Text()); }
 
+void KvelUIPaneStaticText::PrepareContextMenu(KvelUIContextualMenu& menu, const KvelUIPointD& point) { SetupContextMenu(menu); }
+
+void KvelUIPaneStaticText::PerformContextMenuItem(KvelUIMenuItem* item) {
+    if (item) ExecuteContextMenu(item->GetCommand());
+}
+
 }  // namespace KvelUI

@@ -76,6 +76,8 @@ public:
     // the clipboard.
     void SetupContextMenu(KvelUIMenu& menu);
     bool ExecuteContextMenu(uint32_t command);
+    void PrepareContextMenu(KvelUIContextualMenu& menu, const KvelUIPointD& point) override;
+    void PerformContextMenuItem(KvelUIMenuItem* item) override;
 
     void SetAlignment(int32_t alignment);
     void SetTruncation(int32_t mode);
