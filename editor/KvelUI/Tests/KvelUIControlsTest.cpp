@@ -819,3 +819,44 @@ TEST_F(ControlsTest, StringViewSwapsBetweenTextAndField) {
 }
 
 }  // namespace controls_test
+
+namespace controls_test {
+
+// Keys that reach a container past its focused field.
+class ChainKeySpy : public KvelUI::KvelUIPaneContaining {
+public:
+    using KvelUIPaneContaining::KvelUIPaneContaining;
+    void HandleEvent(KvelUI::KvelUIEvent& event) override {
+        if (auto* key = dynamic_cast<KvelUI::KvelUIKeyboardEvent*>(&event)) keys.push_back(key->GetKeyCode());
+        KvelUIPaneContaining::HandleEvent(event);
+    }
+    std::vector<uint32_t> keys;
+};
+
+TEST_F(ControlsTest, KeysReachTheFocusedFieldThroughItsWindow) {
+    fApplication->AppendToChain(&fApplication->GetFirstSubChainCommander());
+    fApplication->AppendToChain(&fApplication->GetWindowSubChainCommander());
+    auto window = kveluitest::MakeTestWindow(MakeRect(0, 0, 200, 300), KvelUI::kWindowClassPalette | 4);
+    window->Show();
+    KvelUI::KvelUIPointerEvent<KvelUI::KvelUIWindow> activated(FourCharCode("actw"), window.get());
+    fApplication->HandleEvent(activated);
+    auto* spy = new ChainKeySpy(window->GetContentPane(), MakeRect(0, 0, 100, 100));
+    auto* entry = new KvelUI::KvelUIPaneDataEntry(spy, 0, false);
+    Focus(entry);
+    auto press = [&](uint32_t code) {
+        KvelUI::KvelUIKeyboardEvent key(FourCharCode("keyd"), code, 0, 0, uni16string());
+        fApplication->ProcessEvent(key);
+    };
+    press(65);
+    press(119);
+    EXPECT_EQ(spy->keys, (std::vector<uint32_t>{119}));
+    // Another window joining the chain leaves the field's links in place.
+    auto other = kveluitest::MakeTestWindow(MakeRect(0, 400, 200, 700), KvelUI::kWindowClassPalette | 4);
+    other->Show();
+    press(119);
+    EXPECT_EQ(spy->keys, (std::vector<uint32_t>{119, 119}));
+    other.reset();
+    window.reset();
+}
+
+}  // namespace controls_test
