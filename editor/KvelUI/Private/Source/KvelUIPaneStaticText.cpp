@@ -20,6 +20,15 @@ KvelSys::Core::uni16string StandardMenuText(const char* key) {
                                                              "KvelUIFramework");
 }
 
+void CreateStaticTextControl(KvelUIPaneStaticTextImp* imp, KvelUIPane* pane, int32_t alignment) {
+    if (!imp) return;
+    KvelUIRect native;
+    pane->GetNativeFrame(native);
+    imp->Create(pane->GetParent(), native);
+    imp->SetWordWrap(false);
+    imp->SetAlignment(alignment);
+}
+
 void SetClipboardTextWriter(KvelUIClipboardTextWriter writer) { gClipboardTextWriter = writer; }
 
 bool WriteClipboardText(const KvelSys::Core::uni16string& text) {
@@ -83,13 +92,7 @@ KvelUIPaneStaticText::~KvelUIPaneStaticText() { fShown.Release(this); }
 void KvelUIPaneStaticText::MakeControl(const KvelSys::Core::uni16string& text, int32_t alignment, bool withText) {
     SetImp(MakePaneImp(&KvelUIImpFactory::CreateStaticTextImp, this));
     fStaticImp = dynamic_cast<KvelUIPaneStaticTextImp*>(GetImp());
-    if (fStaticImp) {
-        KvelUIRect native;
-        GetNativeFrame(native);
-        fStaticImp->Create(GetParent(), native);
-        fStaticImp->SetWordWrap(false);
-        fStaticImp->SetAlignment(0);
-    }
+    CreateStaticTextControl(fStaticImp, this, 0);
     FinishCreate();
     if (withText) SetText(text);
     if (fStaticImp) fStaticImp->SetAlignment(alignment);

@@ -24,6 +24,10 @@ public:
     virtual int32_t GetHeightForWidth(int32_t width) = 0;
 };
 
+// The control of a static-text pane: made at the pane's native frame, one
+// line, aligned (nothing without an imp).
+void CreateStaticTextControl(KvelUIPaneStaticTextImp* imp, KvelUIPane* pane, int32_t alignment);
+
 // The text of the table "KvelUIFramework" under stdm/menu/<key>.
 KvelSys::Core::uni16string StandardMenuText(const char* key);
 // Hands the text to the clipboard of the platform; false without one.

@@ -14,13 +14,7 @@ KvelUIPaneStaticValue::KvelUIPaneStaticValue(KvelUIPane* parent, uint32_t id, Kv
     : KvelUIPane(parent, id, description, nullptr) {
     SetImp(MakePaneImp(&KvelUIImpFactory::CreateStaticTextImp, this));
     fStaticImp = dynamic_cast<KvelUIPaneStaticTextImp*>(GetImp());
-    if (fStaticImp) {
-        KvelUIRect native;
-        GetNativeFrame(native);
-        fStaticImp->Create(GetParent(), native);
-        fStaticImp->SetWordWrap(false);
-        fStaticImp->SetAlignment(0);
-    }
+    CreateStaticTextControl(fStaticImp, this, 0);
     KvelSys::Core::uni16string title;
     if (ReadPaneTitle(description, GetID(), GetWindow(), title) && GetImp()) GetImp()->SetText(title);
     FinishCreate();
