@@ -103,10 +103,18 @@ void ClickOn(HWND control) {
     GetWindowRect(control, &area);
     SetCursorPos((area.left + area.right) / 2, (area.top + area.bottom) / 2);
     Pump(10);
+    // The press and release carry the place themselves: a cursor move
+    // alone may reach the X server after them.
+    const int x = (area.left + area.right) / 2, y = (area.top + area.bottom) / 2;
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     INPUT inputs[2] = {};
-    inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(x, 65535, width - 1);
+        input.mi.dy = MulDiv(y, 65535, height - 1);
+    }
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP;
     SendInput(2, inputs, sizeof(INPUT));
     // Input reaches the queue through the X server: give it time.
     Pump();
