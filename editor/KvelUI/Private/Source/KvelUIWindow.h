@@ -185,6 +185,10 @@ public:
     void SetModified(bool modified);
     bool IsModified() const { return fModified; }
     uint32_t GetTextContext() const { return fTextContext; }
+    // The look of the content (2 palettes, 3 splash screens), which sets
+    // the margin of described panes.
+    void SetThemeKind(int32_t kind) { fThemeKind = kind; }
+    int32_t GetThemeKind() const { return fThemeKind; }
 
     // Panes and buttons.
     KvelUIPaneWindowPane* GetContentPane() const { return fContentPane; }
