@@ -108,35 +108,6 @@ void KvelUICursorImpWin::Show() {
     if (fCursor) ::SetCursor(fCursor);
 }
 
-namespace {
-// The screen holding the window, or the main screen.
-MONITORINFO ScreenOf(HWND window) {
-    MONITORINFO info = {};
-    info.cbSize = sizeof(info);
-    HMONITOR monitor = window ? MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)
-                              : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-    if (!GetMonitorInfoW(monitor, &info)) info = MONITORINFO{};
-    return info;
-}
-}  // namespace
-
-KvelUIRect GetScreenWorkArea(HWND window) { return FromRECT(ScreenOf(window).rcWork); }
-
-KvelUIRect GetScreenRect(HWND window) { return FromRECT(ScreenOf(window).rcMonitor); }
-
-KvelUIRect ClipToScreen(const KvelUIRect& rect) {
-    const RECT r = {rect.left, rect.top, rect.right, rect.bottom};
-    MONITORINFO info = {};
-    info.cbSize = sizeof(info);
-    if (!GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &info)) return rect;
-    const RECT& work = info.rcWork;
-    const int32_t w = std::min<int32_t>(RectWidth(rect), work.right - work.left);
-    const int32_t h = std::min<int32_t>(RectHeight(rect), work.bottom - work.top);
-    const int32_t left = std::clamp<int32_t>(rect.left, work.left, work.right - w);
-    const int32_t top = std::clamp<int32_t>(rect.top, work.top, work.bottom - h);
-    return MakeRect(top, left, top + h, left + w);
-}
-
 KvelUIDrawingImage* GetStandardIconImage(int32_t kind) {
     LPCSTR name = nullptr;
     switch (kind) {

@@ -32,18 +32,6 @@ public:
     using ClickAndHoldHelperImpBase::ClickAndHoldHelperImpBase;
 };
 
-// Themes take the system's colours.
-class KvelUIThemeImpFactoryWin : public KvelUIThemeImpFactory {
-public:
-    KvelUIRGBColor GetWindowColor() override { return KvelUIRGBColor::FromPlatform(GetSysColor(COLOR_WINDOW)); }
-    KvelUIRGBColor GetButtonFaceColor() override { return KvelUIRGBColor::FromPlatform(GetSysColor(COLOR_BTNFACE)); }
-};
-
-// The work area and the whole rectangle of the screen holding the window
-// (null: the main screen); a rectangle moved and cut to lie on its screen.
-KvelUIRect GetScreenWorkArea(HWND window);
-KvelUIRect GetScreenRect(HWND window);
-KvelUIRect ClipToScreen(const KvelUIRect& rect);
 // Kind 0 error, 1 warning, 2 information; null for other kinds. Owned by
 // the caller.
 KvelUIDrawingImage* GetStandardIconImage(int32_t kind);

@@ -6,6 +6,7 @@
 #include "KvelUIPaneImpWin.h"
 #include "KvelUICursorImpWin.h"
 #include "KvelUIDrawingImpWin.h"
+#include "KvelUIThemeImpWin.h"
 #include "KvelUITimerImpWin32.h"
 #include "KvelUIWindowImpWin.h"
 #include "KvelUIWindowList.h"

@@ -1,5 +1,6 @@
 #include "KvelUIPaneImpWin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "KvelUIApplication.h"
 #include "KvelUIApplicationImpWin.h"
 #include "KvelUIEvent.h"
+#include "KvelUICursor.h"
+#include "KvelUIThemeImpWin.h"
 #include "KvelUIWin32Support.h"
 #include "KvelUIWindow.h"
 
@@ -58,6 +61,7 @@ KvelUIPointD PointFromLParam(LPARAM lParam) {
 }
 
 KvelUIPaneImpWin::~KvelUIPaneImpWin() {
+    EndBuffer();
     if (!fHandle) return;
     const HWND handle = fHandle;
     fHandle = nullptr;
@@ -164,6 +168,70 @@ HWND KvelUIPaneImpWin::NativeParentOf(KvelUIPane* pane) {
     return nullptr;
 }
 
+void KvelUIPaneImpWin::BeginBuffer() {
+    if (fMemoryDC || !fHandle) return;
+    fPaint = PAINTSTRUCT{};
+    fPaintDC = BeginPaint(fHandle, &fPaint);
+    if (!fPaintDC) return;
+    fMemoryDC = CreateCompatibleDC(fPaintDC);
+    SetGraphicsMode(fMemoryDC, GM_ADVANCED);
+    const KvelUIRect& frame = GetPane()->GetFrame();
+    fBufferBitmap = CreateCompatibleBitmap(fPaintDC, std::max(1, RectWidth(frame)), std::max(1, RectHeight(frame)));
+    fDisplacedBitmap = SelectObject(fMemoryDC, fBufferBitmap);
+    // Without a theme of this platform the dialog face shows, never an
+    // uninitialised bitmap.
+    KvelUIThemeImpWin* theme = KvelUIThemeImpWin::ForPane(GetPane());
+    ::FillRect(fMemoryDC, &fPaint.rcPaint, theme ? theme->GetBackgroundBrush(GetPane()) : GetSysColorBrush(COLOR_BTNFACE));
+}
+
+void KvelUIPaneImpWin::EndBuffer() {
+    if (!fMemoryDC) {
+        if (fPaintDC && fHandle) EndPaint(fHandle, &fPaint);
+        fPaintDC = nullptr;
+        return;
+    }
+    const RECT& area = fPaint.rcPaint;
+    BitBlt(fPaintDC, area.left, area.top, area.right - area.left, area.bottom - area.top, fMemoryDC, area.left,
+           area.top, SRCCOPY);
+    SelectObject(fMemoryDC, fDisplacedBitmap);
+    DeleteObject(fBufferBitmap);
+    DeleteDC(fMemoryDC);
+    fMemoryDC = nullptr;
+    fBufferBitmap = nullptr;
+    fDisplacedBitmap = nullptr;
+    if (fHandle) EndPaint(fHandle, &fPaint);
+    fPaintDC = nullptr;
+}
+
+HDC KvelUIPaneImpWin::GetBufferContext() {
+    BeginBuffer();
+    return fMemoryDC;
+}
+
+void KvelUIPaneImpWin::Draw(const KvelUIRect&) {
+    if (!fDoubleBuffered || !fHandle) return;
+    BeginBuffer();
+    if (fMemoryDC) SendMessageW(fHandle, WM_PRINT, reinterpret_cast<WPARAM>(fMemoryDC), PRF_CLIENT);
+}
+
+void KvelUIPaneImpWin::Update() {
+    RECT area;
+    if (!fHandle || !GetUpdateRect(fHandle, &area, FALSE)) return;
+    GetPane()->DrawTree(FromRECT(area));
+    EndBuffer();
+}
+
+LRESULT KvelUIPaneImpWin::ControlColor(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const HWND control = reinterpret_cast<HWND>(lParam);
+    if (control && control != window) return ReflectToControl(window, control, message, wParam, lParam);
+    KvelUIThemeImpWin* theme = KvelUIThemeImpWin::ForPane(GetPane());
+    if (!theme) return CallPreviousProc(window, message, wParam, lParam);
+    const HDC context = reinterpret_cast<HDC>(wParam);
+    SetBkMode(context, TRANSPARENT);
+    SetTextColor(context, theme->GetTextColor(GetPane()));
+    return reinterpret_cast<LRESULT>(theme->GetBackgroundBrush(GetPane()));
+}
+
 LRESULT CALLBACK KvelUIPaneImpWin::SharedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     KvelUIPane* pane = PaneForWindow(window);
     KvelUIPaneImpWin* imp = PaneImpFor(pane);
@@ -229,6 +297,37 @@ LRESULT KvelUIPaneImpWin::WindowProc(HWND window, UINT message, WPARAM wParam, L
         case WM_KILLFOCUS:
             if (application && application->GetFocusPane()) SendFocusEvent(pane, FourCharCode("foou"));
             break;
+        case WM_PAINT: {
+            RECT area;
+            if (window != fHandle || !GetUpdateRect(window, &area, FALSE)) break;
+            if (!fDoubleBuffered) {
+                pane->DrawTree(FromRECT(area));
+                EndBuffer();
+                break;
+            }
+            // Opened first, so that the paint is validated even when no
+            // pane of the tree draws.
+            BeginBuffer();
+            pane->DrawTree(FromRECT(area));
+            EndBuffer();
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            if (fDoubleBuffered) return 1;
+            break;
+        case WM_PRINTCLIENT:
+        case WM_PRINT:
+            // Printing into the buffer is the previous procedure's own
+            // painting, never ours again.
+            return CallPreviousProc(window, message, wParam, lParam);
+        case WM_SETCURSOR:
+            if (pane->GetCursorID() != 0 && LOWORD(lParam) == HTCLIENT &&
+                KvelUICursorManager::Instance().SetCursor(int32_t(pane->GetCursorID())))
+                return 1;
+            break;
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORSTATIC:
+            return ControlColor(window, message, wParam, lParam);
         case WM_DRAWITEM:
             return ReflectToControl(window, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem, message, wParam,
                                     lParam);

@@ -34,7 +34,20 @@ public:
     bool IsVisible() override;
     void GetNaturalFrame(KvelUIRect& frame) override { frame = KvelUIRect(); }
 
+    // With the double buffer: the control prints itself into the buffer.
+    void Draw(const KvelUIRect& update) override;
+    void Update() override;
+
     virtual LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // One off-screen buffer per paint: opened by the first drawing (nothing
+    // when open), copied to the window and closed by EndBuffer.
+    void BeginBuffer();
+    void EndBuffer();
+    // The buffer's memory context (the buffer opened first).
+    HDC GetBufferContext();
+    bool IsBufferOpen() const { return fMemoryDC != nullptr; }
+    void SetDoubleBuffered(bool on) { fDoubleBuffered = on; }
 
     HWND GetHandle() const { return fHandle; }
     void SetHandle(HWND handle) { fHandle = handle; }
@@ -50,12 +63,19 @@ public:
 private:
     static LRESULT CALLBACK SharedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT LeftButtonDown(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT ControlColor(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND fHandle = nullptr;
     WNDPROC fPreviousProc = nullptr;
     bool fUsesCapture = false;
     KvelUIRect fLastFrame;
     bool fHasLastFrame = false;
+    bool fDoubleBuffered = true;
+    HDC fPaintDC = nullptr;
+    HDC fMemoryDC = nullptr;
+    PAINTSTRUCT fPaint = {};
+    HBITMAP fBufferBitmap = nullptr;
+    HGDIOBJ fDisplacedBitmap = nullptr;
 };
 
 // The toolkit's modifier bits from the keyboard state and from a mouse

@@ -11,6 +11,7 @@
 #include "KvelUIGuideSet.h"
 #include "KvelUILayout.h"
 #include "KvelUIPaneImp.h"
+#include "KvelUITheme.h"
 #include "KvelUIWindow.h"
 
 namespace KvelUI {
@@ -1081,6 +1082,32 @@ bool KvelUIPane::AutoScrollAt(const KvelUIPointD& point) {
 
 void KvelUIPane::Draw(const KvelUIRect& update) {
     if (fImp) fImp->Draw(update);
+}
+
+class KvelUIPane::ThemeLink : public KvelUIThemeUser {
+public:
+    explicit ThemeLink(KvelUIPane* pane) : fOwner(pane) {}
+    uint32_t GetThemeCode() const override {
+        return fOwner->fTheme ? fOwner->fTheme->GetCode() : fOwner->fThemeID;
+    }
+    void ClearTheme() override {
+        fOwner->fThemeID = 0;
+        fOwner->fTheme = nullptr;
+    }
+
+private:
+    KvelUIPane* fOwner;
+};
+
+void KvelUIPane::SetTheme(uint32_t id, KvelUITheme* theme) {
+    if (id == fThemeID && theme == fTheme && (theme || id == 0)) return;
+    fThemeID = id;
+    fTheme = theme ? theme : id != 0 ? KvelUITheme::FindTheme(id) : nullptr;
+    if (fTheme && !fThemeLink) fThemeLink = std::make_unique<ThemeLink>(this);
+    if (fTheme) fTheme->ApplyToPane(this);
+    const std::vector<KvelUIPane*> children = fChildren;
+    for (KvelUIPane* child : children)
+        if (child->fThemeID == 0) child->SetTheme(0, fTheme);
 }
 
 void KvelUIPane::DrawTree(const KvelUIRect& update) {

@@ -3,6 +3,7 @@
 // children, its layout and its imp, keeps all of its geometry itself and
 // is at once a broadcaster, a listener and a link of the command chain.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "BroadcastParameter.h"
@@ -17,6 +18,7 @@ namespace KvelUI {
 
 class KvelUILayout;
 class KvelUIPaneImp;
+class KvelUITheme;
 class KvelUIWindow;
 
 // A press, release or move as the window routes it.
@@ -269,6 +271,11 @@ public:
     bool IsTooltipEnabled() const { return fTooltipEnabled; }
     void SetPaneState(uint32_t state);
     uint32_t GetPaneState() const { return fState; }
+    // The theme of the code (0: none of its own), the given one or else the
+    // registered one; children without a code of their own follow.
+    void SetTheme(uint32_t id, KvelUITheme* theme);
+    uint32_t GetThemeID() const { return fThemeID; }
+    KvelUITheme* GetTheme() const { return fTheme; }
     void SetCursorID(uint32_t id) { fCursorID = id; }
     uint32_t GetCursorID() const { return fCursorID; }
     void SetWheelScrolls(bool on) { fWheel = on; }
@@ -360,6 +367,11 @@ private:
     bool fAdjusting = false;
     bool fDeletionPending = false;
     KvelUIPaneImp* fImp = nullptr;
+    uint32_t fThemeID = 0;
+    KvelUITheme* fTheme = nullptr;
+    // Told when the theme is deleted; made with the first theme.
+    class ThemeLink;
+    std::unique_ptr<ThemeLink> fThemeLink;
 };
 
 // Pre-order walk over a root's descendants (not the root), only panes of

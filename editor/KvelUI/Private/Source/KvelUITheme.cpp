@@ -8,6 +8,7 @@
 #include "KvelUIDrawing.h"
 #include "KvelUIPane.h"
 #include "KvelUIResourceManager.h"
+#include "KvelUIScreenRules.h"
 
 namespace KvelUI {
 
@@ -64,14 +65,7 @@ public:
         if (state.IsSelected())
             return state.IsSelectionActive() ? KvelUIRGBColor::SelectionBackground() : ButtonFace();
         if (!state.IsAlternateRow()) return WindowColor();
-        // The window colour moved 35 % towards button face, per byte.
-        const uint32_t w = WindowColor().ToPlatform(), b = ButtonFace().ToPlatform();
-        uint32_t mixed = 0;
-        for (int shift = 0; shift < 24; shift += 8) {
-            const int cw = int((w >> shift) & 0xff), cb = int((b >> shift) & 0xff);
-            mixed |= uint32_t(int(cw + 0.35 * (cb - cw))) << shift;
-        }
-        return KvelUIRGBColor::FromPlatform(mixed);
+        return KvelUIRGBColor::FromPlatform(ListStripeColor(WindowColor().ToPlatform(), ButtonFace().ToPlatform()));
     }
 };
 
@@ -188,6 +182,10 @@ KvelUIRGBColor KvelUITheme::GetColor(uint32_t state) { return fImp ? fImp->GetCo
 
 void KvelUITheme::DrawBackground(KvelUIPane* pane) {
     if (fImp) fImp->DrawBackground(pane);
+}
+
+void KvelUITheme::ApplyToPane(KvelUIPane* pane) {
+    if (fImp) fImp->ApplyToPane(pane);
 }
 
 KvelUITheme* KvelUITheme::FindTheme(uint32_t code) {

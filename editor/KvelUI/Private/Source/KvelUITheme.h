@@ -55,7 +55,8 @@ class KvelUIThemeImp {
 public:
     explicit KvelUIThemeImp(KvelUITheme* theme) : fTheme(theme) {}
     virtual ~KvelUIThemeImp() = default;
-    virtual void Attach(KvelUIPane* /*pane*/) {}
+    // When a pane takes the theme.
+    virtual void ApplyToPane(KvelUIPane* /*pane*/) {}
     virtual void DrawBackground(KvelUIPane* pane);
     virtual int32_t GetMetric(uint32_t /*state*/) { return 17; }
     virtual KvelUIRGBColor GetColor(uint32_t /*state*/) { return KvelUIRGBColor::SelectionBackground(); }
@@ -98,6 +99,7 @@ public:
     // Red without imp.
     virtual KvelUIRGBColor GetColor(uint32_t state);
     virtual void DrawBackground(KvelUIPane* pane);
+    virtual void ApplyToPane(KvelUIPane* pane);
 
     uint32_t GetCode() const { return fCode; }
     int32_t GetFontSizeClass() const { return fFontSizeClass; }

@@ -8,6 +8,7 @@
 
 #include "KvelUIApplicationImpWin.h"
 #include "KvelUICursorImpWin.h"
+#include "KvelUIScreensWin.h"
 #include "ApplicationFolders.h"
 #include "KvelUIResourceManager.h"
 
@@ -47,11 +48,25 @@ TEST_F(GuiCursorTest, StandardAndPictureCursorsAreShown) {
 }
 
 TEST_F(GuiCursorTest, ScreensAndIcons) {
-    const KvelUI::KvelUIRect screen = KvelUI::GetScreenRect(nullptr);
-    EXPECT_GT(KvelUI::RectWidth(screen), 0);
-    const KvelUI::KvelUIRect work = KvelUI::GetScreenWorkArea(nullptr);
+    // The test desktop is one 1024 × 768 screen.
+    const KvelUI::KvelUIRect screen = KvelUI::GetScreenRect(KvelUI::kScreenDesktop);
+    EXPECT_EQ(KvelUI::MakeRect(0, 0, 768, 1024), screen);
+    EXPECT_EQ(screen, KvelUI::GetScreenRect(KvelUI::kScreenMain));
+    EXPECT_EQ(screen, KvelUI::GetMonitorRect(0));
+    EXPECT_EQ(KvelUI::KvelUIRect(), KvelUI::GetMonitorRect(1));
+    const KvelUI::KvelUIRect work = KvelUI::GetScreenWorkArea(KvelUI::kScreenMain);
     EXPECT_GE(work.top, screen.top);
     EXPECT_LE(work.bottom, screen.bottom);
+    EXPECT_GT(KvelUI::GetScreenResolutionX(), 0);
+    // Half off the right edge comes back; larger than the desktop ends at
+    // its top-left corner.
+    KvelUI::KvelUIRect half = KvelUI::MakeRect(100, 900, 300, 1150);
+    KvelUI::KeepRectOnScreen(half);
+    EXPECT_EQ(KvelUI::MakeRect(100, 774, 300, 1024), half);
+    KvelUI::KvelUIRect huge = KvelUI::MakeRect(-10, -20, 900, 1200);
+    KvelUI::KeepRectOnScreen(huge);
+    EXPECT_EQ(0, huge.top);
+    EXPECT_EQ(0, huge.left);
     const KvelUI::KvelUIRect clipped = KvelUI::ClipToScreen(KvelUI::MakeRect(-50, -80, 50, 120));
     EXPECT_EQ(work.top, clipped.top);
     EXPECT_EQ(work.left, clipped.left);
