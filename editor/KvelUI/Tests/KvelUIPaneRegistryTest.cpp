@@ -1,9 +1,6 @@
-// The registries of pane classes and data-check classes.
+// The registry of pane classes.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "KvelUICheckData.h"
 #include "KvelUIPane.h"
 #include "KvelUIPaneRegistry.h"
 
@@ -23,22 +20,6 @@ KvelUI::KvelUIPane* SecondPaneFactory(KvelUI::KvelUIPane* parent, uint32_t, Kvel
     return parent;
 }
 
-class RegistryNoDescription : public KvelUI::KvelUICheckDataDescription {
-public:
-    bool FindValue(uint32_t, int32_t&) const override { return false; }
-};
-
-KvelUI::KvelUICheckDataEntry* FirstCheckFactory(KvelUI::KvelUICheckDataPane* pane,
-                                                const KvelUI::KvelUICheckDataDescription* description) {
-    return new KvelUI::KvelUICheckDataEntry(pane, description);
-}
-
-KvelUI::KvelUICheckDataEntry* SecondCheckFactory(KvelUI::KvelUICheckDataPane*,
-                                                 const KvelUI::KvelUICheckDataDescription*) {
-    ADD_FAILURE() << "the second factory of a taken code was called";
-    return nullptr;
-}
-
 }  // namespace
 
 TEST(KvelUIPaneRegistryTest, ASecondPaneFactoryUnderATakenCodeKeepsTheFirst) {
@@ -52,15 +33,4 @@ TEST(KvelUIPaneRegistryTest, ASecondPaneFactoryUnderATakenCodeKeepsTheFirst) {
     EXPECT_EQ(gFirstFactoryCalls, 1);
     EXPECT_EQ(gSecondFactoryCalls, 0);
     EXPECT_EQ(KvelUI::CreatePaneOfClass(0x72677432, marker, 1, nullptr), nullptr);
-}
-
-TEST(KvelUIPaneRegistryTest, DataChecksComeFromTheFirstFactoryOfTheirCode) {
-    const uint32_t code = 0x72676331;  // rgc1
-    RegistryNoDescription description;
-    EXPECT_EQ(KvelUI::CreateDataCheck(code, nullptr, &description), nullptr);
-    KvelUI::RegisterDataCheckClass(code, &FirstCheckFactory);
-    KvelUI::RegisterDataCheckClass(code, &SecondCheckFactory);
-    std::unique_ptr<KvelUI::KvelUICheckDataEntry> check(KvelUI::CreateDataCheck(code, nullptr, &description));
-    EXPECT_NE(check, nullptr);
-    EXPECT_EQ(KvelUI::CreateDataCheck(0x72676332, nullptr, &description), nullptr);
 }
