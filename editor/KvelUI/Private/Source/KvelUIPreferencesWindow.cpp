@@ -1,0 +1,78 @@
+#include "KvelUIPreferencesWindow.h"
+
+#include "BroadcastParameter.h"
+#include "KvelUIImpFactory.h"
+#include "KvelUIPaneYesNo.h"
+
+namespace KvelUI {
+
+using KvelSys::Core::FourCharCode;
+
+namespace {
+
+KvelUIWindowImp* MakePreferencesImp(KvelUIWindow* window) {
+    KvelUIImpFactory* factory = GetImpFactory();
+    return factory ? factory->CreatePreferencesWindowImp(window) : nullptr;
+}
+
+}  // namespace
+
+KvelUIPreferencesWindow::KvelUIPreferencesWindow(uint32_t flags, uint32_t classTag, const char* collection)
+    : KvelUIWindow(flags, classTag, collection, MakePreferencesImp(this)) {
+    Build();
+}
+
+void KvelUIPreferencesWindow::Build() {
+    fPreferencesImp = dynamic_cast<KvelUIPreferencesWindowImp*>(GetImp());
+    // Taken now, so that the window hears every answer of its pane.
+    if (fPreferencesImp) fAnswerPane = fPreferencesImp->CreateAnswerPane();
+    if (fAnswerPane) fAnswerPane->AddListener(this);
+}
+
+bool KvelUIPreferencesWindow::ListenToMessage(KvelSys::Broadcaster* sender, uint32_t messageCode,
+                                              KvelSys::BroadcastParameter* payload) {
+    const bool ours = fAnswerPane && sender == static_cast<KvelSys::Broadcaster*>(fAnswerPane);
+    if (ours && messageCode == FourCharCode("ynca")) {
+        if (auto* answer = dynamic_cast<KvelSys::BroadcastSingleParameter<int32_t>*>(payload)) {
+            switch (answer->GetValue()) {
+                case 0: OnYes(); break;
+                case 1: OnNo(); break;
+                case 2: OnCancel(); break;
+                case 3: OnAlternateYes(); break;
+                default: break;
+            }
+        }
+    } else if (ours && messageCode == FourCharCode("ynpa")) {
+        OnAction();
+    }
+    return KvelUIWindow::ListenToMessage(sender, messageCode, payload);
+}
+
+void KvelUIPreferencesWindow::Answer(int32_t code) {
+    fResultCode = code;
+    if (AttemptClose()) Close();
+}
+
+void KvelUIPreferencesWindow::OnYes() { Answer(0); }
+void KvelUIPreferencesWindow::OnAlternateYes() { Answer(3); }
+void KvelUIPreferencesWindow::OnNo() { Answer(1); }
+void KvelUIPreferencesWindow::OnCancel() { Answer(2); }
+
+KvelUIPane* KvelUIPreferencesWindow::InsertPage(int32_t index, const KvelSys::Core::uni16string& title,
+                                                const KvelSys::Core::uni16string& label,
+                                                const std::string& stringTable) {
+    if (index < 0 || static_cast<size_t>(index) > fPages.size() || !fPreferencesImp) return nullptr;
+    KvelUIPane* page = fPreferencesImp->AddPage(index, title, label, stringTable);
+    if (!page) return nullptr;
+    fPages.insert(fPages.begin() + index, page);
+    if (fPages.size() == 1) fPreferencesImp->SelectPage(0);
+    return page;
+}
+
+KvelUIPane* KvelUIPreferencesWindow::AddPage(const KvelSys::Core::uni16string& title,
+                                             const KvelSys::Core::uni16string& label,
+                                             const std::string& stringTable) {
+    return InsertPage(static_cast<int32_t>(fPages.size()), title, label, stringTable);
+}
+
+}  // namespace KvelUI
