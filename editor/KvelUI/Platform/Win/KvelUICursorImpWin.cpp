@@ -39,10 +39,26 @@ KvelUIDrawingImage* IconImage(HICON icon) {
 
 }  // namespace
 
+HCURSOR GetSystemCursor(int32_t kind) {
+    LPCSTR name = IDC_ARROW;
+    switch (kind) {
+        case 5: name = IDC_IBEAM; break;
+        case 6: name = IDC_CROSS; break;
+        case 10: name = IDC_HAND; break;
+        case 11: name = IDC_WAIT; break;
+        case 12: name = IDC_SIZEWE; break;
+        case 13: name = IDC_SIZENS; break;
+        case 17: name = IDC_NO; break;
+        default: break;
+    }
+    return LoadCursorA(nullptr, name);
+}
+
 KvelUICursorImpWin::~KvelUICursorImpWin() { Drop(); }
 
 void KvelUICursorImpWin::Drop() {
-    if (fOwned && fCursor) DestroyCursor(fCursor);
+    // System cursors are shared and never destroyed.
+    if (fOwned && fCursor) DestroyIcon(fCursor);
     fCursor = nullptr;
     fOwned = false;
 }
@@ -50,30 +66,16 @@ void KvelUICursorImpWin::Drop() {
 void KvelUICursorImpWin::CreateFromImage(KvelUIDrawingImage* image, int32_t hotSpotY, int32_t hotSpotX) {
     KvelUICursorImp::CreateFromImage(image, hotSpotY, hotSpotX);
     Drop();
-    if (!image || image->GetFormat() == KvelUIDrawingImage::kNone || image->GetWidth() == 0 ||
-        image->GetWidth() > 256 || image->GetHeight() == 0 || image->GetHeight() > 256)
-        return;
-    const int32_t w = int32_t(image->GetWidth()), h = int32_t(image->GetHeight());
-    void* bits = nullptr;
-    HBITMAP color = MakeDib(w, h, &bits);
-    if (!color || !bits) return;
-    auto* out = static_cast<uint8_t*>(bits);
-    const uint32_t bpp = KvelUIDrawingImage::BytesPerPixel(image->GetFormat());
-    for (int32_t i = 0; i < w * h; ++i) {
-        const uint8_t* p = image->Pixels() + size_t(i) * bpp;
-        const bool rgb = bpp == 3;
-        out[i * 4 + 0] = rgb ? p[2] : p[3];
-        out[i * 4 + 1] = rgb ? p[1] : p[2];
-        out[i * 4 + 2] = rgb ? p[0] : p[1];
-        out[i * 4 + 3] = rgb ? 255 : p[0];
+    if (!image) return;
+    HBITMAP mask = CreateBitmapFromImage(*image, nullptr);
+    HBITMAP color = CreateBitmapFromImage(*image, nullptr);
+    if (mask && color) {
+        ICONINFO info = {FALSE, DWORD(std::max(hotSpotX, 0)), DWORD(std::max(hotSpotY, 0)), mask, color};
+        fCursor = CreateIconIndirect(&info);
+        fOwned = fCursor != nullptr;
     }
-    std::vector<uint8_t> maskBits(size_t((w + 15) / 16 * 2) * size_t(h), 0);
-    HBITMAP mask = CreateBitmap(w, h, 1, 1, maskBits.data());
-    ICONINFO info = {FALSE, DWORD(std::max(hotSpotX, 0)), DWORD(std::max(hotSpotY, 0)), mask, color};
-    fCursor = CreateIconIndirect(&info);
-    fOwned = fCursor != nullptr;
-    DeleteObject(mask);
-    DeleteObject(color);
+    if (mask) DeleteObject(mask);
+    if (color) DeleteObject(color);
 }
 
 void KvelUICursorImpWin::MakeStandard(int32_t kind) {
@@ -88,20 +90,7 @@ void KvelUICursorImpWin::MakeStandard(int32_t kind) {
             if (fCursor) return;
         }
     }
-    LPCSTR name = IDC_ARROW;
-    switch (kind) {
-        case 5: name = IDC_IBEAM; break;
-        case 6: name = IDC_CROSS; break;
-        case 8:
-        case 9:
-        case 10: name = IDC_HAND; break;
-        case 11: name = IDC_WAIT; break;
-        case 12: name = IDC_SIZEWE; break;
-        case 13: name = IDC_SIZENS; break;
-        case 17: name = IDC_NO; break;
-        default: break;
-    }
-    fCursor = LoadCursorA(nullptr, name);
+    fCursor = GetSystemCursor(kind);
 }
 
 void KvelUICursorImpWin::Show() {

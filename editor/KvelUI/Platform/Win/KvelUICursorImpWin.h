@@ -12,6 +12,11 @@
 
 namespace KvelUI {
 
+// The system cursor of a kind (shared, never destroyed): 5 I-beam, 6 cross,
+// 10 hand, 11 wait, 12 and 13 east-west and north-south sizing, 17 no;
+// the arrow for every other kind.
+HCURSOR GetSystemCursor(int32_t kind);
+
 class KvelUICursorImpWin : public KvelUICursorImp {
 public:
     ~KvelUICursorImpWin() override;
@@ -19,6 +24,7 @@ public:
     void MakeStandard(int32_t kind) override;
     void Show() override;
     HCURSOR GetHandle() const { return fCursor; }
+    bool OwnsHandle() const { return fOwned; }
 
 private:
     void Drop();

@@ -3,6 +3,7 @@
 #include "KvelUIApplicationImpWin.h"
 #include "KvelUIApplicationModalLoopImpWin.h"
 #include "KvelUIMenuImpWin.h"
+#include "KvelUIPaneCustomImpWin.h"
 #include "KvelUIPaneImpWin.h"
 #include "KvelUICursorImpWin.h"
 #include "KvelUIDrawingImpWin.h"
@@ -21,6 +22,7 @@ namespace {
 KvelUIPaneImp* MakeWin32PaneImp(const char* operation, KvelUIPane* pane) {
     if (std::strcmp(operation, "CreateContainingImp") == 0) return new KvelUIPaneContainingImpWin(pane);
     if (std::strcmp(operation, "CreateWindowPaneImp") == 0) return new KvelUIPaneWindowPaneImpWin(pane);
+    if (std::strcmp(operation, "CreateCustomImp") == 0) return new KvelUIPaneCustomImpWin(pane);
     return nullptr;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // GDI drawing: pictures as 32-bit DIB sections (premultiplied, for
-// AlphaBlend) and off-screen drawings into a memory device context.
+// AlphaBlend), and drawings into a pane's paint buffer, off screen and on
+// a picture. GDI paints opaquely: translucent painting goes into a shadow
+// context that mirrors the destination and is blended back.
 #include <windows.h>
 
 #include <vector>
@@ -9,10 +11,13 @@
 
 namespace KvelUI {
 
-// A top-down 32-bit DIB section and its bits.
+// A top-down 32-bit DIB section and its bits; none for an empty or too
+// large size.
 HBITMAP MakeDib(int32_t width, int32_t height, void** bits);
 
-// The platform bitmap of a picture.
+// The platform bitmap of a picture: format 0 opaque, format 1
+// premultiplied, format 2 as GDI left it (an alpha of 0 over a colour
+// counts as opaque).
 class KvelUIDrawingImageImp : public KvelUIDrawingImageImpBase {
 public:
     using KvelUIDrawingImageImpBase::KvelUIDrawingImageImpBase;
@@ -23,21 +28,33 @@ public:
     void Release() override;
     bool IsValid() override { return fBitmap != nullptr; }
     HBITMAP GetBitmap() const { return fBitmap; }
+    const void* GetBits() const { return fBits; }
     uint32_t GetWidth() const { return fWidth; }
     uint32_t GetHeight() const { return fHeight; }
+    int32_t GetFormat() const { return fFormat; }
 
 private:
     HBITMAP fBitmap = nullptr;
+    void* fBits = nullptr;
     uint32_t fWidth = 0, fHeight = 0;
+    int32_t fFormat = KvelUIDrawingImage::kNone;
 };
 
-// GDI drawing into a 32-bit DIB of a memory device context, over one of
-// the portable imps (off-screen or on a picture).
+// A new 32-bit bitmap of the picture's converted pixels (the caller
+// deletes it); none for a picture that is not valid.
+HBITMAP CreateBitmapFromImage(const KvelUIDrawingImage& image, HDC context);
+// A new format-1 picture of a bitmap's pixels (the caller owns it); with a
+// mask, mask pixels not 0 are transparent; without, an alpha of 0 over a
+// colour counts as opaque.
+KvelUIDrawingImage* ImageFromBitmap(HBITMAP color, HBITMAP mask, HDC context, bool topDown);
+
+// GDI drawing over a device context that the kind supplies, for one of the
+// portable imps (pane, off-screen or on a picture).
 template <class Base>
 class KvelUIDrawingGdi : public Base {
 public:
-    template <class Target>
-    KvelUIDrawingGdi(KvelUIDrawingBase* drawing, Target target) : Base(drawing, target) {}
+    template <class... Target>
+    explicit KvelUIDrawingGdi(KvelUIDrawingBase* drawing, Target... target) : Base(drawing, target...) {}
     ~KvelUIDrawingGdi() override;
 
     bool BeginDrawing() override { return fDC != nullptr; }
@@ -50,17 +67,21 @@ public:
     void MoveTo(const KvelUIDrawingPoint& p) override;
     void LineTo(const KvelUIDrawingPoint& p) override;
     void CurveTo(const KvelUIDrawingPoint& c1, const KvelUIDrawingPoint& c2, const KvelUIDrawingPoint& end) override;
+    void ArcTo(const KvelUIDrawingPoint& corner, const KvelUIDrawingPoint& end, double radius) override;
     void AddArc(const KvelUIDrawingPoint& center, double radius, double start, double end) override;
     void ClosePath() override;
     void EndPath() override;
     void SetFillColor(const KvelUIRGBColor& color, double opacity) override;
     void SetStrokeColor(const KvelUIRGBColor& color, double opacity) override;
-    void SetLineWidth(double width) override { fLineWidth = width; }
-    void SetLineDashed(bool dashed) override { fDashed = dashed; }
+    void SetLineWidth(double width) override;
+    void SetLineDashed(bool dashed) override;
     void PaintPath(int32_t mode) override;
     void AddRect(const KvelUIDrawingRect& rect) override;
     void FillRect(const KvelUIDrawingRect& rect) override;
     void ClipToRect(const KvelUIDrawingRect& rect) override;
+    KvelUIDrawingRect GetClipRect() override;
+    void SetFontSize(double size) override;
+    void SetFontName(const std::string& name) override;
     void ShowText(const KvelSys::Core::uni16string& text) override;
     void DrawTextInRect(const KvelSys::Core::uni16string& text, const KvelUIDrawingRect& rect, int32_t alignment,
                         int32_t truncation) override;
@@ -71,42 +92,116 @@ public:
     // 1 in the middle, 2 at the end).
     KvelSys::Core::uni16string TextToDraw(const KvelSys::Core::uni16string& text, const KvelUIDrawingRect& rect,
                                           int32_t truncation);
+    HDC GetContext() const { return fDC; }
+    // Pens, brushes, fonts and the shadow bitmap made and not yet freed.
+    size_t CountMadeObjects() const { return fMade.size(); }
 
 protected:
-    // Makes the DIB and its device context, white; false when the size is
-    // empty or too large.
-    bool Open(int64_t width, int64_t height);
-    // The DIB's pixels as alpha, red, green, blue (alpha 255: GDI leaves
-    // alpha alone).
-    std::vector<uint8_t> ReadPixels();
+    // The displaced objects go back into the old context; the stored
+    // transform applies to the new one.
+    void ChangeContext(HDC context);
+    // Once nothing saved can select them again: the first objects back,
+    // the shadow and every made object freed.
+    void ReleaseMadeObjects();
+    bool HasSavedStates() const { return !fStates.empty(); }
 
     HDC fDC = nullptr;
-    HBITMAP fBitmap = nullptr;
-    HGDIOBJ fOldBitmap = nullptr;
-    void* fBits = nullptr;
-    int32_t fWidth = 0, fHeight = 0;
-    COLORREF fFill = 0, fStroke = 0;
+
+private:
+    struct Saved {
+        int context = 0, shadow = 0;
+        bool clipSet = false;
+        KvelUIDrawingRect clip;
+    };
+    POINT Map(const KvelUIDrawingPoint& p) const;
+    void EnsureShadow();
+    void RefreshShadow();
+    void Blend();
+    void Select(HGDIOBJ object, int kind);
+    void MakePen();
+    void ApplyClip(HDC context);
+    void WorldTransform(const XFORM& form);
+    template <class F>
+    void OnBoth(F&& f) {
+        if (fDC) f(fDC);
+        if (fShadow) f(fShadow);
+    }
+
+    std::vector<HGDIOBJ> fMade;
+    double fOpacity = 1.0;
+    HDC fShadow = nullptr;
+    int32_t fShadowWidth = 0, fShadowHeight = 0;
+    HGDIOBJ fShadowFirst[4] = {};  // bitmap, brush, font, pen
+    HGDIOBJ fFirst[3] = {};        // brush, font, pen of the context
+    bool fInPath = false;
+    KvelUITransform fStored, fPending;
+    bool fPendingSet = false;
+    std::vector<Saved> fStates;
+    bool fClipSet = false;
+    KvelUIDrawingRect fClip;
+    COLORREF fStroke = 0;
     double fLineWidth = 1;
     bool fDashed = false;
+    LOGFONTW fFont = {};
+    bool fFontRead = false;
+};
+
+// Drawing into a pane: into the paint buffer of the pane's window, or of
+// its nearest ancestor that has one, moved by the pane's place in it.
+class KvelUIDrawingImpWin : public KvelUIDrawingGdi<KvelUIDrawingImp> {
+public:
+    KvelUIDrawingImpWin(KvelUIDrawingBase* drawing, KvelUIPane* pane);
+    ~KvelUIDrawingImpWin() override;
+    // False for a pane outside any window.
+    bool BeginDrawing() override;
+    bool EndDrawing() override;
+    void SetTransform(const KvelUITransform& transform) override;
+    KvelUITransform GetTransform() override;
+
+private:
+    KvelUIPane* fPane;
+    KvelUIPane* fWindowed = nullptr;
+    double fOffsetH = 0, fOffsetV = 0;
 };
 
 // An off-screen drawing: a DIB of the rectangle's size, white at first.
 class KvelUIDrawingOffscreenImpWin : public KvelUIDrawingGdi<KvelUIDrawingOffscreenImp> {
 public:
     KvelUIDrawingOffscreenImpWin(KvelUIDrawingBase* drawing, const KvelUIRect& rect);
+    ~KvelUIDrawingOffscreenImpWin() override;
     KvelUIDrawingImage* CreateImage() override;
+
+protected:
+    bool Open(int64_t width, int64_t height);
+    HDC fMemory = nullptr;
+    HBITMAP fBitmap = nullptr;
+    HGDIOBJ fOldBitmap = nullptr;
+    void* fBits = nullptr;
+    int32_t fWidth = 0, fHeight = 0;
 };
 
-// Drawing on a picture: its pixels are drawn on and written back (the
-// picture's alpha kept) when the drawing ends.
+// Drawing on a picture: its colours are drawn on and written back (its
+// alpha kept) when the drawing ends.
 class KvelUIDrawingOnImageImpWin : public KvelUIDrawingGdi<KvelUIDrawingOnImageImp> {
 public:
     KvelUIDrawingOnImageImpWin(KvelUIDrawingBase* drawing, KvelUIDrawingImage* image);
+    ~KvelUIDrawingOnImageImpWin() override;
+    bool BeginDrawing() override;
     bool EndDrawing() override;
+
+private:
+    HDC fMemory = nullptr;
+    HBITMAP fBitmap = nullptr;
+    HGDIOBJ fOldBitmap = nullptr;
+    void* fBits = nullptr;
+    int32_t fWidth = 0, fHeight = 0;
 };
 
 class KvelUIDrawingImpFactoryWin : public KvelUIDrawingImpFactory {
 public:
+    KvelUIDrawingImp* CreateDrawingImp(KvelUIDrawingBase* drawing, KvelUIPane* pane) override {
+        return new KvelUIDrawingImpWin(drawing, pane);
+    }
     KvelUIDrawingOffscreenImp* CreateOffscreenImp(KvelUIDrawingBase* drawing, const KvelUIRect& rect) override {
         return new KvelUIDrawingOffscreenImpWin(drawing, rect);
     }

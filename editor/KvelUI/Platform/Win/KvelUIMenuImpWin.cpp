@@ -1,13 +1,13 @@
 #include "KvelUIMenuImpWin.h"
 
 #include <cstring>
-#include <cwctype>
 #include <map>
 #include <vector>
 
 #include "ApplicationFolders.h"
 #include "KvelUIApplication.h"
 #include "KvelUIApplicationImpWin.h"
+#include "KvelUIMenuText.h"
 
 namespace KvelUI {
 
@@ -24,25 +24,9 @@ std::map<UINT, KvelUIMenuItem*>& Commands() {
 
 bool IsCheckMark(char16_t mark) { return (mark >= 17 && mark <= 20) || mark == 165; }
 
-// A free-standing ampersand ("& ") is shown as itself.
-KvelSys::Core::uni16string MenuText(const KvelSys::Core::uni16string& text) {
-    KvelSys::Core::uni16string shown;
-    for (size_t i = 0; i < text.size(); ++i) {
-        shown.push_back(text[i]);
-        if (text[i] == u'&' && i + 1 < text.size() && text[i + 1] == u' ') shown.push_back(u'&');
-    }
-    return shown;
-}
+KvelSys::Core::uni16string MenuText(const KvelSys::Core::uni16string& text) { return FormatMenuText(text, 0, 0); }
 
-KvelSys::Core::uni16string ShortcutText(char16_t key, uint32_t modifiers) {
-    if (key == 0) return {};
-    KvelSys::Core::uni16string text;
-    if (modifiers & 1) text += u"Ctrl+";
-    if (modifiers & 2) text += u"Shift+";
-    if (modifiers & 8) text += u"Alt+";
-    text.push_back(static_cast<char16_t>(std::towupper(key)));
-    return text;
-}
+int16_t ScanKey(char16_t key) { return VkKeyScanA(static_cast<CHAR>(key)); }
 
 HWND FrameWindow() { return GetFrameWindowHandle(KvelUIApplication::GetApplication()); }
 
@@ -83,9 +67,7 @@ void KvelUIMenuItemImpWin::Fill(MENUITEMINFOW& info, KvelSys::Core::uni16string&
     char16_t key = 0;
     uint32_t modifiers = 0;
     item->GetShortcut(key, modifiers);
-    text = MenuText(item->GetText());
-    const KvelSys::Core::uni16string shortcut = ShortcutText(key, modifiers);
-    if (!shortcut.empty()) text += u"\t" + shortcut;
+    text = FormatMenuText(item->GetText(), modifiers, key);
     info.dwTypeData = reinterpret_cast<LPWSTR>(const_cast<char16_t*>(text.c_str()));
     info.cch = static_cast<UINT>(text.size());
 }
@@ -119,6 +101,9 @@ void KvelUIMenuItemImpWin::Update() {
     KvelSys::Core::uni16string text;
     Fill(info, text);
     SetMenuItemInfoW(fMenu, fID, FALSE, &info);
+    // Every refresh rebuilds the whole table: simple, and menus are small.
+    KvelUIMenuBar* bar = KvelUIMenuBar::GetCurrentMenuBar();
+    if (auto* barImp = bar ? dynamic_cast<KvelUIMenuBarImpWin*>(bar->GetImp()) : nullptr) barImp->RebuildAccelerators();
 }
 
 void KvelUIMenuItemImpWin::SetVisibility(uint32_t state) {
@@ -279,12 +264,13 @@ void KvelUIMenuBarImpWin::RebuildAccelerators() {
             uint32_t modifiers = 0;
             item->GetShortcut(key, modifiers);
             if (!imp || key == 0 || imp->GetCommandID() > 0xFFFF) continue;
-            ACCEL accel;
-            accel.fVirt = static_cast<BYTE>(FVIRTKEY | ((modifiers & 1) ? FCONTROL : 0) | ((modifiers & 2) ? FSHIFT : 0) |
-                                            ((modifiers & 8) ? FALT : 0));
-            accel.key = static_cast<WORD>(std::towupper(key));
-            accel.cmd = static_cast<WORD>(imp->GetCommandID());
-            keys.push_back(accel);
+            for (const KvelUIShortcutKey& shortcut : ShortcutKeys(key, modifiers, &ScanKey)) {
+                ACCEL accel;
+                accel.fVirt = shortcut.flags;
+                accel.key = shortcut.key;
+                accel.cmd = static_cast<WORD>(imp->GetCommandID());
+                keys.push_back(accel);
+            }
         }
     }
     if (fAccelerators) DestroyAcceleratorTable(fAccelerators);

@@ -70,9 +70,10 @@ public:
     void Redraw() override;
     HMENU GetHandle() const { return fHandle; }
     HACCEL GetAccelerators() const { return fAccelerators; }
+    // The table of every shortcut of the bar's menus, replaced whole.
+    void RebuildAccelerators();
 
 private:
-    void RebuildAccelerators();
     HMENU fHandle = nullptr;
     HACCEL fAccelerators = nullptr;
     KvelUIMenu* fHelp = nullptr;

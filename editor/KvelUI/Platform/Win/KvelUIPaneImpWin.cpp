@@ -9,6 +9,7 @@
 #include "KvelUIApplication.h"
 #include "KvelUIApplicationImpWin.h"
 #include "KvelUIEvent.h"
+#include "KvelUIMenu.h"
 #include "KvelUICursor.h"
 #include "KvelUIThemeImpWin.h"
 #include "KvelUIWin32Support.h"
@@ -325,6 +326,21 @@ LRESULT KvelUIPaneImpWin::WindowProc(HWND window, UINT message, WPARAM wParam, L
                 KvelUICursorManager::Instance().SetCursor(int32_t(pane->GetCursorID())))
                 return 1;
             break;
+        case WM_CONTEXTMENU: {
+            if (window != fHandle) break;
+            const KvelUIPointD screen{double(static_cast<int16_t>(HIWORD(lParam))),
+                                      double(static_cast<int16_t>(LOWORD(lParam)))};
+            const KvelUIPointD content = pane->ScreenToContent(screen);
+            KvelUIContextualMenu menu;
+            pane->PrepareContextMenu(menu, content);
+            if (menu.GetItemCount() == 0) break;
+            const KvelUIPointD at = pane->ContentToScreen(content);
+            SetForegroundWindow(window);
+            KvelUIMenuItem* chosen = menu.PopUp(KvelUIPoint{int32_t(at.v), int32_t(at.h)});
+            if (chosen && !(application && chosen->GetCommand() != 0 && chosen->Invoke()))
+                pane->PerformContextMenuItem(chosen);
+            return 1;
+        }
         case WM_CTLCOLORBTN:
         case WM_CTLCOLORSTATIC:
             return ControlColor(window, message, wParam, lParam);

@@ -19,6 +19,8 @@ namespace KvelUI {
 class KvelUILayout;
 class KvelUIPaneImp;
 class KvelUITheme;
+class KvelUIContextualMenu;
+class KvelUIMenuItem;
 class KvelUIWindow;
 
 // A press, release or move as the window routes it.
@@ -134,6 +136,10 @@ public:
     virtual void Enabled() {}
     virtual void Disabled() {}
     virtual void Draw(const KvelUIRect& update);
+    // The contextual menu at a point of the content: the pane adds its
+    // items; a chosen item no commander takes comes back to it.
+    virtual void PrepareContextMenu(KvelUIContextualMenu& menu, const KvelUIPointD& point) {}
+    virtual void PerformContextMenuItem(KvelUIMenuItem* item) {}
     virtual void IDChanged(uint32_t newID) {}
     virtual void GetText(KvelSys::Core::uni16string& text);
     virtual bool DoSetText(const KvelSys::Core::uni16string& text);

@@ -47,6 +47,36 @@ TEST_F(GuiCursorTest, StandardAndPictureCursorsAreShown) {
     EXPECT_EQ(LoadCursorA(nullptr, IDC_IBEAM), GetCursor());
 }
 
+TEST_F(GuiCursorTest, KindsShareSystemCursorsAndOwnTheirPictures) {
+    std::vector<uint8_t> argb(32 * 32 * 4, 255);
+    auto* hand = new KvelUI::KvelUIDrawingImage;
+    ASSERT_TRUE(hand->SetPixels(argb.data(), argb.size(), KvelUI::KvelUIDrawingImage::kARGB, 32, 32));
+    KvelUI::KvelUIResourceManager::Instance().AddImage(hand, "Crsr_ClosedHand", "KvelUI");
+    KvelUI::KvelUICursorImpWin cursor;
+    cursor.MakeStandard(5);
+    const HCURSOR beam = cursor.GetHandle();
+    EXPECT_EQ(LoadCursorA(nullptr, IDC_IBEAM), beam);
+    EXPECT_FALSE(cursor.OwnsHandle());
+    cursor.MakeStandard(8);
+    EXPECT_TRUE(cursor.OwnsHandle()) << "the hand is made from its picture";
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(beam, &info)) << "the shared I-beam lives on";
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    ASSERT_TRUE(GetIconInfo(cursor.GetHandle(), &info));
+    EXPECT_EQ(16u, info.xHotspot);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    // A second picture destroys the first cursor.
+    const HCURSOR first = cursor.GetHandle();
+    cursor.CreateFromImage(hand, 1, 2);
+    EXPECT_NE(first, cursor.GetHandle());
+    EXPECT_FALSE(GetIconInfo(first, &info));
+    cursor.MakeStandard(99);
+    EXPECT_EQ(LoadCursorA(nullptr, IDC_ARROW), cursor.GetHandle());
+    EXPECT_EQ(LoadCursorA(nullptr, IDC_NO), KvelUI::GetSystemCursor(17));
+}
+
 TEST_F(GuiCursorTest, ScreensAndIcons) {
     // The test desktop is one 1024 × 768 screen.
     const KvelUI::KvelUIRect screen = KvelUI::GetScreenRect(KvelUI::kScreenDesktop);
