@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "BroadcastParameter.h"
 #include "KvelUIAlertWindow.h"
 #include "KvelUIApplication.h"
+#include "KvelUIDrawingImage.h"
 #include "KvelUIPaneButton.h"
+#include "KvelUIPaneImage.h"
 #include "KvelUIPaneStaticText.h"
 #include "KvelUIPaneTestSupport.h"
 #include "KvelUIPaneWindowPane.h"
@@ -87,6 +90,43 @@ TEST_F(AlertWindowTest, DefaultAndCancelButtonsComeOnlyWithTheirTexts) {
     ASSERT_NE(alert->GetYesButton(), nullptr);
     EXPECT_EQ(alert->GetDefaultButton(), alert->GetYesButton()->GetID());
     EXPECT_EQ(alert->KvelUIWindow::GetCancelButton(), alert->GetCancelButton()->GetID());
+    alert->Close();
+    EXPECT_EQ(RunQueued(), 1);
+}
+
+namespace {
+
+KvelUI::KvelUIDrawingImage* AlertTestPicture(uint32_t width, uint32_t height) {
+    auto* image = new KvelUI::KvelUIDrawingImage;
+    const std::vector<uint8_t> pixels(size_t{width} * height * 4, 0x80);
+    image->SetPixels(pixels.data(), pixels.size(), KvelUI::KvelUIDrawingImage::kARGB, width, height);
+    return image;
+}
+
+KvelUI::KvelUIDrawingImage* AlertTestStandardIcon(int32_t kind) {
+    return AlertTestPicture(32 + static_cast<uint32_t>(kind), 32);
+}
+
+KvelUI::KvelUIDrawingImage* AlertTestApplicationIcon() { return AlertTestPicture(128, 128); }
+
+}  // namespace
+
+TEST_F(AlertWindowTest, AlertsShowTheApplicationsIconAndTheStandardOnes) {
+    KvelUI::SetAlertIconSources(&AlertTestStandardIcon, &AlertTestApplicationIcon);
+    auto* alert = new KvelUI::KvelUIAlertWindow(0, FourCharCode("tsal"), u"Icons");
+    KvelUI::KvelUIPaneImage* icon = alert->GetIconPane();
+    ASSERT_NE(icon->GetImage(), nullptr);
+    EXPECT_EQ(icon->GetDisplayWidth(), 64);
+    EXPECT_EQ(icon->GetDisplayHeight(), 64);
+    alert->SetStandardIcon(1);
+    ASSERT_NE(icon->GetImage(), nullptr);
+    EXPECT_EQ(icon->GetImage()->GetWidth(), 33u);
+    // Another kind leaves the pane without a picture.
+    alert->SetStandardIcon(3);
+    EXPECT_EQ(icon->GetImage(), nullptr);
+    KvelUI::SetAlertIconSources(nullptr, nullptr);
+    alert->SetStandardIcon(0);
+    EXPECT_EQ(icon->GetImage(), nullptr);
     alert->Close();
     EXPECT_EQ(RunQueued(), 1);
 }

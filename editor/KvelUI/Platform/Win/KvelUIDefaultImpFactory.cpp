@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "KvelUIApplicationImpWin.h"
+#include "KvelUIAlertWindow.h"
 #include "KvelUIApplicationModalLoopImpWin.h"
 #include "KvelUIMenuImpWin.h"
 #include "KvelUIPaneCustomImpWin.h"
@@ -83,6 +84,7 @@ void InstallWin32UI() {
     SetAssertDialog(&ShowAssertDialog);
     KvelSys::SetTimerImpMaker(&MakeTimerImpWin32);
     SetModalLoopImpMaker(&MakeModalLoopImpWin);
+    SetAlertIconSources(&GetStandardIconImage, &GetApplicationIconImage);
     SetWindowAtScreenPointFinder(&WindowAtScreenPointWin);
     KvelUIMenuImpFactory::Install(new KvelUIMenuImpFactoryWin);
     KvelUIDrawingImpFactory::Install(new KvelUIDrawingImpFactoryWin);

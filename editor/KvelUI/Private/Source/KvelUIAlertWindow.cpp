@@ -1,7 +1,9 @@
 #include "KvelUIAlertWindow.h"
 
 #include "BroadcastParameter.h"
+#include "KvelUIDrawingImage.h"
 #include "KvelUIOtherLayouts.h"
+#include "KvelUIPaneImage.h"
 #include "KvelUIPaneButton.h"
 #include "KvelUIPaneStaticText.h"
 #include "KvelUIPaneWindowPane.h"
@@ -12,6 +14,18 @@ namespace KvelUI {
 
 using KvelSys::Core::FourCharCode;
 using KvelSys::Core::uni16string;
+
+namespace {
+
+KvelUIStandardIconSource gStandardIcons = nullptr;
+KvelUIApplicationIconSource gApplicationIcon = nullptr;
+
+}  // namespace
+
+void SetAlertIconSources(KvelUIStandardIconSource standard, KvelUIApplicationIconSource application) {
+    gStandardIcons = standard;
+    gApplicationIcon = application;
+}
 
 // Yes/no windows.
 
@@ -157,15 +171,44 @@ KvelUIAlertWindow::KvelUIAlertWindow(uint32_t flags, uint32_t modalKind, const u
 void KvelUIAlertWindow::BuildBody(int32_t messageHeight) {
     KvelUIPaneWindowPane* content = GetContentPane();
     if (!content) return;
+    fIconPane = new KvelUIPaneImage(content, 0, nullptr, nullptr);
     fMessagePane = new KvelUIPaneStaticText(content, 0);
     fMessagePane->SetWordWrap(true);
     // The message keeps this width, so its wrapped height is measured at it.
     fMessagePane->SetSize(400, messageHeight);
+    auto* iconColumn = new KvelUIBorderLayout(0, 0);
+    iconColumn->SetTopPane(fIconPane, 1, 1);
     fMessageColumn = new KvelUIBorderLayout(0, 12);
     fMessageColumn->SetTopPane(fMessagePane, 2, 0);
     auto* body = new KvelUIBorderLayout(0, 12);
+    body->SetLeftLayout(iconColumn);
     body->SetCenterLayout(fMessageColumn);
     SetContentLayout(body);
+    SetApplicationIcon();
+}
+
+void KvelUIAlertWindow::SetIconImage(KvelUIDrawingImage* image) {
+    if (!fIconPane) {
+        delete image;
+        return;
+    }
+    // The pane takes the picture, and deletes one it cannot show.
+    if (image)
+        fIconPane->SetImage(image, true);
+    else
+        fIconPane->ClearImage();
+    if (KvelUIPaneWindowPane* content = GetContentPane()) content->Layout();
+}
+
+void KvelUIAlertWindow::SetStandardIcon(int32_t kind) {
+    SetIconImage(kind >= 0 && kind <= 2 && gStandardIcons ? gStandardIcons(kind) : nullptr);
+}
+
+void KvelUIAlertWindow::SetApplicationIcon() {
+    KvelUIDrawingImage* image = gApplicationIcon ? gApplicationIcon() : nullptr;
+    if (!image) return;
+    SetIconImage(image);
+    if (fIconPane && fIconPane->GetImage()) fIconPane->SetDisplaySize(64, 64);
 }
 
 void KvelUIAlertWindow::SetMessageText(const uni16string& text) {

@@ -13,10 +13,20 @@
 namespace KvelUI {
 
 class KvelUIBorderLayout;
+class KvelUIDrawingImage;
 class KvelUILayout;
 class KvelUIPaneButton;
+class KvelUIPaneImage;
 class KvelUIPaneStaticText;
 class KvelUIPaneYesNo;
+
+// The platform's pictures for alerts, new and owned by the caller: the
+// standard icons (0 error, 1 warning, 2 information; null for other kinds)
+// and the application's own icon (null when its file cannot be found).
+// None until the platform installs its sources.
+using KvelUIStandardIconSource = KvelUIDrawingImage* (*)(int32_t kind);
+using KvelUIApplicationIconSource = KvelUIDrawingImage* (*)();
+void SetAlertIconSources(KvelUIStandardIconSource standard, KvelUIApplicationIconSource application);
 
 class KvelUIYesNoWindow : public KvelUIModalWindow {
 public:
@@ -81,12 +91,19 @@ public:
 
     void SetMessageText(const KvelSys::Core::uni16string& text);
     KvelUIPaneStaticText* GetMessagePane() const { return fMessagePane; }
+    // The icon at the left (owned by the icon pane).
+    void SetIconImage(KvelUIDrawingImage* image);
+    void SetStandardIcon(int32_t kind);
+    // 64 by 64.
+    void SetApplicationIcon();
+    KvelUIPaneImage* GetIconPane() const { return fIconPane; }
     // A pane under the message.
     void SetAccessoryPane(KvelUIPane* pane, int32_t horizontalPolicy, int32_t verticalPolicy);
 
 private:
     void BuildBody(int32_t messageHeight);
 
+    KvelUIPaneImage* fIconPane = nullptr;
     KvelUIPaneStaticText* fMessagePane = nullptr;
     KvelUIBorderLayout* fMessageColumn = nullptr;  // owned by the body layout
 };
