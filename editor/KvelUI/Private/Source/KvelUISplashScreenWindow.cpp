@@ -4,22 +4,22 @@
 #include "KvelUIDrawingImage.h"
 #include "KvelUIOneShotTimer.h"
 #include "KvelUIOtherLayouts.h"
-#include "KvelUIPaneLightweight.h"
+#include "KvelUIPaneCustom.h"
 #include "KvelUIPaneWindowPane.h"
 
 namespace KvelUI {
 
 // Draws the picture at its own size, then the window's overlay.
-class KvelUISplashScreenImage : public KvelUIPaneLightweight {
+class KvelUISplashScreenImage : public KvelUIPaneCustom {
 public:
     KvelUISplashScreenImage(KvelUIPane* parent, KvelUISplashScreenWindow* window)
-        : KvelUIPaneLightweight(parent, 0), fWindow(window) {}
+        : KvelUIPaneCustom(parent, KvelUIRect()), fWindow(window) {}
 
     void SetImage(const KvelUIDrawingImage* image) {
         fImage = image;
         int32_t width = 0, height = 0;
         GetMinimumSize(width, height);
-        SetNaturalSize(width, height);
+        SetSize(width, height);
     }
 
     void GetMinimumSize(int32_t& width, int32_t& height) override {
