@@ -13,6 +13,7 @@
 #include "KvelUIPaneButton.h"
 #include "KvelUIPaneImage.h"
 #include "KvelUIPaneStaticText.h"
+#include "KvelUIPaneTabs.h"
 #include "KvelUIPaneTestSupport.h"
 #include "KvelUIPaneWindowPane.h"
 #include "KvelUIPaneYesNo.h"
@@ -212,5 +213,39 @@ TEST_F(AlertWindowTest, APreferencesAnswerIsKeptAndClosesTheWindow) {
     Answer(*window->GetAnswerPane(), 0);
     EXPECT_EQ(window->GetResultCode(), 0);
     EXPECT_TRUE(window->IsClosing());
+    EXPECT_EQ(RunQueued(), 1);
+}
+
+namespace {
+
+// The tabbed pages of the Windows imp over a window that records.
+class AlertTestTabbedImp : public kveluitest::RecordingWindowImp, public KvelUI::KvelUIPreferencesPagesOnTabs {
+public:
+    explicit AlertTestTabbedImp(KvelUIWindow* window) : RecordingWindowImp(window), KvelUIPreferencesPagesOnTabs(window) {}
+};
+
+}  // namespace
+
+TEST_F(AlertWindowTest, PreferencePagesBecomeTabsWithTheFirstSelected) {
+    AlertTestTabbedImp* imp = nullptr;
+    kveluitest::gPreferencesWindowImps = [&imp](KvelUIWindow* owner) { return imp = new AlertTestTabbedImp(owner); };
+    auto* window = new KvelUI::KvelUIPreferencesWindow(0, FourCharCode("pref"), nullptr);
+    kveluitest::gPreferencesWindowImps = nullptr;
+    EXPECT_EQ(imp->GetSelectedPage(), -1);
+    ASSERT_NE(window->GetAnswerPane(), nullptr);
+    KvelUI::KvelUIPane* general = window->AddPage(u"General", u"", "");
+    window->AddPage(u"Colour", u"", "");
+    window->AddPage(u"Units", u"", "");
+    ASSERT_NE(imp->GetTabs(), nullptr);
+    EXPECT_EQ(imp->GetTabs()->GetPageCount(), 3);
+    EXPECT_EQ(imp->GetSelectedPage(), 0);
+    EXPECT_EQ(imp->GetTabs()->GetPage(0), general);
+    EXPECT_TRUE(general->IsVisible());
+    EXPECT_FALSE(imp->GetTabs()->GetPage(1)->IsVisible());
+    EXPECT_EQ(window->InsertPage(-1, u"None", u"", ""), nullptr);
+    imp->SelectPage(2);
+    EXPECT_EQ(imp->GetSelectedPage(), 2);
+    window->Close();
+    EXPECT_EQ(window->GetResultCode(), 2);
     EXPECT_EQ(RunQueued(), 1);
 }

@@ -6,6 +6,7 @@
 #include "KvelUIMenuImpWin.h"
 #include "KvelUIPaneCustomImpWin.h"
 #include "KvelUIPaneImpWin.h"
+#include "KvelUIPreferencesWindowImpWin.h"
 #include "KvelUICursorImpWin.h"
 #include "KvelUIDrawingImpWin.h"
 #include "KvelUIThemeImpWin.h"
@@ -55,7 +56,9 @@ KvelUIWindowImp* KvelUIDefaultImpFactory::CreateWindowImp(KvelUIWindow* window) 
     return new KvelUIWindowImpWin(window);
 }
 
-KvelUIWindowImp* KvelUIDefaultImpFactory::CreatePreferencesWindowImp(KvelUIWindow* window) { return nullptr; }
+KvelUIWindowImp* KvelUIDefaultImpFactory::CreatePreferencesWindowImp(KvelUIWindow* window) {
+    return new KvelUIPreferencesWindowImpWin(window);
+}
 
 KvelUIApplicationImp* KvelUIDefaultImpFactory::CreateApplicationImp(KvelUIApplication* application) {
     return new KvelUIApplicationImpWin(application);

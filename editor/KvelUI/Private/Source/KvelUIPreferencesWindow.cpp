@@ -2,6 +2,10 @@
 
 #include "BroadcastParameter.h"
 #include "KvelUIImpFactory.h"
+#include "KvelUIOtherLayouts.h"
+#include "KvelUIPaneContaining.h"
+#include "KvelUIPaneTabs.h"
+#include "KvelUIPaneWindowPane.h"
 #include "KvelUIPaneYesNo.h"
 
 namespace KvelUI {
@@ -16,6 +20,52 @@ KvelUIWindowImp* MakePreferencesImp(KvelUIWindow* window) {
 }
 
 }  // namespace
+
+bool KvelUIPreferencesPagesOnTabs::InstallLayout() {
+    KvelUIPaneWindowPane* content = fOwner ? fOwner->GetContentPane() : nullptr;
+    if (!content) return false;
+    if (!fLayout) {
+        fLayout = new KvelUIBorderLayout(6, 6);
+        content->SetLayout(fLayout);
+    }
+    return true;
+}
+
+void KvelUIPreferencesPagesOnTabs::Relayout() {
+    if (KvelUIPaneWindowPane* content = fOwner ? fOwner->GetContentPane() : nullptr) content->Layout();
+}
+
+KvelUIPane* KvelUIPreferencesPagesOnTabs::AddPage(int32_t position, const KvelSys::Core::uni16string& title,
+                                                  const KvelSys::Core::uni16string&, const std::string&) {
+    if (!InstallLayout()) return nullptr;
+    if (!fTabs) {
+        fTabs = new KvelUIPaneTabs(fOwner->GetContentPane(), 0, nullptr);
+        fLayout->SetCenterPane(fTabs, 0, 0);
+    }
+    KvelUIPane* page = fTabs->AddPage(position, title);
+    Relayout();
+    return page;
+}
+
+void KvelUIPreferencesPagesOnTabs::RemovePage(int32_t index) {
+    if (fTabs) fTabs->DeletePage(index);
+}
+
+void KvelUIPreferencesPagesOnTabs::SelectPage(int32_t index) {
+    if (fTabs) fTabs->SetSelectedIndex(index);
+}
+
+KvelUIPaneYesNo* KvelUIPreferencesPagesOnTabs::CreateAnswerPane() {
+    if (!InstallLayout()) return nullptr;
+    auto* answers = new KvelUIPaneYesNo(fOwner->GetContentPane(), 0, nullptr);
+    fLayout->SetBottomPane(answers, 0, 1);
+    Relayout();
+    return answers;
+}
+
+int32_t KvelUIPreferencesPagesOnTabs::GetSelectedPage() {
+    return fTabs && fTabs->GetPageCount() > 0 ? fTabs->GetSelectedIndex() : -1;
+}
 
 KvelUIPreferencesWindow::KvelUIPreferencesWindow(uint32_t flags, uint32_t classTag, const char* collection)
     : KvelUIWindow(flags, classTag, collection, MakePreferencesImp(this)) {

@@ -11,6 +11,8 @@
 
 namespace KvelUI {
 
+class KvelUIBorderLayout;
+class KvelUIPaneTabs;
 class KvelUIPaneYesNo;
 
 // What the preferences window needs of its platform imp; the window's imp
@@ -28,6 +30,30 @@ public:
     virtual KvelUIPaneYesNo* CreateAnswerPane() = 0;
     // -1 without pages.
     virtual int32_t GetSelectedPage() = 0;
+};
+
+// The pages as tabs: on the first page or answer pane a border layout
+// (margin 6, spacing 6) goes onto the window's content pane, a tab pane
+// into its centre, one tab per page titled with the page's title, and the
+// answer pane into its bottom. The Windows imp is made of it.
+class KvelUIPreferencesPagesOnTabs : public KvelUIPreferencesWindowImp {
+public:
+    explicit KvelUIPreferencesPagesOnTabs(KvelUIWindow* window) : fOwner(window) {}
+    KvelUIPane* AddPage(int32_t position, const KvelSys::Core::uni16string& title,
+                        const KvelSys::Core::uni16string& label, const std::string& stringTable) override;
+    void RemovePage(int32_t index) override;
+    void SelectPage(int32_t index) override;
+    KvelUIPaneYesNo* CreateAnswerPane() override;
+    int32_t GetSelectedPage() override;
+    KvelUIPaneTabs* GetTabs() const { return fTabs; }
+
+private:
+    bool InstallLayout();
+    void Relayout();
+
+    KvelUIWindow* fOwner;
+    KvelUIBorderLayout* fLayout = nullptr;  // owned by the content pane
+    KvelUIPaneTabs* fTabs = nullptr;
 };
 
 class KvelUIPreferencesWindow : public KvelUIWindow {
