@@ -16,6 +16,12 @@
 #include "Listener.h"
 #include "Uni16String.h"
 
+// The Win32 headers name a macro after the document's window hook; the
+// UI's Win32 code makes its windows with CreateWindowExW only.
+#ifdef CreateWindow
+#undef CreateWindow
+#endif
+
 namespace KvelUI {
 
 class KvelUIDocument;
