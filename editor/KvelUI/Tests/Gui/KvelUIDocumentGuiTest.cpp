@@ -10,6 +10,10 @@
 #include "KvelUIApplication.h"
 #include "KvelUIApplicationImpWin.h"
 #include "KvelUIDocument.h"
+#include "KvelUIEvent.h"
+#include "KvelUIHUDCheckBox.h"
+#include "KvelUIMessagePane.h"
+#include "KvelUIPaneWindowPane.h"
 #include "KvelUISplashScreenWindow.h"
 #include "KvelUIWindow.h"
 #include "KvelUIWindowImpWin.h"
@@ -123,6 +127,46 @@ TEST_F(GuiDocumentTest, ASplashWhoseStartUpEndsEarlyClosesAfterItsThreeSeconds) 
     EXPECT_FALSE(IsWindow(handle));
     EXPECT_GE(closedAt, 2.9);
     EXPECT_LT(closedAt, 5.0);
+}
+
+TEST_F(GuiDocumentTest, AYesNoWindowClosedByItsCloseBoxKeepsCancel) {
+    auto* window = new KvelUI::KvelUIYesNoWindow(6, FourCharCode("tsyn"), FourCharCode("test"), nullptr);
+    window->Show();
+    const HWND handle = DocumentHandleOf(*window);
+    PumpDocumentMessages();
+    ASSERT_TRUE(IsWindowVisible(handle));
+    SendMessageW(handle, WM_CLOSE, 0, 0);
+    EXPECT_EQ(window->GetResultCode(), 2);
+    PumpDocumentMessages();
+    EXPECT_FALSE(IsWindow(handle));
+}
+
+TEST_F(GuiDocumentTest, ABlockingAlertReturnsItsAnswerToTheCodeThatShowedIt) {
+    auto* alert = new KvelUI::KvelUIBlockingAlertWindow(6, FourCharCode("tsba"), FourCharCode("test"), nullptr);
+    alert->SetMessageText(u"Go on?");
+    // The answer arrives through the loop the alert runs itself.
+    application->PostEvent(nullptr, [alert](KvelUI::KvelUIEvent&) { alert->OnYes(); });
+    alert->Show();
+    EXPECT_EQ(alert->GetResultCode(), 0);
+    EXPECT_TRUE(alert->IsClosing());
+    PumpDocumentMessages();
+}
+
+TEST_F(GuiDocumentTest, AMessageOfThreeLinesAndAHUDCheckBoxInAPalette) {
+    auto* palette = new KvelUIWindow(KvelUI::kWindowClassPalette | 4, FourCharCode("hudp"), nullptr);
+    palette->MoveTo({100, 100});
+    palette->SetContentSize(360, 240);
+    auto* message = new KvelUI::KvelUIMessagePane(palette->GetContentPane());
+    message->SetFrame(KvelUI::MakeRect(0, 0, 200, 360));
+    message->SetText(u"No__NEWLINE____NEWLINE__connection");
+    EXPECT_EQ(message->GetLines().size(), 3u);
+    auto* hud = new KvelUI::HUDCheckBox(palette->GetContentPane(), 0, u"Overprint");
+    hud->SetFrame(KvelUI::MakeRect(210, 10, 230, 200));
+    hud->SetValue(1);
+    palette->Show();
+    PumpDocumentMessages();
+    EXPECT_TRUE(ovguitest::SaveScreenshot("message-and-hud"));
+    delete palette;
 }
 
 }  // namespace
