@@ -55,22 +55,25 @@ void KvelUIYesNoWindow::Relayout() {
     if (KvelUIPaneWindowPane* content = GetContentPane()) content->Layout();
 }
 
+int32_t AnswerOfMessage(const KvelUIPaneYesNo* answerPane, const KvelSys::Broadcaster* sender, uint32_t messageCode,
+                        KvelSys::BroadcastParameter* payload) {
+    if (!answerPane || sender != static_cast<const KvelSys::Broadcaster*>(answerPane)) return kNoAnswer;
+    if (messageCode == FourCharCode("ynpa")) return kPaneAction;
+    if (messageCode != FourCharCode("ynca")) return kNoAnswer;
+    auto* answer = dynamic_cast<KvelSys::BroadcastSingleParameter<int32_t>*>(payload);
+    return answer && answer->GetValue() >= 0 && answer->GetValue() <= 4 ? answer->GetValue() : kNoAnswer;
+}
+
 bool KvelUIYesNoWindow::ListenToMessage(KvelSys::Broadcaster* sender, uint32_t messageCode,
                                         KvelSys::BroadcastParameter* payload) {
-    const bool ours = fAnswerPane && sender == static_cast<KvelSys::Broadcaster*>(fAnswerPane);
-    if (ours && messageCode == FourCharCode("ynca")) {
-        if (auto* answer = dynamic_cast<KvelSys::BroadcastSingleParameter<int32_t>*>(payload)) {
-            switch (answer->GetValue()) {
-                case 0: OnYes(); break;
-                case 1: OnNo(); break;
-                case 2: OnCancel(); break;
-                case 3: OnAlternateYes(); break;
-                case 4: OnAlternateNo(); break;
-                default: break;
-            }
-        }
-    } else if (ours && messageCode == FourCharCode("ynpa")) {
-        OnAction();
+    switch (AnswerOfMessage(fAnswerPane, sender, messageCode, payload)) {
+        case 0: OnYes(); break;
+        case 1: OnNo(); break;
+        case 2: OnCancel(); break;
+        case 3: OnAlternateYes(); break;
+        case 4: OnAlternateNo(); break;
+        case kPaneAction: OnAction(); break;
+        default: break;
     }
     return KvelUIModalWindow::ListenToMessage(sender, messageCode, payload);
 }

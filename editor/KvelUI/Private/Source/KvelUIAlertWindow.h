@@ -28,6 +28,14 @@ using KvelUIStandardIconSource = KvelUIDrawingImage* (*)(int32_t kind);
 using KvelUIApplicationIconSource = KvelUIDrawingImage* (*)();
 void SetAlertIconSources(KvelUIStandardIconSource standard, KvelUIApplicationIconSource application);
 
+// What a message asks of the window of an answer pane: the answer code of
+// a 'ynca' (0 to 4), kPaneAction for a 'ynpa', kNoAnswer for any other
+// message or one from another sender.
+constexpr int32_t kNoAnswer = -1;
+constexpr int32_t kPaneAction = -2;
+int32_t AnswerOfMessage(const KvelUIPaneYesNo* answerPane, const KvelSys::Broadcaster* sender, uint32_t messageCode,
+                        KvelSys::BroadcastParameter* payload);
+
 class KvelUIYesNoWindow : public KvelUIModalWindow {
 public:
     KvelUIYesNoWindow(KvelUIDescription description, uint32_t modalKind);

@@ -2,11 +2,9 @@
 
 #include "ApplicationFolders.h"
 #include "KvelUIBoxLayout.h"
-#include "KvelUIDrawing.h"
-#include "KvelUIDrawingImage.h"
 #include "KvelUIOtherLayouts.h"
+#include "KvelUIImagePane.h"
 #include "KvelUIPaneContaining.h"
-#include "KvelUIPaneCustom.h"
 #include "KvelUIPaneTabs.h"
 #include "KvelUIPaneWindowPane.h"
 #include "Localization.h"
@@ -15,34 +13,6 @@
 namespace KvelUI {
 
 using KvelSys::Core::FourCharCode;
-
-// Draws one picture at its own size at its origin.
-class KvelUIImagePane : public KvelUIPaneCustom {
-public:
-    explicit KvelUIImagePane(KvelUIPane* parent) : KvelUIPaneCustom(parent, KvelUIRect()) {}
-
-    void SetImage(const KvelUIDrawingImage* image) {
-        fImage = image;
-        int32_t width = 0, height = 0;
-        GetMinimumSize(width, height);
-        SetSize(width, height);
-    }
-
-    void GetMinimumSize(int32_t& width, int32_t& height) override {
-        width = fImage ? static_cast<int32_t>(fImage->GetWidth()) : 0;
-        height = fImage ? static_cast<int32_t>(fImage->GetHeight()) : 0;
-    }
-
-    void Draw(const KvelUIRect&) override {
-        KvelUIDrawing drawing(this, 0);
-        drawing.BeginDrawing();
-        if (fImage) drawing.DrawImage(*fImage);
-        drawing.EndDrawing();
-    }
-
-private:
-    const KvelUIDrawingImage* fImage = nullptr;
-};
 
 KvelUIExtendedAboutWindow::KvelUIExtendedAboutWindow() : KvelUIWindow(0x10102, FourCharCode("abou"), nullptr) {
     KvelSys::Core::uni16string title = KvelSys::Localization::GetLocalizedStringForCodes(

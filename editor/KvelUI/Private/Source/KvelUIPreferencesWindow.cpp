@@ -1,6 +1,6 @@
 #include "KvelUIPreferencesWindow.h"
 
-#include "BroadcastParameter.h"
+#include "KvelUIAlertWindow.h"
 #include "KvelUIImpFactory.h"
 #include "KvelUIOtherLayouts.h"
 #include "KvelUIPaneContaining.h"
@@ -81,19 +81,14 @@ void KvelUIPreferencesWindow::Build() {
 
 bool KvelUIPreferencesWindow::ListenToMessage(KvelSys::Broadcaster* sender, uint32_t messageCode,
                                               KvelSys::BroadcastParameter* payload) {
-    const bool ours = fAnswerPane && sender == static_cast<KvelSys::Broadcaster*>(fAnswerPane);
-    if (ours && messageCode == FourCharCode("ynca")) {
-        if (auto* answer = dynamic_cast<KvelSys::BroadcastSingleParameter<int32_t>*>(payload)) {
-            switch (answer->GetValue()) {
-                case 0: OnYes(); break;
-                case 1: OnNo(); break;
-                case 2: OnCancel(); break;
-                case 3: OnAlternateYes(); break;
-                default: break;
-            }
-        }
-    } else if (ours && messageCode == FourCharCode("ynpa")) {
-        OnAction();
+    // The alternate no (4) has no handler here.
+    switch (AnswerOfMessage(fAnswerPane, sender, messageCode, payload)) {
+        case 0: OnYes(); break;
+        case 1: OnNo(); break;
+        case 2: OnCancel(); break;
+        case 3: OnAlternateYes(); break;
+        case kPaneAction: OnAction(); break;
+        default: break;
     }
     return KvelUIWindow::ListenToMessage(sender, messageCode, payload);
 }

@@ -2,42 +2,24 @@
 
 #include "KvelUIDrawing.h"
 #include "KvelUIDrawingImage.h"
+#include "KvelUIImagePane.h"
 #include "KvelUIOneShotTimer.h"
 #include "KvelUIOtherLayouts.h"
-#include "KvelUIPaneCustom.h"
 #include "KvelUIPaneWindowPane.h"
 
 namespace KvelUI {
 
-// Draws the picture at its own size, then the window's overlay.
-class KvelUISplashScreenImage : public KvelUIPaneCustom {
+// The picture with the window's overlay drawn over it.
+class KvelUISplashScreenImage : public KvelUIImagePane {
 public:
     KvelUISplashScreenImage(KvelUIPane* parent, KvelUISplashScreenWindow* window)
-        : KvelUIPaneCustom(parent, KvelUIRect()), fWindow(window) {}
+        : KvelUIImagePane(parent), fWindow(window) {}
 
-    void SetImage(const KvelUIDrawingImage* image) {
-        fImage = image;
-        int32_t width = 0, height = 0;
-        GetMinimumSize(width, height);
-        SetSize(width, height);
-    }
-
-    void GetMinimumSize(int32_t& width, int32_t& height) override {
-        width = fImage ? static_cast<int32_t>(fImage->GetWidth()) : 0;
-        height = fImage ? static_cast<int32_t>(fImage->GetHeight()) : 0;
-    }
-
-    void Draw(const KvelUIRect&) override {
-        KvelUIDrawing drawing(this, 0);
-        drawing.BeginDrawing();
-        if (fImage) drawing.DrawImage(*fImage);
-        fWindow->DrawOverlay(drawing);
-        drawing.EndDrawing();
-    }
+protected:
+    void DrawOver(KvelUIDrawingBase& drawing) override { fWindow->DrawOverlay(drawing); }
 
 private:
     KvelUISplashScreenWindow* fWindow;
-    const KvelUIDrawingImage* fImage = nullptr;
 };
 
 class KvelUISplashScreenTimer : public KvelUIOneShotTimer {
