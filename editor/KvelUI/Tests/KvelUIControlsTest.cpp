@@ -23,7 +23,9 @@
 #include "KvelUIPaneStaticText.h"
 #include "KvelUIPaneStaticTextLightweight.h"
 #include "KvelUIPaneStaticValue.h"
+#include "KvelUIPaneStringView.h"
 #include "KvelUIPaneYesNo.h"
+#include "KvelUIStringRenderers.h"
 #include "KvelUITestSupport.h"
 #include "KvelUIValueModels.h"
 #include "Listener.h"
@@ -414,6 +416,12 @@ TEST_F(ControlsTest, StaticTextSizesStylesAndCopy) {
     EXPECT_EQ(menu.GetItemCount(), 1);
     EXPECT_TRUE(text->ExecuteContextMenu(FourCharCode("copy")));
     EXPECT_EQ(copied, (std::vector<uni16string>{u"Some text"}));
+    // The pane's contextual menu offers the same item.
+    KvelUI::KvelUIContextualMenu contextual;
+    text->PrepareContextMenu(contextual, {0, 0});
+    ASSERT_EQ(contextual.GetItemCount(), 1);
+    text->PerformContextMenuItem(contextual.GetItem(0));
+    EXPECT_EQ(copied.size(), 2u);
     KvelUI::SetClipboardTextWriter(nullptr);
 
     auto* label = new KvelUI::KvelUIPaneLabel(fRoot.get(), 0, u"Name:");
@@ -713,6 +721,142 @@ TEST_F(ControlsTest, EditTextCommandsAndMenu) {
     EXPECT_TRUE(Key(text, 9));
     EXPECT_FALSE(Key(text, 27));
     EXPECT_FALSE(Key(text, 119));
+}
+
+}  // namespace controls_test
+
+namespace controls_test {
+
+TEST_F(ControlsTest, StringCellsShowTheirModels) {
+    KvelUI::KvelUIStringModelRenderer strings(3, 2);
+    KvelUI::KvelUIPane* cell = strings.CreatePane(fRoot.get());
+    ASSERT_EQ(cell->GetChildCount(), 1);
+    auto* text = dynamic_cast<KvelUI::KvelUIPaneStaticText*>(cell->GetChild(0));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(ImpOf<MemoryStaticTextImp>(*text).fTruncation, 2);
+    KvelUI::KvelUIPersistentStringModel model;
+    model.SetValue(u"cell");
+    strings.Update(cell, &model, 0);
+    EXPECT_EQ(ImpOf<MemoryStaticTextImp>(*text).fText, u"cell");
+    strings.Update(cell, nullptr, 0);
+    EXPECT_TRUE(ImpOf<MemoryStaticTextImp>(*text).fText.empty());
+
+    KvelUI::KvelUIStaticTextFactory fixed(u"Fixed", 2, 1);
+    KvelUI::KvelUIPane* made = fixed.CreatePane(fRoot.get());
+    made->SetFrame(MakeRect(0, 0, 20, 100));
+    made->Layout();
+    EXPECT_EQ(ImpOf<MemoryStaticTextImp>(*made->GetChild(0)).fText, u"Fixed");
+    EXPECT_EQ(ImpOf<MemoryStaticTextImp>(*made->GetChild(0)).fAlignment, 2);
+    EXPECT_EQ(made->GetChild(0)->GetFrame().left, 5);
+}
+
+TEST_F(ControlsTest, StaticTextCellsInsetByDrawState) {
+    struct Case {
+        uint32_t state;
+        int32_t alignment;
+        int32_t left, right;
+    };
+    // Margin 2 around a cell 100 wide.
+    const Case cases[] = {{0, 0, 11, 98}, {1u << 6, 0, 2, 98}, {1u << 5, 0, 11, 93}, {0, 1, 11, 93},
+                          {(1u << 5) | (1u << 6), 0, 2, 93}};
+    for (const Case& c : cases) {
+        KvelUI::KvelUIStaticTextRenderer renderer(new KvelUI::KvelUIStringModelFormatter, 2, c.alignment, 0);
+        renderer.SetLightweight(c.alignment == 0);
+        KvelUI::KvelUIPane* cell = renderer.CreatePane(fRoot.get());
+        cell->SetFrame(MakeRect(0, 0, 20, 100));
+        cell->SetPaneState(c.state);
+        KvelUI::KvelUIPersistentStringModel model;
+        model.SetValue(u"shown");
+        renderer.Update(cell, &model, 0);
+        KvelUI::KvelUIPane* text = cell->GetChild(0);
+        EXPECT_EQ(text->GetFrame().left, c.left) << c.state << "," << c.alignment;
+        EXPECT_EQ(text->GetFrame().right, c.right) << c.state << "," << c.alignment;
+        uni16string shown;
+        text->GetText(shown);
+        EXPECT_EQ(shown, u"shown");
+        // The cell's formatter outlives the renderer.
+        delete cell;
+    }
+}
+
+TEST_F(ControlsTest, StringViewSwapsBetweenTextAndField) {
+    const KvelUIDescriptionRecord description[] = {{80, FourCharCode("righ"), 200}, {80, FourCharCode("bott"), 24},
+                                                   {0, 0, 0}};
+    auto* view = new KvelUI::KvelUIPaneStringView(fRoot.get(), 80, description);
+    EXPECT_EQ(view->GetKind(), FourCharCode("strv"));
+    EXPECT_EQ(view->GetCurrentCard(), KvelUI::KvelUIPaneStringView::kEditCard);
+    KvelUI::KvelUIPersistentStringModel model;
+    model.SetValue(u"name");
+    view->SetModel(&model);
+    EXPECT_EQ(view->GetCurrentCard(), KvelUI::KvelUIPaneStringView::kTextCard);
+    EXPECT_EQ(ImpOf<MemoryStaticTextImp>(*view->GetTextPane()).fText, u"name");
+    auto& entry = ImpOf<MemoryDataEntryImp>(*view->GetEditPane());
+    EXPECT_EQ(entry.fText, u"name");
+
+    entry.Type(u"new name");
+    EXPECT_TRUE(view->IsEditing());
+    EXPECT_EQ(view->GetCurrentCard(), KvelUI::KvelUIPaneStringView::kEditCard);
+    // Return ends in the field.
+    EXPECT_TRUE(Key(view->GetEditPane(), 13));
+    EXPECT_FALSE(view->IsEditing());
+    EXPECT_EQ(view->GetCurrentCard(), KvelUI::KvelUIPaneStringView::kTextCard);
+    EXPECT_EQ(model.GetValue(), u"new name");
+    EXPECT_EQ(ImpOf<MemoryStaticTextImp>(*view->GetTextPane()).fText, u"new name");
+
+    entry.Type(u"dropped");
+    Key(view->GetEditPane(), 27);
+    EXPECT_FALSE(view->IsEditing());
+    EXPECT_EQ(model.GetValue(), u"new name");
+
+    auto* convertor = new KvelUI::KvelUIDefaultStringConvertor;
+    view->SetConvertor(convertor);
+    view->SetConvertor(convertor);
+    EXPECT_EQ(ImpOf<MemoryStaticTextImp>(*view->GetTextPane()).fText, u"new name");
+    view->SetConvertor(nullptr);
+    EXPECT_TRUE(ImpOf<MemoryStaticTextImp>(*view->GetTextPane()).fText.empty());
+    view->SetFontStyle(1);
+    EXPECT_EQ(ImpOf<MemoryStaticTextImp>(*view->GetTextPane()).fFontStyles, (std::vector<int32_t>{1}));
+}
+
+}  // namespace controls_test
+
+namespace controls_test {
+
+// Keys that reach a container past its focused field.
+class ChainKeySpy : public KvelUI::KvelUIPaneContaining {
+public:
+    using KvelUIPaneContaining::KvelUIPaneContaining;
+    void HandleEvent(KvelUI::KvelUIEvent& event) override {
+        if (auto* key = dynamic_cast<KvelUI::KvelUIKeyboardEvent*>(&event)) keys.push_back(key->GetKeyCode());
+        KvelUIPaneContaining::HandleEvent(event);
+    }
+    std::vector<uint32_t> keys;
+};
+
+TEST_F(ControlsTest, KeysReachTheFocusedFieldThroughItsWindow) {
+    fApplication->AppendToChain(&fApplication->GetFirstSubChainCommander());
+    fApplication->AppendToChain(&fApplication->GetWindowSubChainCommander());
+    auto window = kveluitest::MakeTestWindow(MakeRect(0, 0, 200, 300), KvelUI::kWindowClassPalette | 4);
+    window->Show();
+    KvelUI::KvelUIPointerEvent<KvelUI::KvelUIWindow> activated(FourCharCode("actw"), window.get());
+    fApplication->HandleEvent(activated);
+    auto* spy = new ChainKeySpy(window->GetContentPane(), MakeRect(0, 0, 100, 100));
+    auto* entry = new KvelUI::KvelUIPaneDataEntry(spy, 0, false);
+    Focus(entry);
+    auto press = [&](uint32_t code) {
+        KvelUI::KvelUIKeyboardEvent key(FourCharCode("keyd"), code, 0, 0, uni16string());
+        fApplication->ProcessEvent(key);
+    };
+    press(65);
+    press(119);
+    EXPECT_EQ(spy->keys, (std::vector<uint32_t>{119}));
+    // Another window joining the chain leaves the field's links in place.
+    auto other = kveluitest::MakeTestWindow(MakeRect(0, 400, 200, 700), KvelUI::kWindowClassPalette | 4);
+    other->Show();
+    press(119);
+    EXPECT_EQ(spy->keys, (std::vector<uint32_t>{119, 119}));
+    other.reset();
+    window.reset();
 }
 
 }  // namespace controls_test

@@ -12,7 +12,7 @@ using KvelSys::Core::FourCharCode;
 using KvelUI::KvelUIShortcutKey;
 
 // A US keyboard: "?" needs Shift on the key 0xbf.
-int16_t UsKeyboard(char16_t c) {
+int16_t UsKeyboardScan(char16_t c) {
     if (c == u'?') return int16_t(0x1bf);
     if (c == u'*') return int16_t(0x138);
     return int16_t(c);
@@ -40,14 +40,14 @@ TEST(KvelUIMenuTextTest, TextsAndShortcuts) {
 
 TEST(KvelUIMenuTextTest, AcceleratorKeys) {
     using Keys = std::vector<KvelUIShortcutKey>;
-    EXPECT_EQ((Keys{{0x01 | 0x08, u'S'}}), KvelUI::ShortcutKeys(u's', 1, UsKeyboard));
-    EXPECT_EQ((Keys{{0x09, u'1'}, {0x09, 0x61}}), KvelUI::ShortcutKeys(u'1', 1, UsKeyboard)) << "keypad twin";
-    EXPECT_EQ((Keys{{0x01 | 0x04, 0xbf}}), KvelUI::ShortcutKeys(u'?', 0, UsKeyboard)) << "Shift the layout needs";
-    EXPECT_EQ((Keys{{0x01 | 0x04, 0x38}, {0x01, 0x6a}}), KvelUI::ShortcutKeys(u'*', 0, UsKeyboard));
-    EXPECT_EQ((Keys{{0x01, 0x2e}}), KvelUI::ShortcutKeys(127, 0, UsKeyboard));
-    EXPECT_EQ((Keys{{0x01 | 0x10, 0x24}}), KvelUI::ShortcutKeys(1, 8, UsKeyboard));
-    EXPECT_TRUE(KvelUI::ShortcutKeys(0, 1, UsKeyboard).empty());
-    EXPECT_EQ(0, KvelUI::ShortcutShiftState(u'a', UsKeyboard));
+    EXPECT_EQ((Keys{{0x01 | 0x08, u'S'}}), KvelUI::ShortcutKeys(u's', 1, UsKeyboardScan));
+    EXPECT_EQ((Keys{{0x09, u'1'}, {0x09, 0x61}}), KvelUI::ShortcutKeys(u'1', 1, UsKeyboardScan)) << "keypad twin";
+    EXPECT_EQ((Keys{{0x01 | 0x04, 0xbf}}), KvelUI::ShortcutKeys(u'?', 0, UsKeyboardScan)) << "Shift the layout needs";
+    EXPECT_EQ((Keys{{0x01 | 0x04, 0x38}, {0x01, 0x6a}}), KvelUI::ShortcutKeys(u'*', 0, UsKeyboardScan));
+    EXPECT_EQ((Keys{{0x01, 0x2e}}), KvelUI::ShortcutKeys(127, 0, UsKeyboardScan));
+    EXPECT_EQ((Keys{{0x01 | 0x10, 0x24}}), KvelUI::ShortcutKeys(1, 8, UsKeyboardScan));
+    EXPECT_TRUE(KvelUI::ShortcutKeys(0, 1, UsKeyboardScan).empty());
+    EXPECT_EQ(0, KvelUI::ShortcutShiftState(u'a', UsKeyboardScan));
 }
 
 }  // namespace

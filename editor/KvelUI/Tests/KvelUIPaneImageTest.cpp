@@ -6,7 +6,7 @@
 
 namespace {
 
-KvelUI::KvelUIImagePlacement Placement(int32_t fit, int32_t alignment) {
+KvelUI::KvelUIImagePlacement ImagePlacementCase(int32_t fit, int32_t alignment) {
     KvelUI::KvelUIImagePlacement p;
     p.fitMode = fit;
     p.alignment = alignment;
@@ -31,9 +31,9 @@ TEST(KvelUIPaneImageTest, FitModesAndAlignments) {
         {3, 0x20, {1, 0, 0, 1, -100, 0}},     // own size, right
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.expected, KvelUI::ImagePlacementTransform(Placement(c.fit, c.alignment)))
+        EXPECT_EQ(c.expected, KvelUI::ImagePlacementTransform(ImagePlacementCase(c.fit, c.alignment)))
             << "fit " << c.fit << " alignment " << c.alignment;
-    KvelUI::KvelUIImagePlacement empty = Placement(0, 0);
+    KvelUI::KvelUIImagePlacement empty = ImagePlacementCase(0, 0);
     empty.pictureWidth = 0;
     EXPECT_EQ(KvelUI::KvelUITransform(), KvelUI::ImagePlacementTransform(empty));
 }

@@ -1,4 +1,5 @@
 #include "KvelUIApplicationImpWin.h"
+#include "KvelUIScreensWin.h"
 
 #include <shellapi.h>
 
@@ -186,11 +187,14 @@ void KvelUIApplicationImpWin::RestoreFrameGeometry() {
     // Stored values are outside input: compared signed (a negative size
     // is no size), and kept on the screen.
     if (width <= 50 || height <= 50) return;
-    const int32_t screenWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN), screenHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    const int32_t screenLeft = GetSystemMetrics(SM_XVIRTUALSCREEN), screenTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    const int32_t w = std::min(width, screenWidth), h = std::min(height, screenHeight);
-    const int32_t x = std::max(screenLeft, std::min(geometry->GetInteger("X"), screenLeft + screenWidth - w));
-    const int32_t y = std::max(screenTop, std::min(geometry->GetInteger("Y"), screenTop + screenHeight - h));
+    const int32_t w = std::min(width, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    const int32_t h = std::min(height, GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    const int64_t storedX = geometry->GetInteger("X"), storedY = geometry->GetInteger("Y");
+    const int32_t left = int32_t(std::clamp<int64_t>(storedX, -(int64_t(1) << 30), int64_t(1) << 30));
+    const int32_t top = int32_t(std::clamp<int64_t>(storedY, -(int64_t(1) << 30), int64_t(1) << 30));
+    KvelUIRect frame = MakeRect(top, left, top + h, left + w);
+    KeepRectOnScreen(frame);
+    const int32_t x = frame.left, y = frame.top;
     WINDOWPLACEMENT placement;
     std::memset(&placement, 0, sizeof(placement));
     placement.length = sizeof(placement);
@@ -309,6 +313,8 @@ LRESULT CALLBACK KvelUIApplicationImpWin::FrameProc(HWND window, UINT message, W
         }
         if (imp && message == WM_COMMAND && HIWORD(wParam) <= 1 && RunMenuCommand(LOWORD(wParam))) return 0;
         if (imp && message == WM_INITMENU) return 0;
+        if (message == WM_MEASUREITEM && MeasureMenuItemImage(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
+        if (message == WM_DRAWITEM && DrawMenuItemImage(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
         if (imp && message == WM_INITMENUPOPUP) {
             UpdatePopupMenu(reinterpret_cast<HMENU>(wParam));
             return 0;

@@ -188,6 +188,34 @@ template <class Base>
 KvelUIDrawingGdi<Base>::~KvelUIDrawingGdi() {
     fStates.clear();
     ReleaseMadeObjects();
+    CloseMemory();
+}
+
+template <class Base>
+bool KvelUIDrawingGdi<Base>::OpenMemory(int64_t w, int64_t h) {
+    uint64_t bytes = 0;
+    if (fMemory || !Size32(w, h, bytes)) return false;
+    fBitmap = MakeDib(int32_t(w), int32_t(h), &fBits);
+    if (!fBitmap) return false;
+    fWidth = int32_t(w);
+    fHeight = int32_t(h);
+    fMemory = CreateCompatibleDC(nullptr);
+    fOldBitmap = SelectObject(fMemory, fBitmap);
+    ChangeContext(fMemory);
+    return true;
+}
+
+template <class Base>
+void KvelUIDrawingGdi<Base>::CloseMemory() {
+    if (fDC == fMemory) ChangeContext(nullptr);
+    if (fMemory) {
+        SelectObject(fMemory, fOldBitmap);
+        DeleteDC(fMemory);
+    }
+    if (fBitmap) DeleteObject(fBitmap);
+    fMemory = nullptr;
+    fBitmap = nullptr;
+    fBits = nullptr;
 }
 
 template <class Base>
@@ -720,7 +748,11 @@ KvelUIDrawingImpWin::~KvelUIDrawingImpWin() { ChangeContext(nullptr); }
 
 bool KvelUIDrawingImpWin::BeginDrawing() {
     KvelUIPaneImpWin* imp = fWindowed ? KvelUIPaneImpWin::PaneImpFor(fWindowed) : nullptr;
-    HDC context = imp ? imp->GetBufferContext() : nullptr;
+    if (!imp) return false;
+    // A drawing outside a paint opens the buffer itself and closes it
+    // again, so that no paint context outlives it.
+    fOpenedBuffer = !imp->IsBufferOpen();
+    HDC context = imp->GetBufferContext();
     if (!context) return false;
     ChangeContext(context);
     SetTransform(fDrawing->GetCurrentTransform());
@@ -733,6 +765,9 @@ bool KvelUIDrawingImpWin::EndDrawing() {
     while (HasSavedStates()) RestoreState();
     KvelUIDrawingGdi::EndDrawing();
     ChangeContext(nullptr);
+    KvelUIPaneImpWin* imp = fWindowed ? KvelUIPaneImpWin::PaneImpFor(fWindowed) : nullptr;
+    if (fOpenedBuffer && imp) imp->EndBuffer();
+    fOpenedBuffer = false;
     return true;
 }
 
@@ -752,31 +787,9 @@ KvelUITransform KvelUIDrawingImpWin::GetTransform() {
 
 KvelUIDrawingOffscreenImpWin::KvelUIDrawingOffscreenImpWin(KvelUIDrawingBase* drawing, const KvelUIRect& rect)
     : KvelUIDrawingGdi(drawing, rect) {
-    Open(int64_t(rect.right) - rect.left, int64_t(rect.bottom) - rect.top);
-}
-
-bool KvelUIDrawingOffscreenImpWin::Open(int64_t w, int64_t h) {
-    uint64_t bytes = 0;
-    if (!Size32(w, h, bytes)) return false;
-    fBitmap = MakeDib(int32_t(w), int32_t(h), &fBits);
-    if (!fBitmap) return false;
-    fWidth = int32_t(w);
-    fHeight = int32_t(h);
-    std::memset(fBits, 0xff, size_t(bytes));
-    fMemory = CreateCompatibleDC(nullptr);
-    fOldBitmap = SelectObject(fMemory, fBitmap);
-    ChangeContext(fMemory);
-    return true;
-}
-
-KvelUIDrawingOffscreenImpWin::~KvelUIDrawingOffscreenImpWin() {
-    ReleaseMadeObjects();
-    ChangeContext(nullptr);
-    if (fMemory) {
-        SelectObject(fMemory, fOldBitmap);
-        DeleteDC(fMemory);
-    }
-    if (fBitmap) DeleteObject(fBitmap);
+    // White at first.
+    if (OpenMemory(int64_t(rect.right) - rect.left, int64_t(rect.bottom) - rect.top))
+        std::memset(fBits, 0xff, size_t(fWidth) * size_t(fHeight) * 4);
 }
 
 KvelUIDrawingImage* KvelUIDrawingOffscreenImpWin::CreateImage() {
@@ -801,24 +814,10 @@ KvelUIDrawingImage* KvelUIDrawingOffscreenImpWin::CreateImage() {
 KvelUIDrawingOnImageImpWin::KvelUIDrawingOnImageImpWin(KvelUIDrawingBase* drawing, KvelUIDrawingImage* image)
     : KvelUIDrawingGdi(drawing, image) {}
 
-KvelUIDrawingOnImageImpWin::~KvelUIDrawingOnImageImpWin() {
-    ReleaseMadeObjects();
-    ChangeContext(nullptr);
-    if (fMemory) {
-        SelectObject(fMemory, fOldBitmap);
-        DeleteDC(fMemory);
-    }
-    if (fBitmap) DeleteObject(fBitmap);
-}
-
 bool KvelUIDrawingOnImageImpWin::BeginDrawing() {
     if (fDC) return true;
     const uint32_t bpp = fImage ? KvelUIDrawingImage::BytesPerPixel(fImage->GetFormat()) : 0;
-    if (bpp == 0) return false;
-    fBitmap = MakeDib(int32_t(fImage->GetWidth()), int32_t(fImage->GetHeight()), &fBits);
-    if (!fBitmap) return false;
-    fWidth = int32_t(fImage->GetWidth());
-    fHeight = int32_t(fImage->GetHeight());
+    if (bpp == 0 || !OpenMemory(fImage->GetWidth(), fImage->GetHeight())) return false;
     // The picture's colours as they are, so that an untouched picture
     // keeps them (its alpha stays in the picture).
     auto* out = static_cast<uint8_t*>(fBits);
@@ -830,9 +829,6 @@ bool KvelUIDrawingOnImageImpWin::BeginDrawing() {
         out[i * 4 + 2] = rgb[0];
         out[i * 4 + 3] = 0;
     }
-    fMemory = CreateCompatibleDC(nullptr);
-    fOldBitmap = SelectObject(fMemory, fBitmap);
-    ChangeContext(fMemory);
     return true;
 }
 

@@ -104,8 +104,17 @@ protected:
     // the shadow and every made object freed.
     void ReleaseMadeObjects();
     bool HasSavedStates() const { return !fStates.empty(); }
+    // A memory context over a DIB of the size as the current context, for
+    // the kinds that draw into pixels of their own.
+    bool OpenMemory(int64_t width, int64_t height);
+    void CloseMemory();
 
     HDC fDC = nullptr;
+    HDC fMemory = nullptr;
+    HBITMAP fBitmap = nullptr;
+    HGDIOBJ fOldBitmap = nullptr;
+    void* fBits = nullptr;
+    int32_t fWidth = 0, fHeight = 0;
 
 private:
     struct Saved {
@@ -162,22 +171,14 @@ private:
     KvelUIPane* fPane;
     KvelUIPane* fWindowed = nullptr;
     double fOffsetH = 0, fOffsetV = 0;
+    bool fOpenedBuffer = false;
 };
 
 // An off-screen drawing: a DIB of the rectangle's size, white at first.
 class KvelUIDrawingOffscreenImpWin : public KvelUIDrawingGdi<KvelUIDrawingOffscreenImp> {
 public:
     KvelUIDrawingOffscreenImpWin(KvelUIDrawingBase* drawing, const KvelUIRect& rect);
-    ~KvelUIDrawingOffscreenImpWin() override;
     KvelUIDrawingImage* CreateImage() override;
-
-protected:
-    bool Open(int64_t width, int64_t height);
-    HDC fMemory = nullptr;
-    HBITMAP fBitmap = nullptr;
-    HGDIOBJ fOldBitmap = nullptr;
-    void* fBits = nullptr;
-    int32_t fWidth = 0, fHeight = 0;
 };
 
 // Drawing on a picture: its colours are drawn on and written back (its
@@ -185,16 +186,8 @@ protected:
 class KvelUIDrawingOnImageImpWin : public KvelUIDrawingGdi<KvelUIDrawingOnImageImp> {
 public:
     KvelUIDrawingOnImageImpWin(KvelUIDrawingBase* drawing, KvelUIDrawingImage* image);
-    ~KvelUIDrawingOnImageImpWin() override;
     bool BeginDrawing() override;
     bool EndDrawing() override;
-
-private:
-    HDC fMemory = nullptr;
-    HBITMAP fBitmap = nullptr;
-    HGDIOBJ fOldBitmap = nullptr;
-    void* fBits = nullptr;
-    int32_t fWidth = 0, fHeight = 0;
 };
 
 class KvelUIDrawingImpFactoryWin : public KvelUIDrawingImpFactory {

@@ -7,6 +7,7 @@
 #include "ApplicationFolders.h"
 #include "KvelUIApplication.h"
 #include "KvelUIApplicationImpWin.h"
+#include "KvelUIDrawingImpWin.h"
 #include "KvelUIMenuText.h"
 
 namespace KvelUI {
@@ -61,6 +62,9 @@ void KvelUIMenuItemImpWin::Fill(MENUITEMINFOW& info, KvelSys::Core::uni16string&
         return;
     }
     info.fType = MFT_STRING;
+    // Pictures are drawn by the owner window when the menu shows.
+    info.fMask |= MIIM_BITMAP;
+    info.hbmpItem = item->GetImage() ? HBMMENU_CALLBACK : nullptr;
     info.fState = (item->IsEnabled() ? MFS_ENABLED : MFS_GRAYED) | (IsCheckMark(item->GetMark()) ? MFS_CHECKED : 0);
     KvelUIMenuImpWin* submenu = item->GetSubMenu() ? KvelUIMenuImpWin::Of(item->GetSubMenu()) : nullptr;
     info.hSubMenu = submenu ? submenu->GetHandle() : nullptr;
@@ -275,6 +279,44 @@ void KvelUIMenuBarImpWin::RebuildAccelerators() {
     }
     if (fAccelerators) DestroyAcceleratorTable(fAccelerators);
     fAccelerators = keys.empty() ? nullptr : CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
+}
+
+namespace {
+
+KvelUIDrawingImage* ImageOfMenuItem(UINT id) {
+    KvelUIMenuItem* item = KvelUIMenuItemImpWin::ItemForCommand(id);
+    KvelUIDrawingImage* image = item ? item->GetImage() : nullptr;
+    return image && image->IsValid() ? image : nullptr;
+}
+
+}  // namespace
+
+bool MeasureMenuItemImage(MEASUREITEMSTRUCT& measure) {
+    if (measure.CtlType != ODT_MENU) return false;
+    KvelUIDrawingImage* image = ImageOfMenuItem(measure.itemID);
+    if (!image) return false;
+    measure.itemWidth = image->GetWidth();
+    measure.itemHeight = image->GetHeight();
+    return true;
+}
+
+bool DrawMenuItemImage(const DRAWITEMSTRUCT& draw) {
+    if (draw.CtlType != ODT_MENU) return false;
+    KvelUIDrawingImage* image = ImageOfMenuItem(draw.itemID);
+    if (!image) return false;
+    HBITMAP bitmap = CreateBitmapFromImage(*image, draw.hDC);
+    if (!bitmap) return false;
+    HDC source = CreateCompatibleDC(draw.hDC);
+    HGDIOBJ old = SelectObject(source, bitmap);
+    const int width = int(image->GetWidth()), height = int(image->GetHeight());
+    const RECT& area = draw.rcItem;
+    const int top = area.top + ((area.bottom - area.top) - height) / 2;
+    const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    GdiAlphaBlend(draw.hDC, area.left, top, width, height, source, 0, 0, width, height, blend);
+    SelectObject(source, old);
+    DeleteDC(source);
+    DeleteObject(bitmap);
+    return true;
 }
 
 HACCEL GetMenuBarAccelerators() {

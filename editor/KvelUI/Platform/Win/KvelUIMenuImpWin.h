@@ -22,6 +22,7 @@ public:
     void SetVisibility(uint32_t state) override;
     void SetSubMenu(KvelUIMenu* menu) override { Update(); }
     void SetEnabled(bool on) override { Update(); }
+    void SetImage(KvelUIDrawingImage* image) override { Update(); }
 
     UINT GetCommandID() const { return fID; }
     bool IsSeparator() const { return fSeparator; }
@@ -88,6 +89,11 @@ public:
     }
     KvelUIMenuBarImp* CreateMenuBarImp(KvelUIMenuBar* bar) override { return new KvelUIMenuBarImpWin(bar); }
 };
+
+// The owner-drawn pictures of menu items: their size and their drawing
+// (false when the message is not about an item with a picture).
+bool MeasureMenuItemImage(MEASUREITEMSTRUCT& measure);
+bool DrawMenuItemImage(const DRAWITEMSTRUCT& draw);
 
 // The current menu bar's accelerator table, or null.
 HACCEL GetMenuBarAccelerators();

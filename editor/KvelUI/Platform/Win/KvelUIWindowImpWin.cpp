@@ -1,5 +1,7 @@
 #include "KvelUIWindowImpWin.h"
 
+#include "KvelUIMenuImpWin.h"
+
 #include "ApplicationFolders.h"
 #include "BroadcastParameter.h"
 #include "KvelUIApplication.h"
@@ -227,6 +229,12 @@ LRESULT KvelUIWindowImpWin::Handle(HWND window, UINT message, WPARAM wParam, LPA
             owner->HandleEvent(event);
     };
     switch (message) {
+        case WM_MEASUREITEM:
+            if (MeasureMenuItemImage(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
+            break;
+        case WM_DRAWITEM:
+            if (DrawMenuItemImage(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+            break;
         case WM_ACTIVATE:
             if (!fMDIChild) activation(LOWORD(wParam) != WA_INACTIVE);
             break;

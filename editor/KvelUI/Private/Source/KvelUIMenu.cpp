@@ -204,6 +204,11 @@ void KvelUIMenuItem::SetText(const KvelSys::Core::uni16string& text) {
     if (fImp) fImp->SetText(text);
 }
 
+void KvelUIMenuItem::SetImage(KvelUIDrawingImage* image) {
+    fImage = image;
+    if (fImp) fImp->SetImage(image);
+}
+
 void KvelUIMenuItem::SetMark(char16_t mark) {
     fMark = mark;
     if (fImp) fImp->SetMark(mark);

@@ -29,6 +29,8 @@ class MessageCallBack;
 
 namespace KvelUI {
 
+class KvelUIDrawingImage;
+
 class KvelUIMenu;
 class KvelUIMenuBar;
 class KvelUIMenuItem;
@@ -46,6 +48,8 @@ public:
     virtual void SetVisibility(uint32_t state) = 0;
     virtual void SetSubMenu(KvelUIMenu* menu) = 0;
     virtual void SetEnabled(bool on) = 0;
+    // The picture shown before the text (null: none).
+    virtual void SetImage(KvelUIDrawingImage* image) {}
     virtual void Refresh() {}
     KvelUIMenuItem* GetItem() const { return fItem; }
 
@@ -136,6 +140,9 @@ public:
     void GetShortcut(char16_t& key, uint32_t& modifiers) const;
     bool IsEnabled() const { return fEnabled; }
     void SetEnabled(bool on);
+    // Not owned; null for none.
+    void SetImage(KvelUIDrawingImage* image);
+    KvelUIDrawingImage* GetImage() const { return fImage; }
     void Enable() { SetEnabled(true); }
     void Disable() { SetEnabled(false); }
     uint32_t GetVisibility() const { return fVisibility; }
@@ -166,6 +173,7 @@ private:
     KvelUIMenu* fOwner = nullptr;
     KvelUIMenu* fSubMenu = nullptr;
     KvelUIMenuItemImp* fImp = nullptr;
+    KvelUIDrawingImage* fImage = nullptr;
 };
 
 // Empty text, always disabled.

@@ -17,6 +17,12 @@ bool IsFieldPassKey(uint32_t keyCode) {
     return keyCode == 9 || keyCode == 13 || keyCode == 27 || keyCode == 43 || keyCode == 119;
 }
 
+void KeepCaretAfterRefusal(KvelUIPaneDataEntryImp* imp, int32_t caret, size_t length) {
+    if (!imp) return;
+    const int32_t at = std::max(0, std::min(caret - 1, static_cast<int32_t>(std::min<size_t>(length, INT32_MAX))));
+    imp->SetSelection(at, at);
+}
+
 KvelUIPaneDataEntry::KvelUIPaneDataEntry(KvelUIPane* parent, uint32_t id, KvelUIDescription description)
     : KvelUIPane(parent, id, description, nullptr) {
     SetCursorID(5);
@@ -57,13 +63,28 @@ void KvelUIPaneDataEntry::MakeControl() {
 
 uint32_t KvelUIPaneDataEntry::GetKind() { return FourCharCode("nter"); }
 
+void KvelUIFieldPreferredSize::SetFromSample(const KvelSys::Core::uni16string& text, KvelUIPaneImp* imp) {
+    KvelUIRect natural;
+    if (imp) imp->GetNaturalFrame(natural);
+    fHeight = RectHeight(natural);
+    fWidth = 7 * static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX / 7));
+}
+
+bool KvelUIFieldPreferredSize::Get(int32_t& width, int32_t& height) const {
+    if (fWidth == 0 && fHeight == 0) return false;
+    width = fWidth;
+    height = fHeight;
+    return true;
+}
+
+KvelSys::Core::uni16string TextOfPane(KvelUIPane& pane) {
+    KvelSys::Core::uni16string text;
+    pane.GetText(text);
+    return text;
+}
+
 void KvelUIPaneDataEntry::GetMinimumSize(int32_t& width, int32_t& height) {
-    if (fPreferredWidth != 0 || fPreferredHeight != 0) {
-        width = fPreferredWidth;
-        height = fPreferredHeight;
-        return;
-    }
-    KvelUIPane::GetMinimumSize(width, height);
+    if (!fPreferred.Get(width, height)) KvelUIPane::GetMinimumSize(width, height);
 }
 
 void KvelUIPaneDataEntry::SetCheckData(KvelUICheckDataEntry* checker) {
@@ -114,17 +135,10 @@ void KvelUIPaneDataEntry::GetSelection(int32_t& start, int32_t& end) {
 }
 
 void KvelUIPaneDataEntry::SetSampleText(const KvelSys::Core::uni16string& text) {
-    KvelUIRect natural;
-    if (GetImp()) GetImp()->GetNaturalFrame(natural);
-    fPreferredHeight = RectHeight(natural);
-    fPreferredWidth = 7 * static_cast<int32_t>(text.size());
+    fPreferred.SetFromSample(text, GetImp());
 }
 
-KvelSys::Core::uni16string KvelUIPaneDataEntry::GetPaneText() {
-    KvelSys::Core::uni16string text;
-    GetText(text);
-    return text;
-}
+KvelSys::Core::uni16string KvelUIPaneDataEntry::GetPaneText() { return TextOfPane(*this); }
 
 void KvelUIPaneDataEntry::SetPaneText(const KvelSys::Core::uni16string& text) {
     fSettingText = true;
@@ -142,7 +156,11 @@ void KvelUIPaneDataEntry::ValueChanged() {
         GetImp()->GetNaturalFrame(natural);
         ResizeFrameTo(std::min(RectWidth(natural) + 7, fMaximumAutomaticWidth), RectHeight(natural));
     }
-    if (fChecker) fChecker->OnTextEdited();
+    if (fChecker) {
+        int32_t start = 0, end = 0;
+        GetSelection(start, end);
+        if (fChecker->OnTextEdited()) KeepCaretAfterRefusal(fEntryImp, end, GetPaneText().size());
+    }
     BroadcastMessage(FourCharCode("vale"));
 }
 

@@ -29,6 +29,25 @@ public:
 // Keys a one-line field lets go on to its window: Tab, Return, Escape,
 // keypad Enter and F8.
 bool IsFieldPassKey(uint32_t keyCode);
+// After a refused edit put the text back: the caret stays where the
+// refused character went in (setting a text moves it to the start).
+void KeepCaretAfterRefusal(KvelUIPaneDataEntryImp* imp, int32_t caret, size_t length);
+
+// The size a one-line field asks for once it was given a sample text: 7
+// pixels per character, the control's natural height; none before.
+class KvelUIFieldPreferredSize {
+public:
+    void SetFromSample(const KvelSys::Core::uni16string& text, KvelUIPaneImp* imp);
+    // False, nothing written, while neither dimension is set.
+    bool Get(int32_t& width, int32_t& height) const;
+
+private:
+    int32_t fWidth = 0;
+    int32_t fHeight = 0;
+};
+
+// The field's text as one string.
+KvelSys::Core::uni16string TextOfPane(KvelUIPane& pane);
 
 class KvelUIPaneDataEntry : public KvelUIPane, public KvelUICheckDataPane {
 public:
@@ -77,8 +96,7 @@ private:
     KvelUICheckDataEntry* fChecker = nullptr;
     bool fPassword = false;
     int32_t fMaximumAutomaticWidth = 0;
-    int32_t fPreferredWidth = 0;
-    int32_t fPreferredHeight = 0;
+    KvelUIFieldPreferredSize fPreferred;
     // The field's own text changes are not edits.
     bool fSettingText = false;
     KvelUIPaneDataEntryImp* fEntryImp = nullptr;

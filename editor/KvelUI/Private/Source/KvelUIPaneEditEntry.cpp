@@ -54,25 +54,11 @@ void KvelUIPaneEditEntry::MakeControl() {
 uint32_t KvelUIPaneEditEntry::GetKind() { return FourCharCode("edte"); }
 
 void KvelUIPaneEditEntry::GetMinimumSize(int32_t& width, int32_t& height) {
-    if (fPreferredWidth != 0 || fPreferredHeight != 0) {
-        width = fPreferredWidth;
-        height = fPreferredHeight;
-        return;
-    }
-    KvelUIPane::GetMinimumSize(width, height);
+    if (!fPreferred.Get(width, height)) KvelUIPane::GetMinimumSize(width, height);
 }
 
 void KvelUIPaneEditEntry::SetSampleText(const KvelSys::Core::uni16string& text) {
-    fPreferredWidth = 7 * static_cast<int32_t>(text.size());
-    KvelUIRect natural;
-    if (GetImp()) GetImp()->GetNaturalFrame(natural);
-    fPreferredHeight = RectHeight(natural);
-}
-
-KvelSys::Core::uni16string KvelUIPaneEditEntry::CurrentText() {
-    KvelSys::Core::uni16string text;
-    GetText(text);
-    return text;
+    fPreferred.SetFromSample(text, GetImp());
 }
 
 void KvelUIPaneEditEntry::ShowText(const KvelSys::Core::uni16string& text) {
@@ -128,22 +114,25 @@ void KvelUIPaneEditEntry::GetSelection(int32_t& start, int32_t& end) {
 void KvelUIPaneEditEntry::ValueChanged() {
     if (fSettingText) return;
     if (fValidator) {
-        const KvelSys::Core::uni16string text = CurrentText();
-        if (fValidator->Validate(text) == 1)
+        const KvelSys::Core::uni16string text = TextOfPane(*this);
+        if (fValidator->Validate(text) == 1) {
+            int32_t start = 0, end = 0;
+            GetSelection(start, end);
             ShowText(fLastAccepted);
-        else
+            KeepCaretAfterRefusal(fEntryImp, end, fLastAccepted.size());
+        } else
             fLastAccepted = text;
     }
     BroadcastMessage(FourCharCode("vale"));
 }
 
 void KvelUIPaneEditEntry::ValueAccepted() {
-    if (fValidator && fValidator->Validate(CurrentText()) != 0) {
+    if (fValidator && fValidator->Validate(TextOfPane(*this)) != 0) {
         RefreshText();
         BroadcastMessage(FourCharCode("vala"));
         return;
     }
-    if (fModel && fConvertor) fConvertor->FromString(fModel, CurrentText());
+    if (fModel && fConvertor) fConvertor->FromString(fModel, TextOfPane(*this));
     RefreshText();
     BroadcastMessage(FourCharCode("vala"));
 }

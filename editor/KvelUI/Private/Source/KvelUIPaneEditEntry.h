@@ -47,13 +47,11 @@ public:
 
 private:
     void MakeControl();
-    KvelSys::Core::uni16string CurrentText();
     // Shows a text without taking it for an edit.
     void ShowText(const KvelSys::Core::uni16string& text);
 
     bool fPassword = false;
-    int32_t fPreferredWidth = 0;
-    int32_t fPreferredHeight = 0;
+    KvelUIFieldPreferredSize fPreferred;
     KvelUIModel* fModel = nullptr;
     KvelUIStringConvertor* fConvertor = nullptr;
     KvelUIValidator* fValidator = nullptr;

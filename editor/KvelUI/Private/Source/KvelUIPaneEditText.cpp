@@ -114,4 +114,10 @@ void KvelUIPaneEditText::SetSelection(int32_t start, int32_t end) {
     if (fEditImp) fEditImp->SetSelection(start, end);
 }
 
+void KvelUIPaneEditText::PrepareContextMenu(KvelUIContextualMenu& menu, const KvelUIPointD& point) { SetupContextMenu(menu); }
+
+void KvelUIPaneEditText::PerformContextMenuItem(KvelUIMenuItem* item) {
+    if (item) ExecuteContextMenu(item->GetCommand());
+}
+
 }  // namespace KvelUI

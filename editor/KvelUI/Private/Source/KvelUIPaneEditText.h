@@ -48,6 +48,8 @@ public:
     // what the clipboard holds.
     void SetupContextMenu(KvelUIMenu& menu);
     bool ExecuteContextMenu(uint32_t command) { return HandleCommand(command); }
+    void PrepareContextMenu(KvelUIContextualMenu& menu, const KvelUIPointD& point) override;
+    void PerformContextMenuItem(KvelUIMenuItem* item) override;
 
     void SetPreferredSize(int32_t width, int32_t height);
     bool IsReadOnly() const { return fReadOnly; }

@@ -22,13 +22,7 @@ KvelUIPaneLabel::KvelUIPaneLabel(KvelUIPane* parent, uint32_t id, KvelUIDescript
 void KvelUIPaneLabel::MakeControl() {
     SetImp(MakePaneImp(&KvelUIImpFactory::CreateStaticTextImp, this));
     fStaticImp = dynamic_cast<KvelUIPaneStaticTextImp*>(GetImp());
-    if (fStaticImp) {
-        KvelUIRect native;
-        GetNativeFrame(native);
-        fStaticImp->Create(GetParent(), native);
-        fStaticImp->SetWordWrap(false);
-        fStaticImp->SetAlignment(2);
-    }
+    CreateStaticTextControl(fStaticImp, this, 2);
     FinishCreate();
 }
 

@@ -20,10 +20,52 @@ KvelSys::Core::uni16string StandardMenuText(const char* key) {
                                                              "KvelUIFramework");
 }
 
+void CreateStaticTextControl(KvelUIPaneStaticTextImp* imp, KvelUIPane* pane, int32_t alignment) {
+    if (!imp) return;
+    KvelUIRect native;
+    pane->GetNativeFrame(native);
+    imp->Create(pane->GetParent(), native);
+    imp->SetWordWrap(false);
+    imp->SetAlignment(alignment);
+}
+
 void SetClipboardTextWriter(KvelUIClipboardTextWriter writer) { gClipboardTextWriter = writer; }
 
 bool WriteClipboardText(const KvelSys::Core::uni16string& text) {
     return gClipboardTextWriter && gClipboardTextWriter(text);
+}
+
+void KvelUIModelTextBinding::SetModel(KvelSys::Listener* owner, KvelUIModel* model) {
+    if (model != fModel) {
+        if (fModel) fModel->RemoveListener(owner);
+        fModel = model;
+        if (fModel) fModel->AddListener(owner);
+    }
+    // Units changes re-format the shown value.
+    if (fModel) KvelSys::QuantityManager::Instance().AddListener(owner);
+}
+
+bool KvelUIModelTextBinding::SetFormatter(KvelUIModelFormatter* formatter) {
+    if (formatter == fFormatter) return false;
+    delete fFormatter;
+    fFormatter = formatter;
+    return true;
+}
+
+KvelSys::Core::uni16string KvelUIModelTextBinding::Text() {
+    return fModel && fFormatter ? fFormatter->Format(fModel) : KvelSys::Core::uni16string();
+}
+
+bool KvelUIModelTextBinding::Heard(KvelSys::Broadcaster* sender, uint32_t messageCode) {
+    if (messageCode == KvelSys::QuantityManager::kQuantityChanged) return fModel != nullptr;
+    if (!fModel || sender != fModel) return false;
+    if (messageCode == kModelDestroyed) fModel = nullptr;
+    return messageCode == kModelChanged;
+}
+
+void KvelUIModelTextBinding::Release(KvelSys::Listener* owner) {
+    if (fModel) fModel->RemoveListener(owner);
+    fModel = nullptr;
 }
 
 KvelUIPaneStaticText::KvelUIPaneStaticText(KvelUIPane* parent, uint32_t id, const KvelSys::Core::uni16string& text,
@@ -45,21 +87,12 @@ KvelUIPaneStaticText::KvelUIPaneStaticText(KvelUIPane* parent, uint32_t id, Kvel
     if (FindDescriptionValue(description, GetID(), FourCharCode("mlti"), value)) SetWordWrap(value != 0);
 }
 
-KvelUIPaneStaticText::~KvelUIPaneStaticText() {
-    if (fModel) fModel->RemoveListener(this);
-    delete fFormatter;
-}
+KvelUIPaneStaticText::~KvelUIPaneStaticText() { fShown.Release(this); }
 
 void KvelUIPaneStaticText::MakeControl(const KvelSys::Core::uni16string& text, int32_t alignment, bool withText) {
     SetImp(MakePaneImp(&KvelUIImpFactory::CreateStaticTextImp, this));
     fStaticImp = dynamic_cast<KvelUIPaneStaticTextImp*>(GetImp());
-    if (fStaticImp) {
-        KvelUIRect native;
-        GetNativeFrame(native);
-        fStaticImp->Create(GetParent(), native);
-        fStaticImp->SetWordWrap(false);
-        fStaticImp->SetAlignment(0);
-    }
+    CreateStaticTextControl(fStaticImp, this, 0);
     FinishCreate();
     if (withText) SetText(text);
     if (fStaticImp) fStaticImp->SetAlignment(alignment);
@@ -94,15 +127,7 @@ int32_t KvelUIPaneStaticText::GetHeightForWidth(int32_t width) {
 
 bool KvelUIPaneStaticText::ListenToMessage(KvelSys::Broadcaster* sender, uint32_t messageCode,
                                           KvelSys::BroadcastParameter* payload) {
-    if (messageCode == KvelSys::QuantityManager::kQuantityChanged) {
-        if (fModel) RefreshText();
-    } else if (fModel && sender == fModel) {
-        if (messageCode == kModelChanged) {
-            RefreshText();
-        } else if (messageCode == kModelDestroyed) {
-            fModel = nullptr;
-        }
-    }
+    if (fShown.Heard(sender, messageCode)) RefreshText();
     return KvelUIPane::ListenToMessage(sender, messageCode, payload);
 }
 
@@ -147,25 +172,20 @@ void KvelUIPaneStaticText::SetFontStyle(int32_t style) {
 }
 
 void KvelUIPaneStaticText::SetModel(KvelUIModel* model) {
-    if (model != fModel) {
-        if (fModel) fModel->RemoveListener(this);
-        fModel = model;
-        if (fModel) fModel->AddListener(this);
-    }
-    // Units changes re-format the shown value.
-    if (fModel) KvelSys::QuantityManager::Instance().AddListener(this);
+    fShown.SetModel(this, model);
     RefreshText();
 }
 
 void KvelUIPaneStaticText::SetFormatter(KvelUIModelFormatter* formatter) {
-    if (formatter == fFormatter) return;
-    delete fFormatter;
-    fFormatter = formatter;
-    RefreshText();
+    if (fShown.SetFormatter(formatter)) RefreshText();
 }
 
-void KvelUIPaneStaticText::RefreshText() {
-    SetText(fModel && fFormatter ? fFormatter->Format(fModel) : KvelSys::Core::uni16string());
+void KvelUIPaneStaticText::RefreshText() { SetText(fShown.Text()); }
+
+void KvelUIPaneStaticText::PrepareContextMenu(KvelUIContextualMenu& menu, const KvelUIPointD& point) { SetupContextMenu(menu); }
+
+void KvelUIPaneStaticText::PerformContextMenuItem(KvelUIMenuItem* item) {
+    if (item) ExecuteContextMenu(item->GetCommand());
 }
 
 }  // namespace KvelUI

@@ -24,12 +24,43 @@ public:
     virtual int32_t GetHeightForWidth(int32_t width) = 0;
 };
 
+// The control of a static-text pane: made at the pane's native frame, one
+// line, aligned (nothing without an imp).
+void CreateStaticTextControl(KvelUIPaneStaticTextImp* imp, KvelUIPane* pane, int32_t alignment);
+
 // The text of the table "KvelUIFramework" under stdm/menu/<key>.
 KvelSys::Core::uni16string StandardMenuText(const char* key);
 // Hands the text to the clipboard of the platform; false without one.
 using KvelUIClipboardTextWriter = bool (*)(const KvelSys::Core::uni16string& text);
 void SetClipboardTextWriter(KvelUIClipboardTextWriter writer);
 bool WriteClipboardText(const KvelSys::Core::uni16string& text);
+
+// A model a text pane shows through its formatter (owned). The pane
+// listens to the model and hands its messages here.
+class KvelUIModelTextBinding {
+public:
+    KvelUIModelTextBinding() = default;
+    ~KvelUIModelTextBinding() { delete fFormatter; }
+    KvelUIModelTextBinding(const KvelUIModelTextBinding&) = delete;
+    KvelUIModelTextBinding& operator=(const KvelUIModelTextBinding&) = delete;
+
+    // The owner listens to the model, and to units changes while it has one.
+    void SetModel(KvelSys::Listener* owner, KvelUIModel* model);
+    KvelUIModel* GetModel() const { return fModel; }
+    // False for the installed one (kept).
+    bool SetFormatter(KvelUIModelFormatter* formatter);
+    KvelUIModelFormatter* GetFormatter() const { return fFormatter; }
+    // Empty without a model or a formatter.
+    KvelSys::Core::uni16string Text();
+    // True when the message asks for the text again; a deleted model is
+    // forgotten.
+    bool Heard(KvelSys::Broadcaster* sender, uint32_t messageCode);
+    void Release(KvelSys::Listener* owner);
+
+private:
+    KvelUIModel* fModel = nullptr;
+    KvelUIModelFormatter* fFormatter = nullptr;
+};
 
 class KvelUIPaneStaticText : public KvelUIPane {
 public:
@@ -49,6 +80,8 @@ public:
     // the clipboard.
     void SetupContextMenu(KvelUIMenu& menu);
     bool ExecuteContextMenu(uint32_t command);
+    void PrepareContextMenu(KvelUIContextualMenu& menu, const KvelUIPointD& point) override;
+    void PerformContextMenuItem(KvelUIMenuItem* item) override;
 
     void SetAlignment(int32_t alignment);
     void SetTruncation(int32_t mode);
@@ -77,8 +110,7 @@ private:
     bool fWordWrap = false;
     KvelSys::Core::uni16string fSampleText;
     int32_t fWidthInCharacters = 0;
-    KvelUIModel* fModel = nullptr;
-    KvelUIModelFormatter* fFormatter = nullptr;
+    KvelUIModelTextBinding fShown;
     KvelUIPaneStaticTextImp* fStaticImp = nullptr;
 };
 

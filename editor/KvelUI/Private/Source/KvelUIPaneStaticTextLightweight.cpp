@@ -1,7 +1,6 @@
 #include "KvelUIPaneStaticTextLightweight.h"
 
 #include "KvelUIDrawing.h"
-#include "QuantityManager.h"
 
 namespace KvelUI {
 
@@ -16,10 +15,7 @@ KvelUIPaneStaticTextLightweight::KvelUIPaneStaticTextLightweight(KvelUIPane* par
     SetText(text);
 }
 
-KvelUIPaneStaticTextLightweight::~KvelUIPaneStaticTextLightweight() {
-    if (fModel) fModel->RemoveListener(this);
-    delete fFormatter;
-}
+KvelUIPaneStaticTextLightweight::~KvelUIPaneStaticTextLightweight() { fShown.Release(this); }
 
 void KvelUIPaneStaticTextLightweight::GetMinimumSize(int32_t& width, int32_t& height) {
     KvelSys::Core::uni16string text = fSampleText;
@@ -48,6 +44,7 @@ void KvelUIPaneStaticTextLightweight::Draw(const KvelUIRect& update) {
     const int32_t alignment = fAlignment >= 0 && fAlignment <= 2 ? fAlignment : 0;
     const int32_t truncation = fTruncation >= 0 && fTruncation <= 2 ? fTruncation : 0;
     KvelUIDrawing drawing(this, 2);
+    if (!drawing.BeginDrawing()) return;
     auto draw = [&](const KvelUIRGBColor& color, double opacity, const KvelUIRect& where) {
         drawing.SetFillColor(color, opacity);
         drawing.DrawTextInRect(text, where, alignment, truncation);
@@ -66,40 +63,24 @@ void KvelUIPaneStaticTextLightweight::Draw(const KvelUIRect& update) {
     } else {
         draw(KvelUIRGBColor::Black(), 1.0, rect);
     }
+    drawing.EndDrawing();
 }
 
 bool KvelUIPaneStaticTextLightweight::ListenToMessage(KvelSys::Broadcaster* sender, uint32_t messageCode,
                                                      KvelSys::BroadcastParameter* payload) {
-    if (messageCode == KvelSys::QuantityManager::kQuantityChanged) {
-        if (fModel) RefreshText();
-    } else if (fModel && sender == fModel) {
-        if (messageCode == kModelChanged)
-            RefreshText();
-        else if (messageCode == kModelDestroyed)
-            fModel = nullptr;
-    }
+    if (fShown.Heard(sender, messageCode)) RefreshText();
     return KvelUIPaneLightweight::ListenToMessage(sender, messageCode, payload);
 }
 
 void KvelUIPaneStaticTextLightweight::SetModel(KvelUIModel* model) {
-    if (model != fModel) {
-        if (fModel) fModel->RemoveListener(this);
-        fModel = model;
-        if (fModel) fModel->AddListener(this);
-    }
-    if (fModel) KvelSys::QuantityManager::Instance().AddListener(this);
+    fShown.SetModel(this, model);
     RefreshText();
 }
 
 void KvelUIPaneStaticTextLightweight::SetFormatter(KvelUIModelFormatter* formatter) {
-    if (formatter == fFormatter) return;
-    delete fFormatter;
-    fFormatter = formatter;
-    RefreshText();
+    if (fShown.SetFormatter(formatter)) RefreshText();
 }
 
-void KvelUIPaneStaticTextLightweight::RefreshText() {
-    SetText(fModel && fFormatter ? fFormatter->Format(fModel) : KvelSys::Core::uni16string());
-}
+void KvelUIPaneStaticTextLightweight::RefreshText() { SetText(fShown.Text()); }
 
 }  // namespace KvelUI

@@ -4,6 +4,7 @@
 // character and 13 per line.
 #include "KvelUIModel.h"
 #include "KvelUIPaneLightweight.h"
+#include "KvelUIPaneStaticText.h"
 
 namespace KvelUI {
 
@@ -37,12 +38,11 @@ public:
     void SetModel(KvelUIModel* model);
     // Owned.
     void SetFormatter(KvelUIModelFormatter* formatter);
-    KvelUIModelFormatter* GetFormatter() const { return fFormatter; }
+    KvelUIModelFormatter* GetFormatter() const { return fShown.GetFormatter(); }
     void RefreshText();
 
 private:
-    KvelUIModel* fModel = nullptr;
-    KvelUIModelFormatter* fFormatter = nullptr;
+    KvelUIModelTextBinding fShown;
     int32_t fAlignment = 0;
     int32_t fTruncation = 0;
     int32_t fStyleValue = 0;

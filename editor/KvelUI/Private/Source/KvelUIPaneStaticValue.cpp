@@ -3,6 +3,7 @@
 #include "ApplicationFolders.h"
 #include "KvelUICheckDataRegistry.h"
 #include "KvelUIImpFactory.h"
+#include "KvelUIPaneDataEntry.h"
 #include "KvelUIPaneTitle.h"
 
 namespace KvelUI {
@@ -13,13 +14,7 @@ KvelUIPaneStaticValue::KvelUIPaneStaticValue(KvelUIPane* parent, uint32_t id, Kv
     : KvelUIPane(parent, id, description, nullptr) {
     SetImp(MakePaneImp(&KvelUIImpFactory::CreateStaticTextImp, this));
     fStaticImp = dynamic_cast<KvelUIPaneStaticTextImp*>(GetImp());
-    if (fStaticImp) {
-        KvelUIRect native;
-        GetNativeFrame(native);
-        fStaticImp->Create(GetParent(), native);
-        fStaticImp->SetWordWrap(false);
-        fStaticImp->SetAlignment(0);
-    }
+    CreateStaticTextControl(fStaticImp, this, 0);
     KvelSys::Core::uni16string title;
     if (ReadPaneTitle(description, GetID(), GetWindow(), title) && GetImp()) GetImp()->SetText(title);
     FinishCreate();
@@ -34,10 +29,6 @@ KvelUIPaneStaticValue::~KvelUIPaneStaticValue() { delete fChecker; }
 
 uint32_t KvelUIPaneStaticValue::GetKind() { return FourCharCode("valu"); }
 
-KvelSys::Core::uni16string KvelUIPaneStaticValue::GetPaneText() {
-    KvelSys::Core::uni16string text;
-    GetText(text);
-    return text;
-}
+KvelSys::Core::uni16string KvelUIPaneStaticValue::GetPaneText() { return TextOfPane(*this); }
 
 }  // namespace KvelUI

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "Broadcaster.h"
-#include "KvelUIApplication.h"
-#include "KvelUIApplicationImpWin.h"
 #include "KvelUIDrawingImpWin.h"
+#include "KvelUIGuiPaneTestSupport.h"
 #include "KvelUIMenu.h"
+#include "KvelUIMenuImpWin.h"
 #include "KvelUIPaneContaining.h"
 #include "KvelUIPaneCustom.h"
 #include "KvelUIPaneImage.h"
+#include "KvelUIPaneImpWin.h"
 #include "KvelUIPaneWindowPane.h"
 #include "KvelUIWindow.h"
 #include "Listener.h"
@@ -28,70 +29,27 @@ using KvelUI::KvelUIDrawingImage;
 using KvelUI::KvelUIRGBColor;
 using KvelUI::MakeRect;
 
-class GuiPaneDrawingTest : public testing::Test {
+class GuiPaneDrawingTest : public kveluiguitest::ApplicationTest {
 protected:
     void SetUp() override {
-        KvelUI::InstallWin32UI();
-        application = std::make_unique<KvelUI::KvelUIApplication>();
-        application->Initialize();
+        ApplicationTest::SetUp();
         window = std::make_unique<KvelUI::KvelUIWindow>(0, FourCharCode("pdrw"), nullptr);
         window->SetContentSize(400, 300);
         window->Show();
     }
     void TearDown() override {
         window.reset();
-        application->Finalize();
-        application.reset();
+        ApplicationTest::TearDown();
     }
-    std::unique_ptr<KvelUI::KvelUIApplication> application;
     std::unique_ptr<KvelUI::KvelUIWindow> window;
 };
 
-void PumpPanes() {
-    MSG message;
-    for (int round = 0; round < 20; ++round) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(2);
-    }
-}
+using kveluiguitest::ReadBack;
+using kveluiguitest::Shown;
+
+void PumpPanes() { kveluiguitest::PumpFor(20); }
 
 HWND HandleOfPane(KvelUI::KvelUIPane& pane) { return static_cast<HWND>(pane.GetImp()->GetNativeHandle()); }
-
-// What a window shows, read back through a DIB: rows of 0x00RRGGBB.
-struct Shown {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    uint32_t At(int x, int y) const { return pixels[size_t(y) * width + x]; }
-    int Red(int x, int y) const { return int(At(x, y) >> 16 & 0xff); }
-    int Green(int x, int y) const { return int(At(x, y) >> 8 & 0xff); }
-    int Blue(int x, int y) const { return int(At(x, y) & 0xff); }
-};
-
-Shown ReadBack(HWND window) {
-    RECT client;
-    GetClientRect(window, &client);
-    Shown shown;
-    shown.width = client.right;
-    shown.height = client.bottom;
-    void* bits = nullptr;
-    HBITMAP bitmap = KvelUI::MakeDib(shown.width, shown.height, &bits);
-    HDC screen = GetDC(window);
-    HDC memory = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, shown.width, shown.height, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* p = static_cast<const uint32_t*>(bits);
-    shown.pixels.assign(p, p + size_t(shown.width) * shown.height);
-    for (uint32_t& pixel : shown.pixels) pixel &= 0xffffff;
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    ReleaseDC(window, screen);
-    DeleteObject(bitmap);
-    return shown;
-}
 
 // A custom pane that runs a script as its drawing.
 class ScriptedPane : public KvelUI::KvelUIPaneCustom {
@@ -260,12 +218,19 @@ TEST_F(GuiPaneDrawingTest, ManyPaintsKeepTheObjectCountFlat) {
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(0u, GetObjectType(seen.front())) << "the first paint's brush was freed";
     EXPECT_EQ(0u, pane->madeAfterEnd);
+    // A drawing outside a paint leaves no paint buffer open behind it.
+    {
+        KvelUI::KvelUIDrawing outside(pane, 2);
+        ASSERT_TRUE(outside.BeginDrawing());
+        outside.EndDrawing();
+    }
+    EXPECT_FALSE(KvelUI::KvelUIPaneImpWin::PaneImpFor(pane)->IsBufferOpen());
     // A windowless pane outside any window draws nothing.
     KvelUI::KvelUIDrawing loose(nullptr, 2);
     EXPECT_FALSE(loose.BeginDrawing());
 }
 
-class HitCounter : public KvelSys::Listener {
+class PatchHitCounter : public KvelSys::Listener {
 public:
     bool ListenToMessage(KvelSys::Broadcaster*, uint32_t code, KvelSys::BroadcastParameter*) override {
         if (code == FourCharCode("phit")) ++hits;
@@ -281,7 +246,7 @@ TEST_F(GuiPaneDrawingTest, CustomPanesHitAndColourPatchesDraw) {
     patch->GetMinimumSize(width, height);
     EXPECT_EQ(25, width);
     EXPECT_EQ(18, height);
-    HitCounter counter;
+    PatchHitCounter counter;
     patch->AddListener(&counter);
     const HWND handle = HandleOfPane(*patch);
     auto click = [&](int downX, int upX) {
@@ -397,6 +362,46 @@ TEST_F(GuiPaneDrawingTest, AContextMenuShowsThePanesItemsAndRunsTheChosenOne) {
     EXPECT_EQ(5, int(pane->asked.v));
     EXPECT_EQ(10, int(pane->asked.h));
     EXPECT_EQ(u"Second", pane->chosen);
+}
+
+TEST_F(GuiPaneDrawingTest, AMenuItemsPictureIsMeasuredAndDrawnByTheWindow) {
+    KvelUI::KvelUIMenu menu(u"Pictures");
+    auto* item = new KvelUI::KvelUIMenuItem(u"Green", &menu);
+    std::unique_ptr<KvelUIDrawingImage> green(Picture(KvelUIDrawingImage::kRGB, 12, 8, {0, 255, 0}));
+    item->SetImage(green.get());
+    const UINT id = static_cast<KvelUI::KvelUIMenuItemImpWin*>(item->GetImp())->GetCommandID();
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_BITMAP;
+    ASSERT_TRUE(GetMenuItemInfoW(KvelUI::KvelUIMenuImpWin::Of(&menu)->GetHandle(), id, FALSE, &info));
+    EXPECT_EQ(HBMMENU_CALLBACK, info.hbmpItem);
+    const HWND owner = static_cast<HWND>(window->GetImp()->GetNativeHandle());
+    MEASUREITEMSTRUCT measure = {};
+    measure.CtlType = ODT_MENU;
+    measure.itemID = id;
+    EXPECT_EQ(TRUE, SendMessageW(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)));
+    EXPECT_EQ(12u, measure.itemWidth);
+    EXPECT_EQ(8u, measure.itemHeight);
+    void* bits = nullptr;
+    HBITMAP target = KvelUI::MakeDib(20, 20, &bits);
+    HDC context = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(context, target);
+    DRAWITEMSTRUCT draw = {};
+    draw.CtlType = ODT_MENU;
+    draw.itemID = id;
+    draw.hDC = context;
+    draw.rcItem = RECT{2, 2, 18, 18};
+    EXPECT_EQ(TRUE, SendMessageW(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw)));
+    GdiFlush();
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    EXPECT_EQ(0x00ff00u, pixels[10 * 20 + 5] & 0xffffff) << "the picture, centred in the item's height";
+    EXPECT_EQ(0u, pixels[1 * 20 + 5] & 0xffffff);
+    SelectObject(context, old);
+    DeleteDC(context);
+    DeleteObject(target);
+    item->SetImage(nullptr);
+    measure.itemWidth = 0;
+    EXPECT_NE(TRUE, SendMessageW(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)) && measure.itemWidth);
 }
 
 }  // namespace

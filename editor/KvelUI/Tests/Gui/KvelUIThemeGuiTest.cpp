@@ -6,8 +6,7 @@
 
 #include <memory>
 
-#include "KvelUIApplication.h"
-#include "KvelUIApplicationImpWin.h"
+#include "KvelUIGuiPaneTestSupport.h"
 #include "KvelUIPaneContaining.h"
 #include "KvelUIPaneImpWin.h"
 #include "KvelUIScreensWin.h"
@@ -19,53 +18,13 @@ namespace {
 using KvelSys::Core::FourCharCode;
 using KvelUI::MakeRect;
 
-class GuiThemeTest : public testing::Test {
-protected:
-    void SetUp() override {
-        KvelUI::InstallWin32UI();
-        application = std::make_unique<KvelUI::KvelUIApplication>();
-        application->Initialize();
-    }
-    void TearDown() override {
-        application->Finalize();
-        application.reset();
-    }
-    std::unique_ptr<KvelUI::KvelUIApplication> application;
-};
+using GuiThemeTest = kveluiguitest::ApplicationTest;
 
-void PumpThemes() {
-    MSG message;
-    for (int round = 0; round < 30; ++round) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(2);
-    }
-}
+void PumpThemes() { kveluiguitest::PumpFor(30); }
 
-// The pixel a window shows, read back through a DIB.
 COLORREF ShownPixel(HWND window, int x, int y) {
-    HDC screen = GetDC(window);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 1;
-    info.bmiHeader.biHeight = 1;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, 1, 1, screen, x, y, SRCCOPY);
-    GdiFlush();
-    const auto* p = static_cast<const uint8_t*>(bits);
-    const COLORREF color = RGB(p[2], p[1], p[0]);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(bitmap);
-    ReleaseDC(window, screen);
-    return color;
+    const uint32_t rgb = kveluiguitest::ReadBack(window).At(x, y);
+    return RGB(rgb >> 16 & 0xff, rgb >> 8 & 0xff, rgb & 0xff);
 }
 
 // The colour a themed pane shows in its middle after a repaint.

@@ -1,0 +1,70 @@
+#pragma once
+// What the pane GUI tests share: the Win32 UI with an application, the
+// message pump, and the pixels a window shows read back through a DIB.
+#include <memory>
+#include <vector>
+
+#include "KvelUIApplication.h"
+#include "KvelUIApplicationImpWin.h"
+#include "KvelUIDrawingImpWin.h"
+
+namespace kveluiguitest {
+
+class ApplicationTest : public testing::Test {
+protected:
+    void SetUp() override {
+        KvelUI::InstallWin32UI();
+        application = std::make_unique<KvelUI::KvelUIApplication>();
+        application->Initialize();
+    }
+    void TearDown() override {
+        application->Finalize();
+        application.reset();
+    }
+    std::unique_ptr<KvelUI::KvelUIApplication> application;
+};
+
+inline void PumpFor(int rounds) {
+    MSG message;
+    for (int round = 0; round < rounds; ++round) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(2);
+    }
+}
+
+// Rows of 0x00RRGGBB.
+struct Shown {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * width + x]; }
+    int Red(int x, int y) const { return int(At(x, y) >> 16 & 0xff); }
+};
+
+inline Shown ReadBack(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    Shown shown;
+    shown.width = client.right;
+    shown.height = client.bottom;
+    void* bits = nullptr;
+    HBITMAP bitmap = KvelUI::MakeDib(shown.width, shown.height, &bits);
+    if (!bitmap) return shown;
+    HDC screen = GetDC(window);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, shown.width, shown.height, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* p = static_cast<const uint32_t*>(bits);
+    shown.pixels.assign(p, p + size_t(shown.width) * shown.height);
+    for (uint32_t& pixel : shown.pixels) pixel &= 0xffffff;
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+    DeleteObject(bitmap);
+    return shown;
+}
+
+}  // namespace kveluiguitest
