@@ -1,7 +1,8 @@
 // Opening the corpus merged into one file of over a thousand pages and
 // saving it in full, beside `mutool clean` on the same file: CPU time and
-// peak memory of each, both measured as child processes (our side a fork of
-// this one, started while it holds little), and their ratios. The merge is
+// peak memory of each, both measured as fresh child processes (our side the
+// build's open-and-save program, since a fork of this one would start with
+// the pages this process holds), and their ratios. The merge is
 // made once by qpdf in the run's private folder: the corpus files qpdf
 // reads, merged once, then that merge taken from as many copies (under
 // their own names, so that no object is shared between them) as make 1,000
@@ -105,7 +106,7 @@ void BM_SaveCorpusMerge(benchmark::State& state) {
         // Alternated rounds, so that neither side always meets a warmer
         // cache.
         for (int round = 0; round < kRounds; ++round) {
-            const ovbench::ChildUsage a = ovbench::UsageOfChild([&] { ovbench::OpenAndSave(file, ours); });
+            const ovbench::ChildUsage a = ovbench::UsageOfProgram({OV_OPEN_SAVE_TOOL, file, ours});
             const ovbench::ChildUsage b = ovbench::UsageOfProgram(mutool);
             if (!a.Ok()) {
                 state.SkipWithError("our save failed");
@@ -133,9 +134,9 @@ void BM_SaveCorpusMerge(benchmark::State& state) {
     state.counters["ratio_peak"] = static_cast<double>(oursKb) / static_cast<double>(theirsKb);
     std::printf(
         "corpus merge (%d pages): open and full save %.2f CPU-s, %.1f MB; mutool clean %.2f CPU-s, %.1f MB; "
-        "ratios %.2f (CPU), %.2f (memory); this process held %.1f MB when it forked\n",
+        "ratios %.2f (CPU), %.2f (memory)\n",
         pages, cpu, oursKb / 1024.0, peerCpu, theirsKb / 1024.0, cpu / peerCpu,
-        static_cast<double>(oursKb) / static_cast<double>(theirsKb), ovbench::ResidentKb() / 1024.0);
+        static_cast<double>(oursKb) / static_cast<double>(theirsKb));
 }
 BENCHMARK(BM_SaveCorpusMerge)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -483,7 +483,7 @@ void Check(const Node& node, const std::string& path) {
         total += int64_t(node.spacing) * std::max<int64_t>(int64_t(node.children.size() - zero) - 1, 0);
         bool weighted = false;
         for (int32_t w : node.weights) weighted = weighted || w > 0;
-        if (weighted) EXPECT_EQ(node.orientation == 0 ? p.width : p.height, total) << path;
+        if (weighted) { EXPECT_EQ(node.orientation == 0 ? p.width : p.height, total) << path; }
     }
 }
 

@@ -39,3 +39,92 @@ TEST(KvelUIPaneImageTest, FitModesAndAlignments) {
 }
 
 }  // namespace
+
+#include <vector>
+
+#include "ApplicationFolders.h"
+#include "KvelUIPaneTestSupport.h"
+#include "KvelUITestSupport.h"
+#include "Listener.h"
+
+namespace {
+
+using KvelSys::Core::FourCharCode;
+using KvelUI::MakeRect;
+
+class SelfDrawnCounter : public KvelSys::Listener {
+public:
+    bool ListenToMessage(KvelSys::Broadcaster*, uint32_t code, KvelSys::BroadcastParameter*) override {
+        if (code == FourCharCode("pval")) ++values;
+        if (code == FourCharCode("phit")) ++hits;
+        return true;
+    }
+    int values = 0, hits = 0;
+};
+
+KvelUI::KvelUIDrawingImage* RedSquare(uint32_t side) {
+    std::vector<uint8_t> rgb(size_t(side) * side * 3, 0);
+    auto* image = new KvelUI::KvelUIDrawingImage;
+    image->SetPixels(rgb.data(), rgb.size(), KvelUI::KvelUIDrawingImage::kRGB, side, side);
+    return image;
+}
+
+TEST(KvelUIPaneImageTest, TextShowsOnlyWithThePlaceholderAndSizesFollowThePicture) {
+    kveluitest::InstallTestFactory();
+    kveluitest::TestRoot root = kveluitest::MakeTestRoot(MakeRect(0, 0, 300, 400));
+    auto* pane = new KvelUI::KvelUIPaneImage(root.get(), 0, nullptr, nullptr, MakeRect(0, 0, 50, 50));
+    EXPECT_EQ(FourCharCode("imag"), pane->GetKind());
+    SelfDrawnCounter counter;
+    pane->AddListener(&counter);
+    EXPECT_TRUE(pane->SetText(u"No picture"));
+    EXPECT_EQ(1, counter.values);
+    EXPECT_TRUE(pane->SetImage(RedSquare(20), true));
+    EXPECT_FALSE(pane->SetText(u"Hidden")) << "the text is not shown with a picture";
+    EXPECT_EQ(1, counter.values);
+    int32_t width = 0, height = 0;
+    pane->GetMinimumSize(width, height);
+    EXPECT_EQ(20, width);
+    // A null picture is not kept; the display size stays.
+    EXPECT_FALSE(pane->SetImage(nullptr, false));
+    EXPECT_EQ(20, pane->GetDisplayWidth());
+    std::unique_ptr<KvelUI::KvelUIDrawingImage> big(RedSquare(30));
+    pane->SetMinimumSizeFromImage(big.get(), false);
+    pane->GetMinimumSize(width, height);
+    EXPECT_EQ(30, height);
+    pane->SetMinimumSizeFromImage(RedSquare(5), true);
+    pane->GetMinimumSize(width, height);
+    EXPECT_EQ(5, width);
+    pane->ClearImage();
+    EXPECT_EQ(0, pane->GetDisplayWidth());
+    pane->RemoveListener(&counter);
+}
+
+TEST(KvelUIPaneImageTest, ColourPatchesPreferTheirSizeAndHitOnAReleaseInside) {
+    kveluitest::InstallTestFactory();
+    kveluitest::TestRoot root = kveluitest::MakeTestRoot(MakeRect(0, 0, 300, 400));
+    auto* patch = new KvelUI::KvelUIPaneColorPatch(root.get(), MakeRect(10, 10, 40, 60));
+    EXPECT_EQ(FourCharCode("colp"), patch->GetKind());
+    SelfDrawnCounter counter;
+    patch->AddListener(&counter);
+    auto press = [&](bool down, double v, double h) {
+        KvelUI::KvelUIPointerRecord record;
+        record.buttonDown = down ? 1 : 0;
+        record.v = v;
+        record.h = h;
+        patch->MouseButton(record);
+    };
+    press(true, 5, 5);
+    press(false, 6, 6);
+    EXPECT_EQ(1, counter.hits);
+    press(true, 5, 5);
+    press(false, 500, 500);
+    EXPECT_EQ(1, counter.hits) << "released outside";
+    EXPECT_FALSE(patch->IsPressed());
+    patch->Disable();
+    press(true, 5, 5);
+    press(false, 5, 5);
+    EXPECT_EQ(1, counter.hits) << "disabled";
+    patch->RemoveListener(&counter);
+}
+
+}  // namespace

@@ -88,7 +88,7 @@ protected:
         // A true result always means both flags are down; false never
         // clears `compatible`.
         EXPECT_EQ(ended, !compatible) << row.name;
-        if (ended) EXPECT_FALSE(identical) << row.name;
+        if (ended) { EXPECT_FALSE(identical) << row.name; }
     }
 };
 

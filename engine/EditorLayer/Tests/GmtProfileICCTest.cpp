@@ -110,7 +110,7 @@ TEST_F(GmtProfileICCTest, TheHeaderSizeBoundsTheProfile) {
         gmitest::AttachData(Profile(), key, c.data);
         std::unique_ptr<GICCProfileReader> read = LoadProfileICC(Profile(), key);
         EXPECT_EQ(read != nullptr, c.whole) << c.data.size();
-        if (read) EXPECT_TRUE(read->GetData() == original.GetData());
+        if (read) { EXPECT_TRUE(read->GetData() == original.GetData()); }
         const std::string out = fScratch.File("out" + std::to_string(key) + ".icc");
         EXPECT_EQ(ExtractICCProfile(Profile(), key, PathOf(out)), c.whole);
         EXPECT_EQ(std::ifstream(out).good(), c.whole);

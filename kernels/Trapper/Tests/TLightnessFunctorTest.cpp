@@ -53,7 +53,7 @@ TEST(TrapLightnessFunctor, FlatPairs) {
         EXPECT_EQ(d.IsValid(), k.valid) << k.what;
         EXPECT_EQ(d.IsTrap(), k.trap) << k.what;
         EXPECT_EQ(d.IsPullback(), k.pullback) << k.what;
-        if (k.valid) EXPECT_EQ(d.DirectionCode(), k.direction) << k.what;
+        if (k.valid) { EXPECT_EQ(d.DirectionCode(), k.direction) << k.what; }
     }
 }
 
@@ -72,7 +72,7 @@ TEST(TrapLightnessFunctor, PullbackFollowsItsSensitivity) {
         EXPECT_TRUE(d.flags & TAction::kTrap);
         EXPECT_EQ(d.DirectionCode(), 1);
         EXPECT_EQ((d.flags & TAction::kPullback) != 0, sensitivity == 0);
-        if (sensitivity == 0) EXPECT_EQ(d.pullbackInk, 1);
+        if (sensitivity == 0) { EXPECT_EQ(d.pullbackInk, 1); }
     }
 }
 

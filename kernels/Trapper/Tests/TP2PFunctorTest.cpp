@@ -134,7 +134,7 @@ TEST(TrapP2P, PreciseStrokeMustCrossTheEdge) {
         TAction out;
         f.Evaluate(out, a, b, &edge);
         EXPECT_EQ(f.Found(), c.found) << c.to.x << "," << c.to.y;
-        if (c.found) EXPECT_EQ(out.DirectionCode(), 2);
+        if (c.found) { EXPECT_EQ(out.DirectionCode(), 2); }
         // The edge seen from b: the same stroke picks direction 1.
         TCollapsionList back(TCollapsion::Boundary(shared, 1 - side));
         TP2PFunctor g(&database, 1, c.option);
@@ -142,7 +142,7 @@ TEST(TrapP2P, PreciseStrokeMustCrossTheEdge) {
         g.Prepare(*map.graph);
         g.Evaluate(out, b, a, &back);
         EXPECT_EQ(g.Found(), c.found);
-        if (c.found) EXPECT_EQ(out.DirectionCode(), 1);
+        if (c.found) { EXPECT_EQ(out.DirectionCode(), 1); }
     }
 }
 

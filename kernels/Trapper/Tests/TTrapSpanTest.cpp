@@ -60,8 +60,9 @@ TEST(TrapSpan, RoundDots) {
         ASSERT_EQ(int(dot.points.size()), k.lines + 1) << k.r;
         EXPECT_EQ(dot.points.front().x, dot.points.back().x);
         EXPECT_EQ(dot.points.front().y, dot.points.back().y);
-        if (k.r == 100)
+        if (k.r == 100) {
             for (const ADT::TIntPoint& p : dot.points) EXPECT_NEAR(std::hypot(p.x - 10, p.y - 20), 100, 1);
+        }
     }
     DotRecorder dot;
     EXPECT_THROW(RoundDot(0, 0, std::nan(""), dot), ADT::TAccessException);

@@ -124,7 +124,7 @@ TEST_F(ColorantMapTest, SeparationsAndTheirSpecialNames) {
         const TintList list = fMap->ConvertColor(GOColorSpec(c.space, new GOTintValue(c.tint)), used, true, false);
         EXPECT_EQ(TintsOf(list), c.tints) << c.what;
         EXPECT_EQ(list.IsAll(), c.registration) << c.what;
-        if (c.registration) EXPECT_FLOAT_EQ(list.GetAllValue(), static_cast<float>(c.tint));
+        if (c.registration) { EXPECT_FLOAT_EQ(list.GetAllValue(), static_cast<float>(c.tint)); }
     }
     EXPECT_EQ(Text(KvelColor::SeparationSet(used).begin()->GetSeparation().GetName()), "Colorant Map Spot");
     EXPECT_EQ(used.size(), 1u);

@@ -204,11 +204,11 @@ TEST_F(ContentReaderTest, PagesOfOneBehaviourEach) {
             while (!work.empty()) {
                 ContentObject* at = work.back();
                 work.pop_back();
-                if (const auto binding = GetPdfContentObject(*at)) EXPECT_EQ(binding->GetChanges(), 0u);
+                if (const auto binding = GetPdfContentObject(*at)) { EXPECT_EQ(binding->GetChanges(), 0u); }
                 for (ContentObject* child : Children(*at)) work.push_back(child);
             }
         }
-        if (!Top(*content).empty()) EXPECT_EQ(content->GetCurrentLayer(), Top(*content).back());
+        if (!Top(*content).empty()) { EXPECT_EQ(content->GetCurrentLayer(), Top(*content).back()); }
     }
 }
 
@@ -372,12 +372,12 @@ TEST_F(ContentReaderTest, HostileContentEndsInReportedErrors) {
         EXPECT_TRUE(content->IsParsed());
         EXPECT_EQ(content->GetSource()->IsReadFailed(), c.failed);
         EXPECT_EQ(document->GetErrorAggregator().GetCount() > 0, c.errors);
-        if (c.kind >= 0) EXPECT_TRUE(HasErrorOfKind(*document, c.kind)) << document_files_test::ErrorsOf(*document);
+        if (c.kind >= 0) { EXPECT_TRUE(HasErrorOfKind(*document, c.kind)) << document_files_test::ErrorsOf(*document); }
         EXPECT_LE(tally.forms, PdfContentReader::kMaxFormPlacements);
         EXPECT_FALSE(content->IsBeingParsed());
         // An image stays an object bound to its image, with or without a
         // picture to paint.
-        if (std::string(c.name).find("image") != std::string::npos) EXPECT_EQ(tally.images, 1);
+        if (std::string(c.name).find("image") != std::string::npos) { EXPECT_EQ(tally.images, 1); }
         for (uint32_t i = 0; i < document->GetErrorAggregator().GetCount() && i < 3; ++i)
             std::printf("  error: %s\n", document->GetErrorAggregator().GetError(i)->what());
         std::printf("[ %s ] paths %lld, forms %lld, marked %lld, texts %lld, errors %u\n", c.name,

@@ -76,7 +76,7 @@ public:
                 fReader.ReadShadingPaint(*shading, KvelObj::Transformation(), false);
             if (type >= 1 && type <= 7) {
                 EXPECT_TRUE(paint) << "shading type " << type;
-                if (paint) EXPECT_EQ(paint->GetType(), type == 1 ? 2 : type + 1) << "shading type " << type;
+                if (paint) { EXPECT_EQ(paint->GetType(), type == 1 ? 2 : type + 1) << "shading type " << type; }
             }
             if (paint) ++fTally.kinds[paint->GetType()];
         } catch (const ContentParseException& error) {

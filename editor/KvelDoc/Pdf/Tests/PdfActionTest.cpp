@@ -203,7 +203,7 @@ TEST_F(PdfActionTest, FailingRunsAddedPagesAndUnreadPages) {
             continue;
         }
         auto* step = dynamic_cast<PdfAction*>(done);
-        if (!c.readFirst) EXPECT_TRUE(step->GetBeforeSet().objects.empty());
+        if (!c.readFirst) { EXPECT_TRUE(step->GetBeforeSet().objects.empty()); }
         document->GetActionList().Undo(false);
         EXPECT_EQ(document->GetPageCount(), 2u);
         EXPECT_EQ(Rotation(*document), rotation);

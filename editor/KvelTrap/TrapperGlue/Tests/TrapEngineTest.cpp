@@ -310,7 +310,7 @@ TEST(TrapperGlue, EveryPairOfThePageDecidesAsTheTintsSay) {
         const Expected e = LightnessRules(page.db.At(a), page.db.At(b));
         EXPECT_EQ(d.IsValid(), e.valid);
         EXPECT_EQ(d.IsTrap(), e.trap);
-        if (e.valid) EXPECT_EQ(d.DirectionCode(), e.direction);
+        if (e.valid) { EXPECT_EQ(d.DirectionCode(), e.direction); }
         traps += e.trap;
     }
     EXPECT_GE(traps, 5);

@@ -261,15 +261,17 @@ TEST_F(GOInkCoverageRenderedTest, CalRGBAndLabAreMeasuredThroughTheTargetProfile
         GTable<double> values;
         image.ReadComponents(5 * 20 + 5, 5 * 20 + 6, values);
         ASSERT_GE(values.Count(), 4);
-        if (profile)
+        if (profile) {
             for (int32_t k = 0; k < 4; ++k) EXPECT_NEAR(values[k], lab[static_cast<size_t>(k)] / 100, 2.0 / 255) << k;
+        }
         image.ReadComponents(5 * 20 + 15, 5 * 20 + 16, values);
         ASSERT_GE(values.Count(), 4);
         for (int32_t k = 0; k < 4; ++k) {
-            if (profile)
+            if (profile) {
                 EXPECT_NEAR(values[k], red[static_cast<size_t>(k)] / 100, 3.0 / 100) << k;
-            else if (k == 3)
+            } else if (k == 3) {
                 EXPECT_EQ(values[k], 0);
+            }
         }
     }
 }
