@@ -13,6 +13,7 @@
 #include "KvelUIEvent.h"
 #include "KvelUIHUDCheckBox.h"
 #include "KvelUIMessagePane.h"
+#include "KvelUIPaneButton.h"
 #include "KvelUIPaneWindowPane.h"
 #include "KvelUISplashScreenWindow.h"
 #include "KvelUIWindow.h"
@@ -104,7 +105,11 @@ TEST_F(GuiDocumentTest, TwoWindowsAreNumberedAndTheLastOfAModifiedDocumentAsks) 
     PumpDocumentMessages();
     alert = OpenSaveChangesAlert();
     ASSERT_NE(alert, nullptr);
-    alert->OnNo();
+    // Don't Save, clicked on its native button.
+    ASSERT_NE(alert->GetNoButton(), nullptr);
+    const HWND dontSave = static_cast<HWND>(alert->GetNoButton()->GetImp()->GetNativeHandle());
+    ASSERT_NE(dontSave, nullptr);
+    SendMessageW(dontSave, BM_CLICK, 0, 0);
     PumpDocumentMessages();
     EXPECT_FALSE(KvelUI::KvelUIDocument::IsLiveDocument(document));
     EXPECT_FALSE(IsWindow(firstHandle));
