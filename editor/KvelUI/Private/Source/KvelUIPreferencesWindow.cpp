@@ -10,8 +10,6 @@
 
 namespace KvelUI {
 
-using KvelSys::Core::FourCharCode;
-
 namespace {
 
 KvelUIWindowImp* MakePreferencesImp(KvelUIWindow* window) {
