@@ -98,18 +98,17 @@ struct GAllocator::Pool {
 
 namespace {
 
-// Heap blocks come through here rather than the global operator new so that
-// the new-handler protocol works the same under every runtime (sanitizer
-// runtimes replace operator new with one that never calls the handler).
+// Runs `attempt` until it gives a block. Between attempts the engine's
+// new-handler runs, as operator new would run it.
 //
 // `held` is the allocator's lock, which the caller holds once. It is let go
 // while the handler runs: the handler broadcasts the low-memory signal, whose
 // receivers free memory, possibly on other threads that would otherwise wait
 // for this lock while we wait for their signal.
-void* HeapAllocate(size_t size, ovplatform::CriticalSection& held) {
+template <class Attempt>
+auto AllocateRetrying(ovplatform::CriticalSection& held, Attempt attempt) {
     for (;;) {
-        void* p = std::malloc(size);
-        if (p) return p;
+        if (auto* p = attempt()) return p;
         std::new_handler handler = std::get_new_handler();
         if (!handler) throw GMemoryException();
         held.Leave();
@@ -123,6 +122,13 @@ void* HeapAllocate(size_t size, ovplatform::CriticalSection& held) {
     }
 }
 
+// Heap blocks come through here rather than the global operator new so that
+// the new-handler protocol works the same under every runtime (sanitizer
+// runtimes replace operator new with one that never calls the handler).
+void* HeapAllocate(size_t size, ovplatform::CriticalSection& held) {
+    return AllocateRetrying(held, [size] { return std::malloc(size); });
+}
+
 void HeapFree(void* p) { std::free(p); }
 
 // Chunks are cut from mapped slabs of many chunks, not taken one by one from
@@ -130,7 +136,7 @@ void HeapFree(void* p) { std::free(p); }
 // of it, which doubled the address space of the pools and scattered the
 // rest of the heap among those gaps. A slab is trimmed to the chunk
 // alignment when it is mapped; each chunk is unmapped alone when it goes.
-// Every allocator shares the slab being cut, under its own lock.
+// Every allocator cuts from the same slab, under the slab's own lock.
 constexpr size_t kChunksPerSlab = 32;
 
 struct ChunkSlab {
@@ -161,32 +167,18 @@ bool MapChunkSlab(ChunkSlab& slab) {
     return true;
 }
 
-// A chunk's aligned block, with the heap's new-handler protocol (see
-// HeapAllocate).
+// A chunk's aligned block.
 char* ChunkAllocate(ovplatform::CriticalSection& held) {
-    ChunkSlab& slab = TheChunkSlab();
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> guard(slab.lock);
-            if (slab.left > 0 || MapChunkSlab(slab)) {
-                char* block = slab.next;
-                slab.next += GAllocator::kChunkSize;
-                --slab.left;
-                OV_CHUNK_ROOT(block, GAllocator::kChunkSize);
-                return block;
-            }
-        }
-        std::new_handler handler = std::get_new_handler();
-        if (!handler) throw GMemoryException();
-        held.Leave();
-        try {
-            handler();
-        } catch (...) {
-            held.Enter();
-            throw;
-        }
-        held.Enter();
-    }
+    return AllocateRetrying(held, []() -> char* {
+        ChunkSlab& slab = TheChunkSlab();
+        std::lock_guard<std::mutex> guard(slab.lock);
+        if (slab.left == 0 && !MapChunkSlab(slab)) return nullptr;
+        char* block = slab.next;
+        slab.next += GAllocator::kChunkSize;
+        --slab.left;
+        OV_CHUNK_ROOT(block, GAllocator::kChunkSize);
+        return block;
+    });
 }
 
 void ChunkFree(char* block) {

@@ -581,7 +581,7 @@ TEST_F(NativeFactoryTest, ASaveLetsGoOfTheLargeObjectsItHasFinishedWith) {
             GADict(edited).Put(GName("Edited"), GANumber(doc, 1, kGADirect));
         }
         doc.GetObject(held, 3);
-        // Only the table holds it, but a handle does.
+        // A handle holds it as well as the table: it stays.
         factory.ReleaseIdleSaveLoads();
         EXPECT_TRUE(factory.IsLoaded(Id(3)));
         held.Reset();
