@@ -173,3 +173,106 @@ TEST_F(PaintWriterTest, StrokesRegistrationAndNone) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace KvelDoc;
+
+KvelColor::ChannelList Channels(std::vector<const KvelColor::Separation*> inks) {
+    KvelColor::ChannelList list;
+    int32_t index = 0;
+    for (const auto* ink : inks) list.GetEntries().emplace_back(index++, ink);
+    return list;
+}
+
+std::shared_ptr<const KvelPaint::Paint> Linear(const KvelColor::ChannelList& channels, std::vector<float> c0,
+                                               std::vector<float> c1) {
+    auto function = std::make_shared<KvelPaint::ExponentialColorFunction>(c0.data(), c1.data(),
+                                                                          static_cast<int32_t>(c0.size()), 1.0);
+    return std::make_shared<KvelPaint::LinearShadingPaint>(
+        KvelPaint::Transformation(), nullptr, channels, KvelPaint::PdfRectangle(), nullptr, KvelObj::Point(0, 0),
+        KvelObj::Point(72000, 0), true, false, function);
+}
+
+GADict ShadingOf(const GOColorSpec& color) {
+    auto* pattern = dynamic_cast<GOShadingColorSpace*>(color.GetColorSpace());
+    if (pattern == nullptr) return GADict();
+    GAObject shading;
+    GADict(pattern->GetObject()).Get(shading, GName("Shading"));
+    return GADict(shading);
+}
+
+std::vector<double> NumbersOf(const GADict& dict, const char* key) {
+    GAObject value;
+    dict.Get(value, GName(key));
+    std::vector<double> out;
+    if (value.GetType() != kGAArray) return out;
+    const GAArray array(value);
+    for (int32_t i = 0; i < array.GetCount(); ++i) {
+        GAObject n;
+        array.Get(n, i);
+        out.push_back(GANumber(n).GetValue());
+    }
+    return out;
+}
+
+// Axial shadings: the colour space of the inks the function really uses, the
+// function's ends in that space, and the coordinates in points.
+TEST_F(PaintWriterTest, AxialShadingsTakeTheSpaceOfTheirInks) {
+    struct Case {
+        const char* what;
+        KvelColor::ChannelList channels;
+        std::vector<float> c0, c1;
+        std::string space;
+        std::vector<double> expected0, expected1;
+    };
+    const Case cases[] = {
+        {"one spot among blank inks", Channels({&C(), &Spot(), &M()}), {0, 0, 0}, {0, 1, 0},
+         "[/Separation /Paint Writer Spot]", {0}, {1}},
+        {"four process inks", Channels({&K(), &C(), &M(), &Y()}), {0.1f, 0.2f, 0.3f, 0.4f}, {1, 1, 1, 1}, "/DeviceCMYK",
+         {0.2, 0.3, 0.4, 0.1}, {1, 1, 1, 1}},
+        {"three process inks", Channels({&C(), &M(), &Y()}), {0.1f, 0.2f, 0.3f}, {1, 1, 1},
+         "[/DeviceN /Cyan /Magenta /Yellow]", {0.1, 0.2, 0.3}, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GOGraphicsState state;
+        fWriter->WriteFillPaint(Linear(c.channels, c.c0, c.c1), state);
+        const GADict shading = ShadingOf(state.GetFillColor());
+        ASSERT_TRUE(shading.IsValid());
+        GAObject space, function;
+        shading.Get(space, GName("ColorSpace"));
+        EXPECT_EQ(Describe(space), c.space);
+        shading.Get(function, GName("Function"));
+        const std::vector<double> c0 = NumbersOf(GADict(function), "C0"), c1 = NumbersOf(GADict(function), "C1");
+        ASSERT_EQ(c0.size(), c.expected0.size());
+        for (size_t i = 0; i < c0.size(); ++i) {
+            EXPECT_NEAR(c0[i], c.expected0[i], 1e-6);
+            EXPECT_NEAR(c1[i], c.expected1[i], 1e-6);
+        }
+        EXPECT_EQ(NumbersOf(shading, "Coords"), (std::vector<double>{0, 0, 72, 0}));
+        GAObject type;
+        shading.Get(type, GName("ShadingType"));
+        EXPECT_EQ(GANumber(type).GetValue(), 2);
+    }
+}
+
+TEST_F(PaintWriterTest, OnePaintForFillAndStrokeIsOneShading) {
+    const auto paint = Linear(Channels({&C(), &M()}), {0, 0}, {1, 1});
+    GOGraphicsState state;
+    fWriter->WriteFillPaint(paint, state);
+    fWriter->WriteStrokePaint(paint, state);
+    const GADict fill = ShadingOf(state.GetFillColor()), stroke = ShadingOf(state.GetStrokeColor());
+    ASSERT_TRUE(fill.IsValid());
+    EXPECT_EQ(fill.GetObjectImp(), stroke.GetObjectImp());
+    // A circular paint writes its centres and radii.
+    auto function = std::make_shared<KvelPaint::ExponentialColorFunction>(1, 1.0);
+    const auto circular = std::make_shared<KvelPaint::CircularShadingPaint>(
+        KvelPaint::Transformation(), nullptr, Channels({&Spot()}), KvelPaint::PdfRectangle(), nullptr,
+        KvelObj::Point(1000, 2000), KvelObj::Point(3000, 4000), 0, 36000, false, true, function);
+    fWriter->WriteFillPaint(circular, state);
+    const GADict radial = ShadingOf(state.GetFillColor());
+    EXPECT_EQ(NumbersOf(radial, "Coords"), (std::vector<double>{1, 2, 0, 3, 4, 36}));
+}
+
+}  // namespace
