@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -105,5 +106,58 @@ protected:
 
     document_files_test::EngineFiles fEngine;
 };
+
+}  // namespace content_writer_test
+
+#include "GADocSaveParams.h"
+#include "GPathName.h"
+#include "Page.h"
+
+namespace content_writer_test {
+
+// A page rendered by pdftoppm at 36 dpi (half a pixel per point), as RGB.
+struct WriterRender {
+    int width = 0, height = 0;
+    std::string pixels;
+    // The pixel at a point of the page (y up), as 0xRRGGBB; -1 outside.
+    long At(double x, double y) const {
+        const int column = static_cast<int>(x / 2), row = height - 1 - static_cast<int>(y / 2);
+        if (column < 0 || row < 0 || column >= width || row >= height) return -1;
+        const size_t at = (static_cast<size_t>(row) * width + column) * 3;
+        return (static_cast<unsigned char>(pixels[at]) << 16) | (static_cast<unsigned char>(pixels[at + 1]) << 8) |
+               static_cast<unsigned char>(pixels[at + 2]);
+    }
+};
+
+inline WriterRender RenderFirstPage(const std::string& pdf, const std::string& prefix) {
+    WriterRender out;
+    if (ovtest::RunTool({"pdftoppm", "-r", "36", "-f", "1", "-l", "1", "-singlefile", pdf, prefix}) != 0) return out;
+    const std::string bytes = ovtest::ReadFileBytes(prefix + ".ppm");
+    std::istringstream header(bytes);
+    std::string magic;
+    int maximum = 0;
+    header >> magic >> out.width >> out.height >> maximum;
+    if (magic != "P6") return WriterRender();
+    const size_t start = static_cast<size_t>(header.tellg()) + 1;
+    out.pixels = bytes.substr(start);
+    if (out.pixels.size() < static_cast<size_t>(out.width) * out.height * 3) return WriterRender();
+    return out;
+}
+
+// The engine pages rebuilt from their engine contents and the engine
+// document written in full to `path`; whether qpdf finds it sound.
+inline bool SaveEngineDocument(KvelDoc::Document& document, const std::string& path) {
+    GODocument* engine = document.GetEngineDocument();
+    for (auto at = document.PagesBegin(); at != document.PagesEnd(); ++at) {
+        GOPage* page = (*at)->GetPdfPage()->GetPage();
+        if (page == nullptr) continue;
+        page->WriteContent(false);
+        page->Release();
+    }
+    GADocSaveParams params(0, GPathName(path.c_str()), 0, 0);
+    params.SetNoSecurity(true);
+    engine->Save(params);
+    return ovtest::RunTool({"qpdf", "--check", path}) == 0;
+}
 
 }  // namespace content_writer_test

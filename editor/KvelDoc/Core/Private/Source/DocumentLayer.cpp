@@ -27,6 +27,7 @@
 #include "ObjectTypes.h"
 #include "Page.h"
 #include "Pasteboard.h"
+#include "PdfContentCreator.h"
 #include "PdfContentReader.h"
 #include "Scriptable.h"
 #include "SelectionOperations.h"
@@ -205,6 +206,8 @@ DocumentLayer::DocumentLayer() {
     RegisterMarkReaders();
     // Contents of documents are read from their engine contents on first use.
     RegisterPdfContentReader();
+    // And written back into forms (the guides' form among them) on save.
+    RegisterPdfFormContentWriter();
     RegisterMarkWriters();
     RegisterDocumentWriterHooks();
     RegisterDefaultWriteOptions();

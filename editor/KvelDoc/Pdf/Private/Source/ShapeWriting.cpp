@@ -1,0 +1,444 @@
+// The leaves of the content writer: shapes become paths, texts engine
+// texts, picture fills image XObjects drawn under a clip of the object's
+// outline with the path or text kept after them for the stroke.
+#include <memory>
+#include <stdexcept>
+
+#include "ClipWriter.h"
+#include "ContentClasses.h"
+#include "Document.h"
+#include "DocumentSave.h"
+#include "ErrorAggregator.h"
+#include "GOClipPath.h"
+#include "GOClipText.h"
+#include "GOClippingObject.h"
+#include "GOContent.h"
+#include "GODocument.h"
+#include "GOGraphicsState.h"
+#include "GOImage.h"
+#include "GOInlineImage.h"
+#include "GOPath.h"
+#include "GOText.h"
+#include "GTable.h"
+#include "ImageWriter.h"
+#include "Paint.h"
+#include "PdfBindings.h"
+#include "PdfContentCreator.h"
+#include "PdfPaintWriter.h"
+#include "PicturePaint.h"
+#include "Text.h"
+#include "Transparency.h"
+#include "ValueConversions.h"
+
+namespace KvelDoc {
+
+namespace {
+
+using KvelObj::Transformation;
+
+bool LeafInsideClip(ContentObject& object) {
+    auto* clippable = dynamic_cast<Clippable*>(&object);
+    return clippable != nullptr && clippable->IsInsideClippingPath();
+}
+
+bool IsPaintOf(const Fillable::PaintPointer& paint, KvelPaint::Paint::Type type) {
+    return KvelPaint::GetType(paint) == type;
+}
+
+void RemoveLeafElement(GOContentObject* element) {
+    if (element == nullptr) return;
+    if (GOContent* parent = element->GetParent()) parent->Delete(element);
+}
+
+// Editor joins and caps (round, bevel or square, miter or butt as 0, 1, 2)
+// as the engine's codes.
+int32_t LineCodeToEngine(int32_t value) { return value == 0 ? 1 : (value == 1 ? 2 : 0); }
+
+double LengthToPoints(int32_t units) { return UnitsToPoints(units); }
+
+}  // namespace
+
+void PdfContentCreator::RemoveStaleSecondElement(PdfContentObject& binding, int32_t kind) {
+    GOObject* auxiliary = binding.GetAuxiliaryObject();
+    if (auxiliary == nullptr) return;
+    if (kind == kWriteImage && dynamic_cast<GOImage*>(auxiliary) != nullptr) return;
+    RemoveLeafElement(dynamic_cast<GOContentObject*>(auxiliary));
+    binding.SetAuxiliaryObject(nullptr);
+}
+
+GOPath* PdfContentCreator::UpdatePathElement(Fillable& object, PdfContentObject& binding, int32_t kind) {
+    auto* strokable = dynamic_cast<Strokable*>(&object);
+    const bool wanted = kind != kWriteImage || (strokable != nullptr && strokable->IsStroked());
+    GOContentObject* engine = binding.GetEngineObject();
+    GOPath* path = nullptr;
+    if (auto* existing = dynamic_cast<GOPath*>(engine)) {
+        if (wanted) {
+            path = existing;
+        } else {
+            RemoveLeafElement(existing);
+            binding.SetEngineObject(nullptr);
+        }
+    } else if (auto* clip = dynamic_cast<GOClipPath*>(engine)) {
+        if (wanted) {
+            GOGraphicsState state;
+            clip->GetGraphicsState(state);
+            path = new GOPath(*clip, state);
+            binding.SetEngineObject(path);
+            binding.SetChanges(PdfContentObject::kAllChanges);
+            InsertAfterAnchor(path, fAnchor, false);
+        } else {
+            binding.SetEngineObject(nullptr);
+        }
+    } else {
+        if (engine != nullptr) {
+            RemoveLeafElement(engine);
+            binding.SetEngineObject(nullptr);
+        }
+        if (wanted) {
+            path = new GOPath();
+            binding.SetEngineObject(path);
+            InsertAfterAnchor(path, fAnchor, false);
+            if (kind == kWriteImage) {
+                binding.SetChanges(0x057);
+                GOGraphicsState state;
+                path->GetGraphicsState(state);
+                state.SetFillType(0);
+                path->SetGraphicsState(state);
+            } else {
+                binding.SetChanges(PdfContentObject::kAllChanges);
+            }
+        }
+    }
+    RemoveStaleSecondElement(binding, kind);
+    return path;
+}
+
+GOText* PdfContentCreator::UpdateTextElement(Text& object, PdfContentObject& binding, int32_t kind) {
+    const bool wanted = kind != kWriteImage || object.IsStroked();
+    GOContentObject* engine = binding.GetEngineObject();
+    GOText* text = nullptr;
+    if (auto* existing = dynamic_cast<GOText*>(engine)) {
+        if (wanted) {
+            text = existing;
+        } else {
+            RemoveLeafElement(existing);
+            binding.SetEngineObject(nullptr);
+        }
+    } else if (auto* clip = dynamic_cast<GOClipText*>(engine)) {
+        if (wanted) {
+            GOGraphicsState state;
+            GMatrixBase<double> matrix;
+            clip->GetMatrix(matrix);
+            state.SetMatrix(matrix);
+            text = new GOText(*clip, state);
+            binding.SetEngineObject(text);
+            binding.SetChanges(PdfContentObject::kAllChanges);
+            InsertAfterAnchor(text, fAnchor, false);
+        } else {
+            binding.SetEngineObject(nullptr);
+        }
+    } else {
+        if (engine != nullptr) {
+            RemoveLeafElement(engine);
+            binding.SetEngineObject(nullptr);
+        }
+        if (wanted) {
+            text = new GOText();
+            binding.SetEngineObject(text);
+            InsertAfterAnchor(text, fAnchor, false);
+            if (kind == kWriteImage) {
+                binding.SetChanges(0x057);
+                GOGraphicsState state;
+                text->GetGraphicsState(state);
+                state.SetTextFill(0);
+                text->SetGraphicsState(state);
+            } else {
+                binding.SetChanges(PdfContentObject::kAllChanges);
+            }
+        }
+    }
+    RemoveStaleSecondElement(binding, kind);
+    return text;
+}
+
+void PdfContentCreator::WriteStrokeStyle(GOGraphicsState& state, Strokable& object) {
+    state.SetLineWidth(LengthToPoints(object.GetLineWidth()));
+    state.SetLineJoin(LineCodeToEngine(object.GetLineJoin()));
+    state.SetLineCap(LineCodeToEngine(object.GetLineCap()));
+    state.SetMiterLimit(object.GetMiterLimit());
+    GTable<double> dashes;
+    for (int32_t length : object.GetDashArray()) dashes.Append(LengthToPoints(length));
+    state.SetDash(dashes, LengthToPoints(object.GetDashPhase()));
+}
+
+void PdfContentCreator::WriteStrokePart(Strokable& object, PdfContentObject& binding, GOGraphicsState& state,
+                                        bool text) {
+    const bool stroked = object.IsStroked();
+    if (stroked && IsPaintOf(object.StrokePaint(), KvelPaint::Paint::Picture)) {
+        ReportSaveError(SaveException::kImageInStroke, object);
+    } else {
+        if (binding.HasChanges(0x004)) {
+            if (text)
+                state.SetTextStroked(stroked);
+            else
+                state.SetStroked(stroked);
+            WriteStrokeStyle(state, object);
+            fGeometryChanged = true;
+        }
+        if (binding.HasChanges(0x010)) {
+            if (text)
+                state.SetTextStroked(stroked);
+            else
+                state.SetStroked(stroked);
+            if (stroked) {
+                try {
+                    fPaints->WriteStrokePaint(object.StrokePaint(), state);
+                } catch (const SaveException& error) {
+                    ReportSaveError(error.GetKind(), object);
+                    fPaints->SetRegistrationStroke(state);
+                }
+            }
+        }
+    }
+    if (binding.HasChanges(0x002) || InheritedMatrixChanged()) {
+        SetElementMatrix(state, object, fBase);
+        fGeometryChanged = true;
+    }
+    if (binding.HasChanges(0x040)) state.SetClip(CombinedCurrentClips().Get());
+    binding.ClearChanges(0x014);
+}
+
+void PdfContentCreator::WriteFillOf(Fillable& object, PdfContentObject& binding, GOGraphicsState& state, bool text) {
+    const bool pattern = IsPaintOf(object.FillPaint(), KvelPaint::Paint::Pattern);
+    if (binding.HasChanges(0x008) || binding.HasChanges(0x002) || InheritedMatrixChanged() || pattern) {
+        if (object.IsFilled()) {
+            if (text)
+                state.SetTextFill(1);
+            else
+                state.SetFillType(WindingModeToEngine(object.GetFillRule()));
+            try {
+                fPaints->WriteFillPaint(object.FillPaint(), state);
+            } catch (const SaveException& error) {
+                ReportSaveError(error.GetKind(), object);
+                fPaints->SetRegistrationFill(state);
+            }
+        } else if (text) {
+            state.SetTextFill(0);
+        } else {
+            state.SetFillType(0);
+        }
+    }
+}
+
+bool PdfContentCreator::VisitShape(Shape& shape) {
+    if (LeafInsideClip(shape)) return false;
+    const auto binding = AdoptBinding(shape);
+    if (binding->GetChanges() == 0 && binding->GetEngineObject() != nullptr &&
+        !IsPaintOf(shape.FillPaint(), KvelPaint::Paint::Pattern) &&
+        !IsPaintOf(shape.StrokePaint(), KvelPaint::Paint::Pattern))
+        return true;
+    const int32_t kind = ObjectWriteKind(shape);
+    GOPath* path = UpdatePathElement(shape, *binding, kind);
+    if (path != nullptr) {
+        GOGraphicsState state;
+        path->GetGraphicsState(state);
+        if (binding->HasChanges(0x001)) {
+            ClearSubPaths(*path);
+            for (auto at = shape.CompoundsBegin(1, 1.0), end = shape.CompoundsEnd(1, 1.0); at != end; ++at)
+                AddOutlinesToPath(**at, *path);
+            fGeometryChanged = true;
+        }
+        WriteStrokePart(shape, *binding, state, false);
+        path->SetGraphicsState(state);
+    }
+    if (shape.IsFilled() && IsPaintOf(shape.FillPaint(), KvelPaint::Paint::Picture) &&
+        !PictureHasColors(*shape.FillPaint())) {
+        shape.SetFillPaint(KvelPaint::MakeFlatPaint(KvelColor::TintList()));
+    }
+    const auto transparency = shape.GetTransparency();
+    const bool stencil = transparency && transparency->GetKind() == KvelBlend::Transparency::Stencil;
+    if (stencil || (shape.IsFilled() && IsPaintOf(shape.FillPaint(), KvelPaint::Paint::Picture))) {
+        if (stencil)
+            WriteStencilMaskImage(shape, *binding);
+        else
+            WritePictureFill(shape, *binding);
+        if (GOPath* stroke = dynamic_cast<GOPath*>(binding->GetEngineObject())) {
+            auto* image = dynamic_cast<GOContentObject*>(binding->GetAuxiliaryObject());
+            PlaceElement(shape, image, false);
+            GOGraphicsState state;
+            stroke->GetGraphicsState(state);
+            state.SetFillType(0);
+            stroke->SetGraphicsState(state);
+        }
+        binding->ClearChanges(PdfContentObject::kAllChanges);
+        return true;
+    }
+    if (path != nullptr) {
+        GOGraphicsState state;
+        path->GetGraphicsState(state);
+        WriteFillOf(shape, *binding, state, false);
+        if (TransparencyNeedsWriting(shape)) WriteObjectTransparency(shape, state, *path);
+        if (binding->HasChanges(0x080)) PlaceElement(shape, fAnchor, false);
+        path->SetGraphicsState(state);
+    }
+    binding->ClearChanges(PdfContentObject::kAllChanges);
+    return true;
+}
+
+bool PdfContentCreator::VisitText(Text& text) {
+    if (LeafInsideClip(text)) return false;
+    const auto binding = AdoptBinding(text);
+    const int32_t kind = ObjectWriteKind(text);
+    GOText* engine = UpdateTextElement(text, *binding, kind);
+    if (engine != nullptr) {
+        bool glyphs = false;
+        if (binding->HasChanges(0x001) || text.GetChanged() != 0) {
+            FillEngineText(text, *engine);
+            text.SetChanged(0);
+            glyphs = true;
+            fGeometryChanged = true;
+        }
+        GOGraphicsState state;
+        engine->GetGraphicsState(state);
+        const bool matrix = binding->HasChanges(0x002) || glyphs || InheritedMatrixChanged();
+        if (glyphs) binding->SetChanges(0x002);
+        WriteStrokePart(text, *binding, state, true);
+        if (matrix) {
+            SetElementMatrix(state, text, fBase);
+            Transformation textMatrix = text.GetTextMatrix();
+            const double scaling = engine->GetHorizontalScaling();
+            if (scaling != 1.0 && scaling != 0.0) textMatrix *= Transformation(1.0 / scaling, 0, 0, 1, 0, 0);
+            engine->SetTextMatrix(ToEngineMatrix(textMatrix));
+        }
+        engine->SetGraphicsState(state);
+    }
+    const auto transparency = text.GetTransparency();
+    const bool stencil = transparency && transparency->GetKind() == KvelBlend::Transparency::Stencil;
+    if (stencil || (text.IsFilled() && IsPaintOf(text.FillPaint(), KvelPaint::Paint::Picture))) {
+        if (stencil)
+            WriteStencilMaskImage(text, *binding);
+        else
+            WritePictureFill(text, *binding);
+        if (GOText* stroke = dynamic_cast<GOText*>(binding->GetEngineObject()))
+            InsertAfterAnchor(stroke, dynamic_cast<GOContentObject*>(binding->GetAuxiliaryObject()), false);
+        binding->ClearChanges(PdfContentObject::kAllChanges);
+        return true;
+    }
+    if (engine != nullptr) {
+        GOGraphicsState state;
+        engine->GetGraphicsState(state);
+        WriteFillOf(text, *binding, state, true);
+        if (TransparencyNeedsWriting(text)) WriteObjectTransparency(text, state, *engine);
+        engine->SetGraphicsState(state);
+        if (binding->HasChanges(0x080)) InsertAfterAnchor(engine, fAnchor, false);
+    }
+    binding->ClearChanges(PdfContentObject::kAllChanges);
+    return true;
+}
+
+namespace {
+
+// The picture's placement in the object, its linear part out of thousandths
+// of a point.
+Transformation PicturePlacement(const Transformation& placement) {
+    Transformation out = placement;
+    out.a /= 1000, out.b /= 1000, out.c /= 1000, out.d /= 1000;
+    return out;
+}
+
+}  // namespace
+
+void PdfContentCreator::WritePictureFill(Fillable& object, PdfContentObject& binding) {
+    const auto paint = std::dynamic_pointer_cast<const KvelPaint::PicturePaint>(object.FillPaint());
+    if (!paint) return;
+    if (auto* inlineImage = dynamic_cast<GOInlineImage*>(binding.GetAuxiliaryObject())) {
+        RemoveLeafElement(inlineImage);
+        binding.SetAuxiliaryObject(nullptr);
+    }
+    auto* image = dynamic_cast<GOImage*>(binding.GetAuxiliaryObject());
+    if (image == nullptr || binding.HasChanges(0x008)) {
+        GOImage* made = WritePictureImage(*paint, *fDocument, fImages);
+        if (GOContentObject* engine = binding.GetEngineObject(); engine != nullptr && engine->GetParent() == fTarget)
+            fTarget->InsertRelative(engine, made, true);
+        else
+            InsertAfterAnchor(made, fAnchor, false);
+        RemoveLeafElement(dynamic_cast<GOContentObject*>(binding.GetAuxiliaryObject()));
+        binding.SetAuxiliaryObject(made);
+        binding.SetChanges(PdfContentObject::kAllChanges);
+        image = made;
+    }
+    GOGraphicsState state;
+    image->GetGraphicsState(state);
+    state.SetFillOverprint(paint->GetColorSpace().IsSparse());
+    if (binding.HasChanges(0x002) || InheritedMatrixChanged()) {
+        Transformation matrix = fBase;
+        matrix *= object.GetAbsoluteTransformation();
+        matrix *= PicturePlacement(paint->GetTransformation());
+        state.SetMatrix(ToEngineMatrix(matrix));
+    }
+    if (TransparencyNeedsWriting(object)) WriteObjectTransparency(object, state, *image);
+    if (binding.HasChanges(0x080)) InsertAfterAnchor(image, fAnchor, false);
+    if (binding.HasChanges(0x040) || binding.HasChanges(0x001) || binding.HasChanges(0x002)) {
+        ClipList clips = fCurrentClips;
+        GOContentObject* kept = binding.GetEngineObject();
+        ClipCreator creator(*this, fBase, fMarkAll);
+        ClipListUnion(clips, creator.CreateClip(object));
+        binding.SetEngineObject(kept);
+        const GSharedObject<GOClippingObject> clip = ClipListToClippingObject(clips);
+        if (!fPendingClips.empty()) {
+            auto& pending = fPendingClips.back()[image];
+            pending = pending ? CombineClips(pending, clip) : clip;
+        }
+    }
+    binding.ClearChanges(PdfContentObject::kAllChanges);
+    image->SetGraphicsState(state);
+}
+
+void PdfContentCreator::WriteStencilMaskImage(Fillable& object, PdfContentObject& binding) {
+    // The mask's picture as an image mask needs the mask image writer, which
+    // this build lacks: the object keeps its image as it was written, and
+    // only its fill colour follows the edits.
+    auto* image = dynamic_cast<GOImage*>(binding.GetAuxiliaryObject());
+    if (image == nullptr) {
+        ReportSaveError(SaveException::kUnknown, object);
+        return;
+    }
+    GOGraphicsState state;
+    image->GetGraphicsState(state);
+    if (binding.HasChanges(0x008) || IsPaintOf(object.FillPaint(), KvelPaint::Paint::Pattern)) {
+        if (object.IsFilled()) {
+            if (IsPaintOf(object.FillPaint(), KvelPaint::Paint::Picture)) {
+                ReportSaveError(SaveException::kImageWithStencilMask, object);
+                fPaints->SetRegistrationFill(state);
+            } else {
+                try {
+                    fPaints->WriteFillPaint(object.FillPaint(), state);
+                } catch (const SaveException& error) {
+                    ReportSaveError(error.GetKind(), object);
+                    fPaints->SetRegistrationFill(state);
+                }
+            }
+        }
+    }
+    if (binding.HasChanges(0x080)) InsertAfterAnchor(image, fAnchor, false);
+    image->SetGraphicsState(state);
+}
+
+void PdfContentCreator::WriteObjectTransparency(Blendable& object, GOGraphicsState& state, GOContentObject&) {
+    const auto transparency = object.GetTransparency();
+    if (!transparency) {
+        state.SetSoftMaskNone();
+        state.SetBlendMode(GBuffer("Normal"));
+        state.SetFillAlpha(1.0);
+        state.SetStrokeAlpha(1.0);
+        state.SetAlphaIsShape(false);
+        return;
+    }
+    state.SetSoftMaskNone();
+    state.SetBlendMode(GBuffer(BlendModeName(static_cast<int32_t>(transparency->GetBlendMode()))));
+    state.SetFillAlpha(transparency->GetFillOpacity());
+    state.SetStrokeAlpha(transparency->GetStrokeOpacity());
+    state.SetAlphaIsShape(transparency->IsAlphaIsShape());
+}
+
+}  // namespace KvelDoc
