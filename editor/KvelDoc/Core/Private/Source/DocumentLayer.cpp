@@ -1,4 +1,5 @@
 #include "DocumentLayer.h"
+#include "TransparencyWriter.h"
 
 #include <iostream>
 #include <memory>
@@ -104,7 +105,10 @@ void RegisterMarkWriters() {
 
 // The save hooks of the whole document: none of this build's writers needs
 // one yet.
-void RegisterDocumentWriterHooks() { LayerLog() << "document writers installed\n"; }
+void RegisterDocumentWriterHooks() {
+    RegisterSoftMaskSaveStep();
+    LayerLog() << "document writers installed\n";
+}
 
 // The backup flag of a save is the save's own: no process-wide setting
 // changes it in this build.
