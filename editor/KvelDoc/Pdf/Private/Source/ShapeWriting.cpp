@@ -338,8 +338,8 @@ bool PdfContentCreator::VisitText(Text& text) {
 
 namespace {
 
-// The picture's placement in the object, its linear part out of thousandths
-// of a point.
+// The picture's placement, its linear part out of thousandths of a point
+// (its translation is in editor units already).
 Transformation PicturePlacement(const Transformation& placement) {
     Transformation out = placement;
     out.a /= 1000, out.b /= 1000, out.c /= 1000, out.d /= 1000;
@@ -371,8 +371,8 @@ void PdfContentCreator::WritePictureFill(Fillable& object, PdfContentObject& bin
     image->GetGraphicsState(state);
     state.SetFillOverprint(paint->GetColorSpace().IsSparse());
     if (binding.HasChanges(0x002) || InheritedMatrixChanged()) {
+        // The placement maps the image into page space itself.
         Transformation matrix = fBase;
-        matrix *= object.GetAbsoluteTransformation();
         matrix *= PicturePlacement(paint->GetTransformation());
         state.SetMatrix(ToEngineMatrix(matrix));
     }
