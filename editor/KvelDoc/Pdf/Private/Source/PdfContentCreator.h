@@ -133,7 +133,7 @@ private:
     // Leaves.
     GOPath* UpdatePathElement(Fillable& object, PdfContentObject& binding, int32_t kind);
     GOText* UpdateTextElement(Text& object, PdfContentObject& binding, int32_t kind);
-    void RemoveStaleSecondElement(PdfContentObject& binding, int32_t kind);
+    void RemoveStaleSecondElement(ContentObject& object, PdfContentObject& binding, int32_t kind);
     void WriteStrokeStyle(GOGraphicsState& state, Strokable& object);
     void WriteFillOf(Fillable& object, PdfContentObject& binding, GOGraphicsState& state, bool text);
     void WriteStrokePart(Strokable& object, PdfContentObject& binding, GOGraphicsState& state, bool text);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "ApplicationFolders.h"
 #include "ClipWriter.h"
 #include "ContentClasses.h"
 #include "Document.h"
@@ -18,6 +19,7 @@
 #include "GOImage.h"
 #include "GOInlineImage.h"
 #include "GOPath.h"
+#include "GOShading.h"
 #include "GOText.h"
 #include "GTable.h"
 #include "ImageWriter.h"
@@ -56,13 +58,23 @@ int32_t LineCodeToEngine(int32_t value) { return value == 0 ? 1 : (value == 1 ? 
 
 double LengthToPoints(int32_t units) { return UnitsToPoints(units); }
 
+constexpr long kKeptShadingKey = static_cast<long>(KvelSys::Core::FourCharCode("ShdK"));
+
 }  // namespace
 
-void PdfContentCreator::RemoveStaleSecondElement(PdfContentObject& binding, int32_t kind) {
+void PdfContentCreator::RemoveStaleSecondElement(ContentObject& object, PdfContentObject& binding, int32_t kind) {
     GOObject* auxiliary = binding.GetAuxiliaryObject();
     if (auxiliary == nullptr) return;
     if (kind == kWriteImage && dynamic_cast<GOImage*>(auxiliary) != nullptr) return;
-    RemoveLeafElement(dynamic_cast<GOContentObject*>(auxiliary));
+    if (auto* shading = dynamic_cast<GOShading*>(auxiliary)) {
+        // A shading paint read from it still draws on it: it leaves the
+        // content but lives on with the object.
+        if (GOContent* parent = shading->GetParent()) parent->Remove(shading);
+        object.GetProperties().Set<std::shared_ptr<GOContentObject>>(kKeptShadingKey,
+                                                                     std::shared_ptr<GOContentObject>(shading));
+    } else {
+        RemoveLeafElement(dynamic_cast<GOContentObject*>(auxiliary));
+    }
     binding.SetAuxiliaryObject(nullptr);
 }
 
@@ -109,7 +121,7 @@ GOPath* PdfContentCreator::UpdatePathElement(Fillable& object, PdfContentObject&
             }
         }
     }
-    RemoveStaleSecondElement(binding, kind);
+    RemoveStaleSecondElement(object, binding, kind);
     return path;
 }
 
@@ -157,7 +169,7 @@ GOText* PdfContentCreator::UpdateTextElement(Text& object, PdfContentObject& bin
             }
         }
     }
-    RemoveStaleSecondElement(binding, kind);
+    RemoveStaleSecondElement(object, binding, kind);
     return text;
 }
 
