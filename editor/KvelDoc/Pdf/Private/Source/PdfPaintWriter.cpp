@@ -22,6 +22,9 @@
 #include "GOShading.h"
 #include "GOShadingColorSpace.h"
 #include "GOShadingResource.h"
+#include "GOTilingColorSpace.h"
+#include "PdfContentCreator.h"
+#include "GAFilter.h"
 #include "GTable.h"
 #include "ContentClasses.h"
 #include "PdfBindings.h"
@@ -520,6 +523,12 @@ void PdfPaintWriter::WritePaint(const PaintPointer& given, GOGraphicsState& stat
         color = GOColorSpec(space);
         break;
     }
+    case Paint::Pattern: {
+        const WrittenSpace written = WriteSpace(choice, colors, doc);
+        color = TilingPatternColor(static_cast<const KvelPaint::PatternPaint&>(*paint), written.space,
+                                   written.components);
+        break;
+    }
     default:
         break;
     }
@@ -531,6 +540,69 @@ void PdfPaintWriter::WritePaint(const PaintPointer& given, GOGraphicsState& stat
         state.SetFillColor(color);
         state.SetFillOverprint(colors.overprint);
     }
+}
+
+GOColorSpec PdfPaintWriter::TilingPatternColor(const KvelPaint::PatternPaint& paint, const GAObject& base,
+                                               const std::vector<double>& components) {
+    FormContent* cell = paint.GetContent();
+    const auto binding = cell != nullptr ? std::dynamic_pointer_cast<PdfPattern>(cell->GetSource()) : nullptr;
+    if (!binding) throw SaveException(SaveException::kUnknown);
+    const GADoc& doc = fDocument->GetGADoc();
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    if (factory == nullptr) throw SaveException(SaveException::kUnknown);
+    const GOColorSpec* cached = binding->IsBound() ? fPatterns->Find(binding->GetObject()) : nullptr;
+    if (cached == nullptr && binding->IsBound() && binding->IsReadFailed()) {
+        // A cell that could not be read keeps the pattern it came from.
+        if (auto* kept = dynamic_cast<GOTilingColorSpace*>(binding->GetPatternResource())) {
+            fPatterns->Put(binding->GetObject(), GOColorSpec(kept));
+            cached = fPatterns->Find(binding->GetObject());
+        }
+    }
+    if (cached == nullptr) {
+        if (!binding->IsBound()) {
+            GADict dict(doc, kGADirect);
+            dict.Put(GName("PatternType"), Number(doc, 1));
+            dict.Put(GName("Type"), Name(doc, "Pattern"));
+            dict.Put(GName("PaintType"), Number(doc, 1));
+            dict.Put(GName("TilingType"), Number(doc, 2));
+            const GRectBase<double> box = ToEngineRect(paint.GetBoundingBox());
+            dict.Put(GName("BBox"), Numbers(doc, {box.left, box.bottom, box.right, box.top}));
+            const GAStream stream(doc, dict, GBuffer(), GTable<GAFilter>(), 0);
+            binding->Bind(stream);
+            binding->SetRead(true);
+        }
+        auto* tiling = dynamic_cast<GOTilingColorSpace*>(binding->GetPatternResource());
+        GOContent* target = tiling != nullptr ? tiling->GetContent() : nullptr;
+        if (target == nullptr) throw SaveException(SaveException::kUnknown);
+        CreatePdfContent(*target, *cell, *fPatterns, false, false, KvelObj::Transformation());
+        // The cell's new content becomes a pattern stream of its own.
+        if (GOTilingColorSpace* written = tiling->RegenerateStream(true)) {
+            binding->Bind(written->GetObject());
+            tiling = dynamic_cast<GOTilingColorSpace*>(binding->GetPatternResource());
+            if (tiling == nullptr) throw SaveException(SaveException::kUnknown);
+        }
+        GADict dict;
+        GAStream(binding->GetObject()).GetDict(dict);
+        // The steps are the cell's distances in pattern space, as the box.
+        dict.Put(GName("XStep"), Number(doc, UnitsToPoints(paint.GetStep().x)));
+        dict.Put(GName("YStep"), Number(doc, UnitsToPoints(paint.GetStep().y)));
+        KvelObj::Transformation matrix = fPageTransformation;
+        matrix *= paint.GetTransformation();
+        tiling->SetMatrix(ToEngineMatrix(matrix));
+        dict.Put(GName("PaintType"), Number(doc, paint.IsUncolored() ? 2 : 1));
+        fPatterns->Put(binding->GetObject(), GOColorSpec(tiling));
+        cached = fPatterns->Find(binding->GetObject());
+    }
+    if (!paint.IsUncolored()) return *cached;
+    GAArray patternSpace(doc, kGADirect);
+    patternSpace.Append(Name(doc, "Pattern"));
+    patternSpace.Append(base);
+    SpaceOf(patternSpace);
+    GAArray uncolored(doc, kGADirect);
+    uncolored.Append(Name(doc, "UncoloredPattern"));
+    uncolored.Append(binding->GetObject());
+    uncolored.Append(patternSpace);
+    return MakeColor(uncolored, components);
 }
 
 GAObject PdfPaintWriter::ShadingFor(const PaintPointer& paint, int32_t spaceKind, const GAObject& space) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "GAObject.h"
 #include "GOColorSpec.h"
@@ -79,6 +80,8 @@ public:
 
 private:
     void WritePaint(const PaintPointer& paint, GOGraphicsState& state, bool stroke);
+    GOColorSpec TilingPatternColor(const KvelPaint::PatternPaint& paint, const GAObject& base,
+                                   const std::vector<double>& components);
     // The shading object of a shading paint for the chosen colour space.
     GAObject ShadingFor(const PaintPointer& paint, int32_t spaceKind, const GAObject& space);
 
