@@ -177,7 +177,6 @@ PdfContentCreator::PdfContentCreator(GOContent& target, GODocument& document, Co
                                      bool inheritedChange)
     : fTarget(&target),
       fDocument(&document),
-      fContent(content),
       fPatterns(patterns),
       fPaints(new PdfPaintWriter(content, document, base, patterns)),
       fBase(base),
@@ -382,13 +381,22 @@ bool PdfContentCreator::WriteFormTransparency(Group& group, GOForm& form, GOGrap
     return true;
 }
 
-bool PdfContentCreator::VisitGroup(Group& group) {
-    if (CreatorInsideClip(group)) return false;
+std::shared_ptr<PdfContentObject> PdfContentCreator::EnterGroup(Group& group, bool& descend) {
+    descend = false;
+    if (CreatorInsideClip(group)) return nullptr;
     PushPendingClips();
     PushGroupClips(group);
-    if (&group == fRoot) return true;
-    const auto binding = AdoptBinding(group);
+    descend = true;
+    if (&group == fRoot) return nullptr;
+    auto binding = AdoptBinding(group);
     PushStacks(group, *binding);
+    return binding;
+}
+
+bool PdfContentCreator::VisitGroup(Group& group) {
+    bool descend;
+    const auto binding = EnterGroup(group, descend);
+    if (!binding) return descend;
 
     if (ObjectWriteKind(group) == kWriteForm) {
         GOContentObject* stale = nullptr;
@@ -552,12 +560,9 @@ void PdfContentCreator::PlaceFormInContainer(Group& group, PdfContentObject& bin
 }
 
 bool PdfContentCreator::VisitMarkedGroup(MarkedGroup& group) {
-    if (CreatorInsideClip(group)) return false;
-    PushPendingClips();
-    PushGroupClips(group);
-    if (&group == fRoot) return true;
-    const auto binding = AdoptBinding(group);
-    PushStacks(group, *binding);
+    bool descend;
+    const auto binding = EnterGroup(group, descend);
+    if (!binding) return descend;
     GOMarkedContainer* container = AsContainer(binding->GetEngineObject());
     GOForm* form = WriteFormGroup(group, *binding);
     if (form == nullptr) {
@@ -581,11 +586,9 @@ bool PdfContentCreator::VisitLayer(Layer& layer) {
             for (ObjectIterator at = content->ContentBegin(), end = content->ContentEnd(); at != end; ++at) ++count;
         if (count == 1 || own->GetEngineObject() == nullptr) return VisitGroup(layer);
     }
-    PushPendingClips();
-    PushGroupClips(layer);
-    if (&layer == fRoot) return true;
-    const auto binding = AdoptBinding(layer);
-    PushStacks(layer, *binding);
+    bool descend;
+    const auto binding = EnterGroup(layer, descend);
+    if (!binding) return descend;
     GADict catalog;
     fDocument->GetGADoc().GetCatalog(catalog);
     GOMarkedContainer* container = AsContainer(binding->GetEngineObject());

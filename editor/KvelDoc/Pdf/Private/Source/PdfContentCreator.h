@@ -112,6 +112,10 @@ public:
     bool IsMarkAll() const { return fMarkAll; }
 
 private:
+    // The common start of group visits: the group's pending clips and clips
+    // pushed, its binding adopted; null (and whether to descend) for a group
+    // inside a clip or the root group.
+    std::shared_ptr<PdfContentObject> EnterGroup(Group& group, bool& descend);
     void EndGroup(Group& group);
     void EndContentObject(ContentObject& object);
     void PushGroupClips(Group& group);
@@ -146,7 +150,6 @@ private:
 
     GOContent* fTarget;
     GODocument* fDocument;
-    Content* fContent;
     PdfPatternCache& fPatterns;
     std::unique_ptr<PdfPaintWriter> fPaints;
     ImageCache fImages;

@@ -30,6 +30,7 @@
 #include "PicturePaint.h"
 #include "Text.h"
 #include "Transparency.h"
+#include "TransparencyWriter.h"
 #include "ValueConversions.h"
 
 namespace KvelDoc {
@@ -78,97 +79,79 @@ void PdfContentCreator::RemoveStaleSecondElement(ContentObject& object, PdfConte
     binding.SetAuxiliaryObject(nullptr);
 }
 
+namespace {
+
+// The element of a leaf: kept, made from the clip the object was, or made
+// anew; `wanted` says whether the object needs one at all.
+template <class Element, class ClipElement, class FromClip, class NoFill>
+Element* UpdateLeafElement(PdfContentCreator& creator, PdfContentObject& binding, bool wanted, bool image,
+                           FromClip fromClip, NoFill noFill) {
+    GOContentObject* engine = binding.GetEngineObject();
+    if (auto* existing = dynamic_cast<Element*>(engine)) {
+        if (wanted) return existing;
+        RemoveLeafElement(existing);
+        binding.SetEngineObject(nullptr);
+        return nullptr;
+    }
+    if (auto* clip = dynamic_cast<ClipElement*>(engine)) {
+        binding.SetEngineObject(nullptr);
+        if (!wanted) return nullptr;
+        Element* made = fromClip(*clip);
+        binding.SetEngineObject(made);
+        binding.SetChanges(PdfContentObject::kAllChanges);
+        creator.InsertAfterAnchor(made, creator.GetAnchor(), false);
+        return made;
+    }
+    if (engine != nullptr) {
+        RemoveLeafElement(engine);
+        binding.SetEngineObject(nullptr);
+    }
+    if (!wanted) return nullptr;
+    auto* made = new Element();
+    binding.SetEngineObject(made);
+    creator.InsertAfterAnchor(made, creator.GetAnchor(), false);
+    if (image) {
+        // The image paints the fill; the element carries the stroke.
+        binding.SetChanges(0x057);
+        GOGraphicsState state;
+        made->GetGraphicsState(state);
+        noFill(state);
+        made->SetGraphicsState(state);
+    } else {
+        binding.SetChanges(PdfContentObject::kAllChanges);
+    }
+    return made;
+}
+
+}  // namespace
+
 GOPath* PdfContentCreator::UpdatePathElement(Fillable& object, PdfContentObject& binding, int32_t kind) {
     auto* strokable = dynamic_cast<Strokable*>(&object);
     const bool wanted = kind != kWriteImage || (strokable != nullptr && strokable->IsStroked());
-    GOContentObject* engine = binding.GetEngineObject();
-    GOPath* path = nullptr;
-    if (auto* existing = dynamic_cast<GOPath*>(engine)) {
-        if (wanted) {
-            path = existing;
-        } else {
-            RemoveLeafElement(existing);
-            binding.SetEngineObject(nullptr);
-        }
-    } else if (auto* clip = dynamic_cast<GOClipPath*>(engine)) {
-        if (wanted) {
+    GOPath* path = UpdateLeafElement<GOPath, GOClipPath>(
+        *this, binding, wanted, kind == kWriteImage,
+        [](GOClipPath& clip) {
             GOGraphicsState state;
-            clip->GetGraphicsState(state);
-            path = new GOPath(*clip, state);
-            binding.SetEngineObject(path);
-            binding.SetChanges(PdfContentObject::kAllChanges);
-            InsertAfterAnchor(path, fAnchor, false);
-        } else {
-            binding.SetEngineObject(nullptr);
-        }
-    } else {
-        if (engine != nullptr) {
-            RemoveLeafElement(engine);
-            binding.SetEngineObject(nullptr);
-        }
-        if (wanted) {
-            path = new GOPath();
-            binding.SetEngineObject(path);
-            InsertAfterAnchor(path, fAnchor, false);
-            if (kind == kWriteImage) {
-                binding.SetChanges(0x057);
-                GOGraphicsState state;
-                path->GetGraphicsState(state);
-                state.SetFillType(0);
-                path->SetGraphicsState(state);
-            } else {
-                binding.SetChanges(PdfContentObject::kAllChanges);
-            }
-        }
-    }
+            clip.GetGraphicsState(state);
+            return new GOPath(clip, state);
+        },
+        [](GOGraphicsState& state) { state.SetFillType(0); });
     RemoveStaleSecondElement(object, binding, kind);
     return path;
 }
 
 GOText* PdfContentCreator::UpdateTextElement(Text& object, PdfContentObject& binding, int32_t kind) {
     const bool wanted = kind != kWriteImage || object.IsStroked();
-    GOContentObject* engine = binding.GetEngineObject();
-    GOText* text = nullptr;
-    if (auto* existing = dynamic_cast<GOText*>(engine)) {
-        if (wanted) {
-            text = existing;
-        } else {
-            RemoveLeafElement(existing);
-            binding.SetEngineObject(nullptr);
-        }
-    } else if (auto* clip = dynamic_cast<GOClipText*>(engine)) {
-        if (wanted) {
+    GOText* text = UpdateLeafElement<GOText, GOClipText>(
+        *this, binding, wanted, kind == kWriteImage,
+        [](GOClipText& clip) {
             GOGraphicsState state;
             GMatrixBase<double> matrix;
-            clip->GetMatrix(matrix);
+            clip.GetMatrix(matrix);
             state.SetMatrix(matrix);
-            text = new GOText(*clip, state);
-            binding.SetEngineObject(text);
-            binding.SetChanges(PdfContentObject::kAllChanges);
-            InsertAfterAnchor(text, fAnchor, false);
-        } else {
-            binding.SetEngineObject(nullptr);
-        }
-    } else {
-        if (engine != nullptr) {
-            RemoveLeafElement(engine);
-            binding.SetEngineObject(nullptr);
-        }
-        if (wanted) {
-            text = new GOText();
-            binding.SetEngineObject(text);
-            InsertAfterAnchor(text, fAnchor, false);
-            if (kind == kWriteImage) {
-                binding.SetChanges(0x057);
-                GOGraphicsState state;
-                text->GetGraphicsState(state);
-                state.SetTextFill(0);
-                text->SetGraphicsState(state);
-            } else {
-                binding.SetChanges(PdfContentObject::kAllChanges);
-            }
-        }
-    }
+            return new GOText(clip, state);
+        },
+        [](GOGraphicsState& state) { state.SetTextFill(0); });
     RemoveStaleSecondElement(object, binding, kind);
     return text;
 }
@@ -437,20 +420,10 @@ void PdfContentCreator::WriteStencilMaskImage(Fillable& object, PdfContentObject
 }
 
 void PdfContentCreator::WriteObjectTransparency(Blendable& object, GOGraphicsState& state, GOContentObject&) {
-    const auto transparency = object.GetTransparency();
-    if (!transparency) {
-        state.SetSoftMaskNone();
-        state.SetBlendMode(GBuffer("Normal"));
-        state.SetFillAlpha(1.0);
-        state.SetStrokeAlpha(1.0);
-        state.SetAlphaIsShape(false);
-        return;
-    }
-    state.SetSoftMaskNone();
-    state.SetBlendMode(GBuffer(BlendModeName(static_cast<int32_t>(transparency->GetBlendMode()))));
-    state.SetFillAlpha(transparency->GetFillOpacity());
-    state.SetStrokeAlpha(transparency->GetStrokeOpacity());
-    state.SetAlphaIsShape(transparency->IsAlphaIsShape());
+    // A soft mask is placed in page space: by the object's absolute
+    // transformation.
+    WriteTransparency(object.GetTransparency(), state, object.GetAbsoluteTransformation(), *fDocument, fPatterns,
+                      fBase);
 }
 
 }  // namespace KvelDoc
