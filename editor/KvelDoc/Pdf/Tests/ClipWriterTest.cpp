@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "ClipWriter.h"
+#include "DocumentSave.h"
 #include "ContentWriterTestSupport.h"
 #include "GOClipPath.h"
 #include "GOClipText.h"
 #include "GOClippingGroup.h"
 #include "GOForm.h"
+#include "GOMarkedContainer.h"
 #include "GOPath.h"
 #include "GOTextClippingGroup.h"
 #include "GRectBase.h"
@@ -185,6 +187,50 @@ TEST_F(ClipWriterTest, AClippingShapeThatHeldAPathTakesAClipPathOfIt) {
     clip->GetBoundingBox(box);
     EXPECT_DOUBLE_EQ(box.left, 10.0);
     EXPECT_DOUBLE_EQ(box.right, 30.0);
+}
+
+}  // namespace clip_writer_test
+
+namespace clip_writer_test {
+
+// Layers nested as deep as the writer goes are written, each a container
+// in the one above; one level more is refused with a report before
+// anything is written, never a crash.
+TEST_F(ClipWriterTest, DeeplyNestedLayersAreWrittenOrRefused) {
+    for (const int levels : {1000, 1001}) {
+        SCOPED_TRACE(levels);
+        FormContent content(fDocument.get());
+        Group* inner = nullptr;
+        for (int depth = 0; depth < levels - 1; ++depth) {
+            Group* made = new Layer(u"L");
+            if (inner == nullptr)
+                content.AddObject(made);
+            else
+                inner->AddObject(made);
+            inner = made;
+        }
+        inner->AddObject(Square(0, 0, 1000, false));
+        GOForm form(fDocument->GetEngineDocument()->GetGADoc(), GRectBase<double>(0, 0, 200, 200));
+        PdfPatternCache patterns;
+        if (levels > 1000) {
+            EXPECT_THROW(CreatePdfContent(*form.GetContent(), content, patterns, false, false,
+                                          KvelObj::Transformation()),
+                         SaveException);
+            EXPECT_EQ(form.GetContent()->GetCount(), 0);
+            continue;
+        }
+        CreatePdfContent(*form.GetContent(), content, patterns, false, false, KvelObj::Transformation());
+        ASSERT_EQ(form.GetContent()->GetCount(), 1);
+        GOContentObject* element = form.GetContent()->GetAt(0);
+        int depth = 0;
+        while (auto* container = dynamic_cast<GOMarkedContainer*>(element)) {
+            ++depth;
+            ASSERT_EQ(container->GetContent()->GetCount(), 1);
+            element = container->GetContent()->GetAt(0);
+        }
+        EXPECT_EQ(depth, levels - 1);
+        EXPECT_NE(dynamic_cast<GOPath*>(element), nullptr);
+    }
 }
 
 }  // namespace clip_writer_test

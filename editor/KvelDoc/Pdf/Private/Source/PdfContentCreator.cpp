@@ -105,6 +105,24 @@ GODocument* EngineDocumentOf(Content& content) {
     return document->GetPdfDocument()->GetDocument();
 }
 
+// Deeper trees than this are refused: every walk of the editable tree
+// recurses once per level, and a form or layer level writes its children
+// with a writer of its own.
+constexpr size_t kMaxWriteDepth = 1000;
+
+template <class Top>
+void CheckWriteDepth(Top top) {
+    std::vector<std::pair<ContentObject*, size_t>> work;
+    top([&](ContentObject* object) { work.emplace_back(object, 1); });
+    while (!work.empty()) {
+        const auto [object, depth] = work.back();
+        work.pop_back();
+        if (depth > kMaxWriteDepth) throw SaveException(SaveException::kUnknown);
+        for (ObjectIterator at = object->ChildrenBegin(), end = object->ChildrenEnd(); at != end; ++at)
+            work.emplace_back(*at, depth + 1);
+    }
+}
+
 bool UpdatesInPlace(Content* content) {
     if (content == nullptr) return false;
     const auto source = content->GetSource();
@@ -120,6 +138,9 @@ bool CreatePdfContent(GOContent& target, Content& content, PdfPatternCache& patt
     // What failed to read is not the whole content: its engine content
     // stays as it is.
     if (const auto source = content.GetSource(); source && source->IsReadFailed()) return false;
+    CheckWriteDepth([&](auto add) {
+        for (ObjectIterator at = content.ContentBegin(), end = content.ContentEnd(); at != end; ++at) add(*at);
+    });
     GOContextScope scope(engine);
     const bool inPlace = UpdatesInPlace(&content);
     if (!inPlace) {
@@ -143,6 +164,7 @@ bool CreatePdfGroupContent(GOContent& target, Group& group, PdfPatternCache& pat
     Content* content = group.GetContent();
     GODocument* engine = content != nullptr ? EngineDocumentOf(*content) : nullptr;
     if (engine == nullptr) throw std::logic_error("a group of no engine document cannot be written");
+    CheckWriteDepth([&](auto add) { add(&group); });
     const bool inPlace = UpdatesInPlace(content);
     if (!inPlace) {
         DeleteBackPointerVisitor detach(true);

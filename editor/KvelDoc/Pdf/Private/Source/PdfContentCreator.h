@@ -39,7 +39,8 @@ class PdfPatternCache;
 // cannot be updated in place (no engine content, or a pattern's cell) is
 // written from scratch: the target is emptied first, and no binding keeps
 // a link into what was written. Callers outside the writer pass false for
-// both inherited flags.
+// both inherited flags. A tree nested deeper than any walk of it can go
+// raises SaveException (unknown) before anything is written.
 bool CreatePdfContent(GOContent& target, Content& content, PdfPatternCache& patterns, bool inheritedTransform,
                       bool inheritedChange, const KvelObj::Transformation& base);
 // The same for the children of a group (the group itself is left alone),
