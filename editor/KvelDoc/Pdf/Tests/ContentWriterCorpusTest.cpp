@@ -88,7 +88,11 @@ protected:
         EXPECT_NE(target, nullptr);
         if (target == nullptr) return false;
         PdfPatternCache patterns;
+        target->ClearModified();
         CreatePdfContent(*target, *content, patterns, false, false, KvelObj::Transformation());
+        // Unchanged, the engine content is left as it was, but for the
+        // elements that are rewritten on every write.
+        if (!force && !rewritten) EXPECT_FALSE(target->IsModified());
         EXPECT_TRUE(SaveEngineDocument(*document, to)) << to;
         return rewritten;
     }

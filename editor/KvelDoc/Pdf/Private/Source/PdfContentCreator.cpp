@@ -1,5 +1,6 @@
 #include "PdfContentCreator.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -581,10 +582,45 @@ void PdfContentCreator::PlaceFormInContainer(Group& group, PdfContentObject& bin
     }
 }
 
+// The container a marked group's children were read from, for a group
+// that was read without a link to it: the container of the group's tag,
+// lying in the target, that holds the element of the group's first
+// descendant that has one.
+GOMarkedContainer* PdfContentCreator::FindReadContainer(MarkedGroup& group) {
+    std::vector<ContentObject*> work;
+    for (ObjectIterator at = group.ChildrenBegin(), end = group.ChildrenEnd(); at != end; ++at) work.push_back(*at);
+    std::reverse(work.begin(), work.end());
+    const GBuffer tag(group.GetTag().c_str());
+    while (!work.empty()) {
+        ContentObject* object = work.back();
+        work.pop_back();
+        if (const auto binding = GetPdfContentObject(*object)) {
+            GOContentObject* element = binding->GetEngineObject();
+            if (element == nullptr || dynamic_cast<GOClippingObject*>(element) != nullptr)
+                element = dynamic_cast<GOContentObject*>(binding->GetAuxiliaryObject());
+            if (element != nullptr && dynamic_cast<GOClippingObject*>(element) == nullptr) {
+                for (GOMarkedContainer* holder = ContainerHolding(*element); holder != nullptr;
+                     holder = ContainerHolding(*holder))
+                    if (holder->GetParent() == fTarget) return holder->GetTag() == tag ? holder : nullptr;
+                return nullptr;
+            }
+        }
+        std::vector<ContentObject*> below;
+        for (ObjectIterator at = object->ChildrenBegin(), end = object->ChildrenEnd(); at != end; ++at)
+            below.push_back(*at);
+        for (auto at = below.rbegin(); at != below.rend(); ++at) work.push_back(*at);
+    }
+    return nullptr;
+}
+
 bool PdfContentCreator::VisitMarkedGroup(MarkedGroup& group) {
     bool descend;
     const auto binding = EnterGroup(group, descend);
     if (!binding) return descend;
+    // A sequence read without a link to its container keeps it: its
+    // children are not taken out of it.
+    if (binding->GetEngineObject() == nullptr)
+        if (GOMarkedContainer* read = FindReadContainer(group)) binding->SetEngineObject(read);
     GOMarkedContainer* container = AsContainer(binding->GetEngineObject());
     GOForm* form = WriteFormGroup(group, *binding);
     if (form == nullptr) {

@@ -132,6 +132,7 @@ private:
     bool WriteFormTransparency(Group& group, GOForm& form, GOGraphicsState& state);
     bool WriteMarkedGroupWithRecord(Group& group, PdfContentObject& binding);
     void WriteFormOpi(Form& form);
+    GOMarkedContainer* FindReadContainer(MarkedGroup& group);
     bool WriteChildrenInto(GOContent& target, Group& group, const KvelObj::Transformation& base, bool markAll,
                            const ClipList& clips);
 
@@ -140,8 +141,9 @@ private:
     GOText* UpdateTextElement(Text& object, PdfContentObject& binding, int32_t kind);
     void RemoveStaleSecondElement(ContentObject& object, PdfContentObject& binding, int32_t kind);
     void WriteStrokeStyle(GOGraphicsState& state, Strokable& object);
-    void WriteFillOf(Fillable& object, PdfContentObject& binding, GOGraphicsState& state, bool text);
-    void WriteStrokePart(Strokable& object, PdfContentObject& binding, GOGraphicsState& state, bool text);
+    // Each answers whether it changed the state.
+    bool WriteFillOf(Fillable& object, PdfContentObject& binding, GOGraphicsState& state, bool text);
+    bool WriteStrokePart(Strokable& object, PdfContentObject& binding, GOGraphicsState& state, bool text);
     void WritePictureFill(Fillable& object, PdfContentObject& binding);
     void WriteStencilMaskImage(Fillable& object, PdfContentObject& binding);
     void WriteObjectTransparency(Blendable& object, GOGraphicsState& state, GOContentObject& element);

@@ -166,13 +166,15 @@ void PdfContentCreator::WriteStrokeStyle(GOGraphicsState& state, Strokable& obje
     state.SetDash(dashes, LengthToPoints(object.GetDashPhase()));
 }
 
-void PdfContentCreator::WriteStrokePart(Strokable& object, PdfContentObject& binding, GOGraphicsState& state,
+bool PdfContentCreator::WriteStrokePart(Strokable& object, PdfContentObject& binding, GOGraphicsState& state,
                                         bool text) {
     const bool stroked = object.IsStroked();
+    bool touched = false;
     if (stroked && IsPaintOf(object.StrokePaint(), KvelPaint::Paint::Picture)) {
         ReportSaveError(SaveException::kImageInStroke, object);
     } else {
         if (binding.HasChanges(0x004)) {
+            touched = true;
             if (text)
                 state.SetTextStroked(stroked);
             else
@@ -181,6 +183,7 @@ void PdfContentCreator::WriteStrokePart(Strokable& object, PdfContentObject& bin
             fGeometryChanged = true;
         }
         if (binding.HasChanges(0x010)) {
+            touched = true;
             if (text)
                 state.SetTextStroked(stroked);
             else
@@ -198,14 +201,20 @@ void PdfContentCreator::WriteStrokePart(Strokable& object, PdfContentObject& bin
     if (binding.HasChanges(0x002) || InheritedMatrixChanged()) {
         SetElementMatrix(state, object, fBase);
         fGeometryChanged = true;
+        touched = true;
     }
-    if (binding.HasChanges(0x040)) state.SetClip(CombinedCurrentClips().Get());
+    if (binding.HasChanges(0x040)) {
+        state.SetClip(CombinedCurrentClips().Get());
+        touched = true;
+    }
     binding.ClearChanges(0x014);
+    return touched;
 }
 
-void PdfContentCreator::WriteFillOf(Fillable& object, PdfContentObject& binding, GOGraphicsState& state, bool text) {
+bool PdfContentCreator::WriteFillOf(Fillable& object, PdfContentObject& binding, GOGraphicsState& state, bool text) {
     const bool pattern = IsPaintOf(object.FillPaint(), KvelPaint::Paint::Pattern);
-    if (binding.HasChanges(0x008) || binding.HasChanges(0x002) || InheritedMatrixChanged() || pattern) {
+    const bool write = binding.HasChanges(0x008) || binding.HasChanges(0x002) || InheritedMatrixChanged() || pattern;
+    if (write) {
         if (object.IsFilled()) {
             if (text)
                 state.SetTextFill(1);
@@ -223,6 +232,7 @@ void PdfContentCreator::WriteFillOf(Fillable& object, PdfContentObject& binding,
             state.SetFillType(0);
         }
     }
+    return write;
 }
 
 bool PdfContentCreator::VisitShape(Shape& shape) {
@@ -297,7 +307,8 @@ bool PdfContentCreator::VisitText(Text& text) {
         engine->GetGraphicsState(state);
         const bool matrix = binding->HasChanges(0x002) || glyphs || InheritedMatrixChanged();
         if (glyphs) binding->SetChanges(0x002);
-        WriteStrokePart(text, *binding, state, true);
+        // An unchanged text keeps its element untouched.
+        const bool touched = WriteStrokePart(text, *binding, state, true);
         if (matrix) {
             SetElementMatrix(state, text, fBase);
             Transformation textMatrix = text.GetTextMatrix();
@@ -305,7 +316,7 @@ bool PdfContentCreator::VisitText(Text& text) {
             if (scaling != 1.0 && scaling != 0.0) textMatrix *= Transformation(1.0 / scaling, 0, 0, 1, 0, 0);
             engine->SetTextMatrix(ToEngineMatrix(textMatrix));
         }
-        engine->SetGraphicsState(state);
+        if (touched || matrix) engine->SetGraphicsState(state);
     }
     const auto transparency = text.GetTransparency();
     const bool stencil = transparency && transparency->GetKind() == KvelBlend::Transparency::Stencil;
@@ -322,9 +333,12 @@ bool PdfContentCreator::VisitText(Text& text) {
     if (engine != nullptr) {
         GOGraphicsState state;
         engine->GetGraphicsState(state);
-        WriteFillOf(text, *binding, state, true);
-        if (TransparencyNeedsWriting(text)) WriteObjectTransparency(text, state, *engine);
-        engine->SetGraphicsState(state);
+        bool touched = WriteFillOf(text, *binding, state, true);
+        if (TransparencyNeedsWriting(text)) {
+            WriteObjectTransparency(text, state, *engine);
+            touched = true;
+        }
+        if (touched) engine->SetGraphicsState(state);
         if (binding->HasChanges(0x080)) InsertAfterAnchor(engine, fAnchor, false);
     }
     binding->ClearChanges(PdfContentObject::kAllChanges);
@@ -364,14 +378,20 @@ void PdfContentCreator::WritePictureFill(Fillable& object, PdfContentObject& bin
     }
     GOGraphicsState state;
     image->GetGraphicsState(state);
-    state.SetFillOverprint(paint->GetColorSpace().IsSparse());
+    const bool overprint = paint->GetColorSpace().IsSparse();
+    bool touched = state.GetFillOverprint() != overprint;
+    state.SetFillOverprint(overprint);
     if (binding.HasChanges(0x002) || InheritedMatrixChanged()) {
+        touched = true;
         // The placement maps the image into page space itself.
         Transformation matrix = fBase;
         matrix *= PicturePlacement(paint->GetTransformation());
         state.SetMatrix(ToEngineMatrix(matrix));
     }
-    if (TransparencyNeedsWriting(object)) WriteObjectTransparency(object, state, *image);
+    if (TransparencyNeedsWriting(object)) {
+        WriteObjectTransparency(object, state, *image);
+        touched = true;
+    }
     if (binding.HasChanges(0x080)) InsertAfterAnchor(image, fAnchor, false);
     if (binding.HasChanges(0x040) || binding.HasChanges(0x001) || binding.HasChanges(0x002)) {
         ClipList clips = fCurrentClips;
@@ -386,7 +406,7 @@ void PdfContentCreator::WritePictureFill(Fillable& object, PdfContentObject& bin
         }
     }
     binding.ClearChanges(PdfContentObject::kAllChanges);
-    image->SetGraphicsState(state);
+    if (touched) image->SetGraphicsState(state);
 }
 
 void PdfContentCreator::WriteStencilMaskImage(Fillable& object, PdfContentObject& binding) {
