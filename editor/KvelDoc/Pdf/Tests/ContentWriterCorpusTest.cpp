@@ -4,6 +4,8 @@
 #include <string>
 
 #include "ContentWriterTestSupport.h"
+#include "GADict.h"
+#include "GName.h"
 #include "GOInlineImage.h"
 #include "GOShading.h"
 #include "PdfContentCreator.h"
@@ -21,8 +23,9 @@ using content_writer_test::WriterRender;
 // spaces but a page covers what it covered, except where the writing of
 // pictures and shadings is known to differ (the coverage flag clear): the
 // reader places pictures in their object's space where the writer takes
-// page space, and shading patterns and mesh shadings written anew lose part
-// of their area.
+// page space, a picture whose colours the reader could not name is written
+// anew as an empty fill, and shading patterns and mesh shadings written
+// anew lose part of their area. Untouched, every page keeps its images.
 struct CorpusPage {
     const char* name;
     bool coverage;
@@ -44,7 +47,9 @@ const CorpusPage kFiles[] = {{"160F-2019.pdf", true},
                              {"franz.pdf", true},
                              {"coons-allflags-withfunction.pdf", false},
                              {"issue6612.pdf", true},
-                             {"issue11931.pdf", true}};
+                             {"issue11931.pdf", true},
+                             {"issue8823.pdf", false},
+                             {"colorspace_cos.pdf", false}};
 
 // Renders equal but for the last digits of reals, which the file writer
 // rounds to six places.
@@ -87,12 +92,17 @@ protected:
         GOContent* target = EngineContent(*content);
         EXPECT_NE(target, nullptr);
         if (target == nullptr) return false;
+        GADict catalog;
+        document->GetEngineDocument()->GetGADoc().GetCatalog(catalog);
+        const bool optional = catalog.Has(GName("OCProperties"));
         PdfPatternCache patterns;
         target->ClearModified();
         CreatePdfContent(*target, *content, patterns, false, false, KvelObj::Transformation());
         // Unchanged, the engine content is left as it was, but for the
         // elements that are rewritten on every write.
         if (!force && !rewritten) EXPECT_FALSE(target->IsModified());
+        // Loose art that shows and prints needs no optional content.
+        EXPECT_EQ(catalog.Has(GName("OCProperties")), optional);
         EXPECT_TRUE(SaveEngineDocument(*document, to)) << to;
         return rewritten;
     }

@@ -636,13 +636,17 @@ bool PdfContentCreator::VisitMarkedGroup(MarkedGroup& group) {
 bool PdfContentCreator::VisitLayer(Layer& layer) {
     if (CreatorInsideClip(layer)) return false;
     const auto own = GetPdfContentObject(layer);
-    if (IsDummyLayer(layer) && own && !own->HasChanges(0x100) && !own->HasChanges(0x200)) {
-        // Loose art keeps no optional content of its own: alone in its
-        // content, or never written as a layer.
+    if (IsDummyLayer(layer) && own) {
+        // Loose art keeps no optional content of its own while it shows,
+        // prints and is not locked: when alone in its content with its
+        // states unchanged, or when it was never written as a layer.
         size_t count = 0;
         if (Content* content = layer.GetContent())
             for (ObjectIterator at = content->ContentBegin(), end = content->ContentEnd(); at != end; ++at) ++count;
-        if (count == 1 || own->GetEngineObject() == nullptr) return VisitGroup(layer);
+        const bool unchanged = !own->HasChanges(0x100) && !own->HasChanges(0x200);
+        const bool plain = !layer.IsHidden() && !layer.IsLocked() && layer.IsPrinted();
+        if ((count == 1 && unchanged) || (plain && AsContainer(own->GetEngineObject()) == nullptr))
+            return VisitGroup(layer);
     }
     bool descend;
     const auto binding = EnterGroup(layer, descend);

@@ -238,7 +238,10 @@ bool PdfContentCreator::WriteFillOf(Fillable& object, PdfContentObject& binding,
 bool PdfContentCreator::VisitShape(Shape& shape) {
     if (LeafInsideClip(shape)) return false;
     const auto binding = AdoptBinding(shape);
-    if (binding->GetChanges() == 0 && binding->GetEngineObject() != nullptr &&
+    // A clean picture keeps its image XObject as it is: a picture whose
+    // colours the reader could not name would otherwise lose it.
+    if (binding->GetChanges() == 0 &&
+        (binding->GetEngineObject() != nullptr || dynamic_cast<GOImage*>(binding->GetAuxiliaryObject()) != nullptr) &&
         !IsPaintOf(shape.FillPaint(), KvelPaint::Paint::Pattern) &&
         !IsPaintOf(shape.StrokePaint(), KvelPaint::Paint::Pattern))
         return true;
