@@ -72,7 +72,7 @@ protected:
 
     // The first page read and written, every binding forced changed when
     // asked; the file written; whether its first page has elements that are
-    // rewritten on every write (shadings, inline images).
+    // rewritten on every write (shading operators).
     bool WriteFirstPage(const std::string& from, const std::string& to, bool force, int32_t& pages) {
         auto document = document_files_test::EngineFiles::Open(from, 0);
         EXPECT_TRUE(document);
@@ -83,9 +83,7 @@ protected:
         bool rewritten = false;
         for (ContentObject* object : AllObjects(*content)) {
             const auto binding = GetPdfContentObject(*object);
-            if (dynamic_cast<GOShading*>(binding->GetAuxiliaryObject()) != nullptr ||
-                dynamic_cast<GOInlineImage*>(binding->GetAuxiliaryObject()) != nullptr)
-                rewritten = true;
+            if (dynamic_cast<GOShading*>(binding->GetAuxiliaryObject()) != nullptr) rewritten = true;
             if (force) binding->SetChanges(PdfContentObject::kAllChanges);
         }
         if (force) content->GetSource()->SetChanges(PdfContent::kModified);

@@ -238,10 +238,11 @@ bool PdfContentCreator::WriteFillOf(Fillable& object, PdfContentObject& binding,
 bool PdfContentCreator::VisitShape(Shape& shape) {
     if (LeafInsideClip(shape)) return false;
     const auto binding = AdoptBinding(shape);
-    // A clean picture keeps its image XObject as it is: a picture whose
-    // colours the reader could not name would otherwise lose it.
-    if (binding->GetChanges() == 0 &&
-        (binding->GetEngineObject() != nullptr || dynamic_cast<GOImage*>(binding->GetAuxiliaryObject()) != nullptr) &&
+    // A clean picture keeps its image as it is: a picture whose colours the
+    // reader could not name would otherwise lose it.
+    GOObject* auxiliary = binding->GetAuxiliaryObject();
+    const bool image = dynamic_cast<GOImage*>(auxiliary) != nullptr || dynamic_cast<GOInlineImage*>(auxiliary) != nullptr;
+    if (binding->GetChanges() == 0 && (binding->GetEngineObject() != nullptr || image) &&
         !IsPaintOf(shape.FillPaint(), KvelPaint::Paint::Pattern) &&
         !IsPaintOf(shape.StrokePaint(), KvelPaint::Paint::Pattern))
         return true;
