@@ -60,11 +60,11 @@ GAArray UnitPairs(const GADoc& doc, size_t pairs) {
     return array;
 }
 
-GAStream CalculatorStream(const std::string& text, size_t inputs, const GADoc& doc) {
+GAStream CalculatorStream(const std::string& text, size_t inputs, const GADoc& doc, size_t outputs = 4) {
     GADict dict(doc, kGADirect);
     dict.Put(GName("FunctionType"), GANumber(doc, 4.0, kGADirect));
     dict.Put(GName("Domain"), UnitPairs(doc, inputs));
-    dict.Put(GName("Range"), UnitPairs(doc, 4));
+    dict.Put(GName("Range"), UnitPairs(doc, outputs));
     GTable<GAFilter> filters;
     filters.Append(GALZWFilter(1, 1, 8, 1, 1));
     const GBuffer data(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
@@ -165,5 +165,9 @@ GAStream MakeSeparationTintTransform(const KvelColor::Separation& separation, co
 }
 
 GAStream MakeRegistrationTintTransform(const GADoc& doc) { return CalculatorStream(RegistrationTintText(), 1, doc); }
+
+GAStream MakeCalculatorFunction(const std::string& program, size_t inputs, size_t outputs, const GADoc& doc) {
+    return CalculatorStream(program, inputs, doc, outputs);
+}
 
 }  // namespace KvelDoc

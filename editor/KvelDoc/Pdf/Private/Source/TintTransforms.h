@@ -44,5 +44,8 @@ GAStream MakeSeparationsTintTransformFromList(const KvelColor::ColorList<Policy>
 }
 GAStream MakeSeparationTintTransform(const KvelColor::Separation& separation, const GADoc& doc);
 GAStream MakeRegistrationTintTransform(const GADoc& doc);
+// A type 4 function stream of the program text (the same layout and
+// filter), "Domain" and "Range" [0 1.0] per input and output.
+GAStream MakeCalculatorFunction(const std::string& program, size_t inputs, size_t outputs, const GADoc& doc);
 
 }  // namespace KvelDoc
