@@ -36,6 +36,7 @@
 #include "GOPage.h"
 #include "GString.h"
 #include "GAArray.h"
+#include "GOContent.h"
 #include "GOContextScope.h"
 #include "PdfBindings.h"
 #include "PdfContentCreator.h"
@@ -306,6 +307,23 @@ void MarkAllObjects(Content& content, uint32_t changes) {
     }
 }
 
+// Whether anything of the content changed since it was read or written: its
+// own modified bit or a change of one of its objects.
+bool HasEdits(Content& content, const PdfContent& binding) {
+    if (binding.IsModified()) return true;
+    std::vector<ContentObject*> work;
+    for (ObjectIterator at = content.ContentBegin(), end = content.ContentEnd(); at != end; ++at) work.push_back(*at);
+    while (!work.empty()) {
+        ContentObject* object = work.back();
+        work.pop_back();
+        if (const auto twin = GetPdfContentObject(*object); twin && twin->GetChanges() != 0)
+            return true;
+        for (ObjectIterator at = object->ChildrenBegin(), end = object->ChildrenEnd(); at != end; ++at)
+            work.push_back(*at);
+    }
+    return false;
+}
+
 const KvelSys::Core::uni16string& UserScalingKey() {
     static const KvelSys::Core::uni16string key = u"Content::UserScaling";
     return key;
@@ -417,6 +435,8 @@ bool PdfDocumentCreator::VisitPageContent(PageContent& content) {
     const double* scaling = content.Find<double>(UserScalingKey());
     if (scaling != nullptr && *scaling > 0) base = KvelObj::Transformation(1 / *scaling, 0, 0, 1 / *scaling, 0, 0);
     RunContentWritingHooks(content);
+    // An untouched content keeps its engine content as it is.
+    if (!HasEdits(content, *binding)) return false;
     CreatePdfContent(*binding->GetEngineContent(), content, *fPatterns, false, false, base);
     return false;
 }
@@ -427,6 +447,10 @@ void PdfDocumentCreator::LeavePage(Page& page) {
     GSharedObject<GOPage> engine(binding->GetPage());
     engine->Release();
     RemoveSeparationPreviews(*engine);
+    // An unchanged content is not written again (nor are the appearances of
+    // the page's annotations made anew).
+    GOContent* content = engine->HasContent() ? engine->GetContent() : nullptr;
+    if (content == nullptr || !content->IsModified()) return;
     try {
         engine->WriteContent(true);
     } catch (const GAException&) {
