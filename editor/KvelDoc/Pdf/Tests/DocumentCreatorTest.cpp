@@ -89,3 +89,80 @@ TEST_F(DocumentCreatorTest, ANewDocumentGetsTheMakersEntriesOnItsFirstSaveOnly) 
 }
 
 }  // namespace
+
+#include <sys/stat.h>
+
+#include "Paint.h"
+#include "PathBuilder.h"
+
+namespace {
+
+using namespace KvelDoc;
+
+Path* CreatorSquare(int32_t x, int32_t y) {
+    static const bool ready = (KvelObj::Initialize(), true);
+    (void)ready;
+    auto* compound = new KvelObj::Compound;
+    KvelObj::PathBuilder builder;
+    builder.MoveTo({x, y});
+    builder.LineTo({x + 1000, y});
+    builder.LineTo({x + 1000, y + 1000});
+    builder.LineTo({x, y + 1000});
+    compound->Append(KvelObj::AsOutline(builder.Close()));
+    auto* path = new Path;
+    path->AddSourceGeometry(compound);
+    KvelColor::TintList black;
+    black.GetEntries().emplace_back(1.0f, &*KvelColor::SeparationManager::Instance().Find(u"Black")->second);
+    path->SetFillPaint(KvelPaint::MakeFlatPaint(black));
+    return path;
+}
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// Hostile edits end in a file qpdf accepts or in a reported failure that
+// leaves no file behind.
+TEST_F(DocumentCreatorTest, HostileEditsGiveAGoodFileOrAReportedFailure) {
+    struct Case {
+        const char* what;
+        int nested, loose;
+        KvelObj::Transformation transformation;
+    };
+    const Case cases[] = {
+        {"an object in 10^4 nested groups", 10000, 0, {}},
+        {"10^5 changed objects", 0, 100000, {}},
+        {"a singular transformation", 0, 1, {1, 1, 1, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document document(KvelObj::Rectangle(0, 0, 612000, 792000));
+        Content& content = *(*document.PagesBegin())->GetContent();
+        Group* parent = nullptr;
+        for (int i = 0; i < c.nested; ++i) {
+            auto* group = new Group;
+            if (parent == nullptr)
+                content.AddObject(group);
+            else
+                parent->AddObject(group);
+            parent = group;
+        }
+        if (parent != nullptr) parent->AddObject(CreatorSquare(0, 0));
+        for (int i = 0; i < c.loose; ++i) {
+            Path* path = CreatorSquare((i % 500) * 1200, (i / 500) * 3000 % 780000);
+            content.AddObject(path);
+            path->SetTransformation(c.transformation, 0);
+        }
+        const std::string out = fEngine.Scratch().File("hostile.pdf");
+        if (document.SaveAs(KvelSys::FileSpec(out), WriteOptions())) {
+            EXPECT_EQ(document_files_test::QpdfCheck(out), 0);
+        } else {
+            EXPECT_GT(document.GetErrorAggregator().GetCount(), 0u);
+            EXPECT_FALSE(Exists(out));
+        }
+        ::unlink(out.c_str());
+    }
+}
+
+}  // namespace
