@@ -153,6 +153,7 @@ TEST_F(ContentWriteCorpusTest, UntouchedAndRewrittenCopiesMatchTheOriginal) {
                 break;
             }
             if (mode == 1) MarkEverythingChanged(*document);
+            const int opened = static_cast<int>(document->GetPageCount());
             const std::string out = fEngine.Scratch().File(mode == 0 ? "untouched.pdf" : "rewritten.pdf");
             const char* what = mode == 0 ? " (untouched)" : " (rewritten)";
             if (!document->SaveAs(KvelSys::FileSpec(out), WriteOptions())) {
@@ -168,7 +169,11 @@ TEST_F(ContentWriteCorpusTest, UntouchedAndRewrittenCopiesMatchTheOriginal) {
             if (report.pagesBefore < 0) continue;
             if (report.checkAfter > report.checkBefore)
                 failures.push_back(name + what + ": qpdf's check is worse");
-            if (report.pagesAfter != report.pagesBefore) failures.push_back(name + what + ": the page count changed");
+            // A page tree whose count lies keeps the pages it really has.
+            if (report.pagesAfter != opened) failures.push_back(name + what + ": the page count changed");
+            if (report.pagesBefore != opened)
+                listed.push_back(name + what + ": the page tree counts " + std::to_string(report.pagesBefore) +
+                                 " pages, the file has " + std::to_string(opened));
             if (report.imagesAfter != report.imagesBefore)
                 listed.push_back(name + what + ": " + std::to_string(report.imagesBefore) + " images became " +
                                    std::to_string(report.imagesAfter));

@@ -40,6 +40,7 @@
 #include "GOContextScope.h"
 #include "PdfBindings.h"
 #include "PdfContentCreator.h"
+#include "PdfContentReader.h"
 #include "PdfPaintWriter.h"
 #include "ValueConversions.h"
 #include "WriteOptions.h"
@@ -296,32 +297,22 @@ void RemoveSeparationPreviews(GOPage& page) {
 
 // Every content object of the content, its binding given the change.
 void MarkAllObjects(Content& content, uint32_t changes) {
-    std::vector<ContentObject*> work;
-    for (ObjectIterator at = content.ContentBegin(), end = content.ContentEnd(); at != end; ++at) work.push_back(*at);
-    while (!work.empty()) {
-        ContentObject* object = work.back();
-        work.pop_back();
-        if (const auto binding = GetPdfContentObject(*object)) binding->SetChanges(changes);
-        for (ObjectIterator at = object->ChildrenBegin(), end = object->ChildrenEnd(); at != end; ++at)
-            work.push_back(*at);
-    }
+    ForEachContentObject(content, [changes](ContentObject& object) {
+        if (const auto binding = GetPdfContentObject(object)) binding->SetChanges(changes);
+        return true;
+    });
 }
 
 // Whether anything of the content changed since it was read or written: its
 // own modified bit or a change of one of its objects.
 bool HasEdits(Content& content, const PdfContent& binding) {
     if (binding.IsModified()) return true;
-    std::vector<ContentObject*> work;
-    for (ObjectIterator at = content.ContentBegin(), end = content.ContentEnd(); at != end; ++at) work.push_back(*at);
-    while (!work.empty()) {
-        ContentObject* object = work.back();
-        work.pop_back();
-        if (const auto twin = GetPdfContentObject(*object); twin && twin->GetChanges() != 0)
-            return true;
-        for (ObjectIterator at = object->ChildrenBegin(), end = object->ChildrenEnd(); at != end; ++at)
-            work.push_back(*at);
-    }
-    return false;
+    bool changed = false;
+    ForEachContentObject(content, [&changed](ContentObject& object) {
+        if (const auto twin = GetPdfContentObject(object); twin && twin->GetChanges() != 0) changed = true;
+        return !changed;
+    });
+    return changed;
 }
 
 const KvelSys::Core::uni16string& UserScalingKey() {
