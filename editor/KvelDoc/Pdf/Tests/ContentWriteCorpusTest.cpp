@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -52,8 +53,9 @@ private:
 };
 
 struct CopyReport {
-    int checkBefore = -1, checkAfter = -1, pagesBefore = -1, pagesAfter = -1, imagesBefore = -1, imagesAfter = -1,
-        ocBefore = -1, ocAfter = -1;
+    // A page tree may claim more pages than an int holds.
+    int64_t checkBefore = -1, checkAfter = -1, pagesBefore = -1, pagesAfter = -1, imagesBefore = -1, imagesAfter = -1,
+            ocBefore = -1, ocAfter = -1;
     std::vector<std::pair<int, std::string>> pages;
 };
 
@@ -153,7 +155,7 @@ TEST_F(ContentWriteCorpusTest, UntouchedAndRewrittenCopiesMatchTheOriginal) {
                 break;
             }
             if (mode == 1) MarkEverythingChanged(*document);
-            const int opened = static_cast<int>(document->GetPageCount());
+            const int64_t opened = static_cast<int64_t>(document->GetPageCount());
             const std::string out = fEngine.Scratch().File(mode == 0 ? "untouched.pdf" : "rewritten.pdf");
             const char* what = mode == 0 ? " (untouched)" : " (rewritten)";
             if (!document->SaveAs(KvelSys::FileSpec(out), WriteOptions())) {
