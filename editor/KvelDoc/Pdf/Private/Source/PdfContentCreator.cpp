@@ -1,5 +1,6 @@
 #include "PdfContentCreator.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -105,6 +106,24 @@ GODocument* EngineDocumentOf(Content& content) {
     return document->GetPdfDocument()->GetDocument();
 }
 
+// Deeper trees than this are refused: every walk of the editable tree
+// recurses once per level, and a form or layer level writes its children
+// with a writer of its own.
+constexpr size_t kMaxWriteDepth = 1000;
+
+template <class Top>
+void CheckWriteDepth(Top top) {
+    std::vector<std::pair<ContentObject*, size_t>> work;
+    top([&](ContentObject* object) { work.emplace_back(object, 1); });
+    while (!work.empty()) {
+        const auto [object, depth] = work.back();
+        work.pop_back();
+        if (depth > kMaxWriteDepth) throw SaveException(SaveException::kUnknown);
+        for (ObjectIterator at = object->ChildrenBegin(), end = object->ChildrenEnd(); at != end; ++at)
+            work.emplace_back(*at, depth + 1);
+    }
+}
+
 bool UpdatesInPlace(Content* content) {
     if (content == nullptr) return false;
     const auto source = content->GetSource();
@@ -120,6 +139,9 @@ bool CreatePdfContent(GOContent& target, Content& content, PdfPatternCache& patt
     // What failed to read is not the whole content: its engine content
     // stays as it is.
     if (const auto source = content.GetSource(); source && source->IsReadFailed()) return false;
+    CheckWriteDepth([&](auto add) {
+        for (ObjectIterator at = content.ContentBegin(), end = content.ContentEnd(); at != end; ++at) add(*at);
+    });
     GOContextScope scope(engine);
     const bool inPlace = UpdatesInPlace(&content);
     if (!inPlace) {
@@ -143,6 +165,7 @@ bool CreatePdfGroupContent(GOContent& target, Group& group, PdfPatternCache& pat
     Content* content = group.GetContent();
     GODocument* engine = content != nullptr ? EngineDocumentOf(*content) : nullptr;
     if (engine == nullptr) throw std::logic_error("a group of no engine document cannot be written");
+    CheckWriteDepth([&](auto add) { add(&group); });
     const bool inPlace = UpdatesInPlace(content);
     if (!inPlace) {
         DeleteBackPointerVisitor detach(true);
@@ -177,7 +200,6 @@ PdfContentCreator::PdfContentCreator(GOContent& target, GODocument& document, Co
                                      bool inheritedChange)
     : fTarget(&target),
       fDocument(&document),
-      fContent(content),
       fPatterns(patterns),
       fPaints(new PdfPaintWriter(content, document, base, patterns)),
       fBase(base),
@@ -382,13 +404,22 @@ bool PdfContentCreator::WriteFormTransparency(Group& group, GOForm& form, GOGrap
     return true;
 }
 
-bool PdfContentCreator::VisitGroup(Group& group) {
-    if (CreatorInsideClip(group)) return false;
+std::shared_ptr<PdfContentObject> PdfContentCreator::EnterGroup(Group& group, bool& descend) {
+    descend = false;
+    if (CreatorInsideClip(group)) return nullptr;
     PushPendingClips();
     PushGroupClips(group);
-    if (&group == fRoot) return true;
-    const auto binding = AdoptBinding(group);
+    descend = true;
+    if (&group == fRoot) return nullptr;
+    auto binding = AdoptBinding(group);
     PushStacks(group, *binding);
+    return binding;
+}
+
+bool PdfContentCreator::VisitGroup(Group& group) {
+    bool descend;
+    const auto binding = EnterGroup(group, descend);
+    if (!binding) return descend;
 
     if (ObjectWriteKind(group) == kWriteForm) {
         GOContentObject* stale = nullptr;
@@ -551,13 +582,45 @@ void PdfContentCreator::PlaceFormInContainer(Group& group, PdfContentObject& bin
     }
 }
 
+// The container a marked group's children were read from, for a group
+// that was read without a link to it: the container of the group's tag,
+// lying in the target, that holds the element of the group's first
+// descendant that has one.
+GOMarkedContainer* PdfContentCreator::FindReadContainer(MarkedGroup& group) {
+    std::vector<ContentObject*> work;
+    for (ObjectIterator at = group.ChildrenBegin(), end = group.ChildrenEnd(); at != end; ++at) work.push_back(*at);
+    std::reverse(work.begin(), work.end());
+    const GBuffer tag(group.GetTag().c_str());
+    while (!work.empty()) {
+        ContentObject* object = work.back();
+        work.pop_back();
+        if (const auto binding = GetPdfContentObject(*object)) {
+            GOContentObject* element = binding->GetEngineObject();
+            if (element == nullptr || dynamic_cast<GOClippingObject*>(element) != nullptr)
+                element = dynamic_cast<GOContentObject*>(binding->GetAuxiliaryObject());
+            if (element != nullptr && dynamic_cast<GOClippingObject*>(element) == nullptr) {
+                for (GOMarkedContainer* holder = ContainerHolding(*element); holder != nullptr;
+                     holder = ContainerHolding(*holder))
+                    if (holder->GetParent() == fTarget) return holder->GetTag() == tag ? holder : nullptr;
+                return nullptr;
+            }
+        }
+        std::vector<ContentObject*> below;
+        for (ObjectIterator at = object->ChildrenBegin(), end = object->ChildrenEnd(); at != end; ++at)
+            below.push_back(*at);
+        for (auto at = below.rbegin(); at != below.rend(); ++at) work.push_back(*at);
+    }
+    return nullptr;
+}
+
 bool PdfContentCreator::VisitMarkedGroup(MarkedGroup& group) {
-    if (CreatorInsideClip(group)) return false;
-    PushPendingClips();
-    PushGroupClips(group);
-    if (&group == fRoot) return true;
-    const auto binding = AdoptBinding(group);
-    PushStacks(group, *binding);
+    bool descend;
+    const auto binding = EnterGroup(group, descend);
+    if (!binding) return descend;
+    // A sequence read without a link to its container keeps it: its
+    // children are not taken out of it.
+    if (binding->GetEngineObject() == nullptr)
+        if (GOMarkedContainer* read = FindReadContainer(group)) binding->SetEngineObject(read);
     GOMarkedContainer* container = AsContainer(binding->GetEngineObject());
     GOForm* form = WriteFormGroup(group, *binding);
     if (form == nullptr) {
@@ -573,19 +636,21 @@ bool PdfContentCreator::VisitMarkedGroup(MarkedGroup& group) {
 bool PdfContentCreator::VisitLayer(Layer& layer) {
     if (CreatorInsideClip(layer)) return false;
     const auto own = GetPdfContentObject(layer);
-    if (IsDummyLayer(layer) && own && !own->HasChanges(0x100) && !own->HasChanges(0x200)) {
-        // Loose art keeps no optional content of its own: alone in its
-        // content, or never written as a layer.
+    if (IsDummyLayer(layer) && own) {
+        // Loose art keeps no optional content of its own while it shows,
+        // prints and is not locked: when alone in its content with its
+        // states unchanged, or when it was never written as a layer.
         size_t count = 0;
         if (Content* content = layer.GetContent())
             for (ObjectIterator at = content->ContentBegin(), end = content->ContentEnd(); at != end; ++at) ++count;
-        if (count == 1 || own->GetEngineObject() == nullptr) return VisitGroup(layer);
+        const bool unchanged = !own->HasChanges(0x100) && !own->HasChanges(0x200);
+        const bool plain = !layer.IsHidden() && !layer.IsLocked() && layer.IsPrinted();
+        if ((count == 1 && unchanged) || (plain && AsContainer(own->GetEngineObject()) == nullptr))
+            return VisitGroup(layer);
     }
-    PushPendingClips();
-    PushGroupClips(layer);
-    if (&layer == fRoot) return true;
-    const auto binding = AdoptBinding(layer);
-    PushStacks(layer, *binding);
+    bool descend;
+    const auto binding = EnterGroup(layer, descend);
+    if (!binding) return descend;
     GADict catalog;
     fDocument->GetGADoc().GetCatalog(catalog);
     GOMarkedContainer* container = AsContainer(binding->GetEngineObject());

@@ -39,7 +39,8 @@ class PdfPatternCache;
 // cannot be updated in place (no engine content, or a pattern's cell) is
 // written from scratch: the target is emptied first, and no binding keeps
 // a link into what was written. Callers outside the writer pass false for
-// both inherited flags.
+// both inherited flags. A tree nested deeper than any walk of it can go
+// raises SaveException (unknown) before anything is written.
 bool CreatePdfContent(GOContent& target, Content& content, PdfPatternCache& patterns, bool inheritedTransform,
                       bool inheritedChange, const KvelObj::Transformation& base);
 // The same for the children of a group (the group itself is left alone),
@@ -112,6 +113,10 @@ public:
     bool IsMarkAll() const { return fMarkAll; }
 
 private:
+    // The common start of group visits: the group's pending clips and clips
+    // pushed, its binding adopted; null (and whether to descend) for a group
+    // inside a clip or the root group.
+    std::shared_ptr<PdfContentObject> EnterGroup(Group& group, bool& descend);
     void EndGroup(Group& group);
     void EndContentObject(ContentObject& object);
     void PushGroupClips(Group& group);
@@ -127,16 +132,18 @@ private:
     bool WriteFormTransparency(Group& group, GOForm& form, GOGraphicsState& state);
     bool WriteMarkedGroupWithRecord(Group& group, PdfContentObject& binding);
     void WriteFormOpi(Form& form);
+    GOMarkedContainer* FindReadContainer(MarkedGroup& group);
     bool WriteChildrenInto(GOContent& target, Group& group, const KvelObj::Transformation& base, bool markAll,
                            const ClipList& clips);
 
     // Leaves.
     GOPath* UpdatePathElement(Fillable& object, PdfContentObject& binding, int32_t kind);
     GOText* UpdateTextElement(Text& object, PdfContentObject& binding, int32_t kind);
-    void RemoveStaleSecondElement(PdfContentObject& binding, int32_t kind);
+    void RemoveStaleSecondElement(ContentObject& object, PdfContentObject& binding, int32_t kind);
     void WriteStrokeStyle(GOGraphicsState& state, Strokable& object);
-    void WriteFillOf(Fillable& object, PdfContentObject& binding, GOGraphicsState& state, bool text);
-    void WriteStrokePart(Strokable& object, PdfContentObject& binding, GOGraphicsState& state, bool text);
+    // Each answers whether it changed the state.
+    bool WriteFillOf(Fillable& object, PdfContentObject& binding, GOGraphicsState& state, bool text);
+    bool WriteStrokePart(Strokable& object, PdfContentObject& binding, GOGraphicsState& state, bool text);
     void WritePictureFill(Fillable& object, PdfContentObject& binding);
     void WriteStencilMaskImage(Fillable& object, PdfContentObject& binding);
     void WriteObjectTransparency(Blendable& object, GOGraphicsState& state, GOContentObject& element);
@@ -146,7 +153,6 @@ private:
 
     GOContent* fTarget;
     GODocument* fDocument;
-    Content* fContent;
     PdfPatternCache& fPatterns;
     std::unique_ptr<PdfPaintWriter> fPaints;
     ImageCache fImages;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "ApplicationFolders.h"
 #include "ClipWriter.h"
 #include "ContentClasses.h"
 #include "Document.h"
@@ -18,6 +19,7 @@
 #include "GOImage.h"
 #include "GOInlineImage.h"
 #include "GOPath.h"
+#include "GOShading.h"
 #include "GOText.h"
 #include "GTable.h"
 #include "ImageWriter.h"
@@ -28,6 +30,7 @@
 #include "PicturePaint.h"
 #include "Text.h"
 #include "Transparency.h"
+#include "TransparencyWriter.h"
 #include "ValueConversions.h"
 
 namespace KvelDoc {
@@ -56,108 +59,100 @@ int32_t LineCodeToEngine(int32_t value) { return value == 0 ? 1 : (value == 1 ? 
 
 double LengthToPoints(int32_t units) { return UnitsToPoints(units); }
 
+constexpr long kKeptShadingKey = static_cast<long>(KvelSys::Core::FourCharCode("ShdK"));
+
 }  // namespace
 
-void PdfContentCreator::RemoveStaleSecondElement(PdfContentObject& binding, int32_t kind) {
+void PdfContentCreator::RemoveStaleSecondElement(ContentObject& object, PdfContentObject& binding, int32_t kind) {
     GOObject* auxiliary = binding.GetAuxiliaryObject();
     if (auxiliary == nullptr) return;
     if (kind == kWriteImage && dynamic_cast<GOImage*>(auxiliary) != nullptr) return;
-    RemoveLeafElement(dynamic_cast<GOContentObject*>(auxiliary));
+    if (auto* shading = dynamic_cast<GOShading*>(auxiliary)) {
+        // A shading paint read from it still draws on it: it leaves the
+        // content but lives on with the object.
+        if (GOContent* parent = shading->GetParent()) parent->Remove(shading);
+        object.GetProperties().Set<std::shared_ptr<GOContentObject>>(kKeptShadingKey,
+                                                                     std::shared_ptr<GOContentObject>(shading));
+    } else {
+        RemoveLeafElement(dynamic_cast<GOContentObject*>(auxiliary));
+    }
     binding.SetAuxiliaryObject(nullptr);
 }
+
+namespace {
+
+// The element of a leaf: kept, made from the clip the object was, or made
+// anew; `wanted` says whether the object needs one at all.
+template <class Element, class ClipElement, class FromClip, class NoFill>
+Element* UpdateLeafElement(PdfContentCreator& creator, PdfContentObject& binding, bool wanted, bool image,
+                           FromClip fromClip, NoFill noFill) {
+    GOContentObject* engine = binding.GetEngineObject();
+    if (auto* existing = dynamic_cast<Element*>(engine)) {
+        if (wanted) return existing;
+        RemoveLeafElement(existing);
+        binding.SetEngineObject(nullptr);
+        return nullptr;
+    }
+    if (auto* clip = dynamic_cast<ClipElement*>(engine)) {
+        binding.SetEngineObject(nullptr);
+        if (!wanted) return nullptr;
+        Element* made = fromClip(*clip);
+        binding.SetEngineObject(made);
+        binding.SetChanges(PdfContentObject::kAllChanges);
+        creator.InsertAfterAnchor(made, creator.GetAnchor(), false);
+        return made;
+    }
+    if (engine != nullptr) {
+        RemoveLeafElement(engine);
+        binding.SetEngineObject(nullptr);
+    }
+    if (!wanted) return nullptr;
+    auto* made = new Element();
+    binding.SetEngineObject(made);
+    creator.InsertAfterAnchor(made, creator.GetAnchor(), false);
+    if (image) {
+        // The image paints the fill; the element carries the stroke.
+        binding.SetChanges(0x057);
+        GOGraphicsState state;
+        made->GetGraphicsState(state);
+        noFill(state);
+        made->SetGraphicsState(state);
+    } else {
+        binding.SetChanges(PdfContentObject::kAllChanges);
+    }
+    return made;
+}
+
+}  // namespace
 
 GOPath* PdfContentCreator::UpdatePathElement(Fillable& object, PdfContentObject& binding, int32_t kind) {
     auto* strokable = dynamic_cast<Strokable*>(&object);
     const bool wanted = kind != kWriteImage || (strokable != nullptr && strokable->IsStroked());
-    GOContentObject* engine = binding.GetEngineObject();
-    GOPath* path = nullptr;
-    if (auto* existing = dynamic_cast<GOPath*>(engine)) {
-        if (wanted) {
-            path = existing;
-        } else {
-            RemoveLeafElement(existing);
-            binding.SetEngineObject(nullptr);
-        }
-    } else if (auto* clip = dynamic_cast<GOClipPath*>(engine)) {
-        if (wanted) {
+    GOPath* path = UpdateLeafElement<GOPath, GOClipPath>(
+        *this, binding, wanted, kind == kWriteImage,
+        [](GOClipPath& clip) {
             GOGraphicsState state;
-            clip->GetGraphicsState(state);
-            path = new GOPath(*clip, state);
-            binding.SetEngineObject(path);
-            binding.SetChanges(PdfContentObject::kAllChanges);
-            InsertAfterAnchor(path, fAnchor, false);
-        } else {
-            binding.SetEngineObject(nullptr);
-        }
-    } else {
-        if (engine != nullptr) {
-            RemoveLeafElement(engine);
-            binding.SetEngineObject(nullptr);
-        }
-        if (wanted) {
-            path = new GOPath();
-            binding.SetEngineObject(path);
-            InsertAfterAnchor(path, fAnchor, false);
-            if (kind == kWriteImage) {
-                binding.SetChanges(0x057);
-                GOGraphicsState state;
-                path->GetGraphicsState(state);
-                state.SetFillType(0);
-                path->SetGraphicsState(state);
-            } else {
-                binding.SetChanges(PdfContentObject::kAllChanges);
-            }
-        }
-    }
-    RemoveStaleSecondElement(binding, kind);
+            clip.GetGraphicsState(state);
+            return new GOPath(clip, state);
+        },
+        [](GOGraphicsState& state) { state.SetFillType(0); });
+    RemoveStaleSecondElement(object, binding, kind);
     return path;
 }
 
 GOText* PdfContentCreator::UpdateTextElement(Text& object, PdfContentObject& binding, int32_t kind) {
     const bool wanted = kind != kWriteImage || object.IsStroked();
-    GOContentObject* engine = binding.GetEngineObject();
-    GOText* text = nullptr;
-    if (auto* existing = dynamic_cast<GOText*>(engine)) {
-        if (wanted) {
-            text = existing;
-        } else {
-            RemoveLeafElement(existing);
-            binding.SetEngineObject(nullptr);
-        }
-    } else if (auto* clip = dynamic_cast<GOClipText*>(engine)) {
-        if (wanted) {
+    GOText* text = UpdateLeafElement<GOText, GOClipText>(
+        *this, binding, wanted, kind == kWriteImage,
+        [](GOClipText& clip) {
             GOGraphicsState state;
             GMatrixBase<double> matrix;
-            clip->GetMatrix(matrix);
+            clip.GetMatrix(matrix);
             state.SetMatrix(matrix);
-            text = new GOText(*clip, state);
-            binding.SetEngineObject(text);
-            binding.SetChanges(PdfContentObject::kAllChanges);
-            InsertAfterAnchor(text, fAnchor, false);
-        } else {
-            binding.SetEngineObject(nullptr);
-        }
-    } else {
-        if (engine != nullptr) {
-            RemoveLeafElement(engine);
-            binding.SetEngineObject(nullptr);
-        }
-        if (wanted) {
-            text = new GOText();
-            binding.SetEngineObject(text);
-            InsertAfterAnchor(text, fAnchor, false);
-            if (kind == kWriteImage) {
-                binding.SetChanges(0x057);
-                GOGraphicsState state;
-                text->GetGraphicsState(state);
-                state.SetTextFill(0);
-                text->SetGraphicsState(state);
-            } else {
-                binding.SetChanges(PdfContentObject::kAllChanges);
-            }
-        }
-    }
-    RemoveStaleSecondElement(binding, kind);
+            return new GOText(clip, state);
+        },
+        [](GOGraphicsState& state) { state.SetTextFill(0); });
+    RemoveStaleSecondElement(object, binding, kind);
     return text;
 }
 
@@ -171,13 +166,15 @@ void PdfContentCreator::WriteStrokeStyle(GOGraphicsState& state, Strokable& obje
     state.SetDash(dashes, LengthToPoints(object.GetDashPhase()));
 }
 
-void PdfContentCreator::WriteStrokePart(Strokable& object, PdfContentObject& binding, GOGraphicsState& state,
+bool PdfContentCreator::WriteStrokePart(Strokable& object, PdfContentObject& binding, GOGraphicsState& state,
                                         bool text) {
     const bool stroked = object.IsStroked();
+    bool touched = false;
     if (stroked && IsPaintOf(object.StrokePaint(), KvelPaint::Paint::Picture)) {
         ReportSaveError(SaveException::kImageInStroke, object);
     } else {
         if (binding.HasChanges(0x004)) {
+            touched = true;
             if (text)
                 state.SetTextStroked(stroked);
             else
@@ -186,6 +183,7 @@ void PdfContentCreator::WriteStrokePart(Strokable& object, PdfContentObject& bin
             fGeometryChanged = true;
         }
         if (binding.HasChanges(0x010)) {
+            touched = true;
             if (text)
                 state.SetTextStroked(stroked);
             else
@@ -203,14 +201,20 @@ void PdfContentCreator::WriteStrokePart(Strokable& object, PdfContentObject& bin
     if (binding.HasChanges(0x002) || InheritedMatrixChanged()) {
         SetElementMatrix(state, object, fBase);
         fGeometryChanged = true;
+        touched = true;
     }
-    if (binding.HasChanges(0x040)) state.SetClip(CombinedCurrentClips().Get());
+    if (binding.HasChanges(0x040)) {
+        state.SetClip(CombinedCurrentClips().Get());
+        touched = true;
+    }
     binding.ClearChanges(0x014);
+    return touched;
 }
 
-void PdfContentCreator::WriteFillOf(Fillable& object, PdfContentObject& binding, GOGraphicsState& state, bool text) {
+bool PdfContentCreator::WriteFillOf(Fillable& object, PdfContentObject& binding, GOGraphicsState& state, bool text) {
     const bool pattern = IsPaintOf(object.FillPaint(), KvelPaint::Paint::Pattern);
-    if (binding.HasChanges(0x008) || binding.HasChanges(0x002) || InheritedMatrixChanged() || pattern) {
+    const bool write = binding.HasChanges(0x008) || binding.HasChanges(0x002) || InheritedMatrixChanged() || pattern;
+    if (write) {
         if (object.IsFilled()) {
             if (text)
                 state.SetTextFill(1);
@@ -228,12 +232,16 @@ void PdfContentCreator::WriteFillOf(Fillable& object, PdfContentObject& binding,
             state.SetFillType(0);
         }
     }
+    return write;
 }
 
 bool PdfContentCreator::VisitShape(Shape& shape) {
     if (LeafInsideClip(shape)) return false;
     const auto binding = AdoptBinding(shape);
-    if (binding->GetChanges() == 0 && binding->GetEngineObject() != nullptr &&
+    // A clean picture keeps its image XObject as it is: a picture whose
+    // colours the reader could not name would otherwise lose it.
+    if (binding->GetChanges() == 0 &&
+        (binding->GetEngineObject() != nullptr || dynamic_cast<GOImage*>(binding->GetAuxiliaryObject()) != nullptr) &&
         !IsPaintOf(shape.FillPaint(), KvelPaint::Paint::Pattern) &&
         !IsPaintOf(shape.StrokePaint(), KvelPaint::Paint::Pattern))
         return true;
@@ -302,7 +310,8 @@ bool PdfContentCreator::VisitText(Text& text) {
         engine->GetGraphicsState(state);
         const bool matrix = binding->HasChanges(0x002) || glyphs || InheritedMatrixChanged();
         if (glyphs) binding->SetChanges(0x002);
-        WriteStrokePart(text, *binding, state, true);
+        // An unchanged text keeps its element untouched.
+        const bool touched = WriteStrokePart(text, *binding, state, true);
         if (matrix) {
             SetElementMatrix(state, text, fBase);
             Transformation textMatrix = text.GetTextMatrix();
@@ -310,7 +319,7 @@ bool PdfContentCreator::VisitText(Text& text) {
             if (scaling != 1.0 && scaling != 0.0) textMatrix *= Transformation(1.0 / scaling, 0, 0, 1, 0, 0);
             engine->SetTextMatrix(ToEngineMatrix(textMatrix));
         }
-        engine->SetGraphicsState(state);
+        if (touched || matrix) engine->SetGraphicsState(state);
     }
     const auto transparency = text.GetTransparency();
     const bool stencil = transparency && transparency->GetKind() == KvelBlend::Transparency::Stencil;
@@ -327,9 +336,12 @@ bool PdfContentCreator::VisitText(Text& text) {
     if (engine != nullptr) {
         GOGraphicsState state;
         engine->GetGraphicsState(state);
-        WriteFillOf(text, *binding, state, true);
-        if (TransparencyNeedsWriting(text)) WriteObjectTransparency(text, state, *engine);
-        engine->SetGraphicsState(state);
+        bool touched = WriteFillOf(text, *binding, state, true);
+        if (TransparencyNeedsWriting(text)) {
+            WriteObjectTransparency(text, state, *engine);
+            touched = true;
+        }
+        if (touched) engine->SetGraphicsState(state);
         if (binding->HasChanges(0x080)) InsertAfterAnchor(engine, fAnchor, false);
     }
     binding->ClearChanges(PdfContentObject::kAllChanges);
@@ -338,8 +350,8 @@ bool PdfContentCreator::VisitText(Text& text) {
 
 namespace {
 
-// The picture's placement in the object, its linear part out of thousandths
-// of a point.
+// The picture's placement, its linear part out of thousandths of a point
+// (its translation is in editor units already).
 Transformation PicturePlacement(const Transformation& placement) {
     Transformation out = placement;
     out.a /= 1000, out.b /= 1000, out.c /= 1000, out.d /= 1000;
@@ -369,14 +381,20 @@ void PdfContentCreator::WritePictureFill(Fillable& object, PdfContentObject& bin
     }
     GOGraphicsState state;
     image->GetGraphicsState(state);
-    state.SetFillOverprint(paint->GetColorSpace().IsSparse());
+    const bool overprint = paint->GetColorSpace().IsSparse();
+    bool touched = state.GetFillOverprint() != overprint;
+    state.SetFillOverprint(overprint);
     if (binding.HasChanges(0x002) || InheritedMatrixChanged()) {
+        touched = true;
+        // The placement maps the image into page space itself.
         Transformation matrix = fBase;
-        matrix *= object.GetAbsoluteTransformation();
         matrix *= PicturePlacement(paint->GetTransformation());
         state.SetMatrix(ToEngineMatrix(matrix));
     }
-    if (TransparencyNeedsWriting(object)) WriteObjectTransparency(object, state, *image);
+    if (TransparencyNeedsWriting(object)) {
+        WriteObjectTransparency(object, state, *image);
+        touched = true;
+    }
     if (binding.HasChanges(0x080)) InsertAfterAnchor(image, fAnchor, false);
     if (binding.HasChanges(0x040) || binding.HasChanges(0x001) || binding.HasChanges(0x002)) {
         ClipList clips = fCurrentClips;
@@ -391,7 +409,7 @@ void PdfContentCreator::WritePictureFill(Fillable& object, PdfContentObject& bin
         }
     }
     binding.ClearChanges(PdfContentObject::kAllChanges);
-    image->SetGraphicsState(state);
+    if (touched) image->SetGraphicsState(state);
 }
 
 void PdfContentCreator::WriteStencilMaskImage(Fillable& object, PdfContentObject& binding) {
@@ -425,20 +443,10 @@ void PdfContentCreator::WriteStencilMaskImage(Fillable& object, PdfContentObject
 }
 
 void PdfContentCreator::WriteObjectTransparency(Blendable& object, GOGraphicsState& state, GOContentObject&) {
-    const auto transparency = object.GetTransparency();
-    if (!transparency) {
-        state.SetSoftMaskNone();
-        state.SetBlendMode(GBuffer("Normal"));
-        state.SetFillAlpha(1.0);
-        state.SetStrokeAlpha(1.0);
-        state.SetAlphaIsShape(false);
-        return;
-    }
-    state.SetSoftMaskNone();
-    state.SetBlendMode(GBuffer(BlendModeName(static_cast<int32_t>(transparency->GetBlendMode()))));
-    state.SetFillAlpha(transparency->GetFillOpacity());
-    state.SetStrokeAlpha(transparency->GetStrokeOpacity());
-    state.SetAlphaIsShape(transparency->IsAlphaIsShape());
+    // A soft mask is placed in page space: by the object's absolute
+    // transformation.
+    WriteTransparency(object.GetTransparency(), state, object.GetAbsoluteTransformation(), *fDocument, fPatterns,
+                      fBase);
 }
 
 }  // namespace KvelDoc
