@@ -276,3 +276,64 @@ TEST_F(PaintWriterTest, OnePaintForFillAndStrokeIsOneShading) {
 }
 
 }  // namespace
+
+#include "Document.h"
+#include "GOTilingColorSpace.h"
+#include "PathBuilder.h"
+#include "PatternPaint.h"
+#include "PdfBindings.h"
+
+namespace {
+
+using namespace KvelDoc;
+
+KvelObj::Compound* PatternCellSquare() {
+    static const bool ready = (KvelObj::Initialize(), true);
+    (void)ready;
+    auto* compound = new KvelObj::Compound;
+    KvelObj::PathBuilder builder;
+    builder.MoveTo({0, 0});
+    builder.LineTo({5000, 0});
+    builder.LineTo({5000, 5000});
+    builder.LineTo({0, 5000});
+    compound->Append(KvelObj::AsOutline(builder.Close()));
+    return compound;
+}
+
+// A new cell is written once into a pattern of its own, with the paint's
+// steps in pattern space; the same pattern met again in the save is taken
+// from the cache.
+TEST_F(PaintWriterTest, ANewTilingPatternIsWrittenOnceWithItsSteps) {
+    Document document(KvelObj::Rectangle(0, 0, 612000, 792000));
+    auto cell = std::make_shared<FormContent>(&document, true);
+    auto* square = new Path;
+    cell->AddObject(square);
+    square->AddSourceGeometry(PatternCellSquare());
+    square->SetFillPaint(KvelPaint::MakeFlatPaint(Tints({{1.0f, &K()}})));
+    const auto paint = std::make_shared<KvelPaint::PatternPaint>(KvelPaint::Transformation(), cell,
+                                                                 KvelObj::Rectangle(0, 0, 10000, 10000),
+                                                                 KvelObj::Point(12000, 15000), KvelColor::TintList(), false);
+    GODocument& engine = *document.GetPdfDocument()->GetDocument();
+    PdfPatternCache patterns;
+    PdfPaintWriter writer(nullptr, engine, KvelObj::Transformation(), patterns);
+    EXPECT_TRUE(PdfPaintWriter::PatternNeedsWriting(paint));
+    GOGraphicsState state;
+    writer.WriteFillPaint(paint, state);
+    auto* tiling = dynamic_cast<GOTilingColorSpace*>(state.GetFillColor().GetColorSpace());
+    ASSERT_NE(tiling, nullptr);
+    EXPECT_DOUBLE_EQ(tiling->GetXStep(), 12.0);
+    EXPECT_DOUBLE_EQ(tiling->GetYStep(), 15.0);
+    EXPECT_TRUE(tiling->IsColored());
+    const auto binding = std::dynamic_pointer_cast<PdfPattern>(cell->GetSource());
+    ASSERT_TRUE(binding && binding->IsBound());
+    EXPECT_TRUE(binding->IsRead());
+    EXPECT_EQ(patterns.Size(), 1u);
+    GOGraphicsState again;
+    writer.WriteStrokePaint(paint, again);
+    EXPECT_EQ(again.GetStrokeColor().GetColorSpace(), tiling);
+    EXPECT_EQ(patterns.Size(), 1u);
+    ASSERT_NE(tiling->GetContent(), nullptr);
+    EXPECT_GT(tiling->GetContent()->GetCount(), 0);
+}
+
+}  // namespace

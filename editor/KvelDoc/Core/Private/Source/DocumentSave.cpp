@@ -36,9 +36,11 @@
 #include "GOPage.h"
 #include "GString.h"
 #include "GAArray.h"
+#include "GOContent.h"
 #include "GOContextScope.h"
 #include "PdfBindings.h"
 #include "PdfContentCreator.h"
+#include "PdfContentReader.h"
 #include "PdfPaintWriter.h"
 #include "ValueConversions.h"
 #include "WriteOptions.h"
@@ -295,15 +297,22 @@ void RemoveSeparationPreviews(GOPage& page) {
 
 // Every content object of the content, its binding given the change.
 void MarkAllObjects(Content& content, uint32_t changes) {
-    std::vector<ContentObject*> work;
-    for (ObjectIterator at = content.ContentBegin(), end = content.ContentEnd(); at != end; ++at) work.push_back(*at);
-    while (!work.empty()) {
-        ContentObject* object = work.back();
-        work.pop_back();
-        if (const auto binding = GetPdfContentObject(*object)) binding->SetChanges(changes);
-        for (ObjectIterator at = object->ChildrenBegin(), end = object->ChildrenEnd(); at != end; ++at)
-            work.push_back(*at);
-    }
+    ForEachContentObject(content, [changes](ContentObject& object) {
+        if (const auto binding = GetPdfContentObject(object)) binding->SetChanges(changes);
+        return true;
+    });
+}
+
+// Whether anything of the content changed since it was read or written: its
+// own modified bit or a change of one of its objects.
+bool HasEdits(Content& content, const PdfContent& binding) {
+    if (binding.IsModified()) return true;
+    bool changed = false;
+    ForEachContentObject(content, [&changed](ContentObject& object) {
+        if (const auto twin = GetPdfContentObject(object); twin && twin->GetChanges() != 0) changed = true;
+        return !changed;
+    });
+    return changed;
 }
 
 const KvelSys::Core::uni16string& UserScalingKey() {
@@ -417,6 +426,8 @@ bool PdfDocumentCreator::VisitPageContent(PageContent& content) {
     const double* scaling = content.Find<double>(UserScalingKey());
     if (scaling != nullptr && *scaling > 0) base = KvelObj::Transformation(1 / *scaling, 0, 0, 1 / *scaling, 0, 0);
     RunContentWritingHooks(content);
+    // An untouched content keeps its engine content as it is.
+    if (!HasEdits(content, *binding)) return false;
     CreatePdfContent(*binding->GetEngineContent(), content, *fPatterns, false, false, base);
     return false;
 }
@@ -427,6 +438,10 @@ void PdfDocumentCreator::LeavePage(Page& page) {
     GSharedObject<GOPage> engine(binding->GetPage());
     engine->Release();
     RemoveSeparationPreviews(*engine);
+    // An unchanged content is not written again (nor are the appearances of
+    // the page's annotations made anew).
+    GOContent* content = engine->HasContent() ? engine->GetContent() : nullptr;
+    if (content == nullptr || !content->IsModified()) return;
     try {
         engine->WriteContent(true);
     } catch (const GAException&) {

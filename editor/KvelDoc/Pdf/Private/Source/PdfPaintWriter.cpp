@@ -183,18 +183,11 @@ WrittenSpace WriteSpace(const Choice& choice, const Collected& colors, const GAD
     }
     case SpaceKind::kDeviceN: {
         SeparationRefs inks;
-        GAArray names(doc, kGADirect);
         for (const auto& entry : colors.entries) {
             inks.push_back(&SeparationOf(entry));
-            names.Append(NameFromText(entry.second->GetName(), doc));
             out.components.push_back(entry.first);
         }
-        GAArray space(doc, kGADirect);
-        space.Append(Name(doc, "DeviceN"));
-        space.Append(names);
-        space.Append(Name(doc, "DeviceCMYK"));
-        space.Append(MakeSeparationsTintTransform(inks, doc));
-        out.space = space;
+        out.space = MakeDeviceNColorSpace(inks, doc);
         break;
     }
     }

@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "GAArray.h"
+#include "ColorConversions.h"
 #include "GADict.h"
+#include "GAName.h"
 #include "GALZWFilter.h"
 #include "GANumber.h"
 #include "GBuffer.h"
@@ -165,6 +167,17 @@ GAStream MakeSeparationTintTransform(const KvelColor::Separation& separation, co
 }
 
 GAStream MakeRegistrationTintTransform(const GADoc& doc) { return CalculatorStream(RegistrationTintText(), 1, doc); }
+
+GAArray MakeDeviceNColorSpace(const SeparationRefs& separations, const GADoc& doc) {
+    GAArray names(doc, kGADirect);
+    for (const KvelColor::Separation* separation : separations) names.Append(NameFromText(separation->GetName(), doc));
+    GAArray space(doc, kGADirect);
+    space.Append(GAName(doc, GBuffer("DeviceN"), kGADirect));
+    space.Append(names);
+    space.Append(GAName(doc, GBuffer("DeviceCMYK"), kGADirect));
+    space.Append(MakeSeparationsTintTransform(separations, doc));
+    return space;
+}
 
 GAStream MakeCalculatorFunction(const std::string& program, size_t inputs, size_t outputs, const GADoc& doc) {
     return CalculatorStream(program, inputs, doc, outputs);
