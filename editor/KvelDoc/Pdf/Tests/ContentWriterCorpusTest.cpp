@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "ContentClasses.h"
 #include "ContentWriterTestSupport.h"
 #include "GADict.h"
 #include "GName.h"
 #include "GOInlineImage.h"
 #include "GOShading.h"
+#include "Paint.h"
 #include "PdfContentCreator.h"
 #include "PdfPaintWriter.h"
 
@@ -84,6 +86,13 @@ protected:
         for (ContentObject* object : AllObjects(*content)) {
             const auto binding = GetPdfContentObject(*object);
             if (dynamic_cast<GOShading*>(binding->GetAuxiliaryObject()) != nullptr) rewritten = true;
+            // Pattern cells are written again on every write, and their
+            // flat colours in the spaces of their inks.
+            if (auto* fillable = dynamic_cast<Fillable*>(object)) {
+                if (KvelPaint::GetType(fillable->FillPaint()) == KvelPaint::Paint::Pattern) rewritten = true;
+                if (auto* strokable = dynamic_cast<Strokable*>(object))
+                    if (KvelPaint::GetType(strokable->StrokePaint()) == KvelPaint::Paint::Pattern) rewritten = true;
+            }
             if (force) binding->SetChanges(PdfContentObject::kAllChanges);
         }
         if (force) content->GetSource()->SetChanges(PdfContent::kModified);

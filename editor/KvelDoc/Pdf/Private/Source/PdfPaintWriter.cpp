@@ -576,12 +576,21 @@ GOColorSpec PdfPaintWriter::TilingPatternColor(const KvelPaint::PatternPaint& pa
         }
         GADict dict;
         GAStream(binding->GetObject()).GetDict(dict);
-        // The steps are the cell's distances in pattern space, as the box.
-        dict.Put(GName("XStep"), Number(doc, UnitsToPoints(paint.GetStep().x)));
-        dict.Put(GName("YStep"), Number(doc, UnitsToPoints(paint.GetStep().y)));
         KvelObj::Transformation matrix = fPageTransformation;
         matrix *= paint.GetTransformation();
-        tiling->SetMatrix(ToEngineMatrix(matrix));
+        const GMatrixBase<double> engine = ToEngineMatrix(matrix);
+        tiling->SetMatrix(engine);
+        // The paint's steps are editor distances under the pattern matrix's
+        // scale (as they were read): the file's steps are in pattern space,
+        // so the scale comes back out and an unchanged pattern keeps its
+        // steps.
+        const double s = std::sqrt(engine.a * engine.a + engine.b * engine.b);
+        const double t = s == 0 ? 0.0 : (engine.a * engine.d - engine.b * engine.c) / s;
+        const auto patternStep = [](int32_t units, double scale) {
+            return scale != 0 && std::isfinite(scale) ? UnitsToPoints(units) / std::fabs(scale) : UnitsToPoints(units);
+        };
+        dict.Put(GName("XStep"), Number(doc, patternStep(paint.GetStep().x, s)));
+        dict.Put(GName("YStep"), Number(doc, patternStep(paint.GetStep().y, t)));
         dict.Put(GName("PaintType"), Number(doc, paint.IsUncolored() ? 2 : 1));
         fPatterns->Put(binding->GetObject(), GOColorSpec(tiling));
         cached = fPatterns->Find(binding->GetObject());
