@@ -7,7 +7,10 @@
 
 #include "ApplicationFolders.h"
 #include "KvelUIApplication.h"
+#include "KvelUILocalizedTexts.h"
 #include "KvelUIPane.h"
+#include "KvelUIPaneImage.h"
+#include "KvelUIPaneTitle.h"
 #include "KvelUIPaneTestSupport.h"
 #include "KvelUITestSupport.h"
 #include "KvelUIWindow.h"
@@ -405,4 +408,92 @@ TEST_F(WindowTest, APaneMadeModalDisablesItsWindowUntilTheSessionEnds) {
     EXPECT_TRUE(sheet->AttemptClose());
     EXPECT_FALSE(parent->IsModallyDisabled());
     EXPECT_FALSE(field->IsModallyDisabled());
+}
+
+namespace {
+
+const KvelUI::KvelUIStringTableEntry kWindowStrings[] = {
+    {1, "MY TITLE"}, {2, "MyCollection"}, {5, "Pictures"}, {6, "Logo"}, {7, "BUTTON WORD"}, {0, nullptr}};
+
+const KvelUI::KvelUIStringTableEntry kOtherStrings[] = {{1, "OTHER"}, {0, nullptr}};
+
+KvelUIPane* MakeImagePane(KvelUIPane* parent, uint32_t id, KvelUI::KvelUIDescription description) {
+    return new KvelUI::KvelUIPaneImage(parent, id, description);
+}
+
+}  // namespace
+
+TEST_F(WindowTest, ADescribedWindowTakesItsTextsFromItsStringTable) {
+    const KvelUI::KvelUIDescriptionRecord table[] = {
+        {0, FourCharCode("strn"), reinterpret_cast<intptr_t>(kWindowStrings)},
+        {0, FourCharCode("ctxt"), static_cast<intptr_t>(FourCharCode("desc"))},
+        {0, FourCharCode("coll"), 2},
+        {0, FourCharCode("titl"), 1},
+        {0, FourCharCode("titu"), reinterpret_cast<intptr_t>(u"not this one")},
+        {0, FourCharCode("resl"), 0x10},
+        {0, FourCharCode("pani"), 0},
+        {1, FourCharCode("clsf"), reinterpret_cast<intptr_t>(&MakeImagePane)},
+        {1, FourCharCode("righ"), 60},
+        {1, FourCharCode("bott"), 20},
+        {1, FourCharCode("prfx"), 5},
+        {0, 0, 0},
+        {0, 0, 0},
+    };
+    KvelUIWindow window(table);
+    // No table file holds the keys here, so a text is its whole key: the
+    // context, the kind and the key word that the string table gives.
+    EXPECT_EQ(window.GetTitle(), u"desc/wind/MY TITLE");
+    uint32_t context = 0;
+    const KvelUI::KvelUIStringTableEntry* strings = nullptr;
+    std::string collection;
+    window.GetLocalization(context, strings, collection);
+    EXPECT_EQ(context, FourCharCode("desc"));
+    EXPECT_EQ(strings, kWindowStrings);
+    EXPECT_EQ(collection, "MyCollection");
+    EXPECT_STREQ(window.GetString(6), "Logo");
+    EXPECT_EQ(window.GetString(99), nullptr);
+
+    // A pane's numbered texts are the window's.
+    auto* image = dynamic_cast<KvelUI::KvelUIPaneImage*>(window.GetContentPane()->FindPaneByID(1));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetGroup(), "Pictures");
+    const KvelUI::KvelUIDescriptionRecord named[] = {{1, FourCharCode("fnam"), 6},
+                                                     {1, FourCharCode("prfs"), reinterpret_cast<intptr_t>("Given")},
+                                                     {1, FourCharCode("titl"), 7},
+                                                     {2, FourCharCode("tits"), reinterpret_cast<intptr_t>("KEYED")},
+                                                     {0, 0, 0}};
+    KvelSys::Core::uni16string title;
+    EXPECT_TRUE(KvelUI::ReadPaneTitle(named, 1, &window, title));
+    EXPECT_EQ(title, u"desc/wind/BUTTON WORD");
+    EXPECT_TRUE(KvelUI::ReadPaneTitle(named, 2, &window, title));
+    EXPECT_EQ(title, u"desc/wind/KEYED");
+    EXPECT_FALSE(KvelUI::ReadPaneTitle(named, 3, &window, title));
+    EXPECT_EQ(KvelUI::ReadDescriptionString(named, 2, FourCharCode("fnam"), FourCharCode("fnms"), &window), nullptr);
+    EXPECT_STREQ(KvelUI::ReadDescriptionString(named, 1, FourCharCode("fnam"), FourCharCode("fnms"), &window), "Logo");
+    EXPECT_STREQ(KvelUI::ReadDescriptionString(named, 1, FourCharCode("prfx"), FourCharCode("prfs"), &window), "Given");
+    EXPECT_EQ(KvelUI::ReadDescriptionString(named, 1, FourCharCode("fnam"), FourCharCode("fnms"), nullptr), nullptr);
+
+    // Pushed localisations come back in turn; a pop too many changes nothing.
+    window.PushLocalization(FourCharCode("othr"), kOtherStrings, nullptr);
+    EXPECT_STREQ(window.GetString(1), "OTHER");
+    EXPECT_EQ(window.LocalizeKeyId(1), u"othr/wind/OTHER");
+    EXPECT_EQ(window.LocalizeKey("WORD"), u"othr/wind/WORD");
+    window.PopLocalization();
+    window.PopLocalization();
+    window.GetLocalization(context, strings, collection);
+    EXPECT_EQ(context, FourCharCode("desc"));
+    EXPECT_EQ(strings, kWindowStrings);
+    EXPECT_EQ(collection, "MyCollection");
+    EXPECT_EQ(window.GetLocalizedText("WORD"), "desc/wind/WORD");
+}
+
+TEST_F(WindowTest, AKeyWordTitleIsLocalisedAndAnUnlistedIdReadsUntitled) {
+    const KvelUI::KvelUIDescriptionRecord byKey[] = {{0, FourCharCode("tits"), reinterpret_cast<intptr_t>("A KEY")},
+                                                     {0, FourCharCode("resl"), 0x10}, {0, 0, 0}};
+    KvelUIWindow keyed(byKey);
+    EXPECT_EQ(keyed.GetTitle(), u"null/wind/A KEY");
+    const KvelUI::KvelUIDescriptionRecord byId[] = {{0, FourCharCode("titl"), 42}, {0, FourCharCode("resl"), 0x10},
+                                                    {0, 0, 0}};
+    KvelUIWindow numbered(byId);
+    EXPECT_EQ(numbered.GetTitle(), u"null/wind/UNTITLED");
 }

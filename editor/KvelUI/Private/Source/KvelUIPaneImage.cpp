@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ApplicationFolders.h"
+#include "KvelUIPaneTitle.h"
 #include "KvelUIResourceManager.h"
 
 namespace KvelUI {
@@ -49,10 +50,10 @@ KvelUIPaneImage::KvelUIPaneImage(KvelUIPane* parent, uint32_t id, const char* ba
 KvelUIPaneImage::KvelUIPaneImage(KvelUIPane* parent, uint32_t id, KvelUIDescription description)
     : KvelUIPaneCustom(parent, id, description) {
     intptr_t value = 0;
-    if (FindDescriptionValue(description, id, FourCharCode("prfs"), value) && value)
-        fGroup = reinterpret_cast<const char*>(value);
-    if (FindDescriptionValue(description, id, FourCharCode("fnms"), value) && value)
-        SetImageName(reinterpret_cast<const char*>(value));
+    if (const char* group = ReadDescriptionString(description, id, FourCharCode("prfx"), FourCharCode("prfs"), GetWindow()))
+        fGroup = group;
+    if (const char* name = ReadDescriptionString(description, id, FourCharCode("fnam"), FourCharCode("fnms"), GetWindow()))
+        SetImageName(name);
     int32_t alignment = fAlignment, fit = fFitMode;
     if (FindDescriptionValue(description, id, FourCharCode("alig"), value)) alignment = int32_t(value);
     if (FindDescriptionValue(description, id, FourCharCode("fit "), value)) fit = int32_t(value);

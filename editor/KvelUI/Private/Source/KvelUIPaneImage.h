@@ -28,8 +28,9 @@ public:
     // The resource manager's picture of the name and group, not owned.
     KvelUIPaneImage(KvelUIPane* parent, uint32_t id, const char* baseName, const char* group,
                     const KvelUIRect& frame = KvelUIRect());
-    // The group from "prfs", the picture's name from "fnms", the
-    // alignment "alig" and fit mode "fit ".
+    // The group from "prfx" (a number of the window's string table) or
+    // "prfs", the picture's name from "fnam" or "fnms", the alignment
+    // "alig" and fit mode "fit ".
     KvelUIPaneImage(KvelUIPane* parent, uint32_t id, KvelUIDescription description);
     ~KvelUIPaneImage() override;
 
@@ -39,6 +40,7 @@ public:
     bool SetImage(const char* baseName, const char* group);
     bool SetImageName(const char* name);
     void SetGroup(const std::string& group) { fGroup = group; }
+    const std::string& GetGroup() const { return fGroup; }
     void ClearImage();
     void SetDisplaySize(int32_t width, int32_t height);
     void SetPlacement(int32_t alignment, int32_t fitMode);

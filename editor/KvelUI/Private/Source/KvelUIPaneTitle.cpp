@@ -12,13 +12,22 @@ bool ReadPaneTitle(KvelUIDescription description, uint32_t id, KvelUIWindow* win
                    KvelSys::Core::uni16string& text) {
     if (!description) return false;
     intptr_t value = 0;
-    const uint32_t context = window ? window->GetTextContext() : 0;
-    for (const uint32_t code : {FourCharCode("titl"), FourCharCode("tits")}) {
-        if (FindDescriptionValue(description, id, code, value)) {
-            const char* key = reinterpret_cast<const char*>(value);
-            text = key ? LocalizeKey(context, FourCharCode("wind"), key, nullptr) : KvelSys::Core::uni16string();
-            return true;
+    // 'titl' names its key word by a number of the window's string table,
+    // 'tits' gives the key word itself; both are the window's texts.
+    if (FindDescriptionValue(description, id, FourCharCode("titl"), value)) {
+        const int32_t number = static_cast<int32_t>(value);
+        text = window ? window->LocalizeKeyId(number)
+                      : LocalizeKeyId(FourCharCode("wind"), FourCharCode("null"), number, nullptr);
+        return true;
+    }
+    if (FindDescriptionValue(description, id, FourCharCode("tits"), value)) {
+        const char* key = reinterpret_cast<const char*>(value);
+        if (!key) {
+            text.clear();
+        } else {
+            text = window ? window->LocalizeKey(key) : LocalizeKey(FourCharCode("wind"), FourCharCode("null"), key, nullptr);
         }
+        return true;
     }
     if (FindDescriptionValue(description, id, FourCharCode("titu"), value)) {
         const char16_t* literal = reinterpret_cast<const char16_t*>(value);
@@ -26,6 +35,16 @@ bool ReadPaneTitle(KvelUIDescription description, uint32_t id, KvelUIWindow* win
         return true;
     }
     return false;
+}
+
+const char* ReadDescriptionString(KvelUIDescription description, uint32_t id, uint32_t numberTag, uint32_t textTag,
+                                  const KvelUIWindow* window) {
+    if (!description) return nullptr;
+    intptr_t value = 0;
+    if (FindDescriptionValue(description, id, numberTag, value))
+        return window ? window->GetString(static_cast<int32_t>(value)) : nullptr;
+    if (FindDescriptionValue(description, id, textTag, value)) return reinterpret_cast<const char*>(value);
+    return nullptr;
 }
 
 }  // namespace KvelUI

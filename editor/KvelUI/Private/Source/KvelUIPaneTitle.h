@@ -1,7 +1,8 @@
 #pragma once
-// The title of a pane as its description gives it: "titl" a localisation
-// key of the window's texts, "tits" a name of the window's string lookup
-// (here the same key lookup), "titu" a literal zero-terminated 16-bit text.
+// Texts of a pane as its description gives them, resolved through the
+// pane's window: "titl" a number of the window's string table naming the
+// key word, "tits" the key word itself (both localised as the window's
+// texts), "titu" a literal zero-terminated 16-bit text.
 #include <cstdint>
 
 #include "KvelUIDescription.h"
@@ -14,5 +15,11 @@ class KvelUIWindow;
 // The first present of the three records of the ID; false when none is.
 bool ReadPaneTitle(KvelUIDescription description, uint32_t id, KvelUIWindow* window,
                    KvelSys::Core::uni16string& text);
+
+// An 8-bit string given under two tags: the first holds a number that the
+// window's string table resolves (null without a window or when the table
+// lists none), the second the string itself. Null when neither is present.
+const char* ReadDescriptionString(KvelUIDescription description, uint32_t id, uint32_t numberTag, uint32_t textTag,
+                                  const KvelUIWindow* window);
 
 }  // namespace KvelUI

@@ -9,15 +9,20 @@
 #include "KvelUIDocument.h"
 #include "KvelUIEvent.h"
 #include "KvelUIImpFactory.h"
+#include "KvelUILocalizedTexts.h"
 #include "KvelUIPane.h"
 #include "KvelUIPaneWindowPane.h"
 #include "KvelUIWindowList.h"
+#include "Uni16Conversions.h"
 
 namespace KvelUI {
 
 using KvelSys::Core::FourCharCode;
 
 namespace {
+
+// The kind of the window's UI texts.
+const uint32_t kWindowTextKind = FourCharCode("wind");
 
 std::unordered_set<const KvelUIWindow*>& LiveWindows() {
     static std::unordered_set<const KvelUIWindow*> live;
@@ -106,12 +111,59 @@ KvelUIWindow::~KvelUIWindow() {
 
 bool KvelUIWindow::IsLiveWindow(const KvelUIWindow* window) { return LiveWindows().count(window) != 0; }
 
+void KvelUIWindow::SetLocalization(uint32_t context, const KvelUIStringTableEntry* stringTable,
+                                   const char* collection) {
+    fTextContext = context;
+    fStringTable = stringTable;
+    fCollection = collection ? collection : "";
+}
+
+void KvelUIWindow::GetLocalization(uint32_t& context, const KvelUIStringTableEntry*& stringTable,
+                                   std::string& collection) const {
+    context = fTextContext;
+    stringTable = fStringTable;
+    collection = fCollection;
+}
+
+void KvelUIWindow::PushLocalization(uint32_t context, const KvelUIStringTableEntry* stringTable,
+                                    const char* collection) {
+    fStringContexts.push_back(SavedLocalization{fTextContext, fStringTable, fCollection});
+    SetLocalization(context, stringTable, collection);
+}
+
+void KvelUIWindow::PopLocalization() {
+    if (fStringContexts.empty()) return;
+    const SavedLocalization saved = fStringContexts.back();
+    fStringContexts.pop_back();
+    SetLocalization(saved.context, saved.stringTable, saved.collection.c_str());
+}
+
+const char* KvelUIWindow::GetString(int32_t id) const {
+    for (const KvelUIStringTableEntry* entry = fStringTable; entry && entry->text; ++entry)
+        if (entry->id == id) return entry->text;
+    return nullptr;
+}
+
+KvelSys::Core::uni16string KvelUIWindow::LocalizeKeyId(int32_t id) const {
+    return KvelUI::LocalizeKeyId(kWindowTextKind, fTextContext, id, fStringTable, fCollection.c_str());
+}
+
+KvelSys::Core::uni16string KvelUIWindow::LocalizeKey(const std::string& key) const {
+    return KvelUI::LocalizeKey(kWindowTextKind, fTextContext, key.c_str(), fCollection.c_str(), nullptr);
+}
+
+std::string KvelUIWindow::GetLocalizedText(const std::string& key) const { return ::Uni16ToAnsi(LocalizeKey(key)); }
+
 void KvelUIWindow::BuildFromDescription(KvelUIDescription description) {
     intptr_t value = 0;
+    if (FindDescriptionValue(description, 0, FourCharCode("strn"), value))
+        fStringTable = reinterpret_cast<const KvelUIStringTableEntry*>(value);
     if (FindDescriptionValue(description, 0, FourCharCode("ctxt"), value)) {
         fTextContext = static_cast<uint32_t>(value);
         fClassTag = fTextContext;
     }
+    if (FindDescriptionValue(description, 0, FourCharCode("coll"), value))
+        if (const char* collection = GetString(static_cast<int32_t>(value))) fCollection = collection;
     const KvelUIRect frame = MakeRect(static_cast<int32_t>(Lookup(description, "top ", 50)),
                                       static_cast<int32_t>(Lookup(description, "left", 50)),
                                       static_cast<int32_t>(Lookup(description, "bott", 250)),
@@ -122,7 +174,11 @@ void KvelUIWindow::BuildFromDescription(KvelUIDescription description) {
     fMaximumHeight = static_cast<uint32_t>(Lookup(description, "maxh", 0));
     fContentRect = frame;
     if (fImp) fImp->Create(fFlags, frame);
-    if (FindDescriptionValue(description, 0, FourCharCode("titu"), value) && value != 0)
+    if (FindDescriptionValue(description, 0, FourCharCode("titl"), value))
+        SetTitle(LocalizeKeyId(static_cast<int32_t>(value)));
+    else if (FindDescriptionValue(description, 0, FourCharCode("tits"), value) && value != 0)
+        SetTitle(LocalizeKey(reinterpret_cast<const char*>(value)));
+    else if (FindDescriptionValue(description, 0, FourCharCode("titu"), value) && value != 0)
         SetTitle(reinterpret_cast<const char16_t*>(value));
     fDefaultButton = static_cast<uint32_t>(Lookup(description, "acpt", 0));
     fCancelButton = static_cast<uint32_t>(Lookup(description, "rjct", 0));

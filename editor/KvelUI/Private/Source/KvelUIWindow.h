@@ -19,6 +19,8 @@
 
 namespace KvelUI {
 
+struct KvelUIStringTableEntry;
+
 class KvelUIDocument;
 class KvelUIPane;
 class KvelUIPaneWindowPane;
@@ -191,6 +193,20 @@ public:
     void SetModified(bool modified);
     bool IsModified() const { return fModified; }
     uint32_t GetTextContext() const { return fTextContext; }
+    // The window's texts: keys looked up with kind 'wind' under its text
+    // context, in its collection (empty: the default table); its string
+    // table gives ids their key words and the 8-bit strings descriptions
+    // name by number.
+    void SetLocalization(uint32_t context, const KvelUIStringTableEntry* stringTable, const char* collection);
+    void GetLocalization(uint32_t& context, const KvelUIStringTableEntry*& stringTable, std::string& collection) const;
+    void PushLocalization(uint32_t context, const KvelUIStringTableEntry* stringTable, const char* collection);
+    // Restores the last pushed localisation; nothing when none was pushed.
+    void PopLocalization();
+    // The string table's text for the id; null when the table lists none.
+    const char* GetString(int32_t id) const;
+    KvelSys::Core::uni16string LocalizeKeyId(int32_t id) const;
+    KvelSys::Core::uni16string LocalizeKey(const std::string& key) const;
+    std::string GetLocalizedText(const std::string& key) const;
     // The look of the content (2 palettes, 3 splash screens), which sets
     // the margin of described panes.
     void SetThemeKind(int32_t kind) { fThemeKind = kind; }
@@ -261,6 +277,13 @@ private:
     bool fTemporarilyHidden = false;
     uint32_t fTextContext;
     std::string fCollection;
+    const KvelUIStringTableEntry* fStringTable = nullptr;
+    struct SavedLocalization {
+        uint32_t context;
+        const KvelUIStringTableEntry* stringTable;
+        std::string collection;
+    };
+    std::vector<SavedLocalization> fStringContexts;
     uint32_t fFlags = 0;
     uint32_t fClassTag;
     KvelSys::Core::uni16string fTitle;
