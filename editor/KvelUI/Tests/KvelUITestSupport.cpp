@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "KvelUIControlsTestSupport.h"
 #include "KvelUIPaneTestSupport.h"
 
 namespace kveluitest {
@@ -17,7 +18,7 @@ KvelUI::KvelUIPaneImp* MakeTestPaneImp(const char* operation, KvelUI::KvelUIPane
     if (std::strcmp(operation, "CreatePaneImp") == 0 || std::strcmp(operation, "CreateContainingImp") == 0 ||
         std::strcmp(operation, "CreateWindowPaneImp") == 0)
         return new RecordingPaneImp(pane);
-    return nullptr;
+    return MakeMemoryControlImp(operation, pane);
 }
 
 class TestFactory : public KvelUI::KvelUIImpFactory {

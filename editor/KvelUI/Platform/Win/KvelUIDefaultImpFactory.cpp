@@ -2,9 +2,11 @@
 
 #include "KvelUIApplicationImpWin.h"
 #include "KvelUIApplicationModalLoopImpWin.h"
+#include "KvelUIControlImpsWin.h"
 #include "KvelUIMenuImpWin.h"
 #include "KvelUIPaneCustomImpWin.h"
 #include "KvelUIPaneImpWin.h"
+#include "KvelUIPaneStaticTextImpWin.h"
 #include "KvelUICursorImpWin.h"
 #include "KvelUIDrawingImpWin.h"
 #include "KvelUIThemeImpWin.h"
@@ -23,7 +25,7 @@ KvelUIPaneImp* MakeWin32PaneImp(const char* operation, KvelUIPane* pane) {
     if (std::strcmp(operation, "CreateContainingImp") == 0) return new KvelUIPaneContainingImpWin(pane);
     if (std::strcmp(operation, "CreateWindowPaneImp") == 0) return new KvelUIPaneWindowPaneImpWin(pane);
     if (std::strcmp(operation, "CreateCustomImp") == 0) return new KvelUIPaneCustomImpWin(pane);
-    return nullptr;
+    return MakeWin32ControlImp(operation, pane);
 }
 
 // The listed window whose native window (or one of its children) lies
@@ -81,6 +83,7 @@ int32_t ShowAssertDialog(const KvelSys::Core::uni16string& caption, const KvelSy
 void InstallWin32UI() {
     SetDefaultImpFactoryMaker(&MakeDefaultFactory);
     SetAssertDialog(&ShowAssertDialog);
+    SetClipboardTextWriter(&WriteClipboardTextWin);
     KvelSys::SetTimerImpMaker(&MakeTimerImpWin32);
     SetModalLoopImpMaker(&MakeModalLoopImpWin);
     SetWindowAtScreenPointFinder(&WindowAtScreenPointWin);

@@ -133,6 +133,20 @@ void KvelUIPaneImpWin::SetVisible(bool on) {
 
 bool KvelUIPaneImpWin::IsVisible() { return fHandle && IsWindowVisible(fHandle); }
 
+void KvelUIPaneImpWin::ReplaceHandle(HWND handle) {
+    if (!handle) return;
+    if (const HWND old = fHandle) {
+        SetWindowLongPtrW(old, GWLP_USERDATA, 0);
+        if (fPreviousProc) SetWindowLongPtrW(old, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(fPreviousProc));
+        fPreviousProc = nullptr;
+        fHandle = nullptr;
+        DestroyWindow(old);
+    }
+    fHandle = handle;
+    fHasLastFrame = false;
+    Subclass();
+}
+
 void KvelUIPaneImpWin::Subclass() {
     if (!fHandle) return;
     SetWindowLongPtrW(fHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(GetPane()));
@@ -369,7 +383,8 @@ LRESULT KvelUIPaneImpWin::WindowProc(HWND window, UINT message, WPARAM wParam, L
             std::unique_ptr<KvelUIKeyboardEvent> event = MakeKeyboardEvent(message, key);
             if (event) {
                 application->ProcessEvent(*event);
-                if (event->IsHandled()) return 0;
+                if (event->IsHandled())
+                    return NativeGetsHandledKeys() ? CallPreviousProc(window, message, wParam, lParam) : 0;
             }
             const KvelUIKeyRecord record{key, static_cast<uint32_t>(GetKeyModifiers())};
             const bool taken = message == WM_KEYDOWN ? application->KeyDown(record) : application->KeyUp(record);

@@ -39,6 +39,9 @@ public:
     void Update() override;
 
     virtual LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Text fields: a key the command chain marked handled still reaches
+    // the native control (it only goes no further up the chain).
+    virtual bool NativeGetsHandledKeys() { return false; }
 
     // One off-screen buffer per paint: opened by the first drawing (nothing
     // when open), copied to the window and closed by EndBuffer.
@@ -55,6 +58,9 @@ public:
     void SetUsesCapture(bool on) { fUsesCapture = on; }
     LRESULT CallPreviousProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT ReflectToControl(HWND window, HWND control, UINT message, WPARAM wParam, LPARAM lParam);
+    // The control replaced by another: the old window loses the pane and
+    // its procedure before it is destroyed; the new one is subclassed.
+    void ReplaceHandle(HWND handle);
     static KvelUIPaneImpWin* PaneImpFor(KvelUIPane* pane);
     static KvelUIPane* PaneForWindow(HWND window);
     // The native handle of the pane's nearest ancestor that has one.

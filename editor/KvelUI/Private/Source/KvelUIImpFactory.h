@@ -100,6 +100,12 @@ void SetDefaultImpFactoryMaker(KvelUIImpFactoryMaker maker);
 // platform installed a maker.
 KvelUIImpFactory* GetImpFactory();
 
+// One pane operation of the process-wide factory; null without a factory.
+inline KvelUIPaneImp* MakePaneImp(KvelUIPaneImp* (KvelUIImpFactory::*operation)(KvelUIPane*), KvelUIPane* pane) {
+    KvelUIImpFactory* factory = GetImpFactory();
+    return factory ? (factory->*operation)(pane) : nullptr;
+}
+
 // Made on first use, destroyed at exit; its operations are the platform's.
 class KvelUIDialogImpFactory {
 public:

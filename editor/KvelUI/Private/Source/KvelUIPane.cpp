@@ -11,6 +11,7 @@
 #include "KvelUIGuideSet.h"
 #include "KvelUILayout.h"
 #include "KvelUIPaneImp.h"
+#include "KvelUIPaneWindowPane.h"
 #include "KvelUITheme.h"
 #include "KvelUIWindow.h"
 
@@ -1120,6 +1121,15 @@ void KvelUIPane::RebuildFocusChain() {
     KvelUIApplication* application = KvelUIApplication::GetApplication();
     KvelUIPane* focus = application ? application->GetFocusPane() : nullptr;
     for (KvelUIPane* pane = focus; pane && pane->fParent; pane = pane->fParent) pane->fParent->SetTarget(pane);
+    // The window's own sub-chain leads to its pane tree, so that keys reach
+    // the focused pane before its ancestors and the window; the window's
+    // target stays the next window of the application's chain.
+    KvelUIWindow* window = focus ? focus->fWindow : nullptr;
+    KvelUIPane* root = focus ? focus->GetRoot() : nullptr;
+    if (!window || static_cast<KvelUIPane*>(window->GetContentPane()) != root) return;
+    window->EnsureSubChainAnchor();
+    KvelUICommander* anchor = window->GetSubChainAnchor();
+    if (anchor->GetTarget() != root) anchor->SetTarget(root);
 }
 
 void KvelUIPane::HandleEvent(KvelUIEvent& event) {

@@ -1,0 +1,592 @@
+// Dialog controls under Wine, driven by real clicks and keys: buttons,
+// check boxes and radio buttons, the answer row, text fields, the rich
+// text area, static texts and the clipboard shared with X.
+#include "OvGuiTest.h"
+
+#include <richedit.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ApplicationFolders.h"
+#include "BroadcastParameter.h"
+#include "FileSpec.h"
+#include "KvelUIApplication.h"
+#include "KvelUIApplicationImpWin.h"
+#include "KvelUIConvertors.h"
+#include "KvelUIMenu.h"
+#include "KvelUIPaneButton.h"
+#include "KvelUIPaneCheckBox.h"
+#include "KvelUIPaneContaining.h"
+#include "KvelUIPaneDataEntry.h"
+#include "KvelUIPaneEditEntry.h"
+#include "KvelUIPaneEditText.h"
+#include "KvelUIPaneImpWin.h"
+#include "KvelUIPaneLabel.h"
+#include "KvelUIPaneRadioButton.h"
+#include "KvelUIPaneStaticText.h"
+#include "KvelUIPaneStaticTextImpWin.h"
+#include "KvelUIPaneStaticTextLightweight.h"
+#include "KvelUIPaneYesNo.h"
+#include "KvelUIValueModels.h"
+#include "KvelUIWindow.h"
+#include "Listener.h"
+#include "QuantityManager.h"
+
+namespace {
+
+using KvelSys::Core::FourCharCode;
+using KvelSys::Core::uni16string;
+using KvelUI::MakeRect;
+
+std::string CodeOf(uint32_t code) {
+    std::string text(4, ' ');
+    for (int i = 0; i < 4; ++i) text[static_cast<size_t>(i)] = static_cast<char>(code >> (24 - 8 * i));
+    return text;
+}
+
+// The messages of the panes it listens to, "name:code".
+class GuiControlsLog : public KvelSys::Listener {
+public:
+    bool ListenToMessage(KvelSys::Broadcaster* sender, uint32_t code, KvelSys::BroadcastParameter* payload) override {
+        const std::string text = CodeOf(code);
+        if (text == "pgfo" || text == "plfo" || text == "pgeo" || text == "pmen" || text == "pmex" || text == "pclc")
+            return true;
+        std::string name;
+        for (const auto& named : fNames)
+            if (named.first == sender) name = named.second;
+        std::string entry = name + ":" + text;
+        if (text == "ynca")
+            entry += std::to_string(static_cast<KvelSys::BroadcastSingleParameter<int32_t>*>(payload)->GetValue());
+        fHeard.push_back(entry);
+        return true;
+    }
+    void Listen(KvelSys::Broadcaster* sender, const std::string& name) {
+        sender->AddListener(this);
+        fNames.emplace_back(sender, name);
+    }
+    std::vector<std::string> Take() {
+        std::vector<std::string> heard;
+        heard.swap(fHeard);
+        return heard;
+    }
+    std::vector<std::string> fHeard;
+    std::vector<std::pair<KvelSys::Broadcaster*, std::string>> fNames;
+};
+
+using Heard = std::vector<std::string>;
+
+HWND HandleOf(KvelUI::KvelUIPane& pane) { return static_cast<HWND>(pane.GetImp()->GetNativeHandle()); }
+
+void Pump(int rounds = 30) {
+    MSG message;
+    for (int round = 0; round < rounds; ++round) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(2);
+    }
+}
+
+void ClickOn(HWND control) {
+    // A second click on the same place soon after would be a double click.
+    static HWND last = nullptr;
+    if (control == last) Sleep(GetDoubleClickTime() + 50);
+    last = control;
+    RECT area;
+    GetWindowRect(control, &area);
+    SetCursorPos((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    Pump(10);
+    // The press and release carry the place themselves: a cursor move
+    // alone may reach the X server after them.
+    const int x = (area.left + area.right) / 2, y = (area.top + area.bottom) / 2;
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT inputs[2] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(x, 65535, width - 1);
+        input.mi.dy = MulDiv(y, 65535, height - 1);
+    }
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP;
+    SendInput(2, inputs, sizeof(INPUT));
+    // Input reaches the queue through the X server: give it time.
+    Pump();
+    Sleep(30);
+    Pump();
+}
+
+// Keys pressed in order and released in reverse order.
+void PressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = keys.end(); key != keys.begin();) {
+        --key;
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Pump();
+    Sleep(10);
+    Pump(10);
+}
+
+void TypeText(const char* text) {
+    for (const char* c = text; *c; ++c) {
+        const SHORT scan = VkKeyScanA(*c);
+        if (scan & 0x100)
+            PressKeys({VK_SHIFT, static_cast<WORD>(scan & 0xFF)});
+        else
+            PressKeys({static_cast<WORD>(scan & 0xFF)});
+    }
+}
+
+uni16string WindowText(HWND window) {
+    char16_t text[512] = {};
+    GetWindowTextW(window, reinterpret_cast<LPWSTR>(text), 512);
+    return text;
+}
+
+uni16string TextOf(KvelUI::KvelUIPane& pane) {
+    uni16string text;
+    pane.GetText(text);
+    return text;
+}
+
+class GuiControlsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        KvelUI::InstallWin32UI();
+        application = std::make_unique<KvelUI::KvelUIApplication>();
+        application->Initialize();
+        // The command chain as the application's run links it.
+        application->AppendToChain(&application->GetFirstSubChainCommander());
+        application->AppendToChain(&application->GetWindowSubChainCommander());
+        window = std::make_unique<KvelUI::KvelUIWindow>(KvelUI::kWindowClassPalette | 4, FourCharCode("ctls"), nullptr);
+        window->MoveTo({100, 100});
+        window->SetContentSize(500, 360);
+        window->Show();
+        root = window->GetContentPane();
+        SetForegroundWindow(static_cast<HWND>(window->GetImp()->GetNativeHandle()));
+        Pump();
+        Sleep(100);
+        Pump();
+    }
+    void TearDown() override {
+        window.reset();
+        Pump();
+        application->Finalize();
+        application.reset();
+    }
+    template <class Pane>
+    Pane* Place(Pane* pane, int32_t top, int32_t left, int32_t bottom, int32_t right) {
+        pane->SetFrame(MakeRect(top, left, bottom, right));
+        pane->Show();
+        return pane;
+    }
+
+    std::unique_ptr<KvelUI::KvelUIApplication> application;
+    std::unique_ptr<KvelUI::KvelUIWindow> window;
+    KvelUI::KvelUIPane* root = nullptr;
+    GuiControlsLog log;
+};
+
+TEST_F(GuiControlsTest, ButtonsCheckBoxesAndRadioButtonsAnswerClicks) {
+    KvelUI::KvelUIPersistentStringModel text;
+    auto* entry = Place(new KvelUI::KvelUIPaneEditEntry(root, 0, false), 10, 10, 34, 200);
+    entry->SetModel(&text);
+    auto* button = Place(new KvelUI::KvelUIPaneButton(root, 11, u"a&b"), 10, 220, 36, 320);
+    log.Listen(entry, "entry");
+    log.Listen(button, "ok");
+    // The ampersand shows; the pane reads its own text back.
+    EXPECT_EQ(WindowText(HandleOf(*button)), u"a&&b");
+    EXPECT_EQ(TextOf(*button), u"a&b");
+    EXPECT_EQ(GetWindowLongW(HandleOf(*button), GWL_STYLE) & BS_DEFPUSHBUTTON, 0);
+    button->SetDefault(true);
+    EXPECT_NE(GetWindowLongW(HandleOf(*button), GWL_STYLE) & BS_DEFPUSHBUTTON, 0);
+    button->SetDefault(false);
+    EXPECT_EQ(GetWindowLongW(HandleOf(*button), GWL_STYLE) & BS_DEFPUSHBUTTON, 0);
+
+    ClickOn(HandleOf(*entry));
+    TypeText("ab");
+    log.Take();
+    ClickOn(HandleOf(*button));
+    // The field's commit goes out before the button's hit.
+    const Heard heard = log.Take();
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), "ok:phit");
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "entry:vala"), heard.end());
+    EXPECT_EQ(text.GetValue(), u"ab");
+
+    KvelUI::KvelUIPersistentIntModel state(0);
+    auto* box = Place(new KvelUI::KvelUIPaneCheckBox(root, 0, u"Box"), 50, 10, 70, 120);
+    box->SetModel(&state);
+    log.Listen(box, "box");
+    ClickOn(HandleOf(*box));
+    EXPECT_EQ(box->GetState(), 1);
+    EXPECT_EQ(state.GetValue(), 1);
+    EXPECT_EQ(log.Take(), (Heard{"box:pvlu", "box:pval", "box:phit"}));
+    box->SetState(2);
+    EXPECT_EQ(state.GetValue(), -1);
+    EXPECT_EQ(SendMessageW(HandleOf(*box), BM_GETCHECK, 0, 0), BST_INDETERMINATE);
+    log.Take();
+    ClickOn(HandleOf(*box));
+    EXPECT_EQ(box->GetState(), 0);
+    EXPECT_EQ(state.GetValue(), 0);
+    EXPECT_EQ(log.Take(), (Heard{"box:pvlu", "box:pval", "box:phit"}));
+
+    // Two parents, two groups; an explicit group joins across them.
+    auto* left = Place(new KvelUI::KvelUIPaneContaining(root, MakeRect(0, 0, 10, 10)), 80, 10, 160, 150);
+    auto* right = Place(new KvelUI::KvelUIPaneContaining(root, MakeRect(0, 0, 10, 10)), 80, 160, 160, 300);
+    auto* a = Place(new KvelUI::KvelUIPaneRadioButton(left, 0, u"A"), 0, 0, 20, 100);
+    auto* b = Place(new KvelUI::KvelUIPaneRadioButton(left, 0, u"B"), 30, 0, 50, 100);
+    auto* c = Place(new KvelUI::KvelUIPaneRadioButton(right, 0, u"C"), 0, 0, 20, 100);
+    log.Listen(b, "b");
+    c->Select();
+    a->Select();
+    ClickOn(HandleOf(*b));
+    EXPECT_EQ(log.Take(), (Heard{"b:pval", "b:pvlu", "b:phit"}));
+    EXPECT_FALSE(a->IsSelected());
+    EXPECT_TRUE(b->IsSelected());
+    EXPECT_TRUE(c->IsSelected());
+    KvelUI::KvelUIRadioButtonGroup group;
+    group.Add(b);
+    group.Add(c);
+    ClickOn(HandleOf(*b));
+    EXPECT_FALSE(c->IsSelected());
+    a->SetMixed({0, 1});
+    // A mixed radio button shows as off.
+    EXPECT_EQ(SendMessageW(HandleOf(*a), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    group.Remove(b);
+    group.Remove(c);
+    EXPECT_TRUE(ovguitest::SaveScreenshot("buttons"));
+}
+
+TEST_F(GuiControlsTest, ReturnAndEscapePressTheWindowsButtons) {
+    auto* ok = Place(new KvelUI::KvelUIPaneButton(root, 21, u"OK"), 10, 10, 36, 100);
+    auto* cancel = Place(new KvelUI::KvelUIPaneButton(root, 22, u"Cancel"), 10, 110, 36, 200);
+    auto* entry = Place(new KvelUI::KvelUIPaneDataEntry(root, 0, false), 50, 10, 74, 200);
+    window->SetDefaultButton(21);
+    window->SetCancelButton(22);
+    log.Listen(ok, "ok");
+    log.Listen(cancel, "cancel");
+    log.Listen(entry, "entry");
+    ClickOn(HandleOf(*entry));
+    log.Take();
+    // The field takes the key first; the button then commits the field
+    // it finds focused before its hit.
+    PressKeys({VK_RETURN});
+    EXPECT_EQ(log.Take(), (Heard{"entry:vala", "entry:vala", "ok:phit"}));
+    PressKeys({VK_ESCAPE});
+    EXPECT_EQ(log.Take(), (Heard{"entry:valc", "entry:vala", "cancel:phit"}));
+}
+
+TEST_F(GuiControlsTest, AnswerRowPlacesItsButtonsTheWindowsWay) {
+    static const char16_t yes[] = u"Yes";
+    static const char16_t cancel[] = u"Cancel";
+    const KvelUI::KvelUIDescriptionRecord description[] = {{30, FourCharCode("yes "), 31},
+                                                           {30, FourCharCode("cncl"), 32},
+                                                           {31, FourCharCode("titu"), reinterpret_cast<intptr_t>(yes)},
+                                                           {32, FourCharCode("titu"), reinterpret_cast<intptr_t>(cancel)},
+                                                           {0, 0, 0}};
+    window->SetDefaultButton(31);
+    window->SetCancelButton(32);
+    auto* row = new KvelUI::KvelUIPaneYesNo(root, 30, description);
+    row->SetFrame(MakeRect(300, 0, 330, 500));
+    row->Show();
+    row->Layout();
+    Pump();
+    ASSERT_NE(row->GetYesButton(), nullptr);
+    ASSERT_NE(row->GetCancelButton(), nullptr);
+    const KvelUI::KvelUIRect yesFrame = row->GetYesButton()->GetFrame();
+    const KvelUI::KvelUIRect cancelFrame = row->GetCancelButton()->GetFrame();
+    EXPECT_EQ(cancelFrame.right, 500);
+    EXPECT_LT(yesFrame.right, cancelFrame.left);
+    EXPECT_NE(GetWindowLongW(HandleOf(*row->GetYesButton()), GWL_STYLE) & BS_DEFPUSHBUTTON, 0);
+
+    row->SetExtraText(u"Details");
+    KvelUI::KvelUIPaneButton* help = row->AddButton(u"Help", 0);
+    KvelUI::KvelUIPaneButton* more = row->AddButton(u"More", 1);
+    row->Layout();
+    Pump();
+    EXPECT_EQ(help->GetFrame().left, 0);
+    EXPECT_LT(help->GetFrame().right, more->GetFrame().left);
+    EXPECT_LT(more->GetFrame().right, row->GetExtraButton()->GetFrame().left);
+    log.Listen(row, "row");
+    ClickOn(HandleOf(*row->GetExtraButton()));
+    EXPECT_EQ(log.Take(), (Heard{"row:ynpa"}));
+    ClickOn(HandleOf(*row->GetCancelButton()));
+    EXPECT_EQ(log.Take(), (Heard{"row:ynca2"}));
+    EXPECT_TRUE(ovguitest::SaveScreenshot("answers"));
+}
+
+TEST_F(GuiControlsTest, EditEntryChecksCommitsAndCancels) {
+    KvelUI::KvelUIPersistentStringModel number;
+    number.SetValue(u"1.5");
+    auto* entry = Place(new KvelUI::KvelUIPaneEditEntry(root, 0, false), 10, 10, 34, 200);
+    auto* other = Place(new KvelUI::KvelUIPaneDataEntry(root, 0, false), 50, 10, 74, 200);
+    entry->SetValidator(new KvelUI::KvelUIDecimalValidator);
+    entry->SetModel(&number);
+    log.Listen(entry, "entry");
+    ClickOn(HandleOf(*entry));
+    PressKeys({VK_END});
+    TypeText(".");
+    // The second point never stays.
+    EXPECT_EQ(TextOf(*entry), u"1.5");
+    TypeText("2");
+    EXPECT_EQ(TextOf(*entry), u"1.52");
+    log.Take();
+    PressKeys({VK_ESCAPE});
+    EXPECT_EQ(TextOf(*entry), u"1.5");
+    EXPECT_EQ(number.GetValue(), u"1.5");
+    const Heard cancelled = log.Take();
+    EXPECT_NE(std::find(cancelled.begin(), cancelled.end(), "entry:valc"), cancelled.end());
+    EXPECT_EQ(std::find(cancelled.begin(), cancelled.end(), "entry:vala"), cancelled.end());
+
+    PressKeys({VK_END});
+    TypeText("7");
+    // Tab leaves the field, which commits.
+    PressKeys({VK_TAB});
+    EXPECT_EQ(number.GetValue(), u"1.57");
+    (void)other;
+
+    // A units change shows the model's value again.
+    SetWindowTextW(HandleOf(*entry), u"typed");
+    KvelSys::QuantityManager::Instance().BroadcastMessage(KvelSys::QuantityManager::kQuantityChanged);
+    EXPECT_EQ(TextOf(*entry), u"1.57");
+}
+
+// Keys that reach the application's chain past a focused field.
+class KeySpy : public KvelUI::KvelUIPaneContaining {
+public:
+    using KvelUIPaneContaining::KvelUIPaneContaining;
+    void HandleEvent(KvelUI::KvelUIEvent& event) override {
+        if (event.GetCode() == FourCharCode("keyd"))
+            if (auto* key = dynamic_cast<KvelUI::KvelUIKeyboardEvent*>(&event)) keys.push_back(key->GetKeyCode());
+        KvelUIPaneContaining::HandleEvent(event);
+    }
+    std::vector<uint32_t> keys;
+};
+
+TEST_F(GuiControlsTest, DataEntryGrowsWithItsTextAndKeepsItsKeys) {
+    static const KvelUI::KvelUIDescriptionRecord description[] = {{50, FourCharCode("strc"), 100},
+                                                                  {50, FourCharCode("left"), 0},
+                                                                  {50, FourCharCode("righ"), 40},
+                                                                  {50, FourCharCode("bott"), 24},
+                                                                  {0, 0, 0}};
+    auto* spy = Place(new KeySpy(root, MakeRect(0, 0, 10, 10)), 0, 0, 200, 400);
+    auto* entry = new KvelUI::KvelUIPaneDataEntry(spy, 50, description);
+    entry->Show();
+    ClickOn(HandleOf(*entry));
+    TypeText("12");
+    const int32_t narrow = KvelUI::RectWidth(entry->GetFrame());
+    EXPECT_LT(narrow, 100);
+    // Text put in by the control's own editing counts as typed.
+    SendMessageW(HandleOf(*entry), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(u"123456789012345"));
+    Pump();
+    EXPECT_EQ(KvelUI::RectWidth(entry->GetFrame()), 100);
+    SendMessageW(HandleOf(*entry), EM_SETSEL, 2, -1);
+    SendMessageW(HandleOf(*entry), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(u""));
+    Pump();
+    EXPECT_EQ(TextOf(*entry), u"12");
+    EXPECT_EQ(KvelUI::RectWidth(entry->GetFrame()), narrow);
+
+    spy->keys.clear();
+    PressKeys({VK_F8});
+    TypeText("q");
+    EXPECT_EQ(spy->keys, (std::vector<uint32_t>{119}));
+
+    DWORD start = 1, end = 1;
+    PressKeys({VK_CONTROL, VK_MENU, 'A'});
+    SendMessageW(HandleOf(*entry), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, end);
+    PressKeys({VK_CONTROL, 'A'});
+    SendMessageW(HandleOf(*entry), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, static_cast<DWORD>(TextOf(*entry).size()));
+}
+
+TEST_F(GuiControlsTest, AnotherProgramsTextPastesAndStaticTextCopiesOut) {
+    auto* entry = Place(new KvelUI::KvelUIPaneDataEntry(root, 0, false), 10, 10, 34, 300);
+    ASSERT_EQ(ovguitest::RunProgram({"/bin/sh", "-c", "printf 'from X' | xclip -selection clipboard -i"}), 0);
+    Sleep(200);
+    ClickOn(HandleOf(*entry));
+    auto* imp = dynamic_cast<KvelUI::KvelUIPaneDataEntryImp*>(entry->GetImp());
+    ASSERT_NE(imp, nullptr);
+    EXPECT_TRUE(imp->CanPaste());
+    PressKeys({VK_CONTROL, 'V'});
+    EXPECT_EQ(TextOf(*entry), u"from X");
+
+    auto* text = Place(new KvelUI::KvelUIPaneStaticText(root, 0, u"copied out", 0), 50, 10, 70, 300);
+    text->SetSelectable(true);
+    EXPECT_EQ(WindowText(HandleOf(*text)), u"copied out");
+    ASSERT_TRUE(text->ExecuteContextMenu(FourCharCode("copy")));
+    Pump();
+    const char* out = "/tmp/ov-gui-clipboard.txt";
+    std::remove(out);
+    ASSERT_EQ(ovguitest::RunProgram({"/bin/sh", "-c", std::string("xclip -selection clipboard -o > ") + out}), 0);
+    std::ifstream read(out);
+    std::string copied((std::istreambuf_iterator<char>(read)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(copied, "copied out");
+}
+
+struct FontDialogAnswer {
+    WPARAM button;
+};
+
+// Presses a button of the font dialog once it shows.
+DWORD WINAPI AnswerFontDialog(LPVOID parameter) {
+    const WPARAM button = static_cast<FontDialogAnswer*>(parameter)->button;
+    for (int tries = 0; tries < 200; ++tries) {
+        Sleep(20);
+        HWND dialog = FindWindowW(u"#32770", nullptr);
+        if (dialog && IsWindowVisible(dialog)) {
+            PostMessageW(dialog, WM_COMMAND, button, 0);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+TEST_F(GuiControlsTest, RichTextAreaEditsLoadsAndChoosesFonts) {
+    auto* wrapped = Place(new KvelUI::KvelUIPaneEditText(root, 0, true), 10, 10, 110, 240);
+    auto* wide = Place(new KvelUI::KvelUIPaneEditText(root, 0, false), 10, 250, 110, 490);
+    char className[64] = {};
+    GetClassNameA(HandleOf(*wrapped), className, sizeof(className));
+    EXPECT_STREQ(className, "RichEdit20W");
+    EXPECT_EQ(GetWindowLongW(HandleOf(*wrapped), GWL_STYLE) & (WS_HSCROLL | ES_AUTOHSCROLL), 0);
+    EXPECT_NE(GetWindowLongW(HandleOf(*wide), GWL_STYLE) & ES_AUTOHSCROLL, 0);
+
+    log.Listen(wrapped, "text");
+    ClickOn(HandleOf(*wrapped));
+    TypeText("hi");
+    const Heard typed = log.Take();
+    EXPECT_NE(std::find(typed.begin(), typed.end(), "text:vale"), typed.end());
+
+    // A missing file changes nothing.
+    wrapped->LoadRichTextFile(KvelSys::FileSpec("/tmp/ov-gui-missing.rtf"));
+    EXPECT_EQ(TextOf(*wrapped), u"hi");
+    TypeText("x");
+    EXPECT_FALSE(log.Take().empty());
+
+    const char* good = "/tmp/ov-gui-good.rtf";
+    std::ofstream(good) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Hello {\\b bold} world\\par}";
+    wrapped->LoadRichTextFile(KvelSys::FileSpec(good));
+    EXPECT_NE(TextOf(*wrapped).find(u"Hello bold world"), uni16string::npos);
+    log.Take();
+    TypeText("y");
+    // Loaded text reports no more edits.
+    EXPECT_TRUE(log.Take().empty());
+
+    const char* damaged = "/tmp/ov-gui-damaged.rtf";
+    std::ofstream(damaged) << "{\\rtf1\\ansi Kept part {\\b of";
+    wide->LoadRichTextFile(KvelSys::FileSpec(damaged));
+    EXPECT_NE(TextOf(*wide).find(u"Kept part"), uni16string::npos);
+
+    wrapped->SetReadOnly(true);
+    wrapped->SetSelection(0, 3);
+    KvelUI::KvelUIMenu menu;
+    wrapped->SetupContextMenu(menu);
+    ASSERT_EQ(menu.GetItemCount(), 3);
+    EXPECT_FALSE(menu.GetItem(0)->IsEnabled());
+    EXPECT_TRUE(menu.GetItem(1)->IsEnabled());
+    wrapped->SetReadOnly(false);
+
+    // The font dialog, answered from another thread: OK applies, Cancel
+    // gives 0.
+    auto* imp = dynamic_cast<KvelUI::KvelUIPaneEditTextImp*>(wide->GetImp());
+    ASSERT_NE(imp, nullptr);
+    wide->SetSelection(0, 4);
+    for (const WPARAM button : {WPARAM(IDCANCEL), WPARAM(IDOK)}) {
+        FontDialogAnswer answer{button};
+        HANDLE thread = CreateThread(nullptr, 0, &AnswerFontDialog, &answer, 0, nullptr);
+        const int32_t result = imp->ChooseSelectionFont();
+        WaitForSingleObject(thread, 5000);
+        CloseHandle(thread);
+        EXPECT_EQ(result, button == IDOK ? 1 : 0);
+    }
+    CHARFORMATW format = {};
+    format.cbSize = sizeof(format);
+    SendMessageW(HandleOf(*wide), EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    EXPECT_NE(format.dwMask & CFM_FACE, 0u);
+    std::remove(good);
+    std::remove(damaged);
+}
+
+TEST_F(GuiControlsTest, StaticTextsShortenAlignAndMeasureOnce) {
+    const uni16string path = u"/home/someone/projects/prepress/packaging/outlines/final/cover.pdf";
+    auto* label = Place(new KvelUI::KvelUIPaneStaticText(root, 0, u"", 0), 10, 10, 30, 130);
+    label->SetTruncation(1);
+    label->SetText(path);
+    EXPECT_EQ(TextOf(*label), path);
+    const uni16string shown = WindowText(HandleOf(*label));
+    EXPECT_LT(shown.size(), path.size());
+    EXPECT_NE(shown.find(u"..."), uni16string::npos);
+    EXPECT_NE(GetWindowLongW(HandleOf(*label), GWL_STYLE) & SS_PATHELLIPSIS, 0);
+    label->SetTruncation(0);
+    EXPECT_EQ(GetWindowLongW(HandleOf(*label), GWL_STYLE) & (SS_PATHELLIPSIS | SS_ENDELLIPSIS), 0);
+
+    auto* text = Place(new KvelUI::KvelUIPaneStaticText(root, 0, u"some words to wrap in a narrow column", 0), 40, 10,
+                       100, 110);
+    EXPECT_EQ(GetWindowLongW(HandleOf(*text), GWL_STYLE) & 0xF, SS_LEFTNOWORDWRAP);
+    text->SetWordWrap(true);
+    EXPECT_EQ(GetWindowLongW(HandleOf(*text), GWL_STYLE) & 0xF, SS_LEFT);
+    text->SetAlignment(1);
+    EXPECT_EQ(GetWindowLongW(HandleOf(*text), GWL_STYLE) & 0xF, SS_CENTER);
+    auto* imp = dynamic_cast<KvelUI::KvelUIPaneStaticTextImpWin*>(text->GetImp());
+    ASSERT_NE(imp, nullptr);
+    const int32_t measures = imp->GetMeasureCount();
+    const int32_t height = text->GetHeightForWidth(80);
+    EXPECT_EQ(text->GetHeightForWidth(80), height);
+    EXPECT_EQ(imp->GetMeasureCount(), measures + 1);
+    EXPECT_GT(height, text->GetHeightForWidth(1000));
+
+    auto* caption = Place(new KvelUI::KvelUIPaneLabel(root, 0, u"Name:"), 110, 10, 130, 110);
+    EXPECT_EQ(GetWindowLongW(HandleOf(*caption), GWL_STYLE) & 0xF, SS_RIGHT);
+
+    // The selectable form is another control in the same place; the old
+    // one is gone.
+    const HWND before = HandleOf(*text);
+    text->SetSelectable(true);
+    EXPECT_FALSE(IsWindow(before));
+    char className[32] = {};
+    GetClassNameA(HandleOf(*text), className, sizeof(className));
+    EXPECT_STREQ(className, "Edit");
+    EXPECT_EQ(TextOf(*text), u"some words to wrap in a narrow column");
+    text->SetSelectable(false);
+
+    // The windowless text draws into its parent's window.
+    auto* holder = Place(new KvelUI::KvelUIPaneContaining(root, MakeRect(0, 0, 10, 10)), 150, 10, 200, 300);
+    auto* drawn = new KvelUI::KvelUIPaneStaticTextLightweight(holder, 0, u"WWWWWWWW", 0);
+    drawn->SetFrame(MakeRect(5, 5, 25, 200));
+    drawn->Show();
+    holder->Invalidate();
+    UpdateWindow(HandleOf(*holder));
+    Pump();
+    HDC context = GetDC(HandleOf(*holder));
+    int dark = 0;
+    for (int y = 5; y < 25; ++y)
+        for (int x = 5; x < 80; ++x) {
+            const COLORREF pixel = GetPixel(context, x, y);
+            if (pixel != CLR_INVALID && GetRValue(pixel) < 100 && GetGValue(pixel) < 100 && GetBValue(pixel) < 100) ++dark;
+        }
+    ReleaseDC(HandleOf(*holder), context);
+    EXPECT_GT(dark, 10);
+    EXPECT_TRUE(ovguitest::SaveScreenshot("static-texts"));
+}
+
+}  // namespace
