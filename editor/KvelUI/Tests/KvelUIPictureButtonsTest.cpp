@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ApplicationFolders.h"
@@ -321,6 +322,54 @@ TEST_F(PictureButtonsTest, IconButtonHandsItsPictureAndTypeToTheImp) {
     EXPECT_EQ(menu->GetItemCount(), 1);
     button->MenuItemChosen(menu->GetItem(0));
     EXPECT_EQ(fLog.Take(), (Log{"pops", "pope"}));
+}
+
+TEST_F(PictureButtonsTest, DisclosureButtonFlipsOnThePressAndTellsIt) {
+    auto* button = Place(new KvelUI::KvelUIPaneDisclosureButton(fRoot.get(), 1, nullptr));
+    auto& imp = kveluitest::ImpOf<kveluitest::MemoryDisclosureImp>(*button);
+    EXPECT_FALSE(button->IsDisclosed());
+    imp.Press(2);
+    EXPECT_TRUE(button->IsDisclosed());
+    EXPECT_EQ(fLog.Take(), (Log{"pvlu", "pval", "phit"}));
+    imp.Press(0);
+    EXPECT_FALSE(button->IsDisclosed());
+    EXPECT_EQ(fLog.Take(), (Log{"pvlu", "pval", "phit"}));
+    const int repaints = imp.fInvalidations;
+    button->SetDisclosed(false);
+    EXPECT_EQ(imp.fInvalidations, repaints);
+    button->SetDisclosed(true);
+    EXPECT_TRUE(button->IsDisclosed());
+    EXPECT_TRUE(fLog.Take().empty());
+}
+
+TEST_F(PictureButtonsTest, BusyIndicatorShowsWhileItsPhaseIsBusyAlsoFromAWorker) {
+    auto* busy = Place(new KvelUI::KvelUIPaneBusyIndicator(fRoot.get(), 1, nullptr));
+    auto& imp = kveluitest::ImpOf<kveluitest::MemoryBusyImp>(*busy);
+    busy->Hide();
+    busy->SetReportInterval(0);
+    busy->SetReportStep(0);
+    busy->Start(10);
+    EXPECT_FALSE(busy->IsVisible());
+    busy->SetBusy(true);
+    EXPECT_TRUE(busy->IsVisible());
+    const int steps = imp.fSteps;
+    busy->SetValue(5);
+    EXPECT_GT(imp.fSteps, steps);
+
+    // From a worker: nothing touches the pane until the UI thread runs the
+    // posted reports.
+    std::thread worker([busy] { busy->SetBusy(false); });
+    worker.join();
+    EXPECT_TRUE(busy->IsVisible());
+    kveluitest::ImpOf(*fApplication).RunQueued();
+    EXPECT_FALSE(busy->IsVisible());
+
+    // A report still queued when the pane goes is dropped.
+    std::thread late([busy] { busy->SetBusy(true); });
+    late.join();
+    fRoot->RemoveChild(busy);
+    delete busy;
+    kveluitest::ImpOf(*fApplication).RunQueued();
 }
 
 }  // namespace picture_buttons_test

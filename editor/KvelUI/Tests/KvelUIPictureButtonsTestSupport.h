@@ -2,6 +2,8 @@
 // Platform parts of the picture buttons that keep in memory what a native
 // control would hold, so the buttons' logic runs without a window system.
 #include "KvelUIControlsTestSupport.h"
+#include "KvelUIPaneBusyIndicator.h"
+#include "KvelUIPaneDisclosureButton.h"
 #include "KvelUIPaneImageButton.h"
 
 namespace kveluitest {
@@ -28,6 +30,37 @@ public:
     KvelUI::KvelUIDrawingImage* fPicture = nullptr;
     int32_t fType = KvelUI::kIconButtonPush;
     bool fChecked = false;
+};
+
+// Flips on a press as the native control does.
+class MemoryDisclosureImp : public KvelUI::KvelUIPaneDisclosureButtonImp, public MemoryControlImp {
+public:
+    explicit MemoryDisclosureImp(KvelUI::KvelUIPane* pane)
+        : KvelUIPaneImp(pane), KvelUIPaneDisclosureButtonImp(pane), MemoryControlImp(pane) {}
+    bool Create(KvelUI::KvelUIPane*, const KvelUI::KvelUIRect&) override { return true; }
+    void SetDisclosed(bool on) override {
+        if (on == fDisclosed) return;
+        fDisclosed = on;
+        Invalidate(nullptr);
+    }
+    bool IsDisclosed() override { return fDisclosed; }
+    void Press(int32_t modifiers) {
+        SetDisclosed(!fDisclosed);
+        GetPane()->BroadcastHitAction({0, modifiers});
+    }
+    bool fDisclosed = false;
+};
+
+class MemoryBusyImp : public KvelUI::KvelUIPaneBusyIndicatorImp, public MemoryControlImp {
+public:
+    explicit MemoryBusyImp(KvelUI::KvelUIPane* pane)
+        : KvelUIPaneImp(pane), KvelUIPaneBusyIndicatorImp(pane), MemoryControlImp(pane) {}
+    bool Create(KvelUI::KvelUIPane*, const KvelUI::KvelUIRect&) override { return true; }
+    bool Advance() override {
+        ++fSteps;
+        return true;
+    }
+    int fSteps = 0;
 };
 
 // The picture button imps by factory operation; null for the other kinds.
