@@ -10,7 +10,9 @@
 #include "ApplicationFolders.h"
 #include "KvelUIApplication.h"
 #include "KvelUIMenu.h"
+#include "KvelUIEvent.h"
 #include "KvelUIPaneImageButton.h"
+#include "KvelUIPaneSegmentedButton.h"
 #include "KvelUIPictureButtonsTestSupport.h"
 #include "KvelUIResourceManager.h"
 #include "KvelUITestSupport.h"
@@ -370,6 +372,57 @@ TEST_F(PictureButtonsTest, BusyIndicatorShowsWhileItsPhaseIsBusyAlsoFromAWorker)
     fRoot->RemoveChild(busy);
     delete busy;
     kveluitest::ImpOf(*fApplication).RunQueued();
+}
+
+TEST_F(PictureButtonsTest, SegmentsReportTheirIndexAndMenus) {
+    auto* row = Place(new KvelUI::KvelUIPaneSegmentedButton(fRoot.get(), 1));
+    auto& imp = kveluitest::ImpOf<kveluitest::MemorySegmentsImp>(*row);
+    row->SetSegmentCount(3);
+    row->SetSegmentCount(2);
+    ASSERT_EQ(imp.fSegments.size(), 3u);
+    for (const auto& segment : imp.fSegments) EXPECT_EQ(segment.type, KvelUI::kSegmentPush);
+    for (int32_t i = 0; i < 3; ++i) row->SetSegmentType(i, KvelUI::kSegmentChoice);
+    imp.Click(2);
+    EXPECT_EQ(fLog.Take(), (Log{"phit"}));
+    EXPECT_TRUE(row->IsSegmentSelected(2));
+    row->SetSegmentSelected(1, true);
+    EXPECT_TRUE(row->IsSegmentSelected(1));
+    EXPECT_FALSE(row->IsSegmentSelected(2));
+    EXPECT_EQ(fLog.Take(), (Log{"phit"}));
+    // Indices outside the row are ignored.
+    row->SetSegmentSelected(-1, true);
+    row->SetSegmentSelected(3, true);
+    EXPECT_FALSE(row->IsSegmentEnabled(-1));
+    EXPECT_TRUE(fLog.Take().empty());
+    row->SetSegmentType(0, KvelUI::kSegmentMenu);
+    fLog.fFillMenu = true;
+    imp.Click(0);
+    EXPECT_EQ(fLog.Take(), (Log{"pops"}));
+}
+
+TEST_F(PictureButtonsTest, SearchFieldKeepsTypedKeysFromTheChainAndConfirms) {
+    auto* field = Place(new KvelUI::KvelUIPaneSearchField(fRoot.get(), 1));
+    EXPECT_FALSE(field->IsTooltipEnabled());
+    auto key = [field](uint32_t code) {
+        KvelUI::KvelUIKeyboardEvent event(FourCharCode("keyd"), code, 0, 0, KvelSys::Core::uni16string());
+        field->HandleEvent(event);
+        return event.IsHandled();
+    };
+    EXPECT_TRUE(key('A'));
+    EXPECT_TRUE(fLog.Take().empty());
+    key(13);
+    key(43);
+    EXPECT_EQ(fLog.Take(), (Log{"vala", "vala"}));
+    field->SetText(u"ink");
+    EXPECT_EQ(fLog.Take(), (Log{"vale", "pval"}));
+    key(27);
+    KvelSys::Core::uni16string text;
+    field->GetText(text);
+    EXPECT_TRUE(text.empty());
+    EXPECT_EQ(fLog.Take(), (Log{"vale", "pval"}));
+    // Escape in an empty field says nothing.
+    key(27);
+    EXPECT_TRUE(fLog.Take().empty());
 }
 
 }  // namespace picture_buttons_test
