@@ -8,6 +8,7 @@
 #include "KvelUIDrawingImpWin.h"
 #include "KvelUIMenu.h"
 #include "KvelUIResourceManager.h"
+#include "KvelUISegmentedButtonImpWin.h"
 #include "KvelUITheme.h"
 #include "KvelUIThemeImpWin.h"
 
@@ -43,7 +44,41 @@ KvelUIPaneImp* MakeWin32PictureButtonImp(const char* operation, KvelUIPane* pane
     if (std::strcmp(operation, "CreateIconButtonImp") == 0) return new KvelUIPaneIconButtonImpWin(pane);
     if (std::strcmp(operation, "CreateDisclosureButtonImp") == 0) return new KvelUIPaneDisclosureButtonImpWin(pane);
     if (std::strcmp(operation, "CreateBusyIndicatorImp") == 0) return new KvelUIPaneBusyIndicatorImpWin(pane);
+    if (std::strcmp(operation, "CreateSegmentedButtonImp") == 0) return new KvelUIPaneSegmentedButtonImpWin(pane);
     return nullptr;
+}
+
+HICON MakeIconFromPicture(const KvelUIDrawingImage* picture) {
+    if (!picture || !picture->IsValid()) return nullptr;
+    const HDC screen = GetDC(nullptr);
+    const HBITMAP color = CreateBitmapFromImage(*picture, screen);
+    const HBITMAP mask = CreateBitmapFromImage(*picture, screen);
+    ReleaseDC(nullptr, screen);
+    HICON icon = nullptr;
+    if (color && mask) {
+        ICONINFO info{};
+        info.fIcon = TRUE;
+        info.hbmColor = color;
+        info.hbmMask = mask;
+        icon = CreateIconIndirect(&info);
+    }
+    if (color) DeleteObject(color);
+    if (mask) DeleteObject(mask);
+    return icon;
+}
+
+void GetIconSize(HICON icon, int32_t& width, int32_t& height) {
+    width = height = 0;
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) return;
+    BITMAP bitmap{};
+    const HBITMAP measured = info.hbmColor ? info.hbmColor : info.hbmMask;
+    if (measured && GetObjectW(measured, sizeof(bitmap), &bitmap)) {
+        width = bitmap.bmWidth;
+        height = bitmap.bmHeight;
+    }
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
 }
 
 bool CreateCustomPaintedWindow(KvelUIPaneImpWin& imp, KvelUIPane* parent, const KvelUIRect& frame) {
@@ -83,22 +118,7 @@ bool KvelUIPaneIconButtonImpWin::Create(KvelUIPane* parent, const KvelUIRect& fr
 
 void KvelUIPaneIconButtonImpWin::SetImage(KvelUIDrawingImage* picture) {
     const HWND handle = GetHandle();
-    HICON icon = nullptr;
-    if (picture && picture->IsValid()) {
-        const HDC screen = GetDC(nullptr);
-        const HBITMAP color = CreateBitmapFromImage(*picture, screen);
-        const HBITMAP mask = CreateBitmapFromImage(*picture, screen);
-        ReleaseDC(nullptr, screen);
-        if (color && mask) {
-            ICONINFO info{};
-            info.fIcon = TRUE;
-            info.hbmColor = color;
-            info.hbmMask = mask;
-            icon = CreateIconIndirect(&info);
-        }
-        if (color) DeleteObject(color);
-        if (mask) DeleteObject(mask);
-    }
+    const HICON icon = MakeIconFromPicture(picture);
     if (handle) {
         SetWindowLongPtrW(handle, GWL_STYLE, GetWindowLongPtrW(handle, GWL_STYLE) | BS_ICON);
         SendMessageW(handle, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
@@ -132,18 +152,8 @@ void KvelUIPaneIconButtonImpWin::GetNaturalFrame(KvelUIRect& frame) {
         frame = MakeRect(0, 0, 1, 1);
         return;
     }
-    ICONINFO info{};
     int32_t width = 0, height = 0;
-    if (GetIconInfo(fIcon, &info)) {
-        BITMAP bitmap{};
-        const HBITMAP measured = info.hbmColor ? info.hbmColor : info.hbmMask;
-        if (measured && GetObjectW(measured, sizeof(bitmap), &bitmap)) {
-            width = bitmap.bmWidth;
-            height = bitmap.bmHeight;
-        }
-        if (info.hbmColor) DeleteObject(info.hbmColor);
-        if (info.hbmMask) DeleteObject(info.hbmMask);
-    }
+    GetIconSize(fIcon, width, height);
     frame = MakeRect(0, 0, height + 4, width + 4);
 }
 

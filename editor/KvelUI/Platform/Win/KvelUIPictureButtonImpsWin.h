@@ -19,6 +19,12 @@ namespace KvelUI {
 // Null for an operation that is not a picture button's.
 KvelUIPaneImp* MakeWin32PictureButtonImp(const char* operation, KvelUIPane* pane);
 
+// A new icon of the picture, its colour and mask both made from it (the
+// caller destroys it); null for a picture that is missing or not valid.
+HICON MakeIconFromPicture(const KvelUIDrawingImage* picture);
+// The size of an icon's colour bitmap (or its mask); 0 × 0 without one.
+void GetIconSize(HICON icon, int32_t& width, int32_t& height);
+
 // A hidden "STATIC" window under the parent's native window that captures
 // the pointer from a press to its release.
 bool CreateCustomPaintedWindow(KvelUIPaneImpWin& imp, KvelUIPane* parent, const KvelUIRect& frame);

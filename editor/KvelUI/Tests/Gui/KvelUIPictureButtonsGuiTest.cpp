@@ -17,6 +17,7 @@
 #include "KvelUIPaneDisclosureButton.h"
 #include "KvelUIPaneImageButton.h"
 #include "KvelUIPictureButtonImpsWin.h"
+#include "KvelUISegmentedButtonImpWin.h"
 #include "KvelUIResourceManager.h"
 #include "KvelUIWindow.h"
 #include "Listener.h"
@@ -35,8 +36,11 @@ public:
         for (int i = 0; i < 4; ++i) text[size_t(i)] = char(code >> (24 - 8 * i));
         if (text == "pgfo" || text == "plfo" || text == "pgeo" || text == "pmen" || text == "pmex" || text == "pclc")
             return true;
-        if (text == "phit")
-            fModifiers = static_cast<KvelUI::KvelUIPane::BroadcastHitActionParameters*>(payload)->fModifiers;
+        if (text == "phit") {
+            auto* hit = static_cast<KvelUI::KvelUIPane::BroadcastHitActionParameters*>(payload);
+            fModifiers = hit->fModifiers;
+            fPart = hit->fPart;
+        }
         fHeard.push_back(text);
         return true;
     }
@@ -47,6 +51,7 @@ public:
     }
     std::vector<std::string> fHeard;
     int32_t fModifiers = -1;
+    int32_t fPart = -1;
 };
 
 using Heard = std::vector<std::string>;
@@ -266,6 +271,73 @@ TEST_F(GuiPictureButtonsTest, BusyIndicatorFollowsAWorkersBusyPhase) {
     busy->SetBusy(false);
     EXPECT_FALSE(busy->IsVisible());
     EXPECT_FALSE(imp->IsAnimating());
+}
+
+TEST_F(GuiPictureButtonsTest, SegmentedButtonGroupsChoicesAndReportsSegments) {
+    auto* row = new KvelUI::KvelUIPaneSegmentedButton(root, 1);
+    row->SetSegmentCount(4);
+    for (int32_t i = 0; i < 4; ++i) row->SetSegmentType(i, i == 2 ? KvelUI::kSegmentPush : KvelUI::kSegmentChoice);
+    row->SetSegmentType(3, KvelUI::kSegmentChoice);
+    for (int32_t i = 0; i < 4; ++i) row->SetSegmentText(i, u"Seg");
+    row->SetFrame(MakeRect(10, 10, 40, 330));
+    row->Show();
+    row->AddListener(&log);
+    Pump();
+    auto* imp = dynamic_cast<KvelUI::KvelUIPaneSegmentedButtonImpWin*>(row->GetImp());
+    ASSERT_NE(imp, nullptr);
+    const auto& segments = imp->GetSegments();
+    ASSERT_EQ(segments.size(), 4u);
+    for (const auto& segment : segments) ASSERT_NE(segment.button, nullptr);
+    auto style = [&](size_t i) { return GetWindowLongPtrW(segments[i].button, GWL_STYLE); };
+    EXPECT_NE(style(0) & WS_GROUP, 0);
+    EXPECT_EQ(style(1) & WS_GROUP, 0);
+    // The push segment starts a new group.
+    EXPECT_NE(style(3) & WS_GROUP, 0);
+    EXPECT_EQ(GetWindowLongPtrW(segments[1].button, GWLP_ID), 1001);
+
+    ClickOn(segments[0].button);
+    ClickOn(segments[1].button);
+    EXPECT_EQ(log.fPart, 1);
+    EXPECT_FALSE(row->IsSegmentSelected(0));
+    EXPECT_TRUE(row->IsSegmentSelected(1));
+    ClickOn(segments[3].button);
+    EXPECT_TRUE(row->IsSegmentSelected(1));
+    EXPECT_TRUE(row->IsSegmentSelected(3));
+    log.Take();
+    row->SetSegmentSelected(0, true);
+    Pump();
+    EXPECT_EQ(log.Take(), (Heard{"phit"}));
+    EXPECT_EQ(log.fPart, 0);
+    row->SetSegmentSelected(-1, true);
+    row->SetSegmentSelected(4, true);
+    EXPECT_FALSE(row->IsSegmentSelected(-1));
+    EXPECT_TRUE(log.Take().empty());
+
+    row->SetSegmentToolTip(2, u"First");
+    const HWND firstTip = segments[2].tipWindow;
+    ASSERT_NE(firstTip, nullptr);
+    row->SetSegmentToolTip(2, u"Second");
+    EXPECT_NE(segments[2].tipWindow, nullptr);
+    EXPECT_FALSE(IsWindow(firstTip));
+
+    row->SetSegmentType(2, KvelUI::kSegmentMenu);
+    ClickOn(segments[2].button);
+    EXPECT_EQ(log.Take(), (Heard{"pops"}));
+}
+
+TEST_F(GuiPictureButtonsTest, NarrowSegmentedButtonNeverGivesANegativeWidth) {
+    auto* row = new KvelUI::KvelUIPaneSegmentedButton(root, 1);
+    row->SetSegmentCount(3);
+    for (int32_t i = 0; i < 3; ++i) row->SetSegmentText(i, u"A long segment text");
+    row->SetFrame(MakeRect(10, 10, 30, 20));
+    row->Show();
+    Pump();
+    auto* imp = dynamic_cast<KvelUI::KvelUIPaneSegmentedButtonImpWin*>(row->GetImp());
+    for (const auto& segment : imp->GetSegments()) {
+        RECT area;
+        ASSERT_TRUE(GetWindowRect(segment.button, &area));
+        EXPECT_GE(area.right - area.left, 0);
+    }
 }
 
 }  // namespace
