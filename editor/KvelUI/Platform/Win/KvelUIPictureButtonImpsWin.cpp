@@ -8,6 +8,7 @@
 #include "KvelUIDrawingImpWin.h"
 #include "KvelUIMenu.h"
 #include "KvelUIResourceManager.h"
+#include "KvelUISearchFieldImpWin.h"
 #include "KvelUISegmentedButtonImpWin.h"
 #include "KvelUITheme.h"
 #include "KvelUIThemeImpWin.h"
@@ -45,6 +46,7 @@ KvelUIPaneImp* MakeWin32PictureButtonImp(const char* operation, KvelUIPane* pane
     if (std::strcmp(operation, "CreateDisclosureButtonImp") == 0) return new KvelUIPaneDisclosureButtonImpWin(pane);
     if (std::strcmp(operation, "CreateBusyIndicatorImp") == 0) return new KvelUIPaneBusyIndicatorImpWin(pane);
     if (std::strcmp(operation, "CreateSegmentedButtonImp") == 0) return new KvelUIPaneSegmentedButtonImpWin(pane);
+    if (std::strcmp(operation, "CreateSearchFieldImp") == 0) return new KvelUIPaneSearchFieldImpWin(pane);
     return nullptr;
 }
 

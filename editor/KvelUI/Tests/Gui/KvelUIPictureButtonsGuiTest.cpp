@@ -17,6 +17,7 @@
 #include "KvelUIPaneDisclosureButton.h"
 #include "KvelUIPaneImageButton.h"
 #include "KvelUIPictureButtonImpsWin.h"
+#include "KvelUISearchFieldImpWin.h"
 #include "KvelUISegmentedButtonImpWin.h"
 #include "KvelUIResourceManager.h"
 #include "KvelUIWindow.h"
@@ -98,11 +99,12 @@ void MouseAt(HWND control, bool down, bool up) {
 
 void ClickOn(HWND control) { MouseAt(control, true, true); }
 
-void Key(WORD key, bool down) {
+void Key(WORD key, bool down, bool extended = false) {
     INPUT input = {};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = key;
     if (!down) input.ki.dwFlags = KEYEVENTF_KEYUP;
+    if (extended) input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
     SendInput(1, &input, sizeof(INPUT));
     Pump(10);
 }
@@ -140,6 +142,9 @@ protected:
         KvelUI::InstallWin32UI();
         application = std::make_unique<KvelUI::KvelUIApplication>();
         application->Initialize();
+        // The command chain as the application's run links it.
+        application->AppendToChain(&application->GetFirstSubChainCommander());
+        application->AppendToChain(&application->GetWindowSubChainCommander());
         window = std::make_unique<KvelUI::KvelUIWindow>(KvelUI::kWindowClassPalette | 4, FourCharCode("pics"), nullptr);
         window->MoveTo({100, 100});
         window->SetContentSize(400, 200);
@@ -338,6 +343,70 @@ TEST_F(GuiPictureButtonsTest, NarrowSegmentedButtonNeverGivesANegativeWidth) {
         ASSERT_TRUE(GetWindowRect(segment.button, &area));
         EXPECT_GE(area.right - area.left, 0);
     }
+}
+
+void Tap(WORD key, bool extended = false) {
+    Key(key, true, extended);
+    Key(key, false, extended);
+    Pump();
+}
+
+TEST_F(GuiPictureButtonsTest, SearchFieldSwapsPlaceholderAndCancelIcon) {
+    static bool added = false;
+    if (!added) {
+        added = true;
+        AddPicture("Do_Search", "KvelUI", 16, 10);
+        AddPicture("CancelSearch", "KvelUI", 16, 20);
+    }
+    auto* field = new KvelUI::KvelUIPaneSearchField(root, 1);
+    field->SetPlaceholder(u"Find inks");
+    field->SetFrame(MakeRect(10, 10, 34, 200));
+    field->Show();
+    field->AddListener(&log);
+    Pump();
+    auto* imp = dynamic_cast<KvelUI::KvelUIPaneSearchFieldImpWin*>(field->GetImp());
+    ASSERT_NE(imp, nullptr);
+    ASSERT_NE(imp->GetEdit(), nullptr);
+    KvelSys::Core::uni16string text;
+    field->GetText(text);
+    EXPECT_TRUE(text.empty());
+    log.Take();
+
+    ClickOn(imp->GetEdit());
+    EXPECT_TRUE(imp->IsEditing());
+    EXPECT_EQ(log.Take(), (Heard{"vale"}));
+    Tap('K');
+    EXPECT_TRUE(imp->ShowsCancel());
+    EXPECT_EQ(log.Take(), (Heard{"vale"}));
+    Tap(VK_RETURN, true);
+    EXPECT_EQ(log.Take(), (Heard{"vala"}));
+    // The cancel icon empties the focused field.
+    RECT area;
+    GetWindowRect(HandleOf(*field), &area);
+    SetCursorPos(area.right - 6, area.top + 6);
+    Pump(10);
+    SendMessageW(HandleOf(*field), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(195 - 10 - 8, 4));
+    SendMessageW(HandleOf(*field), WM_LBUTTONUP, 0, MAKELPARAM(195 - 10 - 8, 4));
+    Pump();
+    EXPECT_FALSE(imp->ShowsCancel());
+    field->GetText(text);
+    EXPECT_TRUE(text.empty());
+    EXPECT_EQ(log.Take(), (Heard{"vale"}));
+
+    Tap('Q');
+    log.Take();
+    Tap(VK_ESCAPE);
+    field->GetText(text);
+    EXPECT_TRUE(text.empty());
+    EXPECT_EQ(log.Take(), (Heard{"vale", "pval"}));
+}
+
+TEST_F(GuiPictureButtonsTest, SearchFieldPrefersSevenPixelsACharacter) {
+    auto* field = new KvelUI::KvelUIPaneSearchField(root, 1);
+    field->SetPlaceholder(u"0123456789");
+    KvelUI::KvelUIRect natural;
+    field->GetImp()->GetNaturalFrame(natural);
+    EXPECT_EQ(KvelUI::RectWidth(natural), 96);
 }
 
 }  // namespace
