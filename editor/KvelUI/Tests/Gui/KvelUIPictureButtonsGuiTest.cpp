@@ -13,6 +13,7 @@
 #include "KvelUIApplication.h"
 #include "KvelUIApplicationImpWin.h"
 #include "KvelUIDrawingImpWin.h"
+#include "KvelUIGuiPaneTestSupport.h"
 #include "KvelUIPaneBusyIndicator.h"
 #include "KvelUIPaneDisclosureButton.h"
 #include "KvelUIPaneImageButton.h"
@@ -59,16 +60,7 @@ using Heard = std::vector<std::string>;
 
 HWND HandleOf(KvelUI::KvelUIPane& pane) { return static_cast<HWND>(pane.GetImp()->GetNativeHandle()); }
 
-void Pump(int rounds = 30) {
-    MSG message;
-    for (int round = 0; round < rounds; ++round) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(2);
-    }
-}
+void Pump(int rounds = 30) { kveluiguitest::PumpFor(rounds); }
 
 // A left press or release (or both) at the middle of the control.
 void MouseAt(HWND control, bool down, bool up) {
@@ -136,12 +128,10 @@ DWORD WINAPI ReportBusy(LPVOID parameter) {
     return 0;
 }
 
-class GuiPictureButtonsTest : public testing::Test {
+class GuiPictureButtonsTest : public kveluiguitest::ApplicationTest {
 protected:
     void SetUp() override {
-        KvelUI::InstallWin32UI();
-        application = std::make_unique<KvelUI::KvelUIApplication>();
-        application->Initialize();
+        ApplicationTest::SetUp();
         // The command chain as the application's run links it.
         application->AppendToChain(&application->GetFirstSubChainCommander());
         application->AppendToChain(&application->GetWindowSubChainCommander());
@@ -158,8 +148,7 @@ protected:
     void TearDown() override {
         window.reset();
         Pump();
-        application->Finalize();
-        application.reset();
+        ApplicationTest::TearDown();
     }
     template <class Pane>
     Pane* Place(Pane* pane, int32_t left, int32_t size = 24) {
@@ -170,7 +159,6 @@ protected:
         return pane;
     }
 
-    std::unique_ptr<KvelUI::KvelUIApplication> application;
     std::unique_ptr<KvelUI::KvelUIWindow> window;
     KvelUI::KvelUIPane* root = nullptr;
     PictureGuiLog log;
