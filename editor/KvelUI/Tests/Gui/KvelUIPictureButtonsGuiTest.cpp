@@ -224,6 +224,30 @@ TEST_F(GuiPictureButtonsTest, IconButtonsClickToggleAndKeepOneIcon) {
     EXPECT_EQ(log.Take(), (Heard{"phit"}));
     button->SetButtonType(KvelUI::kIconButtonPush);
     EXPECT_EQ(GetWindowLongPtrW(HandleOf(*button), GWL_STYLE) & BS_PUSHLIKE, 0);
+    log.Take();
+
+    // A menu whose listeners add nothing opens nothing and ends nothing.
+    button->SetButtonType(KvelUI::kIconButtonMenu);
+    ClickOn(HandleOf(*button));
+    EXPECT_EQ(log.Take(), (Heard{"pops"}));
+    // Released before the hold delay: a plain click.
+    button->SetButtonType(KvelUI::kIconButtonHoldMenu);
+    ClickOn(HandleOf(*button));
+    EXPECT_EQ(log.Take(), (Heard{"phit"}));
+    EXPECT_FALSE(imp->IsHoldPending());
+}
+
+TEST_F(GuiPictureButtonsTest, ImageRadioButtonsSelectAndMix) {
+    std::vector<KvelUI::KvelUIPaneImageRadioButton*> radios;
+    for (int32_t i = 0; i < 3; ++i)
+        radios.push_back(Place(new KvelUI::KvelUIPaneImageRadioButton(root, uint32_t(10 + i), "", ""), 10 + 30 * i));
+    ClickOn(HandleOf(*radios[1]));
+    EXPECT_EQ(radios[0]->GetSelectedIndex(), 1);
+    EXPECT_EQ(log.Take(), (Heard{"pval", "pvlu", "phit"}));
+    radios[0]->SetMixedIndices({0, 2});
+    ClickOn(HandleOf(*radios[2]));
+    EXPECT_TRUE(radios[2]->IsSelected());
+    EXPECT_EQ(radios[0]->GetSelectionState(), KvelUI::kImageRadioNotSelected);
 }
 
 TEST_F(GuiPictureButtonsTest, DisclosureButtonFlipsOnThePressWithItsModifiers) {
