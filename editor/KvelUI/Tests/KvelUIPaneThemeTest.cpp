@@ -7,6 +7,7 @@
 #include "ApplicationFolders.h"
 #include "KvelUIPaneContaining.h"
 #include "KvelUIPaneTestSupport.h"
+#include "KvelUITestSupport.h"
 #include "KvelUITheme.h"
 
 namespace {

@@ -9,6 +9,7 @@
 namespace kveluitest {
 
 std::function<KvelUI::KvelUIPlatformListSelectorImp*(KvelUI::KvelUIListSelection*)> gListSelectorImps;
+std::function<KvelUI::KvelUIWindowImp*(KvelUI::KvelUIWindow*)> gPreferencesWindowImps;
 std::function<KvelUI::KvelUIPlatformTreeSelectorImp*(KvelUI::KvelUITreeSelection*)> gTreeSelectorImps;
 
 namespace {
@@ -33,7 +34,9 @@ public:
     KvelUI::KvelUIWindowImp* CreateWindowImp(KvelUI::KvelUIWindow* window) override {
         return new RecordingWindowImp(window);
     }
-    KvelUI::KvelUIWindowImp* CreatePreferencesWindowImp(KvelUI::KvelUIWindow*) override { return nullptr; }
+    KvelUI::KvelUIWindowImp* CreatePreferencesWindowImp(KvelUI::KvelUIWindow* window) override {
+        return gPreferencesWindowImps ? gPreferencesWindowImps(window) : nullptr;
+    }
     KvelUI::KvelUIApplicationImp* CreateApplicationImp(KvelUI::KvelUIApplication* application) override {
         return new QueueApplicationImp(application);
     }

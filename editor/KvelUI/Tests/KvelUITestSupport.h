@@ -49,6 +49,9 @@ void InstallTestFactory();
 
 // What the test factory's selector imps are made by; none while empty.
 extern std::function<KvelUI::KvelUIPlatformListSelectorImp*(KvelUI::KvelUIListSelection*)> gListSelectorImps;
+// What the test factory's preferences-window imps are made by; none while
+// empty.
+extern std::function<KvelUI::KvelUIWindowImp*(KvelUI::KvelUIWindow*)> gPreferencesWindowImps;
 extern std::function<KvelUI::KvelUIPlatformTreeSelectorImp*(KvelUI::KvelUITreeSelection*)> gTreeSelectorImps;
 
 }  // namespace kveluitest

@@ -1,7 +1,10 @@
 #include "GAllocator.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "GEmptyMessage.h"
@@ -10,11 +13,16 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+#define OV_CHUNK_ROOT(p, n) __lsan_register_root_region((p), (n))
+#define OV_CHUNK_UNROOT(p, n) __lsan_unregister_root_region((p), (n))
 #define OV_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
 #define OV_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
 #else
 #define OV_POISON(p, n) ((void)(p), (void)(n))
 #define OV_UNPOISON(p, n) ((void)(p), (void)(n))
+#define OV_CHUNK_ROOT(p, n) ((void)(p), (void)(n))
+#define OV_CHUNK_UNROOT(p, n) ((void)(p), (void)(n))
 #endif
 
 struct GAllocator::Chunk {
@@ -90,20 +98,17 @@ struct GAllocator::Pool {
 
 namespace {
 
-// Heap blocks come through here rather than the global operator new so that
-// the new-handler protocol works the same under every runtime (sanitizer
-// runtimes replace operator new with one that never calls the handler).
+// Runs `attempt` until it gives a block. Between attempts the engine's
+// new-handler runs, as operator new would run it.
 //
 // `held` is the allocator's lock, which the caller holds once. It is let go
 // while the handler runs: the handler broadcasts the low-memory signal, whose
 // receivers free memory, possibly on other threads that would otherwise wait
 // for this lock while we wait for their signal.
-//
-// A nonzero `alignment` (a power of two dividing `size`) aligns the block.
-void* HeapAllocate(size_t size, ovplatform::CriticalSection& held, size_t alignment = 0) {
+template <class Attempt>
+auto AllocateRetrying(ovplatform::CriticalSection& held, Attempt attempt) {
     for (;;) {
-        void* p = alignment ? std::aligned_alloc(alignment, size) : std::malloc(size);
-        if (p) return p;
+        if (auto* p = attempt()) return p;
         std::new_handler handler = std::get_new_handler();
         if (!handler) throw GMemoryException();
         held.Leave();
@@ -117,7 +122,69 @@ void* HeapAllocate(size_t size, ovplatform::CriticalSection& held, size_t alignm
     }
 }
 
+// Heap blocks come through here rather than the global operator new so that
+// the new-handler protocol works the same under every runtime (sanitizer
+// runtimes replace operator new with one that never calls the handler).
+void* HeapAllocate(size_t size, ovplatform::CriticalSection& held) {
+    return AllocateRetrying(held, [size] { return std::malloc(size); });
+}
+
 void HeapFree(void* p) { std::free(p); }
+
+// Chunks are cut from mapped slabs of many chunks, not taken one by one from
+// the heap: an aligned heap block leaves a gap up to its alignment in front
+// of it, which doubled the address space of the pools and scattered the
+// rest of the heap among those gaps. A slab is trimmed to the chunk
+// alignment when it is mapped; each chunk is unmapped alone when it goes.
+// Every allocator cuts from the same slab, under the slab's own lock.
+constexpr size_t kChunksPerSlab = 32;
+
+struct ChunkSlab {
+    std::mutex lock;
+    char* next = nullptr;
+    size_t left = 0;  // chunks
+};
+
+ChunkSlab& TheChunkSlab() {
+    static ChunkSlab* slab = new ChunkSlab();
+    return *slab;
+}
+
+// A fresh slab's chunks, or false when the system has no room.
+bool MapChunkSlab(ChunkSlab& slab) {
+    const size_t chunk = GAllocator::kChunkSize;
+    const size_t wanted = kChunksPerSlab * chunk;
+    const size_t mapped = wanted + chunk;
+    void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return false;
+    char* start = static_cast<char*>(p);
+    char* aligned = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + chunk - 1) & ~(chunk - 1));
+    if (aligned > start) munmap(start, static_cast<size_t>(aligned - start));
+    char* end = start + mapped;
+    if (end > aligned + wanted) munmap(aligned + wanted, static_cast<size_t>(end - (aligned + wanted)));
+    slab.next = aligned;
+    slab.left = kChunksPerSlab;
+    return true;
+}
+
+// A chunk's aligned block.
+char* ChunkAllocate(ovplatform::CriticalSection& held) {
+    return AllocateRetrying(held, []() -> char* {
+        ChunkSlab& slab = TheChunkSlab();
+        std::lock_guard<std::mutex> guard(slab.lock);
+        if (slab.left == 0 && !MapChunkSlab(slab)) return nullptr;
+        char* block = slab.next;
+        slab.next += GAllocator::kChunkSize;
+        --slab.left;
+        OV_CHUNK_ROOT(block, GAllocator::kChunkSize);
+        return block;
+    });
+}
+
+void ChunkFree(char* block) {
+    OV_CHUNK_UNROOT(block, GAllocator::kChunkSize);
+    munmap(block, GAllocator::kChunkSize);
+}
 
 uintptr_t AllocatorChunkBase(const void* p) {
     return reinterpret_cast<uintptr_t>(p) & ~static_cast<uintptr_t>(GAllocator::kChunkSize - 1);
@@ -191,7 +258,7 @@ GAllocator::~GAllocator() {
         while (c) {
             Chunk* next = c->next;
             OV_UNPOISON(c->block, kChunkSize);
-            HeapFree(c->block);
+            ChunkFree(c->block);
             HeapFree(c);
             c = next;
         }
@@ -275,7 +342,7 @@ void* GAllocator::Allocate(size_t size) {
                 ReserveAge(pool);
                 Chunk* fresh = static_cast<Chunk*>(HeapAllocate(sizeof(Chunk), fLock));
                 try {
-                    fresh->block = static_cast<char*>(HeapAllocate(kChunkSize, fLock, kChunkSize));
+                    fresh->block = ChunkAllocate(fLock);
                 } catch (...) {
                     HeapFree(fresh);
                     throw;
@@ -387,7 +454,7 @@ size_t GAllocator::PurgeLocked(int32_t limit) {
             if (c->freeCount == c->slotCount) {
                 *link = c->next;
                 OV_UNPOISON(c->block, kChunkSize);
-                HeapFree(c->block);
+                ChunkFree(c->block);
                 HeapFree(c);
                 total += kChunkSize;
                 chunksFreed = true;

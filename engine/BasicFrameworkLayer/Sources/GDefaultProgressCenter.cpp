@@ -2,7 +2,22 @@
 
 #include "GException.h"
 
-GDefaultProgressCenter::GDefaultProgressCenter() : fAbortRequested(false) {
+namespace {
+
+std::atomic<uint64_t> gProgressCenterSerial{0};
+
+struct ProgressStackCache {
+    const void* center = nullptr;
+    uint64_t serial = 0;
+    void* stack = nullptr;
+};
+
+thread_local ProgressStackCache tProgressStack;
+
+}  // namespace
+
+GDefaultProgressCenter::GDefaultProgressCenter()
+    : fAbortRequested(false), fSerial(gProgressCenterSerial.fetch_add(1, std::memory_order_relaxed) + 1) {
     // Releasing a stack must not allocate: it runs in EndStep, which scope
     // objects call while an exception unwinds.
     fSpares.Reserve(kMaxSpareStacks);
@@ -15,23 +30,44 @@ GDefaultProgressCenter::~GDefaultProgressCenter() {
 }
 
 void GDefaultProgressCenter::CheckAbort() {
-    // Consumed by exactly one caller, whichever thread asks first.
+    // Consumed by exactly one caller, whichever thread asks first. Read
+    // first: every step asks, and an exchange would write each time.
+    if (!fAbortRequested.load(std::memory_order_acquire)) return;
     if (fAbortRequested.exchange(false, std::memory_order_acq_rel)) throw GAbortException();
 }
 
 void GDefaultProgressCenter::RequestAbort() { fAbortRequested.store(true, std::memory_order_release); }
 
+GDefaultProgressCenter::Stack* GDefaultProgressCenter::CachedStack() const {
+    const ProgressStackCache& cache = tProgressStack;
+    if (cache.center != this || cache.serial != fSerial) return nullptr;
+    return static_cast<Stack*>(cache.stack);
+}
+
+void GDefaultProgressCenter::CacheStack(Stack* stack) const {
+    ProgressStackCache& cache = tProgressStack;
+    cache.center = stack ? this : nullptr;
+    cache.serial = stack ? fSerial : 0;
+    cache.stack = stack;
+}
+
 GDefaultProgressCenter::Stack* GDefaultProgressCenter::FindStack(uint32_t thread) {
+    if (Stack* cached = CachedStack()) return cached;
     ovplatform::CriticalSectionGuard guard(fLock);
     Stack* stack = nullptr;
     fStacks.Get(thread, stack);
+    if (stack) CacheStack(stack);
     return stack;
 }
 
 GDefaultProgressCenter::Stack* GDefaultProgressCenter::ObtainStack(uint32_t thread) {
+    if (Stack* cached = CachedStack()) return cached;
     ovplatform::CriticalSectionGuard guard(fLock);
     Stack* stack = nullptr;
-    if (fStacks.Get(thread, stack)) return stack;
+    if (fStacks.Get(thread, stack)) {
+        CacheStack(stack);
+        return stack;
+    }
     if (fSpares.Count() > 0) {
         stack = fSpares[fSpares.Count() - 1];
         fSpares.RemoveAt(fSpares.Count() - 1);
@@ -47,10 +83,12 @@ GDefaultProgressCenter::Stack* GDefaultProgressCenter::ObtainStack(uint32_t thre
             delete stack;
         throw;
     }
+    CacheStack(stack);
     return stack;
 }
 
 void GDefaultProgressCenter::ReleaseStack(uint32_t thread, Stack* stack) {
+    if (CachedStack() == stack) CacheStack(nullptr);
     ovplatform::CriticalSectionGuard guard(fLock);
     fStacks.Remove(thread);
     if (fSpares.Count() < kMaxSpareStacks)

@@ -51,6 +51,11 @@ private:
     };
     using Stack = GTable<Step>;
 
+    // The calling thread's stack as this thread last found it here, or null.
+    // Every step opens and closes on it, and only the thread itself lets it
+    // go: it is found again without the lock and the thread table.
+    Stack* CachedStack() const;
+    void CacheStack(Stack* stack) const;
     // The calling thread's stack, or null; under the lock.
     Stack* FindStack(uint32_t thread);
     // The calling thread's stack, taken from the spares or made when it has none.
@@ -62,4 +67,6 @@ private:
     GDict<uint32_t, Stack*> fStacks;    // thread id -> its steps, innermost last
     GTable<Stack*> fSpares;             // empty stacks, at most kMaxSpareStacks
     std::atomic<bool> fAbortRequested;
+    // Tells this center from an earlier one made at the same address.
+    const uint64_t fSerial;
 };

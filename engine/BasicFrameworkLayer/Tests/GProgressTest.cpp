@@ -67,6 +67,42 @@ TEST_F(ProgressTest, WithoutOpenStepsTheProgressIsComplete) {
     EXPECT_EQ(center->GetProgress(), 1.0);
 }
 
+// A thread finds its steps again quickly, but never those of a center that
+// is gone, even one made again in the same place, nor a stack it has given
+// back and another center's thread has taken.
+TEST_F(ProgressTest, StepsBelongToTheirCenterAlone) {
+    for (int32_t round = 0; round < 3; ++round) {
+        auto* other = new GDefaultProgressCenter();
+        other->BeginStep(0.5);
+        other->BeginStep(1.0);
+        EXPECT_EQ(other->GetProgress(), 0.0);
+        other->EndStep();
+        EXPECT_EQ(other->GetProgress(), 0.5);
+        // Left with a step open.
+        delete other;
+        auto* again = new GDefaultProgressCenter();
+        EXPECT_EQ(again->GetProgress(), 1.0);
+        again->BeginStep(1.0);
+        EXPECT_EQ(again->GetProgress(), 0.0);
+        again->EndStep();
+        EXPECT_EQ(again->GetProgress(), 1.0);
+        delete again;
+    }
+    // The stack given back at the end of a step goes to another thread; this
+    // thread's next step has a stack of its own.
+    center->BeginStep(1.0);
+    center->EndStep();
+    std::thread([&] {
+        center->BeginStep(0.5);
+        center->BeginStep(1.0);
+        center->EndStep();
+    }).join();
+    EXPECT_EQ(center->GetProgress(), 1.0);
+    center->BeginStep(1.0);
+    EXPECT_EQ(center->GetProgress(), 0.0);
+    center->EndStep();
+}
+
 // BeginStep(1); BeginStep(0.5); EndStep gives 0.5; BeginStep(0.25);
 // BeginStep(1); EndStep gives 0.75: the inner step completed its quarter of
 // the outer step, which had half done.

@@ -393,6 +393,7 @@ GAObjectImp* GANativeObjectFactory::Load(const GAObjectId& id) {
     // scan of the whole file found its header.
     GAObject parsed(nullptr);
     bool fromFile = false;
+    int64_t made = 0;
     for (int32_t attempt = 0; attempt < 2 && !parsed.IsValid(); ++attempt) {
         std::unique_ptr<GInStream> input;
         if (attempt == 0) {
@@ -409,6 +410,7 @@ GAObjectImp* GANativeObjectFactory::Load(const GAObjectId& id) {
         // plain: only what comes from the file itself is decrypted.
         fromFile = dynamic_cast<GANativeTempInStream*>(input.get()) == nullptr;
         const int64_t passedOver = parser->GetPassedOverCount();
+        made = parser->GetMadeCount();
         try {
             parsed.Attach(parser->Parse(*input));
         } catch (const GAException& e) {
@@ -444,6 +446,7 @@ GAObjectImp* GANativeObjectFactory::Load(const GAObjectId& id) {
             throw;
         }
     }
+    if (fSaving > 0 && parser->GetMadeCount() - made >= kSaveReleaseParts) fSaveLoads.Append(id);
     return imp;
 }
 
@@ -629,21 +632,43 @@ void GANativeObjectFactory::Purge() {
     // Only the table's own reference: no other holder can go away during
     // the walk, so the pointers stay good until each is looked at.
     const bool canFlush = IsWritable();
-    for (int32_t i = 0; i < walk.Count(); ++i) {
-        GAObjectImp* object = walk[i];
-        if (object->GetRefCount() != 1) continue;
-        GAObjectNativeImp* native = GAObjectNativeImp::Native(object);
-        // A direct part held by a handle keeps its container: dropped, the
-        // container would come back as another copy and an edit through
-        // the handle would be lost.
-        if (!native->CanUnload()) continue;
-        if (!native->GetId().IsChanged()) {
-            Drop(object, false);
-        } else if (canFlush) {
-            // A read-only document has no store to write to: its changed
-            // objects stay loaded.
-            FlushObject(native);
+    for (int32_t i = 0; i < walk.Count(); ++i) DropIfIdle(walk[i], canFlush);
+}
+
+bool GANativeObjectFactory::DropIfIdle(GAObjectImp* object, bool canFlush) {
+    if (object->GetRefCount() != 1) return false;
+    GAObjectNativeImp* native = GAObjectNativeImp::Native(object);
+    // A direct part held by a handle keeps its container: dropped, the
+    // container would come back as another copy and an edit through
+    // the handle would be lost.
+    if (!native->CanUnload()) return false;
+    if (!native->GetId().IsChanged()) {
+        Drop(object, false);
+        return true;
+    }
+    // A read-only document has no store to write to: its changed objects
+    // stay loaded.
+    if (!canFlush) return false;
+    FlushObject(native);
+    return true;
+}
+
+void GANativeObjectFactory::ReleaseIdleSaveLoads() {
+    if (fSaveLoads.IsEmpty()) return;
+    BusyScope busy(*this);
+    for (int32_t i = fSaveLoads.Count() - 1; i >= 0; --i) {
+        GAObjectImp* found = nullptr;
+        if (!fObjects.Get(fSaveLoads[i], found)) {
+            fSaveLoads.RemoveAt(i);
+            continue;
         }
+        // Changed during the save (the save's own fixes): it stays, and
+        // the store is left to the purge.
+        if (GAObjectNativeImp::Native(found)->GetId().IsChanged()) {
+            fSaveLoads.RemoveAt(i);
+            continue;
+        }
+        if (DropIfIdle(found, false)) fSaveLoads.RemoveAt(i);
     }
 }
 

@@ -109,10 +109,16 @@ public:
     // the writing); dropping objects between those walks only makes the next
     // walk load them again, so the purge that falls due during a save waits
     // until it ends. The low-memory signal still purges at once.
+    //
+    // The large objects are the exception (see ReleaseIdleSaveLoads): they
+    // hold most of a document's memory in few objects, so reading them again
+    // costs little beside holding them all at once.
     class SaveScope {
     public:
         explicit SaveScope(GANativeObjectFactory& factory) : fFactory(factory) { ++fFactory.fSaving; }
-        ~SaveScope() { --fFactory.fSaving; }
+        ~SaveScope() {
+            if (--fFactory.fSaving == 0) fFactory.fSaveLoads.RemoveAll();
+        }
         SaveScope(const SaveScope&) = delete;
         SaveScope& operator=(const SaveScope&) = delete;
 
@@ -227,6 +233,14 @@ public:
     // Counts one load or creation and purges every kPurgeInterval-th time
     // (outside a save, see SaveScope).
     void PurgeIfDue();
+    // Objects of at least this many parts that a save reads from the file
+    // are let go again once they are idle.
+    static constexpr int64_t kSaveReleaseParts = 256;
+    // Drops the large objects read since the save began that nothing but
+    // the table holds and that are unchanged: the next use reads them again.
+    // For the points of a save where no caller keeps a bare pointer to an
+    // object (between two objects of a walk, after an object is written).
+    void ReleaseIdleSaveLoads();
 
     // Writes the document (or its update) with the installed writer; a
     // GAExLowLevelNative 1000001 naming `target` when none is installed.
@@ -256,6 +270,10 @@ private:
     // Deletes unreferenced objects and drops or stores those only the
     // table holds.
     void Purge();
+    // Drops the object when only the table holds it and it is unchanged, or
+    // (with `canFlush`) writes a changed one to the store first; false when
+    // it stays.
+    bool DropIfIdle(GAObjectImp* object, bool canFlush);
     // Marks a factory operation for the low-memory handler.
     class BusyScope {
     public:
@@ -321,4 +339,6 @@ private:
     // Open SaveElsewhereScopes.
     int32_t fSavingElsewhere;
     int32_t fSaving;
+    // The large objects read during the save, not yet let go.
+    GTable<GAObjectId> fSaveLoads;
 };

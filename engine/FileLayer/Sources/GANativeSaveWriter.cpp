@@ -252,7 +252,7 @@ void GANativeSaveWriter::GatherSaveInfo(GASaveInfoTable& table, bool incremental
         // The catalog's fix rides on the gathering walk: one walk of the
         // whole document instead of two.
         GADeepProcessingStrategy strategy;
-        GAVGatherSaveInfo gather(table, true);
+        GAVGatherSaveInfo gather(table, true, &fFactory);
         trailer.Accept(gather, strategy);
         if (gather.CatalogFixMissed()) {
             GADeepProcessingStrategy again;
@@ -423,6 +423,7 @@ int64_t GANativeSaveWriter::WriteObjectList(GOutStream& out, int64_t start, cons
         // the number after it.
         record->offset = position + 1;
         position += WriteOne(out, ids[i], table);
+        fFactory.ReleaseIdleSaveLoads();
     }
     return position;
 }

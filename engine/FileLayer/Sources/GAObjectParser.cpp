@@ -107,6 +107,7 @@ void GAObjectParser::DestroyPending() {
 }
 
 GAObjectImp* GAObjectParser::Enter(GAObjectImp* object) {
+    ++fMade;
     object->AddRef();
     try {
         fPending.Append(object);

@@ -63,6 +63,9 @@ public:
     // rest of the dictionary is read, as readers do. A caller that compares
     // the count before and after a parse learns that the object was repaired.
     int64_t GetPassedOverCount() const { return fPassedOver; }
+    // The objects made by every parse so far, parts included: the
+    // difference over one parse is the size of what it read.
+    int64_t GetMadeCount() const { return fMade; }
 
     // A new stream (the caller owns it) over a clone of the parse's input,
     // from `offset` bytes after the input's start to its end.
@@ -112,6 +115,7 @@ private:
     GTable<GAObjectImp*> fPending;
     GBuffer fChunk;
     int64_t fPassedOver = 0;
+    int64_t fMade = 0;
     // The next object read is the value of a "Contents" key.
     bool fContentsValue = false;
 };

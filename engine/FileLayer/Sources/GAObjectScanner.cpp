@@ -112,7 +112,7 @@ void GAObjectScanner::Release() {
     fBuffer.reset();
 }
 
-bool GAObjectScanner::Has(int32_t n) {
+bool GAObjectScanner::Refill(int32_t n) {
     while (fEnd - fPos <= n) {
         if (fAtEnd) return false;
         if (fPos > 0) {

@@ -102,7 +102,9 @@ private:
     // Makes the buffer at the first use after Release.
     void Prepare();
     // Whether at least n + 1 bytes lie ahead, reading more when needed.
-    bool Has(int32_t n);
+    bool Has(int32_t n) { return fEnd - fPos > n || Refill(n); }
+    // Reads more input until the byte at n is there; false at the end.
+    bool Refill(int32_t n);
     // The byte n places ahead, or -1 when the input ends before it.
     int32_t Peek(int32_t n) { return Has(n) ? fBuffer[fPos + n] : -1; }
     void Advance(int32_t n) {

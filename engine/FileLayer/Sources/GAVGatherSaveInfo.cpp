@@ -3,6 +3,7 @@
 #include "GAArray.h"
 #include "GADict.h"
 #include "GAObject.h"
+#include "GANativeObjectFactory.h"
 #include "GAObjectId.h"
 #include "GASaveInfoTable.h"
 #include "GAVFixObjectCompressionForOldAcrobats.h"
@@ -19,8 +20,8 @@ constexpr int32_t kCatalogFix = 1;
 
 }  // namespace
 
-GAVGatherSaveInfo::GAVGatherSaveInfo(GASaveInfoTable& table, bool fixesCatalog)
-    : fTable(table), fFixesCatalog(fixesCatalog), fCatalogFixMissed(false) {
+GAVGatherSaveInfo::GAVGatherSaveInfo(GASaveInfoTable& table, bool fixesCatalog, GANativeObjectFactory* releases)
+    : fTable(table), fFixesCatalog(fixesCatalog), fCatalogFixMissed(false), fReleases(releases) {
     fKeys.Append(-1);
 }
 
@@ -42,6 +43,9 @@ void GAVGatherSaveInfo::BeginArray(const GAArray& array) {
 
 void GAVGatherSaveInfo::VisitObject(const GAObject& object) {
     if (!object.IsIndirect()) return;
+    // The walk holds what it is in, by handles: whatever only the table
+    // holds is finished with.
+    if (fReleases) fReleases->ReleaseIdleSaveLoads();
     if (fFixesCatalog) {
         // The second key is that of the walk root's (the trailer's) member.
         if (fKeys.Count() > 1 && fKeys[1] == kRoot.GetID()) {

@@ -12,16 +12,22 @@
 // another entry of the trailer is not reached again under "Root"; when such
 // an object is one the fix would change, CatalogFixMissed() tells the caller
 // to run the fix's own walk after all.
+//
+// Given the document's factory, it lets the factory drop the large objects
+// the walk has finished with (GANativeObjectFactory::ReleaseIdleSaveLoads)
+// each time it reaches an object.
 #include <cstdint>
 
 #include "GAVisitor.h"
 #include "GTable.h"
 
+class GANativeObjectFactory;
 class GASaveInfoTable;
 
 class GAVGatherSaveInfo : public GAVisitor {
 public:
-    explicit GAVGatherSaveInfo(GASaveInfoTable& table, bool fixesCatalog = false);
+    explicit GAVGatherSaveInfo(GASaveInfoTable& table, bool fixesCatalog = false,
+                               GANativeObjectFactory* releases = nullptr);
     ~GAVGatherSaveInfo() override;
 
     void VisitKey(const GName& key) override;
@@ -40,4 +46,5 @@ private:
     GTable<int32_t> fKeys;
     bool fFixesCatalog;
     bool fCatalogFixMissed;
+    GANativeObjectFactory* fReleases;
 };

@@ -17,6 +17,7 @@
 #include "GADict.h"
 #include "GADoc.h"
 #include "GADocNativeImp.h"
+#include "GADocSaveParams.h"
 #include "GAException.h"
 #include "GAFilter.h"
 #include "GAFlateFilter.h"
@@ -38,6 +39,7 @@
 #include "GString.h"
 #include "GUTF8Encoding.h"
 #include "NativeDocTestSupport.h"
+#include "OvTestSupport.h"
 #include "OvExceptionTestSupport.h"
 
 namespace {
@@ -533,6 +535,100 @@ TEST_F(NativeFactoryTest, APurgeFallingDueDuringASaveWaitsForItsEnd) {
     // The first count after the save runs the purge that fell due.
     factory.PurgeIfDue();
     EXPECT_FALSE(factory.IsLoaded(Id(2)));
+}
+
+// A catalog whose pages share large arrays (each of more parts than a save
+// keeps) beside small objects; returns the bytes.
+std::string LargeObjectsFile() {
+    std::string large = "[";
+    for (int32_t i = 0; i < GANativeObjectFactory::kSaveReleaseParts; ++i) large += std::to_string(i) + " ";
+    large += "]";
+    PdfBuilder pdf;
+    pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.Object(2, "<< /Type /Pages /Kids [7 0 R 8 0 R] /Count 2 >>");
+    pdf.Object(3, large);
+    pdf.Object(4, "(four)");
+    pdf.Object(5, "<< /Widths " + large + " /Four 4 0 R /Three 3 0 R >>");
+    pdf.Object(6, large);
+    pdf.Object(7, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 9 9] /Big 3 0 R /Font 5 0 R /More 6 0 R >>");
+    pdf.Object(8, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 9 9] /Big 3 0 R /Font 5 0 R /Small 4 0 R >>");
+    const int64_t xref = pdf.Position();
+    pdf.XRefTable(pdf.Entries(), "/Size 9 /Root 1 0 R");
+    pdf.StartXRef(xref);
+    return pdf.Bytes();
+}
+
+TEST_F(NativeFactoryTest, ASaveLetsGoOfTheLargeObjectsItHasFinishedWith) {
+    GADoc doc = OpenBytes(LargeObjectsFile());
+    GANativeObjectFactory& factory = Factory(doc);
+    // Read before the save: kept, as outside a save.
+    {
+        GAObject before;
+        doc.GetObject(before, 6);
+    }
+    factory.ReleaseIdleSaveLoads();
+    EXPECT_TRUE(factory.IsLoaded(Id(6)));
+    GAObject held;
+    {
+        const GANativeObjectFactory::SaveScope saving(factory);
+        {
+            GAObject large;
+            doc.GetObject(large, 3);
+            GAObject small;
+            doc.GetObject(small, 4);
+            GAObject edited;
+            doc.GetObject(edited, 5);
+            GADict(edited).Put(GName("Edited"), GANumber(doc, 1, kGADirect));
+        }
+        doc.GetObject(held, 3);
+        // A handle holds it as well as the table: it stays.
+        factory.ReleaseIdleSaveLoads();
+        EXPECT_TRUE(factory.IsLoaded(Id(3)));
+        held.Reset();
+        const int32_t parses = factory.GetParseCount();
+        factory.ReleaseIdleSaveLoads();
+        EXPECT_FALSE(factory.IsLoaded(Id(3)));
+        EXPECT_TRUE(factory.IsLoaded(Id(4)));
+        EXPECT_TRUE(factory.IsLoaded(Id(5)));
+        EXPECT_TRUE(factory.IsLoaded(Id(6)));
+        // Read again when it is used again.
+        GAObject again;
+        doc.GetObject(again, 3);
+        EXPECT_EQ(GAArray(again).GetCount(), GANativeObjectFactory::kSaveReleaseParts);
+        EXPECT_EQ(factory.GetParseCount(), parses + 1);
+        doc.GetObject(held, 3);
+    }
+    // What the save read and is still held stays after it, held or not.
+    held.Reset();
+    factory.ReleaseIdleSaveLoads();
+    EXPECT_TRUE(factory.IsLoaded(Id(3)));
+    GAObject five;
+    doc.GetObject(five, 5);
+    EXPECT_TRUE(GADict(five).Has(GName("Edited")));
+}
+
+// Letting large objects go and reading them again changes nothing in what
+// is written: the file is the same when handles keep every object loaded.
+TEST_F(NativeFactoryTest, ASaveThatReadsLargeObjectsAgainWritesTheSameBytes) {
+    ovtest::ScopedEnv epoch("SOURCE_DATE_EPOCH", "1700000000");
+    auto save = [&](bool holdAll, const std::string& name) {
+        GADoc doc = OpenBytes(LargeObjectsFile());
+        std::vector<GAObject> handles;
+        for (int32_t number = 1; holdAll && number <= 8; ++number) {
+            GAObject object;
+            doc.GetObject(object, number);
+            handles.push_back(object);
+        }
+        const std::string target = fScratch.File(name);
+        doctest::Native(doc)->Save(GADocSaveParams(0, doctest::Path(target), 0, 0));
+        handles.clear();
+        doc.Close();
+        return ovtest::ReadFileBytes(target);
+    };
+    const std::string kept = save(true, "kept.pdf");
+    const std::string read = save(false, "read.pdf");
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(read, kept);
 }
 
 TEST_F(NativeFactoryTest, UnreferencedCreatedObjectsAreDeleted) {

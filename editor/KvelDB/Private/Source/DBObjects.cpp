@@ -83,8 +83,16 @@ void ShrinkSide(Object* object, SpatialTree* tree, Side side, int32_t start, Bet
     for (List* ancestor = object->parent; ancestor != nullptr && side(ancestor) == side(object);
          ancestor = ancestor->parent) {
         int32_t value = start;
-        for (Object* child = ancestor->head; child != nullptr; child = child->next)
-            if ((child->flags & kDetached) == 0 && better(side(child), value)) value = side(child);
+        // A child still on the side keeps it: many siblings sharing one
+        // side leave one at a time without a scan each.
+        for (Object* child = ancestor->head; child != nullptr; child = child->next) {
+            if ((child->flags & kDetached) != 0) continue;
+            if (side(child) == side(ancestor)) {
+                value = side(child);
+                break;
+            }
+            if (better(side(child), value)) value = side(child);
+        }
         const bool indexed = isKey && tree != nullptr && ancestor != tree;
         if (indexed) idxtake(tree, ancestor);
         side(ancestor) = value;

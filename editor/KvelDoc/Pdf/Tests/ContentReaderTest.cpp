@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -14,16 +15,23 @@
 #include "DocumentFilesTestSupport.h"
 #include "DummyLayer.h"
 #include "ErrorAggregator.h"
+#include "ErrorLocations.h"
 #include "GOImage.h"
 #include "GOInlineImage.h"
+#include "GOMarkedContainer.h"
+#include "GOPropertiesResource.h"
 #include "GOPath.h"
 #include "GOText.h"
 #include "InfiniteBox.h"
+#include "MarkReaders.h"
 #include "KvelColorTestResources.h"
 #include "OvTestSupport.h"
 #include "PdfBindings.h"
 #include "PdfContentReader.h"
+#include "Separation.h"
+#include "PatternPaint.h"
 #include "PicturePaint.h"
+#include "StatusReporting.h"
 
 namespace content_reader_test {
 
@@ -213,7 +221,8 @@ TEST_F(ContentReaderTest, PagesOfOneBehaviourEach) {
 }
 
 // An image XObject placed twice is painted by one picture, placed by each
-// object's transformation; a stencil mask is filled with the fill colour.
+// object's transformation and overprinting as its state says; a stencil
+// mask is filled with the fill colour.
 TEST_F(ContentReaderTest, ImagesBecomePicturePaintsOfOnePicture) {
     const std::string image =
         Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8",
@@ -222,9 +231,10 @@ TEST_F(ContentReaderTest, ImagesBecomePicturePaintsOfOnePicture) {
         Stream("/Type /XObject /Subtype /Image /Width 8 /Height 1 /ImageMask true /BitsPerComponent 1",
                std::string("\xf0", 1));
     std::unique_ptr<Document> document =
-        OpenText("images.pdf", OnePage("q 20 0 0 10 0 0 cm /I0 Do Q q 40 0 0 20 50 50 cm /I0 Do Q "
+        OpenText("images.pdf", OnePage("q 20 0 0 10 0 0 cm /I0 Do Q q /G0 gs 40 0 0 20 50 50 cm /I0 Do Q "
                                        "q 0 0 1 rg 10 0 0 10 100 100 cm /M0 Do Q",
-                                       "/XObject << /I0 5 0 R /M0 6 0 R >>", {image, mask}));
+                                       "/XObject << /I0 5 0 R /M0 6 0 R >> /ExtGState << /G0 << /OP true /op true >> >>",
+                                       {image, mask}));
     std::shared_ptr<PageContent> content = FirstPage(*document);
     ASSERT_TRUE(content);
     std::vector<ContentObject*> objects = Children(*Top(*content).at(0));
@@ -236,6 +246,9 @@ TEST_F(ContentReaderTest, ImagesBecomePicturePaintsOfOnePicture) {
     ASSERT_NE(paints[0], nullptr);
     ASSERT_NE(paints[1], nullptr);
     EXPECT_EQ(paints[0]->GetPicture(), paints[1]->GetPicture());
+    // The second is drawn with fill overprint on.
+    EXPECT_FALSE(paints[0]->GetChannelMapping().IsSparse());
+    EXPECT_TRUE(paints[1]->GetChannelMapping().IsSparse());
     EXPECT_EQ(paints[2], nullptr);
     EXPECT_TRUE(dynamic_cast<Fillable&>(*objects[2]).FillPaint());
     const KvelObj::Transformation& second = dynamic_cast<Transformable&>(*objects[1]).GetTransformation();
@@ -249,6 +262,52 @@ TEST_F(ContentReaderTest, ImagesBecomePicturePaintsOfOnePicture) {
         EXPECT_EQ(binding->GetEngineObject(), nullptr);
         EXPECT_NE(dynamic_cast<GOImage*>(binding->GetAuxiliaryObject()), nullptr);
     }
+}
+
+// Tiling patterns fill as pattern paints over one cell per pattern, the
+// cell read from the pattern's content; an uncoloured pattern is flagged.
+TEST_F(ContentReaderTest, TilingPatternsBecomePatternPaintsOfOneCell) {
+    const std::string colored = Stream(
+        "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep -10 /YStep 20 /Matrix [2 0 0 2 5 5] "
+        "/Resources << >>",
+        "0 0 5 5 re f");
+    const std::string uncolored = Stream(
+        "/PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 /Resources << >>",
+        "0 0 5 5 re f");
+    std::unique_ptr<Document> document = OpenText(
+        "patterns.pdf",
+        OnePage("/Pattern cs /P0 scn 0 0 100 100 re f 10 10 50 50 re f /Cs0 cs 1 /P1 scn 0 0 30 30 re f",
+                "/Pattern << /P0 5 0 R /P1 6 0 R >> /ColorSpace << /Cs0 [/Pattern /DeviceGray] >>",
+                {colored, uncolored}));
+    std::shared_ptr<PageContent> content = FirstPage(*document);
+    ASSERT_TRUE(content);
+    ASSERT_EQ(Top(*content).size(), 1u);
+    const std::vector<ContentObject*> objects = Children(*Top(*content).front());
+    ASSERT_EQ(objects.size(), 3u) << document_files_test::ErrorsOf(*document);
+    std::vector<const KvelPaint::PatternPaint*> paints;
+    for (ContentObject* object : objects) {
+        paints.push_back(
+            dynamic_cast<const KvelPaint::PatternPaint*>(dynamic_cast<Fillable&>(*object).FillPaint().get()));
+        ASSERT_NE(paints.back(), nullptr) << document_files_test::ErrorsOf(*document);
+    }
+    EXPECT_EQ(paints[0]->GetCell(), paints[1]->GetCell());
+    EXPECT_NE(paints[0]->GetCell(), paints[2]->GetCell());
+    EXPECT_FALSE(paints[0]->IsUncolored());
+    EXPECT_TRUE(paints[2]->IsUncolored());
+    // Steps are scaled by the pattern matrix and positive.
+    EXPECT_EQ(paints[0]->GetStep().x, 20000);
+    EXPECT_EQ(paints[0]->GetStep().y, 40000);
+    EXPECT_EQ(paints[0]->GetBoundingBox().width, 10000);
+    // Pattern space onto the page: the paint and the object's placement
+    // together give the pattern matrix.
+    KvelObj::Transformation onPage = dynamic_cast<Transformable&>(*objects[0]).GetAbsoluteTransformation();
+    onPage *= paints[0]->GetTransformation();
+    EXPECT_NEAR(onPage.a, 2, 1e-9);
+    EXPECT_NEAR(onPage.tx, 5000, 1e-6);
+    EXPECT_NEAR(onPage.ty, 5000, 1e-6);
+    // The cell reads the pattern's content.
+    std::vector<ContentObject*> cell = Top(*paints[0]->GetCell());
+    EXPECT_EQ(cell.size(), 1u);
 }
 
 // The "PieceInfo" entries of a form find their readers: the maker's own
@@ -287,31 +346,59 @@ TEST_F(ContentReaderTest, FormPieceInfoFindsItsReaders) {
 }
 
 TEST_F(ContentReaderTest, LayersTakeTheirStatesFromTheDefaultConfiguration) {
-    const std::string pdf =
-        OnePage("/OC /L0 BDC 0 0 1 1 re f EMC /OC /L1 BDC 0 0 1 1 re f EMC /OC /L2 BDC 0 0 1 1 re f EMC",
-                "/Properties << /L0 5 0 R /L1 6 0 R /L2 7 0 R >>",
-                {"<< /Type /OCG /Name (Shown) >>", "<< /Type /OCG /Name (Off) >>", "<< /Type /OCG /Name (Locked) >>"},
-                "/OCProperties << /OCGs [5 0 R 6 0 R 7 0 R] /D << /OFF [6 0 R] /Locked [7 0 R] >> >>");
-    std::unique_ptr<Document> document = OpenText("layers.pdf", pdf);
-    std::shared_ptr<PageContent> content = FirstPage(*document);
-    ASSERT_TRUE(content);
-    std::vector<ContentObject*> top = Top(*content);
-    ASSERT_EQ(top.size(), 3u);
     const struct {
-        const char16_t* name;
-        bool hidden, locked;
-    } expected[] = {{u"Shown", false, false}, {u"Off", true, false}, {u"Locked", false, true}};
-    for (size_t i = 0; i < 3; ++i) {
-        auto* layer = dynamic_cast<Layer*>(top[i]);
-        ASSERT_NE(layer, nullptr);
-        EXPECT_EQ(layer->GetName(), expected[i].name);
-        EXPECT_EQ(layer->IsHidden(), expected[i].hidden);
-        EXPECT_EQ(layer->IsLocked(), expected[i].locked);
-        // The flags reach the layer's art.
-        for (ContentObject* child : Children(*layer)) {
-            EXPECT_EQ(dynamic_cast<Selectable&>(*child).IsHidden(), expected[i].hidden);
-            EXPECT_EQ(dynamic_cast<Selectable&>(*child).IsLocked(), expected[i].locked);
+        const char* group;  // the group's entries after its type
+        bool off, lockedInDefault;
+        bool hidden, printed, locked;
+    } cases[] = {
+        {"/Name (Shown)", false, false, false, true, false},
+        {"/Name (Off)", true, false, true, false, false},
+        {"/Name (Locked)", false, true, false, true, true},
+        {"/Name (Off but viewed) /Usage << /View << /ViewState /ON >> >>", true, false, false, true, false},
+        {"/Name (Not viewed) /Usage << /View << /ViewState /OFF >> >>", false, false, true, false, false},
+        {"/Name (Not printed) /Usage << /Print << /PrintState /OFF >> >>", false, false, false, false, false},
+        {"/Name (Off but printed) /Usage << /Print << /PrintState /ON >> >>", true, false, true, true, false},
+    };
+    const size_t count = sizeof(cases) / sizeof(cases[0]);
+    std::string content, properties, off, locked, all;
+    std::vector<std::string> groups;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string ref = std::to_string(5 + i) + " 0 R ";
+        content += "/OC /L" + std::to_string(i) + " BDC 0 0 1 1 re f EMC ";
+        properties += "/L" + std::to_string(i) + " " + ref;
+        groups.push_back(std::string("<< /Type /OCG ") + cases[i].group + " >>");
+        all += ref;
+        if (cases[i].off) off += ref;
+        if (cases[i].lockedInDefault) locked += ref;
+    }
+    const std::string catalog =
+        "/OCProperties << /OCGs [" + all + "] /D << /OFF [" + off + "] /Locked [" + locked + "] >> >>";
+    for (const bool withDefaults : {true, false}) {
+        SCOPED_TRACE(withDefaults ? "with a default configuration" : "without optional content properties");
+        std::unique_ptr<Document> document = OpenText(
+            "layers.pdf", OnePage(content, "/Properties << " + properties + ">>", groups, withDefaults ? catalog : ""));
+        std::shared_ptr<PageContent> page = FirstPage(*document);
+        ASSERT_TRUE(page);
+        std::vector<ContentObject*> top = Top(*page);
+        ASSERT_EQ(top.size(), count);
+        for (size_t i = 0; i < count; ++i) {
+            SCOPED_TRACE(cases[i].group);
+            auto* layer = dynamic_cast<Layer*>(top[i]);
+            ASSERT_NE(layer, nullptr);
+            // Without the properties a layer is visible, unlocked and
+            // printed as layers are by default.
+            const bool hidden = withDefaults && cases[i].hidden, printed = !withDefaults || cases[i].printed,
+                       isLocked = withDefaults && cases[i].locked;
+            EXPECT_EQ(layer->IsHidden(), hidden);
+            EXPECT_EQ(layer->IsPrinted(), printed);
+            EXPECT_EQ(layer->IsLocked(), isLocked);
+            // The flags reach the layer's art.
+            for (ContentObject* child : Children(*layer)) {
+                EXPECT_EQ(dynamic_cast<Selectable&>(*child).IsHidden(), hidden);
+                EXPECT_EQ(dynamic_cast<Selectable&>(*child).IsLocked(), isLocked);
+            }
         }
+        EXPECT_EQ(dynamic_cast<Layer&>(*top[0]).GetName(), u"Shown");
     }
 }
 
@@ -385,6 +472,175 @@ TEST_F(ContentReaderTest, HostileContentEndsInReportedErrors) {
                     static_cast<long long>(tally.marked), static_cast<long long>(tally.texts),
                     document->GetErrorAggregator().GetCount());
     }
+}
+
+// A page of a user unit reads at its scale, as no edit; every error of a
+// reading names the content it came from.
+TEST_F(ContentReaderTest, TheDriverScalesUserUnitsAndNamesTheContentOfItsErrors) {
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /UserUnit 2 /Contents 4 0 R >>",
+        Stream("", "0 0 10 10 re f")};
+    std::unique_ptr<Document> document = OpenText("unit.pdf", ovtest::PdfOfBodies(objects));
+    ASSERT_TRUE(document);
+    std::shared_ptr<PageContent> content = FirstPage(*document);
+    ASSERT_TRUE(content);
+    const std::vector<ContentObject*> top = Top(*content);
+    ASSERT_EQ(top.size(), 1u) << document_files_test::ErrorsOf(*document);
+    const std::vector<ContentObject*> inside = Children(*top.front());
+    ASSERT_FALSE(inside.empty());
+    auto* path = dynamic_cast<Transformable*>(inside.front());
+    ASSERT_NE(path, nullptr);
+    EXPECT_DOUBLE_EQ(path->GetAbsoluteTransformation().a, 2.0);
+    EXPECT_DOUBLE_EQ(path->GetAbsoluteTransformation().d, 2.0);
+    std::vector<ContentObject*> work = top;
+    while (!work.empty()) {
+        ContentObject* at = work.back();
+        work.pop_back();
+        if (const auto binding = GetPdfContentObject(*at)) EXPECT_EQ(binding->GetChanges(), 0u);
+        for (ContentObject* child : Children(*at)) work.push_back(child);
+    }
+    std::unique_ptr<Document> failing = OpenText(
+        "itself.pdf",
+        OnePage("/F0 Do", "/XObject << /F0 5 0 R >>",
+                {Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << /XObject << /F0 5 0 R >> >>",
+                        "0 0 1 1 re f /F0 Do")}));
+    ASSERT_TRUE(failing);
+    std::shared_ptr<PageContent> failed = FirstPage(*failing);
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(Top(*failed).empty());
+    ErrorAggregator& errors = failing->GetErrorAggregator();
+    ASSERT_GT(errors.GetCount(), 0u);
+    for (uint32_t i = 0; i < errors.GetCount(); ++i) EXPECT_EQ(GetErrorContent(*errors.GetError(i)), failed.get());
+}
+
+// Progress of a reading climbs through the reading and the clip passes to
+// the end, with every phase it opened closed again.
+class RecordingReporter : public KvelSys::StatusReporting {
+public:
+    RecordingReporter() {
+        SetReportInterval(0);
+        SetReportStep(0);
+    }
+    std::vector<float> values;
+
+protected:
+    void ReportProgress() override { values.push_back(GetRoot().value); }
+};
+
+TEST_F(ContentReaderTest, AReadingReportsItsProgressToTheEnd) {
+    std::string page;
+    for (int i = 0; i < 200; ++i) page += "q 0 0 " + std::to_string(10 + i) + " 9 re W n 1 1 1 1 re f Q ";
+    std::unique_ptr<Document> document = OpenText("progress.pdf", OnePage(page, ""));
+    std::shared_ptr<PageContent> content = FirstPage(*document);
+    ASSERT_TRUE(content);
+    RecordingReporter reporter;
+    content->EnsureParsed(&reporter);
+    EXPECT_TRUE(content->IsParsed());
+    EXPECT_EQ(reporter.GetDepth(), 1u);
+    EXPECT_FLOAT_EQ(reporter.GetRoot().value, reporter.GetRoot().maximum);
+    ASSERT_FALSE(reporter.values.empty());
+    for (size_t i = 1; i < reporter.values.size(); ++i) EXPECT_GE(reporter.values[i], reporter.values[i - 1]);
+}
+
+// The layers of every corpus page take the hidden, printed and locked
+// states that qpdf's view of the file gives their groups.
+TEST_F(ContentReaderTest, CorpusLayersAgreeWithTheFilesOptionalContent) {
+    if (!ovtest::HaveTool("/usr/bin/python3") || !ovtest::HaveTool("/usr/bin/qpdf")) GTEST_SKIP() << "no qpdf";
+    std::vector<std::string> command{"/usr/bin/python3",
+                                     ovtest::SourceFile("editor/KvelDoc/Pdf/Tests/list_layer_states.py")};
+    for (const std::string& file : ovtest::CorpusPdfFiles())
+        if (file.find_first_of(" \t\n") == std::string::npos) command.push_back(file);
+    std::string states;
+    ASSERT_EQ(ovtest::RunToolCapture(command, states), 0);
+    std::istringstream lines(states);
+    std::string file, opened;
+    uint32_t number = 0;
+    int hidden = 0, printed = 0, locked = 0, compared = 0;
+    std::unique_ptr<Document> document;
+    std::map<uint32_t, Layer*> layers;
+    while (lines >> file >> number >> hidden >> printed >> locked) {
+        if (file != opened) {
+            opened = file;
+            layers.clear();
+            document.reset();
+            try {
+                document = document_files_test::EngineFiles::Open(file, 0);
+            } catch (const std::exception&) {
+                document.reset();
+            }
+            if (!document) continue;
+            for (auto at = document->PagesBegin(); at != document->PagesEnd(); ++at) {
+                std::shared_ptr<PageContent> page = (*at)->GetContent();
+                if (!page) continue;
+                for (ContentObject* top : Top(*page)) {
+                    auto* layer = dynamic_cast<Layer*>(top);
+                    const auto binding = layer != nullptr ? GetPdfContentObject(*layer) : nullptr;
+                    auto* marked = binding ? dynamic_cast<GOMarkedContainer*>(binding->GetEngineObject()) : nullptr;
+                    if (marked == nullptr) continue;
+                    GAObject list;
+                    marked->GetProperties(list);
+                    uint32_t key = list.IsValid() ? list.GetObjectNumber() : 0;
+                    if (key == 0 && marked->GetPropertiesResource() != nullptr)
+                        key = marked->GetPropertiesResource()->GetObject().GetObjectNumber();
+                    if (key != 0) layers.emplace(key, layer);
+                }
+            }
+        }
+        const auto found = layers.find(number);
+        if (found == layers.end()) continue;
+        SCOPED_TRACE(file + " group " + std::to_string(number));
+        EXPECT_EQ(found->second->IsHidden(), hidden != 0);
+        EXPECT_EQ(found->second->IsPrinted(), printed != 0);
+        EXPECT_EQ(found->second->IsLocked(), locked != 0);
+        ++compared;
+    }
+    layers.clear();
+    document.reset();
+    std::printf("[ layers ] %d groups compared\n", compared);
+    EXPECT_GT(compared, 0);
+}
+
+// The maker's page information orders the page's separations: the named
+// ones first in its order, the others after them as they came.
+TEST_F(ContentReaderTest, PageInformationOrdersTheSeparations) {
+    const std::string tint = "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 0 0 1] /N 1 >>";
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /ZRNInfo << /Separations [<< "
+        "/Name (Spot B) /Preview 1 >> << /Preview 2 >> << /Name (Cyan) >>] >> /Resources << /ColorSpace << /A "
+        "[/Separation /Spot#20A /DeviceCMYK " + tint + "] /B [/Separation /Spot#20B /DeviceCMYK " + tint +
+            "] >> >> >>",
+        Stream("", "/A cs 1 sc 0 0 1 1 re f /B cs 1 sc 0 0 1 1 re f 1 0 0 0 k 0 0 1 1 re f")};
+    std::unique_ptr<Document> document = OpenText("order.pdf", ovtest::PdfOfBodies(objects));
+    std::shared_ptr<PageContent> content = FirstPage(*document);
+    ASSERT_TRUE(content);
+    ASSERT_FALSE(Top(*content).empty());
+    std::vector<KvelSys::Core::uni16string> names;
+    for (const auto& entry : content->GetColorList()) names.push_back(entry.GetSeparation().GetName());
+    ASSERT_GE(names.size(), 3u) << document_files_test::ErrorsOf(*document);
+    EXPECT_EQ(names[0], u"Spot B");
+    EXPECT_EQ(names[1], u"Cyan");
+    EXPECT_NE(std::find(names.begin() + 2, names.end(), u"Spot A"), names.end());
+}
+
+// A step after the reading that fails with something no handler knows
+// leaves the content read in part, marked so, with a plain error.
+TEST_F(ContentReaderTest, AnUnknownFailureAfterTheReadingIsReported) {
+    const size_t before = PostReadStepCount();
+    AddPostReadStep([](Visitable&, KvelSys::StatusReporting*) { throw 42; });
+    std::unique_ptr<Document> document = OpenText("step.pdf", OnePage("0 0 1 1 re f", ""));
+    std::shared_ptr<PageContent> content = FirstPage(*document);
+    ASSERT_TRUE(content);
+    const bool read = !Top(*content).empty();
+    ClearPostReadSteps();
+    EXPECT_EQ(before, 0u);
+    EXPECT_TRUE(read);
+    EXPECT_TRUE(content->GetSource()->IsReadFailed());
+    EXPECT_FALSE(content->IsBeingParsed());
+    ErrorAggregator& errors = document->GetErrorAggregator();
+    ASSERT_EQ(errors.GetCount(), 1u);
+    EXPECT_EQ(errors.GetError(0)->GetMessageText(), u"Unspecified error occured");
 }
 
 // Every page of the corpus reads without a crash, and the objects of each

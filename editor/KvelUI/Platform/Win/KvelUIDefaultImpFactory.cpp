@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "KvelUIApplicationImpWin.h"
+#include "KvelUIAlertWindow.h"
 #include "KvelUIApplicationModalLoopImpWin.h"
 #include "KvelUIControlImpsWin.h"
 #include "KvelUIMenuImpWin.h"
@@ -8,6 +9,7 @@
 #include "KvelUIPaneImpWin.h"
 #include "KvelUIPaneStaticTextImpWin.h"
 #include "KvelUIPictureButtonImpsWin.h"
+#include "KvelUIPreferencesWindowImpWin.h"
 #include "KvelUICursorImpWin.h"
 #include "KvelUIDrawingImpWin.h"
 #include "KvelUIThemeImpWin.h"
@@ -58,7 +60,9 @@ KvelUIWindowImp* KvelUIDefaultImpFactory::CreateWindowImp(KvelUIWindow* window) 
     return new KvelUIWindowImpWin(window);
 }
 
-KvelUIWindowImp* KvelUIDefaultImpFactory::CreatePreferencesWindowImp(KvelUIWindow* window) { return nullptr; }
+KvelUIWindowImp* KvelUIDefaultImpFactory::CreatePreferencesWindowImp(KvelUIWindow* window) {
+    return new KvelUIPreferencesWindowImpWin(window);
+}
 
 KvelUIApplicationImp* KvelUIDefaultImpFactory::CreateApplicationImp(KvelUIApplication* application) {
     return new KvelUIApplicationImpWin(application);
@@ -88,6 +92,7 @@ void InstallWin32UI() {
     SetClipboardTextWriter(&WriteClipboardTextWin);
     KvelSys::SetTimerImpMaker(&MakeTimerImpWin32);
     SetModalLoopImpMaker(&MakeModalLoopImpWin);
+    SetAlertIconSources(&GetStandardIconImage, &GetApplicationIconImage);
     SetWindowAtScreenPointFinder(&WindowAtScreenPointWin);
     KvelUIMenuImpFactory::Install(new KvelUIMenuImpFactoryWin);
     KvelUIDrawingImpFactory::Install(new KvelUIDrawingImpFactoryWin);

@@ -8,6 +8,7 @@
 
 #include "KvelUICursor.h"
 #include "KvelUIDesktop.h"
+#include "KvelUIDocument.h"
 #include "KvelUIImpFactory.h"
 #include "KvelUIPane.h"
 #include "KvelUIPaneWindowPane.h"
@@ -373,7 +374,9 @@ void KvelUIApplication::HandleEvent(KvelUIEvent& event) {
 
 bool KvelUIApplication::HandleCommand(uint32_t command) {
     if (command == FourCharCode("newd")) {
-        NewDocument();
+        if (KvelUIDocument* document = NewDocument()) {
+            if (KvelUIWindow* window = document->MakeWindow()) window->Show();
+        }
         return true;
     }
     if (command == FourCharCode("quit")) {
@@ -417,7 +420,8 @@ void DispatchEventToWindow(KvelUIEvent& event, KvelUIWindow* window) {
             pane->HandleEvent(event);
             pane = parent;
         }
-        // Windows carry no document of their own yet: the window follows.
+        KvelUIDocument* document = window->GetDocument();
+        if (!event.IsHandled() && document) document->HandleEvent(event);
         if (!event.IsHandled()) window->HandleEvent(event);
     }
     if (!event.IsHandled() && application) application->HandleEvent(event);
@@ -431,6 +435,8 @@ bool UpdateMenuItemForWindow(KvelUIMenuItem& item, KvelUIWindow* window) {
     if (window) {
         for (KvelUIPane* pane = window->GetFocusPane(); pane; pane = pane->GetParent())
             if (pane->UpdateCommandStatus(item)) return true;
+        KvelUIDocument* document = window->GetDocument();
+        if (document && document->UpdateCommandStatus(item)) return true;
         if (window->UpdateCommandStatus(item)) return true;
     }
     return application && application->UpdateCommandStatus(item);

@@ -301,7 +301,11 @@ bool IsGridTag(uint32_t tag) {
 
 }  // namespace
 
-void RegisterPaneClass(uint32_t key, KvelUIPaneFactoryFunction factory) { PaneClasses()[key] = factory; }
+// A code taken keeps its first factory: a module cannot replace another's
+// class by registering after it.
+void RegisterPaneClass(uint32_t key, KvelUIPaneFactoryFunction factory) {
+    if (factory) PaneClasses().emplace(key, factory);
+}
 
 KvelUIPaneFactoryFunction FindPaneClass(uint32_t key) {
     auto found = PaneClasses().find(key);

@@ -61,7 +61,8 @@ class KvelUIPane;
 // Makes a pane of a description: (parent, ID, description).
 using KvelUIPaneFactoryFunction = KvelUIPane* (*)(KvelUIPane* parent, uint32_t id, KvelUIDescription description);
 
-// The pane classes that descriptions name by key ("clas" records).
+// The pane classes that descriptions name by key ("clas" records); the
+// first factory registered under a key stays.
 void RegisterPaneClass(uint32_t key, KvelUIPaneFactoryFunction factory);
 KvelUIPaneFactoryFunction FindPaneClass(uint32_t key);
 

@@ -6,6 +6,7 @@
 #include "ApplicationFolders.h"
 #include "BroadcastParameter.h"
 #include "KvelUIApplication.h"
+#include "KvelUIDocument.h"
 #include "KvelUIEvent.h"
 #include "KvelUIImpFactory.h"
 #include "KvelUIPane.h"
@@ -86,6 +87,12 @@ KvelUIWindow::KvelUIWindow(KvelUIWindowImp* imp)
 
 KvelUIWindow::~KvelUIWindow() {
     LiveWindows().erase(this);
+    // A window deleted while it still shows its document leaves no pointer
+    // to itself there.
+    if (KvelUIDocument* document = fDocument) {
+        fDocument = nullptr;
+        document->ForgetWindow(this);
+    }
     KvelUIApplication::ForgetPointerWindow(this);
     RemoveWindow(this);
     fGuideSet.ClearGuides();
@@ -243,13 +250,35 @@ bool KvelUIWindow::AllowClose() {
 }
 
 bool KvelUIWindow::AttemptClose() {
+    if (fDocument && !fDocument->CanCloseWindow(this)) return false;
     if (!AllowClose()) return false;
     if (IsModallyDisabled()) return false;
     if (fHideOnClose) {
         Hide();
         return false;
     }
+    if (fDocument) {
+        // The document closes the window as it lets it go.
+        SetDocument(nullptr);
+        return false;
+    }
     return true;
+}
+
+void KvelUIWindow::SetDocument(KvelUIDocument* document) {
+    if (document == fDocument) return;
+    if (KvelUIDocument* old = fDocument) {
+        fDocument = nullptr;
+        old->RemoveWindow(this);
+        old->RemoveFromChain();
+    }
+    fDocument = document;
+    if (document) {
+        document->AddWindow(this);
+        SetModified(document->IsModified());
+        MakeDocumentCurrent(this);
+    }
+    DocumentChanged(document);
 }
 
 int32_t KvelUIWindow::Close() {
@@ -270,7 +299,12 @@ int32_t KvelUIWindow::Close() {
 
 // The commander.
 
-void KvelUIWindow::ModalStateEnded() { ClearDisabled(); }
+void KvelUIWindow::ModalStateBegan() { MakeDocumentCurrent(this); }
+
+void KvelUIWindow::ModalStateEnded() {
+    ClearDisabled();
+    MakeDocumentCurrent(this);
+}
 
 void KvelUIWindow::ModalSessionBegan(KvelUIModalizableObject* modalParent) {
     ShowWithParent(dynamic_cast<KvelUIWindow*>(modalParent));

@@ -8,6 +8,7 @@
 
 #include "BroadcastParameter.h"
 #include "Broadcaster.h"
+#include "FileSpec.h"
 #include "KvelUICommander.h"
 #include "KvelUIDescription.h"
 #include "KvelUIGeometry.h"
@@ -18,6 +19,7 @@
 
 namespace KvelUI {
 
+class KvelUIDocument;
 class KvelUIPane;
 class KvelUIPaneWindowPane;
 struct KvelUIPointerRecord;
@@ -112,6 +114,10 @@ public:
     virtual void WillHide() {}
     virtual void DidHide() {}
     virtual void FrameSaved() {}
+    // After SetDocument changed the document.
+    virtual void DocumentChanged(KvelUIDocument* document) {}
+    // The file the window shows; nothing to do on Windows.
+    virtual void SetRepresentedFile(const KvelSys::FileSpec& file) {}
     virtual void FrameRestored() {}
     virtual void DoHide();
     virtual void DoShow(KvelUIWindow* parent);
@@ -124,7 +130,7 @@ public:
     virtual void PointerLeft(int32_t mode, uint32_t modifiers) {}
 
     // The commander.
-    void ModalStateBegan() override {}
+    void ModalStateBegan() override;
     void ModalStateEnded() override;
     KvelUIModalizableObject* GetModalParent(KvelUIModalizerObject* modalizer) override { return this; }
     void HandleEvent(KvelUIEvent& event) override;
@@ -185,6 +191,15 @@ public:
     void SetModified(bool modified);
     bool IsModified() const { return fModified; }
     uint32_t GetTextContext() const { return fTextContext; }
+    // The look of the content (2 palettes, 3 splash screens), which sets
+    // the margin of described panes.
+    void SetThemeKind(int32_t kind) { fThemeKind = kind; }
+    int32_t GetThemeKind() const { return fThemeKind; }
+
+    // The document the window shows (not owned): the old one loses the
+    // window, the new one gains it and the window takes its modified state.
+    void SetDocument(KvelUIDocument* document);
+    KvelUIDocument* GetDocument() const { return fDocument; }
 
     // Panes and buttons.
     KvelUIPaneWindowPane* GetContentPane() const { return fContentPane; }
@@ -270,6 +285,7 @@ private:
     bool fClosing = false;
     KvelUIPane* fPressedPane = nullptr;
     KvelUIWindowImp* fImp = nullptr;
+    KvelUIDocument* fDocument = nullptr;
 };
 
 // Runs a nested platform loop until stopped: a modal window that must

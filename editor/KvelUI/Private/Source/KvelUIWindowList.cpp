@@ -4,6 +4,7 @@
 
 #include "ApplicationFolders.h"
 #include "KvelUIApplication.h"
+#include "KvelUIDocument.h"
 #include "KvelUIEvent.h"
 #include "KvelUIWindow.h"
 
@@ -138,19 +139,28 @@ void UpdateFrontDocumentWindow() {
     GetWindowListBroadcaster().BroadcastMessage(FourCharCode("fdwc"), &parameter);
 }
 
-void RebuildWindowChain() {
-    KvelUIApplication* application = KvelUIApplication::GetApplication();
-    if (!application) return;
-    KvelUICommander& windows = application->GetWindowSubChainCommander();
-    KvelUICommander::BeginBatch();
+namespace {
+
+// Takes every member out of the commander's sub-chain.
+void EmptySubChain(KvelUICommander& owner) {
     std::vector<KvelUICommander*> members;
-    if (KvelUICommander* anchor = windows.GetSubChainAnchor()) {
+    if (KvelUICommander* anchor = owner.GetSubChainAnchor()) {
         for (KvelUICommander* member = anchor->GetTarget(); member && members.size() < 100000;
              member = member->GetTarget())
             members.push_back(member);
     }
     // From the last one, so that each leaves without a target to splice.
     for (auto member = members.rbegin(); member != members.rend(); ++member) (*member)->RemoveFromChain();
+}
+
+}  // namespace
+
+void RebuildWindowChain() {
+    KvelUIApplication* application = KvelUIApplication::GetApplication();
+    if (!application) return;
+    KvelUICommander& windows = application->GetWindowSubChainCommander();
+    KvelUICommander::BeginBatch();
+    EmptySubChain(windows);
     KvelUIWindow* floating = FindFrontFloatingWindow(0);
     KvelUIWindow* active = application->GetActiveWindow();
     if (active && IndexOfWindow(active) < 0) active = nullptr;
@@ -170,9 +180,19 @@ void RebuildWindowChain() {
     KvelUICommander::EndBatch(&windows);
 }
 
-// Windows do not carry documents yet; a window without one has nothing to
-// make current.
-void MakeDocumentCurrent(KvelUIWindow* window) {}
+void MakeDocumentCurrent(KvelUIWindow* window) {
+    KvelUIApplication* application = KvelUIApplication::GetApplication();
+    if (!application || !window) return;
+    KvelUIDocument* document = window->GetDocument();
+    if (!document || !window->CanJoinWindowChain()) return;
+    KvelUICommander& current = application->GetFirstSubChainCommander();
+    KvelUICommander* anchor = current.GetSubChainAnchor();
+    if (anchor && anchor->GetTarget() == document && !document->GetTarget()) return;
+    KvelUICommander::BeginBatch();
+    EmptySubChain(current);
+    current.AddToSubChain(document);
+    KvelUICommander::EndBatch(&current);
+}
 
 void SetWindowAtScreenPointFinder(KvelUIWindowAtPoint finder) { gWindowAtPoint = finder; }
 

@@ -590,3 +590,90 @@ TEST_F(GuiControlsTest, StaticTextsShortenAlignAndMeasureOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Control+S typed through the X server while the application's own loop
+// runs: the menu item's shortcut runs its command, and the focused field's
+// control sees the key as well.
+class ShortcutApplication : public KvelUI::KvelUIApplication {
+public:
+    bool HandleCommand(uint32_t command) override {
+        commands.push_back(command);
+        if (command == FourCharCode("save")) Quit();
+        return true;
+    }
+    bool UpdateCommandStatus(KvelUI::KvelUIMenuItem& item) override {
+        item.Enable();
+        return true;
+    }
+    std::vector<uint32_t> commands;
+};
+
+WNDPROC gFieldProcedure = nullptr;
+int gFieldSawS = 0;
+HWND gShortcutTarget = nullptr;
+
+LRESULT CALLBACK CountFieldKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN && wParam == 'S' && (GetKeyState(VK_CONTROL) & 0x8000)) ++gFieldSawS;
+    return CallWindowProcW(gFieldProcedure, window, message, wParam, lParam);
+}
+
+// Inside the loop: no pumping of our own, so every key goes through the
+// loop's accelerator translation.
+void CALLBACK TypeControlS(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    SetForegroundWindow(GetAncestor(gShortcutTarget, GA_ROOT));
+    SetFocus(gShortcutTarget);
+    INPUT inputs[4] = {};
+    const WORD keys[4] = {VK_CONTROL, 'S', 'S', VK_CONTROL};
+    for (int i = 0; i < 4; ++i) {
+        inputs[i].type = INPUT_KEYBOARD;
+        inputs[i].ki.wVk = keys[i];
+        if (i >= 2) inputs[i].ki.dwFlags = KEYEVENTF_KEYUP;
+    }
+    SendInput(4, inputs, sizeof(INPUT));
+}
+
+// Whatever happens, the loop ends.
+void CALLBACK EndTheLoop(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    PostQuitMessage(0);
+}
+
+TEST(GuiShortcutTest, ControlSRunsTheItemsCommandInTheLoopAndReachesTheFocusedField) {
+    KvelUI::InstallWin32UI();
+    ShortcutApplication application;
+    application.Initialize();
+    auto* bar = new KvelUI::KvelUIMenuBar(2);
+    auto* file = new KvelUI::KvelUIMenu(u"File");
+    auto* save = new KvelUI::KvelUIMenuItem(u"Save", file);
+    save->SetCommand(FourCharCode("save"));
+    save->SetShortcut(u'S', 1);
+    bar->AppendMenu(file);
+    KvelUI::KvelUIMenuBar::SetCurrentMenuBar(bar);
+    {
+        KvelUI::KvelUIWindow window(KvelUI::kWindowClassPalette | 4, FourCharCode("shrt"), nullptr);
+        window.MoveTo({100, 100});
+        window.SetContentSize(300, 100);
+        window.Show();
+        auto* field = new KvelUI::KvelUIPaneEditEntry(window.GetContentPane(), 0, false);
+        field->SetFrame(MakeRect(10, 10, 34, 200));
+        field->Show();
+        gShortcutTarget = HandleOf(*field);
+        gFieldSawS = 0;
+        gFieldProcedure = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(gShortcutTarget, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountFieldKeys)));
+        field->GiveFocus();
+        SetTimer(nullptr, 0, 300, &TypeControlS);
+        SetTimer(nullptr, 0, 5000, &EndTheLoop);
+        application.Run();
+        SetWindowLongPtrW(gShortcutTarget, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gFieldProcedure));
+        EXPECT_EQ(application.commands, std::vector<uint32_t>{FourCharCode("save")});
+        EXPECT_EQ(gFieldSawS, 1);
+    }
+    delete bar;
+    application.Finalize();
+}
+
+}  // namespace

@@ -24,7 +24,12 @@ uint64_t& ObjectCounter() {
 
 // Plain geometry below a content object: paths and the lists that hold them.
 KvelDB::Object* CopyGeometry(const KvelDB::Object* node) {
-    if ((node->flags & KvelDB::kPath) != 0) return KvelDB::patcopy(static_cast<const KvelDB::Path*>(node), false);
+    if ((node->flags & KvelDB::kPath) != 0) {
+        // An outline of a compound stays an outline: the compound's walks
+        // take every child for one.
+        if (const auto* outline = dynamic_cast<const KvelObj::Outline*>(node)) return outline->Clone();
+        return KvelDB::patcopy(static_cast<const KvelDB::Path*>(node), false);
+    }
     if ((node->flags & KvelDB::kList) == 0) return nullptr;
     KvelDB::Sequence* copy = nullptr;
     // A compound stays a compound, with its paint and the map it was made with.

@@ -240,6 +240,9 @@ public:
     // answers false when one stopped it. The target's old file is replaced
     // only by a complete new one.
     bool Save();
+    // The UI document's SaveAs (the hook of its save-as command) stays
+    // visible beside this one.
+    using KvelUI::KvelUIDocumentOnDisk::SaveAs;
     bool SaveAs(const KvelSys::FileSpec& target, const WriteOptions& options);
     // Writes the editable state into the engine document.
     void CommitToPdf(bool disableRedo);

@@ -1,4 +1,5 @@
 #include "DocumentLayer.h"
+#include "TransparencyWriter.h"
 
 #include <iostream>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "ObjectTypes.h"
 #include "Page.h"
 #include "Pasteboard.h"
+#include "PdfContentCreator.h"
 #include "PdfContentReader.h"
 #include "Scriptable.h"
 #include "SelectionOperations.h"
@@ -103,7 +105,10 @@ void RegisterMarkWriters() {
 
 // The save hooks of the whole document: none of this build's writers needs
 // one yet.
-void RegisterDocumentWriterHooks() { LayerLog() << "document writers installed\n"; }
+void RegisterDocumentWriterHooks() {
+    RegisterSoftMaskSaveStep();
+    LayerLog() << "document writers installed\n";
+}
 
 // The backup flag of a save is the save's own: no process-wide setting
 // changes it in this build.
@@ -205,6 +210,8 @@ DocumentLayer::DocumentLayer() {
     RegisterMarkReaders();
     // Contents of documents are read from their engine contents on first use.
     RegisterPdfContentReader();
+    // And written back into forms (the guides' form among them) on save.
+    RegisterPdfFormContentWriter();
     RegisterMarkWriters();
     RegisterDocumentWriterHooks();
     RegisterDefaultWriteOptions();

@@ -35,7 +35,15 @@
 #include "GODocument.h"
 #include "GOPage.h"
 #include "GString.h"
+#include "GAArray.h"
+#include "GOContent.h"
+#include "GOContextScope.h"
 #include "PdfBindings.h"
+#include "PdfContentCreator.h"
+#include "PdfContentReader.h"
+#include "PdfPaintWriter.h"
+#include "ValueConversions.h"
+#include "WriteOptions.h"
 #include "Uni16Conversions.h"
 
 namespace KvelDoc {
@@ -177,22 +185,6 @@ bool AttributesDiffer(Page& page) {
     return false;
 }
 
-// Whether the content of a page the writer would have to write anew.
-bool NeedsContentWriter(Page& page) {
-    const auto& twin = page.GetPdfPage();
-    if (twin->IsBound() && !twin->IsRead()) return false;
-    if (!twin->IsBound()) {
-        // A page made by the editor: writable while it holds nothing.
-        const auto content = page.GetContent();
-        return content && content->ContentBegin() != content->ContentEnd();
-    }
-    if ((twin->GetChanges() & Page::kAttributesChanged) != 0 && AttributesDiffer(page)) return true;
-    const auto content = page.GetContent();
-    if (!content) return false;
-    const auto source = content->GetSource();
-    return source && source->IsRead() && source->IsModified();
-}
-
 // Whether the catalog has a "PieceInfo" / "inPDF" / "Guides" entry.
 bool HasStoredGuides(const GADict& catalog) {
     GAObject level = catalog;
@@ -261,56 +253,212 @@ std::string BackupPathOf(const std::string& path) {
     return folder + "/" + name + text + extension;
 }
 
-bool PdfDocumentCreator::VisitDocument(Document& document) {
-    for (auto at = document.PagesBegin(); at != document.PagesEnd(); ++at)
-        if (NeedsContentWriter(**at)) throw NotAvailableInBuildError("writing changed page content");
-    return true;
-}
-
 namespace {
 
 // The page's die nicks, when it has a list of them, into its private data.
-void WritePageNicks(Page& page) {
+void WritePageNicks(Page& page, GOPage& engine) {
     const Page::DieNicks* nicks = page.GetProperties().Find<Page::DieNicks>("DieNicks");
     if (nicks == nullptr) return;
-    GSharedObject<GOPage> engine(page.GetPdfPage()->GetPage());
-    if (!engine) return;
-    // The reference the binding added for this caller.
-    engine->Release();
-    WriteDieNicks(*engine, *nicks);
+    WriteDieNicks(engine, *nicks);
+}
+
+// The engine's box codes of the editable page's kinds (media, crop, bleed,
+// trim, art).
+int32_t EngineBoxCode(int32_t kind) {
+    static const int32_t codes[] = {1, 2, 5, 4, 3};
+    return kind >= 0 && kind < kPageBoxKindCount ? codes[kind] : 1;
+}
+
+GRectBase<double> EngineRect(const KvelObj::Rectangle& box, double unit) {
+    const double scale = 1.0 / unit;
+    return GRectBase<double>(UnitsToPoints(box.x) * scale, UnitsToPoints(box.y) * scale,
+                             UnitsToPoints(box.Right()) * scale, UnitsToPoints(box.Top()) * scale);
+}
+
+// The preview images of the page's private separation list are made again
+// by whoever needs them: a saved page carries none.
+void RemoveSeparationPreviews(GOPage& page) {
+    const GADict dict = page.GetDict();
+    if (!dict.IsValid() || !dict.Has(GName("ZRNInfo"))) return;
+    GAObject info;
+    dict.Get(info, GName("ZRNInfo"));
+    if (!info.IsValid() || info.GetType() != kGADict) return;
+    GAObject separations;
+    GADict(info).Get(separations, GName("Separations"));
+    if (!separations.IsValid() || separations.GetType() != kGAArray) return;
+    const GAArray list(separations);
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        GAObject entry;
+        list.Get(entry, i);
+        if (entry.IsValid() && entry.GetType() == kGADict && GADict(entry).Has(GName("Preview")))
+            GADict(entry).Remove(GName("Preview"));
+    }
+}
+
+// Every content object of the content, its binding given the change.
+void MarkAllObjects(Content& content, uint32_t changes) {
+    ForEachContentObject(content, [changes](ContentObject& object) {
+        if (const auto binding = GetPdfContentObject(object)) binding->SetChanges(changes);
+        return true;
+    });
+}
+
+// Whether anything of the content changed since it was read or written: its
+// own modified bit or a change of one of its objects.
+bool HasEdits(Content& content, const PdfContent& binding) {
+    if (binding.IsModified()) return true;
+    bool changed = false;
+    ForEachContentObject(content, [&changed](ContentObject& object) {
+        if (const auto twin = GetPdfContentObject(object); twin && twin->GetChanges() != 0) changed = true;
+        return !changed;
+    });
+    return changed;
+}
+
+const KvelSys::Core::uni16string& UserScalingKey() {
+    static const KvelSys::Core::uni16string key = u"Content::UserScaling";
+    return key;
 }
 
 }  // namespace
 
+PdfDocumentCreator::PdfDocumentCreator() : fPatterns(new PdfPatternCache) {}
+
+PdfDocumentCreator::~PdfDocumentCreator() = default;
+
+double PdfDocumentCreator::NeededUserUnit(Page& page, double current) {
+    KvelObj::Rectangle all;
+    bool any = false;
+    for (int32_t kind : AllBoxKinds()) {
+        const KvelObj::Rectangle* box = page.GetBox(kind);
+        if (box == nullptr) continue;
+        if (!any)
+            all = *box;
+        else
+            all.Unite(*box);
+        any = true;
+    }
+    if (!any) return current;
+    const double right = UnitsToPoints(all.Right()), top = UnitsToPoints(all.Top());
+    if (right < current * 14400 && top < current * 14400) return current;
+    return std::max(right, top) / 13680.0;
+}
+
+bool PdfDocumentCreator::VisitDocument(Document& document) {
+    fEngine = document.GetPdfDocument()->GetDocument();
+    if (fEngine == nullptr) return false;
+    // The engine writes the catalog's version only when it changes; from
+    // 1.4 on the file's version is stated there too. Older files keep
+    // their header alone: a catalog "Version" of 1.3 or below means
+    // nothing to a reader.
+    int32_t major = 1, minor = 4;
+    fEngine->GetVersion(major, minor);
+    if (major > 1 || minor >= 4) {
+        fEngine->SetVersion(1, minor + 10);
+        fEngine->SetVersion(major, minor);
+    }
+    fScope.reset(new GOContextScope(fEngine));
+    return true;
+}
+
 bool PdfDocumentCreator::VisitPage(Page& page) {
-    // New empty pages go into the engine document; the others stay as the
-    // engine has them, with their die nicks written.
-    if (page.GetPdfPage()->IsBound()) {
-        WritePageNicks(page);
-        return false;
+    fUserUnitChanged = false;
+    if (fEngine == nullptr) return false;
+    const std::shared_ptr<PdfPage>& binding = page.GetPdfPage();
+    if (binding->IsBound() && !binding->IsRead()) return false;
+    if (!binding->IsBound()) {
+        const KvelObj::Rectangle* box = page.GetBox(kMediaBox);
+        const int32_t index = page.GetPageIndex();
+        fEngine->InsertNewPage(index, box != nullptr ? EngineRect(*box, 1.0) : GRectBase<double>());
+        GSharedObject<GOPage> made = fEngine->GetPage(index);
+        binding->Bind(made.Get());
+        binding->SetChanges(Page::kAttributesChanged);
+        binding->SetRead(true);
     }
-    Document* document = page.GetDocument();
-    GODocument* engine = document != nullptr ? document->GetEngineDocument() : nullptr;
-    if (engine == nullptr) return false;
-    const KvelObj::Rectangle* box = page.GetBox(kMediaBox);
-    const int32_t index = page.GetPageIndex();
-    GRectBase<double> media;
-    if (box != nullptr) {
-        const double left = box->x.value / 1000.0, bottom = box->y.value / 1000.0;
-        media = GRectBase<double>(left, bottom, left + box->width.value / 1000.0, bottom + box->height.value / 1000.0);
+    GSharedObject<GOPage> engine(binding->GetPage());
+    // The reference the binding added for this caller.
+    engine->Release();
+    double unit = 1.0;
+    if (!engine->GetUserUnit(unit) || !(unit > 0)) unit = 1.0;
+    const double needed = NeededUserUnit(page, unit);
+    if (needed != unit) {
+        engine->SetUserUnit(needed);
+        fUserUnitChanged = true;
+        unit = needed;
     }
-    engine->InsertNewPage(index, media);
-    GSharedObject<GOPage> made = engine->GetPage(index);
-    page.GetPdfPage()->Bind(made.Get());
-    page.GetPdfPage()->SetRead(true);
-    WritePageNicks(page);
+    // Reading a page flags its attributes; the boxes are written when they
+    // differ from what the engine page gives.
+    if (fUserUnitChanged ||
+        (binding->HasAllChanges(Page::kAttributesChanged) && AttributesDiffer(page))) {
+        for (int32_t kind : AllBoxKinds()) {
+            const KvelObj::Rectangle* box = page.HasBox(kind) ? page.GetBox(kind) : nullptr;
+            if (box != nullptr)
+                engine->SetBox(EngineBoxCode(kind), EngineRect(*box, unit), false);
+            else if (kind != kMediaBox)
+                engine->RemoveBox(EngineBoxCode(kind));
+        }
+    }
+    WritePageNicks(page, *engine);
+    const std::shared_ptr<PageContent> content = page.GetContent();
+    if (content) {
+        const std::shared_ptr<PdfPageContent>& twin = content->GetPdfPageContent();
+        GOContent* engineContent = engine->GetContent();
+        if (twin && (!twin->IsBound() || twin->GetEngineContent() != engineContent)) {
+            twin->Bind(engineContent);
+            twin->SetRead(true);
+        }
+        if (fUserUnitChanged) {
+            content->Set<double>(UserScalingKey(), unit);
+            MarkAllObjects(*content, 0x2);
+        }
+    }
+    binding->ClearChanges(Page::kAttributesChanged);
+    return true;
+}
+
+bool PdfDocumentCreator::VisitPageContent(PageContent& content) {
+    const std::shared_ptr<PdfContent> binding = content.GetSource();
+    if (!binding || !binding->IsRead() || binding->GetEngineContent() == nullptr) return false;
+    // A content whose reading failed holds only part of its engine content:
+    // the engine's stays as it is.
+    if (binding->IsReadFailed()) return false;
+    KvelObj::Transformation base;
+    const double* scaling = content.Find<double>(UserScalingKey());
+    if (scaling != nullptr && *scaling > 0) base = KvelObj::Transformation(1 / *scaling, 0, 0, 1 / *scaling, 0, 0);
+    RunContentWritingHooks(content);
+    // An untouched content keeps its engine content as it is.
+    if (!HasEdits(content, *binding)) return false;
+    CreatePdfContent(*binding->GetEngineContent(), content, *fPatterns, false, false, base);
     return false;
+}
+
+void PdfDocumentCreator::LeavePage(Page& page) {
+    const std::shared_ptr<PdfPage>& binding = page.GetPdfPage();
+    if (fEngine == nullptr || !binding->IsBound() || !binding->IsRead()) return;
+    GSharedObject<GOPage> engine(binding->GetPage());
+    engine->Release();
+    RemoveSeparationPreviews(*engine);
+    // An unchanged content is not written again (nor are the appearances of
+    // the page's annotations made anew).
+    GOContent* content = engine->HasContent() ? engine->GetContent() : nullptr;
+    if (content == nullptr || !content->IsModified()) return;
+    try {
+        engine->WriteContent(true);
+    } catch (const GAException&) {
+        // A page whose stream names resources it could not keep would paint
+        // nothing of them: the save fails instead.
+        throw SaveException(SaveException::kUnknown);
+    }
 }
 
 void PdfDocumentCreator::LeaveDocument(Document& document) {
     GODocument* engine = document.GetEngineDocument();
+    fScope.reset();
     if (engine == nullptr) return;
+    // The maker's entries are the first save's of a document made new.
+    const bool first = document.GetPdfDocument()->IsBoundFlag();
     for (int32_t index = 0; index < 6; ++index) {
+        if (index >= 4 && !first) continue;
         const KvelSys::Core::uni16string value = document.GetInfo(index);
         GString current;
         engine->GetInfoEntry(GName(GetInfoKey(index)), current);
@@ -325,17 +473,11 @@ void PdfDocumentCreator::LeaveDocument(Document& document) {
         else
             engine->SetInfoText(key, KvelColor::ToEngineString(value));
     }
+    document.GetPdfDocument()->SetBoundFlag(false);
 }
 
 void Document::CommitToPdf(bool disableRedo) {
     KvelSys::Core::ErrorCollectionScope scope(*fErrorAggregator, KvelSys::Core::ErrorHandler());
-    // Nothing is changed when the writer cannot write what changed.
-    for (Page* page : fPages)
-        if (NeedsContentWriter(*page))
-            throw NotAvailableInBuildError("writing changed page content (page " +
-                                           std::to_string(page->GetPageIndex() + 1) + ")" +
-                                           (page->GetPdfPage()->IsBound() ? "" : ", made by the editor") +
-                                           ((page->GetPdfPage()->GetChanges() & Page::kAttributesChanged) != 0 ? ", attributes" : ""));
     if (disableRedo) (new DisableRedoAction(*this))->Execute();
     fDuplicateRemover->UnlinkDuplicates();
     fDuplicateRemover->DisposeRemoved();

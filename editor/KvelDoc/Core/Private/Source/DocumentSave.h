@@ -5,6 +5,7 @@
 // and left unchanged, stay as the engine has them).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "Error.h"
@@ -14,9 +15,13 @@
 #include "Visitor.h"
 #include "WriteOptions.h"
 
+class GOContextScope;
+class GODocument;
+
 namespace KvelDoc {
 
 class Document;
+class PdfPatternCache;
 
 // Errors of writing editable content, and of the save itself (kind 4).
 class SaveException : public KvelSys::Core::Error {
@@ -59,14 +64,34 @@ private:
     std::string fText;
 };
 
-// Writes the info values into the engine document. Pages that were never
-// read are not read; a read page whose content or attributes changed needs
-// the writer of editable content, which this build lacks.
+// Writes the edited document into its engine document before the engine
+// writes the file: the version, the information entries, new pages, page
+// boxes and user unit, die nicks, and every page content that was read
+// through the content writer (unchanged objects keep their elements).
+// Pages that were never read stay as the engine has them.
 class PdfDocumentCreator : public VisitorBase {
 public:
+    PdfDocumentCreator();
+    ~PdfDocumentCreator() override;
+    PdfDocumentCreator(const PdfDocumentCreator&) = delete;
+    PdfDocumentCreator& operator=(const PdfDocumentCreator&) = delete;
+
     bool VisitDocument(Document& document) override;
     bool VisitPage(Page& page) override;
+    bool VisitPageContent(PageContent& content) override;
+    void LeavePage(Page& page) override;
     void LeaveDocument(Document& document) override;
+
+    // The user unit a page needs so that its boxes stay inside the 14,400
+    // user units PDF allows: the unit it has while they fit, else the
+    // larger of their right and top edges (in points) over 13,680.
+    static double NeededUserUnit(Page& page, double current);
+
+private:
+    GODocument* fEngine = nullptr;
+    std::unique_ptr<GOContextScope> fScope;
+    std::unique_ptr<PdfPatternCache> fPatterns;
+    bool fUserUnitChanged = false;
 };
 
 // The backup's path of a file: beside it, its name without extension, the

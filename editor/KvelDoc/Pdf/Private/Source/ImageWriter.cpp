@@ -136,14 +136,7 @@ ImageColorSpace ChannelMapSpace(const KvelPaint::ChannelMapping& mapping, bool s
     }
     out.channels = channels;
     if (written.size() >= 2) {
-        GAArray names(doc, kGADirect);
-        for (const KvelColor::Separation* separation : written) names.Append(SeparationName(doc, *separation));
-        GAArray space(doc, kGADirect);
-        space.Append(Name(doc, "DeviceN"));
-        space.Append(names);
-        space.Append(Name(doc, "DeviceCMYK"));
-        space.Append(MakeSeparationsTintTransform(written, doc));
-        out.space = space;
+        out.space = MakeDeviceNColorSpace(written, doc);
         return out;
     }
     out.space = SeparationSpace(doc, SeparationName(doc, *written[0]), MakeSeparationTintTransform(*written[0], doc));

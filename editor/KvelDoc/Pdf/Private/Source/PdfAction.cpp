@@ -6,6 +6,7 @@
 #include "Document.h"
 #include "ErrorAggregator.h"
 #include "GException.h"
+#include "GOContentObject.h"
 #include "GOContextScope.h"
 #include "GODocument.h"
 #include "GOPage.h"

@@ -16,7 +16,9 @@
 #include "DocumentResourceRegistry.h"
 #include "DummyLayer.h"
 #include "EmbeddedPictureSource.h"
+#include "ChangesNotifier.h"
 #include "ErrorAggregator.h"
+#include "ErrorLocations.h"
 #include "GAArray.h"
 #include "GADict.h"
 #include "GAStream.h"
@@ -53,7 +55,10 @@
 #include "PathBuilder.h"
 #include "PdfAction.h"
 #include "PdfBindings.h"
+#include "PdfClipGroups.h"
+#include "PdfPageInfo.h"
 #include "PdfPaintReader.h"
+#include "PdfPatternReader.h"
 #include "PicturePaint.h"
 #include "StatusReporting.h"
 #include "TransparencyReader.h"
@@ -120,6 +125,9 @@ KvelObj::Compound* UnitSquare() {
 // configuration hides or locks.
 struct LayerStates {
     std::set<uint32_t> off, locked;
+    // The document has a default configuration: without one a layer's
+    // printable flag keeps its default.
+    bool any = false;
 };
 
 void CollectNumbers(const GADict& dict, const char* key, std::set<uint32_t>& out) {
@@ -145,6 +153,7 @@ LayerStates ReadLayerStates(GODocument* document) {
     GAObject defaults;
     GADict(properties).Get(defaults, GName("D"));
     if (!defaults.IsValid() || defaults.GetType() != kGADict) return states;
+    states.any = true;
     CollectNumbers(GADict(defaults), "OFF", states.off);
     CollectNumbers(GADict(defaults), "Locked", states.locked);
     return states;
@@ -156,6 +165,9 @@ struct Level {
     Group* group;  // null at the top level
     std::unique_ptr<MarkReaderStack> marks;
     Transformation absolute;  // of the group, or the content's initial one
+    // The clips in force where the innermost open form was placed: its
+    // objects lie inside that form's clipping groups already.
+    ClipList outer;
 };
 
 class ProgressVisitor : public GOVDefault {
@@ -202,15 +214,16 @@ private:
 
 class ContentVisitor : public GOVDefault {
 public:
-    ContentVisitor(Content& content, Document& document, ContentReadCounts& counts)
+    ContentVisitor(Content& content, Document& document, ContentReadCounts& counts, ClipScores& scores)
         : fContent(content),
           fDocument(document),
           fCounts(counts),
+          fScores(scores),
           fHandler(content),
           fPaints(content.GetColorList(), document),
           fTransparencies(content),
           fLayerStates(ReadLayerStates(document.GetEngineDocument())) {
-        fLevels.push_back(Level{nullptr, std::make_unique<MarkReaderStack>(content), Transformation()});
+        fLevels.push_back(Level{nullptr, std::make_unique<MarkReaderStack>(content), Transformation(), ClipList()});
     }
     ~ContentVisitor() override {
         // Close what the walk left open, innermost first.
@@ -286,7 +299,10 @@ public:
                                                                     absolute));
         }
         Bind(*group, form, nullptr);
+        ClipList clips = MakeClipList(state.GetClip());
+        RecordObjectClips(*group, OwnClips(clips), fScores);
         PushLevel(group);
+        Top().outer = std::move(clips);
         ++fCounts.forms;
         GOVDefault::BeginForm(form);
     }
@@ -299,6 +315,7 @@ public:
                     if (!(*at)->ObjectClosed(*group)) break;
             fPieceReaders.pop_back();
         }
+        if (Group* group = Top().group) GuardObject([&] { ClipToBBox(*form, *group); });
         PopLevel();
         GOVDefault::EndForm(form);
     }
@@ -317,10 +334,19 @@ public:
             if (list.IsValid()) number = list.GetObjectNumber();
             if (number == 0 && marked->GetPropertiesResource() != nullptr)
                 number = marked->GetPropertiesResource()->GetObject().GetObjectNumber();
+            bool visible = true;
             if (number != 0) {
-                if (fLayerStates.off.count(number) != 0) layer->SetHidden(true);
+                if (fLayerStates.off.count(number) != 0) visible = false;
                 if (fLayerStates.locked.count(number) != 0) layer->SetLocked(true);
             }
+            // The group's own usage overrides the default configuration.
+            // Without a default configuration nothing more is read.
+            std::string state;
+            if (fLayerStates.any) {
+                if (UsageState(properties, "View", "ViewState", state)) visible = state != "OFF";
+                layer->SetPrinted(UsageState(properties, "Print", "PrintState", state) ? state != "OFF" : visible);
+            }
+            layer->SetHidden(!visible);
             Layer* group = layer.get();
             Top().marks->AddObject(layer.release());
             Bind(*group, marked, nullptr);
@@ -352,7 +378,7 @@ private:
             absolute = fLevels.front().absolute;
             absolute *= group->GetTransformation();
         }
-        fLevels.push_back(Level{group, std::make_unique<MarkReaderStack>(fContent, group), absolute});
+        fLevels.push_back(Level{group, std::make_unique<MarkReaderStack>(fContent, group), absolute, Top().outer});
     }
     void PopLevel() {
         if (fLevels.size() <= 1) return;
@@ -386,6 +412,17 @@ private:
             readers.push_back(std::move(reader));
         }
         return claimed;
+    }
+
+    // The state name of the group's usage of the kind, when it has one.
+    static bool UsageState(const Dictionary& properties, const char* kind, const char* key, std::string& state) {
+        if (!properties.HasDictionaryValue("Usage")) return false;
+        const Dictionary& usage = properties.GetDictionaryValue("Usage");
+        if (!usage.HasDictionaryValue(kind)) return false;
+        const Dictionary& entry = usage.GetDictionaryValue(kind);
+        if (!entry.HasStringValue(key)) return false;
+        state = entry.GetStringValue(key);
+        return true;
     }
 
     static KvelSys::Core::uni16string LayerName(const Dictionary& properties) {
@@ -428,9 +465,26 @@ private:
         }
     }
 
-    // A paint of the colour; no paint (and a report) when it cannot be made.
-    Fillable::PaintPointer ReadPaint(const GOColorSpec& color, bool overprint, bool modeOne) {
+    // A paint of the colour for an object of the transformation; no paint
+    // (and a report) when it cannot be made.
+    Fillable::PaintPointer ReadPaint(const GOColorSpec& color, bool overprint, bool modeOne,
+                                     const Transformation& own) {
         try {
+            if (IsTilingPatternColor(color)) {
+                // An uncoloured pattern paints in the colour of its base space.
+                KvelColor::TintList tint;
+                try {
+                    tint = fPaints.ReadFlatColor(color, overprint, modeOne);
+                } catch (const KvelSys::Core::Error&) {
+                } catch (const GException&) {
+                }
+                try {
+                    return ReadPatternPaint(color, own, fDocument, tint);
+                } catch (const std::invalid_argument&) {
+                    // A singular placement shows no pattern.
+                    return nullptr;
+                }
+            }
             return KvelPaint::MakeFlatPaint(fPaints.ReadFlatColor(color, overprint, modeOne));
         } catch (const KvelSys::Core::Error& error) {
             fDocument.GetErrorAggregator().Report(error);
@@ -464,42 +518,34 @@ private:
                     fTransparencies.ReadTransparency(*state.GetTransparencyState(), state, false, false, absolute));
             }
         }
-        PlaceUnderClip(object, state);
+        RecordObjectClips(object, OwnClips(MakeClipList(state.GetClip())), fScores);
     }
 
-    // Consecutive objects of one open group under the same clip share a
-    // clipping group holding the clip's paths.
-    void PlaceUnderClip(ContentObject& object, const GOGraphicsState& state) {
-        ClipList clips = MakeClipList(state.GetClip());
-        Level& level = Top();
-        if (clips.empty()) {
-            fClipGroup = nullptr;
-            return;
-        }
-        const bool same = fClipGroup != nullptr && fClipGroupParent == level.group &&
-                          fClipGroupLevel == fLevels.size() && ClipListEquals(fClipList, clips) &&
-                          object.GetParent() == fClipGroup->GetParent();
-        ContentObject* parent = object.GetParent();
-        std::unique_ptr<ContentObject> moved(object.Remove());
-        if (!same) {
-            std::unique_ptr<Group> group(new Group());
-            for (const auto& clip : clips) {
-                std::unique_ptr<ContentObject> path(
-                    ClipToEditable(clip, level.absolute, &fDocument));
-                if (!path) continue;
-                if (auto* clippable = dynamic_cast<Clippable*>(path.get())) clippable->SetClippingPath(true);
-                group->AddObject(path.release());
-            }
-            fClipGroup = group.get();
-            if (auto* container = dynamic_cast<Group*>(parent))
-                container->AddObject(group.release());
-            else
-                fContent.AddObject(group.release());
-            fClipGroupParent = level.group;
-            fClipGroupLevel = fLevels.size();
-            fClipList = clips;
-        }
-        fClipGroup->AddObject(moved.release());
+    // A form whose content reaches past its BBox is clipped by it: a clip
+    // path of the box in the form's space, the group's last child.
+    void ClipToBBox(GOForm& form, Group& group) {
+        if (group.ChildrenBegin() == group.ChildrenEnd()) return;
+        GRectBase<double> bounds;
+        form.GetBBox(bounds);
+        const KvelObj::Rectangle box = ToEditorRect(bounds);
+        const KvelObj::Rectangle placed = group.GetAbsoluteTransformation().Apply(box);
+        const KvelObj::Rectangle content = group.GetBoundingBox(16, 1.0);
+        if (content.width <= 0 && content.height <= 0) return;
+        const bool inside = content.x >= placed.x - 1 && content.y >= placed.y - 1 &&
+                            content.x + content.width <= placed.x + placed.width + 1 &&
+                            content.y + content.height <= placed.y + placed.height + 1;
+        if (inside) return;
+        auto* compound = new KvelObj::Compound();
+        compound->Append(KvelObj::MakeRectanglePath(box));
+        auto* clip = new Path(compound);
+        clip->SetClippingPath(true);
+        group.AddObject(clip);
+    }
+
+    // The clips of an element less those its form's placement brings.
+    ClipList OwnClips(ClipList clips) {
+        if (!Top().outer.empty()) ClipListRemove(clips, Top().outer);
+        return clips;
     }
 
     void ReadPath(GOPath& path) {
@@ -540,12 +586,12 @@ private:
             shape->SetTransformation(own, Transformable::kGeometryOnly);
             if (path.IsStroked() && !IsNoInkSpace(path.GetStrokeColor().GetColorSpace())) {
                 shape->SetStrokePaint(
-                    ReadPaint(path.GetStrokeColor(), path.GetStrokeOverprint(), path.GetOverprintMode() == 1));
+                    ReadPaint(path.GetStrokeColor(), path.GetStrokeOverprint(), path.GetOverprintMode() == 1, own));
                 SetStrokeStyle(*shape, state, frame.a);
             }
             if (path.IsFilled() && !IsNoInkSpace(path.GetFillColor().GetColorSpace()))
                 shape->SetFillPaint(
-                    ReadPaint(path.GetFillColor(), path.GetFillOverprint(), path.GetOverprintMode() == 1));
+                    ReadPaint(path.GetFillColor(), path.GetFillOverprint(), path.GetOverprintMode() == 1, own));
             shape->SetFillRule(path.GetFillRule() == GOLineState::kNonZero ? Fillable::kNonZero : Fillable::kEvenOdd);
         }
         Bind(*object, &path, nullptr);
@@ -577,13 +623,13 @@ private:
             text->SetTextMatrix(matrix);
             text->SetTransformation(placement, Transformable::kGeometryOnly);
             if (engine.IsStroked() && !IsNoInkSpace(engine.GetStrokeColor().GetColorSpace())) {
-                text->SetStrokePaint(
-                    ReadPaint(engine.GetStrokeColor(), engine.GetStrokeOverprint(), engine.GetOverprintMode() == 1));
+                text->SetStrokePaint(ReadPaint(engine.GetStrokeColor(), engine.GetStrokeOverprint(),
+                                               engine.GetOverprintMode() == 1, placement));
                 SetStrokeStyle(*text, state, 1.0);
             }
             if (engine.IsFilled() && !IsNoInkSpace(engine.GetFillColor().GetColorSpace()))
-                text->SetFillPaint(
-                    ReadPaint(engine.GetFillColor(), engine.GetFillOverprint(), engine.GetOverprintMode() == 1));
+                text->SetFillPaint(ReadPaint(engine.GetFillColor(), engine.GetFillOverprint(),
+                                             engine.GetOverprintMode() == 1, placement));
         }
         Bind(*object, &engine, nullptr);
         Finish(*object, state, placement);
@@ -608,9 +654,9 @@ private:
             shape->SetFillRule(Fillable::kNonZero);
             if (image.IsImageMask()) {
                 if (!IsNoInkSpace(state.GetFillColor().GetColorSpace()))
-                    shape->SetFillPaint(ReadPaint(state.GetFillColor(), false, false));
+                    shape->SetFillPaint(ReadPaint(state.GetFillColor(), false, false, placement));
             } else {
-                shape->SetFillPaint(ReadPicturePaint(image));
+                shape->SetFillPaint(ReadPicturePaint(image, state.GetFillOverprint()));
             }
         }
         Bind(*object, nullptr, xobject != nullptr ? static_cast<GOObject*>(xobject) : &image);
@@ -624,13 +670,17 @@ private:
         return GetInlineImagePicture(image, fDocument);
     }
 
+    // The fill overprint of the image's state is its mapping's overprint:
+    // separations it does not paint keep what lies below.
     template <class Image>
-    Fillable::PaintPointer ReadPicturePaint(Image& image) {
+    Fillable::PaintPointer ReadPicturePaint(Image& image, bool overprint) {
         try {
             const std::shared_ptr<KvelImg::PictureData> picture = PictureOf(image);
             if (!picture) return nullptr;
+            KvelPaint::ChannelMapping mapping = KvelPaint::MakeDefaultPictureMapping(picture);
+            mapping.SetSparse(overprint);
             return std::make_shared<KvelPaint::PicturePaint>(Transformation(1000, 0, 0, 1000, 0, 0), picture, -1,
-                                                             KvelPaint::MakeDefaultPictureMapping(picture), false);
+                                                             mapping, false);
         } catch (const KvelSys::Core::Error& error) {
             fDocument.GetErrorAggregator().Report(error);
         } catch (const GException& error) {
@@ -669,6 +719,7 @@ private:
     Content& fContent;
     Document& fDocument;
     ContentReadCounts& fCounts;
+    ClipScores& fScores;
     PdfContentProcessingStrategy fStrategy;
     ReportingExHandler fHandler;
     PdfPaintReader fPaints;
@@ -679,10 +730,6 @@ private:
     std::vector<uint32_t> fOpenForms;
     std::vector<std::vector<std::unique_ptr<MarkReader>>> fPieceReaders;
     int64_t fFormPlacements = 0;
-    Group* fClipGroup = nullptr;
-    Group* fClipGroupParent = nullptr;
-    size_t fClipGroupLevel = 0;
-    ClipList fClipList;
     KvelSys::StatusReporting* fReporter = nullptr;
     double fSum = 0, fReported = 0, fIncrement = 0;
 };
@@ -737,6 +784,20 @@ void PropagateFlags(Content& content) {
     });
 }
 
+// A page shown at a user scale has its top-level objects scaled by it.
+// Done before the bindings are cleared: the scale is how the page reads, not
+// an edit to write back.
+void ApplyUserScaling(Content& content) {
+    const double* scale = content.Find<double>(KvelSys::Core::uni16string(u"Content::UserScaling"));
+    if (scale == nullptr || !std::isfinite(*scale) || *scale <= 0 || *scale == 1.0) return;
+    for (ObjectIterator at = content.ContentBegin(), end = content.ContentEnd(); at != end; ++at)
+        if (auto* transformable = dynamic_cast<Transformable*>(*at)) {
+            Transformation scaled(*scale, 0, 0, *scale, 0, 0);
+            scaled *= transformable->GetTransformation();
+            transformable->SetTransformation(scaled, Transformable::kEverything);
+        }
+}
+
 void ClearDirtyStates(Content& content) {
     if (const auto source = content.GetSource()) source->ClearDirtyState();
     ForEachContentObject(content, [](ContentObject& object) {
@@ -766,7 +827,7 @@ PdfContentReader::~PdfContentReader() = default;
 void PdfContentReader::ReadContent(GOContent& engine, KvelSys::StatusReporting* reporter) {
     Document* document = fContent.GetDocument();
     if (document == nullptr) throw std::logic_error("a content of no document cannot be read");
-    ContentVisitor visitor(fContent, *document, fCounts);
+    ContentVisitor visitor(fContent, *document, fCounts, fScores);
     struct Finisher {
         KvelSys::StatusReporting* reporter;
         ~Finisher() {
@@ -809,7 +870,23 @@ void ReadAndTidy(Content& content, GOContent* engineContent, GODocument* engineD
     Document* document = content.GetDocument();
     if (document == nullptr) return;
     if (engineDocument == nullptr) engineDocument = document->GetEngineDocument();
+    // Listeners hear of the content once, when it is read and tidied.
+    struct ChangeBracket {
+        ChangeBracket() { ChangesNotifier::Instance().BeginChanges(); }
+        ~ChangeBracket() { ChangesNotifier::Instance().EndChanges(); }
+    } bracket;
     GOContextScope scope(engineDocument);
+    // Every error of the reading names the content it came from.
+    struct ErrorContext {
+        Content& content;
+        ErrorAggregator& errors;
+        uint32_t first;
+        ~ErrorContext() {
+            for (uint32_t i = first; i < errors.GetCount(); ++i)
+                if (KvelSys::Core::ErrorPtr& error = errors.GetError(i))
+                    if (error->Find<Content*>(kErrorContent) == nullptr) error->Set<Content*>(kErrorContent, &content);
+        }
+    } context{content, document->GetErrorAggregator(), document->GetErrorAggregator().GetCount()};
     content.SetBool(BeingParsedKey(), true);
     struct Unmark {
         Content& content;
@@ -818,13 +895,53 @@ void ReadAndTidy(Content& content, GOContent* engineContent, GODocument* engineD
     const auto failed = [&content]() {
         if (const auto source = content.GetSource()) source->SetReadFailed(true);
     };
+    // The phases opened on the reporter, closed however the reading ends,
+    // and the reporter finished.
+    struct Progress {
+        KvelSys::StatusReporting* reporter;
+        int open = 0;
+        void Push(float from, float to) {
+            reporter->PushPhase(from, to);
+            ++open;
+        }
+        void Pop() {
+            if (open == 0) return;
+            reporter->PopPhase();
+            --open;
+        }
+        void PopAll() {
+            while (open > 0) Pop();
+        }
+        ~Progress() {
+            if (reporter == nullptr) return;
+            try {
+                PopAll();
+                reporter->Finish();
+            } catch (...) {
+                // A reporter failing at the end changes nothing read.
+            }
+        }
+    } progress{reporter};
     try {
         PdfContentReader reader(content);
+        if (reporter != nullptr) {
+            reporter->Start(1.0f);
+            progress.Push(0.0f, 0.3f);
+        }
         reader.ReadContent(*engineContent, reporter);
+        if (reporter != nullptr) {
+            progress.Pop();
+            reporter->SetValue(0.3f);
+        }
+        ApplyPageSeparationOrder(content);
+        MakeClippingGroups(content, reader.GetClipScores(), reporter);
         const bool page = engineContent->GetTypeSet().Intersects(GOTypeSet(GOPageContent::kKind));
         if (page) LayerLooseArt(content);
         PropagateFlags(content);
+        if (reporter != nullptr && PostReadStepCount() > 0) progress.Push(0.65f, 1.0f);
         RunPostReadSteps(content, reporter);
+        progress.PopAll();
+        ApplyUserScaling(content);
         ClearDirtyStates(content);
         // The nearest engine steps learn where the page's objects stand in
         // the engine page, for their undo and redo.
@@ -845,6 +962,9 @@ void ReadAndTidy(Content& content, GOContent* engineContent, GODocument* engineD
         // What was read is not the whole content: say so rather than leave
         // a half-read content that looks complete.
         document->GetErrorAggregator().Report(KvelSys::Core::StdExceptionWrapper(error));
+        failed();
+    } catch (...) {
+        document->GetErrorAggregator().Report(KvelSys::Core::Error(3));
         failed();
     }
 }

@@ -14,6 +14,7 @@
 #include "ContentClasses.h"
 
 #include "GOProcessingStrategy.h"
+#include "PdfClipGroups.h"
 #include "PictureData.h"
 
 class GOContent;
@@ -64,10 +65,13 @@ public:
     // ContentParseException (too complex).
     void ReadContent(GOContent& engine, KvelSys::StatusReporting* reporter);
     const ContentReadCounts& GetCounts() const { return fCounts; }
+    // How widely each clip met is shared, for the clip passes.
+    const ClipScores& GetClipScores() const { return fScores; }
 
 private:
     Content& fContent;
     ContentReadCounts fCounts;
+    ClipScores fScores;
 };
 
 // The objects the counting walk of the progress sees: shadings, marked

@@ -143,7 +143,12 @@ std::shared_ptr<const KvelPaint::Paint> PdfPaintReader::ReadShadingPaint(GOShadi
     // Function-based and mesh shadings keep the engine's shading.
     const auto kind = static_cast<KvelPaint::Paint::Type>(type == 1 ? 2 : type + 1);
     KvelPaint::DefaultShadingPaintFactory factory(kind, channels);
-    factory.GetEngineShading() = &shading;
+    // A save may rewrite the element before it writes the paint: the paint
+    // keeps an element of its own over the same shading.
+    if (shading.GetShadingResource() != nullptr)
+        factory.SetOwnedEngineShading(std::shared_ptr<const GOShading>(new GOShading(shading.GetShadingResource())));
+    else
+        factory.GetEngineShading() = &shading;
     if (space->GetColorSpaceType() == GOColorSpaceResource::kICCBased) {
         if (auto* icc = dynamic_cast<GOICCSpace*>(space)) {
             try {

@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "GAArray.h"
+#include "ColorConversions.h"
 #include "GADict.h"
+#include "GAName.h"
 #include "GALZWFilter.h"
 #include "GANumber.h"
 #include "GBuffer.h"
@@ -60,11 +62,11 @@ GAArray UnitPairs(const GADoc& doc, size_t pairs) {
     return array;
 }
 
-GAStream CalculatorStream(const std::string& text, size_t inputs, const GADoc& doc) {
+GAStream CalculatorStream(const std::string& text, size_t inputs, const GADoc& doc, size_t outputs = 4) {
     GADict dict(doc, kGADirect);
     dict.Put(GName("FunctionType"), GANumber(doc, 4.0, kGADirect));
     dict.Put(GName("Domain"), UnitPairs(doc, inputs));
-    dict.Put(GName("Range"), UnitPairs(doc, 4));
+    dict.Put(GName("Range"), UnitPairs(doc, outputs));
     GTable<GAFilter> filters;
     filters.Append(GALZWFilter(1, 1, 8, 1, 1));
     const GBuffer data(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
@@ -165,5 +167,20 @@ GAStream MakeSeparationTintTransform(const KvelColor::Separation& separation, co
 }
 
 GAStream MakeRegistrationTintTransform(const GADoc& doc) { return CalculatorStream(RegistrationTintText(), 1, doc); }
+
+GAArray MakeDeviceNColorSpace(const SeparationRefs& separations, const GADoc& doc) {
+    GAArray names(doc, kGADirect);
+    for (const KvelColor::Separation* separation : separations) names.Append(NameFromText(separation->GetName(), doc));
+    GAArray space(doc, kGADirect);
+    space.Append(GAName(doc, GBuffer("DeviceN"), kGADirect));
+    space.Append(names);
+    space.Append(GAName(doc, GBuffer("DeviceCMYK"), kGADirect));
+    space.Append(MakeSeparationsTintTransform(separations, doc));
+    return space;
+}
+
+GAStream MakeCalculatorFunction(const std::string& program, size_t inputs, size_t outputs, const GADoc& doc) {
+    return CalculatorStream(program, inputs, doc, outputs);
+}
 
 }  // namespace KvelDoc

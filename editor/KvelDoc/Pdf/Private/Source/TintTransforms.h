@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ColorList.h"
+#include "GAArray.h"
 #include "GADoc.h"
 #include "GAStream.h"
 
@@ -44,5 +45,11 @@ GAStream MakeSeparationsTintTransformFromList(const KvelColor::ColorList<Policy>
 }
 GAStream MakeSeparationTintTransform(const KvelColor::Separation& separation, const GADoc& doc);
 GAStream MakeRegistrationTintTransform(const GADoc& doc);
+// ["DeviceN" [names] "DeviceCMYK" tint transform] of the separations, each
+// name the UTF-8 of the separation's name (a direct array).
+GAArray MakeDeviceNColorSpace(const SeparationRefs& separations, const GADoc& doc);
+// A type 4 function stream of the program text (the same layout and
+// filter), "Domain" and "Range" [0 1.0] per input and output.
+GAStream MakeCalculatorFunction(const std::string& program, size_t inputs, size_t outputs, const GADoc& doc);
 
 }  // namespace KvelDoc

@@ -1,0 +1,287 @@
+// The Win32 user interface's drawing, beside plain GDI doing the same work
+// in the same window: opaque and translucent fills of a 1000 × 1000 pane
+// (one WM_PAINT each, through the pane's paint buffer), a picture turned
+// into a bitmap per megapixel for each pixel format, and a menu bar of 500
+// items with shortcuts (the accelerator table is rebuilt on every item
+// refresh, which is quadratic while the bar is built: the figure to watch).
+//
+// A Winelib program: it needs a Wine desktop. `scripts/bench-ui.sh` starts
+// one on a virtual X server and prints the results.
+#include <benchmark/benchmark.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KvelUIApplication.h"
+#include "KvelUIApplicationImpWin.h"
+#include "KvelUIDrawing.h"
+#include "KvelUIDrawingImage.h"
+#include "KvelUIDrawingImpWin.h"
+#include "KvelUIMenu.h"
+#include "KvelUIMenuImpWin.h"
+#include "KvelUIPaneContaining.h"
+#include "KvelUIPaneCustom.h"
+#include "KvelUIPaneWindowPane.h"
+#include "KvelUIWindow.h"
+
+namespace {
+
+using KvelSys::Core::FourCharCode;
+using KvelUI::KvelUIRGBColor;
+using KvelUI::MakeRect;
+
+constexpr int kSide = 1000;
+
+void Pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// A pane that fills itself, opaque or at half opacity.
+class FillPane : public KvelUI::KvelUIPaneCustom {
+public:
+    FillPane(KvelUI::KvelUIPane* parent, const KvelUI::KvelUIRect& frame) : KvelUIPaneCustom(parent, frame) {}
+    void Draw(const KvelUI::KvelUIRect&) override {
+        KvelUI::KvelUIDrawing drawing(this, 2);
+        if (!drawing.BeginDrawing()) return;
+        drawing.SetFillColor(KvelUIRGBColor::White());
+        drawing.FillRect(MakeRect(0, 0, kSide, kSide));
+        drawing.SetFillColor(KvelUIRGBColor::Black(), opacity);
+        drawing.FillRect(MakeRect(0, 0, kSide, kSide));
+        drawing.EndDrawing();
+        ++paints;
+    }
+    double opacity = 1.0;
+    int64_t paints = 0;
+};
+
+// One application, one window with the pane, for the whole run.
+struct Scene {
+    Scene() {
+        KvelUI::InstallWin32UI();
+        application = std::make_unique<KvelUI::KvelUIApplication>();
+        application->Initialize();
+        window = std::make_unique<KvelUI::KvelUIWindow>(0, FourCharCode("bnch"), nullptr);
+        window->SetContentSize(kSide, kSide);
+        window->Show();
+        pane = new FillPane(window->GetContentPane(), MakeRect(0, 0, kSide, kSide));
+        Pump();
+    }
+    ~Scene() {
+        window.reset();
+        application->Finalize();
+    }
+    HWND PaneHandle() const { return static_cast<HWND>(pane->GetImp()->GetNativeHandle()); }
+
+    std::unique_ptr<KvelUI::KvelUIApplication> application;
+    std::unique_ptr<KvelUI::KvelUIWindow> window;
+    FillPane* pane = nullptr;
+};
+
+Scene* gScene = nullptr;
+
+void PaneFill(benchmark::State& state, double opacity) {
+    FillPane& pane = *gScene->pane;
+    pane.opacity = opacity;
+    const HWND handle = gScene->PaneHandle();
+    const int64_t before = pane.paints;
+    for (auto _ : state) {
+        InvalidateRect(handle, nullptr, FALSE);
+        UpdateWindow(handle);
+    }
+    GdiFlush();
+    if (pane.paints - before < static_cast<int64_t>(state.iterations())) state.SkipWithError("the pane did not paint");
+    state.counters["megapixels/s"] =
+        benchmark::Counter(static_cast<double>(kSide) * kSide * 2 / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_PaneFillOpaque(benchmark::State& state) { PaneFill(state, 1.0); }
+void BM_PaneFillTranslucent(benchmark::State& state) { PaneFill(state, 0.5); }
+
+// The peer: the same two fills straight into the pane's window through an
+// off-screen buffer, the translucent one by AlphaBlend at constant alpha.
+void GdiFill(benchmark::State& state, bool translucent) {
+    const HWND handle = gScene->PaneHandle();
+    HDC screen = GetDC(handle);
+    HDC buffer = CreateCompatibleDC(screen);
+    HBITMAP bits = CreateCompatibleBitmap(screen, kSide, kSide);
+    HGDIOBJ oldBits = SelectObject(buffer, bits);
+    HDC black = CreateCompatibleDC(screen);
+    HBITMAP blackBits = CreateCompatibleBitmap(screen, kSide, kSide);
+    HGDIOBJ oldBlack = SelectObject(black, blackBits);
+    const RECT all{0, 0, kSide, kSide};
+    FillRect(black, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    for (auto _ : state) {
+        FillRect(buffer, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        if (translucent) {
+            const BLENDFUNCTION blend{AC_SRC_OVER, 0, 127, 0};
+            AlphaBlend(buffer, 0, 0, kSide, kSide, black, 0, 0, kSide, kSide, blend);
+        } else {
+            FillRect(buffer, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        }
+        BitBlt(screen, 0, 0, kSide, kSide, buffer, 0, 0, SRCCOPY);
+    }
+    GdiFlush();
+    SelectObject(black, oldBlack);
+    DeleteObject(blackBits);
+    DeleteDC(black);
+    SelectObject(buffer, oldBits);
+    DeleteObject(bits);
+    DeleteDC(buffer);
+    ReleaseDC(handle, screen);
+    state.counters["megapixels/s"] =
+        benchmark::Counter(static_cast<double>(kSide) * kSide * 2 / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_GdiFillOpaque(benchmark::State& state) { GdiFill(state, false); }
+void BM_GdiFillTranslucent(benchmark::State& state) { GdiFill(state, true); }
+
+// A megapixel picture of the format, with an alpha that varies so that the
+// per-pixel rules all run.
+std::unique_ptr<KvelUI::KvelUIDrawingImage> Megapixel(int32_t format) {
+    const uint32_t side = 1000;
+    const uint32_t step = KvelUI::KvelUIDrawingImage::BytesPerPixel(format);
+    std::vector<uint8_t> bytes(size_t(side) * side * step);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>((i * 7 + i / step) % 251);
+    auto picture = std::make_unique<KvelUI::KvelUIDrawingImage>();
+    if (!picture->SetPixels(bytes.data(), bytes.size(), format, side, side)) return nullptr;
+    return picture;
+}
+
+void BM_PictureToBitmap(benchmark::State& state) {
+    const auto picture = Megapixel(static_cast<int32_t>(state.range(0)));
+    if (!picture) {
+        state.SkipWithError("the picture was refused");
+        return;
+    }
+    HDC screen = GetDC(nullptr);
+    for (auto _ : state) {
+        HBITMAP bitmap = KvelUI::CreateBitmapFromImage(*picture, screen);
+        if (!bitmap) {
+            state.SkipWithError("no bitmap");
+            break;
+        }
+        DeleteObject(bitmap);
+    }
+    ReleaseDC(nullptr, screen);
+    state.counters["megapixels/s"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The peer: a DIB section of the same size and a plain copy of the bytes.
+void BM_GdiDibCopy(benchmark::State& state) {
+    std::vector<uint8_t> bytes(size_t(1000) * 1000 * 4, 0x80);
+    for (auto _ : state) {
+        void* bits = nullptr;
+        HBITMAP bitmap = KvelUI::MakeDib(1000, 1000, &bits);
+        if (!bitmap || !bits) {
+            state.SkipWithError("no DIB section");
+            break;
+        }
+        std::memcpy(bits, bytes.data(), bytes.size());
+        GdiFlush();
+        DeleteObject(bitmap);
+    }
+    state.counters["megapixels/s"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+constexpr int kMenuItems = 500;
+
+// 500 items in 10 menus, each with a shortcut (letters and digits under
+// Control, Control+Shift and Control+Alt), shown as the frame's menu bar.
+void BM_MenuBarWithShortcuts(benchmark::State& state) {
+    const char16_t keys[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const uint32_t modifiers[] = {1, 3, 5};
+    for (auto _ : state) {
+        auto* bar = new KvelUI::KvelUIMenuBar(2);
+        for (int m = 0; m < 10; ++m) {
+            KvelSys::Core::uni16string title = u"Menu ";
+            title += static_cast<char16_t>(u'A' + m);
+            auto* menu = new KvelUI::KvelUIMenu(title);
+            for (int i = 0; i < kMenuItems / 10; ++i) {
+                const int n = m * (kMenuItems / 10) + i;
+                KvelSys::Core::uni16string text = u"Item ";
+                for (const char c : std::to_string(n)) text += static_cast<char16_t>(c);
+                auto* item = new KvelUI::KvelUIMenuItem(text, menu);
+                item->SetCommand(FourCharCode("c000") + static_cast<uint32_t>(n));
+                item->SetShortcut(keys[n % 36], modifiers[(n / 36) % 3]);
+            }
+            bar->AppendMenu(menu);
+        }
+        KvelUI::KvelUIMenuBar::SetCurrentMenuBar(bar);
+        if (!KvelUI::GetMenuBarAccelerators()) state.SkipWithError("no accelerator table");
+        delete bar;
+    }
+}
+
+// The peer: the same menus and one accelerator table made once.
+void BM_GdiMenuBarWithShortcuts(benchmark::State& state) {
+    const char keys[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const BYTE modifiers[] = {FCONTROL, FCONTROL | FSHIFT, FCONTROL | FALT};
+    for (auto _ : state) {
+        HMENU bar = CreateMenu();
+        std::vector<ACCEL> table;
+        for (int m = 0; m < 10; ++m) {
+            HMENU menu = CreatePopupMenu();
+            for (int i = 0; i < kMenuItems / 10; ++i) {
+                const int n = m * (kMenuItems / 10) + i;
+                const std::string text = "Item " + std::to_string(n) + "\tCtrl+" + keys[n % 36];
+                AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(667 + n), text.c_str());
+                table.push_back(ACCEL{static_cast<BYTE>(FVIRTKEY | modifiers[(n / 36) % 3]),
+                                      static_cast<WORD>(keys[n % 36]), static_cast<WORD>(667 + n)});
+            }
+            const std::string title = std::string("Menu ") + static_cast<char>('A' + m);
+            AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), title.c_str());
+        }
+        HACCEL accelerators = CreateAcceleratorTableW(table.data(), static_cast<int>(table.size()));
+        if (!accelerators) state.SkipWithError("no accelerator table");
+        DestroyAcceleratorTable(accelerators);
+        DestroyMenu(bar);
+    }
+}
+
+BENCHMARK(BM_PaneFillOpaque)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GdiFillOpaque)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaneFillTranslucent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GdiFillTranslucent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureToBitmap)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GdiDibCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuBarWithShortcuts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GdiMenuBarWithShortcuts)->Unit(benchmark::kMillisecond);
+
+// The file the results go to and the one that says the run has ended: the
+// Wine desktop that starts the program does not hand its output back.
+void WriteDone(int status) {
+    const char* path = std::getenv("OV_UIBENCH_DONE");
+    if (!path || !*path) return;
+    if (FILE* file = std::fopen(path, "w")) {
+        std::fprintf(file, "%d\n", status);
+        std::fclose(file);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    int status = 0;
+    {
+        Scene scene;
+        gScene = &scene;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        gScene = nullptr;
+    }
+    std::fflush(nullptr);
+    WriteDone(status);
+    return status;
+}

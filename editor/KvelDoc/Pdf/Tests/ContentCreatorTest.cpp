@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "ContentWriterTestSupport.h"
+#include "DummyLayer.h"
+#include "GAArray.h"
+#include "GADict.h"
+#include "GName.h"
+#include "GOForm.h"
+#include "GOMarkedContainer.h"
+#include "GOPath.h"
+#include "GRectBase.h"
+#include "PathBuilder.h"
+#include "PdfContentCreator.h"
+#include "PdfPaintWriter.h"
+#include "Transparency.h"
+
+namespace content_creator_test {
+
+using namespace KvelDoc;
+using content_writer_test::RenderFirstPage;
+using content_writer_test::SaveEngineDocument;
+using content_writer_test::WriterOnePage;
+using content_writer_test::WriterRender;
+using content_writer_test::WriterStream;
+
+// A red square, a green one under a clip, a blue one in a layer, and a form
+// holding a black square.
+std::string FourSquares() {
+    return WriterOnePage(
+        "1 0 0 rg 10 10 40 40 re f\n"
+        "q 60 60 40 40 re W n 0 1 0 rg 60 60 40 40 re f Q\n"
+        "/OC /L1 BDC 0 0 1 rg 120 120 40 40 re f EMC\n"
+        "q 1 0 0 1 10 120 cm /F0 Do Q",
+        "/XObject << /F0 5 0 R >> /Properties << /L1 6 0 R >>",
+        {WriterStream("/Type /XObject /Subtype /Form /BBox [0 0 50 50]", "0 g 0 0 20 20 re f"),
+         "<< /Type /OCG /Name (Blue) >>"},
+        "/OCProperties << /OCGs [6 0 R] /D << /Order [6 0 R] >> >>");
+}
+
+constexpr long kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+
+class ContentCreatorTest : public content_writer_test::WriterFixture {
+protected:
+    void SetUp() override {
+        content_writer_test::WriterFixture::SetUp();
+        if (IsSkipped()) return;
+        if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "no qpdf or pdftoppm";
+        fOriginal = fEngine.Scratch().File("original.pdf");
+        std::ofstream(fOriginal, std::ios::binary) << FourSquares();
+        fDocument = OpenPdf("squares.pdf", FourSquares());
+        ASSERT_TRUE(fDocument);
+        fContent = FirstContent(*fDocument);
+        fTarget = EngineContent(*fContent);
+        ASSERT_NE(fTarget, nullptr);
+    }
+
+    // The path whose engine path's box starts at the point.
+    Path* PathAt(double left, double bottom) {
+        for (Path* path : ObjectsOf<Path>(*fContent)) {
+            auto* engine = dynamic_cast<GOPath*>(GetPdfContentObject(*path)->GetEngineObject());
+            if (engine == nullptr) continue;
+            GRectBase<double> box;
+            engine->GetBoundingBox(box);
+            if (std::abs(box.left - left) < 0.01 && std::abs(box.bottom - bottom) < 0.01) return path;
+        }
+        return nullptr;
+    }
+    Layer* NamedLayer() {
+        for (Layer* layer : ObjectsOf<Layer>(*fContent))
+            if (!IsDummyLayer(*layer)) return layer;
+        return nullptr;
+    }
+
+    bool Write() {
+        PdfPatternCache patterns;
+        return CreatePdfContent(*fTarget, *fContent, patterns, false, false, KvelObj::Transformation());
+    }
+    WriterRender SaveAndRender(const std::string& name) {
+        const std::string path = fEngine.Scratch().File(name + ".pdf");
+        EXPECT_TRUE(SaveEngineDocument(*fDocument, path)) << "qpdf --check fails on " << path;
+        return RenderFirstPage(path, fEngine.Scratch().File(name));
+    }
+    WriterRender Original() { return RenderFirstPage(fOriginal, fEngine.Scratch().File("original")); }
+
+    using Links = std::map<ContentObject*, std::pair<GOContentObject*, GOObject*>>;
+    Links AllLinks() {
+        Links out;
+        for (ContentObject* object : AllObjects(*fContent)) {
+            const auto binding = GetPdfContentObject(*object);
+            out[object] = {binding->GetEngineObject(), binding->GetAuxiliaryObject()};
+        }
+        return out;
+    }
+
+    std::string fOriginal;
+    std::unique_ptr<Document> fDocument;
+    std::shared_ptr<PageContent> fContent;
+    GOContent* fTarget = nullptr;
+};
+
+TEST_F(ContentCreatorTest, AnUnchangedContentKeepsItsVeryElements) {
+    const Links before = AllLinks();
+    const std::vector<GOContentObject*> items = EngineItems(*fTarget);
+    fTarget->ClearModified();
+    EXPECT_FALSE(Write());
+    EXPECT_EQ(AllLinks(), before);
+    EXPECT_EQ(EngineItems(*fTarget), items);
+    EXPECT_FALSE(fTarget->IsModified());
+    for (ContentObject* object : AllObjects(*fContent)) EXPECT_EQ(GetPdfContentObject(*object)->GetChanges(), 0u);
+    const WriterRender original = Original(), written = SaveAndRender("unchanged");
+    ASSERT_GT(original.width, 0);
+    EXPECT_EQ(written.pixels, original.pixels);
+}
+
+TEST_F(ContentCreatorTest, ARecolouredPathKeepsItsElementAndChangesOnlyInItsBox) {
+    Path* red = PathAt(10, 10);
+    Path* blue = PathAt(120, 120);
+    ASSERT_NE(red, nullptr);
+    ASSERT_NE(blue, nullptr);
+    auto* element = GetPdfContentObject(*red)->GetEngineObject();
+    const int32_t subPaths = dynamic_cast<GOPath*>(element)->GetSubPathCount();
+    red->SetFillPaint(blue->FillPaint());
+    EXPECT_TRUE(GetPdfContentObject(*red)->HasChanges(0x8));
+    Write();
+    EXPECT_EQ(GetPdfContentObject(*red)->GetEngineObject(), element);
+    EXPECT_EQ(dynamic_cast<GOPath*>(element)->GetSubPathCount(), subPaths);
+    EXPECT_EQ(GetPdfContentObject(*red)->GetChanges(), 0u);
+    const WriterRender original = Original(), written = SaveAndRender("recoloured");
+    ASSERT_GT(written.width, 0);
+    EXPECT_EQ(original.At(30, 30), kRed);
+    EXPECT_NE(written.At(30, 30), kRed);
+    EXPECT_NE(written.At(30, 30), kWhite);
+    for (const auto& point : std::vector<std::pair<double, double>>{{80, 80}, {140, 140}, {15, 125}, {180, 20}})
+        EXPECT_EQ(written.At(point.first, point.second), original.At(point.first, point.second));
+}
+
+TEST_F(ContentCreatorTest, MovingAClipGroupMovesItsClipAndItsPaths) {
+    Path* green = PathAt(60, 60);
+    ASSERT_NE(green, nullptr);
+    auto* group = dynamic_cast<Group*>(green->GetParent());
+    ASSERT_NE(group, nullptr);
+    group->SetTransformation(KvelObj::Transformation(1, 0, 0, 1, 10000, 0), Transformable::kEverything);
+    Write();
+    const WriterRender original = Original(), written = SaveAndRender("moved");
+    ASSERT_GT(written.width, 0);
+    EXPECT_EQ(original.At(64, 80), kGreen);
+    EXPECT_EQ(written.At(64, 80), kWhite);
+    // A moved object has its fill written again, as process colour.
+    const long moved = written.At(106, 80);
+    EXPECT_GT((moved >> 8) & 0xFF, 0x80);
+    EXPECT_LT((moved >> 16) & 0xFF, 0x80);
+    EXPECT_EQ(written.At(30, 30), kRed);
+    EXPECT_EQ(written.At(140, 140), kBlue);
+}
+
+TEST_F(ContentCreatorTest, AHiddenLayerIsWrittenOffAndDisappears) {
+    Layer* layer = NamedLayer();
+    ASSERT_NE(layer, nullptr);
+    layer->SetHidden(true);
+    Write();
+    GADict catalog, properties, defaults;
+    fDocument->GetEngineDocument()->GetGADoc().GetCatalog(catalog);
+    catalog.GetDict(properties, GName("OCProperties"));
+    properties.GetDict(defaults, GName("D"));
+    GAArray off;
+    defaults.GetArray(off, GName("OFF"));
+    ASSERT_EQ(off.GetCount(), 1);
+    GAObject group;
+    off.Get(group, 0);
+    EXPECT_EQ(group.GetObjectNumber(), 6u);
+    const WriterRender written = SaveAndRender("hidden");
+    ASSERT_GT(written.width, 0);
+    EXPECT_EQ(written.At(140, 140), kWhite);
+    EXPECT_EQ(written.At(30, 30), kRed);
+}
+
+TEST_F(ContentCreatorTest, AGroupThatGainsATransparencyBecomesAForm) {
+    Path* green = PathAt(60, 60);
+    ASSERT_NE(green, nullptr);
+    auto* group = dynamic_cast<Group*>(green->GetParent());
+    ASSERT_NE(group, nullptr);
+    GOContentObject* path = GetPdfContentObject(*green)->GetEngineObject();
+    group->SetTransparency(std::make_shared<KvelBlend::Transparency>(KvelBlend::BlendMode(0), 0.5f,
+                                                                     0.5f, false, false, false));
+    Write();
+    auto* form = dynamic_cast<GOForm*>(GetPdfContentObject(*group)->GetEngineObject());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetParent(), fTarget);
+    EXPECT_EQ(GetPdfContentObject(*green)->GetEngineObject(), path);
+    EXPECT_EQ(path->GetParent(), form->GetContent());
+    const WriterRender written = SaveAndRender("transparent");
+    ASSERT_GT(written.width, 0);
+    const long faded = written.At(80, 80);
+    EXPECT_NE(faded, kGreen);
+    EXPECT_NE(faded, kWhite);
+    EXPECT_EQ(written.At(30, 30), kRed);
+}
+
+TEST_F(ContentCreatorTest, AReadFailedContentKeepsItsEngineContent) {
+    Path* red = PathAt(10, 10);
+    Path* blue = PathAt(120, 120);
+    ASSERT_NE(red, nullptr);
+    GOContentObject* element = GetPdfContentObject(*red)->GetEngineObject();
+    const GOColorSpec before = dynamic_cast<GOPath*>(element)->GetFillColor();
+    fContent->GetSource()->SetReadFailed(true);
+    red->Delete();
+    blue->SetFillPaint(nullptr);
+    fTarget->ClearModified();
+    EXPECT_FALSE(Write());
+    EXPECT_FALSE(fTarget->IsModified());
+    EXPECT_EQ(element->GetParent(), fTarget);
+    EXPECT_NE(GetPdfContentObject(*blue)->GetChanges(), 0u);
+}
+
+TEST_F(ContentCreatorTest, AContentWithoutEngineContentIsWrittenFromScratch) {
+    FormContent scratch(fDocument.get());
+    Path* red = PathAt(10, 10);
+    ASSERT_NE(red, nullptr);
+    auto* made = new Path(KvelObj::MakeRectanglePath(KvelObj::Rectangle(0, 0, 20000, 20000)));
+    made->SetFillPaint(red->FillPaint());
+    scratch.AddObject(made);
+    GOForm form(fDocument->GetEngineDocument()->GetGADoc(), GRectBase<double>(0, 0, 50, 50));
+    GOContent* target = form.GetContent();
+    ASSERT_NE(target, nullptr);
+    PdfPatternCache patterns;
+    CreatePdfContent(*target, scratch, patterns, false, false, KvelObj::Transformation());
+    ASSERT_EQ(target->GetCount(), 1);
+    auto* path = dynamic_cast<GOPath*>(target->GetAt(0));
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->GetSubPathCount(), 1);
+    EXPECT_TRUE(path->IsFilled());
+    EXPECT_FALSE(GetPdfContentObject(*made)->IsBound());
+    // Written again, the same: the old elements go first.
+    CreatePdfContent(*target, scratch, patterns, false, false, KvelObj::Transformation());
+    EXPECT_EQ(target->GetCount(), 1);
+}
+
+}  // namespace content_creator_test

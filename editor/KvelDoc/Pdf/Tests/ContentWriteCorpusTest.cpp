@@ -1,0 +1,203 @@
+// Every corpus file opened, every page read, and saved twice: untouched, and
+// with every binding marked changed so that every element is written again.
+// Independent tools judge the copies: qpdf's check no worse, the same pages,
+// images and optional content, and the same renders (the untouched copy
+// pixel for pixel, except pages with shading operators or inline images,
+// which are rewritten on every save; the rewritten copy within 2/255 away
+// from edges). The renders are at 30 dpi of the first three pages of each
+// file, and of every fourth corpus file unless OV_CONTENT_WRITE_ALL is set,
+// which keeps the run affordable. Differences of images and renders are
+// listed with their reasons; a failed save, a worse check, another page
+// count or lost optional content fail the test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ContentClasses.h"
+#include "Document.h"
+#include "DocumentFilesTestSupport.h"
+#include "GOContent.h"
+#include "GODefaultExHandler.h"
+#include "GOVDefault.h"
+#include "KvelColorTestResources.h"
+#include "OvTestSupport.h"
+#include "Page.h"
+#include "PdfBindings.h"
+#include "PdfContentReader.h"
+#include "WriteOptions.h"
+
+namespace {
+
+using namespace KvelDoc;
+
+constexpr int kComparedPages = 3;
+
+class RewrittenOnSave : public GOVDefault {
+public:
+    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
+    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
+    void VisitShading(GOShading*) override { found = true; }
+    void VisitInlineImage(GOInlineImage*) override { found = true; }
+    bool found = false;
+
+private:
+    PdfContentProcessingStrategy fStrategy;
+    GODefaultExHandler fHandler;
+};
+
+struct CopyReport {
+    // A page tree may claim more pages than an int holds.
+    int64_t checkBefore = -1, checkAfter = -1, pagesBefore = -1, pagesAfter = -1, imagesBefore = -1, imagesAfter = -1,
+            ocBefore = -1, ocAfter = -1;
+    std::vector<std::pair<int, std::string>> pages;
+};
+
+CopyReport Compare(const std::string& original, const std::string& saved, int tolerance) {
+    CopyReport report;
+    std::string out;
+    ovtest::RunToolCapture({"/usr/bin/python3", ovtest::SourceFile("editor/KvelDoc/Pdf/Tests/compare_saved_copy.py"),
+                            original, saved, "30", std::to_string(kComparedPages), std::to_string(tolerance)},
+                           out);
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string what;
+        words >> what;
+        if (what == "check") words >> report.checkBefore >> report.checkAfter;
+        if (what == "pages") words >> report.pagesBefore >> report.pagesAfter;
+        if (what == "images") words >> report.imagesBefore >> report.imagesAfter;
+        if (what == "ocproperties") words >> report.ocBefore >> report.ocAfter;
+        if (what == "page") {
+            int number = 0;
+            std::string verdict;
+            words >> number >> verdict;
+            report.pages.emplace_back(number, verdict);
+        }
+    }
+    return report;
+}
+
+class ContentWriteCorpusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kvelcolortest::Resources();
+        if (!fEngine.Start()) GTEST_SKIP() << "no corpus or no engine";
+        for (const char* tool : {"qpdf", "pdftoppm", "pdfimages", "mutool"})
+            if (!ovtest::HaveTool(tool)) GTEST_SKIP() << tool << " is missing";
+        RegisterPdfContentReader();
+    }
+
+    // Every page read; the pages whose engine content holds what every save
+    // writes again. Null when the file does not open.
+    std::unique_ptr<Document> OpenAndRead(const std::string& path, std::vector<bool>* rewritten) {
+        std::unique_ptr<Document> document;
+        try {
+            document = document_files_test::EngineFiles::Open(path, 0);
+        } catch (...) {
+            return nullptr;
+        }
+        if (!document || document->GetPageCount() == 0) return nullptr;
+        for (auto at = document->PagesBegin(); at != document->PagesEnd(); ++at) {
+            const auto content = (*at)->GetContent();
+            if (!content) continue;
+            content->ContentBegin();
+            if (rewritten == nullptr) continue;
+            bool found = false;
+            if (const auto binding = content->GetSource(); binding && binding->GetEngineContent() != nullptr) {
+                RewrittenOnSave visitor;
+                binding->GetEngineContent()->Accept(visitor);
+                found = visitor.found;
+            }
+            rewritten->push_back(found);
+        }
+        return document;
+    }
+
+    static void MarkEverythingChanged(Document& document) {
+        for (auto at = document.PagesBegin(); at != document.PagesEnd(); ++at) {
+            const auto content = (*at)->GetContent();
+            if (!content) continue;
+            if (const auto binding = content->GetSource()) binding->SetChanges(PdfContent::kModified);
+            ForEachContentObject(*content, [](ContentObject& object) {
+                if (const auto binding = GetPdfContentObject(object)) binding->SetChanges(PdfContentObject::kAllChanges);
+                return true;
+            });
+        }
+    }
+
+    document_files_test::EngineFiles fEngine;
+};
+
+TEST_F(ContentWriteCorpusTest, UntouchedAndRewrittenCopiesMatchTheOriginal) {
+    std::vector<std::string> failures, listed;
+    int files = 0, skipped = 0;
+    // OV_CONTENT_WRITE_FILES names a few files (comma-separated) to look at
+    // alone.
+    const char* only = std::getenv("OV_CONTENT_WRITE_FILES");
+    const bool everyFile = std::getenv("OV_CONTENT_WRITE_ALL") != nullptr;
+    size_t index = 0;
+    for (const std::string& path : ovtest::CorpusPdfFiles()) {
+        const std::string name = path.substr(path.rfind('/') + 1);
+        if (only != nullptr && ("," + std::string(only) + ",").find("," + name + ",") == std::string::npos) continue;
+        if (only == nullptr && !everyFile && index++ % 4 != 0) continue;
+        for (int mode = 0; mode < 2; ++mode) {
+            std::vector<bool> rewritten;
+            std::unique_ptr<Document> document = OpenAndRead(path, &rewritten);
+            if (!document) {
+                if (mode == 0) ++skipped;
+                break;
+            }
+            if (mode == 1) MarkEverythingChanged(*document);
+            const int64_t opened = static_cast<int64_t>(document->GetPageCount());
+            const std::string out = fEngine.Scratch().File(mode == 0 ? "untouched.pdf" : "rewritten.pdf");
+            const char* what = mode == 0 ? " (untouched)" : " (rewritten)";
+            if (!document->SaveAs(KvelSys::FileSpec(out), WriteOptions())) {
+                failures.push_back(name + what + ": the save failed: " + document_files_test::ErrorsOf(*document));
+                continue;
+            }
+            document.reset();
+            if (mode == 0) ++files;
+            if (const char* keep = std::getenv("OV_CONTENT_WRITE_KEEP"))
+                ovtest::RunTool({"cp", out, std::string(keep) + "/" + (mode == 0 ? "a-" : "b-") + name});
+            const CopyReport report = Compare(path, out, mode == 0 ? 0 : 2);
+            // What a tool cannot read of the original is not compared.
+            if (report.pagesBefore < 0) continue;
+            if (report.checkAfter > report.checkBefore)
+                failures.push_back(name + what + ": qpdf's check is worse");
+            // A page tree whose count lies keeps the pages it really has.
+            if (report.pagesAfter != opened) failures.push_back(name + what + ": the page count changed");
+            if (report.pagesBefore != opened)
+                listed.push_back(name + what + ": the page tree counts " + std::to_string(report.pagesBefore) +
+                                 " pages, the file has " + std::to_string(opened));
+            if (report.imagesAfter != report.imagesBefore)
+                listed.push_back(name + what + ": " + std::to_string(report.imagesBefore) + " images became " +
+                                   std::to_string(report.imagesAfter));
+            // Every layer marked changed is written as optional content: the
+            // rewritten copy may gain some, no copy may lose any.
+            if (report.ocAfter < report.ocBefore || (mode == 0 && report.ocAfter != report.ocBefore))
+                failures.push_back(name + what + ": optional content changed");
+            for (const auto& page : report.pages) {
+                const bool shOrInline = page.first - 1 < static_cast<int>(rewritten.size()) && rewritten[page.first - 1];
+                if (page.second == "same" || (mode == 1 && page.second == "close")) continue;
+                const std::string line = name + what + " page " + std::to_string(page.first) + ": " + page.second;
+                listed.push_back(line + (shOrInline ? " (shading operator or inline image)" : " (content rewritten)"));
+            }
+        }
+    }
+    std::string text;
+    for (const std::string& line : listed) text += line + "\n";
+    RecordProperty("ListedPages", text);
+    std::cout << "saved " << files << " files, " << skipped << " not opened; differences:\n" << text;
+    std::string all;
+    for (const std::string& line : failures) all += line + "\n";
+    EXPECT_TRUE(failures.empty()) << failures.size() << " differences:\n" << all;
+}
+
+}  // namespace

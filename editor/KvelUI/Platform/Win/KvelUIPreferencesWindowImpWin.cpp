@@ -1,0 +1,7 @@
+#include "KvelUIPreferencesWindowImpWin.h"
+
+namespace KvelUI {
+
+KvelUIPreferencesWindowImpWin::~KvelUIPreferencesWindowImpWin() = default;
+
+}  // namespace KvelUI
