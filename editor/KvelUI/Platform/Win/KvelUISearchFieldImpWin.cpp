@@ -6,6 +6,7 @@
 #include "KvelUIApplication.h"
 #include "KvelUIDrawing.h"
 #include "KvelUIEvent.h"
+#include "KvelUIMenu.h"
 #include "KvelUIResourceManager.h"
 #include "KvelUIScreenRules.h"
 #include "KvelUIScreensWin.h"

@@ -3,13 +3,17 @@
 // on its left and the search (or cancel) icon and the optional menu icon
 // on its right. Until it is edited the field shows its placeholder in an
 // italic font and reports an empty text.
+
+// Win32 first: its headers must precede the standard ones.
+#include "KvelUIPaneImpWin.h"
+
 #include <memory>
 
-#include "KvelUIMenu.h"
-#include "KvelUIPaneImpWin.h"
 #include "KvelUIPaneSegmentedButton.h"
 
 namespace KvelUI {
+
+class KvelUIPopupMenu;
 
 class KvelUIPaneSearchFieldImpWin : public KvelUIPaneSearchFieldImp, public KvelUIPaneImpWin {
 public:

@@ -2,9 +2,11 @@
 // The segmented button as a white static window holding one native
 // push-like button per segment, side by side across its width. Native
 // radio and check styles keep the choice and toggle segments' states.
+// Win32 first: its headers must precede the standard ones.
+#include "KvelUIPaneImpWin.h"
+
 #include <vector>
 
-#include "KvelUIPaneImpWin.h"
 #include "KvelUIPaneSegmentedButton.h"
 
 namespace KvelUI {
