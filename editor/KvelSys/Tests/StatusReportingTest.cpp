@@ -154,3 +154,15 @@ TEST(StatusReportingTest, TickingAndReset) {
     EXPECT_FALSE(status.IsRunning());
     EXPECT_FLOAT_EQ(status.Current().maximum, 1.0f);
 }
+
+TEST(StatusReportingTest, BusyFlagIsAnnouncedOnceAndClearedWithItsPhase) {
+    CountingReporting status;
+    status.PushPhase(0.0f, 1.0f);
+    status.SetBusy(true);
+    status.SetBusy(true);
+    EXPECT_TRUE(status.Current().busy);
+    EXPECT_EQ(status.changes, 1);
+    status.PopPhase();
+    EXPECT_FALSE(status.Current().busy);
+    EXPECT_EQ(status.changes, 2);
+}

@@ -4,6 +4,7 @@
 
 #include "KvelUIControlsTestSupport.h"
 #include "KvelUIPaneTestSupport.h"
+#include "KvelUIPictureButtonsTestSupport.h"
 
 namespace kveluitest {
 
@@ -19,6 +20,7 @@ KvelUI::KvelUIPaneImp* MakeTestPaneImp(const char* operation, KvelUI::KvelUIPane
     if (std::strcmp(operation, "CreatePaneImp") == 0 || std::strcmp(operation, "CreateContainingImp") == 0 ||
         std::strcmp(operation, "CreateWindowPaneImp") == 0)
         return new RecordingPaneImp(pane);
+    if (KvelUI::KvelUIPaneImp* imp = MakeMemoryPictureButtonImp(operation, pane)) return imp;
     return MakeMemoryControlImp(operation, pane);
 }
 

@@ -146,6 +146,12 @@ void StatusReporting::SetPhaseText(const Core::uni16string& text) {
     StatusChanged();
 }
 
+void StatusReporting::SetBusy(bool busy) {
+    if (Top().busy == busy) return;
+    Top().busy = busy;
+    StatusChanged();
+}
+
 void StatusReporting::SetPhaseTextFromKey(const char* key, const char* table) {
     SetPhaseText(Localization::GetLocalizedString(std::string("prog/prog/") + (key ? key : ""), table ? table : "", ""));
 }

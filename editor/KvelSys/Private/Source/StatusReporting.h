@@ -47,6 +47,9 @@ public:
     void PopPhase();
     void PopToDepth(size_t depth);
     void SetPhaseText(const Core::uni16string& text);
+    // Marks the current phase as one whose length is unknown (a busy
+    // display shows while it is set); a change is announced.
+    void SetBusy(bool busy);
     // The phase text localised from the key "prog/prog/" + `key` of the
     // table (none: the default table) in the current language.
     void SetPhaseTextFromKey(const char* key, const char* table = nullptr);

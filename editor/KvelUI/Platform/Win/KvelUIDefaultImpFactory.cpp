@@ -8,6 +8,7 @@
 #include "KvelUIPaneCustomImpWin.h"
 #include "KvelUIPaneImpWin.h"
 #include "KvelUIPaneStaticTextImpWin.h"
+#include "KvelUIPictureButtonImpsWin.h"
 #include "KvelUIPreferencesWindowImpWin.h"
 #include "KvelUICursorImpWin.h"
 #include "KvelUIDrawingImpWin.h"
@@ -27,6 +28,7 @@ KvelUIPaneImp* MakeWin32PaneImp(const char* operation, KvelUIPane* pane) {
     if (std::strcmp(operation, "CreateContainingImp") == 0) return new KvelUIPaneContainingImpWin(pane);
     if (std::strcmp(operation, "CreateWindowPaneImp") == 0) return new KvelUIPaneWindowPaneImpWin(pane);
     if (std::strcmp(operation, "CreateCustomImp") == 0) return new KvelUIPaneCustomImpWin(pane);
+    if (KvelUIPaneImp* imp = MakeWin32PictureButtonImp(operation, pane)) return imp;
     return MakeWin32ControlImp(operation, pane);
 }
 
