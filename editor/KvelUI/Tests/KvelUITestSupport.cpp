@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "KvelUIPaneTestSupport.h"
+#include "KvelUIScrollTestSupport.h"
 
 namespace kveluitest {
 
@@ -17,6 +18,7 @@ KvelUI::KvelUIPaneImp* MakeTestPaneImp(const char* operation, KvelUI::KvelUIPane
     if (std::strcmp(operation, "CreatePaneImp") == 0 || std::strcmp(operation, "CreateContainingImp") == 0 ||
         std::strcmp(operation, "CreateWindowPaneImp") == 0)
         return new RecordingPaneImp(pane);
+    if (std::strcmp(operation, "CreateScrollBarImp") == 0) return new RecordingScrollBarImp(pane);
     return nullptr;
 }
 
