@@ -5,6 +5,7 @@
 #include "KvelUIMenuImpWin.h"
 #include "KvelUIPaneCustomImpWin.h"
 #include "KvelUIPaneImpWin.h"
+#include "KvelUIPaneScrollBarImpWin.h"
 #include "KvelUICursorImpWin.h"
 #include "KvelUIDrawingImpWin.h"
 #include "KvelUIThemeImpWin.h"
@@ -23,6 +24,7 @@ KvelUIPaneImp* MakeWin32PaneImp(const char* operation, KvelUIPane* pane) {
     if (std::strcmp(operation, "CreateContainingImp") == 0) return new KvelUIPaneContainingImpWin(pane);
     if (std::strcmp(operation, "CreateWindowPaneImp") == 0) return new KvelUIPaneWindowPaneImpWin(pane);
     if (std::strcmp(operation, "CreateCustomImp") == 0) return new KvelUIPaneCustomImpWin(pane);
+    if (std::strcmp(operation, "CreateScrollBarImp") == 0) return new KvelUIPaneScrollBarImpWin(pane);
     return nullptr;
 }
 
