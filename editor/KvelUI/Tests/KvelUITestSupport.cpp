@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "KvelUIPaneTestSupport.h"
+#include "KvelUIListHeaderTestSupport.h"
 #include "KvelUIScrollTestSupport.h"
 
 namespace kveluitest {
@@ -19,6 +20,7 @@ KvelUI::KvelUIPaneImp* MakeTestPaneImp(const char* operation, KvelUI::KvelUIPane
         std::strcmp(operation, "CreateWindowPaneImp") == 0)
         return new RecordingPaneImp(pane);
     if (std::strcmp(operation, "CreateScrollBarImp") == 0) return new RecordingScrollBarImp(pane);
+    if (std::strcmp(operation, "CreateListHeaderImp") == 0) return new RecordingListHeaderImp(pane);
     return nullptr;
 }
 
