@@ -8,7 +8,9 @@
 #include "BroadcastParameter.h"
 #include "KvelUIListHeaderTestSupport.h"
 #include "KvelUITestSupport.h"
+#include "KvelUIWindow.h"
 #include "Listener.h"
+#include "OvMemoryPreferences.h"
 
 namespace list_header_test {
 
@@ -149,6 +151,33 @@ TEST_F(ListHeaderTest, StateComesBackAndDamagedGroupsAreSkipped) {
     partial->ReadColumnState(group);
     EXPECT_EQ(0, partial->GetSortColumn());
     EXPECT_TRUE(partial->IsSortAscending());
+}
+
+TEST_F(ListHeaderTest, ColumnsSavedWithTheWindowComeBackInANewOne) {
+    KvelSys::RegisterUserPreferences(new ovtest::MemoryPreferences);
+    static const uint32_t id = KvelUI::FourCharCode("hdr1");
+    auto make = [](KvelUI::KvelUIWindow& window) {
+        auto* made = new KvelUIPaneListHeader(window.GetContentPane(), id, nullptr);
+        for (int i = 0; i < 3; ++i) made->AddColumn(i, u"T", 40);
+        return made;
+    };
+    {
+        KvelUI::KvelUIWindow window(0, KvelUI::FourCharCode("lhdw"), nullptr);
+        window.SetFrameFlags(KvelUI::kFrameKeepFrame);
+        KvelUIPaneListHeader* first = make(window);
+        first->SetColumnWidth(2, 90);
+        first->MoveColumn(2, 0);
+        first->SetSortColumn(2);
+        window.SaveFrame();
+    }
+    KvelUI::KvelUIWindow window(0, KvelUI::FourCharCode("lhdw"), nullptr);
+    window.SetFrameFlags(KvelUI::kFrameKeepFrame);
+    KvelUIPaneListHeader* second = make(window);
+    EXPECT_TRUE(window.RestoreFrame());
+    EXPECT_EQ(90, second->GetColumnWidth(2));
+    EXPECT_EQ(2, second->GetColumnAtPosition(0));
+    EXPECT_EQ(2, second->GetSortColumn());
+    KvelSys::RegisterUserPreferences(nullptr);
 }
 
 }  // namespace list_header_test

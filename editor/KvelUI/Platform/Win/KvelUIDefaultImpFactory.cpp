@@ -5,6 +5,7 @@
 #include "KvelUIMenuImpWin.h"
 #include "KvelUIPaneCustomImpWin.h"
 #include "KvelUIPaneImpWin.h"
+#include "KvelUIPaneListHeaderImpWin.h"
 #include "KvelUIPaneScrollBarImpWin.h"
 #include "KvelUICursorImpWin.h"
 #include "KvelUIDrawingImpWin.h"
@@ -25,6 +26,8 @@ KvelUIPaneImp* MakeWin32PaneImp(const char* operation, KvelUIPane* pane) {
     if (std::strcmp(operation, "CreateWindowPaneImp") == 0) return new KvelUIPaneWindowPaneImpWin(pane);
     if (std::strcmp(operation, "CreateCustomImp") == 0) return new KvelUIPaneCustomImpWin(pane);
     if (std::strcmp(operation, "CreateScrollBarImp") == 0) return new KvelUIPaneScrollBarImpWin(pane);
+    if (std::strcmp(operation, "CreateListHeaderImp") == 0) return new KvelUIPaneListHeaderImpWin(pane);
+    if (std::strcmp(operation, "CreateColumnHeaderImp") == 0) return new KvelUIPaneColumnHeaderImpWin(pane);
     return nullptr;
 }
 
