@@ -7,6 +7,7 @@
 #include "KvelUIPaneImpWin.h"
 #include "KvelUIPaneListHeaderImpWin.h"
 #include "KvelUIPaneScrollBarImpWin.h"
+#include "KvelUIPlatformSelectorImpWin.h"
 #include "KvelUICursorImpWin.h"
 #include "KvelUIDrawingImpWin.h"
 #include "KvelUIThemeImpWin.h"
@@ -63,6 +64,14 @@ KvelUIWindowImp* KvelUIDefaultImpFactory::CreatePreferencesWindowImp(KvelUIWindo
 
 KvelUIApplicationImp* KvelUIDefaultImpFactory::CreateApplicationImp(KvelUIApplication* application) {
     return new KvelUIApplicationImpWin(application);
+}
+
+KvelUIPlatformListSelectorImp* KvelUIDefaultImpFactory::CreatePlatformListSelectorImp(KvelUIListSelection* selection) {
+    return new KvelUIPlatformListSelectorImpWin(selection);
+}
+
+KvelUIPlatformTreeSelectorImp* KvelUIDefaultImpFactory::CreatePlatformTreeSelectorImp(KvelUITreeSelection* selection) {
+    return new KvelUIPlatformTreeSelectorImpWin(selection);
 }
 
 KvelUIFileBrowserImp* KvelUIDialogImpFactory::CreateFileBrowserImp(KvelUIFileBrowser* browser) { return nullptr; }
