@@ -44,6 +44,17 @@ KvelSys::Core::uni16string ReadItemText(HWND header, int32_t index, UINT mask, i
     return KvelSys::Core::uni16string(buffer.data());
 }
 
+// Width, text (kept by the caller while the item is in use) and a plain
+// string format.
+HDITEMW NativeItem(const KvelUIListHeaderItem& record, KvelSys::Core::uni16string& text) {
+    HDITEMW item{};
+    item.mask = HDI_WIDTH | HDI_TEXT | HDI_FORMAT;
+    item.cxy = record.width;
+    item.pszText = reinterpret_cast<LPWSTR>(&text[0]);
+    item.fmt = HDF_STRING;
+    return item;
+}
+
 int32_t TextWidth(HWND control, const KvelSys::Core::uni16string& text, int32_t* height) {
     const HDC context = GetDC(control);
     if (!context) return 0;
@@ -80,11 +91,7 @@ void KvelUIPaneListHeaderImpWin::RemoveAllItems() {
 void KvelUIPaneListHeaderImpWin::InsertItem(int32_t index, const KvelUIListHeaderItem& record) {
     if (index < 0 || index > int32_t(fItems.size())) throw std::out_of_range("KvelUIPaneListHeaderImpWin::InsertItem");
     KvelSys::Core::uni16string text = record.text;
-    HDITEMW item{};
-    item.mask = HDI_WIDTH | HDI_TEXT | HDI_FORMAT;
-    item.cxy = record.width;
-    item.pszText = reinterpret_cast<LPWSTR>(&text[0]);
-    item.fmt = HDF_STRING;
+    const HDITEMW item = NativeItem(record, text);
     SendOwn(HDM_INSERTITEMW, WPARAM(index), &item);
     fItems.insert(fItems.begin() + index, record);
     if (fSortItem != -1 && fSortItem >= index) SetSortItem(fSortItem + 1);
@@ -108,11 +115,7 @@ void KvelUIPaneListHeaderImpWin::SetSortItem(int32_t index) {
 void KvelUIPaneListHeaderImpWin::SetItem(int32_t index, const KvelUIListHeaderItem& record) {
     if (index < 0 || index >= int32_t(fItems.size())) throw std::out_of_range("KvelUIPaneListHeaderImpWin::SetItem");
     KvelSys::Core::uni16string text = record.text;
-    HDITEMW item{};
-    item.mask = HDI_WIDTH | HDI_TEXT | HDI_FORMAT;
-    item.cxy = record.width;
-    item.pszText = reinterpret_cast<LPWSTR>(&text[0]);
-    item.fmt = HDF_STRING;
+    HDITEMW item = NativeItem(record, text);
     if (index == fSortItem) item.fmt |= record.direction != 0 ? HDF_SORTDOWN : HDF_SORTUP;
     fItems[size_t(index)] = record;
     SendOwn(HDM_SETITEMW, WPARAM(index), &item);
