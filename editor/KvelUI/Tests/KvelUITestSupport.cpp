@@ -4,7 +4,9 @@
 
 #include "KvelUIControlsTestSupport.h"
 #include "KvelUIPaneTestSupport.h"
+#include "KvelUIListHeaderTestSupport.h"
 #include "KvelUIPictureButtonsTestSupport.h"
+#include "KvelUIScrollTestSupport.h"
 
 namespace kveluitest {
 
@@ -20,6 +22,8 @@ KvelUI::KvelUIPaneImp* MakeTestPaneImp(const char* operation, KvelUI::KvelUIPane
     if (std::strcmp(operation, "CreatePaneImp") == 0 || std::strcmp(operation, "CreateContainingImp") == 0 ||
         std::strcmp(operation, "CreateWindowPaneImp") == 0)
         return new RecordingPaneImp(pane);
+    if (std::strcmp(operation, "CreateScrollBarImp") == 0) return new RecordingScrollBarImp(pane);
+    if (std::strcmp(operation, "CreateListHeaderImp") == 0) return new RecordingListHeaderImp(pane);
     if (KvelUI::KvelUIPaneImp* imp = MakeMemoryPictureButtonImp(operation, pane)) return imp;
     return MakeMemoryControlImp(operation, pane);
 }

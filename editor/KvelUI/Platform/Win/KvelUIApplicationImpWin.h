@@ -85,6 +85,8 @@ public:
     KvelUIWindowImp* CreateWindowImp(KvelUIWindow* window) override;
     KvelUIWindowImp* CreatePreferencesWindowImp(KvelUIWindow* window) override;
     KvelUIApplicationImp* CreateApplicationImp(KvelUIApplication* application) override;
+    KvelUIPlatformListSelectorImp* CreatePlatformListSelectorImp(KvelUIListSelection* selection) override;
+    KvelUIPlatformTreeSelectorImp* CreatePlatformTreeSelectorImp(KvelUITreeSelection* selection) override;
 };
 
 // The handles of the Win32 application part; null when the application's

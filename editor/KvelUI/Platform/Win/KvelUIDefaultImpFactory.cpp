@@ -7,8 +7,11 @@
 #include "KvelUIMenuImpWin.h"
 #include "KvelUIPaneCustomImpWin.h"
 #include "KvelUIPaneImpWin.h"
+#include "KvelUIPaneListHeaderImpWin.h"
+#include "KvelUIPaneScrollBarImpWin.h"
 #include "KvelUIPaneStaticTextImpWin.h"
 #include "KvelUIPictureButtonImpsWin.h"
+#include "KvelUIPlatformSelectorImpWin.h"
 #include "KvelUIPreferencesWindowImpWin.h"
 #include "KvelUICursorImpWin.h"
 #include "KvelUIDrawingImpWin.h"
@@ -28,6 +31,9 @@ KvelUIPaneImp* MakeWin32PaneImp(const char* operation, KvelUIPane* pane) {
     if (std::strcmp(operation, "CreateContainingImp") == 0) return new KvelUIPaneContainingImpWin(pane);
     if (std::strcmp(operation, "CreateWindowPaneImp") == 0) return new KvelUIPaneWindowPaneImpWin(pane);
     if (std::strcmp(operation, "CreateCustomImp") == 0) return new KvelUIPaneCustomImpWin(pane);
+    if (std::strcmp(operation, "CreateScrollBarImp") == 0) return new KvelUIPaneScrollBarImpWin(pane);
+    if (std::strcmp(operation, "CreateListHeaderImp") == 0) return new KvelUIPaneListHeaderImpWin(pane);
+    if (std::strcmp(operation, "CreateColumnHeaderImp") == 0) return new KvelUIPaneColumnHeaderImpWin(pane);
     if (KvelUIPaneImp* imp = MakeWin32PictureButtonImp(operation, pane)) return imp;
     return MakeWin32ControlImp(operation, pane);
 }
@@ -66,6 +72,14 @@ KvelUIWindowImp* KvelUIDefaultImpFactory::CreatePreferencesWindowImp(KvelUIWindo
 
 KvelUIApplicationImp* KvelUIDefaultImpFactory::CreateApplicationImp(KvelUIApplication* application) {
     return new KvelUIApplicationImpWin(application);
+}
+
+KvelUIPlatformListSelectorImp* KvelUIDefaultImpFactory::CreatePlatformListSelectorImp(KvelUIListSelection* selection) {
+    return new KvelUIPlatformListSelectorImpWin(selection);
+}
+
+KvelUIPlatformTreeSelectorImp* KvelUIDefaultImpFactory::CreatePlatformTreeSelectorImp(KvelUITreeSelection* selection) {
+    return new KvelUIPlatformTreeSelectorImpWin(selection);
 }
 
 KvelUIFileBrowserImp* KvelUIDialogImpFactory::CreateFileBrowserImp(KvelUIFileBrowser* browser) { return nullptr; }

@@ -371,6 +371,12 @@ LRESULT KvelUIPaneImpWin::WindowProc(HWND window, UINT message, WPARAM wParam, L
         case WM_VSCROLL:
             if (lParam != 0) return ReflectToControl(window, reinterpret_cast<HWND>(lParam), message, wParam, lParam);
             break;
+        case WM_NOTIFY: {
+            const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
+            if (notice && notice->hwndFrom && notice->hwndFrom != window && PaneForWindow(notice->hwndFrom))
+                return ReflectToControl(window, notice->hwndFrom, message, wParam, lParam);
+            break;
+        }
         case WM_KEYDOWN:
         case WM_KEYUP: {
             if (!application) break;

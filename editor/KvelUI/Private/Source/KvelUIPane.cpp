@@ -649,6 +649,18 @@ int32_t KvelUIPane::ClampScroll(int32_t position, int32_t frameExtent, int32_t c
     return position - rest;
 }
 
+bool KvelUIPane::ListenToMessage(KvelSys::Broadcaster* sender, uint32_t messageCode,
+                                 KvelSys::BroadcastParameter* payload) {
+    const bool horizontal = messageCode == FourCharCode("scrh");
+    if (!horizontal && messageCode != FourCharCode("scrv")) return true;
+    KvelUIPane* bar = PaneFromBroadcaster(sender);
+    auto* position = dynamic_cast<KvelSys::BroadcastSingleParameter<int32_t>*>(payload);
+    if (!bar || !position || bar->GetKind() != FourCharCode("scrb")) return true;
+    if (horizontal) ScrollTo(position->GetValue(), GetScrollV());
+    else ScrollTo(GetScrollH(), position->GetValue());
+    return true;
+}
+
 bool KvelUIPane::ScrollTo(int32_t h, int32_t v) {
     h = ClampScroll(h, RectWidth(fFrame), RectWidth(fContentRect), fScrollUnitH, false);
     v = ClampScroll(v, RectHeight(fFrame), RectHeight(fContentRect), fScrollUnitV, true);

@@ -32,6 +32,10 @@ struct KvelUIPointerRecord {
     // Presses and releases: 0 left, 1 right; moves: the button bits.
     int32_t button = 0;
     int32_t clickCount = 0;
+    // Wheel records: the axis (1 vertical, 0 horizontal) and the notches,
+    // positive away from the user.
+    int32_t wheelAxis = 1;
+    int32_t wheelDelta = 0;
 };
 
 struct KvelUIHitRecord {
@@ -113,10 +117,9 @@ public:
     KvelUIPane(KvelUIPane* parent, uint32_t id, KvelUIDescription description, KvelUIPaneImp* imp);
     ~KvelUIPane() override;
 
+    // A scroll bar's "scrh" or "scrv" scrolls the pane to its position.
     bool ListenToMessage(KvelSys::Broadcaster* sender, uint32_t messageCode,
-                         KvelSys::BroadcastParameter* payload) override {
-        return true;
-    }
+                         KvelSys::BroadcastParameter* payload) override;
 
     virtual uint32_t GetKind();
     virtual void MessageEvent(uint32_t value) {}

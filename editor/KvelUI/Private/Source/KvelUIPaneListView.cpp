@@ -1,0 +1,460 @@
+#include "KvelUIPaneListView.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "ApplicationFolders.h"
+#include "BroadcastParameter.h"
+#include "Clock.h"
+#include "KvelUIApplication.h"
+#include "KvelUIEvent.h"
+#include "KvelUIMenu.h"
+
+namespace KvelUI {
+
+using KvelSys::Core::FourCharCode;
+
+KvelUIPaneListViewFrame::KvelUIPaneListViewFrame(KvelUIPane* parent) : KvelUIPaneContaining(parent, 0, nullptr) {
+    fSelection.AddListener(this);
+    SetFocusOptions(3);
+}
+
+KvelUIPaneListViewFrame::~KvelUIPaneListViewFrame() {
+    if (fModel) fModel->RemoveListener(this);
+}
+
+uint32_t KvelUIPaneListViewFrame::GetKind() { return FourCharCode("lstf"); }
+
+void KvelUIPaneListViewFrame::SetParts(KvelUIPaneScrollBar* vertical, KvelUIPaneScrollBar* horizontal,
+                                       KvelUIPaneListHeader* header) {
+    fVerticalBar = vertical;
+    fHorizontalBar = horizontal;
+    fHeader = header;
+    for (KvelSys::Broadcaster* part : {static_cast<KvelSys::Broadcaster*>(vertical), static_cast<KvelSys::Broadcaster*>(horizontal),
+                                       static_cast<KvelSys::Broadcaster*>(header)})
+        if (part) part->AddListener(this);
+    SetWheelScrolls(vertical != nullptr);
+}
+
+void KvelUIPaneListViewFrame::CheckColumn(int32_t column) const {
+    if (column < 0 || column >= int32_t(fRenderers.size()))
+        throw std::out_of_range("KvelUIPaneListViewFrame: no such column");
+}
+
+void KvelUIPaneListViewFrame::SetColumnCount(int32_t count) {
+    count = std::max(count, 0);
+    BeginUpdate();
+    if (fHeader) {
+        fHeader->RemoveAllColumns();
+        for (int32_t column = 0; column < count; ++column) fHeader->AddColumn(column, {}, 100);
+    }
+    fRenderers.resize(size_t(count));
+    fComparators.resize(size_t(count));
+    fMatchers.resize(size_t(count));
+    fFilters.resize(size_t(count));
+    fColumnMap.resize(size_t(count));
+    for (int32_t column = 0; column < count; ++column) fColumnMap[size_t(column)] = column;
+    DestroyRowPanes();
+    fRows.Clear();
+    EndUpdate();
+}
+
+void KvelUIPaneListViewFrame::SetModel(KvelUIListModel* model) {
+    if (model != fModel) {
+        if (fModel) fModel->RemoveListener(this);
+        fModel = model;
+        fComposite = dynamic_cast<KvelUICompositeModel*>(model);
+        if (fModel) fModel->AddListener(this);
+    }
+    BeginUpdate();
+    fRows.Clear();
+    fSelection.DeselectAll();
+    fFirstRow = 0;
+    ClearCells();
+    EndUpdate();
+}
+
+void KvelUIPaneListViewFrame::SetRenderer(int32_t column, KvelUIModelRenderer* renderer) {
+    CheckColumn(column);
+    if (fRenderers[size_t(column)].get() == renderer) return;
+    fRenderers[size_t(column)].reset(renderer);
+    DestroyRowPanes();
+    Refresh();
+}
+
+void KvelUIPaneListViewFrame::SetFilter(int32_t column, KvelUIModelFilter* filter) {
+    CheckColumn(column);
+    if (fFilters[size_t(column)].get() == filter) return;
+    fFilters[size_t(column)].reset(filter);
+    fRows.Clear();
+    fPrune = true;
+    Refresh();
+}
+
+void KvelUIPaneListViewFrame::SetComparator(int32_t column, KvelUIModelComparator* comparator) {
+    CheckColumn(column);
+    if (fComparators[size_t(column)].get() == comparator) return;
+    fComparators[size_t(column)].reset(comparator);
+    fRows.Clear();
+    Refresh();
+}
+
+void KvelUIPaneListViewFrame::SetMatcher(int32_t column, KvelUIModelMatcher* matcher) {
+    CheckColumn(column);
+    if (fMatchers[size_t(column)].get() != matcher) fMatchers[size_t(column)].reset(matcher);
+}
+
+void KvelUIPaneListViewFrame::SetSelector(KvelUIListSelector* selector) { fSelector.reset(selector); }
+
+void KvelUIPaneListViewFrame::BeginUpdate() {
+    fSelection.BeginChanges();
+    ++fUpdateDepth;
+}
+
+void KvelUIPaneListViewFrame::EndUpdate() {
+    if (fUpdateDepth > 0 && --fUpdateDepth == 0) {
+        fCellsBound = true;
+        Refresh();
+    }
+    fSelection.EndChanges();
+}
+
+bool KvelUIPaneListViewFrame::HasAllRenderers() const {
+    if (fRenderers.empty()) return false;
+    for (const auto& renderer : fRenderers)
+        if (!renderer) return false;
+    return true;
+}
+
+KvelUIModel* KvelUIPaneListViewFrame::SubModel(KvelUIModel* item, int32_t column) const {
+    return KvelUIListFrameRows::SubModel(item, fComposite, fColumnMap[size_t(column)]);
+}
+
+void KvelUIPaneListViewFrame::MeasureRowHeight() {
+    int32_t height = 0;
+    for (size_t column = 0; column < fRenderers.size(); ++column) {
+        KvelUIPane* cell = fRenderers[column]->CreatePane(this);
+        if (!cell) continue;
+        int32_t w = 0, h = 0;
+        cell->GetPreferredSize(w, h);
+        delete cell;
+        if (fHeader) fHeader->SetContentMinimumWidth(int32_t(column), w);
+        height = std::max(height, h);
+    }
+    fRowHeight = height;
+}
+
+void KvelUIPaneListViewFrame::EnsureRowPanes(int32_t count) {
+    while (int32_t(fPool.size()) < count) {
+        Slot slot;
+        slot.row = new KvelUIPaneContaining(this, MakeRect(0, 0, 1, 1));
+        for (auto& renderer : fRenderers) slot.cells.push_back(renderer->CreatePane(slot.row));
+        fPool.push_back(slot);
+    }
+}
+
+void KvelUIPaneListViewFrame::DestroyRowPanes() {
+    for (Slot& slot : fPool) delete slot.row;
+    fPool.clear();
+    fRowHeight = 0;
+}
+
+void KvelUIPaneListViewFrame::RebuildRows() {
+    if (!fRows.IsEmpty() || !fModel) return;
+    KvelUIListFrameColumns columns;
+    for (auto& filter : fFilters) columns.filters.push_back(filter.get());
+    for (auto& comparator : fComparators) columns.comparators.push_back(comparator.get());
+    columns.columnMap = fColumnMap;
+    const int32_t sortColumn = fHeader && fHeader->GetSortColumn() >= 0 ? fHeader->GetSortColumn() : 0;
+    fRows.Rebuild(*fModel, fComposite, columns, sortColumn, fHeader && fHeader->IsSortInverted());
+}
+
+void KvelUIPaneListViewFrame::ClearCells() {
+    if (fUpdateDepth == 0 || !fCellsBound) return;
+    for (Slot& slot : fPool) {
+        slot.row->Hide();
+        for (size_t column = 0; column < slot.cells.size(); ++column)
+            if (slot.cells[column]) fRenderers[column]->Update(slot.cells[column], nullptr, 0);
+    }
+    fCellsBound = false;
+}
+
+void KvelUIPaneListViewFrame::Refresh() {
+    if (fUpdateDepth > 0 || !HasAllRenderers()) return;
+    KvelUIApplication* application = KvelUIApplication::GetApplication();
+    KvelUIPane* focus = application ? application->GetFocusPane() : nullptr;
+    if (fRefocus && focus) {
+        for (KvelUIPane* pane = focus; pane; pane = pane->GetParent())
+            if (pane == this) {
+                GiveFocus();
+                break;
+            }
+    }
+    if (fRowHeight == 0) MeasureRowHeight();
+    const int32_t height = RectHeight(GetFrame()), width = RectWidth(GetFrame());
+    // Renderers without a preferred height make no rows at all.
+    const int32_t visibleRows = fRowHeight > 0 ? (height + fRowHeight - 1) / fRowHeight : 0;
+    EnsureRowPanes(visibleRows);
+    RebuildRows();
+    if (fPrune) {
+        fRows.PruneSelection(fSelection);
+        fPrune = false;
+    }
+    uint32_t baseState = kPaneStateFocused * uint32_t(HasFocusFlag()) + kPaneStateEnabled * uint32_t(IsEffectivelyEnabled());
+    const int32_t columnCount = int32_t(fRenderers.size());
+    int32_t firstVisible = -1, lastVisible = -1;
+    for (int32_t position = 0; fHeader && position < fHeader->GetColumnCount(); ++position) {
+        const int32_t column = fHeader->GetColumnAtPosition(position);
+        if (!fHeader->IsColumnVisible(column)) continue;
+        if (firstVisible < 0) firstVisible = position;
+        lastVisible = position;
+    }
+    const int32_t shown = std::max(0, std::min(visibleRows, fRows.GetCount() - fFirstRow));
+    int32_t top = 0;
+    for (int32_t slotIndex = 0; slotIndex < int32_t(fPool.size()); ++slotIndex) {
+        Slot& slot = fPool[size_t(slotIndex)];
+        if (slotIndex >= shown) {
+            slot.row->Hide();
+            for (int32_t column = 0; column < columnCount; ++column)
+                if (slot.cells[size_t(column)]) fRenderers[size_t(column)]->Update(slot.cells[size_t(column)], nullptr, 0);
+            continue;
+        }
+        const int32_t row = fFirstRow + slotIndex;
+        const int32_t modelIndex = fRows.At(row).modelIndex;
+        KvelUIModel* item = fModel->GetItem(uint32_t(modelIndex));
+        const bool selected = fSelection.IsSelected(modelIndex);
+        const uint32_t state =
+            baseState | (row % 2 ? kPaneStateOddRow : 0) | (selected ? kPaneStateSelected : 0);
+        slot.row->SetPaneState(state);
+        slot.row->SetFrame(MakeRect(top, -fHorizontalOffset, top + fRowHeight, width));
+        top += fRowHeight;
+        slot.row->Show();
+        int32_t x = 0;
+        for (int32_t position = 0; position < columnCount; ++position) {
+            const int32_t column = fHeader ? fHeader->GetColumnAtPosition(position) : position;
+            if (column < 0 || column >= columnCount) continue;
+            KvelUIPane* cell = slot.cells[size_t(column)];
+            if (!cell) continue;
+            if (fHeader && !fHeader->IsColumnVisible(column)) {
+                cell->Hide();
+                fRenderers[size_t(column)]->Update(cell, nullptr, 0);
+                continue;
+            }
+            cell->Show();
+            if (fRenderCells) {
+                uint32_t cellState = state;
+                if (position == firstVisible) cellState |= kPaneStateFirstColumn;
+                if (position == lastVisible) cellState |= kPaneStateLastColumn;
+                cell->SetPaneState(cellState);
+                fRenderers[size_t(column)]->Update(cell, SubModel(item, column), selected ? 1 : 0);
+            }
+            const int32_t cellWidth = fHeader ? fHeader->GetColumnWidth(column) : width;
+            cell->SetFrame(MakeRect(0, x, fRowHeight, x + cellWidth));
+            x += cellWidth;
+        }
+    }
+    UpdateScrollBars();
+    fRefocus = true;
+    fRenderCells = true;
+}
+
+void KvelUIPaneListViewFrame::UpdateScrollBars() {
+    const int32_t height = RectHeight(GetFrame()), width = RectWidth(GetFrame());
+    if (fVerticalBar) {
+        const int32_t page = fRowHeight > 0 ? height / fRowHeight : 0;
+        fVerticalBar->SetLineStep(1);
+        fVerticalBar->SetPageStep(page);
+        fVerticalBar->SetValues({fRows.GetCount(), page, fFirstRow});
+    }
+    if (fHorizontalBar) {
+        const int64_t total = fHeader ? fHeader->GetTotalWidth() : 0;
+        fHorizontalBar->SetLineStep(10);
+        fHorizontalBar->SetPageStep(width);
+        fHorizontalBar->SetValues({int32_t(std::min<int64_t>(total, INT32_MAX)), width, fHorizontalOffset});
+    }
+}
+
+void KvelUIPaneListViewFrame::ScrollToItem(int32_t modelIndex) {
+    const int32_t row = fRows.RowOf(modelIndex);
+    if (row < 0) return;
+    const int32_t fit = std::max(fRowHeight > 0 ? RectHeight(GetFrame()) / fRowHeight : 0, 1);
+    if (row < fFirstRow) fFirstRow = row;
+    else if (row >= fFirstRow + fit) fFirstRow = row - fit + 1;
+    Refresh();
+}
+
+int32_t KvelUIPaneListViewFrame::RowAt(double v) const {
+    if (fRowHeight == 0) return -1;
+    const int64_t row = int64_t(v / fRowHeight + fFirstRow);
+    return row >= 0 && row < fRows.GetCount() ? fRows.At(int32_t(row)).modelIndex : -1;
+}
+
+void KvelUIPaneListViewFrame::LayoutChildren() {
+    BeginUpdate();
+    if (fHeader && !fHeader->IsVisible()) fHeader->SetSize(RectWidth(GetFrame()), 1);
+    EndUpdate();
+}
+
+void KvelUIPaneListViewFrame::ClickAction(const KvelUIClickRecord& click) {
+    if (!fSelector || !fModel || fModel->GetSize() == 0 || fRowHeight == 0) return;
+    int64_t row = int64_t(click.v) / fRowHeight + fFirstRow;
+    if (row < 0 || row >= fRows.GetCount()) row = -1;
+    KvelUIPanePointerRecord record;
+    record.vertical = click.v;
+    record.horizontal = click.h;
+    record.modifiers = uint32_t(click.modifiers);
+    record.phase = kPointerPress;
+    record.clickCount = uint32_t(click.clickCount);
+    fSelector->ClickRow(fRows.GetModelIndices(), int32_t(row), record);
+}
+
+void KvelUIPaneListViewFrame::SelectOnly(int32_t modelIndex) {
+    fSelection.BeginChanges();
+    fSelection.DeselectAll();
+    fSelection.SetSelected(modelIndex, true);
+    fSelection.EndChanges();
+}
+
+bool KvelUIPaneListViewFrame::FindTypeAhead(const KvelSys::Core::uni16string& text) {
+    const int32_t sortColumn = fHeader ? fHeader->GetSortColumn() : -1;
+    if (fRows.IsEmpty() || sortColumn < 0 || sortColumn >= int32_t(fMatchers.size()) || !fMatchers[size_t(sortColumn)])
+        return false;
+    const int32_t row = fRows.FindText(text, *fMatchers[size_t(sortColumn)], fHeader->IsSortInverted());
+    if (row < 0) return false;
+    const int32_t modelIndex = fRows.At(row).modelIndex;
+    ScrollToItem(modelIndex);
+    if (fSelector) SelectOnly(modelIndex);
+    return true;
+}
+
+void KvelUIPaneListViewFrame::HandleEvent(KvelUIEvent& event) {
+    auto* key = dynamic_cast<KvelUIKeyboardEvent*>(&event);
+    if (!key || event.GetCode() != FourCharCode("keyd")) return KvelUIPaneContaining::HandleEvent(event);
+    const uint32_t code = key->GetKeyCode();
+    if ((code == 38 || code == 40) && !fRows.IsEmpty() && fSelector) {
+        const int32_t current = fRows.RowOf(fSelection.GetLastSelected());
+        const int32_t row = fRows.StepFrom(current, code == 38);
+        if (fSelector->KeyToRow(fRows.GetModelIndices(), row, *key)) {
+            ScrollToItem(fSelection.GetLastSelected());
+            event.SetHandled();
+            return;
+        }
+    }
+    const bool navigation = code == 8 || code == 9 || code == 13 || code == 27 || (code >= 33 && code <= 40) ||
+                            code == 43 || code == 46;
+    const KvelSys::Core::uni16string text = key->GetText();
+    if (!navigation && !text.empty()) {
+        const KvelSys::Core::uni16string& typed = fTypeAhead.Type(text, int64_t(fClock ? fClock() : KvelSys::GetMilliseconds()));
+        if (!(key->GetModifiers() & kModifierControl) && FindTypeAhead(typed)) {
+            event.SetHandled();
+            return;
+        }
+    }
+    KvelUIPaneContaining::HandleEvent(event);
+}
+
+bool KvelUIPaneListViewFrame::HandleCommand(uint32_t command) {
+    if (fSelector && fModel && fModel->GetSize() > 0 && IsEffectivelyEnabled()) {
+        KvelUIMenuItem item(command);
+        if (fSelector->DoMenuCommand(fRows.GetModelIndices(), item)) return true;
+    }
+    return KvelUIPaneContaining::HandleCommand(command);
+}
+
+bool KvelUIPaneListViewFrame::UpdateCommandStatus(KvelUIMenuItem& item) {
+    if (fSelector && fModel && fModel->GetSize() > 0 && fSelector->UpdateMenuItem(fRows.GetModelIndices(), item))
+        return true;
+    return KvelUIPaneContaining::UpdateCommandStatus(item);
+}
+
+bool KvelUIPaneListViewFrame::ListenToMessage(KvelSys::Broadcaster* sender, uint32_t code,
+                                              KvelSys::BroadcastParameter* payload) {
+    if (fModel && sender == fModel) {
+        if (code == kModelBeginUpdate) BeginUpdate();
+        else if (code == kModelEndUpdate) EndUpdate();
+        else if (code == kModelChanged) SetModel(fModel);
+        else if (code == FourCharCode("limc")) {
+            auto* parameter = dynamic_cast<ListModelUpdateParameter*>(payload);
+            const ListModelUpdateEvent* change = parameter ? parameter->GetValue() : nullptr;
+            if (!change) return true;
+            const int32_t first = int32_t(change->GetFirst()), last = int32_t(change->GetLast());
+            if (change->GetKind() == ListModelUpdateEvent::kInserted) {
+                BeginUpdate();
+                fSelection.ItemsInserted(first, last);
+                fRows.Clear();
+                EndUpdate();
+            } else if (change->GetKind() == ListModelUpdateEvent::kRemoved) {
+                BeginUpdate();
+                fSelection.ItemsRemoved(first, last);
+                fRows.Clear();
+                EndUpdate();
+                ClearCells();
+            } else {
+                fRows.Clear();
+                fPrune = true;
+                Refresh();
+                ClearCells();
+            }
+        }
+        return true;
+    }
+    if (fHeader && sender == fHeader && code == FourCharCode("lhch")) {
+        auto* parameter = dynamic_cast<KvelSys::BroadcastSingleParameter<ListHeaderParameter*>*>(payload);
+        if (parameter && parameter->GetValue() && parameter->GetValue()->kind != 0) fRows.Clear();
+        Refresh();
+        return true;
+    }
+    if (sender == &fSelection) {
+        fRefocus = false;
+        Refresh();
+        return true;
+    }
+    auto* position = dynamic_cast<KvelSys::BroadcastSingleParameter<int32_t>*>(payload);
+    if (position && fVerticalBar && sender == fVerticalBar && code == FourCharCode("scrv")) {
+        if (position->GetValue() != fFirstRow) {
+            fFirstRow = position->GetValue();
+            Refresh();
+        }
+        return true;
+    }
+    if (position && fHorizontalBar && sender == fHorizontalBar && code == FourCharCode("scrh")) {
+        if (position->GetValue() != fHorizontalOffset) {
+            fHorizontalOffset = position->GetValue();
+            Refresh();
+        }
+        return true;
+    }
+    return KvelUIPaneContaining::ListenToMessage(sender, code, payload);
+}
+
+KvelUIPaneListView::KvelUIPaneListView(KvelUIPane* parent, uint32_t id, KvelUIDescription description)
+    : KvelUIPaneScrollView(parent, id, description) {
+    fFrame = new KvelUIPaneListViewFrame(this);
+    fHeader = new KvelUIPaneListHeader(this, 0, nullptr);
+    fHeader->SetFitColumns(true);
+    fFrame->SetParts(GetVerticalScrollBar(), GetHorizontalScrollBar(), fHeader);
+    SetContent(fFrame, false);
+    SetHeader(fHeader);
+    SetHorizontalScrollBarMode(kScrollBarNever);
+    fFrame->SetColumnCount(1);
+    SetFocusDelegate(fFrame);
+    SetHeaderVisible(false);
+}
+
+uint32_t KvelUIPaneListView::GetKind() { return FourCharCode("lstv"); }
+
+void KvelUIPaneListView::SetSelectionMode(int32_t mode) {
+    if (mode == 1) fFrame->SetSelector(new KvelUISingleListSelector(&fFrame->GetSelection()));
+    else if (mode == 2) fFrame->SetSelector(new KvelUIPlatformListSelector(&fFrame->GetSelection()));
+    else fFrame->SetSelector(nullptr);
+}
+
+void KvelUIPaneListView::SetHeaderVisible(bool show) {
+    if (show == fHeaderShown) return;
+    fHeaderShown = show;
+    fHeader->SetVisible(show);
+    SetHeader(show ? fHeader : nullptr);
+    Layout();
+}
+
+}  // namespace KvelUI

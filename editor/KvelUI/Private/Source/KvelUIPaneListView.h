@@ -1,0 +1,148 @@
+#pragma once
+// A list model shown as a table: a scroll view whose header is a list
+// header and whose content is the list frame, which keeps the filtered and
+// sorted rows and binds only the rows that fit to a pool of row panes made
+// of one cell pane per column.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "KvelUIListFrameRows.h"
+#include "KvelUIListModel.h"
+#include "KvelUIModel.h"
+#include "KvelUIPaneContaining.h"
+#include "KvelUIPaneListHeader.h"
+#include "KvelUIPaneScrollView.h"
+#include "KvelUISelection.h"
+#include "KvelUISelector.h"
+
+namespace KvelUI {
+
+// Pane state flags of rows and cells.
+constexpr uint32_t kPaneStateSelected = 1;
+constexpr uint32_t kPaneStateFocused = 2;
+constexpr uint32_t kPaneStateEnabled = 4;
+constexpr uint32_t kPaneStateOddRow = 8;
+constexpr uint32_t kPaneStateFirstColumn = 16;
+constexpr uint32_t kPaneStateLastColumn = 32;
+
+class KvelUIPaneListViewFrame : public KvelUIPaneContaining {
+public:
+    explicit KvelUIPaneListViewFrame(KvelUIPane* parent);
+    ~KvelUIPaneListViewFrame() override;
+
+    uint32_t GetKind() override;
+    void LayoutChildren() override;
+    void ClickAction(const KvelUIClickRecord& click) override;
+    void HandleEvent(KvelUIEvent& event) override;
+    bool HandleCommand(uint32_t command) override;
+    bool UpdateCommandStatus(KvelUIMenuItem& item) override;
+    bool ListenToMessage(KvelSys::Broadcaster* sender, uint32_t messageCode,
+                         KvelSys::BroadcastParameter* payload) override;
+
+    void SetParts(KvelUIPaneScrollBar* vertical, KvelUIPaneScrollBar* horizontal, KvelUIPaneListHeader* header);
+    void SetColumnCount(int32_t count);
+    // Not owned; null shows nothing.
+    void SetModel(KvelUIListModel* model);
+    // The per-column objects are owned; out of range raises std::out_of_range.
+    void SetRenderer(int32_t column, KvelUIModelRenderer* renderer);
+    void SetFilter(int32_t column, KvelUIModelFilter* filter);
+    void SetComparator(int32_t column, KvelUIModelComparator* comparator);
+    void SetMatcher(int32_t column, KvelUIModelMatcher* matcher);
+    void SetSelector(KvelUIListSelector* selector);
+    KvelUIListSelection& GetSelection() { return fSelection; }
+    int32_t GetRowHeight() const { return fRowHeight; }
+    int32_t GetFirstRow() const { return fFirstRow; }
+    const KvelUIListFrameRows& GetRows() const { return fRows; }
+    int32_t GetPoolSize() const { return int32_t(fPool.size()); }
+    KvelUIPane* GetRowPane(int32_t slot) const { return fPool.at(size_t(slot)).row; }
+
+    void Refresh();
+    void ClearRows() { fRows.Clear(); }
+    void DestroyRowPanes();
+    void ScrollToItem(int32_t modelIndex);
+    bool FindTypeAhead(const KvelSys::Core::uni16string& text);
+    // The model index of the row at a vertical position, -1 for none.
+    int32_t RowAt(double v) const;
+    void BeginUpdate();
+    void EndUpdate();
+    // For the tests: the time type-ahead reads.
+    void SetClock(uint32_t (*clock)()) { fClock = clock; }
+
+private:
+    struct Slot {
+        KvelUIPane* row = nullptr;
+        std::vector<KvelUIPane*> cells;
+    };
+    bool HasAllRenderers() const;
+    void MeasureRowHeight();
+    void EnsureRowPanes(int32_t count);
+    void RebuildRows();
+    void UpdateScrollBars();
+    void ClearCells();
+    void CheckColumn(int32_t column) const;
+    KvelUIModel* SubModel(KvelUIModel* item, int32_t column) const;
+    void SelectOnly(int32_t modelIndex);
+
+    KvelUIListModel* fModel = nullptr;
+    KvelUICompositeModel* fComposite = nullptr;
+    KvelUIListSelection fSelection;
+    std::vector<std::unique_ptr<KvelUIModelRenderer>> fRenderers;
+    std::vector<std::unique_ptr<KvelUIModelComparator>> fComparators;
+    std::vector<std::unique_ptr<KvelUIModelMatcher>> fMatchers;
+    std::vector<std::unique_ptr<KvelUIModelFilter>> fFilters;
+    std::vector<int32_t> fColumnMap;
+    std::unique_ptr<KvelUIListSelector> fSelector;
+    KvelUIPaneListHeader* fHeader = nullptr;
+    KvelUIPaneScrollBar* fVerticalBar = nullptr;
+    KvelUIPaneScrollBar* fHorizontalBar = nullptr;
+    int32_t fFirstRow = 0;
+    int32_t fHorizontalOffset = 0;
+    int32_t fUpdateDepth = 0;
+    bool fPrune = false;
+    bool fRefocus = true;
+    bool fCellsBound = true;
+    bool fRenderCells = true;
+    KvelUITypeAhead fTypeAhead;
+    uint32_t (*fClock)() = nullptr;
+    std::vector<Slot> fPool;
+    KvelUIListFrameRows fRows;
+    int32_t fRowHeight = 0;
+};
+
+class KvelUIPaneListView : public KvelUIPaneScrollView {
+public:
+    KvelUIPaneListView(KvelUIPane* parent, uint32_t id, KvelUIDescription description);
+    uint32_t GetKind() override;
+
+    void SetColumnCount(int32_t count) { fFrame->SetColumnCount(count); }
+    int32_t GetColumnCount() const { return fHeader->GetColumnCount(); }
+    void SetModel(KvelUIListModel* model) { fFrame->SetModel(model); }
+    void SetRenderer(int32_t column, KvelUIModelRenderer* renderer) { fFrame->SetRenderer(column, renderer); }
+    void SetFilter(int32_t column, KvelUIModelFilter* filter) { fFrame->SetFilter(column, filter); }
+    void SetComparator(int32_t column, KvelUIModelComparator* comparator) { fFrame->SetComparator(column, comparator); }
+    void SetMatcher(int32_t column, KvelUIModelMatcher* matcher) { fFrame->SetMatcher(column, matcher); }
+    void SetSelector(KvelUIListSelector* selector) { fFrame->SetSelector(selector); }
+    // 1 single, 2 the platform's multiple selection, else none.
+    void SetSelectionMode(int32_t mode);
+    void SetSortColumn(int32_t column) { fHeader->SetSortColumn(column); }
+    void SetColumnTitle(int32_t column, const KvelSys::Core::uni16string& title) { fHeader->SetColumnTitle(column, title); }
+    void SetColumnWidth(int32_t column, int32_t width) { fHeader->SetColumnWidth(column, width); }
+    void SetColumnStretch(int32_t column, int32_t stretch) { fHeader->SetColumnStretch(column, stretch); }
+    void SetColumnVisible(int32_t column, bool visible) { fHeader->SetColumnVisible(column, visible); }
+    void SetHeaderVisible(bool show);
+    KvelUIListSelection& GetSelection() { return fFrame->GetSelection(); }
+    int32_t GetRowHeight() const { return fFrame->GetRowHeight(); }
+    void ScrollToItem(int32_t modelIndex) { fFrame->ScrollToItem(modelIndex); }
+    void BeginUpdate() { fFrame->BeginUpdate(); }
+    void EndUpdate() { fFrame->EndUpdate(); }
+    KvelUIPaneListViewFrame* GetListFrame() const { return fFrame; }
+    KvelUIPaneListHeader* GetHeader() const { return fHeader; }
+
+private:
+    KvelUIPaneListHeader* fHeader = nullptr;
+    KvelUIPaneListViewFrame* fFrame = nullptr;
+    bool fHeaderShown = true;
+};
+
+}  // namespace KvelUI

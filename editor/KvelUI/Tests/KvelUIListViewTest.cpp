@@ -1,0 +1,201 @@
+// The list view over a large string model: only the rows that fit have
+// panes and scrolling re-binds them, sorting follows the header, filters
+// hide rows, clicks and keys select, Control+A runs "sela", an empty model
+// hides every row pane.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KvelUIEvent.h"
+#include "KvelUIListHeaderTestSupport.h"
+#include "KvelUIPaneListView.h"
+#include "KvelUIScrollTestSupport.h"
+#include "KvelUISelectorRules.h"
+#include "KvelUIStringModels.h"
+#include "KvelUITestSupport.h"
+#include "KvelUIValueModels.h"
+
+namespace list_view_test {
+
+using KvelUI::KvelUIPane;
+using KvelUI::KvelUIPaneListView;
+using KvelUI::MakeRect;
+
+// Cells 20 high that remember the text they show.
+class TextCell : public KvelUI::KvelUIPaneContaining {
+public:
+    explicit TextCell(KvelUIPane* parent) : KvelUIPaneContaining(parent, MakeRect(0, 0, 1, 1)) {
+        kveluitest::RecordOf(*this).fNatural = MakeRect(0, 0, 20, 40);
+        ++made;
+    }
+    ~TextCell() override { --made; }
+    KvelSys::Core::uni16string text;
+    static int made;
+};
+int TextCell::made = 0;
+
+class TextRenderer : public KvelUI::KvelUIModelRenderer {
+public:
+    explicit TextRenderer(int32_t height = 20) : fHeight(height) {}
+    KvelUIPane* CreatePane(KvelUIPane* parent) override {
+        auto* cell = new TextCell(parent);
+        kveluitest::RecordOf(*cell).fNatural = MakeRect(0, 0, fHeight, 40);
+        return cell;
+    }
+    void Update(KvelUIPane* pane, KvelUI::KvelUIModel* model, uint32_t) override {
+        auto* text = dynamic_cast<KvelUI::KvelUIStringModel*>(model);
+        static_cast<TextCell*>(pane)->text = text ? text->GetValue() : KvelSys::Core::uni16string();
+    }
+
+private:
+    int32_t fHeight;
+};
+
+class OnlyEven : public KvelUI::KvelUIModelFilter {
+public:
+    bool Accept(KvelUI::KvelUIModel* model) override {
+        auto* text = dynamic_cast<KvelUI::KvelUIStringModel*>(model);
+        const KvelSys::Core::uni16string value = text ? text->GetValue() : KvelSys::Core::uni16string();
+        return !value.empty() && (value.back() - u'0') % 2 == 0;
+    }
+};
+
+// A read-only list of numbered strings made at once (the default list
+// model listens to every item, which a test of 10^5 rows need not pay for).
+class NumberedStrings : public KvelUI::KvelUIListModel {
+public:
+    class Text : public KvelUI::KvelUIStringModel {
+    public:
+        explicit Text(KvelSys::Core::uni16string value) : fValue(std::move(value)) {}
+        KvelSys::Core::uni16string GetValue() override { return fValue; }
+
+    private:
+        KvelSys::Core::uni16string fValue;
+    };
+    explicit NumberedStrings(uint32_t count) {
+        fItems.reserve(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            const std::string digits = std::to_string(100000 + i);
+            fItems.push_back(std::make_unique<Text>(KvelSys::Core::uni16string(digits.begin(), digits.end())));
+        }
+    }
+    uint32_t GetSize() override { return uint32_t(fItems.size()); }
+    KvelUI::KvelUIModel* GetItem(uint32_t index) override { return fItems.at(index).get(); }
+
+private:
+    std::vector<std::unique_ptr<Text>> fItems;
+};
+
+class ListViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kveluitest::InstallTestFactory();
+        root = kveluitest::MakeTestRoot(MakeRect(0, 0, 400, 400));
+        view = new KvelUIPaneListView(root.get(), 0, nullptr);
+        view->SetFrame(MakeRect(0, 0, 200, 200));
+        kveluitest::gListSelectorImps = [](KvelUI::KvelUIListSelection* selection) {
+            return new KvelUI::KvelUIListSelectorRules(selection);
+        };
+        view->SetRenderer(0, new TextRenderer);
+        view->SetModel(&model);
+        view->SetSelectionMode(2);
+    }
+    void TearDown() override {
+        view->SetModel(nullptr);
+        kveluitest::gListSelectorImps = nullptr;
+    }
+    KvelUI::KvelUIPaneListViewFrame& Frame() { return *view->GetListFrame(); }
+    KvelSys::Core::uni16string Shown(int32_t slot) {
+        return static_cast<TextCell*>(Frame().GetRowPane(slot)->GetChild(0))->text;
+    }
+    bool Key(uint32_t code, uint32_t modifiers, const KvelSys::Core::uni16string& text = {}) {
+        KvelUI::KvelUIKeyboardEvent event(KvelUI::FourCharCode("keyd"), code, modifiers, text.empty() ? 0 : text[0], text);
+        Frame().HandleEvent(event);
+        return event.IsHandled();
+    }
+    void Click(int32_t row, int32_t modifiers) {
+        Frame().ClickAction({double(row * 20 + 5), 10.0, modifiers, 1});
+    }
+    kveluitest::TestRoot root;
+    KvelUIPaneListView* view = nullptr;
+    NumberedStrings model{100000};
+};
+
+TEST_F(ListViewTest, OnlyTheRowsThatFitHavePanesAndScrollingRebindsThem) {
+    EXPECT_EQ(20, view->GetRowHeight());
+    const int32_t slots = Frame().GetPoolSize();
+    EXPECT_GT(slots, 0);
+    EXPECT_LE(slots, 11);  // ceil(frame height / 20)
+    EXPECT_EQ(u"100000", Shown(0));
+    const int made = TextCell::made;
+    KvelUI::KvelUIPaneScrollBar* bar = view->GetVerticalScrollBar();
+    EXPECT_EQ(100000, bar->GetValues().total);
+    bar->Step(1);
+    EXPECT_EQ(1, Frame().GetFirstRow());
+    EXPECT_EQ(u"100001", Shown(0));
+    bar->Step(5);
+    EXPECT_EQ(u"199999", Shown(bar->GetValues().visible - 1));
+    EXPECT_EQ(made, TextCell::made);  // no pane made or deleted
+    EXPECT_EQ(slots, Frame().GetPoolSize());
+}
+
+TEST_F(ListViewTest, SortingFollowsTheHeaderAndFiltersHideRows) {
+    view->SetComparator(0, new KvelUI::KvelUIStringModelComparator);
+    view->GetHeader()->SetSortInverted(true);
+    EXPECT_EQ(u"199999", Shown(0));
+    view->GetHeader()->SetSortInverted(false);
+    EXPECT_EQ(u"100000", Shown(0));
+    view->GetSelection().SetSelected(1, true);
+    view->SetFilter(0, new OnlyEven);
+    EXPECT_EQ(50000, Frame().GetRows().GetCount());
+    EXPECT_EQ(u"100002", Shown(1));
+    EXPECT_FALSE(view->GetSelection().IsSelected(1));  // filtered out: deselected
+}
+
+TEST_F(ListViewTest, ClicksKeysAndSelectAll) {
+    Click(2, 0);
+    Click(4, KvelUI::kModifierShift);
+    EXPECT_EQ(3u, view->GetSelection().GetCount());
+    EXPECT_TRUE(Key(40, 0));
+    EXPECT_EQ(5, view->GetSelection().GetLastSelected());
+    EXPECT_EQ(1u, view->GetSelection().GetCount());
+    EXPECT_TRUE(Key(38, KvelUI::kModifierShift));
+    EXPECT_EQ(2u, view->GetSelection().GetCount());
+    EXPECT_TRUE(Frame().HandleCommand(KvelUI::kSelectAllCommand));
+    EXPECT_EQ(100000u, view->GetSelection().GetCount());
+    // Type-ahead over the sorted rows; with Control it does not search.
+    view->SetComparator(0, new KvelUI::KvelUIStringModelComparator);
+    view->SetMatcher(0, new KvelUI::KvelUIDefaultModelMatcher(new KvelUI::KvelUIStringModelFormatter, 1));
+    uint32_t now = 10000;
+    static uint32_t* clock = nullptr;
+    clock = &now;
+    Frame().SetClock([] { return *clock; });
+    EXPECT_TRUE(Key('1', 0, u"15"));
+    EXPECT_TRUE(view->GetSelection().IsSelected(50000));
+    EXPECT_EQ(1u, view->GetSelection().GetCount());
+    now += 2000;
+    EXPECT_FALSE(Key('1', KvelUI::kModifierControl, u"12"));
+    EXPECT_TRUE(view->GetSelection().IsSelected(50000));
+    now += 10;
+    EXPECT_TRUE(Key('3', 0, u"3"));  // "123" within the pause
+    EXPECT_TRUE(view->GetSelection().IsSelected(23000));
+}
+
+TEST_F(ListViewTest, EmptyModelHidesEveryRowPane) {
+    NumberedStrings empty{0};
+    view->SetModel(&empty);
+    for (int32_t slot = 0; slot < Frame().GetPoolSize(); ++slot) EXPECT_FALSE(Frame().GetRowPane(slot)->IsVisible());
+    EXPECT_EQ(0, view->GetVerticalScrollBar()->GetValues().total);
+    view->SetModel(nullptr);
+}
+
+TEST_F(ListViewTest, RowsWithoutHeightMakeNoPool) {
+    view->SetRenderer(0, new TextRenderer(0));
+    EXPECT_EQ(0, view->GetRowHeight());
+    EXPECT_EQ(0, Frame().GetPoolSize());
+    EXPECT_EQ(-1, Frame().RowAt(30));
+}
+
+}  // namespace list_view_test
