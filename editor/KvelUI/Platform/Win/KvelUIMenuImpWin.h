@@ -6,6 +6,15 @@
 
 #include "KvelUIMenu.h"
 
+// The portable menus' own InsertMenu and AppendMenu: windows.h may come
+// after KvelUIMenu.h in a batch, whose own clean-up then ran too early.
+#ifdef InsertMenu
+#undef InsertMenu
+#endif
+#ifdef AppendMenu
+#undef AppendMenu
+#endif
+
 namespace KvelUI {
 
 // Commands of menu items start here and are never used twice.
