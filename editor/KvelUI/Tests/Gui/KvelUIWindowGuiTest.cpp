@@ -380,6 +380,52 @@ UINT StateOf(HMENU menu, UINT position) {
     return info.fState;
 }
 
+std::u16string MenuItemText(HMENU menu, UINT position) {
+    char16_t text[128] = {};
+    GetMenuStringW(menu, position, reinterpret_cast<LPWSTR>(text), 128, MF_BYPOSITION);
+    return text;
+}
+
+// A hidden item comes back where it stood; "& " shows an ampersand; the
+// command of an item deleted meanwhile runs nothing.
+TEST(GuiMenuTest, HiddenItemsComeBackInTheirPlaceAndADeletedItemsCommandRunsNothing) {
+    KvelUI::InstallWin32UI();
+    CommandApplication application;
+    application.Initialize();
+    const HWND frame = KvelUI::GetFrameWindowHandle(&application);
+    auto* bar = new KvelUI::KvelUIMenuBar(2);
+    auto* edit = new KvelUI::KvelUIMenu(u"Edit");
+    auto* first = new KvelUI::KvelUIMenuItem(u"First", edit);
+    auto* middle = new KvelUI::KvelUIMenuItem(u"Cut & paste", edit);
+    auto* last = new KvelUI::KvelUIMenuItem(u"Last", edit);
+    first->SetCommand(FourCharCode("frst"));
+    middle->SetCommand(FourCharCode("midl"));
+    last->SetCommand(FourCharCode("last"));
+    bar->AppendMenu(edit);
+    KvelUI::KvelUIMenuBar::SetCurrentMenuBar(bar);
+    const HMENU editHandle = GetSubMenu(GetMenu(frame), 0);
+    ASSERT_EQ(GetMenuItemCount(editHandle), 3);
+    // Doubled in the native text, which shows one ampersand and no mnemonic.
+    EXPECT_EQ(MenuItemText(editHandle, 1), u"Cut && paste");
+    middle->SetVisibility(1);
+    EXPECT_EQ(GetMenuItemCount(editHandle), 2);
+    EXPECT_EQ(MenuItemText(editHandle, 1), u"Last");
+    middle->SetVisibility(0);
+    ASSERT_EQ(GetMenuItemCount(editHandle), 3);
+    EXPECT_EQ(MenuItemText(editHandle, 1), u"Cut && paste");
+
+    const UINT lastID = static_cast<KvelUI::KvelUIMenuItemImpWin*>(last->GetImp())->GetCommandID();
+    delete last;
+    EXPECT_EQ(GetMenuItemCount(editHandle), 2);
+    SendMessageW(frame, WM_COMMAND, MAKEWPARAM(lastID, 0), 0);
+    EXPECT_TRUE(application.commands.empty());
+    const UINT firstID = static_cast<KvelUI::KvelUIMenuItemImpWin*>(first->GetImp())->GetCommandID();
+    SendMessageW(frame, WM_COMMAND, MAKEWPARAM(firstID, 0), 0);
+    EXPECT_EQ(application.commands, std::vector<uint32_t>{FourCharCode("frst")});
+    delete bar;
+    application.Finalize();
+}
+
 TEST(GuiMenuTest, AMenuBarFromADescriptionAndCodeRunsItsCommandsAndShowsTheirStatus) {
     KvelUI::InstallWin32UI();
     CommandApplication application;
