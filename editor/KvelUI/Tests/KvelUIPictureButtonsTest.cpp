@@ -11,6 +11,7 @@
 #include "KvelUIApplication.h"
 #include "KvelUIMenu.h"
 #include "KvelUIEvent.h"
+#include "KvelUILocalizedTexts.h"
 #include "KvelUIPaneImageButton.h"
 #include "KvelUIPaneSegmentedButton.h"
 #include "KvelUIPictureButtonsTestSupport.h"
@@ -310,6 +311,20 @@ TEST_F(PictureButtonsTest, ToggleStartsFromItsDescriptionAndWritesItsModel) {
     toggle->Disable();
     EXPECT_EQ(toggle->GetShownImage(), Stored("Toggle_DisabledMixed", "pbt-toggle"));
     toggle->SetModel(nullptr);
+}
+
+TEST_F(PictureButtonsTest, NumberedPictureNamesResolveThroughTheWindowsStringTable) {
+    AddStockPictures();
+    AddPicture("Numbered", "pbt-numbered", 4, 4, 1);
+    static const KvelUI::KvelUIStringTableEntry strings[] = {{3, "Numbered"}, {4, "pbt-numbered"}, {0, nullptr}};
+    fRoot.window->SetLocalization(FourCharCode("pbtn"), strings, nullptr);
+    const KvelUIDescriptionRecord description[] = {
+        {21, FourCharCode("imag"), 3}, {21, FourCharCode("prfx"), 4}, {22, FourCharCode("imag"), 9}, {0, 0, 0}};
+    auto* numbered = Place(new KvelUI::KvelUIPaneImagePushButton(fRoot.get(), 21, description));
+    EXPECT_EQ(numbered->GetNormalImage(), Stored("Numbered_Off", "pbt-numbered"));
+    // A number the table does not list names no picture.
+    auto* unlisted = Place(new KvelUI::KvelUIPaneImagePushButton(fRoot.get(), 22, description));
+    EXPECT_EQ(unlisted->GetNormalImage(), nullptr);
 }
 
 TEST_F(PictureButtonsTest, IconButtonHandsItsPictureAndTypeToTheImp) {

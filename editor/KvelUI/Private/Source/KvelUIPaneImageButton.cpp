@@ -10,6 +10,7 @@
 #include "KvelUIImpFactory.h"
 #include "KvelUIMenu.h"
 #include "KvelUIOneShotTimer.h"
+#include "KvelUIPaneTitle.h"
 #include "KvelUIResourceManager.h"
 
 namespace KvelUI {
@@ -88,14 +89,13 @@ KvelUIPaneImageButton::KvelUIPaneImageButton(KvelUIPane* parent, uint32_t id, Kv
     SetMouseTracking(true);
 }
 
-bool KvelUIPaneImageButton::ReadImageName(KvelUIDescription description, uint32_t id, std::string& baseName,
-                                          std::string& group) {
+bool KvelUIPaneImageButton::ReadImageName(KvelUIDescription description, uint32_t id, const KvelUIWindow* window,
+                                          std::string& baseName, std::string& group) {
     if (!description) return false;
-    intptr_t value = 0;
-    if (FindDescriptionValue(description, id, FourCharCode("prfs"), value) && value)
-        group = reinterpret_cast<const char*>(value);
-    if (FindDescriptionValue(description, id, FourCharCode("imas"), value) && value)
-        baseName = reinterpret_cast<const char*>(value);
+    if (const char* text = ReadDescriptionString(description, id, FourCharCode("prfx"), FourCharCode("prfs"), window))
+        group = text;
+    if (const char* text = ReadDescriptionString(description, id, FourCharCode("imag"), FourCharCode("imas"), window))
+        baseName = text;
     return !baseName.empty();
 }
 
@@ -198,7 +198,7 @@ KvelUIPaneImagePushButton::KvelUIPaneImagePushButton(KvelUIPane* parent, uint32_
                                                      KvelUIDescription description)
     : KvelUIPaneImageButton(parent, id, description) {
     std::string baseName, group;
-    if (ReadImageName(description, GetID(), baseName, group)) SetImage(baseName, group);
+    if (ReadImageName(description, GetID(), GetWindow(), baseName, group)) SetImage(baseName, group);
 }
 
 uint32_t KvelUIPaneImagePushButton::GetKind() { return FourCharCode("impb"); }
@@ -363,7 +363,7 @@ KvelUIPaneImageRadioButton::KvelUIPaneImageRadioButton(KvelUIPane* parent, uint3
                                                        KvelUIDescription description)
     : KvelUIPaneImageButton(parent, id, description) {
     std::string baseName, group;
-    if (ReadImageName(description, GetID(), baseName, group)) SetImage(baseName, group);
+    if (ReadImageName(description, GetID(), GetWindow(), baseName, group)) SetImage(baseName, group);
 }
 
 uint32_t KvelUIPaneImageRadioButton::GetKind() { return FourCharCode("imrb"); }
@@ -495,7 +495,7 @@ KvelUIPaneImageToggleButton::KvelUIPaneImageToggleButton(KvelUIPane* parent, uin
     : KvelUIPaneImageButton(parent, id, description) {
     Init();
     std::string baseName, group;
-    if (ReadImageName(description, GetID(), baseName, group)) SetImage(baseName, group);
+    if (ReadImageName(description, GetID(), GetWindow(), baseName, group)) SetImage(baseName, group);
     intptr_t value = 0;
     if (description && FindDescriptionValue(description, GetID(), FourCharCode("sels"), value))
         SetState(value != 0 ? 1 : 0);

@@ -64,10 +64,11 @@ public:
 
 protected:
     KvelUIPaneImageButton(KvelUIPane* parent, uint32_t id, KvelUIDescription description);
-    // The base name ("imas") and group ("prfs") of a description; false
-    // without a base name.
-    static bool ReadImageName(KvelUIDescription description, uint32_t id, std::string& baseName,
-                              std::string& group);
+    // The base name ("imag", a number of the window's string table, or
+    // "imas") and group ("prfx" or "prfs") of a description; false without
+    // a base name.
+    static bool ReadImageName(KvelUIDescription description, uint32_t id, const KvelUIWindow* window,
+                              std::string& baseName, std::string& group);
 
 private:
     void SetPointerState(int32_t state, bool repaint);
