@@ -44,10 +44,10 @@ GrRDBIterator::GrRDBIterator(GrReportDatabase* database) : fDatabase(database) {
                 }
             }
         }
-        // In address order, as the database gives its own.
+        // In the order they were made, as the database gives its own.
         if (all.Count() > 1)
             std::sort(&all[0], &all[0] + all.Count(), [](GrRecordConfiguration* a, GrRecordConfiguration* b) {
-                return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
+                return a->GetCreationOrder() < b->GetCreationOrder();
             });
     }
     // A configuration that another one names among its related ones is that

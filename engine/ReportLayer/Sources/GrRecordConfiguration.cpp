@@ -1,5 +1,7 @@
 #include "GrRecordConfiguration.h"
 
+#include <atomic>
+
 #include "GADict.h"
 #include "GADoc.h"
 #include "GANumber.h"
@@ -14,11 +16,20 @@
 #include "GrWarningLevel.h"
 #include "GrWriteSupport.h"
 
+namespace {
+
+uint64_t NextCreationOrder() {
+    static std::atomic<uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
 GrRecordConfiguration::GrRecordConfiguration(GrRecordContext* context, GrRecordConstants* constants,
                                              GrWarningLevel* level, GrRecordConfiguration* update,
                                              GrAllowSignOff* signOff, GrRecordConfigStore* store)
     : fContext(context), fConstants(constants), fLevel(level), fSignOff(signOff), fStore(store), fUpdate(update),
-      fConfigID(GNextSerialNumber()) {}
+      fConfigID(GNextSerialNumber()), fCreationOrder(NextCreationOrder()) {}
 
 GrRecordConfiguration::~GrRecordConfiguration() {
     delete fPending;

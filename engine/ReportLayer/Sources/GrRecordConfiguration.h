@@ -59,6 +59,10 @@ public:
     GrRecordConfiguration* GetUpdateConfiguration() const { return fUpdate; }
     GrAllowSignOff* GetAllowSignOff() const { return fSignOff; }
     GrRecordConfigStore* GetStore() const { return fStore; }
+    // The place of this configuration among all made in the process: the
+    // order the database lists its configurations in, the same from run to
+    // run (their addresses are not).
+    uint64_t GetCreationOrder() const { return fCreationOrder; }
     int32_t GetConfigID() const { return fConfigID; }
     void SetConfigID(int32_t id) { fConfigID = id; }
     const GADict& GetPersisted() const { return fPersisted; }
@@ -76,6 +80,7 @@ private:
     GrRecordConfigStore* fStore;
     GrRecordConfiguration* fUpdate;
     int32_t fConfigID;
+    uint64_t fCreationOrder;
     GTable<GrRecordConfiguration*> fRelated;
     GTable<GName>* fLoggedNames = nullptr;
     GrRecordConstants* fPending = nullptr;  // owned, made on first need

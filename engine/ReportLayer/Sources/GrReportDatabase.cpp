@@ -22,6 +22,7 @@
 #include "GUUIDGenerator.h"
 #include "GrRDBSliceDoc.h"
 #include "GrRecordCollection.h"
+#include "GrRecordConfiguration.h"
 
 namespace {
 constexpr int32_t kGrDatabaseDidSave = 706;
@@ -469,8 +470,9 @@ void GrReportDatabase::CollectConfigurations(GTable<GrRecordConfiguration*>& out
     }
     if (out.Count() < 2) return;
     GrRecordConfiguration** begin = &out[0];
+    // In the order they were made, the same in every run.
     std::sort(begin, begin + out.Count(), [](GrRecordConfiguration* a, GrRecordConfiguration* b) {
-        return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
+        return a->GetCreationOrder() < b->GetCreationOrder();
     });
     const int64_t kept = std::unique(begin, begin + out.Count()) - begin;
     while (out.Count() > kept) out.RemoveAt(out.Count() - 1);

@@ -63,6 +63,14 @@ int32_t GrHashRect(const GRectBase<double>& rect) {
     return GrHashDouble(rect.left) ^ GrHashDouble(rect.bottom) ^ GrHashDouble(rect.right) ^ GrHashDouble(rect.top);
 }
 
+int32_t GrHashObjectIdentity(const GAObject& object, int32_t kind) {
+    uint32_t hash = static_cast<uint32_t>(kind) * 2654435761u;
+    if (object.GetObjectImp() == nullptr) return static_cast<int32_t>(hash);
+    hash ^= static_cast<uint32_t>(object.GetType()) * 40503u;
+    if (object.IsIndirect()) hash ^= object.GetObjectNumber() * 2246822519u;
+    return static_cast<int32_t>(hash);
+}
+
 int32_t GrHashPointer(const void* pointer) {
     const uint64_t address = reinterpret_cast<uintptr_t>(pointer);
     return static_cast<int32_t>(static_cast<uint32_t>(address >> 32) ^ static_cast<uint32_t>(address));

@@ -85,6 +85,10 @@ int32_t GrHashRect(const GRectBase<double>& rect);
 int32_t GrIndexOfName(const GBuffer& name, const char* const* names, int32_t count);
 // The 32-bit hash of an object's address.
 int32_t GrHashPointer(const void* pointer);
+// The hash of a PDF object by what it is rather than where it lies (its
+// object number when indirect, else its type), so that tables keyed by it
+// list their entries in the same order in every run.
+int32_t GrHashObjectIdentity(const GAObject& object, int32_t kind);
 
 // A direct array of the four coordinates (infinities as +-1000000000).
 GAArray GrWriteRect(const GADoc& doc, const GRectBase<double>& rect);

@@ -67,7 +67,9 @@ GAObject GrValueColorSpace::Write(const GADoc& doc) const {
     return dict;
 }
 
-int32_t GrValueColorSpace::Hash() const { return fSpace ? GrHashPointer(fSpace->GetObject().GetObjectImp()) : 0; }
+int32_t GrValueColorSpace::Hash() const {
+    return fSpace ? GrHashObjectIdentity(fSpace->GetObject(), fSpace->GetColorSpaceType()) : 0;
+}
 
 bool GrValueColorSpace::IsEqual(const GrValue& other) const {
     return other.GetKind() == kColorSpace && static_cast<const GrValueColorSpace&>(other).fSpace.Get() == fSpace.Get();

@@ -30,7 +30,7 @@ GAObject GrValueViewingMode::Write(const GADoc& doc) const {
 }
 
 int32_t GrValueViewingMode::Hash() const {
-    return fXObject ? GrHashPointer(fXObject->GetObject().GetObjectImp()) : 0;
+    return fXObject ? GrHashObjectIdentity(fXObject->GetObject(), kViewingMode) : 0;
 }
 
 bool GrValueViewingMode::IsEqual(const GrValue& other) const {
