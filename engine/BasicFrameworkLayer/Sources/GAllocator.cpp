@@ -11,18 +11,35 @@
 #include "GException.h"
 #include "GSignal.h"
 
+// Chunks live in mapped slabs, which the leak checker does not scan unless
+// they are registered as roots: under clang (which does not define
+// __SANITIZE_ADDRESS__) as under g++, or every block reachable only from a
+// chunk counts as leaked.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OV_ALLOCATOR_LEAK_ROOTS 1
+#endif
+#endif
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
+#define OV_ALLOCATOR_LEAK_ROOTS 1
+#endif
+
+#if defined(OV_ALLOCATOR_LEAK_ROOTS)
 #include <sanitizer/lsan_interface.h>
 #define OV_CHUNK_ROOT(p, n) __lsan_register_root_region((p), (n))
 #define OV_CHUNK_UNROOT(p, n) __lsan_unregister_root_region((p), (n))
+#else
+#define OV_CHUNK_ROOT(p, n) ((void)(p), (void)(n))
+#define OV_CHUNK_UNROOT(p, n) ((void)(p), (void)(n))
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
 #define OV_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
 #define OV_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
 #else
 #define OV_POISON(p, n) ((void)(p), (void)(n))
 #define OV_UNPOISON(p, n) ((void)(p), (void)(n))
-#define OV_CHUNK_ROOT(p, n) ((void)(p), (void)(n))
-#define OV_CHUNK_UNROOT(p, n) ((void)(p), (void)(n))
 #endif
 
 struct GAllocator::Chunk {
