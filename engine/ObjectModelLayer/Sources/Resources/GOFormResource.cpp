@@ -192,7 +192,9 @@ int32_t GOFormResource::GetStructParent() const {
 }
 
 void GOFormResource::GetLastModified(GDate& out) const {
-    out = GDate(true);
+    // Without a stamp of its own the moment is now, as a reproducible run
+    // fixes it.
+    out = GASaveStampNow();
     GOFRGuard(1115005, [&] {
         GAObject value;
         GetDict().Get(value, GName("LastModified"));

@@ -93,7 +93,10 @@ def main():
             tsv = f.read()
         text = subprocess.run(["pdftotext", "-layout", report, "-"], stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL, check=False).stdout
-        print("%s\t%s\t%s" % (name, digest(tsv), digest(DATE.sub(b"<date>", text))))
+        # The date's own length moves the words after it between lines:
+        # the text is compared with its white space as single blanks.
+        flowing = re.sub(rb"\s+", b" ", DATE.sub(b"<date>", text))
+        print("%s\t%s\t%s" % (name, digest(tsv), digest(flowing)))
     return 1 if missing else 0
 
 
