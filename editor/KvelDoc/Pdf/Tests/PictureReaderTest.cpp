@@ -266,6 +266,22 @@ TEST_F(PictureReaderTest, MasksOfPicturesBecomeTheirTransparency) {
     }
 }
 
+// A picture the reader cannot give colours to is reported; the object
+// stays, without a paint, bound to its image.
+TEST_F(PictureReaderTest, APictureThatCannotBeMappedIsReportedAndKeepsItsImage) {
+    std::unique_ptr<Document> document =
+        OpenPage("unmapped.pdf", PageOf("q 10 0 0 10 0 0 cm /I0 Do Q", "/XObject << /I0 5 0 R >>",
+                                        {ImageObject("/ColorSpace /Pattern", 1)}));
+    const std::vector<ContentObject*> leaves = ReadLeaves(*document);
+    ASSERT_EQ(leaves.size(), 1u) << document_files_test::ErrorsOf(*document);
+    EXPECT_EQ(PictureOf(*leaves[0]), nullptr);
+    EXPECT_GT(document->GetErrorAggregator().GetCount(), 0u);
+    const auto binding = GetPdfContentObject(*leaves[0]);
+    ASSERT_TRUE(binding);
+    EXPECT_NE(dynamic_cast<GOImage*>(binding->GetAuxiliaryObject()), nullptr);
+    EXPECT_EQ(binding->GetChanges(), 0u);
+}
+
 // The external file of an OPI image: the OPI file when it exists, else the
 // "zrn-file:" text's absolute location (its file need not exist), else its
 // relative part against the document's folder.
