@@ -485,7 +485,7 @@ private:
     // (and a report) when it cannot be made.
     Fillable::PaintPointer ReadPaint(const GOColorSpec& color, bool overprint, bool modeOne,
                                      const Transformation& own, const GOGraphicsState& state) {
-        try {
+        return Reported([&]() -> Fillable::PaintPointer {
             if (auto* pattern = dynamic_cast<GOShadingColorSpace*>(color.GetColorSpace()))
                 return ReadShadingPatternPaint(*pattern, state, overprint);
             if (IsTilingPatternColor(color)) {
@@ -504,14 +504,7 @@ private:
                 }
             }
             return KvelPaint::MakeFlatPaint(fPaints.ReadFlatColor(color, overprint, modeOne));
-        } catch (const KvelSys::Core::Error& error) {
-            fDocument.GetErrorAggregator().Report(error);
-        } catch (const GException& error) {
-            fDocument.GetErrorAggregator().Report(GExceptionWrapper(error));
-        } catch (const std::exception& error) {
-            fDocument.GetErrorAggregator().Report(KvelSys::Core::StdExceptionWrapper(error));
-        }
-        return nullptr;
+        });
     }
 
     // A shading pattern paints its shading placed by the pattern's matrix
@@ -737,7 +730,7 @@ private:
             if (image.IsImageMask()) {
                 if (!IsNoInkSpace(state.GetFillColor().GetColorSpace()))
                     shape->SetFillPaint(ReadPaint(state.GetFillColor(), false, false, placement, state));
-                if (xobject != nullptr) mask = GuardMask([&] { return ReadStencilMask(*xobject, absolute); });
+                if (xobject != nullptr) mask = Reported([&] { return ReadStencilMask(*xobject, absolute); });
             } else {
                 PictureAlpha alpha;
                 shape->SetFillPaint(ReadPicturePaint(image, state.GetFillOverprint(), alpha));
@@ -747,7 +740,7 @@ private:
                     if (alpha.channel >= 0)
                         ownAlpha = true;
                     else
-                        mask = GuardMask([&] { return ReadImageSoftMask(*xobject, absolute); });
+                        mask = Reported([&] { return ReadImageSoftMask(*xobject, absolute); });
                 }
             }
         }
@@ -768,10 +761,10 @@ private:
         Finish(*object, state, placement);
     }
 
-    // A mask that cannot be read leaves the picture unmasked, with the
-    // failure reported.
+    // Runs a reading of a paint or a mask: one that fails gives none, and
+    // its failure is reported.
     template <class Read>
-    std::shared_ptr<KvelBlend::Transparency> GuardMask(Read read) {
+    auto Reported(Read read) -> decltype(read()) {
         try {
             return read();
         } catch (const KvelSys::Core::Error& error) {
@@ -850,7 +843,7 @@ private:
     // separations it does not paint keep what lies below.
     template <class Image>
     Fillable::PaintPointer ReadPicturePaint(Image& image, bool overprint, PictureAlpha& alpha) {
-        try {
+        return Reported([&]() -> Fillable::PaintPointer {
             bool fresh = false;
             const std::shared_ptr<KvelImg::PictureData> picture = PictureOf(image, fresh);
             if (!picture) return nullptr;
@@ -864,14 +857,7 @@ private:
             alpha = AlphaOf(image, *picture);
             return MakePicturePaint(picture, image, fPaints.GetColorantMap(), fContent.GetColorList(), overprint,
                                     SampleInversions(image), alpha);
-        } catch (const KvelSys::Core::Error& error) {
-            fDocument.GetErrorAggregator().Report(error);
-        } catch (const GException& error) {
-            fDocument.GetErrorAggregator().Report(GExceptionWrapper(error));
-        } catch (const std::exception& error) {
-            fDocument.GetErrorAggregator().Report(KvelSys::Core::StdExceptionWrapper(error));
-        }
-        return nullptr;
+        });
     }
 
     static Fillable::PaintPointer MakePicturePaint(const std::shared_ptr<KvelImg::PictureData>& picture,
