@@ -722,6 +722,80 @@ TEST_F(RenderOracleDocumentTest, AnnotationAppearanceGroupsArePrintedAsGroups) {
     EXPECT_GE(Agreement(printed, gs, 3), 0.999);
 }
 
+// An annotation without an appearance of its own prints the one viewers
+// make for it: a text field or a combo box its value (also one its parent
+// field holds), a free text annotation its text in a border, in the font,
+// size and colour of the default appearance, over the field's background; a
+// password, a list box and an annotation that does not print show
+// nothing. Each annotation lies in a band of 20 points from the page's
+// foot; the page prints as Ghostscript prints it.
+TEST_F(RenderOracleDocumentTest, AnnotationsWithoutAppearancesPrintTheOneViewersMake) {
+    const struct {
+        const char* name;
+        std::string entries;
+        bool shown;
+    } cases[] = {
+        {"text field", "/Subtype /Widget /T (f) /F 4 /FT /Tx /V (Hello) /DA (/Helv 10 Tf 0 0 0 1 k)", true},
+        {"value of its field", "/Subtype /Widget /F 4 /Parent 15 0 R", true},
+        {"password", "/Subtype /Widget /T (f) /F 4 /FT /Tx /Ff 8192 /V (Hello) /DA (/Helv 10 Tf 0 0 0 1 k)", false},
+        {"free text", "/Subtype /FreeText /F 4 /Contents (Hello) /DA (/Helv 10 Tf 0 0 0 1 k)", true},
+        {"free text not printing", "/Subtype /FreeText /Contents (Hello) /DA (/Helv 10 Tf 0 0 0 1 k)", false},
+        {"list box", "/Subtype /Widget /T (f) /F 4 /FT /Ch /V (Hello) /DA (/Helv 10 Tf 0 0 0 1 k)", false},
+        {"combo box", "/Subtype /Widget /T (f) /F 4 /FT /Ch /Ff 131072 /V (Hello) /DA (/Helv 10 Tf 0 0 0 1 k)", true},
+        {"background only", "/Subtype /Widget /T (f) /F 4 /FT /Tx /MK << /BG [0 0 0 1] >>", true},
+        {"auto size, form's font", "/Subtype /Widget /T (f) /F 4 /FT /Tx /V (Hello)", true},
+    };
+    const int32_t count = static_cast<int32_t>(std::size(cases));
+    const int32_t height = 20 * count;
+    std::string annots, fields;
+    std::vector<std::string> bodies = {
+        "", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 120 " + std::to_string(height) +
+            "] /Resources << >> /Contents 4 0 R /Annots [%A] >>",
+        StreamObject("")};
+    for (int32_t i = 0; i < count; ++i) {
+        const std::string ref = std::to_string(5 + i) + " 0 R ";
+        annots += ref;
+        if (cases[i].entries.find("Widget") != std::string::npos && i != 1) fields += ref;
+        bodies.push_back("<< /Type /Annot " + cases[i].entries + " /Rect [5 " + std::to_string(20 * i + 2) + " 115 " +
+                         std::to_string(20 * i + 18) + "] >>");
+    }
+    bodies[2].replace(bodies[2].find("%A"), 2, annots);
+    bodies[0] = "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [" + fields +
+                "15 0 R] /NeedAppearances true /DA (/Helv 0 Tf 0 0 0 1 k) /DR << /Font << /Helv 14 0 R >> >> >> >>";
+    bodies.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    bodies.push_back("<< /FT /Tx /T (parent) /V (Hello) /DA (/Helv 10 Tf 0 0 0 1 k) /Kids [6 0 R] >>");
+    const std::string pdf = ovtest::PdfOfBodies(bodies);
+    ovtest::ScratchDir scratch;
+    const std::string file = scratch.File("made.pdf");
+    std::ofstream(file, std::ios::binary) << pdf;
+    Pnm printed, gs;
+    ASSERT_TRUE(RenderedCMYK(pdf, printed, GprAnnotations::kPrinted));
+    ASSERT_EQ(printed.height, height);
+    for (int32_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        int32_t inked = 0, left = printed.width;
+        for (int32_t y = height - 20 * (i + 1); y < height - 20 * i; ++y) {
+            for (int32_t x = 0; x < printed.width; ++x) {
+                if (At(printed, x, y, 3) < 128) continue;
+                ++inked;
+                left = std::min(left, x);
+            }
+        }
+        if (!cases[i].shown) {
+            EXPECT_EQ(inked, 0);
+            continue;
+        }
+        EXPECT_GT(inked, 20);
+        // A field's text starts inside its border, a free text's border at its Rect.
+        const bool widget = cases[i].entries.find("Widget") != std::string::npos;
+        EXPECT_NEAR(left, widget && i != 7 ? 7 : 5, 1);
+    }
+    if (!ovtest::HaveTool("gs")) return;
+    ASSERT_TRUE(PrintedByGhostscript(file, scratch.File("gs.pam"), gs));
+    EXPECT_GE(Agreement(printed, gs, 16), 0.99);
+}
+
 // Damaged or unusual content that the peers recover renders as they render
 // it: a calculator function leaving more values than it has outputs (the
 // top ones are its outputs), indirect references inside an inline image's
