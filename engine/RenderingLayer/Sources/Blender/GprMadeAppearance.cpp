@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,8 @@ constexpr int32_t kPasswordFlag = 1 << 13;
 constexpr int32_t kComboFlag = 1 << 17;
 // A text made of more lines than this shows its first ones only.
 constexpr size_t kMostLines = 500;
+// Of a longer text, only so many units are laid out: no annotation shows more.
+constexpr size_t kMostUnits = 1 << 15;
 // The default appearance viewers assume where a form gives none.
 const char* const kDefaultAppearance = "/Helv 0 Tf 0 g";
 
@@ -253,10 +257,22 @@ public:
         const GString line(text.data(), static_cast<int32_t>(text.size() * sizeof(char16_t)),
                            GUnicodeEncoding::Instance());
         line.ConvertTo(out.codes, encoding);
-        for (int32_t i = 0; i < out.codes.Length(); ++i)
-            out.width += (fSimple ? fSimple->GetWidth(out.codes[i]) : 500) / 1000;
+        for (int32_t i = 0; i < out.codes.Length(); ++i) out.width += WidthOf(out.codes[i]);
         return out;
     }
+
+    // The line cut after the first code that reaches past `limit` (at size 1).
+    static GprShownLine Cut(const GprShownLine& line, double limit, const GprTextMeasure& measure) {
+        if (line.width <= limit) return line;
+        GprShownLine out;
+        for (int32_t i = 0; i < line.codes.Length() && out.width <= limit; ++i) {
+            out.codes.AppendByte(line.codes[i]);
+            out.width += measure.WidthOf(line.codes[i]);
+        }
+        return out;
+    }
+
+    double WidthOf(uint8_t code) const { return (fSimple ? fSimple->GetWidth(code) : 500) / 1000; }
 
 private:
     GOFontResource* fFont;
@@ -264,31 +280,53 @@ private:
 };
 
 // The text's lines, each broken at spaces where it is wider than `room`
-// at `size` (a word wider than the room keeps a line of its own).
+// at `size` (a word wider than the room keeps a line of its own). Widths
+// are summed unit by unit, so that a long text costs its length once.
 std::vector<std::u16string> Lines(const std::u16string& text, bool wrap, double room, double size,
                                   const GprTextMeasure& measure) {
     std::vector<std::u16string> out;
     std::u16string line;
-    const auto flush = [&](std::u16string& text) {
-        if (out.size() < kMostLines) out.push_back(text);
-        text.clear();
+    std::vector<double> widths;  // of the line's units, at size 1
+    double width = 0;
+    size_t lastSpace = std::u16string::npos;
+    std::map<char16_t, double> known;
+    const auto widthOf = [&](char16_t unit) {
+        const auto found = known.find(unit);
+        if (found != known.end()) return found->second;
+        const double w = measure.Shown(std::u16string(1, unit)).width;
+        known.emplace(unit, w);
+        return w;
     };
-    for (size_t i = 0; i <= text.size(); ++i) {
+    const auto flush = [&]() {
+        if (out.size() < kMostLines) out.push_back(line);
+        line.clear();
+        widths.clear();
+        width = 0;
+        lastSpace = std::u16string::npos;
+    };
+    for (size_t i = 0; i <= text.size() && out.size() < kMostLines; ++i) {
         const bool end = i == text.size();
         const char16_t unit = end ? u'\n' : text[i];
         if (unit == u'\r' || unit == u'\n') {
             if (unit == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-            if (!end || !line.empty() || out.empty()) flush(line);
+            if (!end || !line.empty() || out.empty()) flush();
             continue;
         }
         line += unit;
-        if (!wrap || unit == u' ' || measure.Shown(line).width * size <= room) continue;
-        const size_t space = line.find_last_of(u' ');
+        widths.push_back(wrap ? widthOf(unit) : 0);
+        width += widths.back();
+        if (unit == u' ') lastSpace = line.size() - 1;
+        if (!wrap || unit == u' ' || width * size <= room) continue;
+        const size_t space = lastSpace;
         if (space == std::u16string::npos || space == 0) continue;
         std::u16string rest = line.substr(space + 1);
+        std::vector<double> restWidths(widths.begin() + static_cast<std::ptrdiff_t>(space) + 1, widths.end());
         line.resize(space);
-        flush(line);
+        flush();
         line = rest;
+        widths = restWidths;
+        for (double w : widths) width += w;
+        lastSpace = line.find_last_of(u' ');
     }
     return out;
 }
@@ -402,7 +440,8 @@ double BorderWidthOf(const GADict& dict) {
 std::u16string UnitsOf(GString text) {
     text.ConvertToUnicode();
     std::u16string out;
-    for (int32_t i = 0; i < text.UnitLength(); ++i) out += text.UnitAt(i);
+    const int32_t count = std::min(text.UnitLength(), static_cast<int32_t>(kMostUnits));
+    for (int32_t i = 0; i < count; ++i) out += text.UnitAt(i);
     return out;
 }
 
@@ -501,8 +540,11 @@ std::unique_ptr<GprMadeAppearance> GprMadeAppearance::Make(GOAnnotation& annotat
                        Num(size) + " Tf\n";
             double x = 0, lastX = 0, lastY = 0;
             for (size_t i = 0; i < lines.size(); ++i) {
-                const GprShownLine line = measure.Shown(lines[i]);
+                GprShownLine line = measure.Shown(lines[i]);
                 const double lineWidth = line.width * size;
+                // What lies past the box is clipped away: a left-aligned
+                // line is cut there.
+                if (shown.quadding == 0) line = GprTextMeasure::Cut(line, width / size, measure);
                 x = shown.quadding == 1 ? (width - lineWidth) / 2 : shown.quadding == 2 ? width - padding - lineWidth
                                                                                         : padding;
                 content += Num(x - lastX) + " " + Num(y - lastY) + " Td " + Hex(line.codes) + " Tj\n";
