@@ -30,6 +30,7 @@
 #include "GString.h"
 #include "GTable.h"
 #include "GUnicodeEncoding.h"
+#include "GWinAnsiEncoding.h"
 
 namespace {
 
@@ -211,13 +212,9 @@ GADict FontFor(const GADict& acroForm, const std::string& name, const GADoc& doc
         }
     }
     const std::string standard = StandardFontOf(name);
-    GADict dict(document, kGAIndirect);
-    dict.Put(GName("Type"), GAName(document, GBuffer("Font"), kGADirect));
-    dict.Put(GName("Subtype"), GAName(document, GBuffer("Type1"), kGADirect));
-    dict.Put(GName("BaseFont"), GAName(document, GBuffer(standard.c_str()), kGADirect));
-    if (standard != "Symbol" && standard != "ZapfDingbats")
-        dict.Put(GName("Encoding"), GAName(document, GBuffer("WinAnsiEncoding"), kGADirect));
-    return dict;
+    const bool symbolic = standard == "Symbol" || standard == "ZapfDingbats";
+    return GOFontResource::CreateStandardFontDict(GString(standard.c_str()),
+                                                  symbolic ? nullptr : GWinAnsiEncoding::Instance(), document);
 }
 
 // The font's ascent and descent in thousandths of its size: the font
