@@ -100,8 +100,6 @@ const struct {
      "through WinAnsiEncoding; the engine draws every code with the standard sans serif, the peer reads the codes "
      "through its substitute's standard encoding, which leaves most of them blank, so the engine's text inks 2.3 "
      "times the peer's pixels in rich black (the plain fills convert alike; mutool draws the Chinese instead)"},
-    {"issue1350.pdf 3", 6, "an RGB JPEG image over most of the page inks each plate a little more than the peer's "
-                           "conversion of it; not looked into further"},
     {"issue16038.pdf 1", 14,
      "the stripes, not the conversion: a tiling pattern of 2.99 points whose cell strokes 0.4-point lines on its "
      "top and bottom edges; both peers repeat a cell of whole pixels in which each edge line takes a row of its "
