@@ -13,6 +13,7 @@
 #include "KvelUIPictureButtonImpsWin.h"
 #include "KvelUIPlatformSelectorImpWin.h"
 #include "KvelUIPreferencesWindowImpWin.h"
+#include "KvelUIProgramResources.h"
 #include "KvelUICursorImpWin.h"
 #include "KvelUIDrawingImpWin.h"
 #include "KvelUIThemeImpWin.h"
@@ -101,6 +102,7 @@ int32_t ShowAssertDialog(const KvelSys::Core::uni16string& caption, const KvelSy
 }  // namespace
 
 void InstallWin32UI() {
+    InstallProgramResources();
     SetDefaultImpFactoryMaker(&MakeDefaultFactory);
     SetAssertDialog(&ShowAssertDialog);
     SetClipboardTextWriter(&WriteClipboardTextWin);
