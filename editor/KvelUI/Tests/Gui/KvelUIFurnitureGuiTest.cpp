@@ -241,3 +241,25 @@ TEST_F(GuiFurnitureTest, ThePreferencesWindowShowsItsPagesOnTabsAboveTheAnswers)
     preferences->Close();
     kveluiguitest::PumpFor(20);
 }
+
+TEST_F(GuiFurnitureTest, TabsFromADescriptionTakeTheirTitlesFromTheContentBlock) {
+    auto window = MakeFurnitureWindow(300, 200);
+    const KvelUI::KvelUIDescriptionRecord description[] = {
+        {50, FourCharCode("coni"), 0},
+        {0, FourCharCode("name"), reinterpret_cast<intptr_t>("Paper & Ink")},
+        {0, FourCharCode("tnfi"), 0},
+        {0, 0, 0},
+        {0, FourCharCode("namu"), reinterpret_cast<intptr_t>(u"Marks")},
+        {0, FourCharCode("tnfi"), 0},
+        {0, 0, 0},
+        {0, 0, 0},
+        {0, 0, 0},
+    };
+    auto* tabs = new KvelUI::KvelUIPaneTabs(window->GetContentPane(), 50, description);
+    const HWND control = FurnitureHandleOf(tabs);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(tabs->GetPageCount(), 2);
+    EXPECT_EQ(SendMessageW(control, TCM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_EQ(TabText(control, 0), u"Paper && Ink");
+    EXPECT_EQ(TabText(control, 1), u"Marks");
+}
