@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "KvelUIScreensWin.h"
 #include "Uni16String.h"
 
 namespace KvelUI {
@@ -135,10 +136,134 @@ LRESULT KvelUIPaneTabsImpWin::WindowProc(HWND window, UINT message, WPARAM wPara
     return KvelUIPaneImpWin::WindowProc(window, message, wParam, lParam);
 }
 
+// Groups.
+
+bool KvelUIPaneGroupImpWin::Create(KvelUIPane* parent, const KvelUIRect& frame) {
+    return CreateLine(*this, parent, frame, WS_EX_LEFT, WS_CLIPCHILDREN | SS_ETCHEDFRAME);
+}
+
+KvelUIPaneHyperlinkImpWin::~KvelUIPaneHyperlinkImpWin() {
+    // The control may outlive the font by a message or two: give it the
+    // stock font back first.
+    if (const HWND handle = GetHandle())
+        SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    if (fUnderlined) DeleteObject(fUnderlined);
+}
+
+bool KvelUIPaneHyperlinkImpWin::Create(KvelUIPane* parent, const KvelUIRect& frame) {
+    return CreateLine(*this, parent, frame, WS_EX_LEFT, SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP);
+}
+
+void KvelUIPaneHyperlinkImpWin::Refresh() {
+    if (const HWND handle = GetHandle()) InvalidateRect(handle, nullptr, TRUE);
+}
+
+void KvelUIPaneHyperlinkImpWin::Attach() {
+    KvelUIPaneImpWin::Attach();
+    const HWND handle = GetHandle();
+    if (!handle) return;
+    HFONT current = reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0));
+    LOGFONTW font{};
+    GetObjectW(current ? current : GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
+    font.lfUnderline = 1;
+    HFONT underlined = CreateFontIndirectW(&font);
+    if (!underlined) return;
+    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(underlined), TRUE);
+    // The one it displaced, when it was an earlier one of ours (stock fonts
+    // are not deleted).
+    if (fUnderlined && fUnderlined != underlined) DeleteObject(fUnderlined);
+    fUnderlined = underlined;
+}
+
+void KvelUIPaneHyperlinkImpWin::GetNaturalFrame(KvelUIRect& frame) {
+    frame = MakeRect(0, 0, 1, 1);
+    const HWND handle = GetHandle();
+    if (!handle) return;
+    KvelSys::Core::uni16string text;
+    GetText(text);
+    if (!text.empty()) {
+        frame = MeasureTextInWindow(text, handle, 0);
+        return;
+    }
+    frame.bottom = GetWindowTextMetrics(handle).tmHeight;
+}
+
+COLORREF KvelUIPaneHyperlinkImpWin::GetLinkColorRef() {
+    auto* link = dynamic_cast<KvelUIPaneHyperlink*>(GetPane());
+    const KvelUIRGBColor* color = link ? link->GetLinkColor() : nullptr;
+    if (!color) return RGB(0, 0, 192);
+    return RGB(BYTE(color->red * 255), BYTE(color->green * 255), BYTE(color->blue * 255));
+}
+
+LRESULT KvelUIPaneHyperlinkImpWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const HWND handle = GetHandle();
+    if (message == WM_COMMAND && HIWORD(wParam) == STN_CLICKED && reinterpret_cast<HWND>(lParam) == handle) {
+        if (KvelUIPane* pane = GetPane()) pane->BroadcastHitAction(KvelUIHitRecord{});
+        return 0;
+    }
+    if (message == WM_CTLCOLORSTATIC && reinterpret_cast<HWND>(lParam) == handle) {
+        const LRESULT brush = KvelUIPaneImpWin::WindowProc(window, message, wParam, lParam);
+        SetTextColor(reinterpret_cast<HDC>(wParam), GetLinkColorRef());
+        return brush;
+    }
+    return KvelUIPaneImpWin::WindowProc(window, message, wParam, lParam);
+}
+
+bool KvelUIPaneLabelledGroupImpWin::Create(KvelUIPane* parent, const KvelUIRect& frame) {
+    if (!CreateLine(*this, parent, frame, WS_EX_LEFT, WS_CLIPCHILDREN | SS_NOTIFY)) return false;
+    fGroupBox = CreateWindowExW(0, u"BUTTON", u"", WS_CHILD | BS_GROUPBOX, 0, 0, RectWidth(frame), RectHeight(frame),
+                                GetHandle(), nullptr, nullptr, nullptr);
+    if (fGroupBox) SendMessageW(fGroupBox, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+    SetDoubleBuffered(true);
+    return true;
+}
+
+void KvelUIPaneLabelledGroupImpWin::SetText(const KvelSys::Core::uni16string& text) {
+    fTitle = text;
+    if (!fGroupBox) return;
+    // Every ampersand shows: a group title marks no access key.
+    const KvelSys::Core::uni16string shown = KvelSys::Core::ReplaceAll(text, u"&", u"&&");
+    SetWindowTextW(fGroupBox, reinterpret_cast<LPCWSTR>(shown.c_str()));
+    if (const HWND handle = GetHandle()) InvalidateRect(handle, nullptr, FALSE);
+}
+
+void KvelUIPaneLabelledGroupImpWin::SetFrame(const KvelUIRect& frame) {
+    if (fGroupBox) MoveWindow(fGroupBox, 0, 0, RectWidth(frame), RectHeight(frame), FALSE);
+    KvelUIPaneImpWin::SetFrame(frame);
+}
+
+void KvelUIPaneLabelledGroupImpWin::GetInsets(KvelUIRect& insets) {
+    const HWND handle = GetHandle();
+    const int32_t h = handle ? RectHeight(MeasureTextInWindow(u"Test String", handle, 0)) : 0;
+    insets = MakeRect(fTitle.empty() ? h / 2 + 3 : h + 3, 3, 3, 3);
+}
+
+void KvelUIPaneLabelledGroupImpWin::Draw(const KvelUIRect&) {
+    if (!GetHandle()) return;
+    // The buffer starts filled with the theme's background, whose brush
+    // belongs to the theme.
+    BeginBuffer();
+    HDC buffer = GetBufferContext();
+    if (buffer && fGroupBox) SendMessageW(fGroupBox, WM_PRINT, reinterpret_cast<WPARAM>(buffer), PRF_CLIENT);
+}
+
+void KvelUIPaneLabelledGroupImpWin::SetEnabled(bool on) {
+    if (fGroupBox) EnableWindow(fGroupBox, on ? TRUE : FALSE);
+    KvelUIPaneImpWin::SetEnabled(on);
+}
+
+LRESULT KvelUIPaneLabelledGroupImpWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SIZE && window == GetHandle()) InvalidateRect(window, nullptr, FALSE);
+    return KvelUIPaneImpWin::WindowProc(window, message, wParam, lParam);
+}
+
 KvelUIPaneImp* MakeWin32FurnitureImp(const char* operation, KvelUIPane* pane) {
     if (std::strcmp(operation, "CreateDividerImp") == 0) return new KvelUIPaneDividerImpWin(pane);
     if (std::strcmp(operation, "CreateSeparatorImp") == 0) return new KvelUIPaneSeparatorImpWin(pane);
     if (std::strcmp(operation, "CreateTabsImp") == 0) return new KvelUIPaneTabsImpWin(pane);
+    if (std::strcmp(operation, "CreateGroupImp") == 0) return new KvelUIPaneGroupImpWin(pane);
+    if (std::strcmp(operation, "CreateLabelledGroupImp") == 0) return new KvelUIPaneLabelledGroupImpWin(pane);
+    if (std::strcmp(operation, "CreateHyperlinkImp") == 0) return new KvelUIPaneHyperlinkImpWin(pane);
     return nullptr;
 }
 

@@ -4,8 +4,13 @@
 #include "OvGuiTest.h"
 
 #include <commctrl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "KvelUIApplication.h"
@@ -16,6 +21,7 @@
 #include "KvelUIPaneContaining.h"
 #include "KvelUIPaneDivider.h"
 #include "KvelUIPaneGradientBar.h"
+#include "KvelUIPaneGroups.h"
 #include "KvelUIPaneTabs.h"
 #include "KvelUIPaneWindowPane.h"
 #include "KvelUIPaneYesNo.h"
@@ -262,4 +268,86 @@ TEST_F(GuiFurnitureTest, TabsFromADescriptionTakeTheirTitlesFromTheContentBlock)
     EXPECT_EQ(SendMessageW(control, TCM_GETITEMCOUNT, 0, 0), 2);
     EXPECT_EQ(TabText(control, 0), u"Paper && Ink");
     EXPECT_EQ(TabText(control, 1), u"Marks");
+}
+
+namespace {
+
+class FurnitureHits : public KvelSys::Listener {
+public:
+    bool ListenToMessage(KvelSys::Broadcaster*, uint32_t code, KvelSys::BroadcastParameter*) override {
+        if (code == FourCharCode("phit")) ++hits;
+        return true;
+    }
+    int hits = 0;
+};
+
+}  // namespace
+
+TEST_F(GuiFurnitureTest, GroupsFrameTheirPanesAndAHyperlinkOpensItsURL) {
+    auto window = MakeFurnitureWindow(360, 260);
+    KvelUI::KvelUIPaneWindowPane* content = window->GetContentPane();
+    auto* labelled = new KvelUI::KvelUIPaneLabelledGroup(content, 20, u"");
+    labelled->SetFrame(MakeRect(10, 10, 120, 200));
+    auto* imp = dynamic_cast<KvelUI::KvelUIPaneLabelledGroupImpWin*>(labelled->GetImp());
+    ASSERT_NE(imp, nullptr);
+    KvelUI::KvelUIRect untitled, titled;
+    labelled->GetInsets(untitled);
+    labelled->SetText(u"Marks & Bleeds");
+    labelled->GetInsets(titled);
+    EXPECT_GT(titled.top, untitled.top);
+    EXPECT_EQ(titled.left, 3);
+    char16_t boxText[100] = {};
+    GetWindowTextW(imp->GetGroupBox(), reinterpret_cast<LPWSTR>(boxText), 100);
+    EXPECT_EQ(KvelSys::Core::uni16string(boxText), u"Marks && Bleeds");
+
+    auto* frame = new KvelUI::KvelUIPaneGroup(content, 21, nullptr);
+    frame->SetFrame(MakeRect(10, 210, 120, 350));
+    EXPECT_EQ(GetWindowLongPtrW(FurnitureHandleOf(frame), GWL_STYLE) & SS_TYPEMASK, SS_ETCHEDFRAME);
+
+    auto* link = new KvelUI::KvelUIPaneHyperlink(content, 22, u"Open the guide");
+    int width = 0, height = 0;
+    link->GetPreferredSize(width, height);
+    EXPECT_GT(width, 40);
+    link->SetFrame(MakeRect(150, 20, 150 + height, 20 + width));
+    link->SetURL("https://example.org/guide");
+    FurnitureHits hits;
+    link->AddListener(&hits);
+    // An opener that writes down what it was given, first on the PATH.
+    char folder[] = "/tmp/ov-furniture-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string opened = std::string(folder) + "/opened", script = std::string(folder) + "/xdg-open";
+    if (FILE* out = std::fopen(script.c_str(), "w")) {
+        std::fprintf(out, "#!/bin/sh\nprintf '%%s' \"$1\" > '%s'\n", opened.c_str());
+        std::fclose(out);
+    }
+    chmod(script.c_str(), 0755);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (std::string(folder) + ":" + oldPath).c_str(), 1);
+
+    window->Show();
+    kveluiguitest::PumpFor(30);
+    EXPECT_TRUE(ovguitest::SaveScreenshot("groups"));
+    // The link's text is drawn in the link blue.
+    const kveluiguitest::Shown shown = kveluiguitest::ReadBack(FurnitureHandleOf(link));
+    int blue = 0;
+    for (uint32_t pixel : shown.pixels)
+        if (pixel == 0x0000c0) ++blue;
+    EXPECT_GT(blue, 10);
+
+    RECT area{};
+    GetWindowRect(FurnitureHandleOf(link), &area);
+    FurnitureClickAt(area.left + 5, (area.top + area.bottom) / 2);
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(hits.hits, 1);
+    std::string got;
+    if (FILE* in = std::fopen(opened.c_str(), "r")) {
+        char buffer[200] = {};
+        got.assign(buffer, std::fread(buffer, 1, sizeof(buffer) - 1, in));
+        std::fclose(in);
+    }
+    EXPECT_EQ(got, "https://example.org/guide");
+    std::remove(opened.c_str());
+    std::remove(script.c_str());
+    rmdir(folder);
+    link->RemoveListener(&hits);
 }
