@@ -13,8 +13,10 @@
 #include "KvelUIPictureButtonImpsWin.h"
 #include "KvelUIPlatformSelectorImpWin.h"
 #include "KvelUIPreferencesWindowImpWin.h"
+#include "KvelUIProgramResources.h"
 #include "KvelUICursorImpWin.h"
 #include "KvelUIDrawingImpWin.h"
+#include "KvelUIFurnitureImpsWin.h"
 #include "KvelUIThemeImpWin.h"
 #include "KvelUITimerImpWin32.h"
 #include "KvelUIWindowImpWin.h"
@@ -35,6 +37,7 @@ KvelUIPaneImp* MakeWin32PaneImp(const char* operation, KvelUIPane* pane) {
     if (std::strcmp(operation, "CreateListHeaderImp") == 0) return new KvelUIPaneListHeaderImpWin(pane);
     if (std::strcmp(operation, "CreateColumnHeaderImp") == 0) return new KvelUIPaneColumnHeaderImpWin(pane);
     if (KvelUIPaneImp* imp = MakeWin32PictureButtonImp(operation, pane)) return imp;
+    if (KvelUIPaneImp* imp = MakeWin32FurnitureImp(operation, pane)) return imp;
     return MakeWin32ControlImp(operation, pane);
 }
 
@@ -101,6 +104,7 @@ int32_t ShowAssertDialog(const KvelSys::Core::uni16string& caption, const KvelSy
 }  // namespace
 
 void InstallWin32UI() {
+    InstallProgramResources();
     SetDefaultImpFactoryMaker(&MakeDefaultFactory);
     SetAssertDialog(&ShowAssertDialog);
     SetClipboardTextWriter(&WriteClipboardTextWin);
