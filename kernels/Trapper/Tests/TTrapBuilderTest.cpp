@@ -236,18 +236,21 @@ TEST(TrapBuilder, MapWithoutRunsDrawsNothing) {
 
 TEST(TrapBuilder, BandsLieInTheRegionTheyAreSpreadInto) {
     struct Case {
-        int32_t direction, distance, corners, caps;
+        int32_t direction, distance, corners, caps, truncation;
         double left, right;  // trap area in the left and right square
     };
     // Squares of 1000 side by side; the band runs along the 1000 long
-    // shared edge.
+    // shared edge. Cut on the centre, the square's sides next to the edge
+    // take back the corners of the band beyond their bisectors.
     const Case cases[] = {
-        {2, 20, 2, 1, -1, 20000},  {1, 20, 2, 1, 20000, -1},   {3, 400, 2, 1, 200000, 200000},
-        {2, 50, 1, 2, -1, 50000},  {2, 50, 3, 3, -1, 50000},   {4, 100, 2, 3, 50000, 50000},
+        {2, 20, 2, 1, 1, -1, 20000},     {1, 20, 2, 1, 1, 20000, -1},    {3, 400, 2, 1, 1, 200000, 200000},
+        {2, 50, 1, 2, 1, -1, 50000},     {2, 50, 3, 3, 1, -1, 50000},    {4, 100, 2, 3, 1, 50000, 50000},
+        {3, 400, 2, 1, 2, 160000, 160000}, {2, 20, 1, 2, 2, -1, 19600},
     };
     for (const Case& k : cases) {
-        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}}, TBTTrap(k.direction, k.distance, k.corners, k.caps),
-                       {500, 500}, {1500, 500});
+        TAction decision = TBTTrap(k.direction, k.distance, k.corners, k.caps);
+        decision.SetCode(TAction::kTruncationShift, k.truncation);
+        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}}, decision, {500, 500}, {1500, 500});
         run.Run();
         ASSERT_GE(run.db.maps, 1) << k.direction;
         run.ExpectInside();
@@ -385,6 +388,94 @@ TEST(TrapBuilder, OneDrawingForAlikeDecisionsAndApartForStrictlyIncompatible) {
         EXPECT_LE(TBTArea(TBTDifference(trap, bc)), TBTPerimeter(trap));
         EXPECT_NEAR(TBTArea(trap), 40000, 4200) << k.bitsToC;
     }
+}
+
+TAction TBTCentred(int32_t direction, int32_t distance, int32_t corners = 1) {
+    TAction a = TBTTrap(direction, distance, corners, 1);
+    a.SetCode(TAction::kTruncationShift, 2);
+    return a;
+}
+
+CL::IntRect TBTBounds(const CL::Paths& p) {
+    CL::Clipper c;
+    c.AddPaths(p, CL::ptSubject, true);
+    return c.GetBounds();
+}
+
+TEST(TrapBuilder, CentreTruncationStopsHalfwayToTheFacingBoundary) {
+    struct Case {
+        int32_t strip, direction, distance;
+        double right, reach;  // area and reach into the right-hand strip
+        double left;          // area in the left square
+    };
+    // a (0..1000) spreads into the strip b beyond x = 1000, which c
+    // closes at 1000 + strip. The zone of the trap edge meets the zones of
+    // b's other boundaries on the corners' bisectors and halfway across.
+    const Case cases[] = {
+        {1000, 2, 50, 1000.0 * 50 - 50 * 50, 50, -1},
+        {40, 2, 100, 1000.0 * 20 - 20 * 20, 20, -1},
+        {1000, 3, 400, 1000.0 * 200 - 200 * 200, 200, 1000.0 * 200 - 200 * 200},
+    };
+    for (const Case& k : cases) {
+        const int32_t x = 1000 + k.strip;
+        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, x, 1000}, {x, 0, x + 1000, 1000}}, TBTCentred(k.direction, k.distance),
+                       {500, 500}, {1000 + k.strip / 2, 500});
+        run.Run();
+        run.ExpectInside();
+        const TFillRef b = run.map.FillAt(1000 + k.strip / 2, 500);
+        ASSERT_TRUE(run.db.traps.count(b)) << k.strip;
+        const CL::Paths right = TBTUnion(run.db.traps[b]);
+        const CL::IntRect bounds = TBTBounds(right);
+        EXPECT_NEAR(double(bounds.right), 1000 + k.reach, 1.5) << k.strip;
+        EXPECT_GE(bounds.left, 999) << k.strip;
+        EXPECT_NEAR(TBTArea(right), k.right, 2000 + 4 * k.reach) << k.strip;
+        if (k.left > 0) EXPECT_NEAR(run.AreaIn(500, 500), k.left, 2000 + 4 * k.reach) << k.strip;
+    }
+}
+
+TEST(TrapBuilder, CentreBandsStayNearerTheirTrapEdgeThanTheFacingBoundaries) {
+    // An L-shaped neighbour b wraps the square a on two sides at a varying
+    // gap; sampled points of a's centred trap into b lie no farther from
+    // a's edges than from b's other boundaries.
+    const std::vector<traptest::Box> boxes{{0, 0, 1000, 1000}, {1000, 0, 1060, 1300}, {0, 1000, 1000, 1130},
+                                           {1060, 0, 2000, 1300}, {0, 1130, 1000, 1300}};
+    BuilderRun run(boxes, TBTCentred(2, 150), {500, 500}, {1030, 500});
+    const TFillRef a = run.map.FillAt(500, 500);
+    // b is drawn as two boxes of one fill: the rule for the upper arm.
+    run.rules->AddRule(a, run.map.FillAt(500, 1060), 0)
+        ->AddVariant(new TConstantRuleFunctor(TBTCentred(2, 150)))
+        ->AddEmptyPlace();
+    run.Run();
+    run.ExpectInside();
+    CL::Paths trap;
+    for (const auto& entry : run.db.traps)
+        if (entry.first != a) trap.insert(trap.end(), entry.second.begin(), entry.second.end());
+    trap = TBTUnion(trap);
+    ASSERT_GT(TBTArea(trap), 0.0);
+    auto segment = [](double px, double py, double ax, double ay, double bx, double by) {
+        const double dx = bx - ax, dy = by - ay, l = dx * dx + dy * dy;
+        const double t = l > 0 ? std::max(0.0, std::min(1.0, ((px - ax) * dx + (py - ay) * dy) / l)) : 0;
+        return std::hypot(px - ax - t * dx, py - ay - t * dy);
+    };
+    auto inTrap = [&](int32_t x, int32_t y) {
+        bool in = false;
+        for (const CL::Path& path : trap) in = in != (CL::PointInPolygon(CL::IntPoint(x, y), path) != 0);
+        return in;
+    };
+    // Every 10 units over b's two arms along a: the right arm, then the
+    // upper one.
+    int inside = 0;
+    for (int32_t y = 5; y < 1300; y += 10)
+        for (int32_t x = 5; x < 1060; x += 10) {
+            if ((x < 1000 && y < 1000) || y > 1130 || !inTrap(x, y)) continue;
+            ++inside;
+            const double edge = std::min(segment(x, y, 1000, 0, 1000, 1000), segment(x, y, 0, 1000, 1000, 1000));
+            const double facing = std::min({segment(x, y, 1060, 0, 1060, 1300), segment(x, y, 1000, 0, 1060, 0),
+                                            segment(x, y, 0, 1130, 1000, 1130), segment(x, y, 0, 1000, 0, 1130)});
+            EXPECT_LE(edge, facing + 1.5) << x << "," << y;
+            EXPECT_LE(edge, 150 + 1.5) << x << "," << y;
+        }
+    EXPECT_GT(inside, 100);
 }
 
 TEST(TrapBuilder, CallOrderAndSidesHandledOnce) {

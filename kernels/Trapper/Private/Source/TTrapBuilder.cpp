@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "OffsetEngine.h"
+#include "TCentreBand.h"
 #include "TContourEngine.h"
 #include "TException.h"
 #include "TPointLocator.h"
@@ -485,7 +486,8 @@ bool TTrapBuilder::ReceivesOnLeft(const TCollapsion& place) {
 }
 
 void TTrapBuilder::DrawBand(GeoMapper::Input::TGroup& group, const TElementAttribute& attribute,
-                            const TCollapsionSpan& span, const TAction& action) {
+                            const TCollapsionSpan& span, const TAction& action,
+                            const std::vector<const GeoMapper::TContourNode*>& area) {
     const TEngineParameters& p = fParameters;
     const TSpanNode* first = span.First();
     if (!first || first->place.kind != TCollapsion::kBoundary) return;
@@ -493,6 +495,10 @@ void TTrapBuilder::DrawBand(GeoMapper::Input::TGroup& group, const TElementAttri
     const bool both = action.IsBothWays(p);
     if (both) w *= 0.5;
     if (!(w > 0)) return;
+    if (action.GetTruncation(p) == 2) {
+        DrawCentre(group, attribute, span, action, 0, area);
+        return;
+    }
     TBBandWriter band(*group.AddElement(&attribute), fGrow);
     ADT::TCurveStripper& strip = band.strip;
     Offset::TEngine& offset = band.offset;
@@ -524,10 +530,48 @@ void TTrapBuilder::DrawBand(GeoMapper::Input::TGroup& group, const TElementAttri
     }
     TBPolyline line(offset, fShrink);
     line.AddPoints(before);
-    TCollapsionSpan::TCursor nodes(span);
-    for (TSpanNode* n = nodes.Next(); n; n = nodes.Next()) line.Add(n->place);
+    // Extensions around a corner are drawn apart.
+    for (const TSpanNode* n = span.First(); n; n = n->next) line.Add(n->place);
     line.AddPoints(after);
     if (line.Count() > 1) offset.EndOpen();
+}
+
+void TTrapBuilder::DrawCentre(GeoMapper::Input::TGroup& group, const TElementAttribute& attribute,
+                              const TCollapsionSpan& span, const TAction& action, int32_t part,
+                              const std::vector<const GeoMapper::TContourNode*>& area) {
+    const TEngineParameters& p = fParameters;
+    double w = double(action.GetDistance(p));
+    const bool both = action.IsBothWays(p);
+    if (both) w *= 0.5;
+    if (!(w > 0)) return;
+    // The trap edges: the span's boundaries, or one of its extensions.
+    TEdgeSet edges;
+    std::vector<const GeoMapper::TContourNode*> sources;
+    auto addNode = [&](const TSpanNode* n) {
+        if (!n || n->place.kind != TCollapsion::kBoundary) return;
+        AddRunEdges(n->place.first, edges);
+        const GeoMapper::TContourNode* first = n->place.GetFirstRegion().node;
+        if (first && std::find(sources.begin(), sources.end(), first) == sources.end()) sources.push_back(first);
+    };
+    if (part == 1) {
+        addNode(span.StartExtension());
+    } else if (part == 2) {
+        addNode(span.EndExtension());
+    } else {
+        for (const TSpanNode* n = span.First(); n; n = n->next) addNode(n);
+    }
+    // The band grows through the receiving area on the far side of its
+    // edges and, both ways, through the regions on their near side that
+    // the area holds as well.
+    std::vector<const GeoMapper::TContourNode*> far, near;
+    for (const GeoMapper::TContourNode* region : area)
+        (std::find(sources.begin(), sources.end(), region) == sources.end() ? far : near).push_back(region);
+    for (const std::vector<const GeoMapper::TContourNode*>* side : {&far, &near}) {
+        if (side->empty() || (side == &near && !both)) continue;
+        GeoMapper::Input::TPath* path = group.AddElement(&attribute);
+        path->fillRule = 10;
+        DrawCentreBand(*side, edges, w, fShrink, fGrow, *path);
+    }
 }
 
 void TTrapBuilder::AddLimit(GeoMapper::Input::TGroup& group,
@@ -626,13 +670,37 @@ void TTrapBuilder::Draw(const TSpanList& spans, TFillRef source, TRegionTable& r
             if (!joined) distinct.push_back(TDistinct{action, &attribute, {regions.order[i]}});
         }
     }
+    // The receiving area, through which bands cut on the centre grow.
+    std::vector<const GeoMapper::TContourNode*> area;
+    for (size_t i = 0; i < regions.order.size(); ++i)
+        if (!regions.records[i].source && regions.order[i]) area.push_back(regions.order[i]);
     for (const TDistinct& d : distinct) {
         if (!d.action.IsTrap() && !d.action.IsReverse()) continue;
         GeoMapper::Input::TGroup* group = stack.GetRoot()->AddGroup();
-        for (const std::unique_ptr<TCollapsionSpan>& span : spans) DrawBand(*group, *d.attribute, *span, d.action);
+        for (const std::unique_ptr<TCollapsionSpan>& span : spans)
+            DrawBand(*group, *d.attribute, *span, d.action, area);
         // The limit: the outline of the regions this decision spreads into,
         // see-through so that the map keeps the band under it.
         AddLimit(*group, d.regions);
+    }
+    // Extensions around corners are drawn apart, truncated on the centre
+    // and marking no trap of their own, into the receiving region beyond
+    // the corner.
+    for (const std::unique_ptr<TCollapsionSpan>& span : spans) {
+        for (int32_t part : {1, 2}) {
+            const TSpanNode* extension = part == 1 ? span->StartExtension() : span->EndExtension();
+            const TSpanNode* node = part == 1 ? span->First() : span->Last();
+            if (!extension || !node || extension->place.kind != TCollapsion::kBoundary) continue;
+            const TGraph::TRegion region = extension->place.GetSecondRegion();
+            const TRP_TSpanRegionInfo* record = region.node ? regions.Find(region) : nullptr;
+            if (!record || record->source) continue;
+            TAction action = node->action;
+            action.flags &= ~uint32_t(TAction::kTrap | TAction::kPullback | TAction::kReverse);
+            action.SetCode(TAction::kTruncationShift, 2);
+            GeoMapper::Input::TGroup* group = stack.GetRoot()->AddGroup();
+            DrawCentre(*group, Attribute(source, region.GetFill(), action), *span, action, part, {region.node});
+            AddLimit(*group, {region.node});
+        }
     }
     DrawPullbacks(stack, spans, source);
     std::unique_ptr<GeoMapper::TGraph> traps(new GeoMapper::TGraph(stack));

@@ -79,8 +79,15 @@ private:
     void Register(const TCollapsionSpan& span, TRegionTable& regions);
     void Widen(const TSpanList& spans, TFillRef source, TRegionTable& regions);
     void Draw(const TSpanList& spans, TFillRef source, TRegionTable& regions);
+    // The band of a span with the decision, spreading into the regions
+    // of the area.
     void DrawBand(GeoMapper::Input::TGroup& group, const TElementAttribute& attribute, const TCollapsionSpan& span,
-                  const TAction& action);
+                  const TAction& action, const std::vector<const GeoMapper::TContourNode*>& area);
+    // The band truncated on the centre through the regions of the area:
+    // of the span's boundaries (part 0), or of its start (1) or end (2)
+    // extension alone.
+    void DrawCentre(GeoMapper::Input::TGroup& group, const TElementAttribute& attribute, const TCollapsionSpan& span,
+                    const TAction& action, int32_t part, const std::vector<const GeoMapper::TContourNode*>& area);
     bool ReceivesOnLeft(const TCollapsion& place);
     void AddLimit(GeoMapper::Input::TGroup& group, const std::vector<const GeoMapper::TContourNode*>& regions);
     void DrawPullbacks(GeoMapper::Input::TStack& stack, const TSpanList& spans, TFillRef source);
