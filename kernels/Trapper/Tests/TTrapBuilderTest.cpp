@@ -141,7 +141,8 @@ public:
             if (!a) continue;
             TBTPaths one;
             GeoMapper::TGraph::TRegion::ExportOutline(region.node, one, true);
-            CL::Paths& into = traps[static_cast<TFillRef>(a->GetElement())];
+            const bool marking = !a->IsNormalTrap() && !a->IsReverseTrap() && !a->IsPullbackTrap();
+            CL::Paths& into = marking ? marks : traps[static_cast<TFillRef>(a->GetElement())];
             into.insert(into.end(), one.paths.begin(), one.paths.end());
         }
         groupsPerMap.push_back(int(groups.size()));
@@ -157,6 +158,8 @@ public:
     bool equivalentKinds = false;
     // The trap area by the fill it spreads into.
     std::map<TFillRef, CL::Paths> traps;
+    // Areas drawn with attributes that mark no trap: extensions.
+    CL::Paths marks;
     // Where some limit lies: the regions the traps may spread into.
     CL::Paths limits;
     int maps = 0;
@@ -476,6 +479,40 @@ TEST(TrapBuilder, CentreBandsStayNearerTheirTrapEdgeThanTheFacingBoundaries) {
             EXPECT_LE(edge, 150 + 1.5) << x << "," << y;
         }
     EXPECT_GT(inside, 100);
+}
+
+TEST(TrapBuilder, ExtensionsAreDrawnApartMarkingNoTrap) {
+    // s below t, r on the right of both: s's span into r ends at the
+    // vertex (1000, 1000) with a cut along the boundary and goes on along
+    // t's edge with r, which traps the same way.
+    for (int32_t caps : {3, 1}) {
+        TAction a = TBTTrap(2, 40, 1, caps);
+        BuilderRun run({{0, 0, 1000, 1000}, {0, 1000, 1000, 2000}, {1000, 0, 2000, 2000}}, a, {500, 500},
+                       {1500, 1000});
+        run.rules->AddRule(run.map.FillAt(500, 1500), run.map.FillAt(1500, 1000), 0)
+            ->AddVariant(new TConstantRuleFunctor(a))
+            ->AddEmptyPlace();
+        run.Run();
+        run.ExpectInside();
+        const CL::Paths marks = TBTUnion(run.db.marks);
+        if (caps != 3) {
+            EXPECT_EQ(TBTArea(marks), 0.0);
+            continue;
+        }
+        // Each span goes on along the other's edge with r, cut on the
+        // centre inside r: s's beyond the vertex, t's before it. Only the
+        // far corner of each gives way to r's outline.
+        ASSERT_GT(TBTArea(marks), 0.0);
+        const CL::IntRect bounds = TBTBounds(marks);
+        EXPECT_GE(bounds.left, 999);
+        EXPECT_LE(bounds.right, 1041);
+        EXPECT_GE(bounds.top, -1);
+        EXPECT_LE(bounds.bottom, 2001);
+        EXPECT_NEAR(TBTArea(marks), 2 * (1000.0 * 40 - 40 * 40 / 2), 2000);
+        EXPECT_LE(TBTArea(TBTDifference(marks, {{CL::IntPoint(1000, 0), CL::IntPoint(2000, 0),
+                                                  CL::IntPoint(2000, 2000), CL::IntPoint(1000, 2000)}})),
+                  TBTPerimeter(marks));
+    }
 }
 
 TEST(TrapBuilder, CallOrderAndSidesHandledOnce) {
