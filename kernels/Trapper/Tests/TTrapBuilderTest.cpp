@@ -515,6 +515,21 @@ TEST(TrapBuilder, ExtensionsAreDrawnApartMarkingNoTrap) {
     }
 }
 
+TEST(TrapBuilder, LimitsOfReverseTrapsAreGrownByTwoUnits) {
+    // The right square receives; a reverse trap's limit reaches 2 units
+    // beyond its outline, mitered at its corners.
+    for (bool reverse : {false, true}) {
+        TAction a = TBTTrap(2, 20, 2, 1);
+        a.SetCode(TAction::kTruncationShift, 1);
+        if (reverse) a.flags |= TAction::kReverse;
+        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}}, a, {500, 500}, {1500, 500});
+        run.Run();
+        ASSERT_EQ(run.db.maps, 1) << reverse;
+        const double limits = TBTArea(TBTUnion(run.db.limits));
+        EXPECT_NEAR(limits, reverse ? 1004.0 * 1004.0 : 1e6, 50) << reverse;
+    }
+}
+
 TEST(TrapBuilder, CallOrderAndSidesHandledOnce) {
     BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}}, TBTTrap(2, 20), {500, 500}, {1500, 500});
     run.Run();

@@ -574,8 +574,8 @@ void TTrapBuilder::DrawCentre(GeoMapper::Input::TGroup& group, const TElementAtt
     }
 }
 
-void TTrapBuilder::AddLimit(GeoMapper::Input::TGroup& group,
-                            const std::vector<const GeoMapper::TContourNode*>& regions) {
+void TTrapBuilder::AddLimit(GeoMapper::Input::TGroup& group, const std::vector<const GeoMapper::TContourNode*>& regions,
+                            bool grown) {
     // The limit: the outline of the regions the band may spread into,
     // see-through so that the map keeps the band under it; the outside of
     // the map's contours is everything beyond them.
@@ -586,6 +586,17 @@ void TTrapBuilder::AddLimit(GeoMapper::Input::TGroup& group,
         if (!limit) limit = inside = group.AddElement(&fLimitAttribute);
         limit->fillRule = outside ? 100 : 10;
         TGraph::TRegion::ExportOutline(region, *limit, true);
+        if (!grown) continue;
+        // Grown by 2 units: the band of the outline on both of its sides
+        // joins the outline's own area.
+        GeoMapper::Input::TPath* ring = group.AddElement(&fLimitAttribute);
+        ring->fillRule = 11;
+        ADT::TCurveStripper strip(ring);
+        Offset::TEngine offset(&strip);
+        offset.SetMode(0);
+        offset.SetDistance(2.0);
+        offset.SetJoin(Offset::TEngine::kClippedMiter, 2.0);
+        TGraph::TRegion::ExportOutline(region, offset, true);
     }
 }
 
@@ -680,8 +691,12 @@ void TTrapBuilder::Draw(const TSpanList& spans, TFillRef source, TRegionTable& r
         for (const std::unique_ptr<TCollapsionSpan>& span : spans)
             DrawBand(*group, *d.attribute, *span, d.action, area);
         // The limit: the outline of the regions this decision spreads into,
-        // see-through so that the map keeps the band under it.
-        AddLimit(*group, d.regions);
+        // see-through so that the map keeps the band under it; a reverse
+        // trap that is not alone reaches a little beyond it.
+        bool grown = false;
+        if (d.action.IsReverse())
+            for (const std::unique_ptr<TCollapsionSpan>& span : spans) grown = grown || !span->IsFixed();
+        AddLimit(*group, d.regions, grown);
     }
     // Extensions around corners are drawn apart, truncated on the centre
     // and marking no trap of their own, into the receiving region beyond

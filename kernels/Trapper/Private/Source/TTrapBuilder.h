@@ -89,7 +89,10 @@ private:
     void DrawCentre(GeoMapper::Input::TGroup& group, const TElementAttribute& attribute, const TCollapsionSpan& span,
                     const TAction& action, int32_t part, const std::vector<const GeoMapper::TContourNode*>& area);
     bool ReceivesOnLeft(const TCollapsion& place);
-    void AddLimit(GeoMapper::Input::TGroup& group, const std::vector<const GeoMapper::TContourNode*>& regions);
+    // The outline of the regions as the group's limit; grown by 2 units
+    // on request.
+    void AddLimit(GeoMapper::Input::TGroup& group, const std::vector<const GeoMapper::TContourNode*>& regions,
+                  bool grown = false);
     void DrawPullbacks(GeoMapper::Input::TStack& stack, const TSpanList& spans, TFillRef source);
     const TElementAttribute& Attribute(TFillRef source, TFillRef receiving, const TAction& action);
 
