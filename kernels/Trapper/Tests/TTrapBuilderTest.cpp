@@ -530,6 +530,71 @@ TEST(TrapBuilder, LimitsOfReverseTrapsAreGrownByTwoUnits) {
     }
 }
 
+// Decides by where the place lies: `high` above the height, else `low`.
+class TBTByHeight : public TRuleFunctor {
+public:
+    TBTByHeight(const TAction& low, const TAction& high, int32_t height) : fLow(low), fHigh(high), fHeight(height) {}
+    TAction& Evaluate(TAction& out, TFillRef, TFillRef, const TCollapsionList* edges) override {
+        out = fLow;
+        TCollapsion place;
+        TSpan along;
+        if (edges && TCollapsionList::TCursor(*edges).Next(place) && place.GetSpan(along) &&
+            int64_t(along.start.y) + along.end.y > 2 * int64_t(fHeight))
+            out = fHigh;
+        return out;
+    }
+
+private:
+    TAction fLow, fHigh;
+    int32_t fHeight;
+};
+
+TEST(TrapBuilder, ARegionReceivingInSeveralWaysDrawsEachGroupInItsShare) {
+    // a is one element of two squares on the left of b, 100 apart; its
+    // lower edge with b traps 30 wide, its upper one 60. b's record holds
+    // two node groups: each draws only its own band, limited to its share
+    // of b, the outline between the edges being cut halfway.
+    GeoMapper::Input::TStack stack;
+    GeoMapper::TOpaqueElementAttribute first, second;
+    GeoMapper::Input::TPath* a = stack.GetRoot()->AddElement(&first);
+    a->fillRule = 11;
+    for (int32_t y : {0, 1100}) {
+        a->MoveTo(0, y);
+        a->LineTo(1000, y);
+        a->LineTo(1000, y + 1000);
+        a->LineTo(0, y + 1000);
+        a->LineTo(0, y);
+    }
+    GeoMapper::Input::TPath* b = stack.GetRoot()->AddElement(&second);
+    b->fillRule = 11;
+    b->MoveTo(1000, 0);
+    b->LineTo(2000, 0);
+    b->LineTo(2000, 2100);
+    b->LineTo(1000, 2100);
+    b->LineTo(1000, 0);
+    GeoMapper::TGraph graph(stack);
+    TrapMapDataBase db(&graph);
+    auto at = [&](int32_t x, int32_t y) {
+        GeoMapper::TGraph::TRegion r;
+        GeoMapper::TGraph::TPointLocator(graph).Locate(ADT::TIntPoint{x, y}, r);
+        return r.GetFill();
+    };
+    ASSERT_EQ(at(500, 500), at(500, 1600));
+    TAction low = TBTTrap(2, 30, 1, 1), high = TBTTrap(2, 60, 1, 1);
+    for (TAction* x : {&low, &high}) x->SetCode(TAction::kTruncationShift, 1);
+    TRuleTable rules(&db, false, nullptr, 0);
+    rules.AddRule(at(500, 500), at(1500, 500), 0)->AddVariant(new TBTByHeight(low, high, 1050))->AddEmptyPlace();
+    TEngineParameters parameters;
+    TTrapBuilder(db, rules, parameters, 0);
+    ASSERT_EQ(db.maps, 1);
+    EXPECT_EQ(db.groupsPerMap, std::vector<int>{2});
+    const CL::Paths trap = TBTUnion(db.traps[at(1500, 500)]);
+    EXPECT_NEAR(TBTArea(trap), 30000 + 60000, 2 * 4200);
+    const CL::Paths lower{{CL::IntPoint(1000, 0), CL::IntPoint(1100, 0), CL::IntPoint(1100, 1050),
+                           CL::IntPoint(1000, 1050)}};
+    EXPECT_NEAR(TBTArea(TBTIntersection(trap, lower)), 30000, 2100);
+}
+
 TEST(TrapBuilder, CallOrderAndSidesHandledOnce) {
     BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}}, TBTTrap(2, 20), {500, 500}, {1500, 500});
     run.Run();

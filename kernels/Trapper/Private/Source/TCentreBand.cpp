@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -14,12 +15,6 @@ namespace Trapper {
 namespace {
 
 using GeoMapper::TGraph;
-
-struct TCBPoint {
-    ADT::TIntPoint p;
-    // Whether the segment from this point to the next is a trap edge.
-    bool owned;
-};
 
 int32_t TCBScaled(int32_t v, double shrink) {
     const double s = std::nearbyint(double(v) * shrink);
@@ -54,9 +49,9 @@ void AddRunEdges(const GeoMapper::TGraph::TRun& run, TEdgeSet& edges) {
     }
 }
 
-bool DrawCentreBand(const std::vector<const GeoMapper::TContourNode*>& regions, const TEdgeSet& edges,
-                    double distance, double shrink, double grow, ADT::TVectorContourEngine& out) {
-    if (!std::isfinite(distance) || !(distance > 0) || !std::isfinite(shrink) || !(shrink > 0)) ADT_THROW_ACCESS();
+TAreaOutline AreaOutline(const std::vector<const GeoMapper::TContourNode*>& regions,
+                         const std::function<uint32_t(const TEdgeKey&)>& owner) {
+    TAreaOutline outline;
     // The directed segments of the regions' contours with the regions on
     // their left (a bounded outer contour counter-clockwise, a hole
     // clockwise); a segment that two of the regions share, met once each
@@ -67,15 +62,13 @@ bool DrawCentreBand(const std::vector<const GeoMapper::TContourNode*>& regions, 
     };
     std::vector<TSegment> segments;
     std::unordered_map<TEdgeKey, size_t, TEdgeKeyHash> index;
-    bool bounded = true;
-    ADT::TIntBox box{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
     for (const GeoMapper::TContourNode* node : regions) {
         const TGraph::TRegion region(node);
         TGraph::TRegion::TContourIterator it(region);
         TGraph::TRegion::TContour contour;
         while (it.Next(contour)) {
             if (contour.IsUnbounded()) {
-                bounded = false;
+                outline.bounded = false;
                 continue;
             }
             const bool outer = contour.IsOuter();
@@ -104,28 +97,26 @@ bool DrawCentreBand(const std::vector<const GeoMapper::TContourNode*>& regions, 
                 }
                 index[key] = segments.size();
                 segments.push_back(TSegment{a, b, false});
-                box.xMin = std::min(box.xMin, a.x);
-                box.xMax = std::max(box.xMax, a.x);
-                box.yMin = std::min(box.yMin, a.y);
-                box.yMax = std::max(box.yMax, a.y);
+                outline.box.xMin = std::min(outline.box.xMin, a.x);
+                outline.box.xMax = std::max(outline.box.xMax, a.x);
+                outline.box.yMin = std::min(outline.box.yMin, a.y);
+                outline.box.yMax = std::max(outline.box.yMax, a.y);
             }
         }
     }
     // The boundary of the area as closed rings, each segment once.
-    std::vector<std::vector<TCBPoint>> contours;
-    {
-        std::unordered_multimap<uint64_t, size_t> starts;
-        auto pointKey = [](const ADT::TIntPoint& p) { return (uint64_t(uint32_t(p.x)) << 32) | uint32_t(p.y); };
-        for (size_t i = 0; i < segments.size(); ++i)
-            if (!segments[i].used) starts.emplace(pointKey(segments[i].a), i);
-        for (size_t i = 0; i < segments.size(); ++i) {
+    std::unordered_multimap<uint64_t, size_t> starts;
+    auto pointKey = [](const ADT::TIntPoint& p) { return (uint64_t(uint32_t(p.x)) << 32) | uint32_t(p.y); };
+    for (size_t i = 0; i < segments.size(); ++i)
+        if (!segments[i].used) starts.emplace(pointKey(segments[i].a), i);
+    for (size_t i = 0; i < segments.size(); ++i) {
             if (segments[i].used) continue;
-            std::vector<TCBPoint> ring;
+            std::vector<TOutlinePoint> ring;
             size_t k = i;
             for (;;) {
                 TSegment& s = segments[k];
                 s.used = true;
-                ring.push_back(TCBPoint{s.a, edges.count(TEdgeKey::Of(s.a, s.b)) != 0});
+                ring.push_back(TOutlinePoint{s.a, owner(TEdgeKey::Of(s.a, s.b))});
                 if (s.b.x == segments[i].a.x && s.b.y == segments[i].a.y) break;
                 size_t next = segments.size();
                 auto range = starts.equal_range(pointKey(s.b));
@@ -137,14 +128,15 @@ bool DrawCentreBand(const std::vector<const GeoMapper::TContourNode*>& regions, 
                 if (next == segments.size()) break;
                 k = next;
             }
-            if (ring.size() >= 2) contours.push_back(std::move(ring));
+            if (ring.size() >= 2) outline.rings.push_back(std::move(ring));
         }
-    }
-    bool owned = false;
-    for (const std::vector<TCBPoint>& ring : contours)
-        for (const TCBPoint& p : ring) owned = owned || p.owned;
-    if (!owned) return false;
+    return outline;
+}
 
+void DrawZones(const TAreaOutline& outline, double distance, double shrink, double grow,
+               const std::vector<std::pair<uint32_t, ADT::TVectorContourEngine*>>& outputs) {
+    if (!std::isfinite(distance) || !(distance > 0) || !std::isfinite(shrink) || !(shrink > 0)) ADT_THROW_ACCESS();
+    const ADT::TIntBox& box = outline.box;
     const double d = distance * shrink;
     RQV::TEngineData data;
     data.distance = d;
@@ -152,13 +144,13 @@ bool DrawCentreBand(const std::vector<const GeoMapper::TContourNode*>& regions, 
     data.roundedDistance = int32_t(std::ceil(std::fmin(d, 1e9)));
     {
         RQV::TInputEngine in(data);
-        for (const std::vector<TCBPoint>& ring : contours) {
+        for (const std::vector<TOutlinePoint>& ring : outline.rings) {
             const ADT::TIntPoint start{TCBScaled(ring.front().p.x, shrink), TCBScaled(ring.front().p.y, shrink)};
             ADT::TIntPoint last = start;
             in.MoveTo(start);
             for (size_t i = 1; i <= ring.size(); ++i) {
                 // The owner of the segment that ends at this point.
-                in.SetOwner(ring[i - 1].owned ? 1 : 0);
+                in.SetOwner(ring[i - 1].owner);
                 const ADT::TIntPoint& p = ring[i % ring.size()].p;
                 const ADT::TIntPoint q{TCBScaled(p.x, shrink), TCBScaled(p.y, shrink)};
                 if (q.x == last.x && q.y == last.y) continue;
@@ -167,7 +159,7 @@ bool DrawCentreBand(const std::vector<const GeoMapper::TContourNode*>& regions, 
             }
             in.Close();
         }
-        if (!bounded) {
+        if (!outline.bounded) {
             // The outside of every contour: a frame far enough away that
             // it never limits the band.
             const double g = std::ceil(2.0 * distance);
@@ -185,13 +177,86 @@ bool DrawCentreBand(const std::vector<const GeoMapper::TContourNode*>& regions, 
         in.ClipToWorkingBox(d);
     }
     RQV::TOffsetResult result(data);
-    if (grow == 1.0) {
-        RQV::DrawOwner(result, out, 1);
-    } else {
-        ADT::TCurveStripper strip(&out);
-        ADT::TContourTransformer back(&strip, 0, 0, grow, 0, 0, grow);
-        RQV::DrawOwner(result, back, 1);
+    for (const auto& output : outputs) {
+        if (grow == 1.0) {
+            RQV::DrawOwner(result, *output.second, output.first);
+        } else {
+            ADT::TCurveStripper strip(output.second);
+            ADT::TContourTransformer back(&strip, 0, 0, grow, 0, 0, grow);
+            RQV::DrawOwner(result, back, output.first);
+        }
     }
+}
+
+
+void ShareFreeOutline(TAreaOutline& outline) {
+    for (std::vector<TOutlinePoint>& ring : outline.rings) {
+        const size_t n = ring.size();
+        size_t first = n;
+        for (size_t i = 0; i < n; ++i)
+            if (ring[i].owner) {
+                first = i;
+                break;
+            }
+        if (first == n) continue;
+        // Walked from an owned segment, so that a free run across the
+        // ring's start is one run.
+        std::rotate(ring.begin(), ring.begin() + std::ptrdiff_t(first), ring.end());
+        std::vector<TOutlinePoint> shared;
+        shared.reserve(n + 8);
+        size_t i = 0;
+        while (i < n) {
+            if (ring[i].owner) {
+                shared.push_back(ring[i++]);
+                continue;
+            }
+            const uint32_t before = shared.back().owner;
+            size_t j = i;
+            double length = 0;
+            while (j < n && !ring[j].owner) {
+                const ADT::TIntPoint &a = ring[j].p, &b = ring[(j + 1) % n].p;
+                length += std::hypot(double(b.x) - a.x, double(b.y) - a.y);
+                ++j;
+            }
+            const uint32_t after = ring[j % n].owner;
+            // The part before the cut goes to the span before, the rest to
+            // the one after; the cut point splits its segment.
+            double walked = 0;
+            bool cut = false;
+            for (size_t k = i; k < j; ++k) {
+                const ADT::TIntPoint &a = ring[k].p, &b = ring[(k + 1) % n].p;
+                const double l = std::hypot(double(b.x) - a.x, double(b.y) - a.y);
+                if (cut) {
+                    shared.push_back(TOutlinePoint{a, after});
+                } else if (walked + l < 0.5 * length) {
+                    shared.push_back(TOutlinePoint{a, before});
+                } else {
+                    const double t = l > 0 ? (0.5 * length - walked) / l : 0;
+                    const ADT::TIntPoint m{int32_t(std::lround(a.x + t * (double(b.x) - a.x))),
+                                           int32_t(std::lround(a.y + t * (double(b.y) - a.y)))};
+                    const bool atA = m.x == a.x && m.y == a.y, atB = m.x == b.x && m.y == b.y;
+                    shared.push_back(TOutlinePoint{a, atA ? after : before});
+                    if (!atA && !atB) shared.push_back(TOutlinePoint{m, after});
+                    cut = true;
+                }
+                walked += l;
+            }
+            i = j;
+        }
+        ring.swap(shared);
+    }
+}
+
+bool DrawCentreBand(const std::vector<const GeoMapper::TContourNode*>& regions, const TEdgeSet& edges,
+                    double distance, double shrink, double grow, ADT::TVectorContourEngine& out) {
+    if (!std::isfinite(distance) || !(distance > 0) || !std::isfinite(shrink) || !(shrink > 0)) ADT_THROW_ACCESS();
+    const TAreaOutline outline =
+        AreaOutline(regions, [&](const TEdgeKey& key) { return edges.count(key) ? uint32_t(1) : uint32_t(0); });
+    bool owned = false;
+    for (const std::vector<TOutlinePoint>& ring : outline.rings)
+        for (const TOutlinePoint& p : ring) owned = owned || p.owner;
+    if (!owned) return false;
+    DrawZones(outline, distance, shrink, grow, {{1u, &out}});
     return true;
 }
 

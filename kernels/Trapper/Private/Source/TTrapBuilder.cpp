@@ -600,6 +600,41 @@ void TTrapBuilder::AddLimit(GeoMapper::Input::TGroup& group, const std::vector<c
     }
 }
 
+void TTrapBuilder::GroupValues(const std::vector<std::vector<TSpanNode*>>& groups, TBoundaryInfoTable& info,
+                               std::vector<double>& values, int32_t& largest) const {
+    const TEngineParameters& p = fParameters;
+    values.assign(groups.size(), 0.0);
+    double reach = 0;
+    for (size_t g = 0; g < groups.size(); ++g)
+        for (const TSpanNode* n : groups[g]) {
+            double w = double(n->action.GetDistance(p));
+            if (n->action.IsBothWays(p)) w *= 0.5;
+            values[g] = std::max(values[g], w);
+            reach = std::max(reach, w * n->action.GetCornerFactor(p));
+            if (n->place.kind != TCollapsion::kBoundary || !n->place.first.valid) continue;
+            TRP_TBoundaryInfo& entry = info[n->place.first.made];
+            entry.run = n->place.first;
+            entry.group = int32_t(g + 1);
+            entry.length = GeoMapper::RunLength(n->place.first);
+        }
+    largest = reach > 0 ? int32_t(std::min(std::ceil(reach), double(INT32_MAX))) : 0;
+}
+
+void TTrapBuilder::RegionBoundaryData(const GeoMapper::TContourNode* region, const TBoundaryInfoTable& info,
+                                      TAreaOutline& out) {
+    std::unordered_map<TEdgeKey, uint32_t, TEdgeKeyHash> owners;
+    for (const auto& entry : info) {
+        TEdgeSet edges;
+        AddRunEdges(entry.second.run, edges);
+        for (const TEdgeKey& key : edges) owners[key] = uint32_t(entry.second.group);
+    }
+    out = AreaOutline({region}, [&](const TEdgeKey& key) {
+        auto it = owners.find(key);
+        return it == owners.end() ? uint32_t(0) : it->second;
+    });
+    ShareFreeOutline(out);
+}
+
 void TTrapBuilder::DrawPullbacks(GeoMapper::Input::TStack& stack, const TSpanList& spans, TFillRef source) {
     const TEngineParameters& p = fParameters;
     for (const std::unique_ptr<TCollapsionSpan>& span : spans) {
@@ -662,6 +697,7 @@ void TTrapBuilder::Draw(const TSpanList& spans, TFillRef source, TRegionTable& r
         if (record.source || !regions.order[i]) continue;
         const TGraph::TRegion region(regions.order[i]);
         const bool complex = record.groups.size() > 1;
+        if (complex) continue;
         std::vector<const TAction*> actions;
         for (const std::vector<TSpanNode*>& group : record.groups) actions.push_back(&group.front()->action);
         if (record.joined) actions.push_back(&record.action);
@@ -697,6 +733,38 @@ void TTrapBuilder::Draw(const TSpanList& spans, TFillRef source, TRegionTable& r
         if (d.action.IsReverse())
             for (const std::unique_ptr<TCollapsionSpan>& span : spans) grown = grown || !span->IsFixed();
         AddLimit(*group, d.regions, grown);
+    }
+    // A region whose nodes trap in several ways: each node group draws
+    // the bands of its own spans with its own decision, limited to its
+    // share of the region, where the free outline between the groups is
+    // cut halfway.
+    for (size_t i = 0; i < regions.order.size(); ++i) {
+        const TRP_TSpanRegionInfo& record = regions.records[i];
+        if (record.source || !regions.order[i] || record.groups.size() < 2) continue;
+        const TGraph::TRegion region(regions.order[i]);
+        TBoundaryInfoTable info(16);
+        std::vector<double> values;
+        int32_t largest = 0;
+        GroupValues(record.groups, info, values, largest);
+        if (largest <= 0) continue;
+        TAreaOutline shares;
+        RegionBoundaryData(regions.order[i], info, shares);
+        for (size_t g = 0; g < record.groups.size(); ++g) {
+            const TAction& action = record.groups[g].front()->action;
+            if ((!action.IsTrap() && !action.IsReverse()) || !(values[g] > 0)) continue;
+            const TElementAttribute& attribute = Attribute(source, region.GetFill(), action);
+            GeoMapper::Input::TGroup* group = stack.GetRoot()->AddGroup();
+            for (const std::unique_ptr<TCollapsionSpan>& span : spans) {
+                bool member = false;
+                TCollapsionSpan::TCursor nodes(*span);
+                for (TSpanNode* n = nodes.Next(); n && !member; n = nodes.Next())
+                    member = std::find(record.groups[g].begin(), record.groups[g].end(), n) != record.groups[g].end();
+                if (member) DrawBand(*group, attribute, *span, action, area);
+            }
+            GeoMapper::Input::TPath* limit = group->AddElement(&fLimitAttribute);
+            limit->fillRule = 10;
+            DrawZones(shares, double(largest), fShrink, fGrow, {{uint32_t(g + 1), limit}});
+        }
     }
     // Extensions around corners are drawn apart, truncated on the centre
     // and marking no trap of their own, into the receiving region beyond

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TBoundaryRun.h"
+#include "TCentreBand.h"
 #include "TEngine.h"
 #include "TInputStack.h"
 #include "TRuleTable.h"
@@ -30,6 +31,15 @@ struct TRP_TSpanRegionInfo {
     // Whether the region joined through widening, with `action`.
     bool joined = false;
 };
+
+// A boundary of a region whose nodes trap in more than one way: the
+// 1-based number of the node group it belongs to, and its length.
+struct TRP_TBoundaryInfo {
+    TBoundary run;
+    int32_t group = 0;
+    double length = 0;
+};
+using TBoundaryInfoTable = std::unordered_map<const GeoMapper::TCutChain*, TRP_TBoundaryInfo>;
 
 // The join of a band: round for rounded corners, bevel for beveled ones,
 // else a clipped miter at the decision's miter limit when it is above 0.1,
@@ -93,6 +103,15 @@ private:
     // on request.
     void AddLimit(GeoMapper::Input::TGroup& group, const std::vector<const GeoMapper::TContourNode*>& regions,
                   bool grown = false);
+    // For a region whose nodes trap in several ways: the boundaries of
+    // each node group, each group's widest band as its value and the
+    // largest reach of them, rounded up.
+    void GroupValues(const std::vector<std::vector<TSpanNode*>>& groups, TBoundaryInfoTable& info,
+                     std::vector<double>& values, int32_t& largest) const;
+    // The region's outline with every segment owned by the group of its
+    // boundary, the free outline between them shared halfway.
+    static void RegionBoundaryData(const GeoMapper::TContourNode* region, const TBoundaryInfoTable& info,
+                                   TAreaOutline& out);
     void DrawPullbacks(GeoMapper::Input::TStack& stack, const TSpanList& spans, TFillRef source);
     const TElementAttribute& Attribute(TFillRef source, TFillRef receiving, const TAction& action);
 
