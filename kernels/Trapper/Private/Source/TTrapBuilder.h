@@ -103,6 +103,13 @@ private:
     // on request.
     void AddLimit(GeoMapper::Input::TGroup& group, const std::vector<const GeoMapper::TContourNode*>& regions,
                   bool grown = false);
+    // The box of a region's outer contour, kept for the call; everything
+    // for the outside of the map's contours.
+    ADT::TIntBox RegionBox(const GeoMapper::TContourNode* region);
+    // Whether the span's band with the decision can reach one of the
+    // regions: their boxes meet the span's grown by the decision's reach.
+    bool Reaches(const TCollapsionSpan& span, const TAction& action,
+                 const std::vector<const GeoMapper::TContourNode*>& regions);
     // For a region whose nodes trap in several ways: the boundaries of
     // each node group, each group's widest band as its value and the
     // largest reach of them, rounded up.
@@ -127,6 +134,7 @@ private:
     // Per run head: bit 1 when its side 1 was handled, bit 2 its side 0.
     std::unordered_map<const GeoMapper::TCutChain*, uint8_t> fDoneSides;
     GeoMapper::TGraph::TBoundaryBoxCache fBoxCache{8192};
+    std::unordered_map<const GeoMapper::TContourNode*, ADT::TIntBox> fRegionBoxes;
     // What the limits of the bands carry: the band's group tells whose
     // limit it is.
     GeoMapper::TTransparentElementAttribute fLimitAttribute;
