@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "KvelUIChoicesTestSupport.h"
 #include "KvelUIControlsTestSupport.h"
 #include "KvelUIPaneTestSupport.h"
 #include "KvelUIListHeaderTestSupport.h"
@@ -25,6 +26,7 @@ KvelUI::KvelUIPaneImp* MakeTestPaneImp(const char* operation, KvelUI::KvelUIPane
     if (std::strcmp(operation, "CreateScrollBarImp") == 0) return new RecordingScrollBarImp(pane);
     if (std::strcmp(operation, "CreateListHeaderImp") == 0) return new RecordingListHeaderImp(pane);
     if (KvelUI::KvelUIPaneImp* imp = MakeMemoryPictureButtonImp(operation, pane)) return imp;
+    if (KvelUI::KvelUIPaneImp* imp = MakeMemoryChoiceImp(operation, pane)) return imp;
     return MakeMemoryControlImp(operation, pane);
 }
 
