@@ -8,6 +8,7 @@
 #include "KvelUIListHeaderTestSupport.h"
 #include "KvelUIPictureButtonsTestSupport.h"
 #include "KvelUIScrollTestSupport.h"
+#include "KvelUIToolbarTestSupport.h"
 
 namespace kveluitest {
 
@@ -36,7 +37,9 @@ public:
     KvelUI::KvelUIPaneImp* name(KvelUI::KvelUIPane* pane) override { return MakeTestPaneImp(#name, pane); }
     OV_KVELUI_PANE_IMPS(OV_NO_PANE_IMP)
 #undef OV_NO_PANE_IMP
-    KvelUI::KvelUIToolbarImp* CreateToolbarImp(KvelUI::KvelUIToolbar*) override { return nullptr; }
+    KvelUI::KvelUIToolbarImp* CreateToolbarImp(KvelUI::KvelUIToolbar* toolbar) override {
+        return new MemoryToolbarImp(toolbar);
+    }
     KvelUI::KvelUIWindowImp* CreateWindowImp(KvelUI::KvelUIWindow* window) override {
         return new RecordingWindowImp(window);
     }
