@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "KvelUIChoicesTestSupport.h"
 #include "KvelUIControlsTestSupport.h"
 #include "KvelUIPaneTestSupport.h"
 #include "KvelUIListHeaderTestSupport.h"
 #include "KvelUIPictureButtonsTestSupport.h"
 #include "KvelUIScrollTestSupport.h"
+#include "KvelUIToolbarTestSupport.h"
 
 namespace kveluitest {
 
@@ -25,6 +27,7 @@ KvelUI::KvelUIPaneImp* MakeTestPaneImp(const char* operation, KvelUI::KvelUIPane
     if (std::strcmp(operation, "CreateScrollBarImp") == 0) return new RecordingScrollBarImp(pane);
     if (std::strcmp(operation, "CreateListHeaderImp") == 0) return new RecordingListHeaderImp(pane);
     if (KvelUI::KvelUIPaneImp* imp = MakeMemoryPictureButtonImp(operation, pane)) return imp;
+    if (KvelUI::KvelUIPaneImp* imp = MakeMemoryChoiceImp(operation, pane)) return imp;
     return MakeMemoryControlImp(operation, pane);
 }
 
@@ -34,7 +37,9 @@ public:
     KvelUI::KvelUIPaneImp* name(KvelUI::KvelUIPane* pane) override { return MakeTestPaneImp(#name, pane); }
     OV_KVELUI_PANE_IMPS(OV_NO_PANE_IMP)
 #undef OV_NO_PANE_IMP
-    KvelUI::KvelUIToolbarImp* CreateToolbarImp(KvelUI::KvelUIToolbar*) override { return nullptr; }
+    KvelUI::KvelUIToolbarImp* CreateToolbarImp(KvelUI::KvelUIToolbar* toolbar) override {
+        return new MemoryToolbarImp(toolbar);
+    }
     KvelUI::KvelUIWindowImp* CreateWindowImp(KvelUI::KvelUIWindow* window) override {
         return new RecordingWindowImp(window);
     }

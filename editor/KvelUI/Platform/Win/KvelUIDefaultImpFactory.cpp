@@ -11,6 +11,7 @@
 #include "KvelUIPaneScrollBarImpWin.h"
 #include "KvelUIPaneStaticTextImpWin.h"
 #include "KvelUIPictureButtonImpsWin.h"
+#include "KvelUIPopupImpsWin.h"
 #include "KvelUIPlatformSelectorImpWin.h"
 #include "KvelUIPreferencesWindowImpWin.h"
 #include "KvelUIProgramResources.h"
@@ -38,6 +39,7 @@ KvelUIPaneImp* MakeWin32PaneImp(const char* operation, KvelUIPane* pane) {
     if (std::strcmp(operation, "CreateColumnHeaderImp") == 0) return new KvelUIPaneColumnHeaderImpWin(pane);
     if (KvelUIPaneImp* imp = MakeWin32PictureButtonImp(operation, pane)) return imp;
     if (KvelUIPaneImp* imp = MakeWin32FurnitureImp(operation, pane)) return imp;
+    if (KvelUIPaneImp* imp = MakeWin32ChoiceImp(operation, pane)) return imp;
     return MakeWin32ControlImp(operation, pane);
 }
 
