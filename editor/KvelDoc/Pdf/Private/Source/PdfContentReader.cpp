@@ -49,6 +49,7 @@
 #include "GOShading.h"
 #include "GOText.h"
 #include "GOVDefault.h"
+#include "GTable.h"
 #include "InfiniteBox.h"
 #include "InlinePictureSource.h"
 #include "MarkReaders.h"
@@ -61,6 +62,7 @@
 #include "PdfPatternReader.h"
 #include "PicturePaint.h"
 #include "StatusReporting.h"
+#include "Transparency.h"
 #include "TransparencyReader.h"
 #include "ValueConversions.h"
 
@@ -113,6 +115,14 @@ int32_t LengthToUnits(double points) {
     if (points > limit) points = limit;
     if (points < -limit) points = -limit;
     return PointsToUnits(points);
+}
+
+// A picture's placement from where its unit square stands: the linear part
+// in thousandths of a point, the translation kept.
+KvelObj::Transformation ThousandfoldPlacement(const KvelObj::Transformation& at) {
+    KvelObj::Transformation out = at;
+    out.a *= 1000, out.b *= 1000, out.c *= 1000, out.d *= 1000;
+    return out;
 }
 
 KvelObj::Compound* UnitSquare() {
@@ -652,11 +662,16 @@ private:
         if (shape != nullptr) {
             shape->SetTransformation(placement, Transformable::kGeometryOnly);
             shape->SetFillRule(Fillable::kNonZero);
+            // Paints and masks live in page space, as every move hands them
+            // its page-space delta: the image's unit square in thousandths
+            // of a point, placed where the object stands.
+            const Transformation placed = ThousandfoldPlacement(shape->GetAbsoluteTransformation());
             if (image.IsImageMask()) {
                 if (!IsNoInkSpace(state.GetFillColor().GetColorSpace()))
                     shape->SetFillPaint(ReadPaint(state.GetFillColor(), false, false, placement));
+                if (auto mask = ReadStencilMask(image, state, placed)) shape->SetTransparency(mask);
             } else {
-                shape->SetFillPaint(ReadPicturePaint(image, state.GetFillOverprint()));
+                shape->SetFillPaint(ReadPicturePaint(image, state.GetFillOverprint(), placed));
             }
         }
         Bind(*object, nullptr, xobject != nullptr ? static_cast<GOObject*>(xobject) : &image);
@@ -673,14 +688,67 @@ private:
     // The fill overprint of the image's state is its mapping's overprint:
     // separations it does not paint keep what lies below.
     template <class Image>
-    Fillable::PaintPointer ReadPicturePaint(Image& image, bool overprint) {
+    Fillable::PaintPointer ReadPicturePaint(Image& image, bool overprint, const Transformation& placed) {
         try {
             const std::shared_ptr<KvelImg::PictureData> picture = PictureOf(image);
             if (!picture) return nullptr;
             KvelPaint::ChannelMapping mapping = KvelPaint::MakeDefaultPictureMapping(picture);
             mapping.SetSparse(overprint);
-            return std::make_shared<KvelPaint::PicturePaint>(Transformation(1000, 0, 0, 1000, 0, 0), picture, -1,
-                                                             mapping, false);
+            // A picture with an alpha channel of its own keeps it: the saved
+            // image keeps its mask.
+            bool inverted = false;
+            const int32_t alpha = AlphaChannelOf(image, *picture, inverted);
+            return std::make_shared<KvelPaint::PicturePaint>(placed, picture, alpha, mapping, inverted);
+        } catch (const KvelSys::Core::Error& error) {
+            fDocument.GetErrorAggregator().Report(error);
+        } catch (const GException& error) {
+            fDocument.GetErrorAggregator().Report(GExceptionWrapper(error));
+        } catch (const std::exception& error) {
+            fDocument.GetErrorAggregator().Report(KvelSys::Core::StdExceptionWrapper(error));
+        }
+        return nullptr;
+    }
+
+    // The alpha channel follows the colour channels; a soft mask decoded
+    // from 1 to 0 inverts it. Inline images carry no soft mask.
+    static int32_t AlphaChannelOf(GOInlineImage&, const KvelImg::PictureData&, bool&) { return -1; }
+    static int32_t AlphaChannelOf(GOImage& image, const KvelImg::PictureData& picture, bool& inverted) {
+        if (picture.GetAlphaChannelCount() <= 0) return -1;
+        if (image.HasSoftMask()) {
+            GSharedObject<GOImageResource> mask;
+            image.GetSoftMask(mask);
+            GTable<double> decode;
+            if (mask) mask->GetDecode(decode);
+            inverted = decode.Count() >= 2 && decode[0] == 1 && decode[1] == 0;
+        }
+        return picture.GetColorChannelCount();
+    }
+
+    // An image mask paints the fill colour through its samples: a stencil
+    // mask over its picture, inverted when its Decode starts 1, 0, with the
+    // state's blending and opacities.
+    template <class Image>
+    std::shared_ptr<KvelBlend::Transparency> ReadStencilMask(Image& image, const GOGraphicsState& state,
+                                                             const Transformation& placed) {
+        try {
+            const std::shared_ptr<KvelImg::PictureData> picture = PictureOf(image);
+            if (!picture || !picture->GetSource()) return nullptr;
+            GTable<double> decode;
+            const bool inverted = image.GetDecode(decode) && decode.Count() >= 2 && decode[0] == 1 && decode[1] == 0;
+            auto mask = std::make_shared<KvelBlend::StencilMask>(picture->GetSource(), placed, inverted);
+            if (state.GetTransparencyState() != nullptr) {
+                const auto read =
+                    fTransparencies.ReadTransparency(*state.GetTransparencyState(), state, false, false, placed);
+                if (read) {
+                    mask->SetBlendMode(read->GetBlendMode());
+                    mask->SetFillOpacity(read->GetFillOpacity());
+                    mask->SetStrokeOpacity(read->GetStrokeOpacity());
+                    mask->SetAlphaIsShape(read->IsAlphaIsShape());
+                }
+            }
+            mask->SetIsolated(false);
+            mask->SetKnockout(false);
+            return mask;
         } catch (const KvelSys::Core::Error& error) {
             fDocument.GetErrorAggregator().Report(error);
         } catch (const GException& error) {
