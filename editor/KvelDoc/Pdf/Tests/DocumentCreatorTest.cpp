@@ -259,3 +259,105 @@ TEST_F(DocumentCreatorTest, ARecolouredObjectShowsItsNewPaintAndNothingElseChang
 }
 
 }  // namespace
+
+#include "StatusReporting.h"
+
+namespace {
+
+using namespace KvelDoc;
+
+// A page with a note and its pop-up, and a metadata packet carrying the
+// maker's version mark; no modification date.
+std::string NotedFile() {
+    const std::string xmp =
+        "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
+        "xmlns:pnv=\"http://ns.palvenne.com/pdfnatversion/1.0/\" pnv:version=\"3\"/></rdf:RDF></x:xmpmeta>"
+        "<?xpacket end=\"w\"?>";
+    return ovtest::PdfOfBodies({
+        "<< /Type /Catalog /Pages 2 0 R /Metadata 7 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Annots [5 0 R 6 0 R] >>",
+        "<< /Length 0 >>\nstream\n\nendstream",
+        "<< /Type /Annot /Subtype /Text /Rect [20 150 40 170] /Contents (Look here) /T (Reviewer) /Popup 6 0 R >>",
+        "<< /Type /Annot /Subtype /Popup /Rect [50 100 150 160] /Parent 5 0 R /Open true >>",
+        "<< /Type /Metadata /Subtype /XML /Length " + std::to_string(xmp.size()) + " >>\nstream\n" + xmp +
+            "\nendstream",
+    });
+}
+
+// The entries of the first page's "Annots" (mutool counts from 1).
+int AnnotationCount(const std::string& file) {
+    int count = 0;
+    while (!ShownObject(file, "pages/1/Annots/" + std::to_string(count + 1)).empty()) ++count;
+    return count;
+}
+
+class DocumentCreatorNotesTest : public DocumentCreatorTest {
+protected:
+    std::unique_ptr<Document> OpenNoted() {
+        const std::string path = fEngine.Scratch().File("noted.pdf");
+        std::ofstream(path, std::ios::binary) << NotedFile();
+        auto document = document_files_test::EngineFiles::Open(path, 0);
+        if (document) (*document->PagesBegin())->GetContent()->ContentBegin();
+        return document;
+    }
+};
+
+TEST_F(DocumentCreatorNotesTest, NotesOfAnotherPageAreWrittenAsTextAnnotationsWithTheirPopups) {
+    std::unique_ptr<Document> source = OpenNoted();
+    ASSERT_TRUE(source);
+    Document target(KvelObj::Rectangle(0, 0, 200000, 200000));
+    (*source->PagesBegin())->AppendNotesTo(**target.PagesBegin());
+    const std::string out = Saved(target, "notes.pdf");
+    EXPECT_EQ(document_files_test::QpdfCheck(out), 0);
+    EXPECT_EQ(AnnotationCount(out), 2);
+    EXPECT_EQ(ShownObject(out, "pages/1/Annots/1/Subtype"), "/Text");
+    EXPECT_EQ(ShownObject(out, "pages/1/Annots/1/Contents"), "(Look here)");
+    EXPECT_EQ(ShownObject(out, "pages/1/Annots/1/T"), "(Reviewer)");
+    EXPECT_EQ(ShownObject(out, "pages/1/Annots/1/Rect"), "[ 20 150 40 170 ]");
+    EXPECT_EQ(ShownObject(out, "pages/1/Annots/2/Subtype"), "/Popup");
+    EXPECT_EQ(ShownObject(out, "pages/1/Annots/2/Rect"), "[ 50 100 150 160 ]");
+    EXPECT_EQ(ShownObject(out, "pages/1/Annots/2/Open"), "true");
+    EXPECT_EQ(ShownObject(out, "pages/1/Annots/2/Parent/Contents"), "(Look here)");
+    EXPECT_EQ(ShownObject(out, "pages/1/Annots/1/Popup/Subtype"), "/Popup");
+    // Written once: a second save adds nothing.
+    const std::string again = Saved(target, "notes-again.pdf");
+    EXPECT_EQ(AnnotationCount(again), 2);
+}
+
+TEST_F(DocumentCreatorNotesTest, ASaveDatesTheFileTakesOutTheMakersVersionMarkAndKeepsTheNotes) {
+    std::unique_ptr<Document> document = OpenNoted();
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(document->GetPdfProperty(2));
+    KvelSys::StatusReporting& status = document->GetStatusReporting();
+    const size_t depth = status.GetDepth();
+    const std::string out = Saved(*document, "dated.pdf");
+    // Every page phase the save opened is closed.
+    EXPECT_EQ(status.GetDepth(), depth);
+    EXPECT_EQ(ShownObject(out, "trailer/Info/ModDate").rfind("(D:", 0), 0u);
+    const std::string metadata = ShownObject(out, "trailer/Root/Metadata");
+    EXPECT_NE(metadata.find("xmpmeta"), std::string::npos);
+    EXPECT_EQ(metadata.find(":version"), std::string::npos);
+    EXPECT_EQ(AnnotationCount(out), 2);
+    EXPECT_EQ(ShownObject(out, "pages/1/Annots/1/Contents"), "(Look here)");
+}
+
+TEST_F(DocumentCreatorTest, ProgressIsSharedByThePagesThatAreWritten) {
+    std::unique_ptr<Document> document =
+        document_files_test::EngineFiles::Open(fEngine.Corpus("knockout_groups_test.pdf"), 0);
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->GetPageCount(), 3u);
+    // No page read: every page takes its share.
+    std::vector<float> fractions = PdfDocumentCreator::PageProgress(*document);
+    ASSERT_EQ(fractions.size(), 4u);
+    EXPECT_NEAR(fractions[1], 1.0 / 3, 1e-6);
+    EXPECT_NEAR(fractions[2], 2.0 / 3, 1e-6);
+    EXPECT_EQ(fractions[3], 1.0f);
+    // The second page read: it takes the whole range.
+    (*(document->PagesBegin() + 1))->GetContent()->ContentBegin();
+    fractions = PdfDocumentCreator::PageProgress(*document);
+    EXPECT_EQ(fractions, (std::vector<float>{0.0f, 0.0f, 1.0f, 1.0f}));
+}
+
+}  // namespace

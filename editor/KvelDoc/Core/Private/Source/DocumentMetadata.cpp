@@ -22,10 +22,6 @@ namespace KvelDoc {
 
 namespace {
 
-// The maker's namespace of the normalized-PDF version property; its writer
-// uses the same one.
-const char* const kNormalizedPdfNamespace = "http://ns.palvenne.com/pdfnatversion/1.0/";
-
 KvelSys::Core::uni16string TextOfEntry(const GADict& dict, const char* key) {
     GAString value;
     dict.GetString(value, GName(key));
@@ -40,6 +36,8 @@ const char* GetInfoKey(int32_t index) {
     static const char* const keys[] = {"Author", "Keywords", "Subject", "Title", "Producer", "Creator"};
     return index >= 0 && index < 6 ? keys[index] : "";
 }
+
+const char* const kNormalizedPdfNamespace = "http://ns.palvenne.com/pdfnatversion/1.0/";
 
 const char* GetDateKey(int32_t index) {
     return index == 0 ? "ModDate" : index == 1 ? "CreationDate" : "";

@@ -23,6 +23,9 @@ class Document;
 const char* GetInfoKey(int32_t index);
 // 0 "ModDate", 1 "CreationDate"; the empty key for any other index.
 const char* GetDateKey(int32_t index);
+// The maker's namespace of the normalized-PDF version property, which a
+// save takes out of the metadata.
+extern const char* const kNormalizedPdfNamespace;
 
 // Copies share the profile.
 struct OutputIntent {

@@ -26,6 +26,7 @@
 #include "GuidesCatalog.h"
 #include "ColorConversions.h"
 #include "DocumentInks.h"
+#include "DocumentMetadata.h"
 #include "GADictIterator.h"
 #include "GADocSaveParams.h"
 #include "GADocSecuritySettings.h"
@@ -37,7 +38,13 @@
 #include "GString.h"
 #include "GAArray.h"
 #include "GOContent.h"
+#include "GAName.h"
+#include "GAString.h"
+#include "GOAnnotPopup.h"
+#include "GOAnnotText.h"
 #include "GOContextScope.h"
+#include "GOXMPMetadata.h"
+#include "StatusReporting.h"
 #include "PdfBindings.h"
 #include "PdfContentCreator.h"
 #include "PdfContentReader.h"
@@ -320,11 +327,52 @@ const KvelSys::Core::uni16string& UserScalingKey() {
     return key;
 }
 
+// The engine's text of a date or state, through both sides when the file
+// has a metadata packet.
+void SetInfoValue(GODocument& engine, const char* key, const GString& value) {
+    if (engine.GetXMP(false) != nullptr)
+        engine.SetInfoEntry(GName(key), value);
+    else
+        engine.SetInfoText(GName(key), value);
+}
+
+GString PdfDateText(const GDate& date) {
+    GBuffer bytes;
+    date.ToPDFString(bytes);
+    return KvelColor::ToEngineString(AnsiStringToUni16(std::string(bytes.CString(), bytes.Length())));
+}
+
+// "ModDate", the trapped state, the maker's version mark taken out of the
+// metadata, and the first save's creation date.
+void WriteDatesAndMetadata(Document& document, GODocument& engine) {
+    GString current;
+    engine.GetInfoEntry(GName("ModDate"), current);
+    const GString text = PdfDateText(document.GetDate(0));
+    if (KvelColor::ToUni16String(current) != KvelColor::ToUni16String(text)) SetInfoValue(engine, "ModDate", text);
+    if (document.GetPdfProperty(1) && engine.GetTrapped() != 2) engine.SetTrapped(2);
+    if (GOXMPMetadata* xmp = engine.GetXMP(false)) {
+        if (xmp->Exists(GBuffer(kNormalizedPdfNamespace), GBuffer("version"))) {
+            xmp->Delete(GBuffer(kNormalizedPdfNamespace), GBuffer("version"));
+            engine.StoreXMP();
+        }
+    }
+    if (document.GetPdfDocument()->IsBoundFlag()) {
+        SetInfoValue(engine, "CreationDate", PdfDateText(document.GetDate(1)));
+    }
+}
+
 }  // namespace
 
 PdfDocumentCreator::PdfDocumentCreator() : fPatterns(new PdfPatternCache) {}
 
-PdfDocumentCreator::~PdfDocumentCreator() = default;
+PdfDocumentCreator::~PdfDocumentCreator() {
+    // A save that ended early leaves no page phase open.
+    if (fStatus == nullptr) return;
+    try {
+        fStatus->PopToDepth(fStatusDepth);
+    } catch (...) {
+    }
+}
 
 double PdfDocumentCreator::NeededUserUnit(Page& page, double current) {
     KvelObj::Rectangle all;
@@ -358,19 +406,63 @@ bool PdfDocumentCreator::VisitDocument(Document& document) {
         fEngine->SetVersion(major, minor);
     }
     fScope.reset(new GOContextScope(fEngine));
+    fStatus = &document.GetStatusReporting();
+    fStatusDepth = fStatus->GetDepth();
+    if (!fStatus->IsRunning()) fStatus->Start(1.0f);
+    fProgress = PageProgress(document);
+    fPageNumber = 0;
     return true;
+}
+
+std::vector<float> PdfDocumentCreator::PageProgress(Document& document) {
+    std::vector<bool> writes;
+    size_t count = 0;
+    for (auto at = document.PagesBegin(); at != document.PagesEnd(); ++at) {
+        Page& page = **at;
+        bool needs = !page.GetPdfPage()->IsBound();
+        if (!needs) {
+            // Asking for the content would read the page: a page never read
+            // has only the binding its reading would use.
+            const std::shared_ptr<PdfPage>& binding = page.GetPdfPage();
+            if (binding->IsRead()) {
+                const std::shared_ptr<PageContent> content = page.GetContent();
+                const std::shared_ptr<PdfPageContent> twin = content ? content->GetPdfPageContent() : nullptr;
+                needs = !twin || !twin->IsBound() || twin->IsRead();
+            }
+        }
+        writes.push_back(needs);
+        if (needs) ++count;
+    }
+    const bool all = count == 0;
+    const float step = writes.empty() ? 0.0f : 1.0f / static_cast<float>(all ? writes.size() : count);
+    std::vector<float> fractions{0.0f};
+    for (bool needs : writes) fractions.push_back(fractions.back() + (all || needs ? step : 0.0f));
+    fractions.back() = 1.0f;
+    return fractions;
 }
 
 bool PdfDocumentCreator::VisitPage(Page& page) {
     fUserUnitChanged = false;
     if (fEngine == nullptr) return false;
+    // Pages are visited in their order; asking a page for its index would
+    // read every page.
+    const size_t index = fPageNumber++;
+    if (fStatus != nullptr) {
+        const float from = index < fProgress.size() ? fProgress[index] : 1.0f;
+        const float to = index + 1 < fProgress.size() ? fProgress[index + 1] : 1.0f;
+        fStatus->PushPhase(from, to);
+        fStatus->Start(1.0f);
+        KvelSys::Core::uni16string text;
+        LocalizeDocKey(text, "STATUS_PAGE");
+        fStatus->SetPhaseText(text + KvelSys::Core::IntToUni16(static_cast<int32_t>(index) + 1));
+    }
     const std::shared_ptr<PdfPage>& binding = page.GetPdfPage();
     if (binding->IsBound() && !binding->IsRead()) return false;
     if (!binding->IsBound()) {
         const KvelObj::Rectangle* box = page.GetBox(kMediaBox);
-        const int32_t index = page.GetPageIndex();
-        fEngine->InsertNewPage(index, box != nullptr ? EngineRect(*box, 1.0) : GRectBase<double>());
-        GSharedObject<GOPage> made = fEngine->GetPage(index);
+        const int32_t at = static_cast<int32_t>(index);
+        fEngine->InsertNewPage(at, box != nullptr ? EngineRect(*box, 1.0) : GRectBase<double>());
+        GSharedObject<GOPage> made = fEngine->GetPage(at);
         binding->Bind(made.Get());
         binding->SetChanges(Page::kAttributesChanged);
         binding->SetRead(true);
@@ -399,6 +491,7 @@ bool PdfDocumentCreator::VisitPage(Page& page) {
         }
     }
     WritePageNicks(page, *engine);
+    WriteNotes(page, *engine, unit);
     const std::shared_ptr<PageContent> content = page.GetContent();
     if (content) {
         const std::shared_ptr<PdfPageContent>& twin = content->GetPdfPageContent();
@@ -414,6 +507,57 @@ bool PdfDocumentCreator::VisitPage(Page& page) {
     }
     binding->ClearChanges(Page::kAttributesChanged);
     return true;
+}
+
+void PdfDocumentCreator::WriteNotes(Page& page, GOPage& engine, double unit) {
+    const GADoc doc = fEngine->GetGADoc();
+    for (auto at = page.NotesBegin(); at != page.NotesEnd(); ++at) {
+        const Annotation& note = *at;
+        PdfAnnotation& twin = *note.fPdfAnnotation;
+        if (!twin.IsBound()) {
+            auto* made = new GOAnnotText(doc, EngineRect(note.fRectangle, unit));
+            twin.Bind(made);
+            twin.SetChanges(0x7);
+            engine.AddAnnotation(made);
+        }
+        std::unique_ptr<GOAnnotation> annotation(twin.GetAnnotation());
+        if (!annotation) continue;
+        if (twin.HasAllChanges(0x4)) {
+            const GADict& dict = annotation->GetDict();
+            dict.Put(GName("Contents"), GAString(doc, KvelColor::ToEngineString(note.fContents), kGADirect));
+            if (dynamic_cast<GOAnnotText*>(annotation.get()) != nullptr) {
+                GBuffer title;
+                GAString(doc, KvelColor::ToEngineString(note.fAuthor), kGADirect).GetBytes(title);
+                annotation->SetTitle(title);
+            }
+        }
+        if (twin.HasAllChanges(0x1) || fUserUnitChanged) annotation->SetRect(EngineRect(note.fRectangle, unit));
+        PdfAnnotation& popupTwin = *note.fPdfPopup;
+        const bool newPopup = !popupTwin.IsBound();
+        if (newPopup) {
+            GADict dict(doc, kGAIndirect);
+            dict.Put(GName("Type"), GAName(doc, GBuffer("Annot"), kGADirect));
+            dict.Put(GName("Subtype"), GAName(doc, GBuffer("Popup"), kGADirect));
+            // A pop-up belongs to its note: each names the other.
+            dict.Put(GName("Parent"), annotation->GetDict());
+            annotation->GetDict().Put(GName("Popup"), dict);
+            auto* popup = new GOAnnotPopup(dict);
+            popupTwin.Bind(popup);
+            popupTwin.SetChanges(0x3);
+            engine.AddAnnotation(popup);
+        }
+        if (newPopup || fUserUnitChanged) {
+            std::unique_ptr<GOAnnotation> popup(popupTwin.GetAnnotation());
+            if (popup) {
+                popup->SetRect(EngineRect(note.fPopupRectangle, unit));
+                if (newPopup || popupTwin.HasAllChanges(0x2)) {
+                    if (auto* window = dynamic_cast<GOAnnotPopup*>(popup.get())) window->SetOpen(note.fOpen);
+                }
+            }
+        }
+        twin.ClearChanges(0x7);
+        popupTwin.ClearChanges(0x7);
+    }
 }
 
 bool PdfDocumentCreator::VisitPageContent(PageContent& content) {
@@ -433,6 +577,14 @@ bool PdfDocumentCreator::VisitPageContent(PageContent& content) {
 }
 
 void PdfDocumentCreator::LeavePage(Page& page) {
+    // The page's phase ends whatever happens to its writing.
+    struct PhaseEnd {
+        KvelSys::StatusReporting* status;
+        size_t depth;
+        ~PhaseEnd() {
+            if (status != nullptr && status->GetDepth() > depth) status->PopPhase();
+        }
+    } phase{fStatus, fStatusDepth};
     const std::shared_ptr<PdfPage>& binding = page.GetPdfPage();
     if (fEngine == nullptr || !binding->IsBound() || !binding->IsRead()) return;
     GSharedObject<GOPage> engine(binding->GetPage());
@@ -454,6 +606,8 @@ void PdfDocumentCreator::LeavePage(Page& page) {
 void PdfDocumentCreator::LeaveDocument(Document& document) {
     GODocument* engine = document.GetEngineDocument();
     fScope.reset();
+    if (fStatus != nullptr) fStatus->PopToDepth(fStatusDepth);
+    fStatus = nullptr;
     if (engine == nullptr) return;
     // The maker's entries are the first save's of a document made new.
     const bool first = document.GetPdfDocument()->IsBoundFlag();
@@ -473,6 +627,7 @@ void PdfDocumentCreator::LeaveDocument(Document& document) {
         else
             engine->SetInfoText(key, KvelColor::ToEngineString(value));
     }
+    WriteDatesAndMetadata(document, *engine);
     document.GetPdfDocument()->SetBoundFlag(false);
 }
 

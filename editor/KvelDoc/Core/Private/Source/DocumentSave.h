@@ -1,12 +1,13 @@
 #pragma once
 // Saving an editable document: the errors the writing of editable content
-// raises, and the least writer of the editable state into the engine
-// document (info values; pages whose content was never read, or was read
-// and left unchanged, stay as the engine has them).
+// raises, and the writer of the editable state into the engine document
+// (pages whose content was never read, or was read and left unchanged,
+// stay as the engine has them).
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Error.h"
 #include "FileSpec.h"
@@ -17,6 +18,11 @@
 
 class GOContextScope;
 class GODocument;
+class GOPage;
+
+namespace KvelSys {
+class StatusReporting;
+}
 
 namespace KvelDoc {
 
@@ -87,11 +93,24 @@ public:
     // larger of their right and top edges (in points) over 13,680.
     static double NeededUserUnit(Page& page, double current);
 
+    // The progress fractions of the pages, one per page and the end: the
+    // pages that need writing share the range evenly, or every page when
+    // none does.
+    static std::vector<float> PageProgress(Document& document);
+
 private:
+    // The page's notes as text annotations with their pop-ups; `unit` is
+    // the page's user unit.
+    void WriteNotes(Page& page, GOPage& engine, double unit);
+
     GODocument* fEngine = nullptr;
     std::unique_ptr<GOContextScope> fScope;
     std::unique_ptr<PdfPatternCache> fPatterns;
     bool fUserUnitChanged = false;
+    KvelSys::StatusReporting* fStatus = nullptr;
+    size_t fStatusDepth = 0;
+    std::vector<float> fProgress;
+    size_t fPageNumber = 0;
 };
 
 // The backup's path of a file: beside it, its name without extension, the

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "ColorConversions.h"
+#include "EmbeddedPictureSource.h"
 #include "DocumentSave.h"
 #include "GAArray.h"
+#include "GABool.h"
 #include "GADCTFilter.h"
 #include "GADeepCloneStrategy.h"
 #include "GADict.h"
@@ -69,6 +71,21 @@ void ImageCache::StoreSoftMask(const KvelPaint::PicturePointer& picture, int32_t
             return;
         }
     fMasks.push_back(MaskEntry{picture, alpha, inverted, GSharedObject<GOImageResource>(mask)});
+}
+
+GSharedObject<GOImageResource> ImageCache::FindStencil(const std::shared_ptr<KvelImg::PictureSource>& source) const {
+    for (const StencilEntry& entry : fStencils)
+        if (entry.source == source) return entry.mask;
+    return GSharedObject<GOImageResource>();
+}
+
+void ImageCache::StoreStencil(const std::shared_ptr<KvelImg::PictureSource>& source, GOImageResource* mask) {
+    for (StencilEntry& entry : fStencils)
+        if (entry.source == source) {
+            entry.mask = mask;
+            return;
+        }
+    fStencils.push_back(StencilEntry{source, GSharedObject<GOImageResource>(mask)});
 }
 
 namespace {
@@ -372,6 +389,46 @@ GOImage* CreateImageXObject(const KvelPaint::PicturePointer& picture, const Kvel
     else
         image->SetSoftMask(mask.Get());
     return image.release();
+}
+
+GOImage* CreateImageMaskXObject(const std::shared_ptr<KvelImg::PictureSource>& source, GODocument& target,
+                                ImageCache& cache) {
+    if (!source || source->GetWidth() <= 0 || source->GetHeight() <= 0 || source->GetChannelCount() < 1 ||
+        source->GetBitsPerComponent() != 1)
+        throw SaveException(SaveException::kUnknown);
+    GSharedObject<GOImageResource> mask = cache.FindStencil(source);
+    if (!mask) {
+        const GADoc doc = target.GetGADoc();
+        const int32_t width = source->GetWidth(), height = source->GetHeight();
+        GADict dict(doc, kGADirect);
+        dict.Put(GName("Type"), Name(doc, "XObject"));
+        dict.Put(GName("Subtype"), Name(doc, "Image"));
+        dict.Put(GName("Width"), Number(doc, width));
+        dict.Put(GName("Height"), Number(doc, height));
+        dict.Put(GName("ImageMask"), GABool(doc, true, kGADirect));
+        dict.Put(GName("BitsPerComponent"), Number(doc, 1));
+        // The samples as they were read: the Decode that says which of them
+        // paint is the placement's, not the picture's.
+        DataStream data(OpenerOf(source), 1, width, source->GetChannelCount(), {0}, false);
+        GTable<GAFilter> filters;
+        filters.Append(GAFlateFilter(1, width, 1, 1));
+        const GAStream stream(doc, dict, data, filters, 0);
+        mask = GSharedObject<GOImageResource>(NewImageResource(stream));
+        cache.StoreStencil(source, mask.Get());
+    }
+    return new GOImage(mask.Get());
+}
+
+bool ImageHoldsPicturePaint(GOImage& image, const KvelPaint::PicturePaint& paint) {
+    const KvelPaint::PicturePointer& picture = paint.GetPicture();
+    if (!picture || !picture->GetSource() || picture->GetLinkedObject().flag != 0) return false;
+    const KvelImg::EmbeddedPictureSource read(image, true);
+    if (!picture->GetSource()->IsSameAs(read) || picture->GetSource()->IsUnreadable()) return false;
+    KvelPaint::ChannelMapping own = KvelPaint::MakeDefaultPictureMapping(picture);
+    own.SetSparse(paint.GetChannelMapping().IsSparse());
+    if (!KvelPaint::SameMapping(own, paint.GetChannelMapping())) return false;
+    const int32_t alpha = picture->GetAlphaChannelCount() > 0 ? picture->GetColorChannelCount() : -1;
+    return paint.GetMaskChannel() == alpha;
 }
 
 GOImage* WritePictureImage(const KvelPaint::PicturePaint& paint, GODocument& target, ImageCache& cache) {

@@ -11,6 +11,10 @@
 #include "GSharedObject.h"
 #include "PicturePaint.h"
 
+namespace KvelImg {
+class PictureSource;
+}
+
 class GODocument;
 class GOImage;
 class GOImageResource;
@@ -29,6 +33,9 @@ public:
     void StoreImage(const KvelPaint::PicturePointer& picture, const KvelPaint::ChannelMapping& mapping,
                     GOImageResource* image);
     void StoreSoftMask(const KvelPaint::PicturePointer& picture, int32_t alpha, bool inverted, GOImageResource* mask);
+    // Image masks by the mask's picture.
+    GSharedObject<GOImageResource> FindStencil(const std::shared_ptr<KvelImg::PictureSource>& source) const;
+    void StoreStencil(const std::shared_ptr<KvelImg::PictureSource>& source, GOImageResource* mask);
     size_t GetImageCount() const { return fImages.size(); }
     size_t GetSoftMaskCount() const { return fMasks.size(); }
 
@@ -44,7 +51,12 @@ private:
         bool inverted;
         GSharedObject<GOImageResource> mask;
     };
+    struct StencilEntry {
+        std::shared_ptr<KvelImg::PictureSource> source;
+        GSharedObject<GOImageResource> mask;
+    };
     std::vector<ImageEntry> fImages;
+    std::vector<StencilEntry> fStencils;
     std::vector<MaskEntry> fMasks;
 };
 
@@ -62,6 +74,16 @@ struct ImageColorSpace {
 GOImage* CreateImageXObject(const KvelPaint::PicturePointer& picture, const KvelPaint::ChannelMapping& mapping,
                             int32_t alpha, bool maskInverted, GODocument& target, ImageCache& cache,
                             bool separationMode = false);
+// The image mask of a stencil mask's picture: its first channel's samples,
+// one bit each, over a resource of `target`, written once per picture. A
+// picture of more than one bit per sample holds no stencil: SaveException.
+GOImage* CreateImageMaskXObject(const std::shared_ptr<KvelImg::PictureSource>& source, GODocument& target,
+                                ImageCache& cache);
+// Whether the image already holds what the paint would write: the picture
+// read from that very image, pixels unchanged since, its own channels on
+// their own separations and its own alpha. Writing it again would only
+// re-encode the same samples (and lose what the encoder cannot repeat).
+bool ImageHoldsPicturePaint(GOImage& image, const KvelPaint::PicturePaint& paint);
 GOImage* WritePictureImage(const KvelPaint::PicturePaint& paint, GODocument& target, ImageCache& cache);
 
 }  // namespace KvelDoc

@@ -22,6 +22,7 @@ class GOContent;
 class GOContentObject;
 class GODocument;
 class GOForm;
+class GOImage;
 class GOGraphicsState;
 class GOMarkedContainer;
 class GOObject;
@@ -146,6 +147,9 @@ private:
     bool WriteStrokePart(Strokable& object, PdfContentObject& binding, GOGraphicsState& state, bool text);
     void WritePictureFill(Fillable& object, PdfContentObject& binding);
     void WriteStencilMaskImage(Fillable& object, PdfContentObject& binding);
+    // The clip of the object's own outline within the current clips, given
+    // to the image when its group or content ends.
+    void RecordObjectClip(Fillable& object, PdfContentObject& binding, GOImage& image);
     void WriteObjectTransparency(Blendable& object, GOGraphicsState& state, GOContentObject& element);
     void ReportSaveError(int32_t kind, ContentObject& object);
 

@@ -58,6 +58,7 @@
 #include "GSharedObject.h"
 #include "GTable.h"
 #include "GOVDefault.h"
+#include "GTable.h"
 #include "InfiniteBox.h"
 #include "InlinePictureSource.h"
 #include "MarkReaders.h"
@@ -727,20 +728,25 @@ private:
             shape->SetFillRule(Fillable::kNonZero);
             Transformation absolute = Top().absolute;
             absolute *= placement;
+            // Paints and masks live in page space, as every move hands them
+            // its page-space delta: the image's unit square in thousandths
+            // of a point, placed where the object stands.
+            Transformation placed = absolute;
+            placed *= Transformation(1000, 0, 0, 1000, 0, 0);
             if (image.IsImageMask()) {
                 if (!IsNoInkSpace(state.GetFillColor().GetColorSpace()))
                     shape->SetFillPaint(ReadPaint(state.GetFillColor(), false, false, placement, state));
-                if (xobject != nullptr) mask = Reported([&] { return ReadStencilMask(*xobject, absolute); });
+                mask = Reported([&] { return ReadStencilMask(image, placed); });
             } else {
                 PictureAlpha alpha;
-                shape->SetFillPaint(ReadPicturePaint(image, state.GetFillOverprint(), alpha));
+                shape->SetFillPaint(ReadPicturePaint(image, state.GetFillOverprint(), placed, alpha));
                 // A stencil mask image of a picture stays with the image: the
                 // content writer cannot write a picture under a stencil mask.
                 if (xobject != nullptr && shape->FillPaint() && xobject->HasSoftMask()) {
                     if (alpha.channel >= 0)
                         ownAlpha = true;
                     else
-                        mask = Reported([&] { return ReadImageSoftMask(*xobject, absolute); });
+                        mask = Reported([&] { return ReadImageSoftMask(*xobject, absolute, placed); });
                 }
             }
         }
@@ -779,21 +785,22 @@ private:
 
     // The mask image's one-bit picture over the unit square placed in page
     // space; a Decode of 1 0 paints where the samples are set.
-    std::shared_ptr<KvelBlend::Transparency> ReadStencilMask(GOImage& mask, const Transformation& absolute) {
-        const std::shared_ptr<KvelImg::PictureData> picture = GetImagePicture(mask, fDocument);
+    template <class Image>
+    std::shared_ptr<KvelBlend::Transparency> ReadStencilMask(Image& mask, const Transformation& placed) {
+        bool fresh = false;
+        const std::shared_ptr<KvelImg::PictureData> picture = PictureOf(mask, fresh);
         if (!picture || !picture->GetSource()) return nullptr;
         GTable<double> decode;
         mask.GetDecode(decode);
         const bool inverted = decode.Count() >= 2 && decode[0] == 1 && decode[1] == 0;
-        Transformation placed = absolute;
-        placed *= Transformation(1000, 0, 0, 1000, 0, 0);
         return std::make_shared<KvelBlend::StencilMask>(picture->GetSource(), placed, inverted);
     }
 
     // A soft-mask image of its own size masks the picture through a mask
     // content: the soft-mask image's picture over the same square, its
     // luminosity the mask.
-    std::shared_ptr<KvelBlend::Transparency> ReadImageSoftMask(GOImage& image, const Transformation& absolute) {
+    std::shared_ptr<KvelBlend::Transparency> ReadImageSoftMask(GOImage& image, const Transformation& absolute,
+                                                               const Transformation& placed) {
         GSharedObject<GOImageResource> resource;
         image.GetSoftMask(resource);
         if (!resource) return nullptr;
@@ -807,7 +814,7 @@ private:
         if (!picture) return nullptr;
         PictureAlpha none;
         const Fillable::PaintPointer paint = MakePicturePaint(picture, *soft, paints.GetColorantMap(), inks, false,
-                                                              std::vector<bool>(), none);
+                                                              std::vector<bool>(), none, placed);
         auto* path = new Path(UnitSquare());
         path->SetTransformation(absolute, Transformable::kGeometryOnly);
         path->SetFillRule(Fillable::kNonZero);
@@ -842,7 +849,8 @@ private:
     // The fill overprint of the image's state is its mapping's overprint:
     // separations it does not paint keep what lies below.
     template <class Image>
-    Fillable::PaintPointer ReadPicturePaint(Image& image, bool overprint, PictureAlpha& alpha) {
+    Fillable::PaintPointer ReadPicturePaint(Image& image, bool overprint, const Transformation& placed,
+                                            PictureAlpha& alpha) {
         return Reported([&]() -> Fillable::PaintPointer {
             bool fresh = false;
             const std::shared_ptr<KvelImg::PictureData> picture = PictureOf(image, fresh);
@@ -856,19 +864,20 @@ private:
             }
             alpha = AlphaOf(image, *picture);
             return MakePicturePaint(picture, image, fPaints.GetColorantMap(), fContent.GetColorList(), overprint,
-                                    SampleInversions(image), alpha);
+                                    SampleInversions(image), alpha, placed);
         });
     }
 
     static Fillable::PaintPointer MakePicturePaint(const std::shared_ptr<KvelImg::PictureData>& picture,
                                                    GOImageInterface& image, ColorantMap& colorants,
                                                    KvelColor::SeparationSet& inks, bool overprint,
-                                                   const std::vector<bool>& inversions, const PictureAlpha& alpha) {
+                                                   const std::vector<bool>& inversions, const PictureAlpha& alpha,
+                                                   const Transformation& placed) {
         KvelPaint::ChannelMapping mapping;
         mapping.SetAllValue(KvelPaint::PictureChannel{-1, false});
         mapping.SetSparse(overprint);
         MapPictureChannels(colorants, image, picture->GetColorSpace(), inversions, overprint, mapping, inks);
-        return std::make_shared<KvelPaint::PicturePaint>(Transformation(1000, 0, 0, 1000, 0, 0), picture,
+        return std::make_shared<KvelPaint::PicturePaint>(placed, picture,
                                                          alpha.channel, mapping, alpha.channel >= 0 && alpha.inverted);
     }
 

@@ -9,6 +9,7 @@
 #include "ContentClasses.h"
 #include "Document.h"
 #include "DocumentSave.h"
+#include "EmbeddedPictureSource.h"
 #include "ErrorAggregator.h"
 #include "GOClipPath.h"
 #include "GOClipText.h"
@@ -369,7 +370,7 @@ void PdfContentCreator::WritePictureFill(Fillable& object, PdfContentObject& bin
         binding.SetAuxiliaryObject(nullptr);
     }
     auto* image = dynamic_cast<GOImage*>(binding.GetAuxiliaryObject());
-    if (image == nullptr || binding.HasChanges(0x008)) {
+    if (image == nullptr || (binding.HasChanges(0x008) && !ImageHoldsPicturePaint(*image, *paint))) {
         GOImage* made = WritePictureImage(*paint, *fDocument, fImages);
         if (GOContentObject* engine = binding.GetEngineObject(); engine != nullptr && engine->GetParent() == fTarget)
             fTarget->InsertRelative(engine, made, true);
@@ -397,34 +398,60 @@ void PdfContentCreator::WritePictureFill(Fillable& object, PdfContentObject& bin
         touched = true;
     }
     if (binding.HasChanges(0x080)) InsertAfterAnchor(image, fAnchor, false);
-    if (binding.HasChanges(0x040) || binding.HasChanges(0x001) || binding.HasChanges(0x002)) {
-        ClipList clips = fCurrentClips;
-        GOContentObject* kept = binding.GetEngineObject();
-        ClipCreator creator(*this, fBase, fMarkAll);
-        ClipListUnion(clips, creator.CreateClip(object));
-        binding.SetEngineObject(kept);
-        const GSharedObject<GOClippingObject> clip = ClipListToClippingObject(clips);
-        if (!fPendingClips.empty()) {
-            auto& pending = fPendingClips.back()[image];
-            pending = pending ? CombineClips(pending, clip) : clip;
-        }
-    }
+    if (binding.HasChanges(0x040) || binding.HasChanges(0x001) || binding.HasChanges(0x002))
+        RecordObjectClip(object, binding, *image);
     binding.ClearChanges(PdfContentObject::kAllChanges);
     if (touched) image->SetGraphicsState(state);
 }
 
+void PdfContentCreator::RecordObjectClip(Fillable& object, PdfContentObject& binding, GOImage& image) {
+    ClipList clips = fCurrentClips;
+    GOContentObject* kept = binding.GetEngineObject();
+    ClipCreator creator(*this, fBase, fMarkAll);
+    ClipListUnion(clips, creator.CreateClip(object));
+    binding.SetEngineObject(kept);
+    const GSharedObject<GOClippingObject> clip = ClipListToClippingObject(clips);
+    if (!fPendingClips.empty()) {
+        auto& pending = fPendingClips.back()[&image];
+        pending = pending ? CombineClips(pending, clip) : clip;
+    }
+}
+
 void PdfContentCreator::WriteStencilMaskImage(Fillable& object, PdfContentObject& binding) {
-    // The mask's picture as an image mask needs the mask image writer, which
-    // this build lacks: the object keeps its image as it was written, and
-    // only its fill colour follows the edits.
+    const auto mask = KvelBlend::AsStencilMask(object.GetTransparency());
+    if (!mask) return;
     auto* image = dynamic_cast<GOImage*>(binding.GetAuxiliaryObject());
-    if (image == nullptr) {
-        ReportSaveError(SaveException::kUnknown, object);
-        return;
+    // The image read for the mask serves as long as the mask keeps its
+    // picture; a picture fill's image, or another picture, is no stencil.
+    bool fresh = image == nullptr || !image->IsImageMask();
+    if (!fresh && binding.HasChanges(0x020)) {
+        const KvelImg::EmbeddedPictureSource read(*image, false);
+        fresh = !mask->GetMaskSource() || !mask->GetMaskSource()->IsSameAs(read);
+    }
+    if (fresh) {
+        GOImage* made = nullptr;
+        try {
+            made = CreateImageMaskXObject(mask->GetMaskSource(), *fDocument, fImages);
+        } catch (const SaveException& error) {
+            ReportSaveError(error.GetKind(), object);
+            return;
+        }
+        // A stencil paints nothing until its fill is written.
+        made->SetMaskColor(fPaints->NoneColor());
+        if (GOContentObject* engine = binding.GetEngineObject(); engine != nullptr && engine->GetParent() == fTarget)
+            fTarget->InsertRelative(engine, made, true);
+        else
+            InsertAfterAnchor(made, fAnchor, false);
+        RemoveLeafElement(dynamic_cast<GOContentObject*>(binding.GetAuxiliaryObject()));
+        binding.SetAuxiliaryObject(made);
+        binding.SetChanges(PdfContentObject::kAllChanges);
+        image = made;
     }
     GOGraphicsState state;
     image->GetGraphicsState(state);
-    if (binding.HasChanges(0x008) || IsPaintOf(object.FillPaint(), KvelPaint::Paint::Pattern)) {
+    if (const auto& fill = object.FillPaint()) state.SetFillOverprint(fill->GetColorSpace().IsSparse());
+    if (binding.HasChanges(0x008) || binding.HasChanges(0x002) || InheritedMatrixChanged() ||
+        IsPaintOf(object.FillPaint(), KvelPaint::Paint::Pattern)) {
         if (object.IsFilled()) {
             if (IsPaintOf(object.FillPaint(), KvelPaint::Paint::Picture)) {
                 ReportSaveError(SaveException::kImageWithStencilMask, object);
@@ -437,9 +464,26 @@ void PdfContentCreator::WriteStencilMaskImage(Fillable& object, PdfContentObject
                     fPaints->SetRegistrationFill(state);
                 }
             }
+        } else {
+            // Nothing to paint through the mask.
+            state.SetFillColor(fPaints->NoneColor());
         }
     }
+    if (binding.HasChanges(0x002) || InheritedMatrixChanged()) {
+        Transformation matrix = fBase;
+        matrix *= PicturePlacement(mask->GetTransformation());
+        state.SetMatrix(ToEngineMatrix(matrix));
+    }
+    if (binding.HasChanges(0x020)) {
+        GTable<double> decode;
+        decode.Append(mask->IsInverted() ? 1.0 : 0.0);
+        decode.Append(mask->IsInverted() ? 0.0 : 1.0);
+        image->SetDecode(decode);
+    }
     if (binding.HasChanges(0x080)) InsertAfterAnchor(image, fAnchor, false);
+    if (binding.HasChanges(0x040) || binding.HasChanges(0x001) || binding.HasChanges(0x002))
+        RecordObjectClip(object, binding, *image);
+    binding.ClearChanges(PdfContentObject::kAllChanges);
     image->SetGraphicsState(state);
 }
 
