@@ -17,6 +17,7 @@
 #include "KvelUICursorImpWin.h"
 #include "KvelUIDrawingImpWin.h"
 #include "KvelUIThemeImpWin.h"
+#include "KvelUIToolbarImpWin.h"
 #include "KvelUITimerImpWin32.h"
 #include "KvelUIWindowImpWin.h"
 #include "KvelUIWindowList.h"
@@ -62,7 +63,9 @@ KvelUIWindow* WindowAtScreenPointWin(const KvelUIPoint& point) {
 OV_KVELUI_PANE_IMPS(OV_PANE_IMP)
 #undef OV_PANE_IMP
 
-KvelUIToolbarImp* KvelUIDefaultImpFactory::CreateToolbarImp(KvelUIToolbar* toolbar) { return nullptr; }
+KvelUIToolbarImp* KvelUIDefaultImpFactory::CreateToolbarImp(KvelUIToolbar* toolbar) {
+    return new KvelUIToolbarImpWin(toolbar);
+}
 
 KvelUIWindowImp* KvelUIDefaultImpFactory::CreateWindowImp(KvelUIWindow* window) {
     return new KvelUIWindowImpWin(window);
