@@ -287,7 +287,8 @@ void KvelUIToolbarImpWin::SetItems(const std::vector<uint32_t>& identifiers) {
 KvelSys::Core::uni16string KvelUIToolbarImpWin::ButtonText(HWND control, int identifier) {
     const LRESULT index = SendMessageW(control, TB_COMMANDTOINDEX, static_cast<WPARAM>(identifier), 0);
     TBBUTTON button = {};
-    if (index < 0 || !SendMessageW(control, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button)))
+    if (index < 0 ||
+        !SendMessageW(control, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button)))
         return KvelSys::Core::uni16string();
     if (button.iString < 0) return KvelSys::Core::uni16string();
     // At most 128 characters, always ended.
@@ -305,7 +306,8 @@ void KvelUIToolbarImpWin::Update(KvelUIWindow* window) {
     const LRESULT count = SendMessageW(control, TB_BUTTONCOUNT, 0, 0);
     for (LRESULT index = 0; index < count; ++index) {
         TBBUTTON button = {};
-        if (!SendMessageW(control, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button))) continue;
+        if (!SendMessageW(control, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button)))
+            continue;
         auto* icon = dynamic_cast<KvelUIToolbarIconButton*>(CopyWithIdentifier(button.idCommand));
         if (!icon) continue;
         const bool handled = UpdateToolbarItemState(*icon, window, ButtonText(control, button.idCommand));
@@ -339,7 +341,8 @@ void KvelUIToolbarImpWin::ReadOrder(HWND control) {
     const LRESULT count = SendMessageW(control, TB_BUTTONCOUNT, 0, 0);
     for (LRESULT index = 0; index < count; ++index) {
         TBBUTTON button = {};
-        if (!SendMessageW(control, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button))) continue;
+        if (!SendMessageW(control, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button)))
+            continue;
         if (KvelUIToolbarItem* item = CopyWithIdentifier(button.idCommand)) codes.push_back(item->GetIdentifier());
     }
     // Items without a button (the search field) keep their places at the
@@ -354,8 +357,9 @@ void KvelUIToolbarImpWin::ReadOrder(HWND control) {
 }
 
 void KvelUIToolbarImpWin::MakeSearchField(HWND control, const KvelUIToolbarSearchField& item) {
-    const HWND frame = CreateWindowExW(WS_EX_CLIENTEDGE, u"STATIC", u"", WS_CHILD | WS_CLIPSIBLINGS | SS_NOTIFY | SS_WHITERECT,
-                                       0, 0, 0, 0, control, nullptr, nullptr, nullptr);
+    const HWND frame = CreateWindowExW(WS_EX_CLIENTEDGE, u"STATIC", u"",
+                                       WS_CHILD | WS_CLIPSIBLINGS | SS_NOTIFY | SS_WHITERECT, 0, 0, 0, 0, control,
+                                       nullptr, nullptr, nullptr);
     if (!frame) return;
     const HWND edit = CreateWindowExW(0, u"EDIT", u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0, 0,
                                       frame, nullptr, nullptr, nullptr);

@@ -10,6 +10,7 @@
 #include "ApplicationFolders.h"
 #include "KvelUIApplication.h"
 #include "KvelUIApplicationImpWin.h"
+#include "KvelUIGuiPaneTestSupport.h"
 #include "KvelUIDrawingImage.h"
 #include "KvelUIEvent.h"
 #include "KvelUIMenu.h"
@@ -31,16 +32,7 @@ std::string ToolbarCodeText(uint32_t code) {
     return text;
 }
 
-void ToolbarPump(int rounds = 30) {
-    MSG message;
-    for (int round = 0; round < rounds; ++round) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(2);
-    }
-}
+void ToolbarPump(int rounds = 30) { kveluiguitest::PumpFor(rounds); }
 
 void ToolbarSettle() {
     ToolbarPump();
