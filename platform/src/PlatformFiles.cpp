@@ -513,6 +513,22 @@ int CopyFile(const std::string& from, const std::string& to, bool replace) {
     return error;
 }
 
+int ReplaceWithFile(const std::string& from, const std::string& to) {
+    const int source = OpenRetrying(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
+    if (source < 0) return Errno();
+    struct stat info;
+    if (::fstat(source, &info) != 0) return CloseQuietly(source);
+    if (!S_ISREG(info.st_mode)) {
+        ::close(source);
+        return CopyFile(from, to, true);
+    }
+    // A rename that reached the disk before the bytes would leave an empty
+    // file in place of the old one after a crash.
+    if (::fsync(source) != 0) return CloseQuietly(source);
+    ::close(source);
+    return MoveItem(from, to, true);
+}
+
 struct FolderStream {
     DIR* dir;
 };

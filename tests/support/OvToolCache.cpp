@@ -975,6 +975,16 @@ std::string AddMade(const CallKey& key, size_t index, const std::string& name, s
     return std::string();
 }
 
+// Whether `folder` is the calls' temporary folder (TMPDIR) or holds it.
+bool HoldsTheTemporaryFolder(const std::string& folder) {
+    const char* tmp = std::getenv("TMPDIR");
+    if (tmp == nullptr || tmp[0] != '/') return false;
+    const fs::path temporary = fs::path(tmp).lexically_normal();
+    const fs::path held = fs::path(folder).lexically_normal();
+    const std::string relative = temporary.lexically_relative(held).string();
+    return !relative.empty() && relative.rfind("..", 0) != 0;
+}
+
 std::string Store(const std::string& root, const std::string& entry, const CallKey& key, const ToolStreams& streams,
            int status) {
     std::vector<Output> outputs;
@@ -1002,7 +1012,13 @@ std::string Store(const std::string& root, const std::string& entry, const CallK
                 if (watched) continue;
                 // What changed in a folder that was there before is not
                 // known; a folder the call made is kept whole.
-                if (was != key.folders[index].files.end()) return "not kept: it changed a folder";
+                if (was != key.folders[index].files.end()) {
+                    // The temporary folder (or a folder holding it) changes
+                    // as a program makes and removes its scratch files there,
+                    // which are not what it answers.
+                    if (HoldsTheTemporaryFolder(path)) continue;
+                    return "not kept: it changed a folder";
+                }
                 const std::string why = AddMade(key, index, file.first, 1, outputs, size);
                 if (!why.empty()) return why;
                 continue;

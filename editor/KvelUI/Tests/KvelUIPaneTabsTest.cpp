@@ -88,3 +88,35 @@ TEST_F(PaneTabsTest, RemovingTheSelectedLastPageShowsTheNewLast) {
     EXPECT_EQ(fTabs->GetPageCount(), 0);
     EXPECT_EQ(fTabs->RemovePage(0), nullptr);
 }
+
+TEST_F(PaneTabsTest, TheContentBlockNumbersItsTitlesAndAddsAPagePerEntry) {
+    // Titles without an ID are numbered 1, 2, ...; the blocks after a title
+    // take its number. Entry 3 has a page block but no title, so it adds no
+    // page, and entry 4's page then has no place to go: the pages end.
+    const KvelUI::KvelUIDescriptionRecord description[] = {
+        {40, FourCharCode("coni"), 0},
+        {0, FourCharCode("offs"), 9000},
+        {0, FourCharCode("name"), reinterpret_cast<intptr_t>("General")},
+        {0, FourCharCode("tnfi"), 0},
+        {0, 0, 0},
+        {0, FourCharCode("namu"), reinterpret_cast<intptr_t>(u"Colour")},
+        {0, FourCharCode("tnfi"), 0},
+        {0, 0, 0},
+        {3, FourCharCode("tnfi"), 0},
+        {0, 0, 0},
+        {4, FourCharCode("namu"), reinterpret_cast<intptr_t>(u"Fourth")},
+        {0, FourCharCode("tnfi"), 0},
+        {0, 0, 0},
+        {0, 0, 0},
+        {0, 0, 0},
+    };
+    auto* built = new KvelUI::KvelUIPaneTabs(fWindow->GetContentPane(), 40, description);
+    EXPECT_EQ(built->GetPageCount(), 2);
+    ASSERT_NE(built->GetPage(0), nullptr);
+    EXPECT_TRUE(built->GetPage(0)->IsVisible());
+    EXPECT_FALSE(built->GetPage(1)->IsVisible());
+    // Without a block of its own the pane has no pages.
+    const KvelUI::KvelUIDescriptionRecord plain[] = {{41, FourCharCode("visi"), 1}, {0, 0, 0}};
+    auto* empty = new KvelUI::KvelUIPaneTabs(fWindow->GetContentPane(), 41, plain);
+    EXPECT_EQ(empty->GetPageCount(), 0);
+}

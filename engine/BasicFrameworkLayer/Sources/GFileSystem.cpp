@@ -683,9 +683,14 @@ void GFileSystem::RenameFolder(GPathName& path, const GString& leafName) {
     path = newPath;
 }
 
-void GFileSystem::CopyFile(const GPathName& source, const GPathName& target, bool replace, bool resolveShortcuts) {
-    CheckPath(source);
-    CheckPath(target);
+namespace {
+
+// CopyFile's rules for both forms; `move` renames a plain file into place
+// where CopyFile would copy it.
+void CopyOrMoveFile(const GPathName& source, const GPathName& target, bool replace, bool resolveShortcuts,
+                    bool move) {
+    GFileSystem::CheckPath(source);
+    GFileSystem::CheckPath(target);
     GExceptionContextScope context(kCopyingContext, source, target);
     GPathName from = source;
     GPathName to = target;
@@ -704,7 +709,21 @@ void GFileSystem::CopyFile(const GPathName& source, const GPathName& target, boo
         CopyShortcutUnchecked(from, to);
         return;
     }
-    Check(ovplatform::CopyFile(Text(from), Text(to), replace));
+    if (move && replace) {
+        Check(ovplatform::ReplaceWithFile(Text(from), Text(to)));
+    } else {
+        Check(ovplatform::CopyFile(Text(from), Text(to), replace));
+    }
+}
+
+}  // namespace
+
+void GFileSystem::CopyFile(const GPathName& source, const GPathName& target, bool replace, bool resolveShortcuts) {
+    CopyOrMoveFile(source, target, replace, resolveShortcuts, false);
+}
+
+void GFileSystem::ReplaceWithFile(const GPathName& source, const GPathName& target) {
+    CopyOrMoveFile(source, target, true, true, true);
 }
 
 void GFileSystem::CopyShortcut(const GPathName& source, const GPathName& target) {

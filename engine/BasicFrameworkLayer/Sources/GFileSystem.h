@@ -125,6 +125,11 @@ public:
     // Copies a file, or a shortcut as a shortcut. An existing target is
     // replaced whole or left as it was.
     static void CopyFile(const GPathName& source, const GPathName& target, bool replace, bool resolveShortcuts);
+    // Puts a file in place of target as CopyFile with replace and
+    // resolveShortcuts would copy it, but moves it when both lie on one file
+    // system (the source is then gone). The target is replaced whole or left
+    // as it was.
+    static void ReplaceWithFile(const GPathName& source, const GPathName& target);
     // A new shortcut at target with the target of the shortcut source.
     static void CopyShortcut(const GPathName& source, const GPathName& target);
     // Copies under the source's leaf name (a shortcut without its ".lnk").

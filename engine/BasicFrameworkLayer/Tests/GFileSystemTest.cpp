@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -338,6 +339,57 @@ TEST_F(GFileSystemTest, CopyFileCopiesContentsModeAndTime) {
     EXPECT_EQ(std::distance(fs::directory_iterator(F("copies")), fs::directory_iterator()), 1);
 
     EXPECT_EQ(SystemCode([&] { GFileSystem::CopyFile(P("missing"), P("c"), false, false); }), ENOENT);
+}
+
+TEST_F(GFileSystemTest, ReplaceWithFileMovesTheFileInPlace) {
+    WriteText(F("new.txt"), "new contents");
+    ::chmod(F("new.txt").c_str(), 0600);
+    GFileSystem::SetModificationDate(P("new.txt"), GDate(9, 9, 2001, 1, 46, 40, true));
+    WriteText(F("old.txt"), "old");
+    GFileSystem::ReplaceWithFile(P("new.txt"), P("old.txt"));
+    EXPECT_EQ(ReadText(F("old.txt")), "new contents");
+    EXPECT_FALSE(Exists(F("new.txt")));
+    // What a copy would give: the source's mode and time.
+    EXPECT_EQ(ModeOf(F("old.txt")), 0600u);
+    GDate modified;
+    GFileSystem::GetModificationDate(P("old.txt"), modified);
+    EXPECT_EQ(modified, GDate(9, 9, 2001, 1, 46, 40, true));
+
+    // A shortcut at the target is resolved: the file it names is replaced.
+    WriteText(F("new.txt"), "through the shortcut");
+    GFileSystem::ReplaceWithFile(P("new.txt"), P("tofile.lnk"));
+    EXPECT_TRUE(GFileSystem::IsShortcut(P("tofile.lnk")));
+    EXPECT_EQ(ReadText(F("file.txt")), "through the shortcut");
+    // A missing folder of the target is made.
+    WriteText(F("new.txt"), "made");
+    GFileSystem::ReplaceWithFile(P("new.txt"), P("made/here.txt"));
+    EXPECT_EQ(ReadText(F("made/here.txt")), "made");
+    EXPECT_EQ(std::distance(fs::directory_iterator(F("made")), fs::directory_iterator()), 1);
+
+    // A missing source leaves the target as it was.
+    EXPECT_EQ(SystemCode([&] { GFileSystem::ReplaceWithFile(P("missing"), P("old.txt")); }), ENOENT);
+    EXPECT_EQ(ReadText(F("old.txt")), "new contents");
+    // A folder is no file to put in place.
+    EXPECT_NE(SystemCode([&] { GFileSystem::ReplaceWithFile(P("folder"), P("old.txt")); }), 0);
+    EXPECT_EQ(ReadText(F("old.txt")), "new contents");
+}
+
+TEST_F(GFileSystemTest, ReplaceWithFileCopiesAcrossFileSystems) {
+    // Memory-backed folders lie on a file system of their own.
+    struct stat here {};
+    struct stat shm {};
+    if (::stat(F("").c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev ||
+        ::access("/dev/shm", W_OK) != 0) {
+        GTEST_SKIP() << "no second file system to write";
+    }
+    const std::string source = "/dev/shm/ov-replace-" + std::to_string(::getpid()) + ".txt";
+    WriteText(source, "from elsewhere");
+    WriteText(F("old.txt"), "old");
+    GFileSystem::ReplaceWithFile(PathOf(source), P("old.txt"));
+    EXPECT_EQ(ReadText(F("old.txt")), "from elsewhere");
+    EXPECT_FALSE(Exists(source));
+    std::remove(source.c_str());
+    EXPECT_EQ(std::distance(fs::directory_iterator(F("")), fs::directory_iterator()), 6);
 }
 
 TEST_F(GFileSystemTest, CopyingShortcuts) {

@@ -874,9 +874,10 @@ void GADocNativeImp::SaveFull(const GPathName& target, const GADocSaveParams& pa
         UnloadForSave();
         GFileType* type = GFileSystem::GetFileType(target);
         try {
-            // The copy replaces the target whole or leaves it as it was: it
-            // is written beside the target and renamed over it.
-            GFileSystem::CopyFile(written, target, true, true);
+            // The written file replaces the target whole or leaves it as it
+            // was: renamed over it, or copied beside it first when the
+            // temporary folder lies on another file system.
+            GFileSystem::ReplaceWithFile(written, target);
         } catch (const GException&) {
             throw GASimpleException(kTargetNotWritable);
         }

@@ -70,7 +70,7 @@ void GANativeIncrementalSave::Save(Document& document, const GPathName& target) 
     GProgressStep step(0.05);
     try {
         // Replaces the target whole or leaves it as it was.
-        GFileSystem::CopyFile(output, target, true, true);
+        GFileSystem::ReplaceWithFile(output, target);
     } catch (...) {
         GFileSystem::DeleteNoThrow(output);
         throw;

@@ -11,6 +11,7 @@
 
 #include "OffsetEngine.h"
 #include "TException.h"
+#include "TLightnessFunctor.h"
 #include "TPointLocator.h"
 #include "TRuleTable.h"
 #include "TTrapBuilder.h"
@@ -112,14 +113,16 @@ const TElementAttribute* TBTTrapOf(const GeoMapper::TGraph::TRegion& region) {
     return nullptr;
 }
 
-// Records the call and measures every trap map it is handed.
-class TrapMapDataBase : public traptest::RecordingDataBase {
+// Records the call and measures every trap map it is handed, over the
+// answers of its base database.
+template <class Base>
+class TBTTrapMaps : public Base {
 public:
-    using RecordingDataBase::RecordingDataBase;
-    void BeginFill(TFillRef fill) override { log.push_back(fill ? "BeginFill" : "BeginFill null"); }
-    void EndFill() override { log.push_back("EndFill"); }
+    using Base::Base;
+    void BeginFill(TFillRef fill) override { this->log.push_back(fill ? "BeginFill" : "BeginFill null"); }
+    void EndFill() override { this->log.push_back("EndFill"); }
     void TagElements(GeoMapper::TGraph* graph, int32_t mode) override {
-        log.push_back("TagElements " + std::to_string(mode));
+        this->log.push_back("TagElements " + std::to_string(mode));
         ++maps;
         GeoMapper::TGraph::TRegionWalk walk(*graph, false);
         GeoMapper::TGraph::TRegion region;
@@ -141,7 +144,8 @@ public:
             if (!a) continue;
             TBTPaths one;
             GeoMapper::TGraph::TRegion::ExportOutline(region.node, one, true);
-            CL::Paths& into = traps[static_cast<TFillRef>(a->GetElement())];
+            const bool marking = !a->IsNormalTrap() && !a->IsReverseTrap() && !a->IsPullbackTrap();
+            CL::Paths& into = marking ? marks : traps[static_cast<TFillRef>(a->GetElement())];
             into.insert(into.end(), one.paths.begin(), one.paths.end());
         }
         groupsPerMap.push_back(int(groups.size()));
@@ -157,10 +161,33 @@ public:
     bool equivalentKinds = false;
     // The trap area by the fill it spreads into.
     std::map<TFillRef, CL::Paths> traps;
+    // Areas drawn with attributes that mark no trap: extensions.
+    CL::Paths marks;
     // Where some limit lies: the regions the traps may spread into.
     CL::Paths limits;
     int maps = 0;
 };
+
+using TrapMapDataBase = TBTTrapMaps<traptest::RecordingDataBase>;
+using TintTrapMapDataBase = TBTTrapMaps<traptest::TintDataBase>;
+
+// Every trap area lies in the regions of the fill it spreads into, but
+// for a strip along its outline.
+template <class D>
+void TBTExpectInside(const D& db, const GeoMapper::TGraph& graph, const std::string& what = "") {
+    for (const auto& entry : db.traps) {
+        const TFillRef fill = entry.first;
+        const CL::Paths trap = TBTUnion(entry.second);
+        // The fill of the outside also receives beyond the page: there
+        // the trap may only miss the regions of other fills.
+        const bool outside = fill == graph.UnboundedFill();
+        const CL::Paths receiving = TBTRegions(
+            graph, [&](const GeoMapper::TGraph::TRegion& r) { return (r.GetFill() == fill) != outside; });
+        const double stray =
+            outside ? TBTArea(TBTIntersection(trap, receiving)) : TBTArea(TBTDifference(trap, receiving));
+        EXPECT_LE(stray, TBTPerimeter(trap) * 1.0) << what;
+    }
+}
 
 class TBTProgress : public GeoMapper::TProgress {
 public:
@@ -198,21 +225,7 @@ struct BuilderRun {
     }
     void Run() { TTrapBuilder(db, *rules, parameters, 0); }
     // The trap area in the receiving fill's regions, against them.
-    void ExpectInside() {
-        for (const auto& entry : db.traps) {
-            const TFillRef fill = entry.first;
-            const CL::Paths trap = TBTUnion(entry.second);
-            // The fill of the outside also receives beyond the page: there
-            // the trap may only miss the regions of other fills.
-            const bool outside = fill == map.graph->UnboundedFill();
-            const CL::Paths receiving = TBTRegions(*map.graph, [&](const GeoMapper::TGraph::TRegion& r) {
-                return (r.GetFill() == fill) != outside;
-            });
-            const double stray = outside ? TBTArea(TBTIntersection(trap, receiving))
-                                         : TBTArea(TBTDifference(trap, receiving));
-            EXPECT_LE(stray, TBTPerimeter(trap) * 1.0);
-        }
-    }
+    void ExpectInside() { TBTExpectInside(db, *map.graph); }
     double AreaIn(int32_t x, int32_t y) {
         auto it = db.traps.find(map.FillAt(x, y));
         return it == db.traps.end() ? 0.0 : TBTArea(TBTUnion(it->second));
@@ -236,18 +249,21 @@ TEST(TrapBuilder, MapWithoutRunsDrawsNothing) {
 
 TEST(TrapBuilder, BandsLieInTheRegionTheyAreSpreadInto) {
     struct Case {
-        int32_t direction, distance, corners, caps;
+        int32_t direction, distance, corners, caps, truncation;
         double left, right;  // trap area in the left and right square
     };
     // Squares of 1000 side by side; the band runs along the 1000 long
-    // shared edge.
+    // shared edge. Cut on the centre, the square's sides next to the edge
+    // take back the corners of the band beyond their bisectors.
     const Case cases[] = {
-        {2, 20, 2, 1, -1, 20000},  {1, 20, 2, 1, 20000, -1},   {3, 400, 2, 1, 200000, 200000},
-        {2, 50, 1, 2, -1, 50000},  {2, 50, 3, 3, -1, 50000},   {4, 100, 2, 3, 50000, 50000},
+        {2, 20, 2, 1, 1, -1, 20000},     {1, 20, 2, 1, 1, 20000, -1},    {3, 400, 2, 1, 1, 200000, 200000},
+        {2, 50, 1, 2, 1, -1, 50000},     {2, 50, 3, 3, 1, -1, 50000},    {4, 100, 2, 3, 1, 50000, 50000},
+        {3, 400, 2, 1, 2, 160000, 160000}, {2, 20, 1, 2, 2, -1, 19600},
     };
     for (const Case& k : cases) {
-        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}}, TBTTrap(k.direction, k.distance, k.corners, k.caps),
-                       {500, 500}, {1500, 500});
+        TAction decision = TBTTrap(k.direction, k.distance, k.corners, k.caps);
+        decision.SetCode(TAction::kTruncationShift, k.truncation);
+        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}}, decision, {500, 500}, {1500, 500});
         run.Run();
         ASSERT_GE(run.db.maps, 1) << k.direction;
         run.ExpectInside();
@@ -387,6 +403,208 @@ TEST(TrapBuilder, OneDrawingForAlikeDecisionsAndApartForStrictlyIncompatible) {
     }
 }
 
+TAction TBTCentred(int32_t direction, int32_t distance, int32_t corners = 1) {
+    TAction a = TBTTrap(direction, distance, corners, 1);
+    a.SetCode(TAction::kTruncationShift, 2);
+    return a;
+}
+
+CL::IntRect TBTBounds(const CL::Paths& p) {
+    CL::Clipper c;
+    c.AddPaths(p, CL::ptSubject, true);
+    return c.GetBounds();
+}
+
+TEST(TrapBuilder, CentreTruncationStopsHalfwayToTheFacingBoundary) {
+    struct Case {
+        int32_t strip, direction, distance;
+        double right, reach;  // area and reach into the right-hand strip
+        double left;          // area in the left square
+    };
+    // a (0..1000) spreads into the strip b beyond x = 1000, which c
+    // closes at 1000 + strip. The zone of the trap edge meets the zones of
+    // b's other boundaries on the corners' bisectors and halfway across.
+    const Case cases[] = {
+        {1000, 2, 50, 1000.0 * 50 - 50 * 50, 50, -1},
+        {40, 2, 100, 1000.0 * 20 - 20 * 20, 20, -1},
+        {1000, 3, 400, 1000.0 * 200 - 200 * 200, 200, 1000.0 * 200 - 200 * 200},
+    };
+    for (const Case& k : cases) {
+        const int32_t x = 1000 + k.strip;
+        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, x, 1000}, {x, 0, x + 1000, 1000}}, TBTCentred(k.direction, k.distance),
+                       {500, 500}, {1000 + k.strip / 2, 500});
+        run.Run();
+        run.ExpectInside();
+        const TFillRef b = run.map.FillAt(1000 + k.strip / 2, 500);
+        ASSERT_TRUE(run.db.traps.count(b)) << k.strip;
+        const CL::Paths right = TBTUnion(run.db.traps[b]);
+        const CL::IntRect bounds = TBTBounds(right);
+        EXPECT_NEAR(double(bounds.right), 1000 + k.reach, 1.5) << k.strip;
+        EXPECT_GE(bounds.left, 999) << k.strip;
+        EXPECT_NEAR(TBTArea(right), k.right, 2000 + 4 * k.reach) << k.strip;
+        if (k.left > 0) EXPECT_NEAR(run.AreaIn(500, 500), k.left, 2000 + 4 * k.reach) << k.strip;
+    }
+}
+
+TEST(TrapBuilder, CentreBandsStayNearerTheirTrapEdgeThanTheFacingBoundaries) {
+    // An L-shaped neighbour b wraps the square a on two sides at a varying
+    // gap; sampled points of a's centred trap into b lie no farther from
+    // a's edges than from b's other boundaries.
+    const std::vector<traptest::Box> boxes{{0, 0, 1000, 1000}, {1000, 0, 1060, 1300}, {0, 1000, 1000, 1130},
+                                           {1060, 0, 2000, 1300}, {0, 1130, 1000, 1300}};
+    BuilderRun run(boxes, TBTCentred(2, 150), {500, 500}, {1030, 500});
+    const TFillRef a = run.map.FillAt(500, 500);
+    // b is drawn as two boxes of one fill: the rule for the upper arm.
+    run.rules->AddRule(a, run.map.FillAt(500, 1060), 0)
+        ->AddVariant(new TConstantRuleFunctor(TBTCentred(2, 150)))
+        ->AddEmptyPlace();
+    run.Run();
+    run.ExpectInside();
+    CL::Paths trap;
+    for (const auto& entry : run.db.traps)
+        if (entry.first != a) trap.insert(trap.end(), entry.second.begin(), entry.second.end());
+    trap = TBTUnion(trap);
+    ASSERT_GT(TBTArea(trap), 0.0);
+    auto segment = [](double px, double py, double ax, double ay, double bx, double by) {
+        const double dx = bx - ax, dy = by - ay, l = dx * dx + dy * dy;
+        const double t = l > 0 ? std::max(0.0, std::min(1.0, ((px - ax) * dx + (py - ay) * dy) / l)) : 0;
+        return std::hypot(px - ax - t * dx, py - ay - t * dy);
+    };
+    auto inTrap = [&](int32_t x, int32_t y) {
+        bool in = false;
+        for (const CL::Path& path : trap) in = in != (CL::PointInPolygon(CL::IntPoint(x, y), path) != 0);
+        return in;
+    };
+    // Every 10 units over b's two arms along a: the right arm, then the
+    // upper one.
+    int inside = 0;
+    for (int32_t y = 5; y < 1300; y += 10)
+        for (int32_t x = 5; x < 1060; x += 10) {
+            if ((x < 1000 && y < 1000) || y > 1130 || !inTrap(x, y)) continue;
+            ++inside;
+            const double edge = std::min(segment(x, y, 1000, 0, 1000, 1000), segment(x, y, 0, 1000, 1000, 1000));
+            const double facing = std::min({segment(x, y, 1060, 0, 1060, 1300), segment(x, y, 1000, 0, 1060, 0),
+                                            segment(x, y, 0, 1130, 1000, 1130), segment(x, y, 0, 1000, 0, 1130)});
+            EXPECT_LE(edge, facing + 1.5) << x << "," << y;
+            EXPECT_LE(edge, 150 + 1.5) << x << "," << y;
+        }
+    EXPECT_GT(inside, 100);
+}
+
+TEST(TrapBuilder, ExtensionsAreDrawnApartMarkingNoTrap) {
+    // s below t, r on the right of both: s's span into r ends at the
+    // vertex (1000, 1000) with a cut along the boundary and goes on along
+    // t's edge with r, which traps the same way.
+    for (int32_t caps : {3, 1}) {
+        TAction a = TBTTrap(2, 40, 1, caps);
+        BuilderRun run({{0, 0, 1000, 1000}, {0, 1000, 1000, 2000}, {1000, 0, 2000, 2000}}, a, {500, 500},
+                       {1500, 1000});
+        run.rules->AddRule(run.map.FillAt(500, 1500), run.map.FillAt(1500, 1000), 0)
+            ->AddVariant(new TConstantRuleFunctor(a))
+            ->AddEmptyPlace();
+        run.Run();
+        run.ExpectInside();
+        const CL::Paths marks = TBTUnion(run.db.marks);
+        if (caps != 3) {
+            EXPECT_EQ(TBTArea(marks), 0.0);
+            continue;
+        }
+        // Each span goes on along the other's edge with r, cut on the
+        // centre inside r: s's beyond the vertex, t's before it. Only the
+        // far corner of each gives way to r's outline.
+        ASSERT_GT(TBTArea(marks), 0.0);
+        const CL::IntRect bounds = TBTBounds(marks);
+        EXPECT_GE(bounds.left, 999);
+        EXPECT_LE(bounds.right, 1041);
+        EXPECT_GE(bounds.top, -1);
+        EXPECT_LE(bounds.bottom, 2001);
+        EXPECT_NEAR(TBTArea(marks), 2 * (1000.0 * 40 - 40 * 40 / 2), 2000);
+        EXPECT_LE(TBTArea(TBTDifference(marks, {{CL::IntPoint(1000, 0), CL::IntPoint(2000, 0),
+                                                  CL::IntPoint(2000, 2000), CL::IntPoint(1000, 2000)}})),
+                  TBTPerimeter(marks));
+    }
+}
+
+TEST(TrapBuilder, LimitsOfReverseTrapsAreGrownByTwoUnits) {
+    // The right square receives; a reverse trap's limit reaches 2 units
+    // beyond its outline, mitered at its corners.
+    for (bool reverse : {false, true}) {
+        TAction a = TBTTrap(2, 20, 2, 1);
+        a.SetCode(TAction::kTruncationShift, 1);
+        if (reverse) a.flags |= TAction::kReverse;
+        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}}, a, {500, 500}, {1500, 500});
+        run.Run();
+        ASSERT_EQ(run.db.maps, 1) << reverse;
+        const double limits = TBTArea(TBTUnion(run.db.limits));
+        EXPECT_NEAR(limits, reverse ? 1004.0 * 1004.0 : 1e6, 50) << reverse;
+    }
+}
+
+// Decides by where the place lies: `high` above the height, else `low`.
+class TBTByHeight : public TRuleFunctor {
+public:
+    TBTByHeight(const TAction& low, const TAction& high, int32_t height) : fLow(low), fHigh(high), fHeight(height) {}
+    TAction& Evaluate(TAction& out, TFillRef, TFillRef, const TCollapsionList* edges) override {
+        out = fLow;
+        TCollapsion place;
+        TSpan along;
+        if (edges && TCollapsionList::TCursor(*edges).Next(place) && place.GetSpan(along) &&
+            int64_t(along.start.y) + along.end.y > 2 * int64_t(fHeight))
+            out = fHigh;
+        return out;
+    }
+
+private:
+    TAction fLow, fHigh;
+    int32_t fHeight;
+};
+
+TEST(TrapBuilder, ARegionReceivingInSeveralWaysDrawsEachGroupInItsShare) {
+    // a is one element of two squares on the left of b, 100 apart; its
+    // lower edge with b traps 30 wide, its upper one 60. b's record holds
+    // two node groups: each draws only its own band, limited to its share
+    // of b, the outline between the edges being cut halfway.
+    GeoMapper::Input::TStack stack;
+    GeoMapper::TOpaqueElementAttribute first, second;
+    GeoMapper::Input::TPath* a = stack.GetRoot()->AddElement(&first);
+    a->fillRule = 11;
+    for (int32_t y : {0, 1100}) {
+        a->MoveTo(0, y);
+        a->LineTo(1000, y);
+        a->LineTo(1000, y + 1000);
+        a->LineTo(0, y + 1000);
+        a->LineTo(0, y);
+    }
+    GeoMapper::Input::TPath* b = stack.GetRoot()->AddElement(&second);
+    b->fillRule = 11;
+    b->MoveTo(1000, 0);
+    b->LineTo(2000, 0);
+    b->LineTo(2000, 2100);
+    b->LineTo(1000, 2100);
+    b->LineTo(1000, 0);
+    GeoMapper::TGraph graph(stack);
+    TrapMapDataBase db(&graph);
+    auto at = [&](int32_t x, int32_t y) {
+        GeoMapper::TGraph::TRegion r;
+        GeoMapper::TGraph::TPointLocator(graph).Locate(ADT::TIntPoint{x, y}, r);
+        return r.GetFill();
+    };
+    ASSERT_EQ(at(500, 500), at(500, 1600));
+    TAction low = TBTTrap(2, 30, 1, 1), high = TBTTrap(2, 60, 1, 1);
+    for (TAction* x : {&low, &high}) x->SetCode(TAction::kTruncationShift, 1);
+    TRuleTable rules(&db, false, nullptr, 0);
+    rules.AddRule(at(500, 500), at(1500, 500), 0)->AddVariant(new TBTByHeight(low, high, 1050))->AddEmptyPlace();
+    TEngineParameters parameters;
+    TTrapBuilder(db, rules, parameters, 0);
+    ASSERT_EQ(db.maps, 1);
+    EXPECT_EQ(db.groupsPerMap, std::vector<int>{2});
+    const CL::Paths trap = TBTUnion(db.traps[at(1500, 500)]);
+    EXPECT_NEAR(TBTArea(trap), 30000 + 60000, 2 * 4200);
+    const CL::Paths lower{{CL::IntPoint(1000, 0), CL::IntPoint(1100, 0), CL::IntPoint(1100, 1050),
+                           CL::IntPoint(1000, 1050)}};
+    EXPECT_NEAR(TBTArea(TBTIntersection(trap, lower)), 30000, 2100);
+}
+
 TEST(TrapBuilder, CallOrderAndSidesHandledOnce) {
     BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}}, TBTTrap(2, 20), {500, 500}, {1500, 500});
     run.Run();
@@ -397,6 +615,55 @@ TEST(TrapBuilder, CallOrderAndSidesHandledOnce) {
     // trap map.
     EXPECT_EQ(calls, (std::vector<std::string>{"GetGraph 0", "BeginTraps 0", "BeginFill", "TagElements 0", "EndFill",
                                                "EndTraps", "ReleaseGraph map"}));
+}
+
+TEST(TrapBuilder, SeededTintPagesUnderEveryTicketVariant) {
+    // Pages of abutting and overlapping boxes whose fills are tints of two
+    // to five inks; the lightness functor decides every pair from the
+    // tints (traps and pullbacks), the ticket's defaults shape them.
+    struct Variant {
+        int32_t truncation, corners, caps, direction;
+    };
+    const Variant variants[] = {{1, 2, 3, 2}, {2, 1, 2, 2}, {1, 3, 1, 3}, {2, 2, 3, 4}, {1, 1, 2, 1}};
+    int maps = 0;
+    double area = 0;
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+        const std::vector<traptest::Box> boxes = traptest::RandomBoxes(seed + 10, 3 + int(seed), 6, 100);
+        for (const Variant& v : variants) {
+            traptest::RectMap map(boxes);
+            TintTrapMapDataBase db(map.graph.get());
+            // Every fill of the page, its inks chosen and tinted.
+            const int32_t inks = 2 + int32_t(seed % 4);
+            GeoMapper::TGraph::TRegionWalk walk(*map.graph, false);
+            GeoMapper::TGraph::TRegion region;
+            std::mt19937 tint(seed);
+            while (walk.Next(region)) {
+                const TFillRef fill = region.GetFill();
+                if (!fill || fill == map.graph->UnboundedFill() || db.tints.count(fill)) continue;
+                traptest::Tints t;
+                for (int32_t i = 0; i < inks; ++i) t.v[tint() % 5] = double(10 * (1 + tint() % 10));
+                db.tints[fill] = t;
+            }
+            TLightnessFunctor* functor = new TLightnessFunctor(&db);
+            std::unique_ptr<TRuleTable> rules(TRuleTable::MakeBuilder(&db, false, functor, 0));
+            rules->AddRule(nullptr, nullptr, 0)->AddVariant(functor)->AddEmptyPlace();
+            TEngineParameters p;
+            p.trapDistance = 12;
+            p.pullbackDistance = 6;
+            p.defaultTruncation = v.truncation;
+            p.defaultCorners = v.corners;
+            p.defaultEndCaps = v.caps;
+            p.defaultDirection = v.direction;
+            TTrapBuilder(db, *rules, p, 0);
+            TBTExpectInside(db, *map.graph, "seed " + std::to_string(seed) + " truncation " +
+                                                std::to_string(v.truncation));
+            maps += db.maps;
+            for (const auto& entry : db.traps) area += TBTArea(TBTUnion(entry.second));
+        }
+    }
+    // The pages trap.
+    EXPECT_GE(maps, 15);
+    EXPECT_GT(area, 0.0);
 }
 
 TEST(TrapBuilder, PermutedStackGivesTheSameTraps) {
@@ -489,3 +756,62 @@ TEST(TrapBuilder, HostileWidthsAndSlivers) {
 
 }  // namespace builder
 }  // namespace
+
+namespace builderhostile {
+
+using namespace Trapper;
+
+TEST(TrapBuilderHostile, ManyRunsEndBounded) {
+    // A checkerboard of 224 x 224 squares drawn as two elements, its
+    // squares touching at the corners: every grid edge is a run of its
+    // own, some 10^5. Only the pair of a small box laid over one corner
+    // traps; every other run side is examined and left.
+    const int32_t n = getenv("OV_HOSTILE_N") ? atoi(getenv("OV_HOSTILE_N")) : 224, side = 40;
+    GeoMapper::Input::TStack stack;
+    GeoMapper::TOpaqueElementAttribute dark, light, spot;
+    GeoMapper::Input::TPath* paths[2] = {stack.GetRoot()->AddElement(&dark), stack.GetRoot()->AddElement(&light)};
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j) {
+            GeoMapper::Input::TPath* path = paths[(i + j) % 2];
+            path->fillRule = 11;
+            path->MoveTo(i * side, j * side);
+            path->LineTo(i * side + side, j * side);
+            path->LineTo(i * side + side, j * side + side);
+            path->LineTo(i * side, j * side + side);
+            path->LineTo(i * side, j * side);
+        }
+    GeoMapper::Input::TPath* box = stack.GetRoot()->AddElement(&spot);
+    box->fillRule = 11;
+    box->MoveTo(10, 10);
+    box->LineTo(30, 10);
+    box->LineTo(30, 30);
+    box->LineTo(10, 30);
+    box->LineTo(10, 10);
+    GeoMapper::TGraph graph(stack);
+    size_t runs = 0;
+    {
+        TMapBoundaries it(graph);
+        TBoundary b;
+        while (it.Next(b)) ++runs;
+    }
+    EXPECT_GE(runs, size_t(2) * n * (n - 1));
+    builder::TrapMapDataBase db(&graph);
+    auto at = [&](int32_t x, int32_t y) {
+        GeoMapper::TGraph::TRegion r;
+        GeoMapper::TGraph::TPointLocator(graph).Locate(ADT::TIntPoint{x, y}, r);
+        return r.GetFill();
+    };
+    TRuleTable rules(&db, false, nullptr, 0);
+    rules.AddRule(at(20, 20), at(5, 5), 0)
+        ->AddVariant(new TConstantRuleFunctor(builder::TBTTrap(2, 3)))
+        ->AddEmptyPlace();
+    TEngineParameters parameters;
+    TTrapBuilder(db, rules, parameters, 0);
+    // The box spreads 3 units into the square it lies on.
+    EXPECT_EQ(db.maps, 1);
+    double area = 0;
+    for (const auto& entry : db.traps) area += builder::TBTArea(builder::TBTUnion(entry.second));
+    EXPECT_NEAR(area, 4 * 20 * 3 + 4 * 9, 40);
+}
+
+}  // namespace builderhostile

@@ -114,6 +114,11 @@ int MoveItem(const std::string& from, const std::string& to, bool replace);
 // target is either replaced whole or left as it was. Without replace an
 // existing target gives EEXIST.
 int CopyFile(const std::string& from, const std::string& to, bool replace);
+// Puts the regular file `from` in place of `to`, which is replaced whole or
+// left as it was: its bytes are flushed to the disk, then it is renamed over
+// `to`. Across file systems it is copied as CopyFile copies it and then
+// removed. Anything but a regular file answers as CopyFile does.
+int ReplaceWithFile(const std::string& from, const std::string& to);
 
 // A folder open for reading its entries one at a time, as the system hands
 // them out: nothing is gathered, so a folder of any size costs one entry of

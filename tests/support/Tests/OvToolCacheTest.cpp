@@ -172,6 +172,41 @@ TEST_F(OvToolCacheTest, OutputCapturedInsideTheCallsFolderIsServed) {
     EXPECT_EQ(Runs(), 2u);
 }
 
+// A test whose temporary folder lies inside the folder a call names sees
+// that folder change as the program makes and removes its scratch files
+// there: the call is served all the same. A change to any other folder
+// that was there before still runs the program every time.
+TEST_F(OvToolCacheTest, ScratchFilesInTheTemporaryFolderInsideTheCallsFolderAreNoChange) {
+    WriteText(fScripts.File("scratch.py"),
+              "import os, sys, tempfile\n"
+              "open(os.environ['OV_TOOL_CACHE_TEST_COUNT'], 'a').write('x')\n"
+              "with tempfile.TemporaryDirectory() as folder:\n"
+              "    open(os.path.join(folder, 'part'), 'w').write('scratch')\n"
+              "if len(sys.argv) > 2:\n"
+              "    open(os.path.join(os.path.dirname(sys.argv[1]), 'other', 'note'), 'w').write('kept')\n"
+              "print(open(sys.argv[1]).read().upper())\n");
+    const std::pair<bool, size_t> cases[] = {{false, 1u}, {true, 2u}};
+    size_t before = 0;
+    for (const auto& c : cases) {
+        for (int i = 0; i < 2; ++i) {
+            ovtest::ScratchDir work;
+            std::filesystem::create_directories(work.File("tmp"));
+            std::filesystem::create_directories(work.File("other"));
+            WriteText(work.File("in.txt"), "hello");
+            ovtest::ScopedEnv tmp("TMPDIR", work.File("tmp"));
+            std::vector<std::string> args{"/usr/bin/python3", fScripts.File("scratch.py"), work.File("in.txt")};
+            if (c.first) args.push_back("note");
+            std::string out;
+            EXPECT_EQ(ovtest::RunToolCapture(args, out), 0);
+            EXPECT_EQ(out, "HELLO\n");
+            EXPECT_TRUE(std::filesystem::is_empty(work.File("tmp")));
+            if (c.first) EXPECT_EQ(ovtest::ReadFileBytes(work.File("other/note")), "kept");
+        }
+        EXPECT_EQ(Runs() - before, c.second) << c.first;
+        before = Runs();
+    }
+}
+
 TEST_F(OvToolCacheTest, ARendererServedFromTheStoreWritesTheSameImages) {
     if (!ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "needs pdftoppm";
     const std::string pdf = ovtest::PdfOfBodies(

@@ -29,6 +29,7 @@
 #include "PdfBindings.h"
 #include "PdfContentReader.h"
 #include "Separation.h"
+#include "SeparationInfo.h"
 #include "PatternPaint.h"
 #include "PicturePaint.h"
 #include "StatusReporting.h"
@@ -622,6 +623,45 @@ TEST_F(ContentReaderTest, PageInformationOrdersTheSeparations) {
     EXPECT_EQ(names[0], u"Spot B");
     EXPECT_EQ(names[1], u"Cyan");
     EXPECT_NE(std::find(names.begin() + 2, names.end(), u"Spot A"), names.end());
+}
+
+// The document's order of inks comes before the page's: inks it lists
+// lead in its order, the others follow as the page information and the
+// reading left them.
+TEST_F(ContentReaderTest, TheDocumentsInkOrderLeadsThePagesSeparations) {
+    const std::string tint = "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 0 0 1] /N 1 >>";
+    struct Case {
+        const char* name;
+        std::string info;
+        std::vector<KvelSys::Core::uni16string> order;
+        std::vector<KvelSys::Core::uni16string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"no document order: as read", "", {}, {u"Cyan", u"Spot A", u"Spot B"}},
+        {"the document's order alone", "", {u"Cyan", u"Spot B"}, {u"Cyan", u"Spot B", u"Spot A"}},
+        {"the document's order before the page's", "/ZRNInfo << /Separations [<< /Name (Cyan) >> << /Name (Spot A) >>] >>",
+         {u"Spot B"}, {u"Spot B", u"Cyan", u"Spot A"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> objects = {
+            "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R " + c.info +
+                " /Resources << /ColorSpace << /A [/Separation /Spot#20A /DeviceCMYK " + tint +
+                "] /B [/Separation /Spot#20B /DeviceCMYK " + tint + "] >> >> >>",
+            Stream("", "/A cs 1 sc 0 0 1 1 re f /B cs 1 sc 0 0 1 1 re f 1 0 0 0 k 0 0 1 1 re f")};
+        std::unique_ptr<Document> document = OpenText("inks.pdf", ovtest::PdfOfBodies(objects));
+        ASSERT_TRUE(document);
+        SeparationInfo order;
+        for (const auto& name : c.order) order.Append(SeparationInfo::Entry(name));
+        document->SetSeparationInfo(order);
+        std::shared_ptr<PageContent> content = FirstPage(*document);
+        ASSERT_TRUE(content);
+        content->EnsureParsed();
+        std::vector<KvelSys::Core::uni16string> names;
+        for (const auto& entry : content->GetColorList()) names.push_back(entry.GetSeparation().GetName());
+        EXPECT_EQ(names, c.expected) << document_files_test::ErrorsOf(*document);
+    }
 }
 
 // A step after the reading that fails with something no handler knows

@@ -143,6 +143,11 @@ TEST_F(ContentWriteCorpusTest, UntouchedAndRewrittenCopiesMatchTheOriginal) {
     const char* only = std::getenv("OV_CONTENT_WRITE_FILES");
     const bool everyFile = std::getenv("OV_CONTENT_WRITE_ALL") != nullptr;
     size_t index = 0;
+    // The copies have a folder to themselves: the comparison, which makes
+    // its own temporary folder, then leaves the folders it is given as they
+    // were, and the store of the tools' answers keeps its answer for the
+    // next run of the same copies.
+    const ovtest::ScratchDir copies;
     for (const std::string& path : ovtest::CorpusPdfFiles()) {
         const std::string name = path.substr(path.rfind('/') + 1);
         if (only != nullptr && ("," + std::string(only) + ",").find("," + name + ",") == std::string::npos) continue;
@@ -156,7 +161,7 @@ TEST_F(ContentWriteCorpusTest, UntouchedAndRewrittenCopiesMatchTheOriginal) {
             }
             if (mode == 1) MarkEverythingChanged(*document);
             const int64_t opened = static_cast<int64_t>(document->GetPageCount());
-            const std::string out = fEngine.Scratch().File(mode == 0 ? "untouched.pdf" : "rewritten.pdf");
+            const std::string out = copies.File(mode == 0 ? "untouched.pdf" : "rewritten.pdf");
             const char* what = mode == 0 ? " (untouched)" : " (rewritten)";
             if (!document->SaveAs(KvelSys::FileSpec(out), WriteOptions())) {
                 failures.push_back(name + what + ": the save failed: " + document_files_test::ErrorsOf(*document));

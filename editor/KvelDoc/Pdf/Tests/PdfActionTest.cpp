@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -8,6 +9,8 @@
 #include "ContentClasses.h"
 #include "DocumentFilesTestSupport.h"
 #include "GAUndoManager.h"
+#include "GOForm.h"
+#include "GOFormResource.h"
 #include "GODocument.h"
 #include "GOPage.h"
 #include "GOPageSignature.h"
@@ -234,6 +237,78 @@ TEST_F(PdfActionTest, AStepPastTheEnginesHistoryIsNotUndone) {
     // The steps the engine still holds redo as before.
     history.Redo(false);
     EXPECT_EQ(history.GetPosition(), 2);
+}
+
+// Form contents bound to forms of a page are recorded by their form's
+// stream and bound again to the forms of the engine page undo and redo
+// restore; of two sharing a stream, the later made is the one rebound.
+TEST_F(PdfActionTest, FormContentsFindTheirFormsAgainAfterUndoAndRedo) {
+    const auto stream = [](const std::string& data) {
+        return "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] /Length " + std::to_string(data.size()) +
+               " >>\nstream\n" + data + "\nendstream";
+    };
+    const std::string page = "/F0 Do /F1 Do";
+    const std::string path = fEngine.Scratch().File("forms.pdf");
+    std::ofstream(path, std::ios::binary) << ovtest::PdfOfBodies(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /XObject << /F0 5 0 R /F1 6 0 R >> >> "
+         "/Contents 4 0 R >>",
+         "<< /Length " + std::to_string(page.size()) + " >>\nstream\n" + page + "\nendstream",
+         stream("0 0 5 5 re f"), stream("1 1 5 5 re f")});
+    std::unique_ptr<Document> document = document_files_test::EngineFiles::Open(path, 0);
+    ASSERT_TRUE(document);
+    std::shared_ptr<PageContent> content = ReadFirstPage(*document);
+    std::vector<GOForm*> forms;
+    std::vector<ContentObject*> work;
+    for (ObjectIterator at = content->ContentBegin(), end = content->ContentEnd(); at != end; ++at)
+        work.push_back(*at);
+    while (!work.empty()) {
+        ContentObject* object = work.front();
+        work.erase(work.begin());
+        for (ObjectIterator at = object->ChildrenBegin(), end = object->ChildrenEnd(); at != end; ++at)
+            work.push_back(*at);
+        if (dynamic_cast<Form*>(object) == nullptr) continue;
+        if (auto* form = dynamic_cast<GOForm*>(GetPdfContentObject(*object)->GetEngineObject())) forms.push_back(form);
+    }
+    ASSERT_EQ(forms.size(), 2u);
+    const uint32_t first = forms[0]->GetFormResource()->GetObject().GetObjectNumber();
+    const uint32_t second = forms[1]->GetFormResource()->GetObject().GetObjectNumber();
+    const auto earlier = std::make_shared<FormContent>(document.get(), false);
+    const auto later = std::make_shared<FormContent>(document.get(), false);
+    const auto other = std::make_shared<FormContent>(document.get(), false);
+    ASSERT_LT(earlier->GetID(), later->GetID());
+    GetPdfFormContent(earlier->GetID(), *document)->Bind(forms[0], false);
+    GetPdfFormContent(later->GetID(), *document)->Bind(forms[0], false);
+    GetPdfFormContent(other->GetID(), *document)->Bind(forms[1], false);
+
+    auto* step = dynamic_cast<PdfAction*>((new EngineStep(*document, EngineStep::kRotate))->Execute());
+    ASSERT_NE(step, nullptr) << document_files_test::ErrorsOf(*document);
+    for (const auto* set : {&step->GetBeforeSet(), &step->GetAfterSet()}) {
+        ASSERT_EQ(set->formStreams.size(), 2u);
+        EXPECT_EQ(set->formStreams.at(first), later->GetID());
+        EXPECT_EQ(set->formStreams.at(second), other->GetID());
+    }
+    const auto expectRebound = [&] {
+        const std::shared_ptr<PdfFormContent> rebound = GetPdfFormContent(later->GetID(), *document);
+        ASSERT_NE(rebound->GetForm(), nullptr);
+        EXPECT_FALSE(rebound->OwnsForm());
+        EXPECT_EQ(rebound->GetForm()->GetFormResource()->GetObject().GetObjectNumber(), first);
+        ASSERT_NE(GetPdfFormContent(other->GetID(), *document)->GetForm(), nullptr);
+        EXPECT_EQ(
+            GetPdfFormContent(other->GetID(), *document)->GetForm()->GetFormResource()->GetObject().GetObjectNumber(),
+            second);
+        EXPECT_FALSE(GetPdfFormContent(earlier->GetID(), *document)->IsBound());
+    };
+    document->GetActionList().Undo(false);
+    {
+        SCOPED_TRACE("after undo");
+        expectRebound();
+    }
+    document->GetActionList().Redo(false);
+    {
+        SCOPED_TRACE("after redo");
+        expectRebound();
+    }
 }
 
 }  // namespace pdf_action_test

@@ -14,8 +14,10 @@
 #include "KvelUIPopupImpsWin.h"
 #include "KvelUIPlatformSelectorImpWin.h"
 #include "KvelUIPreferencesWindowImpWin.h"
+#include "KvelUIProgramResources.h"
 #include "KvelUICursorImpWin.h"
 #include "KvelUIDrawingImpWin.h"
+#include "KvelUIFurnitureImpsWin.h"
 #include "KvelUIThemeImpWin.h"
 #include "KvelUIToolbarImpWin.h"
 #include "KvelUITimerImpWin32.h"
@@ -37,6 +39,7 @@ KvelUIPaneImp* MakeWin32PaneImp(const char* operation, KvelUIPane* pane) {
     if (std::strcmp(operation, "CreateListHeaderImp") == 0) return new KvelUIPaneListHeaderImpWin(pane);
     if (std::strcmp(operation, "CreateColumnHeaderImp") == 0) return new KvelUIPaneColumnHeaderImpWin(pane);
     if (KvelUIPaneImp* imp = MakeWin32PictureButtonImp(operation, pane)) return imp;
+    if (KvelUIPaneImp* imp = MakeWin32FurnitureImp(operation, pane)) return imp;
     if (KvelUIPaneImp* imp = MakeWin32ChoiceImp(operation, pane)) return imp;
     return MakeWin32ControlImp(operation, pane);
 }
@@ -106,6 +109,7 @@ int32_t ShowAssertDialog(const KvelSys::Core::uni16string& caption, const KvelSy
 }  // namespace
 
 void InstallWin32UI() {
+    InstallProgramResources();
     SetDefaultImpFactoryMaker(&MakeDefaultFactory);
     SetAssertDialog(&ShowAssertDialog);
     SetClipboardTextWriter(&WriteClipboardTextWin);

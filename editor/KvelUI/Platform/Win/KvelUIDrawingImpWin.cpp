@@ -252,6 +252,7 @@ void KvelUIDrawingGdi<Base>::ReleaseMadeObjects() {
     for (HGDIOBJ object : fMade) DeleteObject(object);
     fMade.clear();
     fFontRead = false;
+    fFontSize = 0;
 }
 
 template <class Base>
@@ -598,6 +599,7 @@ void KvelUIDrawingGdi<Base>::SetFontSize(double size) {
     if (!fFontRead) GetObjectW(GetCurrentObject(fDC, OBJ_FONT), sizeof(fFont), &fFont), fFontRead = true;
     fFont.lfHeight = Trunc(size);
     fFont.lfWidth = 0;
+    fFontSize = size;
     Select(CreateFontIndirectW(&fFont), 1);
 }
 
@@ -631,20 +633,52 @@ void KvelUIDrawingGdi<Base>::ShowText(const uni16string& text) {
 template <class Base>
 KvelUIDrawingPoint KvelUIDrawingGdi<Base>::MeasureText(const uni16string& text) {
     SIZE size = {0, 0};
-    if (fDC && !text.empty()) {
+    if (!fDC || text.empty()) return {0, 0};
+    if (!fFontRead) {
+        // No font of the drawing's own: the one its rectangle texts use.
         HGDIOBJ old = SelectObject(fDC, GetStockObject(DEFAULT_GUI_FONT));
         GetTextExtentPoint32W(fDC, text.c_str(), int(text.size()), &size);
         SelectObject(fDC, old);
+        return {double(size.cx), double(size.cy)};
     }
-    return {double(size.cx), double(size.cy)};
+    // The drawing's font at its exact size: measured at a large whole
+    // height and scaled back, since a font of one or two pixels has no
+    // usable extents and callers measure at size 1 to scale from there.
+    constexpr double kMeasureHeight = 256;
+    const double asked = fFontSize != 0 ? fFontSize : double(fFont.lfHeight);
+    if (asked == 0) {
+        // The font's own default height: measured as it is.
+        GetTextExtentPoint32W(fDC, text.c_str(), int(text.size()), &size);
+        return {double(size.cx), double(size.cy)};
+    }
+    LOGFONTW large = fFont;
+    large.lfHeight = asked < 0 ? -LONG(kMeasureHeight) : LONG(kMeasureHeight);
+    large.lfWidth = 0;
+    HFONT font = CreateFontIndirectW(&large);
+    if (!font) return {0, 0};
+    HGDIOBJ old = SelectObject(fDC, font);
+    GetTextExtentPoint32W(fDC, text.c_str(), int(text.size()), &size);
+    SelectObject(fDC, old);
+    DeleteObject(font);
+    const double factor = std::abs(asked) / kMeasureHeight;
+    return {double(size.cx) * factor, double(size.cy) * factor};
 }
+
 
 template <class Base>
 uni16string KvelUIDrawingGdi<Base>::TextToDraw(const uni16string& text, const KvelUIDrawingRect& rect,
                                                int32_t truncation) {
     const double width = rect.right - rect.left;
     if (truncation == 1) {
-        auto measure = [this](const uni16string& t) { return MeasureText(t).x; };
+        // In the font the rectangle texts are drawn in, whatever the drawing's own.
+        auto measure = [this](const uni16string& t) {
+            SIZE size = {0, 0};
+            if (!fDC || t.empty()) return 0.0;
+            HGDIOBJ old = SelectObject(fDC, GetStockObject(DEFAULT_GUI_FONT));
+            GetTextExtentPoint32W(fDC, t.c_str(), int(t.size()), &size);
+            SelectObject(fDC, old);
+            return double(size.cx);
+        };
         auto compact = [this](const uni16string& path, double room) {
             // The system's path compaction keeps the start and the file name.
             std::vector<char16_t> buffer(path.begin(), path.end());

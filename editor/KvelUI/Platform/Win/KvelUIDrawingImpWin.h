@@ -153,6 +153,8 @@ private:
     bool fDashed = false;
     LOGFONTW fFont = {};
     bool fFontRead = false;
+    // The size asked for, unrounded: GDI fonts have whole pixel heights.
+    double fFontSize = 0;
 };
 
 // Drawing into a pane: into the paint buffer of the pane's window, or of

@@ -8,6 +8,7 @@
 #include "KvelUIPaneStaticText.h"
 #include "KvelUIPaneWindowPane.h"
 #include "KvelUIPaneYesNo.h"
+#include "ApplicationFolders.h"
 #include "Localization.h"
 
 namespace KvelUI {
@@ -188,6 +189,35 @@ void KvelUIAlertWindow::BuildBody(int32_t messageHeight) {
     body->SetCenterLayout(fMessageColumn);
     SetContentLayout(body);
     SetApplicationIcon();
+    // An alert needs a title bar text to be told apart from the window it
+    // asks about: the application's name, until one is given.
+    if (GetTitle().empty()) SetTitle(KvelSys::GetApplicationName());
+}
+
+void KvelUIAlertWindow::WillShow() {
+    SizeToContent();
+    PositionOnParent(fShownOver);
+    // A question over a window narrower than itself, or near the screen's
+    // edge, is still read whole: moved fully onto the screen.
+    KvelUIWindowImp* imp = GetImp();
+    if (!imp) return;
+    const KvelUIRect frame = GetFrameRect();
+    const KvelUIRect screen = imp->GetScreenRect(frame);
+    int32_t dh = 0, dv = 0;
+    if (frame.right > screen.right) dh = screen.right - frame.right;
+    if (frame.left + dh < screen.left) dh = screen.left - frame.left;
+    if (frame.bottom > screen.bottom) dv = screen.bottom - frame.bottom;
+    if (frame.top + dv < screen.top) dv = screen.top - frame.top;
+    if (dh == 0 && dv == 0) return;
+    SetFrameRect(MakeRect(frame.top + dv, frame.left + dh, frame.bottom + dv, frame.right + dh));
+    FrameChanged();
+}
+
+void KvelUIAlertWindow::ModalSessionBegan(KvelUIModalizableObject* modalParent) {
+    fShownOver = dynamic_cast<KvelUIWindow*>(modalParent);
+    if (fShownOver == this || (fShownOver && !fShownOver->IsVisible())) fShownOver = nullptr;
+    KvelUIYesNoWindow::ModalSessionBegan(modalParent);
+    fShownOver = nullptr;
 }
 
 void KvelUIAlertWindow::SetIconImage(KvelUIDrawingImage* image) {

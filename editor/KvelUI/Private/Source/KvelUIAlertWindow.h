@@ -95,7 +95,10 @@ public:
                       const KvelSys::Core::uni16string& yesText);
     KvelUIAlertWindow(uint32_t flags, uint32_t modalKind, const KvelSys::Core::uni16string& message);
 
-    void WillShow() override { SizeToContent(); }
+    // Sized to its content and placed over the window it asks about (the
+    // parent of its modal session), else over the screen.
+    void WillShow() override;
+    void ModalSessionBegan(KvelUIModalizableObject* modalParent) override;
 
     void SetMessageText(const KvelSys::Core::uni16string& text);
     KvelUIPaneStaticText* GetMessagePane() const { return fMessagePane; }
@@ -114,6 +117,8 @@ private:
     KvelUIPaneImage* fIconPane = nullptr;
     KvelUIPaneStaticText* fMessagePane = nullptr;
     KvelUIBorderLayout* fMessageColumn = nullptr;  // owned by the body layout
+    // Only while its session begins: the window the alert is shown over.
+    KvelUIWindow* fShownOver = nullptr;
 };
 
 class KvelUIBlockingAlertWindow : public KvelUIAlertWindow {

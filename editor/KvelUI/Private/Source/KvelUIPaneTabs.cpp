@@ -4,7 +4,11 @@
 
 #include "ApplicationFolders.h"
 #include "KvelUIImpFactory.h"
+#include "KvelUIGuideSet.h"
+#include "KvelUILocalizedTexts.h"
 #include "KvelUIPaneContaining.h"
+#include "KvelUIWindow.h"
+#include "Uni16Conversions.h"
 
 namespace KvelUI {
 
@@ -20,6 +24,97 @@ KvelUIPaneTabs::KvelUIPaneTabs(KvelUIPane* parent, uint32_t id, KvelUIDescriptio
         fTabsImp->Create(GetParent(), native);
     }
     FinishCreate();
+    BuildPages(description);
+}
+
+namespace {
+
+bool IsPageTitleTag(uint32_t tag) {
+    return tag == FourCharCode("name") || tag == FourCharCode("nams") || tag == FourCharCode("namu");
+}
+
+// The title of entry n, when it has one.
+bool ReadPageTitle(KvelUIDescription block, uint32_t n, KvelUIWindow* window, KvelSys::Core::uni16string& title) {
+    intptr_t value = 0;
+    if (FindDescriptionValue(block, n, FourCharCode("name"), value)) {
+        const char* text = reinterpret_cast<const char*>(value);
+        title = text ? ::AnsiStringToUni16(text) : KvelSys::Core::uni16string();
+        return true;
+    }
+    if (FindDescriptionValue(block, n, FourCharCode("nams"), value)) {
+        const char* key = reinterpret_cast<const char*>(value);
+        if (!key)
+            title.clear();
+        else
+            title = window ? window->LocalizeKey(key)
+                           : LocalizeKey(FourCharCode("wind"), FourCharCode("null"), key, nullptr);
+        return true;
+    }
+    if (FindDescriptionValue(block, n, FourCharCode("namu"), value)) {
+        const char16_t* text = reinterpret_cast<const char16_t*>(value);
+        title = text ? KvelSys::Core::uni16string(text) : KvelSys::Core::uni16string();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void KvelUIPaneTabs::BuildPages(KvelUIDescription description) {
+    intptr_t value = 0;
+    if (!description || !FindDescriptionValue(description, GetID(), FourCharCode("cont"), value) || value == 0)
+        return;
+    // The numbering pass works on a copy: descriptions are constant data.
+    std::vector<KvelUIDescriptionRecord> block = CopyDescriptionBlock(reinterpret_cast<KvelUIDescription>(value));
+    if (block.empty()) return;
+    uint32_t counter = 1, current = 0;
+    for (KvelUIDescriptionRecord* record = block.data(); record && !IsDescriptionEnd(*record);
+         record = const_cast<KvelUIDescriptionRecord*>(NextTopLevelRecord(record))) {
+        if (IsPageTitleTag(record->tag)) {
+            if (record->id == 0) record->id = counter;
+            current = record->id;
+            counter = record->id + 1;
+        } else if (record->id == 0) {
+            record->id = current;
+        }
+    }
+    const KvelUIDescription table = block.data();
+    uint32_t idOffset = kFirstGeneratedPaneID;
+    for (KvelUIDescription record = table; record; record = NextTopLevelRecord(record))
+        if (record->tag == FourCharCode("offs")) {
+            idOffset = static_cast<uint32_t>(record->value);
+            break;
+        }
+    KvelUIWindow* window = GetWindow();
+    const int32_t spacing = window ? window->GetGuideSpacing() : 5;
+    for (uint32_t n = 1;; ++n) {
+        intptr_t pageBlock = 0;
+        if (!FindDescriptionValue(table, n, FourCharCode("tnfo"), pageBlock)) break;
+        KvelSys::Core::uni16string title;
+        if (!ReadPageTitle(table, n, window, title)) continue;
+        KvelUIPaneContaining* page = AddPage(static_cast<int32_t>(n) - 1, title);
+        if (!page) break;
+        KvelUIBuildRequest request;
+        request.description = reinterpret_cast<KvelUIDescription>(pageBlock);
+        request.idOffset = idOffset;
+        request.relayout = false;
+        // The page's content sits on the tab pane's own guides, moved in by
+        // the page's place inside the pane and the guide spacing.
+        const KvelUIRect area = page->GetFrame();
+        const KvelUIRect& frame = GetFrame();
+        if (window) {
+            KvelUIGuideSet& guides = window->GetGuideTable();
+            guides.FindLeftAttachment(this, request.leftGuide, request.leftOffset);
+            guides.FindTopAttachment(this, request.topGuide, request.topOffset);
+            guides.FindRightAttachment(this, request.rightGuide, request.rightOffset);
+            guides.FindBottomAttachment(this, request.bottomGuide, request.bottomOffset);
+        }
+        request.leftOffset += area.left + spacing;
+        request.topOffset += area.top + spacing;
+        request.rightOffset -= RectWidth(frame) - area.right + spacing;
+        request.bottomOffset -= RectHeight(frame) - area.bottom + spacing;
+        page->BuildFromDescription(request);
+    }
 }
 
 uint32_t KvelUIPaneTabs::GetKind() { return FourCharCode("ctab"); }

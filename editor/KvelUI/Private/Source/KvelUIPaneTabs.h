@@ -51,6 +51,9 @@ public:
     void SelectionChanged();
 
 private:
+    // The pages the pane's "cont" block lists, each filled from its "tnfo"
+    // block.
+    void BuildPages(KvelUIDescription description);
     void GetPageArea(int32_t& width, int32_t& height);
     void GetInsetSizes(int32_t& horizontal, int32_t& vertical);
     int32_t PagesHeightForWidth(int32_t width);

@@ -6,11 +6,13 @@
 #include <chrono>
 #include <memory>
 
+#include "ApplicationFolders.h"
 #include "KvelUIAlertWindow.h"
 #include "KvelUIApplication.h"
 #include "KvelUIApplicationImpWin.h"
 #include "KvelUIDocument.h"
 #include "KvelUIEvent.h"
+#include "KvelUIGuiPaneTestSupport.h"
 #include "KvelUIHUDCheckBox.h"
 #include "KvelUIMessagePane.h"
 #include "KvelUIPaneButton.h"
@@ -93,8 +95,31 @@ TEST_F(GuiDocumentTest, TwoWindowsAreNumberedAndTheLastOfAModifiedDocumentAsks) 
     PumpDocumentMessages();
     KvelUI::KvelUISaveChangesAlertWindow* alert = OpenSaveChangesAlert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_TRUE(IsWindowVisible(DocumentHandleOf(*alert)));
+    const HWND alertHandle = DocumentHandleOf(*alert);
+    EXPECT_TRUE(IsWindowVisible(alertHandle));
     EXPECT_TRUE(IsWindow(firstHandle));
+    // Found by its title, in words from the shipped tables.
+    const KvelSys::Core::uni16string title = NativeTitleOf(alertHandle);
+    EXPECT_EQ(title, KvelSys::GetApplicationName());
+    char16_t alertClass[100] = {};
+    GetClassNameW(alertHandle, reinterpret_cast<LPWSTR>(alertClass), 100);
+    EXPECT_EQ(FindWindowW(reinterpret_cast<LPCWSTR>(alertClass), reinterpret_cast<LPCWSTR>(title.c_str())),
+              alertHandle);
+    ASSERT_NE(alert->GetNoButton(), nullptr);
+    EXPECT_EQ(NativeTitleOf(static_cast<HWND>(alert->GetNoButton()->GetImp()->GetNativeHandle())), u"Don't Save");
+    EXPECT_EQ(NativeTitleOf(static_cast<HWND>(alert->GetYesButton()->GetImp()->GetNativeHandle())), u"Save");
+    EXPECT_EQ(NativeTitleOf(static_cast<HWND>(alert->GetCancelButton()->GetImp()->GetNativeHandle())), u"Cancel");
+    // Over the document's window, not in a corner of the desktop.
+    RECT over = {}, shown = {};
+    GetWindowRect(firstHandle, &over);
+    GetWindowRect(alertHandle, &shown);
+    // (The document's window is narrower than the question, near the
+    // desktop's left edge: the question stays whole on the desktop.)
+    EXPECT_LE(shown.left, (over.left + over.right) / 2);
+    EXPECT_GE(shown.right, (over.left + over.right) / 2);
+    EXPECT_GE(shown.left, 0);
+    EXPECT_GE(shown.top, over.top);
+    EXPECT_LE(shown.right, GetSystemMetrics(SM_CXVIRTUALSCREEN));
     EXPECT_TRUE(ovguitest::SaveScreenshot("save-changes"));
     alert->OnCancel();
     PumpDocumentMessages();
@@ -171,6 +196,14 @@ TEST_F(GuiDocumentTest, AMessageOfThreeLinesAndAHUDCheckBoxInAPalette) {
     palette->Show();
     PumpDocumentMessages();
     EXPECT_TRUE(ovguitest::SaveScreenshot("message-and-hud"));
+    // The lines are drawn large enough to read: a good share of the pane is
+    // text, not the white background.
+    const kveluiguitest::Shown drawn = kveluiguitest::ReadBack(static_cast<HWND>(message->GetImp()->GetNativeHandle()));
+    ASSERT_GT(drawn.width, 0);
+    int inked = 0;
+    for (uint32_t pixel : drawn.pixels)
+        if ((pixel & 0xff) < 0xf0) ++inked;
+    EXPECT_GT(inked, 400);
     delete palette;
 }
 

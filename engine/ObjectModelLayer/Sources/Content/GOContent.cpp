@@ -42,7 +42,18 @@ GOContentObject* GOContent::GetAt(int32_t index) const {
 
 int32_t GOContent::IndexOf(GOContentObject* child) const {
     Settle();
-    return fItems.Find(child);
+    const int32_t count = fItems.Count();
+    if (count == 0) return -1;
+    // Writers place object after object next to the one they placed last:
+    // the search starts where the last one went and widens both ways, so a
+    // run of such moves costs each a few steps, not a pass over the list.
+    const int32_t start = fHint < 0 ? 0 : (fHint >= count ? count - 1 : fHint);
+    const GOContentObject* const* items = fItems.Data();
+    for (int32_t step = 0; step <= start || start + step < count; ++step) {
+        if (start + step < count && items[start + step] == child) return fHint = start + step;
+        if (step > 0 && step <= start && items[start - step] == child) return fHint = start - step;
+    }
+    return -1;
 }
 
 void GOContent::Append(GOContentObject* child) { InsertAt(GetCount(), child); }
@@ -59,6 +70,7 @@ void GOContent::InsertAt(int32_t index, GOContentObject* child) {
     Settle();
     MarkModified();
     fItems.InsertAt(index, child);
+    fHint = index;
     child->SetParent(this);
 }
 

@@ -119,6 +119,8 @@ private:
     // The objects the splices add less those they take out.
     int32_t fSpliceShift = 0;
     int32_t fWalks = 0;  // live walks of this content
+    // Where the last object was found or inserted: only where a search starts.
+    mutable int32_t fHint = 0;
     GOContainer* fOwner;
     bool fModified = false;
     bool fTracking = true;

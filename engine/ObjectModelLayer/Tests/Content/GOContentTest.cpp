@@ -140,6 +140,36 @@ TEST_F(GOContentTest, InsertionRemovalAndParents) {
     EXPECT_EQ(destroyed, (std::vector<int32_t>{7, 4, 1, 2, 3, 6}));
 }
 
+// Each object is found wherever it stands, whatever was inserted or found
+// last: after, before, next to it, at either end, and only once removed.
+TEST_F(GOContentTest, AnchorsAreFoundOnEitherSideOfTheLastChange) {
+    ContentTestContent content;
+    ContentTestFill(content, 9);
+    std::vector<GOContentObject*> items;
+    for (int32_t i = 0; i < content.GetCount(); ++i) items.push_back(content.GetAt(i));
+    std::vector<int32_t> expected = ContentTestNumbers(content);
+    int32_t next = 10;
+    // Anchor index (among the original items) and side of each insertion.
+    const std::pair<int32_t, bool> steps[] = {{4, false}, {4, false}, {0, true}, {8, false}, {5, true},
+                                              {1, false}, {7, true}, {2, false}, {8, true}, {0, false}};
+    for (const auto& step : steps) {
+        const int32_t anchorNumber = static_cast<ContentTestItem*>(items[step.first])->Number();
+        const auto at = std::find(expected.begin(), expected.end(), anchorNumber);
+        const int32_t index = static_cast<int32_t>(at - expected.begin());
+        EXPECT_EQ(content.InsertRelative(items[step.first], new ContentTestItem(next), step.second), index);
+        expected.insert(step.second ? at : at + 1, next++);
+        EXPECT_EQ(ContentTestNumbers(content), expected);
+    }
+    for (GOContentObject* item : {items[8], items[0], items[4]}) {
+        std::unique_ptr<GOContentObject> removed(content.Remove(item));
+        expected.erase(std::find(expected.begin(), expected.end(), static_cast<ContentTestItem*>(item)->Number()));
+        EXPECT_EQ(ContentTestNumbers(content), expected);
+        ContentTestItem loose(99);
+        EXPECT_LT(content.InsertRelative(item, &loose, true), 0);
+        EXPECT_EQ(content.GetCount(), static_cast<int32_t>(expected.size()));
+    }
+}
+
 TEST_F(GOContentTest, TrackingDecidesWhetherChangesMarkTheContent) {
     ContentTestContent content;
     EXPECT_FALSE(content.IsModified());

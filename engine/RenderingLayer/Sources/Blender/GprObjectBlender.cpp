@@ -32,6 +32,7 @@
 #include "GOTypeSet.h"
 #include "GprBlenderPainting.h"
 #include "GprClipManager.h"
+#include "GprMadeAppearance.h"
 #include "GprSimpleException.h"
 #include "GprSoftMasks.h"
 #include "Outline.h"
@@ -475,8 +476,14 @@ GprAnnotationTransparency GprTransparencyOf(const GAStream& appearance) {
 void GprObjectBlender::VisitAnnotation(GOAnnotation* annotation) {
     if (!fPaintsAnnotations || !annotation || !(fRenderAll || annotation->IsSelected()) || !Prints(*annotation))
         return;
-    // The page's walk has loaded the appearances before this visit.
+    // The page's walk has loaded the appearances before this visit. One
+    // without a normal appearance prints the one viewers make for it.
     GOAnnotationAppearance* appearance = GprNormalAppearance(*annotation);
+    std::unique_ptr<GprMadeAppearance> made;
+    if (!appearance && !annotation->GetDict().Has(GName("AP"))) {
+        made = GprMadeAppearance::Make(*annotation);
+        if (made) appearance = made->Get();
+    }
     if (!appearance || !appearance->GetStream().IsValid()) return;
     GOContentEntryGuard entry(appearance->GetStream());
     if (!entry.Entered()) return;

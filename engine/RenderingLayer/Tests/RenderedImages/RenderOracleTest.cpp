@@ -722,6 +722,120 @@ TEST_F(RenderOracleDocumentTest, AnnotationAppearanceGroupsArePrintedAsGroups) {
     EXPECT_GE(Agreement(printed, gs, 3), 0.999);
 }
 
+// An annotation without an appearance of its own prints the one viewers
+// make for it: a text field or a combo box its value (also one its parent
+// field holds), a free text annotation its text in a border, in the font,
+// size and colour of the default appearance (of which only the colour
+// operators count), over the field's background; a password, a list box
+// and an annotation that does not print show nothing. Each annotation lies in a band of 20 points from the page's
+// foot; the page prints as Ghostscript prints it.
+TEST_F(RenderOracleDocumentTest, AnnotationsWithoutAppearancesPrintTheOneViewersMake) {
+    const struct {
+        const char* name;
+        std::string entries;
+        bool shown;
+    } cases[] = {
+        {"text field", "/Subtype /Widget /T (f) /F 4 /FT /Tx /V (Hello) /DA (/Helv 10 Tf 0 0 0 1 k)", true},
+        {"value of its field", "/Subtype /Widget /F 4 /Parent %P", true},
+        {"password", "/Subtype /Widget /T (f) /F 4 /FT /Tx /Ff 8192 /V (Hello) /DA (/Helv 10 Tf 0 0 0 1 k)", false},
+        {"free text", "/Subtype /FreeText /F 4 /Contents (Hello) /DA (/Helv 10 Tf 0 0 0 1 k)", true},
+        {"free text not printing", "/Subtype /FreeText /Contents (Hello) /DA (/Helv 10 Tf 0 0 0 1 k)", false},
+        {"list box", "/Subtype /Widget /T (f) /F 4 /FT /Ch /V (Hello) /DA (/Helv 10 Tf 0 0 0 1 k)", false},
+        {"combo box", "/Subtype /Widget /T (f) /F 4 /FT /Ch /Ff 131072 /V (Hello) /DA (/Helv 10 Tf 0 0 0 1 k)", true},
+        {"background only", "/Subtype /Widget /T (f) /F 4 /FT /Tx /MK << /BG [0 0 0 1] >>", true},
+        {"auto size, form's font", "/Subtype /Widget /T (f) /F 4 /FT /Tx /V (Hello)", true},
+        {"painting in the default appearance",
+         "/Subtype /Widget /T (f) /F 4 /FT /Tx /V (Hello) /DA (/Helv 10 Tf 0 0 0 1 k 0 0 3 3 re f (x) Tj)", true},
+    };
+    const int32_t count = static_cast<int32_t>(std::size(cases));
+    const int32_t height = 20 * count;
+    // The form's font and the parent field follow the annotations.
+    const std::string font = std::to_string(5 + count) + " 0 R", parent = std::to_string(6 + count) + " 0 R";
+    std::string annots, fields;
+    std::vector<std::string> bodies = {
+        "", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 120 " + std::to_string(height) +
+            "] /Resources << >> /Contents 4 0 R /Annots [%A] >>",
+        StreamObject("")};
+    for (int32_t i = 0; i < count; ++i) {
+        const std::string ref = std::to_string(5 + i) + " 0 R ";
+        annots += ref;
+        if (cases[i].entries.find("Widget") != std::string::npos && i != 1) fields += ref;
+        std::string entries = cases[i].entries;
+        if (entries.find("%P") != std::string::npos) entries.replace(entries.find("%P"), 2, parent);
+        bodies.push_back("<< /Type /Annot " + entries + " /Rect [5 " + std::to_string(20 * i + 2) + " 115 " +
+                         std::to_string(20 * i + 18) + "] >>");
+    }
+    bodies[2].replace(bodies[2].find("%A"), 2, annots);
+    bodies[0] = "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [" + fields + parent +
+                "] /NeedAppearances true /DA (/Helv 0 Tf 0 0 0 1 k) /DR << /Font << /Helv " + font + " >> >> >> >>";
+    bodies.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    bodies.push_back("<< /FT /Tx /T (parent) /V (Hello) /DA (/Helv 10 Tf 0 0 0 1 k) /Kids [6 0 R] >>");
+    const std::string pdf = ovtest::PdfOfBodies(bodies);
+    ovtest::ScratchDir scratch;
+    const std::string file = scratch.File("made.pdf");
+    std::ofstream(file, std::ios::binary) << pdf;
+    Pnm printed, gs;
+    ASSERT_TRUE(RenderedCMYK(pdf, printed, GprAnnotations::kPrinted));
+    ASSERT_EQ(printed.height, height);
+    for (int32_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        int32_t inked = 0, left = printed.width;
+        for (int32_t y = height - 20 * (i + 1); y < height - 20 * i; ++y) {
+            for (int32_t x = 0; x < printed.width; ++x) {
+                if (At(printed, x, y, 3) < 128) continue;
+                ++inked;
+                left = std::min(left, x);
+            }
+        }
+        if (!cases[i].shown) {
+            EXPECT_EQ(inked, 0);
+            continue;
+        }
+        EXPECT_GT(inked, 20);
+        // A field's text starts inside its border, a free text's border at its Rect.
+        const bool widget = cases[i].entries.find("Widget") != std::string::npos;
+        EXPECT_NEAR(left, widget && i != 7 ? 7 : 5, 1);
+        // Only the text paints: a default appearance's other operators
+        // are left out.
+        if (i == 9) EXPECT_EQ(At(printed, 6, height - 3, 3), 0);
+    }
+    if (!ovtest::HaveTool("gs")) return;
+    ASSERT_TRUE(PrintedByGhostscript(file, scratch.File("gs.pam"), gs));
+    // Ghostscript runs every operator of a default appearance: the band of
+    // the last case, at the page's top, is left out.
+    const auto below = [](const Pnm& image) {
+        Pnm out = image;
+        out.height = std::max(0, image.height - 20);
+        out.pixels.erase(out.pixels.begin(),
+                         out.pixels.begin() + static_cast<std::ptrdiff_t>(20) * image.width * image.depth);
+        return out;
+    };
+    ASSERT_EQ(gs.height, height);
+    EXPECT_GE(Agreement(below(printed), below(gs), 16), 0.99);
+}
+
+// A text without an appearance is laid out in one pass over it, however
+// long: a word of 50,000 letters and 10,000 short lines print within
+// their annotations' Rects.
+TEST_F(RenderOracleDocumentTest, LongTextsOfAnnotationsWithoutAppearancesPrint) {
+    std::string lines;
+    for (int32_t i = 0; i < 10000; ++i) lines += "ab\\n";
+    const std::vector<std::string> annotations = {
+        "<< /Type /Annot /Subtype /FreeText /F 4 /Rect [0 0 50 20] /DA (/Helv 10 Tf 0 0 0 1 k) /Contents (" +
+            std::string(50000, 'W') + ") >>",
+        "<< /Type /Annot /Subtype /FreeText /F 4 /Rect [50 0 100 20] /DA (/Helv 10 Tf 0 0 0 1 k) /Contents (" + lines +
+            ") >>"};
+    Pnm printed;
+    ASSERT_TRUE(RenderedCMYK(AnnotatedPage(annotations, {}), printed, GprAnnotations::kPrinted));
+    ASSERT_EQ(printed.width, 100);
+    for (int32_t x : {10, 60}) {
+        int32_t inked = 0;
+        for (int32_t y = 2; y < 18; ++y) inked += At(printed, x, y, 3) > 128 ? 1 : 0;
+        EXPECT_GT(inked, 0) << x;
+    }
+}
+
 // Damaged or unusual content that the peers recover renders as they render
 // it: a calculator function leaving more values than it has outputs (the
 // top ones are its outputs), indirect references inside an inline image's

@@ -95,11 +95,16 @@ const struct {
     double bound;
     const char* why;
 } kProfileDifferences[] = {
-    {"XiaoBiaoSong.pdf 1", 8, "its two fonts are not embedded and are drawn with other installed fonts than the "
-                              "peer's: the text covers another area"},
-    {"issue1350.pdf 3", 6, "an RGB JPEG image over most of the page inks each plate a little more than the peer's "
-                           "conversion of it; not looked into further"},
-    {"issue16038.pdf 1", 14, "shading patterns of a drawing resolved otherwise than by the peer"},
+    {"XiaoBiaoSong.pdf 1", 8,
+     "the text, not the conversion: its two symbolic TrueType fonts are not embedded and show two-byte Chinese codes "
+     "through WinAnsiEncoding; the engine draws every code with the standard sans serif, the peer reads the codes "
+     "through its substitute's standard encoding, which leaves most of them blank, so the engine's text inks 2.3 "
+     "times the peer's pixels in rich black (the plain fills convert alike; mutool draws the Chinese instead)"},
+    {"issue16038.pdf 1", 14,
+     "the stripes, not the conversion: a tiling pattern of 2.99 points whose cell strokes 0.4-point lines on its "
+     "top and bottom edges; both peers repeat a cell of whole pixels in which each edge line takes a row of its "
+     "own (stripes two pixels high), the engine paints the one line where two cells meet in one row, so it inks "
+     "two thirds of the peer's blue"},
 };
 
 // What this engine measures on a page (percentages).

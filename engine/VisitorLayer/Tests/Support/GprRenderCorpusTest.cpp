@@ -578,10 +578,7 @@ struct KnownPage {
 // Consensus pages the engine does not agree on.
 const std::vector<KnownPage> kConsensusMisses = {};
 // Pages both peers ink that the engine leaves blank.
-const std::vector<KnownPage> kBlankPages = {
-    {"annotation-tx.pdf 1", "a text field without an appearance stream: the peers make one from its value"},
-    {"bug1865341.pdf 1", "a free text annotation without an appearance stream: the peers make one from its text"},
-};
+const std::vector<KnownPage> kBlankPages = {};
 
 const char* ReasonOf(const std::vector<KnownPage>& table, const std::string& page) {
     for (const KnownPage& known : table)

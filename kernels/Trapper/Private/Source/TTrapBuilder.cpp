@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "OffsetEngine.h"
+#include "TCentreBand.h"
 #include "TContourEngine.h"
 #include "TException.h"
 #include "TPointLocator.h"
@@ -231,9 +232,11 @@ TTrapBuilder::TTrapBuilder(TDataBase& database, TRuleTable& rules, const TEngine
             fReceivingHand = -1;
             fRules.Prepare(graph);
             fDoneSides.clear();
+            fRegionBoxes.clear();
         },
         [&](GeoMapper::TGraph& graph, const TBoundary& run, int32_t side) { HandleSide(graph, run, side); });
     fDoneSides.clear();
+    fRegionBoxes.clear();
     fGraph = nullptr;
 }
 
@@ -485,7 +488,8 @@ bool TTrapBuilder::ReceivesOnLeft(const TCollapsion& place) {
 }
 
 void TTrapBuilder::DrawBand(GeoMapper::Input::TGroup& group, const TElementAttribute& attribute,
-                            const TCollapsionSpan& span, const TAction& action) {
+                            const TCollapsionSpan& span, const TAction& action,
+                            const std::vector<const GeoMapper::TContourNode*>& area) {
     const TEngineParameters& p = fParameters;
     const TSpanNode* first = span.First();
     if (!first || first->place.kind != TCollapsion::kBoundary) return;
@@ -493,6 +497,10 @@ void TTrapBuilder::DrawBand(GeoMapper::Input::TGroup& group, const TElementAttri
     const bool both = action.IsBothWays(p);
     if (both) w *= 0.5;
     if (!(w > 0)) return;
+    if (action.GetTruncation(p) == 2) {
+        DrawCentre(group, attribute, span, action, 0, area);
+        return;
+    }
     TBBandWriter band(*group.AddElement(&attribute), fGrow);
     ADT::TCurveStripper& strip = band.strip;
     Offset::TEngine& offset = band.offset;
@@ -524,14 +532,52 @@ void TTrapBuilder::DrawBand(GeoMapper::Input::TGroup& group, const TElementAttri
     }
     TBPolyline line(offset, fShrink);
     line.AddPoints(before);
-    TCollapsionSpan::TCursor nodes(span);
-    for (TSpanNode* n = nodes.Next(); n; n = nodes.Next()) line.Add(n->place);
+    // Extensions around a corner are drawn apart.
+    for (const TSpanNode* n = span.First(); n; n = n->next) line.Add(n->place);
     line.AddPoints(after);
     if (line.Count() > 1) offset.EndOpen();
 }
 
-void TTrapBuilder::AddLimit(GeoMapper::Input::TGroup& group,
-                            const std::vector<const GeoMapper::TContourNode*>& regions) {
+void TTrapBuilder::DrawCentre(GeoMapper::Input::TGroup& group, const TElementAttribute& attribute,
+                              const TCollapsionSpan& span, const TAction& action, int32_t part,
+                              const std::vector<const GeoMapper::TContourNode*>& area) {
+    const TEngineParameters& p = fParameters;
+    double w = double(action.GetDistance(p));
+    const bool both = action.IsBothWays(p);
+    if (both) w *= 0.5;
+    if (!(w > 0)) return;
+    // The trap edges: the span's boundaries, or one of its extensions.
+    TEdgeSet edges;
+    std::vector<const GeoMapper::TContourNode*> sources;
+    auto addNode = [&](const TSpanNode* n) {
+        if (!n || n->place.kind != TCollapsion::kBoundary) return;
+        AddRunEdges(n->place.first, edges);
+        const GeoMapper::TContourNode* first = n->place.GetFirstRegion().node;
+        if (first && std::find(sources.begin(), sources.end(), first) == sources.end()) sources.push_back(first);
+    };
+    if (part == 1) {
+        addNode(span.StartExtension());
+    } else if (part == 2) {
+        addNode(span.EndExtension());
+    } else {
+        for (const TSpanNode* n = span.First(); n; n = n->next) addNode(n);
+    }
+    // The band grows through the receiving area on the far side of its
+    // edges and, both ways, through the regions on their near side that
+    // the area holds as well.
+    std::vector<const GeoMapper::TContourNode*> far, near;
+    for (const GeoMapper::TContourNode* region : area)
+        (std::find(sources.begin(), sources.end(), region) == sources.end() ? far : near).push_back(region);
+    for (const std::vector<const GeoMapper::TContourNode*>* side : {&far, &near}) {
+        if (side->empty() || (side == &near && !both)) continue;
+        GeoMapper::Input::TPath* path = group.AddElement(&attribute);
+        path->fillRule = 10;
+        DrawCentreBand(*side, edges, w, fShrink, fGrow, *path);
+    }
+}
+
+void TTrapBuilder::AddLimit(GeoMapper::Input::TGroup& group, const std::vector<const GeoMapper::TContourNode*>& regions,
+                            bool grown) {
     // The limit: the outline of the regions the band may spread into,
     // see-through so that the map keeps the band under it; the outside of
     // the map's contours is everything beyond them.
@@ -542,7 +588,89 @@ void TTrapBuilder::AddLimit(GeoMapper::Input::TGroup& group,
         if (!limit) limit = inside = group.AddElement(&fLimitAttribute);
         limit->fillRule = outside ? 100 : 10;
         TGraph::TRegion::ExportOutline(region, *limit, true);
+        if (!grown) continue;
+        // Grown by 2 units: the band of the outline on both of its sides
+        // joins the outline's own area.
+        GeoMapper::Input::TPath* ring = group.AddElement(&fLimitAttribute);
+        ring->fillRule = 11;
+        ADT::TCurveStripper strip(ring);
+        Offset::TEngine offset(&strip);
+        offset.SetMode(0);
+        offset.SetDistance(2.0);
+        offset.SetJoin(Offset::TEngine::kClippedMiter, 2.0);
+        TGraph::TRegion::ExportOutline(region, offset, true);
     }
+}
+
+ADT::TIntBox TTrapBuilder::RegionBox(const GeoMapper::TContourNode* region) {
+    auto it = fRegionBoxes.find(region);
+    if (it != fRegionBoxes.end()) return it->second;
+    const TGraph::TRegion::TContour outer(region);
+    // The outside of the map's contours reaches everywhere.
+    const ADT::TIntBox box = region == fGraph->UnboundedRegion() || outer.IsUnbounded()
+                                 ? ADT::TIntBox{INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX}
+                                 : outer.GetBoundingBox();
+    fRegionBoxes.emplace(region, box);
+    return box;
+}
+
+bool TTrapBuilder::Reaches(const TCollapsionSpan& span, const TAction& action,
+                           const std::vector<const GeoMapper::TContourNode*>& regions) {
+    // The boxes of the span's boundaries grown by the band's whole reach.
+    const double g = std::ceil(double(action.GetReach(fParameters))) + 2.0;
+    ADT::TIntBox reach{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
+    TCollapsionSpan::TCursor nodes(span);
+    for (TSpanNode* n = nodes.Next(); n; n = nodes.Next()) {
+        if (n->place.kind != TCollapsion::kBoundary || !n->place.first.valid) continue;
+        const ADT::TIntBox box = fBoxCache.Get(n->place.first);
+        if (GeoMapper::IsEmptyBox(box)) continue;
+        reach.xMin = std::min(reach.xMin, box.xMin);
+        reach.xMax = std::max(reach.xMax, box.xMax);
+        reach.yMin = std::min(reach.yMin, box.yMin);
+        reach.yMax = std::max(reach.yMax, box.yMax);
+    }
+    if (reach.xMin > reach.xMax) return false;
+    const double x0 = reach.xMin - g, x1 = reach.xMax + g, y0 = reach.yMin - g, y1 = reach.yMax + g;
+    for (const GeoMapper::TContourNode* region : regions) {
+        const ADT::TIntBox box = RegionBox(region);
+        if (!(box.xMax < x0 || box.xMin > x1 || box.yMax < y0 || box.yMin > y1)) return true;
+    }
+    return false;
+}
+
+void TTrapBuilder::GroupValues(const std::vector<std::vector<TSpanNode*>>& groups, TBoundaryInfoTable& info,
+                               std::vector<double>& values, int32_t& largest) const {
+    const TEngineParameters& p = fParameters;
+    values.assign(groups.size(), 0.0);
+    double reach = 0;
+    for (size_t g = 0; g < groups.size(); ++g)
+        for (const TSpanNode* n : groups[g]) {
+            double w = double(n->action.GetDistance(p));
+            if (n->action.IsBothWays(p)) w *= 0.5;
+            values[g] = std::max(values[g], w);
+            reach = std::max(reach, w * n->action.GetCornerFactor(p));
+            if (n->place.kind != TCollapsion::kBoundary || !n->place.first.valid) continue;
+            TRP_TBoundaryInfo& entry = info[n->place.first.made];
+            entry.run = n->place.first;
+            entry.group = int32_t(g + 1);
+            entry.length = GeoMapper::RunLength(n->place.first);
+        }
+    largest = reach > 0 ? int32_t(std::min(std::ceil(reach), double(INT32_MAX))) : 0;
+}
+
+void TTrapBuilder::RegionBoundaryData(const GeoMapper::TContourNode* region, const TBoundaryInfoTable& info,
+                                      TAreaOutline& out) {
+    std::unordered_map<TEdgeKey, uint32_t, TEdgeKeyHash> owners;
+    for (const auto& entry : info) {
+        TEdgeSet edges;
+        AddRunEdges(entry.second.run, edges);
+        for (const TEdgeKey& key : edges) owners[key] = uint32_t(entry.second.group);
+    }
+    out = AreaOutline({region}, [&](const TEdgeKey& key) {
+        auto it = owners.find(key);
+        return it == owners.end() ? uint32_t(0) : it->second;
+    });
+    ShareFreeOutline(out);
 }
 
 void TTrapBuilder::DrawPullbacks(GeoMapper::Input::TStack& stack, const TSpanList& spans, TFillRef source) {
@@ -607,6 +735,7 @@ void TTrapBuilder::Draw(const TSpanList& spans, TFillRef source, TRegionTable& r
         if (record.source || !regions.order[i]) continue;
         const TGraph::TRegion region(regions.order[i]);
         const bool complex = record.groups.size() > 1;
+        if (complex) continue;
         std::vector<const TAction*> actions;
         for (const std::vector<TSpanNode*>& group : record.groups) actions.push_back(&group.front()->action);
         if (record.joined) actions.push_back(&record.action);
@@ -626,13 +755,78 @@ void TTrapBuilder::Draw(const TSpanList& spans, TFillRef source, TRegionTable& r
             if (!joined) distinct.push_back(TDistinct{action, &attribute, {regions.order[i]}});
         }
     }
+    // The receiving area, through which bands cut on the centre grow.
+    std::vector<const GeoMapper::TContourNode*> area;
+    for (size_t i = 0; i < regions.order.size(); ++i)
+        if (!regions.records[i].source && regions.order[i]) area.push_back(regions.order[i]);
     for (const TDistinct& d : distinct) {
         if (!d.action.IsTrap() && !d.action.IsReverse()) continue;
+        // Only bands that can reach the decision's regions are drawn; a
+        // decision that no band reaches draws nothing.
+        std::vector<const TCollapsionSpan*> reaching;
+        for (const std::unique_ptr<TCollapsionSpan>& span : spans)
+            if (Reaches(*span, d.action, d.regions)) reaching.push_back(span.get());
+        if (reaching.empty()) continue;
         GeoMapper::Input::TGroup* group = stack.GetRoot()->AddGroup();
-        for (const std::unique_ptr<TCollapsionSpan>& span : spans) DrawBand(*group, *d.attribute, *span, d.action);
+        for (const TCollapsionSpan* span : reaching) DrawBand(*group, *d.attribute, *span, d.action, area);
         // The limit: the outline of the regions this decision spreads into,
-        // see-through so that the map keeps the band under it.
-        AddLimit(*group, d.regions);
+        // see-through so that the map keeps the band under it; a reverse
+        // trap that is not alone reaches a little beyond it.
+        bool grown = false;
+        if (d.action.IsReverse())
+            for (const std::unique_ptr<TCollapsionSpan>& span : spans) grown = grown || !span->IsFixed();
+        AddLimit(*group, d.regions, grown);
+    }
+    // A region whose nodes trap in several ways: each node group draws
+    // the bands of its own spans with its own decision, limited to its
+    // share of the region, where the free outline between the groups is
+    // cut halfway.
+    for (size_t i = 0; i < regions.order.size(); ++i) {
+        const TRP_TSpanRegionInfo& record = regions.records[i];
+        if (record.source || !regions.order[i] || record.groups.size() < 2) continue;
+        const TGraph::TRegion region(regions.order[i]);
+        TBoundaryInfoTable info(16);
+        std::vector<double> values;
+        int32_t largest = 0;
+        GroupValues(record.groups, info, values, largest);
+        if (largest <= 0) continue;
+        TAreaOutline shares;
+        RegionBoundaryData(regions.order[i], info, shares);
+        for (size_t g = 0; g < record.groups.size(); ++g) {
+            const TAction& action = record.groups[g].front()->action;
+            if ((!action.IsTrap() && !action.IsReverse()) || !(values[g] > 0)) continue;
+            const TElementAttribute& attribute = Attribute(source, region.GetFill(), action);
+            GeoMapper::Input::TGroup* group = stack.GetRoot()->AddGroup();
+            for (const std::unique_ptr<TCollapsionSpan>& span : spans) {
+                bool member = false;
+                TCollapsionSpan::TCursor nodes(*span);
+                for (TSpanNode* n = nodes.Next(); n && !member; n = nodes.Next())
+                    member = std::find(record.groups[g].begin(), record.groups[g].end(), n) != record.groups[g].end();
+                if (member) DrawBand(*group, attribute, *span, action, area);
+            }
+            GeoMapper::Input::TPath* limit = group->AddElement(&fLimitAttribute);
+            limit->fillRule = 10;
+            DrawZones(shares, double(largest), fShrink, fGrow, {{uint32_t(g + 1), limit}});
+        }
+    }
+    // Extensions around corners are drawn apart, truncated on the centre
+    // and marking no trap of their own, into the receiving region beyond
+    // the corner.
+    for (const std::unique_ptr<TCollapsionSpan>& span : spans) {
+        for (int32_t part : {1, 2}) {
+            const TSpanNode* extension = part == 1 ? span->StartExtension() : span->EndExtension();
+            const TSpanNode* node = part == 1 ? span->First() : span->Last();
+            if (!extension || !node || extension->place.kind != TCollapsion::kBoundary) continue;
+            const TGraph::TRegion region = extension->place.GetSecondRegion();
+            const TRP_TSpanRegionInfo* record = region.node ? regions.Find(region) : nullptr;
+            if (!record || record->source) continue;
+            TAction action = node->action;
+            action.flags &= ~uint32_t(TAction::kTrap | TAction::kPullback | TAction::kReverse);
+            action.SetCode(TAction::kTruncationShift, 2);
+            GeoMapper::Input::TGroup* group = stack.GetRoot()->AddGroup();
+            DrawCentre(*group, Attribute(source, region.GetFill(), action), *span, action, part, {region.node});
+            AddLimit(*group, {region.node});
+        }
     }
     DrawPullbacks(stack, spans, source);
     std::unique_ptr<GeoMapper::TGraph> traps(new GeoMapper::TGraph(stack));

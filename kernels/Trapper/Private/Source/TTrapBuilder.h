@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TBoundaryRun.h"
+#include "TCentreBand.h"
 #include "TEngine.h"
 #include "TInputStack.h"
 #include "TRuleTable.h"
@@ -30,6 +31,15 @@ struct TRP_TSpanRegionInfo {
     // Whether the region joined through widening, with `action`.
     bool joined = false;
 };
+
+// A boundary of a region whose nodes trap in more than one way: the
+// 1-based number of the node group it belongs to, and its length.
+struct TRP_TBoundaryInfo {
+    TBoundary run;
+    int32_t group = 0;
+    double length = 0;
+};
+using TBoundaryInfoTable = std::unordered_map<const GeoMapper::TCutChain*, TRP_TBoundaryInfo>;
 
 // The join of a band: round for rounded corners, bevel for beveled ones,
 // else a clipped miter at the decision's miter limit when it is above 0.1,
@@ -79,10 +89,36 @@ private:
     void Register(const TCollapsionSpan& span, TRegionTable& regions);
     void Widen(const TSpanList& spans, TFillRef source, TRegionTable& regions);
     void Draw(const TSpanList& spans, TFillRef source, TRegionTable& regions);
+    // The band of a span with the decision, spreading into the regions
+    // of the area.
     void DrawBand(GeoMapper::Input::TGroup& group, const TElementAttribute& attribute, const TCollapsionSpan& span,
-                  const TAction& action);
+                  const TAction& action, const std::vector<const GeoMapper::TContourNode*>& area);
+    // The band truncated on the centre through the regions of the area:
+    // of the span's boundaries (part 0), or of its start (1) or end (2)
+    // extension alone.
+    void DrawCentre(GeoMapper::Input::TGroup& group, const TElementAttribute& attribute, const TCollapsionSpan& span,
+                    const TAction& action, int32_t part, const std::vector<const GeoMapper::TContourNode*>& area);
     bool ReceivesOnLeft(const TCollapsion& place);
-    void AddLimit(GeoMapper::Input::TGroup& group, const std::vector<const GeoMapper::TContourNode*>& regions);
+    // The outline of the regions as the group's limit; grown by 2 units
+    // on request.
+    void AddLimit(GeoMapper::Input::TGroup& group, const std::vector<const GeoMapper::TContourNode*>& regions,
+                  bool grown = false);
+    // The box of a region's outer contour, kept for the call; everything
+    // for the outside of the map's contours.
+    ADT::TIntBox RegionBox(const GeoMapper::TContourNode* region);
+    // Whether the span's band with the decision can reach one of the
+    // regions: their boxes meet the span's grown by the decision's reach.
+    bool Reaches(const TCollapsionSpan& span, const TAction& action,
+                 const std::vector<const GeoMapper::TContourNode*>& regions);
+    // For a region whose nodes trap in several ways: the boundaries of
+    // each node group, each group's widest band as its value and the
+    // largest reach of them, rounded up.
+    void GroupValues(const std::vector<std::vector<TSpanNode*>>& groups, TBoundaryInfoTable& info,
+                     std::vector<double>& values, int32_t& largest) const;
+    // The region's outline with every segment owned by the group of its
+    // boundary, the free outline between them shared halfway.
+    static void RegionBoundaryData(const GeoMapper::TContourNode* region, const TBoundaryInfoTable& info,
+                                   TAreaOutline& out);
     void DrawPullbacks(GeoMapper::Input::TStack& stack, const TSpanList& spans, TFillRef source);
     const TElementAttribute& Attribute(TFillRef source, TFillRef receiving, const TAction& action);
 
@@ -98,6 +134,7 @@ private:
     // Per run head: bit 1 when its side 1 was handled, bit 2 its side 0.
     std::unordered_map<const GeoMapper::TCutChain*, uint8_t> fDoneSides;
     GeoMapper::TGraph::TBoundaryBoxCache fBoxCache{8192};
+    std::unordered_map<const GeoMapper::TContourNode*, ADT::TIntBox> fRegionBoxes;
     // What the limits of the bands carry: the band's group tells whose
     // limit it is.
     GeoMapper::TTransparentElementAttribute fLimitAttribute;

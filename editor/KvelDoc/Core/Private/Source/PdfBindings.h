@@ -135,6 +135,9 @@ public:
     bool IsBound() const override { return fForm != nullptr; }
     GOContent* GetEngineContent() const override;
     GOForm* GetForm() const { return fForm; }
+    // The form was made for this binding (and is deleted with it), not
+    // found in an engine content.
+    bool OwnsForm() const { return fOwns; }
     // The form's resource, its content loaded first, with a reference added
     // for the caller; null when unbound.
     GOFormResource* GetFormResource() const;

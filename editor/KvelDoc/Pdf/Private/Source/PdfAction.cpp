@@ -4,13 +4,19 @@
 
 #include "ContentClasses.h"
 #include "Document.h"
+#include "DocumentRegistries.h"
 #include "ErrorAggregator.h"
 #include "GException.h"
 #include "GOContentObject.h"
+#include "GOForm.h"
+#include "GOFormResource.h"
 #include "GOContextScope.h"
 #include "GODocument.h"
 #include "GOPage.h"
 #include "GOPageSignature.h"
+#include "GOProcessingStrategy.h"
+#include "GOVDefault.h"
+#include "GODefaultExHandler.h"
 #include "GSharedObject.h"
 #include "Page.h"
 #include "PdfBindings.h"
@@ -33,6 +39,44 @@ void WithEngineErrorsWrapped(Step step) {
         throw GExceptionWrapper(error);
     }
 }
+
+// Binds the form contents recorded for a state to the forms of the engine
+// pages that draw their streams. Made before the walk, it leaves every form
+// content found in a page unbound: one whose stream no page draws any more
+// stays so.
+class RestorePdfContentVisitor : public GOVDefault {
+public:
+    RestorePdfContentVisitor(const std::map<uint32_t, uint64_t>& streams, DocumentRegistries::FormBindings& table)
+        : fStreams(streams), fTable(table) {
+        for (auto& entry : fTable)
+            if (entry.second && entry.second->IsBound() && !entry.second->OwnsForm()) entry.second->Unbind();
+    }
+
+    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
+    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
+
+    void BeginForm(GOForm* form) override {
+        if (GOFormResource* resource = form->GetFormResource()) {
+            const auto stream = fStreams.find(resource->GetObject().GetObjectNumber());
+            if (stream != fStreams.end()) {
+                const auto binding = fTable.find(stream->second);
+                if (binding != fTable.end() && binding->second) binding->second->Bind(form, false);
+            }
+        }
+        GOVDefault::BeginForm(form);
+    }
+
+private:
+    class VisitEverythingProcessingStrategy : public GOProcessingStrategyDefault {
+    public:
+        bool WantsObject(const GOTypeSet&) const override { return true; }
+    };
+
+    const std::map<uint32_t, uint64_t>& fStreams;
+    DocumentRegistries::FormBindings& fTable;
+    VisitEverythingProcessingStrategy fStrategy;
+    GODefaultExHandler fHandler;
+};
 
 }  // namespace
 
@@ -91,6 +135,16 @@ void PdfAction::RecordPageSnapshots(SnapshotSet& set) {
     }
 }
 
+void PdfAction::RecordFormStreams(SnapshotSet& set) {
+    for (const auto& entry : fDocument.GetRegistries().GetFormBindings()) {
+        const std::shared_ptr<PdfFormContent>& binding = entry.second;
+        if (!binding || !binding->IsBound() || binding->OwnsForm()) continue;
+        const GAStream stream = binding->GetStreamObject();
+        if (!stream.IsValid() || stream.GetObjectNumber() == 0) continue;
+        set.formStreams[stream.GetObjectNumber()] = entry.first;
+    }
+}
+
 void PdfAction::ReleasePageBindings() {
     for (auto at = fDocument.PagesBegin(); at != fDocument.PagesEnd(); ++at)
         if (const auto& binding = (*at)->GetPdfPage()) binding->Unbind();
@@ -100,6 +154,7 @@ void PdfAction::RestoreBindings(const SnapshotSet& set) {
     GODocument& engine = EngineDocument();
     const int32_t pageCount = engine.GetPageCount();
     GOContextScope scope(&engine);
+    RestorePdfContentVisitor forms(set.formStreams, fDocument.GetRegistries().GetFormBindings());
     for (auto at = fDocument.PagesBegin(); at != fDocument.PagesEnd(); ++at) {
         Page& page = **at;
         const int32_t index = page.GetPageIndex();
@@ -109,6 +164,7 @@ void PdfAction::RestoreBindings(const SnapshotSet& set) {
         page.GetPdfPage()->Bind(enginePage.Get());
         if (const std::shared_ptr<PageContent> content = page.GetContent())
             content->GetPdfPageContent()->Bind(enginePage->GetContent());
+        enginePage->Accept(forms);
     }
     // Stored entry -> current object, per recorded page.
     std::vector<std::map<int32_t, GOObject*>> correspondence(static_cast<size_t>(std::max<int32_t>(0, pageCount)));
@@ -182,6 +238,7 @@ void PdfAction::Do() {
         GODocument& engine = EngineDocument();
         StartSet(fBefore);
         RecordPageSnapshots(fBefore);
+        RecordFormStreams(fBefore);
         fBeforeMark = engine.SetUndoMark();
         ReleasePageBindings();
         try {
@@ -195,6 +252,7 @@ void PdfAction::Do() {
         (void)engine.SetUndoMark();
         fKept = fDocument.SwapContent(fKept);
         StartSet(fAfter);
+        RecordFormStreams(fAfter);
     });
 }
 

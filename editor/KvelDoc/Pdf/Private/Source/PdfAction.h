@@ -48,6 +48,9 @@ public:
         std::vector<std::shared_ptr<const GBuffer>> signatures;
         std::map<uint64_t, Position> objects;
         std::map<uint64_t, Position> auxiliaries;
+        // The object number of a form's content stream -> the form content
+        // bound to it.
+        std::map<uint32_t, uint64_t> formStreams;
     };
     const SnapshotSet& GetBeforeSet() const { return fBefore; }
     const SnapshotSet& GetAfterSet() const { return fAfter; }
@@ -56,6 +59,7 @@ private:
     GODocument& EngineDocument();
     void StartSet(SnapshotSet& set);
     void RecordPageSnapshots(SnapshotSet& set);
+    void RecordFormStreams(SnapshotSet& set);
     void ReleasePageBindings();
     void RestoreBindings(const SnapshotSet& set);
     // Moves the engine document to the mark, refusing (and changing

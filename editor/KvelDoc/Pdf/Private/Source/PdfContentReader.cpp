@@ -10,9 +10,12 @@
 
 #include "ClipConversion.h"
 #include "ClipLists.h"
+#include "ColorList.h"
+#include "ColorantMap.h"
 #include "ColorConversions.h"
 #include "ContentClasses.h"
 #include "ContentParseException.h"
+#include "Document.h"
 #include "DocumentResourceRegistry.h"
 #include "DummyLayer.h"
 #include "EmbeddedPictureSource.h"
@@ -37,6 +40,7 @@
 #include "GOFormResource.h"
 #include "GOGraphicsState.h"
 #include "GOImage.h"
+#include "GOImageInterface.h"
 #include "GOImageResource.h"
 #include "GOInlineImage.h"
 #include "GOLineState.h"
@@ -47,11 +51,17 @@
 #include "GOPath.h"
 #include "GOSeparationSpace.h"
 #include "GOShading.h"
+#include "GOShadingColorSpace.h"
+#include "GOShadingResource.h"
 #include "GOText.h"
+#include "GOTransparencyState.h"
+#include "GSharedObject.h"
+#include "GTable.h"
 #include "GOVDefault.h"
 #include "InfiniteBox.h"
 #include "InlinePictureSource.h"
 #include "MarkReaders.h"
+#include "OpiInfo.h"
 #include "PathBuilder.h"
 #include "PdfAction.h"
 #include "PdfBindings.h"
@@ -59,8 +69,10 @@
 #include "PdfPageInfo.h"
 #include "PdfPaintReader.h"
 #include "PdfPatternReader.h"
+#include "PdfPictureReader.h"
 #include "PicturePaint.h"
 #include "StatusReporting.h"
+#include "Transparency.h"
 #include "TransparencyReader.h"
 #include "ValueConversions.h"
 
@@ -299,6 +311,7 @@ public:
                                                                     absolute));
         }
         Bind(*group, form, nullptr);
+        if (auto* made = dynamic_cast<Form*>(group)) ReadFormOpi(*form, *made);
         ClipList clips = MakeClipList(state.GetClip());
         RecordObjectClips(*group, OwnClips(clips), fScores);
         PushLevel(group);
@@ -315,7 +328,10 @@ public:
                     if (!(*at)->ObjectClosed(*group)) break;
             fPieceReaders.pop_back();
         }
-        if (Group* group = Top().group) GuardObject([&] { ClipToBBox(*form, *group); });
+        if (Group* group = Top().group) {
+            GuardObject([&] { ClipToBBox(*form, *group); });
+            LinkOpiPicture(*group);
+        }
         PopLevel();
         GOVDefault::EndForm(form);
     }
@@ -468,8 +484,10 @@ private:
     // A paint of the colour for an object of the transformation; no paint
     // (and a report) when it cannot be made.
     Fillable::PaintPointer ReadPaint(const GOColorSpec& color, bool overprint, bool modeOne,
-                                     const Transformation& own) {
-        try {
+                                     const Transformation& own, const GOGraphicsState& state) {
+        return Reported([&]() -> Fillable::PaintPointer {
+            if (auto* pattern = dynamic_cast<GOShadingColorSpace*>(color.GetColorSpace()))
+                return ReadShadingPatternPaint(*pattern, state, overprint);
             if (IsTilingPatternColor(color)) {
                 // An uncoloured pattern paints in the colour of its base space.
                 KvelColor::TintList tint;
@@ -486,12 +504,23 @@ private:
                 }
             }
             return KvelPaint::MakeFlatPaint(fPaints.ReadFlatColor(color, overprint, modeOne));
-        } catch (const KvelSys::Core::Error& error) {
-            fDocument.GetErrorAggregator().Report(error);
-        } catch (const GException& error) {
-            fDocument.GetErrorAggregator().Report(GExceptionWrapper(error));
-        }
-        return nullptr;
+        });
+    }
+
+    // A shading pattern paints its shading placed by the pattern's matrix
+    // in the space of the content that uses it (the page's, or the form's
+    // it is drawn in), whatever the element's own matrix.
+    Fillable::PaintPointer ReadShadingPatternPaint(GOShadingColorSpace& pattern, const GOGraphicsState& state,
+                                                   bool overprint) {
+        GOShadingResource* resource = pattern.GetShading();
+        if (resource == nullptr) return nullptr;
+        const std::unique_ptr<GOShading> shading(new GOShading(resource));
+        GOGraphicsState placed(state);
+        GMatrixBase<double> matrix;
+        pattern.GetMatrix(matrix);
+        placed.SetMatrix(matrix);
+        shading->SetGraphicsState(placed);
+        return fPaints.ReadShadingPaint(*shading, Top().absolute, overprint);
     }
 
     void SetStrokeStyle(Strokable& object, const GOGraphicsState& state, double scale) {
@@ -542,6 +571,48 @@ private:
         group.AddObject(clip);
     }
 
+    // The OPI dictionary of a form tells which high-resolution file its
+    // image stands for; data that cannot be used leaves the form without.
+    static void ReadFormOpi(GOForm& engine, Form& form) {
+        try {
+            const GAObject opi = engine.GetOPI();
+            if (opi.IsValid() && opi.GetType() == kGADict) form.SetOpiInfo(KvelImg::ReadOpiDictionary(GADict(opi)));
+        } catch (const GException&) {
+        }
+    }
+
+    // A form of OPI information that holds a single picture links that
+    // picture to the OPI file.
+    static void LinkOpiPicture(Group& group) {
+        auto* form = dynamic_cast<Form*>(&group);
+        if (form == nullptr || !form->GetOpiInfo()) return;
+        if (const std::shared_ptr<KvelImg::PictureData> picture = SinglePicture(group))
+            picture->SetFileSpec(std::make_shared<KvelSys::FileSpec>(form->GetOpiInfo()->GetFile()));
+    }
+
+    // The one picture a group shows, clipping paths aside; null when it
+    // shows more than one object or no picture.
+    static std::shared_ptr<KvelImg::PictureData> SinglePicture(ContentObject& object) {
+        ContentObject* at = &object;
+        for (int depth = 0; depth < 4096; ++depth) {
+            if (dynamic_cast<Group*>(at) == nullptr) break;
+            ContentObject* only = nullptr;
+            int others = 0;
+            for (ObjectIterator child = at->ChildrenBegin(), end = at->ChildrenEnd(); child != end; ++child) {
+                if (auto* clippable = dynamic_cast<Clippable*>(*child); clippable && clippable->IsClippingPath())
+                    continue;
+                only = *child;
+                ++others;
+            }
+            if (others != 1) return nullptr;
+            at = only;
+        }
+        auto* fillable = dynamic_cast<Fillable*>(at);
+        if (fillable == nullptr) return nullptr;
+        const auto* paint = dynamic_cast<const KvelPaint::PicturePaint*>(fillable->FillPaint().get());
+        return paint != nullptr ? paint->GetPicture() : nullptr;
+    }
+
     // The clips of an element less those its form's placement brings.
     ClipList OwnClips(ClipList clips) {
         if (!Top().outer.empty()) ClipListRemove(clips, Top().outer);
@@ -586,12 +657,12 @@ private:
             shape->SetTransformation(own, Transformable::kGeometryOnly);
             if (path.IsStroked() && !IsNoInkSpace(path.GetStrokeColor().GetColorSpace())) {
                 shape->SetStrokePaint(
-                    ReadPaint(path.GetStrokeColor(), path.GetStrokeOverprint(), path.GetOverprintMode() == 1, own));
+                    ReadPaint(path.GetStrokeColor(), path.GetStrokeOverprint(), path.GetOverprintMode() == 1, own, state));
                 SetStrokeStyle(*shape, state, frame.a);
             }
             if (path.IsFilled() && !IsNoInkSpace(path.GetFillColor().GetColorSpace()))
                 shape->SetFillPaint(
-                    ReadPaint(path.GetFillColor(), path.GetFillOverprint(), path.GetOverprintMode() == 1, own));
+                    ReadPaint(path.GetFillColor(), path.GetFillOverprint(), path.GetOverprintMode() == 1, own, state));
             shape->SetFillRule(path.GetFillRule() == GOLineState::kNonZero ? Fillable::kNonZero : Fillable::kEvenOdd);
         }
         Bind(*object, &path, nullptr);
@@ -624,12 +695,12 @@ private:
             text->SetTransformation(placement, Transformable::kGeometryOnly);
             if (engine.IsStroked() && !IsNoInkSpace(engine.GetStrokeColor().GetColorSpace())) {
                 text->SetStrokePaint(ReadPaint(engine.GetStrokeColor(), engine.GetStrokeOverprint(),
-                                               engine.GetOverprintMode() == 1, placement));
+                                               engine.GetOverprintMode() == 1, placement, state));
                 SetStrokeStyle(*text, state, 1.0);
             }
             if (engine.IsFilled() && !IsNoInkSpace(engine.GetFillColor().GetColorSpace()))
                 text->SetFillPaint(ReadPaint(engine.GetFillColor(), engine.GetFillOverprint(),
-                                             engine.GetOverprintMode() == 1, placement));
+                                             engine.GetOverprintMode() == 1, placement, state));
         }
         Bind(*object, &engine, nullptr);
         Finish(*object, state, placement);
@@ -637,7 +708,7 @@ private:
 
     // The image as a unit square of image space, placed by the image's
     // matrix, filled with its picture (or, for a stencil mask, the fill
-    // colour).
+    // colour). A mask the image carries becomes the object's transparency.
     template <class Image>
     void ReadImage(Image& image, GOImage* xobject) {
         GOGraphicsState state;
@@ -649,38 +720,53 @@ private:
         else
             ++fCounts.inlineImages;
         auto* shape = dynamic_cast<Strokable*>(object);
+        std::shared_ptr<KvelBlend::Transparency> mask;
+        bool ownAlpha = false;
         if (shape != nullptr) {
             shape->SetTransformation(placement, Transformable::kGeometryOnly);
             shape->SetFillRule(Fillable::kNonZero);
+            Transformation absolute = Top().absolute;
+            absolute *= placement;
             if (image.IsImageMask()) {
                 if (!IsNoInkSpace(state.GetFillColor().GetColorSpace()))
-                    shape->SetFillPaint(ReadPaint(state.GetFillColor(), false, false, placement));
+                    shape->SetFillPaint(ReadPaint(state.GetFillColor(), false, false, placement, state));
+                if (xobject != nullptr) mask = Reported([&] { return ReadStencilMask(*xobject, absolute); });
             } else {
-                shape->SetFillPaint(ReadPicturePaint(image, state.GetFillOverprint()));
+                PictureAlpha alpha;
+                shape->SetFillPaint(ReadPicturePaint(image, state.GetFillOverprint(), alpha));
+                // A stencil mask image of a picture stays with the image: the
+                // content writer cannot write a picture under a stencil mask.
+                if (xobject != nullptr && shape->FillPaint() && xobject->HasSoftMask()) {
+                    if (alpha.channel >= 0)
+                        ownAlpha = true;
+                    else
+                        mask = Reported([&] { return ReadImageSoftMask(*xobject, absolute); });
+                }
             }
+        }
+        if (auto* blendable = dynamic_cast<Blendable*>(object); blendable != nullptr && (mask || ownAlpha)) {
+            if (!mask) mask = std::make_shared<KvelBlend::Transparency>();
+            if (const GOTransparencyState* transparency = state.GetTransparencyState()) {
+                mask->SetBlendMode(
+                    static_cast<KvelBlend::BlendMode>(BlendModeFromName(BufferBytes(transparency->GetBlendMode()))));
+                mask->SetFillOpacity(static_cast<float>(transparency->GetFillAlpha()));
+                mask->SetStrokeOpacity(static_cast<float>(transparency->GetStrokeAlpha()));
+                mask->SetAlphaIsShape(transparency->GetAlphaIsShape());
+            }
+            mask->SetIsolated(false);
+            mask->SetKnockout(false);
+            blendable->SetTransparency(mask);
         }
         Bind(*object, nullptr, xobject != nullptr ? static_cast<GOObject*>(xobject) : &image);
         Finish(*object, state, placement);
     }
 
-    // A picture that cannot be read leaves the object without a paint, bound
-    // to its image, with the failure reported.
-    std::shared_ptr<KvelImg::PictureData> PictureOf(GOImage& image) { return GetImagePicture(image, fDocument); }
-    std::shared_ptr<KvelImg::PictureData> PictureOf(GOInlineImage& image) {
-        return GetInlineImagePicture(image, fDocument);
-    }
-
-    // The fill overprint of the image's state is its mapping's overprint:
-    // separations it does not paint keep what lies below.
-    template <class Image>
-    Fillable::PaintPointer ReadPicturePaint(Image& image, bool overprint) {
+    // Runs a reading of a paint or a mask: one that fails gives none, and
+    // its failure is reported.
+    template <class Read>
+    auto Reported(Read read) -> decltype(read()) {
         try {
-            const std::shared_ptr<KvelImg::PictureData> picture = PictureOf(image);
-            if (!picture) return nullptr;
-            KvelPaint::ChannelMapping mapping = KvelPaint::MakeDefaultPictureMapping(picture);
-            mapping.SetSparse(overprint);
-            return std::make_shared<KvelPaint::PicturePaint>(Transformation(1000, 0, 0, 1000, 0, 0), picture, -1,
-                                                             mapping, false);
+            return read();
         } catch (const KvelSys::Core::Error& error) {
             fDocument.GetErrorAggregator().Report(error);
         } catch (const GException& error) {
@@ -688,6 +774,109 @@ private:
         } catch (const std::exception& error) {
             fDocument.GetErrorAggregator().Report(KvelSys::Core::StdExceptionWrapper(error));
         }
+        return nullptr;
+    }
+
+    // The mask image's one-bit picture over the unit square placed in page
+    // space; a Decode of 1 0 paints where the samples are set.
+    std::shared_ptr<KvelBlend::Transparency> ReadStencilMask(GOImage& mask, const Transformation& absolute) {
+        const std::shared_ptr<KvelImg::PictureData> picture = GetImagePicture(mask, fDocument);
+        if (!picture || !picture->GetSource()) return nullptr;
+        GTable<double> decode;
+        mask.GetDecode(decode);
+        const bool inverted = decode.Count() >= 2 && decode[0] == 1 && decode[1] == 0;
+        Transformation placed = absolute;
+        placed *= Transformation(1000, 0, 0, 1000, 0, 0);
+        return std::make_shared<KvelBlend::StencilMask>(picture->GetSource(), placed, inverted);
+    }
+
+    // A soft-mask image of its own size masks the picture through a mask
+    // content: the soft-mask image's picture over the same square, its
+    // luminosity the mask.
+    std::shared_ptr<KvelBlend::Transparency> ReadImageSoftMask(GOImage& image, const Transformation& absolute) {
+        GSharedObject<GOImageResource> resource;
+        image.GetSoftMask(resource);
+        if (!resource) return nullptr;
+        const std::unique_ptr<GOImage> soft(new GOImage(resource.Get()));
+        auto content = std::make_shared<FormContent>(&fDocument, false);
+        content->SetSetting(kEditorGraySpace);
+        KvelColor::SeparationSet& inks = content->GetColorList();
+        KvelColor::EnsureBlack(inks);
+        PdfPaintReader paints(inks, fDocument);
+        const std::shared_ptr<KvelImg::PictureData> picture = GetImagePicture(*soft, fDocument);
+        if (!picture) return nullptr;
+        PictureAlpha none;
+        const Fillable::PaintPointer paint = MakePicturePaint(picture, *soft, paints.GetColorantMap(), inks, false,
+                                                              std::vector<bool>(), none);
+        auto* path = new Path(UnitSquare());
+        path->SetTransformation(absolute, Transformable::kGeometryOnly);
+        path->SetFillRule(Fillable::kNonZero);
+        path->SetFillPaint(paint);
+        content->AddObject(path);
+        Bind(*path, nullptr, nullptr);
+        return std::make_shared<KvelBlend::SoftMask>(KvelBlend::Normal, 1.0f, 1.0f, false, false, false, content,
+                                                     KvelColor::WithBlackFull(inks), false, false);
+    }
+
+    // A picture that cannot be read leaves the object without a paint, bound
+    // to its image, with the failure reported.
+    std::shared_ptr<KvelImg::PictureData> PictureOf(GOImage& image, bool& fresh) {
+        DocumentResourceRegistry* registry = fDocument.GetResourceRegistry();
+        fresh = registry == nullptr || !registry->FindImagePicture(image);
+        return GetImagePicture(image, fDocument);
+    }
+    std::shared_ptr<KvelImg::PictureData> PictureOf(GOInlineImage& image, bool& fresh) {
+        DocumentResourceRegistry* registry = fDocument.GetResourceRegistry();
+        fresh = registry == nullptr || !registry->FindInlinePicture(image);
+        return GetInlineImagePicture(image, fDocument);
+    }
+    // The picture source of an image XObject maps its samples through the
+    // Decode already; an inline image's source hands them on as stored.
+    static std::vector<bool> SampleInversions(GOImage&) { return {}; }
+    static std::vector<bool> SampleInversions(GOInlineImage& image) { return ReadDecodeInversions(image); }
+    static PictureAlpha AlphaOf(GOImage& image, const KvelImg::PictureData& picture) {
+        return ReadPictureAlpha(image, picture);
+    }
+    static PictureAlpha AlphaOf(GOInlineImage&, const KvelImg::PictureData&) { return PictureAlpha(); }
+
+    // The fill overprint of the image's state is its mapping's overprint:
+    // separations it does not paint keep what lies below.
+    template <class Image>
+    Fillable::PaintPointer ReadPicturePaint(Image& image, bool overprint, PictureAlpha& alpha) {
+        return Reported([&]() -> Fillable::PaintPointer {
+            bool fresh = false;
+            const std::shared_ptr<KvelImg::PictureData> picture = PictureOf(image, fresh);
+            if (!picture) return nullptr;
+            if (fresh) {
+                // The file behind the innermost OPI form names the picture
+                // and links it.
+                const KvelImg::OpiInfo* opi = FindOpiInformation();
+                picture->SetFileSpec(ResolveImageLink(opi, fDocument));
+                if (opi != nullptr) picture->SetName(opi->GetName());
+            }
+            alpha = AlphaOf(image, *picture);
+            return MakePicturePaint(picture, image, fPaints.GetColorantMap(), fContent.GetColorList(), overprint,
+                                    SampleInversions(image), alpha);
+        });
+    }
+
+    static Fillable::PaintPointer MakePicturePaint(const std::shared_ptr<KvelImg::PictureData>& picture,
+                                                   GOImageInterface& image, ColorantMap& colorants,
+                                                   KvelColor::SeparationSet& inks, bool overprint,
+                                                   const std::vector<bool>& inversions, const PictureAlpha& alpha) {
+        KvelPaint::ChannelMapping mapping;
+        mapping.SetAllValue(KvelPaint::PictureChannel{-1, false});
+        mapping.SetSparse(overprint);
+        MapPictureChannels(colorants, image, picture->GetColorSpace(), inversions, overprint, mapping, inks);
+        return std::make_shared<KvelPaint::PicturePaint>(Transformation(1000, 0, 0, 1000, 0, 0), picture,
+                                                         alpha.channel, mapping, alpha.channel >= 0 && alpha.inverted);
+    }
+
+    // The OPI information of the innermost open form that has any.
+    const KvelImg::OpiInfo* FindOpiInformation() const {
+        for (auto at = fLevels.rbegin(); at != fLevels.rend(); ++at)
+            if (auto* form = dynamic_cast<Form*>(at->group))
+                if (const auto info = form->GetOpiInfo()) return info.get();
         return nullptr;
     }
 
@@ -934,6 +1123,9 @@ void ReadAndTidy(Content& content, GOContent* engineContent, GODocument* engineD
             reporter->SetValue(0.3f);
         }
         ApplyPageSeparationOrder(content);
+        // The document's order of inks decides; inks it does not list keep
+        // the page's order after them.
+        document->GetSeparationInfo().SortColorList(content.GetColorList());
         MakeClippingGroups(content, reader.GetClipScores(), reporter);
         const bool page = engineContent->GetTypeSet().Intersects(GOTypeSet(GOPageContent::kKind));
         if (page) LayerLooseArt(content);

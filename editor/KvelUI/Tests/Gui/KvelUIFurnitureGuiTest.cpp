@@ -1,0 +1,353 @@
+// Window furniture under Wine: etched divider lines, the separator, the
+// gradient bar, and tabs over the system's tab control, picked by a real
+// pointer; the preferences window's pages on those tabs.
+#include "OvGuiTest.h"
+
+#include <commctrl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KvelUIApplication.h"
+#include "KvelUIApplicationImpWin.h"
+#include "KvelUIFurnitureImpsWin.h"
+#include "KvelUIGuiPaneTestSupport.h"
+#include "KvelUIPaneButton.h"
+#include "KvelUIPaneContaining.h"
+#include "KvelUIPaneDivider.h"
+#include "KvelUIPaneGradientBar.h"
+#include "KvelUIPaneGroups.h"
+#include "KvelUIPaneTabs.h"
+#include "KvelUIPaneWindowPane.h"
+#include "KvelUIPaneYesNo.h"
+#include "KvelUIPreferencesWindow.h"
+#include "KvelUIWindow.h"
+
+namespace {
+
+using KvelSys::Core::FourCharCode;
+using KvelUI::MakeRect;
+
+using GuiFurnitureTest = kveluiguitest::ApplicationTest;
+
+HWND FurnitureHandleOf(KvelUI::KvelUIPane* pane) { return static_cast<HWND>(pane->GetImp()->GetNativeHandle()); }
+
+std::unique_ptr<KvelUI::KvelUIWindow> MakeFurnitureWindow(int width, int height) {
+    auto window = std::make_unique<KvelUI::KvelUIWindow>(KvelUI::kWindowClassPalette | 4, FourCharCode("furn"),
+                                                         nullptr);
+    window->MoveTo({120, 160});
+    window->SetContentSize(width, height);
+    return window;
+}
+
+// A press and release at a screen point, through the X server.
+void FurnitureClickAt(int x, int y) {
+    SetCursorPos(x, y);
+    kveluiguitest::PumpFor(10);
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT inputs[2] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(x, 65535, width - 1);
+        input.mi.dy = MulDiv(y, 65535, height - 1);
+    }
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP;
+    SendInput(2, inputs, sizeof(INPUT));
+    kveluiguitest::PumpFor(20);
+    Sleep(30);
+    kveluiguitest::PumpFor(20);
+}
+
+void ClickOnTab(HWND control, int index) {
+    RECT tab{};
+    ASSERT_TRUE(SendMessageW(control, TCM_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&tab)));
+    POINT middle{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
+    ClientToScreen(control, &middle);
+    FurnitureClickAt(middle.x, middle.y);
+}
+
+KvelSys::Core::uni16string TabText(HWND control, int index) {
+    char16_t text[100] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = reinterpret_cast<LPWSTR>(text);
+    item.cchTextMax = 100;
+    SendMessageW(control, TCM_GETITEMW, WPARAM(index), reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+class TabMessages : public KvelSys::Listener {
+public:
+    bool ListenToMessage(KvelSys::Broadcaster*, uint32_t code, KvelSys::BroadcastParameter*) override {
+        if (code == FourCharCode("pval") || code == FourCharCode("pvlu")) codes.push_back(code);
+        return true;
+    }
+    std::vector<uint32_t> codes;
+};
+
+// The darkest grey along a row of the pixels shown, between two columns.
+int DarkestInRow(const kveluiguitest::Shown& shown, int y, int from, int to) {
+    int darkest = 255;
+    for (int x = from; x < to; ++x) darkest = std::min(darkest, shown.Red(x, y));
+    return darkest;
+}
+
+}  // namespace
+
+TEST_F(GuiFurnitureTest, DividersAreEtchedLinesAndTheGradientBarLeadsWithOne) {
+    auto window = MakeFurnitureWindow(300, 200);
+    KvelUI::KvelUIPaneWindowPane* content = window->GetContentPane();
+    auto* across = new KvelUI::KvelUIPaneDivider(content, 1, KvelUI::KvelUIPaneDivider::kHorizontal);
+    across->SetFrame(MakeRect(20, 10, 22, 110));
+    auto* down = new KvelUI::KvelUIPaneDivider(content, 2, KvelUI::KvelUIPaneDivider::kVertical);
+    down->SetFrame(MakeRect(40, 150, 140, 152));
+    const HWND acrossHandle = FurnitureHandleOf(across), downHandle = FurnitureHandleOf(down);
+    ASSERT_NE(acrossHandle, nullptr);
+    ASSERT_NE(downHandle, nullptr);
+    EXPECT_EQ(GetWindowLongPtrW(acrossHandle, GWL_STYLE) & SS_TYPEMASK, SS_ETCHEDHORZ);
+    EXPECT_EQ(GetWindowLongPtrW(downHandle, GWL_STYLE) & SS_TYPEMASK, SS_ETCHEDVERT);
+    int width = 0, height = 0;
+    across->GetPreferredSize(width, height);
+    EXPECT_EQ(width, 2);
+    EXPECT_EQ(height, 2);
+
+    auto* separator = new KvelUI::KvelUIPaneSeparator(content, 3, MakeRect(160, 10, 170, 90));
+    ASSERT_NE(FurnitureHandleOf(separator), nullptr);
+    EXPECT_NE(GetWindowLongPtrW(FurnitureHandleOf(separator), GWL_STYLE) & SS_NOTIFY, 0);
+    separator->GetPreferredSize(width, height);
+    EXPECT_EQ(width, 80);
+    EXPECT_EQ(height, 10);
+
+    auto* bar = new KvelUI::KvelUIPaneGradientBar(content);
+    auto* button = new KvelUI::KvelUIPaneButton(bar, 4, u"Go");
+    button->SetSize(60, 22);
+    bar->AddPane(button, 0, 1, 1);
+    bar->SetFrame(MakeRect(150, 170, 190, 290));
+    bar->Layout();
+    const KvelUI::KvelUIRect line = bar->GetDivider()->GetFrame();
+    EXPECT_EQ(line.top, 0);
+    EXPECT_EQ(KvelUI::RectWidth(line), 120);
+    EXPECT_EQ(KvelUI::RectHeight(line), 2);
+    EXPECT_GE(button->GetFrame().top, 2);
+
+    window->Show();
+    kveluiguitest::PumpFor(30);
+    EXPECT_TRUE(ovguitest::SaveScreenshot("dividers"));
+    // The etched lines show darker than the palette's face along them.
+    const kveluiguitest::Shown shown = kveluiguitest::ReadBack(FurnitureHandleOf(content));
+    ASSERT_GT(shown.width, 150);
+    EXPECT_LT(std::min(DarkestInRow(shown, 20, 20, 100), DarkestInRow(shown, 21, 20, 100)), 200);
+    EXPECT_LT(DarkestInRow(shown, 90, 148, 154), 200);
+}
+
+TEST_F(GuiFurnitureTest, TabsShowThePagePickedByThePointer) {
+    auto window = MakeFurnitureWindow(360, 240);
+    auto* tabs = new KvelUI::KvelUIPaneTabs(window->GetContentPane(), 10, nullptr);
+    tabs->SetFrame(MakeRect(10, 10, 230, 350));
+    const HWND control = FurnitureHandleOf(tabs);
+    ASSERT_NE(control, nullptr);
+    char16_t className[64] = {};
+    GetClassNameW(control, reinterpret_cast<LPWSTR>(className), 64);
+    EXPECT_EQ(KvelSys::Core::uni16string(className), u"SysTabControl32");
+    KvelUI::KvelUIPaneContaining* first = tabs->AppendPage(u"Colour & Ink");
+    KvelUI::KvelUIPaneContaining* second = tabs->AppendPage(u"&Marks");
+    KvelUI::KvelUIPaneContaining* third = tabs->AppendPage(u"Output");
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(SendMessageW(control, TCM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_EQ(TabText(control, 0), u"Colour && Ink");
+    EXPECT_EQ(TabText(control, 1), u"&Marks");
+    // The page lies inside the tab control's frame, below the tabs.
+    KvelUI::KvelUIRect insets;
+    tabs->GetInsets(insets);
+    EXPECT_GT(insets.top, 10);
+    EXPECT_EQ(first->GetFrame().top, insets.top);
+    TabMessages messages;
+    tabs->AddListener(&messages);
+    window->Show();
+    kveluiguitest::PumpFor(30);
+
+    ClickOnTab(control, 1);
+    EXPECT_EQ(tabs->GetSelectedIndex(), 1);
+    EXPECT_FALSE(first->IsVisible());
+    EXPECT_TRUE(second->IsVisible());
+    EXPECT_TRUE(IsWindowVisible(FurnitureHandleOf(second)));
+    EXPECT_EQ(messages.codes, (std::vector<uint32_t>{FourCharCode("pval"), FourCharCode("pvlu")}));
+    EXPECT_TRUE(ovguitest::SaveScreenshot("tabs"));
+
+    // Out of range, or the page shown: nothing happens.
+    messages.codes.clear();
+    tabs->SetSelectedIndex(7);
+    tabs->SetSelectedIndex(-1);
+    tabs->SetSelectedIndex(1);
+    EXPECT_TRUE(messages.codes.empty());
+    EXPECT_EQ(SendMessageW(control, TCM_GETCURSEL, 0, 0), 1);
+
+    // The selected last page goes: the new last one is shown and selected.
+    tabs->SetSelectedIndex(2);
+    EXPECT_EQ(SendMessageW(control, TCM_GETCURSEL, 0, 0), 2);
+    tabs->DeletePage(2);
+    EXPECT_EQ(tabs->GetSelectedIndex(), 1);
+    EXPECT_EQ(SendMessageW(control, TCM_GETCURSEL, 0, 0), 1);
+    EXPECT_TRUE(second->IsVisible());
+    tabs->RemoveListener(&messages);
+}
+
+TEST_F(GuiFurnitureTest, ATabPaneSmallerThanItsInsetsGivesOnePixelPages) {
+    auto window = MakeFurnitureWindow(200, 100);
+    auto* tabs = new KvelUI::KvelUIPaneTabs(window->GetContentPane(), 11, nullptr);
+    tabs->SetFrame(MakeRect(5, 5, 9, 9));
+    KvelUI::KvelUIPaneContaining* page = tabs->AppendPage(u"Tight");
+    ASSERT_NE(page, nullptr);
+    EXPECT_GE(KvelUI::RectWidth(page->GetFrame()), 1);
+    EXPECT_GE(KvelUI::RectHeight(page->GetFrame()), 1);
+}
+
+TEST_F(GuiFurnitureTest, ThePreferencesWindowShowsItsPagesOnTabsAboveTheAnswers) {
+    auto* preferences = new KvelUI::KvelUIPreferencesWindow(6, FourCharCode("pref"), nullptr);
+    auto* imp = dynamic_cast<KvelUI::KvelUIPreferencesPagesOnTabs*>(preferences->GetImp());
+    ASSERT_NE(imp, nullptr);
+    ASSERT_NE(preferences->InsertPage(0, u"General", u"", ""), nullptr);
+    ASSERT_NE(preferences->InsertPage(1, u"Colour", u"", ""), nullptr);
+    ASSERT_NE(preferences->InsertPage(2, u"Output", u"", ""), nullptr);
+    // Its answer row, as the window's own buttons fill it.
+    KvelUI::KvelUIPaneYesNo* answers = preferences->GetAnswerPane();
+    ASSERT_NE(answers, nullptr);
+    answers->SetYesText(u"OK");
+    answers->SetCancelText(u"Cancel");
+    preferences->SetContentSize(420, 300);
+    preferences->GetContentPane()->Layout();
+    preferences->MoveTo({100, 100});
+    preferences->Show();
+    kveluiguitest::PumpFor(30);
+    KvelUI::KvelUIPaneTabs* tabs = imp->GetTabs();
+    ASSERT_NE(tabs, nullptr);
+    const HWND control = FurnitureHandleOf(tabs);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(SendMessageW(control, TCM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessageW(control, TCM_GETCURSEL, 0, 0), 0);
+    EXPECT_TRUE(tabs->GetPage(0)->IsVisible());
+    EXPECT_FALSE(tabs->GetPage(1)->IsVisible());
+    // The tabs fill the middle; the answer row lies below them.
+    EXPECT_GE(answers->GetFrame().top, tabs->GetFrame().bottom);
+    ASSERT_NE(answers->GetYesButton(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(FurnitureHandleOf(answers->GetYesButton())));
+    EXPECT_LE(answers->GetFrame().bottom, 300);
+    EXPECT_GT(KvelUI::RectHeight(answers->GetFrame()), 10);
+    EXPECT_GT(KvelUI::RectWidth(tabs->GetFrame()), 300);
+    EXPECT_TRUE(ovguitest::SaveScreenshot("preferences-tabs"));
+    ClickOnTab(control, 2);
+    EXPECT_EQ(tabs->GetSelectedIndex(), 2);
+    EXPECT_TRUE(tabs->GetPage(2)->IsVisible());
+    preferences->Close();
+    kveluiguitest::PumpFor(20);
+}
+
+TEST_F(GuiFurnitureTest, TabsFromADescriptionTakeTheirTitlesFromTheContentBlock) {
+    auto window = MakeFurnitureWindow(300, 200);
+    const KvelUI::KvelUIDescriptionRecord description[] = {
+        {50, FourCharCode("coni"), 0},
+        {0, FourCharCode("name"), reinterpret_cast<intptr_t>("Paper & Ink")},
+        {0, FourCharCode("tnfi"), 0},
+        {0, 0, 0},
+        {0, FourCharCode("namu"), reinterpret_cast<intptr_t>(u"Marks")},
+        {0, FourCharCode("tnfi"), 0},
+        {0, 0, 0},
+        {0, 0, 0},
+        {0, 0, 0},
+    };
+    auto* tabs = new KvelUI::KvelUIPaneTabs(window->GetContentPane(), 50, description);
+    const HWND control = FurnitureHandleOf(tabs);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(tabs->GetPageCount(), 2);
+    EXPECT_EQ(SendMessageW(control, TCM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_EQ(TabText(control, 0), u"Paper && Ink");
+    EXPECT_EQ(TabText(control, 1), u"Marks");
+}
+
+namespace {
+
+class FurnitureHits : public KvelSys::Listener {
+public:
+    bool ListenToMessage(KvelSys::Broadcaster*, uint32_t code, KvelSys::BroadcastParameter*) override {
+        if (code == FourCharCode("phit")) ++hits;
+        return true;
+    }
+    int hits = 0;
+};
+
+}  // namespace
+
+TEST_F(GuiFurnitureTest, GroupsFrameTheirPanesAndAHyperlinkOpensItsURL) {
+    auto window = MakeFurnitureWindow(360, 260);
+    KvelUI::KvelUIPaneWindowPane* content = window->GetContentPane();
+    auto* labelled = new KvelUI::KvelUIPaneLabelledGroup(content, 20, u"");
+    labelled->SetFrame(MakeRect(10, 10, 120, 200));
+    auto* imp = dynamic_cast<KvelUI::KvelUIPaneLabelledGroupImpWin*>(labelled->GetImp());
+    ASSERT_NE(imp, nullptr);
+    KvelUI::KvelUIRect untitled, titled;
+    labelled->GetInsets(untitled);
+    labelled->SetText(u"Marks & Bleeds");
+    labelled->GetInsets(titled);
+    EXPECT_GT(titled.top, untitled.top);
+    EXPECT_EQ(titled.left, 3);
+    char16_t boxText[100] = {};
+    GetWindowTextW(imp->GetGroupBox(), reinterpret_cast<LPWSTR>(boxText), 100);
+    EXPECT_EQ(KvelSys::Core::uni16string(boxText), u"Marks && Bleeds");
+
+    auto* frame = new KvelUI::KvelUIPaneGroup(content, 21, nullptr);
+    frame->SetFrame(MakeRect(10, 210, 120, 350));
+    EXPECT_EQ(GetWindowLongPtrW(FurnitureHandleOf(frame), GWL_STYLE) & SS_TYPEMASK, SS_ETCHEDFRAME);
+
+    auto* link = new KvelUI::KvelUIPaneHyperlink(content, 22, u"Open the guide");
+    int width = 0, height = 0;
+    link->GetPreferredSize(width, height);
+    EXPECT_GT(width, 40);
+    link->SetFrame(MakeRect(150, 20, 150 + height, 20 + width));
+    link->SetURL("https://example.org/guide");
+    FurnitureHits hits;
+    link->AddListener(&hits);
+    // An opener that writes down what it was given, first on the PATH.
+    char folder[] = "/tmp/ov-furniture-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string opened = std::string(folder) + "/opened", script = std::string(folder) + "/xdg-open";
+    if (FILE* out = std::fopen(script.c_str(), "w")) {
+        std::fprintf(out, "#!/bin/sh\nprintf '%%s' \"$1\" > '%s'\n", opened.c_str());
+        std::fclose(out);
+    }
+    chmod(script.c_str(), 0755);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (std::string(folder) + ":" + oldPath).c_str(), 1);
+
+    window->Show();
+    kveluiguitest::PumpFor(30);
+    EXPECT_TRUE(ovguitest::SaveScreenshot("groups"));
+    // The link's text is drawn in the link blue.
+    const kveluiguitest::Shown shown = kveluiguitest::ReadBack(FurnitureHandleOf(link));
+    int blue = 0;
+    for (uint32_t pixel : shown.pixels)
+        if (pixel == 0x0000c0) ++blue;
+    EXPECT_GT(blue, 10);
+
+    RECT area{};
+    GetWindowRect(FurnitureHandleOf(link), &area);
+    FurnitureClickAt(area.left + 5, (area.top + area.bottom) / 2);
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(hits.hits, 1);
+    std::string got;
+    if (FILE* in = std::fopen(opened.c_str(), "r")) {
+        char buffer[200] = {};
+        got.assign(buffer, std::fread(buffer, 1, sizeof(buffer) - 1, in));
+        std::fclose(in);
+    }
+    EXPECT_EQ(got, "https://example.org/guide");
+    std::remove(opened.c_str());
+    std::remove(script.c_str());
+    rmdir(folder);
+    link->RemoveListener(&hits);
+}
