@@ -515,6 +515,16 @@ LRESULT KvelUIToolbarImpWin::HandleHostMessage(HWND host, UINT message, WPARAM w
     if (attached == fAttached.end()) return CallHostProc(host, message, wParam, lParam);
     const HWND control = attached->second.control;
     switch (message) {
+        case WM_NCDESTROY: {
+            // A window destroyed while it shows the toolbar: nothing of it
+            // stays behind (its control went with it).
+            const auto previous = fHostProcs.find(control);
+            const LONG_PTR proc = previous == fHostProcs.end() ? 0 : previous->second;
+            fAttached.erase(attached);
+            ForgetControl(host, control);
+            return proc ? CallWindowProcW(reinterpret_cast<WNDPROC>(proc), host, message, wParam, lParam)
+                        : DefWindowProcW(host, message, wParam, lParam);
+        }
         case WM_MOVE:
         case WM_SIZE:
             SendMessageW(control, TB_AUTOSIZE, 0, 0);

@@ -303,6 +303,13 @@ TEST_F(GuiToolbarTest, TwoWindowsShareOneToolbarAndItsOrder) {
     toolbar->GetImp()->AttachToWindow(windows[0].get());
     EXPECT_NE(Control(0), nullptr);
     EXPECT_NE(GetWindowLongPtrW(Host(0), GWLP_WNDPROC), windowProc);
+
+    // A window that goes while it shows the toolbar leaves the other one
+    // working.
+    windows[1].reset();
+    ToolbarPump();
+    toolbar->SetItems({FourCharCode("save"), FourCharCode("open")});
+    EXPECT_EQ(ButtonOrder(Control(0)), (std::vector<int>{save, open}));
 }
 
 TEST_F(GuiToolbarTest, SearchFieldHidesWhenNarrowAndReportsEachCharacter) {
