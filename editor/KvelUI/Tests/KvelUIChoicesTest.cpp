@@ -114,7 +114,8 @@ class IntValueMapper : public KvelUI::KvelUIListModelMapper {
 public:
     void MapIndexToValue(KvelUI::KvelUIModel* value, KvelUI::KvelUIListModel* list, int32_t index) override {
         fWrites.push_back(index);
-        if (index >= 0) dynamic_cast<KvelUI::KvelUIIntModel*>(value)->SetValue(IntOf(list->GetItem(static_cast<uint32_t>(index))));
+        if (index >= 0)
+            dynamic_cast<KvelUI::KvelUIIntModel*>(value)->SetValue(IntOf(list->GetItem(static_cast<uint32_t>(index))));
     }
     int32_t MapValueToIndex(KvelUI::KvelUIListModel* list, KvelUI::KvelUIModel* value) override {
         for (uint32_t i = 0; list && i < list->GetSize(); ++i)

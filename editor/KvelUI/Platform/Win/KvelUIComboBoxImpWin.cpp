@@ -46,8 +46,8 @@ bool KvelUIPaneComboBoxImpWin::Create(KvelUIPane* parent, const KvelUIRect& fram
     fEdit = GetWindow(handle, GW_CHILD);
     if (fEdit) {
         SetWindowLongPtrW(fEdit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(GetPane()));
-        fEditPrevious = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(fEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KvelUIPaneComboBoxImpWin::EditChildProc)));
+        const auto proc = reinterpret_cast<LONG_PTR>(&KvelUIPaneComboBoxImpWin::EditChildProc);
+        fEditPrevious = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(fEdit, GWLP_WNDPROC, proc));
     }
     return true;
 }

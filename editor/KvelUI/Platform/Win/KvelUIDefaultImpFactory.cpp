@@ -19,6 +19,7 @@
 #include "KvelUIDrawingImpWin.h"
 #include "KvelUIFurnitureImpsWin.h"
 #include "KvelUIThemeImpWin.h"
+#include "KvelUIToolbarImpWin.h"
 #include "KvelUITimerImpWin32.h"
 #include "KvelUIWindowImpWin.h"
 #include "KvelUIWindowList.h"
@@ -65,7 +66,9 @@ KvelUIWindow* WindowAtScreenPointWin(const KvelUIPoint& point) {
 OV_KVELUI_PANE_IMPS(OV_PANE_IMP)
 #undef OV_PANE_IMP
 
-KvelUIToolbarImp* KvelUIDefaultImpFactory::CreateToolbarImp(KvelUIToolbar* toolbar) { return nullptr; }
+KvelUIToolbarImp* KvelUIDefaultImpFactory::CreateToolbarImp(KvelUIToolbar* toolbar) {
+    return new KvelUIToolbarImpWin(toolbar);
+}
 
 KvelUIWindowImp* KvelUIDefaultImpFactory::CreateWindowImp(KvelUIWindow* window) {
     return new KvelUIWindowImpWin(window);

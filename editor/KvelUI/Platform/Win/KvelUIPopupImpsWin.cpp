@@ -322,7 +322,8 @@ void KvelUIPanePopupImpWin::GetNaturalFrame(KvelUIRect& frame) {
     if (fCachedWidth == 0 || fCachedHeight == 0) {
         int32_t imageHeight = 0;
         fCachedWidth = NaturalWidth(imageHeight);
-        fCachedHeight = FieldHeightForTextHeight(std::max<int32_t>(GetWindowTextMetrics(GetHandle()).tmHeight, imageHeight));
+        const int32_t textHeight = GetWindowTextMetrics(GetHandle()).tmHeight;
+        fCachedHeight = FieldHeightForTextHeight(std::max(textHeight, imageHeight));
     }
     frame = MakeRect(0, 0, fCachedHeight, fCachedWidth);
 }

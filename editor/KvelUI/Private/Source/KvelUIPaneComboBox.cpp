@@ -14,7 +14,6 @@ using KvelSys::Core::uni16string;
 
 KvelUIPaneComboBox::KvelUIPaneComboBox(KvelUIPane* parent, uint32_t id, KvelUIDescription description)
     : KvelUIPane(parent, id, description, nullptr) {
-    fConvertor = new KvelUIDefaultStringConvertor;
     SetCursorID(5);
     SetImp(MakePaneImp(&KvelUIImpFactory::CreateComboBoxImp, this));
     fComboImp = dynamic_cast<KvelUIPaneComboBoxImp*>(GetImp());
@@ -27,10 +26,7 @@ KvelUIPaneComboBox::KvelUIPaneComboBox(KvelUIPane* parent, uint32_t id, KvelUIDe
 }
 
 KvelUIPaneComboBox::~KvelUIPaneComboBox() {
-    if (fModel) fModel->RemoveListener(this);
     if (fListModel) fListModel->RemoveListener(this);
-    delete fValidator;
-    delete fConvertor;
 }
 
 uint32_t KvelUIPaneComboBox::GetKind() { return FourCharCode("cbox"); }
@@ -51,39 +47,11 @@ void KvelUIPaneComboBox::SetSampleText(const uni16string& text) {
     fPreferredHeight = RectHeight(natural);
 }
 
-void KvelUIPaneComboBox::ShowText(const uni16string& text) {
-    fSettingText = true;
-    try {
-        SetText(text);
-    } catch (...) {
-        fSettingText = false;
-        throw;
-    }
-    fSettingText = false;
-}
+void KvelUIPaneComboBox::SetModel(KvelUIModel* model) { fText.SetModel(model); }
 
-void KvelUIPaneComboBox::SetModel(KvelUIModel* model) {
-    if (model != fModel) {
-        if (fModel) fModel->RemoveListener(this);
-        fModel = model;
-        if (fModel) fModel->AddListener(this);
-    }
-    RefreshText();
-}
+void KvelUIPaneComboBox::SetStringConvertor(KvelUIStringConvertor* convertor) { fText.SetStringConvertor(convertor); }
 
-void KvelUIPaneComboBox::SetStringConvertor(KvelUIStringConvertor* convertor) {
-    if (convertor == fConvertor) return;
-    delete fConvertor;
-    fConvertor = convertor;
-    RefreshText();
-}
-
-void KvelUIPaneComboBox::SetValidator(KvelUIValidator* validator) {
-    if (validator == fValidator) return;
-    delete fValidator;
-    fValidator = validator;
-    RefreshText();
-}
+void KvelUIPaneComboBox::SetValidator(KvelUIValidator* validator) { fText.SetValidator(validator); }
 
 void KvelUIPaneComboBox::SetListModel(KvelUIStringListModel* model) {
     if (model == fListModel) return;
@@ -98,12 +66,7 @@ void KvelUIPaneComboBox::SetListModel(KvelUIStringListModel* model) {
     }
 }
 
-void KvelUIPaneComboBox::RefreshText() {
-    if (!fModel) return;
-    const uni16string text = fConvertor ? fConvertor->ToString(fModel) : uni16string();
-    if (fValidator) fLastAccepted = text;
-    ShowText(text);
-}
+void KvelUIPaneComboBox::RefreshText() { fText.Refresh(); }
 
 void KvelUIPaneComboBox::SetItems(const std::vector<uni16string>& items) {
     fItems = items;
@@ -127,21 +90,13 @@ void KvelUIPaneComboBox::RefreshItems() {
 }
 
 void KvelUIPaneComboBox::ValueChanged() {
-    if (fSettingText) return;
-    if (fValidator) {
-        const uni16string text = TextOfPane(*this);
-        if (fValidator->Validate(text) == 1)
-            ShowText(fLastAccepted);
-        else
-            fLastAccepted = text;
-    }
+    if (fText.IsShowing()) return;
+    if (!fText.AcceptEdit()) fText.Show(fText.GetLastAccepted());
     BroadcastMessage(FourCharCode("vale"));
 }
 
 void KvelUIPaneComboBox::ValueAccepted() {
-    const bool refused = fValidator && fValidator->Validate(TextOfPane(*this)) != 0;
-    if (!refused && fModel && fConvertor) fConvertor->FromString(fModel, TextOfPane(*this));
-    RefreshText();
+    fText.Commit();
     BroadcastMessage(FourCharCode("vala"));
 }
 
@@ -180,11 +135,8 @@ bool KvelUIPaneComboBox::ListenToMessage(KvelSys::Broadcaster* sender, uint32_t 
             fListModel = nullptr;
             fBatchDepth = 0;
         }
-    } else if (fModel && sender == fModel) {
-        if (messageCode == kModelChanged)
-            RefreshText();
-        else if (messageCode == kModelDestroyed)
-            fModel = nullptr;
+    } else {
+        fText.ModelMessage(sender, messageCode);
     }
     return KvelUIPane::ListenToMessage(sender, messageCode, payload);
 }

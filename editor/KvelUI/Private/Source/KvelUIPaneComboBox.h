@@ -11,6 +11,7 @@
 #include "KvelUIConvertors.h"
 #include "KvelUIDescription.h"
 #include "KvelUIModel.h"
+#include "KvelUIModelText.h"
 #include "KvelUIPane.h"
 #include "KvelUIPaneImp.h"
 #include "KvelUIStringModels.h"
@@ -43,7 +44,7 @@ public:
     void SetSampleText(const KvelSys::Core::uni16string& text);
     // Listened to, not owned.
     void SetModel(KvelUIModel* model);
-    KvelUIModel* GetModel() const { return fModel; }
+    KvelUIModel* GetModel() const { return fText.GetModel(); }
     // Owned; the same object again changes nothing.
     void SetStringConvertor(KvelUIStringConvertor* convertor);
     void SetValidator(KvelUIValidator* validator);
@@ -60,18 +61,12 @@ public:
     KvelUIPaneComboBoxImp* GetComboBoxImp() const { return fComboImp; }
 
 private:
-    void ShowText(const KvelSys::Core::uni16string& text);
-
     int32_t fPreferredWidth = 0;
     int32_t fPreferredHeight = 0;
-    KvelUIModel* fModel = nullptr;
-    KvelUIStringConvertor* fConvertor = nullptr;
-    KvelUIValidator* fValidator = nullptr;
-    KvelSys::Core::uni16string fLastAccepted;
+    KvelUIModelText fText{*this};
     KvelUIStringListModel* fListModel = nullptr;
     int32_t fBatchDepth = 0;
     std::vector<KvelSys::Core::uni16string> fItems;
-    bool fSettingText = false;
     KvelUIPaneComboBoxImp* fComboImp = nullptr;
 };
 

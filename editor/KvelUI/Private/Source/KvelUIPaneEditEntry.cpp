@@ -31,14 +31,9 @@ KvelUIPaneEditEntry::KvelUIPaneEditEntry(KvelUIPane* parent, uint32_t id, bool p
     MakeControl();
 }
 
-KvelUIPaneEditEntry::~KvelUIPaneEditEntry() {
-    if (fModel) fModel->RemoveListener(this);
-    delete fValidator;
-    delete fConvertor;
-}
+KvelUIPaneEditEntry::~KvelUIPaneEditEntry() = default;
 
 void KvelUIPaneEditEntry::MakeControl() {
-    fConvertor = new KvelUIDefaultStringConvertor;
     SetCursorID(5);
     SetImp(MakePaneImp(&KvelUIImpFactory::CreateDataEntryImp, this));
     fEntryImp = dynamic_cast<KvelUIPaneDataEntryImp*>(GetImp());
@@ -61,46 +56,13 @@ void KvelUIPaneEditEntry::SetSampleText(const KvelSys::Core::uni16string& text) 
     fPreferred.SetFromSample(text, GetImp());
 }
 
-void KvelUIPaneEditEntry::ShowText(const KvelSys::Core::uni16string& text) {
-    fSettingText = true;
-    try {
-        SetText(text);
-    } catch (...) {
-        fSettingText = false;
-        throw;
-    }
-    fSettingText = false;
-}
+void KvelUIPaneEditEntry::SetModel(KvelUIModel* model) { fText.SetModel(model); }
 
-void KvelUIPaneEditEntry::SetModel(KvelUIModel* model) {
-    if (model != fModel) {
-        if (fModel) fModel->RemoveListener(this);
-        fModel = model;
-        if (fModel) fModel->AddListener(this);
-    }
-    RefreshText();
-}
+void KvelUIPaneEditEntry::SetStringConvertor(KvelUIStringConvertor* convertor) { fText.SetStringConvertor(convertor); }
 
-void KvelUIPaneEditEntry::SetStringConvertor(KvelUIStringConvertor* convertor) {
-    if (convertor == fConvertor) return;
-    delete fConvertor;
-    fConvertor = convertor;
-    RefreshText();
-}
+void KvelUIPaneEditEntry::SetValidator(KvelUIValidator* validator) { fText.SetValidator(validator); }
 
-void KvelUIPaneEditEntry::SetValidator(KvelUIValidator* validator) {
-    if (validator == fValidator) return;
-    delete fValidator;
-    fValidator = validator;
-    RefreshText();
-}
-
-void KvelUIPaneEditEntry::RefreshText() {
-    if (!fModel) return;
-    const KvelSys::Core::uni16string text = fConvertor ? fConvertor->ToString(fModel) : KvelSys::Core::uni16string();
-    if (fValidator) fLastAccepted = text;
-    ShowText(text);
-}
+void KvelUIPaneEditEntry::RefreshText() { fText.Refresh(); }
 
 void KvelUIPaneEditEntry::SetSelection(int32_t start, int32_t end) {
     if (fEntryImp) fEntryImp->SetSelection(start, end);
@@ -112,28 +74,18 @@ void KvelUIPaneEditEntry::GetSelection(int32_t& start, int32_t& end) {
 }
 
 void KvelUIPaneEditEntry::ValueChanged() {
-    if (fSettingText) return;
-    if (fValidator) {
-        const KvelSys::Core::uni16string text = TextOfPane(*this);
-        if (fValidator->Validate(text) == 1) {
-            int32_t start = 0, end = 0;
-            GetSelection(start, end);
-            ShowText(fLastAccepted);
-            KeepCaretAfterRefusal(fEntryImp, end, fLastAccepted.size());
-        } else
-            fLastAccepted = text;
+    if (fText.IsShowing()) return;
+    if (!fText.AcceptEdit()) {
+        int32_t start = 0, end = 0;
+        GetSelection(start, end);
+        fText.Show(fText.GetLastAccepted());
+        KeepCaretAfterRefusal(fEntryImp, end, fText.GetLastAccepted().size());
     }
     BroadcastMessage(FourCharCode("vale"));
 }
 
 void KvelUIPaneEditEntry::ValueAccepted() {
-    if (fValidator && fValidator->Validate(TextOfPane(*this)) != 0) {
-        RefreshText();
-        BroadcastMessage(FourCharCode("vala"));
-        return;
-    }
-    if (fModel && fConvertor) fConvertor->FromString(fModel, TextOfPane(*this));
-    RefreshText();
+    fText.Commit();
     BroadcastMessage(FourCharCode("vala"));
 }
 
@@ -161,14 +113,10 @@ void KvelUIPaneEditEntry::HandleEvent(KvelUIEvent& event) {
 
 bool KvelUIPaneEditEntry::ListenToMessage(KvelSys::Broadcaster* sender, uint32_t messageCode,
                                          KvelSys::BroadcastParameter* payload) {
-    if (messageCode == KvelSys::QuantityManager::kQuantityChanged) {
+    if (messageCode == KvelSys::QuantityManager::kQuantityChanged)
         RefreshText();
-    } else if (fModel && sender == fModel) {
-        if (messageCode == kModelChanged)
-            RefreshText();
-        else if (messageCode == kModelDestroyed)
-            fModel = nullptr;
-    }
+    else
+        fText.ModelMessage(sender, messageCode);
     return KvelUIPane::ListenToMessage(sender, messageCode, payload);
 }
 

@@ -5,6 +5,7 @@
 // the field) and shows the model's value again on Escape.
 #include "KvelUIConvertors.h"
 #include "KvelUIModel.h"
+#include "KvelUIModelText.h"
 #include "KvelUIPaneDataEntry.h"
 
 namespace KvelUI {
@@ -36,7 +37,7 @@ public:
     void SetSampleText(const KvelSys::Core::uni16string& text);
     // Listened to, not owned.
     void SetModel(KvelUIModel* model);
-    KvelUIModel* GetModel() const { return fModel; }
+    KvelUIModel* GetModel() const { return fText.GetModel(); }
     // Owned; the same object again changes nothing.
     void SetStringConvertor(KvelUIStringConvertor* convertor);
     void SetValidator(KvelUIValidator* validator);
@@ -47,16 +48,10 @@ public:
 
 private:
     void MakeControl();
-    // Shows a text without taking it for an edit.
-    void ShowText(const KvelSys::Core::uni16string& text);
 
     bool fPassword = false;
     KvelUIFieldPreferredSize fPreferred;
-    KvelUIModel* fModel = nullptr;
-    KvelUIStringConvertor* fConvertor = nullptr;
-    KvelUIValidator* fValidator = nullptr;
-    KvelSys::Core::uni16string fLastAccepted;
-    bool fSettingText = false;
+    KvelUIModelText fText{*this};
     KvelUIPaneDataEntryImp* fEntryImp = nullptr;
 };
 

@@ -66,7 +66,8 @@ void KvelUIPanePopup::ReadItems(KvelUIDescription description) {
     if (window) window->GetLocalization(context, strings, collection);
     for (KvelUIDescription record = group; record; record = NextTopLevelRecord(record)) {
         if (record->id != 0) continue;
-        if (record->tag == FourCharCode("strn")) strings = reinterpret_cast<const KvelUIStringTableEntry*>(record->value);
+        if (record->tag == FourCharCode("strn"))
+            strings = reinterpret_cast<const KvelUIStringTableEntry*>(record->value);
         if (record->tag == FourCharCode("ctxt")) context = static_cast<uint32_t>(record->value);
     }
     if (window) window->PushLocalization(context, strings, collection.c_str());
@@ -74,7 +75,8 @@ void KvelUIPanePopup::ReadItems(KvelUIDescription description) {
         for (KvelUIDescription record = group; record; record = NextTopLevelRecord(record)) {
             if (!IsItemTitleTag(record->tag)) continue;
             uni16string text;
-            if (record->value != static_cast<intptr_t>(FourCharCode("----"))) ReadPaneTitle(record, record->id, window, text);
+            if (record->value != static_cast<intptr_t>(FourCharCode("----")))
+                ReadPaneTitle(record, record->id, window, text);
             intptr_t itemValue = 0;
             FindDescriptionValue(record, record->id, FourCharCode("id  "), itemValue);
             AppendItem(text, static_cast<int32_t>(itemValue));
@@ -299,7 +301,8 @@ void KvelUIPanePopupListView::Rebuild() {
             }
             std::vector<Entry> separated;
             for (const Entry& entry : grouped) {
-                if (!separated.empty() && !fGrouper->SameGroup(separated.back().item, entry.item)) separated.push_back({nullptr, -1});
+                if (!separated.empty() && !fGrouper->SameGroup(separated.back().item, entry.item))
+                    separated.push_back({nullptr, -1});
                 separated.push_back(entry);
             }
             fEntries.swap(separated);

@@ -110,7 +110,8 @@ void KvelUIToolbar::SaveSettings() {
     KvelSys::PreferencesGroupRef root = KvelSys::GetUserPreferences();
     if (!root || !fImp) return;
     KvelSys::PreferencesGroupRef toolbars = root->GetOrCreateGroup("Toolbars");
-    KvelSys::PreferencesGroupRef own = toolbars ? toolbars->GetOrCreateGroup(CodeName(fIdentifier)) : KvelSys::PreferencesGroupRef();
+    KvelSys::PreferencesGroupRef own =
+        toolbars ? toolbars->GetOrCreateGroup(CodeName(fIdentifier)) : KvelSys::PreferencesGroupRef();
     if (!own) return;
     own->RemoveValue("Toolbar");
     KvelSys::PreferencesGroupRef group = own->GetOrCreateGroup("Toolbar");
@@ -127,7 +128,8 @@ void KvelUIToolbar::LoadSettings() {
     KvelSys::PreferencesGroupRef root = KvelSys::GetUserPreferences();
     if (!root || !fImp) return;
     KvelSys::PreferencesGroupRef toolbars = root->GetGroup("Toolbars");
-    KvelSys::PreferencesGroupRef own = toolbars ? toolbars->GetGroup(CodeName(fIdentifier)) : KvelSys::PreferencesGroupRef();
+    KvelSys::PreferencesGroupRef own =
+        toolbars ? toolbars->GetGroup(CodeName(fIdentifier)) : KvelSys::PreferencesGroupRef();
     KvelSys::PreferencesGroupRef group = own ? own->GetGroup("Toolbar") : KvelSys::PreferencesGroupRef();
     if (!group) return;
     std::vector<uint32_t> items;
@@ -183,7 +185,8 @@ bool RunToolbarButtonCommand(const KvelUIToolbarIconButton& button, bool secondC
     return taken;
 }
 
-bool UpdateToolbarItemState(KvelUIToolbarItem& item, KvelUIWindow* window, const KvelSys::Core::uni16string& shownText) {
+bool UpdateToolbarItemState(KvelUIToolbarItem& item, KvelUIWindow* window,
+                            const KvelSys::Core::uni16string& shownText) {
     KvelUIToolbarItemUpdateEvent event(&item, window);
     DispatchEventToWindow(event, window);
     if (event.IsHandled()) return true;

@@ -269,6 +269,7 @@ bool RunToolbarButtonCommand(const KvelUIToolbarIconButton& button, bool secondC
 // command and text is asked through the window's status walk and the item
 // is enabled exactly when that ends enabled (an item without a command is
 // enabled); false.
-bool UpdateToolbarItemState(KvelUIToolbarItem& item, KvelUIWindow* window, const KvelSys::Core::uni16string& shownText);
+bool UpdateToolbarItemState(KvelUIToolbarItem& item, KvelUIWindow* window,
+                            const KvelSys::Core::uni16string& shownText);
 
 }  // namespace KvelUI

@@ -10,6 +10,7 @@
 #include "ApplicationFolders.h"
 #include "KvelUIApplication.h"
 #include "KvelUIApplicationImpWin.h"
+#include "KvelUIGuiPaneTestSupport.h"
 #include "KvelUIComboBoxImpWin.h"
 #include "KvelUIDrawingImage.h"
 #include "KvelUIEvent.h"
@@ -76,16 +77,7 @@ public:
 
 HWND ChoiceHandle(KvelUI::KvelUIPane& pane) { return static_cast<HWND>(pane.GetImp()->GetNativeHandle()); }
 
-void ChoicePump(int rounds = 30) {
-    MSG message;
-    for (int round = 0; round < rounds; ++round) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(2);
-    }
-}
+void ChoicePump(int rounds = 30) { kveluiguitest::PumpFor(rounds); }
 
 void ChoiceSettle() {
     ChoicePump();
@@ -265,7 +257,8 @@ class StringValueMapper : public KvelUI::KvelUIListModelMapper {
 public:
     void MapIndexToValue(KvelUI::KvelUIModel* value, KvelUI::KvelUIListModel* list, int32_t index) override {
         auto* strings = dynamic_cast<KvelUI::KvelUIStringListModel*>(list);
-        if (strings && index >= 0) dynamic_cast<KvelUI::KvelUIStringModel*>(value)->SetValue(strings->GetString(uint32_t(index)));
+        if (strings && index >= 0)
+            dynamic_cast<KvelUI::KvelUIStringModel*>(value)->SetValue(strings->GetString(uint32_t(index)));
     }
     int32_t MapValueToIndex(KvelUI::KvelUIListModel* list, KvelUI::KvelUIModel* value) override {
         auto* strings = dynamic_cast<KvelUI::KvelUIStringListModel*>(list);
@@ -298,7 +291,8 @@ TEST_F(GuiChoicesTest, PopupViewAndPopupMenuFollowTheUser) {
     ChoiceGuiCommander commander;
     application->AppendToChain(&commander);
     auto* menu = new KvelUI::KvelUIMenu;
-    for (const auto& entry : {std::make_pair(u"Left", FourCharCode("left")), std::make_pair(u"Right", FourCharCode("rght"))}) {
+    for (const auto& entry :
+         {std::make_pair(u"Left", FourCharCode("left")), std::make_pair(u"Right", FourCharCode("rght"))}) {
         auto* item = new KvelUI::KvelUIMenuItem(entry.first, menu);
         item->SetCommand(entry.second);
         item->Enable();
