@@ -580,8 +580,8 @@ bool MarkupContent(const GADict& dict, const GBuffer& subtype, std::string& out,
             // Four curves with the usual control distance of a quarter circle.
             const double k = 0.5523, cx = (left + right) / 2, cy = (bottom + top) / 2;
             const double rx = (right - left) / 2, ry = (top - bottom) / 2;
-            const auto curve = [&](double x1, double y1, double x2, double y2, double x3, double y3) {
-                return Num(x1) + " " + Num(y1) + " " + Num(x2) + " " + Num(y2) + " " + Num(x3) + " " + Num(y3) +
+            const auto curve = [](double ax, double ay, double bx, double by, double cx3, double cy3) {
+                return Num(ax) + " " + Num(ay) + " " + Num(bx) + " " + Num(by) + " " + Num(cx3) + " " + Num(cy3) +
                        " c\n";
             };
             out += Num(cx + rx) + " " + Num(cy) + " m\n" + curve(cx + rx, cy + k * ry, cx + k * rx, cy + ry, cx, cy + ry) +
