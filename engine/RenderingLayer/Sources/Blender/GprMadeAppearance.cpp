@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GAArray.h"
@@ -18,6 +19,7 @@
 #include "GAObjectImp.h"
 #include "GAStream.h"
 #include "GAString.h"
+#include "GAValueUtilities.h"
 #include "GBuffer.h"
 #include "GException.h"
 #include "GName.h"
@@ -442,6 +444,157 @@ std::u16string UnitsOf(GString text) {
     return out;
 }
 
+// Markup annotations take at most so many points: no drawing needs more.
+constexpr size_t kMostPoints = 1 << 16;
+
+// The pairs of numbers of an array, as points; false for anything else.
+bool PointsOf(const GAObject& value, std::vector<std::pair<double, double>>& out, size_t& budget) {
+    out.clear();
+    if (value.GetType() != kGAArray) return false;
+    const GAArray array(value);
+    const int32_t count = array.GetCount();
+    for (int32_t i = 0; i + 1 < count && budget > 0; i += 2, --budget) {
+        GAObject x, y;
+        array.Get(x, i);
+        array.Get(y, i + 1);
+        double px = 0, py = 0;
+        if (!NumberOf(x, px) || !NumberOf(y, py)) return false;
+        out.emplace_back(px, py);
+    }
+    return !out.empty();
+}
+
+std::string PathOf(const std::vector<std::pair<double, double>>& points) {
+    std::string out;
+    for (size_t i = 0; i < points.size(); ++i)
+        out += Num(points[i].first) + " " + Num(points[i].second) + (i == 0 ? " m\n" : " l\n");
+    return out;
+}
+
+// The drawing of a markup annotation that has no appearance, in page
+// space: text markup over its QuadPoints, ink, lines, squares, circles,
+// polygons and polylines in its colour "C" (and interior colour "IC") with
+// its border width. False for other annotations, or where nothing would
+// be drawn (no colour, no points).
+bool MarkupContent(const GADict& dict, const GBuffer& subtype, std::string& out, bool& multiply) {
+    multiply = false;
+    GAObject value;
+    dict.Get(value, GName("C"));
+    const std::string stroke = ColorOperator(value, true), fill = ColorOperator(value, false);
+    if (stroke.empty()) return false;
+    const double width = BorderWidthOf(dict);
+    size_t budget = kMostPoints;
+    std::vector<std::pair<double, double>> points;
+    const auto is = [&subtype](const char* name) { return subtype == GBuffer(name); };
+    if (is("Highlight") || is("Underline") || is("StrikeOut") || is("Squiggly")) {
+        dict.Get(value, GName("QuadPoints"));
+        if (!PointsOf(value, points, budget) || points.size() < 4) return false;
+        multiply = is("Highlight");
+        out += is("Highlight") ? fill + "\n" : stroke + "\n";
+        for (size_t q = 0; q + 3 < points.size(); q += 4) {
+            // The corners as viewers write them: the top edge first, then
+            // the bottom edge, each from its start.
+            const auto& a = points[q];
+            const auto& b = points[q + 1];
+            const auto& c = points[q + 2];
+            const auto& d = points[q + 3];
+            const double h = std::hypot(a.first - c.first, a.second - c.second);
+            if (is("Highlight")) {
+                out += PathOf({a, b, d, c}) + "h f\n";
+                continue;
+            }
+            const double t = std::max(h / 14, 0.5);
+            const auto along = [&](double share) {
+                // A line across the quad at `share` of its height from the bottom edge.
+                return std::vector<std::pair<double, double>>{
+                    {c.first + (a.first - c.first) * share, c.second + (a.second - c.second) * share},
+                    {d.first + (b.first - d.first) * share, d.second + (b.second - d.second) * share}};
+            };
+            if (is("Underline")) out += Num(t) + " w\n" + PathOf(along(t / 2 / std::max(h, 1e-9))) + "S\n";
+            if (is("StrikeOut")) out += Num(t) + " w\n" + PathOf(along(0.5)) + "S\n";
+            if (is("Squiggly")) {
+                const auto base = along(0);
+                const double length = std::hypot(base[1].first - base[0].first, base[1].second - base[0].second);
+                const double step = std::max(h / 8, 0.5);
+                const int32_t teeth = static_cast<int32_t>(std::min(length / step, 4096.0));
+                std::vector<std::pair<double, double>> zigzag;
+                for (int32_t k = 0; k <= teeth; ++k) {
+                    const double f = teeth > 0 ? static_cast<double>(k) / teeth : 0;
+                    const double up = (k % 2) ? h / 10 : 0;
+                    zigzag.emplace_back(base[0].first + (base[1].first - base[0].first) * f +
+                                            (a.first - c.first) / std::max(h, 1e-9) * up,
+                                        base[0].second + (base[1].second - base[0].second) * f +
+                                            (a.second - c.second) / std::max(h, 1e-9) * up);
+                }
+                out += Num(std::max(h / 20, 0.5)) + " w\n" + PathOf(zigzag) + "S\n";
+            }
+        }
+        return true;
+    }
+    if (width <= 0) return false;
+    out += stroke + " " + Num(width) + " w 1 J 1 j\n";
+    dict.Get(value, GName("IC"));
+    const std::string interior = ColorOperator(value, false);
+    if (is("Ink")) {
+        dict.Get(value, GName("InkList"));
+        if (value.GetType() != kGAArray) return false;
+        const GAArray paths(value);
+        bool any = false;
+        for (int32_t i = 0; i < paths.GetCount() && budget > 0; ++i) {
+            GAObject path;
+            paths.Get(path, i);
+            if (!PointsOf(path, points, budget)) continue;
+            if (points.size() == 1) points.push_back(points[0]);
+            out += PathOf(points) + "S\n";
+            any = true;
+        }
+        return any;
+    }
+    if (is("Line")) {
+        dict.Get(value, GName("L"));
+        if (!PointsOf(value, points, budget) || points.size() < 2) return false;
+        points.resize(2);
+        out += PathOf(points) + "S\n";
+        return true;
+    }
+    if (is("Polygon") || is("PolyLine")) {
+        dict.Get(value, GName("Vertices"));
+        if (!PointsOf(value, points, budget) || points.size() < 2) return false;
+        const bool closed = is("Polygon");
+        out += (closed && !interior.empty() ? interior + "\n" : std::string()) + PathOf(points) +
+               (closed ? (interior.empty() ? "s\n" : "b\n") : "S\n");
+        return true;
+    }
+    if (is("Square") || is("Circle")) {
+        GAArray rect;
+        dict.GetArray(rect, GName("Rect"));
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ::GetRect(rect, x0, y0, x1, y1);
+        const double left = std::min(x0, x1) + width / 2, right = std::max(x0, x1) - width / 2;
+        const double bottom = std::min(y0, y1) + width / 2, top = std::max(y0, y1) - width / 2;
+        if (!(right > left && top > bottom)) return false;
+        if (!interior.empty()) out += interior + "\n";
+        if (is("Square")) {
+            out += Num(left) + " " + Num(bottom) + " " + Num(right - left) + " " + Num(top - bottom) + " re\n";
+        } else {
+            // Four curves with the usual control distance of a quarter circle.
+            const double k = 0.5523, cx = (left + right) / 2, cy = (bottom + top) / 2;
+            const double rx = (right - left) / 2, ry = (top - bottom) / 2;
+            const auto curve = [](double ax, double ay, double bx, double by, double cx3, double cy3) {
+                return Num(ax) + " " + Num(ay) + " " + Num(bx) + " " + Num(by) + " " + Num(cx3) + " " + Num(cy3) +
+                       " c\n";
+            };
+            out += Num(cx + rx) + " " + Num(cy) + " m\n" + curve(cx + rx, cy + k * ry, cx + k * rx, cy + ry, cx, cy + ry) +
+                   curve(cx - k * rx, cy + ry, cx - rx, cy + k * ry, cx - rx, cy) +
+                   curve(cx - rx, cy - k * ry, cx - k * rx, cy - ry, cx, cy - ry) +
+                   curve(cx + k * rx, cy - ry, cx + rx, cy - k * ry, cx + rx, cy) + "h\n";
+        }
+        out += interior.empty() ? "S\n" : "B\n";
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 GprMadeAppearance::~GprMadeAppearance() {
@@ -471,6 +624,37 @@ std::unique_ptr<GprMadeAppearance> GprMadeAppearance::Make(GOAnnotation& annotat
         }
         GBuffer subtype;
         annotation.GetSubtype(subtype);
+        GRectBase<double> rect;
+        annotation.GetRect(rect);
+        const double width = std::fabs(rect.right - rect.left), height = std::fabs(rect.top - rect.bottom);
+        if (!(width > 0 && height > 0 && width < 1e6 && height < 1e6)) return nullptr;
+        std::string content;
+        bool multiply = false;
+        if (MarkupContent(dict, subtype, content, multiply)) {
+            made.reset(new GprMadeAppearance());
+            made->fDocument.Open();
+            const GADoc& doc = made->fDocument;
+            GADict resources(doc, kGADirect);
+            // Drawn in page space; the annotation's opacity and a
+            // highlight's multiplying blend come with it.
+            content = "1 0 0 1 " + Num(-std::min(rect.left, rect.right)) + " " +
+                      Num(-std::min(rect.bottom, rect.top)) + " cm\n" + content;
+            const double opacity = annotation.GetOpacity();
+            if (multiply || (opacity >= 0 && opacity < 1)) {
+                GADict state(doc, kGADirect);
+                if (opacity >= 0 && opacity < 1) {
+                    state.Put(GName("CA"), GANumber(doc, opacity, kGADirect));
+                    state.Put(GName("ca"), GANumber(doc, opacity, kGADirect));
+                }
+                if (multiply) state.Put(GName("BM"), GAName(doc, GBuffer("Multiply"), kGADirect));
+                GADict states(doc, kGADirect);
+                states.Put(GName("GS0"), state);
+                resources.Put(GName("ExtGState"), states);
+                content = "/GS0 gs\n" + content;
+            }
+            made->Finish(annotation, width, height, resources, content);
+            return made;
+        }
         GprMadeText shown;
         if (subtype == GBuffer("Widget")) {
             if (!ReadWidget(dict, acroForm, shown)) return nullptr;
@@ -481,11 +665,6 @@ std::unique_ptr<GprMadeAppearance> GprMadeAppearance::Make(GOAnnotation& annotat
         }
         const std::u16string text = UnitsOf(shown.text);
         if (text.empty() && shown.background.empty() && shown.border.empty()) return nullptr;
-
-        GRectBase<double> rect;
-        annotation.GetRect(rect);
-        const double width = std::fabs(rect.right - rect.left), height = std::fabs(rect.top - rect.bottom);
-        if (!(width > 0 && height > 0 && width < 1e6 && height < 1e6)) return nullptr;
         shown.borderWidth = BorderWidthOf(dict);
 
         made.reset(new GprMadeAppearance());
@@ -499,7 +678,6 @@ std::unique_ptr<GprMadeAppearance> GprMadeAppearance::Make(GOAnnotation& annotat
         GADict resources(doc, kGADirect);
         resources.Put(GName("Font"), fonts);
 
-        std::string content;
         if (!shown.background.empty()) content += shown.background + " 0 0 " + Num(width) + " " + Num(height) + " re f\n";
         const double bw = shown.borderWidth;
         if (!shown.border.empty() && bw > 0)
@@ -554,19 +732,25 @@ std::unique_ptr<GprMadeAppearance> GprMadeAppearance::Make(GOAnnotation& annotat
             if (shown.field) content += "EMC\n";
         }
 
-        GADict stream(doc, kGADirect);
-        stream.Put(GName("Type"), GAName(doc, GBuffer("XObject"), kGADirect));
-        stream.Put(GName("Subtype"), GAName(doc, GBuffer("Form"), kGADirect));
-        GAArray box(doc, kGADirect);
-        for (double v : {0.0, 0.0, width, height}) box.Append(GANumber(doc, v, kGADirect));
-        stream.Put(GName("BBox"), box);
-        stream.Put(GName("Resources"), resources);
-        const GBuffer bytes(content.data(), static_cast<int32_t>(content.size()));
-        const GAStream appearance(doc, stream, bytes, GTable<GAFilter>(), 0);
-        made->fAppearance.reset(new GOAnnotationAppearance(appearance, 'N', GBuffer(), &annotation));
+        made->Finish(annotation, width, height, resources, content);
         return made;
     } catch (const GException&) {
         // Entries that cannot be read make no appearance.
         return nullptr;
     }
+}
+
+void GprMadeAppearance::Finish(GOAnnotation& annotation, double width, double height, const GADict& resources,
+                               const std::string& content) {
+    const GADoc& doc = fDocument;
+    GADict stream(doc, kGADirect);
+    stream.Put(GName("Type"), GAName(doc, GBuffer("XObject"), kGADirect));
+    stream.Put(GName("Subtype"), GAName(doc, GBuffer("Form"), kGADirect));
+    GAArray box(doc, kGADirect);
+    for (double v : {0.0, 0.0, width, height}) box.Append(GANumber(doc, v, kGADirect));
+    stream.Put(GName("BBox"), box);
+    stream.Put(GName("Resources"), resources);
+    const GBuffer bytes(content.data(), static_cast<int32_t>(content.size()));
+    const GAStream appearance(doc, stream, bytes, GTable<GAFilter>(), 0);
+    fAppearance.reset(new GOAnnotationAppearance(appearance, 'N', GBuffer(), &annotation));
 }

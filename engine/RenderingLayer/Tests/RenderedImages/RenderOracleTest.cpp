@@ -815,6 +815,80 @@ TEST_F(RenderOracleDocumentTest, AnnotationsWithoutAppearancesPrintTheOneViewers
     EXPECT_GE(Agreement(below(printed), below(gs), 16), 0.99);
 }
 
+// Markup annotations without an appearance print their drawing in their
+// colour: highlights over their quadrilaterals (multiplied), underlines at
+// their foot, strike-outs through their middle, squiggles, ink paths,
+// lines, squares and circles by their border over their interior colour,
+// polygons and polylines; without a colour, or without the Print flag,
+// nothing. Each lies in a band of 20 points from the page's foot, between
+// 4 and 16 points of it; at x = 50 the band inks (or not) where the table
+// says. Ghostscript prints the page nearly alike.
+TEST_F(RenderOracleDocumentTest, MarkupAnnotationsWithoutAppearancesPrintTheirDrawing) {
+    constexpr int32_t kC = 0, kM = 1, kY = 2, kK = 3;
+    const std::string quad = "/QuadPoints [10 %T 90 %T 10 %B 90 %B]";
+    const struct {
+        const char* name;
+        std::string entries;
+        int32_t ink;
+        int32_t from, to;    // band offsets (points) where the ink shows
+        int32_t clearFrom, clearTo;  // and where it does not
+    } cases[] = {
+        {"highlight", "/Subtype /Highlight /F 4 /C [0 0 1 0] " + quad, kY, 6, 14, 0, 2},
+        {"underline", "/Subtype /Underline /F 4 /C [0 0 0 1] " + quad, kK, 3, 6, 8, 13},
+        {"strike-out", "/Subtype /StrikeOut /F 4 /C [0 0 0 1] " + quad, kK, 9, 12, 3, 6},
+        {"squiggly", "/Subtype /Squiggly /F 4 /C [0 0 0 1] " + quad, kK, 3, 7, 9, 13},
+        {"ink", "/Subtype /Ink /F 4 /C [0 0 0 1] /InkList [[15 %M 50 %M 85 %M]]", kK, 9, 12, 3, 6},
+        {"line", "/Subtype /Line /F 4 /C [0 0 0 1] /L [15 %M 85 %M]", kK, 9, 12, 3, 6},
+        {"square", "/Subtype /Square /F 4 /C [0 0 0 1] /IC [0 1 0 0]", kK, 2, 4, 8, 12},
+        {"square's interior", "/Subtype /Square /F 4 /C [0 0 0 1] /IC [0 1 0 0]", kM, 8, 12, 0, 2},
+        {"circle", "/Subtype /Circle /F 4 /C [1 0 0 0] /BS << /W 2 >>", kC, 2, 5, 8, 12},
+        {"polygon", "/Subtype /Polygon /F 4 /C [0 0 0 1] /IC [0 1 0 0] /Vertices [15 %B 85 %B 50 %T]", kM, 6, 9, 0, 3},
+        {"polyline", "/Subtype /PolyLine /F 4 /C [0 0 0 1] /Vertices [15 %M 85 %M]", kK, 9, 12, 3, 6},
+        {"no colour", "/Subtype /Ink /F 4 /C [] /InkList [[15 %M 85 %M]]", kK, 0, 0, 0, 20},
+        {"not printing", "/Subtype /Highlight /C [0 0 1 0] " + quad, kY, 0, 0, 0, 20},
+    };
+    const int32_t count = static_cast<int32_t>(std::size(cases));
+    const int32_t height = 20 * count;
+    std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                       "", StreamObject("")};
+    std::string annots;
+    for (int32_t i = 0; i < count; ++i) {
+        std::string entries = cases[i].entries;
+        for (const auto& [mark, offset] : {std::make_pair(std::string("%T"), 16), std::make_pair(std::string("%B"), 4),
+                                           std::make_pair(std::string("%M"), 10)})
+            for (size_t at = entries.find(mark); at != std::string::npos; at = entries.find(mark))
+                entries.replace(at, mark.size(), std::to_string(20 * i + offset));
+        annots += std::to_string(5 + i) + " 0 R ";
+        bodies.push_back("<< /Type /Annot " + entries + " /Rect [10 " + std::to_string(20 * i + 2) + " 90 " +
+                         std::to_string(20 * i + 18) + "] >>");
+    }
+    bodies[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 " + std::to_string(height) +
+                "] /Resources << >> /Contents 4 0 R /Annots [" + annots + "] >>";
+    const std::string pdf = ovtest::PdfOfBodies(bodies);
+    Pnm printed;
+    ASSERT_TRUE(RenderedCMYK(pdf, printed, GprAnnotations::kPrinted));
+    ASSERT_EQ(printed.height, height);
+    for (int32_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        // The rows of band offsets [from, to) at x = 50, and their most ink.
+        const auto most = [&](int32_t from, int32_t to) {
+            int32_t out = 0;
+            for (int32_t row = height - 20 * i - to; row < height - 20 * i - from; ++row)
+                out = std::max<int32_t>(out, At(printed, 50, row, cases[i].ink));
+            return out;
+        };
+        if (cases[i].to > cases[i].from) EXPECT_GT(most(cases[i].from, cases[i].to), 200);
+        EXPECT_EQ(most(cases[i].clearFrom, cases[i].clearTo), 0);
+    }
+    if (!ovtest::HaveTool("gs")) return;
+    ovtest::ScratchDir scratch;
+    const std::string file = scratch.File("markup.pdf");
+    std::ofstream(file, std::ios::binary) << pdf;
+    Pnm gs;
+    ASSERT_TRUE(PrintedByGhostscript(file, scratch.File("gs.pam"), gs));
+    EXPECT_GE(Agreement(printed, gs, 16), 0.97);
+}
+
 // A text without an appearance is laid out in one pass over it, however
 // long: a word of 50,000 letters and 10,000 short lines print within
 // their annotations' Rects.
