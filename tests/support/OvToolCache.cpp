@@ -160,6 +160,17 @@ std::string StoreRoot() {
     return std::string();
 }
 
+}  // namespace
+
+void PinStore() {
+    const char* env = std::getenv("OV_TOOL_CACHE");
+    if (env && *env) return;
+    const std::string root = StoreRoot();
+    if (!root.empty()) setenv("OV_TOOL_CACHE", root.c_str(), 1);
+}
+
+namespace {
+
 uintmax_t StoreLimit() {
     const char* env = std::getenv("OV_TOOL_CACHE_MAX");
     if (!env || !*env) return kDefaultStoreSize;

@@ -3,6 +3,7 @@
 // whatever folders the new call names; anything that could change the
 // answer runs the program again.
 #include "OvTestSupport.h"
+#include "OvToolCache.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,27 @@ TEST_F(OvToolCacheTest, ScratchFilesInTheTemporaryFolderInsideTheCallsFolderAreN
         EXPECT_EQ(Runs() - before, c.second) << c.first;
         before = Runs();
     }
+}
+
+// The store stays where the program's start put it when a test then gives
+// itself a cache folder of its own.
+TEST_F(OvToolCacheTest, AnOwnCacheFolderOfATestKeepsTheProgramsStore) {
+    ovtest::ScratchDir cache, own;
+    ovtest::ScopedEnv unset("OV_TOOL_CACHE", "");
+    {
+        ovtest::ScopedEnv xdg("XDG_CACHE_HOME", cache.Path());
+        ovtest::toolcache::PinStore();
+    }
+    const std::string store = cache.Path() + "/ov-tool-outputs";
+    EXPECT_EQ(std::string(std::getenv("OV_TOOL_CACHE")), store);
+    ovtest::ScopedEnv ownXdg("XDG_CACHE_HOME", own.Path());
+    ovtest::toolcache::PinStore();
+    EXPECT_EQ(std::string(std::getenv("OV_TOOL_CACHE")), store);
+    EXPECT_EQ(Run("hello").file, "HELLO");
+    EXPECT_EQ(Run("hello").file, "HELLO");
+    EXPECT_EQ(Runs(), 1u);
+    EXPECT_FALSE(std::filesystem::is_empty(store));
+    EXPECT_FALSE(std::filesystem::exists(own.File("ov-tool-outputs")));
 }
 
 TEST_F(OvToolCacheTest, ARendererServedFromTheStoreWritesTheSameImages) {
