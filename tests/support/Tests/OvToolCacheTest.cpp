@@ -229,6 +229,23 @@ TEST_F(OvToolCacheTest, AnOwnCacheFolderOfATestKeepsTheProgramsStore) {
     EXPECT_FALSE(std::filesystem::exists(own.File("ov-tool-outputs")));
 }
 
+// A home a test made for itself has a new name every run: a call is
+// served to another home that holds the same, and runs again for a home
+// that holds something else.
+TEST_F(OvToolCacheTest, AHomeOfTheTestsOwnIsKeyedByWhatItHolds) {
+    const std::pair<const char*, size_t> cases[] = {{"a", 1u}, {"a", 1u}, {"b", 2u}, {nullptr, 3u}, {nullptr, 3u}};
+    for (const auto& c : cases) {
+        ovtest::ScratchDir home;
+        if (c.first != nullptr) {
+            std::filesystem::create_directories(home.File(".config/tool"));
+            WriteText(home.File(".config/tool/settings"), c.first);
+        }
+        ovtest::ScopedEnv env("HOME", c.first != nullptr ? home.Path() : home.File("missing"));
+        EXPECT_EQ(Run("hello").file, "HELLO");
+        EXPECT_EQ(Runs(), c.second) << (c.first ? c.first : "no home");
+    }
+}
+
 TEST_F(OvToolCacheTest, ARendererServedFromTheStoreWritesTheSameImages) {
     if (!ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "needs pdftoppm";
     const std::string pdf = ovtest::PdfOfBodies(
