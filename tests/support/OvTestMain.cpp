@@ -9,6 +9,7 @@
 #include <string>
 
 #include "OvTestSupport.h"
+#include "OvToolCache.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
         }
     }
     MakeTemporaryFolder();
+    ovtest::toolcache::PinStore();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

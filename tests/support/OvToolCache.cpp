@@ -160,6 +160,17 @@ std::string StoreRoot() {
     return std::string();
 }
 
+}  // namespace
+
+void PinStore() {
+    const char* env = std::getenv("OV_TOOL_CACHE");
+    if (env && *env) return;
+    const std::string root = StoreRoot();
+    if (!root.empty()) setenv("OV_TOOL_CACHE", root.c_str(), 1);
+}
+
+namespace {
+
 uintmax_t StoreLimit() {
     const char* env = std::getenv("OV_TOOL_CACHE_MAX");
     if (!env || !*env) return kDefaultStoreSize;
@@ -628,6 +639,53 @@ bool ListedPaths(const std::string& text, std::vector<std::string>& paths) {
     return true;
 }
 
+// The variables that name where a program finds its user's files.
+bool IsHomeVariable(const std::string& name) {
+    static const char* const names[] = {"HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME=",
+                                        "XDG_STATE_HOME="};
+    return std::any_of(std::begin(names), std::end(names), [&](const char* known) { return name == known; });
+}
+
+// For a folder inside the test program's temporary folder (or a path there
+// that does not exist), a digest of every name below it with its kind and
+// bytes; empty for any other path, or a folder too large to read whole.
+std::string ScratchFolderDigest(const std::string& path) {
+    const char* program = std::getenv("OV_TEST_PROGRAM_TMPDIR");
+    if (program == nullptr || program[0] != '/' || path.empty() || path[0] != '/') return std::string();
+    const fs::path folder = fs::path(path).lexically_normal();
+    const std::string relative = folder.lexically_relative(fs::path(program).lexically_normal()).string();
+    if (relative.empty() || relative == "." || relative.rfind("..", 0) == 0) return std::string();
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(folder, ec);
+    if (status.type() == fs::file_type::not_found) return "none";
+    if (status.type() != fs::file_type::directory) return std::string();
+    std::vector<std::pair<std::string, std::string>> entries;
+    uintmax_t bytes = 0;
+    fs::recursive_directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (entries.size() >= kLargestFolder) return std::string();
+        const std::string name = it->path().lexically_relative(folder).string();
+        const fs::file_status kind = it->symlink_status(ec);
+        if (ec) return std::string();
+        if (kind.type() == fs::file_type::directory) {
+            entries.emplace_back(name, "/");
+        } else if (kind.type() == fs::file_type::regular) {
+            bytes += it->file_size(ec);
+            if (ec || bytes > kLargestEntry) return std::string();
+            const std::string digest = DigestOfFile(it->path().string());
+            if (digest.empty()) return std::string();
+            entries.emplace_back(name, digest);
+        } else {
+            return std::string();
+        }
+    }
+    if (ec) return std::string();
+    std::sort(entries.begin(), entries.end());
+    Sha256 sha;
+    for (const auto& entry : entries) sha.Add(entry.first + "=" + entry.second);
+    return sha.Hex();
+}
+
 // The call's key, or false when it must simply run.
 bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, CallKey& key, std::string& why) {
     const std::string program = FindTool(args[0]);
@@ -767,6 +825,16 @@ bool KeyOf(const std::vector<std::string>& args, const ToolStreams& streams, Cal
         // Nor the test program's own temporary folder, which only the test
         // programs read.
         if (entry.rfind("OV_TEST_PROGRAM_TMPDIR=", 0) == 0) continue;
+        // A home or settings folder a test made for itself in its temporary
+        // folder has a new name every run, which would make every call new:
+        // it is keyed by what it holds instead.
+        if (const std::string name = entry.substr(0, entry.find('=') + 1); IsHomeVariable(name)) {
+            const std::string held = ScratchFolderDigest(entry.substr(name.size()));
+            if (!held.empty()) {
+                environment.push_back(name + "<scratch folder " + held + ">");
+                continue;
+            }
+        }
         environment.push_back(WithPlaceholders(entry, folders));
     }
     std::sort(environment.begin(), environment.end());

@@ -41,5 +41,10 @@ namespace toolcache {
 bool RunCached(const std::vector<std::string>& args, const ToolStreams& streams, int& status,
                const std::function<int()>& run);
 
+// Fixes the store's folder for the whole test program, as the environment
+// names it when the program starts: tests that give themselves a home or a
+// cache folder of their own would otherwise each get a new, empty store.
+void PinStore();
+
 }  // namespace toolcache
 }  // namespace ovtest

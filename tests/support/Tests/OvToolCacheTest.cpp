@@ -3,6 +3,7 @@
 // whatever folders the new call names; anything that could change the
 // answer runs the program again.
 #include "OvTestSupport.h"
+#include "OvToolCache.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,44 @@ TEST_F(OvToolCacheTest, ScratchFilesInTheTemporaryFolderInsideTheCallsFolderAreN
         }
         EXPECT_EQ(Runs() - before, c.second) << c.first;
         before = Runs();
+    }
+}
+
+// The store stays where the program's start put it when a test then gives
+// itself a cache folder of its own.
+TEST_F(OvToolCacheTest, AnOwnCacheFolderOfATestKeepsTheProgramsStore) {
+    ovtest::ScratchDir cache, own;
+    ovtest::ScopedEnv unset("OV_TOOL_CACHE", "");
+    {
+        ovtest::ScopedEnv xdg("XDG_CACHE_HOME", cache.Path());
+        ovtest::toolcache::PinStore();
+    }
+    const std::string store = cache.Path() + "/ov-tool-outputs";
+    EXPECT_EQ(std::string(std::getenv("OV_TOOL_CACHE")), store);
+    ovtest::ScopedEnv ownXdg("XDG_CACHE_HOME", own.Path());
+    ovtest::toolcache::PinStore();
+    EXPECT_EQ(std::string(std::getenv("OV_TOOL_CACHE")), store);
+    EXPECT_EQ(Run("hello").file, "HELLO");
+    EXPECT_EQ(Run("hello").file, "HELLO");
+    EXPECT_EQ(Runs(), 1u);
+    EXPECT_FALSE(std::filesystem::is_empty(store));
+    EXPECT_FALSE(std::filesystem::exists(own.File("ov-tool-outputs")));
+}
+
+// A home a test made for itself has a new name every run: a call is
+// served to another home that holds the same, and runs again for a home
+// that holds something else.
+TEST_F(OvToolCacheTest, AHomeOfTheTestsOwnIsKeyedByWhatItHolds) {
+    const std::pair<const char*, size_t> cases[] = {{"a", 1u}, {"a", 1u}, {"b", 2u}, {nullptr, 3u}, {nullptr, 3u}};
+    for (const auto& c : cases) {
+        ovtest::ScratchDir home;
+        if (c.first != nullptr) {
+            std::filesystem::create_directories(home.File(".config/tool"));
+            WriteText(home.File(".config/tool/settings"), c.first);
+        }
+        ovtest::ScopedEnv env("HOME", c.first != nullptr ? home.Path() : home.File("missing"));
+        EXPECT_EQ(Run("hello").file, "HELLO");
+        EXPECT_EQ(Runs(), c.second) << (c.first ? c.first : "no home");
     }
 }
 
