@@ -11,6 +11,7 @@
 
 #include "OffsetEngine.h"
 #include "TException.h"
+#include "TLightnessFunctor.h"
 #include "TPointLocator.h"
 #include "TRuleTable.h"
 #include "TTrapBuilder.h"
@@ -112,14 +113,16 @@ const TElementAttribute* TBTTrapOf(const GeoMapper::TGraph::TRegion& region) {
     return nullptr;
 }
 
-// Records the call and measures every trap map it is handed.
-class TrapMapDataBase : public traptest::RecordingDataBase {
+// Records the call and measures every trap map it is handed, over the
+// answers of its base database.
+template <class Base>
+class TBTTrapMaps : public Base {
 public:
-    using RecordingDataBase::RecordingDataBase;
-    void BeginFill(TFillRef fill) override { log.push_back(fill ? "BeginFill" : "BeginFill null"); }
-    void EndFill() override { log.push_back("EndFill"); }
+    using Base::Base;
+    void BeginFill(TFillRef fill) override { this->log.push_back(fill ? "BeginFill" : "BeginFill null"); }
+    void EndFill() override { this->log.push_back("EndFill"); }
     void TagElements(GeoMapper::TGraph* graph, int32_t mode) override {
-        log.push_back("TagElements " + std::to_string(mode));
+        this->log.push_back("TagElements " + std::to_string(mode));
         ++maps;
         GeoMapper::TGraph::TRegionWalk walk(*graph, false);
         GeoMapper::TGraph::TRegion region;
@@ -165,6 +168,27 @@ public:
     int maps = 0;
 };
 
+using TrapMapDataBase = TBTTrapMaps<traptest::RecordingDataBase>;
+using TintTrapMapDataBase = TBTTrapMaps<traptest::TintDataBase>;
+
+// Every trap area lies in the regions of the fill it spreads into, but
+// for a strip along its outline.
+template <class D>
+void TBTExpectInside(const D& db, const GeoMapper::TGraph& graph, const std::string& what = "") {
+    for (const auto& entry : db.traps) {
+        const TFillRef fill = entry.first;
+        const CL::Paths trap = TBTUnion(entry.second);
+        // The fill of the outside also receives beyond the page: there
+        // the trap may only miss the regions of other fills.
+        const bool outside = fill == graph.UnboundedFill();
+        const CL::Paths receiving = TBTRegions(
+            graph, [&](const GeoMapper::TGraph::TRegion& r) { return (r.GetFill() == fill) != outside; });
+        const double stray =
+            outside ? TBTArea(TBTIntersection(trap, receiving)) : TBTArea(TBTDifference(trap, receiving));
+        EXPECT_LE(stray, TBTPerimeter(trap) * 1.0) << what;
+    }
+}
+
 class TBTProgress : public GeoMapper::TProgress {
 public:
     void Begin(int32_t total) override { totals.push_back(total); }
@@ -201,21 +225,7 @@ struct BuilderRun {
     }
     void Run() { TTrapBuilder(db, *rules, parameters, 0); }
     // The trap area in the receiving fill's regions, against them.
-    void ExpectInside() {
-        for (const auto& entry : db.traps) {
-            const TFillRef fill = entry.first;
-            const CL::Paths trap = TBTUnion(entry.second);
-            // The fill of the outside also receives beyond the page: there
-            // the trap may only miss the regions of other fills.
-            const bool outside = fill == map.graph->UnboundedFill();
-            const CL::Paths receiving = TBTRegions(*map.graph, [&](const GeoMapper::TGraph::TRegion& r) {
-                return (r.GetFill() == fill) != outside;
-            });
-            const double stray = outside ? TBTArea(TBTIntersection(trap, receiving))
-                                         : TBTArea(TBTDifference(trap, receiving));
-            EXPECT_LE(stray, TBTPerimeter(trap) * 1.0);
-        }
-    }
+    void ExpectInside() { TBTExpectInside(db, *map.graph); }
     double AreaIn(int32_t x, int32_t y) {
         auto it = db.traps.find(map.FillAt(x, y));
         return it == db.traps.end() ? 0.0 : TBTArea(TBTUnion(it->second));
@@ -282,12 +292,10 @@ TEST(TrapBuilder, WideningStopsBeyondNineTimesTheReach) {
                        {1000 + k.gap / 2, 500});
         const TFillRef a = run.map.FillAt(500, 500), c = run.map.FillAt(x + 500, 500);
         run.rules->AddRule(a, c, 0)->AddVariant(new TConstantRuleFunctor(TBTTrap(2, 20)))->AddEmptyPlace();
-        run.Run();
+        const TTrapBuilder b(run.db, *run.rules, run.parameters, 0);
         run.ExpectInside();
-        const CL::Paths square{{CL::IntPoint(x, 0), CL::IntPoint(x + 1000, 0), CL::IntPoint(x + 1000, 1000),
-                                CL::IntPoint(x, 1000)}};
-        const double reached = TBTArea(TBTIntersection(TBTUnion(run.db.limits), square));
-        EXPECT_EQ(reached > 0, k.added) << k.gap;
+        const std::vector<TFillRef>& joined = b.JoinedFills();
+        EXPECT_EQ(std::find(joined.begin(), joined.end(), c) != joined.end(), k.added) << k.gap;
         // The band goes on into c where c lies within its width.
         if (k.gap == 10) EXPECT_NEAR(run.AreaIn(x + 500, 500), 10000, 2100);
     }
@@ -607,6 +615,55 @@ TEST(TrapBuilder, CallOrderAndSidesHandledOnce) {
                                                "EndTraps", "ReleaseGraph map"}));
 }
 
+TEST(TrapBuilder, SeededTintPagesUnderEveryTicketVariant) {
+    // Pages of abutting and overlapping boxes whose fills are tints of two
+    // to five inks; the lightness functor decides every pair from the
+    // tints (traps and pullbacks), the ticket's defaults shape them.
+    struct Variant {
+        int32_t truncation, corners, caps, direction;
+    };
+    const Variant variants[] = {{1, 2, 3, 2}, {2, 1, 2, 2}, {1, 3, 1, 3}, {2, 2, 3, 4}, {1, 1, 2, 1}};
+    int maps = 0;
+    double area = 0;
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+        const std::vector<traptest::Box> boxes = traptest::RandomBoxes(seed + 10, 3 + int(seed), 6, 100);
+        for (const Variant& v : variants) {
+            traptest::RectMap map(boxes);
+            TintTrapMapDataBase db(map.graph.get());
+            // Every fill of the page, its inks chosen and tinted.
+            const int32_t inks = 2 + int32_t(seed % 4);
+            GeoMapper::TGraph::TRegionWalk walk(*map.graph, false);
+            GeoMapper::TGraph::TRegion region;
+            std::mt19937 tint(seed);
+            while (walk.Next(region)) {
+                const TFillRef fill = region.GetFill();
+                if (!fill || fill == map.graph->UnboundedFill() || db.tints.count(fill)) continue;
+                traptest::Tints t;
+                for (int32_t i = 0; i < inks; ++i) t.v[tint() % 5] = double(10 * (1 + tint() % 10));
+                db.tints[fill] = t;
+            }
+            TLightnessFunctor* functor = new TLightnessFunctor(&db);
+            std::unique_ptr<TRuleTable> rules(TRuleTable::MakeBuilder(&db, false, functor, 0));
+            rules->AddRule(nullptr, nullptr, 0)->AddVariant(functor)->AddEmptyPlace();
+            TEngineParameters p;
+            p.trapDistance = 12;
+            p.pullbackDistance = 6;
+            p.defaultTruncation = v.truncation;
+            p.defaultCorners = v.corners;
+            p.defaultEndCaps = v.caps;
+            p.defaultDirection = v.direction;
+            TTrapBuilder(db, *rules, p, 0);
+            TBTExpectInside(db, *map.graph, "seed " + std::to_string(seed) + " truncation " +
+                                                std::to_string(v.truncation));
+            maps += db.maps;
+            for (const auto& entry : db.traps) area += TBTArea(TBTUnion(entry.second));
+        }
+    }
+    // The pages trap.
+    EXPECT_GE(maps, 15);
+    EXPECT_GT(area, 0.0);
+}
+
 TEST(TrapBuilder, PermutedStackGivesTheSameTraps) {
     // Abutting boxes of seeded sizes: the page is the same in any order.
     std::mt19937 random(7);
@@ -697,3 +754,62 @@ TEST(TrapBuilder, HostileWidthsAndSlivers) {
 
 }  // namespace builder
 }  // namespace
+
+namespace builderhostile {
+
+using namespace Trapper;
+
+TEST(TrapBuilderHostile, ManyRunsEndBounded) {
+    // A checkerboard of 224 x 224 squares drawn as two elements, its
+    // squares touching at the corners: every grid edge is a run of its
+    // own, some 10^5. Only the pair of a small box laid over one corner
+    // traps; every other run side is examined and left.
+    const int32_t n = getenv("OV_HOSTILE_N") ? atoi(getenv("OV_HOSTILE_N")) : 224, side = 40;
+    GeoMapper::Input::TStack stack;
+    GeoMapper::TOpaqueElementAttribute dark, light, spot;
+    GeoMapper::Input::TPath* paths[2] = {stack.GetRoot()->AddElement(&dark), stack.GetRoot()->AddElement(&light)};
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j) {
+            GeoMapper::Input::TPath* path = paths[(i + j) % 2];
+            path->fillRule = 11;
+            path->MoveTo(i * side, j * side);
+            path->LineTo(i * side + side, j * side);
+            path->LineTo(i * side + side, j * side + side);
+            path->LineTo(i * side, j * side + side);
+            path->LineTo(i * side, j * side);
+        }
+    GeoMapper::Input::TPath* box = stack.GetRoot()->AddElement(&spot);
+    box->fillRule = 11;
+    box->MoveTo(10, 10);
+    box->LineTo(30, 10);
+    box->LineTo(30, 30);
+    box->LineTo(10, 30);
+    box->LineTo(10, 10);
+    GeoMapper::TGraph graph(stack);
+    size_t runs = 0;
+    {
+        TMapBoundaries it(graph);
+        TBoundary b;
+        while (it.Next(b)) ++runs;
+    }
+    EXPECT_GE(runs, size_t(2) * n * (n - 1));
+    builder::TrapMapDataBase db(&graph);
+    auto at = [&](int32_t x, int32_t y) {
+        GeoMapper::TGraph::TRegion r;
+        GeoMapper::TGraph::TPointLocator(graph).Locate(ADT::TIntPoint{x, y}, r);
+        return r.GetFill();
+    };
+    TRuleTable rules(&db, false, nullptr, 0);
+    rules.AddRule(at(20, 20), at(5, 5), 0)
+        ->AddVariant(new TConstantRuleFunctor(builder::TBTTrap(2, 3)))
+        ->AddEmptyPlace();
+    TEngineParameters parameters;
+    TTrapBuilder(db, rules, parameters, 0);
+    // The box spreads 3 units into the square it lies on.
+    EXPECT_EQ(db.maps, 1);
+    double area = 0;
+    for (const auto& entry : db.traps) area += builder::TBTArea(builder::TBTUnion(entry.second));
+    EXPECT_NEAR(area, 4 * 20 * 3 + 4 * 9, 40);
+}
+
+}  // namespace builderhostile

@@ -232,9 +232,11 @@ TTrapBuilder::TTrapBuilder(TDataBase& database, TRuleTable& rules, const TEngine
             fReceivingHand = -1;
             fRules.Prepare(graph);
             fDoneSides.clear();
+            fRegionBoxes.clear();
         },
         [&](GeoMapper::TGraph& graph, const TBoundary& run, int32_t side) { HandleSide(graph, run, side); });
     fDoneSides.clear();
+    fRegionBoxes.clear();
     fGraph = nullptr;
 }
 
@@ -460,6 +462,7 @@ void TTrapBuilder::Widen(const TSpanList& spans, TFillRef source, TRegionTable& 
             TRP_TSpanRegionInfo& record = regions.Get(TGraph::TRegion(a.first), false, fresh);
             record.action = a.second;
             record.joined = true;
+            fJoinedFills.push_back(TGraph::TRegion(a.first).GetFill());
             receiving.push_back(regions.index[a.first]);
         }
     }
@@ -600,6 +603,42 @@ void TTrapBuilder::AddLimit(GeoMapper::Input::TGroup& group, const std::vector<c
     }
 }
 
+ADT::TIntBox TTrapBuilder::RegionBox(const GeoMapper::TContourNode* region) {
+    auto it = fRegionBoxes.find(region);
+    if (it != fRegionBoxes.end()) return it->second;
+    const TGraph::TRegion::TContour outer(region);
+    // The outside of the map's contours reaches everywhere.
+    const ADT::TIntBox box = region == fGraph->UnboundedRegion() || outer.IsUnbounded()
+                                 ? ADT::TIntBox{INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX}
+                                 : outer.GetBoundingBox();
+    fRegionBoxes.emplace(region, box);
+    return box;
+}
+
+bool TTrapBuilder::Reaches(const TCollapsionSpan& span, const TAction& action,
+                           const std::vector<const GeoMapper::TContourNode*>& regions) {
+    // The boxes of the span's boundaries grown by the band's whole reach.
+    const double g = std::ceil(double(action.GetReach(fParameters))) + 2.0;
+    ADT::TIntBox reach{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
+    TCollapsionSpan::TCursor nodes(span);
+    for (TSpanNode* n = nodes.Next(); n; n = nodes.Next()) {
+        if (n->place.kind != TCollapsion::kBoundary || !n->place.first.valid) continue;
+        const ADT::TIntBox box = fBoxCache.Get(n->place.first);
+        if (GeoMapper::IsEmptyBox(box)) continue;
+        reach.xMin = std::min(reach.xMin, box.xMin);
+        reach.xMax = std::max(reach.xMax, box.xMax);
+        reach.yMin = std::min(reach.yMin, box.yMin);
+        reach.yMax = std::max(reach.yMax, box.yMax);
+    }
+    if (reach.xMin > reach.xMax) return false;
+    const double x0 = reach.xMin - g, x1 = reach.xMax + g, y0 = reach.yMin - g, y1 = reach.yMax + g;
+    for (const GeoMapper::TContourNode* region : regions) {
+        const ADT::TIntBox box = RegionBox(region);
+        if (!(box.xMax < x0 || box.xMin > x1 || box.yMax < y0 || box.yMin > y1)) return true;
+    }
+    return false;
+}
+
 void TTrapBuilder::GroupValues(const std::vector<std::vector<TSpanNode*>>& groups, TBoundaryInfoTable& info,
                                std::vector<double>& values, int32_t& largest) const {
     const TEngineParameters& p = fParameters;
@@ -723,9 +762,14 @@ void TTrapBuilder::Draw(const TSpanList& spans, TFillRef source, TRegionTable& r
         if (!regions.records[i].source && regions.order[i]) area.push_back(regions.order[i]);
     for (const TDistinct& d : distinct) {
         if (!d.action.IsTrap() && !d.action.IsReverse()) continue;
-        GeoMapper::Input::TGroup* group = stack.GetRoot()->AddGroup();
+        // Only bands that can reach the decision's regions are drawn; a
+        // decision that no band reaches draws nothing.
+        std::vector<const TCollapsionSpan*> reaching;
         for (const std::unique_ptr<TCollapsionSpan>& span : spans)
-            DrawBand(*group, *d.attribute, *span, d.action, area);
+            if (Reaches(*span, d.action, d.regions)) reaching.push_back(span.get());
+        if (reaching.empty()) continue;
+        GeoMapper::Input::TGroup* group = stack.GetRoot()->AddGroup();
+        for (const TCollapsionSpan* span : reaching) DrawBand(*group, *d.attribute, *span, d.action, area);
         // The limit: the outline of the regions this decision spreads into,
         // see-through so that the map keeps the band under it; a reverse
         // trap that is not alone reaches a little beyond it.

@@ -67,6 +67,9 @@ public:
     double GrowFactor() const { return fGrow; }
     // The element attributes the call made, kept until the builder goes.
     int32_t AttributeCount() const { return int32_t(fAttributes.size()); }
+    // The fills of the regions that widening added to receiving areas
+    // during the call, in the order they joined.
+    const std::vector<TFillRef>& JoinedFills() const { return fJoinedFills; }
 
 private:
     using TRegion = GeoMapper::TGraph::TRegion;
@@ -103,6 +106,13 @@ private:
     // on request.
     void AddLimit(GeoMapper::Input::TGroup& group, const std::vector<const GeoMapper::TContourNode*>& regions,
                   bool grown = false);
+    // The box of a region's outer contour, kept for the call; everything
+    // for the outside of the map's contours.
+    ADT::TIntBox RegionBox(const GeoMapper::TContourNode* region);
+    // Whether the span's band with the decision can reach one of the
+    // regions: their boxes meet the span's grown by the decision's reach.
+    bool Reaches(const TCollapsionSpan& span, const TAction& action,
+                 const std::vector<const GeoMapper::TContourNode*>& regions);
     // For a region whose nodes trap in several ways: the boundaries of
     // each node group, each group's widest band as its value and the
     // largest reach of them, rounded up.
@@ -127,6 +137,8 @@ private:
     // Per run head: bit 1 when its side 1 was handled, bit 2 its side 0.
     std::unordered_map<const GeoMapper::TCutChain*, uint8_t> fDoneSides;
     GeoMapper::TGraph::TBoundaryBoxCache fBoxCache{8192};
+    std::unordered_map<const GeoMapper::TContourNode*, ADT::TIntBox> fRegionBoxes;
+    std::vector<TFillRef> fJoinedFills;
     // What the limits of the bands carry: the band's group tells whose
     // limit it is.
     GeoMapper::TTransparentElementAttribute fLimitAttribute;
