@@ -95,19 +95,8 @@ TEST_F(GMCorpusMapTest, VisibleAreasOfTwentyPagesAgainstClipper) {
         std::vector<std::unique_ptr<GeoMapper::TOpaqueElementAttribute>> attributes;
         std::vector<const GeoMapper::TElementAttribute*> order;
         GeoMapper::Input::TStack stack;
-        for (const GMCorpusPath& p : paths) {
-            attributes.emplace_back(new GeoMapper::TOpaqueElementAttribute());
-            order.push_back(attributes.back().get());
-            GeoMapper::Input::TPath* path = stack.GetRoot()->AddElement(attributes.back().get());
-            path->fillRule = p.rule;
-            for (const ClipperLib::Path& c : p.contours)
-                for (size_t i = 0; i < c.size(); ++i) {
-                    if (i == 0)
-                        path->MoveTo(int32_t(c[i].X), int32_t(c[i].Y));
-                    else
-                        path->LineTo(int32_t(c[i].X), int32_t(c[i].Y));
-                }
-        }
+        GMStackPaths(paths, stack, attributes);
+        for (const auto& attribute : attributes) order.push_back(attribute.get());
         const GeoMapper::TGraph graph(stack);
         std::vector<double> mapArea(paths.size(), 0), mapLength(paths.size(), 0);
         for (const auto& kv : gmtest::MapAreas(graph, order)) {

@@ -21,6 +21,7 @@
 #include "GOProcessingStrategy.h"
 #include "GOPage.h"
 #include "GOVDefault.h"
+#include "TInputStack.h"
 #include "GPathName.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
@@ -105,6 +106,24 @@ inline bool GMReadFirstPage(const std::string& file, GMCorpusVisitor& visitor) {
         return false;
     }
     return true;
+}
+
+// The paths stacked as opaque elements in painting order, each with an
+// attribute of its own.
+inline void GMStackPaths(const std::vector<GMCorpusPath>& paths, GeoMapper::Input::TStack& stack,
+                         std::vector<std::unique_ptr<GeoMapper::TOpaqueElementAttribute>>& attributes) {
+    for (const GMCorpusPath& p : paths) {
+        attributes.emplace_back(new GeoMapper::TOpaqueElementAttribute());
+        GeoMapper::Input::TPath* path = stack.GetRoot()->AddElement(attributes.back().get());
+        path->fillRule = p.rule;
+        for (const ClipperLib::Path& c : p.contours)
+            for (size_t i = 0; i < c.size(); ++i) {
+                if (i == 0)
+                    path->MoveTo(int32_t(c[i].X), int32_t(c[i].Y));
+                else
+                    path->LineTo(int32_t(c[i].X), int32_t(c[i].Y));
+            }
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "GMCorpusPaths.h"
 #include "GOInitialize.h"
 #include "OvTestSupport.h"
+#include "TException.h"
 #include "TRuleTable.h"
 #include "TTrapBuilder.h"
 #include "TrapMapOracle.h"
@@ -48,18 +49,7 @@ TEST_F(TrapCorpusTest, BandsOfCorpusPagesLieInTheirReceivingRegions) {
         SCOPED_TRACE(name);
         std::vector<std::unique_ptr<GeoMapper::TOpaqueElementAttribute>> attributes;
         GeoMapper::Input::TStack stack;
-        for (const GMCorpusPath& p : visitor.paths) {
-            attributes.emplace_back(new GeoMapper::TOpaqueElementAttribute());
-            GeoMapper::Input::TPath* path = stack.GetRoot()->AddElement(attributes.back().get());
-            path->fillRule = p.rule;
-            for (const ClipperLib::Path& c : p.contours)
-                for (size_t i = 0; i < c.size(); ++i) {
-                    if (i == 0)
-                        path->MoveTo(int32_t(c[i].X), int32_t(c[i].Y));
-                    else
-                        path->LineTo(int32_t(c[i].X), int32_t(c[i].Y));
-                }
-        }
+        GMStackPaths(visitor.paths, stack, attributes);
         const GeoMapper::TGraph graph(stack);
         trapmaps::TrapMapDataBase db(const_cast<GeoMapper::TGraph*>(&graph));
         TAction trap;
