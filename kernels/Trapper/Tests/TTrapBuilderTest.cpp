@@ -280,6 +280,24 @@ TEST(TrapBuilder, CentreTruncationStopsHalfwayToTheFacingBoundary) {
     }
 }
 
+TEST(TrapBuilder, CentreBandsFollowTheContextOfTangentialEnds) {
+    // a spreads 50 into b beside it. Tangential ends go on along b's
+    // outline beyond the corners for capExtension 4 × 50 = 200 units,
+    // which become trap edges too; perpendicular ends stop at the corners'
+    // bisectors.
+    for (int32_t caps : {3, 1}) {
+        TAction a = TBTCentred(2, 50);
+        a.SetCode(TAction::kEndCapsShift, caps);
+        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}}, a, {500, 500}, {1500, 500});
+        run.Run();
+        run.ExpectInside();
+        const double want = caps == 3 ? 1000.0 * 50 + 2 * 150.0 * 50 : 1000.0 * 50 - 50 * 50;
+        EXPECT_NEAR(run.AreaIn(1500, 500), want, 1500) << caps;
+        const CL::IntRect bounds = TBTBounds(TBTUnion(run.db.traps[run.map.FillAt(1500, 500)]));
+        EXPECT_NEAR(double(bounds.right), caps == 3 ? 1200 : 1050, 2) << caps;
+    }
+}
+
 TEST(TrapBuilder, CentreBandsStayNearerTheirTrapEdgeThanTheFacingBoundaries) {
     // An L-shaped neighbour b wraps the square a on two sides at a varying
     // gap; sampled points of a's centred trap into b lie no farther from

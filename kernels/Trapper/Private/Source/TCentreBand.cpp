@@ -247,11 +247,55 @@ void ShareFreeOutline(TAreaOutline& outline) {
     }
 }
 
+void OwnOutlinePart(TAreaOutline& outline, const std::vector<ADT::TIntPoint>& part, uint32_t owner) {
+    auto same = [](const ADT::TIntPoint& a, const ADT::TIntPoint& b) { return a.x == b.x && a.y == b.y; };
+    // Whether q lies within a unit of the segment from a to b, strictly
+    // between its ends.
+    auto within = [](const ADT::TIntPoint& a, const ADT::TIntPoint& b, const ADT::TIntPoint& q) {
+        const double dx = double(b.x) - a.x, dy = double(b.y) - a.y, l = dx * dx + dy * dy;
+        if (!(l > 0)) return false;
+        const double t = ((double(q.x) - a.x) * dx + (double(q.y) - a.y) * dy) / l;
+        if (!(t > 0 && t < 1)) return false;
+        return std::fabs((double(q.x) - a.x) * dy - (double(q.y) - a.y) * dx) / std::sqrt(l) < 1.0;
+    };
+    // The piece from p to q where p is a grid point of the outline.
+    auto own = [&](const ADT::TIntPoint& p, const ADT::TIntPoint& q) {
+        for (std::vector<TOutlinePoint>& ring : outline.rings) {
+            const size_t n = ring.size();
+            for (size_t i = 0; i < n; ++i) {
+                if (!same(ring[i].p, p)) continue;
+                const size_t next = (i + 1) % n, previous = (i + n - 1) % n;
+                if (same(ring[next].p, q)) {
+                    ring[i].owner = owner;
+                } else if (same(ring[previous].p, q)) {
+                    ring[previous].owner = owner;
+                } else if (within(p, ring[next].p, q)) {
+                    ring.insert(ring.begin() + std::ptrdiff_t(i + 1), TOutlinePoint{q, ring[i].owner});
+                    ring[i].owner = owner;
+                } else if (within(ring[previous].p, p, q)) {
+                    // Between the previous point and p: the part from q on.
+                    ring.insert(ring.begin() + std::ptrdiff_t(i), TOutlinePoint{q, owner});
+                } else {
+                    continue;
+                }
+                return true;
+            }
+        }
+        return false;
+    };
+    // Looked for from either end: the end that is no grid point of the
+    // outline splits a segment.
+    for (size_t k = 0; k + 1 < part.size(); ++k)
+        if (!same(part[k], part[k + 1]) && !own(part[k], part[k + 1])) own(part[k + 1], part[k]);
+}
+
 bool DrawCentreBand(const std::vector<const GeoMapper::TContourNode*>& regions, const TEdgeSet& edges,
-                    double distance, double shrink, double grow, ADT::TVectorContourEngine& out) {
+                    const std::vector<std::vector<ADT::TIntPoint>>& parts, double distance, double shrink,
+                    double grow, ADT::TVectorContourEngine& out) {
     if (!std::isfinite(distance) || !(distance > 0) || !std::isfinite(shrink) || !(shrink > 0)) ADT_THROW_ACCESS();
-    const TAreaOutline outline =
+    TAreaOutline outline =
         AreaOutline(regions, [&](const TEdgeKey& key) { return edges.count(key) ? uint32_t(1) : uint32_t(0); });
+    for (const std::vector<ADT::TIntPoint>& part : parts) OwnOutlinePart(outline, part, 1);
     bool owned = false;
     for (const std::vector<TOutlinePoint>& ring : outline.rings)
         for (const TOutlinePoint& p : ring) owned = owned || p.owner;

@@ -61,9 +61,16 @@ void DrawZones(const TAreaOutline& outline, double distance, double shrink, doub
 // Adds the segments of a run to the set.
 void AddRunEdges(const GeoMapper::TGraph::TRun& run, TEdgeSet& edges);
 
+// Gives the owner the outline's segments along the polyline of grid
+// points; where the polyline ends inside a segment, the segment is split
+// there and only its part along the polyline changes owner.
+void OwnOutlinePart(TAreaOutline& outline, const std::vector<ADT::TIntPoint>& part, uint32_t owner);
+
 // The zone of the trap edges (the segments of the area's outline found
-// in `edges`) drawn into `out`; false when the area has no trap edge.
+// in `edges`, and those along the `parts`) drawn into `out`; false when
+// the area has no trap edge.
 bool DrawCentreBand(const std::vector<const GeoMapper::TContourNode*>& regions, const TEdgeSet& edges,
-                    double distance, double shrink, double grow, ADT::TVectorContourEngine& out);
+                    const std::vector<std::vector<ADT::TIntPoint>>& parts, double distance, double shrink,
+                    double grow, ADT::TVectorContourEngine& out);
 
 }  // namespace Trapper

@@ -518,14 +518,8 @@ void TTrapBuilder::DrawBand(GeoMapper::Input::TGroup& group, const TElementAttri
     // continues the edge beyond it for a while, and ends flat there.
     std::vector<ADT::TDoublePoint> before, after;
     for (bool atEnd : {false, true}) {
-        const TSpanNode* node = atEnd ? span.Last() : span.First();
-        if (!node || node->place.kind != TCollapsion::kBoundary || node->action.GetEndCaps(p) != 3 ||
-            (atEnd ? span.EndExtension() : span.StartExtension()))
-            continue;
-        TCollapsion context;
-        if (!TBContinue(node->place, atEnd, context)) continue;
-        const double length = ContextLength(GeoMapper::RunLength(context.first), p.capExtension, w);
-        (atEnd ? after : before) = ContextPart(context, atEnd, length);
+        (atEnd ? after : before) = TangentialContext(span, atEnd, w);
+        if ((atEnd ? after : before).empty()) continue;
         if (atEnd)
             offset.SetEndCap(Offset::TEngine::kButtCap, &Offset::NoDirection, -1.0);
         else
@@ -537,6 +531,24 @@ void TTrapBuilder::DrawBand(GeoMapper::Input::TGroup& group, const TElementAttri
     for (const TSpanNode* n = span.First(); n; n = n->next) line.Add(n->place);
     line.AddPoints(after);
     if (line.Count() > 1) offset.EndOpen();
+}
+
+std::vector<ADT::TDoublePoint> TTrapBuilder::TangentialContext(const TCollapsionSpan& span, bool atEnd, double w,
+                                                              bool receiving) const {
+    const TEngineParameters& p = fParameters;
+    const TSpanNode* node = atEnd ? span.Last() : span.First();
+    if (!node || node->place.kind != TCollapsion::kBoundary || node->action.GetEndCaps(p) != 3 ||
+        (atEnd ? span.EndExtension() : span.StartExtension()))
+        return {};
+    // Along the receiving region's contour the place runs the other way:
+    // its end is the span's start.
+    const TCollapsion place =
+        receiving ? TCollapsion::Boundary(node->place.first, 1 - node->place.side) : node->place;
+    const bool beyond = receiving ? !atEnd : atEnd;
+    TCollapsion context;
+    if (!TBContinue(place, beyond, context)) return {};
+    const double length = ContextLength(GeoMapper::RunLength(context.first), p.capExtension, w);
+    return ContextPart(context, beyond, length);
 }
 
 void TTrapBuilder::DrawCentre(GeoMapper::Input::TGroup& group, const TElementAttribute& attribute,
@@ -563,6 +575,16 @@ void TTrapBuilder::DrawCentre(GeoMapper::Input::TGroup& group, const TElementAtt
     } else {
         for (const TSpanNode* n = span.First(); n; n = n->next) addNode(n);
     }
+    // Of a boundary that a tangential end follows, only the part next to
+    // the span is trap edge.
+    std::vector<std::vector<ADT::TIntPoint>> parts;
+    if (part == 0)
+        for (bool atEnd : {false, true}) {
+            std::vector<ADT::TIntPoint> points;
+            for (const ADT::TDoublePoint& d : TangentialContext(span, atEnd, w, true))
+                points.push_back(ADT::TIntPoint{RoundToInt32(d.x), RoundToInt32(d.y)});
+            if (points.size() > 1) parts.push_back(std::move(points));
+        }
     // The band grows through the receiving area on the far side of its
     // edges and, both ways, through the regions on their near side that
     // the area holds as well.
@@ -573,7 +595,7 @@ void TTrapBuilder::DrawCentre(GeoMapper::Input::TGroup& group, const TElementAtt
         if (side->empty() || (side == &near && !both)) continue;
         GeoMapper::Input::TPath* path = group.AddElement(&attribute);
         path->fillRule = 10;
-        DrawCentreBand(*side, edges, w, fShrink, fGrow, *path);
+        DrawCentreBand(*side, edges, parts, w, fShrink, fGrow, *path);
     }
 }
 

@@ -101,6 +101,12 @@ private:
     // extension alone.
     void DrawCentre(GeoMapper::Input::TGroup& group, const TElementAttribute& attribute, const TCollapsionSpan& span,
                     const TAction& action, int32_t part, const std::vector<const GeoMapper::TContourNode*>& area);
+    // The part of the boundary beyond the span's end (before its start)
+    // that a tangential end without an extension follows along the
+    // contour of the spreading region, or of the receiving one, next to
+    // the span; empty where there is none.
+    std::vector<ADT::TDoublePoint> TangentialContext(const TCollapsionSpan& span, bool atEnd, double w,
+                                                     bool receiving = false) const;
     bool ReceivesOnLeft(const TCollapsion& place);
     // The outline of the regions as the group's limit; grown by 2 units
     // on request.
