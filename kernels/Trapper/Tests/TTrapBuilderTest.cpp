@@ -518,6 +518,73 @@ TEST(TrapBuilder, SeededTintPagesUnderEveryTicketVariant) {
     EXPECT_GT(area, 0.0);
 }
 
+TEST(TrapBuilder, EdgeBandsCoverTheirOffsetAndStayWithinTheirReach) {
+    // Seeded pages where every pair traps both ways, cut on the edge:
+    // sampled every 3 units near the edges, a point of the receiving
+    // region nearer than the width to an edge between the two fills and
+    // farther than the reach from every other boundary is trap; no trap
+    // point lies farther than the reach from such an edge.
+    struct TBTSegment {
+        double ax, ay, bx, by;
+        TFillRef f0, f1;
+    };
+    auto distance = [](const TBTSegment& s, double px, double py) {
+        const double dx = s.bx - s.ax, dy = s.by - s.ay, l = dx * dx + dy * dy;
+        const double t = l > 0 ? std::max(0.0, std::min(1.0, ((px - s.ax) * dx + (py - s.ay) * dy) / l)) : 0;
+        return std::hypot(px - s.ax - t * dx, py - s.ay - t * dy);
+    };
+    int covered = 0;
+    for (uint32_t seed = 21; seed <= 23; ++seed) {
+        TAction a = TBTTrap(2, 12, 1, 1);
+        a.SetCode(TAction::kTruncationShift, 1);
+        BuilderRun run(traptest::RandomBoxes(seed, 4, 6, 100), a);
+        run.Run();
+        std::vector<TBTSegment> segments;
+        for (const TBoundary& b : run.map.Boundaries()) {
+            GeoMapper::TRunPointWalk walk(b, true);
+            ADT::TIntPoint p, q;
+            if (!walk.Next(p)) continue;
+            while (walk.Next(q)) {
+                segments.push_back({double(p.x), double(p.y), double(q.x), double(q.y), BoundaryFill(b, 0),
+                                    BoundaryFill(b, 1)});
+                p = q;
+            }
+        }
+        const double w = 12, reach = 12 + 2;
+        for (const auto& [key, paths] : run.db.pairs) {
+            const auto [s, r] = key;
+            const CL::Paths trap = TBTUnion(paths);
+            auto inTrap = [&](int32_t x, int32_t y) {
+                int winding = 0;
+                for (const CL::Path& path : trap) winding += CL::PointInPolygon(CL::IntPoint(x, y), path) != 0;
+                return winding % 2 == 1;
+            };
+            std::vector<const TBTSegment*> edges;
+            for (const TBTSegment& g : segments)
+                if ((g.f0 == s && g.f1 == r) || (g.f0 == r && g.f1 == s)) edges.push_back(&g);
+            if (edges.empty()) continue;
+            for (const TBTSegment* e : edges)
+                for (double x = std::min(e->ax, e->bx) - 20; x <= std::max(e->ax, e->bx) + 20; x += 3)
+                    for (double y = std::min(e->ay, e->by) - 20; y <= std::max(e->ay, e->by) + 20; y += 3) {
+                        const int32_t px = int32_t(x), py = int32_t(y);
+                        double edge = 1e300, other = 1e300;
+                        for (const TBTSegment* f : edges) edge = std::min(edge, distance(*f, px + 0.5, py + 0.5));
+                        for (const TBTSegment& g : segments)
+                            if (!((g.f0 == s && g.f1 == r) || (g.f0 == r && g.f1 == s)))
+                                other = std::min(other, distance(g, px + 0.5, py + 0.5));
+                        const bool trapped = inTrap(px, py) || inTrap(px + 1, py + 1);
+                        if (trapped) EXPECT_LE(edge, reach) << seed << " at " << px << "," << py;
+                        if (edge < w - 2 && other > reach + 2 && run.map.FillAt(px, py) == r &&
+                            run.map.FillAt(px + 1, py + 1) == r) {
+                            EXPECT_TRUE(trapped) << seed << " at " << px << "," << py;
+                            ++covered;
+                        }
+                    }
+        }
+    }
+    EXPECT_GT(covered, 100);
+}
+
 TEST(TrapBuilder, PermutedStackGivesTheSameTraps) {
     // Abutting boxes of seeded sizes: the page is the same in any order.
     std::mt19937 random(7);

@@ -117,7 +117,10 @@ template <class Base>
 class TBTTrapMaps : public Base {
 public:
     using Base::Base;
-    void BeginFill(TFillRef fill) override { this->log.push_back(fill ? "BeginFill" : "BeginFill null"); }
+    void BeginFill(TFillRef fill) override {
+        this->log.push_back(fill ? "BeginFill" : "BeginFill null");
+        spreading = fill;
+    }
     void EndFill() override { this->log.push_back("EndFill"); }
     void TagElements(GeoMapper::TGraph* graph, int32_t mode) override {
         this->log.push_back("TagElements " + std::to_string(mode));
@@ -145,6 +148,10 @@ public:
             const bool marking = !a->IsNormalTrap() && !a->IsReverseTrap() && !a->IsPullbackTrap();
             CL::Paths& into = marking ? marks : traps[static_cast<TFillRef>(a->GetElement())];
             into.insert(into.end(), one.paths.begin(), one.paths.end());
+            if (!marking) {
+                CL::Paths& pair = pairs[{spreading, static_cast<TFillRef>(a->GetElement())}];
+                pair.insert(pair.end(), one.paths.begin(), one.paths.end());
+            }
         }
         groupsPerMap.push_back(int(groups.size()));
     }
@@ -159,6 +166,9 @@ public:
     bool equivalentKinds = false;
     // The trap area by the fill it spreads into.
     std::map<TFillRef, CL::Paths> traps;
+    // The same by the spreading fill and the fill spread into.
+    std::map<std::pair<TFillRef, TFillRef>, CL::Paths> pairs;
+    TFillRef spreading = nullptr;
     // Areas drawn with attributes that mark no trap: extensions.
     CL::Paths marks;
     // Where some limit lies: the regions the traps may spread into.
