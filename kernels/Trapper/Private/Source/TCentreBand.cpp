@@ -4,11 +4,13 @@
 #include <cmath>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "RQVInputEngine.h"
 #include "RQVResultGraph.h"
 #include "TException.h"
+#include "TGraph.h"
 
 namespace Trapper {
 
@@ -50,8 +52,35 @@ void AddRunEdges(const GeoMapper::TGraph::TRun& run, TEdgeSet& edges) {
 }
 
 TAreaOutline AreaOutline(const std::vector<const GeoMapper::TContourNode*>& regions,
-                         const std::function<uint32_t(const TEdgeKey&)>& owner) {
+                         const std::function<uint32_t(const TEdgeKey&)>& owner, const ADT::TIntBox* window) {
     TAreaOutline outline;
+    // The contours of a region: all of them, or those with a boundary
+    // within the window, found through the map's box index.
+    auto contoursOf = [&](const GeoMapper::TContourNode* node) {
+        std::vector<TGraph::TRegion::TContour> out;
+        if (!window) {
+            TGraph::TRegion::TContourIterator it{TGraph::TRegion(node)};
+            TGraph::TRegion::TContour contour;
+            while (it.Next(contour)) out.push_back(contour);
+            return out;
+        }
+        if (TGraph::TRegion::TContour(node).IsUnbounded()) outline.bounded = false;
+        std::unordered_set<const GeoMapper::TContourNode*> seen;
+        bool outer = false;
+        TGraph::TBoundaryWalker query(node, *window);
+        GeoMapper::TCutChain* chain;
+        int32_t side;
+        while (query.Next(chain, side)) {
+            const GeoMapper::TContourNode* contour = chain->side[side & 1].contour;
+            if (!contour || !seen.insert(contour).second) continue;
+            out.push_back(TGraph::TRegion::TContour(contour));
+            outer = outer || contour == node;
+        }
+        // Without its outer contour the part of the region in the window
+        // is closed by the frame.
+        if (!outer) outline.bounded = false;
+        return out;
+    };
     // The directed segments of the regions' contours with the regions on
     // their left (a bounded outer contour counter-clockwise, a hole
     // clockwise); a segment that two of the regions share, met once each
@@ -63,10 +92,7 @@ TAreaOutline AreaOutline(const std::vector<const GeoMapper::TContourNode*>& regi
     std::vector<TSegment> segments;
     std::unordered_map<TEdgeKey, size_t, TEdgeKeyHash> index;
     for (const GeoMapper::TContourNode* node : regions) {
-        const TGraph::TRegion region(node);
-        TGraph::TRegion::TContourIterator it(region);
-        TGraph::TRegion::TContour contour;
-        while (it.Next(contour)) {
+        for (const TGraph::TRegion::TContour& contour : contoursOf(node)) {
             if (contour.IsUnbounded()) {
                 outline.bounded = false;
                 continue;
@@ -293,8 +319,28 @@ bool DrawCentreBand(const std::vector<const GeoMapper::TContourNode*>& regions, 
                     const std::vector<std::vector<ADT::TIntPoint>>& parts, double distance, double shrink,
                     double grow, ADT::TVectorContourEngine& out) {
     if (!std::isfinite(distance) || !(distance > 0) || !std::isfinite(shrink) || !(shrink > 0)) ADT_THROW_ACCESS();
-    TAreaOutline outline =
-        AreaOutline(regions, [&](const TEdgeKey& key) { return edges.count(key) ? uint32_t(1) : uint32_t(0); });
+    // Only what lies within reach of the trap edges counts: the engine's
+    // working box around them.
+    ADT::TIntBox window{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
+    auto extend = [&](int32_t x, int32_t y) {
+        window.xMin = std::min(window.xMin, x);
+        window.xMax = std::max(window.xMax, x);
+        window.yMin = std::min(window.yMin, y);
+        window.yMax = std::max(window.yMax, y);
+    };
+    for (const TEdgeKey& key : edges) {
+        extend(key.ax, key.ay);
+        extend(key.bx, key.by);
+    }
+    for (const std::vector<ADT::TIntPoint>& part : parts)
+        for (const ADT::TIntPoint& p : part) extend(p.x, p.y);
+    if (window.xMin > window.xMax) return false;
+    const double g = std::ceil(2.0 * distance + 2.0) + 2.0;
+    auto clamp = [](double v) { return int32_t(std::max(double(INT32_MIN), std::min(double(INT32_MAX), v))); };
+    window = ADT::TIntBox{clamp(window.xMin - g), clamp(window.xMax + g), clamp(window.yMin - g),
+                          clamp(window.yMax + g)};
+    TAreaOutline outline = AreaOutline(
+        regions, [&](const TEdgeKey& key) { return edges.count(key) ? uint32_t(1) : uint32_t(0); }, &window);
     for (const std::vector<ADT::TIntPoint>& part : parts) OwnOutlinePart(outline, part, 1);
     bool owned = false;
     for (const std::vector<TOutlinePoint>& ring : outline.rings)

@@ -40,8 +40,11 @@ struct TAreaOutline {
     bool bounded = true;
     ADT::TIntBox box{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
 };
+// With a window, only the contours with a boundary within it count (and
+// the outside is closed by the frame when a region's outer contour is not
+// among them).
 TAreaOutline AreaOutline(const std::vector<const GeoMapper::TContourNode*>& regions,
-                         const std::function<uint32_t(const TEdgeKey&)>& owner);
+                         const std::function<uint32_t(const TEdgeKey&)>& owner, const ADT::TIntBox* window = nullptr);
 // Shares the segments without owner out between the owners they connect
 // along each ring: a run of them is cut at half its length, the part
 // before the cut going to the owner before it, the rest to the one after;

@@ -109,16 +109,17 @@ private:
                                                      bool receiving = false) const;
     bool ReceivesOnLeft(const TCollapsion& place);
     // The outline of the regions as the group's limit; grown by 2 units
-    // on request.
+    // on request; with a window, only the part of the regions within it.
     void AddLimit(GeoMapper::Input::TGroup& group, const std::vector<const GeoMapper::TContourNode*>& regions,
-                  bool grown = false);
+                  bool grown = false, const ADT::TIntBox* window = nullptr);
     // The box of a region's outer contour, kept for the call; everything
     // for the outside of the map's contours.
     ADT::TIntBox RegionBox(const GeoMapper::TContourNode* region);
     // Whether the span's band with the decision can reach one of the
-    // regions: their boxes meet the span's grown by the decision's reach.
+    // regions: their boxes meet the span's grown by the decision's reach,
+    // which then joins the window.
     bool Reaches(const TCollapsionSpan& span, const TAction& action,
-                 const std::vector<const GeoMapper::TContourNode*>& regions);
+                 const std::vector<const GeoMapper::TContourNode*>& regions, ADT::TIntBox& window);
     // For a region whose nodes trap in several ways: the boundaries of
     // each node group, each group's widest band as its value and the
     // largest reach of them, rounded up.
