@@ -15,179 +15,15 @@
 #include "TPointLocator.h"
 #include "TRuleTable.h"
 #include "TTrapBuilder.h"
+#include "TrapMapOracle.h"
 #include "TrapperTestSupport.h"
 
 namespace {
 namespace builder {
 
 using namespace Trapper;
+using namespace trapmaps;
 namespace CL = ClipperLib;
-
-// Collects contours as Clipper paths.
-class TBTPaths : public ADT::TIntPointVectorContourEngine {
-public:
-    using ADT::TIntPointVectorContourEngine::LineTo;
-    using ADT::TIntPointVectorContourEngine::MoveTo;
-    void MoveTo(const ADT::TIntPoint& p) override {
-        paths.emplace_back();
-        LineTo(p);
-    }
-    void LineTo(const ADT::TIntPoint& p) override {
-        if (paths.empty()) paths.emplace_back();
-        paths.back().push_back(CL::IntPoint(p.x, p.y));
-    }
-    CL::Paths paths;
-};
-
-CL::Paths TBTUnion(const CL::Paths& a) {
-    CL::Clipper c;
-    c.AddPaths(a, CL::ptSubject, true);
-    CL::Paths out;
-    c.Execute(CL::ctUnion, out, CL::pftNonZero, CL::pftNonZero);
-    return out;
-}
-
-CL::Paths TBTClip(const CL::Paths& a, const CL::Paths& b, CL::ClipType type) {
-    CL::Clipper c;
-    c.AddPaths(a, CL::ptSubject, true);
-    c.AddPaths(b, CL::ptClip, true);
-    CL::Paths out;
-    c.Execute(type, out, CL::pftNonZero, CL::pftNonZero);
-    return out;
-}
-
-CL::Paths TBTDifference(const CL::Paths& a, const CL::Paths& b) { return TBTClip(a, b, CL::ctDifference); }
-CL::Paths TBTIntersection(const CL::Paths& a, const CL::Paths& b) { return TBTClip(a, b, CL::ctIntersection); }
-
-double TBTArea(const CL::Paths& p) {
-    double a = 0;
-    for (const CL::Path& x : p) a += CL::Area(x);
-    return std::fabs(a);
-}
-
-double TBTPerimeter(const CL::Paths& p) {
-    double l = 0;
-    for (const CL::Path& x : p)
-        for (size_t i = 0; i < x.size(); ++i) {
-            const CL::IntPoint &a = x[i], &b = x[(i + 1) % x.size()];
-            l += std::hypot(double(b.X - a.X), double(b.Y - a.Y));
-        }
-    return l;
-}
-
-// The outline of the regions of a map whose fill passes a test.
-template <class Test>
-CL::Paths TBTRegions(const GeoMapper::TGraph& graph, Test test) {
-    TBTPaths out;
-    GeoMapper::TGraph::TRegionWalk walk(graph, false);
-    GeoMapper::TGraph::TRegion region;
-    while (walk.Next(region))
-        if (region.node && test(region)) {
-            TBTPaths one;
-            GeoMapper::TGraph::TRegion::ExportOutline(region.node, one, true);
-            CL::Paths even;
-            CL::Clipper c;
-            c.AddPaths(one.paths, CL::ptSubject, true);
-            c.Execute(CL::ctUnion, even, CL::pftEvenOdd, CL::pftEvenOdd);
-            out.paths.insert(out.paths.end(), even.begin(), even.end());
-        }
-    return TBTUnion(out.paths);
-}
-
-// A region of a trap map is a trap where one group covers it with both
-// its band and its limit; its receiving fill is the attribute's element.
-const TElementAttribute* TBTTrapOf(const GeoMapper::TGraph::TRegion& region) {
-    const GeoMapper::TFill* fill = region.GetFill();
-    if (!fill) return nullptr;
-    std::map<const GeoMapper::Input::TObject*, int> kinds;
-    const TElementAttribute* attribute = nullptr;
-    for (int32_t i = 0; i < fill->elementCount; ++i) {
-        const auto* e = static_cast<const GeoMapper::Input::TElement*>(fill->elements[i]->object);
-        if (!e) continue;
-        const auto* band = dynamic_cast<const TElementAttribute*>(e->attribute);
-        int& seen = kinds[e->parent];
-        seen |= band ? 2 : 1;
-        if (band) attribute = band;
-        if (seen == 3) return attribute;
-    }
-    return nullptr;
-}
-
-// Records the call and measures every trap map it is handed, over the
-// answers of its base database.
-template <class Base>
-class TBTTrapMaps : public Base {
-public:
-    using Base::Base;
-    void BeginFill(TFillRef fill) override { this->log.push_back(fill ? "BeginFill" : "BeginFill null"); }
-    void EndFill() override { this->log.push_back("EndFill"); }
-    void TagElements(GeoMapper::TGraph* graph, int32_t mode) override {
-        this->log.push_back("TagElements " + std::to_string(mode));
-        ++maps;
-        GeoMapper::TGraph::TRegionWalk walk(*graph, false);
-        GeoMapper::TGraph::TRegion region;
-        std::set<const GeoMapper::Input::TObject*> groups;
-        while (walk.Next(region)) {
-            const GeoMapper::TFill* fill = region.GetFill();
-            bool limited = false;
-            for (int32_t i = 0; fill && i < fill->elementCount; ++i) {
-                const auto* e = static_cast<const GeoMapper::Input::TElement*>(fill->elements[i]->object);
-                limited = limited || (e && !dynamic_cast<const TElementAttribute*>(e->attribute));
-                if (e) groups.insert(e->parent);
-            }
-            if (limited) {
-                TBTPaths one;
-                GeoMapper::TGraph::TRegion::ExportOutline(region.node, one, true);
-                limits.insert(limits.end(), one.paths.begin(), one.paths.end());
-            }
-            const TElementAttribute* a = TBTTrapOf(region);
-            if (!a) continue;
-            TBTPaths one;
-            GeoMapper::TGraph::TRegion::ExportOutline(region.node, one, true);
-            const bool marking = !a->IsNormalTrap() && !a->IsReverseTrap() && !a->IsPullbackTrap();
-            CL::Paths& into = marking ? marks : traps[static_cast<TFillRef>(a->GetElement())];
-            into.insert(into.end(), one.paths.begin(), one.paths.end());
-        }
-        groupsPerMap.push_back(int(groups.size()));
-    }
-    // Attributes of the same kind and reach count as equivalent.
-    bool EqualElementAttributes(const GeoMapper::TElementAttribute* a, const GeoMapper::TElementAttribute* b) override {
-        const auto *x = dynamic_cast<const TElementAttribute*>(a), *y = dynamic_cast<const TElementAttribute*>(b);
-        if (!equivalentKinds || !x || !y) return TDataBase::EqualElementAttributes(a, b);
-        return x->IsNormalTrap() == y->IsNormalTrap() && x->IsReverseTrap() == y->IsReverseTrap() &&
-               x->GetReach() == y->GetReach();
-    }
-    std::vector<int> groupsPerMap;
-    bool equivalentKinds = false;
-    // The trap area by the fill it spreads into.
-    std::map<TFillRef, CL::Paths> traps;
-    // Areas drawn with attributes that mark no trap: extensions.
-    CL::Paths marks;
-    // Where some limit lies: the regions the traps may spread into.
-    CL::Paths limits;
-    int maps = 0;
-};
-
-using TrapMapDataBase = TBTTrapMaps<traptest::RecordingDataBase>;
-using TintTrapMapDataBase = TBTTrapMaps<traptest::TintDataBase>;
-
-// Every trap area lies in the regions of the fill it spreads into, but
-// for a strip along its outline.
-template <class D>
-void TBTExpectInside(const D& db, const GeoMapper::TGraph& graph, const std::string& what = "") {
-    for (const auto& entry : db.traps) {
-        const TFillRef fill = entry.first;
-        const CL::Paths trap = TBTUnion(entry.second);
-        // The fill of the outside also receives beyond the page: there
-        // the trap may only miss the regions of other fills.
-        const bool outside = fill == graph.UnboundedFill();
-        const CL::Paths receiving = TBTRegions(
-            graph, [&](const GeoMapper::TGraph::TRegion& r) { return (r.GetFill() == fill) != outside; });
-        const double stray =
-            outside ? TBTArea(TBTIntersection(trap, receiving)) : TBTArea(TBTDifference(trap, receiving));
-        EXPECT_LE(stray, TBTPerimeter(trap) * 1.0) << what;
-    }
-}
 
 class TBTProgress : public GeoMapper::TProgress {
 public:
@@ -292,12 +128,10 @@ TEST(TrapBuilder, WideningStopsBeyondNineTimesTheReach) {
                        {1000 + k.gap / 2, 500});
         const TFillRef a = run.map.FillAt(500, 500), c = run.map.FillAt(x + 500, 500);
         run.rules->AddRule(a, c, 0)->AddVariant(new TConstantRuleFunctor(TBTTrap(2, 20)))->AddEmptyPlace();
-        run.Run();
+        const TTrapBuilder b(run.db, *run.rules, run.parameters, 0);
         run.ExpectInside();
-        const CL::Paths square{{CL::IntPoint(x, 0), CL::IntPoint(x + 1000, 0), CL::IntPoint(x + 1000, 1000),
-                                CL::IntPoint(x, 1000)}};
-        const double reached = TBTArea(TBTIntersection(TBTUnion(run.db.limits), square));
-        EXPECT_EQ(reached > 0, k.added) << k.gap;
+        const std::vector<TFillRef>& joined = b.JoinedFills();
+        EXPECT_EQ(std::find(joined.begin(), joined.end(), c) != joined.end(), k.added) << k.gap;
         // The band goes on into c where c lies within its width.
         if (k.gap == 10) EXPECT_NEAR(run.AreaIn(x + 500, 500), 10000, 2100);
     }
@@ -443,6 +277,24 @@ TEST(TrapBuilder, CentreTruncationStopsHalfwayToTheFacingBoundary) {
         EXPECT_GE(bounds.left, 999) << k.strip;
         EXPECT_NEAR(TBTArea(right), k.right, 2000 + 4 * k.reach) << k.strip;
         if (k.left > 0) EXPECT_NEAR(run.AreaIn(500, 500), k.left, 2000 + 4 * k.reach) << k.strip;
+    }
+}
+
+TEST(TrapBuilder, CentreBandsFollowTheContextOfTangentialEnds) {
+    // a spreads 50 into b beside it. Tangential ends go on along b's
+    // outline beyond the corners for capExtension 4 × 50 = 200 units,
+    // which become trap edges too; perpendicular ends stop at the corners'
+    // bisectors.
+    for (int32_t caps : {3, 1}) {
+        TAction a = TBTCentred(2, 50);
+        a.SetCode(TAction::kEndCapsShift, caps);
+        BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}}, a, {500, 500}, {1500, 500});
+        run.Run();
+        run.ExpectInside();
+        const double want = caps == 3 ? 1000.0 * 50 + 2 * 150.0 * 50 : 1000.0 * 50 - 50 * 50;
+        EXPECT_NEAR(run.AreaIn(1500, 500), want, 1500) << caps;
+        const CL::IntRect bounds = TBTBounds(TBTUnion(run.db.traps[run.map.FillAt(1500, 500)]));
+        EXPECT_NEAR(double(bounds.right), caps == 3 ? 1200 : 1050, 2) << caps;
     }
 }
 
@@ -666,6 +518,73 @@ TEST(TrapBuilder, SeededTintPagesUnderEveryTicketVariant) {
     EXPECT_GT(area, 0.0);
 }
 
+TEST(TrapBuilder, EdgeBandsCoverTheirOffsetAndStayWithinTheirReach) {
+    // Seeded pages where every pair traps both ways, cut on the edge:
+    // sampled every 3 units near the edges, a point of the receiving
+    // region nearer than the width to an edge between the two fills and
+    // farther than the reach from every other boundary is trap; no trap
+    // point lies farther than the reach from such an edge.
+    struct TBTSegment {
+        double ax, ay, bx, by;
+        TFillRef f0, f1;
+    };
+    auto distance = [](const TBTSegment& s, double px, double py) {
+        const double dx = s.bx - s.ax, dy = s.by - s.ay, l = dx * dx + dy * dy;
+        const double t = l > 0 ? std::max(0.0, std::min(1.0, ((px - s.ax) * dx + (py - s.ay) * dy) / l)) : 0;
+        return std::hypot(px - s.ax - t * dx, py - s.ay - t * dy);
+    };
+    int covered = 0;
+    for (uint32_t seed = 21; seed <= 23; ++seed) {
+        TAction a = TBTTrap(2, 12, 1, 1);
+        a.SetCode(TAction::kTruncationShift, 1);
+        BuilderRun run(traptest::RandomBoxes(seed, 4, 6, 100), a);
+        run.Run();
+        std::vector<TBTSegment> segments;
+        for (const TBoundary& b : run.map.Boundaries()) {
+            GeoMapper::TRunPointWalk walk(b, true);
+            ADT::TIntPoint p, q;
+            if (!walk.Next(p)) continue;
+            while (walk.Next(q)) {
+                segments.push_back({double(p.x), double(p.y), double(q.x), double(q.y), BoundaryFill(b, 0),
+                                    BoundaryFill(b, 1)});
+                p = q;
+            }
+        }
+        const double w = 12, reach = 12 + 2;
+        for (const auto& [key, paths] : run.db.pairs) {
+            const auto [s, r] = key;
+            const CL::Paths trap = TBTUnion(paths);
+            auto inTrap = [&](int32_t x, int32_t y) {
+                int winding = 0;
+                for (const CL::Path& path : trap) winding += CL::PointInPolygon(CL::IntPoint(x, y), path) != 0;
+                return winding % 2 == 1;
+            };
+            std::vector<const TBTSegment*> edges;
+            for (const TBTSegment& g : segments)
+                if ((g.f0 == s && g.f1 == r) || (g.f0 == r && g.f1 == s)) edges.push_back(&g);
+            if (edges.empty()) continue;
+            for (const TBTSegment* e : edges)
+                for (double x = std::min(e->ax, e->bx) - 20; x <= std::max(e->ax, e->bx) + 20; x += 3)
+                    for (double y = std::min(e->ay, e->by) - 20; y <= std::max(e->ay, e->by) + 20; y += 3) {
+                        const int32_t px = int32_t(x), py = int32_t(y);
+                        double edge = 1e300, other = 1e300;
+                        for (const TBTSegment* f : edges) edge = std::min(edge, distance(*f, px + 0.5, py + 0.5));
+                        for (const TBTSegment& g : segments)
+                            if (!((g.f0 == s && g.f1 == r) || (g.f0 == r && g.f1 == s)))
+                                other = std::min(other, distance(g, px + 0.5, py + 0.5));
+                        const bool trapped = inTrap(px, py) || inTrap(px + 1, py + 1);
+                        if (trapped) EXPECT_LE(edge, reach) << seed << " at " << px << "," << py;
+                        if (edge < w - 2 && other > reach + 2 && run.map.FillAt(px, py) == r &&
+                            run.map.FillAt(px + 1, py + 1) == r) {
+                            EXPECT_TRUE(trapped) << seed << " at " << px << "," << py;
+                            ++covered;
+                        }
+                    }
+        }
+    }
+    EXPECT_GT(covered, 100);
+}
+
 TEST(TrapBuilder, PermutedStackGivesTheSameTraps) {
     // Abutting boxes of seeded sizes: the page is the same in any order.
     std::mt19937 random(7);
@@ -795,7 +714,7 @@ TEST(TrapBuilderHostile, ManyRunsEndBounded) {
         while (it.Next(b)) ++runs;
     }
     EXPECT_GE(runs, size_t(2) * n * (n - 1));
-    builder::TrapMapDataBase db(&graph);
+    trapmaps::TrapMapDataBase db(&graph);
     auto at = [&](int32_t x, int32_t y) {
         GeoMapper::TGraph::TRegion r;
         GeoMapper::TGraph::TPointLocator(graph).Locate(ADT::TIntPoint{x, y}, r);
@@ -810,7 +729,7 @@ TEST(TrapBuilderHostile, ManyRunsEndBounded) {
     // The box spreads 3 units into the square it lies on.
     EXPECT_EQ(db.maps, 1);
     double area = 0;
-    for (const auto& entry : db.traps) area += builder::TBTArea(builder::TBTUnion(entry.second));
+    for (const auto& entry : db.traps) area += trapmaps::TBTArea(trapmaps::TBTUnion(entry.second));
     EXPECT_NEAR(area, 4 * 20 * 3 + 4 * 9, 40);
 }
 

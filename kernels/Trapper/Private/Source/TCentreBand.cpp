@@ -4,11 +4,13 @@
 #include <cmath>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "RQVInputEngine.h"
 #include "RQVResultGraph.h"
 #include "TException.h"
+#include "TGraph.h"
 
 namespace Trapper {
 
@@ -50,8 +52,35 @@ void AddRunEdges(const GeoMapper::TGraph::TRun& run, TEdgeSet& edges) {
 }
 
 TAreaOutline AreaOutline(const std::vector<const GeoMapper::TContourNode*>& regions,
-                         const std::function<uint32_t(const TEdgeKey&)>& owner) {
+                         const std::function<uint32_t(const TEdgeKey&)>& owner, const ADT::TIntBox* window) {
     TAreaOutline outline;
+    // The contours of a region: all of them, or those with a boundary
+    // within the window, found through the map's box index.
+    auto contoursOf = [&](const GeoMapper::TContourNode* node) {
+        std::vector<TGraph::TRegion::TContour> out;
+        if (!window) {
+            TGraph::TRegion::TContourIterator it{TGraph::TRegion(node)};
+            TGraph::TRegion::TContour contour;
+            while (it.Next(contour)) out.push_back(contour);
+            return out;
+        }
+        if (TGraph::TRegion::TContour(node).IsUnbounded()) outline.bounded = false;
+        std::unordered_set<const GeoMapper::TContourNode*> seen;
+        bool outer = false;
+        TGraph::TBoundaryWalker query(node, *window);
+        GeoMapper::TCutChain* chain;
+        int32_t side;
+        while (query.Next(chain, side)) {
+            const GeoMapper::TContourNode* contour = chain->side[side & 1].contour;
+            if (!contour || !seen.insert(contour).second) continue;
+            out.push_back(TGraph::TRegion::TContour(contour));
+            outer = outer || contour == node;
+        }
+        // Without its outer contour the part of the region in the window
+        // is closed by the frame.
+        if (!outer) outline.bounded = false;
+        return out;
+    };
     // The directed segments of the regions' contours with the regions on
     // their left (a bounded outer contour counter-clockwise, a hole
     // clockwise); a segment that two of the regions share, met once each
@@ -63,10 +92,7 @@ TAreaOutline AreaOutline(const std::vector<const GeoMapper::TContourNode*>& regi
     std::vector<TSegment> segments;
     std::unordered_map<TEdgeKey, size_t, TEdgeKeyHash> index;
     for (const GeoMapper::TContourNode* node : regions) {
-        const TGraph::TRegion region(node);
-        TGraph::TRegion::TContourIterator it(region);
-        TGraph::TRegion::TContour contour;
-        while (it.Next(contour)) {
+        for (const TGraph::TRegion::TContour& contour : contoursOf(node)) {
             if (contour.IsUnbounded()) {
                 outline.bounded = false;
                 continue;
@@ -247,11 +273,75 @@ void ShareFreeOutline(TAreaOutline& outline) {
     }
 }
 
+void OwnOutlinePart(TAreaOutline& outline, const std::vector<ADT::TIntPoint>& part, uint32_t owner) {
+    auto same = [](const ADT::TIntPoint& a, const ADT::TIntPoint& b) { return a.x == b.x && a.y == b.y; };
+    // Whether q lies within a unit of the segment from a to b, strictly
+    // between its ends.
+    auto within = [](const ADT::TIntPoint& a, const ADT::TIntPoint& b, const ADT::TIntPoint& q) {
+        const double dx = double(b.x) - a.x, dy = double(b.y) - a.y, l = dx * dx + dy * dy;
+        if (!(l > 0)) return false;
+        const double t = ((double(q.x) - a.x) * dx + (double(q.y) - a.y) * dy) / l;
+        if (!(t > 0 && t < 1)) return false;
+        return std::fabs((double(q.x) - a.x) * dy - (double(q.y) - a.y) * dx) / std::sqrt(l) < 1.0;
+    };
+    // The piece from p to q where p is a grid point of the outline.
+    auto own = [&](const ADT::TIntPoint& p, const ADT::TIntPoint& q) {
+        for (std::vector<TOutlinePoint>& ring : outline.rings) {
+            const size_t n = ring.size();
+            for (size_t i = 0; i < n; ++i) {
+                if (!same(ring[i].p, p)) continue;
+                const size_t next = (i + 1) % n, previous = (i + n - 1) % n;
+                if (same(ring[next].p, q)) {
+                    ring[i].owner = owner;
+                } else if (same(ring[previous].p, q)) {
+                    ring[previous].owner = owner;
+                } else if (within(p, ring[next].p, q)) {
+                    ring.insert(ring.begin() + std::ptrdiff_t(i + 1), TOutlinePoint{q, ring[i].owner});
+                    ring[i].owner = owner;
+                } else if (within(ring[previous].p, p, q)) {
+                    // Between the previous point and p: the part from q on.
+                    ring.insert(ring.begin() + std::ptrdiff_t(i), TOutlinePoint{q, owner});
+                } else {
+                    continue;
+                }
+                return true;
+            }
+        }
+        return false;
+    };
+    // Looked for from either end: the end that is no grid point of the
+    // outline splits a segment.
+    for (size_t k = 0; k + 1 < part.size(); ++k)
+        if (!same(part[k], part[k + 1]) && !own(part[k], part[k + 1])) own(part[k + 1], part[k]);
+}
+
 bool DrawCentreBand(const std::vector<const GeoMapper::TContourNode*>& regions, const TEdgeSet& edges,
-                    double distance, double shrink, double grow, ADT::TVectorContourEngine& out) {
+                    const std::vector<std::vector<ADT::TIntPoint>>& parts, double distance, double shrink,
+                    double grow, ADT::TVectorContourEngine& out) {
     if (!std::isfinite(distance) || !(distance > 0) || !std::isfinite(shrink) || !(shrink > 0)) ADT_THROW_ACCESS();
-    const TAreaOutline outline =
-        AreaOutline(regions, [&](const TEdgeKey& key) { return edges.count(key) ? uint32_t(1) : uint32_t(0); });
+    // Only what lies within reach of the trap edges counts: the engine's
+    // working box around them.
+    ADT::TIntBox window{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
+    auto extend = [&](int32_t x, int32_t y) {
+        window.xMin = std::min(window.xMin, x);
+        window.xMax = std::max(window.xMax, x);
+        window.yMin = std::min(window.yMin, y);
+        window.yMax = std::max(window.yMax, y);
+    };
+    for (const TEdgeKey& key : edges) {
+        extend(key.ax, key.ay);
+        extend(key.bx, key.by);
+    }
+    for (const std::vector<ADT::TIntPoint>& part : parts)
+        for (const ADT::TIntPoint& p : part) extend(p.x, p.y);
+    if (window.xMin > window.xMax) return false;
+    const double g = std::ceil(2.0 * distance + 2.0) + 2.0;
+    auto clamp = [](double v) { return int32_t(std::max(double(INT32_MIN), std::min(double(INT32_MAX), v))); };
+    window = ADT::TIntBox{clamp(window.xMin - g), clamp(window.xMax + g), clamp(window.yMin - g),
+                          clamp(window.yMax + g)};
+    TAreaOutline outline = AreaOutline(
+        regions, [&](const TEdgeKey& key) { return edges.count(key) ? uint32_t(1) : uint32_t(0); }, &window);
+    for (const std::vector<ADT::TIntPoint>& part : parts) OwnOutlinePart(outline, part, 1);
     bool owned = false;
     for (const std::vector<TOutlinePoint>& ring : outline.rings)
         for (const TOutlinePoint& p : ring) owned = owned || p.owner;

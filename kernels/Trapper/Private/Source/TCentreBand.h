@@ -40,8 +40,11 @@ struct TAreaOutline {
     bool bounded = true;
     ADT::TIntBox box{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
 };
+// With a window, only the contours with a boundary within it count (and
+// the outside is closed by the frame when a region's outer contour is not
+// among them).
 TAreaOutline AreaOutline(const std::vector<const GeoMapper::TContourNode*>& regions,
-                         const std::function<uint32_t(const TEdgeKey&)>& owner);
+                         const std::function<uint32_t(const TEdgeKey&)>& owner, const ADT::TIntBox* window = nullptr);
 // Shares the segments without owner out between the owners they connect
 // along each ring: a run of them is cut at half its length, the part
 // before the cut going to the owner before it, the rest to the one after;
@@ -61,9 +64,16 @@ void DrawZones(const TAreaOutline& outline, double distance, double shrink, doub
 // Adds the segments of a run to the set.
 void AddRunEdges(const GeoMapper::TGraph::TRun& run, TEdgeSet& edges);
 
+// Gives the owner the outline's segments along the polyline of grid
+// points; where the polyline ends inside a segment, the segment is split
+// there and only its part along the polyline changes owner.
+void OwnOutlinePart(TAreaOutline& outline, const std::vector<ADT::TIntPoint>& part, uint32_t owner);
+
 // The zone of the trap edges (the segments of the area's outline found
-// in `edges`) drawn into `out`; false when the area has no trap edge.
+// in `edges`, and those along the `parts`) drawn into `out`; false when
+// the area has no trap edge.
 bool DrawCentreBand(const std::vector<const GeoMapper::TContourNode*>& regions, const TEdgeSet& edges,
-                    double distance, double shrink, double grow, ADT::TVectorContourEngine& out);
+                    const std::vector<std::vector<ADT::TIntPoint>>& parts, double distance, double shrink,
+                    double grow, ADT::TVectorContourEngine& out);
 
 }  // namespace Trapper

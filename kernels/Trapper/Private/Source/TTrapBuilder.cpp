@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "OffsetEngine.h"
 #include "TCentreBand.h"
@@ -462,6 +463,7 @@ void TTrapBuilder::Widen(const TSpanList& spans, TFillRef source, TRegionTable& 
             TRP_TSpanRegionInfo& record = regions.Get(TGraph::TRegion(a.first), false, fresh);
             record.action = a.second;
             record.joined = true;
+            fJoinedFills.push_back(TGraph::TRegion(a.first).GetFill());
             receiving.push_back(regions.index[a.first]);
         }
     }
@@ -517,14 +519,8 @@ void TTrapBuilder::DrawBand(GeoMapper::Input::TGroup& group, const TElementAttri
     // continues the edge beyond it for a while, and ends flat there.
     std::vector<ADT::TDoublePoint> before, after;
     for (bool atEnd : {false, true}) {
-        const TSpanNode* node = atEnd ? span.Last() : span.First();
-        if (!node || node->place.kind != TCollapsion::kBoundary || node->action.GetEndCaps(p) != 3 ||
-            (atEnd ? span.EndExtension() : span.StartExtension()))
-            continue;
-        TCollapsion context;
-        if (!TBContinue(node->place, atEnd, context)) continue;
-        const double length = ContextLength(GeoMapper::RunLength(context.first), p.capExtension, w);
-        (atEnd ? after : before) = ContextPart(context, atEnd, length);
+        (atEnd ? after : before) = TangentialContext(span, atEnd, w);
+        if ((atEnd ? after : before).empty()) continue;
         if (atEnd)
             offset.SetEndCap(Offset::TEngine::kButtCap, &Offset::NoDirection, -1.0);
         else
@@ -536,6 +532,24 @@ void TTrapBuilder::DrawBand(GeoMapper::Input::TGroup& group, const TElementAttri
     for (const TSpanNode* n = span.First(); n; n = n->next) line.Add(n->place);
     line.AddPoints(after);
     if (line.Count() > 1) offset.EndOpen();
+}
+
+std::vector<ADT::TDoublePoint> TTrapBuilder::TangentialContext(const TCollapsionSpan& span, bool atEnd, double w,
+                                                              bool receiving) const {
+    const TEngineParameters& p = fParameters;
+    const TSpanNode* node = atEnd ? span.Last() : span.First();
+    if (!node || node->place.kind != TCollapsion::kBoundary || node->action.GetEndCaps(p) != 3 ||
+        (atEnd ? span.EndExtension() : span.StartExtension()))
+        return {};
+    // Along the receiving region's contour the place runs the other way:
+    // its end is the span's start.
+    const TCollapsion place =
+        receiving ? TCollapsion::Boundary(node->place.first, 1 - node->place.side) : node->place;
+    const bool beyond = receiving ? !atEnd : atEnd;
+    TCollapsion context;
+    if (!TBContinue(place, beyond, context)) return {};
+    const double length = ContextLength(GeoMapper::RunLength(context.first), p.capExtension, w);
+    return ContextPart(context, beyond, length);
 }
 
 void TTrapBuilder::DrawCentre(GeoMapper::Input::TGroup& group, const TElementAttribute& attribute,
@@ -562,6 +576,16 @@ void TTrapBuilder::DrawCentre(GeoMapper::Input::TGroup& group, const TElementAtt
     } else {
         for (const TSpanNode* n = span.First(); n; n = n->next) addNode(n);
     }
+    // Of a boundary that a tangential end follows, only the part next to
+    // the span is trap edge.
+    std::vector<std::vector<ADT::TIntPoint>> parts;
+    if (part == 0)
+        for (bool atEnd : {false, true}) {
+            std::vector<ADT::TIntPoint> points;
+            for (const ADT::TDoublePoint& d : TangentialContext(span, atEnd, w, true))
+                points.push_back(ADT::TIntPoint{RoundToInt32(d.x), RoundToInt32(d.y)});
+            if (points.size() > 1) parts.push_back(std::move(points));
+        }
     // The band grows through the receiving area on the far side of its
     // edges and, both ways, through the regions on their near side that
     // the area holds as well.
@@ -572,20 +596,59 @@ void TTrapBuilder::DrawCentre(GeoMapper::Input::TGroup& group, const TElementAtt
         if (side->empty() || (side == &near && !both)) continue;
         GeoMapper::Input::TPath* path = group.AddElement(&attribute);
         path->fillRule = 10;
-        DrawCentreBand(*side, edges, w, fShrink, fGrow, *path);
+        DrawCentreBand(*side, edges, parts, w, fShrink, fGrow, *path);
     }
 }
 
 void TTrapBuilder::AddLimit(GeoMapper::Input::TGroup& group, const std::vector<const GeoMapper::TContourNode*>& regions,
-                            bool grown) {
+                            bool grown, const ADT::TIntBox* window) {
     // The limit: the outline of the regions the band may spread into,
     // see-through so that the map keeps the band under it; the outside of
-    // the map's contours is everything beyond them.
-    GeoMapper::Input::TPath* inside = nullptr;
+    // the map's contours is everything beyond them. Each region has a
+    // path of its own: a region lying in another's hole repeats the hole's
+    // outline.
     for (const GeoMapper::TContourNode* region : regions) {
         const bool outside = region == fGraph->UnboundedRegion();
-        GeoMapper::Input::TPath* limit = outside ? group.AddElement(&fLimitAttribute) : inside;
-        if (!limit) limit = inside = group.AddElement(&fLimitAttribute);
+        GeoMapper::Input::TPath* limit = group.AddElement(&fLimitAttribute);
+        if (window && !grown && !outside) {
+            // Only the part within the bands' reach: the region's contours
+            // with a boundary there, and the window itself where the
+            // region's outer contour is not among them.
+            limit->fillRule = 10;
+            std::vector<const GeoMapper::TContourNode*> contours;
+            std::unordered_set<const GeoMapper::TContourNode*> seen;
+            bool outer = false;
+            TGraph::TBoundaryWalker query(region, *window);
+            GeoMapper::TCutChain* chain;
+            int32_t side;
+            while (query.Next(chain, side)) {
+                const GeoMapper::TContourNode* contour = chain->side[side & 1].contour;
+                if (!contour || !seen.insert(contour).second) continue;
+                contours.push_back(contour);
+                outer = outer || contour == region;
+            }
+            if (!outer) {
+                limit->MoveTo(window->xMin, window->yMin);
+                limit->LineTo(window->xMax, window->yMin);
+                limit->LineTo(window->xMax, window->yMax);
+                limit->LineTo(window->xMin, window->yMax);
+                limit->Close();
+            }
+            for (const GeoMapper::TContourNode* contour : contours) {
+                TGraph::TRegion::TContour::TVertexIterator vertices(contour);
+                ADT::TIntPoint p;
+                bool started = false;
+                while (vertices.Next(p)) {
+                    if (started)
+                        limit->LineTo(p);
+                    else
+                        limit->MoveTo(p);
+                    started = true;
+                }
+                if (started) limit->Close();
+            }
+            continue;
+        }
         limit->fillRule = outside ? 100 : 10;
         TGraph::TRegion::ExportOutline(region, *limit, true);
         if (!grown) continue;
@@ -615,7 +678,7 @@ ADT::TIntBox TTrapBuilder::RegionBox(const GeoMapper::TContourNode* region) {
 }
 
 bool TTrapBuilder::Reaches(const TCollapsionSpan& span, const TAction& action,
-                           const std::vector<const GeoMapper::TContourNode*>& regions) {
+                           const std::vector<const GeoMapper::TContourNode*>& regions, ADT::TIntBox& window) {
     // The boxes of the span's boundaries grown by the band's whole reach.
     const double g = std::ceil(double(action.GetReach(fParameters))) + 2.0;
     ADT::TIntBox reach{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
@@ -633,7 +696,13 @@ bool TTrapBuilder::Reaches(const TCollapsionSpan& span, const TAction& action,
     const double x0 = reach.xMin - g, x1 = reach.xMax + g, y0 = reach.yMin - g, y1 = reach.yMax + g;
     for (const GeoMapper::TContourNode* region : regions) {
         const ADT::TIntBox box = RegionBox(region);
-        if (!(box.xMax < x0 || box.xMin > x1 || box.yMax < y0 || box.yMin > y1)) return true;
+        if (box.xMax < x0 || box.xMin > x1 || box.yMax < y0 || box.yMin > y1) continue;
+        auto clamp = [](double v) { return int32_t(std::max(double(INT32_MIN), std::min(double(INT32_MAX), v))); };
+        window.xMin = std::min(window.xMin, clamp(x0));
+        window.xMax = std::max(window.xMax, clamp(x1));
+        window.yMin = std::min(window.yMin, clamp(y0));
+        window.yMax = std::max(window.yMax, clamp(y1));
+        return true;
     }
     return false;
 }
@@ -764,8 +833,9 @@ void TTrapBuilder::Draw(const TSpanList& spans, TFillRef source, TRegionTable& r
         // Only bands that can reach the decision's regions are drawn; a
         // decision that no band reaches draws nothing.
         std::vector<const TCollapsionSpan*> reaching;
+        ADT::TIntBox window{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
         for (const std::unique_ptr<TCollapsionSpan>& span : spans)
-            if (Reaches(*span, d.action, d.regions)) reaching.push_back(span.get());
+            if (Reaches(*span, d.action, d.regions, window)) reaching.push_back(span.get());
         if (reaching.empty()) continue;
         GeoMapper::Input::TGroup* group = stack.GetRoot()->AddGroup();
         for (const TCollapsionSpan* span : reaching) DrawBand(*group, *d.attribute, *span, d.action, area);
@@ -775,7 +845,7 @@ void TTrapBuilder::Draw(const TSpanList& spans, TFillRef source, TRegionTable& r
         bool grown = false;
         if (d.action.IsReverse())
             for (const std::unique_ptr<TCollapsionSpan>& span : spans) grown = grown || !span->IsFixed();
-        AddLimit(*group, d.regions, grown);
+        AddLimit(*group, d.regions, grown, &window);
     }
     // A region whose nodes trap in several ways: each node group draws
     // the bands of its own spans with its own decision, limited to its

@@ -67,6 +67,9 @@ public:
     double GrowFactor() const { return fGrow; }
     // The element attributes the call made, kept until the builder goes.
     int32_t AttributeCount() const { return int32_t(fAttributes.size()); }
+    // The fills of the regions that widening added to receiving areas
+    // during the call, in the order they joined.
+    const std::vector<TFillRef>& JoinedFills() const { return fJoinedFills; }
 
 private:
     using TRegion = GeoMapper::TGraph::TRegion;
@@ -98,18 +101,25 @@ private:
     // extension alone.
     void DrawCentre(GeoMapper::Input::TGroup& group, const TElementAttribute& attribute, const TCollapsionSpan& span,
                     const TAction& action, int32_t part, const std::vector<const GeoMapper::TContourNode*>& area);
+    // The part of the boundary beyond the span's end (before its start)
+    // that a tangential end without an extension follows along the
+    // contour of the spreading region, or of the receiving one, next to
+    // the span; empty where there is none.
+    std::vector<ADT::TDoublePoint> TangentialContext(const TCollapsionSpan& span, bool atEnd, double w,
+                                                     bool receiving = false) const;
     bool ReceivesOnLeft(const TCollapsion& place);
     // The outline of the regions as the group's limit; grown by 2 units
-    // on request.
+    // on request; with a window, only the part of the regions within it.
     void AddLimit(GeoMapper::Input::TGroup& group, const std::vector<const GeoMapper::TContourNode*>& regions,
-                  bool grown = false);
+                  bool grown = false, const ADT::TIntBox* window = nullptr);
     // The box of a region's outer contour, kept for the call; everything
     // for the outside of the map's contours.
     ADT::TIntBox RegionBox(const GeoMapper::TContourNode* region);
     // Whether the span's band with the decision can reach one of the
-    // regions: their boxes meet the span's grown by the decision's reach.
+    // regions: their boxes meet the span's grown by the decision's reach,
+    // which then joins the window.
     bool Reaches(const TCollapsionSpan& span, const TAction& action,
-                 const std::vector<const GeoMapper::TContourNode*>& regions);
+                 const std::vector<const GeoMapper::TContourNode*>& regions, ADT::TIntBox& window);
     // For a region whose nodes trap in several ways: the boundaries of
     // each node group, each group's widest band as its value and the
     // largest reach of them, rounded up.
@@ -135,6 +145,7 @@ private:
     std::unordered_map<const GeoMapper::TCutChain*, uint8_t> fDoneSides;
     GeoMapper::TGraph::TBoundaryBoxCache fBoxCache{8192};
     std::unordered_map<const GeoMapper::TContourNode*, ADT::TIntBox> fRegionBoxes;
+    std::vector<TFillRef> fJoinedFills;
     // What the limits of the bands carry: the band's group tells whose
     // limit it is.
     GeoMapper::TTransparentElementAttribute fLimitAttribute;
