@@ -22,6 +22,7 @@
 #include "KvelUIPaneDivider.h"
 #include "KvelUIPaneGradientBar.h"
 #include "KvelUIPaneGroups.h"
+#include "KvelUIPaneSplitView.h"
 #include "KvelUIPaneTabs.h"
 #include "KvelUIPaneWindowPane.h"
 #include "KvelUIPaneYesNo.h"
@@ -350,4 +351,52 @@ TEST_F(GuiFurnitureTest, GroupsFrameTheirPanesAndAHyperlinkOpensItsURL) {
     std::remove(script.c_str());
     rmdir(folder);
     link->RemoveListener(&hits);
+}
+
+namespace {
+
+void FurnitureMouse(int x, int y, DWORD flags) {
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(x, 65535, width - 1);
+    input.mi.dy = MulDiv(y, 65535, height - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+    SendInput(1, &input, sizeof(INPUT));
+    kveluiguitest::PumpFor(15);
+    Sleep(20);
+    kveluiguitest::PumpFor(15);
+}
+
+}  // namespace
+
+TEST_F(GuiFurnitureTest, ADividerDraggedByThePointerResizesThePanesLive) {
+    auto window = MakeFurnitureWindow(426, 170);
+    auto* view = new KvelUI::KvelUIPaneSplitView(window->GetContentPane(), 30, 1);
+    auto* left = new KvelUI::KvelUIPaneContaining(view, MakeRect(0, 0, 10, 10));
+    auto* right = new KvelUI::KvelUIPaneContaining(view, MakeRect(0, 0, 10, 10));
+    // Added while the view has no width: both start from the same size.
+    view->AddPane(left, 1);
+    view->AddPane(right, 1);
+    view->SetFrame(MakeRect(10, 10, 160, 416));
+    view->LayoutChildren();
+    ASSERT_EQ(view->GetDividerPosition(0), 200);
+    window->Show();
+    kveluiguitest::PumpFor(30);
+    POINT divider{203, 75};
+    ClientToScreen(FurnitureHandleOf(view), &divider);
+    // Over the divider the pointer becomes the left-right arrow.
+    FurnitureMouse(divider.x - 20, divider.y, 0);
+    FurnitureMouse(divider.x, divider.y, 0);
+    FurnitureMouse(divider.x, divider.y + 1, 0);
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_SIZEWE)));
+    FurnitureMouse(divider.x, divider.y, MOUSEEVENTF_LEFTDOWN);
+    FurnitureMouse(divider.x + 30, divider.y, 0);
+    EXPECT_EQ(view->GetDividerPosition(0), 230);
+    FurnitureMouse(divider.x + 60, divider.y, 0);
+    FurnitureMouse(divider.x + 60, divider.y, MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(view->GetDividerPosition(0), 260);
+    EXPECT_EQ(KvelUI::RectWidth(left->GetFrame()), 260);
+    EXPECT_EQ(right->GetFrame().left, 266);
+    EXPECT_TRUE(ovguitest::SaveScreenshot("split-view"));
 }
