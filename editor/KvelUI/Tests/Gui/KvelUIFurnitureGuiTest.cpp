@@ -19,6 +19,8 @@
 #include "KvelUIGuiPaneTestSupport.h"
 #include "KvelUIPaneButton.h"
 #include "KvelUIPaneContaining.h"
+#include "KvelUIPaneDisclosable.h"
+#include "KvelUIPaneDisclosureButton.h"
 #include "KvelUIPaneDivider.h"
 #include "KvelUIPaneGradientBar.h"
 #include "KvelUIPaneGroups.h"
@@ -399,4 +401,36 @@ TEST_F(GuiFurnitureTest, ADividerDraggedByThePointerResizesThePanesLive) {
     EXPECT_EQ(KvelUI::RectWidth(left->GetFrame()), 260);
     EXPECT_EQ(right->GetFrame().left, 266);
     EXPECT_TRUE(ovguitest::SaveScreenshot("split-view"));
+}
+
+TEST_F(GuiFurnitureTest, ADisclosablePaneOpensAndClosesFromItsTriangle) {
+    auto window = MakeFurnitureWindow(300, 220);
+    auto* pane = new KvelUI::KvelUIPaneDisclosablePane(window->GetContentPane(), 40, nullptr, false);
+    pane->SetTitle(u"Output options");
+    auto* content = new KvelUI::KvelUIPaneContaining(pane, MakeRect(0, 0, 10, 10));
+    content->SetBorderStyle(1);
+    pane->SetContent(content);
+    pane->SetFrame(MakeRect(10, 10, 210, 290));
+    pane->Layout();
+    TabMessages messages;
+    pane->AddListener(&messages);
+    window->Show();
+    kveluiguitest::PumpFor(30);
+    EXPECT_FALSE(pane->IsDisclosed());
+    EXPECT_FALSE(IsWindowVisible(FurnitureHandleOf(content)));
+    const HWND triangle = FurnitureHandleOf(pane->GetDisclosureButton());
+    ASSERT_NE(triangle, nullptr);
+    RECT area{};
+    GetWindowRect(triangle, &area);
+    FurnitureClickAt((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    EXPECT_TRUE(pane->IsDisclosed());
+    EXPECT_TRUE(IsWindowVisible(FurnitureHandleOf(content)));
+    EXPECT_GT(KvelUI::RectHeight(content->GetFrame()), 50);
+    EXPECT_EQ(messages.codes, (std::vector<uint32_t>{FourCharCode("pval"), FourCharCode("pvlu")}));
+    EXPECT_TRUE(ovguitest::SaveScreenshot("disclosable"));
+    Sleep(GetDoubleClickTime() + 50);
+    FurnitureClickAt((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    EXPECT_FALSE(pane->IsDisclosed());
+    EXPECT_FALSE(IsWindowVisible(FurnitureHandleOf(content)));
+    pane->RemoveListener(&messages);
 }
