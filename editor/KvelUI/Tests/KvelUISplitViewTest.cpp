@@ -10,6 +10,7 @@
 #include "ApplicationFolders.h"
 #include "KvelUIPaneSplitView.h"
 #include "KvelUIPaneTestSupport.h"
+#include "KvelUIWeightedSizes.h"
 #include "KvelUITestSupport.h"
 #include "KvelUIWindow.h"
 #include "Listener.h"
@@ -70,10 +71,10 @@ protected:
 
 }  // namespace
 
-TEST(DistributeSizesTest, WeightsShareWhatIsLeftAndFreezeAtMinimums) {
+TEST(SplitViewSharingTest, WeightsShareWhatIsLeftAndFreezeAtMinimums) {
     struct Case {
         std::vector<int32_t> minimums, starts, weights;
-        int64_t total;
+        int32_t total;
         std::vector<int32_t> sizes;
     };
     const Case cases[] = {
@@ -89,7 +90,7 @@ TEST(DistributeSizesTest, WeightsShareWhatIsLeftAndFreezeAtMinimums) {
         {{100, 100}, {std::numeric_limits<int32_t>::max(), -5}, {1, 1}, 400, {300, 100}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(KvelUI::DistributeSizes(c.minimums, c.starts, c.weights, c.total), c.sizes) << c.total;
+        EXPECT_EQ(KvelUI::DistributeWeightedSizes(c.minimums, c.starts, c.weights, c.total), c.sizes) << c.total;
 }
 
 TEST_F(SplitViewTest, SizesComeFromTheSavedSizesAtEveryResize) {

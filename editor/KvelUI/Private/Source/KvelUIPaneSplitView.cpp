@@ -7,7 +7,9 @@
 #include "ApplicationFolders.h"
 #include "KvelUIDrawing.h"
 #include "KvelUIDrawingImage.h"
+#include "KvelUILayout.h"
 #include "KvelUIResourceManager.h"
+#include "KvelUIWeightedSizes.h"
 #include "KvelUIWindow.h"
 
 namespace KvelUI {
@@ -16,60 +18,10 @@ using KvelSys::Core::FourCharCode;
 
 namespace {
 
-int32_t ToExtent(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
+// Extents summed in 64 bits, brought back into range.
+int32_t ToExtent(int64_t value) { return LayoutMath::Clamp(value); }
 
 }  // namespace
-
-std::vector<int32_t> DistributeSizes(const std::vector<int32_t>& minimums, const std::vector<int32_t>& starts,
-                                     const std::vector<int32_t>& weights, int64_t total) {
-    const size_t n = minimums.size();
-    std::vector<int64_t> base(n), result(n);
-    std::vector<bool> frozen(n, false);
-    int64_t extra = total, weightSum = 0;
-    for (size_t i = 0; i < n; ++i) {
-        base[i] = std::max<int64_t>(starts[i], minimums[i]);
-        extra -= base[i];
-        weightSum += weights[i];
-        result[i] = base[i];
-    }
-    int64_t remaining = extra;
-    for (bool froze = true; froze;) {
-        froze = false;
-        remaining = extra;
-        int64_t divisor = weightSum;
-        for (size_t i = 0; i < n; ++i) {
-            if (weights[i] == 0 || frozen[i]) continue;
-            const int64_t share = divisor != 0 ? weights[i] * remaining / divisor : 0;
-            if (base[i] + share > minimums[i]) {
-                result[i] = base[i] + share;
-            } else {
-                frozen[i] = true;
-                froze = true;
-                result[i] = minimums[i];
-                weightSum -= weights[i];
-                extra += base[i] - minimums[i];
-            }
-            remaining -= share;
-            divisor -= weights[i];
-        }
-    }
-    for (size_t i = n; i-- > 0;) {
-        if (weights[i] != 0) continue;
-        if (base[i] + remaining > minimums[i]) {
-            result[i] = base[i] + remaining;
-            remaining = 0;
-        } else {
-            result[i] = minimums[i];
-            remaining += base[i] - minimums[i];
-        }
-    }
-    std::vector<int32_t> sizes(n);
-    for (size_t i = 0; i < n; ++i) sizes[i] = ToExtent(result[i]);
-    return sizes;
-}
 
 KvelUIPaneSplitView::KvelUIPaneSplitView(KvelUIPane* parent, uint32_t id, KvelUIDescription description)
     : KvelUIPaneContaining(parent, id, description) {
@@ -218,7 +170,7 @@ void KvelUIPaneSplitView::LayoutChildren() {
                 break;
             }
     const std::vector<int32_t> sizes =
-        DistributeSizes(minimums, starts, weights, int64_t(Extent()) - int64_t(n - 1) * fThickness);
+        DistributeWeightedSizes(minimums, starts, weights, ToExtent(int64_t(Extent()) - int64_t(n - 1) * fThickness));
     for (int32_t i = 0; i < n; ++i) fPanes[static_cast<size_t>(i)].size = sizes[i];
     Place(false);
     BroadcastMessage(FourCharCode("pval"));
@@ -400,13 +352,13 @@ void KvelUIPaneSplitView::MoveDivider(int32_t k, int32_t position) {
             break;
         }
     const std::vector<int32_t> left(
-        DistributeSizes(std::vector<int32_t>(minimums.begin(), minimums.begin() + k + 1),
+        DistributeWeightedSizes(std::vector<int32_t>(minimums.begin(), minimums.begin() + k + 1),
                         std::vector<int32_t>(starts.begin(), starts.begin() + k + 1),
-                        std::vector<int32_t>(weights.begin(), weights.begin() + k + 1), a));
-    const std::vector<int32_t> right(DistributeSizes(std::vector<int32_t>(minimums.rbegin(), minimums.rend() - k - 1),
+                        std::vector<int32_t>(weights.begin(), weights.begin() + k + 1), ToExtent(a)));
+    const std::vector<int32_t> right(DistributeWeightedSizes(std::vector<int32_t>(minimums.rbegin(), minimums.rend() - k - 1),
                                                      std::vector<int32_t>(starts.rbegin(), starts.rend() - k - 1),
                                                      std::vector<int32_t>(weights.rbegin(), weights.rend() - k - 1),
-                                                     b));
+                                                     ToExtent(b)));
     for (int32_t i = 0; i <= k; ++i) fPanes[static_cast<size_t>(i)].size = left[static_cast<size_t>(i)];
     for (int32_t i = k + 1; i < n; ++i) fPanes[static_cast<size_t>(i)].size = right[static_cast<size_t>(n - 1 - i)];
     Place(true);

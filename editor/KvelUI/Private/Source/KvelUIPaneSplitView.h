@@ -15,15 +15,6 @@ namespace KvelUI {
 
 class KvelUIDrawingBase;
 
-// The sizes that share out `total` among panes of these minimums, start
-// sizes and weights: weighted panes take their share of what is left over
-// their start (or their minimum) until one would fall below its minimum and
-// freezes there; what rounding leaves goes to the unweighted panes from the
-// last one back. Sums are taken in 64 bits: damaged saved sizes never
-// overflow.
-std::vector<int32_t> DistributeSizes(const std::vector<int32_t>& minimums, const std::vector<int32_t>& starts,
-                                     const std::vector<int32_t>& weights, int64_t total);
-
 // The parameter of "didc": which divider was double-clicked, and with
 // which modifier keys.
 class KvelUIDividerDoubleClickedEvent : public KvelSys::BroadcastParameter {
