@@ -48,31 +48,12 @@ std::unique_ptr<KvelUI::KvelUIWindow> MakeFurnitureWindow(int width, int height)
     return window;
 }
 
-// A press and release at a screen point, through the X server.
-void FurnitureClickAt(int x, int y) {
-    SetCursorPos(x, y);
-    kveluiguitest::PumpFor(10);
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT inputs[2] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = MulDiv(x, 65535, width - 1);
-        input.mi.dy = MulDiv(y, 65535, height - 1);
-    }
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP;
-    SendInput(2, inputs, sizeof(INPUT));
-    kveluiguitest::PumpFor(20);
-    Sleep(30);
-    kveluiguitest::PumpFor(20);
-}
-
 void ClickOnTab(HWND control, int index) {
     RECT tab{};
     ASSERT_TRUE(SendMessageW(control, TCM_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&tab)));
     POINT middle{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
     ClientToScreen(control, &middle);
-    FurnitureClickAt(middle.x, middle.y);
+    kveluiguitest::ClickAtScreenPoint(middle.x, middle.y);
 }
 
 KvelSys::Core::uni16string TabText(HWND control, int index) {
@@ -339,7 +320,7 @@ TEST_F(GuiFurnitureTest, GroupsFrameTheirPanesAndAHyperlinkOpensItsURL) {
 
     RECT area{};
     GetWindowRect(FurnitureHandleOf(link), &area);
-    FurnitureClickAt(area.left + 5, (area.top + area.bottom) / 2);
+    kveluiguitest::ClickAtScreenPoint(area.left + 5, (area.top + area.bottom) / 2);
     setenv("PATH", oldPath.c_str(), 1);
     EXPECT_EQ(hits.hits, 1);
     std::string got;
@@ -358,13 +339,7 @@ TEST_F(GuiFurnitureTest, GroupsFrameTheirPanesAndAHyperlinkOpensItsURL) {
 namespace {
 
 void FurnitureMouse(int x, int y, DWORD flags) {
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(x, 65535, width - 1);
-    input.mi.dy = MulDiv(y, 65535, height - 1);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
-    SendInput(1, &input, sizeof(INPUT));
+    kveluiguitest::SendPointerAt(x, y, flags);
     kveluiguitest::PumpFor(15);
     Sleep(20);
     kveluiguitest::PumpFor(15);
@@ -422,14 +397,14 @@ TEST_F(GuiFurnitureTest, ADisclosablePaneOpensAndClosesFromItsTriangle) {
     ASSERT_NE(triangle, nullptr);
     RECT area{};
     GetWindowRect(triangle, &area);
-    FurnitureClickAt((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    kveluiguitest::ClickAtScreenPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2);
     EXPECT_TRUE(pane->IsDisclosed());
     EXPECT_TRUE(IsWindowVisible(FurnitureHandleOf(content)));
     EXPECT_GT(KvelUI::RectHeight(content->GetFrame()), 50);
     EXPECT_EQ(messages.codes, (std::vector<uint32_t>{FourCharCode("pval"), FourCharCode("pvlu")}));
     EXPECT_TRUE(ovguitest::SaveScreenshot("disclosable"));
     Sleep(GetDoubleClickTime() + 50);
-    FurnitureClickAt((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    kveluiguitest::ClickAtScreenPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2);
     EXPECT_FALSE(pane->IsDisclosed());
     EXPECT_FALSE(IsWindowVisible(FurnitureHandleOf(content)));
     pane->RemoveListener(&messages);
