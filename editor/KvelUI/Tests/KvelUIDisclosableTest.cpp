@@ -106,3 +106,67 @@ TEST_F(DisclosableTest, TheOpenStateComesBackFromTheSavedState) {
     EXPECT_TRUE(content->IsVisible());
     KvelSys::RegisterUserPreferences(nullptr);
 }
+
+namespace {
+
+class DisclosureTitle : public KvelUI::KvelUIModelFormatter {
+public:
+    explicit DisclosureTitle(const char16_t* text) : fText(text) {}
+    KvelSys::Core::uni16string Format(KvelUI::KvelUIModel*) override { return fText; }
+
+private:
+    KvelSys::Core::uni16string fText;
+};
+
+class DisclosureRenderer : public KvelUI::KvelUIModelRenderer {
+public:
+    explicit DisclosureRenderer(int& updates) : fUpdates(updates) {}
+    KvelUI::KvelUIPane* CreatePane(KvelUI::KvelUIPane* parent) override { return new DisclosedContent(parent); }
+    void Update(KvelUI::KvelUIPane*, KvelUI::KvelUIModel*, uint32_t) override { ++fUpdates; }
+
+private:
+    int& fUpdates;
+};
+
+KvelSys::Core::uni16string TitleOf(KvelUI::KvelUIPaneDisclosableView& view) {
+    KvelSys::Core::uni16string text;
+    view.GetDisclosablePane()->GetTitlePane()->GetText(text);
+    return text;
+}
+
+}  // namespace
+
+TEST_F(DisclosableTest, TheViewTitlesItselfFromItsModelAndRepeatsTheTriangle) {
+    kveluitest::TestRoot root = kveluitest::MakeTestRoot(KvelUI::MakeRect(0, 0, 300, 400));
+    auto* view = new KvelUI::KvelUIPaneDisclosableView(root.get(), 0, false);
+    view->SetDefaultTitle(u"Jobs");
+    EXPECT_EQ(TitleOf(*view), u"Jobs");
+    KvelUI::KvelUIModel model;
+    view->SetModel(&model);
+    EXPECT_EQ(TitleOf(*view), u"Jobs");
+    // Only an open title: shown also while closed.
+    view->SetOpenTitleFormatter(new DisclosureTitle(u"3 jobs"));
+    EXPECT_EQ(TitleOf(*view), u"3 jobs");
+    view->SetClosedTitleFormatter(new DisclosureTitle(u"Jobs (3)"));
+    EXPECT_EQ(TitleOf(*view), u"Jobs (3)");
+    int updates = 0;
+    view->SetRenderer(new DisclosureRenderer(updates));
+    ASSERT_NE(view->GetContent(), nullptr);
+    EXPECT_EQ(updates, 1);
+    model.Changed();
+    EXPECT_EQ(updates, 2);
+
+    DisclosureHeard heard;
+    view->AddListener(&heard);
+    auto* triangle =
+        dynamic_cast<kveluitest::MemoryDisclosureImp*>(view->GetDisclosablePane()->GetDisclosureButton()->GetImp());
+    ASSERT_NE(triangle, nullptr);
+    triangle->Press(0);
+    EXPECT_TRUE(view->IsDisclosed());
+    EXPECT_EQ(heard.codes, (std::vector<uint32_t>{FourCharCode("pval"), FourCharCode("pvlu")}));
+    EXPECT_EQ(TitleOf(*view), u"3 jobs");
+    EXPECT_TRUE(view->GetContent()->IsVisible());
+    view->RemoveListener(&heard);
+    view->SetModel(nullptr);
+    EXPECT_EQ(TitleOf(*view), u"Jobs");
+}

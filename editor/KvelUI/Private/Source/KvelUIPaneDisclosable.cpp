@@ -160,4 +160,95 @@ void KvelUIPaneDisclosablePane::RestoreSettings() {
     if (group) SetDisclosed(group->GetBool("Disclosed"));
 }
 
+// The view.
+
+KvelUIPaneDisclosableView::KvelUIPaneDisclosableView(KvelUIPane* parent, uint32_t id, bool wide)
+    : KvelUIPaneContaining(parent, id, nullptr) {
+    fPane = new KvelUIPaneDisclosablePane(this, 0, nullptr, wide);
+    auto* around = new KvelUIBorderLayout(0, 0);
+    around->SetCenterPane(fPane, 0, 0);
+    SetLayout(around);
+    fPane->AddListener(this);
+}
+
+KvelUIPaneDisclosableView::~KvelUIPaneDisclosableView() {
+    if (fModel) fModel->RemoveListener(this);
+}
+
+void KvelUIPaneDisclosableView::SetModel(KvelUIModel* model) {
+    if (model != fModel) {
+        if (fModel) fModel->RemoveListener(this);
+        fModel = model;
+        if (fModel) fModel->AddListener(this);
+    }
+    RefreshHeader();
+    UpdateContent();
+}
+
+void KvelUIPaneDisclosableView::SetRenderer(KvelUIModelRenderer* renderer) {
+    fPane->SetContent(nullptr);
+    delete fContent;
+    fContent = nullptr;
+    fRenderer.reset(renderer);
+    if (!fRenderer) return;
+    fContent = fRenderer->CreatePane(fPane);
+    fPane->SetContent(fContent);
+    UpdateContent();
+}
+
+void KvelUIPaneDisclosableView::SetOpenTitleFormatter(KvelUIModelFormatter* formatter) {
+    fOpenTitle.reset(formatter);
+    RefreshHeader();
+}
+
+void KvelUIPaneDisclosableView::SetClosedTitleFormatter(KvelUIModelFormatter* formatter) {
+    fClosedTitle.reset(formatter);
+    RefreshHeader();
+}
+
+void KvelUIPaneDisclosableView::SetIconProvider(KvelUIModelImager* imager) {
+    fImager.reset(imager);
+    RefreshHeader();
+}
+
+void KvelUIPaneDisclosableView::SetDefaultTitle(const KvelSys::Core::uni16string& title) {
+    fDefaultTitle = title;
+    RefreshHeader();
+}
+
+void KvelUIPaneDisclosableView::RefreshHeader() {
+    fPane->SetIcon(fImager && fModel ? fImager->GetImage(fModel) : nullptr, false);
+    KvelSys::Core::uni16string title = fDefaultTitle;
+    if (fModel) {
+        KvelUIModelFormatter* formatter = fOpenTitle.get();
+        if (!fPane->IsDisclosed() && fClosedTitle) formatter = fClosedTitle.get();
+        if (formatter) title = formatter->Format(fModel);
+    }
+    fPane->SetTitle(title);
+}
+
+void KvelUIPaneDisclosableView::UpdateContent() {
+    if (fRenderer && fContent) fRenderer->Update(fContent, fModel, 0);
+}
+
+bool KvelUIPaneDisclosableView::ListenToMessage(KvelSys::Broadcaster* sender, uint32_t messageCode,
+                                                KvelSys::BroadcastParameter* payload) {
+    if (sender == static_cast<KvelSys::Broadcaster*>(fPane) &&
+        (messageCode == FourCharCode("pval") || messageCode == FourCharCode("pvlu"))) {
+        RefreshHeader();
+        BroadcastMessage(messageCode, payload);
+    } else if (fModel && sender == static_cast<KvelSys::Broadcaster*>(fModel)) {
+        if (messageCode == FourCharCode("modc")) {
+            RefreshHeader();
+            UpdateContent();
+        } else if (messageCode == FourCharCode("modd")) {
+            // Going: never asked again.
+            fModel = nullptr;
+            RefreshHeader();
+            UpdateContent();
+        }
+    }
+    return KvelUIPaneContaining::ListenToMessage(sender, messageCode, payload);
+}
+
 }  // namespace KvelUI

@@ -4,8 +4,10 @@
 // content has room only while it is shown. The open or closed state lives
 // in the window's saved state.
 #include <cstdint>
+#include <memory>
 
 #include "KvelUILayout.h"
+#include "KvelUIModel.h"
 #include "KvelUIPaneContaining.h"
 
 namespace KvelUI {
@@ -71,6 +73,43 @@ private:
     KvelUIPaneLayout* fIconLayout = nullptr;                // owned by the header
     KvelUIPaneLayout* fTitleLayout = nullptr;
     KvelUIPaneLayout* fBusyLayout = nullptr;
+};
+
+// One disclosable pane filled from a model: a renderer makes and updates
+// the content, formatters make the title, an imager the icon.
+class KvelUIPaneDisclosableView : public KvelUIPaneContaining {
+public:
+    KvelUIPaneDisclosableView(KvelUIPane* parent, uint32_t id, bool wide);
+    ~KvelUIPaneDisclosableView() override;
+
+    bool IsDisclosed() { return fPane->IsDisclosed(); }
+    void ShowBusy(bool on) { fPane->ShowBusy(on); }
+    KvelUIPaneDisclosablePane* GetDisclosablePane() const { return fPane; }
+    KvelUIPane* GetContent() const { return fContent; }
+
+    void SetModel(KvelUIModel* model);
+    // Each takes ownership.
+    void SetRenderer(KvelUIModelRenderer* renderer);
+    void SetOpenTitleFormatter(KvelUIModelFormatter* formatter);
+    void SetClosedTitleFormatter(KvelUIModelFormatter* formatter);
+    void SetIconProvider(KvelUIModelImager* imager);
+    void SetDefaultTitle(const KvelSys::Core::uni16string& title);
+
+    bool ListenToMessage(KvelSys::Broadcaster* sender, uint32_t messageCode,
+                         KvelSys::BroadcastParameter* payload) override;
+
+private:
+    void RefreshHeader();
+    void UpdateContent();
+
+    KvelUIPaneDisclosablePane* fPane = nullptr;
+    KvelUIPane* fContent = nullptr;
+    KvelUIModel* fModel = nullptr;
+    std::unique_ptr<KvelUIModelImager> fImager;
+    KvelSys::Core::uni16string fDefaultTitle;
+    std::unique_ptr<KvelUIModelFormatter> fOpenTitle;
+    std::unique_ptr<KvelUIModelFormatter> fClosedTitle;
+    std::unique_ptr<KvelUIModelRenderer> fRenderer;
 };
 
 }  // namespace KvelUI
