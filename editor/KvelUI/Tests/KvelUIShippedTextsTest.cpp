@@ -19,6 +19,8 @@
 #include "KvelUIPaneStaticText.h"
 #include "KvelUIPaneTestSupport.h"
 #include "KvelUIProgramResources.h"
+#include "KvelUIResourceManager.h"
+#include "KvelUIDrawingImage.h"
 #include "KvelUITestSupport.h"
 #include "Localization.h"
 #include "Uni16Conversions.h"
@@ -185,4 +187,11 @@ TEST_F(ShippedTextsTest, AnAlertSitsOverTheWindowItAsksAbout) {
     EXPECT_NEAR((centred.left + centred.right) / 2.0, 512.0, 1.0);
     alone->OnCancel();
     RunQueued();
+}
+
+TEST_F(ShippedTextsTest, TheSplitViewsKnobShipsWithTheTexts) {
+    KvelUI::KvelUIDrawingImage* knob = KvelUI::KvelUIResourceManager::Instance().GetImage("DividerKnob", "KvelUI");
+    ASSERT_NE(knob, nullptr);
+    EXPECT_EQ(knob->GetWidth(), 6u);
+    EXPECT_EQ(knob->GetHeight(), 18u);
 }

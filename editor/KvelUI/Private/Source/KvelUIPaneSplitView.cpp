@@ -369,7 +369,9 @@ void KvelUIPaneSplitView::Draw(const KvelUIRect& update) {
     KvelUIPaneContaining::Draw(update);
     if (GetPaneCount() < 2) return;
     KvelUIDrawing drawing(this, 0);
+    drawing.BeginDrawing();
     for (int32_t k = 0; k + 1 < GetPaneCount(); ++k) DrawDivider(drawing, DividerRect(k));
+    drawing.EndDrawing();
 }
 
 void KvelUIPaneSplitView::DrawDivider(KvelUIDrawingBase& drawing, const KvelUIRect& rect) {

@@ -376,6 +376,15 @@ TEST_F(GuiFurnitureTest, ADividerDraggedByThePointerResizesThePanesLive) {
     EXPECT_EQ(KvelUI::RectWidth(left->GetFrame()), 260);
     EXPECT_EQ(right->GetFrame().left, 266);
     EXPECT_TRUE(ovguitest::SaveScreenshot("split-view"));
+    // The divider shows its knob, the grips dark over light.
+    InvalidateRect(FurnitureHandleOf(view), nullptr, TRUE);
+    kveluiguitest::PumpFor(20);
+    const kveluiguitest::Shown shown = kveluiguitest::ReadBack(FurnitureHandleOf(view));
+    int grips = 0;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 260; x < 266 && x < shown.width; ++x)
+            if (shown.At(x, y) == 0x606060) ++grips;
+    EXPECT_GE(grips, 6);
 }
 
 TEST_F(GuiFurnitureTest, ADisclosablePaneOpensAndClosesFromItsTriangle) {
