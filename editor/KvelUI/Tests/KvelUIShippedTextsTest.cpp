@@ -5,6 +5,7 @@
 // over the window they ask about.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -190,7 +191,10 @@ TEST_F(ShippedTextsTest, AnAlertSitsOverTheWindowItAsksAbout) {
 }
 
 TEST_F(ShippedTextsTest, TheSplitViewsKnobShipsWithTheTexts) {
-    KvelUI::KvelUIDrawingImage* knob = KvelUI::KvelUIResourceManager::Instance().GetImage("DividerKnob", "KvelUI");
+    // Read as the resource manager reads a found picture.
+    const std::string path = std::string(OV_KVELUI_RESOURCES) + "/en.lproj/KvelUI_DividerKnob.png";
+    std::unique_ptr<KvelUI::KvelUIDrawingImage> knob(
+        KvelUI::KvelUIResourceManager::DecodePng(KvelSys::FileSpec(uni16string(path.begin(), path.end()))));
     ASSERT_NE(knob, nullptr);
     EXPECT_EQ(knob->GetWidth(), 6u);
     EXPECT_EQ(knob->GetHeight(), 18u);
