@@ -5,6 +5,7 @@
 // over the window they ask about.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "KvelUIPaneStaticText.h"
 #include "KvelUIPaneTestSupport.h"
 #include "KvelUIProgramResources.h"
+#include "KvelUIResourceManager.h"
+#include "KvelUIDrawingImage.h"
 #include "KvelUITestSupport.h"
 #include "Localization.h"
 #include "Uni16Conversions.h"
@@ -185,4 +188,14 @@ TEST_F(ShippedTextsTest, AnAlertSitsOverTheWindowItAsksAbout) {
     EXPECT_NEAR((centred.left + centred.right) / 2.0, 512.0, 1.0);
     alone->OnCancel();
     RunQueued();
+}
+
+TEST_F(ShippedTextsTest, TheSplitViewsKnobShipsWithTheTexts) {
+    // Read as the resource manager reads a found picture.
+    const std::string path = std::string(OV_KVELUI_RESOURCES) + "/en.lproj/KvelUI_DividerKnob.png";
+    std::unique_ptr<KvelUI::KvelUIDrawingImage> knob(
+        KvelUI::KvelUIResourceManager::DecodePng(KvelSys::FileSpec(uni16string(path.begin(), path.end()))));
+    ASSERT_NE(knob, nullptr);
+    EXPECT_EQ(knob->GetWidth(), 6u);
+    EXPECT_EQ(knob->GetHeight(), 18u);
 }

@@ -370,20 +370,8 @@ void KvelUIPaneListHeader::ReadColumnState(const KvelSys::PreferencesGroupRef& g
     SetSortAscending(!header->GetBool("Inverted Sort Order"));
 }
 
-namespace {
+void KvelUIPaneListHeader::RestoreSettings() { ReadColumnState(GetPaneSettingsGroup(*this, true)); }
 
-KvelSys::PreferencesGroupRef PaneGroup(KvelUIPane& pane, bool restoring) {
-    KvelUIWindow* window = pane.GetWindow();
-    KvelSys::PreferencesGroupRef settings = window ? window->GetFramePreferences(restoring) : KvelSys::PreferencesGroupRef();
-    if (!settings) return settings;
-    const std::string name = "Pane ID=" + std::to_string(pane.GetID());
-    return restoring ? settings->GetGroup(name) : settings->GetOrCreateGroup(name);
-}
-
-}  // namespace
-
-void KvelUIPaneListHeader::RestoreSettings() { ReadColumnState(PaneGroup(*this, true)); }
-
-void KvelUIPaneListHeader::SaveSettings() { WriteColumnState(PaneGroup(*this, false)); }
+void KvelUIPaneListHeader::SaveSettings() { WriteColumnState(GetPaneSettingsGroup(*this, false)); }
 
 }  // namespace KvelUI

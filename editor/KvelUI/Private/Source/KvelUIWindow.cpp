@@ -862,4 +862,12 @@ KvelUIModalWindow::KvelUIModalWindow(uint32_t flags, uint32_t kind, uint32_t cla
 
 KvelUIModalWindow::KvelUIModalWindow(uint32_t kind, KvelUIWindowImp* imp) : KvelUIWindow(imp) { SetKind(kind); }
 
+KvelSys::PreferencesGroupRef GetPaneSettingsGroup(KvelUIPane& pane, bool restoring) {
+    KvelUIWindow* window = pane.GetWindow();
+    KvelSys::PreferencesGroupRef settings = window ? window->GetFramePreferences(restoring) : KvelSys::PreferencesGroupRef();
+    if (!settings) return settings;
+    const std::string name = "Pane ID=" + std::to_string(pane.GetID());
+    return restoring ? settings->GetGroup(name) : settings->GetOrCreateGroup(name);
+}
+
 }  // namespace KvelUI

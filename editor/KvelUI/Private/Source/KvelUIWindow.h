@@ -347,4 +347,9 @@ public:
     KvelUIModalWindow(uint32_t kind, KvelUIWindowImp* imp);
 };
 
+// The group "Pane ID=" + the pane's ID in its window's saved state, where
+// a pane keeps its own settings; none without a window or saved state
+// (when restoring, also none when the group was never written).
+KvelSys::PreferencesGroupRef GetPaneSettingsGroup(KvelUIPane& pane, bool restoring);
+
 }  // namespace KvelUI

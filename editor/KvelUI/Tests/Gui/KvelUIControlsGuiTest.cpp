@@ -19,6 +19,7 @@
 #include "KvelUIApplication.h"
 #include "KvelUIApplicationImpWin.h"
 #include "KvelUIConvertors.h"
+#include "KvelUIGuiPaneTestSupport.h"
 #include "KvelUIMenu.h"
 #include "KvelUIPaneButton.h"
 #include "KvelUIPaneCheckBox.h"
@@ -101,25 +102,7 @@ void ClickOn(HWND control) {
     last = control;
     RECT area;
     GetWindowRect(control, &area);
-    SetCursorPos((area.left + area.right) / 2, (area.top + area.bottom) / 2);
-    Pump(10);
-    // The press and release carry the place themselves: a cursor move
-    // alone may reach the X server after them.
-    const int x = (area.left + area.right) / 2, y = (area.top + area.bottom) / 2;
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT inputs[2] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = MulDiv(x, 65535, width - 1);
-        input.mi.dy = MulDiv(y, 65535, height - 1);
-    }
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP;
-    SendInput(2, inputs, sizeof(INPUT));
-    // Input reaches the queue through the X server: give it time.
-    Pump();
-    Sleep(30);
-    Pump();
+    kveluiguitest::ClickAtScreenPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2);
 }
 
 // Keys pressed in order and released in reverse order.

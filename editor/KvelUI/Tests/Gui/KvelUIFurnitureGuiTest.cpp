@@ -19,9 +19,12 @@
 #include "KvelUIGuiPaneTestSupport.h"
 #include "KvelUIPaneButton.h"
 #include "KvelUIPaneContaining.h"
+#include "KvelUIPaneDisclosable.h"
+#include "KvelUIPaneDisclosureButton.h"
 #include "KvelUIPaneDivider.h"
 #include "KvelUIPaneGradientBar.h"
 #include "KvelUIPaneGroups.h"
+#include "KvelUIPaneSplitView.h"
 #include "KvelUIPaneTabs.h"
 #include "KvelUIPaneWindowPane.h"
 #include "KvelUIPaneYesNo.h"
@@ -45,31 +48,12 @@ std::unique_ptr<KvelUI::KvelUIWindow> MakeFurnitureWindow(int width, int height)
     return window;
 }
 
-// A press and release at a screen point, through the X server.
-void FurnitureClickAt(int x, int y) {
-    SetCursorPos(x, y);
-    kveluiguitest::PumpFor(10);
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT inputs[2] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = MulDiv(x, 65535, width - 1);
-        input.mi.dy = MulDiv(y, 65535, height - 1);
-    }
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP;
-    SendInput(2, inputs, sizeof(INPUT));
-    kveluiguitest::PumpFor(20);
-    Sleep(30);
-    kveluiguitest::PumpFor(20);
-}
-
 void ClickOnTab(HWND control, int index) {
     RECT tab{};
     ASSERT_TRUE(SendMessageW(control, TCM_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&tab)));
     POINT middle{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
     ClientToScreen(control, &middle);
-    FurnitureClickAt(middle.x, middle.y);
+    kveluiguitest::ClickAtScreenPoint(middle.x, middle.y);
 }
 
 KvelSys::Core::uni16string TabText(HWND control, int index) {
@@ -336,7 +320,7 @@ TEST_F(GuiFurnitureTest, GroupsFrameTheirPanesAndAHyperlinkOpensItsURL) {
 
     RECT area{};
     GetWindowRect(FurnitureHandleOf(link), &area);
-    FurnitureClickAt(area.left + 5, (area.top + area.bottom) / 2);
+    kveluiguitest::ClickAtScreenPoint(area.left + 5, (area.top + area.bottom) / 2);
     setenv("PATH", oldPath.c_str(), 1);
     EXPECT_EQ(hits.hits, 1);
     std::string got;
@@ -350,4 +334,87 @@ TEST_F(GuiFurnitureTest, GroupsFrameTheirPanesAndAHyperlinkOpensItsURL) {
     std::remove(script.c_str());
     rmdir(folder);
     link->RemoveListener(&hits);
+}
+
+namespace {
+
+void FurnitureMouse(int x, int y, DWORD flags) {
+    kveluiguitest::SendPointerAt(x, y, flags);
+    kveluiguitest::PumpFor(15);
+    Sleep(20);
+    kveluiguitest::PumpFor(15);
+}
+
+}  // namespace
+
+TEST_F(GuiFurnitureTest, ADividerDraggedByThePointerResizesThePanesLive) {
+    auto window = MakeFurnitureWindow(426, 170);
+    auto* view = new KvelUI::KvelUIPaneSplitView(window->GetContentPane(), 30, 1);
+    auto* left = new KvelUI::KvelUIPaneContaining(view, MakeRect(0, 0, 10, 10));
+    auto* right = new KvelUI::KvelUIPaneContaining(view, MakeRect(0, 0, 10, 10));
+    // Added while the view has no width: both start from the same size.
+    view->AddPane(left, 1);
+    view->AddPane(right, 1);
+    view->SetFrame(MakeRect(10, 10, 160, 416));
+    view->LayoutChildren();
+    ASSERT_EQ(view->GetDividerPosition(0), 200);
+    window->Show();
+    kveluiguitest::PumpFor(30);
+    POINT divider{203, 75};
+    ClientToScreen(FurnitureHandleOf(view), &divider);
+    // Over the divider the pointer becomes the left-right arrow.
+    FurnitureMouse(divider.x - 20, divider.y, 0);
+    FurnitureMouse(divider.x, divider.y, 0);
+    FurnitureMouse(divider.x, divider.y + 1, 0);
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_SIZEWE)));
+    FurnitureMouse(divider.x, divider.y, MOUSEEVENTF_LEFTDOWN);
+    FurnitureMouse(divider.x + 30, divider.y, 0);
+    EXPECT_EQ(view->GetDividerPosition(0), 230);
+    FurnitureMouse(divider.x + 60, divider.y, 0);
+    FurnitureMouse(divider.x + 60, divider.y, MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(view->GetDividerPosition(0), 260);
+    EXPECT_EQ(KvelUI::RectWidth(left->GetFrame()), 260);
+    EXPECT_EQ(right->GetFrame().left, 266);
+    EXPECT_TRUE(ovguitest::SaveScreenshot("split-view"));
+    // The divider shows its knob, the grips dark over light.
+    InvalidateRect(FurnitureHandleOf(view), nullptr, TRUE);
+    kveluiguitest::PumpFor(20);
+    const kveluiguitest::Shown shown = kveluiguitest::ReadBack(FurnitureHandleOf(view));
+    int grips = 0;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 260; x < 266 && x < shown.width; ++x)
+            if (shown.At(x, y) == 0x606060) ++grips;
+    EXPECT_GE(grips, 6);
+}
+
+TEST_F(GuiFurnitureTest, ADisclosablePaneOpensAndClosesFromItsTriangle) {
+    auto window = MakeFurnitureWindow(300, 220);
+    auto* pane = new KvelUI::KvelUIPaneDisclosablePane(window->GetContentPane(), 40, nullptr, false);
+    pane->SetTitle(u"Output options");
+    auto* content = new KvelUI::KvelUIPaneContaining(pane, MakeRect(0, 0, 10, 10));
+    content->SetBorderStyle(1);
+    pane->SetContent(content);
+    pane->SetFrame(MakeRect(10, 10, 210, 290));
+    pane->Layout();
+    TabMessages messages;
+    pane->AddListener(&messages);
+    window->Show();
+    kveluiguitest::PumpFor(30);
+    EXPECT_FALSE(pane->IsDisclosed());
+    EXPECT_FALSE(IsWindowVisible(FurnitureHandleOf(content)));
+    const HWND triangle = FurnitureHandleOf(pane->GetDisclosureButton());
+    ASSERT_NE(triangle, nullptr);
+    RECT area{};
+    GetWindowRect(triangle, &area);
+    kveluiguitest::ClickAtScreenPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    EXPECT_TRUE(pane->IsDisclosed());
+    EXPECT_TRUE(IsWindowVisible(FurnitureHandleOf(content)));
+    EXPECT_GT(KvelUI::RectHeight(content->GetFrame()), 50);
+    EXPECT_EQ(messages.codes, (std::vector<uint32_t>{FourCharCode("pval"), FourCharCode("pvlu")}));
+    EXPECT_TRUE(ovguitest::SaveScreenshot("disclosable"));
+    Sleep(GetDoubleClickTime() + 50);
+    kveluiguitest::ClickAtScreenPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    EXPECT_FALSE(pane->IsDisclosed());
+    EXPECT_FALSE(IsWindowVisible(FurnitureHandleOf(content)));
+    pane->RemoveListener(&messages);
 }

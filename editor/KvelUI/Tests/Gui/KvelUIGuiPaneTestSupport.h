@@ -67,4 +67,29 @@ inline Shown ReadBack(HWND window) {
     return shown;
 }
 
+// One pointer event at a screen point, through the X server; the event
+// carries the place itself, since a cursor move alone may reach the server
+// after it.
+inline void SendPointerAt(int x, int y, DWORD flags) {
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(x, 65535, width - 1);
+    input.mi.dy = MulDiv(y, 65535, height - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+    SendInput(1, &input, sizeof(INPUT));
+}
+
+// A left press and release at a screen point, with time for the input to
+// come back through the X server.
+inline void ClickAtScreenPoint(int x, int y) {
+    SetCursorPos(x, y);
+    PumpFor(10);
+    SendPointerAt(x, y, MOUSEEVENTF_LEFTDOWN);
+    SendPointerAt(x, y, MOUSEEVENTF_LEFTUP);
+    PumpFor(30);
+    Sleep(30);
+    PumpFor(30);
+}
+
 }  // namespace kveluiguitest
