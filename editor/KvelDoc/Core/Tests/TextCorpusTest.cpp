@@ -8,7 +8,8 @@
 // words of annotation and form-field appearances (not page content), and
 // words of codes the engine places no glyph for. The texts' fonts are those
 // of the document's font list. The first pages are one test; the later
-// pages, most of the corpus's words, are shared out over a few.
+// pages, most of the corpus's words, are shared out over a few. The first
+// pages are compared once more with the texts the content reader makes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,8 +42,10 @@
 #include "GOTextIterator.h"
 #include "GOTextState.h"
 #include "GOType3FontResource.h"
+#include "KvelColorTestResources.h"
 #include "OvTestSupport.h"
 #include "PdfBindings.h"
+#include "PdfContentReader.h"
 #include "TextEngineTestSupport.h"
 
 namespace text_corpus_test {
@@ -94,12 +97,14 @@ struct CorpusWord {
 
 using textenginetest::MakeModelText;
 
-PlacedText Place(Text& text, bool visible, bool type3, const EngineMatrix& page) {
+// `placement` places the text on the page: its own transformation for a
+// text of the page's top level.
+PlacedText Place(Text& text, bool visible, bool type3, const Transformation& placement) {
     PlacedText placed;
     const Rectangle box = text.GetBoundingBox(16, 1.0);
     placed.box = {box.x / 1000.0, box.y / 1000.0, static_cast<double>(box.Right()) / 1000.0,
                   static_cast<double>(box.Top()) / 1000.0};
-    Transformation object = text.GetTransformation();
+    Transformation object = placement;
     object *= text.GetTextMatrix();
     const bool upright = object.b == 0 && object.c == 0 && object.a > 0 && object.d > 0;
     placed.comparesOrigins = visible && !type3 && upright && text.GetWritingMode() == 0;
@@ -172,7 +177,7 @@ void CollectTexts(GOContent* content, const EngineMatrix& outer, KvelFont::FontM
             }
             const bool type3 = dynamic_cast<GOType3FontResource*>(engineText->GetFont()) != nullptr;
             const bool visible = engineText->IsFilled() || engineText->IsStroked();
-            out.push_back(Place(*text, visible, type3, page));
+            out.push_back(Place(*text, visible, type3, text->GetTransformation()));
         } else if (auto* form = dynamic_cast<GOForm*>(object)) {
             EngineMatrix inner, element;
             form->GetFormMatrix(inner);
@@ -189,7 +194,7 @@ void CollectTexts(GOContent* content, const EngineMatrix& outer, KvelFont::FontM
         clipText->GetMatrix(page);
         page.Concat(outer);
         std::unique_ptr<Text> text = MakeModelText(*clipText, fonts, page);
-        if (text) out.push_back(Place(*text, false, false, page));
+        if (text) out.push_back(Place(*text, false, false, text->GetTransformation()));
     }
 }
 
@@ -333,10 +338,44 @@ struct PlacementTally {
     }
 };
 
+// The texts the content reader made of the page, clip texts among them,
+// placed by their absolute transformations.
+void CollectReadTexts(KvelDoc::Page& page, std::vector<PlacedText>& out, std::vector<UnplacedText>& unplaced) {
+    const std::shared_ptr<KvelDoc::PageContent> content = page.GetContent();
+    if (!content) return;
+    content->EnsureParsed();
+    KvelDoc::ForEachContentObject(*content, [&](KvelDoc::ContentObject& object) {
+        auto* text = dynamic_cast<Text*>(&object);
+        if (text == nullptr) return true;
+        const auto binding = KvelDoc::GetPdfContentObject(object);
+        auto* engineText = binding ? dynamic_cast<GOText*>(binding->GetEngineObject()) : nullptr;
+        const bool type3 =
+            engineText != nullptr && dynamic_cast<GOType3FontResource*>(engineText->GetFont()) != nullptr;
+        const bool visible = !text->IsClippingPath() && (text->IsFilled() || text->IsStroked());
+        const Transformation placement = text->GetAbsoluteTransformation();
+        if (engineText != nullptr && text->GetGlyphCount() == 0) {
+            GBuffer bytes;
+            engineText->GetBytes(bytes);
+            if (bytes.Length() > 0) {
+                Transformation start = placement;
+                start *= text->GetTextMatrix();
+                const double scale = std::max(std::hypot(start.a, start.b), std::hypot(start.c, start.d));
+                unplaced.push_back({start.tx / 1000, start.ty / 1000,
+                                    bytes.Length() * engineText->GetFontSize() * scale,
+                                    engineText->GetFontSize() * scale});
+            }
+        }
+        out.push_back(Place(*text, visible, type3, placement));
+        return true;
+    });
+}
+
 // Places the texts of the document's page (counted from 0) and compares the
-// words of that page with them. False when the page cannot be read.
+// words of that page with them. False when the page cannot be read. The
+// texts are the engine texts converted here, or, `throughReader`, those the
+// content reader made.
 bool ComparePage(KvelDoc::Document& document, int index, const std::string& name,
-                 const std::vector<const CorpusWord*>& words, PlacementTally& tally) {
+                 const std::vector<const CorpusWord*>& words, PlacementTally& tally, bool throughReader) {
     if (index < 0 || static_cast<size_t>(index) >= document.GetPageCount()) return false;
     // What is read of the page belongs to this document.
     GOContextScope scope(document.GetEngineDocument());
@@ -353,7 +392,10 @@ bool ComparePage(KvelDoc::Document& document, int index, const std::string& name
     std::vector<PlacedText> texts;
     std::vector<UnplacedText> unplaced;
     try {
-        CollectTexts(enginePage->GetContent(), EngineMatrix(), document.GetFontManager(), texts, unplaced, 0);
+        if (throughReader)
+            CollectReadTexts(page, texts, unplaced);
+        else
+            CollectTexts(enginePage->GetContent(), EngineMatrix(), document.GetFontManager(), texts, unplaced, 0);
     } catch (const GException&) {
         return false;
     }
@@ -390,7 +432,7 @@ bool ComparePage(KvelDoc::Document& document, int index, const std::string& name
 // (all of its words when `pages` is empty); no document for a file the
 // model cannot open.
 void CompareFile(const std::string& path, const std::vector<CorpusWord>& words, const std::vector<int>& pages,
-                 PlacementTally& tally) {
+                 PlacementTally& tally, bool throughReader = false) {
     std::unique_ptr<KvelDoc::Document> document;
     try {
         KvelDoc::OpenOptions options;
@@ -406,7 +448,8 @@ void CompareFile(const std::string& path, const std::vector<CorpusWord>& words, 
             byPage[word.page].push_back(&word);
     const std::string name = path.substr(path.find_last_of('/') + 1);
     bool any = false;
-    for (const auto& entry : byPage) any = ComparePage(*document, entry.first, name, entry.second, tally) || any;
+    for (const auto& entry : byPage)
+        any = ComparePage(*document, entry.first, name, entry.second, tally, throughReader) || any;
     if (any) ++tally.files;
 }
 
@@ -429,7 +472,10 @@ protected:
         RegisterFileLayer();
         ASSERT_TRUE(GOInitialize());
     }
-    void TearDown() override { GOTerminate(); }
+    void TearDown() override {
+        KvelDoc::SetContentReader(KvelDoc::ContentReader());
+        GOTerminate();
+    }
 };
 
 }  // namespace text_corpus_test
@@ -443,6 +489,28 @@ TEST_F(TextCorpusTest, WordsOfTheFirstPagesLieInTheTextBoxes) {
     const std::map<std::string, std::vector<CorpusWord>> allWords = WordsOfFiles(paths, 1, 1, appearanceWords);
     PlacementTally tally;
     for (const auto& entry : allWords) CompareFile(entry.first, entry.second, {}, tally);
+    int appearances = 0;
+    for (const auto& entry : appearanceWords) appearances += entry.second;
+    PrintTally(tally, appearances);
+    EXPECT_GT(tally.files, 140);
+    EXPECT_GT(tally.checked, 9000);
+    EXPECT_GT(tally.originChecked, 9000);
+    EXPECT_EQ(tally.Outside(), 0);
+    EXPECT_EQ(tally.OffOrigin(), 0);
+}
+
+// The same words against the texts the content reader makes of the first
+// pages: forms, clips and marked content placed as the reader places them.
+TEST_F(TextCorpusTest, WordsOfTheFirstPagesLieInTheTextsTheReaderMakes) {
+    if (!ovtest::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    // The reader gives texts their paints, which need the default profiles.
+    kvelcolortest::Resources();
+    KvelDoc::RegisterPdfContentReader();
+    const std::vector<std::string> paths = CorpusFilesToCompare();
+    AppearanceWords appearanceWords;
+    const std::map<std::string, std::vector<CorpusWord>> allWords = WordsOfFiles(paths, 1, 1, appearanceWords);
+    PlacementTally tally;
+    for (const auto& entry : allWords) CompareFile(entry.first, entry.second, {}, tally, true);
     int appearances = 0;
     for (const auto& entry : appearanceWords) appearances += entry.second;
     PrintTally(tally, appearances);
