@@ -481,16 +481,35 @@ int MoveItem(const std::string& from, const std::string& to, bool replace) {
     return 0;
 }
 
-int CopyFile(const std::string& from, const std::string& to, bool replace) {
-    const int source = OpenRetrying(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
-    if (source < 0) return Errno();
-    struct stat info;
-    if (::fstat(source, &info) != 0) return CloseQuietly(source);
-    if (!S_ISREG(info.st_mode)) {
-        ::close(source);
-        return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+namespace {
+
+// The regular file `path` open for reading, with its status; -1 with
+// `error` set when it cannot be opened or is something else.
+int OpenRegularFile(const std::string& path, struct stat& info, int& error) {
+    const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
+    if (fd < 0) {
+        error = Errno();
+        return -1;
     }
+    if (::fstat(fd, &info) != 0) {
+        error = CloseQuietly(fd);
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+int CopyFile(const std::string& from, const std::string& to, bool replace) {
+    struct stat info;
     int error = 0;
+    const int source = OpenRegularFile(from, info, error);
+    if (source < 0) return error;
     if (!replace) {
         // Nothing to protect: write the new file in place and remove it again on failure.
         const int target = OpenRetrying(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
@@ -514,14 +533,10 @@ int CopyFile(const std::string& from, const std::string& to, bool replace) {
 }
 
 int ReplaceWithFile(const std::string& from, const std::string& to) {
-    const int source = OpenRetrying(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
-    if (source < 0) return Errno();
     struct stat info;
-    if (::fstat(source, &info) != 0) return CloseQuietly(source);
-    if (!S_ISREG(info.st_mode)) {
-        ::close(source);
-        return CopyFile(from, to, true);
-    }
+    int error = 0;
+    const int source = OpenRegularFile(from, info, error);
+    if (source < 0) return error;
     // A rename that reached the disk before the bytes would leave an empty
     // file in place of the old one after a crash.
     if (::fsync(source) != 0) return CloseQuietly(source);

@@ -123,7 +123,7 @@ namespace {
 // receivers free memory, possibly on other threads that would otherwise wait
 // for this lock while we wait for their signal.
 template <class Attempt>
-auto AllocateRetrying(ovplatform::CriticalSection& held, Attempt attempt) {
+auto AllocateRetrying(ovplatform::FastLock& held, Attempt attempt) {
     for (;;) {
         if (auto* p = attempt()) return p;
         std::new_handler handler = std::get_new_handler();
@@ -142,7 +142,7 @@ auto AllocateRetrying(ovplatform::CriticalSection& held, Attempt attempt) {
 // Heap blocks come through here rather than the global operator new so that
 // the new-handler protocol works the same under every runtime (sanitizer
 // runtimes replace operator new with one that never calls the handler).
-void* HeapAllocate(size_t size, ovplatform::CriticalSection& held) {
+void* HeapAllocate(size_t size, ovplatform::FastLock& held) {
     return AllocateRetrying(held, [size] { return std::malloc(size); });
 }
 
@@ -185,7 +185,7 @@ bool MapChunkSlab(ChunkSlab& slab) {
 }
 
 // A chunk's aligned block.
-char* ChunkAllocate(ovplatform::CriticalSection& held) {
+char* ChunkAllocate(ovplatform::FastLock& held) {
     return AllocateRetrying(held, []() -> char* {
         ChunkSlab& slab = TheChunkSlab();
         std::lock_guard<std::mutex> guard(slab.lock);
@@ -251,6 +251,9 @@ GAllocator* GAllocator::Instance() {
 
 GAllocator::GAllocator()
     : fIndex(nullptr), fIndexCapacity(0), fIndexCount(0), fReleased(false), fReleaseCounter(0) {
+    // Made here, not on the first chunk: that is cut under the lock, where a
+    // failing operator new would run the new-handler, which takes the lock.
+    TheChunkSlab();
     for (size_t i = 0; i < kPoolCount; ++i) {
         Pool* pool = static_cast<Pool*>(std::malloc(sizeof(Pool)));
         if (!pool) throw GMemoryException();
@@ -345,7 +348,7 @@ void GAllocator::RebuildIndex() {
 
 void* GAllocator::Allocate(size_t size) {
     const size_t rounded = RoundedSize(size);
-    ovplatform::CriticalSectionGuard guard(fLock);
+    ovplatform::FastLockGuard guard(fLock);
 
     if (rounded <= kSmallLimit) {
         Pool* pool = PoolFor(rounded);
@@ -407,7 +410,7 @@ void* GAllocator::Allocate(size_t size) {
 void GAllocator::Free(void* block, size_t size) {
     if (!block) return;
     const size_t rounded = RoundedSize(size);
-    ovplatform::CriticalSectionGuard guard(fLock);
+    ovplatform::FastLockGuard guard(fLock);
 
     if (rounded <= kSmallLimit) {
         Pool* pool = PoolFor(rounded);
@@ -442,7 +445,7 @@ void GAllocator::Free(void* block, size_t size) {
 }
 
 size_t GAllocator::Purge(int32_t limit) {
-    ovplatform::CriticalSectionGuard guard(fLock);
+    ovplatform::FastLockGuard guard(fLock);
     return PurgeLocked(limit);
 }
 
@@ -488,28 +491,28 @@ size_t GAllocator::PurgeLocked(int32_t limit) {
 }
 
 int32_t GAllocator::ChunkCount(size_t size) const {
-    ovplatform::CriticalSectionGuard guard(fLock);
+    ovplatform::FastLockGuard guard(fLock);
     int32_t n = 0;
     for (Chunk* c = PoolFor(RoundedSize(size))->chunks; c; c = c->next) ++n;
     return n;
 }
 
 int32_t GAllocator::FreeSlotsInChunk(size_t size, int32_t chunkIndex) const {
-    ovplatform::CriticalSectionGuard guard(fLock);
+    ovplatform::FastLockGuard guard(fLock);
     Chunk* c = PoolFor(RoundedSize(size))->chunks;
     for (int32_t i = 0; c && i < chunkIndex; ++i) c = c->next;
     return c ? c->freeCount : -1;
 }
 
 int32_t GAllocator::CachedMediumBlocks(size_t size) const {
-    ovplatform::CriticalSectionGuard guard(fLock);
+    ovplatform::FastLockGuard guard(fLock);
     int32_t n = 0;
     for (void* b = fMedium[RoundedSize(size) / kGranularity]; b; b = ReadLink(b)) ++n;
     return n;
 }
 
 bool GAllocator::IsFromPool(const void* block, size_t size) const {
-    ovplatform::CriticalSectionGuard guard(fLock);
+    ovplatform::FastLockGuard guard(fLock);
     const Chunk* c = ChunkHolding(block);
     return c && c->elementSize == PoolFor(RoundedSize(size))->elementSize;
 }
@@ -524,7 +527,7 @@ void GAllocatorNewHandler() {
     GAllocator* allocator = gInstance;
     void* reserve = nullptr;
     if (allocator) {
-        ovplatform::CriticalSectionGuard guard(allocator->fLock);
+        ovplatform::FastLockGuard guard(allocator->fLock);
         reserve = gReserve;
         gReserve = nullptr;
         allocator->fReleased = false;
@@ -537,7 +540,7 @@ void GAllocatorNewHandler() {
 
     bool released = false;
     if (allocator) {
-        ovplatform::CriticalSectionGuard guard(allocator->fLock);
+        ovplatform::FastLockGuard guard(allocator->fLock);
         if (allocator->PurgeLocked(-1) > 0) allocator->fReleased = true;
         released = allocator->fReleased;
     }
@@ -545,7 +548,7 @@ void GAllocatorNewHandler() {
     if (!released) throw GMemoryException();
     reserve = std::malloc(GAllocator::kReserveSize);
     if (allocator && reserve) {
-        ovplatform::CriticalSectionGuard guard(allocator->fLock);
+        ovplatform::FastLockGuard guard(allocator->fLock);
         if (!gReserve) {
             gReserve = reserve;
             reserve = nullptr;

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/PlatformFastLock.h"
 #include "platform/PlatformSync.h"
 
 class GAllocator {
@@ -81,7 +82,8 @@ private:
 
     friend void GAllocatorNewHandler();
 
-    mutable ovplatform::CriticalSection fLock;
+    // Not recursive: nothing under it allocates through the engine.
+    mutable ovplatform::FastLock fLock;
     Pool* fPools[kPoolCount];
     void* fMedium[kMediumCount];
     // Open addressing, linear probing; a power-of-two capacity at most half full.

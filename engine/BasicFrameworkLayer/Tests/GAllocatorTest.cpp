@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -257,6 +259,48 @@ TEST(GAllocator, ExhaustedHeapThrowsMemoryExceptionCatchableAsBadAlloc) {
     void* b = a->Allocate(64);
     ASSERT_NE(b, nullptr);
     a->Free(b, 64);
+}
+
+TEST(GAllocator, ThreadsSharingOneAllocatorNeverShareABlock) {
+    // Each thread fills its blocks with its own byte and checks them before
+    // it gives them back: a block handed to two threads at once shows as a
+    // foreign byte (or as a report of the address checker).
+    GAllocator a;
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 100;
+    constexpr int kBlocks = 64;
+    std::vector<int> foreign(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&a, &foreign, t] {
+            const unsigned char mark = static_cast<unsigned char>(0x40 + t);
+            std::vector<std::pair<unsigned char*, size_t>> held;
+            for (int round = 0; round < kRounds; ++round) {
+                for (int i = 0; i < kBlocks; ++i) {
+                    // Small, medium and large sizes, all three paths.
+                    const size_t size = static_cast<size_t>(8 + ((round * kBlocks + i) * 37) % 1500);
+                    auto* block = static_cast<unsigned char*>(a.Allocate(size));
+                    std::memset(block, mark, size);
+                    held.emplace_back(block, size);
+                }
+                for (const auto& [block, size] : held) {
+                    for (size_t k = 0; k < size; ++k) {
+                        if (block[k] != mark) {
+                            ++foreign[t];
+                            break;
+                        }
+                    }
+                    a.Free(block, size);
+                }
+                held.clear();
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(foreign[t], 0) << "thread " << t;
+    // Every slot came back: a purge gives every chunk up.
+    a.Purge(-1);
+    for (size_t size = P; size <= GAllocator::kSmallLimit; size += P) EXPECT_EQ(a.ChunkCount(size), 0) << size;
 }
 
 TEST(GAllocator, FastAllocatableObjectsUseThePool) {
