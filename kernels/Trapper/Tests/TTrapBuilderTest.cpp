@@ -457,6 +457,26 @@ TEST(TrapBuilder, ARegionReceivingInSeveralWaysDrawsEachGroupInItsShare) {
     EXPECT_NEAR(TBTArea(TBTIntersection(trap, lower)), 30000, 2100);
 }
 
+TEST(TrapBuilder, AnIslandJoinedToTheRegionAroundItKeepsItsTrap) {
+    // a spreads 30 into b; the island c lies in b's hole within the band's
+    // width, trapped alike and drawn with b: the limit of the two regions
+    // covers c, whose outline is also b's hole.
+    BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}, {1010, 400, 1020, 600}}, TBTTrap(2, 30, 2, 1),
+                   {500, 500}, {1500, 500});
+    run.db.equivalentKinds = true;
+    run.rules->AddRule(run.map.FillAt(500, 500), run.map.FillAt(1015, 500), 0)
+        ->AddVariant(new TConstantRuleFunctor(TBTTrap(2, 30, 2, 1)))
+        ->AddEmptyPlace();
+    run.parameters.defaultTruncation = 1;
+    run.Run();
+    run.ExpectInside();
+    CL::Paths all;
+    for (const auto& entry : run.db.traps) all.insert(all.end(), entry.second.begin(), entry.second.end());
+    const CL::Paths island{{CL::IntPoint(1010, 400), CL::IntPoint(1020, 400), CL::IntPoint(1020, 600),
+                            CL::IntPoint(1010, 600)}};
+    EXPECT_NEAR(TBTArea(TBTIntersection(TBTUnion(all), island)), 2000, 100);
+}
+
 TEST(TrapBuilder, CallOrderAndSidesHandledOnce) {
     BuilderRun run({{0, 0, 1000, 1000}, {1000, 0, 2000, 1000}}, TBTTrap(2, 20), {500, 500}, {1500, 500});
     run.Run();

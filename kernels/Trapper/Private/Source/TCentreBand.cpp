@@ -51,6 +51,23 @@ void AddRunEdges(const GeoMapper::TGraph::TRun& run, TEdgeSet& edges) {
     }
 }
 
+std::vector<const GeoMapper::TContourNode*> ContoursInWindow(const GeoMapper::TContourNode* region,
+                                                             const ADT::TIntBox& window, bool& outer) {
+    std::vector<const GeoMapper::TContourNode*> contours;
+    std::unordered_set<const GeoMapper::TContourNode*> seen;
+    outer = false;
+    TGraph::TBoundaryWalker query(region, window);
+    GeoMapper::TCutChain* chain;
+    int32_t side;
+    while (query.Next(chain, side)) {
+        const GeoMapper::TContourNode* contour = chain->side[side & 1].contour;
+        if (!contour || !seen.insert(contour).second) continue;
+        contours.push_back(contour);
+        outer = outer || contour == region;
+    }
+    return contours;
+}
+
 TAreaOutline AreaOutline(const std::vector<const GeoMapper::TContourNode*>& regions,
                          const std::function<uint32_t(const TEdgeKey&)>& owner, const ADT::TIntBox* window) {
     TAreaOutline outline;
@@ -65,17 +82,9 @@ TAreaOutline AreaOutline(const std::vector<const GeoMapper::TContourNode*>& regi
             return out;
         }
         if (TGraph::TRegion::TContour(node).IsUnbounded()) outline.bounded = false;
-        std::unordered_set<const GeoMapper::TContourNode*> seen;
         bool outer = false;
-        TGraph::TBoundaryWalker query(node, *window);
-        GeoMapper::TCutChain* chain;
-        int32_t side;
-        while (query.Next(chain, side)) {
-            const GeoMapper::TContourNode* contour = chain->side[side & 1].contour;
-            if (!contour || !seen.insert(contour).second) continue;
+        for (const GeoMapper::TContourNode* contour : ContoursInWindow(node, *window, outer))
             out.push_back(TGraph::TRegion::TContour(contour));
-            outer = outer || contour == node;
-        }
         // Without its outer contour the part of the region in the window
         // is closed by the frame.
         if (!outer) outline.bounded = false;

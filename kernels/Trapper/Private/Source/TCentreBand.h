@@ -40,6 +40,11 @@ struct TAreaOutline {
     bool bounded = true;
     ADT::TIntBox box{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
 };
+// The contours of a region with a boundary within the window, found
+// through the map's box index, in the order first met; `outer` tells
+// whether the region's outer contour is among them.
+std::vector<const GeoMapper::TContourNode*> ContoursInWindow(const GeoMapper::TContourNode* region,
+                                                             const ADT::TIntBox& window, bool& outer);
 // With a window, only the contours with a boundary within it count (and
 // the outside is closed by the frame when a region's outer contour is not
 // among them).

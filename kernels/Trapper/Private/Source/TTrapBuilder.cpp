@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "OffsetEngine.h"
 #include "TCentreBand.h"
@@ -615,18 +614,8 @@ void TTrapBuilder::AddLimit(GeoMapper::Input::TGroup& group, const std::vector<c
             // with a boundary there, and the window itself where the
             // region's outer contour is not among them.
             limit->fillRule = 10;
-            std::vector<const GeoMapper::TContourNode*> contours;
-            std::unordered_set<const GeoMapper::TContourNode*> seen;
             bool outer = false;
-            TGraph::TBoundaryWalker query(region, *window);
-            GeoMapper::TCutChain* chain;
-            int32_t side;
-            while (query.Next(chain, side)) {
-                const GeoMapper::TContourNode* contour = chain->side[side & 1].contour;
-                if (!contour || !seen.insert(contour).second) continue;
-                contours.push_back(contour);
-                outer = outer || contour == region;
-            }
+            const std::vector<const GeoMapper::TContourNode*> contours = ContoursInWindow(region, *window, outer);
             if (!outer) {
                 limit->MoveTo(window->xMin, window->yMin);
                 limit->LineTo(window->xMax, window->yMin);
