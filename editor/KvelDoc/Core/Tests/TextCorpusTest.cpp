@@ -466,6 +466,24 @@ void PrintTally(const PlacementTally& tally, int appearanceWords) {
                 appearanceWords, tally.Unplaced());
 }
 
+// The words of every file's first page against its texts, all of them
+// within their boxes and, for plain horizontal text, at a glyph origin.
+void CompareFirstPages(bool throughReader) {
+    const std::vector<std::string> paths = CorpusFilesToCompare();
+    AppearanceWords appearanceWords;
+    const std::map<std::string, std::vector<CorpusWord>> allWords = WordsOfFiles(paths, 1, 1, appearanceWords);
+    PlacementTally tally;
+    for (const auto& entry : allWords) CompareFile(entry.first, entry.second, {}, tally, throughReader);
+    int appearances = 0;
+    for (const auto& entry : appearanceWords) appearances += entry.second;
+    PrintTally(tally, appearances);
+    EXPECT_GT(tally.files, 140);
+    EXPECT_GT(tally.checked, 9000);
+    EXPECT_GT(tally.originChecked, 9000);
+    EXPECT_EQ(tally.Outside(), 0);
+    EXPECT_EQ(tally.OffOrigin(), 0);
+}
+
 class TextCorpusTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -484,19 +502,7 @@ using namespace text_corpus_test;
 
 TEST_F(TextCorpusTest, WordsOfTheFirstPagesLieInTheTextBoxes) {
     if (!ovtest::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
-    const std::vector<std::string> paths = CorpusFilesToCompare();
-    AppearanceWords appearanceWords;
-    const std::map<std::string, std::vector<CorpusWord>> allWords = WordsOfFiles(paths, 1, 1, appearanceWords);
-    PlacementTally tally;
-    for (const auto& entry : allWords) CompareFile(entry.first, entry.second, {}, tally);
-    int appearances = 0;
-    for (const auto& entry : appearanceWords) appearances += entry.second;
-    PrintTally(tally, appearances);
-    EXPECT_GT(tally.files, 140);
-    EXPECT_GT(tally.checked, 9000);
-    EXPECT_GT(tally.originChecked, 9000);
-    EXPECT_EQ(tally.Outside(), 0);
-    EXPECT_EQ(tally.OffOrigin(), 0);
+    CompareFirstPages(false);
 }
 
 // The same words against the texts the content reader makes of the first
@@ -506,19 +512,7 @@ TEST_F(TextCorpusTest, WordsOfTheFirstPagesLieInTheTextsTheReaderMakes) {
     // The reader gives texts their paints, which need the default profiles.
     kvelcolortest::Resources();
     KvelDoc::RegisterPdfContentReader();
-    const std::vector<std::string> paths = CorpusFilesToCompare();
-    AppearanceWords appearanceWords;
-    const std::map<std::string, std::vector<CorpusWord>> allWords = WordsOfFiles(paths, 1, 1, appearanceWords);
-    PlacementTally tally;
-    for (const auto& entry : allWords) CompareFile(entry.first, entry.second, {}, tally, true);
-    int appearances = 0;
-    for (const auto& entry : appearanceWords) appearances += entry.second;
-    PrintTally(tally, appearances);
-    EXPECT_GT(tally.files, 140);
-    EXPECT_GT(tally.checked, 9000);
-    EXPECT_GT(tally.originChecked, 9000);
-    EXPECT_EQ(tally.Outside(), 0);
-    EXPECT_EQ(tally.OffOrigin(), 0);
+    CompareFirstPages(true);
 }
 
 namespace text_corpus_test {
