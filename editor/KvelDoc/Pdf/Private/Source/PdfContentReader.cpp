@@ -689,7 +689,7 @@ private:
     // separations it does not paint keep what lies below.
     template <class Image>
     Fillable::PaintPointer ReadPicturePaint(Image& image, bool overprint, const Transformation& placed) {
-        try {
+        return Reported<Fillable::PaintPointer>([&]() -> Fillable::PaintPointer {
             const std::shared_ptr<KvelImg::PictureData> picture = PictureOf(image);
             if (!picture) return nullptr;
             KvelPaint::ChannelMapping mapping = KvelPaint::MakeDefaultPictureMapping(picture);
@@ -699,14 +699,7 @@ private:
             bool inverted = false;
             const int32_t alpha = AlphaChannelOf(image, *picture, inverted);
             return std::make_shared<KvelPaint::PicturePaint>(placed, picture, alpha, mapping, inverted);
-        } catch (const KvelSys::Core::Error& error) {
-            fDocument.GetErrorAggregator().Report(error);
-        } catch (const GException& error) {
-            fDocument.GetErrorAggregator().Report(GExceptionWrapper(error));
-        } catch (const std::exception& error) {
-            fDocument.GetErrorAggregator().Report(KvelSys::Core::StdExceptionWrapper(error));
-        }
-        return nullptr;
+        });
     }
 
     // The alpha channel follows the colour channels; a soft mask decoded
@@ -730,7 +723,7 @@ private:
     template <class Image>
     std::shared_ptr<KvelBlend::Transparency> ReadStencilMask(Image& image, const GOGraphicsState& state,
                                                              const Transformation& placed) {
-        try {
+        return Reported<std::shared_ptr<KvelBlend::Transparency>>([&]() -> std::shared_ptr<KvelBlend::Transparency> {
             const std::shared_ptr<KvelImg::PictureData> picture = PictureOf(image);
             if (!picture || !picture->GetSource()) return nullptr;
             GTable<double> decode;
@@ -749,6 +742,14 @@ private:
             mask->SetIsolated(false);
             mask->SetKnockout(false);
             return mask;
+        });
+    }
+
+    // The result of `read`, or none with its failure reported.
+    template <class Result, class Read>
+    Result Reported(Read read) {
+        try {
+            return read();
         } catch (const KvelSys::Core::Error& error) {
             fDocument.GetErrorAggregator().Report(error);
         } catch (const GException& error) {
@@ -756,7 +757,7 @@ private:
         } catch (const std::exception& error) {
             fDocument.GetErrorAggregator().Report(KvelSys::Core::StdExceptionWrapper(error));
         }
-        return nullptr;
+        return Result();
     }
 
     void ReadShading(GOShading& shading) {
