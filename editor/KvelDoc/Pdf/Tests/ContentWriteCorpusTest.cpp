@@ -23,7 +23,11 @@
 #include "ContentClasses.h"
 #include "Document.h"
 #include "DocumentFilesTestSupport.h"
+#include "ColorConversions.h"
+#include "GOColorSpec.h"
 #include "GOContent.h"
+#include "GOPath.h"
+#include "GOText.h"
 #include "GODefaultExHandler.h"
 #include "GOVDefault.h"
 #include "KvelColorTestResources.h"
@@ -45,9 +49,23 @@ public:
     GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
     void VisitShading(GOShading*) override { found = true; }
     void VisitInlineImage(GOInlineImage*) override { found = true; }
+    void VisitPath(GOPath* path) override { Colours(*path); }
+    void VisitText(GOText* text) override { Colours(*text); }
     bool found = false;
+    // Colours of an RGB or gray family: the editor holds every colour as
+    // tints of inks, so a rewritten element states them in CMYK or a
+    // separation, which renders a shade off.
+    bool deviceColours = false;
 
 private:
+    template <class Element>
+    void Colours(Element& element) {
+        for (const GOColorSpec& color : {element.GetFillColor(), element.GetStrokeColor()}) {
+            const int32_t kind = ColorSpaceKindOf(color.GetColorSpace());
+            deviceColours = deviceColours || kind == 0x10000001 || kind == 0x10000004;
+        }
+    }
+
     PdfContentProcessingStrategy fStrategy;
     GODefaultExHandler fHandler;
 };
@@ -96,7 +114,8 @@ protected:
 
     // Every page read; the pages whose engine content holds what every save
     // writes again. Null when the file does not open.
-    std::unique_ptr<Document> OpenAndRead(const std::string& path, std::vector<bool>* rewritten) {
+    std::unique_ptr<Document> OpenAndRead(const std::string& path, std::vector<bool>* rewritten,
+                                          std::vector<bool>* inDeviceColours) {
         std::unique_ptr<Document> document;
         try {
             document = document_files_test::EngineFiles::Open(path, 0);
@@ -109,13 +128,15 @@ protected:
             if (!content) continue;
             content->ContentBegin();
             if (rewritten == nullptr) continue;
-            bool found = false;
+            bool found = false, device = false;
             if (const auto binding = content->GetSource(); binding && binding->GetEngineContent() != nullptr) {
                 RewrittenOnSave visitor;
                 binding->GetEngineContent()->Accept(visitor);
                 found = visitor.found;
+                device = visitor.deviceColours;
             }
             rewritten->push_back(found);
+            if (inDeviceColours != nullptr) inDeviceColours->push_back(device);
         }
         return document;
     }
@@ -153,8 +174,8 @@ TEST_F(ContentWriteCorpusTest, UntouchedAndRewrittenCopiesMatchTheOriginal) {
         if (only != nullptr && ("," + std::string(only) + ",").find("," + name + ",") == std::string::npos) continue;
         if (only == nullptr && !everyFile && index++ % 4 != 0) continue;
         for (int mode = 0; mode < 2; ++mode) {
-            std::vector<bool> rewritten;
-            std::unique_ptr<Document> document = OpenAndRead(path, &rewritten);
+            std::vector<bool> rewritten, deviceColours;
+            std::unique_ptr<Document> document = OpenAndRead(path, &rewritten, &deviceColours);
             if (!document) {
                 if (mode == 0) ++skipped;
                 break;
@@ -189,10 +210,14 @@ TEST_F(ContentWriteCorpusTest, UntouchedAndRewrittenCopiesMatchTheOriginal) {
             if (report.ocAfter < report.ocBefore || (mode == 0 && report.ocAfter != report.ocBefore))
                 failures.push_back(name + what + ": optional content changed");
             for (const auto& page : report.pages) {
-                const bool shOrInline = page.first - 1 < static_cast<int>(rewritten.size()) && rewritten[page.first - 1];
+                const size_t at = static_cast<size_t>(page.first - 1);
+                const bool shOrInline = at < rewritten.size() && rewritten[at];
+                const bool device = mode == 1 && at < deviceColours.size() && deviceColours[at];
                 if (page.second == "same" || (mode == 1 && page.second == "close")) continue;
                 const std::string line = name + what + " page " + std::to_string(page.first) + ": " + page.second;
-                listed.push_back(line + (shOrInline ? " (shading operator or inline image)" : " (content rewritten)"));
+                listed.push_back(line + (shOrInline ? " (shading operator or inline image)"
+                                         : device ? " (RGB or gray colours written as ink tints)"
+                                                  : " (content rewritten)"));
             }
         }
     }

@@ -13,6 +13,8 @@
 
 #include "ContentClasses.h"
 #include "DocumentFilesTestSupport.h"
+#include "DocumentSave.h"
+#include "ErrorAggregator.h"
 #include "GOContent.h"
 #include "GOContentObject.h"
 #include "GODocument.h"
@@ -39,6 +41,15 @@ inline std::string WriterOnePage(const std::string& content, const std::string& 
         WriterStream("", content)};
     objects.insert(objects.end(), more.begin(), more.end());
     return ovtest::PdfOfBodies(objects);
+}
+
+// Whether the document's errors hold a save error of the kind.
+inline bool ReportedSaveError(KvelDoc::Document& document, int32_t kind) {
+    KvelDoc::ErrorAggregator& errors = document.GetErrorAggregator();
+    for (uint32_t i = 0; i < errors.GetCount(); ++i)
+        if (const auto* save = dynamic_cast<const KvelDoc::SaveException*>(errors.GetError(i).get()))
+            if (save->GetKind() == kind) return true;
+    return false;
 }
 
 class WriterFixture : public ::testing::Test {

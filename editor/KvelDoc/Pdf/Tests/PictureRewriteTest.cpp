@@ -95,6 +95,15 @@ std::vector<RewriteCase> RewriteCases() {
                        {WriterStream(kGrayImage + " /SMask 6 0 R", GrayRamp()),
                         WriterStream(kGrayImage, LeftHalf())}),
          2, true},
+        // Inks the editor cannot name: the picture keeps the image it came
+        // from.
+        {"picture of unnamed inks",
+         WriterOnePage("q 120 0 0 120 40 40 cm /Im0 Do Q", "/XObject << /Im0 5 0 R >>",
+                       {WriterStream("/Type /XObject /Subtype /Image /Width 4 /Height 4 /BitsPerComponent 8 "
+                                     "/ColorSpace [/DeviceN [/X /Y /Z] /DeviceRGB 6 0 R]",
+                                     GrayRamp() + GrayRamp() + GrayRamp()),
+                        WriterStream("/FunctionType 4 /Domain [0 1 0 1 0 1] /Range [0 1 0 1 0 1]", "{ }")}),
+         1, true},
         // A stencil painting its fill colour, inverted by its Decode.
         {"stencil mask",
          WriterOnePage("q 0 g 80 0 0 80 20 60 cm /Im0 Do Q", "/XObject << /Im0 5 0 R >>",
@@ -161,7 +170,7 @@ protected:
     void SetUp() override {
         content_writer_test::WriterFixture::SetUp();
         if (IsSkipped()) return;
-        fDocument = OpenPdf("stencil.pdf", RewriteCases()[2].pdf);
+        fDocument = OpenPdf("stencil.pdf", RewriteCases()[3].pdf);
         ASSERT_TRUE(fDocument);
         fContent = FirstContent(*fDocument);
         for (Path* path : ObjectsOf<Path>(*fContent))
@@ -175,13 +184,7 @@ protected:
         PdfPatternCache patterns;
         CreatePdfContent(*EngineContent(*fContent), *fContent, patterns, false, false, KvelObj::Transformation());
     }
-    bool Reported(int32_t kind) {
-        ErrorAggregator& errors = fDocument->GetErrorAggregator();
-        for (uint32_t i = 0; i < errors.GetCount(); ++i)
-            if (const auto* save = dynamic_cast<const SaveException*>(errors.GetError(i).get()))
-                if (save->GetKind() == kind) return true;
-        return false;
-    }
+    bool Reported(int32_t kind) { return content_writer_test::ReportedSaveError(*fDocument, kind); }
     std::vector<double> Decode() {
         GTable<double> values;
         fImage->GetDecode(values);

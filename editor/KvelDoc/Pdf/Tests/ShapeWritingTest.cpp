@@ -57,13 +57,7 @@ protected:
         PdfPatternCache patterns;
         CreatePdfContent(*fTarget, *fContent, patterns, false, false, KvelObj::Transformation());
     }
-    bool Reported(int32_t kind) {
-        ErrorAggregator& errors = fDocument->GetErrorAggregator();
-        for (uint32_t i = 0; i < errors.GetCount(); ++i)
-            if (const auto* save = dynamic_cast<const SaveException*>(errors.GetError(i).get()))
-                if (save->GetKind() == kind) return true;
-        return false;
-    }
+    bool Reported(int32_t kind) { return content_writer_test::ReportedSaveError(*fDocument, kind); }
 
     std::unique_ptr<Document> fDocument;
     std::shared_ptr<PageContent> fContent;

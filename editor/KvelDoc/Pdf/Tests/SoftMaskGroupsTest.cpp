@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "Actions.h"
 #include "ContentClasses.h"
 #include "Document.h"
 #include "DocumentFilesTestSupport.h"
 #include "GOPath.h"
 #include "KvelColorTestResources.h"
 #include "KvelDB.h"
+#include "Listener.h"
 #include "Page.h"
 #include "PdfBindings.h"
 #include "TransparencyWriter.h"
@@ -51,7 +53,19 @@ TEST_F(SoftMaskGroupsTest, AChangedLeafMovesIntoAGroupThatTakesItsMask) {
     const auto mask = path->GetTransparency();
     GetPdfContentObject(*path)->SetChanges(0x8);
     const size_t before = fDocument->GetActionList().GetSize();
+    // The save's step is kept for undo without a word to the history's
+    // listeners.
+    struct DoneCounter : KvelSys::Listener {
+        int done = 0;
+        bool ListenToMessage(KvelSys::Broadcaster*, uint32_t code, KvelSys::BroadcastParameter*) override {
+            done += code == ActionList::kDone;
+            return true;
+        }
+    } heard;
+    fDocument->GetActionList().AddListener(&heard);
     ReplaceSoftMaskedLeaves(*fDocument);
+    fDocument->GetActionList().RemoveListener(&heard);
+    EXPECT_EQ(heard.done, 0);
     auto* group = dynamic_cast<Group*>(path->GetParent());
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->GetTransparency(), mask);
@@ -59,6 +73,7 @@ TEST_F(SoftMaskGroupsTest, AChangedLeafMovesIntoAGroupThatTakesItsMask) {
     EXPECT_NE(group->flags & KvelDB::kLocked, 0u);
     ASSERT_EQ(fDocument->GetActionList().GetSize(), before + 1);
     EXPECT_EQ((*fDocument->GetActionList().Begin(false))->GetName(), u"<SYSTEM> Create form for softmask");
+    EXPECT_EQ((*fDocument->GetActionList().Begin(false))->GetKind(), 16);
     fDocument->GetActionList().Undo(false);
     EXPECT_EQ(path->GetParent(), nullptr);
     EXPECT_EQ(path->GetTransparency(), mask);

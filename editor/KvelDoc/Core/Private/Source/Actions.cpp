@@ -189,7 +189,7 @@ void ActionList::Add(Action* action) {
 }
 
 void ActionList::NotifyDone(Action* action) {
-    if (fOpenGroups.empty() && !action->IsLinked()) Broadcast(kDone);
+    if (fOpenGroups.empty() && !action->IsLinked() && !action->IsSilent()) Broadcast(kDone);
 }
 
 void ActionList::AddDone(Action* action) {

@@ -60,6 +60,11 @@ public:
     virtual void Undo() = 0;
     // After each Do, Redo and Undo.
     virtual void Finish() = 0;
+    // What kind of action this is (0 for any not told apart), and whether
+    // the history keeps it without telling its listeners: steps the system
+    // takes on its own, such as those of a save, are not the user's.
+    virtual int32_t GetKind() const { return 0; }
+    virtual bool IsSilent() const { return false; }
 
     void PerformUndo();
     void PerformRedo();

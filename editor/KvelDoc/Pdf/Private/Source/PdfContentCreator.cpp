@@ -8,8 +8,8 @@
 #include "ClipWriter.h"
 #include "Document.h"
 #include "DocumentSave.h"
-#include "ErrorAggregator.h"
 #include "DummyLayer.h"
+#include "ErrorAggregator.h"
 #include "GADeepCloneStrategy.h"
 #include "GADict.h"
 #include "GADoc.h"
@@ -20,9 +20,11 @@
 #include "GODocument.h"
 #include "GOForm.h"
 #include "GOGraphicsState.h"
+#include "GOImage.h"
 #include "GOMarkedContainer.h"
 #include "GRectBase.h"
 #include "GuidesCatalog.h"
+#include "ImageWriter.h"
 #include "MarkReaders.h"
 #include "OpiInfo.h"
 #include "OptionalContentWriter.h"
@@ -85,12 +87,21 @@ bool PictureHasColors(const KvelPaint::Paint& paint) {
     return !colors.empty() || colors.IsAll();
 }
 
+bool KeepsItsImage(Fillable& object) {
+    const auto paint = std::dynamic_pointer_cast<const KvelPaint::PicturePaint>(object.FillPaint());
+    const auto binding = GetPdfContentObject(object);
+    if (!paint || !binding) return false;
+    auto* image = dynamic_cast<GOImage*>(binding->GetAuxiliaryObject());
+    return image != nullptr && ImageHoldsPicturePaint(*image, *paint);
+}
+
 int32_t ObjectWriteKind(ContentObject& object) {
     if (dynamic_cast<Form*>(&object) != nullptr) return kWriteForm;
     if (auto* group = dynamic_cast<Group*>(&object)) return group->HasTransparency() ? kWriteForm : kWritePlain;
     auto* fillable = dynamic_cast<Fillable*>(&object);
     if (fillable == nullptr) return kWritePlain;
-    if (PictureFilled(*fillable)) return PictureHasColors(*fillable->FillPaint()) ? kWriteImage : kWritePlain;
+    if (PictureFilled(*fillable))
+        return PictureHasColors(*fillable->FillPaint()) || KeepsItsImage(*fillable) ? kWriteImage : kWritePlain;
     const auto transparency = fillable->GetTransparency();
     if (transparency && transparency->GetKind() == KvelBlend::Transparency::Stencil) return kWriteImage;
     return kWritePlain;

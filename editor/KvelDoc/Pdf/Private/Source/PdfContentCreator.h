@@ -61,6 +61,9 @@ enum : int32_t { kWritePlain = 0, kWriteImage = 5, kWriteForm = 7 };
 int32_t ObjectWriteKind(ContentObject& object);
 // The paint's colours have entries or the registration flag.
 bool PictureHasColors(const KvelPaint::Paint& paint);
+// A picture fill whose image already holds it, colours the editor cannot
+// name included: its image is kept as it is rather than lost.
+bool KeepsItsImage(Fillable& object);
 
 class PdfContentCreator : public VisitorBase {
 public:
@@ -147,6 +150,9 @@ private:
     bool WriteStrokePart(Strokable& object, PdfContentObject& binding, GOGraphicsState& state, bool text);
     void WritePictureFill(Fillable& object, PdfContentObject& binding);
     void WriteStencilMaskImage(Fillable& object, PdfContentObject& binding);
+    // A new image of the object, before its stroke element (or after the
+    // anchor) in the place of the image it had; every aspect is written.
+    void PlaceNewImage(PdfContentObject& binding, GOImage* made);
     // The clip of the object's own outline within the current clips, given
     // to the image when its group or content ends.
     void RecordObjectClip(Fillable& object, PdfContentObject& binding, GOImage& image);

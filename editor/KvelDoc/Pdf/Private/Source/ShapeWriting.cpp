@@ -262,7 +262,7 @@ bool PdfContentCreator::VisitShape(Shape& shape) {
         path->SetGraphicsState(state);
     }
     if (shape.IsFilled() && IsPaintOf(shape.FillPaint(), KvelPaint::Paint::Picture) &&
-        !PictureHasColors(*shape.FillPaint())) {
+        !PictureHasColors(*shape.FillPaint()) && !KeepsItsImage(shape)) {
         shape.SetFillPaint(KvelPaint::MakeFlatPaint(KvelColor::TintList()));
     }
     const auto transparency = shape.GetTransparency();
@@ -372,13 +372,7 @@ void PdfContentCreator::WritePictureFill(Fillable& object, PdfContentObject& bin
     auto* image = dynamic_cast<GOImage*>(binding.GetAuxiliaryObject());
     if (image == nullptr || (binding.HasChanges(0x008) && !ImageHoldsPicturePaint(*image, *paint))) {
         GOImage* made = WritePictureImage(*paint, *fDocument, fImages);
-        if (GOContentObject* engine = binding.GetEngineObject(); engine != nullptr && engine->GetParent() == fTarget)
-            fTarget->InsertRelative(engine, made, true);
-        else
-            InsertAfterAnchor(made, fAnchor, false);
-        RemoveLeafElement(dynamic_cast<GOContentObject*>(binding.GetAuxiliaryObject()));
-        binding.SetAuxiliaryObject(made);
-        binding.SetChanges(PdfContentObject::kAllChanges);
+        PlaceNewImage(binding, made);
         image = made;
     }
     GOGraphicsState state;
@@ -402,6 +396,16 @@ void PdfContentCreator::WritePictureFill(Fillable& object, PdfContentObject& bin
         RecordObjectClip(object, binding, *image);
     binding.ClearChanges(PdfContentObject::kAllChanges);
     if (touched) image->SetGraphicsState(state);
+}
+
+void PdfContentCreator::PlaceNewImage(PdfContentObject& binding, GOImage* made) {
+    if (GOContentObject* engine = binding.GetEngineObject(); engine != nullptr && engine->GetParent() == fTarget)
+        fTarget->InsertRelative(engine, made, true);
+    else
+        InsertAfterAnchor(made, fAnchor, false);
+    RemoveLeafElement(dynamic_cast<GOContentObject*>(binding.GetAuxiliaryObject()));
+    binding.SetAuxiliaryObject(made);
+    binding.SetChanges(PdfContentObject::kAllChanges);
 }
 
 void PdfContentCreator::RecordObjectClip(Fillable& object, PdfContentObject& binding, GOImage& image) {
@@ -438,13 +442,7 @@ void PdfContentCreator::WriteStencilMaskImage(Fillable& object, PdfContentObject
         }
         // A stencil paints nothing until its fill is written.
         made->SetMaskColor(fPaints->NoneColor());
-        if (GOContentObject* engine = binding.GetEngineObject(); engine != nullptr && engine->GetParent() == fTarget)
-            fTarget->InsertRelative(engine, made, true);
-        else
-            InsertAfterAnchor(made, fAnchor, false);
-        RemoveLeafElement(dynamic_cast<GOContentObject*>(binding.GetAuxiliaryObject()));
-        binding.SetAuxiliaryObject(made);
-        binding.SetChanges(PdfContentObject::kAllChanges);
+        PlaceNewImage(binding, made);
         image = made;
     }
     GOGraphicsState state;

@@ -51,6 +51,9 @@ public:
     void Do() override;
     void Redo() override { Do(); }
     void Undo() override;
+    // A step of the save, kept for undo and told to nobody.
+    int32_t GetKind() const override { return 16; }
+    bool IsSilent() const override { return true; }
 
     Group* GetGroup() const { return fGroup; }
 
