@@ -223,9 +223,11 @@ public:
     KvelUIPane* GetFocusPane() const { return fFocusPane; }
     // A pane that leaves the window is forgotten as its focus pane.
     void ForgetPane(KvelUIPane* pane);
-    void SetDefaultButton(uint32_t id) { fDefaultButton = id; }
+    // The button with the old ID loses the default (cancel) look and the
+    // one with the new ID takes it.
+    void SetDefaultButton(uint32_t id);
     uint32_t GetDefaultButton() const { return fDefaultButton; }
-    void SetCancelButton(uint32_t id) { fCancelButton = id; }
+    void SetCancelButton(uint32_t id);
     uint32_t GetCancelButton() const { return fCancelButton; }
     void FocusNextPane(KvelUIPane* current, bool forward);
     KvelUIGuideSet& GetGuideTable() { return fGuideSet; }
@@ -244,6 +246,9 @@ public:
     bool MouseDown(const KvelUIPointerRecord& record);
     bool MouseUp(const KvelUIPointerRecord& record);
     bool MouseMovedOver(const KvelUIPointerRecord& record);
+    // True when a pane under the point, or one of its containers, used the
+    // wheel.
+    bool ScrollWheel(const KvelUIPointerRecord& record);
 
     // Flags and the preferences.
     uint32_t GetFlags() const { return fFlags; }
