@@ -624,4 +624,10 @@ TEST_F(WindowTest, TheWheelGoesToThePaneUnderThePointerAndUpItsContainers) {
     EXPECT_EQ(outer->offered.size(), 1u);
     EXPECT_FALSE(window->ScrollWheel(WheelAt(50, 50, 1, -1)));
     EXPECT_EQ(outer->offered.size(), 1u);
+
+    // The platform's deltas count whole notches only.
+    EXPECT_EQ(KvelUI::WheelNotchesFromDelta(119), 0);
+    EXPECT_EQ(KvelUI::WheelNotchesFromDelta(-240), -2);
+    EXPECT_EQ(KvelUI::WheelNotchesFromDelta(-119), 0);
+    EXPECT_EQ(KvelUI::WheelNotchesFromDelta(360), 3);
 }

@@ -577,6 +577,8 @@ int32_t WheelDistance(int32_t notches, uint32_t step) {
 }
 }  // namespace
 
+int32_t WheelNotchesFromDelta(int32_t delta) { return delta / 120; }
+
 bool KvelUIWindow::ScrollWheel(const KvelUIPointerRecord& record) {
     if (!fContentPane) return false;
     const KvelUIPointerRecord local = Localised(record, fContentRect);

@@ -43,6 +43,10 @@ constexpr uint32_t kFrameNoAutomaticKeeping = 0x10;
 constexpr uint32_t kFrameKeepSize = 0x100;
 constexpr uint32_t kFrameKeepFrame = 0x200;
 
+// The whole notches in a wheel delta of 120 units a notch, truncated
+// towards zero.
+int32_t WheelNotchesFromDelta(int32_t delta);
+
 // 'mwis', 'mwim', 'mwsi', 'mwie' of a window the user moves or resizes:
 // the window and its proposed frame, which listeners may change.
 class BroadcastMoveWindowParameters : public KvelSys::BroadcastParameter {
