@@ -40,6 +40,12 @@ BOOL CALLBACK DisableOne(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
+bool AcceptsInput(KvelUIWindow* window) {
+    KvelUIWindowImp* imp = window->GetImp();
+    const HWND handle = imp ? static_cast<HWND>(imp->GetNativeHandle()) : nullptr;
+    return handle && IsWindowEnabled(handle) && IsWindowEnabled(GetAncestor(handle, GA_ROOT));
+}
+
 // The work area or the whole of the screen that holds most of the
 // rectangle (the main screen when none does).
 KvelUIRect MonitorRect(const KvelUIRect& rect, bool workArea) {
@@ -287,6 +293,8 @@ LRESULT KvelUIWindowImpWin::Handle(HWND window, UINT message, WPARAM wParam, LPA
             record.wheelDelta = message == WM_MOUSEWHEEL ? notches : -notches;
             KvelUIWindow* target =
                 WindowAtScreenPoint({static_cast<int32_t>(record.v), static_cast<int32_t>(record.h)});
+            // A window a modal session disabled is not scrolled from outside.
+            if (target && target != owner && !AcceptsInput(target)) target = nullptr;
             if ((target ? target : owner)->ScrollWheel(record)) return 0;
             break;
         }

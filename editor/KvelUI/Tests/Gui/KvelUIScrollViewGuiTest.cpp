@@ -172,6 +172,12 @@ TEST_F(GuiScrollViewTest, TheWheelScrollsWhatIsUnderThePointerAndTheDefaultButto
     EXPECT_EQ(content->GetScrollV(), 0);
     EXPECT_EQ(SendMessageW(otherHandle, WM_MOUSEHWHEEL, MAKEWPARAM(0, 2 * WHEEL_DELTA), MAKELPARAM(x, y)), 0);
     EXPECT_EQ(content->GetScrollH(), 20);
+    // Not while a modal session keeps the window disabled.
+    const HWND handle = static_cast<HWND>(window->GetImp()->GetNativeHandle());
+    EnableWindow(handle, FALSE);
+    SendMessageW(otherHandle, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(x, y));
+    EXPECT_EQ(content->GetScrollV(), 0);
+    EnableWindow(handle, TRUE);
 
     auto isDefault = [](KvelUI::KvelUIPane* button) {
         return (GetWindowLongW(Handle(*button), GWL_STYLE) & BS_DEFPUSHBUTTON) != 0;
