@@ -7,8 +7,10 @@
 
 #include "ApplicationFolders.h"
 #include "KvelUIApplication.h"
+#include "KvelUIControlsTestSupport.h"
 #include "KvelUILocalizedTexts.h"
 #include "KvelUIPane.h"
+#include "KvelUIPaneButton.h"
 #include "KvelUIPaneImage.h"
 #include "KvelUIPaneTitle.h"
 #include "KvelUIPaneTestSupport.h"
@@ -496,4 +498,136 @@ TEST_F(WindowTest, AKeyWordTitleIsLocalisedAndAnUnlistedIdReadsUntitled) {
                                                     {0, 0, 0}};
     KvelUIWindow numbered(byId);
     EXPECT_EQ(numbered.GetTitle(), u"null/wind/UNTITLED");
+}
+
+namespace {
+
+KvelUIPane* MakeDescribedButton(KvelUIPane* parent, uint32_t id, KvelUI::KvelUIDescription) {
+    return new KvelUI::KvelUIPaneButton(parent, id, u"Go");
+}
+
+const kveluitest::MemoryButtonImp& ButtonLook(KvelUIPane* pane) {
+    return *dynamic_cast<kveluitest::MemoryButtonImp*>(pane->GetImp());
+}
+
+// A pane that records the wheel records it is offered and takes them when
+// told to.
+class WheelTaker : public KvelUIPane {
+public:
+    WheelTaker(KvelUIPane* parent, const KvelUI::KvelUIRect& frame, bool takes)
+        : KvelUIPane(parent, frame, nullptr), fTakes(takes) {
+        SetImp(new kveluitest::RecordingPaneImp(this));
+        FinishCreate();
+    }
+    bool MouseWheel(const KvelUI::KvelUIPointerRecord& record) override {
+        offered.push_back(record);
+        return fTakes;
+    }
+    std::vector<KvelUI::KvelUIPointerRecord> offered;
+    bool fTakes;
+};
+
+KvelUI::KvelUIPointerRecord WheelAt(double v, double h, int32_t axis, int32_t notches) {
+    KvelUI::KvelUIPointerRecord record;
+    record.v = v;
+    record.h = h;
+    record.wheelAxis = axis;
+    record.wheelDelta = notches;
+    return record;
+}
+
+}  // namespace
+
+TEST_F(WindowTest, TheDefaultAndCancelButtonsShowTheirLook) {
+    auto window = MakeTestWindow(MakeRect(100, 100, 300, 300));
+    auto* first = new KvelUI::KvelUIPaneButton(window->GetContentPane(), 1, u"One");
+    auto* second = new KvelUI::KvelUIPaneButton(window->GetContentPane(), 2, u"Two");
+    window->SetDefaultButton(1);
+    EXPECT_TRUE(ButtonLook(first).fDefault);
+    window->SetDefaultButton(2);
+    EXPECT_FALSE(ButtonLook(first).fDefault);
+    EXPECT_TRUE(ButtonLook(second).fDefault);
+    window->SetCancelButton(1);
+    EXPECT_TRUE(ButtonLook(first).fCancel);
+    // An ID without a button, and none at all, only take the look away.
+    window->SetDefaultButton(7);
+    window->SetCancelButton(0);
+    EXPECT_FALSE(ButtonLook(second).fDefault);
+    EXPECT_FALSE(ButtonLook(first).fCancel);
+
+    // Buttons a description makes take the look of the IDs it names.
+    const KvelUI::KvelUIDescriptionRecord table[] = {
+        {0, FourCharCode("acpt"), 2},
+        {0, FourCharCode("rjct"), 3},
+        {0, FourCharCode("resl"), 0x10},
+        {0, FourCharCode("pani"), 0},
+        {2, FourCharCode("clsf"), reinterpret_cast<intptr_t>(&MakeDescribedButton)},
+        {3, FourCharCode("clsf"), reinterpret_cast<intptr_t>(&MakeDescribedButton)},
+        {4, FourCharCode("clsf"), reinterpret_cast<intptr_t>(&MakeDescribedButton)},
+        {0, 0, 0},
+        {0, 0, 0},
+    };
+    KvelUIWindow described(table);
+    KvelUIPane* accept = described.GetContentPane()->FindPaneByID(2);
+    KvelUIPane* reject = described.GetContentPane()->FindPaneByID(3);
+    KvelUIPane* other = described.GetContentPane()->FindPaneByID(4);
+    ASSERT_TRUE(accept && reject && other);
+    EXPECT_TRUE(ButtonLook(accept).fDefault);
+    EXPECT_FALSE(ButtonLook(accept).fCancel);
+    EXPECT_TRUE(ButtonLook(reject).fCancel);
+    EXPECT_FALSE(ButtonLook(reject).fDefault);
+    EXPECT_FALSE(ButtonLook(other).fDefault || ButtonLook(other).fCancel);
+}
+
+TEST_F(WindowTest, TheWheelGoesToThePaneUnderThePointerAndUpItsContainers) {
+    // Content at (100, 100) on the screen; a scrolling box with a taller and
+    // wider content holds a pane that refuses the wheel.
+    auto window = MakeTestWindow(MakeRect(100, 100, 300, 300));
+    auto* box = new WheelTaker(window->GetContentPane(), MakeRect(10, 10, 110, 110), false);
+    box->SetContentSize(300, 400);
+    box->SetWheelScrolls(true);
+    box->SetArrowSteps(7, 10);
+    auto* inner = new WheelTaker(box, MakeRect(20, 20, 40, 40), false);
+
+    // Three notches away from the user at the top: nothing to scroll back.
+    EXPECT_FALSE(window->ScrollWheel(WheelAt(135, 135, 1, 3)));
+    ASSERT_EQ(inner->offered.size(), 1u);
+    EXPECT_EQ(inner->offered[0].v, 5);  // in the inner pane's content
+    EXPECT_EQ(inner->offered[0].h, 5);
+    EXPECT_EQ(box->offered.size(), 1u);
+
+    struct Case {
+        int32_t axis, notches, wantH, wantV;
+        bool used;
+    };
+    const Case cases[] = {
+        {1, -2, 0, 20, true},   // towards the user: down by two steps
+        {1, -100, 0, 300, true},  // kept within the content
+        {1, -1, 0, 300, false},   // already at the bottom
+        {0, -3, 21, 300, true},   // the horizontal step across
+        {1, 1, 21, 290, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(window->ScrollWheel(WheelAt(115, 115, c.axis, c.notches)), c.used) << c.axis << "," << c.notches;
+        EXPECT_EQ(box->GetScrollH(), c.wantH) << c.axis << "," << c.notches;
+        EXPECT_EQ(box->GetScrollV(), c.wantV) << c.axis << "," << c.notches;
+    }
+
+    // A container that takes the wheel itself comes before a scrolling pane
+    // inside it; outside the content nothing is offered.
+    auto* outer = new WheelTaker(window->GetContentPane(), MakeRect(120, 10, 190, 190), true);
+    auto* list = new WheelTaker(outer, MakeRect(0, 0, 50, 50), false);
+    list->SetContentSize(50, 500);
+    list->SetWheelScrolls(true);
+    EXPECT_TRUE(window->ScrollWheel(WheelAt(225, 115, 1, -1)));
+    EXPECT_EQ(list->GetScrollV(), 0);
+    EXPECT_EQ(outer->offered.size(), 1u);
+    EXPECT_FALSE(window->ScrollWheel(WheelAt(50, 50, 1, -1)));
+    EXPECT_EQ(outer->offered.size(), 1u);
+
+    // The platform's deltas count whole notches only.
+    EXPECT_EQ(KvelUI::WheelNotchesFromDelta(119), 0);
+    EXPECT_EQ(KvelUI::WheelNotchesFromDelta(-240), -2);
+    EXPECT_EQ(KvelUI::WheelNotchesFromDelta(-119), 0);
+    EXPECT_EQ(KvelUI::WheelNotchesFromDelta(360), 3);
 }

@@ -7,7 +7,10 @@
 #include "KvelUIApplication.h"
 #include "KvelUIApplicationImpWin.h"
 #include "KvelUIEvent.h"
+#include "KvelUIPane.h"
+#include "KvelUIPaneImpWin.h"
 #include "KvelUIWin32Support.h"
+#include "KvelUIWindowList.h"
 
 namespace KvelUI {
 
@@ -35,6 +38,12 @@ BOOL CALLBACK DisableOne(HWND window, LPARAM parameter) {
         request->disabled->push_back(window);
     }
     return TRUE;
+}
+
+bool AcceptsInput(KvelUIWindow* window) {
+    KvelUIWindowImp* imp = window->GetImp();
+    const HWND handle = imp ? static_cast<HWND>(imp->GetNativeHandle()) : nullptr;
+    return handle && IsWindowEnabled(handle) && IsWindowEnabled(GetAncestor(handle, GA_ROOT));
 }
 
 // The work area or the whole of the screen that holds most of the
@@ -270,6 +279,25 @@ LRESULT KvelUIWindowImpWin::Handle(HWND window, UINT message, WPARAM wParam, LPA
         case WM_SIZING:
             BroadcastRect(FourCharCode("mwsi"), reinterpret_cast<RECT*>(lParam));
             return TRUE;
+        case WM_MOUSEWHEEL:
+        case WM_MOUSEHWHEEL: {
+            // The wheel scrolls what lies under the pointer, which need not
+            // be in the window that has the focus.
+            KvelUIPointerRecord record;
+            record.v = static_cast<short>(HIWORD(lParam));
+            record.h = static_cast<short>(LOWORD(lParam));
+            record.modifiers = GetMouseKeyModifiers(LOWORD(wParam));
+            const int32_t notches = WheelNotchesFromDelta(GET_WHEEL_DELTA_WPARAM(wParam));
+            // A tilt to the right has a positive delta and moves the view right.
+            record.wheelAxis = message == WM_MOUSEWHEEL ? 1 : 0;
+            record.wheelDelta = message == WM_MOUSEWHEEL ? notches : -notches;
+            KvelUIWindow* target =
+                WindowAtScreenPoint({static_cast<int32_t>(record.v), static_cast<int32_t>(record.h)});
+            // A window a modal session disabled is not scrolled from outside.
+            if (target && target != owner && !AcceptsInput(target)) target = nullptr;
+            if ((target ? target : owner)->ScrollWheel(record)) return 0;
+            break;
+        }
         case WM_SIZE:
         case WM_MOVE:
             owner->FrameChanged();

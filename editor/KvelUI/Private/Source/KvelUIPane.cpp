@@ -10,6 +10,7 @@
 #include "KvelUIEvent.h"
 #include "KvelUIGuideSet.h"
 #include "KvelUILayout.h"
+#include "KvelUIPaneButton.h"
 #include "KvelUIPaneImp.h"
 #include "KvelUIPaneWindowPane.h"
 #include "KvelUITheme.h"
@@ -447,7 +448,16 @@ void KvelUIPane::BuildFromDescription(const KvelUIBuildRequest& request) {
             pane->MoveBy(-dh, -dv);
         }
         if (offset != 0) pane->SetID(id + offset);
-        if (fWindow) pane->AddListener(fWindow);
+        if (fWindow) {
+            pane->AddListener(fWindow);
+            auto* button = pane->GetID() != 0 ? dynamic_cast<KvelUIPaneButton*>(pane) : nullptr;
+            if (button) {
+                if (pane->GetID() == fWindow->GetDefaultButton())
+                    button->SetDefault(true);
+                else if (pane->GetID() == fWindow->GetCancelButton())
+                    button->SetCancel(true);
+            }
+        }
         created.push_back(pane);
         pane->BroadcastMessage(FourCharCode("pscs"));
     }

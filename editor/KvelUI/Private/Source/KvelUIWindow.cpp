@@ -1,6 +1,8 @@
 #include "KvelUIWindow.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <unordered_set>
 
 #include "ApplicationFolders.h"
@@ -11,6 +13,7 @@
 #include "KvelUIImpFactory.h"
 #include "KvelUILocalizedTexts.h"
 #include "KvelUIPane.h"
+#include "KvelUIPaneButton.h"
 #include "KvelUIPaneWindowPane.h"
 #include "KvelUIWindowList.h"
 #include "Uni16Conversions.h"
@@ -393,6 +396,24 @@ void KvelUIWindow::PressButton(uint32_t id, uint32_t modifiers, KvelUIEvent& eve
     event.SetHandled();
 }
 
+namespace {
+KvelUIPaneButton* ButtonWithID(KvelUIPane* content, uint32_t id) {
+    return content && id != 0 ? dynamic_cast<KvelUIPaneButton*>(content->FindPaneByID(id)) : nullptr;
+}
+}  // namespace
+
+void KvelUIWindow::SetDefaultButton(uint32_t id) {
+    if (KvelUIPaneButton* old = ButtonWithID(fContentPane, fDefaultButton)) old->SetDefault(false);
+    fDefaultButton = id;
+    if (KvelUIPaneButton* button = ButtonWithID(fContentPane, id)) button->SetDefault(true);
+}
+
+void KvelUIWindow::SetCancelButton(uint32_t id) {
+    if (KvelUIPaneButton* old = ButtonWithID(fContentPane, fCancelButton)) old->SetCancel(false);
+    fCancelButton = id;
+    if (KvelUIPaneButton* button = ButtonWithID(fContentPane, id)) button->SetCancel(true);
+}
+
 void KvelUIWindow::HandleEvent(KvelUIEvent& event) {
     const uint32_t code = event.GetCode();
     if (code == FourCharCode("deld")) {
@@ -544,6 +565,45 @@ bool KvelUIWindow::MouseMovedOver(const KvelUIPointerRecord& record) {
     local.v = content.v;
     local.h = content.h;
     fContentPane->DispatchMouseMove(local);
+    return false;
+}
+
+namespace {
+// The wheel's notches in pixels along its axis, the content moving towards
+// the user for notches away from the user.
+int32_t WheelDistance(int32_t notches, uint32_t step) {
+    const int64_t distance = -static_cast<int64_t>(notches) * static_cast<int64_t>(step);
+    return static_cast<int32_t>(std::clamp<int64_t>(distance, INT32_MIN, INT32_MAX));
+}
+}  // namespace
+
+int32_t WheelNotchesFromDelta(int32_t delta) { return delta / 120; }
+
+bool KvelUIWindow::ScrollWheel(const KvelUIPointerRecord& record) {
+    if (!fContentPane) return false;
+    const KvelUIPointerRecord local = Localised(record, fContentRect);
+    KvelUIPane* under = fContentPane->HitTest(
+        {static_cast<int32_t>(std::floor(local.v)), static_cast<int32_t>(std::floor(local.h))});
+    if (!under) return false;
+    std::vector<KvelUIPane*> chain;
+    for (KvelUIPane* pane = under; pane; pane = pane->GetParent()) chain.push_back(pane);
+    // Panes that handle the wheel themselves come first, so that a scroll
+    // view moves its bars before the view inside it scrolls on its own.
+    for (KvelUIPane* pane : chain) {
+        KvelUIPointerRecord inPane = record;
+        const KvelUIPointD content = pane->ScreenToContent(KvelUIPointD{record.v, record.h});
+        inPane.v = content.v;
+        inPane.h = content.h;
+        if (pane->MouseWheel(inPane)) return true;
+    }
+    for (KvelUIPane* pane : chain) {
+        if (!pane->WheelScrolls()) continue;
+        uint32_t stepH = 0, stepV = 0;
+        pane->GetArrowSteps(stepH, stepV);
+        const bool moved = record.wheelAxis == 1 ? pane->ScrollBy(0, WheelDistance(record.wheelDelta, stepV))
+                                                 : pane->ScrollBy(WheelDistance(record.wheelDelta, stepH), 0);
+        if (moved) return true;
+    }
     return false;
 }
 

@@ -43,6 +43,10 @@ constexpr uint32_t kFrameNoAutomaticKeeping = 0x10;
 constexpr uint32_t kFrameKeepSize = 0x100;
 constexpr uint32_t kFrameKeepFrame = 0x200;
 
+// The whole notches in a wheel delta of 120 units a notch, truncated
+// towards zero.
+int32_t WheelNotchesFromDelta(int32_t delta);
+
 // 'mwis', 'mwim', 'mwsi', 'mwie' of a window the user moves or resizes:
 // the window and its proposed frame, which listeners may change.
 class BroadcastMoveWindowParameters : public KvelSys::BroadcastParameter {
@@ -223,9 +227,11 @@ public:
     KvelUIPane* GetFocusPane() const { return fFocusPane; }
     // A pane that leaves the window is forgotten as its focus pane.
     void ForgetPane(KvelUIPane* pane);
-    void SetDefaultButton(uint32_t id) { fDefaultButton = id; }
+    // The button with the old ID loses the default (cancel) look and the
+    // one with the new ID takes it.
+    void SetDefaultButton(uint32_t id);
     uint32_t GetDefaultButton() const { return fDefaultButton; }
-    void SetCancelButton(uint32_t id) { fCancelButton = id; }
+    void SetCancelButton(uint32_t id);
     uint32_t GetCancelButton() const { return fCancelButton; }
     void FocusNextPane(KvelUIPane* current, bool forward);
     KvelUIGuideSet& GetGuideTable() { return fGuideSet; }
@@ -244,6 +250,9 @@ public:
     bool MouseDown(const KvelUIPointerRecord& record);
     bool MouseUp(const KvelUIPointerRecord& record);
     bool MouseMovedOver(const KvelUIPointerRecord& record);
+    // True when a pane under the point, or one of its containers, used the
+    // wheel.
+    bool ScrollWheel(const KvelUIPointerRecord& record);
 
     // Flags and the preferences.
     uint32_t GetFlags() const { return fFlags; }

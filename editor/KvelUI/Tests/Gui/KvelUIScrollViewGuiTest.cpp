@@ -9,10 +9,12 @@
 #include "BroadcastParameter.h"
 #include "KvelUIEvent.h"
 #include "KvelUIGuiPaneTestSupport.h"
+#include "KvelUIPaneButton.h"
 #include "KvelUIPaneContaining.h"
 #include "KvelUIPaneScrollView.h"
 #include "KvelUIPaneWindowPane.h"
 #include "KvelUIWindow.h"
+#include "KvelUIWindowList.h"
 #include "Listener.h"
 
 namespace {
@@ -121,6 +123,73 @@ TEST_F(GuiScrollViewTest, KeysAndNotificationsScroll) {
     const KvelUIScrollValues values = bar->GetValues();
     EXPECT_EQ(values.total - values.visible, content->GetScrollV());
     bar->RemoveListener(&heard);
+}
+
+// A real wheel turn over the view, while another window has the focus,
+// scrolls the view; the window's default button shows as the default.
+TEST_F(GuiScrollViewTest, TheWheelScrollsWhatIsUnderThePointerAndTheDefaultButtonShows) {
+    window->MoveTo({100, 100});
+    content->SetContentSize(1000, 1000);
+    auto* first = new KvelUI::KvelUIPaneButton(window->GetContentPane(), 41, u"First");
+    auto* second = new KvelUI::KvelUIPaneButton(window->GetContentPane(), 42, u"Second");
+    first->SetFrame(MakeRect(320, 10, 346, 100));
+    second->SetFrame(MakeRect(320, 110, 346, 200));
+    first->Show();
+    second->Show();
+    KvelUI::KvelUIWindow other(KvelUI::kWindowClassPalette | 4, FourCharCode("othr"), nullptr);
+    other.MoveTo({150, 650});
+    other.SetContentSize(200, 150);
+    other.Show();
+    kveluiguitest::PumpFor(20);
+    SetFocus(static_cast<HWND>(other.GetImp()->GetNativeHandle()));
+    kveluiguitest::PumpFor(10);
+
+    // The finder maps screen points to the listed windows there.
+    const KvelUI::KvelUIRect viewFrame = view->GetScreenFrame();
+    const int x = viewFrame.left + 50, y = viewFrame.top + 50;
+    EXPECT_EQ(KvelUI::WindowAtScreenPoint({y, x}), window.get());
+    EXPECT_EQ(KvelUI::WindowAtScreenPoint({other.GetContentRect().top + 20, other.GetContentRect().left + 20}),
+              &other);
+    EXPECT_EQ(KvelUI::WindowAtScreenPoint({700, 1000}), nullptr);
+
+    SetCursorPos(x, y);
+    kveluiguitest::PumpFor(10);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    input.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+    SendInput(1, &input, sizeof(INPUT));
+    kveluiguitest::PumpFor(30);
+    Sleep(30);
+    kveluiguitest::PumpFor(30);
+    EXPECT_EQ(content->GetScrollV(), 10);
+
+    // Part of a notch does nothing; a tilt to the right moves right.
+    const HWND otherHandle = static_cast<HWND>(other.GetImp()->GetNativeHandle());
+    SendMessageW(otherHandle, WM_MOUSEWHEEL, MAKEWPARAM(0, 119), MAKELPARAM(x, y));
+    EXPECT_EQ(content->GetScrollV(), 10);
+    EXPECT_EQ(SendMessageW(otherHandle, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(x, y)), 0);
+    EXPECT_EQ(content->GetScrollV(), 0);
+    EXPECT_EQ(SendMessageW(otherHandle, WM_MOUSEHWHEEL, MAKEWPARAM(0, 2 * WHEEL_DELTA), MAKELPARAM(x, y)), 0);
+    EXPECT_EQ(content->GetScrollH(), 20);
+    // Not while a modal session keeps the window disabled.
+    const HWND handle = static_cast<HWND>(window->GetImp()->GetNativeHandle());
+    EnableWindow(handle, FALSE);
+    SendMessageW(otherHandle, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(x, y));
+    EXPECT_EQ(content->GetScrollV(), 0);
+    EnableWindow(handle, TRUE);
+
+    auto isDefault = [](KvelUI::KvelUIPane* button) {
+        return (GetWindowLongW(Handle(*button), GWL_STYLE) & BS_DEFPUSHBUTTON) != 0;
+    };
+    window->SetDefaultButton(41);
+    EXPECT_TRUE(isDefault(first));
+    EXPECT_FALSE(isDefault(second));
+    window->SetDefaultButton(42);
+    EXPECT_FALSE(isDefault(first));
+    EXPECT_TRUE(isDefault(second));
+    kveluiguitest::PumpFor(10);
+    EXPECT_TRUE(ovguitest::SaveScreenshot("wheel-and-default-button"));
 }
 
 }  // namespace
