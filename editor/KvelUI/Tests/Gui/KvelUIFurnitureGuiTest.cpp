@@ -369,9 +369,11 @@ TEST_F(GuiFurnitureTest, ADividerDraggedByThePointerResizesThePanesLive) {
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_SIZEWE)));
     FurnitureMouse(divider.x, divider.y, MOUSEEVENTF_LEFTDOWN);
     FurnitureMouse(divider.x + 30, divider.y, 0);
+    kveluiguitest::PumpUntil([&] { return view->GetDividerPosition(0) == 230; });
     EXPECT_EQ(view->GetDividerPosition(0), 230);
     FurnitureMouse(divider.x + 60, divider.y, 0);
     FurnitureMouse(divider.x + 60, divider.y, MOUSEEVENTF_LEFTUP);
+    kveluiguitest::PumpUntil([&] { return view->GetDividerPosition(0) == 260; });
     EXPECT_EQ(view->GetDividerPosition(0), 260);
     EXPECT_EQ(KvelUI::RectWidth(left->GetFrame()), 260);
     EXPECT_EQ(right->GetFrame().left, 266);

@@ -35,6 +35,18 @@ inline void PumpFor(int rounds) {
     }
 }
 
+// Pumps until `done` answers true or about two seconds have passed: input
+// sent through the X server arrives after a delay that grows with the
+// machine's load, so a check of what it caused waits for it.
+template <class Done>
+bool PumpUntil(Done done, int rounds = 1000) {
+    for (int round = 0; round < rounds; ++round) {
+        if (done()) return true;
+        PumpFor(1);
+    }
+    return done();
+}
+
 // Rows of 0x00RRGGBB.
 struct Shown {
     int width = 0, height = 0;
