@@ -3,8 +3,10 @@
 // indicator.
 #include "OvGuiTest.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "KvelUIApplicationImpWin.h"
 #include "KvelUIDrawingImpWin.h"
 #include "KvelUIGuiPaneTestSupport.h"
+#include "KvelUIMenu.h"
+#include "KvelUIPaneContaining.h"
 #include "KvelUIPaneBusyIndicator.h"
 #include "KvelUIPaneDisclosureButton.h"
 #include "KvelUIPaneImageButton.h"
@@ -21,6 +25,7 @@
 #include "KvelUISearchFieldImpWin.h"
 #include "KvelUISegmentedButtonImpWin.h"
 #include "KvelUIResourceManager.h"
+#include "KvelUIEvent.h"
 #include "KvelUIWindow.h"
 #include "Listener.h"
 
@@ -43,6 +48,10 @@ public:
             fModifiers = hit->fModifiers;
             fPart = hit->fPart;
         }
+        if (text == "pops") {
+            fOpenedAt = std::chrono::steady_clock::now();
+            if (fFillMenus) new KvelUI::KvelUIMenuItem(u"Bleed", static_cast<KvelUI::BroadcastSetupPopupMenuParameters*>(payload)->fMenu);
+        }
         fHeard.push_back(text);
         return true;
     }
@@ -52,9 +61,53 @@ public:
         return heard;
     }
     std::vector<std::string> fHeard;
+    bool Heard(const char* text) const { return std::find(fHeard.begin(), fHeard.end(), text) != fHeard.end(); }
     int32_t fModifiers = -1;
     int32_t fPart = -1;
+    // Listeners that fill the menus they are asked to set up.
+    bool fFillMenus = false;
+    std::chrono::steady_clock::time_point fOpenedAt;
 };
+
+// Picks the first item of the next pop-up menu that opens, from its own
+// thread: the UI thread is inside the menu's modal loop meanwhile.
+struct MenuPicker {
+    std::string screenshot;
+    bool opened = false;
+    HANDLE thread = nullptr;
+};
+
+HWND OpenPopupMenu() {
+    for (HWND menu = FindWindowExW(nullptr, nullptr, u"#32768", nullptr); menu;
+         menu = FindWindowExW(nullptr, menu, u"#32768", nullptr))
+        if (IsWindowVisible(menu)) return menu;
+    return nullptr;
+}
+
+DWORD WINAPI PickFirstMenuItem(LPVOID parameter) {
+    auto* picker = static_cast<MenuPicker*>(parameter);
+    for (int round = 0; round < 1000; ++round) {
+        if (HWND menu = OpenPopupMenu()) {
+            picker->opened = true;
+            Sleep(50);
+            if (!picker->screenshot.empty()) ovguitest::SaveScreenshot(picker->screenshot);
+            PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+            PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+            return 0;
+        }
+        Sleep(10);
+    }
+    return 0;
+}
+
+void StartPicker(MenuPicker& picker) { picker.thread = CreateThread(nullptr, 0, PickFirstMenuItem, &picker, 0, nullptr); }
+
+void EndPicker(MenuPicker& picker) {
+    if (!picker.thread) return;
+    WaitForSingleObject(picker.thread, INFINITE);
+    CloseHandle(picker.thread);
+    picker.thread = nullptr;
+}
 
 using Heard = std::vector<std::string>;
 
@@ -183,11 +236,39 @@ TEST_F(GuiPictureButtonsTest, ImagePushButtonShowsItsPressedLookAndClicksOnRelea
     EXPECT_EQ(RedAtMiddle(HandleOf(*button)), 80);
 }
 
-TEST_F(GuiPictureButtonsTest, MenuButtonReleasedEarlyOpensNothing) {
+TEST_F(GuiPictureButtonsTest, MenuButtonOpensItsMenuOnlyWhenHeld) {
     auto* button = Place(new KvelUI::KvelUIPaneImageMenuButton(root, 1, "", ""), 10);
+    log.fFillMenus = true;
     ClickOn(HandleOf(*button));
     EXPECT_EQ(log.Take(), (Heard{"pvlu", "phit"}));
     EXPECT_EQ(KvelUI::KvelUIPaneImageMenuButton::GetArmedButton(), nullptr);
+
+    // Leaving the button while it is held cancels the delay.
+    MouseAt(HandleOf(*button), true, false);
+    RECT area;
+    GetWindowRect(HandleOf(*button), &area);
+    kveluiguitest::SendPointerAt(area.right + 60, area.bottom + 60, 0);
+    EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return button->GetPointerState() != KvelUI::kImageButtonPressed; }));
+    EXPECT_EQ(KvelUI::KvelUIPaneImageMenuButton::GetArmedButton(), nullptr);
+    Pump(200);
+    kveluiguitest::SendPointerAt(area.right + 60, area.bottom + 60, MOUSEEVENTF_LEFTUP);
+    Pump();
+    EXPECT_TRUE(log.Take().empty());
+
+    // Held: the menu opens after the delay; the release it took completes
+    // the click, then the chosen item is told.
+    MenuPicker picker;
+    picker.screenshot = "menu-button-menu";
+    StartPicker(picker);
+    const auto pressed = std::chrono::steady_clock::now();
+    MouseAt(HandleOf(*button), true, false);
+    EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return log.Heard("pope"); }));
+    EndPicker(picker);
+    EXPECT_TRUE(picker.opened);
+    EXPECT_GE(std::chrono::duration<double>(log.fOpenedAt - pressed).count(), 0.29);
+    MouseAt(HandleOf(*button), false, true);
+    EXPECT_EQ(log.Take(), (Heard{"pops", "pvlu", "phit", "pope"}));
+    EXPECT_EQ(button->GetPointerState(), KvelUI::kImageButtonOver);
 }
 
 TEST_F(GuiPictureButtonsTest, ToggleWritesItsStateOnClicks) {
@@ -235,6 +316,19 @@ TEST_F(GuiPictureButtonsTest, IconButtonsClickToggleAndKeepOneIcon) {
     ClickOn(HandleOf(*button));
     EXPECT_EQ(log.Take(), (Heard{"phit"}));
     EXPECT_FALSE(imp->IsHoldPending());
+    // Held for the delay: the menu opens and the release reports nothing.
+    log.fFillMenus = true;
+    MenuPicker picker;
+    StartPicker(picker);
+    const auto pressed = std::chrono::steady_clock::now();
+    MouseAt(HandleOf(*button), true, false);
+    EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return log.Heard("pope"); }));
+    EndPicker(picker);
+    EXPECT_TRUE(picker.opened);
+    EXPECT_GE(std::chrono::duration<double>(log.fOpenedAt - pressed).count(), 0.49);
+    MouseAt(HandleOf(*button), false, true);
+    EXPECT_EQ(log.Take(), (Heard{"pops", "pope"}));
+    EXPECT_FALSE(imp->IsHoldPending());
 }
 
 TEST_F(GuiPictureButtonsTest, ImageRadioButtonsSelectAndMix) {
@@ -251,10 +345,25 @@ TEST_F(GuiPictureButtonsTest, ImageRadioButtonsSelectAndMix) {
 }
 
 TEST_F(GuiPictureButtonsTest, DisclosureButtonFlipsOnThePressWithItsModifiers) {
-    auto* button = Place(new KvelUI::KvelUIPaneDisclosureButton(root, 1, nullptr), 10, 12);
+    auto* button = Place(new KvelUI::KvelUIPaneDisclosureButton(root, 1, nullptr), 10, 8);
     KvelUI::KvelUIRect natural;
     button->GetImp()->GetNaturalFrame(natural);
     EXPECT_EQ(natural, MakeRect(0, 0, 8, 8));
+    // Without its stock pictures it draws the cross over its 8 x 8.
+    button->UpdateNow();
+    Pump();
+    const kveluiguitest::Shown cross = kveluiguitest::ReadBack(HandleOf(*button));
+    ASSERT_EQ(cross.width, 8);
+    ASSERT_EQ(cross.height, 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_LT(cross.Red(i, i), 128) << i;
+        EXPECT_LT(cross.Red(7 - i, i), 128) << i;
+    }
+    for (int i : {2, 3, 4, 5}) {
+        EXPECT_GT(cross.Red(i, 0), 160) << i;
+        EXPECT_GT(cross.Red(0, i), 160) << i;
+        EXPECT_GT(cross.Red(i, 7), 160) << i;
+    }
     MouseAt(HandleOf(*button), true, false);
     EXPECT_TRUE(button->IsDisclosed());
     EXPECT_EQ(log.Take(), (Heard{"pvlu", "pval", "phit"}));
@@ -363,6 +472,18 @@ void Tap(WORD key, bool extended = false) {
     Pump();
 }
 
+// A parent on the field's command chain that notes the keys reaching it.
+class SearchKeySpy : public KvelUI::KvelUIPaneContaining {
+public:
+    using KvelUIPaneContaining::KvelUIPaneContaining;
+    void HandleEvent(KvelUI::KvelUIEvent& event) override {
+        if (event.GetCode() == FourCharCode("keyd"))
+            if (auto* key = dynamic_cast<KvelUI::KvelUIKeyboardEvent*>(&event)) keys.push_back(key->GetKeyCode());
+        KvelUIPaneContaining::HandleEvent(event);
+    }
+    std::vector<uint32_t> keys;
+};
+
 TEST_F(GuiPictureButtonsTest, SearchFieldSwapsPlaceholderAndCancelIcon) {
     static bool added = false;
     if (!added) {
@@ -370,7 +491,9 @@ TEST_F(GuiPictureButtonsTest, SearchFieldSwapsPlaceholderAndCancelIcon) {
         AddPicture("Do_Search", "KvelUI", 16, 10);
         AddPicture("CancelSearch", "KvelUI", 16, 20);
     }
-    auto* field = new KvelUI::KvelUIPaneSearchField(root, 1);
+    auto* spy = new SearchKeySpy(root, MakeRect(0, 0, 200, 400));
+    spy->Show();
+    auto* field = new KvelUI::KvelUIPaneSearchField(spy, 1);
     field->SetPlaceholder(u"Find inks");
     field->SetFrame(MakeRect(10, 10, 34, 200));
     field->Show();
@@ -387,9 +510,15 @@ TEST_F(GuiPictureButtonsTest, SearchFieldSwapsPlaceholderAndCancelIcon) {
     ClickOn(imp->GetEdit());
     EXPECT_TRUE(imp->IsEditing());
     EXPECT_EQ(log.Take(), (Heard{"vale"}));
+    spy->keys.clear();
     Tap('K');
     EXPECT_TRUE(imp->ShowsCancel());
     EXPECT_EQ(log.Take(), (Heard{"vale"}));
+    // The letter stays in the field; the palette key goes on along the chain.
+    EXPECT_TRUE(spy->keys.empty());
+    Tap(VK_F8);
+    EXPECT_EQ(spy->keys, (std::vector<uint32_t>{119}));
+    EXPECT_TRUE(log.Take().empty());
     Tap(VK_RETURN, true);
     EXPECT_EQ(log.Take(), (Heard{"vala"}));
     // The cancel icon empties the focused field.
