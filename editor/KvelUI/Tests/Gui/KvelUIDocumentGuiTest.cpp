@@ -1,7 +1,10 @@
 // Documents and their windows under Wine: native titles with the window
 // numbers, the save-changes question before the last window of a modified
-// document goes, and the splash screen's minimum time on the Win32 loop.
+// document goes, the splash screen's minimum time on the Win32 loop, the
+// about window, and a floating window hidden with the palettes.
 #include "OvGuiTest.h"
+
+#include <commctrl.h>
 
 #include <chrono>
 #include <memory>
@@ -10,17 +13,25 @@
 #include "KvelUIAlertWindow.h"
 #include "KvelUIApplication.h"
 #include "KvelUIApplicationImpWin.h"
+#include "KvelUIDesktop.h"
 #include "KvelUIDocument.h"
+#include "KvelUIDrawingImage.h"
 #include "KvelUIEvent.h"
+#include "KvelUIExtendedAboutWindow.h"
+#include "KvelUIFloatingWindow.h"
 #include "KvelUIGuiPaneTestSupport.h"
 #include "KvelUIHUDCheckBox.h"
 #include "KvelUIMessagePane.h"
 #include "KvelUIPaneButton.h"
+#include "KvelUIPaneContaining.h"
+#include "KvelUIPaneStaticText.h"
+#include "KvelUIPaneTabs.h"
 #include "KvelUIPaneWindowPane.h"
 #include "KvelUISplashScreenWindow.h"
 #include "KvelUIWindow.h"
 #include "KvelUIWindowImpWin.h"
 #include "KvelUIWindowList.h"
+#include "Uni16Conversions.h"
 
 namespace {
 
@@ -140,23 +151,156 @@ TEST_F(GuiDocumentTest, TwoWindowsAreNumberedAndTheLastOfAModifiedDocumentAsks) 
     EXPECT_FALSE(IsWindow(firstHandle));
 }
 
-TEST_F(GuiDocumentTest, ASplashWhoseStartUpEndsEarlyClosesAfterItsThreeSeconds) {
+TEST_F(GuiDocumentTest, ASplashStaysThreeSecondsOrUntilItsStartUpEnds) {
+    // Two start-ups side by side: one over after a second, one after five.
     const auto start = std::chrono::steady_clock::now();
-    auto* splash = new KvelUI::KvelUISplashScreenWindow(FourCharCode("spla"), nullptr);
-    const HWND handle = DocumentHandleOf(*splash);
-    splash->ShowSplash();
+    auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    auto* early = new KvelUI::KvelUISplashScreenWindow(FourCharCode("spla"), nullptr);
+    auto* late = new KvelUI::KvelUISplashScreenWindow(FourCharCode("splb"), nullptr);
+    const HWND earlyHandle = DocumentHandleOf(*early), lateHandle = DocumentHandleOf(*late);
+    early->ShowSplash();
+    late->ShowSplash();
     PumpDocumentMessages();
-    EXPECT_TRUE(IsWindowVisible(handle));
-    splash->StartupFinished();
-    double closedAt = 0;
-    while (IsWindow(handle)) {
+    EXPECT_TRUE(IsWindowVisible(earlyHandle));
+    EXPECT_TRUE(IsWindowVisible(lateHandle));
+    double earlyClosedAt = 0, lateClosedAt = 0;
+    bool earlyFinished = false, lateFinished = false;
+    while ((IsWindow(earlyHandle) || IsWindow(lateHandle)) && seconds() < 12) {
         PumpDocumentMessages(5);
-        closedAt = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (closedAt > 10) break;
+        const double now = seconds();
+        if (!earlyFinished && now >= 1.0) {
+            earlyFinished = true;
+            early->StartupFinished();
+        }
+        if (!lateFinished && now >= 5.0) {
+            lateFinished = true;
+            // Its timer has run out already: the start-up's end closes it.
+            EXPECT_TRUE(IsWindowVisible(lateHandle));
+            late->StartupFinished();
+        }
+        if (earlyClosedAt == 0 && !IsWindow(earlyHandle)) earlyClosedAt = now;
+        if (lateClosedAt == 0 && !IsWindow(lateHandle)) lateClosedAt = now;
     }
+    EXPECT_FALSE(IsWindow(earlyHandle));
+    EXPECT_FALSE(IsWindow(lateHandle));
+    EXPECT_GE(earlyClosedAt, 2.9);
+    EXPECT_LT(earlyClosedAt, 5.0);
+    EXPECT_GE(lateClosedAt, 5.0);
+}
+
+// An about window whose version line is a static text in its first tab.
+class GuiAboutWindow : public KvelUI::KvelUIExtendedAboutWindow {
+public:
+    GuiAboutWindow() {
+        KvelUI::KvelUIPaneContaining* page = AddTab(u"Version");
+        page->SetMinimumSize(260, 90);
+        fVersion = new KvelUI::KvelUIPaneStaticText(page, 7, u"Click for the version", 0);
+        fVersion->SetFrame(KvelUI::MakeRect(30, 20, 50, 240));
+        fVersion->Show();
+        SetVersionPane(fVersion);
+    }
+    KvelUI::KvelUIPaneStaticText* fVersion = nullptr;
+};
+
+KvelUI::KvelUIDrawingImage* AboutPicture() {
+    auto* image = new KvelUI::KvelUIDrawingImage(KvelUI::KvelUIDrawingImage::kARGB, 100, 140);
+    for (uint32_t y = 0; y < 140; ++y)
+        for (uint32_t x = 0; x < 100; ++x) {
+            image->Row(y)[x * 4] = 255;
+            image->Row(y)[x * 4 + 3] = 200;
+        }
+    image->UpdatePlatformImage();
+    return image;
+}
+
+TEST_F(GuiDocumentTest, TheAboutWindowShowsItsTitleTabsAndVersionLine) {
+    std::unique_ptr<KvelUI::KvelUIDrawingImage> picture(AboutPicture());
+    auto* about = new GuiAboutWindow;
+    about->SetImage(picture.get());
+    about->Show();
+    const HWND handle = DocumentHandleOf(*about);
+    EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return IsWindowVisible(handle) != FALSE; }));
+    PumpDocumentMessages();
+    EXPECT_EQ(NativeTitleOf(handle), u"About " + KvelSys::GetApplicationName());
+    const HWND tabs = static_cast<HWND>(about->GetTabs()->GetImp()->GetNativeHandle());
+    ASSERT_NE(tabs, nullptr);
+    char16_t tabText[64] = {};
+    TCITEMW tab{};
+    tab.mask = TCIF_TEXT;
+    tab.pszText = reinterpret_cast<LPWSTR>(tabText);
+    tab.cchTextMax = 64;
+    ASSERT_TRUE(SendMessageW(tabs, TCM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tab)));
+    EXPECT_EQ(KvelSys::Core::uni16string(tabText), u"Version");
+    const HWND version = static_cast<HWND>(about->fVersion->GetImp()->GetNativeHandle());
+    ASSERT_NE(version, nullptr);
+    ASSERT_TRUE(IsWindowVisible(version));
+    // The picture is drawn at the left.
+    RECT client{};
+    GetClientRect(handle, &client);
+    const kveluiguitest::Shown shown = kveluiguitest::ReadBack(handle);
+    ASSERT_GT(shown.width, 60);
+    EXPECT_EQ(shown.At(50, 70) & 0xff, 200u);
+    EXPECT_TRUE(ovguitest::SaveScreenshot("about-window"));
+
+    RECT line{};
+    GetWindowRect(version, &line);
+    const int x = line.left + 20, y = (line.top + line.bottom) / 2;
+    kveluiguitest::ClickAtScreenPoint(x, y);
+    const KvelSys::Core::uni16string versionText = AnsiStringToUni16(KvelSys::GetVersionString());
+    EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return NativeTitleOf(version) == versionText; }))
+        << KvelSys::Core::Uni16ToUtf8String(NativeTitleOf(version));
+    Sleep(GetDoubleClickTime() + 50);
+    kveluiguitest::ClickAtScreenPoint(x, y);
+    const KvelSys::Core::uni16string buildCode = AnsiStringToUni16(KvelSys::GetBuildCode());
+    EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return NativeTitleOf(version) == buildCode; }))
+        << KvelSys::Core::Uni16ToUtf8String(NativeTitleOf(version));
+    SendMessageW(handle, WM_CLOSE, 0, 0);
+    PumpDocumentMessages();
     EXPECT_FALSE(IsWindow(handle));
-    EXPECT_GE(closedAt, 2.9);
-    EXPECT_LT(closedAt, 5.0);
+}
+
+void PressF8() {
+    INPUT keys[2] = {};
+    keys[0].type = keys[1].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[1].ki.wVk = VK_F8;
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+}
+
+TEST_F(GuiDocumentTest, AFloatingWindowHidesAndShowsWithThePalettes) {
+    // The chain as the application's run links it, the desktop in it.
+    application->AppendToChain(&application->GetFirstSubChainCommander());
+    application->AppendToChain(&application->GetWindowSubChainCommander());
+    KvelUI::KvelUIDesktop* desktop = KvelUI::AcquireDesktop();
+    application->AddToSubChain(desktop);
+    auto* floating = new KvelUI::KvelUIFloatingWindow(KvelUI::kWindowClassPalette | 4, FourCharCode("flot"), nullptr);
+    floating->MoveTo({300, 120});
+    floating->SetContentSize(160, 120);
+    floating->Show();
+    const HWND floatingHandle = DocumentHandleOf(*floating);
+    auto* document = new KvelUIWindow(KvelUI::kWindowTypeDocument, FourCharCode("docu"), nullptr);
+    document->Show();
+    const HWND documentHandle = DocumentHandleOf(*document);
+    SetForegroundWindow(documentHandle);
+    // The keys go to the document's content.
+    SetFocus(static_cast<HWND>(document->GetContentPane()->GetImp()->GetNativeHandle()));
+    PumpDocumentMessages();
+    ASSERT_TRUE(IsWindowVisible(floatingHandle));
+    EXPECT_TRUE(floating->HasListener(desktop));
+
+    PressF8();
+    EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return !IsWindowVisible(floatingHandle); }));
+    EXPECT_TRUE(desktop->ArePalettesHidden());
+    EXPECT_TRUE(IsWindowVisible(documentHandle));
+    PressF8();
+    EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return IsWindowVisible(floatingHandle) != FALSE; }));
+    EXPECT_FALSE(desktop->ArePalettesHidden());
+
+    delete document;
+    delete floating;
+    desktop->RemoveFromChain();
+    KvelUI::ReleaseDesktop();
+    PumpDocumentMessages();
 }
 
 TEST_F(GuiDocumentTest, AYesNoWindowClosedByItsCloseBoxKeepsCancel) {
