@@ -238,7 +238,8 @@ TEST_F(GuiPictureButtonsTest, ImagePushButtonShowsItsPressedLookAndClicksOnRelea
 
 TEST_F(GuiPictureButtonsTest, MenuButtonOpensItsMenuOnlyWhenHeld) {
     auto* button = Place(new KvelUI::KvelUIPaneImageMenuButton(root, 1, "", ""), 10);
-    log.fFillMenus = true;
+    // Until the held press, a menu that opened by mistake stays empty: it
+    // is heard ("pops") and does not wait for a pick.
     ClickOn(HandleOf(*button));
     EXPECT_EQ(log.Take(), (Heard{"pvlu", "phit"}));
     EXPECT_EQ(KvelUI::KvelUIPaneImageMenuButton::GetArmedButton(), nullptr);
@@ -257,6 +258,7 @@ TEST_F(GuiPictureButtonsTest, MenuButtonOpensItsMenuOnlyWhenHeld) {
 
     // Held: the menu opens after the delay; the release it took completes
     // the click, then the chosen item is told.
+    log.fFillMenus = true;
     MenuPicker picker;
     picker.screenshot = "menu-button-menu";
     StartPicker(picker);
