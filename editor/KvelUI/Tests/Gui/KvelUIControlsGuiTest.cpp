@@ -354,24 +354,13 @@ TEST_F(GuiControlsTest, EditEntryChecksCommitsAndCancels) {
 }
 
 // Keys that reach the application's chain past a focused field.
-class KeySpy : public KvelUI::KvelUIPaneContaining {
-public:
-    using KvelUIPaneContaining::KvelUIPaneContaining;
-    void HandleEvent(KvelUI::KvelUIEvent& event) override {
-        if (event.GetCode() == FourCharCode("keyd"))
-            if (auto* key = dynamic_cast<KvelUI::KvelUIKeyboardEvent*>(&event)) keys.push_back(key->GetKeyCode());
-        KvelUIPaneContaining::HandleEvent(event);
-    }
-    std::vector<uint32_t> keys;
-};
-
 TEST_F(GuiControlsTest, DataEntryGrowsWithItsTextAndKeepsItsKeys) {
     static const KvelUI::KvelUIDescriptionRecord description[] = {{50, FourCharCode("strc"), 100},
                                                                   {50, FourCharCode("left"), 0},
                                                                   {50, FourCharCode("righ"), 40},
                                                                   {50, FourCharCode("bott"), 24},
                                                                   {0, 0, 0}};
-    auto* spy = Place(new KeySpy(root, MakeRect(0, 0, 10, 10)), 0, 0, 200, 400);
+    auto* spy = Place(new kveluiguitest::KeySpy(root, MakeRect(0, 0, 10, 10)), 0, 0, 200, 400);
     auto* entry = new KvelUI::KvelUIPaneDataEntry(spy, 50, description);
     entry->Show();
     ClickOn(HandleOf(*entry));

@@ -7,6 +7,8 @@
 #include "KvelUIApplication.h"
 #include "KvelUIApplicationImpWin.h"
 #include "KvelUIDrawingImpWin.h"
+#include "KvelUIEvent.h"
+#include "KvelUIPaneContaining.h"
 
 namespace kveluiguitest {
 
@@ -103,5 +105,18 @@ inline void ClickAtScreenPoint(int x, int y) {
     Sleep(30);
     PumpFor(30);
 }
+
+// A container on its children's command chain that notes the key codes
+// reaching it.
+class KeySpy : public KvelUI::KvelUIPaneContaining {
+public:
+    using KvelUIPaneContaining::KvelUIPaneContaining;
+    void HandleEvent(KvelUI::KvelUIEvent& event) override {
+        if (event.GetCode() == KvelSys::Core::FourCharCode("keyd"))
+            if (auto* key = dynamic_cast<KvelUI::KvelUIKeyboardEvent*>(&event)) keys.push_back(key->GetKeyCode());
+        KvelUIPaneContaining::HandleEvent(event);
+    }
+    std::vector<uint32_t> keys;
+};
 
 }  // namespace kveluiguitest

@@ -17,7 +17,6 @@
 #include "KvelUIDrawingImpWin.h"
 #include "KvelUIGuiPaneTestSupport.h"
 #include "KvelUIMenu.h"
-#include "KvelUIPaneContaining.h"
 #include "KvelUIPaneBusyIndicator.h"
 #include "KvelUIPaneDisclosureButton.h"
 #include "KvelUIPaneImageButton.h"
@@ -25,7 +24,6 @@
 #include "KvelUISearchFieldImpWin.h"
 #include "KvelUISegmentedButtonImpWin.h"
 #include "KvelUIResourceManager.h"
-#include "KvelUIEvent.h"
 #include "KvelUIWindow.h"
 #include "Listener.h"
 
@@ -212,6 +210,23 @@ protected:
         return pane;
     }
 
+    // Presses the control and keeps it down until its menu has opened (not
+    // before `delay` seconds) and a helper has picked its first item; then
+    // releases it.
+    void HoldUntilTheMenuIsPicked(HWND control, double delay, const std::string& screenshot) {
+        log.fFillMenus = true;
+        MenuPicker picker;
+        picker.screenshot = screenshot;
+        StartPicker(picker);
+        const auto pressed = std::chrono::steady_clock::now();
+        MouseAt(control, true, false);
+        EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return log.Heard("pope"); }));
+        EndPicker(picker);
+        EXPECT_TRUE(picker.opened);
+        EXPECT_GE(std::chrono::duration<double>(log.fOpenedAt - pressed).count(), delay - 0.01);
+        MouseAt(control, false, true);
+    }
+
     std::unique_ptr<KvelUI::KvelUIWindow> window;
     KvelUI::KvelUIPane* root = nullptr;
     PictureGuiLog log;
@@ -258,17 +273,7 @@ TEST_F(GuiPictureButtonsTest, MenuButtonOpensItsMenuOnlyWhenHeld) {
 
     // Held: the menu opens after the delay; the release it took completes
     // the click, then the chosen item is told.
-    log.fFillMenus = true;
-    MenuPicker picker;
-    picker.screenshot = "menu-button-menu";
-    StartPicker(picker);
-    const auto pressed = std::chrono::steady_clock::now();
-    MouseAt(HandleOf(*button), true, false);
-    EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return log.Heard("pope"); }));
-    EndPicker(picker);
-    EXPECT_TRUE(picker.opened);
-    EXPECT_GE(std::chrono::duration<double>(log.fOpenedAt - pressed).count(), 0.29);
-    MouseAt(HandleOf(*button), false, true);
+    HoldUntilTheMenuIsPicked(HandleOf(*button), 0.3, "menu-button-menu");
     EXPECT_EQ(log.Take(), (Heard{"pops", "pvlu", "phit", "pope"}));
     EXPECT_EQ(button->GetPointerState(), KvelUI::kImageButtonOver);
 }
@@ -319,16 +324,7 @@ TEST_F(GuiPictureButtonsTest, IconButtonsClickToggleAndKeepOneIcon) {
     EXPECT_EQ(log.Take(), (Heard{"phit"}));
     EXPECT_FALSE(imp->IsHoldPending());
     // Held for the delay: the menu opens and the release reports nothing.
-    log.fFillMenus = true;
-    MenuPicker picker;
-    StartPicker(picker);
-    const auto pressed = std::chrono::steady_clock::now();
-    MouseAt(HandleOf(*button), true, false);
-    EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return log.Heard("pope"); }));
-    EndPicker(picker);
-    EXPECT_TRUE(picker.opened);
-    EXPECT_GE(std::chrono::duration<double>(log.fOpenedAt - pressed).count(), 0.49);
-    MouseAt(HandleOf(*button), false, true);
+    HoldUntilTheMenuIsPicked(HandleOf(*button), 0.5, "");
     EXPECT_EQ(log.Take(), (Heard{"pops", "pope"}));
     EXPECT_FALSE(imp->IsHoldPending());
 }
@@ -474,18 +470,6 @@ void Tap(WORD key, bool extended = false) {
     Pump();
 }
 
-// A parent on the field's command chain that notes the keys reaching it.
-class SearchKeySpy : public KvelUI::KvelUIPaneContaining {
-public:
-    using KvelUIPaneContaining::KvelUIPaneContaining;
-    void HandleEvent(KvelUI::KvelUIEvent& event) override {
-        if (event.GetCode() == FourCharCode("keyd"))
-            if (auto* key = dynamic_cast<KvelUI::KvelUIKeyboardEvent*>(&event)) keys.push_back(key->GetKeyCode());
-        KvelUIPaneContaining::HandleEvent(event);
-    }
-    std::vector<uint32_t> keys;
-};
-
 TEST_F(GuiPictureButtonsTest, SearchFieldSwapsPlaceholderAndCancelIcon) {
     static bool added = false;
     if (!added) {
@@ -493,7 +477,7 @@ TEST_F(GuiPictureButtonsTest, SearchFieldSwapsPlaceholderAndCancelIcon) {
         AddPicture("Do_Search", "KvelUI", 16, 10);
         AddPicture("CancelSearch", "KvelUI", 16, 20);
     }
-    auto* spy = new SearchKeySpy(root, MakeRect(0, 0, 200, 400));
+    auto* spy = new kveluiguitest::KeySpy(root, MakeRect(0, 0, 200, 400));
     spy->Show();
     auto* field = new KvelUI::KvelUIPaneSearchField(spy, 1);
     field->SetPlaceholder(u"Find inks");
