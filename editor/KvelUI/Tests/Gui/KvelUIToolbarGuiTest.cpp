@@ -346,6 +346,7 @@ TEST_F(GuiToolbarTest, TheContentLiesBelowTheToolbarBandAndFollowsItsHeight) {
     RECT client = {};
     GetClientRect(Host(0), &client);
     MapWindowPoints(Host(0), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const LONG_PTR windowProc = GetWindowLongPtrW(Host(0), GWLP_WNDPROC);
     window.SetToolbar(toolbar);
     ToolbarSettle();
     ASSERT_NE(Control(0), nullptr);
@@ -393,7 +394,21 @@ TEST_F(GuiToolbarTest, TheContentLiesBelowTheToolbarBandAndFollowsItsHeight) {
     EXPECT_EQ(read.content.top, client.top);
     EXPECT_EQ(window.GetContentRect().top, client.top);
     EXPECT_EQ(window.GetToolbarHeight(), 0);
+    EXPECT_EQ(GetWindowLongPtrW(Host(0), GWLP_WNDPROC), windowProc);
     DeleteObject(font);
+
+    // A window deleted while it shows the toolbar gives it back: the
+    // toolbar goes on serving the other window.
+    windows[1]->SetToolbar(toolbar);
+    window.SetToolbar(toolbar);
+    ASSERT_NE(Control(1), nullptr);
+    windows[1].reset();
+    ToolbarPump();
+    toolbar->SetItems({FourCharCode("save"), FourCharCode("open")});
+    EXPECT_EQ(ButtonOrder(Control(0)), (std::vector<int>{KvelUI::ToolbarButtonIdentifier(FourCharCode("save")),
+                                                         KvelUI::ToolbarButtonIdentifier(FourCharCode("open"))}));
+    read = ReadToolbarBand(window, Control(0));
+    EXPECT_EQ(read.content.top, read.band.bottom);
 }
 
 TEST_F(GuiToolbarTest, SearchFieldHidesWhenNarrowAndReportsEachCharacter) {
