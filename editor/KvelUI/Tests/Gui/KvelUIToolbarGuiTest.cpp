@@ -397,6 +397,28 @@ TEST_F(GuiToolbarTest, TheContentLiesBelowTheToolbarBandAndFollowsItsHeight) {
     EXPECT_EQ(GetWindowLongPtrW(Host(0), GWLP_WNDPROC), windowProc);
     DeleteObject(font);
 
+    // A document window, a child of the frame's client, lays its content
+    // out the same way, and at its client's top again without a toolbar.
+    auto document = std::make_unique<KvelUI::KvelUIWindow>(KvelUI::kWindowTypeDocument, FourCharCode("tbdc"), nullptr);
+    const HWND documentHost = static_cast<HWND>(document->GetImp()->GetNativeHandle());
+    EXPECT_NE(GetWindowLongPtrW(documentHost, GWL_EXSTYLE) & WS_EX_MDICHILD, 0);
+    document->SetContentSize(400, 200);
+    document->Show();
+    document->SetToolbar(toolbar);
+    ToolbarSettle();
+    const HWND documentControl = static_cast<HWND>(imp->GetPlatformToolbar(document.get()));
+    ASSERT_NE(documentControl, nullptr);
+    read = ReadToolbarBand(*document, documentControl);
+    EXPECT_EQ(read.content.top, read.band.bottom);
+    EXPECT_EQ(document->GetContentRect().top, read.band.bottom);
+    document->SetToolbar(nullptr);
+    ToolbarSettle();
+    GetClientRect(documentHost, &client);
+    MapWindowPoints(documentHost, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    EXPECT_EQ(ReadToolbarBand(*document, nullptr).content.top, client.top);
+    document.reset();
+    ToolbarPump();
+
     // A window deleted while it shows the toolbar gives it back: the
     // toolbar goes on serving the other window.
     windows[1]->SetToolbar(toolbar);
