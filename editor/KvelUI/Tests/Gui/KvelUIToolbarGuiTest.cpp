@@ -169,7 +169,7 @@ protected:
         KvelUI::KvelUIResourceManager::Instance().AddImage(SolidPicture(200, 0, 0), "ToolbarTestOpen");
         KvelUI::KvelUIResourceManager::Instance().AddImage(SolidPicture(0, 0, 200), "ToolbarTestSave");
         for (int i = 0; i < 2; ++i) {
-            windows[i] = std::make_unique<KvelUI::KvelUIWindow>(KvelUI::kWindowClassPalette | 4, FourCharCode("tbar"),
+            windows[i] = std::make_unique<KvelUI::KvelUIWindow>(KvelUI::kWindowTypeDocument, FourCharCode("tbar"),
                                                                 nullptr);
             windows[i]->MoveTo({100 + 260 * i, 60});
             windows[i]->SetContentSize(600, 200);
@@ -248,7 +248,7 @@ TEST_F(GuiToolbarTest, TwoWindowsShareOneToolbarAndItsOrder) {
     EXPECT_EQ(ButtonOrder(Control(1)), ButtonOrder(Control(0)));
 
     // States: the handler's for "bold", the chain's for "open".
-    SetForegroundWindow(Host(0));
+    windows[0]->Activate();
     ToolbarSettle();
     commander.fOpenEnabled = false;
     toolbar->Update(windows[0].get());
@@ -461,7 +461,7 @@ TEST_F(GuiToolbarTest, SearchFieldHidesWhenNarrowAndReportsEachCharacter) {
     char16_t shown[64] = {};
     GetWindowTextW(edit, reinterpret_cast<LPWSTR>(shown), 64);
     EXPECT_EQ(KvelSys::Core::uni16string(shown), u"Search");
-    SetForegroundWindow(Host(0));
+    windows[0]->Activate();
     SetFocus(edit);
     ToolbarSettle();
     GetWindowTextW(edit, reinterpret_cast<LPWSTR>(shown), 64);
