@@ -2,6 +2,7 @@
 // A pane imp that records what the pane tells its platform side, and a
 // stand-in for the window a pane tree belongs to.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "KvelUIPane.h"
@@ -73,13 +74,20 @@ public:
         return true;
     }
     void* GetNativeHandle() override { return this; }
+    // A title bar of 20 and, while the window holds a toolbar, its band.
     KvelUI::KvelUIRect GetContentRect() override {
-        return KvelUI::MakeRect(fFrame.top + 20, fFrame.left, fFrame.bottom, fFrame.right);
+        return KvelUI::MakeRect(fFrame.top + 20 + GetToolbarHeight(), fFrame.left, fFrame.bottom, fFrame.right);
     }
     KvelUI::KvelUIRect GetFrameRect() override { return fFrame; }
     void SetContentRect(const KvelUI::KvelUIRect& rect) override {
-        fFrame = KvelUI::MakeRect(rect.top - 20, rect.left, rect.bottom, rect.right);
+        fFrame = KvelUI::MakeRect(rect.top - 20 - GetToolbarHeight(), rect.left, rect.bottom, rect.right);
     }
+    // The toolbar asked for and the one the window held at the call.
+    void SetToolbar(KvelUI::KvelUIToolbar* toolbar) override {
+        fToolbarCalls.emplace_back(toolbar, GetWindow()->GetToolbar().get());
+    }
+    bool HasToolbar() override { return GetWindow()->GetToolbar() != nullptr; }
+    int32_t GetToolbarHeight() override { return HasToolbar() ? fBand : 0; }
     void SetFrameRect(const KvelUI::KvelUIRect& rect) override { fFrame = rect; }
     void Show(KvelUI::KvelUIWindow* parent) override {
         fVisible = true;
@@ -102,6 +110,8 @@ public:
     int fFronts = 0;
     std::vector<KvelUI::KvelUIWindow*> fParents;
     KvelSys::Core::uni16string fTitle;
+    std::vector<std::pair<KvelUI::KvelUIToolbar*, KvelUI::KvelUIToolbar*>> fToolbarCalls;
+    int32_t fBand = 0;
 };
 
 inline RecordingWindowImp& RecordOf(KvelUI::KvelUIWindow& window) {

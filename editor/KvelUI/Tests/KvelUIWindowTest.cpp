@@ -15,6 +15,7 @@
 #include "KvelUIPaneTitle.h"
 #include "KvelUIPaneTestSupport.h"
 #include "KvelUITestSupport.h"
+#include "KvelUIToolbar.h"
 #include "KvelUIWindow.h"
 #include "KvelUIWindowList.h"
 #include "Listener.h"
@@ -96,6 +97,26 @@ TEST_F(WindowTest, ContentSizesKeepZeroDimensionsAndFollowTheLimits) {
     EXPECT_FALSE(window->ApplyRequestedSize());
     window->GetContentSize(width, height);
     EXPECT_EQ(width, 400);
+}
+
+TEST_F(WindowTest, AToolbarReachesTheImpBeforeTheWindowKeepsItAndTheContentLeavesItsBand) {
+    auto window = MakeTestWindow(MakeRect(100, 100, 300, 400));
+    auto& imp = kveluitest::RecordOf(*window);
+    imp.fBand = 40;
+    auto toolbar = std::make_shared<KvelUI::KvelUIToolbar>(FourCharCode("tbwt"));
+    using Call = std::pair<KvelUI::KvelUIToolbar*, KvelUI::KvelUIToolbar*>;
+    window->SetToolbar(toolbar);
+    window->SetToolbar(toolbar);
+    EXPECT_EQ(imp.fToolbarCalls, (std::vector<Call>{{toolbar.get(), nullptr}}));
+    EXPECT_EQ(window->GetToolbar(), toolbar);
+    EXPECT_EQ(window->GetToolbarHeight(), 40);
+    EXPECT_EQ(window->GetContentRect(), MakeRect(140, 100, 300, 400));
+    EXPECT_EQ(window->GetContentPane()->GetFrame(), MakeRect(140, 100, 300, 400));
+    // Without the toolbar the content starts at the top again.
+    window->SetToolbar(nullptr);
+    EXPECT_EQ(imp.fToolbarCalls, (std::vector<Call>{{toolbar.get(), nullptr}, {nullptr, toolbar.get()}}));
+    EXPECT_EQ(window->GetToolbarHeight(), 0);
+    EXPECT_EQ(window->GetContentPane()->GetFrame(), MakeRect(100, 100, 300, 400));
 }
 
 TEST_F(WindowTest, PositionOnParentPlacesAThirdOfTheSpareHeightAbove) {

@@ -494,4 +494,29 @@ bool KvelUIPaneWindowPaneImpWin::Create(KvelUIWindow* window, const KvelUIRect& 
     return true;
 }
 
+namespace {
+
+// The place of a child in its parent's client area.
+bool WindowPaneOrigin(HWND child, POINT& origin) {
+    RECT area;
+    if (!child || !GetWindowRect(child, &area)) return false;
+    origin = POINT{area.left, area.top};
+    return ScreenToClient(GetParent(child), &origin) != FALSE;
+}
+
+}  // namespace
+
+void KvelUIPaneWindowPaneImpWin::SetFrame(const KvelUIRect& frame) {
+    KvelUIWindow* window = GetPane() ? GetPane()->GetWindow() : nullptr;
+    const int32_t band = window ? window->GetToolbarHeight() : 0;
+    POINT before = {}, after = {};
+    const bool placed = WindowPaneOrigin(GetHandle(), before);
+    KvelUIPaneImpWin::SetFrame(MakeRect(frame.top + band, frame.left, frame.bottom + band, frame.right));
+    // Moving within the window carries the old pixels along (the band's
+    // edge among them), and a buffered pane never erases: all of it paints
+    // again.
+    if (placed && WindowPaneOrigin(GetHandle(), after) && (after.x != before.x || after.y != before.y))
+        RedrawWindow(GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 }  // namespace KvelUI

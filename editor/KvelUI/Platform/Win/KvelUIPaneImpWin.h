@@ -109,6 +109,8 @@ public:
         : KvelUIPaneImp(pane), KvelUIPaneWindowPaneImp(pane), KvelUIPaneContainingImpWin(pane) {}
     bool Create(KvelUIWindow* window, const KvelUIRect& frame) override;
     bool Create(KvelUIPane* parent, const KvelUIRect& frame) override { return false; }
+    // Below the window's toolbar band, which the content's frame leaves out.
+    void SetFrame(const KvelUIRect& frame) override;
 };
 
 }  // namespace KvelUI

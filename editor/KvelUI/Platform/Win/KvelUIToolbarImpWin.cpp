@@ -281,7 +281,17 @@ void KvelUIToolbarImpWin::FillControl(HWND control) {
 
 void KvelUIToolbarImpWin::SetItems(const std::vector<uint32_t>& identifiers) {
     fCurrent = identifiers;
-    for (const auto& attached : fAttached) FillControl(attached.second.control);
+    std::vector<KvelUIWindow*> windows;
+    for (const auto& attached : fAttached) {
+        FillControl(attached.second.control);
+        windows.push_back(attached.second.window);
+    }
+    // Other buttons can make the band taller or lower: a content that no
+    // longer lies just below it is laid out again.
+    for (KvelUIWindow* window : windows)
+        if (KvelUIWindow::IsLiveWindow(window) && window->GetImp() &&
+            window->GetContentRect() != window->GetImp()->GetContentRect())
+            window->FrameChanged();
 }
 
 KvelSys::Core::uni16string KvelUIToolbarImpWin::ButtonText(HWND control, int identifier) {
@@ -532,7 +542,6 @@ LRESULT KvelUIToolbarImpWin::HandleHostMessage(HWND host, UINT message, WPARAM w
             break;
         case WM_NOTIFY: {
             auto* notice = reinterpret_cast<NMHDR*>(lParam);
-            if (notice)
             if (notice && notice->hwndFrom == control) return Notify(host, control, *notice);
             break;
         }

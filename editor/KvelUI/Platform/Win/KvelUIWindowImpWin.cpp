@@ -1,5 +1,7 @@
 #include "KvelUIWindowImpWin.h"
 
+#include <algorithm>
+
 #include "KvelUIMenuImpWin.h"
 
 #include "ApplicationFolders.h"
@@ -9,6 +11,7 @@
 #include "KvelUIEvent.h"
 #include "KvelUIPane.h"
 #include "KvelUIPaneImpWin.h"
+#include "KvelUIToolbar.h"
 #include "KvelUIWin32Support.h"
 #include "KvelUIWindowList.h"
 
@@ -123,11 +126,45 @@ bool KvelUIWindowImpWin::Create(uint32_t flags, const KvelUIRect& frame) {
     return fHandle != nullptr;
 }
 
+void KvelUIWindowImpWin::Destroy() { SetToolbar(nullptr); }
+
+HWND KvelUIWindowImpWin::ToolbarControl() {
+    const std::shared_ptr<KvelUIToolbar>& toolbar = GetWindow()->GetToolbar();
+    if (!fHandle || !toolbar || !toolbar->GetImp()) return nullptr;
+    return static_cast<HWND>(toolbar->GetImp()->GetPlatformToolbar(GetWindow()));
+}
+
+void KvelUIWindowImpWin::SetToolbar(KvelUIToolbar* toolbar) {
+    KvelUIToolbar* current = GetWindow()->GetToolbar().get();
+    if (current == toolbar) return;
+    if (current && current->GetImp()) current->GetImp()->DetachFromWindow(GetWindow());
+    if (!toolbar || !toolbar->GetImp() || !fHandle) return;
+    toolbar->GetImp()->AttachToWindow(GetWindow());
+    if (const HWND control = static_cast<HWND>(toolbar->GetImp()->GetPlatformToolbar(GetWindow())))
+        ShowWindow(control, SW_SHOWNORMAL);
+}
+
+bool KvelUIWindowImpWin::HasToolbar() { return GetWindow()->GetToolbar() != nullptr; }
+
+int32_t KvelUIWindowImpWin::GetToolbarHeight() {
+    // The band ends where the control does, whatever its buttons made of
+    // its height; a hidden control takes none (asked by
+    // its own style: a window not yet shown has its band all the same).
+    const HWND control = ToolbarControl();
+    if (!control || !(GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE)) return 0;
+    RECT band;
+    GetWindowRect(control, &band);
+    POINT origin{0, 0};
+    ClientToScreen(fHandle, &origin);
+    return std::max<int32_t>(0, band.bottom - origin.y);
+}
+
 KvelUIRect KvelUIWindowImpWin::GetContentRect() {
     if (!fHandle) return KvelUIRect();
     RECT client;
     GetClientRect(fHandle, &client);
     MapWindowPoints(fHandle, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    client.top = std::min<LONG>(client.bottom, client.top + GetToolbarHeight());
     return FromRECT(client);
 }
 

@@ -16,6 +16,8 @@ public:
     ~KvelUIWindowImpWin() override;
 
     bool Create(uint32_t flags, const KvelUIRect& frame) override;
+    // Gives the toolbar back before the window goes.
+    void Destroy() override;
     void* GetNativeHandle() override { return fHandle; }
     KvelUIRect GetContentRect() override;
     KvelUIRect GetFrameRect() override;
@@ -32,6 +34,11 @@ public:
     KvelSys::Core::uni16string GetTitle() override { return fTitle; }
     void SetModified(bool modified) override;
     bool IsActive() override;
+    // The old toolbar's control leaves the window, the new one's is made
+    // and shown; the content lies below the control's band.
+    void SetToolbar(KvelUIToolbar* toolbar) override;
+    bool HasToolbar() override;
+    int32_t GetToolbarHeight() override;
     KvelUIRect GetScreenRect(const KvelUIRect& rect) override;
     KvelUIRect GetWholeScreenRect(const KvelUIRect& rect) override;
 
@@ -43,6 +50,8 @@ private:
     LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT DefaultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void ShowTitle();
+    // The toolbar's control in this window; null without one.
+    HWND ToolbarControl();
     void EnableDisabled();
     // The move and size broadcasts with the rectangle a listener may
     // change (screen coordinates; the present frame without one).

@@ -771,6 +771,15 @@ void KvelUIWindow::PositionOnParent(KvelUIWindow* parent) {
     FrameChanged();
 }
 
+void KvelUIWindow::SetToolbar(const std::shared_ptr<KvelUIToolbar>& toolbar) {
+    if (toolbar == fToolbar) return;
+    if (fImp) fImp->SetToolbar(toolbar.get());
+    fToolbar = toolbar;
+    FrameChanged();
+}
+
+int32_t KvelUIWindow::GetToolbarHeight() const { return fToolbar && fImp ? fImp->GetToolbarHeight() : 0; }
+
 void KvelUIWindow::FrameChanged() {
     const KvelUIRect old = fContentRect;
     if (fImp) fContentRect = fImp->GetContentRect();

@@ -3,6 +3,7 @@
 // modalizer and a commander. It owns its root pane and its platform imp;
 // every window lives in the one window list (ordered back to front).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class KvelUIDocument;
 class KvelUIPane;
 class KvelUIPaneWindowPane;
 struct KvelUIPointerRecord;
+class KvelUIToolbar;
 class KvelUIWindow;
 
 // Window types (bits 0-3) and behaviour classes (bits 8-11).
@@ -82,8 +84,13 @@ public:
     virtual void SetTitle(const KvelSys::Core::uni16string& title) = 0;
     virtual KvelSys::Core::uni16string GetTitle() = 0;
     virtual void SetModified(bool modified) = 0;
+    // Called with the new toolbar (or null) while the window still holds
+    // the old one.
+    virtual void SetToolbar(KvelUIToolbar* toolbar) {}
     virtual void SetToolbarVisible(bool visible) {}
     virtual bool HasToolbar() { return false; }
+    // The band the toolbar takes above the content; 0 without one.
+    virtual int32_t GetToolbarHeight() { return 0; }
     virtual bool IsActive() = 0;
     // The work area of the screen that holds most of the rectangle, and
     // that whole screen.
@@ -220,6 +227,11 @@ public:
     // window, the new one gains it and the window takes its modified state.
     void SetDocument(KvelUIDocument* document);
     KvelUIDocument* GetDocument() const { return fDocument; }
+    // The toolbar the window shows (shared with other windows); the content
+    // is laid out below its band again.
+    void SetToolbar(const std::shared_ptr<KvelUIToolbar>& toolbar);
+    const std::shared_ptr<KvelUIToolbar>& GetToolbar() const { return fToolbar; }
+    int32_t GetToolbarHeight() const;
 
     // Panes and buttons.
     KvelUIPaneWindowPane* GetContentPane() const { return fContentPane; }
@@ -317,6 +329,7 @@ private:
     bool fClosing = false;
     KvelUIPane* fPressedPane = nullptr;
     KvelUIWindowImp* fImp = nullptr;
+    std::shared_ptr<KvelUIToolbar> fToolbar;
     KvelUIDocument* fDocument = nullptr;
 };
 

@@ -14,6 +14,8 @@
 #include "KvelUIDrawingImage.h"
 #include "KvelUIEvent.h"
 #include "KvelUIMenu.h"
+#include "KvelUIPaneImpWin.h"
+#include "KvelUIPaneWindowPane.h"
 #include "KvelUIResourceManager.h"
 #include "KvelUIToolbar.h"
 #include "KvelUIToolbarImpWin.h"
@@ -167,7 +169,7 @@ protected:
         KvelUI::KvelUIResourceManager::Instance().AddImage(SolidPicture(200, 0, 0), "ToolbarTestOpen");
         KvelUI::KvelUIResourceManager::Instance().AddImage(SolidPicture(0, 0, 200), "ToolbarTestSave");
         for (int i = 0; i < 2; ++i) {
-            windows[i] = std::make_unique<KvelUI::KvelUIWindow>(KvelUI::kWindowClassPalette | 4, FourCharCode("tbar"),
+            windows[i] = std::make_unique<KvelUI::KvelUIWindow>(KvelUI::kWindowTypeDocument, FourCharCode("tbar"),
                                                                 nullptr);
             windows[i]->MoveTo({100 + 260 * i, 60});
             windows[i]->SetContentSize(600, 200);
@@ -185,7 +187,7 @@ protected:
         KvelSys::RegisterUserPreferences(nullptr);
     }
     void MakeToolbar() {
-        toolbar = std::make_unique<KvelUI::KvelUIToolbar>(FourCharCode("tbgt"));
+        toolbar = std::make_shared<KvelUI::KvelUIToolbar>(FourCharCode("tbgt"));
         auto* open = new KvelUI::KvelUIToolbarIconButton(FourCharCode("open"));
         open->SetIcon("ToolbarTestOpen", "");
         open->SetLabel(u"Open");
@@ -226,7 +228,7 @@ protected:
 
     std::unique_ptr<KvelUI::KvelUIApplication> application;
     std::unique_ptr<KvelUI::KvelUIWindow> windows[2];
-    std::unique_ptr<KvelUI::KvelUIToolbar> toolbar;
+    std::shared_ptr<KvelUI::KvelUIToolbar> toolbar;
     KvelUI::KvelUIToolbarImpWin* imp = nullptr;
     ToolbarGuiCommander commander;
 };
@@ -246,7 +248,7 @@ TEST_F(GuiToolbarTest, TwoWindowsShareOneToolbarAndItsOrder) {
     EXPECT_EQ(ButtonOrder(Control(1)), ButtonOrder(Control(0)));
 
     // States: the handler's for "bold", the chain's for "open".
-    SetForegroundWindow(Host(0));
+    windows[0]->Activate();
     ToolbarSettle();
     commander.fOpenEnabled = false;
     toolbar->Update(windows[0].get());
@@ -312,6 +314,125 @@ TEST_F(GuiToolbarTest, TwoWindowsShareOneToolbarAndItsOrder) {
     EXPECT_EQ(ButtonOrder(Control(0)), (std::vector<int>{save, open}));
 }
 
+// The window's content and its toolbar's band, by their native windows.
+struct ToolbarBand {
+    RECT content;
+    RECT band;
+};
+
+ToolbarBand ReadToolbarBand(KvelUI::KvelUIWindow& window, HWND control) {
+    ToolbarBand read = {};
+    KvelUI::KvelUIPaneImpWin* content = KvelUI::KvelUIPaneImpWin::PaneImpFor(window.GetContentPane());
+    if (content) GetWindowRect(content->GetHandle(), &read.content);
+    if (control) GetWindowRect(control, &read.band);
+    return read;
+}
+
+// An empty content shows one colour down its middle: no edge of the band
+// was carried into it when it moved.
+bool ToolbarContentIsPlain(KvelUI::KvelUIWindow& window) {
+    KvelUI::KvelUIPaneImpWin* content = KvelUI::KvelUIPaneImpWin::PaneImpFor(window.GetContentPane());
+    if (!content) return false;
+    const kveluiguitest::Shown shown = kveluiguitest::ReadBack(content->GetHandle());
+    if (shown.width <= 0 || shown.height <= 0) return false;
+    for (int y = 0; y < shown.height; ++y)
+        if (shown.At(shown.width / 2, y) != shown.At(shown.width / 2, 0)) return false;
+    return true;
+}
+
+TEST_F(GuiToolbarTest, TheContentLiesBelowTheToolbarBandAndFollowsItsHeight) {
+    MakeToolbar();
+    KvelUI::KvelUIWindow& window = *windows[0];
+    RECT client = {};
+    GetClientRect(Host(0), &client);
+    MapWindowPoints(Host(0), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const LONG_PTR windowProc = GetWindowLongPtrW(Host(0), GWLP_WNDPROC);
+    window.SetToolbar(toolbar);
+    ToolbarSettle();
+    ASSERT_NE(Control(0), nullptr);
+    EXPECT_TRUE(IsWindowVisible(Control(0)));
+    ToolbarBand read = ReadToolbarBand(window, Control(0));
+    EXPECT_LE(read.band.top, client.top);
+    EXPECT_GT(read.band.bottom, read.band.top);
+    EXPECT_EQ(read.content.top, read.band.bottom);
+    EXPECT_EQ(read.content.bottom, client.bottom);
+    EXPECT_EQ(window.GetContentRect().top, read.band.bottom);
+    EXPECT_EQ(window.GetToolbarHeight(), read.band.bottom - client.top);
+    EXPECT_TRUE(ToolbarContentIsPlain(window));
+    EXPECT_TRUE(ovguitest::SaveScreenshot("toolbar-band"));
+
+    // A larger text makes the buttons, and the band, taller; the content
+    // follows.
+    const LONG low = read.band.bottom - read.band.top;
+    LOGFONTW large = {};
+    large.lfHeight = -40;
+    const HFONT font = CreateFontIndirectW(&large);
+    SendMessageW(Control(0), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    toolbar->SetItems(toolbar->GetItems());
+    ToolbarSettle();
+    read = ReadToolbarBand(window, Control(0));
+    EXPECT_GT(read.band.bottom - read.band.top, low);
+    EXPECT_EQ(read.content.top, read.band.bottom);
+    EXPECT_EQ(window.GetContentRect().top, read.band.bottom);
+    EXPECT_TRUE(ToolbarContentIsPlain(window));
+    EXPECT_TRUE(ovguitest::SaveScreenshot("toolbar-band-tall"));
+
+    // A resize keeps the content below the band.
+    window.SetContentSize(500, 150);
+    ToolbarSettle();
+    read = ReadToolbarBand(window, Control(0));
+    EXPECT_EQ(read.content.top, read.band.bottom);
+    EXPECT_EQ(window.GetContentRect().top, read.band.bottom);
+
+    // Without its toolbar the window has its content at the top again.
+    window.SetToolbar(nullptr);
+    ToolbarSettle();
+    EXPECT_EQ(Control(0), nullptr);
+    GetClientRect(Host(0), &client);
+    MapWindowPoints(Host(0), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    read = ReadToolbarBand(window, nullptr);
+    EXPECT_EQ(read.content.top, client.top);
+    EXPECT_EQ(window.GetContentRect().top, client.top);
+    EXPECT_EQ(window.GetToolbarHeight(), 0);
+    EXPECT_EQ(GetWindowLongPtrW(Host(0), GWLP_WNDPROC), windowProc);
+    DeleteObject(font);
+
+    // A document window, a child of the frame's client, lays its content
+    // out the same way, and at its client's top again without a toolbar.
+    auto document = std::make_unique<KvelUI::KvelUIWindow>(KvelUI::kWindowTypeDocument, FourCharCode("tbdc"), nullptr);
+    const HWND documentHost = static_cast<HWND>(document->GetImp()->GetNativeHandle());
+    EXPECT_NE(GetWindowLongPtrW(documentHost, GWL_EXSTYLE) & WS_EX_MDICHILD, 0);
+    document->SetContentSize(400, 200);
+    document->Show();
+    document->SetToolbar(toolbar);
+    ToolbarSettle();
+    const HWND documentControl = static_cast<HWND>(imp->GetPlatformToolbar(document.get()));
+    ASSERT_NE(documentControl, nullptr);
+    read = ReadToolbarBand(*document, documentControl);
+    EXPECT_EQ(read.content.top, read.band.bottom);
+    EXPECT_EQ(document->GetContentRect().top, read.band.bottom);
+    document->SetToolbar(nullptr);
+    ToolbarSettle();
+    GetClientRect(documentHost, &client);
+    MapWindowPoints(documentHost, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    EXPECT_EQ(ReadToolbarBand(*document, nullptr).content.top, client.top);
+    document.reset();
+    ToolbarPump();
+
+    // A window deleted while it shows the toolbar gives it back: the
+    // toolbar goes on serving the other window.
+    windows[1]->SetToolbar(toolbar);
+    window.SetToolbar(toolbar);
+    ASSERT_NE(Control(1), nullptr);
+    windows[1].reset();
+    ToolbarPump();
+    toolbar->SetItems({FourCharCode("save"), FourCharCode("open")});
+    EXPECT_EQ(ButtonOrder(Control(0)), (std::vector<int>{KvelUI::ToolbarButtonIdentifier(FourCharCode("save")),
+                                                         KvelUI::ToolbarButtonIdentifier(FourCharCode("open"))}));
+    read = ReadToolbarBand(window, Control(0));
+    EXPECT_EQ(read.content.top, read.band.bottom);
+}
+
 TEST_F(GuiToolbarTest, SearchFieldHidesWhenNarrowAndReportsEachCharacter) {
     MakeToolbar();
     toolbar->GetImp()->AttachToWindow(windows[0].get());
@@ -340,7 +461,7 @@ TEST_F(GuiToolbarTest, SearchFieldHidesWhenNarrowAndReportsEachCharacter) {
     char16_t shown[64] = {};
     GetWindowTextW(edit, reinterpret_cast<LPWSTR>(shown), 64);
     EXPECT_EQ(KvelSys::Core::uni16string(shown), u"Search");
-    SetForegroundWindow(Host(0));
+    windows[0]->Activate();
     SetFocus(edit);
     ToolbarSettle();
     GetWindowTextW(edit, reinterpret_cast<LPWSTR>(shown), 64);
