@@ -113,6 +113,17 @@ std::vector<RewriteCase> RewriteCases() {
         {"inline stencil mask",
          WriterOnePage("q 0 g 100 0 0 60 50 20 cm BI /W 8 /H 8 /IM true /BPC 1 ID " + Checker() + "\nEI Q"), 1,
          false},
+        // A picture that is the luminosity of a soft mask: the mask group
+        // keeps it, and the square it masks shows only its left half.
+        {"picture in a soft mask's group",
+         WriterOnePage("/GS0 gs 0 g 20 20 160 160 re f", "/ExtGState << /GS0 5 0 R >>",
+                       {"<< /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G 6 0 R >> >>",
+                        WriterStream("/Type /XObject /Subtype /Form /BBox [0 0 200 200] "
+                                     "/Group << /S /Transparency /CS /DeviceGray >> "
+                                     "/Resources << /XObject << /Im0 7 0 R >> >>",
+                                     "q 160 0 0 160 20 20 cm /Im0 Do Q"),
+                        WriterStream(kGrayImage, LeftHalf())}),
+         1, false},
     };
 }
 

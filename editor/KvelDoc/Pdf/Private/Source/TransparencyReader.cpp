@@ -65,8 +65,13 @@ std::shared_ptr<KvelBlend::Transparency> PdfTransparencyReader::ReadTransparency
         GOGraphicsState placed(graphics);
         placed.SetMatrix(GMatrixBase<double>());
         content = std::make_shared<FormContent>(document, false);
-        if (const std::shared_ptr<PdfFormContent> binding = GetPdfFormContent(content->GetID(), *document))
+        // The content reads its objects through its own binding, and the
+        // writer finds the form through the document's: one binding serves
+        // both, or the mask is written back without what it holds.
+        if (const auto binding = std::dynamic_pointer_cast<PdfFormContent>(content->GetSource())) {
             binding->Bind(new GOForm(group, placed), true);
+            document->GetRegistries().GetFormBindings()[content->GetID()] = binding;
+        }
         if (registry != nullptr) registry->Register(group, content);
     }
     content->Set(KvelSys::Core::uni16string(u"Content::InitialTransformation"), transformation);
