@@ -165,6 +165,32 @@ TEST_F(DocumentCreatorTest, HostileEditsGiveAGoodFileOrAReportedFailure) {
     }
 }
 
+// Paths of two inks in turn: the page's resources name two colour spaces,
+// each one object of the file, however many paths use them.
+TEST_F(DocumentCreatorTest, PathsOfOneInkShareOneColourSpace) {
+    Document document(KvelObj::Rectangle(0, 0, 612000, 792000));
+    Content& content = *(*document.PagesBegin())->GetContent();
+    const KvelColor::Separation& cyan = *KvelColor::SeparationManager::Instance().Find(u"Cyan")->second;
+    for (int i = 0; i < 200; ++i) {
+        Path* path = CreatorSquare((i % 20) * 1500, (i / 20) * 1500);
+        if (i % 2 == 1) {
+            KvelColor::TintList tints;
+            tints.GetEntries().emplace_back(0.5f, &cyan);
+            path->SetFillPaint(KvelPaint::MakeFlatPaint(tints));
+        }
+        content.AddObject(path);
+    }
+    const std::string out = Saved(document, "two-inks.pdf");
+    EXPECT_EQ(document_files_test::QpdfCheck(out), 0);
+    const std::string spaces = ShownObject(out, "trailer/Root/Pages/Kids/1/Resources/ColorSpace");
+    size_t names = 0, references = 0;
+    for (size_t at = spaces.find("\n  /"); at != std::string::npos; at = spaces.find("\n  /", at + 1)) ++names;
+    for (size_t at = spaces.find(" 0 R"); at != std::string::npos; at = spaces.find(" 0 R", at + 1)) ++references;
+    EXPECT_EQ(names, 2u) << spaces;
+    EXPECT_EQ(references, 2u) << spaces;
+    EXPECT_NE(ShownObject(out, "trailer/Root/Pages/Kids/1/Resources/ColorSpace/CS2"), "") << spaces;
+}
+
 }  // namespace
 
 #include <fstream>

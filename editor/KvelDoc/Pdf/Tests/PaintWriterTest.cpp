@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -334,6 +335,60 @@ TEST_F(PaintWriterTest, ANewTilingPatternIsWrittenOnceWithItsSteps) {
     EXPECT_EQ(patterns.Size(), 1u);
     ASSERT_NE(tiling->GetContent(), nullptr);
     EXPECT_GT(tiling->GetContent()->GetCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace KvelDoc;
+
+// Within one save, paints of the same inks share one colour space (one
+// object, one tint transform, one engine space) across paints, writers and
+// kinds of paint; other inks get spaces of their own.
+TEST_F(PaintWriterTest, EqualSpacesAreWrittenOnceInASave) {
+    PdfPaintWriter second(nullptr, *fEngineDocument, KvelObj::Transformation(), fPatterns);
+    struct Case {
+        const char* what;
+        KvelColor::TintList tints;
+        const char* group;  // equal groups, equal spaces
+    };
+    const Case cases[] = {
+        {"black", Tints({{1.0f, &K()}}), "black"},
+        {"black again, another tint", Tints({{0.4f, &K()}}), "black"},
+        {"black with a blank cyan", Tints({{0.3f, &K()}, {0.0f, &C()}}), "black"},
+        {"the spot", Tints({{0.5f, &Spot()}}), "spot"},
+        {"cyan and the spot", Tints({{0.5f, &C()}, {0.2f, &Spot()}}), "cyan+spot"},
+        {"cyan and the spot again", Tints({{0.1f, &C()}, {0.9f, &Spot()}}), "cyan+spot"},
+        {"the spot and cyan", Tints({{0.1f, &Spot()}, {0.9f, &C()}}), "spot+cyan"},
+        {"registration", KvelColor::TintList(0.3f), "all"},
+    };
+    std::map<std::string, GOColorSpaceResource*> spaces;
+    for (int round = 0; round < 2; ++round) {
+        PdfPaintWriter& writer = round == 0 ? *fWriter : second;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (round == 0 ? "" : ", second writer"));
+            GOGraphicsState state;
+            writer.WriteFillPaint(KvelPaint::MakeFlatPaint(c.tints), state);
+            GOColorSpaceResource* space = state.GetFillColor().GetColorSpace();
+            ASSERT_NE(space, nullptr);
+            auto known = spaces.emplace(c.group, space);
+            EXPECT_EQ(known.first->second, space);
+            for (const auto& other : spaces)
+                if (other.first != c.group) EXPECT_NE(other.second, space) << other.first;
+        }
+    }
+    EXPECT_EQ(second.RegistrationColor().GetColorSpace(), spaces["all"]);
+    EXPECT_EQ(second.NoneColor().GetColorSpace(), fWriter->NoneColor().GetColorSpace());
+    // black, spot, cyan+spot, spot+cyan, all, none.
+    EXPECT_EQ(fPatterns.SpaceCount(), 6u);
+    // A shading of the spot uses the flat colour's space.
+    GOGraphicsState state;
+    fWriter->WriteFillPaint(Linear(Channels({&Spot()}), {0.0f}, {1.0f}), state);
+    GAObject shadingSpace;
+    ShadingOf(state.GetFillColor()).Get(shadingSpace, GName("ColorSpace"));
+    EXPECT_EQ(shadingSpace.GetObjectImp(), spaces["spot"]->GetObject().GetObjectImp());
+    EXPECT_EQ(fPatterns.SpaceCount(), 6u);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "PdfPaintWriter.h"
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ColorConversions.h"
@@ -142,38 +144,82 @@ Choice ChooseSpace(const Collected& colors, bool flat) {
     return {SpaceKind::kDeviceN};
 }
 
-// The colour space's PDF object and, for a flat paint, its components.
+// The colour space's PDF object and engine space and, for a flat paint,
+// its components.
 struct WrittenSpace {
     GAObject space{nullptr};
+    GOColorSpaceResource* resource = nullptr;
     std::vector<double> components;
+    // What the space is made of, as the save's cache knows it.
+    std::string key;
 };
 
-WrittenSpace WriteSpace(const Choice& choice, const Collected& colors, const GADoc& doc) {
+GOColorSpaceResource* SpaceOf(const GAObject& object) {
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    GOColorSpaceResource* space = factory != nullptr ? factory->CreateColorSpace(object, false) : nullptr;
+    if (space == nullptr) throw SaveException(SaveException::kUnknown);
+    return space;
+}
+
+void AppendKeyText(std::string& key, const std::string& text) {
+    key += std::to_string(text.size());
+    key += ':';
+    key += text;
+}
+
+void AppendKeyName(std::string& key, const KvelSys::Core::uni16string& name) {
+    AppendKeyText(key, std::string(reinterpret_cast<const char*>(name.data()), name.size() * sizeof(name[0])));
+}
+
+// The space of the save's cache under `key`, else the one `make` builds,
+// which the cache then keeps.
+template <class Make>
+void SharedSpace(WrittenSpace& out, PdfPatternCache& cache, const GADoc& doc, const Make& make) {
+    out.resource = cache.FindSpace(doc, out.key);
+    if (out.resource == nullptr) {
+        out.resource = SpaceOf(make());
+        cache.PutSpace(doc, out.key, out.resource);
+    }
+    out.space = out.resource->GetObject();
+}
+
+WrittenSpace WriteSpace(const Choice& choice, const Collected& colors, const GADoc& doc, PdfPatternCache& cache) {
     WrittenSpace out;
     switch (choice.kind) {
     case SpaceKind::kRegistration: {
-        GAArray space(doc, kGADirect);
-        space.Append(Name(doc, "Separation"));
-        space.Append(Name(doc, "All"));
-        space.Append(Name(doc, "DeviceCMYK"));
-        space.Append(MakeRegistrationTintTransform(doc));
-        out.space = space;
+        out.key = "All";
+        SharedSpace(out, cache, doc, [&] {
+            GAArray space(doc, kGAIndirect);
+            space.Append(Name(doc, "Separation"));
+            space.Append(Name(doc, "All"));
+            space.Append(Name(doc, "DeviceCMYK"));
+            space.Append(MakeRegistrationTintTransform(doc));
+            return GAObject(space);
+        });
         out.components = {colors.registrationValue};
         break;
     }
     case SpaceKind::kSeparation: {
         const Separation& ink = SeparationOf(colors.entries[0]);
-        GAArray space(doc, kGADirect);
-        space.Append(Name(doc, "Separation"));
-        space.Append(NameFromText(ink.GetName(), doc));
-        space.Append(Name(doc, "DeviceCMYK"));
-        space.Append(MakeSeparationsTintTransform({&ink}, doc));
-        out.space = space;
+        out.key = "Separation";
+        AppendKeyName(out.key, ink.GetName());
+        AppendKeyText(out.key, SeparationsTintText({&ink}));
+        SharedSpace(out, cache, doc, [&] {
+            GAArray space(doc, kGAIndirect);
+            space.Append(Name(doc, "Separation"));
+            space.Append(NameFromText(ink.GetName(), doc));
+            space.Append(Name(doc, "DeviceCMYK"));
+            space.Append(MakeSeparationsTintTransform({&ink}, doc));
+            return GAObject(space);
+        });
         out.components = {colors.entries[0].first};
         break;
     }
     case SpaceKind::kCmyk: {
+        // A name goes into every dictionary that uses it, so each use gets
+        // its own; the content stream needs no resource for it.
         out.space = Name(doc, "DeviceCMYK");
+        out.resource = SpaceOf(out.space);
         out.components.assign(4, 0.0);
         for (const auto& entry : colors.entries) {
             const int32_t index = entry.second != nullptr ? ProcessIndex(*entry.second) : -1;
@@ -183,28 +229,24 @@ WrittenSpace WriteSpace(const Choice& choice, const Collected& colors, const GAD
     }
     case SpaceKind::kDeviceN: {
         SeparationRefs inks;
+        out.key = "DeviceN";
         for (const auto& entry : colors.entries) {
             inks.push_back(&SeparationOf(entry));
+            AppendKeyName(out.key, inks.back()->GetName());
             out.components.push_back(entry.first);
         }
-        out.space = MakeDeviceNColorSpace(inks, doc);
+        AppendKeyText(out.key, SeparationsTintText(inks));
+        SharedSpace(out, cache, doc, [&] { return GAObject(MakeDeviceNColorSpace(inks, doc, kGAIndirect)); });
         break;
     }
     }
     return out;
 }
 
-GOColorSpaceResource* SpaceOf(const GAObject& object) {
-    GOObjectFactory* factory = GOObjectFactory::GetInstance();
-    GOColorSpaceResource* space = factory != nullptr ? factory->CreateColorSpace(object, false) : nullptr;
-    if (space == nullptr) throw SaveException(SaveException::kUnknown);
-    return space;
-}
-
-GOColorSpec MakeColor(const GAObject& space, const std::vector<double>& components) {
+GOColorSpec MakeColor(GOColorSpaceResource* space, const std::vector<double>& components) {
     GTable<double> values;
     for (double value : components) values.Append(value);
-    return GOColorSpec(SpaceOf(space), new GOColorNValue(values));
+    return GOColorSpec(space, new GOColorNValue(values));
 }
 
 // --- Colour functions ---
@@ -391,6 +433,16 @@ void PdfPatternCache::Put(const GAObject& pattern, const GOColorSpec& color) {
     entry.second = color;
 }
 
+GOColorSpaceResource* PdfPatternCache::FindSpace(const GADoc& document, const std::string& key) const {
+    const auto found = fSpaces.find(std::make_pair(static_cast<const void*>(document.GetDocImp()), key));
+    return found == fSpaces.end() ? nullptr : found->second.Get();
+}
+
+void PdfPatternCache::PutSpace(const GADoc& document, const std::string& key, GOColorSpaceResource* space) {
+    if (space == nullptr) return;
+    fSpaces[std::make_pair(static_cast<const void*>(document.GetDocImp()), key)] = space;
+}
+
 PdfPaintWriter::PdfPaintWriter(Content* content, GODocument& document,
                                const KvelObj::Transformation& pageTransformation, PdfPatternCache& patternCache)
     : fContent(content), fDocument(&document), fPageTransformation(pageTransformation), fPatterns(&patternCache) {}
@@ -428,8 +480,8 @@ const GOColorSpec& PdfPaintWriter::RegistrationColor() {
         Collected all;
         all.registration = true;
         all.registrationValue = 0.5f;
-        const WrittenSpace written = WriteSpace({SpaceKind::kRegistration}, all, doc);
-        fRegistration.reset(new GOColorSpec(MakeColor(written.space, written.components)));
+        const WrittenSpace written = WriteSpace({SpaceKind::kRegistration}, all, doc, *fPatterns);
+        fRegistration.reset(new GOColorSpec(MakeColor(written.resource, written.components)));
     }
     return *fRegistration;
 }
@@ -437,12 +489,17 @@ const GOColorSpec& PdfPaintWriter::RegistrationColor() {
 const GOColorSpec& PdfPaintWriter::NoneColor() {
     if (!fNone) {
         const GADoc& doc = fDocument->GetGADoc();
-        GAArray space(doc, kGADirect);
-        space.Append(Name(doc, "Separation"));
-        space.Append(Name(doc, "None"));
-        space.Append(Name(doc, "DeviceGray"));
-        space.Append(MakeCalculatorFunction("{ pop 1.0 }", 1, 1, doc));
-        fNone.reset(new GOColorSpec(MakeColor(space, {1.0})));
+        WrittenSpace written;
+        written.key = "None";
+        SharedSpace(written, *fPatterns, doc, [&] {
+            GAArray space(doc, kGAIndirect);
+            space.Append(Name(doc, "Separation"));
+            space.Append(Name(doc, "None"));
+            space.Append(Name(doc, "DeviceGray"));
+            space.Append(MakeCalculatorFunction("{ pop 1.0 }", 1, 1, doc));
+            return GAObject(space);
+        });
+        fNone.reset(new GOColorSpec(MakeColor(written.resource, {1.0})));
     }
     return *fNone;
 }
@@ -488,8 +545,8 @@ void PdfPaintWriter::WritePaint(const PaintPointer& given, GOGraphicsState& stat
     GOColorSpec color = RegistrationColor();
     switch (paint->GetType()) {
     case Paint::Flat: {
-        const WrittenSpace written = WriteSpace(choice, colors, doc);
-        color = MakeColor(written.space, written.components);
+        const WrittenSpace written = WriteSpace(choice, colors, doc, *fPatterns);
+        color = MakeColor(written.resource, written.components);
         break;
     }
     case Paint::LinearShading:
@@ -499,7 +556,7 @@ void PdfPaintWriter::WritePaint(const PaintPointer& given, GOGraphicsState& stat
     case Paint::LatticeFormShading:
     case Paint::CoonsPatchShading:
     case Paint::TensorPatchShading: {
-        const WrittenSpace written = WriteSpace(choice, colors, doc);
+        const WrittenSpace written = WriteSpace(choice, colors, doc, *fPatterns);
         const GAObject shading = ShadingFor(paint, choice.kind == SpaceKind::kRegistration  ? 0
                                                    : choice.kind == SpaceKind::kSeparation ? 1
                                                    : choice.kind == SpaceKind::kCmyk       ? 2
@@ -517,7 +574,7 @@ void PdfPaintWriter::WritePaint(const PaintPointer& given, GOGraphicsState& stat
         break;
     }
     case Paint::Pattern: {
-        const WrittenSpace written = WriteSpace(choice, colors, doc);
+        const WrittenSpace written = WriteSpace(choice, colors, doc, *fPatterns);
         color = TilingPatternColor(static_cast<const KvelPaint::PatternPaint&>(*paint), written.space,
                                    written.components);
         break;
@@ -604,7 +661,7 @@ GOColorSpec PdfPaintWriter::TilingPatternColor(const KvelPaint::PatternPaint& pa
     uncolored.Append(Name(doc, "UncoloredPattern"));
     uncolored.Append(binding->GetObject());
     uncolored.Append(patternSpace);
-    return MakeColor(uncolored, components);
+    return MakeColor(SpaceOf(uncolored), components);
 }
 
 GAObject PdfPaintWriter::ShadingFor(const PaintPointer& paint, int32_t spaceKind, const GAObject& space) {

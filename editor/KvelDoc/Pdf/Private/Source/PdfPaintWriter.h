@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "GADoc.h"
 #include "GAObject.h"
+#include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
 #include "GSharedObject.h"
 #include "Geometry.h"
@@ -27,8 +30,12 @@ namespace KvelDoc {
 
 class Content;
 
-// The pattern colours made during one save, by the pattern object they were
-// made for: a pattern met again in the same save is not written again.
+// What one save writes once and shares. The pattern colours, by the
+// pattern object they were made for: a pattern met again in the same save
+// is not written again. The colour spaces, by what they are made of: equal
+// spaces are one object with one tint transform and one engine space, so
+// that a content names each once and the file holds it once however many
+// objects use it.
 class PdfPatternCache {
 public:
     // Null when the object has no entry.
@@ -36,8 +43,14 @@ public:
     void Put(const GAObject& pattern, const GOColorSpec& color);
     size_t Size() const { return fEntries.size(); }
 
+    // The space written in `document` under `key`; null when none is.
+    GOColorSpaceResource* FindSpace(const GADoc& document, const std::string& key) const;
+    void PutSpace(const GADoc& document, const std::string& key, GOColorSpaceResource* space);
+    size_t SpaceCount() const { return fSpaces.size(); }
+
 private:
     std::map<const void*, std::pair<GAObject, GOColorSpec>> fEntries;
+    std::map<std::pair<const void*, std::string>, GSharedObject<GOColorSpaceResource>> fSpaces;
 };
 
 class PdfPaintWriter {

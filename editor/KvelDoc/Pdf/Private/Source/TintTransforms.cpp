@@ -156,10 +156,13 @@ const std::string& RegistrationTintText() {
     return text;
 }
 
-GAStream MakeSeparationsTintTransform(const SeparationRefs& separations, const GADoc& doc) {
+std::string SeparationsTintText(const SeparationRefs& separations) {
     CheckSeparations(separations);
-    const std::string text = AllKnownProcess(separations) ? ProcessPassText(separations) : MultiplyBlendText(separations);
-    return CalculatorStream(text, separations.size(), doc);
+    return AllKnownProcess(separations) ? ProcessPassText(separations) : MultiplyBlendText(separations);
+}
+
+GAStream MakeSeparationsTintTransform(const SeparationRefs& separations, const GADoc& doc) {
+    return CalculatorStream(SeparationsTintText(separations), separations.size(), doc);
 }
 
 GAStream MakeSeparationTintTransform(const KvelColor::Separation& separation, const GADoc& doc) {
@@ -168,10 +171,10 @@ GAStream MakeSeparationTintTransform(const KvelColor::Separation& separation, co
 
 GAStream MakeRegistrationTintTransform(const GADoc& doc) { return CalculatorStream(RegistrationTintText(), 1, doc); }
 
-GAArray MakeDeviceNColorSpace(const SeparationRefs& separations, const GADoc& doc) {
+GAArray MakeDeviceNColorSpace(const SeparationRefs& separations, const GADoc& doc, int32_t mode) {
     GAArray names(doc, kGADirect);
     for (const KvelColor::Separation* separation : separations) names.Append(NameFromText(separation->GetName(), doc));
-    GAArray space(doc, kGADirect);
+    GAArray space(doc, mode);
     space.Append(GAName(doc, GBuffer("DeviceN"), kGADirect));
     space.Append(names);
     space.Append(GAName(doc, GBuffer("DeviceCMYK"), kGADirect));

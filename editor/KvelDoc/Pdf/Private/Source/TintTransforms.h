@@ -29,6 +29,9 @@ std::string SeparationTintText(const KvelColor::Separation& separation);
 // The registration colour "All": every output the tint.
 const std::string& RegistrationTintText();
 
+// The text MakeSeparationsTintTransform writes for the separations (the
+// same choice and the same failures).
+std::string SeparationsTintText(const SeparationRefs& separations);
 // A type 4 function stream in `doc` (keys "FunctionType", "Domain" and
 // "Range" in that order; LZW filter object, which the engine writes as
 // Flate) for the separations in component order: the process pass when all
@@ -46,8 +49,9 @@ GAStream MakeSeparationsTintTransformFromList(const KvelColor::ColorList<Policy>
 GAStream MakeSeparationTintTransform(const KvelColor::Separation& separation, const GADoc& doc);
 GAStream MakeRegistrationTintTransform(const GADoc& doc);
 // ["DeviceN" [names] "DeviceCMYK" tint transform] of the separations, each
-// name the UTF-8 of the separation's name (a direct array).
-GAArray MakeDeviceNColorSpace(const SeparationRefs& separations, const GADoc& doc);
+// name the UTF-8 of the separation's name (a direct array unless `mode` is
+// kGAIndirect).
+GAArray MakeDeviceNColorSpace(const SeparationRefs& separations, const GADoc& doc, int32_t mode = kGADirect);
 // A type 4 function stream of the program text (the same layout and
 // filter), "Domain" and "Range" [0 1.0] per input and output.
 GAStream MakeCalculatorFunction(const std::string& program, size_t inputs, size_t outputs, const GADoc& doc);
