@@ -198,6 +198,47 @@ TEST(GMIntMap, RemovingAChainFromOpenLoopsRelabelsTheWholePath) {
     EXPECT_TRUE(IsClosed(*a->side[1].contour));
 }
 
+// Open paths, each its own node, joined end to start one after another
+// and then in the other order: every side of every path, read after any
+// number of joins, holds the one node left, and a join into a path that
+// absorbed others earlier still reaches the final node.
+TEST(GMIntMap, JoiningOpenPathsGivesEverySideTheSurvivingNode) {
+    for (const bool backwards : {false, true}) {
+        TChainList list;
+        ADT::TFixedSizeAllocator nodes(sizeof(TContourNode), 256);
+        const int paths = 6, length = 5;
+        std::vector<std::vector<TIntCutChain*>> chains(paths);
+        std::vector<TContourNode*> made(paths);
+        bool up;
+        for (int i = 0; i < paths; ++i) {
+            for (int j = 0; j < length; ++j)
+                chains[i].push_back(Segment(list, {10 * i + j, 0}, {10 * i + j, 10}, up));
+            for (int j = 0; j + 1 < length; ++j)
+                made[i] = LinkChains(nodes, chains[i][j], 0, chains[i][j + 1], 0, 1, nullptr);
+        }
+        ASSERT_EQ(std::set<TContourNode*>(made.begin(), made.end()).size(), size_t(paths));
+        // Forwards: each join absorbs the next path into the growing first
+        // one. Backwards: the path joined onto absorbs the longer rest.
+        TContourNode* survivor = nullptr;
+        for (int k = 0; k + 1 < paths; ++k) {
+            const int i = backwards ? paths - 2 - k : k;
+            survivor = LinkChains(nodes, chains[i].back(), 0, chains[i + 1].front(), 0, -1, nullptr);
+            for (int p = 0; p < paths; ++p)
+                for (TIntCutChain* c : chains[p])
+                    if (c->side[0].flags & TChainSide::kContourValid) EXPECT_TRUE(c->side[0].contour == made[p] ||
+                                                                                   c->side[0].contour == survivor);
+        }
+        const std::set<TContourNode*> live = LiveNodes(list);
+        ASSERT_EQ(live.size(), 1u);
+        EXPECT_EQ(*live.begin(), survivor);
+        EXPECT_EQ(survivor, made[0]);
+        EXPECT_FALSE(IsClosed(*survivor));
+        EXPECT_EQ(CheckMap(list, live), paths * length);
+        for (const auto& path : chains)
+            for (TIntCutChain* c : path) EXPECT_EQ(c->side[0].contour, survivor);
+    }
+}
+
 TEST(GMIntMap, FreshBuilderHasAnOpenRootWithItsFillAndFinishClosesTheFrame) {
     Input::TStack stack;
     int fillObject = 0;

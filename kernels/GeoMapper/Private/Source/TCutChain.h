@@ -40,14 +40,49 @@ struct TContourNode {
     TContourNode* previousSibling = nullptr;
     TContourNode* firstChild = nullptr;
     TFill* fill = nullptr;
+    // Set once the node has merged into another: its chain sides belong to
+    // that one. Merging then costs nothing per chain, where relabelling the
+    // absorbed loop made repeated merges quadratic in the loop length.
+    TContourNode* forward = nullptr;
 };
 using TIntContour = TContourNode;
 using TRatContour = TContourNode;
 
+// A chain side's contour: the node it was given, read through any merges
+// since. A read shortens the forwarding path it followed, so a long run of
+// merges costs little more than its length in all.
+class TContourLabel {
+public:
+    TContourLabel() = default;
+    TContourLabel(TContourNode* node) : fNode(node) {}
+    TContourLabel& operator=(TContourNode* node) {
+        fNode = node;
+        return *this;
+    }
+    operator TContourNode*() const { return Get(); }
+    TContourNode* operator->() const { return Get(); }
+    TContourNode* Get() const {
+        TContourNode* node = fNode;
+        if (!node || !node->forward) return node;
+        TContourNode* last = node->forward;
+        while (last->forward) last = last->forward;
+        while (node != last) {
+            TContourNode* next = node->forward;
+            node->forward = last;
+            node = next;
+        }
+        fNode = last;
+        return last;
+    }
+
+private:
+    mutable TContourNode* fNode = nullptr;
+};
+
 struct TChainSide {
     enum : uint8_t { kNextSide = 1, kPreviousSide = 2, kContourValid = 4 };
 
-    TContourNode* contour = nullptr;
+    TContourLabel contour;
     TCutChain* next = nullptr;
     TCutChain* previous = nullptr;
     uint8_t flags = 0;

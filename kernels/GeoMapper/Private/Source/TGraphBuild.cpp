@@ -389,7 +389,7 @@ void TFirstSweep::LinkEnds(TActiveEntry* first, TActiveEntry* end) {
         const TClosedChain& ck = fClosed[k - 1];
         // The region left of the point's chains is the hint of new regions.
         TContourNode* leftRegion =
-            (c1.in.chain->side[c1.in.side].flags & TChainSide::kContourValid) ? c1.in.chain->side[c1.in.side].contour
+            (c1.in.chain->side[c1.in.side].flags & TChainSide::kContourValid) ? c1.in.chain->side[c1.in.side].contour.Get()
                                                                              : around();
         fChains.LinkOpenedChains(first, end, leftRegion);
         LinkChains(map.nodes, c1.in.chain, c1.in.side, opened[0], 1, 1, leftRegion);

@@ -118,9 +118,10 @@ TContourNode* LinkChains(ADT::TFixedSizeAllocator& nodes, TCutChain* a, int32_t 
     } else if (na && na == nb) {
         na->kind = orientation == 1 ? TContourNode::kClosedRegion : TContourNode::kClosedHole;
     } else if (na && nb) {
-        AssignCycle(na, b, sb);
+        // The absorbed node forwards to the survivor instead of having its
+        // loop relabelled; it stays allocated so that its sides can follow.
         Meet(na, nb, orientation == 1);
-        FreeContourNode(nodes, nb);
+        nb->forward = na;
     } else if (nb) {
         IMSetContour(a, sa, nb);
         nb->head = a;

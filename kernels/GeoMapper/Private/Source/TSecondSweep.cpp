@@ -890,7 +890,7 @@ void TSecondSweep::LinkHot(THot& hot, const TActive2Entry* left) {
     };
     if (k > 0 && m > 0) {
         TContourNode* leftRegion =
-            (in[0]->side[1].flags & TChainSide::kContourValid) ? in[0]->side[1].contour : Around(left, hot.p);
+            (in[0]->side[1].flags & TChainSide::kContourValid) ? in[0]->side[1].contour.Get() : Around(left, hot.p);
         linkOpened(leftRegion);
         LinkChains(nodes, in[0], 1, out[0], 1, 1, leftRegion);
         LinkChains(nodes, out[m - 1], 0, in[k - 1], 0, 1, leftRegion);
