@@ -136,38 +136,14 @@ std::vector<uni16string> ChoiceTexts(std::initializer_list<const char16_t*> text
     return result;
 }
 
-class GuiChoicesTest : public testing::Test {
+class GuiChoicesTest : public kveluiguitest::PaletteWindowTest {
 protected:
     void SetUp() override {
-        KvelUI::InstallWin32UI();
-        application = std::make_unique<KvelUI::KvelUIApplication>();
-        application->Initialize();
-        application->AppendToChain(&application->GetFirstSubChainCommander());
-        application->AppendToChain(&application->GetWindowSubChainCommander());
-        window = std::make_unique<KvelUI::KvelUIWindow>(KvelUI::kWindowClassPalette | 4, FourCharCode("chcs"), nullptr);
-        window->MoveTo({100, 100});
-        window->SetContentSize(420, 320);
-        window->Show();
-        root = window->GetContentPane();
-        SetForegroundWindow(static_cast<HWND>(window->GetImp()->GetNativeHandle()));
+        PaletteWindowTest::SetUp();
+        OpenPalette(FourCharCode("chcs"), 420, 320);
         ChoiceSettle();
     }
-    void TearDown() override {
-        window.reset();
-        ChoicePump();
-        application->Finalize();
-        application.reset();
-    }
-    template <class Pane>
-    Pane* Place(Pane* pane, int32_t top, int32_t left, int32_t bottom, int32_t right) {
-        pane->SetFrame(MakeRect(top, left, bottom, right));
-        pane->Show();
-        return pane;
-    }
 
-    std::unique_ptr<KvelUI::KvelUIApplication> application;
-    std::unique_ptr<KvelUI::KvelUIWindow> window;
-    KvelUI::KvelUIPane* root = nullptr;
     ChoiceGuiLog log;
 };
 

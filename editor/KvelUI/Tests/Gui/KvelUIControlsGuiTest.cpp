@@ -150,41 +150,16 @@ uni16string TextOf(KvelUI::KvelUIPane& pane) {
     return text;
 }
 
-class GuiControlsTest : public testing::Test {
+class GuiControlsTest : public kveluiguitest::PaletteWindowTest {
 protected:
     void SetUp() override {
-        KvelUI::InstallWin32UI();
-        application = std::make_unique<KvelUI::KvelUIApplication>();
-        application->Initialize();
-        // The command chain as the application's run links it.
-        application->AppendToChain(&application->GetFirstSubChainCommander());
-        application->AppendToChain(&application->GetWindowSubChainCommander());
-        window = std::make_unique<KvelUI::KvelUIWindow>(KvelUI::kWindowClassPalette | 4, FourCharCode("ctls"), nullptr);
-        window->MoveTo({100, 100});
-        window->SetContentSize(500, 360);
-        window->Show();
-        root = window->GetContentPane();
-        SetForegroundWindow(static_cast<HWND>(window->GetImp()->GetNativeHandle()));
+        PaletteWindowTest::SetUp();
+        OpenPalette(FourCharCode("ctls"), 500, 360);
         Pump();
         Sleep(100);
         Pump();
     }
-    void TearDown() override {
-        window.reset();
-        Pump();
-        application->Finalize();
-        application.reset();
-    }
-    template <class Pane>
-    Pane* Place(Pane* pane, int32_t top, int32_t left, int32_t bottom, int32_t right) {
-        pane->SetFrame(MakeRect(top, left, bottom, right));
-        pane->Show();
-        return pane;
-    }
 
-    std::unique_ptr<KvelUI::KvelUIApplication> application;
-    std::unique_ptr<KvelUI::KvelUIWindow> window;
-    KvelUI::KvelUIPane* root = nullptr;
     GuiControlsLog log;
 };
 

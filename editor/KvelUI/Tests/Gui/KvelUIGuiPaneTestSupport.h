@@ -9,6 +9,8 @@
 #include "KvelUIDrawingImpWin.h"
 #include "KvelUIEvent.h"
 #include "KvelUIPaneContaining.h"
+#include "KvelUIPaneWindowPane.h"
+#include "KvelUIWindow.h"
 
 namespace kveluiguitest {
 
@@ -24,6 +26,41 @@ protected:
         application.reset();
     }
     std::unique_ptr<KvelUI::KvelUIApplication> application;
+};
+
+inline void PumpFor(int rounds);
+
+// A palette window shown over an application whose command chain is linked
+// as the application's run links it, with panes placed in its content.
+class PaletteWindowTest : public ApplicationTest {
+protected:
+    void SetUp() override {
+        ApplicationTest::SetUp();
+        application->AppendToChain(&application->GetFirstSubChainCommander());
+        application->AppendToChain(&application->GetWindowSubChainCommander());
+    }
+    void OpenPalette(uint32_t code, int32_t width, int32_t height) {
+        window = std::make_unique<KvelUI::KvelUIWindow>(KvelUI::kWindowClassPalette | 4, code, nullptr);
+        window->MoveTo({100, 100});
+        window->SetContentSize(width, height);
+        window->Show();
+        root = window->GetContentPane();
+        SetForegroundWindow(static_cast<HWND>(window->GetImp()->GetNativeHandle()));
+    }
+    void TearDown() override {
+        window.reset();
+        PumpFor(30);
+        ApplicationTest::TearDown();
+    }
+    template <class Pane>
+    Pane* Place(Pane* pane, int32_t top, int32_t left, int32_t bottom, int32_t right) {
+        pane->SetFrame(KvelUI::MakeRect(top, left, bottom, right));
+        pane->Show();
+        return pane;
+    }
+
+    std::unique_ptr<KvelUI::KvelUIWindow> window;
+    KvelUI::KvelUIPane* root = nullptr;
 };
 
 inline void PumpFor(int rounds) {
