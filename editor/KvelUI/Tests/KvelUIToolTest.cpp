@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -172,8 +173,10 @@ TEST_F(ToolTest, AutoScrollStepScrollsByHowFarTheDragLiesBeyond) {
         int32_t dh, dv;
     };
     const std::vector<Case> cases = {
-        {112, 50, 0, 12}, {-5, 50, 0, -5},  {50, 210, 10, 0}, {50, -3, -3, 0},     {50, 50, 0, 0},
-        {100, 200, 0, 0}, {112.7, 50, 0, 12}, {-0.5, 50, 0, -1}, {130, 250, 50, 30}, {-1e300, 1e300, 2147483047, -2147483647 - 1},
+        {112, 50, 0, 12},   {-5, 50, 0, -5},   {50, 210, 10, 0},   {50, -3, -3, 0},    {50, 50, 0, 0},
+        {100, 200, 0, 0},   {112.7, 50, 0, 12}, {-0.5, 50, 0, -1},  {130, 250, 50, 30},
+        // Far beyond any screen: the amounts stay in 32 bits.
+        {-1e300, 1e300, 2147483047, INT32_MIN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.v << "," << c.h);

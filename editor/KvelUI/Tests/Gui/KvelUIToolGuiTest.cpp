@@ -35,10 +35,8 @@ public:
         const int32_t scroll = GetScrollV();
         for (int32_t top = -(scroll % kBand); top < height; top += kBand) {
             const int32_t band = (top + scroll) / kBand;
-            if (band == 100 / kBand + 1)
-                drawing.SetFillColor({1, 0, 0});
-            else
-                drawing.SetFillColor(band % 2 ? KvelUI::KvelUIRGBColor::White() : KvelUI::KvelUIRGBColor(0.6f, 0.7f, 1));
+            const KvelUI::KvelUIRGBColor blue(0.6f, 0.7f, 1), red(1, 0, 0);
+            drawing.SetFillColor(band == 100 / kBand + 1 ? red : band % 2 ? KvelUI::KvelUIRGBColor::White() : blue);
             drawing.FillRect(MakeRect(top, 0, top + kBand, width));
         }
         drawing.EndDrawing();
