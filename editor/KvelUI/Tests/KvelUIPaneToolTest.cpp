@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "ApplicationFolders.h"
+#include "KvelUIApplication.h"
+#include "KvelUIEvent.h"
 #include "KvelUIPaneTestSupport.h"
 #include "KvelUIPaneTool.h"
 #include "KvelUITestSupport.h"
@@ -39,6 +41,10 @@ public:
         return true;
     }
     void Activate(bool active) override { calls.push_back(active ? "on" : "off"); }
+    bool HandleKey(const KvelUI::KvelUIKeyRecord& key) override {
+        calls.push_back("key" + std::to_string(key.keyCode));
+        return key.keyCode == 65;
+    }
     std::vector<std::string> calls;
     double endStart = -1;
 };
@@ -88,6 +94,25 @@ TEST_F(PaneToolTest, PressesMovesModifiersAndScrollsReachTheCurrentTool) {
     EXPECT_EQ(tool.calls, (std::vector<std::string>{"down", "click", "down", "start", "drag", "end", "hover",
                                                     "mods2", "scrv", "scrh"}));
     EXPECT_EQ(tool.endStart, 20);
+}
+
+TEST_F(PaneToolTest, TheFocusedPaneBecomesTheToolsPaneAndItsKeysReachTheTool) {
+    KvelUI::KvelUIApplication application;
+    kveluitest::TestRoot root = kveluitest::MakeTestRoot(KvelUI::MakeRect(0, 0, 100, 200));
+    auto* pane = new ToolPaneUnderTest(root.get());
+    RecordingTool tool;
+    KvelUI::KvelUITool::SetCurrentTool(&tool);
+    KvelUI::KvelUIPointerEvent<KvelUI::KvelUIPane> gained(FourCharCode("foin"), pane);
+    application.HandleEvent(gained);
+    pane->HandleEvent(gained);
+    EXPECT_EQ(tool.GetPane(), pane);
+    tool.calls.clear();
+    EXPECT_TRUE(pane->HandleKeyDown({65, 0}));
+    EXPECT_FALSE(pane->HandleKeyDown({66, 0}));
+    EXPECT_EQ(tool.calls, (std::vector<std::string>{"key65", "key66"}));
+    KvelUI::KvelUITool::SetCurrentTool(nullptr);
+    EXPECT_FALSE(pane->HandleKeyDown({65, 0}));
+    delete pane;
 }
 
 TEST_F(PaneToolTest, DestroyingThePaneTheToolWorksInLeavesItWithNone) {

@@ -10,14 +10,14 @@ void AppendCode(std::string& text, uint32_t code) {
     for (int shift = 24; shift >= 0; shift -= 8) text += static_cast<char>((code >> shift) & 0xFF);
 }
 
-const char* TableText(int32_t id, const KvelUIStringTableEntry* table) {
+}  // namespace
+
+const char* StringTableText(const KvelUIStringTableEntry* table, int32_t id) {
     for (; table && table->text; ++table) {
         if (table->id == id) return table->text;
     }
     return nullptr;
 }
-
-}  // namespace
 
 std::string MakeLocalizationKey(uint32_t kind, uint32_t context, const char* key) {
     std::string text;
@@ -41,7 +41,7 @@ KvelSys::Core::uni16string LocalizeKey(uint32_t kind, uint32_t context, const ch
 
 KvelSys::Core::uni16string LocalizeKeyId(uint32_t kind, uint32_t context, int32_t id,
                                          const KvelUIStringTableEntry* stringTable, const char* collection) {
-    const char* word = TableText(id, stringTable);
+    const char* word = StringTableText(stringTable, id);
     return LocalizeKey(kind, context, word ? word : "UNTITLED", collection, nullptr);
 }
 

@@ -17,6 +17,10 @@ struct KvelUIStringTableEntry {
     const char* text;
 };
 
+// The text of id in the table; null when the table (or its pointer) has
+// none.
+const char* StringTableText(const KvelUIStringTableEntry* table, int32_t id);
+
 // The key of a UI text.
 std::string MakeLocalizationKey(uint32_t kind, uint32_t context, const char* key);
 

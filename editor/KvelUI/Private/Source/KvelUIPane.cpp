@@ -646,7 +646,8 @@ void KvelUIPane::ContentFollowsFrame() {
 int32_t KvelUIPane::ClampScroll(int32_t position, int32_t frameExtent, int32_t contentExtent, uint32_t unit,
                                 bool vertical) {
     const int32_t largest = contentExtent - frameExtent;
-    const bool beyond = vertical ? frameExtent + position > contentExtent : frameExtent + position >= contentExtent;
+    const int64_t end = int64_t{frameExtent} + position;
+    const bool beyond = vertical ? end > contentExtent : end >= contentExtent;
     if (beyond) return std::max(0, largest);
     if (vertical ? position < 0 : position <= 0) return 0;
     const int32_t u = static_cast<int32_t>(std::min<uint32_t>(unit, 0x7fffffff));
@@ -682,7 +683,14 @@ bool KvelUIPane::ScrollTo(int32_t h, int32_t v) {
     return true;
 }
 
-bool KvelUIPane::ScrollBy(int32_t dh, int32_t dv) { return ScrollTo(GetScrollH() + dh, GetScrollV() + dv); }
+bool KvelUIPane::ScrollBy(int32_t dh, int32_t dv) {
+    // Far amounts (a drag far beyond the pane) scroll to the end instead of
+    // overflowing the position.
+    const auto moved = [](int32_t at, int32_t by) {
+        return static_cast<int32_t>(std::clamp<int64_t>(int64_t{at} + by, INT32_MIN, INT32_MAX));
+    };
+    return ScrollTo(moved(GetScrollH(), dh), moved(GetScrollV(), dv));
+}
 
 void KvelUIPane::GetPreferredSize(int32_t& width, int32_t& height) {
     if (fResizeFlags & kPaneFixedSize) {

@@ -38,6 +38,15 @@ void KvelUIPaneTool::MouseEntered(bool dragging, int32_t) {
     tool->SetPane(this);
 }
 
+void KvelUIPaneTool::FocusGained() {
+    if (KvelUITool* tool = KvelUITool::GetCurrentTool()) tool->SetPane(this);
+}
+
+bool KvelUIPaneTool::HandleKeyDown(const KvelUIKeyRecord& key) {
+    KvelUITool* tool = KvelUITool::GetCurrentTool();
+    return (tool && tool->HandleKey(key)) || KvelUIPaneCustom::HandleKeyDown(key);
+}
+
 bool KvelUIPaneTool::ListenToMessage(KvelSys::Broadcaster* sender, uint32_t messageCode,
                                      KvelSys::BroadcastParameter* payload) {
     const bool vertical = messageCode == FourCharCode("scrv");

@@ -19,6 +19,10 @@ public:
     // With no button down the pane takes the tool's cursor and becomes the
     // pane the tool works in.
     void MouseEntered(bool dragging, int32_t modifiers) override;
+    // The pane that gains the focus is the one the tool works in.
+    void FocusGained() override;
+    // The current tool gets the keys first.
+    bool HandleKeyDown(const KvelUIKeyRecord& key) override;
     bool ListenToMessage(KvelSys::Broadcaster* sender, uint32_t messageCode,
                          KvelSys::BroadcastParameter* payload) override;
     // While the tool tracks the pointer no menu command runs.
