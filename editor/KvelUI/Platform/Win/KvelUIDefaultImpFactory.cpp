@@ -90,8 +90,6 @@ KvelUIPlatformTreeSelectorImp* KvelUIDefaultImpFactory::CreatePlatformTreeSelect
     return new KvelUIPlatformTreeSelectorImpWin(selection);
 }
 
-KvelUIFileBrowserImp* KvelUIDialogImpFactory::CreateFileBrowserImp(KvelUIFileBrowser* browser) { return nullptr; }
-
 KvelUIColorPickerImp* KvelUIDialogImpFactory::CreateColorPickerImp(KvelUIColorPicker* picker) { return nullptr; }
 
 namespace {
