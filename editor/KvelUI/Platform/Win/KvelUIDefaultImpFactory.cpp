@@ -17,6 +17,7 @@
 #include "KvelUIProgramResources.h"
 #include "KvelUICursorImpWin.h"
 #include "KvelUIDrawingImpWin.h"
+#include "KvelUIFileBrowserImpWin.h"
 #include "KvelUIFurnitureImpsWin.h"
 #include "KvelUIThemeImpWin.h"
 #include "KvelUIToolbarImpWin.h"
@@ -113,6 +114,7 @@ void InstallWin32UI() {
     SetClipboardTextWriter(&WriteClipboardTextWin);
     KvelSys::SetTimerImpMaker(&MakeTimerImpWin32);
     SetModalLoopImpMaker(&MakeModalLoopImpWin);
+    SetFileBrowserImpMaker(&MakeFileBrowserImpWin);
     SetAlertIconSources(&GetStandardIconImage, &GetApplicationIconImage);
     SetWindowAtScreenPointFinder(&WindowAtScreenPointWin);
     KvelUIMenuImpFactory::Install(new KvelUIMenuImpFactoryWin);
