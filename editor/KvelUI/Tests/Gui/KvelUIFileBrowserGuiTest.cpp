@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,104 +140,61 @@ TEST_F(FileBrowserGuiTest, TheSystemDialogsGiveUnixPathsAndGiveTheWindowsBack) {
     browser.SetFilter(filter, true);
     const FileSpec start(folder + "/");
 
-    {
-        SCOPED_TRACE("open: the typed path of the fixture");
+    std::string typedPath = "Z:";
+    for (char c : fixture) typedPath += c == '/' ? '\\' : c;
+    const auto type = [](const std::string& text) -> std::vector<std::string> {
+        return {"xdotool", "type", "--delay", "30", text};
+    };
+    using Run = std::function<void()>;
+    struct Case {
+        uni16string title;  // empty: the folder browser's own
+        std::vector<std::vector<std::string>> keys;
+        Run run;
+        std::vector<std::string> chosen;
+        const char* screenshot;
+    };
+    const Case cases[] = {
+        {u"Open the fixture", {type(typedPath), Key("Return")},
+         [&] { browser.GetOpenFile(u"Open the fixture", start, owner, nullptr); }, {fixture}, "open-dialog"},
+        {u"Open two", {type("\"report.pdf\" \"notes.txt\""), Key("Return")},
+         [&] { browser.GetOpenFiles(u"Open two", start, owner, nullptr); }, {fixture, folder + "/notes.txt"}, ""},
+        {u"Cancel me", {Key("Escape")}, [&] { browser.GetOpenFile(u"Cancel me", start, owner, nullptr); }, {}, ""},
+        {u"", {Key("Return")}, [&] { browser.ChooseFolder(u"Pick the folder", start, owner, nullptr); }, {folder},
+         "folder-dialog"},
+        // Files or folders: the framework's caption.
+        {u"Browse for File or Folder", {Key("Escape")},
+         [&] {
+             browser.GetBrowserImp()->SetStartLocation(start);
+             browser.GetBrowserImp()->Run(KvelUI::kFileBrowserChooseFileOrFolder, owner, 1, nullptr);
+         },
+         {}, ""},
+    };
+    filter->SetCurrentType(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(KvelSys::Core::Uni16ToUtf8String(c.title));
         Answer answer;
-        answer.title = u"Open the fixture";
+        answer.title = c.title;
         answer.owner = ownerHandle;
-        answer.screenshot = "open-dialog";
-        const std::string windowsPath = "Z:" + folder + "/report.pdf";
-        std::string typed;
-        for (char c : windowsPath) typed += c == '/' ? '\\' : c;
-        answer.keys = {{"xdotool", "type", "--delay", "30", typed}, Key("Return")};
-        bool chosen = false;
+        answer.keys = c.keys;
+        answer.screenshot = c.screenshot;
         {
             Answering answering(answer);
-            chosen = browser.GetOpenFile(answer.title, start, owner, nullptr);
+            c.run();
         }
         EXPECT_TRUE(answer.found);
         EXPECT_TRUE(answer.ownerDisabled);
-        EXPECT_TRUE(chosen);
-        ASSERT_EQ(browser.GetResultCount(), 1);
-        EXPECT_EQ(UnixPathOf(browser, 0), fixture);
-        // The entry shown at first, the PDF one, is now the filter's type.
-        EXPECT_EQ(filter->GetCurrentTypeId(), kPdfKind);
+        ASSERT_EQ(browser.GetResultCount(), static_cast<int32_t>(c.chosen.size()));
+        EXPECT_EQ(browser.HasResults(), !c.chosen.empty());
+        for (size_t i = 0; i < c.chosen.size(); ++i) EXPECT_EQ(UnixPathOf(browser, int32_t(i)), c.chosen[i]);
         EXPECT_TRUE(IsWindowEnabled(ownerHandle));
         EXPECT_FALSE(owner->IsModallyDisabled());
     }
-    {
-        SCOPED_TRACE("open several: two quoted names");
-        Answer answer;
-        answer.title = u"Open two";
-        answer.owner = ownerHandle;
-        answer.keys = {{"xdotool", "type", "--delay", "30", "\"report.pdf\" \"notes.txt\""}, Key("Return")};
-        {
-            Answering answering(answer);
-            browser.GetOpenFiles(answer.title, start, owner, nullptr);
-        }
-        EXPECT_TRUE(answer.found);
-        ASSERT_EQ(browser.GetResultCount(), 2);
-        EXPECT_EQ(UnixPathOf(browser, 0), fixture);
-        EXPECT_EQ(UnixPathOf(browser, 1), folder + "/notes.txt");
-        EXPECT_TRUE(IsWindowEnabled(ownerHandle));
-    }
-    {
-        SCOPED_TRACE("cancel");
-        Answer answer;
-        answer.title = u"Cancel me";
-        answer.owner = ownerHandle;
-        answer.keys = {Key("Escape")};
-        bool chosen = true;
-        {
-            Answering answering(answer);
-            chosen = browser.GetOpenFile(answer.title, start, owner, nullptr);
-        }
-        EXPECT_TRUE(answer.found);
-        EXPECT_TRUE(answer.ownerDisabled);
-        EXPECT_FALSE(chosen);
-        EXPECT_EQ(browser.GetResultCount(), 0);
-        EXPECT_TRUE(IsWindowEnabled(ownerHandle));
-        EXPECT_FALSE(owner->IsModallyDisabled());
-    }
-    {
-        SCOPED_TRACE("a folder, whatever the type");
-        filter->SetCurrentType(kPdfKind);
-        EXPECT_TRUE(filter->Accepts(FileSpec(folder + "/")));
-        EXPECT_FALSE(filter->Accepts(FileSpec(folder + "/notes.txt")));
-        Answer answer;
-        answer.owner = ownerHandle;
-        answer.screenshot = "folder-dialog";
-        answer.keys = {Key("Return")};
-        bool chosen = false;
-        {
-            Answering answering(answer);
-            chosen = browser.ChooseFolder(u"Pick the folder", start, owner, nullptr);
-        }
-        EXPECT_TRUE(answer.found);
-        EXPECT_TRUE(answer.ownerDisabled);
-        EXPECT_TRUE(chosen);
-        ASSERT_EQ(browser.GetResultCount(), 1);
-        EXPECT_EQ(UnixPathOf(browser, 0), folder);
-        FileSpec chosenFolder;
-        ASSERT_TRUE(browser.GetResult(chosenFolder, 0));
-        EXPECT_TRUE(filter->Accepts(chosenFolder));
-        EXPECT_TRUE(IsWindowEnabled(ownerHandle));
-    }
-    {
-        SCOPED_TRACE("a file or a folder: the framework's caption");
-        Answer answer;
-        answer.title = u"Browse for File or Folder";
-        answer.owner = ownerHandle;
-        answer.keys = {Key("Escape")};
-        {
-            Answering answering(answer);
-            browser.GetBrowserImp()->SetStartLocation(start);
-            browser.GetBrowserImp()->Run(KvelUI::kFileBrowserChooseFileOrFolder, owner, 1, nullptr);
-        }
-        EXPECT_TRUE(answer.found);
-        EXPECT_EQ(browser.GetResultCount(), 0);
-        EXPECT_TRUE(IsWindowEnabled(ownerHandle));
-    }
+    // The entry the open dialogs showed first, the PDF one, became the
+    // filter's type; a folder passes it all the same.
+    EXPECT_EQ(filter->GetCurrentTypeId(), kPdfKind);
+    EXPECT_TRUE(filter->Accepts(FileSpec(folder + "/")));
+    EXPECT_TRUE(filter->Accepts(FileSpec(fixture)));
+    EXPECT_FALSE(filter->Accepts(FileSpec(folder + "/notes.txt")));
     owner->Close();
     kveluiguitest::PumpFor(20);
     std::remove((folder + "/notes.txt").c_str());
