@@ -32,6 +32,9 @@ struct Answer {
     std::vector<std::vector<std::string>> keys;  // xdotool commands, in order
     std::atomic<bool> found{false};
     std::atomic<bool> ownerDisabled{false};
+    // Before its last key the dialog is to ask something in a box of its own.
+    bool asks = false;
+    std::atomic<bool> asked{false};
     uni16string title;
     std::string screenshot;
     HWND owner = nullptr;
@@ -41,6 +44,15 @@ bool IsDialog(HWND window) {
     char16_t name[16] = {};
     GetClassNameW(window, reinterpret_cast<LPWSTR>(name), 16);
     return uni16string(name) == u"#32770" && IsWindowVisible(window);
+}
+
+// A shown dialog that another one owns.
+HWND FindOwnedDialog(HWND owner) {
+    for (HWND window = FindWindowExW(nullptr, nullptr, u"#32770", nullptr); window;
+         window = FindWindowExW(nullptr, window, u"#32770", nullptr)) {
+        if (IsDialog(window) && GetWindow(window, GW_OWNER) == owner) return window;
+    }
+    return nullptr;
 }
 
 HWND FindDialog(const uni16string& title) {
@@ -70,9 +82,17 @@ DWORD WINAPI AnswerDialog(void* parameter) {
     for (int i = 0; i < 100 && GetForegroundWindow() != dialog; ++i) Sleep(20);
     Sleep(200);
     if (!answer->screenshot.empty()) ovguitest::SaveScreenshot(answer->screenshot);
-    for (const std::vector<std::string>& command : answer->keys) {
-        ovguitest::RunProgram(command);
+    for (size_t i = 0; i < answer->keys.size(); ++i) {
+        ovguitest::RunProgram(answer->keys[i]);
         Sleep(100);
+        if (!answer->asks || i + 2 != answer->keys.size()) continue;
+        for (int wait = 0; wait < 80 && !answer->asked; ++wait) {
+            if (FindOwnedDialog(dialog))
+                answer->asked = true;
+            else
+                Sleep(25);
+        }
+        if (answer->asked) ovguitest::SaveScreenshot(answer->screenshot + "-asks");
     }
     // The last key again, should the dialog have missed it.
     for (int attempt = 0; attempt < 20 && IsWindow(dialog) && IsWindowVisible(dialog); ++attempt) {
@@ -152,22 +172,26 @@ TEST_F(FileBrowserGuiTest, TheSystemDialogsGiveUnixPathsAndGiveTheWindowsBack) {
         Run run;
         std::vector<std::string> chosen;
         const char* screenshot;
+        bool asks;
     };
     const Case cases[] = {
         {u"Open the fixture", {type(typedPath), Key("Return")},
-         [&] { browser.GetOpenFile(u"Open the fixture", start, owner, nullptr); }, {fixture}, "open-dialog"},
+         [&] { browser.GetOpenFile(u"Open the fixture", start, owner, nullptr); }, {fixture}, "open-dialog", false},
         {u"Open two", {type("\"report.pdf\" \"notes.txt\""), Key("Return")},
-         [&] { browser.GetOpenFiles(u"Open two", start, owner, nullptr); }, {fixture, folder + "/notes.txt"}, ""},
-        {u"Cancel me", {Key("Escape")}, [&] { browser.GetOpenFile(u"Cancel me", start, owner, nullptr); }, {}, ""},
+         [&] { browser.GetOpenFiles(u"Open two", start, owner, nullptr); }, {fixture, folder + "/notes.txt"}, "", false},
+        // Saving over a file asks first; "y" answers Yes.
+        {u"Save over the fixture", {type("report.pdf"), Key("Return"), Key("y")},
+         [&] { browser.GetSaveFile(u"Save over the fixture", start, owner, nullptr); }, {fixture}, "save-dialog", true},
+        {u"Cancel me", {Key("Escape")}, [&] { browser.GetOpenFile(u"Cancel me", start, owner, nullptr); }, {}, "", false},
         {u"", {Key("Return")}, [&] { browser.ChooseFolder(u"Pick the folder", start, owner, nullptr); }, {folder},
-         "folder-dialog"},
+         "folder-dialog", false},
         // Files or folders: the framework's caption.
         {u"Browse for File or Folder", {Key("Escape")},
          [&] {
              browser.GetBrowserImp()->SetStartLocation(start);
              browser.GetBrowserImp()->Run(KvelUI::kFileBrowserChooseFileOrFolder, owner, 1, nullptr);
          },
-         {}, ""},
+         {}, "", false},
     };
     filter->SetCurrentType(0);
     for (const Case& c : cases) {
@@ -177,12 +201,14 @@ TEST_F(FileBrowserGuiTest, TheSystemDialogsGiveUnixPathsAndGiveTheWindowsBack) {
         answer.owner = ownerHandle;
         answer.keys = c.keys;
         answer.screenshot = c.screenshot;
+        answer.asks = c.asks;
         {
             Answering answering(answer);
             c.run();
         }
         EXPECT_TRUE(answer.found);
         EXPECT_TRUE(answer.ownerDisabled);
+        EXPECT_EQ(answer.asked.load(), c.asks);
         ASSERT_EQ(browser.GetResultCount(), static_cast<int32_t>(c.chosen.size()));
         EXPECT_EQ(browser.HasResults(), !c.chosen.empty());
         for (size_t i = 0; i < c.chosen.size(); ++i) EXPECT_EQ(UnixPathOf(browser, int32_t(i)), c.chosen[i]);
