@@ -99,6 +99,12 @@ DWORD WINAPI AnswerDialog(void* parameter) {
         Sleep(250);
         if (IsWindow(dialog) && IsWindowVisible(dialog)) ovguitest::RunProgram(answer->keys.back());
     }
+    // A dialog the keys never reached is cancelled, so that the check
+    // fails instead of waiting for ever.
+    if (IsWindow(dialog) && IsWindowVisible(dialog)) {
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        return 2;
+    }
     return 0;
 }
 
