@@ -41,7 +41,7 @@ constexpr uint32_t kTextKind = 0x7A747874;  // ztxt
 
 FileType KindOf(const char* description, std::initializer_list<const char*> extensions) {
     FileType kind;
-    kind.SetDescription(KvelSys::Core::uni16string(description, description + std::char_traits<char>::length(description)));
+    kind.SetDescription(uni16string(description, description + std::char_traits<char>::length(description)));
     for (const char* extension : extensions) kind.AddExtension(std::string(extension));
     return kind;
 }
@@ -290,8 +290,9 @@ class FileBrowserTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kveluitest::InstallTestFactory();
-        KvelUI::SetFileBrowserImpMaker(
-            [](KvelUIFileBrowser* browser) -> KvelUI::KvelUIFileBrowserImp* { return new RecordingBrowserImp(browser); });
+        KvelUI::SetFileBrowserImpMaker([](KvelUIFileBrowser* browser) -> KvelUI::KvelUIFileBrowserImp* {
+            return new RecordingBrowserImp(browser);
+        });
     }
     void TearDown() override { KvelUI::SetFileBrowserImpMaker(nullptr); }
     static RecordingBrowserImp& Imp(KvelUIFileBrowser& browser) {
@@ -323,19 +324,31 @@ TEST_F(FileBrowserTest, RunsPassTheirModeAndFlags) {
         bool optionA, optionB;
         const char* call;
     };
+    const Run open = [&](KvelUIFileBrowser& b) { return b.GetOpenFile(prompt, start, nullptr, nullptr); };
+    const Run openKey = [&](KvelUIFileBrowser& b) { return b.GetOpenFile("OPEN", start, nullptr, nullptr); };
+    const Run several = [&](KvelUIFileBrowser& b) { return b.GetOpenFiles(prompt, start, nullptr, nullptr); };
+    const Run severalKey = [&](KvelUIFileBrowser& b) { return b.GetOpenFiles("OPEN", start, nullptr, nullptr); };
+    const Run save = [&](KvelUIFileBrowser& b) { return b.GetSaveFile(prompt, start, nullptr, nullptr); };
+    const Run saveKey = [&](KvelUIFileBrowser& b) { return b.GetSaveFile("SAVE", start, nullptr, nullptr); };
+    const Run saveNamed = [&](KvelUIFileBrowser& b) {
+        return b.GetSaveFile(prompt, uni16string(u"report"), nullptr, nullptr);
+    };
+    const Run folder = [&](KvelUIFileBrowser& b) { return b.ChooseFolder(prompt, start, nullptr, nullptr); };
+    const Run folderKey = [&](KvelUIFileBrowser& b) { return b.ChooseFolder("FOLDER", start, nullptr, nullptr); };
+    const Run pictures = [&](KvelUIFileBrowser& b) { return b.ChoosePictureFolder(prompt, start, nullptr, nullptr); };
     const Case cases[] = {
-        {"open", [&](KvelUIFileBrowser& b) { return b.GetOpenFile(prompt, start, nullptr, nullptr); }, false, true, "Run 1 1"},
-        {"open A", [&](KvelUIFileBrowser& b) { return b.GetOpenFile(prompt, start, nullptr, nullptr); }, true, true, "Run 1 3"},
-        {"open key", [&](KvelUIFileBrowser& b) { return b.GetOpenFile("OPEN", start, nullptr, nullptr); }, true, false, "Run 1 3"},
-        {"several", [&](KvelUIFileBrowser& b) { return b.GetOpenFiles(prompt, start, nullptr, nullptr); }, false, true, "Run 1 5"},
-        {"several A", [&](KvelUIFileBrowser& b) { return b.GetOpenFiles("OPEN", start, nullptr, nullptr); }, true, true, "Run 1 7"},
-        {"save", [&](KvelUIFileBrowser& b) { return b.GetSaveFile(prompt, start, nullptr, nullptr); }, true, true, "Run 2 9"},
-        {"save no B", [&](KvelUIFileBrowser& b) { return b.GetSaveFile("SAVE", start, nullptr, nullptr); }, true, false, "Run 2 1"},
-        {"save named", [&](KvelUIFileBrowser& b) { return b.GetSaveFile(prompt, uni16string(u"report"), nullptr, nullptr); }, true, true, "Run 2 11"},
-        {"save named no B", [&](KvelUIFileBrowser& b) { return b.GetSaveFile(prompt, uni16string(u"report"), nullptr, nullptr); }, false, false, "Run 2 1"},
-        {"folder", [&](KvelUIFileBrowser& b) { return b.ChooseFolder(prompt, start, nullptr, nullptr); }, false, true, "Run 3 1"},
-        {"folder key A", [&](KvelUIFileBrowser& b) { return b.ChooseFolder("FOLDER", start, nullptr, nullptr); }, true, true, "Run 3 3"},
-        {"pictures", [&](KvelUIFileBrowser& b) { return b.ChoosePictureFolder(prompt, start, nullptr, nullptr); }, true, true, "Run 4 3"},
+        {"open", open, false, true, "Run 1 1"},
+        {"open A", open, true, true, "Run 1 3"},
+        {"open key", openKey, true, false, "Run 1 3"},
+        {"several", several, false, true, "Run 1 5"},
+        {"several A", severalKey, true, true, "Run 1 7"},
+        {"save", save, true, true, "Run 2 9"},
+        {"save no B", saveKey, true, false, "Run 2 1"},
+        {"save named", saveNamed, true, true, "Run 2 11"},
+        {"save named no B", saveNamed, false, false, "Run 2 1"},
+        {"folder", folder, false, true, "Run 3 1"},
+        {"folder key A", folderKey, true, true, "Run 3 3"},
+        {"pictures", pictures, true, true, "Run 4 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

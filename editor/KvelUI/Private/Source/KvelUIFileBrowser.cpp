@@ -175,7 +175,8 @@ void KvelUIFileBrowser::SetFilter(FileFilter* filter, bool owned) {
 }
 
 uni16string KvelUIFileBrowser::LocalizePrompt(const char* promptKey) const {
-    uni16string prompt = KvelUI::LocalizeKey(kBrowserTextKind, fContext, promptKey ? promptKey : "", fTable.c_str(), nullptr);
+    uni16string prompt =
+        KvelUI::LocalizeKey(kBrowserTextKind, fContext, promptKey ? promptKey : "", fTable.c_str(), nullptr);
     if (prompt.size() > kMaximumPromptLength) {
         size_t length = kMaximumPromptLength;
         // Half a surrogate pair is no character.

@@ -184,11 +184,14 @@ TEST_F(FileBrowserGuiTest, TheSystemDialogsGiveUnixPathsAndGiveTheWindowsBack) {
         {u"Open the fixture", {type(typedPath), Key("Return")},
          [&] { browser.GetOpenFile(u"Open the fixture", start, owner, nullptr); }, {fixture}, "open-dialog", false},
         {u"Open two", {type("\"report.pdf\" \"notes.txt\""), Key("Return")},
-         [&] { browser.GetOpenFiles(u"Open two", start, owner, nullptr); }, {fixture, folder + "/notes.txt"}, "", false},
+         [&] { browser.GetOpenFiles(u"Open two", start, owner, nullptr); }, {fixture, folder + "/notes.txt"}, "",
+         false},
         // Saving over a file asks first; "y" answers Yes.
         {u"Save over the fixture", {type("report.pdf"), Key("Return"), Key("y")},
-         [&] { browser.GetSaveFile(u"Save over the fixture", start, owner, nullptr); }, {fixture}, "save-dialog", true},
-        {u"Cancel me", {Key("Escape")}, [&] { browser.GetOpenFile(u"Cancel me", start, owner, nullptr); }, {}, "", false},
+         [&] { browser.GetSaveFile(u"Save over the fixture", start, owner, nullptr); }, {fixture}, "save-dialog",
+         true},
+        {u"Cancel me", {Key("Escape")}, [&] { browser.GetOpenFile(u"Cancel me", start, owner, nullptr); }, {}, "",
+         false},
         {u"", {Key("Return")}, [&] { browser.ChooseFolder(u"Pick the folder", start, owner, nullptr); }, {folder},
          "folder-dialog", false},
         // Files or folders: the framework's caption.
