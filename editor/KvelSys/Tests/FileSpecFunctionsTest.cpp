@@ -287,3 +287,54 @@ TEST(FileSpecFunctionsTest, DeleteFolderToTrashMovesLinksNotTargets) {
     EXPECT_TRUE(S_ISLNK(item.st_mode));
     EXPECT_EQ(ovtest::ReadFileBytes(outside.File("precious")), "data");
 }
+
+TEST(FileSpecFunctionsTest, AliasesAreSymbolicLinksResolvedThroughTheirChain) {
+    ovtest::ScratchDir dir;
+    WriteText(dir.File("target.pdf"), "%PDF-1.4");
+    ASSERT_EQ(::mkdir(dir.File("folder").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("target.pdf", dir.File("relative").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.File("relative").c_str(), dir.File("chained").c_str()), 0);
+    ASSERT_EQ(::symlink("folder", dir.File("folder link").c_str()), 0);
+    ASSERT_EQ(::symlink("gone.pdf", dir.File("broken").c_str()), 0);
+    ASSERT_EQ(::symlink("loop b", dir.File("loop a").c_str()), 0);
+    ASSERT_EQ(::symlink("loop a", dir.File("loop b").c_str()), 0);
+
+    struct Case {
+        const char* name;
+        bool alias;
+        bool resolves;
+        std::string leadsTo;  // empty: the specification stays as it is
+    };
+    const Case cases[] = {
+        {"target.pdf", false, true, ""},
+        {"relative", true, true, dir.File("target.pdf")},
+        {"chained", true, true, dir.File("target.pdf")},
+        {"folder link", true, true, dir.File("folder")},
+        {"broken", true, false, ""},
+        {"loop a", true, false, ""},
+    };
+    FileSpecFunctions functions;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileSpec file = FileAt(dir.File(c.name));
+        const FileSpec before = file;
+        EXPECT_EQ(functions.IsAlias(file), c.alias);
+        EXPECT_EQ(file.IsAlias(), c.alias);
+        EXPECT_EQ(functions.ResolveAlias(file), c.resolves);
+        if (c.leadsTo.empty()) {
+            EXPECT_EQ(file, before);
+        } else {
+            std::string path = file.GetFullPathUtf8();
+            while (path.size() > 1 && path.back() == '/') path.pop_back();
+            EXPECT_EQ(path, c.leadsTo);
+            EXPECT_FALSE(file.IsAlias());
+        }
+    }
+    // A link to a folder seen as a folder specification is still an alias.
+    FileSpec folderLink = FileAt(dir.File("folder link"));
+    ASSERT_TRUE(folderLink.IsFolder());
+    EXPECT_TRUE(folderLink.IsAlias());
+    FileSpec unset;
+    EXPECT_FALSE(functions.IsAlias(unset));
+    EXPECT_FALSE(functions.ResolveAlias(unset));
+}

@@ -650,7 +650,14 @@ bool FileSpec::IsReadOnly() {
     return StatPath(ComputeFullPath(), info, error) && (info.mode & 0222) == 0;
 }
 
-bool FileSpec::IsAlias() { return false; }
+bool FileSpec::IsAlias() {
+    std::string bytes;
+    if (!PathBytes(ComputeFullPath(), bytes)) return false;
+    // A folder's trailing "/" would make lstat follow the link.
+    while (bytes.size() > 1 && bytes.back() == '/') bytes.pop_back();
+    ovplatform::FileInfo info;
+    return ovplatform::GetFileInfo(bytes, false, info) == 0 && info.isSymlink;
+}
 
 bool FileSpec::operator==(const FileSpec& other) const {
     return fFolderPath == other.fFolderPath && fName == other.fName;

@@ -155,6 +155,7 @@ public:
     virtual bool IsDirectory();
     // No write permission for anyone.
     virtual bool IsReadOnly();
+    // A symbolic link (the item itself, not what it leads to).
     virtual bool IsAlias();
 
     // Parses the path (relative ones against the current folder) and

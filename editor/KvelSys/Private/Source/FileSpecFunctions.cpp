@@ -328,4 +328,32 @@ void FileSpecFunctions::MakeUniqueName(const FileSpec& folder, uni16string& name
     name = candidate;
 }
 
+bool FileSpecFunctions::IsAlias(FileSpec& file) { return file.IsSet() && file.IsAlias(); }
+
+bool FileSpecFunctions::ResolveAlias(FileSpec& file) {
+    if (!IsAlias(file)) return file.IsSet();
+    std::string path = FolderPathOf(file);
+    // The kernel's own bound on the links of one lookup.
+    constexpr int kMaximumLinks = 40;
+    for (int hop = 0;; ++hop) {
+        ovplatform::FileInfo info;
+        if (ovplatform::GetFileInfo(path, false, info) != 0) return Fail(kMissingItem);
+        if (!info.isSymlink) break;
+        if (hop == kMaximumLinks) return Fail(kBadName);
+        std::string target;
+        const int error = ovplatform::ReadSymlink(path, target);
+        if (error != 0) return Store(error, path);
+        if (target.empty()) return Fail(kMissingItem);
+        // A relative target lies beside the link.
+        if (target[0] != '/') target = path.substr(0, path.rfind('/')) + "/" + target;
+        path = target;
+    }
+    uni16string text;
+    if (!Core::Utf8ToUni16String(path, text)) return Fail(kBadName);
+    FileSpec resolved;
+    if (!resolved.SetPath(text) || !resolved.Exists()) return Fail(kMissingItem);
+    file = resolved;
+    return true;
+}
+
 }  // namespace KvelSys

@@ -76,6 +76,14 @@ public:
     const char* GetMimeTypeFromSignature(FileSpec& file);
     const char* GetMimeTypeFromExtension(FileSpec& file);
 
+    // Aliases are symbolic links on this system.
+    bool IsAlias(FileSpec& file);
+    // The file specification an alias leads to, through every link of a
+    // chain: false, and the specification unchanged, when a link is broken,
+    // the chain loops or is longer than 40 links. What is no alias stays as
+    // it is (true).
+    bool ResolveAlias(FileSpec& file);
+
     int32_t GetLastError() const { return fLastError; }
 
 private:

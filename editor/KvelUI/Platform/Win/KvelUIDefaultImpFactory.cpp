@@ -17,6 +17,7 @@
 #include "KvelUIProgramResources.h"
 #include "KvelUICursorImpWin.h"
 #include "KvelUIDrawingImpWin.h"
+#include "KvelUIFileBrowserImpWin.h"
 #include "KvelUIFurnitureImpsWin.h"
 #include "KvelUIThemeImpWin.h"
 #include "KvelUIToolbarImpWin.h"
@@ -90,8 +91,6 @@ KvelUIPlatformTreeSelectorImp* KvelUIDefaultImpFactory::CreatePlatformTreeSelect
     return new KvelUIPlatformTreeSelectorImpWin(selection);
 }
 
-KvelUIFileBrowserImp* KvelUIDialogImpFactory::CreateFileBrowserImp(KvelUIFileBrowser* browser) { return nullptr; }
-
 KvelUIColorPickerImp* KvelUIDialogImpFactory::CreateColorPickerImp(KvelUIColorPicker* picker) { return nullptr; }
 
 namespace {
@@ -115,6 +114,7 @@ void InstallWin32UI() {
     SetClipboardTextWriter(&WriteClipboardTextWin);
     KvelSys::SetTimerImpMaker(&MakeTimerImpWin32);
     SetModalLoopImpMaker(&MakeModalLoopImpWin);
+    SetFileBrowserImpMaker(&MakeFileBrowserImpWin);
     SetAlertIconSources(&GetStandardIconImage, &GetApplicationIconImage);
     SetWindowAtScreenPointFinder(&WindowAtScreenPointWin);
     KvelUIMenuImpFactory::Install(new KvelUIMenuImpFactoryWin);

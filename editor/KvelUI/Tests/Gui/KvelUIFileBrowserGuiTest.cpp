@@ -1,0 +1,262 @@
+// The file browser under Wine: the system's open dialog and folder browser
+// answered through the X server as a user would, their paths handed back as
+// Unix paths, and the owner window disabled only while a dialog runs.
+#include "OvGuiTest.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ApplicationFolders.h"
+#include "FileType.h"
+#include "KvelUIFileBrowser.h"
+#include "KvelUIFileBrowserImpWin.h"
+#include "KvelUIGuiPaneTestSupport.h"
+#include "KvelUIWindow.h"
+#include "Uni16Conversions.h"
+
+namespace {
+
+using KvelSys::FileSpec;
+using KvelSys::Core::FourCharCode;
+using KvelSys::Core::uni16string;
+using KvelUI::KvelUIFileBrowser;
+
+// What the answering thread does with the dialog it finds.
+struct Answer {
+    std::vector<std::vector<std::string>> keys;  // xdotool commands, in order
+    std::atomic<bool> found{false};
+    std::atomic<bool> ownerDisabled{false};
+    // Before its last key the dialog is to ask something in a box of its own.
+    bool asks = false;
+    std::atomic<bool> asked{false};
+    uni16string title;
+    std::string screenshot;
+    HWND owner = nullptr;
+};
+
+bool IsDialog(HWND window) {
+    char16_t name[16] = {};
+    GetClassNameW(window, reinterpret_cast<LPWSTR>(name), 16);
+    return uni16string(name) == u"#32770" && IsWindowVisible(window);
+}
+
+// A shown dialog that another one owns.
+HWND FindOwnedDialog(HWND owner) {
+    for (HWND window = FindWindowExW(nullptr, nullptr, u"#32770", nullptr); window;
+         window = FindWindowExW(nullptr, window, u"#32770", nullptr)) {
+        if (IsDialog(window) && GetWindow(window, GW_OWNER) == owner) return window;
+    }
+    return nullptr;
+}
+
+HWND FindDialog(const uni16string& title) {
+    for (HWND window = FindWindowExW(nullptr, nullptr, u"#32770", nullptr); window;
+         window = FindWindowExW(nullptr, window, u"#32770", nullptr)) {
+        if (!IsDialog(window)) continue;
+        char16_t text[256] = {};
+        GetWindowTextW(window, reinterpret_cast<LPWSTR>(text), 256);
+        if (title.empty() || uni16string(text) == title) return window;
+    }
+    return nullptr;
+}
+
+// Finds the dialog, notes whether the owner is disabled meanwhile, and
+// sends its keys through the X server until the dialog is gone.
+DWORD WINAPI AnswerDialog(void* parameter) {
+    auto* answer = static_cast<Answer*>(parameter);
+    HWND dialog = nullptr;
+    for (int i = 0; i < 400 && !dialog; ++i) {
+        dialog = FindDialog(answer->title);
+        if (!dialog) Sleep(25);
+    }
+    if (!dialog) return 1;
+    answer->ownerDisabled = !IsWindowEnabled(answer->owner);
+    answer->found = true;
+    // The dialog takes the keyboard once it is the foreground window.
+    for (int i = 0; i < 100 && GetForegroundWindow() != dialog; ++i) Sleep(20);
+    Sleep(200);
+    if (!answer->screenshot.empty()) ovguitest::SaveScreenshot(answer->screenshot);
+    for (size_t i = 0; i < answer->keys.size(); ++i) {
+        ovguitest::RunProgram(answer->keys[i]);
+        Sleep(100);
+        if (!answer->asks || i + 2 != answer->keys.size()) continue;
+        for (int wait = 0; wait < 80 && !answer->asked; ++wait) {
+            if (FindOwnedDialog(dialog))
+                answer->asked = true;
+            else
+                Sleep(25);
+        }
+        if (answer->asked) ovguitest::SaveScreenshot(answer->screenshot + "-asks");
+    }
+    // The last key again, should the dialog have missed it.
+    for (int attempt = 0; attempt < 20 && IsWindow(dialog) && IsWindowVisible(dialog); ++attempt) {
+        Sleep(250);
+        if (IsWindow(dialog) && IsWindowVisible(dialog)) ovguitest::RunProgram(answer->keys.back());
+    }
+    // A dialog the keys never reached is cancelled, so that the check
+    // fails instead of waiting for ever.
+    if (IsWindow(dialog) && IsWindowVisible(dialog)) {
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        return 2;
+    }
+    return 0;
+}
+
+class Answering {
+public:
+    explicit Answering(Answer& answer) : fThread(CreateThread(nullptr, 0, &AnswerDialog, &answer, 0, nullptr)) {}
+    ~Answering() {
+        WaitForSingleObject(fThread, INFINITE);
+        CloseHandle(fThread);
+    }
+
+private:
+    HANDLE fThread;
+};
+
+std::vector<std::string> Key(const char* key) { return {"xdotool", "key", "--clearmodifiers", key}; }
+
+std::string UnixPathOf(const KvelUIFileBrowser& browser, int32_t index) {
+    FileSpec result;
+    if (!browser.GetResult(result, index)) return "";
+    std::string path = result.GetFullPathUtf8();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+constexpr uint32_t kPdfKind = 0x7A706466;   // zpdf
+constexpr uint32_t kTextKind = 0x7A747874;  // ztxt
+
+using FileBrowserGuiTest = kveluiguitest::ApplicationTest;
+
+TEST_F(FileBrowserGuiTest, TheSystemDialogsGiveUnixPathsAndGiveTheWindowsBack) {
+    const std::string folder = "/tmp/ov-gui-browse-" + std::to_string(getpid());
+    ::mkdir(folder.c_str(), 0755);
+    const std::string fixture = folder + "/report.pdf";
+    std::ofstream(fixture) << "%PDF-1.4\n";
+    std::ofstream(folder + "/notes.txt") << "notes";
+
+    auto* owner = new KvelUI::KvelUIWindow(0, FourCharCode("ownr"), nullptr);
+    owner->SetTitle(u"Owner");
+    owner->SetContentSize(300, 200);
+    owner->Show();
+    kveluiguitest::PumpFor(20);
+    const HWND ownerHandle = static_cast<HWND>(owner->GetImp()->GetNativeHandle());
+    ASSERT_NE(ownerHandle, nullptr);
+
+    KvelSys::FileType pdf, text;
+    pdf.SetDescription(u"PDF document");
+    pdf.AddExtension(std::string("pdf"));
+    pdf.AddExtension(std::string("ai"));
+    text.SetDescription(u"Text");
+    text.AddExtension(std::string("txt"));
+    KvelSys::FileType::Register(kPdfKind, pdf);
+    KvelSys::FileType::Register(kTextKind, text);
+    auto* filter = new KvelUI::FileFilter;
+    filter->AddType(kPdfKind);
+    filter->AddType(kTextKind);
+
+    KvelUIFileBrowser browser(FourCharCode("test"));
+    browser.SetFilter(filter, true);
+    const FileSpec start(folder + "/");
+
+    std::string typedPath = "Z:";
+    for (char c : fixture) typedPath += c == '/' ? '\\' : c;
+    const auto type = [](const std::string& text) -> std::vector<std::string> {
+        return {"xdotool", "type", "--delay", "30", text};
+    };
+    using Run = std::function<void()>;
+    struct Case {
+        uni16string title;  // empty: the folder browser's own
+        std::vector<std::vector<std::string>> keys;
+        Run run;
+        std::vector<std::string> chosen;
+        const char* screenshot;
+        bool asks;
+    };
+    const Case cases[] = {
+        {u"Open the fixture", {type(typedPath), Key("Return")},
+         [&] { browser.GetOpenFile(u"Open the fixture", start, owner, nullptr); }, {fixture}, "open-dialog", false},
+        {u"Open two", {type("\"report.pdf\" \"notes.txt\""), Key("Return")},
+         [&] { browser.GetOpenFiles(u"Open two", start, owner, nullptr); }, {fixture, folder + "/notes.txt"}, "",
+         false},
+        // Saving over a file asks first; "y" answers Yes.
+        {u"Save over the fixture", {type("report.pdf"), Key("Return"), Key("y")},
+         [&] { browser.GetSaveFile(u"Save over the fixture", start, owner, nullptr); }, {fixture}, "save-dialog",
+         true},
+        {u"Cancel me", {Key("Escape")}, [&] { browser.GetOpenFile(u"Cancel me", start, owner, nullptr); }, {}, "",
+         false},
+        {u"", {Key("Return")}, [&] { browser.ChooseFolder(u"Pick the folder", start, owner, nullptr); }, {folder},
+         "folder-dialog", false},
+        // Files or folders: the framework's caption.
+        {u"Browse for File or Folder", {Key("Escape")},
+         [&] {
+             browser.GetBrowserImp()->SetStartLocation(start);
+             browser.GetBrowserImp()->Run(KvelUI::kFileBrowserChooseFileOrFolder, owner, 1, nullptr);
+         },
+         {}, "", false},
+    };
+    filter->SetCurrentType(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(KvelSys::Core::Uni16ToUtf8String(c.title));
+        Answer answer;
+        answer.title = c.title;
+        answer.owner = ownerHandle;
+        answer.keys = c.keys;
+        answer.screenshot = c.screenshot;
+        answer.asks = c.asks;
+        {
+            Answering answering(answer);
+            c.run();
+        }
+        EXPECT_TRUE(answer.found);
+        EXPECT_TRUE(answer.ownerDisabled);
+        EXPECT_EQ(answer.asked.load(), c.asks);
+        ASSERT_EQ(browser.GetResultCount(), static_cast<int32_t>(c.chosen.size()));
+        EXPECT_EQ(browser.HasResults(), !c.chosen.empty());
+        for (size_t i = 0; i < c.chosen.size(); ++i) EXPECT_EQ(UnixPathOf(browser, int32_t(i)), c.chosen[i]);
+        EXPECT_TRUE(IsWindowEnabled(ownerHandle));
+        EXPECT_FALSE(owner->IsModallyDisabled());
+    }
+    // The entry the open dialogs showed first, the PDF one, became the
+    // filter's type; a folder passes it all the same.
+    EXPECT_EQ(filter->GetCurrentTypeId(), kPdfKind);
+    EXPECT_TRUE(filter->Accepts(FileSpec(folder + "/")));
+    EXPECT_TRUE(filter->Accepts(FileSpec(fixture)));
+    EXPECT_FALSE(filter->Accepts(FileSpec(folder + "/notes.txt")));
+    owner->Close();
+    kveluiguitest::PumpFor(20);
+    std::remove((folder + "/notes.txt").c_str());
+    std::remove(fixture.c_str());
+    ::rmdir(folder.c_str());
+}
+
+TEST(FileBrowserPathsGuiTest, DialogPathsBecomeUnixPathsAndOthersAreRefused) {
+    struct Case {
+        uni16string windowsPath;
+        const char* unixPath;  // null: refused
+    };
+    const Case cases[] = {
+        {u"Z:\\tmp\\ov gui report.pdf", "/tmp/ov gui report.pdf"},
+        {u"Z:\\", "/"},
+        // No folder stands behind these.
+        {u"Q:\\report.pdf", nullptr},
+        {u"Z:\\ov no such folder\\report.pdf", nullptr},
+        {u"", nullptr},
+        {uni16string(u"Z:\\tmp\\a") + char16_t(0) + u"b", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(KvelSys::Core::Uni16ToUtf8String(c.windowsPath));
+        FileSpec file(std::string("/kept"));
+        EXPECT_EQ(KvelUI::UnixFileOfDialogPath(c.windowsPath, file), c.unixPath != nullptr);
+        EXPECT_STREQ(file.GetFullPathUtf8(), c.unixPath ? c.unixPath : "/kept");
+    }
+}
+
+}  // namespace
