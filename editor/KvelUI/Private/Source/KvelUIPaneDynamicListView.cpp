@@ -38,13 +38,13 @@ KvelUIModel* DynamicListModelAdaptor::RemoveItem(uint32_t index) {
 // The row pane.
 
 namespace {
-constexpr const char* kStockGroup = "KvelUI";
+constexpr const char* kButtonPictureGroup = "KvelUI";
 }  // namespace
 
 KvelUIPaneDynamicListViewItem::KvelUIPaneDynamicListViewItem(KvelUIPane* parent)
     : KvelUIPaneContaining(parent, MakeRect(0, 0, 1, 1)) {
-    fAddButton = new KvelUIPaneImagePushButton(this, 0, "AddItem", kStockGroup);
-    fRemoveButton = new KvelUIPaneImagePushButton(this, 0, "RemoveItem", kStockGroup);
+    fAddButton = new KvelUIPaneImagePushButton(this, 0, "AddItem", kButtonPictureGroup);
+    fRemoveButton = new KvelUIPaneImagePushButton(this, 0, "RemoveItem", kButtonPictureGroup);
     auto* buttons = new KvelUIBoxLayout(0, 5, 5);
     buttons->AddPane(fRemoveButton, 0, kSizePolicyMinimum, kSizePolicyMinimum);
     buttons->AddPane(fAddButton, 0, kSizePolicyMinimum, kSizePolicyMinimum);
