@@ -31,8 +31,8 @@
 #include "KvelUIPaneContaining.h"
 #include "KvelUIPaneCustom.h"
 #include "KvelUIPaneListView.h"
-#include "KvelUIStringModels.h"
 #include "KvelUIStringRenderers.h"
+#include "KvelUIValueModels.h"
 #include "KvelUIPaneWindowPane.h"
 #include "KvelUIWindow.h"
 
@@ -254,14 +254,35 @@ void BM_GdiMenuBarWithShortcuts(benchmark::State& state) {
     }
 }
 
+// Rows of numbered strings made at once.
+class BenchRows : public KvelUI::KvelUIListModel {
+public:
+    class Text : public KvelUI::KvelUIStringModel {
+    public:
+        explicit Text(KvelSys::Core::uni16string value) : fValue(std::move(value)) {}
+        KvelSys::Core::uni16string GetValue() override { return fValue; }
+
+    private:
+        KvelSys::Core::uni16string fValue;
+    };
+    explicit BenchRows(uint32_t count) {
+        fItems.reserve(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            const std::string digits = std::to_string(i);
+            fItems.push_back(std::make_unique<Text>(KvelSys::Core::uni16string(digits.begin(), digits.end())));
+        }
+    }
+    uint32_t GetSize() override { return static_cast<uint32_t>(fItems.size()); }
+    KvelUI::KvelUIModel* GetItem(uint32_t index) override { return fItems.at(index).get(); }
+
+private:
+    std::vector<std::unique_ptr<Text>> fItems;
+};
+
 // A line down through the native bar, and the list window painted; back to
 // the top (untimed) near the end.
 void BM_ListViewScrollStep(benchmark::State& state) {
-    KvelUI::KvelUIStringListModel rows;
-    for (int64_t i = 0; i < state.range(0); ++i) {
-        const std::string digits = std::to_string(i);
-        rows.AppendString(KvelSys::Core::uni16string(digits.begin(), digits.end()));
-    }
+    BenchRows rows(static_cast<uint32_t>(state.range(0)));
     KvelUI::KvelUIWindow window(0, FourCharCode("bnls"), nullptr);
     window.SetContentSize(400, 400);
     window.Show();
