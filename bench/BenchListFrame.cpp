@@ -2,14 +2,21 @@
 // list in model order, stably sorted by the string comparator, through a
 // filter that keeps half of the items, and one scroll step's worth of row
 // lookups (the model indices of the rows that fit, 30 rows from a middle
-// row).
+// row), and one scroll step of a list view whose panes have recording
+// imps: the bar's step, the rows re-bound and their cells given their
+// texts.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "KvelUIImpFactory.h"
 #include "KvelUIListFrameRows.h"
+#include "KvelUIListHeaderTestSupport.h"
+#include "KvelUIPaneListView.h"
+#include "KvelUIScrollTestSupport.h"
 #include "KvelUIStringModels.h"
 #include "KvelUIValueModels.h"
 
@@ -82,15 +89,86 @@ void BM_ListFrameScrollStep(benchmark::State& state) {
     rows.Rebuild(model, nullptr, columns, 0, false);
     int32_t first = rows.GetCount() / 2;
     for (auto _ : state) {
-        ++first;
+        // Back to the top before the rows run out, so that every step
+        // looks up a full page.
+        if (++first + 30 > rows.GetCount()) first = 0;
         for (int32_t row = first; row < first + 30 && row < rows.GetCount(); ++row)
             benchmark::DoNotOptimize(model.GetItem(uint32_t(rows.At(row).modelIndex)));
     }
+}
+
+// The recording imps of the panes a list view is made of; the others have
+// none.
+class RecordingImps : public KvelUI::KvelUIImpFactory {
+public:
+#define OV_BENCH_PANE_IMP(name) \
+    KvelUI::KvelUIPaneImp* name(KvelUI::KvelUIPane* pane) override { return Make(#name, pane); }
+    OV_KVELUI_PANE_IMPS(OV_BENCH_PANE_IMP)
+#undef OV_BENCH_PANE_IMP
+    KvelUI::KvelUIToolbarImp* CreateToolbarImp(KvelUI::KvelUIToolbar*) override { return nullptr; }
+    KvelUI::KvelUIWindowImp* CreateWindowImp(KvelUI::KvelUIWindow* window) override {
+        return new kveluitest::RecordingWindowImp(window);
+    }
+    KvelUI::KvelUIWindowImp* CreatePreferencesWindowImp(KvelUI::KvelUIWindow*) override { return nullptr; }
+    KvelUI::KvelUIApplicationImp* CreateApplicationImp(KvelUI::KvelUIApplication*) override { return nullptr; }
+
+private:
+    static KvelUI::KvelUIPaneImp* Make(const char* operation, KvelUI::KvelUIPane* pane) {
+        if (std::strcmp(operation, "CreateScrollBarImp") == 0) return new kveluitest::RecordingScrollBarImp(pane);
+        if (std::strcmp(operation, "CreateListHeaderImp") == 0) return new kveluitest::RecordingListHeaderImp(pane);
+        if (std::strcmp(operation, "CreatePaneImp") == 0 || std::strcmp(operation, "CreateContainingImp") == 0 ||
+            std::strcmp(operation, "CreateWindowPaneImp") == 0)
+            return new kveluitest::RecordingPaneImp(pane);
+        return nullptr;
+    }
+};
+
+KvelUI::KvelUIImpFactory* MakeRecordingImps() { return new RecordingImps; }
+
+// Cells 18 high that take the row's text.
+class BenchCells : public KvelUI::KvelUIModelRenderer {
+public:
+    KvelUI::KvelUIPane* CreatePane(KvelUI::KvelUIPane* parent) override {
+        auto* cell = new KvelUI::KvelUIPaneContaining(parent, KvelUI::MakeRect(0, 0, 18, 60));
+        cell->SetMinimumSize(60, 18);
+        return cell;
+    }
+    void Update(KvelUI::KvelUIPane* pane, KvelUI::KvelUIModel* model, uint32_t) override {
+        auto* text = static_cast<BenchText*>(model);
+        pane->SetText(text ? text->GetValue() : KvelSys::Core::uni16string());
+    }
+};
+
+void BM_ListViewScrollStepRecorded(benchmark::State& state) {
+    KvelUI::SetDefaultImpFactoryMaker(&MakeRecordingImps);
+    BenchStrings& model = Model(uint32_t(state.range(0)));
+    kveluitest::TestRoot root = kveluitest::MakeTestRoot(KvelUI::MakeRect(0, 0, 600, 400));
+    auto* view = new KvelUI::KvelUIPaneListView(root.get(), 0, nullptr);
+    view->SetFrame(KvelUI::MakeRect(0, 0, 600, 400));
+    view->SetRenderer(0, new BenchCells);
+    view->SetModel(&model);
+    KvelUI::KvelUIPaneScrollBar* bar = view->GetVerticalScrollBar();
+    const int32_t last = bar->GetValues().total - bar->GetValues().visible;
+    if (view->GetRowHeight() == 0 || last <= 0) {
+        state.SkipWithError("the list view made no rows");
+        view->SetModel(nullptr);
+        return;
+    }
+    for (auto _ : state) {
+        if (view->GetListFrame()->GetFirstRow() >= last) {
+            state.PauseTiming();
+            bar->Step(4);
+            state.ResumeTiming();
+        }
+        bar->Step(1);
+    }
+    view->SetModel(nullptr);
 }
 
 BENCHMARK(BM_ListFrameRowsBuild)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFrameRowsSort)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFrameRowsFilter)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFrameScrollStep)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_ListViewScrollStepRecorded)->Arg(100000)->Arg(1000000);
 
 }  // namespace

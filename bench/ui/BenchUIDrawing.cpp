@@ -3,7 +3,9 @@
 // (one WM_PAINT each, through the pane's paint buffer), a picture turned
 // into a bitmap per megapixel for each pixel format, and a menu bar of 500
 // items with shortcuts (the accelerator table is rebuilt on every item
-// refresh, which is quadratic while the bar is built: the figure to watch).
+// refresh, which is quadratic while the bar is built: the figure to watch),
+// and one scroll step of a list view over 10^5 and 10^6 string rows, from
+// the native bar's notification to the painted rows.
 //
 // A Winelib program: it needs a Wine desktop. `scripts/bench-ui.sh` starts
 // one on a virtual X server and prints the results.
@@ -28,6 +30,9 @@
 #include "KvelUIMenuImpWin.h"
 #include "KvelUIPaneContaining.h"
 #include "KvelUIPaneCustom.h"
+#include "KvelUIPaneListView.h"
+#include "KvelUIStringRenderers.h"
+#include "KvelUIValueModels.h"
 #include "KvelUIPaneWindowPane.h"
 #include "KvelUIWindow.h"
 
@@ -249,6 +254,66 @@ void BM_GdiMenuBarWithShortcuts(benchmark::State& state) {
     }
 }
 
+// Rows of numbered strings made at once.
+class BenchRows : public KvelUI::KvelUIListModel {
+public:
+    class Text : public KvelUI::KvelUIStringModel {
+    public:
+        explicit Text(KvelSys::Core::uni16string value) : fValue(std::move(value)) {}
+        KvelSys::Core::uni16string GetValue() override { return fValue; }
+
+    private:
+        KvelSys::Core::uni16string fValue;
+    };
+    explicit BenchRows(uint32_t count) {
+        fItems.reserve(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            const std::string digits = std::to_string(i);
+            fItems.push_back(std::make_unique<Text>(KvelSys::Core::uni16string(digits.begin(), digits.end())));
+        }
+    }
+    uint32_t GetSize() override { return static_cast<uint32_t>(fItems.size()); }
+    KvelUI::KvelUIModel* GetItem(uint32_t index) override { return fItems.at(index).get(); }
+
+private:
+    std::vector<std::unique_ptr<Text>> fItems;
+};
+
+// A line down through the native bar, and the list window painted; back to
+// the top (untimed) near the end.
+void BM_ListViewScrollStep(benchmark::State& state) {
+    BenchRows rows(static_cast<uint32_t>(state.range(0)));
+    KvelUI::KvelUIWindow window(0, FourCharCode("bnls"), nullptr);
+    window.SetContentSize(400, 400);
+    window.Show();
+    auto* view = new KvelUI::KvelUIPaneListView(window.GetContentPane(), 0, nullptr);
+    view->SetFrame(MakeRect(0, 0, 400, 400));
+    view->SetRenderer(0, new KvelUI::KvelUIStringModelRenderer(2, 0));
+    view->SetModel(&rows);
+    Pump();
+    KvelUI::KvelUIPaneScrollBar* bar = view->GetVerticalScrollBar();
+    const HWND handle = static_cast<HWND>(bar->GetImp()->GetNativeHandle());
+    const HWND content = static_cast<HWND>(window.GetContentPane()->GetImp()->GetNativeHandle());
+    if (!handle || !bar->IsVisible()) {
+        state.SkipWithError("the list view shows no bar");
+        view->SetModel(nullptr);
+        return;
+    }
+    const int32_t last = bar->GetValues().total - bar->GetValues().visible;
+    for (auto _ : state) {
+        if (view->GetListFrame()->GetFirstRow() >= last) {
+            state.PauseTiming();
+            bar->Step(4);
+            Pump();
+            state.ResumeTiming();
+        }
+        SendMessageW(GetParent(handle), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(handle));
+        RedrawWindow(content, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+    GdiFlush();
+    view->SetModel(nullptr);
+}
+
 BENCHMARK(BM_PaneFillOpaque)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GdiFillOpaque)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaneFillTranslucent)->Unit(benchmark::kMillisecond);
@@ -257,6 +322,7 @@ BENCHMARK(BM_PictureToBitmap)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GdiDibCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuBarWithShortcuts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GdiMenuBarWithShortcuts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListViewScrollStep)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // The file the results go to and the one that says the run has ended: the
 // Wine desktop that starts the program does not hand its output back.

@@ -1,6 +1,7 @@
 #pragma once
 // What the pane GUI tests share: the Win32 UI with an application, the
 // message pump, and the pixels a window shows read back through a DIB.
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -141,6 +142,27 @@ inline void ClickAtScreenPoint(int x, int y) {
     PumpFor(30);
     Sleep(30);
     PumpFor(30);
+}
+
+// Keys pressed in order and released in reverse order, through the X
+// server; the caller waits for them to arrive.
+inline void SendKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = keys.end(); key != keys.begin();) {
+        --key;
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 // A container on its children's command chain that notes the key codes

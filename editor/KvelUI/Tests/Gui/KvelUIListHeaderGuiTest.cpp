@@ -1,12 +1,19 @@
 // The list header over a native SysHeader32: clicks set the sort arrow and
 // announce the change, a divider dragged below its minimum snaps back, fit
 // mode refuses drags and keeps the arrow cursor, the column header shows
-// one title.
+// one title, and the columns saved with a window in a preferences file come
+// back in a new window, a damaged file giving back its valid groups only.
 #include "OvGuiTest.h"
 
 #include <commctrl.h>
 
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BroadcastParameter.h"
@@ -17,6 +24,7 @@
 #include "KvelUIPaneWindowPane.h"
 #include "KvelUIWindow.h"
 #include "Listener.h"
+#include "Preferences.h"
 
 namespace {
 
@@ -140,6 +148,125 @@ TEST_F(GuiListHeaderTest, ColumnHeaderShowsOneTitle) {
     KvelUI::KvelUIRect natural;
     title->GetImp()->GetNaturalFrame(natural);
     EXPECT_GT(KvelUI::RectWidth(natural), 10);
+}
+
+// The widths the native control shows, smallest first.
+std::vector<int> NativeWidths(HWND header) {
+    std::vector<int> widths;
+    const int count = int(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int index = 0; index < count; ++index) {
+        HDITEMW item{};
+        item.mask = HDI_WIDTH;
+        SendMessageW(header, HDM_GETITEMW, WPARAM(index), reinterpret_cast<LPARAM>(&item));
+        widths.push_back(item.cxy);
+    }
+    std::sort(widths.begin(), widths.end());
+    return widths;
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char buffer[4096];
+    text.clear();
+    for (size_t got; (got = fread(buffer, 1, sizeof(buffer), file)) > 0;) text.append(buffer, got);
+    fclose(file);
+    return true;
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
+    return fclose(file) == 0 && written;
+}
+
+// The data of the key in the group of that keyword becomes the value.
+bool SetStoredValue(std::string& text, const std::string& group, const std::string& key, const std::string& value) {
+    size_t at = text.find("<keyword>" + group + "</keyword>");
+    if (at == std::string::npos) return false;
+    at = text.find("<keyword>" + key + "</keyword>", at);
+    if (at == std::string::npos) return false;
+    const size_t data = text.find("<data>", at);
+    const size_t end = text.find("</data>", data);
+    if (data == std::string::npos || end == std::string::npos) return false;
+    text.replace(data + 6, end - data - 6, value);
+    return true;
+}
+
+// A store on the file, read from it afresh, as the user's preferences.
+KvelSys::PreferencesBasic* UseFile(const std::string& path) {
+    auto* store = new KvelSys::PreferencesBasic;
+    store->SetFile(KvelSys::FileSpec(path));
+    store->Load();
+    KvelSys::RegisterUserPreferences(store);
+    return store;
+}
+
+TEST_F(GuiListHeaderTest, ColumnsComeBackFromThePreferencesFileAndDamagedGroupsAreSkipped) {
+    char folder[] = "/tmp/ov-header-prefs-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    const std::string file = std::string(folder) + "/Preferences";
+    static const uint32_t id = FourCharCode("hdr2");
+    struct Kept {
+        std::unique_ptr<KvelUI::KvelUIWindow> window;
+        KvelUI::KvelUIPaneListHeader* header;
+    };
+    auto open = [] {
+        Kept kept{std::make_unique<KvelUI::KvelUIWindow>(0, FourCharCode("lhsv"), nullptr), nullptr};
+        kept.window->SetFrameFlags(KvelUI::kFrameKeepFrame);
+        kept.window->SetContentSize(400, 100);
+        kept.window->Show();
+        kept.header = new KvelUI::KvelUIPaneListHeader(kept.window->GetContentPane(), id, nullptr);
+        kept.header->SetFrame(MakeRect(0, 0, 20, 300));
+        for (int i = 0; i < 3; ++i) kept.header->AddColumn(i, u"Column", 40);
+        kveluiguitest::PumpFor(3);
+        return kept;
+    };
+    KvelSys::PreferencesBasic* store = UseFile(file);
+    {
+        Kept first = open();
+        first.header->SetColumnWidth(2, 90);
+        first.header->MoveColumn(2, 0);
+        first.header->SetSortColumn(2);
+        first.window->SaveFrame();
+    }
+    ASSERT_TRUE(store->Save());
+
+    store = UseFile(file);
+    {
+        Kept second = open();
+        ASSERT_TRUE(second.window->RestoreFrame());
+        kveluiguitest::PumpFor(3);
+        EXPECT_EQ(90, second.header->GetColumnWidth(2));
+        EXPECT_EQ(2, second.header->GetColumnAtPosition(0));
+        EXPECT_EQ(2, second.header->GetSortColumn());
+        EXPECT_EQ((std::vector<int>{40, 40, 90}), NativeWidths(static_cast<HWND>(second.header->GetImp()->GetNativeHandle())));
+    }
+    ASSERT_TRUE(store->Save());
+    // The damage, in the file itself: a logical index of 99 and a width of
+    // 2^31 - 1.
+    std::string text;
+    ASSERT_TRUE(ReadFile(file, text));
+    ASSERT_TRUE(SetStoredValue(text, "Column Visual Index=0", "Logical Index", "99"));
+    ASSERT_TRUE(SetStoredValue(text, "Column Visual Index=1", "Width", "2147483647"));
+    ASSERT_TRUE(SetStoredValue(text, "Column Visual Index=2", "Width", "70"));
+    ASSERT_TRUE(WriteFile(file, text));
+
+    UseFile(file);
+    {
+        Kept third = open();
+        third.window->RestoreFrame();
+        kveluiguitest::PumpFor(3);
+        EXPECT_EQ(70, third.header->GetColumnWidth(1));
+        EXPECT_EQ(40, third.header->GetColumnWidth(0));
+        EXPECT_EQ(40, third.header->GetColumnWidth(2));
+        EXPECT_LT(third.header->GetTotalWidth(), 1000);
+        EXPECT_EQ((std::vector<int>{40, 40, 70}), NativeWidths(static_cast<HWND>(third.header->GetImp()->GetNativeHandle())));
+    }
+    KvelSys::RegisterUserPreferences(nullptr);
+    unlink(file.c_str());
+    rmdir(folder);
 }
 
 }  // namespace
