@@ -1,9 +1,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <vector>
 
+#include "Broadcaster.h"
 #include "KvelUIListModel.h"
 #include "KvelUISelection.h"
 #include "Listener.h"
@@ -92,5 +94,27 @@ void BM_SelectionShifts(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kChanges);
 }
 BENCHMARK(BM_SelectionShifts)->Unit(benchmark::kMillisecond);
+
+// One listener of 10^5 broadcasters (a list listening to each of its items):
+// it joins each, then half of them go first and it leaves the rest.
+void BM_ListenerOfManyBroadcasters(benchmark::State& state) {
+    class Counting : public KvelSys::Listener {
+    public:
+        bool ListenToMessage(KvelSys::Broadcaster*, uint32_t, KvelSys::BroadcastParameter*) override { return true; }
+    };
+    const auto count = static_cast<size_t>(state.range(0));
+    for (auto _ : state) {
+        Counting listener;
+        std::vector<std::unique_ptr<KvelSys::Broadcaster>> items(count);
+        for (auto& item : items) {
+            item = std::make_unique<KvelSys::Broadcaster>();
+            item->AddListener(&listener);
+        }
+        items.resize(count / 2);
+        listener.StopListening();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ListenerOfManyBroadcasters)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

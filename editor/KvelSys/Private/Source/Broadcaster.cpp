@@ -61,7 +61,7 @@ private:
 
 Broadcaster::~Broadcaster() {
     if (fInnermostSend) fInnermostSend->MarkGone();
-    for (Listener* listener : fListeners) EraseFirst(listener->fBroadcasters, this);
+    for (Listener* listener : fListeners) listener->fBroadcasters.erase(this);
     fListeners.clear();
     ++fBroadcastDepth;
     for (std::size_t k = 0; k < fCallBacks.size(); ++k) {
@@ -89,14 +89,14 @@ void Broadcaster::RemoveCallBack(MessageCallBack* callBack) {
 bool Broadcaster::AddListener(Listener* listener) {
     if (!listener || HasListener(listener)) return false;
     fListeners.push_back(listener);
-    if (!Contains(listener->fBroadcasters, this)) listener->fBroadcasters.push_back(this);
+    listener->fBroadcasters.insert(this);
     return true;
 }
 
 bool Broadcaster::RemoveListener(Listener* listener) {
-    if (!listener) return false;
-    EraseFirst(listener->fBroadcasters, this);
-    return EraseFirst(fListeners, listener);
+    if (!listener || !EraseFirst(fListeners, listener)) return false;
+    listener->fBroadcasters.erase(this);
+    return true;
 }
 
 bool Broadcaster::HasListener(const Listener* listener) const { return Contains(fListeners, listener); }

@@ -11,7 +11,7 @@ Listener::~Listener() { StopListening(); }
 
 void Listener::StopListening() {
     while (!fBroadcasters.empty()) {
-        Broadcaster* broadcaster = fBroadcasters.front();
+        Broadcaster* broadcaster = *fBroadcasters.begin();
         fBroadcasters.erase(fBroadcasters.begin());
         broadcaster->EraseListener(this);
     }

@@ -2,6 +2,7 @@
 // A receiver of signals. Its registrations end when either side is
 // destroyed, and it deletes the callbacks that it owns when it dies.
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 namespace KvelSys {
@@ -29,7 +30,9 @@ protected:
     // the callback earlier takes it out of this list.
     void OwnCallBack(MessageCallBack* callBack);
 
-    std::vector<Broadcaster*> fBroadcasters;
+    // A set: a listener of many broadcasters (a list listening to each of
+    // its items) joins and leaves each in constant time.
+    std::unordered_set<Broadcaster*> fBroadcasters;
     std::vector<MessageCallBack*> fOwnedCallBacks;
 
 private:
