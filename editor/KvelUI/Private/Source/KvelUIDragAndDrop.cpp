@@ -1,0 +1,114 @@
+#include "KvelUIDragAndDrop.h"
+
+#include "KvelUIClickAndHold.h"
+#include "KvelUIImpFactory.h"
+#include "KvelUIPane.h"
+
+namespace KvelUI {
+
+namespace {
+
+KvelUIDragManager* gDragManager = nullptr;
+
+}  // namespace
+
+bool KvelUIDragParameter::RestrictOperations(uint32_t mask) {
+    fAllowedOperations &= mask;
+    return fAllowedOperations != 0;
+}
+
+uint32_t ChooseDropOperation(uint32_t allowed, int32_t modifiers) {
+    const bool control = (modifiers & kDragModifierControl) != 0;
+    const bool shift = (modifiers & kDragModifierShift) != 0;
+    if (control && shift && (allowed & kDragOperationLink)) return kDragOperationLink;
+    if (control && (allowed & kDragOperationCopy)) return kDragOperationCopy;
+    if (allowed & kDragOperationMove) return kDragOperationMove;
+    if (allowed & kDragOperationCopy) return kDragOperationCopy;
+    if (allowed & kDragOperationLink) return kDragOperationLink;
+    return kDragOperationNone;
+}
+
+// ---- Drag source ----
+
+KvelUIDragSource::KvelUIDragSource(KvelUIPane* pane) {
+    if (KvelUIImpFactory* factory = GetImpFactory()) fImp.reset(factory->CreateDragSourceImp(pane));
+}
+
+KvelUIDragSource::~KvelUIDragSource() = default;
+
+void KvelUIDragSource::SetData(KvelUIMimeDataMap* data) {
+    std::unique_ptr<KvelUIMimeDataMap> owned(data);
+    if (fImp) fImp->SetData(owned.release());
+}
+
+uint32_t KvelUIDragSource::DoDrag(uint32_t allowedOperations) {
+    if (!fImp) return kDragOperationNone;
+    ClickAndHoldHelper::Instance().Cancel();
+    KvelUIDragManager& manager = KvelUIDragManager::Instance();
+    KvelUIPane* pane = fImp->GetPane();
+    manager.SetTargetPane(nullptr);
+    manager.SetSourcePane(pane);
+    uint32_t operation = kDragOperationNone;
+    try {
+        operation = fImp->DoDrag(allowedOperations);
+    } catch (...) {
+        manager.SetSourcePane(nullptr);
+        throw;
+    }
+    // A pane deleted while the loop ran is no longer the source: not told.
+    const bool sourceLives = manager.GetSourcePane() == pane;
+    manager.SetSourcePane(nullptr);
+    if (sourceLives && pane) pane->DragFinished(KvelUIDragEndRecord{operation, manager.GetTargetPane()});
+    return operation;
+}
+
+// ---- Drag manager ----
+
+KvelUIDragManager::KvelUIDragManager() {
+    if (KvelUIImpFactory* factory = GetImpFactory()) fImp.reset(factory->CreateDragManagerImp());
+    gDragManager = this;
+}
+
+KvelUIDragManager& KvelUIDragManager::Instance() {
+    static KvelUIDragManager* manager = new KvelUIDragManager();
+    return *manager;
+}
+
+void KvelUIDragManager::RegisterDropTarget(KvelUIPane* pane) {
+    if (pane && fImp) fImp->RegisterDropTarget(pane);
+}
+
+void KvelUIDragManager::UnregisterDropTarget(KvelUIPane* pane) {
+    if (pane && fImp) fImp->UnregisterDropTarget(pane);
+}
+
+void KvelUIDragManager::PaneDestroyed(KvelUIPane* pane) {
+    if (!gDragManager) return;
+    if (gDragManager->fSourcePane == pane) gDragManager->fSourcePane = nullptr;
+    if (gDragManager->fTargetPane == pane) gDragManager->fTargetPane = nullptr;
+    gDragManager->UnregisterDropTarget(pane);
+}
+
+// ---- Clipboard ----
+
+KvelUIClipboard& KvelUIClipboard::Instance() {
+    static KvelUIClipboard clipboard([] {
+        KvelUIImpFactory* factory = GetImpFactory();
+        return factory ? factory->CreateClipboardImp() : nullptr;
+    }());
+    return clipboard;
+}
+
+KvelUIClipboard& KvelUIClipboard::FindInstance() {
+    static KvelUIClipboard clipboard(nullptr);
+    return clipboard;
+}
+
+void KvelUIClipboard::SetData(KvelUIMimeDataMap* data) {
+    std::unique_ptr<KvelUIMimeDataMap> owned(data);
+    if (fImp) fImp->SetData(owned.release());
+}
+
+KvelUIMimeDataMap* KvelUIClipboard::GetData() { return fImp ? fImp->GetData() : nullptr; }
+
+}  // namespace KvelUI
