@@ -2,6 +2,8 @@
 
 #include "KvelUIApplicationImpWin.h"
 #include "KvelUIAlertWindow.h"
+#include "KvelUIClipboardImpWin.h"
+#include "KvelUIMimeConvertorsWin.h"
 #include "KvelUIApplicationModalLoopImpWin.h"
 #include "KvelUIControlImpsWin.h"
 #include "KvelUIMenuImpWin.h"
@@ -90,6 +92,8 @@ KvelUIPlatformTreeSelectorImp* KvelUIDefaultImpFactory::CreatePlatformTreeSelect
     return new KvelUIPlatformTreeSelectorImpWin(selection);
 }
 
+KvelUIClipboardImp* KvelUIDefaultImpFactory::CreateClipboardImp() { return new KvelUIClipboardImpWin; }
+
 KvelUIFileBrowserImp* KvelUIDialogImpFactory::CreateFileBrowserImp(KvelUIFileBrowser* browser) { return nullptr; }
 
 KvelUIColorPickerImp* KvelUIDialogImpFactory::CreateColorPickerImp(KvelUIColorPicker* picker) { return nullptr; }
@@ -113,6 +117,7 @@ void InstallWin32UI() {
     SetDefaultImpFactoryMaker(&MakeDefaultFactory);
     SetAssertDialog(&ShowAssertDialog);
     SetClipboardTextWriter(&WriteClipboardTextWin);
+    SetCustomMimeTypeRegistrar(&RegisterCustomMimeTypeWin);
     KvelSys::SetTimerImpMaker(&MakeTimerImpWin32);
     SetModalLoopImpMaker(&MakeModalLoopImpWin);
     SetAlertIconSources(&GetStandardIconImage, &GetApplicationIconImage);

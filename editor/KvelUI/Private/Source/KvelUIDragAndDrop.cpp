@@ -9,8 +9,15 @@ namespace KvelUI {
 namespace {
 
 KvelUIDragManager* gDragManager = nullptr;
+KvelUICustomMimeTypeRegistrar gCustomMimeTypeRegistrar = nullptr;
 
 }  // namespace
+
+void SetCustomMimeTypeRegistrar(KvelUICustomMimeTypeRegistrar registrar) { gCustomMimeTypeRegistrar = registrar; }
+
+void RegisterCustomMimeType(const std::string& type) {
+    if (gCustomMimeTypeRegistrar) gCustomMimeTypeRegistrar(type);
+}
 
 bool KvelUIDragParameter::RestrictOperations(uint32_t mask) {
     fAllowedOperations &= mask;
@@ -92,11 +99,14 @@ void KvelUIDragManager::PaneDestroyed(KvelUIPane* pane) {
 // ---- Clipboard ----
 
 KvelUIClipboard& KvelUIClipboard::Instance() {
-    static KvelUIClipboard clipboard([] {
+    // Kept to the end of the process: what it read from the platform
+    // clipboard may hold platform objects that must not be let go while
+    // the platform itself shuts down.
+    static KvelUIClipboard* clipboard = new KvelUIClipboard([] {
         KvelUIImpFactory* factory = GetImpFactory();
         return factory ? factory->CreateClipboardImp() : nullptr;
     }());
-    return clipboard;
+    return *clipboard;
 }
 
 KvelUIClipboard& KvelUIClipboard::FindInstance() {

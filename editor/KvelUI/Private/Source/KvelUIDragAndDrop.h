@@ -98,6 +98,12 @@ constexpr int32_t kDragModifierShift = 0x2;
 // copy allowed copies; else move, copy, link in that order; else none.
 uint32_t ChooseDropOperation(uint32_t allowedOperations, int32_t modifiers);
 
+// Makes the type travel through the platform clipboard and drag loop of
+// this process as a format of its own (nothing without a platform).
+void RegisterCustomMimeType(const std::string& type);
+using KvelUICustomMimeTypeRegistrar = void (*)(const std::string& type);
+void SetCustomMimeTypeRegistrar(KvelUICustomMimeTypeRegistrar registrar);
+
 // ---- Drag source ----
 
 class KvelUIDragSourceImp {

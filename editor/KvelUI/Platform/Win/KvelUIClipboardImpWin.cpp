@@ -1,0 +1,95 @@
+#include "KvelUIClipboardImpWin.h"
+
+#include <cstring>
+
+#include "KvelUIMimeConvertorsWin.h"
+#include "platform/PlatformClipboard.h"
+
+namespace KvelUI {
+
+void EnsureOleInitializedWin() {
+    // Never undone: items read from the clipboard hold OLE objects until
+    // the process ends.
+    static const HRESULT result = OleInitialize(nullptr);
+    (void)result;
+}
+
+KvelUIClipboardImpWin::KvelUIClipboardImpWin() {
+    EnsureOleInitializedWin();
+    InstallStandardMimeConvertorsWin();
+}
+
+KvelUIClipboardImpWin::~KvelUIClipboardImpWin() = default;
+
+void KvelUIClipboardImpWin::SetData(KvelUIMimeDataMap* data) {
+    std::unique_ptr<KvelUIMimeDataMap> owned(data);
+    if (!owned || !OpenClipboard(nullptr)) return;
+    EmptyClipboard();
+    RenderMimeDataMapWin(*owned, [](CLIPFORMAT format, HGLOBAL block) {
+        if (!SetClipboardData(format, block)) GlobalFree(block);
+    });
+    CloseClipboard();
+}
+
+OV_CALLS_COM KvelUIMimeDataMap* KvelUIClipboardImpWin::GetData() {
+    const DWORD sequence = GetClipboardSequenceNumber();
+    if (fCache && sequence == fSequence) return fCache.get();
+    fCache.reset();
+    IDataObject* object = nullptr;
+    if (OleGetClipboard(&object) != S_OK || !object) return nullptr;
+    fCache = std::make_unique<KvelUIMimeDataMap>();
+    FillMimeDataMapWin(object, *fCache);
+    object->Release();
+    fSequence = sequence;
+    return fCache.get();
+}
+
+// ---- The engine's clipboard ----
+
+namespace {
+
+bool OpenEngineClipboard() { return ::OpenClipboard(nullptr) != FALSE; }
+bool CloseEngineClipboard() { return ::CloseClipboard() != FALSE; }
+bool EmptyEngineClipboard() { return ::EmptyClipboard() != FALSE; }
+
+bool SetEngineClipboardData(uint32_t format, std::vector<uint8_t> data) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, data.size());
+    if (!block) return false;
+    if (!data.empty()) {
+        void* memory = GlobalLock(block);
+        if (!memory) {
+            GlobalFree(block);
+            return false;
+        }
+        std::memcpy(memory, data.data(), data.size());
+        GlobalUnlock(block);
+    }
+    if (::SetClipboardData(format, block)) return true;
+    GlobalFree(block);
+    return false;
+}
+
+bool GetEngineClipboardData(uint32_t format, std::vector<uint8_t>& data) {
+    data.clear();
+    HANDLE block = ::GetClipboardData(format);
+    if (!block) return false;
+    const SIZE_T size = GlobalSize(block);
+    const void* memory = GlobalLock(block);
+    if (!memory) return size == 0;
+    data.assign(static_cast<const uint8_t*>(memory), static_cast<const uint8_t*>(memory) + size);
+    GlobalUnlock(block);
+    return true;
+}
+
+bool EngineClipboardHas(uint32_t format) { return ::IsClipboardFormatAvailable(format) != FALSE; }
+
+const ovplatform::ClipboardBackend kWin32Clipboard = {
+    &OpenEngineClipboard,    &CloseEngineClipboard,   &EmptyEngineClipboard,
+    &SetEngineClipboardData, &GetEngineClipboardData, &EngineClipboardHas,
+};
+
+}  // namespace
+
+void RouteEngineClipboardToWin32() { ovplatform::SetClipboardBackend(&kWin32Clipboard); }
+
+}  // namespace KvelUI

@@ -1,0 +1,247 @@
+// The clipboard shared with X under Wine: MIME maps set by us are what X
+// programs read, what X programs set comes back as MIME items, the engine's
+// clipboard calls reach the same clipboard, and pointer items that another
+// program puts there are refused.
+#include "OvGuiTest.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "FileSpec.h"
+#include "KvelUIClipboardImpWin.h"
+#include "KvelUIDragAndDrop.h"
+#include "KvelUIGuiPaneTestSupport.h"
+#include "KvelUIMimeData.h"
+#include "Uni16Conversions.h"
+#include "platform/PlatformClipboard.h"
+
+namespace {
+
+using KvelSys::Core::uni16string;
+using Bytes = std::vector<uint8_t>;
+
+class GuiClipboardTest : public kveluiguitest::ApplicationTest {};
+
+std::string ReadFile(const char* path) {
+    std::ifstream read(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(read)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const char* path, const Bytes& bytes) {
+    std::ofstream write(path, std::ios::binary);
+    write.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// What an X program reads from the clipboard as the target.
+std::string ReadWithXclip(const std::string& target) {
+    const char* out = "/tmp/ov-gui-clip-out.bin";
+    std::remove(out);
+    const std::string command = "xclip -selection clipboard -t '" + target + "' -o > " + out;
+    EXPECT_EQ(ovguitest::RunProgram({"/bin/sh", "-c", command}), 0) << command;
+    return ReadFile(out);
+}
+
+void SetWithXclip(const std::string& target, const Bytes& bytes) {
+    const char* in = "/tmp/ov-gui-clip-in.bin";
+    WriteFile(in, bytes);
+    const std::string command = "xclip -selection clipboard -t '" + target + "' -i < " + in;
+    ASSERT_EQ(ovguitest::RunProgram({"/bin/sh", "-c", command}), 0) << command;
+}
+
+std::string Unescaped(const std::string& text) {
+    std::string plain;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '%' && at + 2 < text.size()) {
+            plain.push_back(static_cast<char>(std::stoi(text.substr(at + 1, 2), nullptr, 16)));
+            at += 2;
+        } else {
+            plain.push_back(text[at]);
+        }
+    }
+    return plain;
+}
+
+Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// The clipboard's text item once Wine has taken in what X set.
+uni16string ClipboardTextWhen(const uni16string& expected) {
+    uni16string text;
+    kveluiguitest::PumpUntil([&] {
+        KvelUI::KvelUIMimeDataMap* map = KvelUI::KvelUIClipboard::Instance().GetData();
+        KvelUI::KvelUIMimeData* item = map ? map->Get(KvelUI::kMimeTypeUnicodeText) : nullptr;
+        if (!item) return false;
+        KvelUI::KvelUIStringMimeData data;
+        data.SetBytes(item->GetBytes());
+        text = data.GetText();
+        return text == expected;
+    });
+    return text;
+}
+
+void SetClipboardText(const uni16string& text) {
+    auto* map = new KvelUI::KvelUIMimeDataMap;
+    map->Add(new KvelUI::KvelUIStringMimeData(text));
+    KvelUI::KvelUIClipboard::Instance().SetData(map);
+}
+
+TEST_F(GuiClipboardTest, TextTravelsBothWaysBetweenUsAndX) {
+    SetClipboardText(u"from us: \u00fcber \u4e2d");
+    EXPECT_EQ(ReadWithXclip("UTF8_STRING"), "from us: \u00fcber \u4e2d");
+
+    // The same map while the clipboard is unchanged; read again after.
+    KvelUI::KvelUIMimeDataMap* first = KvelUI::KvelUIClipboard::Instance().GetData();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(KvelUI::KvelUIClipboard::Instance().GetData(), first);
+    ASSERT_TRUE(first->Has(KvelUI::kMimeTypeUnicodeText));
+    KvelUI::KvelUIStringMimeData own;
+    own.SetBytes(first->Get(KvelUI::kMimeTypeUnicodeText)->GetBytes());
+    EXPECT_EQ(own.GetText(), u"from us: \u00fcber \u4e2d");
+
+    // Text from X comes without its zero and the block's slack.
+    SetWithXclip("UTF8_STRING", BytesOf("from X \xc3\xa9"));
+    EXPECT_EQ(ClipboardTextWhen(u"from X \u00e9"), u"from X \u00e9");
+
+    // A long text without a line break, both ways.
+    const std::string longLine(200000, 'w');
+    SetWithXclip("UTF8_STRING", BytesOf(longLine + "!"));
+    EXPECT_EQ(ClipboardTextWhen(AnsiStringToUni16(longLine + "!")).size(), longLine.size() + 1);
+    SetClipboardText(AnsiStringToUni16(longLine));
+    EXPECT_EQ(ReadWithXclip("UTF8_STRING"), longLine);
+}
+
+TEST_F(GuiClipboardTest, AUnicodeBlockWithoutItsZeroOrWithSlackReadsUpToItsText) {
+    struct Case {
+        Bytes block;
+        uni16string text;
+    } cases[] = {
+        // Without a terminator: Wine puts the zero into the block's last unit.
+        {{'n', 0, 'o', 0, ' ', 0, 'z', 0}, u"no "},
+        {{'a', 0, 'b', 0, 0, 0, 'j', 0, 'u', 0, 'n', 0, 'k', 0}, u"ab"},  // slack after the zero
+        {{'o', 0, 'd', 0, 'd'}, u"od"},                                   // an odd byte
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, c.block.size());
+        std::memcpy(GlobalLock(block), c.block.data(), c.block.size());
+        GlobalUnlock(block);
+        ASSERT_NE(SetClipboardData(CF_UNICODETEXT, block), nullptr);
+        CloseClipboard();
+        EXPECT_EQ(ClipboardTextWhen(c.text), c.text);
+    }
+}
+
+TEST_F(GuiClipboardTest, TheEnginesClipboardIsTheSystemOne) {
+    const std::string text = "engine text";
+    Bytes units;
+    for (char c : text) {
+        units.push_back(static_cast<uint8_t>(c));
+        units.push_back(0);
+    }
+    units.push_back(0);
+    units.push_back(0);
+    ASSERT_TRUE(ovplatform::OpenClipboard());
+    ASSERT_TRUE(ovplatform::EmptyClipboard());
+    ASSERT_TRUE(ovplatform::SetClipboardData(ovplatform::kClipboardUnicodeText, units));
+    ASSERT_TRUE(ovplatform::CloseClipboard());
+    EXPECT_EQ(ReadWithXclip("UTF8_STRING"), text);
+    EXPECT_EQ(ClipboardTextWhen(u"engine text"), u"engine text");
+
+    SetWithXclip("UTF8_STRING", BytesOf("to the engine"));
+    ClipboardTextWhen(u"to the engine");
+    EXPECT_TRUE(ovplatform::IsClipboardFormatAvailable(ovplatform::kClipboardUnicodeText));
+    ASSERT_TRUE(ovplatform::OpenClipboard());
+    Bytes seen;
+    EXPECT_TRUE(ovplatform::GetClipboardData(ovplatform::kClipboardUnicodeText, seen));
+    ASSERT_TRUE(ovplatform::CloseClipboard());
+    EXPECT_EQ(uni16string(reinterpret_cast<const char16_t*>(seen.data())), u"to the engine");
+}
+
+TEST_F(GuiClipboardTest, FileListsTravelAsUnixFilesBothWays) {
+    const char* first = "/tmp/ov gui clip first.pdf";
+    const char* second = "/tmp/ov-gui-clip-second.pdf";
+    std::ofstream(first) << "%PDF-1.4\n";
+    std::ofstream(second) << "%PDF-1.4\n";
+    auto* files = new KvelUI::KvelUIFileSpecMimeData;
+    files->AddFile(KvelSys::FileSpec(std::string(first)));
+    files->AddFile(KvelSys::FileSpec(std::string(second)));
+    auto* map = new KvelUI::KvelUIMimeDataMap;
+    map->Add(files);
+    KvelUI::KvelUIClipboard::Instance().SetData(map);
+    // Wine escapes every byte of the paths it hands to X, slashes too.
+    const std::string listed = Unescaped(ReadWithXclip("text/uri-list"));
+    EXPECT_EQ(listed, std::string("file://") + first + "\r\nfile://" + second + "\r\n");
+
+    // What X sets arrives as DOS paths, and leaves us as Unix ones; a URL
+    // that would lead elsewhere does not come in.
+    SetWithXclip("text/uri-list", BytesOf("file:///tmp/ov-gui-clip-second.pdf\r\n"
+                                          "file:///tmp/ov%20gui%20clip%20first.pdf\r\n"));
+    std::vector<std::string> paths;
+    kveluiguitest::PumpUntil([&] {
+        paths.clear();
+        KvelUI::KvelUIMimeDataMap* read = KvelUI::KvelUIClipboard::Instance().GetData();
+        KvelUI::KvelUIMimeData* item = read ? read->Get(KvelUI::kMimeTypeURIList) : nullptr;
+        if (!item) return false;
+        KvelUI::KvelUIFileSpecMimeData data;
+        data.SetBytes(item->GetBytes());
+        for (const KvelSys::FileSpecURL& url : data.GetFiles()) {
+            KvelSys::FileSpec file;
+            if (url.ToFileSpec(file, false)) paths.push_back(KvelSys::Core::Uni16ToUtf8String(file.GetFullPath()));
+        }
+        return paths == std::vector<std::string>{second, first};
+    });
+    EXPECT_EQ(paths, (std::vector<std::string>{second, first}));
+    std::remove(first);
+    std::remove(second);
+}
+
+struct Frame {
+    int value = 0;
+};
+
+TEST_F(GuiClipboardTest, APointerItemFromAnotherProgramIsRefused) {
+    Frame frame;
+    Bytes ticket = KvelUI::KvelUIPointerMimeData<Frame>(&frame).GetBytes();
+    ASSERT_EQ(ticket.size(), KvelUI::pointer_tickets::kTicketSize);
+
+    // Our own item through the clipboard comes back as the object.
+    auto* map = new KvelUI::KvelUIMimeDataMap;
+    map->Add(new KvelUI::KvelUIPointerMimeData<Frame>(&frame));
+    KvelUI::KvelUIClipboard::Instance().SetData(map);
+    KvelUI::KvelUIMimeDataMap* read = KvelUI::KvelUIClipboard::Instance().GetData();
+    ASSERT_NE(read, nullptr);
+    ASSERT_TRUE(read->Has(KvelUI::kMimeTypePointer));
+    KvelUI::KvelUIPointerMimeData<Frame> back;
+    back.SetBytes(read->Get(KvelUI::kMimeTypePointer)->GetBytes());
+    EXPECT_EQ(back.GetPointer(), &frame);
+
+    // Another program's: a bare address, and a ticket with this process id
+    // and the object's number but without this run's token.
+    const uintptr_t address = reinterpret_cast<uintptr_t>(&frame);
+    Bytes bare(sizeof address);
+    std::memcpy(bare.data(), &address, sizeof address);
+    Bytes forged = ticket;
+    for (size_t i = 4; i < 20; ++i) forged[i] = 0x5A;
+    for (const Bytes& foreign : {bare, forged}) {
+        SetWithXclip("application/vnd.zrn.pointer", foreign);
+        Bytes arrived;
+        ASSERT_TRUE(kveluiguitest::PumpUntil([&] {
+            KvelUI::KvelUIMimeDataMap* now = KvelUI::KvelUIClipboard::Instance().GetData();
+            KvelUI::KvelUIMimeData* item = now ? now->Get(KvelUI::kMimeTypePointer) : nullptr;
+            arrived = item ? item->GetBytes() : Bytes();
+            return arrived == foreign;
+        }));
+        KvelUI::KvelUIPointerMimeData<Frame> taken;
+        taken.SetBytes(arrived);
+        EXPECT_EQ(taken.GetPointer(), nullptr);
+    }
+    KvelUI::pointer_tickets::Withdraw(&frame);
+}
+
+}  // namespace
