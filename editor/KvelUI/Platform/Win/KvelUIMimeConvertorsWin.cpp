@@ -212,7 +212,9 @@ HRESULT KvelUIFileSpecMimeConvertorWin::TakeBytes(const std::string& type, const
     for (const KvelSys::Core::uni16string& name : wide) {
         std::string path;
         if (!UnixPathOfDosName(name, path)) continue;
-        KvelSys::FileSpec file(path);
+        KvelSys::Core::uni16string unixPath;
+        KvelSys::Core::Utf8ToUni16String(path, unixPath);
+        KvelSys::FileSpec file(unixPath);
         if (file.IsSet()) files.AddFile(file);
     }
     bytes = files.GetBytes();

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -14,9 +15,11 @@
 #include <vector>
 
 #include "FileSpec.h"
+#include "KvelUIClipboardBlocks.h"
 #include "KvelUIClipboardImpWin.h"
 #include "KvelUIDragAndDrop.h"
 #include "KvelUIGuiPaneTestSupport.h"
+#include "KvelUIMimeConvertorsWin.h"
 #include "KvelUIMimeData.h"
 #include "Uni16Conversions.h"
 #include "platform/PlatformClipboard.h"
@@ -57,7 +60,8 @@ void SetWithXclip(const std::string& target, const Bytes& bytes) {
 std::string Unescaped(const std::string& text) {
     std::string plain;
     for (size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '%' && at + 2 < text.size()) {
+        if (text[at] == '%' && at + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[at + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[at + 2]))) {
             plain.push_back(static_cast<char>(std::stoi(text.substr(at + 1, 2), nullptr, 16)));
             at += 2;
         } else {
@@ -166,22 +170,23 @@ TEST_F(GuiClipboardTest, TheEnginesClipboardIsTheSystemOne) {
 TEST_F(GuiClipboardTest, FileListsTravelAsUnixFilesBothWays) {
     const char* first = "/tmp/ov gui clip first.pdf";
     const char* second = "/tmp/ov-gui-clip-second.pdf";
-    std::ofstream(first) << "%PDF-1.4\n";
-    std::ofstream(second) << "%PDF-1.4\n";
+    const char* third = "/tmp/ov gui clip third.pdf";
+    for (const char* path : {first, second, third}) std::ofstream(path) << "%PDF-1.4\n";
     auto* files = new KvelUI::KvelUIFileSpecMimeData;
-    files->AddFile(KvelSys::FileSpec(std::string(first)));
-    files->AddFile(KvelSys::FileSpec(std::string(second)));
+    files->AddFile(KvelSys::FileSpec(uni16string(u"/tmp/ov gui clip first.pdf")));
+    files->AddFile(KvelSys::FileSpec(uni16string(u"/tmp/ov-gui-clip-second.pdf")));
     auto* map = new KvelUI::KvelUIMimeDataMap;
     map->Add(files);
     KvelUI::KvelUIClipboard::Instance().SetData(map);
-    // Wine escapes every byte of the paths it hands to X, slashes too.
+    // Wine escapes every byte of the paths it hands to X, slashes too (and
+    // bytes past ASCII wrongly; nor does it take in such names from X: the
+    // names here are ASCII, other names are the convertor test's).
     const std::string listed = Unescaped(ReadWithXclip("text/uri-list"));
     EXPECT_EQ(listed, std::string("file://") + first + "\r\nfile://" + second + "\r\n");
 
-    // What X sets arrives as DOS paths, and leaves us as Unix ones; a URL
-    // that would lead elsewhere does not come in.
+    // What X sets arrives as DOS paths, and leaves us as Unix ones.
     SetWithXclip("text/uri-list", BytesOf("file:///tmp/ov-gui-clip-second.pdf\r\n"
-                                          "file:///tmp/ov%20gui%20clip%20first.pdf\r\n"));
+                                          "file:///tmp/ov%20gui%20clip%20third.pdf\r\n"));
     std::vector<std::string> paths;
     kveluiguitest::PumpUntil([&] {
         paths.clear();
@@ -194,11 +199,10 @@ TEST_F(GuiClipboardTest, FileListsTravelAsUnixFilesBothWays) {
             KvelSys::FileSpec file;
             if (url.ToFileSpec(file, false)) paths.push_back(KvelSys::Core::Uni16ToUtf8String(file.GetFullPath()));
         }
-        return paths == std::vector<std::string>{second, first};
+        return paths == std::vector<std::string>{second, third};
     });
-    EXPECT_EQ(paths, (std::vector<std::string>{second, first}));
-    std::remove(first);
-    std::remove(second);
+    EXPECT_EQ(paths, (std::vector<std::string>{second, third}));
+    for (const char* path : {first, second, third}) std::remove(path);
 }
 
 struct Frame {
@@ -242,6 +246,106 @@ TEST_F(GuiClipboardTest, APointerItemFromAnotherProgramIsRefused) {
         EXPECT_EQ(taken.GetPointer(), nullptr);
     }
     KvelUI::pointer_tickets::Withdraw(&frame);
+}
+
+// ---- Convertors ----
+
+KvelUI::KvelUIGlobalMemoryMimeConvertorWin* ConvertorAt(size_t index) {
+    KvelUI::InstallStandardMimeConvertorsWin();
+    return dynamic_cast<KvelUI::KvelUIGlobalMemoryMimeConvertorWin*>(
+        KvelUI::KvelUIMimeConvertorManagerWin::GetInstance().GetConvertors().at(index).get());
+}
+
+Bytes BlockBytes(HGLOBAL block) {
+    const SIZE_T size = GlobalSize(block);
+    const auto* memory = static_cast<const uint8_t*>(GlobalLock(block));
+    Bytes bytes(memory, memory + size);
+    GlobalUnlock(block);
+    return bytes;
+}
+
+TEST(GuiMimeConvertorTest, TextRendersItsUnitsAndAZeroUnit) {
+    KvelUI::KvelUIGlobalMemoryMimeConvertorWin* text = ConvertorAt(0);
+    KvelUI::KvelUIMimeDataMap map;
+    map.Add(new KvelUI::KvelUIStringMimeData(u"abc"));
+    const std::vector<FORMATETC> formats = text->GetFormatEtcs(KvelUI::kMimeTypeUnicodeText);
+    ASSERT_EQ(formats.size(), 1u);
+    EXPECT_EQ(formats[0].cfFormat, CF_UNICODETEXT);
+    EXPECT_EQ(formats[0].dwAspect, static_cast<DWORD>(DVASPECT_CONTENT));
+    EXPECT_EQ(formats[0].tymed, static_cast<DWORD>(TYMED_HGLOBAL));
+    EXPECT_EQ(formats[0].lindex, -1);
+    ASSERT_TRUE(text->CanRender(formats[0], map));
+    STGMEDIUM medium{};
+    ASSERT_EQ(text->Render(formats[0], map, medium), S_OK);
+    EXPECT_EQ(medium.tymed, static_cast<DWORD>(TYMED_HGLOBAL));
+    EXPECT_EQ(BlockBytes(medium.hGlobal), (Bytes{0x61, 0, 0x62, 0, 0x63, 0, 0, 0}));
+    ReleaseStgMedium(&medium);
+
+    FORMATETC other = formats[0];
+    other.lindex = 0;
+    EXPECT_FALSE(text->CanRender(other, map));
+    other = formats[0];
+    other.tymed = TYMED_ISTREAM;
+    EXPECT_FALSE(text->CanRender(other, map));
+    EXPECT_EQ(text->Render(other, map, medium), DV_E_TYMED);
+
+    KvelUI::KvelUIMimeDataMap empty;
+    empty.Add(new KvelUI::KvelUIStringMimeData(u""));
+    EXPECT_TRUE(text->CanRender(formats[0], empty));
+    EXPECT_EQ(text->Render(formats[0], empty, medium), DV_E_FORMATETC);
+    EXPECT_EQ(text->TypeForFormat(CF_HDROP), "");
+}
+
+TEST(GuiMimeConvertorTest, FileListsAreEightBitWhenEveryNameConvertsElseSixteen) {
+    KvelUI::KvelUIGlobalMemoryMimeConvertorWin* files = ConvertorAt(1);
+    auto listOf = [](std::vector<uni16string> paths) {
+        auto* data = new KvelUI::KvelUIFileSpecMimeData;
+        for (const uni16string& path : paths) data->AddFile(KvelSys::FileSpec(path));
+        return data;
+    };
+    KvelUI::KvelUIMimeDataMap plain;
+    plain.Add(listOf({u"/tmp/abc", u"/tmp"}));
+    Bytes block;
+    ASSERT_EQ(files->MakeBytes(CF_HDROP, plain, block), S_OK);
+    // Z:\tmp\abc and Z:\tmp\: 20 + 11 + 8 + 1.
+    EXPECT_EQ(block.size(), 40u);
+    EXPECT_EQ(block[0], 20);
+    EXPECT_EQ(block[16], 0);
+    EXPECT_EQ(std::string(block.begin() + 20, block.end()), std::string("Z:\\tmp\\abc\0Z:\\tmp\\\0\0", 20));
+
+    KvelUI::KvelUIMimeDataMap wide;
+    wide.Add(listOf({u"/tmp/abc", u"/tmp/\u4e2d.pdf"}));
+    ASSERT_EQ(files->MakeBytes(CF_HDROP, wide, block), S_OK);
+    EXPECT_EQ(block[16], 1);
+
+    // Read back (the way X's lists arrive): Unix files again; a name on a
+    // drive that maps nowhere is left out.
+    Bytes back;
+    ASSERT_EQ(files->TakeBytes(KvelUI::kMimeTypeURIList, block, CF_HDROP, back), S_OK);
+    EXPECT_EQ(std::string(back.begin(), back.end()), "file:///tmp/abc\nfile:///tmp/%e4%b8%ad.pdf\n");
+    const Bytes foreign = KvelUI::MakeFileListBlock(std::vector<std::string>{"Q:\\nowhere\\x.pdf", "Z:\\tmp\\y.pdf"});
+    ASSERT_EQ(files->TakeBytes(KvelUI::kMimeTypeURIList, foreign, CF_HDROP, back), S_OK);
+    EXPECT_EQ(std::string(back.begin(), back.end()), "file:///tmp/y.pdf\n");
+    EXPECT_EQ(files->TakeBytes(KvelUI::kMimeTypeURIList, Bytes{}, CF_HDROP, back), DV_E_FORMATETC);
+
+    KvelUI::KvelUIMimeDataMap none;
+    none.Add(new KvelUI::KvelUIFileSpecMimeData);
+    EXPECT_EQ(files->MakeBytes(CF_HDROP, none, block), DV_E_FORMATETC);
+}
+
+TEST_F(GuiClipboardTest, ARegisteredTypeIsTheFormatOfItsNameOnce) {
+    auto* custom = dynamic_cast<KvelUI::KvelUICustomMimeConvertorWin*>(ConvertorAt(2));
+    ASSERT_NE(custom, nullptr);
+    const std::string type = "application/x-ov-gui-test";
+    EXPECT_FALSE(custom->IsOwnType(type));
+    custom->RegisterType(type);
+    custom->RegisterType(type);
+    const std::vector<CLIPFORMAT> formats = custom->GetClipboardFormats(type);
+    ASSERT_EQ(formats.size(), 1u);
+    EXPECT_EQ(formats[0], static_cast<CLIPFORMAT>(RegisterClipboardFormatA(type.c_str())));
+    EXPECT_EQ(custom->TypeForFormat(formats[0]), type);
+    // The pointer type was registered when the program started.
+    EXPECT_TRUE(custom->IsOwnType(KvelUI::kMimeTypePointer));
 }
 
 }  // namespace
