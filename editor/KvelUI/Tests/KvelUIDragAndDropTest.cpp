@@ -229,6 +229,18 @@ TEST(DragParameterTest, RestrictOperationsKeepsTheIntersection) {
     EXPECT_EQ(1, gDeleted);
 }
 
+TEST(DropOperationTest, PlatformEffectsSwapMoveAndCopy) {
+    struct Case {
+        uint32_t operations, effects;
+    } cases[] = {{0, 0}, {1, 2}, {2, 1}, {4, 4}, {3, 3}, {5, 6}, {6, 5}, {7, 7}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.effects, PlatformEffectsOfOperations(c.operations)) << c.operations;
+        EXPECT_EQ(c.operations, OperationsOfPlatformEffects(c.effects)) << c.effects;
+    }
+    EXPECT_EQ(2u, PlatformEffectsOfOperations(1 | 8 | 0x80000000u));
+    EXPECT_EQ(1u, OperationsOfPlatformEffects(2 | 0x80000000u));  // the scroll effect is no operation
+}
+
 // ---- Drag source and manager ----
 
 struct DragLog {
@@ -346,6 +358,101 @@ TEST(DragSourceTest, WithoutAPlatformPartADragDoesNothing) {
     EXPECT_EQ(1, gDeleted);
     EXPECT_EQ(0u, drag.DoDrag(kDragOperationCopy));
     EXPECT_TRUE(gLog.calls.empty());
+}
+
+// ---- Drop targets ----
+
+// Accepts what its answers say, narrowing to its mask; logs every hook.
+class TargetPane : public KvelUIPaneContaining {
+public:
+    using KvelUIPaneContaining::KvelUIPaneContaining;
+    bool DragEnter(KvelUIDragParameter& p) override { return Note("enter", p); }
+    bool DragOver(KvelUIDragParameter& p) override { return Note("over", p); }
+    void DragLeave() override { log.push_back("leave"); }
+    bool Drop(KvelUIDropParameter& p) override {
+        log.push_back("drop " + std::to_string(p.GetOperation()) + (p.GetData()->Has(kMimeTypeUnicodeText) ? " text" : ""));
+        return acceptDrop;
+    }
+    bool AutoScroll(const KvelUIPointD& point) override {
+        log.push_back("scroll " + std::to_string(int(point.v)));
+        return true;
+    }
+    bool Note(const char* what, KvelUIDragParameter& p) {
+        log.push_back(std::string(what) + " " + std::to_string(int(p.GetPoint().v)) + (p.GetSourcePane() ? " ours" : ""));
+        return p.RestrictOperations(mask) && accept;
+    }
+    std::vector<std::string> log;
+    uint32_t mask = 7;
+    bool accept = true;
+    bool acceptDrop = true;
+};
+
+KvelUIMimeDataMap* TextMap() {
+    auto* map = new KvelUIMimeDataMap;
+    map->Add(new KvelUIStringMimeData(u"dragged"));
+    return map;
+}
+
+TEST(DropTargetTest, EnterOverAndDropAnswerTheChosenOperation) {
+    InstallDragImps();
+    auto root = kveluitest::MakeTestRoot(MakeRect(0, 0, 300, 400));
+    auto* target = new TargetPane(root.get(), MakeRect(10, 10, 50, 50));
+    KvelUIDragManager::Instance().SetSourcePane(root.get());
+    KvelUIDropTargetTracker tracker(target, 0);
+    const uint32_t moveCopy = kDragOperationMove | kDragOperationCopy;
+    EXPECT_EQ(kDragOperationMove, tracker.DragEnter(TextMap(), {5, 6}, moveCopy, 0));
+    EXPECT_EQ(kDragOperationCopy, tracker.DragOver({6, 6}, moveCopy, kDragModifierControl, 0.01));
+    ASSERT_NE(nullptr, tracker.GetData());
+    KvelUIDragManager::Instance().SetTargetPane(nullptr);
+    EXPECT_EQ(kDragOperationCopy, tracker.Drop({7, 6}, moveCopy, kDragModifierControl));
+    EXPECT_EQ(target, KvelUIDragManager::Instance().GetTargetPane());
+    EXPECT_EQ(nullptr, tracker.GetData());
+    EXPECT_EQ((std::vector<std::string>{"enter 5 ours", "over 6 ours", "over 7 ours", "drop 2 text"}), target->log);
+    KvelUIDragManager::Instance().SetSourcePane(nullptr);
+}
+
+TEST(DropTargetTest, RefusalsGiveNoOperation) {
+    InstallDragImps();
+    auto root = kveluitest::MakeTestRoot(MakeRect(0, 0, 300, 400));
+    auto* target = new TargetPane(root.get(), MakeRect(10, 10, 50, 50));
+    KvelUIDropTargetTracker tracker(target, 0);
+    // Narrowed to copy only: copy without Ctrl; narrowed to nothing: none.
+    target->mask = kDragOperationCopy;
+    EXPECT_EQ(kDragOperationCopy, tracker.DragEnter(TextMap(), {1, 1}, 7, 0));
+    target->mask = kDragOperationLink;
+    EXPECT_EQ(0u, tracker.DragOver({1, 1}, kDragOperationMove, 0, 0));
+    target->mask = 7;
+    target->accept = false;
+    EXPECT_EQ(0u, tracker.DragOver({1, 1}, 7, 0, 0));
+    tracker.DragLeave();
+    EXPECT_EQ(nullptr, tracker.GetData());
+    // A refused drop runs no drop; a drop the pane fails gives none too.
+    EXPECT_EQ(0u, tracker.Drop({2, 2}, 7, 0));
+    target->accept = true;
+    target->acceptDrop = false;
+    EXPECT_EQ(0u, tracker.DragEnter(TextMap(), {1, 1}, 0, 0));
+    EXPECT_EQ(0u, tracker.Drop({3, 3}, 7, 0));
+    EXPECT_EQ((std::vector<std::string>{"enter 1", "over 1", "over 1", "leave", "over 2", "enter 1", "over 3",
+                                        "drop 1 text"}),
+              target->log);
+    tracker.ForgetPane();
+    EXPECT_EQ(0u, tracker.DragEnter(TextMap(), {1, 1}, 7, 0));
+    EXPECT_EQ(0u, tracker.Drop({1, 1}, 7, 0));
+    EXPECT_EQ(8u, target->log.size());
+}
+
+TEST(DropTargetTest, AutoScrollIsOfferedAtMostOnceIn50Milliseconds) {
+    InstallDragImps();
+    auto root = kveluitest::MakeTestRoot(MakeRect(0, 0, 300, 400));
+    auto* target = new TargetPane(root.get(), MakeRect(10, 10, 50, 50));
+    KvelUIDropTargetTracker tracker(target, 0);
+    tracker.DragEnter(TextMap(), {0, 0}, 1, 0);
+    // Moves every 20 ms: scrolls at 60, 120, 180 ms.
+    for (int event = 1; event <= 10; ++event) tracker.DragOver({double(event), 0}, 1, 0, event * 0.02);
+    std::vector<std::string> scrolls;
+    for (const std::string& entry : target->log)
+        if (entry.rfind("scroll", 0) == 0) scrolls.push_back(entry);
+    EXPECT_EQ((std::vector<std::string>{"scroll 3", "scroll 6", "scroll 9"}), scrolls);
 }
 
 // ---- Clipboards ----

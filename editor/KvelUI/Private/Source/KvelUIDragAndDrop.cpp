@@ -35,6 +35,65 @@ uint32_t ChooseDropOperation(uint32_t allowed, int32_t modifiers) {
     return kDragOperationNone;
 }
 
+uint32_t PlatformEffectsOfOperations(uint32_t operations) {
+    return (operations & kDragOperationMove ? 2u : 0u) | (operations & kDragOperationCopy ? 1u : 0u) |
+           (operations & kDragOperationLink);
+}
+
+uint32_t OperationsOfPlatformEffects(uint32_t effects) {
+    return (effects & 2u ? kDragOperationMove : 0u) | (effects & 1u ? kDragOperationCopy : 0u) |
+           (effects & kDragOperationLink);
+}
+
+// ---- Drop targets ----
+
+KvelUIDropTargetTracker::~KvelUIDropTargetTracker() = default;
+
+KvelUIMimeDataMap& KvelUIDropTargetTracker::Data() {
+    if (!fData) fData = std::make_unique<KvelUIMimeDataMap>();
+    return *fData;
+}
+
+uint32_t KvelUIDropTargetTracker::DragEnter(KvelUIMimeDataMap* data, const KvelUIPointD& point, uint32_t allowed,
+                                            int32_t modifiers) {
+    fData.reset(data);
+    KvelUIDragParameter parameter(&Data(), point, KvelUIDragManager::Instance().GetSourcePane(), allowed);
+    if (!fPane || !fPane->DragEnter(parameter)) return kDragOperationNone;
+    return ChooseDropOperation(parameter.GetAllowedOperations(), modifiers);
+}
+
+uint32_t KvelUIDropTargetTracker::DragOver(const KvelUIPointD& point, uint32_t allowed, int32_t modifiers,
+                                           double now) {
+    if (!fPane) return kDragOperationNone;
+    KvelUIDragParameter parameter(&Data(), point, KvelUIDragManager::Instance().GetSourcePane(), allowed);
+    const uint32_t operation =
+        fPane->DragOver(parameter) ? ChooseDropOperation(parameter.GetAllowedOperations(), modifiers) : 0;
+    if (now - fLastAutoScroll > kAutoScrollInterval) {
+        fLastAutoScroll = now;
+        fPane->AutoScrollAt(point);
+    }
+    return operation;
+}
+
+void KvelUIDropTargetTracker::DragLeave() {
+    if (fPane) fPane->DragLeave();
+    fData.reset();
+}
+
+uint32_t KvelUIDropTargetTracker::Drop(const KvelUIPointD& point, uint32_t allowed, int32_t modifiers) {
+    uint32_t operation = kDragOperationNone;
+    KvelUIDragManager& manager = KvelUIDragManager::Instance();
+    KvelUIDragParameter parameter(&Data(), point, manager.GetSourcePane(), allowed);
+    if (fPane && fPane->DragOver(parameter)) operation = ChooseDropOperation(parameter.GetAllowedOperations(), modifiers);
+    if (operation != kDragOperationNone) {
+        KvelUIDropParameter drop(&Data(), point, operation, manager.GetSourcePane());
+        manager.SetTargetPane(fPane);
+        if (!fPane->Drop(drop)) operation = kDragOperationNone;
+    }
+    fData.reset();
+    return operation;
+}
+
 // ---- Drag source ----
 
 KvelUIDragSource::KvelUIDragSource(KvelUIPane* pane) {

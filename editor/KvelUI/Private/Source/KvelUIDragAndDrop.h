@@ -104,6 +104,44 @@ void RegisterCustomMimeType(const std::string& type);
 using KvelUICustomMimeTypeRegistrar = void (*)(const std::string& type);
 void SetCustomMimeTypeRegistrar(KvelUICustomMimeTypeRegistrar registrar);
 
+// The platform's drop effects number copy 1 and move 2 (link 4 alike):
+// sets of flags translate bit by bit, other bits are dropped.
+uint32_t PlatformEffectsOfOperations(uint32_t operations);
+uint32_t OperationsOfPlatformEffects(uint32_t effects);
+
+// What a registered drop-target pane is asked while a drag passes over it,
+// for the platform's drop target: each call answers the operation the drop
+// would perform (0 when the pane refuses). Points are the pane's.
+class KvelUIDropTargetTracker {
+public:
+    // Auto-scroll is offered at most once in this many seconds.
+    static constexpr double kAutoScrollInterval = 0.05;
+
+    // Now: seconds on any steady clock.
+    KvelUIDropTargetTracker(KvelUIPane* pane, double now) : fPane(pane), fLastAutoScroll(now) {}
+    virtual ~KvelUIDropTargetTracker();
+    KvelUIPane* GetPane() const { return fPane; }
+    // The pane is going: every later call refuses.
+    void ForgetPane() { fPane = nullptr; }
+    // The data of the drag now over the pane, null outside a drag.
+    KvelUIMimeDataMap* GetData() const { return fData.get(); }
+
+    // Takes the map over until the drag leaves or drops.
+    uint32_t DragEnter(KvelUIMimeDataMap* data, const KvelUIPointD& point, uint32_t allowed, int32_t modifiers);
+    uint32_t DragOver(const KvelUIPointD& point, uint32_t allowed, int32_t modifiers, double now);
+    void DragLeave();
+    // The pane's drop runs when it accepts the point and an operation is
+    // left; the drag manager then has it as the target pane.
+    uint32_t Drop(const KvelUIPointD& point, uint32_t allowed, int32_t modifiers);
+
+private:
+    KvelUIMimeDataMap& Data();
+
+    KvelUIPane* fPane;
+    std::unique_ptr<KvelUIMimeDataMap> fData;
+    double fLastAutoScroll;
+};
+
 // ---- Drag source ----
 
 class KvelUIDragSourceImp {
