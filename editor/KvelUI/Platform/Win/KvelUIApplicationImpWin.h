@@ -88,6 +88,8 @@ public:
     KvelUIPlatformListSelectorImp* CreatePlatformListSelectorImp(KvelUIListSelection* selection) override;
     KvelUIPlatformTreeSelectorImp* CreatePlatformTreeSelectorImp(KvelUITreeSelection* selection) override;
     KvelUIClipboardImp* CreateClipboardImp() override;
+    KvelUIDragSourceImp* CreateDragSourceImp(KvelUIPane* pane) override;
+    KvelUIDragManagerImp* CreateDragManagerImp() override;
 };
 
 // The handles of the Win32 application part; null when the application's

@@ -3,6 +3,7 @@
 #include "KvelUIApplicationImpWin.h"
 #include "KvelUIAlertWindow.h"
 #include "KvelUIClipboardImpWin.h"
+#include "KvelUIDragAndDropWin.h"
 #include "KvelUIMimeConvertorsWin.h"
 #include "KvelUIApplicationModalLoopImpWin.h"
 #include "KvelUIControlImpsWin.h"
@@ -93,6 +94,12 @@ KvelUIPlatformTreeSelectorImp* KvelUIDefaultImpFactory::CreatePlatformTreeSelect
 }
 
 KvelUIClipboardImp* KvelUIDefaultImpFactory::CreateClipboardImp() { return new KvelUIClipboardImpWin; }
+
+KvelUIDragSourceImp* KvelUIDefaultImpFactory::CreateDragSourceImp(KvelUIPane* pane) {
+    return new KvelUIDragSourceImpWin(pane);
+}
+
+KvelUIDragManagerImp* KvelUIDefaultImpFactory::CreateDragManagerImp() { return new KvelUIDragManagerImpWin; }
 
 KvelUIFileBrowserImp* KvelUIDialogImpFactory::CreateFileBrowserImp(KvelUIFileBrowser* browser) { return nullptr; }
 

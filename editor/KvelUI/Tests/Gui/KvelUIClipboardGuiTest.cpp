@@ -18,6 +18,7 @@
 #include "KvelUIClipboardBlocks.h"
 #include "KvelUIClipboardImpWin.h"
 #include "KvelUIDragAndDrop.h"
+#include "KvelUIDragAndDropWin.h"
 #include "KvelUIGuiPaneTestSupport.h"
 #include "KvelUIMimeConvertorsWin.h"
 #include "KvelUIMimeData.h"
@@ -331,6 +332,45 @@ TEST(GuiMimeConvertorTest, FileListsAreEightBitWhenEveryNameConvertsElseSixteen)
     KvelUI::KvelUIMimeDataMap none;
     none.Add(new KvelUI::KvelUIFileSpecMimeData);
     EXPECT_EQ(files->MakeBytes(CF_HDROP, none, block), DV_E_FORMATETC);
+}
+
+TEST(GuiMimeConvertorTest, TheDataObjectOffersItsMapsFormatsAndRefusesOthers) {
+    KvelUI::InstallStandardMimeConvertorsWin();
+    auto* map = new KvelUI::KvelUIMimeDataMap;
+    map->Add(new KvelUI::KvelUIStringMimeData(u"abc"));
+    auto* object = new KvelUI::KvelUIOleDataObject(map);
+    IEnumFORMATETC* formats = nullptr;
+    ASSERT_EQ(object->EnumFormatEtc(DATADIR_GET, &formats), S_OK);
+    FORMATETC records[2];
+    ULONG fetched = 9;
+    EXPECT_EQ(formats->Next(2, records, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 1u);
+    EXPECT_EQ(records[0].cfFormat, CF_UNICODETEXT);
+    EXPECT_EQ(formats->Reset(), S_OK);
+    EXPECT_EQ(formats->Skip(1), S_OK);  // to the end exactly
+    EXPECT_EQ(formats->Skip(1), S_FALSE);
+    EXPECT_EQ(formats->Next(1, records, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 0u);
+    formats->Release();
+
+    FORMATETC format = KvelUI::MakeFormatEtcWin(CF_UNICODETEXT);
+    EXPECT_EQ(object->QueryGetData(&format), S_OK);
+    STGMEDIUM medium{};
+    ASSERT_EQ(object->GetData(&format, &medium), S_OK);
+    EXPECT_EQ(BlockBytes(medium.hGlobal), (Bytes{0x61, 0, 0x62, 0, 0x63, 0, 0, 0}));
+    ReleaseStgMedium(&medium);
+    FORMATETC wrong = format;
+    wrong.lindex = 0;
+    EXPECT_EQ(object->QueryGetData(&wrong), DV_E_LINDEX);
+    wrong = format;
+    wrong.tymed = TYMED_ISTREAM;
+    EXPECT_EQ(object->QueryGetData(&wrong), DV_E_TYMED);
+    wrong = KvelUI::MakeFormatEtcWin(CF_HDROP);
+    EXPECT_EQ(object->QueryGetData(&wrong), DV_E_FORMATETC);
+    EXPECT_EQ(object->GetData(&wrong, &medium), DV_E_FORMATETC);
+    EXPECT_EQ(object->QueryGetData(nullptr), E_INVALIDARG);
+    EXPECT_EQ(object->SetData(&format, &medium, FALSE), E_NOTIMPL);
+    EXPECT_EQ(object->Release(), 0u);
 }
 
 TEST_F(GuiClipboardTest, ARegisteredTypeIsTheFormatOfItsNameOnce) {
