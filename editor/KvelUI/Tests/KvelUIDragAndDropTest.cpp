@@ -93,6 +93,16 @@ public:
     ~CountedText() override { ++gDeleted; }
 };
 
+// Whether handing a map of one counted item to `take` deletes it then.
+template <class Take>
+bool DeletesAtOnce(Take take) {
+    gDeleted = 0;
+    auto* map = new KvelUIMimeDataMap;
+    map->Add(new CountedText(u"handed"));
+    take(map);
+    return gDeleted == 1;
+}
+
 TEST(MimeDataMapTest, ASecondItemOfATypeReplacesAndDeletesTheFirst) {
     gDeleted = 0;
     {
@@ -221,12 +231,10 @@ TEST(DragParameterTest, RestrictOperationsKeepsTheIntersection) {
     KvelUIDragStartParameter start({1, 2});
     EXPECT_EQ(kDragOperationCopy, start.GetAllowedOperations());
     EXPECT_EQ(nullptr, start.GetData());
-    gDeleted = 0;
-    auto* first = new KvelUIMimeDataMap;
-    first->Add(new CountedText(u"a"));
-    start.SetData(first);
-    start.SetData(new KvelUIMimeDataMap);
-    EXPECT_EQ(1, gDeleted);
+    EXPECT_TRUE(DeletesAtOnce([&](KvelUIMimeDataMap* map) {
+        start.SetData(map);
+        start.SetData(new KvelUIMimeDataMap);
+    }));
 }
 
 TEST(DropOperationTest, PlatformEffectsSwapMoveAndCopy) {
@@ -351,11 +359,7 @@ TEST(DragSourceTest, WithoutAPlatformPartADragDoesNothing) {
     auto* source = new SourcePane(root.get(), MakeRect(10, 10, 50, 50));
     KvelUIDragSource drag(source);
     EXPECT_EQ(nullptr, drag.GetImp());
-    gDeleted = 0;
-    auto* map = new KvelUIMimeDataMap;
-    map->Add(new CountedText(u"a"));
-    drag.SetData(map);
-    EXPECT_EQ(1, gDeleted);
+    EXPECT_TRUE(DeletesAtOnce([&](KvelUIMimeDataMap* map) { drag.SetData(map); }));
     EXPECT_EQ(0u, drag.DoDrag(kDragOperationCopy));
     EXPECT_TRUE(gLog.calls.empty());
 }
@@ -478,11 +482,7 @@ TEST(ClipboardTest, TheGeneralClipboardHasThePlatformsPartAndTheFindOneNone) {
     KvelUIClipboard& find = KvelUIClipboard::FindInstance();
     EXPECT_NE(&clipboard, &find);
     EXPECT_EQ(nullptr, find.GetImp());
-    gDeleted = 0;
-    auto* searched = new KvelUIMimeDataMap;
-    searched->Add(new CountedText(u"needle"));
-    find.SetData(searched);
-    EXPECT_EQ(1, gDeleted);
+    EXPECT_TRUE(DeletesAtOnce([&](KvelUIMimeDataMap* map) { find.SetData(map); }));
     EXPECT_EQ(nullptr, find.GetData());
 }
 

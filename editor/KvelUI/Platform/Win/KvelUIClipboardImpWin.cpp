@@ -1,7 +1,5 @@
 #include "KvelUIClipboardImpWin.h"
 
-#include <cstring>
-
 #include "KvelUIMimeConvertorsWin.h"
 #include "platform/PlatformClipboard.h"
 
@@ -53,32 +51,17 @@ bool CloseEngineClipboard() { return ::CloseClipboard() != FALSE; }
 bool EmptyEngineClipboard() { return ::EmptyClipboard() != FALSE; }
 
 bool SetEngineClipboardData(uint32_t format, std::vector<uint8_t> data) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, data.size());
+    HGLOBAL block = GlobalBlockOf(data);
     if (!block) return false;
-    if (!data.empty()) {
-        void* memory = GlobalLock(block);
-        if (!memory) {
-            GlobalFree(block);
-            return false;
-        }
-        std::memcpy(memory, data.data(), data.size());
-        GlobalUnlock(block);
-    }
     if (::SetClipboardData(format, block)) return true;
     GlobalFree(block);
     return false;
 }
 
 bool GetEngineClipboardData(uint32_t format, std::vector<uint8_t>& data) {
-    data.clear();
     HANDLE block = ::GetClipboardData(format);
-    if (!block) return false;
-    const SIZE_T size = GlobalSize(block);
-    const void* memory = GlobalLock(block);
-    if (!memory) return size == 0;
-    data.assign(static_cast<const uint8_t*>(memory), static_cast<const uint8_t*>(memory) + size);
-    GlobalUnlock(block);
-    return true;
+    data = BytesOfGlobalBlock(block);
+    return block != nullptr;
 }
 
 bool EngineClipboardHas(uint32_t format) { return ::IsClipboardFormatAvailable(format) != FALSE; }

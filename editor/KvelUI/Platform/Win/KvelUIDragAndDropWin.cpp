@@ -17,18 +17,6 @@ HWND PaneWindowOf(KvelUIPane* pane) {
 
 double SecondsNow() { return GetTickCount() / 1000.0; }
 
-template <class Self>
-HRESULT AnswerInterface(Self* self, REFIID asked, REFIID own, void** object) {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(asked, IID_IUnknown) || IsEqualIID(asked, own)) {
-        *object = self;
-        self->AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
 }  // namespace
 
 int32_t ModifiersOfKeyStateWin(DWORD keyState) {
@@ -38,21 +26,9 @@ int32_t ModifiersOfKeyStateWin(DWORD keyState) {
 
 // ---- Data object ----
 
-KvelUIOleDataObject::KvelUIOleDataObject(KvelUIMimeDataMap* data) : fData(data) {}
+KvelUIOleDataObject::KvelUIOleDataObject(KvelUIMimeDataMap* data) : KvelUIOleObject(IID_IDataObject), fData(data) {}
 
 KvelUIOleDataObject::~KvelUIOleDataObject() = default;
-
-HRESULT KvelUIOleDataObject::QueryInterface(REFIID riid, void** object) {
-    return AnswerInterface(this, riid, IID_IDataObject, object);
-}
-
-ULONG KvelUIOleDataObject::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&fReferences)); }
-
-ULONG KvelUIOleDataObject::Release() {
-    const LONG left = InterlockedDecrement(&fReferences);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-}
 
 HRESULT KvelUIOleDataObject::GetData(FORMATETC* format, STGMEDIUM* medium) {
     const HRESULT query = QueryGetData(format);
@@ -117,18 +93,6 @@ HRESULT KvelUIOleDataObject::EnumDAdvise(IEnumSTATDATA**) { return OLE_E_ADVISEN
 
 // ---- Format list ----
 
-HRESULT KvelUIOleEnumFORMATETC::QueryInterface(REFIID riid, void** object) {
-    return AnswerInterface(this, riid, IID_IEnumFORMATETC, object);
-}
-
-ULONG KvelUIOleEnumFORMATETC::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&fReferences)); }
-
-ULONG KvelUIOleEnumFORMATETC::Release() {
-    const LONG left = InterlockedDecrement(&fReferences);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-}
-
 HRESULT KvelUIOleEnumFORMATETC::Next(ULONG count, FORMATETC* records, ULONG* fetched) {
     if (!records && count > 0) return E_INVALIDARG;
     ULONG copied = 0;
@@ -156,18 +120,6 @@ HRESULT KvelUIOleEnumFORMATETC::Clone(IEnumFORMATETC** out) {
 
 // ---- Drop source ----
 
-HRESULT KvelUIOleDropSource::QueryInterface(REFIID riid, void** object) {
-    return AnswerInterface(this, riid, IID_IDropSource, object);
-}
-
-ULONG KvelUIOleDropSource::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&fReferences)); }
-
-ULONG KvelUIOleDropSource::Release() {
-    const LONG left = InterlockedDecrement(&fReferences);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-}
-
 HRESULT KvelUIOleDropSource::QueryContinueDrag(BOOL escapePressed, DWORD keyState) {
     if (escapePressed) return DRAGDROP_S_CANCEL;
     if (!(keyState & MK_LBUTTON)) return DRAGDROP_S_DROP;
@@ -179,19 +131,7 @@ HRESULT KvelUIOleDropSource::GiveFeedback(DWORD) { return DRAGDROP_S_USEDEFAULTC
 // ---- Drop target ----
 
 KvelUIOleDropTarget::KvelUIOleDropTarget(KvelUIPane* pane, HWND window)
-    : fWindow(window), fTracker(pane, SecondsNow()) {}
-
-HRESULT KvelUIOleDropTarget::QueryInterface(REFIID riid, void** object) {
-    return AnswerInterface(this, riid, IID_IDropTarget, object);
-}
-
-ULONG KvelUIOleDropTarget::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&fReferences)); }
-
-ULONG KvelUIOleDropTarget::Release() {
-    const LONG left = InterlockedDecrement(&fReferences);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-}
+    : KvelUIOleObject(IID_IDropTarget), fWindow(window), fTracker(pane, SecondsNow()) {}
 
 KvelUIPointD KvelUIOleDropTarget::PanePoint(POINTL point) const {
     POINT at{point.x, point.y};

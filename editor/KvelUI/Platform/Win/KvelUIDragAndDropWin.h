@@ -13,15 +13,42 @@
 
 namespace KvelUI {
 
-class KvelUIOleDataObject : public IDataObject {
+// The reference count (one at creation; the last release deletes) and the
+// interface answer of every OLE object of ours.
+template <class Interface>
+class KvelUIOleObject : public Interface {
+public:
+    explicit KvelUIOleObject(const IID& own) : fOwn(own) {}
+    virtual ~KvelUIOleObject() = default;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
+        if (!object) return E_POINTER;
+        if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, fOwn)) {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        *object = this;
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&fReferences)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const LONG left = InterlockedDecrement(&fReferences);
+        if (left == 0) delete this;
+        return static_cast<ULONG>(left);
+    }
+
+private:
+    LONG fReferences = 1;
+    const IID& fOwn;
+};
+
+class KvelUIOleDataObject : public KvelUIOleObject<IDataObject> {
 public:
     // Takes the map over (may be null).
     explicit KvelUIOleDataObject(KvelUIMimeDataMap* data);
     virtual ~KvelUIOleDataObject();
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override;
     HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC* format, STGMEDIUM* medium) override;
     HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override;
@@ -33,54 +60,40 @@ public:
     HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA** out) override;
 
 private:
-    LONG fReferences = 1;
     std::unique_ptr<KvelUIMimeDataMap> fData;
 };
 
-class KvelUIOleEnumFORMATETC : public IEnumFORMATETC {
+class KvelUIOleEnumFORMATETC : public KvelUIOleObject<IEnumFORMATETC> {
 public:
     KvelUIOleEnumFORMATETC(std::vector<FORMATETC> records, ULONG position = 0)
-        : fPosition(position), fRecords(std::move(records)) {}
+        : KvelUIOleObject(IID_IEnumFORMATETC), fPosition(position), fRecords(std::move(records)) {}
     virtual ~KvelUIOleEnumFORMATETC() = default;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE Next(ULONG count, FORMATETC* records, ULONG* fetched) override;
     HRESULT STDMETHODCALLTYPE Skip(ULONG count) override;
     HRESULT STDMETHODCALLTYPE Reset() override;
     HRESULT STDMETHODCALLTYPE Clone(IEnumFORMATETC** out) override;
 
 private:
-    LONG fReferences = 1;
     ULONG fPosition;
     std::vector<FORMATETC> fRecords;
 };
 
-class KvelUIOleDropSource : public IDropSource {
+class KvelUIOleDropSource : public KvelUIOleObject<IDropSource> {
 public:
-    KvelUIOleDropSource() = default;
+    KvelUIOleDropSource() : KvelUIOleObject(IID_IDropSource) {}
     virtual ~KvelUIOleDropSource() = default;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escapePressed, DWORD keyState) override;
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override;
-
-private:
-    LONG fReferences = 1;
 };
 
 // The drop target of one pane's window.
-class KvelUIOleDropTarget : public IDropTarget {
+class KvelUIOleDropTarget : public KvelUIOleObject<IDropTarget> {
 public:
     explicit KvelUIOleDropTarget(KvelUIPane* pane, HWND window);
     virtual ~KvelUIOleDropTarget() = default;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) override;
     HRESULT STDMETHODCALLTYPE DragOver(DWORD keyState, POINTL point, DWORD* effect) override;
     HRESULT STDMETHODCALLTYPE DragLeave() override;
@@ -93,7 +106,6 @@ public:
 private:
     KvelUIPointD PanePoint(POINTL point) const;
 
-    LONG fReferences = 1;
     HWND fWindow;
     KvelUIDropTargetTracker fTracker;
 };

@@ -12,8 +12,6 @@ namespace {
 // However many formats a foreign data object claims, this many are looked at.
 constexpr int kMaxForeignFormats = 4096;
 
-KvelUIMimeData* ItemOfFormat(KvelUIMimeDataMap& data, const char* type) { return data.Get(type); }
-
 // A DOS path (Z:\...) as a Unix path; none when Wine maps it nowhere.
 bool UnixPathOfDosName(const KvelSys::Core::uni16string& name, std::string& path) {
     if (name.empty()) return false;
@@ -59,6 +57,30 @@ KvelSys::Core::uni16string WidenFromCodePage(const std::string& narrow) {
 
 }  // namespace
 
+HGLOBAL GlobalBlockOf(const std::vector<uint8_t>& bytes) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes.size());
+    if (!block || bytes.empty()) return block;
+    void* memory = GlobalLock(block);
+    if (!memory) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    std::memcpy(memory, bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    return block;
+}
+
+std::vector<uint8_t> BytesOfGlobalBlock(HGLOBAL block) {
+    std::vector<uint8_t> bytes;
+    const SIZE_T size = block ? GlobalSize(block) : 0;
+    if (size == 0) return bytes;
+    const void* memory = GlobalLock(block);
+    if (!memory) return bytes;
+    bytes.assign(static_cast<const uint8_t*>(memory), static_cast<const uint8_t*>(memory) + size);
+    GlobalUnlock(block);
+    return bytes;
+}
+
 FORMATETC MakeFormatEtcWin(CLIPFORMAT format) {
     FORMATETC record;
     record.cfFormat = format;
@@ -82,17 +104,8 @@ HRESULT KvelUIGlobalMemoryMimeConvertorWin::Render(const FORMATETC& format, Kvel
     std::vector<uint8_t> bytes;
     const HRESULT made = MakeBytes(format.cfFormat, data, bytes);
     if (made != S_OK) return made;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes.size());
+    HGLOBAL block = GlobalBlockOf(bytes);
     if (!block) return E_OUTOFMEMORY;
-    if (!bytes.empty()) {
-        void* memory = GlobalLock(block);
-        if (!memory) {
-            GlobalFree(block);
-            return E_OUTOFMEMORY;
-        }
-        std::memcpy(memory, bytes.data(), bytes.size());
-        GlobalUnlock(block);
-    }
     medium.tymed = TYMED_HGLOBAL;
     medium.hGlobal = block;
     medium.pUnkForRelease = nullptr;
@@ -113,17 +126,7 @@ OV_CALLS_COM HRESULT KvelUIGlobalMemoryMimeConvertorWin::ReadData(const std::str
         ReleaseStgMedium(&medium);
         return DV_E_TYMED;
     }
-    std::vector<uint8_t> raw;
-    const SIZE_T size = GlobalSize(medium.hGlobal);
-    if (size > 0) {
-        const void* memory = GlobalLock(medium.hGlobal);
-        if (!memory) {
-            ReleaseStgMedium(&medium);
-            return E_OUTOFMEMORY;
-        }
-        raw.assign(static_cast<const uint8_t*>(memory), static_cast<const uint8_t*>(memory) + size);
-        GlobalUnlock(medium.hGlobal);
-    }
+    const std::vector<uint8_t> raw = BytesOfGlobalBlock(medium.hGlobal);
     ReleaseStgMedium(&medium);
     return TakeBytes(type, raw, format.cfFormat, bytes);
 }
@@ -136,14 +139,10 @@ std::vector<FORMATETC> KvelUIGlobalMemoryMimeConvertorWin::GetFormatEtcs(const s
 
 // ---- Unicode text ----
 
-bool KvelUIStringMimeConvertorWin::HasFormat(CLIPFORMAT format, KvelUIMimeDataMap& data) {
-    return format == CF_UNICODETEXT && data.Has(kMimeTypeUnicodeText);
-}
-
 HRESULT KvelUIStringMimeConvertorWin::MakeBytes(CLIPFORMAT format, KvelUIMimeDataMap& data,
                                                 std::vector<uint8_t>& bytes) {
-    KvelUIMimeData* item = ItemOfFormat(data, kMimeTypeUnicodeText);
-    if (format != CF_UNICODETEXT || !item) return DV_E_FORMATETC;
+    KvelUIMimeData* item = ItemFor(format, data);
+    if (!item) return DV_E_FORMATETC;
     bytes = item->GetBytes();
     if (bytes.empty()) return DV_E_FORMATETC;
     bytes.resize(bytes.size() / 2 * 2);
@@ -152,8 +151,6 @@ HRESULT KvelUIStringMimeConvertorWin::MakeBytes(CLIPFORMAT format, KvelUIMimeDat
     return S_OK;
 }
 
-bool KvelUIStringMimeConvertorWin::IsOwnType(const std::string& type) { return type == kMimeTypeUnicodeText; }
-
 HRESULT KvelUIStringMimeConvertorWin::TakeBytes(const std::string& type, const std::vector<uint8_t>& raw,
                                                 CLIPFORMAT format, std::vector<uint8_t>& bytes) {
     // Outside texts bring their zero and whatever slack the block has.
@@ -161,25 +158,12 @@ HRESULT KvelUIStringMimeConvertorWin::TakeBytes(const std::string& type, const s
     return S_OK;
 }
 
-std::vector<CLIPFORMAT> KvelUIStringMimeConvertorWin::GetClipboardFormats(const std::string& type) {
-    if (type == kMimeTypeUnicodeText) return {CF_UNICODETEXT};
-    return {};
-}
-
-std::string KvelUIStringMimeConvertorWin::TypeForFormat(CLIPFORMAT format) {
-    return format == CF_UNICODETEXT ? kMimeTypeUnicodeText : std::string();
-}
-
 // ---- File lists ----
-
-bool KvelUIFileSpecMimeConvertorWin::HasFormat(CLIPFORMAT format, KvelUIMimeDataMap& data) {
-    return format == CF_HDROP && data.Has(kMimeTypeURIList);
-}
 
 HRESULT KvelUIFileSpecMimeConvertorWin::MakeBytes(CLIPFORMAT format, KvelUIMimeDataMap& data,
                                                   std::vector<uint8_t>& bytes) {
-    KvelUIMimeData* item = ItemOfFormat(data, kMimeTypeURIList);
-    if (format != CF_HDROP || !item) return DV_E_FORMATETC;
+    KvelUIMimeData* item = ItemFor(format, data);
+    if (!item) return DV_E_FORMATETC;
     KvelUIFileSpecMimeData files;
     files.SetBytes(item->GetBytes());
     std::vector<KvelSys::Core::uni16string> wide;
@@ -200,8 +184,6 @@ HRESULT KvelUIFileSpecMimeConvertorWin::MakeBytes(CLIPFORMAT format, KvelUIMimeD
     return S_OK;
 }
 
-bool KvelUIFileSpecMimeConvertorWin::IsOwnType(const std::string& type) { return type == kMimeTypeURIList; }
-
 HRESULT KvelUIFileSpecMimeConvertorWin::TakeBytes(const std::string& type, const std::vector<uint8_t>& raw,
                                                   CLIPFORMAT format, std::vector<uint8_t>& bytes) {
     if (raw.empty()) return DV_E_FORMATETC;
@@ -219,15 +201,6 @@ HRESULT KvelUIFileSpecMimeConvertorWin::TakeBytes(const std::string& type, const
     }
     bytes = files.GetBytes();
     return S_OK;
-}
-
-std::vector<CLIPFORMAT> KvelUIFileSpecMimeConvertorWin::GetClipboardFormats(const std::string& type) {
-    if (type == kMimeTypeURIList) return {CF_HDROP};
-    return {};
-}
-
-std::string KvelUIFileSpecMimeConvertorWin::TypeForFormat(CLIPFORMAT format) {
-    return format == CF_HDROP ? kMimeTypeURIList : std::string();
 }
 
 // ---- Registered types ----

@@ -19,6 +19,11 @@
 
 namespace KvelUI {
 
+// A movable global block holding the bytes (null when none can be had),
+// and the bytes of a block (within its size).
+HGLOBAL GlobalBlockOf(const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> BytesOfGlobalBlock(HGLOBAL block);
+
 // {format, no target device, content, lindex -1, global memory}.
 FORMATETC MakeFormatEtcWin(CLIPFORMAT format);
 
@@ -55,30 +60,50 @@ public:
     virtual std::string TypeForFormat(CLIPFORMAT format) = 0;
 };
 
-// Unicode text as CF_UNICODETEXT: read up to its first zero unit.
-class KvelUIStringMimeConvertorWin : public KvelUIGlobalMemoryMimeConvertorWin {
-public:
-    bool HasFormat(CLIPFORMAT format, KvelUIMimeDataMap& data) override;
-    HRESULT MakeBytes(CLIPFORMAT format, KvelUIMimeDataMap& data, std::vector<uint8_t>& bytes) override;
-    bool IsOwnType(const std::string& type) override;
-    HRESULT TakeBytes(const std::string& type, const std::vector<uint8_t>& raw, CLIPFORMAT format,
+// What the bytes of each kind of item become, and come back from.
+#define OV_MIME_BYTE_CONVERSIONS                                                                    \
+    HRESULT MakeBytes(CLIPFORMAT format, KvelUIMimeDataMap& data, std::vector<uint8_t>& bytes) override; \
+    HRESULT TakeBytes(const std::string& type, const std::vector<uint8_t>& raw, CLIPFORMAT format,    \
                       std::vector<uint8_t>& bytes) override;
-    std::vector<CLIPFORMAT> GetClipboardFormats(const std::string& type) override;
-    std::string TypeForFormat(CLIPFORMAT format) override;
+
+// One standard clipboard format for one type.
+class KvelUIStandardFormatMimeConvertorWin : public KvelUIGlobalMemoryMimeConvertorWin {
+public:
+    KvelUIStandardFormatMimeConvertorWin(CLIPFORMAT format, const char* type) : fFormat(format), fType(type) {}
+    bool HasFormat(CLIPFORMAT format, KvelUIMimeDataMap& data) override {
+        return format == fFormat && data.Has(fType);
+    }
+    bool IsOwnType(const std::string& type) override { return type == fType; }
+    std::vector<CLIPFORMAT> GetClipboardFormats(const std::string& type) override {
+        return type == fType ? std::vector<CLIPFORMAT>{fFormat} : std::vector<CLIPFORMAT>();
+    }
+    std::string TypeForFormat(CLIPFORMAT format) override { return format == fFormat ? fType : std::string(); }
+
+protected:
+    // The map's item of the type when the format is the convertor's.
+    KvelUIMimeData* ItemFor(CLIPFORMAT format, KvelUIMimeDataMap& data) const {
+        return format == fFormat ? data.Get(fType) : nullptr;
+    }
+
+private:
+    CLIPFORMAT fFormat;
+    std::string fType;
+};
+
+// Unicode text as CF_UNICODETEXT: read up to its first zero unit.
+class KvelUIStringMimeConvertorWin : public KvelUIStandardFormatMimeConvertorWin {
+public:
+    KvelUIStringMimeConvertorWin() : KvelUIStandardFormatMimeConvertorWin(CF_UNICODETEXT, kMimeTypeUnicodeText) {}
+    OV_MIME_BYTE_CONVERSIONS
 };
 
 // File lists as CF_HDROP: names leave as DOS paths (8-bit when every one
 // converts exactly, else 16-bit) and come back through Wine's mapping to
 // Unix paths; a name that does not map is left out.
-class KvelUIFileSpecMimeConvertorWin : public KvelUIGlobalMemoryMimeConvertorWin {
+class KvelUIFileSpecMimeConvertorWin : public KvelUIStandardFormatMimeConvertorWin {
 public:
-    bool HasFormat(CLIPFORMAT format, KvelUIMimeDataMap& data) override;
-    HRESULT MakeBytes(CLIPFORMAT format, KvelUIMimeDataMap& data, std::vector<uint8_t>& bytes) override;
-    bool IsOwnType(const std::string& type) override;
-    HRESULT TakeBytes(const std::string& type, const std::vector<uint8_t>& raw, CLIPFORMAT format,
-                      std::vector<uint8_t>& bytes) override;
-    std::vector<CLIPFORMAT> GetClipboardFormats(const std::string& type) override;
-    std::string TypeForFormat(CLIPFORMAT format) override;
+    KvelUIFileSpecMimeConvertorWin() : KvelUIStandardFormatMimeConvertorWin(CF_HDROP, kMimeTypeURIList) {}
+    OV_MIME_BYTE_CONVERSIONS
 };
 
 // Registered types as the clipboard format of their own name, bytes as
@@ -89,12 +114,10 @@ public:
     void RegisterType(const std::string& type);
 
     bool HasFormat(CLIPFORMAT format, KvelUIMimeDataMap& data) override;
-    HRESULT MakeBytes(CLIPFORMAT format, KvelUIMimeDataMap& data, std::vector<uint8_t>& bytes) override;
     bool IsOwnType(const std::string& type) override;
-    HRESULT TakeBytes(const std::string& type, const std::vector<uint8_t>& raw, CLIPFORMAT format,
-                      std::vector<uint8_t>& bytes) override;
     std::vector<CLIPFORMAT> GetClipboardFormats(const std::string& type) override;
     std::string TypeForFormat(CLIPFORMAT format) override;
+    OV_MIME_BYTE_CONVERSIONS
 
 private:
     std::map<CLIPFORMAT, std::string> fTypes;

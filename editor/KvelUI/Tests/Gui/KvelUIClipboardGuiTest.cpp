@@ -133,9 +133,7 @@ TEST_F(GuiClipboardTest, AUnicodeBlockWithoutItsZeroOrWithSlackReadsUpToItsText)
     for (const Case& c : cases) {
         ASSERT_TRUE(OpenClipboard(nullptr));
         EmptyClipboard();
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, c.block.size());
-        std::memcpy(GlobalLock(block), c.block.data(), c.block.size());
-        GlobalUnlock(block);
+        HGLOBAL block = KvelUI::GlobalBlockOf(c.block);
         ASSERT_NE(SetClipboardData(CF_UNICODETEXT, block), nullptr);
         CloseClipboard();
         EXPECT_EQ(ClipboardTextWhen(c.text), c.text);
@@ -257,13 +255,7 @@ KvelUI::KvelUIGlobalMemoryMimeConvertorWin* ConvertorAt(size_t index) {
         KvelUI::KvelUIMimeConvertorManagerWin::GetInstance().GetConvertors().at(index).get());
 }
 
-Bytes BlockBytes(HGLOBAL block) {
-    const SIZE_T size = GlobalSize(block);
-    const auto* memory = static_cast<const uint8_t*>(GlobalLock(block));
-    Bytes bytes(memory, memory + size);
-    GlobalUnlock(block);
-    return bytes;
-}
+Bytes BlockBytes(HGLOBAL block) { return KvelUI::BytesOfGlobalBlock(block); }
 
 TEST(GuiMimeConvertorTest, TextRendersItsUnitsAndAZeroUnit) {
     KvelUI::KvelUIGlobalMemoryMimeConvertorWin* text = ConvertorAt(0);
