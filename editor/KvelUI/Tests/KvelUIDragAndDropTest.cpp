@@ -54,8 +54,23 @@ TEST(MimeDataTest, TwoFilesWriteURLLineFeedURLLineFeedAndReadBack) {
 }
 
 // Lists from other programs: which lines become files.
+TEST(MimeDataTest, ALongPathKeepsItsWholeURL) {
+    // Ten names of 100 characters of three bytes each, every byte escaped:
+    // over 9000 bytes.
+    KvelSys::Core::uni16string path = u"/tmp";
+    for (int name = 0; name < 10; ++name) path += u"/" + KvelSys::Core::uni16string(100, u'\u4e2d');
+    KvelUIFileSpecMimeData data;
+    data.AddFile(KvelSys::FileSpec(path));
+    const Bytes bytes = data.GetBytes();
+    EXPECT_GT(bytes.size(), 9000u);
+    KvelUIFileSpecMimeData back;
+    back.SetBytes(bytes);
+    ASSERT_EQ(1u, back.GetFiles().size());
+    EXPECT_TRUE(back.GetFiles()[0] == data.GetFiles()[0]);
+}
+
 TEST(MimeDataTest, OutsideFileListsKeepOnlySoundURLLines) {
-    const std::string longName(3000, 'x');
+    const std::string longName(20000, 'x');
     struct Case {
         std::string bytes;
         std::vector<std::string> urls;

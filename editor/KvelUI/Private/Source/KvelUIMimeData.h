@@ -58,8 +58,9 @@ private:
 // Each file's URL text and a line feed.
 class KvelUIFileSpecMimeData : public KvelUIMimeData {
 public:
-    // Longest URL line kept; longer lines of outside lists are skipped.
-    static constexpr size_t kMaxURLLength = 2048;
+    // Longest URL line: room for any local path with every byte escaped;
+    // longer lines of outside lists are skipped, not cut.
+    static constexpr size_t kMaxURLLength = 16384;
 
     KvelUIFileSpecMimeData();
 
