@@ -30,6 +30,10 @@ void KvelUIClipboardImpWin::SetData(KvelUIMimeDataMap* data) {
 }
 
 OV_CALLS_COM KvelUIMimeDataMap* KvelUIClipboardImpWin::GetData() {
+    // Wine takes in what X programs set only when the clipboard is asked
+    // about its formats (at most every two seconds); the sequence number
+    // alone would keep an old map for good.
+    CountClipboardFormats();
     const DWORD sequence = GetClipboardSequenceNumber();
     if (fCache && sequence == fSequence) return fCache.get();
     fCache.reset();

@@ -74,6 +74,9 @@ std::string Unescaped(const std::string& text) {
 
 Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
+// Wine takes in what X set at most every two seconds.
+constexpr int kRoundsForX = 4000;
+
 // The clipboard's text item once Wine has taken in what X set.
 uni16string ClipboardTextWhen(const uni16string& expected) {
     uni16string text;
@@ -85,7 +88,7 @@ uni16string ClipboardTextWhen(const uni16string& expected) {
         data.SetBytes(item->GetBytes());
         text = data.GetText();
         return text == expected;
-    });
+    }, kRoundsForX);
     return text;
 }
 
@@ -199,7 +202,7 @@ TEST_F(GuiClipboardTest, FileListsTravelAsUnixFilesBothWays) {
             if (url.ToFileSpec(file, false)) paths.push_back(KvelSys::Core::Uni16ToUtf8String(file.GetFullPath()));
         }
         return paths == std::vector<std::string>{second, third};
-    });
+    }, kRoundsForX);
     EXPECT_EQ(paths, (std::vector<std::string>{second, third}));
     for (const char* path : {first, second, third}) std::remove(path);
 }
@@ -239,7 +242,7 @@ TEST_F(GuiClipboardTest, APointerItemFromAnotherProgramIsRefused) {
             KvelUI::KvelUIMimeData* item = now ? now->Get(KvelUI::kMimeTypePointer) : nullptr;
             arrived = item ? item->GetBytes() : Bytes();
             return arrived == foreign;
-        }));
+        }, kRoundsForX));
         KvelUI::KvelUIPointerMimeData<Frame> taken;
         taken.SetBytes(arrived);
         EXPECT_EQ(taken.GetPointer(), nullptr);
@@ -368,7 +371,9 @@ TEST(GuiMimeConvertorTest, TheDataObjectOffersItsMapsFormatsAndRefusesOthers) {
 TEST_F(GuiClipboardTest, ARegisteredTypeIsTheFormatOfItsNameOnce) {
     auto* custom = dynamic_cast<KvelUI::KvelUICustomMimeConvertorWin*>(ConvertorAt(2));
     ASSERT_NE(custom, nullptr);
-    const std::string type = "application/x-ov-gui-test";
+    // A new type each time the test runs.
+    static int runs = 0;
+    const std::string type = "application/x-ov-gui-test-" + std::to_string(++runs);
     EXPECT_FALSE(custom->IsOwnType(type));
     custom->RegisterType(type);
     custom->RegisterType(type);

@@ -138,7 +138,7 @@ protected:
 
     // Presses on the source, moves to the target in steps and releases
     // there, with the keys held around it; true when the drag ended.
-    bool DragToTarget(const std::string& keys) {
+    bool DragToTarget(const std::string& keys, bool escapeOverTarget = false) {
         const POINT from = CentreOf(*source), to = CentreOf(*target);
         std::string script = "xdotool mousemove " + std::to_string(from.x) + " " + std::to_string(from.y);
         if (!keys.empty()) script += " keydown " + keys;
@@ -147,7 +147,9 @@ protected:
             const int x = from.x + (to.x - from.x) * step / 8, y = from.y + (to.y - from.y) * step / 8;
             script += " mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.05";
         }
-        script += " mousemove " + std::to_string(to.x + 2) + " " + std::to_string(to.y) + " sleep 0.2 mouseup 1";
+        script += " mousemove " + std::to_string(to.x + 2) + " " + std::to_string(to.y) + " sleep 0.2";
+        if (escapeOverTarget) script += " key Escape sleep 0.2";
+        script += " mouseup 1";
         if (!keys.empty()) script += " keyup " + keys;
         gesture.script = script;
         source->done = false;
@@ -186,6 +188,12 @@ TEST_F(GuiDragAndDropTest, ADropMovesWithoutKeysCopiesWithControlAndARefusedOneD
     gLog.clear();
     target->mask = KvelUI::kDragOperationLink;
     ASSERT_TRUE(DragToTarget(""));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"enter", "over", "leave", "finished 0 nowhere", "returned 0"}));
+
+    // Escape over a target that would take it cancels.
+    gLog.clear();
+    target->mask = KvelUI::kDragOperationMove | KvelUI::kDragOperationCopy;
+    ASSERT_TRUE(DragToTarget("", true));
     EXPECT_EQ(gLog, (std::vector<std::string>{"enter", "over", "leave", "finished 0 nowhere", "returned 0"}));
 
     // A pane that fails its drop: the source sees nothing performed.
