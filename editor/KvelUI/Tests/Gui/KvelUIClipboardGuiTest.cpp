@@ -74,22 +74,38 @@ std::string Unescaped(const std::string& text) {
 
 Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-// Wine takes in what X set at most every two seconds.
-constexpr int kRoundsForX = 4000;
+// The clipboard's text item now (empty without one).
+uni16string ClipboardText() {
+    KvelUI::KvelUIMimeDataMap* map = KvelUI::KvelUIClipboard::Instance().GetData();
+    KvelUI::KvelUIMimeData* item = map ? map->Get(KvelUI::kMimeTypeUnicodeText) : nullptr;
+    if (!item) return uni16string();
+    KvelUI::KvelUIStringMimeData data;
+    data.SetBytes(item->GetBytes());
+    return data.GetText();
+}
 
-// The clipboard's text item once Wine has taken in what X set.
+// The clipboard's text once it is the expected one (or after a while).
 uni16string ClipboardTextWhen(const uni16string& expected) {
     uni16string text;
-    kveluiguitest::PumpUntil([&] {
-        KvelUI::KvelUIMimeDataMap* map = KvelUI::KvelUIClipboard::Instance().GetData();
-        KvelUI::KvelUIMimeData* item = map ? map->Get(KvelUI::kMimeTypeUnicodeText) : nullptr;
-        if (!item) return false;
-        KvelUI::KvelUIStringMimeData data;
-        data.SetBytes(item->GetBytes());
-        text = data.GetText();
-        return text == expected;
-    }, kRoundsForX);
+    kveluiguitest::PumpUntil([&] { return (text = ClipboardText()) == expected; });
     return text;
+}
+
+// Sets the clipboard from X until `seen` answers true. Now and then, under
+// load, what an X program sets never reaches Wine's clipboard (X then
+// offers no targets at all and the clipboard keeps what it held); the
+// program then sets it again.
+template <class Seen>
+bool SetWithXclipUntil(const std::string& target, const Bytes& bytes, Seen seen) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SetWithXclip(target, bytes);
+        if (kveluiguitest::PumpUntil(seen, 2000)) return true;
+    }
+    return false;
+}
+
+bool XTextArrives(const std::string& utf8, const uni16string& expected) {
+    return SetWithXclipUntil("UTF8_STRING", BytesOf(utf8), [&] { return ClipboardText() == expected; });
 }
 
 void SetClipboardText(const uni16string& text) {
@@ -112,13 +128,11 @@ TEST_F(GuiClipboardTest, TextTravelsBothWaysBetweenUsAndX) {
     EXPECT_EQ(own.GetText(), u"from us: \u00fcber \u4e2d");
 
     // Text from X comes without its zero and the block's slack.
-    SetWithXclip("UTF8_STRING", BytesOf("from X \xc3\xa9"));
-    EXPECT_EQ(ClipboardTextWhen(u"from X \u00e9"), u"from X \u00e9");
+    EXPECT_TRUE(XTextArrives("from X \xc3\xa9", u"from X \u00e9"));
 
     // A long text without a line break, both ways.
     const std::string longLine(200000, 'w');
-    SetWithXclip("UTF8_STRING", BytesOf(longLine + "!"));
-    EXPECT_EQ(ClipboardTextWhen(AnsiStringToUni16(longLine + "!")).size(), longLine.size() + 1);
+    EXPECT_TRUE(XTextArrives(longLine + "!", AnsiStringToUni16(longLine + "!")));
     SetClipboardText(AnsiStringToUni16(longLine));
     EXPECT_EQ(ReadWithXclip("UTF8_STRING"), longLine);
 }
@@ -159,8 +173,7 @@ TEST_F(GuiClipboardTest, TheEnginesClipboardIsTheSystemOne) {
     EXPECT_EQ(ReadWithXclip("UTF8_STRING"), text);
     EXPECT_EQ(ClipboardTextWhen(u"engine text"), u"engine text");
 
-    SetWithXclip("UTF8_STRING", BytesOf("to the engine"));
-    ClipboardTextWhen(u"to the engine");
+    ASSERT_TRUE(XTextArrives("to the engine", u"to the engine"));
     EXPECT_TRUE(ovplatform::IsClipboardFormatAvailable(ovplatform::kClipboardUnicodeText));
     ASSERT_TRUE(ovplatform::OpenClipboard());
     Bytes seen;
@@ -174,6 +187,25 @@ TEST_F(GuiClipboardTest, FileListsTravelAsUnixFilesBothWays) {
     const char* second = "/tmp/ov-gui-clip-second.pdf";
     const char* third = "/tmp/ov gui clip third.pdf";
     for (const char* path : {first, second, third}) std::ofstream(path) << "%PDF-1.4\n";
+    // What X sets arrives as DOS paths, and leaves us as Unix ones.
+    const Bytes fromX = BytesOf("file:///tmp/ov-gui-clip-second.pdf\r\n"
+                                "file:///tmp/ov%20gui%20clip%20third.pdf\r\n");
+    std::vector<std::string> paths;
+    SetWithXclipUntil("text/uri-list", fromX, [&] {
+        paths.clear();
+        KvelUI::KvelUIMimeDataMap* read = KvelUI::KvelUIClipboard::Instance().GetData();
+        KvelUI::KvelUIMimeData* item = read ? read->Get(KvelUI::kMimeTypeURIList) : nullptr;
+        if (!item) return false;
+        KvelUI::KvelUIFileSpecMimeData data;
+        data.SetBytes(item->GetBytes());
+        for (const KvelSys::FileSpecURL& url : data.GetFiles()) {
+            KvelSys::FileSpec file;
+            if (url.ToFileSpec(file, false)) paths.push_back(KvelSys::Core::Uni16ToUtf8String(file.GetFullPath()));
+        }
+        return paths == std::vector<std::string>{second, third};
+    });
+    EXPECT_EQ(paths, (std::vector<std::string>{second, third}));
+
     auto* files = new KvelUI::KvelUIFileSpecMimeData;
     files->AddFile(KvelSys::FileSpec(uni16string(u"/tmp/ov gui clip first.pdf")));
     files->AddFile(KvelSys::FileSpec(uni16string(u"/tmp/ov-gui-clip-second.pdf")));
@@ -186,24 +218,6 @@ TEST_F(GuiClipboardTest, FileListsTravelAsUnixFilesBothWays) {
     const std::string listed = Unescaped(ReadWithXclip("text/uri-list"));
     EXPECT_EQ(listed, std::string("file://") + first + "\r\nfile://" + second + "\r\n");
 
-    // What X sets arrives as DOS paths, and leaves us as Unix ones.
-    SetWithXclip("text/uri-list", BytesOf("file:///tmp/ov-gui-clip-second.pdf\r\n"
-                                          "file:///tmp/ov%20gui%20clip%20third.pdf\r\n"));
-    std::vector<std::string> paths;
-    kveluiguitest::PumpUntil([&] {
-        paths.clear();
-        KvelUI::KvelUIMimeDataMap* read = KvelUI::KvelUIClipboard::Instance().GetData();
-        KvelUI::KvelUIMimeData* item = read ? read->Get(KvelUI::kMimeTypeURIList) : nullptr;
-        if (!item) return false;
-        KvelUI::KvelUIFileSpecMimeData data;
-        data.SetBytes(item->GetBytes());
-        for (const KvelSys::FileSpecURL& url : data.GetFiles()) {
-            KvelSys::FileSpec file;
-            if (url.ToFileSpec(file, false)) paths.push_back(KvelSys::Core::Uni16ToUtf8String(file.GetFullPath()));
-        }
-        return paths == std::vector<std::string>{second, third};
-    }, kRoundsForX);
-    EXPECT_EQ(paths, (std::vector<std::string>{second, third}));
     for (const char* path : {first, second, third}) std::remove(path);
 }
 
@@ -235,14 +249,13 @@ TEST_F(GuiClipboardTest, APointerItemFromAnotherProgramIsRefused) {
     Bytes forged = ticket;
     for (size_t i = 4; i < 20; ++i) forged[i] = 0x5A;
     for (const Bytes& foreign : {bare, forged}) {
-        SetWithXclip("application/vnd.zrn.pointer", foreign);
         Bytes arrived;
-        ASSERT_TRUE(kveluiguitest::PumpUntil([&] {
+        ASSERT_TRUE(SetWithXclipUntil("application/vnd.zrn.pointer", foreign, [&] {
             KvelUI::KvelUIMimeDataMap* now = KvelUI::KvelUIClipboard::Instance().GetData();
             KvelUI::KvelUIMimeData* item = now ? now->Get(KvelUI::kMimeTypePointer) : nullptr;
             arrived = item ? item->GetBytes() : Bytes();
             return arrived == foreign;
-        }, kRoundsForX));
+        }));
         KvelUI::KvelUIPointerMimeData<Frame> taken;
         taken.SetBytes(arrived);
         EXPECT_EQ(taken.GetPointer(), nullptr);
