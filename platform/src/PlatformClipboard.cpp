@@ -1,5 +1,6 @@
 #include "platform/PlatformClipboard.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -24,9 +25,14 @@ Clipboard& TheClipboard() {
 
 bool HeldByCaller(const Clipboard& c) { return c.open && c.holder == std::this_thread::get_id(); }
 
+std::atomic<const ClipboardBackend*> gBackend{nullptr};
+
 }  // namespace
 
+void SetClipboardBackend(const ClipboardBackend* backend) { gBackend = backend; }
+
 bool OpenClipboard() {
+    if (const ClipboardBackend* backend = gBackend) return backend->open();
     Clipboard& c = TheClipboard();
     std::unique_lock<std::mutex> guard(c.lock);
     if (HeldByCaller(c)) return true;
@@ -37,6 +43,7 @@ bool OpenClipboard() {
 }
 
 bool CloseClipboard() {
+    if (const ClipboardBackend* backend = gBackend) return backend->close();
     Clipboard& c = TheClipboard();
     {
         std::lock_guard<std::mutex> guard(c.lock);
@@ -49,6 +56,7 @@ bool CloseClipboard() {
 }
 
 bool EmptyClipboard() {
+    if (const ClipboardBackend* backend = gBackend) return backend->empty();
     Clipboard& c = TheClipboard();
     std::lock_guard<std::mutex> guard(c.lock);
     if (!HeldByCaller(c)) return false;
@@ -57,6 +65,7 @@ bool EmptyClipboard() {
 }
 
 bool SetClipboardData(uint32_t format, std::vector<uint8_t> data) {
+    if (const ClipboardBackend* backend = gBackend) return backend->set(format, std::move(data));
     Clipboard& c = TheClipboard();
     std::lock_guard<std::mutex> guard(c.lock);
     if (!HeldByCaller(c)) return false;
@@ -65,6 +74,7 @@ bool SetClipboardData(uint32_t format, std::vector<uint8_t> data) {
 }
 
 bool GetClipboardData(uint32_t format, std::vector<uint8_t>& data) {
+    if (const ClipboardBackend* backend = gBackend) return backend->get(format, data);
     Clipboard& c = TheClipboard();
     std::lock_guard<std::mutex> guard(c.lock);
     data.clear();
@@ -76,6 +86,7 @@ bool GetClipboardData(uint32_t format, std::vector<uint8_t>& data) {
 }
 
 bool IsClipboardFormatAvailable(uint32_t format) {
+    if (const ClipboardBackend* backend = gBackend) return backend->available(format);
     Clipboard& c = TheClipboard();
     std::lock_guard<std::mutex> guard(c.lock);
     return c.formats.count(format) != 0;

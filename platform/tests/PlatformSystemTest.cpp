@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -296,4 +297,53 @@ TEST(PlatformClipboard, OneThreadAtATime) {
     EXPECT_TRUE(seen.empty());
     EXPECT_TRUE(ovplatform::IsClipboardFormatAvailable(ovplatform::kClipboardText));
     EXPECT_FALSE(ovplatform::IsClipboardFormatAvailable(ovplatform::kClipboardUnicodeText));
+}
+
+namespace clipboard_backend {
+std::vector<std::string> gCalls;
+std::map<uint32_t, std::vector<uint8_t>> gHeld;
+bool Open() { gCalls.push_back("open"); return true; }
+bool Close() { gCalls.push_back("close"); return true; }
+bool Empty() { gCalls.push_back("empty"); gHeld.clear(); return true; }
+bool Set(uint32_t format, std::vector<uint8_t> data) {
+    gCalls.push_back("set " + std::to_string(format));
+    gHeld[format] = std::move(data);
+    return true;
+}
+bool Get(uint32_t format, std::vector<uint8_t>& data) {
+    gCalls.push_back("get " + std::to_string(format));
+    const auto it = gHeld.find(format);
+    if (it == gHeld.end()) return false;
+    data = it->second;
+    return true;
+}
+bool Available(uint32_t format) { return gHeld.count(format) != 0; }
+const ovplatform::ClipboardBackend kBackend = {&Open, &Close, &Empty, &Set, &Get, &Available};
+}  // namespace clipboard_backend
+
+TEST(PlatformClipboard, ABackendTakesEveryCallUntilRemoved) {
+    namespace cb = clipboard_backend;
+    ASSERT_TRUE(ovplatform::OpenClipboard());
+    ASSERT_TRUE(ovplatform::EmptyClipboard());
+    ASSERT_TRUE(ovplatform::SetClipboardData(ovplatform::kClipboardText, {'s', 0}));
+    ASSERT_TRUE(ovplatform::CloseClipboard());
+    ovplatform::SetClipboardBackend(&cb::kBackend);
+    std::vector<uint8_t> seen;
+    EXPECT_FALSE(ovplatform::IsClipboardFormatAvailable(ovplatform::kClipboardText));
+    EXPECT_TRUE(ovplatform::OpenClipboard());
+    EXPECT_TRUE(ovplatform::EmptyClipboard());
+    EXPECT_TRUE(ovplatform::SetClipboardData(ovplatform::kClipboardUnicodeText, {'u', 0, 0, 0}));
+    EXPECT_TRUE(ovplatform::GetClipboardData(ovplatform::kClipboardUnicodeText, seen));
+    EXPECT_EQ(seen, (std::vector<uint8_t>{'u', 0, 0, 0}));
+    EXPECT_TRUE(ovplatform::CloseClipboard());
+    EXPECT_EQ(cb::gCalls, (std::vector<std::string>{"open", "empty", "set 13", "get 13", "close"}));
+    ovplatform::SetClipboardBackend(nullptr);
+    // The store kept what it held.
+    EXPECT_TRUE(ovplatform::IsClipboardFormatAvailable(ovplatform::kClipboardText));
+    EXPECT_FALSE(ovplatform::IsClipboardFormatAvailable(ovplatform::kClipboardUnicodeText));
+    ASSERT_TRUE(ovplatform::OpenClipboard());
+    EXPECT_TRUE(ovplatform::GetClipboardData(ovplatform::kClipboardText, seen));
+    EXPECT_EQ(seen, (std::vector<uint8_t>{'s', 0}));
+    ASSERT_TRUE(ovplatform::CloseClipboard());
+    EXPECT_EQ(cb::gCalls.size(), 5u);
 }

@@ -15,6 +15,9 @@ namespace kveluitest {
 std::function<KvelUI::KvelUIPlatformListSelectorImp*(KvelUI::KvelUIListSelection*)> gListSelectorImps;
 std::function<KvelUI::KvelUIWindowImp*(KvelUI::KvelUIWindow*)> gPreferencesWindowImps;
 std::function<KvelUI::KvelUIPlatformTreeSelectorImp*(KvelUI::KvelUITreeSelection*)> gTreeSelectorImps;
+std::function<KvelUI::KvelUIDragSourceImp*(KvelUI::KvelUIPane*)> gDragSourceImps;
+std::function<KvelUI::KvelUIDragManagerImp*()> gDragManagerImps;
+std::function<KvelUI::KvelUIClipboardImp*()> gClipboardImps;
 
 namespace {
 
@@ -57,6 +60,13 @@ public:
         KvelUI::KvelUITreeSelection* selection) override {
         return gTreeSelectorImps ? gTreeSelectorImps(selection) : nullptr;
     }
+    KvelUI::KvelUIDragSourceImp* CreateDragSourceImp(KvelUI::KvelUIPane* pane) override {
+        return gDragSourceImps ? gDragSourceImps(pane) : nullptr;
+    }
+    KvelUI::KvelUIDragManagerImp* CreateDragManagerImp() override {
+        return gDragManagerImps ? gDragManagerImps() : nullptr;
+    }
+    KvelUI::KvelUIClipboardImp* CreateClipboardImp() override { return gClipboardImps ? gClipboardImps() : nullptr; }
 };
 
 KvelUI::KvelUIImpFactory* MakeTestFactory() { return new TestFactory; }

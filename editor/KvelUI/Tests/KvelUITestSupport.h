@@ -53,5 +53,10 @@ extern std::function<KvelUI::KvelUIPlatformListSelectorImp*(KvelUI::KvelUIListSe
 // empty.
 extern std::function<KvelUI::KvelUIWindowImp*(KvelUI::KvelUIWindow*)> gPreferencesWindowImps;
 extern std::function<KvelUI::KvelUIPlatformTreeSelectorImp*(KvelUI::KvelUITreeSelection*)> gTreeSelectorImps;
+// What the test factory's drag and clipboard imps are made by; none while
+// empty.
+extern std::function<KvelUI::KvelUIDragSourceImp*(KvelUI::KvelUIPane*)> gDragSourceImps;
+extern std::function<KvelUI::KvelUIDragManagerImp*()> gDragManagerImps;
+extern std::function<KvelUI::KvelUIClipboardImp*()> gClipboardImps;
 
 }  // namespace kveluitest

@@ -26,4 +26,17 @@ bool GetClipboardData(uint32_t format, std::vector<uint8_t>& data);
 // Whether data of the format is there; needs no opening.
 bool IsClipboardFormatAvailable(uint32_t format);
 
+// A program that has a window system's clipboard sends the six calls there
+// instead of the in-process store; null goes back to the store. The
+// backend is kept, not copied.
+struct ClipboardBackend {
+    bool (*open)();
+    bool (*close)();
+    bool (*empty)();
+    bool (*set)(uint32_t format, std::vector<uint8_t> data);
+    bool (*get)(uint32_t format, std::vector<uint8_t>& data);
+    bool (*available)(uint32_t format);
+};
+void SetClipboardBackend(const ClipboardBackend* backend);
+
 }  // namespace ovplatform

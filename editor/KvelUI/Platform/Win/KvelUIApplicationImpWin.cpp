@@ -1,4 +1,5 @@
 #include "KvelUIApplicationImpWin.h"
+
 #include "KvelUIScreensWin.h"
 
 #include <shellapi.h>
@@ -9,7 +10,9 @@
 #include <iostream>
 #include <string>
 
+#include "KvelUIClipboardImpWin.h"
 #include "KvelUIMenuImpWin.h"
+#include "KvelUIMimeConvertorsWin.h"
 #include "KvelUIPane.h"
 #include "KvelUIPaneImp.h"
 #include "KvelUIWin32Support.h"
@@ -64,6 +67,10 @@ void KvelUIApplicationImpWin::SetTitle(const KvelSys::Core::uni16string& title) 
 }
 
 void KvelUIApplicationImpWin::Initialize() {
+    EnsureOleInitializedWin();
+    InstallStandardMimeConvertorsWin();
+    // One clipboard for the engine and the UI: the system's.
+    RouteEngineClipboardToWin32();
     if (!fFrame) {
         RegisterWindowClassOnce(kFrameClass, &FrameProc, fInstance, reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1));
         fFrame = CreateWindowExW(WS_EX_ACCEPTFILES, reinterpret_cast<LPCWSTR>(kFrameClass), u"",

@@ -87,6 +87,9 @@ public:
     KvelUIApplicationImp* CreateApplicationImp(KvelUIApplication* application) override;
     KvelUIPlatformListSelectorImp* CreatePlatformListSelectorImp(KvelUIListSelection* selection) override;
     KvelUIPlatformTreeSelectorImp* CreatePlatformTreeSelectorImp(KvelUITreeSelection* selection) override;
+    KvelUIClipboardImp* CreateClipboardImp() override;
+    KvelUIDragSourceImp* CreateDragSourceImp(KvelUIPane* pane) override;
+    KvelUIDragManagerImp* CreateDragManagerImp() override;
 };
 
 // The handles of the Win32 application part; null when the application's

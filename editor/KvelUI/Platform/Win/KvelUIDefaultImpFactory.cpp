@@ -2,6 +2,9 @@
 
 #include "KvelUIApplicationImpWin.h"
 #include "KvelUIAlertWindow.h"
+#include "KvelUIClipboardImpWin.h"
+#include "KvelUIDragAndDropWin.h"
+#include "KvelUIMimeConvertorsWin.h"
 #include "KvelUIApplicationModalLoopImpWin.h"
 #include "KvelUIControlImpsWin.h"
 #include "KvelUIMenuImpWin.h"
@@ -91,6 +94,14 @@ KvelUIPlatformTreeSelectorImp* KvelUIDefaultImpFactory::CreatePlatformTreeSelect
     return new KvelUIPlatformTreeSelectorImpWin(selection);
 }
 
+KvelUIClipboardImp* KvelUIDefaultImpFactory::CreateClipboardImp() { return new KvelUIClipboardImpWin; }
+
+KvelUIDragSourceImp* KvelUIDefaultImpFactory::CreateDragSourceImp(KvelUIPane* pane) {
+    return new KvelUIDragSourceImpWin(pane);
+}
+
+KvelUIDragManagerImp* KvelUIDefaultImpFactory::CreateDragManagerImp() { return new KvelUIDragManagerImpWin; }
+
 KvelUIColorPickerImp* KvelUIDialogImpFactory::CreateColorPickerImp(KvelUIColorPicker* picker) { return nullptr; }
 
 namespace {
@@ -112,6 +123,7 @@ void InstallWin32UI() {
     SetDefaultImpFactoryMaker(&MakeDefaultFactory);
     SetAssertDialog(&ShowAssertDialog);
     SetClipboardTextWriter(&WriteClipboardTextWin);
+    SetCustomMimeTypeRegistrar(&RegisterCustomMimeTypeWin);
     KvelSys::SetTimerImpMaker(&MakeTimerImpWin32);
     SetModalLoopImpMaker(&MakeModalLoopImpWin);
     SetFileBrowserImpMaker(&MakeFileBrowserImpWin);

@@ -8,6 +8,7 @@
 
 #include "KvelUICursor.h"
 #include "KvelUIDesktop.h"
+#include "KvelUIDragAndDrop.h"
 #include "KvelUIDocument.h"
 #include "KvelUIImpFactory.h"
 #include "KvelUIPane.h"
@@ -86,6 +87,7 @@ KvelUIApplication* KvelUIApplication::GetApplication() { return gApplication; }
 void KvelUIApplication::InitializePlatform() {
     if (fImp) fImp->Initialize();
     KvelUICursorManager::Instance().SetUpCursors(nullptr);
+    RegisterCustomMimeType(kMimeTypePointer);
     fInitialised = true;
 }
 

@@ -9,8 +9,11 @@ namespace KvelUI {
 
 class KvelUIApplication;
 class KvelUIApplicationImp;
+class KvelUIClipboardImp;
 class KvelUIColorPicker;
 class KvelUIColorPickerImp;
+class KvelUIDragManagerImp;
+class KvelUIDragSourceImp;
 class KvelUIFileBrowser;
 class KvelUIFileBrowserImp;
 class KvelUIListSelection;
@@ -86,6 +89,12 @@ public:
     virtual KvelUIPlatformTreeSelectorImp* CreatePlatformTreeSelectorImp(KvelUITreeSelection* selection) {
         return nullptr;
     }
+
+    // The clipboard's, a drag source's and the drag manager's platform
+    // parts; none by default (no clipboard, no drag and drop).
+    virtual KvelUIClipboardImp* CreateClipboardImp() { return nullptr; }
+    virtual KvelUIDragSourceImp* CreateDragSourceImp(KvelUIPane* pane) { return nullptr; }
+    virtual KvelUIDragManagerImp* CreateDragManagerImp() { return nullptr; }
 
     // Factory objects alive.
     static int32_t GetLiveCount();

@@ -7,6 +7,7 @@
 #include "ApplicationFolders.h"
 #include "KvelUIApplication.h"
 #include "KvelUIClickAndHold.h"
+#include "KvelUIDragAndDrop.h"
 #include "KvelUIEvent.h"
 #include "KvelUIGuideSet.h"
 #include "KvelUILayout.h"
@@ -85,6 +86,7 @@ KvelUIPane::~KvelUIPane() {
     KvelUIApplication::ForgetPointerPane(this);
     if (fWindow) fWindow->ForgetPane(this);
     ClickAndHoldHelper::PaneDestroyed(this);
+    KvelUIDragManager::PaneDestroyed(this);
     RememberSize();
     SetVisible(false);
     KvelUIApplication* application = KvelUIApplication::GetApplication();

@@ -16,8 +16,12 @@
 
 namespace KvelUI {
 
+class KvelUIDragParameter;
+class KvelUIDragStartParameter;
+class KvelUIDropParameter;
 class KvelUILayout;
 class KvelUIPaneImp;
+struct KvelUIDragEndRecord;
 class KvelUITheme;
 class KvelUIContextualMenu;
 class KvelUIMenuItem;
@@ -122,6 +126,15 @@ public:
                          KvelSys::BroadcastParameter* payload) override;
 
     virtual uint32_t GetKind();
+    // Drag and drop: a pane asked to be dragged fills the parameter; the
+    // source pane hears how its drag ended; a drop-target pane accepts or
+    // refuses a drag passing over it and its drop. Defaults refuse.
+    virtual void StartDrag(KvelUIDragStartParameter& parameter) {}
+    virtual void DragFinished(const KvelUIDragEndRecord& record) {}
+    virtual bool DragEnter(KvelUIDragParameter& parameter) { return false; }
+    virtual bool DragOver(KvelUIDragParameter& parameter) { return false; }
+    virtual void DragLeave() {}
+    virtual bool Drop(KvelUIDropParameter& parameter) { return false; }
     virtual void MessageEvent(uint32_t value) {}
     virtual void RestoreSettings() {}
     virtual void SaveSettings() {}

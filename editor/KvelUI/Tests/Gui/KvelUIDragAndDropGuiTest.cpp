@@ -1,0 +1,208 @@
+// Drag and drop inside one window by a real pointer (xdotool through the X
+// server): a pane that starts a drag on its press, a registered target
+// pane that takes or refuses it; the operation the drop performs follows
+// the keys held, and the source hears how its drag ended.
+#include "OvGuiTest.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KvelUIDragAndDrop.h"
+#include "KvelUIDrawing.h"
+#include "KvelUIGuiPaneTestSupport.h"
+#include "KvelUIMimeData.h"
+#include "KvelUIPaneCustom.h"
+#include "KvelUIPaneWindowPane.h"
+#include "KvelUIWindow.h"
+#include "Uni16Conversions.h"
+
+namespace {
+
+using KvelSys::Core::FourCharCode;
+using KvelUI::MakeRect;
+
+std::vector<std::string> gLog;
+
+class ColouredPane : public KvelUI::KvelUIPaneCustom {
+public:
+    ColouredPane(KvelUI::KvelUIPane* parent, const KvelUI::KvelUIRect& frame, KvelUI::KvelUIRGBColor colour)
+        : KvelUIPaneCustom(parent, frame), fColour(colour) {}
+    void Draw(const KvelUI::KvelUIRect&) override {
+        KvelUI::KvelUIDrawing drawing(this, 2);
+        if (!drawing.BeginDrawing()) return;
+        drawing.SetFillColor(fColour);
+        drawing.FillRect(MakeRect(0, 0, KvelUI::RectHeight(GetFrame()), KvelUI::RectWidth(GetFrame())));
+        drawing.EndDrawing();
+    }
+    void SetColour(KvelUI::KvelUIRGBColor colour) {
+        fColour = colour;
+        Invalidate();
+    }
+
+private:
+    KvelUI::KvelUIRGBColor fColour;
+};
+
+// Starts a drag of a text and a pointer to itself on a press.
+class SourcePane : public ColouredPane {
+public:
+    SourcePane(KvelUI::KvelUIPane* parent, const KvelUI::KvelUIRect& frame, KvelUI::KvelUIRGBColor colour)
+        : ColouredPane(parent, frame, colour) {}
+    void MouseButton(const KvelUI::KvelUIPointerRecord& record) override {
+        if (!record.buttonDown || record.button != 0) return;
+        KvelUI::KvelUIDragSource drag(this);
+        auto* map = new KvelUI::KvelUIMimeDataMap;
+        map->Add(new KvelUI::KvelUIStringMimeData(u"dragged text"));
+        map->Add(new KvelUI::KvelUIPointerMimeData<SourcePane>(this));
+        drag.SetData(map);
+        const uint32_t operation = drag.DoDrag(KvelUI::kDragOperationMove | KvelUI::kDragOperationCopy);
+        gLog.push_back("returned " + std::to_string(operation));
+        done = true;
+    }
+    void DragFinished(const KvelUI::KvelUIDragEndRecord& record) override {
+        gLog.push_back("finished " + std::to_string(record.operation) + (record.targetPane ? " at a pane" : " nowhere"));
+    }
+    bool done = false;
+};
+
+class TargetPane : public ColouredPane {
+public:
+    TargetPane(KvelUI::KvelUIPane* parent, const KvelUI::KvelUIRect& frame, KvelUI::KvelUIRGBColor colour)
+        : ColouredPane(parent, frame, colour) {}
+    bool DragEnter(KvelUI::KvelUIDragParameter& parameter) override {
+        gLog.push_back("enter");
+        return Accepts(parameter);
+    }
+    bool DragOver(KvelUI::KvelUIDragParameter& parameter) override {
+        if (gLog.empty() || gLog.back() != "over") gLog.push_back("over");
+        return Accepts(parameter);
+    }
+    void DragLeave() override { gLog.push_back("leave"); }
+    bool Drop(KvelUI::KvelUIDropParameter& parameter) override {
+        KvelUI::KvelUIMimeDataMap* data = parameter.GetData();
+        KvelUI::KvelUIStringMimeData text;
+        if (KvelUI::KvelUIMimeData* item = data->Get(KvelUI::kMimeTypeUnicodeText)) text.SetBytes(item->GetBytes());
+        KvelUI::KvelUIPointerMimeData<SourcePane> pointer;
+        if (KvelUI::KvelUIMimeData* item = data->Get(KvelUI::kMimeTypePointer)) pointer.SetBytes(item->GetBytes());
+        gLog.push_back("drop " + std::to_string(parameter.GetOperation()) + " " +
+                       KvelSys::Core::Uni16ToUtf8String(text.GetText()) +
+                       (pointer.GetPointer() && pointer.GetPointer() == parameter.GetSourcePane() ? " from the source"
+                                                                                                : ""));
+        if (!takesDrop) return false;
+        SetColour(KvelUI::KvelUIRGBColor(0, 1, 0));
+        return true;
+    }
+    bool Accepts(KvelUI::KvelUIDragParameter& parameter) {
+        return parameter.GetData()->Has(KvelUI::kMimeTypeUnicodeText) && parameter.RestrictOperations(mask);
+    }
+    uint32_t mask = KvelUI::kDragOperationMove | KvelUI::kDragOperationCopy;
+    bool takesDrop = true;
+};
+
+struct Gesture {
+    std::string script;
+};
+
+DWORD WINAPI RunGesture(LPVOID parameter) {
+    auto* gesture = static_cast<Gesture*>(parameter);
+    return static_cast<DWORD>(ovguitest::RunProgram({"/bin/sh", "-c", gesture->script}));
+}
+
+POINT CentreOf(KvelUI::KvelUIPane& pane) {
+    const HWND handle = static_cast<HWND>(pane.GetImp()->GetNativeHandle());
+    RECT client;
+    GetClientRect(handle, &client);
+    POINT centre{client.right / 2, client.bottom / 2};
+    ClientToScreen(handle, &centre);
+    return centre;
+}
+
+class GuiDragAndDropTest : public kveluiguitest::ApplicationTest {
+protected:
+    void SetUp() override {
+        ApplicationTest::SetUp();
+        window = std::make_unique<KvelUI::KvelUIWindow>(0, FourCharCode("drag"), nullptr);
+        window->SetContentSize(420, 200);
+        window->Show();
+        source = new SourcePane(window->GetContentPane(), MakeRect(20, 20, 120, 160), KvelUI::KvelUIRGBColor(0, 0, 1));
+        target = new TargetPane(window->GetContentPane(), MakeRect(20, 240, 120, 380), KvelUI::KvelUIRGBColor(1, 0, 0));
+        KvelUI::KvelUIDragManager::Instance().RegisterDropTarget(target);
+        kveluiguitest::PumpFor(20);
+        gLog.clear();
+    }
+    void TearDown() override {
+        window.reset();
+        ApplicationTest::TearDown();
+    }
+
+    // Presses on the source, moves to the target in steps and releases
+    // there, with the keys held around it; true when the drag ended.
+    bool DragToTarget(const std::string& keys, bool escapeOverTarget = false) {
+        const POINT from = CentreOf(*source), to = CentreOf(*target);
+        std::string script = "xdotool mousemove " + std::to_string(from.x) + " " + std::to_string(from.y);
+        if (!keys.empty()) script += " keydown " + keys;
+        script += " mousedown 1 sleep 0.3";
+        for (int step = 1; step <= 8; ++step) {
+            const int x = from.x + (to.x - from.x) * step / 8, y = from.y + (to.y - from.y) * step / 8;
+            script += " mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.05";
+        }
+        script += " mousemove " + std::to_string(to.x + 2) + " " + std::to_string(to.y) + " sleep 0.2";
+        if (escapeOverTarget) script += " key Escape sleep 0.2";
+        script += " mouseup 1";
+        if (!keys.empty()) script += " keyup " + keys;
+        gesture.script = script;
+        source->done = false;
+        HANDLE thread = CreateThread(nullptr, 0, &RunGesture, &gesture, 0, nullptr);
+        const bool ended = kveluiguitest::PumpUntil([&] { return source->done; }, 3000);
+        WaitForSingleObject(thread, 10000);
+        CloseHandle(thread);
+        kveluiguitest::PumpFor(20);
+        return ended;
+    }
+
+    std::unique_ptr<KvelUI::KvelUIWindow> window;
+    SourcePane* source = nullptr;
+    TargetPane* target = nullptr;
+    Gesture gesture;
+};
+
+TEST_F(GuiDragAndDropTest, ADropMovesWithoutKeysCopiesWithControlAndARefusedOneDoesNothing) {
+    ASSERT_TRUE(DragToTarget(""));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"enter", "over", "drop 1 dragged text from the source", "finished 1 at a pane",
+                                              "returned 1"}));
+    EXPECT_EQ(KvelUI::KvelUIDragManager::Instance().GetTargetPane(), target);
+    EXPECT_EQ(KvelUI::KvelUIDragManager::Instance().GetSourcePane(), nullptr);
+    kveluiguitest::PumpFor(20);
+    ovguitest::SaveScreenshot("dropped");
+    const HWND targetWindow = static_cast<HWND>(target->GetImp()->GetNativeHandle());
+    const kveluiguitest::Shown shown = kveluiguitest::ReadBack(targetWindow);
+    EXPECT_EQ(shown.At(shown.width / 2, shown.height / 2), 0x00ff00u) << "the target shows it took the drop";
+
+    gLog.clear();
+    ASSERT_TRUE(DragToTarget("ctrl"));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"enter", "over", "drop 2 dragged text from the source", "finished 2 at a pane",
+                                              "returned 2"}));
+
+    // Only link allowed by the target: nothing to perform, no drop.
+    gLog.clear();
+    target->mask = KvelUI::kDragOperationLink;
+    ASSERT_TRUE(DragToTarget(""));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"enter", "over", "leave", "finished 0 nowhere", "returned 0"}));
+
+    // Escape over a target that would take it cancels.
+    gLog.clear();
+    target->mask = KvelUI::kDragOperationMove | KvelUI::kDragOperationCopy;
+    ASSERT_TRUE(DragToTarget("", true));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"enter", "over", "leave", "finished 0 nowhere", "returned 0"}));
+
+    // A pane that fails its drop: the source sees nothing performed.
+    gLog.clear();
+    target->mask = KvelUI::kDragOperationMove | KvelUI::kDragOperationCopy;
+    target->takesDrop = false;
+    ASSERT_TRUE(DragToTarget(""));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"enter", "over", "drop 1 dragged text from the source", "finished 0 at a pane",
+                                              "returned 0"}));
+}
+
+}  // namespace
