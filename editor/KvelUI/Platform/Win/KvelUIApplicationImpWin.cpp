@@ -123,15 +123,14 @@ namespace {
 // A Windows path (Z:\...) as the engine's Unix path; a Unix path as it is.
 bool UnixFile(const char16_t* name, std::vector<KvelSys::FileSpec>& files) {
     if (!name || name[0] == u'\0') return false;
-    char* unixPath = wine_get_unix_file_name(reinterpret_cast<LPCWSTR>(name));
-    if (unixPath) {
-        files.emplace_back(std::string(unixPath));
-        HeapFree(GetProcessHeap(), 0, unixPath);
+    const KvelSys::Core::uni16string text(name);
+    KvelSys::FileSpec file;
+    if (UnixFileOfDosPath(text, file)) {
+        files.push_back(file);
         return true;
     }
     // Wine maps only paths whose folder exists; a Unix path is taken as it
     // is, anything else is left out.
-    const KvelSys::Core::uni16string text(name);
     if (text[0] == u'/') {
         files.emplace_back(KvelSys::Core::Uni16ToUtf8String(text));
         return true;

@@ -11,6 +11,7 @@
 #include "KvelUIApplication.h"
 #include "KvelUIApplicationImpWin.h"
 #include "KvelUILocalizedTexts.h"
+#include "KvelUIWin32Support.h"
 #include "Uni16Conversions.h"
 
 namespace KvelUI {
@@ -98,24 +99,10 @@ void KvelUIFileBrowserImpWin::SetStartLocation(const FileSpec& start) {
 }
 
 bool UnixFileOfDialogPath(const uni16string& windowsPath, FileSpec& file) {
-    if (windowsPath.empty() || windowsPath.find(char16_t(0)) != uni16string::npos) return false;
-    char* unixPath = wine_get_unix_file_name(reinterpret_cast<const WCHAR*>(windowsPath.c_str()));
-    std::string path;
-    if (unixPath) {
-        path = unixPath;
-        HeapFree(GetProcessHeap(), 0, unixPath);
-    }
-    // Wine names a path below its device folder even for a drive it does
-    // not map: the folder that holds the item must be there.
-    FileSpec candidate;
-    if (!path.empty() && path[0] == '/') candidate = FileSpec(path);
-    if (!candidate.IsSet()) {
-        std::clog << "KvelUI: " << KvelSys::Core::Uni16ToUtf8String(windowsPath) << " names no Unix file, left out"
-                  << std::endl;
-        return false;
-    }
-    file = candidate;
-    return true;
+    if (UnixFileOfDosPath(windowsPath, file)) return true;
+    std::clog << "KvelUI: " << KvelSys::Core::Uni16ToUtf8String(windowsPath) << " names no Unix file, left out"
+              << std::endl;
+    return false;
 }
 
 void KvelUIFileBrowserImpWin::DisableWindows(HWND owner) {

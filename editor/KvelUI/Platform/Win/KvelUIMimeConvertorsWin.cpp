@@ -4,6 +4,7 @@
 
 #include "FileSpec.h"
 #include "KvelUIClipboardBlocks.h"
+#include "KvelUIWin32Support.h"
 
 namespace KvelUI {
 
@@ -11,16 +12,6 @@ namespace {
 
 // However many formats a foreign data object claims, this many are looked at.
 constexpr int kMaxForeignFormats = 4096;
-
-// A DOS path (Z:\...) as a Unix path; none when Wine maps it nowhere.
-bool UnixPathOfDosName(const KvelSys::Core::uni16string& name, std::string& path) {
-    if (name.empty()) return false;
-    char* unixPath = wine_get_unix_file_name(reinterpret_cast<LPCWSTR>(name.c_str()));
-    if (!unixPath) return false;
-    path = unixPath;
-    HeapFree(GetProcessHeap(), 0, unixPath);
-    return !path.empty();
-}
 
 bool DosNameOfUnixPath(const std::string& path, KvelSys::Core::uni16string& name) {
     WCHAR* dos = wine_get_dos_file_name(path.c_str());
@@ -192,12 +183,8 @@ HRESULT KvelUIFileSpecMimeConvertorWin::TakeBytes(const std::string& type, const
     for (const std::string& name : names.narrow) wide.push_back(WidenFromCodePage(name));
     KvelUIFileSpecMimeData files;
     for (const KvelSys::Core::uni16string& name : wide) {
-        std::string path;
-        if (!UnixPathOfDosName(name, path)) continue;
-        KvelSys::Core::uni16string unixPath;
-        KvelSys::Core::Utf8ToUni16String(path, unixPath);
-        KvelSys::FileSpec file(unixPath);
-        if (file.IsSet()) files.AddFile(file);
+        KvelSys::FileSpec file;
+        if (UnixFileOfDosPath(name, file)) files.AddFile(file);
     }
     bytes = files.GetBytes();
     return S_OK;

@@ -245,6 +245,8 @@ TEST(FileBrowserPathsGuiTest, DialogPathsBecomeUnixPathsAndOthersAreRefused) {
     const Case cases[] = {
         {u"Z:\\tmp\\ov gui report.pdf", "/tmp/ov gui report.pdf"},
         {u"Z:\\", "/"},
+        // Wine's Unix names are UTF-8.
+        {u"Z:\\tmp\\ov gui d\u00e9j\u00e0 \u8868.pdf", "/tmp/ov gui d\u00e9j\u00e0 \u8868.pdf"},
         // No folder stands behind these.
         {u"Q:\\report.pdf", nullptr},
         {u"Z:\\ov no such folder\\report.pdf", nullptr},
