@@ -61,8 +61,19 @@ void QVFlattenCheckVisitor::VisitColorSpaceResource(GOColorSpaceResource* object
     if (fDeviceNNeedsWork) {
         GOColorSpaceResource* space = object;
         for (int depth = 0; space != nullptr && depth < kMaxSpaceDepth; ++depth) {
-            if (space->GetColorSpaceType() == GOColorSpaceResource::kDeviceN) Stop();
-            GOColorSpaceResource* base = space->GetBaseSpace();
+            const int32_t type = space->GetColorSpaceType();
+            if (type == GOColorSpaceResource::kDeviceN) Stop();
+            // Only these reach a base; asking a coloured pattern for one is
+            // an error of the engine, not of the page.
+            if (type != GOColorSpaceResource::kIndexed && type != GOColorSpaceResource::kPatternWithBase &&
+                type != GOColorSpaceResource::kUncoloredTilingPattern)
+                break;
+            GOColorSpaceResource* base = nullptr;
+            try {
+                base = space->GetBaseSpace();
+            } catch (const GException&) {
+                break;
+            }
             if (base == space) break;
             space = base;
         }

@@ -108,6 +108,17 @@ TEST_F(QVFlattenCheckTest, PagesThatNeedFlattening) {
          {Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << " + GState("/ca 0.5") + " >>",
                  "/G0 gs " + kSquare)},
          {}, true},
+        // A coloured pattern has no base space to look into.
+        {"a coloured tiling pattern", "/Pattern << /P0 5 0 R >>", "/Pattern cs /P0 scn " + kSquare,
+         {Stream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 5 5] /XStep 5 /YStep 5 "
+                 "/Resources << >>",
+                 "0 0 5 5 re f")},
+         {}, false},
+        {"transparency inside a tiling pattern", "/Pattern << /P0 5 0 R >>", "/Pattern cs /P0 scn " + kSquare,
+         {Stream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 5 5] /XStep 5 /YStep 5 "
+                 "/Resources << " + GState("/ca 0.5") + " >>",
+                 "/G0 gs 0 0 5 5 re f")},
+         {}, true},
         // Shadings, by the parameters.
         {"a shading", "/Shading << /Sh0 " + kAxial + " >>", "/Sh0 sh", {}, {}, false},
         {"a shading with psim", "/Shading << /Sh0 " + kAxial + " >>", "/Sh0 sh", {}, {{kConvertPSBlends, true}},
