@@ -4,16 +4,10 @@
 #include <unordered_set>
 
 #include "FlattenerParameters.h"
-#include "Localization.h"
 
 namespace {
 
-struct CodeKey {
-    uint32_t code;
-    const char* key;
-};
-
-constexpr CodeKey kKeys[] = {
+constexpr CodedError::Key kKeys[] = {
     {16, "eror/eror/MITER RATIO TOO SMALL"},
     {34, "eror/eror/FILE NOT FOUND"},
     {50, "eror/eror/INVALID PDF FILE"},
@@ -77,29 +71,12 @@ constexpr CodeKey kKeys[] = {
 
 }  // namespace
 
-QVTrapError::QVTrapError(uint32_t code) : Error(LevelOfCode(code)), fCode(code) {}
+QVTrapError::QVTrapError(uint32_t code)
+    : CodedError(code, "QvTrapper", kKeys, static_cast<int>(sizeof kKeys / sizeof kKeys[0])) {}
 
 QVTrapError::~QVTrapError() = default;
 
-int32_t QVTrapError::LevelOfCode(uint32_t code) {
-    switch (code & 0xF) {
-        case 0: return 2;
-        case 4: return 0;
-        default: return 3;
-    }
-}
-
-const char* QVTrapError::KeyOfCode(uint32_t code) {
-    for (const CodeKey& entry : kKeys)
-        if (entry.code == code) return entry.key;
-    return "";
-}
-
-KvelSys::Core::uni16string QVTrapError::GetMessage() const {
-    const std::string key = KeyOfCode(fCode);
-    if (key.empty()) return KvelSys::Core::uni16string();
-    return KvelSys::Localization::GetLocalizedString(key, "QvTrapper", "");
-}
+const char* QVTrapError::KeyOfCode(uint32_t code) { return QVTrapError(code).GetKey(); }
 
 KvelSys::Core::Error* QVTrapError::Clone() const { return new QVTrapError(*this); }
 

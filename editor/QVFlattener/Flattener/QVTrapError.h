@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "ApplicationFolders.h"
+#include "CodedError.h"
 #include "Error.h"
 #include "Parametrized.h"
 #include "Uni16String.h"
 
-class QVTrapError : public KvelSys::Core::Error {
+class QVTrapError : public CodedError {
 public:
     static constexpr uint32_t kTypeCode = KvelSys::Core::FourCharCode("QTEr");
 
@@ -19,22 +20,14 @@ public:
     QVTrapError(const QVTrapError& other) = default;
     ~QVTrapError() override;
 
-    // The code's text in the user's language ("eror/eror/..." keys of table
-    // "QvTrapper"); empty for a code without a key.
-    KvelSys::Core::uni16string GetMessage() const;
-    KvelSys::Core::uni16string GetMessageText() const override { return GetMessage(); }
     KvelSys::Core::Error* Clone() const override;
-    virtual uint32_t GetTypeCode() const { return kTypeCode; }
+    uint32_t GetTypeCode() const override { return kTypeCode; }
 
-    uint32_t GetTrapCode() const { return fCode; }
+    uint32_t GetTrapCode() const { return GetErrorCode(); }
 
-    // The level of a code: 2 (warning), 0 (information) or 3 (error).
-    static int32_t LevelOfCode(uint32_t code);
-    // The message key of a code; empty when it has none.
+    // The message key of a code ("eror/eror/..." of table "QvTrapper");
+    // empty when it has none.
     static const char* KeyOfCode(uint32_t code);
-
-private:
-    uint32_t fCode;
 };
 
 namespace QVTrapper {
