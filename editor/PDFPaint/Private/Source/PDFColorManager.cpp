@@ -6,6 +6,7 @@
 #include <new>
 
 #include "CodedError.h"
+#include "InkSpaceCache.h"
 #include "GAArray.h"
 #include "GADictIterator.h"
 #include "GADoc.h"
@@ -186,6 +187,8 @@ int32_t PDFColorManager::GetInkType(int32_t position) {
 
 void PDFColorManager::Reset() {
     fInkCount = 4;
+    if (!fSpaces) fSpaces.reset(new InkSpaceCache);
+    fSpaces->Clear();
     fEntries.clear();
     fCells.clear();
     std::unique_ptr<PDFInkEntry> none(new PDFInkEntry(0.0));
@@ -367,4 +370,79 @@ double PDFColorManager::Lightness(const double* values) const {
     for (double& v : cmyk) v = std::min(1.0, std::max(0.0, v));
     const double light = (1 - (0.3 * cmyk[0] + 0.59 * cmyk[1] + 0.11 * cmyk[2])) * (1 - cmyk[3]);
     return std::min(1.0, std::max(0.0, light));
+}
+
+GAObject PDFColorManager::GetColorSpace(const GADoc& document, int32_t number, int32_t& family, bool allProcess) {
+    const double* v = Entry(number).values;
+    bool spot = false;
+    for (int32_t i = 4; i < fInkCount; ++i) spot = spot || v[i] > 0;
+    const bool process = !allProcess || (v[0] > 0 && v[1] > 0 && v[2] > 0 && v[3] > 0);
+    if (!spot && process) {
+        family = kFamilyDeviceCMYK;
+        return GAName(document, GBuffer("DeviceCMYK"), kGADirect);
+    }
+    return fSpaces->SpaceFor(*this, document, v, family);
+}
+
+bool PDFColorManager::GetSeparationSpaces(const GADoc& document, int32_t number, std::vector<GAObject>& spaces,
+                                          std::vector<int32_t>& families) {
+    spaces.clear();
+    families.clear();
+    const double* v = Entry(number).values;
+    const uint64_t used = InkSpaceCache::UsedInks(v, fInkCount);
+    bool overprint = false;
+    for (int32_t i = 0; i < fInkCount; ++i) overprint = overprint || v[i] == -1;
+    const uint64_t process = overprint ? 0 : (used & 0xF);
+    const uint64_t alone = used & ~process;
+    std::vector<GAObject> made;
+    std::vector<int32_t> madeFamilies;
+    if (process != 0 || used == 0) {
+        made.push_back(GAName(document, GBuffer("DeviceCMYK"), kGADirect));
+        madeFamilies.push_back(kFamilyDeviceCMYK);
+    }
+    if (used != 0) {
+        for (int32_t ink = 0; ink < fInkCount; ++ink) {
+            if (!(alone & (uint64_t(1) << ink))) continue;
+            double single[PDFInkEntry::kValues] = {};
+            single[ink] = 1;
+            int32_t family = 0;
+            made.push_back(fSpaces->SpaceFor(*this, document, single, family));
+            madeFamilies.push_back(family);
+        }
+    }
+    // Nothing is handed out after a failure.
+    spaces.swap(made);
+    families.swap(madeFamilies);
+    return spaces.size() > 1;
+}
+
+bool PDFColorManager::GetDeviceNSpaces(const GADoc& document, int32_t number, std::vector<GAObject>& spaces,
+                                       std::vector<int32_t>& families) {
+    spaces.clear();
+    families.clear();
+    const double* v = Entry(number).values;
+    const uint64_t used = InkSpaceCache::UsedInks(v, fInkCount);
+    bool overprint = false;
+    for (int32_t i = 0; i < fInkCount; ++i) overprint = overprint || v[i] == -1;
+    std::vector<GAObject> made;
+    std::vector<int32_t> madeFamilies;
+    double group[PDFInkEntry::kValues];
+    int32_t inGroup = 0;
+    auto close = [&]() {
+        int32_t family = 0;
+        made.push_back(fSpaces->SpaceFor(*this, document, group, family));
+        madeFamilies.push_back(family);
+        inGroup = 0;
+    };
+    for (int32_t ink = 0; ink < fInkCount; ++ink) {
+        if (!(used & (uint64_t(1) << ink))) continue;
+        if (inGroup == 0)
+            for (double& g : group) g = overprint ? -1 : 0;
+        group[ink] = ++inGroup;
+        if (inGroup == kMaxSpaceInks) close();
+    }
+    if (inGroup > 0) close();
+    spaces.swap(made);
+    families.swap(madeFamilies);
+    return spaces.size() > 1;
 }

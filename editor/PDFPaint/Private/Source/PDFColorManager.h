@@ -19,6 +19,7 @@
 #include "Uni16String.h"
 
 class GADoc;
+class InkSpaceCache;
 
 class ISeparationAdder {
 public:
@@ -107,6 +108,27 @@ public:
     int32_t BlackClass(int32_t number) const;
     // 1 for paper white.
     double Lightness(const double* values) const;
+
+    // Colour spaces that write an entry back into the document, with their
+    // families. A sampled tint transform over n inks holds 4 × 2^n bytes:
+    // a space over more than kMaxSpaceInks inks is refused with paint error
+    // 0x60, and such entries are written through GetDeviceNSpaces.
+    static constexpr int32_t kFamilyDeviceCMYK = 514;
+    static constexpr int32_t kFamilySeparation = 32;
+    static constexpr int32_t kFamilyDeviceN = 64;
+    static constexpr int32_t kMaxSpaceInks = 8;
+    // The name DeviceCMYK when no spot ink is above 0 (and, with
+    // `allProcess`, every process ink is), else the Separation or DeviceN of
+    // the used inks.
+    GAObject GetColorSpace(const GADoc& document, int32_t number, int32_t& family, bool allProcess);
+    // DeviceCMYK for the process inks taken together, a Separation for each
+    // ink taken alone; true when more than one space.
+    bool GetSeparationSpaces(const GADoc& document, int32_t number, std::vector<GAObject>& spaces,
+                             std::vector<int32_t>& families);
+    // The used inks in groups of kMaxSpaceInks, one space each; true when
+    // more than one space.
+    bool GetDeviceNSpaces(const GADoc& document, int32_t number, std::vector<GAObject>& spaces,
+                          std::vector<int32_t>& families);
     float GetBlackThreshold() const { return fBlackThreshold; }
 
 protected:
@@ -134,5 +156,6 @@ private:
     // The ink types dictionary's keys as text, made on first use.
     bool fInkTypeNamesRead = false;
     std::map<KvelSys::Core::uni16string, GBuffer> fInkTypeNames;
+    std::unique_ptr<InkSpaceCache> fSpaces;
     float fBlackThreshold = 0.85f;
 };
