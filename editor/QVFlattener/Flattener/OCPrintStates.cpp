@@ -7,28 +7,19 @@
 #include "GAObjectImp.h"
 #include "GException.h"
 #include "GName.h"
+#include "PDFObjectValues.h"
 
 namespace {
 
-bool IsName(const GAObject& object) { return object.IsValid() && object.GetType() == kGAName; }
-bool IsDict(const GAObject& object) { return object.IsValid() && object.GetType() == kGADict; }
-bool IsArray(const GAObject& object) { return object.IsValid() && object.GetType() == kGAArray; }
-
-GAObject ValueOf(const GADict& dict, const char* key) {
-    GAObject value;
-    if (dict.Has(GName(key))) dict.Get(value, GName(key));
-    return value;
-}
-
-bool NameIs(const GAObject& object, const char* text) { return IsName(object) && GAName(object).Equals(text); }
+bool NameIs(const GAObject& object, const char* text) { return IsNameObject(object) && GAName(object).Equals(text); }
 
 // The name under dictionary `outer`'s entry `inner` of `dict`, when both are
 // of their types.
 GAObject NestedName(const GADict& dict, const char* outer, const char* inner) {
     const GAObject sub = ValueOf(dict, outer);
-    if (!IsDict(sub)) return GAObject();
+    if (!IsDictObject(sub)) return GAObject();
     const GAObject name = ValueOf(GADict(sub), inner);
-    return IsName(name) ? name : GAObject();
+    return IsNameObject(name) ? name : GAObject();
 }
 
 enum BaseState { kBaseOn, kBaseOff };
@@ -41,11 +32,11 @@ void OCPrintStates::Load(const GADoc& document) {
         GADict catalog;
         document.GetCatalog(catalog);
         const GAObject properties = ValueOf(catalog, "OCProperties");
-        if (!IsDict(properties)) return;
+        if (!IsDictObject(properties)) return;
         const GADict ocProperties(properties);
         const GAObject groups = ValueOf(ocProperties, "OCGs");
         const GAObject configuration = ValueOf(ocProperties, "D");
-        if (!IsArray(groups) || !IsDict(configuration)) return;
+        if (!IsArrayObject(groups) || !IsDictObject(configuration)) return;
         const GADict defaults(configuration);
         // "Unchanged" and unknown names start from ON, as a reader opening
         // the document does.
@@ -53,19 +44,19 @@ void OCPrintStates::Load(const GADoc& document) {
         // The array that departs from the base state; the other one
         // repeats it.
         const GAObject exceptions = ValueOf(defaults, base == kBaseOff ? "ON" : "OFF");
-        if (IsArray(exceptions)) {
+        if (IsArrayObject(exceptions)) {
             const GAArray list(exceptions);
             for (int32_t i = 0; i < list.GetCount(); ++i) {
                 GAObject group;
                 list.Get(group, i);
-                if (IsDict(group)) SetState(GADict(group), base == kBaseOff);
+                if (IsDictObject(group)) SetState(GADict(group), base == kBaseOff);
             }
         }
         const GAArray all(groups);
         for (int32_t i = 0; i < all.GetCount(); ++i) {
             GAObject group;
             all.Get(group, i);
-            if (IsDict(group)) SetState(GADict(group), base == kBaseOn);
+            if (IsDictObject(group)) SetState(GADict(group), base == kBaseOn);
         }
     } catch (const GException&) {
         // What was entered stays.
@@ -76,13 +67,13 @@ void OCPrintStates::SetState(const GADict& group, bool defaultVisible) {
     if (!group.IsValid() || fStates.count(group.GetObjectImp())) return;
     bool visible = defaultVisible;
     const GAObject usage = ValueOf(group, "Usage");
-    if (IsDict(usage)) {
+    if (IsDictObject(usage)) {
         const GADict usageDict(usage);
         const GAObject print = NestedName(usageDict, "Print", "PrintState");
         const GAObject view = NestedName(usageDict, "View", "ViewState");
-        if (IsName(print))
+        if (IsNameObject(print))
             visible = !GAName(print).Equals("OFF");
-        else if (IsName(view))
+        else if (IsNameObject(view))
             visible = !GAName(view).Equals("OFF");
     }
     fStates[group.GetObjectImp()] = visible;
@@ -107,20 +98,20 @@ bool OCPrintStates::IsMembershipVisible(const GADict& membership) const {
         const GAObject groups = ValueOf(membership, "OCGs");
         if (!membership.Has(GName("OCGs"))) return true;
         auto count = [&](const GAObject& group) {
-            const auto found = IsDict(group) ? fStates.find(group.GetObjectImp()) : fStates.end();
+            const auto found = IsDictObject(group) ? fStates.find(group.GetObjectImp()) : fStates.end();
             if (found == fStates.end() || found->second)
                 ++on;
             else
                 ++off;
         };
-        if (IsArray(groups)) {
+        if (IsArrayObject(groups)) {
             const GAArray list(groups);
             for (int32_t i = 0; i < list.GetCount(); ++i) {
                 GAObject group;
                 list.Get(group, i);
                 count(group);
             }
-        } else if (IsDict(groups)) {
+        } else if (IsDictObject(groups)) {
             count(groups);
         } else {
             return true;

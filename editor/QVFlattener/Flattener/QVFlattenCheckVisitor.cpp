@@ -14,10 +14,10 @@
 #include "GOInlineImage.h"
 #include "GOMarkedContainer.h"
 #include "GOPage.h"
-#include "GOPath.h"
 #include "GOShading.h"
 #include "GOText.h"
 #include "GOTypeSet.h"
+#include "GOVTransparencyFacts.h"
 #include "GTable.h"
 
 using namespace FlattenerParameters;
@@ -26,17 +26,11 @@ namespace {
 
 [[noreturn]] void Stop() { throw GAbortException(); }
 
+// What an element fills and strokes; a form counts as filled only (what its
+// content strokes is checked there).
 void PaintedParts(GOElement* element, bool& filled, bool& stroked) {
-    if (auto* path = dynamic_cast<GOPath*>(element)) {
-        filled = path->IsFilled();
-        stroked = path->IsStroked();
-    } else if (auto* text = dynamic_cast<GOText*>(element)) {
-        filled = text->IsFilled();
-        stroked = text->IsStroked();
-    } else {
-        filled = true;
-        stroked = false;
-    }
+    GOVTransparencyFacts::PaintedParts(element, filled, stroked);
+    if (dynamic_cast<GOForm*>(element)) stroked = false;
 }
 
 // Spaces reach their bases in a few steps; a chain longer than this is

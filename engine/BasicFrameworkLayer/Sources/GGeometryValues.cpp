@@ -31,9 +31,11 @@ bool ReadNumber(const std::string& part, double& value) { return std::sscanf(par
 
 bool IsZeroPoint(const GPointBase<double>& p) { return GIsEqualDoubleDefault(p.x, 0) && GIsEqualDoubleDefault(p.y, 0); }
 
+// The limit is passed to the comparison rather than set as the engine
+// tolerance for the while: the tolerance is process-wide, and another
+// thread comparing meanwhile would see the limit.
 bool IsInvertibleMatrix(const GMatrixBase<double>& m) {
-    GEngineToleranceScope absolute({GMatrixBase<double>::kSingularLimit, false});
-    return !GIsEqualDoubleDefault(m.b * m.c - m.a * m.d, 0);
+    return !GIsEqualDouble(m.b * m.c - m.a * m.d, 0, GMatrixBase<double>::kSingularLimit, false);
 }
 
 double MultiplyExtended(double a, double b) {

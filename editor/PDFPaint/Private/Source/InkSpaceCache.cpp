@@ -37,9 +37,14 @@ GAArray Numbers(const GADoc& document, std::initializer_list<double> pattern, in
 
 }  // namespace
 
+bool InkSpaceCache::IsOverprint(const double* values, int32_t inkCount) {
+    for (int32_t i = 0; i < inkCount; ++i)
+        if (values[i] == -1) return true;
+    return false;
+}
+
 uint64_t InkSpaceCache::UsedInks(const double* values, int32_t inkCount) {
-    bool overprint = false;
-    for (int32_t i = 0; i < inkCount; ++i) overprint = overprint || values[i] == -1;
+    const bool overprint = IsOverprint(values, inkCount);
     uint64_t used = 0;
     for (int32_t i = 0; i < inkCount; ++i)
         if (values[i] > 0 || (overprint && values[i] == 0)) used |= uint64_t(1) << i;

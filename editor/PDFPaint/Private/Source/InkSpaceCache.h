@@ -16,6 +16,8 @@ public:
     // and in an overprint vector (one holding −1) those at 0 too. One bit
     // per ink position.
     static uint64_t UsedInks(const double* values, int32_t inkCount);
+    // One of the first inkCount values is −1: inks not painted are left alone.
+    static bool IsOverprint(const double* values, int32_t inkCount);
 
     // The cached space of the vector's used inks, built on a miss.
     GAObject SpaceFor(const PDFColorManager& inks, const GADoc& document, const double* values, int32_t& family);

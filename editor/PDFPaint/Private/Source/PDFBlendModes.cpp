@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 namespace {
 
@@ -253,6 +254,38 @@ void SetLum(T* c, T l) {
 
 // Both forms share the steps; only the compositing differs, and the double
 // form clamps what it reads.
+template <typename T>
+void PDFBlendNonSeparable::Work(const T* s, const T* b, T* t) const {
+    constexpr T kFull = Additive<T>::kFull;
+    T sourceRGB[3], backdropRGB[3];
+    for (int i = 0; i < 3; ++i) {
+        sourceRGB[i] = kFull - s[i];
+        backdropRGB[i] = kFull - b[i];
+    }
+    for (int i = 0; i < kProcessInks; ++i) {
+        const bool fromBackdrop = fKind == kSaturation || (fKind == kLuminosity && i < 3);
+        t[i] = kFull - (fromBackdrop ? b[i] : s[i]);
+        if (std::is_floating_point<T>::value) t[i] = Clamp01(t[i]);
+    }
+    switch (fKind) {
+        case kHue:
+            SetSat(t, Sat(backdropRGB));
+            SetLum(t, Additive<T>::Lum(backdropRGB));
+            break;
+        case kSaturation:
+            SetSat(t, Sat(sourceRGB));
+            SetLum(t, Additive<T>::Lum(backdropRGB));
+            break;
+        case kColor:
+            SetLum(t, Additive<T>::Lum(backdropRGB));
+            break;
+        case kLuminosity:
+            SetLum(t, Additive<T>::Lum(sourceRGB));
+            break;
+    }
+    if (fKind != kLuminosity) t[3] = kFull - b[3];
+}
+
 void PDFBlendNonSeparable::Blend(int32_t count, const double* source, const double* backdrop, double* result,
                                  double share, double backdropAlpha) const {
     if (count < kProcessInks) {
@@ -264,33 +297,7 @@ void PDFBlendNonSeparable::Blend(int32_t count, const double* source, const doub
         b[i] = backdrop[i];
         s[i] = Painted(source[i], b[i], backdropAlpha);
     }
-    double sourceRGB[3], backdropRGB[3];
-    for (int i = 0; i < 3; ++i) {
-        sourceRGB[i] = 1 - s[i];
-        backdropRGB[i] = 1 - b[i];
-    }
-    const bool fromBackdrop = fKind == kSaturation || fKind == kLuminosity;
-    for (int i = 0; i < kProcessInks; ++i) {
-        const bool backdropHere = fKind == kSaturation ? true : (fKind == kLuminosity ? i < 3 : false);
-        t[i] = Clamp01(1 - (fromBackdrop && backdropHere ? b[i] : s[i]));
-    }
-    switch (fKind) {
-        case kHue:
-            SetSat(t, Sat(backdropRGB));
-            SetLum(t, Additive<double>::Lum(backdropRGB));
-            break;
-        case kSaturation:
-            SetSat(t, Sat(sourceRGB));
-            SetLum(t, Additive<double>::Lum(backdropRGB));
-            break;
-        case kColor:
-            SetLum(t, Additive<double>::Lum(backdropRGB));
-            break;
-        case kLuminosity:
-            SetLum(t, Additive<double>::Lum(sourceRGB));
-            break;
-    }
-    if (fKind != kLuminosity) t[3] = 1 - b[3];
+    Work(s, b, t);
     for (int i = 0; i < kProcessInks; ++i)
         result[i] = Composite(Clamp01(s[i]), Clamp01(b[i]), 1 - t[i], share, backdropAlpha);
     fNormal.Blend(count - kProcessInks, source + kProcessInks, backdrop + kProcessInks, result + kProcessInks,
@@ -308,32 +315,7 @@ void PDFBlendNonSeparable::Blend8(int32_t count, const int16_t* source, const in
         b[i] = backdrop[i];
         s[i] = Painted8(source[i], b[i], backdropAlpha);
     }
-    int32_t sourceRGB[3], backdropRGB[3];
-    for (int i = 0; i < 3; ++i) {
-        sourceRGB[i] = 255 - s[i];
-        backdropRGB[i] = 255 - b[i];
-    }
-    for (int i = 0; i < kProcessInks; ++i) {
-        const bool backdropHere = fKind == kSaturation ? true : (fKind == kLuminosity ? i < 3 : false);
-        t[i] = 255 - (backdropHere ? b[i] : s[i]);
-    }
-    switch (fKind) {
-        case kHue:
-            SetSat(t, Sat(backdropRGB));
-            SetLum(t, Additive<int32_t>::Lum(backdropRGB));
-            break;
-        case kSaturation:
-            SetSat(t, Sat(sourceRGB));
-            SetLum(t, Additive<int32_t>::Lum(backdropRGB));
-            break;
-        case kColor:
-            SetLum(t, Additive<int32_t>::Lum(backdropRGB));
-            break;
-        case kLuminosity:
-            SetLum(t, Additive<int32_t>::Lum(sourceRGB));
-            break;
-    }
-    if (fKind != kLuminosity) t[3] = 255 - b[3];
+    Work(s, b, t);
     for (int i = 0; i < kProcessInks; ++i) {
         const int32_t blended = 255 - t[i];
         result[i] = ShortPath(share, backdropAlpha) ? static_cast<int16_t>(blended)

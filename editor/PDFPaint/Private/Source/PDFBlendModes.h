@@ -163,6 +163,12 @@ protected:
     explicit PDFBlendNonSeparable(Kind kind) : fKind(kind) {}
 
 private:
+    // The additive work values of the process inks (full − t is the blend
+    // value), from the source and backdrop after the not-painted
+    // replacement.
+    template <typename T>
+    void Work(const T* source, const T* backdrop, T* t) const;
+
     Kind fKind;
     PDFBlendNormalSub fNormal;
 };

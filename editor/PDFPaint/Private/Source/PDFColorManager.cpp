@@ -7,6 +7,7 @@
 
 #include "CodedError.h"
 #include "InkSpaceCache.h"
+#include "PDFObjectValues.h"
 #include "GAArray.h"
 #include "GADictIterator.h"
 #include "GADoc.h"
@@ -66,16 +67,6 @@ KvelSys::Core::uni16string NameText(const GBuffer& bytes) {
     KvelSys::Core::uni16string out;
     if (KvelSys::Core::Utf8ToUni16String(text, out)) return out;
     return AnsiStringToUni16(text);
-}
-
-bool IsNamed(const GAObject& object) { return object.IsValid() && object.GetType() == kGAName; }
-bool IsDictionary(const GAObject& object) { return object.IsValid() && object.GetType() == kGADict; }
-bool IsArray(const GAObject& object) { return object.IsValid() && object.GetType() == kGAArray; }
-
-GAObject ValueIn(const GADict& dict, const char* key) {
-    GAObject value;
-    if (dict.Has(GName(key))) dict.Get(value, GName(key));
-    return value;
 }
 
 }  // namespace
@@ -142,19 +133,19 @@ void PDFColorManager::ReadInkTypes(const GADoc& document) {
     fInkTypeNames.clear();
     GADict catalog;
     document.GetCatalog(catalog);
-    const GAObject pieceInfo = ValueIn(catalog, "PieceInfo");
-    if (!IsDictionary(pieceInfo)) return;
-    const GAObject inPDF = ValueIn(GADict(pieceInfo), "inPDF");
-    if (!IsDictionary(inPDF)) return;
-    const GAObject inks = ValueIn(GADict(inPDF), "Inks");
-    if (!IsArray(inks)) return;
+    const GAObject pieceInfo = ValueOf(catalog, "PieceInfo");
+    if (!IsDictObject(pieceInfo)) return;
+    const GAObject inPDF = ValueOf(GADict(pieceInfo), "inPDF");
+    if (!IsDictObject(inPDF)) return;
+    const GAObject inks = ValueOf(GADict(inPDF), "Inks");
+    if (!IsArrayObject(inks)) return;
     const GAArray array(inks);
     if (array.GetCount() <= 4) return;
     GAObject attributes;
     array.Get(attributes, 4);
-    if (!IsDictionary(attributes)) return;
-    const GAObject types = ValueIn(GADict(attributes), "inpd:InkTypes");
-    if (IsDictionary(types)) fInkTypesDict = GADict(types);
+    if (!IsDictObject(attributes)) return;
+    const GAObject types = ValueOf(GADict(attributes), "inpd:InkTypes");
+    if (IsDictObject(types)) fInkTypesDict = GADict(types);
 }
 
 int32_t PDFColorManager::GetInkType(int32_t position) {
@@ -390,8 +381,7 @@ bool PDFColorManager::GetSeparationSpaces(const GADoc& document, int32_t number,
     families.clear();
     const double* v = Entry(number).values;
     const uint64_t used = InkSpaceCache::UsedInks(v, fInkCount);
-    bool overprint = false;
-    for (int32_t i = 0; i < fInkCount; ++i) overprint = overprint || v[i] == -1;
+    const bool overprint = InkSpaceCache::IsOverprint(v, fInkCount);
     const uint64_t process = overprint ? 0 : (used & 0xF);
     const uint64_t alone = used & ~process;
     std::vector<GAObject> made;
@@ -422,8 +412,7 @@ bool PDFColorManager::GetDeviceNSpaces(const GADoc& document, int32_t number, st
     families.clear();
     const double* v = Entry(number).values;
     const uint64_t used = InkSpaceCache::UsedInks(v, fInkCount);
-    bool overprint = false;
-    for (int32_t i = 0; i < fInkCount; ++i) overprint = overprint || v[i] == -1;
+    const bool overprint = InkSpaceCache::IsOverprint(v, fInkCount);
     std::vector<GAObject> made;
     std::vector<int32_t> madeFamilies;
     double group[PDFInkEntry::kValues];
