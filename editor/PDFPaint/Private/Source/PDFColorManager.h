@@ -19,6 +19,8 @@
 #include "Uni16String.h"
 
 class GADoc;
+class GOColorSpaceResource;
+class GOColorValue;
 class InkSpaceCache;
 
 class ISeparationAdder {
@@ -109,6 +111,20 @@ public:
     // 1 for paper white.
     double Lightness(const double* values) const;
 
+    // How a colour meets the inks it does not name: 0 knockout (they get
+    // 0), 1 overprint (they get −1, not painted), 2 overprint mode 1 (as 1;
+    // a DeviceCMYK component exactly 0 is not painted either).
+    enum PaintMode : int32_t { kKnockout = 0, kOverprint = 1, kOverprintMode1 = 2 };
+    // The entry of the ink amounts of a colour; 0 for a pattern or no
+    // value. Spot colorants join the ink set with their CMYK equivalents.
+    // Paint error 16 for a space that cannot be converted.
+    int32_t EntryForColor(GOColorSpaceResource* space, const GOColorValue* value, int32_t mode);
+    // The entry that maps each ink to the component (from 1) feeding it; 0
+    // for no space, a pattern or a Separation "None". Paint error 16 for an
+    // "All" Separation or a space that cannot be mapped, 192 for CalRGB and
+    // CalGray.
+    int32_t EntryForColorSpace(GOColorSpaceResource* space, int32_t mode);
+
     // Colour spaces that write an entry back into the document, with their
     // families. A sampled tint transform over n inks holds 4 × 2^n bytes:
     // a space over more than kMaxSpaceInks inks is refused with paint error
@@ -141,6 +157,9 @@ private:
     int32_t FindEqual(const PDFInkEntry& entry) const;
     void CellsOf(const PDFInkEntry& entry, std::vector<CellKey>& keys) const;
     static bool Equal(const PDFInkEntry& a, const PDFInkEntry& b);
+    // The position of a named colorant of a Separation or DeviceN space
+    // (component `component`), adding the ink when the set lacks it.
+    int32_t InkPosition(GOColorSpaceResource* space, int32_t component, const GBuffer& name);
 
     int32_t fInkCount = 4;
     GBuffer fNames[kMaxInks];
