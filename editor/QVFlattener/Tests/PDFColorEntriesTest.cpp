@@ -4,13 +4,25 @@
 // the editor's default profiles, and pages with far too many colorants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iostream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CodedError.h"
+#include "GInStream.h"
+#include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
+#include "GOColorValue.h"
+#include "GOICCSpace.h"
+#include "GOIndexedSpace.h"
+#include "GOSeparationSpace.h"
+#include "GOTintValue.h"
+#include "GPathName.h"
+#include "GStreamUtilities.h"
 #include "GOContent.h"
 #include "GOContextScope.h"
 #include "GOGraphicsState.h"
@@ -303,4 +315,139 @@ TEST_F(PDFColorEntriesTest, TooManyColorants) {
     std::vector<int32_t> families;
     EXPECT_TRUE(manager.GetDeviceNSpaces(fDocument->GetGADoc(), big, out, families));
     EXPECT_EQ(out.size(), 4u);
+}
+
+// The RGB, Lab and ICC-based (RGB) fill colours of the corpus, each as
+// transicc converts it under the editor's default profiles (sRGB for
+// DeviceRGB and for the DeviceRGB alternate of an ICC-based space, the Lab
+// profile for Lab) to the default CMYK profiles.
+TEST_F(PDFColorEntriesTest, CorpusColoursAgreeWithTransicc) {
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    if (files.empty() || !ovtest::HaveTool("transicc")) GTEST_SKIP() << "no corpus or no transicc";
+    const std::string rgbProfile = Profile("sRGB_IEC61966-2-1_noBPC.icc");
+    const std::string cmykProfile = Profile("ISOcoated.icc");
+    const std::string labProfile = Profile("GenLab.icm");
+    const std::string genericCmyk = Profile("GenCMYK.icm");
+    // Among them: ICC-based colours, Indexed ones and spot inks.
+    int compared = 0, embedded = 0, indexedColours = 0, spots = 0;
+    for (const std::string& file : files) {
+        std::unique_ptr<GODocument> document;
+        try {
+            document.reset(new GODocument(GPathName(file.c_str())));
+        } catch (const GException&) {
+            continue;
+        }
+        PDFColorManager manager;
+        int fromFile = 0;
+        const int32_t pages = std::min<int32_t>(document->GetPageCount(), 3);
+        for (int32_t index = 0; index < pages && fromFile < 6; ++index) {
+            GSharedObject<GOPage> page = document->GetPage(index);
+            if (!page || !page->GetContent()) continue;
+            FillColors walk([&](const GOColorSpec& color) {
+                GOColorSpaceResource* space = color.GetColorSpace();
+                if (!space || !color.GetValue() || fromFile >= 6) return;
+                const int32_t type = space->GetColorSpaceType();
+                std::string from, to = cmykProfile, input;
+                GTable<double> c;
+                color.GetValue()->AppendComponents(c);
+                std::ostringstream values;
+                values.precision(10);
+                if (type == GOColorSpaceResource::kDeviceRGB && c.Count() == 3) {
+                    from = rgbProfile;
+                    values << c[0] * 255 << ' ' << c[1] * 255 << ' ' << c[2] * 255;
+                } else if (type == GOColorSpaceResource::kLab && c.Count() == 3) {
+                    from = labProfile;
+                    to = genericCmyk;
+                    values << c[0] << ' ' << c[1] << ' ' << c[2];
+                } else if (type == GOColorSpaceResource::kICCBased && c.Count() == 3) {
+                    // A flat colour of an ICC-based space is taken in its
+                    // alternate: DeviceRGB, under the default RGB profile.
+                    auto* icc = dynamic_cast<GOICCSpace*>(space);
+                    GOColorSpaceResource* alternate = icc ? icc->GetAlternateSpace() : nullptr;
+                    if (!alternate || alternate->GetColorSpaceType() != GOColorSpaceResource::kDeviceRGB) return;
+                    from = rgbProfile;
+                    ++embedded;
+                    values << c[0] * 255 << ' ' << c[1] * 255 << ' ' << c[2] * 255;
+                } else if (type == GOColorSpaceResource::kIndexed && c.Count() == 1) {
+                    // The lookup's base colour, converted as its base is.
+                    auto* indexed = dynamic_cast<GOIndexedSpace*>(space);
+                    GOColorSpaceResource* base = indexed ? indexed->GetBaseSpace() : nullptr;
+                    if (!base || base->GetColorSpaceType() != GOColorSpaceResource::kDeviceRGB) return;
+                    const GOColorNValue* looked = indexed->GetColorForIndex(static_cast<int32_t>(c[0]));
+                    if (!looked || looked->GetComponents().Count() != 3) return;
+                    from = rgbProfile;
+                    ++indexedColours;
+                    const GTable<double>& b = looked->GetComponents();
+                    values << b[0] * 255 << ' ' << b[1] * 255 << ' ' << b[2] * 255;
+                } else if (type == GOColorSpaceResource::kSeparation && c.Count() == 1) {
+                    // The ink's CMYK equivalent: its alternate at full tint,
+                    // converted as the alternate's family is.
+                    auto* separation = dynamic_cast<GOSeparationSpace*>(space);
+                    GBuffer name;
+                    separation->GetColorantName(name);
+                    const std::string text = GBufferToStdString(name);
+                    if (text == "All" || text == "all" || text == "None" || text == "none" || text == "Cyan" ||
+                        text == "Magenta" || text == "Yellow" || text == "Black")
+                        return;
+                    std::unique_ptr<GOColorSpec> alternate(separation->GetAlternateColor(GOTintValue(1)));
+                    if (!alternate || !alternate->GetColorSpace() || !alternate->GetValue()) return;
+                    GTable<double> a;
+                    alternate->GetValue()->AppendComponents(a);
+                    const int32_t family = alternate->GetColorSpace()->GetColorSpaceType();
+                    std::vector<double> equivalent;
+                    if (family == GOColorSpaceResource::kDeviceCMYK && a.Count() == 4) {
+                        equivalent = {a[0] * 100, a[1] * 100, a[2] * 100, a[3] * 100};
+                    } else if (family == GOColorSpaceResource::kDeviceRGB && a.Count() == 3) {
+                        std::ostringstream rgb;
+                        rgb.precision(10);
+                        rgb << a[0] * 255 << ' ' << a[1] * 255 << ' ' << a[2] * 255;
+                        equivalent = ovtest::TransiccValues(rgbProfile, cmykProfile, rgb.str(),
+                                                            fScratch.File("spot" + std::to_string(compared) + ".txt"));
+                    } else if (family == GOColorSpaceResource::kLab && a.Count() == 3) {
+                        std::ostringstream lab;
+                        lab.precision(10);
+                        lab << a[0] << ' ' << a[1] << ' ' << a[2];
+                        equivalent = ovtest::TransiccValues(labProfile, genericCmyk, lab.str(),
+                                                            fScratch.File("spot" + std::to_string(compared) + ".txt"));
+                    }
+                    if (equivalent.size() != 4) return;
+                    manager.EntryForColor(space, color.GetValue(), 0);
+                    const int32_t ink = manager.FindSeparation(name);
+                    ASSERT_GE(ink, 4) << file << " " << text;
+                    double cmyk[4];
+                    manager.GetCMYK(ink, cmyk[0], cmyk[1], cmyk[2], cmyk[3]);
+                    for (int k = 0; k < 4; ++k)
+                        EXPECT_NEAR(cmyk[k], equivalent[k] / 100, 1.0 / 255) << file << " spot " << text << " " << k;
+                    ++spots;
+                    ++compared;
+                    ++fromFile;
+                    return;
+                } else {
+                    return;
+                }
+                std::vector<double> expected = ovtest::TransiccValues(
+                    from, to, values.str(), fScratch.File("corpus" + std::to_string(compared) + ".txt"));
+                if (expected.size() != 4) return;  // a profile transicc does not take
+                const int32_t entry = manager.EntryForColor(space, color.GetValue(), 0);
+                const double* got = manager.GetEntryValues(entry);
+                for (int k = 0; k < 4; ++k)
+                    EXPECT_NEAR(got[k], expected[k] / 100, 1.0 / 255)
+                        << file << " page " << index << " colour " << values.str() << " channel " << k;
+                ++compared;
+                ++fromFile;
+            });
+            try {
+                page->GetContent()->Accept(walk);
+            } catch (const GException&) {
+                // A page the engine cannot read has no colours to compare.
+            }
+        }
+    }
+    EXPECT_GT(compared, 20);
+    EXPECT_GT(embedded, 0);
+    RecordProperty("compared", compared);
+    RecordProperty("spots", spots);
+    RecordProperty("indexed", indexedColours);
+    std::cout << "compared " << compared << " colours: " << embedded << " ICC-based, " << indexedColours
+              << " Indexed, " << spots << " spot inks\n";
 }
