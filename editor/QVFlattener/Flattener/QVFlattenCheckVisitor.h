@@ -36,8 +36,7 @@ public:
     void VisitElement(GOElement* object) override;
     void EndDocument(GODocument* object) override;
 
-private:
-    // Hands every engine exception on, so that the walk ends with it.
+    // Hands every engine exception on, so that a walk ends with it.
     class Rethrow : public GExceptionHandler {
     public:
         void HandleSimpleException(GSimpleException&) override { throw; }
@@ -45,6 +44,7 @@ private:
         void HandleException(GException&) override { throw; }
     };
 
+private:
     GOProcessingStrategyDefault fStrategy;
     Rethrow fHandler;
     OCPrintStates fPrintStates;

@@ -35,6 +35,7 @@
 #include "GExceptionHandler.h"
 #include "OvTestSupport.h"
 #include "PDFColorManager.h"
+#include "QVFlattenCheckVisitor.h"
 #include "QVFlattenerTestSupport.h"
 #include "ResourceLocations.h"
 
@@ -68,15 +69,9 @@ public:
     }
 
 private:
-    class Rethrow : public GExceptionHandler {
-    public:
-        void HandleSimpleException(GSimpleException&) override { throw; }
-        void HandleMemoryException(GMemoryException&) override { throw; }
-        void HandleException(GException&) override { throw; }
-    };
     std::function<void(const GOColorSpec&)> fTake;
     GOProcessingStrategyDefault fStrategy;
-    Rethrow fHandler;
+    QVFlattenCheckVisitor::Rethrow fHandler;
 };
 
 class PDFColorEntriesTest : public qvtest::DocumentTest {
