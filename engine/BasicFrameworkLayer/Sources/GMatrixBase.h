@@ -1,6 +1,7 @@
 #pragma once
 // The PDF affine matrix [a b c d e f]: a point (x, y) maps to
 // (a*x + c*y + e, b*x + d*y + f). A default-made matrix is the identity.
+#include "GNumerics.h"
 
 template <class T>
 class GMatrixBase {
@@ -49,6 +50,15 @@ public:
         d = m.a / det;
         e = (m.c * m.f - m.d * m.e) / det;
         f = (m.b * m.e - m.a * m.f) / det;
+    }
+
+    // All six numbers nearly equal under the engine tolerance, compared a to
+    // f in order and stopping at the first difference.
+    bool IsEqual(const GMatrixBase& m) const {
+        const GEngineTolerance t = GGetEngineTolerance();
+        return GIsEqualDouble(a, m.a, t.tolerance, t.relative) && GIsEqualDouble(b, m.b, t.tolerance, t.relative) &&
+               GIsEqualDouble(c, m.c, t.tolerance, t.relative) && GIsEqualDouble(d, m.d, t.tolerance, t.relative) &&
+               GIsEqualDouble(e, m.e, t.tolerance, t.relative) && GIsEqualDouble(f, m.f, t.tolerance, t.relative);
     }
 
     T a;

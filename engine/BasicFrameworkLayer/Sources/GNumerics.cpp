@@ -271,3 +271,8 @@ bool GPolylineTouchesRect(const double* points, int32_t count, double x0, double
     }
     return false;
 }
+
+bool GIsEqualDoubleDefault(double a, double b) {
+    const GEngineTolerance t = GGetEngineTolerance();
+    return GIsEqualDouble(a, b, t.tolerance, t.relative);
+}

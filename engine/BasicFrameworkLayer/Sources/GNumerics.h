@@ -39,6 +39,8 @@ private:
 // |a - b| <= tolerance; failing that, with `relative`, |a - b| / max(|a|, |b|) <= tolerance.
 // Identical values (also two equal infinities) are always equal; NaN equals nothing.
 bool GIsEqualDouble(double a, double b, double tolerance, bool relative);
+// GIsEqualDouble under the engine tolerance.
+bool GIsEqualDoubleDefault(double a, double b);
 // Component-wise forms: every component within the tolerance absolutely, or,
 // with `relative`, every component within it relatively.
 bool GIsEqualDouble2(double x0, double y0, double x1, double y1, double tolerance, bool relative);

@@ -16,6 +16,12 @@ public:
         y = ny;
     }
 
+    // Both coordinates nearly equal under the engine tolerance.
+    bool IsEqual(const GPointBase& p) const {
+        const GEngineTolerance t = GGetEngineTolerance();
+        return GIsEqualDouble(x, p.x, t.tolerance, t.relative) && GIsEqualDouble(y, p.y, t.tolerance, t.relative);
+    }
+
     T x;
     T y;
 };

@@ -99,6 +99,27 @@ public:
         return left <= r.left && bottom <= r.bottom && right >= r.right && top >= r.top;
     }
 
+    // Each side nearly 0 under the engine tolerance (IsEmpty asks for exact 0).
+    bool IsZero() const { return IsEqual(GRectBase()); }
+
+    // The rectangle spanned by two corners, sides in order.
+    GRectBase& SetFromCorners(const GPointBase<T>& p, const GPointBase<T>& q) {
+        left = Min(p.x, q.x);
+        right = Max(p.x, q.x);
+        bottom = Min(p.y, q.y);
+        top = Max(p.y, q.y);
+        return *this;
+    }
+
+    // Sides included.
+    bool ContainsPoint(const GPointBase<T>& p) const {
+        return left <= p.x && p.x <= right && bottom <= p.y && p.y <= top;
+    }
+
+    // Infinite for an infinite rectangle.
+    T Width() const { return IsInfinite() ? std::numeric_limits<T>::infinity() : right - left; }
+    T Height() const { return IsInfinite() ? std::numeric_limits<T>::infinity() : top - bottom; }
+
     // Whether the two rectangles overlap; touching sides or corners count.
     bool Intersects(const GRectBase& r) const {
         return left <= r.right && r.left <= right && bottom <= r.top && r.bottom <= top;
