@@ -14,6 +14,7 @@
 #include "GprBlenderPainting.h"
 #include "GprClipManager.h"
 #include "GprDeviceOutlines.h"
+#include "GprGlyphRegions.h"
 #include "GprObjectBlender.h"
 #include "GprSoftMasks.h"
 #include "Outline.h"
@@ -99,16 +100,20 @@ VOZOrivu::ScanParams GprStrokeParameters(const GprElementPaint& paint, const GMa
     return params;
 }
 
-// The fill and stroke regions of a device outline, within `bounds`.
+// The fill and stroke regions of a device outline, within `bounds`; the
+// fill from `glyphs` when given.
 void GprElementRegions(const GprElementPaint& paint, const Outline& outline, const GMatrixBase<double>& strokeMatrix,
-                       const GprRect& bounds, RessHandle& fill, RessHandle& stroke) {
+                       const GprRect& bounds, RessHandle& fill, RessHandle& stroke,
+                       GprGlyphRegions* glyphs = nullptr) {
     fill.reset();
     stroke.reset();
     if (outline.IsEmpty()) return;
     const RessHandle inside = GprRectRegionOf(bounds);
     if (paint.fills)
         fill = VOZOrivu::IntersectRegions(
-            VOZOrivu::Private::ScanConvertOutline(outline, bounds, GprFillParameters(paint)), inside);
+            glyphs ? glyphs->FillRegion(outline, bounds, GprFillParameters(paint))
+                   : VOZOrivu::Private::ScanConvertOutline(outline, bounds, GprFillParameters(paint)),
+            inside);
     if (paint.strokes)
         stroke = VOZOrivu::IntersectRegions(
             VOZOrivu::Private::ScanConvertOutline(outline, bounds, GprStrokeParameters(paint, strokeMatrix)), inside);
@@ -176,7 +181,10 @@ void GprObjectBlender::VisitText(GOText* text) {
         OutlineBuilder outline;
         GprAppendGlyphPath(*text, glyph, shape, device, outline, fitted);
         RessHandle fill, stroke;
-        GprElementRegions(paint, outline.GetOutline(), strokeMatrix, fRaster->GetRect(), fill, stroke);
+        // Filled glyphs on whole pixels: each copy of a glyph takes the
+        // pixels of the first, moved.
+        GprElementRegions(paint, outline.GetOutline(), strokeMatrix, fRaster->GetRect(), fill, stroke,
+                          fitted ? &GprGlyphRegions::OfThisThread() : nullptr);
         fills.push_back(fill);
         strokes.push_back(stroke);
     }
