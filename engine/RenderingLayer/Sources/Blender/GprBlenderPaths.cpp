@@ -3,6 +3,7 @@
 // fill and stroke paints.
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "GOColorSpec.h"
@@ -14,6 +15,7 @@
 #include "GprBlenderPainting.h"
 #include "GprClipManager.h"
 #include "GprDeviceOutlines.h"
+#include "GprGlyphRegions.h"
 #include "GprObjectBlender.h"
 #include "GprSoftMasks.h"
 #include "Outline.h"
@@ -99,16 +101,20 @@ VOZOrivu::ScanParams GprStrokeParameters(const GprElementPaint& paint, const GMa
     return params;
 }
 
-// The fill and stroke regions of a device outline, within `bounds`.
+// The fill and stroke regions of a device outline, within `bounds`; the
+// fill from `glyphs` when given.
 void GprElementRegions(const GprElementPaint& paint, const Outline& outline, const GMatrixBase<double>& strokeMatrix,
-                       const GprRect& bounds, RessHandle& fill, RessHandle& stroke) {
+                       const GprRect& bounds, RessHandle& fill, RessHandle& stroke,
+                       GprGlyphRegions* glyphs = nullptr) {
     fill.reset();
     stroke.reset();
     if (outline.IsEmpty()) return;
     const RessHandle inside = GprRectRegionOf(bounds);
     if (paint.fills)
         fill = VOZOrivu::IntersectRegions(
-            VOZOrivu::Private::ScanConvertOutline(outline, bounds, GprFillParameters(paint)), inside);
+            glyphs ? glyphs->FillRegion(outline, bounds, GprFillParameters(paint))
+                   : VOZOrivu::Private::ScanConvertOutline(outline, bounds, GprFillParameters(paint)),
+            inside);
     if (paint.strokes)
         stroke = VOZOrivu::IntersectRegions(
             VOZOrivu::Private::ScanConvertOutline(outline, bounds, GprStrokeParameters(paint, strokeMatrix)), inside);
@@ -176,7 +182,10 @@ void GprObjectBlender::VisitText(GOText* text) {
         OutlineBuilder outline;
         GprAppendGlyphPath(*text, glyph, shape, device, outline, fitted);
         RessHandle fill, stroke;
-        GprElementRegions(paint, outline.GetOutline(), strokeMatrix, fRaster->GetRect(), fill, stroke);
+        // Filled glyphs on whole pixels: each copy of a glyph takes the
+        // pixels of the first, moved.
+        GprElementRegions(paint, outline.GetOutline(), strokeMatrix, fRaster->GetRect(), fill, stroke,
+                          fitted ? &GprGlyphRegions::OfThisThread() : nullptr);
         fills.push_back(fill);
         strokes.push_back(stroke);
     }
@@ -190,55 +199,90 @@ void GprObjectBlender::VisitText(GOText* text) {
             covered = VOZOrivu::UniteRegions(covered, strokes[i]);
         }
     }
-    // The glyphs paint the text's colours: converted once.
+    // The glyphs paint the text's colours, converted once, with the paints
+    // the text sets up at its first glyph that paints.
     GprConvertedColors colors;
-    for (size_t i = 0; i < fills.size(); ++i) PaintFillAndStroke(*text, fills[i], strokes[i], &colors);
+    std::unique_ptr<ElementPaints> paints;
+    for (size_t i = 0; i < fills.size(); ++i) {
+        if (!fRaster || !fClipManager || (!fills[i] && !strokes[i])) continue;
+        if (!paints) paints = std::make_unique<ElementPaints>(*this, *text, paint);
+        PaintFillAndStroke(*paints, fills[i], strokes[i], &colors);
+    }
 }
+
+// What every paint of a path or text shares: its paints, contexts, blend
+// mode, opacities, soft mask and clip.
+struct GprObjectBlender::ElementPaints {
+    ElementPaints(GprObjectBlender& blender, GOElement& element, const GprElementPaint& paint_)
+        : paint(paint_), fillContext(&element, 1), strokeContext(&element, 0) {
+        GTable<GBuffer> modes;
+        element.GetBlendModes(modes);
+        blendMode = GprBlendModeIndex(modes);
+        fillAlpha = element.GetFillAlpha();
+        strokeAlpha = element.GetStrokeAlpha();
+        softMask = blender.MakeElementSoftMask(element);
+        fillParams = softMask.Applied(GprElementPaintParameters(element, fillAlpha));
+        strokeParams = softMask.Applied(GprElementPaintParameters(element, strokeAlpha));
+        strokeOverprint = element.GetStrokeOverprint();
+        fillOverprint = element.GetFillOverprint();
+        overprintMode = element.GetOverprintMode() != 0;
+        smoothness = element.GetSmoothness();
+        clip = blender.fClipManager->GetClipRegion(element.GetClip());
+    }
+
+    GprElementPaint paint;
+    GprSourceObjectContext fillContext;
+    GprSourceObjectContext strokeContext;
+    int32_t blendMode = 0;
+    double fillAlpha = 1;
+    double strokeAlpha = 1;
+    // Holds the mask raster the parameters point to.
+    GprSoftMaskResult softMask;
+    GprPaintParameters fillParams;
+    GprPaintParameters strokeParams;
+    bool strokeOverprint = false;
+    bool fillOverprint = false;
+    bool overprintMode = false;
+    double smoothness = 0;
+    RessHandle clip;
+};
 
 void GprObjectBlender::PaintFillAndStroke(GOElement& element, RessHandle fill, RessHandle stroke,
                                           GprConvertedColors* colors) {
     if (!fRaster || !fClipManager || (!fill && !stroke)) return;
     GprElementPaint paint;
-    GprSourceObjectContext fillContext(&element, 1);
-    GprSourceObjectContext strokeContext(&element, 0);
     if (auto* path = dynamic_cast<GOPath*>(&element))
         paint = GprPaintOf(*path);
     else if (auto* text = dynamic_cast<GOText*>(&element))
         paint = GprPaintOf(*text);
     else
         return;
-    GTable<GBuffer> modes;
-    element.GetBlendModes(modes);
-    const int32_t blendMode = GprBlendModeIndex(modes);
-    const double fillAlpha = element.GetFillAlpha();
-    const double strokeAlpha = element.GetStrokeAlpha();
-    const GprSoftMaskResult softMask = MakeElementSoftMask(element);
-    const GprPaintParameters fillParams = softMask.Applied(GprElementPaintParameters(element, fillAlpha));
-    const GprPaintParameters strokeParams = softMask.Applied(GprElementPaintParameters(element, strokeAlpha));
-    const bool strokeOverprint = element.GetStrokeOverprint();
-    const bool fillOverprint = element.GetFillOverprint();
-    const bool overprintMode = element.GetOverprintMode() != 0;
-    const double smoothness = element.GetSmoothness();
-    const RessHandle clip = fClipManager->GetClipRegion(element.GetClip());
-    fill = VOZOrivu::IntersectRegions(fill, clip);
-    stroke = VOZOrivu::IntersectRegions(stroke, clip);
-    if (fill && stroke && strokeOverprint && fillAlpha == strokeAlpha) {
+    const ElementPaints paints(*this, element, paint);
+    PaintFillAndStroke(paints, fill, stroke, colors);
+}
+
+void GprObjectBlender::PaintFillAndStroke(const ElementPaints& paints, RessHandle fill, RessHandle stroke,
+                                          GprConvertedColors* colors) {
+    const GprElementPaint& paint = paints.paint;
+    fill = VOZOrivu::IntersectRegions(fill, paints.clip);
+    stroke = VOZOrivu::IntersectRegions(stroke, paints.clip);
+    if (fill && stroke && paints.strokeOverprint && paints.fillAlpha == paints.strokeAlpha) {
         // The overprinting stroke goes over the fill, both blended as one.
         const GprRect a = fill->Box();
         const GprRect b = stroke->Box();
         const GprRect both{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-        GprOverprintLayer layer(both, blendMode, strokeOverprint, *fRaster, fBudget);
-        PaintRegion(fill, *paint.fillColor, fillContext, smoothness, fillParams, layer.PaintBlendMode(),
-                    fillOverprint, overprintMode, layer.Destination(), colors);
-        PaintRegion(stroke, *paint.strokeColor, strokeContext, smoothness, strokeParams, layer.PaintBlendMode(),
-                    strokeOverprint, overprintMode, layer.Destination(), colors);
+        GprOverprintLayer layer(both, paints.blendMode, paints.strokeOverprint, *fRaster, fBudget);
+        PaintRegion(fill, *paint.fillColor, paints.fillContext, paints.smoothness, paints.fillParams,
+                    layer.PaintBlendMode(), paints.fillOverprint, paints.overprintMode, layer.Destination(), colors);
+        PaintRegion(stroke, *paint.strokeColor, paints.strokeContext, paints.smoothness, paints.strokeParams,
+                    layer.PaintBlendMode(), paints.strokeOverprint, paints.overprintMode, layer.Destination(), colors);
         layer.Close();
         return;
     }
     // A fill is never painted under its own stroke.
     fill = VOZOrivu::SubtractRegions(fill, stroke, false);
-    PaintRegion(fill, *paint.fillColor, fillContext, smoothness, fillParams, blendMode, fillOverprint, overprintMode,
-                *fRaster, colors);
-    PaintRegion(stroke, *paint.strokeColor, strokeContext, smoothness, strokeParams, blendMode, strokeOverprint,
-                overprintMode, *fRaster, colors);
+    PaintRegion(fill, *paint.fillColor, paints.fillContext, paints.smoothness, paints.fillParams, paints.blendMode,
+                paints.fillOverprint, paints.overprintMode, *fRaster, colors);
+    PaintRegion(stroke, *paint.strokeColor, paints.strokeContext, paints.smoothness, paints.strokeParams,
+                paints.blendMode, paints.strokeOverprint, paints.overprintMode, *fRaster, colors);
 }

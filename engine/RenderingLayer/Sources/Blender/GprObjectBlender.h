@@ -169,6 +169,11 @@ public:
     // to the next (the glyphs of a text).
     void PaintFillAndStroke(GOElement& element, VOZOrivu::Private::RessHandle fill,
                             VOZOrivu::Private::RessHandle stroke, GprConvertedColors* colors = nullptr);
+    // The same with the paints an element set up once for all its paints
+    // (the glyphs of a text).
+    struct ElementPaints;
+    void PaintFillAndStroke(const ElementPaints& paints, VOZOrivu::Private::RessHandle fill,
+                            VOZOrivu::Private::RessHandle stroke, GprConvertedColors* colors);
 
     // The matrix from the content being walked to device pixels.
     GMatrixBase<double> ContentToDevice() const;

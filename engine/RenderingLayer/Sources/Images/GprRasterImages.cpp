@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "GOImageFilterSource.h"
+#include "GOImageInterface.h"
 #include "GOObjectFactory.h"
 #include "GprChannelSet.h"
 #include "GprImageSampleStore.h"
