@@ -798,7 +798,9 @@ TEST_F(RenderOracleDocumentTest, AnnotationsWithoutAppearancesPrintTheOneViewers
         EXPECT_NEAR(left, widget && i != 7 ? 7 : 5, 1);
         // Only the text paints: a default appearance's other operators
         // are left out.
-        if (i == 9) EXPECT_EQ(At(printed, 6, height - 3, 3), 0);
+        if (i == 9) {
+            EXPECT_EQ(At(printed, 6, height - 3, 3), 0);
+        }
     }
     if (!ovtest::HaveTool("gs")) return;
     ASSERT_TRUE(PrintedByGhostscript(file, scratch.File("gs.pam"), gs));
@@ -877,7 +879,9 @@ TEST_F(RenderOracleDocumentTest, MarkupAnnotationsWithoutAppearancesPrintTheirDr
                 out = std::max<int32_t>(out, At(printed, 50, row, cases[i].ink));
             return out;
         };
-        if (cases[i].to > cases[i].from) EXPECT_GT(most(cases[i].from, cases[i].to), 200);
+        if (cases[i].to > cases[i].from) {
+            EXPECT_GT(most(cases[i].from, cases[i].to), 200);
+        }
         EXPECT_EQ(most(cases[i].clearFrom, cases[i].clearTo), 0);
     }
     if (!ovtest::HaveTool("gs")) return;
