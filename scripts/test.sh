@@ -53,11 +53,18 @@ for config in "${configs[@]}"; do
     tested=$SECONDS
     log="$root/build/$config/ctest.log"
     selection=()
-    if [ "$config" = ui ]; then selection=(-L gui); fi
+    # Half as many tests again as there are cores: a test waiting on a
+    # server, a peer program or a daemon's timer leaves its core to the
+    # others. The GUI tests drive real windows and keep one per core.
+    jobs=$(( $(nproc) + ($(nproc) + 1) / 2 ))
+    if [ "$config" = ui ]; then
+      selection=(-L gui)
+      jobs=$(nproc)
+    fi
     # The limit is there to stop a hang; a sanitized shard of corpus render
     # tests takes several minutes when every core is busy.
     (cd "$root/build/$config" &&
-       ctest --output-on-failure --parallel "$(nproc)" --timeout 1200 "${selection[@]}") 2>&1 | tee "$log" || status=$?
+       ctest --output-on-failure --parallel "$jobs" --timeout 1200 "${selection[@]}") 2>&1 | tee "$log" || status=$?
     echo "$config-tests $((SECONDS - tested))" >>"$phases"
     logs+=("$log")
   fi

@@ -1169,6 +1169,26 @@ bool KeptStatus(const std::string& program, int status) {
     return fs::path(program).filename() == "qpdf" && (status == 2 || status == 3);
 }
 
+// The call a `timeout` with a plain duration bounds ("timeout 120 gs ..."):
+// the bound changes nothing about an answer given within it, and a call
+// that reached it ends with timeout's own status, which is never kept. Any
+// other call as it is.
+std::vector<std::string> BoundedCall(const std::vector<std::string>& args) {
+    if (args.size() < 3 || fs::path(args[0]).filename() != "timeout") return args;
+    // A number of seconds, minutes, hours or days; options (a signal, a
+    // second bound) keep the call as it is.
+    std::string number = args[1];
+    if (!number.empty() && std::strchr("smhd", number.back())) number.pop_back();
+    auto digits = [](const std::string& text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const size_t point = number.find('.');
+    if (point == std::string::npos ? !digits(number)
+                                   : !digits(number.substr(0, point)) || !digits(number.substr(point + 1)))
+        return args;
+    return std::vector<std::string>(args.begin() + 2, args.end());
+}
+
 }  // namespace
 
 bool RunCached(const std::vector<std::string>& args, const ToolStreams& streams, int& status,
@@ -1183,9 +1203,10 @@ bool RunCached(const std::vector<std::string>& args, const ToolStreams& streams,
         LogCall("not kept: no store (" + spent + ")", args);
         return true;
     }
+    const std::vector<std::string> call = BoundedCall(args);
     CallKey key;
     std::string why;
-    if (!KeyOf(args, streams, key, why)) {
+    if (!KeyOf(call, streams, key, why)) {
         status = TimedRun(run, why);
         LogCall("not kept: cannot follow (" + why + ")", args);
         return true;
@@ -1197,7 +1218,7 @@ bool RunCached(const std::vector<std::string>& args, const ToolStreams& streams,
     }
     std::string spent;
     status = TimedRun(run, spent);
-    LogCall((KeptStatus(args[0], status) ? Store(root, entry, key, streams, status)
+    LogCall((KeptStatus(call[0], status) ? Store(root, entry, key, streams, status)
                                          : "status " + std::to_string(status)) +
                 " (" + spent + ")",
             args);

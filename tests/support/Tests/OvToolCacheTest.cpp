@@ -281,6 +281,44 @@ TEST_F(OvToolCacheTest, CallsItCannotFollowAreRunEveryTime) {
     EXPECT_EQ(ovtest::ReadFileBytes(work.File("out.txt")), "ABC");
 }
 
+// A call bounded by timeout answers as the call it bounds: served once
+// seen, with or without the bound; a bound with options runs every time.
+TEST_F(OvToolCacheTest, ACallBoundedByTimeoutIsServedAsTheCallItBounds) {
+    if (!ovtest::HaveTool("timeout")) GTEST_SKIP() << "needs timeout";
+    ovtest::ScratchDir work;
+    WriteText(work.File("in.txt"), "abc");
+    const std::vector<std::string> call = {"/usr/bin/python3", fScripts.File("upper.py"), work.File("in.txt"),
+                                           work.File("out.txt")};
+    auto bounded = [&](std::vector<std::string> bound) {
+        bound.insert(bound.end(), call.begin(), call.end());
+        std::string out;
+        std::filesystem::remove(work.File("out.txt"));
+        const int status = ovtest::RunToolCapture(bound, out);
+        EXPECT_EQ(ovtest::ReadFileBytes(work.File("out.txt")), "ABC");
+        return status;
+    };
+    const struct {
+        std::vector<std::string> bound;
+        size_t runs;
+    } cases[] = {
+        {{"timeout", "120"}, 1}, {{"timeout", "120"}, 1}, {{"timeout", "2.5m"}, 1}, {{}, 1},
+        {{"timeout", "-s", "KILL", "120"}, 2}, {{"timeout", "-s", "KILL", "120"}, 3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bounded(c.bound), 0);
+        EXPECT_EQ(Runs(), c.runs) << ::testing::PrintToString(c.bound);
+    }
+    // A failure within the bound is not kept either.
+    WriteText(work.File("in.txt"), "fail");
+    EXPECT_EQ(ovtest::RunTool({"timeout", "120", "/usr/bin/python3", fScripts.File("upper.py"), work.File("in.txt"),
+                               work.File("out.txt")}),
+              3);
+    EXPECT_EQ(ovtest::RunTool({"timeout", "120", "/usr/bin/python3", fScripts.File("upper.py"), work.File("in.txt"),
+                               work.File("out.txt")}),
+              3);
+    EXPECT_EQ(Runs(), 5u);
+}
+
 // A script given on the command line is the call's own text: the same
 // text on the same files is served, and a file it names in quotes counts
 // as one the call names.
