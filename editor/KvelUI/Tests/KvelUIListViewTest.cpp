@@ -4,7 +4,9 @@
 // hides every row pane.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,14 @@ public:
         auto* text = dynamic_cast<KvelUI::KvelUIStringModel*>(model);
         const KvelSys::Core::uni16string value = text ? text->GetValue() : KvelSys::Core::uni16string();
         return !value.empty() && (value.back() - u'0') % 2 == 0;
+    }
+};
+
+class OnlyEvenLength : public KvelUI::KvelUIModelFilter {
+public:
+    bool Accept(KvelUI::KvelUIModel* model) override {
+        auto* text = dynamic_cast<KvelUI::KvelUIStringModel*>(model);
+        return text && text->GetValue().size() % 2 == 0;
     }
 };
 
@@ -189,6 +199,84 @@ TEST_F(ListViewTest, EmptyModelHidesEveryRowPane) {
     for (int32_t slot = 0; slot < Frame().GetPoolSize(); ++slot) EXPECT_FALSE(Frame().GetRowPane(slot)->IsVisible());
     EXPECT_EQ(0, view->GetVerticalScrollBar()->GetValues().total);
     view->SetModel(nullptr);
+}
+
+// Cells as wide as 8 pixels a character of the text they show.
+class WideTextRenderer : public TextRenderer {
+public:
+    void Update(KvelUIPane* pane, KvelUI::KvelUIModel* model, uint32_t selected) override {
+        TextRenderer::Update(pane, model, selected);
+        kveluitest::RecordOf(*pane).fNatural = MakeRect(0, 0, 20, 8 * int32_t(static_cast<TextCell*>(pane)->text.size()));
+    }
+};
+
+class Words : public KvelUI::KvelUIListModel {
+public:
+    explicit Words(std::initializer_list<const char16_t*> words) {
+        for (const char16_t* word : words) fItems.push_back(std::make_unique<NumberedStrings::Text>(word));
+    }
+    uint32_t GetSize() override { return uint32_t(fItems.size()); }
+    KvelUI::KvelUIModel* GetItem(uint32_t index) override { return fItems.at(index).get(); }
+
+private:
+    std::vector<std::unique_ptr<NumberedStrings::Text>> fItems;
+};
+
+TEST_F(ListViewTest, ContentAndOptimalColumnWidths) {
+    Words words{u"ab", u"abcdefg", u"abc"};
+    view->SetModel(&words);
+    view->SetRenderer(0, new WideTextRenderer);
+    const int made = TextCell::made;
+    EXPECT_EQ(56, Frame().GetContentWidth(0));
+    EXPECT_EQ(made, TextCell::made);  // the measuring cell is gone again
+    // Filtered-out rows are not measured.
+    view->SetFilter(0, new OnlyEvenLength);
+    EXPECT_EQ(16, Frame().GetContentWidth(0));
+    view->SetFilter(0, nullptr);
+    view->SetColumnTitle(0, u"Name");  // 4 * 7 + 11 = 39 in the recording header
+    EXPECT_EQ(56, view->GetOptimalColumnWidth(0));
+    view->SetColumnTitle(0, u"A longer title");  // 14 * 7 + 11
+    EXPECT_EQ(109, view->GetOptimalColumnWidth(0));
+    view->SetModel(nullptr);
+    EXPECT_EQ(0, Frame().GetContentWidth(0));
+    EXPECT_EQ(109, view->GetOptimalColumnWidth(0));
+    // A column without a renderer has no content width; a hidden one has no title.
+    view->SetColumnCount(2);
+    view->SetModel(&words);
+    view->SetRenderer(0, new WideTextRenderer);
+    EXPECT_EQ(0, Frame().GetContentWidth(1));
+    EXPECT_EQ(0, Frame().GetContentWidth(7));
+    view->SetColumnVisible(1, false);
+    EXPECT_THROW(view->GetOptimalColumnWidth(1), std::out_of_range);
+    view->SetModel(nullptr);
+}
+
+TEST_F(ListViewTest, ItemAtPointFollowsScrollingSortingAndTheHeader) {
+    view->SetComparator(0, new KvelUI::KvelUIStringModelComparator);
+    view->GetHeader()->SetSortInverted(true);  // row r shows model index 99999 - r
+    const KvelUI::KvelUIRect frame = Frame().GetFrame();
+    EXPECT_EQ(99997, view->ItemAtPoint({45.0, 10.0}, true));
+    Frame().ScrollToItem(99990);
+    const int32_t first = Frame().GetFirstRow();
+    EXPECT_EQ(99999 - first - 2, view->ItemAtPoint({frame.top + 45.0, 10.0}, false));
+    // Edges belong to the frame; beyond them only the unclipped answer has a row.
+    EXPECT_EQ(99999 - first, view->ItemAtPoint({double(frame.top), double(frame.left)}, true));
+    EXPECT_EQ(-1, view->ItemAtPoint({frame.top - 1.0, 10.0}, true));
+    EXPECT_EQ(-1, view->ItemAtPoint({45.0, frame.right + 1.0}, true));
+    EXPECT_EQ(99999 - first - 2, view->ItemAtPoint({45.0, frame.right + 1.0}, false));
+    // With the header shown the frame moves down by its height.
+    view->SetHeaderVisible(true);
+    const KvelUI::KvelUIRect below = Frame().GetFrame();
+    ASSERT_GT(below.top, frame.top);
+    EXPECT_EQ(99999 - Frame().GetFirstRow(), view->ItemAtPoint({below.top + 5.0, 10.0}, true));
+    EXPECT_EQ(-1, view->ItemAtPoint({below.top - 1.0, 10.0}, true));
+    // Past the last row there is no item.
+    NumberedStrings few{2};
+    view->SetModel(&few);
+    EXPECT_EQ(-1, view->ItemAtPoint({below.top + 45.0, 10.0}, true));
+    EXPECT_EQ(1, view->ItemAtPoint({below.top + 5.0, 10.0}, true));
+    view->SetModel(nullptr);
+    EXPECT_EQ(-1, view->ItemAtPoint({below.top + 5.0, 10.0}, true));
 }
 
 TEST_F(ListViewTest, RowsWithoutHeightMakeNoPool) {

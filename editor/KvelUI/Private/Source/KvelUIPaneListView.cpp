@@ -289,6 +289,22 @@ int32_t KvelUIPaneListViewFrame::RowAt(double v) const {
     return row >= 0 && row < fRows.GetCount() ? fRows.At(int32_t(row)).modelIndex : -1;
 }
 
+int32_t KvelUIPaneListViewFrame::GetContentWidth(int32_t column) {
+    if (column < 0 || column >= int32_t(fRenderers.size()) || !fRenderers[size_t(column)] || !fModel) return 0;
+    RebuildRows();
+    KvelUIModelRenderer& renderer = *fRenderers[size_t(column)];
+    std::unique_ptr<KvelUIPane> cell(renderer.CreatePane(this));
+    if (!cell) return 0;
+    int32_t widest = 0;
+    for (int32_t row = 0; row < fRows.GetCount(); ++row) {
+        renderer.Update(cell.get(), SubModel(fModel->GetItem(uint32_t(fRows.At(row).modelIndex)), column), 0);
+        int32_t w = 0, h = 0;
+        cell->GetPreferredSize(w, h);
+        widest = std::max(widest, w);
+    }
+    return widest;
+}
+
 void KvelUIPaneListViewFrame::LayoutChildren() {
     BeginUpdate();
     if (fHeader && !fHeader->IsVisible()) fHeader->SetSize(RectWidth(GetFrame()), 1);
@@ -447,6 +463,18 @@ void KvelUIPaneListView::SetSelectionMode(int32_t mode) {
     if (mode == 1) fFrame->SetSelector(new KvelUISingleListSelector(&fFrame->GetSelection()));
     else if (mode == 2) fFrame->SetSelector(new KvelUIPlatformListSelector(&fFrame->GetSelection()));
     else fFrame->SetSelector(nullptr);
+}
+
+int32_t KvelUIPaneListView::GetOptimalColumnWidth(int32_t column) {
+    return std::max(fHeader->GetColumnTitleWidth(column), fFrame->GetContentWidth(column));
+}
+
+int32_t KvelUIPaneListView::ItemAtPoint(const KvelUIPointD& point, bool clip) {
+    const KvelUIPointD content = ViewToContent(point);
+    const KvelUIRect& frame = fFrame->GetFrame();
+    if (clip && (content.v < frame.top || content.v > frame.bottom || content.h < frame.left || content.h > frame.right))
+        return -1;
+    return fFrame->RowAt(content.v - frame.top);
 }
 
 void KvelUIPaneListView::SetHeaderVisible(bool show) {

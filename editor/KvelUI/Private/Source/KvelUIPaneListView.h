@@ -64,6 +64,9 @@ public:
     bool FindTypeAhead(const KvelSys::Core::uni16string& text);
     // The model index of the row at a vertical position, -1 for none.
     int32_t RowAt(double v) const;
+    // The widest preferred width of the column's cells over all rows; 0
+    // without a renderer for the column or without a model.
+    int32_t GetContentWidth(int32_t column);
     void BeginUpdate();
     void EndUpdate();
     // For the tests: the time type-ahead reads.
@@ -134,6 +137,12 @@ public:
     KvelUIListSelection& GetSelection() { return fFrame->GetSelection(); }
     int32_t GetRowHeight() const { return fFrame->GetRowHeight(); }
     void ScrollToItem(int32_t modelIndex) { fFrame->ScrollToItem(modelIndex); }
+    // The wider of the column's title and its cells; a hidden column has
+    // no title width and raises std::out_of_range.
+    int32_t GetOptimalColumnWidth(int32_t column);
+    // The model index under a point in the view's own coordinates, -1 for
+    // none; with clip a point outside the frame (its edges inside) is none.
+    int32_t ItemAtPoint(const KvelUIPointD& point, bool clip);
     void BeginUpdate() { fFrame->BeginUpdate(); }
     void EndUpdate() { fFrame->EndUpdate(); }
     KvelUIPaneListViewFrame* GetListFrame() const { return fFrame; }
