@@ -279,6 +279,29 @@ TEST_F(ListViewTest, ItemAtPointFollowsScrollingSortingAndTheHeader) {
     EXPECT_EQ(-1, view->ItemAtPoint({below.top + 5.0, 10.0}, true));
 }
 
+TEST_F(ListViewTest, ATableShowsOneCellPerColumnAndAPlainListTheItemInEach) {
+    KvelUI::KvelUIStringTableModel table(2);
+    table.AppendRow();
+    table.SetCellText(0, 0, u"left");
+    table.SetCellText(0, 1, u"right");
+    view->SetColumnCount(2);
+    view->SetRenderer(0, new TextRenderer);
+    view->SetRenderer(1, new TextRenderer);
+    view->SetModel(&table);
+    ASSERT_NE(nullptr, Frame().GetModelAdaptor());
+    EXPECT_EQ(&table, Frame().GetModelAdaptor()->GetClient());
+    auto cell = [&](int32_t column) {
+        return static_cast<TextCell*>(Frame().GetRowPane(0)->GetChild(column))->text;
+    };
+    EXPECT_EQ(u"left", cell(0));
+    EXPECT_EQ(u"right", cell(1));
+    view->SetModel(&model);
+    EXPECT_EQ(u"100000", cell(0));
+    EXPECT_EQ(u"100000", cell(1));
+    view->SetModel(nullptr);
+    EXPECT_EQ(nullptr, Frame().GetModelAdaptor());
+}
+
 TEST_F(ListViewTest, RowsWithoutHeightMakeNoPool) {
     view->SetRenderer(0, new TextRenderer(0));
     EXPECT_EQ(0, view->GetRowHeight());

@@ -62,8 +62,8 @@ void KvelUIPaneListViewFrame::SetColumnCount(int32_t count) {
 void KvelUIPaneListViewFrame::SetModel(KvelUIListModel* model) {
     if (model != fModel) {
         if (fModel) fModel->RemoveListener(this);
+        fAdaptor.reset(model ? new ListModelAdaptor(model) : nullptr);
         fModel = model;
-        fComposite = dynamic_cast<KvelUICompositeModel*>(model);
         if (fModel) fModel->AddListener(this);
     }
     BeginUpdate();
@@ -127,7 +127,7 @@ bool KvelUIPaneListViewFrame::HasAllRenderers() const {
 }
 
 KvelUIModel* KvelUIPaneListViewFrame::SubModel(KvelUIModel* item, int32_t column) const {
-    return KvelUIListFrameRows::SubModel(item, fComposite, fColumnMap[size_t(column)]);
+    return KvelUIListFrameRows::SubModel(item, fAdaptor.get(), fColumnMap[size_t(column)]);
 }
 
 void KvelUIPaneListViewFrame::MeasureRowHeight() {
@@ -166,7 +166,7 @@ void KvelUIPaneListViewFrame::RebuildRows() {
     for (auto& comparator : fComparators) columns.comparators.push_back(comparator.get());
     columns.columnMap = fColumnMap;
     const int32_t sortColumn = fHeader && fHeader->GetSortColumn() >= 0 ? fHeader->GetSortColumn() : 0;
-    fRows.Rebuild(*fModel, fComposite, columns, sortColumn, fHeader && fHeader->IsSortInverted());
+    fRows.Rebuild(*fAdaptor, fAdaptor.get(), columns, sortColumn, fHeader && fHeader->IsSortInverted());
 }
 
 void KvelUIPaneListViewFrame::ClearCells() {
@@ -221,7 +221,7 @@ void KvelUIPaneListViewFrame::Refresh() {
         }
         const int32_t row = fFirstRow + slotIndex;
         const int32_t modelIndex = fRows.At(row).modelIndex;
-        KvelUIModel* item = fModel->GetItem(uint32_t(modelIndex));
+        KvelUIModel* item = fAdaptor->GetItem(uint32_t(modelIndex));
         const bool selected = fSelection.IsSelected(modelIndex);
         const uint32_t state =
             baseState | (row % 2 ? kPaneStateOddRow : 0) | (selected ? kPaneStateSelected : 0);
@@ -297,7 +297,7 @@ int32_t KvelUIPaneListViewFrame::GetContentWidth(int32_t column) {
     if (!cell) return 0;
     int32_t widest = 0;
     for (int32_t row = 0; row < fRows.GetCount(); ++row) {
-        renderer.Update(cell.get(), SubModel(fModel->GetItem(uint32_t(fRows.At(row).modelIndex)), column), 0);
+        renderer.Update(cell.get(), SubModel(fAdaptor->GetItem(uint32_t(fRows.At(row).modelIndex)), column), 0);
         int32_t w = 0, h = 0;
         cell->GetPreferredSize(w, h);
         widest = std::max(widest, w);
@@ -312,7 +312,7 @@ void KvelUIPaneListViewFrame::LayoutChildren() {
 }
 
 void KvelUIPaneListViewFrame::ClickAction(const KvelUIClickRecord& click) {
-    if (!fSelector || !fModel || fModel->GetSize() == 0 || fRowHeight == 0) return;
+    if (!fSelector || !fModel || fAdaptor->GetSize() == 0 || fRowHeight == 0) return;
     int64_t row = int64_t(click.v) / fRowHeight + fFirstRow;
     if (row < 0 || row >= fRows.GetCount()) row = -1;
     KvelUIPanePointerRecord record;
@@ -370,7 +370,7 @@ void KvelUIPaneListViewFrame::HandleEvent(KvelUIEvent& event) {
 }
 
 bool KvelUIPaneListViewFrame::HandleCommand(uint32_t command) {
-    if (fSelector && fModel && fModel->GetSize() > 0 && IsEffectivelyEnabled()) {
+    if (fSelector && fModel && fAdaptor->GetSize() > 0 && IsEffectivelyEnabled()) {
         KvelUIMenuItem item(command);
         if (fSelector->DoMenuCommand(fRows.GetModelIndices(), item)) return true;
     }
@@ -378,7 +378,7 @@ bool KvelUIPaneListViewFrame::HandleCommand(uint32_t command) {
 }
 
 bool KvelUIPaneListViewFrame::UpdateCommandStatus(KvelUIMenuItem& item) {
-    if (fSelector && fModel && fModel->GetSize() > 0 && fSelector->UpdateMenuItem(fRows.GetModelIndices(), item))
+    if (fSelector && fModel && fAdaptor->GetSize() > 0 && fSelector->UpdateMenuItem(fRows.GetModelIndices(), item))
         return true;
     return KvelUIPaneContaining::UpdateCommandStatus(item);
 }

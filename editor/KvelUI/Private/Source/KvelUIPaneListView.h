@@ -9,6 +9,7 @@
 
 #include "KvelUIListFrameRows.h"
 #include "KvelUIListModel.h"
+#include "KvelUIListModelAdaptor.h"
 #include "KvelUIModel.h"
 #include "KvelUIPaneContaining.h"
 #include "KvelUIPaneListHeader.h"
@@ -44,6 +45,8 @@ public:
     void SetColumnCount(int32_t count);
     // Not owned; null shows nothing.
     void SetModel(KvelUIListModel* model);
+    // None until a model is set.
+    ListModelAdaptor* GetModelAdaptor() const { return fAdaptor.get(); }
     // The per-column objects are owned; out of range raises std::out_of_range.
     void SetRenderer(int32_t column, KvelUIModelRenderer* renderer);
     void SetFilter(int32_t column, KvelUIModelFilter* filter);
@@ -87,8 +90,10 @@ private:
     KvelUIModel* SubModel(KvelUIModel* item, int32_t column) const;
     void SelectOnly(int32_t modelIndex);
 
+    // The client's model (listened to) and the adaptor the rows and cells
+    // read it through.
     KvelUIListModel* fModel = nullptr;
-    KvelUICompositeModel* fComposite = nullptr;
+    std::unique_ptr<ListModelAdaptor> fAdaptor;
     KvelUIListSelection fSelection;
     std::vector<std::unique_ptr<KvelUIModelRenderer>> fRenderers;
     std::vector<std::unique_ptr<KvelUIModelComparator>> fComparators;
