@@ -302,6 +302,36 @@ TEST_F(ListViewTest, ATableShowsOneCellPerColumnAndAPlainListTheItemInEach) {
     EXPECT_EQ(nullptr, Frame().GetModelAdaptor());
 }
 
+TEST_F(ListViewTest, DescriptionRecordsSetTheRendererModelAndSelection) {
+    NumberedStrings few{5};
+    struct Case {
+        bool selectionMode;
+        uint32_t selectedAfter;  // a click on row 0, then a Shift-click on row 2
+    };
+    for (const Case& c : {Case{true, 3}, Case{false, 0}}) {
+        SCOPED_TRACE(c.selectionMode);
+        const KvelUI::KvelUIDescriptionRecord records[] = {
+            {700, KvelUI::FourCharCode(c.selectionMode ? "selm" : "none"), 2},
+            {700, KvelUI::FourCharCode("rndr"), reinterpret_cast<intptr_t>(new TextRenderer)},
+            {700, KvelUI::FourCharCode("modl"), reinterpret_cast<intptr_t>(&few)},
+            {0, 0, 0},
+        };
+        auto* described = new KvelUIPaneListView(root.get(), 700, records);
+        described->SetFrame(MakeRect(0, 0, 200, 200));
+        EXPECT_EQ(KvelUI::FourCharCode("lstv"), described->GetKind());
+        EXPECT_EQ(KvelUI::FourCharCode("lstf"), described->GetListFrame()->GetKind());
+        EXPECT_EQ(20, described->GetRowHeight());
+        EXPECT_EQ(5, described->GetListFrame()->GetRows().GetCount());
+        EXPECT_EQ(u"100000", static_cast<TextCell*>(described->GetListFrame()->GetRowPane(0)->GetChild(0))->text);
+        EXPECT_FALSE(described->GetHeader()->IsVisible());
+        described->GetListFrame()->ClickAction({5.0, 10.0, 0, 1});
+        described->GetListFrame()->ClickAction({45.0, 10.0, KvelUI::kModifierShift, 1});
+        EXPECT_EQ(c.selectedAfter, described->GetSelection().GetCount());
+        described->SetModel(nullptr);
+        delete described;
+    }
+}
+
 TEST_F(ListViewTest, RowsWithoutHeightMakeNoPool) {
     view->SetRenderer(0, new TextRenderer(0));
     EXPECT_EQ(0, view->GetRowHeight());

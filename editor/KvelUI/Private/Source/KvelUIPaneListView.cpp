@@ -455,6 +455,13 @@ KvelUIPaneListView::KvelUIPaneListView(KvelUIPane* parent, uint32_t id, KvelUIDe
     fFrame->SetColumnCount(1);
     SetFocusDelegate(fFrame);
     SetHeaderVisible(false);
+    if (!description) return;
+    intptr_t value = 0;
+    if (FindDescriptionValue(description, id, FourCharCode("rndr"), value))
+        SetRenderer(0, reinterpret_cast<KvelUIModelRenderer*>(value));
+    if (FindDescriptionValue(description, id, FourCharCode("modl"), value))
+        SetModel(reinterpret_cast<KvelUIListModel*>(value));
+    if (FindDescriptionValue(description, id, FourCharCode("selm"), value)) SetSelectionMode(int32_t(value));
 }
 
 uint32_t KvelUIPaneListView::GetKind() { return FourCharCode("lstv"); }

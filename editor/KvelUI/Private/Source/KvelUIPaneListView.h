@@ -120,6 +120,8 @@ private:
 
 class KvelUIPaneListView : public KvelUIPaneScrollView {
 public:
+    // Records: "rndr" the renderer of column 0 (owned), "modl" the model,
+    // "selm" the selection mode.
     KvelUIPaneListView(KvelUIPane* parent, uint32_t id, KvelUIDescription description);
     uint32_t GetKind() override;
 
