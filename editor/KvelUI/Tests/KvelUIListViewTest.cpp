@@ -17,6 +17,7 @@
 #include "KvelUISelectorRules.h"
 #include "KvelUIStringModels.h"
 #include "KvelUITestSupport.h"
+#include "KvelUITheme.h"
 #include "KvelUIValueModels.h"
 
 namespace list_view_test {
@@ -330,6 +331,40 @@ TEST_F(ListViewTest, DescriptionRecordsSetTheRendererModelAndSelection) {
         described->SetModel(nullptr);
         delete described;
     }
+}
+
+TEST_F(ListViewTest, TheFrameTakesTheItemsThemeAndShowsTheFocusInItsRows) {
+    EXPECT_EQ(KvelUI::FourCharCode("itms"), Frame().GetThemeID());
+    EXPECT_EQ(KvelUI::KvelUITheme::FindTheme(KvelUI::FourCharCode("itms")), Frame().GetTheme());
+    auto focus = [&](uint32_t code) {
+        KvelUI::KvelUIPointerEvent<KvelUIPane> event(code, &Frame());
+        Frame().HandleEvent(event);
+    };
+    KvelUIPane* row = Frame().GetRowPane(0);
+    KvelUIPane* cell = row->GetChild(0);
+    EXPECT_EQ(0u, row->GetPaneState() & KvelUI::kPaneStateFocused);
+    focus(KvelUI::FourCharCode("foin"));
+    EXPECT_NE(0u, row->GetPaneState() & KvelUI::kPaneStateFocused);
+    EXPECT_NE(0u, cell->GetPaneState() & KvelUI::kPaneStateFocused);
+    EXPECT_NE(0u, cell->GetPaneState() & KvelUI::kPaneStateFirstColumn);
+    // Losing it changes the rows only: the cells are not rendered again and
+    // carry the row's state.
+    focus(KvelUI::FourCharCode("foou"));
+    EXPECT_EQ(0u, row->GetPaneState() & KvelUI::kPaneStateFocused);
+    EXPECT_EQ(row->GetPaneState(), cell->GetPaneState());
+    EXPECT_EQ(u"100000", Shown(0));
+    // Lost inside an update bracket, the refresh at its end still renders
+    // the cells of the new model.
+    NumberedStrings other{3};
+    view->BeginUpdate();
+    focus(KvelUI::FourCharCode("foin"));
+    focus(KvelUI::FourCharCode("foou"));
+    view->SetModel(&other);
+    view->EndUpdate();
+    EXPECT_EQ(3, Frame().GetRows().GetCount());
+    EXPECT_EQ(u"100002", Shown(2));
+    EXPECT_NE(0u, cell->GetPaneState() & KvelUI::kPaneStateFirstColumn);
+    view->SetModel(nullptr);
 }
 
 TEST_F(ListViewTest, RowsWithoutHeightMakeNoPool) {

@@ -16,6 +16,7 @@ using KvelSys::Core::FourCharCode;
 
 KvelUIPaneListViewFrame::KvelUIPaneListViewFrame(KvelUIPane* parent) : KvelUIPaneContaining(parent, 0, nullptr) {
     fSelection.AddListener(this);
+    SetTheme(FourCharCode("itms"), nullptr);
     SetFocusOptions(3);
 }
 
@@ -322,6 +323,22 @@ void KvelUIPaneListViewFrame::ClickAction(const KvelUIClickRecord& click) {
     record.phase = kPointerPress;
     record.clickCount = uint32_t(click.clickCount);
     fSelector->ClickRow(fRows.GetModelIndices(), int32_t(row), record);
+}
+
+void KvelUIPaneListViewFrame::FocusGained() { RefreshForFocus(false); }
+
+// Losing the focus changes the rows' state only: a cell the user was
+// working in keeps what it shows.
+void KvelUIPaneListViewFrame::FocusLost() { RefreshForFocus(true); }
+
+void KvelUIPaneListViewFrame::RefreshForFocus(bool keepCells) {
+    fRefocus = false;
+    if (keepCells) fRenderCells = false;
+    Refresh();
+    // A refresh held back by an open update bracket must not leave the
+    // next one skipping the cells, or they would go on showing old items.
+    fRefocus = true;
+    fRenderCells = true;
 }
 
 void KvelUIPaneListViewFrame::SelectOnly(int32_t modelIndex) {

@@ -35,6 +35,8 @@ public:
     uint32_t GetKind() override;
     void LayoutChildren() override;
     void ClickAction(const KvelUIClickRecord& click) override;
+    void FocusGained() override;
+    void FocusLost() override;
     void HandleEvent(KvelUIEvent& event) override;
     bool HandleCommand(uint32_t command) override;
     bool UpdateCommandStatus(KvelUIMenuItem& item) override;
@@ -89,6 +91,7 @@ private:
     void CheckColumn(int32_t column) const;
     KvelUIModel* SubModel(KvelUIModel* item, int32_t column) const;
     void SelectOnly(int32_t modelIndex);
+    void RefreshForFocus(bool keepCells);
 
     // The client's model (listened to) and the adaptor the rows and cells
     // read it through.
