@@ -6,8 +6,8 @@
 
 #include "ApplicationFolders.h"
 #include "BroadcastParameter.h"
-#include "KvelUIDescriptionTexts.h"
 #include "KvelUIImpFactory.h"
+#include "KvelUIPaneTitle.h"
 #include "KvelUIWeightedSizes.h"
 #include "KvelUIWindow.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ApplicationFolders.h"
-#include "KvelUIDescriptionTexts.h"
+#include "KvelUIPaneTitle.h"
 #include "KvelUIImpFactory.h"
 #include "KvelUIGuideSet.h"
 #include "KvelUILocalizedTexts.h"
