@@ -180,4 +180,37 @@ TEST_F(ListHeaderTest, ColumnsSavedWithTheWindowComeBackInANewOne) {
     KvelSys::RegisterUserPreferences(nullptr);
 }
 
+TEST_F(ListHeaderTest, DescribedColumnsAreAddedInOrderWithTheirTitles) {
+    const KvelUI::KvelUIDescriptionRecord plain[] = {{4, KvelUI::FourCharCode("name"), reinterpret_cast<intptr_t>("Size")},
+                                                     {4, KvelUI::FourCharCode("cid "), 77},
+                                                     {0, 0, 0}};
+    const KvelUI::KvelUIDescriptionRecord wide[] = {{9, KvelUI::FourCharCode("namu"), reinterpret_cast<intptr_t>(u"Nom\u00e9")},
+                                                    {0, 0, 0}};
+    // A column with no title entry of its own ID still counts.
+    const KvelUI::KvelUIDescriptionRecord untitled[] = {{1, KvelUI::FourCharCode("name"), reinterpret_cast<intptr_t>("x")},
+                                                        {0, 0, 0}};
+    const KvelUI::KvelUIDescriptionRecord columns[] = {{4, KvelUI::FourCharCode("cnfo"), reinterpret_cast<intptr_t>(plain)},
+                                                       {8, KvelUI::FourCharCode("note"), 0},
+                                                       {9, KvelUI::FourCharCode("cnfo"), reinterpret_cast<intptr_t>(wide)},
+                                                       {2, KvelUI::FourCharCode("cnfo"), reinterpret_cast<intptr_t>(untitled)},
+                                                       {5, KvelUI::FourCharCode("cnfo"), 0},
+                                                       {0, 0, 0}};
+    const KvelUI::KvelUIDescriptionRecord description[] = {{31, KvelUI::FourCharCode("hnfo"), reinterpret_cast<intptr_t>(columns)},
+                                                           {0, 0, 0}};
+    auto* described = new KvelUIPaneListHeader(root.get(), 31, description);
+    ASSERT_EQ(4, described->GetColumnCount());
+    EXPECT_EQ(u"Size", described->GetColumnTitle(0));
+    EXPECT_EQ(u"Nom\u00e9", described->GetColumnTitle(1));
+    EXPECT_EQ(u"", described->GetColumnTitle(2));
+    EXPECT_EQ(u"", described->GetColumnTitle(3));
+    EXPECT_EQ(0, described->GetSortColumn());
+    const auto& items = kveluitest::HeaderRecordOf(*described).fItems;
+    ASSERT_EQ(4u, items.size());
+    EXPECT_EQ(u"Size", items[0].text);
+    EXPECT_EQ(100, items[0].width);
+    // Records of another pane's ID add nothing.
+    auto* other = new KvelUIPaneListHeader(root.get(), 32, description);
+    EXPECT_EQ(0, other->GetColumnCount());
+}
+
 }  // namespace list_header_test

@@ -4,7 +4,9 @@
 // hides every row pane.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "KvelUISelectorRules.h"
 #include "KvelUIStringModels.h"
 #include "KvelUITestSupport.h"
+#include "KvelUITheme.h"
 #include "KvelUIValueModels.h"
 
 namespace list_view_test {
@@ -59,6 +62,14 @@ public:
         auto* text = dynamic_cast<KvelUI::KvelUIStringModel*>(model);
         const KvelSys::Core::uni16string value = text ? text->GetValue() : KvelSys::Core::uni16string();
         return !value.empty() && (value.back() - u'0') % 2 == 0;
+    }
+};
+
+class OnlyEvenLength : public KvelUI::KvelUIModelFilter {
+public:
+    bool Accept(KvelUI::KvelUIModel* model) override {
+        auto* text = dynamic_cast<KvelUI::KvelUIStringModel*>(model);
+        return text && text->GetValue().size() % 2 == 0;
     }
 };
 
@@ -188,6 +199,171 @@ TEST_F(ListViewTest, EmptyModelHidesEveryRowPane) {
     view->SetModel(&empty);
     for (int32_t slot = 0; slot < Frame().GetPoolSize(); ++slot) EXPECT_FALSE(Frame().GetRowPane(slot)->IsVisible());
     EXPECT_EQ(0, view->GetVerticalScrollBar()->GetValues().total);
+    view->SetModel(nullptr);
+}
+
+// Cells as wide as 8 pixels a character of the text they show.
+class WideTextRenderer : public TextRenderer {
+public:
+    void Update(KvelUIPane* pane, KvelUI::KvelUIModel* model, uint32_t selected) override {
+        TextRenderer::Update(pane, model, selected);
+        kveluitest::RecordOf(*pane).fNatural = MakeRect(0, 0, 20, 8 * int32_t(static_cast<TextCell*>(pane)->text.size()));
+    }
+};
+
+class Words : public KvelUI::KvelUIListModel {
+public:
+    explicit Words(std::initializer_list<const char16_t*> words) {
+        for (const char16_t* word : words) fItems.push_back(std::make_unique<NumberedStrings::Text>(word));
+    }
+    uint32_t GetSize() override { return uint32_t(fItems.size()); }
+    KvelUI::KvelUIModel* GetItem(uint32_t index) override { return fItems.at(index).get(); }
+
+private:
+    std::vector<std::unique_ptr<NumberedStrings::Text>> fItems;
+};
+
+TEST_F(ListViewTest, ContentAndOptimalColumnWidths) {
+    Words words{u"ab", u"abcdefg", u"abc"};
+    view->SetModel(&words);
+    view->SetRenderer(0, new WideTextRenderer);
+    const int made = TextCell::made;
+    EXPECT_EQ(56, Frame().GetContentWidth(0));
+    EXPECT_EQ(made, TextCell::made);  // the measuring cell is gone again
+    // Filtered-out rows are not measured.
+    view->SetFilter(0, new OnlyEvenLength);
+    EXPECT_EQ(16, Frame().GetContentWidth(0));
+    view->SetFilter(0, nullptr);
+    view->SetColumnTitle(0, u"Name");  // 4 * 7 + 11 = 39 in the recording header
+    EXPECT_EQ(56, view->GetOptimalColumnWidth(0));
+    view->SetColumnTitle(0, u"A longer title");  // 14 * 7 + 11
+    EXPECT_EQ(109, view->GetOptimalColumnWidth(0));
+    view->SetModel(nullptr);
+    EXPECT_EQ(0, Frame().GetContentWidth(0));
+    EXPECT_EQ(109, view->GetOptimalColumnWidth(0));
+    // A column without a renderer has no content width; a hidden one has no title.
+    view->SetColumnCount(2);
+    view->SetModel(&words);
+    view->SetRenderer(0, new WideTextRenderer);
+    EXPECT_EQ(0, Frame().GetContentWidth(1));
+    EXPECT_EQ(0, Frame().GetContentWidth(7));
+    view->SetColumnVisible(1, false);
+    EXPECT_THROW(view->GetOptimalColumnWidth(1), std::out_of_range);
+    view->SetModel(nullptr);
+}
+
+TEST_F(ListViewTest, ItemAtPointFollowsScrollingSortingAndTheHeader) {
+    view->SetComparator(0, new KvelUI::KvelUIStringModelComparator);
+    view->GetHeader()->SetSortInverted(true);  // row r shows model index 99999 - r
+    const KvelUI::KvelUIRect frame = Frame().GetFrame();
+    EXPECT_EQ(99997, view->ItemAtPoint({45.0, 10.0}, true));
+    Frame().ScrollToItem(99990);
+    const int32_t first = Frame().GetFirstRow();
+    EXPECT_EQ(99999 - first - 2, view->ItemAtPoint({frame.top + 45.0, 10.0}, false));
+    // Edges belong to the frame; beyond them only the unclipped answer has a row.
+    EXPECT_EQ(99999 - first, view->ItemAtPoint({double(frame.top), double(frame.left)}, true));
+    EXPECT_EQ(-1, view->ItemAtPoint({frame.top - 1.0, 10.0}, true));
+    EXPECT_EQ(-1, view->ItemAtPoint({45.0, frame.right + 1.0}, true));
+    EXPECT_EQ(99999 - first - 2, view->ItemAtPoint({45.0, frame.right + 1.0}, false));
+    // With the header shown the frame moves down by its height.
+    view->SetHeaderVisible(true);
+    const KvelUI::KvelUIRect below = Frame().GetFrame();
+    ASSERT_GT(below.top, frame.top);
+    EXPECT_EQ(99999 - Frame().GetFirstRow(), view->ItemAtPoint({below.top + 5.0, 10.0}, true));
+    EXPECT_EQ(-1, view->ItemAtPoint({below.top - 1.0, 10.0}, true));
+    // Past the last row there is no item.
+    NumberedStrings few{2};
+    view->SetModel(&few);
+    EXPECT_EQ(-1, view->ItemAtPoint({below.top + 45.0, 10.0}, true));
+    EXPECT_EQ(1, view->ItemAtPoint({below.top + 5.0, 10.0}, true));
+    view->SetModel(nullptr);
+    EXPECT_EQ(-1, view->ItemAtPoint({below.top + 5.0, 10.0}, true));
+}
+
+TEST_F(ListViewTest, ATableShowsOneCellPerColumnAndAPlainListTheItemInEach) {
+    KvelUI::KvelUIStringTableModel table(2);
+    table.AppendRow();
+    table.SetCellText(0, 0, u"left");
+    table.SetCellText(0, 1, u"right");
+    view->SetColumnCount(2);
+    view->SetRenderer(0, new TextRenderer);
+    view->SetRenderer(1, new TextRenderer);
+    view->SetModel(&table);
+    ASSERT_NE(nullptr, Frame().GetModelAdaptor());
+    EXPECT_EQ(&table, Frame().GetModelAdaptor()->GetClient());
+    auto cell = [&](int32_t column) {
+        return static_cast<TextCell*>(Frame().GetRowPane(0)->GetChild(column))->text;
+    };
+    EXPECT_EQ(u"left", cell(0));
+    EXPECT_EQ(u"right", cell(1));
+    view->SetModel(&model);
+    EXPECT_EQ(u"100000", cell(0));
+    EXPECT_EQ(u"100000", cell(1));
+    view->SetModel(nullptr);
+    EXPECT_EQ(nullptr, Frame().GetModelAdaptor());
+}
+
+TEST_F(ListViewTest, DescriptionRecordsSetTheRendererModelAndSelection) {
+    NumberedStrings few{5};
+    struct Case {
+        bool selectionMode;
+        uint32_t selectedAfter;  // a click on row 0, then a Shift-click on row 2
+    };
+    for (const Case& c : {Case{true, 3}, Case{false, 0}}) {
+        SCOPED_TRACE(c.selectionMode);
+        const KvelUI::KvelUIDescriptionRecord records[] = {
+            {700, KvelUI::FourCharCode(c.selectionMode ? "selm" : "none"), 2},
+            {700, KvelUI::FourCharCode("rndr"), reinterpret_cast<intptr_t>(new TextRenderer)},
+            {700, KvelUI::FourCharCode("modl"), reinterpret_cast<intptr_t>(&few)},
+            {0, 0, 0},
+        };
+        auto* described = new KvelUIPaneListView(root.get(), 700, records);
+        described->SetFrame(MakeRect(0, 0, 200, 200));
+        EXPECT_EQ(KvelUI::FourCharCode("lstv"), described->GetKind());
+        EXPECT_EQ(KvelUI::FourCharCode("lstf"), described->GetListFrame()->GetKind());
+        EXPECT_EQ(20, described->GetRowHeight());
+        EXPECT_EQ(5, described->GetListFrame()->GetRows().GetCount());
+        EXPECT_EQ(u"100000", static_cast<TextCell*>(described->GetListFrame()->GetRowPane(0)->GetChild(0))->text);
+        EXPECT_FALSE(described->GetHeader()->IsVisible());
+        described->GetListFrame()->ClickAction({5.0, 10.0, 0, 1});
+        described->GetListFrame()->ClickAction({45.0, 10.0, KvelUI::kModifierShift, 1});
+        EXPECT_EQ(c.selectedAfter, described->GetSelection().GetCount());
+        described->SetModel(nullptr);
+        delete described;
+    }
+}
+
+TEST_F(ListViewTest, TheFrameTakesTheItemsThemeAndShowsTheFocusInItsRows) {
+    EXPECT_EQ(KvelUI::FourCharCode("itms"), Frame().GetThemeID());
+    EXPECT_EQ(KvelUI::KvelUITheme::FindTheme(KvelUI::FourCharCode("itms")), Frame().GetTheme());
+    auto focus = [&](uint32_t code) {
+        KvelUI::KvelUIPointerEvent<KvelUIPane> event(code, &Frame());
+        Frame().HandleEvent(event);
+    };
+    KvelUIPane* row = Frame().GetRowPane(0);
+    KvelUIPane* cell = row->GetChild(0);
+    EXPECT_EQ(0u, row->GetPaneState() & KvelUI::kPaneStateFocused);
+    focus(KvelUI::FourCharCode("foin"));
+    EXPECT_NE(0u, row->GetPaneState() & KvelUI::kPaneStateFocused);
+    EXPECT_NE(0u, cell->GetPaneState() & KvelUI::kPaneStateFocused);
+    EXPECT_NE(0u, cell->GetPaneState() & KvelUI::kPaneStateFirstColumn);
+    // Losing it changes the rows only: the cells are not rendered again and
+    // carry the row's state.
+    focus(KvelUI::FourCharCode("foou"));
+    EXPECT_EQ(0u, row->GetPaneState() & KvelUI::kPaneStateFocused);
+    EXPECT_EQ(row->GetPaneState(), cell->GetPaneState());
+    EXPECT_EQ(u"100000", Shown(0));
+    // Lost inside an update bracket, the refresh at its end still renders
+    // the cells of the new model.
+    NumberedStrings other{3};
+    view->BeginUpdate();
+    focus(KvelUI::FourCharCode("foin"));
+    focus(KvelUI::FourCharCode("foou"));
+    view->SetModel(&other);
+    view->EndUpdate();
+    EXPECT_EQ(3, Frame().GetRows().GetCount());
+    EXPECT_EQ(u"100002", Shown(2));
+    EXPECT_NE(0u, cell->GetPaneState() & KvelUI::kPaneStateFirstColumn);
     view->SetModel(nullptr);
 }
 

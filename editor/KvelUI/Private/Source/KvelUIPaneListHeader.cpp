@@ -7,6 +7,7 @@
 #include "ApplicationFolders.h"
 #include "BroadcastParameter.h"
 #include "KvelUIImpFactory.h"
+#include "KvelUIPaneTitle.h"
 #include "KvelUIWeightedSizes.h"
 #include "KvelUIWindow.h"
 
@@ -32,6 +33,23 @@ KvelUIPaneListHeader::KvelUIPaneListHeader(KvelUIPane* parent, uint32_t id, Kvel
         fHeaderImp->Create(parent, native);
     }
     FinishCreate();
+    AddDescribedColumns(description);
+}
+
+// The header record's value is a table of column records, each of which
+// points at the column's own entries, looked up under the column record's
+// ID: its title and an identifier this header has no use for.
+void KvelUIPaneListHeader::AddDescribedColumns(KvelUIDescription description) {
+    intptr_t value = 0;
+    if (!description || !FindDescriptionValue(description, GetID(), FourCharCode("hnfo"), value) || value == 0) return;
+    KvelUIWindow* window = GetWindow();
+    for (KvelUIDescription record = reinterpret_cast<KvelUIDescription>(value); record && !IsDescriptionEnd(*record);
+         record = NextTopLevelRecord(record)) {
+        if (record->tag != FourCharCode("cnfo")) continue;
+        KvelSys::Core::uni16string title;
+        if (record->value) ReadDescriptionTitle(reinterpret_cast<KvelUIDescription>(record->value), record->id, window, title);
+        AddColumn(GetColumnCount(), title, 100);
+    }
 }
 
 KvelUIPaneListHeader::~KvelUIPaneListHeader() = default;

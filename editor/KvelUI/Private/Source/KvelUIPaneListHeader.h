@@ -115,6 +115,7 @@ private:
         bool visible = true;
     };
     bool IsColumn(int32_t column) const { return column >= 0 && column < GetColumnCount(); }
+    void AddDescribedColumns(KvelUIDescription description);
     int32_t EffectiveMinimum(int32_t column) const;
     void BroadcastChange(int32_t kind);
     void MinimumChanged(int32_t column);

@@ -16,6 +16,7 @@ using KvelSys::Core::FourCharCode;
 
 KvelUIPaneListViewFrame::KvelUIPaneListViewFrame(KvelUIPane* parent) : KvelUIPaneContaining(parent, 0, nullptr) {
     fSelection.AddListener(this);
+    SetTheme(FourCharCode("itms"), nullptr);
     SetFocusOptions(3);
 }
 
@@ -62,8 +63,8 @@ void KvelUIPaneListViewFrame::SetColumnCount(int32_t count) {
 void KvelUIPaneListViewFrame::SetModel(KvelUIListModel* model) {
     if (model != fModel) {
         if (fModel) fModel->RemoveListener(this);
+        fAdaptor.reset(model ? new ListModelAdaptor(model) : nullptr);
         fModel = model;
-        fComposite = dynamic_cast<KvelUICompositeModel*>(model);
         if (fModel) fModel->AddListener(this);
     }
     BeginUpdate();
@@ -127,7 +128,7 @@ bool KvelUIPaneListViewFrame::HasAllRenderers() const {
 }
 
 KvelUIModel* KvelUIPaneListViewFrame::SubModel(KvelUIModel* item, int32_t column) const {
-    return KvelUIListFrameRows::SubModel(item, fComposite, fColumnMap[size_t(column)]);
+    return KvelUIListFrameRows::SubModel(item, fAdaptor.get(), fColumnMap[size_t(column)]);
 }
 
 void KvelUIPaneListViewFrame::MeasureRowHeight() {
@@ -166,7 +167,7 @@ void KvelUIPaneListViewFrame::RebuildRows() {
     for (auto& comparator : fComparators) columns.comparators.push_back(comparator.get());
     columns.columnMap = fColumnMap;
     const int32_t sortColumn = fHeader && fHeader->GetSortColumn() >= 0 ? fHeader->GetSortColumn() : 0;
-    fRows.Rebuild(*fModel, fComposite, columns, sortColumn, fHeader && fHeader->IsSortInverted());
+    fRows.Rebuild(*fAdaptor, fAdaptor.get(), columns, sortColumn, fHeader && fHeader->IsSortInverted());
 }
 
 void KvelUIPaneListViewFrame::ClearCells() {
@@ -221,7 +222,7 @@ void KvelUIPaneListViewFrame::Refresh() {
         }
         const int32_t row = fFirstRow + slotIndex;
         const int32_t modelIndex = fRows.At(row).modelIndex;
-        KvelUIModel* item = fModel->GetItem(uint32_t(modelIndex));
+        KvelUIModel* item = fAdaptor->GetItem(uint32_t(modelIndex));
         const bool selected = fSelection.IsSelected(modelIndex);
         const uint32_t state =
             baseState | (row % 2 ? kPaneStateOddRow : 0) | (selected ? kPaneStateSelected : 0);
@@ -289,6 +290,22 @@ int32_t KvelUIPaneListViewFrame::RowAt(double v) const {
     return row >= 0 && row < fRows.GetCount() ? fRows.At(int32_t(row)).modelIndex : -1;
 }
 
+int32_t KvelUIPaneListViewFrame::GetContentWidth(int32_t column) {
+    if (column < 0 || column >= int32_t(fRenderers.size()) || !fRenderers[size_t(column)] || !fModel) return 0;
+    RebuildRows();
+    KvelUIModelRenderer& renderer = *fRenderers[size_t(column)];
+    std::unique_ptr<KvelUIPane> cell(renderer.CreatePane(this));
+    if (!cell) return 0;
+    int32_t widest = 0;
+    for (int32_t row = 0; row < fRows.GetCount(); ++row) {
+        renderer.Update(cell.get(), SubModel(fAdaptor->GetItem(uint32_t(fRows.At(row).modelIndex)), column), 0);
+        int32_t w = 0, h = 0;
+        cell->GetPreferredSize(w, h);
+        widest = std::max(widest, w);
+    }
+    return widest;
+}
+
 void KvelUIPaneListViewFrame::LayoutChildren() {
     BeginUpdate();
     if (fHeader && !fHeader->IsVisible()) fHeader->SetSize(RectWidth(GetFrame()), 1);
@@ -296,7 +313,7 @@ void KvelUIPaneListViewFrame::LayoutChildren() {
 }
 
 void KvelUIPaneListViewFrame::ClickAction(const KvelUIClickRecord& click) {
-    if (!fSelector || !fModel || fModel->GetSize() == 0 || fRowHeight == 0) return;
+    if (!fSelector || !fModel || fAdaptor->GetSize() == 0 || fRowHeight == 0) return;
     int64_t row = int64_t(click.v) / fRowHeight + fFirstRow;
     if (row < 0 || row >= fRows.GetCount()) row = -1;
     KvelUIPanePointerRecord record;
@@ -306,6 +323,22 @@ void KvelUIPaneListViewFrame::ClickAction(const KvelUIClickRecord& click) {
     record.phase = kPointerPress;
     record.clickCount = uint32_t(click.clickCount);
     fSelector->ClickRow(fRows.GetModelIndices(), int32_t(row), record);
+}
+
+void KvelUIPaneListViewFrame::FocusGained() { RefreshForFocus(false); }
+
+// Losing the focus changes the rows' state only: a cell the user was
+// working in keeps what it shows.
+void KvelUIPaneListViewFrame::FocusLost() { RefreshForFocus(true); }
+
+void KvelUIPaneListViewFrame::RefreshForFocus(bool keepCells) {
+    fRefocus = false;
+    if (keepCells) fRenderCells = false;
+    Refresh();
+    // A refresh held back by an open update bracket must not leave the
+    // next one skipping the cells, or they would go on showing old items.
+    fRefocus = true;
+    fRenderCells = true;
 }
 
 void KvelUIPaneListViewFrame::SelectOnly(int32_t modelIndex) {
@@ -354,7 +387,7 @@ void KvelUIPaneListViewFrame::HandleEvent(KvelUIEvent& event) {
 }
 
 bool KvelUIPaneListViewFrame::HandleCommand(uint32_t command) {
-    if (fSelector && fModel && fModel->GetSize() > 0 && IsEffectivelyEnabled()) {
+    if (fSelector && fModel && fAdaptor->GetSize() > 0 && IsEffectivelyEnabled()) {
         KvelUIMenuItem item(command);
         if (fSelector->DoMenuCommand(fRows.GetModelIndices(), item)) return true;
     }
@@ -362,7 +395,7 @@ bool KvelUIPaneListViewFrame::HandleCommand(uint32_t command) {
 }
 
 bool KvelUIPaneListViewFrame::UpdateCommandStatus(KvelUIMenuItem& item) {
-    if (fSelector && fModel && fModel->GetSize() > 0 && fSelector->UpdateMenuItem(fRows.GetModelIndices(), item))
+    if (fSelector && fModel && fAdaptor->GetSize() > 0 && fSelector->UpdateMenuItem(fRows.GetModelIndices(), item))
         return true;
     return KvelUIPaneContaining::UpdateCommandStatus(item);
 }
@@ -439,6 +472,13 @@ KvelUIPaneListView::KvelUIPaneListView(KvelUIPane* parent, uint32_t id, KvelUIDe
     fFrame->SetColumnCount(1);
     SetFocusDelegate(fFrame);
     SetHeaderVisible(false);
+    if (!description) return;
+    intptr_t value = 0;
+    if (FindDescriptionValue(description, id, FourCharCode("rndr"), value))
+        SetRenderer(0, reinterpret_cast<KvelUIModelRenderer*>(value));
+    if (FindDescriptionValue(description, id, FourCharCode("modl"), value))
+        SetModel(reinterpret_cast<KvelUIListModel*>(value));
+    if (FindDescriptionValue(description, id, FourCharCode("selm"), value)) SetSelectionMode(int32_t(value));
 }
 
 uint32_t KvelUIPaneListView::GetKind() { return FourCharCode("lstv"); }
@@ -447,6 +487,18 @@ void KvelUIPaneListView::SetSelectionMode(int32_t mode) {
     if (mode == 1) fFrame->SetSelector(new KvelUISingleListSelector(&fFrame->GetSelection()));
     else if (mode == 2) fFrame->SetSelector(new KvelUIPlatformListSelector(&fFrame->GetSelection()));
     else fFrame->SetSelector(nullptr);
+}
+
+int32_t KvelUIPaneListView::GetOptimalColumnWidth(int32_t column) {
+    return std::max(fHeader->GetColumnTitleWidth(column), fFrame->GetContentWidth(column));
+}
+
+int32_t KvelUIPaneListView::ItemAtPoint(const KvelUIPointD& point, bool clip) {
+    const KvelUIPointD content = ViewToContent(point);
+    const KvelUIRect& frame = fFrame->GetFrame();
+    if (clip && (content.v < frame.top || content.v > frame.bottom || content.h < frame.left || content.h > frame.right))
+        return -1;
+    return fFrame->RowAt(content.v - frame.top);
 }
 
 void KvelUIPaneListView::SetHeaderVisible(bool show) {

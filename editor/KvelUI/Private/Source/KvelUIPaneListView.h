@@ -9,6 +9,7 @@
 
 #include "KvelUIListFrameRows.h"
 #include "KvelUIListModel.h"
+#include "KvelUIListModelAdaptor.h"
 #include "KvelUIModel.h"
 #include "KvelUIPaneContaining.h"
 #include "KvelUIPaneListHeader.h"
@@ -34,6 +35,8 @@ public:
     uint32_t GetKind() override;
     void LayoutChildren() override;
     void ClickAction(const KvelUIClickRecord& click) override;
+    void FocusGained() override;
+    void FocusLost() override;
     void HandleEvent(KvelUIEvent& event) override;
     bool HandleCommand(uint32_t command) override;
     bool UpdateCommandStatus(KvelUIMenuItem& item) override;
@@ -44,6 +47,8 @@ public:
     void SetColumnCount(int32_t count);
     // Not owned; null shows nothing.
     void SetModel(KvelUIListModel* model);
+    // None until a model is set.
+    ListModelAdaptor* GetModelAdaptor() const { return fAdaptor.get(); }
     // The per-column objects are owned; out of range raises std::out_of_range.
     void SetRenderer(int32_t column, KvelUIModelRenderer* renderer);
     void SetFilter(int32_t column, KvelUIModelFilter* filter);
@@ -64,6 +69,9 @@ public:
     bool FindTypeAhead(const KvelSys::Core::uni16string& text);
     // The model index of the row at a vertical position, -1 for none.
     int32_t RowAt(double v) const;
+    // The widest preferred width of the column's cells over all rows; 0
+    // without a renderer for the column or without a model.
+    int32_t GetContentWidth(int32_t column);
     void BeginUpdate();
     void EndUpdate();
     // For the tests: the time type-ahead reads.
@@ -83,9 +91,12 @@ private:
     void CheckColumn(int32_t column) const;
     KvelUIModel* SubModel(KvelUIModel* item, int32_t column) const;
     void SelectOnly(int32_t modelIndex);
+    void RefreshForFocus(bool keepCells);
 
+    // The client's model (listened to) and the adaptor the rows and cells
+    // read it through.
     KvelUIListModel* fModel = nullptr;
-    KvelUICompositeModel* fComposite = nullptr;
+    std::unique_ptr<ListModelAdaptor> fAdaptor;
     KvelUIListSelection fSelection;
     std::vector<std::unique_ptr<KvelUIModelRenderer>> fRenderers;
     std::vector<std::unique_ptr<KvelUIModelComparator>> fComparators;
@@ -112,6 +123,8 @@ private:
 
 class KvelUIPaneListView : public KvelUIPaneScrollView {
 public:
+    // Records: "rndr" the renderer of column 0 (owned), "modl" the model,
+    // "selm" the selection mode.
     KvelUIPaneListView(KvelUIPane* parent, uint32_t id, KvelUIDescription description);
     uint32_t GetKind() override;
 
@@ -134,6 +147,12 @@ public:
     KvelUIListSelection& GetSelection() { return fFrame->GetSelection(); }
     int32_t GetRowHeight() const { return fFrame->GetRowHeight(); }
     void ScrollToItem(int32_t modelIndex) { fFrame->ScrollToItem(modelIndex); }
+    // The wider of the column's title and its cells; a hidden column has
+    // no title width and raises std::out_of_range.
+    int32_t GetOptimalColumnWidth(int32_t column);
+    // The model index under a point in the view's own coordinates, -1 for
+    // none; with clip a point outside the frame (its edges inside) is none.
+    int32_t ItemAtPoint(const KvelUIPointD& point, bool clip);
     void BeginUpdate() { fFrame->BeginUpdate(); }
     void EndUpdate() { fFrame->EndUpdate(); }
     KvelUIPaneListViewFrame* GetListFrame() const { return fFrame; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ApplicationFolders.h"
+#include "KvelUIPaneTitle.h"
 #include "KvelUIImpFactory.h"
 #include "KvelUIGuideSet.h"
 #include "KvelUILocalizedTexts.h"
@@ -31,31 +32,6 @@ namespace {
 
 bool IsPageTitleTag(uint32_t tag) {
     return tag == FourCharCode("name") || tag == FourCharCode("nams") || tag == FourCharCode("namu");
-}
-
-// The title of entry n, when it has one.
-bool ReadPageTitle(KvelUIDescription block, uint32_t n, KvelUIWindow* window, KvelSys::Core::uni16string& title) {
-    intptr_t value = 0;
-    if (FindDescriptionValue(block, n, FourCharCode("name"), value)) {
-        const char* text = reinterpret_cast<const char*>(value);
-        title = text ? ::AnsiStringToUni16(text) : KvelSys::Core::uni16string();
-        return true;
-    }
-    if (FindDescriptionValue(block, n, FourCharCode("nams"), value)) {
-        const char* key = reinterpret_cast<const char*>(value);
-        if (!key)
-            title.clear();
-        else
-            title = window ? window->LocalizeKey(key)
-                           : LocalizeKey(FourCharCode("wind"), FourCharCode("null"), key, nullptr);
-        return true;
-    }
-    if (FindDescriptionValue(block, n, FourCharCode("namu"), value)) {
-        const char16_t* text = reinterpret_cast<const char16_t*>(value);
-        title = text ? KvelSys::Core::uni16string(text) : KvelSys::Core::uni16string();
-        return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -91,7 +67,7 @@ void KvelUIPaneTabs::BuildPages(KvelUIDescription description) {
         intptr_t pageBlock = 0;
         if (!FindDescriptionValue(table, n, FourCharCode("tnfo"), pageBlock)) break;
         KvelSys::Core::uni16string title;
-        if (!ReadPageTitle(table, n, window, title)) continue;
+        if (!ReadDescriptionTitle(table, n, window, title)) continue;
         KvelUIPaneContaining* page = AddPage(static_cast<int32_t>(n) - 1, title);
         if (!page) break;
         KvelUIBuildRequest request;

@@ -3,10 +3,36 @@
 #include "ApplicationFolders.h"
 #include "KvelUILocalizedTexts.h"
 #include "KvelUIWindow.h"
+#include "Uni16Conversions.h"
 
 namespace KvelUI {
 
 using KvelSys::Core::FourCharCode;
+
+namespace {
+
+// A key localised as the window's texts under the first tag, a literal
+// 16-bit text under the second.
+bool ReadKeyOrWideText(KvelUIDescription description, uint32_t id, KvelUIWindow* window, uint32_t keyTag,
+                       uint32_t wideTag, KvelSys::Core::uni16string& text) {
+    intptr_t value = 0;
+    if (FindDescriptionValue(description, id, keyTag, value)) {
+        const char* key = reinterpret_cast<const char*>(value);
+        if (!key)
+            text.clear();
+        else
+            text = window ? window->LocalizeKey(key) : LocalizeKey(FourCharCode("wind"), FourCharCode("null"), key, nullptr);
+        return true;
+    }
+    if (FindDescriptionValue(description, id, wideTag, value)) {
+        const char16_t* literal = reinterpret_cast<const char16_t*>(value);
+        text = literal ? KvelSys::Core::uni16string(literal) : KvelSys::Core::uni16string();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 bool ReadPaneTitle(KvelUIDescription description, uint32_t id, KvelUIWindow* window,
                    KvelSys::Core::uni16string& text) {
@@ -20,21 +46,17 @@ bool ReadPaneTitle(KvelUIDescription description, uint32_t id, KvelUIWindow* win
                       : LocalizeKeyId(FourCharCode("wind"), FourCharCode("null"), number, nullptr);
         return true;
     }
-    if (FindDescriptionValue(description, id, FourCharCode("tits"), value)) {
-        const char* key = reinterpret_cast<const char*>(value);
-        if (!key) {
-            text.clear();
-        } else {
-            text = window ? window->LocalizeKey(key) : LocalizeKey(FourCharCode("wind"), FourCharCode("null"), key, nullptr);
-        }
+    return ReadKeyOrWideText(description, id, window, FourCharCode("tits"), FourCharCode("titu"), text);
+}
+
+bool ReadDescriptionTitle(KvelUIDescription block, uint32_t id, KvelUIWindow* window, KvelSys::Core::uni16string& title) {
+    intptr_t value = 0;
+    if (FindDescriptionValue(block, id, FourCharCode("name"), value)) {
+        const char* text = reinterpret_cast<const char*>(value);
+        title = text ? ::AnsiStringToUni16(text) : KvelSys::Core::uni16string();
         return true;
     }
-    if (FindDescriptionValue(description, id, FourCharCode("titu"), value)) {
-        const char16_t* literal = reinterpret_cast<const char16_t*>(value);
-        text = literal ? KvelSys::Core::uni16string(literal) : KvelSys::Core::uni16string();
-        return true;
-    }
-    return false;
+    return ReadKeyOrWideText(block, id, window, FourCharCode("nams"), FourCharCode("namu"), title);
 }
 
 const char* ReadDescriptionString(KvelUIDescription description, uint32_t id, uint32_t numberTag, uint32_t textTag,

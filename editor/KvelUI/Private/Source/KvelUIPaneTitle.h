@@ -16,6 +16,10 @@ class KvelUIWindow;
 bool ReadPaneTitle(KvelUIDescription description, uint32_t id, KvelUIWindow* window,
                    KvelSys::Core::uni16string& text);
 
+// An entry's title under the ID: "name" plain 8-bit text, "nams" a key
+// localised as the window's texts, "namu" 16-bit text; false when none is.
+bool ReadDescriptionTitle(KvelUIDescription block, uint32_t id, KvelUIWindow* window, KvelSys::Core::uni16string& title);
+
 // An 8-bit string given under two tags: the first holds a number that the
 // window's string table resolves (null without a window or when the table
 // lists none), the second the string itself. Null when neither is present.

@@ -2,6 +2,7 @@
 // scroll the rows, and the pooled row panes are re-bound, not remade.
 #include "OvGuiTest.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,16 +58,30 @@ public:
     int made = 0;
 };
 
-class GuiListViewTest : public kveluiguitest::ApplicationTest {};
+class GuiListViewTest : public kveluiguitest::ApplicationTest {
+protected:
+    // A shown window with a 200 by 200 list view whose column 0 has the
+    // renderer.
+    KvelUI::KvelUIPaneListView* ShowList(uint32_t kind, GuiCellRenderer* renderer) {
+        window = std::make_unique<KvelUI::KvelUIWindow>(0, kind, nullptr);
+        window->SetContentSize(300, 300);
+        window->Show();
+        auto* view = new KvelUI::KvelUIPaneListView(window->GetContentPane(), 0, nullptr);
+        view->SetFrame(MakeRect(0, 0, 200, 200));
+        view->SetRenderer(0, renderer);
+        return view;
+    }
+    // The window goes before the application it lives in.
+    void TearDown() override {
+        window.reset();
+        ApplicationTest::TearDown();
+    }
+    std::unique_ptr<KvelUI::KvelUIWindow> window;
+};
 
 TEST_F(GuiListViewTest, NativeBarScrollsTheRows) {
-    auto window = std::make_unique<KvelUI::KvelUIWindow>(0, FourCharCode("lstw"), nullptr);
-    window->SetContentSize(300, 300);
-    window->Show();
-    auto* view = new KvelUI::KvelUIPaneListView(window->GetContentPane(), 0, nullptr);
-    view->SetFrame(MakeRect(0, 0, 200, 200));
     auto* renderer = new GuiCellRenderer;
-    view->SetRenderer(0, renderer);
+    KvelUI::KvelUIPaneListView* view = ShowList(FourCharCode("lstw"), renderer);
     GuiRows model(1000);
     view->SetModel(&model);
     kveluiguitest::PumpFor(5);
@@ -88,6 +103,41 @@ TEST_F(GuiListViewTest, NativeBarScrollsTheRows) {
     EXPECT_EQ(KvelSys::Core::uni16string(expected.begin(), expected.end()), text);
     EXPECT_EQ(made, renderer->made);
     EXPECT_EQ(slots, frame.GetPoolSize());
+    view->SetModel(nullptr);
+}
+
+// A real click on a row below the shown header selects the item the view
+// reports under that point, and a column is made as wide as the wider of
+// its native title and its cells.
+TEST_F(GuiListViewTest, ClickedItemIsTheOneAtThePointAndColumnsFitTheirTitles) {
+    KvelUI::KvelUIPaneListView* view = ShowList(FourCharCode("lstp"), new GuiCellRenderer);
+    view->SetSelectionMode(2);
+    view->SetHeaderVisible(true);
+    view->SetColumnTitle(0, u"No");
+    GuiRows model(1000);
+    view->SetModel(&model);
+    view->ScrollToItem(500);
+    kveluiguitest::PumpFor(5);
+    KvelUI::KvelUIPaneListViewFrame& frame = *view->GetListFrame();
+    KvelUI::KvelUIPaneListHeader& header = *view->GetHeader();
+    const int32_t rowHeight = view->GetRowHeight();
+    ASSERT_GT(rowHeight, 0);
+    const KvelUI::KvelUIPointD point{frame.GetFrame().top + 2.0 * rowHeight + rowHeight / 2, 20.0};
+    const int32_t item = view->ItemAtPoint(point, true);
+    EXPECT_EQ(frame.GetFirstRow() + 2, item);
+    RECT native{};
+    GetWindowRect(static_cast<HWND>(header.GetImp()->GetNativeHandle()), &native);
+    kveluiguitest::ClickAtScreenPoint(native.left + int(point.h) - header.GetFrame().left,
+                                      native.top + int(point.v) - header.GetFrame().top);
+    EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return view->GetSelection().GetCount() == 1; }));
+    EXPECT_TRUE(view->GetSelection().IsSelected(item));
+    EXPECT_TRUE(ovguitest::SaveScreenshot("list-view-clicked-row"));
+    // The cells are 60 wide; a short title fits in them, a long one not.
+    EXPECT_EQ(std::max(60, header.GetColumnTitleWidth(0)), view->GetOptimalColumnWidth(0));
+    view->SetColumnTitle(0, u"A column title far wider than its cells");
+    const int32_t titleWidth = header.GetColumnTitleWidth(0);
+    EXPECT_GT(titleWidth, 60);
+    EXPECT_EQ(titleWidth, view->GetOptimalColumnWidth(0));
     view->SetModel(nullptr);
 }
 
