@@ -303,7 +303,7 @@ TEST(FileSpecFunctionsTest, AliasesAreSymbolicLinksResolvedThroughTheirChain) {
         const char* name;
         bool alias;
         bool resolves;
-        std::string leadsTo;  // empty: the specification stays as it is
+        std::string leadsTo;  // empty: the file spec stays as it is
     };
     const Case cases[] = {
         {"target.pdf", false, true, ""},
@@ -330,7 +330,7 @@ TEST(FileSpecFunctionsTest, AliasesAreSymbolicLinksResolvedThroughTheirChain) {
             EXPECT_FALSE(file.IsAlias());
         }
     }
-    // A link to a folder seen as a folder specification is still an alias.
+    // A link to a folder seen as a folder spec is still an alias.
     FileSpec folderLink = FileAt(dir.File("folder link"));
     ASSERT_TRUE(folderLink.IsFolder());
     EXPECT_TRUE(folderLink.IsAlias());

@@ -78,10 +78,9 @@ public:
 
     // Aliases are symbolic links on this system.
     bool IsAlias(FileSpec& file);
-    // The file specification an alias leads to, through every link of a
-    // chain: false, and the specification unchanged, when a link is broken,
-    // the chain loops or is longer than 40 links. What is no alias stays as
-    // it is (true).
+    // The file an alias leads to, through every link of a chain: false, and
+    // the file spec unchanged, when a link is broken, the chain loops or is
+    // longer than 40 links. What is no alias stays as it is (true).
     bool ResolveAlias(FileSpec& file);
 
     int32_t GetLastError() const { return fLastError; }

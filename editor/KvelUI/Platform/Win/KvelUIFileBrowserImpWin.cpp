@@ -94,7 +94,7 @@ void KvelUIFileBrowserImpWin::SetStartLocation(const FileSpec& start) {
     FileSpec spec(start);
     if (!spec.IsSet()) return;
     if (!spec.IsFolder()) spec.GetName(fFileName);
-    // A folder specification's folder path is the folder itself.
+    // A folder spec's folder path is the folder itself.
     fFolder = WindowsPathOf(KvelSys::Core::Uni16ToUtf8String(spec.FolderPath()));
 }
 
