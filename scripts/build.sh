@@ -6,6 +6,8 @@
 #                  takes the new choice when it changes.
 #   OV_TARGETS="a b" builds only these targets (and what they need), for
 #                  working on one module without building everything.
+#   OV_JOBS=N      compiles N units at once (default: the cores this
+#                  process may use), for builds sharing a machine.
 #
 # asan is the configuration CI runs: AddressSanitizer and
 # UndefinedBehaviorSanitizer over everything, benchmarks included so that they
@@ -47,4 +49,4 @@ if [ -n "${OV_TARGETS:-}" ]; then
   targets=()
   for t in "${only[@]}"; do targets+=(--target "$t"); done
 fi
-cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"
+cmake --build "$build" --parallel "${OV_JOBS:-$(nproc)}" "${targets[@]}"
