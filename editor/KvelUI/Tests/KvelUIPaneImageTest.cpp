@@ -43,6 +43,7 @@ TEST(KvelUIPaneImageTest, FitModesAndAlignments) {
 #include <vector>
 
 #include "ApplicationFolders.h"
+#include "KvelUIImageRenderer.h"
 #include "KvelUIPaneTestSupport.h"
 #include "KvelUITestSupport.h"
 #include "Listener.h"
@@ -50,6 +51,7 @@ TEST(KvelUIPaneImageTest, FitModesAndAlignments) {
 namespace {
 
 using KvelSys::Core::FourCharCode;
+using KvelSys::Core::uni16string;
 using KvelUI::MakeRect;
 
 class SelfDrawnCounter : public KvelSys::Listener {
@@ -97,6 +99,63 @@ TEST(KvelUIPaneImageTest, TextShowsOnlyWithThePlaceholderAndSizesFollowThePictur
     pane->ClearImage();
     EXPECT_EQ(0, pane->GetDisplayWidth());
     pane->RemoveListener(&counter);
+}
+
+TEST(KvelUIImageRendererTest, CellsShowTheImagersPictureAtTheSizeImagesSize) {
+    kveluitest::InstallTestFactory();
+    kveluitest::TestRoot root = kveluitest::MakeTestRoot(MakeRect(0, 0, 300, 400));
+    std::unique_ptr<KvelUI::KvelUIDrawingImage> sizeImage(RedSquare(16)), picture(RedSquare(8));
+    KvelUI::KvelUIModel withPicture, withoutPicture;
+    // The cell's minimum: the shown size, 4 at each side, the margin above
+    // and below (none without a margin).
+    struct Case {
+        int32_t margin, minimumWidth, minimumHeight;
+    } cases[] = {{3, 24, 22}, {0, 24, 16}, {10, 24, 36}};
+    for (const Case& c : cases) {
+        KvelUI::KvelUIImageRenderer renderer(
+            new KvelUI::KvelUIFunctionalModelImager(
+                [&](KvelUI::KvelUIModel* model) { return model == &withPicture ? picture.get() : nullptr; }),
+            sizeImage.get(),
+            new KvelUI::KvelUIFunctionalModelFormatter(
+                [&](KvelUI::KvelUIModel* model) { return model == &withPicture ? u"shown" : u"none"; }),
+            c.margin);
+        KvelUI::KvelUIPane* cell = renderer.CreatePane(root.get());
+        ASSERT_EQ(1, cell->GetChildCount());
+        auto* image = dynamic_cast<KvelUI::KvelUIPaneImage*>(cell->GetChild(0));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(sizeImage.get(), image->GetImage()) << "a new cell shows the size image";
+        int32_t width = 0, height = 0;
+        cell->GetMinimumSize(width, height);
+        EXPECT_EQ(c.minimumWidth, width) << "margin " << c.margin;
+        EXPECT_EQ(c.minimumHeight, height) << "margin " << c.margin;
+        cell->SetFrame(MakeRect(0, 0, 30, 100));
+        cell->Layout();
+        EXPECT_EQ(MakeRect(7, 42, 23, 58), image->GetFrame()) << "centred at its shown size; margin " << c.margin;
+
+        renderer.Update(cell, nullptr, 0);
+        EXPECT_EQ(sizeImage.get(), image->GetImage()) << "no model: unchanged";
+        renderer.Update(cell, &withPicture, 0);
+        EXPECT_EQ(picture.get(), image->GetImage());
+        EXPECT_EQ(16, image->GetDisplayWidth()) << "shown at the size image's size, not the picture's";
+        EXPECT_EQ(16, image->GetDisplayHeight());
+        uni16string text;
+        image->GetText(text);
+        EXPECT_EQ(u"shown", text);
+        renderer.Update(cell, &withoutPicture, 0);
+        EXPECT_EQ(nullptr, image->GetImage()) << "a model without a picture shows none";
+        EXPECT_EQ(16, image->GetDisplayWidth());
+        image->GetText(text);
+        EXPECT_EQ(u"none", text);
+        delete cell;
+    }
+    // Without imager or formatter a cell keeps no picture and no text.
+    KvelUI::KvelUIImageRenderer bare(nullptr, nullptr, nullptr, 0);
+    KvelUI::KvelUIPane* cell = bare.CreatePane(root.get());
+    bare.Update(cell, &withPicture, 0);
+    auto* image = static_cast<KvelUI::KvelUIPaneImage*>(cell->GetChild(0));
+    EXPECT_EQ(nullptr, image->GetImage());
+    EXPECT_EQ(0, image->GetDisplayWidth());
+    delete cell;
 }
 
 TEST(KvelUIPaneImageTest, ColourPatchesPreferTheirSizeAndHitOnAReleaseInside) {

@@ -28,7 +28,8 @@ TEST(KvelUIThemeTest, StandardThemesOnTheFirstLookup) {
     KvelUITheme* items = KvelUITheme::FindTheme(FourCharCode("itms"));
     ASSERT_TRUE(items);
     EXPECT_TRUE(dynamic_cast<KvelUI::KvelUIThemeItemList*>(items));
-    for (const char* code : {"dlog", "srcl", "srcw", "docu", "filt", "smal", "mini"}) {
+    EXPECT_TRUE(dynamic_cast<KvelUI::KvelUIFileBrowserTheme*>(KvelUITheme::FindTheme(FourCharCode("fibr"))));
+    for (const char* code : {"dlog", "srcl", "srcw", "docu", "fibr", "filt", "smal", "mini"}) {
         char c[5] = {code[0], code[1], code[2], code[3], 0};
         KvelUITheme* theme = KvelUITheme::FindTheme(FourCharCode(c));
         ASSERT_TRUE(theme) << code;

@@ -47,6 +47,8 @@ public:
     void SetMinimumSizeFromImage(KvelUIDrawingImage* image, bool deleteIt);
     void GetMinimumSize(int32_t& width, int32_t& height) override;
     bool DoSetText(const KvelSys::Core::uni16string& text) override;
+    // The text shown in place of a missing picture.
+    void GetText(KvelSys::Core::uni16string& text) override { text = fText; }
     void LayoutChildren() override;
     void Draw(const KvelUIRect& update) override;
 

@@ -105,6 +105,7 @@ void BuildStandardThemes(Registry& registry) {
     add(new KvelUIThemeSourceList(false));
     add(new KvelUIThemeSourceList(true));
     add(new KvelUIThemeDocumentWindow());
+    add(new KvelUIFileBrowserTheme());
     add(new KvelUIThemeFilter());
     auto* small = new KvelUICustomTheme(FourCharCode("smal"));
     small->SetFontSizeClass(2);
@@ -210,6 +211,10 @@ KvelUIThemeItemList::KvelUIThemeItemList(uint32_t code) : KvelUITheme(code, null
 
 KvelUIThemeFilter::KvelUIThemeFilter() : KvelUITheme(FourCharCode("filt"), nullptr) {
     SetImp(KvelUIThemeImpFactory::Instance().CreateImp(KvelUIThemeImpFactory::kList, this));
+}
+
+KvelUIFileBrowserTheme::KvelUIFileBrowserTheme() : KvelUITheme(FourCharCode("fibr"), nullptr) {
+    SetImp(KvelUIThemeImpFactory::Instance().CreateImp(KvelUIThemeImpFactory::kFileBrowser, this));
 }
 
 KvelUIThemeSourceList::KvelUIThemeSourceList(bool windowVariant)

@@ -70,7 +70,7 @@ protected:
 // The platform's maker of theme imps; the platform installs its own.
 class KvelUIThemeImpFactory {
 public:
-    enum : int32_t { kList, kSourceList, kCustom, kDialog, kDocumentWindow };
+    enum : int32_t { kList, kSourceList, kCustom, kDialog, kDocumentWindow, kFileBrowser };
     virtual ~KvelUIThemeImpFactory() = default;
     static KvelUIThemeImpFactory& Instance();
     // Takes the factory; null puts the portable one back.
@@ -137,6 +137,12 @@ public:
 class KvelUIThemeFilter : public KvelUITheme {
 public:
     KvelUIThemeFilter();
+};
+
+// 'fibr': the panes of the file browser.
+class KvelUIFileBrowserTheme : public KvelUITheme {
+public:
+    KvelUIFileBrowserTheme();
 };
 
 // 'srcw' (window variant) or 'srcl'. A selected row shows the picture of
