@@ -25,7 +25,7 @@ public:
         if (fOrder.empty()) fOrder = identifiers;
     }
     void SetItems(const std::vector<uint32_t>& identifiers) override { fOrder = identifiers; }
-    void Update(KvelUI::KvelUIWindow*) override {}
+    void Update(KvelUI::KvelUIWindow* window) override { fUpdated.push_back(window); }
     int32_t GetStyle() override { return fStyle; }
     int32_t GetSize() override { return fSize; }
     std::vector<uint32_t> GetItems() override { return fOrder; }
@@ -35,6 +35,7 @@ public:
     std::vector<uint32_t> fDefaults;
     std::vector<uint32_t> fOrder;
     std::vector<KvelUI::KvelUIWindow*> fWindows;
+    std::vector<KvelUI::KvelUIWindow*> fUpdated;
     int32_t fStyle = 2;
     int32_t fSize = 0;
 };

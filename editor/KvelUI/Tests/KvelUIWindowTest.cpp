@@ -2,6 +2,8 @@
 // modal sessions and frames kept in the preferences, over recording imps.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,11 +18,13 @@
 #include "KvelUIPaneTestSupport.h"
 #include "KvelUITestSupport.h"
 #include "KvelUIToolbar.h"
+#include "KvelUIToolbarTestSupport.h"
 #include "KvelUIWindow.h"
 #include "KvelUIWindowList.h"
 #include "Listener.h"
 #include "OvMemoryPreferences.h"
 #include "Preferences.h"
+#include "platform/PlatformRunLoop.h"
 
 using KvelSys::Core::FourCharCode;
 using KvelUI::KvelUIPane;
@@ -281,6 +285,60 @@ TEST_F(WindowTest, ModalSessionsOverOneParentEndInReverseOrder) {
     parent->BeginModal(third.get());
     EXPECT_EQ(parent->GetOpenSessionCount(), 1u);
     EXPECT_TRUE(parent->EndModal(third.get()));
+}
+
+// The toolbar catches up once, at the first idle moment after the window's
+// last modal session ends; an updater that ticks while a new session holds
+// the window waits, and the session's end starts a fresh one.
+TEST_F(WindowTest, TheToolbarIsUpdatedOnceWhenTheWindowIsUsableAgain) {
+    const std::shared_ptr<ovplatform::RunLoop> loop = ovplatform::RunLoop::Current();
+    auto pump = [&](int ms) { loop->RunFor(std::chrono::milliseconds(ms)); };
+    auto parent = MakeTestWindow(MakeRect(100, 100, 300, 300));
+    auto toolbar = std::make_shared<KvelUI::KvelUIToolbar>(FourCharCode("tupd"));
+    parent->SetToolbar(toolbar);
+    auto& imp = *static_cast<kveluitest::MemoryToolbarImp*>(toolbar->GetImp());
+    auto first = MakeTestWindow(MakeRect(120, 120, 200, 200));
+    auto second = MakeTestWindow(MakeRect(130, 130, 210, 210));
+    parent->BeginModal(first.get());
+    parent->BeginModal(second.get());
+    EXPECT_TRUE(second->AttemptClose());
+    EXPECT_EQ(nullptr, parent->GetToolbarUpdater()) << "still held by the first session";
+
+    // Work keeps the queue busy, so the new updater cannot tick yet.
+    bool flooding = true;
+    std::function<void()> work = [&] {
+        if (flooding) loop->Post(work);
+    };
+    loop->Post(work);
+    EXPECT_TRUE(first->AttemptClose());
+    ASSERT_NE(nullptr, parent->GetToolbarUpdater());
+    EXPECT_TRUE(imp.fUpdated.empty());
+    parent->BeginModal(first.get());
+    KvelUI::KvelUIWindow::ToolbarUpdater* waiting = parent->GetToolbarUpdater();
+    flooding = false;
+    pump(350);
+    EXPECT_TRUE(imp.fUpdated.empty()) << "the window is modally disabled";
+    EXPECT_EQ(waiting, parent->GetToolbarUpdater());
+
+    EXPECT_TRUE(first->AttemptClose());
+    pump(350);
+    EXPECT_EQ(imp.fUpdated, std::vector<KvelUI::KvelUIWindow*>{parent.get()});
+    EXPECT_EQ(nullptr, parent->GetToolbarUpdater()) << "done, and gone";
+    pump(250);
+    EXPECT_EQ(1u, imp.fUpdated.size());
+
+    // A window deleted while its updater waits takes the updater with it.
+    loop->Post(work = [&] {
+        if (flooding) loop->Post(work);
+    });
+    flooding = true;
+    parent->BeginModal(first.get());
+    EXPECT_TRUE(first->AttemptClose());
+    ASSERT_NE(nullptr, parent->GetToolbarUpdater());
+    parent.reset();
+    flooding = false;
+    pump(250);
+    EXPECT_EQ(1u, imp.fUpdated.size());
 }
 
 TEST_F(WindowTest, AnApplicationWideSessionDisablesEveryWindowUntilItEnds) {

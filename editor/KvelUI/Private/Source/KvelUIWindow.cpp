@@ -15,6 +15,8 @@
 #include "KvelUIPane.h"
 #include "KvelUIPaneButton.h"
 #include "KvelUIPaneWindowPane.h"
+#include "KvelUIRepeater.h"
+#include "KvelUIToolbar.h"
 #include "KvelUIWindowList.h"
 #include "Uni16Conversions.h"
 
@@ -93,7 +95,23 @@ KvelUIWindow::KvelUIWindow(KvelUIWindowImp* imp)
     fGuideSet.Init(this);
 }
 
+class KvelUIWindow::ToolbarUpdater : public KvelUIIdleRepeater {
+public:
+    explicit ToolbarUpdater(KvelUIWindow* window) : KvelUIIdleRepeater(0.1), fWindow(window) {}
+    void Fire() override {
+        if (fWindow->IsModallyDisabled()) return;
+        if (const std::shared_ptr<KvelUIToolbar>& toolbar = fWindow->GetToolbar()) toolbar->Update(fWindow);
+        Stop();
+        // The timer's tick survives the end of its owner.
+        fWindow->fToolbarUpdater.reset();
+    }
+
+private:
+    KvelUIWindow* fWindow;
+};
+
 KvelUIWindow::~KvelUIWindow() {
+    fToolbarUpdater.reset();
     LiveWindows().erase(this);
     // A window deleted while it still shows its document leaves no pointer
     // to itself there.
@@ -363,6 +381,10 @@ void KvelUIWindow::ModalStateBegan() { MakeDocumentCurrent(this); }
 void KvelUIWindow::ModalStateEnded() {
     ClearDisabled();
     MakeDocumentCurrent(this);
+    fToolbarUpdater = std::make_unique<ToolbarUpdater>(this);
+    // An idle repeater may fire, and so end the updater, inside Start.
+    ToolbarUpdater* updater = fToolbarUpdater.get();
+    updater->Start();
 }
 
 void KvelUIWindow::ModalSessionBegan(KvelUIModalizableObject* modalParent) {

@@ -232,6 +232,10 @@ public:
     void SetToolbar(const std::shared_ptr<KvelUIToolbar>& toolbar);
     const std::shared_ptr<KvelUIToolbar>& GetToolbar() const { return fToolbar; }
     int32_t GetToolbarHeight() const;
+    // Brings the toolbar's items up to date once the window is usable
+    // again after a modal session: at the first idle moment, then it goes.
+    class ToolbarUpdater;
+    ToolbarUpdater* GetToolbarUpdater() const { return fToolbarUpdater.get(); }
 
     // Panes and buttons.
     KvelUIPaneWindowPane* GetContentPane() const { return fContentPane; }
@@ -330,6 +334,7 @@ private:
     KvelUIPane* fPressedPane = nullptr;
     KvelUIWindowImp* fImp = nullptr;
     std::shared_ptr<KvelUIToolbar> fToolbar;
+    std::unique_ptr<ToolbarUpdater> fToolbarUpdater;
     KvelUIDocument* fDocument = nullptr;
 };
 
