@@ -177,6 +177,7 @@ KvelUIRect KvelUIWindowImpWin::GetFrameRect() {
 
 void KvelUIWindowImpWin::SetContentRect(const KvelUIRect& rect) {
     const KvelUIRect frame = GetFrameRect(), content = GetContentRect();
+    fFrameOnly = RectWidth(rect) <= 0 || RectHeight(rect) <= 0;
     SetFrameRect(MakeRect(rect.top - (content.top - frame.top), rect.left - (content.left - frame.left),
                           rect.bottom + (frame.bottom - content.bottom), rect.right + (frame.right - content.right)));
 }
@@ -302,6 +303,11 @@ LRESULT KvelUIWindowImpWin::Handle(HWND window, UINT message, WPARAM wParam, LPA
             if (minimumHeight) limits->ptMinTrackSize.y = static_cast<LONG>(minimumHeight) + extraHeight;
             if (maximumWidth) limits->ptMaxTrackSize.x = static_cast<LONG>(maximumWidth) + extraWidth;
             if (maximumHeight) limits->ptMaxTrackSize.y = static_cast<LONG>(maximumHeight) + extraHeight;
+            // A shaded window keeps only its frame, also when it is moved.
+            if (fFrameOnly) {
+                limits->ptMinTrackSize.x = std::min(limits->ptMinTrackSize.x, extraWidth);
+                limits->ptMinTrackSize.y = std::min(limits->ptMinTrackSize.y, extraHeight);
+            }
             break;
         }
         case WM_ENTERSIZEMOVE:

@@ -63,6 +63,9 @@ private:
     uint32_t fFlags = 0;
     KvelSys::Core::uni16string fTitle;
     bool fModified = false;
+    // Set while the window is given a content of no width or height (a
+    // shaded palette), which the system's smallest tracking size forbids.
+    bool fFrameOnly = false;
     std::vector<HWND> fDisabled;
 };
 

@@ -238,6 +238,23 @@ TEST_F(GuiControlsTest, ReturnAndEscapePressTheWindowsButtons) {
     EXPECT_EQ(log.Take(), (Heard{"entry:valc", "entry:vala", "cancel:phit"}));
 }
 
+TEST_F(GuiControlsTest, TabAndShiftTabWalkTheFocusByRowsAndWrap) {
+    // Made out of order: the second row first.
+    auto* c = Place(new KvelUI::KvelUIPaneDataEntry(root, 0, false), 50, 10, 74, 100);
+    auto* a = Place(new KvelUI::KvelUIPaneDataEntry(root, 0, false), 10, 10, 34, 100);
+    auto* b = Place(new KvelUI::KvelUIPaneDataEntry(root, 0, false), 10, 110, 34, 200);
+    ClickOn(HandleOf(*a));
+    ASSERT_EQ(GetFocus(), HandleOf(*a));
+    PressKeys({VK_SHIFT, VK_TAB});
+    EXPECT_EQ(GetFocus(), HandleOf(*c)) << "backwards from the first wraps to the last";
+    PressKeys({VK_SHIFT, VK_TAB});
+    EXPECT_EQ(GetFocus(), HandleOf(*b));
+    PressKeys({VK_TAB});
+    EXPECT_EQ(GetFocus(), HandleOf(*c));
+    PressKeys({VK_TAB});
+    EXPECT_EQ(GetFocus(), HandleOf(*a)) << "forwards from the last wraps to the first";
+}
+
 TEST_F(GuiControlsTest, AnswerRowPlacesItsButtonsTheWindowsWay) {
     static const char16_t yes[] = u"Yes";
     static const char16_t cancel[] = u"Cancel";
