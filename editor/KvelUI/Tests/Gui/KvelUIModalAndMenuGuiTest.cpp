@@ -307,6 +307,102 @@ TEST_F(GuiModalMenuTest, ABlockingAlertClosedByItsUserReturnsCancelToTheCodeThat
     EXPECT_FALSE(IsWindow(handle));
 }
 
+// Drags by the real pointer from a thread of its own: the UI thread runs
+// the system's move loop meanwhile.
+struct PointerDrag {
+    POINT from, to;
+    std::atomic<bool> done{false};
+};
+
+DWORD WINAPI DragThePointer(void* parameter) {
+    auto* drag = static_cast<PointerDrag*>(parameter);
+    auto text = [](LONG value) { return std::to_string(value); };
+    ovguitest::RunProgram({"xdotool", "mousemove", text(drag->from.x), text(drag->from.y), "mousedown", "1"});
+    for (int step = 1; step <= 10; ++step) {
+        Sleep(40);
+        const LONG x = drag->from.x + (drag->to.x - drag->from.x) * step / 10;
+        const LONG y = drag->from.y + (drag->to.y - drag->from.y) * step / 10;
+        ovguitest::RunProgram({"xdotool", "mousemove", text(x), text(y)});
+    }
+    Sleep(100);
+    ovguitest::RunProgram({"xdotool", "mouseup", "1"});
+    drag->done = true;
+    return 0;
+}
+
+TEST_F(GuiModalMenuTest, AWindowDraggedByItsTitleToSixPixelsOfAnothersEdgeSnapsToItAndTwelveDoesNot) {
+    KvelUI::KvelUIDesktop* desktop = KvelUI::AcquireDesktop();
+    KvelUIWindow fixed(0, FourCharCode("fix2"), nullptr);
+    KvelUIWindow moving(0, FourCharCode("mov2"), nullptr);
+    fixed.SetFrameRect(MakeRect(200, 100, 400, 300));
+    fixed.FrameChanged();
+    fixed.Show();
+    moving.Show();
+    // Where the moving window's left edge lands when its title bar is
+    // dragged so that the edge would come `gap` pixels right of the fixed
+    // one's right edge (300).
+    auto dragTo = [&](LONG gap) {
+        moving.SetFrameRect(MakeRect(200, 400, 400, 600));
+        moving.FrameChanged();
+        SetForegroundWindow(HandleOf(moving));
+        kveluiguitest::PumpFor(10);
+        RECT area;
+        GetWindowRect(HandleOf(moving), &area);
+        PointerDrag drag;
+        drag.from = POINT{area.left + 60, area.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+        drag.to = POINT{drag.from.x - (area.left - (300 + gap)), drag.from.y};
+        const HANDLE thread = CreateThread(nullptr, 0, &DragThePointer, &drag, 0, nullptr);
+        for (int i = 0; i < 400 && !drag.done; ++i) kveluiguitest::PumpFor(1);
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        kveluiguitest::PumpFor(20);
+        GetWindowRect(HandleOf(moving), &area);
+        return area.left;
+    };
+    EXPECT_EQ(dragTo(6), 300);
+    EXPECT_EQ(dragTo(12), 312);
+    KvelUI::ReleaseDesktop();
+}
+
+class EndLog : public KvelUI::KvelUIModalizableObjectNotifier {
+public:
+    EndLog(std::vector<int>& ends, int name) : fEnds(ends), fName(name) {}
+    void ModalSessionEnded(KvelUI::KvelUIModalizerObject*) override { fEnds.push_back(fName); }
+
+private:
+    std::vector<int>& fEnds;
+    int fName;
+};
+
+TEST_F(GuiModalMenuTest, TwoModalWindowsOverOneParentEndInReverseOrderAsTheirUserClosesThem) {
+    KvelUIWindow parent(0, FourCharCode("mpar"), nullptr);
+    parent.Show();
+    // A window its user closes deletes itself.
+    auto* first = new KvelUIWindow(KvelUI::kWindowClassModalDialog | 6, FourCharCode("mfst"), nullptr);
+    auto* second = new KvelUIWindow(KvelUI::kWindowClassModalDialog | 6, FourCharCode("msnd"), nullptr);
+    const HWND firstHandle = HandleOf(*first), secondHandle = HandleOf(*second);
+    std::vector<int> ends;
+    EndLog one(ends, 1), two(ends, 2);
+    parent.BeginModal(first, &one);
+    parent.BeginModal(second, &two);
+    kveluiguitest::PumpFor(5);
+    EXPECT_TRUE(IsWindowVisible(firstHandle));
+    EXPECT_TRUE(IsWindowVisible(secondHandle));
+    EXPECT_FALSE(IsWindowEnabled(HandleOf(parent)));
+    // The close box, as the user clicks it.
+    SendMessageW(secondHandle, WM_SYSCOMMAND, SC_CLOSE, 0);
+    kveluiguitest::PumpFor(5);
+    EXPECT_EQ(ends, std::vector<int>{2});
+    EXPECT_FALSE(IsWindow(secondHandle));
+    EXPECT_TRUE(parent.IsModallyDisabled());
+    SendMessageW(firstHandle, WM_SYSCOMMAND, SC_CLOSE, 0);
+    kveluiguitest::PumpFor(5);
+    EXPECT_EQ(ends, (std::vector<int>{2, 1}));
+    EXPECT_FALSE(IsWindow(firstHandle));
+    EXPECT_FALSE(parent.IsModallyDisabled());
+    EXPECT_TRUE(IsWindowEnabled(HandleOf(parent)));
+}
+
 class Heard : public KvelSys::Listener {
 public:
     bool ListenToMessage(KvelSys::Broadcaster*, uint32_t code, KvelSys::BroadcastParameter*) override {
