@@ -249,6 +249,14 @@ TEST_F(GuiPictureButtonsTest, ImagePushButtonShowsItsPressedLookAndClicksOnRelea
     button->UpdateNow();
     Pump();
     EXPECT_EQ(RedAtMiddle(HandleOf(*button)), 80);
+    // A second button of the same base name makes no picture of its own: it
+    // shows the ones the first stored back.
+    auto* second = Place(new KvelUI::KvelUIPaneImagePushButton(root, 2, "Push", "gui-push"), 50);
+    EXPECT_EQ(second->GetNormalImage(), button->GetNormalImage());
+    EXPECT_EQ(second->GetOverImage(), button->GetOverImage());
+    EXPECT_EQ(second->GetPressedImage(), button->GetPressedImage());
+    EXPECT_EQ(second->GetDisabledImage(), button->GetDisabledImage());
+    EXPECT_EQ(RedAtMiddle(HandleOf(*second)), 40);
 }
 
 TEST_F(GuiPictureButtonsTest, MenuButtonOpensItsMenuOnlyWhenHeld) {
@@ -276,6 +284,26 @@ TEST_F(GuiPictureButtonsTest, MenuButtonOpensItsMenuOnlyWhenHeld) {
     HoldUntilTheMenuIsPicked(HandleOf(*button), 0.3, "menu-button-menu");
     EXPECT_EQ(log.Take(), (Heard{"pops", "pvlu", "phit", "pope"}));
     EXPECT_EQ(button->GetPointerState(), KvelUI::kImageButtonOver);
+}
+
+TEST_F(GuiPictureButtonsTest, AMenuButtonSetToOpenOnThePressShowsItsOwnMenuAtOnce) {
+    auto* button = Place(new KvelUI::KvelUIPaneImageMenuButton(root, 1, "", ""), 10);
+    auto* owned = new KvelUI::KvelUIPopupMenu;
+    auto* item = new KvelUI::KvelUIMenuItem(u"Owned", owned);
+    item->Enable();
+    button->SetMenu(owned);
+    button->SetMenuOnPress(true);
+    MenuPicker picker;
+    StartPicker(picker);
+    // The press itself opens the menu, the helper picks its item.
+    MouseAt(HandleOf(*button), true, false);
+    EndPicker(picker);
+    EXPECT_TRUE(picker.opened);
+    EXPECT_EQ(KvelUI::KvelUIPaneImageMenuButton::GetArmedButton(), nullptr) << "no hold delay was armed";
+    MouseAt(HandleOf(*button), false, true);
+    const Heard heard = log.Take();
+    EXPECT_EQ(std::find(heard.begin(), heard.end(), "pops"), heard.end()) << "its own menu is never asked for";
+    EXPECT_EQ(heard, (Heard{"pvlu", "phit", "pope"}));
 }
 
 TEST_F(GuiPictureButtonsTest, ToggleWritesItsStateOnClicks) {
