@@ -50,6 +50,15 @@ TEST(KvelUIHUDCheckBoxTest, TheLabelOverlapsTheCheckBoxAndItsMessagesArePassedOn
     hud->SetFrame(KvelUI::MakeRect(10, 10, 40, 150));
     EXPECT_EQ(hud->GetCheckBox()->GetFrame(), KvelUI::MakeRect(0, 0, checkHeight, 140));
     EXPECT_EQ(hud->GetLabel()->GetFrame(), KvelUI::MakeRect(1, checkWidth - 2, checkHeight, 140));
+    // The HUD check box has no window of its own: its check box's window
+    // lies in the content's, where the HUD check box stands, also after it
+    // moves.
+    KvelUI::KvelUIRect native;
+    hud->GetCheckBox()->GetNativeFrame(native);
+    EXPECT_EQ(native, KvelUI::MakeRect(10, 10, 10 + checkHeight, 150));
+    hud->SetFrame(KvelUI::MakeRect(210, 30, 240, 170));
+    hud->GetCheckBox()->GetNativeFrame(native);
+    EXPECT_EQ(native, KvelUI::MakeRect(210, 30, 210 + checkHeight, 170));
 
     hud->SetValue(1);
     EXPECT_EQ(hud->GetValue(), 1);

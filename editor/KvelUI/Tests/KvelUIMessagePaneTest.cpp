@@ -18,6 +18,7 @@ struct MessageRecord {
     int fFills = 0;
     std::vector<double> fSizes;
     std::vector<uni16string> fShown;
+    std::vector<double> fBaselines;
 };
 
 // Text half a unit wide per character and one unit high at size 1.
@@ -30,7 +31,10 @@ public:
     KvelUI::KvelUIDrawingPoint MeasureText(const uni16string& text) override {
         return {0.5 * static_cast<double>(text.size()), text.empty() ? 0.0 : 1.0};
     }
-    void ShowText(const uni16string& text) override { fRecord.fShown.push_back(text); }
+    void ShowText(const uni16string& text) override {
+        fRecord.fShown.push_back(text);
+        fRecord.fBaselines.push_back(GetTextPosition().y);
+    }
 
 private:
     MessageRecord& fRecord;
@@ -84,7 +88,16 @@ TEST_F(MessagePaneTest, TwoMarkersInARowGiveAnEmptyMiddleLine) {
     EXPECT_EQ(imp.fShown, (std::vector<uni16string>{u"connection", u"", u"No"}));
     ASSERT_EQ(imp.fSizes.size(), 2u);
     EXPECT_EQ(imp.fSizes[0], 1.0);
-    EXPECT_NEAR(imp.fSizes[1], 100.0 / (2.0 + 2 * 1.25 * 2.0 / 3.0) / 3.0, 1e-9);
+    const double scale = 100.0 / (2.0 + 2 * 1.25 * 2.0 / 3.0) / 3.0;
+    EXPECT_NEAR(imp.fSizes[1], scale, 1e-9);
+    // Heights grow downwards: the last line on the centred block's bottom,
+    // the first one highest, so the message reads from the top.
+    ASSERT_EQ(imp.fBaselines.size(), 3u);
+    const double leading = 1.25 * 2.0 / 3.0, block = (2.0 + 2 * leading) * scale;
+    EXPECT_NEAR(imp.fBaselines[0], (100.0 + block) / 2, 1e-9);
+    EXPECT_NEAR(imp.fBaselines[1], imp.fBaselines[0] - (1.0 + leading) * scale, 1e-9);
+    EXPECT_NEAR(imp.fBaselines[2], imp.fBaselines[1] - (0.0 + leading) * scale, 1e-9);
+    EXPECT_GT(imp.fBaselines[2], (100.0 - block) / 2) << "the first line stays inside the block";
 }
 
 TEST_F(MessagePaneTest, WithoutTextOnlyTheBackgroundIsDrawn) {

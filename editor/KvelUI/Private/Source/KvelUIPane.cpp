@@ -1,5 +1,7 @@
 #include "KvelUIPane.h"
 
+#include "KvelUIPaneLightweight.h"
+
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
@@ -13,6 +15,7 @@
 #include "KvelUILayout.h"
 #include "KvelUIPaneButton.h"
 #include "KvelUIPaneImp.h"
+#include "KvelUIPaneLightweight.h"
 #include "KvelUIPaneWindowPane.h"
 #include "KvelUITheme.h"
 #include "KvelUIWindow.h"
@@ -618,7 +621,15 @@ void KvelUIPane::GetNativeFrame(KvelUIRect& frame) const {
         frame = fWindowFrame;
         return;
     }
-    const int32_t dv = fParent->fContentRect.top, dh = fParent->fContentRect.left;
+    int32_t dv = fParent->fContentRect.top, dh = fParent->fContentRect.left;
+    // A windowless container has no window to hold this pane's: it lies in
+    // the window of the nearest ancestor that has one, moved by the
+    // windowless containers between.
+    for (const KvelUIPane* above = fParent; above->fParent && dynamic_cast<const KvelUIPaneLightweight*>(above);
+         above = above->fParent) {
+        dv += above->fFrame.top + above->fParent->fContentRect.top;
+        dh += above->fFrame.left + above->fParent->fContentRect.left;
+    }
     frame = MakeRect(fFrame.top + dv, fFrame.left + dh, fFrame.bottom + dv, fFrame.right + dh);
 }
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "ApplicationFolders.h"
 #include "KvelUIAlertWindow.h"
@@ -23,7 +24,9 @@
 #include "KvelUIHUDCheckBox.h"
 #include "KvelUIMessagePane.h"
 #include "KvelUIPaneButton.h"
+#include "KvelUIPaneCheckBox.h"
 #include "KvelUIPaneContaining.h"
+#include "KvelUIPaneGradientBar.h"
 #include "KvelUIPaneStaticText.h"
 #include "KvelUIPaneTabs.h"
 #include "KvelUIPaneWindowPane.h"
@@ -88,6 +91,14 @@ KvelUI::KvelUISaveChangesAlertWindow* OpenSaveChangesAlert() {
     return nullptr;
 }
 
+// A real click of the pointer in the middle of a native control.
+void ClickWithThePointer(HWND control) {
+    RECT area;
+    GetWindowRect(control, &area);
+    ovguitest::RunProgram({"xdotool", "mousemove", std::to_string((area.left + area.right) / 2),
+                           std::to_string((area.top + area.bottom) / 2), "click", "1"});
+}
+
 TEST_F(GuiDocumentTest, TwoWindowsAreNumberedAndTheLastOfAModifiedDocumentAsks) {
     auto* document = new GuiTestDocument(u"Plan");
     KvelUIWindow* first = document->MakeWindow();
@@ -132,8 +143,10 @@ TEST_F(GuiDocumentTest, TwoWindowsAreNumberedAndTheLastOfAModifiedDocumentAsks) 
     EXPECT_GE(shown.top, over.top);
     EXPECT_LE(shown.right, GetSystemMetrics(SM_CXVIRTUALSCREEN));
     EXPECT_TRUE(ovguitest::SaveScreenshot("save-changes"));
-    alert->OnCancel();
+    // Cancel and Don't Save, clicked by the pointer.
+    ClickWithThePointer(static_cast<HWND>(alert->GetCancelButton()->GetImp()->GetNativeHandle()));
     PumpDocumentMessages();
+    EXPECT_FALSE(IsWindow(alertHandle));
     EXPECT_TRUE(KvelUI::KvelUIDocument::IsLiveDocument(document));
     EXPECT_TRUE(IsWindowVisible(firstHandle));
 
@@ -141,11 +154,10 @@ TEST_F(GuiDocumentTest, TwoWindowsAreNumberedAndTheLastOfAModifiedDocumentAsks) 
     PumpDocumentMessages();
     alert = OpenSaveChangesAlert();
     ASSERT_NE(alert, nullptr);
-    // Don't Save, clicked on its native button.
     ASSERT_NE(alert->GetNoButton(), nullptr);
     const HWND dontSave = static_cast<HWND>(alert->GetNoButton()->GetImp()->GetNativeHandle());
     ASSERT_NE(dontSave, nullptr);
-    SendMessageW(dontSave, BM_CLICK, 0, 0);
+    ClickWithThePointer(dontSave);
     PumpDocumentMessages();
     EXPECT_FALSE(KvelUI::KvelUIDocument::IsLiveDocument(document));
     EXPECT_FALSE(IsWindow(firstHandle));
@@ -337,9 +349,24 @@ TEST_F(GuiDocumentTest, AMessageOfThreeLinesAndAHUDCheckBoxInAPalette) {
     auto* hud = new KvelUI::HUDCheckBox(palette->GetContentPane(), 0, u"Overprint");
     hud->SetFrame(KvelUI::MakeRect(210, 10, 230, 200));
     hud->SetValue(1);
+    // A gradient bar with an item along the bottom, led by its divider.
+    auto* bar = new KvelUI::KvelUIPaneGradientBar(palette->GetContentPane());
+    bar->SetFrame(KvelUI::MakeRect(212, 210, 238, 360));
+    auto* item = new KvelUI::KvelUIPaneStaticText(bar, 0, u"Inks", 0);
+    bar->AddPane(item, 1, 0, 0);
+    bar->Show();
     palette->Show();
     PumpDocumentMessages();
     EXPECT_TRUE(ovguitest::SaveScreenshot("message-and-hud"));
+    // The HUD check box's own check box stands where the HUD check box
+    // does.
+    RECT hudArea, checkArea;
+    GetWindowRect(static_cast<HWND>(hud->GetCheckBox()->GetImp()->GetNativeHandle()), &checkArea);
+    const HWND content = static_cast<HWND>(palette->GetContentPane()->GetImp()->GetNativeHandle());
+    GetClientRect(content, &hudArea);
+    MapWindowPoints(content, nullptr, reinterpret_cast<POINT*>(&hudArea), 2);
+    EXPECT_EQ(checkArea.top - hudArea.top, 210);
+    EXPECT_EQ(checkArea.left - hudArea.left, 10);
     // The lines are drawn large enough to read: a good share of the pane is
     // text, not the white background.
     const kveluiguitest::Shown drawn = kveluiguitest::ReadBack(static_cast<HWND>(message->GetImp()->GetNativeHandle()));
@@ -348,6 +375,8 @@ TEST_F(GuiDocumentTest, AMessageOfThreeLinesAndAHUDCheckBoxInAPalette) {
     for (uint32_t pixel : drawn.pixels)
         if ((pixel & 0xff) < 0xf0) ++inked;
     EXPECT_GT(inked, 400);
+    EXPECT_TRUE(IsWindowVisible(static_cast<HWND>(item->GetImp()->GetNativeHandle())));
+    EXPECT_GT(item->GetFrame().top, 0) << "below the bar's divider";
     delete palette;
 }
 

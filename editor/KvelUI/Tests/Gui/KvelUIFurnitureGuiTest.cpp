@@ -199,6 +199,7 @@ TEST_F(GuiFurnitureTest, ThePreferencesWindowShowsItsPagesOnTabsAboveTheAnswers)
     ASSERT_NE(preferences->InsertPage(0, u"General", u"", ""), nullptr);
     ASSERT_NE(preferences->InsertPage(1, u"Colour", u"", ""), nullptr);
     ASSERT_NE(preferences->InsertPage(2, u"Output", u"", ""), nullptr);
+    EXPECT_EQ(preferences->InsertPage(-1, u"Nowhere", u"", ""), nullptr);
     // Its answer row, as the window's own buttons fill it.
     KvelUI::KvelUIPaneYesNo* answers = preferences->GetAnswerPane();
     ASSERT_NE(answers, nullptr);
@@ -228,7 +229,9 @@ TEST_F(GuiFurnitureTest, ThePreferencesWindowShowsItsPagesOnTabsAboveTheAnswers)
     ClickOnTab(control, 2);
     EXPECT_EQ(tabs->GetSelectedIndex(), 2);
     EXPECT_TRUE(tabs->GetPage(2)->IsVisible());
-    preferences->Close();
+    // Its close box, without an answer: the result stays cancel.
+    SendMessageW(static_cast<HWND>(preferences->GetImp()->GetNativeHandle()), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(preferences->GetResultCode(), 2);
     kveluiguitest::PumpFor(20);
 }
 
