@@ -15,6 +15,8 @@ namespace {
 
 using BlenderHolder = Loki::SingletonHolder<PDFPaintBlender>;
 
+constexpr int32_t kCompensation = 17;
+
 PDFBlendMode* ModeOf(int32_t number) {
     switch (number) {
         case 0:
@@ -99,7 +101,11 @@ PDFPaint* PDFPaintBlender::MixFlat(PDFPaint* source, PDFPaint* backdrop) {
     const double* d = fInks->GetEntryValues(backdrop->GetEntry());
     double result[PDFInkEntry::kValues] = {};
     const double union_ = a + b - a * b;
-    if (union_ > 0 && std::isfinite(union_)) {
+    if (source->blendMode == kCompensation && a > 0) {
+        // Removing the initial backdrop from a group's result takes the
+        // group alpha itself, not its share of a union with the backdrop.
+        fBlendMode->Blend(n, s, d, result, a, b);
+    } else if (union_ > 0 && std::isfinite(union_)) {
         fBlendMode->Blend(n, s, d, result, a / union_, b);
     } else {
         // Neither paint weighs anything here: the backdrop stays.
