@@ -572,3 +572,21 @@ TEST_F(PDFPaintGatewayTest, WrittenFlatPaintsShowTheirTintsOnThePlates) {
         }
     }
 }
+
+// A page of 10^5 distinct colours: each gets its own number in the order
+// made, and the same colour made again finds its number among them.
+TEST_F(PDFPaintGatewayTest, AHundredThousandDistinctColoursOnAPage) {
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    const GOGraphicsState state;
+    auto colour = [&](int i) {
+        return GOColorSpec(factory->GetDeviceCMYKSpace(),
+                           new GOCMYKValue((i % 100) / 100.0, (i / 100 % 100) / 100.0, (i / 10000) / 10.0, 0.5));
+    };
+    constexpr int kColours = 100000;
+    for (int i = 0; i < kColours; ++i)
+        ASSERT_EQ(fGateway->MakeFlatPaint(colour(i), state, false, nullptr, 0, nullptr), i);
+    EXPECT_EQ(fGateway->GetPaintCount(), kColours);
+    EXPECT_EQ(fGateway->MakeFlatPaint(colour(12345), state, false, nullptr, 0, nullptr), 12345);
+    fGateway->Reset();
+    EXPECT_EQ(fGateway->GetPaintCount(), 0);
+}
