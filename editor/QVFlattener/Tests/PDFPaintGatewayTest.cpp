@@ -590,3 +590,44 @@ TEST_F(PDFPaintGatewayTest, AHundredThousandDistinctColoursOnAPage) {
     fGateway->Reset();
     EXPECT_EQ(fGateway->GetPaintCount(), 0);
 }
+
+// A paint made under a soft mask keeps the mask's kind, the state's
+// alpha-is-shape flag and the mask value outside the mask's objects: the
+// backdrop colour's luminosity (or 0 for an alpha mask) through the
+// transfer function, clamped.
+TEST_F(PDFPaintGatewayTest, SoftMaskRecordsOfMadePaints) {
+    struct Case {
+        const char* entries;
+        int kind;
+        double backdrop;
+    } cases[] = {
+        {"/S /Luminosity /BC [0.5]", PDFSoftMaskSpec::kLuminosity, 0.5},
+        {"/S /Luminosity", PDFSoftMaskSpec::kLuminosity, 0},
+        {"/S /Luminosity /BC [0.9] /TR << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1.4] /N 1 >>",
+         PDFSoftMaskSpec::kLuminosity, 1},
+        {"/S /Alpha /BC [0.9]", PDFSoftMaskSpec::kAlpha, 0},
+        {"/S /Alpha /TR << /FunctionType 2 /Domain [0 1] /C0 [0.3] /C1 [1] /N 1 >>", PDFSoftMaskSpec::kAlpha, 0.3},
+    };
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    int colourNumber = 0;
+    for (const Case& c : cases) {
+        std::unique_ptr<GODocument> masks = Pages(
+            {"/Resources << >>"},
+            {govfixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Group << /S /Transparency /CS "
+                                "/DeviceGray >>",
+                                "0 0 10 10 re f"),
+             std::string("<< /Type /Mask /G 4 0 R ") + c.entries + " >>"});
+        GAObject maskObject;
+        masks->GetGADoc().GetObject(maskObject, 5);
+        GSharedObject<GOSoftMaskDict> mask(new GOSoftMaskDict(GADict(maskObject)));
+        GOGraphicsState state;
+        state.SetAlphaIsShape(true);
+        const GOColorSpec cyan(factory->GetDeviceCMYKSpace(), new GOCMYKValue(0.01 * ++colourNumber, 0, 0, 0));
+        const int32_t made = fGateway->MakeFlatPaint(cyan, state, false, mask.Get(), 0, nullptr);
+        const PDFSoftMaskSpec& record = fGateway->GetPaint(made)->GetSoftMaskSpec();
+        EXPECT_EQ(record.kind, c.kind) << c.entries;
+        EXPECT_EQ(record.alphaIsShape, 1) << c.entries;
+        EXPECT_NEAR(record.backdrop, c.backdrop, 1e-6) << c.entries;
+        EXPECT_EQ(fGateway->HasZeroMaskBackdrop(made), c.backdrop < 0.0001) << c.entries;
+    }
+}
