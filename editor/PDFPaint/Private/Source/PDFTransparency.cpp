@@ -28,9 +28,12 @@ double ClampToUnit(double v) { return std::min(1.0, std::max(0.0, v)); }
 
 }  // namespace
 
-PDFTransObject& PDFTransObject::Union(PDFTransObject& result, const PDFTransObject& other,
-                                      const GRectBase<double>& region, PDFPaintManager* manager,
-                                      GODocument* document) {
+// Union and the clamped sum agree on their shortcuts: an operand of 0 gives
+// the other, of 1 gives 1 (the operand itself); two constants give a
+// constant; anything else a combined mask.
+PDFTransObject& PDFTransObject::Saturating(PDFTransObject& result, const PDFTransObject& other,
+                                           const GRectBase<double>& region, PDFPaintManager* manager,
+                                           GODocument* document, int32_t operation) {
     if (mask != nullptr) {
         if (other.mask == nullptr) {
             if (other.value == 0) return Copy(result, *this);
@@ -39,12 +42,20 @@ PDFTransObject& PDFTransObject::Union(PDFTransObject& result, const PDFTransObje
     } else {
         if (value == 0) return Copy(result, other);
         if (value == 1) return Copy(result, *this);
-        if (other.mask == nullptr) return Constant(result, value + other.value - value * other.value);
+        if (other.mask == nullptr)
+            return Constant(result, operation == kUnion ? value + other.value - value * other.value
+                                                        : ClampToUnit(value + other.value));
     }
-    PDFPaint* combined = CombineMasks(other, region, manager, document, kUnion);
+    PDFPaint* combined = CombineMasks(other, region, manager, document, operation);
     result.value = 1.0;
     result.mask = combined;
     return result;
+}
+
+PDFTransObject& PDFTransObject::Union(PDFTransObject& result, const PDFTransObject& other,
+                                      const GRectBase<double>& region, PDFPaintManager* manager,
+                                      GODocument* document) {
+    return Saturating(result, other, region, manager, document, kUnion);
 }
 
 PDFTransObject& PDFTransObject::Multiply(PDFTransObject& result, const PDFTransObject& other,
@@ -75,20 +86,7 @@ PDFTransObject& PDFTransObject::Multiply(PDFTransObject& result, const PDFTransO
 PDFTransObject& PDFTransObject::AddClamped(PDFTransObject& result, const PDFTransObject& other,
                                            const GRectBase<double>& region, PDFPaintManager* manager,
                                            GODocument* document) {
-    if (mask != nullptr) {
-        if (other.mask == nullptr) {
-            if (other.value == 0) return Copy(result, *this);
-            if (other.value == 1) return Copy(result, other);
-        }
-    } else {
-        if (value == 0) return Copy(result, other);
-        if (value == 1) return Copy(result, *this);
-        if (other.mask == nullptr) return Constant(result, ClampToUnit(value + other.value));
-    }
-    PDFPaint* combined = CombineMasks(other, region, manager, document, kAddClamped);
-    result.value = 1.0;
-    result.mask = combined;
-    return result;
+    return Saturating(result, other, region, manager, document, kAddClamped);
 }
 
 PDFTransObject& PDFTransObject::Complement(PDFTransObject& result, const GRectBase<double>& region,

@@ -73,6 +73,12 @@ public:
     PDFPaint* CombineMasks(const PDFTransObject& other, const GRectBase<double>& region, PDFPaintManager* manager,
                            GODocument* document, int32_t operation);
 
+private:
+    PDFTransObject& Saturating(PDFTransObject& result, const PDFTransObject& other, const GRectBase<double>& region,
+                               PDFPaintManager* manager, GODocument* document, int32_t operation);
+
+public:
+
     double value = 1.0;
     PDFPaint* mask = nullptr;
     // The grid of the last combination, x0, y0, x1, y1.
