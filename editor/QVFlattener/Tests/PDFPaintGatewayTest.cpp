@@ -34,6 +34,7 @@
 #include "OvTestSupport.h"
 #include "PDFColorManager.h"
 #include "PDFPaint.h"
+#include "PDFPaintBlender.h"
 #include "PDFPaintFlat.h"
 #include "PDFPaintGateway.h"
 #include "PDFPaintManager.h"
@@ -304,6 +305,43 @@ TEST_F(PDFPaintGatewayTest, MixShortcutsAndQueries) {
                          ->alpha.value,
                      0.5);
     EXPECT_THROW(fGateway->CopyPaint(999, false), PDFPaintError);
+
+    // Shadings and images have no paints yet: a warning, nothing made.
+    const int32_t count = fGateway->GetPaintCount();
+    for (int kind = 0; kind < 2; ++kind) {
+        try {
+            if (kind == 0)
+                fGateway->MakeShadingPaint(Square(0, 0, 1), 0, false, nullptr, 0, nullptr);
+            else
+                fGateway->MakeImagePaint(nullptr, nullptr, false, 0, 0, nullptr, 0);
+            FAIL() << kind;
+        } catch (const PDFPaintError& e) {
+            EXPECT_EQ(e.GetErrorCode(), 0x40u);
+            EXPECT_EQ(e.GetCode(), 2);  // the level: a warning
+        }
+    }
+    EXPECT_EQ(fGateway->GetPaintCount(), count);
+
+    // Scopes nest; the picture cache is trimmed when the outermost ends.
+    fGateway->BeginScope();
+    fGateway->BeginScope();
+    fGateway->EndScope(-1);
+    EXPECT_EQ(fGateway->GetScopeDepth(), 1);
+    fGateway->EndScope(-1);
+    EXPECT_EQ(fGateway->GetScopeDepth(), 0);
+}
+
+// Settings a run leaves in the process-wide objects do not reach the next.
+TEST_F(PDFPaintGatewayTest, ANewGatewayStartsFromTheDefaults) {
+    fList.Set<bool>(FlattenerParameters::kTrap, true);
+    fList.Set<double>(FlattenerParameters::kResolution, 72.0);
+    fGateway->SetParameters(&fList);
+    EXPECT_TRUE(GetIgnoreSMaskInEquality());
+    EXPECT_EQ(PDFPaintBlender::Instance().GetResolution(), 72);
+    fGateway.reset();
+    EXPECT_FALSE(GetIgnoreSMaskInEquality());
+    PDFPaintGateway next(fDocument.get());
+    EXPECT_EQ(PDFPaintBlender::Instance().GetResolution(), 300);
 }
 
 // Colours under graphics states become flat paints: the state's alpha and

@@ -47,6 +47,11 @@ private:
 
 PDFPaintGateway::PDFPaintGateway(GODocument* document) : fDocument(document) {
     if (gGatewayAlive.exchange(true)) throw PaintRunBusy();
+    // The process-wide settings start from their defaults: nothing of an
+    // earlier run carries over.
+    SetIgnoreSMaskInEquality(false);
+    PDFPaintBlender::Instance().SetResolution(300);
+    PDFPaintBlender::Instance().SetResampleImages(false);
     try {
         fManager.reset(new (std::nothrow) PDFPaintManager());
         if (!fManager) throw PDFPaintError(PDFPaintError::kOutOfMemory);
@@ -59,6 +64,7 @@ PDFPaintGateway::PDFPaintGateway(GODocument* document) : fDocument(document) {
 
 PDFPaintGateway::~PDFPaintGateway() {
     fManager.reset();
+    SetIgnoreSMaskInEquality(false);
     gGatewayAlive.store(false);
 }
 
@@ -197,6 +203,20 @@ int32_t PDFPaintGateway::MakeFlatPaint(const GOColorSpec& colour, const GOGraphi
     PDFSoftMaskSpec record;
     BuildRecord(record, softMask, state.GetAlphaIsShape());
     return fManager->MakeFlatPaint(colour, state, stroke, record, blendMode, matrix);
+}
+
+int32_t PDFPaintGateway::MakeShadingPaint(GOElement* shading, int32_t, bool handOver, GOSoftMaskDict* softMask,
+                                          int32_t blendMode, const GMatrixBase<double>* matrix) {
+    PDFSoftMaskSpec record;
+    BuildRecord(record, softMask, shading != nullptr && shading->GetAlphaIsShape());
+    return fManager->MakeShadingPaint(shading, handOver, record, blendMode, matrix);
+}
+
+int32_t PDFPaintGateway::MakeImagePaint(GOElement* image, const GOGraphicsState* state, bool handOver, int32_t,
+                                        int32_t, GOSoftMaskDict* softMask, int32_t blendMode) {
+    PDFSoftMaskSpec record;
+    BuildRecord(record, softMask, image != nullptr && image->GetAlphaIsShape());
+    return fManager->MakeImagePaint(image, state, handOver, record, blendMode);
 }
 
 int32_t PDFPaintGateway::MakeEmptyPaint() { return fManager->MakeEmptyPaint(); }

@@ -58,6 +58,12 @@ public:
 
     int32_t MakeFlatPaint(const GOColorSpec& colour, const GOGraphicsState& state, bool stroke,
                           GOSoftMaskDict* softMask, int32_t blendMode, const GMatrixBase<double>* matrix);
+    // Shadings and images have no paint kind yet: paint error 0x40, the
+    // object stays unflattened.
+    int32_t MakeShadingPaint(GOElement* shading, int32_t unused, bool handOver, GOSoftMaskDict* softMask,
+                             int32_t blendMode, const GMatrixBase<double>* matrix);
+    int32_t MakeImagePaint(GOElement* image, const GOGraphicsState* state, bool handOver, int32_t wrapperOption,
+                           int32_t flags, GOSoftMaskDict* softMask, int32_t blendMode);
     int32_t MakeEmptyPaint();
     int32_t MakeBlankPaint();
     // A shading paint's colour at the point as a flat paint; any other

@@ -65,6 +65,16 @@ int32_t PDFPaintManager::MakeFlatPaint(const GOColorSpec& colour, const GOGraphi
                                                              ctm));
 }
 
+int32_t PDFPaintManager::MakeShadingPaint(GOElement* shading, bool, const PDFSoftMaskSpec& record, int32_t blendMode,
+                                          const GMatrixBase<double>* matrix) {
+    return Register(PaintFactory::Instance().MakeShadingPaint(shading, fColors.get(), record, blendMode, matrix));
+}
+
+int32_t PDFPaintManager::MakeImagePaint(GOElement* image, const GOGraphicsState* state, bool,
+                                        const PDFSoftMaskSpec& record, int32_t blendMode) {
+    return Register(PaintFactory::Instance().MakeImagePaint(image, state, fColors.get(), record, blendMode));
+}
+
 int32_t PDFPaintManager::MakeEmptyPaint() {
     std::unique_ptr<PDFPaintFlat> paint(new (std::nothrow) PDFPaintFlat());
     if (!paint) throw PDFPaintError(PDFPaintError::kOutOfMemory);

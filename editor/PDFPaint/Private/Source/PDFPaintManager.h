@@ -14,6 +14,7 @@
 #include "Parametrized.h"
 
 class GOColorSpec;
+class GOElement;
 class GOGraphicsState;
 class PDFColorManager;
 class PDFPaint;
@@ -47,6 +48,11 @@ public:
 
     int32_t MakeFlatPaint(const GOColorSpec& colour, const GOGraphicsState& state, bool stroke,
                           const PDFSoftMaskSpec& record, int32_t blendMode, const GMatrixBase<double>* ctm);
+    // Paint error 0x40 until shadings and images have paint kinds.
+    int32_t MakeShadingPaint(GOElement* shading, bool handOver, const PDFSoftMaskSpec& record, int32_t blendMode,
+                             const GMatrixBase<double>* matrix);
+    int32_t MakeImagePaint(GOElement* image, const GOGraphicsState* state, bool handOver,
+                           const PDFSoftMaskSpec& record, int32_t blendMode);
     // Every ink unpainted; all empty paints share the first one's number.
     int32_t MakeEmptyPaint();
 
