@@ -19,6 +19,7 @@
 #include "GADict.h"
 #include "GAStream.h"
 #include "GName.h"
+#include "GOBeginCompatibility.h"
 #include "GOCMYKValue.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
@@ -132,6 +133,7 @@ std::string ModelPath() { return ovtest::SourceFile("editor/PDFPaint/Tests/pdf_g
 
 TEST_F(PDFPaintGatewayTest, ASecondGatewayIsRefusedWhileOneLives) {
     EXPECT_THROW(PDFPaintGateway second(fDocument.get()), PaintRunBusy);
+    EXPECT_THROW(PDFPaintGateway none(nullptr), std::invalid_argument);
     fGateway.reset();
     PDFPaintGateway again(fDocument.get());
     EXPECT_EQ(again.GetPaintCount(), 0);
@@ -513,6 +515,12 @@ TEST_F(PDFPaintGatewayTest, WrittenPaintsKeepTheirPlaceMarksAndForms) {
     writer.InsertElement(page, Square(1, 1, 1), inner, true, true);
     EXPECT_NE(dynamic_cast<GOPath*>(page->GetAt(0)), nullptr);
     EXPECT_EQ(page->GetAt(1), form);
+    // A BX in front of the reference does not stop the climb.
+    form->GetContent()->InsertAt(0, new GOBeginCompatibility());
+    writer.InsertElement(page, Square(1, 1, 1), inner, true, true);
+    EXPECT_NE(dynamic_cast<GOPath*>(page->GetAt(1)), nullptr);
+    EXPECT_EQ(page->GetAt(2), form);
+    form->GetContent()->Delete(form->GetContent()->GetAt(0));
     GOPath* second = Square(20, 20, 5);
     form->GetContent()->Append(second);
     writer.InsertElement(page, Square(1, 1, 1), inner, false, true);
@@ -520,7 +528,7 @@ TEST_F(PDFPaintGatewayTest, WrittenPaintsKeepTheirPlaceMarksAndForms) {
     EXPECT_EQ(form->GetContent()->GetAt(1)->GetParent(), form->GetContent());
     writer.InsertElement(page, Square(1, 1, 1), second, false, true);
     EXPECT_EQ(form->GetContent()->GetCount(), 3);
-    EXPECT_NE(dynamic_cast<GOPath*>(page->GetAt(2)), nullptr);
+    EXPECT_NE(dynamic_cast<GOPath*>(page->GetAt(3)), nullptr);
 
     // Written beside a form's last object, a path past the form's box grows
     // the box; with "zord" off a reference in another list is dropped.

@@ -71,6 +71,7 @@ bool PDFPaintBlender::SelectBlendMode(const PDFPaint& paint) {
 
 PDFPaint* PDFPaintBlender::Mix(PDFPaint* source, PDFPaint* backdrop, PDFColorManager* inks, GODocument* document,
                                const GRectBase<double>& region, PDFPaintGateway* gateway) {
+    if (source == nullptr || backdrop == nullptr || inks == nullptr) return nullptr;
     MixState state(fBlendMode, fSourceMask, fBackdropMask);
     fGateway = gateway;
     fInks = inks;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <new>
+#include <stdexcept>
 
 #include "CodedError.h"
 #include "FlattenerParameters.h"
@@ -46,6 +47,7 @@ private:
 }  // namespace
 
 PDFPaintGateway::PDFPaintGateway(GODocument* document) : fDocument(document) {
+    if (document == nullptr) throw std::invalid_argument("a paint gateway needs a document");
     if (gGatewayAlive.exchange(true)) throw PaintRunBusy();
     // The process-wide settings start from their defaults: nothing of an
     // earlier run carries over.
@@ -375,7 +377,9 @@ GOContentObject* PDFPaintGateway::WritePaint(int32_t index, GOContent* list, GOE
     std::unique_ptr<GOElement> owned(path);
     PDFPaint* paint = GetPaint(index);
     if (paint == nullptr) return nullptr;
-    if (reference != nullptr && reference->GetParent() != list && !fKeepZOrder) reference = nullptr;
+    if (reference != nullptr &&
+        (reference->GetParent() == nullptr || (reference->GetParent() != list && !fKeepZOrder)))
+        reference = nullptr;
     if (marker == kNoMarker) {
         if (reference != nullptr) {
             if (auto* form = dynamic_cast<GOForm*>(reference->GetParent()->GetOwner())) {
