@@ -42,7 +42,14 @@ private:
 class PDFPaintError : public CodedError {
 public:
     static constexpr uint32_t kIndexOutOfBounds = 0x31;
+    static constexpr uint32_t kUnsupportedSpace = 0x10;
+    static constexpr uint32_t kUnknownPaintType = 0x40;
     static constexpr uint32_t kOutOfMemory = 0x52;
+    // A colour space or colour value that cannot be made.
+    static constexpr uint32_t kCannotMakeColour = 0x60;
+    static constexpr uint32_t kCouldNotCreatePaint = 0x71;
+    static constexpr uint32_t kResolutionTooLow = 0x142;
+    static constexpr uint32_t kTilingPattern = 0x180;
 
     explicit PDFPaintError(uint32_t code);
     PDFPaintError(const PDFPaintError& other) = default;

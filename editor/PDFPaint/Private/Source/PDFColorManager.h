@@ -146,6 +146,14 @@ public:
     bool GetDeviceNSpaces(const GADoc& document, int32_t number, std::vector<GAObject>& spaces,
                           std::vector<int32_t>& families);
     float GetBlackThreshold() const { return fBlackThreshold; }
+    // The target and ink separation names of the run, kept for the
+    // manager's users.
+    void SetSeparationNames(const KvelSys::Core::uni16string& target, const KvelSys::Core::uni16string& ink) {
+        fTargetSeparation = target;
+        fInkSeparation = ink;
+    }
+    const KvelSys::Core::uni16string& GetTargetSeparationName() const { return fTargetSeparation; }
+    const KvelSys::Core::uni16string& GetInkSeparationName() const { return fInkSeparation; }
 
 protected:
     void ParametersChanged(KvelSys::ParameterList* list) override;
@@ -177,4 +185,6 @@ private:
     std::map<KvelSys::Core::uni16string, GBuffer> fInkTypeNames;
     std::unique_ptr<InkSpaceCache> fSpaces;
     float fBlackThreshold = 0.85f;
+    KvelSys::Core::uni16string fTargetSeparation;
+    KvelSys::Core::uni16string fInkSeparation;
 };
