@@ -9,6 +9,7 @@
 #include "KvelUIPictureButtonsTestSupport.h"
 #include "KvelUIScrollTestSupport.h"
 #include "KvelUIToolbarTestSupport.h"
+#include "KvelUIValueControlsTestSupport.h"
 
 namespace kveluitest {
 
@@ -31,6 +32,7 @@ KvelUI::KvelUIPaneImp* MakeTestPaneImp(const char* operation, KvelUI::KvelUIPane
     if (std::strcmp(operation, "CreateListHeaderImp") == 0) return new RecordingListHeaderImp(pane);
     if (KvelUI::KvelUIPaneImp* imp = MakeMemoryPictureButtonImp(operation, pane)) return imp;
     if (KvelUI::KvelUIPaneImp* imp = MakeMemoryChoiceImp(operation, pane)) return imp;
+    if (KvelUI::KvelUIPaneImp* imp = MakeMemoryValueControlImp(operation, pane)) return imp;
     return MakeMemoryControlImp(operation, pane);
 }
 

@@ -20,10 +20,12 @@
 #include "KvelUIProgramResources.h"
 #include "KvelUICursorImpWin.h"
 #include "KvelUIDrawingImpWin.h"
+#include "KvelUIColorPickerImpWin.h"
 #include "KvelUIFileBrowserImpWin.h"
 #include "KvelUIFurnitureImpsWin.h"
 #include "KvelUIThemeImpWin.h"
 #include "KvelUIToolbarImpWin.h"
+#include "KvelUIValueControlImpsWin.h"
 #include "KvelUITimerImpWin32.h"
 #include "KvelUIWindowImpWin.h"
 #include "KvelUIWindowList.h"
@@ -45,6 +47,7 @@ KvelUIPaneImp* MakeWin32PaneImp(const char* operation, KvelUIPane* pane) {
     if (KvelUIPaneImp* imp = MakeWin32PictureButtonImp(operation, pane)) return imp;
     if (KvelUIPaneImp* imp = MakeWin32FurnitureImp(operation, pane)) return imp;
     if (KvelUIPaneImp* imp = MakeWin32ChoiceImp(operation, pane)) return imp;
+    if (KvelUIPaneImp* imp = MakeWin32ValueControlImp(operation, pane)) return imp;
     return MakeWin32ControlImp(operation, pane);
 }
 
@@ -102,8 +105,6 @@ KvelUIDragSourceImp* KvelUIDefaultImpFactory::CreateDragSourceImp(KvelUIPane* pa
 
 KvelUIDragManagerImp* KvelUIDefaultImpFactory::CreateDragManagerImp() { return new KvelUIDragManagerImpWin; }
 
-KvelUIColorPickerImp* KvelUIDialogImpFactory::CreateColorPickerImp(KvelUIColorPicker* picker) { return nullptr; }
-
 namespace {
 
 KvelUIImpFactory* MakeDefaultFactory() { return new KvelUIDefaultImpFactory; }
@@ -127,6 +128,7 @@ void InstallWin32UI() {
     KvelSys::SetTimerImpMaker(&MakeTimerImpWin32);
     SetModalLoopImpMaker(&MakeModalLoopImpWin);
     SetFileBrowserImpMaker(&MakeFileBrowserImpWin);
+    SetColorPickerImpMaker(&MakeColorPickerImpWin);
     SetAlertIconSources(&GetStandardIconImage, &GetApplicationIconImage);
     SetWindowAtScreenPointFinder(&WindowAtScreenPointWin);
     KvelUIMenuImpFactory::Install(new KvelUIMenuImpFactoryWin);
