@@ -224,6 +224,36 @@ TEST(FileDialogSelectionTest, OnePathOrAFolderWithItsNames) {
     EXPECT_TRUE(KvelUI::SplitFileDialogSelection(nullptr, 10, 0).empty());
 }
 
+TEST(FileDialogExtensionTest, ASingleNameWithoutExtensionTakesTheChosenEntrysFirstPattern) {
+    const uni16string nul(1, 0);
+    const uni16string filter = u"PDF document (*.pdf; *.ai)" + nul + u"*.pdf;*.ai" + nul + u"All files" + nul +
+                               u"*.*" + nul + u"Odd" + nul + u"**.x" + nul + nul;
+    struct Case {
+        uni16string path;
+        size_t extensionOffset;
+        size_t entry;
+        uni16string result;
+    };
+    const Case cases[] = {
+        {u"Z:\\tmp\\report", 0, 1, u"Z:\\tmp\\report.pdf"},
+        // The dialog puts the offset of a trailing dot's extension at the end.
+        {u"Z:\\tmp\\report.", 14, 1, u"Z:\\tmp\\report.pdf"},
+        {u"Z:\\tmp\\report.ai", 14, 1, u"Z:\\tmp\\report.ai"},
+        {u"Z:\\tmp\\report", 0, 2, u"Z:\\tmp\\report"},
+        // Every "*." goes: "**.x" leaves "*x", which is no extension.
+        {u"Z:\\tmp\\report", 0, 3, u"Z:\\tmp\\report"},
+        {u"Z:\\tmp\\report", 0, 4, u"Z:\\tmp\\report"},
+        {u"Z:\\tmp\\report", 0, 0, u"Z:\\tmp\\report"},
+        {uni16string(), 0, 1, uni16string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(KvelUI::WithDefaultExtension(c.path, c.extensionOffset, filter, c.entry), c.result);
+    }
+    EXPECT_EQ(KvelUI::WithDefaultExtension(u"a", 0, uni16string(), 1), u"a");
+    EXPECT_EQ(KvelUI::WithDefaultExtension(u"a", 0, u"Text" + nul + u"*.txt", 1), u"a.txt");
+}
+
 // The platform part: records every call and, on Run, takes the chosen files
 // and tells the browser it finished, as the platform does.
 class RecordingBrowserImp : public kveluitest::RecordingWindowImp, public KvelUI::KvelUIFileBrowserImp {

@@ -28,7 +28,7 @@ TEST(KvelUIThemeTest, StandardThemesOnTheFirstLookup) {
     KvelUITheme* items = KvelUITheme::FindTheme(FourCharCode("itms"));
     ASSERT_TRUE(items);
     EXPECT_TRUE(dynamic_cast<KvelUI::KvelUIThemeItemList*>(items));
-    for (const char* code : {"dlog", "srcl", "srcw", "docu", "filt", "smal", "mini"}) {
+    for (const char* code : {"dlog", "srcl", "srcw", "docu", "filt", "fibr", "smal", "mini"}) {
         char c[5] = {code[0], code[1], code[2], code[3], 0};
         KvelUITheme* theme = KvelUITheme::FindTheme(FourCharCode(c));
         ASSERT_TRUE(theme) << code;
@@ -37,6 +37,7 @@ TEST(KvelUIThemeTest, StandardThemesOnTheFirstLookup) {
     }
     EXPECT_TRUE(static_cast<KvelUI::KvelUIThemeSourceList*>(KvelUITheme::FindTheme(FourCharCode("srcw")))
                     ->IsWindowVariant());
+    EXPECT_TRUE(dynamic_cast<KvelUI::KvelUIFileBrowserTheme*>(KvelUITheme::FindTheme(FourCharCode("fibr"))));
     EXPECT_EQ(2, KvelUITheme::FindTheme(FourCharCode("smal"))->GetFontSizeClass());
     EXPECT_EQ(3, KvelUITheme::FindTheme(FourCharCode("mini"))->GetSizeClass());
     EXPECT_EQ(nullptr, KvelUITheme::FindTheme(FourCharCode("none")));

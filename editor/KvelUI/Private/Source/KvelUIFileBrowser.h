@@ -66,6 +66,15 @@ KvelSys::Core::uni16string MakeFileDialogFilter(const FileFilter& filter, std::v
 std::vector<KvelSys::Core::uni16string> SplitFileDialogSelection(const char16_t* buffer, size_t size,
                                                                  size_t nameOffset);
 
+// A single chosen path that the dialog found no extension in (extension
+// offset 0, or at the end of the path: the name ends in a dot) gets the
+// first pattern of the chosen entry (`entry` counts from 1) of the filter
+// text: "*.pdf;*.ai" gives "pdf", after a dot that the path gets unless it
+// ends in one. "*.*", an empty pattern or an entry the text has not leave
+// the path as it is.
+KvelSys::Core::uni16string WithDefaultExtension(const KvelSys::Core::uni16string& path, size_t extensionOffset,
+                                                const KvelSys::Core::uni16string& filterText, size_t entry);
+
 class KvelUIFileBrowser;
 
 // Modes of a run.

@@ -106,6 +106,7 @@ void BuildStandardThemes(Registry& registry) {
     add(new KvelUIThemeSourceList(true));
     add(new KvelUIThemeDocumentWindow());
     add(new KvelUIThemeFilter());
+    add(new KvelUIFileBrowserTheme());
     auto* small = new KvelUICustomTheme(FourCharCode("smal"));
     small->SetFontSizeClass(2);
     small->SetSizeClass(2);
@@ -210,6 +211,10 @@ KvelUIThemeItemList::KvelUIThemeItemList(uint32_t code) : KvelUITheme(code, null
 
 KvelUIThemeFilter::KvelUIThemeFilter() : KvelUITheme(FourCharCode("filt"), nullptr) {
     SetImp(KvelUIThemeImpFactory::Instance().CreateImp(KvelUIThemeImpFactory::kList, this));
+}
+
+KvelUIFileBrowserTheme::KvelUIFileBrowserTheme() : KvelUITheme(FourCharCode("fibr"), nullptr) {
+    SetImp(KvelUIThemeImpFactory::Instance().CreateImp(-1, this));
 }
 
 KvelUIThemeSourceList::KvelUIThemeSourceList(bool windowVariant)

@@ -139,6 +139,12 @@ public:
     KvelUIThemeFilter();
 };
 
+// 'fibr': the file browser's panes; the plain theme under its own code.
+class KvelUIFileBrowserTheme : public KvelUITheme {
+public:
+    KvelUIFileBrowserTheme();
+};
+
 // 'srcw' (window variant) or 'srcl'. A selected row shows the picture of
 // the active or inactive selection scaled over it.
 class KvelUIThemeSourceList : public KvelUITheme {
