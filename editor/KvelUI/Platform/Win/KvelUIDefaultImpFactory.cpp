@@ -26,6 +26,7 @@
 #include "KvelUIThemeImpWin.h"
 #include "KvelUIToolbarImpWin.h"
 #include "KvelUIValueControlImpsWin.h"
+#include "KvelUIWebViewImpWin.h"
 #include "KvelUITimerImpWin32.h"
 #include "KvelUIWindowImpWin.h"
 #include "KvelUIWindowList.h"
@@ -48,6 +49,7 @@ KvelUIPaneImp* MakeWin32PaneImp(const char* operation, KvelUIPane* pane) {
     if (KvelUIPaneImp* imp = MakeWin32FurnitureImp(operation, pane)) return imp;
     if (KvelUIPaneImp* imp = MakeWin32ChoiceImp(operation, pane)) return imp;
     if (KvelUIPaneImp* imp = MakeWin32ValueControlImp(operation, pane)) return imp;
+    if (std::strcmp(operation, "CreateWebViewImp") == 0) return new KvelUIPaneWebViewImpWin(pane);
     return MakeWin32ControlImp(operation, pane);
 }
 
