@@ -26,6 +26,12 @@ std::vector<KvelUIPaneWebViewImpWin*>& LiveWebViews() {
     return views;
 }
 
+// Wine's browser control has no HTML engine on this platform, and asking it
+// for a page can start Wine's installer of one, which downloads it: the
+// control is not made here. The container below is what hosts it where an
+// engine is part of the system.
+constexpr bool kBrowserEngineHere = false;
+
 RECT ClientRect(HWND window) {
     RECT rect{};
     if (window) GetClientRect(window, &rect);
@@ -303,7 +309,7 @@ bool KvelUIPaneWebViewImpWin::CreatePaneWindow(KvelUIPane* parent, const KvelUIR
                                         parentHandle, nullptr, nullptr, nullptr);
     if (!handle) return false;
     SetHandle(handle);
-    if (!CreateBrowser()) {
+    if (!kBrowserEngineHere || !CreateBrowser()) {
         CloseBrowser();
         ShowUnavailable();
     }

@@ -290,6 +290,7 @@ void KvelUIPaneLevelIndicator::SetLevel(double level) {
 void KvelUIPaneLevelIndicator::Draw(const KvelUIRect&) {
     if (!fLit || !fUnlit) return;
     KvelUIDrawing drawing(this, 2);
+    if (!drawing.BeginDrawing()) return;
     const bool enabled = IsEffectivelyEnabled();
     const int32_t lit = LitSegmentCount(fLevel, fSegmentCount);
     const int32_t width = int32_t(fLit->GetWidth()), height = int32_t(fLit->GetHeight());
@@ -300,6 +301,7 @@ void KvelUIPaneLevelIndicator::Draw(const KvelUIRect&) {
         if (image) drawing.DrawImage(*image, MakeRect(0, x, height, x + width));
         x += width + fSpacing;
     }
+    drawing.EndDrawing();
 }
 
 }  // namespace KvelUI
