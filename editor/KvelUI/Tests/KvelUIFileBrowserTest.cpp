@@ -259,6 +259,9 @@ TEST(FileDialogExtensionTest, ASingleNameWithoutExtensionTakesTheChosenEntrysFir
     }
     EXPECT_EQ(KvelUI::WithDefaultExtension(u"a", 0, uni16string(), 1), u"a");
     EXPECT_EQ(KvelUI::WithDefaultExtension(u"a", 0, u"Text" + nul + u"*.txt", 1), u"a.txt");
+    EXPECT_EQ(KvelUI::DefaultExtensionOf(filter, 1), u"pdf");
+    EXPECT_EQ(KvelUI::DefaultExtensionOf(filter, 2), u"");
+    EXPECT_EQ(KvelUI::DefaultExtensionOf(filter, 9), u"");
 }
 
 // The platform part: records every call and, on Run, takes the chosen files

@@ -168,6 +168,10 @@ void KvelUIFileBrowserImpWin::RunFileDialog(int32_t mode, HWND owner, uint32_t f
     dialog.nMaxFile = static_cast<DWORD>(selection.size());
     dialog.lpstrInitialDir = OrNull(fFolder);
     dialog.lpstrTitle = OrNull(fMessage);
+    // The dialog adds the chosen entry's extension itself, so that the
+    // question before replacing a file is about the name really saved.
+    const uni16string defaultExtension = DefaultExtensionOf(filterText, 1);
+    dialog.lpstrDefExt = OrNull(defaultExtension);
     // A dialog must not move the process's working folder, against which
     // relative paths are read.
     dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR;

@@ -66,6 +66,8 @@ KvelSys::Core::uni16string MakeFileDialogFilter(const FileFilter& filter, std::v
 std::vector<KvelSys::Core::uni16string> SplitFileDialogSelection(const char16_t* buffer, size_t size,
                                                                  size_t nameOffset);
 
+// The extension such a path gets under the entry: empty for none.
+KvelSys::Core::uni16string DefaultExtensionOf(const KvelSys::Core::uni16string& filterText, size_t entry);
 // A single chosen path that the dialog found no extension in (extension
 // offset 0, or at the end of the path: the name ends in a dot) gets the
 // first pattern of the chosen entry (`entry` counts from 1) of the filter

@@ -14,6 +14,7 @@
 
 #include "ApplicationFolders.h"
 #include "FileType.h"
+#include "KvelUIColorPicker.h"
 #include "KvelUIFileBrowser.h"
 #include "KvelUIFileBrowserImpWin.h"
 #include "KvelUIGuiPaneTestSupport.h"
@@ -38,6 +39,8 @@ struct Answer {
     uni16string title;
     std::string screenshot;
     HWND owner = nullptr;
+    // Done to the dialog before its keys (none: nothing).
+    std::function<void(HWND)> before;
 };
 
 bool IsDialog(HWND window) {
@@ -81,6 +84,7 @@ DWORD WINAPI AnswerDialog(void* parameter) {
     // The dialog takes the keyboard once it is the foreground window.
     for (int i = 0; i < 100 && GetForegroundWindow() != dialog; ++i) Sleep(20);
     Sleep(200);
+    if (answer->before) answer->before(dialog);
     if (!answer->screenshot.empty()) ovguitest::SaveScreenshot(answer->screenshot);
     for (size_t i = 0; i < answer->keys.size(); ++i) {
         ovguitest::RunProgram(answer->keys[i]);
@@ -141,6 +145,7 @@ TEST_F(FileBrowserGuiTest, TheSystemDialogsGiveUnixPathsAndGiveTheWindowsBack) {
     const std::string fixture = folder + "/report.pdf";
     std::ofstream(fixture) << "%PDF-1.4\n";
     std::ofstream(folder + "/notes.txt") << "notes";
+    std::ofstream(folder + "/extra.pdf") << "%PDF-1.4\n";
 
     auto* owner = new KvelUI::KvelUIWindow(0, FourCharCode("ownr"), nullptr);
     owner->SetTitle(u"Owner");
@@ -186,6 +191,14 @@ TEST_F(FileBrowserGuiTest, TheSystemDialogsGiveUnixPathsAndGiveTheWindowsBack) {
         {u"Open two", {type("\"report.pdf\" \"notes.txt\""), Key("Return")},
          [&] { browser.GetOpenFiles(u"Open two", start, owner, nullptr); }, {fixture, folder + "/notes.txt"}, "",
          false},
+        {u"Open three", {type("\"notes.txt\" \"report.pdf\" \"extra.pdf\""), Key("Return")},
+         [&] { browser.GetOpenFiles(u"Open three", start, owner, nullptr); },
+         {folder + "/notes.txt", fixture, folder + "/extra.pdf"}, "", false},
+        // A name without extension under the PDF entry becomes a PDF.
+        {u"Save a report", {type("report"), Key("Return"), Key("y")},
+         [&] { browser.GetSaveFile(u"Save a report", start, owner, nullptr); }, {fixture}, "", true},
+        {u"Save a draft", {type("draft"), Key("Return")},
+         [&] { browser.GetSaveFile(u"Save a draft", start, owner, nullptr); }, {folder + "/draft.pdf"}, "", false},
         // Saving over a file asks first; "y" answers Yes.
         {u"Save over the fixture", {type("report.pdf"), Key("Return"), Key("y")},
          [&] { browser.GetSaveFile(u"Save over the fixture", start, owner, nullptr); }, {fixture}, "save-dialog",
@@ -233,8 +246,64 @@ TEST_F(FileBrowserGuiTest, TheSystemDialogsGiveUnixPathsAndGiveTheWindowsBack) {
     owner->Close();
     kveluiguitest::PumpFor(20);
     std::remove((folder + "/notes.txt").c_str());
+    std::remove((folder + "/extra.pdf").c_str());
     std::remove(fixture.c_str());
     ::rmdir(folder.c_str());
+}
+
+// The colour dialog's red field.
+constexpr int kRedField = 706;
+
+TEST_F(FileBrowserGuiTest, TheColourDialogAnswersWhetherTheColourChanged) {
+    auto* owner = new KvelUI::KvelUIWindow(0, FourCharCode("ownr"), nullptr);
+    owner->SetTitle(u"Colours");
+    owner->SetContentSize(300, 200);
+    owner->Show();
+    kveluiguitest::PumpFor(20);
+    const HWND ownerHandle = static_cast<HWND>(owner->GetImp()->GetNativeHandle());
+    KvelUI::KvelUIColorPicker picker;
+    ASSERT_NE(picker.GetImp(), nullptr);
+    const auto setRed = [](const char16_t* red) {
+        return [red](HWND dialog) { SetDlgItemTextW(dialog, kRedField, reinterpret_cast<LPCWSTR>(red)); };
+    };
+    struct Case {
+        const char* name;
+        KvelUI::KvelUIRGBColor start;
+        std::function<void(HWND)> before;
+        const char* key;
+        bool changed;
+        KvelUI::KvelUIRGBColor result;
+    };
+    const KvelUI::KvelUIRGBColor exact(51.0f / 255.0f, 1.0f, 0.0f);
+    const Case cases[] = {
+        {"cancelled", {0.2f, 0.4f, 0.6f}, setRed(u"200"), "Escape", false, {0.2f, 0.4f, 0.6f}},
+        {"a new red", {0.2f, 0.4f, 0.6f}, setRed(u"200"), "Return", true, {200 / 255.0f, 102 / 255.0f, 153 / 255.0f}},
+        // 0.999 shows as 254 and comes back as 254 / 255.
+        {"0.999 unchanged", {0.999f, 0, 0}, nullptr, "Return", true, {254 / 255.0f, 0, 0}},
+        {"shown exactly", exact, nullptr, "Return", false, exact},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        picker.SetColor(c.start);
+        Answer answer;
+        answer.owner = ownerHandle;
+        answer.keys = {Key(c.key)};
+        answer.before = c.before;
+        answer.screenshot = c.changed && c.before ? "colour-dialog" : "";
+        bool changed = false;
+        {
+            Answering answering(answer);
+            changed = picker.Run();
+        }
+        EXPECT_TRUE(answer.found);
+        EXPECT_TRUE(answer.ownerDisabled);
+        EXPECT_EQ(changed, c.changed);
+        EXPECT_TRUE(KvelUI::SameColor(picker.GetColor(), c.result))
+            << picker.GetColor().red << " " << picker.GetColor().green << " " << picker.GetColor().blue;
+        EXPECT_TRUE(IsWindowEnabled(ownerHandle));
+    }
+    owner->Close();
+    kveluiguitest::PumpFor(20);
 }
 
 TEST(FileBrowserPathsGuiTest, DialogPathsBecomeUnixPathsAndOthersAreRefused) {
