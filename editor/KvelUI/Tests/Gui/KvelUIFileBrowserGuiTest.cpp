@@ -16,6 +16,12 @@
 #include "FileType.h"
 #include "KvelUIColorPicker.h"
 #include "KvelUIFileBrowser.h"
+#include "KvelUIPaneImageButton.h"
+#include "KvelUIPanePath.h"
+#include "KvelUIResourceManager.h"
+#include "KvelUIDrawingImage.h"
+#include "KvelUIPaneStaticText.h"
+#include "KvelUIValueModels.h"
 #include "KvelUIFileBrowserImpWin.h"
 #include "KvelUIGuiPaneTestSupport.h"
 #include "KvelUIWindow.h"
@@ -125,6 +131,13 @@ private:
 };
 
 std::vector<std::string> Key(const char* key) { return {"xdotool", "key", "--clearmodifiers", key}; }
+
+// A click in the middle of a pane's window, through the X server.
+void ClickAtScreenPoint(KvelUI::KvelUIPane* pane) {
+    RECT area;
+    GetWindowRect(static_cast<HWND>(pane->GetImp()->GetNativeHandle()), &area);
+    kveluiguitest::ClickAtScreenPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+}
 
 std::string UnixPathOf(const KvelUIFileBrowser& browser, int32_t index) {
     FileSpec result;
@@ -304,6 +317,104 @@ TEST_F(FileBrowserGuiTest, TheColourDialogAnswersWhetherTheColourChanged) {
     }
     owner->Close();
     kveluiguitest::PumpFor(20);
+}
+
+HWND PaneHandle(KvelUI::KvelUIPane& pane) { return static_cast<HWND>(pane.GetImp()->GetNativeHandle()); }
+
+uni16string WindowTextOf(HWND window) {
+    char16_t text[512] = {};
+    GetWindowTextW(window, reinterpret_cast<LPWSTR>(text), 512);
+    return text;
+}
+
+class URLText : public KvelUI::KvelUIStringModel {
+public:
+    uni16string GetValue() override { return text; }
+    bool SetValue(const uni16string& value) override {
+        text = value;
+        Changed();
+        return true;
+    }
+    uni16string text;
+};
+
+TEST_F(FileBrowserGuiTest, PathFieldsShowLocationsAndBrowseIntoTheirModel) {
+    const std::string folder = "/tmp/ov-gui-path-" + std::to_string(getpid());
+    ::mkdir(folder.c_str(), 0755);
+    const std::string report = folder + "/report.pdf";
+    std::ofstream(report) << "%PDF-1.4\n";
+    auto* window = new KvelUI::KvelUIWindow(0, FourCharCode("path"), nullptr);
+    window->SetTitle(u"Paths");
+    window->SetContentSize(420, 160);
+    window->Show();
+    kveluiguitest::PumpFor(20);
+    const HWND windowHandle = static_cast<HWND>(window->GetImp()->GetNativeHandle());
+    KvelUI::KvelUIPane* root = window->GetContentPane();
+
+    KvelSys::FileSpecURL location;
+    location.FromFileSpec(FileSpec(report));
+    std::string urlText;
+    location.GetPath(urlText);
+    auto* named = new KvelUI::KvelUIPaneStaticPath(root, 0, nullptr);
+    named->SetFrame(KvelUI::MakeRect(10, 10, 30, 400));
+    named->Show();
+    named->SetPathFormat(KvelUI::kPathFormatName);
+    named->SetURL(location);
+    auto* whole = new KvelUI::KvelUIPaneStaticPath(root, 0, nullptr);
+    whole->SetFrame(KvelUI::MakeRect(40, 10, 60, 130));
+    whole->Show();
+    whole->SetURL(location);
+    kveluiguitest::PumpFor(20);
+    EXPECT_EQ(WindowTextOf(PaneHandle(*named->GetTextPane())), u"report.pdf");
+    uni16string tip;
+    named->GetTextPane()->GetTooltip(tip);
+    EXPECT_EQ(KvelSys::Core::Uni16ToUtf8String(tip), report);
+    // The whole path, no scheme, shortened in the middle to fit.
+    const std::string shortened = KvelSys::Core::Uni16ToUtf8String(WindowTextOf(PaneHandle(*whole->GetTextPane())));
+    EXPECT_NE(shortened.find("..."), std::string::npos) << shortened;
+    EXPECT_EQ(shortened.compare(0, 5, "/tmp/"), 0) << shortened;
+    EXPECT_EQ(shortened.substr(shortened.size() - 10), "report.pdf") << shortened;
+    EXPECT_EQ(urlText.compare(0, 8, "file:///"), 0);
+
+    // The buttons' pictures.
+    for (const char* name : {"BrowseFile", "ResetFile"}) {
+        auto* picture = new KvelUI::KvelUIDrawingImage(KvelUI::KvelUIDrawingImage::kARGB, 20, 20);
+        for (uint32_t y = 0; y < 20; ++y)
+            for (uint32_t x = 0; x < 20; ++x) picture->Row(y)[x * 4] = 255;
+        KvelUI::KvelUIResourceManager::Instance().AddImage(picture, name, "KvelUI");
+    }
+    auto* edit = new KvelUI::KvelUIPaneEditPath(root, 0, nullptr);
+    edit->SetFrame(KvelUI::MakeRect(80, 10, 104, 400));
+    edit->Show();
+    edit->SetBrowserTitle(u"Pick a report");
+    URLText model;
+    edit->SetModel(&model);
+    kveluiguitest::PumpFor(20);
+    ovguitest::SaveScreenshot("path-fields");
+
+    std::string typed = "Z:";
+    for (char c : report) typed += c == '/' ? '\\' : c;
+    // Browse: the dialog's choice goes to the model, and from it to the
+    // display.
+    {
+        Answer answer;
+        answer.title = u"Pick a report";
+        answer.owner = windowHandle;
+        answer.keys = {{"xdotool", "type", "--delay", "30", typed}, Key("Return")};
+        Answering answering(answer);
+        ClickAtScreenPoint(edit->GetBrowseButton());
+        kveluiguitest::PumpFor(10);
+        EXPECT_TRUE(answer.found);
+    }
+    EXPECT_EQ(KvelSys::Core::Uni16ToUtf8String(model.text), urlText);
+    EXPECT_EQ(edit->GetURL(), location);
+    EXPECT_EQ(WindowTextOf(PaneHandle(*edit->GetPathDisplay()->GetTextPane())),
+              KvelUI::URLDisplayText(location));
+
+    window->Close();
+    kveluiguitest::PumpFor(20);
+    std::remove(report.c_str());
+    ::rmdir(folder.c_str());
 }
 
 TEST(FileBrowserPathsGuiTest, DialogPathsBecomeUnixPathsAndOthersAreRefused) {
