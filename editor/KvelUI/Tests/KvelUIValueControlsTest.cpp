@@ -14,6 +14,7 @@
 #include "KvelUIColorPicker.h"
 #include "KvelUIPaneDataEntry.h"
 #include "KvelUIPaneValueControls.h"
+#include "KvelUIModelTestSupport.h"
 #include "KvelUITestSupport.h"
 #include "KvelUIValueControlsTestSupport.h"
 #include "KvelUIValueModels.h"
@@ -45,18 +46,7 @@ public:
     Log fHeard;
 };
 
-class IntModel : public KvelUI::KvelUIIntModel {
-public:
-    int32_t GetValue() override { return fValue; }
-    void SetValue(int32_t value) override {
-        fWrites.push_back(value);
-        if (value == fValue) return;
-        fValue = value;
-        Changed();
-    }
-    int32_t fValue = 0;
-    std::vector<int32_t> fWrites;
-};
+using IntModel = kveluitest::CountingIntModel;
 
 class StepModel : public KvelUI::KvelUIModel, public KvelUI::KvelUISpinModel {
 public:
