@@ -532,6 +532,18 @@ TEST_F(FileBrowserTest, PromptsAreTheBrowsersLocalisedTextsOfAtMost511Units) {
 }
 
 
+TEST_F(FileBrowserTest, AFileBrowserPaneIsAContainerOverItsOwnImp) {
+    auto application = std::make_unique<KvelUI::KvelUIApplication>();
+    kveluitest::TestRoot root = kveluitest::MakeTestRoot(KvelUI::MakeRect(0, 0, 200, 300));
+    auto* pane = new KvelUI::KvelUIPaneFileBrowserPane(root.get(), 9, nullptr);
+    auto& imp = kveluitest::RecordOf(*pane);
+    EXPECT_EQ(imp.fCreated.size(), 1u);
+    EXPECT_EQ(pane->GetKind(), FourCharCode("cont"));
+    pane->SetBorderStyle(1);
+    EXPECT_EQ(imp.fBorderStyles, (std::vector<int32_t>{1}));
+    root.window.reset();
+}
+
 // --- path fields -----------------------------------------------------------
 
 using KvelSys::FileSpecURL;

@@ -26,7 +26,7 @@ namespace {
 // none here.
 KvelUI::KvelUIPaneImp* MakeTestPaneImp(const char* operation, KvelUI::KvelUIPane* pane) {
     if (std::strcmp(operation, "CreatePaneImp") == 0 || std::strcmp(operation, "CreateContainingImp") == 0 ||
-        std::strcmp(operation, "CreateWindowPaneImp") == 0)
+        std::strcmp(operation, "CreateWindowPaneImp") == 0 || std::strcmp(operation, "CreateFileBrowserPaneImp") == 0)
         return new RecordingPaneImp(pane);
     if (std::strcmp(operation, "CreateScrollBarImp") == 0) return new RecordingScrollBarImp(pane);
     if (std::strcmp(operation, "CreateListHeaderImp") == 0) return new RecordingListHeaderImp(pane);

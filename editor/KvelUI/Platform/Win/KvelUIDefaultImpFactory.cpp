@@ -50,6 +50,7 @@ KvelUIPaneImp* MakeWin32PaneImp(const char* operation, KvelUIPane* pane) {
     if (KvelUIPaneImp* imp = MakeWin32ChoiceImp(operation, pane)) return imp;
     if (KvelUIPaneImp* imp = MakeWin32ValueControlImp(operation, pane)) return imp;
     if (std::strcmp(operation, "CreateWebViewImp") == 0) return new KvelUIPaneWebViewImpWin(pane);
+    if (std::strcmp(operation, "CreateFileBrowserPaneImp") == 0) return new KvelUIPaneFileBrowserPaneImpWin(pane);
     return MakeWin32ControlImp(operation, pane);
 }
 

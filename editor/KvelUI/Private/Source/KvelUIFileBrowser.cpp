@@ -307,4 +307,12 @@ bool KvelUIFileBrowser::AllowClose() {
     return KvelUIWindow::AllowClose();
 }
 
+// ---------------------------------------------------------------------------
+// The pane
+
+KvelUIPaneFileBrowserPane::KvelUIPaneFileBrowserPane(KvelUIPane* parent, uint32_t id, KvelUIDescription description)
+    : KvelUIPaneContaining(parent, id, description, &KvelUIImpFactory::CreateFileBrowserPaneImp) {}
+
+KvelUIPaneFileBrowserPane::~KvelUIPaneFileBrowserPane() = default;
+
 }  // namespace KvelUI

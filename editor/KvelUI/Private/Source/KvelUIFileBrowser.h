@@ -8,6 +8,7 @@
 
 #include "FileSpec.h"
 #include "FileType.h"
+#include "KvelUIPaneContaining.h"
 #include "KvelUIWindow.h"
 #include "Uni16String.h"
 
@@ -201,6 +202,22 @@ private:
     FileFilter* fFilter = nullptr;
     bool fFilterOwned = true;
     KvelUIFileBrowserImp* fBrowserImp = nullptr;
+};
+
+// A pane that holds a file browser's own controls: a container whose
+// platform part may host a browser of the platform's.
+// Its platform part is a container imp as well.
+class KvelUIPaneFileBrowserPaneImp : public virtual KvelUIPaneImp {
+public:
+    explicit KvelUIPaneFileBrowserPaneImp(KvelUIPane* pane) : KvelUIPaneImp(pane) {}
+    // Whether the platform shows a browser of its own in the pane.
+    virtual bool HostsPlatformBrowser() = 0;
+};
+
+class KvelUIPaneFileBrowserPane : public KvelUIPaneContaining {
+public:
+    KvelUIPaneFileBrowserPane(KvelUIPane* parent, uint32_t id, KvelUIDescription description);
+    ~KvelUIPaneFileBrowserPane() override;
 };
 
 }  // namespace KvelUI

@@ -417,6 +417,29 @@ TEST_F(FileBrowserGuiTest, PathFieldsShowLocationsAndBrowseIntoTheirModel) {
     ::rmdir(folder.c_str());
 }
 
+TEST_F(FileBrowserGuiTest, AFileBrowserPaneIsANativeContainer) {
+    auto* window = new KvelUI::KvelUIWindow(0, FourCharCode("fbpn"), nullptr);
+    window->SetContentSize(200, 100);
+    window->Show();
+    kveluiguitest::PumpFor(10);
+    auto* pane = new KvelUI::KvelUIPaneFileBrowserPane(window->GetContentPane(), 0, nullptr);
+    pane->SetFrame(KvelUI::MakeRect(10, 10, 90, 190));
+    pane->Show();
+    auto* inside = new KvelUI::KvelUIPaneStaticText(pane, 0, u"inside", 0);
+    inside->SetFrame(KvelUI::MakeRect(5, 5, 25, 100));
+    inside->Show();
+    kveluiguitest::PumpFor(10);
+    auto* imp = dynamic_cast<KvelUI::KvelUIPaneFileBrowserPaneImpWin*>(pane->GetImp());
+    ASSERT_NE(imp, nullptr);
+    EXPECT_FALSE(imp->HostsPlatformBrowser());
+    char16_t name[16] = {};
+    GetClassNameW(PaneHandle(*pane), reinterpret_cast<LPWSTR>(name), 16);
+    EXPECT_EQ(uni16string(name), u"Static");
+    EXPECT_EQ(GetParent(PaneHandle(*inside)), PaneHandle(*pane));
+    window->Close();
+    kveluiguitest::PumpFor(10);
+}
+
 TEST(FileBrowserPathsGuiTest, DialogPathsBecomeUnixPathsAndOthersAreRefused) {
     struct Case {
         uni16string windowsPath;
