@@ -26,6 +26,7 @@
 #include "KvelUIPaneStringView.h"
 #include "KvelUIPaneYesNo.h"
 #include "KvelUIStringRenderers.h"
+#include "KvelUIModelTestSupport.h"
 #include "KvelUITestSupport.h"
 #include "KvelUIValueModels.h"
 #include "Listener.h"
@@ -78,19 +79,7 @@ public:
 
 using Log = std::vector<std::string>;
 
-// An integer model that answers its changes with 'modc'.
-class CountingIntModel : public KvelUI::KvelUIIntModel {
-public:
-    int32_t GetValue() override { return fValue; }
-    void SetValue(int32_t value) override {
-        fWrites.push_back(value);
-        if (value == fValue) return;
-        fValue = value;
-        Changed();
-    }
-    int32_t fValue = 0;
-    std::vector<int32_t> fWrites;
-};
+using kveluitest::CountingIntModel;
 
 class ControlsTest : public ::testing::Test {
 protected:

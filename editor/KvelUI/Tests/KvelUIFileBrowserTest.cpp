@@ -13,6 +13,13 @@
 #include "ApplicationFolders.h"
 #include "FileType.h"
 #include "KvelUIFileBrowser.h"
+#include "KvelUIMimeData.h"
+#include "KvelUIControlsTestSupport.h"
+#include "KvelUIDragAndDrop.h"
+#include "KvelUIPanePath.h"
+#include "KvelUIPaneStaticText.h"
+#include "KvelUIValueModels.h"
+#include "Listener.h"
 #include "KvelUIPaneTestSupport.h"
 #include "Localization.h"
 #include "KvelUITestSupport.h"
@@ -222,6 +229,39 @@ TEST(FileDialogSelectionTest, OnePathOrAFolderWithItsNames) {
         EXPECT_EQ(KvelUI::SplitFileDialogSelection(c.buffer.data(), c.buffer.size(), c.offset), c.paths);
     }
     EXPECT_TRUE(KvelUI::SplitFileDialogSelection(nullptr, 10, 0).empty());
+}
+
+TEST(FileDialogExtensionTest, ASingleNameWithoutExtensionTakesTheChosenEntrysFirstPattern) {
+    const uni16string nul(1, 0);
+    const uni16string filter = u"PDF document (*.pdf; *.ai)" + nul + u"*.pdf;*.ai" + nul + u"All files" + nul +
+                               u"*.*" + nul + u"Odd" + nul + u"**.x" + nul + nul;
+    struct Case {
+        uni16string path;
+        size_t extensionOffset;
+        size_t entry;
+        uni16string result;
+    };
+    const Case cases[] = {
+        {u"Z:\\tmp\\report", 0, 1, u"Z:\\tmp\\report.pdf"},
+        // The dialog puts the offset of a trailing dot's extension at the end.
+        {u"Z:\\tmp\\report.", 14, 1, u"Z:\\tmp\\report.pdf"},
+        {u"Z:\\tmp\\report.ai", 14, 1, u"Z:\\tmp\\report.ai"},
+        {u"Z:\\tmp\\report", 0, 2, u"Z:\\tmp\\report"},
+        // Every "*." goes: "**.x" leaves "*x", which is no extension.
+        {u"Z:\\tmp\\report", 0, 3, u"Z:\\tmp\\report"},
+        {u"Z:\\tmp\\report", 0, 4, u"Z:\\tmp\\report"},
+        {u"Z:\\tmp\\report", 0, 0, u"Z:\\tmp\\report"},
+        {uni16string(), 0, 1, uni16string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(KvelUI::WithDefaultExtension(c.path, c.extensionOffset, filter, c.entry), c.result);
+    }
+    EXPECT_EQ(KvelUI::WithDefaultExtension(u"a", 0, uni16string(), 1), u"a");
+    EXPECT_EQ(KvelUI::WithDefaultExtension(u"a", 0, u"Text" + nul + u"*.txt", 1), u"a.txt");
+    EXPECT_EQ(KvelUI::DefaultExtensionOf(filter, 1), u"pdf");
+    EXPECT_EQ(KvelUI::DefaultExtensionOf(filter, 2), u"");
+    EXPECT_EQ(KvelUI::DefaultExtensionOf(filter, 9), u"");
 }
 
 // The platform part: records every call and, on Run, takes the chosen files
@@ -489,6 +529,305 @@ TEST_F(FileBrowserTest, PromptsAreTheBrowsersLocalisedTextsOfAtMost511Units) {
     KvelUIFileBrowser plain(FourCharCode("test"));
     plain.ChooseFolder("OPEN", FileSpec(), nullptr, nullptr);
     EXPECT_EQ(Imp(plain).fPrompt, u"test/fibr/OPEN");
+}
+
+
+TEST_F(FileBrowserTest, AFileBrowserPaneIsAContainerOverItsOwnImp) {
+    auto application = std::make_unique<KvelUI::KvelUIApplication>();
+    kveluitest::TestRoot root = kveluitest::MakeTestRoot(KvelUI::MakeRect(0, 0, 200, 300));
+    auto* pane = new KvelUI::KvelUIPaneFileBrowserPane(root.get(), 9, nullptr);
+    auto& imp = kveluitest::RecordOf(*pane);
+    EXPECT_EQ(imp.fCreated.size(), 1u);
+    EXPECT_EQ(pane->GetKind(), FourCharCode("cont"));
+    pane->SetBorderStyle(1);
+    EXPECT_EQ(imp.fBorderStyles, (std::vector<int32_t>{1}));
+    root.window.reset();
+}
+
+// --- path fields -----------------------------------------------------------
+
+using KvelSys::FileSpecURL;
+using Heard = std::vector<std::string>;
+
+class PathLog : public KvelSys::Listener {
+public:
+    bool ListenToMessage(KvelSys::Broadcaster*, uint32_t code, KvelSys::BroadcastParameter* payload) override {
+        std::string entry(4, ' ');
+        for (int i = 0; i < 4; ++i) entry[size_t(i)] = char(code >> (24 - 8 * i));
+        if (entry == "pgfo" || entry == "plfo" || entry == "pgeo") return true;
+        if (auto* url = dynamic_cast<KvelSys::BroadcastSingleParameter<FileSpecURL>*>(payload)) {
+            std::string text;
+            url->GetValue().GetPath(text);
+            entry += " " + text;
+        }
+        fHeard.push_back(entry);
+        return true;
+    }
+    Heard Take() {
+        Heard heard;
+        heard.swap(fHeard);
+        return heard;
+    }
+    Heard fHeard;
+};
+
+class URLTextModel : public KvelUI::KvelUIStringModel {
+public:
+    uni16string GetValue() override { return fText; }
+    bool SetValue(const uni16string& text) override {
+        ++fWrites;
+        fText = text;
+        Changed();
+        return true;
+    }
+    uni16string fText;
+    int fWrites = 0;
+};
+
+class PathFieldTest : public FileBrowserTest {
+protected:
+    void SetUp() override {
+        FileBrowserTest::SetUp();
+        fApplication = std::make_unique<KvelUI::KvelUIApplication>();
+        fRoot = kveluitest::MakeTestRoot(KvelUI::MakeRect(0, 0, 300, 400));
+        std::ofstream(dir.File("report.pdf")) << "%PDF-1.4";
+        std::ofstream(dir.File("other.pdf")) << "%PDF-1.4";
+        ::mkdir(dir.File("folder").c_str(), 0755);
+    }
+    void TearDown() override {
+        fRoot.window.reset();
+        fApplication.reset();
+        FileBrowserTest::TearDown();
+    }
+    FileSpecURL URLOf(const std::string& name) {
+        FileSpecURL url;
+        url.FromFileSpec(FileAt(dir.File(name)));
+        return url;
+    }
+    static uni16string Shown(KvelUI::KvelUIPaneStaticPath& path) {
+        return kveluitest::ImpOf<kveluitest::MemoryStaticTextImp>(*path.GetTextPane()).fText;
+    }
+    static uni16string Tooltip(KvelUI::KvelUIPaneStaticPath& path) {
+        uni16string tip;
+        path.GetTextPane()->GetTooltip(tip);
+        return tip;
+    }
+    std::unique_ptr<KvelUI::KvelUIApplication> fApplication;
+    kveluitest::TestRoot fRoot;
+    ovtest::ScratchDir dir;
+    PathLog fLog;
+};
+
+TEST(PathDisplayTextTest, FileURLsReadAsTheirPathsOthersAsTheyStand) {
+    struct Case {
+        const char* url;
+        uni16string shown;
+    };
+    const Case cases[] = {
+        {"file:///tmp/report.pdf", u"/tmp/report.pdf"},
+        {"file:///tmp/a%20b%C3%A9.pdf", u"/tmp/a bé.pdf"},
+        {"file:///tmp/folder/", u"/tmp/folder/"},
+        {"smb://server/share/x.pdf", u"smb://server/share/x.pdf"},
+        {"", u""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(KvelUI::URLDisplayText(FileSpecURL(std::string(c.url))), c.shown) << c.url;
+    EXPECT_EQ(KvelUI::SpecDisplayName(FileSpecURL(std::string("file:///tmp/report.pdf"))), u"report.pdf");
+    EXPECT_EQ(KvelUI::SpecDisplayName(FileSpecURL(std::string("file:///tmp/folder/"))), u"folder");
+}
+
+TEST_F(PathFieldTest, AStaticPathShowsTheNameOrThePathAndClearsOnANewKind) {
+    auto* path = new KvelUI::KvelUIPaneStaticPath(fRoot.get(), 0, nullptr);
+    EXPECT_EQ(path->GetKind(), FourCharCode("spat"));
+    EXPECT_EQ(kveluitest::ImpOf<kveluitest::MemoryStaticTextImp>(*path->GetTextPane()).fTruncation, 1);
+    path->AddListener(&fLog);
+    const FileSpecURL report = URLOf("report.pdf");
+    const uni16string whole = KvelUI::URLDisplayText(report);
+    path->SetURL(report);
+    EXPECT_EQ(fLog.Take(), (Heard{"pval"}));
+    path->SetURL(report);
+    EXPECT_EQ(fLog.Take(), Heard{});
+    EXPECT_EQ(Shown(*path), whole);
+    path->SetPathFormat(KvelUI::kPathFormatName);
+    EXPECT_EQ(Shown(*path), u"report.pdf");
+    EXPECT_EQ(Tooltip(*path), whole);
+    EXPECT_EQ(fLog.Take(), Heard{});
+    FileSpec back;
+    ASSERT_TRUE(path->GetFileSpec(back));
+    EXPECT_EQ(back.GetFullPathUtf8(), dir.File("report.pdf"));
+
+    path->SetPathKind(KvelUI::kPathKindFolder);
+    EXPECT_FALSE(path->GetURL().IsSet());
+    EXPECT_EQ(Shown(*path), u"");
+    EXPECT_EQ(fLog.Take(), (Heard{"pval"}));
+    path->SetPathKind(KvelUI::kPathKindFile);
+    EXPECT_EQ(fLog.Take(), Heard{});
+
+    // A model shows through the locator; without a location the
+    // placeholder speaks.
+    class Locator : public KvelUI::KvelUIModelLocator {
+    public:
+        KvelSys::FileSpecURL GetLocation(KvelUI::KvelUIModel* model) override {
+            const uni16string text = static_cast<URLTextModel*>(model)->fText;
+            return text.empty() ? FileSpecURL() : FileSpecURL(text);
+        }
+    };
+    class Placeholder : public KvelUI::KvelUIModelFormatter {
+    public:
+        uni16string Format(KvelUI::KvelUIModel*) override { return u"None"; }
+    };
+    URLTextModel model;
+    path->SetModelLocator(new Locator);
+    path->SetPlaceholderFormatter(new Placeholder);
+    path->SetModel(&model);
+    EXPECT_EQ(Shown(*path), u"None");
+    model.SetValue(u"file:///tmp/x/other.pdf");
+    EXPECT_EQ(Shown(*path), u"other.pdf");
+    EXPECT_EQ(Tooltip(*path), u"/tmp/x/other.pdf");
+    path->SetModel(nullptr);
+
+    const KvelUI::KvelUIDescriptionRecord described[] = {
+        {7, FourCharCode("patt"), 1}, {7, FourCharCode("patf"), 0}, {0, 0, 0}};
+    auto* folder = new KvelUI::KvelUIPaneStaticPath(fRoot.get(), 7, described);
+    EXPECT_EQ(folder->GetPathKind(), KvelUI::kPathKindFolder);
+    EXPECT_EQ(folder->GetPathFormat(), KvelUI::kPathFormatName);
+}
+
+TEST_F(PathFieldTest, AnExtendedPathTakesOneExistingItemOfItsKind) {
+    auto* path = new KvelUI::KvelUIPaneExtendedStaticPath(fRoot.get(), 0, nullptr);
+    path->AddListener(&fLog);
+    struct Case {
+        std::vector<std::string> names;
+        int32_t kind;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{"report.pdf"}, KvelUI::kPathKindFile, true},  {{"folder"}, KvelUI::kPathKindFile, false},
+        {{"folder"}, KvelUI::kPathKindFolder, true},    {{"report.pdf"}, KvelUI::kPathKindFolder, false},
+        {{"gone.pdf"}, KvelUI::kPathKindFile, false},   {{"report.pdf", "other.pdf"}, KvelUI::kPathKindFile, false},
+        {{}, KvelUI::kPathKindFile, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.empty() ? std::string("none") : c.names.front());
+        path->SetPathKind(c.kind);
+        KvelUI::KvelUIMimeDataMap data;
+        auto* files = new KvelUI::KvelUIFileSpecMimeData;
+        for (const std::string& name : c.names) files->AddFile(URLOf(name));
+        data.Add(files);
+        KvelUI::KvelUIDragParameter drag(&data, {}, nullptr, KvelUI::kDragOperationCopy | KvelUI::kDragOperationMove);
+        EXPECT_EQ(path->DragEnter(drag), c.accepted);
+        if (c.accepted) EXPECT_EQ(drag.GetAllowedOperations(), KvelUI::kDragOperationCopy);
+        KvelUI::KvelUIDropParameter move(&data, {}, KvelUI::kDragOperationMove, nullptr);
+        EXPECT_FALSE(path->Drop(move));
+        KvelUI::KvelUIDropParameter copy(&data, {}, KvelUI::kDragOperationCopy, nullptr);
+        EXPECT_EQ(path->Drop(copy), c.accepted);
+        std::string text;
+        if (c.accepted) URLOf(c.names.front()).GetPath(text);
+        EXPECT_EQ(fLog.Take(), c.accepted ? Heard{"fild " + text} : Heard{});
+    }
+    // Text data is no location.
+    KvelUI::KvelUIMimeDataMap text;
+    text.Add(new KvelUI::KvelUIStringMimeData);
+    EXPECT_FALSE(path->CanAcceptDrop(&text));
+    EXPECT_FALSE(path->CanAcceptDrop(nullptr));
+    path->SetDropTarget(false);
+    path->SetPathKind(KvelUI::kPathKindFile);
+    KvelUI::KvelUIMimeDataMap one;
+    auto* file = new KvelUI::KvelUIFileSpecMimeData;
+    file->AddFile(URLOf("report.pdf"));
+    one.Add(file);
+    KvelUI::KvelUIDragParameter drag(&one, {}, nullptr, KvelUI::kDragOperationCopy);
+    EXPECT_FALSE(path->DragEnter(drag));
+}
+
+TEST_F(PathFieldTest, AnEditPathChoosesIntoItsModelOrItsDisplay) {
+    auto* edit = new KvelUI::KvelUIPaneEditPath(fRoot.get(), 0, nullptr);
+    EXPECT_EQ(edit->GetKind(), FourCharCode("epat"));
+    EXPECT_FALSE(edit->GetPathDisplay()->IsDropTarget());
+    edit->AddListener(&fLog);
+    edit->ChooseURL(URLOf("report.pdf"));
+    EXPECT_EQ(fLog.Take(), (Heard{"pval", "pvlu"}));
+    edit->ChooseURL(URLOf("report.pdf"));
+    EXPECT_EQ(fLog.Take(), Heard{});
+    edit->ResetPath();
+    EXPECT_FALSE(edit->GetURL().IsSet());
+    EXPECT_EQ(fLog.Take(), (Heard{"pval", "pvlu"}));
+    edit->ResetPath();
+    EXPECT_EQ(fLog.Take(), Heard{});
+
+    // A dropped file is chosen.
+    KvelSys::BroadcastSingleParameter<FileSpecURL> dropped(URLOf("other.pdf"));
+    edit->GetPathDisplay()->BroadcastMessage(FourCharCode("fild"), &dropped);
+    EXPECT_EQ(edit->GetURL(), URLOf("other.pdf"));
+    EXPECT_EQ(fLog.Take(), (Heard{"pval", "pvlu"}));
+
+    // With a model the choice goes to it; its change shows, and the edit
+    // path only passes the display's "pval" on.
+    URLTextModel model;
+    edit->SetModel(&model);
+    fLog.Take();
+    edit->ChooseURL(URLOf("report.pdf"));
+    std::string text;
+    URLOf("report.pdf").GetPath(text);
+    EXPECT_EQ(KvelSys::Core::Uni16ToUtf8String(model.fText), text);
+    EXPECT_EQ(edit->GetURL(), URLOf("report.pdf"));
+    EXPECT_EQ(fLog.Take(), Heard{});
+    edit->ResetPath();
+    EXPECT_EQ(model.fText, u"");
+    EXPECT_FALSE(edit->GetURL().IsSet());
+    edit->SetModel(nullptr);
+}
+
+TEST_F(PathFieldTest, BrowsingRunsTheBrowserOfItsKindAndADoubleClickWithAModifierDoesNot) {
+    auto* edit = new KvelUI::KvelUIPaneEditPath(fRoot.get(), 0, nullptr);
+    URLTextModel model;
+    edit->SetModel(&model);
+    auto* filter = new FileFilter;
+    filter->AddType(kPdfKind);
+    edit->SetFileFilter(filter);
+    edit->SetFileFilter(filter);
+
+    // The browser answers with what the user chose.
+    static FileSpec choice;
+    KvelUI::SetFileBrowserImpMaker([](KvelUIFileBrowser* browser) -> KvelUI::KvelUIFileBrowserImp* {
+        auto* imp = new RecordingBrowserImp(browser);
+        imp->fChoose = {choice};
+        return imp;
+    });
+    choice = FileAt(dir.File("report.pdf"));
+
+    KvelUI::KvelUIClickRecord click;
+    click.clickCount = 2;
+    click.modifiers = 1;
+    KvelUI::KvelUIPane::BroadcastClickActionParameters shifted(click);
+    edit->GetPathDisplay()->BroadcastMessage(FourCharCode("pclc"), &shifted);
+    EXPECT_EQ(model.fWrites, 0);
+    click.modifiers = 0;
+    click.clickCount = 1;
+    KvelUI::KvelUIPane::BroadcastClickActionParameters single(click);
+    edit->GetPathDisplay()->BroadcastMessage(FourCharCode("pclc"), &single);
+    EXPECT_EQ(model.fWrites, 0);
+
+    click.clickCount = 2;
+    KvelUI::KvelUIPane::BroadcastClickActionParameters twice(click);
+    edit->GetPathDisplay()->BroadcastMessage(FourCharCode("pclc"), &twice);
+    EXPECT_EQ(model.fWrites, 1);
+    EXPECT_EQ(edit->GetURL(), URLOf("report.pdf"));
+    EXPECT_FALSE(edit->IsBrowsing());
+    EXPECT_EQ(edit->GetFileFilter(), filter);
+
+    // Browse runs the folder browser for a folder; a kind of neither does
+    // nothing.
+    edit->SetModel(nullptr);
+    edit->SetPathKind(KvelUI::kPathKindFolder);
+    choice = FileAt(dir.File("folder") + "/");
+    edit->GetBrowseButton()->BroadcastHitAction({});
+    FileSpec folder;
+    ASSERT_TRUE(edit->GetFileSpec(folder));
+    EXPECT_EQ(folder.GetFullPathUtf8(), dir.File("folder") + "/");
+    edit->SetPathKind(5);
+    choice = FileAt(dir.File("report.pdf"));
+    edit->Browse();
+    EXPECT_FALSE(edit->GetURL().IsSet());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "KvelUIListModel.h"
 #include "KvelUITreeModel.h"
+#include "KvelUIValueModels.h"
 #include "Listener.h"
 
 namespace kveluitest {
@@ -39,5 +40,20 @@ public:
 };
 
 std::string PathText(const KvelUI::KvelUITreePath& path);
+
+// An integer model that answers its changes with 'modc' and keeps every
+// value written to it.
+class CountingIntModel : public KvelUI::KvelUIIntModel {
+public:
+    int32_t GetValue() override { return fValue; }
+    void SetValue(int32_t value) override {
+        fWrites.push_back(value);
+        if (value == fValue) return;
+        fValue = value;
+        Changed();
+    }
+    int32_t fValue = 0;
+    std::vector<int32_t> fWrites;
+};
 
 }  // namespace kveluitest

@@ -16,6 +16,7 @@
 #include "KvelUIPaneSegmentedButton.h"
 #include "KvelUIPictureButtonsTestSupport.h"
 #include "KvelUIResourceManager.h"
+#include "KvelUIModelTestSupport.h"
 #include "KvelUITestSupport.h"
 #include "KvelUIValueModels.h"
 #include "Listener.h"
@@ -272,19 +273,7 @@ TEST_F(PictureButtonsTest, RadioButtonsSelectAndMixAmongTheirSiblings) {
     EXPECT_EQ(radios[0]->GetSelectedIndex(), 1);
 }
 
-// An integer model that answers its changes with 'modc'.
-class PictureToggleModel : public KvelUI::KvelUIIntModel {
-public:
-    int32_t GetValue() override { return fValue; }
-    void SetValue(int32_t value) override {
-        fWrites.push_back(value);
-        if (value == fValue) return;
-        fValue = value;
-        Changed();
-    }
-    int32_t fValue = 0;
-    std::vector<int32_t> fWrites;
-};
+using PictureToggleModel = kveluitest::CountingIntModel;
 
 TEST_F(PictureButtonsTest, ToggleStartsFromItsDescriptionAndWritesItsModel) {
     AddStockPictures();

@@ -9,6 +9,7 @@
 #include "KvelUIPictureButtonsTestSupport.h"
 #include "KvelUIScrollTestSupport.h"
 #include "KvelUIToolbarTestSupport.h"
+#include "KvelUIValueControlsTestSupport.h"
 
 namespace kveluitest {
 
@@ -25,12 +26,13 @@ namespace {
 // none here.
 KvelUI::KvelUIPaneImp* MakeTestPaneImp(const char* operation, KvelUI::KvelUIPane* pane) {
     if (std::strcmp(operation, "CreatePaneImp") == 0 || std::strcmp(operation, "CreateContainingImp") == 0 ||
-        std::strcmp(operation, "CreateWindowPaneImp") == 0)
+        std::strcmp(operation, "CreateWindowPaneImp") == 0 || std::strcmp(operation, "CreateFileBrowserPaneImp") == 0)
         return new RecordingPaneImp(pane);
     if (std::strcmp(operation, "CreateScrollBarImp") == 0) return new RecordingScrollBarImp(pane);
     if (std::strcmp(operation, "CreateListHeaderImp") == 0) return new RecordingListHeaderImp(pane);
     if (KvelUI::KvelUIPaneImp* imp = MakeMemoryPictureButtonImp(operation, pane)) return imp;
     if (KvelUI::KvelUIPaneImp* imp = MakeMemoryChoiceImp(operation, pane)) return imp;
+    if (KvelUI::KvelUIPaneImp* imp = MakeMemoryValueControlImp(operation, pane)) return imp;
     return MakeMemoryControlImp(operation, pane);
 }
 

@@ -38,6 +38,7 @@ TEST(KvelUIThemeTest, StandardThemesOnTheFirstLookup) {
     }
     EXPECT_TRUE(static_cast<KvelUI::KvelUIThemeSourceList*>(KvelUITheme::FindTheme(FourCharCode("srcw")))
                     ->IsWindowVariant());
+    EXPECT_TRUE(dynamic_cast<KvelUI::KvelUIFileBrowserTheme*>(KvelUITheme::FindTheme(FourCharCode("fibr"))));
     EXPECT_EQ(2, KvelUITheme::FindTheme(FourCharCode("smal"))->GetFontSizeClass());
     EXPECT_EQ(3, KvelUITheme::FindTheme(FourCharCode("mini"))->GetSizeClass());
     EXPECT_EQ(nullptr, KvelUITheme::FindTheme(FourCharCode("none")));

@@ -1,4 +1,5 @@
 #include "KvelUIApplicationImpWin.h"
+#include "KvelUIWebViewImpWin.h"
 
 #include "KvelUIScreensWin.h"
 
@@ -230,6 +231,7 @@ void KvelUIApplicationImpWin::Run() {
                 continue;
             }
         }
+        if (TranslateWebViewAccelerator(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

@@ -20,10 +20,13 @@
 #include "KvelUIProgramResources.h"
 #include "KvelUICursorImpWin.h"
 #include "KvelUIDrawingImpWin.h"
+#include "KvelUIColorPickerImpWin.h"
 #include "KvelUIFileBrowserImpWin.h"
 #include "KvelUIFurnitureImpsWin.h"
 #include "KvelUIThemeImpWin.h"
 #include "KvelUIToolbarImpWin.h"
+#include "KvelUIValueControlImpsWin.h"
+#include "KvelUIWebViewImpWin.h"
 #include "KvelUITimerImpWin32.h"
 #include "KvelUIWindowImpWin.h"
 #include "KvelUIWindowList.h"
@@ -45,6 +48,9 @@ KvelUIPaneImp* MakeWin32PaneImp(const char* operation, KvelUIPane* pane) {
     if (KvelUIPaneImp* imp = MakeWin32PictureButtonImp(operation, pane)) return imp;
     if (KvelUIPaneImp* imp = MakeWin32FurnitureImp(operation, pane)) return imp;
     if (KvelUIPaneImp* imp = MakeWin32ChoiceImp(operation, pane)) return imp;
+    if (KvelUIPaneImp* imp = MakeWin32ValueControlImp(operation, pane)) return imp;
+    if (std::strcmp(operation, "CreateWebViewImp") == 0) return new KvelUIPaneWebViewImpWin(pane);
+    if (std::strcmp(operation, "CreateFileBrowserPaneImp") == 0) return new KvelUIPaneFileBrowserPaneImpWin(pane);
     return MakeWin32ControlImp(operation, pane);
 }
 
@@ -102,8 +108,6 @@ KvelUIDragSourceImp* KvelUIDefaultImpFactory::CreateDragSourceImp(KvelUIPane* pa
 
 KvelUIDragManagerImp* KvelUIDefaultImpFactory::CreateDragManagerImp() { return new KvelUIDragManagerImpWin; }
 
-KvelUIColorPickerImp* KvelUIDialogImpFactory::CreateColorPickerImp(KvelUIColorPicker* picker) { return nullptr; }
-
 namespace {
 
 KvelUIImpFactory* MakeDefaultFactory() { return new KvelUIDefaultImpFactory; }
@@ -127,6 +131,7 @@ void InstallWin32UI() {
     KvelSys::SetTimerImpMaker(&MakeTimerImpWin32);
     SetModalLoopImpMaker(&MakeModalLoopImpWin);
     SetFileBrowserImpMaker(&MakeFileBrowserImpWin);
+    SetColorPickerImpMaker(&MakeColorPickerImpWin);
     SetAlertIconSources(&GetStandardIconImage, &GetApplicationIconImage);
     SetWindowAtScreenPointFinder(&WindowAtScreenPointWin);
     KvelUIMenuImpFactory::Install(new KvelUIMenuImpFactoryWin);

@@ -63,6 +63,8 @@ struct FolderStart {
 };
 
 int CALLBACK FolderBrowserCallback(HWND dialog, UINT message, LPARAM, LPARAM data) {
+    // The browser stays in front of the windows it was made modal over.
+    if (message == BFFM_SELCHANGED) SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     if (message != BFFM_INITIALIZED) return 1;
     const auto* start = reinterpret_cast<const FolderStart*>(data);
     if (!start->caption->empty()) SetWindowTextW(dialog, reinterpret_cast<const WCHAR*>(start->caption->c_str()));
@@ -166,6 +168,10 @@ void KvelUIFileBrowserImpWin::RunFileDialog(int32_t mode, HWND owner, uint32_t f
     dialog.nMaxFile = static_cast<DWORD>(selection.size());
     dialog.lpstrInitialDir = OrNull(fFolder);
     dialog.lpstrTitle = OrNull(fMessage);
+    // The dialog adds the chosen entry's extension itself, so that the
+    // question before replacing a file is about the name really saved.
+    const uni16string defaultExtension = DefaultExtensionOf(filterText, 1);
+    dialog.lpstrDefExt = OrNull(defaultExtension);
     // A dialog must not move the process's working folder, against which
     // relative paths are read.
     dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR;
@@ -177,8 +183,10 @@ void KvelUIFileBrowserImpWin::RunFileDialog(int32_t mode, HWND owner, uint32_t f
         fFilter->SetCurrentType(entryIds[dialog.nFilterIndex - 1]);
     // The last unit stays a zero whatever the dialog wrote.
     selection.back() = 0;
-    for (const uni16string& path : SplitFileDialogSelection(selection.data(), selection.size(), dialog.nFileOffset))
-        AddChosen(path, fResults);
+    std::vector<uni16string> paths = SplitFileDialogSelection(selection.data(), selection.size(), dialog.nFileOffset);
+    if (!(dialog.Flags & OFN_ALLOWMULTISELECT) && paths.size() == 1)
+        paths.front() = WithDefaultExtension(paths.front(), dialog.nFileExtension, filterText, dialog.nFilterIndex);
+    for (const uni16string& path : paths) AddChosen(path, fResults);
 }
 
 void KvelUIFileBrowserImpWin::RunFolderDialog(int32_t mode, HWND owner) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "KvelUIFileBrowser.h"
+#include "KvelUIPaneImpWin.h"
 
 namespace KvelUI {
 
@@ -65,6 +66,15 @@ private:
 };
 
 KvelUIFileBrowserImp* MakeFileBrowserImpWin(KvelUIFileBrowser* browser);
+
+// A file browser pane is a container window in every respect; the system's
+// dialogs are never hosted in it.
+class KvelUIPaneFileBrowserPaneImpWin : public KvelUIPaneFileBrowserPaneImp, public KvelUIPaneContainingImpWin {
+public:
+    explicit KvelUIPaneFileBrowserPaneImpWin(KvelUIPane* pane)
+        : KvelUIPaneImp(pane), KvelUIPaneFileBrowserPaneImp(pane), KvelUIPaneContainingImpWin(pane) {}
+    bool HostsPlatformBrowser() override { return false; }
+};
 
 // A path from a dialog (Z:\...) as the engine's Unix path; false, and the
 // file unchanged, for a path no Unix folder stands behind (a drive Wine does

@@ -66,6 +66,8 @@ public:
     const KvelSys::Core::uni16string& GetText() const { return fText; }
     int32_t GetState() const { return fState; }
     bool IsEmptyAllowed() const { return fEmptyAllowed; }
+    // The field checked.
+    KvelUICheckDataPane* GetCheckPane() const { return fPane; }
     // 0: no limit.
     void SetMaximumLength(int32_t length) { fMaximumLength = length < 0 ? 0 : length; }
 

@@ -114,6 +114,40 @@ std::vector<uni16string> SplitFileDialogSelection(const char16_t* buffer, size_t
     return paths;
 }
 
+uni16string DefaultExtensionOf(const uni16string& filterText, size_t entry) {
+    if (entry == 0) return uni16string();
+    // Shown text and pattern alternate; the pattern of entry n is string
+    // 2n - 1 (counting from 0). The text ends with an empty string.
+    const size_t wanted = 2 * entry - 1;
+    size_t start = 0, index = 0;
+    uni16string pattern;
+    while (start < filterText.size()) {
+        const size_t end = std::min(filterText.find(u'\0', start), filterText.size());
+        if (end == start) return uni16string();
+        if (index == wanted) {
+            pattern = filterText.substr(start, end - start);
+            break;
+        }
+        ++index;
+        start = end + 1;
+    }
+    uni16string extension = pattern.substr(0, pattern.find(u';'));
+    for (size_t at = extension.find(u"*."); at != uni16string::npos; at = extension.find(u"*."))
+        extension.erase(at, 2);
+    if (!extension.empty() && extension.front() == u'*') return uni16string();
+    return extension;
+}
+
+uni16string WithDefaultExtension(const uni16string& path, size_t extensionOffset, const uni16string& filterText,
+                                 size_t entry) {
+    if (path.empty() || (extensionOffset != 0 && extensionOffset < path.size())) return path;
+    const uni16string extension = DefaultExtensionOf(filterText, entry);
+    if (extension.empty()) return path;
+    uni16string result = path;
+    if (result.back() != u'.') result += u'.';
+    return result + extension;
+}
+
 // ---------------------------------------------------------------------------
 // The dialog factory's browser imps
 
@@ -272,5 +306,13 @@ bool KvelUIFileBrowser::AllowClose() {
     if (fBrowserImp) fBrowserImp->RestoreWindows();
     return KvelUIWindow::AllowClose();
 }
+
+// ---------------------------------------------------------------------------
+// The pane
+
+KvelUIPaneFileBrowserPane::KvelUIPaneFileBrowserPane(KvelUIPane* parent, uint32_t id, KvelUIDescription description)
+    : KvelUIPaneContaining(parent, id, description, &KvelUIImpFactory::CreateFileBrowserPaneImp) {}
+
+KvelUIPaneFileBrowserPane::~KvelUIPaneFileBrowserPane() = default;
 
 }  // namespace KvelUI

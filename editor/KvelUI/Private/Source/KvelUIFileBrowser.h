@@ -8,6 +8,7 @@
 
 #include "FileSpec.h"
 #include "FileType.h"
+#include "KvelUIPaneContaining.h"
 #include "KvelUIWindow.h"
 #include "Uni16String.h"
 
@@ -65,6 +66,17 @@ KvelSys::Core::uni16string MakeFileDialogFilter(const FileFilter& filter, std::v
 // an empty one. Nothing is read past the buffer.
 std::vector<KvelSys::Core::uni16string> SplitFileDialogSelection(const char16_t* buffer, size_t size,
                                                                  size_t nameOffset);
+
+// The extension such a path gets under the entry: empty for none.
+KvelSys::Core::uni16string DefaultExtensionOf(const KvelSys::Core::uni16string& filterText, size_t entry);
+// A single chosen path that the dialog found no extension in (extension
+// offset 0, or at the end of the path: the name ends in a dot) gets the
+// first pattern of the chosen entry (`entry` counts from 1) of the filter
+// text: "*.pdf;*.ai" gives "pdf", after a dot that the path gets unless it
+// ends in one. "*.*", an empty pattern or an entry the text has not leave
+// the path as it is.
+KvelSys::Core::uni16string WithDefaultExtension(const KvelSys::Core::uni16string& path, size_t extensionOffset,
+                                                const KvelSys::Core::uni16string& filterText, size_t entry);
 
 class KvelUIFileBrowser;
 
@@ -190,6 +202,22 @@ private:
     FileFilter* fFilter = nullptr;
     bool fFilterOwned = true;
     KvelUIFileBrowserImp* fBrowserImp = nullptr;
+};
+
+// A pane that holds a file browser's own controls: a container whose
+// platform part may host a browser of the platform's.
+// Its platform part is a container imp as well.
+class KvelUIPaneFileBrowserPaneImp : public virtual KvelUIPaneImp {
+public:
+    explicit KvelUIPaneFileBrowserPaneImp(KvelUIPane* pane) : KvelUIPaneImp(pane) {}
+    // Whether the platform shows a browser of its own in the pane.
+    virtual bool HostsPlatformBrowser() = 0;
+};
+
+class KvelUIPaneFileBrowserPane : public KvelUIPaneContaining {
+public:
+    KvelUIPaneFileBrowserPane(KvelUIPane* parent, uint32_t id, KvelUIDescription description);
+    ~KvelUIPaneFileBrowserPane() override;
 };
 
 }  // namespace KvelUI

@@ -26,8 +26,12 @@ KvelUIPaneContaining::KvelUIPaneContaining(const KvelUIRect& frame, KvelUIPaneIm
 }
 
 KvelUIPaneContaining::KvelUIPaneContaining(KvelUIPane* parent, uint32_t id, KvelUIDescription description)
+    : KvelUIPaneContaining(parent, id, description, &KvelUIImpFactory::CreateContainingImp) {}
+
+KvelUIPaneContaining::KvelUIPaneContaining(KvelUIPane* parent, uint32_t id, KvelUIDescription description,
+                                           KvelUIPaneImp* (KvelUIImpFactory::*operation)(KvelUIPane*))
     : KvelUIPane(parent, id, description, nullptr) {
-    AdoptImp(MakeContainingImp(this));
+    AdoptImp(MakePaneImp(operation, this));
     if (fContainingImp) {
         KvelUIRect native;
         GetNativeFrame(native);

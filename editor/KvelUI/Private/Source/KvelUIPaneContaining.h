@@ -9,6 +9,8 @@
 
 namespace KvelUI {
 
+class KvelUIImpFactory;
+
 class KvelUIPaneContainingImp : public virtual KvelUIPaneImp {
 public:
     explicit KvelUIPaneContainingImp(KvelUIPane* pane) : KvelUIPaneImp(pane) {}
@@ -43,6 +45,10 @@ public:
     KvelUIPaneExtension* GetExtension() const { return fExtension.get(); }
 
 protected:
+    // The same with the imp another operation of the factory makes (its
+    // container interface is what the pane asks of it).
+    KvelUIPaneContaining(KvelUIPane* parent, uint32_t id, KvelUIDescription description,
+                         KvelUIPaneImp* (KvelUIImpFactory::*operation)(KvelUIPane*));
     KvelUIPaneContainingImp* GetContainingImp() const { return fContainingImp; }
     // Takes the imp and its container interface.
     void AdoptImp(KvelUIPaneImp* imp);

@@ -14,7 +14,14 @@
 
 #include "ApplicationFolders.h"
 #include "FileType.h"
+#include "KvelUIColorPicker.h"
 #include "KvelUIFileBrowser.h"
+#include "KvelUIPaneImageButton.h"
+#include "KvelUIPanePath.h"
+#include "KvelUIResourceManager.h"
+#include "KvelUIDrawingImage.h"
+#include "KvelUIPaneStaticText.h"
+#include "KvelUIValueModels.h"
 #include "KvelUIFileBrowserImpWin.h"
 #include "KvelUIGuiPaneTestSupport.h"
 #include "KvelUIWindow.h"
@@ -38,6 +45,8 @@ struct Answer {
     uni16string title;
     std::string screenshot;
     HWND owner = nullptr;
+    // Done to the dialog before its keys (none: nothing).
+    std::function<void(HWND)> before;
 };
 
 bool IsDialog(HWND window) {
@@ -81,6 +90,7 @@ DWORD WINAPI AnswerDialog(void* parameter) {
     // The dialog takes the keyboard once it is the foreground window.
     for (int i = 0; i < 100 && GetForegroundWindow() != dialog; ++i) Sleep(20);
     Sleep(200);
+    if (answer->before) answer->before(dialog);
     if (!answer->screenshot.empty()) ovguitest::SaveScreenshot(answer->screenshot);
     for (size_t i = 0; i < answer->keys.size(); ++i) {
         ovguitest::RunProgram(answer->keys[i]);
@@ -122,6 +132,13 @@ private:
 
 std::vector<std::string> Key(const char* key) { return {"xdotool", "key", "--clearmodifiers", key}; }
 
+// A click in the middle of a pane's window, through the X server.
+void ClickAtScreenPoint(KvelUI::KvelUIPane* pane) {
+    RECT area;
+    GetWindowRect(static_cast<HWND>(pane->GetImp()->GetNativeHandle()), &area);
+    kveluiguitest::ClickAtScreenPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+}
+
 std::string UnixPathOf(const KvelUIFileBrowser& browser, int32_t index) {
     FileSpec result;
     if (!browser.GetResult(result, index)) return "";
@@ -141,6 +158,7 @@ TEST_F(FileBrowserGuiTest, TheSystemDialogsGiveUnixPathsAndGiveTheWindowsBack) {
     const std::string fixture = folder + "/report.pdf";
     std::ofstream(fixture) << "%PDF-1.4\n";
     std::ofstream(folder + "/notes.txt") << "notes";
+    std::ofstream(folder + "/extra.pdf") << "%PDF-1.4\n";
 
     auto* owner = new KvelUI::KvelUIWindow(0, FourCharCode("ownr"), nullptr);
     owner->SetTitle(u"Owner");
@@ -186,6 +204,14 @@ TEST_F(FileBrowserGuiTest, TheSystemDialogsGiveUnixPathsAndGiveTheWindowsBack) {
         {u"Open two", {type("\"report.pdf\" \"notes.txt\""), Key("Return")},
          [&] { browser.GetOpenFiles(u"Open two", start, owner, nullptr); }, {fixture, folder + "/notes.txt"}, "",
          false},
+        {u"Open three", {type("\"notes.txt\" \"report.pdf\" \"extra.pdf\""), Key("Return")},
+         [&] { browser.GetOpenFiles(u"Open three", start, owner, nullptr); },
+         {folder + "/notes.txt", fixture, folder + "/extra.pdf"}, "", false},
+        // A name without extension under the PDF entry becomes a PDF.
+        {u"Save a report", {type("report"), Key("Return"), Key("y")},
+         [&] { browser.GetSaveFile(u"Save a report", start, owner, nullptr); }, {fixture}, "", true},
+        {u"Save a draft", {type("draft"), Key("Return")},
+         [&] { browser.GetSaveFile(u"Save a draft", start, owner, nullptr); }, {folder + "/draft.pdf"}, "", false},
         // Saving over a file asks first; "y" answers Yes.
         {u"Save over the fixture", {type("report.pdf"), Key("Return"), Key("y")},
          [&] { browser.GetSaveFile(u"Save over the fixture", start, owner, nullptr); }, {fixture}, "save-dialog",
@@ -233,8 +259,185 @@ TEST_F(FileBrowserGuiTest, TheSystemDialogsGiveUnixPathsAndGiveTheWindowsBack) {
     owner->Close();
     kveluiguitest::PumpFor(20);
     std::remove((folder + "/notes.txt").c_str());
+    std::remove((folder + "/extra.pdf").c_str());
     std::remove(fixture.c_str());
     ::rmdir(folder.c_str());
+}
+
+// The colour dialog's red field.
+constexpr int kRedField = 706;
+
+TEST_F(FileBrowserGuiTest, TheColourDialogAnswersWhetherTheColourChanged) {
+    auto* owner = new KvelUI::KvelUIWindow(0, FourCharCode("ownr"), nullptr);
+    owner->SetTitle(u"Colours");
+    owner->SetContentSize(300, 200);
+    owner->Show();
+    kveluiguitest::PumpFor(20);
+    const HWND ownerHandle = static_cast<HWND>(owner->GetImp()->GetNativeHandle());
+    KvelUI::KvelUIColorPicker picker;
+    ASSERT_NE(picker.GetImp(), nullptr);
+    const auto setRed = [](const char16_t* red) {
+        return [red](HWND dialog) { SetDlgItemTextW(dialog, kRedField, reinterpret_cast<LPCWSTR>(red)); };
+    };
+    struct Case {
+        const char* name;
+        KvelUI::KvelUIRGBColor start;
+        std::function<void(HWND)> before;
+        const char* key;
+        bool changed;
+        KvelUI::KvelUIRGBColor result;
+    };
+    const KvelUI::KvelUIRGBColor exact(51.0f / 255.0f, 1.0f, 0.0f);
+    const Case cases[] = {
+        {"cancelled", {0.2f, 0.4f, 0.6f}, setRed(u"200"), "Escape", false, {0.2f, 0.4f, 0.6f}},
+        {"a new red", {0.2f, 0.4f, 0.6f}, setRed(u"200"), "Return", true, {200 / 255.0f, 102 / 255.0f, 153 / 255.0f}},
+        // 0.999 shows as 254 and comes back as 254 / 255.
+        {"0.999 unchanged", {0.999f, 0, 0}, nullptr, "Return", true, {254 / 255.0f, 0, 0}},
+        {"shown exactly", exact, nullptr, "Return", false, exact},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        picker.SetColor(c.start);
+        Answer answer;
+        answer.owner = ownerHandle;
+        answer.keys = {Key(c.key)};
+        answer.before = c.before;
+        answer.screenshot = c.changed && c.before ? "colour-dialog" : "";
+        bool changed = false;
+        {
+            Answering answering(answer);
+            changed = picker.Run();
+        }
+        EXPECT_TRUE(answer.found);
+        EXPECT_TRUE(answer.ownerDisabled);
+        EXPECT_EQ(changed, c.changed);
+        EXPECT_TRUE(KvelUI::SameColor(picker.GetColor(), c.result))
+            << picker.GetColor().red << " " << picker.GetColor().green << " " << picker.GetColor().blue;
+        EXPECT_TRUE(IsWindowEnabled(ownerHandle));
+    }
+    owner->Close();
+    kveluiguitest::PumpFor(20);
+}
+
+HWND PaneHandle(KvelUI::KvelUIPane& pane) { return static_cast<HWND>(pane.GetImp()->GetNativeHandle()); }
+
+uni16string WindowTextOf(HWND window) {
+    char16_t text[512] = {};
+    GetWindowTextW(window, reinterpret_cast<LPWSTR>(text), 512);
+    return text;
+}
+
+class URLText : public KvelUI::KvelUIStringModel {
+public:
+    uni16string GetValue() override { return text; }
+    bool SetValue(const uni16string& value) override {
+        text = value;
+        Changed();
+        return true;
+    }
+    uni16string text;
+};
+
+TEST_F(FileBrowserGuiTest, PathFieldsShowLocationsAndBrowseIntoTheirModel) {
+    const std::string folder = "/tmp/ov-gui-path-" + std::to_string(getpid());
+    ::mkdir(folder.c_str(), 0755);
+    const std::string report = folder + "/report.pdf";
+    std::ofstream(report) << "%PDF-1.4\n";
+    auto* window = new KvelUI::KvelUIWindow(0, FourCharCode("path"), nullptr);
+    window->SetTitle(u"Paths");
+    window->SetContentSize(420, 160);
+    window->Show();
+    kveluiguitest::PumpFor(20);
+    const HWND windowHandle = static_cast<HWND>(window->GetImp()->GetNativeHandle());
+    KvelUI::KvelUIPane* root = window->GetContentPane();
+
+    KvelSys::FileSpecURL location;
+    location.FromFileSpec(FileSpec(report));
+    std::string urlText;
+    location.GetPath(urlText);
+    auto* named = new KvelUI::KvelUIPaneStaticPath(root, 0, nullptr);
+    named->SetFrame(KvelUI::MakeRect(10, 10, 30, 400));
+    named->Show();
+    named->SetPathFormat(KvelUI::kPathFormatName);
+    named->SetURL(location);
+    auto* whole = new KvelUI::KvelUIPaneStaticPath(root, 0, nullptr);
+    whole->SetFrame(KvelUI::MakeRect(40, 10, 60, 130));
+    whole->Show();
+    whole->SetURL(location);
+    kveluiguitest::PumpFor(20);
+    EXPECT_EQ(WindowTextOf(PaneHandle(*named->GetTextPane())), u"report.pdf");
+    uni16string tip;
+    named->GetTextPane()->GetTooltip(tip);
+    EXPECT_EQ(KvelSys::Core::Uni16ToUtf8String(tip), report);
+    // The whole path, no scheme, shortened in the middle to fit.
+    const std::string shortened = KvelSys::Core::Uni16ToUtf8String(WindowTextOf(PaneHandle(*whole->GetTextPane())));
+    EXPECT_NE(shortened.find("..."), std::string::npos) << shortened;
+    EXPECT_EQ(shortened.compare(0, 5, "/tmp/"), 0) << shortened;
+    EXPECT_EQ(shortened.substr(shortened.size() - 10), "report.pdf") << shortened;
+    EXPECT_EQ(urlText.compare(0, 8, "file:///"), 0);
+
+    // The buttons' pictures.
+    for (const char* name : {"BrowseFile", "ResetFile"}) {
+        auto* picture = new KvelUI::KvelUIDrawingImage(KvelUI::KvelUIDrawingImage::kARGB, 20, 20);
+        for (uint32_t y = 0; y < 20; ++y)
+            for (uint32_t x = 0; x < 20; ++x) picture->Row(y)[x * 4] = 255;
+        KvelUI::KvelUIResourceManager::Instance().AddImage(picture, name, "KvelUI");
+    }
+    auto* edit = new KvelUI::KvelUIPaneEditPath(root, 0, nullptr);
+    edit->SetFrame(KvelUI::MakeRect(80, 10, 104, 400));
+    edit->Show();
+    edit->SetBrowserTitle(u"Pick a report");
+    URLText model;
+    edit->SetModel(&model);
+    kveluiguitest::PumpFor(20);
+    ovguitest::SaveScreenshot("path-fields");
+
+    std::string typed = "Z:";
+    for (char c : report) typed += c == '/' ? '\\' : c;
+    // Browse: the dialog's choice goes to the model, and from it to the
+    // display.
+    {
+        Answer answer;
+        answer.title = u"Pick a report";
+        answer.owner = windowHandle;
+        answer.keys = {{"xdotool", "type", "--delay", "30", typed}, Key("Return")};
+        Answering answering(answer);
+        ClickAtScreenPoint(edit->GetBrowseButton());
+        kveluiguitest::PumpFor(10);
+        EXPECT_TRUE(answer.found);
+    }
+    EXPECT_EQ(KvelSys::Core::Uni16ToUtf8String(model.text), urlText);
+    EXPECT_EQ(edit->GetURL(), location);
+    EXPECT_EQ(WindowTextOf(PaneHandle(*edit->GetPathDisplay()->GetTextPane())),
+              KvelUI::URLDisplayText(location));
+
+    window->Close();
+    kveluiguitest::PumpFor(20);
+    std::remove(report.c_str());
+    ::rmdir(folder.c_str());
+}
+
+TEST_F(FileBrowserGuiTest, AFileBrowserPaneIsANativeContainer) {
+    auto* window = new KvelUI::KvelUIWindow(0, FourCharCode("fbpn"), nullptr);
+    window->SetContentSize(200, 100);
+    window->Show();
+    kveluiguitest::PumpFor(10);
+    auto* pane = new KvelUI::KvelUIPaneFileBrowserPane(window->GetContentPane(), 0, nullptr);
+    pane->SetFrame(KvelUI::MakeRect(10, 10, 90, 190));
+    pane->Show();
+    auto* inside = new KvelUI::KvelUIPaneStaticText(pane, 0, u"inside", 0);
+    inside->SetFrame(KvelUI::MakeRect(5, 5, 25, 100));
+    inside->Show();
+    kveluiguitest::PumpFor(10);
+    auto* imp = dynamic_cast<KvelUI::KvelUIPaneFileBrowserPaneImpWin*>(pane->GetImp());
+    ASSERT_NE(imp, nullptr);
+    EXPECT_FALSE(imp->HostsPlatformBrowser());
+    char16_t name[16] = {};
+    GetClassNameW(PaneHandle(*pane), reinterpret_cast<LPWSTR>(name), 16);
+    EXPECT_EQ(uni16string(name), u"Static");
+    EXPECT_EQ(GetParent(PaneHandle(*inside)), PaneHandle(*pane));
+    window->Close();
+    kveluiguitest::PumpFor(10);
 }
 
 TEST(FileBrowserPathsGuiTest, DialogPathsBecomeUnixPathsAndOthersAreRefused) {
