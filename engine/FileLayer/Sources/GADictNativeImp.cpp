@@ -4,7 +4,6 @@
 #include "GADict.h"
 #include "GADoc.h"
 #include "GAEquivalenceStrategy.h"
-#include "GAEscapeName.h"
 #include "GANativeFactoryBase.h"
 #include "GAObjectFactory.h"
 #include "GANameImp.h"
@@ -245,12 +244,8 @@ int64_t GADictNativeImp::WriteBody(GOutStream& out, const GARenumbering* renumbe
     // readers of the signature look for them.
     const int32_t signature = ClearSignatureEntry();
     const int32_t clear = securityHandler ? signature : -1;
-    GBuffer escaped;
     const auto writeEntry = [&](int32_t i) {
-        EscapeName(fEntries.KeyAt(i).GetText(), escaped);
-        GBuffer key(" /");
-        key.Append(escaped);
-        written += WriteBytes(out, key);
+        written += WriteName(out, fEntries.KeyAt(i).GetText());
         written += WriteElement(fEntries.ValueAt(i), out, renumbering, i == clear ? nullptr : securityHandler);
     };
     for (int32_t i = fEntries.FirstEntry(); i >= 0; i = fEntries.NextEntry(i)) {

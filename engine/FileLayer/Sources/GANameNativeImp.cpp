@@ -2,7 +2,6 @@
 
 #include "GADoc.h"
 #include "GAEquivalenceStrategy.h"
-#include "GAEscapeName.h"
 #include "GAName.h"
 #include "GAObjectFactory.h"
 
@@ -38,9 +37,5 @@ void GANameNativeImp::Accept(GAVisitor& visitor, GAProcessingStrategy& strategy)
 }
 
 int64_t GANameNativeImp::WriteBody(GOutStream& out, const GARenumbering*, GAStandardSecurityHandler*) const {
-    GBuffer escaped;
-    EscapeName(fBytes, escaped);
-    GBuffer text(" /");
-    text.Append(escaped);
-    return WriteBytes(out, text);
+    return WriteName(out, fBytes);
 }

@@ -31,11 +31,5 @@ GAObjectImp* GANativeIndirectReference::Resolve() const {
 
 int64_t GANativeIndirectReference::WriteBody(GOutStream& out, const GARenumbering* renumbering,
                                              GAStandardSecurityHandler*) const {
-    const GAObjectId saved = SavedId(fId, renumbering);
-    GBuffer text(" ");
-    text.Append(GBuffer(saved.GetNumber()));
-    text.Append(" ");
-    text.Append(GBuffer(static_cast<uint32_t>(saved.GetGeneration())));
-    text.Append(" R");
-    return WriteBytes(out, text);
+    return WriteNumbered(out, " ", SavedId(fId, renumbering), " R");
 }

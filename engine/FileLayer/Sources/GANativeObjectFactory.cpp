@@ -412,7 +412,7 @@ GAObjectImp* GANativeObjectFactory::Load(const GAObjectId& id) {
         const int64_t passedOver = parser->GetPassedOverCount();
         made = parser->GetMadeCount();
         try {
-            parsed.Attach(parser->Parse(*input));
+            parsed.Attach(parser->Parse(*input, fDocument));
         } catch (const GAException& e) {
             if (e.GetID() != kFactoryParserError) throw;
         }
@@ -427,8 +427,8 @@ GAObjectImp* GANativeObjectFactory::Load(const GAObjectId& id) {
     }
     if (!parsed.IsValid()) throw GASimpleException(kFactoryParserError);
     GAObjectImp* imp = parsed.GetObjectImp();
+    // The parse made every part of it for the document.
     GAObjectNativeImp* native = GAObjectNativeImp::Native(imp);
-    native->SetDoc(fDocument);
     imp->AddRef();
     fObjects.Set(id, imp);
     // Decrypted once it is in the table: its Length may name the object

@@ -88,10 +88,6 @@ int64_t GANumberNativeImp::WriteBody(GOutStream& out, const GARenumbering*, GASt
         text.Attach(digits, static_cast<int32_t>(end.ptr - digits));
         return WriteBytes(out, text);
     }
-    GBuffer text(" ");
-    if (std::fabs(fValue) < kSmallMagnitude)
-        text.Append(GBuffer(fValue, "%.12f"));
-    else
-        text.Append(GBuffer(fValue, "%f"));
-    return WriteBytes(out, text);
+    const GBuffer text(fValue, std::fabs(fValue) < kSmallMagnitude ? "%.12f" : "%f");
+    return WriteBytes(out, " ") + WriteBytes(out, text);
 }

@@ -1,8 +1,12 @@
 #include "GAObjectNativeImp.h"
 
+#include <charconv>
+#include <cstring>
+
 #include "GACloneStrategy.h"
 #include "GADoc.h"
 #include "GADocImp.h"
+#include "GAEscapeName.h"
 #include "GAException.h"
 #include "GANativeFactoryBase.h"
 #include "GANativeIndirectReference.h"
@@ -130,18 +134,56 @@ int64_t GAObjectNativeImp::WriteBytes(GOutStream& out, const char* text) {
     return WriteBytes(out, bytes);
 }
 
+// Formatted on the stack: a save writes these for every object and
+// reference of the document.
+int64_t GAObjectNativeImp::WriteNumbered(GOutStream& out, const char* lead, const GAObjectId& id, const char* tail) {
+    // Two numbers of at most ten digits and a space between them.
+    char numbers[24];
+    char* end = std::to_chars(numbers, numbers + 11, id.GetNumber()).ptr;
+    *end++ = ' ';
+    end = std::to_chars(end, numbers + sizeof numbers, static_cast<uint32_t>(id.GetGeneration())).ptr;
+    const size_t numbersLength = static_cast<size_t>(end - numbers);
+    const size_t leadLength = std::strlen(lead);
+    const size_t tailLength = std::strlen(tail);
+    char text[64];
+    if (leadLength + numbersLength + tailLength > sizeof text) {
+        GBuffer slow(lead);
+        slow.Append(numbers, static_cast<int32_t>(numbersLength));
+        slow.Append(tail);
+        return WriteBytes(out, slow);
+    }
+    std::memcpy(text, lead, leadLength);
+    std::memcpy(text + leadLength, numbers, numbersLength);
+    std::memcpy(text + leadLength + numbersLength, tail, tailLength);
+    GBuffer bytes;
+    bytes.Attach(text, static_cast<int32_t>(leadLength + numbersLength + tailLength), static_cast<int32_t>(sizeof text));
+    return WriteBytes(out, bytes);
+}
+
+int64_t GAObjectNativeImp::WriteName(GOutStream& out, const GBuffer& name) {
+    // Names are short; a long one takes the heap.
+    char text[258];
+    if (EscapedNameCapacity(name.Length()) + 2 > static_cast<int64_t>(sizeof text)) {
+        GBuffer escaped;
+        EscapeName(name, escaped);
+        GBuffer slow(" /");
+        slow.Append(escaped);
+        return WriteBytes(out, slow);
+    }
+    text[0] = ' ';
+    text[1] = '/';
+    const int64_t length = 2 + EscapeNameInto(name.Data(), name.Length(), text + 2);
+    GBuffer bytes;
+    bytes.Attach(text, static_cast<int32_t>(length), static_cast<int32_t>(sizeof text));
+    return WriteBytes(out, bytes);
+}
+
 int64_t GAObjectNativeImp::Write(GOutStream& out, const GARenumbering* renumbering,
                                  GAStandardSecurityHandler* securityHandler) const {
     const bool header = !fId.IsDirect() && GetType() != kGAIndirectReference;
     int64_t written = 0;
     if (header) {
-        const GAObjectId saved = SavedId(fId, renumbering);
-        GBuffer text("\r");
-        text.Append(GBuffer(saved.GetNumber()));
-        text.Append(" ");
-        text.Append(GBuffer(static_cast<uint32_t>(saved.GetGeneration())));
-        text.Append(" obj");
-        written += WriteBytes(out, text);
+        written += WriteNumbered(out, "\r", SavedId(fId, renumbering), " obj");
     }
     written += WriteBody(out, renumbering, securityHandler);
     if (header) written += WriteBytes(out, "\rendobj");

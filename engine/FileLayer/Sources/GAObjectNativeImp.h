@@ -121,6 +121,11 @@ public:
     // Writes the bytes and returns their number.
     static int64_t WriteBytes(GOutStream& out, const GBuffer& bytes);
     static int64_t WriteBytes(GOutStream& out, const char* text);
+    // `lead`, the number and generation of `id`, `tail` (an object's header,
+    // a reference); returns the bytes written.
+    static int64_t WriteNumbered(GOutStream& out, const char* lead, const GAObjectId& id, const char* tail);
+    // " /" and the name's escaped text; returns the bytes written.
+    static int64_t WriteName(GOutStream& out, const GBuffer& bytes);
 
 protected:
     // The parser's form: a direct object of no indirect object, no document.

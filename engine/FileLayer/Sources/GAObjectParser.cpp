@@ -57,8 +57,14 @@ void InstallObjectParser() { GAObjectParser::SetInstance(new GAObjectParser()); 
 
 void RemoveObjectParser() { GAObjectParser::SetInstance(nullptr); }
 
-GAObjectImp* GAObjectParser::Parse(GInStream& input) {
+GAObjectImp* GAObjectParser::Parse(GInStream& input) { return Parse(input, nullptr); }
+
+GAObjectImp* GAObjectParser::Parse(GInStream& input, GADocImp* doc) {
     fInput = &input;
+    fDoc = doc;
+    fInHeader = false;
+    fNestedHeader = false;
+    fPartId = GAObjectId();
     fResult = nullptr;
     fLookahead.Clear();
     bool parsed = false;
@@ -71,6 +77,7 @@ GAObjectImp* GAObjectParser::Parse(GInStream& input) {
         fLookahead = GAObjectToken();
         FlushScanner();
         fInput = nullptr;
+        fDoc = nullptr;
         throw;
     }
     // The token read behind the object is dropped with everything else
@@ -78,6 +85,7 @@ GAObjectImp* GAObjectParser::Parse(GInStream& input) {
     fLookahead = GAObjectToken();
     FlushScanner();
     fInput = nullptr;
+    fDoc = nullptr;
     if (!parsed) throw GASimpleException(kObjectParserError);
     GAObjectImp* result = fResult;
     fResult = nullptr;
@@ -108,6 +116,12 @@ void GAObjectParser::DestroyPending() {
 
 GAObjectImp* GAObjectParser::Enter(GAObjectImp* object) {
     ++fMade;
+    if (object != GetNullObject()) {
+        // Non-virtual: the object is new and has no parts yet.
+        GAObjectNativeImp* native = NativePart(object);
+        if (fDoc) native->GAObjectNativeImp::SetDoc(fDoc);
+        if (fInHeader && object->GetType() != kGAIndirectReference) native->GAObjectNativeImp::SetId(fPartId);
+    }
     object->AddRef();
     try {
         fPending.Append(object);
@@ -291,12 +305,26 @@ GADictNativeImp* GAObjectParser::pdf_dictionary_obj(int32_t below) {
 }
 
 GAObjectImp* GAObjectParser::pdf_indirect_obj(int32_t below, int32_t number, int32_t generation) {
+    const GAObjectId id(static_cast<uint32_t>(number) & GAObjectId::kNumberMask,
+                        static_cast<uint16_t>(static_cast<uint32_t>(generation) & 0xFFFFu));
+    const bool outermost = !fInHeader;
+    if (outermost) {
+        fInHeader = true;
+        fNestedHeader = false;
+        fPartId = GAObjectId(id.GetNumber() | GAObjectId::kDirect, id.GetGeneration());
+    } else {
+        fNestedHeader = true;
+    }
     GAObjectImp* object = pdf_object(below);
+    if (outermost) fInHeader = false;
     // The shared null object never takes a number; containers pass theirs
-    // on to their direct children.
+    // on to their direct children, which already carry it unless another
+    // header stood inside this object.
     if (object != GetNullObject()) {
-        NativePart(object)->SetId(GAObjectId(static_cast<uint32_t>(number) & GAObjectId::kNumberMask,
-                                             static_cast<uint16_t>(static_cast<uint32_t>(generation) & 0xFFFFu)));
+        if (outermost && !fNestedHeader)
+            NativePart(object)->GAObjectNativeImp::SetId(id);
+        else
+            NativePart(object)->SetId(id);
     }
     return object;
 }

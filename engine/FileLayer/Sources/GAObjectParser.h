@@ -18,12 +18,14 @@
 // lock: parses must run one at a time.
 #include <cstdint>
 
+#include "GAObjectId.h"
 #include "GAObjectScanner.h"
 #include "GAObjectScannerInput.h"
 #include "GBuffer.h"
 #include "GTable.h"
 
 class GADictNativeImp;
+class GADocImp;
 class GAObjectImp;
 class GInStream;
 class GPartialInStream;
@@ -57,6 +59,9 @@ public:
     // error"); failures of the input pass through unchanged. Nothing built
     // by a failed parse survives it.
     GAObjectImp* Parse(GInStream& input);
+    // The same, with every object it builds belonging to `doc` already, as
+    // SetDoc would give it afterwards.
+    GAObjectImp* Parse(GInStream& input, GADocImp* doc);
 
     // How many values all parses so far passed over: a bare keyword where a
     // dictionary value belongs ("/Rotate NaN") leaves its key out and the
@@ -118,6 +123,15 @@ private:
     int64_t fMade = 0;
     // The next object read is the value of a "Contents" key.
     bool fContentsValue = false;
+    // The document the parse builds for, or null.
+    GADocImp* fDoc = nullptr;
+    // Inside an object header: the id the direct parts get as they are
+    // made, so that no walk has to give it to them afterwards.
+    bool fInHeader = false;
+    GAObjectId fPartId;
+    // A header met inside another object's: its parts then take their ids
+    // by the walk, as they always did.
+    bool fNestedHeader = false;
 };
 
 // The hooks through which the object layer's start-up and shut-down make

@@ -150,6 +150,44 @@ TEST_F(GAObjectNativeTest, EveryTypeIsWrittenByteExact) {
     }
 }
 
+// Short names and keys are escaped on the stack, long ones on the heap: both
+// sides of the limit, plain and escaped bytes, as values and as keys.
+TEST_F(GAObjectNativeTest, NamesOfEveryLengthAreWrittenWhole) {
+    GAUndoSuspender quiet(fDoc);
+    struct Case {
+        char byte;
+        const char* escaped;
+    };
+    const Case kinds[] = {{'a', "a"}, {'#', "#23"}, {'\xE9', "#e9"}};
+    for (const Case& kind : kinds) {
+        for (size_t length : {size_t(1), size_t(28), size_t(84), size_t(85), size_t(86), size_t(87), size_t(129),
+                              size_t(1000)}) {
+            const std::string bytes(length, kind.byte);
+            std::string text;
+            for (size_t i = 0; i < length; ++i) text += kind.escaped;
+            const std::string label = std::string(1, kind.byte) + " x " + std::to_string(length);
+            int64_t count = 0;
+            EXPECT_EQ(Written(GAName(fDoc, Bytes(bytes), kGADirect), nullptr, &count), " /" + text) << label;
+            EXPECT_EQ(count, static_cast<int64_t>(text.size() + 2)) << label;
+            GADict dict(fDoc, kGADirect);
+            dict.Put(GName(Bytes(bytes)), Number(1));
+            EXPECT_EQ(Written(dict), "\r<< /" + text + " 1\r>>") << label;
+        }
+    }
+}
+
+// Headers and references at the ends of the number and generation ranges.
+TEST_F(GAObjectNativeTest, HeadersAndReferencesCarryTheWidestNumbers) {
+    const uint32_t widest = GAObjectId::kNumberMask;
+    const std::string digits = std::to_string(widest);
+    EXPECT_EQ(Written(GAObject(new GANativeIndirectReference(GAObjectId(widest, 65535)))), " " + digits + " 65535 R");
+    GAObject number = Loaded<GANumberNativeImp>(widest, 65535, 7.0);
+    EXPECT_EQ(Written(number), "\r" + digits + " 65535 obj 7\rendobj");
+    TestRenumbering table;
+    table.Add(widest, 65535, 1, 0);
+    EXPECT_EQ(Written(number, &table), "\r1 0 obj 7\rendobj");
+}
+
 TEST_F(GAObjectNativeTest, IndirectObjectsCarryHeaderAndEndobj) {
     GAObject catalog = Loaded<GADictNativeImp>(12, 0);
     GAObject pages = Loaded<GADictNativeImp>(3, 0);

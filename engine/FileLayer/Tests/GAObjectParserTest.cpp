@@ -110,6 +110,23 @@ private:
     int64_t fPosition = 0;
 };
 
+// The id word and document of every part of the object, the object first,
+// in the containers' own order.
+void CollectParts(GAObjectImp* object, std::vector<std::pair<uint32_t, const GADocImp*>>& parts) {
+    if (!object || object->GetType() == kGANull) return;
+    const GAObjectNativeImp* native = static_cast<const GAObjectNativeImp*>(object);
+    parts.emplace_back(native->GetId().GetWord(), native->GetDocImp());
+    if (object->GetType() == kGAArray) {
+        const auto& elements = static_cast<GAArrayNativeImp*>(object->AsArray())->Elements();
+        for (int32_t i = 0; i < elements.Count(); ++i) CollectParts(elements[i], parts);
+    } else if (object->GetType() == kGADict) {
+        const auto& entries = static_cast<GADictNativeImp*>(object->AsDict())->GetEntries();
+        for (int32_t i = entries.FirstEntry(); i >= 0; i = entries.NextEntry(i)) CollectParts(entries.ValueAt(i), parts);
+    } else if (object->GetType() == kGAStream) {
+        CollectParts(static_cast<GAStreamNativeImp*>(object->AsStream())->GetDictImp(), parts);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -354,6 +371,48 @@ TEST_F(ParserTest, ObjectHeadersNumberTheirObjects) {
     object.Attach(ParseText("[(s)]"));
     EXPECT_TRUE(object.IsDirect());
     EXPECT_EQ(static_cast<const GAObjectNativeImp*>(object.GetObjectImp())->GetId().GetWord(), GAObjectId::kDirect);
+}
+
+// A parse for a document gives every part its document and its header's id
+// as it is made: the same ids and documents as a parse without one followed
+// by the walks that give them (SetId by the header, then SetDoc).
+TEST_F(ParserTest, PartsMadeForADocumentMatchTheWalksThatGiveIdsAndDocuments) {
+    const std::vector<std::string> cases = {
+        "12 3 obj <</A [(s) 1 /N <</B 7 0 R /C [[2] null]>>] /D true>> endobj",
+        "5 0 obj <</Length 3 /F [1 2]>>\nstream\nabc\nendstream endobj",
+        "9 1 obj [4 0 R 5 0 R] endobj",
+        "12 0 obj null endobj",
+        "[1 0 obj 5]",
+        "1 0 obj [2 0 obj <</A [3]>> 4 0 R] endobj",
+        "1 0 obj 2 7 obj [5]",
+        "<</A [1 2] /B 3 0 R>>",
+    };
+    // Stored only, never used: the parts just carry the pointer.
+    int placeholder = 0;
+    GADocImp* doc = reinterpret_cast<GADocImp*>(&placeholder);
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        GAObject walked;
+        walked.Attach(ParseText(text));
+        if (GAObjectImp* imp = walked.GetObjectImp(); imp->GetType() != kGANull)
+            static_cast<GAObjectNativeImp*>(imp)->SetDoc(doc);
+        GBuffer bytes(text.data(), static_cast<int32_t>(text.size()));
+        GMemoryInStream input(bytes);
+        GAObject made;
+        made.Attach(GAObjectParser::GetInstance()->Parse(input, doc));
+        std::vector<std::pair<uint32_t, const GADocImp*>> expected;
+        std::vector<std::pair<uint32_t, const GADocImp*>> parts;
+        CollectParts(walked.GetObjectImp(), expected);
+        CollectParts(made.GetObjectImp(), parts);
+        EXPECT_EQ(parts, expected);
+        EXPECT_EQ(Render(made.GetObjectImp()), Render(walked.GetObjectImp()));
+    }
+    // The next parse without a document builds parts of none.
+    GAObject object;
+    object.Attach(ParseText("3 0 obj [<</A 1>>] endobj"));
+    std::vector<std::pair<uint32_t, const GADocImp*>> parts;
+    CollectParts(object.GetObjectImp(), parts);
+    for (const auto& part : parts) EXPECT_EQ(part.second, nullptr);
 }
 
 TEST_F(ParserTest, OneTokenAfterAnIntegerOrADictionaryIsReadAndDropped) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "GBuffer.h"
+#include "GException.h"
 
 namespace {
 
@@ -15,26 +16,53 @@ int32_t HexValue(uint8_t b) {
 
 }  // namespace
 
-void EscapeName(const GBuffer& bytes, GBuffer& out) {
-    static const char kUpper[] = "0123456789ABCDEF";
-    static const char kLower[] = "0123456789abcdef";
-    static const char kEscaped[] = "\t\n\f\r #%()/<>[]{}";
-    out.Clear();
-    for (int32_t i = 0; i < bytes.Length(); ++i) {
+namespace {
+
+// Per byte: 0 kept as it stands, else the digits its escape is written with.
+struct NameEscapes {
+    const char* digits[256];
+    NameEscapes() {
+        static const char kUpper[] = "0123456789ABCDEF";
+        static const char kLower[] = "0123456789abcdef";
+        static const char kEscaped[] = "\t\n\f\r #%()/<>[]{}";
+        for (int32_t b = 0; b < 256; ++b) {
+            digits[b] = nullptr;
+            if (b != 0 && std::memchr(kEscaped, b, sizeof(kEscaped) - 1))
+                digits[b] = kUpper;
+            else if (b < '!' || b > '~')
+                digits[b] = kLower;
+        }
+    }
+};
+
+const NameEscapes kNameEscapes;
+
+}  // namespace
+
+int64_t EscapeNameInto(const uint8_t* bytes, int32_t length, char* out) {
+    char* at = out;
+    for (int32_t i = 0; i < length; ++i) {
         const uint8_t b = bytes[i];
-        const char* digits = nullptr;
-        if (b != 0 && std::memchr(kEscaped, b, sizeof(kEscaped) - 1))
-            digits = kUpper;
-        else if (b < '!' || b > '~')
-            digits = kLower;
+        const char* digits = kNameEscapes.digits[b];
         if (!digits) {
-            out.AppendByte(b);
+            *at++ = static_cast<char>(b);
             continue;
         }
-        out.AppendByte('#');
-        out.AppendByte(static_cast<uint8_t>(digits[b >> 4]));
-        out.AppendByte(static_cast<uint8_t>(digits[b & 15]));
+        *at++ = '#';
+        *at++ = digits[b >> 4];
+        *at++ = digits[b & 15];
     }
+    return at - out;
+}
+
+void EscapeName(const GBuffer& bytes, GBuffer& out) {
+    out.Clear();
+    if (bytes.IsEmpty()) return;
+    const int64_t room = EscapedNameCapacity(bytes.Length());
+    if (room > GBuffer::kMaxCapacity - 2) throw GMemoryException();
+    out.SetLength(static_cast<int32_t>(room));
+    out.SetLength(static_cast<int32_t>(
+        EscapeNameInto(bytes.Data(), bytes.Length(), reinterpret_cast<char*>(out.Data()))));
 }
 
 void UnescapeName(const GBuffer& text, GBuffer& out) {
