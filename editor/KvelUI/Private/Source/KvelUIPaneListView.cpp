@@ -1,12 +1,14 @@
 #include "KvelUIPaneListView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "ApplicationFolders.h"
 #include "BroadcastParameter.h"
 #include "Clock.h"
 #include "KvelUIApplication.h"
+#include "KvelUIDrawing.h"
 #include "KvelUIEvent.h"
 #include "KvelUIMenu.h"
 
@@ -22,6 +24,7 @@ KvelUIPaneListViewFrame::KvelUIPaneListViewFrame(KvelUIPane* parent) : KvelUIPan
 
 KvelUIPaneListViewFrame::~KvelUIPaneListViewFrame() {
     if (fModel) fModel->RemoveListener(this);
+    pointer_tickets::Withdraw(this);
 }
 
 uint32_t KvelUIPaneListViewFrame::GetKind() { return FourCharCode("lstf"); }
@@ -227,6 +230,8 @@ void KvelUIPaneListViewFrame::Refresh() {
         const uint32_t state =
             baseState | (row % 2 ? kPaneStateOddRow : 0) | (selected ? kPaneStateSelected : 0);
         slot.row->SetPaneState(state);
+        // The insertion line of a drag takes a gap of its own.
+        if (fDropState == 1 && row == fDropRow) top += 2;
         slot.row->SetFrame(MakeRect(top, -fHorizontalOffset, top + fRowHeight, width));
         top += fRowHeight;
         slot.row->Show();
@@ -458,6 +463,182 @@ bool KvelUIPaneListViewFrame::ListenToMessage(KvelSys::Broadcaster* sender, uint
         return true;
     }
     return KvelUIPaneContaining::ListenToMessage(sender, code, payload);
+}
+
+// ---- Drag and drop ----
+
+void ListModelTransferHandlerAdaptor::SetClient(KvelUIListModelTransferHandler* handler) {
+    if (handler != fClient.get()) fClient.reset(handler);
+}
+
+bool ListModelTransferHandlerAdaptor::IsOwnDrag(KvelUIMimeDataMap* data) const {
+    // A pointer that arrives without this frame's drag under way (from the
+    // clipboard, another program or an older drag) is never a move.
+    return KvelUIDragManager::Instance().GetSourcePane() == fFrame && MimeDataPointsTo(data, fFrame);
+}
+
+bool ListModelTransferHandlerAdaptor::CanExport(KvelUIListModel* model, KvelUIListSelection* selection) {
+    if (fReorderable) return true;
+    return fClient && fClient->CanExport(model, selection);
+}
+
+KvelUIMimeDataMap* ListModelTransferHandlerAdaptor::CreateExportData(KvelUIListModel* model,
+                                                                      KvelUIListSelection* selection) {
+    KvelUIMimeDataMap* data = nullptr;
+    if (fClient && fClient->CanExport(model, selection)) data = fClient->CreateExportData(model, selection);
+    if (!data) data = new KvelUIMimeDataMap;
+    if (fReorderable) data->Add(new KvelUIPointerMimeData<KvelUIPaneListViewFrame>(fFrame));
+    return data;
+}
+
+uint32_t ListModelTransferHandlerAdaptor::GetSourceActions() {
+    return (fReorderable ? kDragOperationMove : 0) | (fClient ? fClient->GetSourceActions() : 0);
+}
+
+bool ListModelTransferHandlerAdaptor::CanImport(KvelUIListModel* model, KvelUIMimeDataMap* data, uint32_t location) {
+    if (fReorderable && IsOwnDrag(data)) {
+        auto* mutableModel = dynamic_cast<KvelUIMutableListModel*>(model);
+        if (mutableModel && mutableModel->CanInsert(location)) return true;
+    }
+    return fClient && fClient->CanImport(model, data, location);
+}
+
+void ListModelTransferHandlerAdaptor::Import(KvelUIListModel* model, KvelUIMimeDataMap* data, uint32_t location,
+                                             uint32_t action) {
+    auto* mutableModel = dynamic_cast<KvelUIMutableListModel*>(model);
+    if (fReorderable && action == kDragOperationMove && mutableModel && IsOwnDrag(data))
+        MoveSelection(*mutableModel, location);
+    else if (fClient)
+        fClient->Import(model, data, location, action);
+}
+
+uint32_t ListModelTransferHandlerAdaptor::GetImportActions(KvelUIListModel* model, KvelUIMimeDataMap* data,
+                                                           uint32_t location) {
+    return (fReorderable && IsOwnDrag(data) ? kDragOperationMove : 0) |
+           (fClient ? fClient->GetImportActions(model, data, location) : 0);
+}
+
+void ListModelTransferHandlerAdaptor::MoveSelection(KvelUIMutableListModel& model, uint32_t location) {
+    KvelUIListSelection& selection = fFrame->GetSelection();
+    model.BeginUpdate();
+    std::vector<int32_t> selected(selection.Begin(), selection.End());
+    std::sort(selected.rbegin(), selected.rend());
+    int64_t target = location;
+    std::vector<KvelUIModel*> moved;
+    for (int32_t index : selected) {
+        if (target > index) target = std::max<int64_t>(target - 1, 0);
+        moved.push_back(model.RemoveItem(uint32_t(index)));
+    }
+    for (KvelUIModel* item : moved) {
+        model.InsertItem(uint32_t(target), item);
+        selection.SetSelected(int32_t(target), true);
+    }
+    model.EndUpdate();
+}
+
+int32_t KvelUIPaneListViewFrame::RowBoundaryAt(double v) const {
+    if (fRowHeight == 0) return 0;
+    const double boundary = std::trunc((v + fRowHeight / 2) / fRowHeight + fFirstRow);
+    if (!(boundary > 0)) return 0;
+    return int32_t(std::min<double>(boundary, fRows.GetCount()));
+}
+
+int32_t KvelUIPaneListViewFrame::DropIndexAt(const KvelUIPointD& point) const {
+    const int32_t sortColumn = fHeader && fHeader->GetSortColumn() >= 0 ? fHeader->GetSortColumn() : 0;
+    if (sortColumn < int32_t(fComparators.size()) && fComparators[size_t(sortColumn)]) return 0;
+    const int32_t count = fRows.GetCount();
+    if (fHeader && fHeader->IsSortInverted()) {
+        const int32_t row = RowBoundaryAt(point.v) - 1;
+        if (row >= 0 && row < count) return fRows.At(row).modelIndex;
+        return count > 0 ? fRows.At(0).modelIndex + 1 : 0;
+    }
+    const int32_t row = RowBoundaryAt(point.v);
+    if (row < count) return fRows.At(row).modelIndex;
+    return count > 0 ? fRows.At(count - 1).modelIndex + 1 : 0;
+}
+
+void KvelUIPaneListViewFrame::StartDrag(KvelUIDragStartParameter& parameter) {
+    if (fRowHeight == 0 || !fModel) return;
+    const int64_t row = int64_t(parameter.GetPoint().v / fRowHeight + fFirstRow);
+    if (row < 0 || row >= fRows.GetCount() || !fSelection.IsSelected(fRows.At(int32_t(row)).modelIndex)) return;
+    if (!fTransfer.CanExport(fModel, &fSelection)) return;
+    parameter.SetData(fTransfer.CreateExportData(fModel, &fSelection));
+    parameter.SetAllowedOperations(fTransfer.GetSourceActions());
+}
+
+bool KvelUIPaneListViewFrame::AcceptDrag(KvelUIDragParameter& parameter) {
+    const int32_t index = DropIndexAt(parameter.GetPoint());
+    if (fTransfer.CanImport(fModel, parameter.GetData(), uint32_t(index)) &&
+        parameter.RestrictOperations(fTransfer.GetImportActions(fModel, parameter.GetData(), uint32_t(index)))) {
+        fDropRow = RowBoundaryAt(parameter.GetPoint().v);
+        fDropState = 1;
+        return true;
+    }
+    fDropState = 0;
+    return false;
+}
+
+bool KvelUIPaneListViewFrame::DragEnter(KvelUIDragParameter& parameter) {
+    if (!fModel) return false;
+    return AcceptDrag(parameter);
+}
+
+KvelUIRect KvelUIPaneListViewFrame::DropLineRect() const {
+    const int32_t top = int32_t(std::clamp<int64_t>(int64_t(fDropRow - fFirstRow) * fRowHeight, INT32_MIN / 2, INT32_MAX / 2));
+    return MakeRect(top, 0, top + 2, RectWidth(GetFrame()));
+}
+
+bool KvelUIPaneListViewFrame::DragOver(KvelUIDragParameter& parameter) {
+    if (!fModel) return false;
+    const bool accepted = AcceptDrag(parameter);
+    Refresh();
+    if (accepted) InvalidateRect(DropLineRect());
+    else Invalidate();
+    return accepted;
+}
+
+void KvelUIPaneListViewFrame::DragLeave() {
+    fDropState = 0;
+    Refresh();
+    Invalidate();
+}
+
+bool KvelUIPaneListViewFrame::Drop(KvelUIDropParameter& parameter) {
+    if (!fModel) return false;
+    const int32_t index = DropIndexAt(parameter.GetPoint());
+    fDropState = 0;
+    if (!fTransfer.CanImport(fModel, parameter.GetData(), uint32_t(index))) {
+        Refresh();
+        Invalidate();
+        return false;
+    }
+    BeginUpdate();
+    fTransfer.Import(fModel, parameter.GetData(), uint32_t(index), parameter.GetOperation());
+    EndUpdate();
+    Invalidate();
+    return true;
+}
+
+void KvelUIPaneListViewFrame::DragFinished(const KvelUIDragEndRecord& record) {
+    auto* mutableModel = dynamic_cast<KvelUIMutableListModel*>(fModel);
+    if ((record.operation != kDragOperationMove && record.operation != 8) || record.targetPane == this || !mutableModel)
+        return;
+    mutableModel->BeginUpdate();
+    std::vector<int32_t> selected(fSelection.Begin(), fSelection.End());
+    std::sort(selected.rbegin(), selected.rend());
+    for (int32_t index : selected) delete mutableModel->RemoveItem(uint32_t(index));
+    mutableModel->EndUpdate();
+}
+
+void KvelUIPaneListViewFrame::Draw(const KvelUIRect& update) {
+    KvelUIDrawing drawing(this, 2);
+    drawing.BeginDrawing();
+    if (fDropState == 1) {
+        const KvelUIRect line = DropLineRect();
+        drawing.SetFillColor(KvelUIRGBColor::Black(), 1.0);
+        drawing.FillRect(MakeRect(line.top, update.left, line.bottom, update.right));
+    }
+    drawing.EndDrawing();
 }
 
 KvelUIPaneListView::KvelUIPaneListView(KvelUIPane* parent, uint32_t id, KvelUIDescription description)

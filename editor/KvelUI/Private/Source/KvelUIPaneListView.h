@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "KvelUIDragAndDrop.h"
 #include "KvelUIListFrameRows.h"
 #include "KvelUIListModel.h"
 #include "KvelUIListModelAdaptor.h"
@@ -27,6 +28,38 @@ constexpr uint32_t kPaneStateOddRow = 8;
 constexpr uint32_t kPaneStateFirstColumn = 16;
 constexpr uint32_t kPaneStateLastColumn = 32;
 
+class KvelUIPaneListViewFrame;
+
+// Stands between a list frame and its client's transfer handler: with
+// reordering on, the frame's own selection travels as a pointer to the
+// frame, and a move that comes back to the frame moves the items itself.
+class ListModelTransferHandlerAdaptor : public KvelUIListModelTransferHandler {
+public:
+    explicit ListModelTransferHandlerAdaptor(KvelUIPaneListViewFrame* frame) : fFrame(frame) {}
+
+    // Takes the handler; the previous one is deleted.
+    void SetClient(KvelUIListModelTransferHandler* handler);
+    KvelUIListModelTransferHandler* GetClient() const { return fClient.get(); }
+    void SetReorderable(bool on) { fReorderable = on; }
+    bool IsReorderable() const { return fReorderable; }
+
+    bool CanExport(KvelUIListModel* model, KvelUIListSelection* selection) override;
+    KvelUIMimeDataMap* CreateExportData(KvelUIListModel* model, KvelUIListSelection* selection) override;
+    uint32_t GetSourceActions() override;
+    bool CanImport(KvelUIListModel* model, KvelUIMimeDataMap* data, uint32_t location) override;
+    void Import(KvelUIListModel* model, KvelUIMimeDataMap* data, uint32_t location, uint32_t action) override;
+    uint32_t GetImportActions(KvelUIListModel* model, KvelUIMimeDataMap* data, uint32_t location) override;
+
+private:
+    // A drag of this frame, in this process, coming back to it.
+    bool IsOwnDrag(KvelUIMimeDataMap* data) const;
+    void MoveSelection(KvelUIMutableListModel& model, uint32_t location);
+
+    KvelUIPaneListViewFrame* fFrame;
+    std::unique_ptr<KvelUIListModelTransferHandler> fClient;
+    bool fReorderable = false;
+};
+
 class KvelUIPaneListViewFrame : public KvelUIPaneContaining {
 public:
     explicit KvelUIPaneListViewFrame(KvelUIPane* parent);
@@ -42,6 +75,13 @@ public:
     bool UpdateCommandStatus(KvelUIMenuItem& item) override;
     bool ListenToMessage(KvelSys::Broadcaster* sender, uint32_t messageCode,
                          KvelSys::BroadcastParameter* payload) override;
+    void StartDrag(KvelUIDragStartParameter& parameter) override;
+    void DragFinished(const KvelUIDragEndRecord& record) override;
+    bool DragEnter(KvelUIDragParameter& parameter) override;
+    bool DragOver(KvelUIDragParameter& parameter) override;
+    void DragLeave() override;
+    bool Drop(KvelUIDropParameter& parameter) override;
+    void Draw(const KvelUIRect& update) override;
 
     void SetParts(KvelUIPaneScrollBar* vertical, KvelUIPaneScrollBar* horizontal, KvelUIPaneListHeader* header);
     void SetColumnCount(int32_t count);
@@ -74,6 +114,21 @@ public:
     int32_t GetContentWidth(int32_t column);
     void BeginUpdate();
     void EndUpdate();
+
+    // Takes the client's handler; the previous one is deleted.
+    void SetTransferHandler(KvelUIListModelTransferHandler* handler) { fTransfer.SetClient(handler); }
+    void SetReorderable(bool on) { fTransfer.SetReorderable(on); }
+    ListModelTransferHandlerAdaptor& GetTransferAdaptor() { return fTransfer; }
+    KvelUIListModel* GetModel() const { return fModel; }
+    // The row boundary nearest to a vertical position: b lies between rows
+    // b - 1 and b; 0 without a row height.
+    int32_t RowBoundaryAt(double v) const;
+    // The model index a drop at the point inserts at; a list sorted by a
+    // comparator takes drops at its start.
+    int32_t DropIndexAt(const KvelUIPointD& point) const;
+    // 1 while an insertion line is shown at the drop row's boundary.
+    int32_t GetDropState() const { return fDropState; }
+    int32_t GetDropRow() const { return fDropRow; }
     // For the tests: the time type-ahead reads.
     void SetClock(uint32_t (*clock)()) { fClock = clock; }
 
@@ -92,6 +147,8 @@ private:
     KvelUIModel* SubModel(KvelUIModel* item, int32_t column) const;
     void SelectOnly(int32_t modelIndex);
     void RefreshForFocus(bool keepCells);
+    bool AcceptDrag(KvelUIDragParameter& parameter);
+    KvelUIRect DropLineRect() const;
 
     // The client's model (listened to) and the adaptor the rows and cells
     // read it through.
@@ -119,6 +176,9 @@ private:
     std::vector<Slot> fPool;
     KvelUIListFrameRows fRows;
     int32_t fRowHeight = 0;
+    ListModelTransferHandlerAdaptor fTransfer{this};
+    int32_t fDropState = 0;
+    int32_t fDropRow = 0;
 };
 
 class KvelUIPaneListView : public KvelUIPaneScrollView {
@@ -155,6 +215,8 @@ public:
     int32_t ItemAtPoint(const KvelUIPointD& point, bool clip);
     void BeginUpdate() { fFrame->BeginUpdate(); }
     void EndUpdate() { fFrame->EndUpdate(); }
+    void SetTransferHandler(KvelUIListModelTransferHandler* handler) { fFrame->SetTransferHandler(handler); }
+    void SetReorderable(bool on) { fFrame->SetReorderable(on); }
     KvelUIPaneListViewFrame* GetListFrame() const { return fFrame; }
     KvelUIPaneListHeader* GetHeader() const { return fHeader; }
 
