@@ -521,4 +521,61 @@ TEST_F(ListDragTest, TheClientHandlerTakesForeignDataAndNarrowsTheEffects) {
     EXPECT_EQ(0, Frame().GetDropState());
 }
 
+// Stands for the platform's drag loop: it records what it was handed and
+// ends with the operation the test chose.
+class ScriptedDragSourceImp : public KvelUI::KvelUIDragSourceImp {
+public:
+    using KvelUIDragSourceImp::KvelUIDragSourceImp;
+    uint32_t DoDrag(uint32_t allowed) override {
+        ++runs;
+        allowedSeen = allowed;
+        return result;
+    }
+    void SetData(KvelUI::KvelUIMimeDataMap* data) override { delete data; }
+    static int runs;
+    static uint32_t allowedSeen;
+    static uint32_t result;
+};
+int ScriptedDragSourceImp::runs = 0;
+uint32_t ScriptedDragSourceImp::allowedSeen = 0;
+uint32_t ScriptedDragSourceImp::result = 0;
+
+TEST_F(ListDragTest, APressHeldAndMovedOnASelectedRowRunsTheDrag) {
+    kveluitest::gDragSourceImps = [](KvelUIPane* pane) -> KvelUI::KvelUIDragSourceImp* {
+        return new ScriptedDragSourceImp(pane);
+    };
+    ScriptedDragSourceImp::runs = 0;
+    ScriptedDragSourceImp::result = KvelUI::kDragOperationMove;
+    view->SetReorderable(true);
+    view->GetSelection().SetSelected(1, true);
+    view->GetSelection().SetSelected(3, true);
+    auto record = [](uint8_t down, double v, double h) {
+        KvelUI::KvelUIPointerRecord each;
+        each.buttonDown = down;
+        each.v = v;
+        each.h = h;
+        return each;
+    };
+    // Moves within 4 pixels of the press, and presses on unselected rows,
+    // start nothing.
+    Frame().MouseButton(record(1, 25, 10));
+    Frame().MouseMoved(record(1, 27, 12));
+    EXPECT_EQ(0, ScriptedDragSourceImp::runs);
+    Frame().MouseButton(record(0, 27, 12));
+    Frame().MouseMoved(record(1, 40, 12));
+    EXPECT_EQ(0, ScriptedDragSourceImp::runs);
+    Frame().MouseButton(record(1, 45, 10));
+    Frame().MouseMoved(record(1, 60, 10));
+    EXPECT_EQ(0, ScriptedDragSourceImp::runs);
+    // Held on a selected row and moved: the drag runs once, and its move
+    // into another pane takes the items out of this list.
+    Frame().MouseButton(record(1, 25, 10));
+    Frame().MouseMoved(record(1, 25, 16));
+    Frame().MouseMoved(record(1, 25, 30));
+    EXPECT_EQ(1, ScriptedDragSourceImp::runs);
+    EXPECT_EQ(KvelUI::kDragOperationMove, ScriptedDragSourceImp::allowedSeen);
+    EXPECT_EQ("XBD", Letters(letters));
+    kveluitest::gDragSourceImps = nullptr;
+}
+
 }  // namespace list_view_test

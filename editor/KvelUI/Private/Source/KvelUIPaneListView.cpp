@@ -20,6 +20,7 @@ KvelUIPaneListViewFrame::KvelUIPaneListViewFrame(KvelUIPane* parent) : KvelUIPan
     fSelection.AddListener(this);
     SetTheme(FourCharCode("itms"), nullptr);
     SetFocusOptions(3);
+    SetMouseTracking(true);
 }
 
 KvelUIPaneListViewFrame::~KvelUIPaneListViewFrame() {
@@ -617,6 +618,15 @@ bool KvelUIPaneListViewFrame::Drop(KvelUIDropParameter& parameter) {
     EndUpdate();
     Invalidate();
     return true;
+}
+
+void KvelUIPaneListViewFrame::MouseButton(const KvelUIPointerRecord& record) {
+    if (record.buttonDown && record.button == 0) fDragStarter.Press({record.v, record.h});
+    else fDragStarter.Release();
+}
+
+void KvelUIPaneListViewFrame::MouseMoved(const KvelUIPointerRecord& record) {
+    fDragStarter.Move(*this, {record.v, record.h}, record.buttonDown != 0);
 }
 
 void KvelUIPaneListViewFrame::DragFinished(const KvelUIDragEndRecord& record) {

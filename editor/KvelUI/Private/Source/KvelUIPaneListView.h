@@ -82,6 +82,9 @@ public:
     void DragLeave() override;
     bool Drop(KvelUIDropParameter& parameter) override;
     void Draw(const KvelUIRect& update) override;
+    // A press on a selected row held and moved drags the selection.
+    void MouseButton(const KvelUIPointerRecord& record) override;
+    void MouseMoved(const KvelUIPointerRecord& record) override;
 
     void SetParts(KvelUIPaneScrollBar* vertical, KvelUIPaneScrollBar* horizontal, KvelUIPaneListHeader* header);
     void SetColumnCount(int32_t count);
@@ -179,6 +182,7 @@ private:
     ListModelTransferHandlerAdaptor fTransfer{this};
     int32_t fDropState = 0;
     int32_t fDropRow = 0;
+    KvelUIPressDragStarter fDragStarter;
 };
 
 class KvelUIPaneListView : public KvelUIPaneScrollView {

@@ -51,6 +51,7 @@ KvelUIPaneTreeViewFrame::KvelUIPaneTreeViewFrame(KvelUIPane* parent) : KvelUIPan
     SetFocusOptions(3);
     SetTheme(FourCharCode("itms"), nullptr);
     SetArrowSteps(10, 1);
+    SetMouseTracking(true);
     fSelection.AddListener(this);
 }
 
@@ -1024,6 +1025,15 @@ bool KvelUIPaneTreeViewFrame::Drop(KvelUIDropParameter& parameter) {
     fSelection.EndChanges();
     Invalidate();
     return true;
+}
+
+void KvelUIPaneTreeViewFrame::MouseButton(const KvelUIPointerRecord& record) {
+    if (record.buttonDown && record.button == 0) fDragStarter.Press({record.v, record.h});
+    else fDragStarter.Release();
+}
+
+void KvelUIPaneTreeViewFrame::MouseMoved(const KvelUIPointerRecord& record) {
+    fDragStarter.Move(*this, {record.v, record.h}, record.buttonDown != 0);
 }
 
 void KvelUIPaneTreeViewFrame::DragFinished(const KvelUIDragEndRecord& record) {

@@ -131,6 +131,9 @@ public:
     void DragLeave() override;
     bool Drop(KvelUIDropParameter& parameter) override;
     void Draw(const KvelUIRect& update) override;
+    // A press on a selected row held and moved drags the selection.
+    void MouseButton(const KvelUIPointerRecord& record) override;
+    void MouseMoved(const KvelUIPointerRecord& record) override;
 
     void SetParts(KvelUIPaneScrollBar* vertical, KvelUIPaneScrollBar* horizontal, KvelUIPaneListHeader* header);
     void SetColumnCount(int32_t count);
@@ -256,6 +259,7 @@ private:
     std::vector<KvelUITreePath> fPendingGroupPaths;
     int32_t fDropState = 0;
     int32_t fDropRow = 0;
+    KvelUIPressDragStarter fDragStarter;
     int32_t fDropDepth = 0;
     int32_t fUpdateDepth = 0;
     bool fPrune = false;
