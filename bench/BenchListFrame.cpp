@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRecordingImps.h"
 #include "KvelUIImpFactory.h"
 #include "KvelUIListFrameRows.h"
 #include "KvelUIListHeaderTestSupport.h"
@@ -123,7 +124,11 @@ private:
     }
 };
 
-KvelUI::KvelUIImpFactory* MakeRecordingImps() { return new RecordingImps; }
+}  // namespace
+
+KvelUI::KvelUIImpFactory* benchui::MakeRecordingImps() { return new RecordingImps; }
+
+namespace {
 
 // Cells 18 high that take the row's text.
 class BenchCells : public KvelUI::KvelUIModelRenderer {
@@ -140,7 +145,7 @@ public:
 };
 
 void BM_ListViewScrollStepRecorded(benchmark::State& state) {
-    KvelUI::SetDefaultImpFactoryMaker(&MakeRecordingImps);
+    KvelUI::SetDefaultImpFactoryMaker(&benchui::MakeRecordingImps);
     BenchStrings& model = Model(uint32_t(state.range(0)));
     kveluitest::TestRoot root = kveluitest::MakeTestRoot(KvelUI::MakeRect(0, 0, 600, 400));
     auto* view = new KvelUI::KvelUIPaneListView(root.get(), 0, nullptr);
