@@ -50,25 +50,12 @@ BenchTree& Tree(int64_t nodes) {
     return nodes == 100000 ? small : large;
 }
 
-class BenchCells : public KvelUI::KvelUIModelRenderer {
-public:
-    KvelUI::KvelUIPane* CreatePane(KvelUI::KvelUIPane* parent) override {
-        auto* cell = new KvelUI::KvelUIPaneContaining(parent, KvelUI::MakeRect(0, 0, 18, 60));
-        cell->SetMinimumSize(60, 18);
-        return cell;
-    }
-    void Update(KvelUI::KvelUIPane* pane, KvelUI::KvelUIModel* model, uint32_t) override {
-        auto* text = static_cast<KvelUI::KvelUIStringModel*>(model);
-        pane->SetText(text ? text->GetValue() : KvelSys::Core::uni16string());
-    }
-};
-
 struct TreeBench {
     explicit TreeBench(int64_t nodes) : root(kveluitest::MakeTestRoot(KvelUI::MakeRect(0, 0, 600, 400))) {
         KvelUI::SetDefaultImpFactoryMaker(&benchui::MakeRecordingImps);
         view = new KvelUI::KvelUIPaneTreeView(root.get(), 0, nullptr);
         view->SetFrame(KvelUI::MakeRect(0, 0, 600, 400));
-        view->SetRenderer(0, new BenchCells);
+        view->SetRenderer(0, new benchui::TextCells);
         view->SetRootVisible(false);
         view->SetModel(&Tree(nodes));
     }

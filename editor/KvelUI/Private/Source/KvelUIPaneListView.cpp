@@ -9,6 +9,7 @@
 #include "Clock.h"
 #include "KvelUIApplication.h"
 #include "KvelUIDrawing.h"
+#include "KvelUIRowFrames.h"
 #include "KvelUIEvent.h"
 #include "KvelUIMenu.h"
 
@@ -124,30 +125,13 @@ void KvelUIPaneListViewFrame::EndUpdate() {
     fSelection.EndChanges();
 }
 
-bool KvelUIPaneListViewFrame::HasAllRenderers() const {
-    if (fRenderers.empty()) return false;
-    for (const auto& renderer : fRenderers)
-        if (!renderer) return false;
-    return true;
-}
+bool KvelUIPaneListViewFrame::HasAllRenderers() const { return row_frames::HasAllRenderers(fRenderers); }
 
 KvelUIModel* KvelUIPaneListViewFrame::SubModel(KvelUIModel* item, int32_t column) const {
     return KvelUIListFrameRows::SubModel(item, fAdaptor.get(), fColumnMap[size_t(column)]);
 }
 
-void KvelUIPaneListViewFrame::MeasureRowHeight() {
-    int32_t height = 0;
-    for (size_t column = 0; column < fRenderers.size(); ++column) {
-        KvelUIPane* cell = fRenderers[column]->CreatePane(this);
-        if (!cell) continue;
-        int32_t w = 0, h = 0;
-        cell->GetPreferredSize(w, h);
-        delete cell;
-        if (fHeader) fHeader->SetContentMinimumWidth(int32_t(column), w);
-        height = std::max(height, h);
-    }
-    fRowHeight = height;
-}
+void KvelUIPaneListViewFrame::MeasureRowHeight() { fRowHeight = row_frames::MeasureRowHeight(fRenderers, *this, fHeader); }
 
 void KvelUIPaneListViewFrame::EnsureRowPanes(int32_t count) {
     while (int32_t(fPool.size()) < count) {
@@ -186,15 +170,7 @@ void KvelUIPaneListViewFrame::ClearCells() {
 
 void KvelUIPaneListViewFrame::Refresh() {
     if (fUpdateDepth > 0 || !HasAllRenderers()) return;
-    KvelUIApplication* application = KvelUIApplication::GetApplication();
-    KvelUIPane* focus = application ? application->GetFocusPane() : nullptr;
-    if (fRefocus && focus) {
-        for (KvelUIPane* pane = focus; pane; pane = pane->GetParent())
-            if (pane == this) {
-                GiveFocus();
-                break;
-            }
-    }
+    if (fRefocus) row_frames::TakeFocusFromInside(*this);
     if (fRowHeight == 0) MeasureRowHeight();
     const int32_t height = RectHeight(GetFrame()), width = RectWidth(GetFrame());
     // Renderers without a preferred height make no rows at all.
@@ -266,19 +242,11 @@ void KvelUIPaneListViewFrame::Refresh() {
 }
 
 void KvelUIPaneListViewFrame::UpdateScrollBars() {
-    const int32_t height = RectHeight(GetFrame()), width = RectWidth(GetFrame());
-    if (fVerticalBar) {
-        const int32_t page = fRowHeight > 0 ? height / fRowHeight : 0;
-        fVerticalBar->SetLineStep(1);
-        fVerticalBar->SetPageStep(page);
-        fVerticalBar->SetValues({fRows.GetCount(), page, fFirstRow});
-    }
-    if (fHorizontalBar) {
-        const int64_t total = fHeader ? fHeader->GetTotalWidth() : 0;
-        fHorizontalBar->SetLineStep(10);
-        fHorizontalBar->SetPageStep(width);
-        fHorizontalBar->SetValues({int32_t(std::min<int64_t>(total, INT32_MAX)), width, fHorizontalOffset});
-    }
+    row_frames::UpdateScrollBars(*this, fVerticalBar, fHorizontalBar, fHeader, ScrollStateNow());
+}
+
+row_frames::ScrollState KvelUIPaneListViewFrame::ScrollStateNow() const {
+    return {fRows.GetCount(), fRowHeight, fFirstRow, fHorizontalOffset};
 }
 
 void KvelUIPaneListViewFrame::ScrollToItem(int32_t modelIndex) {
@@ -448,19 +416,10 @@ bool KvelUIPaneListViewFrame::ListenToMessage(KvelSys::Broadcaster* sender, uint
         Refresh();
         return true;
     }
-    auto* position = dynamic_cast<KvelSys::BroadcastSingleParameter<int32_t>*>(payload);
-    if (position && fVerticalBar && sender == fVerticalBar && code == FourCharCode("scrv")) {
-        if (position->GetValue() != fFirstRow) {
-            fFirstRow = position->GetValue();
-            Refresh();
-        }
-        return true;
-    }
-    if (position && fHorizontalBar && sender == fHorizontalBar && code == FourCharCode("scrh")) {
-        if (position->GetValue() != fHorizontalOffset) {
-            fHorizontalOffset = position->GetValue();
-            Refresh();
-        }
+    bool moved = false;
+    if (row_frames::FollowScrollBar(sender, code, payload, fVerticalBar, fHorizontalBar, fFirstRow, fHorizontalOffset,
+                                    moved)) {
+        if (moved) Refresh();
         return true;
     }
     return KvelUIPaneContaining::ListenToMessage(sender, code, payload);
@@ -538,10 +497,7 @@ void ListModelTransferHandlerAdaptor::MoveSelection(KvelUIMutableListModel& mode
 }
 
 int32_t KvelUIPaneListViewFrame::RowBoundaryAt(double v) const {
-    if (fRowHeight == 0) return 0;
-    const double boundary = std::trunc((v + fRowHeight / 2) / fRowHeight + fFirstRow);
-    if (!(boundary > 0)) return 0;
-    return int32_t(std::min<double>(boundary, fRows.GetCount()));
+    return row_frames::RowBoundaryAt(v, fRowHeight, fFirstRow, fRows.GetCount());
 }
 
 int32_t KvelUIPaneListViewFrame::DropIndexAt(const KvelUIPointD& point) const {
@@ -585,8 +541,7 @@ bool KvelUIPaneListViewFrame::DragEnter(KvelUIDragParameter& parameter) {
 }
 
 KvelUIRect KvelUIPaneListViewFrame::DropLineRect() const {
-    const int32_t top = int32_t(std::clamp<int64_t>(int64_t(fDropRow - fFirstRow) * fRowHeight, INT32_MIN / 2, INT32_MAX / 2));
-    return MakeRect(top, 0, top + 2, RectWidth(GetFrame()));
+    return row_frames::InsertionLine(fDropRow, ScrollStateNow(), 0, RectWidth(GetFrame()));
 }
 
 bool KvelUIPaneListViewFrame::DragOver(KvelUIDragParameter& parameter) {
@@ -641,14 +596,8 @@ void KvelUIPaneListViewFrame::DragFinished(const KvelUIDragEndRecord& record) {
 }
 
 void KvelUIPaneListViewFrame::Draw(const KvelUIRect& update) {
-    KvelUIDrawing drawing(this, 2);
-    drawing.BeginDrawing();
-    if (fDropState == 1) {
-        const KvelUIRect line = DropLineRect();
-        drawing.SetFillColor(KvelUIRGBColor::Black(), 1.0);
-        drawing.FillRect(MakeRect(line.top, update.left, line.bottom, update.right));
-    }
-    drawing.EndDrawing();
+    const KvelUIRect line = DropLineRect();
+    row_frames::DrawInsertionLine(*this, fDropState == 1, MakeRect(line.top, update.left, line.bottom, update.right));
 }
 
 KvelUIPaneListView::KvelUIPaneListView(KvelUIPane* parent, uint32_t id, KvelUIDescription description)

@@ -15,6 +15,7 @@
 #include "KvelUIPaneContaining.h"
 #include "KvelUIPaneListHeader.h"
 #include "KvelUIPaneScrollView.h"
+#include "KvelUIRowFrames.h"
 #include "KvelUISelection.h"
 #include "KvelUISelector.h"
 
@@ -145,6 +146,7 @@ private:
     void EnsureRowPanes(int32_t count);
     void RebuildRows();
     void UpdateScrollBars();
+    row_frames::ScrollState ScrollStateNow() const;
     void ClearCells();
     void CheckColumn(int32_t column) const;
     KvelUIModel* SubModel(KvelUIModel* item, int32_t column) const;

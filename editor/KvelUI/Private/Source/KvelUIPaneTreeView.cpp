@@ -8,6 +8,7 @@
 #include "ApplicationFolders.h"
 #include "KvelUIApplication.h"
 #include "KvelUIDrawing.h"
+#include "KvelUIRowFrames.h"
 #include "KvelUIEvent.h"
 #include "KvelUIMenu.h"
 
@@ -449,19 +450,10 @@ bool KvelUIPaneTreeViewFrame::ListenToMessage(KvelSys::Broadcaster* sender, uint
         Refresh();
         return KvelUIPaneContaining::ListenToMessage(sender, code, payload);
     }
-    auto* position = dynamic_cast<KvelSys::BroadcastSingleParameter<int32_t>*>(payload);
-    if (position && fVerticalBar && sender == fVerticalBar && code == FourCharCode("scrv")) {
-        if (position->GetValue() != fFirstRow) {
-            fFirstRow = position->GetValue();
-            Refresh();
-        }
-        return true;
-    }
-    if (position && fHorizontalBar && sender == fHorizontalBar && code == FourCharCode("scrh")) {
-        if (position->GetValue() != fHorizontalOffset) {
-            fHorizontalOffset = position->GetValue();
-            Refresh();
-        }
+    bool moved = false;
+    if (row_frames::FollowScrollBar(sender, code, payload, fVerticalBar, fHorizontalBar, fFirstRow, fHorizontalOffset,
+                                    moved)) {
+        if (moved) Refresh();
         return true;
     }
     if (code == FourCharCode("phit")) {
@@ -479,26 +471,9 @@ bool KvelUIPaneTreeViewFrame::ListenToMessage(KvelSys::Broadcaster* sender, uint
 
 // ---- Display ----
 
-bool KvelUIPaneTreeViewFrame::HasAllRenderers() const {
-    if (fRenderers.empty()) return false;
-    for (const auto& renderer : fRenderers)
-        if (!renderer) return false;
-    return true;
-}
+bool KvelUIPaneTreeViewFrame::HasAllRenderers() const { return row_frames::HasAllRenderers(fRenderers); }
 
-void KvelUIPaneTreeViewFrame::MeasureRowHeight() {
-    int32_t height = 0;
-    for (size_t column = 0; column < fRenderers.size(); ++column) {
-        KvelUIPane* cell = fRenderers[column]->CreatePane(this);
-        if (!cell) continue;
-        int32_t w = 0, h = 0;
-        cell->GetPreferredSize(w, h);
-        delete cell;
-        if (fHeader) fHeader->SetContentMinimumWidth(int32_t(column), w);
-        height = std::max(height, h);
-    }
-    fRowHeight = height;
-}
+void KvelUIPaneTreeViewFrame::MeasureRowHeight() { fRowHeight = row_frames::MeasureRowHeight(fRenderers, *this, fHeader); }
 
 void KvelUIPaneTreeViewFrame::EnsureRowPanes(int32_t count) {
     while (int32_t(fPool.size()) < count) {
@@ -561,15 +536,7 @@ int32_t KvelUIPaneTreeViewFrame::ColumnsBeforeTreeColumn() const {
 
 void KvelUIPaneTreeViewFrame::Refresh() {
     if (fUpdateDepth > 0 || !HasAllRenderers()) return;
-    KvelUIApplication* application = KvelUIApplication::GetApplication();
-    KvelUIPane* focus = application ? application->GetFocusPane() : nullptr;
-    if (fRefocus && focus) {
-        for (KvelUIPane* pane = focus; pane; pane = pane->GetParent())
-            if (pane == this) {
-                GiveFocus();
-                break;
-            }
-    }
+    if (fRefocus) row_frames::TakeFocusFromInside(*this);
     if (fRowHeight == 0) MeasureRowHeight();
     UpdateEmptyPane();
     const int32_t height = RectHeight(GetFrame()), width = RectWidth(GetFrame());
@@ -665,19 +632,11 @@ void KvelUIPaneTreeViewFrame::Refresh() {
 }
 
 void KvelUIPaneTreeViewFrame::UpdateScrollBars() {
-    const int32_t height = RectHeight(GetFrame()), width = RectWidth(GetFrame());
-    if (fVerticalBar) {
-        const int32_t page = fRowHeight > 0 ? height / fRowHeight : 0;
-        fVerticalBar->SetLineStep(1);
-        fVerticalBar->SetPageStep(page);
-        fVerticalBar->SetValues({int32_t(fRows.size()), page, fFirstRow});
-    }
-    if (fHorizontalBar) {
-        const int64_t total = fHeader ? fHeader->GetTotalWidth() : 0;
-        fHorizontalBar->SetLineStep(10);
-        fHorizontalBar->SetPageStep(width);
-        fHorizontalBar->SetValues({int32_t(std::min<int64_t>(total, INT32_MAX)), width, fHorizontalOffset});
-    }
+    row_frames::UpdateScrollBars(*this, fVerticalBar, fHorizontalBar, fHeader, ScrollStateNow());
+}
+
+row_frames::ScrollState KvelUIPaneTreeViewFrame::ScrollStateNow() const {
+    return {int32_t(fRows.size()), fRowHeight, fFirstRow, fHorizontalOffset};
 }
 
 void KvelUIPaneTreeViewFrame::ScrollToPath(const KvelUITreePath& path) {
@@ -916,10 +875,7 @@ void TreeModelTransferHandlerAdaptor::MoveSelection(KvelUITreeModel& tree, KvelU
 }
 
 int32_t KvelUIPaneTreeViewFrame::RowBoundaryAt(const KvelUIPointD& point) const {
-    if (fRowHeight == 0) return 0;
-    const double boundary = std::trunc((point.v + fRowHeight / 2) / fRowHeight + fFirstRow);
-    if (!(boundary > 0)) return 0;
-    return int32_t(std::min<double>(boundary, double(fRows.size())));
+    return row_frames::RowBoundaryAt(point.v, fRowHeight, fFirstRow, int32_t(fRows.size()));
 }
 
 KvelUITreePath KvelUIPaneTreeViewFrame::DropPathAt(const KvelUIPointD& point) {
@@ -971,9 +927,7 @@ void KvelUIPaneTreeViewFrame::StartDrag(KvelUIDragStartParameter& parameter) {
 }
 
 KvelUIRect KvelUIPaneTreeViewFrame::DropLineRect(int32_t left, int32_t right) const {
-    const int32_t top =
-        int32_t(std::clamp<int64_t>(int64_t(fDropRow - fFirstRow) * fRowHeight, INT32_MIN / 2, INT32_MAX / 2));
-    return MakeRect(top, left, top + 2, right);
+    return row_frames::InsertionLine(fDropRow, ScrollStateNow(), left, right);
 }
 
 bool KvelUIPaneTreeViewFrame::DragEnter(KvelUIDragParameter& parameter) {
@@ -1050,16 +1004,10 @@ void KvelUIPaneTreeViewFrame::DragFinished(const KvelUIDragEndRecord& record) {
 }
 
 void KvelUIPaneTreeViewFrame::Draw(const KvelUIRect& update) {
-    KvelUIDrawing drawing(this, 2);
-    drawing.BeginDrawing();
-    if (fDropState == 1) {
-        const int64_t levels = int64_t(fDropDepth) + (fRootVisible ? 1 : 0);
-        const int32_t left = int32_t(std::clamp<int64_t>(levels * fIndent + ColumnsBeforeTreeColumn() + 4,
-                                                         INT32_MIN / 2, INT32_MAX / 2));
-        drawing.SetFillColor(KvelUIRGBColor::Black(), 1.0);
-        drawing.FillRect(DropLineRect(left, update.right));
-    }
-    drawing.EndDrawing();
+    const int64_t levels = int64_t(fDropDepth) + (fRootVisible ? 1 : 0);
+    const int32_t left =
+        int32_t(std::clamp<int64_t>(levels * fIndent + ColumnsBeforeTreeColumn() + 4, INT32_MIN / 2, INT32_MAX / 2));
+    row_frames::DrawInsertionLine(*this, fDropState == 1, DropLineRect(left, update.right));
 }
 
 // ---- View ----

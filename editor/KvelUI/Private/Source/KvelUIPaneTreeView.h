@@ -17,6 +17,7 @@
 #include "KvelUIPaneListHeader.h"
 #include "KvelUIPaneListView.h"
 #include "KvelUIPaneScrollView.h"
+#include "KvelUIRowFrames.h"
 #include "KvelUISelection.h"
 #include "KvelUISelector.h"
 #include "KvelUIStringRenderers.h"
@@ -217,6 +218,7 @@ private:
     void RebuildRows();
     void PruneSelection();
     void UpdateScrollBars();
+    row_frames::ScrollState ScrollStateNow() const;
     void UpdateEmptyPane();
     void ClearCells();
     void ConfigureDisclosureButton(TreeDisclosureButton& button, const TreeViewRow& row);
