@@ -427,34 +427,6 @@ bool KvelUIPaneListViewFrame::ListenToMessage(KvelSys::Broadcaster* sender, uint
 
 // ---- Drag and drop ----
 
-void ListModelTransferHandlerAdaptor::SetClient(KvelUIListModelTransferHandler* handler) {
-    if (handler != fClient.get()) fClient.reset(handler);
-}
-
-bool ListModelTransferHandlerAdaptor::IsOwnDrag(KvelUIMimeDataMap* data) const {
-    // A pointer that arrives without this frame's drag under way (from the
-    // clipboard, another program or an older drag) is never a move.
-    return KvelUIDragManager::Instance().GetSourcePane() == fFrame && MimeDataPointsTo(data, fFrame);
-}
-
-bool ListModelTransferHandlerAdaptor::CanExport(KvelUIListModel* model, KvelUIListSelection* selection) {
-    if (fReorderable) return true;
-    return fClient && fClient->CanExport(model, selection);
-}
-
-KvelUIMimeDataMap* ListModelTransferHandlerAdaptor::CreateExportData(KvelUIListModel* model,
-                                                                      KvelUIListSelection* selection) {
-    KvelUIMimeDataMap* data = nullptr;
-    if (fClient && fClient->CanExport(model, selection)) data = fClient->CreateExportData(model, selection);
-    if (!data) data = new KvelUIMimeDataMap;
-    if (fReorderable) data->Add(new KvelUIPointerMimeData<KvelUIPaneListViewFrame>(fFrame));
-    return data;
-}
-
-uint32_t ListModelTransferHandlerAdaptor::GetSourceActions() {
-    return (fReorderable ? kDragOperationMove : 0) | (fClient ? fClient->GetSourceActions() : 0);
-}
-
 bool ListModelTransferHandlerAdaptor::CanImport(KvelUIListModel* model, KvelUIMimeDataMap* data, uint32_t location) {
     if (fReorderable && IsOwnDrag(data)) {
         auto* mutableModel = dynamic_cast<KvelUIMutableListModel*>(model);
@@ -470,12 +442,6 @@ void ListModelTransferHandlerAdaptor::Import(KvelUIListModel* model, KvelUIMimeD
         MoveSelection(*mutableModel, location);
     else if (fClient)
         fClient->Import(model, data, location, action);
-}
-
-uint32_t ListModelTransferHandlerAdaptor::GetImportActions(KvelUIListModel* model, KvelUIMimeDataMap* data,
-                                                           uint32_t location) {
-    return (fReorderable && IsOwnDrag(data) ? kDragOperationMove : 0) |
-           (fClient ? fClient->GetImportActions(model, data, location) : 0);
 }
 
 void ListModelTransferHandlerAdaptor::MoveSelection(KvelUIMutableListModel& model, uint32_t location) {

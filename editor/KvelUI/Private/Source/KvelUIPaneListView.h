@@ -31,34 +31,17 @@ constexpr uint32_t kPaneStateLastColumn = 32;
 
 class KvelUIPaneListViewFrame;
 
-// Stands between a list frame and its client's transfer handler: with
-// reordering on, the frame's own selection travels as a pointer to the
-// frame, and a move that comes back to the frame moves the items itself.
-class ListModelTransferHandlerAdaptor : public KvelUIListModelTransferHandler {
+// The list form: an own move takes the selected items to the index.
+class ListModelTransferHandlerAdaptor
+    : public row_frames::TransferHandlerAdaptorOf<KvelUIListModelTransferHandler, KvelUIPaneListViewFrame,
+                                                  KvelUIListModel, KvelUIListSelection, uint32_t> {
 public:
-    explicit ListModelTransferHandlerAdaptor(KvelUIPaneListViewFrame* frame) : fFrame(frame) {}
-
-    // Takes the handler; the previous one is deleted.
-    void SetClient(KvelUIListModelTransferHandler* handler);
-    KvelUIListModelTransferHandler* GetClient() const { return fClient.get(); }
-    void SetReorderable(bool on) { fReorderable = on; }
-    bool IsReorderable() const { return fReorderable; }
-
-    bool CanExport(KvelUIListModel* model, KvelUIListSelection* selection) override;
-    KvelUIMimeDataMap* CreateExportData(KvelUIListModel* model, KvelUIListSelection* selection) override;
-    uint32_t GetSourceActions() override;
+    using TransferHandlerAdaptorOf::TransferHandlerAdaptorOf;
     bool CanImport(KvelUIListModel* model, KvelUIMimeDataMap* data, uint32_t location) override;
     void Import(KvelUIListModel* model, KvelUIMimeDataMap* data, uint32_t location, uint32_t action) override;
-    uint32_t GetImportActions(KvelUIListModel* model, KvelUIMimeDataMap* data, uint32_t location) override;
 
 private:
-    // A drag of this frame, in this process, coming back to it.
-    bool IsOwnDrag(KvelUIMimeDataMap* data) const;
     void MoveSelection(KvelUIMutableListModel& model, uint32_t location);
-
-    KvelUIPaneListViewFrame* fFrame;
-    std::unique_ptr<KvelUIListModelTransferHandler> fClient;
-    bool fReorderable = false;
 };
 
 class KvelUIPaneListViewFrame : public KvelUIPaneContaining {

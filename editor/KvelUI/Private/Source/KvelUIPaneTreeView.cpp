@@ -788,34 +788,6 @@ bool KvelUIPaneTreeViewFrame::UpdateCommandStatus(KvelUIMenuItem& item) {
 
 // ---- Drag and drop ----
 
-void TreeModelTransferHandlerAdaptor::SetClient(KvelUITreeModelTransferHandler* handler) {
-    if (handler != fClient.get()) fClient.reset(handler);
-}
-
-bool TreeModelTransferHandlerAdaptor::IsOwnDrag(KvelUIMimeDataMap* data) const {
-    // A pointer that arrives without this frame's drag under way (from the
-    // clipboard, another program or an older drag) is never a move.
-    return KvelUIDragManager::Instance().GetSourcePane() == fFrame && MimeDataPointsTo(data, fFrame);
-}
-
-bool TreeModelTransferHandlerAdaptor::CanExport(KvelUITreeModel* model, KvelUITreeSelection* selection) {
-    if (fReorderable) return true;
-    return fClient && fClient->CanExport(model, selection);
-}
-
-KvelUIMimeDataMap* TreeModelTransferHandlerAdaptor::CreateExportData(KvelUITreeModel* model,
-                                                                      KvelUITreeSelection* selection) {
-    KvelUIMimeDataMap* data = nullptr;
-    if (fClient && fClient->CanExport(model, selection)) data = fClient->CreateExportData(model, selection);
-    if (!data) data = new KvelUIMimeDataMap;
-    if (fReorderable) data->Add(new KvelUIPointerMimeData<KvelUIPaneTreeViewFrame>(fFrame));
-    return data;
-}
-
-uint32_t TreeModelTransferHandlerAdaptor::GetSourceActions() {
-    return (fReorderable ? kDragOperationMove : 0) | (fClient ? fClient->GetSourceActions() : 0);
-}
-
 bool TreeModelTransferHandlerAdaptor::CanImport(KvelUITreeModel* model, KvelUIMimeDataMap* data,
                                                 const KvelUITreePath& location) {
     auto* mutableModel = dynamic_cast<KvelUIMutableTreeModel*>(model);
@@ -833,12 +805,6 @@ void TreeModelTransferHandlerAdaptor::Import(KvelUITreeModel* model, KvelUIMimeD
         MoveSelection(*model, *mutableModel, location);
     else if (fClient)
         fClient->Import(model, data, location, action);
-}
-
-uint32_t TreeModelTransferHandlerAdaptor::GetImportActions(KvelUITreeModel* model, KvelUIMimeDataMap* data,
-                                                           const KvelUITreePath& location) {
-    return (fReorderable && IsOwnDrag(data) ? kDragOperationMove : 0) |
-           (fClient ? fClient->GetImportActions(model, data, location) : 0);
 }
 
 void TreeModelTransferHandlerAdaptor::MoveSelection(KvelUITreeModel& tree, KvelUIMutableTreeModel& model,

@@ -80,33 +80,19 @@ public:
 
 class KvelUIPaneTreeViewFrame;
 
-// Stands between a tree frame and its client's transfer handler: with
-// reordering on, the frame's own selection travels as a pointer to the
-// frame, and a move that comes back to the frame moves the subtrees itself.
-class TreeModelTransferHandlerAdaptor : public KvelUITreeModelTransferHandler {
+// The tree form: an own move takes the selected subtrees to the
+// insertion path.
+class TreeModelTransferHandlerAdaptor
+    : public row_frames::TransferHandlerAdaptorOf<KvelUITreeModelTransferHandler, KvelUIPaneTreeViewFrame,
+                                                  KvelUITreeModel, KvelUITreeSelection, const KvelUITreePath&> {
 public:
-    explicit TreeModelTransferHandlerAdaptor(KvelUIPaneTreeViewFrame* frame) : fFrame(frame) {}
-
-    // Takes the handler; the previous one is deleted.
-    void SetClient(KvelUITreeModelTransferHandler* handler);
-    void SetReorderable(bool on) { fReorderable = on; }
-    bool IsReorderable() const { return fReorderable; }
-
-    bool CanExport(KvelUITreeModel* model, KvelUITreeSelection* selection) override;
-    KvelUIMimeDataMap* CreateExportData(KvelUITreeModel* model, KvelUITreeSelection* selection) override;
-    uint32_t GetSourceActions() override;
+    using TransferHandlerAdaptorOf::TransferHandlerAdaptorOf;
     bool CanImport(KvelUITreeModel* model, KvelUIMimeDataMap* data, const KvelUITreePath& location) override;
     void Import(KvelUITreeModel* model, KvelUIMimeDataMap* data, const KvelUITreePath& location,
                 uint32_t action) override;
-    uint32_t GetImportActions(KvelUITreeModel* model, KvelUIMimeDataMap* data, const KvelUITreePath& location) override;
 
 private:
-    bool IsOwnDrag(KvelUIMimeDataMap* data) const;
     void MoveSelection(KvelUITreeModel& tree, KvelUIMutableTreeModel& model, KvelUITreePath target);
-
-    KvelUIPaneTreeViewFrame* fFrame;
-    std::unique_ptr<KvelUITreeModelTransferHandler> fClient;
-    bool fReorderable = false;
 };
 
 class KvelUIPaneTreeViewFrame : public KvelUIPaneContaining {

@@ -9,7 +9,9 @@
 
 #include "BroadcastParameter.h"
 #include "Broadcaster.h"
+#include "KvelUIDragAndDrop.h"
 #include "KvelUIGeometry.h"
+#include "KvelUIMimeData.h"
 #include "KvelUIModel.h"
 #include "KvelUIPaneListHeader.h"
 #include "KvelUIPaneScrollBar.h"
@@ -53,6 +55,54 @@ int32_t RowBoundaryAt(double v, int32_t rowHeight, int32_t firstRow, int32_t row
 KvelUIRect InsertionLine(int32_t boundary, const ScrollState& state, int32_t left, int32_t right);
 // The frame's own drawing: the line, in black, while shown.
 void DrawInsertionLine(KvelUIPane& frame, bool shown, const KvelUIRect& line);
+
+// Stands between a frame and its client's transfer handler: with
+// reordering on, the frame's own selection travels as a pointer to the
+// frame, and a move that comes back to the frame is the frame's to make
+// (the list and tree forms add their imports).
+template <class Handler, class Frame, class Model, class Selection, class Location>
+class TransferHandlerAdaptorOf : public Handler {
+public:
+    explicit TransferHandlerAdaptorOf(Frame* frame) : fFrame(frame) {}
+
+    // Takes the handler; the previous one is deleted.
+    void SetClient(Handler* handler) {
+        if (handler != fClient.get()) fClient.reset(handler);
+    }
+    Handler* GetClient() const { return fClient.get(); }
+    void SetReorderable(bool on) { fReorderable = on; }
+    bool IsReorderable() const { return fReorderable; }
+
+    bool CanExport(Model* model, Selection* selection) override {
+        return fReorderable || (fClient && fClient->CanExport(model, selection));
+    }
+    KvelUIMimeDataMap* CreateExportData(Model* model, Selection* selection) override {
+        KvelUIMimeDataMap* data = nullptr;
+        if (fClient && fClient->CanExport(model, selection)) data = fClient->CreateExportData(model, selection);
+        if (!data) data = new KvelUIMimeDataMap;
+        if (fReorderable) data->Add(new KvelUIPointerMimeData<Frame>(fFrame));
+        return data;
+    }
+    uint32_t GetSourceActions() override {
+        return (fReorderable ? kDragOperationMove : 0) | (fClient ? fClient->GetSourceActions() : 0);
+    }
+    uint32_t GetImportActions(Model* model, KvelUIMimeDataMap* data, Location location) override {
+        return (fReorderable && IsOwnDrag(data) ? kDragOperationMove : 0) |
+               (fClient ? fClient->GetImportActions(model, data, location) : 0);
+    }
+
+protected:
+    // A drag of this frame, in this process, coming back to it: a pointer
+    // that arrives without the frame's drag under way (from the clipboard,
+    // another program or an older drag) is never a move.
+    bool IsOwnDrag(KvelUIMimeDataMap* data) const {
+        return KvelUIDragManager::Instance().GetSourcePane() == fFrame && MimeDataPointsTo(data, fFrame);
+    }
+
+    Frame* fFrame;
+    std::unique_ptr<Handler> fClient;
+    bool fReorderable = false;
+};
 
 }  // namespace row_frames
 }  // namespace KvelUI
