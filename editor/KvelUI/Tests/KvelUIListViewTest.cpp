@@ -375,6 +375,19 @@ TEST_F(ListViewTest, RowsWithoutHeightMakeNoPool) {
     EXPECT_EQ(-1, Frame().RowAt(30));
 }
 
+TEST_F(ListViewTest, ADragNearTheFramesEdgesScrollsItByOneRow) {
+    for (int step = 0; step < 3; ++step) view->GetVerticalScrollBar()->Step(1);
+    ASSERT_EQ(3, Frame().GetFirstRow());
+    const int32_t height = KvelUI::RectHeight(Frame().GetFrame());
+    EXPECT_TRUE(Frame().AutoScrollAt({5, 50}));
+    EXPECT_EQ(2, Frame().GetFirstRow());
+    EXPECT_TRUE(Frame().AutoScrollAt({double(height - 5), 50}));
+    EXPECT_EQ(3, Frame().GetFirstRow());
+    EXPECT_FALSE(Frame().AutoScrollAt({double(height / 2), 50}));
+    EXPECT_EQ(3, Frame().GetFirstRow());
+}
+
+
 // Drag and drop of the list: the frame's own export handed back as the
 // platform would hand it to a drop target of this process.
 class ListDragTest : public ListViewTest {

@@ -216,6 +216,11 @@ TEST_F(TreeViewTest, ANewViewShowsNothingUntilItHasAModelAndRenderers) {
     EXPECT_EQ(KvelUI::FourCharCode("trev"), view->GetKind());
     EXPECT_EQ(1, view->GetHeader()->GetColumnCount());
     EXPECT_FALSE(view->GetHeader()->IsVisible());
+    EXPECT_FALSE(view->IsDropTarget());
+    view->SetDropTarget(true);
+    EXPECT_TRUE(view->IsDropTarget() && Frame().IsDropTarget());
+    view->SetDropTarget(false);
+    EXPECT_FALSE(view->IsDropTarget());
     tree.root->Add("a");
     view->SetModel(&tree);
     EXPECT_EQ(0, Frame().GetPoolSize());

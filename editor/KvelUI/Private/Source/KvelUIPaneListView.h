@@ -115,6 +115,9 @@ public:
     int32_t DropIndexAt(const KvelUIPointD& point) const;
     // 1 while an insertion line is shown at the drop row's boundary.
     int32_t GetDropState() const { return fDropState; }
+    // Registers the frame with the drag manager, or takes it off.
+    void SetDropTarget(bool on) { row_frames::SetDropTarget(*this, fDropTarget, on); }
+    bool IsDropTarget() const { return fDropTarget; }
     int32_t GetDropRow() const { return fDropRow; }
     // For the tests: the time type-ahead reads.
     void SetClock(uint32_t (*clock)()) { fClock = clock; }
@@ -168,6 +171,7 @@ private:
     int32_t fDropState = 0;
     int32_t fDropRow = 0;
     KvelUIPressDragStarter fDragStarter;
+    bool fDropTarget = false;
 };
 
 class KvelUIPaneListView : public KvelUIPaneScrollView {
@@ -206,6 +210,9 @@ public:
     void EndUpdate() { fFrame->EndUpdate(); }
     void SetTransferHandler(KvelUIListModelTransferHandler* handler) { fFrame->SetTransferHandler(handler); }
     void SetReorderable(bool on) { fFrame->SetReorderable(on); }
+    // The frame is the pane drags are offered to.
+    void SetDropTarget(bool on) { fFrame->SetDropTarget(on); }
+    bool IsDropTarget() const { return fFrame->IsDropTarget(); }
     KvelUIPaneListViewFrame* GetListFrame() const { return fFrame; }
     KvelUIPaneListHeader* GetHeader() const { return fHeader; }
 

@@ -186,6 +186,9 @@ public:
     KvelUITreePath DropPathAt(const KvelUIPointD& point);
     bool CanImportAt(KvelUIMimeDataMap* data, const KvelUITreePath& path, int32_t offset);
     int32_t GetDropState() const { return fDropState; }
+    // Registers the frame with the drag manager, or takes it off.
+    void SetDropTarget(bool on) { row_frames::SetDropTarget(*this, fDropTarget, on); }
+    bool IsDropTarget() const { return fDropTarget; }
     int32_t GetDropRow() const { return fDropRow; }
     int32_t GetDropDepth() const { return fDropDepth; }
 
@@ -248,6 +251,7 @@ private:
     int32_t fDropState = 0;
     int32_t fDropRow = 0;
     KvelUIPressDragStarter fDragStarter;
+    bool fDropTarget = false;
     int32_t fDropDepth = 0;
     int32_t fUpdateDepth = 0;
     bool fPrune = false;
@@ -306,6 +310,9 @@ public:
     void SetColumnMinimumWidth(int32_t column, int32_t pixels) { fHeader->SetColumnMinimumWidth(column, pixels); }
     int32_t GetColumnWidth(int32_t column) { return fHeader->GetColumnWidth(column); }
     void SetFitColumns(bool on) { fHeader->SetFitColumns(on); }
+    // The frame is the pane drags are offered to.
+    void SetDropTarget(bool on) { fFrame->SetDropTarget(on); }
+    bool IsDropTarget() const { return fFrame->IsDropTarget(); }
     KvelUIPaneTreeViewFrame* GetTreeFrame() const { return fFrame; }
     KvelUIPaneListHeader* GetHeader() const { return fHeader; }
 

@@ -100,5 +100,12 @@ void DrawInsertionLine(KvelUIPane& frame, bool shown, const KvelUIRect& line) {
     drawing.EndDrawing();
 }
 
+void SetDropTarget(KvelUIPane& frame, bool& registered, bool on) {
+    if (on == registered) return;
+    registered = on;
+    if (on) KvelUIDragManager::Instance().RegisterDropTarget(&frame);
+    else KvelUIDragManager::Instance().UnregisterDropTarget(&frame);
+}
+
 }  // namespace row_frames
 }  // namespace KvelUI

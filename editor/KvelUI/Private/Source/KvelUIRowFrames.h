@@ -56,6 +56,9 @@ KvelUIRect InsertionLine(int32_t boundary, const ScrollState& state, int32_t lef
 // The frame's own drawing: the line, in black, while shown.
 void DrawInsertionLine(KvelUIPane& frame, bool shown, const KvelUIRect& line);
 
+// Registers the frame for drops, or takes it off, once per change.
+void SetDropTarget(KvelUIPane& frame, bool& registered, bool on);
+
 // Stands between a frame and its client's transfer handler: with
 // reordering on, the frame's own selection travels as a pointer to the
 // frame, and a move that comes back to the frame is the frame's to make

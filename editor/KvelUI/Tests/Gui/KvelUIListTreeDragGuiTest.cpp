@@ -126,7 +126,7 @@ protected:
         view->SetModel(&model);
         view->SetSelectionMode(2);
         view->SetTransferHandler(new TextTransfer);
-        KvelUI::KvelUIDragManager::Instance().RegisterDropTarget(view->GetListFrame());
+        view->SetDropTarget(true);
         return view;
     }
     // From row `row` of the left list to a row boundary of a list.
