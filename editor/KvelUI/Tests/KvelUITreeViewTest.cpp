@@ -239,6 +239,22 @@ TEST_F(TreeViewTest, ANewViewShowsNothingUntilItHasAModelAndRenderers) {
     EXPECT_EQ("a", Rows());
 }
 
+TEST_F(TreeViewTest, ColumnStateTravelsThroughTheHeader) {
+    view->SetColumnCount(2);
+    view->SetFitColumns(false);
+    view->GetHeader()->SetColumnWidth(1, 80);
+    view->SetSortInverted(true);
+    KvelSys::BasicPreferenceGroup settings;
+    KvelSys::PreferencesGroupRef group = settings.GetOrCreateGroup("Pane ID=1");
+    view->WriteColumnState(group);
+    auto* again = new KvelUIPaneTreeView(root.get(), 0, nullptr);
+    again->SetColumnCount(2);
+    again->SetFitColumns(false);
+    again->ReadColumnState(group);
+    EXPECT_EQ(80, again->GetColumnWidth(1));
+    EXPECT_TRUE(again->IsSortInverted());
+}
+
 TEST_F(TreeViewTest, RowsAreSortedPerSiblingListGroupedAndInverted) {
     Node* b = tree.root->Add("b2", false);
     b->Add("z");

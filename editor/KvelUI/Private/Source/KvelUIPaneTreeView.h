@@ -310,6 +310,9 @@ public:
     void SetColumnMinimumWidth(int32_t column, int32_t pixels) { fHeader->SetColumnMinimumWidth(column, pixels); }
     int32_t GetColumnWidth(int32_t column) { return fHeader->GetColumnWidth(column); }
     void SetFitColumns(bool on) { fHeader->SetFitColumns(on); }
+    // The header's columns in a shared preferences group.
+    void WriteColumnState(const KvelSys::PreferencesGroupRef& group) { fHeader->WriteColumnState(group); }
+    void ReadColumnState(const KvelSys::PreferencesGroupRef& group) { fHeader->ReadColumnState(group); }
     // The frame is the pane drags are offered to.
     void SetDropTarget(bool on) { fFrame->SetDropTarget(on); }
     bool IsDropTarget() const { return fFrame->IsDropTarget(); }
