@@ -269,4 +269,103 @@ TEST_F(GuiTreeTest, TrianglesAndArrowKeysOpenAndCloseAndScrollToPathShowsTheRow)
     ovguitest::SaveScreenshot("tree-scrolled");
 }
 
+// An editable tree of named nodes two levels deep that announces its
+// insertions and removals.
+class Editable : public KvelUI::KvelUITreeModel, public KvelUI::KvelUIMutableTreeModel {
+public:
+    using Text = Numbered::Text;
+    Editable() : fRoot("root") {}
+    Text* Add(Text* parent, const std::string& name) {
+        parent->children.push_back(std::make_unique<Text>(name));
+        return parent->children.back().get();
+    }
+    Text* Root() { return &fRoot; }
+    KvelUI::KvelUIModel* GetRoot() override { return &fRoot; }
+    int32_t GetChildCount(KvelUI::KvelUIModel* model) override { return int32_t(T(model)->children.size()); }
+    KvelUI::KvelUIModel* GetChild(KvelUI::KvelUIModel* model, int32_t index) override {
+        return T(model)->children.at(size_t(index)).get();
+    }
+    bool IsLeaf(KvelUI::KvelUIModel* model) override { return model != &fRoot && T(model)->children.empty(); }
+    bool CanInsert(KvelUI::KvelUIModel*, int32_t) override { return true; }
+    bool CanRemove(KvelUI::KvelUIModel*, int32_t) override { return true; }
+    void InsertSubtree(KvelUI::KvelUIModel* parent, int32_t index, KvelUI::KvelUIModel* model) override {
+        T(parent)->children.insert(T(parent)->children.begin() + index, std::unique_ptr<Text>(T(model)));
+        NodesInserted(PathOf(parent), index, index);
+    }
+    KvelUI::KvelUIModel* RemoveSubtree(KvelUI::KvelUIModel* parent, int32_t index) override {
+        const KvelUI::KvelUITreePath path = PathOf(parent);
+        Text* child = T(parent)->children.at(size_t(index)).release();
+        T(parent)->children.erase(T(parent)->children.begin() + index);
+        NodesRemoved(path, index, index);
+        return child;
+    }
+    // Top-level parents only, which is all this tree has.
+    KvelUI::KvelUITreePath PathOf(KvelUI::KvelUIModel* node) {
+        if (node == &fRoot) return {};
+        for (size_t i = 0; i < fRoot.children.size(); ++i)
+            if (fRoot.children[i].get() == node) return {int32_t(i)};
+        return {};
+    }
+    std::string Names() {
+        std::string names;
+        for (auto& child : fRoot.children) {
+            const KvelSys::Core::uni16string text = child->GetValue();
+            names += std::string(text.begin(), text.end());
+        }
+        return names;
+    }
+    static Text* T(KvelUI::KvelUIModel* model) { return static_cast<Text*>(model); }
+
+private:
+    Text fRoot;
+};
+
+TEST_F(GuiTreeTest, SelectedNodesMoveBetweenRowsButNotIntoTheirOwnSubtree) {
+    Editable tree;
+    for (const char* name : {"X", "A", "B", "C", "D"}) tree.Add(tree.Root(), name);
+    tree.Add(tree.Root()->children[1].get(), "a");
+    window = std::make_unique<KvelUI::KvelUIWindow>(0, FourCharCode("trdr"), nullptr);
+    window->SetContentSize(300, 260);
+    window->Show();
+    auto* view = new KvelUI::KvelUIPaneTreeView(window->GetContentPane(), 0, nullptr);
+    view->SetFrame(MakeRect(10, 10, 210, 250));
+    view->SetRenderer(0, new RowRenderer);
+    view->SetRootVisible(false);
+    view->SetSelectionMode(2);
+    view->SetReorderable(true);
+    view->SetDropTarget(true);
+    view->SetModel(&tree);
+    view->SetExpanded({1}, true);
+    kveluiguitest::PumpFor(20);
+    KvelUI::KvelUIPaneTreeViewFrame& frame = *view->GetTreeFrame();
+    ASSERT_EQ(6, frame.GetRowCount());  // X A a B C D
+    // A (row 1) and C (row 4) dragged between C and D at the top level.
+    view->GetSelection().SetSelected({1}, true);
+    view->GetSelection().SetSelected({3}, true);
+    kveluiguitest::PumpFor(10);
+    const POINT from = ScreenPoint(frame, 1 * kRowHeight + kRowHeight / 2, 60);
+    const POINT between = ScreenPoint(frame, 5 * kRowHeight, 6);
+    EXPECT_TRUE(kveluiguitest::RunGestureUntil(DragScript(from, between, ""), [&] { return tree.Names() == "XBACD"; }))
+        << tree.Names();
+    EXPECT_TRUE(view->GetSelection().IsSelected({2}) && view->GetSelection().IsSelected({3}));
+    // A (now row 2; its move closed it) opened and dragged below its own
+    // child "a": refused, nothing moves.
+    view->SetExpanded({2}, true);
+    view->GetSelection().DeselectAll();
+    view->GetSelection().SetSelected({2}, true);
+    kveluiguitest::PumpFor(10);
+    ASSERT_EQ("a", [&] {
+        const KvelSys::Core::uni16string text = Editable::T(frame.GetRow(3).node)->GetValue();
+        return std::string(text.begin(), text.end());
+    }());
+    const POINT own = ScreenPoint(frame, 4 * kRowHeight, 60);
+    EXPECT_FALSE(kveluiguitest::RunGestureUntil(DragScript(ScreenPoint(frame, 2 * kRowHeight + 9, 60), own, ""),
+                                                [&] { return tree.Names() != "XBACD"; }, 1500));
+    EXPECT_EQ("XBACD", tree.Names());
+    EXPECT_EQ(1, tree.GetChildCount(tree.Root()->children[2].get()));
+    ovguitest::SaveScreenshot("tree-moved");
+    // The tree goes before the window.
+    view->SetModel(nullptr);
+}
+
 }  // namespace
