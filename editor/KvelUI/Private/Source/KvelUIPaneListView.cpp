@@ -42,11 +42,6 @@ void KvelUIPaneListViewFrame::SetParts(KvelUIPaneScrollBar* vertical, KvelUIPane
     SetWheelScrolls(vertical != nullptr);
 }
 
-void KvelUIPaneListViewFrame::CheckColumn(int32_t column) const {
-    if (column < 0 || column >= int32_t(fRenderers.size()))
-        throw std::out_of_range("KvelUIPaneListViewFrame: no such column");
-}
-
 void KvelUIPaneListViewFrame::SetColumnCount(int32_t count) {
     count = std::max(count, 0);
     BeginUpdate();
@@ -81,33 +76,26 @@ void KvelUIPaneListViewFrame::SetModel(KvelUIListModel* model) {
 }
 
 void KvelUIPaneListViewFrame::SetRenderer(int32_t column, KvelUIModelRenderer* renderer) {
-    CheckColumn(column);
-    if (fRenderers[size_t(column)].get() == renderer) return;
-    fRenderers[size_t(column)].reset(renderer);
+    if (!row_frames::ReplaceColumnObject(fRenderers, column, renderer)) return;
     DestroyRowPanes();
     Refresh();
 }
 
 void KvelUIPaneListViewFrame::SetFilter(int32_t column, KvelUIModelFilter* filter) {
-    CheckColumn(column);
-    if (fFilters[size_t(column)].get() == filter) return;
-    fFilters[size_t(column)].reset(filter);
+    if (!row_frames::ReplaceColumnObject(fFilters, column, filter)) return;
     fRows.Clear();
     fPrune = true;
     Refresh();
 }
 
 void KvelUIPaneListViewFrame::SetComparator(int32_t column, KvelUIModelComparator* comparator) {
-    CheckColumn(column);
-    if (fComparators[size_t(column)].get() == comparator) return;
-    fComparators[size_t(column)].reset(comparator);
+    if (!row_frames::ReplaceColumnObject(fComparators, column, comparator)) return;
     fRows.Clear();
     Refresh();
 }
 
 void KvelUIPaneListViewFrame::SetMatcher(int32_t column, KvelUIModelMatcher* matcher) {
-    CheckColumn(column);
-    if (fMatchers[size_t(column)].get() != matcher) fMatchers[size_t(column)].reset(matcher);
+    row_frames::ReplaceColumnObject(fMatchers, column, matcher);
 }
 
 void KvelUIPaneListViewFrame::SetSelector(KvelUIListSelector* selector) { fSelector.reset(selector); }

@@ -134,7 +134,6 @@ private:
     void UpdateScrollBars();
     row_frames::ScrollState ScrollStateNow() const;
     void ClearCells();
-    void CheckColumn(int32_t column) const;
     KvelUIModel* SubModel(KvelUIModel* item, int32_t column) const;
     void SelectOnly(int32_t modelIndex);
     void RefreshForFocus(bool keepCells);

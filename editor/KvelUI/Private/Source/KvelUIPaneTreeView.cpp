@@ -81,11 +81,6 @@ void KvelUIPaneTreeViewFrame::SetParts(KvelUIPaneScrollBar* vertical, KvelUIPane
     SetWheelScrolls(vertical != nullptr);
 }
 
-void KvelUIPaneTreeViewFrame::CheckColumn(int32_t column) const {
-    if (column < 0 || column >= int32_t(fRenderers.size()))
-        throw std::out_of_range("KvelUIPaneTreeViewFrame: no such column");
-}
-
 void KvelUIPaneTreeViewFrame::SetColumnCount(int32_t count) {
     count = std::max(count, 0);
     fSelection.BeginChanges();
@@ -129,26 +124,20 @@ void KvelUIPaneTreeViewFrame::ResetForModel() {
 }
 
 void KvelUIPaneTreeViewFrame::SetRenderer(int32_t column, KvelUIModelRenderer* renderer) {
-    CheckColumn(column);
-    if (fRenderers[size_t(column)].get() == renderer) return;
-    fRenderers[size_t(column)].reset(renderer);
+    if (!row_frames::ReplaceColumnObject(fRenderers, column, renderer)) return;
     DestroyRowPanes();
     Refresh();
 }
 
 void KvelUIPaneTreeViewFrame::SetFilter(int32_t column, KvelUIModelFilter* filter) {
-    CheckColumn(column);
-    if (fFilters[size_t(column)].get() == filter) return;
-    fFilters[size_t(column)].reset(filter);
+    if (!row_frames::ReplaceColumnObject(fFilters, column, filter)) return;
     fRows.clear();
     fPrune = true;
     Refresh();
 }
 
 void KvelUIPaneTreeViewFrame::SetComparator(int32_t column, KvelUIModelComparator* comparator) {
-    CheckColumn(column);
-    if (fComparators[size_t(column)].get() == comparator) return;
-    fComparators[size_t(column)].reset(comparator);
+    if (!row_frames::ReplaceColumnObject(fComparators, column, comparator)) return;
     fRows.clear();
     Refresh();
 }

@@ -200,7 +200,6 @@ private:
         std::vector<KvelUIPane*> cells;
     };
     bool HasAllRenderers() const;
-    void CheckColumn(int32_t column) const;
     void MeasureRowHeight();
     void EnsureRowPanes(int32_t count);
     void DestroyRowPanes();

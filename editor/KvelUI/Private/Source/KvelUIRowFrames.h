@@ -5,6 +5,7 @@
 // between rows.
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "BroadcastParameter.h"
@@ -23,6 +24,17 @@ class KvelUIPane;
 namespace row_frames {
 
 using Renderers = std::vector<std::unique_ptr<KvelUIModelRenderer>>;
+
+// Puts the object in the column's place, deleting the one there; false
+// when it is that one already. A column out of range raises
+// std::out_of_range and changes nothing.
+template <class T>
+bool ReplaceColumnObject(std::vector<std::unique_ptr<T>>& objects, int32_t column, T* object) {
+    if (column < 0 || size_t(column) >= objects.size()) throw std::out_of_range("no such column");
+    if (objects[size_t(column)].get() == object) return false;
+    objects[size_t(column)].reset(object);
+    return true;
+}
 
 // Every column has one (and there is a column at all).
 bool HasAllRenderers(const Renderers& renderers);
