@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRecordingImps.h"
 #include "KvelUIImpFactory.h"
 #include "KvelUIListFrameRows.h"
 #include "KvelUIListHeaderTestSupport.h"
@@ -123,29 +124,19 @@ private:
     }
 };
 
-KvelUI::KvelUIImpFactory* MakeRecordingImps() { return new RecordingImps; }
+}  // namespace
 
-// Cells 18 high that take the row's text.
-class BenchCells : public KvelUI::KvelUIModelRenderer {
-public:
-    KvelUI::KvelUIPane* CreatePane(KvelUI::KvelUIPane* parent) override {
-        auto* cell = new KvelUI::KvelUIPaneContaining(parent, KvelUI::MakeRect(0, 0, 18, 60));
-        cell->SetMinimumSize(60, 18);
-        return cell;
-    }
-    void Update(KvelUI::KvelUIPane* pane, KvelUI::KvelUIModel* model, uint32_t) override {
-        auto* text = static_cast<BenchText*>(model);
-        pane->SetText(text ? text->GetValue() : KvelSys::Core::uni16string());
-    }
-};
+KvelUI::KvelUIImpFactory* benchui::MakeRecordingImps() { return new RecordingImps; }
+
+namespace {
 
 void BM_ListViewScrollStepRecorded(benchmark::State& state) {
-    KvelUI::SetDefaultImpFactoryMaker(&MakeRecordingImps);
+    KvelUI::SetDefaultImpFactoryMaker(&benchui::MakeRecordingImps);
     BenchStrings& model = Model(uint32_t(state.range(0)));
     kveluitest::TestRoot root = kveluitest::MakeTestRoot(KvelUI::MakeRect(0, 0, 600, 400));
     auto* view = new KvelUI::KvelUIPaneListView(root.get(), 0, nullptr);
     view->SetFrame(KvelUI::MakeRect(0, 0, 600, 400));
-    view->SetRenderer(0, new BenchCells);
+    view->SetRenderer(0, new benchui::TextCells);
     view->SetModel(&model);
     KvelUI::KvelUIPaneScrollBar* bar = view->GetVerticalScrollBar();
     const int32_t last = bar->GetValues().total - bar->GetValues().visible;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "KvelUIDragAndDrop.h"
 #include "KvelUIEvent.h"
 #include "KvelUIListHeaderTestSupport.h"
 #include "KvelUIPaneListView.h"
@@ -372,6 +373,222 @@ TEST_F(ListViewTest, RowsWithoutHeightMakeNoPool) {
     EXPECT_EQ(0, view->GetRowHeight());
     EXPECT_EQ(0, Frame().GetPoolSize());
     EXPECT_EQ(-1, Frame().RowAt(30));
+}
+
+TEST_F(ListViewTest, ADragNearTheFramesEdgesScrollsItByOneRow) {
+    for (int step = 0; step < 3; ++step) view->GetVerticalScrollBar()->Step(1);
+    ASSERT_EQ(3, Frame().GetFirstRow());
+    const int32_t height = KvelUI::RectHeight(Frame().GetFrame());
+    EXPECT_TRUE(Frame().AutoScrollAt({5, 50}));
+    EXPECT_EQ(2, Frame().GetFirstRow());
+    EXPECT_TRUE(Frame().AutoScrollAt({double(height - 5), 50}));
+    EXPECT_EQ(3, Frame().GetFirstRow());
+    EXPECT_FALSE(Frame().AutoScrollAt({double(height / 2), 50}));
+    EXPECT_EQ(3, Frame().GetFirstRow());
+}
+
+
+// Drag and drop of the list: the frame's own export handed back as the
+// platform would hand it to a drop target of this process.
+class ListDragTest : public ListViewTest {
+protected:
+    void SetUp() override {
+        ListViewTest::SetUp();
+        for (const char16_t* text : {u"X", u"A", u"B", u"C", u"D"}) letters.AppendString(text);
+        view->SetModel(&letters);
+    }
+    void TearDown() override {
+        KvelUI::KvelUIDragManager::Instance().SetSourcePane(nullptr);
+        ListViewTest::TearDown();
+    }
+    std::unique_ptr<KvelUI::KvelUIMimeDataMap> StartDrag(double v, uint32_t* allowed = nullptr) {
+        KvelUI::KvelUIDragStartParameter start({v, 10});
+        Frame().StartDrag(start);
+        if (allowed) *allowed = start.GetAllowedOperations();
+        KvelUI::KvelUIDragManager::Instance().SetSourcePane(start.GetData() ? &Frame() : nullptr);
+        return std::unique_ptr<KvelUI::KvelUIMimeDataMap>(start.ReleaseData());
+    }
+    std::string Letters(KvelUI::KvelUIStringListModel& model) {
+        std::string text;
+        for (uint32_t i = 0; i < model.GetSize(); ++i) text += char(model.GetString(i)[0]);
+        return text;
+    }
+    KvelUI::KvelUIStringListModel letters;
+};
+
+TEST_F(ListDragTest, ReorderingMovesTheSelectedItemsBetweenRows) {
+    view->SetReorderable(true);
+    view->GetSelection().SetSelected(1, true);
+    view->GetSelection().SetSelected(3, true);
+    // No drag from an unselected row.
+    EXPECT_EQ(nullptr, StartDrag(45));
+    uint32_t allowed = 0;
+    std::unique_ptr<KvelUI::KvelUIMimeDataMap> data = StartDrag(25, &allowed);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(KvelUI::kDragOperationMove, allowed);
+    // Between C and D: the rows from D on leave a two-pixel gap.
+    KvelUI::KvelUIDragParameter over(data.get(), {78, 10}, &Frame(), allowed);
+    ASSERT_TRUE(Frame().DragOver(over));
+    EXPECT_EQ(4, Frame().GetDropRow());
+    EXPECT_EQ(60, Frame().GetRowPane(3)->GetFrame().top);
+    EXPECT_EQ(82, Frame().GetRowPane(4)->GetFrame().top);
+    KvelUI::KvelUIDropParameter drop(data.get(), {78, 10}, KvelUI::kDragOperationMove, &Frame());
+    EXPECT_TRUE(Frame().Drop(drop));
+    EXPECT_EQ("XBACD", Letters(letters));
+    EXPECT_TRUE(view->GetSelection().IsSelected(2) && view->GetSelection().IsSelected(3));
+    EXPECT_EQ(2u, view->GetSelection().GetCount());
+    EXPECT_EQ(0, Frame().GetDropState());
+    EXPECT_EQ(80, Frame().GetRowPane(4)->GetFrame().top);
+}
+
+TEST_F(ListDragTest, DropIndicesBelowAboveAndSorted) {
+    struct Case {
+        double v;
+        bool inverted;
+        int32_t index;
+    };
+    // Rows are 20 high: boundary b lies between rows b - 1 and b.
+    const Case cases[] = {
+        {5, false, 0}, {15, false, 1}, {95, false, 5}, {150, false, 5},
+        // Inverted rows show D C B A X: above the first row inserts after D.
+        {5, true, 5},  {25, true, 4},  {150, true, 0},
+    };
+    for (const Case& each : cases) {
+        view->GetHeader()->SetSortInverted(each.inverted);
+        EXPECT_EQ(each.index, Frame().DropIndexAt({each.v, 10})) << each.v << " " << each.inverted;
+    }
+    view->GetHeader()->SetSortInverted(false);
+    view->SetComparator(0, new KvelUI::KvelUIStringModelComparator);
+    EXPECT_EQ(0, Frame().DropIndexAt({95, 10}));
+}
+
+TEST_F(ListDragTest, OnlyThisFramesDragIsAMoveAndMovesOutRemoveTheItems) {
+    view->SetReorderable(true);
+    view->GetSelection().SetSelected(1, true);
+    std::unique_ptr<KvelUI::KvelUIMimeDataMap> data = StartDrag(25);
+    KvelUI::KvelUIDragManager::Instance().SetSourcePane(nullptr);
+    // The same pointer data without this frame's drag (a paste, another
+    // program) is refused and changes nothing.
+    KvelUI::KvelUIDragParameter over(data.get(), {78, 10}, nullptr, KvelUI::kDragOperationMove);
+    EXPECT_FALSE(Frame().DragOver(over));
+    KvelUI::KvelUIDropParameter drop(data.get(), {78, 10}, KvelUI::kDragOperationMove, nullptr);
+    EXPECT_FALSE(Frame().Drop(drop));
+    EXPECT_EQ("XABCD", Letters(letters));
+    // A drop into another list: the move removes the items, a copy does not.
+    Frame().DragFinished({KvelUI::kDragOperationCopy, nullptr});
+    EXPECT_EQ("XABCD", Letters(letters));
+    Frame().DragFinished({KvelUI::kDragOperationMove, &Frame()});
+    EXPECT_EQ("XABCD", Letters(letters));
+    Frame().DragFinished({KvelUI::kDragOperationMove, nullptr});
+    EXPECT_EQ("XBCD", Letters(letters));
+    EXPECT_TRUE(view->GetSelection().IsEmpty());
+}
+
+// Takes text drops at the index and exports the selected items' text.
+class TextTransfer : public KvelUI::KvelUIListModelTransferHandler {
+public:
+    bool CanExport(KvelUI::KvelUIListModel*, KvelUI::KvelUIListSelection* selection) override {
+        return !selection->IsEmpty();
+    }
+    KvelUI::KvelUIMimeDataMap* CreateExportData(KvelUI::KvelUIListModel* model,
+                                                KvelUI::KvelUIListSelection* selection) override {
+        auto* strings = static_cast<KvelUI::KvelUIStringListModel*>(model);
+        KvelSys::Core::uni16string text;
+        for (auto it = selection->Begin(); it != selection->End(); ++it) text += strings->GetString(uint32_t(*it));
+        auto* data = new KvelUI::KvelUIMimeDataMap;
+        data->Add(new KvelUI::KvelUIStringMimeData(text));
+        return data;
+    }
+    uint32_t GetSourceActions() override { return KvelUI::kDragOperationCopy | KvelUI::kDragOperationMove; }
+    bool CanImport(KvelUI::KvelUIListModel*, KvelUI::KvelUIMimeDataMap* data, uint32_t) override {
+        return data && data->Has(KvelUI::kMimeTypeUnicodeText);
+    }
+    void Import(KvelUI::KvelUIListModel* model, KvelUI::KvelUIMimeDataMap* data, uint32_t index, uint32_t) override {
+        auto* text = static_cast<KvelUI::KvelUIStringMimeData*>(data->Get(KvelUI::kMimeTypeUnicodeText));
+        static_cast<KvelUI::KvelUIStringListModel*>(model)->InsertString(index, text->GetText());
+    }
+    uint32_t GetImportActions(KvelUI::KvelUIListModel*, KvelUI::KvelUIMimeDataMap*, uint32_t) override {
+        return KvelUI::kDragOperationCopy;
+    }
+};
+
+TEST_F(ListDragTest, TheClientHandlerTakesForeignDataAndNarrowsTheEffects) {
+    view->SetTransferHandler(new TextTransfer);
+    view->GetSelection().SetSelected(2, true);
+    uint32_t allowed = 0;
+    std::unique_ptr<KvelUI::KvelUIMimeDataMap> data = StartDrag(45, &allowed);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(KvelUI::kDragOperationCopy | KvelUI::kDragOperationMove, allowed);
+    EXPECT_FALSE(data->Has(KvelUI::kMimeTypePointer));
+    KvelUI::KvelUIDragParameter over(data.get(), {15, 10}, &Frame(), allowed);
+    ASSERT_TRUE(Frame().DragEnter(over));
+    EXPECT_EQ(KvelUI::kDragOperationCopy, over.GetAllowedOperations());
+    KvelUI::KvelUIDropParameter drop(data.get(), {15, 10}, KvelUI::kDragOperationCopy, &Frame());
+    EXPECT_TRUE(Frame().Drop(drop));
+    EXPECT_EQ("XBABCD", Letters(letters));
+    // Data the handler does not take is refused, the line goes.
+    KvelUI::KvelUIMimeDataMap files;
+    files.Add(new KvelUI::KvelUIFileSpecMimeData);
+    KvelUI::KvelUIDragParameter foreign(&files, {15, 10}, nullptr, KvelUI::kDragOperationCopy);
+    EXPECT_FALSE(Frame().DragOver(foreign));
+    EXPECT_EQ(0, Frame().GetDropState());
+}
+
+// Stands for the platform's drag loop: it records what it was handed and
+// ends with the operation the test chose.
+class ScriptedDragSourceImp : public KvelUI::KvelUIDragSourceImp {
+public:
+    using KvelUIDragSourceImp::KvelUIDragSourceImp;
+    uint32_t DoDrag(uint32_t allowed) override {
+        ++runs;
+        allowedSeen = allowed;
+        return result;
+    }
+    void SetData(KvelUI::KvelUIMimeDataMap* data) override { delete data; }
+    static int runs;
+    static uint32_t allowedSeen;
+    static uint32_t result;
+};
+int ScriptedDragSourceImp::runs = 0;
+uint32_t ScriptedDragSourceImp::allowedSeen = 0;
+uint32_t ScriptedDragSourceImp::result = 0;
+
+TEST_F(ListDragTest, APressHeldAndMovedOnASelectedRowRunsTheDrag) {
+    kveluitest::gDragSourceImps = [](KvelUIPane* pane) -> KvelUI::KvelUIDragSourceImp* {
+        return new ScriptedDragSourceImp(pane);
+    };
+    ScriptedDragSourceImp::runs = 0;
+    ScriptedDragSourceImp::result = KvelUI::kDragOperationMove;
+    view->SetReorderable(true);
+    view->GetSelection().SetSelected(1, true);
+    view->GetSelection().SetSelected(3, true);
+    auto record = [](uint8_t down, double v, double h) {
+        KvelUI::KvelUIPointerRecord each;
+        each.buttonDown = down;
+        each.v = v;
+        each.h = h;
+        return each;
+    };
+    // Moves within 4 pixels of the press, and presses on unselected rows,
+    // start nothing.
+    Frame().MouseButton(record(1, 25, 10));
+    Frame().MouseMoved(record(1, 27, 12));
+    EXPECT_EQ(0, ScriptedDragSourceImp::runs);
+    Frame().MouseButton(record(0, 27, 12));
+    Frame().MouseMoved(record(1, 40, 12));
+    EXPECT_EQ(0, ScriptedDragSourceImp::runs);
+    Frame().MouseButton(record(1, 45, 10));
+    Frame().MouseMoved(record(1, 60, 10));
+    EXPECT_EQ(0, ScriptedDragSourceImp::runs);
+    // Held on a selected row and moved: the drag runs once, and its move
+    // into another pane takes the items out of this list.
+    Frame().MouseButton(record(1, 25, 10));
+    Frame().MouseMoved(record(1, 25, 16));
+    Frame().MouseMoved(record(1, 25, 30));
+    EXPECT_EQ(1, ScriptedDragSourceImp::runs);
+    EXPECT_EQ(KvelUI::kDragOperationMove, ScriptedDragSourceImp::allowedSeen);
+    EXPECT_EQ("XBD", Letters(letters));
+    kveluitest::gDragSourceImps = nullptr;
 }
 
 }  // namespace list_view_test

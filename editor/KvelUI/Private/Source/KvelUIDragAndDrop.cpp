@@ -1,5 +1,7 @@
 #include "KvelUIDragAndDrop.h"
 
+#include <cmath>
+
 #include "KvelUIClickAndHold.h"
 #include "KvelUIImpFactory.h"
 #include "KvelUIPane.h"
@@ -126,6 +128,26 @@ uint32_t KvelUIDragSource::DoDrag(uint32_t allowedOperations) {
     manager.SetSourcePane(nullptr);
     if (sourceLives && pane) pane->DragFinished(KvelUIDragEndRecord{operation, manager.GetTargetPane()});
     return operation;
+}
+
+bool RunPaneDrag(KvelUIPane& pane, const KvelUIPointD& point) {
+    KvelUIDragStartParameter start(point);
+    pane.StartDrag(start);
+    if (!start.GetData()) return false;
+    KvelUIDragSource source(&pane);
+    source.SetData(start.ReleaseData());
+    source.DoDrag(start.GetAllowedOperations());
+    return true;
+}
+
+bool KvelUIPressDragStarter::Move(KvelUIPane& pane, const KvelUIPointD& point, bool buttonDown) {
+    if (!fArmed || !buttonDown) {
+        fArmed = false;
+        return false;
+    }
+    if (std::abs(point.v - fPress.v) < kDistance && std::abs(point.h - fPress.h) < kDistance) return false;
+    fArmed = false;
+    return RunPaneDrag(pane, fPress);
 }
 
 // ---- Drag manager ----

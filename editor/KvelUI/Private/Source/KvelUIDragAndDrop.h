@@ -179,6 +179,30 @@ private:
     std::unique_ptr<KvelUIDragSourceImp> fImp;
 };
 
+// Runs a drag of the pane from a point of its content: the pane's
+// StartDrag says what travels; false when it gave nothing.
+bool RunPaneDrag(KvelUIPane& pane, const KvelUIPointD& point);
+
+// Turns a press held and moved far enough into a drag of the pane (a press
+// that stays put is a click; a move the platform repeats at the press
+// point starts nothing).
+class KvelUIPressDragStarter {
+public:
+    static constexpr double kDistance = 4;
+
+    void Press(const KvelUIPointD& point) {
+        fArmed = true;
+        fPress = point;
+    }
+    void Release() { fArmed = false; }
+    // True when a drag ran.
+    bool Move(KvelUIPane& pane, const KvelUIPointD& point, bool buttonDown);
+
+private:
+    bool fArmed = false;
+    KvelUIPointD fPress;
+};
+
 // ---- Drag manager ----
 
 class KvelUIDragManagerImp {

@@ -148,16 +148,16 @@ bool KvelUIDefaultListModel::ListenToMessage(KvelSys::Broadcaster* sender, uint3
 
 bool KvelUIListModelTransferHandler::CanExport(KvelUIListModel*, KvelUIListSelection*) { return false; }
 
-KvelUIMimeData* KvelUIListModelTransferHandler::CreateExportData(KvelUIListModel*, KvelUIListSelection*) {
+KvelUIMimeDataMap* KvelUIListModelTransferHandler::CreateExportData(KvelUIListModel*, KvelUIListSelection*) {
     return nullptr;
 }
 
 uint32_t KvelUIListModelTransferHandler::GetSourceActions() { return 2; }
 
-bool KvelUIListModelTransferHandler::CanImport(KvelUIListModel*, KvelUIMimeData*, uint32_t) { return false; }
+bool KvelUIListModelTransferHandler::CanImport(KvelUIListModel*, KvelUIMimeDataMap*, uint32_t) { return false; }
 
-void KvelUIListModelTransferHandler::Import(KvelUIListModel*, KvelUIMimeData*, uint32_t, uint32_t) {}
+void KvelUIListModelTransferHandler::Import(KvelUIListModel*, KvelUIMimeDataMap*, uint32_t, uint32_t) {}
 
-uint32_t KvelUIListModelTransferHandler::GetImportActions(KvelUIListModel*, KvelUIMimeData*, uint32_t) { return 2; }
+uint32_t KvelUIListModelTransferHandler::GetImportActions(KvelUIListModel*, KvelUIMimeDataMap*, uint32_t) { return 2; }
 
 }  // namespace KvelUI

@@ -14,7 +14,7 @@
 namespace KvelUI {
 
 class KvelUIListSelection;
-class KvelUIMimeData;
+class KvelUIMimeDataMap;
 
 constexpr uint32_t kListModelChanged = KvelSys::Core::FourCharCode("limc");
 
@@ -121,12 +121,12 @@ class KvelUIListModelTransferHandler {
 public:
     virtual ~KvelUIListModelTransferHandler() = default;
     virtual bool CanExport(KvelUIListModel* model, KvelUIListSelection* selection);
-    // Null: nothing to export. The caller owns the data.
-    virtual KvelUIMimeData* CreateExportData(KvelUIListModel* model, KvelUIListSelection* selection);
+    // Null: nothing to export. The caller owns the set.
+    virtual KvelUIMimeDataMap* CreateExportData(KvelUIListModel* model, KvelUIListSelection* selection);
     virtual uint32_t GetSourceActions();
-    virtual bool CanImport(KvelUIListModel* model, KvelUIMimeData* data, uint32_t location);
-    virtual void Import(KvelUIListModel* model, KvelUIMimeData* data, uint32_t location, uint32_t action);
-    virtual uint32_t GetImportActions(KvelUIListModel* model, KvelUIMimeData* data, uint32_t location);
+    virtual bool CanImport(KvelUIListModel* model, KvelUIMimeDataMap* data, uint32_t location);
+    virtual void Import(KvelUIListModel* model, KvelUIMimeDataMap* data, uint32_t location, uint32_t action);
+    virtual uint32_t GetImportActions(KvelUIListModel* model, KvelUIMimeDataMap* data, uint32_t location);
 };
 
 }  // namespace KvelUI

@@ -134,4 +134,15 @@ private:
     T* fPointer;
 };
 
+// Whether the set's pointer item names the object: only a ticket of this
+// run for an entered object of that class does.
+template <class T>
+bool MimeDataPointsTo(const KvelUIMimeDataMap* data, const T* object) {
+    KvelUIMimeData* item = data && object ? data->Get(kMimeTypePointer) : nullptr;
+    if (!item) return false;
+    KvelUIPointerMimeData<T> probe;
+    probe.SetBytes(item->GetBytes());
+    return probe.GetPointer() == object;
+}
+
 }  // namespace KvelUI

@@ -1,12 +1,15 @@
 #include "KvelUIPaneListView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "ApplicationFolders.h"
 #include "BroadcastParameter.h"
 #include "Clock.h"
 #include "KvelUIApplication.h"
+#include "KvelUIDrawing.h"
+#include "KvelUIRowFrames.h"
 #include "KvelUIEvent.h"
 #include "KvelUIMenu.h"
 
@@ -18,10 +21,12 @@ KvelUIPaneListViewFrame::KvelUIPaneListViewFrame(KvelUIPane* parent) : KvelUIPan
     fSelection.AddListener(this);
     SetTheme(FourCharCode("itms"), nullptr);
     SetFocusOptions(3);
+    SetMouseTracking(true);
 }
 
 KvelUIPaneListViewFrame::~KvelUIPaneListViewFrame() {
     if (fModel) fModel->RemoveListener(this);
+    pointer_tickets::Withdraw(this);
 }
 
 uint32_t KvelUIPaneListViewFrame::GetKind() { return FourCharCode("lstf"); }
@@ -35,11 +40,6 @@ void KvelUIPaneListViewFrame::SetParts(KvelUIPaneScrollBar* vertical, KvelUIPane
                                        static_cast<KvelSys::Broadcaster*>(header)})
         if (part) part->AddListener(this);
     SetWheelScrolls(vertical != nullptr);
-}
-
-void KvelUIPaneListViewFrame::CheckColumn(int32_t column) const {
-    if (column < 0 || column >= int32_t(fRenderers.size()))
-        throw std::out_of_range("KvelUIPaneListViewFrame: no such column");
 }
 
 void KvelUIPaneListViewFrame::SetColumnCount(int32_t count) {
@@ -76,33 +76,26 @@ void KvelUIPaneListViewFrame::SetModel(KvelUIListModel* model) {
 }
 
 void KvelUIPaneListViewFrame::SetRenderer(int32_t column, KvelUIModelRenderer* renderer) {
-    CheckColumn(column);
-    if (fRenderers[size_t(column)].get() == renderer) return;
-    fRenderers[size_t(column)].reset(renderer);
+    if (!row_frames::ReplaceColumnObject(fRenderers, column, renderer)) return;
     DestroyRowPanes();
     Refresh();
 }
 
 void KvelUIPaneListViewFrame::SetFilter(int32_t column, KvelUIModelFilter* filter) {
-    CheckColumn(column);
-    if (fFilters[size_t(column)].get() == filter) return;
-    fFilters[size_t(column)].reset(filter);
+    if (!row_frames::ReplaceColumnObject(fFilters, column, filter)) return;
     fRows.Clear();
     fPrune = true;
     Refresh();
 }
 
 void KvelUIPaneListViewFrame::SetComparator(int32_t column, KvelUIModelComparator* comparator) {
-    CheckColumn(column);
-    if (fComparators[size_t(column)].get() == comparator) return;
-    fComparators[size_t(column)].reset(comparator);
+    if (!row_frames::ReplaceColumnObject(fComparators, column, comparator)) return;
     fRows.Clear();
     Refresh();
 }
 
 void KvelUIPaneListViewFrame::SetMatcher(int32_t column, KvelUIModelMatcher* matcher) {
-    CheckColumn(column);
-    if (fMatchers[size_t(column)].get() != matcher) fMatchers[size_t(column)].reset(matcher);
+    row_frames::ReplaceColumnObject(fMatchers, column, matcher);
 }
 
 void KvelUIPaneListViewFrame::SetSelector(KvelUIListSelector* selector) { fSelector.reset(selector); }
@@ -120,30 +113,13 @@ void KvelUIPaneListViewFrame::EndUpdate() {
     fSelection.EndChanges();
 }
 
-bool KvelUIPaneListViewFrame::HasAllRenderers() const {
-    if (fRenderers.empty()) return false;
-    for (const auto& renderer : fRenderers)
-        if (!renderer) return false;
-    return true;
-}
+bool KvelUIPaneListViewFrame::HasAllRenderers() const { return row_frames::HasAllRenderers(fRenderers); }
 
 KvelUIModel* KvelUIPaneListViewFrame::SubModel(KvelUIModel* item, int32_t column) const {
     return KvelUIListFrameRows::SubModel(item, fAdaptor.get(), fColumnMap[size_t(column)]);
 }
 
-void KvelUIPaneListViewFrame::MeasureRowHeight() {
-    int32_t height = 0;
-    for (size_t column = 0; column < fRenderers.size(); ++column) {
-        KvelUIPane* cell = fRenderers[column]->CreatePane(this);
-        if (!cell) continue;
-        int32_t w = 0, h = 0;
-        cell->GetPreferredSize(w, h);
-        delete cell;
-        if (fHeader) fHeader->SetContentMinimumWidth(int32_t(column), w);
-        height = std::max(height, h);
-    }
-    fRowHeight = height;
-}
+void KvelUIPaneListViewFrame::MeasureRowHeight() { fRowHeight = row_frames::MeasureRowHeight(fRenderers, *this, fHeader); }
 
 void KvelUIPaneListViewFrame::EnsureRowPanes(int32_t count) {
     while (int32_t(fPool.size()) < count) {
@@ -182,15 +158,7 @@ void KvelUIPaneListViewFrame::ClearCells() {
 
 void KvelUIPaneListViewFrame::Refresh() {
     if (fUpdateDepth > 0 || !HasAllRenderers()) return;
-    KvelUIApplication* application = KvelUIApplication::GetApplication();
-    KvelUIPane* focus = application ? application->GetFocusPane() : nullptr;
-    if (fRefocus && focus) {
-        for (KvelUIPane* pane = focus; pane; pane = pane->GetParent())
-            if (pane == this) {
-                GiveFocus();
-                break;
-            }
-    }
+    if (fRefocus) row_frames::TakeFocusFromInside(*this);
     if (fRowHeight == 0) MeasureRowHeight();
     const int32_t height = RectHeight(GetFrame()), width = RectWidth(GetFrame());
     // Renderers without a preferred height make no rows at all.
@@ -227,6 +195,8 @@ void KvelUIPaneListViewFrame::Refresh() {
         const uint32_t state =
             baseState | (row % 2 ? kPaneStateOddRow : 0) | (selected ? kPaneStateSelected : 0);
         slot.row->SetPaneState(state);
+        // The insertion line of a drag takes a gap of its own.
+        if (fDropState == 1 && row == fDropRow) top += 2;
         slot.row->SetFrame(MakeRect(top, -fHorizontalOffset, top + fRowHeight, width));
         top += fRowHeight;
         slot.row->Show();
@@ -260,19 +230,11 @@ void KvelUIPaneListViewFrame::Refresh() {
 }
 
 void KvelUIPaneListViewFrame::UpdateScrollBars() {
-    const int32_t height = RectHeight(GetFrame()), width = RectWidth(GetFrame());
-    if (fVerticalBar) {
-        const int32_t page = fRowHeight > 0 ? height / fRowHeight : 0;
-        fVerticalBar->SetLineStep(1);
-        fVerticalBar->SetPageStep(page);
-        fVerticalBar->SetValues({fRows.GetCount(), page, fFirstRow});
-    }
-    if (fHorizontalBar) {
-        const int64_t total = fHeader ? fHeader->GetTotalWidth() : 0;
-        fHorizontalBar->SetLineStep(10);
-        fHorizontalBar->SetPageStep(width);
-        fHorizontalBar->SetValues({int32_t(std::min<int64_t>(total, INT32_MAX)), width, fHorizontalOffset});
-    }
+    row_frames::UpdateScrollBars(*this, fVerticalBar, fHorizontalBar, fHeader, ScrollStateNow());
+}
+
+row_frames::ScrollState KvelUIPaneListViewFrame::ScrollStateNow() const {
+    return {fRows.GetCount(), fRowHeight, fFirstRow, fHorizontalOffset};
 }
 
 void KvelUIPaneListViewFrame::ScrollToItem(int32_t modelIndex) {
@@ -442,22 +404,154 @@ bool KvelUIPaneListViewFrame::ListenToMessage(KvelSys::Broadcaster* sender, uint
         Refresh();
         return true;
     }
-    auto* position = dynamic_cast<KvelSys::BroadcastSingleParameter<int32_t>*>(payload);
-    if (position && fVerticalBar && sender == fVerticalBar && code == FourCharCode("scrv")) {
-        if (position->GetValue() != fFirstRow) {
-            fFirstRow = position->GetValue();
-            Refresh();
-        }
-        return true;
-    }
-    if (position && fHorizontalBar && sender == fHorizontalBar && code == FourCharCode("scrh")) {
-        if (position->GetValue() != fHorizontalOffset) {
-            fHorizontalOffset = position->GetValue();
-            Refresh();
-        }
+    bool moved = false;
+    if (row_frames::FollowScrollBar(sender, code, payload, fVerticalBar, fHorizontalBar, fFirstRow, fHorizontalOffset,
+                                    moved)) {
+        if (moved) Refresh();
         return true;
     }
     return KvelUIPaneContaining::ListenToMessage(sender, code, payload);
+}
+
+// ---- Drag and drop ----
+
+bool ListModelTransferHandlerAdaptor::CanImport(KvelUIListModel* model, KvelUIMimeDataMap* data, uint32_t location) {
+    if (fReorderable && IsOwnDrag(data)) {
+        auto* mutableModel = dynamic_cast<KvelUIMutableListModel*>(model);
+        if (mutableModel && mutableModel->CanInsert(location)) return true;
+    }
+    return fClient && fClient->CanImport(model, data, location);
+}
+
+void ListModelTransferHandlerAdaptor::Import(KvelUIListModel* model, KvelUIMimeDataMap* data, uint32_t location,
+                                             uint32_t action) {
+    auto* mutableModel = dynamic_cast<KvelUIMutableListModel*>(model);
+    if (fReorderable && action == kDragOperationMove && mutableModel && IsOwnDrag(data))
+        MoveSelection(*mutableModel, location);
+    else if (fClient)
+        fClient->Import(model, data, location, action);
+}
+
+void ListModelTransferHandlerAdaptor::MoveSelection(KvelUIMutableListModel& model, uint32_t location) {
+    KvelUIListSelection& selection = fFrame->GetSelection();
+    model.BeginUpdate();
+    std::vector<int32_t> selected(selection.Begin(), selection.End());
+    std::sort(selected.rbegin(), selected.rend());
+    int64_t target = location;
+    std::vector<KvelUIModel*> moved;
+    for (int32_t index : selected) {
+        if (target > index) target = std::max<int64_t>(target - 1, 0);
+        moved.push_back(model.RemoveItem(uint32_t(index)));
+    }
+    for (KvelUIModel* item : moved) {
+        model.InsertItem(uint32_t(target), item);
+        selection.SetSelected(int32_t(target), true);
+    }
+    model.EndUpdate();
+}
+
+int32_t KvelUIPaneListViewFrame::RowBoundaryAt(double v) const {
+    return row_frames::RowBoundaryAt(v, fRowHeight, fFirstRow, fRows.GetCount());
+}
+
+int32_t KvelUIPaneListViewFrame::DropIndexAt(const KvelUIPointD& point) const {
+    const int32_t sortColumn = fHeader && fHeader->GetSortColumn() >= 0 ? fHeader->GetSortColumn() : 0;
+    if (sortColumn < int32_t(fComparators.size()) && fComparators[size_t(sortColumn)]) return 0;
+    const int32_t count = fRows.GetCount();
+    if (fHeader && fHeader->IsSortInverted()) {
+        const int32_t row = RowBoundaryAt(point.v) - 1;
+        if (row >= 0 && row < count) return fRows.At(row).modelIndex;
+        return count > 0 ? fRows.At(0).modelIndex + 1 : 0;
+    }
+    const int32_t row = RowBoundaryAt(point.v);
+    if (row < count) return fRows.At(row).modelIndex;
+    return count > 0 ? fRows.At(count - 1).modelIndex + 1 : 0;
+}
+
+void KvelUIPaneListViewFrame::StartDrag(KvelUIDragStartParameter& parameter) {
+    if (fRowHeight == 0 || !fModel) return;
+    const int64_t row = int64_t(parameter.GetPoint().v / fRowHeight + fFirstRow);
+    if (row < 0 || row >= fRows.GetCount() || !fSelection.IsSelected(fRows.At(int32_t(row)).modelIndex)) return;
+    if (!fTransfer.CanExport(fModel, &fSelection)) return;
+    parameter.SetData(fTransfer.CreateExportData(fModel, &fSelection));
+    parameter.SetAllowedOperations(fTransfer.GetSourceActions());
+}
+
+bool KvelUIPaneListViewFrame::AcceptDrag(KvelUIDragParameter& parameter) {
+    const int32_t index = DropIndexAt(parameter.GetPoint());
+    if (fTransfer.CanImport(fModel, parameter.GetData(), uint32_t(index)) &&
+        parameter.RestrictOperations(fTransfer.GetImportActions(fModel, parameter.GetData(), uint32_t(index)))) {
+        fDropRow = RowBoundaryAt(parameter.GetPoint().v);
+        fDropState = 1;
+        return true;
+    }
+    fDropState = 0;
+    return false;
+}
+
+bool KvelUIPaneListViewFrame::DragEnter(KvelUIDragParameter& parameter) {
+    if (!fModel) return false;
+    return AcceptDrag(parameter);
+}
+
+KvelUIRect KvelUIPaneListViewFrame::DropLineRect() const {
+    return row_frames::InsertionLine(fDropRow, ScrollStateNow(), 0, RectWidth(GetFrame()));
+}
+
+bool KvelUIPaneListViewFrame::DragOver(KvelUIDragParameter& parameter) {
+    if (!fModel) return false;
+    const bool accepted = AcceptDrag(parameter);
+    Refresh();
+    if (accepted) InvalidateRect(DropLineRect());
+    else Invalidate();
+    return accepted;
+}
+
+void KvelUIPaneListViewFrame::DragLeave() {
+    fDropState = 0;
+    Refresh();
+    Invalidate();
+}
+
+bool KvelUIPaneListViewFrame::Drop(KvelUIDropParameter& parameter) {
+    if (!fModel) return false;
+    const int32_t index = DropIndexAt(parameter.GetPoint());
+    fDropState = 0;
+    if (!fTransfer.CanImport(fModel, parameter.GetData(), uint32_t(index))) {
+        Refresh();
+        Invalidate();
+        return false;
+    }
+    BeginUpdate();
+    fTransfer.Import(fModel, parameter.GetData(), uint32_t(index), parameter.GetOperation());
+    EndUpdate();
+    Invalidate();
+    return true;
+}
+
+void KvelUIPaneListViewFrame::MouseButton(const KvelUIPointerRecord& record) {
+    if (record.buttonDown && record.button == 0) fDragStarter.Press({record.v, record.h});
+    else fDragStarter.Release();
+}
+
+void KvelUIPaneListViewFrame::MouseMoved(const KvelUIPointerRecord& record) {
+    fDragStarter.Move(*this, {record.v, record.h}, record.buttonDown != 0);
+}
+
+void KvelUIPaneListViewFrame::DragFinished(const KvelUIDragEndRecord& record) {
+    auto* mutableModel = dynamic_cast<KvelUIMutableListModel*>(fModel);
+    if ((record.operation != kDragOperationMove && record.operation != 8) || record.targetPane == this || !mutableModel)
+        return;
+    mutableModel->BeginUpdate();
+    std::vector<int32_t> selected(fSelection.Begin(), fSelection.End());
+    std::sort(selected.rbegin(), selected.rend());
+    for (int32_t index : selected) delete mutableModel->RemoveItem(uint32_t(index));
+    mutableModel->EndUpdate();
+}
+
+void KvelUIPaneListViewFrame::Draw(const KvelUIRect& update) {
+    const KvelUIRect line = DropLineRect();
+    row_frames::DrawInsertionLine(*this, fDropState == 1, MakeRect(line.top, update.left, line.bottom, update.right));
 }
 
 KvelUIPaneListView::KvelUIPaneListView(KvelUIPane* parent, uint32_t id, KvelUIDescription description)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "KvelUIDragAndDrop.h"
 #include "KvelUIListFrameRows.h"
 #include "KvelUIListModel.h"
 #include "KvelUIListModelAdaptor.h"
@@ -14,6 +15,7 @@
 #include "KvelUIPaneContaining.h"
 #include "KvelUIPaneListHeader.h"
 #include "KvelUIPaneScrollView.h"
+#include "KvelUIRowFrames.h"
 #include "KvelUISelection.h"
 #include "KvelUISelector.h"
 
@@ -26,6 +28,21 @@ constexpr uint32_t kPaneStateEnabled = 4;
 constexpr uint32_t kPaneStateOddRow = 8;
 constexpr uint32_t kPaneStateFirstColumn = 16;
 constexpr uint32_t kPaneStateLastColumn = 32;
+
+class KvelUIPaneListViewFrame;
+
+// The list form: an own move takes the selected items to the index.
+class ListModelTransferHandlerAdaptor
+    : public row_frames::TransferHandlerAdaptorOf<KvelUIListModelTransferHandler, KvelUIPaneListViewFrame,
+                                                  KvelUIListModel, KvelUIListSelection, uint32_t> {
+public:
+    using TransferHandlerAdaptorOf::TransferHandlerAdaptorOf;
+    bool CanImport(KvelUIListModel* model, KvelUIMimeDataMap* data, uint32_t location) override;
+    void Import(KvelUIListModel* model, KvelUIMimeDataMap* data, uint32_t location, uint32_t action) override;
+
+private:
+    void MoveSelection(KvelUIMutableListModel& model, uint32_t location);
+};
 
 class KvelUIPaneListViewFrame : public KvelUIPaneContaining {
 public:
@@ -42,6 +59,16 @@ public:
     bool UpdateCommandStatus(KvelUIMenuItem& item) override;
     bool ListenToMessage(KvelSys::Broadcaster* sender, uint32_t messageCode,
                          KvelSys::BroadcastParameter* payload) override;
+    void StartDrag(KvelUIDragStartParameter& parameter) override;
+    void DragFinished(const KvelUIDragEndRecord& record) override;
+    bool DragEnter(KvelUIDragParameter& parameter) override;
+    bool DragOver(KvelUIDragParameter& parameter) override;
+    void DragLeave() override;
+    bool Drop(KvelUIDropParameter& parameter) override;
+    void Draw(const KvelUIRect& update) override;
+    // A press on a selected row held and moved drags the selection.
+    void MouseButton(const KvelUIPointerRecord& record) override;
+    void MouseMoved(const KvelUIPointerRecord& record) override;
 
     void SetParts(KvelUIPaneScrollBar* vertical, KvelUIPaneScrollBar* horizontal, KvelUIPaneListHeader* header);
     void SetColumnCount(int32_t count);
@@ -74,6 +101,24 @@ public:
     int32_t GetContentWidth(int32_t column);
     void BeginUpdate();
     void EndUpdate();
+
+    // Takes the client's handler; the previous one is deleted.
+    void SetTransferHandler(KvelUIListModelTransferHandler* handler) { fTransfer.SetClient(handler); }
+    void SetReorderable(bool on) { fTransfer.SetReorderable(on); }
+    ListModelTransferHandlerAdaptor& GetTransferAdaptor() { return fTransfer; }
+    KvelUIListModel* GetModel() const { return fModel; }
+    // The row boundary nearest to a vertical position: b lies between rows
+    // b - 1 and b; 0 without a row height.
+    int32_t RowBoundaryAt(double v) const;
+    // The model index a drop at the point inserts at; a list sorted by a
+    // comparator takes drops at its start.
+    int32_t DropIndexAt(const KvelUIPointD& point) const;
+    // 1 while an insertion line is shown at the drop row's boundary.
+    int32_t GetDropState() const { return fDropState; }
+    // Registers the frame with the drag manager, or takes it off.
+    void SetDropTarget(bool on) { row_frames::SetDropTarget(*this, fDropTarget, on); }
+    bool IsDropTarget() const { return fDropTarget; }
+    int32_t GetDropRow() const { return fDropRow; }
     // For the tests: the time type-ahead reads.
     void SetClock(uint32_t (*clock)()) { fClock = clock; }
 
@@ -87,11 +132,13 @@ private:
     void EnsureRowPanes(int32_t count);
     void RebuildRows();
     void UpdateScrollBars();
+    row_frames::ScrollState ScrollStateNow() const;
     void ClearCells();
-    void CheckColumn(int32_t column) const;
     KvelUIModel* SubModel(KvelUIModel* item, int32_t column) const;
     void SelectOnly(int32_t modelIndex);
     void RefreshForFocus(bool keepCells);
+    bool AcceptDrag(KvelUIDragParameter& parameter);
+    KvelUIRect DropLineRect() const;
 
     // The client's model (listened to) and the adaptor the rows and cells
     // read it through.
@@ -119,6 +166,11 @@ private:
     std::vector<Slot> fPool;
     KvelUIListFrameRows fRows;
     int32_t fRowHeight = 0;
+    ListModelTransferHandlerAdaptor fTransfer{this};
+    int32_t fDropState = 0;
+    int32_t fDropRow = 0;
+    KvelUIPressDragStarter fDragStarter;
+    bool fDropTarget = false;
 };
 
 class KvelUIPaneListView : public KvelUIPaneScrollView {
@@ -155,6 +207,11 @@ public:
     int32_t ItemAtPoint(const KvelUIPointD& point, bool clip);
     void BeginUpdate() { fFrame->BeginUpdate(); }
     void EndUpdate() { fFrame->EndUpdate(); }
+    void SetTransferHandler(KvelUIListModelTransferHandler* handler) { fFrame->SetTransferHandler(handler); }
+    void SetReorderable(bool on) { fFrame->SetReorderable(on); }
+    // The frame is the pane drags are offered to.
+    void SetDropTarget(bool on) { fFrame->SetDropTarget(on); }
+    bool IsDropTarget() const { return fFrame->IsDropTarget(); }
     KvelUIPaneListViewFrame* GetListFrame() const { return fFrame; }
     KvelUIPaneListHeader* GetHeader() const { return fHeader; }
 

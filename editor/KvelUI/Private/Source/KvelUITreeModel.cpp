@@ -53,9 +53,17 @@ bool KvelUIMutableTreeModel::EndUpdate() {
 }
 
 KvelUITreeNode::~KvelUITreeNode() {
-    std::vector<KvelUITreeNode*> children;
-    children.swap(fChildren);
-    for (KvelUITreeNode* child : children) delete child;
+    // Without recursion, however deep the tree (outlines of a file): each
+    // descendant gives up its children before it is deleted.
+    std::vector<KvelUITreeNode*> pending;
+    pending.swap(fChildren);
+    while (!pending.empty()) {
+        KvelUITreeNode* node = pending.back();
+        pending.pop_back();
+        pending.insert(pending.end(), node->fChildren.begin(), node->fChildren.end());
+        node->fChildren.clear();
+        delete node;
+    }
 }
 
 KvelUITreeNode* KvelUITreeNode::GetChild(int32_t index) const {
@@ -200,19 +208,19 @@ bool KvelUIDefaultTreeModel::ListenToMessage(KvelSys::Broadcaster* sender, uint3
 
 bool KvelUITreeModelTransferHandler::CanExport(KvelUITreeModel*, KvelUITreeSelection*) { return false; }
 
-KvelUIMimeData* KvelUITreeModelTransferHandler::CreateExportData(KvelUITreeModel*, KvelUITreeSelection*) {
+KvelUIMimeDataMap* KvelUITreeModelTransferHandler::CreateExportData(KvelUITreeModel*, KvelUITreeSelection*) {
     return nullptr;
 }
 
 uint32_t KvelUITreeModelTransferHandler::GetSourceActions() { return 2; }
 
-bool KvelUITreeModelTransferHandler::CanImport(KvelUITreeModel*, KvelUIMimeData*, const KvelUITreePath&) {
+bool KvelUITreeModelTransferHandler::CanImport(KvelUITreeModel*, KvelUIMimeDataMap*, const KvelUITreePath&) {
     return false;
 }
 
-void KvelUITreeModelTransferHandler::Import(KvelUITreeModel*, KvelUIMimeData*, const KvelUITreePath&, uint32_t) {}
+void KvelUITreeModelTransferHandler::Import(KvelUITreeModel*, KvelUIMimeDataMap*, const KvelUITreePath&, uint32_t) {}
 
-uint32_t KvelUITreeModelTransferHandler::GetImportActions(KvelUITreeModel*, KvelUIMimeData*, const KvelUITreePath&) {
+uint32_t KvelUITreeModelTransferHandler::GetImportActions(KvelUITreeModel*, KvelUIMimeDataMap*, const KvelUITreePath&) {
     return 2;
 }
 

@@ -13,7 +13,7 @@
 
 namespace KvelUI {
 
-class KvelUIMimeData;
+class KvelUIMimeDataMap;
 class KvelUITreeSelection;
 
 constexpr uint32_t kTreeModelChanged = KvelSys::Core::FourCharCode("trmc");
@@ -157,13 +157,13 @@ class KvelUITreeModelTransferHandler {
 public:
     virtual ~KvelUITreeModelTransferHandler() = default;
     virtual bool CanExport(KvelUITreeModel* model, KvelUITreeSelection* selection);
-    // Null: nothing to export. The caller owns the data.
-    virtual KvelUIMimeData* CreateExportData(KvelUITreeModel* model, KvelUITreeSelection* selection);
+    // Null: nothing to export. The caller owns the set.
+    virtual KvelUIMimeDataMap* CreateExportData(KvelUITreeModel* model, KvelUITreeSelection* selection);
     virtual uint32_t GetSourceActions();
-    virtual bool CanImport(KvelUITreeModel* model, KvelUIMimeData* data, const KvelUITreePath& location);
-    virtual void Import(KvelUITreeModel* model, KvelUIMimeData* data, const KvelUITreePath& location,
+    virtual bool CanImport(KvelUITreeModel* model, KvelUIMimeDataMap* data, const KvelUITreePath& location);
+    virtual void Import(KvelUITreeModel* model, KvelUIMimeDataMap* data, const KvelUITreePath& location,
                         uint32_t action);
-    virtual uint32_t GetImportActions(KvelUITreeModel* model, KvelUIMimeData* data, const KvelUITreePath& location);
+    virtual uint32_t GetImportActions(KvelUITreeModel* model, KvelUIMimeDataMap* data, const KvelUITreePath& location);
 };
 
 }  // namespace KvelUI

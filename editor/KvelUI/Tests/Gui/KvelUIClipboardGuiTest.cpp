@@ -157,6 +157,15 @@ TEST_F(GuiClipboardTest, AUnicodeBlockWithoutItsZeroOrWithSlackReadsUpToItsText)
     }
 }
 
+TEST_F(GuiClipboardTest, AnEmptyClipboardReadsAsAnEmptySet) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    KvelUI::KvelUIMimeDataMap* data = KvelUI::KvelUIClipboard::Instance().GetData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->Count(), 0u);
+}
+
 TEST_F(GuiClipboardTest, TheEnginesClipboardIsTheSystemOne) {
     const std::string text = "engine text";
     Bytes units;

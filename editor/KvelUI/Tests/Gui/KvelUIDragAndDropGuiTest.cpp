@@ -100,15 +100,6 @@ public:
     bool takesDrop = true;
 };
 
-struct Gesture {
-    std::string script;
-};
-
-DWORD WINAPI RunGesture(LPVOID parameter) {
-    auto* gesture = static_cast<Gesture*>(parameter);
-    return static_cast<DWORD>(ovguitest::RunProgram({"/bin/sh", "-c", gesture->script}));
-}
-
 POINT CentreOf(KvelUI::KvelUIPane& pane) {
     const HWND handle = static_cast<HWND>(pane.GetImp()->GetNativeHandle());
     RECT client;
@@ -151,20 +142,13 @@ protected:
         if (escapeOverTarget) script += " key Escape sleep 0.2";
         script += " mouseup 1";
         if (!keys.empty()) script += " keyup " + keys;
-        gesture.script = script;
         source->done = false;
-        HANDLE thread = CreateThread(nullptr, 0, &RunGesture, &gesture, 0, nullptr);
-        const bool ended = kveluiguitest::PumpUntil([&] { return source->done; }, 3000);
-        WaitForSingleObject(thread, 10000);
-        CloseHandle(thread);
-        kveluiguitest::PumpFor(20);
-        return ended;
+        return kveluiguitest::RunGestureUntil(script, [&] { return source->done; });
     }
 
     std::unique_ptr<KvelUI::KvelUIWindow> window;
     SourcePane* source = nullptr;
     TargetPane* target = nullptr;
-    Gesture gesture;
 };
 
 TEST_F(GuiDragAndDropTest, ADropMovesWithoutKeysCopiesWithControlAndARefusedOneDoesNothing) {

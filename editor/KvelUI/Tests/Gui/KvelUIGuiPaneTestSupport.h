@@ -3,6 +3,7 @@
 // message pump, and the pixels a window shows read back through a DIB.
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "KvelUIApplication.h"
@@ -12,6 +13,7 @@
 #include "KvelUIPaneContaining.h"
 #include "KvelUIPaneWindowPane.h"
 #include "KvelUIWindow.h"
+#include "OvGuiTest.h"
 
 namespace kveluiguitest {
 
@@ -85,6 +87,24 @@ bool PumpUntil(Done done, int rounds = 1000) {
         PumpFor(1);
     }
     return done();
+}
+
+// Runs a shell script (an xdotool gesture) on a helper thread while this
+// thread pumps, until `done` holds; the script is waited for in any case.
+template <class Done>
+bool RunGestureUntil(const std::string& script, Done done, int rounds = 3000) {
+    struct Gesture {
+        std::string script;
+        static DWORD WINAPI Run(LPVOID parameter) {
+            return DWORD(ovguitest::RunProgram({"/bin/sh", "-c", static_cast<Gesture*>(parameter)->script}));
+        }
+    } gesture{script};
+    HANDLE thread = CreateThread(nullptr, 0, &Gesture::Run, &gesture, 0, nullptr);
+    const bool ended = PumpUntil(done, rounds);
+    WaitForSingleObject(thread, 10000);
+    CloseHandle(thread);
+    PumpFor(20);
+    return ended;
 }
 
 // Rows of 0x00RRGGBB.

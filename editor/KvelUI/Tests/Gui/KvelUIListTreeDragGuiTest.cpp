@@ -1,0 +1,371 @@
+// Lists and trees in a real window, by a real pointer and keys through the
+// X server: rows reordered by a drag inside a list, moved or copied into
+// another list, a cancelled drag; a tree of 10^5 nodes opened by its
+// triangles and the arrow keys, and scrolled to a path.
+#include "OvGuiTest.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KvelUIDragAndDrop.h"
+#include "KvelUIGuiPaneTestSupport.h"
+#include "KvelUIPaneListView.h"
+#include "KvelUIPaneTreeView.h"
+#include "KvelUIStringModels.h"
+#include "KvelUIValueModels.h"
+#include "KvelUIWindow.h"
+
+namespace {
+
+using KvelSys::Core::FourCharCode;
+using KvelUI::MakeRect;
+
+constexpr int kRowHeight = 18;
+
+class RowRenderer : public KvelUI::KvelUIModelRenderer {
+public:
+    KvelUI::KvelUIPane* CreatePane(KvelUI::KvelUIPane* parent) override {
+        auto* cell = new KvelUI::KvelUIPaneContaining(parent, MakeRect(0, 0, kRowHeight, 60));
+        cell->SetMinimumSize(60, kRowHeight);
+        return cell;
+    }
+    void Update(KvelUI::KvelUIPane* pane, KvelUI::KvelUIModel* model, uint32_t) override {
+        auto* text = dynamic_cast<KvelUI::KvelUIStringModel*>(model);
+        pane->SetText(text ? text->GetValue() : KvelSys::Core::uni16string());
+    }
+};
+
+// Exports the selected strings as text and takes text in, one item per
+// character.
+class TextTransfer : public KvelUI::KvelUIListModelTransferHandler {
+public:
+    bool CanExport(KvelUI::KvelUIListModel*, KvelUI::KvelUIListSelection* selection) override {
+        return !selection->IsEmpty();
+    }
+    KvelUI::KvelUIMimeDataMap* CreateExportData(KvelUI::KvelUIListModel* model,
+                                                KvelUI::KvelUIListSelection* selection) override {
+        KvelSys::Core::uni16string text;
+        for (auto it = selection->Begin(); it != selection->End(); ++it)
+            text += static_cast<KvelUI::KvelUIStringListModel*>(model)->GetString(uint32_t(*it));
+        auto* data = new KvelUI::KvelUIMimeDataMap;
+        data->Add(new KvelUI::KvelUIStringMimeData(text));
+        return data;
+    }
+    uint32_t GetSourceActions() override { return KvelUI::kDragOperationCopy | KvelUI::kDragOperationMove; }
+    bool CanImport(KvelUI::KvelUIListModel*, KvelUI::KvelUIMimeDataMap* data, uint32_t) override {
+        return takes && data && data->Has(KvelUI::kMimeTypeUnicodeText);
+    }
+    void Import(KvelUI::KvelUIListModel* model, KvelUI::KvelUIMimeDataMap* data, uint32_t index, uint32_t) override {
+        KvelUI::KvelUIStringMimeData text;
+        text.SetBytes(data->Get(KvelUI::kMimeTypeUnicodeText)->GetBytes());
+        for (char16_t unit : text.GetText())
+            static_cast<KvelUI::KvelUIStringListModel*>(model)->InsertString(index++, {unit});
+    }
+    uint32_t GetImportActions(KvelUI::KvelUIListModel*, KvelUI::KvelUIMimeDataMap*, uint32_t) override {
+        return KvelUI::kDragOperationCopy | KvelUI::kDragOperationMove;
+    }
+    bool takes = true;
+};
+
+std::string Letters(KvelUI::KvelUIStringListModel& model) {
+    std::string text;
+    for (uint32_t i = 0; i < model.GetSize(); ++i) text += char(model.GetString(i)[0]);
+    return text;
+}
+
+// The screen point of a frame's content point.
+POINT ScreenPoint(KvelUI::KvelUIPane& frame, int v, int h) {
+    const HWND handle = static_cast<HWND>(frame.GetImp()->GetNativeHandle());
+    POINT point{h, v};
+    ClientToScreen(handle, &point);
+    return point;
+}
+
+std::string Move(POINT point) { return " mousemove " + std::to_string(point.x) + " " + std::to_string(point.y); }
+
+// Presses at one point, moves there in steps and releases, with the keys
+// held from the drag's start on (and Escape before the release when asked).
+std::string DragScript(POINT from, POINT to, const std::string& keys, bool escape = false) {
+    std::string script = "xdotool" + Move(from) + " mousedown 1 sleep 0.3";
+    for (int step = 1; step <= 8; ++step) {
+        script += Move({from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8}) + " sleep 0.05";
+        // Held once the drag runs: with the press, Control would make it
+        // a click that deselects the row.
+        if (step == 2 && !keys.empty()) script += " keydown " + keys;
+    }
+    script += Move({to.x + 1, to.y}) + " sleep 0.3";
+    if (escape) script += " key Escape sleep 0.2";
+    script += " mouseup 1";
+    if (!keys.empty()) script += " keyup " + keys;
+    return script;
+}
+
+class GuiListDragTest : public kveluiguitest::ApplicationTest {
+protected:
+    void SetUp() override {
+        ApplicationTest::SetUp();
+        window = std::make_unique<KvelUI::KvelUIWindow>(0, FourCharCode("ldrg"), nullptr);
+        window->SetContentSize(460, 240);
+        window->Show();
+        for (const char16_t* text : {u"X", u"A", u"B", u"C", u"D"}) letters.AppendString(text);
+        for (const char16_t* text : {u"Q", u"R"}) others.AppendString(text);
+        left = MakeList(MakeRect(10, 10, 210, 210), letters);
+        right = MakeList(MakeRect(10, 240, 210, 440), others);
+        left->SetReorderable(true);
+        kveluiguitest::PumpFor(20);
+    }
+    void TearDown() override {
+        window.reset();
+        ApplicationTest::TearDown();
+    }
+    KvelUI::KvelUIPaneListView* MakeList(const KvelUI::KvelUIRect& frame, KvelUI::KvelUIStringListModel& model) {
+        auto* view = new KvelUI::KvelUIPaneListView(window->GetContentPane(), 0, nullptr);
+        view->SetFrame(frame);
+        view->SetRenderer(0, new RowRenderer);
+        view->SetModel(&model);
+        view->SetSelectionMode(2);
+        view->SetTransferHandler(new TextTransfer);
+        view->SetDropTarget(true);
+        return view;
+    }
+    // From row `row` of the left list to a row boundary of a list.
+    bool Drag(int row, KvelUI::KvelUIPaneListView& into, int boundary, const std::string& keys,
+              const std::string& expected, bool escape = false) {
+        const POINT from = ScreenPoint(*left->GetListFrame(), row * kRowHeight + kRowHeight / 2, 30);
+        const POINT to = ScreenPoint(*into.GetListFrame(), boundary * kRowHeight, 30);
+        return kveluiguitest::RunGestureUntil(DragScript(from, to, keys, escape),
+                                              [&] { return Letters(letters) + "|" + Letters(others) == expected; });
+    }
+    void Select(std::initializer_list<int32_t> indices) {
+        left->GetSelection().DeselectAll();
+        for (int32_t index : indices) left->GetSelection().SetSelected(index, true);
+        kveluiguitest::PumpFor(10);
+    }
+
+    std::unique_ptr<KvelUI::KvelUIWindow> window;
+    KvelUI::KvelUIStringListModel letters;
+    KvelUI::KvelUIStringListModel others;
+    KvelUI::KvelUIPaneListView* left = nullptr;
+    KvelUI::KvelUIPaneListView* right = nullptr;
+};
+
+TEST_F(GuiListDragTest, RowsReorderMoveOutCopyWithControlAndEscapeCancels) {
+    ASSERT_EQ(kRowHeight, left->GetRowHeight());
+    // A and C dragged between C and D.
+    Select({1, 3});
+    EXPECT_TRUE(Drag(1, *left, 4, "", "XBACD|QR")) << Letters(letters);
+    EXPECT_TRUE(left->GetSelection().IsSelected(2) && left->GetSelection().IsSelected(3));
+    ovguitest::SaveScreenshot("list-reordered");
+
+    // Escape over the other list: nothing dropped, nothing removed.
+    Select({0});
+    EXPECT_FALSE(Drag(0, *right, 1, "", "BACD|QXR", true));
+    EXPECT_EQ("XBACD|QR", Letters(letters) + "|" + Letters(others));
+    EXPECT_EQ(nullptr, KvelUI::KvelUIDragManager::Instance().GetTargetPane());
+
+    // Control copies into the other list; without it the rows move out.
+    EXPECT_TRUE(Drag(0, *right, 1, "ctrl", "XBACD|QXR"));
+    Select({1, 4});
+    EXPECT_TRUE(Drag(1, *right, 3, "", "XAC|QXRBD"));
+
+    // A list that refuses the data: the source keeps its rows.
+    Select({0});
+    auto* refusing = new TextTransfer;
+    refusing->takes = false;
+    right->SetTransferHandler(refusing);
+    EXPECT_FALSE(Drag(0, *right, 1, "", "AC|XQXRBD"));
+    EXPECT_EQ("XAC|QXRBD", Letters(letters) + "|" + Letters(others));
+}
+
+// A tree of 1000 top-level nodes with 99 children each.
+class Numbered : public KvelUI::KvelUITreeModel {
+public:
+    class Text : public KvelUI::KvelUIStringModel {
+    public:
+        explicit Text(std::string value) : fValue(std::move(value)) {}
+        KvelSys::Core::uni16string GetValue() override { return {fValue.begin(), fValue.end()}; }
+        std::vector<std::unique_ptr<Text>> children;
+
+    private:
+        std::string fValue;
+    };
+    Numbered() : fRoot("root") {
+        for (int i = 0; i < 1000; ++i) {
+            fRoot.children.push_back(std::make_unique<Text>("n" + std::to_string(i)));
+            for (int j = 0; j < 99; ++j)
+                fRoot.children.back()->children.push_back(std::make_unique<Text>("c" + std::to_string(j)));
+        }
+    }
+    KvelUI::KvelUIModel* GetRoot() override { return &fRoot; }
+    int32_t GetChildCount(KvelUI::KvelUIModel* model) override { return int32_t(T(model)->children.size()); }
+    KvelUI::KvelUIModel* GetChild(KvelUI::KvelUIModel* model, int32_t index) override {
+        return T(model)->children.at(size_t(index)).get();
+    }
+    bool IsLeaf(KvelUI::KvelUIModel* model) override { return T(model)->children.empty() && model != &fRoot; }
+    static Text* T(KvelUI::KvelUIModel* model) { return static_cast<Text*>(model); }
+
+private:
+    Text fRoot;
+};
+
+class GuiTreeTest : public kveluiguitest::ApplicationTest {
+protected:
+    void TearDown() override {
+        window.reset();
+        ApplicationTest::TearDown();
+    }
+    std::unique_ptr<KvelUI::KvelUIWindow> window;
+    Numbered model;
+};
+
+TEST_F(GuiTreeTest, TrianglesAndArrowKeysOpenAndCloseAndScrollToPathShowsTheRow) {
+    // The command chain as the application's run links it, so that keys
+    // reach the focused pane.
+    application->AppendToChain(&application->GetFirstSubChainCommander());
+    application->AppendToChain(&application->GetWindowSubChainCommander());
+    window = std::make_unique<KvelUI::KvelUIWindow>(0, FourCharCode("tree"), nullptr);
+    window->SetContentSize(300, 260);
+    window->Show();
+    SetForegroundWindow(static_cast<HWND>(window->GetImp()->GetNativeHandle()));
+    auto* view = new KvelUI::KvelUIPaneTreeView(window->GetContentPane(), 0, nullptr);
+    view->SetFrame(MakeRect(10, 10, 210, 250));
+    view->SetRenderer(0, new RowRenderer);
+    view->SetRootVisible(false);
+    view->SetSelectionMode(1);
+    view->SetModel(&model);
+    kveluiguitest::PumpFor(20);
+    KvelUI::KvelUIPaneTreeViewFrame& frame = *view->GetTreeFrame();
+    ASSERT_EQ(1000, frame.GetRowCount());
+    // A real click on the second row's triangle opens it.
+    KvelUI::KvelUIPane& triangle = *frame.GetDisclosureButton(1);
+    const HWND handle = static_cast<HWND>(triangle.GetImp()->GetNativeHandle());
+    ASSERT_NE(nullptr, handle);
+    RECT box;
+    GetClientRect(handle, &box);
+    POINT centre{box.right / 2, box.bottom / 2};
+    ClientToScreen(handle, &centre);
+    EXPECT_TRUE(kveluiguitest::RunGestureUntil("xdotool" + Move(centre) + " click 1",
+                                               [&] { return frame.GetRowCount() == 1099; }));
+    EXPECT_TRUE(view->IsExpanded({1}));
+    ovguitest::SaveScreenshot("tree-opened");
+    // Right and Left on the selected node, by keys.
+    view->GetSelection().SetSelected({0}, true);
+    frame.GiveFocus();
+    kveluiguitest::PumpFor(10);
+    kveluiguitest::SendKeys({VK_RIGHT});
+    EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return frame.GetRowCount() == 1198; }));
+    kveluiguitest::SendKeys({VK_DOWN});
+    EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return view->GetSelection().IsSelected({0, 0}); }));
+    kveluiguitest::SendKeys({VK_LEFT});
+    EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return view->GetSelection().IsSelected({0}); }));
+    kveluiguitest::SendKeys({VK_LEFT});
+    EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return frame.GetRowCount() == 1099; }));
+    // A lower row comes onto the last line.
+    view->ScrollToPath({500});
+    const int32_t fit = KvelUI::RectHeight(frame.GetFrame()) / view->GetRowHeight();
+    EXPECT_EQ(500 + 99 - fit + 1, frame.GetFirstRow());
+    kveluiguitest::PumpFor(20);
+    ovguitest::SaveScreenshot("tree-scrolled");
+}
+
+// An editable tree of named nodes two levels deep that announces its
+// insertions and removals.
+class Editable : public KvelUI::KvelUITreeModel, public KvelUI::KvelUIMutableTreeModel {
+public:
+    using Text = Numbered::Text;
+    Editable() : fRoot("root") {}
+    Text* Add(Text* parent, const std::string& name) {
+        parent->children.push_back(std::make_unique<Text>(name));
+        return parent->children.back().get();
+    }
+    Text* Root() { return &fRoot; }
+    KvelUI::KvelUIModel* GetRoot() override { return &fRoot; }
+    int32_t GetChildCount(KvelUI::KvelUIModel* model) override { return int32_t(T(model)->children.size()); }
+    KvelUI::KvelUIModel* GetChild(KvelUI::KvelUIModel* model, int32_t index) override {
+        return T(model)->children.at(size_t(index)).get();
+    }
+    bool IsLeaf(KvelUI::KvelUIModel* model) override { return model != &fRoot && T(model)->children.empty(); }
+    bool CanInsert(KvelUI::KvelUIModel*, int32_t) override { return true; }
+    bool CanRemove(KvelUI::KvelUIModel*, int32_t) override { return true; }
+    void InsertSubtree(KvelUI::KvelUIModel* parent, int32_t index, KvelUI::KvelUIModel* model) override {
+        T(parent)->children.insert(T(parent)->children.begin() + index, std::unique_ptr<Text>(T(model)));
+        NodesInserted(PathOf(parent), index, index);
+    }
+    KvelUI::KvelUIModel* RemoveSubtree(KvelUI::KvelUIModel* parent, int32_t index) override {
+        const KvelUI::KvelUITreePath path = PathOf(parent);
+        Text* child = T(parent)->children.at(size_t(index)).release();
+        T(parent)->children.erase(T(parent)->children.begin() + index);
+        NodesRemoved(path, index, index);
+        return child;
+    }
+    // Top-level parents only, which is all this tree has.
+    KvelUI::KvelUITreePath PathOf(KvelUI::KvelUIModel* node) {
+        if (node == &fRoot) return {};
+        for (size_t i = 0; i < fRoot.children.size(); ++i)
+            if (fRoot.children[i].get() == node) return {int32_t(i)};
+        return {};
+    }
+    std::string Names() {
+        std::string names;
+        for (auto& child : fRoot.children) {
+            const KvelSys::Core::uni16string text = child->GetValue();
+            names += std::string(text.begin(), text.end());
+        }
+        return names;
+    }
+    static Text* T(KvelUI::KvelUIModel* model) { return static_cast<Text*>(model); }
+
+private:
+    Text fRoot;
+};
+
+TEST_F(GuiTreeTest, SelectedNodesMoveBetweenRowsButNotIntoTheirOwnSubtree) {
+    Editable tree;
+    for (const char* name : {"X", "A", "B", "C", "D"}) tree.Add(tree.Root(), name);
+    tree.Add(tree.Root()->children[1].get(), "a");
+    window = std::make_unique<KvelUI::KvelUIWindow>(0, FourCharCode("trdr"), nullptr);
+    window->SetContentSize(300, 260);
+    window->Show();
+    auto* view = new KvelUI::KvelUIPaneTreeView(window->GetContentPane(), 0, nullptr);
+    view->SetFrame(MakeRect(10, 10, 210, 250));
+    view->SetRenderer(0, new RowRenderer);
+    view->SetRootVisible(false);
+    view->SetSelectionMode(2);
+    view->SetReorderable(true);
+    view->SetDropTarget(true);
+    view->SetModel(&tree);
+    view->SetExpanded({1}, true);
+    kveluiguitest::PumpFor(20);
+    KvelUI::KvelUIPaneTreeViewFrame& frame = *view->GetTreeFrame();
+    ASSERT_EQ(6, frame.GetRowCount());  // X A a B C D
+    // A (row 1) and C (row 4) dragged between C and D at the top level.
+    view->GetSelection().SetSelected({1}, true);
+    view->GetSelection().SetSelected({3}, true);
+    kveluiguitest::PumpFor(10);
+    const POINT from = ScreenPoint(frame, 1 * kRowHeight + kRowHeight / 2, 60);
+    const POINT between = ScreenPoint(frame, 5 * kRowHeight, 6);
+    EXPECT_TRUE(kveluiguitest::RunGestureUntil(DragScript(from, between, ""), [&] { return tree.Names() == "XBACD"; }))
+        << tree.Names();
+    EXPECT_TRUE(view->GetSelection().IsSelected({2}) && view->GetSelection().IsSelected({3}));
+    // A (now row 2; its move closed it) opened and dragged below its own
+    // child "a": refused, nothing moves.
+    view->SetExpanded({2}, true);
+    view->GetSelection().DeselectAll();
+    view->GetSelection().SetSelected({2}, true);
+    kveluiguitest::PumpFor(10);
+    ASSERT_EQ("a", [&] {
+        const KvelSys::Core::uni16string text = Editable::T(frame.GetRow(3).node)->GetValue();
+        return std::string(text.begin(), text.end());
+    }());
+    const POINT own = ScreenPoint(frame, 4 * kRowHeight, 60);
+    EXPECT_FALSE(kveluiguitest::RunGestureUntil(DragScript(ScreenPoint(frame, 2 * kRowHeight + 9, 60), own, ""),
+                                                [&] { return tree.Names() != "XBACD"; }, 1500));
+    EXPECT_EQ("XBACD", tree.Names());
+    EXPECT_EQ(1, tree.GetChildCount(tree.Root()->children[2].get()));
+    ovguitest::SaveScreenshot("tree-moved");
+    // The tree goes before the window.
+    view->SetModel(nullptr);
+}
+
+}  // namespace
