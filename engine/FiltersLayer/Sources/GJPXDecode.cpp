@@ -124,14 +124,44 @@ GInStream* GJPXDecode::MakeResult() {
         const opj_image_t* image = decoded.Get();
         // The header's image must lie within what the codestream holds.
         if (image->numcomps < static_cast<OPJ_UINT32>(declared)) throw GSimpleException(kJPXInvalidData);
+        // A component sampled more sparsely than the grid (dx, dy above 1,
+        // as in 4:2:0 colour) gives each image pixel the sample whose area
+        // holds it: per component, the sample column of every image column.
+        std::vector<std::vector<uint32_t>> sampleColumns(static_cast<size_t>(components));
+        bool subsampled = false;
         for (int32_t c = 0; c < components; ++c) {
             if (sources[c] >= image->numcomps) throw GSimpleException(kJPXInvalidData);
             const opj_image_comp_t& comp = image->comps[sources[c]];
-            if (comp.w < width || comp.h < height || !comp.data) throw GSimpleException(kJPXInvalidData);
+            if (!comp.data || comp.dx == 0 || comp.dy == 0) throw GSimpleException(kJPXInvalidData);
+            if (comp.dx == 1 && comp.dy == 1) {
+                if (comp.w < width || comp.h < height) throw GSimpleException(kJPXInvalidData);
+                continue;
+            }
+            subsampled = true;
+            // Every pixel's sample must lie within what the codestream holds.
+            const uint64_t firstColumn = image->x0 / comp.dx, firstRow = image->y0 / comp.dy;
+            const uint64_t lastColumn = (uint64_t{image->x0} + width - 1) / comp.dx;
+            const uint64_t lastRow = (uint64_t{image->y0} + height - 1) / comp.dy;
+            if (firstColumn < comp.x0 || firstRow < comp.y0 || lastColumn - comp.x0 >= comp.w ||
+                lastRow - comp.y0 >= comp.h)
+                throw GSimpleException(kJPXInvalidData);
+            std::vector<uint32_t>& at = sampleColumns[static_cast<size_t>(c)];
+            at.resize(width);
+            for (uint32_t x = 0; x < width; ++x)
+                at[x] = static_cast<uint32_t>((uint64_t{image->x0} + x) / comp.dx - comp.x0);
         }
+        // sYCC colour (the enumerated colour space 18) is delivered as the
+        // RGB it stands for.
+        const GTable<GJPXColorSpecification>& specifications = fInfo->GetColorSpecifications();
+        const bool ycc = components == 3 && !fOpacity && !specifications.IsEmpty() &&
+                         specifications[0].method == 1 && specifications[0].enumeratedColorSpace == GJPXImageInfo::kColorSpaceSYCC &&
+                         std::all_of(columns.begin(), columns.end(), [](int32_t column) { return column < 0; });
         // One row of looked-up values, only when a palette is looked up.
         const bool looksUp = std::any_of(columns.begin(), columns.end(), [](int32_t column) { return column >= 0; });
         std::vector<OPJ_INT32> looked(looksUp ? width : 0);
+        // Rows of samples gathered from sparser components, or to convert.
+        std::vector<std::vector<OPJ_INT32>> gathered(subsampled || ycc ? static_cast<size_t>(components) : 0);
+        for (std::vector<OPJ_INT32>& one : gathered) one.resize(width);
 
         file = MakeTemporaryFile("jpxDecode_XXX");
         // Row after row, one run of `width` samples per component. With
@@ -145,9 +175,40 @@ GInStream* GJPXDecode::MakeResult() {
         row.SetLength(static_cast<int32_t>(rowBytes));
         for (uint32_t y = 0; y < height; ++y) {
             uint8_t* p = row.Data();
+            std::vector<const OPJ_INT32*> rows(static_cast<size_t>(components));
             for (int32_t c = 0; c < components; ++c) {
                 const opj_image_comp_t& comp = image->comps[sources[c]];
-                const OPJ_INT32* samples = comp.data + static_cast<size_t>(y) * comp.w;
+                const std::vector<uint32_t>& at = sampleColumns[static_cast<size_t>(c)];
+                if (at.empty()) {
+                    rows[c] = comp.data + static_cast<size_t>(y) * comp.w;
+                } else {
+                    const OPJ_INT32* sampleRow =
+                        comp.data + static_cast<size_t>((uint64_t{image->y0} + y) / comp.dy - comp.y0) * comp.w;
+                    OPJ_INT32* out = gathered[static_cast<size_t>(c)].data();
+                    for (uint32_t x = 0; x < width; ++x) out[x] = sampleRow[at[x]];
+                    rows[c] = out;
+                }
+            }
+            if (ycc) {
+                for (int32_t c = 0; c < components; ++c)
+                    if (rows[c] != gathered[static_cast<size_t>(c)].data())
+                        std::copy(rows[c], rows[c] + width, gathered[static_cast<size_t>(c)].begin());
+                const OPJ_INT32 top = static_cast<OPJ_INT32>((1u << depth) - 1), middle = 1 << (depth - 1);
+                OPJ_INT32* yy = gathered[0].data();
+                OPJ_INT32* cb = gathered[1].data();
+                OPJ_INT32* cr = gathered[2].data();
+                // In single precision, as the system's decoder converts.
+                for (uint32_t x = 0; x < width; ++x) {
+                    const float b = static_cast<float>(cb[x] - middle), r = static_cast<float>(cr[x] - middle);
+                    const OPJ_INT32 luma = yy[x];
+                    yy[x] = std::clamp<OPJ_INT32>(luma + static_cast<OPJ_INT32>(1.402f * r), 0, top);
+                    cb[x] = std::clamp<OPJ_INT32>(luma - static_cast<OPJ_INT32>(0.344f * b + 0.714f * r), 0, top);
+                    cr[x] = std::clamp<OPJ_INT32>(luma + static_cast<OPJ_INT32>(1.772f * b), 0, top);
+                }
+                for (int32_t c = 0; c < components; ++c) rows[c] = gathered[static_cast<size_t>(c)].data();
+            }
+            for (int32_t c = 0; c < components; ++c) {
+                const OPJ_INT32* samples = rows[c];
                 if (columns[c] >= 0) {
                     // An index beyond the palette takes its last entry.
                     for (uint32_t x = 0; x < width; ++x) {

@@ -12,6 +12,9 @@
 // decoded too; the image-size segment then describes the image and there is
 // no colour specification.
 //
+// Components sampled more sparsely than the image (4:2:0 colour) give each
+// pixel the sample whose area holds it; sYCC colour comes out as RGB.
+//
 // Read decodes the whole image at the first call: GSimpleException 2452 when
 // there is no codestream or it cannot be decoded, or when it does not hold
 // the image that the header describes (or one beyond the decoder's limits).

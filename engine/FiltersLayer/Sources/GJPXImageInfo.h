@@ -39,6 +39,9 @@ public:
     static constexpr int32_t kColorSpaceCIELab = 14;
     static constexpr int32_t kColorSpaceSRGB = 16;
     static constexpr int32_t kColorSpaceGreyscale = 17;
+    // Luma and colour differences over sRGB primaries: the decoder delivers
+    // it as the RGB it stands for.
+    static constexpr int32_t kColorSpaceSYCC = 18;
 
     GJPXImageInfo();
     ~GJPXImageInfo() override;

@@ -610,6 +610,38 @@ TEST_F(JPXDecodeTest, ChannelDefinitionsSelectAndOrderTheColours) {
     }
 }
 
+// Colour components sampled at half the luma's resolution (4:2:0, and
+// 2:1 across only), also over sides of odd length, in a file that names its
+// colour sYCC: each pixel takes the samples whose area holds it, converted
+// to RGB, as the system's decoder delivers them.
+TEST_F(JPXDecodeTest, SubsampledSYCCComponentsDecodeAsRGB) {
+    JPX_REQUIRE_TOOLS();
+    const struct {
+        const char* name;
+        int dx, dy;
+    } cases[] = {{"4:2:0", 2, 2}, {"4:2:2", 2, 1}};
+    const int width = 13, height = 7;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int cw = (width + c.dx - 1) / c.dx, ch = (height + c.dy - 1) / c.dy;
+        ByteString planes;
+        for (int i = 0; i < width * height; ++i) planes.push_back(static_cast<char>((i * 37) & 0xFF));
+        for (int k = 0; k < 2; ++k)
+            for (int i = 0; i < cw * ch; ++i) planes.push_back(static_cast<char>((i * 53 + k * 90) & 0xFF));
+        const std::string raw = Path("ycc.raw"), out = Path("ycc.jp2");
+        filtertest::WriteFile(raw, planes);
+        const std::string sampling = "@1x1:" + std::to_string(c.dx) + "x" + std::to_string(c.dy) + ":" +
+                                     std::to_string(c.dx) + "x" + std::to_string(c.dy);
+        ASSERT_EQ(filtertest::RunTool({"opj_compress", "-n", "2", "-i", raw, "-o", out, "-F",
+                                       std::to_string(width) + "," + std::to_string(height) + ",3,8,u" + sampling}),
+                  0);
+        const ByteString file = filtertest::ReadFile<ByteString>(out);
+        const ByteString expected = ToolDecode(file, 3);
+        ASSERT_EQ(expected.size(), static_cast<size_t>(width * height * 3));
+        EXPECT_TRUE(FilterDecode(file) == expected);
+    }
+}
+
 // A palette turns each index into its entry's columns, also when the
 // columns are deeper than the indices (4-bit indices into 8-bit colours), as
 // the system's decoder applies it; a mapping that mixes palette columns with

@@ -60,7 +60,7 @@ GAStream GOPageContentStream(const GADoc& doc, const GBuffer& bytes, bool compre
 
 }  // namespace
 
-void GOPage::CollectContentStreams(GTable<GAStream>& out) {
+void GOPage::CollectContentStreams(GTable<GAStream>& out, bool skipOthers) {
     if (!fDict.IsValid()) return;
     GAObject contents;
     const GADict modes = GetViewModeSupport(false);
@@ -76,6 +76,12 @@ void GOPage::CollectContentStreams(GTable<GAStream>& out) {
     if (contents.GetType() != kGAArray) return;
     const GAArray list(contents);
     for (int32_t i = 0; i < list.GetCount(); ++i) {
+        GAObject element;
+        list.Get(element, i);
+        // An element that is no stream (null, a reference to an object the
+        // file lacks) holds no content: the other streams still make the
+        // page, as other readers draw it.
+        if (skipOthers && (!element.IsValid() || element.GetType() != kGAStream)) continue;
         GAStream stream;
         list.GetStream(stream, i);
         out.Append(stream);
@@ -87,7 +93,7 @@ GOContent* GOPage::GetContent() {
     // A page over no dictionary has no content at all.
     if (!fDict.IsValid()) return nullptr;
     GTable<GAStream> streams;
-    CollectContentStreams(streams);
+    CollectContentStreams(streams, true);
     fContent = new GOPageContent(this);
     if (streams.Count() > 0) {
         GOContentParser parser;
@@ -98,7 +104,7 @@ GOContent* GOPage::GetContent() {
 
 void GOPage::ProcessContentOnce(GOVisitor& visitor) {
     GTable<GAStream> streams;
-    CollectContentStreams(streams);
+    CollectContentStreams(streams, true);
     if (streams.Count() == 0) return;
     GOProcessOnceContent content(this, visitor);
     GOContentParser parser;

@@ -178,8 +178,10 @@ public:
     virtual void RemoveAlternateCropBox();
 
     // --- content ---
-    // The page's own content streams, in order.
-    void CollectContentStreams(GTable<GAStream>& out);
+    // The page's own content streams, in order. An element of a Contents
+    // array that is no stream raises the object layer's exception, unless
+    // `skipOthers` (reading the content: such an element holds none).
+    void CollectContentStreams(GTable<GAStream>& out, bool skipOthers = false);
     // The parsed content, made on the first call and kept.
     GOContent* GetContent() override;
     // Whether the content tree is built.

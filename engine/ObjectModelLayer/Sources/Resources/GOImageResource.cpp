@@ -242,6 +242,8 @@ GOColorSpaceResource* GOImageResource::ReadJPXColorSpace() {
             return factory->GetDeviceCMYKSpace();
         case GJPXImageInfo::kColorSpaceCIELab:
             return factory->CreateDefaultLabSpace(doc);
+        // sYCC samples come out of the decoder as sRGB.
+        case GJPXImageInfo::kColorSpaceSYCC:
         case GJPXImageInfo::kColorSpaceSRGB: {
             GMemoryInStream hex(GOSRGBProfileHex());
             GHexDecode profile(hex);

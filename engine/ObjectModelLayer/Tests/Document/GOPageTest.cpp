@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -16,6 +17,7 @@
 #include "GADict.h"
 #include "GADoc.h"
 #include "GADocSaveParams.h"
+#include "GAException.h"
 #include "GAFileLayer.h"
 #include "GAName.h"
 #include "GANumber.h"
@@ -31,6 +33,7 @@
 #include "GName.h"
 #include "GOCloneStrategyShallow.h"
 #include "GOColorSpaceResource.h"
+#include "GOContent.h"
 #include "GODocument.h"
 #include "GOInitialize.h"
 #include "GOMark.h"
@@ -476,4 +479,31 @@ TEST_F(GOPageTest, AForgottenContentIsReadAgainFromTheEntries) {
     EXPECT_FALSE(page->HasContent());
     EXPECT_EQ(page->GetContent()->GetCount(), 2);
     EXPECT_EQ(page->GetAnnotations().Count(), 1);
+}
+
+// A Contents array naming an object the file lacks, or holding null: the
+// content reads from its streams (both paths in the file) and the tree
+// holds what they paint, while the list of the page's own streams, asked for
+// as it stands, raises the object layer's exception for the element that is
+// no stream.
+TEST_F(GOPageTest, ElementsOfContentsThatAreNoStreamsHoldNoContent) {
+    const std::string paint = "0 0 10 10 re f";
+    ovtest::ScratchDir scratch;
+    const std::string path = scratch.File("contents.pdf");
+    std::ofstream(path, std::ios::binary) << ovtest::PdfOfBodies(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << >> /Contents [4 0 R 9 0 R null 4 0 R] >>",
+         "<< /Length " + std::to_string(paint.size()) + " >>\nstream\n" + paint + "\nendstream"});
+    GODocument document{GPathName(path.c_str())};
+    GSharedObject<GOPage> page = document.GetPage(0);
+    ASSERT_TRUE(page);
+    GTable<GAStream> streams;
+    page->CollectContentStreams(streams, true);
+    EXPECT_EQ(streams.Count(), 2);
+    GTable<GAStream> strict;
+    EXPECT_THROW(page->CollectContentStreams(strict), GAExWrongObjectType);
+    GOContent* content = page->GetContent();
+    ASSERT_NE(content, nullptr);
+    EXPECT_TRUE(content->IsLoaded());
+    EXPECT_EQ(content->GetCount(), 2);
 }

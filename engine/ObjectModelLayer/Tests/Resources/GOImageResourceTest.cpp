@@ -298,6 +298,8 @@ TEST_F(GOImageResourceTest, JPEG2000DataDeclareTheirOwnColourSpaceAndDepth) {
         {"sRGB (16)", rgb, GOColorSpaceResource::kICCBased, 3, false},
         {"CMYK (12)", WithEnumeratedSpace(rgb, 12), GOColorSpaceResource::kDeviceCMYK, 4, false},
         {"CIELab (14)", WithEnumeratedSpace(rgb, 14), GOColorSpaceResource::kLab, 3, false},
+        // Its samples are delivered as the sRGB they stand for.
+        {"sYCC (18)", WithEnumeratedSpace(rgb, 18), GOColorSpaceResource::kICCBased, 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

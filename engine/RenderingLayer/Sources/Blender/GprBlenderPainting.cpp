@@ -447,6 +447,9 @@ void GprObjectBlender::PaintTiling(const RessHandle& region, const GOColorSpec& 
     }
     const GprForcedColor* forced = fForced ? fForced.get() : patternColor.get();
     const GprRect targetRect = target.GetRect();
+    // A step of zero places no cell: the fill paints nothing and the page
+    // goes on, as other readers have it.
+    if (pattern->GetXStep() == 0 || pattern->GetYStep() == 0) return;
     GprPatternCellIterator cells(*pattern, region, ctm);
     while (cells.Next()) {
         const RessHandle cell = cells.CellRegion();

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "GADict.h"
+#include "GName.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
 #include "GOColorValue.h"
@@ -52,6 +54,13 @@ std::shared_ptr<GprRaster> GprShared(GprBlendResult result) {
 GprSoftMaskResult GprObjectBlender::MakeSoftMask(GOSoftMaskDict* mask, bool alphaIsShape, GOElement& element) {
     GprSoftMaskResult result;
     if (!mask) return result;
+    // A mask dictionary without its group stream masks nothing: other
+    // readers paint as without a soft mask.
+    if (mask->GetDict().IsValid()) {
+        GAObject group;
+        mask->GetDict().Get(group, GName("G"));
+        if (!group.IsValid() || group.GetType() != kGAStream) return result;
+    }
     GOFunction* transfer = mask->GetTransfer();
     const bool alpha = mask->IsAlpha();
     GOContent* content = mask->GetContent();

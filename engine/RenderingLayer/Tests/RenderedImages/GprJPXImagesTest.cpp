@@ -1,6 +1,7 @@
 // JPEG 2000 images on rendered pages against the peers: an RGBA file whose
 // channel definitions name the opacity channel, made by the system's
-// encoder from an RGBA PNG, and a bare codestream.
+// encoder from an RGBA PNG, a bare codestream, and components sampled more
+// sparsely than the image.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -158,5 +159,51 @@ TEST_F(GprJPXImagesTest, BareCodestreamDraws) {
         EXPECT_GE(Agreement(ours, peer), 0.99);
         EXPECT_NEAR(Pixel(ours, 10, 35)[0], 255, 2);
         EXPECT_NEAR(Pixel(ours, 10, 35)[2], 0, 2);
+    }
+}
+
+// Colour components sampled at half the luma's resolution each way (4:2:0)
+// give each pixel the sample whose area holds it; in a JP2 file that names
+// its colour sYCC they draw as the RGB it stands for, as both peers draw it,
+// and as a bare codestream (no colour named) as its components, as the
+// second peer draws them (the first draws nothing of it). The page names
+// DeviceRGB, as the other pages here do. Luma 32 with blue
+// and alternately low and high red difference on the left, grey 200 on the
+// right.
+TEST_F(GprJPXImagesTest, SubsampledComponentsAndSYCCColourDraw) {
+    if (!ovtest::HaveTool("opj_compress") || !ovtest::HaveTool("gs") || !ovtest::HaveTool("mutool"))
+        GTEST_SKIP() << "needs opj_compress, gs and mutool";
+    const char makeRaw[] =
+        "import sys\n"
+        "luma = bytes(32 if x < 20 else 200 for y in range(20) for x in range(40))\n"
+        "cb = bytes(200 if x < 10 else 128 for y in range(10) for x in range(20))\n"
+        "cr = bytes((60 if x % 2 == 0 else 196) if x < 10 else 128 for y in range(10) for x in range(20))\n"
+        "open(sys.argv[1], 'wb').write(luma + cb + cr)\n";
+    const std::string raw = fScratch.File("ycc.raw");
+    ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3", "-c", makeRaw, raw}), 0);
+    const struct {
+        const char* extension;
+        Peer peer;
+        uint8_t left[3];   // at (2, 10): luma 32, blue difference 200, red difference 60
+        uint8_t right[3];  // at (70, 10): grey 200
+    } cases[] = {
+        {"jp2", Peer::kGhostscript, {0, 55, 159}, {200, 200, 200}},
+        {"jp2", Peer::kMutool, {0, 55, 159}, {200, 200, 200}},
+        {"j2k", Peer::kMutool, {32, 200, 60}, {200, 128, 128}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.extension) + (c.peer == Peer::kMutool ? " against mutool" : " against gs"));
+        const std::string out = fScratch.File(std::string("ycc.") + c.extension);
+        ASSERT_EQ(ovtest::RunTool({"opj_compress", "-n", "2", "-i", raw, "-F", "40,20,3,8,u@1x1:2x2:2x2", "-o", out}),
+                  0);
+        Pnm ours, peer;
+        Render(ImagePage(ovtest::ReadFileBytes(out), "/ColorSpace /DeviceRGB /BitsPerComponent 8"), c.peer, ours,
+               peer);
+        if (HasFatalFailure()) return;
+        EXPECT_GE(Agreement(ours, peer), 0.99);
+        for (int32_t k = 0; k < 3; ++k) {
+            EXPECT_NEAR(Pixel(ours, 2, 10)[k], c.left[k], 2) << k;
+            EXPECT_NEAR(Pixel(ours, 70, 10)[k], c.right[k], 2) << k;
+        }
     }
 }

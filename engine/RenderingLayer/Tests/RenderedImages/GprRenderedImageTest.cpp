@@ -319,26 +319,37 @@ TEST_F(GprRenderedImageTest, BandWithoutRasterReadsAsNothingRendered) {
 
 // The preview of a DeviceN colour evaluates its tint transform on the whole
 // tuple: here each ink alone looks white, both together green, so that
-// multiplying the inks' own looks would show white.
+// multiplying the inks' own looks would show white. A DeviceN image's
+// samples are previewed the same way as filled colours.
 TEST_F(GprRenderedImageTest, OutputPreviewEvaluatesDeviceNOnTheWholeTuple) {
     CountingServicesScope services;
     const std::string transform = "{ mul 1 exch sub dup 1 exch }";
-    const std::string content = "/N cs 1 1 scn 0 0 1 1 re f 1 0 scn 1 0 1 1 re f 0.5 1 scn 2 0 1 1 re f";
-    const std::string resources = "<< /ColorSpace << /N [/DeviceN [/InkA /InkB] /DeviceRGB 5 0 R] >> >>";
-    const std::string pdf = ovtest::PdfOfBodies({
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 3 1] /Resources " + resources + " /Contents 4 0 R >>",
-        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
-        "<< /FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1] /Length " + std::to_string(transform.size()) +
-            " >>\nstream\n" + transform + "\nendstream",
-    });
-    GSharedObject<GOPage> page = Page(pdf);
-    ASSERT_TRUE(page);
-    gorendertest::Pnm out;
-    ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, false, out));
-    ASSERT_EQ(out.pixels.size(), 9u);
-    const std::vector<uint8_t> expected = {0, 255, 0, 255, 255, 255, 127, 255, 127};
-    for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_NEAR(out.pixels[i], expected[i], 1) << "component " << i;
+    const std::string samples("\xff\xff\xff\x00\x80\xff", 6);
+    const struct {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"fills", "/N cs 1 1 scn 0 0 1 1 re f 1 0 scn 1 0 1 1 re f 0.5 1 scn 2 0 1 1 re f"},
+        {"image", "q 3 0 0 1 0 0 cm BI /W 3 /H 1 /CS /N /BPC 8 ID " + samples + " EI Q"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string resources = "<< /ColorSpace << /N [/DeviceN [/InkA /InkB] /DeviceRGB 5 0 R] >> >>";
+        const std::string pdf = ovtest::PdfOfBodies({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 3 1] /Resources " + resources + " /Contents 4 0 R >>",
+            "<< /Length " + std::to_string(c.content.size()) + " >>\nstream\n" + c.content + "\nendstream",
+            "<< /FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1] /Length " + std::to_string(transform.size()) +
+                " >>\nstream\n" + transform + "\nendstream",
+        });
+        GSharedObject<GOPage> page = Page(pdf);
+        ASSERT_TRUE(page);
+        gorendertest::Pnm out;
+        ASSERT_TRUE(renderedtest::RenderOurs(*page, 72, false, out));
+        ASSERT_EQ(out.pixels.size(), 9u);
+        const std::vector<uint8_t> expected = {0, 255, 0, 255, 255, 255, 127, 255, 127};
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NEAR(out.pixels[i], expected[i], 1) << "component " << i;
+    }
 }

@@ -918,9 +918,11 @@ TEST_F(RenderOracleDocumentTest, LongTextsOfAnnotationsWithoutAppearancesPrint) 
 // it: a calculator function leaving more values than it has outputs (the
 // top ones are its outputs), indirect references inside an inline image's
 // dictionary, a property list or a compatibility section, operators short
-// of their operands, a content stream without its "stream" keyword, and a
-// clip left pending at the end of a form (the peers carry it to the next
-// painted path after the form's use). Each page of 100 × 100 points is held
+// of their operands, a content stream without its "stream" keyword, a
+// Contents array naming an object the file lacks, a tiling pattern of step
+// zero, a soft mask without its group, and a clip left pending at the end
+// of a form (the peers carry it to the next painted path after the form's
+// use). Each page of 100 × 100 points is held
 // against both peers where they are installed, and against the colour it
 // must show at (20, 20) and (80, 80) in page space.
 TEST_F(RenderOracleDocumentTest, DamagedContentRendersAsThePeersRenderIt) {
@@ -981,6 +983,25 @@ TEST_F(RenderOracleDocumentTest, DamagedContentRendersAsThePeersRenderIt) {
         {"stream keyword right after the dictionary",
          page("", "<< /Length " + std::to_string(red.size()) + " >>stream\n" + red + "\nendstream", {}), redPixel,
          redPixel},
+        // What is no stream in a Contents array (a reference to an object
+        // the file lacks, null) holds no content: the rest still paints.
+        {"contents array naming a missing object",
+         ovtest::PdfOfBodies({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents [4 0 R 9 0 R null] >>",
+                              StreamObject(red)}),
+         redPixel, redPixel},
+        // A tiling pattern whose step is zero places no cell: its fill
+        // paints nothing, and what follows paints.
+        {"tiling pattern of step zero",
+         page("/Resources << /Pattern << /P 5 0 R >> >>",
+              StreamObject("/Pattern cs /P scn 0 0 100 100 re f 1 0 0 rg 50 50 50 50 re f"),
+              {"<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 0 /YStep 10 /Resources << >> "
+               "/Length 21 >>\nstream\n0 0 1 rg 0 0 5 5 re f\nendstream"}),
+         white, redPixel},
+        {"soft mask without its group",
+         page("/Resources << /ExtGState << /M << /SMask << /S /Luminosity >> >> >> >>", StreamObject("/M gs " + red),
+              {}),
+         redPixel, redPixel},
         {"stream without its keyword",
          page("", "<< /Length " + std::to_string(red.size()) + " >>\n" + red + "\nendstream", {}), white, white},
         // The form's pending clip waits, past the "Q", for the red square,
