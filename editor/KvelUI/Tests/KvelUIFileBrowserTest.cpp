@@ -724,6 +724,27 @@ TEST_F(PathFieldTest, AnExtendedPathTakesOneExistingItemOfItsKind) {
         if (c.accepted) URLOf(c.names.front()).GetPath(text);
         EXPECT_EQ(fLog.Take(), c.accepted ? Heard{"fild " + text} : Heard{});
     }
+    // What a drop through the platform brings: a stand-in that only holds
+    // the list's bytes.
+    class StandIn : public KvelUI::KvelUIMimeData {
+    public:
+        explicit StandIn(std::vector<uint8_t> bytes) : KvelUIMimeData(KvelUI::kMimeTypeURIList), fBytes(std::move(bytes)) {}
+        std::vector<uint8_t> GetBytes() override { return fBytes; }
+        void SetBytes(const std::vector<uint8_t>& bytes) override { fBytes = bytes; }
+
+    private:
+        std::vector<uint8_t> fBytes;
+    };
+    path->SetPathKind(KvelUI::kPathKindFile);
+    KvelUI::KvelUIFileSpecMimeData list;
+    list.AddFile(URLOf("report.pdf"));
+    KvelUI::KvelUIMimeDataMap proxied;
+    proxied.Add(new StandIn(list.GetBytes()));
+    KvelUI::KvelUIDropParameter dropped(&proxied, {}, KvelUI::kDragOperationCopy, nullptr);
+    EXPECT_TRUE(path->Drop(dropped));
+    std::string reportText;
+    URLOf("report.pdf").GetPath(reportText);
+    EXPECT_EQ(fLog.Take(), Heard{"fild " + reportText});
     // Text data is no location.
     KvelUI::KvelUIMimeDataMap text;
     text.Add(new KvelUI::KvelUIStringMimeData);

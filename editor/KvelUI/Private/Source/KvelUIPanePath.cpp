@@ -170,12 +170,28 @@ void KvelUIPaneExtendedStaticPath::SetDropTarget(bool on) {
     else KvelUIDragManager::Instance().UnregisterDropTarget(this);
 }
 
+namespace {
+
+// The one file or folder a drop carries, read from its bytes: a drop
+// through the platform brings stand-ins of the data, not the list itself.
+bool DroppedLocation(KvelUIMimeDataMap* data, FileSpecURL& location) {
+    KvelUIMimeData* item = data ? data->Get(kMimeTypeURIList) : nullptr;
+    if (!item) return false;
+    KvelUIFileSpecMimeData files;
+    files.SetBytes(item->GetBytes());
+    if (files.GetFiles().size() != 1) return false;
+    location = files.GetFiles().front();
+    return true;
+}
+
+}  // namespace
+
 bool KvelUIPaneExtendedStaticPath::CanAcceptDrop(KvelUIMimeDataMap* data) {
-    auto* files = data ? dynamic_cast<KvelUIFileSpecMimeData*>(data->Get(kMimeTypeURIList)) : nullptr;
-    if (!files || files->GetFiles().size() != 1) return false;
+    FileSpecURL location;
+    if (!DroppedLocation(data, location)) return false;
     // The disk decides: a URL only says what it was written as.
     FileSpec item;
-    if (!files->GetFiles().front().ToFileSpec(item, false) || !item.Exists()) return false;
+    if (!location.ToFileSpec(item, false) || !item.Exists()) return false;
     return item.IsFolder() == (GetPathKind() == kPathKindFolder);
 }
 
@@ -189,8 +205,9 @@ bool KvelUIPaneExtendedStaticPath::DragOver(KvelUIDragParameter& parameter) { re
 bool KvelUIPaneExtendedStaticPath::Drop(KvelUIDropParameter& parameter) {
     if (!fDropTarget || parameter.GetOperation() != kDragOperationCopy || !CanAcceptDrop(parameter.GetData()))
         return false;
-    auto* files = dynamic_cast<KvelUIFileSpecMimeData*>(parameter.GetData()->Get(kMimeTypeURIList));
-    KvelSys::BroadcastSingleParameter<FileSpecURL> dropped(files->GetFiles().front());
+    FileSpecURL location;
+    DroppedLocation(parameter.GetData(), location);
+    KvelSys::BroadcastSingleParameter<FileSpecURL> dropped(location);
     BroadcastMessage(FourCharCode("fild"), &dropped);
     return true;
 }

@@ -4,6 +4,11 @@
 // the keys held, and the source hears how its drag ended.
 #include "OvGuiTest.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,9 +17,11 @@
 #include "KvelUIDrawing.h"
 #include "KvelUIGuiPaneTestSupport.h"
 #include "KvelUIMimeData.h"
+#include "KvelUIPanePath.h"
 #include "KvelUIPaneCustom.h"
 #include "KvelUIPaneWindowPane.h"
 #include "KvelUIWindow.h"
+#include "Listener.h"
 #include "Uni16Conversions.h"
 
 namespace {
@@ -187,6 +194,77 @@ TEST_F(GuiDragAndDropTest, ADropMovesWithoutKeysCopiesWithControlAndARefusedOneD
     ASSERT_TRUE(DragToTarget(""));
     EXPECT_EQ(gLog, (std::vector<std::string>{"enter", "over", "drop 1 dragged text from the source", "finished 0 at a pane",
                                               "returned 0"}));
+}
+
+// Drags a list of one file or folder, as a file manager would.
+class FileSourcePane : public ColouredPane {
+public:
+    FileSourcePane(KvelUI::KvelUIPane* parent, const KvelUI::KvelUIRect& frame)
+        : ColouredPane(parent, frame, KvelUI::KvelUIRGBColor(0, 0, 1)) {}
+    void MouseButton(const KvelUI::KvelUIPointerRecord& record) override {
+        if (!record.buttonDown || record.button != 0) return;
+        KvelUI::KvelUIDragSource drag(this);
+        auto* map = new KvelUI::KvelUIMimeDataMap;
+        auto* files = new KvelUI::KvelUIFileSpecMimeData;
+        files->AddFile(KvelSys::FileSpec(dragged));
+        map->Add(files);
+        drag.SetData(map);
+        operation = drag.DoDrag(KvelUI::kDragOperationCopy | KvelUI::kDragOperationLink);
+        done = true;
+    }
+    std::string dragged;
+    uint32_t operation = 99;
+    bool done = false;
+};
+
+class DroppedFiles : public KvelSys::Listener {
+public:
+    bool ListenToMessage(KvelSys::Broadcaster*, uint32_t code, KvelSys::BroadcastParameter* payload) override {
+        if (code == FourCharCode("fild"))
+            urls.push_back(static_cast<KvelSys::BroadcastSingleParameter<KvelSys::FileSpecURL>*>(payload)->GetValue());
+        return true;
+    }
+    std::vector<KvelSys::FileSpecURL> urls;
+};
+
+TEST_F(GuiDragAndDropTest, AnExtendedPathTakesOneDroppedFileAndRefusesAFolder) {
+    const std::string folder = "/tmp/ov-gui-drop-" + std::to_string(getpid());
+    ::mkdir(folder.c_str(), 0755);
+    const std::string report = folder + "/report.pdf";
+    std::ofstream(report) << "%PDF-1.4\n";
+    auto* files = new FileSourcePane(window->GetContentPane(), MakeRect(130, 20, 190, 160));
+    auto* path = new KvelUI::KvelUIPaneExtendedStaticPath(window->GetContentPane(), 0, nullptr);
+    path->SetFrame(MakeRect(140, 240, 170, 400));
+    path->Show();
+    DroppedFiles heard;
+    path->AddListener(&heard);
+    kveluiguitest::PumpFor(20);
+    auto dragOnto = [&](const std::string& what) {
+        files->dragged = what;
+        files->done = false;
+        const POINT from = CentreOf(*files), to = CentreOf(*path);
+        std::string script = "xdotool mousemove " + std::to_string(from.x) + " " + std::to_string(from.y) +
+                             " mousedown 1 sleep 0.3";
+        for (int step = 1; step <= 8; ++step) {
+            const int x = from.x + (to.x - from.x) * step / 8, y = from.y + (to.y - from.y) * step / 8;
+            script += " mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.05";
+        }
+        script += " mousemove " + std::to_string(to.x + 2) + " " + std::to_string(to.y) + " sleep 0.2 mouseup 1";
+        return kveluiguitest::RunGestureUntil(script, [&] { return files->done; });
+    };
+    ASSERT_TRUE(dragOnto(report));
+    EXPECT_EQ(files->operation, KvelUI::kDragOperationCopy);
+    ASSERT_EQ(heard.urls.size(), 1u);
+    KvelSys::FileSpec taken;
+    ASSERT_TRUE(heard.urls[0].ToFileSpec(taken, false));
+    EXPECT_STREQ(taken.GetFullPathUtf8(), report.c_str());
+    // A folder where a file is asked for: refused, nothing performed.
+    ASSERT_TRUE(dragOnto(folder));
+    EXPECT_EQ(files->operation, 0u);
+    EXPECT_EQ(heard.urls.size(), 1u);
+    path->RemoveListener(&heard);
+    std::remove(report.c_str());
+    ::rmdir(folder.c_str());
 }
 
 }  // namespace
