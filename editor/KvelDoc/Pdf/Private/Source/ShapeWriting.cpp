@@ -2,10 +2,12 @@
 // texts, picture fills image XObjects drawn under a clip of the object's
 // outline with the path or text kept after them for the stroke.
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "ApplicationFolders.h"
 #include "ClipWriter.h"
+#include "ColorantMap.h"
 #include "ContentClasses.h"
 #include "Document.h"
 #include "DocumentSave.h"
@@ -59,6 +61,17 @@ void RemoveLeafElement(GOContentObject* element) {
 int32_t LineCodeToEngine(int32_t value) { return value == 0 ? 1 : (value == 1 ? 2 : 0); }
 
 double LengthToPoints(int32_t units) { return UnitsToPoints(units); }
+
+// Whether an element keeps the colour it holds for the paint: a flat paint
+// that still reads as that colour prints as before, where its process tints
+// written again would turn an RGB, gray or Lab colour into a CMYK one that
+// prints a shade off.
+bool KeepsElementColor(const Fillable::PaintPointer& paint, const GOColorSpec& color, bool overprint,
+                       int32_t overprintMode) {
+    if (KvelPaint::GetType(paint) != KvelPaint::Paint::Flat) return false;
+    const std::optional<KvelColor::TintList> tints = ProcessColorTints(color, overprint, overprintMode == 1);
+    return tints && *tints == static_cast<const KvelPaint::FlatPaint&>(*paint).GetColor();
+}
 
 constexpr long kKeptShadingKey = static_cast<long>(KvelSys::Core::FourCharCode("ShdK"));
 
@@ -168,7 +181,7 @@ void PdfContentCreator::WriteStrokeStyle(GOGraphicsState& state, Strokable& obje
 }
 
 bool PdfContentCreator::WriteStrokePart(Strokable& object, PdfContentObject& binding, GOGraphicsState& state,
-                                        bool text) {
+                                        bool text, bool readElement) {
     const bool stroked = object.IsStroked();
     bool touched = false;
     if (stroked && IsPaintOf(object.StrokePaint(), KvelPaint::Paint::Picture)) {
@@ -189,7 +202,8 @@ bool PdfContentCreator::WriteStrokePart(Strokable& object, PdfContentObject& bin
                 state.SetTextStroked(stroked);
             else
                 state.SetStroked(stroked);
-            if (stroked) {
+            if (stroked && !(readElement && KeepsElementColor(object.StrokePaint(), state.GetStrokeColor(),
+                                                             state.GetStrokeOverprint(), state.GetOverprintMode()))) {
                 try {
                     fPaints->WriteStrokePaint(object.StrokePaint(), state);
                 } catch (const SaveException& error) {
@@ -212,7 +226,8 @@ bool PdfContentCreator::WriteStrokePart(Strokable& object, PdfContentObject& bin
     return touched;
 }
 
-bool PdfContentCreator::WriteFillOf(Fillable& object, PdfContentObject& binding, GOGraphicsState& state, bool text) {
+bool PdfContentCreator::WriteFillOf(Fillable& object, PdfContentObject& binding, GOGraphicsState& state, bool text,
+                                    bool readElement) {
     const bool pattern = IsPaintOf(object.FillPaint(), KvelPaint::Paint::Pattern);
     const bool write = binding.HasChanges(0x008) || binding.HasChanges(0x002) || InheritedMatrixChanged() || pattern;
     if (write) {
@@ -221,11 +236,14 @@ bool PdfContentCreator::WriteFillOf(Fillable& object, PdfContentObject& binding,
                 state.SetTextFill(1);
             else
                 state.SetFillType(WindingModeToEngine(object.GetFillRule()));
-            try {
-                fPaints->WriteFillPaint(object.FillPaint(), state);
-            } catch (const SaveException& error) {
-                ReportSaveError(error.GetKind(), object);
-                fPaints->SetRegistrationFill(state);
+            if (!(readElement && KeepsElementColor(object.FillPaint(), state.GetFillColor(), state.GetFillOverprint(),
+                                                   state.GetOverprintMode()))) {
+                try {
+                    fPaints->WriteFillPaint(object.FillPaint(), state);
+                } catch (const SaveException& error) {
+                    ReportSaveError(error.GetKind(), object);
+                    fPaints->SetRegistrationFill(state);
+                }
             }
         } else if (text) {
             state.SetTextFill(0);
@@ -248,7 +266,9 @@ bool PdfContentCreator::VisitShape(Shape& shape) {
         !IsPaintOf(shape.StrokePaint(), KvelPaint::Paint::Pattern))
         return true;
     const int32_t kind = ObjectWriteKind(shape);
+    GOContentObject* const before = binding->GetEngineObject();
     GOPath* path = UpdatePathElement(shape, *binding, kind);
+    const bool readElement = path != nullptr && path == before;
     if (path != nullptr) {
         GOGraphicsState state;
         path->GetGraphicsState(state);
@@ -258,7 +278,7 @@ bool PdfContentCreator::VisitShape(Shape& shape) {
                 AddOutlinesToPath(**at, *path);
             fGeometryChanged = true;
         }
-        WriteStrokePart(shape, *binding, state, false);
+        WriteStrokePart(shape, *binding, state, false, readElement);
         path->SetGraphicsState(state);
     }
     if (shape.IsFilled() && IsPaintOf(shape.FillPaint(), KvelPaint::Paint::Picture) &&
@@ -286,7 +306,7 @@ bool PdfContentCreator::VisitShape(Shape& shape) {
     if (path != nullptr) {
         GOGraphicsState state;
         path->GetGraphicsState(state);
-        WriteFillOf(shape, *binding, state, false);
+        WriteFillOf(shape, *binding, state, false, readElement);
         if (TransparencyNeedsWriting(shape)) WriteObjectTransparency(shape, state, *path);
         if (binding->HasChanges(0x080)) PlaceElement(shape, fAnchor, false);
         path->SetGraphicsState(state);
@@ -299,7 +319,9 @@ bool PdfContentCreator::VisitText(Text& text) {
     if (LeafInsideClip(text)) return false;
     const auto binding = AdoptBinding(text);
     const int32_t kind = ObjectWriteKind(text);
+    GOContentObject* const before = binding->GetEngineObject();
     GOText* engine = UpdateTextElement(text, *binding, kind);
+    const bool readElement = engine != nullptr && engine == before;
     if (engine != nullptr) {
         bool glyphs = false;
         if (binding->HasChanges(0x001) || text.GetChanged() != 0) {
@@ -313,7 +335,7 @@ bool PdfContentCreator::VisitText(Text& text) {
         const bool matrix = binding->HasChanges(0x002) || glyphs || InheritedMatrixChanged();
         if (glyphs) binding->SetChanges(0x002);
         // An unchanged text keeps its element untouched.
-        const bool touched = WriteStrokePart(text, *binding, state, true);
+        const bool touched = WriteStrokePart(text, *binding, state, true, readElement);
         if (matrix) {
             SetElementMatrix(state, text, fBase);
             Transformation textMatrix = text.GetTextMatrix();
@@ -338,7 +360,7 @@ bool PdfContentCreator::VisitText(Text& text) {
     if (engine != nullptr) {
         GOGraphicsState state;
         engine->GetGraphicsState(state);
-        bool touched = WriteFillOf(text, *binding, state, true);
+        bool touched = WriteFillOf(text, *binding, state, true, readElement);
         if (TransparencyNeedsWriting(text)) {
             WriteObjectTransparency(text, state, *engine);
             touched = true;
