@@ -384,15 +384,19 @@ bool HasClippingChildren(Group& group) {
 
 }  // namespace
 
+// The group a content is written for has its own clips placed already by the
+// writer of the content around it: on the form element it draws (in that
+// content's space, which differs from the form's) or in the clips it hands
+// down. Applied again inside, one clip element would serve two spaces.
 void PdfContentCreator::PushGroupClips(Group& group) {
-    if (!HasClippingChildren(group)) return;
+    if (&group == fRoot || !HasClippingChildren(group)) return;
     fCurrentClips = fClipStack.back();
     ClipListUnion(fCurrentClips, BuildClips(group));
     fClipStack.push_back(fCurrentClips);
 }
 
 void PdfContentCreator::PopGroupClips(Group& group) {
-    if (!HasClippingChildren(group)) return;
+    if (&group == fRoot || !HasClippingChildren(group)) return;
     if (fClipStack.size() > 1) fClipStack.pop_back();
     fCurrentClips = fClipStack.back();
 }
