@@ -587,8 +587,10 @@ private:
     static void LinkOpiPicture(Group& group) {
         auto* form = dynamic_cast<Form*>(&group);
         if (form == nullptr || !form->GetOpiInfo()) return;
-        if (const std::shared_ptr<KvelImg::PictureData> picture = SinglePicture(group))
+        if (const std::shared_ptr<KvelImg::PictureData> picture = SinglePicture(group)) {
             picture->SetFileSpec(std::make_shared<KvelSys::FileSpec>(form->GetOpiInfo()->GetFile()));
+            form->SetOpiPicture(true);
+        }
     }
 
     // The one picture a group shows, clipping paths aside; null when it
