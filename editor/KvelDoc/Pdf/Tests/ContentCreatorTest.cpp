@@ -244,8 +244,9 @@ TEST_F(ContentCreatorTest, AContentWithoutEngineContentIsWrittenFromScratch) {
 
 // Every object of a page marked changed and written again: the colours keep
 // the spaces they were read in (an RGB, gray or Lab colour read as process
-// tints would come back as CMYK, a shade off), and a form whose drawing
-// reaches past its box keeps its box's clip in the form's own space.
+// tints would come back as CMYK, a shade off), a form whose drawing
+// reaches past its box keeps its box's clip in the form's own space, and a
+// form in a form gets its box in its own space.
 class ContentRewriteTest : public content_writer_test::WriterFixture {};
 
 TEST_F(ContentRewriteTest, AContentWrittenAgainWholeKeepsItsColoursAndFormClips) {
@@ -255,9 +256,14 @@ TEST_F(ContentRewriteTest, AContentWrittenAgainWholeKeepsItsColoursAndFormClips)
         "0.5 g 60 10 40 40 re f\n"
         "/L cs 60 40 -30 sc 110 10 40 40 re f\n"
         "0 0 1 RG 4 w 10 70 m 190 70 l S\n"
-        "q 1 0 0 1 120 120 cm /F0 Do Q",
-        "/XObject << /F0 5 0 R >> /ColorSpace << /L [/Lab << /WhitePoint [0.9505 1 1.089] >>] >>",
-        {WriterStream("/Type /XObject /Subtype /Form /BBox [0 0 20 20]", "0 g 0 0 40 40 re f")});
+        "q 1 0 0 1 120 120 cm /F0 Do Q\n"
+        "q 1 0 0 1 10 120 cm /F1 Do Q",
+        "/XObject << /F0 5 0 R /F1 6 0 R >> /ColorSpace << /L [/Lab << /WhitePoint [0.9505 1 1.089] >>] >>",
+        {WriterStream("/Type /XObject /Subtype /Form /BBox [0 0 20 20]", "0 g 0 0 40 40 re f"),
+         // A form in a form: the inner one's box in its own space.
+         WriterStream("/Type /XObject /Subtype /Form /BBox [0 0 60 60] /Resources << /XObject << /F2 7 0 R >> >>",
+                      "/F2 Do"),
+         WriterStream("/Type /XObject /Subtype /Form /BBox [0 0 40 40]", "1 0 0 rg 5 5 30 30 re f")});
     const std::string original = fEngine.Scratch().File("colours.pdf");
     std::ofstream(original, std::ios::binary) << pdf;
     std::unique_ptr<Document> document = OpenPdf("colours-read.pdf", pdf);
@@ -287,13 +293,15 @@ TEST_F(ContentRewriteTest, AContentWrittenAgainWholeKeepsItsColoursAndFormClips)
     ASSERT_GT(before.width, 0);
     ASSERT_EQ(after.width, before.width);
     // Inside each square, on the line, and in and beside the form's box.
-    const std::vector<std::pair<double, double>> points = {{30, 30},  {80, 30},   {130, 30},  {100, 70},
-                                                           {126, 126}, {136, 136}, {150, 150}, {180, 180}};
+    const std::vector<std::pair<double, double>> points = {{30, 30},   {80, 30},   {130, 30},  {100, 70},
+                                                           {126, 126}, {136, 136}, {150, 150}, {180, 180},
+                                                           {30, 140},  {20, 130},  {50, 160}};
     for (const auto& point : points)
         EXPECT_EQ(after.At(point.first, point.second), before.At(point.first, point.second))
             << point.first << ", " << point.second;
     EXPECT_EQ(after.At(136, 136), 0x000000);
     EXPECT_EQ(after.At(150, 150), kWhite);
+    EXPECT_EQ(after.At(30, 140), kRed);
 }
 
 }  // namespace content_creator_test

@@ -339,8 +339,10 @@ bool PdfContentCreator::HasOwnElement(ContentObject& object) {
 }
 
 void PdfContentCreator::SetFormBoundingBox(GOForm& form, Group& group) {
+    // The box is the group's in page space; a form nested in another is
+    // placed by both.
     const KvelObj::Rectangle box = group.GetBoundingBox(16, 1.0);
-    const KvelObj::Rectangle own = group.GetTransformation().Inverse().Apply(box);
+    const KvelObj::Rectangle own = group.GetAbsoluteTransformation().Inverse().Apply(box);
     form.SetBBox(ToEngineRect(own));
 }
 
