@@ -8,7 +8,8 @@
 // file, and of every fourth corpus file unless OV_CONTENT_WRITE_ALL is set,
 // which keeps the run affordable. Differences of images and renders are
 // listed with their reasons; a failed save, a worse check, another page
-// count or lost optional content fail the test.
+// count, lost optional content or a page that renders off the original for
+// no reason named below fail the test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,11 +24,7 @@
 #include "ContentClasses.h"
 #include "Document.h"
 #include "DocumentFilesTestSupport.h"
-#include "ColorConversions.h"
-#include "GOColorSpec.h"
 #include "GOContent.h"
-#include "GOPath.h"
-#include "GOText.h"
 #include "GODefaultExHandler.h"
 #include "GOVDefault.h"
 #include "KvelColorTestResources.h"
@@ -49,26 +46,53 @@ public:
     GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
     void VisitShading(GOShading*) override { found = true; }
     void VisitInlineImage(GOInlineImage*) override { found = true; }
-    void VisitPath(GOPath* path) override { Colours(*path); }
-    void VisitText(GOText* text) override { Colours(*text); }
     bool found = false;
-    // Colours of an RGB or gray family: the editor holds every colour as
-    // tints of inks, so a rewritten element states them in CMYK or a
-    // separation, which renders a shade off.
-    bool deviceColours = false;
 
 private:
-    template <class Element>
-    void Colours(Element& element) {
-        for (const GOColorSpec& color : {element.GetFillColor(), element.GetStrokeColor()}) {
-            const int32_t kind = ColorSpaceKindOf(color.GetColorSpace());
-            deviceColours = deviceColours || kind == 0x10000001 || kind == 0x10000004;
-        }
-    }
-
     PdfContentProcessingStrategy fStrategy;
     GODefaultExHandler fHandler;
 };
+
+// The pages whose rewritten copy renders off the original, and why. Any
+// other page that differs fails the test.
+struct KnownDifference {
+    const char* file;
+    int page;
+    const char* reason;
+};
+
+constexpr const char* kPictureEdges =
+    "pictures are drawn under a clip of their outline, whose antialiased edge falls a pixel off the image's";
+constexpr const char* kRgbShading =
+    "an RGB shading's colours are held as process tints and written as a process-ink shading";
+
+const KnownDifference kKnownDifferences[] = {
+    {"blendmode.pdf", 1, kPictureEdges},
+    {"canvas.pdf", 1, kPictureEdges},
+    {"issue9713.pdf", 1, kPictureEdges},
+    {"knockout_groups_test.pdf", 1, kPictureEdges},
+    {"knockout_groups_test.pdf", 2, kPictureEdges},
+    {"knockout_groups_test.pdf", 3, kPictureEdges},
+    {"issue6298.pdf", 1, kRgbShading},
+    {"issue6769_no_matrix.pdf", 1, kRgbShading},
+    {"issue7847_radial.pdf", 1, kRgbShading},
+    {"issue18816.pdf", 1, kRgbShading},
+    {"pattern_text_embedded_font.pdf", 1, kRgbShading},
+    {"issue11473.pdf", 1, "tiling pattern cells are written anew on every save, their gray colours as process tints"},
+    {"issue16038.pdf", 1, "an uncoloured pattern over an RGB base is written over a process base, a shade off"},
+    {"issue16742.pdf", 1,
+     "a soft mask's group box is written as its content's box, so the smaller box that cropped the mask is lost"},
+    {"issue2391-1.pdf", 1, "text operators given the wrong number of operands are written well formed"},
+    {"issue11878_reduced.pdf", 1, "a page two pixels wide whose one pixel takes the rounding of rewritten geometry"},
+    {"issue11878_reduced.pdf", 2, "a page two pixels wide whose one pixel takes the rounding of rewritten geometry"},
+    {"issue11878_reduced.pdf", 3, "a page two pixels wide whose one pixel takes the rounding of rewritten geometry"},
+};
+
+const char* KnownReason(const std::string& file, int page) {
+    for (const KnownDifference& known : kKnownDifferences)
+        if (file == known.file && page == known.page) return known.reason;
+    return nullptr;
+}
 
 struct CopyReport {
     // A page tree may claim more pages than an int holds.
@@ -114,8 +138,7 @@ protected:
 
     // Every page read; the pages whose engine content holds what every save
     // writes again. Null when the file does not open.
-    std::unique_ptr<Document> OpenAndRead(const std::string& path, std::vector<bool>* rewritten,
-                                          std::vector<bool>* inDeviceColours) {
+    std::unique_ptr<Document> OpenAndRead(const std::string& path, std::vector<bool>* rewritten) {
         std::unique_ptr<Document> document;
         try {
             document = document_files_test::EngineFiles::Open(path, 0);
@@ -128,15 +151,13 @@ protected:
             if (!content) continue;
             content->ContentBegin();
             if (rewritten == nullptr) continue;
-            bool found = false, device = false;
+            bool found = false;
             if (const auto binding = content->GetSource(); binding && binding->GetEngineContent() != nullptr) {
                 RewrittenOnSave visitor;
                 binding->GetEngineContent()->Accept(visitor);
                 found = visitor.found;
-                device = visitor.deviceColours;
             }
             rewritten->push_back(found);
-            if (inDeviceColours != nullptr) inDeviceColours->push_back(device);
         }
         return document;
     }
@@ -174,8 +195,8 @@ TEST_F(ContentWriteCorpusTest, UntouchedAndRewrittenCopiesMatchTheOriginal) {
         if (only != nullptr && ("," + std::string(only) + ",").find("," + name + ",") == std::string::npos) continue;
         if (only == nullptr && !everyFile && index++ % 4 != 0) continue;
         for (int mode = 0; mode < 2; ++mode) {
-            std::vector<bool> rewritten, deviceColours;
-            std::unique_ptr<Document> document = OpenAndRead(path, &rewritten, &deviceColours);
+            std::vector<bool> rewritten;
+            std::unique_ptr<Document> document = OpenAndRead(path, &rewritten);
             if (!document) {
                 if (mode == 0) ++skipped;
                 break;
@@ -212,12 +233,15 @@ TEST_F(ContentWriteCorpusTest, UntouchedAndRewrittenCopiesMatchTheOriginal) {
             for (const auto& page : report.pages) {
                 const size_t at = static_cast<size_t>(page.first - 1);
                 const bool shOrInline = at < rewritten.size() && rewritten[at];
-                const bool device = mode == 1 && at < deviceColours.size() && deviceColours[at];
                 if (page.second == "same" || (mode == 1 && page.second == "close")) continue;
                 const std::string line = name + what + " page " + std::to_string(page.first) + ": " + page.second;
-                listed.push_back(line + (shOrInline ? " (shading operator or inline image)"
-                                         : device ? " (RGB or gray colours written as ink tints)"
-                                                  : " (content rewritten)"));
+                const char* known = mode == 1 ? KnownReason(name, page.first) : nullptr;
+                if (shOrInline)
+                    listed.push_back(line + " (shading operator or inline image)");
+                else if (known != nullptr)
+                    listed.push_back(line + " (" + known + ")");
+                else
+                    failures.push_back(line + ", for no known reason");
             }
         }
     }

@@ -193,8 +193,9 @@ TEST_F(PictureReaderTest, InlineImagesReadTheirDecodeIntoTheMapping) {
 }
 
 // Masks of pictures: a soft mask of the image's size is the picture's alpha
-// (inverted by a Decode of 1 0), one of another size masks through a mask
-// content; an image mask becomes a stencil mask filled with the fill colour.
+// (inverted by a Decode of 1 0), as is a colour key, one of another size
+// masks through a mask content; an image mask becomes a stencil mask filled
+// with the fill colour.
 TEST_F(PictureReaderTest, MasksOfPicturesBecomeTheirTransparency) {
     struct Case {
         const char* name;
@@ -215,6 +216,14 @@ TEST_F(PictureReaderTest, MasksOfPicturesBecomeTheirTransparency) {
          {ImageObject("/ColorSpace /DeviceGray", 1)}, 1, false, KvelBlend::Transparency::Plain, false},
         {"soft mask of another size", gray + " /SMask 6 0 R", {ImageObject("/ColorSpace /DeviceGray", 1, 2, 2)}, -1,
          false, KvelBlend::Transparency::Soft, false},
+        // A mask image stays with the picture's image, which keeps it when the
+        // picture is written again: the picture is not put under a stencil.
+        {"mask image", gray + " /Mask 6 0 R",
+         {StreamObject("/Type /XObject /Subtype /Image /Width 8 /Height 1 /ImageMask true /BitsPerComponent 1",
+                       std::string("\xf0", 1))},
+         -1, false, KvelBlend::Transparency::Plain, false},
+        // Colour-key masking is the picture's own alpha.
+        {"colour-key mask", gray + " /Mask [0 10]", {}, 1, false, KvelBlend::Transparency::Plain, false},
         {"image mask", "/ImageMask true /BitsPerComponent 1", {}, -2, false, KvelBlend::Transparency::Stencil, false},
         {"image mask painting where its samples are set", "/ImageMask true /BitsPerComponent 1 /Decode [1 0]", {}, -2,
          false, KvelBlend::Transparency::Stencil, true},
