@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -22,11 +23,16 @@
 #include <vector>
 
 #include "ContentClasses.h"
+#include "ContentWriterTestSupport.h"
 #include "Document.h"
 #include "DocumentFilesTestSupport.h"
 #include "GOContent.h"
 #include "GODefaultExHandler.h"
 #include "GOVDefault.h"
+#include "GOPath.h"
+#include "GRectBase.h"
+#include "ShadingPaint.h"
+#include "Transparency.h"
 #include "KvelColorTestResources.h"
 #include "OvTestSupport.h"
 #include "Page.h"
@@ -252,6 +258,106 @@ TEST_F(ContentWriteCorpusTest, UntouchedAndRewrittenCopiesMatchTheOriginal) {
     std::string all;
     for (const std::string& line : failures) all += line + "\n";
     EXPECT_TRUE(failures.empty()) << failures.size() << " differences:\n" << all;
+}
+
+// Edits of one object of a corpus page, each saved alone: the render
+// changes inside the object's box (and, for a move, the box it moves to)
+// and nowhere else.
+TEST_F(ContentWriteCorpusTest, AnEditOfACorpusPageShowsInsideTheEditedObjectsBoxAlone) {
+    const std::string path = ovtest::CorpusDir() + "/knockout_groups_test.pdf";
+    const ovtest::ScratchDir scratch;
+    const content_writer_test::WriterRender before = content_writer_test::RenderFirstPage(path, scratch.File("before"));
+    ASSERT_GT(before.width, 0);
+    const auto& ink = [](const char16_t* name) { return &*KvelColor::SeparationManager::Instance().Find(name)->second; };
+    // The beige square of the first group, in points.
+    const GRectBase<double> square(6, 300, 282, 576);
+    const float one = 1.0f, none = 0.0f;
+    KvelColor::ChannelList cyan;
+    cyan.GetEntries().emplace_back(0, ink(u"Cyan"));
+    struct Edit {
+        const char* what;
+        std::function<void(Path&)> apply;
+        double moved;  // how far right the object goes, in points
+    };
+    const Edit edits[] = {
+        {"move", [](Path& object) {
+             KvelObj::Transformation moved(1, 0, 0, 1, 20000, 0);
+             moved *= object.GetTransformation();
+             object.SetTransformation(moved, Transformable::kEverything);
+         }, 20},
+        {"flat recolour", [&](Path& object) {
+             KvelColor::TintList magenta;
+             magenta.GetEntries().emplace_back(1.0f, ink(u"Magenta"));
+             object.SetFillPaint(KvelPaint::MakeFlatPaint(magenta));
+         }, 0},
+        {"axial", [&](Path& object) {
+             object.SetFillPaint(std::make_shared<KvelPaint::LinearShadingPaint>(
+                 KvelPaint::Transformation(), nullptr, cyan, KvelPaint::PdfRectangle(), nullptr,
+                 KvelObj::Point(6000, 0), KvelObj::Point(282000, 0), true, true,
+                 std::make_shared<KvelPaint::ExponentialColorFunction>(&none, &one, 1, 1.0)));
+         }, 0},
+        {"radial", [&](Path& object) {
+             object.SetFillPaint(std::make_shared<KvelPaint::CircularShadingPaint>(
+                 KvelPaint::Transformation(), nullptr, cyan, KvelPaint::PdfRectangle(), nullptr,
+                 KvelObj::Point(144000, 438000), KvelObj::Point(144000, 438000), 0, 100000, false, true,
+                 std::make_shared<KvelPaint::ExponentialColorFunction>(&one, &none, 1, 1.0)));
+         }, 0},
+        {"opacity", [](Path& object) {
+             object.SetTransparency(std::make_shared<KvelBlend::Transparency>(KvelBlend::BlendMode(0), 0.3f, 0.3f,
+                                                                              false, false, false));
+         }, 0},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        std::unique_ptr<Document> document = OpenAndRead(path, nullptr);
+        ASSERT_TRUE(document);
+        Path* target = nullptr;
+        ForEachContentObject(*(*document->PagesBegin())->GetContent(), [&](ContentObject& object) {
+            const auto binding = GetPdfContentObject(object);
+            auto* engine = binding ? dynamic_cast<GOPath*>(binding->GetEngineObject()) : nullptr;
+            if (engine == nullptr || target != nullptr) return true;
+            GRectBase<double> box;
+            engine->GetBoundingBox(box);
+            if (std::abs(box.left - square.left) < 0.01 && std::abs(box.bottom - square.bottom) < 0.01 &&
+                std::abs(box.right - square.right) < 0.01)
+                target = dynamic_cast<Path*>(&object);
+            return true;
+        });
+        ASSERT_NE(target, nullptr);
+        edit.apply(*target);
+        const std::string out = scratch.File("edited.pdf");
+        ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(out), WriteOptions())) << document_files_test::ErrorsOf(*document);
+        document.reset();
+        const content_writer_test::WriterRender after = content_writer_test::RenderFirstPage(out, scratch.File("after"));
+        ASSERT_EQ(after.width, before.width);
+        ASSERT_EQ(after.height, before.height);
+        const auto differ = [](long a, long b, int by) {
+            return std::abs(((a >> 16) & 0xFF) - ((b >> 16) & 0xFF)) > by ||
+                   std::abs(((a >> 8) & 0xFF) - ((b >> 8) & 0xFF)) > by || std::abs((a & 0xFF) - (b & 0xFF)) > by;
+        };
+        int inside = 0, outside = 0;
+        // Two points a pixel: a pixel's centre, and a margin of a pixel
+        // around the box for its antialiased edge. Elsewhere the original's
+        // own edges are left out: the page's stream is written again, and a
+        // rewritten outline may round an edge pixel the other way.
+        for (int row = 1; row + 1 < before.height; ++row)
+            for (int column = 1; column + 1 < before.width; ++column) {
+                const double x = column * 2 + 1, y = (before.height - 1 - row) * 2 + 1;
+                const long a = before.At(x, y);
+                if (!differ(a, after.At(x, y), 2)) continue;
+                const bool within = x >= square.left - 3 && x <= square.right + edit.moved + 3 &&
+                                    y >= square.bottom - 3 && y <= square.top + 3;
+                bool edge = false;
+                for (int dy = -2; dy <= 2; dy += 2)
+                    for (int dx = -2; dx <= 2; dx += 2) edge = edge || differ(a, before.At(x + dx, y + dy), 8);
+                if (within)
+                    ++inside;
+                else if (!edge)
+                    ++outside;
+            }
+        EXPECT_GT(inside, 100);
+        EXPECT_EQ(outside, 0);
+    }
 }
 
 }  // namespace
