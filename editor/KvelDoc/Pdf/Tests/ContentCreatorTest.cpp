@@ -242,9 +242,10 @@ TEST_F(ContentCreatorTest, AContentWithoutEngineContentIsWrittenFromScratch) {
     EXPECT_EQ(target->GetCount(), 1);
 }
 
-// Every object of a page marked changed and written again: the colours keep
-// the spaces they were read in (an RGB, gray or Lab colour read as process
-// tints would come back as CMYK, a shade off), a form whose drawing
+// Every object of a page marked changed and written again: the colours and
+// shadings keep the spaces they were read in (an RGB, gray or Lab colour
+// read as process tints would come back as CMYK, a shade off), a form whose
+// drawing
 // reaches past its box keeps its box's clip in the form's own space, and a
 // form in a form gets its box in its own space.
 class ContentRewriteTest : public content_writer_test::WriterFixture {};
@@ -257,13 +258,18 @@ TEST_F(ContentRewriteTest, AContentWrittenAgainWholeKeepsItsColoursAndFormClips)
         "/L cs 60 40 -30 sc 110 10 40 40 re f\n"
         "0 0 1 RG 4 w 10 70 m 190 70 l S\n"
         "q 1 0 0 1 120 120 cm /F0 Do Q\n"
-        "q 1 0 0 1 10 120 cm /F1 Do Q",
-        "/XObject << /F0 5 0 R /F1 6 0 R >> /ColorSpace << /L [/Lab << /WhitePoint [0.9505 1 1.089] >>] >>",
+        "q 1 0 0 1 10 120 cm /F1 Do Q\n"
+        "/Pattern cs /Sh0 scn 160 10 30 30 re f",
+        "/XObject << /F0 5 0 R /F1 6 0 R >> /ColorSpace << /L [/Lab << /WhitePoint [0.9505 1 1.089] >>] >> "
+        "/Pattern << /Sh0 8 0 R >>",
         {WriterStream("/Type /XObject /Subtype /Form /BBox [0 0 20 20]", "0 g 0 0 40 40 re f"),
          // A form in a form: the inner one's box in its own space.
          WriterStream("/Type /XObject /Subtype /Form /BBox [0 0 60 60] /Resources << /XObject << /F2 7 0 R >> >>",
                       "/F2 Do"),
-         WriterStream("/Type /XObject /Subtype /Form /BBox [0 0 40 40]", "1 0 0 rg 5 5 30 30 re f")});
+         WriterStream("/Type /XObject /Subtype /Form /BBox [0 0 40 40]", "1 0 0 rg 5 5 30 30 re f"),
+         // An RGB shading from red to blue.
+         "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [160 0 190 0] "
+         "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >>"});
     const std::string original = fEngine.Scratch().File("colours.pdf");
     std::ofstream(original, std::ios::binary) << pdf;
     std::unique_ptr<Document> document = OpenPdf("colours-read.pdf", pdf);
@@ -284,7 +290,8 @@ TEST_F(ContentRewriteTest, AContentWrittenAgainWholeKeepsItsColoursAndFormClips)
             families.push_back(color.GetColorSpace() != nullptr ? color.GetColorSpace()->GetColorSpaceType() : 0);
         }
     EXPECT_EQ(families, (std::vector<int32_t>{GOColorSpaceResource::kDeviceRGB, GOColorSpaceResource::kDeviceGray,
-                                              GOColorSpaceResource::kLab, GOColorSpaceResource::kDeviceRGB}));
+                                              GOColorSpaceResource::kLab, GOColorSpaceResource::kDeviceRGB,
+                                              GOColorSpaceResource::kShadingPattern}));
 
     const std::string saved = fEngine.Scratch().File("colours-saved.pdf");
     EXPECT_TRUE(SaveEngineDocument(*document, saved));
@@ -295,7 +302,8 @@ TEST_F(ContentRewriteTest, AContentWrittenAgainWholeKeepsItsColoursAndFormClips)
     // Inside each square, on the line, and in and beside the form's box.
     const std::vector<std::pair<double, double>> points = {{30, 30},   {80, 30},   {130, 30},  {100, 70},
                                                            {126, 126}, {136, 136}, {150, 150}, {180, 180},
-                                                           {30, 140},  {20, 130},  {50, 160}};
+                                                           {30, 140},  {20, 130},  {50, 160},  {166, 25},
+                                                           {175, 25},  {184, 25}};
     for (const auto& point : points)
         EXPECT_EQ(after.At(point.first, point.second), before.At(point.first, point.second))
             << point.first << ", " << point.second;

@@ -69,8 +69,6 @@ struct KnownDifference {
 
 constexpr const char* kPictureEdges =
     "pictures are drawn under a clip of their outline, whose antialiased edge falls a pixel off the image's";
-constexpr const char* kRgbShading =
-    "an RGB shading's colours are held as process tints and written as a process-ink shading";
 
 const KnownDifference kKnownDifferences[] = {
     {"blendmode.pdf", 1, kPictureEdges},
@@ -79,11 +77,6 @@ const KnownDifference kKnownDifferences[] = {
     {"knockout_groups_test.pdf", 1, kPictureEdges},
     {"knockout_groups_test.pdf", 2, kPictureEdges},
     {"knockout_groups_test.pdf", 3, kPictureEdges},
-    {"issue6298.pdf", 1, kRgbShading},
-    {"issue6769_no_matrix.pdf", 1, kRgbShading},
-    {"issue7847_radial.pdf", 1, kRgbShading},
-    {"issue18816.pdf", 1, kRgbShading},
-    {"pattern_text_embedded_font.pdf", 1, kRgbShading},
     {"issue11473.pdf", 1, "tiling pattern cells are written anew on every save, their gray colours as process tints"},
     {"issue16038.pdf", 1, "an uncoloured pattern over an RGB base is written over a process base, a shade off"},
     {"issue16742.pdf", 1,

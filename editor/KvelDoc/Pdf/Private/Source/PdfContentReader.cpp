@@ -481,6 +481,14 @@ private:
             binding->SetEngineObject(engine);
             binding->SetAuxiliaryObject(auxiliary);
             binding->ClearChanges(PdfContentObject::kAllChanges);
+            // A path or text element holds the colours its paints were read
+            // from.
+            if (engine != nullptr) {
+                if (auto* fillable = dynamic_cast<Fillable*>(&object))
+                    binding->SetElementFillPaint(fillable->FillPaint());
+                if (auto* strokable = dynamic_cast<Strokable*>(&object))
+                    binding->SetElementStrokePaint(strokable->StrokePaint());
+            }
         }
     }
 

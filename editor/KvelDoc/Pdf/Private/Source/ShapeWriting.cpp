@@ -62,13 +62,19 @@ int32_t LineCodeToEngine(int32_t value) { return value == 0 ? 1 : (value == 1 ? 
 
 double LengthToPoints(int32_t units) { return UnitsToPoints(units); }
 
-// Whether an element keeps the colour it holds for the paint: a flat paint
-// that still reads as that colour prints as before, where its process tints
-// written again would turn an RGB, gray or Lab colour into a CMYK one that
-// prints a shade off.
-bool KeepsElementColor(const Fillable::PaintPointer& paint, const GOColorSpec& color, bool overprint,
+// Whether an element keeps the colour it holds for the paint: the very paint
+// it was read with (or last written for), or a flat paint that still reads
+// as its colour, prints as before, where the paint's process tints written
+// again would turn an RGB, gray or Lab colour or shading into a CMYK one
+// that prints a shade off. A pattern's cell may change on its own: it is
+// always written.
+bool KeepsElementColor(const Fillable::PaintPointer& paint, bool held, const GOColorSpec& color, bool overprint,
                        int32_t overprintMode) {
-    if (KvelPaint::GetType(paint) != KvelPaint::Paint::Flat) return false;
+    const KvelPaint::Paint::Type type = KvelPaint::GetType(paint);
+    if (type == KvelPaint::Paint::Pattern || type == KvelPaint::Paint::Picture || type == KvelPaint::Paint::None)
+        return false;
+    if (held) return true;
+    if (type != KvelPaint::Paint::Flat) return false;
     const std::optional<KvelColor::TintList> tints = ProcessColorTints(color, overprint, overprintMode == 1);
     return tints && *tints == static_cast<const KvelPaint::FlatPaint&>(*paint).GetColor();
 }
@@ -202,13 +208,17 @@ bool PdfContentCreator::WriteStrokePart(Strokable& object, PdfContentObject& bin
                 state.SetTextStroked(stroked);
             else
                 state.SetStroked(stroked);
-            if (stroked && !(readElement && KeepsElementColor(object.StrokePaint(), state.GetStrokeColor(),
-                                                             state.GetStrokeOverprint(), state.GetOverprintMode()))) {
+            if (stroked && !(readElement && KeepsElementColor(object.StrokePaint(),
+                                                             binding.ElementHoldsStrokePaint(object.StrokePaint()),
+                                                             state.GetStrokeColor(), state.GetStrokeOverprint(),
+                                                             state.GetOverprintMode()))) {
                 try {
                     fPaints->WriteStrokePaint(object.StrokePaint(), state);
+                    binding.SetElementStrokePaint(object.StrokePaint());
                 } catch (const SaveException& error) {
                     ReportSaveError(error.GetKind(), object);
                     fPaints->SetRegistrationStroke(state);
+                    binding.SetElementStrokePaint(nullptr);
                 }
             }
         }
@@ -236,13 +246,16 @@ bool PdfContentCreator::WriteFillOf(Fillable& object, PdfContentObject& binding,
                 state.SetTextFill(1);
             else
                 state.SetFillType(WindingModeToEngine(object.GetFillRule()));
-            if (!(readElement && KeepsElementColor(object.FillPaint(), state.GetFillColor(), state.GetFillOverprint(),
+            if (!(readElement && KeepsElementColor(object.FillPaint(), binding.ElementHoldsFillPaint(object.FillPaint()),
+                                                   state.GetFillColor(), state.GetFillOverprint(),
                                                    state.GetOverprintMode()))) {
                 try {
                     fPaints->WriteFillPaint(object.FillPaint(), state);
+                    binding.SetElementFillPaint(object.FillPaint());
                 } catch (const SaveException& error) {
                     ReportSaveError(error.GetKind(), object);
                     fPaints->SetRegistrationFill(state);
+                    binding.SetElementFillPaint(nullptr);
                 }
             }
         } else if (text) {
