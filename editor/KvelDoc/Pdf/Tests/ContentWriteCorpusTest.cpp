@@ -77,8 +77,6 @@ const KnownDifference kKnownDifferences[] = {
     {"knockout_groups_test.pdf", 1, kPictureEdges},
     {"knockout_groups_test.pdf", 2, kPictureEdges},
     {"knockout_groups_test.pdf", 3, kPictureEdges},
-    {"issue11473.pdf", 1, "tiling pattern cells are written anew on every save, their gray colours as process tints"},
-    {"issue16038.pdf", 1, "an uncoloured pattern over an RGB base is written over a process base, a shade off"},
     {"issue16742.pdf", 1,
      "a soft mask's group box is written as its content's box, so the smaller box that cropped the mask is lost"},
     {"issue2391-1.pdf", 1, "text operators given the wrong number of operands are written well formed"},

@@ -66,13 +66,13 @@ double LengthToPoints(int32_t units) { return UnitsToPoints(units); }
 // it was read with (or last written for), or a flat paint that still reads
 // as its colour, prints as before, where the paint's process tints written
 // again would turn an RGB, gray or Lab colour or shading into a CMYK one
-// that prints a shade off. A pattern's cell may change on its own: it is
-// always written.
+// that prints a shade off. A pattern's cell may change on its own: its
+// pattern is kept only while the cell needs no writing.
 bool KeepsElementColor(const Fillable::PaintPointer& paint, bool held, const GOColorSpec& color, bool overprint,
                        int32_t overprintMode) {
     const KvelPaint::Paint::Type type = KvelPaint::GetType(paint);
-    if (type == KvelPaint::Paint::Pattern || type == KvelPaint::Paint::Picture || type == KvelPaint::Paint::None)
-        return false;
+    if (type == KvelPaint::Paint::Picture || type == KvelPaint::Paint::None) return false;
+    if (type == KvelPaint::Paint::Pattern) return held && !PdfPaintWriter::PatternNeedsWriting(paint);
     if (held) return true;
     if (type != KvelPaint::Paint::Flat) return false;
     const std::optional<KvelColor::TintList> tints = ProcessColorTints(color, overprint, overprintMode == 1);
