@@ -12,6 +12,8 @@
 #include "GName.h"
 #include "GOForm.h"
 #include "GOMarkedContainer.h"
+#include "GOColorSpaceResource.h"
+#include "GOColorSpec.h"
 #include "GOPath.h"
 #include "GRectBase.h"
 #include "PathBuilder.h"
@@ -238,6 +240,84 @@ TEST_F(ContentCreatorTest, AContentWithoutEngineContentIsWrittenFromScratch) {
     // Written again, the same: the old elements go first.
     CreatePdfContent(*target, scratch, patterns, false, false, KvelObj::Transformation());
     EXPECT_EQ(target->GetCount(), 1);
+}
+
+// Every object of a page marked changed and written again: the colours,
+// shadings and patterns keep the spaces they were read in (an RGB, gray or Lab colour
+// read as process tints would come back as CMYK, a shade off), a form whose
+// drawing
+// reaches past its box keeps its box's clip in the form's own space, and a
+// form in a form gets its box in its own space.
+class ContentRewriteTest : public content_writer_test::WriterFixture {};
+
+TEST_F(ContentRewriteTest, AContentWrittenAgainWholeKeepsItsColoursAndFormClips) {
+    if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "no qpdf or pdftoppm";
+    const std::string pdf = WriterOnePage(
+        "1 0 0 rg 10 10 40 40 re f\n"
+        "0.5 g 60 10 40 40 re f\n"
+        "/L cs 60 40 -30 sc 110 10 40 40 re f\n"
+        "0 0 1 RG 4 w 10 70 m 190 70 l S\n"
+        "q 1 0 0 1 120 120 cm /F0 Do Q\n"
+        "q 1 0 0 1 10 120 cm /F1 Do Q\n"
+        "/Pattern cs /Sh0 scn 160 10 30 30 re f\n"
+        "/PB cs 0 0 1 /Ti0 scn 160 60 30 30 re f",
+        "/XObject << /F0 5 0 R /F1 6 0 R >> "
+        "/ColorSpace << /L [/Lab << /WhitePoint [0.9505 1 1.089] >>] /PB [/Pattern /DeviceRGB] >> "
+        "/Pattern << /Sh0 8 0 R /Ti0 9 0 R >> ",
+        {WriterStream("/Type /XObject /Subtype /Form /BBox [0 0 20 20]", "0 g 0 0 40 40 re f"),
+         // A form in a form: the inner one's box in its own space.
+         WriterStream("/Type /XObject /Subtype /Form /BBox [0 0 60 60] /Resources << /XObject << /F2 7 0 R >> >>",
+                      "/F2 Do"),
+         WriterStream("/Type /XObject /Subtype /Form /BBox [0 0 40 40]", "1 0 0 rg 5 5 30 30 re f"),
+         // An RGB shading from red to blue.
+         "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [160 0 190 0] "
+         "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >>",
+         // An uncoloured pattern of half-filled cells, painted blue.
+         WriterStream("/PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
+                      "/Resources << >>",
+                      "0 0 10 5 re f")});
+    const std::string original = fEngine.Scratch().File("colours.pdf");
+    std::ofstream(original, std::ios::binary) << pdf;
+    std::unique_ptr<Document> document = OpenPdf("colours-read.pdf", pdf);
+    ASSERT_TRUE(document);
+    const auto content = FirstContent(*document);
+    GOContent* target = EngineContent(*content);
+    ASSERT_NE(target, nullptr);
+    for (ContentObject* object : AllObjects(*content))
+        if (const auto binding = GetPdfContentObject(*object)) binding->SetChanges(PdfContentObject::kAllChanges);
+    PdfPatternCache patterns;
+    CreatePdfContent(*target, *content, patterns, false, false, KvelObj::Transformation());
+
+    // The page's own paths, in order: the families their colours are in.
+    std::vector<int32_t> families;
+    for (GOContentObject* item : EngineItems(*target))
+        if (auto* path = dynamic_cast<GOPath*>(item)) {
+            const GOColorSpec& color = path->IsStroked() ? path->GetStrokeColor() : path->GetFillColor();
+            families.push_back(color.GetColorSpace() != nullptr ? color.GetColorSpace()->GetColorSpaceType() : 0);
+        }
+    EXPECT_EQ(families, (std::vector<int32_t>{GOColorSpaceResource::kDeviceRGB, GOColorSpaceResource::kDeviceGray,
+                                              GOColorSpaceResource::kLab, GOColorSpaceResource::kDeviceRGB,
+                                              GOColorSpaceResource::kShadingPattern,
+                                              GOColorSpaceResource::kUncoloredTilingPattern}));
+
+    const std::string saved = fEngine.Scratch().File("colours-saved.pdf");
+    EXPECT_TRUE(SaveEngineDocument(*document, saved));
+    const WriterRender before = RenderFirstPage(original, fEngine.Scratch().File("colours-before"));
+    const WriterRender after = RenderFirstPage(saved, fEngine.Scratch().File("colours-after"));
+    ASSERT_GT(before.width, 0);
+    ASSERT_EQ(after.width, before.width);
+    // Inside each square, on the line, and in and beside the form's box.
+    const std::vector<std::pair<double, double>> points = {{30, 30},   {80, 30},   {130, 30},  {100, 70},
+                                                           {126, 126}, {136, 136}, {150, 150}, {180, 180},
+                                                           {30, 140},  {20, 130},  {50, 160},  {166, 25},
+                                                           {175, 25},  {184, 25},  {165, 62},  {175, 72},
+                                                           {185, 82}};
+    for (const auto& point : points)
+        EXPECT_EQ(after.At(point.first, point.second), before.At(point.first, point.second))
+            << point.first << ", " << point.second;
+    EXPECT_EQ(after.At(136, 136), 0x000000);
+    EXPECT_EQ(after.At(150, 150), kWhite);
+    EXPECT_EQ(after.At(30, 140), kRed);
 }
 
 }  // namespace content_creator_test

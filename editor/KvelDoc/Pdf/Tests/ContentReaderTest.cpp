@@ -277,7 +277,7 @@ TEST_F(ContentReaderTest, TilingPatternsBecomePatternPaintsOfOneCell) {
         "0 0 5 5 re f");
     std::unique_ptr<Document> document = OpenText(
         "patterns.pdf",
-        OnePage("/Pattern cs /P0 scn 0 0 100 100 re f 10 10 50 50 re f /Cs0 cs 1 /P1 scn 0 0 30 30 re f",
+        OnePage("/Pattern cs /P0 scn 0 0 100 100 re f 10 10 50 50 re f /Cs0 cs 0.25 /P1 scn 0 0 30 30 re f",
                 "/Pattern << /P0 5 0 R /P1 6 0 R >> /ColorSpace << /Cs0 [/Pattern /DeviceGray] >>",
                 {colored, uncolored}));
     std::shared_ptr<PageContent> content = FirstPage(*document);
@@ -295,6 +295,12 @@ TEST_F(ContentReaderTest, TilingPatternsBecomePatternPaintsOfOneCell) {
     EXPECT_NE(paints[0]->GetCell(), paints[2]->GetCell());
     EXPECT_FALSE(paints[0]->IsUncolored());
     EXPECT_TRUE(paints[2]->IsUncolored());
+    // It paints in its base space's colour: gray 0.25 is black at 0.75.
+    const KvelColor::TintList& tint = paints[2]->GetColor();
+    EXPECT_FALSE(tint.IsAll());
+    ASSERT_EQ(tint.GetEntries().size(), 1u);
+    EXPECT_FLOAT_EQ(tint.GetEntries()[0].value, 0.75f);
+    EXPECT_EQ(tint.GetEntries()[0].GetSeparation().GetName(), u"Black");
     // Steps are scaled by the pattern matrix and positive.
     EXPECT_EQ(paints[0]->GetStep().x, 20000);
     EXPECT_EQ(paints[0]->GetStep().y, 40000);

@@ -8,12 +8,14 @@
 // file, and of every fourth corpus file unless OV_CONTENT_WRITE_ALL is set,
 // which keeps the run affordable. Differences of images and renders are
 // listed with their reasons; a failed save, a worse check, another page
-// count or lost optional content fail the test.
+// count, lost optional content or a page that renders off the original for
+// no reason named below fail the test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -21,15 +23,16 @@
 #include <vector>
 
 #include "ContentClasses.h"
+#include "ContentWriterTestSupport.h"
 #include "Document.h"
 #include "DocumentFilesTestSupport.h"
-#include "ColorConversions.h"
-#include "GOColorSpec.h"
 #include "GOContent.h"
-#include "GOPath.h"
-#include "GOText.h"
 #include "GODefaultExHandler.h"
 #include "GOVDefault.h"
+#include "GOPath.h"
+#include "GRectBase.h"
+#include "ShadingPaint.h"
+#include "Transparency.h"
 #include "KvelColorTestResources.h"
 #include "OvTestSupport.h"
 #include "Page.h"
@@ -49,26 +52,44 @@ public:
     GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
     void VisitShading(GOShading*) override { found = true; }
     void VisitInlineImage(GOInlineImage*) override { found = true; }
-    void VisitPath(GOPath* path) override { Colours(*path); }
-    void VisitText(GOText* text) override { Colours(*text); }
     bool found = false;
-    // Colours of an RGB or gray family: the editor holds every colour as
-    // tints of inks, so a rewritten element states them in CMYK or a
-    // separation, which renders a shade off.
-    bool deviceColours = false;
 
 private:
-    template <class Element>
-    void Colours(Element& element) {
-        for (const GOColorSpec& color : {element.GetFillColor(), element.GetStrokeColor()}) {
-            const int32_t kind = ColorSpaceKindOf(color.GetColorSpace());
-            deviceColours = deviceColours || kind == 0x10000001 || kind == 0x10000004;
-        }
-    }
-
     PdfContentProcessingStrategy fStrategy;
     GODefaultExHandler fHandler;
 };
+
+// The pages whose rewritten copy renders off the original, and why. Any
+// other page that differs fails the test.
+struct KnownDifference {
+    const char* file;
+    int page;
+    const char* reason;
+};
+
+constexpr const char* kPictureEdges =
+    "pictures are drawn under a clip of their outline, whose antialiased edge falls a pixel off the image's";
+
+const KnownDifference kKnownDifferences[] = {
+    {"blendmode.pdf", 1, kPictureEdges},
+    {"canvas.pdf", 1, kPictureEdges},
+    {"issue9713.pdf", 1, kPictureEdges},
+    {"knockout_groups_test.pdf", 1, kPictureEdges},
+    {"knockout_groups_test.pdf", 2, kPictureEdges},
+    {"knockout_groups_test.pdf", 3, kPictureEdges},
+    {"issue16742.pdf", 1,
+     "a soft mask's group box is written as its content's box, so the smaller box that cropped the mask is lost"},
+    {"issue2391-1.pdf", 1, "text operators given the wrong number of operands are written well formed"},
+    {"issue11878_reduced.pdf", 1, "a page two pixels wide whose one pixel takes the rounding of rewritten geometry"},
+    {"issue11878_reduced.pdf", 2, "a page two pixels wide whose one pixel takes the rounding of rewritten geometry"},
+    {"issue11878_reduced.pdf", 3, "a page two pixels wide whose one pixel takes the rounding of rewritten geometry"},
+};
+
+const char* KnownReason(const std::string& file, int page) {
+    for (const KnownDifference& known : kKnownDifferences)
+        if (file == known.file && page == known.page) return known.reason;
+    return nullptr;
+}
 
 struct CopyReport {
     // A page tree may claim more pages than an int holds.
@@ -114,8 +135,7 @@ protected:
 
     // Every page read; the pages whose engine content holds what every save
     // writes again. Null when the file does not open.
-    std::unique_ptr<Document> OpenAndRead(const std::string& path, std::vector<bool>* rewritten,
-                                          std::vector<bool>* inDeviceColours) {
+    std::unique_ptr<Document> OpenAndRead(const std::string& path, std::vector<bool>* rewritten) {
         std::unique_ptr<Document> document;
         try {
             document = document_files_test::EngineFiles::Open(path, 0);
@@ -128,15 +148,13 @@ protected:
             if (!content) continue;
             content->ContentBegin();
             if (rewritten == nullptr) continue;
-            bool found = false, device = false;
+            bool found = false;
             if (const auto binding = content->GetSource(); binding && binding->GetEngineContent() != nullptr) {
                 RewrittenOnSave visitor;
                 binding->GetEngineContent()->Accept(visitor);
                 found = visitor.found;
-                device = visitor.deviceColours;
             }
             rewritten->push_back(found);
-            if (inDeviceColours != nullptr) inDeviceColours->push_back(device);
         }
         return document;
     }
@@ -174,8 +192,8 @@ TEST_F(ContentWriteCorpusTest, UntouchedAndRewrittenCopiesMatchTheOriginal) {
         if (only != nullptr && ("," + std::string(only) + ",").find("," + name + ",") == std::string::npos) continue;
         if (only == nullptr && !everyFile && index++ % 4 != 0) continue;
         for (int mode = 0; mode < 2; ++mode) {
-            std::vector<bool> rewritten, deviceColours;
-            std::unique_ptr<Document> document = OpenAndRead(path, &rewritten, &deviceColours);
+            std::vector<bool> rewritten;
+            std::unique_ptr<Document> document = OpenAndRead(path, &rewritten);
             if (!document) {
                 if (mode == 0) ++skipped;
                 break;
@@ -212,12 +230,15 @@ TEST_F(ContentWriteCorpusTest, UntouchedAndRewrittenCopiesMatchTheOriginal) {
             for (const auto& page : report.pages) {
                 const size_t at = static_cast<size_t>(page.first - 1);
                 const bool shOrInline = at < rewritten.size() && rewritten[at];
-                const bool device = mode == 1 && at < deviceColours.size() && deviceColours[at];
                 if (page.second == "same" || (mode == 1 && page.second == "close")) continue;
                 const std::string line = name + what + " page " + std::to_string(page.first) + ": " + page.second;
-                listed.push_back(line + (shOrInline ? " (shading operator or inline image)"
-                                         : device ? " (RGB or gray colours written as ink tints)"
-                                                  : " (content rewritten)"));
+                const char* known = mode == 1 ? KnownReason(name, page.first) : nullptr;
+                if (shOrInline)
+                    listed.push_back(line + " (shading operator or inline image)");
+                else if (known != nullptr)
+                    listed.push_back(line + " (" + known + ")");
+                else
+                    failures.push_back(line + ", for no known reason");
             }
         }
     }
@@ -228,6 +249,106 @@ TEST_F(ContentWriteCorpusTest, UntouchedAndRewrittenCopiesMatchTheOriginal) {
     std::string all;
     for (const std::string& line : failures) all += line + "\n";
     EXPECT_TRUE(failures.empty()) << failures.size() << " differences:\n" << all;
+}
+
+// Edits of one object of a corpus page, each saved alone: the render
+// changes inside the object's box (and, for a move, the box it moves to)
+// and nowhere else.
+TEST_F(ContentWriteCorpusTest, AnEditOfACorpusPageShowsInsideTheEditedObjectsBoxAlone) {
+    const std::string path = ovtest::CorpusDir() + "/knockout_groups_test.pdf";
+    const ovtest::ScratchDir scratch;
+    const content_writer_test::WriterRender before = content_writer_test::RenderFirstPage(path, scratch.File("before"));
+    ASSERT_GT(before.width, 0);
+    const auto& ink = [](const char16_t* name) { return &*KvelColor::SeparationManager::Instance().Find(name)->second; };
+    // The beige square of the first group, in points.
+    const GRectBase<double> square(6, 300, 282, 576);
+    const float one = 1.0f, none = 0.0f;
+    KvelColor::ChannelList cyan;
+    cyan.GetEntries().emplace_back(0, ink(u"Cyan"));
+    struct Edit {
+        const char* what;
+        std::function<void(Path&)> apply;
+        double moved;  // how far right the object goes, in points
+    };
+    const Edit edits[] = {
+        {"move", [](Path& object) {
+             KvelObj::Transformation moved(1, 0, 0, 1, 20000, 0);
+             moved *= object.GetTransformation();
+             object.SetTransformation(moved, Transformable::kEverything);
+         }, 20},
+        {"flat recolour", [&](Path& object) {
+             KvelColor::TintList magenta;
+             magenta.GetEntries().emplace_back(1.0f, ink(u"Magenta"));
+             object.SetFillPaint(KvelPaint::MakeFlatPaint(magenta));
+         }, 0},
+        {"axial", [&](Path& object) {
+             object.SetFillPaint(std::make_shared<KvelPaint::LinearShadingPaint>(
+                 KvelPaint::Transformation(), nullptr, cyan, KvelPaint::PdfRectangle(), nullptr,
+                 KvelObj::Point(6000, 0), KvelObj::Point(282000, 0), true, true,
+                 std::make_shared<KvelPaint::ExponentialColorFunction>(&none, &one, 1, 1.0)));
+         }, 0},
+        {"radial", [&](Path& object) {
+             object.SetFillPaint(std::make_shared<KvelPaint::CircularShadingPaint>(
+                 KvelPaint::Transformation(), nullptr, cyan, KvelPaint::PdfRectangle(), nullptr,
+                 KvelObj::Point(144000, 438000), KvelObj::Point(144000, 438000), 0, 100000, false, true,
+                 std::make_shared<KvelPaint::ExponentialColorFunction>(&one, &none, 1, 1.0)));
+         }, 0},
+        {"opacity", [](Path& object) {
+             object.SetTransparency(std::make_shared<KvelBlend::Transparency>(KvelBlend::BlendMode(0), 0.3f, 0.3f,
+                                                                              false, false, false));
+         }, 0},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        std::unique_ptr<Document> document = OpenAndRead(path, nullptr);
+        ASSERT_TRUE(document);
+        Path* target = nullptr;
+        ForEachContentObject(*(*document->PagesBegin())->GetContent(), [&](ContentObject& object) {
+            const auto binding = GetPdfContentObject(object);
+            auto* engine = binding ? dynamic_cast<GOPath*>(binding->GetEngineObject()) : nullptr;
+            if (engine == nullptr || target != nullptr) return true;
+            GRectBase<double> box;
+            engine->GetBoundingBox(box);
+            if (std::abs(box.left - square.left) < 0.01 && std::abs(box.bottom - square.bottom) < 0.01 &&
+                std::abs(box.right - square.right) < 0.01)
+                target = dynamic_cast<Path*>(&object);
+            return true;
+        });
+        ASSERT_NE(target, nullptr);
+        edit.apply(*target);
+        const std::string out = scratch.File("edited.pdf");
+        ASSERT_TRUE(document->SaveAs(KvelSys::FileSpec(out), WriteOptions())) << document_files_test::ErrorsOf(*document);
+        document.reset();
+        const content_writer_test::WriterRender after = content_writer_test::RenderFirstPage(out, scratch.File("after"));
+        ASSERT_EQ(after.width, before.width);
+        ASSERT_EQ(after.height, before.height);
+        const auto differ = [](long a, long b, int by) {
+            return std::abs(((a >> 16) & 0xFF) - ((b >> 16) & 0xFF)) > by ||
+                   std::abs(((a >> 8) & 0xFF) - ((b >> 8) & 0xFF)) > by || std::abs((a & 0xFF) - (b & 0xFF)) > by;
+        };
+        int inside = 0, outside = 0;
+        // Two points a pixel: a pixel's centre, and a margin of a pixel
+        // around the box for its antialiased edge. Elsewhere the original's
+        // own edges are left out: the page's stream is written again, and a
+        // rewritten outline may round an edge pixel the other way.
+        for (int row = 1; row + 1 < before.height; ++row)
+            for (int column = 1; column + 1 < before.width; ++column) {
+                const double x = column * 2 + 1, y = (before.height - 1 - row) * 2 + 1;
+                const long a = before.At(x, y);
+                if (!differ(a, after.At(x, y), 2)) continue;
+                const bool within = x >= square.left - 3 && x <= square.right + edit.moved + 3 &&
+                                    y >= square.bottom - 3 && y <= square.top + 3;
+                bool edge = false;
+                for (int dy = -2; dy <= 2; dy += 2)
+                    for (int dx = -2; dx <= 2; dx += 2) edge = edge || differ(a, before.At(x + dx, y + dy), 8);
+                if (within)
+                    ++inside;
+                else if (!edge)
+                    ++outside;
+            }
+        EXPECT_GT(inside, 100);
+        EXPECT_EQ(outside, 0);
+    }
 }
 
 }  // namespace

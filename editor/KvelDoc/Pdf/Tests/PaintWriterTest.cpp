@@ -16,8 +16,12 @@
 #include "GAStream.h"
 #include "GBuffer.h"
 #include "GName.h"
+#include "GSharedObject.h"
+#include "GTable.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorValue.h"
+#include "GOFunction.h"
+#include "GOFunctionCreator.h"
 #include "GODocument.h"
 #include "GOGraphicsState.h"
 #include "GOShadingColorSpace.h"
@@ -255,6 +259,37 @@ TEST_F(PaintWriterTest, AxialShadingsTakeTheSpaceOfTheirInks) {
         GAObject type;
         shading.Get(type, GName("ShadingType"));
         EXPECT_EQ(GANumber(type).GetValue(), 2);
+    }
+}
+
+// A stitched colour function keeps its segments: the file states the inner
+// bounds alone, and the engine evaluates the written function as the paint's.
+TEST_F(PaintWriterTest, AStitchedFunctionIsWrittenWithItsInnerBounds) {
+    const std::vector<float> zero = {0}, half = {0.5f}, full = {1};
+    auto stitched = std::make_shared<KvelPaint::StitchingColorFunction>(1, 0);
+    stitched->GetBounds() = {0, 0.4, 1};
+    stitched->GetEncode() = {{0, 1}, {0, 1}};
+    stitched->GetFunctions() = {std::make_shared<KvelPaint::ExponentialColorFunction>(zero.data(), half.data(), 1, 1.0),
+                                std::make_shared<KvelPaint::ExponentialColorFunction>(half.data(), full.data(), 1, 1.0)};
+    const auto paint = std::make_shared<KvelPaint::LinearShadingPaint>(
+        KvelPaint::Transformation(), nullptr, Channels({&Spot()}), KvelPaint::PdfRectangle(), nullptr,
+        KvelObj::Point(0, 0), KvelObj::Point(72000, 0), true, false, stitched);
+    GOGraphicsState state;
+    fWriter->WriteFillPaint(paint, state);
+    const GADict shading = ShadingOf(state.GetFillColor());
+    ASSERT_TRUE(shading.IsValid());
+    GAObject function;
+    shading.Get(function, GName("Function"));
+    EXPECT_EQ(NumbersOf(GADict(function), "Bounds"), (std::vector<double>{0.4}));
+    EXPECT_EQ(NumbersOf(GADict(function), "Encode"), (std::vector<double>{0, 1, 0, 1}));
+    GSharedObject<GOFunction> engine(GOFunctionCreator::CreateFunction(function));
+    ASSERT_TRUE(engine);
+    for (const auto& point : std::vector<std::pair<double, double>>{{0.2, 0.25}, {0.4, 0.5}, {0.7, 0.75}}) {
+        GTable<double> in, out;
+        in.Append(point.first);
+        engine->Evaluate(in, out);
+        ASSERT_EQ(out.Count(), 1);
+        EXPECT_NEAR(out[0], point.second, 1e-6) << point.first;
     }
 }
 

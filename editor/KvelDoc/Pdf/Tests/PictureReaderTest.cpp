@@ -13,6 +13,7 @@
 #include "GOImage.h"
 #include "GOInlineImage.h"
 #include "KvelColorTestResources.h"
+#include "CopyContext.h"
 #include "OpiInfo.h"
 #include "OvTestSupport.h"
 #include "PdfBindings.h"
@@ -192,8 +193,9 @@ TEST_F(PictureReaderTest, InlineImagesReadTheirDecodeIntoTheMapping) {
 }
 
 // Masks of pictures: a soft mask of the image's size is the picture's alpha
-// (inverted by a Decode of 1 0), one of another size masks through a mask
-// content; an image mask becomes a stencil mask filled with the fill colour.
+// (inverted by a Decode of 1 0), as is a colour key, one of another size
+// masks through a mask content; an image mask becomes a stencil mask filled
+// with the fill colour.
 TEST_F(PictureReaderTest, MasksOfPicturesBecomeTheirTransparency) {
     struct Case {
         const char* name;
@@ -214,6 +216,14 @@ TEST_F(PictureReaderTest, MasksOfPicturesBecomeTheirTransparency) {
          {ImageObject("/ColorSpace /DeviceGray", 1)}, 1, false, KvelBlend::Transparency::Plain, false},
         {"soft mask of another size", gray + " /SMask 6 0 R", {ImageObject("/ColorSpace /DeviceGray", 1, 2, 2)}, -1,
          false, KvelBlend::Transparency::Soft, false},
+        // A mask image stays with the picture's image, which keeps it when the
+        // picture is written again: the picture is not put under a stencil.
+        {"mask image", gray + " /Mask 6 0 R",
+         {StreamObject("/Type /XObject /Subtype /Image /Width 8 /Height 1 /ImageMask true /BitsPerComponent 1",
+                       std::string("\xf0", 1))},
+         -1, false, KvelBlend::Transparency::Plain, false},
+        // Colour-key masking is the picture's own alpha.
+        {"colour-key mask", gray + " /Mask [0 10]", {}, 1, false, KvelBlend::Transparency::Plain, false},
         {"image mask", "/ImageMask true /BitsPerComponent 1", {}, -2, false, KvelBlend::Transparency::Stencil, false},
         {"image mask painting where its samples are set", "/ImageMask true /BitsPerComponent 1 /Decode [1 0]", {}, -2,
          false, KvelBlend::Transparency::Stencil, true},
@@ -331,20 +341,22 @@ TEST_F(PictureReaderTest, OpiFormsLinkTheirPictureAndShadingPatternsFill) {
     const std::string folder = fEngine.Scratch().File("opi");
     ASSERT_EQ(ovtest::RunTool({"mkdir", "-p", folder}), 0);
     std::ofstream(folder + "/hires.tif") << "x";
-    const std::string form = StreamObject(
+    const std::string dict =
         "/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << /XObject << /I0 6 0 R >> >> "
         "/OPI << /1.3 << /Type /OPI /Version 1.3 /F (" + folder + "/hires.tif) /Size [10 10] "
-        "/CropRect [0 0 10 10] /Position [0 0 0 10 10 10 10 0] >> >>",
-        "q 10 0 0 10 0 0 cm /I0 Do Q");
+        "/CropRect [0 0 10 10] /Position [0 0 0 10 10 10 10 0] >> >>";
+    const std::string form = StreamObject(dict, "q 10 0 0 10 0 0 cm /I0 Do Q");
+    // A second OPI form that also draws a path: no single picture.
+    const std::string crowded = StreamObject(dict, "q 10 0 0 10 0 0 cm /I0 Do Q 0 0 5 5 re f");
     const std::string pattern =
         "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 100 0] /Function "
         "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> >> >>";
     std::unique_ptr<Document> document =
-        OpenPage("opi/page.pdf", PageOf("/F0 Do /Pattern cs /P0 scn 0 0 50 50 re f",
-                                        "/XObject << /F0 5 0 R >> /Pattern << /P0 7 0 R >>",
-                                        {form, ImageObject("/ColorSpace /DeviceGray", 1), pattern}));
+        OpenPage("opi/page.pdf", PageOf("/F0 Do /Pattern cs /P0 scn 0 0 50 50 re f /F1 Do",
+                                        "/XObject << /F0 5 0 R /F1 8 0 R >> /Pattern << /P0 7 0 R >>",
+                                        {form, ImageObject("/ColorSpace /DeviceGray", 1), pattern, crowded}));
     const std::vector<ContentObject*> leaves = ReadLeaves(*document);
-    ASSERT_EQ(leaves.size(), 2u) << document_files_test::ErrorsOf(*document);
+    ASSERT_EQ(leaves.size(), 4u) << document_files_test::ErrorsOf(*document);
     const KvelPaint::PicturePaint* picture = PictureOf(*leaves[0]);
     ASSERT_NE(picture, nullptr);
     ASSERT_TRUE(picture->GetPicture()->GetFileSpec());
@@ -352,6 +364,15 @@ TEST_F(PictureReaderTest, OpiFormsLinkTheirPictureAndShadingPatternsFill) {
     auto* parent = dynamic_cast<Form*>(leaves[0]->GetParent());
     ASSERT_NE(parent, nullptr);
     EXPECT_TRUE(parent->GetOpiInfo());
+    EXPECT_TRUE(parent->IsOpiPicture());
+    auto* other = dynamic_cast<Form*>(leaves[2]->GetParent());
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(other->GetOpiInfo());
+    EXPECT_FALSE(other->IsOpiPicture());
+    // A copy of the form is a group of its objects, without the OPI file.
+    CopyContext context(document.get(), kCopySkipChildren);
+    const std::unique_ptr<ContentObject> copy(parent->Clone(context));
+    EXPECT_FALSE(dynamic_cast<Form&>(*copy).IsOpiPicture());
     const auto& fill = dynamic_cast<Fillable&>(*leaves[1]).FillPaint();
     ASSERT_TRUE(fill) << document_files_test::ErrorsOf(*document);
     EXPECT_EQ(fill->GetType(), KvelPaint::Paint::LinearShading);

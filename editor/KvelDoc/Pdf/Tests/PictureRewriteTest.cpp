@@ -95,6 +95,12 @@ std::vector<RewriteCase> RewriteCases() {
                        {WriterStream(kGrayImage + " /SMask 6 0 R", GrayRamp()),
                         WriterStream(kGrayImage, LeftHalf())}),
          2, true},
+        // An image masked by a mask image keeps the mask: the picture is
+        // written with the image it came from.
+        {"picture with a mask image",
+         WriterOnePage("q 120 0 0 120 40 40 cm /Im0 Do Q", "/XObject << /Im0 5 0 R >>",
+                       {WriterStream(kGrayImage + " /Mask 6 0 R", GrayRamp()), WriterStream(kStencil, Checker())}),
+         2, true},
         // Inks the editor cannot name: the picture keeps the image it came
         // from.
         {"picture of unnamed inks",
@@ -181,7 +187,8 @@ protected:
     void SetUp() override {
         content_writer_test::WriterFixture::SetUp();
         if (IsSkipped()) return;
-        fDocument = OpenPdf("stencil.pdf", RewriteCases()[3].pdf);
+        for (const RewriteCase& sample : RewriteCases())
+            if (std::string(sample.name) == "stencil mask") fDocument = OpenPdf("stencil.pdf", sample.pdf);
         ASSERT_TRUE(fDocument);
         fContent = FirstContent(*fDocument);
         for (Path* path : ObjectsOf<Path>(*fContent))

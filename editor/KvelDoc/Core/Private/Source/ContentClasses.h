@@ -516,9 +516,15 @@ public:
     std::shared_ptr<KvelImg::OpiInfo> GetOpiInfo() const { return fOpiInfo; }
     // Reports nothing.
     void SetOpiInfo(const std::shared_ptr<KvelImg::OpiInfo>& info) { fOpiInfo = info; }
+    // Whether the form was read as the one picture its OPI information
+    // stands for (that picture then links to the OPI file); like the
+    // information, it stays with the source of a copy.
+    bool IsOpiPicture() const { return fOpiPicture != 0; }
+    void SetOpiPicture(bool on) { fOpiPicture = on ? 1 : 0; }
 
 private:
     std::shared_ptr<KvelImg::OpiInfo> fOpiInfo;
+    uint8_t fOpiPicture = 0;
 };
 
 // A named top-level group of a content, which the layers palette shows,

@@ -102,6 +102,8 @@ void PdfContentObject::CopyFrom(const std::shared_ptr<PdfObjectBase>& other) {
     fAuxiliary = same->fAuxiliary;
     fChanges = same->fChanges;
     fImplications = same->fImplications;
+    fFillPaint = same->fFillPaint;
+    fStrokePaint = same->fStrokePaint;
 }
 
 bool PdfContentObject::HasChanges(uint32_t mask) const {

@@ -21,6 +21,10 @@ class GOPatternResource;
 class GOObject;
 class GOPage;
 
+namespace KvelPaint {
+class Paint;
+}
+
 namespace KvelDoc {
 
 class Content;
@@ -195,9 +199,21 @@ public:
     // The read flag; from another content-object binding also its engine
     // objects, change flags and implications.
     void CopyFrom(const std::shared_ptr<PdfObjectBase>& other) override;
-    void Unbind() override { fObject = nullptr, fAuxiliary = nullptr; }
+    void Unbind() override {
+        fObject = nullptr, fAuxiliary = nullptr;
+        fFillPaint.reset(), fStrokePaint.reset();
+    }
     bool IsBound() const override { return fObject != nullptr || fAuxiliary != nullptr; }
     void ClearDirtyState() override { ClearChanges(kAllChanges); }
+
+    // The paints whose colours the engine element holds, as it was read or
+    // last written: a paint that is still the very same needs no writing.
+    // Held weakly, so that a paint the object let go is not kept alive.
+    using PaintPointer = std::shared_ptr<const KvelPaint::Paint>;
+    void SetElementFillPaint(const PaintPointer& paint) { fFillPaint = paint; }
+    void SetElementStrokePaint(const PaintPointer& paint) { fStrokePaint = paint; }
+    bool ElementHoldsFillPaint(const PaintPointer& paint) const { return paint && fFillPaint.lock() == paint; }
+    bool ElementHoldsStrokePaint(const PaintPointer& paint) const { return paint && fStrokePaint.lock() == paint; }
 
     void SetEngineObject(GOContentObject* object) { fObject = object; }
     void SetAuxiliaryObject(GOObject* object) { fAuxiliary = object; }
@@ -219,6 +235,7 @@ private:
     GOObject* fAuxiliary = nullptr;
     uint32_t fChanges = 0;
     Implications fImplications;
+    std::weak_ptr<const KvelPaint::Paint> fFillPaint, fStrokePaint;
 };
 
 // Look-ups of bindings. The document's registries make an empty binding

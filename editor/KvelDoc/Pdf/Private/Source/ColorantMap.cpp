@@ -1,6 +1,7 @@
 #include "ColorantMap.h"
 
 #include <memory>
+#include <optional>
 
 #include "ContentClasses.h"
 #include "ContentParseException.h"
@@ -143,29 +144,67 @@ std::vector<KvelSys::Core::uni16string> ColorantMap::SeparationsFor(GOColorSpace
     return out;
 }
 
-TintList ColorantMap::ConvertColor(const GOColorSpec& color, SeparationSet& used, bool overprint,
-                                   bool overprintModeOne) {
+namespace {
+
+// A uniform colour as the family whose values it states: an Indexed colour
+// as its base colour, an ICCBased one as its alternate's. Empty for
+// pattern colours and for an index or space that cannot be resolved.
+struct ResolvedUniformColor {
+    GOColorSpaceResource* family = nullptr;
+    const GOColorValue* value = nullptr;
+    bool wrapped = false;
+    std::unique_ptr<GOColorSpec> base;
+};
+
+bool ResolveUniformColor(const GOColorSpec& color, ResolvedUniformColor& out) {
     GOColorSpaceResource* space = color.GetColorSpace();
     const GOColorValue* value = color.GetValue();
-    if (space == nullptr) return TintList();
     // Pattern colours carry no component values of their own.
-    if (!space->IsUniform() || value == nullptr) return Registration(0.5f, false);
-    std::unique_ptr<GOColorSpec> base;
-    bool wrapped = false;
+    if (space == nullptr || !space->IsUniform() || value == nullptr) return false;
     if (space->GetColorSpaceType() == GOColorSpaceResource::kIndexed) {
         auto* indexed = dynamic_cast<GOUniformColorSpace*>(space);
-        base.reset(indexed != nullptr ? indexed->ToBaseColor(*value) : nullptr);
-        if (!base || base->GetColorSpace() == nullptr || base->GetValue() == nullptr) return Registration(0.5f, false);
-        space = base->GetColorSpace();
-        value = base->GetValue();
-        wrapped = true;
+        out.base.reset(indexed != nullptr ? indexed->ToBaseColor(*value) : nullptr);
+        if (!out.base || out.base->GetColorSpace() == nullptr || out.base->GetValue() == nullptr) return false;
+        space = out.base->GetColorSpace();
+        value = out.base->GetValue();
+        out.wrapped = true;
     }
-    GOColorSpaceResource* family = space;
+    out.family = space;
     if (space->GetColorSpaceType() == GOColorSpaceResource::kICCBased) {
-        family = UnwrappedSpace(space);
-        wrapped = true;
-        if (family == nullptr) return Registration(0.5f, false);
+        out.family = UnwrappedSpace(space);
+        out.wrapped = true;
+        if (out.family == nullptr) return false;
     }
+    out.value = value;
+    return true;
+}
+
+}  // namespace
+
+std::optional<TintList> ProcessColorTints(const GOColorSpec& color, bool overprint, bool overprintModeOne) {
+    ResolvedUniformColor resolved;
+    if (!ResolveUniformColor(color, resolved)) return std::nullopt;
+    SeparationSet used;
+    switch (resolved.family->GetColorSpaceType()) {
+    case GOColorSpaceResource::kDeviceRGB:
+    case GOColorSpaceResource::kCalRGB: return ConvertRgb(*resolved.value, used, overprint);
+    case GOColorSpaceResource::kDeviceCMYK:
+        return ConvertDeviceCmyk(*resolved.value, used, overprint, !resolved.wrapped && overprintModeOne);
+    case GOColorSpaceResource::kDeviceGray:
+    case GOColorSpaceResource::kCalGray: return ConvertGray(*resolved.value, used, overprint);
+    case GOColorSpaceResource::kLab: return ConvertLab(*resolved.value, used, overprint);
+    default: return std::nullopt;
+    }
+}
+
+TintList ColorantMap::ConvertColor(const GOColorSpec& color, SeparationSet& used, bool overprint,
+                                   bool overprintModeOne) {
+    if (color.GetColorSpace() == nullptr) return TintList();
+    ResolvedUniformColor resolved;
+    if (!ResolveUniformColor(color, resolved)) return Registration(0.5f, false);
+    GOColorSpaceResource* family = resolved.family;
+    const GOColorValue* value = resolved.value;
+    const bool wrapped = resolved.wrapped;
     switch (family->GetColorSpaceType()) {
     case GOColorSpaceResource::kSeparation: {
         const std::vector<double> tint = ComponentsOf(*value);

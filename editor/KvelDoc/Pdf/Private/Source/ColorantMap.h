@@ -54,6 +54,11 @@ private:
     std::map<KvelSys::Core::uni16string, const KvelColor::Separation*> fMap;
 };
 
+// The process tints an RGB, gray, Lab or CMYK colour (also through an
+// Indexed or ICCBased space) reads as, as the reader converts it; nothing for
+// a colour of any other family. Reports and records nothing.
+std::optional<TintList> ProcessColorTints(const GOColorSpec& color, bool overprint, bool overprintModeOne);
+
 // A colourant name's bytes as text: UTF-8 when they are, else the system
 // code page.
 KvelSys::Core::uni16string ColorantText(const GBuffer& bytes);

@@ -339,8 +339,10 @@ bool PdfContentCreator::HasOwnElement(ContentObject& object) {
 }
 
 void PdfContentCreator::SetFormBoundingBox(GOForm& form, Group& group) {
+    // The box is the group's in page space; a form nested in another is
+    // placed by both.
     const KvelObj::Rectangle box = group.GetBoundingBox(16, 1.0);
-    const KvelObj::Rectangle own = group.GetTransformation().Inverse().Apply(box);
+    const KvelObj::Rectangle own = group.GetAbsoluteTransformation().Inverse().Apply(box);
     form.SetBBox(ToEngineRect(own));
 }
 
@@ -384,15 +386,19 @@ bool HasClippingChildren(Group& group) {
 
 }  // namespace
 
+// The group a content is written for has its own clips placed already by the
+// writer of the content around it: on the form element it draws (in that
+// content's space, which differs from the form's) or in the clips it hands
+// down. Applied again inside, one clip element would serve two spaces.
 void PdfContentCreator::PushGroupClips(Group& group) {
-    if (!HasClippingChildren(group)) return;
+    if (&group == fRoot || !HasClippingChildren(group)) return;
     fCurrentClips = fClipStack.back();
     ClipListUnion(fCurrentClips, BuildClips(group));
     fClipStack.push_back(fCurrentClips);
 }
 
 void PdfContentCreator::PopGroupClips(Group& group) {
-    if (!HasClippingChildren(group)) return;
+    if (&group == fRoot || !HasClippingChildren(group)) return;
     if (fClipStack.size() > 1) fClipStack.pop_back();
     fCurrentClips = fClipStack.back();
 }

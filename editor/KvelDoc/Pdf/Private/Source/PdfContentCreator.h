@@ -145,9 +145,12 @@ private:
     GOText* UpdateTextElement(Text& object, PdfContentObject& binding, int32_t kind);
     void RemoveStaleSecondElement(ContentObject& object, PdfContentObject& binding, int32_t kind);
     void WriteStrokeStyle(GOGraphicsState& state, Strokable& object);
-    // Each answers whether it changed the state.
-    bool WriteFillOf(Fillable& object, PdfContentObject& binding, GOGraphicsState& state, bool text);
-    bool WriteStrokePart(Strokable& object, PdfContentObject& binding, GOGraphicsState& state, bool text);
+    // Each answers whether it changed the state. `readElement`: the state is
+    // that of the element the object was read from (or last written as).
+    bool WriteFillOf(Fillable& object, PdfContentObject& binding, GOGraphicsState& state, bool text,
+                     bool readElement);
+    bool WriteStrokePart(Strokable& object, PdfContentObject& binding, GOGraphicsState& state, bool text,
+                         bool readElement);
     void WritePictureFill(Fillable& object, PdfContentObject& binding);
     void WriteStencilMaskImage(Fillable& object, PdfContentObject& binding);
     // A new image of the object, before its stroke element (or after the

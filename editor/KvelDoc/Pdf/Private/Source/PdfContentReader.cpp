@@ -62,6 +62,8 @@
 #include "InfiniteBox.h"
 #include "InlinePictureSource.h"
 #include "MarkReaders.h"
+#include "GOColorValue.h"
+#include "GOUncoloredTilingColorSpace.h"
 #include "OpiInfo.h"
 #include "PathBuilder.h"
 #include "PdfAction.h"
@@ -479,6 +481,14 @@ private:
             binding->SetEngineObject(engine);
             binding->SetAuxiliaryObject(auxiliary);
             binding->ClearChanges(PdfContentObject::kAllChanges);
+            // A path or text element holds the colours its paints were read
+            // from.
+            if (engine != nullptr) {
+                if (auto* fillable = dynamic_cast<Fillable*>(&object))
+                    binding->SetElementFillPaint(fillable->FillPaint());
+                if (auto* strokable = dynamic_cast<Strokable*>(&object))
+                    binding->SetElementStrokePaint(strokable->StrokePaint());
+            }
         }
     }
 
@@ -493,7 +503,7 @@ private:
                 // An uncoloured pattern paints in the colour of its base space.
                 KvelColor::TintList tint;
                 try {
-                    tint = fPaints.ReadFlatColor(color, overprint, modeOne);
+                    tint = fPaints.ReadFlatColor(PatternBaseColor(color), overprint, modeOne);
                 } catch (const KvelSys::Core::Error&) {
                 } catch (const GException&) {
                 }
@@ -506,6 +516,30 @@ private:
             }
             return KvelPaint::MakeFlatPaint(fPaints.ReadFlatColor(color, overprint, modeOne));
         });
+    }
+
+    // The components an uncoloured pattern is painted with, in the space
+    // under its pattern space; any other colour as it is.
+    static GOColorSpec PatternBaseColor(const GOColorSpec& color) {
+        auto* uncolored = dynamic_cast<GOUncoloredTilingColorSpace*>(color.GetColorSpace());
+        GOColorSpaceResource* base = uncolored != nullptr ? uncolored->GetBaseSpace() : nullptr;
+        // The pattern space names its base in turn; a few steps reach it.
+        const auto isPattern = [](GOColorSpaceResource* space) {
+            const int32_t type = space->GetColorSpaceType();
+            return !space->IsUniform() || type == GOColorSpaceResource::kPatternWithBase ||
+                   type == GOColorSpaceResource::kUncoloredTilingPattern ||
+                   type == GOColorSpaceResource::kTilingPattern || type == GOColorSpaceResource::kShadingPattern;
+        };
+        for (int step = 0; base != nullptr && isPattern(base) && step < 4; ++step) {
+            GOColorSpaceResource* below = base->GetBaseSpace();
+            base = below != base ? below : nullptr;
+        }
+        if (base == nullptr || isPattern(base) || color.GetValue() == nullptr) return color;
+        // The pattern's value carries the components alone: the base space
+        // takes them as a value of its own kind.
+        GTable<double> components;
+        color.GetValue()->AppendComponents(components);
+        return GOColorSpec(base, new GOColorNValue(components));
     }
 
     // A shading pattern paints its shading placed by the pattern's matrix
@@ -587,8 +621,10 @@ private:
     static void LinkOpiPicture(Group& group) {
         auto* form = dynamic_cast<Form*>(&group);
         if (form == nullptr || !form->GetOpiInfo()) return;
-        if (const std::shared_ptr<KvelImg::PictureData> picture = SinglePicture(group))
+        if (const std::shared_ptr<KvelImg::PictureData> picture = SinglePicture(group)) {
             picture->SetFileSpec(std::make_shared<KvelSys::FileSpec>(form->GetOpiInfo()->GetFile()));
+            form->SetOpiPicture(true);
+        }
     }
 
     // The one picture a group shows, clipping paths aside; null when it

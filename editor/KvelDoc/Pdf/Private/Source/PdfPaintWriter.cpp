@@ -277,6 +277,10 @@ std::shared_ptr<KvelPaint::StitchingColorFunction> SampledSegments(const ColorFu
     function.Sample(domain.first, domain.second, kDefaultFunctionSegments + 1, samples.data());
     auto stitched = std::make_shared<KvelPaint::StitchingColorFunction>(outputs, 0);
     stitched->SetDomain(domain);
+    // The bounds run from the domain's start to its end, one encoding per
+    // segment.
+    stitched->GetBounds() = {domain.first};
+    stitched->GetEncode().clear();
     const double width = (domain.second - domain.first) / kDefaultFunctionSegments;
     for (int32_t i = 0; i < kDefaultFunctionSegments; ++i) {
         auto piece = std::make_shared<KvelPaint::ExponentialColorFunction>(
@@ -285,6 +289,7 @@ std::shared_ptr<KvelPaint::StitchingColorFunction> SampledSegments(const ColorFu
         stitched->GetEncode().emplace_back(0.0, 1.0);
         if (i > 0) stitched->GetBounds().push_back(domain.first + width * i);
     }
+    stitched->GetBounds().push_back(domain.second);
     return stitched;
 }
 
@@ -312,6 +317,12 @@ GAObject WriteFunction(const ColorFunction& function, const std::vector<int32_t>
         return dict;
     }
     if (auto* stitching = dynamic_cast<const KvelPaint::StitchingColorFunction*>(&function)) {
+        // The paint keeps the domain's ends around the inner bounds; a file
+        // states the inner ones alone, one fewer than the functions.
+        const size_t parts = stitching->GetFunctions().size();
+        std::vector<double> inner = stitching->GetBounds();
+        if (parts > 0 && inner.size() == parts + 1) inner = std::vector<double>(inner.begin() + 1, inner.end() - 1);
+        if (parts == 0 || inner.size() != parts - 1) return GAObject(nullptr);
         GAArray functions(doc, kGADirect);
         std::vector<double> encode;
         for (size_t i = 0; i < stitching->GetFunctions().size(); ++i) {
@@ -327,7 +338,7 @@ GAObject WriteFunction(const ColorFunction& function, const std::vector<int32_t>
         GADict dict(doc, kGADirect);
         dict.Put(GName("Domain"), Numbers(doc, {domain.first, domain.second}));
         dict.Put(GName("FunctionType"), Number(doc, 3));
-        dict.Put(GName("Bounds"), Numbers(doc, stitching->GetBounds()));
+        dict.Put(GName("Bounds"), Numbers(doc, inner));
         dict.Put(GName("Functions"), functions);
         dict.Put(GName("Encode"), Numbers(doc, encode));
         return dict;

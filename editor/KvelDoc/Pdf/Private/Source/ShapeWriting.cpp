@@ -2,10 +2,12 @@
 // texts, picture fills image XObjects drawn under a clip of the object's
 // outline with the path or text kept after them for the stroke.
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "ApplicationFolders.h"
 #include "ClipWriter.h"
+#include "ColorantMap.h"
 #include "ContentClasses.h"
 #include "Document.h"
 #include "DocumentSave.h"
@@ -59,6 +61,23 @@ void RemoveLeafElement(GOContentObject* element) {
 int32_t LineCodeToEngine(int32_t value) { return value == 0 ? 1 : (value == 1 ? 2 : 0); }
 
 double LengthToPoints(int32_t units) { return UnitsToPoints(units); }
+
+// Whether an element keeps the colour it holds for the paint: the very paint
+// it was read with (or last written for), or a flat paint that still reads
+// as its colour, prints as before, where the paint's process tints written
+// again would turn an RGB, gray or Lab colour or shading into a CMYK one
+// that prints a shade off. A pattern's cell may change on its own: its
+// pattern is kept only while the cell needs no writing.
+bool KeepsElementColor(const Fillable::PaintPointer& paint, bool held, const GOColorSpec& color, bool overprint,
+                       int32_t overprintMode) {
+    const KvelPaint::Paint::Type type = KvelPaint::GetType(paint);
+    if (type == KvelPaint::Paint::Picture || type == KvelPaint::Paint::None) return false;
+    if (type == KvelPaint::Paint::Pattern) return held && !PdfPaintWriter::PatternNeedsWriting(paint);
+    if (held) return true;
+    if (type != KvelPaint::Paint::Flat) return false;
+    const std::optional<KvelColor::TintList> tints = ProcessColorTints(color, overprint, overprintMode == 1);
+    return tints && *tints == static_cast<const KvelPaint::FlatPaint&>(*paint).GetColor();
+}
 
 constexpr long kKeptShadingKey = static_cast<long>(KvelSys::Core::FourCharCode("ShdK"));
 
@@ -168,7 +187,7 @@ void PdfContentCreator::WriteStrokeStyle(GOGraphicsState& state, Strokable& obje
 }
 
 bool PdfContentCreator::WriteStrokePart(Strokable& object, PdfContentObject& binding, GOGraphicsState& state,
-                                        bool text) {
+                                        bool text, bool readElement) {
     const bool stroked = object.IsStroked();
     bool touched = false;
     if (stroked && IsPaintOf(object.StrokePaint(), KvelPaint::Paint::Picture)) {
@@ -189,12 +208,17 @@ bool PdfContentCreator::WriteStrokePart(Strokable& object, PdfContentObject& bin
                 state.SetTextStroked(stroked);
             else
                 state.SetStroked(stroked);
-            if (stroked) {
+            if (stroked && !(readElement && KeepsElementColor(object.StrokePaint(),
+                                                             binding.ElementHoldsStrokePaint(object.StrokePaint()),
+                                                             state.GetStrokeColor(), state.GetStrokeOverprint(),
+                                                             state.GetOverprintMode()))) {
                 try {
                     fPaints->WriteStrokePaint(object.StrokePaint(), state);
+                    binding.SetElementStrokePaint(object.StrokePaint());
                 } catch (const SaveException& error) {
                     ReportSaveError(error.GetKind(), object);
                     fPaints->SetRegistrationStroke(state);
+                    binding.SetElementStrokePaint(nullptr);
                 }
             }
         }
@@ -212,7 +236,8 @@ bool PdfContentCreator::WriteStrokePart(Strokable& object, PdfContentObject& bin
     return touched;
 }
 
-bool PdfContentCreator::WriteFillOf(Fillable& object, PdfContentObject& binding, GOGraphicsState& state, bool text) {
+bool PdfContentCreator::WriteFillOf(Fillable& object, PdfContentObject& binding, GOGraphicsState& state, bool text,
+                                    bool readElement) {
     const bool pattern = IsPaintOf(object.FillPaint(), KvelPaint::Paint::Pattern);
     const bool write = binding.HasChanges(0x008) || binding.HasChanges(0x002) || InheritedMatrixChanged() || pattern;
     if (write) {
@@ -221,11 +246,17 @@ bool PdfContentCreator::WriteFillOf(Fillable& object, PdfContentObject& binding,
                 state.SetTextFill(1);
             else
                 state.SetFillType(WindingModeToEngine(object.GetFillRule()));
-            try {
-                fPaints->WriteFillPaint(object.FillPaint(), state);
-            } catch (const SaveException& error) {
-                ReportSaveError(error.GetKind(), object);
-                fPaints->SetRegistrationFill(state);
+            if (!(readElement && KeepsElementColor(object.FillPaint(), binding.ElementHoldsFillPaint(object.FillPaint()),
+                                                   state.GetFillColor(), state.GetFillOverprint(),
+                                                   state.GetOverprintMode()))) {
+                try {
+                    fPaints->WriteFillPaint(object.FillPaint(), state);
+                    binding.SetElementFillPaint(object.FillPaint());
+                } catch (const SaveException& error) {
+                    ReportSaveError(error.GetKind(), object);
+                    fPaints->SetRegistrationFill(state);
+                    binding.SetElementFillPaint(nullptr);
+                }
             }
         } else if (text) {
             state.SetTextFill(0);
@@ -248,7 +279,9 @@ bool PdfContentCreator::VisitShape(Shape& shape) {
         !IsPaintOf(shape.StrokePaint(), KvelPaint::Paint::Pattern))
         return true;
     const int32_t kind = ObjectWriteKind(shape);
+    GOContentObject* const before = binding->GetEngineObject();
     GOPath* path = UpdatePathElement(shape, *binding, kind);
+    const bool readElement = path != nullptr && path == before;
     if (path != nullptr) {
         GOGraphicsState state;
         path->GetGraphicsState(state);
@@ -258,7 +291,7 @@ bool PdfContentCreator::VisitShape(Shape& shape) {
                 AddOutlinesToPath(**at, *path);
             fGeometryChanged = true;
         }
-        WriteStrokePart(shape, *binding, state, false);
+        WriteStrokePart(shape, *binding, state, false, readElement);
         path->SetGraphicsState(state);
     }
     if (shape.IsFilled() && IsPaintOf(shape.FillPaint(), KvelPaint::Paint::Picture) &&
@@ -286,7 +319,7 @@ bool PdfContentCreator::VisitShape(Shape& shape) {
     if (path != nullptr) {
         GOGraphicsState state;
         path->GetGraphicsState(state);
-        WriteFillOf(shape, *binding, state, false);
+        WriteFillOf(shape, *binding, state, false, readElement);
         if (TransparencyNeedsWriting(shape)) WriteObjectTransparency(shape, state, *path);
         if (binding->HasChanges(0x080)) PlaceElement(shape, fAnchor, false);
         path->SetGraphicsState(state);
@@ -299,7 +332,9 @@ bool PdfContentCreator::VisitText(Text& text) {
     if (LeafInsideClip(text)) return false;
     const auto binding = AdoptBinding(text);
     const int32_t kind = ObjectWriteKind(text);
+    GOContentObject* const before = binding->GetEngineObject();
     GOText* engine = UpdateTextElement(text, *binding, kind);
+    const bool readElement = engine != nullptr && engine == before;
     if (engine != nullptr) {
         bool glyphs = false;
         if (binding->HasChanges(0x001) || text.GetChanged() != 0) {
@@ -313,7 +348,7 @@ bool PdfContentCreator::VisitText(Text& text) {
         const bool matrix = binding->HasChanges(0x002) || glyphs || InheritedMatrixChanged();
         if (glyphs) binding->SetChanges(0x002);
         // An unchanged text keeps its element untouched.
-        const bool touched = WriteStrokePart(text, *binding, state, true);
+        const bool touched = WriteStrokePart(text, *binding, state, true, readElement);
         if (matrix) {
             SetElementMatrix(state, text, fBase);
             Transformation textMatrix = text.GetTextMatrix();
@@ -338,7 +373,7 @@ bool PdfContentCreator::VisitText(Text& text) {
     if (engine != nullptr) {
         GOGraphicsState state;
         engine->GetGraphicsState(state);
-        bool touched = WriteFillOf(text, *binding, state, true);
+        bool touched = WriteFillOf(text, *binding, state, true, readElement);
         if (TransparencyNeedsWriting(text)) {
             WriteObjectTransparency(text, state, *engine);
             touched = true;
