@@ -819,18 +819,20 @@ TEST_F(PathFieldTest, BrowsingRunsTheBrowserOfItsKindAndADoubleClickWithAModifie
     KvelUI::KvelUIClickRecord click;
     click.clickCount = 2;
     click.modifiers = 1;
+    // Clicks on the path are its text's.
+    KvelUI::KvelUIPane* text = edit->GetPathDisplay()->GetTextPane();
     KvelUI::KvelUIPane::BroadcastClickActionParameters shifted(click);
-    edit->GetPathDisplay()->BroadcastMessage(FourCharCode("pclc"), &shifted);
+    text->BroadcastMessage(FourCharCode("pclc"), &shifted);
     EXPECT_EQ(model.fWrites, 0);
     click.modifiers = 0;
     click.clickCount = 1;
     KvelUI::KvelUIPane::BroadcastClickActionParameters single(click);
-    edit->GetPathDisplay()->BroadcastMessage(FourCharCode("pclc"), &single);
+    text->BroadcastMessage(FourCharCode("pclc"), &single);
     EXPECT_EQ(model.fWrites, 0);
 
     click.clickCount = 2;
     KvelUI::KvelUIPane::BroadcastClickActionParameters twice(click);
-    edit->GetPathDisplay()->BroadcastMessage(FourCharCode("pclc"), &twice);
+    text->BroadcastMessage(FourCharCode("pclc"), &twice);
     EXPECT_EQ(model.fWrites, 1);
     EXPECT_EQ(edit->GetURL(), URLOf("report.pdf"));
     EXPECT_FALSE(edit->IsBrowsing());

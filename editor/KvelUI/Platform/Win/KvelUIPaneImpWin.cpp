@@ -429,6 +429,9 @@ LRESULT KvelUIPaneImpWin::WindowProc(HWND window, UINT message, WPARAM wParam, L
             break;
         }
         case WM_LBUTTONDOWN:
+        // Controls of classes that take double clicks (static texts among
+        // them) get the second press as this; the count is ours.
+        case WM_LBUTTONDBLCLK:
             return LeftButtonDown(window, message, wParam, lParam);
         case WM_LBUTTONUP: {
             if (fUsesCapture && GetCapture() == window) ReleaseCapture();

@@ -64,6 +64,8 @@ KvelUIPaneStaticPath::KvelUIPaneStaticPath(KvelUIPane* parent, uint32_t id, Kvel
     : KvelUIPaneContaining(parent, id, description) {
     fText = new KvelUIPaneStaticText(this, 0);
     fText->SetTruncation(kPathEllipsis);
+    // The text takes the clicks on the path; they are the path's.
+    fText->AddListener(this);
     auto* layout = new KvelUIBorderLayout(0, 0);
     layout->SetCenterPane(fText, 0, 1);
     SetLayout(layout);
@@ -150,6 +152,8 @@ bool KvelUIPaneStaticPath::ListenToMessage(KvelSys::Broadcaster* sender, uint32_
         if (messageCode == kModelChanged) RefreshPath();
         else if (messageCode == kModelDestroyed) fModel = nullptr;
     }
+    if (sender == static_cast<KvelSys::Broadcaster*>(fText) && messageCode == FourCharCode("pclc"))
+        return BroadcastMessage(messageCode, payload);
     return KvelUIPaneContaining::ListenToMessage(sender, messageCode, payload);
 }
 

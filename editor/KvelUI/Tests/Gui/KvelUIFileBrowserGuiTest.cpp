@@ -47,6 +47,8 @@ struct Answer {
     HWND owner = nullptr;
     // Done to the dialog before its keys (none: nothing).
     std::function<void(HWND)> before;
+    // Set when no dialog is to come: the search ends.
+    std::atomic<bool> giveUp{false};
 };
 
 bool IsDialog(HWND window) {
@@ -80,7 +82,7 @@ HWND FindDialog(const uni16string& title) {
 DWORD WINAPI AnswerDialog(void* parameter) {
     auto* answer = static_cast<Answer*>(parameter);
     HWND dialog = nullptr;
-    for (int i = 0; i < 400 && !dialog; ++i) {
+    for (int i = 0; i < 400 && !dialog && !answer->giveUp; ++i) {
         dialog = FindDialog(answer->title);
         if (!dialog) Sleep(25);
     }
@@ -117,6 +119,8 @@ DWORD WINAPI AnswerDialog(void* parameter) {
     }
     return 0;
 }
+
+void CancelTheDialog(HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); }
 
 class Answering {
 public:
@@ -410,6 +414,43 @@ TEST_F(FileBrowserGuiTest, PathFieldsShowLocationsAndBrowseIntoTheirModel) {
     EXPECT_EQ(edit->GetURL(), location);
     EXPECT_EQ(WindowTextOf(PaneHandle(*edit->GetPathDisplay()->GetTextPane())),
               KvelUI::URLDisplayText(location));
+
+    // A double click on the path opens the browser as Browse does; with
+    // Shift held it opens nothing. (The dialog is cancelled by its button's
+    // command: the keyboard stays with the path's window here.)
+    RECT text;
+    GetWindowRect(PaneHandle(*edit->GetPathDisplay()->GetTextPane()), &text);
+    const std::string x = std::to_string((text.left + text.right) / 2), y = std::to_string((text.top + text.bottom) / 2);
+    Sleep(GetDoubleClickTime() + 50);
+    {
+        Answer shifted;
+        shifted.title = u"Pick a report";
+        shifted.owner = windowHandle;
+        shifted.keys = {Key("Escape")};
+        shifted.before = CancelTheDialog;
+        Answering answering(shifted);
+        ovguitest::RunProgram({"xdotool", "mousemove", x, y, "keydown", "shift", "click", "--repeat", "2", "--delay", "80",
+                               "1", "keyup", "shift"});
+        // Long enough for the clicks to arrive: a dialog they opened would
+        // be answered (and seen) meanwhile.
+        kveluiguitest::PumpFor(250);
+        shifted.giveUp = true;
+        EXPECT_FALSE(shifted.found) << "Shift and a double click";
+    }
+    Sleep(GetDoubleClickTime() + 50);
+    {
+        Answer twice;
+        twice.title = u"Pick a report";
+        twice.owner = windowHandle;
+        twice.keys = {Key("Escape")};
+        twice.before = CancelTheDialog;
+        Answering answering(twice);
+        ovguitest::RunProgram({"xdotool", "mousemove", x, y, "click", "--repeat", "2", "--delay", "80", "1"});
+        kveluiguitest::PumpUntil([&] { return twice.found.load(); });
+        kveluiguitest::PumpFor(30);
+        EXPECT_TRUE(twice.found) << "a double click on the path";
+    }
+    EXPECT_EQ(edit->GetURL(), location) << "cancelled: unchanged";
 
     window->Close();
     kveluiguitest::PumpFor(20);
