@@ -144,7 +144,9 @@ public:
 
     void Weights(int32_t x, double bAlpha, double sAlpha, double rAlpha, double& t, double& alphaB) const {
         if (!fBackdrop) {
-            t = sAlpha / rAlpha;
+            // Over an opaque result the weight is the source's alpha
+            // exactly: no division for it.
+            t = rAlpha == 1 ? sAlpha : sAlpha / rAlpha;
             alphaB = bAlpha;
             return;
         }
@@ -197,14 +199,16 @@ private:
 // shape is 0, as every reader takes alpha as shape × ratio.
 inline void PlainStoreCoverage(double* shape, double* ratio, int32_t k, double rShape, double rAlpha) {
     shape[k] = rShape;
-    ratio[k] = rShape != 0 ? rAlpha / rShape : 0.0;
+    ratio[k] = rShape == 0 ? 0.0 : rShape == 1 ? rAlpha : rAlpha / rShape;
 }
 
 // One colour, Normal, onto the `count` planes of a row from plane index
 // `base`: the arithmetic of GprBlendKernels::CompositeIsolated and
 // CompositeNonIsolated.
+template <int32_t Count>
 void PlainPaintSpan(double** planes, int32_t count, double* shape, double* ratio, int32_t base, int32_t xFrom,
                     int32_t xTo, const double* color, const PaintSourceScale& scale, const PlainGroupBackdrop& group) {
+    if (Count > 0) count = Count;
     for (int32_t x = xFrom; x < xTo; ++x) {
         const int32_t k = base + (x - xFrom);
         double sShape = 1, sAlpha = 1;
@@ -254,10 +258,11 @@ struct PlainRowSource {
 // A source row composited Normal onto the `count` planes of a destination
 // row from plane index `base`, with the arithmetic of PlainPaintSpan;
 // pixels without source shape are left alone.
-template <class Source>
+template <int32_t Count, class Source>
 void PlainCompositeSpan(double** planes, int32_t count, double* shape, double* ratio, int32_t base,
                         const Source& source, int32_t xFrom, int32_t xTo, const PaintSourceScale& scale,
                         const PlainGroupBackdrop& group) {
+    if (Count > 0) count = Count;
     for (int32_t x = xFrom; x < xTo; ++x) {
         const int32_t o = x - xFrom;
         double sShape = source.Shape(o);
@@ -304,8 +309,10 @@ void GprRaster::PaintSpan(int32_t xFrom, int32_t xTo, int32_t y, const GprChanne
             values[c] = spot < 0 ? (c < color.process.Count() ? color.process[c] : 0.0)
                                  : (spot < color.spots.Count() ? color.spots[spot] : 0.0);
         }
-        PlainPaintSpan(planes.Data(), count, fShape.Data(), fRatio.Data(), base, xFrom, xTo, values, scale,
-                       PlainGroupBackdrop(*this, y));
+        WithKnownPlaneCount(count, [&](auto known) {
+            PlainPaintSpan<decltype(known)::value>(planes.Data(), count, fShape.Data(), fRatio.Data(), base, xFrom,
+                                                   xTo, values, scale, PlainGroupBackdrop(*this, y));
+        });
         return;
     }
     // The colour in this raster's counts: a missing value is 0.
@@ -392,8 +399,10 @@ void GprRaster::CompositeRowSpan(int32_t xFrom, int32_t xTo, int32_t y, const Gp
         for (int32_t c = 0; c < sourceCount; ++c) sourcePlanes[c] = source.fPlanes[c].Data();
         const PlainPlaneSource from{sourcePlanes.Data(), std::min(count, sourceCount), source.fShape.Data(),
                                     source.fRatio.Data(), PixelIndex(sr, xFrom, y)};
-        PlainCompositeSpan(planes.Data(), count, fShape.Data(), fRatio.Data(), base, from, xFrom, xTo, scale,
-                           PlainGroupBackdrop(*this, y));
+        WithKnownPlaneCount(count, [&](auto known) {
+            PlainCompositeSpan<decltype(known)::value>(planes.Data(), count, fShape.Data(), fRatio.Data(), base,
+                                                       from, xFrom, xTo, scale, PlainGroupBackdrop(*this, y));
+        });
         return;
     }
     GprColorSetup mine;
@@ -414,8 +423,11 @@ void GprRaster::CompositeRowSpan(int32_t xFrom, int32_t xTo, int32_t y, const Gp
     }
     row.ConvertTo(context, converter, mine);
     if (plain) {
-        PlainCompositeSpan(planes.Data(), count, fShape.Data(), fRatio.Data(), base, PlainRowSource{row, fProcessCount},
-                           xFrom, xTo, scale, PlainGroupBackdrop(*this, y));
+        WithKnownPlaneCount(count, [&](auto known) {
+            PlainCompositeSpan<decltype(known)::value>(planes.Data(), count, fShape.Data(), fRatio.Data(), base,
+                                                       PlainRowSource{row, fProcessCount}, xFrom, xTo, scale,
+                                                       PlainGroupBackdrop(*this, y));
+        });
         return;
     }
     GprRowBuffer destination(mine);
