@@ -130,6 +130,11 @@ void GprRaster::InitFromImage(const GprRect& rect, const GMatrixBase<double>& m,
     const int32_t keyIndex = keyed ? delivered - 1 : -1;
     // Samples no larger than a sub-step: one position each.
     const bool single = su == 1 && sv == 1;
+    // The offset of that position from the sample's, the first sub-step's
+    // as the loop over sub-steps below sums it: worked out once, not once
+    // per sample.
+    const double singleStartX = 0.5 + 0 * m.c / sv + 0 * m.a / su;
+    const double singleStartY = 0.5 + 0 * m.d / sv + 0 * m.b / su;
     if (stored) stored->DecodeThrough(lastRow);
     // The next run of pixels of the row, at most `wanted`; false at the
     // data's end.
@@ -170,8 +175,8 @@ void GprRaster::InitFromImage(const GprRect& rect, const GMatrixBase<double>& m,
                 if (single) {
                     // The one sub-step: the range tests below pass for every
                     // position the pixel test takes.
-                    const double fx = 0.5 + 0 * m.c / sv + 0 * m.a / su + px;
-                    const double fy = 0.5 + 0 * m.d / sv + 0 * m.b / su + py;
+                    const double fx = singleStartX + px;
+                    const double fy = singleStartY + py;
                     if (!(fx > box[0] && fx < box[2] && fy > box[1] && fy < box[3])) continue;
                     const int32_t x = static_cast<int32_t>(fx), y = static_cast<int32_t>(fy);
                     if (!Contains(x, y)) continue;

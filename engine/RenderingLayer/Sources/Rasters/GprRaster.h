@@ -136,6 +136,19 @@ public:
     // conversion, its channel set, no backdrop of its own); false, and
     // nothing changed, otherwise.
     bool CompositeOntoColor(const GOColorSpec& color, GprChannelSet* channels, const GprSourceObjectContext& context);
+    // Whether CompositeOntoColor would put this raster on `color` (and
+    // `channels`, under `context`); if so, `background` gets the filled
+    // raster's value of each plane.
+    bool OntoColorBackground(const GOColorSpec& color, GprChannelSet* channels, const GprSourceObjectContext& context,
+                             GprComponentVector& background) const;
+    // What ReadComponents and ReadShapeAndOpacity would read after
+    // CompositeOntoColor onto a colour whose plane values are `background`
+    // (as OntoColorBackground gives them), leaving this raster as it is: a
+    // rendering that is only read takes no pass of its own to put it on
+    // its paper.
+    void ReadComponentsOntoColor(int32_t from, int32_t to, const GprComponentVector& background,
+                                 GTable<double>& out) const;
+    void ReadShapeAndOpacityOntoColor(int32_t from, int32_t to, GTable<double>& out) const;
     // The pixels of [xFrom, xTo) of row y in this raster's space and channel
     // set; positions outside the raster read as transparent pixels.
     void ReadRowSpan(int32_t xFrom, int32_t xTo, int32_t y, GprRowBuffer& out) const;

@@ -1,5 +1,7 @@
 // Painting spans and compositing rasters onto a raster.
 #include <algorithm>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "GOColorSpaceResource.h"
@@ -8,6 +10,7 @@
 #include "GprColorConversion.h"
 #include "GprRaster.h"
 #include "GprRowBuffer.h"
+#include "GprSimpleException.h"
 
 namespace {
 
@@ -141,7 +144,9 @@ public:
 
     void Weights(int32_t x, double bAlpha, double sAlpha, double rAlpha, double& t, double& alphaB) const {
         if (!fBackdrop) {
-            t = sAlpha / rAlpha;
+            // Over an opaque result the weight is the source's alpha
+            // exactly: no division for it.
+            t = rAlpha == 1 ? sAlpha : sAlpha / rAlpha;
             alphaB = bAlpha;
             return;
         }
@@ -158,6 +163,19 @@ private:
     const GprRaster* fBackdrop;
     PaintRowWindow fWindow;
 };
+
+// Calls `run` with the plane count as a constant for the usual counts
+// (gray, RGB, CMYK), 0 for the others: the per-pixel loops over planes are
+// made for each.
+template <class Run>
+void WithKnownPlaneCount(int32_t count, Run run) {
+    switch (count) {
+        case 1: run(std::integral_constant<int32_t, 1>()); break;
+        case 3: run(std::integral_constant<int32_t, 3>()); break;
+        case 4: run(std::integral_constant<int32_t, 4>()); break;
+        default: run(std::integral_constant<int32_t, 0>()); break;
+    }
+}
 
 // The plane pointers of a raster, held without allocating for the usual
 // counts.
@@ -181,14 +199,16 @@ private:
 // shape is 0, as every reader takes alpha as shape × ratio.
 inline void PlainStoreCoverage(double* shape, double* ratio, int32_t k, double rShape, double rAlpha) {
     shape[k] = rShape;
-    ratio[k] = rShape != 0 ? rAlpha / rShape : 0.0;
+    ratio[k] = rShape == 0 ? 0.0 : rShape == 1 ? rAlpha : rAlpha / rShape;
 }
 
 // One colour, Normal, onto the `count` planes of a row from plane index
 // `base`: the arithmetic of GprBlendKernels::CompositeIsolated and
 // CompositeNonIsolated.
+template <int32_t Count>
 void PlainPaintSpan(double** planes, int32_t count, double* shape, double* ratio, int32_t base, int32_t xFrom,
                     int32_t xTo, const double* color, const PaintSourceScale& scale, const PlainGroupBackdrop& group) {
+    if (Count > 0) count = Count;
     for (int32_t x = xFrom; x < xTo; ++x) {
         const int32_t k = base + (x - xFrom);
         double sShape = 1, sAlpha = 1;
@@ -238,10 +258,11 @@ struct PlainRowSource {
 // A source row composited Normal onto the `count` planes of a destination
 // row from plane index `base`, with the arithmetic of PlainPaintSpan;
 // pixels without source shape are left alone.
-template <class Source>
+template <int32_t Count, class Source>
 void PlainCompositeSpan(double** planes, int32_t count, double* shape, double* ratio, int32_t base,
                         const Source& source, int32_t xFrom, int32_t xTo, const PaintSourceScale& scale,
                         const PlainGroupBackdrop& group) {
+    if (Count > 0) count = Count;
     for (int32_t x = xFrom; x < xTo; ++x) {
         const int32_t o = x - xFrom;
         double sShape = source.Shape(o);
@@ -288,8 +309,10 @@ void GprRaster::PaintSpan(int32_t xFrom, int32_t xTo, int32_t y, const GprChanne
             values[c] = spot < 0 ? (c < color.process.Count() ? color.process[c] : 0.0)
                                  : (spot < color.spots.Count() ? color.spots[spot] : 0.0);
         }
-        PlainPaintSpan(planes.Data(), count, fShape.Data(), fRatio.Data(), base, xFrom, xTo, values, scale,
-                       PlainGroupBackdrop(*this, y));
+        WithKnownPlaneCount(count, [&](auto known) {
+            PlainPaintSpan<decltype(known)::value>(planes.Data(), count, fShape.Data(), fRatio.Data(), base, xFrom,
+                                                   xTo, values, scale, PlainGroupBackdrop(*this, y));
+        });
         return;
     }
     // The colour in this raster's counts: a missing value is 0.
@@ -376,8 +399,10 @@ void GprRaster::CompositeRowSpan(int32_t xFrom, int32_t xTo, int32_t y, const Gp
         for (int32_t c = 0; c < sourceCount; ++c) sourcePlanes[c] = source.fPlanes[c].Data();
         const PlainPlaneSource from{sourcePlanes.Data(), std::min(count, sourceCount), source.fShape.Data(),
                                     source.fRatio.Data(), PixelIndex(sr, xFrom, y)};
-        PlainCompositeSpan(planes.Data(), count, fShape.Data(), fRatio.Data(), base, from, xFrom, xTo, scale,
-                           PlainGroupBackdrop(*this, y));
+        WithKnownPlaneCount(count, [&](auto known) {
+            PlainCompositeSpan<decltype(known)::value>(planes.Data(), count, fShape.Data(), fRatio.Data(), base,
+                                                       from, xFrom, xTo, scale, PlainGroupBackdrop(*this, y));
+        });
         return;
     }
     GprColorSetup mine;
@@ -398,8 +423,11 @@ void GprRaster::CompositeRowSpan(int32_t xFrom, int32_t xTo, int32_t y, const Gp
     }
     row.ConvertTo(context, converter, mine);
     if (plain) {
-        PlainCompositeSpan(planes.Data(), count, fShape.Data(), fRatio.Data(), base, PlainRowSource{row, fProcessCount},
-                           xFrom, xTo, scale, PlainGroupBackdrop(*this, y));
+        WithKnownPlaneCount(count, [&](auto known) {
+            PlainCompositeSpan<decltype(known)::value>(planes.Data(), count, fShape.Data(), fRatio.Data(), base,
+                                                       PlainRowSource{row, fProcessCount}, xFrom, xTo, scale,
+                                                       PlainGroupBackdrop(*this, y));
+        });
         return;
     }
     GprRowBuffer destination(mine);
@@ -432,8 +460,53 @@ void GprRaster::CompositeRaster(const GprRaster& source, const GprSourceObjectCo
     }
 }
 
-bool GprRaster::CompositeOntoColor(const GOColorSpec& color, GprChannelSet* channels,
-                                   const GprSourceObjectContext& context) {
+namespace {
+
+// What CompositeOntoColor gives for pixel k (Normal, full shape and alpha
+// behind it): the `count` values into `values`, the shape and the opacity
+// ratio stored. Shared by the composite in place and the readings that put
+// the pixels on the colour as they read them, so both give the same bits.
+// `Count` is the plane count when it is known when compiled (0 when not).
+template <int32_t Count>
+inline void OntoColorPixel(const double* const* planes, int32_t count, const double* shape, const double* ratio,
+                           int32_t k, const double* background, double* values, double& rShapeOut,
+                           double& rRatioOut) {
+    if (Count > 0) count = Count;
+    const double bShape = 1, bAlpha = 1 * 1;
+    const double sShape = shape[k];
+    if (sShape == 0) {
+        for (int32_t c = 0; c < count; ++c) values[c] = background[c];
+        rShapeOut = bShape;
+        rRatioOut = 1;
+        return;
+    }
+    // The composite's factors are 1 and it has no mask: the source's shape
+    // and alpha go in as they are.
+    const double sAlpha = sShape * ratio[k];
+    const double rShape = GprBlendKernels::Union(bShape, sShape);
+    const double rAlpha = GprBlendKernels::Union(bAlpha, sAlpha);
+    if (sAlpha != 0) {
+        // Over an opaque result the weight is the source's alpha exactly.
+        const double t = rAlpha == 1 ? sAlpha : sAlpha / rAlpha;
+        for (int32_t c = 0; c < count; ++c) {
+            double r = planes[c][k];
+            GprBlendKernels::Mix(&background[c], &planes[c][k], &r, 1, t, bAlpha);
+            values[c] = r;
+        }
+    } else {
+        for (int32_t c = 0; c < count; ++c) values[c] = background[c];
+    }
+    rShapeOut = rShape;
+    rRatioOut = rShape == 0 ? 0.0 : rShape == 1 ? rAlpha : rAlpha / rShape;
+}
+
+// The values of a reading's buffer, as ReadComponents takes them.
+constexpr int32_t kOntoColorReadRun = 4096;
+
+}  // namespace
+
+bool GprRaster::OntoColorBackground(const GOColorSpec& color, GprChannelSet* channels,
+                                    const GprSourceObjectContext& context, GprComponentVector& background) const {
     GOColorSpaceResource* space = color.GetColorSpace();
     const int32_t type = fContext.colorSpace ? fContext.colorSpace->GetColorSpaceType() : 0;
     const int32_t spots = channels ? channels->GetSpotCount() : 0;
@@ -445,48 +518,84 @@ bool GprRaster::CompositeOntoColor(const GOColorSpec& color, GprChannelSet* chan
     // 0), spots 0, shape and alpha 1.
     GTable<double> components;
     if (color.GetValue()) color.GetValue()->AppendComponents(components);
-    const int32_t count = fPlanes.Count();
-    GprComponentVector background;
-    background.Resize(count);
+    background.Resize(0);
+    background.Resize(fPlanes.Count());
     for (int32_t c = 0; c < fProcessCount && c < components.Count(); ++c) background[c] = components[c];
+    return true;
+}
+
+bool GprRaster::CompositeOntoColor(const GOColorSpec& color, GprChannelSet* channels,
+                                   const GprSourceObjectContext& context) {
+    GprComponentVector background;
+    if (!OntoColorBackground(color, channels, context, background)) return false;
+    const int32_t count = fPlanes.Count();
     PlanePointers<double> planes(count);
     for (int32_t c = 0; c < count; ++c) planes[c] = fPlanes[c].Data();
-    const GprPaintParameters defaults;
-    const double bShape = 1, bAlpha = 1 * 1;
+    GprComponentVector values;
+    values.Resize(count);
     double* shape = fShape.Data();
     double* ratio = fRatio.Data();
-    for (int32_t y = fRect.y0; y < fRect.y1; ++y) {
-        const PaintSourceScale scale(defaults, y);
-        const int32_t base = PixelIndex(fRect, fRect.x0, y);
-        for (int32_t x = fRect.x0; x < fRect.x1; ++x) {
-            const int32_t k = base + (x - fRect.x0);
-            double sShape = shape[k];
-            if (sShape == 0) {
-                for (int32_t c = 0; c < count; ++c) planes[c][k] = background[c];
-                shape[k] = bShape;
-                ratio[k] = 1;
-                continue;
-            }
-            double sAlpha = sShape * ratio[k];
-            scale.Apply(x, sShape, sAlpha);
-            const double rShape = GprBlendKernels::Union(bShape, sShape);
-            const double rAlpha = GprBlendKernels::Union(bAlpha, sAlpha);
-            if (sAlpha != 0) {
-                const double t = sAlpha / rAlpha;
-                for (int32_t c = 0; c < count; ++c) {
-                    double r = planes[c][k];
-                    GprBlendKernels::Mix(&background[c], &planes[c][k], &r, 1, t, bAlpha);
-                    planes[c][k] = r;
-                }
-            } else {
-                for (int32_t c = 0; c < count; ++c) planes[c][k] = background[c];
-            }
-            PlainStoreCoverage(shape, ratio, k, rShape, rAlpha);
+    const int32_t n = PixelCount();
+    WithKnownPlaneCount(count, [&](auto known) {
+        for (int32_t k = 0; k < n; ++k) {
+            OntoColorPixel<decltype(known)::value>(planes.Data(), count, shape, ratio, k, background.Data(), values.Data(), shape[k], ratio[k]);
+            for (int32_t c = 0; c < count; ++c) planes[c][k] = values[c];
         }
-    }
+    });
     GprRasterContext filled;
-    filled.colorSpace = space;
+    filled.colorSpace = color.GetColorSpace();
     filled.channels = channels;
     fContext = filled;
     return true;
+}
+
+void GprRaster::ReadComponentsOntoColor(int32_t from, int32_t to, const GprComponentVector& background,
+                                        GTable<double>& out) const {
+    from = std::max(from, 0);
+    to = std::min(to, PixelCount());
+    if (to <= from) return;
+    const int32_t count = fPlanes.Count();
+    const int64_t total = static_cast<int64_t>(out.Count()) + static_cast<int64_t>(to - from) * count;
+    if (total > std::numeric_limits<int32_t>::max()) throw GprSimpleException(kGprRasterTooLarge);
+    out.Reserve(static_cast<int32_t>(total));
+    if (count == 0) return;
+    PlanePointers<const double> planes(count);
+    for (int32_t c = 0; c < count; ++c) planes[c] = fPlanes[c].Data();
+    const double* shape = fShape.Data();
+    const double* ratio = fRatio.Data();
+    // Interleaved through a buffer of at least one pixel: one bulk append
+    // per run of pixels.
+    std::vector<double> run(static_cast<size_t>(std::max(kOntoColorReadRun, count)));
+    const int32_t perRun = std::max(1, kOntoColorReadRun / count);
+    double rShape = 0, rRatio = 0;
+    WithKnownPlaneCount(count, [&](auto known) {
+        for (int32_t i = from; i < to; i += perRun) {
+            const int32_t n = std::min(perRun, to - i);
+            for (int32_t j = 0; j < n; ++j) {
+                OntoColorPixel<decltype(known)::value>(planes.Data(), count, shape, ratio, i + j, background.Data(),
+                                                       run.data() + j * count, rShape, rRatio);
+            }
+            out.AppendRange(run.data(), n * count);
+        }
+    });
+}
+
+void GprRaster::ReadShapeAndOpacityOntoColor(int32_t from, int32_t to, GTable<double>& out) const {
+    from = std::max(from, 0);
+    to = std::min(to, PixelCount());
+    if (to <= from) return;
+    const int64_t total = static_cast<int64_t>(out.Count()) + 2 * static_cast<int64_t>(to - from);
+    if (total > std::numeric_limits<int32_t>::max()) throw GprSimpleException(kGprRasterTooLarge);
+    out.Reserve(static_cast<int32_t>(total));
+    const double* shape = fShape.Data();
+    const double* ratio = fRatio.Data();
+    double run[kOntoColorReadRun];
+    for (int32_t i = from; i < to; i += kOntoColorReadRun / 2) {
+        const int32_t n = std::min(kOntoColorReadRun / 2, to - i);
+        for (int32_t j = 0; j < n; ++j) {
+            // No planes: only the coverage is wanted.
+            OntoColorPixel<0>(nullptr, 0, shape, ratio, i + j, nullptr, nullptr, run[2 * j], run[2 * j + 1]);
+        }
+        out.AppendRange(run, 2 * n);
+    }
 }

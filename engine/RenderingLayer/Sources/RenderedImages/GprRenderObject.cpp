@@ -8,10 +8,14 @@
 #include "GprObjectBlender.h"
 #include "GprRenderedImage.h"
 
-GprRenderedBand GprRenderObject(GOObject& object, const GMatrixBase<double>& deviceMatrix, const GprRect& rect,
-                                GOColorSpaceResource* colorSpace, const GOColorValue* background,
-                                GprChannelSet* channels,
-                                const std::shared_ptr<GprSubstituteFonts>& substitutes, GprAnnotations annotations) {
+namespace {
+
+// The walk of GprRenderObject; with `transparentWhenEmpty` a walk that
+// reached no content gives a transparent raster of `rect`.
+GprRenderedBand WalkObject(GOObject& object, const GMatrixBase<double>& deviceMatrix, const GprRect& rect,
+                           GOColorSpaceResource* colorSpace, GprChannelSet* channels,
+                           const std::shared_ptr<GprSubstituteFonts>& substitutes, GprAnnotations annotations,
+                           bool transparentWhenEmpty) {
     GprNullLogScope quiet;
     auto* group = dynamic_cast<GOTransparencyGroup*>(&object);
     GprRasterContext context;
@@ -31,7 +35,7 @@ GprRenderedBand GprRenderObject(GOObject& object, const GMatrixBase<double>& dev
     if (!result.raster) {
         // A walk that reached no content rendered nothing: on a background
         // that leaves the background alone.
-        if (!background) return band;
+        if (!transparentWhenEmpty) return band;
         auto made = std::make_unique<GprRaster>();
         made->InitTransparent(rect, context.colorSpace.Get(), channels);
         band = GprRenderedBand{made.release(), true};
@@ -40,6 +44,25 @@ GprRenderedBand GprRenderObject(GOObject& object, const GMatrixBase<double>& dev
     } else {
         band = GprRenderedBand{result.raster, false};
     }
+    return band;
+}
+
+}  // namespace
+
+GprRenderedBand GprRenderObject(GOObject& object, const GMatrixBase<double>& deviceMatrix, const GprRect& rect,
+                                GOColorSpaceResource* colorSpace, const GOColorValue* background,
+                                GprChannelSet* channels,
+                                const std::shared_ptr<GprSubstituteFonts>& substitutes, GprAnnotations annotations) {
+    GprRenderedBand band =
+        WalkObject(object, deviceMatrix, rect, colorSpace, channels, substitutes, annotations, background != nullptr);
     if (!background) return band;
     return GprPutOnBackground(band, colorSpace, *background, channels);
+}
+
+GprRenderedBand GprRenderObjectForBackground(GOObject& object, const GMatrixBase<double>& deviceMatrix,
+                                             const GprRect& rect, GOColorSpaceResource* colorSpace,
+                                             GprChannelSet* channels,
+                                             const std::shared_ptr<GprSubstituteFonts>& substitutes,
+                                             GprAnnotations annotations) {
+    return WalkObject(object, deviceMatrix, rect, colorSpace, channels, substitutes, annotations, true);
 }

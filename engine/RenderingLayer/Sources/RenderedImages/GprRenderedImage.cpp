@@ -178,8 +178,23 @@ GprRect GprRenderedImage::BandRectOf(int64_t p) {
 
 GprRenderedBand GprRenderedImage::RenderBand(const GprRect& rect) {
     if (!fSubstitutes) fSubstitutes = std::make_shared<GprSubstituteFonts>();
-    return GprRenderObject(fObject, fDeviceMatrix, rect, fColorSpace.Get(), fBackground.get(), &GetChannelSet(),
-                           fSubstitutes, fAnnotations);
+    if (!fBackground) {
+        return GprRenderObject(fObject, fDeviceMatrix, rect, fColorSpace.Get(), nullptr, &GetChannelSet(),
+                               fSubstitutes, fAnnotations);
+    }
+    GprRenderedBand band = GprRenderObjectForBackground(fObject, fDeviceMatrix, rect, fColorSpace.Get(),
+                                                        &GetChannelSet(), fSubstitutes, fAnnotations);
+    // A band of its own that would go onto the paper where it lies is put
+    // there as it is read: one pass over the band fewer.
+    const GprRect& r = band.raster->GetRect();
+    const GOColorSpec color(fColorSpace.Get(), fBackground->Clone());
+    if (band.owned && r.x0 == rect.x0 && r.y0 == rect.y0 && r.x1 == rect.x1 && r.y1 == rect.y1 &&
+        band.raster->OntoColorBackground(color, &GetChannelSet(), GprSourceObjectContext::ForOtherObjects(),
+                                         fBackgroundValues)) {
+        band.backgroundPending = true;
+        return band;
+    }
+    return GprPutOnBackground(band, fColorSpace.Get(), *fBackground, &GetChannelSet());
 }
 
 void GprRenderedImage::DropBand() {
@@ -241,14 +256,20 @@ void GprRenderedImage::ReadPixels(int64_t first, int64_t end, GTable<double>& ou
 }
 
 void GprRenderedImage::ReadComponents(int64_t first, int64_t end, GTable<double>& out) {
-    ReadPixels(first, end, out, [](const GprRaster& raster, int32_t from, int32_t to, GTable<double>& values) {
-        raster.ReadComponents(from, to, values);
+    ReadPixels(first, end, out, [this](const GprRaster& raster, int32_t from, int32_t to, GTable<double>& values) {
+        if (fBand.backgroundPending)
+            raster.ReadComponentsOntoColor(from, to, fBackgroundValues, values);
+        else
+            raster.ReadComponents(from, to, values);
     });
 }
 
 void GprRenderedImage::ReadShapeAndOpacity(int64_t first, int64_t end, GTable<double>& out) {
-    ReadPixels(first, end, out, [](const GprRaster& raster, int32_t from, int32_t to, GTable<double>& values) {
-        raster.ReadShapeAndOpacity(from, to, values);
+    ReadPixels(first, end, out, [this](const GprRaster& raster, int32_t from, int32_t to, GTable<double>& values) {
+        if (fBand.backgroundPending)
+            raster.ReadShapeAndOpacityOntoColor(from, to, values);
+        else
+            raster.ReadShapeAndOpacity(from, to, values);
     });
 }
 

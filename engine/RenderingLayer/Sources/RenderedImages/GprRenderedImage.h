@@ -44,6 +44,9 @@ constexpr int64_t kGprWholeImageValueBudget = 9000000;
 struct GprRenderedBand {
     GprRaster* raster = nullptr;
     bool owned = false;
+    // The raster still goes onto the image's background: its pixels are
+    // put there as they are read (the image's own renderings only).
+    bool backgroundPending = false;
 };
 
 // Which annotations of a page a rendering paints: those that print with
@@ -63,6 +66,14 @@ GprRenderedBand GprRenderObject(GOObject& object, const GMatrixBase<double>& dev
                                 GprChannelSet* channels,
                                 const std::shared_ptr<GprSubstituteFonts>& substitutes = nullptr,
                                 GprAnnotations annotations = GprAnnotations::kPrinted);
+
+// GprRenderObject's rendering before it goes onto a background: a walk
+// that reached no content gives a transparent raster of `rect`.
+GprRenderedBand GprRenderObjectForBackground(GOObject& object, const GMatrixBase<double>& deviceMatrix,
+                                             const GprRect& rect, GOColorSpaceResource* colorSpace,
+                                             GprChannelSet* channels,
+                                             const std::shared_ptr<GprSubstituteFonts>& substitutes,
+                                             GprAnnotations annotations);
 
 // The raster `rendered` (released when owned) composited onto an opaque
 // raster of its rectangle filled with `background` of `colorSpace`; the
@@ -143,6 +154,9 @@ private:
     std::unique_ptr<GOColorValue> fBackground;
     GSharedObject<GprChannelSet> fChannels;
     GprRenderedBand fBand;
+    // The background's value of each plane of a band whose background is
+    // pending.
+    GprComponentVector fBackgroundValues;
     // The images' samples decoded by earlier bands, when there are several.
     std::unique_ptr<GprImageSampleStore> fImageSamples;
     std::shared_ptr<GprSubstituteFonts> fSubstitutes;

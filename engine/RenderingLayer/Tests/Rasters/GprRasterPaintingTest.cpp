@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "GBuffer.h"
@@ -246,3 +248,80 @@ TEST_F(GprRasterPaintingTest, ReadRowSpanGivesAlphaAndTransparentOutside) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bits of every value: equal values of different bits (0 and -0)
+// differ here.
+std::vector<uint64_t> Bits(const GTable<double>& values) {
+    std::vector<uint64_t> bits(static_cast<size_t>(values.Count()));
+    if (!bits.empty()) std::memcpy(bits.data(), values.Data(), bits.size() * sizeof(uint64_t));
+    return bits;
+}
+
+}  // namespace
+
+// Reading a raster as if it lay on an opaque colour gives, bit for bit,
+// what reading it after the composite in place gives, over the whole
+// raster and over part of it, for each plane count the readings are made
+// for and another; the raster read stays as it was.
+TEST_F(GprRasterPaintingTest, ReadingOntoAColourGivesWhatTheCompositeInPlaceStores) {
+    GSharedObject<GprChannelSet> none(Channels({}));
+    GSharedObject<GprChannelSet> gold(Channels({"Gold"}));
+    GTable<double> grayWhite;
+    grayWhite.Append(1);
+    struct Case {
+        const char* name;
+        GOColorSpaceResource* space;
+        GprChannelSet* channels;
+        GOColorValue* paper;
+    };
+    const Case cases[] = {
+        {"gray", Gray(), none.Get(), new GOColorNValue(grayWhite)},
+        {"rgb", RGB(), none.Get(), new GORGBValue(1, 1, 1)},
+        {"cmyk", CMYK(), none.Get(), new GOColorNValue(4)},
+        {"cmyk and a spot", CMYK(), gold.Get(), new GOCMYKValue(0.1, 0, 0.2, 0)},
+    };
+    // Shape and alpha of the pixels: none, partial, opaque, opaque shape of
+    // partial alpha, shape without alpha.
+    const double coverage[][2] = {{0, 0}, {0.25, 0.1}, {1, 1}, {1, 0.5}, {0.6, 0}, {1, 1}, {0.5, 0.5}};
+    for (const Case& c : cases) {
+        const GOColorSpec paper(c.space, c.paper);
+        GprRaster made, composited;
+        for (GprRaster* r : {&made, &composited}) {
+            r->InitTransparent({0, 0, 7, 2}, c.space, c.channels);
+            GprPixel pixel;
+            r->TransparentPixel(pixel);
+            for (int32_t k = 0; k < r->PixelCount(); ++k) {
+                for (int32_t p = 0; p < pixel.process.Count(); ++p) pixel.process[p] = k % 3 == 0 ? -0.0 : 0.1 * (k + p);
+                for (int32_t p = 0; p < pixel.spots.Count(); ++p) pixel.spots[p] = 0.3;
+                pixel.shape = coverage[k % 7][0];
+                pixel.alpha = coverage[k % 7][1];
+                r->StorePixel(k, pixel);
+            }
+        }
+        const std::vector<double> before = Everything(made);
+        GprComponentVector background;
+        ASSERT_TRUE(made.OntoColorBackground(paper, c.channels, GprSourceObjectContext::ForOtherObjects(), background))
+            << c.name;
+        ASSERT_TRUE(composited.CompositeOntoColor(paper, c.channels, GprSourceObjectContext::ForOtherObjects()))
+            << c.name;
+        for (const auto& range : {std::pair<int32_t, int32_t>{0, 14}, {3, 9}, {-2, 40}, {5, 5}}) {
+            GTable<double> expected, actual;
+            composited.ReadComponents(range.first, range.second, expected);
+            composited.ReadShapeAndOpacity(range.first, range.second, expected);
+            made.ReadComponentsOntoColor(range.first, range.second, background, actual);
+            made.ReadShapeAndOpacityOntoColor(range.first, range.second, actual);
+            EXPECT_EQ(Bits(actual), Bits(expected)) << c.name << " " << range.first << ".." << range.second;
+        }
+        EXPECT_EQ(Everything(made), before) << c.name;
+    }
+    // Where the composite in place declines (another channel set), so does
+    // the reading.
+    GprRaster other;
+    other.InitTransparent({0, 0, 2, 2}, CMYK(), gold.Get());
+    GprComponentVector background;
+    const GOColorSpec paper(CMYK(), new GOColorNValue(4));
+    EXPECT_FALSE(other.OntoColorBackground(paper, none.Get(), GprSourceObjectContext::ForOtherObjects(), background));
+    EXPECT_FALSE(other.CompositeOntoColor(paper, none.Get(), GprSourceObjectContext::ForOtherObjects()));
+}
