@@ -500,11 +500,18 @@ bool GFFileManager::FindFont(const std::string& name, int32_t kind, Entry& out) 
 bool GFFileManager::LoadFontProgram(const std::string& name, int32_t kind, GOutStream& out) {
     Entry entry;
     if (!FindFont(name, kind, entry)) return false;
-    std::ifstream in(entry.path, std::ios::binary);
+    // Read in one block of the file's size: character by character, a
+    // program of a hundred kilobytes took several milliseconds.
+    std::ifstream in(entry.path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
     // A file that went away or shrank to nothing since the scan holds no program.
-    if (in.bad() || bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
-    out.Write(GBuffer(bytes.data(), static_cast<int32_t>(bytes.size())));
+    if (size <= 0 || size > static_cast<std::streamoff>(INT32_MAX)) return false;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    in.read(&bytes[0], static_cast<std::streamsize>(size));
+    const std::streamsize got = in.gcount();
+    if (in.bad() || got <= 0) return false;
+    out.Write(GBuffer(bytes.data(), static_cast<int32_t>(got)));
     return true;
 }
