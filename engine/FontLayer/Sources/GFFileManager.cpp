@@ -1,6 +1,7 @@
 #include "GFFileManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include FT_FONT_FORMATS_H
 
 #include "GBuffer.h"
+#include "GFFontNames.h"
 #include "GOutStream.h"
 #include "platform/PlatformFiles.h"
 
@@ -38,25 +40,29 @@ int32_t GFFMKindOf(FT_Face face) {
 }
 
 // The font files of the system's font configuration, sorted and without
-// repeats.
-std::vector<std::string> GFFMSystemFiles() {
+// repeats. The process's first scan takes the configuration that the
+// matching of font names shares, since loading one costs several
+// milliseconds; a later scan loads it afresh, to see fonts installed since.
+std::vector<std::string> GFFMSystemFiles(bool fresh) {
     std::vector<std::string> files;
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return files;
-    FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, static_cast<char*>(nullptr));
-    FcFontSet* set = (pattern && objects) ? FcFontList(config, pattern, objects) : nullptr;
-    if (set) {
-        for (int i = 0; i < set->nfont; ++i) {
-            FcChar8* file = nullptr;
-            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file)
-                files.emplace_back(reinterpret_cast<const char*>(file));
-        }
-        FcFontSetDestroy(set);
-    }
-    if (objects) FcObjectSetDestroy(objects);
-    if (pattern) FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
+    GFWithFontConfig(
+        [&files](FcConfig* config) {
+            if (!config) return;
+            FcPattern* pattern = FcPatternCreate();
+            FcObjectSet* objects = FcObjectSetBuild(FC_FILE, static_cast<char*>(nullptr));
+            FcFontSet* set = (pattern && objects) ? FcFontList(config, pattern, objects) : nullptr;
+            if (set) {
+                for (int i = 0; i < set->nfont; ++i) {
+                    FcChar8* file = nullptr;
+                    if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file)
+                        files.emplace_back(reinterpret_cast<const char*>(file));
+                }
+                FcFontSetDestroy(set);
+            }
+            if (objects) FcObjectSetDestroy(objects);
+            if (pattern) FcPatternDestroy(pattern);
+        },
+        fresh);
     std::sort(files.begin(), files.end());
     files.erase(std::unique(files.begin(), files.end()), files.end());
     return files;
@@ -442,7 +448,8 @@ void GFFileManager::Scan() {
     fAll.clear();
     fUnique.clear();
     fCacheHits = 0;
-    for (const std::string& path : GFFMSystemFiles()) {
+    static std::atomic<bool> scannedBefore{false};
+    for (const std::string& path : GFFMSystemFiles(scannedBefore.exchange(true))) {
         Entry entry;
         if (ReadCachedOrFile(path, entry)) fAll.push_back(entry);
     }
