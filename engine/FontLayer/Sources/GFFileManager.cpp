@@ -1,6 +1,7 @@
 #include "GFFileManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include FT_FONT_FORMATS_H
 
 #include "GBuffer.h"
+#include "GFFontNames.h"
 #include "GOutStream.h"
 #include "platform/PlatformFiles.h"
 
@@ -38,25 +40,29 @@ int32_t GFFMKindOf(FT_Face face) {
 }
 
 // The font files of the system's font configuration, sorted and without
-// repeats.
-std::vector<std::string> GFFMSystemFiles() {
+// repeats. The process's first scan takes the configuration that the
+// matching of font names shares, since loading one costs several
+// milliseconds; a later scan loads it afresh, to see fonts installed since.
+std::vector<std::string> GFFMSystemFiles(bool fresh) {
     std::vector<std::string> files;
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return files;
-    FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, static_cast<char*>(nullptr));
-    FcFontSet* set = (pattern && objects) ? FcFontList(config, pattern, objects) : nullptr;
-    if (set) {
-        for (int i = 0; i < set->nfont; ++i) {
-            FcChar8* file = nullptr;
-            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file)
-                files.emplace_back(reinterpret_cast<const char*>(file));
-        }
-        FcFontSetDestroy(set);
-    }
-    if (objects) FcObjectSetDestroy(objects);
-    if (pattern) FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
+    GFWithFontConfig(
+        [&files](FcConfig* config) {
+            if (!config) return;
+            FcPattern* pattern = FcPatternCreate();
+            FcObjectSet* objects = FcObjectSetBuild(FC_FILE, static_cast<char*>(nullptr));
+            FcFontSet* set = (pattern && objects) ? FcFontList(config, pattern, objects) : nullptr;
+            if (set) {
+                for (int i = 0; i < set->nfont; ++i) {
+                    FcChar8* file = nullptr;
+                    if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file)
+                        files.emplace_back(reinterpret_cast<const char*>(file));
+                }
+                FcFontSetDestroy(set);
+            }
+            if (objects) FcObjectSetDestroy(objects);
+            if (pattern) FcPatternDestroy(pattern);
+        },
+        fresh);
     std::sort(files.begin(), files.end());
     files.erase(std::unique(files.begin(), files.end()), files.end());
     return files;
@@ -442,7 +448,8 @@ void GFFileManager::Scan() {
     fAll.clear();
     fUnique.clear();
     fCacheHits = 0;
-    for (const std::string& path : GFFMSystemFiles()) {
+    static std::atomic<bool> scannedBefore{false};
+    for (const std::string& path : GFFMSystemFiles(scannedBefore.exchange(true))) {
         Entry entry;
         if (ReadCachedOrFile(path, entry)) fAll.push_back(entry);
     }
@@ -500,11 +507,18 @@ bool GFFileManager::FindFont(const std::string& name, int32_t kind, Entry& out) 
 bool GFFileManager::LoadFontProgram(const std::string& name, int32_t kind, GOutStream& out) {
     Entry entry;
     if (!FindFont(name, kind, entry)) return false;
-    std::ifstream in(entry.path, std::ios::binary);
+    // Read in one block of the file's size: character by character, a
+    // program of a hundred kilobytes took several milliseconds.
+    std::ifstream in(entry.path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
     // A file that went away or shrank to nothing since the scan holds no program.
-    if (in.bad() || bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
-    out.Write(GBuffer(bytes.data(), static_cast<int32_t>(bytes.size())));
+    if (size <= 0 || size > static_cast<std::streamoff>(INT32_MAX)) return false;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    in.read(&bytes[0], static_cast<std::streamsize>(size));
+    const std::streamsize got = in.gcount();
+    if (in.bad() || got <= 0) return false;
+    out.Write(GBuffer(bytes.data(), static_cast<int32_t>(got)));
     return true;
 }

@@ -185,9 +185,9 @@ public:
     }
     std::mutex& Lock() { return fLock; }
     // Under the lock; null when fontconfig cannot load one.
-    FcConfig* Current() {
+    FcConfig* Current(bool fresh = false) {
         const std::string key = EnvironmentKey();
-        if (fConfig && (key != fKey || !FcConfigUptoDate(fConfig))) {
+        if (fConfig && (fresh || key != fKey || !FcConfigUptoDate(fConfig))) {
             FcConfigDestroy(fConfig);
             fConfig = nullptr;
         }
@@ -272,6 +272,12 @@ std::string GFStandardFontEquivalent(const std::string& standardName) {
     for (const GFNamesStandard& row : kGFNamesStandards)
         if (standardName == row.name) return row.equivalent;
     return std::string();
+}
+
+void GFWithFontConfig(const std::function<void(FcConfig*)>& use, bool fresh) {
+    GFNamesFontConfig& holder = GFNamesFontConfig::Instance();
+    std::lock_guard<std::mutex> guard(holder.Lock());
+    use(holder.Current(fresh));
 }
 
 std::string GFMatchInstalledFont(const GFInstalledFontQuery& query) {

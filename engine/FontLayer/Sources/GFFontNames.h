@@ -4,6 +4,7 @@
 // composite font for a program.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "GString.h"
 
 class GFFont;
+typedef struct _FcConfig FcConfig;
 
 // UTF-8 when the bytes are well-formed UTF-8 with some non-ASCII character,
 // else WinAnsiEncoding.
@@ -62,5 +64,12 @@ std::string GFMatchInstalledFont(const GFInstalledFontQuery& query);
 // ("Identity") gives the same choice without a language of its own. Empty
 // when no installed font covers any of them.
 std::string GFMatchInstalledCollectionFont(const std::string& ordering, bool serif);
+// Calls `use` with the process's one loaded font configuration (null when
+// fontconfig cannot load one), under the lock that guards it: `use` calls
+// fontconfig only. The configuration is loaded once and again when its
+// files or font folders change or the environment names another one;
+// `fresh` loads it again first, for a rescan that must see fonts installed
+// within the same second.
+void GFWithFontConfig(const std::function<void(FcConfig*)>& use, bool fresh = false);
 // Whether showing `text` with `font` needs a composite (Type 0) font.
 bool GFIsCompositeFontNeeded(const GFFont& font, bool embedding, const GString& text, bool forced);

@@ -14,6 +14,7 @@
 
 #include "GBuffer.h"
 #include "GFFileManager.h"
+#include "GFFontNames.h"
 #include "GFInitialize.h"
 #include "GMemoryOutStream.h"
 #include "OvTestSupport.h"
@@ -162,4 +163,37 @@ TEST(GFFileManagerTest, ProgramsByPostScriptNameAndKind) {
     EXPECT_FALSE(catalogue.LoadFontProgram("Helvetica-Bold", GFFileManager::kKindOpenTypeCFF, out));
     EXPECT_FALSE(catalogue.LoadFontProgram("NimbusSans-Bold", GFFileManager::kKindTrueType, out));
     EXPECT_EQ(none.Length(), 0);
+}
+
+// The catalogue and the matching of font names share one loaded font
+// configuration; a rescan still sees at once a font put into one of the
+// configuration's folders (within the second it was loaded), and so does
+// the matching after it.
+TEST(GFFileManagerTest, ARescanSeesAFontInstalledJustNow) {
+    std::string source;
+    for (const std::string& folder : ovtest::ProjectFontFolders())
+        if (access((folder + "/DejaVuSans.ttf").c_str(), R_OK) == 0) source = folder + "/DejaVuSans.ttf";
+    if (source.empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed (install-deps.sh installs it)";
+    GFFileManager& catalogue = GFFileManager::Instance();
+    const auto holds = [&catalogue] {
+        for (const GFFileManager::Entry& entry : catalogue.GetAllFiles())
+            if (entry.name == "DejaVuSans") return true;
+        return false;
+    };
+    GFInstalledFontQuery query;
+    query.family = "DejaVu Sans";
+    {
+        const ovtest::ScratchDir fonts;
+        const ovtest::OwnFontConfig config({fonts.Path()});
+        catalogue.Rescan();
+        EXPECT_FALSE(holds());
+        EXPECT_EQ(GFMatchInstalledFont(query), "");
+        std::string ignored;
+        ASSERT_EQ(ovtest::RunToolCapture({"cp", source, fonts.File("DejaVuSans.ttf")}, ignored), 0);
+        catalogue.Rescan();
+        EXPECT_TRUE(holds());
+        EXPECT_EQ(GFMatchInstalledFont(query), "DejaVuSans");
+    }
+    catalogue.Rescan();
+    EXPECT_TRUE(holds()) << "the system's configuration again";
 }

@@ -21,6 +21,7 @@
 #include "GBuffer.h"
 #include "GCharCode.h"
 #include "GEncoding.h"
+#include "GFFontNames.h"
 #include "GFFontSystem.h"
 #include "GFSubset.h"
 #include "GName.h"
@@ -57,39 +58,37 @@ std::string GrSFPDFName(const char* text, size_t fallbackNumber) {
 const std::vector<GrSFInstalled>& GrSFInstalledFonts() {
     static const std::vector<GrSFInstalled> fonts = [] {
         std::vector<GrSFInstalled> out;
-        // A configuration of its own, let go of at once, as the font
-        // catalogue does: fontconfig's shared one is never freed.
-        FcConfig* config = FcInitLoadConfigAndFonts();
-        if (!config) return out;
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-        FcFontSet* set = nullptr;
-        if (pattern) {
-            FcConfigSubstitute(config, pattern, FcMatchPattern);
-            FcDefaultSubstitute(pattern);
-            FcResult result = FcResultNoMatch;
-            set = FcFontSort(config, pattern, FcTrue, nullptr, &result);
-            FcPatternDestroy(pattern);
-        }
-        if (!set) {
-            FcConfigDestroy(config);
-            return out;
-        }
-        for (int i = 0; i < set->nfont && out.size() < kGrSFMaxFonts; ++i) {
-            FcChar8* file = nullptr;
-            FcChar8* format = nullptr;
-            FcChar8* name = nullptr;
-            int index = 0;
-            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch ||
-                FcPatternGetString(set->fonts[i], FC_FONTFORMAT, 0, &format) != FcResultMatch ||
-                std::strcmp(reinterpret_cast<const char*>(format), "TrueType") != 0)
-                continue;
-            FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
-            FcPatternGetString(set->fonts[i], FC_POSTSCRIPT_NAME, 0, &name);
-            out.push_back({reinterpret_cast<const char*>(file), index,
-                           GrSFPDFName(reinterpret_cast<const char*>(name), out.size())});
-        }
-        FcFontSetDestroy(set);
-        FcConfigDestroy(config);
+        // The configuration the font catalogue and the font names' matching
+        // share: loading another costs each process that writes a report
+        // several milliseconds.
+        GFWithFontConfig([&out](FcConfig* config) {
+            if (!config) return;
+            FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+            FcFontSet* set = nullptr;
+            if (pattern) {
+                FcConfigSubstitute(config, pattern, FcMatchPattern);
+                FcDefaultSubstitute(pattern);
+                FcResult result = FcResultNoMatch;
+                set = FcFontSort(config, pattern, FcTrue, nullptr, &result);
+                FcPatternDestroy(pattern);
+            }
+            if (!set) return;
+            for (int i = 0; i < set->nfont && out.size() < kGrSFMaxFonts; ++i) {
+                FcChar8* file = nullptr;
+                FcChar8* format = nullptr;
+                FcChar8* name = nullptr;
+                int index = 0;
+                if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch ||
+                    FcPatternGetString(set->fonts[i], FC_FONTFORMAT, 0, &format) != FcResultMatch ||
+                    std::strcmp(reinterpret_cast<const char*>(format), "TrueType") != 0)
+                    continue;
+                FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+                FcPatternGetString(set->fonts[i], FC_POSTSCRIPT_NAME, 0, &name);
+                out.push_back({reinterpret_cast<const char*>(file), index,
+                               GrSFPDFName(reinterpret_cast<const char*>(name), out.size())});
+            }
+            FcFontSetDestroy(set);
+        });
         return out;
     }();
     return fonts;
