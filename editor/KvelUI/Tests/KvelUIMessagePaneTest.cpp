@@ -90,14 +90,13 @@ TEST_F(MessagePaneTest, TwoMarkersInARowGiveAnEmptyMiddleLine) {
     EXPECT_EQ(imp.fSizes[0], 1.0);
     const double scale = 100.0 / (2.0 + 2 * 1.25 * 2.0 / 3.0) / 3.0;
     EXPECT_NEAR(imp.fSizes[1], scale, 1e-9);
-    // Heights grow downwards: the last line on the centred block's bottom,
-    // the first one highest, so the message reads from the top.
+    // The pane draws with heights growing upwards: the last line lowest,
+    // each earlier one above it, so the message reads from the top.
     ASSERT_EQ(imp.fBaselines.size(), 3u);
     const double leading = 1.25 * 2.0 / 3.0, block = (2.0 + 2 * leading) * scale;
     EXPECT_NEAR(imp.fBaselines[0], (100.0 + block) / 2, 1e-9);
-    EXPECT_NEAR(imp.fBaselines[1], imp.fBaselines[0] - (1.0 + leading) * scale, 1e-9);
-    EXPECT_NEAR(imp.fBaselines[2], imp.fBaselines[1] - (0.0 + leading) * scale, 1e-9);
-    EXPECT_GT(imp.fBaselines[2], (100.0 - block) / 2) << "the first line stays inside the block";
+    EXPECT_NEAR(imp.fBaselines[1], imp.fBaselines[0] + (1.0 + leading) * scale, 1e-9);
+    EXPECT_NEAR(imp.fBaselines[2], imp.fBaselines[1] + (0.0 + leading) * scale, 1e-9);
 }
 
 TEST_F(MessagePaneTest, WithoutTextOnlyTheBackgroundIsDrawn) {

@@ -621,8 +621,16 @@ void KvelUIDrawingGdi<Base>::ShowText(const uni16string& text) {
     HDC target = fOpacity != 1.0 && fShadow ? fShadow : fDC;
     SetBkMode(target, TRANSPARENT);
     SetTextAlign(target, TA_BASELINE | TA_LEFT);
-    const BOOL drawn = TextOutW(target, Trunc(this->fTextPosition.x), Trunc(this->fTextPosition.y), text.c_str(),
-                                int(text.size()));
+    int x = Trunc(this->fTextPosition.x), y = Trunc(this->fTextPosition.y);
+    // Where heights grow upwards the flip places the text, but its letters
+    // stand the right way up: they are drawn mirrored back at their place.
+    XFORM world = kIdentity;
+    if (GetWorldTransform(target, &world) && world.eM11 * world.eM22 - world.eM12 * world.eM21 < 0) {
+        const XFORM mirror = {1, 0, 0, -1, FLOAT(x), FLOAT(y)};
+        XFORM placed = kIdentity;
+        if (CombineTransform(&placed, &mirror, &world) && SetWorldTransform(target, &placed)) x = y = 0;
+    }
+    const BOOL drawn = TextOutW(target, x, y, text.c_str(), int(text.size()));
     if (drawn && target == fShadow && fOpacity != 1.0) {
         Blend();
         RefreshShadow();

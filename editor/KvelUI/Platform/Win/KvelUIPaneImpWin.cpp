@@ -206,6 +206,10 @@ void KvelUIPaneImpWin::EndBuffer() {
         return;
     }
     const RECT& area = fPaint.rcPaint;
+    // A drawing leaves its place in the window and its clip on the buffer's
+    // context; the copy must read the buffer where it lies.
+    ModifyWorldTransform(fMemoryDC, nullptr, MWT_IDENTITY);
+    SelectClipRgn(fMemoryDC, nullptr);
     BitBlt(fPaintDC, area.left, area.top, area.right - area.left, area.bottom - area.top, fMemoryDC, area.left,
            area.top, SRCCOPY);
     SelectObject(fMemoryDC, fDisplacedBitmap);

@@ -54,14 +54,13 @@ void KvelUIMessagePane::DrawMessage(KvelUIDrawingBase& drawing, int32_t width, i
             const double scale = std::min(width / blockWidth * 0.5, height / blockHeight / 3);
             if (std::isfinite(scale) && scale > 0) {
                 drawing.SetFontSize(scale);
-                // The drawing's heights grow downwards: the last line stands
-                // on the block's bottom edge and each line before it above
-                // the one after, so the message reads from the top.
+                // Heights grow upwards here: the last line is drawn first,
+                // the ones before it above.
                 double pen = (height + blockHeight * scale) * 0.5;
                 for (size_t i = fLines.size(); i-- > 0;) {
                     drawing.SetTextPosition((width - sizes[i].x * scale) * 0.5, pen);
                     drawing.GetImp()->ShowText(fLines[i]);
-                    pen -= (sizes[i].y + leading) * scale;
+                    pen += (sizes[i].y + leading) * scale;
                 }
             }
         }

@@ -359,7 +359,9 @@ TEST_F(GuiDocumentTest, AMessageOfThreeLinesAndAHUDCheckBoxInAPalette) {
     PumpDocumentMessages();
     EXPECT_TRUE(ovguitest::SaveScreenshot("message-and-hud"));
     // The HUD check box's own check box stands where the HUD check box
-    // does.
+    // does, and the palette keeps its background around it (the buffer a
+    // windowless label draws into was copied to the window from the
+    // label's place, which turned it black).
     RECT hudArea, checkArea;
     GetWindowRect(static_cast<HWND>(hud->GetCheckBox()->GetImp()->GetNativeHandle()), &checkArea);
     const HWND content = static_cast<HWND>(palette->GetContentPane()->GetImp()->GetNativeHandle());
@@ -367,6 +369,10 @@ TEST_F(GuiDocumentTest, AMessageOfThreeLinesAndAHUDCheckBoxInAPalette) {
     MapWindowPoints(content, nullptr, reinterpret_cast<POINT*>(&hudArea), 2);
     EXPECT_EQ(checkArea.top - hudArea.top, 210);
     EXPECT_EQ(checkArea.left - hudArea.left, 10);
+    const kveluiguitest::Shown around = kveluiguitest::ReadBack(content);
+    ASSERT_GT(around.height, 235);
+    EXPECT_EQ(around.At(300, 205), around.At(5, 235)) << "one background between the panes";
+    EXPECT_GT(around.Red(300, 205), 200) << "not black";
     // The lines are drawn large enough to read: a good share of the pane is
     // text, not the white background.
     const kveluiguitest::Shown drawn = kveluiguitest::ReadBack(static_cast<HWND>(message->GetImp()->GetNativeHandle()));
