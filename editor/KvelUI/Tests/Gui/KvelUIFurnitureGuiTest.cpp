@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@
 #include "KvelUIPaneYesNo.h"
 #include "KvelUIPreferencesWindow.h"
 #include "KvelUIWindow.h"
+#include "Listener.h"
+#include "OvMemoryPreferences.h"
+#include "Preferences.h"
 
 namespace {
 
@@ -390,6 +394,132 @@ TEST_F(GuiFurnitureTest, ADividerDraggedByThePointerResizesThePanesLive) {
         for (int x = 260; x < 266 && x < shown.width; ++x)
             if (shown.At(x, y) == 0x606060) ++grips;
     EXPECT_GE(grips, 6);
+}
+
+namespace {
+
+class DividerClicks : public KvelSys::Listener {
+public:
+    bool ListenToMessage(KvelSys::Broadcaster*, uint32_t code, KvelSys::BroadcastParameter* parameter) override {
+        if (code == FourCharCode("didc"))
+            if (auto* event = dynamic_cast<KvelUI::KvelUIDividerDoubleClickedEvent*>(parameter))
+                dividers.push_back(event->GetDivider());
+        return true;
+    }
+    std::vector<int32_t> dividers;
+};
+
+// A window keeping its frame, with a split view of two panes at least 100
+// wide, the first collapsible.
+struct SplitPalette {
+    SplitPalette() : window(MakeFurnitureWindow(426, 170)) {
+        window->SetFrameFlags(KvelUI::kFrameKeepFrame);
+        view = new KvelUI::KvelUIPaneSplitView(window->GetContentPane(), FourCharCode("gsp1"), 1);
+        for (int i = 0; i < 2; ++i) {
+            auto* pane = new KvelUI::KvelUIPaneContaining(view, MakeRect(0, 0, 10, 10));
+            pane->SetMinimumSize(100, 20);
+            view->AddPane(pane, 1);
+        }
+        view->SetPaneCollapsible(0, true);
+        window->RestoreFrame();
+        view->SetFrame(MakeRect(10, 10, 160, 416));
+        view->LayoutChildren();
+        window->Show();
+        kveluiguitest::PumpFor(30);
+    }
+    // The screen point in the middle of the view's height at x of the view.
+    POINT At(int x) {
+        POINT point{x, 75};
+        ClientToScreen(FurnitureHandleOf(view), &point);
+        return point;
+    }
+    // A press at `from`, moves in steps of 10 to `to` and a release there.
+    void Drag(int from, int to) {
+        const POINT start = At(from);
+        FurnitureMouse(start.x, start.y, 0);
+        FurnitureMouse(start.x, start.y, MOUSEEVENTF_LEFTDOWN);
+        const int step = to > from ? 10 : -10;
+        for (int x = from + step; step > 0 ? x < to : x > to; x += step) {
+            const POINT at = At(x);
+            FurnitureMouse(at.x, at.y, 0);
+        }
+        const POINT end = At(to);
+        FurnitureMouse(end.x, end.y, 0);
+        FurnitureMouse(end.x, end.y, MOUSEEVENTF_LEFTUP);
+    }
+    std::unique_ptr<KvelUI::KvelUIWindow> window;
+    KvelUI::KvelUIPaneSplitView* view = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GuiFurnitureTest, ASplitViewMovedOnlyAtReleaseCollapsedAndSavedComesBackInANewWindow) {
+    KvelSys::RegisterUserPreferences(new ovtest::MemoryPreferences);
+    {
+        SplitPalette split;
+        ASSERT_EQ(split.view->GetDividerPosition(0), 200);
+        // Without live resize the panes keep their sizes until the release.
+        split.view->SetLiveResize(false);
+        const POINT divider = split.At(203);
+        FurnitureMouse(divider.x, divider.y, MOUSEEVENTF_LEFTDOWN);
+        const POINT moved = split.At(243);
+        FurnitureMouse(moved.x, moved.y, 0);
+        FurnitureMouse(moved.x, moved.y, 0);
+        EXPECT_EQ(split.view->GetDividerPosition(0), 200) << "nothing moves before the release";
+        FurnitureMouse(moved.x, moved.y, MOUSEEVENTF_LEFTUP);
+        EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return split.view->GetDividerPosition(0) == 240; }));
+        split.view->SetLiveResize(true);
+
+        // A double click on the divider is announced and moves nothing.
+        DividerClicks clicks;
+        split.view->AddListener(&clicks);
+        Sleep(GetDoubleClickTime() + 50);
+        const POINT at = split.At(243);
+        for (int i = 0; i < 2; ++i) {
+            FurnitureMouse(at.x, at.y, MOUSEEVENTF_LEFTDOWN);
+            FurnitureMouse(at.x, at.y, MOUSEEVENTF_LEFTUP);
+        }
+        EXPECT_EQ(clicks.dividers, std::vector<int32_t>{0});
+        EXPECT_EQ(split.view->GetDividerPosition(0), 240);
+        split.view->RemoveListener(&clicks);
+
+        // Dragged left past half its minimum, the first pane snaps shut.
+        Sleep(GetDoubleClickTime() + 50);
+        split.Drag(243, 40);
+        EXPECT_TRUE(split.view->IsPaneCollapsed(0));
+        EXPECT_FALSE(IsWindowVisible(FurnitureHandleOf(split.view->GetPane(0))));
+        EXPECT_EQ(split.view->GetDividerPosition(0), 0);
+        split.window->SaveFrame();
+    }
+    {
+        // A new window of the same description opens collapsed, and the
+        // pane opens again when its divider is dragged out.
+        SplitPalette again;
+        EXPECT_TRUE(again.view->IsPaneCollapsed(0));
+        EXPECT_EQ(again.view->GetDividerPosition(0), 0);
+        again.Drag(3, 70);
+        EXPECT_FALSE(again.view->IsPaneCollapsed(0));
+        EXPECT_TRUE(IsWindowVisible(FurnitureHandleOf(again.view->GetPane(0))));
+        EXPECT_EQ(again.view->GetDividerPosition(0), 100);
+        again.window->SaveFrame();
+        // Damaged sizes in the saved state.
+        KvelSys::PreferencesGroupRef settings = KvelUI::GetPaneSettingsGroup(*again.view, false);
+        ASSERT_TRUE(settings);
+        KvelSys::PreferencesGroupRef saved = settings->GetOrCreateGroup("SplitView");
+        saved->GetOrCreateGroup("View Index=0")->SetInteger("Width", -5);
+        saved->GetOrCreateGroup("View Index=1")->SetInteger("Width", std::numeric_limits<int32_t>::max());
+    }
+    {
+        SplitPalette damaged;
+        EXPECT_EQ(damaged.view->GetPaneSize(0), 100);
+        EXPECT_EQ(damaged.view->GetPaneSize(1), 300);
+        RECT second;
+        GetWindowRect(FurnitureHandleOf(damaged.view->GetPane(1)), &second);
+        RECT whole;
+        GetWindowRect(FurnitureHandleOf(damaged.view), &whole);
+        EXPECT_LE(second.right, whole.right) << "laid out within the view";
+    }
+    KvelSys::RegisterUserPreferences(nullptr);
 }
 
 TEST_F(GuiFurnitureTest, ADisclosablePaneOpensAndClosesFromItsTriangle) {
