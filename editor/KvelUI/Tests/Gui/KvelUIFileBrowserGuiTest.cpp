@@ -318,6 +318,7 @@ TEST_F(FileBrowserGuiTest, TheColourDialogAnswersWhetherTheColourChanged) {
         EXPECT_TRUE(KvelUI::SameColor(picker.GetColor(), c.result))
             << picker.GetColor().red << " " << picker.GetColor().green << " " << picker.GetColor().blue;
         EXPECT_TRUE(IsWindowEnabled(ownerHandle));
+        EXPECT_FALSE(owner->IsModallyDisabled()) << "the session ended";
     }
     owner->Close();
     kveluiguitest::PumpFor(20);
