@@ -331,7 +331,7 @@ DWORD WINAPI DragThePointer(void* parameter) {
 }
 
 TEST_F(GuiModalMenuTest, AWindowDraggedByItsTitleToSixPixelsOfAnothersEdgeSnapsToItAndTwelveDoesNot) {
-    KvelUI::KvelUIDesktop* desktop = KvelUI::AcquireDesktop();
+    ASSERT_NE(KvelUI::AcquireDesktop(), nullptr);
     KvelUIWindow fixed(0, FourCharCode("fix2"), nullptr);
     KvelUIWindow moving(0, FourCharCode("mov2"), nullptr);
     fixed.SetFrameRect(MakeRect(200, 100, 400, 300));
