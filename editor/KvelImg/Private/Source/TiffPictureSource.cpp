@@ -169,6 +169,16 @@ protected:
         return true;
     }
 
+    // Whether the file is large enough to hold a block of `bytes` decoded
+    // bytes: up to 64 MiB a block is taken on its header's word; past that a
+    // small file asking for it is a decompression bomb. LZW, the most
+    // expanding codec of such blocks, yields under 4096 bytes per byte.
+    bool FileVouchesFor(int64_t bytes) const {
+        constexpr int64_t kTakenOnItsWord = int64_t(64) << 20;
+        return bytes >= 0 &&
+               (bytes <= kTakenOnItsWord || FileCanHold(bytes, FileSizeOf(fSource.GetFileSpec().GetFullPathUtf8()), 4096));
+    }
+
     TiffPictureSource& fSource;
     std::shared_ptr<TiffHandle> fHandle;
     TiffLineWriter fWriter;
@@ -183,7 +193,8 @@ public:
         if (!TIFFGetFieldDefaulted(fHandle->tiff, TIFFTAG_ROWSPERSTRIP, &rows)) rows = 1;
         const uint32_t height = static_cast<uint32_t>(source.GetHeight());
         fRowsPerStrip = rows > height ? height : rows;
-        if (fRowsPerStrip == 0 || fStripSize / fRowsPerStrip < fWriter.FileLine())
+        if (fRowsPerStrip == 0 || fStripSize / fRowsPerStrip < fWriter.FileLine() ||
+            !FileVouchesFor(static_cast<int64_t>(fStripSize)))
             throw std::logic_error("Invalid strip size.");
     }
 
@@ -231,7 +242,9 @@ public:
         if (fTileRowBytes < static_cast<size_t>(PackedLineSize(source.GetBitsPerSample(), source.GetSamplesPerPixel(),
                                                                fTileWidth)) ||
             !FitsPictureBudget(static_cast<int64_t>(size)) ||
-            !FitsPictureBudget(CheckedProduct(fTileHeight, static_cast<int64_t>(fWriter.FileLine()))))
+            !FitsPictureBudget(CheckedProduct(fTileHeight, static_cast<int64_t>(fWriter.FileLine()))) ||
+            !FileVouchesFor(static_cast<int64_t>(size)) ||
+            !FileVouchesFor(CheckedProduct(fTileHeight, static_cast<int64_t>(fWriter.FileLine()))))
             throw std::logic_error("Invalid tile size.");
     }
 
