@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Prints where a test run's time went: the phases test.sh timed (a file of
-# "name seconds" lines) and, for each ctest log given, every test program's
+# "name seconds" lines; a third word "beside" marks a phase that ran at the
+# same time as others, shown but left out of the total, which the phase
+# holding them counts) and, for each ctest log given, every test program's
 # seconds, its shards summed and its longest shard, costliest first.
 #
 # Usage: scripts/phase-table.sh PHASES [CTEST_LOG...]
@@ -8,7 +10,8 @@ set -euo pipefail
 phases="$1"
 shift
 echo "=== where the time went (seconds)"
-awk '{ printf "  %-34s %6d\n", $1, $2; total += $2 } END { printf "  %-34s %6d\n", "total", total }' "$phases"
+awk '$3 == "beside" { printf "  %-34s %6d  (at the same time)\n", "  " $1, $2; next }
+     { printf "  %-34s %6d\n", $1, $2; total += $2 } END { printf "  %-34s %6d\n", "total", total }' "$phases"
 for log in "$@"; do
   [ -f "$log" ] || continue
   echo "--- test programs of $(basename "$(dirname "$log")") (shards summed; longest shard; ctest's wall seconds)"
