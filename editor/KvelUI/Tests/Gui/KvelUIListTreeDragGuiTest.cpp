@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "KvelUIDragAndDrop.h"
+#include "KvelUIDrawingImage.h"
 #include "KvelUIGuiPaneTestSupport.h"
 #include "KvelUIPaneListView.h"
 #include "KvelUIPaneTreeView.h"
@@ -198,6 +200,37 @@ TEST_F(GuiListDragTest, RowsReorderMoveOutCopyWithControlAndEscapeCancels) {
     right->SetTransferHandler(refusing);
     EXPECT_FALSE(Drag(0, *right, 1, "", "AC|XQXRBD"));
     EXPECT_EQ("XAC|QXRBD", Letters(letters) + "|" + Letters(others));
+}
+
+TEST_F(GuiListDragTest, TheDragPictureHoldsTheSelectedRowsAsTheyShowAndNothingElse) {
+    Select({1, 3});
+    KvelUI::KvelUIPaneListViewFrame& frame = *left->GetListFrame();
+    std::unique_ptr<KvelUI::KvelUIDrawingImage> picture(frame.CreateDragImage());
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(KvelUI::KvelUIDrawingImage::kFourBytes, picture->GetFormat());
+    ASSERT_EQ(uint32_t(KvelUI::RectWidth(frame.GetFrame())), picture->GetWidth());
+    ASSERT_EQ(uint32_t(KvelUI::RectHeight(frame.GetFrame())), picture->GetHeight());
+    auto pictured = [&](int x, int y) {
+        const uint8_t* pixel = picture->Row(uint32_t(y)) + size_t(x) * 4;
+        return uint32_t(pixel[1]) << 16 | uint32_t(pixel[2]) << 8 | pixel[3];
+    };
+    // Each row's cell as the window shows it: the selected ones are in the
+    // picture pixel for pixel, the others left out (black).
+    for (int32_t row = 0; row < 5; ++row) {
+        KvelUI::KvelUIPane* cell = frame.GetRowPane(row)->GetChild(0);
+        const kveluiguitest::Shown shown = kveluiguitest::ReadBack(static_cast<HWND>(cell->GetImp()->GetNativeHandle()));
+        ASSERT_GT(shown.width, 0);
+        int same = 0, black = 0;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width && x < int(picture->GetWidth()); ++x) {
+                const uint32_t at = pictured(x, row * kRowHeight + y);
+                same += at == shown.At(x, y);
+                black += at == 0;
+            }
+        const int all = shown.height * std::min(shown.width, int(picture->GetWidth()));
+        if (row == 1 || row == 3) EXPECT_EQ(same, all) << "row " << row;
+        else EXPECT_EQ(black, all) << "row " << row;
+    }
 }
 
 // ---- A drag from a second process ----
