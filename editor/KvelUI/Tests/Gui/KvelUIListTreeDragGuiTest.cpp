@@ -1,8 +1,9 @@
 // Lists and trees in a real window, by a real pointer and keys through the
 // X server: rows reordered by a drag inside a list, moved or copied into
-// another list, a cancelled drag, a drag from a second process of this
-// program in the same desktop; a tree of 10^5 nodes opened by its triangles
-// and the arrow keys, and scrolled to a path.
+// another list, a cancelled drag, the auto-scroll of a drag held at a
+// list's edge, the picture of the dragged rows, a drag from a second
+// process of this program in the same desktop; a tree of 10^5 nodes opened
+// by its triangles and the arrow keys, and scrolled to a path.
 #include "OvGuiTest.h"
 
 #include <fcntl.h>
@@ -200,6 +201,32 @@ TEST_F(GuiListDragTest, RowsReorderMoveOutCopyWithControlAndEscapeCancels) {
     right->SetTransferHandler(refusing);
     EXPECT_FALSE(Drag(0, *right, 1, "", "AC|XQXRBD"));
     EXPECT_EQ("XAC|QXRBD", Letters(letters) + "|" + Letters(others));
+}
+
+TEST_F(GuiListDragTest, ADragWigglingAtAListsEdgeScrollsItAtMostOnceIn50Milliseconds) {
+    for (int i = 0; i < 300; ++i) others.AppendString(u"n");
+    kveluiguitest::PumpFor(10);
+    Select({0});
+    KvelUI::KvelUIPaneListViewFrame& frame = *right->GetListFrame();
+    ASSERT_EQ(0, frame.GetFirstRow());
+    // Held near the list's lower edge, moved a pixel to and fro every
+    // 10 ms for a second, so that the drag passes over it far more often
+    // than every 50 ms; Escape ends it.
+    const POINT from = ScreenPoint(*left->GetListFrame(), kRowHeight / 2, 30);
+    const POINT edge = ScreenPoint(frame, KvelUI::RectHeight(frame.GetFrame()) - 4, 30);
+    std::string script = "xdotool" + Move(from) + " mousedown 1 sleep 0.3";
+    for (int step = 1; step <= 8; ++step)
+        script += Move({from.x + (edge.x - from.x) * step / 8, from.y + (edge.y - from.y) * step / 8}) + " sleep 0.05";
+    for (int wiggle = 0; wiggle < 100; ++wiggle) script += Move({edge.x + wiggle % 2, edge.y}) + " sleep 0.01";
+    script += " key Escape sleep 0.2 mouseup 1";
+    const DWORD started = GetTickCount();
+    kveluiguitest::RunGestureUntil(script, [] { return false; }, 200);
+    const DWORD elapsed = GetTickCount() - started;
+    kveluiguitest::PumpFor(20);
+    // One row a step.
+    EXPECT_GE(frame.GetFirstRow(), 2);
+    EXPECT_LE(frame.GetFirstRow(), int32_t(elapsed / 50 + 1)) << elapsed << " ms";
+    EXPECT_EQ("XABCD", Letters(letters));
 }
 
 TEST_F(GuiListDragTest, TheDragPictureHoldsTheSelectedRowsAsTheyShowAndNothingElse) {
