@@ -4,8 +4,10 @@
 // into a bitmap per megapixel for each pixel format, and a menu bar of 500
 // items with shortcuts (the accelerator table is rebuilt on every item
 // refresh, which is quadratic while the bar is built: the figure to watch),
-// and one scroll step of a list view over 10^5 and 10^6 string rows, from
-// the native bar's notification to the painted rows.
+// one scroll step of a list view over 10^5 and 10^6 string rows, from
+// the native bar's notification to the painted rows, and 10 MB of text
+// through the clipboard: set and read back by us, and set by us and read by
+// an X program.
 //
 // A Winelib program: it needs a Wine desktop. `scripts/bench-ui.sh` starts
 // one on a virtual X server and prints the results.
@@ -21,8 +23,14 @@
 #include <string>
 #include <vector>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "KvelUIApplication.h"
 #include "KvelUIApplicationImpWin.h"
+#include "KvelUIDragAndDrop.h"
+#include "KvelUIMimeData.h"
 #include "KvelUIDrawing.h"
 #include "KvelUIDrawingImage.h"
 #include "KvelUIDrawingImpWin.h"
@@ -35,6 +43,8 @@
 #include "KvelUIValueModels.h"
 #include "KvelUIPaneWindowPane.h"
 #include "KvelUIWindow.h"
+
+extern char** environ;
 
 namespace {
 
@@ -314,6 +324,89 @@ void BM_ListViewScrollStep(benchmark::State& state) {
     view->SetModel(nullptr);
 }
 
+// 10 MB of text: 5 million UTF-16 units.
+const KvelSys::Core::uni16string& ClipboardText() {
+    static const KvelSys::Core::uni16string text = [] {
+        KvelSys::Core::uni16string made(5000000, u'a');
+        for (size_t at = 0; at < made.size(); ++at) made[at] = static_cast<char16_t>(u'a' + at % 26);
+        return made;
+    }();
+    return text;
+}
+
+void SetClipboardText() {
+    auto* map = new KvelUI::KvelUIMimeDataMap;
+    map->Add(new KvelUI::KvelUIStringMimeData(ClipboardText()));
+    KvelUI::KvelUIClipboard::Instance().SetData(map);
+}
+
+// Set, then read back as a new map (the clipboard changed) and decoded.
+void BM_ClipboardTextRoundTrip(benchmark::State& state) {
+    for (auto _ : state) {
+        SetClipboardText();
+        KvelUI::KvelUIMimeDataMap* map = KvelUI::KvelUIClipboard::Instance().GetData();
+        KvelUI::KvelUIMimeData* item = map ? map->Get(KvelUI::kMimeTypeUnicodeText) : nullptr;
+        KvelUI::KvelUIStringMimeData text;
+        if (item) text.SetBytes(item->GetBytes());
+        if (text.GetText() != ClipboardText()) {
+            state.SkipWithError("the text did not come back");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * int64_t(ClipboardText().size()));
+}
+
+// Runs a shell command line of our own (no outside input) and waits.
+int RunShell(const char* command) {
+    const char* argv[] = {"/bin/sh", "-c", command, nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Set by us, read by xclip as UTF-8 through the X server while this thread
+// serves the selection.
+void BM_ClipboardTextToX(benchmark::State& state) {
+    char counted[] = "/tmp/ov-uibench-clip-XXXXXX";
+    const int file = mkstemp(counted);
+    if (file < 0) {
+        state.SkipWithError("no scratch file");
+        return;
+    }
+    close(file);
+    const std::string command = "xclip -selection clipboard -t UTF8_STRING -o | wc -c > " + std::string(counted);
+    struct Reader {
+        const std::string* command;
+        int status = -1;
+        static DWORD WINAPI Run(LPVOID parameter) {
+            auto* reader = static_cast<Reader*>(parameter);
+            reader->status = RunShell(reader->command->c_str());
+            return 0;
+        }
+    };
+    for (auto _ : state) {
+        SetClipboardText();
+        Reader reader{&command};
+        HANDLE thread = CreateThread(nullptr, 0, &Reader::Run, &reader, 0, nullptr);
+        while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) Pump();
+        CloseHandle(thread);
+        long bytes = 0;
+        if (FILE* in = std::fopen(counted, "r")) {
+            if (std::fscanf(in, "%ld", &bytes) != 1) bytes = 0;
+            std::fclose(in);
+        }
+        if (reader.status != 0 || bytes != static_cast<long>(ClipboardText().size())) {
+            state.SkipWithError("xclip did not read the text");
+            break;
+        }
+    }
+    std::remove(counted);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * int64_t(ClipboardText().size()));
+}
+
 BENCHMARK(BM_PaneFillOpaque)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GdiFillOpaque)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaneFillTranslucent)->Unit(benchmark::kMillisecond);
@@ -323,6 +416,8 @@ BENCHMARK(BM_GdiDibCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuBarWithShortcuts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GdiMenuBarWithShortcuts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListViewScrollStep)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClipboardTextRoundTrip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipboardTextToX)->Unit(benchmark::kMillisecond);
 
 // The file the results go to and the one that says the run has ended: the
 // Wine desktop that starts the program does not hand its output back.

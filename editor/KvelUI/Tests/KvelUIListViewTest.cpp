@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "KvelUIDragAndDrop.h"
+#include "KvelUIDragImageTestSupport.h"
 #include "KvelUIEvent.h"
 #include "KvelUIListHeaderTestSupport.h"
 #include "KvelUIPaneListView.h"
@@ -439,6 +440,42 @@ TEST_F(ListDragTest, ReorderingMovesTheSelectedItemsBetweenRows) {
     EXPECT_EQ(2u, view->GetSelection().GetCount());
     EXPECT_EQ(0, Frame().GetDropState());
     EXPECT_EQ(80, Frame().GetRowPane(4)->GetFrame().top);
+}
+
+TEST_F(ListDragTest, TheDragPictureShowsTheSelectedRowsOnShowWhereTheyAre) {
+    kveluitest::DrawnPictures drawn;
+    view->SetRenderer(0, new kveluitest::PicturedCells);
+    view->GetSelection().SetSelected(1, true);
+    view->GetSelection().SetSelected(3, true);
+    std::unique_ptr<KvelUI::KvelUIDrawingImage> picture(Frame().CreateDragImage());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(KvelUI::KvelUIDrawingImage::kFourBytes, picture->GetFormat());
+    EXPECT_EQ(uint32_t(KvelUI::RectWidth(Frame().GetFrame())), picture->GetWidth());
+    EXPECT_EQ(uint32_t(KvelUI::RectHeight(Frame().GetFrame())), picture->GetHeight());
+    const double width = KvelUI::RectWidth(Frame().GetRowPane(1)->GetChild(0)->GetFrame());
+    EXPECT_EQ(drawn.places, (std::vector<KvelUI::KvelUIDrawingRect>{{20, 0, 40, width}, {60, 0, 80, width}}));
+    // Scrolled in a shorter view, the selected rows lie higher; a selected
+    // row out of sight is left out.
+    view->SetFrame(MakeRect(0, 0, 60, 200));
+    view->GetSelection().SetSelected(0, true);
+    Frame().ScrollToItem(4);
+    drawn.places.clear();
+    const int32_t first = Frame().GetFirstRow();
+    ASSERT_GT(first, 0);
+    picture.reset(Frame().CreateDragImage());
+    // Narrower now, beside its scroll bar.
+    const double narrower = KvelUI::RectWidth(Frame().GetRowPane(0)->GetChild(0)->GetFrame());
+    std::vector<KvelUI::KvelUIDrawingRect> expected;
+    for (int32_t row : {0, 1, 3})
+        if (row >= first) expected.push_back({double(row - first) * 20, 0, double(row - first) * 20 + 20, narrower});
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(drawn.places, expected);
+    // Nothing selected: an empty picture.
+    drawn.places.clear();
+    view->GetSelection().DeselectAll();
+    picture.reset(Frame().CreateDragImage());
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(drawn.places.empty());
 }
 
 TEST_F(ListDragTest, DropIndicesBelowAboveAndSorted) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "KvelUIDragImageTestSupport.h"
 #include "KvelUIEvent.h"
 #include "KvelUIModelTestSupport.h"
 #include "KvelUIPaneTreeView.h"
@@ -492,6 +493,30 @@ TEST_F(TreeViewTest, DeepChainsOpenCloseAndDieWithoutRecursion) {
         }
         delete top;
     });
+}
+
+TEST_F(TreeViewTest, TheDragPictureShowsTheTreeCellsOfTheSelectedRowsWhereTheyAre) {
+    kveluitest::DrawnPictures drawn;
+    tree.root->Add("a", false)->Add("a1");
+    tree.root->Add("b");
+    view->SetRenderer(0, new kveluitest::PicturedCells);
+    view->SetRootVisible(false);
+    view->SetModel(&tree);
+    view->SetExpanded({0}, true);
+    ASSERT_EQ(3, Frame().GetRowCount());
+    view->GetSelection().SetSelected({0, 0}, true);
+    view->GetSelection().SetSelected({1}, true);
+    std::unique_ptr<KvelUI::KvelUIDrawingImage> picture(Frame().CreateDragImage());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(uint32_t(KvelUI::RectWidth(Frame().GetFrame())), picture->GetWidth());
+    ASSERT_EQ(2u, drawn.places.size());
+    // Rows 1 and 2 at their heights; the child's cell one level further in.
+    EXPECT_EQ(20, drawn.places[0].top);
+    EXPECT_EQ(40, drawn.places[0].bottom);
+    EXPECT_EQ(40, drawn.places[1].top);
+    EXPECT_EQ(60, drawn.places[1].bottom);
+    EXPECT_GT(drawn.places[0].left, drawn.places[1].left);
+    EXPECT_GT(drawn.places[1].left, 0);
 }
 
 TEST_F(TreeViewTest, DropPathsFollowTheBoundaryAndTheIndentation) {

@@ -11,6 +11,7 @@
 #include "KvelUIEvent.h"
 #include "KvelUIMenu.h"
 #include "KvelUICursor.h"
+#include "KvelUIDrawingImpWin.h"
 #include "KvelUIThemeImpWin.h"
 #include "KvelUIWin32Support.h"
 #include "KvelUIWindow.h"
@@ -238,6 +239,27 @@ void KvelUIPaneImpWin::Update() {
     if (!fHandle || !GetUpdateRect(fHandle, &area, FALSE)) return;
     GetPane()->DrawTree(FromRECT(area));
     EndBuffer();
+}
+
+KvelUIDrawingImage* KvelUIPaneImpWin::Snapshot() {
+    const KvelUIRect& frame = GetPane()->GetFrame();
+    const int32_t width = RectWidth(frame), height = RectHeight(frame);
+    if (!fHandle || width <= 0 || height <= 0) return nullptr;
+    HDC window = GetDC(fHandle);
+    if (!window) return nullptr;
+    HDC memory = CreateCompatibleDC(window);
+    HBITMAP bitmap = memory ? CreateCompatibleBitmap(window, width, height) : nullptr;
+    KvelUIDrawingImage* image = nullptr;
+    if (bitmap) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        const bool copied = BitBlt(memory, 0, 0, width, height, window, 0, 0, SRCCOPY) != FALSE;
+        SelectObject(memory, old);
+        if (copied) image = ImageFromBitmap(bitmap, nullptr, memory, true);
+        DeleteObject(bitmap);
+    }
+    if (memory) DeleteDC(memory);
+    ReleaseDC(fHandle, window);
+    return image;
 }
 
 LRESULT KvelUIPaneImpWin::ControlColor(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -37,6 +37,9 @@ public:
     // With the double buffer: the control prints itself into the buffer.
     void Draw(const KvelUIRect& update) override;
     void Update() override;
+    // The window's pixels at the pane's size, copied from its device
+    // context.
+    KvelUIDrawingImage* Snapshot() override;
 
     virtual LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // Text fields: a key the command chain marked handled still reaches

@@ -1128,6 +1128,11 @@ void KvelUIPane::Draw(const KvelUIRect& update) {
     if (fImp) fImp->Draw(update);
 }
 
+KvelUIDrawingImage* KvelUIPane::GetDragImage() {
+    if (KvelUIDrawingImage* image = CreateDragImage()) return image;
+    return fImp ? fImp->Snapshot() : nullptr;
+}
+
 class KvelUIPane::ThemeLink : public KvelUIThemeUser {
 public:
     explicit ThemeLink(KvelUIPane* pane) : fOwner(pane) {}

@@ -18,6 +18,7 @@ namespace KvelUI {
 
 class KvelUIDragParameter;
 class KvelUIDragStartParameter;
+class KvelUIDrawingImage;
 class KvelUIDropParameter;
 class KvelUILayout;
 class KvelUIPaneImp;
@@ -135,6 +136,12 @@ public:
     virtual bool DragOver(KvelUIDragParameter& parameter) { return false; }
     virtual void DragLeave() {}
     virtual bool Drop(KvelUIDropParameter& parameter) { return false; }
+    // The picture of the pane that a drag of it shows, owned by the caller;
+    // null leaves it to the imp's snapshot of the control.
+    virtual KvelUIDrawingImage* CreateDragImage() { return nullptr; }
+    // CreateDragImage's picture, else the imp's snapshot (null without an
+    // imp or a native window).
+    KvelUIDrawingImage* GetDragImage();
     virtual void MessageEvent(uint32_t value) {}
     virtual void RestoreSettings() {}
     virtual void SaveSettings() {}

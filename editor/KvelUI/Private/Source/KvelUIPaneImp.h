@@ -7,6 +7,7 @@
 
 namespace KvelUI {
 
+class KvelUIDrawingImage;
 class KvelUIPane;
 
 class KvelUIPaneImp {
@@ -42,6 +43,9 @@ public:
     virtual void GetNaturalFrame(KvelUIRect& frame) = 0;
     // Called by the native window when it paints.
     virtual void DrawTree(const KvelUIRect& update);
+    // A picture of the control as it shows now, owned by the caller; null
+    // without a native window.
+    virtual KvelUIDrawingImage* Snapshot() { return nullptr; }
 
     KvelUIPane* GetPane() const { return fPane; }
 

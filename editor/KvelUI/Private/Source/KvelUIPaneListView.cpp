@@ -554,6 +554,12 @@ void KvelUIPaneListViewFrame::Draw(const KvelUIRect& update) {
     row_frames::DrawInsertionLine(*this, fDropState == 1, MakeRect(line.top, update.left, line.bottom, update.right));
 }
 
+KvelUIDrawingImage* KvelUIPaneListViewFrame::CreateDragImage() {
+    std::vector<row_frames::DragImageRow> rows;
+    for (const Slot& slot : fPool) rows.push_back({slot.row, slot.cells});
+    return row_frames::MakeRowsDragImage(*this, rows);
+}
+
 KvelUIPaneListView::KvelUIPaneListView(KvelUIPane* parent, uint32_t id, KvelUIDescription description)
     : KvelUIPaneScrollView(parent, id, description) {
     fFrame = new KvelUIPaneListViewFrame(this);

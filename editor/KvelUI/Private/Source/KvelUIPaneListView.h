@@ -66,6 +66,8 @@ public:
     void DragLeave() override;
     bool Drop(KvelUIDropParameter& parameter) override;
     void Draw(const KvelUIRect& update) override;
+    // The selected rows on show, where they are.
+    KvelUIDrawingImage* CreateDragImage() override;
     // A press on a selected row held and moved drags the selection.
     void MouseButton(const KvelUIPointerRecord& record) override;
     void MouseMoved(const KvelUIPointerRecord& record) override;

@@ -965,6 +965,15 @@ void KvelUIPaneTreeViewFrame::Draw(const KvelUIRect& update) {
     row_frames::DrawInsertionLine(*this, fDropState == 1, DropLineRect(left, update.right));
 }
 
+KvelUIDrawingImage* KvelUIPaneTreeViewFrame::CreateDragImage() {
+    std::vector<row_frames::DragImageRow> rows;
+    for (const Slot& slot : fPool) {
+        KvelUIPane* cell = size_t(fTreeColumn) < slot.cells.size() ? slot.cells[size_t(fTreeColumn)] : nullptr;
+        rows.push_back({slot.row, {cell}});
+    }
+    return row_frames::MakeRowsDragImage(*this, rows);
+}
+
 // ---- View ----
 
 KvelUIPaneTreeView::KvelUIPaneTreeView(KvelUIPane* parent, uint32_t id, KvelUIDescription description)

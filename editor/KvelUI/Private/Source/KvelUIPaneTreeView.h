@@ -118,6 +118,8 @@ public:
     void DragLeave() override;
     bool Drop(KvelUIDropParameter& parameter) override;
     void Draw(const KvelUIRect& update) override;
+    // The tree column's cells of the selected rows on show, where they are.
+    KvelUIDrawingImage* CreateDragImage() override;
     // A press on a selected row held and moved drags the selection.
     void MouseButton(const KvelUIPointerRecord& record) override;
     void MouseMoved(const KvelUIPointerRecord& record) override;

@@ -7,7 +7,9 @@
 #include "ApplicationFolders.h"
 #include "KvelUIApplication.h"
 #include "KvelUIDrawing.h"
+#include "KvelUIDrawingImage.h"
 #include "KvelUIPane.h"
+#include "KvelUIPaneListView.h"
 
 namespace KvelUI {
 namespace row_frames {
@@ -98,6 +100,45 @@ void DrawInsertionLine(KvelUIPane& frame, bool shown, const KvelUIRect& line) {
         drawing.FillRect(line);
     }
     drawing.EndDrawing();
+}
+
+namespace {
+
+void DrawRows(KvelUIDrawingOnImage& drawing, KvelUIPane& frame, const std::vector<DragImageRow>& rows) {
+    for (const DragImageRow& row : rows) {
+        if (!row.row || !row.row->IsVisible() || !(row.row->GetPaneState() & kPaneStateSelected)) continue;
+        for (KvelUIPane* cell : row.cells) {
+            if (!cell || !cell->IsVisible()) continue;
+            std::unique_ptr<KvelUIDrawingImage> picture(cell->GetDragImage());
+            if (!picture) continue;
+            // The cell's place in the frame: its frame moved by each pane
+            // between it and the frame.
+            KvelUIRect place = cell->GetFrame();
+            for (KvelUIPane* above = cell->GetParent(); above && above != &frame; above = above->GetParent()) {
+                const KvelUIRect& by = above->GetFrame();
+                place = MakeRect(place.top + by.top, place.left + by.left, place.bottom + by.top, place.right + by.left);
+            }
+            drawing.DrawImage(*picture, place);
+        }
+    }
+}
+
+}  // namespace
+
+KvelUIDrawingImage* MakeRowsDragImage(KvelUIPane& frame, const std::vector<DragImageRow>& rows) {
+    const int32_t width = RectWidth(frame.GetFrame()), height = RectHeight(frame.GetFrame());
+    if (width <= 0 || height <= 0) return nullptr;
+    auto image = std::make_unique<KvelUIDrawingImage>(KvelUIDrawingImage::kFourBytes, uint32_t(width), uint32_t(height));
+    if (image->GetByteCount() == 0) return nullptr;
+    {
+        KvelUIDrawingOnImage drawing(image.get(), true);
+        if (drawing.BeginDrawing()) {
+            DrawRows(drawing, frame, rows);
+            drawing.EndDrawing();
+        }
+    }
+    if (!image->IsValid()) image->UpdatePlatformImage();
+    return image.release();
 }
 
 void SetDropTarget(KvelUIPane& frame, bool& registered, bool on) {

@@ -68,6 +68,16 @@ KvelUIRect InsertionLine(int32_t boundary, const ScrollState& state, int32_t lef
 // The frame's own drawing: the line, in black, while shown.
 void DrawInsertionLine(KvelUIPane& frame, bool shown, const KvelUIRect& line);
 
+// The picture a drag of a frame's rows shows: the frame's size, four
+// bytes a pixel, with every cell listed for a row pane that is shown and
+// selected drawn where it lies in the frame (its own drag picture, else its
+// control's); null for a frame without width or height.
+struct DragImageRow {
+    KvelUIPane* row = nullptr;
+    std::vector<KvelUIPane*> cells;
+};
+KvelUIDrawingImage* MakeRowsDragImage(KvelUIPane& frame, const std::vector<DragImageRow>& rows);
+
 // Registers the frame for drops, or takes it off, once per change.
 void SetDropTarget(KvelUIPane& frame, bool& registered, bool on);
 

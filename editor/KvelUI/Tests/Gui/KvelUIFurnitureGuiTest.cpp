@@ -345,6 +345,102 @@ TEST_F(GuiFurnitureTest, GroupsFrameTheirPanesAndAHyperlinkOpensItsURL) {
 
 namespace {
 
+KvelUI::KvelUIPane* MakeGuidedGroup(KvelUI::KvelUIPane* parent, uint32_t id, KvelUI::KvelUIDescription description) {
+    return new KvelUI::KvelUIPaneLabelledGroup(parent, id, description);
+}
+
+KvelUI::KvelUIPane* MakeGuidedBox(KvelUI::KvelUIPane* parent, uint32_t id, KvelUI::KvelUIDescription description) {
+    auto* box = new KvelUI::KvelUIPaneContaining(parent, id, description);
+    box->SetBorderStyle(1);
+    return box;
+}
+
+// The grid records of a described item after its own: every edge on the
+// guides the build gives it.
+#define OV_GRID_EDGES                                                                                  \
+    {0, FourCharCode("gofl"), 0}, {0, FourCharCode("gidt"), 0}, {0, FourCharCode("goft"), 0},         \
+        {0, FourCharCode("gidr"), 0}, {0, FourCharCode("gofr"), 0}, {0, FourCharCode("gidb"), 0},     \
+        {0, FourCharCode("gofb"), 0}
+
+RECT ScreenRectOf(KvelUI::KvelUIPane* pane) {
+    RECT area{};
+    GetWindowRect(FurnitureHandleOf(pane), &area);
+    return area;
+}
+
+}  // namespace
+
+TEST_F(GuiFurnitureTest, ALabelledGroupsDescribedPanesLieOnTheWindowsGuidesInsideItsInsets) {
+    // Inside the group: a row across it, then a pane down to its bottom.
+    const KvelUI::KvelUIDescriptionRecord inside[] = {
+        {61, FourCharCode("clsf"), reinterpret_cast<intptr_t>(&MakeGuidedBox)},
+        {61, FourCharCode("righ"), 80}, {61, FourCharCode("bott"), 24},
+        {61, FourCharCode("giel"), 0}, OV_GRID_EDGES,
+        {62, FourCharCode("clsf"), reinterpret_cast<intptr_t>(&MakeGuidedBox)},
+        {62, FourCharCode("righ"), 80}, {62, FourCharCode("bott"), 24},
+        {62, FourCharCode("gibl"), 0}, OV_GRID_EDGES,
+        {0, 0, 0},
+    };
+    const KvelUI::KvelUIDescriptionRecord table[] = {
+        {0, FourCharCode("titu"), reinterpret_cast<intptr_t>(u"Guided")},
+        {0, FourCharCode("top "), 160}, {0, FourCharCode("left"), 120},
+        {0, FourCharCode("bott"), 400}, {0, FourCharCode("righ"), 480},
+        // The content's right and bottom guides follow the window's edges.
+        {0, FourCharCode("rear"), KvelUI::kContentRightGuide}, {0, FourCharCode("rear"), KvelUI::kContentBottomGuide},
+        {0, FourCharCode("pani"), 0},
+        {8, FourCharCode("clsf"), reinterpret_cast<intptr_t>(&MakeGuidedGroup)},
+        {8, FourCharCode("titu"), reinterpret_cast<intptr_t>(u"Marks & Bleeds")},
+        {8, FourCharCode("pane"), reinterpret_cast<intptr_t>(inside)},
+        {8, FourCharCode("righ"), 200}, {8, FourCharCode("bott"), 120},
+        {8, FourCharCode("gibl"), 0}, OV_GRID_EDGES,
+        {0, 0, 0},
+        {0, 0, 0},
+    };
+    KvelUI::KvelUIWindow window(table);
+    KvelUI::KvelUIPaneWindowPane* content = window.GetContentPane();
+    auto* group = dynamic_cast<KvelUI::KvelUIPaneLabelledGroup*>(content->FindPaneByID(8));
+    ASSERT_NE(group, nullptr);
+    KvelUI::KvelUIPane* row = content->FindPaneByID(61);
+    KvelUI::KvelUIPane* rest = content->FindPaneByID(62);
+    ASSERT_TRUE(row && rest);
+    EXPECT_EQ(row->GetParent(), group);
+    KvelUI::KvelUIRect insets;
+    group->GetInsets(insets);
+    EXPECT_GT(insets.top, insets.bottom) << "the title's inset";
+    window.Show();
+    kveluiguitest::PumpFor(30);
+    // In the real windows, at two sizes of the window: the group on the
+    // content's guides (its edges follow the window's), its panes on the
+    // same guides moved in by its insets.
+    RECT before{};
+    for (int32_t grow : {0, 80}) {
+        window.SetContentSize(360 + grow, 240 + grow);
+        kveluiguitest::PumpFor(20);
+        const RECT box = ScreenRectOf(group), first = ScreenRectOf(row), second = ScreenRectOf(rest);
+        POINT origin{0, 0};
+        ClientToScreen(FurnitureHandleOf(content), &origin);
+        EXPECT_GT(box.left - origin.x, 0) << grow;
+        EXPECT_EQ(box.top - origin.y, box.left - origin.x) << grow;
+        if (grow != 0) {
+            EXPECT_EQ(box.right - before.right, grow);
+            EXPECT_EQ(box.bottom - before.bottom, grow);
+        }
+        before = box;
+        EXPECT_EQ(first.left - box.left, insets.left) << grow;
+        EXPECT_EQ(first.top - box.top, insets.top) << grow;
+        EXPECT_EQ(box.right - first.right, insets.right) << grow;
+        EXPECT_EQ(second.left, first.left) << grow;
+        EXPECT_EQ(second.right, first.right) << grow;
+        EXPECT_GT(second.top, first.bottom) << grow;
+        EXPECT_EQ(box.bottom - second.bottom, insets.bottom) << grow;
+    }
+    EXPECT_TRUE(ovguitest::SaveScreenshot("labelled-group-guides"));
+}
+
+#undef OV_GRID_EDGES
+
+namespace {
+
 void FurnitureMouse(int x, int y, DWORD flags) {
     kveluiguitest::SendPointerAt(x, y, flags);
     kveluiguitest::PumpFor(15);
@@ -522,34 +618,71 @@ TEST_F(GuiFurnitureTest, ASplitViewMovedOnlyAtReleaseCollapsedAndSavedComesBackI
     KvelSys::RegisterUserPreferences(nullptr);
 }
 
-TEST_F(GuiFurnitureTest, ADisclosablePaneOpensAndClosesFromItsTriangle) {
-    auto window = MakeFurnitureWindow(300, 220);
-    auto* pane = new KvelUI::KvelUIPaneDisclosablePane(window->GetContentPane(), 40, nullptr, false);
-    pane->SetTitle(u"Output options");
-    auto* content = new KvelUI::KvelUIPaneContaining(pane, MakeRect(0, 0, 10, 10));
-    content->SetBorderStyle(1);
-    pane->SetContent(content);
-    pane->SetFrame(MakeRect(10, 10, 210, 290));
-    pane->Layout();
-    TabMessages messages;
-    pane->AddListener(&messages);
-    window->Show();
-    kveluiguitest::PumpFor(30);
-    EXPECT_FALSE(pane->IsDisclosed());
-    EXPECT_FALSE(IsWindowVisible(FurnitureHandleOf(content)));
-    const HWND triangle = FurnitureHandleOf(pane->GetDisclosureButton());
-    ASSERT_NE(triangle, nullptr);
-    RECT area{};
-    GetWindowRect(triangle, &area);
-    kveluiguitest::ClickAtScreenPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2);
-    EXPECT_TRUE(pane->IsDisclosed());
-    EXPECT_TRUE(IsWindowVisible(FurnitureHandleOf(content)));
-    EXPECT_GT(KvelUI::RectHeight(content->GetFrame()), 50);
-    EXPECT_EQ(messages.codes, (std::vector<uint32_t>{FourCharCode("pval"), FourCharCode("pvlu")}));
-    EXPECT_TRUE(ovguitest::SaveScreenshot("disclosable"));
-    Sleep(GetDoubleClickTime() + 50);
-    kveluiguitest::ClickAtScreenPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2);
-    EXPECT_FALSE(pane->IsDisclosed());
-    EXPECT_FALSE(IsWindowVisible(FurnitureHandleOf(content)));
-    pane->RemoveListener(&messages);
+namespace {
+
+// A window keeping its frame, with a disclosable pane (closed at first)
+// whose content is a bordered container.
+struct DisclosablePalette {
+    DisclosablePalette() : window(MakeFurnitureWindow(300, 220)) {
+        window->SetFrameFlags(KvelUI::kFrameKeepFrame);
+        pane = new KvelUI::KvelUIPaneDisclosablePane(window->GetContentPane(), FourCharCode("gdp1"), nullptr,
+                                                     false);
+        pane->SetTitle(u"Output options");
+        content = new KvelUI::KvelUIPaneContaining(pane, MakeRect(0, 0, 10, 10));
+        content->SetBorderStyle(1);
+        pane->SetContent(content);
+        window->RestoreFrame();
+        pane->SetFrame(MakeRect(10, 10, 210, 290));
+        pane->Layout();
+        window->Show();
+        kveluiguitest::PumpFor(30);
+    }
+    std::unique_ptr<KvelUI::KvelUIWindow> window;
+    KvelUI::KvelUIPaneDisclosablePane* pane = nullptr;
+    KvelUI::KvelUIPaneContaining* content = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GuiFurnitureTest, ADisclosablePaneOpensAndClosesFromItsTriangleAndItsStateComesBack) {
+    KvelSys::RegisterUserPreferences(new ovtest::MemoryPreferences);
+    {
+        DisclosablePalette palette;
+        KvelUI::KvelUIPaneDisclosablePane* pane = palette.pane;
+        KvelUI::KvelUIPaneContaining* content = palette.content;
+        TabMessages messages;
+        pane->AddListener(&messages);
+        EXPECT_FALSE(pane->IsDisclosed());
+        EXPECT_FALSE(IsWindowVisible(FurnitureHandleOf(content)));
+        const HWND triangle = FurnitureHandleOf(pane->GetDisclosureButton());
+        ASSERT_NE(triangle, nullptr);
+        RECT area{};
+        GetWindowRect(triangle, &area);
+        kveluiguitest::ClickAtScreenPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        EXPECT_TRUE(pane->IsDisclosed());
+        EXPECT_TRUE(IsWindowVisible(FurnitureHandleOf(content)));
+        EXPECT_GT(KvelUI::RectHeight(content->GetFrame()), 50);
+        EXPECT_EQ(messages.codes, (std::vector<uint32_t>{FourCharCode("pval"), FourCharCode("pvlu")}));
+        EXPECT_TRUE(ovguitest::SaveScreenshot("disclosable"));
+        Sleep(GetDoubleClickTime() + 50);
+        kveluiguitest::ClickAtScreenPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        EXPECT_FALSE(pane->IsDisclosed());
+        EXPECT_FALSE(IsWindowVisible(FurnitureHandleOf(content)));
+        // Opened again, and left open when the window goes (which saves
+        // its state).
+        Sleep(GetDoubleClickTime() + 50);
+        kveluiguitest::ClickAtScreenPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        EXPECT_TRUE(pane->IsDisclosed());
+        pane->RemoveListener(&messages);
+    }
+    {
+        // A new window of the same description opens it from the saved
+        // state, with room for its content.
+        DisclosablePalette again;
+        EXPECT_TRUE(again.pane->IsDisclosed());
+        EXPECT_TRUE(IsWindowVisible(FurnitureHandleOf(again.content)));
+        EXPECT_GT(KvelUI::RectHeight(again.content->GetFrame()), 50);
+        EXPECT_TRUE(ovguitest::SaveScreenshot("disclosable-restored"));
+    }
+    KvelSys::RegisterUserPreferences(nullptr);
 }

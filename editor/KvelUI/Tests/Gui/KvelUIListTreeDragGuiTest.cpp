@@ -1,20 +1,39 @@
 // Lists and trees in a real window, by a real pointer and keys through the
 // X server: rows reordered by a drag inside a list, moved or copied into
-// another list, a cancelled drag; a tree of 10^5 nodes opened by its
-// triangles and the arrow keys, and scrolled to a path.
+// another list, a cancelled drag, the auto-scroll of a drag held at a
+// list's edge, the picture of the dragged rows, a drag from a second
+// process of this program in the same desktop; a tree of 10^5 nodes opened
+// by its triangles and the arrow keys, and scrolled to a path.
 #include "OvGuiTest.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "KvelUIDragAndDrop.h"
+#include "KvelUIDrawingImage.h"
 #include "KvelUIGuiPaneTestSupport.h"
 #include "KvelUIPaneListView.h"
 #include "KvelUIPaneTreeView.h"
 #include "KvelUIStringModels.h"
 #include "KvelUIValueModels.h"
 #include "KvelUIWindow.h"
+#include "platform/PlatformFiles.h"
+
+extern char** environ;
 
 namespace {
 
@@ -61,11 +80,17 @@ public:
         text.SetBytes(data->Get(KvelUI::kMimeTypeUnicodeText)->GetBytes());
         for (char16_t unit : text.GetText())
             static_cast<KvelUI::KvelUIStringListModel*>(model)->InsertString(index++, {unit});
+        sourceAtImport = KvelUI::KvelUIDragManager::Instance().GetSourcePane();
+        pointerArrived = data->Has(KvelUI::kMimeTypePointer);
     }
     uint32_t GetImportActions(KvelUI::KvelUIListModel*, KvelUI::KvelUIMimeDataMap*, uint32_t) override {
         return KvelUI::kDragOperationCopy | KvelUI::kDragOperationMove;
     }
     bool takes = true;
+    // What the last import saw: the drag's source pane in this process and
+    // whether the data held a pointer item.
+    KvelUI::KvelUIPane* sourceAtImport = nullptr;
+    bool pointerArrived = false;
 };
 
 std::string Letters(KvelUI::KvelUIStringListModel& model) {
@@ -176,6 +201,213 @@ TEST_F(GuiListDragTest, RowsReorderMoveOutCopyWithControlAndEscapeCancels) {
     right->SetTransferHandler(refusing);
     EXPECT_FALSE(Drag(0, *right, 1, "", "AC|XQXRBD"));
     EXPECT_EQ("XAC|QXRBD", Letters(letters) + "|" + Letters(others));
+}
+
+TEST_F(GuiListDragTest, ADragWigglingAtAListsEdgeScrollsItAtMostOnceIn50Milliseconds) {
+    for (int i = 0; i < 300; ++i) others.AppendString(u"n");
+    kveluiguitest::PumpFor(10);
+    Select({0});
+    KvelUI::KvelUIPaneListViewFrame& frame = *right->GetListFrame();
+    ASSERT_EQ(0, frame.GetFirstRow());
+    // Held near the list's lower edge, moved a pixel to and fro every
+    // 10 ms for a second, so that the drag passes over it far more often
+    // than every 50 ms; Escape ends it.
+    const POINT from = ScreenPoint(*left->GetListFrame(), kRowHeight / 2, 30);
+    const POINT edge = ScreenPoint(frame, KvelUI::RectHeight(frame.GetFrame()) - 4, 30);
+    std::string script = "xdotool" + Move(from) + " mousedown 1 sleep 0.3";
+    for (int step = 1; step <= 8; ++step)
+        script += Move({from.x + (edge.x - from.x) * step / 8, from.y + (edge.y - from.y) * step / 8}) + " sleep 0.05";
+    for (int wiggle = 0; wiggle < 100; ++wiggle) script += Move({edge.x + wiggle % 2, edge.y}) + " sleep 0.01";
+    script += " key Escape sleep 0.2 mouseup 1";
+    const DWORD started = GetTickCount();
+    kveluiguitest::RunGestureUntil(script, [] { return false; }, 200);
+    const DWORD elapsed = GetTickCount() - started;
+    kveluiguitest::PumpFor(20);
+    // One row a step.
+    EXPECT_GE(frame.GetFirstRow(), 2);
+    EXPECT_LE(frame.GetFirstRow(), int32_t(elapsed / 50 + 1)) << elapsed << " ms";
+    EXPECT_EQ("XABCD", Letters(letters));
+}
+
+TEST_F(GuiListDragTest, TheDragPictureHoldsTheSelectedRowsAsTheyShowAndNothingElse) {
+    Select({1, 3});
+    KvelUI::KvelUIPaneListViewFrame& frame = *left->GetListFrame();
+    std::unique_ptr<KvelUI::KvelUIDrawingImage> picture(frame.CreateDragImage());
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(KvelUI::KvelUIDrawingImage::kFourBytes, picture->GetFormat());
+    ASSERT_EQ(uint32_t(KvelUI::RectWidth(frame.GetFrame())), picture->GetWidth());
+    ASSERT_EQ(uint32_t(KvelUI::RectHeight(frame.GetFrame())), picture->GetHeight());
+    auto pictured = [&](int x, int y) {
+        const uint8_t* pixel = picture->Row(uint32_t(y)) + size_t(x) * 4;
+        return uint32_t(pixel[1]) << 16 | uint32_t(pixel[2]) << 8 | pixel[3];
+    };
+    // Each row's cell as the window shows it: the selected ones are in the
+    // picture pixel for pixel, the others left out (black).
+    for (int32_t row = 0; row < 5; ++row) {
+        KvelUI::KvelUIPane* cell = frame.GetRowPane(row)->GetChild(0);
+        const kveluiguitest::Shown shown = kveluiguitest::ReadBack(static_cast<HWND>(cell->GetImp()->GetNativeHandle()));
+        ASSERT_GT(shown.width, 0);
+        int same = 0, black = 0;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width && x < int(picture->GetWidth()); ++x) {
+                const uint32_t at = pictured(x, row * kRowHeight + y);
+                same += at == shown.At(x, y);
+                black += at == 0;
+            }
+        const int all = shown.height * std::min(shown.width, int(picture->GetWidth()));
+        if (row == 1 || row == 3) EXPECT_EQ(same, all) << "row " << row;
+        else EXPECT_EQ(black, all) << "row " << row;
+    }
+}
+
+// ---- A drag from a second process ----
+//
+// The second process is this program run with only the source's test and
+// a folder for the hand-over: it writes down the screen point of its row
+// "Q", serves drags until the folder holds "stop", and then writes down
+// the letters its lists have left.
+
+constexpr char kForeignFolderVariable[] = "OV_GUI_DRAG_SOURCE";
+constexpr char kForeignSourceTest[] = "GuiForeignDragSource.ServesADragOfItsRowQ";
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Written whole or not at all, for the other process reading it.
+void WriteWhole(const std::string& path, const std::string& text) {
+    const std::string partial = path + ".partial";
+    std::ofstream(partial) << text;
+    std::rename(partial.c_str(), path.c_str());
+}
+
+bool Exists(const std::string& path) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0;
+}
+
+// The name of the desktop this thread's windows are on.
+std::string DesktopName() {
+    char16_t name[128] = {};
+    DWORD needed = 0;
+    GetUserObjectInformationW(GetThreadDesktop(GetCurrentThreadId()), UOI_NAME, name, sizeof(name) - 2, &needed);
+    std::string narrow;
+    for (const char16_t* unit = name; *unit; ++unit) narrow += char(*unit);
+    return narrow;
+}
+
+// This program started again in this desktop with only the source's test,
+// the runner's status files left to this process; -1 when it cannot start.
+pid_t StartForeignSource(const std::string& folder) {
+    std::string program;
+    if (ovplatform::ExecutableFile(program) != 0) return -1;
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string entry = *variable;
+        if (entry.rfind("OV_GUI_", 0) == 0) continue;
+        variables.push_back(entry);
+    }
+    variables.push_back(std::string(kForeignFolderVariable) + "=" + folder);
+    const std::vector<std::string> arguments = {
+        "wine", "explorer", "/desktop=" + DesktopName() + ",1024x768", program,
+        std::string("--gtest_filter=") + kForeignSourceTest};
+    std::vector<char*> argv, envp;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& variable : variables) envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, (folder + "/output.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t child = -1;
+    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) child = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return child;
+}
+
+// Waits a while for the process started here to end, and ends it when it
+// does not.
+void AwaitForeignSource(pid_t child) {
+    int status = 0;
+    for (int round = 0; round < 500; ++round) {
+        if (waitpid(child, &status, WNOHANG) == child) return;
+        kveluiguitest::PumpFor(5);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+}
+
+// Skipped before it makes its windows unless it is that second process.
+class GuiForeignDragSource : public GuiListDragTest {
+protected:
+    void SetUp() override {
+        const char* folderText = std::getenv(kForeignFolderVariable);
+        if (!folderText || !*folderText) GTEST_SKIP() << "the second process of the foreign drag's test";
+        folder = folderText;
+        GuiListDragTest::SetUp();
+    }
+    void TearDown() override {
+        if (application) GuiListDragTest::TearDown();
+    }
+    std::string folder;
+};
+
+TEST_F(GuiForeignDragSource, ServesADragOfItsRowQ) {
+    // Below the first process's window, without this process's frame
+    // window over the whole desktop; the right list's rows carry its
+    // pointer.
+    ShowWindow(KvelUI::GetFrameWindowHandle(application.get()), SW_HIDE);
+    window->MoveTo({430, 300});
+    right->SetReorderable(true);
+    right->GetSelection().SetSelected(0, true);
+    kveluiguitest::PumpFor(30);
+    const POINT from = ScreenPoint(*right->GetListFrame(), kRowHeight / 2, 30);
+    WriteWhole(folder + "/from", std::to_string(from.x) + " " + std::to_string(from.y) + "\n");
+    kveluiguitest::PumpUntil([&] { return Exists(folder + "/stop"); }, 15000);
+    WriteWhole(folder + "/ended", Letters(letters) + "|" + Letters(others));
+}
+
+TEST_F(GuiListDragTest, ADragFromAnotherProcessBringsItsTextWithoutASourcePaneOrAMove) {
+    char folderText[] = "/tmp/ov-gui-foreign-drag-XXXXXX";
+    ASSERT_NE(mkdtemp(folderText), nullptr);
+    const std::string folder = folderText;
+    const pid_t child = StartForeignSource(folder);
+    ASSERT_GT(child, 0);
+    POINT from{};
+    EXPECT_TRUE(kveluiguitest::PumpUntil(
+        [&] {
+            const std::string text = ReadWhole(folder + "/from");
+            int x = 0, y = 0;
+            if (std::sscanf(text.c_str(), "%d %d", &x, &y) != 2) return false;
+            from = POINT{x, y};
+            return true;
+        },
+        10000))
+        << ReadWhole(folder + "/output.log");
+    if (from.x != 0 || from.y != 0) {
+        // A row of ours selected: a move of our own would take it, not the
+        // other process's row.
+        Select({4});
+        auto* transfer = new TextTransfer;
+        left->SetTransferHandler(transfer);
+        const POINT to = ScreenPoint(*left->GetListFrame(), 1 * kRowHeight, 30);
+        EXPECT_TRUE(kveluiguitest::RunGestureUntil(DragScript(from, to, ""),
+                                                   [&] { return Letters(letters) == "XQABCD"; }))
+            << Letters(letters);
+        EXPECT_EQ(transfer->sourceAtImport, nullptr);
+        EXPECT_TRUE(transfer->pointerArrived) << "the other process's pointer item came along";
+        EXPECT_EQ(KvelUI::KvelUIDragManager::Instance().GetSourcePane(), nullptr);
+        ovguitest::SaveScreenshot("list-foreign-drop");
+    }
+    WriteWhole(folder + "/stop", "\n");
+    // The moving drag took the row out of the other process's list.
+    EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return Exists(folder + "/ended"); }, 5000));
+    EXPECT_EQ(ReadWhole(folder + "/ended"), "XABCD|R");
+    AwaitForeignSource(child);
+    for (const char* name : {"from", "stop", "ended", "output.log"}) std::remove((folder + "/" + name).c_str());
+    rmdir(folder.c_str());
 }
 
 // A tree of 1000 top-level nodes with 99 children each.

@@ -1,9 +1,13 @@
 // Pointer tools in a real window: a drag held 12 pixels below a tool pane
 // scrolls it 12 pixels at each step of the auto-scroller, and the scrolling
 // has stopped when the tool hears of the drag's end; destroying a tool that
-// is not current leaves the current one working in the pane.
+// is not current leaves the current one working in the pane; the pane hands
+// presses, moves, modifier keys and its scroll bar's steps to the tool,
+// swallows commands while the tool drags, and its end leaves the tool
+// without a pane.
 #include "OvGuiTest.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "ApplicationFolders.h"
 #include "KvelUIDrawing.h"
 #include "KvelUIGuiPaneTestSupport.h"
+#include "KvelUIPaneScrollBar.h"
 #include "KvelUIPaneTool.h"
 #include "KvelUIPaneWindowPane.h"
 #include "KvelUITool.h"
@@ -63,6 +68,31 @@ public:
     std::vector<std::string> calls;
     bool scrollingAtEnd = true;
     double endV = 0;
+};
+
+// Writes down every call it gets.
+class RecordingTool : public KvelUI::KvelUITool {
+public:
+    void MouseDown(const KvelUI::KvelUIToolRecord&) override { calls.push_back("down"); }
+    void Click(const KvelUI::KvelUIToolRecord&) override { calls.push_back("click"); }
+    void MouseMoved(const KvelUI::KvelUIToolRecord&) override { calls.push_back("hover"); }
+    void DragStart(const KvelUI::KvelUIToolDragRecord&) override { calls.push_back("start"); }
+    void Drag(const KvelUI::KvelUIToolDragRecord&) override { calls.push_back("drag"); }
+    void DragEnd(const KvelUI::KvelUIToolDragRecord&) override { calls.push_back("end"); }
+    void Scrolled(bool vertical) override { calls.push_back(vertical ? "scrv" : "scrh"); }
+    bool ModifiersChanged(uint32_t modifiers) override {
+        calls.push_back(modifiers & KvelUI::kModifierShift ? "shift" : "mods");
+        return true;
+    }
+    // The calls since the last look, each run of one call as one.
+    std::vector<std::string> Take() {
+        std::vector<std::string> runs;
+        for (const std::string& call : calls)
+            if (runs.empty() || runs.back() != call) runs.push_back(call);
+        calls.clear();
+        return runs;
+    }
+    std::vector<std::string> calls;
 };
 
 class GuiToolTest : public kveluiguitest::ApplicationTest {
@@ -169,6 +199,61 @@ TEST_F(GuiToolTest, DestroyingAToolThatIsNotCurrentLeavesTheCurrentOne) {
     ASSERT_TRUE(kveluiguitest::PumpUntil([&] { return current.calls.size() >= 2; }));
     EXPECT_EQ(current.calls, (std::vector<std::string>{"down", "click"}));
     EXPECT_TRUE(pane->positions.empty());
+}
+
+TEST_F(GuiToolTest, ThePaneHandsItsInputToTheToolAndItsEndLeavesTheToolWithoutAPane) {
+    SetForegroundWindow(static_cast<HWND>(window->GetImp()->GetNativeHandle()));
+    auto* bar = new KvelUI::KvelUIPaneScrollBar(window->GetContentPane(), 0, 1);
+    bar->SetFrame(MakeRect(10, 212, 110, 228));
+    bar->SetTarget(pane);
+    kveluiguitest::PumpFor(20);
+    RecordingTool tool;
+    KvelUI::KvelUITool::SetCurrentTool(&tool);
+    Enter(tool);
+    SetFocus(handle);
+    // Moved to the press's place first (a press with a move in it may come
+    // back from the X server as a late move, which would start a drag).
+    Pointer(40, 60, 0);
+    kveluiguitest::PumpUntil([&] { return !tool.calls.empty(); });
+    kveluiguitest::PumpFor(20);
+    tool.calls.clear();
+    // A click.
+    Pointer(40, 60, MOUSEEVENTF_LEFTDOWN);
+    Pointer(40, 60, MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(kveluiguitest::PumpUntil([&] { return tool.calls.size() >= 2; }));
+    EXPECT_EQ(tool.Take(), (std::vector<std::string>{"down", "click"}));
+    // A drag, during which a menu command does not run.
+    Sleep(GetDoubleClickTime() + 50);
+    Pointer(40, 60, MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(kveluiguitest::PumpUntil([&] { return !tool.calls.empty(); }));
+    for (int v = 50; v <= 80; v += 10) Pointer(v, 60, 0);
+    ASSERT_TRUE(kveluiguitest::PumpUntil([&] { return tool.IsDragging(); }));
+    EXPECT_TRUE(pane->HandleCommand(FourCharCode("copy")));
+    Pointer(80, 60, MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(kveluiguitest::PumpUntil([&] { return !tool.calls.empty() && tool.calls.back() == "end"; }));
+    EXPECT_EQ(tool.Take(), (std::vector<std::string>{"down", "start", "drag", "end"}));
+    EXPECT_FALSE(pane->HandleCommand(FourCharCode("copy")));
+    // A move with no button held, then Shift pressed and let go.
+    Pointer(70, 90, 0);
+    ASSERT_TRUE(kveluiguitest::PumpUntil([&] { return !tool.calls.empty(); }));
+    EXPECT_EQ(tool.Take(), std::vector<std::string>{"hover"});
+    kveluiguitest::SendKeys({VK_SHIFT});
+    ASSERT_TRUE(kveluiguitest::PumpUntil([&] { return tool.calls.size() >= 2; }));
+    EXPECT_EQ(tool.Take(), (std::vector<std::string>{"shift", "mods"}));
+    // A click on the bar's lower arrow scrolls the pane, which tells the
+    // tool.
+    RECT barArea{};
+    GetWindowRect(static_cast<HWND>(bar->GetImp()->GetNativeHandle()), &barArea);
+    kveluiguitest::ClickAtScreenPoint((barArea.left + barArea.right) / 2, barArea.bottom - 4);
+    ASSERT_TRUE(kveluiguitest::PumpUntil([&] { return pane->GetScrollV() > 0; }));
+    std::vector<std::string> scrolled = tool.Take();
+    EXPECT_NE(std::find(scrolled.begin(), scrolled.end(), "scrv"), scrolled.end());
+    EXPECT_TRUE(ovguitest::SaveScreenshot("tool-hand-offs"));
+    // The pane goes: the tool works in no pane.
+    bar->SetTarget(nullptr);
+    delete pane;
+    pane = nullptr;
+    EXPECT_EQ(tool.GetPane(), nullptr);
 }
 
 }  // namespace
