@@ -16,6 +16,8 @@
 #include "KvelUIMimeConvertorsWin.h"
 #include "KvelUIPane.h"
 #include "KvelUIPaneImp.h"
+#include "KvelUIPaneImpWin.h"
+#include "KvelUIWindow.h"
 #include "KvelUIWin32Support.h"
 #include "Uni16Conversions.h"
 
@@ -359,6 +361,25 @@ LRESULT CALLBACK KvelUIApplicationImpWin::FrameProc(HWND window, UINT message, W
                 ShowWindow(window, SW_SHOWNORMAL);
             }
             return 0;
+        }
+        if (imp && message == WM_MOUSEMOVE) {
+            // The words read signed: a captured pointer left of or above the
+            // frame has negative places, not ones near 65535.
+            POINT at{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+            ClientToScreen(window, &at);
+            KvelUIPointerRecord record;
+            record.v = at.y;
+            record.h = at.x;
+            record.modifiers = GetMouseKeyModifiers(wParam);
+            imp->GetOwner()->PointerMoved(record);
+        }
+        if (imp && message == WM_MOVE && client) {
+            // Document windows keep their place in the client as the frame
+            // moves; their panes' places on the screen change all the same.
+            for (HWND child = GetWindow(client, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                auto* document = reinterpret_cast<KvelUIWindow*>(GetWindowLongPtrW(child, GWLP_USERDATA));
+                if (KvelUIWindow::IsLiveWindow(document)) document->FrameChanged();
+            }
         }
         if (imp && message == WM_DESTROY) {
             imp->fFrame = nullptr;

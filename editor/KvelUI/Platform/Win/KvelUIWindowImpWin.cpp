@@ -253,10 +253,9 @@ KvelUIRect KvelUIWindowImpWin::GetWholeScreenRect(const KvelUIRect& rect) { retu
 
 KvelUIRect KvelUIWindowImpWin::GetScreenRect(const KvelUIRect& rect) { return MonitorRect(rect, true); }
 
-void KvelUIWindowImpWin::BroadcastRect(uint32_t code, RECT* rect) {
-    BroadcastMoveWindowParameters parameter(GetWindow(), rect ? FromRECT(*rect) : GetFrameRect());
+void KvelUIWindowImpWin::BroadcastRect(uint32_t code) {
+    BroadcastMoveWindowParameters parameter(GetWindow(), GetFrameRect());
     GetWindow()->BroadcastMessage(code, &parameter);
-    if (rect) *rect = ToRECT(parameter.fFrame);
 }
 
 LRESULT KvelUIWindowImpWin::DefaultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -311,17 +310,20 @@ LRESULT KvelUIWindowImpWin::Handle(HWND window, UINT message, WPARAM wParam, LPA
             break;
         }
         case WM_ENTERSIZEMOVE:
-            BroadcastRect(FourCharCode("mwis"), nullptr);
+            fMoveTracker.Begin();
+            BroadcastRect(FourCharCode("mwis"));
             break;
         case WM_EXITSIZEMOVE:
-            BroadcastRect(FourCharCode("mwie"), nullptr);
+            BroadcastRect(FourCharCode("mwie"));
             break;
         case WM_MOVING:
-            BroadcastRect(FourCharCode("mwim"), reinterpret_cast<RECT*>(lParam));
+        case WM_SIZING: {
+            auto* proposed = reinterpret_cast<RECT*>(lParam);
+            if (!proposed) break;
+            *proposed = ToRECT(
+                fMoveTracker.Track(*owner, FourCharCode(message == WM_MOVING ? "mwim" : "mwsi"), FromRECT(*proposed)));
             return TRUE;
-        case WM_SIZING:
-            BroadcastRect(FourCharCode("mwsi"), reinterpret_cast<RECT*>(lParam));
-            return TRUE;
+        }
         case WM_MOUSEWHEEL:
         case WM_MOUSEHWHEEL: {
             // The wheel scrolls what lies under the pointer, which need not

@@ -53,9 +53,8 @@ private:
     // The toolbar's control in this window; null without one.
     HWND ToolbarControl();
     void EnableDisabled();
-    // The move and size broadcasts with the rectangle a listener may
-    // change (screen coordinates; the present frame without one).
-    void BroadcastRect(uint32_t code, RECT* rect);
+    // The start and end of a move or resize, with the present frame.
+    void BroadcastRect(uint32_t code);
 
     HWND fHandle = nullptr;
     HWND fMDIClient = nullptr;
@@ -67,6 +66,7 @@ private:
     // shaded palette), which the system's smallest tracking size forbids.
     bool fFrameOnly = false;
     std::vector<HWND> fDisabled;
+    KvelUIMoveTracker fMoveTracker;
 };
 
 }  // namespace KvelUI
