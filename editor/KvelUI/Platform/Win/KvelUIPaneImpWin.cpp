@@ -11,6 +11,7 @@
 #include "KvelUIEvent.h"
 #include "KvelUIMenu.h"
 #include "KvelUICursor.h"
+#include "KvelUIDragAndDrop.h"
 #include "KvelUIThemeImpWin.h"
 #include "KvelUIWin32Support.h"
 #include "KvelUIWindow.h"
@@ -289,6 +290,8 @@ LRESULT KvelUIPaneImpWin::LeftButtonDown(HWND window, UINT message, WPARAM wPara
     const KvelUIPointD content = pane->ViewToContent(PointFromLParam(lParam));
     const KvelUIPointD screen = pane->ContentToScreen(content);
     const int32_t modifiers = GetMouseKeyModifiers(wParam);
+    fPressPoint = content;
+    fPressed = true;
     if (KvelUIWindow* owner = pane->GetWindow()) {
         KvelUIPointerRecord record;
         record.buttonDown = 1;
@@ -413,6 +416,15 @@ LRESULT KvelUIPaneImpWin::WindowProc(HWND window, UINT message, WPARAM wParam, L
             const KvelUIPointD point = PointFromLParam(lParam);
             if (point.v == gLastMouse.v && point.h == gLastMouse.h) break;
             gLastMouse = point;
+            if ((wParam & MK_LBUTTON) && fPressed && window == fHandle &&
+                MovedFarEnoughToDrag(fPressPoint, pane->ViewToContent(point))) {
+                const bool dragged = RunDragFromPress(*pane, fPressPoint, [this, window] {
+                    if (fUsesCapture && GetCapture() == window) ReleaseCapture();
+                    fPressed = false;
+                });
+                // The drag's loop may have taken the pane, and this imp with it.
+                if (dragged) return 0;
+            }
             if (KvelUIWindow* owner = pane->GetWindow()) {
                 const KvelUIPointD screen = pane->ContentToScreen(pane->ViewToContent(point));
                 KvelUIPointerRecord record;
@@ -439,6 +451,7 @@ LRESULT KvelUIPaneImpWin::WindowProc(HWND window, UINT message, WPARAM wParam, L
             return LeftButtonDown(window, message, wParam, lParam);
         case WM_LBUTTONUP: {
             if (fUsesCapture && GetCapture() == window) ReleaseCapture();
+            fPressed = false;
             if (KvelUIWindow* owner = pane->GetWindow()) {
                 const KvelUIPointD screen = pane->ContentToScreen(pane->ViewToContent(PointFromLParam(lParam)));
                 KvelUIPointerRecord record;

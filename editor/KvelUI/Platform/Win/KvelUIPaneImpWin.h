@@ -74,6 +74,10 @@ private:
     HWND fHandle = nullptr;
     WNDPROC fPreviousProc = nullptr;
     bool fUsesCapture = false;
+    // The last left press in the pane's content, while no drag has
+    // started from it.
+    KvelUIPointD fPressPoint;
+    bool fPressed = false;
     KvelUIRect fLastFrame;
     bool fHasLastFrame = false;
     bool fDoubleBuffered = true;

@@ -130,14 +130,32 @@ uint32_t KvelUIDragSource::DoDrag(uint32_t allowedOperations) {
     return operation;
 }
 
-bool RunPaneDrag(KvelUIPane& pane, const KvelUIPointD& point) {
+namespace {
+
+// Asks the pane what travels from the point and, when it gives data, runs
+// its drag.
+bool OfferDrag(KvelUIPane& pane, const KvelUIPointD& point, const std::function<void()>& starting) {
     KvelUIDragStartParameter start(point);
     pane.StartDrag(start);
     if (!start.GetData()) return false;
+    if (starting) starting();
     KvelUIDragSource source(&pane);
     source.SetData(start.ReleaseData());
     source.DoDrag(start.GetAllowedOperations());
     return true;
+}
+
+}  // namespace
+
+bool RunPaneDrag(KvelUIPane& pane, const KvelUIPointD& point) { return OfferDrag(pane, point, {}); }
+
+bool RunDragFromPress(KvelUIPane& pane, const KvelUIPointD& press, const std::function<void()>& starting) {
+    KvelUIPointD point = press;
+    for (KvelUIPane* offered = &pane; offered; offered = offered->GetParent()) {
+        if (OfferDrag(*offered, point, starting)) return true;
+        if (KvelUIPane* parent = offered->GetParent()) point = parent->ScreenToContent(offered->ContentToScreen(point));
+    }
+    return false;
 }
 
 bool KvelUIPressDragStarter::Move(KvelUIPane& pane, const KvelUIPointD& point, bool buttonDown) {
