@@ -410,11 +410,13 @@ TEST(DragSourceTest, APressMovedMoreThanFourPixelsDragsTheFirstPaneUpwardsThatGi
     auto* outer = new OfferingPane(root.get(), MakeRect(10, 20, 200, 300), true);
     auto* inner = new OfferingPane(outer, MakeRect(5, 6, 50, 60), false);
     int started = 0;
+    const uint64_t dragsBefore = KvelUIDragSource::GetDragCount();
     EXPECT_TRUE(RunDragFromPress(*inner, {3, 4}, [&] {
         ++started;
         gLog.calls.push_back("starting");
     }));
     EXPECT_EQ(1, started);
+    EXPECT_EQ(dragsBefore + 1, KvelUIDragSource::GetDragCount());
     // The point in each pane's own content; the data and operations are
     // the giving pane's, and so is the end of the drag.
     EXPECT_EQ((std::vector<std::string>{"StartDrag 3,4", "StartDrag 8,10", "starting", "DoDrag 1",
@@ -428,6 +430,7 @@ TEST(DragSourceTest, APressMovedMoreThanFourPixelsDragsTheFirstPaneUpwardsThatGi
     outer->gives = false;
     EXPECT_FALSE(RunDragFromPress(*inner, {3, 4}, [&] { ++started; }));
     EXPECT_EQ(1, started);
+    EXPECT_EQ(dragsBefore + 1, KvelUIDragSource::GetDragCount());
     EXPECT_EQ((std::vector<std::string>{"StartDrag 3,4", "StartDrag 8,10"}), gLog.calls);
 }
 

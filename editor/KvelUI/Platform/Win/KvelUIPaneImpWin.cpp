@@ -1,5 +1,7 @@
 #include "KvelUIPaneImpWin.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "KvelUIThemeImpWin.h"
 #include "KvelUIWin32Support.h"
 #include "KvelUIWindow.h"
+#include "KvelUIWindowImpWin.h"
 
 namespace KvelUI {
 
@@ -65,6 +68,7 @@ KvelUIPointD PointFromLParam(LPARAM lParam) {
 KvelUIPaneImpWin::~KvelUIPaneImpWin() {
     EndBuffer();
     if (!fHandle) return;
+    UnregisterTooltip();
     const HWND handle = fHandle;
     fHandle = nullptr;
     SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
@@ -74,6 +78,7 @@ KvelUIPaneImpWin::~KvelUIPaneImpWin() {
 
 void KvelUIPaneImpWin::Attach() {
     if (!fHandle) return;
+    RegisterTooltip();
     SendMessageW(fHandle, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     SetVisible(GetPane()->IsVisible());
 }
@@ -136,6 +141,8 @@ bool KvelUIPaneImpWin::IsVisible() { return fHandle && IsWindowVisible(fHandle);
 
 void KvelUIPaneImpWin::ReplaceHandle(HWND handle) {
     if (!handle) return;
+    const bool hadTooltip = fToolTip != nullptr;
+    UnregisterTooltip();
     if (const HWND old = fHandle) {
         SetWindowLongPtrW(old, GWLP_USERDATA, 0);
         if (fPreviousProc) SetWindowLongPtrW(old, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(fPreviousProc));
@@ -146,6 +153,32 @@ void KvelUIPaneImpWin::ReplaceHandle(HWND handle) {
     fHandle = handle;
     fHasLastFrame = false;
     Subclass();
+    if (hadTooltip) RegisterTooltip();
+}
+
+void KvelUIPaneImpWin::RegisterTooltip() {
+    KvelUIWindowImpWin* windowImp = KvelUIWindowImpWin::FromWindow(GetPane()->GetWindow());
+    const HWND tips = windowImp ? windowImp->GetToolTipWindow() : nullptr;
+    if (!fHandle || !tips || fToolTip) return;
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = fHandle;
+    tool.uId = reinterpret_cast<UINT_PTR>(fHandle);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    if (SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool))) fToolTip = tips;
+}
+
+void KvelUIPaneImpWin::UnregisterTooltip() {
+    const HWND tips = fToolTip;
+    fToolTip = nullptr;
+    // The window may have taken its tooltip control along already.
+    if (!tips || !fHandle || !IsWindow(tips)) return;
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = fHandle;
+    tool.uId = reinterpret_cast<UINT_PTR>(fHandle);
+    SendMessageW(tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void KvelUIPaneImpWin::Subclass() {
@@ -292,6 +325,7 @@ LRESULT KvelUIPaneImpWin::LeftButtonDown(HWND window, UINT message, WPARAM wPara
     const int32_t modifiers = GetMouseKeyModifiers(wParam);
     fPressPoint = content;
     fPressed = true;
+    fDragsAtPress = KvelUIDragSource::GetDragCount();
     if (KvelUIWindow* owner = pane->GetWindow()) {
         KvelUIPointerRecord record;
         record.buttonDown = 1;
@@ -380,6 +414,15 @@ LRESULT KvelUIPaneImpWin::WindowProc(HWND window, UINT message, WPARAM wParam, L
             break;
         case WM_NOTIFY: {
             const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
+            if (notice && notice->code == TTN_GETDISPINFOW && notice->hwndFrom == fToolTip && fToolTip) {
+                // The text stays here while the tooltip shows it.
+                auto* request = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+                if (pane->IsTooltipEnabled()) {
+                    pane->GetTooltip(fTooltipText);
+                    request->lpszText = reinterpret_cast<LPWSTR>(fTooltipText.data());
+                }
+                break;
+            }
             if (notice && notice->hwndFrom && notice->hwndFrom != window && PaneForWindow(notice->hwndFrom))
                 return ReflectToControl(window, notice->hwndFrom, message, wParam, lParam);
             break;
@@ -416,15 +459,7 @@ LRESULT KvelUIPaneImpWin::WindowProc(HWND window, UINT message, WPARAM wParam, L
             const KvelUIPointD point = PointFromLParam(lParam);
             if (point.v == gLastMouse.v && point.h == gLastMouse.h) break;
             gLastMouse = point;
-            if ((wParam & MK_LBUTTON) && fPressed && window == fHandle &&
-                MovedFarEnoughToDrag(fPressPoint, pane->ViewToContent(point))) {
-                const bool dragged = RunDragFromPress(*pane, fPressPoint, [this, window] {
-                    if (fUsesCapture && GetCapture() == window) ReleaseCapture();
-                    fPressed = false;
-                });
-                // The drag's loop may have taken the pane, and this imp with it.
-                if (dragged) return 0;
-            }
+            const uint64_t dragsBefore = KvelUIDragSource::GetDragCount();
             if (KvelUIWindow* owner = pane->GetWindow()) {
                 const KvelUIPointD screen = pane->ContentToScreen(pane->ViewToContent(point));
                 KvelUIPointerRecord record;
@@ -441,6 +476,19 @@ LRESULT KvelUIPaneImpWin::WindowProc(HWND window, UINT message, WPARAM wParam, L
                         application->PointerMoved(record);
                 }
                 owner->MouseMovedOver(record);
+            }
+            // A pane that starts its drags itself did so with this move: its
+            // loop may have taken the pane, and this imp with it.
+            if (KvelUIDragSource::GetDragCount() != dragsBefore) return 0;
+            // Or it did so earlier, from this press.
+            if (KvelUIDragSource::GetDragCount() != fDragsAtPress) fPressed = false;
+            if ((wParam & MK_LBUTTON) && fPressed && window == fHandle &&
+                MovedFarEnoughToDrag(fPressPoint, pane->ViewToContent(point))) {
+                const bool dragged = RunDragFromPress(*pane, fPressPoint, [this, window] {
+                    if (fUsesCapture && GetCapture() == window) ReleaseCapture();
+                    fPressed = false;
+                });
+                if (dragged) return 0;
             }
             break;
         }

@@ -1,5 +1,7 @@
 #include "KvelUIWindowImpWin.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 #include "KvelUIMenuImpWin.h"
@@ -65,6 +67,8 @@ KvelUIRect MonitorRect(const KvelUIRect& rect, bool workArea) {
 
 KvelUIWindowImpWin::~KvelUIWindowImpWin() {
     EnableDisabled();
+    if (fToolTip) DestroyWindow(fToolTip);
+    fToolTip = nullptr;
     if (!fHandle) return;
     const HWND handle = fHandle;
     fHandle = nullptr;
@@ -127,6 +131,16 @@ bool KvelUIWindowImpWin::Create(uint32_t flags, const KvelUIRect& frame) {
 }
 
 void KvelUIWindowImpWin::Destroy() { SetToolbar(nullptr); }
+
+void KvelUIWindowImpWin::CreateTooltips() {
+    if (!fHandle || fToolTip) return;
+    fToolTip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, fHandle, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    if (!fToolTip) return;
+    SetWindowPos(fToolTip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SendMessageW(fToolTip, TTM_SETMAXTIPWIDTH, 0, 600);
+}
 
 HWND KvelUIWindowImpWin::ToolbarControl() {
     const std::shared_ptr<KvelUIToolbar>& toolbar = GetWindow()->GetToolbar();

@@ -16,6 +16,9 @@ public:
     ~KvelUIWindowImpWin() override;
 
     bool Create(uint32_t flags, const KvelUIRect& frame) override;
+    // The window's one tooltip control, which its panes' controls join.
+    void CreateTooltips() override;
+    HWND GetToolTipWindow() const { return fToolTip; }
     // Gives the toolbar back before the window goes.
     void Destroy() override;
     void* GetNativeHandle() override { return fHandle; }
@@ -57,6 +60,7 @@ private:
     void BroadcastRect(uint32_t code);
 
     HWND fHandle = nullptr;
+    HWND fToolTip = nullptr;
     HWND fMDIClient = nullptr;
     bool fMDIChild = false;
     uint32_t fFlags = 0;

@@ -109,8 +109,15 @@ void KvelUIDragSource::SetData(KvelUIMimeDataMap* data) {
     if (fImp) fImp->SetData(owned.release());
 }
 
+namespace {
+uint64_t gDragCount = 0;
+}  // namespace
+
+uint64_t KvelUIDragSource::GetDragCount() { return gDragCount; }
+
 uint32_t KvelUIDragSource::DoDrag(uint32_t allowedOperations) {
     if (!fImp) return kDragOperationNone;
+    ++gDragCount;
     ClickAndHoldHelper::Instance().Cancel();
     KvelUIDragManager& manager = KvelUIDragManager::Instance();
     KvelUIPane* pane = fImp->GetPane();

@@ -176,6 +176,9 @@ public:
     // Blocks until the drop or the cancel; the operation performed, 0
     // without a platform part. The source pane is told the result.
     uint32_t DoDrag(uint32_t allowedOperations);
+    // How many drags have run in this process: a press that a drag has
+    // already come from (by whatever pane) starts no other.
+    static uint64_t GetDragCount();
     KvelUIDragSourceImp* GetImp() const { return fImp.get(); }
 
 private:

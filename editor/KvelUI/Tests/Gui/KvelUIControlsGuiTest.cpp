@@ -3,6 +3,7 @@
 // text area, static texts and the clipboard shared with X.
 #include "OvGuiTest.h"
 
+#include <commctrl.h>
 #include <richedit.h>
 
 #include <cstdio>
@@ -37,6 +38,7 @@
 #include "KvelUIPaneYesNo.h"
 #include "KvelUIValueModels.h"
 #include "KvelUIWindow.h"
+#include "KvelUIWindowImpWin.h"
 #include "Listener.h"
 #include "QuantityManager.h"
 
@@ -446,6 +448,41 @@ TEST_F(GuiControlsTest, PanesCountClicksDragPastFourPixelsTakeTheirKeysAndGoClea
     EXPECT_EQ(pressed->pressPoint.h, local.x);
     EXPECT_EQ(pressed->pressPoint.v, local.y);
 
+    // The control joined its window's tooltip control, which asks the pane
+    // for its text; with the tooltip disabled none is given, and a pane that
+    // goes leaves the tooltip control.
+    const HWND tips = KvelUI::KvelUIWindowImpWin::FromWindow(window.get())->GetToolTipWindow();
+    ASSERT_NE(tips, nullptr);
+    const LRESULT tools = SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0);
+    EXPECT_GE(tools, 1);
+    pressed->SetTooltip(u"Drag me out");
+    auto askText = [&] {
+        NMTTDISPINFOW request = {};
+        request.hdr.hwndFrom = tips;
+        request.hdr.idFrom = reinterpret_cast<UINT_PTR>(HandleOf(*pressed));
+        request.hdr.code = TTN_GETDISPINFOW;
+        SendMessageW(HandleOf(*pressed), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
+        return request.lpszText ? uni16string(reinterpret_cast<const char16_t*>(request.lpszText)) : uni16string();
+    };
+    EXPECT_EQ(askText(), u"Drag me out");
+    pressed->SetTooltipEnabled(false);
+    EXPECT_EQ(askText(), u"");
+    pressed->SetTooltipEnabled(true);
+    // Held still over the pane, the pointer shows the tip.
+    SetCursorPos(centre.x, centre.y);
+    kveluiguitest::SendPointerAt(centre.x, centre.y, 0);
+    kveluiguitest::SendPointerAt(centre.x + 1, centre.y, 0);
+    EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return IsWindowVisible(tips) != FALSE; }, 2000));
+    char16_t shown[64] = {};
+    TTTOOLINFOW current = {};
+    current.cbSize = sizeof(current);
+    current.lpszText = reinterpret_cast<LPWSTR>(shown);
+    SendMessageW(tips, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&current));
+    EXPECT_EQ(current.uId, reinterpret_cast<UINT_PTR>(HandleOf(*pressed)));
+    EXPECT_TRUE(ovguitest::SaveScreenshot("pane-tooltip"));
+    kveluiguitest::SendPointerAt(centre.x, centre.y + 200, 0);
+    Pump();
+
     // Keypad Enter is a key of its own; a character the command chain
     // refuses never reaches the control.
     auto* entry = Place(new PickyEntry(root), 130, 10, 154, 210);
@@ -486,6 +523,8 @@ TEST_F(GuiControlsTest, PanesCountClicksDragPastFourPixelsTakeTheirKeysAndGoClea
     EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return gone; }));
     EXPECT_FALSE(IsWindow(deletingHandle));
     Pump();
+    delete pressed;
+    EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), tools - 1);
 }
 
 TEST_F(GuiControlsTest, AnotherProgramsTextPastesAndStaticTextCopiesOut) {

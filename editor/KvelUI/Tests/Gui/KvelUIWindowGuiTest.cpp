@@ -310,6 +310,28 @@ TEST_F(GuiFrameTest, ThePlacementSavedAtQuitComesBackAndATinyOneIsIgnored) {
         EXPECT_NE(normal.right - normal.left, 40);
         third.Finalize();
     }
+    // Stored values are outside input: a negative size is no size, and a
+    // place far off the screen comes back on it.
+    geometry->SetInteger("Width", -600);
+    {
+        KvelUI::KvelUIApplication fourth;
+        fourth.Initialize();
+        const RECT normal = PlacementOf(KvelUI::GetFrameWindowHandle(&fourth)).rcNormalPosition;
+        EXPECT_GT(normal.right - normal.left, 50);
+        fourth.Finalize();
+    }
+    geometry->SetInteger("Width", 500);
+    geometry->SetInteger("X", 900000);
+    geometry->SetInteger("Y", -900000);
+    {
+        KvelUI::KvelUIApplication fifth;
+        fifth.Initialize();
+        const RECT normal = PlacementOf(KvelUI::GetFrameWindowHandle(&fifth)).rcNormalPosition;
+        EXPECT_EQ(normal.right - normal.left, 500);
+        EXPECT_LT(normal.left, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+        EXPECT_GE(normal.top, 0);
+        fifth.Finalize();
+    }
 }
 
 TEST_F(GuiFrameTest, ASecondProcesssCommandLineAndDroppedFilesOpenAsOneEvent) {
