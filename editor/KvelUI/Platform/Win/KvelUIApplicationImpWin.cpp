@@ -373,6 +373,30 @@ LRESULT CALLBACK KvelUIApplicationImpWin::FrameProc(HWND window, UINT message, W
             record.modifiers = GetMouseKeyModifiers(wParam);
             imp->GetOwner()->PointerMoved(record);
         }
+        if (imp && message == WM_ACTIVATE && client) {
+            // The frame's activation is its active document window's: the
+            // system tells the child nothing when the frame alone changes.
+            auto* document = reinterpret_cast<KvelUIWindow*>(GetWindowLongPtrW(
+                reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0)), GWLP_USERDATA));
+            if (!KvelUIWindow::IsLiveWindow(document)) document = nullptr;
+            KvelUIApplication* application = imp->GetOwner();
+            if (LOWORD(wParam) != WA_INACTIVE) {
+                const LRESULT result = DefFrameProcW(window, client, message, wParam, lParam);
+                if (document) {
+                    KvelUIPointerEvent<KvelUIWindow> activated(FourCharCode("actw"), document);
+                    application->HandleEvent(activated);
+                }
+                return result;
+            }
+            if (KvelUIPane* focus = application->GetFocusPane()) {
+                KvelUIPointerEvent<KvelUIPane> left(FourCharCode("foou"), focus);
+                application->HandleEvent(left);
+            }
+            if (document) {
+                KvelUIPointerEvent<KvelUIWindow> deactivated(FourCharCode("dacw"), document);
+                application->HandleEvent(deactivated);
+            }
+        }
         if (imp && message == WM_MOVE && client) {
             // Document windows keep their place in the client as the frame
             // moves; their panes' places on the screen change all the same.

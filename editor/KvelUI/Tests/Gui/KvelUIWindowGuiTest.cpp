@@ -737,3 +737,28 @@ TEST_F(GuiWindowTest, ADescribedDialogPutsItsFieldsPastItsWiderLabelOnTheGuide) 
 }
 
 }  // namespace
+
+namespace {
+
+// A palette used and left: the frame's activation goes back to its active
+// document window, which the system does not tell.
+TEST_F(GuiWindowTest, TheFramesActivationIsItsActiveDocumentWindows) {
+    const HWND frame = KvelUI::GetFrameWindowHandle(application.get());
+    SetForegroundWindow(frame);
+    auto* document = new KvelUIWindow(KvelUI::kWindowTypeDocument, FourCharCode("actd"), nullptr);
+    document->Show();
+    Pump();
+    EXPECT_EQ(application->GetActiveWindow(), document);
+    KvelUIWindow palette(KvelUI::kWindowClassPalette | 4, FourCharCode("actp"), nullptr);
+    palette.Show();
+    SetActiveWindow(HandleOf(palette));
+    Pump();
+    EXPECT_EQ(application->GetActiveWindow(), &palette);
+    SetActiveWindow(frame);
+    Pump();
+    EXPECT_EQ(application->GetActiveWindow(), document);
+    delete document;
+    Pump();
+}
+
+}  // namespace
