@@ -486,4 +486,14 @@ std::unique_ptr<KvelUIKeyboardEvent> MakeKeyboardEvent(UINT message, WPARAM keyO
     return event;
 }
 
+KeyTaker RouteKeyMessage(KvelUIApplication& application, UINT message, uint32_t key) {
+    if (std::unique_ptr<KvelUIKeyboardEvent> event = MakeKeyboardEvent(message, key)) {
+        application.ProcessEvent(*event);
+        if (event->IsHandled()) return KeyTaker::kChain;
+    }
+    const KvelUIKeyRecord record{key, static_cast<uint32_t>(GetKeyModifiers())};
+    const bool taken = message == WM_KEYDOWN ? application.KeyDown(record) : application.KeyUp(record);
+    return taken ? KeyTaker::kApplication : KeyTaker::kNobody;
+}
+
 }  // namespace KvelUI

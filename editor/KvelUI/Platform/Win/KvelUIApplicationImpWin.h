@@ -104,4 +104,10 @@ HWND GetMDIClientHandle(KvelUIApplication* application);
 // brings (or whose key came already) are marked handled at once.
 std::unique_ptr<KvelUIKeyboardEvent> MakeKeyboardEvent(UINT message, WPARAM keyOrCharacter);
 
+// Who took a key message (WM_KEYDOWN or WM_KEYUP) offered first to the
+// command chain as a keyboard event and then, unless a link handled it, to
+// the application's key entry with the keyboard's modifiers.
+enum class KeyTaker { kNobody, kChain, kApplication };
+KeyTaker RouteKeyMessage(KvelUIApplication& application, UINT message, uint32_t key);
+
 }  // namespace KvelUI

@@ -436,15 +436,10 @@ LRESULT KvelUIPaneImpWin::WindowProc(HWND window, UINT message, WPARAM wParam, L
             }
             // The numeric keypad's Enter is a key of its own.
             const uint32_t key = wParam == VK_RETURN && (lParam & (1 << 24)) ? 43 : static_cast<uint32_t>(wParam);
-            std::unique_ptr<KvelUIKeyboardEvent> event = MakeKeyboardEvent(message, key);
-            if (event) {
-                application->ProcessEvent(*event);
-                if (event->IsHandled())
-                    return NativeGetsHandledKeys() ? CallPreviousProc(window, message, wParam, lParam) : 0;
-            }
-            const KvelUIKeyRecord record{key, static_cast<uint32_t>(GetKeyModifiers())};
-            const bool taken = message == WM_KEYDOWN ? application->KeyDown(record) : application->KeyUp(record);
-            if (taken) return 0;
+            const KeyTaker taker = RouteKeyMessage(*application, message, key);
+            if (taker == KeyTaker::kChain)
+                return NativeGetsHandledKeys() ? CallPreviousProc(window, message, wParam, lParam) : 0;
+            if (taker == KeyTaker::kApplication) return 0;
             break;
         }
         case WM_CHAR: {

@@ -361,6 +361,24 @@ LRESULT KvelUIWindowImpWin::Handle(HWND window, UINT message, WPARAM wParam, LPA
         case WM_MOVE:
             owner->FrameChanged();
             break;
+        // The window itself holds the focus while none of its panes does:
+        // its keys go to the command chain all the same.
+        case WM_KEYDOWN:
+        case WM_KEYUP: {
+            if (!application) break;
+            const KeyTaker taker = RouteKeyMessage(*application, message, static_cast<uint32_t>(wParam));
+            // A document window's client still sees keys only a link took
+            // (its own window shortcuts among them).
+            if (taker == KeyTaker::kApplication || (taker == KeyTaker::kChain && !fMDIChild)) return 0;
+            break;
+        }
+        case WM_CHAR: {
+            if (!application) break;
+            KvelUITextRecord text;
+            text.text.push_back(static_cast<char16_t>(wParam));
+            if (!application->FilterTextInput(text)) return 0;
+            break;
+        }
         default:
             break;
     }

@@ -239,6 +239,18 @@ TEST_F(GuiControlsTest, ReturnAndEscapePressTheWindowsButtons) {
     EXPECT_EQ(log.Take(), (Heard{"entry:vala", "entry:vala", "ok:phit"}));
     PressKeys({VK_ESCAPE});
     EXPECT_EQ(log.Take(), (Heard{"entry:valc", "entry:vala", "cancel:phit"}));
+    // With the focus on the window itself (no pane has it), the keys still
+    // reach the window's buttons, which deal with the field the window
+    // keeps as its focused one as before.
+    const HWND own = static_cast<HWND>(window->GetImp()->GetNativeHandle());
+    SetFocus(own);
+    ASSERT_TRUE(kveluiguitest::PumpUntil([&] { return GetFocus() == own; }));
+    Pump();
+    log.Take();
+    PressKeys({VK_RETURN});
+    EXPECT_EQ(log.Take(), (Heard{"entry:vala", "ok:phit"}));
+    PressKeys({VK_ESCAPE});
+    EXPECT_EQ(log.Take(), (Heard{"entry:valc", "cancel:phit"}));
 }
 
 TEST_F(GuiControlsTest, TabAndShiftTabWalkTheFocusByRowsAndWrap) {
