@@ -496,4 +496,10 @@ KeyTaker RouteKeyMessage(KvelUIApplication& application, UINT message, uint32_t 
     return taken ? KeyTaker::kApplication : KeyTaker::kNobody;
 }
 
+bool CharacterPasses(KvelUIApplication& application, WPARAM character) {
+    KvelUITextRecord text;
+    text.text.push_back(static_cast<char16_t>(character));
+    return application.FilterTextInput(text);
+}
+
 }  // namespace KvelUI

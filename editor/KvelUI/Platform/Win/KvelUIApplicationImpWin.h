@@ -109,5 +109,8 @@ std::unique_ptr<KvelUIKeyboardEvent> MakeKeyboardEvent(UINT message, WPARAM keyO
 // the application's key entry with the keyboard's modifiers.
 enum class KeyTaker { kNobody, kChain, kApplication };
 KeyTaker RouteKeyMessage(KvelUIApplication& application, UINT message, uint32_t key);
+// Whether the character of a WM_CHAR may reach its control: the command
+// chain's character check refuses it otherwise.
+bool CharacterPasses(KvelUIApplication& application, WPARAM character);
 
 }  // namespace KvelUI

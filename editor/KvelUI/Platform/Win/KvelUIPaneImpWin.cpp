@@ -442,14 +442,10 @@ LRESULT KvelUIPaneImpWin::WindowProc(HWND window, UINT message, WPARAM wParam, L
             if (taker == KeyTaker::kApplication) return 0;
             break;
         }
-        case WM_CHAR: {
-            if (!application) break;
-            KvelUITextRecord text;
-            text.text.push_back(static_cast<char16_t>(wParam));
+        case WM_CHAR:
             // A refused character never reaches the control.
-            if (!application->FilterTextInput(text)) return 0;
+            if (application && !CharacterPasses(*application, wParam)) return 0;
             break;
-        }
         case WM_MOUSEMOVE: {
             const KvelUIPointD point = PointFromLParam(lParam);
             if (point.v == gLastMouse.v && point.h == gLastMouse.h) break;

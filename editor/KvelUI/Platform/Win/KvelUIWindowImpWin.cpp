@@ -372,13 +372,9 @@ LRESULT KvelUIWindowImpWin::Handle(HWND window, UINT message, WPARAM wParam, LPA
             if (taker == KeyTaker::kApplication || (taker == KeyTaker::kChain && !fMDIChild)) return 0;
             break;
         }
-        case WM_CHAR: {
-            if (!application) break;
-            KvelUITextRecord text;
-            text.text.push_back(static_cast<char16_t>(wParam));
-            if (!application->FilterTextInput(text)) return 0;
+        case WM_CHAR:
+            if (application && !CharacterPasses(*application, wParam)) return 0;
             break;
-        }
         default:
             break;
     }
