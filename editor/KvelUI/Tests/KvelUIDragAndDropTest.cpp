@@ -379,6 +379,61 @@ TEST(DragSourceTest, WithoutAPlatformPartADragDoesNothing) {
     EXPECT_TRUE(gLog.calls.empty());
 }
 
+// Gives data from its press points only when asked to; notes each point.
+class OfferingPane : public SourcePane {
+public:
+    OfferingPane(KvelUIPane* parent, const KvelUIRect& frame, bool gives) : SourcePane(parent, frame), gives(gives) {}
+    void StartDrag(KvelUIDragStartParameter& start) override {
+        gLog.calls.push_back("StartDrag " + std::to_string(int(start.GetPoint().v)) + "," +
+                             std::to_string(int(start.GetPoint().h)));
+        if (!gives) return;
+        auto* map = new KvelUIMimeDataMap;
+        map->Add(new KvelUIStringMimeData(u"pressed"));
+        start.SetData(map);
+        start.SetAllowedOperations(kDragOperationMove);
+    }
+    bool gives;
+};
+
+TEST(DragSourceTest, APressMovedMoreThanFourPixelsDragsTheFirstPaneUpwardsThatGivesData) {
+    struct Case {
+        double dv, dh;
+        bool drags;
+    };
+    for (const Case& c : {Case{4, 0, false}, Case{0, -4, false}, Case{4, 4, false}, Case{5, 0, true},
+                          Case{0, -5, true}, Case{4.5, 0, true}}) {
+        EXPECT_EQ(MovedFarEnoughToDrag({10, 20}, {10 + c.dv, 20 + c.dh}), c.drags) << c.dv << "," << c.dh;
+    }
+
+    InstallDragImps();
+    auto root = kveluitest::MakeTestRoot(MakeRect(0, 0, 300, 400));
+    auto* outer = new OfferingPane(root.get(), MakeRect(10, 20, 200, 300), true);
+    auto* inner = new OfferingPane(outer, MakeRect(5, 6, 50, 60), false);
+    int started = 0;
+    const uint64_t dragsBefore = KvelUIDragSource::GetDragCount();
+    EXPECT_TRUE(RunDragFromPress(*inner, {3, 4}, [&] {
+        ++started;
+        gLog.calls.push_back("starting");
+    }));
+    EXPECT_EQ(1, started);
+    EXPECT_EQ(dragsBefore + 1, KvelUIDragSource::GetDragCount());
+    // The point in each pane's own content; the data and operations are
+    // the giving pane's, and so is the end of the drag.
+    EXPECT_EQ((std::vector<std::string>{"StartDrag 3,4", "StartDrag 8,10", "starting", "DoDrag 1",
+                                        "DragFinished 0 to none"}),
+              gLog.calls);
+    ASSERT_TRUE(gLog.data);
+    EXPECT_TRUE(gLog.data->Has(kMimeTypeUnicodeText));
+
+    // Nobody gives anything: no drag, and nothing is started.
+    gLog.calls.clear();
+    outer->gives = false;
+    EXPECT_FALSE(RunDragFromPress(*inner, {3, 4}, [&] { ++started; }));
+    EXPECT_EQ(1, started);
+    EXPECT_EQ(dragsBefore + 1, KvelUIDragSource::GetDragCount());
+    EXPECT_EQ((std::vector<std::string>{"StartDrag 3,4", "StartDrag 8,10"}), gLog.calls);
+}
+
 // ---- Drop targets ----
 
 // Accepts what its answers say, narrowing to its mask; logs every hook.

@@ -710,3 +710,56 @@ TEST_F(WindowTest, TheWheelGoesToThePaneUnderThePointerAndUpItsContainers) {
     EXPECT_EQ(KvelUI::WheelNotchesFromDelta(-119), 0);
     EXPECT_EQ(KvelUI::WheelNotchesFromDelta(360), 3);
 }
+
+namespace {
+
+// Snaps a moved window's left edge to x = 300 from 5 pixels away.
+class SnapAtThreeHundred : public KvelSys::Listener {
+public:
+    bool ListenToMessage(KvelSys::Broadcaster*, uint32_t code, KvelSys::BroadcastParameter* parameter) override {
+        auto* move = dynamic_cast<KvelUI::BroadcastMoveWindowParameters*>(parameter);
+        if (code != FourCharCode("mwim") || !move) return true;
+        seen.push_back(move->fFrame.left);
+        const int32_t shift = 300 - move->fFrame.left;
+        if (shift != 0 && std::abs(shift) <= 5) {
+            move->fFrame.left += shift;
+            move->fFrame.right += shift;
+        }
+        return true;
+    }
+    std::vector<int32_t> seen;
+};
+
+}  // namespace
+
+// The system proposes each step from where the window was last put; the
+// listener sees where the pointer alone would have it.
+TEST_F(WindowTest, AMoveListenerSnappingFivePixelsHoldsTheWindowUntilThePointerPassesTheSnap) {
+    auto window = MakeTestWindow(MakeRect(100, 320, 300, 520));
+    SnapAtThreeHundred snap;
+    window->AddListener(&snap);
+    KvelUI::KvelUIMoveTracker tracker;
+    tracker.Begin();
+    KvelUI::KvelUIRect placed = MakeRect(100, 320, 300, 520);
+    std::vector<int32_t> lefts;
+    for (int step = 0; step < 30; ++step) {
+        const KvelUI::KvelUIRect proposed =
+            MakeRect(placed.top, placed.left - 1, placed.bottom, placed.right - 1);
+        placed = tracker.Track(*window, FourCharCode("mwim"), proposed);
+        lefts.push_back(placed.left);
+    }
+    // The pointer went 30 pixels left, from 320 to 290: the window follows
+    // it to 306, holds at 300 while the pointer is within 5 of it, and then
+    // follows again, where the pointer is.
+    for (int step = 0; step < 30; ++step) {
+        const int32_t pointer = 319 - step;
+        EXPECT_EQ(snap.seen[size_t(step)], pointer) << step;
+        EXPECT_EQ(lefts[size_t(step)], std::abs(pointer - 300) <= 5 ? 300 : pointer) << step;
+    }
+    EXPECT_EQ(tracker.GetOffset(), KvelUI::KvelUIRect());
+    // A listener that leaves the proposal alone leaves no offset.
+    tracker.Begin();
+    EXPECT_EQ(tracker.Track(*window, FourCharCode("mwsi"), MakeRect(0, 10, 50, 60)), MakeRect(0, 10, 50, 60));
+    EXPECT_EQ(tracker.GetOffset(), KvelUI::KvelUIRect());
+    window->RemoveListener(&snap);
+}

@@ -16,6 +16,8 @@
 #include "KvelUIMimeConvertorsWin.h"
 #include "KvelUIPane.h"
 #include "KvelUIPaneImp.h"
+#include "KvelUIPaneImpWin.h"
+#include "KvelUIWindow.h"
 #include "KvelUIWin32Support.h"
 #include "Uni16Conversions.h"
 
@@ -360,6 +362,49 @@ LRESULT CALLBACK KvelUIApplicationImpWin::FrameProc(HWND window, UINT message, W
             }
             return 0;
         }
+        if (imp && message == WM_MOUSEMOVE) {
+            // The words read signed: a captured pointer left of or above the
+            // frame has negative places, not ones near 65535.
+            POINT at{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+            ClientToScreen(window, &at);
+            KvelUIPointerRecord record;
+            record.v = at.y;
+            record.h = at.x;
+            record.modifiers = GetMouseKeyModifiers(wParam);
+            imp->GetOwner()->PointerMoved(record);
+        }
+        if (imp && message == WM_ACTIVATE && client) {
+            // The frame's activation is its active document window's: the
+            // system tells the child nothing when the frame alone changes.
+            auto* document = reinterpret_cast<KvelUIWindow*>(GetWindowLongPtrW(
+                reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0)), GWLP_USERDATA));
+            if (!KvelUIWindow::IsLiveWindow(document)) document = nullptr;
+            KvelUIApplication* application = imp->GetOwner();
+            if (LOWORD(wParam) != WA_INACTIVE) {
+                const LRESULT result = DefFrameProcW(window, client, message, wParam, lParam);
+                if (document) {
+                    KvelUIPointerEvent<KvelUIWindow> activated(FourCharCode("actw"), document);
+                    application->HandleEvent(activated);
+                }
+                return result;
+            }
+            if (KvelUIPane* focus = application->GetFocusPane()) {
+                KvelUIPointerEvent<KvelUIPane> left(FourCharCode("foou"), focus);
+                application->HandleEvent(left);
+            }
+            if (document) {
+                KvelUIPointerEvent<KvelUIWindow> deactivated(FourCharCode("dacw"), document);
+                application->HandleEvent(deactivated);
+            }
+        }
+        if (imp && message == WM_MOVE && client) {
+            // Document windows keep their place in the client as the frame
+            // moves; their panes' places on the screen change all the same.
+            for (HWND child = GetWindow(client, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                auto* document = reinterpret_cast<KvelUIWindow*>(GetWindowLongPtrW(child, GWLP_USERDATA));
+                if (KvelUIWindow::IsLiveWindow(document)) document->FrameChanged();
+            }
+        }
         if (imp && message == WM_DESTROY) {
             imp->fFrame = nullptr;
             imp->fMDIClient = nullptr;
@@ -439,6 +484,22 @@ std::unique_ptr<KvelUIKeyboardEvent> MakeKeyboardEvent(UINT message, WPARAM keyO
         event = std::make_unique<KvelUIKeyboardEvent>(keyDown, gLastKey, 0, u'\0', KvelSys::Core::uni16string());
     }
     return event;
+}
+
+KeyTaker RouteKeyMessage(KvelUIApplication& application, UINT message, uint32_t key) {
+    if (std::unique_ptr<KvelUIKeyboardEvent> event = MakeKeyboardEvent(message, key)) {
+        application.ProcessEvent(*event);
+        if (event->IsHandled()) return KeyTaker::kChain;
+    }
+    const KvelUIKeyRecord record{key, static_cast<uint32_t>(GetKeyModifiers())};
+    const bool taken = message == WM_KEYDOWN ? application.KeyDown(record) : application.KeyUp(record);
+    return taken ? KeyTaker::kApplication : KeyTaker::kNobody;
+}
+
+bool CharacterPasses(KvelUIApplication& application, WPARAM character) {
+    KvelUITextRecord text;
+    text.text.push_back(static_cast<char16_t>(character));
+    return application.FilterTextInput(text);
 }
 
 }  // namespace KvelUI

@@ -104,4 +104,13 @@ HWND GetMDIClientHandle(KvelUIApplication* application);
 // brings (or whose key came already) are marked handled at once.
 std::unique_ptr<KvelUIKeyboardEvent> MakeKeyboardEvent(UINT message, WPARAM keyOrCharacter);
 
+// Who took a key message (WM_KEYDOWN or WM_KEYUP) offered first to the
+// command chain as a keyboard event and then, unless a link handled it, to
+// the application's key entry with the keyboard's modifiers.
+enum class KeyTaker { kNobody, kChain, kApplication };
+KeyTaker RouteKeyMessage(KvelUIApplication& application, UINT message, uint32_t key);
+// Whether the character of a WM_CHAR may reach its control: the command
+// chain's character check refuses it otherwise.
+bool CharacterPasses(KvelUIApplication& application, WPARAM character);
+
 }  // namespace KvelUI

@@ -1,5 +1,7 @@
 #include "KvelUIPaneImpWin.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -11,10 +13,12 @@
 #include "KvelUIEvent.h"
 #include "KvelUIMenu.h"
 #include "KvelUICursor.h"
+#include "KvelUIDragAndDrop.h"
 #include "KvelUIDrawingImpWin.h"
 #include "KvelUIThemeImpWin.h"
 #include "KvelUIWin32Support.h"
 #include "KvelUIWindow.h"
+#include "KvelUIWindowImpWin.h"
 
 namespace KvelUI {
 
@@ -65,6 +69,7 @@ KvelUIPointD PointFromLParam(LPARAM lParam) {
 KvelUIPaneImpWin::~KvelUIPaneImpWin() {
     EndBuffer();
     if (!fHandle) return;
+    UnregisterTooltip();
     const HWND handle = fHandle;
     fHandle = nullptr;
     SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
@@ -74,6 +79,7 @@ KvelUIPaneImpWin::~KvelUIPaneImpWin() {
 
 void KvelUIPaneImpWin::Attach() {
     if (!fHandle) return;
+    RegisterTooltip();
     SendMessageW(fHandle, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     SetVisible(GetPane()->IsVisible());
 }
@@ -136,6 +142,8 @@ bool KvelUIPaneImpWin::IsVisible() { return fHandle && IsWindowVisible(fHandle);
 
 void KvelUIPaneImpWin::ReplaceHandle(HWND handle) {
     if (!handle) return;
+    const bool hadTooltip = fToolTip != nullptr;
+    UnregisterTooltip();
     if (const HWND old = fHandle) {
         SetWindowLongPtrW(old, GWLP_USERDATA, 0);
         if (fPreviousProc) SetWindowLongPtrW(old, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(fPreviousProc));
@@ -146,6 +154,32 @@ void KvelUIPaneImpWin::ReplaceHandle(HWND handle) {
     fHandle = handle;
     fHasLastFrame = false;
     Subclass();
+    if (hadTooltip) RegisterTooltip();
+}
+
+void KvelUIPaneImpWin::RegisterTooltip() {
+    KvelUIWindowImpWin* windowImp = KvelUIWindowImpWin::FromWindow(GetPane()->GetWindow());
+    const HWND tips = windowImp ? windowImp->GetToolTipWindow() : nullptr;
+    if (!fHandle || !tips || fToolTip) return;
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = fHandle;
+    tool.uId = reinterpret_cast<UINT_PTR>(fHandle);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    if (SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool))) fToolTip = tips;
+}
+
+void KvelUIPaneImpWin::UnregisterTooltip() {
+    const HWND tips = fToolTip;
+    fToolTip = nullptr;
+    // The window may have taken its tooltip control along already.
+    if (!tips || !fHandle || !IsWindow(tips)) return;
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = fHandle;
+    tool.uId = reinterpret_cast<UINT_PTR>(fHandle);
+    SendMessageW(tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void KvelUIPaneImpWin::Subclass() {
@@ -311,6 +345,9 @@ LRESULT KvelUIPaneImpWin::LeftButtonDown(HWND window, UINT message, WPARAM wPara
     const KvelUIPointD content = pane->ViewToContent(PointFromLParam(lParam));
     const KvelUIPointD screen = pane->ContentToScreen(content);
     const int32_t modifiers = GetMouseKeyModifiers(wParam);
+    fPressPoint = content;
+    fPressed = true;
+    fDragsAtPress = KvelUIDragSource::GetDragCount();
     if (KvelUIWindow* owner = pane->GetWindow()) {
         KvelUIPointerRecord record;
         record.buttonDown = 1;
@@ -399,6 +436,15 @@ LRESULT KvelUIPaneImpWin::WindowProc(HWND window, UINT message, WPARAM wParam, L
             break;
         case WM_NOTIFY: {
             const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
+            if (notice && notice->code == TTN_GETDISPINFOW && notice->hwndFrom == fToolTip && fToolTip) {
+                // The text stays here while the tooltip shows it.
+                auto* request = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+                if (pane->IsTooltipEnabled()) {
+                    pane->GetTooltip(fTooltipText);
+                    request->lpszText = reinterpret_cast<LPWSTR>(fTooltipText.data());
+                }
+                break;
+            }
             if (notice && notice->hwndFrom && notice->hwndFrom != window && PaneForWindow(notice->hwndFrom))
                 return ReflectToControl(window, notice->hwndFrom, message, wParam, lParam);
             break;
@@ -412,29 +458,21 @@ LRESULT KvelUIPaneImpWin::WindowProc(HWND window, UINT message, WPARAM wParam, L
             }
             // The numeric keypad's Enter is a key of its own.
             const uint32_t key = wParam == VK_RETURN && (lParam & (1 << 24)) ? 43 : static_cast<uint32_t>(wParam);
-            std::unique_ptr<KvelUIKeyboardEvent> event = MakeKeyboardEvent(message, key);
-            if (event) {
-                application->ProcessEvent(*event);
-                if (event->IsHandled())
-                    return NativeGetsHandledKeys() ? CallPreviousProc(window, message, wParam, lParam) : 0;
-            }
-            const KvelUIKeyRecord record{key, static_cast<uint32_t>(GetKeyModifiers())};
-            const bool taken = message == WM_KEYDOWN ? application->KeyDown(record) : application->KeyUp(record);
-            if (taken) return 0;
+            const KeyTaker taker = RouteKeyMessage(*application, message, key);
+            if (taker == KeyTaker::kChain)
+                return NativeGetsHandledKeys() ? CallPreviousProc(window, message, wParam, lParam) : 0;
+            if (taker == KeyTaker::kApplication) return 0;
             break;
         }
-        case WM_CHAR: {
-            if (!application) break;
-            KvelUITextRecord text;
-            text.text.push_back(static_cast<char16_t>(wParam));
+        case WM_CHAR:
             // A refused character never reaches the control.
-            if (!application->FilterTextInput(text)) return 0;
+            if (application && !CharacterPasses(*application, wParam)) return 0;
             break;
-        }
         case WM_MOUSEMOVE: {
             const KvelUIPointD point = PointFromLParam(lParam);
             if (point.v == gLastMouse.v && point.h == gLastMouse.h) break;
             gLastMouse = point;
+            const uint64_t dragsBefore = KvelUIDragSource::GetDragCount();
             if (KvelUIWindow* owner = pane->GetWindow()) {
                 const KvelUIPointD screen = pane->ContentToScreen(pane->ViewToContent(point));
                 KvelUIPointerRecord record;
@@ -452,6 +490,19 @@ LRESULT KvelUIPaneImpWin::WindowProc(HWND window, UINT message, WPARAM wParam, L
                 }
                 owner->MouseMovedOver(record);
             }
+            // A pane that starts its drags itself did so with this move: its
+            // loop may have taken the pane, and this imp with it.
+            if (KvelUIDragSource::GetDragCount() != dragsBefore) return 0;
+            // Or it did so earlier, from this press.
+            if (KvelUIDragSource::GetDragCount() != fDragsAtPress) fPressed = false;
+            if ((wParam & MK_LBUTTON) && fPressed && window == fHandle &&
+                MovedFarEnoughToDrag(fPressPoint, pane->ViewToContent(point))) {
+                const bool dragged = RunDragFromPress(*pane, fPressPoint, [this, window] {
+                    if (fUsesCapture && GetCapture() == window) ReleaseCapture();
+                    fPressed = false;
+                });
+                if (dragged) return 0;
+            }
             break;
         }
         case WM_LBUTTONDOWN:
@@ -461,6 +512,7 @@ LRESULT KvelUIPaneImpWin::WindowProc(HWND window, UINT message, WPARAM wParam, L
             return LeftButtonDown(window, message, wParam, lParam);
         case WM_LBUTTONUP: {
             if (fUsesCapture && GetCapture() == window) ReleaseCapture();
+            fPressed = false;
             if (KvelUIWindow* owner = pane->GetWindow()) {
                 const KvelUIPointD screen = pane->ContentToScreen(pane->ViewToContent(PointFromLParam(lParam)));
                 KvelUIPointerRecord record;

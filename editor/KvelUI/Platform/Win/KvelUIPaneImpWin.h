@@ -59,6 +59,10 @@ public:
     void SetHandle(HWND handle) { fHandle = handle; }
     void Subclass();
     void SetUsesCapture(bool on) { fUsesCapture = on; }
+    // The control joins its window's tooltip control, which asks for the
+    // pane's tooltip text when it shows; leaving takes it out again.
+    void RegisterTooltip();
+    void UnregisterTooltip();
     LRESULT CallPreviousProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT ReflectToControl(HWND window, HWND control, UINT message, WPARAM wParam, LPARAM lParam);
     // The control replaced by another: the old window loses the pane and
@@ -77,6 +81,14 @@ private:
     HWND fHandle = nullptr;
     WNDPROC fPreviousProc = nullptr;
     bool fUsesCapture = false;
+    // The last left press in the pane's content, while no drag has
+    // started from it.
+    KvelUIPointD fPressPoint;
+    bool fPressed = false;
+    uint64_t fDragsAtPress = 0;
+    // The tooltip control the control joined, and the text it was handed.
+    HWND fToolTip = nullptr;
+    KvelSys::Core::uni16string fTooltipText;
     KvelUIRect fLastFrame;
     bool fHasLastFrame = false;
     bool fDoubleBuffered = true;

@@ -10,6 +10,7 @@
 #include "KvelUIResourceManager.h"
 #include "KvelUIScreenRules.h"
 #include "KvelUIScreensWin.h"
+#include "KvelUIWin32Support.h"
 
 namespace KvelUI {
 
@@ -176,7 +177,13 @@ LRESULT CALLBACK KvelUIPaneSearchFieldImpWin::EditProc(HWND window, UINT message
     auto* pane = reinterpret_cast<KvelUIPane*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     auto* imp = pane ? dynamic_cast<KvelUIPaneSearchFieldImpWin*>(pane->GetImp()) : nullptr;
     if (!imp) return DefWindowProcW(window, message, wParam, lParam);
-    return imp->HandleEditMessage(window, message, wParam, lParam);
+    try {
+        return imp->HandleEditMessage(window, message, wParam, lParam);
+    } catch (...) {
+        ReportWin32Failure("a search field");
+    }
+    return imp->fEditPrevious ? CallWindowProcW(imp->fEditPrevious, window, message, wParam, lParam)
+                              : DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT KvelUIPaneSearchFieldImpWin::HandleEditMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

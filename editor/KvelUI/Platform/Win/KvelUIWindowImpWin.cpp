@@ -1,5 +1,7 @@
 #include "KvelUIWindowImpWin.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 #include "KvelUIMenuImpWin.h"
@@ -65,6 +67,8 @@ KvelUIRect MonitorRect(const KvelUIRect& rect, bool workArea) {
 
 KvelUIWindowImpWin::~KvelUIWindowImpWin() {
     EnableDisabled();
+    if (fToolTip) DestroyWindow(fToolTip);
+    fToolTip = nullptr;
     if (!fHandle) return;
     const HWND handle = fHandle;
     fHandle = nullptr;
@@ -127,6 +131,16 @@ bool KvelUIWindowImpWin::Create(uint32_t flags, const KvelUIRect& frame) {
 }
 
 void KvelUIWindowImpWin::Destroy() { SetToolbar(nullptr); }
+
+void KvelUIWindowImpWin::CreateTooltips() {
+    if (!fHandle || fToolTip) return;
+    fToolTip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, fHandle, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    if (!fToolTip) return;
+    SetWindowPos(fToolTip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SendMessageW(fToolTip, TTM_SETMAXTIPWIDTH, 0, 600);
+}
 
 HWND KvelUIWindowImpWin::ToolbarControl() {
     const std::shared_ptr<KvelUIToolbar>& toolbar = GetWindow()->GetToolbar();
@@ -253,10 +267,9 @@ KvelUIRect KvelUIWindowImpWin::GetWholeScreenRect(const KvelUIRect& rect) { retu
 
 KvelUIRect KvelUIWindowImpWin::GetScreenRect(const KvelUIRect& rect) { return MonitorRect(rect, true); }
 
-void KvelUIWindowImpWin::BroadcastRect(uint32_t code, RECT* rect) {
-    BroadcastMoveWindowParameters parameter(GetWindow(), rect ? FromRECT(*rect) : GetFrameRect());
+void KvelUIWindowImpWin::BroadcastRect(uint32_t code) {
+    BroadcastMoveWindowParameters parameter(GetWindow(), GetFrameRect());
     GetWindow()->BroadcastMessage(code, &parameter);
-    if (rect) *rect = ToRECT(parameter.fFrame);
 }
 
 LRESULT KvelUIWindowImpWin::DefaultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -311,17 +324,20 @@ LRESULT KvelUIWindowImpWin::Handle(HWND window, UINT message, WPARAM wParam, LPA
             break;
         }
         case WM_ENTERSIZEMOVE:
-            BroadcastRect(FourCharCode("mwis"), nullptr);
+            fMoveTracker.Begin();
+            BroadcastRect(FourCharCode("mwis"));
             break;
         case WM_EXITSIZEMOVE:
-            BroadcastRect(FourCharCode("mwie"), nullptr);
+            BroadcastRect(FourCharCode("mwie"));
             break;
         case WM_MOVING:
-            BroadcastRect(FourCharCode("mwim"), reinterpret_cast<RECT*>(lParam));
+        case WM_SIZING: {
+            auto* proposed = reinterpret_cast<RECT*>(lParam);
+            if (!proposed) break;
+            *proposed = ToRECT(
+                fMoveTracker.Track(*owner, FourCharCode(message == WM_MOVING ? "mwim" : "mwsi"), FromRECT(*proposed)));
             return TRUE;
-        case WM_SIZING:
-            BroadcastRect(FourCharCode("mwsi"), reinterpret_cast<RECT*>(lParam));
-            return TRUE;
+        }
         case WM_MOUSEWHEEL:
         case WM_MOUSEHWHEEL: {
             // The wheel scrolls what lies under the pointer, which need not
@@ -344,6 +360,20 @@ LRESULT KvelUIWindowImpWin::Handle(HWND window, UINT message, WPARAM wParam, LPA
         case WM_SIZE:
         case WM_MOVE:
             owner->FrameChanged();
+            break;
+        // The window itself holds the focus while none of its panes does:
+        // its keys go to the command chain all the same.
+        case WM_KEYDOWN:
+        case WM_KEYUP: {
+            if (!application) break;
+            const KeyTaker taker = RouteKeyMessage(*application, message, static_cast<uint32_t>(wParam));
+            // A document window's client still sees keys only a link took
+            // (its own window shortcuts among them).
+            if (taker == KeyTaker::kApplication || (taker == KeyTaker::kChain && !fMDIChild)) return 0;
+            break;
+        }
+        case WM_CHAR:
+            if (application && !CharacterPasses(*application, wParam)) return 0;
             break;
         default:
             break;

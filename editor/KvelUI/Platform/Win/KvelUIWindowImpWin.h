@@ -16,6 +16,9 @@ public:
     ~KvelUIWindowImpWin() override;
 
     bool Create(uint32_t flags, const KvelUIRect& frame) override;
+    // The window's one tooltip control, which its panes' controls join.
+    void CreateTooltips() override;
+    HWND GetToolTipWindow() const { return fToolTip; }
     // Gives the toolbar back before the window goes.
     void Destroy() override;
     void* GetNativeHandle() override { return fHandle; }
@@ -53,11 +56,11 @@ private:
     // The toolbar's control in this window; null without one.
     HWND ToolbarControl();
     void EnableDisabled();
-    // The move and size broadcasts with the rectangle a listener may
-    // change (screen coordinates; the present frame without one).
-    void BroadcastRect(uint32_t code, RECT* rect);
+    // The start and end of a move or resize, with the present frame.
+    void BroadcastRect(uint32_t code);
 
     HWND fHandle = nullptr;
+    HWND fToolTip = nullptr;
     HWND fMDIClient = nullptr;
     bool fMDIChild = false;
     uint32_t fFlags = 0;
@@ -67,6 +70,7 @@ private:
     // shaded palette), which the system's smallest tracking size forbids.
     bool fFrameOnly = false;
     std::vector<HWND> fDisabled;
+    KvelUIMoveTracker fMoveTracker;
 };
 
 }  // namespace KvelUI

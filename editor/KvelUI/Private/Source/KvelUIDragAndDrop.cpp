@@ -109,8 +109,15 @@ void KvelUIDragSource::SetData(KvelUIMimeDataMap* data) {
     if (fImp) fImp->SetData(owned.release());
 }
 
+namespace {
+uint64_t gDragCount = 0;
+}  // namespace
+
+uint64_t KvelUIDragSource::GetDragCount() { return gDragCount; }
+
 uint32_t KvelUIDragSource::DoDrag(uint32_t allowedOperations) {
     if (!fImp) return kDragOperationNone;
+    ++gDragCount;
     ClickAndHoldHelper::Instance().Cancel();
     KvelUIDragManager& manager = KvelUIDragManager::Instance();
     KvelUIPane* pane = fImp->GetPane();
@@ -130,14 +137,32 @@ uint32_t KvelUIDragSource::DoDrag(uint32_t allowedOperations) {
     return operation;
 }
 
-bool RunPaneDrag(KvelUIPane& pane, const KvelUIPointD& point) {
+namespace {
+
+// Asks the pane what travels from the point and, when it gives data, runs
+// its drag.
+bool OfferDrag(KvelUIPane& pane, const KvelUIPointD& point, const std::function<void()>& starting) {
     KvelUIDragStartParameter start(point);
     pane.StartDrag(start);
     if (!start.GetData()) return false;
+    if (starting) starting();
     KvelUIDragSource source(&pane);
     source.SetData(start.ReleaseData());
     source.DoDrag(start.GetAllowedOperations());
     return true;
+}
+
+}  // namespace
+
+bool RunPaneDrag(KvelUIPane& pane, const KvelUIPointD& point) { return OfferDrag(pane, point, {}); }
+
+bool RunDragFromPress(KvelUIPane& pane, const KvelUIPointD& press, const std::function<void()>& starting) {
+    KvelUIPointD point = press;
+    for (KvelUIPane* offered = &pane; offered; offered = offered->GetParent()) {
+        if (OfferDrag(*offered, point, starting)) return true;
+        if (KvelUIPane* parent = offered->GetParent()) point = parent->ScreenToContent(offered->ContentToScreen(point));
+    }
+    return false;
 }
 
 bool KvelUIPressDragStarter::Move(KvelUIPane& pane, const KvelUIPointD& point, bool buttonDown) {

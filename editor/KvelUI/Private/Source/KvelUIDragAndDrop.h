@@ -3,7 +3,10 @@
 // drag passes over it and when it is dropped, the source of a drag, the
 // process-wide drag manager and clipboards. Their platform parts (imps)
 // come from the imp factory.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -173,6 +176,9 @@ public:
     // Blocks until the drop or the cancel; the operation performed, 0
     // without a platform part. The source pane is told the result.
     uint32_t DoDrag(uint32_t allowedOperations);
+    // How many drags have run in this process: a press that a drag has
+    // already come from (by whatever pane) starts no other.
+    static uint64_t GetDragCount();
     KvelUIDragSourceImp* GetImp() const { return fImp.get(); }
 
 private:
@@ -182,6 +188,19 @@ private:
 // Runs a drag of the pane from a point of its content: the pane's
 // StartDrag says what travels; false when it gave nothing.
 bool RunPaneDrag(KvelUIPane& pane, const KvelUIPointD& point);
+
+// A press on a pane's native window becomes a drag once the pointer has
+// gone more than 4 pixels from it in either direction.
+constexpr double kPaneDragDistance = 4;
+inline bool MovedFarEnoughToDrag(const KvelUIPointD& press, const KvelUIPointD& point) {
+    return std::max(std::abs(point.v - press.v), std::abs(point.h - press.h)) > kPaneDragDistance;
+}
+
+// Offers a drag from a press point of the pane's content to the pane and
+// then to each of its containers (the point taken into each one's content)
+// until one gives data, and runs that one's drag; `starting` is called
+// just before the drag runs. False when no pane gave anything.
+bool RunDragFromPress(KvelUIPane& pane, const KvelUIPointD& press, const std::function<void()>& starting);
 
 // Turns a press held and moved far enough into a drag of the pane (a press
 // that stays put is a click; a move the platform repeats at the press

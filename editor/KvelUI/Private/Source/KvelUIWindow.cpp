@@ -601,6 +601,17 @@ int32_t WheelDistance(int32_t notches, uint32_t step) {
 
 int32_t WheelNotchesFromDelta(int32_t delta) { return delta / 120; }
 
+KvelUIRect KvelUIMoveTracker::Track(KvelUIWindow& window, uint32_t code, const KvelUIRect& proposed) {
+    const KvelUIRect unsnapped = MakeRect(proposed.top + fOffset.top, proposed.left + fOffset.left,
+                                          proposed.bottom + fOffset.bottom, proposed.right + fOffset.right);
+    BroadcastMoveWindowParameters parameter(&window, unsnapped);
+    window.BroadcastMessage(code, &parameter);
+    const KvelUIRect& placed = parameter.fFrame;
+    fOffset = MakeRect(unsnapped.top - placed.top, unsnapped.left - placed.left, unsnapped.bottom - placed.bottom,
+                       unsnapped.right - placed.right);
+    return placed;
+}
+
 bool KvelUIWindow::ScrollWheel(const KvelUIPointerRecord& record) {
     if (!fContentPane) return false;
     const KvelUIPointerRecord local = Localised(record, fContentRect);

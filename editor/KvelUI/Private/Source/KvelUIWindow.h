@@ -58,6 +58,23 @@ public:
     KvelUIRect fFrame;
 };
 
+// Carries a user's move or resize between the system's proposals, each of
+// which starts from where the window was last put: listeners that snap the
+// window see the position the pointer alone would give, so a snapped
+// window holds until the pointer has gone past the snap and then follows it.
+class KvelUIMoveTracker {
+public:
+    // At the start of a move or resize.
+    void Begin() { fOffset = KvelUIRect(); }
+    // Broadcasts the code ('mwim', 'mwsi') with the proposal as the
+    // pointer alone would have it; what the listeners made of it.
+    KvelUIRect Track(KvelUIWindow& window, uint32_t code, const KvelUIRect& proposed);
+    const KvelUIRect& GetOffset() const { return fOffset; }
+
+private:
+    KvelUIRect fOffset;
+};
+
 class KvelUIWindowImp {
 public:
     explicit KvelUIWindowImp(KvelUIWindow* window) : fWindow(window) {}

@@ -135,6 +135,7 @@ public:
             fFiles.push_back(path);
         }
         ++fOpenCalls;
+        fOrder.push_back("open");
         return true;
     }
     bool CanQuit() override {
@@ -145,17 +146,23 @@ public:
 
     std::vector<std::string> fFiles;
     std::vector<std::string> fLog;
+    std::vector<std::string> fOrder;  // opening beside the first message
     int fOpenCalls = 0;
     bool fMayQuit = true;
 };
 
 TEST_F(GuiApplicationTest, CommandLineFilesArriveAsOneOpenFilesWithUnixPaths) {
     ShellApplication application;
-    application.PostEvent(nullptr, [&](KvelUIEvent&) { application.Quit(); });
+    // Posted before the loop runs: its message is the loop's first.
+    application.PostEvent(nullptr, [&](KvelUIEvent&) {
+        application.fOrder.push_back("first message");
+        application.Quit();
+    });
     application.Run();
     EXPECT_EQ(application.fOpenCalls, 1) << std::string(KvelSys::Core::Uni16ToUtf8String(GetCommandLineW()));
     EXPECT_EQ(application.fFiles,
               (std::vector<std::string>{"/tmp/ov gui first.pdf", "/tmp/ov gui second.pdf"}));
+    EXPECT_EQ(application.fOrder, (std::vector<std::string>{"open", "first message"}));
 }
 
 TEST_F(GuiApplicationTest, RefusedQuitKeepsTheLoopAndTheLastTurnsPostRunsBeforeShutdown) {

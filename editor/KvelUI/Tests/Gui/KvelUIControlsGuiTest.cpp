@@ -3,6 +3,7 @@
 // text area, static texts and the clipboard shared with X.
 #include "OvGuiTest.h"
 
+#include <commctrl.h>
 #include <richedit.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "KvelUIApplication.h"
 #include "KvelUIApplicationImpWin.h"
 #include "KvelUIConvertors.h"
+#include "KvelUIDragAndDrop.h"
 #include "KvelUIGuiPaneTestSupport.h"
 #include "KvelUIMenu.h"
 #include "KvelUIPaneButton.h"
@@ -36,6 +38,7 @@
 #include "KvelUIPaneYesNo.h"
 #include "KvelUIValueModels.h"
 #include "KvelUIWindow.h"
+#include "KvelUIWindowImpWin.h"
 #include "Listener.h"
 #include "QuantityManager.h"
 
@@ -236,6 +239,18 @@ TEST_F(GuiControlsTest, ReturnAndEscapePressTheWindowsButtons) {
     EXPECT_EQ(log.Take(), (Heard{"entry:vala", "entry:vala", "ok:phit"}));
     PressKeys({VK_ESCAPE});
     EXPECT_EQ(log.Take(), (Heard{"entry:valc", "entry:vala", "cancel:phit"}));
+    // With the focus on the window itself (no pane has it), the keys still
+    // reach the window's buttons, which deal with the field the window
+    // keeps as its focused one as before.
+    const HWND own = static_cast<HWND>(window->GetImp()->GetNativeHandle());
+    SetFocus(own);
+    ASSERT_TRUE(kveluiguitest::PumpUntil([&] { return GetFocus() == own; }));
+    Pump();
+    log.Take();
+    PressKeys({VK_RETURN});
+    EXPECT_EQ(log.Take(), (Heard{"entry:vala", "ok:phit"}));
+    PressKeys({VK_ESCAPE});
+    EXPECT_EQ(log.Take(), (Heard{"entry:valc", "cancel:phit"}));
 }
 
 TEST_F(GuiControlsTest, TabAndShiftTabWalkTheFocusByRowsAndWrap) {
@@ -367,6 +382,161 @@ TEST_F(GuiControlsTest, DataEntryGrowsWithItsTextAndKeepsItsKeys) {
     SendMessageW(HandleOf(*entry), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, static_cast<DWORD>(TextOf(*entry).size()));
+}
+
+// A native container that notes its clicks' counts and the drags asked of
+// it, giving a text from its press point.
+class PressedPane : public KvelUI::KvelUIPaneContaining {
+public:
+    using KvelUIPaneContaining::KvelUIPaneContaining;
+    void ClickAction(const KvelUI::KvelUIClickRecord& click) override { counts.push_back(click.clickCount); }
+    void StartDrag(KvelUI::KvelUIDragStartParameter& start) override {
+        const DWORD at = GetMessagePos();
+        asked.push_back({static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))});
+        pressPoint = start.GetPoint();
+        auto* map = new KvelUI::KvelUIMimeDataMap;
+        map->Add(new KvelUI::KvelUIStringMimeData(u"pressed"));
+        start.SetData(map);
+    }
+    void DragFinished(const KvelUI::KvelUIDragEndRecord&) override { finished = true; }
+    std::vector<int32_t> counts;
+    std::vector<POINT> asked;  // where the pointer was, on the screen
+    KvelUI::KvelUIPointD pressPoint;
+    bool finished = false;
+};
+
+// A field that notes the keys reaching it and takes every character but x.
+class PickyEntry : public KvelUI::KvelUIPaneDataEntry {
+public:
+    PickyEntry(KvelUI::KvelUIPane* parent) : KvelUIPaneDataEntry(parent, 0, false) { SetAcceptsText(true); }
+    void HandleEvent(KvelUI::KvelUIEvent& event) override {
+        if (event.GetCode() == FourCharCode("keyd"))
+            if (auto* key = dynamic_cast<KvelUI::KvelUIKeyboardEvent*>(&event)) keys.push_back(key->GetKeyCode());
+        KvelUIPaneDataEntry::HandleEvent(event);
+    }
+    bool HandleTextInput(const KvelUI::KvelUITextRecord& text) override { return text.text != u"x"; }
+    std::vector<uint32_t> keys;
+};
+
+// Deletes itself later from its own click.
+class SelfDeletingPane : public KvelUI::KvelUIPaneContaining {
+public:
+    SelfDeletingPane(KvelUI::KvelUIPane* parent, bool& gone) : KvelUIPaneContaining(parent, MakeRect(0, 0, 10, 10)), gone(gone) {}
+    ~SelfDeletingPane() override { gone = true; }
+    void ClickAction(const KvelUI::KvelUIClickRecord&) override { DeleteLater(); }
+    bool& gone;
+};
+
+std::string At(POINT point) { return " mousemove " + std::to_string(point.x) + " " + std::to_string(point.y); }
+
+TEST_F(GuiControlsTest, PanesCountClicksDragPastFourPixelsTakeTheirKeysAndGoCleanly) {
+    auto* pressed = Place(new PressedPane(root, MakeRect(0, 0, 10, 10)), 10, 10, 110, 210);
+    Pump();
+    RECT area;
+    GetWindowRect(HandleOf(*pressed), &area);
+    const POINT centre{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+    const int away = GetSystemMetrics(SM_CXDOUBLECLK) / 2 + 6;
+    // Two quick clicks in one place are a double click; after a pause, a
+    // quick second click outside half the double-click box is a first one.
+    EXPECT_TRUE(kveluiguitest::RunGestureUntil(
+        "xdotool" + At(centre) + " click --repeat 2 --delay 60 1 sleep 0.9 click 1" + At({centre.x + away, centre.y}) +
+            " click 1",
+        [&] { return pressed->counts.size() == 4; }));
+    EXPECT_EQ(pressed->counts, (std::vector<int32_t>{1, 2, 1, 1}));
+
+    // Held and moved 4 pixels down nothing is dragged; 5 across, the pane
+    // is asked at that point for what travels from its press, and the drag
+    // runs to its release.
+    Sleep(GetDoubleClickTime() + 50);
+    EXPECT_TRUE(kveluiguitest::RunGestureUntil("xdotool" + At(centre) + " mousedown 1 sleep 0.3" +
+                                                   At({centre.x, centre.y + 4}) + " sleep 0.3" +
+                                                   At({centre.x + 5, centre.y}) + " sleep 0.3 mouseup 1",
+                                               [&] { return pressed->finished; }));
+    ASSERT_EQ(pressed->asked.size(), 1u);
+    EXPECT_EQ(pressed->asked[0].x, centre.x + 5);
+    EXPECT_EQ(pressed->asked[0].y, centre.y);
+    POINT local = centre;
+    ScreenToClient(HandleOf(*pressed), &local);
+    EXPECT_EQ(pressed->pressPoint.h, local.x);
+    EXPECT_EQ(pressed->pressPoint.v, local.y);
+
+    // The control joined its window's tooltip control, which asks the pane
+    // for its text; with the tooltip disabled none is given, and a pane that
+    // goes leaves the tooltip control.
+    const HWND tips = KvelUI::KvelUIWindowImpWin::FromWindow(window.get())->GetToolTipWindow();
+    ASSERT_NE(tips, nullptr);
+    const LRESULT tools = SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0);
+    EXPECT_GE(tools, 1);
+    pressed->SetTooltip(u"Drag me out");
+    auto askText = [&] {
+        NMTTDISPINFOW request = {};
+        request.hdr.hwndFrom = tips;
+        request.hdr.idFrom = reinterpret_cast<UINT_PTR>(HandleOf(*pressed));
+        request.hdr.code = TTN_GETDISPINFOW;
+        SendMessageW(HandleOf(*pressed), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
+        return request.lpszText ? uni16string(reinterpret_cast<const char16_t*>(request.lpszText)) : uni16string();
+    };
+    EXPECT_EQ(askText(), u"Drag me out");
+    pressed->SetTooltipEnabled(false);
+    EXPECT_EQ(askText(), u"");
+    pressed->SetTooltipEnabled(true);
+    // Held still over the pane, the pointer shows the tip.
+    SetCursorPos(centre.x, centre.y);
+    kveluiguitest::SendPointerAt(centre.x, centre.y, 0);
+    kveluiguitest::SendPointerAt(centre.x + 1, centre.y, 0);
+    EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return IsWindowVisible(tips) != FALSE; }, 2000));
+    char16_t shown[64] = {};
+    TTTOOLINFOW current = {};
+    current.cbSize = sizeof(current);
+    current.lpszText = reinterpret_cast<LPWSTR>(shown);
+    SendMessageW(tips, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&current));
+    EXPECT_EQ(current.uId, reinterpret_cast<UINT_PTR>(HandleOf(*pressed)));
+    EXPECT_TRUE(ovguitest::SaveScreenshot("pane-tooltip"));
+    kveluiguitest::SendPointerAt(centre.x, centre.y + 200, 0);
+    Pump();
+
+    // Keypad Enter is a key of its own; a character the command chain
+    // refuses never reaches the control.
+    auto* entry = Place(new PickyEntry(root), 130, 10, 154, 210);
+    ClickOn(HandleOf(*entry));
+    ASSERT_TRUE(kveluiguitest::PumpUntil([&] { return application->GetFocusPane() == entry; }));
+    TypeText("axb");
+    EXPECT_EQ(TextOf(*entry), u"ab");
+    entry->keys.clear();
+    INPUT enter[2] = {};
+    for (INPUT& input : enter) {
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = VK_RETURN;
+        input.ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
+    }
+    enter[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+    SendInput(2, enter, sizeof(INPUT));
+    PressKeys({VK_RETURN});
+    EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return entry->keys.size() >= 2; }));
+    EXPECT_EQ(entry->keys, (std::vector<uint32_t>{43, 13}));
+
+    // The focused field deleted: the application forgets it, and the focus
+    // messages of its window's end reach no pane.
+    const HWND entryHandle = HandleOf(*entry);
+    KvelUI::KvelUIPane* const deleted = entry;
+    delete entry;
+    EXPECT_FALSE(IsWindow(entryHandle));
+    EXPECT_NE(application->GetFocusPane(), deleted);
+    Pump();
+    EXPECT_NE(application->GetFocusPane(), deleted);
+
+    // A pane that deletes itself later from its own click goes once the
+    // posted events run, with its window.
+    bool gone = false;
+    auto* deleting = Place(new SelfDeletingPane(root, gone), 170, 10, 210, 210);
+    Pump();
+    const HWND deletingHandle = HandleOf(*deleting);
+    ClickOn(deletingHandle);
+    EXPECT_TRUE(kveluiguitest::PumpUntil([&] { return gone; }));
+    EXPECT_FALSE(IsWindow(deletingHandle));
+    Pump();
+    delete pressed;
+    EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), tools - 1);
 }
 
 TEST_F(GuiControlsTest, AnotherProgramsTextPastesAndStaticTextCopiesOut) {
@@ -526,16 +696,29 @@ TEST_F(GuiControlsTest, StaticTextsShortenAlignAndMeasureOnce) {
     holder->Invalidate();
     UpdateWindow(HandleOf(*holder));
     Pump();
-    HDC context = GetDC(HandleOf(*holder));
-    int dark = 0;
-    for (int y = 5; y < 25; ++y)
-        for (int x = 5; x < 80; ++x) {
-            const COLORREF pixel = GetPixel(context, x, y);
-            if (pixel != CLR_INVALID && GetRValue(pixel) < 100 && GetGValue(pixel) < 100 && GetBValue(pixel) < 100) ++dark;
-        }
-    ReleaseDC(HandleOf(*holder), context);
-    EXPECT_GT(dark, 10);
+    auto darkPixels = [&] {
+        HDC context = GetDC(HandleOf(*holder));
+        int dark = 0;
+        for (int y = 5; y < 25; ++y)
+            for (int x = 5; x < 80; ++x) {
+                const COLORREF pixel = GetPixel(context, x, y);
+                if (pixel != CLR_INVALID && GetRValue(pixel) < 100 && GetGValue(pixel) < 100 && GetBValue(pixel) < 100)
+                    ++dark;
+            }
+        ReleaseDC(HandleOf(*holder), context);
+        return dark;
+    };
+    EXPECT_GT(darkPixels(), 10);
     EXPECT_TRUE(ovguitest::SaveScreenshot("static-texts"));
+    // Hidden, it asks its container's window to paint again, which then
+    // shows the container's face where the text was.
+    ValidateRect(HandleOf(*holder), nullptr);
+    drawn->Hide();
+    RECT pending;
+    EXPECT_TRUE(GetUpdateRect(HandleOf(*holder), &pending, FALSE));
+    UpdateWindow(HandleOf(*holder));
+    Pump();
+    EXPECT_EQ(darkPixels(), 0);
 }
 
 }  // namespace

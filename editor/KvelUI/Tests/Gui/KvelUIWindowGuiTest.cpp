@@ -4,6 +4,7 @@
 
 #include <shlobj.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -309,6 +310,28 @@ TEST_F(GuiFrameTest, ThePlacementSavedAtQuitComesBackAndATinyOneIsIgnored) {
         EXPECT_NE(normal.right - normal.left, 40);
         third.Finalize();
     }
+    // Stored values are outside input: a negative size is no size, and a
+    // place far off the screen comes back on it.
+    geometry->SetInteger("Width", -600);
+    {
+        KvelUI::KvelUIApplication fourth;
+        fourth.Initialize();
+        const RECT normal = PlacementOf(KvelUI::GetFrameWindowHandle(&fourth)).rcNormalPosition;
+        EXPECT_GT(normal.right - normal.left, 50);
+        fourth.Finalize();
+    }
+    geometry->SetInteger("Width", 500);
+    geometry->SetInteger("X", 900000);
+    geometry->SetInteger("Y", -900000);
+    {
+        KvelUI::KvelUIApplication fifth;
+        fifth.Initialize();
+        const RECT normal = PlacementOf(KvelUI::GetFrameWindowHandle(&fifth)).rcNormalPosition;
+        EXPECT_EQ(normal.right - normal.left, 500);
+        EXPECT_LT(normal.left, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+        EXPECT_GE(normal.top, 0);
+        fifth.Finalize();
+    }
 }
 
 TEST_F(GuiFrameTest, ASecondProcesssCommandLineAndDroppedFilesOpenAsOneEvent) {
@@ -520,6 +543,222 @@ TEST_F(GuiWindowTest, AWindowMovedToSixPixelsOfAnothersEdgeSnapsToItAndTwelveDoe
     EXPECT_EQ(dragTo(306), 300);
     EXPECT_EQ(dragTo(312), 312);
     KvelUI::ReleaseDesktop();
+}
+
+}  // namespace
+
+namespace {
+
+// Closes only when it has been told it may, and counts the asking.
+class AskedWindow : public KvelUIWindow {
+public:
+    AskedWindow(bool& gone) : KvelUIWindow(0, FourCharCode("askd"), nullptr), fGone(gone) {}
+    ~AskedWindow() override { fGone = true; }
+    bool AllowClose() override {
+        ++asked;
+        return mayClose && KvelUIWindow::AllowClose();
+    }
+    int asked = 0;
+    bool mayClose = false;
+    bool& fGone;
+};
+
+// Snaps a moved window's left edge to x = 300 from 5 pixels away.
+class SnapsAtThreeHundred : public KvelSys::Listener {
+public:
+    bool ListenToMessage(KvelSys::Broadcaster*, uint32_t code, KvelSys::BroadcastParameter* parameter) override {
+        auto* move = dynamic_cast<KvelUI::BroadcastMoveWindowParameters*>(parameter);
+        if (code != FourCharCode("mwim") || !move) return true;
+        const int32_t shift = 300 - move->fFrame.left;
+        if (shift != 0 && std::abs(shift) <= 5) {
+            move->fFrame.left += shift;
+            move->fFrame.right += shift;
+        }
+        return true;
+    }
+};
+
+TEST_F(GuiWindowTest, TheCloseBoxAsksTheWindowAndASnappingMoveListenerHoldsItUntilThePointerIsPast) {
+    bool gone = false;
+    auto* window = new AskedWindow(gone);
+    window->SetFrameRect(MakeRect(200, 320, 400, 520));
+    window->FrameChanged();
+    window->Show();
+    Pump();
+    const HWND handle = HandleOf(*window);
+
+    // The system proposes each step of a move one pixel left of where the
+    // window was last put, as its move loop does while the pointer goes left.
+    SnapsAtThreeHundred snap;
+    window->AddListener(&snap);
+    SendMessageW(handle, WM_ENTERSIZEMOVE, 0, 0);
+    RECT placed{320, 200, 520, 400};
+    std::vector<LONG> lefts;
+    for (int step = 0; step < 30; ++step) {
+        RECT proposed{placed.left - 1, placed.top, placed.right - 1, placed.bottom};
+        SendMessageW(handle, WM_MOVING, WMSZ_LEFT, reinterpret_cast<LPARAM>(&proposed));
+        placed = proposed;
+        lefts.push_back(placed.left);
+    }
+    SendMessageW(handle, WM_EXITSIZEMOVE, 0, 0);
+    window->RemoveListener(&snap);
+    // The pointer went from 320 to 290: the window stays at 300 while the
+    // pointer is within 5 pixels of it and then is where the pointer is.
+    for (int step = 0; step < 30; ++step) {
+        const LONG pointer = 319 - step;
+        EXPECT_EQ(lefts[size_t(step)], std::abs(pointer - 300) <= 5 ? 300 : pointer) << step;
+    }
+
+    SendMessageW(handle, WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_EQ(window->asked, 1);
+    EXPECT_FALSE(gone);
+    EXPECT_TRUE(IsWindowVisible(handle));
+    window->mayClose = true;
+    SendMessageW(handle, WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_TRUE(gone);
+    EXPECT_FALSE(IsWindow(handle));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuiWindowTest, AMovedFrameMovesItsDocumentsPanesAndReadsItsPointerLeftOfItSigned) {
+    const HWND frame = KvelUI::GetFrameWindowHandle(application.get());
+    ShowWindow(frame, SW_RESTORE);
+    SetWindowPos(frame, nullptr, 300, 150, 600, 450, SWP_NOZORDER | SWP_NOACTIVATE);
+    auto* document = new KvelUIWindow(KvelUI::kWindowTypeDocument, FourCharCode("mdim"), nullptr);
+    document->Show();
+    Pump();
+    auto contentOnScreen = [&] {
+        RECT client;
+        GetClientRect(HandleOf(*document), &client);
+        MapWindowPoints(HandleOf(*document), nullptr, reinterpret_cast<POINT*>(&client), 2);
+        return client;
+    };
+    // The frame moves; the document window stays where it is in the client
+    // and so moves on the screen, and its root pane with it.
+    const RECT before = contentOnScreen();
+    SetWindowPos(frame, nullptr, 340, 170, 600, 450, SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    const RECT after = contentOnScreen();
+    EXPECT_EQ(after.left - before.left, 40);
+    const auto root = document->GetContentPane()->GetFrame();
+    EXPECT_EQ(root.left, after.left);
+    EXPECT_EQ(root.top, after.top);
+
+    // A palette left of the frame: a pointer the frame reports there (as
+    // while it holds the capture) has negative words.
+    KvelUIWindow palette(KvelUI::kWindowClassPalette | 4, FourCharCode("lftp"), nullptr);
+    palette.MoveTo({200, 40});
+    palette.SetContentSize(200, 150);
+    palette.Show();
+    Pump();
+    RECT client;
+    GetClientRect(HandleOf(palette), &client);
+    POINT inside{client.right / 2, client.bottom / 2};
+    ClientToScreen(HandleOf(palette), &inside);
+    ScreenToClient(frame, &inside);
+    ASSERT_LT(inside.x, 0);
+    SendMessageW(frame, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+    EXPECT_EQ(KvelUI::KvelUIApplication::GetWindowUnderPointer(), &palette);
+    delete document;
+}
+
+}  // namespace
+
+namespace {
+
+// Sunken, so that the screenshot shows where each one lies.
+KvelUI::KvelUIPane* MakeNativeBox(KvelUI::KvelUIPane* parent, uint32_t id, KvelUI::KvelUIDescription description) {
+    auto* box = new KvelUI::KvelUIPaneContaining(parent, id, description);
+    box->SetBorderStyle(1);
+    return box;
+}
+
+// Labels described 40 and 70 wide end on one shared guide; the fields on
+// its other side start past the wider label, in the real window.
+TEST_F(GuiWindowTest, ADescribedDialogPutsItsFieldsPastItsWiderLabelOnTheGuide) {
+    const intptr_t box = reinterpret_cast<intptr_t>(&MakeNativeBox);
+    const uint32_t G = 300;
+    const uint32_t gofl = FourCharCode("gofl"), gidt = FourCharCode("gidt"), goft = FourCharCode("goft"),
+                   gidr = FourCharCode("gidr"), gofr = FourCharCode("gofr"), gidb = FourCharCode("gidb"),
+                   gofb = FourCharCode("gofb"), clsf = FourCharCode("clsf"), righ = FourCharCode("righ"),
+                   bott = FourCharCode("bott"), gico = FourCharCode("gico"), giel = FourCharCode("giel");
+    const KvelUI::KvelUIDescriptionRecord table[] = {
+        {0, FourCharCode("ctxt"), static_cast<intptr_t>(FourCharCode("grid"))},
+        {0, FourCharCode("titu"), reinterpret_cast<intptr_t>(u"Described on guides")},
+        {0, FourCharCode("pani"), 0},
+        {1, clsf, box}, {1, righ, 40}, {1, bott, 20}, {1, gico, G}, {0, gofl, 0}, {0, gidt, 0}, {0, goft, 0},
+        {0, gidr, 0}, {0, gofr, 0}, {0, gidb, 0}, {0, gofb, 0},
+        {2, clsf, box}, {2, righ, 100}, {2, bott, 20}, {2, giel, 0}, {0, gofl, 0}, {0, gidt, 0}, {0, goft, 0},
+        {0, gidr, 0}, {0, gofr, 0}, {0, gidb, 0}, {0, gofb, 0},
+        {3, clsf, box}, {3, righ, 70}, {3, bott, 20}, {3, gico, G}, {0, gofl, 0}, {0, gidt, 0}, {0, goft, 0},
+        {0, gidr, 0}, {0, gofr, 0}, {0, gidb, 0}, {0, gofb, 0},
+        {4, clsf, box}, {4, righ, 100}, {4, bott, 20}, {4, giel, 0}, {0, gofl, 0}, {0, gidt, 0}, {0, goft, 0},
+        {0, gidr, 0}, {0, gofr, 0}, {0, gidb, 0}, {0, gofb, 0},
+        {0, 0, 0},
+        {0, 0, 0},
+    };
+    KvelUIWindow window(table);
+    window.Show();
+    Pump();
+    KvelUI::KvelUIPane* root = window.GetContentPane();
+    auto placeOf = [&](uint32_t id) {
+        KvelUI::KvelUIPane* pane = root->FindPaneByID(id);
+        RECT placed{};
+        if (!pane) return placed;
+        GetWindowRect(HandleOf(*pane), &placed);
+        MapWindowPoints(nullptr, HandleOf(*root), reinterpret_cast<POINT*>(&placed), 2);
+        return placed;
+    };
+    const RECT shortLabel = placeOf(1), firstField = placeOf(2), longLabel = placeOf(3), secondField = placeOf(4);
+    // Both labels end on the guide, where the wider one puts it.
+    EXPECT_EQ(shortLabel.left, 10);
+    EXPECT_EQ(longLabel.left, 10);
+    EXPECT_EQ(longLabel.right, 80);
+    EXPECT_EQ(shortLabel.right, 80);
+    // 10 + 70, and the spacing on both sides of the guide.
+    EXPECT_EQ(firstField.left, 90);
+    EXPECT_EQ(secondField.left, 90);
+    EXPECT_GT(longLabel.top, shortLabel.bottom);
+    EXPECT_EQ(secondField.top, longLabel.top);
+    // A border style given to a made control shows at its next frame
+    // change; the screenshot shows every box.
+    for (uint32_t id = 1; id <= 4; ++id) {
+        const HWND handle = HandleOf(*root->FindPaneByID(id));
+        EXPECT_TRUE(IsWindowVisible(handle)) << id;
+        SetWindowPos(handle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    }
+    Pump();
+    EXPECT_TRUE(ovguitest::SaveScreenshot("described-on-guides"));
+}
+
+}  // namespace
+
+namespace {
+
+// A palette used and left: the frame's activation goes back to its active
+// document window, which the system does not tell.
+TEST_F(GuiWindowTest, TheFramesActivationIsItsActiveDocumentWindows) {
+    const HWND frame = KvelUI::GetFrameWindowHandle(application.get());
+    SetForegroundWindow(frame);
+    auto* document = new KvelUIWindow(KvelUI::kWindowTypeDocument, FourCharCode("actd"), nullptr);
+    document->Show();
+    Pump();
+    EXPECT_EQ(application->GetActiveWindow(), document);
+    KvelUIWindow palette(KvelUI::kWindowClassPalette | 4, FourCharCode("actp"), nullptr);
+    palette.Show();
+    SetActiveWindow(HandleOf(palette));
+    Pump();
+    EXPECT_EQ(application->GetActiveWindow(), &palette);
+    SetActiveWindow(frame);
+    Pump();
+    EXPECT_EQ(application->GetActiveWindow(), document);
+    delete document;
+    Pump();
 }
 
 }  // namespace
