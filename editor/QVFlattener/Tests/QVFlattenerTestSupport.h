@@ -8,8 +8,21 @@
 #include "GODocument.h"
 #include "GOPage.h"
 #include "GOVFixtureSupport.h"
+#include "ResourceLocations.h"
 
 namespace qvtest {
+
+// The shipped resources, so that the default profiles are found.
+class ShippedResources : public KvelSys::ResourceProvider {
+public:
+    ShippedResources() { KvelSys::ResourceLocations::Push(this); }
+    ~ShippedResources() override { KvelSys::ResourceLocations::Pop(this); }
+    bool GetFolder(KvelSys::FileSpec& folder, bool) override {
+        folder = KvelSys::FileSpec(std::string(OV_RESOURCES_DIR));
+        folder.SetToFolder();
+        return true;
+    }
+};
 
 class DocumentTest : public govfixture::FixtureTest {
 protected:
