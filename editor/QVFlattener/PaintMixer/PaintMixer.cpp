@@ -386,7 +386,17 @@ int32_t PaintMixer::MixedIndexOf(PaintMixerPaintStack* stack) {
             candidate = stack->MakeSingle(shown);
         } else {
             candidate = stack->Reduce();
-            MixStack(candidate);
+            // A purge the hook starts keeps the stack being mixed.
+            const int32_t outer = fMixing;
+            fMixing = stack->index;
+            try {
+                MixStack(candidate);
+            } catch (...) {
+                fMixing = outer;
+                delete candidate;
+                throw;
+            }
+            fMixing = outer;
         }
         result = InternMixedStack(candidate);
     }
@@ -407,7 +417,7 @@ void PaintMixer::PurgeKeeping(bool force, int32_t keep) {
     // Planar rows are positive; ends are ordered as unsigned values.
     const uint32_t row = engine != nullptr && engine->SweepRow() > 0 ? static_cast<uint32_t>(engine->SweepRow()) : 0;
     // The stacks the regions of the sweep name stay, whatever their end.
-    std::unordered_set<int32_t> named{keep};
+    std::unordered_set<int32_t> named{keep, fMixing};
     if (engine != nullptr)
         for (const KvelSetop::CSegment* s : engine->ActiveSegments()) {
             for (const KvelSetop::CRegion* region : {s->leftRegion, s->rightRegion})

@@ -174,6 +174,8 @@ private:
     bool fMergeByPaint = true;
     int32_t fPurgeThreshold = kPurgeStart;
     int32_t fLive = 0;
+    // The stack whose mixed stack the hook is making.
+    int32_t fMixing = 0;
 };
 
 }  // namespace KvelTrapper

@@ -64,6 +64,28 @@ inline double SignedArea(const KvelDB::Object* object) {
     return twice / 2;
 }
 
+// The area under the even-odd rule of contours that do not cross: each
+// contour counts with the sign of its nesting depth.
+inline double EvenOddArea(const KvelDB::Object* object) {
+    std::vector<const KvelDB::Path*> paths;
+    ForEachPath(object, [&](const KvelDB::Path* p) { paths.push_back(p); });
+    double area = 0;
+    for (const KvelDB::Path* p : paths) {
+        int32_t depth = 0;
+        for (const KvelDB::Path* q : paths) {
+            if (q == p) continue;
+            for (const auto& point : PointsOf(p)) {
+                const int32_t inside = KvelDB::ptinpath(point.first, point.second, q);
+                if (inside < 0) continue;
+                depth += inside;
+                break;
+            }
+        }
+        area += (depth % 2 ? -1 : 1) * KvelDB::patarea(p);
+    }
+    return area;
+}
+
 inline double RegionArea(const KvelDB::Object* object) {
     double area = 0;
     ForEachPath(object, [&](const KvelDB::Path* p) { area += KvelDB::patarea(p); });
