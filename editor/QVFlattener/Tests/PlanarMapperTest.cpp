@@ -15,13 +15,17 @@
 #include "DBMeasures.h"
 #include "DBPathCursor.h"
 #include "DBPaths.h"
+#include "GOContextScope.h"
+#include "GOPage.h"
 #include "GOPath.h"
+#include "GOText.h"
 #include "GOSubPath.h"
 #include "GPathBuffer.h"
 #include "KvelDB.h"
 #include "OvTestSupport.h"
 #include "PlanarMapper.h"
 #include "PlanarTestSupport.h"
+#include "QVFlattenerTestSupport.h"
 #include "QVTrapError.h"
 
 namespace {
@@ -243,6 +247,38 @@ TEST(PlanarMapperTest, HostileCoordinatesAreClampedOrRefused) {
     PlanarMapper page;
     EXPECT_THROW(page.Init(Rect(0, 0, inf, 10), 1), QVTrapError);
     EXPECT_THROW(page.Init(Rect(nan, 0, 10, 10), 1), QVTrapError);
+}
+
+// Text: one outline per glyph contour, where the glyphs stand.
+class PlanarMapperTextTest : public qvtest::DocumentTest {};
+
+TEST_F(PlanarMapperTextTest, GlyphsBecomeOutlines) {
+    const std::string content = "BT /F 40 Tf 10 30 Td (IO) Tj ET";
+    std::unique_ptr<GODocument> document =
+        Pages({"/Resources << /Font << /F 5 0 R >> >> /Contents 4 0 R"},
+              {"<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+               "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+    GOContextScope scope(document.get());
+    GSharedObject<GOPage> page = document->GetPage(0);
+    GOText* text = nullptr;
+    for (int32_t i = 0; !text && i < page->GetContent()->GetCount(); ++i)
+        text = dynamic_cast<GOText*>(page->GetContent()->GetAt(i));
+    ASSERT_NE(text, nullptr);
+    PlanarMapper mapper = Page(100, 100);
+    Matrix m;
+    text->GetMatrix(m);
+    mapper.SetMatrix(m);
+    RegionOwner region(mapper.TextToRegion(*text));
+    ASSERT_NE(region.object, nullptr);
+    // "I" is one contour, "O" two.
+    EXPECT_EQ(Members(static_cast<KvelDB::List*>(region.object)), 3);
+    const Rect box = mapper.BoundsToPdf({region.object->top, region.object->left, region.object->bottom,
+                                         region.object->right});
+    EXPECT_GT(box.left, 10);
+    EXPECT_LT(box.left, 20);
+    EXPECT_NEAR(box.bottom, 30, 2);
+    EXPECT_GT(box.top, 55);
+    EXPECT_TRUE(mapper.WorkingMatrix().IsEqual(m));
 }
 
 // Placed rectangles
