@@ -26,10 +26,7 @@ protected:
     // walked it; `kinds` lists what remains (P a clip path, T a text clip,
     // G a group), "-" for no clip.
     std::string ClipAfter(const std::string& content) {
-        std::unique_ptr<GODocument> document =
-            Pages({"/Resources << /Font << /F 5 0 R >> >> /Contents 4 0 R"},
-                  {"<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
-                   "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+        std::unique_ptr<GODocument> document = PageOfContent(content);
         GOContextScope scope(document.get());
         GSharedObject<GOPage> page = document->GetPage(0);
         QVTrapper::ClipOptimizeVisitor visitor;

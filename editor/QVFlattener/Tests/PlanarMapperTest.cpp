@@ -254,10 +254,7 @@ class PlanarMapperTextTest : public qvtest::DocumentTest {};
 
 TEST_F(PlanarMapperTextTest, GlyphsBecomeOutlines) {
     const std::string content = "BT /F 40 Tf 10 30 Td (IO) Tj ET";
-    std::unique_ptr<GODocument> document =
-        Pages({"/Resources << /Font << /F 5 0 R >> >> /Contents 4 0 R"},
-              {"<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
-               "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+    std::unique_ptr<GODocument> document = PageOfContent(content);
     GOContextScope scope(document.get());
     GSharedObject<GOPage> page = document->GetPage(0);
     GOText* text = nullptr;

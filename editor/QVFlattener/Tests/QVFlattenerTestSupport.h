@@ -41,6 +41,13 @@ protected:
         return Open("fixture" + std::to_string(++fCount) + ".pdf", objects);
     }
 
+    // One page of the content, with Helvetica as the font /F.
+    std::unique_ptr<GODocument> PageOfContent(const std::string& content) {
+        return Pages({"/Resources << /Font << /F 5 0 R >> >> /Contents 4 0 R"},
+                     {"<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+                      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+    }
+
 private:
     int fCount = 0;
 };

@@ -29,9 +29,6 @@ constexpr uint32_t kCorruptCoordinate = 8210;
 // Planar results are kept within what the database and the sweep store,
 // whatever a skewed matrix or a huge offset makes of a point.
 constexpr double kStorable = 400000000.0;
-// No stroke reaches further than this from its centre line: more than the
-// diagonal of the page's square, so a wider stroke still covers the page.
-constexpr int64_t kMaxHalfWidth = 60000000;
 
 int32_t Truncated(double v) {
     if (v > kStorable) return static_cast<int32_t>(kStorable);
@@ -355,21 +352,9 @@ GOSubPath* PlanarMapper::OutlineToSubPath(const KvelDB::Path* outline) const {
 }
 
 void PlanarMapper::AppendOutlines(const KvelDB::List* group, GOPath& path) const {
-    // An explicit stack: groups nested however deep never run out of call
-    // stack.
-    std::vector<const KvelDB::Object*> pending;
-    for (const KvelDB::Object* child = group->tail; child != nullptr; child = child->prev) pending.push_back(child);
-    while (!pending.empty()) {
-        const KvelDB::Object* member = pending.back();
-        pending.pop_back();
-        if (member->flags & KvelDB::kPath) {
-            if (GOSubPath* sub = OutlineToSubPath(static_cast<const KvelDB::Path*>(member))) path.AppendSubPath(sub);
-        } else if (member->flags & KvelDB::kSequence) {
-            const auto* list = static_cast<const KvelDB::List*>(member);
-            for (const KvelDB::Object* child = list->tail; child != nullptr; child = child->prev)
-                pending.push_back(child);
-        }
-    }
+    ForEachOutline(group, [&](const KvelDB::Path* outline) {
+        if (GOSubPath* sub = OutlineToSubPath(outline)) path.AppendSubPath(sub);
+    });
 }
 
 GOPath* PlanarMapper::RegionToPath(const KvelDB::Object* region) const {

@@ -125,6 +125,25 @@ private:
     int32_t fLimitFlag = 0;
 };
 
+// Every path below a list, in order, nested lists entered with a stack of
+// their own, so content nested however deep never runs out of call stack.
+template <class Visit>
+void ForEachOutline(const KvelDB::List* list, Visit visit) {
+    std::vector<const KvelDB::Object*> pending;
+    for (const KvelDB::Object* child = list->tail; child != nullptr; child = child->prev) pending.push_back(child);
+    while (!pending.empty()) {
+        const KvelDB::Object* member = pending.back();
+        pending.pop_back();
+        if (member->flags & KvelDB::kPath) {
+            visit(static_cast<const KvelDB::Path*>(member));
+        } else if (member->flags & KvelDB::kSequence) {
+            const auto* nested = static_cast<const KvelDB::List*>(member);
+            for (const KvelDB::Object* child = nested->tail; child != nullptr; child = child->prev)
+                pending.push_back(child);
+        }
+    }
+}
+
 // The zone of a point against a rectangle (0 to 8: rows from the top, y at
 // or above y max first; columns from the left, x at or beyond x max last).
 int32_t RectZone(const GRectBase<double>& r, const GPointBase<double>& p);

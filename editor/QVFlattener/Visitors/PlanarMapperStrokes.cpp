@@ -191,18 +191,7 @@ KvelDB::Sequence* PlanarMapper::PolylinesToOutlines(const GOPathContourSet& poly
 KvelDB::Sequence* PlanarMapper::TransformOutlines(const KvelDB::List* region) const {
     KvelDB::Sequence* list = KvelDB::seqmake();
     try {
-        std::vector<const KvelDB::Object*> pending;
-        for (const KvelDB::Object* child = region->tail; child != nullptr; child = child->prev) pending.push_back(child);
-        while (!pending.empty()) {
-            const KvelDB::Object* member = pending.back();
-            pending.pop_back();
-            if (member->flags & KvelDB::kSequence) {
-                const auto* nested = static_cast<const KvelDB::List*>(member);
-                for (const KvelDB::Object* child = nested->tail; child != nullptr; child = child->prev)
-                    pending.push_back(child);
-                continue;
-            }
-            if (!(member->flags & KvelDB::kPath)) continue;
+        ForEachOutline(region, [&](const KvelDB::Path* member) {
             KvelDB::PathCursor cursor;
             KvelDB::pcstart(cursor, member, false, -1, 1.0);
             KvelDB::Path* outline = nullptr;
@@ -221,7 +210,7 @@ KvelDB::Sequence* PlanarMapper::TransformOutlines(const KvelDB::List* region) co
                 }
             }
             if (outline != nullptr) KvelDB::patclose(outline);
-        }
+        });
     } catch (...) {
         KvelDB::objdel(list);
         throw;
