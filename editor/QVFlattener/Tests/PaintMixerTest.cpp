@@ -191,6 +191,24 @@ TEST(PaintMixerTest, EqualPaintsShareAMixedIndexWhenMerging) {
     }
 }
 
+TEST(PaintMixerTest, TraceSwitchesBranchBelowTheRoot) {
+    struct Case {
+        KvelSys::DebugSwitch& trace;
+        const char* name;
+        KvelSys::DebugSwitch* parent;
+    } const cases[] = {
+        {KvelTrapper::KvelTrapperSwitch(), "KvelTrapper", &KvelSys::GetRootSwitch()},
+        {KvelTrapper::CompressSwitch(), "Compress", &KvelTrapper::KvelTrapperSwitch()},
+        {KvelTrapper::ConnectSwitch(), "Connect", &KvelTrapper::KvelTrapperSwitch()},
+        {KvelTrapper::DatabaseSwitch(), "Database", &KvelTrapper::KvelTrapperSwitch()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.trace.GetShortName(), c.name);
+        EXPECT_EQ(c.trace.GetDescription(), c.name);
+        EXPECT_EQ(c.trace.GetParent(), c.parent) << c.name;
+    }
+}
+
 // Seeded pages of overlapping polygons against shapely's overlay: the area
 // each set of covering objects gets.
 TEST(PaintMixerTest, SeededOverlapsAgreeWithShapely) {
