@@ -13,6 +13,7 @@
 #include "FromScratchPictureSource.h"
 #include "GOContextScope.h"
 #include "GOImage.h"
+#include "GOInlineImage.h"
 #include "GOPage.h"
 #include "ImageSampler.h"
 #include "OvTestSupport.h"
@@ -161,7 +162,9 @@ TEST_F(ImageSamplerTest, PageImagesGiveThePixelsPdfimagesDecodes) {
         return "<< " + dict + " /Filter /ASCIIHexDecode /Length " + std::to_string(hex.size() + 1) +
                " >>\nstream\n" + hex + ">\nendstream";
     };
-    const std::string content = "q 70 10 -5 30 10 10 cm /G Do Q q 40 0 0 40 50 50 cm /C Do Q";
+    const std::string content =
+        "q 70 10 -5 30 10 10 cm /G Do Q q 40 0 0 40 50 50 cm /C Do Q "
+        "q 30 0 0 20 60 10 cm BI /W 3 /H 2 /CS /G /BPC 8 /F /AHx ID 0a141e28323c> EI Q";
     std::unique_ptr<GODocument> document = Pages(
         {"/Resources << /XObject << /G 4 0 R /C 5 0 R >> >> /Contents 6 0 R"},
         {stream("/Type /XObject /Subtype /Image /Width 7 /Height 3 /ColorSpace /DeviceGray /BitsPerComponent 8", gray),
@@ -174,6 +177,10 @@ TEST_F(ImageSamplerTest, PageImagesGiveThePixelsPdfimagesDecodes) {
     for (int32_t i = 0; i < page->GetContent()->GetCount(); ++i)
         if (auto* image = dynamic_cast<GOImage*>(page->GetContent()->GetAt(i))) images.push_back(image);
     ASSERT_EQ(images.size(), 2u);
+    GOInlineImage* inlined = nullptr;
+    for (int32_t i = 0; !inlined && i < page->GetContent()->GetCount(); ++i)
+        inlined = dynamic_cast<GOInlineImage*>(page->GetContent()->GetAt(i));
+    ASSERT_NE(inlined, nullptr);
 
     ovtest::ScratchDir dir;
     ASSERT_EQ(ovtest::RunTool({"pdfimages", fScratch.File("fixture1.pdf"), dir.File("im")}), 0);
@@ -213,6 +220,18 @@ TEST_F(ImageSamplerTest, PageImagesGiveThePixelsPdfimagesDecodes) {
             graySampler->SampleAt(p.x, p.y, &v);
             EXPECT_EQ(v, static_cast<uint8_t>(grayFile[grayStart + (y * 7 + x) * 3]));
         }
+
+    // The inline image, as pdfimages decodes it (its third image).
+    size_t inlineStart = 0;
+    const std::string inlineFile = pixels(dir.File("im-002.ppm"), &inlineStart);
+    ASSERT_EQ(inlineFile.size(), inlineStart + 18);
+    ImageSampler* inlineSampler = list.AddForImage(inlined);
+    ASSERT_EQ(inlineSampler->GetComponents(), 1);
+    for (int32_t y = 0; y < 2; ++y) {
+        inlineSampler->SampleRow(y, 0, 2, row.data());
+        for (int32_t x = 0; x < 3; ++x)
+            EXPECT_EQ(row[x], static_cast<uint8_t>(inlineFile[inlineStart + (y * 3 + x) * 3])) << x << "," << y;
+    }
 
     ImageSampler* colourSampler = list.AddForImage(images[1]);
     ASSERT_EQ(colourSampler->GetComponents(), 4);

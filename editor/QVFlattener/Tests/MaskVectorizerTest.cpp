@@ -162,6 +162,33 @@ TEST(MaskVectorizerTest, EdgeCases) {
     }
 }
 
+// Reduced to cells below 150 ppi and simplified, a disc keeps its area
+// within a cell's width along its outline.
+TEST(MaskVectorizerTest, ReducedTracesKeepTheirArea) {
+    const int side = 300;
+    Mask disc = Filled(side, side, 0);
+    const double radius = 120;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            disc[y][x] = (x + 0.5 - 150) * (x + 0.5 - 150) + (y + 0.5 - 150) * (y + 0.5 - 150) <= radius * radius;
+    std::unique_ptr<GOPath> path = Trace(disc, true, 300);
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(path->GetSubPathCount(), 1);
+    std::vector<GPointBase<double>> points;
+    GPathBuffer::Iterator it(path->GetSubPath(0)->GetPathData());
+    while (it.Next()) points.emplace_back(it.Point(0).x * side, it.Point(0).y * side);
+    double twice = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const auto& a = points[i];
+        const auto& b = points[(i + 1) % points.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    const double step = 3;
+    EXPECT_NEAR(std::fabs(twice) / 2, M_PI * radius * radius, 2 * M_PI * radius * step);
+    // Slanted edges: far fewer corners than the staircase of the cells.
+    EXPECT_LT(points.size(), 200u);
+}
+
 TEST(MaskVectorizerTest, SeededMasksComeBackBitForBit) {
     std::mt19937 random(35220);
     for (int trial = 0; trial < 30; ++trial) {

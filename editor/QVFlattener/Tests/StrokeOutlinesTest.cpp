@@ -227,25 +227,36 @@ TEST(StrokeOutlinesTest, SeededStrokesCoverGhostscriptsPixels) {
         Matrix(-12, 4, 3, 12, kSide, 0),
     };
     ovtest::ScratchDir dir;
-    for (int trial = 0; trial < 14; ++trial) {
+    for (int trial = 0; trial < 16; ++trial) {
         SCOPED_TRACE(trial);
         StrokeCase c;
         c.m = matrices[trial % 7];
         Matrix inverse = c.m;
         inverse.Invert();
         const int n = count(random);
-        for (int i = 0; i < n; ++i) {
-            Point p(place(random), place(random));
-            p.Transform(inverse);
-            c.points.push_back(p);
+        if (trial >= 14) {
+            // A closed star crossing itself: every edge is stroked, the
+            // inner ones too.
+            for (int i = 0; i < 5; ++i) {
+                const double a = M_PI / 2 + i * 4 * M_PI / 5;
+                Point p(kSide / 2.0 + 60 * std::cos(a), kSide / 2.0 + 60 * std::sin(a));
+                p.Transform(inverse);
+                c.points.push_back(p);
+            }
+        } else {
+            for (int i = 0; i < n; ++i) {
+                Point p(place(random), place(random));
+                p.Transform(inverse);
+                c.points.push_back(p);
+            }
         }
         const double scale = std::sqrt(std::fabs(c.m.a * c.m.d - c.m.b * c.m.c));
         c.width = width(random) / scale;
         c.cap = style(random);
         c.join = style(random);
         c.miter = trial % 2 ? 10 : 2;
-        c.close = trial % 5 == 4;
-        if (trial % 3 == 2) c.dashes = {12 / scale, 5 / scale};
+        c.close = trial % 5 == 4 || trial >= 14;
+        if (trial % 3 == 2 && trial < 14) c.dashes = {12 / scale, 5 / scale};
         std::ostringstream content;
         content.precision(17);
         content << "q " << c.m.a << " " << c.m.b << " " << c.m.c << " " << c.m.d << " " << c.m.e << " " << c.m.f

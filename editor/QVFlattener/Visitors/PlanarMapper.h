@@ -95,6 +95,9 @@ public:
     GOPath* NormalizedPathCopy(const GOPath& path) const;
     KvelDB::Sequence* PolylinesToOutlines(const GOPathContourSet& polylines, DotRotationMap& map) const;
     KvelDB::Sequence* TransformOutlines(const KvelDB::List* region) const;
+    // Moves the closed outlines that are not dots out of the list, each as
+    // an open outline that goes round and over its first segment again.
+    KvelDB::Sequence* OpenAround(KvelDB::Sequence* outlines, const DotRotationMap& dots) const;
 
     const Matrix& BaseMatrix() const { return fBase; }
     const Matrix& WorkingMatrix() const { return fWorking; }

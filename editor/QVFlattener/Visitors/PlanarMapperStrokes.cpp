@@ -19,6 +19,7 @@
 #include "GPathBuffer.h"
 #include "PlanarMapper.h"
 #include "QVTrapError.h"
+#include "SetopOperations.h"
 #include "Spread.h"
 
 namespace QVTrapper {
@@ -188,6 +189,39 @@ KvelDB::Sequence* PlanarMapper::PolylinesToOutlines(const GOPathContourSet& poly
     return list;
 }
 
+KvelDB::Sequence* PlanarMapper::OpenAround(KvelDB::Sequence* outlines, const DotRotationMap& dots) const {
+    KvelDB::Sequence* around = KvelDB::seqmake();
+    try {
+        for (KvelDB::Object* member = outlines->head; member != nullptr;) {
+            KvelDB::Object* next = member->next;
+            auto* path = static_cast<KvelDB::Path*>(member);
+            if ((member->flags & KvelDB::kPath) && !(member->flags & KvelDB::kOpen) && dots.count(path) == 0) {
+                std::vector<std::pair<int32_t, int32_t>> points;
+                KvelDB::PathCursor cursor;
+                KvelDB::pcstart(cursor, path, false, -1, 1.0);
+                int32_t r = 0, c = 0;
+                while (KvelDB::pcnext(cursor, &r, &c) != KvelDB::kPointEnded)
+                    if (points.empty() || points.back() != std::make_pair(r, c)) points.emplace_back(r, c);
+                if (points.size() >= 3) {
+                    if (points.back() != points.front()) points.push_back(points.front());
+                    KvelDB::Path* open = KvelDB::patnew(points[0].first, points[0].second);
+                    for (size_t i = 1; i < points.size(); ++i) KvelDB::patlin(open, points[i].first, points[i].second);
+                    KvelDB::patlin(open, points[1].first, points[1].second);
+                    KvelDB::patend(open);
+                    open->flags |= KvelDB::kOpen;
+                    KvelDB::objapp(around, open);
+                    KvelDB::objdel(path);
+                }
+            }
+            member = next;
+        }
+    } catch (...) {
+        KvelDB::objdel(around);
+        throw;
+    }
+    return around;
+}
+
 KvelDB::Sequence* PlanarMapper::TransformOutlines(const KvelDB::List* region) const {
     KvelDB::Sequence* list = KvelDB::seqmake();
     try {
@@ -307,18 +341,50 @@ KvelDB::Sequence* PlanarMapper::StrokeToRegion(const GOPath& element, const GOLi
                          : state.GetLineJoin() == GOLineState::kRoundJoin ? KvelSetop::kJoinRound
                                                                            : KvelSetop::kJoinBevel;
     const double tolerance = 1.0;
-    KvelSetop::CSpread spread;
-    KvelDB::Object* input = outlines;
-    KvelDB::Sequence* spreadOutlines = nullptr;
-    try {
-        spreadOutlines = spread.Spread(input, 0, 0, KvelSetop::kSideBoth, static_cast<int32_t>(h),
-                                       static_cast<int32_t>(h), join, state.GetLineCap(), state.GetMiterLimit(), -1,
-                                       false, false, &dots, &tolerance);
-    } catch (...) {
+    // A closed contour is spread as an open one that goes round and over
+    // its first segment once more, with butt ends that the segments cover:
+    // every edge keeps its stroke where a contour crosses itself, and the
+    // corner at the start gets its join.
+    KvelDB::Sequence* aroundOutlines = OpenAround(outlines, dots);
+    const auto spreadOf = [&](KvelDB::Sequence* group, int32_t cap) -> KvelDB::Sequence* {
+        if (group == nullptr) return nullptr;
+        if (group->head == nullptr) {
+            KvelDB::objdel(group);
+            return nullptr;
+        }
+        KvelSetop::CSpread spread;
+        KvelDB::Object* input = group;
+        KvelDB::Sequence* spreadGroup = nullptr;
+        try {
+            spreadGroup = spread.Spread(input, 0, 0, KvelSetop::kSideBoth, static_cast<int32_t>(h),
+                                        static_cast<int32_t>(h), join, cap, state.GetMiterLimit(), -1, false, false,
+                                        &dots, &tolerance);
+        } catch (...) {
+            KvelDB::objdel(input);
+            throw;
+        }
         KvelDB::objdel(input);
+        return spreadGroup;
+    };
+    KvelDB::Sequence* spreadOpen = nullptr;
+    KvelDB::Sequence* spreadAround = nullptr;
+    try {
+        spreadOpen = spreadOf(outlines, state.GetLineCap());
+        outlines = nullptr;
+        spreadAround = spreadOf(aroundOutlines, KvelSetop::kCapButt);
+        aroundOutlines = nullptr;
+    } catch (...) {
+        if (outlines != nullptr) KvelDB::objdel(outlines);
+        if (aroundOutlines != nullptr) KvelDB::objdel(aroundOutlines);
+        if (spreadOpen != nullptr) KvelDB::objdel(spreadOpen);
         throw;
     }
-    KvelDB::objdel(input);
+    KvelDB::Sequence* spreadOutlines = spreadOpen != nullptr ? spreadOpen : spreadAround;
+    if (spreadOpen != nullptr && spreadAround != nullptr) {
+        spreadOutlines = KvelSetop::Operations::Instance().UniteObjects(spreadOpen, spreadAround);
+        KvelDB::objdel(spreadOpen);
+        KvelDB::objdel(spreadAround);
+    }
     if (spreadOutlines == nullptr) return nullptr;
     KvelDB::Sequence* result = spreadOutlines;
     if (back) {
