@@ -166,44 +166,27 @@ KvelDB::Path* PlanarMapper::SubPathToOutline(const GBuffer& subPath, bool close)
                     cc = c;
                     break;
                 }
-                case GPathBuffer::kCurveTo: {
-                    int32_t r1, c1, r2, c2, r3, c3;
-                    control(it.Point(0), r1, c1);
-                    control(it.Point(1), r2, c2);
-                    anchor(it.Point(2), r3, c3);
+                // The v and y forms imply a control point at the current
+                // point or at the end; a curve whose controls sit on its
+                // ends is a line.
+                case GPathBuffer::kCurveTo:
+                case GPathBuffer::kCurveV:
+                case GPathBuffer::kCurveY: {
+                    int32_t r1 = cr, c1 = cc, r2, c2, r3, c3;
+                    const bool v = it.Kind() == GPathBuffer::kCurveV, y = it.Kind() == GPathBuffer::kCurveY;
+                    if (!v) control(it.Point(0), r1, c1);
+                    anchor(it.Point(it.Kind() == GPathBuffer::kCurveTo ? 2 : 1), r3, c3);
+                    if (y) {
+                        r2 = r3;
+                        c2 = c3;
+                    } else {
+                        control(it.Point(v ? 0 : 1), r2, c2);
+                    }
                     if (outline != nullptr) {
                         if (r1 == cr && c1 == cc && r2 == r3 && c2 == c3)
                             KvelDB::patlin(outline, r3, c3);
                         else
                             curve(r1, c1, r2, c2, r3, c3);
-                    }
-                    cr = r3;
-                    cc = c3;
-                    break;
-                }
-                case GPathBuffer::kCurveV: {
-                    int32_t r2, c2, r3, c3;
-                    control(it.Point(0), r2, c2);
-                    anchor(it.Point(1), r3, c3);
-                    if (outline != nullptr) {
-                        if (r2 == r3 && c2 == c3)
-                            KvelDB::patlin(outline, r3, c3);
-                        else
-                            curve(cr, cc, r2, c2, r3, c3);
-                    }
-                    cr = r3;
-                    cc = c3;
-                    break;
-                }
-                case GPathBuffer::kCurveY: {
-                    int32_t r1, c1, r3, c3;
-                    control(it.Point(0), r1, c1);
-                    anchor(it.Point(1), r3, c3);
-                    if (outline != nullptr) {
-                        if (r1 == cr && c1 == cc)
-                            KvelDB::patlin(outline, r3, c3);
-                        else
-                            curve(r1, c1, r3, c3, r3, c3);
                     }
                     cr = r3;
                     cc = c3;
