@@ -48,9 +48,9 @@ public:
     bool purgeWhileMixing = false;
 };
 
-struct Page {
+struct MixPage {
     KvelDB::SpatialTree* tree = KvelDB::treenew();
-    ~Page() { KvelDB::objdel(tree); }
+    ~MixPage() { KvelDB::objdel(tree); }
     // One contour of object `index`, (x, y) as (row y, column x).
     void Add(int32_t index, const Contour& contour, PaintMixObject* object) {
         KvelDB::Path* path = KvelDB::patnew(contour[0].second, contour[0].first);
@@ -62,7 +62,7 @@ struct Page {
     }
 };
 
-PaintMixObject* Object(int32_t rule, int32_t kind = PaintMixObject::kTransparent) {
+PaintMixObject* MixObject(int32_t rule, int32_t kind = PaintMixObject::kTransparent) {
     return new PaintMixObject(kind, PaintMixObject::kUniform, rule, 0, 0, 0, 0);
 }
 
@@ -78,7 +78,7 @@ TEST(PaintMixerTest, EdgeCases) {
     {
         SCOPED_TRACE("a tree without paths");
         RecordingMixer mixer;
-        Page page;
+        MixPage page;
         CountingReporter reporter;
         mixer.Mix(page.tree, 0, 0, &reporter);
         EXPECT_TRUE(mixer.regions.empty());
@@ -91,7 +91,7 @@ TEST(PaintMixerTest, EdgeCases) {
     {
         SCOPED_TRACE("crossing the same edge of an even-odd object twice");
         RecordingMixer mixer;
-        mixer.AddObject(Object(PaintMixObject::kEvenOdd));
+        mixer.AddObject(MixObject(PaintMixObject::kEvenOdd));
         EXPECT_EQ(mixer.Callback().OutsideLabel(), 1);
         const int32_t in = mixer.Callback().CrossLabel(1, 1, 0, 0, 0, 0, 0);
         const int32_t out = mixer.Callback().CrossLabel(in, -1, 0, 0, 0, 0, 0);
@@ -119,7 +119,7 @@ TEST(PaintMixerTest, EdgeCases) {
         auto* cb = new PaintMixerPair{0, 5, 3};
         EXPECT_EQ(mixer.InternPair(cb), 2);
         EXPECT_EQ(cb, bc);
-        mixer.AddObject(Object(PaintMixObject::kEvenOdd));
+        mixer.AddObject(MixObject(PaintMixObject::kEvenOdd));
         mixer.Callback().OutsideLabel();
         EXPECT_EQ(mixer.Callback().EdgeClass(1, 0, 1), 1);
         // A pair of mixed indices beyond the table: the outline goes.
@@ -139,7 +139,7 @@ TEST(PaintMixerTest, EdgeCases) {
         RecordingMixer mixer;
         const int32_t g1 = mixer.BeginGroup(new BlendGroup);
         const int32_t g2 = mixer.BeginGroup(new BlendGroup);
-        const int32_t object = mixer.AddObject(Object(1));
+        const int32_t object = mixer.AddObject(MixObject(1));
         EXPECT_EQ(mixer.GetObject(object)->GetGroup(), g2);
         EXPECT_EQ(mixer.EndGroup(), g1);
         EXPECT_EQ(mixer.EndGroup(), 0);
@@ -171,11 +171,11 @@ TEST(PaintMixerTest, EqualPaintsShareAMixedIndexWhenMerging) {
         SCOPED_TRACE(merge);
         RecordingMixer mixer;
         mixer.SetMergeByPaint(merge);
-        Page page;
+        MixPage page;
         // Two apart and two side by side, all of one paint.
         const int32_t lefts[] = {1000, 5000, 9000, 10000};
         for (int i = 0; i < 4; ++i) {
-            PaintMixObject* object = Object(PaintMixObject::kNonZero);
+            PaintMixObject* object = MixObject(PaintMixObject::kNonZero);
             object->SetPaint(12);
             const int32_t index = mixer.AddObject(object);
             page.Add(index, Box(lefts[i], 1000, lefts[i] + 1000, 2000), object);
@@ -221,7 +221,7 @@ TEST(PaintMixerTest, SeededOverlapsAgreeWithShapely) {
         mixer.purgeWhileMixing = trial % 4 == 3;
         // Distinct paints keep every covering set a stack of its own.
         mixer.SetMergeByPaint(trial % 2 == 0);
-        Page page;
+        MixPage page;
         std::ostringstream script;
         script << "from shapely.geometry import Polygon\n"
                   "from shapely.ops import unary_union\n"
@@ -230,7 +230,7 @@ TEST(PaintMixerTest, SeededOverlapsAgreeWithShapely) {
         const int n = count(random);
         for (int k = 0; k < n; ++k) {
             const bool evenOdd = style(random) % 2 == 0;
-            PaintMixObject* object = Object(evenOdd ? PaintMixObject::kEvenOdd : PaintMixObject::kNonZero);
+            PaintMixObject* object = MixObject(evenOdd ? PaintMixObject::kEvenOdd : PaintMixObject::kNonZero);
             const int32_t index = mixer.AddObject(object);
             std::vector<std::pair<Contour, bool>> parts;  // contour, a hole of a nonzero object
             const int m = contours(random);
@@ -352,11 +352,11 @@ TEST(PaintMixerTest, SeededOverlapsAgreeWithShapely) {
 TEST(PaintMixerTest, ManyShapesArePurgedAsTheSweepPasses) {
     RecordingMixer mixer;
     mixer.purgeWhileMixing = true;
-    Page page;
+    MixPage page;
     std::mt19937 random(4);
     std::uniform_int_distribution<int> place(0, 200000);
     for (int k = 0; k < 400; ++k) {
-        PaintMixObject* object = Object(k % 2 ? PaintMixObject::kEvenOdd : PaintMixObject::kNonZero);
+        PaintMixObject* object = MixObject(k % 2 ? PaintMixObject::kEvenOdd : PaintMixObject::kNonZero);
         const int32_t index = mixer.AddObject(object);
         const int x = place(random), y = place(random) * 20;
         page.Add(index, Box(x, y, x + 30000, y + 300000), object);

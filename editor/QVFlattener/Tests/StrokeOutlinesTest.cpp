@@ -65,14 +65,14 @@ KvelDB::Sequence* Stroke(PlanarMapper& mapper, const StrokeCase& c) {
     return mapper.StrokeToRegion(*path, *path->GetLineState());
 }
 
-PlanarMapper Page(double side) {
+PlanarMapper SquarePage(double side) {
     PlanarMapper mapper;
     mapper.Init(Rect(0, 0, side, side), 1);
     return mapper;
 }
 
 TEST(StrokeOutlinesTest, HalfWidthsSystemsDotsAndDashes) {
-    PlanarMapper mapper = Page(600);
+    PlanarMapper mapper = SquarePage(600);
     {
         SCOPED_TRACE("uniform scaling by 2, width 1: 1024 units on each side");
         StrokeCase c;
@@ -184,7 +184,7 @@ TEST(StrokeOutlinesTest, HalfWidthsSystemsDotsAndDashes) {
 }
 
 TEST(StrokeOutlinesTest, HostileWidthsAndCoordinatesStayBounded) {
-    PlanarMapper mapper = Page(600);
+    PlanarMapper mapper = SquarePage(600);
     StrokeCase wide;
     wide.points = {Point(100, 100), Point(200, 150)};
     wide.width = 1e6;
@@ -295,7 +295,7 @@ TEST(StrokeOutlinesTest, SeededStrokesCoverGhostscriptsPixels) {
         ASSERT_EQ(image.size(), start + kSide * kSide);
         const unsigned char* pixels = reinterpret_cast<const unsigned char*>(image.data()) + start;
 
-        PlanarMapper mapper = Page(kSide);
+        PlanarMapper mapper = SquarePage(kSide);
         RegionOwner region(Stroke(mapper, c));
         ASSERT_NE(region.object, nullptr);
         mapper.SetMatrix(Matrix());
